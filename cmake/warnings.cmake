@@ -1,0 +1,13 @@
+# Project-wide compile settings applied to every target through this interface library.
+add_library(motionhost_flags INTERFACE)
+target_compile_options(motionhost_flags INTERFACE -Wall -Wextra -Wno-unused-parameter
+  # Calculators must reproduce results to the last unit: no fused multiply-add contraction.
+  -ffp-contract=off)
+if(MOTIONHOST_WERROR)
+  target_compile_options(motionhost_flags INTERFACE -Werror)
+endif()
+if(MOTIONHOST_SANITIZE)
+  target_compile_options(motionhost_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(motionhost_flags INTERFACE -fsanitize=address,undefined)
+endif()
