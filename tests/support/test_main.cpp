@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/ipc.h"
 #include "test_env.h"
 
 namespace mh::test {
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     unsetenv("MOTIONHOST_DRIVE_D");
     testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
+    // Named objects outlive the process under /dev/shm; this process's prefix makes them ours.
+    mh::platform::remove_named_objects_with_prefix();
     std::error_code ec;
     std::filesystem::remove_all(mh::test::scratch_dir(), ec);
     return rc;
