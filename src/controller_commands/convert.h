@@ -36,6 +36,17 @@ constexpr T thousandths_rounded(double units) { return round_half_away<T>(units 
 template <class T>
 constexpr T thousandths_truncated(double units) { return saturating_trunc<T>(units * 1000.0); }
 
+// f64 to the nearest f32; magnitudes beyond the f32 range become infinities (as IEEE
+// narrowing does), never an undefined conversion.
+constexpr float narrow_to_f32(double v) {
+    if (v != v) return std::numeric_limits<float>::quiet_NaN();
+    // Half an f32 ulp above the largest f32: from here on the nearest value is infinity.
+    constexpr double overflow = 0x1.ffffffp127;
+    if (v >= overflow) return std::numeric_limits<float>::infinity();
+    if (v <= -overflow) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+
 // BASIC numbers travel as signed 64-bit fixed point with 32 fraction bits.
 inline constexpr double kBasicFixedOne = 4294967296.0;          // 2^32
 inline constexpr double kBasicFixedStep = 2.3283064365386963e-10;  // 2^-32
