@@ -20,6 +20,10 @@ MH_API uint16_t tob_set_debug_mode(uint16_t mode, const char* pFileName);
 /* Copies the mode and the log path (a 256-byte buffer); either pointer may be NULL. Returns 0. */
 MH_API uint16_t tob_get_debug_mode(uint16_t* mode, char* pFileName);
 
+/* Reply time-out in ms of every request on an open connection (5000 after open).
+ * 9 when the connection number is above 254 or the connection is not open. */
+MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout);
+
 /* ---- Raw Modbus coils and holding registers, persistent registers, reachability, and the
  * names that exist only to answer "not supported" (24). ---- */
 
