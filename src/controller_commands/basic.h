@@ -3,6 +3,7 @@
 // break lines, the current line and the sub-program line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace mh::ctrlcmd {
