@@ -1,5 +1,5 @@
-// The calling process, and starting other programs. Only absolute paths are accepted: a program is never looked up in
-// the current directory or the search path.
+// The calling process, and starting other programs. Only absolute paths are accepted: a
+// program is never looked up in the current directory or the search path.
 #pragma once
 
 #include <cstdint>
