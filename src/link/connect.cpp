@@ -116,6 +116,11 @@ uint16_t open_record(bool controller, uint32_t flags, const char* link, int32_t 
     const uint16_t opened = ModbusMConnect_Init(static_cast<uint8_t>(flags & kOpenLinkTypeMask), link, &rec);
     if (opened != status::kOk)
         return opened;
+    if (!rec.IsOpen()) {
+        // The link came up and went down again at once (a send error closed it).
+        write_diag_log("QXTOBOpen QXTOBSetTimeOut QXTOBClose\n");
+        return status::kNotOpen;
+    }
     rec.m_nReplyTimeoutMs = kDefaultReplyTimeoutMs;
     if (flags & kOpenNoProbe)
         return status::kOk;

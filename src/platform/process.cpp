@@ -11,6 +11,8 @@ extern char** environ;
 
 namespace mh::platform {
 
+uint32_t current_process_id() { return static_cast<uint32_t>(::getpid()); }
+
 namespace {
 
 // posix_spawn of an absolute path with argv[0] = path; -1 when it cannot start.

@@ -1,5 +1,5 @@
-// Starting other programs. Only absolute paths are accepted: a program is never looked up in
-// the current directory or the search path.
+// The calling process, and starting other programs. Only absolute paths are accepted: a
+// program is never looked up in the current directory or the search path.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,9 @@
 #include <vector>
 
 namespace mh::platform {
+
+// The calling process's id (GetCurrentProcessId).
+uint32_t current_process_id();
 
 // Starts the program with the arguments (argv[0] is the path) and the current environment,
 // without waiting; the library reaps it when it ends. False when the path is not absolute or
