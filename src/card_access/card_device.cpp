@@ -1,9 +1,11 @@
 #include "card_access/card_device.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "card_access/card_interrupt.h"
 #include "platform/clock.h"
+#include "platform/debug_output.h"
 
 namespace mh::card {
 
@@ -242,7 +244,9 @@ void card_int_dispatch(CardDevice* device, uint64_t now_ns) {
     // The stamp is the card's own, so two cards interrupting within 1 ms both get through.
     const double minus = static_cast<double>(now_ns - device->last_interrupt_ns) / static_cast<double>(kPerfFrequency);
     g_dfMinus.store(minus, std::memory_order_relaxed);
-    // TODO(platform debug sink): "g_dfMinus = %f\n"
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "g_dfMinus = %f\n", minus);
+    platform::debug_output(std::string_view(line, n > 0 ? static_cast<size_t>(n) : 0));
     if (now_ns - device->last_interrupt_ns <= kInterruptGapNs)
         return;
     device->last_interrupt_ns = now_ns;

@@ -8,6 +8,7 @@
 #include "card/pci_card.h"
 #include "card_access/card_device.h"
 #include "card_access/card_interrupt.h"
+#include "platform/debug_output.h"
 
 namespace mh::card {
 namespace {
@@ -224,11 +225,17 @@ TEST_F(BusTest, InterruptsCloserThanOneMillisecondAreDroppedPerCard) {
     g_pfnCardIntHandler[1] = count_handler;
     g_pCardIntUserData[1] = &g_calls[1];
 
+    std::string debug;
+    platform::set_debug_output_capture([&](std::string_view text) { debug += text; });
+    testing::internal::CaptureStdout();
     const uint64_t t = 5'000'000'000;
     card_int_dispatch(&a, t);
     card_int_dispatch(&a, t + 500'000);  // 0.5 ms later: dropped
     EXPECT_EQ(g_calls[0].load(), 1);
     EXPECT_NEAR(g_dfMinus.load(), 0.0005, 1e-9);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // the timing line is debug output only
+    platform::set_debug_output_capture(nullptr);
+    EXPECT_NE(debug.find("g_dfMinus = 0.000500\n"), std::string::npos) << debug;
     card_int_dispatch(&b, t + 600'000);  // another card: its own stamp
     EXPECT_EQ(g_calls[1].load(), 1);
     card_int_dispatch(&a, t + 1'000'000);  // exactly 1 ms after the accepted one: still dropped
