@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include "card/card_firmware.h"
+#include "card/firmware_model.h"
 #include "platform/pci/virtual_bus.h"
 
 namespace mh::sim {
@@ -65,7 +65,7 @@ public:
     bool plugged() const { return port_ != nullptr; }
     void unplug();
     const SimPciCardConfig& config() const { return config_; }
-    CardFirmware& firmware() { return firmware_; }
+    CardFirmwareModel& firmware() { return firmware_; }
     const std::shared_ptr<platform::pci::CardPort>& port() const { return port_; }
 
     void set_faults(const MailboxFaults& faults);
@@ -93,7 +93,7 @@ private:
     SimPciCardConfig config_;
     MailboxLayout layout_;
     std::shared_ptr<platform::pci::CardPort> port_;
-    CardFirmware firmware_;
+    CardFirmwareModel firmware_;
     mutable std::mutex faults_mutex_;
     MailboxFaults faults_;
     std::atomic<bool> stop_{false};
