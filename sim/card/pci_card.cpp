@@ -180,9 +180,13 @@ void SimPciCard::serve_one() {
 }
 
 bool SimPciCard::io_hook(uint32_t bar, uint64_t offset, uint32_t* units, uint32_t count, bool write) {
-    if (bar != 0 || count == 0)
+    if (count == 0)
         return false;
     const MailboxFaults f = faults();
+    if (bar == 1)
+        return write && f.control_stuck;  // a stuck register swallows the write
+    if (bar != 0)
+        return false;
     uint8_t* m = mailbox();
     if (write && offset == 0 && (units[0] & 0xFFFF) == kDoorbellSet) {
         if (f.doorbell_stuck) {

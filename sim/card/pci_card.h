@@ -52,6 +52,7 @@ struct MailboxFaults {
     bool readback_corrupt = false;    // reads of the request area come back altered; IO mailbox only
     uint32_t reply_length = 0;        // non-zero: the reply length word says this, whatever was written
     uint32_t crc_error = 0;           // the request's CRC is taken as wrong
+    bool control_stuck = false;       // writes to the control registers do not latch; IO control only
 };
 
 class SimPciCard {
