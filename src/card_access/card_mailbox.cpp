@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <cstring>
+#include <span>
 
 #include "card_access/card_device.h"
 #include "card_access/card_lock.h"
 #include "card_access/card_status.h"
 #include "card_access/card_window.h"
+#include "link/connect.h"
 #include "link/crc.h"
 #include "platform/clock.h"
 #include "platform/pci/virtual_bus.h"
@@ -177,8 +179,12 @@ uint16_t exchange(const Variant& v, CardContext* ctx, const CardPacket* request,
     return static_cast<uint16_t>(reply->m_dwResult);
 }
 
+// The link sends the packet as a function-70 payload on the connection numbered like the card
+// and hands the whole reply packet back; its own lock stands in for the command lock.
 uint16_t relay_exchange(CardContext* ctx, const CardPacket* request, CardReply* reply) {
-    return kCardNotOpen;  // the link relay comes with the controller link
+    return link::ModbusMConnect_CardTransact(
+        ctx->m_wCardNo, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(request), sizeof(CardPacket)),
+        std::span<uint8_t>(reinterpret_cast<uint8_t*>(reply), sizeof(CardReply)));
 }
 
 }  // namespace
