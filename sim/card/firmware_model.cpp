@@ -26,7 +26,8 @@ std::vector<uint8_t> build_reply(std::span<const uint8_t> request, const CardAns
     const uint32_t status = static_cast<uint32_t>(answer.status);
     for (int i = 0; i < 4; ++i)
         r[8 + i] = static_cast<uint8_t>(status >> (8 * i));
-    std::memcpy(r.data() + 12, answer.data.data(), length - 12);
+    if (length > 12)
+        std::memcpy(r.data() + 12, answer.data.data(), length - 12);
     return r;
 }
 

@@ -49,7 +49,9 @@ public:
     bool next() {
         if (++rounds_ >= polls_)
             return false;
-        if ((rounds_ & 63) == 0) {
+        // The clocks are read every 64 rounds while spinning and on every round once the wait
+        // gives the processor away (a round may then last long).
+        if ((rounds_ & 63) == 0 || rounds_ >= kSpinRounds) {
             const uint64_t elapsed_us = (platform::perf_counter_ns() - start_ns_) / 1000;
             if (elapsed_us >= polls_)
                 return false;
@@ -57,7 +59,7 @@ public:
                 return false;
         }
         // Spin briefly, then leave the processor to the card's side between reads.
-        if (rounds_ < 2048)
+        if (rounds_ < kSpinRounds)
             platform::pci::spin_pause();
         else
             platform::pci::yield_processor();
@@ -65,6 +67,8 @@ public:
     }
 
 private:
+    static constexpr uint32_t kSpinRounds = 2048;
+
     uint32_t polls_;
     uint32_t timeout_ms_;
     uint64_t start_ns_;
