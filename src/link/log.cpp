@@ -57,17 +57,19 @@ bool format_line(LogLine& line, const char* format, va_list args) {
 
 // Appends the line to a log file; a file that cannot be opened is skipped. With a cap, a file
 // that has grown past it is copied to "<path>.bak" (replacing an older copy) and started anew.
+// A log whose copy could not be made is kept and the rotation tried again at the next line.
 void append_line(const char* path, const LogLine& line, int32_t cap) {
     platform::AppendFile file;
     if (!file.open(path))
         return;
     if (cap >= 0 && file.size() > cap) {
-        file.close();
         const std::string backup = std::string(path) + kBackupSuffix;
-        platform::copy_file(path, backup);
-        platform::delete_file(path);
-        if (!file.open(path))
-            return;
+        if (platform::copy_file(path, backup)) {
+            file.close();
+            platform::delete_file(path);
+            if (!file.open(path))
+                return;
+        }
     }
     const std::string_view text = line.whole();
     file.write(text.data(), text.size());

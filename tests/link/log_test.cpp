@@ -116,6 +116,19 @@ TEST_F(LogTest, ControllerLogRotatesOnceItHasGrownPastTheCap) {
     EXPECT_EQ(now.substr(kStampLength), "fresh\n");
 }
 
+TEST_F(LogTest, LogIsKeptWhenItsBackupCannotBeWritten) {
+    // A symbolic link planted at the backup name is not followed, so the copy fails; the log
+    // must not be deleted without its copy.
+    const std::string log = on_c("TOBDebugLog.txt");
+    const std::string target = test::scratch_dir() + "/victim.txt";
+    std::ofstream(target) << "untouched";
+    fs::create_symlink(target, log + ".bak");
+    std::ofstream(log, std::ios::binary) << std::string(kCtrlLogMinMaxSize + 1, 'a');
+    write_controller_log("still here\n");
+    EXPECT_EQ(read_all(target), "untouched");
+    EXPECT_EQ(fs::file_size(log), kCtrlLogMinMaxSize + 1 + kStampLength + 11);
+}
+
 TEST_F(LogTest, ConcurrentWritersNeverSplitALine) {
     // A small cap makes rotations happen while others write.
     g_nCtrlLogMaxSize = 2000;

@@ -3,9 +3,11 @@
 // delivered partly from another thread), and the reply hand-over between threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <random>
@@ -16,6 +18,7 @@
 #include "link/crc.h"
 #include "link/modbus_master.h"
 #include "link/status.h"
+#include "platform/debug_output.h"
 
 namespace mh::link {
 namespace {
@@ -67,7 +70,7 @@ NetCommand make_command(uint16_t cmd, const Bytes& args) {
     c.m_wNetLength = static_cast<uint16_t>(kNetHeaderLength + args.size());
     c.m_wNetCmdId = cmd;
     c.m_wNetSeq = 0xEEEE;
-    std::memcpy(c.m_abyNetArgs, args.data(), args.size());
+    std::copy(args.begin(), args.end(), c.m_abyNetArgs);
     return c;
 }
 
@@ -193,7 +196,7 @@ TEST(ModbusFrames, CommandCarriesTheSequenceCounter) {
     EXPECT_EQ(link.sent[0], with_crc({8, 70, 0x08, 0x00, 0x34, 0x12, 0x02, 0x01, 0xAB, 0xCD}));
     EXPECT_EQ(link.sent[1], with_crc({8, 70, 0x08, 0x00, 0x34, 0x12, 0xFF, 0xFF, 0xAB, 0xCD}));
     EXPECT_EQ(g_wNetSeq.load(), 0);      // wrapped
-    EXPECT_EQ(cmd.m_wNetSeq, 0xEEEE);    // the caller's command is not written
+    EXPECT_EQ(uint16_t{cmd.m_wNetSeq}, 0xEEEE);  // the caller's command is not written
 }
 
 TEST(ModbusFrames, CrcBecomesFFFFPast128CheckedBytes) {
@@ -424,6 +427,46 @@ TEST(ModbusReceiver, ReplyWithoutAWaitingRequestIsDropped) {
     EXPECT_EQ(link.ctx.m_dwRxLength, 0u);
 }
 
+struct DiagCase {
+    const char* name;
+    bool waiting;  // a function-3 request is armed
+    Bytes stream;
+    std::vector<std::string> lines;
+};
+
+TEST(ModbusReceiver, DroppedFramesAreLoggedToTheDiagnosticLog) {
+    const Bytes crc_err = {8, 0x83, 0x02, 0x34, 0x12};
+    const uint16_t computed = crc16_modbus(crc_err.data(), 3);
+    char computed_line[64];
+    std::snprintf(computed_line, sizeof computed_line, "crc calculate :0x%x!\n", computed);
+    const std::vector<DiagCase> cases = {
+        {"foreign slave id", false, {0x01}, {"Receive err id:1!\n"}},
+        {"unsupported function", false, {8, 0x2B}, {"Receive not support id!\n"}},
+        {"bad crc", true, crc_err, {"Receive package crc err!\n", "crc receive :0x1234!\n", computed_line}},
+        {"length word 2045", false, {8, 70, 0xFD, 0x07}, {"message too long!\n"}},
+        {"length word 2044 is taken", false, {8, 70, 0xFC, 0x07}, {}},
+        {"unmatched reply", true, with_crc({8, 6, 0, 1, 0, 3}), {"receive unmatch message funid:6\n"}},
+        {"reply while nothing waits", false, with_crc({8, 3, 2, 0, 1}), {}},
+    };
+    std::vector<std::string> seen;
+    std::mutex m;
+    platform::set_debug_output_capture([&](std::string_view text) {
+        std::lock_guard lock(m);
+        seen.emplace_back(text);
+    });
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        FakeLink link;
+        ModbusM_BuildRead(link.ctx, modbus::kReadHoldingRegisters, 0, 1);
+        if (tc.waiting)
+            ModbusM_ArmReply(link.ctx);
+        seen.clear();
+        ModbusM_ParseBytes(link.ctx, tc.stream.data(), tc.stream.size());
+        EXPECT_EQ(seen, tc.lines);
+    }
+    platform::set_debug_output_capture({});
+}
+
 // ---------------------------------------------------------------------------------------------
 // The wait and the hand-over between threads
 
@@ -535,8 +578,8 @@ TEST(ModbusWait, RepliesRacingTheirTimeOutNeverCrossRequests) {
         ASSERT_TRUE(st == status::kOk || st == status::kNoReply) << st;
         if (st == status::kOk) {
             ++answered;
-            ASSERT_EQ(reply.m_wNetReplyCmdId, i);
-            ASSERT_EQ(reply.m_nNetResult, i);
+            ASSERT_EQ(uint16_t{reply.m_wNetReplyCmdId}, i);
+            ASSERT_EQ(int32_t{reply.m_nNetResult}, i);
             ASSERT_EQ(reply.m_abyNetReplyData[0], static_cast<uint8_t>(i));
         }
     }
