@@ -17,6 +17,7 @@ namespace {
 // The process's handle of the card mutex; the objects live as long as the process.
 constexpr uint32_t kCardMutexHandle = 1;
 std::atomic<platform::NamedMutex*> g_pCardMutex{nullptr};
+std::atomic<platform::SharedMemory*> g_pShareMemObject{nullptr};
 constinit std::mutex g_attachMutex;  // opening of the process's named objects
 
 static_assert(std::atomic_ref<uint16_t>::required_alignment <= alignof(uint16_t));
@@ -190,6 +191,7 @@ int32_t card_share_mem_open() {
         delete memory;
         return 0;
     }
+    g_pShareMemObject.store(memory);
     g_pShareMem.store(static_cast<ShareMemRecord*>(memory->data()), std::memory_order_release);
     return 1;
 }

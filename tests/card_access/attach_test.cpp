@@ -80,6 +80,24 @@ TEST_F(AttachTest, OpenFillsTheRecordsAndCloseClearsEveryCopy) {
     EXPECT_EQ(card_exchange(&g_aCardMain[5], &request, &reply), kCardNotOpen);
 }
 
+TEST_F(AttachTest, RequestGoesThroughTheMailboxOfAnOpenedCard) {
+    SimPciCardConfig config;
+    config.crc_mode = true;
+    SimPciCard card(config);
+    card.firmware().script(75, sim::CardAnswer{0, {0x21, 0x43}});
+    ASSERT_EQ(count_cards(kVendor, kDevice), 1);
+    ASSERT_EQ(open_cards(g_aCardScan, kVendor, kDevice), 1);
+    g_aCardMain[4] = g_aCardScan[0];
+    g_aCardMain[4].m_byCrcMode = 1;
+    static CardPacket request;
+    static CardReply reply;
+    std::memset(&request, 0, sizeof request);
+    request.m_wLength = 6;
+    request.m_wCommandId = 75;
+    EXPECT_EQ(card_exchange(&g_aCardMain[4], &request, &reply), 0);
+    EXPECT_EQ(reply.m_abyData[1], 0x43);
+}
+
 TEST_F(AttachTest, OneCardAtATime) {
     SimPciCard a(quiet()), b(quiet());
     EXPECT_EQ(open_card(g_aCardScan, 0, kVendor, kDevice), 0);  // nothing counted yet
