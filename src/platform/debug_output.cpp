@@ -1,0 +1,60 @@
+#include "platform/debug_output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace mh::platform {
+
+namespace {
+
+using Sink = std::function<void(std::string_view)>;
+
+std::mutex g_sink_mutex;
+std::shared_ptr<const Sink> g_sink;
+
+bool stderr_enabled() {
+    const char* v = std::getenv("MOTIONHOST_DEBUG_OUTPUT");
+    return v && std::strcmp(v, "stderr") == 0;
+}
+
+void write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+}  // namespace
+
+void debug_output(std::string_view text) {
+    std::shared_ptr<const Sink> sink;
+    {
+        std::lock_guard lock(g_sink_mutex);
+        sink = g_sink;
+    }
+    // Called outside the lock so a sink may itself log or swap the sink.
+    if (sink)
+        (*sink)(text);
+    if (stderr_enabled())
+        write_all(STDERR_FILENO, text);
+}
+
+void set_debug_output_capture(std::function<void(std::string_view)> sink) {
+    std::shared_ptr<const Sink> next;
+    if (sink)
+        next = std::make_shared<const Sink>(std::move(sink));
+    std::lock_guard lock(g_sink_mutex);
+    g_sink = std::move(next);
+}
+
+}  // namespace mh::platform

@@ -1,0 +1,225 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "platform/paths.h"
+
+namespace mh::platform {
+
+namespace {
+
+constexpr mode_t kFileMode = 0600;
+
+bool write_all(int fd, const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Opens a file the library writes: parents created 0700, no symbolic link followed.
+int open_for_writing(std::string_view system_path, int extra_flags) {
+    const std::string host = map_path(system_path);
+    if (host.empty() || !ensure_parent_dirs(host))
+        return -1;
+    // O_NONBLOCK keeps a FIFO planted at the path from blocking; only regular files are kept.
+    int fd;
+    do {
+        fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | extra_flags, kFileMode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int open_regular_for_reading(std::string_view system_path) {
+    const std::string host = map_path(system_path);
+    if (host.empty())
+        return -1;
+    // O_NONBLOCK keeps a FIFO planted at the path from blocking the open.
+    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+AppendFile::~AppendFile() { close(); }
+
+AppendFile::AppendFile(AppendFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+AppendFile& AppendFile::operator=(AppendFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+bool AppendFile::open(std::string_view system_path) {
+    close();
+    fd_ = open_for_writing(system_path, O_APPEND);
+    return fd_ >= 0;
+}
+
+int64_t AppendFile::size() const {
+    if (fd_ < 0)
+        return -1;
+    struct stat st {};
+    if (fstat(fd_, &st) != 0)
+        return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool AppendFile::write(const void* data, size_t n) { return fd_ >= 0 && write_all(fd_, data, n); }
+
+bool AppendFile::truncate() { return fd_ >= 0 && ftruncate(fd_, 0) == 0; }
+
+void AppendFile::close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+bool copy_file(std::string_view from, std::string_view to) {
+    const int in = open_regular_for_reading(from);
+    if (in < 0)
+        return false;
+    // Opened without truncation first: copying a file onto itself must not empty it.
+    const int out = open_for_writing(to, 0);
+    bool ok = out >= 0;
+    if (ok) {
+        struct stat si {}, so {};
+        ok = fstat(in, &si) == 0 && fstat(out, &so) == 0 && !(si.st_dev == so.st_dev && si.st_ino == so.st_ino) && ftruncate(out, 0) == 0;
+    }
+    uint8_t buf[65536];
+    while (ok) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else {
+            ok = write_all(out, buf, static_cast<size_t>(n));
+        }
+    }
+    if (out >= 0 && ::close(out) != 0)
+        ok = false;
+    ::close(in);
+    return ok;
+}
+
+bool delete_file(std::string_view path) {
+    const std::string host = map_path(path);
+    return !host.empty() && ::unlink(host.c_str()) == 0;
+}
+
+bool file_exists(std::string_view path) { return file_size(path) >= 0; }
+
+int64_t file_size(std::string_view path) {
+    const std::string host = map_path(path);
+    struct stat st {};
+    if (host.empty() || ::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool read_file(std::string_view path, std::vector<uint8_t>& out, size_t max_bytes) {
+    out.clear();
+    const int fd = open_regular_for_reading(path);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) <= max_bytes;
+    if (ok)
+        out.reserve(static_cast<size_t>(st.st_size));
+    uint8_t buf[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else if (out.size() + static_cast<size_t>(n) > max_bytes) {
+            ok = false;  // grew past the limit while being read
+        } else {
+            out.insert(out.end(), buf, buf + n);
+        }
+    }
+    ::close(fd);
+    if (!ok)
+        out.clear();
+    return ok;
+}
+
+bool write_file(std::string_view path, const void* data, size_t n) {
+    const int fd = open_for_writing(path, O_TRUNC);
+    if (fd < 0)
+        return false;
+    bool ok = n == 0 || (data != nullptr && write_all(fd, data, n));
+    if (::close(fd) != 0)
+        ok = false;
+    return ok;
+}
+
+bool replace_file(std::string_view path, const void* data, size_t n) {
+    const std::string host = map_path(path);
+    if (host.empty() || !ensure_parent_dirs(host) || (n > 0 && data == nullptr))
+        return false;
+    std::string temp = host + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = true;
+    if (::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ok = fchmod(fd, st.st_mode & 07777) == 0;
+    ok = ok && write_all(fd, data, n);
+    if (::close(fd) != 0)
+        ok = false;
+    ok = ok && ::rename(temp.c_str(), host.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+bool touch_file(std::string_view path) {
+    const int fd = open_for_writing(path, O_APPEND);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+}  // namespace mh::platform

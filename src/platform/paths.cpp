@@ -1,0 +1,175 @@
+#include "platform/paths.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace mh::platform {
+
+namespace {
+
+std::string env_value(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string home_dir() {
+    std::string home = env_value("HOME");
+    if (!home.empty())
+        return home;
+    passwd pw{};
+    passwd* found = nullptr;
+    std::vector<char> buf(16384);
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
+std::string without_trailing_slashes(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    return dir;
+}
+
+// Host folder of a drive letter; empty for an absent drive.
+std::string drive_root(char letter) {
+    if (letter == 'c' || letter == 'C') {
+        std::string dir = env_value("MOTIONHOST_DRIVE_C");
+        if (dir.empty()) {
+            const std::string state = env_value("XDG_STATE_HOME");
+            if (!state.empty() && state[0] == '/') {
+                dir = without_trailing_slashes(state) + "/motionhost/c";
+            } else {
+                const std::string home = home_dir();
+                if (home.empty())
+                    return {};
+                dir = without_trailing_slashes(home) + "/.local/state/motionhost/c";
+            }
+        }
+        return without_trailing_slashes(dir);
+    }
+    if (letter == 'd' || letter == 'D')
+        return without_trailing_slashes(env_value("MOTIONHOST_DRIVE_D"));
+    return {};
+}
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// Appends the components of `rest` below `root`, dropping "." and resolving ".." within the
+// drive; false when ".." would leave it.
+bool join_below_root(std::string& root, std::string_view rest) {
+    std::vector<std::string_view> parts;
+    size_t i = 0;
+    while (i < rest.size()) {
+        while (i < rest.size() && is_separator(rest[i]))
+            ++i;
+        size_t j = i;
+        while (j < rest.size() && !is_separator(rest[j]))
+            ++j;
+        const std::string_view part = rest.substr(i, j - i);
+        i = j;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (parts.empty())
+                return false;
+            parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    for (const std::string_view part : parts) {
+        if (root.empty() || root.back() != '/')
+            root += '/';
+        root.append(part);
+    }
+    if (!rest.empty() && is_separator(rest.back()) && root.back() != '/')
+        root += '/';
+    return true;
+}
+
+std::string on_drive(char letter, std::string_view rest) {
+    std::string root = drive_root(letter);
+    if (root.empty())
+        return {};
+    if (!join_below_root(root, rest))
+        return {};
+    return root;
+}
+
+}  // namespace
+
+std::string map_path(std::string_view p) {
+    if (p.empty() || p.find('\0') != std::string_view::npos)
+        return {};
+    const bool has_drive =
+        p.size() >= 2 && p[1] == ':' && ((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z'));
+    if (has_drive)
+        return on_drive(p[0], p.substr(2));
+    if (p[0] == '/')
+        return std::string(p);
+    if (p[0] == '\\') {
+        // "\\server\share" has no host counterpart; "\dir" is the root of the current drive.
+        if (p.size() >= 2 && is_separator(p[1]))
+            return {};
+        return on_drive('c', p);
+    }
+    if (p.find_first_of("\\/") == std::string_view::npos) {
+        if (p == "." || p == "..")
+            return {};
+        const std::string dir = executable_dir();
+        if (dir.empty())
+            return {};
+        return dir + std::string(p);
+    }
+    std::string out(p);
+    for (char& c : out)
+        if (c == '\\')
+            c = '/';
+    return out;
+}
+
+bool drive_present(char letter) { return !drive_root(letter).empty(); }
+
+std::string executable_dir() {
+    // The executable does not move while the process runs: read its link once.
+    static const std::string dir = [] {
+        std::vector<char> buf(4096);
+        const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n <= 0 || static_cast<size_t>(n) >= buf.size())
+            return std::string();
+        std::string exe(buf.data(), static_cast<size_t>(n));
+        const size_t slash = exe.rfind('/');
+        if (slash == std::string::npos)
+            return std::string();
+        return exe.substr(0, slash + 1);
+    }();
+    return dir;
+}
+
+bool ensure_parent_dirs(const std::string& host_path) {
+    const size_t slash = host_path.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return true;  // current directory or "/"
+    const std::string parent = host_path.substr(0, slash);
+    struct stat st {};
+    if (stat(parent.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    // Create each missing level from the top down.
+    for (size_t pos = 1; pos <= parent.size(); ++pos) {
+        if (pos != parent.size() && parent[pos] != '/')
+            continue;
+        const std::string level = parent.substr(0, pos);
+        if (level.empty() || level.back() == '/')
+            continue;
+        if (mkdir(level.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace mh::platform

@@ -1,0 +1,32 @@
+// Paths as the system writes them ("c:\dir\file.txt", "d:\...", bare names) mapped onto the
+// host file system. Drive c: is a per-user folder, drive d: exists only when configured.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace mh::platform {
+
+// Maps a system path to a host path; empty when the path names an absent drive or climbs
+// out of a drive folder with "..".
+//   "c:\a\b.txt", "C:/a/b.txt" -> $MOTIONHOST_DRIVE_C/a/b.txt (default
+//                                 $XDG_STATE_HOME/motionhost/c, else ~/.local/state/motionhost/c)
+//   "d:\a.txt"                 -> $MOTIONHOST_DRIVE_D/a.txt, empty when that is unset
+//   other drive letters, "\\server\share" -> empty
+//   "\a.txt"                   -> root of drive c: (the current drive)
+//   "/abs/path"                -> unchanged
+//   "name.txt" (no '\', no '/') -> directory of the executable + name
+//   "dir\name.txt"             -> "dir/name.txt", relative to the current directory
+std::string map_path(std::string_view system_path);
+
+// True when the drive letter maps to a host folder (c: always, d: when configured).
+bool drive_present(char letter);
+
+// Directory of the running executable, ending with '/'; empty if it cannot be read.
+std::string executable_dir();
+
+// Creates the missing parent directories of a host path with mode 0700. True when the parent
+// directory exists afterwards.
+bool ensure_parent_dirs(const std::string& host_path);
+
+}  // namespace mh::platform
