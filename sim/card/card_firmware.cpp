@@ -1,0 +1,121 @@
+#include "card/card_firmware.h"
+
+#include <chrono>
+#include <cstring>
+
+namespace mh::sim {
+
+namespace {
+
+uint16_t u16_at(std::span<const uint8_t> b, size_t off) {
+    return off + 2 <= b.size() ? static_cast<uint16_t>(b[off] | (b[off + 1] << 8)) : 0;
+}
+
+std::vector<uint8_t> build_reply(std::span<const uint8_t> request, const CardAnswer& answer) {
+    std::vector<uint8_t> r(12 + answer.data.size(), 0);
+    const size_t length = std::min<size_t>(r.size(), 0xFFFF);
+    r.resize(length);
+    r[0] = static_cast<uint8_t>(length);
+    r[1] = static_cast<uint8_t>(length >> 8);
+    const uint16_t command = u16_at(request, 2);
+    const uint16_t sequence = u16_at(request, 4);
+    r[2] = static_cast<uint8_t>(command);
+    r[3] = static_cast<uint8_t>(command >> 8);
+    r[4] = static_cast<uint8_t>(sequence);
+    r[5] = static_cast<uint8_t>(sequence >> 8);
+    const uint32_t status = static_cast<uint32_t>(answer.status);
+    for (int i = 0; i < 4; ++i)
+        r[8 + i] = static_cast<uint8_t>(status >> (8 * i));
+    std::memcpy(r.data() + 12, answer.data.data(), length - 12);
+    return r;
+}
+
+}  // namespace
+
+void CardFirmware::script(uint16_t command, CardAnswer answer) {
+    std::lock_guard lock(mutex_);
+    standing_[command] = std::move(answer);
+}
+
+void CardFirmware::script_once(uint16_t command, CardAnswer answer) {
+    std::lock_guard lock(mutex_);
+    queued_[command].push_back(std::move(answer));
+}
+
+void CardFirmware::on_command(uint16_t command, Handler handler) {
+    std::lock_guard lock(mutex_);
+    handlers_[command] = std::move(handler);
+}
+
+void CardFirmware::clear_scripts() {
+    std::lock_guard lock(mutex_);
+    standing_.clear();
+    queued_.clear();
+    handlers_.clear();
+}
+
+void CardFirmware::record(std::span<const uint8_t> request) {
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back({u16_at(request, 2), u16_at(request, 4), {request.begin(), request.end()}});
+    }
+    recorded_.notify_all();
+}
+
+CardAnswer CardFirmware::answer_for(uint16_t command, std::span<const uint8_t> request) {
+    Handler handler;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto q = queued_.find(command); q != queued_.end() && !q->second.empty()) {
+            CardAnswer a = std::move(q->second.front());
+            q->second.pop_front();
+            return a;
+        }
+        if (auto h = handlers_.find(command); h != handlers_.end())
+            handler = h->second;
+        else if (auto s = standing_.find(command); s != standing_.end())
+            return s->second;
+        else
+            return CardAnswer{kCardStatusUnknownCommand, {}};
+    }
+    return handler(request);  // outside the lock: a handler may script or read the recorder
+}
+
+std::vector<uint8_t> CardFirmware::handle(std::span<const uint8_t> request) {
+    record(request);
+    if (request.size() < 6)
+        return status_reply(request, kCardStatusBadRequest);
+    return build_reply(request, answer_for(u16_at(request, 2), request));
+}
+
+std::optional<std::vector<uint8_t>> CardFirmware::handle_relayed(std::span<const uint8_t> request) {
+    if (request.size() >= 4 && u16_at(request, 2) == 0)
+        return std::nullopt;
+    return handle(request);
+}
+
+std::vector<uint8_t> CardFirmware::status_reply(std::span<const uint8_t> request, int32_t status) {
+    return build_reply(request, CardAnswer{status, {}});
+}
+
+std::vector<CardRequestRecord> CardFirmware::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+size_t CardFirmware::request_count() const {
+    std::lock_guard lock(mutex_);
+    return requests_.size();
+}
+
+void CardFirmware::clear_requests() {
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+}
+
+bool CardFirmware::wait_requests(size_t n, uint32_t timeout_ms) const {
+    std::unique_lock lock(mutex_);
+    return recorded_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return requests_.size() >= n; });
+}
+
+}  // namespace mh::sim

@@ -1,0 +1,18 @@
+// Status codes of the card access layer (the card's own status words pass through unchanged).
+#pragma once
+
+#include <cstdint>
+
+namespace mh::card {
+
+inline constexpr uint16_t kCardOk = 0;
+inline constexpr uint16_t kCardWriteNotOpen = 1;      // a window write on a card that is not open
+inline constexpr uint16_t kCardBadArgument = 2;       // also: request too long, access beyond a buffer or window
+inline constexpr uint16_t kCardNoReply = 3;           // mailbox busy or no reply in time
+inline constexpr uint16_t kCardNotOpen = 9;           // card number out of range or card not open
+inline constexpr uint16_t kCardNotVerified = 10;      // read-back never equal, doorbell not accepted, register not latched
+inline constexpr uint16_t kCardBadReplyLength = 18;
+inline constexpr uint16_t kCardWrongFamily = 19;      // a controller link used for a card
+inline constexpr uint16_t kCardUnknownCommand = 24;   // the card's answer to a command it does not know
+
+}  // namespace mh::card
