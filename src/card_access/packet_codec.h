@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "card_access/status.h"
+#include "card_access/card_mailbox.h"
+#include "card_access/card_status.h"
 
 namespace mh::card {
 
@@ -37,8 +38,6 @@ constexpr ExchangeLimits exchange_limits(ExchangeVariant v) {
 inline constexpr size_t kRequestHeaderBytes = 6;
 inline constexpr size_t kReplyStatusOffset = 8;
 inline constexpr size_t kReplyDataOffset = 12;
-// CRC mode appends two bytes in place, so every request buffer keeps two spare bytes.
-inline constexpr size_t kCrcSpareBytes = 2;
 inline constexpr uint16_t kLastChunk = 0xFFFF;
 
 namespace wire {
@@ -71,7 +70,7 @@ inline T load(const uint8_t* p) {
 
 }  // namespace wire
 
-// Writes a request into a caller-owned buffer of `limit` bytes (plus the CRC spare). A write or
+// Writes a request into a caller-owned buffer of `limit` bytes. A write or
 // a length past the limit writes nothing and marks the request failed; the send then returns 2
 // before anything reaches the card.
 class PacketWriter {
@@ -104,7 +103,7 @@ public:
 
     // Starts a new request in the same buffer: zeroes it and writes the header.
     PacketWriter& reset(uint16_t command_id, size_t len) {
-        std::memset(buf_, 0, limit_ + kCrcSpareBytes);
+        std::memset(buf_, 0, limit_);
         ok_ = true;
         command(command_id);
         return length(len);
@@ -118,8 +117,6 @@ public:
     size_t limit() const { return limit_; }
     uint8_t* data() { return buf_; }
     const uint8_t* data() const { return buf_; }
-    // Room for the packet and the CRC the channel may append.
-    size_t storage_size() const { return limit_ + kCrcSpareBytes; }
 
 protected:
     PacketWriter(uint8_t* buf, size_t limit) : buf_(buf), limit_(limit) {}
@@ -143,26 +140,30 @@ private:
 };
 
 namespace detail {
-template <size_t N>
-struct ZeroedStorage {
-    alignas(8) std::array<uint8_t, N> storage_{};
+// Base-from-member: the packet is zeroed before the writer over it is built.
+struct PacketStorage {
+    CardPacket packet_{};
 };
 }  // namespace detail
 
-// A request with its own zeroed buffer sized for the exchange variant V.
+// A request with its own zeroed packet; its writer is limited to the exchange variant V.
 template <ExchangeVariant V = ExchangeVariant::kStandard>
-class Request final : private detail::ZeroedStorage<exchange_limits(V).request_bytes + kCrcSpareBytes>,
-                      public PacketWriter {
-    using Storage = detail::ZeroedStorage<exchange_limits(V).request_bytes + kCrcSpareBytes>;
+class Request final : private detail::PacketStorage, public PacketWriter {
+    // The channel appends the CRC in its own copy of the packet, so the limit is the whole buffer.
+    static_assert(exchange_limits(V).request_bytes <= sizeof(CardPacket));
 
 public:
     static constexpr ExchangeVariant kVariant = V;
 
-    Request(uint16_t command_id, size_t len) : PacketWriter(Storage::storage_.data(), exchange_limits(V).request_bytes) {
+    Request(uint16_t command_id, size_t len)
+        : PacketWriter(reinterpret_cast<uint8_t*>(&packet_), exchange_limits(V).request_bytes) {
         command(command_id);
         length(len);
     }
 };
+
+// The packet under a writer of a Request.
+inline const CardPacket* packet_of(const PacketWriter& w) { return reinterpret_cast<const CardPacket*>(w.data()); }
 
 // Reads a reply held in a buffer of `capacity` bytes. The reply's length is its u16 at byte 0,
 // clamped to the buffer; every read past it gives zero.
@@ -223,23 +224,25 @@ private:
     size_t capacity_;
 };
 
-// A zeroed reply buffer for the exchange variant V; clear() zeroes it again before a resend.
+// A zeroed reply packet; clear() zeroes it again before a resend. The variant V only names the
+// exchange it is meant for: the buffer takes any reply the channel or the link can deliver.
 template <ExchangeVariant V = ExchangeVariant::kStandard>
 class Reply final {
 public:
-    static constexpr size_t kCapacity = exchange_limits(V).reply_bytes;
+    static constexpr size_t kCapacity = sizeof(CardReply);
 
     Reply() = default;
     Reply(const Reply&) = delete;
     Reply& operator=(const Reply&) = delete;
 
-    void clear() { bytes_.fill(0); }
-    uint8_t* data() { return bytes_.data(); }
+    void clear() { std::memset(&reply_, 0, sizeof reply_); }
+    uint8_t* data() { return reinterpret_cast<uint8_t*>(&reply_); }
+    CardReply* get() { return &reply_; }
     size_t capacity() const { return kCapacity; }
-    ReplyReader reader() const { return ReplyReader(bytes_.data(), kCapacity); }
+    ReplyReader reader() const { return ReplyReader(reinterpret_cast<const uint8_t*>(&reply_), kCapacity); }
 
 private:
-    alignas(8) std::array<uint8_t, kCapacity> bytes_{};
+    CardReply reply_{};
 };
 
 // Runs one exchange through `exchange(request_bytes, reply_bytes)`: a request that failed to

@@ -49,15 +49,14 @@ TEST(RequestWriter, HeaderAndLittleEndianFieldsOverZeroedBuffer) {
     const uint8_t expected[20] = {20, 0, 0x34, 0x12, 0, 0, 0xAB, 0, 0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF,
                                   0x00, 0x00, 0xC0, 0x3F, 0, 0};
     EXPECT_EQ(0, std::memcmp(r.data(), expected, sizeof expected));
-    for (size_t i = 20; i < r.storage_size(); ++i) ASSERT_EQ(r.data()[i], 0) << i;
+    for (size_t i = 20; i < r.limit(); ++i) ASSERT_EQ(r.data()[i], 0) << i;
 }
 
-TEST(RequestWriter, VariantLimitsAndTwoSpareBytes) {
+TEST(RequestWriter, VariantLimits) {
     EXPECT_EQ(Request<ExchangeVariant::kStandard>(1, 6).limit(), 1256u);
     EXPECT_EQ(Request<ExchangeVariant::k2k>(1, 6).limit(), 1256u);
     EXPECT_EQ(Request<ExchangeVariant::k4k>(1, 6).limit(), 4096u);
     EXPECT_EQ(Request<ExchangeVariant::kLong>(1, 6).limit(), 3600u);
-    EXPECT_EQ(Request<ExchangeVariant::kStandard>(1, 6).storage_size(), 1258u);
     EXPECT_EQ(exchange_limits(ExchangeVariant::k2k).reply_bytes, 2044u);
     EXPECT_EQ(exchange_limits(ExchangeVariant::k4k).reply_bytes, 4092u);
 }
@@ -69,8 +68,6 @@ TEST(RequestWriter, WritePastTheLimitFailsWithoutWriting) {
     r.u32(1253, 0xFFFFFFFF);  // would end at 1257
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.status(), kCardBadArgument);
-    EXPECT_EQ(r.data()[1256], 0);
-    EXPECT_EQ(r.data()[1257], 0);
     EXPECT_EQ(wire::load<uint32_t>(r.data() + 1252), 0x11223344u);
 
     Request<> huge_offset(7, 8);
