@@ -116,4 +116,35 @@ uint16_t unpack_layout(const card::ReplyReader& r, const Layout& layout, std::sp
     return card::kCardOk;
 }
 
+uint16_t run_layout(card::CardContext* ctx, const Layout& layout, std::span<const Value> args,
+                    std::span<const OutRef> outs) {
+    const auto exchange = [&]<ExchangeVariant V>(card::Request<V>& request, card::Reply<V>& reply) {
+        pack_layout(request, layout, args);
+        const uint16_t status = card::card_transact(ctx, request, reply);
+        if (status != card::kCardOk || outs.empty()) return status;
+        return unpack_layout(reply.reader(), layout, outs);
+    };
+    switch (layout.variant) {
+        case ExchangeVariant::k2k: {
+            card::Request<ExchangeVariant::k2k> request(layout.command, layout.length);
+            card::Reply<ExchangeVariant::k2k> reply;
+            return exchange(request, reply);
+        }
+        case ExchangeVariant::k4k: {
+            card::Request<ExchangeVariant::k4k> request(layout.command, layout.length);
+            card::Reply<ExchangeVariant::k4k> reply;
+            return exchange(request, reply);
+        }
+        case ExchangeVariant::kLong: {
+            card::Request<ExchangeVariant::kLong> request(layout.command, layout.length);
+            card::Reply<ExchangeVariant::kLong> reply;
+            return exchange(request, reply);
+        }
+        case ExchangeVariant::kStandard: break;
+    }
+    card::Request<> request(layout.command, layout.length);
+    card::Reply<> reply;
+    return exchange(request, reply);
+}
+
 }  // namespace mh::cardcmd

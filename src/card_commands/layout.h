@@ -18,6 +18,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "card_access/card_context.h"
+#include "card_access/card_transact.h"
 #include "card_access/convert.h"
 #include "card_access/packet_codec.h"
 
@@ -204,6 +206,46 @@ uint16_t run_layout_any(ExchangeFn&& exchange, const Layout& layout, std::span<c
     }
     return run_layout_with<ExchangeVariant::kStandard>(exchange, layout, args, outs);
 }
+
+// Runs one layout on a card through its exchange variant.
+uint16_t run_layout(card::CardContext* ctx, const Layout& layout, std::span<const Value> args,
+                    std::span<const OutRef> outs);
+
+template <class... T>
+struct In {};
+template <class... T>
+struct Out {};
+
+// The named function of a setter row: (card, arguments...) -> status.
+template <const Layout& L, class... Args>
+struct Setter {
+    static_assert(layout_fault(L, sizeof...(Args), 0).empty(), "layout row does not fit its arguments");
+    uint16_t operator()(card::CardContext* ctx, Args... args) const {
+        const Value values[] = {Value(args)...};
+        return run_layout(ctx, L, values, {});
+    }
+};
+
+// The named function of a query row: (card, arguments..., out-values...) -> status. The
+// out-values are written only when the exchange succeeds and the reply carries every field.
+template <const Layout& L, class InList, class OutList>
+struct Query;
+
+template <const Layout& L, class... Ins, class... Outs>
+struct Query<L, In<Ins...>, Out<Outs...>> {
+    static_assert(layout_fault(L, sizeof...(Ins), sizeof...(Outs)).empty(), "layout row does not fit its arguments");
+    static_assert((std::is_pointer_v<Outs> && ...), "out-values are pointers");
+    uint16_t operator()(card::CardContext* ctx, Ins... ins, Outs... outs) const {
+        if constexpr (sizeof...(Ins) == 0) {
+            const OutRef refs[] = {OutRef(outs)...};
+            return run_layout(ctx, L, {}, refs);
+        } else {
+            const Value values[] = {Value(ins)...};
+            const OutRef refs[] = {OutRef(outs)...};
+            return run_layout(ctx, L, values, refs);
+        }
+    }
+};
 
 }  // namespace mh::cardcmd
 
