@@ -22,7 +22,7 @@ uint16_t request_length(std::span<const uint8_t> r) {
 
 }  // namespace
 
-void IdentityCommands::attach(CardFirmware& firmware) {
+void IdentityCommands::attach(CardFirmwareModel& firmware) {
     for (const uint16_t command : kCommands) {
         firmware.on_command(command, [this, command](std::span<const uint8_t> r) { return answer(command, r); });
     }

@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "card/card_firmware.h"
+#include "card/firmware_model.h"
 
 namespace mh::sim {
 
@@ -48,7 +48,7 @@ public:
     explicit IdentityCommands(CardIdentity identity = {}) : identity_(std::move(identity)) {}
 
     // Answers the identity commands of `firmware` (this object must outlive it).
-    void attach(CardFirmware& firmware);
+    void attach(CardFirmwareModel& firmware);
 
     CardIdentity identity() const;
     void set_identity(const CardIdentity& identity);

@@ -2,7 +2,7 @@
 
 namespace mh::sim {
 
-void ListStateCommands::attach(CardFirmware& firmware) {
+void ListStateCommands::attach(CardFirmwareModel& firmware) {
     for (const uint16_t command : {167, 168, 169, 185}) {
         firmware.on_command(command, [this, command](std::span<const uint8_t> r) { return answer(command, r); });
     }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "card/card_firmware.h"
+#include "card/firmware_model.h"
 
 namespace mh::sim {
 
@@ -22,7 +22,7 @@ class ListStateCommands {
 public:
     static constexpr size_t kCrdCount = 16;
 
-    void attach(CardFirmware& firmware);
+    void attach(CardFirmwareModel& firmware);
     void set(uint8_t crd, const ListState& state);
     ListState get(uint8_t crd) const;
 

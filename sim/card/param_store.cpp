@@ -22,7 +22,7 @@ constexpr size_t kSetPairLength = 20;
 
 }  // namespace
 
-void ParamStore::attach(CardFirmware& firmware) {
+void ParamStore::attach(CardFirmwareModel& firmware) {
     firmware.on_command(0, [this](std::span<const uint8_t> r) { return handle_set(r); });
     firmware.on_command(1, [this](std::span<const uint8_t> r) { return handle_get(r); });
     firmware.on_command(2, [this](std::span<const uint8_t> r) { return handle_set(r); });

@@ -15,7 +15,7 @@
 #include <tuple>
 #include <utility>
 
-#include "card/card_firmware.h"
+#include "card/firmware_model.h"
 
 namespace mh::sim {
 
@@ -30,7 +30,7 @@ public:
     };
 
     // Answers commands 0, 1 and 2 of `firmware` from this store (which must outlive it).
-    void attach(CardFirmware& firmware);
+    void attach(CardFirmwareModel& firmware);
 
     void set(uint16_t id, uint16_t index, uint32_t first, uint32_t second = 0);
     void set64(uint16_t id, uint16_t index, uint64_t value);

@@ -9,6 +9,9 @@
 #include "card_access/card_params.h"
 #include "card_access/card_status.h"
 #include "card_access/param_accessors.h"
+#include "card/ethernet_card.h"
+#include "link/connect.h"
+#include "support/test_env.h"
 #include "svc_sim_card.h"
 
 using namespace mh::card;
@@ -79,39 +82,43 @@ GetCase get_case(const ParamAccessor& a) {
     return {};
 }
 
-}  // namespace
-
-TEST_F(CardParams, EveryAccessorThroughTheStore) {
-    params_.set_home_mode_int16_supported(true);
+// Runs every accessor once through the store behind `firmware`.
+void check_every_accessor(CardContext* card, mh::sim::CardFirmwareModel& firmware, mh::sim::ParamStore& store,
+                          uint16_t set_command) {
+    store.set_home_mode_int16_supported(true);
     const uint16_t given_index = 0x0103;
     size_t getters = 0;
     size_t setters = 0;
     for (const ParamAccessor& a : param_accessors()) {
         SCOPED_TRACE(std::string(a.name));
         ASSERT_TRUE((a.get == nullptr) != (a.set == nullptr));
-        firmware().clear_requests();
+        firmware.clear_requests();
         const uint16_t index = wire_index(a, given_index);
         if (a.set != nullptr) {
             ++setters;
             const SetCase c = set_case(a);
-            ASSERT_EQ(a.set(card(), given_index, c.value), kCardOk);
-            const auto r = last_request();
+            ASSERT_EQ(a.set(card, given_index, c.value), kCardOk);
+            const auto all = firmware.requests();
+            ASSERT_EQ(all.size(), 1u);
+            const auto& r = all.back();
             ASSERT_EQ(r.bytes.size(), c.length);
             EXPECT_EQ(le16(r.bytes, 0), c.length);
-            EXPECT_EQ(r.command, kCmdParamSet);
+            EXPECT_EQ(r.command, set_command);
             EXPECT_EQ(le16(r.bytes, 6), a.id);
             EXPECT_EQ(le16(r.bytes, 8), index);
             EXPECT_EQ(le32(r.bytes, 12), c.low);
             if (c.length == 20) {
                 EXPECT_EQ(le32(r.bytes, 16), c.high);
             }
-            EXPECT_EQ(params_.get(a.id, index).first, c.low);
+            EXPECT_EQ(store.get(a.id, index).first, c.low);
         } else {
             ++getters;
             const GetCase c = get_case(a);
-            params_.set(a.id, index, c.stored);
-            EXPECT_DOUBLE_EQ(a.get(card(), given_index), c.expected);
-            const auto r = last_request();
+            store.set(a.id, index, c.stored);
+            EXPECT_DOUBLE_EQ(a.get(card, given_index), c.expected);
+            const auto all = firmware.requests();
+            ASSERT_EQ(all.size(), 1u);
+            const auto& r = all.back();
             ASSERT_EQ(r.bytes.size(), 10u);
             EXPECT_EQ(r.command, kCmdParamGet);
             EXPECT_EQ(le16(r.bytes, 6), a.id);
@@ -120,6 +127,28 @@ TEST_F(CardParams, EveryAccessorThroughTheStore) {
     }
     EXPECT_NE(getters, 0u);
     EXPECT_NE(setters, 0u);
+}
+
+}  // namespace
+
+TEST_F(CardParams, EveryAccessorThroughTheStore) { check_every_accessor(card(), firmware(), params_, kCmdParamSet); }
+
+TEST(CardParamsEthernet, EveryAccessorOverTheLinkSetsWithCommand2) {
+    constexpr uint16_t kCardNo = 3;
+    mh::sim::ParamStore store;  // outlives the card that calls it
+    mh::sim::SimEthernetCard sim;
+    ASSERT_TRUE(sim.listen(mh::test::loopback_ip(), mh::sim::kCardPort));
+    store.attach(sim.firmware());
+    ASSERT_EQ(mh::link::ModbusMConnect_OpenForCard(kCardNo, 0x82, mh::test::loopback_ip().c_str(), 0, 0, 0, 0), 0);
+    static CardContext ctx;
+    ctx.m_byConnectType = kConnectEthernet;
+    ctx.m_wCardNo = kCardNo;
+    ctx.m_dwCardType = 0x9D14;
+    ctx.m_info[0] = kInfoKindLegacy;
+    // The link's heartbeat (command 0) is no parameter write: only card requests count.
+    sim.firmware().clear_requests();
+    check_every_accessor(&ctx, sim.firmware(), store, kCmdParamSetEthernet);
+    mh::link::ModbusMConnect_CloseByNo(kCardNo);
 }
 
 TEST_F(CardParams, NewerCardsTakeSpeedsAndPathErrorUnscaled) {

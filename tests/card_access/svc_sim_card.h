@@ -59,7 +59,7 @@ protected:
         ctx().m_info[0] = card::kInfoKindLegacy;
     }
 
-    sim::CardFirmware& firmware() { return sim_->firmware(); }
+    sim::CardFirmwareModel& firmware() { return sim_->firmware(); }
     std::vector<sim::CardRequestRecord> requests() { return firmware().requests(); }
     sim::CardRequestRecord last_request() {
         const auto all = requests();
