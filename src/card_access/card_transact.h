@@ -4,9 +4,28 @@
 #pragma once
 
 #include "card_access/card_context.h"
+#include "card_access/card_mailbox.h"
 #include "card_access/packet_codec.h"
 
 namespace mh::card {
+
+// The channel variant V bound to one card, as the exchange function of transact_with and
+// send_chunks. The buffers it is given are a Request's CardPacket and a Reply's CardReply.
+template <ExchangeVariant V>
+struct CardExchange {
+    CardContext* ctx;
+    uint16_t operator()(const uint8_t* request, uint8_t* reply) const {
+        const auto* packet = reinterpret_cast<const CardPacket*>(request);
+        auto* out = reinterpret_cast<CardReply*>(reply);
+        switch (V) {
+            case ExchangeVariant::k2k: return card_exchange_2k(ctx, packet, out);
+            case ExchangeVariant::k4k: return card_exchange_4k(ctx, packet, out);
+            case ExchangeVariant::kLong: return card_exchange_long(ctx, packet, out);
+            case ExchangeVariant::kStandard: break;
+        }
+        return card_exchange(ctx, packet, out);
+    }
+};
 
 uint16_t card_transact(CardContext* ctx, PacketWriter& request, Reply<ExchangeVariant::kStandard>& reply);
 uint16_t card_transact(CardContext* ctx, PacketWriter& request, Reply<ExchangeVariant::k2k>& reply);

@@ -43,6 +43,22 @@ inline uint16_t param_vector_index(const CardContext& c, uint16_t crd) {
 #define MH_PARAM(kind, name, id, idx, scale) MH_PARAM_DECL_##kind(name, idx)
 #include "card_access/param_accessors.def"
 #undef MH_PARAM
+#undef MH_PARAM_DECL_GET_U8
+#undef MH_PARAM_DECL_SET_U8
+#undef MH_PARAM_DECL_GET_U16
+#undef MH_PARAM_DECL_SET_U16
+#undef MH_PARAM_DECL_GET_U16_OR_1954
+#undef MH_PARAM_DECL_GET_I32
+#undef MH_PARAM_DECL_GET_U32_SCALED
+#undef MH_PARAM_DECL_SET_I32
+#undef MH_PARAM_DECL_SET_I32_SCALED
+#undef MH_PARAM_DECL_SET_SPEED_UNIT
+#undef MH_PARAM_DECL_GET_F32
+#undef MH_PARAM_DECL_SET_F32
+#undef MH_PARAM_DECL_READ_F32
+#undef MH_PARAM_DECL_SET_64
+#undef MH_PARAM_DECL_CALL_WATCHDOG
+#undef MH_PARAM_DECL_SET_PATH_ERROR
 
 // The rows as data, for the table test and for tools that walk the vocabulary.
 enum class ParamKind : uint8_t {

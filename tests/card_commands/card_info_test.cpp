@@ -8,6 +8,7 @@
 
 #include "card_access/card_status.h"
 #include "card_access/svc_sim_card.h"
+#include "card_access/chunked.h"
 #include "card_commands/card_info.h"
 #include "card_commands/layout_table.h"
 
@@ -234,4 +235,38 @@ TEST(CardLayoutTable, EveryRowIsSound) {
         const std::string_view fault = layout_fault(*l, count_slots(*l, Dir::kIn), count_slots(*l, Dir::kOut));
         EXPECT_TRUE(fault.empty()) << fault;
     }
+}
+
+namespace {
+MH_CARD_LAYOUT(Sample_SetPair, 650, 16, kStandard, in(6, Wire::kU8, 0), in(8, Wire::kI32, 1, Conv::kTimes1000),
+               in(12, Wire::kF32, 2));
+constexpr Setter<Sample_SetPair_layout, uint8_t, double, float> Sample_SetPair{};
+}  // namespace
+
+TEST_F(CardInfo, SetterRowOverTheChannel) {
+    firmware().script(650, CardAnswer{0, {}});
+    EXPECT_EQ(Sample_SetPair(card(), 2, -1.5, 0.5f), 0);
+    EXPECT_EQ(last_request().bytes,
+              (std::vector<uint8_t>{16, 0, 0x8A, 2, 0, 0, 2, 0, 0x24, 0xFA, 0xFF, 0xFF, 0, 0, 0, 0x3F}));
+    firmware().script(650, CardAnswer{31, {}});
+    EXPECT_EQ(Sample_SetPair(card(), 2, 0, 0), 31);
+}
+
+TEST_F(CardInfo, ChunksOverTheChannelCarryTheirNumbers) {
+    firmware().script(651, CardAnswer{0, {}});
+    mh::card::Request<> request(651, 6);
+    mh::card::Reply<> reply;
+    const uint16_t status = mh::card::send_chunks(
+        mh::card::CardExchange<mh::card::ExchangeVariant::kStandard>{card()},
+        mh::card::ChunkPlan{651, 0, 250, 100}, request, reply, [](mh::card::PacketWriter& w, const mh::card::ChunkInfo& c) {
+            w.u16(6, static_cast<uint16_t>(c.item_count));
+            w.length(8 + 4 * c.item_count);
+        });
+    EXPECT_EQ(status, 0);
+    const auto r = requests();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].sequence, 0);
+    EXPECT_EQ(r[1].sequence, 1);
+    EXPECT_EQ(r[2].sequence, 0xFFFF);
+    EXPECT_EQ(r[2].bytes.size(), 8u + 4 * 50);
 }
