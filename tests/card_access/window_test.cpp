@@ -10,6 +10,8 @@
 #include "card_access/card_window.h"
 #include "motionhost/kar.h"
 
+extern "C" int kar_header_compiles_as_c(void);
+
 namespace mh::card {
 namespace {
 
@@ -145,6 +147,7 @@ TEST_F(WindowTest, MassTestRunsAtTheReplyArea) {
 }
 
 TEST_F(WindowTest, RawRegisterExportsTakeAnEnumerationIndex) {
+    EXPECT_EQ(kar_header_compiles_as_c(), 1);
     g_aCardScan[0] = ctx();
     EXPECT_EQ(write_dword_pci_register(0, 0x40, 0xCAFEF00D), 0);
     EXPECT_EQ(card_->mailbox_word(0x40), 0xCAFEF00Du);
