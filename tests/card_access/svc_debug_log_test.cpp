@@ -243,3 +243,14 @@ TEST_F(CardDebugLog, RefusedNameChangesNothing) {
     char path[kDebugLogPathSize];
     EXPECT_EQ(kar_get_debug_mode(nullptr, path), 2);
 }
+
+TEST_F(CardDebugLog, CallLogMacroFollowsTheCardRule) {
+    load_debug_config();  // no file: failures only
+    std::string captured;
+    mh::platform::set_debug_output_capture([&](std::string_view t) { captured.append(t); });
+    const unsigned line = __LINE__ + 1;
+    MH_CARD_CALL_LOG(9, "kar_x,CardNo:%u,Dist:%.3f", 3u, 1.5);
+    MH_CARD_CALL_LOG(0, "kar_quiet");
+    mh::platform::set_debug_output_capture({});
+    EXPECT_EQ(captured, std::string(__FILE__) + ",L:" + std::to_string(line) + ",kar_x,CardNo:3,Dist:1.500,return:9\r\n");
+}
