@@ -14,5 +14,7 @@ inline constexpr uint16_t kCardNotVerified = 10;      // read-back never equal, 
 inline constexpr uint16_t kCardBadReplyLength = 18;
 inline constexpr uint16_t kCardWrongFamily = 19;      // a controller link used for a card
 inline constexpr uint16_t kCardUnknownCommand = 24;   // the card's answer to a command it does not know
+inline constexpr uint16_t kCardBufferTooSmall = 100;  // the caller's buffer cannot take what the reply carries
+inline constexpr uint16_t kCardNoHomeModeInt16 = 1954;  // the card's answer to the 16-bit home mode it lacks
 
 }  // namespace mh::card

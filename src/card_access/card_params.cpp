@@ -1,0 +1,212 @@
+#include "card_access/card_params.h"
+
+#include <bit>
+
+#include "card_access/card_transact.h"
+#include "card_access/command_set.h"
+#include "card_access/convert.h"
+#include "card_access/card_status.h"
+
+namespace mh::card {
+namespace {
+
+constexpr size_t kGetLength = 10;
+constexpr size_t kGet2Length = 16;
+constexpr size_t kSetLength = 16;
+constexpr size_t kSetPairLength = 20;
+
+// Runs a get and checks that the reply carries `needed` bytes.
+uint16_t get_exchange(CardContext* ctx, Request<>& request, Reply<>& reply, size_t needed) {
+    const uint16_t status = card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    return reply.reader().has(kReplyDataOffset, needed) ? kCardOk : kCardBadReplyLength;
+}
+
+uint16_t set_exchange(CardContext* ctx, uint16_t id, uint16_t index, uint32_t first, const uint32_t* second) {
+    Request<> r(param_set_command(*ctx), second != nullptr ? kSetPairLength : kSetLength);
+    r.u16(6, id).u16(8, index).u32(12, first);
+    if (second != nullptr) r.u32(16, *second);
+    Reply<> reply;
+    return card_transact(ctx, r, reply);
+}
+
+}  // namespace
+
+uint16_t MSetting_GetParam(CardContext* ctx, uint16_t id, uint16_t index, uint32_t* value) {
+    Request<> request(kCmdParamGet, kGetLength);
+    request.u16(6, id).u16(8, index);
+    Reply<> reply;
+    const uint16_t status = get_exchange(ctx, request, reply, 4);
+    if (status == kCardOk && value != nullptr) *value = reply.reader().u32(12);
+    return status;
+}
+
+uint16_t MSetting_GetParamPair(CardContext* ctx, uint16_t id, uint16_t index, uint32_t* first, uint32_t* second) {
+    Request<> request(kCmdParamGet, kGetLength);
+    request.u16(6, id).u16(8, index);
+    Reply<> reply;
+    const uint16_t status = get_exchange(ctx, request, reply, 12);
+    if (status != kCardOk) return status;
+    const ReplyReader r = reply.reader();
+    if (first != nullptr) *first = r.u32(16);
+    if (second != nullptr) *second = r.u32(20);
+    return status;
+}
+
+uint16_t MSetting_GetParam64(CardContext* ctx, uint16_t id, uint16_t index, uint64_t* value) {
+    Request<> request(kCmdParamGet, kGetLength);
+    request.u16(6, id).u16(8, index);
+    Reply<> reply;
+    const uint16_t status = get_exchange(ctx, request, reply, 8);
+    if (value != nullptr) *value = status == kCardOk ? reply.reader().u64(12) : kParamFailU64;
+    return status;
+}
+
+uint16_t MSetting_GetParam2(CardContext* ctx, uint16_t id, uint16_t first_index, uint16_t second_index,
+                            uint32_t* value) {
+    Request<> request(kCmdParamGet, kGet2Length);
+    request.u16(6, id).u16(8, first_index).u32(12, second_index);
+    Reply<> reply;
+    const uint16_t status = get_exchange(ctx, request, reply, 4);
+    if (status == kCardOk && value != nullptr) *value = reply.reader().u32(12);
+    return status;
+}
+
+uint16_t MSetting_SetParam(CardContext* ctx, uint16_t id, uint16_t index, uint32_t value) {
+    return set_exchange(ctx, id, index, value, nullptr);
+}
+
+uint16_t MSetting_SetParamPair(CardContext* ctx, uint16_t id, uint16_t index, uint32_t first, uint32_t second) {
+    return set_exchange(ctx, id, index, first, &second);
+}
+
+uint16_t MSetting_SetParam64(CardContext* ctx, uint16_t id, uint16_t index, uint64_t value) {
+    const uint32_t high = static_cast<uint32_t>(value >> 32);
+    return set_exchange(ctx, id, index, static_cast<uint32_t>(value), &high);
+}
+
+// ---- typed getters ----
+
+uint8_t MSetting_GetParamU8(CardContext* ctx, uint16_t id, uint16_t index) {
+    uint32_t v = 0;
+    return MSetting_GetParam(ctx, id, index, &v) == kCardOk ? static_cast<uint8_t>(v) : kParamFailU8;
+}
+
+uint8_t MSetting_GetParamU8_copy2(CardContext* ctx, uint16_t id, uint16_t index) {
+    return MSetting_GetParamU8(ctx, id, index);
+}
+
+uint16_t MSetting_GetParamU16(CardContext* ctx, uint16_t id, uint16_t index) {
+    uint32_t v = 0;
+    return MSetting_GetParam(ctx, id, index, &v) == kCardOk ? static_cast<uint16_t>(v) : kParamFailU16;
+}
+
+int32_t MSetting_GetParamU16Or1954(CardContext* ctx, uint16_t id, uint8_t index) {
+    uint32_t v = 0;
+    const uint16_t status = MSetting_GetParam(ctx, id, index, &v);
+    if (status == kCardOk) return static_cast<uint16_t>(v);
+    return status == kCardNoHomeModeInt16 ? kCardNoHomeModeInt16 : kParamFailI32;
+}
+
+int32_t MSetting_GetParamU16OrMinus1(CardContext* ctx, uint16_t id, uint16_t index) {
+    uint32_t v = 0;
+    return MSetting_GetParam(ctx, id, index, &v) == kCardOk ? static_cast<uint16_t>(v) : kParamFailI32;
+}
+
+int32_t MSetting_GetParamI32(CardContext* ctx, uint16_t id, uint16_t index) {
+    uint32_t v = 0;
+    return MSetting_GetParam(ctx, id, index, &v) == kCardOk ? static_cast<int32_t>(v) : kParamFailI32;
+}
+
+double MSetting_GetParamF32(CardContext* ctx, uint16_t id, uint16_t index) {
+    uint32_t v = 0;
+    return MSetting_GetParam(ctx, id, index, &v) == kCardOk ? static_cast<double>(std::bit_cast<float>(v))
+                                                             : kParamFailF32;
+}
+
+// ---- typed readers ----
+
+uint16_t MSetting_ReadParamU8(CardContext* ctx, uint16_t id, uint16_t index, uint8_t* value) {
+    uint32_t v = 0;
+    const uint16_t status = MSetting_GetParam(ctx, id, index, &v);
+    if (value != nullptr) *value = status == kCardOk ? static_cast<uint8_t>(v) : kParamFailU8;
+    return status;
+}
+
+uint16_t MSetting_ReadParamU16(CardContext* ctx, uint16_t id, uint16_t index, uint16_t* value) {
+    uint32_t v = 0;
+    const uint16_t status = MSetting_GetParam(ctx, id, index, &v);
+    if (value != nullptr) *value = status == kCardOk ? static_cast<uint16_t>(v) : kParamFailU16;
+    return status;
+}
+
+uint16_t MSetting_ReadParamU16_copy2(CardContext* ctx, uint16_t id, uint16_t index, int16_t* value) {
+    uint32_t v = 0;
+    const uint16_t status = MSetting_GetParam(ctx, id, index, &v);
+    if (value != nullptr) *value = status == kCardOk ? static_cast<int16_t>(v) : int16_t{-1};
+    return status;
+}
+
+uint16_t MSetting_ReadParamI32(CardContext* ctx, uint16_t id, uint16_t index, int32_t* value) {
+    uint32_t v = 0;
+    const uint16_t status = MSetting_GetParam(ctx, id, index, &v);
+    if (value != nullptr) *value = status == kCardOk ? static_cast<int32_t>(v) : kParamFailI32;
+    return status;
+}
+
+uint16_t MSetting_ReadParamF32(CardContext* ctx, uint16_t id, uint16_t index, double* value) {
+    uint32_t v = 0;
+    const uint16_t status = MSetting_GetParam(ctx, id, index, &v);
+    if (value != nullptr) *value = status == kCardOk ? static_cast<double>(std::bit_cast<float>(v)) : kParamFailF32;
+    return status;
+}
+
+uint16_t MSetting_ReadParamPairU16(CardContext* ctx, uint16_t id, uint16_t index, uint16_t* first, uint16_t* second) {
+    uint32_t a = 0;
+    uint32_t b = 0;
+    const uint16_t status = MSetting_GetParamPair(ctx, id, index, &a, &b);
+    if (first != nullptr) *first = status == kCardOk ? static_cast<uint16_t>(a) : uint16_t{kParamFailU8};
+    if (second != nullptr) *second = status == kCardOk ? static_cast<uint16_t>(b) : uint16_t{kParamFailU8};
+    return status;
+}
+
+// ---- typed setters ----
+
+uint16_t MSetting_SetParamU8(CardContext* ctx, uint16_t id, uint16_t index, uint8_t value) {
+    return MSetting_SetParam(ctx, id, index, value);
+}
+
+uint16_t MSetting_SetParamU16(CardContext* ctx, uint16_t id, uint16_t index, uint16_t value) {
+    return MSetting_SetParam(ctx, id, index, value);
+}
+
+uint16_t MSetting_SetParamI32(CardContext* ctx, uint16_t id, uint16_t index, int32_t value) {
+    return MSetting_SetParam(ctx, id, index, static_cast<uint32_t>(value));
+}
+
+uint16_t MSetting_SetParamF32(CardContext* ctx, uint16_t id, uint16_t index, float value) {
+    return MSetting_SetParam(ctx, id, index, std::bit_cast<uint32_t>(value));
+}
+
+uint16_t MSetting_SetParamI32Pair(CardContext* ctx, uint16_t id, uint16_t index, int32_t first, int32_t second) {
+    return MSetting_SetParamPair(ctx, id, index, static_cast<uint32_t>(first), static_cast<uint32_t>(second));
+}
+
+uint16_t MSetting_SetParamF32U8(CardContext* ctx, uint16_t id, uint16_t index, float first, uint32_t second) {
+    return MSetting_SetParamPair(ctx, id, index, std::bit_cast<uint32_t>(first), second);
+}
+
+uint16_t MSetting_SetParamU16Pair(CardContext* ctx, uint16_t id, uint16_t index, uint16_t first, uint32_t second) {
+    return MSetting_SetParamPair(ctx, id, index, first, second);
+}
+
+uint16_t MSetting_SetChangeSpeed(CardContext* ctx, uint16_t axis, double speed, double change_time) {
+    constexpr uint16_t kParamMaxVel = 5;
+    const uint32_t first = card_newer_by_type_or_info(*ctx)
+                               ? std::bit_cast<uint32_t>(static_cast<float>(speed))
+                               : static_cast<uint32_t>(truncate_to_i32(speed * 1000.0));
+    return MSetting_SetParamPair(ctx, kParamMaxVel, axis, first,
+                                 std::bit_cast<uint32_t>(static_cast<float>(change_time)));
+}
+
+}  // namespace mh::card

@@ -1,0 +1,81 @@
+// Card parameters: a parameter id and a u16 index select one 32- or 64-bit value on the card.
+// Read with command 1, written with command 0 (2 on a card attached over Ethernet).
+//
+//   get            10 bytes: +6 u16 id, +8 u16 index                  -> u32 at 12
+//   get, 2 indexes 16 bytes: +6 id, +8 first index, +12 u32 second    -> u32 at 12
+//   set            16 bytes: +6 id, +8 index, +12 u32 value
+//   set pair       20 bytes: +6 id, +8 index, +12 u32 first, +16 u32 second
+//   set 64-bit     20 bytes: +6 id, +8 index, +12 u64 value
+//   pair read: u32 at 16 and 20; 64-bit read: u32 low at 12, high at 16.
+//
+// Raw functions return the exchange status; a reply too short for the value gives 18. The typed
+// wrappers that return a value hide failures behind a fixed failure value (255, 0xFFFF, -1,
+// 4294967296.0); callers that must tell them apart use the Read forms, which return the status.
+#pragma once
+
+#include <cstdint>
+
+#include "card_access/card_context.h"
+
+namespace mh::card {
+
+inline constexpr uint16_t kCmdParamSet = 0;
+inline constexpr uint16_t kCmdParamGet = 1;
+inline constexpr uint16_t kCmdParamSetEthernet = 2;
+
+// Failure values of the typed wrappers.
+inline constexpr uint8_t kParamFailU8 = 255;
+inline constexpr uint16_t kParamFailU16 = 0xFFFF;
+inline constexpr int32_t kParamFailI32 = -1;
+inline constexpr double kParamFailF32 = 4294967296.0;
+inline constexpr uint64_t kParamFailU64 = 0xFFFFFFFFu;
+
+// The set command of the card: 2 when requests are relayed over Ethernet.
+inline uint16_t param_set_command(const CardContext& c) {
+    return c.m_byConnectType != kConnectPci ? kCmdParamSetEthernet : kCmdParamSet;
+}
+
+// Raw get and set.
+uint16_t MSetting_GetParam(CardContext* ctx, uint16_t id, uint16_t index, uint32_t* value);
+uint16_t MSetting_GetParamPair(CardContext* ctx, uint16_t id, uint16_t index, uint32_t* first, uint32_t* second);
+uint16_t MSetting_GetParam64(CardContext* ctx, uint16_t id, uint16_t index, uint64_t* value);
+uint16_t MSetting_GetParam2(CardContext* ctx, uint16_t id, uint16_t first_index, uint16_t second_index,
+                            uint32_t* value);
+uint16_t MSetting_SetParam(CardContext* ctx, uint16_t id, uint16_t index, uint32_t value);
+uint16_t MSetting_SetParamPair(CardContext* ctx, uint16_t id, uint16_t index, uint32_t first, uint32_t second);
+uint16_t MSetting_SetParam64(CardContext* ctx, uint16_t id, uint16_t index, uint64_t value);
+
+// Typed getters that return the value (the failure value on any failure).
+uint8_t MSetting_GetParamU8(CardContext* ctx, uint16_t id, uint16_t index);
+uint8_t MSetting_GetParamU8_copy2(CardContext* ctx, uint16_t id, uint16_t index);
+uint16_t MSetting_GetParamU16(CardContext* ctx, uint16_t id, uint16_t index);
+// The card's status 1954 comes back as the value 1954; other failures give -1.
+int32_t MSetting_GetParamU16Or1954(CardContext* ctx, uint16_t id, uint8_t index);
+int32_t MSetting_GetParamU16OrMinus1(CardContext* ctx, uint16_t id, uint16_t index);
+int32_t MSetting_GetParamI32(CardContext* ctx, uint16_t id, uint16_t index);
+double MSetting_GetParamF32(CardContext* ctx, uint16_t id, uint16_t index);
+
+// Typed readers: the value through an out-parameter (the failure value on failure), the status
+// as the result.
+uint16_t MSetting_ReadParamU8(CardContext* ctx, uint16_t id, uint16_t index, uint8_t* value);
+uint16_t MSetting_ReadParamU16(CardContext* ctx, uint16_t id, uint16_t index, uint16_t* value);
+uint16_t MSetting_ReadParamU16_copy2(CardContext* ctx, uint16_t id, uint16_t index, int16_t* value);
+uint16_t MSetting_ReadParamI32(CardContext* ctx, uint16_t id, uint16_t index, int32_t* value);
+uint16_t MSetting_ReadParamF32(CardContext* ctx, uint16_t id, uint16_t index, double* value);
+uint16_t MSetting_ReadParamPairU16(CardContext* ctx, uint16_t id, uint16_t index, uint16_t* first, uint16_t* second);
+
+// Typed setters: narrower values are zero-extended to the 32 bits they travel in.
+uint16_t MSetting_SetParamU8(CardContext* ctx, uint16_t id, uint16_t index, uint8_t value);
+uint16_t MSetting_SetParamU16(CardContext* ctx, uint16_t id, uint16_t index, uint16_t value);
+uint16_t MSetting_SetParamI32(CardContext* ctx, uint16_t id, uint16_t index, int32_t value);
+uint16_t MSetting_SetParamF32(CardContext* ctx, uint16_t id, uint16_t index, float value);
+uint16_t MSetting_SetParamI32Pair(CardContext* ctx, uint16_t id, uint16_t index, int32_t first, int32_t second);
+// Sorting trigger phase: a float and its byte sent as 32 bits.
+uint16_t MSetting_SetParamF32U8(CardContext* ctx, uint16_t id, uint16_t index, float first, uint32_t second);
+// PWM mode, node DA follow enable: a 16-bit first value and a 32-bit second one.
+uint16_t MSetting_SetParamU16Pair(CardContext* ctx, uint16_t id, uint16_t index, uint16_t first, uint32_t second);
+// Speed change of an axis (parameter 5 as a pair): the speed as f32 on newer cards, else as
+// i32 = speed x 1000 truncated; the change time as f32.
+uint16_t MSetting_SetChangeSpeed(CardContext* ctx, uint16_t axis, double speed, double change_time);
+
+}  // namespace mh::card

@@ -1,0 +1,580 @@
+#include "card_access/card_senders.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cstring>
+#include <string_view>
+
+#include "card_access/card_transact.h"
+#include "card_access/command_set.h"
+#include "card_access/card_status.h"
+
+namespace mh::card {
+namespace {
+
+constexpr size_t kArgOffset = 6;
+constexpr size_t kWideArgOffset = 8;
+constexpr size_t kCountOffset = 12;
+constexpr size_t kValuesOffset = 16;
+
+
+// Exchanges and reads one scalar at `off`; a reply too short for it gives 18.
+template <class T>
+uint16_t query_scalar(CardContext* ctx, Request<>& request, size_t off, T* out) {
+    Reply<> reply;
+    const uint16_t status = card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const ReplyReader r = reply.reader();
+    if (!r.has(off, sizeof(T))) return kCardBadReplyLength;
+    if (out != nullptr) *out = wire::load<T>(r.data() + off);
+    return kCardOk;
+}
+
+template <class T>
+T value_or_zero(CardContext* ctx, Request<>& request, size_t off = kReplyDataOffset) {
+    T v{};
+    return query_scalar(ctx, request, off, &v) == kCardOk ? v : T{};
+}
+
+// u32 count at 12, values from 16: a count above the capacity gives 2; the values copied are
+// clamped to what the reply carries.
+uint16_t query_counted(CardContext* ctx, Request<>& request, int32_t* values, uint32_t capacity, uint32_t* count) {
+    if (values == nullptr && capacity != 0) return kCardBadArgument;
+    Reply<> reply;
+    const uint16_t status = card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const ReplyReader r = reply.reader();
+    const uint32_t claimed = r.u32(kCountOffset);
+    if (claimed > capacity) return kCardBadArgument;
+    const size_t n = r.clamp_count(claimed, kValuesOffset, sizeof(int32_t), capacity);
+    for (size_t i = 0; i < n; ++i) values[i] = r.i32(kValuesOffset + 4 * i);
+    if (count != nullptr) *count = static_cast<uint32_t>(n);
+    return kCardOk;
+}
+
+// Reads exactly `n` bytes from `off` (the caller names the amount): a short reply gives 18.
+uint16_t query_fixed_block(CardContext* ctx, Request<>& request, size_t off, void* out, size_t n) {
+    if (out == nullptr && n != 0) return kCardBadArgument;
+    Reply<> reply;
+    const uint16_t status = card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const ReplyReader r = reply.reader();
+    if (!r.has(off, n)) return kCardBadReplyLength;
+    r.copy(off, out, n);
+    return kCardOk;
+}
+
+// The byte forms whose reply names the amount: available = reply length - `overhead`.
+enum class CapacityRule { kAtMostAvailable, kAtLeastAvailable };
+
+uint16_t query_available_block(CardContext* ctx, Request<>& request, size_t overhead, CapacityRule rule, void* out,
+                               uint32_t capacity, uint32_t* available) {
+    if (out == nullptr) return kCardBadArgument;
+    Reply<> reply;
+    const uint16_t status = card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const ReplyReader r = reply.reader();
+    const size_t len = r.length();
+    const size_t avail = len > overhead ? len - overhead : 0;
+    size_t take = avail;
+    if (capacity != 0) {
+        if (rule == CapacityRule::kAtMostAvailable) {
+            if (capacity > avail) return kCardBufferTooSmall;
+            take = capacity;
+        } else if (capacity < avail) {
+            return kCardBufferTooSmall;
+        }
+    }
+    r.copy(kReplyDataOffset, out, take);
+    if (available != nullptr) *available = static_cast<uint32_t>(avail);
+    return kCardOk;
+}
+
+uint16_t send(CardContext* ctx, Request<>& request) {
+    Reply<> reply;
+    return card_transact(ctx, request, reply);
+}
+
+}  // namespace
+
+// ---- generic senders ----
+
+uint16_t card_send_id(CardContext* ctx, uint16_t id) {
+    Request<> r(id, kRequestHeaderBytes);
+    return send(ctx, r);
+}
+
+uint16_t card_send_id_u8(CardContext* ctx, uint16_t id, uint8_t value) {
+    Request<> r(id, 8);
+    r.u8(kArgOffset, value);
+    return send(ctx, r);
+}
+
+uint16_t card_send_id_u16(CardContext* ctx, uint16_t id, uint16_t value) {
+    Request<> r(id, 8);
+    r.u16(kArgOffset, value);
+    return send(ctx, r);
+}
+
+uint16_t card_send_id_u16_i32(CardContext* ctx, uint16_t id, int32_t value) {
+    Request<> r(id, 12);
+    r.i32(kWideArgOffset, value);
+    return send(ctx, r);
+}
+
+uint16_t card_send_id_bytes(CardContext* ctx, uint16_t id, const void* block, uint32_t n) {
+    if (n > kSendBytesMax || (block == nullptr && n != 0)) return kCardBadArgument;
+    const size_t length = std::max<size_t>(8, (kArgOffset + n + 1) & ~size_t{1});
+    Request<> r(id, length);
+    r.bytes(kArgOffset, block, n);  // the byte after the block stays zero
+    return send(ctx, r);
+}
+
+uint16_t card_send_id_i32_bytes(CardContext* ctx, uint16_t id, int32_t value, const void* block, uint32_t n) {
+    if (n > kSendI32BytesMax || (block == nullptr && n != 0)) return kCardBadArgument;
+    Request<> r(id, size_t{n} + 11);
+    r.i32(kArgOffset, value).bytes(10, block, n);
+    return send(ctx, r);
+}
+
+uint16_t card_send_id_i32s(CardContext* ctx, uint16_t id, const int32_t* values, uint32_t n) {
+    if (n > kSendValuesMax || (values == nullptr && n != 0)) return kCardBadArgument;
+    Request<> r(id, kWideArgOffset + 4 * size_t{n});
+    for (uint32_t i = 0; i < n; ++i) r.i32(kWideArgOffset + 4 * size_t{i}, values[i]);
+    return send(ctx, r);
+}
+
+uint16_t card_send_id_u16s(CardContext* ctx, uint16_t id, const uint16_t* values, uint32_t n) {
+    if (n > kSendValuesMax || (values == nullptr && n != 0)) return kCardBadArgument;
+    Request<> r(id, n < 2 ? 8 : kArgOffset + 2 * size_t{n});
+    for (uint32_t i = 0; i < n; ++i) r.u16(kArgOffset + 2 * size_t{i}, values[i]);
+    return send(ctx, r);
+}
+
+// ---- generic scalar queries ----
+
+uint16_t card_query_id_u8(CardContext* ctx, uint16_t id, uint8_t* out) {
+    Request<> r(id, kRequestHeaderBytes);
+    return query_scalar(ctx, r, kReplyDataOffset, out);
+}
+
+uint16_t card_query_id_u8_u8(CardContext* ctx, uint16_t id, uint8_t arg, uint8_t* out) {
+    Request<> r(id, 8);
+    r.u8(kArgOffset, arg);
+    return query_scalar(ctx, r, kReplyDataOffset, out);
+}
+
+uint16_t card_query_id_u16(CardContext* ctx, uint16_t id, uint16_t* out) {
+    Request<> r(id, kRequestHeaderBytes);
+    return query_scalar(ctx, r, kReplyDataOffset, out);
+}
+
+uint16_t card_query_id_u8_u16(CardContext* ctx, uint16_t id, uint8_t arg, uint16_t* out) {
+    Request<> r(id, 8);
+    r.u8(kArgOffset, arg);
+    return query_scalar(ctx, r, kReplyDataOffset, out);
+}
+
+uint16_t card_query_id_u16_u16(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* out) {
+    Request<> r(id, 8);
+    r.u16(kArgOffset, arg);
+    return query_scalar(ctx, r, kReplyDataOffset, out);
+}
+
+uint16_t card_query_id_u32(CardContext* ctx, uint16_t id, uint32_t* out) {
+    Request<> r(id, kRequestHeaderBytes);
+    return query_scalar(ctx, r, kReplyDataOffset, out);
+}
+
+uint16_t card_query_id_u8_u32(CardContext* ctx, uint16_t id, uint8_t arg, uint32_t* out) {
+    Request<> r(id, 8);
+    r.u8(kArgOffset, arg);
+    return query_scalar(ctx, r, kReplyDataOffset, out);
+}
+
+uint16_t card_query_id_u16_u32(CardContext* ctx, uint16_t id, uint16_t arg, uint32_t* out) {
+    Request<> r(id, 8);
+    r.u16(kArgOffset, arg);
+    return query_scalar(ctx, r, kReplyDataOffset, out);
+}
+
+uint16_t card_query_id_i32_u16(CardContext* ctx, uint16_t id, int32_t arg, uint16_t* out) {
+    Request<> r(id, 12);
+    r.i32(kWideArgOffset, arg);
+    return query_scalar(ctx, r, kReplyDataOffset, out);
+}
+
+uint16_t card_query_id_u16_i32at16(CardContext* ctx, uint16_t id, uint16_t arg, int32_t* out) {
+    Request<> r(id, 8);
+    r.u16(kArgOffset, arg);
+    return query_scalar(ctx, r, kValuesOffset, out);
+}
+
+uint16_t card_query_id_f32(CardContext* ctx, uint16_t id, float* out) {
+    Request<> r(id, kRequestHeaderBytes);
+    return query_scalar(ctx, r, kReplyDataOffset, out);
+}
+
+// ---- counted arrays ----
+
+uint16_t card_query_id_u8_i32s(CardContext* ctx, uint16_t id, uint8_t arg, int32_t* values, uint32_t capacity,
+                               uint32_t* count) {
+    Request<> r(id, 8);
+    r.u8(kArgOffset, arg);
+    return query_counted(ctx, r, values, capacity, count);
+}
+
+uint16_t card_query_id_u16_i32s(CardContext* ctx, uint16_t id, uint16_t arg, int32_t* values, uint32_t capacity,
+                                uint32_t* count) {
+    Request<> r(id, 8);
+    r.u16(kArgOffset, arg);
+    return query_counted(ctx, r, values, capacity, count);
+}
+
+uint16_t card_query_id_u16_i32_i32s(CardContext* ctx, uint16_t id, int32_t arg, int32_t* values, uint32_t capacity,
+                                    uint32_t* count) {
+    Request<> r(id, 12);
+    r.i32(kWideArgOffset, arg);
+    return query_counted(ctx, r, values, capacity, count);
+}
+
+uint16_t card_query_id_i32s(CardContext* ctx, uint16_t id, int32_t* values, uint32_t capacity, uint32_t* count) {
+    Request<> r(id, kRequestHeaderBytes);
+    return query_counted(ctx, r, values, capacity, count);
+}
+
+// ---- blocks ----
+
+uint16_t card_query_id_u16_words(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* words,
+                                 uint32_t capacity_words, uint32_t* word_count) {
+    if (words == nullptr && capacity_words != 0) return kCardBadArgument;
+    Request<> request(id, 8);
+    request.u16(kArgOffset, arg);
+    Reply<> reply;
+    const uint16_t status = card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const ReplyReader r = reply.reader();
+    if (r.length() < 14) return kCardUnknownCommand;
+    const size_t bytes = r.length() - 14;
+    if (bytes > size_t{capacity_words} * 2) return kCardBufferTooSmall;
+    if (bytes != 0) r.copy(kReplyDataOffset, words, bytes);
+    if (word_count != nullptr) *word_count = static_cast<uint32_t>(bytes / 2);
+    return kCardOk;
+}
+
+uint16_t card_query_id_u16_axis_words(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* words,
+                                      uint32_t capacity_words, uint32_t* byte_count) {
+    const size_t count = std::min<size_t>(ctx->m_byAxisMapCount, kMaxAxes);
+    if (count > capacity_words || (words == nullptr && count != 0)) return kCardBufferTooSmall;
+    Request<> request(id, 8);
+    request.u16(kArgOffset, arg);
+    const uint16_t status = query_fixed_block(ctx, request, kReplyDataOffset, words, count * 2);
+    if (status == kCardOk && byte_count != nullptr) *byte_count = static_cast<uint32_t>(count * 2);
+    return status;
+}
+
+uint16_t card_query_id_bytes_bytes(CardContext* ctx, uint16_t id, const void* block, uint32_t a, void* out,
+                                   uint32_t b, uint32_t* out_count) {
+    if (block == nullptr && a != 0) return kCardBadArgument;
+    Request<> request(id, size_t{a} + 7);
+    request.bytes(kArgOffset, block, a);
+    const uint16_t status = query_fixed_block(ctx, request, kReplyDataOffset, out, b);
+    if (status == kCardOk && out_count != nullptr) *out_count = b;
+    return status;
+}
+
+uint16_t card_query_id_u16s_bytes(CardContext* ctx, uint16_t id, const uint16_t* values, uint32_t n, uint16_t* out,
+                                  uint32_t m, uint32_t* out_bytes) {
+    if (values == nullptr && n != 0) return kCardBadArgument;
+    Request<> request(id, kArgOffset + 2 * size_t{n});
+    for (uint32_t i = 0; i < n; ++i) request.u16(kArgOffset + 2 * size_t{i}, values[i]);
+    const uint16_t status = query_fixed_block(ctx, request, kReplyDataOffset, out, 2 * size_t{m});
+    if (status == kCardOk && out_bytes != nullptr) *out_bytes = 2 * m;
+    return status;
+}
+
+uint16_t card_query_id_i32s_i32s(CardContext* ctx, uint16_t id, const int32_t* values, uint32_t n, int32_t* out,
+                                 uint32_t m, uint32_t* out_m) {
+    if (values == nullptr && n != 0) return kCardBadArgument;
+    Request<> request(id, kWideArgOffset + 4 * size_t{n});
+    for (uint32_t i = 0; i < n; ++i) request.i32(kWideArgOffset + 4 * size_t{i}, values[i]);
+    const uint16_t status = query_fixed_block(ctx, request, kValuesOffset, out, 4 * size_t{m});
+    if (status == kCardOk && out_m != nullptr) *out_m = m;
+    return status;
+}
+
+uint16_t card_query_id_u8_bytes(CardContext* ctx, uint16_t id, uint8_t arg, void* out, uint32_t capacity,
+                                uint32_t* available) {
+    Request<> request(id, 8);
+    request.u8(kArgOffset, arg);
+    return query_available_block(ctx, request, kReplyDataOffset, CapacityRule::kAtMostAvailable, out, capacity,
+                                 available);
+}
+
+namespace {
+uint16_t query_i32s_block(CardContext* ctx, uint16_t id, const int32_t* values, uint32_t n, void* out,
+                          uint32_t capacity, uint32_t* available, size_t overhead) {
+    if (values == nullptr && n != 0) return kCardBadArgument;
+    Request<> request(id, kWideArgOffset + 4 * size_t{n});
+    for (uint32_t i = 0; i < n; ++i) request.i32(kWideArgOffset + 4 * size_t{i}, values[i]);
+    return query_available_block(ctx, request, overhead, CapacityRule::kAtLeastAvailable, out, capacity, available);
+}
+}  // namespace
+
+uint16_t card_query_id_i32s_block(CardContext* ctx, uint16_t id, const int32_t* values, uint32_t n, void* out,
+                                  uint32_t capacity, uint32_t* available) {
+    return query_i32s_block(ctx, id, values, n, out, capacity, available, 15);
+}
+
+uint16_t card_query_id_i32s_block19(CardContext* ctx, uint16_t id, const int32_t* values, uint32_t n, void* out,
+                                    uint32_t capacity, uint32_t* available) {
+    return query_i32s_block(ctx, id, values, n, out, capacity, available, 19);
+}
+
+uint16_t card_query_id_u16_bytes(CardContext* ctx, uint16_t id, uint16_t arg, void* out, uint32_t capacity,
+                                 uint32_t* available) {
+    Request<> request(id, 8);
+    request.u16(kArgOffset, arg);
+    return query_available_block(ctx, request, 15, CapacityRule::kAtLeastAvailable, out, capacity, available);
+}
+
+uint16_t card_query_id_text(CardContext* ctx, uint16_t id, char* out, uint32_t capacity, uint32_t* available) {
+    Request<> request(id, kRequestHeaderBytes);
+    if (card_newer_by_type_or_info(*ctx)) {
+        return query_available_block(ctx, request, 12, CapacityRule::kAtMostAvailable, out, capacity, available);
+    }
+    return query_available_block(ctx, request, 14, CapacityRule::kAtLeastAvailable, out, capacity, available);
+}
+
+// ---- identity ----
+
+uint8_t card_query_dip_byte(CardContext* ctx) {
+    uint8_t v = 0;
+    return card_query_id_u8(ctx, 81, &v) == kCardOk ? v : 0;
+}
+
+uint16_t card_query_client_id(CardContext* ctx, uint16_t* out) { return card_query_id_u16(ctx, 72, out); }
+uint16_t card_query_type_word(CardContext* ctx, uint32_t* out) { return card_query_id_u32(ctx, 73, out); }
+uint16_t card_query_byte237(CardContext* ctx, uint8_t* out) { return card_query_id_u8(ctx, 237, out); }
+
+uint16_t TOBGetHardwareId(CardContext* ctx, uint32_t* out) {
+    if (card_on_platform_7339(*ctx)) return card_query_id_u32(ctx, 499, out);
+    if (ctx->m_dwWindowSize == 0x4000 || ctx->m_dwWindowSize == 0x400000) return card_query_id_u32(ctx, 74, out);
+    uint16_t narrow = 0;
+    const uint16_t status = card_query_id_u16(ctx, 74, &narrow);
+    if (status == kCardOk && out != nullptr) *out = narrow;
+    return status;
+}
+
+uint16_t card_query_firmware_version(CardContext* ctx, uint32_t* out) { return card_query_id_u32(ctx, 75, out); }
+uint16_t TOBGetSoftPlatformVersion(CardContext* ctx, uint32_t* out) { return card_query_id_u32(ctx, 500, out); }
+uint16_t card_query_card_status_byte(CardContext* ctx, uint8_t* out) { return card_query_id_u8(ctx, 70, out); }
+uint16_t card_query_axis_count(CardContext* ctx, uint8_t* out) { return card_query_id_u8(ctx, 76, out); }
+
+uint16_t card_query_crd_count(CardContext* ctx, uint8_t* out) {
+    uint8_t v = 0;
+    if (card_query_id_u8(ctx, 71, &v) != kCardOk) {
+        if (out != nullptr) *out = 2;
+        return 1;
+    }
+    if (out != nullptr) *out = v;
+    return kCardOk;
+}
+
+// ---- axis and list commands ----
+
+uint8_t card_query_check_done(CardContext* ctx, uint8_t axis) {
+    Request<> r(3, 8);
+    r.u8(kArgOffset, axis);
+    return value_or_zero<uint8_t>(ctx, r);
+}
+
+uint8_t card_query_conti_check_done_crd(CardContext* ctx, uint8_t crd) {
+    Request<> r(19, 8);
+    r.u8(kArgOffset, crd);
+    return value_or_zero<uint8_t>(ctx, r);
+}
+
+uint16_t card_send_decel_stop(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 4, axis); }
+uint16_t card_send_imd_stop(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 5, axis); }
+uint16_t card_send_emg_stop(CardContext* ctx) { return card_send_id_u8(ctx, 5, 255); }
+
+uint32_t card_query_stop_reason(CardContext* ctx, uint8_t axis) {
+    Request<> r(8, 8);
+    r.u8(kArgOffset, axis);
+    return value_or_zero<uint32_t>(ctx, r);
+}
+
+uint16_t card_send_pmove_prepare(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 21, axis); }
+uint16_t card_send_pmove_start(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 26, axis); }
+uint16_t card_send_vmove_prepare(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 29, axis); }
+uint16_t card_send_vmove_start(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 30, axis); }
+uint16_t card_send_home_move(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 36, axis); }
+uint16_t card_send_handwheel_move(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 362, axis); }
+uint16_t card_send_conti_reset_list(CardContext* ctx, uint8_t crd) { return card_send_id_u8(ctx, 52, crd); }
+
+namespace {
+uint32_t query_u32_by_u8(CardContext* ctx, uint16_t id, uint8_t arg) {
+    Request<> r(id, 8);
+    r.u8(kArgOffset, arg);
+    return value_or_zero<uint32_t>(ctx, r);
+}
+uint16_t query_u16_by_u8(CardContext* ctx, uint16_t id, uint8_t arg) {
+    Request<> r(id, 8);
+    r.u8(kArgOffset, arg);
+    return value_or_zero<uint16_t>(ctx, r);
+}
+uint16_t query_length(CardContext* ctx, uint16_t id, double* out) {
+    if (out == nullptr) return kCardBadArgument;
+    float v = 0;
+    const uint16_t status = card_query_id_f32(ctx, id, &v);
+    if (status == kCardOk) *out = v;
+    return status;
+}
+}  // namespace
+
+uint32_t card_query_conti_remain_space(CardContext* ctx, uint8_t crd) { return query_u32_by_u8(ctx, 167, crd); }
+uint32_t card_query_conti_current_mark(CardContext* ctx, uint8_t crd) { return query_u32_by_u8(ctx, 168, crd); }
+uint32_t card_query_conti_processed_remain_space(CardContext* ctx, uint8_t crd) {
+    return query_u32_by_u8(ctx, 185, crd);
+}
+uint32_t card_query_vector_speed(CardContext* ctx, uint8_t crd) { return query_u32_by_u8(ctx, 56, crd); }
+uint16_t card_query_conti_total_length(CardContext* ctx, double* out) { return query_length(ctx, 117, out); }
+uint16_t card_query_conti_remain_length(CardContext* ctx, double* out) { return query_length(ctx, 116, out); }
+uint32_t card_query_compare_points_runned(CardContext* ctx, uint8_t unit) { return query_u32_by_u8(ctx, 89, unit); }
+uint16_t card_query_compare_points_remained(CardContext* ctx, uint8_t unit) { return query_u16_by_u8(ctx, 90, unit); }
+
+uint16_t card_query_compare_current_point_multi(CardContext* ctx, uint8_t unit, uint32_t* out) {
+    return card_query_id_u8_u32(ctx, 207, unit, out);
+}
+
+uint32_t card_query_compare_points_runned_multi(CardContext* ctx, uint8_t unit) {
+    uint32_t v = 0;
+    const uint16_t status = card_query_id_u8_u32(ctx, 209, unit, &v);
+    return status != kCardOk ? status : v;
+}
+
+uint32_t card_query_compare_points_remained_multi(CardContext* ctx, uint8_t unit) {
+    uint16_t v = 0;
+    const uint16_t status = card_query_id_u8_u16(ctx, 210, unit, &v);
+    return status != kCardOk ? status : v;
+}
+
+uint16_t card_query_pvt_remain_space(CardContext* ctx, uint8_t axis) { return query_u16_by_u8(ctx, 123, axis); }
+uint16_t card_send_reset_latch_flag(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 94, axis); }
+uint16_t card_send_reset_clear_flag(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 96, axis); }
+uint16_t card_send_reset_counter_flag(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 98, axis); }
+
+uint16_t card_query_errcode(CardContext* ctx, uint8_t axis) {
+    uint16_t v = 0;
+    return card_query_id_u8_u16(ctx, 106, axis, &v) == kCardOk ? v : kErrcodeUnknown;
+}
+
+uint16_t card_send_clear_errcode(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 107, axis); }
+
+uint16_t card_query_bus_errcode(CardContext* ctx, uint8_t port, uint16_t* out) {
+    uint16_t v = 0;
+    const uint16_t status = card_query_id_u8_u16(ctx, 1010, port, &v);
+    if (out != nullptr) *out = status == kCardOk ? v : 0;
+    return status;
+}
+
+uint16_t card_send_clear_bus_errcode(CardContext* ctx, uint8_t port) { return card_send_id_u8(ctx, 1011, port); }
+
+uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis) {
+    Request<> r(1031, 8);
+    r.u16(kArgOffset, axis);
+    uint16_t v = 0;
+    return query_scalar(ctx, r, kValuesOffset, &v) == kCardOk ? v : kErrcodeUnknown;
+}
+
+uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis) { return card_send_id_u16(ctx, 1032, axis); }
+
+uint16_t card_send_test_software(CardContext* ctx, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
+    Request<> r(78, 14);
+    r.u16(6, a).u16(8, b).u16(10, c).u16(12, d);
+    return send(ctx, r);
+}
+
+namespace {
+constexpr size_t kSynMoveBlockSize = 256;
+constexpr size_t kSynMoveEntry = 6;
+
+template <class Distance>
+uint16_t send_syn_move(CardContext* ctx, uint32_t count, const uint8_t* axes, const uint8_t* modes,
+                       const Distance* distances) {
+    if (count > kSynMoveAxesMax) return kCardBadArgument;
+    if (count != 0 && (axes == nullptr || modes == nullptr || distances == nullptr)) return kCardBadArgument;
+    std::bitset<256> seen;
+    uint8_t block[kSynMoveBlockSize] = {};
+    block[0] = static_cast<uint8_t>(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (seen.test(axes[i])) return kCardBadArgument;
+        seen.set(axes[i]);
+        uint8_t* entry = block + 1 + kSynMoveEntry * i;
+        entry[0] = axes[i];
+        entry[1] = modes[i];
+        wire::store(entry + 2, distances[i]);
+    }
+    return card_send_id_bytes(ctx, 113, block, static_cast<uint32_t>(1 + kSynMoveEntry * count));
+}
+}  // namespace
+
+uint16_t card_send_syn_move(CardContext* ctx, uint32_t count, const uint8_t* axes, const uint8_t* modes,
+                            const int32_t* distances) {
+    return send_syn_move(ctx, count, axes, modes, distances);
+}
+
+uint16_t card_send_syn_move_unit(CardContext* ctx, uint32_t count, const uint8_t* axes, const uint8_t* modes,
+                                 const float* distances) {
+    return send_syn_move(ctx, count, axes, modes, distances);
+}
+
+int32_t card_release_has_p_tag(CardContext* ctx) {
+    constexpr uint32_t kTextSize = 100;
+    constexpr size_t kTagWindow = 98;
+    char text[kTextSize] = {};
+    uint32_t available = 0;
+    if (card_query_id_text(ctx, 210, text, kTextSize, &available) != kCardOk) return -1;
+    const std::string_view release(text, strnlen(text, kTextSize));
+    const size_t at = release.find("_P_");
+    return at != std::string_view::npos && at < kTagWindow ? 2 : -1;
+}
+
+// ---- list commands ----
+
+uint16_t card_list_command(const CardContext& c, uint8_t crd, uint16_t older, uint16_t newer) {
+    return card_uses_older_list_commands(c, crd) ? older : newer;
+}
+
+uint16_t card_stop_list_command(const CardContext& c, uint8_t crd, uint16_t base, uint16_t list) {
+    return card_uses_base_stop_commands(c, crd) ? base : list;
+}
+
+uint16_t card_send_conti_start_list(CardContext* ctx, uint8_t crd) {
+    return card_send_id_u8(ctx, card_list_command(*ctx, crd, 46, 162), crd);
+}
+uint16_t card_send_conti_pause_list(CardContext* ctx, uint8_t crd) {
+    return card_send_id_u8(ctx, card_list_command(*ctx, crd, 47, 163), crd);
+}
+uint8_t card_query_conti_run_state(CardContext* ctx, uint8_t crd) {
+    Request<> r(card_list_command(*ctx, crd, 48, 169), 8);
+    r.u8(kArgOffset, crd);
+    return value_or_zero<uint8_t>(ctx, r);
+}
+uint16_t card_send_conti_close_list(CardContext* ctx, uint8_t crd) {
+    return card_send_id_u8(ctx, card_list_command(*ctx, crd, 53, 166), crd);
+}
+uint16_t card_send_conti_decel_stop_list(CardContext* ctx, uint8_t crd) {
+    return card_send_id_u8(ctx, card_stop_list_command(*ctx, crd, 50, 164), crd);
+}
+uint16_t card_send_conti_imd_stop_list(CardContext* ctx, uint8_t crd) {
+    return card_send_id_u8(ctx, card_stop_list_command(*ctx, crd, 51, 165), crd);
+}
+uint8_t card_query_check_done_multicoor(CardContext* ctx, uint8_t crd) {
+    Request<> r(card_stop_list_command(*ctx, crd, 49, 170), 8);
+    r.u8(kArgOffset, crd);
+    return value_or_zero<uint8_t>(ctx, r);
+}
+
+}  // namespace mh::card

@@ -1,0 +1,183 @@
+// Generic card senders and queries by packet shape, called with the command id, and the fixed
+// commands built on them. Requests: u16 length at 0, u16 command id at 2, parameters from byte
+// 6 (from 8 where noted); reply data from byte 12. The result is the exchange status unless a
+// function says otherwise.
+//
+// Reads come in two kinds. Where the caller names the amount (a scalar, m values), a reply too
+// short to carry it gives 18 and the out-values stay unchanged. Where the reply names the amount
+// (a count, the bytes available), it is clamped to what the reply carries and checked against
+// the caller's capacity: 2 for the count forms, 100 for the byte forms. A capacity of 0 turns
+// that check off for the byte forms; the buffer must then take a whole mailbox reply
+// (kCardReplyDataMax bytes).
+#pragma once
+
+#include <cstdint>
+
+#include "card_access/card_context.h"
+#include "card_access/packet_codec.h"
+
+namespace mh::card {
+
+inline constexpr uint32_t kSendBytesMax = 1252;
+inline constexpr uint32_t kSendI32BytesMax = 1248;
+inline constexpr uint32_t kSendValuesMax = 313;
+// Axes of one synchronous move (its block is assembled in 256 bytes).
+inline constexpr uint32_t kSynMoveAxesMax = 42;
+// Data bytes of the largest ordinary reply.
+inline constexpr uint32_t kCardReplyDataMax = exchange_limits(ExchangeVariant::kStandard).reply_bytes - kReplyDataOffset;
+// Returned by card_query_errcode and card_query_axis_errcode when the exchange fails.
+inline constexpr uint16_t kErrcodeUnknown = 0xFFFF;
+
+// ---- generic senders ----
+uint16_t card_send_id(CardContext* ctx, uint16_t id);
+uint16_t card_send_id_u8(CardContext* ctx, uint16_t id, uint8_t value);
+uint16_t card_send_id_u16(CardContext* ctx, uint16_t id, uint16_t value);
+// i32 at 8, bytes 6-7 zero.
+uint16_t card_send_id_u16_i32(CardContext* ctx, uint16_t id, int32_t value);
+// n bytes at 6 and a zero byte; length 6 + n rounded up to even, at least 8. n above 1252: 2.
+uint16_t card_send_id_bytes(CardContext* ctx, uint16_t id, const void* block, uint32_t n);
+// i32 at 6, n bytes at 10 and a zero byte; length n + 11. n above 1248: 2.
+uint16_t card_send_id_i32_bytes(CardContext* ctx, uint16_t id, int32_t value, const void* block, uint32_t n);
+// n i32 from byte 8; length 8 + 4n. n above 313: 2.
+uint16_t card_send_id_i32s(CardContext* ctx, uint16_t id, const int32_t* values, uint32_t n);
+// n u16 from byte 6; length 6 + 2n, and 8 when n is below 2. n above 313: 2.
+uint16_t card_send_id_u16s(CardContext* ctx, uint16_t id, const uint16_t* values, uint32_t n);
+
+// ---- generic queries: scalars (a null out-value is allowed) ----
+uint16_t card_query_id_u8(CardContext* ctx, uint16_t id, uint8_t* out);
+uint16_t card_query_id_u8_u8(CardContext* ctx, uint16_t id, uint8_t arg, uint8_t* out);
+uint16_t card_query_id_u16(CardContext* ctx, uint16_t id, uint16_t* out);
+uint16_t card_query_id_u8_u16(CardContext* ctx, uint16_t id, uint8_t arg, uint16_t* out);
+uint16_t card_query_id_u16_u16(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* out);
+uint16_t card_query_id_u32(CardContext* ctx, uint16_t id, uint32_t* out);
+uint16_t card_query_id_u8_u32(CardContext* ctx, uint16_t id, uint8_t arg, uint32_t* out);
+uint16_t card_query_id_u16_u32(CardContext* ctx, uint16_t id, uint16_t arg, uint32_t* out);
+// i32 at 8 (length 12), u16 reply.
+uint16_t card_query_id_i32_u16(CardContext* ctx, uint16_t id, int32_t arg, uint16_t* out);
+// u16 at 6, i32 from reply byte 16.
+uint16_t card_query_id_u16_i32at16(CardContext* ctx, uint16_t id, uint16_t arg, int32_t* out);
+uint16_t card_query_id_f32(CardContext* ctx, uint16_t id, float* out);
+
+// ---- generic queries: counted i32 arrays (u32 count at 12, values from 16) ----
+// A count above `capacity` gives 2 and copies nothing; `count` (optional) gets the number of
+// values copied.
+uint16_t card_query_id_u8_i32s(CardContext* ctx, uint16_t id, uint8_t arg, int32_t* values, uint32_t capacity,
+                               uint32_t* count);
+uint16_t card_query_id_u16_i32s(CardContext* ctx, uint16_t id, uint16_t arg, int32_t* values, uint32_t capacity,
+                                uint32_t* count);
+// i32 at 8, bytes 6-7 zero (length 12).
+uint16_t card_query_id_u16_i32_i32s(CardContext* ctx, uint16_t id, int32_t arg, int32_t* values, uint32_t capacity,
+                                    uint32_t* count);
+uint16_t card_query_id_i32s(CardContext* ctx, uint16_t id, int32_t* values, uint32_t capacity, uint32_t* count);
+
+// ---- generic queries: blocks ----
+// Reply data of (reply length - 14) bytes from 12; a reply shorter than 14 gives 24. A block
+// larger than `capacity_words` words gives 100. `word_count` gets the number of 16-bit words.
+uint16_t card_query_id_u16_words(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* words,
+                                 uint32_t capacity_words, uint32_t* word_count);
+// One u16 per entry of the card's bus-axis map from 12; `byte_count` gets the bytes copied.
+uint16_t card_query_id_u16_axis_words(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* words,
+                                      uint32_t capacity_words, uint32_t* byte_count);
+// a bytes at 6 (length a + 7); b bytes from reply byte 12; `out_count` gets b.
+uint16_t card_query_id_bytes_bytes(CardContext* ctx, uint16_t id, const void* block, uint32_t a, void* out,
+                                   uint32_t b, uint32_t* out_count);
+// n u16 at 6 (length 6 + 2n); m u16 from reply byte 12; `out_bytes` gets 2m.
+uint16_t card_query_id_u16s_bytes(CardContext* ctx, uint16_t id, const uint16_t* values, uint32_t n, uint16_t* out,
+                                  uint32_t m, uint32_t* out_bytes);
+// n i32 from 8 (length 8 + 4n); m i32 from reply byte 16; `out_m` gets m.
+uint16_t card_query_id_i32s_i32s(CardContext* ctx, uint16_t id, const int32_t* values, uint32_t n, int32_t* out,
+                                 uint32_t m, uint32_t* out_m);
+// u8 at 6; available = reply length - 12 bytes from 12. A non-zero capacity above the available
+// bytes gives 100; `capacity` bytes are copied (all available ones for 0).
+uint16_t card_query_id_u8_bytes(CardContext* ctx, uint16_t id, uint8_t arg, void* out, uint32_t capacity,
+                                uint32_t* available);
+// n i32 from 8; available = reply length - 15 (block19: - 19). A non-zero capacity below the
+// available bytes gives 100; the available bytes are copied from 12.
+uint16_t card_query_id_i32s_block(CardContext* ctx, uint16_t id, const int32_t* values, uint32_t n, void* out,
+                                  uint32_t capacity, uint32_t* available);
+uint16_t card_query_id_i32s_block19(CardContext* ctx, uint16_t id, const int32_t* values, uint32_t n, void* out,
+                                    uint32_t capacity, uint32_t* available);
+// u16 at 6; as card_query_id_i32s_block.
+uint16_t card_query_id_u16_bytes(CardContext* ctx, uint16_t id, uint16_t arg, void* out, uint32_t capacity,
+                                 uint32_t* available);
+// No parameters. Newer cards: available = reply length - 12, a non-zero capacity above it gives
+// 100 and `capacity` bytes are copied; other cards: available = reply length - 14, a non-zero
+// capacity below it gives 100 and the available bytes are copied.
+uint16_t card_query_id_text(CardContext* ctx, uint16_t id, char* out, uint32_t capacity, uint32_t* available);
+
+// ---- identity ----
+uint8_t card_query_dip_byte(CardContext* ctx);                       // 81; 0 on failure
+uint16_t card_query_client_id(CardContext* ctx, uint16_t* out);      // 72
+uint16_t card_query_type_word(CardContext* ctx, uint32_t* out);      // 73
+uint16_t card_query_byte237(CardContext* ctx, uint8_t* out);         // 237
+// 499 on the 0x7339 platform; else 74, a u32 on 0x4000 and 0x400000 windows, else a u16.
+uint16_t TOBGetHardwareId(CardContext* ctx, uint32_t* out);
+uint16_t card_query_firmware_version(CardContext* ctx, uint32_t* out);  // 75
+uint16_t TOBGetSoftPlatformVersion(CardContext* ctx, uint32_t* out);    // 500
+uint16_t card_query_card_status_byte(CardContext* ctx, uint8_t* out);   // 70
+uint16_t card_query_axis_count(CardContext* ctx, uint8_t* out);         // 76
+// 71; on failure the out-value is 2 and the result 1.
+uint16_t card_query_crd_count(CardContext* ctx, uint8_t* out);
+
+// ---- axis and list commands (u8 axis, coordinate system or unit at 6) ----
+uint8_t card_query_check_done(CardContext* ctx, uint8_t axis);           // 3; 0 on failure
+uint8_t card_query_conti_check_done_crd(CardContext* ctx, uint8_t crd);  // 19; 0 on failure
+uint16_t card_send_decel_stop(CardContext* ctx, uint8_t axis);           // 4
+uint16_t card_send_imd_stop(CardContext* ctx, uint8_t axis);             // 5
+uint16_t card_send_emg_stop(CardContext* ctx);                           // 5, axis 255
+uint32_t card_query_stop_reason(CardContext* ctx, uint8_t axis);         // 8; 0 on failure
+uint16_t card_send_pmove_prepare(CardContext* ctx, uint8_t axis);        // 21
+uint16_t card_send_pmove_start(CardContext* ctx, uint8_t axis);          // 26
+uint16_t card_send_vmove_prepare(CardContext* ctx, uint8_t axis);        // 29
+uint16_t card_send_vmove_start(CardContext* ctx, uint8_t axis);          // 30
+uint16_t card_send_home_move(CardContext* ctx, uint8_t axis);            // 36
+uint16_t card_send_handwheel_move(CardContext* ctx, uint8_t axis);       // 362
+uint16_t card_send_conti_reset_list(CardContext* ctx, uint8_t crd);      // 52
+uint32_t card_query_conti_remain_space(CardContext* ctx, uint8_t crd);   // 167; 0 on failure
+uint32_t card_query_conti_current_mark(CardContext* ctx, uint8_t crd);   // 168; 0 on failure
+uint32_t card_query_conti_processed_remain_space(CardContext* ctx, uint8_t crd);  // 185; 0 on failure
+uint32_t card_query_vector_speed(CardContext* ctx, uint8_t crd);         // 56; 0 on failure
+// 117 and 116: a float widened into the out-value; a null out-value gives 2.
+uint16_t card_query_conti_total_length(CardContext* ctx, double* out);
+uint16_t card_query_conti_remain_length(CardContext* ctx, double* out);
+uint32_t card_query_compare_points_runned(CardContext* ctx, uint8_t unit);     // 89; 0 on failure
+uint16_t card_query_compare_points_remained(CardContext* ctx, uint8_t unit);   // 90; 0 on failure
+uint16_t card_query_compare_current_point_multi(CardContext* ctx, uint8_t unit, uint32_t* out);  // 207
+// 209 and 210: the status when it is not 0, else the value.
+uint32_t card_query_compare_points_runned_multi(CardContext* ctx, uint8_t unit);
+uint32_t card_query_compare_points_remained_multi(CardContext* ctx, uint8_t unit);
+uint16_t card_query_pvt_remain_space(CardContext* ctx, uint8_t axis);   // 123; 0 on failure
+uint16_t card_send_reset_latch_flag(CardContext* ctx, uint8_t axis);     // 94
+uint16_t card_send_reset_clear_flag(CardContext* ctx, uint8_t axis);     // 96
+uint16_t card_send_reset_counter_flag(CardContext* ctx, uint8_t axis);   // 98
+uint16_t card_query_errcode(CardContext* ctx, uint8_t axis);             // 106; kErrcodeUnknown on failure
+uint16_t card_send_clear_errcode(CardContext* ctx, uint8_t axis);        // 107
+uint16_t card_query_bus_errcode(CardContext* ctx, uint8_t port, uint16_t* out);  // 1010; out 0 on failure
+uint16_t card_send_clear_bus_errcode(CardContext* ctx, uint8_t port);    // 1011
+uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis);       // 1031, from reply byte 16
+uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis);  // 1032
+// 78: four u16 at 6, 8, 10, 12 (length 14).
+uint16_t card_send_test_software(CardContext* ctx, uint16_t a, uint16_t b, uint16_t c, uint16_t d);
+// 113: u8 axis count, then per axis u8 axis, u8 position mode, i32 (or f32) distance, sent as a
+// byte block. An axis named twice, more than 42 axes or a null array gives 2 and sends nothing.
+uint16_t card_send_syn_move(CardContext* ctx, uint32_t count, const uint8_t* axes, const uint8_t* modes,
+                            const int32_t* distances);
+uint16_t card_send_syn_move_unit(CardContext* ctx, uint32_t count, const uint8_t* axes, const uint8_t* modes,
+                                 const float* distances);
+// 210 release text: 2 when "_P_" starts within its first 98 characters; -1 otherwise and on failure.
+int32_t card_release_has_p_tag(CardContext* ctx);
+
+// ---- list commands chosen by the command-set rules (command_set.h) ----
+uint16_t card_send_conti_start_list(CardContext* ctx, uint8_t crd);   // 46 / 162
+uint16_t card_send_conti_pause_list(CardContext* ctx, uint8_t crd);   // 47 / 163
+uint8_t card_query_conti_run_state(CardContext* ctx, uint8_t crd);    // 48 / 169; 0 on failure
+uint16_t card_send_conti_close_list(CardContext* ctx, uint8_t crd);   // 53 / 166
+uint16_t card_send_conti_decel_stop_list(CardContext* ctx, uint8_t crd);   // 50 / 164
+uint16_t card_send_conti_imd_stop_list(CardContext* ctx, uint8_t crd);     // 51 / 165
+uint8_t card_query_check_done_multicoor(CardContext* ctx, uint8_t crd);    // 49 / 170; 0 on failure
+
+// The command ids the two list rules choose between, for callers that build their own requests.
+uint16_t card_list_command(const CardContext& c, uint8_t crd, uint16_t older, uint16_t newer);
+uint16_t card_stop_list_command(const CardContext& c, uint8_t crd, uint16_t base, uint16_t list);
+
+}  // namespace mh::card

@@ -1,0 +1,136 @@
+#include "card_access/param_accessors.h"
+
+#include <bit>
+
+#include "card_access/command_set.h"
+#include "card_access/convert.h"
+
+namespace mh::card {
+namespace {
+
+// The watchdog is fed by writing this value to its parameter.
+constexpr uint8_t kWatchdogFeed = 254;
+
+template <class T>
+T narrow_from_double(double v) {
+    return static_cast<T>(truncate_to_i64(v));
+}
+
+// Speeds in units: older-set cards take thousandths, newer cards the value itself.
+int32_t speed_unit_value(const CardContext& c, double v) {
+    return truncate_to_i32(card_newer_by_type_or_info(c) ? v : v * 1000.0);
+}
+
+uint16_t set_path_error(CardContext* ctx, uint16_t id, uint16_t index, double v, double scale) {
+    if (card_newer_by_type_or_info(*ctx)) return MSetting_SetParamF32(ctx, id, index, static_cast<float>(v));
+    return MSetting_SetParamI32(ctx, id, index, truncate_to_i32(v * scale));
+}
+
+}  // namespace
+
+#define MH_PARAM_IDX_VALUE_AXIS8 static_cast<uint8_t>(index)
+#define MH_PARAM_IDX_VALUE_WIDE16 index
+#define MH_PARAM_IDX_VALUE_INDEX16 index
+#define MH_PARAM_IDX_VALUE_ZERO 0
+#define MH_PARAM_IDX_ARG_AXIS8 , index
+#define MH_PARAM_IDX_ARG_WIDE16 , index
+#define MH_PARAM_IDX_ARG_INDEX16 , index
+#define MH_PARAM_IDX_ARG_ZERO
+
+#define MH_PARAM_HEAD(ret, name, idx, ...) ret name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx __VA_OPT__(, ) __VA_ARGS__)
+#define MH_IDX(idx) MH_PARAM_IDX_VALUE_##idx
+
+#define MH_PARAM_DEF_GET_U8(name, id, idx, scale) \
+    MH_PARAM_HEAD(uint8_t, name, idx) { return MSetting_GetParamU8(ctx, id, MH_IDX(idx)); }
+#define MH_PARAM_DEF_SET_U8(name, id, idx, scale) \
+    MH_PARAM_HEAD(uint16_t, name, idx, uint8_t value) { return MSetting_SetParamU8(ctx, id, MH_IDX(idx), value); }
+#define MH_PARAM_DEF_GET_U16(name, id, idx, scale) \
+    MH_PARAM_HEAD(uint16_t, name, idx) { return MSetting_GetParamU16(ctx, id, MH_IDX(idx)); }
+#define MH_PARAM_DEF_SET_U16(name, id, idx, scale) \
+    MH_PARAM_HEAD(uint16_t, name, idx, uint16_t value) { return MSetting_SetParamU16(ctx, id, MH_IDX(idx), value); }
+#define MH_PARAM_DEF_GET_U16_OR_1954(name, id, idx, scale) \
+    MH_PARAM_HEAD(int32_t, name, idx) { return MSetting_GetParamU16Or1954(ctx, id, static_cast<uint8_t>(MH_IDX(idx))); }
+#define MH_PARAM_DEF_GET_I32(name, id, idx, scale) \
+    MH_PARAM_HEAD(int32_t, name, idx) { return MSetting_GetParamI32(ctx, id, MH_IDX(idx)); }
+#define MH_PARAM_DEF_GET_U32_SCALED(name, id, idx, scale)                                       \
+    MH_PARAM_HEAD(double, name, idx) {                                                          \
+        return static_cast<double>(static_cast<uint32_t>(MSetting_GetParamI32(ctx, id, MH_IDX(idx)))) / (scale); \
+    }
+#define MH_PARAM_DEF_SET_I32(name, id, idx, scale) \
+    MH_PARAM_HEAD(uint16_t, name, idx, int32_t value) { return MSetting_SetParamI32(ctx, id, MH_IDX(idx), value); }
+#define MH_PARAM_DEF_SET_I32_SCALED(name, id, idx, scale)                                        \
+    MH_PARAM_HEAD(uint16_t, name, idx, double value) {                                           \
+        return MSetting_SetParamI32(ctx, id, MH_IDX(idx), truncate_to_i32(value * (scale)));     \
+    }
+#define MH_PARAM_DEF_SET_SPEED_UNIT(name, id, idx, scale)                                        \
+    MH_PARAM_HEAD(uint16_t, name, idx, double value) {                                           \
+        return MSetting_SetParamI32(ctx, id, MH_IDX(idx), speed_unit_value(*ctx, value));        \
+    }
+#define MH_PARAM_DEF_GET_F32(name, id, idx, scale) \
+    MH_PARAM_HEAD(double, name, idx) { return MSetting_GetParamF32(ctx, id, MH_IDX(idx)); }
+#define MH_PARAM_DEF_SET_F32(name, id, idx, scale) \
+    MH_PARAM_HEAD(uint16_t, name, idx, float value) { return MSetting_SetParamF32(ctx, id, MH_IDX(idx), value); }
+#define MH_PARAM_DEF_READ_F32(name, id, idx, scale) \
+    MH_PARAM_HEAD(uint16_t, name, idx, double* value) { return MSetting_ReadParamF32(ctx, id, MH_IDX(idx), value); }
+#define MH_PARAM_DEF_SET_64(name, id, idx, scale)                                                \
+    MH_PARAM_HEAD(uint16_t, name, idx, int64_t value) {                                          \
+        return MSetting_SetParam64(ctx, id, MH_IDX(idx), static_cast<uint64_t>(value));          \
+    }
+#define MH_PARAM_DEF_CALL_WATCHDOG(name, id, idx, scale) \
+    MH_PARAM_HEAD(uint16_t, name, idx) { return MSetting_SetParamU8(ctx, id, MH_IDX(idx), kWatchdogFeed); }
+#define MH_PARAM_DEF_SET_PATH_ERROR(name, id, idx, scale) \
+    MH_PARAM_HEAD(uint16_t, name, idx, double value) { return set_path_error(ctx, id, MH_IDX(idx), value, scale); }
+
+#define MH_PARAM(kind, name, id, idx, scale) MH_PARAM_DEF_##kind(name, id, idx, scale)
+#include "card_access/param_accessors.def"
+#undef MH_PARAM
+
+// ---- the table ----
+
+#define MH_GETTER(name, idx) \
+    [](CardContext* c, uint16_t index) -> double { (void)index; return static_cast<double>(name(c MH_PARAM_IDX_ARG_##idx)); }
+#define MH_SETTER(name, idx, T)                                          \
+    [](CardContext* c, uint16_t index, double v) -> uint16_t {           \
+        (void)index;                                                     \
+        return name(c MH_PARAM_IDX_ARG_##idx, narrow_from_double<T>(v)); \
+    }
+#define MH_SETTER_D(name, idx) \
+    [](CardContext* c, uint16_t index, double v) -> uint16_t { (void)index; return name(c MH_PARAM_IDX_ARG_##idx, v); }
+
+#define MH_FNS_GET_U8(name, idx) MH_GETTER(name, idx), nullptr
+#define MH_FNS_GET_U16(name, idx) MH_GETTER(name, idx), nullptr
+#define MH_FNS_GET_U16_OR_1954(name, idx) MH_GETTER(name, idx), nullptr
+#define MH_FNS_GET_I32(name, idx) MH_GETTER(name, idx), nullptr
+#define MH_FNS_GET_U32_SCALED(name, idx) MH_GETTER(name, idx), nullptr
+#define MH_FNS_GET_F32(name, idx) MH_GETTER(name, idx), nullptr
+#define MH_FNS_READ_F32(name, idx)                                                                          \
+    [](CardContext* c, uint16_t index) -> double {                                                          \
+        (void)index;                                                                                        \
+        double v = 0;                                                                                       \
+        name(c MH_PARAM_IDX_ARG_##idx, &v);                                                                 \
+        return v;                                                                                           \
+    }, nullptr
+#define MH_FNS_SET_U8(name, idx) nullptr, MH_SETTER(name, idx, uint8_t)
+#define MH_FNS_SET_U16(name, idx) nullptr, MH_SETTER(name, idx, uint16_t)
+#define MH_FNS_SET_I32(name, idx) nullptr, MH_SETTER(name, idx, int32_t)
+#define MH_FNS_SET_64(name, idx) nullptr, MH_SETTER(name, idx, int64_t)
+#define MH_FNS_SET_I32_SCALED(name, idx) nullptr, MH_SETTER_D(name, idx)
+#define MH_FNS_SET_SPEED_UNIT(name, idx) nullptr, MH_SETTER_D(name, idx)
+#define MH_FNS_SET_PATH_ERROR(name, idx) nullptr, MH_SETTER_D(name, idx)
+#define MH_FNS_SET_F32(name, idx) \
+    nullptr, [](CardContext* c, uint16_t index, double v) -> uint16_t { (void)index; return name(c MH_PARAM_IDX_ARG_##idx, static_cast<float>(v)); }
+#define MH_FNS_CALL_WATCHDOG(name, idx) \
+    nullptr, [](CardContext* c, uint16_t index, double) -> uint16_t { (void)index; return name(c MH_PARAM_IDX_ARG_##idx); }
+
+namespace {
+constexpr ParamAccessor kParamAccessors[] = {
+#define MH_PARAM(kind, name, id, idx, scale) \
+    {#name, id, ParamKind::kind, ParamIndex::idx, scale, MH_FNS_##kind(name, idx)},
+#include "card_access/param_accessors.def"
+#undef MH_PARAM
+};
+}  // namespace
+
+std::span<const ParamAccessor> param_accessors() { return kParamAccessors; }
+
+}  // namespace mh::card

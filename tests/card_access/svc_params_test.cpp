@@ -1,0 +1,317 @@
+// The parameter layer against the simulated card's parameter store: one table over every
+// accessor (id and index on the wire, value encoding and scaling, get and set through the
+// store), the wrappers' failure values, and the raw pair, 64-bit and two-index forms.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+
+#include "card_access/card_params.h"
+#include "card_access/card_status.h"
+#include "card_access/param_accessors.h"
+#include "card/ethernet_card.h"
+#include "link/connect.h"
+#include "support/test_env.h"
+#include "svc_sim_card.h"
+
+using namespace mh::card;
+using mh::test::le16;
+using mh::test::le32;
+
+namespace {
+
+class CardParams : public mh::test::SimCardTest {};
+
+// The index an accessor puts on the wire for the index it is given.
+uint16_t wire_index(const ParamAccessor& a, uint16_t given) {
+    switch (a.index) {
+        case ParamIndex::AXIS8: return given & 0xFF;
+        case ParamIndex::ZERO: return 0;
+        case ParamIndex::WIDE16:
+        case ParamIndex::INDEX16: break;
+    }
+    return given;
+}
+
+uint32_t f32_bits(double v) { return std::bit_cast<uint32_t>(static_cast<float>(v)); }
+
+struct SetCase {
+    double value;
+    uint32_t low;
+    uint32_t high;  // only for 20-byte sets
+    size_t length;
+};
+
+// The value to send and what must arrive, by kind (older command set card).
+SetCase set_case(const ParamAccessor& a) {
+    switch (a.kind) {
+        case ParamKind::SET_U8: return {0x1234, 0x34, 0, 16};
+        case ParamKind::SET_U16: return {0x12345, 0x2345, 0, 16};
+        case ParamKind::SET_I32: return {-5, 0xFFFFFFFB, 0, 16};
+        case ParamKind::SET_I32_SCALED:
+            return {1.23456, static_cast<uint32_t>(static_cast<int32_t>(1.23456 * a.scale)), 0, 16};
+        case ParamKind::SET_SPEED_UNIT: return {12.5, 12500, 0, 16};
+        case ParamKind::SET_F32: return {1.5, f32_bits(1.5), 0, 16};
+        case ParamKind::SET_64: return {-3, 0xFFFFFFFD, 0xFFFFFFFF, 20};
+        case ParamKind::CALL_WATCHDOG: return {0, 254, 0, 16};
+        case ParamKind::SET_PATH_ERROR: return {2.5, 2500, 0, 16};
+        default: break;
+    }
+    ADD_FAILURE() << "not a setter: " << a.name;
+    return {};
+}
+
+struct GetCase {
+    uint32_t stored;
+    double expected;
+};
+
+GetCase get_case(const ParamAccessor& a) {
+    switch (a.kind) {
+        case ParamKind::GET_U8: return {0x1180, 0x80};
+        case ParamKind::GET_U16:
+        case ParamKind::GET_U16_OR_1954: return {0x12345, 0x2345};
+        case ParamKind::GET_I32: return {0xFFFFFFFB, -5};
+        // Read as unsigned: a value with the top bit set is not negative.
+        case ParamKind::GET_U32_SCALED: return {0xFFFFFF80, 4294967168.0 / a.scale};
+        case ParamKind::GET_F32:
+        case ParamKind::READ_F32: return {f32_bits(-2.25), -2.25};
+        default: break;
+    }
+    ADD_FAILURE() << "not a getter: " << a.name;
+    return {};
+}
+
+// Runs every accessor once through the store behind `firmware`.
+void check_every_accessor(CardContext* card, mh::sim::CardFirmwareModel& firmware, mh::sim::ParamStore& store,
+                          uint16_t set_command) {
+    store.set_home_mode_int16_supported(true);
+    const uint16_t given_index = 0x0103;
+    size_t getters = 0;
+    size_t setters = 0;
+    for (const ParamAccessor& a : param_accessors()) {
+        SCOPED_TRACE(std::string(a.name));
+        ASSERT_TRUE((a.get == nullptr) != (a.set == nullptr));
+        firmware.clear_requests();
+        const uint16_t index = wire_index(a, given_index);
+        if (a.set != nullptr) {
+            ++setters;
+            const SetCase c = set_case(a);
+            ASSERT_EQ(a.set(card, given_index, c.value), kCardOk);
+            const auto all = firmware.requests();
+            ASSERT_EQ(all.size(), 1u);
+            const auto& r = all.back();
+            ASSERT_EQ(r.bytes.size(), c.length);
+            EXPECT_EQ(le16(r.bytes, 0), c.length);
+            EXPECT_EQ(r.command, set_command);
+            EXPECT_EQ(le16(r.bytes, 6), a.id);
+            EXPECT_EQ(le16(r.bytes, 8), index);
+            EXPECT_EQ(le32(r.bytes, 12), c.low);
+            if (c.length == 20) {
+                EXPECT_EQ(le32(r.bytes, 16), c.high);
+            }
+            EXPECT_EQ(store.get(a.id, index).first, c.low);
+        } else {
+            ++getters;
+            const GetCase c = get_case(a);
+            store.set(a.id, index, c.stored);
+            EXPECT_DOUBLE_EQ(a.get(card, given_index), c.expected);
+            const auto all = firmware.requests();
+            ASSERT_EQ(all.size(), 1u);
+            const auto& r = all.back();
+            ASSERT_EQ(r.bytes.size(), 10u);
+            EXPECT_EQ(r.command, kCmdParamGet);
+            EXPECT_EQ(le16(r.bytes, 6), a.id);
+            EXPECT_EQ(le16(r.bytes, 8), index);
+        }
+    }
+    EXPECT_NE(getters, 0u);
+    EXPECT_NE(setters, 0u);
+}
+
+}  // namespace
+
+TEST_F(CardParams, EveryAccessorThroughTheStore) { check_every_accessor(card(), firmware(), params_, kCmdParamSet); }
+
+TEST(CardParamsEthernet, EveryAccessorOverTheLinkSetsWithCommand2) {
+    constexpr uint16_t kCardNo = 3;
+    mh::sim::ParamStore store;  // outlives the card that calls it
+    mh::sim::SimEthernetCard sim;
+    ASSERT_TRUE(sim.listen(mh::test::loopback_ip(), mh::sim::kCardPort));
+    store.attach(sim.firmware());
+    ASSERT_EQ(mh::link::ModbusMConnect_OpenForCard(kCardNo, 0x82, mh::test::loopback_ip().c_str(), 0, 0, 0, 0), 0);
+    static CardContext ctx;
+    ctx.m_byConnectType = kConnectEthernet;
+    ctx.m_wCardNo = kCardNo;
+    ctx.m_dwCardType = 0x9D14;
+    ctx.m_info[0] = kInfoKindLegacy;
+    // The link's heartbeat (command 0) is no parameter write: only card requests count.
+    sim.firmware().clear_requests();
+    check_every_accessor(&ctx, sim.firmware(), store, kCmdParamSetEthernet);
+    mh::link::ModbusMConnect_CloseByNo(kCardNo);
+}
+
+TEST_F(CardParams, NewerCardsTakeSpeedsAndPathErrorUnscaled) {
+    make_newer();
+    struct Case {
+        uint16_t (*set)(CardContext*, uint16_t, double);
+        uint16_t id;
+        double value;
+        uint32_t wire;
+    };
+    const Case cases[] = {
+        {MSetting_SetMaxVel, 5, 12.5, 12},
+        {MSetting_SetMinVel, 45, 7.9, 7},
+        {MSetting_SetStopVel, 62, 3.2, 3},
+        {MSetting_SetLookaheadPathError, 121, 0.25, f32_bits(0.25)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.set(card(), 2, c.value), kCardOk);
+        EXPECT_EQ(params_.get(c.id, 2).first, c.wire) << c.id;
+    }
+    make_older();
+    ASSERT_EQ(MSetting_SetMaxVel(card(), 2, 12.5), kCardOk);
+    EXPECT_EQ(params_.get(5, 2).first, 12500u);
+}
+
+TEST_F(CardParams, WrapperFailureValues) {
+    params_.fail_with(7);
+    uint8_t u8 = 0;
+    uint16_t u16 = 0;
+    int16_t s16 = 0;
+    int32_t i32 = 0;
+    double f = 0;
+    uint16_t a = 0;
+    uint16_t b = 0;
+    uint64_t u64 = 0;
+    struct Case {
+        const char* what;
+        double got;
+        double expected;
+    };
+    const Case cases[] = {
+        {"GetParamU8", static_cast<double>(MSetting_GetParamU8(card(), 9, 0)), 255},
+        {"GetParamU8_copy2", static_cast<double>(MSetting_GetParamU8_copy2(card(), 9, 0)), 255},
+        {"GetParamU16", static_cast<double>(MSetting_GetParamU16(card(), 9, 0)), 0xFFFF},
+        {"GetParamU16Or1954", static_cast<double>(MSetting_GetParamU16Or1954(card(), 9, 0)), -1},
+        {"GetParamU16OrMinus1", static_cast<double>(MSetting_GetParamU16OrMinus1(card(), 9, 0)), -1},
+        {"GetParamI32", static_cast<double>(MSetting_GetParamI32(card(), 9, 0)), -1},
+        {"GetParamF32", MSetting_GetParamF32(card(), 9, 0), 4294967296.0},
+        {"ReadParamU8 status", static_cast<double>(MSetting_ReadParamU8(card(), 9, 0, &u8)), 7},
+        {"ReadParamU8 value", static_cast<double>(u8), 255},
+        {"ReadParamU16 value", (MSetting_ReadParamU16(card(), 9, 0, &u16), static_cast<double>(u16)), 0xFFFF},
+        {"ReadParamU16_copy2 value", (MSetting_ReadParamU16_copy2(card(), 9, 0, &s16), static_cast<double>(s16)), -1},
+        {"ReadParamI32 value", (MSetting_ReadParamI32(card(), 9, 0, &i32), static_cast<double>(i32)), -1},
+        {"ReadParamF32 value", (MSetting_ReadParamF32(card(), 9, 0, &f), f), 4294967296.0},
+        {"ReadParamPairU16 first", (MSetting_ReadParamPairU16(card(), 9, 0, &a, &b), static_cast<double>(a)), 255},
+        {"ReadParamPairU16 second", static_cast<double>(b), 255},
+        {"GetParam64 status", static_cast<double>(MSetting_GetParam64(card(), 9, 0, &u64)), 7},
+        {"GetParam64 value", static_cast<double>(u64), 4294967295.0},
+        {"SetParamU8 status", static_cast<double>(MSetting_SetParamU8(card(), 9, 0, 1)), 7},
+        {"accessor getter", static_cast<double>(MSetting_GetSoftlimitEnable(card(), 0)), 255},
+        {"scaled getter", MSetting_GetPidParam103(card(), 0), 4294967295.0 / 256},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(c.got, c.expected) << c.what;
+}
+
+TEST_F(CardParams, HomeModeInt16StatusComesBackAsTheValue) {
+    EXPECT_EQ(MSetting_GetHomeModeInt16(card(), 1), 1954);
+    EXPECT_EQ(MSetting_SetHomeModeInt16(card(), 1, 3), kCardNoHomeModeInt16);
+    params_.set_home_mode_int16_supported(true);
+    EXPECT_EQ(MSetting_SetHomeModeInt16(card(), 1, 3), kCardOk);
+    EXPECT_EQ(MSetting_GetHomeModeInt16(card(), 1), 3);
+}
+
+TEST_F(CardParams, UnknownParameterPassesTheCardStatusOn) {
+    uint32_t v = 77;
+    EXPECT_EQ(MSetting_GetParam(card(), 2000, 0, &v), kCardUnknownCommand);
+    EXPECT_EQ(v, 77u);  // written only on success
+    EXPECT_EQ(MSetting_SetParam(card(), 2000, 0, 1), kCardUnknownCommand);
+    params_.remove_id(9);
+    EXPECT_EQ(MSetting_GetSoftlimitEnable(card(), 0), 255);
+}
+
+TEST_F(CardParams, ShortReplyGives18AndLeavesTheValue) {
+    firmware().script_once(kCmdParamGet, mh::sim::CardAnswer{0, {1, 2}});
+    uint32_t v = 77;
+    EXPECT_EQ(MSetting_GetParam(card(), 9, 0, &v), kCardBadReplyLength);
+    EXPECT_EQ(v, 77u);
+    firmware().script_once(kCmdParamGet, mh::sim::CardAnswer{0, {1, 2, 3, 4, 5, 6, 7, 8}});  // no second pair value
+    uint32_t first = 5;
+    uint32_t second = 6;
+    EXPECT_EQ(MSetting_GetParamPair(card(), 9, 0, &first, &second), kCardBadReplyLength);
+    EXPECT_EQ(first, 5u);
+}
+
+TEST_F(CardParams, PairSixtyFourBitAndTwoIndexForms) {
+    params_.declare_pair(300);
+    ASSERT_EQ(MSetting_SetParamPair(card(), 300, 4, 0x11111111, 0x22222222), kCardOk);
+    auto r = last_request();
+    ASSERT_EQ(r.bytes.size(), 20u);
+    EXPECT_EQ(le32(r.bytes, 12), 0x11111111u);
+    EXPECT_EQ(le32(r.bytes, 16), 0x22222222u);
+    uint32_t first = 0;
+    uint32_t second = 0;
+    ASSERT_EQ(MSetting_GetParamPair(card(), 300, 4, &first, &second), kCardOk);
+    EXPECT_EQ(first, 0x11111111u);
+    EXPECT_EQ(second, 0x22222222u);
+
+    ASSERT_EQ(MSetting_SetParam64(card(), 10, 1, 0x123456789ABCDEF0ull), kCardOk);
+    r = last_request();
+    EXPECT_EQ(le32(r.bytes, 12), 0x9ABCDEF0u);
+    EXPECT_EQ(le32(r.bytes, 16), 0x12345678u);
+    uint64_t v64 = 0;
+    ASSERT_EQ(MSetting_GetParam64(card(), 10, 1, &v64), kCardOk);
+    EXPECT_EQ(v64, 0x123456789ABCDEF0ull);
+
+    params_.set2(400, 3, 0xBEEF, 99);
+    uint32_t v = 0;
+    ASSERT_EQ(MSetting_GetParam2(card(), 400, 3, 0xBEEF, &v), kCardOk);
+    EXPECT_EQ(v, 99u);
+    r = last_request();
+    ASSERT_EQ(r.bytes.size(), 16u);
+    EXPECT_EQ(r.command, kCmdParamGet);
+    EXPECT_EQ(le16(r.bytes, 8), 3);
+    EXPECT_EQ(le32(r.bytes, 12), 0xBEEFu);
+
+    // The pair setters: narrower first values are zero-extended.
+    ASSERT_EQ(MSetting_SetParamU16Pair(card(), 301, 0, 0xFFFF, 0x80000000u), kCardOk);
+    EXPECT_EQ(params_.get(301, 0).first, 0xFFFFu);
+    EXPECT_EQ(params_.get(301, 0).second, 0x80000000u);
+    ASSERT_EQ(MSetting_SetParamF32U8(card(), 302, 0, 0.5f, 7), kCardOk);
+    EXPECT_EQ(params_.get(302, 0).first, f32_bits(0.5));
+    EXPECT_EQ(params_.get(302, 0).second, 7u);
+    ASSERT_EQ(MSetting_SetParamI32Pair(card(), 303, 0, -1, -2), kCardOk);
+    EXPECT_EQ(params_.get(303, 0).second, 0xFFFFFFFEu);
+    params_.declare_pair(304);
+    params_.set(304, 0, 0x10005, 0x20006);
+    uint16_t a = 0;
+    uint16_t b = 0;
+    ASSERT_EQ(MSetting_ReadParamPairU16(card(), 304, 0, &a, &b), kCardOk);
+    EXPECT_EQ(a, 5);
+    EXPECT_EQ(b, 6);
+}
+
+TEST_F(CardParams, ChangeSpeedByCommandSet) {
+    ASSERT_EQ(MSetting_SetChangeSpeed(card(), 3, 12.3456, 0.2), kCardOk);
+    EXPECT_EQ(params_.get(5, 3).first, 12345u);
+    EXPECT_EQ(params_.get(5, 3).second, f32_bits(0.2));
+    make_newer();
+    ASSERT_EQ(MSetting_SetChangeSpeed(card(), 3, 12.3456, 0.2), kCardOk);
+    EXPECT_EQ(params_.get(5, 3).first, f32_bits(12.3456));
+}
+
+TEST_F(CardParams, SetCommandOnAnEthernetCard) {
+    // The relay over the link carries set requests as command 2 (command 0 is the link's
+    // heartbeat there); gets keep command 1.
+    ctx().m_byConnectType = kConnectEthernet;
+    EXPECT_EQ(param_set_command(ctx()), kCmdParamSetEthernet);
+    ctx().m_byConnectType = kConnectPci;
+    EXPECT_EQ(param_set_command(ctx()), kCmdParamSet);
+    // The firmware model takes command 2 like command 0.
+    const std::vector<uint8_t> set2 = {16, 0, 2, 0, 0, 0, 9, 0, 1, 0, 0, 0, 0x44, 0x33, 0x22, 0x11};
+    const auto reply = firmware().handle_relayed(set2);
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(le32(*reply, 8), 0u);
+    EXPECT_EQ(params_.get(9, 1).first, 0x11223344u);
+}

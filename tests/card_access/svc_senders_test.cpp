@@ -1,0 +1,454 @@
+// Generic and fixed-command senders against the simulated card: request bytes per shape, size
+// limits, capacity checks, the list-command selection matrix and the identity queries.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "card_access/card_senders.h"
+#include "card_access/card_status.h"
+#include "svc_sim_card.h"
+
+using namespace mh::card;
+using mh::sim::CardAnswer;
+using mh::test::le16;
+using mh::test::le32;
+
+namespace {
+
+class CardSenders : public mh::test::SimCardTest {
+protected:
+    // A reply carrying `data` from byte 12 for the next request of `command`.
+    void answer(uint16_t command, std::vector<uint8_t> data, int32_t status = 0) {
+        firmware().script_once(command, CardAnswer{status, std::move(data)});
+    }
+};
+
+std::vector<uint8_t> u32s(std::initializer_list<uint32_t> values) {
+    std::vector<uint8_t> out;
+    for (uint32_t v : values)
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    return out;
+}
+
+}  // namespace
+
+TEST_F(CardSenders, RequestBytesPerShape) {
+    const uint8_t block5[5] = {1, 2, 3, 4, 5};
+    const int32_t i32s[2] = {-1, 0x01020304};
+    const uint16_t u16s[3] = {0xA1A2, 0xB1B2, 0xC1C2};
+    struct Case {
+        const char* name;
+        std::function<uint16_t(CardContext*)> call;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"id", [](CardContext* c) { return card_send_id(c, 600); }, {6, 0, 0x58, 2, 0, 0}},
+        {"id_u8", [](CardContext* c) { return card_send_id_u8(c, 600, 0xAB); }, {8, 0, 0x58, 2, 0, 0, 0xAB, 0}},
+        {"id_u16", [](CardContext* c) { return card_send_id_u16(c, 600, 0xA1B2); }, {8, 0, 0x58, 2, 0, 0, 0xB2, 0xA1}},
+        {"id_u16_i32", [](CardContext* c) { return card_send_id_u16_i32(c, 600, -2); },
+         {12, 0, 0x58, 2, 0, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}},
+        {"id_bytes 5", [&](CardContext* c) { return card_send_id_bytes(c, 600, block5, 5); },
+         {12, 0, 0x58, 2, 0, 0, 1, 2, 3, 4, 5, 0}},
+        {"id_bytes 4", [&](CardContext* c) { return card_send_id_bytes(c, 600, block5, 4); },
+         {10, 0, 0x58, 2, 0, 0, 1, 2, 3, 4}},
+        {"id_bytes 0", [&](CardContext* c) { return card_send_id_bytes(c, 600, nullptr, 0); },
+         {8, 0, 0x58, 2, 0, 0, 0, 0}},
+        {"id_i32_bytes", [&](CardContext* c) { return card_send_id_i32_bytes(c, 600, 7, block5, 3); },
+         {14, 0, 0x58, 2, 0, 0, 7, 0, 0, 0, 1, 2, 3, 0}},
+        {"id_i32s", [&](CardContext* c) { return card_send_id_i32s(c, 600, i32s, 2); },
+         {16, 0, 0x58, 2, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1}},
+        {"id_u16s 1", [&](CardContext* c) { return card_send_id_u16s(c, 600, u16s, 1); },
+         {8, 0, 0x58, 2, 0, 0, 0xA2, 0xA1}},
+        {"id_u16s 3", [&](CardContext* c) { return card_send_id_u16s(c, 600, u16s, 3); },
+         {12, 0, 0x58, 2, 0, 0, 0xA2, 0xA1, 0xB2, 0xB1, 0xC2, 0xC1}},
+        {"query_i32_u16", [](CardContext* c) { return card_query_id_i32_u16(c, 600, 5, nullptr); },
+         {12, 0, 0x58, 2, 0, 0, 0, 0, 5, 0, 0, 0}},
+        {"query_u16_i32_i32s", [](CardContext* c) { return card_query_id_u16_i32_i32s(c, 600, 5, nullptr, 0, nullptr); },
+         {12, 0, 0x58, 2, 0, 0, 0, 0, 5, 0, 0, 0}},
+        {"query_bytes_bytes", [&](CardContext* c) { return card_query_id_bytes_bytes(c, 600, block5, 2, nullptr, 0, nullptr); },
+         {9, 0, 0x58, 2, 0, 0, 1, 2, 0}},
+        {"query_u16s_bytes", [&](CardContext* c) { return card_query_id_u16s_bytes(c, 600, u16s, 2, nullptr, 0, nullptr); },
+         {10, 0, 0x58, 2, 0, 0, 0xA2, 0xA1, 0xB2, 0xB1}},
+        {"query_i32s_i32s", [&](CardContext* c) { return card_query_id_i32s_i32s(c, 600, i32s, 1, nullptr, 0, nullptr); },
+         {12, 0, 0x58, 2, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"test_software", [](CardContext* c) { return card_send_test_software(c, 1, 2, 3, 4); },
+         {14, 0, 78, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0}},
+        {"emg_stop", [](CardContext* c) { return card_send_emg_stop(c); }, {8, 0, 5, 0, 0, 0, 255, 0}},
+        {"clear_axis_errcode", [](CardContext* c) { return card_send_clear_axis_errcode(c, 0x0102); },
+         {8, 0, 0x08, 4, 0, 0, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        firmware().clear_requests();
+        c.call(card());
+        const auto r = last_request();
+        EXPECT_EQ(r.bytes, c.bytes) << c.name;
+    }
+}
+
+TEST_F(CardSenders, SizeLimitsRefuseBeforeSending) {
+    std::vector<uint8_t> big(1300, 0x5A);
+    std::vector<int32_t> values(320, 1);
+    std::vector<uint16_t> words(320, 1);
+    firmware().script(600, CardAnswer{0, {}});
+    struct Case {
+        const char* name;
+        std::function<uint16_t(CardContext*)> call;
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {"bytes 1253", [&](CardContext* c) { return card_send_id_bytes(c, 600, big.data(), 1253); }, kCardBadArgument},
+        {"bytes 1246 fits the mailbox", [&](CardContext* c) { return card_send_id_bytes(c, 600, big.data(), 1246); }, kCardOk},
+        {"bytes 1250 over the 0x800 mailbox", [&](CardContext* c) { return card_send_id_bytes(c, 600, big.data(), 1250); }, kCardBadArgument},
+        {"i32 bytes 1249", [&](CardContext* c) { return card_send_id_i32_bytes(c, 600, 0, big.data(), 1249); },
+         kCardBadArgument},
+        {"i32s 314", [&](CardContext* c) { return card_send_id_i32s(c, 600, values.data(), 314); }, kCardBadArgument},
+        {"i32s 311 fits", [&](CardContext* c) { return card_send_id_i32s(c, 600, values.data(), 311); }, kCardOk},
+        {"u16s 314", [&](CardContext* c) { return card_send_id_u16s(c, 600, words.data(), 314); }, kCardBadArgument},
+        {"u16s 313 fits", [&](CardContext* c) { return card_send_id_u16s(c, 600, words.data(), 313); }, kCardOk},
+        {"null block", [&](CardContext* c) { return card_send_id_bytes(c, 600, nullptr, 3); }, kCardBadArgument},
+    };
+    for (const Case& c : cases) {
+        firmware().clear_requests();
+        EXPECT_EQ(c.call(card()), c.status) << c.name;
+        EXPECT_EQ(firmware().request_count(), c.status == kCardOk ? 1u : 0u) << c.name;
+    }
+}
+
+TEST_F(CardSenders, CountedArraysCheckCapacityAndClampToTheReply) {
+    int32_t values[4] = {};
+    uint32_t count = 99;
+    answer(601, u32s({4, 1, 2, 3, 4}));
+    EXPECT_EQ(card_query_id_u8_i32s(card(), 601, 0, values, 3, &count), kCardBadArgument);
+    EXPECT_EQ(values[0], 0);
+    EXPECT_EQ(count, 99u);
+
+    answer(601, u32s({3, 10, 20, 30}));
+    EXPECT_EQ(card_query_id_u8_i32s(card(), 601, 0, values, 3, &count), kCardOk);
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(values[2], 30);
+
+    // A count the reply does not carry: only what is there is copied.
+    values[2] = -7;
+    answer(601, u32s({3, 11, 21}));
+    EXPECT_EQ(card_query_id_u16_i32s(card(), 601, 0, values, 4, &count), kCardOk);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(values[1], 21);
+    EXPECT_EQ(values[2], -7);
+
+    answer(601, u32s({0}));
+    EXPECT_EQ(card_query_id_i32s(card(), 601, nullptr, 0, &count), kCardOk);
+    EXPECT_EQ(count, 0u);
+}
+
+TEST_F(CardSenders, ByteFormsCheckCapacityAndReadFromByte12) {
+    uint8_t buf[64];
+    uint32_t available = 0;
+    const std::vector<uint8_t> eight = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'};
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+        uint16_t status;
+        uint32_t available;
+        size_t copied;  // bytes expected equal to the reply data
+    };
+    std::fill(std::begin(buf), std::end(buf), 0xEE);
+    const Case cases[] = {
+        // u8_bytes: available = length - 12; a capacity above it gives 100.
+        {"u8_bytes exact", [&] { return card_query_id_u8_bytes(card(), 602, 1, buf, 8, &available); }, 0, 8, 8},
+        {"u8_bytes smaller", [&] { return card_query_id_u8_bytes(card(), 602, 1, buf, 5, &available); }, 0, 8, 5},
+        {"u8_bytes larger", [&] { return card_query_id_u8_bytes(card(), 602, 1, buf, 9, &available); }, 100, 0, 0},
+        {"u8_bytes zero", [&] { return card_query_id_u8_bytes(card(), 602, 1, buf, 0, &available); }, 0, 8, 8},
+        // i32s_block: available = length - 15; a capacity below it gives 100.
+        {"block enough", [&] { return card_query_id_i32s_block(card(), 602, nullptr, 0, buf, 5, &available); }, 0, 5, 5},
+        {"block short", [&] { return card_query_id_i32s_block(card(), 602, nullptr, 0, buf, 4, &available); }, 100, 0, 0},
+        {"block19", [&] { return card_query_id_i32s_block19(card(), 602, nullptr, 0, buf, 64, &available); }, 0, 1, 1},
+        {"u16_bytes", [&] { return card_query_id_u16_bytes(card(), 602, 3, buf, 0, &available); }, 0, 5, 5},
+    };
+    for (const Case& c : cases) {
+        std::fill(std::begin(buf), std::end(buf), 0xEE);
+        available = 0;
+        answer(602, eight);
+        EXPECT_EQ(c.call(), c.status) << c.name;
+        EXPECT_EQ(available, c.available) << c.name;
+        EXPECT_EQ(std::vector<uint8_t>(buf, buf + c.copied), std::vector<uint8_t>(eight.begin(), eight.begin() + c.copied))
+            << c.name;
+        EXPECT_EQ(buf[c.copied], 0xEE) << c.name;
+    }
+}
+
+TEST_F(CardSenders, TextQueryByCommandSet) {
+    char text[16];
+    uint32_t available = 0;
+    const std::vector<uint8_t> ten(10, 'x');  // reply length 22
+    // Older cards: available = length - 14 = 8; the capacity must hold it.
+    answer(603, ten);
+    EXPECT_EQ(card_query_id_text(card(), 603, text, 7, &available), kCardBufferTooSmall);
+    answer(603, ten);
+    EXPECT_EQ(card_query_id_text(card(), 603, text, 16, &available), kCardOk);
+    EXPECT_EQ(available, 8u);
+    // Newer cards: available = length - 12 = 10; the capacity must not pass it.
+    make_newer();
+    answer(603, ten);
+    EXPECT_EQ(card_query_id_text(card(), 603, text, 16, &available), kCardBufferTooSmall);
+    answer(603, ten);
+    EXPECT_EQ(card_query_id_text(card(), 603, text, 10, &available), kCardOk);
+    EXPECT_EQ(available, 10u);
+}
+
+TEST_F(CardSenders, WordQueries) {
+    uint16_t words[4] = {};
+    uint32_t n = 0;
+    answer(604, {1, 0});  // reply length 14: no data
+    EXPECT_EQ(card_query_id_u16_words(card(), 604, 0, words, 4, &n), kCardOk);
+    EXPECT_EQ(n, 0u);
+    answer(604, {});  // reply length 12
+    EXPECT_EQ(card_query_id_u16_words(card(), 604, 0, words, 4, &n), kCardUnknownCommand);
+    answer(604, {1, 0, 2, 0, 3, 0, 9, 9});  // 6 bytes of data, 2 trailing
+    EXPECT_EQ(card_query_id_u16_words(card(), 604, 0, words, 4, &n), kCardOk);
+    EXPECT_EQ(n, 3u);
+    EXPECT_EQ(words[2], 3);
+    answer(604, {1, 0, 2, 0, 3, 0, 9, 9});
+    EXPECT_EQ(card_query_id_u16_words(card(), 604, 0, words, 2, &n), kCardBufferTooSmall);
+
+    ctx().m_byAxisMapCount = 3;
+    answer(605, {1, 0, 2, 0, 3, 0});
+    EXPECT_EQ(card_query_id_u16_axis_words(card(), 605, 0, words, 4, &n), kCardOk);
+    EXPECT_EQ(n, 6u);
+    answer(605, {1, 0, 2, 0});  // one word short
+    EXPECT_EQ(card_query_id_u16_axis_words(card(), 605, 0, words, 4, &n), kCardBadReplyLength);
+    EXPECT_EQ(card_query_id_u16_axis_words(card(), 605, 0, words, 2, &n), kCardBufferTooSmall);
+}
+
+TEST_F(CardSenders, FixedSizeReadsRefuseAShortReply) {
+    int32_t out[2] = {5, 5};
+    uint32_t m = 0;
+    answer(606, u32s({0, 1}));  // values from 16: only one
+    EXPECT_EQ(card_query_id_i32s_i32s(card(), 606, nullptr, 0, out, 2, &m), kCardBadReplyLength);
+    EXPECT_EQ(out[0], 5);
+    answer(606, u32s({0, 1, 2}));
+    EXPECT_EQ(card_query_id_i32s_i32s(card(), 606, nullptr, 0, out, 2, &m), kCardOk);
+    EXPECT_EQ(out[1], 2);
+    EXPECT_EQ(m, 2u);
+
+    uint32_t v = 1;
+    answer(607, {1, 2});
+    EXPECT_EQ(card_query_id_u32(card(), 607, &v), kCardBadReplyLength);
+    EXPECT_EQ(v, 1u);
+    int32_t at16 = 0;
+    answer(607, u32s({0xFFFF, 0xFFFFFFF0}));
+    EXPECT_EQ(card_query_id_u16_i32at16(card(), 607, 1, &at16), kCardOk);
+    EXPECT_EQ(at16, -16);
+}
+
+TEST_F(CardSenders, ListCommandSelectionMatrix) {
+    struct Case {
+        uint32_t type;
+        uint32_t info0;
+        uint32_t platform;
+        uint8_t crd;
+        bool older_list;  // 46..53 rather than 162..166/169
+        bool base_stop;   // 49..51 rather than 164, 165, 170
+    };
+    const Case cases[] = {
+        {0x9D14, 3, 0, 2, true, true},     {0x9E14, 3, 0, 5, true, true},
+        {0x9F14, 3, 0, 2, true, true},     {0xA014, 3, 0, 3, true, true},
+        {0x9B14, 3, 0, 2, false, false},   {0x9B14, 3, 0, 1, true, true},
+        {0x9B14, 3, 0, 0, true, true},     {0x9647, 3, 0, 2, false, true},
+        {0x9647, 3, 0, 0, false, true},    {0x9B14, 1, 0, 0, false, true},
+        {0x9D14, 3, 0x7339, 0, false, false}, {0x9B14, 3, 0x7339, 2, false, false},
+        {0x9B14, 1, 0x7339, 2, false, true}, {0x9647, 3, 0x7339, 2, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.type << " info " << c.info0 << " platform " << c.platform
+                                        << " crd " << int(c.crd));
+        ctx().m_dwCardType = c.type;
+        ctx().m_info[0] = c.info0;
+        ctx().m_dwPlatform = c.platform;
+        firmware().clear_requests();
+        card_send_conti_start_list(card(), c.crd);
+        card_send_conti_pause_list(card(), c.crd);
+        card_query_conti_run_state(card(), c.crd);
+        card_send_conti_close_list(card(), c.crd);
+        card_send_conti_decel_stop_list(card(), c.crd);
+        card_send_conti_imd_stop_list(card(), c.crd);
+        card_query_check_done_multicoor(card(), c.crd);
+        const auto r = requests();
+        ASSERT_EQ(r.size(), 7u);
+        const std::vector<uint16_t> list = c.older_list ? std::vector<uint16_t>{46, 47, 48, 53}
+                                                        : std::vector<uint16_t>{162, 163, 169, 166};
+        const std::vector<uint16_t> stop = c.base_stop ? std::vector<uint16_t>{50, 51, 49}
+                                                       : std::vector<uint16_t>{164, 165, 170};
+        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(r[i].command, list[i]);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(r[4 + i].command, stop[i]);
+        for (const auto& q : r) {
+            EXPECT_EQ(q.bytes.size(), 8u);
+            EXPECT_EQ(q.bytes[6], c.crd);
+        }
+    }
+}
+
+TEST_F(CardSenders, IdentityQueries) {
+    mh::sim::CardIdentity id;
+    id.status_byte = 0x21;
+    id.crd_count = 16;
+    id.client_id = 0xC1D2;
+    id.type_word = 0x29647;
+    id.hardware_id = 0xAABBCCDD;
+    id.firmware_version = 0x01020304;
+    id.axis_count = 8;
+    id.switch_byte = 0x35;
+    id.byte237 = 9;
+    id.platform = 0x7339;
+    identity_.set_identity(id);
+
+    uint8_t u8 = 0;
+    uint16_t u16 = 0;
+    uint32_t u32 = 0;
+    EXPECT_EQ(card_query_dip_byte(card()), 0x35);
+    EXPECT_EQ(card_query_client_id(card(), &u16), kCardOk);
+    EXPECT_EQ(u16, 0xC1D2);
+    EXPECT_EQ(card_query_type_word(card(), &u32), kCardOk);
+    EXPECT_EQ(u32, 0x29647u);
+    EXPECT_EQ(card_query_byte237(card(), &u8), kCardOk);
+    EXPECT_EQ(u8, 9);
+    EXPECT_EQ(card_query_firmware_version(card(), &u32), kCardOk);
+    EXPECT_EQ(u32, 0x01020304u);
+    EXPECT_EQ(TOBGetSoftPlatformVersion(card(), &u32), kCardOk);
+    EXPECT_EQ(u32, 0x7339u);
+    EXPECT_EQ(card_query_card_status_byte(card(), &u8), kCardOk);
+    EXPECT_EQ(u8, 0x21);
+    EXPECT_EQ(card_query_axis_count(card(), &u8), kCardOk);
+    EXPECT_EQ(u8, 8);
+    EXPECT_EQ(card_query_crd_count(card(), &u8), kCardOk);
+    EXPECT_EQ(u8, 16);
+
+    // Hardware id: 74 as a u16 on small windows.
+    firmware().clear_requests();
+    EXPECT_EQ(TOBGetHardwareId(card(), &u32), kCardOk);
+    EXPECT_EQ(u32, 0xCCDDu);
+    EXPECT_EQ(last_request().command, 74);
+    ctx().m_dwPlatform = 0x7339;
+    EXPECT_EQ(TOBGetHardwareId(card(), &u32), kCardOk);
+    EXPECT_EQ(u32, 0xAABBCCDDu);
+    EXPECT_EQ(last_request().command, 499);
+
+    identity_.switch_off(71);
+    u8 = 0;
+    EXPECT_EQ(card_query_crd_count(card(), &u8), 1);
+    EXPECT_EQ(u8, 2);
+    identity_.switch_off(81);
+    EXPECT_EQ(card_query_dip_byte(card()), 0);
+}
+
+TEST_F(CardSenders, HardwareIdIsAWordOnLargeWindows) {
+    mh::sim::SimPciCardConfig config;
+    config.window_size = 0x4000;
+    plug(config);
+    mh::sim::CardIdentity id;
+    id.hardware_id = 0xAABBCCDD;
+    identity_.set_identity(id);
+    uint32_t v = 0;
+    EXPECT_EQ(TOBGetHardwareId(card(), &v), kCardOk);
+    EXPECT_EQ(v, 0xAABBCCDDu);
+    EXPECT_EQ(last_request().command, 74);
+}
+
+TEST_F(CardSenders, ReleaseTextTagAndTheCompareQueryShareCommand210) {
+    mh::sim::CardIdentity id;
+    struct Case {
+        std::string text;
+        bool newer;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"V2.1.0_P_", false, 2},
+        {"V2.1.0", false, -1},
+        {std::string(97, 'a') + "_P_", true, 2},
+        {std::string(98, 'a') + "_P_", true, -1},
+        {"V1_P_x", true, 2},
+    };
+    for (const Case& c : cases) {
+        c.newer ? make_newer() : make_older();
+        id.release_text = c.text;
+        identity_.set_identity(id);
+        firmware().clear_requests();
+        EXPECT_EQ(card_release_has_p_tag(card()), c.result) << c.text;
+        EXPECT_EQ(last_request().bytes.size(), 6u);
+    }
+    // The compare form: an 8-byte request with the unit byte.
+    id.compare_remained[3] = 0x1234;
+    identity_.set_identity(id);
+    EXPECT_EQ(card_query_compare_points_remained_multi(card(), 3), 0x1234u);
+    EXPECT_EQ(last_request().bytes, (std::vector<uint8_t>{8, 0, 210, 0, 0, 0, 3, 0}));
+    identity_.switch_off(210);
+    EXPECT_EQ(card_release_has_p_tag(card()), -1);
+    EXPECT_EQ(card_query_compare_points_remained_multi(card(), 3), kCardUnknownCommand);
+}
+
+TEST_F(CardSenders, ListStateQueries) {
+    mh::sim::ListState s;
+    s.remain_space = 1234;
+    s.current_mark = 77;
+    s.run_state = 2;
+    s.processed_remain_space = 999;
+    lists_.set(5, s);
+    make_newer();
+    EXPECT_EQ(card_query_conti_remain_space(card(), 5), 1234u);
+    EXPECT_EQ(card_query_conti_current_mark(card(), 5), 77u);
+    EXPECT_EQ(card_query_conti_run_state(card(), 5), 2);
+    EXPECT_EQ(card_query_conti_processed_remain_space(card(), 5), 999u);
+    EXPECT_EQ(card_query_conti_run_state(card(), 0), 4);  // stopped
+    // A failing exchange reads as 0.
+    EXPECT_EQ(card_query_conti_remain_space(card(), 200), 0u);
+}
+
+TEST_F(CardSenders, FixedQueriesOnFailureAndSpecialReplies) {
+    EXPECT_EQ(card_query_errcode(card(), 1), kErrcodeUnknown);  // 106 unknown to the card
+    answer(106, {0x34, 0x12});
+    EXPECT_EQ(card_query_errcode(card(), 1), 0x1234);
+    answer(1031, u32s({0xFFFF, 0x5678}));
+    EXPECT_EQ(card_query_axis_errcode(card(), 1), 0x5678);  // from byte 16
+    uint16_t bus = 9;
+    EXPECT_EQ(card_query_bus_errcode(card(), 1, &bus), kCardUnknownCommand);
+    EXPECT_EQ(bus, 0);
+    EXPECT_EQ(card_query_conti_total_length(card(), nullptr), kCardBadArgument);
+    double len = 0;
+    answer(117, u32s({std::bit_cast<uint32_t>(2.5f)}));
+    EXPECT_EQ(card_query_conti_total_length(card(), &len), kCardOk);
+    EXPECT_DOUBLE_EQ(len, 2.5);
+    EXPECT_EQ(card_query_compare_points_runned_multi(card(), 0), kCardUnknownCommand);
+    answer(209, u32s({40000}));
+    EXPECT_EQ(card_query_compare_points_runned_multi(card(), 0), 40000u);
+    EXPECT_EQ(card_query_check_done(card(), 0), 0);
+    answer(3, {1});
+    EXPECT_EQ(card_query_check_done(card(), 0), 1);
+}
+
+TEST_F(CardSenders, SynMove) {
+    const uint8_t axes[3] = {0, 1, 0};
+    const uint8_t modes[3] = {1, 0, 1};
+    const int32_t dist[3] = {1000, -2, 5};
+    EXPECT_EQ(card_send_syn_move(card(), 3, axes, modes, dist), kCardBadArgument);
+    EXPECT_EQ(firmware().request_count(), 0u);
+    std::vector<uint8_t> many_axes(43);
+    std::vector<uint8_t> many_modes(43);
+    std::vector<int32_t> many_dist(43);
+    for (uint8_t i = 0; i < 43; ++i) many_axes[i] = i;
+    EXPECT_EQ(card_send_syn_move(card(), 43, many_axes.data(), many_modes.data(), many_dist.data()), kCardBadArgument);
+    EXPECT_EQ(firmware().request_count(), 0u);
+
+    card_send_syn_move(card(), 2, axes, modes, dist);
+    EXPECT_EQ(last_request().bytes, (std::vector<uint8_t>{20, 0, 113, 0, 0, 0, 2, 0, 1, 0xE8, 3, 0, 0, 1, 0, 0xFE,
+                                                          0xFF, 0xFF, 0xFF, 0}));
+    const float fdist[2] = {1.5f, -1.0f};
+    card_send_syn_move_unit(card(), 2, axes, modes, fdist);
+    const auto r = last_request();
+    ASSERT_EQ(r.bytes.size(), 20u);
+    EXPECT_EQ(le32(r.bytes, 9), std::bit_cast<uint32_t>(1.5f));
+    EXPECT_EQ(le32(r.bytes, 15), std::bit_cast<uint32_t>(-1.0f));
+    card_send_syn_move(card(), 42, many_axes.data(), many_modes.data(), many_dist.data());
+    EXPECT_EQ(last_request().bytes.size(), 6u * 42 + 8);
+}
