@@ -1,5 +1,6 @@
 // Cubic B-splines (integer and floating point) and the clamped interpolating cubic spline y(x),
 // timed evenly or by a path speed.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -13,14 +14,16 @@ namespace mh::calc {
 namespace {
 
 constexpr int64_t kMaxTablePoints = std::numeric_limits<int32_t>::max();
+// First time in ms that a 32-bit time table cannot hold.
+constexpr int64_t kTimeBeyondTable = int64_t{std::numeric_limits<int32_t>::max()} + 1;
 
 // ---- Uniform cubic B-spline ---------------------------------------------------------------
 
 // Control value k of the polygon with the first and last point tripled:
 // p0, p0, p0, p1, ..., p(n-2), p(n-1), p(n-1), p(n-1).
 template <class T>
-double control_value(const T* p, uint32_t n, uint32_t k) {
-    const uint32_t i = k < 2 ? 0 : k - 2;
+double control_value(const T* p, uint32_t n, uint64_t k) {
+    const uint64_t i = k < 2 ? 0 : k - 2;
     return static_cast<double>(p[i < n ? i : n - 1]);
 }
 
@@ -55,7 +58,7 @@ void bspline_points(const T* x, const T* y, uint32_t n, uint32_t steps, Emit emi
     if (steps == 0) return;
     const double s = 1.0 / steps;
     int64_t j = 0;
-    for (uint32_t i = 0; i <= n; ++i) {
+    for (uint64_t i = 0; i <= n; ++i) {
         SpanStepper sx(control_value(x, n, i), control_value(x, n, i + 1), control_value(x, n, i + 2),
                        control_value(x, n, i + 3), s);
         SpanStepper sy(control_value(y, n, i), control_value(y, n, i + 1), control_value(y, n, i + 2),
@@ -168,7 +171,7 @@ MH_API uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const i
     (void)axis_list;
     (void)reserved;
     if (n == 0 || n > MH_CALC_BSPLINE_MAX_POINTS) return kBadArgument;
-    const int64_t points = static_cast<int64_t>(n + 1) * steps;
+    const int64_t points = (static_cast<int64_t>(n) + 1) * steps;
     if (points + 1 > kMaxTablePoints) return kBadArgument;
 
     const double span = static_cast<double>(points);
@@ -187,7 +190,7 @@ MH_API uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const i
 MH_API uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, uint32_t steps,
                                         double* out_x, double* out_y, int32_t* count) {
     if (n < 3) return kBadArgument;
-    const int64_t points = static_cast<int64_t>(n + 1) * steps;
+    const int64_t points = (static_cast<int64_t>(n) + 1) * steps;
     if (points + 1 > kMaxTablePoints) return kBadArgument;
 
     bspline_points(x, y, n, steps, [&](int64_t j, double px, double py) {
@@ -248,31 +251,35 @@ MH_API uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, c
 
     ClampedSpline sp;
     solve_moments(x, y, n, start_slope, end_slope, sp);
-    // Each point is timed by its distance from the one written before, at least 1 ms.
-    int64_t t = 0;
-    int64_t px = 0;
-    int64_t py = 0;
-    bool too_long = false;
-    auto put = [&](int64_t j, int32_t X, int32_t Y) {
-        const double dx = static_cast<double>(px - X);
-        const double dy = static_cast<double>(py - Y);
-        const int64_t dt = round_half_up<int32_t>(std::sqrt(dy * dy + dx * dx) / speed * 1000);
-        t += dt <= 1 ? 1 : dt;
-        if (t > std::numeric_limits<int32_t>::max()) too_long = true;
-        time_ms[j] = static_cast<int32_t>(too_long ? 0 : t);
+    // Each point is timed by its distance from the one written before, at least 1 ms. A first
+    // pass only adds up the time, so a table that would run past 2^31 - 1 ms is refused before
+    // anything is written.
+    auto timed_points = [&](auto put) {
+        int64_t t = 0;
+        int64_t px = 0;
+        int64_t py = 0;
+        auto next = [&](int64_t j, int32_t X, int32_t Y) {
+            const double dx = static_cast<double>(px - X);
+            const double dy = static_cast<double>(py - Y);
+            const int64_t dt = round_half_up<int32_t>(std::sqrt(dy * dy + dx * dx) / speed * 1000);
+            t = std::min<int64_t>(t + (dt <= 1 ? 1 : dt), kTimeBeyondTable);
+            px = X;
+            py = Y;
+            put(j, t, X, Y);
+        };
+        put(0, 0, 0, 0);
+        spline_points(x, y, n, steps, sp, [&](int64_t j, float X, float Y) {
+            next(j + 1, saturating_trunc<int32_t>(X), saturating_trunc<int32_t>(Y));
+        });
+        next(points + 1, x[n - 1], y[n - 1]);
+        return t;
+    };
+    if (timed_points([](int64_t, int64_t, int32_t, int32_t) {}) >= kTimeBeyondTable) return kBadArgument;
+    timed_points([&](int64_t j, int64_t t, int32_t X, int32_t Y) {
+        time_ms[j] = static_cast<int32_t>(t);
         out_x[j] = X;
         out_y[j] = Y;
-        px = X;
-        py = Y;
-    };
-    time_ms[0] = 0;
-    out_x[0] = 0;
-    out_y[0] = 0;
-    spline_points(x, y, n, steps, sp, [&](int64_t j, float X, float Y) {
-        if (!too_long) put(j + 1, saturating_trunc<int32_t>(X), saturating_trunc<int32_t>(Y));
     });
-    if (!too_long) put(points + 1, x[n - 1], y[n - 1]);
-    if (too_long) return kBadArgument;
     *count = static_cast<int32_t>(points + 2);
     return kOk;
 }
