@@ -142,7 +142,7 @@ void SimPciCard::serve_one() {
     const uint32_t minimum = config_.crc_mode ? 8 : 6;
     if (length < minimum || length > limit) {
         firmware_.record(request);
-        reply = CardFirmware::status_reply(request, kCardStatusBadRequest);
+        reply = CardFirmwareModel::status_reply(request, kCardStatusBadRequest);
     } else if (config_.crc_mode) {
         // The CRC covers the packet with its length word still counting no CRC bytes.
         std::vector<uint8_t> packet(request.begin(), request.end() - 2);
@@ -151,7 +151,7 @@ void SimPciCard::serve_one() {
         const uint16_t sent = static_cast<uint16_t>(request[length - 2] | (request[length - 1] << 8));
         if (f.crc_error || card_side_crc(packet.data(), packet.size()) != sent) {
             firmware_.record(packet);
-            reply = CardFirmware::status_reply(packet, kCardStatusRequestCrc);
+            reply = CardFirmwareModel::status_reply(packet, kCardStatusRequestCrc);
         } else {
             reply = firmware_.handle(packet);
         }
@@ -180,9 +180,13 @@ void SimPciCard::serve_one() {
 }
 
 bool SimPciCard::io_hook(uint32_t bar, uint64_t offset, uint32_t* units, uint32_t count, bool write) {
-    if (bar != 0 || count == 0)
+    if (count == 0)
         return false;
     const MailboxFaults f = faults();
+    if (bar == 1)
+        return write && f.control_stuck;  // a stuck register swallows the write
+    if (bar != 0)
+        return false;
     uint8_t* m = mailbox();
     if (write && offset == 0 && (units[0] & 0xFFFF) == kDoorbellSet) {
         if (f.doorbell_stuck) {

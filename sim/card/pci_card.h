@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include "card/card_firmware.h"
+#include "card/firmware_model.h"
 #include "platform/pci/virtual_bus.h"
 
 namespace mh::sim {
@@ -52,6 +52,7 @@ struct MailboxFaults {
     bool readback_corrupt = false;    // reads of the request area come back altered; IO mailbox only
     uint32_t reply_length = 0;        // non-zero: the reply length word says this, whatever was written
     uint32_t crc_error = 0;           // the request's CRC is taken as wrong
+    bool control_stuck = false;       // writes to the control registers do not latch; IO control only
 };
 
 class SimPciCard {
@@ -65,7 +66,7 @@ public:
     bool plugged() const { return port_ != nullptr; }
     void unplug();
     const SimPciCardConfig& config() const { return config_; }
-    CardFirmware& firmware() { return firmware_; }
+    CardFirmwareModel& firmware() { return firmware_; }
     const std::shared_ptr<platform::pci::CardPort>& port() const { return port_; }
 
     void set_faults(const MailboxFaults& faults);
@@ -93,7 +94,7 @@ private:
     SimPciCardConfig config_;
     MailboxLayout layout_;
     std::shared_ptr<platform::pci::CardPort> port_;
-    CardFirmware firmware_;
+    CardFirmwareModel firmware_;
     mutable std::mutex faults_mutex_;
     MailboxFaults faults_;
     std::atomic<bool> stop_{false};

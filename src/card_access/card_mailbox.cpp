@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <cstring>
+#include <span>
 
 #include "card_access/card_device.h"
 #include "card_access/card_lock.h"
 #include "card_access/card_status.h"
 #include "card_access/card_window.h"
+#include "link/connect.h"
 #include "link/crc.h"
 #include "platform/clock.h"
 #include "platform/pci/virtual_bus.h"
@@ -47,7 +49,9 @@ public:
     bool next() {
         if (++rounds_ >= polls_)
             return false;
-        if ((rounds_ & 63) == 0) {
+        // The clocks are read every 64 rounds while spinning and on every round once the wait
+        // gives the processor away (a round may then last long).
+        if ((rounds_ & 63) == 0 || rounds_ >= kSpinRounds) {
             const uint64_t elapsed_us = (platform::perf_counter_ns() - start_ns_) / 1000;
             if (elapsed_us >= polls_)
                 return false;
@@ -55,7 +59,7 @@ public:
                 return false;
         }
         // Spin briefly, then leave the processor to the card's side between reads.
-        if (rounds_ < 2048)
+        if (rounds_ < kSpinRounds)
             platform::pci::spin_pause();
         else
             platform::pci::yield_processor();
@@ -63,6 +67,8 @@ public:
     }
 
 private:
+    static constexpr uint32_t kSpinRounds = 2048;
+
     uint32_t polls_;
     uint32_t timeout_ms_;
     uint64_t start_ns_;
@@ -177,8 +183,12 @@ uint16_t exchange(const Variant& v, CardContext* ctx, const CardPacket* request,
     return static_cast<uint16_t>(reply->m_dwResult);
 }
 
+// The link sends the packet as a function-70 payload on the connection numbered like the card
+// and hands the whole reply packet back; its own lock stands in for the command lock.
 uint16_t relay_exchange(CardContext* ctx, const CardPacket* request, CardReply* reply) {
-    return kCardNotOpen;  // the link relay comes with the controller link
+    return link::ModbusMConnect_CardTransact(
+        ctx->m_wCardNo, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(request), sizeof(CardPacket)),
+        std::span<uint8_t>(reinterpret_cast<uint8_t*>(reply), sizeof(CardReply)));
 }
 
 }  // namespace

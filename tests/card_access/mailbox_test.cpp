@@ -242,7 +242,7 @@ TEST_F(MailboxTest, NoReplyGives3ByPollCountAndByTimeout) {
 TEST_F(MailboxTest, LongExchangeHonoursTheTimeOutOnlyOnNewerCards) {
     plug();
     card_->firmware().script(9, CardAnswer{0, {}});
-    card_->set_faults(MailboxFaults{.reply_delay_ms = 100});
+    card_->set_faults(MailboxFaults{.reply_delay_ms = 400});  // far beyond the 10 ms time-out
     CardPacket request;
     fill(request, 8, 9);
     CardReply reply{};

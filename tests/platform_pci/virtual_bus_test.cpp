@@ -107,6 +107,7 @@ TEST_F(BusTest, QwordAndBlocksOnMemoryAndIoSpaces) {
     ASSERT_TRUE(card_dev_block_read(d, kSpaceControl, 16, 6, back));
     EXPECT_EQ(std::memcmp(back, six, 6), 0);
     EXPECT_FALSE(card_dev_block_write(d, kSpaceControl, 0x7E, 4, six));  // beyond the 0x80 space
+    EXPECT_TRUE(card_dev_block_write(d, kSpaceControl, 0, 0, six));      // nothing to move
     card_dev_close(d);
 }
 

@@ -377,6 +377,8 @@ bool Driver::transfer(uint32_t card_handle, uint32_t item, uint64_t offset, void
     const ResourceItem& it = reg->info.items[item];
     if (offset > it.size || uint64_t{units} * 4 > it.size - offset)
         return fail();
+    if (units == 0)
+        return true;
     uint32_t local[64];
     std::vector<uint32_t> heap;
     uint32_t* u = local;

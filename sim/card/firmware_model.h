@@ -33,7 +33,7 @@ struct CardRequestRecord {
     std::vector<uint8_t> bytes;  // the packet as the card took it (no CRC bytes)
 };
 
-class CardFirmware {
+class CardFirmwareModel {
 public:
     using Handler = std::function<CardAnswer(std::span<const uint8_t> request)>;
 

@@ -1,4 +1,4 @@
-#include "card/card_firmware.h"
+#include "card/firmware_model.h"
 
 #include <chrono>
 #include <cstring>
@@ -26,35 +26,36 @@ std::vector<uint8_t> build_reply(std::span<const uint8_t> request, const CardAns
     const uint32_t status = static_cast<uint32_t>(answer.status);
     for (int i = 0; i < 4; ++i)
         r[8 + i] = static_cast<uint8_t>(status >> (8 * i));
-    std::memcpy(r.data() + 12, answer.data.data(), length - 12);
+    if (length > 12)
+        std::memcpy(r.data() + 12, answer.data.data(), length - 12);
     return r;
 }
 
 }  // namespace
 
-void CardFirmware::script(uint16_t command, CardAnswer answer) {
+void CardFirmwareModel::script(uint16_t command, CardAnswer answer) {
     std::lock_guard lock(mutex_);
     standing_[command] = std::move(answer);
 }
 
-void CardFirmware::script_once(uint16_t command, CardAnswer answer) {
+void CardFirmwareModel::script_once(uint16_t command, CardAnswer answer) {
     std::lock_guard lock(mutex_);
     queued_[command].push_back(std::move(answer));
 }
 
-void CardFirmware::on_command(uint16_t command, Handler handler) {
+void CardFirmwareModel::on_command(uint16_t command, Handler handler) {
     std::lock_guard lock(mutex_);
     handlers_[command] = std::move(handler);
 }
 
-void CardFirmware::clear_scripts() {
+void CardFirmwareModel::clear_scripts() {
     std::lock_guard lock(mutex_);
     standing_.clear();
     queued_.clear();
     handlers_.clear();
 }
 
-void CardFirmware::record(std::span<const uint8_t> request) {
+void CardFirmwareModel::record(std::span<const uint8_t> request) {
     {
         std::lock_guard lock(mutex_);
         requests_.push_back({u16_at(request, 2), u16_at(request, 4), {request.begin(), request.end()}});
@@ -62,7 +63,7 @@ void CardFirmware::record(std::span<const uint8_t> request) {
     recorded_.notify_all();
 }
 
-CardAnswer CardFirmware::answer_for(uint16_t command, std::span<const uint8_t> request) {
+CardAnswer CardFirmwareModel::answer_for(uint16_t command, std::span<const uint8_t> request) {
     Handler handler;
     {
         std::lock_guard lock(mutex_);
@@ -81,39 +82,39 @@ CardAnswer CardFirmware::answer_for(uint16_t command, std::span<const uint8_t> r
     return handler(request);  // outside the lock: a handler may script or read the recorder
 }
 
-std::vector<uint8_t> CardFirmware::handle(std::span<const uint8_t> request) {
+std::vector<uint8_t> CardFirmwareModel::handle(std::span<const uint8_t> request) {
     record(request);
     if (request.size() < 6)
         return status_reply(request, kCardStatusBadRequest);
     return build_reply(request, answer_for(u16_at(request, 2), request));
 }
 
-std::optional<std::vector<uint8_t>> CardFirmware::handle_relayed(std::span<const uint8_t> request) {
+std::optional<std::vector<uint8_t>> CardFirmwareModel::handle_relayed(std::span<const uint8_t> request) {
     if (request.size() >= 4 && u16_at(request, 2) == 0)
         return std::nullopt;
     return handle(request);
 }
 
-std::vector<uint8_t> CardFirmware::status_reply(std::span<const uint8_t> request, int32_t status) {
+std::vector<uint8_t> CardFirmwareModel::status_reply(std::span<const uint8_t> request, int32_t status) {
     return build_reply(request, CardAnswer{status, {}});
 }
 
-std::vector<CardRequestRecord> CardFirmware::requests() const {
+std::vector<CardRequestRecord> CardFirmwareModel::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
 }
 
-size_t CardFirmware::request_count() const {
+size_t CardFirmwareModel::request_count() const {
     std::lock_guard lock(mutex_);
     return requests_.size();
 }
 
-void CardFirmware::clear_requests() {
+void CardFirmwareModel::clear_requests() {
     std::lock_guard lock(mutex_);
     requests_.clear();
 }
 
-bool CardFirmware::wait_requests(size_t n, uint32_t timeout_ms) const {
+bool CardFirmwareModel::wait_requests(size_t n, uint32_t timeout_ms) const {
     std::unique_lock lock(mutex_);
     return recorded_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return requests_.size() >= n; });
 }

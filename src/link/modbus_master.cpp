@@ -1,0 +1,433 @@
+#include "link/modbus_master.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "link/crc.h"
+#include "link/log.h"
+#include "link/status.h"
+
+namespace mh::link {
+
+std::atomic<uint16_t> g_wNetSeq{0};
+
+namespace {
+
+using namespace modbus;
+
+constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
+
+// Lays one request frame into the context: id and function first, the CRC last. Every put is
+// bounded by the frame buffer; an overflow makes finish() refuse the frame.
+class FrameWriter {
+public:
+    FrameWriter(ModbusMContext& ctx, uint8_t function) : ctx_(ctx) {
+        u8(ctx.m_bySlaveId);
+        u8(function);
+    }
+
+    void u8(uint8_t v) {
+        if (length_ < kFrameMax)
+            ctx_.m_abyTxFrame[length_++] = v;
+        else
+            overflow_ = true;
+    }
+    void be16(uint16_t v) {
+        u8(static_cast<uint8_t>(v >> 8));
+        u8(static_cast<uint8_t>(v));
+    }
+    void bytes(const uint8_t* p, uint32_t n) {
+        if (n > kFrameMax - length_) {
+            overflow_ = true;
+            return;
+        }
+        std::memcpy(ctx_.m_abyTxFrame + length_, p, n);
+        length_ += n;
+    }
+    uint32_t length() const { return length_; }
+
+    // Appends the CRC (FF FF past 128 checked bytes, low byte first) and publishes the length.
+    uint16_t finish() {
+        const uint16_t crc = crc16_modbus(ctx_.m_abyTxFrame, length_);
+        u8(static_cast<uint8_t>(crc));
+        u8(static_cast<uint8_t>(crc >> 8));
+        if (overflow_) {
+            ctx_.m_dwTxLength = 0;
+            return status::kRequestTooLong;
+        }
+        ctx_.m_dwTxLength = length_;
+        return status::kOk;
+    }
+
+private:
+    ModbusMContext& ctx_;
+    uint32_t length_ = 0;
+    bool overflow_ = false;
+};
+
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+void disarm_locked(ModbusMContext& ctx) {
+    ctx.m_bWaiting = 0;
+    ctx.m_bReplyReady = 0;
+    ctx.m_bAborted = 0;
+}
+
+// A complete frame is the reply of the waiting request when its function is the request's (or
+// the request's exception form) and, for function 70, it echoes the request's command id. An
+// exception reply carries no command id, so it is matched on its function alone.
+bool matches_request(const ModbusMContext& ctx, const uint8_t* frame) {
+    const uint8_t function = frame[1];
+    if (function == static_cast<uint8_t>(ctx.m_byWantFunction + kExceptionFlag))
+        return true;
+    if (function != ctx.m_byWantFunction)
+        return false;
+    return function != kCommand || le16(frame + 4) == ctx.m_wWantCmdId;
+}
+
+void accept_frame(ModbusMContext& ctx) {
+    const uint8_t* frame = ctx.m_abyRxBuffer;
+    const uint32_t length = ctx.m_dwRxPos;
+
+    const uint16_t received = le16(frame + length - 2);
+    const uint16_t computed = crc16_modbus(frame, length - 2);
+    if (received != computed) {
+        write_diag_log("Receive package crc err!\n");
+        write_diag_log("crc receive :0x%x!\n", received);
+        write_diag_log("crc calculate :0x%x!\n", computed);
+        return;
+    }
+
+    const uint8_t function = frame[1];
+    if (function == kAutoUpload) {
+        if (ctx.m_pfnAutoUpload)
+            ctx.m_pfnAutoUpload(ctx, frame + 2, length - kPayloadOverhead);
+        return;
+    }
+
+    {
+        std::lock_guard lock(ctx.m_lock);
+        if (!ctx.m_bWaiting || ctx.m_bReplyReady)
+            return;  // nothing waits for it (a heartbeat echo, a reply after its time-out)
+        if (matches_request(ctx, frame)) {
+            std::memcpy(ctx.m_abyRxFrame, frame, length);
+            ctx.m_dwRxLength = length;
+            ctx.m_bReplyReady = 1;
+            // Notified under the lock: the requester may return and reuse the context at once.
+            ctx.m_replied.notify_all();
+            return;
+        }
+    }
+    write_diag_log("receive unmatch message funid:%d\n", function);
+}
+
+// Sends the frame in m_abyTxFrame and waits for its reply.
+uint16_t exchange(ModbusMContext& ctx, uint32_t timeout_ms) {
+    ModbusM_ArmReply(ctx);
+    const uint16_t sent = ctx.m_pfnSend ? ctx.m_pfnSend(ctx, ctx.m_abyTxFrame, ctx.m_dwTxLength) : status::kNoPort;
+    if (sent != status::kOk) {
+        std::lock_guard lock(ctx.m_lock);
+        disarm_locked(ctx);
+        return sent;
+    }
+    return ModbusM_WaitReceive(ctx, timeout_ms);
+}
+
+}  // namespace
+
+void ModbusM_Init(ModbusMContext& ctx, uint8_t link_type, ModbusMSendFn send, ModbusMAutoUploadFn auto_upload,
+                  void* connect) {
+    std::lock_guard lock(ctx.m_lock);
+    ctx.m_bySlaveId = kSlaveId;
+    ctx.m_byLinkType = link_type;
+    ctx.m_dwTxLength = 0;
+    std::memset(ctx.m_abyTxFrame, 0, sizeof ctx.m_abyTxFrame);
+    ctx.m_dwRxLength = 0;
+    std::memset(ctx.m_abyRxFrame, 0, sizeof ctx.m_abyRxFrame);
+    ctx.m_dwRxPos = 0;
+    ctx.m_dwRxExpected = 0;
+    std::memset(ctx.m_abyRxBuffer, 0, sizeof ctx.m_abyRxBuffer);
+    ctx.m_pfnSend = send;
+    ctx.m_pfnAutoUpload = auto_upload;
+    ctx.m_pConnect = connect;
+    disarm_locked(ctx);
+    ctx.m_byWantFunction = 0;
+    ctx.m_wWantCmdId = 0;
+}
+
+uint16_t ModbusM_Crc16(const uint8_t* bytes, uint32_t length) { return crc16_modbus(bytes, length); }
+
+uint16_t ModbusM_BuildRead(ModbusMContext& ctx, uint8_t function, uint16_t start, uint16_t quantity) {
+    FrameWriter w(ctx, function);
+    w.be16(start);
+    w.be16(quantity);
+    return w.finish();
+}
+
+uint16_t ModbusM_BuildWriteSingle(ModbusMContext& ctx, uint8_t function, uint16_t address, uint16_t value) {
+    FrameWriter w(ctx, function);
+    w.be16(address);
+    w.be16(value);
+    return w.finish();
+}
+
+uint16_t ModbusM_BuildWriteCoils(ModbusMContext& ctx, uint16_t start, uint16_t quantity, const uint8_t* bits) {
+    if (quantity > kMaxWriteCoils)
+        return status::kRequestTooLong;
+    if (quantity > 0 && !bits)
+        return status::kBadArgument;
+    const uint32_t byte_count = (quantity + 7u) / 8u;
+    FrameWriter w(ctx, kWriteMultipleCoils);
+    w.be16(start);
+    w.be16(quantity);
+    w.u8(static_cast<uint8_t>(byte_count));
+    w.bytes(bits, byte_count);
+    return w.finish();
+}
+
+uint16_t ModbusM_BuildWriteRegisters(ModbusMContext& ctx, uint16_t start, uint16_t quantity,
+                                     const uint16_t* values) {
+    if (2u * quantity + 9u >= 256u)
+        return status::kRequestTooLong;
+    if (quantity > 0 && !values)
+        return status::kBadArgument;
+    FrameWriter w(ctx, kWriteMultipleRegisters);
+    w.be16(start);
+    w.be16(quantity);
+    w.u8(static_cast<uint8_t>(2u * quantity));
+    for (uint16_t i = 0; i < quantity; ++i)
+        w.be16(values[i]);
+    return w.finish();
+}
+
+uint16_t ModbusM_BuildCommand(ModbusMContext& ctx, const NetCommand& command) {
+    const uint16_t length = command.m_wNetLength;
+    if (length < kNetHeaderLength || length > kNetCommandMax)
+        return status::kRequestTooLong;
+    FrameWriter w(ctx, kCommand);
+    w.bytes(reinterpret_cast<const uint8_t*>(&command), length);
+    // The frame carries the counter's current value; the caller's command is left alone.
+    const uint16_t seq = g_wNetSeq.fetch_add(1, std::memory_order_relaxed);
+    ctx.m_abyTxFrame[2 + offsetof(NetCommand, m_wNetSeq)] = static_cast<uint8_t>(seq);
+    ctx.m_abyTxFrame[3 + offsetof(NetCommand, m_wNetSeq)] = static_cast<uint8_t>(seq >> 8);
+    return w.finish();
+}
+
+void ModbusM_BuildHeartbeat(ModbusMContext& ctx) {
+    static constexpr uint8_t kHeader[kNetHeaderLength] = {kNetHeaderLength, 0, 0, 0, 0, 0};
+    FrameWriter w(ctx, kCommand);
+    w.bytes(kHeader, sizeof kHeader);
+    w.finish();
+}
+
+void ModbusM_ResetReceive(ModbusMContext& ctx) {
+    ctx.m_dwRxPos = 0;
+    ctx.m_dwRxExpected = 0;
+}
+
+void ModbusM_ParseByte(ModbusMContext& ctx, uint8_t byte) {
+    uint8_t* buf = ctx.m_abyRxBuffer;
+
+    if (ctx.m_dwRxPos == 0) {
+        if (byte != ctx.m_bySlaveId && byte != kSlaveId) {
+            write_diag_log("Receive err id:%d!\n", byte);
+            return;
+        }
+        buf[0] = byte;
+        ctx.m_dwRxExpected = 0;
+        ctx.m_dwRxPos = 1;
+        return;
+    }
+
+    if (ctx.m_dwRxPos == 1) {
+        if ((byte >= kReadCoils && byte <= kReadInputRegisters) || byte == kCommand || byte == kAutoUpload) {
+            ctx.m_dwRxExpected = 0;  // known from the byte count or the length word
+        } else if (byte == kWriteSingleCoil || byte == kWriteSingleRegister || byte == kWriteMultipleCoils ||
+                   byte == kWriteMultipleRegisters) {
+            ctx.m_dwRxExpected = 8;
+        } else if (byte > kExceptionFlag) {
+            ctx.m_dwRxExpected = 5;
+        } else {
+            write_diag_log("Receive not support id!\n");
+            ModbusM_ResetReceive(ctx);
+            return;
+        }
+        buf[1] = byte;
+        ctx.m_dwRxPos = 2;
+        return;
+    }
+
+    // The expected length never exceeds the buffer (at most 2048, or 260 by byte count), so
+    // this only guards the invariant.
+    if (ctx.m_dwRxPos >= kRxBufferSize) {
+        ModbusM_ResetReceive(ctx);
+        return;
+    }
+    buf[ctx.m_dwRxPos++] = byte;
+
+    if (ctx.m_dwRxExpected == 0) {
+        const uint8_t function = buf[1];
+        if (function <= kReadInputRegisters) {
+            if (ctx.m_dwRxPos == 3)
+                ctx.m_dwRxExpected = buf[2] + 5u;
+        } else if (ctx.m_dwRxPos == 4) {  // function 70 or 71: the payload length word
+            const uint16_t payload = le16(buf + 2);
+            if (payload > kNetReplyMax) {
+                write_diag_log("message too long!\n");
+                ModbusM_ResetReceive(ctx);
+                return;
+            }
+            if (payload < kNetHeaderLength) {
+                write_diag_log("message too short!\n");
+                ModbusM_ResetReceive(ctx);
+                return;
+            }
+            ctx.m_dwRxExpected = payload + kPayloadOverhead;
+        }
+        if (ctx.m_dwRxExpected == 0)
+            return;
+    }
+
+    if (ctx.m_dwRxPos < ctx.m_dwRxExpected)
+        return;
+    if (ctx.m_dwRxPos == ctx.m_dwRxExpected)
+        accept_frame(ctx);
+    ModbusM_ResetReceive(ctx);
+}
+
+void ModbusM_ParseBytes(ModbusMContext& ctx, const uint8_t* bytes, size_t length) {
+    for (size_t i = 0; i < length; ++i)
+        ModbusM_ParseByte(ctx, bytes[i]);
+}
+
+void ModbusM_ArmReply(ModbusMContext& ctx) {
+    std::lock_guard lock(ctx.m_lock);
+    disarm_locked(ctx);
+    ctx.m_byWantFunction = ctx.m_abyTxFrame[1];
+    ctx.m_wWantCmdId = ctx.m_abyTxFrame[1] == kCommand ? le16(ctx.m_abyTxFrame + 4) : 0;
+    ctx.m_bWaiting = 1;
+}
+
+uint16_t ModbusM_WaitReceive(ModbusMContext& ctx, uint32_t timeout_ms) {
+    std::unique_lock lock(ctx.m_lock);
+    const auto ended = [&ctx] { return ctx.m_bReplyReady || ctx.m_bAborted; };
+    if (timeout_ms == kWaitForever)
+        ctx.m_replied.wait(lock, ended);
+    else
+        ctx.m_replied.wait_for(lock, std::chrono::milliseconds(timeout_ms), ended);
+    const bool ready = ctx.m_bReplyReady;
+    const bool aborted = ctx.m_bAborted;
+    const uint8_t function = ctx.m_byWantFunction;
+    disarm_locked(ctx);
+    lock.unlock();
+
+    // From here on the receive path leaves m_abyRxFrame alone until the next request is armed.
+    if (!ready && !aborted) {
+        write_diag_log("start timer err!\n");
+        return status::kNoReply;
+    }
+    if (!ready) {
+        write_diag_log("ModbusM_WaitReceive timer out err\n");
+        write_diag_log("functiond:%d!\n", function);
+        return status::kWaitAborted;
+    }
+    if (ctx.m_abyRxFrame[1] == static_cast<uint8_t>(function + kExceptionFlag)) {
+        write_diag_log("ack check err!\n");
+        return status::exception(ctx.m_abyRxFrame[2]);
+    }
+    return status::kOk;
+}
+
+void ModbusM_Abort(ModbusMContext& ctx) {
+    std::lock_guard lock(ctx.m_lock);
+    if (!ctx.m_bWaiting)
+        return;
+    ctx.m_bAborted = 1;
+    ctx.m_replied.notify_all();
+}
+
+uint16_t ModbusM_SendCommand(ModbusMContext& ctx, const NetCommand* command, NetReply* reply, uint32_t timeout_ms) {
+    const uint16_t built = command && reply ? ModbusM_BuildCommand(ctx, *command) : status::kRequestTooLong;
+    if (built != status::kOk) {
+        write_diag_log("length too long or para err\n");
+        return built;
+    }
+    const uint16_t result = exchange(ctx, timeout_ms);
+    if (result != status::kOk)
+        return result;
+    // The receiver accepted only a whole frame whose length word fits a NetReply.
+    const uint32_t length = ctx.m_dwRxLength - kPayloadOverhead;
+    auto* out = reinterpret_cast<uint8_t*>(reply);
+    std::memcpy(out, ctx.m_abyRxFrame + 2, length);
+    std::memset(out + length, 0, sizeof(NetReply) - length);
+    return status::kOk;
+}
+
+uint16_t ModbusM_WriteCoils(ModbusMContext& ctx, uint16_t start, uint16_t quantity, const uint8_t* bits,
+                            uint32_t timeout_ms) {
+    if (quantity == 0)
+        return status::kOk;
+    if (!bits)
+        return status::kBadArgument;
+    const uint16_t built = quantity == 1
+                               ? ModbusM_BuildWriteSingle(ctx, kWriteSingleCoil, start, (bits[0] & 1u) ? 0xFF00 : 0x0000)
+                               : ModbusM_BuildWriteCoils(ctx, start, quantity, bits);
+    if (built != status::kOk)
+        return built;
+    // A wait that ends with 502 (the link closed) is reported as such: the write is not known
+    // to have happened.
+    return exchange(ctx, timeout_ms);
+}
+
+uint16_t ModbusM_ReadCoils(ModbusMContext& ctx, uint16_t start, uint16_t quantity, uint8_t* bits_out,
+                           uint32_t timeout_ms) {
+    if (quantity == 0)
+        return status::kOk;
+    if (!bits_out)
+        return status::kBadArgument;
+    ModbusM_BuildRead(ctx, kReadCoils, start, quantity);
+    const uint16_t result = exchange(ctx, timeout_ms);
+    if (result != status::kOk)
+        return result;
+    const uint32_t byte_count = (quantity + 7u) / 8u;
+    if (ctx.m_abyRxFrame[2] != byte_count)
+        return status::kReplyMismatch;
+    std::memcpy(bits_out, ctx.m_abyRxFrame + 3, byte_count);
+    if (quantity % 8u != 0)
+        bits_out[byte_count - 1] &= static_cast<uint8_t>((1u << (quantity % 8u)) - 1u);
+    return status::kOk;
+}
+
+uint16_t ModbusM_ReadRegisters(ModbusMContext& ctx, uint16_t start, uint16_t quantity, int16_t* registers_out,
+                               uint32_t timeout_ms) {
+    if (quantity == 0)
+        return status::kOk;
+    if (!registers_out)
+        return status::kBadArgument;
+    ModbusM_BuildRead(ctx, kReadHoldingRegisters, start, quantity);
+    const uint16_t result = exchange(ctx, timeout_ms);
+    if (result != status::kOk)
+        return result;
+    const uint32_t carried = std::min<uint32_t>(ctx.m_abyRxFrame[2] / 2u, quantity);
+    const uint8_t* data = ctx.m_abyRxFrame + 3;
+    for (uint32_t i = 0; i < carried; ++i)
+        registers_out[i] = static_cast<int16_t>((data[2 * i] << 8) | data[2 * i + 1]);
+    std::fill(registers_out + carried, registers_out + quantity, int16_t{0});
+    return status::kOk;
+}
+
+uint16_t ModbusM_WriteRegisters(ModbusMContext& ctx, uint16_t start, uint16_t quantity, const uint16_t* registers,
+                                uint32_t timeout_ms) {
+    if (quantity == 0)
+        return status::kOk;
+    if (!registers)
+        return status::kBadArgument;
+    const uint16_t built = quantity == 1 ? ModbusM_BuildWriteSingle(ctx, kWriteSingleRegister, start, registers[0])
+                                         : ModbusM_BuildWriteRegisters(ctx, start, quantity, registers);
+    if (built != status::kOk)
+        return built;
+    return exchange(ctx, timeout_ms);
+}
+
+}  // namespace mh::link

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "card/pci_card.h"
+#include "card_access/card_attach.h"
+#include "card_access/card_device.h"
+#include "card_access/card_lock.h"
+#include "card_access/card_mailbox.h"
+#include "card_access/card_status.h"
+#include "platform/ipc.h"
+
+namespace mh::card {
+namespace {
+
+using sim::SimPciCard;
+using sim::SimPciCardConfig;
+
+constexpr uint32_t kVendor = sim::kCardVendor;
+constexpr uint32_t kDevice = sim::kCardDevice;
+
+uint16_t attach_count() { return std::atomic_ref<uint16_t>(g_pShareMem.load()->m_wAttachCount).load(); }
+uint32_t opened_elsewhere() { return std::atomic_ref<uint32_t>(g_pShareMem.load()->m_dwOpenedElsewhere).load(); }
+
+class AttachTest : public testing::Test {
+protected:
+    void TearDown() override {
+        close_cards(g_aCardScan);
+        for (int i = 0; i < kCardCount; ++i) {
+            std::memset(&g_aCardScan[i], 0, sizeof(CardContext));
+            std::memset(&g_aCardMain[i], 0, sizeof(CardContext));
+        }
+        g_nPciCardCount = 0;
+    }
+
+    static SimPciCardConfig quiet(uint32_t window = 0x800) {
+        SimPciCardConfig c;
+        c.window_size = window;
+        c.run_firmware = false;
+        return c;
+    }
+};
+
+TEST_F(AttachTest, OpenFillsTheRecordsAndCloseClearsEveryCopy) {
+    SimPciCard a(quiet(0x800)), b(quiet(0x4000));
+    ASSERT_EQ(count_cards(kVendor, kDevice), 2);
+    ASSERT_EQ(open_cards(g_aCardScan, kVendor, kDevice), 1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(g_aCardScan[i].m_wOpened, 1);
+        EXPECT_NE(g_aCardScan[i].m_pDevice, nullptr);
+        EXPECT_NE(g_aCardScan[i].m_hCardMutex, 0u);
+        EXPECT_EQ(g_aCardScan[i].m_pDevice, g_apCardDevice[i]);
+    }
+    EXPECT_EQ(g_aCardScan[0].m_dwWindowSize, 0x800u);
+    EXPECT_EQ(g_aCardScan[1].m_dwWindowSize, 0x4000u);
+    EXPECT_EQ(opened_elsewhere(), 0u);
+
+    // The start-up publishes records by copying them; closing must not leave a copy pointing at
+    // a freed device.
+    g_aCardMain[5] = g_aCardScan[1];
+    EXPECT_EQ(close_cards(g_aCardScan), 0);
+    EXPECT_EQ(g_aCardScan[0].m_pDevice, nullptr);
+    EXPECT_EQ(g_aCardScan[1].m_wOpened, 0);
+    EXPECT_EQ(g_aCardMain[5].m_pDevice, nullptr);
+    EXPECT_EQ(g_aCardMain[5].m_wOpened, 0);
+    EXPECT_EQ(g_apCardDevice[1], nullptr);
+
+    static CardPacket request;
+    static CardReply reply;
+    request.m_wLength = 6;
+    EXPECT_EQ(card_exchange(&g_aCardMain[5], &request, &reply), kCardNotOpen);
+}
+
+TEST_F(AttachTest, RequestGoesThroughTheMailboxOfAnOpenedCard) {
+    SimPciCardConfig config;
+    config.crc_mode = true;
+    SimPciCard card(config);
+    card.firmware().script(75, sim::CardAnswer{0, {0x21, 0x43}});
+    ASSERT_EQ(count_cards(kVendor, kDevice), 1);
+    ASSERT_EQ(open_cards(g_aCardScan, kVendor, kDevice), 1);
+    g_aCardMain[4] = g_aCardScan[0];
+    g_aCardMain[4].m_byCrcMode = 1;
+    static CardPacket request;
+    static CardReply reply;
+    std::memset(&request, 0, sizeof request);
+    request.m_wLength = 6;
+    request.m_wCommandId = 75;
+    EXPECT_EQ(card_exchange(&g_aCardMain[4], &request, &reply), 0);
+    EXPECT_EQ(reply.m_abyData[1], 0x43);
+}
+
+TEST_F(AttachTest, OneCardAtATime) {
+    SimPciCard a(quiet()), b(quiet());
+    EXPECT_EQ(open_card(g_aCardScan, 0, kVendor, kDevice), 0);  // nothing counted yet
+    ASSERT_EQ(count_cards(kVendor, kDevice), 2);
+    EXPECT_EQ(open_card(g_aCardScan, 2, kVendor, kDevice), 0);
+    EXPECT_EQ(open_card(g_aCardScan, 16, kVendor, kDevice), 0);
+    ASSERT_EQ(open_card(g_aCardScan, 1, kVendor, kDevice), 1);
+    EXPECT_EQ(open_card(g_aCardScan, 1, kVendor, kDevice), 0);  // already open
+    EXPECT_EQ(g_aCardScan[0].m_pDevice, nullptr);
+    EXPECT_NE(g_aCardScan[1].m_pDevice, nullptr);
+    EXPECT_EQ(close_card(g_aCardScan, 1), 0);
+    EXPECT_EQ(g_aCardScan[1].m_pDevice, nullptr);
+    EXPECT_EQ(open_card(g_aCardScan, 1, kVendor, kDevice), 1);
+}
+
+TEST_F(AttachTest, DeviceThatFailsToOpenFailsTheOpen) {
+    SimPciCard a(quiet());
+    SimPciCardConfig odd = quiet();
+    odd.interrupt_items = 2;
+    SimPciCard b(odd);
+    ASSERT_EQ(count_cards(kVendor, kDevice), 2);
+    EXPECT_EQ(open_cards(g_aCardScan, kVendor, kDevice), 0);
+    EXPECT_EQ(g_aCardScan[1].m_pDevice, nullptr);
+    EXPECT_EQ(g_aCardScan[0].m_wOpened, 0);
+    EXPECT_NE(g_apCardDevice[0], nullptr);  // left for the close, as the start-up expects
+}
+
+TEST_F(AttachTest, SecondAttachOfTheProcessCountsAndEachCloseRestores) {
+    SimPciCard a(quiet());
+    ASSERT_EQ(count_cards(kVendor, kDevice), 1);
+    ASSERT_EQ(open_cards(g_aCardScan, kVendor, kDevice), 1);
+    const uint16_t base = attach_count();
+    ASSERT_EQ(open_card(g_aCardMain, 0, kVendor, kDevice), 1);  // the mutex exists now
+    EXPECT_EQ(attach_count(), base + 1);
+    EXPECT_EQ(opened_elsewhere(), 1u);
+    close_card(g_aCardMain, 0);
+    EXPECT_EQ(attach_count(), base);
+}
+
+TEST_F(AttachTest, CommandLockNestsOnOneThread) {
+    SimPciCard a(quiet());
+    ASSERT_EQ(count_cards(kVendor, kDevice), 1);
+    ASSERT_EQ(open_cards(g_aCardScan, kVendor, kDevice), 1);
+    card_cmd_lock();
+    card_cmd_lock();  // the inner entry does not wait for the semaphore again
+    card_cmd_unlock();
+    card_cmd_unlock();
+    // Released exactly once: another thread gets it at once.
+    std::thread other([] {
+        CardCommandLock lock;
+    });
+    other.join();
+}
+
+TEST_F(AttachTest, StreamSemaphoreTimedOutIsNotReleased) {
+    SimPciCard a(quiet());
+    ASSERT_EQ(count_cards(kVendor, kDevice), 1);
+    ASSERT_EQ(open_cards(g_aCardScan, kVendor, kDevice), 1);
+    platform::NamedSemaphore held;  // another holder of the same semaphore
+    ASSERT_TRUE(held.open_or_create(kStreamSemaphoreName, 1, 1));
+    ASSERT_EQ(held.wait(0), platform::kWaitSignalled);
+    {
+        CardCommandLock lock;  // goes on without the semaphore after 3 s
+    }
+    EXPECT_EQ(held.count(), 0);  // still the other holder's, not released by the lock
+    EXPECT_TRUE(held.release());
+    EXPECT_EQ(held.count(), 1);
+}
+
+// --- two processes ---------------------------------------------------------------------------
+
+// Steps and results shared with a forked process.
+struct Shared {
+    std::atomic<int> parent_step;
+    std::atomic<int> child_step;
+    std::atomic<int> inside;
+    std::atomic<int> violations;
+    std::atomic<int> iterations;
+    std::atomic<int> attach_count_seen;
+    std::atomic<int> flag_seen;
+};
+
+class TwoProcessTest : public AttachTest {
+protected:
+    void SetUp() override {
+        void* p = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(p, MAP_FAILED);
+        shared_ = new (p) Shared{};
+    }
+    void TearDown() override {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+        munmap(shared_, sizeof(Shared));
+        AttachTest::TearDown();
+    }
+
+    // Runs body in a forked process, which ends with the body's result without running any
+    // destructor of this one.
+    void fork_child(const std::function<int(Shared&)>& body) {
+        child_ = fork();
+        ASSERT_GE(child_, 0);
+        if (child_ == 0)
+            _exit(body(*shared_));
+    }
+
+    static bool wait_until(const std::atomic<int>& value, int at_least, int ms = 30000) {
+        for (int i = 0; i < ms && value.load() < at_least; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return value.load() >= at_least;
+    }
+
+    // The child's exit code (0 on success), or -1 when it does not end in time.
+    int join_child(int ms = 30000) {
+        for (int i = 0; i < ms; ++i) {
+            int status = 0;
+            if (waitpid(child_, &status, WNOHANG) == child_) {
+                child_ = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return -1;
+    }
+
+    Shared* shared_ = nullptr;
+    pid_t child_ = 0;
+};
+
+TEST_F(TwoProcessTest, AttachRecordCountsBothAndEachCloseRestoresIt) {
+    SimPciCard card(quiet());
+    fork_child([](Shared& s) {
+        if (!wait_until(s.parent_step, 1))
+            return 1;
+        if (count_cards(kVendor, kDevice) != 1 || open_cards(g_aCardScan, kVendor, kDevice) != 1)
+            return 2;
+        s.attach_count_seen = attach_count();
+        s.flag_seen = static_cast<int>(opened_elsewhere());
+        s.child_step = 1;
+        if (!wait_until(s.parent_step, 2))
+            return 3;
+        close_cards(g_aCardScan);
+        return 0;
+    });
+    ASSERT_EQ(count_cards(kVendor, kDevice), 1);
+    ASSERT_EQ(open_cards(g_aCardScan, kVendor, kDevice), 1);
+    const uint16_t base = attach_count();
+    shared_->parent_step = 1;
+    ASSERT_TRUE(wait_until(shared_->child_step, 1));
+    EXPECT_EQ(shared_->attach_count_seen.load(), base + 1);
+    EXPECT_EQ(shared_->flag_seen.load(), 1);
+    EXPECT_EQ(attach_count(), base + 1);  // the same record, seen from this process
+    shared_->parent_step = 2;
+    EXPECT_EQ(join_child(), 0);
+    EXPECT_EQ(attach_count(), base);
+    if (base == 0) {
+        EXPECT_EQ(opened_elsewhere(), 0u);
+    }
+    close_cards(g_aCardScan);
+    EXPECT_EQ(attach_count(), base == 0 ? 0 : base - 1);
+}
+
+TEST_F(TwoProcessTest, CardMutexOfAKilledProcessIsNotLeftHeld) {
+    SimPciCard card(quiet());
+    fork_child([](Shared& s) {
+        if (count_cards(kVendor, kDevice) != 1 || open_cards(g_aCardScan, kVendor, kDevice) != 1)
+            return 2;
+        if (card_mutex_lock(g_aCardScan[0].m_hCardMutex, 10000) != 0)
+            return 3;
+        s.child_step = 1;
+        for (;;)
+            pause();  // killed holding the mutex
+    });
+    ASSERT_TRUE(wait_until(shared_->child_step, 1));
+    ASSERT_EQ(count_cards(kVendor, kDevice), 1);
+    ASSERT_EQ(open_cards(g_aCardScan, kVendor, kDevice), 1);
+    const uint32_t mutex = g_aCardScan[0].m_hCardMutex;
+    EXPECT_EQ(card_mutex_lock(mutex, 50), platform::kWaitTimeout);  // held by the other process
+    kill(child_, SIGKILL);
+    EXPECT_EQ(join_child(), 100 + SIGKILL);
+    EXPECT_EQ(card_mutex_lock(mutex, 10000), 0u);
+    EXPECT_TRUE(card_mutex_unlock(mutex));
+    {
+        CardMutexGuard guard(card_mutex_open());  // the start-ups' handle is the same mutex
+    }
+}
+
+TEST_F(TwoProcessTest, CommandLockSerialisesTheProcesses) {
+    constexpr int kRounds = 300;
+    SimPciCard card(quiet());
+    // Both sides take the command lock in a loop and mark the time they hold it; a second
+    // holder at any moment is a violation.
+    auto hammer = [](Shared& s) {
+        for (int i = 0; i < kRounds; ++i) {
+            CardCommandLock lock;
+            if (s.inside.exchange(1) != 0)
+                ++s.violations;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(30);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            s.inside.store(0);
+            ++s.iterations;
+        }
+    };
+    fork_child([&](Shared& s) {
+        if (count_cards(kVendor, kDevice) != 1 || open_cards(g_aCardScan, kVendor, kDevice) != 1)
+            return 2;
+        ++s.child_step;
+        if (!wait_until(s.parent_step, 1))
+            return 3;
+        hammer(s);
+        return 0;
+    });
+    ASSERT_EQ(count_cards(kVendor, kDevice), 1);
+    ASSERT_EQ(open_cards(g_aCardScan, kVendor, kDevice), 1);
+    ASSERT_TRUE(wait_until(shared_->child_step, 1));
+    shared_->parent_step = 1;
+    hammer(*shared_);
+    EXPECT_EQ(join_child(), 0);
+    EXPECT_EQ(shared_->iterations.load(), 2 * kRounds);
+    EXPECT_EQ(shared_->violations.load(), 0);
+}
+
+}  // namespace
+}  // namespace mh::card

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "card/ethernet_card.h"
+#include "card_access/card_mailbox.h"
+#include "card_access/card_status.h"
+#include "controller/controller_sim.h"
+#include "link/connect.h"
+#include "support/test_env.h"
+
+namespace mh::card {
+namespace {
+
+using sim::CardAnswer;
+
+// A card attached over Ethernet on connection 3, the connection numbered like the card.
+class RelayTest : public testing::Test {
+protected:
+    static constexpr uint16_t kCard = 3;
+
+    static CardContext& ctx() {
+        static CardContext c;
+        return c;
+    }
+
+    void SetUp() override {
+        std::memset(&ctx(), 0, sizeof(CardContext));
+        ctx().m_byConnectType = kConnectEthernet;
+        ctx().m_wCardNo = kCard;
+    }
+
+    void TearDown() override {
+        link::ModbusMConnect_CloseByNo(kCard);
+        std::memset(&ctx(), 0, sizeof(CardContext));
+    }
+
+    static const char* ip() { return test::loopback_ip().c_str(); }
+
+    static void request(CardPacket& p, uint16_t command, std::initializer_list<uint8_t> params) {
+        std::memset(&p, 0, sizeof p);
+        p.m_wLength = static_cast<uint16_t>(6 + params.size());
+        p.m_wCommandId = command;
+        size_t i = 0;
+        for (uint8_t b : params)
+            p.m_abyParam[i++] = b;
+    }
+};
+
+TEST_F(RelayTest, PacketTravelsToTheEthernetCardAndItsReplyComesBack) {
+    sim::SimEthernetCard card;
+    ASSERT_TRUE(card.listen(ip()));
+    card.firmware().script(75, CardAnswer{0, {0x78, 0x56, 0x34, 0x12}});
+    link::ModbusMConnect_SetCardPort(502);  // the card start-up's port: 5064
+    ASSERT_EQ(link::ModbusMConnect_OpenForCard(kCard, 0x82, ip(), 0, 0, 0, 0), 0);
+
+    // Neither the mailbox limits nor the CRC mode apply to a relayed packet.
+    ctx().m_byCrcMode = 1;
+    CardPacket p;
+    request(p, 75, {1, 2});
+    CardReply reply{};
+    EXPECT_EQ(card_exchange(&ctx(), &p, &reply), 0);
+    EXPECT_EQ(reply.m_wLength, 16);
+    uint32_t version = 0;
+    std::memcpy(&version, reply.m_abyData, 4);
+    EXPECT_EQ(version, 0x12345678u);
+
+    const auto seen = card.firmware().requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].command, 75);
+    ASSERT_EQ(seen[0].bytes.size(), 8u);  // no CRC bytes on the link
+    EXPECT_EQ(seen[0].bytes[6], 1);
+    EXPECT_EQ(seen[0].bytes[7], 2);
+
+    // The card's own status comes back unchanged.
+    request(p, 4321, {});
+    EXPECT_EQ(card_exchange_long(&ctx(), &p, &reply), kCardUnknownCommand);
+}
+
+TEST_F(RelayTest, ControllerLinkGives19AndSendsNothing) {
+    sim::ControllerSim controller;
+    ASSERT_TRUE(controller.listen_tcp(ip(), sim::kControllerPort));
+    ASSERT_EQ(link::ModbusMConnect_OpenController(0x82, ip(), 0, 0, 0, 0, kCard), 0);
+    CardPacket p;
+    request(p, 75, {});
+    CardReply reply{};
+    EXPECT_EQ(card_exchange(&ctx(), &p, &reply), kCardWrongFamily);
+    EXPECT_EQ(controller.count_for(75), 0u);
+}
+
+TEST_F(RelayTest, ClosedRecordGives9) {
+    CardPacket p;
+    request(p, 75, {});
+    CardReply reply{};
+    EXPECT_EQ(card_exchange(&ctx(), &p, &reply), kCardNotOpen);
+    EXPECT_EQ(card_exchange_4k(&ctx(), &p, &reply), kCardNotOpen);
+}
+
+}  // namespace
+}  // namespace mh::card
