@@ -8,6 +8,7 @@
 
 #include "calc/convert.h"
 #include "calc/status.h"
+#include "link/log.h"
 #include "motionhost/calc.h"
 
 namespace mh::calc {
@@ -189,6 +190,8 @@ MH_API uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const i
 
 MH_API uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, uint32_t steps,
                                         double* out_x, double* out_y, int32_t* count) {
+    // The controller family's call log records every call of this export, whatever its result.
+    mh::link::write_controller_log("%s,L:%u,1\r\n", "src\\tobxxx", 16483u);
     if (n < 3) return kBadArgument;
     const int64_t points = (static_cast<int64_t>(n) + 1) * steps;
     if (points + 1 > kMaxTablePoints) return kBadArgument;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "motionhost/calc.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -202,6 +206,32 @@ TEST(Spline3Extern, NoStepsGivesTheStartAndTheEnd) {
     EXPECT_EQ(y[1], 400);
     EXPECT_EQ(t[1], 500);  // 500 pulses at 1000 pulses/s
     EXPECT_EQ(t[2], -1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(BSpline, FloatingPointFormLogsEveryCall) {
+    const std::string log = mh::test::drive_c() + "/TOBDebugLog.txt";
+    std::remove(log.c_str());
+    const double p[4] = {0, 1, 2, 3};
+    double x[64], y[64];
+    int32_t count = 0;
+    ASSERT_EQ(QXTOBBSpline3_Calculate(p, p, 4, 5, x, y, &count), 0);
+    ASSERT_EQ(QXTOBBSpline3_Calculate(p, p, 2, 5, x, y, &count), 2);
+    const std::string text = read_all(log);
+    const std::string line = "src\\tobxxx,L:16483,1\r\n";
+    // Two lines, each a time stamp and the same text.
+    const size_t first = text.find(line);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find(line, first + line.size()), std::string::npos) << text;
+    EXPECT_EQ(text.size() % (first + line.size()), 0u);
 }
 
 }  // namespace
