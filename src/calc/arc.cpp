@@ -1,6 +1,5 @@
 // Plane and space arcs sampled along the tick profile into time/position tables for PVT moves.
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "calc/convert.h"
@@ -146,8 +145,9 @@ uint16_t space_arc_general(IVec3 p2, IVec3 p3, int32_t lift, int32_t radius_grow
     if (R == 0.0) return kBadArgument;
     const Vec3 P2 = to_vec(p2);
     const Vec3 P3 = to_vec(p3);
-    const Vec3 normal = cross(Vec3{} - P3, P2 - P3);
-    const Vec3 n = (1.0 / norm(normal)) * normal;
+    const auto unit_normal = unit_of(cross(Vec3{} - P3, P2 - P3));
+    if (!unit_normal) return kBadArgument;
+    const Vec3 n = *unit_normal;
     const Vec3 e1 = (1.0 / R) * (Vec3{} - C);  // from the centre to the start
     const Vec3 e2 = cross(n, e1);               // direction of travel at the start
 

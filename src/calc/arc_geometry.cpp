@@ -22,8 +22,6 @@ void set_component(Vec3& v, int axis, double value) { (axis == 0 ? v.x : axis ==
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-Vec3 unit(Vec3 v) { return (1.0 / norm(v)) * v; }
-
 // Components below 1e-5 in magnitude count as zero, so near-plane points solve in the plane.
 Vec3 drop_tiny(Vec3 v) {
     auto cut = [](double c) { return std::fabs(c) < 1e-5 ? 0.0 : c; };
@@ -123,7 +121,7 @@ void plane_leads(const Plane& plane, Vec3 p1, Vec3 c, Vec3 p3, bool ccw, double*
 
 // Lead points at p1 and p3 of the arc about c in the plane with unit normal n.
 void frame_leads(Vec3 p1, Vec3 c, Vec3 p3, Vec3 n, bool ccw, double* lead1, double* lead3) {
-    const Vec3 e1 = unit(p1 - c);
+    const Vec3 e1 = (1.0 / norm(p1 - c)) * (p1 - c);  // p1 is on the circle, off its centre
     const Vec3 e2 = cross(n, e1);
     const double origin[2] = {0.0, 0.0};
     for (const auto& [p, out] : {std::pair{p1, lead1}, std::pair{p3, lead3}}) {
@@ -252,8 +250,11 @@ MH_API uint16_t SpaceArc_Calculate_ArcLength(const double p1[3], const double p2
     if (!centre) return kBadArgument;
     const Vec3 C = *centre;
     const double R = norm(C);
+    if (!(R > 0.0)) return kBadArgument;
     const Vec3 e1 = (1.0 / R) * (Vec3{} - C);
-    const Vec3 n = unit(cross(Vec3{} - g, b - g));
+    const auto n_unit = unit_of(cross(Vec3{} - g, b - g));
+    if (!n_unit) return kBadArgument;
+    const Vec3 n = *n_unit;
     const Vec3 e2 = cross(n, e1);
     const double root = R * R - chord * chord / 4;
     double O;
@@ -316,7 +317,9 @@ MH_API uint16_t ArcTangentPosCalculate3points(const double p1[3], const double p
     }
     const auto c = circle_centre_3d(b, g);
     if (!c) return kBadArgument;
-    frame_leads(P1, P1 + *c, P3, unit(cross(P1 - P3, P2 - P3)), true, lead_start, lead_end);
+    const auto n = unit_of(cross(P1 - P3, P2 - P3));
+    if (!n) return kBadArgument;
+    frame_leads(P1, P1 + *c, P3, *n, true, lead_start, lead_end);
     return kOk;
 }
 
@@ -334,8 +337,8 @@ MH_API uint16_t ArcTangentPosCalculateCenter(const double p1[3], const double ce
     }
     // Out of the coordinate planes the arc is the one shorter than a half turn; a half turn
     // there has no plane.
-    const Vec3 normal = cross(P1 - P3, C - P3);
-    if (is_zero(normal)) return kBadArgument;
-    frame_leads(P1, C, P3, unit(normal), false, lead_start, lead_end);
+    const auto n = unit_of(cross(P1 - P3, C - P3));
+    if (!n) return kBadArgument;
+    frame_leads(P1, C, P3, *n, false, lead_start, lead_end);
     return kOk;
 }

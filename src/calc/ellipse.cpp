@@ -169,8 +169,9 @@ MH_API uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int
     if (radius == 0.0) return kBadArgument;
     const Vec3 Av = to_vec(A);
     const Vec3 Bv = to_vec(B);
-    const Vec3 normal = cross(Vec3{} - Bv, Av - Bv);
-    const Vec3 n = (1.0 / norm(normal)) * normal;
+    const auto unit_normal = unit_of(cross(Vec3{} - Bv, Av - Bv));
+    if (!unit_normal) return kBadArgument;
+    const Vec3 n = *unit_normal;
     const Vec3 e1 = (1.0 / radius) * (Vec3{} - C);
     const Vec3 e2 = cross(n, e1);
     const double a1 = dot(e1, Av - C), a2 = dot(e2, Av - C);

@@ -33,6 +33,12 @@ inline Vec3 cross(Vec3 a, Vec3 b) {
 }
 inline double norm(Vec3 a) { return std::sqrt(dot(a, a)); }
 inline bool is_zero(Vec3 a) { return a.x == 0.0 && a.y == 0.0 && a.z == 0.0; }
+// Unit vector along a, empty for a zero vector (points collinear to the last bit).
+inline std::optional<Vec3> unit_of(Vec3 a) {
+    const double n = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+    if (!(n > 0.0) || !std::isfinite(n)) return std::nullopt;
+    return Vec3{a.x / n, a.y / n, a.z / n};
+}
 inline double component(Vec3 a, int axis) { return axis == 0 ? a.x : axis == 1 ? a.y : a.z; }
 
 // Integer pulse positions as given by the callers.

@@ -177,8 +177,9 @@ MH_API uint16_t SpaceHelix_Calculate(uint16_t card_no, uint16_t axis_list, const
     if (radius == 0.0) return kBadArgument;
     const Vec3 Av = to_vec(A);
     const Vec3 Bv = to_vec(B);
-    const Vec3 normal = cross(Vec3{} - Bv, Av - Bv);
-    const Vec3 n = (1.0 / norm(normal)) * normal;
+    const auto unit_normal = unit_of(cross(Vec3{} - Bv, Av - Bv));
+    if (!unit_normal) return kBadArgument;
+    const Vec3 n = *unit_normal;
     const Vec3 e1 = (1.0 / radius) * (Vec3{} - C);
     const Vec3 e2 = cross(n, e1);
     // Plane coordinates about the start, the spiral's centre.

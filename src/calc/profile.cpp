@@ -33,7 +33,7 @@ uint16_t sample_tick_profile(int32_t wanted, double total, double top_step, int3
     if (ramp_ticks <= 0 || wanted <= 0 || capacity <= 0) return kBadArgument;
     if (!(S > 0.0) || !(v > 0.0) || !std::isfinite(S) || !std::isfinite(v)) return kBadArgument;
     const double e = v / ramp_ticks;  // increment step per tick
-    if (!(e > 0.0)) return kBadArgument;
+    if (!std::isnormal(e)) return kBadArgument;  // so that v / e gives back at least one tick
     if (S / v + ramp_ticks + 2.0 > kMaxProfileTicks) return kBadArgument;
 
     int32_t f = saturating_trunc<int32_t>(v / e);  // ramp ticks, m or one less after rounding
@@ -261,6 +261,16 @@ int16_t planner_cycles(double x) {
     return static_cast<int16_t>(saturating_trunc<int32_t>(x + 1));
 }
 
+// Rate of a speed change dv over `time` seconds. A change needs a time to take its rate from
+// (false for none, or one so short that the rate overflows); no change has rate 0.
+bool ramp_rate(double dv, double time, double& rate) {
+    rate = 0.0;
+    if (dv == 0.0) return true;
+    if (time == 0.0) return false;
+    rate = std::fabs(dv / time);
+    return std::isfinite(rate);
+}
+
 // Distance covered during a ramp of X cycles that changes the squared per-cycle speed by 2P
 // (none when the ramp takes no cycle).
 double ramp_distance(double X, double P, double dv) { return X == 0.0 ? 0.0 : planner_cycles(X) * P / dv; }
@@ -278,10 +288,9 @@ MH_API uint16_t kar_calculate_axis_plan_time(uint16_t card_no, double dist, doub
     const double M = std::clamp(max_vel, 1.0, 4000000.0);
     double S0 = std::min(start_vel, M);
     double S1 = std::min(stop_vel, M);
-    // A ramp with a speed change needs a time to take its rate from; one without has rate 0.
-    const double Ra = S0 == M ? 0.0 : std::fabs((M - S0) / tacc);
-    const double Rd = S1 == M ? 0.0 : std::fabs((M - S1) / tdec);
-    if (!std::isfinite(Ra) || !std::isfinite(Rd)) return kBadArgument;
+    double Ra = 0.0;
+    double Rd = 0.0;
+    if (!ramp_rate(M - S0, tacc, Ra) || !ramp_rate(M - S1, tdec, Rd)) return kBadArgument;
     if (Ra < 1) S0 = M;
     if (Rd < 1) S1 = M;
 
