@@ -32,11 +32,11 @@
  * Times in seconds, speeds in units per second, tables in milliseconds. */
 
 /* Trapezoid from start speed to top speed to stop speed fitted to a distance (the top speed is
- * lowered in whole units when the distance is too short) and sampled into `intervals` steps of
- * at least 1 ms. The tables hold `intervals` entries; the end point itself is not in them.
- * 2 for a negative distance, a top speed of 0 or less, a short move whose top speed is not above
- * both the start and the stop speed or that cannot be fitted, a total time below 1 ms, or
- * intervals below 1. */
+ * lowered in whole units when the distance is too short, not below the start or stop speed) and
+ * sampled into `intervals` steps of at least 1 ms. The tables hold `intervals` entries; the end
+ * point itself is not in them. 2 for a negative distance or ramp time, a top speed of 0 or less,
+ * a short move whose top speed is not above both the start and the stop speed or that cannot be
+ * fitted, a total time below 1 ms, intervals below 1 or non-finite input. */
 MH_API uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel, double tacc, double tdec,
                                double dist, double* reached_vel, double* tacc_used, double* tconst,
                                double* tdec_used, int32_t intervals, int32_t* count, int32_t* time_ms,
@@ -54,7 +54,8 @@ MH_API uint16_t calc_arc2(uint16_t card_no, int32_t intervals, double dist, doub
 /* Discrete trapezoid of `ramp_ticks` ticks up and down and a top increment of `top_step` per tick
  * over `total`, sampled to about `wanted_count` points: tick table and value table, the last value
  * `total` exactly. The tables hold wanted_count + MH_CALC_ARC_EXTRA_SAMPLES entries. 2 for a
- * ramp, wanted count, total or step of 0 or less, or a profile of more than 10^9 ticks. */
+ * ramp, wanted count, total or step of 0 or less, a total below one ramp step, or a profile of
+ * more than 10^9 ticks. */
 MH_API uint16_t calc_arc(int32_t wanted_count, double total, double top_step, int32_t ramp_ticks, int32_t* count,
                          int32_t* ticks, double* values);
 
@@ -64,7 +65,8 @@ MH_API uint16_t q7216_caculate_tacc(double start_vel, double max_vel, double sto
                                     double dist, double* tacc, double* tdec, double* tconst, double* reached_vel);
 
 /* Time in seconds that the card's 100 us planner takes for a single-axis move of `dist` pulses.
- * 2 for a distance of 0 or less, a zero ramp time or non-finite input. */
+ * The card number is not used. 2 for a distance of 0 or less, a zero ramp time where the speed
+ * changes, or non-finite input. */
 MH_API uint16_t kar_calculate_axis_plan_time(uint16_t card_no, double dist, double start_vel, double max_vel,
                                              double stop_vel, double tacc, double tdec, double delay,
                                              double* time_s);

@@ -187,19 +187,18 @@ TEST_F(ArcExtern, EndFiveHundredPulsesOffIsRefused) {
 }
 
 TEST_F(ArcExtern, ClockwiseBackToTheStartAngleIsAFullCircle) {
-    // The end lies on the start's ray from the centre, 50 pulses further out.
+    // The end lies on the start's ray from the centre, 50 pulses further out: Arc_Calculate
+    // would refuse it; the coordinated arc runs a whole turn either way.
     const int32_t end[2] = {-50, 0};
     const int32_t centre[2] = {1000, 0};
-    Tables cw;
-    Tables plain;
-    ASSERT_EQ(run(end, centre, 0, 10000, 50, cw), 0);
-    uint16_t st = 0;
-    const int32_t end_plain[2] = {0, 0};
-    plain = arc(end_plain, centre, 0, 0, 0, 0.0, 0.1, 1000, 50, &st);
-    ASSERT_EQ(st, 0);
-    int32_t far = 0;
-    for (int32_t i = 0; i < cw.count; ++i) far = std::max(far, cw.x[i]);
-    EXPECT_EQ(far, 2000);  // went all the way round
+    for (uint16_t dir : {0, 1}) {
+        Tables tb;
+        ASSERT_EQ(run(end, centre, dir, 10000, 50, tb), 0);
+        int32_t far = 0;
+        for (int32_t i = 0; i < tb.count; ++i) far = std::max(far, tb.x[i]);
+        EXPECT_EQ(far, 2000);
+        EXPECT_EQ(tb.x[tb.count - 1], -50);
+    }
 }
 
 TEST_F(ArcExtern, CardNumberAboveFifteenTouchesNothing) {
