@@ -1,0 +1,269 @@
+// Plane and space arcs sampled along the tick profile into time/position tables for PVT moves.
+#include <algorithm>
+#include <cmath>
+
+#include "calc/convert.h"
+#include "calc/curve.h"
+#include "calc/geometry.h"
+#include "calc/profile.h"
+#include "calc/status.h"
+#include "card_access/card_context.h"
+#include "motionhost/calc.h"
+
+namespace mh::calc {
+namespace {
+
+// What tells the arc of the coordinated host arc apart from the plain one.
+struct PlaneArcForm {
+    double end_tolerance;               // pulses the end may lie off the circle
+    bool end_angle_over_end_radius;     // the end's angle uses its own radius
+    bool zero_cw_sweep_is_full_circle;  // a clockwise arc back to its start angle is a full turn
+    double min_points;                  // lowest wanted point count
+    bool rounded_height;                // third axis rounded from i * height / count
+    bool timed_by_speed;                // per-tick speed from a path speed, not a total time
+    uint32_t span_ms;                   // total time less the ramp (timed by total time)
+    double path_speed;                  // pulses per second along the arc (timed by speed)
+    double base_radius_change;          // radius change over the table within the base sweep
+};
+
+constexpr PlaneArcForm kArcCalculateForm{0.001, false, false, 10.0, false, false, 0, 0.0, 0.0};
+constexpr PlaneArcForm kArcExternForm{100.0, true, true, 20.0, true, true, 0, 0.0, 0.0};
+// The plane case of the space arc hands over a centre cut to whole pulses: each radius moves by
+// less than sqrt(2), so the two radii may differ by up to 2 sqrt(2).
+constexpr double kTruncatedCentreTolerance = 3.0;
+
+uint16_t plane_arc(const PlaneArcForm& form, const int32_t end[2], const int32_t centre[2], bool ccw,
+                   int32_t height, int32_t radius_growth, double turns, double resolution, int32_t ramp_ms,
+                   const CurveTables& out) {
+    resolution = resolution_or_default(resolution);
+    if (!std::isfinite(turns) || !std::isfinite(resolution)) return kBadArgument;
+    const double cx = centre[0];
+    const double cy = centre[1];
+    const double vx = 0.0 - cx;
+    const double vy = 0.0 - cy;
+    const double R = std::sqrt(vx * vx + vy * vy);
+    if (R == 0.0) return kBadArgument;
+
+    double C = 0.0;   // start angle, degrees
+    double Dg = 0.0;  // sweep without the extra turns, degrees
+    if (end[0] == 0 && end[1] == 0) {
+        double A = clamped_acos(vx / R);
+        if (vy > 1e-13) A = kTwoPi - A;
+        if (std::fabs(std::fabs(vx) - R) < 1e-13) A = vx > 0 ? kTwoPi : kPi;
+        C = 360 - A * 180 / kPi;
+        Dg = 360;
+    } else {
+        const double ex = end[0] - cx;
+        const double ey = end[1] - cy;
+        const double Re = std::sqrt(ex * ex + ey * ey);
+        if (std::fabs(R - Re) > form.end_tolerance) return kNotAnArc;
+        if (Re == 0.0) return kBadArgument;  // an end at the centre has no angle
+        const double I = arc_polar_angle(vx, vy, R);
+        const double J = arc_polar_angle(ex, ey, form.end_angle_over_end_radius ? Re : R);
+        Dg = std::fabs(J - I) * 180 / kPi;
+        C = I * 180 / kPi;
+        if (J > I) {
+            if (!ccw) Dg = 360 - Dg;
+        } else if (ccw) {
+            Dg = 360 - Dg;
+        } else if (form.zero_cw_sweep_is_full_circle && Dg == 0.0) {
+            Dg = 360;
+        }
+    }
+
+    const double F = Dg + turns * 360;
+    const int32_t wanted = wanted_points(F, resolution, form.min_points);
+    const double Fr = F / 180 * kPi;
+    const double step = form.timed_by_speed ? form.path_speed / R / 1000 : Fr / form.span_ms;
+
+    ProfileSamples profile;
+    if (const uint16_t status = profile.sample(wanted, Fr, step, ramp_ms); status != kOk) return status;
+    const int32_t count = profile.count;
+    const auto& ticks = profile.ticks;
+    const auto& angles = profile.values;
+
+    const double start = C * kPi / 180;
+    const double base_sweep = Dg * kPi / 180;
+    const int32_t height_step = height / count;
+    int32_t last_in_base = -1;
+    for (int32_t i = 0; i < count; ++i) {
+        const double theta = ccw ? start + angles[i] : start - angles[i];
+        double rho;
+        if (angles[i] <= base_sweep) {
+            last_in_base = i;
+            rho = R + form.base_radius_change * i / count;
+        } else {
+            // The radius grows over the extra turns only.
+            rho = R + static_cast<double>(radius_growth) * (i - last_in_base - 1) / (count - last_in_base - 1);
+        }
+        out.t[i] = ticks[i];
+        out.x[i] = round_half_away<int32_t>(cx + rho * std::cos(theta));
+        out.y[i] = round_half_away<int32_t>(cy + rho * std::sin(theta));
+        out.z[i] = form.rounded_height ? round_half_away<int32_t>(static_cast<double>(i) * height / count)
+                                       : i * height_step;
+    }
+    if (radius_growth == 0) {
+        out.x[count - 1] = end[0];
+        out.y[count - 1] = end[1];
+    }
+    *out.count = count;
+    return kOk;
+}
+
+// Arc through the origin, P2 and P3 in a coordinate plane: Arc_Calculate about the circle's
+// centre in whole pulses, in the sense that passes P2.
+uint16_t space_arc_in_plane(const Plane& plane, IVec3 p2, IVec3 p3, int32_t lift, int32_t radius_growth,
+                            double turns, double resolution, uint32_t total_ms, uint32_t acc_ms,
+                            const CurveTables& out) {
+    const auto c = circle_centre_2d_truncated(component(p2, plane.u), component(p2, plane.v),
+                                              component(p3, plane.u), component(p3, plane.v));
+    if (!c) return kBadArgument;
+    const double K = sense_polar_angle(0.0 - c->x, 0.0 - c->y);
+    const double Lm = sense_polar_angle(component(p2, plane.u) - c->x, component(p2, plane.v) - c->y);
+    const double M = sense_polar_angle(component(p3, plane.u) - c->x, component(p3, plane.v) - c->y);
+    const int32_t end[2] = {static_cast<int32_t>(component(p3, plane.u)), static_cast<int32_t>(component(p3, plane.v))};
+    const int32_t centre[2] = {c->x, c->y};
+
+    int32_t* axes[3] = {out.x, out.y, out.z};
+    const CurveTables mapped{out.t, axes[plane.u], axes[plane.v], axes[plane.w], out.count};
+    // As Arc_Calculate over a total time of T - Ta: it ramps for Ta and runs T - 2 Ta between.
+    const uint32_t nested_total = total_ms - acc_ms;
+    if (nested_total <= acc_ms) return kBadArgument;
+    PlaneArcForm form = kArcCalculateForm;
+    form.end_tolerance = kTruncatedCentreTolerance;
+    form.span_ms = nested_total - acc_ms;
+    return plane_arc(form, end, centre, runs_counterclockwise(K, Lm, M), lift, radius_growth, turns, resolution,
+                     to_ticks(acc_ms), mapped);
+}
+
+uint16_t space_arc_general(IVec3 p2, IVec3 p3, int32_t lift, int32_t radius_growth, double turns, double resolution,
+                           uint32_t total_ms, uint32_t acc_ms, const CurveTables& out) {
+    const auto centre = circle_centre_3d_truncated(p2, p3);
+    if (!centre) return kBadArgument;
+    const Vec3 C = *centre;
+    const double R = norm(C);
+    if (R == 0.0) return kBadArgument;
+    const Vec3 P2 = to_vec(p2);
+    const Vec3 P3 = to_vec(p3);
+    const auto unit_normal = unit_of(cross(Vec3{} - P3, P2 - P3));
+    if (!unit_normal) return kBadArgument;
+    const Vec3 n = *unit_normal;
+    const Vec3 e1 = (1.0 / R) * (Vec3{} - C);  // from the centre to the start
+    const Vec3 e2 = cross(n, e1);               // direction of travel at the start
+
+    const double h = norm(P3);
+    const double half_chord_root = R * R - h * h / 4;
+    double U;  // sweep from the start to P3 about the centre
+    if (h == 2 * R || !(half_chord_root > 0.0)) {
+        U = kPi;  // a diameter (within the centre's whole-pulse cut)
+    } else {
+        U = 2 * std::atan((h / 2) / std::sqrt(half_chord_root));
+        if (dot(P3 - C, e2) < 0) U = kTwoPi - U;
+    }
+
+    const uint32_t span = total_ms - acc_ms;
+    const double N = std::min(span * 0.5, 1000.0);
+    const double growth = radius_growth * ((turns * 360 / 180 * kPi + U) / N) / kTwoPi;
+    const double F = U * 180 / kPi + turns * 360;
+    const double S = F * kPi / 180;
+
+    ProfileSamples profile;
+    if (const uint16_t status = profile.sample(wanted_points(F, resolution, 10.0), S, S / span, to_ticks(acc_ms));
+        status != kOk) {
+        return status;
+    }
+    const int32_t count = profile.count;
+    const auto& ticks = profile.ticks;
+    const auto& angles = profile.values;
+
+    int32_t last_in_base = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        out.t[i] = ticks[i];
+        if (lift == 0 && radius_growth == 0 && i == count - 1) {
+            out.x[i] = static_cast<int32_t>(p3.x);
+            out.y[i] = static_cast<int32_t>(p3.y);
+            out.z[i] = static_cast<int32_t>(p3.z);
+            continue;
+        }
+        const double theta = angles[i];
+        double rho = R;
+        if (theta <= U) {
+            last_in_base = i;
+        } else {
+            rho = R + (i - last_in_base) * growth;
+        }
+        const double up = static_cast<double>(lift) / count * i;
+        const double c = rho * std::cos(theta);
+        const double s = rho * std::sin(theta);
+        out.x[i] = saturating_trunc<int32_t>(C.x + c * e1.x + s * e2.x + up * n.x);
+        out.y[i] = saturating_trunc<int32_t>(C.y + c * e1.y + s * e2.y + up * n.y);
+        out.z[i] = saturating_trunc<int32_t>(C.z + c * e1.z + s * e2.z + up * n.z);
+    }
+    *out.count = count;
+    return kOk;
+}
+
+}  // namespace
+}  // namespace mh::calc
+
+using namespace mh::calc;
+
+MH_API uint16_t Arc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t end[2], const int32_t centre[2],
+                              uint16_t dir, int32_t height, int32_t radius_growth, double turns, double resolution,
+                              uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,
+                              int32_t* z, int32_t* count) {
+    (void)card_no;
+    (void)axis_list;
+    if (total_ms <= acc_ms) return kBadArgument;
+    PlaneArcForm form = kArcCalculateForm;
+    form.span_ms = total_ms - acc_ms;
+    return plane_arc(form, end, centre, dir != 0, height, radius_growth, turns, resolution, to_ticks(acc_ms),
+                     {time_ms, x, y, z, count});
+}
+
+MH_API uint16_t Arc_Calculate_extern(uint16_t card_no, uint16_t axis_list, const int32_t end[2],
+                                     const int32_t centre[2], uint16_t dir, int32_t height, int32_t radius_growth,
+                                     double turns, double resolution, double speed, uint32_t reserved,
+                                     int32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* z,
+                                     int32_t* count) {
+    (void)axis_list;
+    (void)reserved;
+    if (!mh::card::card_no_valid(card_no)) return kBadCardNumber;
+    PlaneArcForm form = kArcExternForm;
+    form.path_speed = speed;
+    form.base_radius_change = mh::card::g_aCardMain[card_no].m_dfArcRadiusDelta;
+    if (!std::isfinite(form.base_radius_change)) return kBadArgument;
+    return plane_arc(form, end, centre, dir != 0, height, radius_growth, turns, resolution, acc_ms,
+                     {time_ms, x, y, z, count});
+}
+
+MH_API uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t middle[3],
+                                   const int32_t end[3], int32_t lift, int32_t radius_growth, double turns,
+                                   double resolution, uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms,
+                                   int32_t* x, int32_t* y, int32_t* z, int32_t* count) {
+    (void)card_no;
+    (void)axis_list;
+    if (total_ms <= acc_ms) return kBadArgument;
+    resolution = resolution_or_default(resolution);
+    if (!std::isfinite(turns) || !std::isfinite(resolution)) return kBadArgument;
+    const IVec3 p2 = ivec3(middle);
+    const IVec3 p3 = ivec3(end);
+    const CurveTables out{time_ms, x, y, z, count};
+
+    if (collinear_with_origin(p2, p3)) {
+        // A middle point on the way to the end is a straight move; beyond it there is no arc.
+        if (!on_segment_from_origin(p2, p3)) return kBadArgument;
+        time_ms[0] = 0;
+        time_ms[1] = to_ticks(total_ms - acc_ms);
+        x[0] = y[0] = z[0] = 0;
+        x[1] = end[0];
+        y[1] = end[1];
+        z[1] = end[2];
+        *count = 2;
+        return kOk;
+    }
+    if (const auto plane = coordinate_plane(p2, p3)) {
+        return space_arc_in_plane(*plane, p2, p3, lift, radius_growth, turns, resolution, total_ms, acc_ms, out);
+    }
+    return space_arc_general(p2, p3, lift, radius_growth, turns, resolution, total_ms, acc_ms, out);
+}

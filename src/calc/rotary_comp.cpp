@@ -1,0 +1,107 @@
+// Rotary-axis compensation: 24 process-wide tables of (angle, compensation 1, compensation 2)
+// rows; a lookup interpolates the two compensations for an angle. Nothing goes to a card.
+#include <cmath>
+#include <cstdint>
+
+#include "calc/status.h"
+#include "motionhost/calc.h"
+#include "platform/sync.h"
+
+namespace mh::calc {
+namespace {
+
+constexpr int kRows = MH_CALC_ROTARY_MAX_ROWS + 1;
+
+struct RotaryCompTable {
+    uint16_t enable;  // 1 when configured with a mode above 0
+    int32_t count;    // valid rows
+    double angle[kRows];
+    double comp1[kRows];
+    double comp2[kRows];
+};
+
+// Zero at load; a configuration overwrites rows 0..count-1 and leaves the rest as they were.
+RotaryCompTable g_aRotaryComp[MH_CALC_ROTARY_TABLES];
+// A configuration and a compensation on the same table never overlap.
+platform::CriticalSection g_csRotaryComp;
+
+bool table_valid(int16_t table) { return table >= 0 && table < MH_CALC_ROTARY_TABLES; }
+
+struct Compensation {
+    double c1, c2;
+};
+
+// Compensation at angle a: the end rows outside the table, linear between rows inside it.
+Compensation compensation_at(const RotaryCompTable& t, double a) {
+    const int32_t n = t.count;
+    if (a <= t.angle[0]) return {t.comp1[0], t.comp2[0]};
+    if (a >= t.angle[n - 1]) return {t.comp1[n - 1], t.comp2[n - 1]};
+    // Binary search for the segment angle[k-1] < a <= angle[k]; on ascending rows it is always
+    // found, the fallback only keeps a stray angle defined.
+    int32_t lo = 0;
+    int32_t hi = n - 1;
+    int32_t mid = 0;
+    for (int32_t round = 0; round <= n; ++round) {
+        mid = (lo + hi) / 2;
+        if (mid + 1 < n && t.angle[mid] < a && a <= t.angle[mid + 1]) {
+            const int32_t k = mid + 1;
+            const double f = (a - t.angle[k - 1]) / (t.angle[k] - t.angle[k - 1]);
+            return {t.comp1[k - 1] + f * (t.comp1[k] - t.comp1[k - 1]),
+                    t.comp2[k - 1] + f * (t.comp2[k] - t.comp2[k - 1])};
+        }
+        if (mid + 1 < n && a > t.angle[mid + 1]) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    return {t.comp1[0], t.comp2[0]};
+}
+
+}  // namespace
+}  // namespace mh::calc
+
+using namespace mh::calc;
+
+MH_API uint16_t kar_rAxis_comp_config(uint16_t card_no, int16_t table, int16_t mode, int32_t count,
+                                      const double* angles, const double* comp1, const double* comp2) {
+    (void)card_no;
+    if (!table_valid(table)) return kBadCompTable;
+    if (count >= kRows) return kCompCountTooLarge;
+    if (count < 0) return kBadArgument;
+    // The lookup needs ascending angles (equal neighbours are allowed).
+    for (int32_t i = 0; i < count; ++i) {
+        if (std::isnan(angles[i]) || (i > 0 && angles[i] < angles[i - 1])) return kBadArgument;
+    }
+    mh::platform::Guard lock(g_csRotaryComp);
+    RotaryCompTable& t = g_aRotaryComp[table];
+    t.enable = mode > 0 ? 1 : 0;
+    t.count = count;
+    for (int32_t i = 0; i < count; ++i) {
+        t.angle[i] = angles[i];
+        t.comp1[i] = comp1[i];
+        t.comp2[i] = comp2[i];
+    }
+    return kOk;
+}
+
+MH_API uint16_t kar_rAxis_comp_loop(uint16_t card_no, int16_t table, int16_t sign, double angle, double pos1,
+                                    double pos2, double* out_pos1, double* out_pos2) {
+    (void)card_no;
+    *out_pos1 = pos1;
+    *out_pos2 = pos2;
+    if (!table_valid(table)) return kBadCompTable;
+    mh::platform::Guard lock(g_csRotaryComp);
+    const RotaryCompTable& t = g_aRotaryComp[table];
+    // A disabled or empty table compensates nothing.
+    if (t.enable == 0 || t.count <= 0) return kOk;
+    const Compensation c = compensation_at(t, angle);
+    if (sign > 0) {
+        *out_pos1 = pos1 + c.c1;
+        *out_pos2 = pos2 + c.c2;
+    } else {
+        *out_pos1 = pos1 - c.c1;
+        *out_pos2 = pos2 - c.c2;
+    }
+    return kOk;
+}

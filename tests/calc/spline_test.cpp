@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "motionhost/calc.h"
+#include "support/test_env.h"
+
+namespace {
+
+// The uniform cubic B-spline basis at s in [0, 1] over four control values.
+double basis(double p0, double p1, double p2, double p3, double s) {
+    const double u = 1 - s;
+    return (u * u * u * p0 + (3 * s * s * s - 6 * s * s + 4) * p1 + (-3 * s * s * s + 3 * s * s + 3 * s + 1) * p2 +
+            s * s * s * p3) /
+           6;
+}
+
+// Control polygon with the ends tripled.
+std::vector<double> tripled(const std::vector<double>& p) {
+    std::vector<double> c{p.front(), p.front()};
+    c.insert(c.end(), p.begin(), p.end());
+    c.push_back(p.back());
+    c.push_back(p.back());
+    return c;
+}
+
+// The spline point j (0-based, span j / m, step j % m + 1) evaluated directly.
+double bspline_at(const std::vector<double>& ctrl, uint32_t m, uint32_t j) {
+    const uint32_t i = j / m;
+    const double s = static_cast<double>(j % m + 1) / m;
+    return basis(ctrl[i], ctrl[i + 1], ctrl[i + 2], ctrl[i + 3], s);
+}
+
+const std::vector<double> kPx{0, 1000, 2500, 2000, 4000, 5200, 6000};
+const std::vector<double> kPy{0, 800, -300, 1500, 1700, 400, 900};
+
+TEST(BSpline, FloatingPointFormFollowsTheBasis) {
+    const uint32_t n = static_cast<uint32_t>(kPx.size());
+    const uint32_t m = 12;
+    const uint32_t total = (n + 1) * m + 1;
+    std::vector<double> x(total, -1), y(total, -1);
+    int32_t count = 0;
+    ASSERT_EQ(QXTOBBSpline3_Calculate(kPx.data(), kPy.data(), n, m, x.data(), y.data(), &count), 0);
+    ASSERT_EQ(count, static_cast<int32_t>(total));
+    const auto cx = tripled(kPx), cy = tripled(kPy);
+    for (uint32_t j = 0; j + 1 < total; ++j) {
+        EXPECT_NEAR(x[j], bspline_at(cx, m, j), 1e-7) << j;
+        EXPECT_NEAR(y[j], bspline_at(cy, m, j), 1e-7) << j;
+    }
+    EXPECT_EQ(x[total - 1], kPx.back());
+    EXPECT_EQ(y[total - 1], kPy.back());
+}
+
+TEST(BSpline, IntegerFormRoundsTheBasisAndSpreadsTheTime) {
+    const std::vector<int32_t> px{0, 1000, 2500, 2000};
+    const std::vector<int32_t> py{0, 800, -300, 1500};
+    const uint32_t n = 4, m = 10, T = 777;
+    std::vector<uint32_t> t(60, 0xDEAD);
+    std::vector<int32_t> x(60, -1), y(60, -1);
+    int32_t count = 0;
+    ASSERT_EQ(BSpline3_Calculate(0, 0, px.data(), py.data(), n, m, T, 0, t.data(), x.data(), y.data(), &count), 0);
+    ASSERT_EQ(count, 51);
+    // The same spline in floating point, rounded as the tables round (half added, truncated).
+    const std::vector<double> fx{0, 1000, 2500, 2000}, fy{0, 800, -300, 1500};
+    std::vector<double> qx(51), qy(51);
+    int32_t qcount = 0;
+    ASSERT_EQ(QXTOBBSpline3_Calculate(fx.data(), fy.data(), n, m, qx.data(), qy.data(), &qcount), 0);
+    ASSERT_EQ(qcount, 51);
+    for (uint32_t j = 0; j < 50; ++j) {
+        EXPECT_EQ(x[j], static_cast<int32_t>(qx[j] + 0.5)) << j;
+        EXPECT_EQ(y[j], static_cast<int32_t>(qy[j] + 0.5)) << j;
+        EXPECT_EQ(t[j], static_cast<uint32_t>(static_cast<double>(T) * j / 50 + 0.5)) << j;
+    }
+    // The first point is one step into the first span; the last is the last control point.
+    EXPECT_EQ(t[0], 0u);
+    EXPECT_EQ(x[0], static_cast<int32_t>(1000.0 * 0.001 / 6 + 0.5));
+    EXPECT_EQ(x[50], 2000);
+    EXPECT_EQ(y[50], 1500);
+    EXPECT_EQ(t[50], T);
+    EXPECT_EQ(x[51], -1);  // nothing past the count
+}
+
+TEST(BSpline, EvenCollinearPointsGiveAStraightLineEasedAtTheEnds) {
+    const std::vector<double> px{0, 100, 200, 300, 400, 500}, py{0, 50, 100, 150, 200, 250};
+    const uint32_t n = 6, m = 8;
+    std::vector<double> x((n + 1) * m + 1), y((n + 1) * m + 1);
+    int32_t count = 0;
+    ASSERT_EQ(QXTOBBSpline3_Calculate(px.data(), py.data(), n, m, x.data(), y.data(), &count), 0);
+    for (int32_t j = 0; j < count; ++j) EXPECT_NEAR(y[j], x[j] / 2, 1e-9);
+    const double first_step = x[1] - x[0];
+    const double middle_step = x[count / 2 + 1] - x[count / 2];
+    const double last_step = x[count - 1] - x[count - 2];
+    EXPECT_LT(first_step, middle_step / 4);
+    EXPECT_LT(last_step, middle_step / 4);
+    EXPECT_NEAR(middle_step, 100.0 / m, 1e-9);
+}
+
+// ---- Clamped interpolating spline ----------------------------------------------------------
+
+// A cubic with integer values at multiples of 10: the clamped spline with its end slopes must
+// reproduce it.
+double cubic(double x) { return x * x * x / 1000 - 2 * x * x / 10 + 3 * x + 7; }
+double cubic_slope(double x) { return 3 * x * x / 1000 - 4 * x / 10 + 3; }
+
+// The tables round by adding one half and truncating toward zero (so -56 becomes -55); near
+// a step of that rounding the single-precision value may land on either side.
+testing::AssertionResult rounds_half_up(int32_t actual, double exact) {
+    const double r = exact + 0.5;
+    const int32_t lo = static_cast<int32_t>(r - 0.01), hi = static_cast<int32_t>(r + 0.01);
+    if (actual == lo || actual == hi) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << actual << " is not " << exact << " rounded half up";
+}
+
+TEST(Spline3, ReproducesACubicPolynomial) {
+    const std::vector<int32_t> px{0, 30, 70, 100, 150, 200};
+    std::vector<int32_t> py;
+    for (int32_t v : px) py.push_back(static_cast<int32_t>(cubic(v)));
+    const uint32_t n = 6, m = 5, T = 1000;
+    const uint32_t total = (n - 1) * m + 1;
+    std::vector<uint32_t> t(total);
+    std::vector<int32_t> x(total), y(total);
+    int32_t count = 0;
+    ASSERT_EQ(Spline3_Calculate(0, 0, px.data(), py.data(), n, m, cubic_slope(0), cubic_slope(200), T, 0, t.data(),
+                                x.data(), y.data(), &count),
+              0);
+    ASSERT_EQ(count, static_cast<int32_t>(total));
+    for (uint32_t j = 0; j < total; ++j) {
+        EXPECT_TRUE(rounds_half_up(y[j], cubic(x[j]))) << j;
+        EXPECT_EQ(t[j], static_cast<uint32_t>(static_cast<double>(T) * j / (total - 1) + 0.5));
+    }
+    // x steps evenly through each interval.
+    EXPECT_EQ(x[1], 6);
+    EXPECT_EQ(x[5], 30);
+    EXPECT_EQ(x[6], 38);
+    EXPECT_EQ(x[total - 1], 200);
+    EXPECT_EQ(t[total - 1], T);
+}
+
+TEST(Spline3, CountsAndTheOtherExportName) {
+    const std::vector<int32_t> px{0, 100, 300}, py{0, 50, -20};
+    std::vector<uint32_t> t(16), t2(16);
+    std::vector<int32_t> x(16), y(16), x2(16), y2(16);
+    int32_t count = 0, count2 = 0;
+    ASSERT_EQ(Spline3_Calculate(0, 0, px.data(), py.data(), 3, 5, 0.5, -0.5, 100, 0, t.data(), x.data(), y.data(),
+                                &count),
+              0);
+    EXPECT_EQ(count, 11);
+    ASSERT_EQ(QXTOBSpline3_Calculate(0, 0, px.data(), py.data(), 3, 5, 0.5, -0.5, 100, 0, t2.data(), x2.data(),
+                                     y2.data(), &count2),
+              0);
+    EXPECT_EQ(count2, count);
+    EXPECT_EQ(x2, x);
+    EXPECT_EQ(y2, y);
+    EXPECT_EQ(t2, t);
+}
+
+TEST(Spline3Extern, TimedByDistanceAtTheSpeed) {
+    const std::vector<int32_t> px{0, 1000, 2000, 3000}, py{0, 500, 0, -500};
+    const uint32_t n = 4, m = 10;
+    const uint32_t total = (n - 1) * m + 2;
+    std::vector<int32_t> t(total + 1, -1), x(total + 1, -1), y(total + 1, -1);
+    int32_t count = 0;
+    const double speed = 20000;  // pulses per second
+    ASSERT_EQ(Spline3_Calculate_Extern(0, 0, px.data(), py.data(), n, m, 0.0, 0.0, speed, t.data(), x.data(), y.data(),
+                                       &count),
+              0);
+    ASSERT_EQ(count, static_cast<int32_t>(total));
+    EXPECT_EQ(t[0], 0);
+    EXPECT_EQ(x[0], 0);
+    EXPECT_EQ(y[0], 0);
+    for (uint32_t j = 1; j < total; ++j) {
+        const double d = std::hypot(x[j] - x[j - 1], y[j] - y[j - 1]);
+        const int32_t dt = std::max(1, static_cast<int32_t>(d / speed * 1000 + 0.5));
+        EXPECT_EQ(t[j] - t[j - 1], dt) << j;
+    }
+    EXPECT_EQ(x[total - 1], 3000);
+    EXPECT_EQ(y[total - 1], -500);
+    EXPECT_EQ(x[total], -1);
+}
+
+TEST(Spline3Extern, ClosePointsStillAdvanceOneMillisecond) {
+    const std::vector<int32_t> px{0, 10, 20}, py{0, 3, 0};
+    std::vector<int32_t> t(40), x(40), y(40);
+    int32_t count = 0;
+    ASSERT_EQ(Spline3_Calculate_Extern(0, 0, px.data(), py.data(), 3, 10, 0.0, 0.0, 1e6, t.data(), x.data(), y.data(),
+                                       &count),
+              0);
+    ASSERT_EQ(count, 22);
+    for (int32_t j = 1; j < count; ++j) EXPECT_EQ(t[j], j);
+}
+
+TEST(Spline3Extern, NoStepsGivesTheStartAndTheEnd) {
+    const std::vector<int32_t> px{0, 100, 300}, py{0, 50, 400};
+    std::vector<int32_t> t(4, -1), x(4, -1), y(4, -1);
+    int32_t count = 0;
+    ASSERT_EQ(Spline3_Calculate_Extern(0, 0, px.data(), py.data(), 3, 0, 0.0, 0.0, 1000, t.data(), x.data(), y.data(),
+                                       &count),
+              0);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(t[0], 0);
+    EXPECT_EQ(x[1], 300);
+    EXPECT_EQ(y[1], 400);
+    EXPECT_EQ(t[1], 500);  // 500 pulses at 1000 pulses/s
+    EXPECT_EQ(t[2], -1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(BSpline, FloatingPointFormLogsEveryCall) {
+    const std::string log = mh::test::drive_c() + "/TOBDebugLog.txt";
+    std::remove(log.c_str());
+    const double p[4] = {0, 1, 2, 3};
+    double x[64], y[64];
+    int32_t count = 0;
+    ASSERT_EQ(QXTOBBSpline3_Calculate(p, p, 4, 5, x, y, &count), 0);
+    ASSERT_EQ(QXTOBBSpline3_Calculate(p, p, 2, 5, x, y, &count), 2);
+    const std::string text = read_all(log);
+    const std::string line = "src\\tobxxx,L:16483,1\r\n";
+    // Two lines, each a time stamp and the same text.
+    const size_t first = text.find(line);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find(line, first + line.size()), std::string::npos) << text;
+    EXPECT_EQ(text.size() % (first + line.size()), 0u);
+}
+
+}  // namespace
