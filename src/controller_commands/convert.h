@@ -6,29 +6,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/numeric.h"
+
 namespace mh::ctrlcmd {
 
-// Truncates toward zero into T; NaN gives 0 and out-of-range values saturate.
-template <class T>
-constexpr T saturating_trunc(double v) {
-    static_assert(std::numeric_limits<T>::is_integer);
-    if (v != v) return 0;  // NaN
-    // Both limits are exact in a double for 8-, 16- and 32-bit types; for 64-bit types the
-    // upper limit rounds up to 2^63 (or 2^64), which is already out of range.
-    constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
-    constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
-    if (v <= lo) return std::numeric_limits<T>::min();
-    if (v >= hi) return std::numeric_limits<T>::max();
-    return static_cast<T>(v);
-}
-
-// Rounds half away from zero: x > 0 truncates x + 0.5, x < 0 truncates x - 0.5.
-template <class T>
-constexpr T round_half_away(double v) {
-    if (v > 0) return saturating_trunc<T>(v + 0.5);
-    if (v < 0) return saturating_trunc<T>(v - 0.5);
-    return 0;
-}
+using mh::platform::round_half_away;
+using mh::platform::saturating_trunc;
 
 // User units to the integer thousandths of the integer command forms.
 template <class T>

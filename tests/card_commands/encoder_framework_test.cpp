@@ -2,6 +2,8 @@
 // end, the layout packer and its validator, and chunked transfers.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 #include <functional>
 #include <vector>
