@@ -16,6 +16,7 @@
 #include "card_access/debug_log.h"
 #include "link/connect.h"
 #include "motionhost/card_models.h"
+#include "motionhost/fex.h"
 #include "motionhost/kar.h"
 #include "support/test_env.h"
 
