@@ -1,0 +1,205 @@
+#include "controller/basic_store.h"
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+
+#include "controller/le_bytes.h"
+
+namespace mh::sim {
+
+namespace {
+
+constexpr int64_t kFixedOne = int64_t{1} << 32;
+
+std::vector<uint8_t> counted_values(const std::vector<int64_t>& v, size_t from) {
+    std::vector<uint8_t> data;
+    const size_t n = from < v.size() ? std::min(v.size() - from, kMaxValuesPerReply) : 0;
+    put_le(data, static_cast<uint32_t>(n), 4);
+    for (size_t i = 0; i < n; ++i) put_le(data, static_cast<uint64_t>(v[from + i]), 8);
+    return data;
+}
+
+void write_at(std::vector<int64_t>& array, size_t start, const std::vector<int64_t>& values) {
+    if (array.size() < start + values.size()) array.resize(start + values.size());
+    std::copy(values.begin(), values.end(), array.begin() + static_cast<std::ptrdiff_t>(start));
+}
+
+std::optional<std::vector<int64_t>> read_values(ArgReader& in, size_t count) {
+    if (count > in.remaining() / 8) return std::nullopt;
+    std::vector<int64_t> v(count);
+    for (auto& x : v) x = in.i64();
+    return v;
+}
+
+}  // namespace
+
+struct BasicStore::State {
+    mutable std::mutex mutex;
+    std::map<std::string, std::vector<int64_t>> variables;
+    std::map<std::string, std::vector<int64_t>> arrays;
+    std::deque<char> messages;
+    size_t message_chunk = 1000;
+    std::vector<uint16_t> breaks;
+    std::map<uint8_t, CurrentLine> lines;
+    std::array<uint8_t, 32> max_specs{};
+    std::string write_array_name;
+
+    Reply handle(const Request& req) {
+        ArgReader in(req.args());
+        std::lock_guard lock(mutex);
+        switch (req.cmd_id()) {
+        case kCmdMaxSpecs:
+            return Reply::ok(std::vector<uint8_t>(max_specs.begin(), max_specs.end()));
+        case kCmdBasicMessage: {
+            const size_t n = std::min(message_chunk, messages.size());
+            std::vector<uint8_t> data;
+            data.push_back(n == messages.size() ? 1 : 0);
+            data.insert(data.end(), messages.begin(), messages.begin() + static_cast<std::ptrdiff_t>(n));
+            messages.erase(messages.begin(), messages.begin() + static_cast<std::ptrdiff_t>(n));
+            return Reply::ok(std::move(data));
+        }
+        case kCmdBreakInfo: {
+            const uint8_t count = in.u8();
+            std::vector<uint16_t> lines_in(count);
+            for (auto& l : lines_in) l = in.u16();
+            if (!in.ok()) return Reply::status(kUnknownName);
+            breaks = std::move(lines_in);
+            return Reply::ok();
+        }
+        case kCmdCurrentLine: {
+            const CurrentLine& cl = lines[in.u8()];
+            std::vector<uint8_t> data;
+            put_le(data, cl.line, 2);
+            data.insert(data.end(), cl.text.begin(), cl.text.end());
+            data.push_back(0);
+            return Reply::ok(std::move(data));
+        }
+        case kCmdReadVar: {
+            auto it = variables.find(in.rest_text());
+            if (it == variables.end()) return Reply::status(kUnknownName);
+            return Reply::ok(counted_values(it->second, 0));
+        }
+        case kCmdModifyVar: {
+            const int32_t count = in.i32();
+            auto values = read_values(in, count < 0 ? SIZE_MAX : static_cast<size_t>(count));
+            const std::string name = in.text();
+            if (!values || !in.ok() || name.empty()) return Reply::status(kUnknownName);
+            variables[name] = std::move(*values);
+            return Reply::ok();
+        }
+        case kCmdStringType: {
+            const std::string name = in.rest_text();
+            int32_t type = kTypeUnknown, second = 0;
+            if (auto v = variables.find(name); v != variables.end()) {
+                type = kTypeVariable;
+                second = static_cast<int32_t>(v->second.size());
+            } else if (auto a = arrays.find(name); a != arrays.end()) {
+                type = kTypeArray;
+                second = static_cast<int32_t>(a->second.size());
+            }
+            std::vector<uint8_t> data;
+            put_le(data, static_cast<uint32_t>(type), 4);
+            put_le(data, static_cast<uint32_t>(second), 4);
+            return Reply::ok(std::move(data));
+        }
+        case kCmdReadArray: {
+            const int32_t start = in.i32();
+            const std::string name = in.text();
+            auto it = arrays.find(name);
+            if (!in.ok() || it == arrays.end() || start < 0) return Reply::status(kUnknownName);
+            return Reply::ok(counted_values(it->second, static_cast<size_t>(start)));
+        }
+        case kCmdModifyArray: {
+            const int32_t start = in.i32();
+            const int32_t count = in.i32();
+            auto values = read_values(in, count < 0 ? SIZE_MAX : static_cast<size_t>(count));
+            const std::string name = in.text();
+            if (!values || !in.ok() || start < 0 || name.empty()) return Reply::status(kUnknownName);
+            write_at(arrays[name], static_cast<size_t>(start), *values);
+            return Reply::ok();
+        }
+        case kCmdWriteArray: {
+            const uint16_t packet = in.u16();
+            if (packet == 0) {
+                write_array_name = in.text();
+                if (!in.ok() || write_array_name.empty()) return Reply::status(kUnknownName);
+                return Reply::ok();
+            }
+            const uint16_t start = in.u16();
+            const uint16_t n = in.u16();
+            auto values = read_values(in, n);
+            if (!values || !in.ok() || write_array_name.empty()) return Reply::status(kUnknownName);
+            write_at(arrays[write_array_name], start, *values);
+            return Reply::ok();
+        }
+        default:
+            return Reply::status(kUnknownName);
+        }
+    }
+};
+
+BasicStore::BasicStore(ControllerSim& sim) : state_(std::make_shared<State>()) {
+    state_->variables["g_Version"] = {2 * kFixedOne};
+    state_->variables["g_AxisNumNet"] = {0};
+    auto s = state_;
+    for (uint16_t cmd : {kCmdMaxSpecs, kCmdBasicMessage, kCmdBreakInfo, kCmdCurrentLine, kCmdReadVar, kCmdModifyVar,
+                         kCmdStringType, kCmdReadArray, kCmdModifyArray, kCmdWriteArray})
+        sim.on_command(cmd, [s](const Request& r) { return s->handle(r); });
+}
+
+void BasicStore::set_variable(const std::string& name, std::vector<int64_t> values) {
+    std::lock_guard lock(state_->mutex);
+    state_->variables[name] = std::move(values);
+}
+
+std::optional<std::vector<int64_t>> BasicStore::variable(const std::string& name) const {
+    std::lock_guard lock(state_->mutex);
+    auto it = state_->variables.find(name);
+    if (it == state_->variables.end()) return std::nullopt;
+    return it->second;
+}
+
+void BasicStore::set_array(const std::string& name, std::vector<int64_t> values) {
+    std::lock_guard lock(state_->mutex);
+    state_->arrays[name] = std::move(values);
+}
+
+std::optional<std::vector<int64_t>> BasicStore::array(const std::string& name) const {
+    std::lock_guard lock(state_->mutex);
+    auto it = state_->arrays.find(name);
+    if (it == state_->arrays.end()) return std::nullopt;
+    return it->second;
+}
+
+void BasicStore::push_message(const std::string& text) {
+    std::lock_guard lock(state_->mutex);
+    state_->messages.insert(state_->messages.end(), text.begin(), text.end());
+}
+
+void BasicStore::set_message_chunk(size_t chunk) {
+    std::lock_guard lock(state_->mutex);
+    state_->message_chunk = chunk;
+}
+
+size_t BasicStore::pending_message() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->messages.size();
+}
+
+std::vector<uint16_t> BasicStore::break_lines() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->breaks;
+}
+
+void BasicStore::set_current_line(uint8_t selector, CurrentLine line) {
+    std::lock_guard lock(state_->mutex);
+    state_->lines[selector] = std::move(line);
+}
+
+void BasicStore::set_max_specs(const std::array<uint8_t, 32>& record) {
+    std::lock_guard lock(state_->mutex);
+    state_->max_specs = record;
+}
+
+}  // namespace mh::sim

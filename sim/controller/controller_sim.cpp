@@ -1,0 +1,796 @@
+#include "controller/controller_sim.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "link/crc.h"
+#include "platform/clock.h"
+
+namespace mh::sim {
+
+namespace {
+
+uint16_t get_u16le(std::span<const uint8_t> p, size_t at) {
+    return p.size() >= at + 2 ? static_cast<uint16_t>(p[at] | (p[at + 1] << 8)) : 0;
+}
+
+uint16_t get_u16be(const std::vector<uint8_t>& p, size_t at) {
+    return p.size() >= at + 2 ? static_cast<uint16_t>((p[at] << 8) | p[at + 1]) : 0;
+}
+
+void put_u16le(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v & 0xFF));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void put_u16be(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v >> 8));
+    out.push_back(static_cast<uint8_t>(v & 0xFF));
+}
+
+void set_raw(int fd) {
+    termios tio{};
+    if (tcgetattr(fd, &tio) == 0) {
+        cfmakeraw(&tio);
+        tcsetattr(fd, TCSANOW, &tio);
+    }
+}
+
+// Length of the request frame at the front of `rx`: 0 when more bytes are needed, SIZE_MAX
+// when the front byte cannot start a frame.
+constexpr size_t kNotAFrame = SIZE_MAX;
+
+size_t request_length(const std::vector<uint8_t>& rx) {
+    if (rx.size() < 2)
+        return 0;
+    switch (rx[1]) {
+    case 1: case 2: case 3: case 4: case 5: case 6:
+        return 8;
+    case 15: case 16:
+        return rx.size() < 7 ? 0 : 9u + rx[6];
+    case 70: case 71: {
+        if (rx.size() < 4)
+            return 0;
+        const size_t len = static_cast<size_t>(rx[2] | (rx[3] << 8));
+        if (len < 6 || len + 4 > kMaxFrame)
+            return kNotAFrame;
+        return len + 4;
+    }
+    default:
+        return kNotAFrame;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Request
+
+std::span<const uint8_t> Request::payload() const {
+    if ((function() != 70 && function() != 71) || frame.size() < 4)
+        return {};
+    return std::span<const uint8_t>(frame.data() + 2, frame.size() - 4);
+}
+
+uint16_t Request::cmd_id() const { return get_u16le(payload(), 2); }
+uint16_t Request::seq() const { return get_u16le(payload(), 4); }
+
+std::span<const uint8_t> Request::args() const {
+    const auto p = payload();
+    return p.size() > 6 ? p.subspan(6) : std::span<const uint8_t>{};
+}
+
+std::vector<uint8_t> rtu_frame(uint8_t slave_id, uint8_t function, std::span<const uint8_t> body) {
+    std::vector<uint8_t> out;
+    out.reserve(body.size() + 4);
+    out.push_back(slave_id);
+    out.push_back(function);
+    out.insert(out.end(), body.begin(), body.end());
+    const uint16_t crc = link::crc16_modbus(out.data(), out.size());
+    out.push_back(static_cast<uint8_t>(crc & 0xFF));
+    out.push_back(static_cast<uint8_t>(crc >> 8));
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connections
+
+struct ControllerSim::Connection {
+    uint32_t id = 0;
+    int fd = -1;
+    bool tcp = true;
+    std::mutex write_mutex;  // whole frames (and split pieces) from one writer at a time
+    std::vector<uint8_t> rx;
+    uint32_t last_rx_tick = 0;
+
+    void write_bytes(std::span<const uint8_t> bytes) {
+        std::lock_guard lock(write_mutex);
+        size_t done = 0;
+        while (fd >= 0 && done < bytes.size()) {
+            const ssize_t n = tcp ? ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL)
+                                  : ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            done += static_cast<size_t>(n);
+        }
+    }
+};
+
+ControllerSim::ControllerSim(ControllerPersona persona)
+    : persona_(persona), coils_(65536, 0), registers_(65536, 0) {
+    if (::pipe2(wake_pipe_, O_CLOEXEC) != 0)
+        wake_pipe_[0] = wake_pipe_[1] = -1;
+}
+
+ControllerSim::~ControllerSim() {
+    stop();
+    for (int& fd : wake_pipe_) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+}
+
+bool ControllerSim::listen_tcp(const std::string& ip, uint16_t port) {
+    if (listen_fd_ >= 0 || wake_pipe_[0] < 0)
+        return false;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    if (::inet_pton(AF_INET, ip.c_str(), &addr.sin_addr) != 1 ||
+        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
+        ::close(fd);
+        return false;
+    }
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    tcp_port_ = ntohs(addr.sin_port);
+    listen_fd_ = fd;
+    std::lock_guard lock(mutex_);
+    threads_.emplace_back([this] { accept_loop(); });
+    return true;
+}
+
+void ControllerSim::accept_loop() {
+    for (;;) {
+        pollfd fds[2] = {{listen_fd_, POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[1].revents)
+            return;
+        if (!(fds[0].revents & POLLIN))
+            continue;
+        const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        auto conn = std::make_shared<Connection>();
+        conn->fd = fd;
+        conn->tcp = true;
+        std::lock_guard lock(mutex_);
+        if (stopping_) {
+            ::close(fd);
+            return;
+        }
+        conn->id = static_cast<uint32_t>(++accepted_);
+        ++open_;
+        connections_.push_back(conn);
+        threads_.emplace_back([this, conn] { serve(conn); });
+        changed_.notify_all();
+    }
+}
+
+std::string ControllerSim::open_pty() {
+    if (pty_slave_fd_ >= 0 || wake_pipe_[0] < 0)
+        return {};
+    int master = -1;
+    int slave = -1;
+    char name[128] = {};
+    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0)
+        return {};
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+    // The simulator keeps its own handle on the device side open, so the master never sees
+    // a hang-up while the host closes and reopens its port.
+    set_raw(slave);
+    pty_slave_fd_ = slave;
+    auto conn = std::make_shared<Connection>();
+    conn->fd = master;
+    conn->tcp = false;
+    conn->id = 0;
+    std::lock_guard lock(mutex_);
+    ++open_;
+    connections_.push_back(conn);
+    threads_.emplace_back([this, conn] { serve(conn); });
+    return name;
+}
+
+void ControllerSim::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_)
+            return;
+        stopping_ = true;
+    }
+    if (wake_pipe_[1] >= 0) {
+        const uint8_t b = 1;
+        [[maybe_unused]] ssize_t n = ::write(wake_pipe_[1], &b, 1);
+    }
+    // The accept thread is the only one adding threads; once it has seen the wake-up no new
+    // ones appear, so joining in order is enough.
+    for (;;) {
+        std::thread t;
+        {
+            std::lock_guard lock(mutex_);
+            if (threads_.empty())
+                break;
+            t = std::move(threads_.front());
+            threads_.erase(threads_.begin());
+        }
+        if (t.joinable())
+            t.join();
+    }
+    if (listen_fd_ >= 0)
+        ::close(listen_fd_);
+    listen_fd_ = -1;
+    if (pty_slave_fd_ >= 0)
+        ::close(pty_slave_fd_);
+    pty_slave_fd_ = -1;
+}
+
+void ControllerSim::drop_connections() {
+    std::lock_guard lock(mutex_);
+    for (auto& c : connections_) {
+        std::lock_guard wl(c->write_mutex);
+        if (c->tcp && c->fd >= 0)
+            ::shutdown(c->fd, SHUT_RDWR);
+    }
+}
+
+void ControllerSim::send_unsolicited(std::span<const uint8_t> payload) {
+    const auto frame = rtu_frame(kSlaveId, 71, payload);
+    std::vector<std::shared_ptr<Connection>> conns;
+    {
+        std::lock_guard lock(mutex_);
+        conns = connections_;
+    }
+    for (auto& c : conns)
+        c->write_bytes(frame);
+}
+
+bool ControllerSim::pause(uint32_t ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return true;
+        pollfd fd{wake_pipe_[0], POLLIN, 0};
+        const int r = ::poll(&fd, 1, static_cast<int>(left.count()));
+        if (r > 0)
+            return false;
+    }
+}
+
+void ControllerSim::serve(std::shared_ptr<Connection> conn) {
+    uint8_t buf[4096];
+    for (;;) {
+        int timeout = -1;
+        uint32_t gap = 0;
+        {
+            std::lock_guard lock(mutex_);
+            gap = frame_gap_ms_;
+        }
+        if (!conn->rx.empty()) {
+            const uint32_t waited = platform::ticks_since(conn->last_rx_tick);
+            timeout = waited >= gap ? 0 : static_cast<int>(gap - waited);
+        }
+        pollfd fds[2] = {{conn->fd, POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}};
+        const int r = ::poll(fds, 2, timeout);
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (fds[1].revents)
+            break;
+        if (r == 0) {
+            // A line gap: whatever partial frame there is will never be completed.
+            if (!conn->rx.empty()) {
+                std::lock_guard lock(mutex_);
+                ++bad_frames_;
+            }
+            conn->rx.clear();
+            continue;
+        }
+        const ssize_t n = ::read(conn->fd, buf, sizeof buf);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            break;
+        conn->rx.insert(conn->rx.end(), buf, buf + n);
+        conn->last_rx_tick = platform::tick_count();
+
+        bool drop = false;
+        while (!conn->rx.empty() && !drop) {
+            auto& rx = conn->rx;
+            if (rx[0] != kSlaveId) {
+                rx.erase(rx.begin());
+                std::lock_guard lock(mutex_);
+                ++skipped_bytes_;
+                continue;
+            }
+            const size_t need = request_length(rx);
+            if (need == 0 || (need != kNotAFrame && rx.size() < need))
+                break;
+            bool good = need != kNotAFrame;
+            if (good) {
+                const uint16_t crc = link::crc16_modbus(rx.data(), need - 2);
+                good = rx[need - 2] == (crc & 0xFF) && rx[need - 1] == (crc >> 8);
+            }
+            if (!good) {
+                // Resynchronise one byte further on, as a slave listening on a line does.
+                rx.erase(rx.begin());
+                std::lock_guard lock(mutex_);
+                ++bad_frames_;
+                continue;
+            }
+            std::vector<uint8_t> frame(rx.begin(), rx.begin() + static_cast<std::ptrdiff_t>(need));
+            rx.erase(rx.begin(), rx.begin() + static_cast<std::ptrdiff_t>(need));
+            drop = handle_frame(*conn, std::move(frame)) == Outcome::kDrop;
+        }
+        if (drop)
+            break;
+    }
+    {
+        std::lock_guard wl(conn->write_mutex);
+        ::close(conn->fd);
+        conn->fd = -1;
+    }
+    std::lock_guard lock(mutex_);
+    --open_;
+    changed_.notify_all();
+}
+
+void ControllerSim::record(const Request& req) {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(req);
+    changed_.notify_all();
+}
+
+ControllerSim::Outcome ControllerSim::handle_frame(Connection& conn, std::vector<uint8_t> frame) {
+    Request req;
+    req.connection = conn.id;
+    req.tick = platform::tick_count();
+    req.frame = std::move(frame);
+    record(req);
+
+    const uint8_t function = req.function();
+    if (function == 70) {
+        const Reply reply = answer_command(req);
+        std::vector<uint8_t> body;
+        if (reply.payload) {
+            body = *reply.payload;
+        } else {
+            put_u16le(body, static_cast<uint16_t>(10 + reply.data.size()));
+            put_u16le(body, req.cmd_id());
+            put_u16le(body, req.seq());
+            const auto r = static_cast<uint32_t>(reply.result);
+            for (int i = 0; i < 4; ++i)
+                body.push_back(static_cast<uint8_t>(r >> (8 * i)));
+            body.insert(body.end(), reply.data.begin(), reply.data.end());
+        }
+        return deliver(conn, 70, std::move(body), reply.fault);
+    }
+    if (function == 71)
+        return Outcome::kKeep;  // unsolicited frames go the other way; a host never sends one
+
+    Fault fault;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = modbus_faults_.find(function);
+        if (it != modbus_faults_.end() && !it->second.empty()) {
+            fault = std::move(it->second.front());
+            it->second.pop_front();
+        }
+    }
+    std::vector<uint8_t> body;
+    if (fault.exception == 0) {
+        uint8_t exception = 0;
+        auto answer = answer_modbus(req, exception);
+        if (answer)
+            body = std::move(*answer);
+        else
+            fault.exception = exception;
+    }
+    return deliver(conn, function, std::move(body), fault);
+}
+
+Reply ControllerSim::answer_command(const Request& req) {
+    const uint16_t cmd = req.cmd_id();
+    CommandHandler handler;
+    CardFirmware card;
+    std::unique_ptr<Reply> scripted;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = scripts_.find(cmd);
+        if (it != scripts_.end() && !it->second.empty()) {
+            scripted = std::make_unique<Reply>(std::move(it->second.front()));
+            it->second.pop_front();
+        } else {
+            if (auto h = handlers_.find(cmd); h != handlers_.end())
+                handler = h->second;
+            card = card_firmware_;
+        }
+    }
+    if (scripted)
+        return std::move(*scripted);
+    if (handler)
+        return handler(req);
+    if (card && cmd != kCmdHeartbeat) {
+        auto packet = card(req.payload());
+        return packet.empty() ? Reply::none() : Reply::whole_payload(std::move(packet));
+    }
+    return answer_builtin(req);
+}
+
+Reply ControllerSim::answer_builtin(const Request& req) {
+    std::lock_guard lock(mutex_);
+    switch (req.cmd_id()) {
+    case kCmdHeartbeat:
+        if (card_firmware_) {
+            // A card answers in its own reply layout: length 12, status 0 at byte 8.
+            std::vector<uint8_t> p(12, 0);
+            p[0] = 12;
+            p[4] = static_cast<uint8_t>(req.seq() & 0xFF);
+            p[5] = static_cast<uint8_t>(req.seq() >> 8);
+            return Reply::whole_payload(std::move(p));
+        }
+        return Reply::ok();
+    case kCmdQueryAxes: {
+        const auto args = req.args();
+        const bool extra = !args.empty() && args[0] == 255;
+        return Reply::ok({extra ? persona_.extra_axis_count : persona_.axis_count});
+    }
+    default:
+        return Reply::status(default_result_);
+    }
+}
+
+std::optional<std::vector<uint8_t>> ControllerSim::answer_modbus(const Request& req, uint8_t& exception) {
+    const auto& f = req.frame;
+    const uint8_t function = req.function();
+    const uint16_t start = get_u16be(f, 2);
+    const uint16_t quantity = get_u16be(f, 4);
+    const auto in_range = [&](uint32_t max_quantity) {
+        if (quantity < 1 || quantity > max_quantity) {
+            exception = 3;  // illegal data value
+            return false;
+        }
+        if (static_cast<uint32_t>(start) + quantity > 65536) {
+            exception = 2;  // illegal data address
+            return false;
+        }
+        return true;
+    };
+    std::vector<uint8_t> body;
+    std::lock_guard lock(mutex_);
+    switch (function) {
+    case 1: {
+        if (!in_range(2000))
+            return std::nullopt;
+        body.assign(1 + (quantity + 7) / 8, 0);
+        body[0] = static_cast<uint8_t>((quantity + 7) / 8);
+        for (uint32_t i = 0; i < quantity; ++i)
+            if (coils_[start + i])
+                body[1 + i / 8] |= static_cast<uint8_t>(1u << (i % 8));
+        return body;
+    }
+    case 3:
+        if (!in_range(125))
+            return std::nullopt;
+        body.push_back(static_cast<uint8_t>(2 * quantity));
+        for (uint32_t i = 0; i < quantity; ++i)
+            put_u16be(body, registers_[start + i]);
+        return body;
+    case 5:
+        if (quantity != 0xFF00 && quantity != 0x0000) {
+            exception = 3;
+            return std::nullopt;
+        }
+        coils_[start] = quantity == 0xFF00;
+        return std::vector<uint8_t>(f.begin() + 2, f.begin() + 6);
+    case 6:
+        registers_[start] = quantity;
+        return std::vector<uint8_t>(f.begin() + 2, f.begin() + 6);
+    case 15:
+        if (!in_range(1968))
+            return std::nullopt;
+        if (f[6] != (quantity + 7) / 8) {
+            exception = 3;
+            return std::nullopt;
+        }
+        for (uint32_t i = 0; i < quantity; ++i)
+            coils_[start + i] = (f[7 + i / 8] >> (i % 8)) & 1;
+        return std::vector<uint8_t>(f.begin() + 2, f.begin() + 6);
+    case 16:
+        if (!in_range(123))
+            return std::nullopt;
+        if (f[6] != 2 * quantity) {
+            exception = 3;
+            return std::nullopt;
+        }
+        for (uint32_t i = 0; i < quantity; ++i)
+            registers_[start + i] = get_u16be(f, 7 + 2 * i);
+        return std::vector<uint8_t>(f.begin() + 2, f.begin() + 6);
+    default:
+        exception = 1;  // illegal function
+        return std::nullopt;
+    }
+}
+
+ControllerSim::Outcome ControllerSim::deliver(Connection& conn, uint8_t function, std::vector<uint8_t> body,
+                                              const Fault& fault) {
+    if (fault.unsolicited_before)
+        conn.write_bytes(rtu_frame(kSlaveId, 71, *fault.unsolicited_before));
+    if (fault.delay_ms > 0 && !pause(fault.delay_ms))
+        return Outcome::kDrop;
+    if (fault.drop_connection && conn.tcp)
+        return Outcome::kDrop;
+    if (fault.no_reply || fault.drop_connection)
+        return Outcome::kKeep;
+
+    std::vector<uint8_t> frame;
+    if (fault.raw) {
+        frame = *fault.raw;
+    } else {
+        const uint8_t id = fault.slave_id.value_or(kSlaveId);
+        if (fault.exception != 0) {
+            const uint8_t code[1] = {fault.exception};
+            frame = rtu_frame(id, static_cast<uint8_t>(function | 0x80), code);
+        } else {
+            if (function == 70 && fault.cmd_id && body.size() >= 4) {
+                body[2] = static_cast<uint8_t>(*fault.cmd_id & 0xFF);
+                body[3] = static_cast<uint8_t>(*fault.cmd_id >> 8);
+            }
+            frame = rtu_frame(id, function, body);
+        }
+        if (fault.bad_crc) {
+            frame[frame.size() - 2] ^= 0x5A;
+            frame[frame.size() - 1] ^= 0xA5;
+        }
+    }
+    frame.insert(frame.begin(), fault.garbage_before.begin(), fault.garbage_before.end());
+
+    size_t from = 0;
+    for (size_t cut : fault.split_at) {
+        if (cut <= from || cut >= frame.size())
+            continue;
+        conn.write_bytes(std::span<const uint8_t>(frame).subspan(from, cut - from));
+        from = cut;
+        if (!pause(fault.split_pause_ms))
+            return Outcome::kDrop;
+    }
+    conn.write_bytes(std::span<const uint8_t>(frame).subspan(from));
+    return Outcome::kKeep;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Identity, scripts, maps, recorder
+
+ControllerPersona ControllerSim::persona() const {
+    std::lock_guard lock(mutex_);
+    return persona_;
+}
+
+void ControllerSim::set_persona(const ControllerPersona& p) {
+    std::lock_guard lock(mutex_);
+    persona_ = p;
+}
+
+void ControllerSim::attach_card_firmware(CardFirmware firmware) {
+    std::lock_guard lock(mutex_);
+    card_firmware_ = std::move(firmware);
+}
+
+void ControllerSim::on_command(uint16_t cmd_id, CommandHandler handler) {
+    std::lock_guard lock(mutex_);
+    handlers_[cmd_id] = std::move(handler);
+}
+
+void ControllerSim::script(uint16_t cmd_id, Reply reply) {
+    std::lock_guard lock(mutex_);
+    scripts_[cmd_id].push_back(std::move(reply));
+}
+
+void ControllerSim::script_modbus(uint8_t function, Fault fault) {
+    std::lock_guard lock(mutex_);
+    modbus_faults_[function].push_back(std::move(fault));
+}
+
+void ControllerSim::set_default_result(int32_t result) {
+    std::lock_guard lock(mutex_);
+    default_result_ = result;
+}
+
+void ControllerSim::set_frame_gap_ms(uint32_t ms) {
+    std::lock_guard lock(mutex_);
+    frame_gap_ms_ = ms;
+}
+
+bool ControllerSim::coil(uint16_t address) const {
+    std::lock_guard lock(mutex_);
+    return coils_[address] != 0;
+}
+
+void ControllerSim::set_coil(uint16_t address, bool on) {
+    std::lock_guard lock(mutex_);
+    coils_[address] = on ? 1 : 0;
+}
+
+uint16_t ControllerSim::holding_register(uint16_t address) const {
+    std::lock_guard lock(mutex_);
+    return registers_[address];
+}
+
+void ControllerSim::set_holding_register(uint16_t address, uint16_t value) {
+    std::lock_guard lock(mutex_);
+    registers_[address] = value;
+}
+
+std::vector<Request> ControllerSim::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+std::vector<Request> ControllerSim::requests_for(uint16_t cmd_id) const {
+    std::lock_guard lock(mutex_);
+    std::vector<Request> out;
+    for (const auto& r : requests_)
+        if (r.function() == 70 && r.cmd_id() == cmd_id)
+            out.push_back(r);
+    return out;
+}
+
+size_t ControllerSim::request_count() const {
+    std::lock_guard lock(mutex_);
+    return requests_.size();
+}
+
+size_t ControllerSim::count_for(uint16_t cmd_id) const { return requests_for(cmd_id).size(); }
+
+void ControllerSim::clear_requests() {
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+}
+
+bool ControllerSim::wait_requests(size_t n, uint32_t timeout_ms, std::optional<uint16_t> cmd_id) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] {
+        if (!cmd_id)
+            return requests_.size() >= n;
+        size_t c = 0;
+        for (const auto& r : requests_)
+            if (r.function() == 70 && r.cmd_id() == *cmd_id)
+                ++c;
+        return c >= n;
+    });
+}
+
+size_t ControllerSim::bad_frames() const {
+    std::lock_guard lock(mutex_);
+    return bad_frames_;
+}
+
+size_t ControllerSim::skipped_bytes() const {
+    std::lock_guard lock(mutex_);
+    return skipped_bytes_;
+}
+
+size_t ControllerSim::accepted_connections() const {
+    std::lock_guard lock(mutex_);
+    return accepted_;
+}
+
+size_t ControllerSim::open_connections() const {
+    std::lock_guard lock(mutex_);
+    return open_;
+}
+
+bool ControllerSim::wait_connections(size_t accepted, uint32_t timeout_ms) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return accepted_ >= accepted; });
+}
+
+bool ControllerSim::wait_open_connections(size_t open, uint32_t timeout_ms) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return open_ == open; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// PtyPair
+
+PtyPair::PtyPair() {
+    char name_a[128] = {};
+    char name_b[128] = {};
+    if (::pipe2(wake_pipe_, O_CLOEXEC) != 0)
+        return;
+    if (::openpty(&master_a_, &slave_a_, name_a, nullptr, nullptr) != 0)
+        return;
+    if (::openpty(&master_b_, &slave_b_, name_b, nullptr, nullptr) != 0)
+        return;
+    for (int fd : {master_a_, master_b_, slave_a_, slave_b_})
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    set_raw(slave_a_);
+    set_raw(slave_b_);
+    path_a_ = name_a;
+    path_b_ = name_b;
+    ok_ = true;
+    thread_ = std::thread([this] { pump(); });
+}
+
+PtyPair::~PtyPair() {
+    if (wake_pipe_[1] >= 0) {
+        const uint8_t b = 1;
+        [[maybe_unused]] ssize_t n = ::write(wake_pipe_[1], &b, 1);
+    }
+    if (thread_.joinable())
+        thread_.join();
+    for (int fd : {master_a_, master_b_, slave_a_, slave_b_, wake_pipe_[0], wake_pipe_[1]})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+void PtyPair::pump() {
+    uint8_t buf[4096];
+    for (;;) {
+        pollfd fds[3] = {{master_a_, POLLIN, 0}, {master_b_, POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}};
+        if (::poll(fds, 3, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[2].revents)
+            return;
+        for (int i = 0; i < 2; ++i) {
+            if (!(fds[i].revents & POLLIN))
+                continue;
+            const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+            if (n <= 0)
+                continue;
+            const int to = i == 0 ? master_b_ : master_a_;
+            ssize_t done = 0;
+            while (done < n) {
+                const ssize_t w = ::write(to, buf + done, static_cast<size_t>(n - done));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0)
+                    break;
+                done += w;
+            }
+        }
+    }
+}
+
+}  // namespace mh::sim

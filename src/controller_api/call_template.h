@@ -1,0 +1,97 @@
+// The frame every exported call of the controller family follows, as small helpers:
+//   1. connection number (above 254: 9, before any per-connection table is touched),
+//   2. argument checks (2),
+//   3. the check-done gate for settings that must not change while the axis moves,
+//   4. the redirect of axes beyond the controller's own to the extension back-end,
+//   5. the form choice, then the encoder,
+//   6. the call log by the log rule, and the status as u16.
+// Log formats stay literal at each call site (TOB_CALL_LOG), so the compiler checks them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "controller_commands/net_frame.h"
+#include "link/log.h"
+#include "link/settings.h"
+
+namespace mh::ctrlapi {
+
+inline constexpr uint16_t kOk = 0;
+inline constexpr uint16_t kBadArgument = 2;
+inline constexpr uint16_t kAxisBusy = 4;
+inline constexpr uint16_t kNotOpen = 9;
+inline constexpr uint16_t kNotControllerLink = 19;
+inline constexpr uint16_t kRefusedWhileMoving = 22;
+inline constexpr uint16_t kNotSupported = 24;
+
+// The source path that every call-log line names before its line number.
+inline constexpr char kCallLogSource[] = "src\\tobxxx";
+
+// Step 1.
+inline bool connect_no_valid(uint16_t connect_no) { return ctrlcmd::connect_no_valid(connect_no); }
+
+// The statuses the encoders return as i32; an export returns the low 16 bits.
+inline uint16_t to_status(int32_t status) { return static_cast<uint16_t>(status); }
+
+// Step 6: the log rule (mode 0 failures only, 2 nothing, any other every call).
+inline bool call_log_wanted(uint16_t status) { return link::ctrl_log_wanted(status); }
+
+// Step 3: an axis that is still moving refuses the setting with `busy_status` (4 or 22); a
+// failing query is returned as it is. `check_done(connect_no, axis, &done)` is the axis-state
+// query of the interface.
+template <class CheckDone>
+uint16_t gate_axis_idle(uint16_t connect_no, uint16_t axis, uint16_t busy_status, CheckDone&& check_done) {
+    int16_t done = 0;
+    const uint16_t status = check_done(connect_no, axis, &done);
+    if (status != kOk) return status;
+    return done == 0 ? busy_status : kOk;
+}
+// The inverse gate of calls that change a move in progress: an idle axis gives 22.
+template <class CheckDone>
+uint16_t gate_axis_moving(uint16_t connect_no, uint16_t axis, CheckDone&& check_done) {
+    int16_t done = 0;
+    const uint16_t status = check_done(connect_no, axis, &done);
+    if (status != kOk) return status;
+    return done != 0 ? kRefusedWhileMoving : kOk;
+}
+
+// Step 4: the extension-axis number of an axis beyond the controller's own, if it is one.
+inline std::optional<uint16_t> extension_axis(uint16_t axis, uint16_t total_axes) {
+    if (axis < total_axes) return std::nullopt;
+    return static_cast<uint16_t>(axis - total_axes);
+}
+
+// Step 5: the form predicates.
+inline constexpr int32_t kTypeIntegerForm = 0x253;
+inline constexpr int32_t kFeaturePresent = 0x1001;
+// The controller whose commands take integer thousandths (low 12 bits of the type id).
+inline bool type_gate(int32_t type_id) { return (type_id & 0xFFF) == kTypeIntegerForm; }
+// The point-to-point and velocity moves compare the whole type id and need a firmware date
+// after `min_date` (yyyymmdd).
+inline bool type_gate_dated(int32_t type_id, uint32_t firmware_date, uint32_t min_date) {
+    return type_id == kTypeIntegerForm && firmware_date > min_date;
+}
+// A feature level of at least 0x1001 selects the f64 command forms of its feature.
+inline bool feature_present(int32_t level) { return level >= kFeaturePresent; }
+
+enum class Form { kPack, kHostFifo, kIntegerThousandths, kOlder, kDouble };
+// The order the continuous-list calls test in: pack mode, host FIFO, type gate, feature level.
+inline Form choose_form(bool pack_mode, bool host_fifo, int32_t type_id, int32_t feature_level) {
+    if (pack_mode) return Form::kPack;
+    if (host_fifo) return Form::kHostFifo;
+    if (type_gate(type_id)) return Form::kIntegerThousandths;
+    if (!feature_present(feature_level)) return Form::kOlder;
+    return Form::kDouble;
+}
+
+}  // namespace mh::ctrlapi
+
+// Writes one call-log line "<source>,L:<line>,<fmt...>" when the log rule wants `status`.
+// `fmt` must be a string literal; it goes on after the line number.
+#define TOB_CALL_LOG(status, fmt, ...)                                                                       \
+    do {                                                                                                     \
+        if (::mh::ctrlapi::call_log_wanted(status))                                                          \
+            ::mh::link::write_controller_log("%s,L:%u," fmt, ::mh::ctrlapi::kCallLogSource,                  \
+                                             static_cast<unsigned>(__LINE__), __VA_ARGS__);                  \
+    } while (0)

@@ -1,0 +1,112 @@
+// Raw Modbus access to the controller's coils ("0x") and holding registers ("4x") with the
+// link's master requests, on the same connection as the controller commands. 32-bit values
+// occupy two registers, the lower-numbered one holding the low half; they move as bit patterns.
+#include <cstring>
+
+#include "controller_api/call_template.h"
+#include "link/connect.h"
+#include "motionhost/tob.h"
+
+namespace mh::ctrlapi {
+namespace {
+
+// The _float and _int register calls carry at most 49 values (98 registers).
+constexpr uint16_t kMaxValues32 = 50;
+constexpr size_t kValues32Buffer = 200;
+
+link::ModbusMConnect* record_of(uint16_t connect_no) { return &link::g_aModbusMConnect[connect_no]; }
+
+uint16_t set_values32(uint16_t connect_no, uint16_t start, uint16_t count, const void* values) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (count >= kMaxValues32 || values == nullptr) return kBadArgument;
+    uint16_t regs[kValues32Buffer / 2] = {};
+    for (uint16_t k = 0; k < count; ++k) {
+        uint32_t bits;
+        std::memcpy(&bits, static_cast<const uint8_t*>(values) + 4 * k, 4);
+        regs[2 * k] = static_cast<uint16_t>(bits);
+        regs[2 * k + 1] = static_cast<uint16_t>(bits >> 16);
+    }
+    return tob_set_modbus_4x(connect_no, start, static_cast<uint16_t>(2 * count), regs);
+}
+
+uint16_t get_values32(uint16_t connect_no, uint16_t start, uint16_t count, void* values) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (count >= kMaxValues32 || values == nullptr) return kBadArgument;
+    uint16_t regs[kValues32Buffer / 2] = {};
+    const uint16_t status = tob_get_modbus_4x(connect_no, start, static_cast<uint16_t>(2 * count), regs);
+    if (status != kOk) return status;
+    for (uint16_t k = 0; k < count; ++k) {
+        const uint32_t bits = static_cast<uint32_t>(regs[2 * k]) | static_cast<uint32_t>(regs[2 * k + 1]) << 16;
+        std::memcpy(static_cast<uint8_t*>(values) + 4 * k, &bits, 4);
+    }
+    return kOk;
+}
+
+}  // namespace
+}  // namespace mh::ctrlapi
+
+using namespace mh::ctrlapi;
+
+MH_API uint16_t tob_set_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint8_t* pdata) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (inum != 0 && pdata == nullptr)
+        status = kBadArgument;
+    else
+        status = mh::link::ModbusMConnect_WriteCoils(record_of(ConnectNo), start, inum, pdata);
+
+    const bool have_data = pdata != nullptr && inum != 0;
+    TOB_CALL_LOG(status, "tob_set_modbus_0x:ConnectNo:%d,start:%d,inum:%d,pdata[0]=%d,return:%d\r\n", ConnectNo,
+                 start, inum, have_data ? pdata[0] : 0, status);
+    if (have_data)
+        for (int i = 0; i < (inum + 7) / 8; ++i)
+            TOB_CALL_LOG(status, "tob_set_modbus_0x:pdata[%d]=%d\r\n", i, pdata[i]);
+    return status;
+}
+
+MH_API uint16_t tob_get_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint8_t* pdata) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (inum != 0 && pdata == nullptr) return kBadArgument;
+    return mh::link::ModbusMConnect_ReadCoils(record_of(ConnectNo), start, inum, pdata);
+}
+
+MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint16_t* pdata) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (inum != 0 && pdata == nullptr)
+        status = kBadArgument;
+    else
+        status = mh::link::ModbusMConnect_WriteRegisters(record_of(ConnectNo), start, inum, pdata);
+
+    const bool have_data = pdata != nullptr && inum != 0;
+    TOB_CALL_LOG(status, "tob_set_modbus_4x:ConnectNo:%d,start:%d,inum:%d,pdata[0]=%d,return:%d\r\n", ConnectNo,
+                 start, inum, have_data ? pdata[0] : 0, status);
+    if (have_data)
+        for (int i = 0; i < inum; ++i) TOB_CALL_LOG(status, "tob_set_modbus_4x:pdata[%d]=%d\r\n", i, pdata[i]);
+    return status;
+}
+
+MH_API uint16_t tob_get_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint16_t* pdata) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (inum != 0 && pdata == nullptr) return kBadArgument;
+    // The master hands registers over as i16; the bits are the same.
+    return mh::link::ModbusMConnect_ReadRegisters(record_of(ConnectNo), start, inum, reinterpret_cast<int16_t*>(pdata));
+}
+
+MH_API uint16_t tob_set_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, const float* values) {
+    return set_values32(ConnectNo, start, count, values);
+}
+
+MH_API uint16_t tob_set_modbus_4x_int(uint16_t ConnectNo, uint16_t start, uint16_t count, const int32_t* values) {
+    return set_values32(ConnectNo, start, count, values);
+}
+
+MH_API uint16_t tob_get_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, float* values) {
+    return get_values32(ConnectNo, start, count, values);
+}
+
+MH_API uint16_t tob_get_modbus_4x_int(uint16_t ConnectNo, uint16_t start, uint16_t count, int32_t* values) {
+    return get_values32(ConnectNo, start, count, values);
+}

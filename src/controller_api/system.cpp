@@ -1,0 +1,26 @@
+// Conversions and reachability exports of the controller family.
+#include <cstring>
+
+#include "controller_api/call_template.h"
+#include "controller_commands/generic.h"
+#include "motionhost/tob.h"
+
+using namespace mh::ctrlapi;
+
+MH_API uint16_t tob_ping_ip_status(const char* ip) {
+    return static_cast<uint16_t>(mh::ctrlcmd::QXTOB_System_PingIp(ip));
+}
+
+// The register pair of a 32-bit value read as an int is the same pattern as a float: these
+// copy the bits unchanged.
+MH_API uint16_t convert_to_float(const int32_t* src, float* dst) {
+    if (src == nullptr || dst == nullptr) return kBadArgument;
+    std::memcpy(dst, src, sizeof *dst);
+    return kOk;
+}
+
+MH_API uint16_t convert_to_int(const float* src, int32_t* dst) {
+    if (src == nullptr || dst == nullptr) return kBadArgument;
+    std::memcpy(dst, src, sizeof *dst);
+    return kOk;
+}

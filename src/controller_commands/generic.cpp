@@ -1,0 +1,402 @@
+#include "controller_commands/generic.h"
+
+#include <cstring>
+
+namespace mh::ctrlcmd {
+
+namespace {
+
+// A request built from a count of equal elements must stay within the link's payload limit.
+bool list_fits(size_t fixed, size_t each, uint32_t n) {
+    return n <= (kMaxNetPayload - fixed) / each;
+}
+
+int32_t exchange_only(uint16_t connect_no, NetRequest& request) {
+    NetReplyBuffer reply;
+    return transact(connect_no, request, reply);
+}
+
+// One scalar at reply data byte 0; stored only when the reply carries it.
+template <class T, class Read>
+int32_t get_scalar(uint16_t connect_no, NetRequest& request, T* out, Read read) {
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    const WireReader data = reply.data();
+    if (!data.has(0, sizeof(T))) return kBadReplyLength;
+    if (out != nullptr) *out = read(data);
+    return kOk;
+}
+
+// All reply data into `out`; `capacity` 0 means the buffer holds the largest reply.
+int32_t get_block(uint16_t connect_no, NetRequest& request, uint8_t* out, uint32_t capacity, bool zero_is_unlimited,
+                  uint32_t* count) {
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    const size_t n = reply.data_size();
+    const size_t limit = (capacity == 0 && zero_is_unlimited) ? kMaxReplyData : capacity;
+    if (n > limit) return kReplyTooLong;
+    if (n != 0 && out == nullptr) return kBadArgument;
+    reply.data().copy(0, out, n);
+    if (count != nullptr) *count = static_cast<uint32_t>(n);
+    return kOk;
+}
+
+// u32 count at data byte 0, then that many 32-bit values.
+int32_t get_dword_list(uint16_t connect_no, NetRequest& request, uint32_t* values, uint32_t capacity,
+                       uint32_t* count) {
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    const WireReader data = reply.data();
+    if (!data.has(0, 4)) return kBadReplyLength;
+    const uint32_t n = data.u32(0);
+    if (n > capacity) return kBadArgument;
+    if (!data.has(4, static_cast<size_t>(n) * 4)) return kBadReplyLength;
+    for (uint32_t i = 0; i < n; ++i) values[i] = data.u32(4 + 4 * static_cast<size_t>(i));
+    if (count != nullptr) *count = n;
+    return kOk;
+}
+
+}  // namespace
+
+// --- commands without reply data ---------------------------------------------------------------
+
+int32_t QXTOB_System_SendCmd(uint16_t connect_no, uint16_t cmd) {
+    NetRequest request(cmd);
+    return exchange_only(connect_no, request);
+}
+
+int32_t QXTOB_System_SendCmdU8(uint16_t connect_no, uint16_t cmd, uint8_t value) {
+    NetRequest request(cmd);
+    request.args().u8(value);
+    return exchange_only(connect_no, request);
+}
+
+int32_t QXTOB_System_SendCmdU16(uint16_t connect_no, uint16_t cmd, uint16_t value) {
+    NetRequest request(cmd);
+    request.args().u16(value);
+    return exchange_only(connect_no, request);
+}
+
+int32_t QXTOB_System_SendCmdU16Array(uint16_t connect_no, uint16_t cmd, const uint16_t* values, uint32_t n) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if ((n != 0 && values == nullptr) || !list_fits(kNetHeaderSize, 2, n)) return kBadArgument;
+    NetRequest request(cmd);
+    for (uint32_t i = 0; i < n; ++i) request.args().u16(values[i]);
+    return exchange_only(connect_no, request);
+}
+
+int32_t QXTOB_System_SendCmdI32(uint16_t connect_no, uint16_t cmd, int32_t value) {
+    NetRequest request(cmd);
+    request.args().i32(value);
+    return exchange_only(connect_no, request);
+}
+
+int32_t QXTOB_System_SendCmdI32Array(uint16_t connect_no, uint16_t cmd, const int32_t* values, uint32_t n) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if ((n != 0 && values == nullptr) || !list_fits(kNetHeaderSize, 4, n)) return kBadArgument;
+    NetRequest request(cmd);
+    for (uint32_t i = 0; i < n; ++i) request.args().i32(values[i]);
+    return exchange_only(connect_no, request);
+}
+
+int32_t QXTOB_System_SendCmdBytes(uint16_t connect_no, uint16_t cmd, const void* bytes, uint32_t n) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (n > kMaxNetPayload || (n != 0 && bytes == nullptr)) return kBadArgument;
+    NetRequest request(cmd);
+    request.args().bytes(bytes, n);
+    return exchange_only(connect_no, request);
+}
+
+int32_t QXTOB_System_SendCmdI32Bytes(uint16_t connect_no, uint16_t cmd, uint32_t value, const void* bytes,
+                                     uint32_t n) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (n > kMaxNetPayload || (n != 0 && bytes == nullptr)) return kBadArgument;
+    NetRequest request(cmd);
+    request.args().u32(value).bytes(bytes, n);
+    return exchange_only(connect_no, request);
+}
+
+int32_t QXTOB_System_SendCmdI32Dwords(uint16_t connect_no, uint16_t cmd, uint32_t value, const uint32_t* values,
+                                      uint32_t n) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if ((n != 0 && values == nullptr) || !list_fits(kNetHeaderSize + 4, 4, n)) return kBadArgument;
+    NetRequest request(cmd);
+    request.args().u32(value);
+    for (uint32_t i = 0; i < n; ++i) request.args().u32(values[i]);
+    return exchange_only(connect_no, request);
+}
+
+int32_t QXTOB_System_SendCmdU16Doubles(uint16_t connect_no, uint16_t cmd, uint16_t axis, const double* values,
+                                       uint32_t n) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if ((n != 0 && values == nullptr) || !list_fits(kNetHeaderSize + 2, 8, n)) return kBadArgument;
+    NetRequest request(cmd);
+    request.args().u16(axis);
+    for (uint32_t i = 0; i < n; ++i) request.args().f64(values[i]);
+    return exchange_only(connect_no, request);
+}
+
+// --- single values -----------------------------------------------------------------------------
+
+int32_t QXTOB_System_GetU8(uint16_t connect_no, uint16_t cmd, uint8_t* value) {
+    NetRequest request(cmd);
+    return get_scalar(connect_no, request, value, [](const WireReader& d) { return d.u8(0); });
+}
+
+int32_t QXTOB_System_GetU8ByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint8_t* value) {
+    NetRequest request(cmd);
+    request.args().u8(arg);
+    return get_scalar(connect_no, request, value, [](const WireReader& d) { return d.u8(0); });
+}
+
+int32_t QXTOB_System_GetI16(uint16_t connect_no, uint16_t cmd, int16_t* value) {
+    NetRequest request(cmd);
+    return get_scalar(connect_no, request, value, [](const WireReader& d) { return d.i16(0); });
+}
+
+int32_t QXTOB_System_GetU16ByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint16_t* value) {
+    NetRequest request(cmd);
+    request.args().u8(arg);
+    return get_scalar(connect_no, request, value, [](const WireReader& d) { return d.u16(0); });
+}
+
+int32_t QXTOB_System_GetU16ByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint16_t* value) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (value == nullptr) return kBadArgument;
+    NetRequest request(cmd);
+    request.args().u16(arg);
+    return get_scalar(connect_no, request, value, [](const WireReader& d) { return d.u16(0); });
+}
+
+int32_t QXTOB_System_GetI32(uint16_t connect_no, uint16_t cmd, int32_t* value) {
+    NetRequest request(cmd);
+    return get_scalar(connect_no, request, value, [](const WireReader& d) { return d.i32(0); });
+}
+
+int32_t QXTOB_System_GetI32ByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, int32_t* value) {
+    NetRequest request(cmd);
+    request.args().u8(arg);
+    return get_scalar(connect_no, request, value, [](const WireReader& d) { return d.i32(0); });
+}
+
+int32_t QXTOB_System_GetU32ByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint32_t* value) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (value == nullptr) return kBadArgument;
+    NetRequest request(cmd);
+    request.args().u16(arg);
+    return get_scalar(connect_no, request, value, [](const WireReader& d) { return d.u32(0); });
+}
+
+int32_t QXTOB_System_GetDoubleByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, double* value) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (value == nullptr) return kBadArgument;
+    NetRequest request(cmd);
+    request.args().u16(arg);
+    return get_scalar(connect_no, request, value, [](const WireReader& d) { return d.f64(0); });
+}
+
+// --- lists and byte blocks ---------------------------------------------------------------------
+
+int32_t QXTOB_System_GetU16ArrayByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint16_t* values,
+                                      uint32_t capacity, uint32_t* count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (values == nullptr) return kBadArgument;
+    NetRequest request(cmd);
+    request.args().u16(arg);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    const size_t n = reply.data_size() / 2;
+    if (n > capacity) return kReplyTooLong;
+    const WireReader data = reply.data();
+    for (size_t i = 0; i < n; ++i) values[i] = data.u16(2 * i);
+    if (count != nullptr) *count = static_cast<uint32_t>(n);
+    return kOk;
+}
+
+int32_t QXTOB_System_QueryBytesByU16Array(uint16_t connect_no, uint16_t cmd, const uint16_t* args, uint32_t n,
+                                          uint8_t* out, uint32_t capacity, uint32_t* count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if ((n != 0 && args == nullptr) || out == nullptr || !list_fits(kNetHeaderSize, 2, n)) return kBadArgument;
+    NetRequest request(cmd);
+    for (uint32_t i = 0; i < n; ++i) request.args().u16(args[i]);
+    return get_block(connect_no, request, out, capacity, false, count);
+}
+
+int32_t QXTOB_System_GetDwordList(uint16_t connect_no, uint16_t cmd, uint32_t* values, uint32_t capacity,
+                                  uint32_t* count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (values == nullptr && capacity != 0) return kBadArgument;
+    NetRequest request(cmd);
+    return get_dword_list(connect_no, request, values, capacity, count);
+}
+
+int32_t QXTOB_System_GetDwordListByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint32_t* values,
+                                      uint32_t capacity, uint32_t* count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (values == nullptr && capacity != 0) return kBadArgument;
+    NetRequest request(cmd);
+    request.args().u8(arg);
+    return get_dword_list(connect_no, request, values, capacity, count);
+}
+
+int32_t QXTOB_System_GetBytes(uint16_t connect_no, uint16_t cmd, uint8_t* out, uint32_t capacity, uint32_t* count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (out == nullptr && capacity != 0) return kBadArgument;
+    NetRequest request(cmd);
+    return get_block(connect_no, request, out, capacity, false, count);
+}
+
+int32_t QXTOB_System_GetBytesByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint8_t* out, uint32_t capacity,
+                                  uint32_t* count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (out == nullptr) return kBadArgument;
+    NetRequest request(cmd);
+    request.args().u8(arg);
+    return get_block(connect_no, request, out, capacity, true, count);
+}
+
+int32_t QXTOB_System_GetBytesByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint8_t* out,
+                                   uint32_t capacity, uint32_t* count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (out == nullptr) return kBadArgument;
+    NetRequest request(cmd);
+    request.args().u16(arg);
+    return get_block(connect_no, request, out, capacity, true, count);
+}
+
+int32_t QXTOB_System_QueryBytesByI32Array(uint16_t connect_no, uint16_t cmd, const int32_t* args, uint32_t n,
+                                          uint8_t* out, uint32_t capacity, uint32_t* count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if ((n != 0 && args == nullptr) || out == nullptr || !list_fits(kNetHeaderSize, 4, n)) return kBadArgument;
+    NetRequest request(cmd);
+    for (uint32_t i = 0; i < n; ++i) request.args().i32(args[i]);
+    return get_block(connect_no, request, out, capacity, true, count);
+}
+
+int32_t QXTOB_System_QueryBytes(uint16_t connect_no, uint16_t cmd, const void* in, uint32_t n, uint8_t* out,
+                                uint16_t capacity, uint32_t* count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if ((capacity != 0 && out == nullptr) || (n != 0 && in == nullptr)) return kBadArgument;
+    NetRequest request(cmd);
+    request.args().bytes(in, n);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    const size_t data = reply.data_size();
+    if (capacity != 0) {
+        if (data > capacity) return kReplyTooLong;
+        reply.data().copy(0, out, data);
+    }
+    if (count != nullptr) *count = static_cast<uint32_t>(data);
+    return kOk;
+}
+
+// --- fixed commands ----------------------------------------------------------------------------
+
+namespace {
+constexpr uint16_t kCmdChangePosSpeedInbit = 568;
+constexpr uint16_t kCmdReleaseText = 210;
+constexpr uint16_t kCmdControllerInfo = 1043;
+constexpr size_t kVersionTextSize = 100;
+constexpr size_t kInfoLongReplyLength = 102;
+}  // namespace
+
+int32_t QXTOB_Motion_GetChangePosSpeedInbit(uint16_t connect_no, uint16_t axis, int32_t values[2], uint32_t* count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (values == nullptr) return kBadArgument;
+    NetRequest request(kCmdChangePosSpeedInbit);
+    request.args().u16(axis);
+    uint32_t raw[2] = {};
+    uint32_t n = 0;
+    const int32_t status = get_dword_list(connect_no, request, raw, 2, &n);
+    if (status != kOk) return status;
+    for (uint32_t i = 0; i < n; ++i) values[i] = static_cast<int32_t>(raw[i]);
+    if (count != nullptr) *count = n;
+    return kOk;
+}
+
+VersionTriple parse_version_triple(const char* text, size_t length) {
+    // Zero-terminated copy of at most 100 bytes: the text the controller's release reply holds.
+    char t[kVersionTextSize + 1] = {};
+    if (text != nullptr) std::memcpy(t, text, length < kVersionTextSize ? length : kVersionTextSize);
+
+    // Shape: a 'V' (re)starts the test, then a first and a second '.'.
+    int dots = -1;
+    bool shaped = false;
+    for (size_t i = 0; i < kVersionTextSize && !shaped; ++i) {
+        if (t[i] == 'V' || t[i] == 'v')
+            dots = 0;
+        else if (t[i] == '.' && dots >= 0 && ++dots == 2)
+            shaped = true;
+    }
+    if (!shaped) return {};
+
+    // One digit per number: the last character before each '.' (and the last digit of the patch).
+    const auto digit = [](char c) { return (c >= '0' && c <= '9') ? c - '0' : 0; };
+    VersionTriple v;
+    int state = 0;
+    char remembered = 0;
+    for (const char* p = t;; ++p) {
+        const char c = *p;
+        if (state == 3) {
+            if (c >= '0' && c <= '9') {
+                remembered = c;
+                continue;
+            }
+            v.patch = digit(remembered);
+            break;
+        }
+        if (c == 0) break;
+        if (c == 'V' || c == 'v') {
+            state = 1;
+            remembered = 0;
+        } else if (state == 1 || state == 2) {
+            if (c == '.') {
+                (state == 1 ? v.major : v.minor) = digit(remembered);
+                remembered = 0;
+                ++state;
+            } else {
+                remembered = c;
+            }
+        }
+    }
+    return v;
+}
+
+VersionTriple QXTOB_System_ReadVersionTriple(uint16_t connect_no) {
+    NetRequest request(kCmdReleaseText);
+    NetReplyBuffer reply;
+    if (transact(connect_no, request, reply) != kOk) return {};
+    const size_t n = reply.data_size();
+    if (n > kVersionTextSize) return {};
+    return parse_version_triple(reinterpret_cast<const char*>(reply.bytes() + kNetReplyHeaderSize), n);
+}
+
+int32_t QXTOB_System_GetControllerInfo(uint16_t connect_no, int32_t record[kControllerInfoWords]) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (record == nullptr) return kBadArgument;
+    NetRequest request(kCmdControllerInfo);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status == kUnknownCommand || status == kNotSupported) {
+        // A controller without the information command: the older identity, no feature levels.
+        record[0] = 3;
+        for (size_t w = 11; w < kControllerInfoWords; ++w) record[w] = 0;
+        return status;
+    }
+    if (status != kOk) return status;
+    const WireReader data = reply.data();
+    if (!data.has(0, 11 * 4)) return kBadReplyLength;
+    for (size_t w = 0; w < 11; ++w) record[w] = data.i32(4 * w);
+    // Record words 11-18 are the feature levels in the host's field order.
+    static constexpr size_t kLevelWord[8] = {11, 15, 16, 12, 13, 14, 17, 18};
+    const bool long_form = reply.length() == kInfoLongReplyLength;
+    for (size_t k = 0; k < 8; ++k) record[11 + k] = long_form ? data.i32(4 * kLevelWord[k]) : 0;
+    return kOk;
+}
+
+}  // namespace mh::ctrlcmd

@@ -1,0 +1,97 @@
+// The generic controller encoders: each takes its command id from the caller, sends one of a few
+// argument shapes and unpacks one of a few reply shapes (most exports go through these). All
+// follow the template of `transact`; outputs are written only on success.
+//
+// Capacities are the caller's buffer sizes (in bytes, or in values where named so). Where a
+// capacity of 0 means "unlimited", the buffer must hold kMaxReplyData bytes, the most any reply
+// carries. Out-parameters named optional may be null; a null required one gives 2 before
+// anything is sent.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "controller_commands/net_frame.h"
+
+namespace mh::ctrlcmd {
+
+// --- commands without reply data ---------------------------------------------------------------
+int32_t QXTOB_System_SendCmd(uint16_t connect_no, uint16_t cmd);
+int32_t QXTOB_System_SendCmdU8(uint16_t connect_no, uint16_t cmd, uint8_t value);
+int32_t QXTOB_System_SendCmdU16(uint16_t connect_no, uint16_t cmd, uint16_t value);
+int32_t QXTOB_System_SendCmdU16Array(uint16_t connect_no, uint16_t cmd, const uint16_t* values, uint32_t n);
+int32_t QXTOB_System_SendCmdI32(uint16_t connect_no, uint16_t cmd, int32_t value);
+int32_t QXTOB_System_SendCmdI32Array(uint16_t connect_no, uint16_t cmd, const int32_t* values, uint32_t n);
+// n above 2044 gives 2; a payload past the 2048-byte buffer gives 2; above 2044 the link gives 501.
+int32_t QXTOB_System_SendCmdBytes(uint16_t connect_no, uint16_t cmd, const void* bytes, uint32_t n);
+int32_t QXTOB_System_SendCmdI32Bytes(uint16_t connect_no, uint16_t cmd, uint32_t value, const void* bytes,
+                                     uint32_t n);
+int32_t QXTOB_System_SendCmdI32Dwords(uint16_t connect_no, uint16_t cmd, uint32_t value, const uint32_t* values,
+                                      uint32_t n);
+int32_t QXTOB_System_SendCmdU16Doubles(uint16_t connect_no, uint16_t cmd, uint16_t axis, const double* values,
+                                       uint32_t n);
+
+// --- single values -----------------------------------------------------------------------------
+int32_t QXTOB_System_GetU8(uint16_t connect_no, uint16_t cmd, uint8_t* value /* optional */);
+int32_t QXTOB_System_GetU8ByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint8_t* value /* optional */);
+int32_t QXTOB_System_GetI16(uint16_t connect_no, uint16_t cmd, int16_t* value /* optional */);
+int32_t QXTOB_System_GetU16ByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint16_t* value /* optional */);
+int32_t QXTOB_System_GetU16ByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint16_t* value);
+int32_t QXTOB_System_GetI32(uint16_t connect_no, uint16_t cmd, int32_t* value /* optional */);
+int32_t QXTOB_System_GetI32ByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, int32_t* value /* optional */);
+int32_t QXTOB_System_GetU32ByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint32_t* value);
+int32_t QXTOB_System_GetDoubleByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, double* value);
+
+// --- lists and byte blocks ---------------------------------------------------------------------
+// All reply data as u16 values; more values than `capacity` gives 100 with nothing stored.
+int32_t QXTOB_System_GetU16ArrayByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint16_t* values,
+                                      uint32_t capacity, uint32_t* count /* optional */);
+// All reply data; more bytes than `capacity` gives 100 with nothing stored.
+int32_t QXTOB_System_QueryBytesByU16Array(uint16_t connect_no, uint16_t cmd, const uint16_t* args, uint32_t n,
+                                          uint8_t* out, uint32_t capacity, uint32_t* count /* optional */);
+// u32 count, then that many 32-bit values; a count above `capacity` (values) gives 2.
+int32_t QXTOB_System_GetDwordList(uint16_t connect_no, uint16_t cmd, uint32_t* values, uint32_t capacity,
+                                  uint32_t* count /* optional */);
+int32_t QXTOB_System_GetDwordListByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint32_t* values,
+                                      uint32_t capacity, uint32_t* count /* optional */);
+// Reply data longer than `capacity` gives 100 (always checked: capacity 0 takes no data).
+int32_t QXTOB_System_GetBytes(uint16_t connect_no, uint16_t cmd, uint8_t* out, uint32_t capacity,
+                              uint32_t* count /* optional */);
+// Capacity 0 is unlimited (the buffer holds kMaxReplyData bytes); otherwise longer data gives 100.
+int32_t QXTOB_System_GetBytesByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint8_t* out, uint32_t capacity,
+                                  uint32_t* count /* optional */);
+int32_t QXTOB_System_GetBytesByU16(uint16_t connect_no, uint16_t cmd, uint16_t arg, uint8_t* out,
+                                   uint32_t capacity, uint32_t* count /* optional */);
+int32_t QXTOB_System_QueryBytesByI32Array(uint16_t connect_no, uint16_t cmd, const int32_t* args, uint32_t n,
+                                          uint8_t* out, uint32_t capacity, uint32_t* count /* optional */);
+// Capacity non-zero: data longer than it gives 100, else copied (a null buffer gives 2 before
+// sending); capacity 0: nothing copied. The byte count is stored on every success.
+int32_t QXTOB_System_QueryBytes(uint16_t connect_no, uint16_t cmd, const void* in, uint32_t n, uint8_t* out,
+                                uint16_t capacity, uint32_t* count /* optional */);
+
+// --- fixed commands of the same shapes ---------------------------------------------------------
+// Command 568: u32 count (at most 2, else 2) then that many i32 into values[0..1].
+int32_t QXTOB_Motion_GetChangePosSpeedInbit(uint16_t connect_no, uint16_t axis, int32_t values[2],
+                                            uint32_t* count /* optional */);
+
+struct VersionTriple {
+    int32_t major = 0;
+    int32_t minor = 0;
+    int32_t patch = 0;
+};
+// Command 210: the release text "...V<major>.<minor>.<patch>...", one digit per number. Any
+// failure (link, controller or text shape) leaves all three 0.
+VersionTriple QXTOB_System_ReadVersionTriple(uint16_t connect_no);
+// The parse of a release text alone (at most 100 bytes are looked at).
+VersionTriple parse_version_triple(const char* text, size_t length);
+
+// Command 1043 into the 19 controller-information words: words 0-10 from reply data words 0-10;
+// a 102-byte reply gives words 11-18 from data words 11, 15, 16, 12, 13, 14, 17, 18, any other
+// length clears them. A controller answering 17 or 24 gets word 0 = 3 and 11-18 cleared.
+inline constexpr size_t kControllerInfoWords = 19;
+int32_t QXTOB_System_GetControllerInfo(uint16_t connect_no, int32_t record[kControllerInfoWords]);
+
+// ICMP echo to a dotted IPv4 address: 1 when it answers within three tries of 100 ms, else 0.
+int QXTOB_System_PingIp(const char* address);
+
+}  // namespace mh::ctrlcmd

@@ -1,0 +1,71 @@
+#include "controller_commands/net_frame.h"
+
+#include <cstring>
+
+#include "link/connect.h"
+#include "link/modbus_master.h"
+
+namespace mh::ctrlcmd {
+
+static_assert(kNetBufferSize >= sizeof(link::NetCommand), "a request buffer holds a whole NetCommand");
+static_assert(kNetBufferSize == sizeof(link::NetReply), "a reply buffer is one whole NetReply");
+static_assert(kMaxNetPayload == link::kNetCommandMax);
+
+NetRequest::NetRequest(uint16_t cmd_id) : cmd_id_(cmd_id), writer_(buf_, sizeof buf_, kNetHeaderSize) {
+    buf_[2] = static_cast<uint8_t>(cmd_id);
+    buf_[3] = static_cast<uint8_t>(cmd_id >> 8);
+}
+
+const uint8_t* NetRequest::seal() {
+    const size_t n = writer_.size();
+    buf_[0] = static_cast<uint8_t>(n);
+    buf_[1] = static_cast<uint8_t>(n >> 8);
+    return buf_;
+}
+
+void NetReplyBuffer::clear() { std::memset(buf_, 0, sizeof buf_); }
+
+size_t NetReplyBuffer::length() const {
+    const size_t n = static_cast<size_t>(buf_[0] | buf_[1] << 8);
+    return n < sizeof buf_ ? n : sizeof buf_;
+}
+
+int32_t NetReplyBuffer::result() const { return WireReader(buf_, sizeof buf_).i32(6); }
+
+WireReader NetReplyBuffer::data() const {
+    const size_t n = length();
+    return n > kNetReplyHeaderSize ? WireReader(buf_ + kNetReplyHeaderSize, n - kNetReplyHeaderSize)
+                                   : WireReader(buf_ + kNetReplyHeaderSize, 0);
+}
+
+int32_t transact(uint16_t connect_no, NetRequest& request, NetReplyBuffer& reply) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    // A request that did not fit its buffer is refused before anything is sent.
+    if (!request.fits()) return kBadArgument;
+    link::ModbusMConnect& record = link::g_aModbusMConnect[connect_no];
+    if (!record.IsOpen()) return kNotOpen;
+    if (record.m_nTcpPort.load(std::memory_order_relaxed) != kControllerPort) return kNotControllerLink;
+
+    reply.clear();
+    const auto* command = reinterpret_cast<const link::NetCommand*>(request.seal());
+    auto* net_reply = reinterpret_cast<link::NetReply*>(reply.bytes());
+    const int32_t status = link::ModbusMConnect_Transact(&record, command, net_reply);
+    // The transport's status wins over the controller's result.
+    if (status != kOk) return status;
+    if (reply.length() < kNetReplyHeaderSize) return kBadReplyLength;
+    return reply.result();
+}
+
+uint8_t link_type(uint16_t connect_no) {
+    if (!connect_no_valid(connect_no)) return 0;
+    const link::ModbusMConnect& record = link::g_aModbusMConnect[connect_no];
+    if (!record.IsOpen()) return 0;
+    return record.m_ctx.m_byLinkType;
+}
+
+void set_transfer_progress(uint16_t connect_no, float fraction) {
+    if (!connect_no_valid(connect_no)) return;
+    link::g_aModbusMConnect[connect_no].m_fTransferProgress.store(fraction, std::memory_order_relaxed);
+}
+
+}  // namespace mh::ctrlcmd

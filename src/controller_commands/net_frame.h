@@ -1,0 +1,87 @@
+// The controller command frame and the encoder template.
+//
+// A request is a NetCommand payload (u16 length, u16 command id, u16 sequence, arguments from
+// byte 6) built in a zeroed 2048-byte buffer; the reply is a NetReply (u16 length, u16 command
+// id, u16 sequence, i32 result at byte 6, data from byte 10) received into another zeroed
+// 2048-byte buffer. `transact` runs the template every encoder follows: connection number,
+// a request that fits, record open (9), controller link (19), one link transaction, transport
+// status first, a reply at least as long as its header (18), then the controller's result.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "controller_commands/status.h"
+#include "controller_commands/wire.h"
+
+namespace mh::ctrlcmd {
+
+inline constexpr size_t kNetBufferSize = 2048;
+inline constexpr size_t kNetHeaderSize = 6;
+inline constexpr size_t kNetReplyHeaderSize = 10;
+// The link carries payloads of at most 2044 bytes (501 above).
+inline constexpr size_t kMaxNetPayload = 2044;
+// Most reply data a reply can carry.
+inline constexpr size_t kMaxReplyData = kMaxNetPayload - kNetReplyHeaderSize;
+inline constexpr uint16_t kMaxConnectNo = 254;
+// The TCP port word of a controller link; a card relay holds another.
+inline constexpr int32_t kControllerPort = 502;
+
+inline bool connect_no_valid(uint16_t connect_no) { return connect_no <= kMaxConnectNo; }
+
+// One request payload under construction. Arguments are appended from byte 6 through `args()`;
+// a field that would pass the 2048-byte buffer voids the request (the template then gives 2).
+class NetRequest {
+public:
+    explicit NetRequest(uint16_t cmd_id);
+    NetRequest(const NetRequest&) = delete;
+    NetRequest& operator=(const NetRequest&) = delete;
+
+    WireWriter& args() { return writer_; }
+    bool fits() const { return writer_.ok(); }
+    uint16_t cmd_id() const { return cmd_id_; }
+    // Payload length so far, header included.
+    size_t length() const { return writer_.size(); }
+    // Writes the length word; the bytes are then the payload to send.
+    const uint8_t* seal();
+
+private:
+    alignas(8) uint8_t buf_[kNetBufferSize] = {};
+    uint16_t cmd_id_;
+    WireWriter writer_;
+};
+
+// The reply buffer of one exchange, zeroed before every exchange.
+class NetReplyBuffer {
+public:
+    NetReplyBuffer() = default;
+    NetReplyBuffer(const NetReplyBuffer&) = delete;
+    NetReplyBuffer& operator=(const NetReplyBuffer&) = delete;
+
+    void clear();
+    uint8_t* bytes() { return buf_; }
+    const uint8_t* bytes() const { return buf_; }
+    // The reply's own length word, clamped to the buffer.
+    size_t length() const;
+    int32_t result() const;
+    // The reply data (bytes 10 to the reply's length); reads past it give zero.
+    WireReader data() const;
+    size_t data_size() const { return length() > kNetReplyHeaderSize ? length() - kNetReplyHeaderSize : 0; }
+
+private:
+    alignas(8) uint8_t buf_[kNetBufferSize] = {};
+};
+
+// The encoder template: one transaction of `request` on connection `connect_no`. Returns 0 with
+// the reply in `reply`, or the first failure: 9, 2 (request did not fit), 9 (record not open),
+// 19 (card relay), the link's status, 18 (reply shorter than 10 bytes), the controller's result.
+int32_t transact(uint16_t connect_no, NetRequest& request, NetReplyBuffer& reply);
+
+// The link type of an open record (1 serial, 2 TCP); 0 when the number is out of range or the
+// record is closed.
+uint8_t link_type(uint16_t connect_no);
+
+// Progress fraction of a transfer on this connection (read by the progress export).
+void set_transfer_progress(uint16_t connect_no, float fraction);
+
+}  // namespace mh::ctrlcmd

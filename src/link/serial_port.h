@@ -1,0 +1,104 @@
+// Serial port classes of a serial controller link. `cnComm` opens and configures a COM port,
+// reads and writes it and runs a watcher thread that reports received bytes through its
+// virtual OnReceive; `ComExtend` feeds those bytes into the Modbus master of the connection it
+// is bound to. There are no windows here: the base OnReceive calls an optional notify callback
+// where the system posted its window message.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "platform/serial.h"
+#include "platform/sync.h"
+
+namespace mh::link {
+
+struct ModbusMConnect;
+
+// Parity codes of a device control block.
+inline constexpr uint8_t kParityNone = 0;
+inline constexpr uint8_t kParityOdd = 1;
+inline constexpr uint8_t kParityEven = 2;
+inline constexpr uint8_t kParityMark = 3;
+inline constexpr uint8_t kParitySpace = 4;
+// Stop-bit codes of a device control block.
+inline constexpr uint8_t kOneStopBit = 0;
+inline constexpr uint8_t kTwoStopBits = 2;
+
+class cnComm {
+public:
+    static constexpr uint32_t kMinPort = 1;
+    static constexpr uint32_t kMaxPort = 1024;
+    // One Read takes at most this many queued bytes (and zero-terminates after them).
+    static constexpr uint32_t kReadMax = 2047;
+    // What the system posted to its notify window on received data (WM_USER + 618).
+    static constexpr uint32_t kReceiveMessage = 0x400 + 618;
+    // In place of the notify window: called with the message and the port number.
+    using Notify = std::function<void(uint32_t message, uint32_t port)>;
+
+    // `start_watcher_on_open`: the watcher thread starts with every Open (a ComExtend).
+    explicit cnComm(bool start_watcher_on_open = false);
+    virtual ~cnComm();
+    cnComm(const cnComm&) = delete;
+    cnComm& operator=(const cnComm&) = delete;
+
+    // -1 when not open; else stops the watcher, closes the port and returns 0.
+    virtual int32_t Close();
+    // Received bytes are queued: notifies the callback when one is set.
+    virtual void OnReceive();
+    // Opens the port by its number (closing one left open); starts the watcher when asked.
+    virtual bool Open();
+    // Empties both queues; false when the port is closed.
+    virtual bool Setup();
+
+    // Port 1..1024 at `baud`, 8 data bits, no parity, one stop bit. False without touching any
+    // device for a number out of range.
+    bool OpenPort(uint32_t port, uint32_t baud);
+    // Line settings with DTR on, RTS off and no flow control; true when the port took them.
+    bool SetState(uint32_t baud, uint8_t byte_size, uint8_t parity, uint8_t stop_bits);
+    // Reads what is queued: at most kReadMax bytes and capacity - 1, then a terminating zero.
+    // Waits up to 20 ms when nothing is queued yet. The count read; 0 on failure.
+    uint32_t Read(uint8_t* buffer, uint32_t capacity);
+    // Writes the bytes; the count written, 0 on failure.
+    uint32_t Write(const uint8_t* bytes, uint32_t length);
+    bool BeginThread();
+    // 0 when no watcher runs; else stops and joins it and returns 1.
+    int32_t EndThread();
+
+    bool IsOpen() const { return m_port.is_open(); }
+    uint32_t GetPort() const { return m_dwPort; }
+    // The system's device name of the port, "\\.\COM<n>".
+    const char* GetPath() const { return m_szPath; }
+    void SetNotify(Notify notify, uint32_t threshold = 0);
+
+private:
+    void WatchThreadProc(platform::Thread& self);
+
+    uint32_t m_dwPort = 0;
+    platform::SerialPort m_port;
+    char m_szPath[20] = {};
+    Notify m_notify;
+    uint32_t m_dwNotifyThreshold = 0;
+    platform::Thread m_watcher;
+    std::atomic<bool> m_bWatchRun{false};
+    bool m_bStartWatcherOnOpen;
+    // Reads done so far; the watcher pauses when OnReceive took nothing, so data that nobody
+    // reads does not make it spin.
+    std::atomic<uint32_t> m_dwReads{0};
+};
+
+// The serial port object of a serial connection: its received bytes feed the connection's
+// master (stale-frame test, receive stamp, receive state machine).
+class ComExtend : public cnComm {
+public:
+    explicit ComExtend(ModbusMConnect* owner);
+    ~ComExtend() override;
+
+    void OnReceive() override;
+    void Bind(ModbusMConnect* owner) { m_pOwnerConnect.store(owner, std::memory_order_release); }
+
+    std::atomic<ModbusMConnect*> m_pOwnerConnect;
+};
+
+}  // namespace mh::link

@@ -1,0 +1,268 @@
+// Requests over an open connection, the transport callback of its master and the threads that
+// keep a TCP link fed and alive.
+#include <cstring>
+#include <mutex>
+
+#include "link/connect.h"
+#include "link/log.h"
+#include "link/status.h"
+#include "platform/clock.h"
+
+namespace mh::link {
+
+namespace {
+
+// Byte offset of the card's status in a card reply packet, and the shortest reply carrying it.
+constexpr size_t kCardReplyStatusOffset = 8;
+constexpr size_t kCardReplyMinLength = 12;
+// Slice of the heartbeat's semaphore wait, so a close can stop it while a request runs.
+constexpr uint32_t kHeartbeatWaitSliceMs = 100;
+// Pause of the receive thread after a receive that failed or found the peer gone.
+constexpr uint32_t kRecvRetryPauseMs = 100;
+
+uint32_t reply_timeout(const ModbusMConnect& rec) {
+    return static_cast<uint32_t>(rec.m_nReplyTimeoutMs.load(std::memory_order_relaxed));
+}
+
+// How long a function-70 transaction waits for the record's semaphore.
+uint32_t semaphore_timeout(uint32_t reply_ms) {
+    return reply_ms >= platform::kInfinite - 1000 ? platform::kInfinite : reply_ms + 1000;
+}
+
+// The serial port object forwards received bytes to the record that runs a request on it.
+void bind_serial(ModbusMConnect& rec) {
+    platform::Guard link(rec.m_csLink);
+    if (rec.m_pComExtend)
+        rec.m_pComExtend->Bind(&rec);
+}
+
+// Holds the record's transaction semaphore for one raw master request: waited for without a
+// time limit, as the heartbeat does.
+class RawRequest {
+public:
+    explicit RawRequest(ModbusMConnect& rec) : rec_(rec) {
+        rec_.m_hTransSemaphore.wait(platform::kInfinite);
+        if (rec_.m_ctx.m_byLinkType == kLinkTypeSerial)
+            bind_serial(rec_);
+    }
+    ~RawRequest() { rec_.m_hTransSemaphore.release(); }
+    RawRequest(const RawRequest&) = delete;
+    RawRequest& operator=(const RawRequest&) = delete;
+
+private:
+    ModbusMConnect& rec_;
+};
+
+// A send error closes the record, unless it was closed and opened again meanwhile.
+void close_after_send_error(ModbusMConnect& rec, uint32_t generation) {
+    if (rec.m_dwGeneration.load(std::memory_order_acquire) == generation)
+        ModbusMConnect_Close(&rec);
+}
+
+}  // namespace
+
+uint16_t ModbusMConnect_Transact(ModbusMConnect* record, const NetCommand* command, NetReply* reply) {
+    if (!record)
+        return status::kNotOpen;
+    ModbusMConnect& rec = *record;
+    const uint32_t timeout = reply_timeout(rec);
+    // A link still busy past the reply time-out and a second ends this request: two requests
+    // never share the record's frames.
+    if (rec.m_hTransSemaphore.wait(semaphore_timeout(timeout)) != platform::kWaitSignalled)
+        return status::kNoReply;
+    uint16_t result = status::kNotOpen;
+    if (rec.IsOpen()) {
+        if (rec.m_ctx.m_byLinkType == kLinkTypeSerial) {
+            bind_serial(rec);
+            platform::Guard serial(g_csSerialLink);
+            result = ModbusM_SendCommand(rec.m_ctx, command, reply, timeout);
+        } else {
+            result = ModbusM_SendCommand(rec.m_ctx, command, reply, timeout);
+        }
+    }
+    rec.m_hTransSemaphore.release();
+    return result;
+}
+
+uint16_t ModbusMConnect_CardTransact(uint16_t connect_no, std::span<const uint8_t> packet, std::span<uint8_t> reply) {
+    if (connect_no >= kMaxConnections || !g_aModbusMConnect[connect_no].IsOpen())
+        return status::kNotOpen;
+    ModbusMConnect& rec = g_aModbusMConnect[connect_no];
+    if (rec.m_nTcpPort == kControllerTcpPort)
+        return status::kWrongFamily;
+    if (packet.size() < kNetHeaderLength)
+        return status::kBadArgument;
+    const size_t length = static_cast<size_t>(packet[0] | (packet[1] << 8));
+    if (length > packet.size())
+        return status::kBadArgument;
+
+    NetCommand command{};
+    std::memcpy(&command, packet.data(), length < sizeof command ? length : sizeof command);
+    NetReply answer{};
+    const uint16_t result = ModbusMConnect_Transact(&rec, &command, &answer);
+    if (result != status::kOk)
+        return result;
+
+    const size_t reply_length = answer.m_wNetReplyLength;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&answer);
+    const size_t copied = reply_length < reply.size() ? reply_length : reply.size();
+    if (copied > 0)
+        std::memcpy(reply.data(), bytes, copied);
+    if (reply_length > reply.size() || reply_length < kCardReplyMinLength)
+        return status::kBadReplyLength;
+    uint32_t card_status = 0;
+    std::memcpy(&card_status, bytes + kCardReplyStatusOffset, sizeof card_status);
+    return static_cast<uint16_t>(card_status);
+}
+
+uint16_t ModbusMConnect_WriteCoils(ModbusMConnect* record, uint16_t start, uint16_t quantity, const uint8_t* bits) {
+    if (!record || !record->IsOpen())
+        return status::kNotOpen;
+    RawRequest request(*record);
+    if (!record->IsOpen())
+        return status::kNotOpen;
+    return ModbusM_WriteCoils(record->m_ctx, start, quantity, bits, reply_timeout(*record));
+}
+
+uint16_t ModbusMConnect_ReadCoils(ModbusMConnect* record, uint16_t start, uint16_t quantity, uint8_t* bits_out) {
+    if (!record || !record->IsOpen())
+        return status::kNotOpen;
+    RawRequest request(*record);
+    if (!record->IsOpen())
+        return status::kNotOpen;
+    return ModbusM_ReadCoils(record->m_ctx, start, quantity, bits_out, reply_timeout(*record));
+}
+
+uint16_t ModbusMConnect_ReadRegisters(ModbusMConnect* record, uint16_t start, uint16_t quantity,
+                                      int16_t* registers_out) {
+    if (!record || !record->IsOpen())
+        return status::kNotOpen;
+    RawRequest request(*record);
+    if (!record->IsOpen())
+        return status::kNotOpen;
+    return ModbusM_ReadRegisters(record->m_ctx, start, quantity, registers_out, reply_timeout(*record));
+}
+
+uint16_t ModbusMConnect_WriteRegisters(ModbusMConnect* record, uint16_t start, uint16_t quantity,
+                                       const uint16_t* registers) {
+    if (!record || !record->IsOpen())
+        return status::kNotOpen;
+    RawRequest request(*record);
+    if (!record->IsOpen())
+        return status::kNotOpen;
+    return ModbusM_WriteRegisters(record->m_ctx, start, quantity, registers, reply_timeout(*record));
+}
+
+uint16_t ModbusMConnect_Send(ModbusMContext& ctx, const uint8_t* frame, uint32_t length) {
+    auto* rec = static_cast<ModbusMConnect*>(ctx.m_pConnect);
+    if (!rec)
+        return status::kNoPort;
+    switch (ctx.m_byLinkType) {
+    case kLinkTypeSerial: {
+        platform::Guard link(rec->m_csLink);
+        ComExtend* port = rec->m_pComExtend.get();
+        if (!port) {
+            write_diag_log("NULL == pConnect->m_pComExtend\n");
+            return status::kNoPort;
+        }
+        if (!port->IsOpen()) {
+            write_diag_log("!(pComExtend->IsOpen())\n");
+            return status::kNoPort;
+        }
+        uint32_t sent = 0;
+        for (int attempt = 0; attempt < 10 && sent < length; ++attempt)
+            sent += port->Write(frame + sent, length - sent);
+        // A frame cut short never reaches the controller whole: say so instead of waiting.
+        if (sent < length) {
+            write_diag_log("ModbusMConnect_Send com send err:%u of %u\n", sent, length);
+            return status::kSendFailed;
+        }
+        return status::kOk;
+    }
+    case kLinkTypeTcp: {
+        const uint32_t generation = rec->m_dwGeneration.load(std::memory_order_acquire);
+        int32_t sent = 0;
+        {
+            platform::Guard link(rec->m_csLink);
+            const platform::SocketHandle s = rec->m_socket.load(std::memory_order_acquire);
+            if (s == platform::kNoSocket) {
+                write_diag_log("NULL == pConnect->m_socket\n");
+                return status::kNoPort;
+            }
+            sent = platform::socket_send(s, frame, length);
+        }
+        if (sent < 0) {
+            write_diag_log("ModbusMConnect_Send eth send err:%d\n", sent);
+            close_after_send_error(*rec, generation);
+            return status::kSendFailed;
+        }
+        rec->m_nIdleSeconds = 0;
+        return status::kOk;
+    }
+    default:
+        return status::kBadArgument;
+    }
+}
+
+uint16_t ModbusMConnect_RxStart(ModbusMConnect& record) {
+    record.m_dwRxStartTick.store(platform::tick_count(), std::memory_order_relaxed);
+    return status::kOk;
+}
+
+bool ModbusMConnect_RxStale(const ModbusMConnect& record) {
+    return platform::ticks_since(record.m_dwRxStartTick.load(std::memory_order_relaxed)) >= kRxStaleMs;
+}
+
+void ModbusMConnect_FeedReceived(ModbusMConnect& record, const uint8_t* bytes, size_t length) {
+    if (ModbusMConnect_RxStale(record)) {
+        if (record.m_ctx.m_dwRxPos != 0)
+            write_diag_log("Modbus Receive timer out happend, last:%d!\n", static_cast<int>(record.m_ctx.m_dwRxPos));
+        ModbusM_ResetReceive(record.m_ctx);
+    }
+    ModbusMConnect_RxStart(record);
+    ModbusM_ParseBytes(record.m_ctx, bytes, length);
+}
+
+void ModbusMConnect_TcpRecvThread(ModbusMConnect& record, platform::Thread& self) {
+    // The socket stays open until this thread has been joined.
+    const platform::SocketHandle s = record.m_socket.load(std::memory_order_acquire);
+    uint8_t buffer[4096];
+    while (record.m_bThreadsRun.load(std::memory_order_acquire) && !self.stop_requested()) {
+        const int32_t n = platform::socket_recv(s, buffer, sizeof buffer);
+        if (n > 0) {
+            ModbusMConnect_FeedReceived(record, buffer, static_cast<size_t>(n));
+            continue;
+        }
+        // A peer that has gone keeps answering "closed" at once: wait for the close (or for a
+        // request to find out by its send) instead of spinning.
+        if (n == 0 || n == -1)
+            self.sleep_for(kRecvRetryPauseMs);
+    }
+}
+
+void ModbusMConnect_HeartbeatThread(ModbusMConnect& record, platform::Thread& self) {
+    const auto running = [&] { return record.m_bThreadsRun.load(std::memory_order_acquire) && !self.stop_requested(); };
+    while (running()) {
+        if (!self.sleep_for(1000))
+            break;
+        if (record.m_nIdleSeconds.fetch_add(1) + 1 < kHeartbeatIdleSeconds)
+            continue;
+        if (record.IsOpen()) {
+            bool taken = false;
+            while (running() && !(taken = record.m_hTransSemaphore.wait(kHeartbeatWaitSliceMs) ==
+                                          platform::kWaitSignalled)) {
+            }
+            if (!taken)
+                break;
+            if (record.IsOpen()) {
+                // No reply is awaited; one that comes is dropped by the receive state machine.
+                ModbusM_BuildHeartbeat(record.m_ctx);
+                ModbusMConnect_Send(record.m_ctx, record.m_ctx.m_abyTxFrame, record.m_ctx.m_dwTxLength);
+            }
+            record.m_hTransSemaphore.release();
+        }
+        record.m_nIdleSeconds = 0;
+    }
+}
+
+}  // namespace mh::link

@@ -1,0 +1,308 @@
+#include "platform/serial.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/clock.h"
+#include "platform/serial_line.h"
+
+namespace mh::platform {
+
+namespace {
+
+constexpr uint32_t kForever = 0xFFFFFFFFu;
+constexpr uint32_t kWriteStallMs = 5000;
+constexpr int kWriteSliceMs = 50;
+
+bool baud_constant(uint32_t baud, speed_t* out) {
+    static constexpr struct {
+        uint32_t rate;
+        speed_t code;
+    } kRates[] = {
+        {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
+        {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
+        {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
+        {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+        {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+        {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
+    };
+    for (const auto& r : kRates)
+        if (r.rate == baud) {
+            *out = r.code;
+            return true;
+        }
+    return false;
+}
+
+int poll_budget(uint32_t start, uint32_t ms) {
+    if (ms == kForever)
+        return -1;
+    const uint32_t spent = tick_count() - start;
+    const uint32_t left = spent >= ms ? 0 : ms - spent;
+    return left > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(left);
+}
+
+}  // namespace
+
+namespace detail {
+
+bool make_line_settings(termios& tio, uint32_t baud, uint8_t data_bits, uint8_t parity, uint8_t stop_bits) {
+    speed_t speed;
+    if (!baud_constant(baud, &speed) || data_bits < 5 || data_bits > 8 || parity > SerialPort::kParitySpace ||
+        stop_bits > SerialPort::kTwoStopBits)
+        return false;
+    termios next = tio;
+    cfmakeraw(&next);
+    next.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
+    next.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+    next.c_cflag |= CLOCAL | CREAD;
+    static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+    next.c_cflag |= kSizes[data_bits - 5];
+    switch (parity) {
+    case SerialPort::kParityOdd: next.c_cflag |= PARENB | PARODD; break;
+    case SerialPort::kParityEven: next.c_cflag |= PARENB; break;
+    case SerialPort::kParityMark: next.c_cflag |= PARENB | CMSPAR | PARODD; break;
+    case SerialPort::kParitySpace: next.c_cflag |= PARENB | CMSPAR; break;
+    default: break;
+    }
+    if (stop_bits != SerialPort::kOneStopBit)
+        next.c_cflag |= CSTOPB;  // 1.5 stop bits do not exist here: two
+    // Reads never block in the driver: the port polls.
+    next.c_cc[VMIN] = 0;
+    next.c_cc[VTIME] = 0;
+    if (cfsetispeed(&next, speed) != 0 || cfsetospeed(&next, speed) != 0)
+        return false;
+    tio = next;
+    return true;
+}
+
+}  // namespace detail
+
+SerialPort::SerialPort() { wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
+
+SerialPort::~SerialPort() {
+    close();
+    if (wake_fd_ >= 0)
+        ::close(wake_fd_);
+}
+
+int32_t SerialPort::parse_com_name(std::string_view name) {
+    if (name.size() < 4 || name.size() > 6)
+        return -1;
+    for (size_t i = 0; i < 3; ++i)
+        if ((name[i] | 0x20) != "com"[i])
+            return -1;
+    if (name[3] == '0')
+        return -1;
+    int32_t n = 0;
+    for (size_t i = 3; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return -1;
+        n = n * 10 + (name[i] - '0');
+    }
+    return (n >= 1 && n <= 255) ? n : -1;
+}
+
+std::string SerialPort::device_path(uint32_t com_number) {
+    if (com_number < 1 || com_number > 255)
+        return {};
+    const std::string number = std::to_string(com_number);
+    const char* configured = std::getenv(("MOTIONHOST_COM" + number).c_str());
+    if (configured && *configured)
+        return configured;
+    return "/dev/ttyS" + std::to_string(com_number - 1);
+}
+
+bool SerialPort::open(uint32_t com_number) {
+    const std::string path = device_path(com_number);
+    if (path.empty())
+        return false;
+    std::lock_guard lock(mutex_);
+    if (fd_ >= 0 || closing_)
+        return false;
+    // Non-blocking open: a port without carrier must not hang here. All I/O then polls.
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+bool SerialPort::configure(uint32_t baud, uint8_t data_bits, uint8_t parity, uint8_t stop_bits) {
+    if (!enter())
+        return false;
+    termios tio{};
+    bool ok = tcgetattr(fd_, &tio) == 0 && detail::make_line_settings(tio, baud, data_bits, parity, stop_bits) &&
+              tcsetattr(fd_, TCSANOW, &tio) == 0;
+    if (ok) {
+        // Modem lines: best effort, a pty has none.
+        int dtr = TIOCM_DTR;
+        int rts = TIOCM_RTS;
+        ioctl(fd_, TIOCMBIS, &dtr);
+        ioctl(fd_, TIOCMBIC, &rts);
+    }
+    leave();
+    return ok;
+}
+
+int32_t SerialPort::write(const void* data, size_t n) {
+    if ((data == nullptr && n > 0) || n > static_cast<size_t>(INT32_MAX) || !enter())
+        return -1;
+    const auto* p = static_cast<const uint8_t*>(data);
+    size_t done = 0;
+    uint32_t stalled_since = tick_count();
+    bool ok = true;
+    while (ok && done < n) {
+        const ssize_t w = ::write(fd_, p + done, n - done);
+        if (w > 0) {
+            done += static_cast<size_t>(w);
+            stalled_since = tick_count();
+            continue;
+        }
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w < 0 && errno != EAGAIN) {
+            ok = false;
+            break;
+        }
+        // Output is backed up: wait in short slices so a close() is not held up.
+        const int budget = poll_budget(stalled_since, kWriteStallMs);
+        if (budget == 0 || closing()) {
+            ok = false;
+            break;
+        }
+        pollfd pfd{fd_, POLLOUT, 0};
+        const int r = ::poll(&pfd, 1, budget < kWriteSliceMs ? budget : kWriteSliceMs);
+        if ((r < 0 && errno != EINTR) || (r > 0 && (pfd.revents & (POLLERR | POLLHUP | POLLNVAL))))
+            ok = false;
+    }
+    leave();
+    return ok ? static_cast<int32_t>(n) : -1;
+}
+
+int32_t SerialPort::read(void* buf, size_t cap, uint32_t timeout_ms) {
+    if (buf == nullptr || cap == 0 || !enter())
+        return -1;
+    if (cap > static_cast<size_t>(INT32_MAX))
+        cap = static_cast<size_t>(INT32_MAX);
+    int32_t result = wait_fd(timeout_ms);
+    if (result > 0) {
+        ssize_t r;
+        do {
+            r = ::read(fd_, buf, cap);
+        } while (r < 0 && errno == EINTR);
+        if (r > 0)
+            result = static_cast<int32_t>(r);
+        else if (r < 0 && errno == EAGAIN)
+            result = 0;
+        else
+            result = -1;  // end of file or an error: the device is gone
+    }
+    leave();
+    return result;
+}
+
+int32_t SerialPort::wait_readable(uint32_t ms) {
+    if (!enter())
+        return -1;
+    const int32_t result = wait_fd(ms);
+    leave();
+    return result;
+}
+
+int32_t SerialPort::wait_fd(uint32_t ms) {
+    const uint32_t start = tick_count();
+    for (;;) {
+        pollfd p[2] = {{fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+        const int r = ::poll(p, wake_fd_ >= 0 ? 2 : 1, poll_budget(start, ms));
+        if (r < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (r == 0)
+            return 0;
+        if (p[1].revents & POLLIN) {
+            uint64_t count;
+            [[maybe_unused]] const ssize_t drained = ::read(wake_fd_, &count, sizeof count);
+            return 0;
+        }
+        if (p[0].revents & POLLIN)
+            return 1;
+        return -1;  // POLLHUP or POLLERR without data
+    }
+}
+
+void SerialPort::wake() {
+    if (wake_fd_ >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t w = ::write(wake_fd_, &one, sizeof one);
+    }
+}
+
+void SerialPort::purge() {
+    if (!enter())
+        return;
+    tcflush(fd_, TCIOFLUSH);
+    leave();
+}
+
+void SerialPort::close() {
+    std::unique_lock lock(mutex_);
+    if (fd_ < 0 || closing_)
+        return;
+    closing_ = true;
+    // Waiters see the wake and leave; the descriptor is closed only when nobody uses it.
+    while (users_ > 0) {
+        wake();
+        idle_.wait_for(lock, std::chrono::milliseconds(50));
+    }
+    ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+    fd_ = -1;
+    if (wake_fd_ >= 0) {
+        uint64_t count;
+        [[maybe_unused]] const ssize_t drained = ::read(wake_fd_, &count, sizeof count);
+    }
+    closing_ = false;
+}
+
+bool SerialPort::is_open() const {
+    std::lock_guard lock(mutex_);
+    return fd_ >= 0 && !closing_;
+}
+
+bool SerialPort::closing() const {
+    std::lock_guard lock(mutex_);
+    return closing_;
+}
+
+bool SerialPort::enter() {
+    std::lock_guard lock(mutex_);
+    if (fd_ < 0 || closing_)
+        return false;
+    ++users_;
+    return true;
+}
+
+void SerialPort::leave() {
+    std::lock_guard lock(mutex_);
+    --users_;
+    if (users_ == 0)
+        idle_.notify_all();
+}
+
+}  // namespace mh::platform

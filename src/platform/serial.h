@@ -1,0 +1,74 @@
+// A serial port by its system name "COM<n>". COM<n> opens $MOTIONHOST_COM<n> when that is set
+// (a device path, a pty for tests and simulators), else /dev/ttyS<n-1>. The port is opened
+// exclusively (TIOCEXCL and an flock), in raw mode, and read by polling with time-outs.
+//
+// Threads: one thread may wait or read while another writes; wake() interrupts a wait, and
+// close() from any thread wakes waiters and returns once none of them still uses the port.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace mh::platform {
+
+class SerialPort {
+public:
+    // DCB parity codes.
+    static constexpr uint8_t kParityNone = 0;
+    static constexpr uint8_t kParityOdd = 1;
+    static constexpr uint8_t kParityEven = 2;
+    static constexpr uint8_t kParityMark = 3;
+    static constexpr uint8_t kParitySpace = 4;
+    // DCB stop-bit codes.
+    static constexpr uint8_t kOneStopBit = 0;
+    static constexpr uint8_t kOne5StopBits = 1;  // 1.5: two on this platform
+    static constexpr uint8_t kTwoStopBits = 2;
+
+    SerialPort();
+    ~SerialPort();
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    // "COM<n>" (any case, n 1..255 without leading zeros) -> n; anything else -> -1.
+    static int32_t parse_com_name(std::string_view name);
+    // Host path COM<n> stands for (empty for n outside 1..255).
+    static std::string device_path(uint32_t com_number);
+
+    bool open(uint32_t com_number);
+    // Baud rate (a standard rate), data bits 5..8, DCB parity and stop-bit codes; raw mode,
+    // no flow control, DTR on and RTS off (where the device has modem lines).
+    bool configure(uint32_t baud, uint8_t data_bits, uint8_t parity, uint8_t stop_bits);
+    // Writes all n bytes: n, or -1 on an error (or when the line stays blocked for 5 s).
+    int32_t write(const void* data, size_t n);
+    // Up to cap bytes once some are there: the count, 0 after timeout_ms or a wake(), -1 on
+    // an error (device gone, hung up, not open).
+    int32_t read(void* buf, size_t cap, uint32_t timeout_ms);
+    // 1 when bytes can be read, 0 after ms or a wake(), -1 on an error. 0xFFFFFFFF waits
+    // without limit.
+    int32_t wait_readable(uint32_t ms);
+    // Ends the current (or the next) wait of another thread.
+    void wake();
+    // Drops unread input and unsent output.
+    void purge();
+    void close();
+    bool is_open() const;
+
+private:
+    bool enter();  // counts a user of the open descriptor; false when closed or closing
+    void leave();
+    bool closing() const;
+    int32_t wait_fd(uint32_t ms);
+
+    mutable std::mutex mutex_;
+    std::condition_variable idle_;
+    int fd_ = -1;
+    int wake_fd_ = -1;
+    int users_ = 0;
+    bool closing_ = false;
+};
+
+}  // namespace mh::platform

@@ -1,0 +1,274 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "env_guard.h"
+#include "platform/clock.h"
+#include "platform/serial.h"
+#include "platform/serial_line.h"
+
+using namespace mh::platform;
+using mh::test::EnvGuard;
+
+TEST(SerialName, ParseTable) {
+    struct Case {
+        const char* name;
+        int32_t number;
+    } cases[] = {
+        {"COM1", 1},   {"com7", 7},   {"Com10", 10}, {"COM255", 255}, {"COM0", -1},   {"COM256", -1},
+        {"COM1025", -1}, {"COM", -1}, {"COM01", -1}, {"COM1x", -1},   {"COM 1", -1},  {"COM-1", -1},
+        {"LPT1", -1},  {"\\\\.\\COM10", -1}, {"", -1}, {"COM99999999999", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SerialPort::parse_com_name(c.name), c.number) << c.name;
+}
+
+TEST(SerialName, DevicePathFromTheNumberOnly) {
+    EnvGuard env;
+    env.unset("MOTIONHOST_COM3");
+    EXPECT_EQ(SerialPort::device_path(3), "/dev/ttyS2");
+    EXPECT_EQ(SerialPort::device_path(1), "/dev/ttyS0");
+    env.set("MOTIONHOST_COM3", "/dev/pts/77");
+    EXPECT_EQ(SerialPort::device_path(3), "/dev/pts/77");
+    EXPECT_EQ(SerialPort::device_path(0), "");
+    EXPECT_EQ(SerialPort::device_path(256), "");
+    SerialPort port;
+    EXPECT_FALSE(port.open(0));
+    EXPECT_FALSE(port.open(256));
+}
+
+namespace {
+
+// A pty pair standing in for a serial line: the port opens the slave as COM<n>, the test
+// plays the device on the master.
+class SerialPty : public testing::Test {
+protected:
+    static constexpr uint32_t kCom = 7;
+
+    void SetUp() override {
+        char name[256] = {};
+        ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
+        termios raw{};
+        ASSERT_EQ(tcgetattr(master_, &raw), 0);
+        cfmakeraw(&raw);
+        ASSERT_EQ(tcsetattr(master_, TCSANOW, &raw), 0);
+        path_ = name;
+        env_.set("MOTIONHOST_COM7", path_);
+    }
+    void TearDown() override {
+        if (master_ >= 0)
+            ::close(master_);
+        if (slave_ >= 0)
+            ::close(slave_);
+    }
+
+    std::string read_master(size_t n) {
+        std::string out;
+        const uint32_t start = tick_count();
+        while (out.size() < n && ticks_since(start) < 10000) {
+            pollfd p{master_, POLLIN, 0};
+            if (poll(&p, 1, 100) > 0) {
+                char buf[256];
+                const ssize_t r = ::read(master_, buf, sizeof buf);
+                if (r > 0)
+                    out.append(buf, static_cast<size_t>(r));
+            }
+        }
+        return out;
+    }
+
+    // Reads from the port until n bytes or a long time-out.
+    std::string read_port(SerialPort& port, size_t n) {
+        std::string out;
+        const uint32_t start = tick_count();
+        while (out.size() < n && ticks_since(start) < 10000) {
+            char buf[256];
+            const int32_t r = port.read(buf, sizeof buf, 100);
+            if (r < 0)
+                break;
+            out.append(buf, static_cast<size_t>(r));
+        }
+        return out;
+    }
+
+    EnvGuard env_;
+    int master_ = -1;
+    int slave_ = -1;
+    std::string path_;
+};
+
+}  // namespace
+
+TEST_F(SerialPty, RoundTripBothWays) {
+    SerialPort port;
+    ASSERT_TRUE(port.open(kCom));
+    EXPECT_TRUE(port.is_open());
+    ASSERT_TRUE(port.configure(115200, 8, SerialPort::kParityNone, SerialPort::kOneStopBit));
+    const std::string request("\x08\x46\x00\x10\x0d\x0a\xff\x00", 8);  // binary, CR LF untouched
+    EXPECT_EQ(port.write(request.data(), request.size()), 8);
+    EXPECT_EQ(read_master(8), request);
+    const std::string reply("\x08\x46\x11\x00\x13\x0a", 6);
+    ASSERT_EQ(::write(master_, reply.data(), reply.size()), 6);
+    EXPECT_EQ(port.wait_readable(5000), 1);
+    EXPECT_EQ(read_port(port, 6), reply);
+    port.close();
+    EXPECT_FALSE(port.is_open());
+    EXPECT_EQ(port.write("x", 1), -1);
+    char b;
+    EXPECT_EQ(port.read(&b, 1, 10), -1);
+}
+
+struct LineCase {
+    uint32_t baud;
+    uint8_t data, parity, stop;
+    speed_t speed;
+    tcflag_t size, parity_flags, cstopb;
+};
+
+const LineCase kLineCases[] = {
+    {9600, 8, 0, 0, B9600, CS8, 0, 0},
+    {19200, 7, 1, 0, B19200, CS7, PARENB | PARODD, 0},
+    {38400, 7, 2, 2, B38400, CS7, PARENB, CSTOPB},
+    {57600, 8, 3, 0, B57600, CS8, PARENB | CMSPAR | PARODD, 0},  // mark
+    {115200, 8, 4, 1, B115200, CS8, PARENB | CMSPAR, CSTOPB},    // space, 1.5 stop bits -> 2
+    {230400, 5, 0, 2, B230400, CS5, 0, CSTOPB},
+    {921600, 6, 0, 0, B921600, CS6, 0, 0},
+};
+
+TEST(SerialLine, DcbCodesToTermiosTable) {
+    for (const LineCase& c : kLineCases) {
+        termios t{};
+        t.c_cflag = CRTSCTS | PARENB | CS5;
+        t.c_iflag = IXON | ICRNL;
+        t.c_lflag = ICANON | ECHO;
+        ASSERT_TRUE(mh::platform::detail::make_line_settings(t, c.baud, c.data, c.parity, c.stop)) << c.baud;
+        EXPECT_EQ(cfgetospeed(&t), c.speed) << c.baud;
+        EXPECT_EQ(cfgetispeed(&t), c.speed) << c.baud;
+        EXPECT_EQ(t.c_cflag & CSIZE, c.size) << c.baud;
+        EXPECT_EQ(t.c_cflag & (PARENB | PARODD | CMSPAR), c.parity_flags) << c.baud;
+        EXPECT_EQ(t.c_cflag & CSTOPB, c.cstopb) << c.baud;
+        EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
+        EXPECT_TRUE(t.c_cflag & CLOCAL);
+        EXPECT_TRUE(t.c_cflag & CREAD);
+        EXPECT_EQ(t.c_iflag & (IXON | IXOFF | ICRNL | INLCR | ISTRIP | INPCK), 0u);
+        EXPECT_EQ(t.c_oflag & OPOST, 0u);
+        EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+        EXPECT_EQ(t.c_cc[VMIN], 0);
+        EXPECT_EQ(t.c_cc[VTIME], 0);
+    }
+    struct Bad {
+        uint32_t baud;
+        uint8_t data, parity, stop;
+    } bad[] = {{12345, 8, 0, 0}, {9600, 9, 0, 0}, {9600, 4, 0, 0}, {9600, 8, 5, 0}, {9600, 8, 0, 3}, {0, 8, 0, 0}};
+    for (const Bad& b : bad) {
+        termios t{};
+        t.c_cflag = CS7;
+        EXPECT_FALSE(mh::platform::detail::make_line_settings(t, b.baud, b.data, b.parity, b.stop));
+        EXPECT_EQ(t.c_cflag, static_cast<tcflag_t>(CS7));  // untouched
+    }
+}
+
+TEST_F(SerialPty, ConfigureReachesTheDevice) {
+    // A pty keeps the speed, stop bits and raw mode (it forces 8 data bits and no parity).
+    SerialPort port;
+    ASSERT_TRUE(port.open(kCom));
+    for (const LineCase& c : kLineCases) {
+        ASSERT_TRUE(port.configure(c.baud, c.data, c.parity, c.stop)) << c.baud;
+        termios t{};
+        ASSERT_EQ(tcgetattr(slave_, &t), 0);
+        EXPECT_EQ(cfgetospeed(&t), c.speed) << c.baud;
+        EXPECT_EQ(t.c_cflag & CSTOPB, c.cstopb) << c.baud;
+        EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
+        EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    }
+    EXPECT_FALSE(port.configure(12345, 8, 0, 0));
+    port.close();
+    EXPECT_FALSE(port.configure(9600, 8, 0, 0));
+}
+
+TEST_F(SerialPty, OpenIsExclusive) {
+    SerialPort first;
+    SerialPort second;
+    ASSERT_TRUE(first.open(kCom));
+    EXPECT_FALSE(first.open(kCom));  // already open
+    EXPECT_FALSE(second.open(kCom));
+    first.close();
+    EXPECT_TRUE(second.open(kCom));
+}
+
+TEST_F(SerialPty, OpenRefusesWhatIsNotATerminal) {
+    env_.set("MOTIONHOST_COM7", "/dev/null");
+    SerialPort port;
+    EXPECT_FALSE(port.open(kCom));
+    env_.set("MOTIONHOST_COM7", "/nonexistent/tty");
+    EXPECT_FALSE(port.open(kCom));
+}
+
+TEST_F(SerialPty, ReadTimesOutAndPurgeDropsInput) {
+    SerialPort port;
+    ASSERT_TRUE(port.open(kCom));
+    ASSERT_TRUE(port.configure(9600, 8, 0, 0));
+    char buf[16];
+    EXPECT_EQ(port.read(buf, sizeof buf, 20), 0);
+    ASSERT_EQ(::write(master_, "stale", 5), 5);
+    ASSERT_EQ(port.wait_readable(5000), 1);
+    port.purge();
+    EXPECT_EQ(port.read(buf, sizeof buf, 20), 0);
+    EXPECT_EQ(port.read(nullptr, 1, 0), -1);
+}
+
+TEST_F(SerialPty, WakeInterruptsAWait) {
+    SerialPort port;
+    ASSERT_TRUE(port.open(kCom));
+    std::atomic<int32_t> result{99};
+    std::thread watcher([&] { result = port.wait_readable(0xFFFFFFFFu); });
+    sleep_ms(50);
+    port.wake();
+    watcher.join();
+    EXPECT_EQ(result.load(), 0);
+    // A wake with nobody waiting ends the next wait once.
+    port.wake();
+    EXPECT_EQ(port.wait_readable(0xFFFFFFFFu), 0);
+    EXPECT_EQ(port.wait_readable(10), 0);
+}
+
+TEST_F(SerialPty, CloseFromAnotherThreadEndsTheWatcher) {
+    SerialPort port;
+    ASSERT_TRUE(port.open(kCom));
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        char b;
+        while (port.read(&b, 1, 0xFFFFFFFFu) >= 0) {
+        }
+        done = true;
+    });
+    sleep_ms(50);
+    port.close();
+    watcher.join();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(port.is_open());
+    EXPECT_TRUE(port.open(kCom));  // reusable, no stale wake left behind
+    char b;
+    EXPECT_EQ(port.read(&b, 1, 20), 0);
+}
+
+TEST_F(SerialPty, HangUpIsAnError) {
+    SerialPort port;
+    ASSERT_TRUE(port.open(kCom));
+    ASSERT_TRUE(port.configure(9600, 8, 0, 0));
+    ::close(slave_);
+    slave_ = -1;
+    ::close(master_);
+    master_ = -1;
+    char b;
+    EXPECT_EQ(port.read(&b, 1, 5000), -1);
+    EXPECT_EQ(port.write("x", 1), -1);
+}

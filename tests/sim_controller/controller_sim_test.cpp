@@ -1,0 +1,331 @@
+// The controller simulator is the peer of every link test, so its wire behaviour is pinned down
+// here with a plain socket client that knows nothing of the library.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "controller/controller_sim.h"
+#include "link/crc.h"
+#include "support/test_env.h"
+
+using mh::sim::ControllerSim;
+using mh::sim::Fault;
+using mh::sim::Reply;
+using mh::sim::rtu_frame;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+// A raw client: writes bytes, reads what arrives within a time.
+class RawPeer {
+public:
+    explicit RawPeer(int fd) : fd_(fd) {}
+    ~RawPeer() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    static RawPeer tcp(uint16_t port) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        ::inet_pton(AF_INET, mh::test::loopback_ip().c_str(), &a.sin_addr);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        return RawPeer(fd);
+    }
+    RawPeer(RawPeer&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+
+    void send(const Bytes& b) { ASSERT_EQ(::write(fd_, b.data(), b.size()), static_cast<ssize_t>(b.size())); }
+    // Reads until `n` bytes came or `ms` passed without any; returns what came.
+    Bytes read(size_t n, int ms = 3000) {
+        Bytes out;
+        uint8_t buf[4096];
+        while (out.size() < n) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, ms) <= 0)
+                break;
+            const ssize_t r = ::read(fd_, buf, sizeof buf);
+            if (r <= 0) {
+                closed_ = true;
+                break;
+            }
+            out.insert(out.end(), buf, buf + r);
+        }
+        return out;
+    }
+    // Counts the separate reads it takes to get n bytes.
+    int reads_for(size_t n) {
+        int reads = 0;
+        size_t got = 0;
+        uint8_t buf[4096];
+        while (got < n) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 3000) <= 0)
+                break;
+            const ssize_t r = ::read(fd_, buf, sizeof buf);
+            if (r <= 0)
+                break;
+            got += static_cast<size_t>(r);
+            ++reads;
+        }
+        return reads;
+    }
+    bool closed() const { return closed_; }
+
+private:
+    int fd_;
+    bool closed_ = false;
+};
+
+Bytes net_command(uint16_t cmd, uint16_t seq, const Bytes& args = {}) {
+    Bytes p = {static_cast<uint8_t>(6 + args.size()), 0, static_cast<uint8_t>(cmd & 0xFF),
+               static_cast<uint8_t>(cmd >> 8), static_cast<uint8_t>(seq & 0xFF), static_cast<uint8_t>(seq >> 8)};
+    p.insert(p.end(), args.begin(), args.end());
+    return rtu_frame(8, 70, p);
+}
+
+Bytes net_reply(uint16_t cmd, uint16_t seq, int32_t result, const Bytes& data = {}) {
+    Bytes p = {static_cast<uint8_t>(10 + data.size()), 0, static_cast<uint8_t>(cmd & 0xFF),
+               static_cast<uint8_t>(cmd >> 8), static_cast<uint8_t>(seq & 0xFF), static_cast<uint8_t>(seq >> 8)};
+    for (int i = 0; i < 4; ++i)
+        p.push_back(static_cast<uint8_t>(static_cast<uint32_t>(result) >> (8 * i)));
+    p.insert(p.end(), data.begin(), data.end());
+    return rtu_frame(8, 70, p);
+}
+
+class SimTcp : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(sim.listen_tcp(mh::test::loopback_ip(), 0)); }
+    ControllerSim sim;
+};
+
+}  // namespace
+
+TEST(SimFrames, RtuFrameCarriesCrcLowByteFirstAndFfFfPast128) {
+    EXPECT_EQ(rtu_frame(8, 70, Bytes{6, 0, 0, 0, 0, 0}), (Bytes{8, 0x46, 6, 0, 0, 0, 0, 0, 0x66, 0x0F}));
+    const Bytes long_body(127, 0x11);  // 129 checked bytes
+    const Bytes f = rtu_frame(8, 70, long_body);
+    EXPECT_EQ(f[f.size() - 2], 0xFF);
+    EXPECT_EQ(f[f.size() - 1], 0xFF);
+}
+
+TEST_F(SimTcp, AnswersProbeAndHeartbeatAndRecordsThem) {
+    RawPeer peer = RawPeer::tcp(sim.tcp_port());
+    peer.send(net_command(76, 0x1234, {0}));
+    EXPECT_EQ(peer.read(15), net_reply(76, 0x1234, 0, {6}));
+    peer.send(net_command(76, 1, {255}));
+    EXPECT_EQ(peer.read(15), net_reply(76, 1, 0, {0}));
+    peer.send(net_command(0, 0));
+    EXPECT_EQ(peer.read(14), net_reply(0, 0, 0));
+
+    ASSERT_TRUE(sim.wait_requests(3, 1000));
+    const auto reqs = sim.requests();
+    EXPECT_EQ(reqs[0].frame, net_command(76, 0x1234, {0}));
+    EXPECT_EQ(reqs[0].cmd_id(), 76);
+    EXPECT_EQ(reqs[0].seq(), 0x1234);
+    EXPECT_EQ(Bytes(reqs[0].args().begin(), reqs[0].args().end()), Bytes{0});
+    EXPECT_EQ(sim.count_for(0), 1u);
+}
+
+TEST_F(SimTcp, ScriptsWinOverHandlersAndAreUsedOnce) {
+    sim.on_command(300, [](const mh::sim::Request& r) { return Reply::ok({r.args()[0], 0xAA}); });
+    sim.script(300, Reply::status(17));
+    RawPeer peer = RawPeer::tcp(sim.tcp_port());
+    peer.send(net_command(300, 1, {5}));
+    EXPECT_EQ(peer.read(14), net_reply(300, 1, 17));
+    peer.send(net_command(300, 2, {5}));
+    EXPECT_EQ(peer.read(16), net_reply(300, 2, 0, {5, 0xAA}));
+    sim.set_default_result(24);
+    peer.send(net_command(301, 3));
+    EXPECT_EQ(peer.read(14), net_reply(301, 3, 24));
+}
+
+TEST_F(SimTcp, FaultsShapeTheBytesOnTheWire) {
+    RawPeer peer = RawPeer::tcp(sim.tcp_port());
+    const Bytes clean = net_reply(5, 9, 0);
+
+    Bytes wrong_id = net_reply(6, 9, 0);
+    sim.script(5, Reply::ok().with_cmd_id(6));
+    peer.send(net_command(5, 9));
+    EXPECT_EQ(peer.read(clean.size()), wrong_id);
+
+    sim.script(5, Reply::ok().with_bad_crc());
+    peer.send(net_command(5, 9));
+    Bytes got = peer.read(clean.size());
+    ASSERT_EQ(got.size(), clean.size());
+    EXPECT_TRUE(std::equal(clean.begin(), clean.end() - 2, got.begin()));
+    EXPECT_NE(got, clean);
+
+    sim.script(5, Reply::ok().garbage_first({0x01, 0x02}));
+    peer.send(net_command(5, 9));
+    Bytes garbage = {0x01, 0x02};
+    garbage.insert(garbage.end(), clean.begin(), clean.end());
+    EXPECT_EQ(peer.read(garbage.size()), garbage);
+
+    sim.script(5, Reply::exception(4));
+    peer.send(net_command(5, 9));
+    EXPECT_EQ(peer.read(5), rtu_frame(8, 0xC6, Bytes{4}));
+
+    sim.script(5, Reply::ok().from_slave(9));
+    peer.send(net_command(5, 9));
+    Bytes other = clean;
+    other[0] = 9;
+    const uint16_t crc = mh::link::crc16_modbus(other.data(), other.size() - 2);
+    other[other.size() - 2] = crc & 0xFF;
+    other[other.size() - 1] = crc >> 8;
+    EXPECT_EQ(peer.read(other.size()), other);
+
+    sim.script(5, Reply::ok().split({3, 7}, 80));
+    peer.send(net_command(5, 9));
+    EXPECT_EQ(peer.reads_for(clean.size()), 3);
+
+    sim.script(5, Reply::ok().unsolicited_first({7, 0, 1, 0, 0, 0, 0x55}));
+    peer.send(net_command(5, 9));
+    Bytes both = rtu_frame(8, 71, Bytes{7, 0, 1, 0, 0, 0, 0x55});
+    both.insert(both.end(), clean.begin(), clean.end());
+    EXPECT_EQ(peer.read(both.size()), both);
+
+    sim.script(5, Reply::none());
+    peer.send(net_command(5, 9));
+    EXPECT_TRUE(peer.read(1, 200).empty());
+
+    sim.script(5, Reply::ok().delayed(150));
+    peer.send(net_command(5, 9));
+    EXPECT_TRUE(peer.read(1, 50).empty());
+    EXPECT_EQ(peer.read(clean.size()), clean);
+
+    sim.script(5, Reply::dropped());
+    peer.send(net_command(5, 9));
+    EXPECT_TRUE(peer.read(1).empty());
+    EXPECT_TRUE(peer.closed());
+    EXPECT_TRUE(sim.wait_open_connections(0, 3000));
+}
+
+TEST_F(SimTcp, SkipsForeignBytesAndDropsBadFrames) {
+    RawPeer peer = RawPeer::tcp(sim.tcp_port());
+    Bytes bad = net_command(5, 1);
+    bad.back() ^= 0xFF;
+    Bytes stream = {0x01, 0x02, 0x03};
+    stream.insert(stream.end(), bad.begin(), bad.end());
+    const Bytes good = net_command(5, 2);
+    stream.insert(stream.end(), good.begin(), good.end());
+    peer.send(stream);
+    EXPECT_EQ(peer.read(14), net_reply(5, 2, 0));
+    EXPECT_EQ(sim.request_count(), 1u);
+    EXPECT_GE(sim.skipped_bytes(), 3u);  // the foreign bytes, then the rest of the bad frame
+    EXPECT_GE(sim.bad_frames(), 1u);
+}
+
+TEST_F(SimTcp, ModbusMapsAnswerTheStandardFunctions) {
+    RawPeer peer = RawPeer::tcp(sim.tcp_port());
+    struct Case {
+        const char* what;
+        Bytes request_body;  // after id and function
+        uint8_t function;
+        Bytes reply_body;
+    };
+    sim.set_holding_register(10, 0x1234);
+    sim.set_coil(3, true);
+    const Case cases[] = {
+        {"read 2 registers", {0, 10, 0, 2}, 3, {4, 0x12, 0x34, 0, 0}},
+        {"write one register", {0, 11, 0xBE, 0xEF}, 6, {0, 11, 0xBE, 0xEF}},
+        {"read it back", {0, 11, 0, 1}, 3, {2, 0xBE, 0xEF}},
+        {"read 10 coils", {0, 0, 0, 10}, 1, {2, 0x08, 0}},
+        {"coil on", {0, 9, 0xFF, 0}, 5, {0, 9, 0xFF, 0}},
+        {"coils again", {0, 0, 0, 10}, 1, {2, 0x08, 0x02}},
+        {"write 10 coils", {0, 20, 0, 10, 2, 0x55, 0x03}, 15, {0, 20, 0, 10}},
+        {"read them", {0, 20, 0, 10}, 1, {2, 0x55, 0x03}},
+        {"write 2 registers", {0, 30, 0, 2, 4, 0, 1, 0xFF, 0xFE}, 16, {0, 30, 0, 2}},
+        {"read them", {0, 30, 0, 2}, 3, {4, 0, 1, 0xFF, 0xFE}},
+        {"zero quantity", {0, 0, 0, 0}, 3, {}},
+        {"past the end", {0xFF, 0xFF, 0, 2}, 3, {}},
+        {"bad coil value", {0, 1, 0x12, 0x34}, 5, {}},
+        {"function 4", {0, 0, 0, 1}, 4, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        peer.send(rtu_frame(8, c.function, c.request_body));
+        Bytes expect;
+        if (!c.reply_body.empty()) {
+            expect = rtu_frame(8, c.function, c.reply_body);
+        } else {
+            const uint8_t code = c.function == 4 ? 1 : (c.request_body[0] == 0xFF ? 2 : 3);
+            expect = rtu_frame(8, static_cast<uint8_t>(c.function | 0x80), Bytes{code});
+        }
+        EXPECT_EQ(peer.read(expect.size()), expect);
+    }
+    EXPECT_EQ(sim.holding_register(31), 0xFFFE);
+    EXPECT_TRUE(sim.coil(9));
+
+    Fault f;
+    f.exception = 2;
+    sim.script_modbus(3, f);
+    peer.send(rtu_frame(8, 3, Bytes{0, 0, 0, 1}));
+    EXPECT_EQ(peer.read(5), rtu_frame(8, 0x83, Bytes{2}));
+}
+
+TEST_F(SimTcp, UnsolicitedFramesAndDroppedConnections) {
+    RawPeer peer = RawPeer::tcp(sim.tcp_port());
+    ASSERT_TRUE(sim.wait_connections(1, 3000));
+    const Bytes payload = {8, 0, 2, 0, 0, 0, 1, 2};
+    sim.send_unsolicited(payload);
+    EXPECT_EQ(peer.read(12), rtu_frame(8, 71, payload));
+    sim.drop_connections();
+    EXPECT_TRUE(peer.read(1).empty());
+    EXPECT_TRUE(peer.closed());
+}
+
+TEST(SimCard, CardFirmwareAnswersPacketsAndTheSimulatorTheHeartbeat) {
+    ControllerSim sim;
+    ASSERT_TRUE(sim.listen_tcp(mh::test::loopback_ip(), 0));
+    sim.attach_card_firmware([](std::span<const uint8_t> packet) {
+        Bytes reply(14, 0);
+        reply[0] = 14;
+        reply[2] = packet[2];
+        reply[3] = packet[3];
+        reply[8] = 0x18;  // status 24
+        reply[12] = 0x77;
+        return reply;
+    });
+    RawPeer peer = RawPeer::tcp(sim.tcp_port());
+    peer.send(net_command(76, 1));
+    Bytes card_reply(14, 0);
+    card_reply[0] = 14;
+    card_reply[2] = 76;
+    card_reply[8] = 0x18;
+    card_reply[12] = 0x77;
+    EXPECT_EQ(peer.read(18), rtu_frame(8, 70, card_reply));
+    peer.send(net_command(0, 0));
+    Bytes hb(12, 0);
+    hb[0] = 12;
+    EXPECT_EQ(peer.read(16), rtu_frame(8, 70, hb));
+}
+
+TEST(SimPty, ServesFramesOnAPseudoTerminal) {
+    ControllerSim sim;
+    const std::string path = sim.open_pty();
+    ASSERT_FALSE(path.empty());
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    RawPeer peer(fd);
+    peer.send(net_command(76, 3, {0}));
+    EXPECT_EQ(peer.read(15), net_reply(76, 3, 0, {6}));
+}
+
+TEST(SimPty, PairJoinsTwoDevices) {
+    mh::sim::PtyPair pair;
+    ASSERT_TRUE(pair.ok());
+    RawPeer a(::open(pair.path_a().c_str(), O_RDWR | O_NOCTTY));
+    RawPeer b(::open(pair.path_b().c_str(), O_RDWR | O_NOCTTY));
+    a.send({1, 2, 3});
+    EXPECT_EQ(b.read(3), (Bytes{1, 2, 3}));
+    b.send({4, 5});
+    EXPECT_EQ(a.read(2), (Bytes{4, 5}));
+}
