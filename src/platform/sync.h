@@ -15,6 +15,9 @@ namespace mh::platform {
 inline constexpr uint32_t kWaitSignalled = 0;
 inline constexpr uint32_t kWaitTimeout = 258;
 inline constexpr uint32_t kInfinite = 0xFFFFFFFFu;
+// A wait that could not be done (object not open, system error); the same value as kInfinite,
+// as on the system the library was designed for.
+inline constexpr uint32_t kWaitFailed = 0xFFFFFFFFu;
 
 class Event {
 public:
