@@ -108,10 +108,7 @@ int32_t cnComm::EndThread() {
     return 1;
 }
 
-void cnComm::SetNotify(Notify notify, uint32_t threshold) {
-    m_notify = std::move(notify);
-    m_dwNotifyThreshold = threshold;
-}
+void cnComm::SetNotify(Notify notify) { m_notify = std::move(notify); }
 
 void cnComm::OnReceive() {
     if (m_notify)

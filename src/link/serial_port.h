@@ -45,7 +45,8 @@ public:
 
     // -1 when not open; else stops the watcher, closes the port and returns 0.
     virtual int32_t Close();
-    // Received bytes are queued: notifies the callback when one is set.
+    // Received bytes are queued (any number: the system's notify threshold is 0): notifies the
+    // callback when one is set.
     virtual void OnReceive();
     // Opens the port by its number (closing one left open); starts the watcher when asked.
     virtual bool Open();
@@ -70,7 +71,8 @@ public:
     uint32_t GetPort() const { return m_dwPort; }
     // The system's device name of the port, "\\.\COM<n>".
     const char* GetPath() const { return m_szPath; }
-    void SetNotify(Notify notify, uint32_t threshold = 0);
+    // Set before Open: the watcher reads it.
+    void SetNotify(Notify notify);
 
 private:
     void WatchThreadProc(platform::Thread& self);
@@ -79,7 +81,6 @@ private:
     platform::SerialPort m_port;
     char m_szPath[20] = {};
     Notify m_notify;
-    uint32_t m_dwNotifyThreshold = 0;
     platform::Thread m_watcher;
     std::atomic<bool> m_bWatchRun{false};
     bool m_bStartWatcherOnOpen;

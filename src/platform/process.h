@@ -1,11 +1,23 @@
-// The calling process.
+// The calling process, and starting other programs. Only absolute paths are accepted: a
+// program is never looked up in the current directory or the search path.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace mh::platform {
 
-// The process id (GetCurrentProcessId).
+// The calling process's id (GetCurrentProcessId).
 uint32_t current_process_id();
+
+// Starts the program with the arguments (argv[0] is the path) and the current environment,
+// without waiting; the library reaps it when it ends. False when the path is not absolute or
+// the program cannot be started.
+bool start_process(const std::string& absolute_path, const std::vector<std::string>& args);
+
+// Starts the program and waits until it ends: its exit code, or -1 when it could not be
+// started (or was ended by a signal).
+int32_t run_process(const std::string& absolute_path, const std::vector<std::string>& args);
 
 }  // namespace mh::platform

@@ -153,7 +153,7 @@ TEST(SerialLink, TransactionAgainstTheSimulatorOverAPty) {
     const NetCommand c = command(300, {9});
     NetReply r{};
     ASSERT_EQ(ModbusMConnect_Transact(&record(20), &c, &r), st::kOk);
-    EXPECT_EQ(r.m_wNetReplyCmdId, 300);
+    EXPECT_EQ(+r.m_wNetReplyCmdId, 300);
     EXPECT_EQ(Bytes(r.m_abyNetReplyData, r.m_abyNetReplyData + 3), (Bytes{1, 2, 3}));
     const auto reqs = sim.requests_for(300);
     ASSERT_EQ(reqs.size(), 1u);

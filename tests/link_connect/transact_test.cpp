@@ -33,9 +33,9 @@ TEST_F(Transact, RequestGoesOutWholeAndItsReplyComesBack) {
     const NetCommand c = command(300, {1, 2, 3, 4});
     NetReply r{};
     ASSERT_EQ(transact(c, r), st::kOk);
-    EXPECT_EQ(r.m_wNetReplyLength, 13);
-    EXPECT_EQ(r.m_wNetReplyCmdId, 300);
-    EXPECT_EQ(r.m_nNetResult, -5);
+    EXPECT_EQ(+r.m_wNetReplyLength, 13);
+    EXPECT_EQ(+r.m_wNetReplyCmdId, 300);
+    EXPECT_EQ(+r.m_nNetResult, -5);
     EXPECT_EQ(Bytes(r.m_abyNetReplyData, r.m_abyNetReplyData + 3), (Bytes{0xDE, 0xAD, 0xBE}));
     EXPECT_EQ(r.m_abyNetReplyData[3], 0);
 
@@ -79,7 +79,7 @@ TEST_F(Transact, MisbehavingPeerTable) {
         NetReply r{};
         EXPECT_EQ(transact(command(301, {1}), r), c.expect);
         if (c.expect == st::kOk) {
-            EXPECT_EQ(r.m_wNetReplyCmdId, 301);
+            EXPECT_EQ(+r.m_wNetReplyCmdId, 301);
             EXPECT_EQ(Bytes(r.m_abyNetReplyData, r.m_abyNetReplyData + 3), data);
         }
         // Let a late reply arrive and be dropped before the next case.
@@ -87,7 +87,7 @@ TEST_F(Transact, MisbehavingPeerTable) {
         // The link stays usable.
         NetReply after{};
         EXPECT_EQ(transact(command(303), after), st::kOk);
-        EXPECT_EQ(after.m_wNetReplyCmdId, 303);
+        EXPECT_EQ(+after.m_wNetReplyCmdId, 303);
     }
     EXPECT_TRUE(record(kNo).IsOpen());
 }

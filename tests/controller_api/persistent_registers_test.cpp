@@ -1,0 +1,130 @@
+// Persistent registers: byte addresses, typed views and their bounds.
+#include <cstring>
+
+#include "../controller_commands/controller_fixture.h"
+#include "motionhost/tob.h"
+
+using namespace ctrltest;
+
+namespace {
+
+class PersistentRegisters : public ControllerTest {
+protected:
+    // Arguments (from payload byte 6) of the one request of command `cmd`.
+    Bytes only_args(uint16_t cmd) const {
+        const auto r = sim.requests_for(cmd);
+        EXPECT_EQ(r.size(), 1u);
+        return r.empty() ? Bytes{} : Bytes(r[0].args().begin(), r[0].args().end());
+    }
+};
+
+}  // namespace
+
+TEST_F(PersistentRegisters, ByteWritePadsToWholeWords) {
+    const uint8_t data[] = {1, 2, 3, 4};
+    ASSERT_EQ(tob_set_persistent_reg(kConn, 0x20, 4, data), 0);
+    const auto r = sim.requests_for(380);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].payload().size(), 22u);  // start, len, the data and one zero value
+    EXPECT_EQ(only_args(380), cat({le32(0x20), le32(4), {1, 2, 3, 4}, le32(0)}));
+    EXPECT_EQ(persistent.read(0x20, 4), (Bytes{1, 2, 3, 4}));
+
+    sim.clear_requests();
+    const uint8_t odd[] = {9, 8, 7, 6, 5};
+    ASSERT_EQ(tob_set_persistent_reg(kConn, 1, 5, odd), 0);
+    EXPECT_EQ(only_args(380), cat({le32(1), le32(5), {9, 8, 7, 6, 5, 0, 0, 0}}));
+
+    uint8_t back[5] = {};
+    ASSERT_EQ(tob_get_persistent_reg(kConn, 1, 5, back), 0);
+    EXPECT_EQ(std::memcmp(back, odd, 5), 0);
+    EXPECT_EQ(only_args(381), cat({le32(1), le32(5)}));
+}
+
+TEST_F(PersistentRegisters, Bounds) {
+    std::vector<uint8_t> buf(1100, 0x11);
+    struct Case {
+        const char* what;
+        std::function<uint16_t()> call;
+        uint16_t expected;
+    } cases[] = {
+        {"1024 bytes", [&] { return tob_set_persistent_reg(kConn, 0, 1024, buf.data()); }, 0},
+        {"1025 bytes", [&] { return tob_set_persistent_reg(kConn, 0, 1025, buf.data()); }, 2},
+        {"read 1025 bytes", [&] { return tob_get_persistent_reg(kConn, 0, 1025, buf.data()); }, 2},
+        {"number 255", [&] { return tob_set_persistent_reg(255, 0, 4, buf.data()); }, 9},
+        {"closed", [&] { return tob_get_persistent_reg(4, 0, 4, buf.data()); }, 9},
+        {"no data", [&] { return tob_set_persistent_reg(kConn, 0, 4, nullptr); }, 2},
+        {"byte index 0x7FFF", [&] { return tob_set_persistent_reg_byte(kConn, 0x7FFF, 1, buf.data()); }, 0},
+        {"byte index 0x8000", [&] { return tob_set_persistent_reg_byte(kConn, 0x8000, 0, buf.data()); }, 2},
+        {"byte past the area", [&] { return tob_get_persistent_reg_byte(kConn, 0x7FFF, 2, buf.data()); }, 2},
+        {"bytes over 1024", [&] { return tob_set_persistent_reg_byte(kConn, 0, 1025, buf.data()); }, 2},
+        {"short index 0x3FFF", [&] {
+             return tob_set_persistent_reg_short(kConn, 0x3FFF, 1, reinterpret_cast<int16_t*>(buf.data()));
+         },
+         0},
+        {"short past the area", [&] {
+             return tob_get_persistent_reg_short(kConn, 0x3FFF, 2, reinterpret_cast<int16_t*>(buf.data()));
+         },
+         2},
+        {"shorts over 1024 bytes", [&] {
+             return tob_set_persistent_reg_short(kConn, 0, 513, reinterpret_cast<int16_t*>(buf.data()));
+         },
+         2},
+        {"int index 8191", [&] {
+             return tob_set_persistent_reg_int(kConn, 8191, 1, reinterpret_cast<int32_t*>(buf.data()));
+         },
+         0},
+        {"ints over 1024 bytes", [&] {
+             return tob_get_persistent_reg_int(kConn, 0, 257, reinterpret_cast<int32_t*>(buf.data()));
+         },
+         2},
+        {"float index 8191 count 2", [&] {
+             return tob_set_persistent_reg_float(kConn, 8191, 2, reinterpret_cast<float*>(buf.data()));
+         },
+         2},
+        {"index + count wrapping past 2^32", [&] {
+             return tob_set_persistent_reg_int(kConn, 256, 0xFFFFFF01u, reinterpret_cast<int32_t*>(buf.data()));
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = commands(sim).size();
+        EXPECT_EQ(c.call(), c.expected);
+        EXPECT_EQ(commands(sim).size(), before + (c.expected == 0 ? 1 : 0));
+    }
+}
+
+TEST_F(PersistentRegisters, TypedViewsAddressTheirAreas) {
+    const float f = 1.5f;
+    ASSERT_EQ(tob_set_persistent_reg_float(kConn, 8191, 1, &f), 0);
+    EXPECT_EQ(only_args(380), cat({le32(0xFFFC), le32(4), le32(0x3FC00000), le32(0)}));
+    sim.clear_requests();
+    const int32_t i = -2;
+    ASSERT_EQ(tob_set_persistent_reg_int(kConn, 1, 1, &i), 0);
+    EXPECT_EQ(only_args(380), cat({le32(0x10004), le32(4), le32(0xFFFFFFFE), le32(0)}));
+    sim.clear_requests();
+    const int16_t s[2] = {0x0102, 0x0304};
+    ASSERT_EQ(tob_set_persistent_reg_short(kConn, 3, 2, s), 0);
+    EXPECT_EQ(only_args(380), cat({le32(0x18006), le32(4), {0x02, 0x01, 0x04, 0x03}, le32(0)}));
+
+    int16_t back[2] = {};
+    ASSERT_EQ(tob_get_persistent_reg_short(kConn, 3, 2, back), 0);
+    EXPECT_EQ(back[1], 0x0304);
+    float fb = 0;
+    ASSERT_EQ(tob_get_persistent_reg_float(kConn, 8191, 1, &fb), 0);
+    EXPECT_EQ(fb, 1.5f);
+}
+
+TEST_F(PersistentRegisters, ReadRepliesAreHeldToTheLength) {
+    // A controller answering more than was asked: 100, the buffer untouched.
+    sim.script(381, mh::sim::Reply::ok(Bytes(8, 0xAB)));
+    uint8_t out[8];
+    std::memset(out, 0xEE, sizeof out);
+    EXPECT_EQ(tob_get_persistent_reg(kConn, 0, 4, out), 100);
+    EXPECT_EQ(out[0], 0xEE);
+    // Length 0 copies nothing, whatever comes back.
+    sim.script(381, mh::sim::Reply::ok(Bytes(8, 0xAB)));
+    EXPECT_EQ(tob_get_persistent_reg(kConn, 0, 0, out), 0);
+    EXPECT_EQ(out[0], 0xEE);
+    EXPECT_EQ(tob_get_persistent_reg(kConn, 0, 0, nullptr), 0);
+}

@@ -1,0 +1,302 @@
+// BASIC encoders against the simulated controller's variable and array store.
+#include <cstring>
+#include <string>
+
+#include "controller_commands/basic.h"
+#include "controller_commands/convert.h"
+#include "controller_fixture.h"
+
+using namespace ctrltest;
+using namespace mh::ctrlcmd;
+using mh::sim::Reply;
+
+namespace {
+
+class BasicTest : public ControllerTest {};
+
+std::vector<int64_t> counting(size_t n) {
+    std::vector<int64_t> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = static_cast<int64_t>(i) << 32;
+    return v;
+}
+
+struct Chunk {
+    uint16_t packet, start, n;
+};
+
+// The chunk headers of a chunked array write as the controller received them.
+std::vector<Chunk> chunks_of(const mh::sim::ControllerSim& sim) {
+    std::vector<Chunk> out;
+    for (const auto& r : sim.requests_for(kCmdWriteArray)) {
+        const auto a = r.args();
+        const uint16_t packet = static_cast<uint16_t>(a[0] | a[1] << 8);
+        if (packet == 0) continue;
+        out.push_back({packet, static_cast<uint16_t>(a[2] | a[3] << 8), static_cast<uint16_t>(a[4] | a[5] << 8)});
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(BasicTest, VariablesRoundTripInFixedPoint) {
+    const int64_t values[] = {basic_fixed_from_double(1.5), basic_fixed_from_double(-0.75)};
+    ASSERT_EQ(QXTOB_Basic_ModifyVar(kConn, "speed", values, 2), 0);
+    const auto sent = sim.requests_for(kCmdModifyVar);
+    ASSERT_EQ(sent.size(), 1u);
+    // i32 count, the values, the name, its zero and one pad byte: 12 + 8 x 2 + 5.
+    EXPECT_EQ(payload_without_seq(sent[0]),
+              cat({{33, 0, 0x50, 0x01, 0, 0}, le32(2), le64(6442450944ull), le64(static_cast<uint64_t>(-3221225472LL)),
+                   {'s', 'p', 'e', 'e', 'd', 0, 0}}));
+    EXPECT_EQ(basic.variable("speed"), (std::vector<int64_t>{6442450944LL, -3221225472LL}));
+
+    int64_t back[4] = {};
+    int32_t count = -1;
+    ASSERT_EQ(QXTOB_Basic_ReadVar(kConn, "speed", back, 4, &count), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(back[0], 6442450944LL);
+    EXPECT_EQ(basic_fixed_to_double(back[1]), -0.75);
+    const auto read = sim.requests_for(kCmdReadVar);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(payload_without_seq(read[0]), (Bytes{11, 0, 0x4F, 0x01, 0, 0, 's', 'p', 'e', 'e', 'd'}));
+
+    // The seeded variables a host reads at connect.
+    ASSERT_EQ(QXTOB_Basic_ReadVar(kConn, "g_AxisNumNet", back, 4, &count), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(back[0], 0);
+    ASSERT_EQ(QXTOB_Basic_ReadVar(kConn, "g_Version", back, 4, &count), 0);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(BasicTest, ArgumentChecksSendNothing) {
+    int64_t v[2] = {};
+    int32_t count = 0;
+    int32_t type = 0;
+    EXPECT_EQ(QXTOB_Basic_ModifyVar(kConn, "a", v, 0), 0);  // count 0: nothing to send
+    EXPECT_EQ(QXTOB_Basic_ModifyVar(kConn, "a", nullptr, 1), 2);
+    EXPECT_EQ(QXTOB_Basic_ReadVar(kConn, "a", nullptr, 2, &count), 2);
+    EXPECT_EQ(QXTOB_Basic_ReadVar(kConn, "a", v, 2, nullptr), 2);
+    EXPECT_EQ(QXTOB_Basic_ReadArray(kConn, "a", 0, v, 2, nullptr), 2);
+    EXPECT_EQ(QXTOB_Basic_ModifyArray(kConn, "a", 0, v, 0), 2);
+    EXPECT_EQ(QXTOB_Basic_ModifyArray(kConn, nullptr, 0, v, 1), 2);
+    EXPECT_EQ(QXTOB_Basic_GetStringType(kConn, "a", nullptr, nullptr), 2);
+    EXPECT_EQ(QXTOB_Basic_SetBreakInfo(kConn, nullptr, 1), 2);
+    std::vector<int32_t> lines(256, 1);
+    EXPECT_EQ(QXTOB_Basic_SetBreakInfo(kConn, lines.data(), 256), 2);
+    EXPECT_EQ(QXTOB_Basic_GetCurrentLine(kConn, 0, nullptr, reinterpret_cast<char*>(v), 16), 2);
+    EXPECT_EQ(QXTOB_System_GetMaxSpecs(kConn, nullptr), 2);
+    EXPECT_EQ(QXTOB_Basic_ReadVar(255, "a", v, 2, &count), 9);
+    // Names that cannot fit the request buffer are refused before sending.
+    const std::string long_name(2043, 'n');
+    EXPECT_EQ(QXTOB_Basic_ReadVar(kConn, long_name.c_str(), v, 2, &count), 2);
+    EXPECT_EQ(QXTOB_Basic_GetStringType(kConn, long_name.c_str(), &type, nullptr), 2);
+    EXPECT_EQ(QXTOB_Basic_ReadArray(kConn, long_name.c_str(), 0, v, 2, &count), 2);
+    EXPECT_EQ(QXTOB_Basic_ModifyVar(kConn, long_name.c_str(), v, 1), 2);
+    EXPECT_EQ(commands(sim).size(), 0u);
+}
+
+TEST_F(BasicTest, ModifyArrayLimitIsTheRequestBuffer) {
+    // 15 + 8 x 253 + 9 = 2048 bytes: passes the encoder's check, and the link refuses it (501).
+    const auto values = counting(253);
+    EXPECT_EQ(QXTOB_Basic_ModifyArray(kConn, "arr_name1", 0, values.data(), 253), 501);
+    // One byte more does not fit: refused before sending.
+    EXPECT_EQ(QXTOB_Basic_ModifyArray(kConn, "arr_name12", 0, values.data(), 253), 2);
+    EXPECT_EQ(commands(sim).size(), 0u);
+
+    ASSERT_EQ(QXTOB_Basic_ModifyArray(kConn, "arr", 2, values.data() + 1, 2), 0);
+    const auto sent = sim.requests_for(kCmdModifyArray);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(payload_without_seq(sent[0]),
+              cat({{34, 0, 0x54, 0x01, 0, 0}, le32(2), le32(2), le64(1ull << 32), le64(2ull << 32), {'a', 'r', 'r', 0}}));
+    EXPECT_EQ(basic.array("arr"), (std::vector<int64_t>{0, 0, 1LL << 32, 2LL << 32}));
+}
+
+TEST_F(BasicTest, ReadArrayAndItsCapacity) {
+    basic.set_array("tbl", counting(10));
+    int64_t v[10] = {};
+    int32_t count = 0;
+    ASSERT_EQ(QXTOB_Basic_ReadArray(kConn, "tbl", 7, v, 10, &count), 0);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(v[0], 7LL << 32);
+    const auto sent = sim.requests_for(kCmdReadArray);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(payload_without_seq(sent[0]), cat({{14, 0, 0x53, 0x01, 0, 0}, le32(7), {'t', 'b', 'l', 0}}));
+
+    // More values than the caller has room for: 100, nothing stored.
+    count = -5;
+    v[0] = 42;
+    EXPECT_EQ(QXTOB_Basic_ReadArray(kConn, "tbl", 0, v, 9, &count), 100);
+    EXPECT_EQ(count, -5);
+    EXPECT_EQ(v[0], 42);
+    // A count that claims more values than the reply carries: 18, nothing stored.
+    sim.script(kCmdReadArray, Reply::ok(cat({le32(3), le64(1)})));
+    EXPECT_EQ(QXTOB_Basic_ReadArray(kConn, "tbl", 0, v, 10, &count), 18);
+    sim.script(kCmdReadVar, Reply::ok(cat({le32(0xFFFFFFFF)})));
+    EXPECT_EQ(QXTOB_Basic_ReadVar(kConn, "x", v, 10, &count), 18);
+    EXPECT_EQ(count, -5);
+    EXPECT_EQ(v[0], 42);
+}
+
+TEST_F(BasicTest, StringTypeAndLimits) {
+    basic.set_array("ARR", counting(5));
+    int32_t type = -1, second = -1;
+    ASSERT_EQ(QXTOB_Basic_GetStringType(kConn, "ARR", &type, &second), 0);
+    EXPECT_EQ(type, mh::sim::kTypeArray);
+    EXPECT_EQ(second, 5);
+    const auto sent = sim.requests_for(kCmdStringType);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(payload_without_seq(sent[0]), (Bytes{9, 0, 0x51, 0x01, 0, 0, 'A', 'R', 'R'}));
+
+    std::array<uint8_t, 32> specs{};
+    for (size_t i = 0; i < specs.size(); ++i) specs[i] = static_cast<uint8_t>(i + 1);
+    basic.set_max_specs(specs);
+    SysMaxInfo info{};
+    ASSERT_EQ(QXTOB_System_GetMaxSpecs(kConn, &info), 0);
+    EXPECT_EQ(info.words_a[0], 0x0201);
+    EXPECT_EQ(info.words_a[3], 0x0807);
+    EXPECT_EQ(info.value_8, 0x0C0B0A09u);
+    EXPECT_EQ(info.words_b[0], 0x0E0D);
+    EXPECT_EQ(info.words_b[5], 0x1817);
+    EXPECT_EQ(info.value_24, 0x1C1B1A19u);
+    EXPECT_EQ(info.value_28, 0x201F1E1Du);
+}
+
+TEST_F(BasicTest, BreakLinesAreSentAsTheirLow16Bits) {
+    const int32_t lines[] = {10, 70000};
+    ASSERT_EQ(QXTOB_Basic_SetBreakInfo(kConn, lines, 2), 0);
+    EXPECT_EQ(basic.break_lines(), (std::vector<uint16_t>{10, 4464}));
+    const auto sent = sim.requests_for(kCmdBreakInfo);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(payload_without_seq(sent[0]), (Bytes{11, 0, 0x4B, 0x01, 0, 0, 2, 10, 0, 0x70, 0x11}));
+}
+
+TEST_F(BasicTest, CurrentLineAndItsText) {
+    basic.set_current_line(1, {42, "G01 X10"});
+    int32_t line = -1;
+    char text[16];
+    ASSERT_EQ(QXTOB_Basic_GetCurrentLine(kConn, 1, &line, text, sizeof text), 0);
+    EXPECT_EQ(line, 42);
+    EXPECT_STREQ(text, "G01 X10");
+    // Text and terminator must fit the caller's buffer.
+    std::memset(text, 'k', sizeof text);
+    line = -1;
+    EXPECT_EQ(QXTOB_Basic_GetCurrentLine(kConn, 1, &line, text, 7), 100);
+    EXPECT_EQ(line, -1);
+    EXPECT_EQ(text[0], 'k');
+    // A text without terminator ends with the reply.
+    sim.script(kCmdCurrentLine, Reply::ok({5, 0, 'a', 'b'}));
+    ASSERT_EQ(QXTOB_Basic_GetCurrentLine(kConn, 0, &line, text, 3), 0);
+    EXPECT_EQ(line, 5);
+    EXPECT_STREQ(text, "ab");
+}
+
+TEST_F(BasicTest, MessageTextIsCollectedUntilItsEnd) {
+    basic.push_message(std::string(1500, 'm') + "END");
+    basic.set_message_chunk(1000);
+    std::vector<char> buf(8000, 0);
+    uint32_t count = 0;
+    ASSERT_EQ(QXTOB_Basic_ReadMessage(kConn, buf.data(), static_cast<uint32_t>(buf.size()), &count), 0);
+    EXPECT_EQ(count, 1503u);
+    EXPECT_EQ(std::string(buf.data() + 1500, 3), "END");
+    EXPECT_EQ(sim.count_for(kCmdBasicMessage), 2u);
+}
+
+TEST_F(BasicTest, MessageStopsWhenAnotherReplyMightNotFit) {
+    basic.push_message(std::string(1500, 'x'));
+    basic.set_message_chunk(1000);
+    std::vector<char> buf(3000, 0);
+    uint32_t count = 0;
+    ASSERT_EQ(QXTOB_Basic_ReadMessage(kConn, buf.data(), 3000, &count), 0);
+    EXPECT_EQ(count, 1000u);  // 1000 + 2048 exceeds 3000: no second request
+    EXPECT_EQ(sim.count_for(kCmdBasicMessage), 1u);
+
+    // A reply that does not fit: 15, nothing of it copied, count not stored.
+    count = 99;
+    std::fill(buf.begin(), buf.end(), 0);
+    EXPECT_EQ(QXTOB_Basic_ReadMessage(kConn, buf.data(), 400, &count), 15);
+    EXPECT_EQ(count, 99u);
+    EXPECT_EQ(buf[0], 0);
+
+    // An empty reply (no end flag) ends the text.
+    sim.script(kCmdBasicMessage, Reply::ok());
+    ASSERT_EQ(QXTOB_Basic_ReadMessage(kConn, buf.data(), 100, &count), 0);
+    EXPECT_EQ(count, 0u);
+}
+
+TEST_F(BasicTest, ChunkedArrayWriteOverTcp) {
+    const auto values = counting(600);
+    ASSERT_EQ(QXTOB_Basic_WriteArray(kConn, "big", values.data(), 600), 0);
+    const auto all = sim.requests_for(kCmdWriteArray);
+    ASSERT_EQ(all.size(), 4u);
+    // The header: packet 0 and the name with its zero.
+    EXPECT_EQ(payload_without_seq(all[0]), (Bytes{12, 0, 0x55, 0x01, 0, 0, 0, 0, 'b', 'i', 'g', 0}));
+    const auto chunks = chunks_of(sim);
+    ASSERT_EQ(chunks.size(), 3u);
+    EXPECT_EQ((std::vector<uint16_t>{chunks[0].packet, chunks[0].start, chunks[0].n}),
+              (std::vector<uint16_t>{1, 0, 250}));
+    EXPECT_EQ((std::vector<uint16_t>{chunks[1].packet, chunks[1].start, chunks[1].n}),
+              (std::vector<uint16_t>{2, 250, 250}));
+    EXPECT_EQ((std::vector<uint16_t>{chunks[2].packet, chunks[2].start, chunks[2].n}),
+              (std::vector<uint16_t>{0xFFFF, 500, 100}));
+    EXPECT_EQ(all[1].payload().size(), 2012u);
+    EXPECT_EQ(basic.array("big"), values);
+    EXPECT_EQ(mh::link::g_aModbusMConnect[kConn].m_fTransferProgress.load(), 0.0f);
+}
+
+TEST_F(BasicTest, ChunkedArrayWriteOverSerial) {
+    constexpr uint16_t kSerial = 6;
+    open_serial(kSerial);
+    sim.clear_requests();
+    const auto values = counting(60);
+    ASSERT_EQ(QXTOB_Basic_WriteArray(kSerial, "ser", values.data(), 60), 0);
+    const auto chunks = chunks_of(sim);
+    ASSERT_EQ(chunks.size(), 3u);
+    EXPECT_EQ(chunks[0].packet, 1);
+    EXPECT_EQ(chunks[0].n, 25);
+    EXPECT_EQ(chunks[1].packet, 2);
+    EXPECT_EQ(chunks[1].start, 25);
+    EXPECT_EQ(chunks[2].packet, 0xFFFF);
+    EXPECT_EQ(chunks[2].start, 50);
+    EXPECT_EQ(chunks[2].n, 10);
+    EXPECT_EQ(sim.requests_for(kCmdWriteArray)[1].payload().size(), 212u);
+    EXPECT_EQ(basic.array("ser"), values);
+}
+
+TEST_F(BasicTest, ChunkedArrayWriteChecksAndFailures) {
+    const auto values = counting(4);
+    EXPECT_EQ(QXTOB_Basic_WriteArray(4, "a", values.data(), 4), 9);  // closed: before the arguments
+    EXPECT_EQ(QXTOB_Basic_WriteArray(4, "a", nullptr, 4), 9);
+    EXPECT_EQ(QXTOB_Basic_WriteArray(kConn, "a", nullptr, 4), 2);
+    EXPECT_EQ(QXTOB_Basic_WriteArray(kConn, "a", values.data(), 0), 2);
+    EXPECT_EQ(QXTOB_Basic_WriteArray(kConn, nullptr, values.data(), 4), 2);
+    EXPECT_EQ(QXTOB_Basic_WriteArray(kConn, std::string(1025, 'n').c_str(), values.data(), 4), 13);
+    // More values than the 16-bit start field can address.
+    std::vector<int64_t> huge(0x10001);
+    EXPECT_EQ(QXTOB_Basic_WriteArray(kConn, "a", huge.data(), 0x10001), 2);
+    EXPECT_EQ(commands(sim).size(), 0u);
+
+    // A failing chunk ends the write with its status and resets the progress.
+    const auto many = counting(600);
+    sim.script(kCmdWriteArray, Reply::ok());
+    sim.script(kCmdWriteArray, Reply::ok());
+    sim.script(kCmdWriteArray, Reply::status(1000));
+    EXPECT_EQ(QXTOB_Basic_WriteArray(kConn, "f", many.data(), 600), 1000);
+    EXPECT_EQ(sim.count_for(kCmdWriteArray), 3u);
+    EXPECT_EQ(mh::link::g_aModbusMConnect[kConn].m_fTransferProgress.load(), 0.0f);
+}
+
+TEST_F(BasicTest, SubProgramLineCopiesAtMost200Bytes) {
+    Bytes reply(300);
+    for (size_t i = 0; i < reply.size(); ++i) reply[i] = static_cast<uint8_t>(i);
+    sim.script(kCmdSubProgramLine, Reply::ok(reply));
+    uint8_t out[210];
+    std::memset(out, 0xEE, sizeof out);
+    const char text[] = "SUB1";
+    ASSERT_EQ(QXTOB_Basic_GetSubProgramLine(kConn, text, sizeof text, out), 0);
+    EXPECT_EQ(out[199], 199);
+    EXPECT_EQ(out[200], 0xEE);
+    const auto sent = sim.requests_for(kCmdSubProgramLine);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(payload_without_seq(sent[0]), (Bytes{11, 0, 0x7C, 0x15, 0, 0, 'S', 'U', 'B', '1', 0}));
+    EXPECT_EQ(QXTOB_Basic_GetSubProgramLine(kConn, text, 2045, out), 2);
+    EXPECT_EQ(QXTOB_Basic_GetSubProgramLine(kConn, nullptr, 1, out), 2);
+}
