@@ -262,8 +262,10 @@ uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, con
 
     open_ctrl_mutex();
     if (form == InitForm::kEx) ext_probe(connect_no);
-    ++g_nCtrlOpenCount;
     ControllerInfo& info = controller_info(connect_no);
+    // A connection whose link failed still counts until it is closed; opening it again does not
+    // count it twice.
+    if (info.m_byConnectType == 0) ++g_nCtrlOpenCount;
     info.m_byConnectType = static_cast<uint8_t>(flags & link::kOpenLinkTypeMask);
 
     if (form == InitForm::kPlain && (flags & kQuickOpen) != 0) {

@@ -309,6 +309,7 @@ TEST_F(OpenTest, Lifecycle) {
 }
 
 TEST_F(OpenTest, ConnectionStatusAfterThePeerDrops) {
+    g_nCtrlOpenCount = 0;
     init(personas::standalone());
     ASSERT_EQ(tob_set_timeout(kConn, 300), 0);
     ctl.sim.drop_connections();
@@ -319,10 +320,15 @@ TEST_F(OpenTest, ConnectionStatusAfterThePeerDrops) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(tob_get_connect_status(kConn), 0);
     EXPECT_EQ(tob_check_done(kConn, 0), 0);
-    // The connection still counts as open until the application closes it.
+    // The connection still counts as open until the application closes it, and opening it
+    // again does not count it twice.
     EXPECT_EQ(info().m_byConnectType, 2);
+    ASSERT_EQ(tob_board_init(kConn, 2, ip(), 0), 0);
+    EXPECT_EQ(tob_get_connect_status(kConn), 1);
+    EXPECT_EQ(g_nCtrlOpenCount, 1);
     EXPECT_EQ(tob_board_close(kConn), 0);
     EXPECT_EQ(info().m_byConnectType, 0);
+    EXPECT_EQ(g_nCtrlOpenCount, 0);
 }
 
 TEST_F(OpenTest, ResetsCloseTheConnection) {
