@@ -27,17 +27,17 @@ std::vector<int64_t> fixed(double v) { return {static_cast<int64_t>(v * kFixedOn
 
 }  // namespace
 
-uint32_t type_word(const PersonaSpec& spec) {
-    uint32_t word = spec.persona.type_id;
-    if (spec.busy_retry) word |= 0x1000;
-    if (spec.bus_in_type_word) word |= 0x80000000u | (static_cast<uint32_t>(spec.persona.bus_kind & 0xF) << 16);
+uint32_t type_word(const ControllerProfile& profile) {
+    uint32_t word = profile.persona.type_id;
+    if (profile.busy_retry) word |= 0x1000;
+    if (profile.bus_in_type_word) word |= 0x80000000u | (static_cast<uint32_t>(profile.persona.bus_kind & 0xF) << 16);
     return word;
 }
 
 namespace personas {
 
-PersonaSpec standalone() {
-    PersonaSpec s;
+ControllerProfile standalone() {
+    ControllerProfile s;
     s.persona.type_id = 0x955;
     s.persona.bus_kind = 3;
     s.persona.firmware_date = 20221117;
@@ -51,8 +51,8 @@ PersonaSpec standalone() {
     return s;
 }
 
-PersonaSpec ethercat() {
-    PersonaSpec s = standalone();
+ControllerProfile ethercat() {
+    ControllerProfile s = standalone();
     s.persona.type_id = 0x957;
     s.persona.bus_kind = 1;
     s.bus_in_type_word = true;
@@ -65,8 +65,8 @@ PersonaSpec ethercat() {
     return s;
 }
 
-PersonaSpec rtex() {
-    PersonaSpec s = ethercat();
+ControllerProfile rtex() {
+    ControllerProfile s = ethercat();
     s.persona.type_id = 0x955;
     s.persona.bus_kind = 2;
     s.bus_axes = 3;
@@ -76,8 +76,8 @@ PersonaSpec rtex() {
     return s;
 }
 
-PersonaSpec model_253(uint32_t firmware_date) {
-    PersonaSpec s = standalone();
+ControllerProfile model_253(uint32_t firmware_date) {
+    ControllerProfile s = standalone();
     s.persona.type_id = 0x253;
     s.persona.firmware_date = firmware_date;
     s.persona.input_count = 20;
@@ -89,8 +89,8 @@ PersonaSpec model_253(uint32_t firmware_date) {
     return s;
 }
 
-PersonaSpec without_info() {
-    PersonaSpec s = standalone();
+ControllerProfile without_info() {
+    ControllerProfile s = standalone();
     s.info_form = InfoForm::kUnsupported;
     s.persona.feature_levels.fill(0);
     return s;
@@ -100,69 +100,69 @@ PersonaSpec without_info() {
 
 struct SimulatedController::State {
     mutable std::mutex mutex;
-    PersonaSpec spec;
+    ControllerProfile profile;
 
-    PersonaSpec get() const {
+    ControllerProfile get() const {
         std::lock_guard lock(mutex);
-        return spec;
+        return profile;
     }
 };
 
-SimulatedController::SimulatedController(const PersonaSpec& spec) : state_(std::make_shared<State>()) {
+SimulatedController::SimulatedController(const ControllerProfile& profile) : state_(std::make_shared<State>()) {
     auto s = state_;
-    const auto i32_reply = [s](int32_t (*pick)(const PersonaSpec&)) {
+    const auto i32_reply = [s](int32_t (*pick)(const ControllerProfile&)) {
         return [s, pick](const Request&) { return Reply::ok(le32(static_cast<uint32_t>(pick(s->get())))); };
     };
-    sim.on_command(kCmdTypeWord, i32_reply([](const PersonaSpec& p) { return static_cast<int32_t>(type_word(p)); }));
-    sim.on_command(kCmdHardwareVersion, i32_reply([](const PersonaSpec& p) { return p.persona.hardware_version; }));
+    sim.on_command(kCmdTypeWord, i32_reply([](const ControllerProfile& p) { return static_cast<int32_t>(type_word(p)); }));
+    sim.on_command(kCmdHardwareVersion, i32_reply([](const ControllerProfile& p) { return p.persona.hardware_version; }));
     sim.on_command(kCmdFirmwareDate,
-                   i32_reply([](const PersonaSpec& p) { return static_cast<int32_t>(p.persona.firmware_date); }));
+                   i32_reply([](const ControllerProfile& p) { return static_cast<int32_t>(p.persona.firmware_date); }));
     sim.on_command(kCmdTotalLiners, [s](const Request&) {
         return Reply::ok({static_cast<uint8_t>(s->get().persona.coord_count)});
     });
     sim.on_command(kCmdBusAxes, [s](const Request&) {
-        const PersonaSpec p = s->get();
+        const ControllerProfile p = s->get();
         if (!p.knows_bus_counts) return Reply::status(kUnknownCommand);
         std::vector<uint8_t> data;
         put_le(data, p.bus_axes, 2);
         return Reply::ok(std::move(data));
     });
     sim.on_command(kCmdBusIo, [s](const Request&) {
-        const PersonaSpec p = s->get();
+        const ControllerProfile p = s->get();
         if (!p.knows_bus_counts) return Reply::status(kUnknownCommand);
         std::vector<uint8_t> data;
         put_le(data, p.bus_inputs, 2);
         put_le(data, p.bus_outputs, 2);
         return Reply::ok(std::move(data));
     });
-    apply(spec);
+    apply(profile);
 }
 
-void SimulatedController::apply(const PersonaSpec& spec) {
+void SimulatedController::apply(const ControllerProfile& profile) {
     {
         std::lock_guard lock(state_->mutex);
-        state_->spec = spec;
+        state_->profile = profile;
     }
-    sim.set_persona(spec.persona);
-    params.set_value(kParamInputs, kLocalIndex, le32(spec.persona.input_count));
-    params.set_value(kParamOutputs, kLocalIndex, le32(spec.persona.output_count));
-    params.set_value(kParamInputs, kExtraIndex, le32(spec.extra_inputs));
-    params.set_value(kParamOutputs, kExtraIndex, le32(spec.extra_outputs));
-    basic.set_variable("g_Version", fixed(spec.var_version));
-    basic.set_variable("g_AxisNumNet", fixed(spec.net_axes));
-    basic.set_variable("g_InputNumNet", fixed(spec.net_inputs));
-    basic.set_variable("g_OutputNumNet", fixed(spec.net_outputs));
+    sim.set_persona(profile.persona);
+    params.set_value(kParamInputs, kLocalIndex, le32(profile.persona.input_count));
+    params.set_value(kParamOutputs, kLocalIndex, le32(profile.persona.output_count));
+    params.set_value(kParamInputs, kExtraIndex, le32(profile.extra_inputs));
+    params.set_value(kParamOutputs, kExtraIndex, le32(profile.extra_outputs));
+    basic.set_variable("g_Version", fixed(profile.var_version));
+    basic.set_variable("g_AxisNumNet", fixed(profile.net_axes));
+    basic.set_variable("g_InputNumNet", fixed(profile.net_inputs));
+    basic.set_variable("g_OutputNumNet", fixed(profile.net_outputs));
     Identity id = identity.get();
-    id.release_text = spec.release_text;
-    id.info_form = spec.info_form;
+    id.release_text = profile.release_text;
+    id.info_form = profile.info_form;
     id.info_words[0] = 4;
     identity.set(id);
-    axes.set_value_count(static_cast<uint16_t>(spec.persona.axis_count + spec.persona.extra_axis_count +
-                                               (spec.persona.bus_kind == 1 || spec.persona.bus_kind == 2
-                                                    ? spec.bus_axes + static_cast<uint16_t>(spec.net_axes)
+    axes.set_value_count(static_cast<uint16_t>(profile.persona.axis_count + profile.persona.extra_axis_count +
+                                               (profile.persona.bus_kind == 1 || profile.persona.bus_kind == 2
+                                                    ? profile.bus_axes + static_cast<uint16_t>(profile.net_axes)
                                                     : 0)));
 }
 
-PersonaSpec SimulatedController::spec() const { return state_->get(); }
+ControllerProfile SimulatedController::profile() const { return state_->get(); }
 
 }  // namespace mh::sim

@@ -25,7 +25,7 @@ inline constexpr uint16_t kCmdFirmwareDate = 75;
 inline constexpr uint16_t kCmdBusAxes = 1000;
 inline constexpr uint16_t kCmdBusIo = 1002;
 
-struct PersonaSpec {
+struct ControllerProfile {
     ControllerPersona persona;     // type id, bus kind, date, hardware version, axes, levels
     bool bus_in_type_word = false;  // negative type word carrying the bus kind in bits 16-19
     bool busy_retry = false;        // bit 12 of the type word
@@ -44,31 +44,31 @@ struct PersonaSpec {
 };
 
 // The type word a persona answers to command 73.
-uint32_t type_word(const PersonaSpec& spec);
+uint32_t type_word(const ControllerProfile& profile);
 
 namespace personas {
 // A stand-alone controller without fieldbus (bus kind 3) on current firmware: f64 command forms.
-PersonaSpec standalone();
+ControllerProfile standalone();
 // An EtherCAT master (bus kind 1) and an RTEX master (bus kind 2) with axes and IO on the bus.
-PersonaSpec ethercat();
-PersonaSpec rtex();
+ControllerProfile ethercat();
+ControllerProfile rtex();
 // The 0x253 controller on older firmware (integer forms), with the given firmware date.
-PersonaSpec model_253(uint32_t firmware_date);
+ControllerProfile model_253(uint32_t firmware_date);
 // A controller that does not know the controller-information command (1043).
-PersonaSpec without_info();
+ControllerProfile without_info();
 }  // namespace personas
 
 // A simulated controller with every model: parameters, identity, BASIC store, retained memory
 // and axes, answering as its persona. Listen on an address and open it with tob_board_init.
 class SimulatedController {
 public:
-    explicit SimulatedController(const PersonaSpec& spec = personas::standalone());
+    explicit SimulatedController(const ControllerProfile& profile = personas::standalone());
     SimulatedController(const SimulatedController&) = delete;
     SimulatedController& operator=(const SimulatedController&) = delete;
 
     // Becomes another persona (the models keep their other state).
-    void apply(const PersonaSpec& spec);
-    PersonaSpec spec() const;
+    void apply(const ControllerProfile& profile);
+    ControllerProfile profile() const;
 
     ControllerSim sim;
     ParamStore params{sim};

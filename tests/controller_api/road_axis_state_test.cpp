@@ -5,7 +5,7 @@
 #include "road_fixture.h"
 
 using namespace roadtest;
-using mh::sim::PersonaSpec;
+using mh::sim::ControllerProfile;
 using mh::sim::Reply;
 namespace personas = mh::sim::personas;
 
@@ -19,8 +19,8 @@ protected:
     }
 };
 
-PersonaSpec integer_form() {
-    PersonaSpec s = personas::standalone();
+ControllerProfile integer_form() {
+    ControllerProfile s = personas::standalone();
     s.persona.feature_levels.fill(0);
     return s;
 }
@@ -92,9 +92,9 @@ TEST_F(AxisStateTest, SignalAndEnableWords) {
 }
 
 TEST_F(AxisStateTest, ModelThatAnswersTheWordItself) {
-    PersonaSpec spec = personas::standalone();
-    spec.persona.type_id = 0x1271;
-    open(spec);
+    ControllerProfile profile = personas::standalone();
+    profile.persona.type_id = 0x1271;
+    open(profile);
     ctl.sim.script(69, Reply::ok(le(0x0A5A, 2)));
     EXPECT_EQ(tob_axis_io_status(kConn, 3), 0x0A5Au);
     ctl.sim.script(69, Reply::ok(le(0x0123, 2)));

@@ -267,10 +267,10 @@ TEST_F(ExtensionTest, DirectReadsAndExportedCalls) {
 }
 
 TEST_F(ExtensionTest, AllAxesPositionIncludesTheExtensionAxes) {
-    mh::sim::PersonaSpec spec = mh::sim::personas::standalone();
-    spec.net_axes = 2;
+    mh::sim::ControllerProfile profile = mh::sim::personas::standalone();
+    profile.net_axes = 2;
     ext.set_present(true);
-    open(spec);
+    open(profile);
     ASSERT_EQ(info().m_wTotalAxes, 4);
     ASSERT_EQ(info().m_wNetAxes, 2);
     for (uint16_t a = 0; a < 4; ++a) ctl.axes.set_command_position(a, a);

@@ -148,9 +148,9 @@ protected:
         ctl.sim.stop();
     }
 
-    // Opens kConn over TCP as `spec` (with every probe) and forgets what the open sent.
-    void open(const mh::sim::PersonaSpec& spec = mh::sim::personas::standalone(), uint16_t flags = 2) {
-        ctl.apply(spec);
+    // Opens kConn over TCP as `profile` (with every probe) and forgets what the open sent.
+    void open(const mh::sim::ControllerProfile& profile = mh::sim::personas::standalone(), uint16_t flags = 2) {
+        ctl.apply(profile);
         ASSERT_EQ(tob_board_init(kConn, flags, ip(), 0), 0);
         ctl.sim.clear_requests();
     }

@@ -6,7 +6,7 @@
 #include "road_fixture.h"
 
 using namespace roadtest;
-using mh::sim::PersonaSpec;
+using mh::sim::ControllerProfile;
 using mh::sim::Reply;
 namespace personas = mh::sim::personas;
 
@@ -22,8 +22,8 @@ protected:
 };
 
 // A controller of this type id and firmware date, with or without the f64 unit feature.
-PersonaSpec controller(uint16_t type_id, uint32_t date, bool unit_feature) {
-    PersonaSpec s = personas::model_253(date);
+ControllerProfile controller(uint16_t type_id, uint32_t date, bool unit_feature) {
+    ControllerProfile s = personas::model_253(date);
     s.persona.type_id = type_id;
     s.persona.feature_levels.fill(unit_feature ? 0x1001 : 0);
     return s;
@@ -34,7 +34,7 @@ PersonaSpec controller(uint16_t type_id, uint32_t date, bool unit_feature) {
 TEST_F(MovesTest, PointToPointFormChoice) {
     struct Case {
         const char* name;
-        PersonaSpec spec;
+        ControllerProfile profile;
         uint16_t posi_mode;
         std::vector<uint16_t> commands;  // after the check-done query (3)
     } cases[] = {
@@ -49,7 +49,7 @@ TEST_F(MovesTest, PointToPointFormChoice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        open(c.spec);
+        open(c.profile);
         EXPECT_EQ(tob_pmove_unit(kConn, 1, 2.5, c.posi_mode), 0);
         EXPECT_EQ(command_ids(ctl.sim), c.commands);
         tob_board_close(kConn);
@@ -98,7 +98,7 @@ TEST_F(MovesTest, OldFormRoundsHalfAwayFromZero) {
 TEST_F(MovesTest, VelocityFormChoice) {
     struct Case {
         const char* name;
-        PersonaSpec spec;
+        ControllerProfile profile;
         std::vector<uint16_t> commands;
     } cases[] = {
         {"0x253 after 20190929", controller(0x253, 20190930, false), {3, 452}},
@@ -107,7 +107,7 @@ TEST_F(MovesTest, VelocityFormChoice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        open(c.spec);
+        open(c.profile);
         EXPECT_EQ(tob_vmove(kConn, 2, 1), 0);
         EXPECT_EQ(command_ids(ctl.sim), c.commands);
         EXPECT_FALSE(ctl.axes.done(2));

@@ -9,7 +9,7 @@
 using namespace roadtest;
 using mh::ctrlapi::controller_info;
 using mh::ctrlapi::g_nCtrlOpenCount;
-using mh::sim::PersonaSpec;
+using mh::sim::ControllerProfile;
 using mh::sim::Reply;
 namespace personas = mh::sim::personas;
 
@@ -18,8 +18,8 @@ namespace {
 class OpenTest : public RoadTest {
 protected:
     // Opens with every probe and keeps what was sent.
-    void init(const PersonaSpec& spec, uint16_t flags = 2, uint16_t expect = 0) {
-        ctl.apply(spec);
+    void init(const ControllerProfile& profile, uint16_t flags = 2, uint16_t expect = 0) {
+        ctl.apply(profile);
         ctl.sim.clear_requests();
         ASSERT_EQ(tob_board_init(kConn, flags, ip(), 0), expect);
     }
@@ -45,14 +45,14 @@ void expect_counts(const mh::ctrlapi::ControllerInfo& info, const Expected& e) {
 }  // namespace
 
 TEST_F(OpenTest, NoBusControllerSequenceAndInformation) {
-    PersonaSpec spec = personas::standalone();
-    spec.persona.extra_axis_count = 2;
-    spec.extra_inputs = 8;
-    spec.extra_outputs = 40;
-    spec.net_axes = 2;
-    spec.net_inputs = 5;
-    spec.net_outputs = 6;
-    init(spec);
+    ControllerProfile profile = personas::standalone();
+    profile.persona.extra_axis_count = 2;
+    profile.extra_inputs = 8;
+    profile.extra_outputs = 40;
+    profile.net_axes = 2;
+    profile.net_inputs = 5;
+    profile.net_outputs = 6;
+    init(profile);
 
     const std::vector<std::string> expected = {
         "cmd 76(0)",                                         // the link's own probe
@@ -107,7 +107,7 @@ TEST_F(OpenTest, FieldbusControllersSequenceAndInformation) {
 
 TEST_F(OpenTest, OlderFirmwareSkipsTheNetVariablesAndOlderBusCommandsFallBack) {
     // g_Version at or below 20160811: no net variables on a controller without bus.
-    PersonaSpec old = personas::model_253(20180101);
+    ControllerProfile old = personas::model_253(20180101);
     init(old);
     const auto t = trace(ctl.sim);
     EXPECT_EQ(std::count(t.begin(), t.end(), "var g_AxisNumNet"), 0);
@@ -116,7 +116,7 @@ TEST_F(OpenTest, OlderFirmwareSkipsTheNetVariablesAndOlderBusCommandsFallBack) {
     tob_board_close(kConn);
 
     // A bus master without commands 1000/1002: axes beyond its own and the parameters at 255.
-    PersonaSpec bus = personas::ethercat();
+    ControllerProfile bus = personas::ethercat();
     bus.knows_bus_counts = false;
     bus.persona.extra_axis_count = 3;
     bus.extra_inputs = 10;
@@ -156,9 +156,9 @@ TEST_F(OpenTest, TypeWordBits) {
 }
 
 TEST_F(OpenTest, ControllerInformationForms) {
-    PersonaSpec spec = personas::standalone();
-    spec.persona.feature_levels = {0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1006, 0x1007, 0x1008};
-    init(spec);
+    ControllerProfile profile = personas::standalone();
+    profile.persona.feature_levels = {0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1006, 0x1007, 0x1008};
+    init(profile);
     // Reply words 11-18 are io-map, table, conti-io, spare, profile, extra-encoder, segment, unit.
     EXPECT_EQ(info().m_nIoMapLevel, 0x1001);
     EXPECT_EQ(info().m_nTableLevel, 0x1002);
@@ -242,7 +242,7 @@ TEST_F(OpenTest, QuickOpenReadsAxesAndTypeOnly) {
 }
 
 TEST_F(OpenTest, AxisTotalIsCutToTheHostArrays) {
-    PersonaSpec many = personas::standalone();
+    ControllerProfile many = personas::standalone();
     many.persona.axis_count = 60;
     many.persona.extra_axis_count = 10;
     init(many);
@@ -250,13 +250,13 @@ TEST_F(OpenTest, AxisTotalIsCutToTheHostArrays) {
     EXPECT_EQ(info().m_wLocalAxes, 60);
     tob_board_close(kConn);
 
-    PersonaSpec bus = personas::ethercat();
+    ControllerProfile bus = personas::ethercat();
     bus.bus_axes = 200;
     init(bus);
     EXPECT_EQ(info().m_wTotalAxes, 64);
     tob_board_close(kConn);
 
-    PersonaSpec huge = personas::standalone();
+    ControllerProfile huge = personas::standalone();
     huge.persona.axis_count = 100;
     init(huge, 0x8002);
     EXPECT_EQ(info().m_wTotalAxes, 64);
@@ -427,7 +427,7 @@ TEST_F(OpenTest, BusCounts) {
     EXPECT_EQ(out, 0);
 
     // Older firmware: the parameters beyond the own IO answer instead, and that is success.
-    PersonaSpec old = personas::ethercat();
+    ControllerProfile old = personas::ethercat();
     old.knows_bus_counts = false;
     old.extra_inputs = 7;
     old.extra_outputs = 9;
