@@ -99,4 +99,146 @@ MH_TOB_NOT_SUPPORTED_F64_NAMES(MH_TOB_DECLARE_NOT_SUPPORTED_F64)
 #undef MH_TOB_DECLARE_NOT_SUPPORTED_F64
 /* ---- end of the raw register, persistent register and not-supported block ---- */
 
+/* ---- Connection and identity ---- */
+
+/* Opens connection ConnectNo (0..254) to a controller. type: bits 0-6 the link (1 serial port
+ * "COM<n>", 2 TCP to the dotted IPv4 address in pconnectstring, port 502); 0x80 opens without
+ * asking the controller anything; 0x8000 (tob_board_init only) a quick open that reads just the
+ * axis count and type. Serial links use 8 data bits, even parity and one stop bit here; the
+ * _ex form takes them (dwStopBits 2 means two, anything else one). After a full open the
+ * controller's identity and counts are known to every other call. 11 when already open. */
+MH_API uint16_t tob_board_init(uint16_t ConnectNo, uint16_t type, const char* pconnectstring, uint32_t dwBaudRate);
+MH_API uint16_t tob_board_init_ex(uint16_t ConnectNo, uint16_t type, const char* pconnectstring,
+                                  uint32_t dwBaudRate, uint32_t dwByteSize, uint32_t dwParity, uint32_t dwStopBits);
+/* Closes the connection; returns 0 (9 above 254). */
+MH_API uint16_t tob_board_close(uint16_t ConnectNo);
+/* Reset the controller (board reset or soft reset), then close the connection. */
+MH_API uint16_t tob_board_reset(uint16_t ConnectNo);
+MH_API uint16_t tob_soft_reset(uint16_t ConnectNo);
+/* Restart the fieldbus of the controller; the connection stays open. */
+MH_API uint16_t fexs_reset_canopen(uint16_t ConnectNo);
+MH_API uint16_t fexs_reset_etc(uint16_t ConnectNo);
+MH_API uint16_t fexs_reset_rtex(uint16_t ConnectNo);
+/* 1 while the connection is open (it is tried first), else 0. */
+MH_API uint16_t tob_get_connect_status(uint16_t ConnectNo);
+/* Sends the controller's keep-alive with a time value; no reply is awaited. */
+MH_API uint16_t tob_set_connect_debug_time(uint16_t ConnectNo, uint32_t time);
+/* Every open connection: ids (type id | bus kind << 16) and link types, up to 255 each. */
+MH_API uint16_t tob_get_CardInfList(int16_t* count, uint32_t* CardIdList, uint16_t* ConnectTypeList);
+MH_API uint16_t tob_get_card_version(uint16_t ConnectNo, int32_t* version);
+/* FirmID: the controller model; SubFirmID: the firmware date yyyymmdd. */
+MH_API uint16_t tob_get_card_soft_version(uint16_t ConnectNo, int32_t* FirmID, int32_t* SubFirmID);
+/* The controller's release text into a buffer of 100 bytes, always terminated. */
+MH_API uint16_t tob_get_release_version(uint16_t ConnectNo, char* ReleaseVersion);
+MH_API uint16_t tob_get_card_lib_version(uint32_t* version);
+/* Coordinate systems of the controller; 2 is stored when it cannot be asked. Returns 0. */
+MH_API uint16_t tob_get_total_liners(uint16_t ConnectNo, int32_t* count);
+/* The controller's own axes. */
+MH_API uint16_t tob_get_total_axes(uint16_t ConnectNo, int32_t* count);
+/* Axes and IO on the controller's fieldbus. */
+MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count);
+MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
+/* A controller variable's values (up to 1024; values must hold them) and their number. */
+MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* values, int32_t* count);
+/* The controller's own network address (a buffer of 16 bytes) and serial port settings. */
+MH_API uint16_t tob_set_ipaddr(uint16_t ConnectNo, const char* ipaddr);
+MH_API uint16_t tob_get_ipaddr(uint16_t ConnectNo, char* ipaddr);
+MH_API uint16_t tob_set_com(uint16_t ConnectNo, uint16_t com, uint32_t baudrate, uint16_t data_bits, uint16_t parity,
+                            uint16_t stop_bits);
+MH_API uint16_t tob_get_com(uint16_t ConnectNo, uint16_t com, int32_t* baudrate, uint16_t* data_bits,
+                            uint16_t* parity, uint16_t* stop_bits);
+MH_API uint16_t tob_format_flash(uint16_t ConnectNo);
+
+/* ---- Extension axes and IO (axis numbers at or above the controller's own count) ---- */
+
+/* Loads the extension's register map from the [Main] section of pFileName (a name without a
+ * backslash is taken from the application's directory) and looks for the extension on
+ * ConnectNo. pFileName2 is not used. Returns 0. */
+MH_API uint16_t tob_config_can_profile(uint16_t ConnectNo, const char* pFileName, const char* pFileName2);
+
+/* ---- Axis state, stops and positions (positions in user units; axis 255 = every axis) ---- */
+
+/* 1 when the axis is idle, else 0 (also on any failure). */
+MH_API uint16_t tob_check_done(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_check_done_ex(uint16_t ConnectNo, uint16_t axis, int16_t* done);
+/* Signal-state word of the axis (a bit is 1 while its signal is active); 0 on failure. */
+MH_API uint32_t tob_axis_io_status(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_axis_io_status_ex(uint16_t ConnectNo, uint16_t axis, int32_t* status);
+/* Enable-state word of the axis; 0xFFFF on failure. */
+MH_API uint32_t tob_axis_io_enable_status(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_axis_io_enable_status_ex(uint16_t ConnectNo, uint16_t axis, int32_t* status);
+/* stop_mode 0 decelerates, 1 stops at once. */
+MH_API uint16_t tob_stop(uint16_t ConnectNo, uint16_t axis, uint16_t stop_mode);
+MH_API uint16_t tob_emg_stop(uint16_t ConnectNo);
+MH_API uint16_t tob_userlib_imd_stop(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_get_stop_reason(uint16_t ConnectNo, uint16_t axis, int32_t* reason);
+MH_API uint16_t tob_clear_stop_reason(uint16_t ConnectNo, uint16_t axis);
+/* run_mode holds one entry per axis for axis 255. */
+MH_API uint16_t tob_get_axis_run_mode(uint16_t ConnectNo, uint16_t axis, int16_t* run_mode);
+/* Pulse equivalent (pulses per unit). */
+MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv);
+MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equiv);
+/* Command, work, encoder and target positions; readers fill up to 64 entries for axis 255. */
+MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
+MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double pos);
+MH_API uint16_t tob_get_workpos_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
+MH_API uint16_t tob_set_workpos_unit(uint16_t ConnectNo, uint16_t axis, double pos);
+MH_API uint16_t tob_get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
+MH_API uint16_t tob_set_encoder_unit(uint16_t ConnectNo, uint16_t axis, double pos);
+MH_API uint16_t tob_get_target_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
+
+/* ---- Point-to-point and velocity moves ---- */
+
+/* Moves the axis by Dist (posi_mode 0) or to Dist (posi_mode 1) with its current profile.
+ * 4 while the axis is still moving. */
+MH_API uint16_t tob_pmove_unit(uint16_t ConnectNo, uint16_t axis, double Dist, uint16_t posi_mode);
+/* Runs the axis at its profile's speed in direction dir until it is stopped. */
+MH_API uint16_t tob_vmove(uint16_t ConnectNo, uint16_t axis, uint16_t dir);
+/* Point-to-point moves with their own profile (times in seconds, or rates for _acc). */
+MH_API uint16_t tob_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, double TargetPos, double Min_Vel,
+                                      double Max_Vel, double stop_Vel, double acc_time, double dec_time,
+                                      double smooth_time, uint16_t posi_mode);
+MH_API uint16_t tob_pmove_extern_unit_acc(uint16_t ConnectNo, uint16_t axis, double TargetPos, double Min_Vel,
+                                          double Max_Vel, double stop_Vel, double acc, double dec,
+                                          double smooth_time, uint16_t posi_mode);
+MH_API uint16_t tob_pmove_unit_extern(uint16_t ConnectNo, uint16_t axis, double MidPos, double TargetPos,
+                                      double Min_Vel, double Max_Vel, double stop_Vel, double acc_time,
+                                      double dec_time, double smooth_time, uint16_t posi_mode);
+MH_API uint16_t tob_t_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, double MidPos, double TargetPos,
+                                        double Min_Vel, double Max_Vel, double stop_Vel, double acc_time,
+                                        double dec_time, uint16_t posi_mode);
+MH_API uint16_t tob_update_target_position_extern_unit(uint16_t ConnectNo, uint16_t axis, double MidPos,
+                                                       double TargetPos, double Vel);
+/* Sinusoidal oscillation of an axis. */
+MH_API uint16_t tob_sine_oscillate_unit(uint16_t ConnectNo, uint16_t Axis, double Amplitude, double Freqency);
+MH_API uint16_t tob_sine_oscillate_stop(uint16_t ConnectNo, uint16_t Axis);
+MH_API uint16_t tob_sine_oscillate_set_amplitude_tacc(uint16_t ConnectNo, uint16_t Axis, double Tacc);
+MH_API uint16_t tob_sine_oscillate_set_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t mode);
+MH_API uint16_t tob_sine_oscillate_get_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t* mode);
+/* Follows the vector speed of the listed axes (at most 1000) times ratio. */
+MH_API uint16_t tob_follow_vector_speed_move(uint16_t ConnectNo, uint16_t Axis, uint16_t FollowAxisNum,
+                                             const uint16_t* FollowAxisList, double ratio);
+/* Speed change of a running point-to-point move at a position or an input. */
+MH_API uint16_t tob_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16_t axis, double tar_vel,
+                                                  double tar_rel_pos, uint16_t trig_mode, uint16_t source);
+MH_API uint16_t tob_get_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16_t axis, double* tar_vel,
+                                                      double* tar_rel_pos, uint16_t* trig_mode, uint16_t* source);
+MH_API uint16_t tob_pmove_change_pos_speed_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t tob_get_pmove_change_pos_speed_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
+MH_API uint16_t tob_get_pmove_change_pos_speed_state(uint16_t ConnectNo, uint16_t axis, uint16_t* trig_num,
+                                                     double* trig_pos);
+MH_API uint16_t tob_pmove_change_pos_speed_inbit(uint16_t ConnectNo, uint16_t axis, uint16_t inbit, uint16_t enable);
+MH_API uint16_t tob_get_pmove_change_pos_speed_inbit(uint16_t ConnectNo, uint16_t axis, uint16_t* inbit,
+                                                     uint16_t* enable);
+MH_API uint16_t tob_get_distance_to_start(uint16_t ConnectNo, uint16_t axis, double* first, double* second,
+                                          int32_t mode);
+MH_API uint16_t tob_set_start_distance_flag(uint16_t ConnectNo, uint16_t axis, uint16_t flag);
+MH_API uint16_t tob_get_start_distance_flag(uint16_t ConnectNo, uint16_t axis, uint16_t* flag);
+/* Torque moves of fieldbus axes. */
+MH_API uint16_t fexs_torque_move(uint16_t ConnectNo, uint16_t axis, int32_t Torque, uint16_t PosLimitValid,
+                                 double PosLimitValue, uint16_t PosMode);
+MH_API uint16_t fexs_change_torque(uint16_t ConnectNo, uint16_t axis, int32_t Torque);
+MH_API uint16_t fexs_torque_set_delay_cycle(uint16_t ConnectNo, uint16_t axis, int32_t delay_cycle);
+MH_API uint16_t fexs_get_torque(uint16_t ConnectNo, uint16_t axis, int32_t* Torque);
+
 #endif

@@ -415,6 +415,15 @@ ControllerSim::Outcome ControllerSim::handle_frame(Connection& conn, std::vector
             it->second.pop_front();
         }
     }
+    ModbusObserver observer;
+    {
+        std::lock_guard lock(mutex_);
+        observer = modbus_observer_;
+    }
+    ModbusAccess access{function, get_u16be(req.frame, 2),
+                        static_cast<uint16_t>(function == 5 || function == 6 ? 1 : get_u16be(req.frame, 4)), false};
+    if (observer)
+        observer(access);
     std::vector<uint8_t> body;
     if (fault.exception == 0) {
         uint8_t exception = 0;
@@ -423,6 +432,10 @@ ControllerSim::Outcome ControllerSim::handle_frame(Connection& conn, std::vector
             body = std::move(*answer);
         else
             fault.exception = exception;
+    }
+    if (observer && fault.exception == 0 && (function == 5 || function == 6 || function == 15 || function == 16)) {
+        access.after = true;
+        observer(access);
     }
     return deliver(conn, function, std::move(body), fault);
 }
@@ -598,6 +611,11 @@ ControllerSim::Outcome ControllerSim::deliver(Connection& conn, uint8_t function
 
 // ---------------------------------------------------------------------------------------------
 // Identity, scripts, maps, recorder
+
+void ControllerSim::on_modbus(ModbusObserver observer) {
+    std::lock_guard lock(mutex_);
+    modbus_observer_ = std::move(observer);
+}
 
 ControllerPersona ControllerSim::persona() const {
     std::lock_guard lock(mutex_);

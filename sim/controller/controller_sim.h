@@ -141,6 +141,16 @@ struct Request {
 };
 
 using CommandHandler = std::function<Reply(const Request&)>;
+// A raw Modbus request (functions 1, 3, 5, 6, 15, 16) as a model behind the register maps sees
+// it: once before it is answered, so a read finds what the model put into the maps, and once
+// after a write has changed them (after = true).
+struct ModbusAccess {
+    uint8_t function = 0;
+    uint16_t start = 0;
+    uint16_t quantity = 0;  // 1 for functions 5 and 6
+    bool after = false;
+};
+using ModbusObserver = std::function<void(const ModbusAccess&)>;
 // A card firmware model: takes a card request packet (function-70 payload), gives the whole
 // reply packet back. An empty result means the card does not answer.
 using CardFirmware = std::function<std::vector<uint8_t>(std::span<const uint8_t> packet)>;
@@ -187,6 +197,9 @@ public:
     void set_frame_gap_ms(uint32_t ms);
 
     // --- Modbus maps ---------------------------------------------------------------------
+    // Installs the model that watches raw Modbus requests (one; a later call replaces it). It
+    // runs on the connection's thread outside the simulator's lock and may use the accessors.
+    void on_modbus(ModbusObserver observer);
     bool coil(uint16_t address) const;
     void set_coil(uint16_t address, bool on);
     uint16_t holding_register(uint16_t address) const;
@@ -229,6 +242,7 @@ private:
     std::map<uint16_t, CommandHandler> handlers_;
     std::map<uint16_t, std::deque<Reply>> scripts_;
     std::map<uint8_t, std::deque<Fault>> modbus_faults_;
+    ModbusObserver modbus_observer_;
     int32_t default_result_ = 0;
     uint32_t frame_gap_ms_ = 1000;
     std::vector<uint8_t> coils_;       // one byte per coil, 65536

@@ -127,6 +127,13 @@ uint16_t ModbusMConnect_ReadRegisters(ModbusMConnect* record, uint16_t start, ui
                                       int16_t* registers_out);
 uint16_t ModbusMConnect_WriteRegisters(ModbusMConnect* record, uint16_t start, uint16_t quantity,
                                        const uint16_t* registers);
+// A register read for callers that poll: the semaphore is waited for like a transaction's
+// (reply time-out + 1 s, then 258) instead of without limit.
+uint16_t ModbusMConnect_PollRegisters(ModbusMConnect* record, uint16_t start, uint16_t quantity,
+                                      int16_t* registers_out);
+// Sends one function-70 payload as given, without awaiting a reply, under the record's
+// semaphore (waited for without limit): 9 not open, else the send status.
+uint16_t ModbusMConnect_SendUnanswered(ModbusMConnect* record, const uint8_t* payload, uint32_t length);
 
 // --- transport callbacks and receive paths -------------------------------------------------
 

@@ -221,6 +221,14 @@ void ModbusM_BuildHeartbeat(ModbusMContext& ctx) {
     w.finish();
 }
 
+uint16_t ModbusM_BuildRawCommand(ModbusMContext& ctx, const uint8_t* payload, uint32_t length) {
+    if (payload == nullptr || length < kNetHeaderLength || length > kNetCommandMax)
+        return status::kRequestTooLong;
+    FrameWriter w(ctx, kCommand);
+    w.bytes(payload, length);
+    return w.finish();
+}
+
 void ModbusM_ResetReceive(ModbusMContext& ctx) {
     ctx.m_dwRxPos = 0;
     ctx.m_dwRxExpected = 0;

@@ -162,6 +162,10 @@ uint16_t ModbusM_BuildWriteRegisters(ModbusMContext& ctx, uint16_t start, uint16
 uint16_t ModbusM_BuildCommand(ModbusMContext& ctx, const NetCommand& command);
 // The heartbeat: function 70 with the bare header 06 00 00 00 00 00 (command 0, sequence 0).
 void ModbusM_BuildHeartbeat(ModbusMContext& ctx);
+// Function 70 carrying `length` payload bytes exactly as given (the sequence word included),
+// for frames that are sent without awaiting a reply. 501 for a payload shorter than the 6-byte
+// header or longer than 2044 bytes.
+uint16_t ModbusM_BuildRawCommand(ModbusMContext& ctx, const uint8_t* payload, uint32_t length);
 
 // Receive state machine: feeds one received byte. Complete frames are checked (CRC rule) and
 // then handed to the function-71 handler, taken as the waiting request's reply, or dropped.

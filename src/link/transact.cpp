@@ -153,6 +153,36 @@ uint16_t ModbusMConnect_WriteRegisters(ModbusMConnect* record, uint16_t start, u
     return ModbusM_WriteRegisters(record->m_ctx, start, quantity, registers, reply_timeout(*record));
 }
 
+uint16_t ModbusMConnect_PollRegisters(ModbusMConnect* record, uint16_t start, uint16_t quantity,
+                                      int16_t* registers_out) {
+    if (!record || !record->IsOpen())
+        return status::kNotOpen;
+    ModbusMConnect& rec = *record;
+    const uint32_t timeout = reply_timeout(rec);
+    if (rec.m_hTransSemaphore.wait(semaphore_timeout(timeout)) != platform::kWaitSignalled)
+        return status::kNoReply;
+    uint16_t result = status::kNotOpen;
+    if (rec.IsOpen()) {
+        if (rec.m_ctx.m_byLinkType == kLinkTypeSerial)
+            bind_serial(rec);
+        result = ModbusM_ReadRegisters(rec.m_ctx, start, quantity, registers_out, timeout);
+    }
+    rec.m_hTransSemaphore.release();
+    return result;
+}
+
+uint16_t ModbusMConnect_SendUnanswered(ModbusMConnect* record, const uint8_t* payload, uint32_t length) {
+    if (!record || !record->IsOpen())
+        return status::kNotOpen;
+    RawRequest request(*record);
+    if (!record->IsOpen())
+        return status::kNotOpen;
+    const uint16_t built = ModbusM_BuildRawCommand(record->m_ctx, payload, length);
+    if (built != status::kOk)
+        return built;
+    return ModbusMConnect_Send(record->m_ctx, record->m_ctx.m_abyTxFrame, record->m_ctx.m_dwTxLength);
+}
+
 uint16_t ModbusMConnect_Send(ModbusMContext& ctx, const uint8_t* frame, uint32_t length) {
     auto* rec = static_cast<ModbusMConnect*>(ctx.m_pConnect);
     if (!rec)

@@ -1,0 +1,389 @@
+#include "controller/axis_model.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <mutex>
+#include <vector>
+
+#include "controller/le_bytes.h"
+
+namespace mh::sim {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint16_t kMaxAxes = 64;
+constexpr uint8_t kAllAxes = 255;
+constexpr uint8_t kEnableFlag = 0x80;
+constexpr int32_t kBadAxis = 2;
+// Speed of a velocity move in units per second.
+constexpr double kVelocity = 10.0;
+
+double f64_of(uint64_t bits) { return std::bit_cast<double>(bits); }
+
+struct Axis {
+    // A move runs from `from` to `to` between `start` and `start + duration` (velocity moves
+    // have no end and run at `dir` x kVelocity).
+    double from = 0.0;
+    double to = 0.0;
+    Clock::time_point start{};
+    uint32_t duration_ms = 0;
+    bool moving = false;
+    bool velocity = false;
+    int dir = 1;
+    bool held = false;
+    double encoder_offset = 0.0;
+    double work_offset = 0.0;
+    double prepared = 0.0;  // target of the oldest form between its set and start commands
+    int32_t stop_reason = 0;
+    uint8_t run_mode = 0;
+    std::array<uint8_t, 17> signals{};
+    std::array<uint8_t, 17> enables{};
+};
+
+}  // namespace
+
+struct AxisModel::State {
+    mutable std::mutex mutex;
+    std::array<Axis, kMaxAxes> axes{};
+    uint32_t move_ms = 200;
+    uint16_t value_count = 6;
+
+    // Brings a finished move to its end; the position now.
+    double position(Axis& a) {
+        if (!a.moving) return a.to;
+        const double elapsed = std::chrono::duration<double>(Clock::now() - a.start).count();
+        if (a.velocity) return a.from + a.dir * kVelocity * elapsed;
+        if (!a.held && elapsed * 1000.0 >= a.duration_ms) {
+            a.moving = false;
+            return a.to;
+        }
+        if (a.held) return a.from + (a.to - a.from) * 0.5;
+        return a.from + (a.to - a.from) * (elapsed * 1000.0 / a.duration_ms);
+    }
+
+    void begin_move(Axis& a, double target) {
+        a.from = position(a);
+        a.to = target;
+        a.start = Clock::now();
+        a.duration_ms = move_ms;
+        a.velocity = false;
+        a.moving = true;
+        a.stop_reason = 0;
+    }
+
+    void begin_velocity(Axis& a, uint16_t dir) {
+        a.from = position(a);
+        a.to = a.from;
+        a.start = Clock::now();
+        a.velocity = true;
+        a.dir = dir == 0 ? -1 : 1;
+        a.moving = true;
+        a.stop_reason = 0;
+    }
+
+    void stop(Axis& a, int32_t reason) {
+        if (!a.moving) return;
+        a.to = position(a);
+        a.moving = false;
+        a.velocity = false;
+        a.stop_reason = reason;
+    }
+
+    bool valid(uint16_t axis) const { return axis < kMaxAxes; }
+
+    Reply positions(const Request& req, bool f64, double (State::*value)(Axis&)) {
+        ArgReader in(req.args());
+        const uint8_t axis = in.u8();
+        std::lock_guard lock(mutex);
+        std::vector<uint8_t> data;
+        const auto put = [&](double v) {
+            if (f64)
+                put_le(data, std::bit_cast<uint64_t>(v), 8);
+            else
+                put_le(data, static_cast<uint64_t>(static_cast<int64_t>(v * 1000.0 + (v < 0 ? -0.5 : 0.5))), 8);
+        };
+        if (axis == kAllAxes) {
+            for (uint16_t i = 0; i < value_count && i < kMaxAxes; ++i) put((this->*value)(axes[i]));
+        } else {
+            if (!valid(axis)) return Reply::status(kBadAxis);
+            put((this->*value)(axes[axis]));
+        }
+        return Reply::ok(std::move(data));
+    }
+
+    double command_pos(Axis& a) { return position(a); }
+    double encoder_pos(Axis& a) { return position(a) + a.encoder_offset; }
+    double work_pos(Axis& a) { return position(a) + a.work_offset; }
+    double target_pos(Axis& a) {
+        position(a);
+        return a.to;
+    }
+
+    // Sets one position of an axis: the value at argument 0 (i64 thousandths or f64), the axis at 8.
+    Reply set_position(const Request& req, bool f64, int which) {
+        ArgReader in(req.args());
+        const uint64_t raw = in.le(8);
+        const uint8_t axis = in.u8();
+        if (!in.ok() || !valid(axis)) return Reply::status(kBadAxis);
+        const double v = f64 ? f64_of(raw) : static_cast<int64_t>(raw) / 1000.0;
+        std::lock_guard lock(mutex);
+        Axis& a = axes[axis];
+        const double now = position(a);
+        if (which == 0) {  // command position: the encoder and work positions keep their readings
+            a.encoder_offset += now - v;
+            a.work_offset += now - v;
+            a.from = a.to = v;
+            a.moving = false;
+        } else if (which == 1) {
+            a.encoder_offset = v - now;
+        } else {
+            a.work_offset = v - now;
+        }
+        return Reply::ok();
+    }
+
+    Reply handle(const Request& req) {
+        ArgReader in(req.args());
+        switch (req.cmd_id()) {
+        case 3: {
+            const uint8_t axis = in.u8();
+            std::lock_guard lock(mutex);
+            if (!valid(axis)) return Reply::status(kBadAxis);
+            position(axes[axis]);
+            return Reply::ok({static_cast<uint8_t>(axes[axis].moving ? 0 : 1)});
+        }
+        case 4:
+        case 5: {
+            const uint8_t axis = in.u8();
+            const int32_t reason = req.cmd_id() == 4 ? kStopReasonDecel : kStopReasonImmediate;
+            std::lock_guard lock(mutex);
+            if (axis == kAllAxes) {
+                for (Axis& a : axes) stop(a, reason);
+            } else {
+                if (!valid(axis)) return Reply::status(kBadAxis);
+                stop(axes[axis], reason);
+            }
+            return Reply::ok();
+        }
+        case 8: {
+            const uint8_t axis = in.u8();
+            std::lock_guard lock(mutex);
+            if (!valid(axis)) return Reply::status(kBadAxis);
+            std::vector<uint8_t> data;
+            put_le(data, static_cast<uint32_t>(axes[axis].stop_reason), 4);
+            return Reply::ok(std::move(data));
+        }
+        case 9: {
+            const uint8_t axis = in.u8();
+            std::lock_guard lock(mutex);
+            if (!valid(axis)) return Reply::status(kBadAxis);
+            axes[axis].stop_reason = 0;
+            return Reply::ok();
+        }
+        case 10:
+        case 870:
+            return positions(req, req.cmd_id() == 870, &State::work_pos);
+        case 11:
+        case 871:
+            return positions(req, req.cmd_id() == 871, &State::command_pos);
+        case 12:
+        case 872:
+            return positions(req, req.cmd_id() == 872, &State::encoder_pos);
+        case 15:
+        case 875:
+            return positions(req, req.cmd_id() == 875, &State::target_pos);
+        case 13:
+        case 873:
+            return set_position(req, req.cmd_id() == 873, 0);
+        case 14:
+        case 874:
+            return set_position(req, req.cmd_id() == 874, 1);
+        case 16:
+        case 876:
+            return set_position(req, req.cmd_id() == 876, 2);
+        case 21:
+        case 26:
+        case 29:
+        case 30: {
+            const uint8_t axis = in.u8();
+            std::lock_guard lock(mutex);
+            if (!valid(axis)) return Reply::status(kBadAxis);
+            Axis& a = axes[axis];
+            if (req.cmd_id() == 21) a.prepared = position(a);
+            if (req.cmd_id() == 26) begin_move(a, a.prepared);
+            return Reply::ok();
+        }
+        case 22:
+        case 23: {
+            const int64_t v = in.i64();
+            const uint8_t axis = in.u8();
+            std::lock_guard lock(mutex);
+            if (!in.ok() || !valid(axis)) return Reply::status(kBadAxis);
+            Axis& a = axes[axis];
+            a.prepared = (req.cmd_id() == 22 ? position(a) : 0.0) + v / 1000.0;
+            return Reply::ok();
+        }
+        case 32: {
+            const uint8_t axis = in.u8();
+            const uint8_t dir = in.u8();
+            std::lock_guard lock(mutex);
+            if (!in.ok() || !valid(axis)) return Reply::status(kBadAxis);
+            begin_velocity(axes[axis], dir);
+            return Reply::ok();
+        }
+        case 452: {
+            const uint16_t axis = in.u16();
+            const uint16_t dir = in.u16();
+            std::lock_guard lock(mutex);
+            if (!in.ok() || !valid(axis)) return Reply::status(kBadAxis);
+            begin_velocity(axes[axis], dir);
+            return Reply::ok();
+        }
+        case 256: {
+            const auto axis = static_cast<uint16_t>(in.le(4));
+            const auto mode = static_cast<uint32_t>(in.le(4));
+            const double dist = f64_of(in.le(8));
+            return move(in, axis, mode, dist);
+        }
+        case 450:
+        case 451: {
+            const uint16_t axis = in.u16();
+            const double dist = f64_of(in.le(8));
+            return move(in, axis, req.cmd_id() == 451 ? 0 : 1, dist);
+        }
+        case 448:
+        case 449: {
+            const uint8_t axis = in.u8();
+            const uint8_t mode = in.u8();
+            const double target = f64_of(in.le(8));
+            in.bytes(48);
+            return move(in, axis, mode, target);
+        }
+        case 481: {
+            const uint8_t axis = in.u8();
+            const uint8_t mode = in.u8();
+            in.le(8);  // middle position
+            const double target = f64_of(in.le(8));
+            in.bytes(48);
+            return move(in, axis, mode, target);
+        }
+        case 69: {
+            const uint8_t byte = in.u8();
+            const uint8_t axis = byte & static_cast<uint8_t>(~kEnableFlag);
+            std::lock_guard lock(mutex);
+            if (!valid(axis)) return Reply::status(kBadAxis);
+            const auto& rec = (byte & kEnableFlag) != 0 ? axes[axis].enables : axes[axis].signals;
+            return Reply::ok(std::vector<uint8_t>(rec.begin(), rec.end()));
+        }
+        case 190: {
+            const uint8_t axis = in.u8();
+            std::lock_guard lock(mutex);
+            if (axis == kAllAxes) {
+                std::vector<uint8_t> data;
+                for (uint16_t i = 0; i < value_count && i < kMaxAxes; ++i) data.push_back(axes[i].run_mode);
+                return Reply::ok(std::move(data));
+            }
+            if (!valid(axis)) return Reply::status(kBadAxis);
+            return Reply::ok({axes[axis].run_mode});
+        }
+        default:
+            return Reply::status(17);
+        }
+    }
+
+    Reply move(const ArgReader& in, uint16_t axis, uint32_t mode, double value) {
+        std::lock_guard lock(mutex);
+        if (!in.ok() || !valid(axis)) return Reply::status(kBadAxis);
+        Axis& a = axes[axis];
+        begin_move(a, mode == 0 ? position(a) + value : value);
+        return Reply::ok();
+    }
+};
+
+AxisModel::AxisModel(ControllerSim& sim, uint16_t axes) : state_(std::make_shared<State>()) {
+    state_->value_count = axes;
+    // Every signal inactive (1) and every enable off (0) until a test says otherwise.
+    for (Axis& a : state_->axes) a.signals.fill(1);
+    auto s = state_;
+    for (uint16_t cmd : {3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 21, 22, 23, 26, 29, 30, 32, 69, 190, 256, 448,
+                         449, 450, 451, 452, 481, 870, 871, 872, 873, 874, 875, 876})
+        sim.on_command(cmd, [s](const Request& r) { return s->handle(r); });
+}
+
+void AxisModel::set_move_time_ms(uint32_t ms) {
+    std::lock_guard lock(state_->mutex);
+    state_->move_ms = ms;
+}
+
+void AxisModel::hold(uint16_t axis, bool held) {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->valid(axis)) return;
+    Axis& a = state_->axes[axis];
+    if (held && !a.moving) {
+        // A held axis that was idle starts a move in place, so it reads busy.
+        a.from = a.to;
+        a.start = Clock::now();
+        a.velocity = false;
+        a.moving = true;
+    }
+    a.held = held;
+    if (!held) state_->position(a);
+}
+
+void AxisModel::set_value_count(uint16_t count) {
+    std::lock_guard lock(state_->mutex);
+    state_->value_count = count;
+}
+
+bool AxisModel::done(uint16_t axis) const {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->valid(axis)) return true;
+    state_->position(state_->axes[axis]);
+    return !state_->axes[axis].moving;
+}
+
+double AxisModel::command_position(uint16_t axis) const {
+    std::lock_guard lock(state_->mutex);
+    return state_->valid(axis) ? state_->position(state_->axes[axis]) : 0.0;
+}
+
+double AxisModel::target(uint16_t axis) const {
+    std::lock_guard lock(state_->mutex);
+    return state_->valid(axis) ? state_->axes[axis].to : 0.0;
+}
+
+void AxisModel::set_command_position(uint16_t axis, double pos) {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->valid(axis)) return;
+    Axis& a = state_->axes[axis];
+    a.from = a.to = pos;
+    a.moving = false;
+}
+
+void AxisModel::set_encoder_offset(uint16_t axis, double offset) {
+    std::lock_guard lock(state_->mutex);
+    if (state_->valid(axis)) state_->axes[axis].encoder_offset = offset;
+}
+
+int32_t AxisModel::stop_reason(uint16_t axis) const {
+    std::lock_guard lock(state_->mutex);
+    return state_->valid(axis) ? state_->axes[axis].stop_reason : 0;
+}
+
+void AxisModel::set_io_record(uint16_t axis, const std::array<uint8_t, 17>& signals,
+                              const std::array<uint8_t, 17>& enables) {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->valid(axis)) return;
+    state_->axes[axis].signals = signals;
+    state_->axes[axis].enables = enables;
+}
+
+void AxisModel::set_run_mode(uint16_t axis, uint8_t mode) {
+    std::lock_guard lock(state_->mutex);
+    if (state_->valid(axis)) state_->axes[axis].run_mode = mode;
+}
+
+}  // namespace mh::sim

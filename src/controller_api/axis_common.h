@@ -1,0 +1,29 @@
+// Steps shared by the axis exports: the check-done gate, the extension redirect and the choice
+// between the integer-thousandths and the f64 position forms.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "controller_api/call_template.h"
+#include "controller_api/controller_info.h"
+
+namespace mh::ctrlapi {
+
+// The extension-axis number of `axis` on this connection, when it is beyond the controller's own.
+inline std::optional<uint16_t> extension_axis_of(uint16_t connect_no, uint16_t axis) {
+    return extension_axis(axis, controller_info(connect_no).m_wTotalAxes);
+}
+
+// Refuses a setting while the axis moves: the query's failure, `busy_status` (4 or 22), or 0.
+uint16_t check_done_gate(uint16_t connect_no, uint16_t axis, uint16_t busy_status);
+
+// Positions travel as f64 once the controller's unit feature is present, else as thousandths.
+bool unit_form_double(uint16_t connect_no);
+
+// Sets a position in the connection's form: thousandths (truncated toward zero) with
+// `int_command`, f64 with `f64_command`.
+uint16_t set_position_value(uint16_t connect_no, uint16_t axis, double pos, uint16_t int_command,
+                            uint16_t f64_command);
+
+}  // namespace mh::ctrlapi

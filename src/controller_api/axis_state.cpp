@@ -1,0 +1,397 @@
+// Axis state: whether an axis is idle, its signal and enable words, stops and the stop reason,
+// run mode, pulse equivalent, and its command, work, encoder and target positions. Axes beyond
+// the controller's own go to the extension where the call serves them.
+#include <algorithm>
+#include <cstring>
+
+#include "controller_api/axis_common.h"
+#include "controller_api/call_template.h"
+#include "controller_api/controller_info.h"
+#include "controller_api/extension.h"
+#include "controller_commands/convert.h"
+#include "controller_commands/generic.h"
+#include "controller_commands/motion.h"
+#include "controller_commands/param.h"
+#include "controller_commands/param_ids.h"
+#include "motionhost/tob.h"
+
+namespace mh::ctrlapi {
+namespace {
+
+// The encoders and helpers this file uses (by name: both layers name their statuses alike).
+using ctrlcmd::QXTOB_Io_GetAxisIoStatusRecord;
+using ctrlcmd::QXTOB_Motion_CheckDoneEx;
+using ctrlcmd::QXTOB_Motion_CheckDown;
+using ctrlcmd::QXTOB_Motion_GetEncoderValues;
+using ctrlcmd::QXTOB_Motion_GetPositionValues;
+using ctrlcmd::QXTOB_Motion_GetStopReason;
+using ctrlcmd::QXTOB_Motion_GetTargetPositionValues;
+using ctrlcmd::QXTOB_Motion_SetPositionValue;
+using ctrlcmd::QXTOB_Param_Get32;
+using ctrlcmd::QXTOB_Param_Set32;
+using ctrlcmd::QXTOB_System_GetBytesByU8;
+using ctrlcmd::QXTOB_System_GetU16ByU8;
+using ctrlcmd::QXTOB_System_GetU8ByU8;
+using ctrlcmd::QXTOB_System_SendCmdU8;
+using ctrlcmd::kAllAxesByte;
+using ctrlcmd::kAxisIoEnableFlag;
+using ctrlcmd::kAxisIoRecordSize;
+using ctrlcmd::kMaxReplyData;
+using ctrlcmd::narrow_to_f32;
+using ctrlcmd::thousandths_truncated;
+namespace cmd = ctrlcmd::cmd;
+namespace param = ctrlcmd::param;
+
+constexpr uint16_t kCmdUserlibImdStop = 11003;
+// Controllers of this model answer command 69 with the finished word.
+constexpr int32_t kTypeWordIoStatus = 0x271;
+constexpr uint32_t kEnableWordFailure = 0xFFFF;
+constexpr uint8_t kStopDecelerate = 0;
+constexpr uint8_t kStopImmediate = 1;
+
+// Record byte of each of the 12 bits of the axis IO status word.
+constexpr size_t kIoBitSource[12] = {2, 6, 5, 7, 1, 3, 11, 10, 4, 8, 9, 13};
+
+// Signal word: a bit is 1 while its record byte is 0 (the signal is active low on the wire).
+uint32_t signal_word(const uint8_t (&record)[kAxisIoRecordSize]) {
+    uint32_t word = 0;
+    for (size_t bit = 0; bit < 12; ++bit)
+        if (record[kIoBitSource[bit]] == 0) word |= 1u << bit;
+    return word;
+}
+
+// Enable word: a bit is 1 while its record byte is 1.
+uint32_t enable_word(const uint8_t (&record)[kAxisIoRecordSize]) {
+    uint32_t word = 0;
+    for (size_t bit = 0; bit < 12; ++bit)
+        if (record[kIoBitSource[bit]] == 1) word |= 1u << bit;
+    return word;
+}
+
+bool answers_io_word(const ControllerInfo& info) { return (info.m_nTypeId & 0xFFF) == kTypeWordIoStatus; }
+
+// The value count of an all-axes read on this connection.
+uint16_t all_axes(uint16_t connect_no) { return std::min<uint16_t>(controller_info(connect_no).m_wTotalAxes, kMaxAxes); }
+
+}  // namespace
+
+uint16_t check_done_gate(uint16_t connect_no, uint16_t axis, uint16_t busy_status) {
+    return gate_axis_idle(connect_no, axis, busy_status, tob_check_done_ex);
+}
+
+bool unit_form_double(uint16_t connect_no) { return feature_present(controller_info(connect_no).m_nUnitLevel); }
+
+uint16_t set_position_value(uint16_t connect_no, uint16_t axis, double pos, uint16_t int_command,
+                            uint16_t f64_command) {
+    const auto axis_byte = static_cast<uint8_t>(axis);
+    if (unit_form_double(connect_no))
+        return to_status(QXTOB_Motion_SetPositionValue(connect_no, axis_byte, pos, f64_command));
+    return to_status(
+        QXTOB_Motion_SetPositionValue(connect_no, axis_byte, thousandths_truncated<int64_t>(pos), int_command));
+}
+
+}  // namespace mh::ctrlapi
+
+using namespace mh::ctrlapi;
+
+// --- done state ----------------------------------------------------------------------------------
+
+MH_API uint16_t tob_check_done(uint16_t ConnectNo, uint16_t axis) {
+    if (!connect_no_valid(ConnectNo)) return 0;
+    if (const auto ext = extension_axis_of(ConnectNo, axis)) return ext_check_done(ConnectNo, *ext) == 1 ? 1 : 0;
+    return QXTOB_Motion_CheckDown(ConnectNo, static_cast<uint8_t>(axis)) == 1 ? 1 : 0;
+}
+
+MH_API uint16_t tob_check_done_ex(uint16_t ConnectNo, uint16_t axis, int16_t* done) {
+    if (!connect_no_valid(ConnectNo)) return kOk;
+    if (done == nullptr) return kBadArgument;
+    if (const auto ext = extension_axis_of(ConnectNo, axis)) {
+        // Without an extension there is nothing that moves: idle, and the axis call that
+        // follows answers that the axis is not there.
+        if (!ext_present(ConnectNo)) {
+            *done = 1;
+            return kOk;
+        }
+        uint16_t value = 0;
+        const uint16_t status = ext_read_check_register(ConnectNo, *ext, &value);
+        if (status == kOk) *done = value == 1 ? 1 : 0;
+        return status;
+    }
+    uint8_t idle = 0;
+    const int32_t status = QXTOB_Motion_CheckDoneEx(ConnectNo, static_cast<uint8_t>(axis), &idle);
+    if (status == kOk) *done = idle;
+    return to_status(status);
+}
+
+// --- signal and enable words ---------------------------------------------------------------------
+
+MH_API uint32_t tob_axis_io_status(uint16_t ConnectNo, uint16_t axis) {
+    if (!connect_no_valid(ConnectNo)) return 0;
+    if (answers_io_word(controller_info(ConnectNo))) {
+        uint16_t word = 0;
+        return QXTOB_System_GetU16ByU8(ConnectNo, cmd::kAxisIoStatus, static_cast<uint8_t>(axis), &word) == kOk ? word : 0;
+    }
+    if (const auto ext = extension_axis_of(ConnectNo, axis)) return ext_axis_io_status(ConnectNo, *ext);
+    uint8_t record[kAxisIoRecordSize] = {};
+    if (QXTOB_Io_GetAxisIoStatusRecord(ConnectNo, static_cast<uint8_t>(axis), record) != kOk) return 0;
+    return signal_word(record);
+}
+
+MH_API uint16_t tob_axis_io_status_ex(uint16_t ConnectNo, uint16_t axis, int32_t* status) {
+    if (!connect_no_valid(ConnectNo)) return kOk;
+    if (status == nullptr) return kBadArgument;
+    if (answers_io_word(controller_info(ConnectNo))) {
+        uint16_t word = 0;
+        const int32_t s = QXTOB_System_GetU16ByU8(ConnectNo, cmd::kAxisIoStatus, static_cast<uint8_t>(axis), &word);
+        if (s == kOk) *status = word;
+        return to_status(s);
+    }
+    if (const auto ext = extension_axis_of(ConnectNo, axis)) {
+        if (!ext_present(ConnectNo)) {
+            *status = 0;
+            return kOk;
+        }
+        uint32_t word = 0;
+        const uint16_t s = ext_read_axis_status(ConnectNo, *ext, &word);
+        if (s == kOk) *status = static_cast<int32_t>(word);
+        return s;
+    }
+    uint8_t record[kAxisIoRecordSize] = {};
+    const int32_t s = QXTOB_Io_GetAxisIoStatusRecord(ConnectNo, static_cast<uint8_t>(axis), record);
+    if (s == kOk) *status = static_cast<int32_t>(signal_word(record));
+    return to_status(s);
+}
+
+MH_API uint32_t tob_axis_io_enable_status(uint16_t ConnectNo, uint16_t axis) {
+    if (!connect_no_valid(ConnectNo) || axis >= controller_info(ConnectNo).m_wTotalAxes) return kEnableWordFailure;
+    uint8_t record[kAxisIoRecordSize] = {};
+    const auto byte = static_cast<uint8_t>(axis | kAxisIoEnableFlag);
+    if (QXTOB_Io_GetAxisIoStatusRecord(ConnectNo, byte, record) != kOk) return kEnableWordFailure;
+    return enable_word(record);
+}
+
+MH_API uint16_t tob_axis_io_enable_status_ex(uint16_t ConnectNo, uint16_t axis, int32_t* status) {
+    if (!connect_no_valid(ConnectNo) || axis >= controller_info(ConnectNo).m_wTotalAxes || status == nullptr)
+        return kBadArgument;
+    uint8_t record[kAxisIoRecordSize] = {};
+    const auto byte = static_cast<uint8_t>(axis | kAxisIoEnableFlag);
+    const int32_t s = QXTOB_Io_GetAxisIoStatusRecord(ConnectNo, byte, record);
+    if (s != kOk) return to_status(s);
+    *status = static_cast<int32_t>(enable_word(record));
+    return kOk;
+}
+
+// --- stops ---------------------------------------------------------------------------------------
+
+MH_API uint16_t tob_stop(uint16_t ConnectNo, uint16_t axis, uint16_t stop_mode) {
+    uint16_t status = kOk;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (const auto ext = extension_axis_of(ConnectNo, axis))
+        status = ext_stop(ConnectNo, *ext, stop_mode);
+    else if (stop_mode == kStopDecelerate)
+        status = to_status(QXTOB_System_SendCmdU8(ConnectNo, cmd::kDecelStop, static_cast<uint8_t>(axis)));
+    else if (stop_mode == kStopImmediate)
+        status = to_status(QXTOB_System_SendCmdU8(ConnectNo, cmd::kImmediateStop, static_cast<uint8_t>(axis)));
+    TOB_CALL_LOG(status, "tob_stop:ConnectNo:%d,axis:%d,stop_mode:%d,return:%d\r\n", ConnectNo, axis, stop_mode, status);
+    return status;
+}
+
+MH_API uint16_t tob_emg_stop(uint16_t ConnectNo) {
+    uint16_t status = kNotOpen;
+    if (connect_no_valid(ConnectNo)) {
+        status = to_status(QXTOB_System_SendCmdU8(ConnectNo, cmd::kImmediateStop, kAllAxesByte));
+        // The extension's axes stop too; the controller's answer is the call's.
+        ext_emg_stop(ConnectNo);
+    }
+    TOB_CALL_LOG(status, "tob_emg_stop:ConnectNo:%d,return:%d\r\n", ConnectNo, status);
+    return status;
+}
+
+MH_API uint16_t tob_userlib_imd_stop(uint16_t ConnectNo, uint16_t axis) {
+    uint16_t status = kNotOpen;
+    if (connect_no_valid(ConnectNo)) {
+        if (axis >= controller_info(ConnectNo).m_wTotalAxes) return kBadArgument;
+        status = to_status(QXTOB_System_SendCmdU8(ConnectNo, kCmdUserlibImdStop, static_cast<uint8_t>(axis)));
+    }
+    TOB_CALL_LOG(status, "tob_userlib_imd_stop:ConnectNo:%d,axis:%d,return:%d\r\n", ConnectNo, axis, status);
+    return status;
+}
+
+MH_API uint16_t tob_get_stop_reason(uint16_t ConnectNo, uint16_t axis, int32_t* reason) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (reason == nullptr) return kBadArgument;
+    *reason = QXTOB_Motion_GetStopReason(ConnectNo, static_cast<uint8_t>(axis));
+    return kOk;
+}
+
+MH_API uint16_t tob_clear_stop_reason(uint16_t ConnectNo, uint16_t axis) {
+    uint16_t status = kNotOpen;
+    if (connect_no_valid(ConnectNo))
+        status = to_status(QXTOB_System_SendCmdU8(ConnectNo, cmd::kClearStopReason, static_cast<uint8_t>(axis)));
+    TOB_CALL_LOG(status, "tob_clear_stop_reason:ConnectNo:%d,axis:%d,return:%d\r\n", ConnectNo, axis, status);
+    return status;
+}
+
+MH_API uint16_t tob_get_axis_run_mode(uint16_t ConnectNo, uint16_t axis, int16_t* run_mode) {
+    if (!connect_no_valid(ConnectNo) || run_mode == nullptr) return kNotOpen;
+    const uint16_t total = controller_info(ConnectNo).m_wTotalAxes;
+    if (total > kMaxAxes) return kBadArgument;
+    if (axis == kAllAxes) {
+        // Room for the largest reply, so no capacity can be passed.
+        uint8_t modes[kMaxReplyData] = {};
+        const int32_t status =
+            QXTOB_System_GetBytesByU8(ConnectNo, cmd::kAxisRunMode, kAllAxesByte, modes, total, nullptr);
+        if (status != kOk) std::memset(modes, 0, sizeof modes);
+        for (uint16_t i = 0; i < total; ++i) run_mode[i] = modes[i];
+        return to_status(status);
+    }
+    uint8_t mode = 0;
+    const int32_t status = QXTOB_System_GetU8ByU8(ConnectNo, cmd::kAxisRunMode, static_cast<uint8_t>(axis), &mode);
+    run_mode[0] = status == kOk ? mode : 0;
+    return to_status(status);
+}
+
+// --- pulse equivalent ----------------------------------------------------------------------------
+
+MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv) {
+    uint16_t status = kOk;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (equiv == nullptr) {
+        status = kBadArgument;
+    } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
+        status = ext_get_equiv(ConnectNo, *ext, equiv);
+    } else {
+        float value = 0.0f;
+        // A failed read shows as 0; the call still succeeds.
+        if (QXTOB_Param_Get32(ConnectNo, param::kEquiv, axis, &value) != kOk) value = 0.0f;
+        *equiv = value;
+    }
+    TOB_CALL_LOG(status, "tob_get_equiv:ConnectNo:%d,axis:%d,equiv:%f,return:%d\r\n", ConnectNo, axis,
+                 status == kOk ? *equiv : 0.0, status);
+    return status;
+}
+
+MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equiv) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
+    } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
+        status = ext_set_equiv(ConnectNo, *ext, new_equiv);
+    } else {
+        const float value = narrow_to_f32(new_equiv);
+        status = to_status(QXTOB_Param_Set32(ConnectNo, param::kEquiv, axis, &value));
+    }
+    TOB_CALL_LOG(status, "tob_set_equiv:ConnectNo:%d,axis:%d,new_equiv:%f,return:%d\r\n", ConnectNo, axis, new_equiv,
+                 status);
+    return status;
+}
+
+// --- positions -----------------------------------------------------------------------------------
+
+MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo) || pos == nullptr) {
+        status = kNotOpen;
+    } else if (axis == kAllAxes) {
+        const ControllerInfo& info = controller_info(ConnectNo);
+        const uint16_t total = all_axes(ConnectNo);
+        double values[kMaxAxes] = {};
+        const uint16_t command = unit_form_double(ConnectNo) ? cmd::kGetCommandPosF64 : cmd::kGetCommandPos;
+        status = to_status(QXTOB_Motion_GetPositionValues(ConnectNo, kAllAxesByte, values, command, total));
+        if (status == kOk) {
+            // The extension's axes follow the controller's, as far as the array reaches.
+            const uint16_t end = static_cast<uint16_t>(std::min<uint32_t>(total + info.m_wNetAxes, kMaxAxes));
+            for (uint16_t i = total; i < end; ++i) ext_get_position(ConnectNo, static_cast<uint16_t>(i - total), &values[i]);
+            std::copy(values, values + end, pos);
+        }
+    } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
+        status = ext_get_position(ConnectNo, *ext, pos);
+    } else {
+        const uint16_t command = unit_form_double(ConnectNo) ? cmd::kGetCommandPosF64 : cmd::kGetCommandPos;
+        status = to_status(QXTOB_Motion_GetPositionValues(ConnectNo, static_cast<uint8_t>(axis), pos, command, 1));
+    }
+    TOB_CALL_LOG(status, "tob_get_position_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis,
+                 status == kOk ? pos[0] : 0.0, status);
+    return status;
+}
+
+MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double pos) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
+    } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
+        status = ext_set_position(ConnectNo, *ext, pos);
+    } else {
+        status = set_position_value(ConnectNo, axis, pos, cmd::kSetCommandPos, cmd::kSetCommandPosF64);
+    }
+    TOB_CALL_LOG(status, "tob_set_position_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis, pos,
+                 status);
+    return status;
+}
+
+MH_API uint16_t tob_get_workpos_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
+    if (!connect_no_valid(ConnectNo) || pos == nullptr) return kNotOpen;
+    // Only controller axes and "every axis" have a work position.
+    if (axis >= kMaxAxes && axis != kAllAxes) return kBadArgument;
+    const uint16_t command = unit_form_double(ConnectNo) ? cmd::kGetWorkPosF64 : cmd::kGetWorkPos;
+    return to_status(QXTOB_Motion_GetPositionValues(ConnectNo, static_cast<uint8_t>(axis), pos, command,
+                                                    axis == kAllAxes ? all_axes(ConnectNo) : 1));
+}
+
+MH_API uint16_t tob_set_workpos_unit(uint16_t ConnectNo, uint16_t axis, double pos) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    const uint16_t gate = check_done_gate(ConnectNo, axis, kRefusedWhileMoving);
+    if (gate == kRefusedWhileMoving) return gate;
+    uint16_t status = gate;
+    if (status == kOk) status = set_position_value(ConnectNo, axis, pos, cmd::kSetWorkPos, cmd::kSetWorkPosF64);
+    TOB_CALL_LOG(status, "tob_set_workpos_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis, pos, status);
+    return status;
+}
+
+MH_API uint16_t tob_get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (pos == nullptr) {
+        status = kBadArgument;
+    } else {
+        // The entries are delivered whatever the answer; what the reply does not carry reads 0.
+        double values[kMaxAxes] = {};
+        const uint16_t command = unit_form_double(ConnectNo) ? cmd::kGetEncoderF64 : cmd::kGetEncoder;
+        status = to_status(QXTOB_Motion_GetEncoderValues(ConnectNo, static_cast<uint8_t>(axis), values, command));
+        if (status != kOk) std::fill(std::begin(values), std::end(values), 0.0);
+        std::copy(values, values + (axis == kAllAxes ? all_axes(ConnectNo) : 1), pos);
+    }
+    TOB_CALL_LOG(status, "tob_get_encoder_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis,
+                 pos != nullptr ? pos[0] : 0.0, status);
+    return status;
+}
+
+MH_API uint16_t tob_set_encoder_unit(uint16_t ConnectNo, uint16_t axis, double pos) {
+    uint16_t status = kNotOpen;
+    if (connect_no_valid(ConnectNo))
+        status = set_position_value(ConnectNo, axis, pos, cmd::kSetEncoder, cmd::kSetEncoderF64);
+    TOB_CALL_LOG(status, "tob_set_encoder_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis, pos, status);
+    return status;
+}
+
+MH_API uint16_t tob_get_target_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (pos == nullptr || (axis >= kMaxAxes && axis != kAllAxes)) {
+        status = kBadArgument;
+    } else {
+        double values[kMaxAxes] = {};
+        const uint16_t command = unit_form_double(ConnectNo) ? cmd::kGetTargetPosF64 : cmd::kGetTargetPos;
+        status = to_status(QXTOB_Motion_GetTargetPositionValues(ConnectNo, static_cast<uint8_t>(axis), values, command));
+        if (status == kOk) std::copy(values, values + (axis == kAllAxes ? all_axes(ConnectNo) : 1), pos);
+    }
+    TOB_CALL_LOG(status, "tob_get_target_position_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis,
+                 status == kOk ? pos[0] : 0.0, status);
+    return status;
+}

@@ -1,0 +1,692 @@
+// Opening and closing a controller connection, the probe that learns the controller's identity
+// and counts, and the identity, count, reset and network-setting exports.
+#include <cstring>
+
+#include "controller_api/call_template.h"
+#include "controller_api/controller_info.h"
+#include "controller_api/extension.h"
+#include "controller_api/log_text.h"
+#include "controller_commands/basic.h"
+#include "controller_commands/convert.h"
+#include "controller_commands/generic.h"
+#include "controller_commands/param.h"
+#include "controller_commands/param_ids.h"
+#include "link/connect.h"
+#include "link/settings.h"
+#include "motionhost/tob.h"
+
+namespace mh::ctrlapi {
+namespace {
+
+// The encoders and helpers this file uses (by name: both layers name their statuses alike).
+using ctrlcmd::QXTOB_Basic_ReadVar;
+using ctrlcmd::QXTOB_Param_Get32;
+using ctrlcmd::QXTOB_System_GetBytes;
+using ctrlcmd::QXTOB_System_GetControllerInfo;
+using ctrlcmd::QXTOB_System_GetDwordListByU8;
+using ctrlcmd::QXTOB_System_GetI32;
+using ctrlcmd::QXTOB_System_GetU8;
+using ctrlcmd::QXTOB_System_GetU8ByU8;
+using ctrlcmd::QXTOB_System_ReadVersionTriple;
+using ctrlcmd::QXTOB_System_SendCmd;
+using ctrlcmd::QXTOB_System_SendCmdBytes;
+using ctrlcmd::QXTOB_System_SendCmdI32Array;
+using ctrlcmd::QXTOB_System_SendCmdU8;
+using ctrlcmd::VersionTriple;
+using ctrlcmd::basic_fixed_to_double;
+using ctrlcmd::kControllerInfoWords;
+using ctrlcmd::kMaxNetPayload;
+using ctrlcmd::kNetHeaderSize;
+using ctrlcmd::kUnknownCommand;
+using ctrlcmd::saturating_trunc;
+namespace param = ctrlcmd::param;
+
+// Commands of this topic.
+constexpr uint16_t kCmdTotalLiners = 71;
+constexpr uint16_t kCmdTypeWord = 73;
+constexpr uint16_t kCmdHardwareVersion = 74;
+constexpr uint16_t kCmdFirmwareDate = 75;
+constexpr uint16_t kCmdQueryAxes = 76;
+constexpr uint16_t kCmdSoftReset = 80;
+constexpr uint16_t kCmdBoardReset = 82;
+constexpr uint16_t kCmdReleaseText = 210;
+constexpr uint16_t kCmdBusReset = 247;
+constexpr uint16_t kCmdFormatFlash = 319;
+constexpr uint16_t kCmdSetIpAddr = 501;
+constexpr uint16_t kCmdGetIpAddr = 502;
+constexpr uint16_t kCmdSetCom = 503;
+constexpr uint16_t kCmdGetCom = 504;
+constexpr uint16_t kCmdBusAxes = 1000;
+constexpr uint16_t kCmdBusIo = 1002;
+
+// Argument of command 76: 0 the controller's own axes, 255 the axes beyond them.
+constexpr uint8_t kOwnAxes = 0;
+constexpr uint8_t kExtraAxes = 255;
+// Argument of command 247 per bus.
+constexpr uint8_t kBusCanopen = 0;
+constexpr uint8_t kBusEthercat = 2;
+constexpr uint8_t kBusRtex = 4;
+
+constexpr uint32_t kQuickOpen = 0x8000;
+constexpr uint32_t kLibraryVersion = 20221117;
+constexpr int32_t kFormatFlashTimeoutMs = 20000;
+// The firmware that knows the net-count variables.
+constexpr int32_t kNetVariablesVersion = 20160811;
+// Parameter index of the local IO counts, and of the IO beyond them.
+constexpr uint16_t kLocalIndex = 0;
+constexpr uint16_t kExtraIndex = 255;
+constexpr uint16_t kUnreadCount = 0xFFFF;
+// Most values a variable read delivers.
+constexpr uint32_t kMaxVarValues = 1024;
+constexpr size_t kReleaseTextSize = 100;
+constexpr size_t kIpAddrSize = 16;
+// Serial settings of tob_board_init: 8 data bits, even parity, one stop bit.
+constexpr int32_t kDefaultByteSize = 8;
+constexpr int32_t kDefaultParity = 2;
+constexpr int32_t kOneStopBit = 0;
+constexpr int32_t kTwoStopBits = 2;
+
+link::ModbusMConnect& record_of(uint16_t connect_no) { return link::g_aModbusMConnect[connect_no]; }
+
+// "QXTOB_MUTEX": opened or created once, kept for the life of the process.
+void open_ctrl_mutex() {
+    static std::mutex once;
+    std::lock_guard lock(once);
+    platform::NamedMutex& mutex = ctrl_mutex();
+    if (!mutex.is_open()) mutex.open_or_create(kCtrlMutexName);
+}
+
+// The first value of a controller variable, when it reads with between 1 and `max_count` values.
+bool read_first_var(uint16_t connect_no, const char* name, double* value, int32_t max_count = 1024) {
+    double values[kMaxVarValues] = {};
+    int32_t count = 0;
+    if (tob_read_var_ex(connect_no, name, values, &count) != kOk) return false;
+    if (count < 1 || count > max_count) return false;
+    *value = values[0];
+    return true;
+}
+
+// A count parameter (70 inputs, 71 outputs) at an index: its low 16 bits, 0xFFFF unread.
+uint16_t read_count_param(uint16_t connect_no, uint16_t id, uint16_t index) {
+    uint32_t value = 0;
+    if (QXTOB_Param_Get32(connect_no, id, index, &value) != kOk) return kUnreadCount;
+    return static_cast<uint16_t>(value);
+}
+
+uint16_t to_u16_count(double v) { return saturating_trunc<uint16_t>(v); }
+
+// Learns the controller's identity and counts; the first failure of the identity commands
+// ends it with the counts left at their defaults.
+int32_t probe_controller_info(uint16_t connect_no) {
+    ControllerInfo& info = controller_info(connect_no);
+    g_bDeviceTableLoaded = 0;
+
+    info.m_wLocalAxes = 6;
+    set_total_axes(info, 6);
+    info.m_wTotalInputs = 64;
+    info.m_wInputPorts = 2;
+    info.m_wTotalOutputs = 48;
+    info.m_wOutputPorts = 2;
+    info.m_wCoordCount = 4;
+
+    int32_t status = QXTOB_System_GetI32(connect_no, kCmdHardwareVersion, &info.m_nHardwareVersion);
+    if (status != kOk) return status;
+    int32_t type_word = 0;
+    status = QXTOB_System_GetI32(connect_no, kCmdTypeWord, &type_word);
+    if (status != kOk) return status;
+    info.m_nTypeId = type_word & 0xFFFF;
+    info.m_bBusyRetry = (type_word & 0x1000) != 0 ? 1 : 0;
+    info.m_nBusKind = bus_kind_of(type_word);
+    int32_t date = 0;
+    status = QXTOB_System_GetI32(connect_no, kCmdFirmwareDate, &date);
+    if (status != kOk) return status;
+    info.m_dwFirmwareDate = static_cast<uint32_t>(date);
+
+    info.m_nVarVersion = -1;
+    if (double v = 0; read_first_var(connect_no, "g_Version", &v)) info.m_nVarVersion = saturating_trunc<int32_t>(v);
+
+    const TypeDefaults d = type_defaults(info.m_nTypeId, info.m_nHardwareVersion);
+    info.m_wLocalAxes = d.axes;
+    set_total_axes(info, d.axes);
+    info.m_wTotalInputs = d.inputs;
+    info.m_wInputPorts = d.input_ports;
+    info.m_wTotalOutputs = d.outputs;
+    info.m_wOutputPorts = d.output_ports;
+    info.m_wCoordCount = d.coords;
+
+    const bool fieldbus = info.m_nBusKind == 1 || info.m_nBusKind == 2;
+    if (int32_t own = 0; tob_get_total_axes(connect_no, &own) == kOk) {
+        uint32_t total = static_cast<uint32_t>(own);
+        info.m_wLocalAxes = static_cast<uint16_t>(own);
+        if (fieldbus) {
+            int32_t bus = 0;
+            fexs_get_total_axes(connect_no, &bus);
+            total += static_cast<uint32_t>(bus > 0 ? bus : 0);
+        } else {
+            info.m_wNetAxes = 0;
+            if (uint8_t extra = 0; QXTOB_System_GetU8ByU8(connect_no, kCmdQueryAxes, kExtraAxes, &extra) == kOk)
+                total += extra;
+        }
+        set_total_axes(info, total);
+    }
+
+    const uint16_t local_in = read_count_param(connect_no, param::kInputCount, kLocalIndex);
+    const uint16_t local_out = read_count_param(connect_no, param::kOutputCount, kLocalIndex);
+    if (fieldbus) {
+        uint16_t bus_in = 0;
+        uint16_t bus_out = 0;
+        fexs_get_total_ionum(connect_no, &bus_in, &bus_out);
+        info.m_wTotalInputs = static_cast<uint16_t>(local_in + bus_in);
+        info.m_wTotalOutputs = static_cast<uint16_t>(local_out + bus_out);
+    } else {
+        info.m_wTotalInputs = local_in;
+        info.m_wTotalOutputs = local_out;
+        const uint16_t extra_in = read_count_param(connect_no, param::kInputCount, kExtraIndex);
+        const uint16_t extra_out = read_count_param(connect_no, param::kOutputCount, kExtraIndex);
+        if (extra_in != kUnreadCount && extra_out != kUnreadCount) {
+            info.m_wTotalInputs = static_cast<uint16_t>(info.m_wTotalInputs + extra_in);
+            info.m_wTotalOutputs = static_cast<uint16_t>(info.m_wTotalOutputs + extra_out);
+        }
+        if (info.m_nVarVersion > kNetVariablesVersion) {
+            double v = 0;
+            if (read_first_var(connect_no, "g_AxisNumNet", &v)) info.m_wNetAxes = to_u16_count(v);
+            info.m_wNetInputs = 0;
+            info.m_wNetOutputs = 0;
+            if (read_first_var(connect_no, "g_InputNumNet", &v)) info.m_wNetInputs = to_u16_count(v);
+            if (read_first_var(connect_no, "g_OutputNumNet", &v)) info.m_wNetOutputs = to_u16_count(v);
+        }
+        // Asked for its side effects on the controller only; the counts above stand.
+        uint16_t unused_in = 0;
+        uint16_t unused_out = 0;
+        fexs_get_total_ionum(connect_no, &unused_in, &unused_out);
+    }
+    info.m_wInputPorts = static_cast<uint16_t>((info.m_wTotalInputs + 31) / 32);
+    info.m_wOutputPorts = static_cast<uint16_t>((info.m_wTotalOutputs + 31) / 32);
+
+    int32_t record[kControllerInfoWords] = {};
+    QXTOB_System_GetControllerInfo(connect_no, record);
+    store_info_record(info, record);
+    return kOk;
+}
+
+void store_firmware_version(uint16_t connect_no) {
+    const VersionTriple v = QXTOB_System_ReadVersionTriple(connect_no);
+    ControllerInfo& info = controller_info(connect_no);
+    info.m_anFirmwareVersion[0] = v.major;
+    info.m_anFirmwareVersion[1] = v.minor;
+    info.m_anFirmwareVersion[2] = v.patch;
+}
+
+// The quick open: the axis count and the type id only. 0, or the type query's failure.
+uint16_t quick_open(uint16_t connect_no) {
+    ControllerInfo& info = controller_info(connect_no);
+    info.m_wCoordCount = 0;
+    // A failed count query leaves the count the link learnt when it opened.
+    int32_t axes = record_of(connect_no).m_byCtrlAxisNum.load(std::memory_order_relaxed);
+    tob_get_total_axes(connect_no, &axes);
+    set_total_axes(info, static_cast<uint32_t>(axes));
+    info.m_wLocalAxes = static_cast<uint16_t>(axes);
+    info.m_wNetAxes = 0;
+    int32_t type_word = 0;
+    const int32_t status = QXTOB_System_GetI32(connect_no, kCmdTypeWord, &type_word);
+    if (status != kOk) return to_status(status);
+    info.m_nTypeId = type_word & 0xFFFF;
+    info.m_bBusyRetry = 0;
+    info.m_dwFirmwareDate = 0;
+    info.m_wTotalInputs = 64;
+    info.m_wTotalOutputs = 64;
+    info.m_wInputPorts = 2;
+    info.m_wOutputPorts = 2;
+    return kOk;
+}
+
+// The placeholders of a full open before the probe replaces them.
+void set_open_defaults(ControllerInfo& info) {
+    info.m_wCoordCount = 8;
+    set_total_axes(info, 6);
+    info.m_nTypeId = 0x955;
+    info.m_bBusyRetry = 0;
+    info.m_dwFirmwareDate = 0;
+}
+
+enum class InitForm { kPlain, kEx };
+
+// The open sequence shared by both init exports. `logged_quick_failure` tells the caller that
+// the quick open failed after the link opened (that failure is returned without a log line).
+uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, const char* link_text,
+                         uint32_t baud_rate, int32_t byte_size, int32_t parity, int32_t stop_bits,
+                         bool* quick_failure) {
+    const uint16_t status = link::ModbusMConnect_OpenController(flags, link_text, static_cast<int32_t>(baud_rate),
+                                                                byte_size, parity, stop_bits, connect_no);
+    if (status != kOk) return status;
+
+    open_ctrl_mutex();
+    if (form == InitForm::kEx) ext_probe(connect_no);
+    ControllerInfo& info = controller_info(connect_no);
+    // A connection whose link failed still counts until it is closed; opening it again does not
+    // count it twice.
+    if (info.m_byConnectType == 0) ++g_nCtrlOpenCount;
+    info.m_byConnectType = static_cast<uint8_t>(flags & link::kOpenLinkTypeMask);
+
+    if (form == InitForm::kPlain && (flags & kQuickOpen) != 0) {
+        const uint16_t quick = quick_open(connect_no);
+        if (quick != kOk) {
+            *quick_failure = true;
+            return quick;
+        }
+    } else {
+        set_open_defaults(info);
+        if ((flags & link::kOpenNoProbe) == 0) {
+            if (form == InitForm::kPlain) ext_probe(connect_no);
+            probe_controller_info(connect_no);
+            if (link::g_nCtrlLogMode != link::kCtrlLogFailures && link::g_nCtrlLogMode != link::kCtrlLogNothing) {
+                if (form == InitForm::kPlain)
+                    link::write_controller_log(
+                        "%s,L:%u,tob_board_init:ConnectNo:%d,TotalAxisNum:%d, TotalInNum:%d, TotalInPortNum:%d,"
+                        "TotalOutNum:%d,TotalOutPortNum:%d,TotalAxisNumNet:%d,TotalLinerNum:%d\r\n",
+                        kCallLogSource, static_cast<unsigned>(__LINE__), connect_no, info.m_wTotalAxes,
+                        info.m_wTotalInputs, info.m_wInputPorts, info.m_wTotalOutputs, info.m_wOutputPorts,
+                        info.m_wNetAxes, info.m_wCoordCount);
+                else
+                    link::write_controller_log(
+                        "%s,L:%u,tob_board_init_ex:ConnectNo:%d,TotalAxisNum:%d, TotalInNum:%d, TotalInPortNum:%d,"
+                        "TotalOutNum:%d,TotalOutPortNum:%d,TotalLinerNum:%d\r\n",
+                        kCallLogSource, static_cast<unsigned>(__LINE__), connect_no, info.m_wTotalAxes,
+                        info.m_wTotalInputs, info.m_wInputPorts, info.m_wTotalOutputs, info.m_wOutputPorts,
+                        info.m_wCoordCount);
+            }
+        }
+    }
+    store_firmware_version(connect_no);
+    return kOk;
+}
+
+}  // namespace
+}  // namespace mh::ctrlapi
+
+using namespace mh::ctrlapi;
+
+
+// --- open and close ------------------------------------------------------------------------------
+
+MH_API uint16_t tob_board_init(uint16_t ConnectNo, uint16_t type, const char* pconnectstring, uint32_t dwBaudRate) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    mh::link::ctrl_log_load_config();
+    bool quick_failure = false;
+    const uint16_t status = open_controller(InitForm::kPlain, ConnectNo, type, pconnectstring, dwBaudRate,
+                                            kDefaultByteSize, kDefaultParity, kOneStopBit, &quick_failure);
+    if (quick_failure) return status;
+    const std::string text = log_text(pconnectstring);
+    TOB_CALL_LOG(status, "tob_board_init:ConnectNo:%d,type:%d, pconnectstring:%s,dwBaudRate:%d,return:%d\r\n",
+                 ConnectNo, type, text.c_str(), static_cast<int32_t>(dwBaudRate), status);
+    return status;
+}
+
+MH_API uint16_t tob_board_init_ex(uint16_t ConnectNo, uint16_t type, const char* pconnectstring,
+                                  uint32_t dwBaudRate, uint32_t dwByteSize, uint32_t dwParity, uint32_t dwStopBits) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    mh::link::ctrl_log_load_config();
+    bool quick_failure = false;
+    const int32_t stop_bits = dwStopBits == 2 ? kTwoStopBits : kOneStopBit;
+    const uint16_t status =
+        open_controller(InitForm::kEx, ConnectNo, type, pconnectstring, dwBaudRate, static_cast<int32_t>(dwByteSize),
+                        static_cast<int32_t>(dwParity), stop_bits, &quick_failure);
+    const std::string text = log_text(pconnectstring);
+    TOB_CALL_LOG(status,
+                 "tob_board_init_ex:ConnectNo:%d,type:%d, pconnectstring:%s,dwBaudRate:%d,dwByteSize:%d,"
+                 "dwParity:%d,dwStopBits:%d,return:%d\r\n",
+                 ConnectNo, type, text.c_str(), static_cast<int32_t>(dwBaudRate), static_cast<int32_t>(dwByteSize),
+                 static_cast<int32_t>(dwParity), static_cast<int32_t>(dwStopBits), status);
+    return status;
+}
+
+MH_API uint16_t tob_board_close(uint16_t ConnectNo) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    uint16_t status = kNotOpen;
+    mh::link::ModbusMConnect& record = mh::link::g_aModbusMConnect[ConnectNo];
+    if (record.IsOpen()) {
+        mh::link::ModbusMConnect_Close(&record);
+        status = kOk;
+    }
+    // A link that failed has closed its record already; the connection still counts as open
+    // here until the application closes it.
+    ControllerInfo& info = controller_info(ConnectNo);
+    if (info.m_byConnectType != 0) {
+        info.m_byConnectType = 0;
+        --g_nCtrlOpenCount;
+    }
+    TOB_CALL_LOG(status, "tob_board_close:ConnectNo:%d,return:%d\r\n", ConnectNo, status);
+    return kOk;
+}
+
+MH_API uint16_t tob_board_reset(uint16_t ConnectNo) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    const uint16_t status = to_status(QXTOB_System_SendCmd(ConnectNo, kCmdBoardReset));
+    tob_board_close(ConnectNo);
+    TOB_CALL_LOG(status, "tob_board_reset:ConnectNo:%d,return:%d\r\n", ConnectNo, status);
+    return status;
+}
+
+MH_API uint16_t tob_soft_reset(uint16_t ConnectNo) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    const uint16_t status = to_status(QXTOB_System_SendCmd(ConnectNo, kCmdSoftReset));
+    tob_board_close(ConnectNo);
+    TOB_CALL_LOG(status, "tob_soft_reset:ConnectNo:%d,return:%d\r\n", ConnectNo, status);
+    return status;
+}
+
+MH_API uint16_t fexs_reset_canopen(uint16_t ConnectNo) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    int32_t status = QXTOB_System_SendCmdU8(ConnectNo, kCmdBusReset, kBusCanopen);
+    // Controllers without the bus reset restart as a whole.
+    if (status == kUnknownCommand) status = QXTOB_System_SendCmd(ConnectNo, kCmdSoftReset);
+    return to_status(status);
+}
+
+MH_API uint16_t fexs_reset_etc(uint16_t ConnectNo) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    return to_status(QXTOB_System_SendCmdU8(ConnectNo, kCmdBusReset, kBusEthercat));
+}
+
+MH_API uint16_t fexs_reset_rtex(uint16_t ConnectNo) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    return to_status(QXTOB_System_SendCmdU8(ConnectNo, kCmdBusReset, kBusRtex));
+}
+
+MH_API uint16_t tob_get_connect_status(uint16_t ConnectNo) {
+    if (!connect_no_valid(ConnectNo)) return 0;
+    mh::link::ModbusMConnect& record = mh::link::g_aModbusMConnect[ConnectNo];
+    if (record.IsOpen() && record.m_nTcpPort.load(std::memory_order_relaxed) == mh::link::kControllerTcpPort) {
+        // A link that has gone finds out here: a failed send closes the record.
+        uint8_t axes = 0;
+        QXTOB_System_GetU8ByU8(ConnectNo, kCmdQueryAxes, kOwnAxes, &axes);
+    }
+    return record.IsOpen() ? 1 : 0;
+}
+
+MH_API uint16_t tob_set_connect_debug_time(uint16_t ConnectNo, uint32_t time) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    // The keep-alive (command 0, sequence 0) with the time value; the controller does not answer.
+    const uint8_t payload[10] = {10, 0, 0, 0, 0, 0, static_cast<uint8_t>(time), static_cast<uint8_t>(time >> 8),
+                                 static_cast<uint8_t>(time >> 16), static_cast<uint8_t>(time >> 24)};
+    const uint16_t status =
+        mh::link::ModbusMConnect_SendUnanswered(&mh::link::g_aModbusMConnect[ConnectNo], payload, sizeof payload);
+    TOB_CALL_LOG(status, "tob_set_connect_debug_time:ConnectNo:%d,time:%d,return:%d\r\n", ConnectNo,
+                 static_cast<int32_t>(time), status);
+    return status;
+}
+
+// --- identity and counts ---------------------------------------------------------------------------
+
+MH_API uint16_t tob_get_CardInfList(int16_t* count, uint32_t* CardIdList, uint16_t* ConnectTypeList) {
+    if (count == nullptr || CardIdList == nullptr || ConnectTypeList == nullptr) return kBadArgument;
+    int32_t found = 0;
+    for (uint16_t no = 0; no < kControllerCount; ++no) {
+        const ControllerInfo& info = controller_info(no);
+        if (info.m_byConnectType == 0) continue;
+        CardIdList[found] = static_cast<uint32_t>(info.m_nTypeId & 0xFFFF) | static_cast<uint32_t>(info.m_nBusKind) << 16;
+        ConnectTypeList[found] = info.m_byConnectType;
+        ++found;
+    }
+    g_nCtrlOpenCount = found;
+    *count = static_cast<int16_t>(found);
+    return kOk;
+}
+
+MH_API uint16_t tob_get_card_version(uint16_t ConnectNo, int32_t* version) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (version == nullptr)
+        status = kBadArgument;
+    else
+        status = to_status(QXTOB_System_GetI32(ConnectNo, kCmdHardwareVersion, version));
+    TOB_CALL_LOG(status, "tob_get_card_version:ConnectNo:%d,version:%d,return:%d\r\n", ConnectNo,
+                 version != nullptr ? *version : 0, status);
+    return status;
+}
+
+MH_API uint16_t tob_get_card_soft_version(uint16_t ConnectNo, int32_t* FirmID, int32_t* SubFirmID) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (FirmID == nullptr || SubFirmID == nullptr) {
+        status = kBadArgument;
+    } else {
+        // The firmware date's own failure is not reported; the type query decides.
+        QXTOB_System_GetI32(ConnectNo, kCmdFirmwareDate, SubFirmID);
+        int32_t t = 0;
+        status = to_status(QXTOB_System_GetI32(ConnectNo, kCmdTypeWord, &t));
+        if (status == kOk) {
+            const auto word = static_cast<uint32_t>(t);
+            *FirmID = (t < 0 && (word & 0xF0000u) == 0x10000u) ? static_cast<int32_t>((word & 0xFFFFu) * 16u + 14u)
+                                                               : static_cast<int32_t>(word & 0xFFFu);
+        }
+    }
+    TOB_CALL_LOG(status, "tob_get_card_soft_version:ConnectNo:%d,FirmID:0x%x,SubFirmID=%d,return:%d\r\n", ConnectNo,
+                 FirmID != nullptr ? static_cast<uint32_t>(*FirmID) : 0u, SubFirmID != nullptr ? *SubFirmID : 0,
+                 status);
+    return status;
+}
+
+MH_API uint16_t tob_get_release_version(uint16_t ConnectNo, char* ReleaseVersion) {
+    uint16_t status;
+    std::string shown;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (ReleaseVersion == nullptr) {
+        status = kBadArgument;
+    } else {
+        char text[kReleaseTextSize] = {};
+        status = to_status(
+            QXTOB_System_GetBytes(ConnectNo, kCmdReleaseText, reinterpret_cast<uint8_t*>(text), kReleaseTextSize, nullptr));
+        if (status != kOk) std::memset(text, 0, sizeof text);
+        // A text that fills all 100 bytes keeps 99 characters and its terminator.
+        text[kReleaseTextSize - 1] = 0;
+        std::memcpy(ReleaseVersion, text, sizeof text);
+        shown = log_text(text, kReleaseTextSize);
+    }
+    TOB_CALL_LOG(status, "tob_get_release_version:ConnectNo:%d,ReleaseVersion:%s,return:%d\r\n", ConnectNo,
+                 shown.c_str(), status);
+    return status;
+}
+
+MH_API uint16_t tob_get_card_lib_version(uint32_t* version) {
+    if (version == nullptr) return kBadArgument;
+    *version = kLibraryVersion;
+    return kOk;
+}
+
+MH_API uint16_t tob_get_total_liners(uint16_t ConnectNo, int32_t* count) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (count == nullptr) {
+        status = kBadArgument;
+    } else {
+        uint8_t liners = 0;
+        // A controller that cannot be asked counts as having two coordinate systems.
+        *count = QXTOB_System_GetU8(ConnectNo, kCmdTotalLiners, &liners) == kOk ? liners : 2;
+        status = kOk;
+    }
+    TOB_CALL_LOG(status, "tob_get_total_liners:ConnectNo:%d,count:%d,return:%d\r\n", ConnectNo,
+                 count != nullptr ? *count : 0, status);
+    return status;
+}
+
+MH_API uint16_t tob_get_total_axes(uint16_t ConnectNo, int32_t* count) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (count == nullptr) return kBadArgument;
+    uint8_t axes = 0;
+    const int32_t status = QXTOB_System_GetU8ByU8(ConnectNo, kCmdQueryAxes, kOwnAxes, &axes);
+    if (status == kOk) *count = axes;
+    return to_status(status);
+}
+
+MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (count == nullptr) {
+        status = kBadArgument;
+    } else {
+        uint8_t bus[2] = {};
+        const int32_t bus_status = QXTOB_System_GetBytes(ConnectNo, kCmdBusAxes, bus, sizeof bus, nullptr);
+        int32_t axes = 0;
+        if (bus_status == kOk) {
+            axes = bus[0] | bus[1] << 8;
+        } else if (bus_status == kUnknownCommand) {
+            // Older firmware counts its bus axes as the axes beyond its own.
+            uint8_t extra = 0;
+            QXTOB_System_GetU8ByU8(ConnectNo, kCmdQueryAxes, kExtraAxes, &extra);
+            axes = extra;
+        }
+        double values[kMaxVarValues] = {};
+        int32_t n = 0;
+        status = tob_read_var_ex(ConnectNo, "g_AxisNumNet", values, &n);
+        if (status == kOk && n >= 1 && n <= 31) axes = saturating_trunc<int32_t>(axes + values[0]);
+        *count = axes;
+    }
+    TOB_CALL_LOG(status, "fexs_get_total_axes:ConnectNo:%d,count:%d,return:%d\r\n", ConnectNo,
+                 count != nullptr ? *count : 0, status);
+    return status;
+}
+
+MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else {
+        uint8_t bus[4] = {};
+        status = to_status(QXTOB_System_GetBytes(ConnectNo, kCmdBusIo, bus, sizeof bus, nullptr));
+        const bool unknown = status == kUnknownCommand;
+        const uint16_t bus_counts[2] = {static_cast<uint16_t>(status == kOk ? bus[0] | bus[1] << 8 : 0),
+                                        static_cast<uint16_t>(status == kOk ? bus[2] | bus[3] << 8 : 0)};
+        const struct {
+            uint16_t* out;
+            uint16_t param;
+            const char* variable;
+            uint16_t bus;
+        } sides[2] = {{TotalIn, param::kInputCount, "g_InputNumNet", bus_counts[0]},
+                      {TotalOut, param::kOutputCount, "g_OutputNumNet", bus_counts[1]}};
+        for (const auto& side : sides) {
+            if (side.out == nullptr) continue;
+            // Older firmware keeps the bus IO counts as the parameters beyond its own IO.
+            uint16_t value = unknown ? read_count_param(ConnectNo, side.param, kExtraIndex) : side.bus;
+            // The fallback's count is an answer: the call succeeds once it is readable.
+            if (unknown && side.out == TotalOut && value != kUnreadCount) status = kOk;
+            if (value == kUnreadCount) value = 0;
+            if (double v = 0; read_first_var(ConnectNo, side.variable, &v, 1023))
+                value = saturating_trunc<uint16_t>(value + v);
+            *side.out = value;
+        }
+    }
+    TOB_CALL_LOG(status, "fexs_get_total_ionum:ConnectNo:%d,TotalIn:%d,TotalOut:%d,return:%d\r\n", ConnectNo,
+                 TotalIn != nullptr ? *TotalIn : 0, TotalOut != nullptr ? *TotalOut : 0, status);
+    return status;
+}
+
+MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* values, int32_t* count) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (name == nullptr || values == nullptr) return kBadArgument;
+    int64_t fixed[kMaxVarValues] = {};
+    int32_t n = 0;
+    const int32_t status = QXTOB_Basic_ReadVar(ConnectNo, name, fixed, kMaxVarValues, &n);
+    if (status != kOk) return to_status(status);
+    if (n < 0) n = 0;
+    if (n > static_cast<int32_t>(kMaxVarValues)) n = kMaxVarValues;
+    for (int32_t i = 0; i < n; ++i) values[i] = basic_fixed_to_double(fixed[i]);
+    if (count != nullptr) *count = n;
+    return kOk;
+}
+
+// --- the controller's own network and serial settings ---------------------------------------------
+
+MH_API uint16_t tob_set_ipaddr(uint16_t ConnectNo, const char* ipaddr) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (ipaddr == nullptr) {
+        status = kBadArgument;
+    } else {
+        // The text and its terminator; a text longer than a request holds is refused.
+        const size_t n = strnlen(ipaddr, kMaxNetPayload);
+        status = n >= kMaxNetPayload - kNetHeaderSize
+                     ? kBadArgument
+                     : to_status(QXTOB_System_SendCmdBytes(ConnectNo, kCmdSetIpAddr, ipaddr, static_cast<uint32_t>(n + 1)));
+    }
+    const std::string shown = log_text(ipaddr, 64);
+    TOB_CALL_LOG(status, "tob_set_ipaddr:ConnectNo:%d,ipaddr:%s,return:%d\r\n", ConnectNo, shown.c_str(), status);
+    return status;
+}
+
+MH_API uint16_t tob_get_ipaddr(uint16_t ConnectNo, char* ipaddr) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (ipaddr == nullptr) {
+        status = kBadArgument;
+    } else {
+        uint8_t text[kIpAddrSize] = {};
+        status = to_status(QXTOB_System_GetBytes(ConnectNo, kCmdGetIpAddr, text, kIpAddrSize, nullptr));
+        if (status == kOk) {
+            text[kIpAddrSize - 1] = 0;
+            std::memcpy(ipaddr, text, sizeof text);
+        }
+    }
+    const std::string shown = status == kOk ? log_text(ipaddr, kIpAddrSize) : "";
+    TOB_CALL_LOG(status, "tob_get_ipaddr:ConnectNo:%d,ipaddr:%s,return:%d\r\n", ConnectNo, shown.c_str(), status);
+    return status;
+}
+
+MH_API uint16_t tob_set_com(uint16_t ConnectNo, uint16_t com, uint32_t baudrate, uint16_t data_bits, uint16_t parity,
+                            uint16_t stop_bits) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else {
+        const int32_t words[5] = {com, static_cast<int32_t>(baudrate), data_bits, parity, stop_bits};
+        status = to_status(QXTOB_System_SendCmdI32Array(ConnectNo, kCmdSetCom, words, 5));
+    }
+    TOB_CALL_LOG(status, "tob_set_com:ConnectNo:%d,com:%d,baudrate:%d,data_bits:%d,parity:%d,stop_bits:%d,return:%d\r\n",
+                 ConnectNo, com, static_cast<int32_t>(baudrate), data_bits, parity, stop_bits, status);
+    return status;
+}
+
+MH_API uint16_t tob_get_com(uint16_t ConnectNo, uint16_t com, int32_t* baudrate, uint16_t* data_bits,
+                            uint16_t* parity, uint16_t* stop_bits) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (baudrate == nullptr || data_bits == nullptr || parity == nullptr || stop_bits == nullptr) {
+        status = kBadArgument;
+    } else {
+        uint32_t values[4] = {};
+        uint32_t n = 0;
+        status = to_status(QXTOB_System_GetDwordListByU8(ConnectNo, kCmdGetCom, static_cast<uint8_t>(com), values, 4, &n));
+        if (status != kOk) std::memset(values, 0, sizeof values);
+        *baudrate = static_cast<int32_t>(values[0]);
+        *data_bits = static_cast<uint16_t>(values[1]);
+        *parity = static_cast<uint16_t>(values[2]);
+        *stop_bits = static_cast<uint16_t>(values[3]);
+    }
+    TOB_CALL_LOG(status, "tob_get_com:ConnectNo:%d,com:%d,baudrate:%d,data_bits:%d,parity:%d,stop_bits:%d,return:%d\r\n",
+                 ConnectNo, com, baudrate != nullptr ? *baudrate : 0, data_bits != nullptr ? *data_bits : 0,
+                 parity != nullptr ? *parity : 0, stop_bits != nullptr ? *stop_bits : 0, status);
+    return status;
+}
+
+MH_API uint16_t tob_format_flash(uint16_t ConnectNo) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else {
+        // Formatting takes the controller a while: this one command may take 20 s.
+        mh::link::ModbusMConnect& record = mh::link::g_aModbusMConnect[ConnectNo];
+        const int32_t saved = record.m_nReplyTimeoutMs.exchange(kFormatFlashTimeoutMs);
+        status = to_status(QXTOB_System_SendCmd(ConnectNo, kCmdFormatFlash));
+        record.m_nReplyTimeoutMs = saved;
+    }
+    TOB_CALL_LOG(status, "tob_format_flash:ConnectNo:%d,return:%d\r\n", ConnectNo, status);
+    return status;
+}

@@ -1,0 +1,143 @@
+// Motion command encoders: axis state, positions, point-to-point and velocity moves, single
+// interpolation segments and the circle counter. Positions travel as i64 thousandths of a user
+// unit (the caller converts) or as f64 user units, by command id; axis numbers are one byte,
+// 255 meaning every axis where a reader says so. All follow the template of `transact`;
+// outputs are written only on success unless a reader says otherwise.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace mh::ctrlcmd {
+
+// Command ids of this group.
+namespace cmd {
+inline constexpr uint16_t kCheckDone = 3;
+inline constexpr uint16_t kDecelStop = 4;
+inline constexpr uint16_t kImmediateStop = 5;
+inline constexpr uint16_t kStopReason = 8;
+inline constexpr uint16_t kClearStopReason = 9;
+inline constexpr uint16_t kGetWorkPos = 10;
+inline constexpr uint16_t kGetCommandPos = 11;
+inline constexpr uint16_t kGetEncoder = 12;
+inline constexpr uint16_t kSetCommandPos = 13;
+inline constexpr uint16_t kSetEncoder = 14;
+inline constexpr uint16_t kGetTargetPos = 15;
+inline constexpr uint16_t kSetWorkPos = 16;
+inline constexpr uint16_t kPmovePrepare = 21;
+inline constexpr uint16_t kSetRelativeDistance = 22;
+inline constexpr uint16_t kSetAbsoluteTarget = 23;
+inline constexpr uint16_t kPmoveStart = 26;
+inline constexpr uint16_t kUpdateTarget = 28;
+inline constexpr uint16_t kVmoveBefore = 29;
+inline constexpr uint16_t kVmoveAfter = 30;
+inline constexpr uint16_t kVmove = 32;
+inline constexpr uint16_t kLine = 59;
+inline constexpr uint16_t kArc = 60;
+inline constexpr uint16_t kAxisIoStatus = 69;
+inline constexpr uint16_t kAxisRunMode = 190;
+inline constexpr uint16_t kPmoveDist = 256;
+inline constexpr uint16_t kUpdateTargetMid = 273;
+inline constexpr uint16_t kChangePosSpeedConfig = 295;
+inline constexpr uint16_t kPmoveExtern = 448;
+inline constexpr uint16_t kPmoveExternAcc = 449;
+inline constexpr uint16_t kPmoveAbs = 450;
+inline constexpr uint16_t kPmoveRel = 451;
+inline constexpr uint16_t kVmoveDir = 452;
+inline constexpr uint16_t kPmoveExternMid = 481;
+inline constexpr uint16_t kDistanceToStart = 558;
+inline constexpr uint16_t kGetWorkPosF64 = 870;
+inline constexpr uint16_t kGetCommandPosF64 = 871;
+inline constexpr uint16_t kGetEncoderF64 = 872;
+inline constexpr uint16_t kSetCommandPosF64 = 873;
+inline constexpr uint16_t kSetEncoderF64 = 874;
+inline constexpr uint16_t kGetTargetPosF64 = 875;
+inline constexpr uint16_t kSetWorkPosF64 = 876;
+inline constexpr uint16_t kCounterStart = 924;
+inline constexpr uint16_t kCounterGetFlag = 925;
+inline constexpr uint16_t kCounterReset = 926;
+inline constexpr uint16_t kCounterGetValue = 927;
+}  // namespace cmd
+
+// The axis byte of the readers that answers for every axis.
+inline constexpr uint8_t kAllAxesByte = 255;
+// Most values an all-axes reply is taken for (the host's per-axis arrays).
+inline constexpr uint16_t kMaxAxisValues = 64;
+// Axis slots of one interpolation segment.
+inline constexpr uint16_t kMaxSegmentAxes = 16;
+// Bytes of an axis IO status record.
+inline constexpr size_t kAxisIoRecordSize = 14;
+// Asks command 69 for the enable states instead of the signal states.
+inline constexpr uint8_t kAxisIoEnableFlag = 0x80;
+
+// --- axis state --------------------------------------------------------------------------------
+
+// The controller's done state of the axis (1 idle); 0 on any failure, which also goes to the
+// diagnostic log.
+uint8_t QXTOB_Motion_CheckDown(uint16_t connect_no, uint8_t axis);
+// `done` = 1 when the axis is idle, else 0.
+int32_t QXTOB_Motion_CheckDoneEx(uint16_t connect_no, uint8_t axis, uint8_t* done);
+// The reason of the axis's last stop; 0 on any failure.
+int32_t QXTOB_Motion_GetStopReason(uint16_t connect_no, uint8_t axis);
+// The 14-byte record of the axis's signals (or, with kAxisIoEnableFlag in `axis_byte`, its
+// enable states). Byte 12 is left as the caller had it.
+int32_t QXTOB_Io_GetAxisIoStatusRecord(uint16_t connect_no, uint8_t axis_byte, uint8_t record[kAxisIoRecordSize]);
+
+// --- positions ---------------------------------------------------------------------------------
+
+// True for the command ids whose positions travel as f64 (870 to 876).
+constexpr bool position_is_f64(uint16_t command) { return command >= cmd::kGetWorkPosF64 && command <= cmd::kSetWorkPosF64; }
+
+// Work or command position (10, 11, 870, 871) in user units. One value for an axis; for axis
+// 255 `all_count` values (at most 64), the entries the reply does not carry set to 0.
+int32_t QXTOB_Motion_GetPositionValues(uint16_t connect_no, uint8_t axis, double* values, uint16_t command,
+                                       uint16_t all_count);
+// Encoder (12, 872) and target (15, 875) positions: for axis 255, as many values as the link
+// counted axes when it opened (at most 64).
+int32_t QXTOB_Motion_GetEncoderValues(uint16_t connect_no, uint8_t axis, double* values, uint16_t command);
+int32_t QXTOB_Motion_GetTargetPositionValues(uint16_t connect_no, uint8_t axis, double* values, uint16_t command);
+// The number of values an all-axes encoder or target read carries on this connection.
+uint16_t link_axis_count(uint16_t connect_no);
+// Sets a command, encoder or work position: thousandths with 13, 14, 16; f64 with 873, 874, 876.
+int32_t QXTOB_Motion_SetPositionValue(uint16_t connect_no, uint8_t axis, int64_t thousandths, uint16_t command);
+int32_t QXTOB_Motion_SetPositionValue(uint16_t connect_no, uint8_t axis, double units, uint16_t command);
+// Command 558: two i32 thousandths at reply bytes 15 and 19, in user units.
+int32_t QXTOB_Motion_GetDistanceToStart(uint16_t connect_no, uint8_t axis, double* first, double* second,
+                                        uint32_t mode);
+
+// --- point-to-point and velocity moves ---------------------------------------------------------
+
+int32_t QXTOB_Motion_SetRelativeDistance(uint16_t connect_no, uint8_t axis, int64_t distance_thousandths);
+int32_t QXTOB_Motion_SetAbsoluteTarget(uint16_t connect_no, uint8_t axis, int64_t target_thousandths);
+int32_t QXTOB_Motion_UpdateTarget(uint16_t connect_no, uint8_t axis, int64_t target_thousandths);
+int32_t QXTOB_Motion_Vmove(uint16_t connect_no, uint8_t axis, uint8_t dir);
+// 448: acc and dec are times in seconds; 449: they are accelerations.
+int32_t QXTOB_Motion_PmoveExtern(uint16_t connect_no, uint8_t axis, uint16_t command, double TargetPos,
+                                 double Min_Vel, double Max_Vel, double stop_Vel, double acc, double dec,
+                                 double smooth_time, uint8_t posi_mode);
+int32_t QXTOB_Motion_PmoveExternMid(uint16_t connect_no, uint8_t axis, double MidPos, double TargetPos,
+                                    double Min_Vel, double Max_Vel, double stop_Vel, double acc_time,
+                                    double dec_time, double smooth_time, uint8_t posi_mode);
+int32_t QXTOB_Motion_SetChangePosSpeedConfig(uint16_t connect_no, uint8_t axis, double tar_vel,
+                                             double tar_rel_pos, uint8_t trig_mode, uint8_t source);
+
+// --- single interpolation segments ---------------------------------------------------------------
+
+// Command 59: `axis_count` axes (0 sends nothing and returns 0; above 16 gives 2) to positions
+// in user units.
+int32_t QXTOB_Motion_Line(uint16_t connect_no, uint8_t crd, uint8_t posi_mode, uint16_t axis_count,
+                          const uint16_t* axis_list, const double* positions);
+// Command 60. `second` holds the centre, middle point or (radius kind) the target again, for
+// the first min(axis_count, 3) axes. Above 16 axes gives 2.
+int32_t QXTOB_Motion_Arc(uint16_t connect_no, uint8_t crd, uint16_t axis_count, const uint16_t* axis_list,
+                         const double* targets, const double* second, uint8_t arc_dir, double value, uint8_t kind,
+                         uint8_t posi_mode, int32_t circle);
+
+// --- circle counter ------------------------------------------------------------------------------
+
+int32_t QXTOB_Counter_Start(uint16_t connect_no, uint8_t channel);
+int32_t QXTOB_Counter_GetFlag(uint16_t connect_no, uint8_t channel, uint8_t* flag);
+int32_t QXTOB_Counter_Reset(uint16_t connect_no, uint8_t channel);
+int32_t QXTOB_Counter_GetValue(uint16_t connect_no, uint8_t channel, uint16_t* value);
+
+}  // namespace mh::ctrlcmd

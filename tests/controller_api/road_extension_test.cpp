@@ -1,0 +1,344 @@
+// Extension axes behind the controller's Modbus registers: presence, the register images of
+// the mailbox commands, the mailbox's endings (done, error flag, never), reads, direct
+// register reads, the map file, and the exported calls that reach the extension.
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "road_fixture.h"
+
+using namespace roadtest;
+using namespace mh::ctrlapi;
+using mh::sim::ExtensionModel;
+using mh::sim::MailboxOutcome;
+
+namespace {
+
+// A 4-axis controller with an extension: axis 4 is extension axis 0.
+class ExtensionTest : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        ctl.axes.set_move_time_ms(0);
+    }
+    void open_with_extension(bool present = true) {
+        ext.set_present(present);
+        open();
+    }
+    std::vector<uint16_t> words_of_last_command() {
+        const auto cs = ext.commands();
+        return cs.empty() ? std::vector<uint16_t>{} : cs.back().words;
+    }
+
+    ExtensionModel ext{ctl.sim};
+};
+
+uint16_t lo(float f) { return static_cast<uint16_t>(std::bit_cast<uint32_t>(f)); }
+uint16_t hi(float f) { return static_cast<uint16_t>(std::bit_cast<uint32_t>(f) >> 16); }
+
+}  // namespace
+
+TEST(ExtensionImage, WordsOfARow) {
+    ExtImage image(extcode::kSetEquiv, 2);
+    image.f32(0.5);
+    ASSERT_EQ(image.count(), 4);
+    EXPECT_EQ(std::vector<uint16_t>(image.words(), image.words() + 4), (std::vector<uint16_t>{1, 2, 0, 0x3F00}));
+    EXPECT_EQ(ExtImage::code_only(extcode::kEmgStop).count(), 1);
+    EXPECT_EQ(ext_f32_of(0, 0x3F00), 0.5);
+    EXPECT_EQ(ext_u32_of(0x5678, 0x1234), 0x12345678u);
+
+    ExtImage full(extcode::kSetSoftlimit, 0);
+    full.zeros(10);
+    EXPECT_TRUE(full.ok());
+    full.word(1);
+    EXPECT_FALSE(full.ok());
+    EXPECT_EQ(full.count(), ExtImage::kMaxWords);
+}
+
+TEST_F(ExtensionTest, AbsentExtensionGives2WithoutTraffic) {
+    open_with_extension(false);
+    EXPECT_FALSE(ext_present(kConn));
+    EXPECT_EQ(ext_set_equiv(kConn, 0, 1.0), 2);
+    EXPECT_EQ(ext_set_profile(kConn, 0, 1, 2, 3, 4, 5), 2);
+    EXPECT_EQ(ext_emg_stop(kConn), 2);
+    double value = 0;
+    EXPECT_EQ(ext_get_equiv(kConn, 0, &value), 2);
+    EXPECT_EQ(ext_get_position(kConn, 0, &value), 2);
+    EXPECT_EQ(ext_check_done(kConn, 0), 0);
+    EXPECT_EQ(ext_axis_io_status(kConn, 0), 0u);
+    EXPECT_EQ(tob_check_done(kConn, 4), 0);
+    EXPECT_EQ(tob_pmove_unit(kConn, 4, 1.0, 0), 2);
+    EXPECT_EQ(tob_set_equiv(kConn, 4, 1.0), 2);
+    EXPECT_EQ(tob_stop(kConn, 5, 0), 2);
+    EXPECT_EQ(tob_get_position_unit(kConn, 4, &value), 2);
+    int32_t status = 7;
+    EXPECT_EQ(tob_axis_io_status_ex(kConn, 4, &status), 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    EXPECT_TRUE(ext.commands().empty());
+}
+
+TEST_F(ExtensionTest, RegisterImagesOfTheCommands) {
+    open_with_extension();
+    ASSERT_TRUE(ext_present(kConn));
+    struct Case {
+        const char* name;
+        uint16_t (*call)(uint16_t);
+        std::vector<uint16_t> words;
+    } cases[] = {
+        {"equiv", [](uint16_t c) { return ext_set_equiv(c, 2, 0.5); }, {1, 2, 0, 0x3F00}},
+        {"profile", [](uint16_t c) { return ext_set_profile(c, 1, 1, 2, 0.5, 0.25, 0); },
+         {2, 1, lo(1), hi(1), lo(2), hi(2), lo(0.5f), hi(0.5f), lo(0.25f), hi(0.25f), 0, 0}},
+        {"s profile", [](uint16_t c) { return ext_set_s_profile(c, 0, 0.5); }, {3, 0, 0, 0x3F00}},
+        {"home mode", [](uint16_t c) { return ext_set_homemode(c, 3, 1, 2, 3); }, {4, 3, 1, 2, 3}},
+        {"home pin", [](uint16_t c) { return ext_set_home_pin_logic(c, 3, 1); }, {5, 3, 1}},
+        {"home profile", [](uint16_t c) { return ext_set_home_profile(c, 0, 1, 2, 0.5, 0.5); },
+         {6, 0, lo(1), hi(1), lo(2), hi(2), 0, 0x3F00, 0, 0x3F00}},
+        {"pmove", [](uint16_t c) { return ext_pmove(c, 1, -2.0, 1); }, {7, 1, lo(-2), hi(-2), 1}},
+        {"vmove", [](uint16_t c) { return ext_vmove(c, 1, 0); }, {8, 1, 0}},
+        {"home move", [](uint16_t c) { return ext_home_move(c, 1); }, {9, 1}},
+        {"stop", [](uint16_t c) { return ext_stop(c, 1, 1); }, {10, 1, 1}},
+        {"emergency stop", [](uint16_t c) { return ext_emg_stop(c); }, {11}},
+        {"el mode", [](uint16_t c) { return ext_set_el_mode(c, 2, 1, 0, 2); }, {12, 2, 1, 0, 2}},
+        {"emg mode", [](uint16_t c) { return ext_set_emg_mode(c, 2, 1, 1); }, {13, 2, 1, 1}},
+        {"soft limit", [](uint16_t c) { return ext_set_softlimit(c, 0, 1, 0, 2, -10, 10); },
+         {14, 0, 1, 0, 2, lo(-10), hi(-10), lo(10), hi(10), 0, 0, 0}},
+        {"output bit", [](uint16_t c) { return ext_write_outbit(c, 17, 1); }, {15, 17, 1}},
+        {"set position", [](uint16_t c) { return ext_set_position(c, 3, 0.5); }, {17, 3, 0, 0x3F00}},
+        {"pulse mode", [](uint16_t c) { return ext_set_pulse_outmode(c, 3, 4); }, {18, 3, 4}},
+        {"backlash", [](uint16_t c) { return ext_set_backlash(c, 3, 0.5); }, {19, 3, 0, 0x3F00}},
+        {"alarm mode", [](uint16_t c) { return ext_set_alm_mode(c, 3, 1, 0, 1); }, {20, 3, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.clear_requests();
+        ASSERT_EQ(c.call(kConn), 0);
+        EXPECT_EQ(words_of_last_command(), c.words);
+        // One write from CmdAddr, then polls of the code register until it reads 0.
+        const auto t = trace(ctl.sim);
+        ASSERT_GE(t.size(), 2u);
+        EXPECT_EQ(t[0], (c.words.size() == 1 ? "write 1x1" : "write 1x" + std::to_string(c.words.size())));
+        for (size_t i = 1; i < t.size(); ++i) EXPECT_EQ(t[i], "read 1x1");
+    }
+    EXPECT_TRUE(ctl.sim.coil(1000 + 17));
+}
+
+TEST_F(ExtensionTest, MailboxReadsGiveBackTheSettings) {
+    open_with_extension();
+    ASSERT_EQ(ext_set_profile(kConn, 1, 1, 2, 0.5, 0.25, 0.125), 0);
+    double v[5] = {};
+    ctl.sim.clear_requests();
+    ASSERT_EQ(ext_get_profile(kConn, 1, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
+    EXPECT_EQ(words_of_last_command(), (std::vector<uint16_t>{101, 1}));
+    EXPECT_EQ(trace(ctl.sim).back(), "read 3x10");
+    EXPECT_EQ(v[0], 1.0);
+    EXPECT_EQ(v[1], 2.0);
+    EXPECT_EQ(v[2], 0.5);
+    EXPECT_EQ(v[3], 0.25);
+    EXPECT_EQ(v[4], 0.125);
+
+    ASSERT_EQ(ext_set_softlimit(kConn, 2, 1, 1, 2, -5, 5), 0);
+    uint16_t enable = 0, source = 0, action = 0;
+    double n = 0, p = 0;
+    ASSERT_EQ(ext_get_softlimit(kConn, 2, &enable, &source, &action, &n, &p), 0);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(source, 1);
+    EXPECT_EQ(action, 2);
+    EXPECT_EQ(n, -5.0);
+    EXPECT_EQ(p, 5.0);
+    // Null outputs are skipped.
+    ASSERT_EQ(ext_get_softlimit(kConn, 2, nullptr, nullptr, &action, nullptr, nullptr), 0);
+
+    ASSERT_EQ(ext_set_homemode(kConn, 0, 1, 2, 3), 0);
+    uint16_t w[3] = {};
+    ASSERT_EQ(ext_get_homemode(kConn, 0, &w[0], &w[1], &w[2]), 0);
+    EXPECT_EQ(w[2], 3);
+    ASSERT_EQ(ext_set_pulse_outmode(kConn, 0, 5), 0);
+    ASSERT_EQ(ext_get_pulse_outmode(kConn, 0, &w[0]), 0);
+    EXPECT_EQ(w[0], 5);
+    EXPECT_EQ(words_of_last_command(), (std::vector<uint16_t>{extcode::kGetPulseOutmode, 0}));
+
+    // Through the exported calls.
+    ASSERT_EQ(tob_set_equiv(kConn, 5, 250.0), 0);
+    double equiv = 0;
+    ASSERT_EQ(tob_get_equiv(kConn, 5, &equiv), 0);
+    EXPECT_EQ(equiv, 250.0);
+    EXPECT_EQ(words_of_last_command(), (std::vector<uint16_t>{100, 1}));
+}
+
+TEST_F(ExtensionTest, ErrorFlag) {
+    open_with_extension();
+    ext.set_outcome(MailboxOutcome::kFail, 1, 5);
+    EXPECT_EQ(ext_set_equiv(kConn, 0, 2.0), 5);
+    // The mailbox was cleared for the next command.
+    EXPECT_EQ(ctl.sim.holding_register(1), 0);
+    EXPECT_EQ(trace(ctl.sim).back(), "write 1x1");
+
+    // The flag without a code is still a failure.
+    ext.set_outcome(MailboxOutcome::kFail, 0, 0);
+    EXPECT_EQ(ext_set_equiv(kConn, 0, 2.0), 0x8000);
+    EXPECT_EQ(ctl.sim.holding_register(1), 0);
+
+    // A failed read stores nothing.
+    double equiv = 42.0;
+    ext.set_outcome(MailboxOutcome::kFail, 0, 9);
+    EXPECT_EQ(ext_get_equiv(kConn, 0, &equiv), 9);
+    EXPECT_EQ(equiv, 42.0);
+
+    ext.set_outcome(MailboxOutcome::kComplete, 3);
+    EXPECT_EQ(ext_set_equiv(kConn, 0, 2.0), 0);
+}
+
+TEST_F(ExtensionTest, MailboxThatNeverCompletesGives3) {
+    open_with_extension();
+    ext_set_mailbox_timeout_ms(300);
+    ext.set_outcome(MailboxOutcome::kNever);
+    EXPECT_EQ(tob_pmove_unit(kConn, 4, 1.0, 0), 3);
+    // The code is left in the register.
+    EXPECT_EQ(ctl.sim.holding_register(1), extcode::kPmove);
+    EXPECT_GE(ext.polls(), 2u);
+}
+
+TEST_F(ExtensionTest, ClosedConnectionGives9) {
+    open_with_extension();
+    tob_board_close(kConn);
+    // The flag survives the close; the first register access finds the connection closed.
+    EXPECT_TRUE(ext_present(kConn));
+    EXPECT_EQ(ext_set_equiv(kConn, 0, 1.0), 9);
+    double pos = 0;
+    EXPECT_EQ(ext_get_position(kConn, 0, &pos), 9);
+    uint32_t port = 0;
+    EXPECT_EQ(ext_read_inport(kConn, 0, &port), 9);
+}
+
+TEST_F(ExtensionTest, DirectReadsAndExportedCalls) {
+    open_with_extension();
+    ext.set_position(1, 2.5);
+    double pos = 0;
+    ASSERT_EQ(tob_get_position_unit(kConn, 5, &pos), 0);
+    EXPECT_EQ(pos, 2.5);
+    EXPECT_EQ(trace(ctl.sim).back(), "read 202x2");
+
+    ext.set_done(0, false);
+    EXPECT_EQ(tob_check_done(kConn, 4), 0);
+    int16_t done = 1;
+    ASSERT_EQ(tob_check_done_ex(kConn, 4, &done), 0);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(tob_pmove_unit(kConn, 4, 1.0, 0), 4);  // the gate reads the done register
+    ext.set_done(0, true);
+    EXPECT_EQ(tob_check_done(kConn, 4), 1);
+
+    ctl.sim.clear_requests();
+    ASSERT_EQ(tob_pmove_unit(kConn, 4, 1.5, 0), 0);
+    EXPECT_EQ(trace(ctl.sim)[0], "read 100x1");
+    EXPECT_EQ(words_of_last_command(), (std::vector<uint16_t>{7, 0, lo(1.5f), hi(1.5f), 0}));
+    EXPECT_EQ(ext.position(0), 1.5);
+    ASSERT_EQ(tob_vmove(kConn, 6, 1), 0);
+    EXPECT_EQ(words_of_last_command(), (std::vector<uint16_t>{8, 2, 1}));
+    ASSERT_EQ(tob_stop(kConn, 6, 0), 0);
+    EXPECT_EQ(words_of_last_command(), (std::vector<uint16_t>{10, 2, 0}));
+    ASSERT_EQ(tob_set_position_unit(kConn, 7, -3.0), 0);
+    EXPECT_EQ(words_of_last_command(), (std::vector<uint16_t>{17, 3, lo(-3), hi(-3)}));
+
+    ext.set_axis_status(1, 0x00012345);
+    EXPECT_EQ(tob_axis_io_status(kConn, 5), 0x00012345u);
+    int32_t status = 0;
+    ASSERT_EQ(tob_axis_io_status_ex(kConn, 5, &status), 0);
+    EXPECT_EQ(status, 0x00012345);
+
+    // The emergency stop: the controller's command, then the extension's.
+    ctl.sim.clear_requests();
+    ASSERT_EQ(tob_emg_stop(kConn), 0);
+    const auto t = trace(ctl.sim);
+    ASSERT_GE(t.size(), 2u);
+    EXPECT_EQ(t[0], "cmd 5");
+    EXPECT_EQ(t[1], "write 1x1");
+    EXPECT_EQ(words_of_last_command(), (std::vector<uint16_t>{11}));
+
+    // Ports: 32 coils each, the first in bit 0.
+    ctl.sim.set_coil(32 + 0, true);
+    ctl.sim.set_coil(32 + 31, true);
+    uint32_t port = 0;
+    ASSERT_EQ(ext_read_inport(kConn, 1, &port), 0);
+    EXPECT_EQ(port, 0x80000001u);
+    EXPECT_EQ(trace(ctl.sim).back(), "coils 32x32");
+    ASSERT_EQ(ext_read_outport(kConn, 0, &port), 0);
+    EXPECT_EQ(trace(ctl.sim).back(), "coils 1000x32");
+}
+
+TEST_F(ExtensionTest, AllAxesPositionIncludesTheExtensionAxes) {
+    mh::sim::ControllerProfile profile = mh::sim::personas::standalone();
+    profile.net_axes = 2;
+    ext.set_present(true);
+    open(profile);
+    ASSERT_EQ(info().m_wTotalAxes, 4);
+    ASSERT_EQ(info().m_wNetAxes, 2);
+    for (uint16_t a = 0; a < 4; ++a) ctl.axes.set_command_position(a, a);
+    ext.set_position(0, 10.5);
+    ext.set_position(1, 11.5);
+    double pos[64];
+    std::fill(std::begin(pos), std::end(pos), 99.0);
+    ASSERT_EQ(tob_get_position_unit(kConn, 255, pos), 0);
+    EXPECT_EQ(pos[3], 3.0);
+    EXPECT_EQ(pos[4], 10.5);
+    EXPECT_EQ(pos[5], 11.5);
+    EXPECT_EQ(pos[6], 99.0);
+}
+
+TEST_F(ExtensionTest, MapFileMovesTheRegisters) {
+    open_with_extension(false);
+    // The extension of this test lives elsewhere.
+    mh::sim::ExtensionMap moved;
+    moved.state = 500;
+    moved.cmd = 600;
+    ExtensionModel other(ctl.sim, moved);
+    const std::string path = mh::test::drive_c() + "/extmap.ini";
+    std::ofstream(path) << "[Main]\r\nStateAddr=500\r\nCmdAddr=600\r\n";
+
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_config_can_profile(kConn, "c:\\extmap.ini", "c:\\unused.ini"), 0);
+    EXPECT_EQ(trace(ctl.sim), (std::vector<std::string>{"read 500x1"}));
+    EXPECT_TRUE(ext_present(kConn));
+    EXPECT_EQ(g_CmdAddr.load(), 600);
+    EXPECT_EQ(g_CheckAddr.load(), 100);  // missing keys keep their defaults
+
+    ctl.sim.clear_requests();
+    ASSERT_EQ(ext_set_equiv(kConn, 0, 0.5), 0);
+    EXPECT_EQ(trace(ctl.sim)[0], "write 600x4");
+    EXPECT_EQ(other.commands().size(), 1u);
+
+    // A number beyond the table loads the map and touches no flag.
+    std::ofstream(path) << "[Main]\r\nStateAddr=700\r\n";
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_config_can_profile(300, "c:\\extmap.ini", nullptr), 0);
+    EXPECT_EQ(g_StateAddr.load(), 700);
+    EXPECT_TRUE(ext_present(kConn));
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    EXPECT_EQ(tob_config_can_profile(kConn, nullptr, nullptr), 2);
+
+    // A missing file gives the defaults.
+    std::remove(path.c_str());
+    EXPECT_EQ(tob_config_can_profile(kConn, "c:\\extmap.ini", nullptr), 0);
+    EXPECT_EQ(g_StateAddr.load(), 0);
+    EXPECT_EQ(g_IoOutAddr.load(), 1000);
+}
+
+TEST_F(ExtensionTest, OneMailboxExchangeAtATime) {
+    open_with_extension();
+    ext.set_outcome(MailboxOutcome::kComplete, 3);
+    std::vector<std::thread> threads;
+    for (uint16_t t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 5; ++i) EXPECT_EQ(ext_set_equiv(kConn, t, 1.0 + t), 0);
+        });
+    for (auto& th : threads) th.join();
+    // Every command's write was followed by its own polls before the next write.
+    const auto t = trace(ctl.sim);
+    size_t writes = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] != "write 1x4") continue;
+        ++writes;
+        for (size_t k = 1; k <= 4 && i + k < t.size(); ++k) EXPECT_EQ(t[i + k], "read 1x1");
+    }
+    EXPECT_EQ(writes, 20u);
+}
