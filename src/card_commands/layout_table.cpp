@@ -1,6 +1,7 @@
 #include "card_commands/layout_table.h"
 
 #include "card_commands/card_info.h"
+#include "card_commands/extended_settings.h"
 
 namespace mh::cardcmd {
 
@@ -9,6 +10,8 @@ namespace {
 constexpr const Layout* kLayouts[] = {
     &Comp_GetLeadscrew2dEnable_layout,
     &Bus_GetSlaveInfoFields_layout,
+    &Axis_GetPositionEx_layout,
+    &Axis_GetEncoderEx_layout,
 };
 }  // namespace
 
