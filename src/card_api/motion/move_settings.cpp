@@ -8,6 +8,7 @@
 #include "card_api/frame.h"
 #include "card_commands/line_segments.h"
 #include "card_commands/planned_move.h"
+#include "card_commands/values64.h"
 #include "motionhost/kar.h"
 
 using namespace mh::cardapi;
@@ -18,6 +19,7 @@ namespace {
 constexpr uint16_t kParamPlanMode = 112;
 constexpr uint16_t kParamVectorPlanMode = 153;
 constexpr uint16_t kParamTPmoveDecTime = 179;
+constexpr uint16_t kValPlanTimeInfo = 604;
 
 }  // namespace
 
@@ -67,6 +69,22 @@ uint16_t kar_get_t_pmove_extern_dectime(uint16_t CardNo, uint16_t axis, int32_t*
         return mh::card::MSetting_ReadParamI32(&c, kParamTPmoveDecTime, axis, dec_time);
     });
     KAR_LOG(status, "kar_get_t_pmove_extern_dectime:CardNo:%d,axis:%d,dec_time:%d", CardNo, axis, log_out(dec_time));
+    return status;
+}
+
+uint16_t kar_get_axis_plan_time_info(uint16_t CardNo, uint16_t axis, double* sum_time, double* remain_time) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        double times[2] = {};
+        const uint16_t read = mh::cardcmd::Axis_ReadValues64(&c, kValPlanTimeInfo, axis, times, 2);
+        if (read == kOk) {
+            if (sum_time != nullptr) *sum_time = times[0];
+            if (remain_time != nullptr) *remain_time = times[1];
+        }
+        return read;
+    });
+    // Logged under the name of the point-move plan query.
+    KAR_LOG_ENABLED_OR_FAIL(status, "kar_get_pmove_plan_time_info:CardNo:%d,axis:%d,sum_time:%f,remain_time:%f",
+                            CardNo, axis, log_out(sum_time), log_out(remain_time));
     return status;
 }
 
