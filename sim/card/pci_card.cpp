@@ -11,6 +11,8 @@ namespace pci = mh::platform::pci;
 namespace {
 
 constexpr uint32_t kStuckDoorbell = 0xDEAD;
+constexpr uint16_t kInfoQuery = 1043;
+constexpr uint16_t kInfoQueryLength = 6;
 
 // CRC-16/XMODEM, bit by bit: the card's own reckoning, independent of the host's table.
 uint16_t card_side_crc(const uint8_t* data, size_t length) {
@@ -41,7 +43,8 @@ MailboxLayout mailbox_layout(uint32_t window_size) {
     }
 }
 
-SimPciCard::SimPciCard(const SimPciCardConfig& config) : config_(config), layout_(mailbox_layout(config.window_size)) {
+SimPciCard::SimPciCard(const SimPciCardConfig& config)
+    : config_(config), layout_(mailbox_layout(config.window_size)), crc_mode_(config.crc_mode) {
     std::vector<pci::CardResource> resources;
     resources.push_back({config.mailbox_io ? pci::kItemIo : pci::kItemMemory, 0, config.window_size});
     resources.push_back({config.control_io ? pci::kItemIo : pci::kItemMemory, 1, config.control_size});
@@ -85,6 +88,12 @@ uint8_t* SimPciCard::registers() const { return port_ ? port_->space(2) : nullpt
 uint32_t SimPciCard::mailbox_word(uint32_t offset) const { return load_word(mailbox() + offset); }
 void SimPciCard::set_mailbox_word(uint32_t offset, uint32_t value) { store_word(mailbox() + offset, value); }
 uint32_t SimPciCard::control_word(uint32_t offset) const { return load_word(port_->space(1) + offset); }
+uint32_t SimPciCard::register_word(uint32_t offset) const { return load_word(registers() + offset); }
+void SimPciCard::set_register_word(uint32_t offset, uint32_t value) { store_word(registers() + offset, value); }
+void SimPciCard::set_mailbox_double(uint32_t offset, double value) {
+    std::atomic_thread_fence(std::memory_order_release);
+    std::memcpy(mailbox() + offset, &value, sizeof value);
+}
 
 void SimPciCard::raise_interrupt() {
     if (port_)
@@ -135,15 +144,20 @@ void SimPciCard::serve_one() {
     uint8_t* m = mailbox();
     set_mailbox_word(0, 0);  // acknowledge: the mailbox is free for the host again
 
-    const uint32_t limit = layout_.request_limit + (config_.crc_mode ? 2 : 0);
+    const bool crc = crc_mode_.load();
+    const uint32_t limit = layout_.request_limit + (crc ? 2 : 0);
     const uint16_t length = static_cast<uint16_t>(m[layout_.request_offset] | (m[layout_.request_offset + 1] << 8));
+    const uint16_t command =
+        static_cast<uint16_t>(m[layout_.request_offset + 2] | (m[layout_.request_offset + 3] << 8));
     std::vector<uint8_t> request(m + layout_.request_offset, m + layout_.request_offset + std::min<uint32_t>(length, limit));
     std::vector<uint8_t> reply;
-    const uint32_t minimum = config_.crc_mode ? 8 : 6;
+    // A plain information query passes in CRC mode too: it is the host's first question.
+    const bool checked = crc && !(length == kInfoQueryLength && command == kInfoQuery);
+    const uint32_t minimum = checked ? 8 : 6;
     if (length < minimum || length > limit) {
         firmware_.record(request);
         reply = CardFirmwareModel::status_reply(request, kCardStatusBadRequest);
-    } else if (config_.crc_mode) {
+    } else if (checked) {
         // The CRC covers the packet with its length word still counting no CRC bytes.
         std::vector<uint8_t> packet(request.begin(), request.end() - 2);
         packet[0] = static_cast<uint8_t>(length - 2);
@@ -153,11 +167,15 @@ void SimPciCard::serve_one() {
             firmware_.record(packet);
             reply = CardFirmwareModel::status_reply(packet, kCardStatusRequestCrc);
         } else {
+            ++crc_taken_;
             reply = firmware_.handle(packet);
         }
     } else {
         reply = firmware_.handle(request);
     }
+    const bool answered = reply.size() >= 12 && (reply[8] | reply[9] | reply[10] | reply[11]) == 0;
+    if (config_.crc_after_info && command == kInfoQuery && answered)
+        crc_mode_ = true;
     if (f.no_reply)
         return;
     for (uint32_t waited = 0; waited < f.reply_delay_ms && !stop_; ++waited)

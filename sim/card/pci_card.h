@@ -34,6 +34,10 @@ struct SimPciCardConfig {
     uint32_t device = kCardDevice;
     uint32_t window_size = 0x800;
     bool crc_mode = false;             // requests carry a CRC-16/XMODEM instead of being read back
+    // The card turns CRC checking on once it has answered the information query (1043), as newer
+    // firmware does. A plain information query is taken in either mode: it is how a host that
+    // does not know the card's mode yet finds out.
+    bool crc_after_info = false;
     bool mailbox_io = false;           // BAR0 as IO ports instead of memory (the access faults need it)
     bool control_io = true;            // BAR1 as IO ports
     uint32_t control_size = 0x80;
@@ -78,8 +82,18 @@ public:
     uint8_t* mailbox() const;
     uint8_t* registers() const;
     uint32_t control_word(uint32_t offset) const;
-    // Requests taken from the mailbox so far (including refused ones).
+    // The register window (BAR2) and 64-bit values in the mailbox window, as the card's own
+    // firmware would keep them.
+    uint32_t register_word(uint32_t offset) const;
+    void set_register_word(uint32_t offset, uint32_t value);
+    void set_mailbox_double(uint32_t offset, double value);
+    // Requests taken from the mailbox so far (including refused ones), and those of them that
+    // carried a valid CRC.
     uint64_t requests_taken() const { return taken_.load(); }
+    uint64_t crc_requests() const { return crc_taken_.load(); }
+    // Whether requests must carry a CRC now.
+    bool crc_mode() const { return crc_mode_.load(); }
+    void set_crc_mode(bool on) { crc_mode_ = on; }
 
     void raise_interrupt();
 
@@ -100,6 +114,8 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> rung_{false};  // doorbell taken by an instant acknowledge
     std::atomic<uint64_t> taken_{0};
+    std::atomic<uint64_t> crc_taken_{0};
+    std::atomic<bool> crc_mode_{false};
     std::thread thread_;
 };
 

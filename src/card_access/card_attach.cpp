@@ -89,20 +89,25 @@ void forget_device(CardContext& record, const CardDevice* device) {
 
 // Closes the device of enumeration index i and clears every record that refers to it, so no
 // copy of a record keeps a dangling device.
-void close_device(CardContext* array, uint32_t i) {
+void close_device_at(uint32_t i, CardContext* array) {
     CardDevice* device = g_apCardDevice[i];
-    array[i].m_pDevice = nullptr;
-    array[i].m_wOpened = 0;
     if (!device)
         return;
     for (int k = 0; k < kCardCount; ++k) {
-        forget_device(array[k], device);
+        if (array)
+            forget_device(array[k], device);
         forget_device(g_aCardMain[k], device);
         forget_device(g_aCardScan[k], device);
         forget_device(g_aCardSave[k], device);
     }
     card_dev_close(device);
     g_apCardDevice[i] = nullptr;
+}
+
+void close_device(CardContext* array, uint32_t i) {
+    array[i].m_pDevice = nullptr;
+    array[i].m_wOpened = 0;
+    close_device_at(i, array);
 }
 
 // Opens device i into the table (closing one left there from before) and notes its window.
@@ -178,6 +183,22 @@ int32_t close_card(CardContext* array, uint32_t index) {
     card_mutex_unlock(array[index].m_hCardMutex);
     close_device(array, index);
     detach();
+    return 0;
+}
+
+int32_t close_card_record(CardContext* record) {
+    if (!record || !record->m_pDevice)
+        return 0;
+    for (uint32_t i = 0; i < static_cast<uint32_t>(kCardCount); ++i) {
+        if (g_apCardDevice[i] != record->m_pDevice)
+            continue;
+        card_mutex_unlock(record->m_hCardMutex);
+        record->m_pDevice = nullptr;
+        record->m_wOpened = 0;
+        close_device_at(i, nullptr);
+        detach();
+        break;
+    }
     return 0;
 }
 

@@ -49,6 +49,9 @@ int32_t open_card(CardContext* array, uint32_t index, uint32_t vendor, uint32_t 
 // detach once from the attach record. 0.
 int32_t close_cards(CardContext* array);
 int32_t close_card(CardContext* array, uint32_t index);
+// Closes the device a record refers to, whichever enumeration index opened it (the start-up
+// sorts its records by card number), as close_card does. 0.
+int32_t close_card_record(CardContext* record);
 
 // 1 when the attach record is mapped (opened or created), else 0.
 int32_t card_share_mem_open();

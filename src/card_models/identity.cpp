@@ -1,0 +1,260 @@
+// The card list and the small identity and capability calls around the start-ups.
+#include <cstring>
+
+#include "card_access/card_context.h"
+#include "card_access/card_senders.h"
+#include "card_access/card_status.h"
+#include "card_access/command_set.h"
+#include "card_models/startup.h"
+#include "motionhost/card_models.h"
+#include "motionhost/kar.h"
+
+namespace mh::models {
+namespace {
+
+using card::CardContext;
+
+constexpr uint32_t kLibraryVersion = 20240124;
+constexpr uint16_t kEthInitParaCount = 16;
+constexpr size_t kEthInitParaText = 16;  // bytes per text, terminator included
+
+// Texts kept for the application by kar_set_eth_init_para.
+uint16_t g_nEthInitParaCount;
+char g_aszEthInitPara[kEthInitParaCount][kEthInitParaText];
+
+CardContext* main_card(uint16_t card_no) { return &card::g_aCardMain[card_no]; }
+
+bool is_legacy_card(const CardContext& c) { return !card::card_newer_by_type_or_info(c); }
+
+// 1 unless the card's type is one of `types`; 9 for a bad card number.
+template <size_t N>
+uint16_t capability(uint16_t card_no, const uint32_t (&types)[N]) {
+    if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
+    for (const uint32_t t : types) {
+        if (main_card(card_no)->m_dwCardType == t) return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+}  // namespace mh::models
+
+using namespace mh;
+using models::main_card;
+
+// ---- Card list ----
+
+MH_API uint16_t q7216_get_CardIdList(uint16_t* count, uint32_t* types, uint16_t* numbers) {
+    for (int32_t i = 0; card::CardIdList::valid(i); ++i) {
+        if (types != nullptr) types[i] = card::CardIdList::card_type(i);
+        if (numbers != nullptr) numbers[i] = card::CardIdList::card_no(i);
+    }
+    if (count != nullptr) *count = static_cast<uint16_t>(card::CardIdList::count());
+    return card::kCardOk;
+}
+
+MH_API uint16_t q7216_add_CardIdList(uint16_t n, const uint32_t* types, const uint16_t* numbers) {
+    const int32_t first = card::g_nCardIdCount;
+    if (first < 0 || first + n > card::kCardCount) return card::kCardBadArgument;
+    for (uint16_t k = 0; k < n; ++k) {
+        if (types != nullptr) card::g_aCardScan[first + k].m_dwCardType = types[k];
+        if (numbers != nullptr) card::g_aCardScan[first + k].m_wCardNo = numbers[k];
+    }
+    card::g_nCardIdCount = first + n;
+    return card::kCardOk;
+}
+
+MH_API uint16_t q7216_reset_CardIdList(void) {
+    for (int32_t i = 0; card::CardIdList::valid(i); ++i) {
+        card::g_aCardScan[i].m_dwCardType = 0;
+        card::g_aCardScan[i].m_wCardNo = 0;
+    }
+    card::g_nCardIdCount = 0;
+    return card::kCardOk;
+}
+
+MH_API uint16_t kar_get_CardInfList(uint16_t* count, uint32_t* types, uint16_t* numbers) {
+    return q7216_get_CardIdList(count, types, numbers);
+}
+
+MH_API uint16_t kar_get_CardIdList(uint16_t* numbers) { return q7216_get_CardIdList(nullptr, nullptr, numbers); }
+
+// ---- Identity ----
+
+MH_API uint16_t q7216_get_card_ID(uint16_t card_no) {
+    if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
+    return models::switch_number_legacy(card::card_query_dip_byte(main_card(card_no)));
+}
+
+MH_API uint16_t kar_get_card_ID(uint16_t card_no, int32_t* switch_number) {
+    if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
+    if (switch_number == nullptr) return card::kCardBadArgument;
+    *switch_number = q7216_get_card_ID(card_no);
+    return card::kCardOk;
+}
+
+MH_API uint16_t q7216_get_sw_state(uint16_t card_no) {
+    if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
+    return static_cast<uint16_t>(card::card_query_dip_byte(main_card(card_no)) >> 4);
+}
+
+MH_API uint32_t q7216_get_card_version(uint16_t card_no) {
+    if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
+    uint32_t id = 0;
+    card::TOBGetHardwareId(main_card(card_no), &id);
+    return id;
+}
+
+MH_API uint16_t kar_get_card_version(uint16_t card_no, int32_t* hardware_id) {
+    if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
+    if (hardware_id == nullptr) return card::kCardBadArgument;
+    *hardware_id = static_cast<int32_t>(q7216_get_card_version(card_no));
+    return card::kCardOk;
+}
+
+MH_API uint16_t q7216_get_card_soft_version(uint16_t card_no, uint32_t* firmware_type, uint32_t* firmware_version) {
+    if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
+    card::CardContext* c = main_card(card_no);
+    uint32_t version = 0;
+    card::card_query_firmware_version(c, &version);
+    if (firmware_version != nullptr) *firmware_version = version;
+    uint32_t type = 0;
+    const uint16_t type_status = card::card_query_type_word(c, &type);
+    if (!models::is_legacy_card(*c)) {
+        if (firmware_type != nullptr) *firmware_type = type & 0xFFFF;
+        return type_status;
+    }
+    uint32_t hardware_id = 0;
+    const uint16_t id_status = card::TOBGetHardwareId(c, &hardware_id);
+    if (id_status != card::kCardOk) {
+        if (firmware_type != nullptr) *firmware_type = type;
+        return id_status;
+    }
+    if (firmware_type != nullptr) *firmware_type = models::type_with_hardware_digit(type, hardware_id);
+    return card::kCardOk;
+}
+
+MH_API uint16_t kar_get_card_soft_version(uint16_t card_no, uint32_t* firmware_type, uint32_t* firmware_version) {
+    return q7216_get_card_soft_version(card_no, firmware_type, firmware_version);
+}
+
+MH_API uint32_t q7216_get_lib_version(void) { return models::kLibraryVersion; }
+
+MH_API uint16_t kar_get_card_lib_version(int32_t* version) {
+    if (version == nullptr) return card::kCardBadArgument;
+    *version = static_cast<int32_t>(q7216_get_lib_version());
+    return card::kCardOk;
+}
+
+MH_API uint16_t q7216_get_client_ID(uint16_t card_no) {
+    if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
+    uint16_t id = 0;
+    return card::card_query_client_id(main_card(card_no), &id) == card::kCardOk ? id : 0;
+}
+
+MH_API uint32_t q7216_get_total_axes(uint16_t card_no) {
+    if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
+    card::CardContext* c = main_card(card_no);
+    uint32_t hardware_id = 0;
+    if (models::is_legacy_card(*c) && card::TOBGetHardwareId(c, &hardware_id) == card::kCardOk)
+        return (hardware_id / 1000) % 256;
+    uint8_t axes = 0;
+    card::card_query_axis_count(c, &axes);
+    return axes;
+}
+
+MH_API uint16_t kar_get_total_axes(uint16_t card_no, int32_t* axes) {
+    if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
+    if (axes == nullptr) return card::kCardBadArgument;
+    *axes = static_cast<int32_t>(q7216_get_total_axes(card_no));
+    return card::kCardOk;
+}
+
+MH_API uint16_t q7216_get_total_liners(uint16_t card_no) {
+    if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
+    uint8_t count = 0;
+    card::card_query_crd_count(main_card(card_no), &count);  // 2 when the card does not answer
+    return count;
+}
+
+MH_API uint16_t kar_get_total_liners(uint16_t card_no, int32_t* count) {
+    if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
+    if (count == nullptr) return card::kCardBadArgument;
+    const card::CardContext& c = *main_card(card_no);
+    *count = card::card_newer_by_type_or_info(c) ? 8 : card::card_on_platform_7339(c) ? 4 : 3;
+    return card::kCardOk;
+}
+
+MH_API int32_t q7216_get_num(void) { return card::g_nBoardInitNum; }
+
+MH_API uint16_t q7216_set_num(int32_t num) {
+    card::g_nBoardInitNum = num;
+    return card::kCardOk;
+}
+
+MH_API int32_t q7216_get_card_num(void) { return static_cast<int16_t>(card::g_aCardMain[0].m_wCardCount); }
+
+MH_API uint16_t kar_read_platform_version(uint16_t card_no, uint32_t* platform) {
+    if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
+    uint32_t value = 0;
+    const uint16_t status = card::TOBGetSoftPlatformVersion(main_card(card_no), &value);
+    if (platform != nullptr) *platform = status == card::kCardOk ? value : 0;
+    return status;
+}
+
+MH_API uint16_t kar_get_connect_type(uint16_t card_no, uint16_t* connect_type) {
+    if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
+    if (connect_type == nullptr) return card::kCardBadArgument;
+    *connect_type = main_card(card_no)->m_byConnectType;
+    return card::kCardOk;
+}
+
+MH_API uint16_t kar_set_eth_init_para(uint16_t count, const char* const* texts) {
+    if (count > models::kEthInitParaCount || (texts == nullptr && count != 0)) return card::kCardBadArgument;
+    for (uint16_t i = 0; i < count; ++i) {
+        char* slot = models::g_aszEthInitPara[i];
+        const char* text = texts[i] != nullptr ? texts[i] : "";
+        const size_t n = strnlen(text, models::kEthInitParaText - 1);
+        std::memcpy(slot, text, n);
+        slot[n] = '\0';
+    }
+    models::g_nEthInitParaCount = count;
+    return card::kCardOk;
+}
+
+MH_API uint16_t kar_get_eth_init_para(uint16_t* count, char* const* texts) {
+    if (count == nullptr) return card::kCardBadArgument;
+    *count = models::g_nEthInitParaCount;
+    for (uint16_t i = 0; texts != nullptr && i < models::g_nEthInitParaCount; ++i) {
+        if (texts[i] != nullptr) std::memcpy(texts[i], models::g_aszEthInitPara[i], models::kEthInitParaText);
+    }
+    return card::kCardOk;
+}
+
+MH_API uint16_t q7216_test_software(uint16_t card_no, uint16_t value0, uint16_t value1, uint16_t value2,
+                                    uint16_t value3) {
+    if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
+    return card::card_send_test_software(main_card(card_no), value0, value1, value2, value3);
+}
+
+MH_API uint16_t QXKARCheckFirewaveVersion(uint16_t card_no, const uint32_t required[3]) {
+    if (!card::card_no_valid(card_no) || required == nullptr) return 0;
+    const uint32_t* have = main_card(card_no)->m_dwVersion;
+    for (int i = 0; i < 3; ++i) {
+        if (have[i] != required[i]) return have[i] > required[i] ? 1 : 0;
+    }
+    return 1;
+}
+
+// ---- Capabilities ----
+
+MH_API uint16_t q7216_pwm_valid(uint16_t card_no) {
+    return models::capability(card_no, {models::kType9862, models::kType9A1E});
+}
+MH_API uint16_t q7216_can_io_valid(uint16_t card_no) {
+    return models::capability(card_no, {models::kType9862, models::kType9A1E});
+}
+MH_API uint16_t q7216_home_latch_valid(uint16_t card_no) { return q7216_can_io_valid(card_no); }
+MH_API uint16_t q7216_conti_liner_valid(uint16_t card_no) {
+    return models::capability(card_no, {models::kType9862, models::kType9E14, models::kType9F14});
+}
