@@ -111,6 +111,7 @@ void AxisModel::attach(SimPciCard& card) {
     attach(card.firmware());
     std::lock_guard lock(mutex_);
     port_ = card.port();
+    window_mutex_ = card.window_mutex();
     window_size_ = card.config().window_size;
     if (port_ && !publisher_.joinable()) publisher_ = std::thread([this] { publisher_loop(); });
 }
@@ -533,11 +534,25 @@ void AxisModel::publish_locked(Clock::time_point now) {
     uint8_t* w2 = port_->space(2);
     const uint64_t w0_size = port_->space_size(0);
     const uint64_t w2_size = port_->space_size(2);
+    // The mailbox's own bytes are never touched: not the request area, not the reply flag, and
+    // not a reply the host may be reading (the flag is set until the host's next request). The
+    // card writes its replies under the window lock, so a reply never lands half-overwritten.
+    std::unique_lock<std::mutex> window;
+    if (window_mutex_) window = std::unique_lock(*window_mutex_);
     const MailboxLayout mailbox = mailbox_layout(window_size_);
-    // The mailbox's own bytes are never touched: only the part between request and reply flag.
-    const uint64_t free_lo = mailbox.request_offset + mailbox.request_limit;
-    const uint64_t free_hi = mailbox.reply_flag;
-    auto in_free = [&](uint64_t off, uint64_t n) { return off >= free_lo && off + n <= free_hi && off + n <= w0_size; };
+    const uint64_t request_end = mailbox.request_offset + mailbox.request_limit;
+    uint64_t reply_end = mailbox.reply_flag + 4;
+    if (w0 != nullptr && reply_end + 2 <= w0_size) {
+        uint32_t flag = 0;
+        uint16_t length = 0;
+        std::memcpy(&flag, w0 + mailbox.reply_flag, sizeof flag);
+        std::memcpy(&length, w0 + reply_end, sizeof length);
+        if ((flag & 0xFFFF) == kDoorbellSet) reply_end += length;
+    }
+    auto in_free = [&](uint64_t off, uint64_t n) {
+        const bool clear_of_reply = off + n <= mailbox.reply_flag || off >= reply_end;
+        return off >= request_end && clear_of_reply && off + n <= w0_size;
+    };
     const uint32_t base = done_word_base(window_size_);
     const uint32_t count = std::min(config_.axis_count, kMaxAxes);
 

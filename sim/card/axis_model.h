@@ -155,6 +155,7 @@ private:
     std::map<uint16_t, uint16_t> reader_of_;  // reader id -> writer id
 
     std::shared_ptr<platform::pci::CardPort> port_;
+    std::shared_ptr<std::mutex> window_mutex_;
     uint32_t window_size_ = 0;
     std::thread publisher_;
     std::condition_variable wake_;

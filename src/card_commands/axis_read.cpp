@@ -142,7 +142,11 @@ uint16_t Axis_GetPositionAllUnit(CardContext* ctx, double* out, uint32_t capacit
 
 int64_t Axis_GetEncoder(CardContext* ctx, uint8_t axis) {
     int64_t value = 0;
-    return read_positions(ctx, kCmdGetEncoder, axis, &value, 1, nullptr) == kCardOk ? value : 0;
+    return Axis_ReadEncoder(ctx, axis, &value) == kCardOk ? value : 0;
+}
+
+uint16_t Axis_ReadEncoder(CardContext* ctx, uint8_t axis, int64_t* out) {
+    return read_positions(ctx, kCmdGetEncoder, axis, out, 1, nullptr);
 }
 
 uint16_t Axis_GetEncoderWide(CardContext* ctx, uint8_t axis, int64_t* out, uint32_t capacity, uint32_t* count) {

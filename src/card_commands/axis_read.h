@@ -36,6 +36,8 @@ uint16_t Axis_GetPositionAllUnit(card::CardContext* ctx, double* out, uint32_t c
 
 // 12: the count itself; 0 when the exchange fails.
 int64_t Axis_GetEncoder(card::CardContext* ctx, uint8_t axis);
+// 12 with the status: i64 (newer) or i32 widened (older).
+uint16_t Axis_ReadEncoder(card::CardContext* ctx, uint8_t axis, int64_t* out);
 // 12, newer command set only (24 and nothing sent on the older one): one i64, or for axis 255
 // one per axis.
 uint16_t Axis_GetEncoderWide(card::CardContext* ctx, uint8_t axis, int64_t* out, uint32_t capacity, uint32_t* count);
