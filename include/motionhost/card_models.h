@@ -237,4 +237,14 @@ MH_API uint16_t q9623_set_handwheelencoder_unit(uint16_t card_no, uint16_t axis,
 MH_API uint16_t q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t axis, double pos);
 /* ==== end of single-axis motion ==== */
 
+
+/* ==== Position setters of the card interface ====
+ * q7216_set_position: 4 (and a diagnostic line) while the axis moves; otherwise command 13 in
+ * pulses (older cards) or thousandths (newer cards). q7216_set_position_unit converts units
+ * (older: x the repaired pulse equivalent; newer: x 1000; both rounded half away from zero) or,
+ * on the 0x7339 platform, sends them as they are. */
+MH_API uint16_t q7216_set_position(uint16_t card_no, uint16_t axis, int64_t position);
+MH_API uint16_t q7216_set_position_unit(uint16_t card_no, uint16_t axis, double pos);
+/* ==== end of the position setters ==== */
+
 #endif

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "card/axis_model.h"
 #include "card/param_store.h"
 #include "card/pci_card.h"
 #include "card_access/call_timing.h"
@@ -87,6 +88,9 @@ protected:
         sim_ = std::make_unique<sim::SimPciCard>(config);
         ASSERT_TRUE(sim_->plugged());
         params_.attach(sim_->firmware());
+        axes_ = std::make_unique<sim::AxisModel>(axis_config(sim::AxisWidth::kPulses32));
+        axes_->use_params(&params_);
+        axes_->attach(*sim_);
         card::CardDevice* device = nullptr;
         uint32_t window = 0;
         ASSERT_EQ(card::card_dev_open(0, config.vendor, config.device, &device, &window), 1);
@@ -105,6 +109,22 @@ protected:
         if (ctx().m_pDevice != nullptr) card::card_dev_close(ctx().m_pDevice);
         std::memset(&ctx(), 0, sizeof(card::CardContext));
         sim_.reset();
+        axes_.reset();
+    }
+
+    static sim::AxisModelConfig axis_config(sim::AxisWidth width) {
+        sim::AxisModelConfig config;
+        config.width = width;
+        config.axis_count = 8;
+        config.move_time_ms = 20;
+        config.done_style = width == sim::AxisWidth::kPulses32 ? sim::DoneWordStyle::kByte1
+                                                                : sim::DoneWordStyle::kWord5A5A;
+        return config;
+    }
+    void set_width(sim::AxisWidth width) {
+        if (!axes_) return;
+        axes_->set_config(axis_config(width));
+        axes_->publish();  // the done words in the new style at once
     }
 
     // The kinds of card the routes tell apart.
@@ -112,16 +132,25 @@ protected:
         ctx().m_dwCardType = type;
         ctx().m_dwPlatform = 0;
         ctx().m_info[0] = card::kInfoKindLegacy;
+        set_width(sim::AxisWidth::kPulses32);
     }
     void make_newer() {
         ctx().m_dwCardType = card::kCardType9647;
         ctx().m_dwPlatform = 0;
         ctx().m_info[0] = 1;
+        set_width(sim::AxisWidth::kThousandths64);
     }
     void make_platform(uint32_t info0 = 1) {
         ctx().m_dwCardType = 0x9647;
         ctx().m_dwPlatform = card::kPlatform7339;
         ctx().m_info[0] = info0;
+        set_width(sim::AxisWidth::kUnits64);
+    }
+
+    // Stops an axis on the card and shows it idle in the card's windows at once.
+    void settle(uint16_t axis) {
+        axes_->stop(axis);
+        axes_->publish();
     }
 
     sim::CardFirmwareModel& firmware() { return sim_->firmware(); }
@@ -137,6 +166,7 @@ protected:
     }
 
     sim::ParamStore params_;
+    std::unique_ptr<sim::AxisModel> axes_;  // outlives the card whose firmware thread calls it
     std::unique_ptr<sim::SimPciCard> sim_;
     OutputCapture output_;
 };
