@@ -1,21 +1,20 @@
-// The call frame every exported card call shares: the card log rule and its variants, the
-// conversions of the log line, bus-axis numbering, the pack-mode diversion, the card mutex and
-// call timing.
+// The call frame every exported card call shares: the back-end route, the card-number check in
+// each style, the card log rule and its variants with the conversions of the log line, the card
+// mutex and call timing.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
 #include <thread>
-#include <unistd.h>
+#include <vector>
 
 #include "card_access/card_attach.h"
 #include "card_api/call_log.h"
 #include "card_api/frame.h"
 #include "front_fixture.h"
 #include "motionhost/kar.h"
-#include "platform/ini.h"
 #include "support/test_env.h"
 
 namespace fs = std::filesystem;
