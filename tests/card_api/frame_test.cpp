@@ -1,6 +1,8 @@
 // The call frame every exported card call shares: the back-end route, the card-number check in
 // each style, the card log rule and its variants with the conversions of the log line, the card
 // mutex and call timing.
+#include "card_api/frame.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 
 #include "card_access/card_attach.h"
 #include "card_api/call_log.h"
-#include "card_api/frame.h"
 #include "front_fixture.h"
 #include "motionhost/kar.h"
 #include "support/test_env.h"
@@ -47,9 +48,15 @@ TEST_F(CardFrame, LogRuleTruthTable) {
         bool logged;
     };
     const Case cases[] = {
-        {"", 0, false},       {"", 2, true},       {"", -1, true},
-        {"OutputEnable=1\r\n", 0, true},  {"OutputEnable=1\r\n", 2, true},  {"OutputEnable=1\r\n", -1, true},
-        {"OutputEnable=2\r\n", 0, false}, {"OutputEnable=2\r\n", 2, false}, {"OutputEnable=2\r\n", -1, false},
+        {"", 0, false},
+        {"", 2, true},
+        {"", -1, true},
+        {"OutputEnable=1\r\n", 0, true},
+        {"OutputEnable=1\r\n", 2, true},
+        {"OutputEnable=1\r\n", -1, true},
+        {"OutputEnable=2\r\n", 0, false},
+        {"OutputEnable=2\r\n", 2, false},
+        {"OutputEnable=2\r\n", -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "ini [" << c.ini << "] status " << c.status);
@@ -78,12 +85,9 @@ TEST_F(CardFrame, LogVariantsTruthTable) {
         bool standard, enabled, failure, enabled_or_failed;
     };
     const Case cases[] = {
-        {OutputEnable::kAbsent, 0, false, false, false, false},
-        {OutputEnable::kAbsent, 2, true, false, true, true},
-        {OutputEnable::kOne, 0, true, true, false, true},
-        {OutputEnable::kOne, 0xFFFF, true, true, true, true},
-        {OutputEnable::kTwo, 0, false, false, false, false},
-        {OutputEnable::kTwo, 2, false, false, false, true},
+        {OutputEnable::kAbsent, 0, false, false, false, false}, {OutputEnable::kAbsent, 2, true, false, true, true},
+        {OutputEnable::kOne, 0, true, true, false, true},       {OutputEnable::kOne, 0xFFFF, true, true, true, true},
+        {OutputEnable::kTwo, 0, false, false, false, false},    {OutputEnable::kTwo, 2, false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.enable) << " status " << c.status);
@@ -218,8 +222,8 @@ TEST_F(CardFrame, RouteTableThroughThePointMove) {
                     SCOPED_TRACE(testing::Message() << std::hex << "platform " << platform << " type " << type
                                                     << " info0 " << info0 << " word18 " << word18);
                     const Route route = (platform == 0x7339 || word18 == 0x1001) ? Route::kPlatform
-                                        : (type == 0x9647 || info0 != 3)       ? Route::kNewer
-                                                                               : Route::kOlder;
+                                        : (type == 0x9647 || info0 != 3)         ? Route::kNewer
+                                                                                 : Route::kOlder;
                     const uint16_t axis = static_cast<uint16_t>(row++ % 8);
                     axes_->stop(axis);
                     set_width(route == Route::kPlatform ? mh::sim::AxisWidth::kUnits64
@@ -248,7 +252,9 @@ TEST_F(CardFrame, RouteTableThroughThePointMove) {
                             EXPECT_EQ(moves, std::vector<uint16_t>{451});
                             EXPECT_EQ(length_451, 20);
                             break;
-                        case Route::kOlder: EXPECT_EQ(moves, (std::vector<uint16_t>{21, 22, 26})); break;
+                        case Route::kOlder:
+                            EXPECT_EQ(moves, (std::vector<uint16_t>{21, 22, 26}));
+                            break;
                     }
                     settle(axis);
                 }

@@ -117,8 +117,8 @@ protected:
         config.width = width;
         config.axis_count = 8;
         config.move_time_ms = 20;
-        config.done_style = width == sim::AxisWidth::kPulses32 ? sim::DoneWordStyle::kByte1
-                                                                : sim::DoneWordStyle::kWord5A5A;
+        config.done_style =
+            width == sim::AxisWidth::kPulses32 ? sim::DoneWordStyle::kByte1 : sim::DoneWordStyle::kWord5A5A;
         return config;
     }
     void set_width(sim::AxisWidth width) {

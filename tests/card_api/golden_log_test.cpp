@@ -47,7 +47,8 @@ TEST_F(GoldenLog, StandardExportLineAndTheFileStamp) {
     ASSERT_EQ(kar_pmove_unit(0, 1, 12.5, 0), 0);
     const auto lines = call_lines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "Dll_Source\\KAR,L:#,kar_pmove_unit:CardNo:0,axis:1,Dist:12.500000,posi_mode:0,return:0\r\n");
+    EXPECT_EQ(lines.back(),
+              "Dll_Source\\KAR,L:#,kar_pmove_unit:CardNo:0,axis:1,Dist:12.500000,posi_mode:0,return:0\r\n");
     // In the file the same line follows the time stamp "dd/mm/yyyy  hh:mm:ss:mmm".
     std::ifstream f(log, std::ios::binary);
     std::stringstream s;
@@ -145,9 +146,8 @@ TEST_F(GoldenLog, PlanTimeQueryUnderItsOtherName) {
     mh::test::set_output_enable(OutputEnable::kTwo);
     firmware().script_once(604, {7, {}});
     EXPECT_EQ(kar_get_axis_plan_time_info(0, 1, &sum, &remain), 7);
-    EXPECT_EQ(call_lines(),
-              std::vector<std::string>{"Dll_Source\\KAR,L:#,kar_get_pmove_plan_time_info:CardNo:0,axis:1,"
-                                       "sum_time:0.000000,remain_time:0.000000,return:7\r\n"});
+    EXPECT_EQ(call_lines(), std::vector<std::string>{"Dll_Source\\KAR,L:#,kar_get_pmove_plan_time_info:CardNo:0,axis:1,"
+                                                     "sum_time:0.000000,remain_time:0.000000,return:7\r\n"});
     output_.clear();
     EXPECT_EQ(kar_get_axis_plan_time_info(0, 1, &sum, &remain), 0);
     EXPECT_TRUE(call_lines().empty());

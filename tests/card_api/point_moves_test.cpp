@@ -50,17 +50,34 @@ TEST_F(PointMoves, ExternClampsTable) {
     const Case cases[] = {
         {"maximum below 1 becomes 1", false, 1000.9, 100, 0.5, 0.1, 0.1, 50, 0, 0, {1000, 1000, 1000, 1000, 0, 0, 0}},
         {"a ramp below 1/s^2 vanishes", false, 0, 100, 100.5, 1, 1, 0, 0, 0, {0, 100500, 100500, 0, 0, 100, 0}},
-        {"times below 1 ms become 1 ms", false, -12.7, 0, 1000, 0, -1, 0, 0, 0,
+        {"times below 1 ms become 1 ms",
+         false,
+         -12.7,
+         0,
+         1000,
+         0,
+         -1,
+         0,
+         0,
+         0,
          {-12, 0, 1000000, 0, 1000000, 1000000, 0}},
         {"maximum above 4000000 is refused in thousandths", false, 10, 0, 5e6, 1, 1, 0, 0, 2, {}},
-        {"a maximum whose thousandths fit", false, 10, 0, 2147483.0, 1, 1, 0, 0, 0,
+        {"a maximum whose thousandths fit",
+         false,
+         10,
+         0,
+         2147483.0,
+         1,
+         1,
+         0,
+         0,
+         0,
          {10, 0, 2147483000, 0, 2147483, 2147483, 0}},
         {"a maximum whose thousandths do not fit", false, 10, 0, 2147483.648, 1, 1, 0, 0, 2, {}},
         {"start speed beyond 32 bits", false, 10, -3e6, 1000, 1, 1, 0, 0, 2, {}},
         {"S time of 0.8 s is cut to 500 ms", false, 5, 0, 100, 1, 1, 0, 0.8, 0, {5, 0, 100000, 0, 100, 100, 500}},
         {"S time of a negative parameter", false, 5, 0, 100, 1, 1, 0, -0.2, 0, {5, 0, 100000, 0, 100, 100, 200}},
-        {"start and stop above the maximum", false, 5, 300, 200, 1, 1, 400, 0, 0,
-         {5, 200000, 200000, 200000, 0, 0, 0}},
+        {"start and stop above the maximum", false, 5, 300, 200, 1, 1, 400, 0, 0, {5, 200000, 200000, 200000, 0, 0, 0}},
         {"rates below 1 become 1", true, 7, 10, 100, 0.5, -5, 20, 0, 0, {7, 10000, 100000, 20000, 1, 1, 0}},
         {"rates kept, maximum clamped", true, 7, 10, 0.2, 300, 400, 20, 0.3, 0, {7, 1000, 1000, 1000, 300, 400, 300}},
     };
@@ -117,9 +134,10 @@ TEST_F(PointMoves, NoMoveLoggedAsThePartSays) {
     EXPECT_TRUE(requests_of(257).empty());
     const auto lines = output_.normalised();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "Dll_Source\\KAR,L:#,kar_t_pmove_extern:CardNo:0,axis:1,MidPos:100.000000,"
-                        "TargetPos:250.000000,Min_Vel:0.000000,Max_Vel:100.000000,stop_Vel:0.000000,"
-                        "acc:0.100000,dec:0.100000,posi_mode:1,return:0\r\n");
+    EXPECT_EQ(lines[0],
+              "Dll_Source\\KAR,L:#,kar_t_pmove_extern:CardNo:0,axis:1,MidPos:100.000000,"
+              "TargetPos:250.000000,Min_Vel:0.000000,Max_Vel:100.000000,stop_Vel:0.000000,"
+              "acc:0.100000,dec:0.100000,posi_mode:1,return:0\r\n");
     // A mode other than 0 and 1 is never "no move".
     firmware().clear_requests();
     EXPECT_EQ(kar_pmove_extern_acc(0, 1, 0, 0, 100, 10, 10, 0, 0, 2), 0);
@@ -158,7 +176,7 @@ TEST_F(PointMoves, CacheUntouchedAfterAFailureOrOnABusAxisCard) {
     auto& c = ctx();
     const auto cached = [&] {
         return std::array<double, 6>{c.m_adPmvMinVel[1], c.m_adPmvMaxVel[1], c.m_adPmvStopVel[1],
-                                     c.m_adPmvAcc[1],   c.m_adPmvDec[1],    static_cast<double>(c.m_awPmvSPara[1])};
+                                     c.m_adPmvAcc[1],    c.m_adPmvDec[1],    static_cast<double>(c.m_awPmvSPara[1])};
     };
     ASSERT_EQ(kar_pmove_extern(0, 1, 10, 100, 1100, 0.5, 0.25, 200, 0.3, 0), 0);
     EXPECT_EQ(cached(), (std::array<double, 6>{100, 1100, 200, 2000, 3600, 300}));
@@ -181,4 +199,25 @@ TEST_F(PointMoves, CacheUntouchedAfterAFailureOrOnABusAxisCard) {
     c.m_byBusAxisMode = 0;
     ASSERT_EQ(kar_t_pmove_extern_softstart_unit(0, 1, 1, 2, 1, 2, 0.5, 5, 3, 0.25, 0.1, 0.2, 0), 0);
     EXPECT_EQ(cached(), (std::array<double, 6>{0.5, 3, 0.25, 0.1, 0.2, 300}));
+}
+
+// Requests that cannot carry what they are given are refused before anything is sent.
+TEST_F(PointMoves, RefusedBeforeSending) {
+    firmware().clear_requests();
+    const double params[10] = {};
+    double result[4] = {};
+    EXPECT_EQ(kar_pmove_pro_unit(0, 1, 5, 0, 5, params, result), 2);   // no such plan mode
+    EXPECT_EQ(kar_pmove_pro_unit(0, 1, 5, 0, 2, nullptr, result), 2);  // no parameters
+    const uint16_t axes[20] = {};
+    const double targets[20] = {};
+    EXPECT_EQ(kar_line_change_pos_unit(0, 0, 20, axes, targets), 18);  // 19 axes fit the request
+    EXPECT_EQ(kar_line_change_pos_unit(0, 0, 0, nullptr, nullptr), 0);
+    // Speeds whose thousandths do not fit the 32-bit fields of 257 and of 830 on an older card.
+    EXPECT_EQ(kar_t_pmove_extern(0, 1, 0, 10, 0, 3e6, 0, 1, 1, 0), 2);
+    EXPECT_EQ(kar_t_pmove_extern_acc(0, 1, 0, 10, 0, 3e6, 0, 1, 1, 0), 2);
+    EXPECT_EQ(kar_t_pmove_extern_acc(0, 1, 0, 10, std::nan(""), 10, 0, 1, 1, 0), 2);
+    EXPECT_TRUE(requests_of(497).empty());
+    EXPECT_TRUE(requests_of(644).empty());
+    EXPECT_TRUE(requests_of(257).empty());
+    EXPECT_TRUE(requests_of(830).empty());
 }

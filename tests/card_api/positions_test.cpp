@@ -102,8 +102,8 @@ TEST_F(Positions, UnitSettersRound) {
         int64_t sent;
     };
     const Case cases[] = {
-        {true, 1.0, -2.5, -2500}, {true, 1.0, 0.0004, 0},   {true, 1.0, -0.0005, -1},  {true, 7.0, 1.0005, 1001},
-        {false, 3.0, 2.5, 8},     {false, 3.0, -2.5, -8},   {false, 0.0, 2.5, 3},      {false, 2.0, 0.2, 0},
+        {true, 1.0, -2.5, -2500}, {true, 1.0, 0.0004, 0}, {true, 1.0, -0.0005, -1}, {true, 7.0, 1.0005, 1001},
+        {false, 3.0, 2.5, 8},     {false, 3.0, -2.5, -8}, {false, 0.0, 2.5, 3},     {false, 2.0, 0.2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.newer ? "newer " : "older ") << c.equiv << " " << c.pos);

@@ -24,33 +24,29 @@ constexpr uint16_t kValPlanTimeInfo = 604;
 }  // namespace
 
 uint16_t kar_set_plan_mode(uint16_t CardNo, uint16_t axis, uint16_t mode) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamU16(&c, kParamPlanMode, axis, mode);
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return mh::card::MSetting_SetParamU16(&c, kParamPlanMode, axis, mode); });
     KAR_LOG(status, "kar_set_plan_mode:CardNo:%d,axis:%d,mode:%d", CardNo, axis, mode);
     return status;
 }
 
 uint16_t kar_get_plan_mode(uint16_t CardNo, uint16_t axis, uint16_t* mode) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_ReadParamU16(&c, kParamPlanMode, axis, mode);
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return mh::card::MSetting_ReadParamU16(&c, kParamPlanMode, axis, mode); });
     KAR_LOG(status, "kar_get_plan_mode:CardNo:%d,axis:%d,mode:%d", CardNo, axis, log_out(mode));
     return status;
 }
 
 uint16_t kar_set_vector_plan_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamU16(&c, kParamVectorPlanMode, Crd, mode);
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return mh::card::MSetting_SetParamU16(&c, kParamVectorPlanMode, Crd, mode); });
     KAR_LOG(status, "kar_set_vector_plan_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, mode);
     return status;
 }
 
 uint16_t kar_get_vector_plan_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_ReadParamU16(&c, kParamVectorPlanMode, Crd, mode);
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return mh::card::MSetting_ReadParamU16(&c, kParamVectorPlanMode, Crd, mode); });
     KAR_LOG(status, "kar_get_vector_plan_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, log_out(mode));
     return status;
 }
@@ -83,8 +79,8 @@ uint16_t kar_get_axis_plan_time_info(uint16_t CardNo, uint16_t axis, double* sum
         return read;
     });
     // Logged under the name of the point-move plan query.
-    KAR_LOG_ENABLED_OR_FAIL(status, "kar_get_pmove_plan_time_info:CardNo:%d,axis:%d,sum_time:%f,remain_time:%f",
-                            CardNo, axis, log_out(sum_time), log_out(remain_time));
+    KAR_LOG_ENABLED_OR_FAIL(status, "kar_get_pmove_plan_time_info:CardNo:%d,axis:%d,sum_time:%f,remain_time:%f", CardNo,
+                            axis, log_out(sum_time), log_out(remain_time));
     return status;
 }
 
@@ -97,8 +93,8 @@ uint16_t kar_pmove_pro_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t
         return mh::cardcmd::Motion_PmoveProUnit(&c, axis, pos, pos_mode, plan_mode, vel_param, plan_result);
     });
     const bool logged = log_rule_standard(status);
-    KAR_LOG(status, "kar_pmove_pro_unit:CardNo:%d,axis:%d,pos:%f,pos_mode:%d,plan_mode:%d", CardNo, axis, pos,
-            pos_mode, plan_mode);
+    KAR_LOG(status, "kar_pmove_pro_unit:CardNo:%d,axis:%d,pos:%f,pos_mode:%d,plan_mode:%d", CardNo, axis, pos, pos_mode,
+            plan_mode);
     for (uint32_t i = 0; vel_param != nullptr && i < n; ++i)
         KAR_LOG_ITEM_IF(logged, "kar_pmove_pro_unit:i:%d,vel_param[i]:%f", static_cast<int>(i), vel_param[i]);
     for (uint32_t i = 0; plan_result != nullptr && i < mh::cardcmd::kPmoveProResultCount; ++i)
@@ -118,11 +114,10 @@ uint16_t kar_line_change_pos_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNu
     const bool logged = log_rule_standard(status);
     KAR_LOG(status, "kar_line_change_pos_unit:CardNo:%d,Crd:%d,AxisNum:%d", CardNo, Crd, AxisNum);
     // Element lines for the axes the request could carry, never past a caller's array.
-    const uint32_t items = (AxisList != nullptr && TargetPos != nullptr)
-                               ? std::min<uint32_t>(AxisNum, mh::cardcmd::kLineAxesMax)
-                               : 0;
+    const uint32_t items =
+        (AxisList != nullptr && TargetPos != nullptr) ? std::min<uint32_t>(AxisNum, mh::cardcmd::kLineAxesMax) : 0;
     for (uint32_t i = 0; i < items; ++i)
-        KAR_LOG_ITEM_IF(logged, "kar_line_change_pos_unit:i:%d,AxisList[i]:%d,TargetPos[i]:%f", static_cast<int>(i), AxisList[i],
-                        TargetPos[i]);
+        KAR_LOG_ITEM_IF(logged, "kar_line_change_pos_unit:i:%d,AxisList[i]:%d,TargetPos[i]:%f", static_cast<int>(i),
+                        AxisList[i], TargetPos[i]);
     return status;
 }

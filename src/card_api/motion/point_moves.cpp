@@ -19,9 +19,9 @@ namespace cardcmd = mh::cardcmd;
 
 namespace {
 
-constexpr double kMinTime = 0.001;     // seconds
-constexpr double kMinRate = 1.0;       // pulses per second squared
-constexpr double kMinMaxVel = 1.0;     // pulses per second
+constexpr double kMinTime = 0.001;  // seconds
+constexpr double kMinRate = 1.0;    // pulses per second squared
+constexpr double kMinMaxVel = 1.0;  // pulses per second
 constexpr double kMaxMaxVel = 4000000.0;
 constexpr double kSMaxMs = 500.0;
 
@@ -239,10 +239,10 @@ uint16_t kar_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double dist, doubl
             const int32_t s = s_curve_ms(s_para);
             status = kBadArgument;
             if (thousandths_fit_i32(Min_Vel) && thousandths_fit_i32(Max_Vel) && thousandths_fit_i32(stop_Vel)) {
-                status = cardcmd::Motion_PmoveExtern(
-                    c, static_cast<uint8_t>(axis), mh::card::truncate_to_i32(dist), thousandths(Min_Vel),
-                    thousandths(Max_Vel), thousandths(stop_Vel), mh::card::truncate_to_i32(Acc),
-                    mh::card::truncate_to_i32(Dec), s, static_cast<uint8_t>(posi_mode));
+                status = cardcmd::Motion_PmoveExtern(c, static_cast<uint8_t>(axis), mh::card::truncate_to_i32(dist),
+                                                     thousandths(Min_Vel), thousandths(Max_Vel), thousandths(stop_Vel),
+                                                     mh::card::truncate_to_i32(Acc), mh::card::truncate_to_i32(Dec), s,
+                                                     static_cast<uint8_t>(posi_mode));
                 if (status == kOk) cache_profile_s(*c, axis, {Min_Vel, Max_Vel, stop_Vel, Acc, Dec}, s);
             }
         }
@@ -251,8 +251,8 @@ uint16_t kar_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double dist, doubl
     return status;
 }
 
-uint16_t kar_pmove_extern_unit(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,
-                               double Tacc, double Tdec, double stop_Vel, double s_para, uint16_t posi_mode) {
+uint16_t kar_pmove_extern_unit(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel, double Tacc,
+                               double Tdec, double stop_Vel, double s_para, uint16_t posi_mode) {
     const CallTimer timer(mh::card::TimedCall::kPmoveExternUnit);
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
@@ -260,8 +260,8 @@ uint16_t kar_pmove_extern_unit(uint16_t CardNo, uint16_t axis, double dist, doub
     uint16_t status = kBadArgument;
     if (sent) {
         // The wire carries the stop speed before the two ramp values.
-        status = cardcmd::Motion_PmoveExternUnit(c, static_cast<uint8_t>(axis), dist, Min_Vel, Max_Vel, stop_Vel,
-                                                 Tacc, Tdec, s_para, static_cast<uint8_t>(posi_mode));
+        status = cardcmd::Motion_PmoveExternUnit(c, static_cast<uint8_t>(axis), dist, Min_Vel, Max_Vel, stop_Vel, Tacc,
+                                                 Tdec, s_para, static_cast<uint8_t>(posi_mode));
         if (status == kOk) cache_profile_s(*c, axis, {Min_Vel, Max_Vel, stop_Vel, Tacc, Tdec}, s_para);
     }
     KAR_LOG(status,
@@ -334,8 +334,8 @@ uint16_t kar_t_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double MidPos, d
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!axis_valid(c, axis)) return kBadArgument;
         if (newer_set(c))
-            return cardcmd::Motion_TPmoveExternAcc(&c, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel,
-                                                   Max_Vel, stop_Vel, acc, dec, static_cast<uint8_t>(posi_mode));
+            return cardcmd::Motion_TPmoveExternAcc(&c, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel, Max_Vel,
+                                                   stop_Vel, acc, dec, static_cast<uint8_t>(posi_mode));
         if (!thousandths_fit_i32(Min_Vel) || !thousandths_fit_i32(Max_Vel) || !thousandths_fit_i32(stop_Vel))
             return kBadArgument;
         return cardcmd::Motion_TPmoveExternAccLegacy(
@@ -354,8 +354,10 @@ uint16_t kar_t_pmove_extern_unit(uint16_t CardNo, uint16_t axis, double MidPos, 
                                  double Max_Vel, double stop_Vel, double acc, double dec, uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = !axis_valid(*c, axis) ? kBadArgument : cardcmd::Motion_TPmoveExtern(c, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel,
-                                                         Max_Vel, stop_Vel, acc, dec, static_cast<uint8_t>(posi_mode));
+    const uint16_t status = !axis_valid(*c, axis) ? kBadArgument
+                                                  : cardcmd::Motion_TPmoveExtern(
+                                                        c, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel,
+                                                        Max_Vel, stop_Vel, acc, dec, static_cast<uint8_t>(posi_mode));
     KAR_LOG(status,
             "kar_t_pmove_extern_unit:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,stop_Vel:%f,"
             "acc:%f,dec:%f,posi_mode:%d",
@@ -367,9 +369,10 @@ uint16_t kar_t_pmove_extern_unit_acc(uint16_t CardNo, uint16_t axis, double MidP
                                      double Max_Vel, double stop_Vel, double acc, double dec, uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = !axis_valid(*c, axis) ? kBadArgument : cardcmd::Motion_TPmoveExternUnitAcc(c, static_cast<uint8_t>(axis), MidPos, TargetPos,
-                                                                Min_Vel, Max_Vel, stop_Vel, acc, dec,
-                                                                static_cast<uint8_t>(posi_mode));
+    const uint16_t status = !axis_valid(*c, axis) ? kBadArgument
+                                                  : cardcmd::Motion_TPmoveExternUnitAcc(
+                                                        c, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel,
+                                                        Max_Vel, stop_Vel, acc, dec, static_cast<uint8_t>(posi_mode));
     KAR_LOG(status,
             "kar_t_pmove_extern_unit_acc:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,"
             "stop_Vel:%f,acc:%f,dec:%f,posi_mode:%d",
@@ -381,9 +384,10 @@ uint16_t kar_t_pmove_extern_unit_ex(uint16_t CardNo, uint16_t axis, double MidPo
                                     double Max_Vel, double stop_Vel, double acc, double dec, uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = !axis_valid(*c, axis) ? kBadArgument : cardcmd::Motion_TPmoveExternUnitEx(c, static_cast<uint8_t>(axis), MidPos, TargetPos,
-                                                               Min_Vel, Max_Vel, stop_Vel, acc, dec,
-                                                               static_cast<uint8_t>(posi_mode));
+    const uint16_t status = !axis_valid(*c, axis) ? kBadArgument
+                                                  : cardcmd::Motion_TPmoveExternUnitEx(
+                                                        c, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel,
+                                                        Max_Vel, stop_Vel, acc, dec, static_cast<uint8_t>(posi_mode));
     // Logged under the name of the plain unit form.
     KAR_LOG(status,
             "kar_t_pmove_extern_unit:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,stop_Vel:%f,"
@@ -411,8 +415,8 @@ void cache_soft(CardContext& c, uint16_t axis, const SoftMove& m) {
 
 // The checked soft move of the landing and the pulse soft start: busy check, no-move check
 // against the given position, the soft clamp, then the form of the card.
-uint16_t soft_move_checked(uint16_t card_no, CardContext& c, uint16_t axis, SoftMove m, int64_t (*position)(uint16_t, uint16_t),
-                           bool* nothing_to_do) {
+uint16_t soft_move_checked(uint16_t card_no, CardContext& c, uint16_t axis, SoftMove m,
+                           int64_t (*position)(uint16_t, uint16_t), bool* nothing_to_do) {
     *nothing_to_do = false;
     if (!axis_valid(c, axis)) return kBadArgument;
     if (const uint16_t busy = refuse_if_busy(card_no, axis); busy != kOk) return busy;
@@ -433,8 +437,8 @@ uint16_t soft_move_checked(uint16_t card_no, CardContext& c, uint16_t axis, Soft
     uint16_t status;
     if (on_platform_7339(c) || newer_set(c)) {
         status = cardcmd::Motion_TPmoveExternSoft(&c, ax, m.MidPos, m.TargetPos, m.start_Vel, m.Max_Vel, m.stop_Vel,
-                                                  static_cast<double>(m.delay_ms), m.Max_Vel2, m.stop_vel2,
-                                                  m.acc_time, m.dec_time, pm);
+                                                  static_cast<double>(m.delay_ms), m.Max_Vel2, m.stop_vel2, m.acc_time,
+                                                  m.dec_time, pm);
     } else {
         for (double v : {m.start_Vel, m.Max_Vel, m.stop_Vel, m.Max_Vel2, m.stop_vel2})
             if (!thousandths_fit_i32(v)) return kBadArgument;
@@ -471,23 +475,22 @@ uint16_t kar_t_pmove_extern_softlanding(uint16_t CardNo, uint16_t axis, double M
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     bool nothing = false;
-    return soft_move_checked(CardNo, *c, axis,
-                             {MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_ms, Max_Vel2, stop_vel2, acc_time,
-                              dec_time, posi_mode},
-                             position_by_backend, &nothing);
+    return soft_move_checked(
+        CardNo, *c, axis,
+        {MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_ms, Max_Vel2, stop_vel2, acc_time, dec_time, posi_mode},
+        position_by_backend, &nothing);
 }
 
-uint16_t kar_t_pmove_extern_softstart(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
-                                      double start_Vel, double Max_Vel, double stop_Vel, uint32_t delay_ms,
-                                      double Max_Vel2, double stop_vel2, double acc_time, double dec_time,
-                                      uint16_t posi_mode) {
+uint16_t kar_t_pmove_extern_softstart(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos, double start_Vel,
+                                      double Max_Vel, double stop_Vel, uint32_t delay_ms, double Max_Vel2,
+                                      double stop_vel2, double acc_time, double dec_time, uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     bool nothing = false;
-    const uint16_t status = soft_move_checked(CardNo, *c, axis,
-                                              {MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_ms, Max_Vel2,
-                                               stop_vel2, acc_time, dec_time, posi_mode},
-                                              position_by_export, &nothing);
+    const uint16_t status = soft_move_checked(
+        CardNo, *c, axis,
+        {MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_ms, Max_Vel2, stop_vel2, acc_time, dec_time, posi_mode},
+        position_by_export, &nothing);
     if (nothing) return status;
     KAR_LOG(status,
             "kar_t_pmove_extern_softstart:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,start_Vel:%f,Max_Vel:%f,"
@@ -503,10 +506,10 @@ uint16_t kar_t_pmove_extern_softstart_acc(uint16_t CardNo, uint16_t axis, double
                                           uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return soft_move_plain(*c, axis,
-                           {MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_ms, Max_Vel2, stop_vel2, acc_time,
-                            dec_time, posi_mode},
-                           cardcmd::Motion_TPmoveExternSoftAcc);
+    return soft_move_plain(
+        *c, axis,
+        {MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_ms, Max_Vel2, stop_vel2, acc_time, dec_time, posi_mode},
+        cardcmd::Motion_TPmoveExternSoftAcc);
 }
 
 uint16_t kar_t_pmove_extern_softstart_unit(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
@@ -515,10 +518,10 @@ uint16_t kar_t_pmove_extern_softstart_unit(uint16_t CardNo, uint16_t axis, doubl
                                            uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = soft_move_plain(*c, axis,
-                                            {MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_ms, Max_Vel2,
-                                             stop_vel2, acc_time, dec_time, posi_mode},
-                                            cardcmd::Motion_TPmoveExternSoftUnit);
+    const uint16_t status = soft_move_plain(
+        *c, axis,
+        {MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_ms, Max_Vel2, stop_vel2, acc_time, dec_time, posi_mode},
+        cardcmd::Motion_TPmoveExternSoftUnit);
     KAR_LOG(status,
             "kar_t_pmove_extern_softstart_unit:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,start_Vel:%f,Max_Vel:%f,"
             "stop_Vel:%f,delay_ms:%d,Max_Vel2:%f,stop_vel2:%f,acc_time:%f,dec_time:%f,posi_mode:%d",
@@ -533,8 +536,8 @@ uint16_t kar_t_pmove_extern_softstart_unit_acc(uint16_t CardNo, uint16_t axis, d
                                                uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return soft_move_plain(*c, axis,
-                           {MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_ms, Max_Vel2, stop_vel2, acc_time,
-                            dec_time, posi_mode},
-                           cardcmd::Motion_TPmoveExternSoftUnitAcc);
+    return soft_move_plain(
+        *c, axis,
+        {MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_ms, Max_Vel2, stop_vel2, acc_time, dec_time, posi_mode},
+        cardcmd::Motion_TPmoveExternSoftUnitAcc);
 }

@@ -228,11 +228,16 @@ int32_t kar_get_encoder(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     switch (cardcmd::Axis_SelectFastRead(CardNo, axis, static_cast<uint16_t>(FastReadKind::kEncoder))) {
-        case FastRead::kBar2: return q9647_get_encoder_bar2(CardNo, axis);
-        case FastRead::kStatusArea: return truncate_to_i32(mh::card::card_fast_get_encoder(c, axis));
-        case FastRead::kQ9862: return static_cast<int32_t>(q9862_get_encoder(CardNo, axis));
-        case FastRead::kBar2EncoderInput: return fast_encoder_by_input_mode(CardNo, *c, axis);
-        case FastRead::kByCommand: break;
+        case FastRead::kBar2:
+            return q9647_get_encoder_bar2(CardNo, axis);
+        case FastRead::kStatusArea:
+            return truncate_to_i32(mh::card::card_fast_get_encoder(c, axis));
+        case FastRead::kQ9862:
+            return static_cast<int32_t>(q9862_get_encoder(CardNo, axis));
+        case FastRead::kBar2EncoderInput:
+            return fast_encoder_by_input_mode(CardNo, *c, axis);
+        case FastRead::kByCommand:
+            break;
     }
     if (mh::card::card_type_register_reader(c->m_dwCardType)) return q8153_get_encoder(CardNo, axis);
     double v[kMaxAxes] = {};
@@ -345,7 +350,8 @@ uint16_t kar_get_target_position_unit(uint16_t CardNo, uint16_t axis, double* ta
         if (axis != kAllAxes) {
             *target = fast_target_unsigned(CardNo, axis);
         } else {
-            for (uint32_t i = 0; i < all_axes_count(*c); ++i) target[i] = fast_target_unsigned(CardNo, all_axes_number(*c, i));
+            for (uint32_t i = 0; i < all_axes_count(*c); ++i)
+                target[i] = fast_target_unsigned(CardNo, all_axes_number(*c, i));
         }
         return kOk;
     }
@@ -411,8 +417,8 @@ uint16_t kar_read_vector_length_unit(uint16_t CardNo, uint16_t Crd, double* tota
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (total_length == nullptr || left_length == nullptr) return kBadArgument;
         uint16_t words[kVectorLengthWords] = {};
-        const uint16_t read = mh::card::card_query_id_u16_words(&c, kCmdVectorLength, Crd, words,
-                                                                kVectorLengthWords, nullptr);
+        const uint16_t read =
+            mh::card::card_query_id_u16_words(&c, kCmdVectorLength, Crd, words, kVectorLengthWords, nullptr);
         if (read == kOk) {
             std::memcpy(total_length, &words[0], sizeof(double));
             std::memcpy(left_length, &words[4], sizeof(double));
