@@ -113,6 +113,8 @@ void AxisModel::attach(SimPciCard& card) {
     port_ = card.port();
     window_mutex_ = card.window_mutex();
     window_size_ = card.config().window_size;
+    // The registers are right from the start, however late the publisher first runs.
+    publish_locked(Clock::now());
     if (port_ && !publisher_.joinable()) publisher_ = std::thread([this] { publisher_loop(); });
 }
 
@@ -296,6 +298,13 @@ void AxisModel::retarget(uint32_t axis, double target_pulses, Clock::time_point 
 CardAnswer AxisModel::handle(uint16_t command, std::span<const uint8_t> r) {
     std::lock_guard lock(mutex_);
     const auto now = Clock::now();
+    const CardAnswer answer = answer_locked(command, r, now);
+    // Like the firmware, the registers show a started or stopped move before the reply does.
+    publish_locked(now);
+    return answer;
+}
+
+CardAnswer AxisModel::answer_locked(uint16_t command, std::span<const uint8_t> r, Clock::time_point now) {
     const uint16_t length = load_at<uint16_t>(r, 0);
     const uint32_t count = std::min(config_.axis_count, kMaxAxes);
     const bool units = config_.width == AxisWidth::kUnits64;

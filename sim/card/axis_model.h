@@ -137,6 +137,7 @@ private:
     };
 
     CardAnswer handle(uint16_t command, std::span<const uint8_t> request);
+    CardAnswer answer_locked(uint16_t command, std::span<const uint8_t> request, Clock::time_point now);
     CardAnswer handle_values(uint16_t command, std::span<const uint8_t> request);
     // Settles finished moves and samples one axis at `now` (caller holds the lock).
     Sample sample(uint32_t axis, Clock::time_point now);
