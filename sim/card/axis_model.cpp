@@ -113,6 +113,8 @@ void AxisModel::attach(SimPciCard& card) {
     port_ = card.port();
     window_mutex_ = card.window_mutex();
     window_size_ = card.config().window_size;
+    // The registers are right from the start, however late the publisher first runs.
+    publish_locked(Clock::now());
     if (port_ && !publisher_.joinable()) publisher_ = std::thread([this] { publisher_loop(); });
 }
 
@@ -129,6 +131,12 @@ AxisModelConfig AxisModel::config() const {
 void AxisModel::set_config(const AxisModelConfig& config) {
     std::lock_guard lock(mutex_);
     config_ = config;
+}
+
+void AxisModel::reset() {
+    std::lock_guard lock(mutex_);
+    axes_.assign(kMaxAxes, Axis{});
+    values_.clear();
 }
 
 // ---- test control ----
@@ -290,6 +298,13 @@ void AxisModel::retarget(uint32_t axis, double target_pulses, Clock::time_point 
 CardAnswer AxisModel::handle(uint16_t command, std::span<const uint8_t> r) {
     std::lock_guard lock(mutex_);
     const auto now = Clock::now();
+    const CardAnswer answer = answer_locked(command, r, now);
+    // Like the firmware, the registers show a started or stopped move before the reply does.
+    publish_locked(now);
+    return answer;
+}
+
+CardAnswer AxisModel::answer_locked(uint16_t command, std::span<const uint8_t> r, Clock::time_point now) {
     const uint16_t length = load_at<uint16_t>(r, 0);
     const uint32_t count = std::min(config_.axis_count, kMaxAxes);
     const bool units = config_.width == AxisWidth::kUnits64;
@@ -556,20 +571,37 @@ void AxisModel::publish_locked(Clock::time_point now) {
     const uint32_t base = done_word_base(window_size_);
     const uint32_t count = std::min(config_.axis_count, kMaxAxes);
 
+    std::vector<Sample> samples(count);
+    for (uint32_t a = 0; a < count; ++a) samples[a] = sample(a, now);
+
+    // Registers kept by axis number: the window-0 position register and the 0x9862 map.
     for (uint32_t a = 0; a < count; ++a) {
-        const Sample s = sample(a, now);
+        const Sample& s = samples[a];
+        const uint64_t pos_at = kPositionRegisterBase + 8ull * a;
+        if (w0 != nullptr && config_.position_register && in_free(pos_at, 8)) {
+            const int64_t thousandths = to_wire_i64(a, s.position);
+            std::memcpy(w0 + pos_at, &thousandths, sizeof thousandths);
+        }
+        if (w2 != nullptr && config_.bar2_map == Bar2AxisMap::k9862) {
+            if (4ull * a + 4 <= w2_size) store_u32(w2 + 4ull * a, static_cast<uint32_t>(saturate_i32(s.position)));
+            if (0x100 + 4ull * a + 4 <= w2_size)
+                store_u32(w2 + 0x100 + 4ull * a, static_cast<uint32_t>(saturate_i32(s.encoder)));
+        }
+    }
+
+    // Registers kept by slot: on a bus-axis card slot s shows axis bus_map[s].
+    const size_t slots = config_.bus_map.empty() ? count : config_.bus_map.size();
+    for (size_t slot = 0; slot < slots; ++slot) {
+        const uint32_t a = config_.bus_map.empty() ? static_cast<uint32_t>(slot) : config_.bus_map[slot];
+        if (a >= count) continue;
+        const Sample& s = samples[a];
         if (w0 != nullptr) {
-            const uint64_t done_at = base + 2ull * a;
+            const uint64_t done_at = base + 2ull * slot;
             if (in_free(done_at, 2)) {
                 const uint16_t idle = config_.done_style == DoneWordStyle::kWord5A5A ? kDoneWordIdle5A5A : 1;
                 store_u16(w0 + done_at, s.moving ? 0 : idle);
             }
-            const uint64_t pos_at = kPositionRegisterBase + 8ull * a;
-            if (config_.position_register && in_free(pos_at, 8)) {
-                const int64_t thousandths = to_wire_i64(a, s.position);
-                std::memcpy(w0 + pos_at, &thousandths, sizeof thousandths);
-            }
-            const uint64_t block_at = kStatusBlockBase + uint64_t{kBlockStride} * a;
+            const uint64_t block_at = kStatusBlockBase + uint64_t{kBlockStride} * slot;
             if (config_.status_block && block_at + 32 <= w0_size) {
                 const double e = equiv(a);
                 const double block[4] = {s.position / e, s.encoder / e, s.target / e, s.speed / e};
@@ -577,34 +609,17 @@ void AxisModel::publish_locked(Clock::time_point now) {
             }
         }
         if (w2 == nullptr) continue;
-        struct Reg {
-            uint64_t offset;
-            double value;
-        };
-        Reg regs[4] = {};
-        size_t n = 0;
-        switch (config_.bar2_map) {
-            case Bar2AxisMap::kOlderLayout:
-                regs[n++] = {kBlockStride * (a + 1ull), s.position};
-                regs[n++] = {0x44 + kBlockStride * uint64_t{a}, s.encoder};
-                regs[n++] = {0x54 + kBlockStride * uint64_t{a}, s.target};
-                regs[n++] = {0x58 + kBlockStride * uint64_t{a}, s.speed};
-                break;
-            case Bar2AxisMap::kNewerLayout:
-                regs[n++] = {0x200 + kBlockStride * uint64_t{a}, s.position};
-                regs[n++] = {0x208 + kBlockStride * uint64_t{a}, s.encoder};
-                regs[n++] = {0x210 + kBlockStride * uint64_t{a}, s.target};
-                regs[n++] = {0x218 + kBlockStride * uint64_t{a}, s.speed};
-                break;
-            case Bar2AxisMap::k9862:
-                regs[n++] = {4ull * a, s.position};
-                regs[n++] = {0x100 + 4ull * a, s.encoder};
-                break;
-            case Bar2AxisMap::kNone: break;
-        }
-        for (size_t i = 0; i < n; ++i) {
-            if (regs[i].offset + 4 <= w2_size)
-                store_u32(w2 + regs[i].offset, static_cast<uint32_t>(saturate_i32(regs[i].value)));
+        // Position, encoder, target and speed within the slot's 64-byte block.
+        static constexpr uint64_t kOlderFields[4] = {0x00, 0x04, 0x14, 0x18};  // block at 0x40 + 64s
+        static constexpr uint64_t kNewerFields[4] = {0x00, 0x08, 0x10, 0x18};  // block at 0x200 + 64s
+        if (config_.bar2_map != Bar2AxisMap::kOlderLayout && config_.bar2_map != Bar2AxisMap::kNewerLayout) continue;
+        const bool older = config_.bar2_map == Bar2AxisMap::kOlderLayout;
+        const uint64_t block = (older ? 0x40 : 0x200) + uint64_t{kBlockStride} * slot;
+        const uint64_t* fields = older ? kOlderFields : kNewerFields;
+        const uint64_t offsets[4] = {block + fields[0], block + fields[1], block + fields[2], block + fields[3]};
+        const double values[4] = {s.position, s.encoder, s.target, s.speed};
+        for (size_t i = 0; i < 4; ++i) {
+            if (offsets[i] + 4 <= w2_size) store_u32(w2 + offsets[i], static_cast<uint32_t>(saturate_i32(values[i])));
         }
     }
 }

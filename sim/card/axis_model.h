@@ -59,6 +59,8 @@ struct AxisModelConfig {
     bool position_register = false;   // window-0 i64 thousandths at 0x1022 + 8a
     bool status_block = false;        // window-0 doubles at 0x3F8200 + 64a (4 MB windows)
     uint8_t run_mode = 0;             // what command 190 answers
+    // Bus-axis cards mirror their axes by slot: slot s shows axis bus_map[s] (empty: slot = axis).
+    std::vector<uint16_t> bus_map;
 };
 
 class AxisModel {
@@ -80,6 +82,8 @@ public:
 
     AxisModelConfig config() const;
     void set_config(const AxisModelConfig& config);
+    // Every axis idle at 0 and the value store empty, as after a power-up.
+    void reset();
 
     // ---- test control (pulses) ----
     double position(uint32_t axis) const;
@@ -133,6 +137,7 @@ private:
     };
 
     CardAnswer handle(uint16_t command, std::span<const uint8_t> request);
+    CardAnswer answer_locked(uint16_t command, std::span<const uint8_t> request, Clock::time_point now);
     CardAnswer handle_values(uint16_t command, std::span<const uint8_t> request);
     // Settles finished moves and samples one axis at `now` (caller holds the lock).
     Sample sample(uint32_t axis, Clock::time_point now);

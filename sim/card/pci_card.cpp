@@ -88,6 +88,11 @@ uint8_t* SimPciCard::registers() const { return port_ ? port_->space(2) : nullpt
 uint32_t SimPciCard::mailbox_word(uint32_t offset) const { return load_word(mailbox() + offset); }
 void SimPciCard::set_mailbox_word(uint32_t offset, uint32_t value) { store_word(mailbox() + offset, value); }
 uint32_t SimPciCard::control_word(uint32_t offset) const { return load_word(port_->space(1) + offset); }
+std::vector<std::pair<uint32_t, uint32_t>> SimPciCard::control_writes() const {
+    std::lock_guard lock(control_mutex_);
+    return control_writes_;
+}
+
 uint32_t SimPciCard::register_word(uint32_t offset) const { return load_word(registers() + offset); }
 void SimPciCard::set_register_word(uint32_t offset, uint32_t value) { store_word(registers() + offset, value); }
 void SimPciCard::set_mailbox_double(uint32_t offset, double value) {
@@ -202,8 +207,14 @@ bool SimPciCard::io_hook(uint32_t bar, uint64_t offset, uint32_t* units, uint32_
     if (count == 0)
         return false;
     const MailboxFaults f = faults();
-    if (bar == 1)
+    if (bar == 1) {
+        if (write) {
+            std::lock_guard lock(control_mutex_);
+            for (uint32_t i = 0; i < count; ++i)
+                control_writes_.emplace_back(static_cast<uint32_t>(offset + 4u * i), units[i]);
+        }
         return write && f.control_stuck;  // a stuck register swallows the write
+    }
     if (bar != 0)
         return false;
     uint8_t* m = mailbox();

@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "card/firmware_model.h"
 #include "platform/pci/virtual_bus.h"
@@ -82,6 +84,8 @@ public:
     uint8_t* mailbox() const;
     uint8_t* registers() const;
     uint32_t control_word(uint32_t offset) const;
+    // Host writes to the control registers (BAR1 as IO ports), in order: (offset, value).
+    std::vector<std::pair<uint32_t, uint32_t>> control_writes() const;
     // The register window (BAR2) and 64-bit values in the mailbox window, as the card's own
     // firmware would keep them.
     uint32_t register_word(uint32_t offset) const;
@@ -116,6 +120,8 @@ private:
     mutable std::mutex faults_mutex_;
     std::shared_ptr<std::mutex> window_mutex_ = std::make_shared<std::mutex>();
     MailboxFaults faults_;
+    mutable std::mutex control_mutex_;
+    std::vector<std::pair<uint32_t, uint32_t>> control_writes_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> rung_{false};  // doorbell taken by an instant acknowledge
     std::atomic<uint64_t> taken_{0};

@@ -37,10 +37,10 @@ void seed_axis_params(Persona& p, uint16_t axes) {
         p.params.push_back({4, a, 120});
         p.params.push_back({45, a, 50u * 1000u});
         p.params.push_back({62, a, 80u * 1000u});
-        p.params.push_back({54, a, 1u + a % 3u});
         p.params.push_back({234, a, a == 1 ? 1u : 0u});
         p.params.push_back({400, a, std::bit_cast<uint32_t>(0.25f)});
     }
+    for (uint16_t a = 0; a < 8; ++a) p.params.push_back({54, a, 1u + a % 3u});  // latch modes of both groups
     for (uint16_t c = 0; c < 2; ++c) {
         p.params.push_back({20, c, (40u + c) * 1000000u});
         p.params.push_back({21, c, 200u + c});
@@ -263,6 +263,7 @@ std::vector<uint16_t> recorded_command_ids(const CardFirmwareModel& firmware) {
 
 SimPersonaCard::SimPersonaCard(Persona persona) : model_(std::move(persona)) {
     SimPciCardConfig config;
+    config.device = model_.persona().device;
     config.window_size = model_.persona().window_size;
     config.crc_after_info = model_.persona().crc_after_info;
     card_ = std::make_unique<SimPciCard>(config);

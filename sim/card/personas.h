@@ -40,6 +40,7 @@ struct ParamSeed {
 struct Persona {
     std::string name;
     CardIdentity identity;
+    uint32_t device = kCardDevice;     // PCI device id (0x6399 and 0x6271 for the model variants)
     uint32_t window_size = 0x800;
     bool crc_after_info = false;       // CRC checking switched on once 1043 is answered
     bool knows_bus_axis_count = false; // 1000; 24 otherwise

@@ -32,6 +32,11 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
+// The command id of a request.
+inline uint16_t command_of(const std::vector<uint8_t>& request) {
+    return request.size() >= 4 ? static_cast<uint16_t>(request[2] | (request[3] << 8)) : 0;
+}
+
 // Reply data (from byte 12) built field by field.
 class Data {
 public:

@@ -1,0 +1,203 @@
+// The Ethernet, one-card and fieldbus start-ups.
+#include <bit>
+
+#include "card_access/card_status.h"
+#include "controller/controller_sim.h"
+#include "link/status.h"
+#include "startup_fixture.h"
+
+namespace mh::test {
+namespace {
+
+using sim::CardAnswer;
+
+// ---- Ethernet ----
+
+TEST_F(StartupTest, EthernetCardIsAttachedAndListed) {
+    sim::SimPersonaEthernetCard& eth = listen_ethernet();
+    ASSERT_EQ(kar_board_init_eth(2, loopback_ip().c_str()), 0);
+    EXPECT_EQ(eth.command_ids(), (std::vector<uint16_t>{500, 76, 1000, 1043}));
+    const card::CardContext& c = main_card(2);
+    EXPECT_EQ(c.m_byConnectType, card::kConnectEthernet);
+    EXPECT_EQ(c.m_wCardNo, 2);
+    EXPECT_EQ(c.m_dwPlatform, 0x7339u);
+    EXPECT_EQ(c.m_byAxisNum, 6);  // 4 axes and 2 bus axes
+    EXPECT_EQ(c.m_byAxisMapCount, 6);
+    EXPECT_EQ(c.m_byCrdNum, 8);
+    EXPECT_EQ(c.m_dwCardType, 0x21E64u);
+    EXPECT_EQ(card_list_numbers(), (std::vector<uint16_t>{2}));
+    EXPECT_TRUE(link::g_aModbusMConnect[2].IsOpen());
+    int32_t liners = 0;
+    EXPECT_EQ(kar_get_total_liners(2, &liners), 0);
+    EXPECT_EQ(liners, 8);
+}
+
+TEST_F(StartupTest, EthernetStartUpRefusesAListedOrBadNumberWithoutOpening) {
+    listen_ethernet();
+    ASSERT_EQ(kar_board_init_eth(2, loopback_ip().c_str()), 0);
+    EXPECT_EQ(kar_board_init_eth(2, loopback_ip().c_str()), -2);
+    EXPECT_EQ(kar_board_init_eth(16, loopback_ip().c_str()), -1);
+    EXPECT_FALSE(link::g_aModbusMConnect[16].IsOpen());
+    EXPECT_EQ(kar_board_init_eth(3, nullptr), link::status::kBadArgument);
+    EXPECT_FALSE(link::g_aModbusMConnect[3].IsOpen());
+}
+
+TEST_F(StartupTest, EthernetPlatformAnswers) {
+    struct Case {
+        int32_t status;
+        uint32_t platform;
+    };
+    for (const Case& k : {Case{24, 0}, Case{17, 0}, Case{5, 0x7339}}) {
+        SCOPED_TRACE(k.status);
+        sim::SimPersonaEthernetCard& eth = listen_ethernet();
+        eth.firmware().script_once(500, CardAnswer{k.status, {}});
+        ASSERT_EQ(kar_board_init_eth(1, loopback_ip().c_str()), 0);
+        EXPECT_EQ(main_card(1).m_dwPlatform, k.platform);
+        TearDown();
+    }
+}
+
+TEST_F(StartupTest, EthernetCardRefusingItsRecordStaysAttachedButUnlisted) {
+    sim::SimPersonaEthernetCard& eth = listen_ethernet();
+    eth.model().identity().switch_off(1043);
+    EXPECT_EQ(kar_board_init_eth(4, loopback_ip().c_str()), 0);
+    EXPECT_EQ(main_card(4).m_byConnectType, card::kConnectEthernet);
+    EXPECT_TRUE(link::g_aModbusMConnect[4].IsOpen());
+    EXPECT_TRUE(card_list_numbers().empty());
+}
+
+TEST_F(StartupTest, EthernetStartUpFailingLateClosesItsOwnConnection) {
+    sim::SimPersonaEthernetCard& eth = listen_ethernet();
+    eth.firmware().script_once(1000, CardAnswer{7, {}});
+    EXPECT_EQ(kar_board_init_eth(4, loopback_ip().c_str()), 7);
+    EXPECT_FALSE(link::g_aModbusMConnect[4].IsOpen());
+    EXPECT_EQ(main_card(4).m_byConnectType, card::kConnectPci);
+    EXPECT_TRUE(card_list_numbers().empty());
+}
+
+TEST_F(StartupTest, EthernetStartUpLeavesAControllerConnectionOnTheNumberOpen) {
+    sim::ControllerSim controller;
+    ASSERT_TRUE(controller.listen_tcp(loopback_ip(), 502));
+    ASSERT_EQ(link::ModbusMConnect_OpenController(0x82, loopback_ip().c_str(), 0, 0, 0, 0, 6), 0);
+    EXPECT_EQ(kar_board_init_eth(6, loopback_ip().c_str()), link::status::kAlreadyOpen);
+    EXPECT_TRUE(link::g_aModbusMConnect[6].IsOpen());  // still the controller's
+    EXPECT_EQ(link::g_aModbusMConnect[6].m_nTcpPort.load(), 502);
+    EXPECT_EQ(main_card(6).m_byConnectType, card::kConnectPci);
+    link::ModbusMConnect_CloseByNo(6);
+}
+
+TEST_F(StartupTest, EthernetCardThatDoesNotListenGivesTheLinkStatus) {
+    const int16_t status = kar_board_init_eth(5, loopback_ip().c_str());  // nothing on port 5064
+    EXPECT_GT(status, 0);
+    EXPECT_FALSE(link::g_aModbusMConnect[5].IsOpen());
+    EXPECT_EQ(main_card(5).m_byConnectType, card::kConnectPci);
+}
+
+// ---- one card ----
+
+TEST_F(StartupTest, OneCardStartUpStartsOnlyTheCardWithTheNumber) {
+    sim::SimPersonaCard& first = plug(sim::older_set_persona(1));
+    sim::SimPersonaCard& second = plug(sim::older_set_persona(3));
+    EXPECT_EQ(kar_board_init_onecard(3), 2);
+    EXPECT_EQ(first.command_ids(), (std::vector<uint16_t>{81}));  // opened, asked, closed again
+    EXPECT_EQ(second.command_ids(), (std::vector<uint16_t>(Commands()
+                                                              .then({81, 74, 237, 73, 1043, 266, 76})
+                                                              .repeat(4, {1, 1, 1, 1, 1})
+                                                              .then({1, 93, 1, 93, 1, 1, 1, 1}))));
+    const card::CardContext& c = main_card(3);
+    EXPECT_NE(c.m_pDevice, nullptr);
+    EXPECT_EQ(c.m_wCardNo, 3);
+    EXPECT_EQ(c.m_dwCardType, 0x9414u);
+    EXPECT_EQ(c.m_byCrdNum, 4);
+    EXPECT_EQ(c.m_byAxisNum, 4);
+    EXPECT_EQ(c.m_wCardCount, 2);
+    EXPECT_DOUBLE_EQ(c.m_adPmvMaxVel[1], 10001.0);
+    EXPECT_EQ(c.m_nLatchHistoryCount[0], 3);
+    EXPECT_EQ(card::g_anCardNoList[3], 3);
+    EXPECT_EQ(card::g_nBoardInitCount, 0);  // not counted as a start-up
+    EXPECT_EQ(card::g_apCardDevice[0], nullptr);
+    EXPECT_NE(card::g_apCardDevice[1], nullptr);
+}
+
+TEST_F(StartupTest, OneCardStartUpWithoutTheNumberGivesZero) {
+    plug(sim::older_set_persona(1));
+    EXPECT_EQ(q7216_one_board_init(2), 0);
+    EXPECT_FALSE(any_device_open());
+    EXPECT_EQ(q7216_one_board_init(16), 0);
+}
+
+TEST_F(StartupTest, OneCardStartUpClosesACardWithoutHardwareId) {
+    sim::SimPersonaCard& c = plug(sim::older_set_persona(1));
+    c.model().identity().switch_off(74);
+    EXPECT_EQ(q7216_one_board_init(1), 0);
+    EXPECT_FALSE(any_device_open());
+}
+
+TEST_F(StartupTest, OneCardStartUpOfACrcCardAsksWithACrcAfterTheRecord) {
+    sim::Persona p = sim::newer_set_persona(0);
+    p.identity.switch_byte = sim::switch_byte_legacy(2);  // read the legacy way by this start-up
+    sim::SimPersonaCard& c = plug(p);
+    EXPECT_EQ(q7216_one_board_init(2), 1);
+    EXPECT_EQ(main_card(2).m_byCrcMode, 1);
+    EXPECT_EQ(main_card(2).m_byAxisNum, 6);  // the card counts its bus axes only as type 0x9647
+    EXPECT_GT(c.pci().crc_requests(), 0u);
+    const auto ids = c.command_ids();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), uint16_t{266}), 2);
+}
+
+// ---- fieldbus ----
+
+TEST_F(StartupTest, FieldbusStartUpRefreshesANewerCard) {
+    sim::SimPersonaCard& c = plug(sim::newer_set_persona(0));
+    ASSERT_EQ(kar_board_init(), 1);
+    c.model().params().set(106, 0, std::bit_cast<uint32_t>(2.5f));
+    c.model().params().set(20, 7, 9000000);
+    c.model().identity().set_identity([&] {
+        sim::CardIdentity id = c.model().identity().identity();
+        id.axis_count = 10;
+        return id;
+    }());
+    c.firmware().clear_requests();
+    fex_board_init(0);
+    const auto ids = c.command_ids();
+    ASSERT_GE(ids.size(), 3u);
+    EXPECT_EQ(ids[0], 76);
+    EXPECT_EQ(ids[1], 1000);
+    EXPECT_EQ(ids[2], 75);
+    const card::CardContext& r = main_card(0);
+    EXPECT_EQ(r.m_byAxisNum, 12);
+    EXPECT_EQ(r.m_byAxisMapCount, 12);
+    EXPECT_EQ(r.m_byCrdNum, 8);
+    EXPECT_DOUBLE_EQ(r.m_dfEquiv[0], 2.5);
+    EXPECT_DOUBLE_EQ(r.m_dfVectorMaxVel[7], 9.0);
+    uint32_t bus_axes = 0;
+    EXPECT_EQ(fex_get_total_axes(0, &bus_axes), 0);
+    EXPECT_EQ(bus_axes, 2u);
+    EXPECT_EQ(fex_get_total_axes(16, &bus_axes), card::kCardNotOpen);
+}
+
+TEST_F(StartupTest, FieldbusStartUpLeavesALegacyCardAlone) {
+    sim::SimPersonaCard& c = plug(sim::older_set_persona(0));
+    ASSERT_EQ(kar_board_init(), 1);
+    c.firmware().clear_requests();
+    fex_board_init(0);
+    fex_board_init(16);
+    EXPECT_TRUE(c.command_ids().empty());
+    EXPECT_EQ(main_card(0).m_byCrdNum, 4);
+}
+
+TEST_F(StartupTest, FieldbusStartUpInBusAxisModeStaysInsideTheCaches) {
+    sim::SimPersonaCard& c = plug(sim::bus_axis_persona(0));
+    ASSERT_EQ(kar_board_init(), 1);
+    ASSERT_EQ(main_card(0).m_byAxisNum, 255);
+    c.firmware().clear_requests();
+    fex_board_init(0);
+    EXPECT_EQ(main_card(0).m_byAxisNum, 255);
+    // 128 axes of six parameter reads each, no more; then the latch modes of axes 0 and 4 and
+    // the vector profiles of 8 coordinate systems.
+    const auto ids = c.command_ids();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), uint16_t{1}), 128 * 6 + 2 + 16);
+}
+
+}  // namespace
+}  // namespace mh::test
