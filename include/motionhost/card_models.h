@@ -107,4 +107,144 @@ MH_API int32_t q8153_get_position(uint16_t card_no, uint16_t axis);
 MH_API int32_t q8153_get_encoder(uint16_t card_no, uint16_t axis);
 MH_API uint32_t q8153_axis_io_status(uint16_t card_no, uint16_t axis);
 
+/* ==== Single-axis motion, positions, encoders, speeds and units ====
+ * Every call checks the card number first (9, or 0 from calls that return a value) and the axis
+ * against the card's axis count and the host's per-axis tables (2, or 0). Distances and
+ * positions without "_unit" are pulses; "_unit" calls take user units (older cards: x the
+ * axis's pulse equivalent, rounded half away from zero; newer cards: thousandths of a unit; the
+ * 0x7339 platform: units as they are). A value that does not fit its field on the card gives 2
+ * and nothing is sent. An axis still moving gives 4 where a call changes a move. */
+
+/* 1 when the axis is idle, 0 while it moves or when it cannot be read. */
+MH_API uint8_t q7216_check_done(uint16_t card_no, uint16_t axis);
+/* Decelerating and immediate stop of one axis. Both return 0 once card and axis pass, whatever
+ * the card answered: callers rely on a stop never failing. `unused` is not used. */
+MH_API uint16_t q7216_decel_stop(uint16_t card_no, uint16_t axis, double unused);
+MH_API uint16_t q7216_imd_stop(uint16_t card_no, uint16_t axis);
+/* Immediate stop of every axis of the card: the card's status. */
+MH_API uint16_t q7216_emg_stop(uint16_t card_no);
+MH_API uint16_t q9623_emg_stop(uint16_t card_no);
+
+/* Point moves in pulses (posi_mode 0 relative, 1 absolute; any other mode starts the prepared
+ * move without a distance). A relative move of 0, or an absolute one to where the axis is, sends
+ * nothing and gives 0. On a newer-command-set card `dist` is in whole units. */
+MH_API uint16_t q7216_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode);
+/* The same with the deceleration (and S-curve time for the s forms) of the axis's last profile. */
+MH_API uint16_t q7216_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode);
+MH_API uint16_t q7216_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode);
+MH_API uint16_t q7216_ex_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode);
+MH_API uint16_t q7216_ex_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode);
+/* Point moves in units. The q7216 forms convert for the card's command set (the t/s/ex forms
+ * truncate instead of rounding); q9623 sends thousandths (450/451), q7339 units (450/451 and
+ * 702/703). q9623 and q7339 give 1 for a posi_mode other than 0 or 1. */
+MH_API uint16_t q7216_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode);
+MH_API uint16_t q7216_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode);
+MH_API uint16_t q7216_s_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode);
+MH_API uint16_t q7216_ex_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode);
+MH_API uint16_t q7216_ex_s_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode);
+MH_API uint16_t q9623_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode);
+MH_API uint16_t q7339_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode);
+MH_API uint16_t q7339_pmove_new(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode);
+
+/* Velocity moves: dir 1 positive, 0 negative. */
+MH_API uint16_t q7216_vmove(uint16_t card_no, uint16_t axis, uint16_t dir);
+MH_API uint16_t q9623_vmove(uint16_t card_no, uint16_t axis, uint16_t dir);
+
+/* Speed change of a running move. q7216_change_speed (and its unit form) sets the direction by
+ * the sign of the speed and returns 0 once card and axis pass, whatever the card answered:
+ * callers rely on it. The q9623 forms return the card's status. */
+MH_API uint16_t q7216_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time);
+MH_API uint16_t q9623_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time);
+MH_API uint16_t q7216_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed, double change_time);
+MH_API uint16_t q9623_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed, double change_time);
+MH_API uint16_t q7216_change_speed_unit_new(uint16_t card_no, uint16_t axis, double new_speed, double change_time);
+MH_API uint16_t q7216_change_speed_new(uint16_t card_no, uint16_t axis, double new_speed, double change_time);
+MH_API uint16_t q7216_change_speed_unit_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc);
+MH_API uint16_t q7216_change_speed_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc);
+
+/* New target of a running move: 22 when the card refuses it (the axis does not move). */
+MH_API uint16_t q7216_update_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t unused);
+MH_API uint16_t q7216_update_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos);
+/* Target reset of a running move: 22 for an idle axis, with nothing sent. */
+MH_API uint16_t q7216_reset_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t posi_mode);
+MH_API uint16_t q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos);
+MH_API uint16_t q7216_reset_target_position_new(uint16_t card_no, uint16_t axis, double value, uint16_t unused);
+MH_API uint16_t q7216_reset_target_position_unit_new(uint16_t card_no, uint16_t axis, double value, uint16_t unused);
+
+/* Command position: pulses (newer cards: thousandths), 0 when it cannot be read. */
+MH_API int64_t q7216_get_position(uint16_t card_no, uint16_t axis);
+MH_API int64_t q9862_get_position(uint16_t card_no, uint16_t axis);
+MH_API int64_t q7216_get_position_bar2(uint16_t card_no, uint16_t axis);
+/* Position in units, rounded to thousandths: the status of the read. */
+MH_API uint16_t q7216_get_position_unit(uint16_t card_no, uint16_t axis, double* pos);
+MH_API uint16_t q9862_get_position_unit(uint16_t card_no, uint16_t axis, double* pos);
+MH_API uint16_t q7216_get_position_unit_bar2(uint16_t card_no, uint16_t axis, double* pos);
+
+/* Encoder count, 0 when it cannot be read (q7339_get_encoder gives 9 for a card number above 15). */
+MH_API int64_t q7216_get_encoder(uint16_t card_no, uint16_t axis);
+MH_API int32_t q9862_get_encoder(uint16_t card_no, uint16_t axis);
+MH_API int32_t q7339_get_encoder(uint16_t card_no, uint16_t axis);
+MH_API int32_t q7216_get_encoder_bar2(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos);
+MH_API uint16_t q9862_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos);
+MH_API uint16_t q7216_get_encoder_unit_bar2(uint16_t card_no, uint16_t axis, double* pos);
+/* Axis 255 fills one value per axis: the array must hold 128. */
+MH_API uint16_t q9623_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos);
+/* Setting the encoder of a moving axis gives 4 (axis 8 is never tested). */
+MH_API uint16_t q7216_set_encoder(uint16_t card_no, uint16_t axis, int64_t value);
+MH_API uint16_t q7216_set_encoder_unit(uint16_t card_no, uint16_t axis, double value);
+/* The 0x7339 platform only: 24 and nothing sent on other cards. */
+MH_API uint16_t q7216_set_position_new(uint16_t card_no, uint16_t axis, double value);
+MH_API uint16_t q7216_set_encoder_new(uint16_t card_no, uint16_t axis, double value);
+
+/* Target position: pulses (q9623: whole units), 0 when it cannot be read. */
+MH_API int32_t q7216_get_target_position(uint16_t card_no, uint16_t axis);
+MH_API int32_t q9623_get_target_position(uint16_t card_no, uint16_t axis);
+/* Target(s) in units; axis 255 fills one value per axis (the array must hold 128). Returns 0
+ * after a command read, whatever it gave (the values are then 0); the read's status on the
+ * 0x7339 platform. */
+MH_API uint16_t q9623_get_target_positionEx(uint16_t card_no, uint16_t axis, double* target);
+
+/* Current speed: pulses per second (q9623: the card's raw word), 0 when it cannot be read. */
+MH_API double q7216_read_current_speed(uint16_t card_no, uint16_t axis);
+MH_API double q9623_read_current_speed(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed);
+/* Axis 255 fills one value per axis (the array must hold 128). */
+MH_API uint16_t q9623_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed);
+MH_API uint16_t q9623_read_current_speed_new(uint16_t card_no, uint16_t axis, double* speed);
+/* The axis's run mode (command 190): the status of the query. */
+MH_API uint16_t q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t* mode);
+
+/* Pulse equivalent (pulses per unit). An equivalent of 0 or less met by a unit call is replaced
+ * by 1.0 and stored. Setting it on a card that keeps it while the axis runs gives 22; q9623_set_equiv
+ * gives 22 for an axis that is not idle (also for a bad card or axis number). */
+MH_API uint16_t q7216_get_equiv(uint16_t card_no, uint16_t axis, double* equiv);
+MH_API uint16_t q9623_get_equiv(uint16_t card_no, uint16_t axis, double* equiv);
+MH_API uint16_t q7216_set_equiv(uint16_t card_no, uint16_t axis, double equiv);
+MH_API uint16_t q9623_set_equiv(uint16_t card_no, uint16_t axis, double equiv);
+
+/* Position-error factor (at least 0.01) and band kept on the host for the done-with-position
+ * checks; a factor whose integer part is -255, or a band of -255, leaves that value unchanged. */
+MH_API uint16_t q7216_set_PosError(uint16_t card_no, uint16_t axis, double factor, int32_t band);
+MH_API uint16_t q7216_get_PosError(uint16_t card_no, uint16_t axis, double* factor, int32_t* band);
+MH_API uint16_t q7216_set_PosErrorUnit(uint16_t card_no, uint16_t axis, double factor, double band);
+MH_API uint16_t q7216_get_PosErrorUnit(uint16_t card_no, uint16_t axis, double* factor, double* band);
+
+/* Handwheel encoder value. The getters return 0 (the value is 0 when it cannot be read). */
+MH_API uint16_t q9623_get_handwheel_encoder_unit(uint16_t card_no, uint16_t axis, double* pos);
+MH_API uint16_t q9623_get_handwheel_encoder_unit_ex(uint16_t card_no, uint16_t axis, double* pos);
+MH_API uint16_t q9623_set_handwheelencoder_unit(uint16_t card_no, uint16_t axis, double pos);
+MH_API uint16_t q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t axis, double pos);
+/* ==== end of single-axis motion ==== */
+
+
+/* ==== Position setters of the card interface ====
+ * q7216_set_position: 4 (and a diagnostic line) while the axis moves; otherwise command 13 in
+ * pulses (older cards) or thousandths (newer cards). q7216_set_position_unit converts units
+ * (older: x the repaired pulse equivalent; newer: x 1000; both rounded half away from zero) or,
+ * on the 0x7339 platform, sends them as they are. */
+MH_API uint16_t q7216_set_position(uint16_t card_no, uint16_t axis, int64_t position);
+MH_API uint16_t q7216_set_position_unit(uint16_t card_no, uint16_t axis, double pos);
+/* ==== end of the position setters ==== */
+
 #endif

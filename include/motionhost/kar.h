@@ -68,4 +68,149 @@ MH_API uint16_t kar_set_eth_init_para(uint16_t count, const char* const* texts);
 /* The kept texts into buffers of 16 bytes each (null buffers skipped). 0; 2 for a null count. */
 MH_API uint16_t kar_get_eth_init_para(uint16_t* count, char* const* texts);
 
+/* ---- Call timing, point-to-point and velocity moves, axis positions ----------------------------
+ * Every call checks its card number first: above 15 gives 9 (value readers: as stated) with
+ * nothing sent. Axis numbers are checked against the card's axis count (2) where stated; 255
+ * means all axes in the readers that say so, whose array then needs room for 128 values.
+ * Distances and speeds without _unit are pulses; _unit calls take user units; times are seconds.
+ * posi_mode: 0 relative, 1 absolute. */
+
+/* Call timing (DebugTimeMode=1 in [DebugConfig]): appends every timed call's longest duration
+ * in microseconds and the time it was reached to "function_times.csv" in the current directory;
+ * returns 0. */
+MH_API int32_t kar_printall_time(void);
+/* Zeroes the timing records; returns 0. */
+MH_API uint16_t kar_clear_time(void);
+
+/* Point moves with the axis's profile. 4 while the axis moves (where the card's route checks). */
+MH_API uint16_t kar_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
+MH_API uint16_t kar_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode);
+MH_API uint16_t kar_return_to_zero(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_t_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
+MH_API uint16_t kar_s_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
+MH_API uint16_t kar_ex_t_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
+MH_API uint16_t kar_ex_s_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
+/* The four unit forms: 24 on a card of the newer command set. */
+MH_API uint16_t kar_t_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode);
+MH_API uint16_t kar_ex_t_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode);
+MH_API uint16_t kar_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode);
+MH_API uint16_t kar_ex_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode);
+/* A move the card plans from vel_param and reports in plan_result. plan_mode 2, 3 or 4;
+ * vel_param must hold 7, 9 or 10 values for them; plan_result must hold 4 values (may be null).
+ * Another plan mode or a null vel_param gives 2. */
+MH_API uint16_t kar_pmove_pro_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t pos_mode, uint16_t plan_mode,
+                                   const double* vel_param, double* plan_result);
+MH_API uint16_t kar_vmove(uint16_t CardNo, uint16_t axis, uint16_t dir);
+
+/* Point moves with the profile in the call. The pulse forms clamp the profile on the host (times
+ * at least 0.001 s, maximum speed 1 to 4000000) and refuse speeds whose thousandths do not fit
+ * 32 bits with 2. */
+MH_API uint16_t kar_pmove_extern(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,
+                                 double Tacc, double Tdec, double stop_Vel, double s_para, uint16_t posi_mode);
+MH_API uint16_t kar_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,
+                                     double Acc, double Dec, double stop_Vel, double s_para, uint16_t posi_mode);
+MH_API uint16_t kar_pmove_extern_unit(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,
+                                      double Tacc, double Tdec, double stop_Vel, double s_para, uint16_t posi_mode);
+MH_API uint16_t kar_pmove_extern_acc_unit(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel,
+                                          double Max_Vel, double Tacc, double Tdec, double stop_Vel, double s_para,
+                                          uint16_t posi_mode);
+MH_API uint16_t kar_t_pmove_extern(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos, double Min_Vel,
+                                   double Max_Vel, double stop_Vel, double acc, double dec, uint16_t posi_mode);
+MH_API uint16_t kar_t_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
+                                       double Min_Vel, double Max_Vel, double stop_Vel, double acc, double dec,
+                                       uint16_t posi_mode);
+MH_API uint16_t kar_t_pmove_extern_unit(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
+                                        double Min_Vel, double Max_Vel, double stop_Vel, double acc, double dec,
+                                        uint16_t posi_mode);
+MH_API uint16_t kar_t_pmove_extern_unit_acc(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
+                                            double Min_Vel, double Max_Vel, double stop_Vel, double acc, double dec,
+                                            uint16_t posi_mode);
+MH_API uint16_t kar_t_pmove_extern_unit_ex(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
+                                           double Min_Vel, double Max_Vel, double stop_Vel, double acc, double dec,
+                                           uint16_t posi_mode);
+/* Soft landing and soft start: a second speed stage (Max_Vel2, stop_vel2) after delay_ms. */
+MH_API uint16_t kar_t_pmove_extern_softlanding(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
+                                               double start_Vel, double Max_Vel, double stop_Vel, uint32_t delay_ms,
+                                               double Max_Vel2, double stop_vel2, double acc_time, double dec_time,
+                                               uint16_t posi_mode);
+MH_API uint16_t kar_t_pmove_extern_softstart(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
+                                             double start_Vel, double Max_Vel, double stop_Vel, uint32_t delay_ms,
+                                             double Max_Vel2, double stop_vel2, double acc_time, double dec_time,
+                                             uint16_t posi_mode);
+MH_API uint16_t kar_t_pmove_extern_softstart_acc(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
+                                                 double start_Vel, double Max_Vel, double stop_Vel,
+                                                 uint32_t delay_ms, double Max_Vel2, double stop_vel2,
+                                                 double acc_time, double dec_time, uint16_t posi_mode);
+MH_API uint16_t kar_t_pmove_extern_softstart_unit(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
+                                                  double start_Vel, double Max_Vel, double stop_Vel,
+                                                  uint32_t delay_ms, double Max_Vel2, double stop_vel2,
+                                                  double acc_time, double dec_time, uint16_t posi_mode);
+MH_API uint16_t kar_t_pmove_extern_softstart_unit_acc(uint16_t CardNo, uint16_t axis, double MidPos,
+                                                      double TargetPos, double start_Vel, double Max_Vel,
+                                                      double stop_Vel, uint32_t delay_ms, double Max_Vel2,
+                                                      double stop_vel2, double acc_time, double dec_time,
+                                                      uint16_t posi_mode);
+
+/* Settings and queries of point moves. */
+MH_API uint16_t kar_set_plan_mode(uint16_t CardNo, uint16_t axis, uint16_t mode);
+MH_API uint16_t kar_get_plan_mode(uint16_t CardNo, uint16_t axis, uint16_t* mode);
+MH_API uint16_t kar_set_vector_plan_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode);
+MH_API uint16_t kar_get_vector_plan_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode);
+MH_API uint16_t kar_set_t_pmove_extern_dectime(uint16_t CardNo, uint16_t axis, int32_t dec_time);
+MH_API uint16_t kar_get_t_pmove_extern_dectime(uint16_t CardNo, uint16_t axis, int32_t* dec_time);
+MH_API uint16_t kar_get_axis_plan_time_info(uint16_t CardNo, uint16_t axis, double* sum_time, double* remain_time);
+/* A linear move of AxisNum axes whose target can be changed while it runs. AxisList and
+ * TargetPos must hold AxisNum values; at most 19 axes (more gives 18); AxisNum 0 does nothing. */
+MH_API uint16_t kar_line_change_pos_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         const double* TargetPos);
+
+/* Positions. The value readers return the value itself: 0 for a bad card number. */
+MH_API int32_t kar_get_position(uint16_t CardNo, uint16_t axis);
+/* position must hold 128 values for axis 255. */
+MH_API uint16_t kar_get_position_unit(uint16_t CardNo, uint16_t axis, double* position);
+MH_API uint16_t kar_set_position(uint16_t CardNo, uint16_t axis, int32_t current_position);
+MH_API uint16_t kar_set_position_unit(uint16_t CardNo, uint16_t axis, double pos);
+MH_API uint16_t kar_get_position_ex(uint16_t CardNo, uint16_t axis, double* position);
+MH_API uint16_t kar_get_position_ex_unit(uint16_t CardNo, uint16_t axis, double* position);
+/* position must hold 128 values for axis 255. */
+MH_API uint16_t kar_get_position_extern(uint16_t CardNo, uint16_t axis, double* position);
+MH_API uint16_t kar_get_position_virtual(uint16_t CardNo, uint16_t axis, double* position);
+
+/* Encoders. kar_get_encoder returns the count itself, 9 for a bad card number. */
+MH_API int32_t kar_get_encoder(uint16_t CardNo, uint16_t axis);
+/* encoder must hold 128 values for axis 255. */
+MH_API uint16_t kar_get_encoder_unit(uint16_t CardNo, uint16_t axis, double* encoder);
+MH_API uint16_t kar_set_encoder(uint16_t CardNo, uint16_t axis, int32_t encoder_value);
+MH_API uint16_t kar_set_encoder_unit(uint16_t CardNo, uint16_t axis, double pos);
+MH_API uint16_t kar_get_encoder_ex(uint16_t CardNo, uint16_t axis, double* encoder);
+MH_API uint16_t kar_get_encoder_ex_unit(uint16_t CardNo, uint16_t axis, double* encoder);
+/* encoder must hold 128 values for axis 255. */
+MH_API uint16_t kar_get_encoder_extern(uint16_t CardNo, uint16_t axis, double* encoder);
+
+/* Target position and speeds. */
+MH_API int32_t kar_get_target_position(uint16_t CardNo, uint16_t axis);
+/* target must hold 128 values for axis 255. 24 on a card of the older command set. */
+MH_API uint16_t kar_get_target_position_unit(uint16_t CardNo, uint16_t axis, double* target);
+MH_API double kar_read_current_speed(uint16_t CardNo, uint16_t axis);
+/* speed must hold 128 values for axis 255. */
+MH_API uint16_t kar_read_current_speed_unit(uint16_t CardNo, uint16_t axis, double* speed);
+/* speed must hold 128 values for axis 255. */
+MH_API uint16_t kar_read_current_speed_extern(uint16_t CardNo, uint16_t axis, double* speed);
+/* 24.0 on a card of the newer command set. */
+MH_API double kar_read_vector_speed(uint16_t CardNo);
+MH_API uint16_t kar_read_vector_speed_unit(uint16_t CardNo, uint16_t Crd, double* speed);
+MH_API uint16_t kar_read_vector_length_unit(uint16_t CardNo, uint16_t Crd, double* total_length,
+                                            double* left_length);
+
+/* Extra (handwheel) encoder channels; 24 on a card of the older command set. */
+MH_API uint16_t kar_set_extra_encoder(uint16_t CardNo, uint16_t channel, int32_t value);
+MH_API uint16_t kar_set_handwheel_encoder(uint16_t CardNo, uint16_t channel, int32_t value);
+MH_API uint16_t kar_get_extra_encoder(uint16_t CardNo, uint16_t channel, int32_t* value);
+MH_API uint16_t kar_get_handwheel_encoder(uint16_t CardNo, uint16_t channel, int32_t* value);
+MH_API uint16_t kar_set_extra_encoder_extern(uint16_t CardNo, uint16_t channel, int32_t value);
+MH_API uint16_t kar_get_extra_encoder_extern(uint16_t CardNo, uint16_t channel, int32_t* value);
+MH_API uint16_t kar_set_extra_encoder_mode(uint16_t CardNo, uint16_t channel, int32_t mode);
+MH_API uint16_t kar_get_extra_encoder_mode(uint16_t CardNo, uint16_t channel, int16_t* mode, int16_t* value2);
+/* ---- end of the call timing, moves and positions block ---- */
+
 #endif

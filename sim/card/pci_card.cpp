@@ -198,6 +198,7 @@ void SimPciCard::serve_one() {
         reply[0] = static_cast<uint8_t>(f.reply_length);
         reply[1] = static_cast<uint8_t>(f.reply_length >> 8);
     }
+    std::lock_guard window(*window_mutex_);
     std::memcpy(m + layout_.reply_flag + 4, reply.data(), reply.size());
     set_mailbox_word(layout_.reply_flag, kDoorbellSet);  // only after the reply is in place
 }

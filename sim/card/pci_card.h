@@ -99,6 +99,10 @@ public:
     bool crc_mode() const { return crc_mode_.load(); }
     void set_crc_mode(bool on) { crc_mode_ = on; }
 
+    // Held while the card writes a reply into its mailbox window: the models that mirror
+    // registers into the free part of window 0 take it too, so they never write into a reply.
+    std::shared_ptr<std::mutex> window_mutex() const { return window_mutex_; }
+
     void raise_interrupt();
 
     void start_firmware();
@@ -114,6 +118,7 @@ private:
     std::shared_ptr<platform::pci::CardPort> port_;
     CardFirmwareModel firmware_;
     mutable std::mutex faults_mutex_;
+    std::shared_ptr<std::mutex> window_mutex_ = std::make_shared<std::mutex>();
     MailboxFaults faults_;
     mutable std::mutex control_mutex_;
     std::vector<std::pair<uint32_t, uint32_t>> control_writes_;

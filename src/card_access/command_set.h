@@ -64,4 +64,41 @@ inline bool card_uses_base_stop_commands(const CardContext& c, uint32_t crd) {
     return card_type_has_two_list_commands(c.m_dwCardType) || crd == 0 || crd == 1;
 }
 
+// ---- Front-end routes ----
+// The exported calls pick their back-end with a few more tests of the record.
+
+// The front end's "newer command set": type 0x9647 or an information record of a newer kind. The
+// platform word is not counted (a 0x7339-platform card whose record is of the legacy kind is an
+// older-set card here); exports that treat the platform apart test it first.
+inline bool card_front_newer_set(const CardContext& c) { return card_newer_by_type_or_info(c); }
+
+// Feature word 18 equal to 0x1001 (equality: a later version does not qualify) sends the unit
+// point move and the return to zero to the platform form.
+inline constexpr int kFeatureWordPlatformPmove = 18;
+inline bool card_feature18_platform_pmove(const CardContext& c) {
+    return c.m_info[kFeatureWordPlatformPmove] == kFeatureNewerForm;
+}
+
+inline constexpr uint32_t kCardType9A14 = 0x9A14;
+inline constexpr uint32_t kCardType9B14 = 0x9B14;
+inline constexpr uint32_t kCardType9053 = 0x9053;
+inline constexpr uint32_t kCardType9C14 = 0x9C14;
+inline constexpr uint32_t kCardType8153 = 0x8153;
+inline constexpr uint32_t kCardTypeC7A1 = 0xC7A1;
+
+// Types whose coordinate-system profile, done and stop calls go through the unit and list forms.
+inline bool card_type_crd_unit_family(uint32_t type) {
+    return type == kCardType9A14 || type == kCardType9B14 || type == kCardType9053 || type == kCardType9C14;
+}
+
+// Types that convert user units to pulses on the host (the same four types as the two-list rule
+// above, named for what the front end does with them).
+inline bool card_type_host_pulse_family(uint32_t type) { return card_type_has_two_list_commands(type); }
+
+// The register-only card: its position, encoder, IO and axis status readers are its own.
+inline bool card_type_register_reader(uint32_t type) { return type == kCardType8153; }
+
+// The card whose older-set profile sends start and stop speeds of 0.
+inline bool card_type_zero_start_stop_profile(uint32_t type) { return type == kCardTypeC7A1; }
+
 }  // namespace mh::card

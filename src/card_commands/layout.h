@@ -211,6 +211,15 @@ uint16_t run_layout_any(ExchangeFn&& exchange, const Layout& layout, std::span<c
 uint16_t run_layout(card::CardContext* ctx, const Layout& layout, std::span<const Value> args,
                     std::span<const OutRef> outs);
 
+// The same under a command id the caller names: for the few commands whose id is the caller's
+// (one layout serves several ids).
+inline uint16_t run_layout_as(card::CardContext* ctx, const Layout& layout, uint16_t command,
+                              std::span<const Value> args, std::span<const OutRef> outs) {
+    Layout as = layout;
+    as.command = command;
+    return run_layout(ctx, as, args, outs);
+}
+
 template <class... T>
 struct In {};
 template <class... T>

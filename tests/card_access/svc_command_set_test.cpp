@@ -56,3 +56,42 @@ TEST(CommandSet, FeatureWordsSelectTheNewerFormFrom0x1001) {
     EXPECT_FALSE(card_feature_newer(*ctx, 10));  // not a feature word
     EXPECT_FALSE(card_feature_newer(*ctx, 23));
 }
+
+// The front end's route tests beside the channel's: the newer set without the platform, the
+// equality test of feature word 18 and the model-word families.
+TEST(CommandSet, FrontEndRoutesTable) {
+    struct Case {
+        uint32_t type;
+        uint32_t info0;
+        uint32_t platform;
+        uint32_t word18;
+        bool front_newer;
+        bool feature18;
+        bool crd_unit_family;
+        bool host_pulse_family;
+        bool register_reader;
+        bool zero_start_stop;
+    };
+    const Case cases[] = {
+        {0x9647, 3, 0, 0, true, false, false, false, false, false},
+        {0x9D14, 3, 0x7339, 0x1001, false, true, false, true, false, false},
+        {0x9E14, 3, 0, 0x1002, false, false, false, true, false, false},
+        {0x9A14, 1, 0, 0x1000, true, false, true, false, false, false},
+        {0x9053, 3, 0, 0, false, false, true, false, false, false},
+        {0x9C14, 3, 0, 0, false, false, true, false, false, false},
+        {0x8153, 3, 0, 0, false, false, false, false, true, false},
+        {0xC7A1, 3, 0, 0, false, false, false, false, false, true},
+        {0xA014, 2, 0x7339, 0x1001, true, true, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        auto ctx = card(c.type, c.info0, c.platform);
+        ctx->m_info[18] = c.word18;
+        SCOPED_TRACE(testing::Message() << std::hex << c.type << " info " << c.info0 << " word18 " << c.word18);
+        EXPECT_EQ(card_front_newer_set(*ctx), c.front_newer);
+        EXPECT_EQ(card_feature18_platform_pmove(*ctx), c.feature18);
+        EXPECT_EQ(card_type_crd_unit_family(c.type), c.crd_unit_family);
+        EXPECT_EQ(card_type_host_pulse_family(c.type), c.host_pulse_family);
+        EXPECT_EQ(card_type_register_reader(c.type), c.register_reader);
+        EXPECT_EQ(card_type_zero_start_stop_profile(c.type), c.zero_start_stop);
+    }
+}

@@ -1,0 +1,635 @@
+#include "card/axis_model.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "card/param_store.h"
+#include "card/pci_card.h"
+
+namespace mh::sim {
+
+namespace {
+
+constexpr int32_t kStatusBadAxis = 2;
+constexpr int32_t kStatusIdleAxis = 1;  // a target update for an axis that does not move
+constexpr uint8_t kAllAxes = 255;
+constexpr uint8_t kCrdFlag = 0x80;      // stop and done commands address a coordinate system so
+constexpr uint16_t kParamEquiv = 106;
+
+constexpr uint16_t kDoneWordIdle5A5A = 0x5A5A;
+constexpr uint32_t kPositionRegisterBase = 0x1022;
+constexpr uint32_t kStatusBlockBase = 0x3F8200;
+constexpr uint32_t kBlockStride = 64;
+
+// Ids of the generic 8-byte values that the model only stores.
+constexpr uint16_t kValueWriters[] = {262, 273, 469, 470, 592, 605, 624, 785};
+constexpr uint16_t kValueReaders[] = {201, 461, 462, 463, 465, 467, 471, 472, 593, 604, 606, 625, 786, 967};
+constexpr std::pair<uint16_t, uint16_t> kValuePairs[] = {{470, 471}, {592, 593}, {605, 606}, {624, 625}, {785, 786}};
+// Values a reader answers per index when nothing was stored.
+uint32_t default_value_count(uint16_t id) {
+    switch (id) {
+        case 467:
+        case 604:
+        case 625:
+        case 786: return 2;
+        case 472: return 3;
+        default: return 1;
+    }
+}
+
+// The readers of the 0x7339 platform that answer an axis value as f64 units.
+enum class ValueKind : uint8_t { kPosition, kEncoder, kTarget, kSpeed };
+
+template <class T>
+T load_at(std::span<const uint8_t> b, size_t off) {
+    T v{};
+    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
+    return v;
+}
+template <class T>
+void append(std::vector<uint8_t>& out, T v) {
+    const size_t at = out.size();
+    out.resize(at + sizeof v);
+    std::memcpy(out.data() + at, &v, sizeof v);
+}
+
+int32_t saturate_i32(double v) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int32_t>(std::clamp(std::llround(std::clamp(v, -9e18, 9e18)),
+                                           static_cast<long long>(std::numeric_limits<int32_t>::min()),
+                                           static_cast<long long>(std::numeric_limits<int32_t>::max())));
+}
+
+uint32_t done_word_base(uint32_t window_size) {
+    switch (window_size) {
+        case 0x800: return 1450;
+        case 0x1000: return 2012;
+        case 0x4000:
+        case 0x400000: return 4002;
+        default: return 450;
+    }
+}
+
+void store_u16(uint8_t* p, uint16_t v) { __atomic_store_n(reinterpret_cast<uint16_t*>(p), v, __ATOMIC_RELEASE); }
+void store_u32(uint8_t* p, uint32_t v) { __atomic_store_n(reinterpret_cast<uint32_t*>(p), v, __ATOMIC_RELEASE); }
+
+CardAnswer ok() { return CardAnswer{0, {}}; }
+CardAnswer bad_axis() { return CardAnswer{kStatusBadAxis, {}}; }
+
+}  // namespace
+
+AxisModel::AxisModel(AxisModelConfig config) : config_(config), axes_(kMaxAxes) {
+    for (const auto& [writer, reader] : kValuePairs) reader_of_[reader] = writer;
+}
+
+AxisModel::~AxisModel() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (publisher_.joinable()) publisher_.join();
+}
+
+void AxisModel::attach(CardFirmwareModel& firmware) {
+    static constexpr uint16_t kCommands[] = {3,   4,   5,   11,  12,  13,  14,  15,  17,  18,  21,   22,   23,   26,
+                                             28,  29,  30,  32,  190, 274, 275, 367, 399, 450, 451,  452,  489,  490,
+                                             702, 703, 705, 706, 707, 709, 710, 712, 713, 748, 833,  834,  1026, 1027,
+                                             1081, 1082};
+    for (uint16_t id : kCommands)
+        firmware.on_command(id, [this, id](std::span<const uint8_t> r) { return handle(id, r); });
+    for (uint16_t id : kValueWriters)
+        firmware.on_command(id, [this, id](std::span<const uint8_t> r) { return handle_values(id, r); });
+    for (uint16_t id : kValueReaders)
+        firmware.on_command(id, [this, id](std::span<const uint8_t> r) { return handle_values(id, r); });
+}
+
+void AxisModel::attach(SimPciCard& card) {
+    attach(card.firmware());
+    std::lock_guard lock(mutex_);
+    port_ = card.port();
+    window_mutex_ = card.window_mutex();
+    window_size_ = card.config().window_size;
+    // The registers are right from the start, however late the publisher first runs.
+    publish_locked(Clock::now());
+    if (port_ && !publisher_.joinable()) publisher_ = std::thread([this] { publisher_loop(); });
+}
+
+void AxisModel::use_params(const ParamStore* params) {
+    std::lock_guard lock(mutex_);
+    params_ = params;
+}
+
+AxisModelConfig AxisModel::config() const {
+    std::lock_guard lock(mutex_);
+    return config_;
+}
+
+void AxisModel::set_config(const AxisModelConfig& config) {
+    std::lock_guard lock(mutex_);
+    config_ = config;
+}
+
+void AxisModel::reset() {
+    std::lock_guard lock(mutex_);
+    axes_.assign(kMaxAxes, Axis{});
+    values_.clear();
+}
+
+// ---- test control ----
+
+double AxisModel::position(uint32_t axis) const {
+    std::lock_guard lock(mutex_);
+    return const_cast<AxisModel*>(this)->sample(axis, Clock::now()).position;
+}
+double AxisModel::encoder(uint32_t axis) const {
+    std::lock_guard lock(mutex_);
+    return const_cast<AxisModel*>(this)->sample(axis, Clock::now()).encoder;
+}
+double AxisModel::target(uint32_t axis) const {
+    std::lock_guard lock(mutex_);
+    return const_cast<AxisModel*>(this)->sample(axis, Clock::now()).target;
+}
+bool AxisModel::moving(uint32_t axis) const {
+    std::lock_guard lock(mutex_);
+    return const_cast<AxisModel*>(this)->sample(axis, Clock::now()).moving;
+}
+
+void AxisModel::set_position(uint32_t axis, double pulses) {
+    std::lock_guard lock(mutex_);
+    if (axis >= kMaxAxes) return;
+    const Sample s = sample(axis, Clock::now());
+    Axis& x = axes_[axis];
+    const double shift = pulses - s.position;
+    x.start += shift;
+    x.target += shift;
+    x.encoder_offset -= shift;  // the encoder keeps its count
+}
+
+void AxisModel::set_encoder(uint32_t axis, double pulses) {
+    std::lock_guard lock(mutex_);
+    if (axis >= kMaxAxes) return;
+    axes_[axis].encoder_offset = pulses - sample(axis, Clock::now()).position;
+}
+
+void AxisModel::hold(uint32_t axis, bool held) {
+    std::lock_guard lock(mutex_);
+    if (axis >= kMaxAxes) return;
+    const auto now = Clock::now();
+    const Sample s = sample(axis, now);
+    Axis& x = axes_[axis];
+    if (x.held == held) return;
+    x.held = held;
+    x.start = s.position;
+    x.t0 = now;
+    x.t1 = now + std::chrono::milliseconds(config_.move_time_ms);
+}
+
+void AxisModel::stop(uint32_t axis) {
+    std::lock_guard lock(mutex_);
+    if (axis < kMaxAxes) halt(axis, Clock::now());
+}
+
+int64_t AxisModel::handwheel(uint32_t axis) const {
+    std::lock_guard lock(mutex_);
+    return axis < kMaxAxes ? axes_[axis].handwheel : 0;
+}
+
+void AxisModel::publish() {
+    std::lock_guard lock(mutex_);
+    publish_locked(Clock::now());
+}
+
+void AxisModel::set_values(uint16_t id, uint16_t index, std::vector<uint64_t> values) {
+    std::lock_guard lock(mutex_);
+    values_[{id, index}] = std::move(values);
+}
+
+std::vector<uint64_t> AxisModel::values(uint16_t id, uint16_t index) const {
+    std::lock_guard lock(mutex_);
+    const auto it = values_.find({id, index});
+    return it == values_.end() ? std::vector<uint64_t>{} : it->second;
+}
+
+void AxisModel::pair_values(uint16_t writer, uint16_t reader) {
+    std::lock_guard lock(mutex_);
+    reader_of_[reader] = writer;
+}
+
+// ---- motion ----
+
+double AxisModel::equiv(uint32_t axis) const {
+    if (params_ != nullptr && axis <= std::numeric_limits<uint16_t>::max() && params_->has(kParamEquiv, static_cast<uint16_t>(axis))) {
+        const float e = std::bit_cast<float>(params_->get(kParamEquiv, static_cast<uint16_t>(axis)).first);
+        if (e > 0.0f && std::isfinite(e)) return e;
+    }
+    return 1.0;
+}
+
+double AxisModel::from_wire_i64(uint32_t axis, int64_t v) const {
+    return static_cast<double>(v) / 1000.0 * equiv(axis);
+}
+
+int64_t AxisModel::to_wire_i64(uint32_t axis, double pulses) const {
+    return std::llround(pulses / equiv(axis) * 1000.0);
+}
+
+AxisModel::Sample AxisModel::sample(uint32_t axis, Clock::time_point now) {
+    Axis& x = axes_[axis];
+    Sample s{x.start, 0, x.target, 0, x.mode != Mode::kIdle};
+    if (x.mode == Mode::kPoint && !x.held) {
+        if (now >= x.t1) {
+            x.mode = Mode::kIdle;
+            x.start = x.target;
+            s = Sample{x.target, 0, x.target, 0, false};
+        } else {
+            const double span = std::chrono::duration<double>(x.t1 - x.t0).count();
+            const double frac = std::chrono::duration<double>(now - x.t0).count() / span;
+            s.position = x.start + (x.target - x.start) * frac;
+            s.speed = (x.target - x.start) / span;
+        }
+    } else if (x.mode == Mode::kVelocity) {
+        if (!x.held) {
+            s.speed = x.direction * config_.velocity;
+            s.position = x.start + s.speed * std::chrono::duration<double>(now - x.t0).count();
+        }
+        s.target = s.position;
+    }
+    s.encoder = s.position + x.encoder_offset;
+    return s;
+}
+
+void AxisModel::start_point(uint32_t axis, double target_pulses, Clock::time_point now) {
+    const Sample s = sample(axis, now);
+    Axis& x = axes_[axis];
+    x.start = s.position;
+    x.target = target_pulses;
+    x.t0 = now;
+    x.t1 = now + std::chrono::milliseconds(config_.move_time_ms);
+    x.mode = Mode::kPoint;
+    if (config_.move_time_ms == 0 && !x.held) sample(axis, now);
+}
+
+void AxisModel::start_velocity(uint32_t axis, double direction, Clock::time_point now) {
+    const Sample s = sample(axis, now);
+    Axis& x = axes_[axis];
+    x.start = s.position;
+    x.target = s.position;
+    x.direction = direction;
+    x.t0 = now;
+    x.mode = Mode::kVelocity;
+}
+
+void AxisModel::halt(uint32_t axis, Clock::time_point now) {
+    const Sample s = sample(axis, now);
+    Axis& x = axes_[axis];
+    x.start = s.position;
+    x.target = s.position;
+    x.mode = Mode::kIdle;
+}
+
+void AxisModel::retarget(uint32_t axis, double target_pulses, Clock::time_point now) {
+    start_point(axis, target_pulses, now);
+}
+
+CardAnswer AxisModel::handle(uint16_t command, std::span<const uint8_t> r) {
+    std::lock_guard lock(mutex_);
+    const auto now = Clock::now();
+    const CardAnswer answer = answer_locked(command, r, now);
+    // Like the firmware, the registers show a started or stopped move before the reply does.
+    publish_locked(now);
+    return answer;
+}
+
+CardAnswer AxisModel::answer_locked(uint16_t command, std::span<const uint8_t> r, Clock::time_point now) {
+    const uint16_t length = load_at<uint16_t>(r, 0);
+    const uint32_t count = std::min(config_.axis_count, kMaxAxes);
+    const bool units = config_.width == AxisWidth::kUnits64;
+    auto valid = [&](uint32_t a) { return a < count; };
+
+    // An axis and a position from the request, in the form its length says.
+    struct Target {
+        uint32_t axis;
+        double pulses;
+    };
+    auto decode = [&](bool f64_form) -> Target {
+        if (length == 20) {
+            const uint32_t a = load_at<uint8_t>(r, 16);
+            return {a, valid(a) ? from_wire_i64(a, load_at<int64_t>(r, 8)) : 0};
+        }
+        if (f64_form) {
+            const uint32_t a = load_at<uint16_t>(r, 6);
+            return {a, valid(a) ? load_at<double>(r, 8) * equiv(a) : 0};
+        }
+        return {load_at<uint8_t>(r, 12), static_cast<double>(load_at<int32_t>(r, 8))};
+    };
+    // One value of an axis, or of every axis for 255, in the reply width of the command.
+    auto answer_values = [&](ValueKind kind, bool as_units) -> CardAnswer {
+        const uint32_t index = load_at<uint16_t>(r, 6) & 0xFF;
+        const uint32_t first = index == kAllAxes ? 0 : index;
+        const uint32_t last = index == kAllAxes ? count : index + 1;
+        if (index != kAllAxes && !valid(index)) return bad_axis();
+        CardAnswer a{0, {}};
+        for (uint32_t i = first; i < last; ++i) {
+            const Sample s = sample(i, now);
+            const double pulses = kind == ValueKind::kPosition ? s.position
+                                  : kind == ValueKind::kEncoder ? s.encoder
+                                  : kind == ValueKind::kTarget  ? s.target
+                                                                : s.speed;
+            if (as_units)
+                append(a.data, pulses / equiv(i));
+            else if (config_.width == AxisWidth::kThousandths64)
+                append(a.data, to_wire_i64(i, pulses));
+            else
+                append(a.data, saturate_i32(pulses));
+        }
+        return a;
+    };
+
+    switch (command) {
+        case 3: {
+            const uint8_t a = load_at<uint8_t>(r, 6);
+            if ((a & kCrdFlag) != 0 && a != kAllAxes) return CardAnswer{0, {1}};
+            if (!valid(a)) return bad_axis();
+            return CardAnswer{0, {static_cast<uint8_t>(sample(a, now).moving ? 0 : 1)}};
+        }
+        case 4:
+        case 5: {
+            const uint8_t a = load_at<uint8_t>(r, 6);
+            if (a == kAllAxes) {
+                for (uint32_t i = 0; i < count; ++i) halt(i, now);
+                return ok();
+            }
+            if ((a & kCrdFlag) != 0) return ok();
+            if (!valid(a)) return bad_axis();
+            halt(a, now);
+            return ok();
+        }
+        case 11: return answer_values(ValueKind::kPosition, units);
+        case 12: return answer_values(ValueKind::kEncoder, units);
+        case 15: return answer_values(ValueKind::kTarget, units);
+        case 17:
+        case 274:
+        case 399:
+        case 489: return answer_values(ValueKind::kPosition, true);
+        case 275:
+        case 490:
+        case 712: return answer_values(ValueKind::kEncoder, true);
+        case 748: return answer_values(ValueKind::kSpeed, true);
+        case 13:
+        case 14:
+        case 709:
+        case 713: {
+            const Target t = decode(units || command >= 709);
+            if (!valid(t.axis)) return bad_axis();
+            const Sample s = sample(t.axis, now);
+            Axis& x = axes_[t.axis];
+            if (command == 13 || command == 709) {
+                const double shift = t.pulses - s.position;
+                x.start += shift;
+                x.target += shift;
+                x.encoder_offset -= shift;
+            } else {
+                x.encoder_offset = t.pulses - s.position;
+            }
+            return ok();
+        }
+        case 18:
+        case 710: {
+            const uint8_t a = load_at<uint8_t>(r, 6);
+            if (a != kAllAxes && !valid(a)) return bad_axis();
+            auto word = [&](uint32_t i) -> uint32_t {
+                const double speed = sample(i, now).speed;
+                if (config_.width == AxisWidth::kThousandths64)
+                    return std::bit_cast<uint32_t>(static_cast<float>(speed / equiv(i)));
+                return static_cast<uint32_t>(saturate_i32(speed * 1000.0));
+            };
+            CardAnswer out{0, {}};
+            if (a == kAllAxes) {
+                for (uint32_t i = 0; i < count; ++i) append(out.data, word(i));
+            } else {
+                append(out.data, word(a));
+                append(out.data, uint32_t{0});
+            }
+            return out;
+        }
+        case 21:
+        case 29: {
+            const uint8_t a = load_at<uint8_t>(r, 6);
+            if (!valid(a)) return bad_axis();
+            Axis& x = axes_[a];
+            if (command == 21) {
+                x.prepared = true;
+                x.pending = Pending::kNone;
+            } else {
+                x.vprepared = true;
+            }
+            return ok();
+        }
+        case 22:
+        case 23:
+        case 28:
+        case 367:
+        case 705: {
+            const Target t = decode(units || command >= 367);
+            if (!valid(t.axis)) return bad_axis();
+            Axis& x = axes_[t.axis];
+            const bool moving = sample(t.axis, now).moving;
+            if ((command == 22 || command == 23) && x.prepared) {
+                x.pending = command == 22 ? Pending::kRelative : Pending::kAbsolute;
+                x.pending_value = t.pulses;
+                return ok();
+            }
+            if (command == 22) return ok();
+            if (!moving) return command == 28 ? CardAnswer{kStatusIdleAxis, {}} : ok();
+            retarget(t.axis, t.pulses, now);
+            return ok();
+        }
+        case 26: {
+            const uint8_t a = load_at<uint8_t>(r, 6);
+            if (!valid(a)) return bad_axis();
+            Axis& x = axes_[a];
+            if (x.prepared && x.pending != Pending::kNone) {
+                const double from = sample(a, now).position;
+                start_point(a, x.pending == Pending::kRelative ? from + x.pending_value : x.pending_value, now);
+            }
+            x.prepared = false;
+            x.pending = Pending::kNone;
+            return ok();
+        }
+        case 32: {
+            const uint8_t a = load_at<uint8_t>(r, 6);
+            if (!valid(a)) return bad_axis();
+            axes_[a].vdirection = load_at<uint8_t>(r, 7) != 0 ? 1.0 : -1.0;
+            return ok();
+        }
+        case 30: {
+            const uint8_t a = load_at<uint8_t>(r, 6);
+            if (!valid(a)) return bad_axis();
+            Axis& x = axes_[a];
+            if (x.vprepared) start_velocity(a, x.vdirection, now);
+            x.vprepared = false;
+            return ok();
+        }
+        case 452: {
+            const uint8_t a = load_at<uint8_t>(r, 6);
+            if (!valid(a)) return bad_axis();
+            start_velocity(a, load_at<uint8_t>(r, 7) != 0 ? 1.0 : -1.0, now);
+            return ok();
+        }
+        case 450:
+        case 451:
+        case 702:
+        case 703: {
+            const Target t = decode(true);
+            if (!valid(t.axis)) return bad_axis();
+            const bool absolute = command == 450 || command == 702;
+            start_point(t.axis, absolute ? t.pulses : sample(t.axis, now).position + t.pulses, now);
+            return ok();
+        }
+        case 190: return CardAnswer{0, {config_.run_mode}};
+        case 706:
+        case 707:
+        case 833:
+        case 834: return ok();
+        case 1026:
+        case 1081: {
+            const uint32_t a = load_at<uint16_t>(r, 6);
+            if (a >= kMaxAxes) return bad_axis();
+            CardAnswer out{0, {}};
+            append(out.data, axes_[a].handwheel);
+            return out;
+        }
+        case 1027:
+        case 1082: {
+            const uint8_t a = load_at<uint8_t>(r, 16);
+            axes_[a].handwheel = load_at<int64_t>(r, 8);
+            return ok();
+        }
+        default: break;
+    }
+    return CardAnswer{kCardStatusUnknownCommand, {}};
+}
+
+CardAnswer AxisModel::handle_values(uint16_t command, std::span<const uint8_t> r) {
+    std::lock_guard lock(mutex_);
+    const uint16_t length = load_at<uint16_t>(r, 0);
+    const uint16_t index = load_at<uint16_t>(r, 6);
+    const bool writer = std::find(std::begin(kValueWriters), std::end(kValueWriters), command) != std::end(kValueWriters);
+    if (writer) {
+        // Only the 8-byte value form is kept (262 also has a 20-byte integer form).
+        if (length >= 8 && (length - 8) % 8 == 0) {
+            std::vector<uint64_t> v((length - 8) / 8);
+            for (size_t i = 0; i < v.size(); ++i) v[i] = load_at<uint64_t>(r, 8 + 8 * i);
+            values_[{command, index}] = std::move(v);
+        }
+        return ok();
+    }
+    const auto paired = reader_of_.find(command);
+    const uint16_t source = paired == reader_of_.end() ? command : paired->second;
+    CardAnswer out{0, {}};
+    if (const auto it = values_.find({source, index}); it != values_.end()) {
+        for (uint64_t v : it->second) append(out.data, v);
+        return out;
+    }
+    const uint32_t per_index = default_value_count(command);
+    const uint32_t n = (index & 0xFF) == kAllAxes ? per_index * std::min(config_.axis_count, kMaxAxes) : per_index;
+    out.data.assign(8 * n, 0);
+    return out;
+}
+
+// ---- registers ----
+
+void AxisModel::publish_locked(Clock::time_point now) {
+    if (!port_) return;
+    uint8_t* w0 = port_->space(0);
+    uint8_t* w2 = port_->space(2);
+    const uint64_t w0_size = port_->space_size(0);
+    const uint64_t w2_size = port_->space_size(2);
+    // The mailbox's own bytes are never touched: not the request area, not the reply flag, and
+    // not a reply the host may be reading (the flag is set until the host's next request). The
+    // card writes its replies under the window lock, so a reply never lands half-overwritten.
+    std::unique_lock<std::mutex> window;
+    if (window_mutex_) window = std::unique_lock(*window_mutex_);
+    const MailboxLayout mailbox = mailbox_layout(window_size_);
+    const uint64_t request_end = mailbox.request_offset + mailbox.request_limit;
+    uint64_t reply_end = mailbox.reply_flag + 4;
+    if (w0 != nullptr && reply_end + 2 <= w0_size) {
+        uint32_t flag = 0;
+        uint16_t length = 0;
+        std::memcpy(&flag, w0 + mailbox.reply_flag, sizeof flag);
+        std::memcpy(&length, w0 + reply_end, sizeof length);
+        if ((flag & 0xFFFF) == kDoorbellSet) reply_end += length;
+    }
+    auto in_free = [&](uint64_t off, uint64_t n) {
+        const bool clear_of_reply = off + n <= mailbox.reply_flag || off >= reply_end;
+        return off >= request_end && clear_of_reply && off + n <= w0_size;
+    };
+    const uint32_t base = done_word_base(window_size_);
+    const uint32_t count = std::min(config_.axis_count, kMaxAxes);
+
+    std::vector<Sample> samples(count);
+    for (uint32_t a = 0; a < count; ++a) samples[a] = sample(a, now);
+
+    // Registers kept by axis number: the window-0 position register and the 0x9862 map.
+    for (uint32_t a = 0; a < count; ++a) {
+        const Sample& s = samples[a];
+        const uint64_t pos_at = kPositionRegisterBase + 8ull * a;
+        if (w0 != nullptr && config_.position_register && in_free(pos_at, 8)) {
+            const int64_t thousandths = to_wire_i64(a, s.position);
+            std::memcpy(w0 + pos_at, &thousandths, sizeof thousandths);
+        }
+        if (w2 != nullptr && config_.bar2_map == Bar2AxisMap::k9862) {
+            if (4ull * a + 4 <= w2_size) store_u32(w2 + 4ull * a, static_cast<uint32_t>(saturate_i32(s.position)));
+            if (0x100 + 4ull * a + 4 <= w2_size)
+                store_u32(w2 + 0x100 + 4ull * a, static_cast<uint32_t>(saturate_i32(s.encoder)));
+        }
+    }
+
+    // Registers kept by slot: on a bus-axis card slot s shows axis bus_map[s].
+    const size_t slots = config_.bus_map.empty() ? count : config_.bus_map.size();
+    for (size_t slot = 0; slot < slots; ++slot) {
+        const uint32_t a = config_.bus_map.empty() ? static_cast<uint32_t>(slot) : config_.bus_map[slot];
+        if (a >= count) continue;
+        const Sample& s = samples[a];
+        if (w0 != nullptr) {
+            const uint64_t done_at = base + 2ull * slot;
+            if (in_free(done_at, 2)) {
+                const uint16_t idle = config_.done_style == DoneWordStyle::kWord5A5A ? kDoneWordIdle5A5A : 1;
+                store_u16(w0 + done_at, s.moving ? 0 : idle);
+            }
+            const uint64_t block_at = kStatusBlockBase + uint64_t{kBlockStride} * slot;
+            if (config_.status_block && block_at + 32 <= w0_size) {
+                const double e = equiv(a);
+                const double block[4] = {s.position / e, s.encoder / e, s.target / e, s.speed / e};
+                std::memcpy(w0 + block_at, block, sizeof block);
+            }
+        }
+        if (w2 == nullptr) continue;
+        // Position, encoder, target and speed within the slot's 64-byte block.
+        static constexpr uint64_t kOlderFields[4] = {0x00, 0x04, 0x14, 0x18};  // block at 0x40 + 64s
+        static constexpr uint64_t kNewerFields[4] = {0x00, 0x08, 0x10, 0x18};  // block at 0x200 + 64s
+        if (config_.bar2_map != Bar2AxisMap::kOlderLayout && config_.bar2_map != Bar2AxisMap::kNewerLayout) continue;
+        const bool older = config_.bar2_map == Bar2AxisMap::kOlderLayout;
+        const uint64_t block = (older ? 0x40 : 0x200) + uint64_t{kBlockStride} * slot;
+        const uint64_t* fields = older ? kOlderFields : kNewerFields;
+        const uint64_t offsets[4] = {block + fields[0], block + fields[1], block + fields[2], block + fields[3]};
+        const double values[4] = {s.position, s.encoder, s.target, s.speed};
+        for (size_t i = 0; i < 4; ++i) {
+            if (offsets[i] + 4 <= w2_size) store_u32(w2 + offsets[i], static_cast<uint32_t>(saturate_i32(values[i])));
+        }
+    }
+}
+
+void AxisModel::publisher_loop() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        publish_locked(Clock::now());
+        wake_.wait_for(lock, std::chrono::milliseconds(1));
+    }
+}
+
+}  // namespace mh::sim

@@ -1,0 +1,68 @@
+// Call-timing statistics of the card family. With DebugTimeMode 1 the most frequent card calls
+// measure themselves: each keeps its longest duration in microseconds and the wall-clock time
+// at which that maximum was last raised. kar_printall_time appends the table to
+// "function_times.csv"; kar_clear_time zeroes it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace mh::card {
+
+// The timed calls, in the row order of the CSV table. Each measures into the slot of its own
+// number, except that the stop-reason reader shares the slot of kClearStopReason.
+enum class TimedCall : uint8_t {
+    kClearStopReason = 0,
+    kGetProfileUnit,
+    kSetProfileUnit,
+    kPmoveUnit,
+    kCheckDone,
+    kPmoveExternUnit,
+    kGetEncoderUnit,
+    kCheckSuccessEncoder,
+    kFexClearErrcode,
+    kFexClearCardErrcode,
+    kGetStopReason,
+    kReadInbit,
+    kReadOutbit,
+    kWriteOutbit,
+    kFexReadInportExtern,
+    kFexReadOutportExtern,
+    kFexWriteOutportExtern,
+    kGetPositionUnit,
+    kAxisIoStatus,
+    // The acceleration form of the profile reader keeps a record of its own, so its times never
+    // overwrite those of the plain reader.
+    kGetProfileUnitAcc,
+    kCount,
+};
+
+inline constexpr size_t kTimedCallCount = static_cast<size_t>(TimedCall::kCount);
+inline constexpr size_t kTimingSlots = kTimedCallCount;
+inline constexpr size_t kTimeTextSize = 32;
+inline constexpr const char* kTimingCsvName = "function_times.csv";
+
+// The export name of a timed call, as its CSV row shows it.
+const char* timed_call_name(TimedCall call);
+
+// A performance-counter stamp (nanoseconds).
+uint64_t timing_start();
+// Elapsed microseconds since `start`; raises the slot's maximum to it and returns the slot's
+// maximum (a slot outside the table keeps none and returns the elapsed time).
+float timing_elapsed_max(size_t slot, uint64_t start);
+// The current local time in the C library's ctime form ("Thu Jan  1 00:00:00 1970\n").
+std::string timing_time_text();
+// Zeroes the slots.
+void timing_clear();
+// The end of one timed call: the call's maximum becomes its slot's maximum, and its time text is
+// stamped when that changed the maximum.
+void timing_record(TimedCall call, uint64_t start);
+
+// The record of one call, for tests and diagnostics.
+float timing_call_max(TimedCall call);
+std::string timing_call_time_text(TimedCall call);
+// Back to the load state (maxima and time texts empty).
+void timing_reset_for_tests();
+
+}  // namespace mh::card

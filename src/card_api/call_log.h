@@ -1,0 +1,84 @@
+// The card call log of the exported card calls. Every call site writes its own literal format,
+// checked by the compiler like printf; the macros add the common frame around it:
+//
+//   "Dll_Source\KAR,L:<line>," <the call's format> ",return:<status>\r\n"
+//
+// The line number is the call site's own (rising in source order), and the status is printed as
+// a signed 16-bit number, so 0xFFFF reads -1. Which calls are written is the card log rule:
+//
+//   KAR_LOG                 OutputEnable on, or the failures switch on and the status not 0
+//   KAR_LOG_WHEN_ENABLED    OutputEnable on (the failures switch is not consulted)
+//   KAR_LOG_ON_FAILURE      the failures switch on and the status not 0 (OutputEnable ignored)
+//   KAR_LOG_ENABLED_OR_FAIL OutputEnable on, or the status not 0 (even with logging off)
+//   KAR_LOG_ITEM_IF         one element line of an array, without a return field
+//
+// Conversions: "%d" for every integer (u16 values unsigned, i32 values signed), "%f" for every
+// double. A double the line prints as an integer goes through log_int (truncated, saturated to
+// 32 bits), a 64-bit integer uses PRId64, a pointer prints its low 32 bits (log_ptr), and an
+// out-parameter prints the value it holds after the call, 0 for a null pointer (log_out).
+#pragma once
+
+#include <cinttypes>
+#include <cstdint>
+
+#include "card_access/convert.h"
+#include "card_access/debug_log.h"
+
+namespace mh::cardapi {
+
+// The source path every line of the card front end names.
+inline constexpr const char* kKarSource = "Dll_Source\\KAR";
+
+inline int log_status(uint16_t status) { return static_cast<int16_t>(status); }
+
+// The rule and its variants.
+inline bool log_rule_standard(uint16_t status) { return card::card_log_wanted(status); }
+inline bool log_rule_enabled() { return card::g_nDebugOutputEnable.load(std::memory_order_relaxed) != 0; }
+inline bool log_rule_failure(uint16_t status) {
+    return card::g_nDebugLogErrors.load(std::memory_order_relaxed) == 1 && status != 0;
+}
+inline bool log_rule_enabled_or_failed(uint16_t status) { return log_rule_enabled() || status != 0; }
+
+// A double printed as an integer: truncated toward zero and saturated to 32 bits.
+inline int32_t log_int(double v) { return card::truncate_to_i32(v); }
+// A pointer printed as a number: its low 32 bits.
+inline uint32_t log_ptr(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
+// An out-parameter after the call; a null pointer prints 0.
+template <class T>
+inline T log_out(const T* p) {
+    return p != nullptr ? *p : T{};
+}
+// Element i of a caller's array, 0 when the array is missing.
+template <class T>
+inline T log_elem(const T* p, uint32_t i) {
+    return p != nullptr ? p[i] : T{};
+}
+
+}  // namespace mh::cardapi
+
+#define KAR_LOG_LINE_(status, fmt, ...)                                                                        \
+    ::mh::card::write_card_log("%s,L:%u," fmt ",return:%d\r\n", ::mh::cardapi::kKarSource,                    \
+                               static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__,                      \
+                               ::mh::cardapi::log_status(status))
+
+#define KAR_LOG_IF_(rule, status, fmt, ...)                                   \
+    do {                                                                      \
+        const uint16_t kar_log_status_ = static_cast<uint16_t>(status);      \
+        if (rule) KAR_LOG_LINE_(kar_log_status_, fmt __VA_OPT__(, ) __VA_ARGS__); \
+    } while (0)
+
+#define KAR_LOG(status, fmt, ...) \
+    KAR_LOG_IF_(::mh::cardapi::log_rule_standard(kar_log_status_), status, fmt __VA_OPT__(, ) __VA_ARGS__)
+#define KAR_LOG_WHEN_ENABLED(status, fmt, ...) \
+    KAR_LOG_IF_(::mh::cardapi::log_rule_enabled(), status, fmt __VA_OPT__(, ) __VA_ARGS__)
+#define KAR_LOG_ON_FAILURE(status, fmt, ...) \
+    KAR_LOG_IF_(::mh::cardapi::log_rule_failure(kar_log_status_), status, fmt __VA_OPT__(, ) __VA_ARGS__)
+#define KAR_LOG_ENABLED_OR_FAIL(status, fmt, ...) \
+    KAR_LOG_IF_(::mh::cardapi::log_rule_enabled_or_failed(kar_log_status_), status, fmt __VA_OPT__(, ) __VA_ARGS__)
+
+#define KAR_LOG_ITEM_IF(cond, fmt, ...)                                                                    \
+    do {                                                                                                   \
+        if (cond)                                                                                          \
+            ::mh::card::write_card_log("%s,L:%u," fmt "\r\n", ::mh::cardapi::kKarSource,                   \
+                                       static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__);        \
+    } while (0)

@@ -1,0 +1,119 @@
+// The frame every exported card call shares: the card-number check, the route tests of the card
+// record, bus-axis numbering, the pack-mode diversion, the card mutex and call timing. An export
+// reads in its steps: number check, argument checks, route, back-end or encoder, log, return.
+//
+// The card-number check comes in three styles, each export uses the one its contract names:
+//
+//   early return      CardContext* c = card_ctx(CardNo); if (!c) return kBadCard;
+//                     (no log line, no timing)
+//   preset and log    const uint16_t status = with_card(CardNo, [&](CardContext& c) { ... });
+//                     KAR_LOG(status, ...);   (a bad number is logged like any failure)
+//   value reader      CardContext* c = card_ctx(CardNo); if (!c) return 0;
+//
+// Nothing of a card's record is read before its number has passed.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "card_access/call_timing.h"
+#include "card_access/card_attach.h"
+#include "card_access/card_context.h"
+#include "card_access/command_set.h"
+#include "card_access/conti_pack_mode.h"
+#include "card_access/debug_log.h"
+#include "card_api/status.h"
+
+namespace mh::cardapi {
+
+using card::CardContext;
+
+// The card's record, or null for a number above 15.
+inline CardContext* card_ctx(uint16_t card_no) {
+    return card::card_no_valid(card_no) ? &card::g_aCardMain[card_no] : nullptr;
+}
+
+// Runs `body` on the card's record; 9 for a number above 15.
+template <class Body>
+inline uint16_t with_card(uint16_t card_no, Body&& body) {
+    CardContext* c = card_ctx(card_no);
+    return c != nullptr ? static_cast<uint16_t>(body(*c)) : kBadCard;
+}
+
+// ---- route tests ----
+inline bool on_platform_7339(const CardContext& c) { return card::card_on_platform_7339(c); }
+inline bool newer_set(const CardContext& c) { return card::card_front_newer_set(c); }
+inline bool legacy_record(const CardContext& c) { return card::card_info_is_legacy(c); }
+inline bool feature_newer(const CardContext& c, int word) { return card::card_feature_newer(c, word); }
+// The unit point move and the return to zero: the platform form on the platform, or where
+// feature word 18 says so.
+inline bool pmove_unit_on_platform_route(const CardContext& c) {
+    return on_platform_7339(c) || card::card_feature18_platform_pmove(c);
+}
+
+// Axis 255 asks for all axes in the exports that serve it.
+inline constexpr uint16_t kAllAxes = 255;
+
+// An axis number below the card's axis count.
+inline bool axis_valid(const CardContext& c, uint16_t axis) { return axis < c.m_byAxisNum; }
+// The same, or 255 for "all axes".
+inline bool axis_valid_or_all(const CardContext& c, uint16_t axis) { return axis == kAllAxes || axis_valid(c, axis); }
+
+// ---- bus-axis numbering ----
+// Elements of an answer for all axes: one per axis-map entry, never more than 128.
+inline uint32_t all_axes_count(const CardContext& c) {
+    return std::min<uint32_t>(c.m_byAxisMapCount, static_cast<uint32_t>(card::kMaxAxes));
+}
+// The axis number element i of such an answer stands for: the bus-axis number of map entry i
+// in bus-axis mode, else i.
+inline uint16_t all_axes_number(const CardContext& c, uint32_t i) {
+    if (c.m_byBusAxisMode == 1 && i < static_cast<uint32_t>(card::kMaxAxes))
+        return static_cast<uint16_t>(c.m_nAxisMap[i]);
+    return static_cast<uint16_t>(i);
+}
+
+// ---- host caches ----
+// The pulse equivalent of an axis, a value at or below 0 (or NaN) repaired to 1.0 in place.
+// Callers have checked the axis; an index outside the table reads 1.0 and stores nothing.
+inline double repaired_equiv(CardContext& c, uint32_t axis) {
+    if (axis >= static_cast<uint32_t>(card::kMaxAxes)) return 1.0;
+    double& e = c.m_dfEquiv[axis];
+    if (!(e > 0.0)) e = 1.0;
+    return e;
+}
+
+// ---- pack mode ----
+// Packable exports hand their record to the card's pack buffer while pack mode is on, and send
+// it otherwise; the rest of the export (checks, log line) is the same either way.
+template <class Pack, class Send>
+inline uint16_t packed_or_sent(uint16_t card_no, Pack&& pack, Send&& send) {
+    return card::conti_pack_mode_on(card_no) ? static_cast<uint16_t>(pack()) : static_cast<uint16_t>(send());
+}
+
+// ---- card mutex ----
+// Multi-request exports hold the card mutex from after the card-number check until after their
+// log line; the guard releases it on every path that took it, and only on those.
+using CardMutexHold = card::CardMutexGuard;
+inline CardMutexHold hold_card_mutex() { return CardMutexHold(card::g_hCardMutex); }
+
+// ---- call timing ----
+// A timed export starts its timer on entry and records before returning a status that came from
+// the card or a back-end; the early returns of the number and argument checks record nothing.
+// A call is measured only when DebugTimeMode is 1 at both ends.
+class CallTimer {
+public:
+    explicit CallTimer(card::TimedCall call)
+        : call_(call), on_(time_mode_on()), start_(on_ ? card::timing_start() : 0) {}
+    void record() const {
+        if (on_ && time_mode_on()) card::timing_record(call_, start_);
+    }
+
+private:
+    static bool time_mode_on() { return card::g_nDebugTimeMode.load(std::memory_order_relaxed) == 1; }
+
+    card::TimedCall call_;
+    bool on_;
+    uint64_t start_;
+};
+
+}  // namespace mh::cardapi

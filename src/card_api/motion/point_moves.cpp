@@ -1,0 +1,543 @@
+// Single-axis point-to-point and velocity moves: with the axis's profile, with a profile given
+// in the call (clamped on the host for the pulse forms), through an intermediate position, with
+// a second speed stage (soft landing and soft start), and at constant speed.
+#include <cmath>
+#include <cstdint>
+
+#include "card_access/convert.h"
+#include "card_api/call_log.h"
+#include "card_api/frame.h"
+#include "card_api/motion/busy_check.h"
+#include "card_commands/motion.h"
+#include "link/log.h"
+#include "motionhost/card_models.h"
+#include "motionhost/kar.h"
+
+using namespace mh::cardapi;
+using mh::card::CardContext;
+namespace cardcmd = mh::cardcmd;
+
+namespace {
+
+constexpr double kMinTime = 0.001;  // seconds
+constexpr double kMinRate = 1.0;    // pulses per second squared
+constexpr double kMinMaxVel = 1.0;  // pulses per second
+constexpr double kMaxMaxVel = 4000000.0;
+constexpr double kSMaxMs = 500.0;
+
+double clamp_max_vel(double v) { return v < kMinMaxVel ? kMinMaxVel : (v > kMaxMaxVel ? kMaxMaxVel : v); }
+double at_most(double v, double limit) { return v > limit ? limit : v; }
+double at_least(double v, double limit) { return v < limit ? limit : v; }
+
+// A speed sent in thousandths through a 32-bit field. The host clamp allows 4000000 pulses per
+// second, whose thousandths do not fit; such a speed is refused rather than wrapped.
+bool thousandths_fit_i32(double v) {
+    const double t = v * 1000.0;
+    return t >= -2147483648.0 && t <= 2147483647.0;  // false for NaN
+}
+int32_t thousandths(double v) { return mh::card::truncate_to_i32(v * 1000.0); }
+
+// The S-curve time of the pulse forms: |s_para x 1000| truncated, at most 500 ms.
+int32_t s_curve_ms(double s_para) { return mh::card::truncate_to_i32(at_most(std::fabs(s_para * 1000.0), kSMaxMs)); }
+
+// The profile cache of the point moves; written after a successful extern move on a card that
+// does not number its axes as bus axes, and never past the cache.
+struct PmvProfile {
+    double min_vel, max_vel, stop_vel, acc, dec;
+};
+void cache_profile(CardContext& c, uint16_t axis, const PmvProfile& p) {
+    if (c.m_byBusAxisMode == 1 || axis >= mh::card::kProfileAxes) return;
+    c.m_adPmvMinVel[axis] = p.min_vel;
+    c.m_adPmvMaxVel[axis] = p.max_vel;
+    c.m_adPmvStopVel[axis] = p.stop_vel;
+    c.m_adPmvAcc[axis] = p.acc;
+    c.m_adPmvDec[axis] = p.dec;
+}
+void cache_profile_s(CardContext& c, uint16_t axis, const PmvProfile& p, double s) {
+    if (c.m_byBusAxisMode == 1 || axis >= mh::card::kProfileAxes) return;
+    cache_profile(c, axis, p);
+    c.m_awPmvSPara[axis] = static_cast<uint16_t>(mh::card::truncate_to_i32(s));
+}
+
+// No-move test: a relative move of 0, or an absolute move to where the axis stands (the
+// position read as an integer, compared as a double). Other modes are never "no move".
+bool no_move(uint16_t posi_mode, double target, int64_t position) {
+    return (posi_mode == 0 && target == 0.0) || (posi_mode == 1 && target == static_cast<double>(position));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Point moves with the axis's profile
+
+uint16_t kar_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    uint16_t status;
+    if (on_platform_7339(*c))
+        status = legacy_record(*c) ? q7339_pmove_new(CardNo, axis, dist, posi_mode)
+                                   : kar_pmove_unit(CardNo, axis, dist, posi_mode);
+    else if (newer_set(*c))
+        status = kar_pmove_unit(CardNo, axis, dist, posi_mode);
+    else
+        status = q7216_pmove(CardNo, axis, dist, posi_mode);
+    KAR_LOG(status, "kar_pmove:CardNo:%d,axis:%d,dist:%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
+    return status;
+}
+
+uint16_t kar_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
+    const CallTimer timer(mh::card::TimedCall::kPmoveUnit);
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    uint16_t status;
+    if (pmove_unit_on_platform_route(*c))
+        status = q7339_pmove_unit(CardNo, axis, Dist, posi_mode);
+    else if (newer_set(*c))
+        status = q9623_pmove_unit(CardNo, axis, Dist, posi_mode);
+    else
+        status = q7216_pmove_unit(CardNo, axis, Dist, posi_mode);
+    KAR_LOG(status, "kar_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist, posi_mode);
+    timer.record();
+    return status;
+}
+
+uint16_t kar_return_to_zero(uint16_t CardNo, uint16_t axis) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    constexpr uint16_t kAbsolute = 1;
+    uint16_t status;
+    if (pmove_unit_on_platform_route(*c))
+        status = q7339_pmove_unit(CardNo, axis, 0.0, kAbsolute);
+    else if (newer_set(*c))
+        status = q9623_pmove_unit(CardNo, axis, 0.0, kAbsolute);
+    else
+        status = q7216_pmove_unit(CardNo, axis, 0.0, kAbsolute);
+    KAR_LOG(status, "kar_return_to_zero:CardNo:%d,axis:%d", CardNo, axis);
+    return status;
+}
+
+uint16_t kar_t_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    const uint16_t status = q7216_t_pmove(CardNo, axis, dist, posi_mode);
+    KAR_LOG(status, "kar_t_pmove:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
+    return status;
+}
+
+uint16_t kar_s_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    const uint16_t status = q7216_s_pmove(CardNo, axis, dist, posi_mode);
+    KAR_LOG(status, "kar_s_pmove:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
+    return status;
+}
+
+uint16_t kar_ex_t_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    const uint16_t status = q7216_ex_t_pmove(CardNo, axis, dist, posi_mode);
+    KAR_LOG(status, "kar_ex_t_pmove:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
+    return status;
+}
+
+uint16_t kar_ex_s_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    const uint16_t status = q7216_ex_s_pmove(CardNo, axis, dist, posi_mode);
+    KAR_LOG(status, "kar_ex_s_pmove:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
+    return status;
+}
+
+uint16_t kar_t_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = newer_set(*c) ? kNotSupported : q7216_t_pmove_unit(CardNo, axis, Dist, posi_mode);
+    KAR_LOG(status, "kar_t_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist, posi_mode);
+    return status;
+}
+
+uint16_t kar_ex_t_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = newer_set(*c) ? kNotSupported : q7216_ex_t_pmove_unit(CardNo, axis, Dist, posi_mode);
+    KAR_LOG(status, "kar_ex_t_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist, posi_mode);
+    return status;
+}
+
+uint16_t kar_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = newer_set(*c) ? kNotSupported : q7216_s_pmove_unit(CardNo, axis, Dist, posi_mode);
+    KAR_LOG(status, "kar_s_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist, posi_mode);
+    return status;
+}
+
+uint16_t kar_ex_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = newer_set(*c) ? kNotSupported : q7216_ex_s_pmove_unit(CardNo, axis, Dist, posi_mode);
+    KAR_LOG(status, "kar_ex_s_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist, posi_mode);
+    return status;
+}
+
+uint16_t kar_vmove(uint16_t CardNo, uint16_t axis, uint16_t dir) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = newer_set(*c) ? q9623_vmove(CardNo, axis, dir) : q7216_vmove(CardNo, axis, dir);
+    KAR_LOG(status, "kar_vmove:CardNo:%d,axis:%d,dir:%d", CardNo, axis, dir);
+    return status;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Point moves with the profile in the call
+
+uint16_t kar_pmove_extern(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel, double Tacc,
+                          double Tdec, double stop_Vel, double s_para, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    uint16_t status = kBadArgument;
+    if (axis_valid(*c, axis)) {
+        // Clamp A: times, the maximum speed, the start and stop speeds under it, then rates
+        // below 1 pulse/s^2 make the ramp vanish.
+        Tacc = at_least(Tacc, kMinTime);
+        Tdec = at_least(Tdec, kMinTime);
+        Max_Vel = clamp_max_vel(Max_Vel);
+        Min_Vel = at_most(Min_Vel, Max_Vel);
+        stop_Vel = at_most(stop_Vel, Max_Vel);
+        const double acc = std::fabs((Max_Vel - Min_Vel) / Tacc);
+        const double dec = std::fabs((Max_Vel - stop_Vel) / Tdec);
+        if (acc < kMinRate) Min_Vel = Max_Vel;
+        if (dec < kMinRate) stop_Vel = Max_Vel;
+        const int32_t s = s_curve_ms(s_para);
+        if (thousandths_fit_i32(Min_Vel) && thousandths_fit_i32(Max_Vel) && thousandths_fit_i32(stop_Vel)) {
+            status = cardcmd::Motion_PmoveExtern(c, static_cast<uint8_t>(axis), mh::card::truncate_to_i32(dist),
+                                                 thousandths(Min_Vel), thousandths(Max_Vel), thousandths(stop_Vel),
+                                                 mh::card::truncate_to_i32(acc), mh::card::truncate_to_i32(dec), s,
+                                                 static_cast<uint8_t>(posi_mode));
+            if (status == kOk) cache_profile_s(*c, axis, {Min_Vel, Max_Vel, stop_Vel, acc, dec}, s);
+        }
+    }
+    KAR_LOG(status,
+            "kar_pmove_extern:CardNo:%d,axis:%d,dist:%f,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,stop_Vel:%f,s_para:%f,"
+            "posi_mode:%d",
+            CardNo, axis, dist, Min_Vel, Max_Vel, Tacc, Tdec, stop_Vel, s_para, posi_mode);
+    return status;
+}
+
+uint16_t kar_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel, double Acc,
+                              double Dec, double stop_Vel, double s_para, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    uint16_t status = kBadArgument;
+    if (axis_valid(*c, axis)) {
+        status = refuse_if_busy(CardNo, axis);
+        if (status == kOk) {
+            // Nothing to move: no request, no cache, no log line.
+            if (no_move(posi_mode, dist, kar_get_position(CardNo, axis))) return kOk;
+            // Clamp B: the rates at least 1, the speeds as in clamp A.
+            Acc = at_least(Acc, kMinRate);
+            Dec = at_least(Dec, kMinRate);
+            Max_Vel = clamp_max_vel(Max_Vel);
+            Min_Vel = at_most(Min_Vel, Max_Vel);
+            stop_Vel = at_most(stop_Vel, Max_Vel);
+            const int32_t s = s_curve_ms(s_para);
+            status = kBadArgument;
+            if (thousandths_fit_i32(Min_Vel) && thousandths_fit_i32(Max_Vel) && thousandths_fit_i32(stop_Vel)) {
+                status = cardcmd::Motion_PmoveExtern(c, static_cast<uint8_t>(axis), mh::card::truncate_to_i32(dist),
+                                                     thousandths(Min_Vel), thousandths(Max_Vel), thousandths(stop_Vel),
+                                                     mh::card::truncate_to_i32(Acc), mh::card::truncate_to_i32(Dec), s,
+                                                     static_cast<uint8_t>(posi_mode));
+                if (status == kOk) cache_profile_s(*c, axis, {Min_Vel, Max_Vel, stop_Vel, Acc, Dec}, s);
+            }
+        }
+    }
+    KAR_LOG(status, "kar_pmove_extern_acc:CardNo:%d,axis:%d,dist=%f,posi_mode:%d", CardNo, axis, dist, posi_mode);
+    return status;
+}
+
+uint16_t kar_pmove_extern_unit(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel, double Tacc,
+                               double Tdec, double stop_Vel, double s_para, uint16_t posi_mode) {
+    const CallTimer timer(mh::card::TimedCall::kPmoveExternUnit);
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const bool sent = axis_valid(*c, axis);
+    uint16_t status = kBadArgument;
+    if (sent) {
+        // The wire carries the stop speed before the two ramp values.
+        status = cardcmd::Motion_PmoveExternUnit(c, static_cast<uint8_t>(axis), dist, Min_Vel, Max_Vel, stop_Vel, Tacc,
+                                                 Tdec, s_para, static_cast<uint8_t>(posi_mode));
+        if (status == kOk) cache_profile_s(*c, axis, {Min_Vel, Max_Vel, stop_Vel, Tacc, Tdec}, s_para);
+    }
+    KAR_LOG(status,
+            "kar_pmove_extern_unit:CardNo:%d,axis:%d,dist:%f,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,stop_Vel:%f,"
+            "s_para:%f,posi_mode:%d",
+            CardNo, axis, dist, Min_Vel, Max_Vel, Tacc, Tdec, stop_Vel, s_para, posi_mode);
+    if (sent) timer.record();
+    return status;
+}
+
+uint16_t kar_pmove_extern_acc_unit(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,
+                                   double Tacc, double Tdec, double stop_Vel, double s_para, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    uint16_t status = kBadArgument;
+    if (axis_valid(*c, axis)) {
+        status = cardcmd::Motion_PmoveExternAccUnit(c, static_cast<uint8_t>(axis), dist, Min_Vel, Max_Vel, stop_Vel,
+                                                    Tacc, Tdec, s_para, static_cast<uint8_t>(posi_mode));
+        if (status == kOk) cache_profile_s(*c, axis, {Min_Vel, Max_Vel, stop_Vel, Tacc, Tdec}, s_para);
+    }
+    KAR_LOG(status,
+            "kar_pmove_extern_acc_unit:CardNo:%d,axis:%d,dist:%f,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,stop_Vel:%f,"
+            "s_para:%f,posi_mode:%d",
+            CardNo, axis, dist, Min_Vel, Max_Vel, Tacc, Tdec, stop_Vel, s_para, posi_mode);
+    return status;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moves through an intermediate position
+
+uint16_t kar_t_pmove_extern(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos, double Min_Vel,
+                            double Max_Vel, double stop_Vel, double acc, double dec, uint16_t posi_mode) {
+    uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!axis_valid(c, axis)) return kBadArgument;
+        // Cards of both the newer set and the platform plan the move themselves.
+        if (newer_set(c) && on_platform_7339(c))
+            return cardcmd::Motion_TPmoveExtern(&c, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel, Max_Vel,
+                                                stop_Vel, acc, dec, static_cast<uint8_t>(posi_mode));
+        if (const uint16_t busy = refuse_if_busy(CardNo, axis); busy != kOk) return busy;
+        if (Min_Vel < 0.0 || Max_Vel < 0.0 || stop_Vel < 0.0) return kBadArgument;
+        TargetPos = static_cast<double>(mh::card::round_half_away_to_i32(TargetPos));
+        if (no_move(posi_mode, TargetPos, kar_get_position(CardNo, axis))) return kOk;
+        // Clamp C.
+        acc = at_least(acc, kMinTime);
+        dec = at_least(dec, kMinTime);
+        Max_Vel = clamp_max_vel(Max_Vel);
+        Min_Vel = at_most(Min_Vel, Max_Vel);
+        stop_Vel = at_most(stop_Vel, Max_Vel);
+        const int32_t a = mh::card::truncate_to_i32(std::fabs((Max_Vel - Min_Vel) / acc));
+        const int32_t d = mh::card::truncate_to_i32(std::fabs((Max_Vel - stop_Vel) / dec));
+        if (a == 0) Min_Vel = Max_Vel;
+        if (d == 0) stop_Vel = Max_Vel;
+        if (!thousandths_fit_i32(Min_Vel) || !thousandths_fit_i32(Max_Vel) || !thousandths_fit_i32(stop_Vel))
+            return kBadArgument;
+        const uint16_t sent = cardcmd::Motion_TPmoveExternLegacy(
+            &c, static_cast<uint8_t>(axis), mh::card::truncate_to_i32(MidPos), mh::card::truncate_to_i32(TargetPos),
+            thousandths(Min_Vel), thousandths(Max_Vel), thousandths(stop_Vel), a, d, static_cast<uint8_t>(posi_mode));
+        if (sent == kOk) cache_profile(c, axis, {Min_Vel, Max_Vel, stop_Vel, acc, dec});
+        return sent;
+    });
+    KAR_LOG(status,
+            "kar_t_pmove_extern:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,stop_Vel:%f,acc:%f,"
+            "dec:%f,posi_mode:%d",
+            CardNo, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode);
+    return status;
+}
+
+uint16_t kar_t_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos, double Min_Vel,
+                                double Max_Vel, double stop_Vel, double acc, double dec, uint16_t posi_mode) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!axis_valid(c, axis)) return kBadArgument;
+        if (newer_set(c))
+            return cardcmd::Motion_TPmoveExternAcc(&c, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel, Max_Vel,
+                                                   stop_Vel, acc, dec, static_cast<uint8_t>(posi_mode));
+        if (!thousandths_fit_i32(Min_Vel) || !thousandths_fit_i32(Max_Vel) || !thousandths_fit_i32(stop_Vel))
+            return kBadArgument;
+        return cardcmd::Motion_TPmoveExternAccLegacy(
+            &c, static_cast<uint8_t>(axis), mh::card::truncate_to_i32(MidPos), mh::card::truncate_to_i32(TargetPos),
+            thousandths(Min_Vel), thousandths(Max_Vel), thousandths(stop_Vel), mh::card::truncate_to_i32(acc),
+            mh::card::truncate_to_i32(dec), static_cast<uint8_t>(posi_mode));
+    });
+    KAR_LOG(status,
+            "kar_t_pmove_extern_acc:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,stop_Vel:%f,"
+            "acc:%f,dec:%f,posi_mode:%d",
+            CardNo, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode);
+    return status;
+}
+
+uint16_t kar_t_pmove_extern_unit(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos, double Min_Vel,
+                                 double Max_Vel, double stop_Vel, double acc, double dec, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = !axis_valid(*c, axis) ? kBadArgument
+                                                  : cardcmd::Motion_TPmoveExtern(
+                                                        c, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel,
+                                                        Max_Vel, stop_Vel, acc, dec, static_cast<uint8_t>(posi_mode));
+    KAR_LOG(status,
+            "kar_t_pmove_extern_unit:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,stop_Vel:%f,"
+            "acc:%f,dec:%f,posi_mode:%d",
+            CardNo, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode);
+    return status;
+}
+
+uint16_t kar_t_pmove_extern_unit_acc(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos, double Min_Vel,
+                                     double Max_Vel, double stop_Vel, double acc, double dec, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = !axis_valid(*c, axis) ? kBadArgument
+                                                  : cardcmd::Motion_TPmoveExternUnitAcc(
+                                                        c, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel,
+                                                        Max_Vel, stop_Vel, acc, dec, static_cast<uint8_t>(posi_mode));
+    KAR_LOG(status,
+            "kar_t_pmove_extern_unit_acc:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,"
+            "stop_Vel:%f,acc:%f,dec:%f,posi_mode:%d",
+            CardNo, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode);
+    return status;
+}
+
+uint16_t kar_t_pmove_extern_unit_ex(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos, double Min_Vel,
+                                    double Max_Vel, double stop_Vel, double acc, double dec, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = !axis_valid(*c, axis) ? kBadArgument
+                                                  : cardcmd::Motion_TPmoveExternUnitEx(
+                                                        c, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel,
+                                                        Max_Vel, stop_Vel, acc, dec, static_cast<uint8_t>(posi_mode));
+    // Logged under the name of the plain unit form.
+    KAR_LOG(status,
+            "kar_t_pmove_extern_unit:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,stop_Vel:%f,"
+            "acc:%f,dec:%f,posi_mode:%d",
+            CardNo, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode);
+    return status;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Soft landing and soft start: a second speed stage after a delay
+
+namespace {
+
+struct SoftMove {
+    double MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel;
+    uint32_t delay_ms;
+    double Max_Vel2, stop_vel2, acc_time, dec_time;
+    uint16_t posi_mode;
+};
+
+// The soft cache: the first stop speed, the second stage's speeds and the two times.
+void cache_soft(CardContext& c, uint16_t axis, const SoftMove& m) {
+    cache_profile(c, axis, {m.stop_Vel, m.Max_Vel2, m.stop_vel2, m.acc_time, m.dec_time});
+}
+
+// The checked soft move of the landing and the pulse soft start: busy check, no-move check
+// against the given position, the soft clamp, then the form of the card.
+uint16_t soft_move_checked(uint16_t card_no, CardContext& c, uint16_t axis, SoftMove m,
+                           int64_t (*position)(uint16_t, uint16_t), bool* nothing_to_do) {
+    *nothing_to_do = false;
+    if (!axis_valid(c, axis)) return kBadArgument;
+    if (const uint16_t busy = refuse_if_busy(card_no, axis); busy != kOk) return busy;
+    if (no_move(m.posi_mode, m.TargetPos, position(card_no, axis))) {
+        *nothing_to_do = true;
+        return kOk;
+    }
+    m.acc_time = at_least(m.acc_time, kMinTime);
+    m.dec_time = at_least(m.dec_time, kMinTime);
+    m.Max_Vel = clamp_max_vel(m.Max_Vel);
+    m.Max_Vel2 = clamp_max_vel(m.Max_Vel2);
+    m.start_Vel = at_most(m.start_Vel, m.Max_Vel);
+    m.stop_Vel = at_most(m.stop_Vel, m.Max_Vel);
+    m.Max_Vel2 = at_least(m.Max_Vel2, m.stop_Vel);
+    m.stop_vel2 = at_most(m.stop_vel2, m.Max_Vel2);
+    const auto ax = static_cast<uint8_t>(axis);
+    const auto pm = static_cast<uint8_t>(m.posi_mode);
+    uint16_t status;
+    if (on_platform_7339(c) || newer_set(c)) {
+        status = cardcmd::Motion_TPmoveExternSoft(&c, ax, m.MidPos, m.TargetPos, m.start_Vel, m.Max_Vel, m.stop_Vel,
+                                                  static_cast<double>(m.delay_ms), m.Max_Vel2, m.stop_vel2, m.acc_time,
+                                                  m.dec_time, pm);
+    } else {
+        for (double v : {m.start_Vel, m.Max_Vel, m.stop_Vel, m.Max_Vel2, m.stop_vel2})
+            if (!thousandths_fit_i32(v)) return kBadArgument;
+        status = cardcmd::Motion_TPmoveExternSoftLegacy(
+            &c, ax, mh::card::truncate_to_i32(m.MidPos), mh::card::truncate_to_i32(m.TargetPos),
+            thousandths(m.start_Vel), thousandths(m.Max_Vel), thousandths(m.stop_Vel),
+            static_cast<int32_t>(std::min<uint32_t>(m.delay_ms, INT32_MAX)), thousandths(m.Max_Vel2),
+            thousandths(m.stop_vel2), m.acc_time, m.dec_time, pm);
+    }
+    if (status == kOk) cache_soft(c, axis, m);
+    return status;
+}
+
+int64_t position_by_backend(uint16_t card_no, uint16_t axis) { return q7216_get_position(card_no, axis); }
+int64_t position_by_export(uint16_t card_no, uint16_t axis) { return kar_get_position(card_no, axis); }
+
+// The unchecked soft starts: axis check, the request, the cache.
+template <class Encoder>
+uint16_t soft_move_plain(CardContext& c, uint16_t axis, const SoftMove& m, const Encoder& encoder) {
+    if (!axis_valid(c, axis)) return kBadArgument;
+    const uint16_t status = encoder(&c, static_cast<uint8_t>(axis), m.MidPos, m.TargetPos, m.start_Vel, m.Max_Vel,
+                                    m.stop_Vel, static_cast<double>(m.delay_ms), m.Max_Vel2, m.stop_vel2, m.acc_time,
+                                    m.dec_time, static_cast<uint8_t>(m.posi_mode));
+    if (status == kOk) cache_soft(c, axis, m);
+    return status;
+}
+
+}  // namespace
+
+uint16_t kar_t_pmove_extern_softlanding(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
+                                        double start_Vel, double Max_Vel, double stop_Vel, uint32_t delay_ms,
+                                        double Max_Vel2, double stop_vel2, double acc_time, double dec_time,
+                                        uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    bool nothing = false;
+    return soft_move_checked(
+        CardNo, *c, axis,
+        {MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_ms, Max_Vel2, stop_vel2, acc_time, dec_time, posi_mode},
+        position_by_backend, &nothing);
+}
+
+uint16_t kar_t_pmove_extern_softstart(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos, double start_Vel,
+                                      double Max_Vel, double stop_Vel, uint32_t delay_ms, double Max_Vel2,
+                                      double stop_vel2, double acc_time, double dec_time, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    bool nothing = false;
+    const uint16_t status = soft_move_checked(
+        CardNo, *c, axis,
+        {MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_ms, Max_Vel2, stop_vel2, acc_time, dec_time, posi_mode},
+        position_by_export, &nothing);
+    if (nothing) return status;
+    KAR_LOG(status,
+            "kar_t_pmove_extern_softstart:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,start_Vel:%f,Max_Vel:%f,"
+            "stop_Vel:%f,delay_ms:%d,Max_Vel2:%f,stop_vel2:%f,acc_time:%f,dec_time:%f,posi_mode:%d",
+            CardNo, axis, MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, static_cast<int>(delay_ms), Max_Vel2,
+            stop_vel2, acc_time, dec_time, posi_mode);
+    return status;
+}
+
+uint16_t kar_t_pmove_extern_softstart_acc(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
+                                          double start_Vel, double Max_Vel, double stop_Vel, uint32_t delay_ms,
+                                          double Max_Vel2, double stop_vel2, double acc_time, double dec_time,
+                                          uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    return soft_move_plain(
+        *c, axis,
+        {MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_ms, Max_Vel2, stop_vel2, acc_time, dec_time, posi_mode},
+        cardcmd::Motion_TPmoveExternSoftAcc);
+}
+
+uint16_t kar_t_pmove_extern_softstart_unit(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
+                                           double start_Vel, double Max_Vel, double stop_Vel, uint32_t delay_ms,
+                                           double Max_Vel2, double stop_vel2, double acc_time, double dec_time,
+                                           uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = soft_move_plain(
+        *c, axis,
+        {MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_ms, Max_Vel2, stop_vel2, acc_time, dec_time, posi_mode},
+        cardcmd::Motion_TPmoveExternSoftUnit);
+    KAR_LOG(status,
+            "kar_t_pmove_extern_softstart_unit:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,start_Vel:%f,Max_Vel:%f,"
+            "stop_Vel:%f,delay_ms:%d,Max_Vel2:%f,stop_vel2:%f,acc_time:%f,dec_time:%f,posi_mode:%d",
+            CardNo, axis, MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, static_cast<int>(delay_ms), Max_Vel2,
+            stop_vel2, acc_time, dec_time, posi_mode);
+    return status;
+}
+
+uint16_t kar_t_pmove_extern_softstart_unit_acc(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos,
+                                               double start_Vel, double Max_Vel, double stop_Vel, uint32_t delay_ms,
+                                               double Max_Vel2, double stop_vel2, double acc_time, double dec_time,
+                                               uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    return soft_move_plain(
+        *c, axis,
+        {MidPos, TargetPos, start_Vel, Max_Vel, stop_Vel, delay_ms, Max_Vel2, stop_vel2, acc_time, dec_time, posi_mode},
+        cardcmd::Motion_TPmoveExternSoftUnitAcc);
+}

@@ -1,0 +1,498 @@
+// Axis positions, encoders, target positions and speeds: the most polled calls of the card
+// family. Readers take a fast path from card memory where the card allows it (fast_read.h) and
+// go by command otherwise; several come as a value-returning form beside the status form.
+#include <algorithm>
+#include <cinttypes>
+#include <cstdint>
+#include <cstring>
+
+#include "card_access/card_registers.h"
+#include "card_access/card_senders.h"
+#include "card_access/convert.h"
+#include "card_api/call_log.h"
+#include "card_api/fast_read.h"
+#include "card_api/frame.h"
+#include "card_commands/axis_read.h"
+#include "card_commands/extended_settings.h"
+#include "card_commands/motion.h"
+#include "card_commands/values64.h"
+#include "link/log.h"
+#include "motionhost/card_models.h"
+#include "motionhost/kar.h"
+
+using namespace mh::cardapi;
+using mh::card::CardContext;
+using mh::card::truncate_to_i32;
+namespace cardcmd = mh::cardcmd;
+
+namespace {
+
+// Ids of the 8-byte value reads and writes.
+constexpr uint16_t kValPosition = 11;
+constexpr uint16_t kValEncoder = 12;
+constexpr uint16_t kValSetPosition = 13;
+constexpr uint16_t kValTarget = 15;
+constexpr uint16_t kValPositionExtern = 17;
+constexpr uint16_t kValPositionEx = 274;
+constexpr uint16_t kValEncoderEx = 275;
+constexpr uint16_t kValPositionVirtual = 399;
+constexpr uint16_t kValPositionExUnit = 489;
+constexpr uint16_t kValEncoderExUnit = 490;
+constexpr uint16_t kValTargetPlatform = 711;
+constexpr uint16_t kValEncoderPlatform = 712;
+constexpr uint16_t kValSpeedExtern = 748;
+
+constexpr uint16_t kCmdVectorLength = 119;
+constexpr uint32_t kVectorLengthWords = 8;
+constexpr size_t kMaxAxes = mh::card::kMaxAxes;
+
+// Values an axis-255 request of the card's own axis count carries, never past the caller's
+// 128-value array.
+uint32_t card_axes_capped(const CardContext& c) { return std::min<uint32_t>(c.m_byAxisNum, kMaxAxes); }
+
+// The unit readers repair the equivalent of a single axis (not in bus-axis mode) before they
+// read, after checking the axis: an axis beyond the card gives 2 and touches nothing.
+uint16_t check_and_repair_equiv(CardContext& c, uint16_t axis) {
+    if (axis == kAllAxes || c.m_byBusAxisMode == 1) return kOk;
+    if (!axis_valid(c, axis)) return kBadArgument;
+    repaired_equiv(c, axis);
+    return kOk;
+}
+
+// A fast read of one axis or of all axes into out; status 0.
+uint16_t read_fast(uint16_t card_no, CardContext& c, uint16_t axis, FastReadKind kind, FastRead path, double* out) {
+    if (axis == kAllAxes)
+        fast_values_all(card_no, c, kind, path, out);
+    else
+        *out = fast_value(card_no, c, axis, kind, path);
+    return kOk;
+}
+
+// One 8-byte value read, or for axis 255 one per axis (`all` of them); the status of the read.
+uint16_t read_values(CardContext& c, uint16_t id, uint16_t axis, double* out, uint32_t all) {
+    return cardcmd::Axis_ReadValues64(&c, id, axis, out, axis == kAllAxes ? all : 1);
+}
+
+// The "extern" readers: one value, or for axis 255 the card's axis count of them, copied out only
+// after the whole read succeeded.
+uint16_t read_extern(CardContext& c, uint16_t id, uint16_t axis, double* out) {
+    if (axis != kAllAxes) return cardcmd::Axis_ReadValues64(&c, id, axis, out, 1);
+    double values[kMaxAxes] = {};
+    const uint32_t n = card_axes_capped(c);
+    const uint16_t status = cardcmd::Axis_ReadValues64(&c, id, axis, values, n);
+    if (status == kOk) std::copy_n(values, n, out);
+    return status;
+}
+
+// The integer "ex" readers: the i32 the card answers, as a double; 0.0 after a failure.
+template <class Reader>
+uint16_t read_ex(CardContext& c, uint16_t axis, const Reader& reader, double* out) {
+    int64_t value = 0;
+    const uint16_t status = reader(&c, static_cast<uint8_t>(axis), &value);
+    *out = status == kOk ? static_cast<double>(value) : 0.0;
+    return status;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Positions
+
+int32_t kar_get_position(uint16_t CardNo, uint16_t axis) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return 0;
+    const FastRead path = cardcmd::Axis_SelectFastRead(CardNo, axis, static_cast<uint16_t>(FastReadKind::kPosition));
+    if (path == FastRead::kQ9862) return static_cast<int32_t>(q9862_get_position(CardNo, axis));
+    if (mh::card::card_type_register_reader(c->m_dwCardType)) return q8153_get_position(CardNo, axis);
+    if (path == FastRead::kStatusArea) return truncate_to_i32(mh::card::card_fast_get_position(c, axis));
+    if (path == FastRead::kBar2) return q9647_get_position_bar2(CardNo, axis);
+    // The unit readers serve axis 255 with a whole array; these reads never overrun one value.
+    double v[kMaxAxes] = {};
+    if (on_platform_7339(*c)) {
+        if (legacy_record(*c))
+            cardcmd::Axis_ReadValues64(c, kValPositionExtern, axis, v, 1);
+        else
+            kar_get_position_unit(CardNo, axis, v);
+        return truncate_to_i32(v[0]);
+    }
+    if (newer_set(*c)) {
+        q7216_get_position_unit(CardNo, axis, v);
+        return truncate_to_i32(v[0]);
+    }
+    return static_cast<int32_t>(q7216_get_position(CardNo, axis));
+}
+
+uint16_t kar_get_position_unit(uint16_t CardNo, uint16_t axis, double* position) {
+    const CallTimer timer(mh::card::TimedCall::kGetPositionUnit);
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (position == nullptr) return kBadArgument;
+    if (const uint16_t bad = check_and_repair_equiv(*c, axis); bad != kOk) return bad;
+    const FastRead path = fast_path(CardNo, *c, axis, FastReadKind::kPosition);
+    uint16_t status;
+    if (fast_memory_path(path))
+        status = read_fast(CardNo, *c, axis, FastReadKind::kPosition, path, position);
+    else if (path == FastRead::kQ9862)
+        status = q9862_get_position_unit(CardNo, axis, position);
+    else if (on_platform_7339(*c))
+        status = read_values(*c, kValPosition, axis, position, all_axes_count(*c));
+    else if (!newer_set(*c) || axis != kAllAxes)
+        status = q7216_get_position_unit(CardNo, axis, position);
+    else
+        status = cardcmd::Axis_GetPositionAllUnit(c, position, kMaxAxes, nullptr);
+    timer.record();
+    return status;
+}
+
+uint16_t q7216_set_position(uint16_t CardNo, uint16_t axis, int64_t position) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!axis_valid(*c, axis)) return kBadArgument;
+    if (q7216_check_done(CardNo, axis) == 0) {
+        mh::link::write_diag_log("Err4  q7216_set_position Pos=%d\r\n", kar_get_position(CardNo, axis));
+        return kAxisBusy;
+    }
+    // The back-end's own line, before the request.
+    if (log_rule_enabled())
+        mh::card::write_card_log("%s,L:%u,q7216_set_position:CardNo:%d,axis:%d,current_position:%" PRId64 "\r\n",
+                                 "Dll_Source\\KARsrc", static_cast<unsigned>(__LINE__), CardNo, axis, position);
+    return cardcmd::Axis_SetPosition(c, static_cast<uint8_t>(axis), position);
+}
+
+uint16_t q7216_set_position_unit(uint16_t CardNo, uint16_t axis, double pos) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!axis_valid(*c, axis)) return kBadArgument;
+    const double equiv = repaired_equiv(*c, axis);
+    if (on_platform_7339(*c)) return cardcmd::Axis_WriteF64(c, kValSetPosition, axis, pos);
+    const double scaled = mh::card::card_newer_by_type_or_info(*c) ? pos * 1000.0 : pos * equiv;
+    return q7216_set_position(CardNo, axis, mh::card::round_half_away_to_i64(scaled));
+}
+
+uint16_t kar_set_position(uint16_t CardNo, uint16_t axis, int32_t current_position) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    uint16_t status;
+    if (on_platform_7339(*c))
+        status = legacy_record(*c) ? q7216_set_position_new(CardNo, axis, current_position)
+                                   : kar_set_position_unit(CardNo, axis, current_position);
+    else if (newer_set(*c))
+        status = kar_set_position_unit(CardNo, axis, current_position);
+    else
+        status = q7216_set_position(CardNo, axis, current_position);
+    KAR_LOG(status, "kar_set_position:CardNo:%d,axis:%d,current_position:%d", CardNo, axis, current_position);
+    return status;
+}
+
+uint16_t kar_set_position_unit(uint16_t CardNo, uint16_t axis, double pos) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    const uint16_t status = q7216_set_position_unit(CardNo, axis, pos);
+    KAR_LOG(status, "kar_set_position_unit:CardNo:%d,axis:%d,pos:%f", CardNo, axis, pos);
+    return status;
+}
+
+uint16_t kar_get_position_ex(uint16_t CardNo, uint16_t axis, double* position) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!axis_valid(*c, axis) || position == nullptr) return kBadArgument;
+    if (on_platform_7339(*c)) return cardcmd::Axis_ReadF64(c, kValPositionEx, axis, position);
+    return read_ex(*c, axis, cardcmd::Axis_GetPositionEx, position);
+}
+
+uint16_t kar_get_position_ex_unit(uint16_t CardNo, uint16_t axis, double* position) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!axis_valid(*c, axis) || position == nullptr) return kBadArgument;
+    return cardcmd::Axis_ReadF64(c, kValPositionExUnit, axis, position);
+}
+
+uint16_t kar_get_position_extern(uint16_t CardNo, uint16_t axis, double* position) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (position == nullptr) return kBadArgument;
+    if (axis == kAllAxes && on_platform_7339(*c)) return kNotSupported;
+    return read_extern(*c, kValPositionExtern, axis, position);
+}
+
+uint16_t kar_get_position_virtual(uint16_t CardNo, uint16_t axis, double* position) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (position == nullptr) return kBadArgument;
+    return cardcmd::Axis_ReadF64(c, kValPositionVirtual, axis, position);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Encoders
+
+int32_t kar_get_encoder(uint16_t CardNo, uint16_t axis) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    switch (cardcmd::Axis_SelectFastRead(CardNo, axis, static_cast<uint16_t>(FastReadKind::kEncoder))) {
+        case FastRead::kBar2:
+            return q9647_get_encoder_bar2(CardNo, axis);
+        case FastRead::kStatusArea:
+            return truncate_to_i32(mh::card::card_fast_get_encoder(c, axis));
+        case FastRead::kQ9862:
+            return static_cast<int32_t>(q9862_get_encoder(CardNo, axis));
+        case FastRead::kBar2EncoderInput:
+            return fast_encoder_by_input_mode(CardNo, *c, axis);
+        case FastRead::kByCommand:
+            break;
+    }
+    if (mh::card::card_type_register_reader(c->m_dwCardType)) return q8153_get_encoder(CardNo, axis);
+    double v[kMaxAxes] = {};
+    if (on_platform_7339(*c)) {
+        if (cardcmd::Axis_ReadValues64(c, kValEncoderPlatform, axis, v, 1) == kNotSupported)
+            cardcmd::Axis_ReadValues64(c, kValEncoder, axis, v, 1);
+        return truncate_to_i32(v[0]);
+    }
+    if (!newer_set(*c)) return static_cast<int32_t>(q7216_get_encoder(CardNo, axis));
+    q9623_get_encoder_unit(CardNo, axis, v);
+    return truncate_to_i32(v[0]);
+}
+
+uint16_t kar_get_encoder_unit(uint16_t CardNo, uint16_t axis, double* encoder) {
+    const CallTimer timer(mh::card::TimedCall::kGetEncoderUnit);
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (encoder == nullptr) return kBadArgument;
+    if (const uint16_t bad = check_and_repair_equiv(*c, axis); bad != kOk) return bad;
+    const FastRead path = fast_path(CardNo, *c, axis, FastReadKind::kEncoder);
+    uint16_t status;
+    if (fast_memory_path(path))
+        status = read_fast(CardNo, *c, axis, FastReadKind::kEncoder, path, encoder);
+    else if (path == FastRead::kQ9862)
+        status = q9862_get_encoder_unit(CardNo, axis, encoder);
+    else if (on_platform_7339(*c))
+        status = read_extern(*c, kValEncoder, axis, encoder);
+    else if (newer_set(*c))
+        status = q9623_get_encoder_unit(CardNo, axis, encoder);
+    else
+        status = q7216_get_encoder_unit(CardNo, axis, encoder);
+    timer.record();
+    return status;
+}
+
+uint16_t kar_set_encoder(uint16_t CardNo, uint16_t axis, int32_t encoder_value) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    uint16_t status;
+    if (on_platform_7339(*c))
+        status = legacy_record(*c) ? q7216_set_encoder_new(CardNo, axis, encoder_value)
+                                   : q7216_set_encoder_unit(CardNo, axis, encoder_value);
+    else if (newer_set(*c))
+        status = q7216_set_encoder_unit(CardNo, axis, encoder_value);
+    else
+        status = q7216_set_encoder(CardNo, axis, encoder_value);
+    KAR_LOG(status, "kar_set_encoder:CardNo:%d,axis:%d,encoder_value:%d", CardNo, axis, encoder_value);
+    return status;
+}
+
+uint16_t kar_set_encoder_unit(uint16_t CardNo, uint16_t axis, double pos) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    const uint16_t status = q7216_set_encoder_unit(CardNo, axis, pos);
+    KAR_LOG(status, "kar_set_encoder_unit:CardNo:%d,axis:%d,pos:%f", CardNo, axis, pos);
+    return status;
+}
+
+uint16_t kar_get_encoder_ex(uint16_t CardNo, uint16_t axis, double* encoder) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!axis_valid(*c, axis) || encoder == nullptr) return kBadArgument;
+    if (on_platform_7339(*c)) return cardcmd::Axis_ReadF64(c, kValEncoderEx, axis, encoder);
+    return read_ex(*c, axis, cardcmd::Axis_GetEncoderEx, encoder);
+}
+
+uint16_t kar_get_encoder_ex_unit(uint16_t CardNo, uint16_t axis, double* encoder) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!axis_valid(*c, axis) || encoder == nullptr) return kBadArgument;
+    return cardcmd::Axis_ReadF64(c, kValEncoderExUnit, axis, encoder);
+}
+
+uint16_t kar_get_encoder_extern(uint16_t CardNo, uint16_t axis, double* encoder) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (encoder == nullptr) return kBadArgument;
+    if (axis == kAllAxes && on_platform_7339(*c)) return kNotSupported;
+    return read_extern(*c, kValEncoderPlatform, axis, encoder);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Target position and speeds
+
+int32_t kar_get_target_position(uint16_t CardNo, uint16_t axis) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return 0;
+    const FastRead path = cardcmd::Axis_SelectFastRead(CardNo, axis, static_cast<uint16_t>(FastReadKind::kTarget));
+    if (path == FastRead::kStatusArea) return truncate_to_i32(mh::card::card_fast_get_target_position(c, axis));
+    if (path == FastRead::kBar2) return q9647_get_target_position_bar2(CardNo, axis);
+    if (on_platform_7339(*c)) {
+        double v[kMaxAxes] = {};
+        if (legacy_record(*c))
+            cardcmd::Axis_ReadValues64(c, kValTargetPlatform, axis, v, 1);
+        else
+            kar_get_target_position_unit(CardNo, axis, v);
+        return truncate_to_i32(v[0]);
+    }
+    if (newer_set(*c)) return q9623_get_target_position(CardNo, axis);
+    return q7216_get_target_position(CardNo, axis);
+}
+
+uint16_t kar_get_target_position_unit(uint16_t CardNo, uint16_t axis, double* target) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (target == nullptr) return kBadArgument;
+    const FastRead path = fast_path(CardNo, *c, axis, FastReadKind::kTarget);
+    if (path == FastRead::kStatusArea) return read_fast(CardNo, *c, axis, FastReadKind::kTarget, path, target);
+    if (path == FastRead::kBar2) {
+        // The register holds the target as an unsigned 32-bit number.
+        if (axis != kAllAxes) {
+            *target = fast_target_unsigned(CardNo, axis);
+        } else {
+            for (uint32_t i = 0; i < all_axes_count(*c); ++i)
+                target[i] = fast_target_unsigned(CardNo, all_axes_number(*c, i));
+        }
+        return kOk;
+    }
+    if (on_platform_7339(*c)) return read_values(*c, kValTarget, axis, target, all_axes_count(*c));
+    if (newer_set(*c)) return q9623_get_target_positionEx(CardNo, axis, target);
+    // The older command set has no unit target read; say so rather than report an untouched
+    // output as a success.
+    return kNotSupported;
+}
+
+double kar_read_current_speed(uint16_t CardNo, uint16_t axis) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return 0.0;
+    const FastRead path = cardcmd::Axis_SelectFastRead(CardNo, axis, static_cast<uint16_t>(FastReadKind::kSpeed));
+    if (path == FastRead::kStatusArea) return mh::card::card_fast_get_speed(c, axis);
+    if (path == FastRead::kBar2) return q9647_get_speed_bar2(CardNo, axis);
+    double v[kMaxAxes] = {};
+    if (!on_platform_7339(*c)) {
+        if (!newer_set(*c)) return q7216_read_current_speed(CardNo, axis);
+        q9623_read_current_speed_unit(CardNo, axis, v);
+    } else if (legacy_record(*c)) {
+        q9623_read_current_speed_new(CardNo, axis, v);
+    } else {
+        kar_read_current_speed_unit(CardNo, axis, v);
+    }
+    return v[0];
+}
+
+uint16_t kar_read_current_speed_unit(uint16_t CardNo, uint16_t axis, double* speed) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (speed == nullptr) return kBadArgument;
+    // The register window's speed is a signed integer, the status area's a double.
+    const FastRead path = fast_path(CardNo, *c, axis, FastReadKind::kSpeed);
+    if (fast_memory_path(path)) return read_fast(CardNo, *c, axis, FastReadKind::kSpeed, path, speed);
+    if (on_platform_7339(*c) || newer_set(*c)) return q9623_read_current_speed_unit(CardNo, axis, speed);
+    return q7216_read_current_speed_unit(CardNo, axis, speed);
+}
+
+uint16_t kar_read_current_speed_extern(uint16_t CardNo, uint16_t axis, double* speed) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (speed == nullptr) return kBadArgument;
+    return read_extern(*c, kValSpeedExtern, axis, speed);
+}
+
+double kar_read_vector_speed(uint16_t CardNo) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return 0.0;
+    // The newer command set answers the vector speed by coordinate system only.
+    if (newer_set(*c)) return static_cast<double>(kNotSupported);
+    return static_cast<double>(mh::card::card_query_vector_speed(c, 0));
+}
+
+uint16_t kar_read_vector_speed_unit(uint16_t CardNo, uint16_t Crd, double* speed) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (speed == nullptr) return kBadArgument;
+    return cardcmd::Motion_ReadVectorSpeed(c, static_cast<uint8_t>(Crd), speed);
+}
+
+uint16_t kar_read_vector_length_unit(uint16_t CardNo, uint16_t Crd, double* total_length, double* left_length) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (total_length == nullptr || left_length == nullptr) return kBadArgument;
+        uint16_t words[kVectorLengthWords] = {};
+        const uint16_t read =
+            mh::card::card_query_id_u16_words(&c, kCmdVectorLength, Crd, words, kVectorLengthWords, nullptr);
+        if (read == kOk) {
+            std::memcpy(total_length, &words[0], sizeof(double));
+            std::memcpy(left_length, &words[4], sizeof(double));
+        }
+        return read;
+    });
+    KAR_LOG(status, "kar_read_vector_length_unit:CardNo:%d,Crd:%d,total_length:%f,left_length:%f", CardNo, Crd,
+            log_out(total_length), log_out(left_length));
+    return status;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Extra (handwheel) encoder channels, newer command set only
+
+uint16_t kar_set_extra_encoder(uint16_t CardNo, uint16_t channel, int32_t value) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    return newer_set(*c) ? q9623_set_handwheelencoder_unit(CardNo, channel, value) : kNotSupported;
+}
+
+uint16_t kar_set_handwheel_encoder(uint16_t CardNo, uint16_t channel, int32_t value) {
+    return kar_set_extra_encoder(CardNo, channel, value);
+}
+
+uint16_t kar_get_extra_encoder(uint16_t CardNo, uint16_t channel, int32_t* value) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!newer_set(*c)) return kNotSupported;
+    if (value == nullptr) return kBadArgument;
+    double v = 0.0;
+    const uint16_t status = q9623_get_handwheel_encoder_unit(CardNo, channel, &v);
+    *value = truncate_to_i32(v);
+    return status;
+}
+
+uint16_t kar_get_handwheel_encoder(uint16_t CardNo, uint16_t channel, int32_t* value) {
+    return kar_get_extra_encoder(CardNo, channel, value);
+}
+
+uint16_t kar_set_extra_encoder_extern(uint16_t CardNo, uint16_t channel, int32_t value) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    return newer_set(*c) ? q9623_set_handwheelencoder_unit_ex(CardNo, channel, value) : kNotSupported;
+}
+
+uint16_t kar_get_extra_encoder_extern(uint16_t CardNo, uint16_t channel, int32_t* value) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!newer_set(*c)) return kNotSupported;
+    if (value == nullptr) return kBadArgument;
+    double v = 0.0;
+    const uint16_t status = q9623_get_handwheel_encoder_unit_ex(CardNo, channel, &v);
+    *value = truncate_to_i32(v);
+    return status;
+}
+
+uint16_t kar_set_extra_encoder_mode(uint16_t CardNo, uint16_t channel, int32_t mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!newer_set(*c)) return kNotSupported;
+    // The channel goes to +8 and the mode to +6 of the request.
+    return cardcmd::Motion_SetHandwheelEncodeInmode(c, static_cast<uint8_t>(channel), static_cast<uint8_t>(mode));
+}
+
+uint16_t kar_get_extra_encoder_mode(uint16_t CardNo, uint16_t channel, int16_t* mode, int16_t* value2) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!newer_set(*c)) return kNotSupported;
+    uint8_t a = 0;
+    uint8_t b = 0;
+    const uint16_t status = cardcmd::Motion_GetHandwheelEncodeInmode(c, static_cast<uint8_t>(channel), &a, &b);
+    if (status == kOk) {
+        if (mode != nullptr) *mode = a;
+        if (value2 != nullptr) *value2 = b;
+    }
+    return status;
+}

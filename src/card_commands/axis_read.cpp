@@ -1,0 +1,244 @@
+#include "card_commands/axis_read.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "card_access/card_device.h"
+#include "card_access/card_lock.h"
+#include "card_access/card_status.h"
+#include "card_access/card_transact.h"
+#include "card_access/card_window.h"
+#include "card_access/command_set.h"
+#include "card_access/debug_log.h"
+#include "link/log.h"
+
+namespace mh::cardcmd {
+
+using card::CardContext;
+using card::kCardBadArgument;
+using card::kCardOk;
+
+namespace {
+
+constexpr uint16_t kCmdGetHandwheelEncoder = 1026;
+constexpr uint16_t kCmdSetHandwheelEncoder = 1027;
+constexpr uint16_t kCmdSetHandwheelEncoderV2 = 1082;
+constexpr uint32_t kPositionRegisterBase = 0x1020;  // the axis's i64 begins 2 bytes in
+constexpr uint32_t kPositionRegisterRead = 16;
+constexpr uint32_t kBar2PositionBase = 0;
+constexpr uint32_t kBar2EncoderBase = 0x100;
+constexpr uint32_t kSpeedWordsOneAxis = 2;
+constexpr uint8_t kFastOn = 1;
+
+// One request with a u8 axis at 6 (length 8); the reply in `reply`.
+uint16_t query_axis(CardContext* ctx, uint16_t id, uint8_t axis, card::Reply<>& reply) {
+    card::Request<> request(id, 8);
+    request.u8(6, axis);
+    return card::card_transact(ctx, request, reply);
+}
+
+// Values of `width` bytes per axis from reply byte 12: min(axis count, 128, carried, capacity).
+size_t all_axes_count(const card::ReplyReader& r, uint32_t axes, size_t width, uint32_t capacity) {
+    return r.clamp_count(axes, card::kReplyDataOffset, width, capacity, kAxisReadAllMax);
+}
+
+// Reads i64 values of one axis or of all; the older set's i32 is widened (one axis only).
+uint16_t read_positions(CardContext* ctx, uint16_t id, uint8_t axis, int64_t* out, uint32_t capacity,
+                        uint32_t* count) {
+    if (out == nullptr || capacity == 0) return kCardBadArgument;
+    card::Reply<> reply;
+    const uint16_t status = query_axis(ctx, id, axis, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    const bool newer = card::card_newer_by_type_or_info(*ctx);
+    if (axis == kAllAxes && newer) {
+        const size_t n = all_axes_count(r, ctx->m_byAxisNum, 8, capacity);
+        for (size_t i = 0; i < n; ++i) out[i] = r.i64(card::kReplyDataOffset + 8 * i);
+        if (count != nullptr) *count = static_cast<uint32_t>(n);
+        return kCardOk;
+    }
+    const size_t width = newer ? 8 : 4;
+    if (!r.has(card::kReplyDataOffset, width)) return card::kCardBadReplyLength;
+    out[0] = newer ? r.i64(card::kReplyDataOffset) : r.i32(card::kReplyDataOffset);
+    if (count != nullptr) *count = 1;
+    return kCardOk;
+}
+
+uint16_t read_speed_words(CardContext* ctx, uint16_t id, uint8_t axis, uint32_t* words, uint32_t capacity,
+                          uint32_t* count) {
+    if (words == nullptr) return kCardBadArgument;
+    if (axis != kAllAxes && capacity < kSpeedWordsOneAxis) return kCardBadArgument;
+    card::Reply<> reply;
+    const uint16_t status = query_axis(ctx, id, axis, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    size_t n = kSpeedWordsOneAxis;
+    if (axis == kAllAxes) {
+        n = all_axes_count(r, ctx->m_byAxisNum, 4, capacity);
+    } else if (!r.has(card::kReplyDataOffset, 4 * n)) {
+        return card::kCardBadReplyLength;
+    }
+    for (size_t i = 0; i < n; ++i) words[i] = r.u32(card::kReplyDataOffset + 4 * i);
+    if (count != nullptr) *count = static_cast<uint32_t>(n);
+    return kCardOk;
+}
+
+int64_t read_bar2_i32(CardContext* ctx, uint32_t offset) {
+    int32_t value = 0;
+    card::CardCommandLock lock;
+    if (card::card_mem_read_bar2(ctx, offset, &value, sizeof value) != kCardOk) return 0;
+    return value;
+}
+
+uint16_t set_handwheel_encoder(CardContext* ctx, uint16_t id, uint8_t axis, int64_t position) {
+    const Value args[] = {axis, position};
+    const uint16_t status = run_layout_as(ctx, Motion_SetHandwheelEncoderPositonRow_layout, id, args, {});
+    if (card::g_nDebugOutputEnable.load(std::memory_order_relaxed) != 0) {
+        link::write_diag_log("Motion_SetHandwheelEncoderPositon id:%d  m_iPos[0]:%d return:%d\r\n", id,
+                             static_cast<int32_t>(position), status);
+    }
+    return status;
+}
+
+// The axis needs no host correction: its reading is the value in pulses the caller wants.
+bool plain_axis(const CardContext& c, uint16_t axis) {
+    return c.m_dfEquiv[axis] == 1.0 && c.m_abyLeadscrewEnable[axis] == 0 && c.m_wLeadscrew2DEnable[axis] == 0 &&
+           c.m_afBacklashUnit[axis] == 0.0f;
+}
+
+}  // namespace
+
+uint16_t Axis_GetPosition(CardContext* ctx, uint8_t axis, int64_t* out) {
+    return read_positions(ctx, kCmdGetPosition, axis, out, 1, nullptr);
+}
+
+uint16_t Axis_GetPositionAll(CardContext* ctx, int64_t* out, uint32_t capacity, uint32_t* count) {
+    if (out == nullptr) return kCardBadArgument;
+    card::Request<> request(kCmdGetPosition, 8);
+    request.u16(6, kAllAxes);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    const size_t n = all_axes_count(r, ctx->m_byAxisNum, 8, capacity);
+    for (size_t i = 0; i < n; ++i) out[i] = r.i64(card::kReplyDataOffset + 8 * i);
+    if (count != nullptr) *count = static_cast<uint32_t>(n);
+    return kCardOk;
+}
+
+uint16_t Axis_GetPositionAllUnit(CardContext* ctx, double* out, uint32_t capacity, uint32_t* count) {
+    if (out == nullptr) return kCardBadArgument;
+    card::Request<> request(kCmdGetPosition, 8);
+    request.u8(6, kAllAxes);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    const size_t n = all_axes_count(r, ctx->m_byAxisMapCount, 8, capacity);
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<double>(r.i64(card::kReplyDataOffset + 8 * i)) / 1000.0;
+    if (count != nullptr) *count = static_cast<uint32_t>(n);
+    return kCardOk;
+}
+
+int64_t Axis_GetEncoder(CardContext* ctx, uint8_t axis) {
+    int64_t value = 0;
+    return Axis_ReadEncoder(ctx, axis, &value) == kCardOk ? value : 0;
+}
+
+uint16_t Axis_ReadEncoder(CardContext* ctx, uint8_t axis, int64_t* out) {
+    return read_positions(ctx, kCmdGetEncoder, axis, out, 1, nullptr);
+}
+
+uint16_t Axis_GetEncoderWide(CardContext* ctx, uint8_t axis, int64_t* out, uint32_t capacity, uint32_t* count) {
+    if (!card::card_newer_by_type_or_info(*ctx)) return card::kCardUnknownCommand;
+    return read_positions(ctx, kCmdGetEncoder, axis, out, capacity, count);
+}
+
+int32_t Axis_GetTargetPositionLegacy(CardContext* ctx, uint8_t axis) {
+    card::Reply<> reply;
+    if (query_axis(ctx, kCmdGetTargetPosition, axis, reply) != kCardOk) return 0;
+    return reply.reader().i32(card::kReplyDataOffset);
+}
+
+uint16_t Axis_GetTargetPosition(CardContext* ctx, uint8_t axis, int64_t* out, uint32_t capacity, uint32_t* count) {
+    return read_positions(ctx, kCmdGetTargetPosition, axis, out, capacity, count);
+}
+
+uint16_t Axis_ReadCurrentSpeed(CardContext* ctx, uint8_t axis, uint32_t* words, uint32_t capacity, uint32_t* count) {
+    return read_speed_words(ctx, kCmdReadCurrentSpeed, axis, words, capacity, count);
+}
+
+uint16_t Axis_ReadCurrentSpeedNew(CardContext* ctx, uint8_t axis, uint32_t* words, uint32_t capacity,
+                                  uint32_t* count) {
+    return read_speed_words(ctx, kCmdReadCurrentSpeedNew, axis, words, capacity, count);
+}
+
+int64_t Motion_GetHandwheelEncoderPositon(CardContext* ctx, uint16_t axis) {
+    card::Request<> request(kCmdGetHandwheelEncoder, 8);
+    request.u16(6, axis);
+    card::Reply<> reply;
+    if (card::card_transact(ctx, request, reply) != kCardOk) return 0;
+    return reply.reader().i64(card::kReplyDataOffset);
+}
+
+uint16_t Motion_SetHandwheelEncoderPositon(CardContext* ctx, uint8_t axis, int64_t position) {
+    return set_handwheel_encoder(ctx, kCmdSetHandwheelEncoder, axis, position);
+}
+
+uint16_t Motion_SetHandwheelEncoderPositonV2(CardContext* ctx, uint8_t axis, int64_t position) {
+    return set_handwheel_encoder(ctx, kCmdSetHandwheelEncoderV2, axis, position);
+}
+
+bool Axis_PositionRegisterUsable(const CardContext& c, uint32_t axis) {
+    return uint64_t{kPositionRegisterBase} + 8u * axis + kPositionRegisterRead <= c.m_dwWindowSize;
+}
+
+int64_t Axis_ReadPositionRegister(CardContext* ctx, uint8_t axis) {
+    if (ctx == nullptr || !Axis_PositionRegisterUsable(*ctx, axis)) return 0;
+    uint8_t bytes[kPositionRegisterRead] = {};
+    {
+        card::CardCommandLock lock;
+        if (card::card_window_read(ctx, card::kSpaceMailbox, kPositionRegisterBase + 8u * axis, bytes, sizeof bytes,
+                                   sizeof bytes) != kCardOk)
+            return 0;
+    }
+    // Bytes 2..9 of the slot: bits 0..47 from the first 8-byte word, 48..63 from the second.
+    return card::wire::load<int64_t>(bytes + 2);
+}
+
+int64_t Axis_ReadPositionRegisterBar2(CardContext* ctx, uint8_t axis) {
+    return read_bar2_i32(ctx, kBar2PositionBase + 4u * axis);
+}
+
+int64_t Axis_ReadEncoderRegisterBar2(CardContext* ctx, uint8_t axis) {
+    return read_bar2_i32(ctx, kBar2EncoderBase + 4u * axis);
+}
+
+FastRead Axis_SelectFastRead(uint16_t card_no, uint16_t axis, uint16_t kind) {
+    if (!card::card_no_valid(card_no) || axis >= card::kMaxAxes) return FastRead::kByCommand;
+    const CardContext& c = card::g_aCardMain[card_no];
+    const bool equiv_one = c.m_dfEquiv[axis] == 1.0;
+    switch (static_cast<FastReadKind>(kind)) {
+        case FastReadKind::kPosition:
+            if (c.m_byFastPosEnc != kFastOn) return FastRead::kByCommand;
+            if (c.m_dwCardType == card::kCardType9862) return FastRead::kQ9862;
+            if (c.m_byFastStatusArea == kFastOn) return FastRead::kStatusArea;
+            return plain_axis(c, axis) ? FastRead::kBar2 : FastRead::kByCommand;
+        case FastReadKind::kEncoder:
+            if (c.m_byFastPosEnc != kFastOn) return FastRead::kByCommand;
+            if (c.m_dwCardType == card::kCardType9862) return FastRead::kQ9862;
+            if (c.m_dwHardwareId == kHardwareId1F67) return FastRead::kBar2EncoderInput;
+            if (c.m_byFastStatusArea == kFastOn) return FastRead::kStatusArea;
+            return equiv_one ? FastRead::kBar2 : FastRead::kByCommand;
+        case FastReadKind::kSpeed:
+        case FastReadKind::kTarget: {
+            const uint8_t flag = static_cast<FastReadKind>(kind) == FastReadKind::kSpeed ? c.m_byFastSpeed : c.m_byFastTarget;
+            if (flag != kFastOn) return FastRead::kByCommand;
+            if (c.m_byFastStatusArea == kFastOn) return FastRead::kStatusArea;
+            return equiv_one ? FastRead::kBar2 : FastRead::kByCommand;
+        }
+    }
+    return FastRead::kByCommand;
+}
+
+}  // namespace mh::cardcmd

@@ -1,0 +1,122 @@
+#include "card_commands/motion.h"
+
+#include <cmath>
+#include <limits>
+
+#include "card_access/card_status.h"
+#include "card_access/card_transact.h"
+#include "card_access/command_set.h"
+#include "link/log.h"
+
+namespace mh::cardcmd {
+
+using card::CardContext;
+using card::kCardBadArgument;
+using card::kCardOk;
+
+namespace {
+
+constexpr uint16_t kCmdSetHandwheelInmode = 40;
+constexpr uint16_t kCmdSetHandwheelInmodeDecimals = 253;
+constexpr uint16_t kCmdSetHandwheelAxisList = 354;
+constexpr uint16_t kCmdGetHandwheelAxisList = 355;
+constexpr uint16_t kCmdSetHandwheelRatioList = 356;
+constexpr uint16_t kCmdGetHandwheelRatioList = 357;
+constexpr uint32_t kListCountMax = 255;  // the count travels in one byte
+
+bool fits_i32(int64_t v) {
+    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
+// trunc(v x scale) as i32, or false when it does not fit (NaN included).
+bool scaled_i32(double v, double scale, int32_t* out) {
+    const double t = std::trunc(v * scale);
+    if (!(t >= -2147483648.0 && t <= 2147483647.0)) return false;
+    *out = static_cast<int32_t>(t);
+    return true;
+}
+
+}  // namespace
+
+uint16_t send_two_form(CardContext* ctx, const Layout& older, const Layout& newer, uint8_t axis, int64_t value) {
+    const bool newer_set = card::card_newer_by_type_or_info(*ctx);
+    if (!newer_set && !fits_i32(value)) return kCardBadArgument;
+    const Value args[] = {axis, value};
+    return run_layout(ctx, newer_set ? newer : older, args, {});
+}
+
+uint16_t Motion_SetHandwheelInmode(CardContext* ctx, uint8_t axis, int32_t multiplier) {
+    const int64_t magnitude = multiplier < 0 ? -int64_t{multiplier} : multiplier;
+    if (magnitude > std::numeric_limits<uint16_t>::max()) return kCardBadArgument;
+    card::Request<> request(kCmdSetHandwheelInmode, 10);
+    request.u8(6, axis).u8(7, multiplier < 0 ? 1 : 0).u16(8, static_cast<uint16_t>(magnitude));
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t Motion_SetHandwheelInmodeDecimals(CardContext* ctx, uint8_t axis, double multiplier) {
+    int32_t thousandths = 0;
+    if (!scaled_i32(std::fabs(multiplier), 1000.0, &thousandths)) return kCardBadArgument;
+    card::Request<> request(kCmdSetHandwheelInmodeDecimals, 12);
+    request.u8(6, axis).u8(7, multiplier < 0.0 ? 1 : 0).i32(8, thousandths);
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t Motion_SetHandwheelAxisList(CardContext* ctx, uint8_t selection, uint32_t n, const uint16_t* axes) {
+    if (n > kListCountMax || (n != 0 && axes == nullptr)) return kCardBadArgument;
+    for (uint32_t i = 0; i < n; ++i)
+        if (axes[i] > std::numeric_limits<uint8_t>::max()) return kCardBadArgument;
+    card::Request<> request(kCmdSetHandwheelAxisList, 8 + n + (n % 2));
+    request.u8(6, selection).u8(7, static_cast<uint8_t>(n));
+    for (uint32_t i = 0; i < n; ++i) request.u8(8 + i, static_cast<uint8_t>(axes[i]));
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t Motion_GetHandwheelAxisList(CardContext* ctx, uint8_t selection, uint16_t* count, uint16_t* axes,
+                                     uint32_t capacity) {
+    if (count == nullptr || (capacity != 0 && axes == nullptr)) return kCardBadArgument;
+    card::Request<> request(kCmdGetHandwheelAxisList, 8);
+    request.u8(6, selection);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    if (!r.has(12, 1)) return card::kCardBadReplyLength;
+    const size_t n = r.clamp_count(r.u8(12), 13, 1, capacity);
+    for (size_t i = 0; i < n; ++i) axes[i] = r.u8(13 + i);
+    *count = static_cast<uint16_t>(n);
+    link::write_diag_log("getaxisnum%d\r\n", static_cast<int>(n));
+    return static_cast<uint16_t>(r.card_status());
+}
+
+uint16_t Motion_SetHandwheelRatioList(CardContext* ctx, uint8_t start, uint8_t selector, uint32_t n,
+                                      const double* ratios) {
+    if (n > kListCountMax || (n != 0 && ratios == nullptr)) return kCardBadArgument;
+    card::Request<> request(kCmdSetHandwheelRatioList, 4 * (n + 3));
+    request.u8(6, start).u8(7, selector).u8(8, static_cast<uint8_t>(n));
+    for (uint32_t i = 0; i < n; ++i) {
+        int32_t hundredths = 0;
+        if (!scaled_i32(ratios[i], 100.0, &hundredths)) return kCardBadArgument;
+        request.i32(12 + 4 * i, hundredths);
+    }
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t Motion_GetHandwheelRatioList(CardContext* ctx, uint8_t start, uint8_t selector, uint32_t n,
+                                      double* ratios) {
+    if (n > kListCountMax || (n != 0 && ratios == nullptr)) return kCardBadArgument;
+    card::Request<> request(kCmdGetHandwheelRatioList, 16);
+    request.u8(6, start).u8(7, selector).u8(8, static_cast<uint8_t>(n));
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    if (!r.has(16, 4 * size_t{n})) return card::kCardBadReplyLength;
+    for (uint32_t i = 0; i < n; ++i) ratios[i] = static_cast<double>(r.i32(16 + 4 * i)) / 100.0;
+    return static_cast<uint16_t>(r.card_status());
+}
+
+}  // namespace mh::cardcmd

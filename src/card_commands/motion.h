@@ -1,0 +1,188 @@
+// Single-axis motion commands: the distance and target of point moves in both command sets,
+// point moves in thousandths of a unit, velocity moves, target updates, the extended point moves
+// that carry their own profile (36-, 56-, 64- and 88-byte forms) and the handwheel settings.
+// Each takes the card first, then the fields in layout order (axis first, posi_mode last for the
+// extended moves), and returns the exchange status. Ranges of axes are the callers' to check.
+#pragma once
+
+#include <cstdint>
+
+#include "card_access/card_context.h"
+#include "card_commands/layout.h"
+
+namespace mh::cardcmd {
+
+inline constexpr uint16_t kCmdPmoveRelative = 22;
+inline constexpr uint16_t kCmdSetAbsoluteTarget = 23;
+inline constexpr uint16_t kCmdUpdateTarget = 28;
+inline constexpr uint16_t kCmdVmove = 32;
+inline constexpr uint16_t kCmdPmoveAbsoluteUnit = 450;
+inline constexpr uint16_t kCmdPmoveRelativeUnit = 451;
+inline constexpr uint16_t kCmdVmoveNew = 452;
+
+// ---- the two-form commands 22, 23, 28 (and 13, 14 of the axis setters) ----
+// Older command set (type not 0x9647, information kind 3): length 16, +8 i32, +12 u8 axis.
+// Newer: length 20, +8 i64, +16 u8 axis. A value that does not fit the older form's i32 gives 2
+// and nothing is sent.
+
+#define MH_TWO_FORM_ROWS(name, id)                                                                          \
+    MH_CARD_LAYOUT(name##Older, id, 16, kStandard, in(8, Wire::kI32, 1), in(12, Wire::kU8, 0));             \
+    MH_CARD_LAYOUT(name##Newer, id, 20, kStandard, in(8, Wire::kI64, 1), in(16, Wire::kU8, 0))
+
+MH_TWO_FORM_ROWS(Motion_PmoveRelative, kCmdPmoveRelative);
+MH_TWO_FORM_ROWS(Motion_SetAbsoluteTarget, kCmdSetAbsoluteTarget);
+MH_TWO_FORM_ROWS(Motion_UpdateTarget, kCmdUpdateTarget);
+
+// Sends `value` through the form the card takes.
+uint16_t send_two_form(card::CardContext* ctx, const Layout& older, const Layout& newer, uint8_t axis, int64_t value);
+
+inline uint16_t Motion_PmoveRelative(card::CardContext* ctx, uint8_t axis, int64_t value) {
+    return send_two_form(ctx, Motion_PmoveRelativeOlder_layout, Motion_PmoveRelativeNewer_layout, axis, value);
+}
+inline uint16_t Motion_SetAbsoluteTarget(card::CardContext* ctx, uint8_t axis, int64_t value) {
+    return send_two_form(ctx, Motion_SetAbsoluteTargetOlder_layout, Motion_SetAbsoluteTargetNewer_layout, axis, value);
+}
+inline uint16_t Motion_UpdateTarget(card::CardContext* ctx, uint8_t axis, int64_t value) {
+    return send_two_form(ctx, Motion_UpdateTargetOlder_layout, Motion_UpdateTargetNewer_layout, axis, value);
+}
+
+// ---- point moves in thousandths of a unit (the 0x7339 platform sends these ids as 8-byte values) ----
+
+MH_CARD_LAYOUT(Motion_PmoveAbsoluteUnit, kCmdPmoveAbsoluteUnit, 20, kStandard, in(8, Wire::kI64, 1),
+               in(16, Wire::kU8, 0));
+inline constexpr Setter<Motion_PmoveAbsoluteUnit_layout, uint8_t, int64_t> Motion_PmoveAbsoluteUnit{};
+MH_CARD_LAYOUT(Motion_PmoveRelativeUnit, kCmdPmoveRelativeUnit, 20, kStandard, in(8, Wire::kI64, 1),
+               in(16, Wire::kU8, 0));
+inline constexpr Setter<Motion_PmoveRelativeUnit_layout, uint8_t, int64_t> Motion_PmoveRelativeUnit{};
+
+// ---- velocity moves: direction 1 positive, 0 negative ----
+
+MH_CARD_LAYOUT(Motion_Vmove, kCmdVmove, 8, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
+inline constexpr Setter<Motion_Vmove_layout, uint8_t, uint8_t> Motion_Vmove{};
+MH_CARD_LAYOUT(Motion_VmoveNew, kCmdVmoveNew, 8, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
+inline constexpr Setter<Motion_VmoveNew_layout, uint8_t, uint8_t> Motion_VmoveNew{};
+
+// ---- target update with a mid point: (axis, mid, aim, speed x 1000), integers as the caller made them ----
+
+MH_CARD_LAYOUT(Motion_UpdateTargetExtern, 262, 20, kStandard, in(6, Wire::kU8, 0), in(8, Wire::kI32, 1),
+               in(12, Wire::kI32, 2), in(16, Wire::kI32, 3));
+inline constexpr Setter<Motion_UpdateTargetExtern_layout, uint8_t, int32_t, int32_t, int32_t>
+    Motion_UpdateTargetExtern{};
+
+// ---- extended point moves ----
+// 36 bytes (older command set, the caller converts): (axis, seven i32, posi_mode).
+#define MH_EXT36_ROW(name, id)                                                                                     \
+    MH_CARD_LAYOUT(name, id, 36, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 8), in(8, Wire::kI32, 1),       \
+                   in(12, Wire::kI32, 2), in(16, Wire::kI32, 3), in(20, Wire::kI32, 4), in(24, Wire::kI32, 5),    \
+                   in(28, Wire::kI32, 6), in(32, Wire::kI32, 7));                                                  \
+    inline constexpr Setter<name##_layout, uint8_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, \
+                            uint8_t>                                                                               \
+        name {}
+
+// 256: distance, start, maximum and stop speed x 1000, acceleration, deceleration, S-curve ms.
+MH_EXT36_ROW(Motion_PmoveExtern, 256);
+// 257 and 830: mid, target, start, maximum and stop speed x 1000, acceleration, deceleration.
+MH_EXT36_ROW(Motion_TPmoveExternLegacy, 257);
+MH_EXT36_ROW(Motion_TPmoveExternAccLegacy, 830);
+
+// 64 bytes: (axis, seven f64 as the caller gives them, posi_mode).
+#define MH_EXT64_ROW(name, id)                                                                                     \
+    MH_CARD_LAYOUT(name, id, 64, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 8), in(8, Wire::kF64, 1),       \
+                   in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4), in(40, Wire::kF64, 5),    \
+                   in(48, Wire::kF64, 6), in(56, Wire::kF64, 7));                                                  \
+    inline constexpr Setter<name##_layout, uint8_t, double, double, double, double, double, double, double,       \
+                            uint8_t>                                                                               \
+        name {}
+
+// 448: distance, start, maximum, stop speed, acceleration time, deceleration time, S-curve.
+MH_EXT64_ROW(Motion_PmoveExternUnit, 448);
+// 449: the same with acceleration and deceleration values.
+MH_EXT64_ROW(Motion_PmoveExternAccUnit, 449);
+// 481, 830, 829, 671: mid, target, start, maximum, stop speed, acceleration, deceleration.
+MH_EXT64_ROW(Motion_TPmoveExtern, 481);
+MH_EXT64_ROW(Motion_TPmoveExternAcc, 830);
+MH_EXT64_ROW(Motion_TPmoveExternUnitAcc, 829);
+MH_EXT64_ROW(Motion_TPmoveExternUnitEx, 671);
+
+// Soft start and soft landing, 56 bytes (older command set): (axis, mid, target, start speed,
+// first maximum, first stop, delay ms, second maximum, second stop (speeds x 1000 as i32),
+// acceleration time, deceleration time, posi_mode).
+MH_CARD_LAYOUT(Motion_TPmoveExternSoftLegacy, 265, 56, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 11),
+               in(8, Wire::kI32, 1), in(12, Wire::kI32, 2), in(16, Wire::kI32, 3), in(20, Wire::kI32, 4),
+               in(24, Wire::kI32, 5), in(28, Wire::kI32, 6), in(32, Wire::kI32, 7), in(36, Wire::kI32, 8),
+               in(40, Wire::kF64, 9), in(48, Wire::kF64, 10));
+inline constexpr Setter<Motion_TPmoveExternSoftLegacy_layout, uint8_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                        int32_t, int32_t, int32_t, double, double, uint8_t>
+    Motion_TPmoveExternSoftLegacy{};
+
+// The 88-byte form: the same fields as f64 (the delay too), under four ids.
+#define MH_SOFT88_ROW(name, id)                                                                                    \
+    MH_CARD_LAYOUT(name, id, 88, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 11), in(8, Wire::kF64, 1),      \
+                   in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4), in(40, Wire::kF64, 5),    \
+                   in(48, Wire::kF64, 6), in(56, Wire::kF64, 7), in(64, Wire::kF64, 8), in(72, Wire::kF64, 9),    \
+                   in(80, Wire::kF64, 10));                                                                        \
+    inline constexpr Setter<name##_layout, uint8_t, double, double, double, double, double, double, double,       \
+                            double, double, double, uint8_t>                                                       \
+        name {}
+
+MH_SOFT88_ROW(Motion_TPmoveExternSoft, 265);
+MH_SOFT88_ROW(Motion_TPmoveExternSoftUnit, 269);
+MH_SOFT88_ROW(Motion_TPmoveExternSoftAcc, 832);
+MH_SOFT88_ROW(Motion_TPmoveExternSoftUnitAcc, 831);
+
+// ---- handwheel ----
+// Values that do not fit their wire field give 2 and nothing is sent.
+
+// 40: the multiplier's magnitude as u16 with a sign flag.
+uint16_t Motion_SetHandwheelInmode(card::CardContext* ctx, uint8_t axis, int32_t multiplier);
+MH_CARD_LAYOUT(Motion_GetHandwheelInmode, 39, 8, kStandard, in(6, Wire::kU8, 0), out(12, Wire::kU16, 0),
+               out(14, Wire::kU8, 1));
+inline constexpr Query<Motion_GetHandwheelInmode_layout, In<uint8_t>, Out<uint16_t*, uint8_t*>>
+    Motion_GetHandwheelInmode{};
+
+// 253: the magnitude x 1000 truncated, as i32, with a sign flag.
+uint16_t Motion_SetHandwheelInmodeDecimals(card::CardContext* ctx, uint8_t axis, double multiplier);
+// 254: the multiplier (i32 / 1000) and the sign flag.
+MH_CARD_LAYOUT(Motion_GetHandwheelInmodeDecimals, 254, 8, kStandard, in(6, Wire::kU8, 0),
+               out(12, Wire::kI32, 0, Conv::kDiv1000), out(16, Wire::kU8, 1));
+inline constexpr Query<Motion_GetHandwheelInmodeDecimals_layout, In<uint8_t>, Out<double*, uint8_t*>>
+    Motion_GetHandwheelInmodeDecimals{};
+
+// 354: one byte per axis (axis numbers above 255 give 2); length 8 + n rounded up to even.
+uint16_t Motion_SetHandwheelAxisList(card::CardContext* ctx, uint8_t selection, uint32_t n, const uint16_t* axes);
+// 355: copies min(count, capacity, what the reply carries) axes; *count gets the number copied,
+// which also goes to the diagnostic log. Returns the reply's status word.
+uint16_t Motion_GetHandwheelAxisList(card::CardContext* ctx, uint8_t selection, uint16_t* count, uint16_t* axes,
+                                     uint32_t capacity);
+// 356: ratios x 100 truncated to i32; length 4 (n + 3).
+uint16_t Motion_SetHandwheelRatioList(card::CardContext* ctx, uint8_t start, uint8_t selector, uint32_t n,
+                                      const double* ratios);
+// 357: n ratios (i32 / 100). A reply too short for n gives 18. Returns the reply's status word.
+uint16_t Motion_GetHandwheelRatioList(card::CardContext* ctx, uint8_t start, uint8_t selector, uint32_t n,
+                                      double* ratios);
+
+// 358 and 364 declare length 25 although they define only bytes 6 to 8.
+MH_CARD_LAYOUT(Motion_SetHandwheelMode, 358, 25, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
+inline constexpr Setter<Motion_SetHandwheelMode_layout, uint8_t, uint8_t> Motion_SetHandwheelMode{};
+MH_CARD_LAYOUT(Motion_GetHandwheelMode, 359, 6, kStandard, out(12, Wire::kU8, 0), out(13, Wire::kU8, 1));
+inline constexpr Query<Motion_GetHandwheelMode_layout, In<>, Out<uint8_t*, uint8_t*>> Motion_GetHandwheelMode{};
+
+MH_CARD_LAYOUT(Motion_SetHandwheelIndex, 360, 8, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
+inline constexpr Setter<Motion_SetHandwheelIndex_layout, uint8_t, uint8_t> Motion_SetHandwheelIndex{};
+MH_CARD_LAYOUT(Motion_GetHandwheelIndex, 361, 6, kStandard, out(12, Wire::kU8, 0), out(13, Wire::kU8, 1));
+inline constexpr Query<Motion_GetHandwheelIndex_layout, In<>, Out<uint8_t*, uint8_t*>> Motion_GetHandwheelIndex{};
+
+// 364: +6 the second value, +7 1, +8 the first.
+MH_CARD_LAYOUT(Motion_SetHandwheelEncodeInmodeRow, 364, 25, kStandard, in(6, Wire::kU8, 1), in(7, Wire::kU8, 2),
+               in(8, Wire::kU8, 0));
+inline uint16_t Motion_SetHandwheelEncodeInmode(card::CardContext* ctx, uint8_t first, uint8_t second) {
+    constexpr uint8_t kSelected = 1;
+    const Value args[] = {first, second, kSelected};
+    return run_layout(ctx, Motion_SetHandwheelEncodeInmodeRow_layout, args, {});
+}
+MH_CARD_LAYOUT(Motion_GetHandwheelEncodeInmode, 365, 8, kStandard, in(6, Wire::kU8, 0), out(12, Wire::kU8, 0),
+               out(13, Wire::kU8, 1));
+inline constexpr Query<Motion_GetHandwheelEncodeInmode_layout, In<uint8_t>, Out<uint8_t*, uint8_t*>>
+    Motion_GetHandwheelEncodeInmode{};
+
+}  // namespace mh::cardcmd

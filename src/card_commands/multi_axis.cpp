@@ -1,0 +1,193 @@
+#include "card_commands/multi_axis.h"
+
+#include <algorithm>
+
+#include "card_access/card_status.h"
+#include "card_access/card_transact.h"
+#include "card_access/convert.h"
+
+namespace mh::cardcmd {
+
+using card::CardContext;
+using card::kCardBadArgument;
+using card::kCardOk;
+
+namespace {
+
+// Where one form of the m_move request puts its arrays (the reply of 2006 has them 6 further on).
+struct MMoveForm {
+    uint16_t length;
+    uint32_t slots;
+    uint16_t axes;
+    uint16_t values[3];
+};
+constexpr MMoveForm kMMoveWide{844, kMMoveAxesWide, 12, {76, 332, 588}};
+constexpr MMoveForm kMMoveNarrow{220, kMMoveAxesNarrow, 12, {28, 92, 156}};
+constexpr size_t kReplyShift = card::kReplyDataOffset - card::kRequestHeaderBytes;
+
+uint16_t send_mmove(CardContext* ctx, const MMoveForm& form, uint16_t crd, uint16_t n, const uint16_t* axes,
+                    const double* first, const double* second, const double* third, uint16_t mode) {
+    if (n > form.slots) return kCardBadArgument;
+    if (n != 0 && (axes == nullptr || first == nullptr || second == nullptr || third == nullptr))
+        return kCardBadArgument;
+    card::Request<> request(kCmdMMoveUnit, form.length);
+    request.u16(6, crd).u16(8, n).u16(10, mode);
+    const double* arrays[3] = {first, second, third};
+    for (uint32_t i = 0; i < n; ++i) {
+        request.u16(form.axes + 2 * i, axes[i]);
+        for (int k = 0; k < 3; ++k)
+            request.i64(form.values[k] + 8 * i, card::truncate_to_i64(arrays[k][i] * 1000.0));
+    }
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t get_mmove(CardContext* ctx, const MMoveForm& form, uint16_t crd, uint16_t* n, uint16_t* mode,
+                   uint16_t* axes, double* first, double* second, double* third) {
+    if (n == nullptr || mode == nullptr || axes == nullptr || first == nullptr || second == nullptr ||
+        third == nullptr)
+        return kCardBadArgument;
+    card::Request<> request(kCmdMMoveGetConfig, form.length);
+    request.u16(6, crd);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    if (!r.has(14, 4)) return card::kCardBadReplyLength;
+    size_t count = r.clamp_count(r.u16(14), form.axes + kReplyShift, 2, form.slots);
+    for (uint16_t off : form.values) count = r.clamp_count(count, off + kReplyShift, 8, form.slots);
+    *n = static_cast<uint16_t>(count);
+    *mode = r.u16(16);
+    double* arrays[3] = {first, second, third};
+    for (size_t i = 0; i < count; ++i) {
+        axes[i] = r.u16(form.axes + kReplyShift + 2 * i);
+        for (int k = 0; k < 3; ++k)
+            arrays[k][i] = static_cast<double>(r.i64(form.values[k] + kReplyShift + 8 * i)) / 1000.0;
+    }
+    return kCardOk;
+}
+
+uint16_t send_ellipse(CardContext* ctx, uint16_t length, uint8_t crd, uint8_t n, const uint8_t* axes,
+                      const double* target, const double* centre, double a_len, double b_len, uint8_t dir,
+                      uint8_t pos_mode, const int32_t* mark) {
+    if (n > kEllipseAxesMax) return kCardBadArgument;
+    if (n != 0 && (axes == nullptr || target == nullptr || centre == nullptr)) return kCardBadArgument;
+    card::Request<> request(kCmdEllipseMove, length);
+    request.u8(6, crd).u8(7, pos_mode).u8(8, dir).u8(9, n);
+    request.f64(16, a_len).f64(24, b_len);
+    for (uint32_t i = 0; i < n; ++i) {
+        request.u8(10 + i, axes[i]);
+        request.f64(32 + 8 * i, centre[i]);
+        request.f64(56 + 8 * i, target[i]);
+    }
+    if (mark != nullptr) request.i32(80, *mark);
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+}  // namespace
+
+uint16_t Motion_MMoveUnit(CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes, const double* first,
+                          const double* second, const double* third, uint16_t mode) {
+    return send_mmove(ctx, kMMoveWide, crd, n, axes, first, second, third, mode);
+}
+
+uint16_t Motion_MMoveUnitLegacy(CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* axes,
+                                const double* first, const double* second, const double* third, uint16_t mode) {
+    return send_mmove(ctx, kMMoveNarrow, crd, n, axes, first, second, third, mode);
+}
+
+uint16_t Motion_GetMMoveConfig(CardContext* ctx, uint16_t crd, uint16_t* n, uint16_t* mode, uint16_t* axes,
+                               double* first, double* second, double* third) {
+    return get_mmove(ctx, kMMoveWide, crd, n, mode, axes, first, second, third);
+}
+
+uint16_t Motion_GetMMoveConfigLegacy(CardContext* ctx, uint16_t crd, uint16_t* n, uint16_t* mode, uint16_t* axes,
+                                     double* first, double* second, double* third) {
+    return get_mmove(ctx, kMMoveNarrow, crd, n, mode, axes, first, second, third);
+}
+
+uint16_t Motion_MMoveSetCoordinate(CardContext* ctx, uint16_t crd, uint16_t n, const uint16_t* list, int32_t value,
+                                   uint8_t flag, uint8_t setting) {
+    if (n > kMMoveCoordinateSlots) return card::kCardBadReplyLength;
+    if (n != 0 && list == nullptr) return kCardBadArgument;
+    card::Request<> request(2007, 44);
+    request.u16(6, crd).u16(8, n).u16(10, setting);
+    for (uint32_t i = 0; i < n; ++i) request.u16(12 + 2 * i, list[i]);
+    request.i32(36, value).u8(40, flag);
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t Motion_MMoveGetCoordinatePara(CardContext* ctx, uint16_t crd, uint16_t* n, uint16_t* list, int32_t* value,
+                                       uint8_t* flag, uint8_t* setting) {
+    if (n == nullptr || list == nullptr || value == nullptr || flag == nullptr || setting == nullptr)
+        return kCardBadArgument;
+    card::Request<> request(2008, 8);
+    request.u16(6, crd);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    if (!r.has(44, 5)) return card::kCardBadReplyLength;
+    const size_t count = r.clamp_count(r.u16(14), 18, 2, kMMoveCoordinateSlots);
+    *n = static_cast<uint16_t>(count);
+    *setting = r.u8(16);
+    for (size_t i = 0; i < count; ++i) list[i] = r.u16(18 + 2 * i);
+    *value = r.i32(44);
+    *flag = r.u8(48);
+    return static_cast<uint16_t>(r.card_status());
+}
+
+uint16_t Motion_MMoveSetXyPara(CardContext* ctx, uint16_t crd, double first, double second, double third,
+                               const double* table, uint32_t count) {
+    if (count > kMMoveXyTableSlots || (count != 0 && table == nullptr)) return kCardBadArgument;
+    card::Request<> request(2011, 128);
+    request.u16(6, crd).f64(8, first).f64(16, second).f64(24, third);
+    for (uint32_t i = 0; i < count; ++i) request.f64(32 + 8 * i, table[i]);
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t Motion_MMoveGetXyPara(CardContext* ctx, uint16_t crd, double* first, double* second, double* third,
+                               double* table) {
+    if (first == nullptr || second == nullptr || third == nullptr || table == nullptr) return kCardBadArgument;
+    card::Request<> request(2012, 8);
+    request.u16(6, crd);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    if (!r.has(16, 24 + 8 * kMMoveXyTableSlots)) return card::kCardBadReplyLength;
+    *first = r.f64(16);
+    *second = r.f64(24);
+    *third = r.f64(32);
+    for (uint32_t i = 0; i < kMMoveXyTableSlots; ++i) table[i] = r.f64(40 + 8 * i);
+    return kCardOk;
+}
+
+uint16_t Motion_EllipseMove(CardContext* ctx, uint8_t crd, uint8_t n, const uint8_t* axes, const double* target,
+                            const double* centre, double a_len, double b_len, uint8_t dir, uint8_t pos_mode) {
+    return send_ellipse(ctx, 80, crd, n, axes, target, centre, a_len, b_len, dir, pos_mode, nullptr);
+}
+
+uint16_t Conti_EllipseMoveUnit(CardContext* ctx, uint8_t crd, uint8_t n, const uint8_t* axes, const double* target,
+                               const double* centre, double a_len, double b_len, uint8_t dir, uint8_t pos_mode,
+                               int32_t mark) {
+    return send_ellipse(ctx, 84, crd, n, axes, target, centre, a_len, b_len, dir, pos_mode, &mark);
+}
+
+uint16_t Axis_SetSoftlimitUnit(CardContext* ctx, uint16_t id, uint8_t axis, uint8_t enable, uint8_t source_sel,
+                               uint8_t sl_action, double n_limit, double p_limit) {
+    const Value args[] = {axis, enable, source_sel, sl_action, n_limit, p_limit};
+    return run_layout_as(ctx, Axis_SetSoftlimitUnit_layout, id, args, {});
+}
+
+uint16_t Axis_GetSoftlimitUnit(CardContext* ctx, uint16_t id, uint8_t axis, uint8_t* enable, uint8_t* source_sel,
+                               uint8_t* sl_action, double* n_limit, double* p_limit) {
+    const Value args[] = {axis};
+    const OutRef outs[] = {enable, source_sel, sl_action, n_limit, p_limit};
+    return run_layout_as(ctx, Axis_GetSoftlimitUnit_layout, id, args, outs);
+}
+
+}  // namespace mh::cardcmd

@@ -1,0 +1,70 @@
+// Shared frame pieces of the single-axis back-ends: the card and axis checks, the command-set
+// tests they use, the pulse-equivalent repair and the unit conversions (each named after what
+// it does), and the position and speed reads that several exports build on.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "card_access/card_context.h"
+#include "card_access/command_set.h"
+#include "card_access/debug_log.h"
+
+namespace mh::models {
+
+inline constexpr uint16_t kStatusOk = 0;
+inline constexpr uint16_t kStatusBadArgument = 2;
+inline constexpr uint16_t kStatusAxisBusy = 4;
+inline constexpr uint16_t kStatusNotOpen = 9;
+inline constexpr uint16_t kStatusTargetRefused = 22;
+inline constexpr uint16_t kStatusUnsupported = 24;
+inline constexpr uint16_t kStatusBadPosiMode = 1;
+inline constexpr uint16_t kAllAxes = 255;
+
+// The card of a number, or null above 15 (nothing is touched then).
+inline card::CardContext* card_of(uint16_t card_no) {
+    return card::card_no_valid(card_no) ? &card::g_aCardMain[card_no] : nullptr;
+}
+
+// The axis exists on the card and has an entry in a host table of `table_size` entries.
+inline bool axis_in(const card::CardContext& c, uint32_t axis, uint32_t table_size = card::kMaxAxes) {
+    return axis < c.m_byAxisNum && axis < table_size;
+}
+
+// Older command set: type not 0x9647 and information kind 3 (the platform is not consulted).
+inline bool older_set(const card::CardContext& c) { return !card::card_newer_by_type_or_info(c); }
+
+// The card log's OutputEnable switch, which the back-ends' own lines follow.
+inline bool output_enabled() { return card::g_nDebugOutputEnable.load(std::memory_order_relaxed) != 0; }
+
+// The axis's pulse equivalent; 0 or less (or not a number) is replaced by 1.0 and stored.
+inline double repaired_equiv(card::CardContext& c, uint32_t axis) {
+    double& e = c.m_dfEquiv[axis];
+    if (!(e > 0.0)) e = 1.0;
+    return e;
+}
+
+// Units to integer pulses or thousandths. Both give false when the result does not fit (NaN
+// included), so a move never goes to a saturated or wrapped distance.
+bool round_to_i32(double v, int32_t* out);    // half away from zero
+bool round_to_i64(double v, int64_t* out);    // half away from zero
+bool truncate_to_i32(double v, int32_t* out);
+bool truncate_to_i64(double v, int64_t* out);
+
+// Pulses (older command set) to units: x 1000 / equivalent, rounded half away from zero to
+// thousandths; 0 stays 0.
+inline double pulses_to_units(double pulses, double equiv) {
+    const double r = std::round(pulses * 1000.0 / equiv) / 1000.0;
+    return r == 0.0 ? 0.0 : r;
+}
+
+// Run mode of the axis (command 190); 0 when it cannot be read.
+uint8_t read_run_mode(card::CardContext* ctx, uint16_t axis, uint16_t* status = nullptr);
+
+// The command position: from the window-0 register on newer cards whose firmware version has 6
+// or 7 in its ten-thousands digit (where the register lies inside the window), else command 11.
+uint16_t read_position(card::CardContext& c, uint16_t axis, int64_t* out);
+// The current speed of q7216_read_current_speed, with the status of its read.
+uint16_t read_current_speed(card::CardContext& c, uint16_t axis, double* out);
+
+}  // namespace mh::models

@@ -1,0 +1,427 @@
+// Single-axis motion back-ends: the done test, stops, point moves in pulses and units (with
+// their retry on the older command set), velocity moves, speed changes and target changes.
+#include <cmath>
+
+#include "card_access/card_params.h"
+#include "card_access/card_registers.h"
+#include "card_access/card_senders.h"
+#include "card_access/param_accessors.h"
+#include "card_commands/motion.h"
+#include "card_commands/values64.h"
+#include "card_models/axis_common.h"
+#include "link/log.h"
+#include "motionhost/card_models.h"
+#include "platform/clock.h"
+
+namespace mh::models {
+namespace {
+
+using card::CardContext;
+
+constexpr uint32_t kOlderRegisterAxes = 31;   // done bytes in the window for axes 0..30
+constexpr uint32_t kNewerRegisterAxes = 128;  // done words for axes 0..127 (254 with bus axes)
+constexpr uint16_t kDoneWordIdle = 0x5A5A;
+constexpr int kDoneRegisterReads = 5;
+constexpr uint32_t kRetryPauseMs = 1;
+constexpr uint16_t kAnswerRetry = 1;          // the older firmware's "try again"
+constexpr uint16_t kNoSmoothing = 0;
+
+constexpr uint16_t kIdPmoveAbsoluteF64 = 450;
+constexpr uint16_t kIdPmoveRelativeF64 = 451;
+constexpr uint16_t kIdPmoveNewAbsolute = 702;
+constexpr uint16_t kIdPmoveNewRelative = 703;
+constexpr uint16_t kIdResetTargetNew = 705;
+constexpr uint16_t kIdResetTargetUnitNew = 23;
+constexpr uint16_t kIdResetTargetUnit = 367;
+constexpr uint16_t kIdUpdateTargetUnit = 28;
+constexpr uint16_t kIdChangeSpeedUnitNew = 706;
+constexpr uint16_t kIdChangeSpeedNew = 707;
+constexpr uint16_t kIdChangeSpeedUnitAcc = 833;
+constexpr uint16_t kIdChangeSpeedAcc = 834;
+
+enum PosiMode : uint16_t { kRelative = 0, kAbsolute = 1 };
+
+// Repeats a register read until two consecutive reads agree, at most five reads; the last decides.
+template <class Read>
+bool stable_verdict(Read read) {
+    bool previous = read();
+    for (int n = 1; n < kDoneRegisterReads; ++n) {
+        const bool current = read();
+        if (current == previous) return current;
+        previous = current;
+    }
+    return previous;
+}
+
+bool axis_done(CardContext& c, uint16_t axis) {
+    uint32_t slot = axis;
+    if (c.m_byBusAxisMode == 1 && card::card_axis_to_slot(c, axis, &slot) == 0) return false;
+    if (older_set(c)) {
+        if (axis < kOlderRegisterAxes)
+            return stable_verdict([&] { return card::card_read_done_byte(&c, slot) == 1; });
+    } else {
+        const uint32_t register_axes = c.m_byBusAxisMode == 1 ? kAllAxes : kNewerRegisterAxes;
+        if (c.m_byConnectType == card::kConnectPci && axis < register_axes)
+            return stable_verdict([&] { return card::card_read_done_word(&c, slot) == kDoneWordIdle; });
+    }
+    return card::card_query_check_done(&c, static_cast<uint8_t>(slot)) == 1;
+}
+
+// Sends one command of a point move; on the older command set an answer 1 is tried once more.
+template <class Send>
+uint16_t send_step(bool retry, Send send) {
+    uint16_t s = send();
+    if (retry && s == kAnswerRetry) {
+        platform::sleep_ms(kRetryPauseMs);
+        s = send();
+    }
+    return s;
+}
+
+// How a point move compares its distance with where the axis is.
+enum class Compare : uint8_t { kLow32Pulses, kWholeUnits, kThousandths };
+
+// The prepared point move (21, then 22 or 23 with `value`, then 26) after the done test, the
+// log line and the nothing-to-do test.
+uint16_t point_move(uint16_t card_no, CardContext& c, uint16_t axis, int32_t log_dist, int64_t dist, int64_t value,
+                    uint16_t posi_mode, Compare compare) {
+    const bool older = older_set(c);
+    if (!axis_done(c, axis)) {
+        if (!older) return kStatusAxisBusy;
+        platform::sleep_ms(kRetryPauseMs);
+        if (!axis_done(c, axis)) return kStatusAxisBusy;
+    }
+    if (output_enabled()) {
+        card::write_card_log("%s,L:%u,q7216_pmove:CardNo:%d,axis:%d,Dist:%d,posi_mode:%d\r\n", __FILE__, __LINE__,
+                             card_no, axis, log_dist, posi_mode);
+    }
+    int64_t position = 0;
+    read_position(c, axis, &position);
+    int64_t here = position;
+    if (compare == Compare::kLow32Pulses) here = static_cast<int32_t>(position);
+    if (compare == Compare::kWholeUnits) here = position / 1000;
+    if ((posi_mode == kRelative && dist == 0) || (posi_mode == kAbsolute && dist == here)) return kStatusOk;
+
+    const uint8_t a = static_cast<uint8_t>(axis);
+    if (const uint16_t s = send_step(older, [&] { return card::card_send_pmove_prepare(&c, a); }); s != kStatusOk)
+        return s;
+    if (posi_mode == kRelative || posi_mode == kAbsolute) {
+        const uint16_t s = send_step(older, [&] {
+            return posi_mode == kRelative ? cardcmd::Motion_PmoveRelative(&c, a, value)
+                                          : cardcmd::Motion_SetAbsoluteTarget(&c, a, value);
+        });
+        if (s != kStatusOk) return s;
+    }
+    return send_step(older, [&] { return card::card_send_pmove_start(&c, a); });
+}
+
+uint16_t pmove_pulses(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (!axis_in(*c, axis)) return kStatusBadArgument;
+    if (older_set(*c)) return point_move(card_no, *c, axis, dist, dist, dist, posi_mode, Compare::kLow32Pulses);
+    // Newer cards take whole units here and thousandths on the wire.
+    return point_move(card_no, *c, axis, dist, dist, int64_t{dist} * 1000, posi_mode, Compare::kWholeUnits);
+}
+
+// The profile-cache forms: the deceleration and smoothing of the axis's last profile first.
+enum class CachedProfile : uint8_t { kT, kS, kExT, kExS };
+
+uint16_t pmove_cached(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode, CachedProfile form) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (!axis_in(*c, axis, card::kProfileAxes)) return kStatusBadArgument;
+    if (q7216_check_done(card_no, axis) == 0) {
+        if (form == CachedProfile::kExT)
+            link::write_diag_log("Err4 q7216_ex_t_pmove CurrentPos=%d", static_cast<int32_t>(q7216_get_position(card_no, axis)));
+        if (form == CachedProfile::kExS)
+            link::write_diag_log("Err4 q7216_ex_s_pmove CurrentPos=%d", static_cast<int32_t>(q7216_get_position(card_no, axis)));
+        return kStatusAxisBusy;
+    }
+    const bool ex = form == CachedProfile::kExT || form == CachedProfile::kExS;
+    const bool s_curve = form == CachedProfile::kS || form == CachedProfile::kExS;
+    // The answers are not looked at: the move itself reports what the card thinks.
+    card::MSetting_SetDec(c, axis, std::trunc(ex ? c->m_adPmvDec[axis] : c->m_adPmvAcc[axis]));
+    card::MSetting_SetSmoothTime(c, axis, s_curve ? c->m_awPmvSPara[axis] : kNoSmoothing);
+    return q7216_pmove(card_no, axis, dist, posi_mode);
+}
+
+uint16_t pmove_cached_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode, CachedProfile form) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (!axis_in(*c, axis)) return kStatusBadArgument;
+    int32_t pulses = 0;
+    if (!truncate_to_i32(dist * repaired_equiv(*c, axis), &pulses)) return kStatusBadArgument;
+    return pmove_cached(card_no, axis, pulses, posi_mode, form);
+}
+
+// Point move of the 0x7339 platform: one f64 under the id of its mode.
+uint16_t pmove_f64(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode, uint16_t absolute_id,
+                   uint16_t relative_id) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (!axis_in(*c, axis)) return kStatusBadArgument;
+    if (posi_mode != kRelative && posi_mode != kAbsolute) return kStatusBadPosiMode;
+    return cardcmd::Axis_WriteF64(c, posi_mode == kAbsolute ? absolute_id : relative_id, axis, dist);
+}
+
+uint16_t write_f64_pair(uint16_t card_no, uint16_t axis, uint16_t id, double first, double second) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (!axis_in(*c, axis)) return kStatusBadArgument;
+    return cardcmd::Axis_WriteF64Pair(c, id, axis, first, second);
+}
+
+// A target reset of the 0x7339 platform (f64 under `id`), refused for an idle axis.
+uint16_t reset_target_f64(uint16_t card_no, uint16_t axis, double value, uint16_t id) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (!axis_in(*c, axis)) return kStatusBadArgument;
+    if (q7216_check_done(card_no, axis) == 1) {
+        link::write_diag_log("Err22 q7216_reset_target_position stop CardNo=%d,axis=%d,CurPos=%d\r\n", card_no, axis,
+                             static_cast<int32_t>(q7216_get_position(card_no, axis)));
+        return kStatusTargetRefused;
+    }
+    return cardcmd::Axis_WriteF64(c, id, axis, value);
+}
+
+}  // namespace
+
+}  // namespace mh::models
+
+using namespace mh;
+using models::card_of;
+using models::axis_in;
+
+MH_API uint8_t q7216_check_done(uint16_t card_no, uint16_t axis) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
+    return models::axis_done(*c, axis) ? 1 : 0;
+}
+
+MH_API uint16_t q7216_decel_stop(uint16_t card_no, uint16_t axis, double) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!axis_in(*c, axis, models::kAllAxes)) return models::kStatusBadArgument;
+    card::card_send_decel_stop(c, static_cast<uint8_t>(axis));
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_imd_stop(uint16_t card_no, uint16_t axis) {
+    constexpr uint16_t kHelixFreeAxis = 3;  // the axis the host helix generator never drives
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!axis_in(*c, axis, models::kAllAxes)) return models::kStatusBadArgument;
+    if (axis != kHelixFreeAxis) c->m_byHelixStop = 1;
+    card::card_send_imd_stop(c, static_cast<uint8_t>(axis));
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_emg_stop(uint16_t card_no) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    return card::card_send_emg_stop(c);
+}
+
+MH_API uint16_t q9623_emg_stop(uint16_t card_no) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    const uint16_t status = card::card_send_emg_stop(c);
+    if (models::output_enabled())
+        card::write_card_log("%s,L:%u,kar_emg_stop:ConnectNo:%d,return:%d\r\n", __FILE__, __LINE__, card_no, status);
+    return status;
+}
+
+MH_API uint16_t q7216_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+    return models::pmove_pulses(card_no, axis, dist, posi_mode);
+}
+
+MH_API uint16_t q7216_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+    return models::pmove_cached(card_no, axis, dist, posi_mode, models::CachedProfile::kT);
+}
+MH_API uint16_t q7216_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+    return models::pmove_cached(card_no, axis, dist, posi_mode, models::CachedProfile::kS);
+}
+MH_API uint16_t q7216_ex_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+    return models::pmove_cached(card_no, axis, dist, posi_mode, models::CachedProfile::kExT);
+}
+MH_API uint16_t q7216_ex_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+    return models::pmove_cached(card_no, axis, dist, posi_mode, models::CachedProfile::kExS);
+}
+
+MH_API uint16_t q7216_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!axis_in(*c, axis)) return models::kStatusBadArgument;
+    const double equiv = models::repaired_equiv(*c, axis);
+    if (models::older_set(*c)) {
+        int32_t pulses = 0;
+        if (!models::round_to_i32(dist * equiv, &pulses)) return models::kStatusBadArgument;
+        return q7216_pmove(card_no, axis, pulses, posi_mode);
+    }
+    // Newer cards: the distance goes out once multiplied by 1000, as thousandths of a unit.
+    int64_t thousandths = 0;
+    int32_t whole = 0;
+    if (!models::round_to_i64(dist * 1000.0, &thousandths)) return models::kStatusBadArgument;
+    models::truncate_to_i32(dist, &whole);
+    return models::point_move(card_no, *c, axis, whole, thousandths, thousandths, posi_mode,
+                              models::Compare::kThousandths);
+}
+
+MH_API uint16_t q7216_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+    return models::pmove_cached_unit(card_no, axis, dist, posi_mode, models::CachedProfile::kT);
+}
+MH_API uint16_t q7216_s_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+    return models::pmove_cached_unit(card_no, axis, dist, posi_mode, models::CachedProfile::kS);
+}
+MH_API uint16_t q7216_ex_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+    return models::pmove_cached_unit(card_no, axis, dist, posi_mode, models::CachedProfile::kExT);
+}
+MH_API uint16_t q7216_ex_s_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+    return models::pmove_cached_unit(card_no, axis, dist, posi_mode, models::CachedProfile::kExS);
+}
+
+MH_API uint16_t q9623_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!axis_in(*c, axis)) return models::kStatusBadArgument;
+    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    int64_t thousandths = 0;
+    if (!models::round_to_i64(dist * 1000.0, &thousandths)) return models::kStatusBadArgument;
+    const uint8_t a = static_cast<uint8_t>(axis);
+    if (posi_mode == models::kRelative) return cardcmd::Motion_PmoveRelativeUnit(c, a, thousandths);
+    if (posi_mode == models::kAbsolute) return cardcmd::Motion_PmoveAbsoluteUnit(c, a, thousandths);
+    return models::kStatusBadPosiMode;
+}
+
+MH_API uint16_t q7339_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+    return models::pmove_f64(card_no, axis, dist, posi_mode, models::kIdPmoveAbsoluteF64, models::kIdPmoveRelativeF64);
+}
+
+MH_API uint16_t q7339_pmove_new(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+    return models::pmove_f64(card_no, axis, dist, posi_mode, models::kIdPmoveNewAbsolute, models::kIdPmoveNewRelative);
+}
+
+MH_API uint16_t q7216_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!axis_in(*c, axis)) return models::kStatusBadArgument;
+    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    const uint8_t a = static_cast<uint8_t>(axis);
+    if (const uint16_t s = card::card_send_vmove_prepare(c, a); s != models::kStatusOk) return s;
+    cardcmd::Motion_Vmove(c, a, static_cast<uint8_t>(dir));  // the start reports what counts
+    return card::card_send_vmove_start(c, a);
+}
+
+MH_API uint16_t q9623_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!axis_in(*c, axis)) return models::kStatusBadArgument;
+    if (q7216_check_done(card_no, axis) == 0) {
+        link::write_diag_log("Err4 q7216_vmove run CurPos=%d", static_cast<int32_t>(q7216_get_position(card_no, axis)));
+        return models::kStatusAxisBusy;
+    }
+    return cardcmd::Motion_VmoveNew(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(dir));
+}
+
+MH_API uint16_t q7216_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!axis_in(*c, axis)) return models::kStatusBadArgument;
+    // Neither answer changes the result: the speed change is reported as done.
+    cardcmd::Motion_Vmove(c, static_cast<uint8_t>(axis), new_speed >= 0.0 ? 1 : 0);
+    card::MSetting_SetChangeSpeed(c, axis, std::fabs(new_speed), std::fabs(change_time));
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q9623_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    return card::MSetting_SetChangeSpeed(c, axis, new_speed, std::fabs(change_time));
+}
+
+MH_API uint16_t q7216_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!axis_in(*c, axis)) return models::kStatusBadArgument;
+    return q7216_change_speed(card_no, axis, new_speed * models::repaired_equiv(*c, axis), change_time);
+}
+
+MH_API uint16_t q9623_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!axis_in(*c, axis)) return models::kStatusBadArgument;
+    models::repaired_equiv(*c, axis);
+    return q9623_change_speed(card_no, axis, new_speed, change_time);
+}
+
+MH_API uint16_t q7216_change_speed_unit_new(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+    return models::write_f64_pair(card_no, axis, models::kIdChangeSpeedUnitNew, new_speed, change_time);
+}
+MH_API uint16_t q7216_change_speed_new(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+    return models::write_f64_pair(card_no, axis, models::kIdChangeSpeedNew, new_speed, change_time);
+}
+MH_API uint16_t q7216_change_speed_unit_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
+    return models::write_f64_pair(card_no, axis, models::kIdChangeSpeedUnitAcc, new_speed, acc);
+}
+MH_API uint16_t q7216_change_speed_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
+    return models::write_f64_pair(card_no, axis, models::kIdChangeSpeedAcc, new_speed, acc);
+}
+
+MH_API uint16_t q7216_update_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!axis_in(*c, axis)) return models::kStatusBadArgument;
+    if (cardcmd::Motion_UpdateTarget(c, static_cast<uint8_t>(axis), value) == models::kStatusOk) return models::kStatusOk;
+    link::write_diag_log("q7216_update_target_position ERR  CardNo=%d,axis=%d,CurPos=%d\r\n", card_no, axis,
+                         static_cast<int32_t>(q7216_get_position(card_no, axis)));
+    return models::kStatusTargetRefused;
+}
+
+MH_API uint16_t q7216_update_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!axis_in(*c, axis)) return models::kStatusBadArgument;
+    const double equiv = models::repaired_equiv(*c, axis);
+    if (card::card_on_platform_7339(*c)) return cardcmd::Axis_WriteF64(c, models::kIdUpdateTargetUnit, axis, new_pos);
+    int64_t value = 0;
+    if (!models::truncate_to_i64(new_pos * (models::older_set(*c) ? equiv : 1000.0), &value))
+        return models::kStatusBadArgument;
+    return q7216_update_target_position(card_no, axis, value, 0);
+}
+
+MH_API uint16_t q7216_reset_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!axis_in(*c, axis)) return models::kStatusBadArgument;
+    if (q7216_check_done(card_no, axis) == 1) {
+        link::write_diag_log("Err22 q7216_reset_target_position stop CardNo=%d,axis=%d,CurPos=%d\r\n", card_no, axis,
+                             static_cast<int32_t>(q7216_get_position(card_no, axis)));
+        return models::kStatusTargetRefused;
+    }
+    return cardcmd::Motion_SetAbsoluteTarget(c, static_cast<uint8_t>(axis), value);
+}
+
+MH_API uint16_t q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!axis_in(*c, axis)) return models::kStatusBadArgument;
+    if (card::card_on_platform_7339(*c)) {
+        const uint16_t s = cardcmd::Axis_WriteF64(c, models::kIdResetTargetUnit, axis, new_pos);
+        if (s != models::kStatusUnsupported) return s;
+        return q7216_reset_target_position_unit_new(card_no, axis, new_pos, 0);
+    }
+    const double equiv = models::repaired_equiv(*c, axis);
+    int64_t value = 0;
+    if (!models::truncate_to_i64(new_pos * (models::older_set(*c) ? equiv : 1000.0), &value))
+        return models::kStatusBadArgument;
+    return q7216_reset_target_position(card_no, axis, value, 0);
+}
+
+MH_API uint16_t q7216_reset_target_position_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {
+    return models::reset_target_f64(card_no, axis, value, models::kIdResetTargetNew);
+}
+
+MH_API uint16_t q7216_reset_target_position_unit_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {
+    return models::reset_target_f64(card_no, axis, value, models::kIdResetTargetUnitNew);
+}

@@ -1,0 +1,94 @@
+// Call-timing statistics: slot maxima, the records of the timed calls and the CSV table.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "card_access/call_timing.h"
+#include "motionhost/kar.h"
+#include "support/test_env.h"
+
+namespace fs = std::filesystem;
+using namespace mh::card;
+
+namespace {
+
+class CallTiming : public testing::Test {
+protected:
+    void SetUp() override {
+        timing_reset_for_tests();
+        old_ = fs::current_path();
+        dir_ = fs::path(mh::test::scratch_dir()) / "timing";
+        fs::create_directories(dir_);
+        fs::current_path(dir_);
+        std::error_code ec;
+        fs::remove(dir_ / kTimingCsvName, ec);
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        timing_reset_for_tests();
+    }
+    std::string csv() {
+        std::ifstream f(dir_ / kTimingCsvName, std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+    fs::path old_;
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(CallTiming, EmptyTableHasAHeaderAndZeroRows) {
+    ASSERT_EQ(kar_printall_time(), 0);
+    std::string expected = "函数名称,指令执行时间(us),调用系统时间\n";
+    for (size_t i = 0; i < kTimedCallCount; ++i)
+        expected += std::string(timed_call_name(static_cast<TimedCall>(i))) + ",0.000000,\n";
+    expected += "\n\n";
+    EXPECT_EQ(csv(), expected);
+    // A second table goes below the first, without a second header.
+    ASSERT_EQ(kar_printall_time(), 0);
+    EXPECT_EQ(csv(), expected + expected.substr(expected.find('\n') + 1));
+}
+
+TEST_F(CallTiming, ALongerCallRaisesItsMaximumAndStampsItsTime) {
+    const uint64_t start = timing_start() - 5'000'000;  // 5 ms ago
+    timing_record(TimedCall::kPmoveUnit, start);
+    const float first = timing_call_max(TimedCall::kPmoveUnit);
+    EXPECT_GE(first, 5000.0f);
+    const std::string stamp = timing_call_time_text(TimedCall::kPmoveUnit);
+    ASSERT_EQ(stamp.size(), 25u);  // "Thu Jan  1 00:00:00 1970\n"
+    EXPECT_EQ(stamp.back(), '\n');
+    // A shorter call changes neither.
+    timing_record(TimedCall::kPmoveUnit, timing_start());
+    EXPECT_EQ(timing_call_max(TimedCall::kPmoveUnit), first);
+    // The row carries the time text with its own newline.
+    kar_printall_time();
+    EXPECT_NE(csv().find("kar_pmove_unit," + std::to_string(first).substr(0, 4)), std::string::npos);
+    EXPECT_NE(csv().find(stamp), std::string::npos);
+}
+
+TEST_F(CallTiming, SharedAndOwnSlots) {
+    // The stop-reason reader and its clear share a maximum.
+    timing_elapsed_max(0, timing_start() - 3'000'000);
+    EXPECT_GE(timing_elapsed_max(10, timing_start()), 3000.0f);
+    // The acceleration profile reader keeps its own record, apart from the plain reader's.
+    timing_record(TimedCall::kGetProfileUnitAcc, timing_start() - 4'000'000);
+    EXPECT_GE(timing_call_max(TimedCall::kGetProfileUnitAcc), 4000.0f);
+    EXPECT_EQ(timing_call_max(TimedCall::kGetProfileUnit), 0.0f);
+    // A slot outside the table keeps nothing.
+    EXPECT_LT(timing_elapsed_max(kTimingSlots, timing_start()), 3000.0f);
+}
+
+TEST_F(CallTiming, ClearZeroesTheMaxima) {
+    timing_record(TimedCall::kCheckDone, timing_start() - 1'000'000);
+    ASSERT_GT(timing_call_max(TimedCall::kCheckDone), 0.0f);
+    EXPECT_EQ(kar_clear_time(), 0);
+    EXPECT_EQ(timing_call_max(TimedCall::kCheckDone), 0.0f);
+    EXPECT_LT(timing_elapsed_max(static_cast<size_t>(TimedCall::kCheckDone), timing_start()), 1000.0f);
+}

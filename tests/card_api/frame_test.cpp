@@ -1,0 +1,285 @@
+// The call frame every exported card call shares: the back-end route, the card-number check in
+// each style, the card log rule and its variants with the conversions of the log line, the card
+// mutex and call timing.
+#include "card_api/frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "card_access/card_attach.h"
+#include "card_api/call_log.h"
+#include "front_fixture.h"
+#include "motionhost/kar.h"
+#include "support/test_env.h"
+
+namespace fs = std::filesystem;
+using namespace mh::cardapi;
+using mh::card::CardContext;
+using mh::test::FrontCardTest;
+using mh::test::OutputEnable;
+
+namespace {
+
+class CardFrame : public FrontCardTest {};
+
+void write_config(const std::string& body) {
+    const fs::path p = fs::path(mh::test::drive_c()) / "CardConfig.ini";
+    std::error_code ec;
+    fs::remove(p, ec);
+    if (body.empty()) return;
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f << "[DebugConfig]\r\n" << body;
+}
+
+}  // namespace
+
+// OutputEnable absent, 1 and 2, read from the configuration file, against statuses 0, 2 and
+// 0xFFFF (printed -1), observed on a standard export.
+TEST_F(CardFrame, LogRuleTruthTable) {
+    struct Case {
+        const char* ini;
+        int32_t status;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"", 0, false},
+        {"", 2, true},
+        {"", -1, true},
+        {"OutputEnable=1\r\n", 0, true},
+        {"OutputEnable=1\r\n", 2, true},
+        {"OutputEnable=1\r\n", -1, true},
+        {"OutputEnable=2\r\n", 0, false},
+        {"OutputEnable=2\r\n", 2, false},
+        {"OutputEnable=2\r\n", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ini [" << c.ini << "] status " << c.status);
+        write_config(c.ini);
+        mh::card::load_debug_config();
+        firmware().script_once(0, {c.status, {}});
+        output_.clear();
+        const uint16_t status = kar_set_plan_mode(0, 1, 3);
+        EXPECT_EQ(status, static_cast<uint16_t>(c.status));
+        const auto lines = output_.normalised();
+        if (!c.logged) {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], "Dll_Source\\KAR,L:#,kar_set_plan_mode:CardNo:0,axis:1,mode:3,return:" +
+                                std::to_string(c.status) + "\r\n");
+    }
+    write_config("");
+}
+
+TEST_F(CardFrame, LogVariantsTruthTable) {
+    struct Case {
+        OutputEnable enable;
+        uint16_t status;
+        bool standard, enabled, failure, enabled_or_failed;
+    };
+    const Case cases[] = {
+        {OutputEnable::kAbsent, 0, false, false, false, false}, {OutputEnable::kAbsent, 2, true, false, true, true},
+        {OutputEnable::kOne, 0, true, true, false, true},       {OutputEnable::kOne, 0xFFFF, true, true, true, true},
+        {OutputEnable::kTwo, 0, false, false, false, false},    {OutputEnable::kTwo, 2, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.enable) << " status " << c.status);
+        mh::test::set_output_enable(c.enable);
+        output_.clear();
+        KAR_LOG(c.status, "standard");
+        KAR_LOG_WHEN_ENABLED(c.status, "enabled");
+        KAR_LOG_ON_FAILURE(c.status, "failure");
+        KAR_LOG_ENABLED_OR_FAIL(c.status, "enabled_or_failed");
+        std::string seen;
+        for (const std::string& l : output_.normalised()) seen += l;
+        const std::string ret = ",return:" + std::to_string(static_cast<int16_t>(c.status)) + "\r\n";
+        EXPECT_EQ(seen.find("standard" + ret) != std::string::npos, c.standard);
+        EXPECT_EQ(seen.find("L:#,enabled" + ret) != std::string::npos, c.enabled);
+        EXPECT_EQ(seen.find("failure" + ret) != std::string::npos, c.failure);
+        EXPECT_EQ(seen.find("enabled_or_failed" + ret) != std::string::npos, c.enabled_or_failed);
+    }
+}
+
+TEST_F(CardFrame, LogLineNumbersRiseWithTheCallSites) {
+    mh::test::set_output_enable(OutputEnable::kOne);
+    KAR_LOG(0, "first");
+    KAR_LOG(0, "second");
+    const auto lines = output_.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    const auto line_of = [](const std::string& l) { return std::stoul(l.substr(l.find(",L:") + 3)); };
+    EXPECT_LT(line_of(lines[0]), line_of(lines[1]));
+    EXPECT_EQ(lines[0].rfind("Dll_Source\\KAR,L:", 0), 0u);
+}
+
+TEST(CardFrameConversions, LogValuesPrintWhatTheSystemPrinted) {
+    EXPECT_EQ(log_int(2.9), 2);
+    EXPECT_EQ(log_int(-2.9), -2);
+    EXPECT_EQ(log_int(1e12), 2147483647);
+    EXPECT_EQ(log_int(-1e12), -2147483647 - 1);
+    EXPECT_EQ(log_int(std::nan("")), 0);
+    EXPECT_EQ(log_ptr(reinterpret_cast<const void*>(uintptr_t{0x1234567890ABCDEF})), 0x90ABCDEFu);
+    const uint16_t* none = nullptr;
+    EXPECT_EQ(log_out(none), 0);
+    const double d = 1.5;
+    EXPECT_EQ(log_out(&d), 1.5);
+    EXPECT_EQ(log_status(0xFFFF), -1);
+    EXPECT_EQ(log_status(2), 2);
+}
+
+// Card numbers past the table give 9 and read nothing of any record, in each check style.
+TEST_F(CardFrame, BadCardNumbersInEachStyle) {
+    mh::test::set_output_enable(OutputEnable::kOne);
+    for (uint16_t card : {uint16_t{16}, uint16_t{255}, uint16_t{65535}}) {
+        SCOPED_TRACE(card);
+        output_.clear();
+        // Preset 9 and logged.
+        uint16_t mode = 7;
+        EXPECT_EQ(kar_get_plan_mode(card, 0, &mode), 9);
+        EXPECT_EQ(mode, 7);
+        // Early return: nothing logged.
+        EXPECT_EQ(kar_pmove_unit(card, 0, 10.0, 0), 9);
+        EXPECT_EQ(kar_get_position_unit(card, 0, nullptr), 9);
+        // Value readers.
+        EXPECT_EQ(kar_get_position(card, 0), 0);
+        EXPECT_EQ(kar_get_encoder(card, 0), 9);
+        EXPECT_EQ(kar_read_current_speed(card, 0), 0.0);
+        EXPECT_EQ(kar_read_vector_speed(card), 0.0);
+        const auto lines = output_.normalised();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], "Dll_Source\\KAR,L:#,kar_get_plan_mode:CardNo:" + std::to_string(card) +
+                                ",axis:0,mode:7,return:9\r\n");
+    }
+    EXPECT_TRUE(requests().empty());
+}
+
+namespace {
+
+// A multi-request call shape: the mutex from after the number check to after the log line.
+uint16_t multi_request_call(uint16_t card_no, int fail_at, int* steps) {
+    CardContext* c = card_ctx(card_no);
+    if (c == nullptr) return kBadCard;
+    auto hold = hold_card_mutex();
+    if (fail_at == 0) return kBadArgument;
+    ++*steps;
+    if (fail_at == 1) return 3;
+    ++*steps;
+    KAR_LOG(kOk, "multi_request_call:CardNo:%d", card_no);
+    return kOk;
+}
+
+// True when another thread can take the card mutex at once.
+bool card_mutex_free() {
+    bool free = false;
+    std::thread other([&] {
+        const uint32_t r = mh::card::card_mutex_lock(mh::card::g_hCardMutex, 0);
+        free = r == 0;
+        if (free) mh::card::card_mutex_unlock(mh::card::g_hCardMutex);
+    });
+    other.join();
+    return free;
+}
+
+}  // namespace
+
+TEST_F(CardFrame, CardMutexReleasedOnEveryPath) {
+    mh::card::g_hCardMutex = mh::card::card_mutex_open();
+    ASSERT_NE(mh::card::g_hCardMutex, 0u);
+    for (int fail_at : {0, 1, 2}) {
+        SCOPED_TRACE(fail_at);
+        int steps = 0;
+        multi_request_call(0, fail_at, &steps);
+        EXPECT_TRUE(card_mutex_free());
+    }
+    int steps = 0;
+    EXPECT_EQ(multi_request_call(16, 2, &steps), kBadCard);  // never taken, never released
+    EXPECT_TRUE(card_mutex_free());
+    // While a call holds it, another process's thread waits.
+    {
+        auto hold = hold_card_mutex();
+        EXPECT_FALSE(card_mutex_free());
+    }
+    EXPECT_TRUE(card_mutex_free());
+}
+
+// The back-end route of the unit point move, seen in the commands the card receives: the
+// platform form (451 as one f64, 16 bytes) on the platform or where feature word 18 is exactly
+// 0x1001; the newer form (451 in thousandths, 20 bytes) on a card of type 0x9647 or with an
+// information record not of kind 3; else the older prepare, distance and start (21, 22, 26).
+TEST_F(CardFrame, RouteTableThroughThePointMove) {
+    enum class Route { kPlatform, kNewer, kOlder };
+    int row = 0;
+    for (uint32_t platform : {0u, 0x7339u})
+        for (uint32_t type : {0x9647u, 0x9D14u})
+            for (uint32_t info0 : {3u, 1u})
+                for (uint32_t word18 : {0u, 0x1001u, 0x1002u}) {
+                    SCOPED_TRACE(testing::Message() << std::hex << "platform " << platform << " type " << type
+                                                    << " info0 " << info0 << " word18 " << word18);
+                    const Route route = (platform == 0x7339 || word18 == 0x1001) ? Route::kPlatform
+                                        : (type == 0x9647 || info0 != 3)         ? Route::kNewer
+                                                                                 : Route::kOlder;
+                    const uint16_t axis = static_cast<uint16_t>(row++ % 8);
+                    axes_->stop(axis);
+                    set_width(route == Route::kPlatform ? mh::sim::AxisWidth::kUnits64
+                              : route == Route::kNewer  ? mh::sim::AxisWidth::kThousandths64
+                                                        : mh::sim::AxisWidth::kPulses32);
+                    ctx().m_dwPlatform = platform;
+                    ctx().m_dwCardType = type;
+                    ctx().m_info[0] = info0;
+                    ctx().m_info[18] = word18;
+                    firmware().clear_requests();
+                    ASSERT_EQ(kar_pmove_unit(0, axis, 10.0, 0), 0);
+                    std::vector<uint16_t> moves;
+                    uint16_t length_451 = 0;
+                    for (const auto& r : requests()) {
+                        if (r.command == 21 || r.command == 22 || r.command == 23 || r.command == 26 ||
+                            r.command == 450 || r.command == 451)
+                            moves.push_back(r.command);
+                        if (r.command == 451) length_451 = mh::test::field<uint16_t>(r.bytes, 0);
+                    }
+                    switch (route) {
+                        case Route::kPlatform:
+                            EXPECT_EQ(moves, std::vector<uint16_t>{451});
+                            EXPECT_EQ(length_451, 16);
+                            break;
+                        case Route::kNewer:
+                            EXPECT_EQ(moves, std::vector<uint16_t>{451});
+                            EXPECT_EQ(length_451, 20);
+                            break;
+                        case Route::kOlder:
+                            EXPECT_EQ(moves, (std::vector<uint16_t>{21, 22, 26}));
+                            break;
+                    }
+                    settle(axis);
+                }
+}
+
+// A timed export records its time only while DebugTimeMode is 1, and never for a bad card.
+TEST_F(CardFrame, TimingRecordedOnlyWhenItsSwitchIsOn) {
+    using mh::card::TimedCall;
+    for (int32_t mode : {0, 2}) {
+        mh::card::g_nDebugTimeMode = mode;
+        ASSERT_EQ(kar_pmove_unit(0, 1, 1.0, 0), 0);
+        settle(1);
+        EXPECT_EQ(mh::card::timing_call_max(TimedCall::kPmoveUnit), 0.0f);
+    }
+    mh::card::g_nDebugTimeMode = 1;
+    EXPECT_EQ(kar_pmove_unit(16, 1, 1.0, 0), 9);
+    EXPECT_EQ(mh::card::timing_call_max(TimedCall::kPmoveUnit), 0.0f);
+    double pos = 0;
+    EXPECT_EQ(kar_get_position_unit(16, 1, &pos), 9);
+    EXPECT_EQ(mh::card::timing_call_max(TimedCall::kGetPositionUnit), 0.0f);
+
+    ASSERT_EQ(kar_pmove_unit(0, 1, 1.0, 0), 0);
+    EXPECT_GT(mh::card::timing_call_max(TimedCall::kPmoveUnit), 0.0f);
+    EXPECT_FALSE(mh::card::timing_call_time_text(TimedCall::kPmoveUnit).empty());
+    ASSERT_EQ(kar_get_position_unit(0, 1, &pos), 0);
+    EXPECT_GT(mh::card::timing_call_max(TimedCall::kGetPositionUnit), 0.0f);
+    settle(1);
+}

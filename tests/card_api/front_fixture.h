@@ -1,0 +1,194 @@
+// A simulated PCI card opened straight into card number 0 of the card table, its record filled
+// here as the start-up would fill it for each kind of card, with the card call log captured.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "card/axis_model.h"
+#include "card/param_store.h"
+#include "card/pci_card.h"
+#include "card_access/call_timing.h"
+#include "card_access/card_context.h"
+#include "card_access/card_device.h"
+#include "card_access/conti_pack_mode.h"
+#include "card_access/debug_log.h"
+#include "platform/debug_output.h"
+
+namespace mh::test {
+
+// Captures every text sent to the debugger output: the card call log and the diagnostic log.
+class OutputCapture {
+public:
+    OutputCapture() {
+        platform::set_debug_output_capture([this](std::string_view text) {
+            std::lock_guard lock(mutex_);
+            lines_.emplace_back(text);
+        });
+    }
+    ~OutputCapture() { platform::set_debug_output_capture({}); }
+    OutputCapture(const OutputCapture&) = delete;
+    OutputCapture& operator=(const OutputCapture&) = delete;
+
+    std::vector<std::string> lines() const {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+    // The captured lines with the call site's line number replaced by "#", so a golden line
+    // does not change when code moves.
+    std::vector<std::string> normalised() const {
+        static const std::regex kLine(",L:[0-9]+,");
+        std::vector<std::string> out;
+        for (const std::string& l : lines()) out.push_back(std::regex_replace(l, kLine, ",L:#,"));
+        return out;
+    }
+    void clear() {
+        std::lock_guard lock(mutex_);
+        lines_.clear();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// The log switches as load_debug_config sets them for OutputEnable absent, 1 and 2.
+enum class OutputEnable { kAbsent, kOne, kTwo };
+inline void set_output_enable(OutputEnable v) {
+    card::g_nDebugOutputEnable = v == OutputEnable::kOne ? 1 : 0;
+    card::g_nDebugLogErrors = v == OutputEnable::kTwo ? 0 : 1;
+}
+
+class FrontCardTest : public testing::Test {
+protected:
+    static constexpr uint16_t kCard = 0;
+
+    static card::CardContext& ctx() { return card::g_aCardMain[kCard]; }
+
+    void SetUp() override {
+        card::reset_debug_log_state();
+        card::timing_reset_for_tests();
+        plug();
+    }
+    void TearDown() override {
+        unplug();
+        card::reset_debug_log_state();
+        card::g_nDebugTimeMode = 0;
+        for (auto& m : card::g_wContiPackMode) m = 0;
+    }
+
+    void plug(sim::SimPciCardConfig config = {}) {
+        unplug();
+        sim_ = std::make_unique<sim::SimPciCard>(config);
+        ASSERT_TRUE(sim_->plugged());
+        params_.attach(sim_->firmware());
+        axes_ = std::make_unique<sim::AxisModel>(axis_config(sim::AxisWidth::kPulses32));
+        axes_->use_params(&params_);
+        axes_->attach(*sim_);
+        card::CardDevice* device = nullptr;
+        uint32_t window = 0;
+        ASSERT_EQ(card::card_dev_open(0, config.vendor, config.device, &device, &window), 1);
+        std::memset(&ctx(), 0, sizeof(card::CardContext));
+        ctx().m_pDevice = device;
+        ctx().m_dwWindowSize = window;
+        ctx().m_byCrcMode = config.crc_mode ? 1 : 0;
+        ctx().m_byAxisNum = 8;
+        ctx().m_byCrdNum = 4;
+        ctx().m_byAxisMapCount = 8;
+        for (double& e : ctx().m_dfEquiv) e = 1.0;
+        make_older();
+    }
+
+    void unplug() {
+        if (ctx().m_pDevice != nullptr) card::card_dev_close(ctx().m_pDevice);
+        std::memset(&ctx(), 0, sizeof(card::CardContext));
+        sim_.reset();
+        axes_.reset();
+    }
+
+    static sim::AxisModelConfig axis_config(sim::AxisWidth width) {
+        sim::AxisModelConfig config;
+        config.width = width;
+        config.axis_count = 8;
+        config.move_time_ms = 20;
+        config.done_style =
+            width == sim::AxisWidth::kPulses32 ? sim::DoneWordStyle::kByte1 : sim::DoneWordStyle::kWord5A5A;
+        return config;
+    }
+    void set_width(sim::AxisWidth width) {
+        if (!axes_) return;
+        axes_->set_config(axis_config(width));
+        axes_->publish();  // the done words in the new style at once
+    }
+
+    // The kinds of card the routes tell apart.
+    void make_older(uint32_t type = 0x9D14) {
+        ctx().m_dwCardType = type;
+        ctx().m_dwPlatform = 0;
+        ctx().m_info[0] = card::kInfoKindLegacy;
+        set_width(sim::AxisWidth::kPulses32);
+    }
+    void make_newer() {
+        ctx().m_dwCardType = card::kCardType9647;
+        ctx().m_dwPlatform = 0;
+        ctx().m_info[0] = 1;
+        set_width(sim::AxisWidth::kThousandths64);
+    }
+    void make_platform(uint32_t info0 = 1) {
+        ctx().m_dwCardType = 0x9647;
+        ctx().m_dwPlatform = card::kPlatform7339;
+        ctx().m_info[0] = info0;
+        set_width(sim::AxisWidth::kUnits64);
+    }
+
+    // Stops an axis on the card and shows it idle in the card's windows at once.
+    void settle(uint16_t axis) {
+        axes_->stop(axis);
+        axes_->publish();
+    }
+
+    sim::CardFirmwareModel& firmware() { return sim_->firmware(); }
+    std::vector<sim::CardRequestRecord> requests() { return firmware().requests(); }
+    std::vector<uint16_t> command_ids() {
+        std::vector<uint16_t> ids;
+        for (const auto& r : requests()) ids.push_back(r.command);
+        return ids;
+    }
+    sim::CardRequestRecord last_request() {
+        const auto all = requests();
+        return all.empty() ? sim::CardRequestRecord{} : all.back();
+    }
+
+    sim::ParamStore params_;
+    std::unique_ptr<sim::AxisModel> axes_;  // outlives the card whose firmware thread calls it
+    std::unique_ptr<sim::SimPciCard> sim_;
+    OutputCapture output_;
+};
+
+// Little-endian fields of a recorded request.
+template <class T>
+inline T field(const std::vector<uint8_t>& bytes, size_t off) {
+    T v{};
+    if (off + sizeof v <= bytes.size()) std::memcpy(&v, bytes.data() + off, sizeof v);
+    return v;
+}
+
+// Reply data of `n` values of T from byte 12.
+template <class T>
+inline std::vector<uint8_t> data_of(std::initializer_list<T> values) {
+    std::vector<uint8_t> out(values.size() * sizeof(T));
+    size_t off = 0;
+    for (T v : values) {
+        std::memcpy(out.data() + off, &v, sizeof v);
+        off += sizeof v;
+    }
+    return out;
+}
+
+}  // namespace mh::test

@@ -1,0 +1,175 @@
+// Axis positions: all-axes arrays from card memory, the rounding of the unit setters and the
+// repair of the pulse equivalent.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "front_fixture.h"
+#include "motionhost/kar.h"
+
+using mh::test::field;
+using mh::test::FrontCardTest;
+
+namespace {
+
+class Positions : public FrontCardTest {
+protected:
+    size_t count_of(uint16_t command) {
+        size_t n = 0;
+        for (const auto& r : requests()) n += r.command == command ? 1 : 0;
+        return n;
+    }
+};
+
+}  // namespace
+
+// Axis 255 on a card whose fast path is the window-0 status block: one element per axis-map
+// entry, read from card memory without a command; in bus-axis mode element i is the axis of map
+// entry i.
+TEST_F(Positions, AllAxesArraysOnTheFastPath) {
+    mh::sim::SimPciCardConfig config;
+    config.window_size = 0x400000;
+    plug(config);
+    make_newer();
+    auto model = axis_config(mh::sim::AxisWidth::kThousandths64);
+    model.status_block = true;
+    axes_->set_config(model);
+    for (uint32_t a = 0; a < 8; ++a) axes_->set_position(a, 100.0 * a + 0.5);
+    axes_->publish();
+    ctx().m_byFastPosEnc = 1;
+    ctx().m_byFastStatusArea = 1;
+    ctx().m_byAxisMapCount = 6;
+
+    std::array<double, 128> out{};
+    out.fill(-1.0);
+    firmware().clear_requests();
+    ASSERT_EQ(kar_get_position_unit(0, 255, out.data()), 0);
+    for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(out[i], 100.0 * i + 0.5) << i;
+    EXPECT_EQ(out[6], -1.0);  // only the map's entries
+    EXPECT_EQ(count_of(11), 0u);
+
+    // Bus-axis numbering: the map's entries name the axes, and the reader finds their slots.
+    ctx().m_byBusAxisMode = 1;
+    ctx().m_byAxisMapCount = 3;
+    ctx().m_nAxisMap[0] = 20;
+    ctx().m_nAxisMap[1] = 21;
+    ctx().m_nAxisMap[2] = 22;
+    out.fill(-1.0);
+    ASSERT_EQ(kar_get_position_unit(0, 255, out.data()), 0);
+    EXPECT_EQ(out[0], 0.5);    // slot 0
+    EXPECT_EQ(out[2], 200.5);  // slot 2
+    EXPECT_EQ(out[3], -1.0);
+    EXPECT_EQ(count_of(11), 0u);
+
+    // A map larger than the host tables never fills more than 128 elements.
+    ctx().m_byBusAxisMode = 0;
+    ctx().m_byAxisMapCount = 200;
+    std::vector<double> big(200, -1.0);
+    ASSERT_EQ(kar_get_position_unit(0, 255, big.data()), 0);
+    EXPECT_EQ(big[128], -1.0);
+    EXPECT_EQ(count_of(11), 0u);
+}
+
+// The register window as the fast path: integer pulses of every axis whose equivalent is 1.
+TEST_F(Positions, AllAxesArraysFromTheRegisterWindow) {
+    make_newer();
+    auto model = axis_config(mh::sim::AxisWidth::kThousandths64);
+    model.bar2_map = mh::sim::Bar2AxisMap::kNewerLayout;
+    axes_->set_config(model);
+    for (uint32_t a = 0; a < 8; ++a) axes_->set_encoder(a, -7.0 * a);
+    axes_->publish();
+    ctx().m_byFastPosEnc = 1;
+    ctx().m_byRegLayout = 1;
+    ctx().m_byAxisMapCount = 4;
+    std::array<double, 128> out{};
+    firmware().clear_requests();
+    ASSERT_EQ(kar_get_encoder_unit(0, 255, out.data()), 0);
+    EXPECT_EQ(out[3], -21.0);
+    EXPECT_EQ(count_of(12), 0u);
+    // One axis whose equivalent is not 1 makes the whole answer go by command.
+    ctx().m_dfEquiv[2] = 2.0;
+    ASSERT_EQ(kar_get_encoder_unit(0, 255, out.data()), 0);
+    EXPECT_EQ(count_of(12), 1u);
+}
+
+// The unit setters convert to thousandths (newer set) or pulses (older set), rounding half away
+// from zero.
+TEST_F(Positions, UnitSettersRound) {
+    struct Case {
+        bool newer;
+        double equiv, pos;
+        int64_t sent;
+    };
+    const Case cases[] = {
+        {true, 1.0, -2.5, -2500}, {true, 1.0, 0.0004, 0}, {true, 1.0, -0.0005, -1}, {true, 7.0, 1.0005, 1001},
+        {false, 3.0, 2.5, 8},     {false, 3.0, -2.5, -8}, {false, 0.0, 2.5, 3},     {false, 2.0, 0.2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.newer ? "newer " : "older ") << c.equiv << " " << c.pos);
+        c.newer ? make_newer() : make_older();
+        ctx().m_dfEquiv[2] = c.equiv;
+        for (uint16_t command : {uint16_t{13}, uint16_t{14}}) {
+            firmware().clear_requests();
+            ASSERT_EQ(command == 13 ? kar_set_position_unit(0, 2, c.pos) : kar_set_encoder_unit(0, 2, c.pos), 0);
+            std::vector<mh::sim::CardRequestRecord> set;
+            for (const auto& r : requests())
+                if (r.command == command) set.push_back(r);
+            ASSERT_EQ(set.size(), 1u);
+            if (c.newer) {
+                EXPECT_EQ(field<uint16_t>(set[0].bytes, 0), 20);
+                EXPECT_EQ(field<int64_t>(set[0].bytes, 8), c.sent);
+            } else {
+                EXPECT_EQ(field<uint16_t>(set[0].bytes, 0), 16);
+                EXPECT_EQ(field<int32_t>(set[0].bytes, 8), c.sent);
+            }
+        }
+    }
+    // On the platform the value goes as it is, through the 8-byte value write.
+    make_platform();
+    firmware().clear_requests();
+    ASSERT_EQ(kar_set_position_unit(0, 2, -2.5), 0);
+    ASSERT_EQ(count_of(13), 1u);
+    EXPECT_EQ(field<double>(last_request().bytes, 8), -2.5);
+}
+
+// A pulse equivalent at or below 0 is repaired to 1.0 (and stored) before a unit read; an axis
+// beyond the card is refused before anything is touched.
+TEST_F(Positions, EquivalentRepair) {
+    make_older();
+    axes_->set_position(4, 1234);
+    ctx().m_dfEquiv[4] = 0.0;
+    double pos = 0;
+    ASSERT_EQ(kar_get_position_unit(0, 4, &pos), 0);
+    EXPECT_EQ(ctx().m_dfEquiv[4], 1.0);
+    EXPECT_EQ(pos, 1234.0);
+
+    ctx().m_dfEquiv[5] = -2.0;
+    axes_->set_encoder(5, 77);
+    ASSERT_EQ(kar_get_encoder_unit(0, 5, &pos), 0);
+    EXPECT_EQ(ctx().m_dfEquiv[5], 1.0);
+    EXPECT_EQ(pos, 77.0);
+
+    // The equivalent converts: 1234 pulses at 3 pulses per unit read as 411.333.
+    ctx().m_dfEquiv[4] = 3.0;
+    ASSERT_EQ(kar_get_position_unit(0, 4, &pos), 0);
+    EXPECT_DOUBLE_EQ(pos, 411.333);
+
+    // Axis checked first: nothing repaired, nothing sent.
+    ctx().m_byAxisNum = 8;
+    ctx().m_dfEquiv[9] = 0.0;
+    firmware().clear_requests();
+    EXPECT_EQ(kar_get_position_unit(0, 9, &pos), 2);
+    EXPECT_EQ(kar_get_encoder_unit(0, 9, &pos), 2);
+    EXPECT_EQ(ctx().m_dfEquiv[9], 0.0);
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(Positions, TargetInUnitsOnAnOlderCardIsNotSupported) {
+    make_older();
+    double target = 5.0;
+    firmware().clear_requests();
+    EXPECT_EQ(kar_get_target_position_unit(0, 1, &target), 24);
+    EXPECT_EQ(target, 5.0);
+    EXPECT_TRUE(requests().empty());
+}
