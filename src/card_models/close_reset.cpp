@@ -132,6 +132,12 @@ MH_API uint16_t kar_board_close(void) {
     if (card::g_nBoardInitCount > 0) {
         if (const uint16_t s = q7216_board_close(); s != card::kCardOk) result = s;
         --card::g_nBoardInitCount;
+    } else if (models::any_device_open()) {
+        // Cards started one by one are not counted as a start-up; the close releases them too.
+        for (card::CardContext& c : card::g_aCardMain) {
+            if (c.m_pDevice != nullptr && c.m_byConnectType == card::kConnectPci) card::card_send_emg_stop(&c);
+        }
+        card::close_cards(card::g_aCardScan);
     }
     q7216_reset_CardIdList();
     return result;

@@ -119,6 +119,15 @@ TEST_F(StartupTest, OneCardStartUpStartsOnlyTheCardWithTheNumber) {
     EXPECT_NE(card::g_apCardDevice[1], nullptr);
 }
 
+TEST_F(StartupTest, CloseReleasesACardStartedAlone) {
+    sim::SimPersonaCard& c = plug(sim::older_set_persona(2));
+    ASSERT_EQ(kar_board_init_onecard(2), 1);
+    c.firmware().clear_requests();
+    EXPECT_EQ(kar_board_close(), 0);
+    EXPECT_FALSE(any_device_open());
+    EXPECT_EQ(c.command_ids(), (std::vector<uint16_t>{5}));
+}
+
 TEST_F(StartupTest, OneCardStartUpWithoutTheNumberGivesZero) {
     plug(sim::older_set_persona(1));
     EXPECT_EQ(q7216_one_board_init(2), 0);

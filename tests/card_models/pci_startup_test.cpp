@@ -28,6 +28,8 @@ struct PersonaCase {
     std::function<void(const card::CardContext&)> check;
 };
 
+void PrintTo(const PersonaCase& c, std::ostream* os) { *os << c.name; }
+
 void check_profile_caches(const card::CardContext& c) {
     EXPECT_DOUBLE_EQ(c.m_adPmvMaxVel[0], 10000.0);
     EXPECT_DOUBLE_EQ(c.m_adPmvMaxVel[3], 10003.0);
