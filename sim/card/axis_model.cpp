@@ -141,21 +141,14 @@ void AxisModel::reset() {
 
 // ---- test control ----
 
-double AxisModel::position(uint32_t axis) const {
+double AxisModel::position(uint32_t axis) const { return sample_now(axis).position; }
+double AxisModel::encoder(uint32_t axis) const { return sample_now(axis).encoder; }
+double AxisModel::target(uint32_t axis) const { return sample_now(axis).target; }
+bool AxisModel::moving(uint32_t axis) const { return sample_now(axis).moving; }
+
+AxisModel::Sample AxisModel::sample_now(uint32_t axis) const {
     std::lock_guard lock(mutex_);
-    return const_cast<AxisModel*>(this)->sample(axis, Clock::now()).position;
-}
-double AxisModel::encoder(uint32_t axis) const {
-    std::lock_guard lock(mutex_);
-    return const_cast<AxisModel*>(this)->sample(axis, Clock::now()).encoder;
-}
-double AxisModel::target(uint32_t axis) const {
-    std::lock_guard lock(mutex_);
-    return const_cast<AxisModel*>(this)->sample(axis, Clock::now()).target;
-}
-bool AxisModel::moving(uint32_t axis) const {
-    std::lock_guard lock(mutex_);
-    return const_cast<AxisModel*>(this)->sample(axis, Clock::now()).moving;
+    return axis < kMaxAxes ? sample(axis, Clock::now()) : Sample{};
 }
 
 void AxisModel::set_position(uint32_t axis, double pulses) {
@@ -237,7 +230,7 @@ int64_t AxisModel::to_wire_i64(uint32_t axis, double pulses) const {
     return std::llround(pulses / equiv(axis) * 1000.0);
 }
 
-AxisModel::Sample AxisModel::sample(uint32_t axis, Clock::time_point now) {
+AxisModel::Sample AxisModel::sample(uint32_t axis, Clock::time_point now) const {
     Axis& x = axes_[axis];
     Sample s{x.start, 0, x.target, 0, x.mode != Mode::kIdle};
     if (x.mode == Mode::kPoint && !x.held) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "card_commands/motion.h"
 #include "card_commands/multi_axis.h"
 #include "card_commands/values64.h"
+#include "card_access/debug_log.h"
+#include "platform/debug_output.h"
 
 using namespace mh::cardcmd;
 using mh::card::CardContext;
@@ -215,6 +218,12 @@ TEST_F(AxisEncoders, HandwheelReaders) {
 }
 
 TEST_F(AxisEncoders, HandwheelAxisListIsClampedToTheCallersCapacity) {
+    std::string seen;
+    std::mutex seen_mutex;
+    mh::platform::set_debug_output_capture([&](std::string_view text) {
+        std::lock_guard lock(seen_mutex);
+        seen.append(text);
+    });
     answer(355, Data().u8(5).u8(10).u8(11).u8(12).u8(13).u8(14));
     uint16_t count = 0;
     uint16_t axes[4] = {0, 0, 0, 0xBEEF};
@@ -233,6 +242,11 @@ TEST_F(AxisEncoders, HandwheelAxisListIsClampedToTheCallersCapacity) {
     answer(355, Data().u8(0));
     EXPECT_EQ(Motion_GetHandwheelAxisList(card(), 0, &count, many, 16), 0);
     EXPECT_EQ(count, 0);
+    mh::platform::set_debug_output_capture({});
+    // The diagnostic line of every successful read, with the count the caller got.
+    EXPECT_NE(seen.find("getaxisnum3\r\n"), std::string::npos);
+    EXPECT_NE(seen.find("getaxisnum2\r\n"), std::string::npos);
+    EXPECT_NE(seen.find("getaxisnum0\r\n"), std::string::npos);
 }
 
 TEST_F(AxisEncoders, GenericValueWriterAtItsLimits) {
@@ -516,7 +530,15 @@ TEST_F(AxisEncoders, HandwheelEncoderCommands) {
     EXPECT_EQ(Motion_SetHandwheelEncoderPositonV2(card(), 2, -3), 0);
     EXPECT_EQ(last_request().bytes, Bytes(Packet(20, 1082).i64(8, -3).u8(16, 2)));
     answer(1027, {}, 24);
+    std::string seen;
+    mh::platform::set_debug_output_capture([&](std::string_view text) { seen.append(text); });
     EXPECT_EQ(Motion_SetHandwheelEncoderPositon(card(), 2, 5), 24);
+    EXPECT_EQ(seen, "") << "only when the card log is on";
+    mh::card::g_nDebugOutputEnable = 1;
+    EXPECT_EQ(Motion_SetHandwheelEncoderPositon(card(), 2, 0x100000005LL), 24);
+    mh::card::g_nDebugOutputEnable = 0;
+    mh::platform::set_debug_output_capture({});
+    EXPECT_NE(seen.find("Motion_SetHandwheelEncoderPositon id:1027  m_iPos[0]:5 return:24\r\n"), std::string::npos) << seen;
 }
 
 namespace {
