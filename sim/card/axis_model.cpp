@@ -215,7 +215,8 @@ void AxisModel::pair_values(uint16_t writer, uint16_t reader) {
 // ---- motion ----
 
 double AxisModel::equiv(uint32_t axis) const {
-    if (params_ != nullptr && axis <= std::numeric_limits<uint16_t>::max() && params_->has(kParamEquiv, static_cast<uint16_t>(axis))) {
+    if (params_ != nullptr && axis <= std::numeric_limits<uint16_t>::max() &&
+        params_->has(kParamEquiv, static_cast<uint16_t>(axis))) {
         const float e = std::bit_cast<float>(params_->get(kParamEquiv, static_cast<uint16_t>(axis)).first);
         if (e > 0.0f && std::isfinite(e)) return e;
     }
@@ -511,7 +512,8 @@ CardAnswer AxisModel::handle_values(uint16_t command, std::span<const uint8_t> r
     std::lock_guard lock(mutex_);
     const uint16_t length = load_at<uint16_t>(r, 0);
     const uint16_t index = load_at<uint16_t>(r, 6);
-    const bool writer = std::find(std::begin(kValueWriters), std::end(kValueWriters), command) != std::end(kValueWriters);
+    const bool writer =
+        std::find(std::begin(kValueWriters), std::end(kValueWriters), command) != std::end(kValueWriters);
     if (writer) {
         // Only the 8-byte value form is kept (262 also has a 20-byte integer form).
         if (length >= 8 && (length - 8) % 8 == 0) {
