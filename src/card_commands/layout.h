@@ -97,9 +97,7 @@ public:
     }
     bool is_float() const { return kind_ == Kind::kFloat; }
     int64_t as_i64() const {
-        return kind_ == Kind::kFloat    ? card::truncate_to_i64(f_)
-               : kind_ == Kind::kSigned ? i_
-                                        : static_cast<int64_t>(u_);
+        return kind_ == Kind::kFloat ? card::truncate_to_i64(f_) : kind_ == Kind::kSigned ? i_ : static_cast<int64_t>(u_);
     }
     uint64_t as_u64() const { return static_cast<uint64_t>(as_i64()); }
     double as_f64() const {
