@@ -141,21 +141,14 @@ void AxisModel::reset() {
 
 // ---- test control ----
 
-double AxisModel::position(uint32_t axis) const {
+double AxisModel::position(uint32_t axis) const { return sample_now(axis).position; }
+double AxisModel::encoder(uint32_t axis) const { return sample_now(axis).encoder; }
+double AxisModel::target(uint32_t axis) const { return sample_now(axis).target; }
+bool AxisModel::moving(uint32_t axis) const { return sample_now(axis).moving; }
+
+AxisModel::Sample AxisModel::sample_now(uint32_t axis) const {
     std::lock_guard lock(mutex_);
-    return const_cast<AxisModel*>(this)->sample(axis, Clock::now()).position;
-}
-double AxisModel::encoder(uint32_t axis) const {
-    std::lock_guard lock(mutex_);
-    return const_cast<AxisModel*>(this)->sample(axis, Clock::now()).encoder;
-}
-double AxisModel::target(uint32_t axis) const {
-    std::lock_guard lock(mutex_);
-    return const_cast<AxisModel*>(this)->sample(axis, Clock::now()).target;
-}
-bool AxisModel::moving(uint32_t axis) const {
-    std::lock_guard lock(mutex_);
-    return const_cast<AxisModel*>(this)->sample(axis, Clock::now()).moving;
+    return axis < kMaxAxes ? sample(axis, Clock::now()) : Sample{};
 }
 
 void AxisModel::set_position(uint32_t axis, double pulses) {
@@ -222,7 +215,8 @@ void AxisModel::pair_values(uint16_t writer, uint16_t reader) {
 // ---- motion ----
 
 double AxisModel::equiv(uint32_t axis) const {
-    if (params_ != nullptr && axis <= std::numeric_limits<uint16_t>::max() && params_->has(kParamEquiv, static_cast<uint16_t>(axis))) {
+    if (params_ != nullptr && axis <= std::numeric_limits<uint16_t>::max() &&
+        params_->has(kParamEquiv, static_cast<uint16_t>(axis))) {
         const float e = std::bit_cast<float>(params_->get(kParamEquiv, static_cast<uint16_t>(axis)).first);
         if (e > 0.0f && std::isfinite(e)) return e;
     }
@@ -237,7 +231,7 @@ int64_t AxisModel::to_wire_i64(uint32_t axis, double pulses) const {
     return std::llround(pulses / equiv(axis) * 1000.0);
 }
 
-AxisModel::Sample AxisModel::sample(uint32_t axis, Clock::time_point now) {
+AxisModel::Sample AxisModel::sample(uint32_t axis, Clock::time_point now) const {
     Axis& x = axes_[axis];
     Sample s{x.start, 0, x.target, 0, x.mode != Mode::kIdle};
     if (x.mode == Mode::kPoint && !x.held) {
@@ -518,7 +512,8 @@ CardAnswer AxisModel::handle_values(uint16_t command, std::span<const uint8_t> r
     std::lock_guard lock(mutex_);
     const uint16_t length = load_at<uint16_t>(r, 0);
     const uint16_t index = load_at<uint16_t>(r, 6);
-    const bool writer = std::find(std::begin(kValueWriters), std::end(kValueWriters), command) != std::end(kValueWriters);
+    const bool writer =
+        std::find(std::begin(kValueWriters), std::end(kValueWriters), command) != std::end(kValueWriters);
     if (writer) {
         // Only the 8-byte value form is kept (262 also has a 20-byte integer form).
         if (length >= 8 && (length - 8) % 8 == 0) {

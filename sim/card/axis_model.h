@@ -129,18 +129,19 @@ private:
         int64_t handwheel = 0;
     };
     struct Sample {
-        double position;
-        double encoder;
-        double target;
-        double speed;  // pulses per second
-        bool moving;
+        double position = 0;
+        double encoder = 0;
+        double target = 0;
+        double speed = 0;  // pulses per second
+        bool moving = false;
     };
 
     CardAnswer handle(uint16_t command, std::span<const uint8_t> request);
     CardAnswer answer_locked(uint16_t command, std::span<const uint8_t> request, Clock::time_point now);
     CardAnswer handle_values(uint16_t command, std::span<const uint8_t> request);
     // Settles finished moves and samples one axis at `now` (caller holds the lock).
-    Sample sample(uint32_t axis, Clock::time_point now);
+    Sample sample(uint32_t axis, Clock::time_point now) const;
+    Sample sample_now(uint32_t axis) const;  // takes the lock; an axis beyond the model reads 0
     void start_point(uint32_t axis, double target_pulses, Clock::time_point now);
     void start_velocity(uint32_t axis, double direction, Clock::time_point now);
     void halt(uint32_t axis, Clock::time_point now);
@@ -154,7 +155,7 @@ private:
 
     mutable std::mutex mutex_;
     AxisModelConfig config_;
-    std::vector<Axis> axes_;
+    mutable std::vector<Axis> axes_;  // a read settles a move that has ended
     const ParamStore* params_ = nullptr;
     std::map<std::pair<uint16_t, uint16_t>, std::vector<uint64_t>> values_;
     std::map<uint16_t, uint16_t> reader_of_;  // reader id -> writer id

@@ -232,7 +232,8 @@ FastRead Axis_SelectFastRead(uint16_t card_no, uint16_t axis, uint16_t kind) {
             return equiv_one ? FastRead::kBar2 : FastRead::kByCommand;
         case FastReadKind::kSpeed:
         case FastReadKind::kTarget: {
-            const uint8_t flag = static_cast<FastReadKind>(kind) == FastReadKind::kSpeed ? c.m_byFastSpeed : c.m_byFastTarget;
+            const uint8_t flag =
+                static_cast<FastReadKind>(kind) == FastReadKind::kSpeed ? c.m_byFastSpeed : c.m_byFastTarget;
             if (flag != kFastOn) return FastRead::kByCommand;
             if (c.m_byFastStatusArea == kFastOn) return FastRead::kStatusArea;
             return equiv_one ? FastRead::kBar2 : FastRead::kByCommand;

@@ -46,10 +46,10 @@ inline double repaired_equiv(card::CardContext& c, uint32_t axis) {
 
 // Units to integer pulses or thousandths. Both give false when the result does not fit (NaN
 // included), so a move never goes to a saturated or wrapped distance.
-bool round_to_i32(double v, int32_t* out);    // half away from zero
-bool round_to_i64(double v, int64_t* out);    // half away from zero
-bool truncate_to_i32(double v, int32_t* out);
-bool truncate_to_i64(double v, int64_t* out);
+bool rounded_i32(double v, int32_t* out);    // half away from zero
+bool rounded_i64(double v, int64_t* out);    // half away from zero
+bool truncated_i32(double v, int32_t* out);
+bool truncated_i64(double v, int64_t* out);
 
 // Pulses (older command set) to units: x 1000 / equivalent, rounded half away from zero to
 // thousandths; 0 stays 0.

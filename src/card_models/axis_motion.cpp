@@ -133,9 +133,11 @@ uint16_t pmove_cached(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t po
     if (!axis_in(*c, axis, card::kProfileAxes)) return kStatusBadArgument;
     if (q7216_check_done(card_no, axis) == 0) {
         if (form == CachedProfile::kExT)
-            link::write_diag_log("Err4 q7216_ex_t_pmove CurrentPos=%d", static_cast<int32_t>(q7216_get_position(card_no, axis)));
+            link::write_diag_log("Err4 q7216_ex_t_pmove CurrentPos=%d",
+                                 static_cast<int32_t>(q7216_get_position(card_no, axis)));
         if (form == CachedProfile::kExS)
-            link::write_diag_log("Err4 q7216_ex_s_pmove CurrentPos=%d", static_cast<int32_t>(q7216_get_position(card_no, axis)));
+            link::write_diag_log("Err4 q7216_ex_s_pmove CurrentPos=%d",
+                                 static_cast<int32_t>(q7216_get_position(card_no, axis)));
         return kStatusAxisBusy;
     }
     const bool ex = form == CachedProfile::kExT || form == CachedProfile::kExS;
@@ -151,7 +153,7 @@ uint16_t pmove_cached_unit(uint16_t card_no, uint16_t axis, double dist, uint16_
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;
     int32_t pulses = 0;
-    if (!truncate_to_i32(dist * repaired_equiv(*c, axis), &pulses)) return kStatusBadArgument;
+    if (!truncated_i32(dist * repaired_equiv(*c, axis), &pulses)) return kStatusBadArgument;
     return pmove_cached(card_no, axis, pulses, posi_mode, form);
 }
 
@@ -256,14 +258,14 @@ MH_API uint16_t q7216_pmove_unit(uint16_t card_no, uint16_t axis, double dist, u
     const double equiv = models::repaired_equiv(*c, axis);
     if (models::older_set(*c)) {
         int32_t pulses = 0;
-        if (!models::round_to_i32(dist * equiv, &pulses)) return models::kStatusBadArgument;
+        if (!models::rounded_i32(dist * equiv, &pulses)) return models::kStatusBadArgument;
         return q7216_pmove(card_no, axis, pulses, posi_mode);
     }
     // Newer cards: the distance goes out once multiplied by 1000, as thousandths of a unit.
     int64_t thousandths = 0;
     int32_t whole = 0;
-    if (!models::round_to_i64(dist * 1000.0, &thousandths)) return models::kStatusBadArgument;
-    models::truncate_to_i32(dist, &whole);
+    if (!models::rounded_i64(dist * 1000.0, &thousandths)) return models::kStatusBadArgument;
+    models::truncated_i32(dist, &whole);
     return models::point_move(card_no, *c, axis, whole, thousandths, thousandths, posi_mode,
                               models::Compare::kThousandths);
 }
@@ -287,7 +289,7 @@ MH_API uint16_t q9623_pmove_unit(uint16_t card_no, uint16_t axis, double dist, u
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     int64_t thousandths = 0;
-    if (!models::round_to_i64(dist * 1000.0, &thousandths)) return models::kStatusBadArgument;
+    if (!models::rounded_i64(dist * 1000.0, &thousandths)) return models::kStatusBadArgument;
     const uint8_t a = static_cast<uint8_t>(axis);
     if (posi_mode == models::kRelative) return cardcmd::Motion_PmoveRelativeUnit(c, a, thousandths);
     if (posi_mode == models::kAbsolute) return cardcmd::Motion_PmoveAbsoluteUnit(c, a, thousandths);
@@ -372,7 +374,8 @@ MH_API uint16_t q7216_update_target_position(uint16_t card_no, uint16_t axis, in
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
-    if (cardcmd::Motion_UpdateTarget(c, static_cast<uint8_t>(axis), value) == models::kStatusOk) return models::kStatusOk;
+    if (cardcmd::Motion_UpdateTarget(c, static_cast<uint8_t>(axis), value) == models::kStatusOk)
+        return models::kStatusOk;
     link::write_diag_log("q7216_update_target_position ERR  CardNo=%d,axis=%d,CurPos=%d\r\n", card_no, axis,
                          static_cast<int32_t>(q7216_get_position(card_no, axis)));
     return models::kStatusTargetRefused;
@@ -385,7 +388,7 @@ MH_API uint16_t q7216_update_target_position_unit(uint16_t card_no, uint16_t axi
     const double equiv = models::repaired_equiv(*c, axis);
     if (card::card_on_platform_7339(*c)) return cardcmd::Axis_WriteF64(c, models::kIdUpdateTargetUnit, axis, new_pos);
     int64_t value = 0;
-    if (!models::truncate_to_i64(new_pos * (models::older_set(*c) ? equiv : 1000.0), &value))
+    if (!models::truncated_i64(new_pos * (models::older_set(*c) ? equiv : 1000.0), &value))
         return models::kStatusBadArgument;
     return q7216_update_target_position(card_no, axis, value, 0);
 }
@@ -413,7 +416,7 @@ MH_API uint16_t q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis
     }
     const double equiv = models::repaired_equiv(*c, axis);
     int64_t value = 0;
-    if (!models::truncate_to_i64(new_pos * (models::older_set(*c) ? equiv : 1000.0), &value))
+    if (!models::truncated_i64(new_pos * (models::older_set(*c) ? equiv : 1000.0), &value))
         return models::kStatusBadArgument;
     return q7216_reset_target_position(card_no, axis, value, 0);
 }

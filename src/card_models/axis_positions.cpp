@@ -41,7 +41,8 @@ constexpr int kHandwheelFeatureWord = 16;
 // Firmware versions with 6 or 7 in the ten-thousands digit mirror positions in window 0.
 bool position_in_register(const CardContext& c, uint16_t axis) {
     const uint32_t digit = c.m_dwFirmwareVersion / 10000 % 10;
-    return !older_set(c) && axis < kAllAxes && (digit == 6 || digit == 7) && cardcmd::Axis_PositionRegisterUsable(c, axis);
+    return !older_set(c) && axis < kAllAxes && (digit == 6 || digit == 7) &&
+           cardcmd::Axis_PositionRegisterUsable(c, axis);
 }
 
 bool keeps_equiv_on_card(const CardContext& c) {
@@ -78,24 +79,25 @@ uint16_t store_pos_error(uint16_t card_no, uint16_t axis, double factor, double 
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;
-    if (card::truncate_to_i32(factor) != kKeepValue) c->m_adPosErrFactor[axis] = factor >= kPosErrFactorMin ? factor : kPosErrFactorMin;
+    if (card::truncate_to_i32(factor) != kKeepValue)
+        c->m_adPosErrFactor[axis] = factor >= kPosErrFactorMin ? factor : kPosErrFactorMin;
     if (band != kKeepValue) c->m_adPosErrBand[axis] = band;
     return kStatusOk;
 }
 
 }  // namespace
 
-bool round_to_i32(double v, int32_t* out) { return truncate_to_i32(std::round(v), out); }
-bool round_to_i64(double v, int64_t* out) { return truncate_to_i64(std::round(v), out); }
+bool rounded_i32(double v, int32_t* out) { return truncated_i32(std::round(v), out); }
+bool rounded_i64(double v, int64_t* out) { return truncated_i64(std::round(v), out); }
 
-bool truncate_to_i32(double v, int32_t* out) {
+bool truncated_i32(double v, int32_t* out) {
     const double t = std::trunc(v);
     if (!(t >= -2147483648.0 && t <= 2147483647.0)) return false;
     *out = static_cast<int32_t>(t);
     return true;
 }
 
-bool truncate_to_i64(double v, int64_t* out) {
+bool truncated_i64(double v, int64_t* out) {
     const double t = std::trunc(v);
     // 2^63 itself is not representable: the upper bound is exclusive.
     if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0)) return false;
@@ -176,8 +178,9 @@ MH_API uint16_t q7216_get_position_unit(uint16_t card_no, uint16_t axis, double*
     int64_t position = 0;
     const uint16_t s = models::read_position(*c, axis, &position);
     if (s != kStatusOk) return s;
-    *pos = models::older_set(*c) ? models::pulses_to_units(static_cast<double>(position), models::repaired_equiv(*c, axis))
-                                 : static_cast<double>(position) / 1000.0;
+    *pos = models::older_set(*c)
+               ? models::pulses_to_units(static_cast<double>(position), models::repaired_equiv(*c, axis))
+               : static_cast<double>(position) / 1000.0;
     return kStatusOk;
 }
 
@@ -199,7 +202,8 @@ MH_API uint16_t q7216_get_position_unit_bar2(uint16_t card_no, uint16_t axis, do
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
-    *pos = models::pulses_to_units(static_cast<double>(cardcmd::Axis_ReadPositionRegisterBar2(c, static_cast<uint8_t>(axis))), equiv);
+    *pos = models::pulses_to_units(
+        static_cast<double>(cardcmd::Axis_ReadPositionRegisterBar2(c, static_cast<uint8_t>(axis))), equiv);
     return kStatusOk;
 }
 
@@ -265,7 +269,8 @@ MH_API uint16_t q7216_get_encoder_unit_bar2(uint16_t card_no, uint16_t axis, dou
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
-    *pos = models::pulses_to_units(static_cast<double>(cardcmd::Axis_ReadEncoderRegisterBar2(c, static_cast<uint8_t>(axis))), equiv);
+    *pos = models::pulses_to_units(
+        static_cast<double>(cardcmd::Axis_ReadEncoderRegisterBar2(c, static_cast<uint8_t>(axis))), equiv);
     return kStatusOk;
 }
 
@@ -275,7 +280,8 @@ MH_API uint16_t q9623_get_encoder_unit(uint16_t card_no, uint16_t axis, double* 
     if (pos == nullptr || (axis != models::kAllAxes && !axis_in(*c, axis))) return kStatusBadArgument;
     int64_t counts[cardcmd::kAxisReadAllMax] = {};
     uint32_t n = 0;
-    const uint16_t s = cardcmd::Axis_GetEncoderWide(c, static_cast<uint8_t>(axis), counts, cardcmd::kAxisReadAllMax, &n);
+    const uint16_t s =
+        cardcmd::Axis_GetEncoderWide(c, static_cast<uint8_t>(axis), counts, cardcmd::kAxisReadAllMax, &n);
     if (s != kStatusOk) return s;
     if (axis == models::kAllAxes) n = models::all_axes(*c, n);
     for (uint32_t i = 0; i < n; ++i) pos[i] = static_cast<double>(counts[i]) / 1000.0;
@@ -297,7 +303,7 @@ MH_API uint16_t q7216_set_encoder_unit(uint16_t card_no, uint16_t axis, double v
     if (card::card_on_platform_7339(*c)) return cardcmd::Axis_WriteF64(c, models::kIdSetEncoderF64, axis, value);
     const double scale = models::older_set(*c) ? models::repaired_equiv(*c, axis) : 1000.0;
     int64_t count = 0;
-    if (!models::round_to_i64(value * scale, &count)) return kStatusBadArgument;
+    if (!models::rounded_i64(value * scale, &count)) return kStatusBadArgument;
     return q7216_set_encoder(card_no, axis, count);
 }
 
@@ -358,7 +364,8 @@ MH_API uint16_t q9623_get_target_positionEx(uint16_t card_no, uint16_t axis, dou
     // The command form reports 0 whatever the read gave: its callers take the values as they are.
     int64_t values[cardcmd::kAxisReadAllMax] = {};
     uint32_t n = 0;
-    if (cardcmd::Axis_GetTargetPosition(c, static_cast<uint8_t>(axis), values, cardcmd::kAxisReadAllMax, &n) != kStatusOk) {
+    if (cardcmd::Axis_GetTargetPosition(c, static_cast<uint8_t>(axis), values, cardcmd::kAxisReadAllMax, &n) !=
+        kStatusOk) {
         *target = 0;
         return kStatusOk;
     }
@@ -568,7 +575,7 @@ MH_API uint16_t q9623_set_handwheelencoder_unit(uint16_t card_no, uint16_t axis,
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;
     int32_t value = 0;
-    if (!models::round_to_i32(models::handwheel_in_thousandths(*c) ? pos * 1000.0 : pos, &value))
+    if (!models::rounded_i32(models::handwheel_in_thousandths(*c) ? pos * 1000.0 : pos, &value))
         return kStatusBadArgument;
     const uint8_t a = static_cast<uint8_t>(axis);
     if (models::handwheel_v2(*c)) {
@@ -583,7 +590,7 @@ MH_API uint16_t q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t ax
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;
     int32_t value = 0;
-    if (!models::round_to_i32(pos, &value)) return kStatusBadArgument;
+    if (!models::rounded_i32(pos, &value)) return kStatusBadArgument;
     const uint8_t a = static_cast<uint8_t>(axis);
     return card::card_on_platform_7339(*c) ? cardcmd::Motion_SetHandwheelEncoderPositon(c, a, value)
                                            : cardcmd::Motion_SetHandwheelEncoderPositonV2(c, a, value);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "card_commands/motion.h"
 #include "card_commands/multi_axis.h"
 #include "card_commands/values64.h"
+#include "card_access/debug_log.h"
+#include "platform/debug_output.h"
 
 using namespace mh::cardcmd;
 using mh::card::CardContext;
@@ -105,23 +108,61 @@ TEST_F(AxisEncoders, FixedLayoutMotionCommands) {
         {"262", [](CardContext* c) { return Motion_UpdateTargetExtern(c, 4, -10, 20, 3000); },
          Packet(20, 262).u8(6, 4).i32(8, -10).i32(12, 20).i32(16, 3000)},
         {"256", [](CardContext* c) { return Motion_PmoveExtern(c, 1, -100, 1000, 5000, 200, 30, 40, 50, 1); },
-         Packet(36, 256).u8(6, 1).u8(7, 1).i32(8, -100).i32(12, 1000).i32(16, 5000).i32(20, 200).i32(24, 30)
-             .i32(28, 40).i32(32, 50)},
+         Packet(36, 256)
+             .u8(6, 1)
+             .u8(7, 1)
+             .i32(8, -100)
+             .i32(12, 1000)
+             .i32(16, 5000)
+             .i32(20, 200)
+             .i32(24, 30)
+             .i32(28, 40)
+             .i32(32, 50)},
         {"830/36", [](CardContext* c) { return Motion_TPmoveExternAccLegacy(c, 2, 10, 20, 1, 2, 3, 4, 5, 0); },
          Packet(36, 830).u8(6, 2).i32(8, 10).i32(12, 20).i32(16, 1).i32(20, 2).i32(24, 3).i32(28, 4).i32(32, 5)},
-        {"830/64", [](CardContext* c) { return Motion_TPmoveExternAcc(c, 2, 1.5, -2.5, 0.1, 10.0, 0.2, 100.0, 200.0, 1); },
-         Packet(64, 830).u8(6, 2).u8(7, 1).f64(8, 1.5).f64(16, -2.5).f64(24, 0.1).f64(32, 10.0).f64(40, 0.2)
-             .f64(48, 100.0).f64(56, 200.0)},
+        {"830/64",
+         [](CardContext* c) { return Motion_TPmoveExternAcc(c, 2, 1.5, -2.5, 0.1, 10.0, 0.2, 100.0, 200.0, 1); },
+         Packet(64, 830)
+             .u8(6, 2)
+             .u8(7, 1)
+             .f64(8, 1.5)
+             .f64(16, -2.5)
+             .f64(24, 0.1)
+             .f64(32, 10.0)
+             .f64(40, 0.2)
+             .f64(48, 100.0)
+             .f64(56, 200.0)},
         {"448", [](CardContext* c) { return Motion_PmoveExternUnit(c, 0, 1, 2, 3, 4, 5, 6, 7, 1); },
          Packet(64, 448).u8(7, 1).f64(8, 1).f64(16, 2).f64(24, 3).f64(32, 4).f64(40, 5).f64(48, 6).f64(56, 7)},
         {"265/56",
          [](CardContext* c) { return Motion_TPmoveExternSoftLegacy(c, 3, 1, 2, 3, 4, 5, 6, 7, 8, 0.25, 0.5, 1); },
-         Packet(56, 265).u8(6, 3).u8(7, 1).i32(8, 1).i32(12, 2).i32(16, 3).i32(20, 4).i32(24, 5).i32(28, 6)
-             .i32(32, 7).i32(36, 8).f64(40, 0.25).f64(48, 0.5)},
+         Packet(56, 265)
+             .u8(6, 3)
+             .u8(7, 1)
+             .i32(8, 1)
+             .i32(12, 2)
+             .i32(16, 3)
+             .i32(20, 4)
+             .i32(24, 5)
+             .i32(28, 6)
+             .i32(32, 7)
+             .i32(36, 8)
+             .f64(40, 0.25)
+             .f64(48, 0.5)},
         {"831/88",
          [](CardContext* c) { return Motion_TPmoveExternSoftUnitAcc(c, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0); },
-         Packet(88, 831).u8(6, 3).f64(8, 1).f64(16, 2).f64(24, 3).f64(32, 4).f64(40, 5).f64(48, 6).f64(56, 7)
-             .f64(64, 8).f64(72, 9).f64(80, 10)},
+         Packet(88, 831)
+             .u8(6, 3)
+             .f64(8, 1)
+             .f64(16, 2)
+             .f64(24, 3)
+             .f64(32, 4)
+             .f64(40, 5)
+             .f64(48, 6)
+             .f64(56, 7)
+             .f64(64, 8)
+             .f64(72, 9)
+             .f64(80, 10)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,6 +256,12 @@ TEST_F(AxisEncoders, HandwheelReaders) {
 }
 
 TEST_F(AxisEncoders, HandwheelAxisListIsClampedToTheCallersCapacity) {
+    std::string seen;
+    std::mutex seen_mutex;
+    mh::platform::set_debug_output_capture([&](std::string_view text) {
+        std::lock_guard lock(seen_mutex);
+        seen.append(text);
+    });
     answer(355, Data().u8(5).u8(10).u8(11).u8(12).u8(13).u8(14));
     uint16_t count = 0;
     uint16_t axes[4] = {0, 0, 0, 0xBEEF};
@@ -233,12 +280,18 @@ TEST_F(AxisEncoders, HandwheelAxisListIsClampedToTheCallersCapacity) {
     answer(355, Data().u8(0));
     EXPECT_EQ(Motion_GetHandwheelAxisList(card(), 0, &count, many, 16), 0);
     EXPECT_EQ(count, 0);
+    mh::platform::set_debug_output_capture({});
+    // The diagnostic line of every successful read, with the count the caller got.
+    EXPECT_NE(seen.find("getaxisnum3\r\n"), std::string::npos);
+    EXPECT_NE(seen.find("getaxisnum2\r\n"), std::string::npos);
+    EXPECT_NE(seen.find("getaxisnum0\r\n"), std::string::npos);
 }
 
 TEST_F(AxisEncoders, GenericValueWriterAtItsLimits) {
     answer(624);
     std::vector<double> values(156);
-    for (size_t i = 0; i < values.size(); ++i) values[i] = std::bit_cast<double>(0x7FF0000000000001ull + i);  // NaN payloads
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = std::bit_cast<double>(0x7FF0000000000001ull + i);  // NaN payloads
     values[0] = -0.0;
     for (uint32_t n : {0u, 1u, 155u}) {
         SCOPED_TRACE(n);
@@ -516,7 +569,16 @@ TEST_F(AxisEncoders, HandwheelEncoderCommands) {
     EXPECT_EQ(Motion_SetHandwheelEncoderPositonV2(card(), 2, -3), 0);
     EXPECT_EQ(last_request().bytes, Bytes(Packet(20, 1082).i64(8, -3).u8(16, 2)));
     answer(1027, {}, 24);
+    std::string seen;
+    mh::platform::set_debug_output_capture([&](std::string_view text) { seen.append(text); });
     EXPECT_EQ(Motion_SetHandwheelEncoderPositon(card(), 2, 5), 24);
+    EXPECT_EQ(seen, "") << "only when the card log is on";
+    mh::card::g_nDebugOutputEnable = 1;
+    EXPECT_EQ(Motion_SetHandwheelEncoderPositon(card(), 2, 0x100000005LL), 24);
+    mh::card::g_nDebugOutputEnable = 0;
+    mh::platform::set_debug_output_capture({});
+    EXPECT_NE(seen.find("Motion_SetHandwheelEncoderPositon id:1027  m_iPos[0]:5 return:24\r\n"), std::string::npos)
+        << seen;
 }
 
 namespace {

@@ -8,11 +8,13 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "card_commands/axis_wire.h"
 #include "card_models/axis_fixture.h"
 #include "motionhost/card_models.h"
+#include "platform/debug_output.h"
 
 using mh::sim::CardAnswer;
 using mh::test::AxisCardTest;
@@ -471,4 +473,29 @@ TEST_F(AxisMotion, PlatformTargetResetFallsBackOn24) {
     axes_.stop(1);
     axes_.publish();
     EXPECT_EQ(q7216_reset_target_position_unit(kCard, 1, 3.5), 22);
+}
+
+TEST_F(AxisMotion, LogAndDiagnosticLines) {
+    std::string seen;
+    std::mutex seen_mutex;
+    mh::platform::set_debug_output_capture([&](std::string_view text) {
+        std::lock_guard lock(seen_mutex);
+        seen.append(text);
+    });
+    // The point move's own line only while OutputEnable is on; the diagnostic lines always.
+    EXPECT_EQ(q7216_pmove(kCard, 1, 10, 0), 0);
+    mh::card::g_nDebugOutputEnable = 1;
+    axes_.publish();
+    EXPECT_EQ(q7216_pmove(kCard, 1, -7, 0), 0);
+    mh::card::g_nDebugOutputEnable = 0;
+    axes_.publish();
+    EXPECT_EQ(q7216_reset_target_position(kCard, 1, 5, 0), 22);
+    hold_moving(2);
+    EXPECT_EQ(q9623_vmove(kCard, 2, 1), 4);
+    mh::platform::set_debug_output_capture({});
+    EXPECT_EQ(seen.find("q7216_pmove:CardNo:3,axis:1,Dist:10,"), std::string::npos);
+    EXPECT_NE(seen.find("q7216_pmove:CardNo:3,axis:1,Dist:-7,posi_mode:0\r\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("Err22 q7216_reset_target_position stop CardNo=3,axis=1,CurPos=3\r\n"), std::string::npos)
+        << seen;
+    EXPECT_NE(seen.find("Err4 q7216_vmove run CurPos=0"), std::string::npos) << seen;
 }

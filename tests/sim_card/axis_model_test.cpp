@@ -262,3 +262,36 @@ TEST(AxisModelRegisters, NewerCardDoneWordsAndPositionRegister) {
 }
 
 }  // namespace mh::sim
+
+namespace mh::sim {
+
+// On a 4 KB window the done words lie in the tail of the reply area: they are written only
+// where no reply the host may still be reading lies.
+TEST(AxisModelRegisters, DoneWordsNeverOverwriteALiveReply) {
+    AxisModelConfig c;
+    c.width = AxisWidth::kThousandths64;
+    c.done_style = DoneWordStyle::kWord5A5A;
+    AxisModel model(c);
+    SimPciCardConfig pc;
+    pc.window_size = 0x1000;
+    SimPciCard card(pc);
+    ASSERT_TRUE(card.plugged());
+    uint8_t* m = card.mailbox();
+    // A 600-byte reply is live (flag set): it reaches past the first done words at 2012.
+    const uint16_t length = 600;
+    std::memset(m + 1504, 0xAB, length);
+    std::memcpy(m + 1504, &length, 2);
+    card.set_mailbox_word(1500, 0xFEFE);
+    model.attach(card);
+    model.publish();
+    EXPECT_EQ(m[2012], 0xAB);
+    EXPECT_EQ(m[2012 + 2 * 3], 0xAB);
+    // The host's next request clears the flag: the words are the card's again.
+    card.set_mailbox_word(1500, 0);
+    model.publish();
+    uint16_t done = 0;
+    std::memcpy(&done, m + 2012 + 2 * 3, 2);
+    EXPECT_EQ(done, 0x5A5A);
+}
+
+}  // namespace mh::sim
