@@ -102,7 +102,8 @@ void print_usage() {
         "  --duration SECONDS    stop after this time (default 0: until SIGINT or SIGTERM)\n"
         "  --help                this text\n"
         "\n"
-        "With none of --tcp, --pty and --card-eth the controller listens on 127.0.0.1:502.\n"
+        "With neither --tcp nor --pty the controller listens on 127.0.0.1:502, unless --card-eth\n"
+        "is given: then only the card runs.\n"
         "Prints one line per listener once it is ready. Exit status: 0 stopped, 1 a listener\n"
         "could not be opened, 2 bad options.\n");
 }
@@ -138,6 +139,7 @@ double parse_seconds(const std::string& option, const std::string& text) {
 
 Options parse(int argc, char** argv) {
     Options o;
+    bool persona_given = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         std::optional<std::string> inline_value;
@@ -164,6 +166,7 @@ Options parse(int argc, char** argv) {
             for (const PersonaChoice& p : kPersonas)
                 if (name == p.name) o.persona = &p;
             if (o.persona == nullptr) throw UsageError{"no persona '" + name + "'"};
+            persona_given = true;
         } else if (option == "--axes") {
             o.axes = static_cast<unsigned>(parse_number(option, value(), kMaxTotalAxes));
         } else if (option == "--card-eth") {
@@ -184,7 +187,11 @@ Options parse(int argc, char** argv) {
             throw UsageError{"--axes: persona " + std::string(o.persona->name) + " has 1 to " + std::to_string(max) +
                              " axes of its own"};
     }
-    if (!o.tcp && !o.pty && !o.card) o.tcp = Endpoint{kDefaultIp, kControllerPort};
+    if (!o.tcp && !o.pty) {
+        if (o.card && (persona_given || o.axes))
+            throw UsageError{"--persona and --axes shape a controller: add --tcp or --pty beside --card-eth"};
+        if (!o.card) o.tcp = Endpoint{kDefaultIp, kControllerPort};
+    }
     return o;
 }
 

@@ -268,6 +268,7 @@ TEST(SimTool, BadOptionsExitWith2BeforeListening) {
         {"--duration", "soon"},
         {"--duration", "nan"},
         {"--verbose=yes"},
+        {"--card-eth", "127.0.0.1", "--persona", "rtex"},  // no controller to shape
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.back());
