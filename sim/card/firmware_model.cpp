@@ -58,9 +58,16 @@ void CardFirmwareModel::clear_scripts() {
 void CardFirmwareModel::record(std::span<const uint8_t> request) {
     {
         std::lock_guard lock(mutex_);
+        if (!recording_)
+            return;
         requests_.push_back({u16_at(request, 2), u16_at(request, 4), {request.begin(), request.end()}});
     }
     recorded_.notify_all();
+}
+
+void CardFirmwareModel::set_recording(bool on) {
+    std::lock_guard lock(mutex_);
+    recording_ = on;
 }
 
 CardAnswer CardFirmwareModel::answer_for(uint16_t command, std::span<const uint8_t> request) {

@@ -59,6 +59,8 @@ public:
     bool wait_requests(size_t n, uint32_t timeout_ms) const;
     // Records a request that the transport refused before the command side saw it.
     void record(std::span<const uint8_t> request);
+    // Off: requests are no longer kept (a long-running card would grow without bound).
+    void set_recording(bool on);
 
 private:
     CardAnswer answer_for(uint16_t command, std::span<const uint8_t> request);
@@ -69,6 +71,7 @@ private:
     std::map<uint16_t, std::deque<CardAnswer>> queued_;
     std::map<uint16_t, Handler> handlers_;
     std::vector<CardRequestRecord> requests_;
+    bool recording_ = true;
 };
 
 }  // namespace mh::sim

@@ -45,7 +45,7 @@ struct Axis {
 
 }  // namespace
 
-struct AxisModel::State {
+struct ControllerAxisModel::State {
     mutable std::mutex mutex;
     std::array<Axis, kMaxAxes> axes{};
     uint32_t move_ms = 200;
@@ -303,7 +303,7 @@ struct AxisModel::State {
     }
 };
 
-AxisModel::AxisModel(ControllerSim& sim, uint16_t axes) : state_(std::make_shared<State>()) {
+ControllerAxisModel::ControllerAxisModel(ControllerSim& sim, uint16_t axes) : state_(std::make_shared<State>()) {
     state_->value_count = axes;
     // Every signal inactive (1) and every enable off (0) until a test says otherwise.
     for (Axis& a : state_->axes) a.signals.fill(1);
@@ -313,12 +313,12 @@ AxisModel::AxisModel(ControllerSim& sim, uint16_t axes) : state_(std::make_share
         sim.on_command(cmd, [s](const Request& r) { return s->handle(r); });
 }
 
-void AxisModel::set_move_time_ms(uint32_t ms) {
+void ControllerAxisModel::set_move_time_ms(uint32_t ms) {
     std::lock_guard lock(state_->mutex);
     state_->move_ms = ms;
 }
 
-void AxisModel::hold(uint16_t axis, bool held) {
+void ControllerAxisModel::hold(uint16_t axis, bool held) {
     std::lock_guard lock(state_->mutex);
     if (!state_->valid(axis)) return;
     Axis& a = state_->axes[axis];
@@ -333,29 +333,29 @@ void AxisModel::hold(uint16_t axis, bool held) {
     if (!held) state_->position(a);
 }
 
-void AxisModel::set_value_count(uint16_t count) {
+void ControllerAxisModel::set_value_count(uint16_t count) {
     std::lock_guard lock(state_->mutex);
     state_->value_count = count;
 }
 
-bool AxisModel::done(uint16_t axis) const {
+bool ControllerAxisModel::done(uint16_t axis) const {
     std::lock_guard lock(state_->mutex);
     if (!state_->valid(axis)) return true;
     state_->position(state_->axes[axis]);
     return !state_->axes[axis].moving;
 }
 
-double AxisModel::command_position(uint16_t axis) const {
+double ControllerAxisModel::command_position(uint16_t axis) const {
     std::lock_guard lock(state_->mutex);
     return state_->valid(axis) ? state_->position(state_->axes[axis]) : 0.0;
 }
 
-double AxisModel::target(uint16_t axis) const {
+double ControllerAxisModel::target(uint16_t axis) const {
     std::lock_guard lock(state_->mutex);
     return state_->valid(axis) ? state_->axes[axis].to : 0.0;
 }
 
-void AxisModel::set_command_position(uint16_t axis, double pos) {
+void ControllerAxisModel::set_command_position(uint16_t axis, double pos) {
     std::lock_guard lock(state_->mutex);
     if (!state_->valid(axis)) return;
     Axis& a = state_->axes[axis];
@@ -363,17 +363,17 @@ void AxisModel::set_command_position(uint16_t axis, double pos) {
     a.moving = false;
 }
 
-void AxisModel::set_encoder_offset(uint16_t axis, double offset) {
+void ControllerAxisModel::set_encoder_offset(uint16_t axis, double offset) {
     std::lock_guard lock(state_->mutex);
     if (state_->valid(axis)) state_->axes[axis].encoder_offset = offset;
 }
 
-int32_t AxisModel::stop_reason(uint16_t axis) const {
+int32_t ControllerAxisModel::stop_reason(uint16_t axis) const {
     std::lock_guard lock(state_->mutex);
     return state_->valid(axis) ? state_->axes[axis].stop_reason : 0;
 }
 
-void AxisModel::set_io_record(uint16_t axis, const std::array<uint8_t, 17>& signals,
+void ControllerAxisModel::set_io_record(uint16_t axis, const std::array<uint8_t, 17>& signals,
                               const std::array<uint8_t, 17>& enables) {
     std::lock_guard lock(state_->mutex);
     if (!state_->valid(axis)) return;
@@ -381,7 +381,7 @@ void AxisModel::set_io_record(uint16_t axis, const std::array<uint8_t, 17>& sign
     state_->axes[axis].enables = enables;
 }
 
-void AxisModel::set_run_mode(uint16_t axis, uint8_t mode) {
+void ControllerAxisModel::set_run_mode(uint16_t axis, uint8_t mode) {
     std::lock_guard lock(state_->mutex);
     if (state_->valid(axis)) state_->axes[axis].run_mode = mode;
 }

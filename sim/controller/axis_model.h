@@ -19,10 +19,10 @@ namespace mh::sim {
 inline constexpr int32_t kStopReasonDecel = 1;
 inline constexpr int32_t kStopReasonImmediate = 2;
 
-class AxisModel {
+class ControllerAxisModel {
 public:
     // `axes` values answer an all-axes read (axis 255).
-    explicit AxisModel(ControllerSim& sim, uint16_t axes = 6);
+    explicit ControllerAxisModel(ControllerSim& sim, uint16_t axes = 6);
 
     // How long a point-to-point move takes (ms); 200 unless changed.
     void set_move_time_ms(uint32_t ms);

@@ -374,9 +374,16 @@ void ControllerSim::serve(std::shared_ptr<Connection> conn) {
 }
 
 void ControllerSim::record(const Request& req) {
-    std::lock_guard lock(mutex_);
-    requests_.push_back(req);
-    changed_.notify_all();
+    RequestObserver observer;
+    {
+        std::lock_guard lock(mutex_);
+        if (recording_)
+            requests_.push_back(req);
+        observer = request_observer_;
+        changed_.notify_all();
+    }
+    if (observer)
+        observer(req);
 }
 
 ControllerSim::Outcome ControllerSim::handle_frame(Connection& conn, std::vector<uint8_t> frame) {
@@ -675,6 +682,16 @@ uint16_t ControllerSim::holding_register(uint16_t address) const {
 void ControllerSim::set_holding_register(uint16_t address, uint16_t value) {
     std::lock_guard lock(mutex_);
     registers_[address] = value;
+}
+
+void ControllerSim::on_request(RequestObserver observer) {
+    std::lock_guard lock(mutex_);
+    request_observer_ = std::move(observer);
+}
+
+void ControllerSim::set_recording(bool on) {
+    std::lock_guard lock(mutex_);
+    recording_ = on;
 }
 
 std::vector<Request> ControllerSim::requests() const {

@@ -141,6 +141,7 @@ struct Request {
 };
 
 using CommandHandler = std::function<Reply(const Request&)>;
+using RequestObserver = std::function<void(const Request&)>;
 // A raw Modbus request (functions 1, 3, 5, 6, 15, 16) as a model behind the register maps sees
 // it: once before it is answered, so a read finds what the model put into the maps, and once
 // after a write has changed them (after = true).
@@ -206,6 +207,12 @@ public:
     void set_holding_register(uint16_t address, uint16_t value);
 
     // --- recorder ------------------------------------------------------------------------
+    // Sees every whole request as it arrives, on the connection's thread and outside the
+    // simulator's lock (one; a later call replaces it).
+    void on_request(RequestObserver observer);
+    // Off: requests are no longer kept, so a simulator that runs for hours does not grow
+    // without bound; the observer still sees them. On unless changed.
+    void set_recording(bool on);
     std::vector<Request> requests() const;
     std::vector<Request> requests_for(uint16_t cmd_id) const;  // function-70 requests only
     size_t request_count() const;
@@ -243,6 +250,8 @@ private:
     std::map<uint16_t, std::deque<Reply>> scripts_;
     std::map<uint8_t, std::deque<Fault>> modbus_faults_;
     ModbusObserver modbus_observer_;
+    RequestObserver request_observer_;
+    bool recording_ = true;
     int32_t default_result_ = 0;
     uint32_t frame_gap_ms_ = 1000;
     std::vector<uint8_t> coils_;       // one byte per coil, 65536

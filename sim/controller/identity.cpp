@@ -36,15 +36,15 @@ IdentityModel::IdentityModel(ControllerSim& sim, Identity identity) : state_(std
             std::lock_guard lock(s->mutex);
             id = s->identity;
         }
-        if (id.info_form == InfoForm::kUnsupported) return Reply::status(kNotSupported);
+        if (id.info_form == ControllerInfoForm::kUnsupported) return Reply::status(kNotSupported);
         const ControllerPersona persona = owner->persona();
         std::vector<uint8_t> data;
-        const size_t words = id.info_form == InfoForm::kLong ? kLongWords : kShortWords;
+        const size_t words = id.info_form == ControllerInfoForm::kLong ? kLongWords : kShortWords;
         for (size_t w = 0; w < words; ++w) {
             int32_t v = 0;
             if (w < id.info_words.size())
                 v = id.info_words[w];
-            else if (id.info_form == InfoForm::kLong && w >= 11 && w < 19)
+            else if (id.info_form == ControllerInfoForm::kLong && w >= 11 && w < 19)
                 v = persona.feature_levels[w - 11];
             put_le(data, static_cast<uint32_t>(v), 4);
         }

@@ -15,12 +15,12 @@ namespace mh::sim {
 inline constexpr uint16_t kCmdReleaseText = 210;
 inline constexpr uint16_t kCmdControllerInfo = 1043;
 
-enum class InfoForm { kLong, kShort, kUnsupported };
+enum class ControllerInfoForm { kLong, kShort, kUnsupported };
 
 struct Identity {
     std::string release_text = "V2.4.5";
     std::array<int32_t, 11> info_words{};  // controller-information words 0 to 10
-    InfoForm info_form = InfoForm::kLong;
+    ControllerInfoForm info_form = ControllerInfoForm::kLong;
 };
 
 class IdentityModel {

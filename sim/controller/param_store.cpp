@@ -15,7 +15,7 @@ constexpr int32_t kUnknownParam = 17;
 constexpr int32_t kBadValue = 2;
 }  // namespace
 
-struct ParamStore::State {
+struct ControllerParamStore::State {
     std::mutex mutex;
     std::set<uint16_t> known;
     std::map<std::pair<uint16_t, uint16_t>, std::vector<uint8_t>> values;
@@ -48,31 +48,31 @@ struct ParamStore::State {
     }
 };
 
-ParamStore::ParamStore(ControllerSim& sim) : state_(std::make_shared<State>()) {
+ControllerParamStore::ControllerParamStore(ControllerSim& sim) : state_(std::make_shared<State>()) {
     for (const auto& row : ctrlcmd::param::kParamTable) state_->known.insert(row.id);
     auto s = state_;
     sim.on_command(kCmdParamRead, [s](const Request& r) { return s->read(r); });
     sim.on_command(kCmdParamWrite, [s](const Request& r) { return s->write(r); });
 }
 
-std::optional<std::vector<uint8_t>> ParamStore::value(uint16_t id, uint16_t index) const {
+std::optional<std::vector<uint8_t>> ControllerParamStore::value(uint16_t id, uint16_t index) const {
     std::lock_guard lock(state_->mutex);
     auto it = state_->values.find({id, index});
     if (it == state_->values.end()) return std::nullopt;
     return it->second;
 }
 
-void ParamStore::set_value(uint16_t id, uint16_t index, std::vector<uint8_t> bytes) {
+void ControllerParamStore::set_value(uint16_t id, uint16_t index, std::vector<uint8_t> bytes) {
     std::lock_guard lock(state_->mutex);
     state_->values[{id, index}] = std::move(bytes);
 }
 
-void ParamStore::define(uint16_t id) {
+void ControllerParamStore::define(uint16_t id) {
     std::lock_guard lock(state_->mutex);
     state_->known.insert(id);
 }
 
-void ParamStore::forget(uint16_t id) {
+void ControllerParamStore::forget(uint16_t id) {
     std::lock_guard lock(state_->mutex);
     state_->known.erase(id);
 }

@@ -15,10 +15,10 @@ namespace mh::sim {
 inline constexpr uint16_t kCmdParamRead = 1;
 inline constexpr uint16_t kCmdParamWrite = 2;
 
-class ParamStore {
+class ControllerParamStore {
 public:
     // Installs the command handlers on `sim`; they stay valid after this object is gone.
-    explicit ParamStore(ControllerSim& sim);
+    explicit ControllerParamStore(ControllerSim& sim);
 
     // The bytes stored for (id, index), absent when never written.
     std::optional<std::vector<uint8_t>> value(uint16_t id, uint16_t index) const;

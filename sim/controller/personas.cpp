@@ -91,7 +91,7 @@ ControllerProfile model_253(uint32_t firmware_date) {
 
 ControllerProfile without_info() {
     ControllerProfile s = standalone();
-    s.info_form = InfoForm::kUnsupported;
+    s.info_form = ControllerInfoForm::kUnsupported;
     s.persona.feature_levels.fill(0);
     return s;
 }

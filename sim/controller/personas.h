@@ -40,7 +40,7 @@ struct ControllerProfile {
     double net_inputs = 0;
     double net_outputs = 0;
     std::string release_text = "V2.4.5";
-    InfoForm info_form = InfoForm::kLong;
+    ControllerInfoForm info_form = ControllerInfoForm::kLong;
 };
 
 // The type word a persona answers to command 73.
@@ -71,11 +71,11 @@ public:
     ControllerProfile profile() const;
 
     ControllerSim sim;
-    ParamStore params{sim};
+    ControllerParamStore params{sim};
     IdentityModel identity{sim};
     BasicStore basic{sim};
     PersistentMemory persistent{sim};
-    AxisModel axes{sim};
+    ControllerAxisModel axes{sim};
 
 private:
     struct State;

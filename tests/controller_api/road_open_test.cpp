@@ -171,7 +171,7 @@ TEST_F(OpenTest, ControllerInformationForms) {
     tob_board_close(kConn);
 
     auto id = ctl.identity.get();
-    id.info_form = mh::sim::InfoForm::kShort;
+    id.info_form = mh::sim::ControllerInfoForm::kShort;
     ctl.identity.set(id);
     ctl.sim.clear_requests();
     ASSERT_EQ(tob_board_init(kConn, 2, ip(), 0), 0);

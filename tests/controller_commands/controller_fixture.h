@@ -121,7 +121,7 @@ protected:
     }
 
     mh::sim::ControllerSim sim;
-    mh::sim::ParamStore params{sim};
+    mh::sim::ControllerParamStore params{sim};
     mh::sim::IdentityModel identity{sim};
     mh::sim::BasicStore basic{sim};
     mh::sim::PersistentMemory persistent{sim};

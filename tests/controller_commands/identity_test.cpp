@@ -82,7 +82,7 @@ TEST_F(IdentityTest, ControllerInformationReplyForms) {
     for (int k = 0; k < 8; ++k) EXPECT_EQ(record[11 + k], expected_levels[k]) << k;
 
     // The short, 62-byte form: words 0-10 and no levels.
-    id.info_form = mh::sim::InfoForm::kShort;
+    id.info_form = mh::sim::ControllerInfoForm::kShort;
     identity.set(id);
     std::fill(std::begin(record), std::end(record), -1);
     ASSERT_EQ(QXTOB_System_GetControllerInfo(kConn, record), 0);
@@ -90,7 +90,7 @@ TEST_F(IdentityTest, ControllerInformationReplyForms) {
     for (int w = 11; w < 19; ++w) EXPECT_EQ(record[w], 0);
 
     // A controller without the command: word 0 = 3, levels cleared, words 1-10 kept.
-    id.info_form = mh::sim::InfoForm::kUnsupported;
+    id.info_form = mh::sim::ControllerInfoForm::kUnsupported;
     identity.set(id);
     std::fill(std::begin(record), std::end(record), -1);
     EXPECT_EQ(QXTOB_System_GetControllerInfo(kConn, record), 24);
