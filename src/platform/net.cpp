@@ -97,17 +97,6 @@ timeval to_timeval(uint32_t ms) {
 std::mutex g_ping_mutex;
 std::unordered_map<int, uint16_t> g_ping_ids;
 
-uint16_t internet_checksum(const uint8_t* p, size_t n) {
-    uint32_t sum = 0;
-    for (size_t i = 0; i + 1 < n; i += 2)
-        sum += static_cast<uint32_t>(p[i] << 8 | p[i + 1]);
-    if (n & 1u)
-        sum += static_cast<uint32_t>(p[n - 1] << 8);
-    while (sum >> 16)
-        sum = (sum & 0xFFFFu) + (sum >> 16);
-    return static_cast<uint16_t>(~sum);
-}
-
 bool is_datagram_socket(int fd) {
     int type = 0;
     socklen_t len = sizeof type;
@@ -115,6 +104,17 @@ bool is_datagram_socket(int fd) {
 }
 
 }  // namespace
+
+uint16_t internet_checksum(const uint8_t* data, size_t n) {
+    uint32_t sum = 0;
+    for (size_t i = 0; i + 1 < n; i += 2)
+        sum += static_cast<uint32_t>(data[i] << 8 | data[i + 1]);
+    if (n & 1u)
+        sum += static_cast<uint32_t>(data[n - 1] << 8);
+    while (sum >> 16)
+        sum = (sum & 0xFFFFu) + (sum >> 16);
+    return static_cast<uint16_t>(~sum);
+}
 
 bool parse_ipv4(const char* text, uint32_t* out) {
     if (text == nullptr)
