@@ -344,8 +344,7 @@ MH_API uint16_t tob_follow_vector_speed_move(uint16_t ConnectNo, uint16_t Axis, 
         NetRequest request(kCmdFollowVectorSpeed);
         request.args().u16(Axis).f64(ratio).u16(FollowAxisNum);
         for (uint16_t i = 0; i < FollowAxisNum; ++i) request.args().u16(FollowAxisList[i]);
-        NetReplyBuffer reply;
-        status = to_status(transact(ConnectNo, request, reply));
+        status = to_status(transact(ConnectNo, request));
     }
     const bool listed = FollowAxisList != nullptr;
     TOB_CALL_LOG(status,
