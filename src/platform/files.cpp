@@ -67,6 +67,25 @@ int open_regular_for_reading(std::string_view system_path) {
     return fd;
 }
 
+// Reads a descriptor to its end, handing each chunk to `sink`: false on a read error or when
+// the sink refuses a chunk.
+template <class Sink>
+bool read_chunks(int fd, Sink&& sink) {
+    uint8_t buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (!sink(buf, static_cast<size_t>(n)))
+            return false;
+    }
+}
+
 }  // namespace
 
 AppendFile::~AppendFile() { close(); }
@@ -119,19 +138,7 @@ bool copy_file(std::string_view from, std::string_view to) {
         struct stat si {}, so {};
         ok = fstat(in, &si) == 0 && fstat(out, &so) == 0 && !(si.st_dev == so.st_dev && si.st_ino == so.st_ino) && ftruncate(out, 0) == 0;
     }
-    uint8_t buf[65536];
-    while (ok) {
-        const ssize_t n = ::read(in, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            ok = false;
-        } else if (n == 0) {
-            break;
-        } else {
-            ok = write_all(out, buf, static_cast<size_t>(n));
-        }
-    }
+    ok = ok && read_chunks(in, [out](const uint8_t* chunk, size_t n) { return write_all(out, chunk, n); });
     if (out >= 0 && ::close(out) != 0)
         ok = false;
     ::close(in);
@@ -162,21 +169,12 @@ bool read_file(std::string_view path, std::vector<uint8_t>& out, size_t max_byte
     bool ok = fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) <= max_bytes;
     if (ok)
         out.reserve(static_cast<size_t>(st.st_size));
-    uint8_t buf[65536];
-    while (ok) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            ok = false;
-        } else if (n == 0) {
-            break;
-        } else if (out.size() + static_cast<size_t>(n) > max_bytes) {
-            ok = false;  // grew past the limit while being read
-        } else {
-            out.insert(out.end(), buf, buf + n);
-        }
-    }
+    ok = ok && read_chunks(fd, [&out, max_bytes](const uint8_t* chunk, size_t n) {
+             if (out.size() + n > max_bytes)
+                 return false;  // grew past the limit while being read
+             out.insert(out.end(), chunk, chunk + n);
+             return true;
+         });
     ::close(fd);
     if (!ok)
         out.clear();
