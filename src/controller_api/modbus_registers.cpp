@@ -12,15 +12,14 @@ namespace mh::ctrlapi {
 namespace {
 
 // The _float and _int register calls carry at most 49 values (98 registers).
-constexpr uint16_t kMaxValues32 = 50;
-constexpr size_t kValues32Buffer = 200;
+constexpr uint16_t kMaxValues32 = 49;
 
 link::ModbusMConnect* record_of(uint16_t connect_no) { return &link::g_aModbusMConnect[connect_no]; }
 
 uint16_t set_values32(uint16_t connect_no, uint16_t start, uint16_t count, const void* values) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    if (count >= kMaxValues32 || values == nullptr) return kBadArgument;
-    uint16_t regs[kValues32Buffer / 2] = {};
+    if (count > kMaxValues32 || values == nullptr) return kBadArgument;
+    uint16_t regs[2 * kMaxValues32] = {};
     for (uint16_t k = 0; k < count; ++k) {
         uint32_t bits;
         std::memcpy(&bits, static_cast<const uint8_t*>(values) + 4 * k, 4);
@@ -32,8 +31,8 @@ uint16_t set_values32(uint16_t connect_no, uint16_t start, uint16_t count, const
 
 uint16_t get_values32(uint16_t connect_no, uint16_t start, uint16_t count, void* values) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    if (count >= kMaxValues32 || values == nullptr) return kBadArgument;
-    uint16_t regs[kValues32Buffer / 2] = {};
+    if (count > kMaxValues32 || values == nullptr) return kBadArgument;
+    uint16_t regs[2 * kMaxValues32] = {};
     const uint16_t status = tob_get_modbus_4x(connect_no, start, static_cast<uint16_t>(2 * count), regs);
     if (status != kOk) return status;
     for (uint16_t k = 0; k < count; ++k) {
