@@ -64,7 +64,9 @@ int32_t QXTOB_Basic_ReadMessage(uint16_t connect_no, char* buffer, uint32_t capa
         reply.data().copy(1, buffer + pos, text);
         pos += text;
         const bool more = reply.data().u8(0) == 0;
-        if (!more || pos + kMessageReserve > capacity) break;
+        // A reply that brings no text cannot be followed by more: a controller that keeps
+        // saying otherwise would be asked forever.
+        if (!more || text == 0 || pos + kMessageReserve > capacity) break;
     }
     if (count != nullptr) *count = static_cast<uint32_t>(pos);
     return kOk;
