@@ -8,28 +8,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/descriptor_io.h"
 #include "platform/paths.h"
 
 namespace mh::platform {
 
 namespace {
 
-constexpr mode_t kFileMode = 0600;
+using detail::write_all;
 
-bool write_all(int fd, const void* data, size_t n) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
+constexpr mode_t kFileMode = 0600;
 
 // Opens a file the library writes: parents created 0700, no symbolic link followed.
 int open_for_writing(std::string_view system_path, int extra_flags) {

@@ -16,12 +16,11 @@
 #include <unordered_map>
 
 #include "platform/clock.h"
+#include "platform/descriptor_io.h"
 
 namespace mh::platform {
 
 namespace {
-
-constexpr uint32_t kForever = 0xFFFFFFFFu;
 
 void set_error(int32_t* error, int value) {
     if (error)
@@ -50,14 +49,8 @@ std::string address_text(const in_addr& a) {
 int poll_one(int fd, short events, uint32_t ms, short* revents = nullptr) {
     const uint32_t start = tick_count();
     for (;;) {
-        int wait = -1;
-        if (ms != kForever) {
-            const uint32_t spent = tick_count() - start;
-            const uint32_t left = spent >= ms ? 0 : ms - spent;
-            wait = left > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(left);
-        }
         pollfd p{fd, events, 0};
-        const int r = ::poll(&p, 1, wait);
+        const int r = ::poll(&p, 1, detail::poll_budget(start, ms));
         if (r < 0 && errno == EINTR)
             continue;
         if (r > 0 && revents)
