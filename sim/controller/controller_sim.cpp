@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "controller/le_bytes.h"
 #include "link/crc.h"
 #include "platform/clock.h"
 
@@ -27,11 +28,6 @@ uint16_t get_u16le(std::span<const uint8_t> p, size_t at) {
 
 uint16_t get_u16be(const std::vector<uint8_t>& p, size_t at) {
     return p.size() >= at + 2 ? static_cast<uint16_t>((p[at] << 8) | p[at + 1]) : 0;
-}
-
-void put_u16le(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-    out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
 void put_u16be(std::vector<uint8_t>& out, uint16_t v) {
@@ -400,12 +396,10 @@ ControllerSim::Outcome ControllerSim::handle_frame(Connection& conn, std::vector
         if (reply.payload) {
             body = *reply.payload;
         } else {
-            put_u16le(body, static_cast<uint16_t>(10 + reply.data.size()));
-            put_u16le(body, req.cmd_id());
-            put_u16le(body, req.seq());
-            const auto r = static_cast<uint32_t>(reply.result);
-            for (int i = 0; i < 4; ++i)
-                body.push_back(static_cast<uint8_t>(r >> (8 * i)));
+            put_le(body, 10 + reply.data.size(), 2);
+            put_le(body, req.cmd_id(), 2);
+            put_le(body, req.seq(), 2);
+            put_le(body, static_cast<uint32_t>(reply.result), 4);
             body.insert(body.end(), reply.data.begin(), reply.data.end());
         }
         return deliver(conn, 70, std::move(body), reply.fault);

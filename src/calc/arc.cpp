@@ -165,11 +165,9 @@ uint16_t space_arc_general(IVec3 p2, IVec3 p3, int32_t lift, int32_t radius_grow
     const double N = std::min(span * 0.5, 1000.0);
     const double growth = radius_growth * ((turns * 360 / 180 * kPi + U) / N) / kTwoPi;
     const double F = U * 180 / kPi + turns * 360;
-    const double S = F * kPi / 180;
 
     ProfileSamples profile;
-    if (const uint16_t status = profile.sample(wanted_points(F, resolution, 10.0), S, S / span, to_ticks(acc_ms));
-        status != kOk) {
+    if (const uint16_t status = profile.sample_sweep(F, resolution, span, to_ticks(acc_ms)); status != kOk) {
         return status;
     }
     const int32_t count = profile.count;

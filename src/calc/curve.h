@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "calc/convert.h"
+#include "calc/geometry.h"
 #include "calc/profile.h"
 #include "motionhost/calc.h"
 
@@ -23,6 +24,12 @@ struct CurveTables {
     int32_t* count;
 };
 
+// Wanted point count of a curve of `degrees` at `resolution` degrees a point, kept within
+// [lowest, 1000] and truncated.
+inline int32_t wanted_points(double degrees, double resolution, double lowest) {
+    return saturating_trunc<int32_t>(std::clamp(degrees / resolution, lowest, 1000.0));
+}
+
 // Ticks and travelled values of one tick profile. The wanted count is at most 1000, so the
 // samples fit the callers' tables.
 struct ProfileSamples {
@@ -34,13 +41,15 @@ struct ProfileSamples {
         return sample_tick_profile(wanted, total, step, ramp_ticks, MH_CALC_CURVE_TABLE_SIZE, &count, ticks.data(),
                                    values.data());
     }
-};
 
-// Wanted point count of a curve of `degrees` at `resolution` degrees a point, kept within
-// [lowest, 1000] and truncated.
-inline int32_t wanted_points(double degrees, double resolution, double lowest) {
-    return saturating_trunc<int32_t>(std::clamp(degrees / resolution, lowest, 1000.0));
-}
+    // An angular sweep of `degrees`, one point per `resolution` degrees (10 to 1000 points): the
+    // values are the radians travelled, at the whole sweep per `span_ticks` once the ramp of
+    // `ramp_ticks` is over.
+    uint16_t sample_sweep(double degrees, double resolution, double span_ticks, int32_t ramp_ticks) {
+        const double radians = degrees * kPi / 180;
+        return sample(wanted_points(degrees, resolution, 10.0), radians, radians / span_ticks, ramp_ticks);
+    }
+};
 
 // A resolution of 0 or less (or not a number) means one degree a point.
 inline double resolution_or_default(double resolution) { return resolution > 0.0 ? resolution : 1.0; }

@@ -61,10 +61,8 @@ uint16_t plane_ellipse_timed(int32_t a[2], int32_t b[2], int32_t minor, double s
     if (!e) return kBadArgument;
 
     const double sweep = ellipse_sweep(start_angle, end_angle, ccw);
-    const double S = sweep * kPi / 180;
     ProfileSamples profile;
-    if (const uint16_t status = profile.sample(wanted_points(sweep, resolution, 10.0), S, S / (total_ms - acc_ms),
-                                               to_ticks(acc_ms));
+    if (const uint16_t status = profile.sample_sweep(sweep, resolution, total_ms - acc_ms, to_ticks(acc_ms));
         status != kOk) {
         return status;
     }
@@ -182,11 +180,9 @@ MH_API uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int
     const double minor_d = minor;
 
     const double sweep = ellipse_sweep(start_angle, end_angle, ccw);
-    const double S = sweep * kPi / 180;
     ProfileSamples profile;
     // The per-tick speed uses the whole time: the move lasts about T + Ta.
-    if (const uint16_t status = profile.sample(wanted_points(sweep, resolution, 10.0), S, S / total_ms, acc_ms);
-        status != kOk) {
+    if (const uint16_t status = profile.sample_sweep(sweep, resolution, total_ms, acc_ms); status != kOk) {
         return status;
     }
 

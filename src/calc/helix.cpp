@@ -33,10 +33,8 @@ uint16_t plane_spiral(const int32_t a[2], const int32_t b[2], bool ccw, int32_t 
     if (!ccw) w = 360 - w;
     w += turns * 360;
 
-    const double S = w * kPi / 180;
     ProfileSamples profile;
-    if (const uint16_t status = profile.sample(wanted_points(w, resolution, 10.0), S, S / (total_ms - acc_ms),
-                                               to_ticks(acc_ms));
+    if (const uint16_t status = profile.sample_sweep(w, resolution, total_ms - acc_ms, to_ticks(acc_ms));
         status != kOk) {
         return status;
     }
@@ -105,10 +103,8 @@ MH_API uint16_t PlaneHelix_Calculate(uint16_t card_no, uint16_t axis_list, int32
     }
     // The turns count the first turn as part of B.
     const double C = turns > 0 ? (turns - 1) * 360 + B : B;
-    const double S = C * kPi / 180;
     ProfileSamples profile;
-    if (const uint16_t status = profile.sample(wanted_points(C, resolution, 10.0), S, S / (total_ms - acc_ms),
-                                               to_ticks(acc_ms));
+    if (const uint16_t status = profile.sample_sweep(C, resolution, total_ms - acc_ms, to_ticks(acc_ms));
         status != kOk) {
         return status;
     }
@@ -195,10 +191,8 @@ MH_API uint16_t SpaceHelix_Calculate(uint16_t card_no, uint16_t axis_list, const
         d = 360 - d;
     }
     const double total = d + turns * 360;
-    const double S = total * kPi / 180;
     ProfileSamples profile;
-    if (const uint16_t status = profile.sample(wanted_points(total, resolution, 10.0), S, S / (total_ms - acc_ms),
-                                               to_ticks(acc_ms));
+    if (const uint16_t status = profile.sample_sweep(total, resolution, total_ms - acc_ms, to_ticks(acc_ms));
         status != kOk) {
         return status;
     }

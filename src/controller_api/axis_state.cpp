@@ -52,21 +52,19 @@ constexpr uint8_t kStopImmediate = 1;
 // Record byte of each of the 12 bits of the axis IO status word.
 constexpr size_t kIoBitSource[12] = {2, 6, 5, 7, 1, 3, 11, 10, 4, 8, 9, 13};
 
-// Signal word: a bit is 1 while its record byte is 0 (the signal is active low on the wire).
-uint32_t signal_word(const uint8_t (&record)[kAxisIoRecordSize]) {
+// The 12-bit word whose bits are 1 where their record byte holds `set`.
+uint32_t io_word(const uint8_t (&record)[kAxisIoRecordSize], uint8_t set) {
     uint32_t word = 0;
     for (size_t bit = 0; bit < 12; ++bit)
-        if (record[kIoBitSource[bit]] == 0) word |= 1u << bit;
+        if (record[kIoBitSource[bit]] == set) word |= 1u << bit;
     return word;
 }
 
+// Signal word: a bit is 1 while its record byte is 0 (the signal is active low on the wire).
+uint32_t signal_word(const uint8_t (&record)[kAxisIoRecordSize]) { return io_word(record, 0); }
+
 // Enable word: a bit is 1 while its record byte is 1.
-uint32_t enable_word(const uint8_t (&record)[kAxisIoRecordSize]) {
-    uint32_t word = 0;
-    for (size_t bit = 0; bit < 12; ++bit)
-        if (record[kIoBitSource[bit]] == 1) word |= 1u << bit;
-    return word;
-}
+uint32_t enable_word(const uint8_t (&record)[kAxisIoRecordSize]) { return io_word(record, 1); }
 
 bool answers_io_word(const ControllerInfo& info) { return (info.m_nTypeId & 0xFFF) == kTypeWordIoStatus; }
 

@@ -251,8 +251,8 @@ void set_open_defaults(ControllerInfo& info) {
 
 enum class InitForm { kPlain, kEx };
 
-// The open sequence shared by both init exports. `logged_quick_failure` tells the caller that
-// the quick open failed after the link opened (that failure is returned without a log line).
+// The open sequence shared by both init exports. `quick_failure` tells the caller that the quick
+// open failed after the link opened (that failure is returned without a log line).
 uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, const char* link_text,
                          uint32_t baud_rate, int32_t byte_size, int32_t parity, int32_t stop_bits,
                          bool* quick_failure) {
@@ -279,7 +279,8 @@ uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, con
         if ((flags & link::kOpenNoProbe) == 0) {
             if (form == InitForm::kPlain) ext_probe(connect_no);
             probe_controller_info(connect_no);
-            if (link::g_nCtrlLogMode != link::kCtrlLogFailures && link::g_nCtrlLogMode != link::kCtrlLogNothing) {
+            // The summary of what the probe learnt goes only to a log that records every call.
+            if (call_log_wanted(kOk)) {
                 if (form == InitForm::kPlain)
                     link::write_controller_log(
                         "%s,L:%u,tob_board_init:ConnectNo:%d,TotalAxisNum:%d, TotalInNum:%d, TotalInPortNum:%d,"
@@ -305,7 +306,6 @@ uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, con
 }  // namespace mh::ctrlapi
 
 using namespace mh::ctrlapi;
-
 
 // --- open and close ------------------------------------------------------------------------------
 

@@ -6,7 +6,9 @@
 
 #include "controller_api/call_template.h"
 #include "controller_api/param_file_path.h"
+#include "controller_api/register_pair.h"
 #include "controller_commands/convert.h"
+#include "controller_commands/wire.h"
 #include "link/connect.h"
 #include "motionhost/tob.h"
 #include "platform/clock.h"
@@ -25,14 +27,13 @@ std::atomic<uint16_t> g_IoOutAddr{kExtIoOutAddrDefault};
 
 namespace {
 
-constexpr uint16_t kMaxConnectNo = 254;
 constexpr char kMapSection[] = "Main";
 // Pause between two polls of the mailbox, so a slow extension is not flooded with reads.
 constexpr uint32_t kMailboxPollPauseMs = 1;
 constexpr uint16_t kPortCoils = 32;
 
 // One flag per connection: its last probe found the extension.
-std::atomic<int32_t> g_abExtPresent[kMaxConnectNo + 1];
+std::atomic<int32_t> g_abExtPresent[ctrlcmd::kMaxConnectNo + 1];
 std::atomic<uint32_t> g_dwExtMailboxTimeoutMs{kExtMailboxTimeoutDefaultMs};
 // One mailbox exchange at a time, over every connection.
 platform::CriticalSection g_csExtMailbox;
@@ -44,16 +45,16 @@ uint16_t offset(uint16_t base, uint32_t by) { return static_cast<uint16_t>(base 
 link::ModbusMConnect* record_of(uint16_t connect_no) { return &link::g_aModbusMConnect[connect_no]; }
 
 uint16_t read_registers(uint16_t connect_no, uint16_t start, uint16_t count, uint16_t* out) {
-    if (connect_no > kMaxConnectNo) return kNotOpen;
+    if (!connect_no_valid(connect_no)) return kNotOpen;
     // The master hands registers over as i16; the bits are the same.
     return link::ModbusMConnect_ReadRegisters(record_of(connect_no), start, count, reinterpret_cast<int16_t*>(out));
 }
 
 // Polls the code register until the extension has taken the command. Inside the mailbox lock.
 uint16_t ext_wait_command(uint16_t connect_no) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
     const uint16_t cmd_addr = addr(g_CmdAddr);
     const uint32_t limit = g_dwExtMailboxTimeoutMs.load(std::memory_order_relaxed);
-    if (connect_no > kMaxConnectNo) return kNotOpen;
     const uint32_t t0 = platform::tick_count();
     for (;;) {
         const uint32_t t = platform::tick_count();
@@ -110,7 +111,7 @@ uint32_t ext_mailbox_timeout_ms() { return g_dwExtMailboxTimeoutMs.load(std::mem
 // --- presence ------------------------------------------------------------------------------------
 
 uint16_t ext_probe(uint16_t connect_no) {
-    if (connect_no > kMaxConnectNo) return kNotOpen;
+    if (!connect_no_valid(connect_no)) return kNotOpen;
     g_abExtPresent[connect_no] = 0;
     uint16_t state = 0;
     const uint16_t status = read_registers(connect_no, addr(g_StateAddr), 1, &state);
@@ -119,7 +120,7 @@ uint16_t ext_probe(uint16_t connect_no) {
 }
 
 bool ext_present(uint16_t connect_no) {
-    return connect_no <= kMaxConnectNo && g_abExtPresent[connect_no].load(std::memory_order_relaxed) != 0;
+    return connect_no_valid(connect_no) && g_abExtPresent[connect_no].load(std::memory_order_relaxed) != 0;
 }
 
 // --- register images -----------------------------------------------------------------------------
@@ -135,7 +136,7 @@ ExtImage& ExtImage::word(uint16_t v) {
 
 ExtImage& ExtImage::f32(double v) {
     const auto bits = std::bit_cast<uint32_t>(ctrlcmd::narrow_to_f32(v));
-    return word(static_cast<uint16_t>(bits)).word(static_cast<uint16_t>(bits >> 16));
+    return word(low_register(bits)).word(high_register(bits));
 }
 
 ExtImage& ExtImage::zeros(size_t n) {
@@ -143,7 +144,7 @@ ExtImage& ExtImage::zeros(size_t n) {
     return *this;
 }
 
-uint32_t ext_u32_of(uint16_t low, uint16_t high) { return static_cast<uint32_t>(low) | static_cast<uint32_t>(high) << 16; }
+uint32_t ext_u32_of(uint16_t low, uint16_t high) { return u32_of_registers(low, high); }
 double ext_f32_of(uint16_t low, uint16_t high) { return std::bit_cast<float>(ext_u32_of(low, high)); }
 
 // --- mailbox -------------------------------------------------------------------------------------
@@ -418,12 +419,11 @@ uint32_t ext_axis_io_status(uint16_t c, uint16_t axis) {
 namespace {
 
 uint16_t read_port(uint16_t c, uint16_t first_coil, uint16_t port, uint32_t* value) {
-    if (c > kMaxConnectNo) return kNotOpen;
+    if (!connect_no_valid(c)) return kNotOpen;
     uint8_t bits[kPortCoils / 8] = {};
     const uint16_t status = link::ModbusMConnect_ReadCoils(record_of(c), offset(first_coil, 32u * port), kPortCoils, bits);
     if (status == kOk && value != nullptr)
-        *value = static_cast<uint32_t>(bits[0]) | static_cast<uint32_t>(bits[1]) << 8 |
-                 static_cast<uint32_t>(bits[2]) << 16 | static_cast<uint32_t>(bits[3]) << 24;
+        *value = ctrlcmd::WireReader(bits, sizeof bits).u32(0);  // coil 0 in bit 0
     return status;
 }
 

@@ -1,9 +1,10 @@
 // Raw Modbus access to the controller's coils ("0x") and holding registers ("4x") with the
 // link's master requests, on the same connection as the controller commands. 32-bit values
-// occupy two registers, the lower-numbered one holding the low half; they move as bit patterns.
+// occupy register pairs (register_pair.h).
 #include <cstring>
 
 #include "controller_api/call_template.h"
+#include "controller_api/register_pair.h"
 #include "link/connect.h"
 #include "motionhost/tob.h"
 
@@ -11,32 +12,31 @@ namespace mh::ctrlapi {
 namespace {
 
 // The _float and _int register calls carry at most 49 values (98 registers).
-constexpr uint16_t kMaxValues32 = 50;
-constexpr size_t kValues32Buffer = 200;
+constexpr uint16_t kMaxValues32 = 49;
 
 link::ModbusMConnect* record_of(uint16_t connect_no) { return &link::g_aModbusMConnect[connect_no]; }
 
 uint16_t set_values32(uint16_t connect_no, uint16_t start, uint16_t count, const void* values) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    if (count >= kMaxValues32 || values == nullptr) return kBadArgument;
-    uint16_t regs[kValues32Buffer / 2] = {};
+    if (count > kMaxValues32 || values == nullptr) return kBadArgument;
+    uint16_t regs[2 * kMaxValues32] = {};
     for (uint16_t k = 0; k < count; ++k) {
         uint32_t bits;
         std::memcpy(&bits, static_cast<const uint8_t*>(values) + 4 * k, 4);
-        regs[2 * k] = static_cast<uint16_t>(bits);
-        regs[2 * k + 1] = static_cast<uint16_t>(bits >> 16);
+        regs[2 * k] = low_register(bits);
+        regs[2 * k + 1] = high_register(bits);
     }
     return tob_set_modbus_4x(connect_no, start, static_cast<uint16_t>(2 * count), regs);
 }
 
 uint16_t get_values32(uint16_t connect_no, uint16_t start, uint16_t count, void* values) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    if (count >= kMaxValues32 || values == nullptr) return kBadArgument;
-    uint16_t regs[kValues32Buffer / 2] = {};
+    if (count > kMaxValues32 || values == nullptr) return kBadArgument;
+    uint16_t regs[2 * kMaxValues32] = {};
     const uint16_t status = tob_get_modbus_4x(connect_no, start, static_cast<uint16_t>(2 * count), regs);
     if (status != kOk) return status;
     for (uint16_t k = 0; k < count; ++k) {
-        const uint32_t bits = static_cast<uint32_t>(regs[2 * k]) | static_cast<uint32_t>(regs[2 * k + 1]) << 16;
+        const uint32_t bits = u32_of_registers(regs[2 * k], regs[2 * k + 1]);
         std::memcpy(static_cast<uint8_t*>(values) + 4 * k, &bits, 4);
     }
     return kOk;

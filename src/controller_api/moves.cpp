@@ -44,6 +44,7 @@ using ctrlcmd::QXTOB_System_SendCmdU16Array;
 using ctrlcmd::QXTOB_System_SendCmdU16Doubles;
 using ctrlcmd::QXTOB_System_SendCmdU8;
 using ctrlcmd::WireReader;
+using ctrlcmd::WireWriter;
 using ctrlcmd::kBadReplyLength;
 using ctrlcmd::kMaxReplyData;
 using ctrlcmd::kUnknownCommand;
@@ -136,26 +137,25 @@ int32_t send_bytes_or_older(uint16_t connect_no, uint16_t command, uint16_t olde
     return QXTOB_System_SendCmdBytes(connect_no, older, bytes, n);
 }
 
-// Little-endian bytes of a fixed argument block.
+// A fixed argument block, laid out by the wire writer (little-endian, bounded).
 class Block {
 public:
-    Block& u16(uint16_t v) { return put(v, 2); }
-    Block& i32(int32_t v) { return put(static_cast<uint32_t>(v), 4); }
-    Block& f64(double v) { return put(std::bit_cast<uint64_t>(v), 8); }
+    Block() = default;
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+
+    WireWriter& args() { return writer_; }
     const uint8_t* data() const { return bytes_; }
-    uint32_t size() const { return size_; }
+    uint32_t size() const { return static_cast<uint32_t>(writer_.size()); }
     // The block as u16 words (its size is even in every use).
     void words(uint16_t* out) const {
-        for (uint32_t i = 0; i < size_ / 2; ++i) out[i] = static_cast<uint16_t>(bytes_[2 * i] | bytes_[2 * i + 1] << 8);
+        const WireReader reader(bytes_, writer_.size());
+        for (uint32_t i = 0; i < size() / 2; ++i) out[i] = reader.u16(2 * i);
     }
 
 private:
-    Block& put(uint64_t v, uint32_t n) {
-        for (uint32_t i = 0; i < n && size_ < sizeof bytes_; ++i) bytes_[size_++] = static_cast<uint8_t>(v >> (8 * i));
-        return *this;
-    }
     uint8_t bytes_[32] = {};
-    uint32_t size_ = 0;
+    WireWriter writer_{bytes_, sizeof bytes_};
 };
 
 int32_t send_u16_block(uint16_t connect_no, uint16_t command, const Block& block) {
@@ -285,7 +285,7 @@ MH_API uint16_t tob_update_target_position_extern_unit(uint16_t ConnectNo, uint1
 MH_API uint16_t tob_sine_oscillate_unit(uint16_t ConnectNo, uint16_t Axis, double Amplitude, double Freqency) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     Block block;
-    block.u16(Axis).f64(Amplitude).f64(Freqency);
+    block.args().u16(Axis).f64(Amplitude).f64(Freqency);
     const uint16_t status = to_status(
         send_bytes_or_older(ConnectNo, kCmdSineOscillate, kCmdSineOscillateOld, block.data(), block.size()));
     TOB_CALL_LOG(status, "tob_sine_oscillate_unit:ConnectNo:%d,Axis:%d,Amplitude:%f,Freqency:%f,return:%d\r\n",
@@ -296,7 +296,7 @@ MH_API uint16_t tob_sine_oscillate_unit(uint16_t ConnectNo, uint16_t Axis, doubl
 MH_API uint16_t tob_sine_oscillate_stop(uint16_t ConnectNo, uint16_t Axis) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     Block block;
-    block.u16(Axis);
+    block.args().u16(Axis);
     const uint16_t status = to_status(
         send_bytes_or_older(ConnectNo, kCmdSineOscillateStop, kCmdSineOscillateStopOld, block.data(), block.size()));
     TOB_CALL_LOG(status, "tob_sine_oscillate_stop:ConnectNo:%d,Axis:%d,return:%d\r\n", ConnectNo, Axis, status);
@@ -306,7 +306,7 @@ MH_API uint16_t tob_sine_oscillate_stop(uint16_t ConnectNo, uint16_t Axis) {
 MH_API uint16_t tob_sine_oscillate_set_amplitude_tacc(uint16_t ConnectNo, uint16_t Axis, double Tacc) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     Block block;
-    block.u16(Axis).f64(Tacc);
+    block.args().u16(Axis).f64(Tacc);
     const uint16_t status =
         to_status(QXTOB_System_SendCmdBytes(ConnectNo, kCmdSineAmplitudeTacc, block.data(), block.size()));
     TOB_CALL_LOG(status, "tob_sine_oscillate_set_amplitude_tacc:ConnectNo:%d,Axis:%d,Tacc:%f,return:%d\r\n", ConnectNo,
@@ -344,8 +344,7 @@ MH_API uint16_t tob_follow_vector_speed_move(uint16_t ConnectNo, uint16_t Axis, 
         NetRequest request(kCmdFollowVectorSpeed);
         request.args().u16(Axis).f64(ratio).u16(FollowAxisNum);
         for (uint16_t i = 0; i < FollowAxisNum; ++i) request.args().u16(FollowAxisList[i]);
-        NetReplyBuffer reply;
-        status = to_status(transact(ConnectNo, request, reply));
+        status = to_status(transact(ConnectNo, request));
     }
     const bool listed = FollowAxisList != nullptr;
     TOB_CALL_LOG(status,
@@ -484,7 +483,7 @@ MH_API uint16_t fexs_torque_move(uint16_t ConnectNo, uint16_t axis, int32_t Torq
                                  double PosLimitValue, uint16_t PosMode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     Block block;
-    block.u16(axis).i32(Torque).u16(PosLimitValid).f64(PosLimitValue).u16(PosMode);
+    block.args().u16(axis).i32(Torque).u16(PosLimitValid).f64(PosLimitValue).u16(PosMode);
     const uint16_t status = to_status(send_u16_block(ConnectNo, kCmdTorqueMove, block));
     TOB_CALL_LOG(status,
                  "fexs_torque_move:ConnectNo:%d,axis:%d,Torque:%d,PosLimitValid:%d,PosLimitValue:%f,PosMode:%d,"
@@ -496,7 +495,7 @@ MH_API uint16_t fexs_torque_move(uint16_t ConnectNo, uint16_t axis, int32_t Torq
 MH_API uint16_t fexs_change_torque(uint16_t ConnectNo, uint16_t axis, int32_t Torque) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     Block block;
-    block.u16(axis).i32(Torque);
+    block.args().u16(axis).i32(Torque);
     const uint16_t status = to_status(send_u16_block(ConnectNo, kCmdChangeTorque, block));
     TOB_CALL_LOG(status, "fexs_change_torque:ConnectNo:%d,axis:%d,Torque:%d,return:%d\r\n", ConnectNo, axis, Torque,
                  status);
@@ -506,7 +505,7 @@ MH_API uint16_t fexs_change_torque(uint16_t ConnectNo, uint16_t axis, int32_t To
 MH_API uint16_t fexs_torque_set_delay_cycle(uint16_t ConnectNo, uint16_t axis, int32_t delay_cycle) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     Block block;
-    block.u16(axis).i32(delay_cycle);
+    block.args().u16(axis).i32(delay_cycle);
     const uint16_t status = to_status(send_u16_block(ConnectNo, kCmdTorqueDelayCycle, block));
     TOB_CALL_LOG(status, "fexs_torque_set_delay_cycle:ConnectNo:%d,axis:%d,delay_cycle:%d,return:%d\r\n", ConnectNo,
                  axis, delay_cycle, status);

@@ -64,7 +64,9 @@ int32_t QXTOB_Basic_ReadMessage(uint16_t connect_no, char* buffer, uint32_t capa
         reply.data().copy(1, buffer + pos, text);
         pos += text;
         const bool more = reply.data().u8(0) == 0;
-        if (!more || pos + kMessageReserve > capacity) break;
+        // A reply that brings no text cannot be followed by more: a controller that keeps
+        // saying otherwise would be asked forever.
+        if (!more || text == 0 || pos + kMessageReserve > capacity) break;
     }
     if (count != nullptr) *count = static_cast<uint32_t>(pos);
     return kOk;
@@ -76,8 +78,7 @@ int32_t QXTOB_Basic_SetBreakInfo(uint16_t connect_no, const int32_t* lines, uint
     NetRequest request(kCmdBreakInfo);
     request.args().u8(static_cast<uint8_t>(count));
     for (uint32_t i = 0; i < count; ++i) request.args().u16(static_cast<uint16_t>(lines[i]));
-    NetReplyBuffer reply;
-    return transact(connect_no, request, reply);
+    return transact(connect_no, request);
 }
 
 int32_t QXTOB_Basic_GetCurrentLine(uint16_t connect_no, uint8_t selector, int32_t* line, char* text,
@@ -123,8 +124,7 @@ int32_t QXTOB_Basic_ModifyVar(uint16_t connect_no, const char* name, const int64
     request.args().i32(static_cast<int32_t>(count));
     for (uint32_t i = 0; i < count; ++i) request.args().i64(values[i]);
     request.args().bytes(name, name_length(name)).u8(0).u8(0);
-    NetReplyBuffer reply;
-    return transact(connect_no, request, reply);
+    return transact(connect_no, request);
 }
 
 int32_t QXTOB_Basic_GetStringType(uint16_t connect_no, const char* name, int32_t* type, int32_t* second) {
@@ -162,8 +162,7 @@ int32_t QXTOB_Basic_ModifyArray(uint16_t connect_no, const char* name, int32_t s
     request.args().i32(start).i32(static_cast<int32_t>(count));
     for (uint32_t i = 0; i < count; ++i) request.args().i64(values[i]);
     request.args().bytes(name, name_length(name)).u8(0);
-    NetReplyBuffer reply;
-    return transact(connect_no, request, reply);
+    return transact(connect_no, request);
 }
 
 int32_t QXTOB_Basic_WriteArray(uint16_t connect_no, const char* name, const int64_t* values, uint32_t count) {
@@ -177,8 +176,7 @@ int32_t QXTOB_Basic_WriteArray(uint16_t connect_no, const char* name, const int6
     {
         NetRequest header(kCmdWriteArray);
         header.args().u16(0).bytes(name, name_length(name)).u8(0);
-        NetReplyBuffer reply;
-        const int32_t status = transact(connect_no, header, reply);
+        const int32_t status = transact(connect_no, header);
         if (status != kOk) return status;
     }
 
@@ -193,8 +191,7 @@ int32_t QXTOB_Basic_WriteArray(uint16_t connect_no, const char* name, const int6
         NetRequest request(kCmdWriteArray);
         request.args().u16(last ? kLastChunk : packet).u16(static_cast<uint16_t>(sent)).u16(static_cast<uint16_t>(n));
         for (uint32_t i = 0; i < n; ++i) request.args().i64(values[sent + i]);
-        NetReplyBuffer reply;
-        const int32_t status = transact(connect_no, request, reply);
+        const int32_t status = transact(connect_no, request);
         if (status != kOk) {
             set_transfer_progress(connect_no, 0.0f);
             return status;

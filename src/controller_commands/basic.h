@@ -42,8 +42,8 @@ static_assert(sizeof(SysMaxInfo) == 32);
 
 int32_t QXTOB_System_GetMaxSpecs(uint16_t connect_no, SysMaxInfo* info);
 
-// Collects message text until the controller flags its end or the buffer could not take another
-// full reply; 15 when a reply does not fit. No terminator is added; `count` (optional) gets the
+// Collects message text until the controller flags its end, a reply brings no text or the buffer
+// could not take another full reply; 15 when a reply does not fit. No terminator is added; `count` (optional) gets the
 // length on success.
 int32_t QXTOB_Basic_ReadMessage(uint16_t connect_no, char* buffer, uint32_t capacity, uint32_t* count);
 

@@ -11,11 +11,6 @@ bool list_fits(size_t fixed, size_t each, uint32_t n) {
     return n <= (kMaxNetPayload - fixed) / each;
 }
 
-int32_t exchange_only(uint16_t connect_no, NetRequest& request) {
-    NetReplyBuffer reply;
-    return transact(connect_no, request, reply);
-}
-
 // One scalar at reply data byte 0; stored only when the reply carries it.
 template <class T, class Read>
 int32_t get_scalar(uint16_t connect_no, NetRequest& request, T* out, Read read) {
@@ -65,19 +60,19 @@ int32_t get_dword_list(uint16_t connect_no, NetRequest& request, uint32_t* value
 
 int32_t QXTOB_System_SendCmd(uint16_t connect_no, uint16_t cmd) {
     NetRequest request(cmd);
-    return exchange_only(connect_no, request);
+    return transact(connect_no, request);
 }
 
 int32_t QXTOB_System_SendCmdU8(uint16_t connect_no, uint16_t cmd, uint8_t value) {
     NetRequest request(cmd);
     request.args().u8(value);
-    return exchange_only(connect_no, request);
+    return transact(connect_no, request);
 }
 
 int32_t QXTOB_System_SendCmdU16(uint16_t connect_no, uint16_t cmd, uint16_t value) {
     NetRequest request(cmd);
     request.args().u16(value);
-    return exchange_only(connect_no, request);
+    return transact(connect_no, request);
 }
 
 int32_t QXTOB_System_SendCmdU16Array(uint16_t connect_no, uint16_t cmd, const uint16_t* values, uint32_t n) {
@@ -85,13 +80,13 @@ int32_t QXTOB_System_SendCmdU16Array(uint16_t connect_no, uint16_t cmd, const ui
     if ((n != 0 && values == nullptr) || !list_fits(kNetHeaderSize, 2, n)) return kBadArgument;
     NetRequest request(cmd);
     for (uint32_t i = 0; i < n; ++i) request.args().u16(values[i]);
-    return exchange_only(connect_no, request);
+    return transact(connect_no, request);
 }
 
 int32_t QXTOB_System_SendCmdI32(uint16_t connect_no, uint16_t cmd, int32_t value) {
     NetRequest request(cmd);
     request.args().i32(value);
-    return exchange_only(connect_no, request);
+    return transact(connect_no, request);
 }
 
 int32_t QXTOB_System_SendCmdI32Array(uint16_t connect_no, uint16_t cmd, const int32_t* values, uint32_t n) {
@@ -99,7 +94,7 @@ int32_t QXTOB_System_SendCmdI32Array(uint16_t connect_no, uint16_t cmd, const in
     if ((n != 0 && values == nullptr) || !list_fits(kNetHeaderSize, 4, n)) return kBadArgument;
     NetRequest request(cmd);
     for (uint32_t i = 0; i < n; ++i) request.args().i32(values[i]);
-    return exchange_only(connect_no, request);
+    return transact(connect_no, request);
 }
 
 int32_t QXTOB_System_SendCmdBytes(uint16_t connect_no, uint16_t cmd, const void* bytes, uint32_t n) {
@@ -107,7 +102,7 @@ int32_t QXTOB_System_SendCmdBytes(uint16_t connect_no, uint16_t cmd, const void*
     if (n > kMaxNetPayload || (n != 0 && bytes == nullptr)) return kBadArgument;
     NetRequest request(cmd);
     request.args().bytes(bytes, n);
-    return exchange_only(connect_no, request);
+    return transact(connect_no, request);
 }
 
 int32_t QXTOB_System_SendCmdI32Bytes(uint16_t connect_no, uint16_t cmd, uint32_t value, const void* bytes,
@@ -116,7 +111,7 @@ int32_t QXTOB_System_SendCmdI32Bytes(uint16_t connect_no, uint16_t cmd, uint32_t
     if (n > kMaxNetPayload || (n != 0 && bytes == nullptr)) return kBadArgument;
     NetRequest request(cmd);
     request.args().u32(value).bytes(bytes, n);
-    return exchange_only(connect_no, request);
+    return transact(connect_no, request);
 }
 
 int32_t QXTOB_System_SendCmdI32Dwords(uint16_t connect_no, uint16_t cmd, uint32_t value, const uint32_t* values,
@@ -126,7 +121,7 @@ int32_t QXTOB_System_SendCmdI32Dwords(uint16_t connect_no, uint16_t cmd, uint32_
     NetRequest request(cmd);
     request.args().u32(value);
     for (uint32_t i = 0; i < n; ++i) request.args().u32(values[i]);
-    return exchange_only(connect_no, request);
+    return transact(connect_no, request);
 }
 
 int32_t QXTOB_System_SendCmdU16Doubles(uint16_t connect_no, uint16_t cmd, uint16_t axis, const double* values,
@@ -136,7 +131,7 @@ int32_t QXTOB_System_SendCmdU16Doubles(uint16_t connect_no, uint16_t cmd, uint16
     NetRequest request(cmd);
     request.args().u16(axis);
     for (uint32_t i = 0; i < n; ++i) request.args().f64(values[i]);
-    return exchange_only(connect_no, request);
+    return transact(connect_no, request);
 }
 
 // --- single values -----------------------------------------------------------------------------

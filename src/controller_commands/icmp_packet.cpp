@@ -4,15 +4,6 @@
 
 namespace mh::ctrlcmd {
 
-uint16_t internet_checksum(const uint8_t* data, size_t n) {
-    uint32_t sum = 0;
-    size_t i = 0;
-    for (; i + 1 < n; i += 2) sum += static_cast<uint32_t>(data[i] << 8 | data[i + 1]);
-    if (i < n) sum += static_cast<uint32_t>(data[i] << 8);
-    while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
-    return static_cast<uint16_t>(~sum);
-}
-
 void build_echo_request(uint8_t (&out)[kEchoRequestSize], uint16_t identifier, uint16_t sequence, uint32_t stamp) {
     std::memset(out, 0, sizeof out);
     out[0] = kIcmpEchoRequest;

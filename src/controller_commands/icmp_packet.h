@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/net.h"
+
 namespace mh::ctrlcmd {
 
 inline constexpr size_t kEchoRequestSize = 44;
@@ -12,8 +14,8 @@ inline constexpr uint8_t kIcmpEchoRequest = 8;
 inline constexpr uint8_t kIcmpEchoReply = 0;
 inline constexpr uint8_t kEchoFill = 0x45;
 
-// The Internet checksum (RFC 1071) over n bytes.
-uint16_t internet_checksum(const uint8_t* data, size_t n);
+// The Internet checksum (RFC 1071); the platform's ping socket fills replies in with the same one.
+using platform::internet_checksum;
 
 // Type 8, code 0, checksum, identifier, sequence, the u32 time stamp at byte 8 and 32 bytes of
 // 0x45. Identifier, sequence and stamp are laid down in the host's order, as the reply echoes

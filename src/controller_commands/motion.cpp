@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
 #include "link/connect.h"
 #include "link/log.h"
@@ -13,23 +14,11 @@ namespace {
 // The source path the encoders name in the diagnostic log.
 constexpr char kCommandSource[] = "src\\Command";
 
-int32_t exchange_only(uint16_t connect_no, NetRequest& request) {
-    NetReplyBuffer reply;
-    return transact(connect_no, request, reply);
-}
-
-// An axis byte command with no reply data.
-int32_t send_axis(uint16_t connect_no, uint16_t command, uint8_t axis) {
-    NetRequest request(command);
-    request.args().u8(axis);
-    return exchange_only(connect_no, request);
-}
-
 // i64 thousandths at 6, the axis at 14.
 int32_t send_thousandths(uint16_t connect_no, uint16_t command, uint8_t axis, int64_t value) {
     NetRequest request(command);
     request.args().i64(value).u8(axis);
-    return exchange_only(connect_no, request);
+    return transact(connect_no, request);
 }
 
 // One position value of `data` at value slot `index`, in user units.
@@ -82,14 +71,10 @@ uint8_t QXTOB_Motion_CheckDown(uint16_t connect_no, uint8_t axis) {
 int32_t QXTOB_Motion_CheckDoneEx(uint16_t connect_no, uint8_t axis, uint8_t* done) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (done == nullptr) return kBadArgument;
-    NetRequest request(cmd::kCheckDone);
-    request.args().u8(axis);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
-    if (status != kOk) return status;
-    if (!reply.data().has(0, 1)) return kBadReplyLength;
-    *done = reply.data().u8(0) == 1 ? 1 : 0;
-    return kOk;
+    uint8_t state = 0;
+    const int32_t status = QXTOB_System_GetU8ByU8(connect_no, cmd::kCheckDone, axis, &state);
+    if (status == kOk) *done = state == 1 ? 1 : 0;
+    return status;
 }
 
 int32_t QXTOB_Motion_GetStopReason(uint16_t connect_no, uint8_t axis) {
@@ -150,7 +135,7 @@ int32_t QXTOB_Motion_SetPositionValue(uint16_t connect_no, uint8_t axis, int64_t
 int32_t QXTOB_Motion_SetPositionValue(uint16_t connect_no, uint8_t axis, double units, uint16_t command) {
     NetRequest request(command);
     request.args().f64(units).u8(axis);
-    return exchange_only(connect_no, request);
+    return transact(connect_no, request);
 }
 
 int32_t QXTOB_Motion_GetDistanceToStart(uint16_t connect_no, uint8_t axis, double* first, double* second,
@@ -187,7 +172,7 @@ int32_t QXTOB_Motion_UpdateTarget(uint16_t connect_no, uint8_t axis, int64_t tar
 int32_t QXTOB_Motion_Vmove(uint16_t connect_no, uint8_t axis, uint8_t dir) {
     NetRequest request(cmd::kVmove);
     request.args().u8(axis).u8(dir);
-    return exchange_only(connect_no, request);
+    return transact(connect_no, request);
 }
 
 int32_t QXTOB_Motion_PmoveExtern(uint16_t connect_no, uint8_t axis, uint16_t command, double TargetPos,
@@ -196,7 +181,7 @@ int32_t QXTOB_Motion_PmoveExtern(uint16_t connect_no, uint8_t axis, uint16_t com
     NetRequest request(command);
     request.args().u8(axis).u8(posi_mode);
     request.args().f64(TargetPos).f64(Min_Vel).f64(Max_Vel).f64(stop_Vel).f64(acc).f64(dec).f64(smooth_time);
-    return exchange_only(connect_no, request);
+    return transact(connect_no, request);
 }
 
 int32_t QXTOB_Motion_PmoveExternMid(uint16_t connect_no, uint8_t axis, double MidPos, double TargetPos,
@@ -206,7 +191,7 @@ int32_t QXTOB_Motion_PmoveExternMid(uint16_t connect_no, uint8_t axis, double Mi
     request.args().u8(axis).u8(posi_mode);
     request.args().f64(MidPos).f64(TargetPos).f64(Min_Vel).f64(Max_Vel).f64(stop_Vel);
     request.args().f64(acc_time).f64(dec_time).f64(smooth_time);
-    return exchange_only(connect_no, request);
+    return transact(connect_no, request);
 }
 
 int32_t QXTOB_Motion_SetChangePosSpeedConfig(uint16_t connect_no, uint8_t axis, double tar_vel,
@@ -214,7 +199,7 @@ int32_t QXTOB_Motion_SetChangePosSpeedConfig(uint16_t connect_no, uint8_t axis, 
     NetRequest request(cmd::kChangePosSpeedConfig);
     // The two f64 sit at the odd offsets 9 and 17.
     request.args().u8(axis).u8(source).u8(trig_mode).f64(tar_rel_pos).f64(tar_vel);
-    return exchange_only(connect_no, request);
+    return transact(connect_no, request);
 }
 
 // --- single interpolation segments ---------------------------------------------------------------
@@ -230,7 +215,7 @@ int32_t QXTOB_Motion_Line(uint16_t connect_no, uint8_t crd, uint8_t posi_mode, u
     for (uint16_t i = 0; i < kMaxSegmentAxes; ++i) a.u8(i < axis_count ? static_cast<uint8_t>(axis_list[i]) : 0);
     a.u32(0).skip(1);
     for (uint16_t i = 0; i < axis_count; ++i) a.f64(positions[i]);
-    return exchange_only(connect_no, request);
+    return transact(connect_no, request);
 }
 
 int32_t QXTOB_Motion_Arc(uint16_t connect_no, uint8_t crd, uint16_t axis_count, const uint16_t* axis_list,
@@ -252,43 +237,29 @@ int32_t QXTOB_Motion_Arc(uint16_t connect_no, uint8_t crd, uint16_t axis_count, 
         else
             a.skip(8);
     }
-    return exchange_only(connect_no, request);
+    return transact(connect_no, request);
 }
 
 // --- circle counter ------------------------------------------------------------------------------
 
 int32_t QXTOB_Counter_Start(uint16_t connect_no, uint8_t channel) {
-    return send_axis(connect_no, cmd::kCounterStart, channel);
+    return QXTOB_System_SendCmdU8(connect_no, cmd::kCounterStart, channel);
 }
 
 int32_t QXTOB_Counter_GetFlag(uint16_t connect_no, uint8_t channel, uint8_t* flag) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (flag == nullptr) return kBadArgument;
-    NetRequest request(cmd::kCounterGetFlag);
-    request.args().u8(channel);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
-    if (status != kOk) return status;
-    if (!reply.data().has(0, 1)) return kBadReplyLength;
-    *flag = reply.data().u8(0);
-    return kOk;
+    return QXTOB_System_GetU8ByU8(connect_no, cmd::kCounterGetFlag, channel, flag);
 }
 
 int32_t QXTOB_Counter_Reset(uint16_t connect_no, uint8_t channel) {
-    return send_axis(connect_no, cmd::kCounterReset, channel);
+    return QXTOB_System_SendCmdU8(connect_no, cmd::kCounterReset, channel);
 }
 
 int32_t QXTOB_Counter_GetValue(uint16_t connect_no, uint8_t channel, uint16_t* value) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (value == nullptr) return kBadArgument;
-    NetRequest request(cmd::kCounterGetValue);
-    request.args().u8(channel);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
-    if (status != kOk) return status;
-    if (!reply.data().has(0, 2)) return kBadReplyLength;
-    *value = reply.data().u16(0);
-    return kOk;
+    return QXTOB_System_GetU16ByU8(connect_no, cmd::kCounterGetValue, channel, value);
 }
 
 }  // namespace mh::ctrlcmd

@@ -56,6 +56,11 @@ int32_t transact(uint16_t connect_no, NetRequest& request, NetReplyBuffer& reply
     return reply.result();
 }
 
+int32_t transact(uint16_t connect_no, NetRequest& request) {
+    NetReplyBuffer reply;
+    return transact(connect_no, request, reply);
+}
+
 uint8_t link_type(uint16_t connect_no) {
     if (!connect_no_valid(connect_no)) return 0;
     const link::ModbusMConnect& record = link::g_aModbusMConnect[connect_no];

@@ -76,6 +76,8 @@ private:
 // the reply in `reply`, or the first failure: 9, 2 (request did not fit), 9 (record not open),
 // 19 (card relay), the link's status, 18 (reply shorter than 10 bytes), the controller's result.
 int32_t transact(uint16_t connect_no, NetRequest& request, NetReplyBuffer& reply);
+// The same for a command whose reply carries nothing the caller needs: the status alone.
+int32_t transact(uint16_t connect_no, NetRequest& request);
 
 // The link type of an open record (1 serial, 2 TCP); 0 when the number is out of range or the
 // record is closed.

@@ -22,8 +22,7 @@ int32_t write_param(uint16_t connect_no, uint16_t id, uint16_t index, const void
     if (value == nullptr) return kBadArgument;
     NetRequest request(kCmdParamWrite);
     request.args().u16(id).u16(index).bytes(value, width);
-    NetReplyBuffer reply;
-    return transact(connect_no, request, reply);
+    return transact(connect_no, request);
 }
 
 }  // namespace
@@ -55,8 +54,7 @@ int32_t QXTOB_Param_SetChangeSpeed(uint16_t connect_no, uint16_t axis, double sp
         .u16(static_cast<uint16_t>(axis & 0xFF))
         .f32(narrow_to_f32(speed))
         .f32(narrow_to_f32(time));
-    NetReplyBuffer reply;
-    return transact(connect_no, request, reply);
+    return transact(connect_no, request);
 }
 
 }  // namespace mh::ctrlcmd

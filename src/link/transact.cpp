@@ -36,22 +36,32 @@ void bind_serial(ModbusMConnect& rec) {
         rec.m_pComExtend->Bind(&rec);
 }
 
-// Holds the record's transaction semaphore for one raw master request: waited for without a
-// time limit, as the heartbeat does.
-class RawRequest {
-public:
-    explicit RawRequest(ModbusMConnect& rec) : rec_(rec) {
-        rec_.m_hTransSemaphore.wait(platform::kInfinite);
-        if (rec_.m_ctx.m_byLinkType == kLinkTypeSerial)
-            bind_serial(rec_);
-    }
-    ~RawRequest() { rec_.m_hTransSemaphore.release(); }
-    RawRequest(const RawRequest&) = delete;
-    RawRequest& operator=(const RawRequest&) = delete;
+// How a request waits for the record's transaction semaphore: function-70 transactions at most
+// the reply time-out and a second (258 past that), the raw master requests without a limit.
+enum class SemaphoreWait { kBounded, kUnbounded };
 
-private:
-    ModbusMConnect& rec_;
-};
+// Runs one exchange under the record's transaction semaphore, so two requests never share the
+// record's frames: 9 when the record is not open, before the wait or once the semaphore is
+// held; else what `exchange(master context, reply time-out)` returns. A serial port object is
+// bound to the record first, so its received bytes feed this record's master.
+template <class Exchange>
+uint16_t run_request(ModbusMConnect* record, SemaphoreWait wait, Exchange&& exchange) {
+    if (!record || !record->IsOpen())
+        return status::kNotOpen;
+    ModbusMConnect& rec = *record;
+    const uint32_t timeout = reply_timeout(rec);
+    const uint32_t wait_ms = wait == SemaphoreWait::kBounded ? semaphore_timeout(timeout) : platform::kInfinite;
+    if (rec.m_hTransSemaphore.wait(wait_ms) != platform::kWaitSignalled)
+        return status::kNoReply;
+    uint16_t result = status::kNotOpen;
+    if (rec.IsOpen()) {
+        if (rec.m_ctx.m_byLinkType == kLinkTypeSerial)
+            bind_serial(rec);
+        result = exchange(rec.m_ctx, timeout);
+    }
+    rec.m_hTransSemaphore.release();
+    return result;
+}
 
 // A send error closes the record, unless it was closed and opened again meanwhile.
 void close_after_send_error(ModbusMConnect& rec, uint32_t generation) {
@@ -62,26 +72,13 @@ void close_after_send_error(ModbusMConnect& rec, uint32_t generation) {
 }  // namespace
 
 uint16_t ModbusMConnect_Transact(ModbusMConnect* record, const NetCommand* command, NetReply* reply) {
-    if (!record)
-        return status::kNotOpen;
-    ModbusMConnect& rec = *record;
-    const uint32_t timeout = reply_timeout(rec);
-    // A link still busy past the reply time-out and a second ends this request: two requests
-    // never share the record's frames.
-    if (rec.m_hTransSemaphore.wait(semaphore_timeout(timeout)) != platform::kWaitSignalled)
-        return status::kNoReply;
-    uint16_t result = status::kNotOpen;
-    if (rec.IsOpen()) {
-        if (rec.m_ctx.m_byLinkType == kLinkTypeSerial) {
-            bind_serial(rec);
-            platform::Guard serial(g_csSerialLink);
-            result = ModbusM_SendCommand(rec.m_ctx, command, reply, timeout);
-        } else {
-            result = ModbusM_SendCommand(rec.m_ctx, command, reply, timeout);
-        }
-    }
-    rec.m_hTransSemaphore.release();
-    return result;
+    return run_request(record, SemaphoreWait::kBounded, [&](ModbusMContext& ctx, uint32_t timeout) {
+        // Over all serial links at most one function-70 transaction runs at a time.
+        std::unique_lock serial(g_csSerialLink, std::defer_lock);
+        if (ctx.m_byLinkType == kLinkTypeSerial)
+            serial.lock();
+        return ModbusM_SendCommand(ctx, command, reply, timeout);
+    });
 }
 
 uint16_t ModbusMConnect_CardTransact(uint16_t connect_no, std::span<const uint8_t> packet, std::span<uint8_t> reply) {
@@ -116,71 +113,45 @@ uint16_t ModbusMConnect_CardTransact(uint16_t connect_no, std::span<const uint8_
 }
 
 uint16_t ModbusMConnect_WriteCoils(ModbusMConnect* record, uint16_t start, uint16_t quantity, const uint8_t* bits) {
-    if (!record || !record->IsOpen())
-        return status::kNotOpen;
-    RawRequest request(*record);
-    if (!record->IsOpen())
-        return status::kNotOpen;
-    return ModbusM_WriteCoils(record->m_ctx, start, quantity, bits, reply_timeout(*record));
+    return run_request(record, SemaphoreWait::kUnbounded, [&](ModbusMContext& ctx, uint32_t timeout) {
+        return ModbusM_WriteCoils(ctx, start, quantity, bits, timeout);
+    });
 }
 
 uint16_t ModbusMConnect_ReadCoils(ModbusMConnect* record, uint16_t start, uint16_t quantity, uint8_t* bits_out) {
-    if (!record || !record->IsOpen())
-        return status::kNotOpen;
-    RawRequest request(*record);
-    if (!record->IsOpen())
-        return status::kNotOpen;
-    return ModbusM_ReadCoils(record->m_ctx, start, quantity, bits_out, reply_timeout(*record));
+    return run_request(record, SemaphoreWait::kUnbounded, [&](ModbusMContext& ctx, uint32_t timeout) {
+        return ModbusM_ReadCoils(ctx, start, quantity, bits_out, timeout);
+    });
 }
 
 uint16_t ModbusMConnect_ReadRegisters(ModbusMConnect* record, uint16_t start, uint16_t quantity,
                                       int16_t* registers_out) {
-    if (!record || !record->IsOpen())
-        return status::kNotOpen;
-    RawRequest request(*record);
-    if (!record->IsOpen())
-        return status::kNotOpen;
-    return ModbusM_ReadRegisters(record->m_ctx, start, quantity, registers_out, reply_timeout(*record));
+    return run_request(record, SemaphoreWait::kUnbounded, [&](ModbusMContext& ctx, uint32_t timeout) {
+        return ModbusM_ReadRegisters(ctx, start, quantity, registers_out, timeout);
+    });
 }
 
 uint16_t ModbusMConnect_WriteRegisters(ModbusMConnect* record, uint16_t start, uint16_t quantity,
                                        const uint16_t* registers) {
-    if (!record || !record->IsOpen())
-        return status::kNotOpen;
-    RawRequest request(*record);
-    if (!record->IsOpen())
-        return status::kNotOpen;
-    return ModbusM_WriteRegisters(record->m_ctx, start, quantity, registers, reply_timeout(*record));
+    return run_request(record, SemaphoreWait::kUnbounded, [&](ModbusMContext& ctx, uint32_t timeout) {
+        return ModbusM_WriteRegisters(ctx, start, quantity, registers, timeout);
+    });
 }
 
 uint16_t ModbusMConnect_PollRegisters(ModbusMConnect* record, uint16_t start, uint16_t quantity,
                                       int16_t* registers_out) {
-    if (!record || !record->IsOpen())
-        return status::kNotOpen;
-    ModbusMConnect& rec = *record;
-    const uint32_t timeout = reply_timeout(rec);
-    if (rec.m_hTransSemaphore.wait(semaphore_timeout(timeout)) != platform::kWaitSignalled)
-        return status::kNoReply;
-    uint16_t result = status::kNotOpen;
-    if (rec.IsOpen()) {
-        if (rec.m_ctx.m_byLinkType == kLinkTypeSerial)
-            bind_serial(rec);
-        result = ModbusM_ReadRegisters(rec.m_ctx, start, quantity, registers_out, timeout);
-    }
-    rec.m_hTransSemaphore.release();
-    return result;
+    return run_request(record, SemaphoreWait::kBounded, [&](ModbusMContext& ctx, uint32_t timeout) {
+        return ModbusM_ReadRegisters(ctx, start, quantity, registers_out, timeout);
+    });
 }
 
 uint16_t ModbusMConnect_SendUnanswered(ModbusMConnect* record, const uint8_t* payload, uint32_t length) {
-    if (!record || !record->IsOpen())
-        return status::kNotOpen;
-    RawRequest request(*record);
-    if (!record->IsOpen())
-        return status::kNotOpen;
-    const uint16_t built = ModbusM_BuildRawCommand(record->m_ctx, payload, length);
-    if (built != status::kOk)
-        return built;
-    return ModbusMConnect_Send(record->m_ctx, record->m_ctx.m_abyTxFrame, record->m_ctx.m_dwTxLength);
+    return run_request(record, SemaphoreWait::kUnbounded, [&](ModbusMContext& ctx, uint32_t) {
+        const uint16_t built = ModbusM_BuildRawCommand(ctx, payload, length);
+        if (built != status::kOk)
+            return built;
+        return ModbusMConnect_Send(ctx, ctx.m_abyTxFrame, ctx.m_dwTxLength);
+    });
 }
 
 uint16_t ModbusMConnect_Send(ModbusMContext& ctx, const uint8_t* frame, uint32_t length) {

@@ -2,11 +2,12 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+
+#include "platform/descriptor_io.h"
 
 namespace mh::platform {
 
@@ -22,18 +23,6 @@ bool stderr_enabled() {
     return v && std::strcmp(v, "stderr") == 0;
 }
 
-void write_all(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        text.remove_prefix(static_cast<size_t>(n));
-    }
-}
-
 }  // namespace
 
 void debug_output(std::string_view text) {
@@ -46,7 +35,7 @@ void debug_output(std::string_view text) {
     if (sink)
         (*sink)(text);
     if (stderr_enabled())
-        write_all(STDERR_FILENO, text);
+        detail::write_all(STDERR_FILENO, text.data(), text.size());
 }
 
 void set_debug_output_capture(std::function<void(std::string_view)> sink) {

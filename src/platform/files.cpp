@@ -8,28 +8,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/descriptor_io.h"
 #include "platform/paths.h"
 
 namespace mh::platform {
 
 namespace {
 
-constexpr mode_t kFileMode = 0600;
+using detail::write_all;
 
-bool write_all(int fd, const void* data, size_t n) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
+constexpr mode_t kFileMode = 0600;
 
 // Opens a file the library writes: parents created 0700, no symbolic link followed.
 int open_for_writing(std::string_view system_path, int extra_flags) {
@@ -65,6 +53,25 @@ int open_regular_for_reading(std::string_view system_path) {
         return -1;
     }
     return fd;
+}
+
+// Reads a descriptor to its end, handing each chunk to `sink`: false on a read error or when
+// the sink refuses a chunk.
+template <class Sink>
+bool read_chunks(int fd, Sink&& sink) {
+    uint8_t buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (!sink(buf, static_cast<size_t>(n)))
+            return false;
+    }
 }
 
 }  // namespace
@@ -119,19 +126,7 @@ bool copy_file(std::string_view from, std::string_view to) {
         struct stat si {}, so {};
         ok = fstat(in, &si) == 0 && fstat(out, &so) == 0 && !(si.st_dev == so.st_dev && si.st_ino == so.st_ino) && ftruncate(out, 0) == 0;
     }
-    uint8_t buf[65536];
-    while (ok) {
-        const ssize_t n = ::read(in, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            ok = false;
-        } else if (n == 0) {
-            break;
-        } else {
-            ok = write_all(out, buf, static_cast<size_t>(n));
-        }
-    }
+    ok = ok && read_chunks(in, [out](const uint8_t* chunk, size_t n) { return write_all(out, chunk, n); });
     if (out >= 0 && ::close(out) != 0)
         ok = false;
     ::close(in);
@@ -162,21 +157,12 @@ bool read_file(std::string_view path, std::vector<uint8_t>& out, size_t max_byte
     bool ok = fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) <= max_bytes;
     if (ok)
         out.reserve(static_cast<size_t>(st.st_size));
-    uint8_t buf[65536];
-    while (ok) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            ok = false;
-        } else if (n == 0) {
-            break;
-        } else if (out.size() + static_cast<size_t>(n) > max_bytes) {
-            ok = false;  // grew past the limit while being read
-        } else {
-            out.insert(out.end(), buf, buf + n);
-        }
-    }
+    ok = ok && read_chunks(fd, [&out, max_bytes](const uint8_t* chunk, size_t n) {
+             if (out.size() + n > max_bytes)
+                 return false;  // grew past the limit while being read
+             out.insert(out.end(), chunk, chunk + n);
+             return true;
+         });
     ::close(fd);
     if (!ok)
         out.clear();

@@ -117,11 +117,11 @@ size_t find_key(const std::vector<Line>& lines, size_t header, std::string_view 
     return lines.size();
 }
 
-// The file's content; false when it exists but cannot be read as a profile.
-bool load(std::string_view path, std::string& content, bool& exists) {
+// The file's content, empty for a missing file; false when it exists but cannot be read as a
+// profile.
+bool load(std::string_view path, std::string& content) {
     content.clear();
-    exists = file_size(path) >= 0;
-    if (!exists)
+    if (file_size(path) < 0)
         return true;
     std::vector<uint8_t> bytes;
     if (!read_file(path, bytes, kMaxFileBytes))
@@ -132,8 +132,7 @@ bool load(std::string_view path, std::string& content, bool& exists) {
 
 std::string load_for_reading(std::string_view path) {
     std::string content;
-    bool exists = false;
-    if (!load(path, content, exists))
+    if (!load(path, content))
         content.clear();
     return content;
 }
@@ -252,8 +251,7 @@ bool write_string(std::string_view path, std::string_view section, std::string_v
 
     std::lock_guard lock(g_write_mutex);
     std::string content;
-    bool exists = false;
-    if (!load(path, content, exists))
+    if (!load(path, content))
         return false;
     // New lines follow the file's own line end; a new file gets CRLF.
     const size_t first_nl = content.find('\n');
@@ -291,8 +289,7 @@ bool delete_key(std::string_view path, std::string_view section, std::string_vie
     key = trim(key);
     std::lock_guard lock(g_write_mutex);
     std::string content;
-    bool exists = false;
-    if (!load(path, content, exists))
+    if (!load(path, content))
         return false;
     const std::vector<Line> lines = parse(content);
     const size_t header = find_section(lines, section);
@@ -309,8 +306,7 @@ bool delete_section(std::string_view path, std::string_view section) {
     section = trim(section);
     std::lock_guard lock(g_write_mutex);
     std::string content;
-    bool exists = false;
-    if (!load(path, content, exists))
+    if (!load(path, content))
         return false;
     const std::vector<Line> lines = parse(content);
     const size_t header = find_section(lines, section);

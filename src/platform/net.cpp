@@ -16,12 +16,11 @@
 #include <unordered_map>
 
 #include "platform/clock.h"
+#include "platform/descriptor_io.h"
 
 namespace mh::platform {
 
 namespace {
-
-constexpr uint32_t kForever = 0xFFFFFFFFu;
 
 void set_error(int32_t* error, int value) {
     if (error)
@@ -50,14 +49,8 @@ std::string address_text(const in_addr& a) {
 int poll_one(int fd, short events, uint32_t ms, short* revents = nullptr) {
     const uint32_t start = tick_count();
     for (;;) {
-        int wait = -1;
-        if (ms != kForever) {
-            const uint32_t spent = tick_count() - start;
-            const uint32_t left = spent >= ms ? 0 : ms - spent;
-            wait = left > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(left);
-        }
         pollfd p{fd, events, 0};
-        const int r = ::poll(&p, 1, wait);
+        const int r = ::poll(&p, 1, detail::poll_budget(start, ms));
         if (r < 0 && errno == EINTR)
             continue;
         if (r > 0 && revents)
@@ -97,17 +90,6 @@ timeval to_timeval(uint32_t ms) {
 std::mutex g_ping_mutex;
 std::unordered_map<int, uint16_t> g_ping_ids;
 
-uint16_t internet_checksum(const uint8_t* p, size_t n) {
-    uint32_t sum = 0;
-    for (size_t i = 0; i + 1 < n; i += 2)
-        sum += static_cast<uint32_t>(p[i] << 8 | p[i + 1]);
-    if (n & 1u)
-        sum += static_cast<uint32_t>(p[n - 1] << 8);
-    while (sum >> 16)
-        sum = (sum & 0xFFFFu) + (sum >> 16);
-    return static_cast<uint16_t>(~sum);
-}
-
 bool is_datagram_socket(int fd) {
     int type = 0;
     socklen_t len = sizeof type;
@@ -115,6 +97,17 @@ bool is_datagram_socket(int fd) {
 }
 
 }  // namespace
+
+uint16_t internet_checksum(const uint8_t* data, size_t n) {
+    uint32_t sum = 0;
+    for (size_t i = 0; i + 1 < n; i += 2)
+        sum += static_cast<uint32_t>(data[i] << 8 | data[i + 1]);
+    if (n & 1u)
+        sum += static_cast<uint32_t>(data[n - 1] << 8);
+    while (sum >> 16)
+        sum = (sum & 0xFFFFu) + (sum >> 16);
+    return static_cast<uint16_t>(~sum);
+}
 
 bool parse_ipv4(const char* text, uint32_t* out) {
     if (text == nullptr)

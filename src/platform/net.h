@@ -62,4 +62,7 @@ bool icmp_send_to(SocketHandle s, const char* ipv4, const void* data, size_t n);
 // sender's address text.
 int32_t icmp_recv(SocketHandle s, void* buf, size_t cap, uint32_t timeout_ms, std::string* from_ip);
 
+// The Internet checksum (RFC 1071) over n bytes, as an ICMP header carries it (high byte first).
+uint16_t internet_checksum(const uint8_t* data, size_t n);
+
 }  // namespace mh::platform

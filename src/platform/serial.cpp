@@ -13,13 +13,15 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "platform/descriptor_io.h"
 #include "platform/serial_line.h"
 
 namespace mh::platform {
 
 namespace {
 
-constexpr uint32_t kForever = 0xFFFFFFFFu;
+using detail::poll_budget;
+
 constexpr uint32_t kWriteStallMs = 5000;
 constexpr int kWriteSliceMs = 50;
 
@@ -41,14 +43,6 @@ bool baud_constant(uint32_t baud, speed_t* out) {
             return true;
         }
     return false;
-}
-
-int poll_budget(uint32_t start, uint32_t ms) {
-    if (ms == kForever)
-        return -1;
-    const uint32_t spent = tick_count() - start;
-    const uint32_t left = spent >= ms ? 0 : ms - spent;
-    return left > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(left);
 }
 
 }  // namespace

@@ -222,6 +222,16 @@ TEST_F(BasicTest, MessageStopsWhenAnotherReplyMightNotFit) {
     EXPECT_EQ(count, 0u);
 }
 
+TEST_F(BasicTest, MessageEndsAtAReplyWithoutTextThatClaimsMore) {
+    // A controller that keeps saying "more" without sending any text would be asked forever.
+    sim.on_command(kCmdBasicMessage, [](const mh::sim::Request&) { return Reply::ok({0}); });
+    std::vector<char> buf(8192, 0);
+    uint32_t count = 99;
+    ASSERT_EQ(QXTOB_Basic_ReadMessage(kConn, buf.data(), 8192, &count), 0);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(sim.count_for(kCmdBasicMessage), 1u);
+}
+
 TEST_F(BasicTest, ChunkedArrayWriteOverTcp) {
     const auto values = counting(600);
     ASSERT_EQ(QXTOB_Basic_WriteArray(kConn, "big", values.data(), 600), 0);

@@ -1,0 +1,36 @@
+#include "platform/descriptor_io.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "platform/clock.h"
+#include "platform/sync.h"
+
+namespace mh::platform::detail {
+
+int poll_budget(uint32_t start, uint32_t ms) {
+    if (ms == kInfinite)
+        return -1;
+    const uint32_t spent = ticks_since(start);
+    const uint32_t left = spent >= ms ? 0 : ms - spent;
+    return left > static_cast<uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(left);
+}
+
+bool write_all(int fd, const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+}  // namespace mh::platform::detail
