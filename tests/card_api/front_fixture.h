@@ -20,43 +20,12 @@
 #include "card_access/conti_pack_mode.h"
 #include "card_access/debug_log.h"
 #include "platform/debug_output.h"
+#include "support/debug_capture.h"
 
 namespace mh::test {
 
-// Captures every text sent to the debugger output: the card call log and the diagnostic log.
-class OutputCapture {
-public:
-    OutputCapture() {
-        platform::set_debug_output_capture([this](std::string_view text) {
-            std::lock_guard lock(mutex_);
-            lines_.emplace_back(text);
-        });
-    }
-    ~OutputCapture() { platform::set_debug_output_capture({}); }
-    OutputCapture(const OutputCapture&) = delete;
-    OutputCapture& operator=(const OutputCapture&) = delete;
-
-    std::vector<std::string> lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    // The captured lines with the call site's line number replaced by "#", so a golden line
-    // does not change when code moves.
-    std::vector<std::string> normalised() const {
-        static const std::regex kLine(",L:[0-9]+,");
-        std::vector<std::string> out;
-        for (const std::string& l : lines()) out.push_back(std::regex_replace(l, kLine, ",L:#,"));
-        return out;
-    }
-    void clear() {
-        std::lock_guard lock(mutex_);
-        lines_.clear();
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
+// Captures the card call log and the diagnostic log.
+using OutputCapture = DebugCapture;
 
 // The log switches as load_debug_config sets them for OutputEnable absent, 1 and 2.
 enum class OutputEnable { kAbsent, kOne, kTwo };

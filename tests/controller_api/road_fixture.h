@@ -19,6 +19,7 @@
 #include "link/settings.h"
 #include "motionhost/tob.h"
 #include "platform/debug_output.h"
+#include "support/debug_capture.h"
 #include "support/test_env.h"
 
 namespace roadtest {
@@ -102,31 +103,15 @@ inline Bytes cat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-// Captures the debugger output, where every log line also goes (without its time stamp).
-class DebugCapture {
+// The debugger output, with the controller call-log lines picked out.
+class DebugCapture : public mh::test::DebugCapture {
 public:
-    DebugCapture() {
-        mh::platform::set_debug_output_capture([this](std::string_view t) {
-            std::lock_guard lock(mutex_);
-            lines_.emplace_back(t);
-        });
-    }
-    ~DebugCapture() { mh::platform::set_debug_output_capture({}); }
     // Call-log lines without the source path and line number.
     std::vector<std::string> calls() const {
-        std::lock_guard lock(mutex_);
         std::vector<std::string> out;
-        for (const auto& l : lines_) {
-            if (l.rfind("src\\tobxxx,L:", 0) != 0) continue;
-            const auto comma = l.find(',', 13);
-            out.push_back(l.substr(comma + 1));
-        }
+        for (const auto& l : lines_starting_with("src\\tobxxx,L:")) out.push_back(l.substr(l.find(',', 13) + 1));
         return out;
     }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
 };
 
 // Connection kConn to a simulated controller listening on this process's loopback address.

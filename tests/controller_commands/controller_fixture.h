@@ -17,6 +17,7 @@
 #include "controller/persistent_memory.h"
 #include "link/connect.h"
 #include "platform/debug_output.h"
+#include "support/debug_capture.h"
 #include "support/test_env.h"
 
 namespace ctrltest {
@@ -55,35 +56,11 @@ inline Bytes cat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-// Captures the debugger output, where every log line also goes (without its time stamp).
-class DebugCapture {
+// The debugger output, with the controller call-log lines picked out.
+class DebugCapture : public mh::test::DebugCapture {
 public:
-    DebugCapture() {
-        mh::platform::set_debug_output_capture([this](std::string_view t) {
-            std::lock_guard lock(mutex_);
-            lines_.emplace_back(t);
-        });
-    }
-    ~DebugCapture() { mh::platform::set_debug_output_capture({}); }
-    std::vector<std::string> lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
     // Lines that begin with the call-log source path.
-    std::vector<std::string> call_lines() const {
-        std::vector<std::string> out;
-        for (auto& l : lines())
-            if (l.rfind("src\\tobxxx,L:", 0) == 0) out.push_back(l);
-        return out;
-    }
-    void clear() {
-        std::lock_guard lock(mutex_);
-        lines_.clear();
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
+    std::vector<std::string> call_lines() const { return lines_starting_with("src\\tobxxx,L:"); }
 };
 
 // Strips "src\tobxxx,L:<n>," so a line can be compared without its line number.
