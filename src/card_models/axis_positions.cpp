@@ -14,6 +14,7 @@
 #include "card_models/axis_common.h"
 #include "card_models/startup.h"
 #include "motionhost/card_models.h"
+#include "platform/numeric.h"
 
 namespace mh::models {
 
@@ -87,23 +88,10 @@ uint16_t store_pos_error(uint16_t card_no, uint16_t axis, double factor, double 
 
 }  // namespace
 
-bool rounded_i32(double v, int32_t* out) { return truncated_i32(std::round(v), out); }
-bool rounded_i64(double v, int64_t* out) { return truncated_i64(std::round(v), out); }
-
-bool truncated_i32(double v, int32_t* out) {
-    const double t = std::trunc(v);
-    if (!(t >= -2147483648.0 && t <= 2147483647.0)) return false;
-    *out = static_cast<int32_t>(t);
-    return true;
-}
-
-bool truncated_i64(double v, int64_t* out) {
-    const double t = std::trunc(v);
-    // 2^63 itself is not representable: the upper bound is exclusive.
-    if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0)) return false;
-    *out = static_cast<int64_t>(t);
-    return true;
-}
+bool rounded_i32(double v, int32_t* out) { return platform::checked_round_half_away(v, out); }
+bool rounded_i64(double v, int64_t* out) { return platform::checked_round_half_away(v, out); }
+bool truncated_i32(double v, int32_t* out) { return platform::checked_trunc(v, out); }
+bool truncated_i64(double v, int64_t* out) { return platform::checked_trunc(v, out); }
 
 uint8_t read_run_mode(CardContext* ctx, uint16_t axis, uint16_t* status) {
     uint8_t mode = 0;

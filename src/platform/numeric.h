@@ -4,6 +4,7 @@
 // what they do.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -36,6 +37,32 @@ constexpr Int round_half_away(double v) {
     if (v > 0) return saturating_trunc<Int>(v + 0.5);
     if (v < 0) return saturating_trunc<Int>(v - 0.5);
     return 0;
+}
+
+// Truncates toward zero into *out when the result fits Int; false for NaN or a value out of
+// range, and *out is left alone. For values that must be refused rather than saturated.
+template <class Int>
+inline bool checked_trunc(double v, Int* out) {
+    static_assert(std::is_integral_v<Int>);
+    constexpr double kLowest = static_cast<double>(std::numeric_limits<Int>::min());
+    constexpr double kAboveHighest = static_cast<double>(std::numeric_limits<Int>::max()) + 1.0;
+    const double t = std::trunc(v);
+    if (!(t >= kLowest && t < kAboveHighest)) return false;
+    *out = static_cast<Int>(t);
+    return true;
+}
+
+// Rounds half away from zero into *out when the result fits Int, as checked_trunc.
+template <class Int>
+inline bool checked_round_half_away(double v, Int* out) {
+    return checked_trunc(std::round(v), out);
+}
+
+// True when v truncated toward zero fits Int (false for NaN).
+template <class Int>
+inline bool fits_after_trunc(double v) {
+    Int ignored{};
+    return checked_trunc(v, &ignored);
 }
 
 }  // namespace mh::platform

@@ -31,10 +31,7 @@ double at_least(double v, double limit) { return v < limit ? limit : v; }
 
 // A speed sent in thousandths through a 32-bit field. The host clamp allows 4000000 pulses per
 // second, whose thousandths do not fit; such a speed is refused rather than wrapped.
-bool thousandths_fit_i32(double v) {
-    const double t = v * 1000.0;
-    return t >= -2147483648.0 && t <= 2147483647.0;  // false for NaN
-}
+bool thousandths_fit_i32(double v) { return mh::platform::fits_after_trunc<int32_t>(v * 1000.0); }
 int32_t thousandths(double v) { return mh::card::truncate_to_i32(v * 1000.0); }
 
 // The S-curve time of the pulse forms: |s_para x 1000| truncated, at most 500 ms.

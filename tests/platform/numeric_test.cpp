@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/numeric.h"
+
+using namespace mh::platform;
+
+TEST(CheckedConversion, RefusesWhatDoesNotFitAndLeavesTheOutputAlone) {
+    struct Case {
+        double value;
+        bool fits;
+        int32_t truncated;
+    };
+    const Case cases[] = {
+        {2147483647.9, true, 2147483647},   {2147483648.0, false, 0},  {-2147483648.9, true, -2147483647 - 1},
+        {-2147483649.0, false, 0},          {-1.9, true, -1},          {std::nan(""), false, 0},
+        {std::numeric_limits<double>::infinity(), false, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t out = 77;
+        EXPECT_EQ(checked_trunc(c.value, &out), c.fits) << c.value;
+        EXPECT_EQ(out, c.fits ? c.truncated : 77) << c.value;
+        EXPECT_EQ(fits_after_trunc<int32_t>(c.value), c.fits) << c.value;
+    }
+}
+
+TEST(CheckedConversion, RoundsHalfAwayFromZero) {
+    int64_t out = 0;
+    ASSERT_TRUE(checked_round_half_away(-2.5, &out));
+    EXPECT_EQ(out, -3);
+    ASSERT_TRUE(checked_round_half_away(2.5, &out));
+    EXPECT_EQ(out, 3);
+    EXPECT_FALSE(checked_round_half_away(9223372036854775808.0, &out));
+}
