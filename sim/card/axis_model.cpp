@@ -451,6 +451,14 @@ CardAnswer AxisModel::retarget_moving(const Call& call, bool f64_form, CardAnswe
     return ok();
 }
 
+bool AxisModel::keep_pending(const Target& t, Pending kind) {
+    Axis& x = axes_[t.axis];
+    if (!x.prepared) return false;
+    x.pending = kind;
+    x.pending_value = t.pulses;
+    return true;
+}
+
 CardAnswer AxisModel::point_move(const Call& call, bool absolute) {
     const Target t = decode(call, true);
     if (!valid(t.axis)) return bad_axis();
@@ -536,11 +544,7 @@ CardAnswer AxisModel::prepare_point(const Call& call) {
 CardAnswer AxisModel::set_relative_target(const Call& call) {
     const Target t = decode(call, config_.width == AxisWidth::kUnits64);
     if (!valid(t.axis)) return bad_axis();
-    Axis& x = axes_[t.axis];
-    if (x.prepared) {
-        x.pending = Pending::kRelative;
-        x.pending_value = t.pulses;
-    }
+    keep_pending(t, Pending::kRelative);
     return ok();
 }
 
@@ -548,12 +552,7 @@ CardAnswer AxisModel::set_relative_target(const Call& call) {
 CardAnswer AxisModel::set_absolute_target(const Call& call) {
     const Target t = decode(call, config_.width == AxisWidth::kUnits64);
     if (!valid(t.axis)) return bad_axis();
-    Axis& x = axes_[t.axis];
-    if (x.prepared) {
-        x.pending = Pending::kAbsolute;
-        x.pending_value = t.pulses;
-        return ok();
-    }
+    if (keep_pending(t, Pending::kAbsolute)) return ok();
     return retarget_moving(call, config_.width == AxisWidth::kUnits64, ok());
 }
 

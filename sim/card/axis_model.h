@@ -163,6 +163,8 @@ private:
     // Moves a moving axis to the request's target; an idle axis answers `idle`.
     CardAnswer retarget_moving(const Call& call, bool f64_form, CardAnswer idle);
     CardAnswer point_move(const Call& call, bool absolute);
+    // Inside a prepared move a target waits for the start; true when it was kept.
+    bool keep_pending(const Target& t, Pending kind);
 
     // ---- command handlers (the table in `attach` names their ids) ----
     CardAnswer check_done(const Call& call);

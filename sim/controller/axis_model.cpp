@@ -265,20 +265,12 @@ struct ControllerAxisModel::State {
         return with_axis(req, [](Axis&) {});
     }
 
+    // Axis and direction as u8 (32) or u16 (452).
+    template <bool Wide>
     Reply velocity_move(const Request& req) {
         ArgReader in(req.args());
-        const uint8_t axis = in.u8();
-        const uint8_t dir = in.u8();
-        std::lock_guard lock(mutex);
-        if (!in.ok() || !valid(axis)) return Reply::status(kBadAxis);
-        begin_velocity(axes[axis], dir);
-        return Reply::ok();
-    }
-
-    Reply velocity_move_wide(const Request& req) {
-        ArgReader in(req.args());
-        const uint16_t axis = in.u16();
-        const uint16_t dir = in.u16();
+        const uint16_t axis = Wide ? in.u16() : in.u8();
+        const uint16_t dir = Wide ? in.u16() : in.u8();
         std::lock_guard lock(mutex);
         if (!in.ok() || !valid(axis)) return Reply::status(kBadAxis);
         begin_velocity(axes[axis], dir);
@@ -394,8 +386,8 @@ ControllerAxisModel::ControllerAxisModel(ControllerSim& sim, uint16_t axes) : st
         {kCmdStartPoint, &State::start_prepared_point},
         {kCmdPrepareVelocity, &State::accept_axis},
         {kCmdStartVelocity, &State::accept_axis},
-        {kCmdVelocityMove, &State::velocity_move},
-        {kCmdVelocityMoveDir, &State::velocity_move_wide},
+        {kCmdVelocityMove, &State::velocity_move<false>},
+        {kCmdVelocityMoveDir, &State::velocity_move<true>},
         {kCmdPointMoveDated, &State::point_move_dated},
         {kCmdPointAbsoluteUnit, &State::point_move_f64<1>},
         {kCmdPointRelativeUnit, &State::point_move_f64<0>},
