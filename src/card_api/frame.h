@@ -51,6 +51,44 @@ inline bool pmove_unit_on_platform_route(const CardContext& c) {
     return on_platform_7339(c) || card::card_feature18_platform_pmove(c);
 }
 
+// ---- the three-way route ----
+// Most card calls take one of three ways: the newest platform, the newer command set, or the
+// older command set. The platform is asked first: a platform card may also report the newer set.
+enum class Route : uint8_t { kPlatform, kNewerSet, kOlderSet };
+
+inline Route route_of(const CardContext& c) {
+    if (on_platform_7339(c)) return Route::kPlatform;
+    return newer_set(c) ? Route::kNewerSet : Route::kOlderSet;
+}
+// The route of the unit point move and the return to zero.
+inline Route pmove_unit_route(const CardContext& c) {
+    if (pmove_unit_on_platform_route(c)) return Route::kPlatform;
+    return newer_set(c) ? Route::kNewerSet : Route::kOlderSet;
+}
+
+// Runs the branch of the route; the three branches return one type.
+template <class Platform, class Newer, class Older>
+inline auto by_route(Route route, Platform&& platform, Newer&& newer, Older&& older) {
+    switch (route) {
+        case Route::kPlatform:
+            return platform();
+        case Route::kNewerSet:
+            return newer();
+        case Route::kOlderSet:
+            break;
+    }
+    return older();
+}
+
+// The common shape of the integer forms: on the platform, a card with an older information record
+// has a form of its own and the others take the unit form; the newer set takes the unit form
+// too, and the older set its integer form.
+template <class PlatformLegacy, class Unit, class Older>
+inline auto by_route_via_unit(const CardContext& c, PlatformLegacy&& platform_legacy, Unit&& unit, Older&& older) {
+    return by_route(
+        route_of(c), [&] { return legacy_record(c) ? platform_legacy() : unit(); }, unit, older);
+}
+
 // Axis 255 asks for all axes in the exports that serve it.
 inline constexpr uint16_t kAllAxes = 255;
 

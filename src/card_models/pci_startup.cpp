@@ -85,6 +85,20 @@ uint16_t query_platform(CardContext& r, uint32_t* platform) {
     return status;
 }
 
+// The platform word into the record (0 from a card that does not know the query), then the
+// hardware id; false when either query fails otherwise.
+bool query_platform_and_hardware_id(CardContext& r, uint32_t* hardware_id) {
+    uint32_t platform = 0;
+    const uint16_t platform_status = query_platform(r, &platform);
+    if (platform_status == kCardOk)
+        r.m_dwPlatform = platform;
+    else if (refused_as_unknown(platform_status))
+        r.m_dwPlatform = 0;
+    else
+        return false;
+    return query_hardware_id(r, hardware_id) == kCardOk;
+}
+
 // Steps of one card of the PCI start-up; false gives the start-up up.
 bool identify_card(CardContext& r, int32_t& zero_numbers) {
     r.m_byCrcMode = 0;
@@ -97,17 +111,8 @@ bool identify_card(CardContext& r, int32_t& zero_numbers) {
         return false;
     }
 
-    uint32_t platform = 0;
-    const uint16_t platform_status = query_platform(r, &platform);
-    if (platform_status == kCardOk)
-        r.m_dwPlatform = platform;
-    else if (refused_as_unknown(platform_status))
-        r.m_dwPlatform = 0;
-    else
-        return false;
-
     uint32_t hardware_id = 0;
-    if (query_hardware_id(r, &hardware_id) != kCardOk) return false;
+    if (!query_platform_and_hardware_id(r, &hardware_id)) return false;
 
     const uint8_t dip = card::card_query_dip_byte(&r);
     const uint16_t number = switch_number(dip, r.m_info[0]);
@@ -293,16 +298,8 @@ int16_t pci_board_init(uint32_t device) {
 // the switch byte and the type, no CRC mode, hardware information or bus-axis map.
 bool identify_model_card(CardContext& r, int32_t& zero_numbers) {
     r.m_byCrcMode = 0;
-    uint32_t platform = 0;
-    const uint16_t platform_status = query_platform(r, &platform);
-    if (platform_status == kCardOk)
-        r.m_dwPlatform = platform;
-    else if (refused_as_unknown(platform_status))
-        r.m_dwPlatform = 0;
-    else
-        return false;
     uint32_t hardware_id = 0;
-    if (query_hardware_id(r, &hardware_id) != kCardOk) return false;
+    if (!query_platform_and_hardware_id(r, &hardware_id)) return false;
 
     const uint8_t dip = card::card_query_dip_byte(&r);
     if (refused_as_unknown(cardcmd::System_GetCardInfoRecord(&r, &r.m_info))) make_legacy_info(r.m_info);
