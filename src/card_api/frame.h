@@ -1,16 +1,21 @@
-// The frame every exported card call shares: the card-number check, the route tests of the card
-// record, bus-axis numbering, the pack-mode diversion, the card mutex and call timing. An export
-// reads in its steps: number check, argument checks, route, back-end or encoder, log, return.
+// The frame every exported card call shares: the card-number check, the route of the card
+// record (route_of, by_route), bus-axis numbering, the pack-mode diversion, the card mutex and
+// call timing. An export reads in its steps: number check, argument checks, route, back-end or
+// encoder, log, return.
 //
-// The card-number check comes in three styles, each export uses the one its contract names:
+// The card-number check has one style per kind of export; the kind is set by what the export
+// answers for a bad number:
 //
-//   early return      CardContext* c = card_ctx(CardNo); if (!c) return kBadCard;
-//                     (no log line, no timing)
-//   preset and log    const uint16_t status = with_card(CardNo, [&](CardContext& c) { ... });
-//                     KAR_LOG(status, ...);   (a bad number is logged like any failure)
-//   value reader      CardContext* c = card_ctx(CardNo); if (!c) return 0;
+//   status, silent on a bad number   CardContext* c = card_ctx(CardNo); if (!c) return kBadCard;
+//                                    (no log line, no timing)
+//   status, a bad number logged      const uint16_t status = with_card(CardNo, [&](CardContext& c) { ... });
+//                                    KAR_LOG(status, ...);   (logged like any failure)
+//   value reader                     CardContext* c = card_ctx(CardNo); if (!c) return 0;
+//                                    (0, or the value the contract names, e.g. 9 for kar_get_encoder)
 //
-// Nothing of a card's record is read before its number has passed.
+// Exports that address a card by its PCI enumeration index (the raw register access) check the
+// index against the scan array instead. Nothing of a card's record is read before its number has
+// passed.
 #pragma once
 
 #include <algorithm>
