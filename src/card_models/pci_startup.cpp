@@ -11,6 +11,7 @@
 #include "card_access/command_set.h"
 #include "card_access/debug_log.h"
 #include "card_commands/card_info.h"
+#include "card_models/card_interface.h"
 #include "card_models/startup.h"
 #include "link/log.h"
 #include "motionhost/card_models.h"
@@ -361,7 +362,7 @@ MH_API int16_t q6271_board_init_ex(void) { return mh::models::model_board_init(m
 
 MH_API int16_t q7216_board_init_ex(void) { return mh::models::pci_board_init(mh::models::kDevice7216); }
 
-MH_API int16_t kar_board_init(void) {
+int16_t mh::models::board_init() {
     using namespace mh;
     card::load_debug_config();
     int16_t result = 0;
