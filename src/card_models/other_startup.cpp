@@ -69,14 +69,8 @@ bool start_one_card(CardContext& r, uint16_t card_no, uint8_t dip) {
     cardcmd::System_GetCardHardwareInfo(&r, r.m_byConfig);
 
     const bool is_9647 = r.m_dwCardType == card::kCardType9647;
-    uint8_t axes = 0;
-    card::card_query_axis_count(&r, &axes);
-    uint32_t axis_num = axes;
-    if (is_9647) {
-        axis_num += query_bus_axis_count(&r);
-        card::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
-    }
-    r.m_byAxisNum = static_cast<uint8_t>(axis_num < 255 ? axis_num : 255);
+    r.m_byAxisNum = query_axis_total(r, is_9647);
+    if (is_9647) card::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
     r.m_byCrdNum = is_9647 ? kOneCardCrdNum9647 : kOneCardCrdNum;
     r.m_byPosDecimals = 3;
 
@@ -208,10 +202,7 @@ void mh::models::bus_board_init(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return;
     card::CardContext& r = card::g_aCardMain[card_no];
     if (!card::card_newer_by_type_or_info(r)) return;
-    uint8_t axes = 0;
-    card::card_query_axis_count(&r, &axes);
-    const uint32_t axis_num = axes + models::query_bus_axis_count(&r);
-    r.m_byAxisNum = static_cast<uint8_t>(axis_num < 255 ? axis_num : 255);
+    r.m_byAxisNum = models::query_axis_total(r, true);
     r.m_byAxisMapCount = r.m_byAxisNum;
     if (r.m_info[1] == 1) r.m_byAxisNum = 128;
     if (r.m_byBusAxisMode == 1) r.m_byAxisNum = 255;

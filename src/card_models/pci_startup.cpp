@@ -130,11 +130,7 @@ bool identify_card(CardContext& r, int32_t& zero_numbers) {
     cardcmd::System_CopyBoardConfigBytes(&r, nullptr);
 
     const bool newer = card::card_newer_by_type_or_info(r);
-    uint8_t axes = 0;
-    card::card_query_axis_count(&r, &axes);
-    uint32_t axis_num = axes;
-    if (newer) axis_num += query_bus_axis_count(&r);
-    r.m_byAxisNum = static_cast<uint8_t>(axis_num < 255 ? axis_num : 255);
+    r.m_byAxisNum = query_axis_total(r, newer);
 
     card::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
     uint32_t hardware_id_again = 0;
@@ -317,11 +313,7 @@ bool identify_model_card(CardContext& r, int32_t& zero_numbers) {
         make_legacy_info(r.m_info);
 
     const bool newer = card::card_newer_by_type_or_info(r);
-    uint8_t axes = 0;
-    card::card_query_axis_count(&r, &axes);
-    uint32_t axis_num = axes;
-    if (newer) axis_num += query_bus_axis_count(&r);
-    r.m_byAxisNum = static_cast<uint8_t>(axis_num < 255 ? axis_num : 255);
+    r.m_byAxisNum = query_axis_total(r, newer);
     if (newer) {
         card::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
         if (r.m_info[1] == 1) r.m_byAxisNum = 128;
