@@ -7,6 +7,7 @@
 #include "card_access/card_status.h"
 #include "card_access/card_window.h"
 #include "card_access/debug_log.h"
+#include "card_models/card_interface.h"
 #include "card_models/startup.h"
 #include "link/connect.h"
 #include "motionhost/card_models.h"
@@ -117,7 +118,7 @@ MH_API uint16_t q7216_board_close(void) {
     return card::kCardOk;
 }
 
-MH_API uint16_t kar_board_close(void) {
+uint16_t mh::models::board_close() {
     uint16_t result = card::kCardOk;
     const int32_t listed = card::CardIdList::count();
     for (int32_t i = 0; card::CardIdList::valid(i) && i < listed; ++i) {
@@ -157,7 +158,7 @@ MH_API uint16_t q7216_one_board_close(uint16_t card_no) {
     return card::kCardOk;
 }
 
-MH_API uint16_t kar_board_close_onecard(uint16_t card_no) {
+uint16_t mh::models::board_close_onecard(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     card::CardContext& c = card::g_aCardMain[card_no];
     if (c.m_byConnectType == card::kConnectPci) return q7216_one_board_close(card_no);
@@ -170,13 +171,13 @@ MH_API uint16_t q7216_board_reset(uint16_t card_no) { return models::board_reset
 MH_API uint16_t q6399_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice6399); }
 MH_API uint16_t q6271_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice6271); }
 
-MH_API uint16_t kar_board_reset(void) {
+uint16_t mh::models::board_reset_all() {
     q7216_board_close();
     card::g_nBoardInitCount = 0;
     return q7216_board_reset(models::kResetAllCards);
 }
 
-MH_API uint16_t kar_board_reset_onecard(uint16_t card_no) { return q7216_board_reset(card_no); }
+uint16_t mh::models::board_reset_onecard(uint16_t card_no) { return q7216_board_reset(card_no); }
 
 MH_API uint16_t q7216_soft_reset(uint16_t card_no) { return models::send_to_card(card_no, models::kCmdSoftReset); }
 MH_API uint16_t Q9647_CardPara_Init(uint16_t card_no) { return q7216_soft_reset(card_no); }
@@ -188,14 +189,14 @@ MH_API uint16_t q7216_test_hardware(uint16_t card_no) {
     return models::send_to_card(card_no, models::kCmdHardwareTest);
 }
 
-MH_API uint16_t kar_cool_reset(uint16_t card_no) {
+uint16_t mh::models::cool_reset_logged(uint16_t card_no) {
     if (card::card_log_wanted(card::kCardOk))
         card::write_card_log("%s,L:%u,kar_cool_reset:CardNo:%d\r\n", __FILE__, static_cast<unsigned>(__LINE__),
                              static_cast<int>(card_no));
     return q9623_cool_reset(card_no);
 }
 
-MH_API uint16_t kar_original_reset(uint16_t card_no) {
+uint16_t mh::models::original_reset_logged(uint16_t card_no) {
     uint16_t status = card::kCardNotOpen;
     if (card::card_no_valid(card_no)) status = card::card_send_id_u8(&card::g_aCardMain[card_no], models::kCmdOriginalResetMode, 1);
     MH_CARD_CALL_LOG(status, "kar_original_reset:CardNo:%d", static_cast<int>(card_no));

@@ -11,6 +11,7 @@
 #include "card_access/command_set.h"
 #include "card_access/debug_log.h"
 #include "card_commands/card_info.h"
+#include "card_models/card_interface.h"
 #include "card_models/startup.h"
 #include "link/log.h"
 #include "motionhost/card_models.h"
@@ -85,6 +86,20 @@ uint16_t query_platform(CardContext& r, uint32_t* platform) {
     return status;
 }
 
+// The platform word into the record (0 from a card that does not know the query), then the
+// hardware id; false when either query fails otherwise.
+bool query_platform_and_hardware_id(CardContext& r, uint32_t* hardware_id) {
+    uint32_t platform = 0;
+    const uint16_t platform_status = query_platform(r, &platform);
+    if (platform_status == kCardOk)
+        r.m_dwPlatform = platform;
+    else if (refused_as_unknown(platform_status))
+        r.m_dwPlatform = 0;
+    else
+        return false;
+    return query_hardware_id(r, hardware_id) == kCardOk;
+}
+
 // Steps of one card of the PCI start-up; false gives the start-up up.
 bool identify_card(CardContext& r, int32_t& zero_numbers) {
     r.m_byCrcMode = 0;
@@ -97,17 +112,8 @@ bool identify_card(CardContext& r, int32_t& zero_numbers) {
         return false;
     }
 
-    uint32_t platform = 0;
-    const uint16_t platform_status = query_platform(r, &platform);
-    if (platform_status == kCardOk)
-        r.m_dwPlatform = platform;
-    else if (refused_as_unknown(platform_status))
-        r.m_dwPlatform = 0;
-    else
-        return false;
-
     uint32_t hardware_id = 0;
-    if (query_hardware_id(r, &hardware_id) != kCardOk) return false;
+    if (!query_platform_and_hardware_id(r, &hardware_id)) return false;
 
     const uint8_t dip = card::card_query_dip_byte(&r);
     const uint16_t number = switch_number(dip, r.m_info[0]);
@@ -124,11 +130,7 @@ bool identify_card(CardContext& r, int32_t& zero_numbers) {
     cardcmd::System_CopyBoardConfigBytes(&r, nullptr);
 
     const bool newer = card::card_newer_by_type_or_info(r);
-    uint8_t axes = 0;
-    card::card_query_axis_count(&r, &axes);
-    uint32_t axis_num = axes;
-    if (newer) axis_num += query_bus_axis_count(&r);
-    r.m_byAxisNum = static_cast<uint8_t>(axis_num < 255 ? axis_num : 255);
+    r.m_byAxisNum = query_axis_total(r, newer);
 
     card::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
     uint32_t hardware_id_again = 0;
@@ -293,16 +295,8 @@ int16_t pci_board_init(uint32_t device) {
 // the switch byte and the type, no CRC mode, hardware information or bus-axis map.
 bool identify_model_card(CardContext& r, int32_t& zero_numbers) {
     r.m_byCrcMode = 0;
-    uint32_t platform = 0;
-    const uint16_t platform_status = query_platform(r, &platform);
-    if (platform_status == kCardOk)
-        r.m_dwPlatform = platform;
-    else if (refused_as_unknown(platform_status))
-        r.m_dwPlatform = 0;
-    else
-        return false;
     uint32_t hardware_id = 0;
-    if (query_hardware_id(r, &hardware_id) != kCardOk) return false;
+    if (!query_platform_and_hardware_id(r, &hardware_id)) return false;
 
     const uint8_t dip = card::card_query_dip_byte(&r);
     if (refused_as_unknown(cardcmd::System_GetCardInfoRecord(&r, &r.m_info))) make_legacy_info(r.m_info);
@@ -319,11 +313,7 @@ bool identify_model_card(CardContext& r, int32_t& zero_numbers) {
         make_legacy_info(r.m_info);
 
     const bool newer = card::card_newer_by_type_or_info(r);
-    uint8_t axes = 0;
-    card::card_query_axis_count(&r, &axes);
-    uint32_t axis_num = axes;
-    if (newer) axis_num += query_bus_axis_count(&r);
-    r.m_byAxisNum = static_cast<uint8_t>(axis_num < 255 ? axis_num : 255);
+    r.m_byAxisNum = query_axis_total(r, newer);
     if (newer) {
         card::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
         if (r.m_info[1] == 1) r.m_byAxisNum = 128;
@@ -364,7 +354,7 @@ MH_API int16_t q6271_board_init_ex(void) { return mh::models::model_board_init(m
 
 MH_API int16_t q7216_board_init_ex(void) { return mh::models::pci_board_init(mh::models::kDevice7216); }
 
-MH_API int16_t kar_board_init(void) {
+int16_t mh::models::board_init() {
     using namespace mh;
     card::load_debug_config();
     int16_t result = 0;

@@ -59,6 +59,14 @@ uint8_t query_bus_axis_count(CardContext* ctx) {
                : 0;
 }
 
+uint8_t query_axis_total(CardContext& r, bool with_bus_axes) {
+    uint8_t axes = 0;
+    card::card_query_axis_count(&r, &axes);
+    uint32_t total = axes;
+    if (with_bus_axes) total += query_bus_axis_count(&r);
+    return static_cast<uint8_t>(total < 255 ? total : 255);
+}
+
 void fill_axis_caches(CardContext& r, uint32_t a, uint8_t card_axis, AxisCacheOptions options) {
     if (a >= card::kMaxAxes) return;
     r.m_dfEquiv[a] = options.equivalent_from_card ? card::MSetting_GetEquiv(&r, card_axis) : 1.0;
