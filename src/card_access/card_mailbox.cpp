@@ -196,11 +196,15 @@ uint16_t exchange(const Variant& v, CardContext* ctx, const CardPacket* request,
 }
 
 // The link sends the packet as a function-70 payload on the connection numbered like the card
-// and hands the whole reply packet back; its own lock stands in for the command lock.
+// and hands the whole reply packet back; its own lock stands in for the command lock. The
+// card's status is read here, from a reply long enough to carry it.
 uint16_t relay_exchange(CardContext* ctx, const CardPacket* request, CardReply* reply) {
-    return link::ModbusMConnect_CardTransact(
+    const uint16_t st = link::ModbusMConnect_CardTransact(
         ctx->m_wCardNo, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(request), sizeof(CardPacket)),
         std::span<uint8_t>(reinterpret_cast<uint8_t*>(reply), sizeof(CardReply)));
+    if (st != kCardOk) return st;
+    if (reply->m_wLength < kReplyHeaderLength) return kCardBadReplyLength;
+    return static_cast<uint16_t>(reply->m_dwResult);
 }
 
 }  // namespace

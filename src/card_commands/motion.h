@@ -19,6 +19,15 @@ inline constexpr uint16_t kCmdVmove = 32;
 inline constexpr uint16_t kCmdPmoveAbsoluteUnit = 450;
 inline constexpr uint16_t kCmdPmoveRelativeUnit = 451;
 inline constexpr uint16_t kCmdVmoveNew = 452;
+// Ids the model back-ends send through their own request shapes.
+inline constexpr uint16_t kCmdResetTargetUnit = 367;
+inline constexpr uint16_t kCmdPmoveNewAbsolute = 702;
+inline constexpr uint16_t kCmdPmoveNewRelative = 703;
+inline constexpr uint16_t kCmdResetTargetNew = 705;
+inline constexpr uint16_t kCmdChangeSpeedUnitNew = 706;
+inline constexpr uint16_t kCmdChangeSpeedNew = 707;
+inline constexpr uint16_t kCmdChangeSpeedUnitAcc = 833;
+inline constexpr uint16_t kCmdChangeSpeedAcc = 834;
 
 // ---- the two-form commands 22, 23, 28 (and 13, 14 of the axis setters) ----
 // Older command set (type not 0x9647, information kind 3): length 16, +8 i32, +12 u8 axis.

@@ -26,19 +26,6 @@ constexpr uint32_t kRetryPauseMs = 1;
 constexpr uint16_t kAnswerRetry = 1;          // the older firmware's "try again"
 constexpr uint16_t kNoSmoothing = 0;
 
-constexpr uint16_t kIdPmoveAbsoluteF64 = 450;
-constexpr uint16_t kIdPmoveRelativeF64 = 451;
-constexpr uint16_t kIdPmoveNewAbsolute = 702;
-constexpr uint16_t kIdPmoveNewRelative = 703;
-constexpr uint16_t kIdResetTargetNew = 705;
-constexpr uint16_t kIdResetTargetUnitNew = 23;
-constexpr uint16_t kIdResetTargetUnit = 367;
-constexpr uint16_t kIdUpdateTargetUnit = 28;
-constexpr uint16_t kIdChangeSpeedUnitNew = 706;
-constexpr uint16_t kIdChangeSpeedNew = 707;
-constexpr uint16_t kIdChangeSpeedUnitAcc = 833;
-constexpr uint16_t kIdChangeSpeedAcc = 834;
-
 enum PosiMode : uint16_t { kRelative = 0, kAbsolute = 1 };
 
 // Repeats a register read until two consecutive reads agree, at most five reads; the last decides.
@@ -297,11 +284,13 @@ MH_API uint16_t q9623_pmove_unit(uint16_t card_no, uint16_t axis, double dist, u
 }
 
 MH_API uint16_t q7339_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
-    return models::pmove_f64(card_no, axis, dist, posi_mode, models::kIdPmoveAbsoluteF64, models::kIdPmoveRelativeF64);
+    return models::pmove_f64(card_no, axis, dist, posi_mode, cardcmd::kCmdPmoveAbsoluteUnit,
+                             cardcmd::kCmdPmoveRelativeUnit);
 }
 
 MH_API uint16_t q7339_pmove_new(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
-    return models::pmove_f64(card_no, axis, dist, posi_mode, models::kIdPmoveNewAbsolute, models::kIdPmoveNewRelative);
+    return models::pmove_f64(card_no, axis, dist, posi_mode, cardcmd::kCmdPmoveNewAbsolute,
+                             cardcmd::kCmdPmoveNewRelative);
 }
 
 MH_API uint16_t q7216_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
@@ -358,16 +347,16 @@ MH_API uint16_t q9623_change_speed_unit(uint16_t card_no, uint16_t axis, double 
 }
 
 MH_API uint16_t q7216_change_speed_unit_new(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
-    return models::write_f64_pair(card_no, axis, models::kIdChangeSpeedUnitNew, new_speed, change_time);
+    return models::write_f64_pair(card_no, axis, cardcmd::kCmdChangeSpeedUnitNew, new_speed, change_time);
 }
 MH_API uint16_t q7216_change_speed_new(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
-    return models::write_f64_pair(card_no, axis, models::kIdChangeSpeedNew, new_speed, change_time);
+    return models::write_f64_pair(card_no, axis, cardcmd::kCmdChangeSpeedNew, new_speed, change_time);
 }
 MH_API uint16_t q7216_change_speed_unit_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
-    return models::write_f64_pair(card_no, axis, models::kIdChangeSpeedUnitAcc, new_speed, acc);
+    return models::write_f64_pair(card_no, axis, cardcmd::kCmdChangeSpeedUnitAcc, new_speed, acc);
 }
 MH_API uint16_t q7216_change_speed_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
-    return models::write_f64_pair(card_no, axis, models::kIdChangeSpeedAcc, new_speed, acc);
+    return models::write_f64_pair(card_no, axis, cardcmd::kCmdChangeSpeedAcc, new_speed, acc);
 }
 
 MH_API uint16_t q7216_update_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
@@ -386,7 +375,7 @@ MH_API uint16_t q7216_update_target_position_unit(uint16_t card_no, uint16_t axi
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
     const double equiv = models::repaired_equiv(*c, axis);
-    if (card::card_on_platform_7339(*c)) return cardcmd::Axis_WriteF64(c, models::kIdUpdateTargetUnit, axis, new_pos);
+    if (card::card_on_platform_7339(*c)) return cardcmd::Axis_WriteF64(c, cardcmd::kCmdUpdateTarget, axis, new_pos);
     int64_t value = 0;
     if (!models::truncated_i64(new_pos * (models::older_set(*c) ? equiv : 1000.0), &value))
         return models::kStatusBadArgument;
@@ -410,7 +399,7 @@ MH_API uint16_t q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
     if (card::card_on_platform_7339(*c)) {
-        const uint16_t s = cardcmd::Axis_WriteF64(c, models::kIdResetTargetUnit, axis, new_pos);
+        const uint16_t s = cardcmd::Axis_WriteF64(c, cardcmd::kCmdResetTargetUnit, axis, new_pos);
         if (s != models::kStatusUnsupported) return s;
         return q7216_reset_target_position_unit_new(card_no, axis, new_pos, 0);
     }
@@ -422,9 +411,9 @@ MH_API uint16_t q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis
 }
 
 MH_API uint16_t q7216_reset_target_position_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {
-    return models::reset_target_f64(card_no, axis, value, models::kIdResetTargetNew);
+    return models::reset_target_f64(card_no, axis, value, cardcmd::kCmdResetTargetNew);
 }
 
 MH_API uint16_t q7216_reset_target_position_unit_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {
-    return models::reset_target_f64(card_no, axis, value, models::kIdResetTargetUnitNew);
+    return models::reset_target_f64(card_no, axis, value, cardcmd::kCmdSetAbsoluteTarget);
 }
