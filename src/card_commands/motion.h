@@ -12,6 +12,13 @@
 
 namespace mh::cardcmd {
 
+inline constexpr uint16_t kCmdCheckDone = 3;
+inline constexpr uint16_t kCmdDecelStop = 4;
+inline constexpr uint16_t kCmdImdStop = 5;
+inline constexpr uint16_t kCmdPmovePrepare = 21;
+inline constexpr uint16_t kCmdPmoveStart = 26;
+inline constexpr uint16_t kCmdVmovePrepare = 29;
+inline constexpr uint16_t kCmdVmoveStart = 30;
 inline constexpr uint16_t kCmdPmoveRelative = 22;
 inline constexpr uint16_t kCmdSetAbsoluteTarget = 23;
 inline constexpr uint16_t kCmdUpdateTarget = 28;
@@ -28,6 +35,25 @@ inline constexpr uint16_t kCmdChangeSpeedUnitNew = 706;
 inline constexpr uint16_t kCmdChangeSpeedNew = 707;
 inline constexpr uint16_t kCmdChangeSpeedUnitAcc = 833;
 inline constexpr uint16_t kCmdChangeSpeedAcc = 834;
+
+// ---- start, stop and done of one axis: u8 axis at 6, length 8 ----
+
+MH_CARD_QUERY(Motion_QueryCheckDone, kCmdCheckDone, 8, kStandard, (uint8_t), (uint8_t*), in(6, Wire::kU8, 0),
+              out(12, Wire::kU8, 0));
+// The axis's done flag; 0 when the exchange fails or the reply is short.
+inline uint8_t Motion_CheckDone(card::CardContext* ctx, uint8_t axis) {
+    uint8_t done = 0;
+    return Motion_QueryCheckDone(ctx, axis, &done) == card::kCardOk ? done : 0;
+}
+MH_CARD_SETTER(Motion_DecelStop, kCmdDecelStop, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_ImdStop, kCmdImdStop, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+// Axis 255 stops every axis at once.
+inline constexpr uint8_t kEveryAxis = 255;
+inline uint16_t Motion_EmgStop(card::CardContext* ctx) { return Motion_ImdStop(ctx, kEveryAxis); }
+MH_CARD_SETTER(Motion_PmovePrepare, kCmdPmovePrepare, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_PmoveStart, kCmdPmoveStart, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_VmovePrepare, kCmdVmovePrepare, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_VmoveStart, kCmdVmoveStart, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
 
 // ---- the two-form commands 22, 23, 28 (and 13, 14 of the axis setters) ----
 // Older command set (type not 0x9647, information kind 3): length 16, +8 i32, +12 u8 axis.

@@ -51,7 +51,7 @@ bool axis_done(CardContext& c, uint16_t axis) {
         if (c.m_byConnectType == card::kConnectPci && axis < register_axes)
             return stable_verdict([&] { return card::card_read_done_word(&c, slot) == kDoneWordIdle; });
     }
-    return card::card_query_check_done(&c, static_cast<uint8_t>(slot)) == 1;
+    return cardcmd::Motion_CheckDone(&c, static_cast<uint8_t>(slot)) == 1;
 }
 
 // Sends one command of a point move; on the older command set an answer 1 is tried once more.
@@ -90,7 +90,7 @@ uint16_t point_move(uint16_t card_no, CardContext& c, uint16_t axis, int32_t log
     if ((posi_mode == kRelative && dist == 0) || (posi_mode == kAbsolute && dist == here)) return kStatusOk;
 
     const uint8_t a = static_cast<uint8_t>(axis);
-    if (const uint16_t s = send_step(older, [&] { return card::card_send_pmove_prepare(&c, a); }); s != kStatusOk)
+    if (const uint16_t s = send_step(older, [&] { return cardcmd::Motion_PmovePrepare(&c, a); }); s != kStatusOk)
         return s;
     if (posi_mode == kRelative || posi_mode == kAbsolute) {
         const uint16_t s = send_step(older, [&] {
@@ -99,7 +99,7 @@ uint16_t point_move(uint16_t card_no, CardContext& c, uint16_t axis, int32_t log
         });
         if (s != kStatusOk) return s;
     }
-    return send_step(older, [&] { return card::card_send_pmove_start(&c, a); });
+    return send_step(older, [&] { return cardcmd::Motion_PmoveStart(&c, a); });
 }
 
 uint16_t pmove_pulses(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
@@ -192,7 +192,7 @@ MH_API uint16_t q7216_decel_stop(uint16_t card_no, uint16_t axis, double) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis, models::kAllAxes)) return models::kStatusBadArgument;
-    card::card_send_decel_stop(c, static_cast<uint8_t>(axis));
+    cardcmd::Motion_DecelStop(c, static_cast<uint8_t>(axis));
     return models::kStatusOk;
 }
 
@@ -202,20 +202,20 @@ MH_API uint16_t q7216_imd_stop(uint16_t card_no, uint16_t axis) {
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis, models::kAllAxes)) return models::kStatusBadArgument;
     if (axis != kHelixFreeAxis) c->m_byHelixStop = 1;
-    card::card_send_imd_stop(c, static_cast<uint8_t>(axis));
+    cardcmd::Motion_ImdStop(c, static_cast<uint8_t>(axis));
     return models::kStatusOk;
 }
 
 MH_API uint16_t q7216_emg_stop(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return card::card_send_emg_stop(c);
+    return cardcmd::Motion_EmgStop(c);
 }
 
 MH_API uint16_t q9623_emg_stop(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    const uint16_t status = card::card_send_emg_stop(c);
+    const uint16_t status = cardcmd::Motion_EmgStop(c);
     if (models::output_enabled())
         card::write_card_log("%s,L:%u,kar_emg_stop:ConnectNo:%d,return:%d\r\n", __FILE__, __LINE__, card_no, status);
     return status;
@@ -299,9 +299,9 @@ MH_API uint16_t q7216_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     const uint8_t a = static_cast<uint8_t>(axis);
-    if (const uint16_t s = card::card_send_vmove_prepare(c, a); s != models::kStatusOk) return s;
+    if (const uint16_t s = cardcmd::Motion_VmovePrepare(c, a); s != models::kStatusOk) return s;
     cardcmd::Motion_Vmove(c, a, static_cast<uint8_t>(dir));  // the start reports what counts
-    return card::card_send_vmove_start(c, a);
+    return cardcmd::Motion_VmoveStart(c, a);
 }
 
 MH_API uint16_t q9623_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
