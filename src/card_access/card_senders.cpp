@@ -341,38 +341,10 @@ uint16_t card_query_id_text(CardContext* ctx, uint16_t id, char* out, uint32_t c
 
 // ---- identity ----
 
-uint8_t card_query_dip_byte(CardContext* ctx) {
-    uint8_t v = 0;
-    return card_query_id_u8(ctx, 81, &v) == kCardOk ? v : 0;
-}
 
-uint16_t card_query_client_id(CardContext* ctx, uint16_t* out) { return card_query_id_u16(ctx, 72, out); }
-uint16_t card_query_type_word(CardContext* ctx, uint32_t* out) { return card_query_id_u32(ctx, 73, out); }
-uint16_t card_query_byte237(CardContext* ctx, uint8_t* out) { return card_query_id_u8(ctx, 237, out); }
 
-uint16_t TOBGetHardwareId(CardContext* ctx, uint32_t* out) {
-    if (card_on_platform_7339(*ctx)) return card_query_id_u32(ctx, 499, out);
-    if (ctx->m_dwWindowSize == 0x4000 || ctx->m_dwWindowSize == 0x400000) return card_query_id_u32(ctx, 74, out);
-    uint16_t narrow = 0;
-    const uint16_t status = card_query_id_u16(ctx, 74, &narrow);
-    if (status == kCardOk && out != nullptr) *out = narrow;
-    return status;
-}
 
-uint16_t card_query_firmware_version(CardContext* ctx, uint32_t* out) { return card_query_id_u32(ctx, 75, out); }
-uint16_t TOBGetSoftPlatformVersion(CardContext* ctx, uint32_t* out) { return card_query_id_u32(ctx, 500, out); }
-uint16_t card_query_card_status_byte(CardContext* ctx, uint8_t* out) { return card_query_id_u8(ctx, 70, out); }
-uint16_t card_query_axis_count(CardContext* ctx, uint8_t* out) { return card_query_id_u8(ctx, 76, out); }
 
-uint16_t card_query_crd_count(CardContext* ctx, uint8_t* out) {
-    uint8_t v = 0;
-    if (card_query_id_u8(ctx, 71, &v) != kCardOk) {
-        if (out != nullptr) *out = 2;
-        return 1;
-    }
-    if (out != nullptr) *out = v;
-    return kCardOk;
-}
 
 // ---- axis and list commands ----
 
@@ -441,11 +413,6 @@ uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis) {
 
 uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis) { return card_send_id_u16(ctx, 1032, axis); }
 
-uint16_t card_send_test_software(CardContext* ctx, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
-    Request<> r(78, 14);
-    r.u16(6, a).u16(8, b).u16(10, c).u16(12, d);
-    return send(ctx, r);
-}
 
 namespace {
 constexpr size_t kSynMoveBlockSize = 256;

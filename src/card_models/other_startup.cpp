@@ -9,6 +9,7 @@
 #include "card_access/command_set.h"
 #include "card_access/debug_log.h"
 #include "card_commands/card_info.h"
+#include "card_commands/identity.h"
 #include "card_models/startup.h"
 #include "link/connect.h"
 #include "link/log.h"
@@ -40,15 +41,15 @@ bool equivalent_on_card(const CardContext& r) {
 // cannot be read.
 bool start_one_card(CardContext& r, uint16_t card_no, uint8_t dip) {
     uint32_t hardware_id = 0;
-    const uint16_t id_status = card::TOBGetHardwareId(&r, &hardware_id);
+    const uint16_t id_status = cardcmd::TOBGetHardwareId(&r, &hardware_id);
     if (debug_output())
         link::write_diag_log("TOBGetHardwareId hard_id=%d result=%d\r\n", static_cast<int>(hardware_id),
                              static_cast<int>(id_status));
     if (id_status != kCardOk) return false;
 
-    card::card_query_byte237(&r, &r.m_byCmd237);
+    cardcmd::card_query_byte237(&r, &r.m_byCmd237);
     uint32_t type = 0;
-    if (card::card_query_type_word(&r, &type) == kCardOk) type = type_with_hardware_digit(type, hardware_id);
+    if (cardcmd::card_query_type_word(&r, &type) == kCardOk) type = type_with_hardware_digit(type, hardware_id);
     if ((hardware_id >> 16) == card::kCardType9647) {
         type = card::kCardType9647;
         r.m_info[0] = 1;
@@ -69,11 +70,11 @@ bool start_one_card(CardContext& r, uint16_t card_no, uint8_t dip) {
 
     const bool is_9647 = r.m_dwCardType == card::kCardType9647;
     uint8_t axes = 0;
-    card::card_query_axis_count(&r, &axes);
+    cardcmd::card_query_axis_count(&r, &axes);
     uint32_t axis_num = axes;
     if (is_9647) {
         axis_num += query_bus_axis_count(&r);
-        card::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
+        cardcmd::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
     }
     r.m_byAxisNum = static_cast<uint8_t>(axis_num < 255 ? axis_num : 255);
     r.m_byCrdNum = is_9647 ? kOneCardCrdNum9647 : kOneCardCrdNum;
@@ -111,7 +112,7 @@ MH_API int16_t q7216_one_board_init(uint16_t card_no) {
         card::CardContext& r = card::g_aCardScan[i];
         if (r.m_pDevice == nullptr) std::memset(&r, 0, sizeof r);
         if (card::open_card(card::g_aCardScan, i, models::kCardVendor, models::kDevice7216) != 1) continue;
-        const uint8_t dip = card::card_query_dip_byte(&r);
+        const uint8_t dip = cardcmd::card_query_dip_byte(&r);
         if (models::switch_number_legacy(dip) != card_no) {
             card::close_card(card::g_aCardScan, i);
             continue;
@@ -162,7 +163,7 @@ MH_API int16_t kar_board_init_eth(uint16_t card_no, const char* ip_address) {
     c.m_wCardNo = card_no;
     c.m_dwPlatform = card::kPlatform7339;
     uint32_t platform = 0;
-    const uint16_t platform_status = card::TOBGetSoftPlatformVersion(&c, &platform);
+    const uint16_t platform_status = cardcmd::TOBGetSoftPlatformVersion(&c, &platform);
     if (platform_status == card::kCardOk)
         c.m_dwPlatform = platform;
     else if (models::refused_as_unknown(platform_status))
@@ -208,13 +209,13 @@ MH_API void fex_board_init(uint16_t card_no) {
     card::CardContext& r = card::g_aCardMain[card_no];
     if (!card::card_newer_by_type_or_info(r)) return;
     uint8_t axes = 0;
-    card::card_query_axis_count(&r, &axes);
+    cardcmd::card_query_axis_count(&r, &axes);
     const uint32_t axis_num = axes + models::query_bus_axis_count(&r);
     r.m_byAxisNum = static_cast<uint8_t>(axis_num < 255 ? axis_num : 255);
     r.m_byAxisMapCount = r.m_byAxisNum;
     if (r.m_info[1] == 1) r.m_byAxisNum = 128;
     if (r.m_byBusAxisMode == 1) r.m_byAxisNum = 255;
-    card::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
+    cardcmd::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
     r.m_byCrdNum = models::kFieldbusCrdNum;
     r.m_byPosDecimals = 3;
     // In bus-axis mode the count is 255: the caches hold 128 axes.
