@@ -1,9 +1,7 @@
 #include "card_commands/layout.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace mh::cardcmd {
+
 void pack_layout(card::PacketWriter& w, const Layout& layout, std::span<const Value> args) {
     w.command(layout.command);
     w.length(layout.length);
