@@ -5,6 +5,7 @@
 #include "card_access/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/command_set.h"
+#include "card_commands/identity.h"
 #include "card_models/card_interface.h"
 #include "card_models/startup.h"
 #include "motionhost/card_models.h"
@@ -84,7 +85,7 @@ uint16_t mh::models::card_id_list(uint16_t* numbers) { return q7216_get_CardIdLi
 
 MH_API uint16_t q7216_get_card_ID(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
-    return models::switch_number_legacy(card::card_query_dip_byte(main_card(card_no)));
+    return models::switch_number_legacy(cardcmd::card_query_dip_byte(main_card(card_no)));
 }
 
 uint16_t mh::models::card_switch_id(uint16_t card_no, int32_t* switch_number) {
@@ -96,13 +97,13 @@ uint16_t mh::models::card_switch_id(uint16_t card_no, int32_t* switch_number) {
 
 MH_API uint16_t q7216_get_sw_state(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
-    return static_cast<uint16_t>(card::card_query_dip_byte(main_card(card_no)) >> 4);
+    return static_cast<uint16_t>(cardcmd::card_query_dip_byte(main_card(card_no)) >> 4);
 }
 
 MH_API uint32_t q7216_get_card_version(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     uint32_t id = 0;
-    card::TOBGetHardwareId(main_card(card_no), &id);
+    cardcmd::TOBGetHardwareId(main_card(card_no), &id);
     return id;
 }
 
@@ -117,16 +118,16 @@ MH_API uint16_t q7216_get_card_soft_version(uint16_t card_no, uint32_t* firmware
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     card::CardContext* c = main_card(card_no);
     uint32_t version = 0;
-    card::card_query_firmware_version(c, &version);
+    cardcmd::card_query_firmware_version(c, &version);
     if (firmware_version != nullptr) *firmware_version = version;
     uint32_t type = 0;
-    const uint16_t type_status = card::card_query_type_word(c, &type);
+    const uint16_t type_status = cardcmd::card_query_type_word(c, &type);
     if (!models::is_legacy_card(*c)) {
         if (firmware_type != nullptr) *firmware_type = type & 0xFFFF;
         return type_status;
     }
     uint32_t hardware_id = 0;
-    const uint16_t id_status = card::TOBGetHardwareId(c, &hardware_id);
+    const uint16_t id_status = cardcmd::TOBGetHardwareId(c, &hardware_id);
     if (id_status != card::kCardOk) {
         if (firmware_type != nullptr) *firmware_type = type;
         return id_status;
@@ -150,17 +151,17 @@ uint16_t mh::models::lib_version(int32_t* version) {
 MH_API uint16_t q7216_get_client_ID(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     uint16_t id = 0;
-    return card::card_query_client_id(main_card(card_no), &id) == card::kCardOk ? id : 0;
+    return cardcmd::card_query_client_id(main_card(card_no), &id) == card::kCardOk ? id : 0;
 }
 
 MH_API uint32_t q7216_get_total_axes(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     card::CardContext* c = main_card(card_no);
     uint32_t hardware_id = 0;
-    if (models::is_legacy_card(*c) && card::TOBGetHardwareId(c, &hardware_id) == card::kCardOk)
+    if (models::is_legacy_card(*c) && cardcmd::TOBGetHardwareId(c, &hardware_id) == card::kCardOk)
         return (hardware_id / 1000) % 256;
     uint8_t axes = 0;
-    card::card_query_axis_count(c, &axes);
+    cardcmd::card_query_axis_count(c, &axes);
     return axes;
 }
 
@@ -174,7 +175,7 @@ uint16_t mh::models::card_axis_total(uint16_t card_no, int32_t* axes) {
 MH_API uint16_t q7216_get_total_liners(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     uint8_t count = 0;
-    card::card_query_crd_count(main_card(card_no), &count);  // 2 when the card does not answer
+    cardcmd::card_query_crd_count(main_card(card_no), &count);  // 2 when the card does not answer
     return count;
 }
 
@@ -198,7 +199,7 @@ MH_API int32_t q7216_get_card_num(void) { return static_cast<int16_t>(card::g_aC
 uint16_t mh::models::platform_version(uint16_t card_no, uint32_t* platform) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     uint32_t value = 0;
-    const uint16_t status = card::TOBGetSoftPlatformVersion(main_card(card_no), &value);
+    const uint16_t status = cardcmd::TOBGetSoftPlatformVersion(main_card(card_no), &value);
     if (platform != nullptr) *platform = status == card::kCardOk ? value : 0;
     return status;
 }
@@ -235,7 +236,7 @@ uint16_t mh::models::get_eth_init_para(uint16_t* count, char* const* texts) {
 MH_API uint16_t q7216_test_software(uint16_t card_no, uint16_t value0, uint16_t value1, uint16_t value2,
                                     uint16_t value3) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
-    return card::card_send_test_software(main_card(card_no), value0, value1, value2, value3);
+    return cardcmd::card_send_test_software(main_card(card_no), value0, value1, value2, value3);
 }
 
 uint16_t mh::models::firmware_version_at_least(uint16_t card_no, const uint32_t required[3]) {

@@ -9,6 +9,7 @@
 #include "card_access/command_set.h"
 #include "card_access/debug_log.h"
 #include "card_commands/card_info.h"
+#include "card_commands/identity.h"
 #include "card_models/card_interface.h"
 #include "card_models/startup.h"
 #include "link/connect.h"
@@ -41,15 +42,15 @@ bool equivalent_on_card(const CardContext& r) {
 // cannot be read.
 bool start_one_card(CardContext& r, uint16_t card_no, uint8_t dip) {
     uint32_t hardware_id = 0;
-    const uint16_t id_status = card::TOBGetHardwareId(&r, &hardware_id);
+    const uint16_t id_status = cardcmd::TOBGetHardwareId(&r, &hardware_id);
     if (debug_output())
         link::write_diag_log("TOBGetHardwareId hard_id=%d result=%d\r\n", static_cast<int>(hardware_id),
                              static_cast<int>(id_status));
     if (id_status != kCardOk) return false;
 
-    card::card_query_byte237(&r, &r.m_byCmd237);
+    cardcmd::card_query_byte237(&r, &r.m_byCmd237);
     uint32_t type = 0;
-    if (card::card_query_type_word(&r, &type) == kCardOk) type = type_with_hardware_digit(type, hardware_id);
+    if (cardcmd::card_query_type_word(&r, &type) == kCardOk) type = type_with_hardware_digit(type, hardware_id);
     if ((hardware_id >> 16) == card::kCardType9647) {
         type = card::kCardType9647;
         r.m_info[0] = 1;
@@ -70,7 +71,7 @@ bool start_one_card(CardContext& r, uint16_t card_no, uint8_t dip) {
 
     const bool is_9647 = r.m_dwCardType == card::kCardType9647;
     r.m_byAxisNum = query_axis_total(r, is_9647);
-    if (is_9647) card::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
+    if (is_9647) cardcmd::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
     r.m_byCrdNum = is_9647 ? kOneCardCrdNum9647 : kOneCardCrdNum;
     r.m_byPosDecimals = 3;
 
@@ -106,7 +107,7 @@ MH_API int16_t q7216_one_board_init(uint16_t card_no) {
         card::CardContext& r = card::g_aCardScan[i];
         if (r.m_pDevice == nullptr) std::memset(&r, 0, sizeof r);
         if (card::open_card(card::g_aCardScan, i, models::kCardVendor, models::kDevice7216) != 1) continue;
-        const uint8_t dip = card::card_query_dip_byte(&r);
+        const uint8_t dip = cardcmd::card_query_dip_byte(&r);
         if (models::switch_number_legacy(dip) != card_no) {
             card::close_card(card::g_aCardScan, i);
             continue;
@@ -157,7 +158,7 @@ int16_t mh::models::board_init_eth(uint16_t card_no, const char* ip_address) {
     c.m_wCardNo = card_no;
     c.m_dwPlatform = card::kPlatform7339;
     uint32_t platform = 0;
-    const uint16_t platform_status = card::TOBGetSoftPlatformVersion(&c, &platform);
+    const uint16_t platform_status = cardcmd::TOBGetSoftPlatformVersion(&c, &platform);
     if (platform_status == card::kCardOk)
         c.m_dwPlatform = platform;
     else if (models::refused_as_unknown(platform_status))
@@ -206,7 +207,7 @@ void mh::models::bus_board_init(uint16_t card_no) {
     r.m_byAxisMapCount = r.m_byAxisNum;
     if (r.m_info[1] == 1) r.m_byAxisNum = 128;
     if (r.m_byBusAxisMode == 1) r.m_byAxisNum = 255;
-    card::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
+    cardcmd::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
     r.m_byCrdNum = models::kFieldbusCrdNum;
     r.m_byPosDecimals = 3;
     // In bus-axis mode the count is 255: the caches hold 128 axes.
