@@ -6,41 +6,13 @@
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
+#include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
-#include "controller_commands/convert.h"
-#include "controller_commands/generic.h"
-#include "controller_commands/motion.h"
-#include "controller_commands/param.h"
-#include "controller_commands/param_ids.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
 namespace {
-
-// The encoders and helpers this file uses (by name: both layers name their statuses alike).
-using ctrlcmd::QXTOB_Io_GetAxisIoStatusRecord;
-using ctrlcmd::QXTOB_Motion_CheckDoneEx;
-using ctrlcmd::QXTOB_Motion_CheckDown;
-using ctrlcmd::QXTOB_Motion_GetEncoderValues;
-using ctrlcmd::QXTOB_Motion_GetPositionValues;
-using ctrlcmd::QXTOB_Motion_GetStopReason;
-using ctrlcmd::QXTOB_Motion_GetTargetPositionValues;
-using ctrlcmd::QXTOB_Motion_SetPositionValue;
-using ctrlcmd::QXTOB_Param_Get32;
-using ctrlcmd::QXTOB_Param_Set32;
-using ctrlcmd::QXTOB_System_GetBytesByU8;
-using ctrlcmd::QXTOB_System_GetU16ByU8;
-using ctrlcmd::QXTOB_System_GetU8ByU8;
-using ctrlcmd::QXTOB_System_SendCmdU8;
-using ctrlcmd::kAllAxesByte;
-using ctrlcmd::kAxisIoEnableFlag;
-using ctrlcmd::kAxisIoRecordSize;
-using ctrlcmd::kMaxReplyData;
-using ctrlcmd::narrow_to_f32;
-using ctrlcmd::thousandths_truncated;
-namespace cmd = ctrlcmd::cmd;
-namespace param = ctrlcmd::param;
 
 constexpr uint16_t kCmdUserlibImdStop = 11003;
 // Controllers of this model answer command 69 with the finished word.
@@ -191,28 +163,33 @@ MH_API uint16_t tob_stop(uint16_t ConnectNo, uint16_t axis, uint16_t stop_mode) 
         status = to_status(QXTOB_System_SendCmdU8(ConnectNo, cmd::kDecelStop, static_cast<uint8_t>(axis)));
     else if (stop_mode == kStopImmediate)
         status = to_status(QXTOB_System_SendCmdU8(ConnectNo, cmd::kImmediateStop, static_cast<uint8_t>(axis)));
-    TOB_CALL_LOG(status, "tob_stop:ConnectNo:%d,axis:%d,stop_mode:%d,return:%d\r\n", ConnectNo, axis, stop_mode, status);
+    TOB_CALL_LOG(status, "tob_stop:ConnectNo:%d,axis:%d,stop_mode:%d", ConnectNo, axis, stop_mode);
     return status;
 }
 
 MH_API uint16_t tob_emg_stop(uint16_t ConnectNo) {
-    uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo)) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else {
         status = to_status(QXTOB_System_SendCmdU8(ConnectNo, cmd::kImmediateStop, kAllAxesByte));
         // The extension's axes stop too; the controller's answer is the call's.
         ext_emg_stop(ConnectNo);
     }
-    TOB_CALL_LOG(status, "tob_emg_stop:ConnectNo:%d,return:%d\r\n", ConnectNo, status);
+    TOB_CALL_LOG(status, "tob_emg_stop:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_userlib_imd_stop(uint16_t ConnectNo, uint16_t axis) {
-    uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo)) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else {
+        // An axis beyond the controller's is refused without a log line.
         if (axis >= controller_info(ConnectNo).m_wTotalAxes) return kBadArgument;
         status = to_status(QXTOB_System_SendCmdU8(ConnectNo, kCmdUserlibImdStop, static_cast<uint8_t>(axis)));
     }
-    TOB_CALL_LOG(status, "tob_userlib_imd_stop:ConnectNo:%d,axis:%d,return:%d\r\n", ConnectNo, axis, status);
+    TOB_CALL_LOG(status, "tob_userlib_imd_stop:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
 }
 
@@ -224,10 +201,12 @@ MH_API uint16_t tob_get_stop_reason(uint16_t ConnectNo, uint16_t axis, int32_t* 
 }
 
 MH_API uint16_t tob_clear_stop_reason(uint16_t ConnectNo, uint16_t axis) {
-    uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo))
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else
         status = to_status(QXTOB_System_SendCmdU8(ConnectNo, cmd::kClearStopReason, static_cast<uint8_t>(axis)));
-    TOB_CALL_LOG(status, "tob_clear_stop_reason:ConnectNo:%d,axis:%d,return:%d\r\n", ConnectNo, axis, status);
+    TOB_CALL_LOG(status, "tob_clear_stop_reason:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
 }
 
@@ -266,8 +245,8 @@ MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv) 
         if (QXTOB_Param_Get32(ConnectNo, param::kEquiv, axis, &value) != kOk) value = 0.0f;
         *equiv = value;
     }
-    TOB_CALL_LOG(status, "tob_get_equiv:ConnectNo:%d,axis:%d,equiv:%f,return:%d\r\n", ConnectNo, axis,
-                 status == kOk ? *equiv : 0.0, status);
+    TOB_CALL_LOG(status, "tob_get_equiv:ConnectNo:%d,axis:%d,equiv:%f", ConnectNo, axis,
+                 status == kOk ? *equiv : 0.0);
     return status;
 }
 
@@ -282,8 +261,7 @@ MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equi
         const float value = narrow_to_f32(new_equiv);
         status = to_status(QXTOB_Param_Set32(ConnectNo, param::kEquiv, axis, &value));
     }
-    TOB_CALL_LOG(status, "tob_set_equiv:ConnectNo:%d,axis:%d,new_equiv:%f,return:%d\r\n", ConnectNo, axis, new_equiv,
-                 status);
+    TOB_CALL_LOG(status, "tob_set_equiv:ConnectNo:%d,axis:%d,new_equiv:%f", ConnectNo, axis, new_equiv);
     return status;
 }
 
@@ -311,8 +289,8 @@ MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double*
         const uint16_t command = unit_form_double(ConnectNo) ? cmd::kGetCommandPosF64 : cmd::kGetCommandPos;
         status = to_status(QXTOB_Motion_GetPositionValues(ConnectNo, static_cast<uint8_t>(axis), pos, command, 1));
     }
-    TOB_CALL_LOG(status, "tob_get_position_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis,
-                 status == kOk ? pos[0] : 0.0, status);
+    TOB_CALL_LOG(status, "tob_get_position_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,
+                 status == kOk ? pos[0] : 0.0);
     return status;
 }
 
@@ -326,8 +304,7 @@ MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double 
     } else {
         status = set_position_value(ConnectNo, axis, pos, cmd::kSetCommandPos, cmd::kSetCommandPosF64);
     }
-    TOB_CALL_LOG(status, "tob_set_position_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis, pos,
-                 status);
+    TOB_CALL_LOG(status, "tob_set_position_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, pos);
     return status;
 }
 
@@ -346,7 +323,7 @@ MH_API uint16_t tob_set_workpos_unit(uint16_t ConnectNo, uint16_t axis, double p
     if (gate == kRefusedWhileMoving) return gate;
     uint16_t status = gate;
     if (status == kOk) status = set_position_value(ConnectNo, axis, pos, cmd::kSetWorkPos, cmd::kSetWorkPosF64);
-    TOB_CALL_LOG(status, "tob_set_workpos_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis, pos, status);
+    TOB_CALL_LOG(status, "tob_set_workpos_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, pos);
     return status;
 }
 
@@ -364,16 +341,18 @@ MH_API uint16_t tob_get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double* 
         if (status != kOk) std::fill(std::begin(values), std::end(values), 0.0);
         std::copy(values, values + (axis == kAllAxes ? all_axes(ConnectNo) : 1), pos);
     }
-    TOB_CALL_LOG(status, "tob_get_encoder_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis,
-                 pos != nullptr ? pos[0] : 0.0, status);
+    TOB_CALL_LOG(status, "tob_get_encoder_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,
+                 pos != nullptr ? pos[0] : 0.0);
     return status;
 }
 
 MH_API uint16_t tob_set_encoder_unit(uint16_t ConnectNo, uint16_t axis, double pos) {
-    uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo))
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else
         status = set_position_value(ConnectNo, axis, pos, cmd::kSetEncoder, cmd::kSetEncoderF64);
-    TOB_CALL_LOG(status, "tob_set_encoder_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis, pos, status);
+    TOB_CALL_LOG(status, "tob_set_encoder_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, pos);
     return status;
 }
 
@@ -389,7 +368,7 @@ MH_API uint16_t tob_get_target_position_unit(uint16_t ConnectNo, uint16_t axis, 
         status = to_status(QXTOB_Motion_GetTargetPositionValues(ConnectNo, static_cast<uint8_t>(axis), values, command));
         if (status == kOk) std::copy(values, values + (axis == kAllAxes ? all_axes(ConnectNo) : 1), pos);
     }
-    TOB_CALL_LOG(status, "tob_get_target_position_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis,
-                 status == kOk ? pos[0] : 0.0, status);
+    TOB_CALL_LOG(status, "tob_get_target_position_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,
+                 status == kOk ? pos[0] : 0.0);
     return status;
 }

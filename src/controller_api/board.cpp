@@ -3,43 +3,16 @@
 #include <cstring>
 
 #include "controller_api/call_template.h"
+#include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
 #include "controller_api/log_text.h"
-#include "controller_commands/basic.h"
-#include "controller_commands/convert.h"
-#include "controller_commands/generic.h"
-#include "controller_commands/param.h"
-#include "controller_commands/param_ids.h"
 #include "link/connect.h"
 #include "link/settings.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
 namespace {
-
-// The encoders and helpers this file uses (by name: both layers name their statuses alike).
-using ctrlcmd::QXTOB_Basic_ReadVar;
-using ctrlcmd::QXTOB_Param_Get32;
-using ctrlcmd::QXTOB_System_GetBytes;
-using ctrlcmd::QXTOB_System_GetControllerInfo;
-using ctrlcmd::QXTOB_System_GetDwordListByU8;
-using ctrlcmd::QXTOB_System_GetI32;
-using ctrlcmd::QXTOB_System_GetU8;
-using ctrlcmd::QXTOB_System_GetU8ByU8;
-using ctrlcmd::QXTOB_System_ReadVersionTriple;
-using ctrlcmd::QXTOB_System_SendCmd;
-using ctrlcmd::QXTOB_System_SendCmdBytes;
-using ctrlcmd::QXTOB_System_SendCmdI32Array;
-using ctrlcmd::QXTOB_System_SendCmdU8;
-using ctrlcmd::VersionTriple;
-using ctrlcmd::basic_fixed_to_double;
-using ctrlcmd::kControllerInfoWords;
-using ctrlcmd::kMaxNetPayload;
-using ctrlcmd::kNetHeaderSize;
-using ctrlcmd::kUnknownCommand;
-using ctrlcmd::saturating_trunc;
-namespace param = ctrlcmd::param;
 
 // Commands of this topic.
 constexpr uint16_t kCmdTotalLiners = 71;
@@ -302,6 +275,14 @@ uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, con
     return kOk;
 }
 
+// A restart command: the controller drops the link, so the connection is closed after it
+// whatever it answered.
+uint16_t restart_and_close(uint16_t connect_no, uint16_t command) {
+    const uint16_t status = to_status(QXTOB_System_SendCmd(connect_no, command));
+    tob_board_close(connect_no);
+    return status;
+}
+
 }  // namespace
 }  // namespace mh::ctrlapi
 
@@ -317,8 +298,8 @@ MH_API uint16_t tob_board_init(uint16_t ConnectNo, uint16_t type, const char* pc
                                             kDefaultByteSize, kDefaultParity, kOneStopBit, &quick_failure);
     if (quick_failure) return status;
     const std::string text = log_text(pconnectstring);
-    TOB_CALL_LOG(status, "tob_board_init:ConnectNo:%d,type:%d, pconnectstring:%s,dwBaudRate:%d,return:%d\r\n",
-                 ConnectNo, type, text.c_str(), static_cast<int32_t>(dwBaudRate), status);
+    TOB_CALL_LOG(status, "tob_board_init:ConnectNo:%d,type:%d, pconnectstring:%s,dwBaudRate:%d",
+                 ConnectNo, type, text.c_str(), static_cast<int32_t>(dwBaudRate));
     return status;
 }
 
@@ -334,9 +315,9 @@ MH_API uint16_t tob_board_init_ex(uint16_t ConnectNo, uint16_t type, const char*
     const std::string text = log_text(pconnectstring);
     TOB_CALL_LOG(status,
                  "tob_board_init_ex:ConnectNo:%d,type:%d, pconnectstring:%s,dwBaudRate:%d,dwByteSize:%d,"
-                 "dwParity:%d,dwStopBits:%d,return:%d\r\n",
+                 "dwParity:%d,dwStopBits:%d",
                  ConnectNo, type, text.c_str(), static_cast<int32_t>(dwBaudRate), static_cast<int32_t>(dwByteSize),
-                 static_cast<int32_t>(dwParity), static_cast<int32_t>(dwStopBits), status);
+                 static_cast<int32_t>(dwParity), static_cast<int32_t>(dwStopBits));
     return status;
 }
 
@@ -355,23 +336,21 @@ MH_API uint16_t tob_board_close(uint16_t ConnectNo) {
         info.m_byConnectType = 0;
         --g_nCtrlOpenCount;
     }
-    TOB_CALL_LOG(status, "tob_board_close:ConnectNo:%d,return:%d\r\n", ConnectNo, status);
+    TOB_CALL_LOG(status, "tob_board_close:ConnectNo:%d", ConnectNo);
     return kOk;
 }
 
 MH_API uint16_t tob_board_reset(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(QXTOB_System_SendCmd(ConnectNo, kCmdBoardReset));
-    tob_board_close(ConnectNo);
-    TOB_CALL_LOG(status, "tob_board_reset:ConnectNo:%d,return:%d\r\n", ConnectNo, status);
+    const uint16_t status = restart_and_close(ConnectNo, kCmdBoardReset);
+    TOB_CALL_LOG(status, "tob_board_reset:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_soft_reset(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(QXTOB_System_SendCmd(ConnectNo, kCmdSoftReset));
-    tob_board_close(ConnectNo);
-    TOB_CALL_LOG(status, "tob_soft_reset:ConnectNo:%d,return:%d\r\n", ConnectNo, status);
+    const uint16_t status = restart_and_close(ConnectNo, kCmdSoftReset);
+    TOB_CALL_LOG(status, "tob_soft_reset:ConnectNo:%d", ConnectNo);
     return status;
 }
 
@@ -411,8 +390,8 @@ MH_API uint16_t tob_set_connect_debug_time(uint16_t ConnectNo, uint32_t time) {
                                  static_cast<uint8_t>(time >> 16), static_cast<uint8_t>(time >> 24)};
     const uint16_t status =
         mh::link::ModbusMConnect_SendUnanswered(&mh::link::g_aModbusMConnect[ConnectNo], payload, sizeof payload);
-    TOB_CALL_LOG(status, "tob_set_connect_debug_time:ConnectNo:%d,time:%d,return:%d\r\n", ConnectNo,
-                 static_cast<int32_t>(time), status);
+    TOB_CALL_LOG(status, "tob_set_connect_debug_time:ConnectNo:%d,time:%d", ConnectNo,
+                 static_cast<int32_t>(time));
     return status;
 }
 
@@ -441,8 +420,8 @@ MH_API uint16_t tob_get_card_version(uint16_t ConnectNo, int32_t* version) {
         status = kBadArgument;
     else
         status = to_status(QXTOB_System_GetI32(ConnectNo, kCmdHardwareVersion, version));
-    TOB_CALL_LOG(status, "tob_get_card_version:ConnectNo:%d,version:%d,return:%d\r\n", ConnectNo,
-                 version != nullptr ? *version : 0, status);
+    TOB_CALL_LOG(status, "tob_get_card_version:ConnectNo:%d,version:%d", ConnectNo,
+                 version != nullptr ? *version : 0);
     return status;
 }
 
@@ -463,9 +442,8 @@ MH_API uint16_t tob_get_card_soft_version(uint16_t ConnectNo, int32_t* FirmID, i
                                                                : static_cast<int32_t>(word & 0xFFFu);
         }
     }
-    TOB_CALL_LOG(status, "tob_get_card_soft_version:ConnectNo:%d,FirmID:0x%x,SubFirmID=%d,return:%d\r\n", ConnectNo,
-                 FirmID != nullptr ? static_cast<uint32_t>(*FirmID) : 0u, SubFirmID != nullptr ? *SubFirmID : 0,
-                 status);
+    TOB_CALL_LOG(status, "tob_get_card_soft_version:ConnectNo:%d,FirmID:0x%x,SubFirmID=%d", ConnectNo,
+                 FirmID != nullptr ? static_cast<uint32_t>(*FirmID) : 0u, SubFirmID != nullptr ? *SubFirmID : 0);
     return status;
 }
 
@@ -486,8 +464,8 @@ MH_API uint16_t tob_get_release_version(uint16_t ConnectNo, char* ReleaseVersion
         std::memcpy(ReleaseVersion, text, sizeof text);
         shown = log_text(text, kReleaseTextSize);
     }
-    TOB_CALL_LOG(status, "tob_get_release_version:ConnectNo:%d,ReleaseVersion:%s,return:%d\r\n", ConnectNo,
-                 shown.c_str(), status);
+    TOB_CALL_LOG(status, "tob_get_release_version:ConnectNo:%d,ReleaseVersion:%s", ConnectNo,
+                 shown.c_str());
     return status;
 }
 
@@ -509,8 +487,8 @@ MH_API uint16_t tob_get_total_liners(uint16_t ConnectNo, int32_t* count) {
         *count = QXTOB_System_GetU8(ConnectNo, kCmdTotalLiners, &liners) == kOk ? liners : 2;
         status = kOk;
     }
-    TOB_CALL_LOG(status, "tob_get_total_liners:ConnectNo:%d,count:%d,return:%d\r\n", ConnectNo,
-                 count != nullptr ? *count : 0, status);
+    TOB_CALL_LOG(status, "tob_get_total_liners:ConnectNo:%d,count:%d", ConnectNo,
+                 count != nullptr ? *count : 0);
     return status;
 }
 
@@ -547,8 +525,8 @@ MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count) {
         if (status == kOk && n >= 1 && n <= 31) axes = saturating_trunc<int32_t>(axes + values[0]);
         *count = axes;
     }
-    TOB_CALL_LOG(status, "fexs_get_total_axes:ConnectNo:%d,count:%d,return:%d\r\n", ConnectNo,
-                 count != nullptr ? *count : 0, status);
+    TOB_CALL_LOG(status, "fexs_get_total_axes:ConnectNo:%d,count:%d", ConnectNo,
+                 count != nullptr ? *count : 0);
     return status;
 }
 
@@ -581,8 +559,8 @@ MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint
             *side.out = value;
         }
     }
-    TOB_CALL_LOG(status, "fexs_get_total_ionum:ConnectNo:%d,TotalIn:%d,TotalOut:%d,return:%d\r\n", ConnectNo,
-                 TotalIn != nullptr ? *TotalIn : 0, TotalOut != nullptr ? *TotalOut : 0, status);
+    TOB_CALL_LOG(status, "fexs_get_total_ionum:ConnectNo:%d,TotalIn:%d,TotalOut:%d", ConnectNo,
+                 TotalIn != nullptr ? *TotalIn : 0, TotalOut != nullptr ? *TotalOut : 0);
     return status;
 }
 
@@ -616,7 +594,7 @@ MH_API uint16_t tob_set_ipaddr(uint16_t ConnectNo, const char* ipaddr) {
                      : to_status(QXTOB_System_SendCmdBytes(ConnectNo, kCmdSetIpAddr, ipaddr, static_cast<uint32_t>(n + 1)));
     }
     const std::string shown = log_text(ipaddr, 64);
-    TOB_CALL_LOG(status, "tob_set_ipaddr:ConnectNo:%d,ipaddr:%s,return:%d\r\n", ConnectNo, shown.c_str(), status);
+    TOB_CALL_LOG(status, "tob_set_ipaddr:ConnectNo:%d,ipaddr:%s", ConnectNo, shown.c_str());
     return status;
 }
 
@@ -635,7 +613,7 @@ MH_API uint16_t tob_get_ipaddr(uint16_t ConnectNo, char* ipaddr) {
         }
     }
     const std::string shown = status == kOk ? log_text(ipaddr, kIpAddrSize) : "";
-    TOB_CALL_LOG(status, "tob_get_ipaddr:ConnectNo:%d,ipaddr:%s,return:%d\r\n", ConnectNo, shown.c_str(), status);
+    TOB_CALL_LOG(status, "tob_get_ipaddr:ConnectNo:%d,ipaddr:%s", ConnectNo, shown.c_str());
     return status;
 }
 
@@ -648,8 +626,8 @@ MH_API uint16_t tob_set_com(uint16_t ConnectNo, uint16_t com, uint32_t baudrate,
         const int32_t words[5] = {com, static_cast<int32_t>(baudrate), data_bits, parity, stop_bits};
         status = to_status(QXTOB_System_SendCmdI32Array(ConnectNo, kCmdSetCom, words, 5));
     }
-    TOB_CALL_LOG(status, "tob_set_com:ConnectNo:%d,com:%d,baudrate:%d,data_bits:%d,parity:%d,stop_bits:%d,return:%d\r\n",
-                 ConnectNo, com, static_cast<int32_t>(baudrate), data_bits, parity, stop_bits, status);
+    TOB_CALL_LOG(status, "tob_set_com:ConnectNo:%d,com:%d,baudrate:%d,data_bits:%d,parity:%d,stop_bits:%d",
+                 ConnectNo, com, static_cast<int32_t>(baudrate), data_bits, parity, stop_bits);
     return status;
 }
 
@@ -670,9 +648,9 @@ MH_API uint16_t tob_get_com(uint16_t ConnectNo, uint16_t com, int32_t* baudrate,
         *parity = static_cast<uint16_t>(values[2]);
         *stop_bits = static_cast<uint16_t>(values[3]);
     }
-    TOB_CALL_LOG(status, "tob_get_com:ConnectNo:%d,com:%d,baudrate:%d,data_bits:%d,parity:%d,stop_bits:%d,return:%d\r\n",
+    TOB_CALL_LOG(status, "tob_get_com:ConnectNo:%d,com:%d,baudrate:%d,data_bits:%d,parity:%d,stop_bits:%d",
                  ConnectNo, com, baudrate != nullptr ? *baudrate : 0, data_bits != nullptr ? *data_bits : 0,
-                 parity != nullptr ? *parity : 0, stop_bits != nullptr ? *stop_bits : 0, status);
+                 parity != nullptr ? *parity : 0, stop_bits != nullptr ? *stop_bits : 0);
     return status;
 }
 
@@ -687,6 +665,6 @@ MH_API uint16_t tob_format_flash(uint16_t ConnectNo) {
         status = to_status(QXTOB_System_SendCmd(ConnectNo, kCmdFormatFlash));
         record.m_nReplyTimeoutMs = saved;
     }
-    TOB_CALL_LOG(status, "tob_format_flash:ConnectNo:%d,return:%d\r\n", ConnectNo, status);
+    TOB_CALL_LOG(status, "tob_format_flash:ConnectNo:%d", ConnectNo);
     return status;
 }

@@ -10,48 +10,13 @@
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
+#include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
-#include "controller_commands/convert.h"
-#include "controller_commands/generic.h"
-#include "controller_commands/motion.h"
-#include "controller_commands/net_frame.h"
-#include "controller_commands/param.h"
-#include "controller_commands/param_ids.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
 namespace {
-
-// The encoders and helpers this file uses (by name: both layers name their statuses alike).
-using ctrlcmd::NetReplyBuffer;
-using ctrlcmd::NetRequest;
-using ctrlcmd::QXTOB_Motion_GetChangePosSpeedInbit;
-using ctrlcmd::QXTOB_Motion_GetDistanceToStart;
-using ctrlcmd::QXTOB_Motion_PmoveExtern;
-using ctrlcmd::QXTOB_Motion_PmoveExternMid;
-using ctrlcmd::QXTOB_Motion_SetAbsoluteTarget;
-using ctrlcmd::QXTOB_Motion_SetChangePosSpeedConfig;
-using ctrlcmd::QXTOB_Motion_SetRelativeDistance;
-using ctrlcmd::QXTOB_Motion_Vmove;
-using ctrlcmd::QXTOB_Param_Get32;
-using ctrlcmd::QXTOB_Param_Set32;
-using ctrlcmd::QXTOB_System_GetU16ArrayByU16;
-using ctrlcmd::QXTOB_System_GetU32ByU16;
-using ctrlcmd::QXTOB_System_SendCmdBytes;
-using ctrlcmd::QXTOB_System_SendCmdI32Array;
-using ctrlcmd::QXTOB_System_SendCmdU16Array;
-using ctrlcmd::QXTOB_System_SendCmdU16Doubles;
-using ctrlcmd::QXTOB_System_SendCmdU8;
-using ctrlcmd::WireReader;
-using ctrlcmd::WireWriter;
-using ctrlcmd::kBadReplyLength;
-using ctrlcmd::kMaxReplyData;
-using ctrlcmd::kUnknownCommand;
-using ctrlcmd::thousandths_rounded;
-using ctrlcmd::transact;
-namespace cmd = ctrlcmd::cmd;
-namespace param = ctrlcmd::param;
 
 constexpr uint32_t kPmoveDistDate = 20180903;  // command 256 after this firmware date
 constexpr uint32_t kVmoveDirDate = 20190929;   // command 452 after this firmware date
@@ -182,8 +147,8 @@ MH_API uint16_t tob_pmove_unit(uint16_t ConnectNo, uint16_t axis, double Dist, u
         status = ext_pmove(ConnectNo, *ext, Dist, posi_mode);
     else
         status = to_status(pmove_forms(ConnectNo, axis, Dist, posi_mode));
-    TOB_CALL_LOG(status, "tob_pmove_unit:ConnectNo:%d,axis:%d,Dist:%f,posi_mode:%d,return:%d\r\n", ConnectNo, axis,
-                 Dist, posi_mode, status);
+    TOB_CALL_LOG(status, "tob_pmove_unit:ConnectNo:%d,axis:%d,Dist:%f,posi_mode:%d", ConnectNo, axis,
+                 Dist, posi_mode);
     return status;
 }
 
@@ -203,7 +168,7 @@ MH_API uint16_t tob_vmove(uint16_t ConnectNo, uint16_t axis, uint16_t dir) {
             status = to_status(vmove_sequence(ConnectNo, static_cast<uint8_t>(axis), static_cast<uint8_t>(dir)));
         }
     }
-    TOB_CALL_LOG(status, "tob_vmove:ConnectNo:%d,axis:%d,dir:%d,return:%d\r\n", ConnectNo, axis, dir, status);
+    TOB_CALL_LOG(status, "tob_vmove:ConnectNo:%d,axis:%d,dir:%d", ConnectNo, axis, dir);
     return status;
 }
 
@@ -218,9 +183,8 @@ MH_API uint16_t tob_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, double 
                                                                smooth_time, static_cast<uint8_t>(posi_mode)));
     TOB_CALL_LOG(status,
                  "tob_pmove_extern_unit:ConnectNo:%d,axis:%d,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,stop_Vel:%f,"
-                 "acc_time:%f,dec_time:%f,smooth_time:%f,posi_mode:%d,return:%d\r\n",
-                 ConnectNo, axis, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, smooth_time, posi_mode,
-                 status);
+                 "acc_time:%f,dec_time:%f,smooth_time:%f,posi_mode:%d",
+                 ConnectNo, axis, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, smooth_time, posi_mode);
     return status;
 }
 
@@ -234,8 +198,8 @@ MH_API uint16_t tob_pmove_extern_unit_acc(uint16_t ConnectNo, uint16_t axis, dou
                                            static_cast<uint8_t>(posi_mode)));
     TOB_CALL_LOG(status,
                  "tob_pmove_extern_unit_acc:ConnectNo:%d,axis:%d,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,stop_Vel:%f,"
-                 "acc:%f,dec:%f,smooth_time:%f,posi_mode:%d,return:%d\r\n",
-                 ConnectNo, axis, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, smooth_time, posi_mode, status);
+                 "acc:%f,dec:%f,smooth_time:%f,posi_mode:%d",
+                 ConnectNo, axis, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, smooth_time, posi_mode);
     return status;
 }
 
@@ -248,9 +212,9 @@ MH_API uint16_t tob_pmove_unit_extern(uint16_t ConnectNo, uint16_t axis, double 
                                                                   dec_time, smooth_time, static_cast<uint8_t>(posi_mode)));
     TOB_CALL_LOG(status,
                  "tob_pmove_unit_extern:ConnectNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,"
-                 "stop_Vel:%f,acc_time:%f,dec_time:%f,smooth_time:%f,posi_mode:%d,return:%d\r\n",
+                 "stop_Vel:%f,acc_time:%f,dec_time:%f,smooth_time:%f,posi_mode:%d",
                  ConnectNo, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, smooth_time,
-                 posi_mode, status);
+                 posi_mode);
     return status;
 }
 
@@ -263,8 +227,8 @@ MH_API uint16_t tob_t_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, doubl
                                               Max_Vel, stop_Vel, acc_time, dec_time, 0.0, static_cast<uint8_t>(posi_mode)));
     TOB_CALL_LOG(status,
                  "tob_t_pmove_extern_unit:ConnectNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,"
-                 "stop_Vel:%f,acc_time:%f,dec_time:%f,posi_mode:%d,return:%d\r\n",
-                 ConnectNo, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, posi_mode, status);
+                 "stop_Vel:%f,acc_time:%f,dec_time:%f,posi_mode:%d",
+                 ConnectNo, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, posi_mode);
     return status;
 }
 
@@ -274,9 +238,8 @@ MH_API uint16_t tob_update_target_position_extern_unit(uint16_t ConnectNo, uint1
     const double values[3] = {MidPos, TargetPos, Vel};
     const uint16_t status = to_status(QXTOB_System_SendCmdU16Doubles(ConnectNo, cmd::kUpdateTargetMid, axis, values, 3));
     TOB_CALL_LOG(status,
-                 "tob_update_target_position_extern_unit:ConnectNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Vel:%f,"
-                 "return:%d\r\n",
-                 ConnectNo, axis, MidPos, TargetPos, Vel, status);
+                 "tob_update_target_position_extern_unit:ConnectNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Vel:%f",
+                 ConnectNo, axis, MidPos, TargetPos, Vel);
     return status;
 }
 
@@ -288,8 +251,8 @@ MH_API uint16_t tob_sine_oscillate_unit(uint16_t ConnectNo, uint16_t Axis, doubl
     block.args().u16(Axis).f64(Amplitude).f64(Freqency);
     const uint16_t status = to_status(
         send_bytes_or_older(ConnectNo, kCmdSineOscillate, kCmdSineOscillateOld, block.data(), block.size()));
-    TOB_CALL_LOG(status, "tob_sine_oscillate_unit:ConnectNo:%d,Axis:%d,Amplitude:%f,Freqency:%f,return:%d\r\n",
-                 ConnectNo, Axis, Amplitude, Freqency, status);
+    TOB_CALL_LOG(status, "tob_sine_oscillate_unit:ConnectNo:%d,Axis:%d,Amplitude:%f,Freqency:%f",
+                 ConnectNo, Axis, Amplitude, Freqency);
     return status;
 }
 
@@ -299,7 +262,7 @@ MH_API uint16_t tob_sine_oscillate_stop(uint16_t ConnectNo, uint16_t Axis) {
     block.args().u16(Axis);
     const uint16_t status = to_status(
         send_bytes_or_older(ConnectNo, kCmdSineOscillateStop, kCmdSineOscillateStopOld, block.data(), block.size()));
-    TOB_CALL_LOG(status, "tob_sine_oscillate_stop:ConnectNo:%d,Axis:%d,return:%d\r\n", ConnectNo, Axis, status);
+    TOB_CALL_LOG(status, "tob_sine_oscillate_stop:ConnectNo:%d,Axis:%d", ConnectNo, Axis);
     return status;
 }
 
@@ -309,16 +272,15 @@ MH_API uint16_t tob_sine_oscillate_set_amplitude_tacc(uint16_t ConnectNo, uint16
     block.args().u16(Axis).f64(Tacc);
     const uint16_t status =
         to_status(QXTOB_System_SendCmdBytes(ConnectNo, kCmdSineAmplitudeTacc, block.data(), block.size()));
-    TOB_CALL_LOG(status, "tob_sine_oscillate_set_amplitude_tacc:ConnectNo:%d,Axis:%d,Tacc:%f,return:%d\r\n", ConnectNo,
-                 Axis, Tacc, status);
+    TOB_CALL_LOG(status, "tob_sine_oscillate_set_amplitude_tacc:ConnectNo:%d,Axis:%d,Tacc:%f", ConnectNo,
+                 Axis, Tacc);
     return status;
 }
 
 MH_API uint16_t tob_sine_oscillate_set_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     const uint16_t status = to_status(set_param_u32(ConnectNo, param::kSineOscillateMode, Axis, mode));
-    TOB_CALL_LOG(status, "tob_sine_oscillate_set_mode:ConnectNo:%d,Axis:%d,mode:%d,return:%d\r\n", ConnectNo, Axis, mode,
-                 status);
+    TOB_CALL_LOG(status, "tob_sine_oscillate_set_mode:ConnectNo:%d,Axis:%d,mode:%d", ConnectNo, Axis, mode);
     return status;
 }
 
@@ -326,8 +288,7 @@ MH_API uint16_t tob_sine_oscillate_get_mode(uint16_t ConnectNo, uint16_t Axis, u
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (mode == nullptr) return kBadArgument;
     *mode = param_low_byte(ConnectNo, param::kSineOscillateMode, Axis);
-    TOB_CALL_LOG(kOk, "tob_sine_oscillate_get_mode:ConnectNo:%d,Axis:%d,mode:%d,return:%d\r\n", ConnectNo, Axis, *mode,
-                 kOk);
+    TOB_CALL_LOG(kOk, "tob_sine_oscillate_get_mode:ConnectNo:%d,Axis:%d,mode:%d", ConnectNo, Axis, *mode);
     return kOk;
 }
 
@@ -348,10 +309,9 @@ MH_API uint16_t tob_follow_vector_speed_move(uint16_t ConnectNo, uint16_t Axis, 
     }
     const bool listed = FollowAxisList != nullptr;
     TOB_CALL_LOG(status,
-                 "tob_follow_vector_speed_move:ConnectNo:%d,Axis:%d,FollowAxisNum:%d,FollowAxisList:%d %d,ratio:%f,"
-                 "return:%d\r\n",
+                 "tob_follow_vector_speed_move:ConnectNo:%d,Axis:%d,FollowAxisNum:%d,FollowAxisList:%d %d,ratio:%f",
                  ConnectNo, Axis, FollowAxisNum, listed && FollowAxisNum > 0 ? FollowAxisList[0] : 0,
-                 listed && FollowAxisNum > 1 ? FollowAxisList[1] : 0, ratio, status);
+                 listed && FollowAxisNum > 1 ? FollowAxisList[1] : 0, ratio);
     return status;
 }
 
@@ -365,8 +325,8 @@ MH_API uint16_t tob_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16_t a
                                                        static_cast<uint8_t>(trig_mode), static_cast<uint8_t>(source)));
     TOB_CALL_LOG(status,
                  "tob_pmove_change_pos_speed_config:ConnectNo:%d,axis:%d,tar_vel:%f,tar_rel_pos:%f,trig_mode:%d,"
-                 "source:%d,return:%d\r\n",
-                 ConnectNo, axis, tar_vel, tar_rel_pos, trig_mode, source, status);
+                 "source:%d",
+                 ConnectNo, axis, tar_vel, tar_rel_pos, trig_mode, source);
     return status;
 }
 
@@ -391,17 +351,17 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16
     const uint16_t result = to_status(status);
     TOB_CALL_LOG(result,
                  "tob_get_pmove_change_pos_speed_config:ConnectNo:%d,axis:%d,tar_vel:%f,tar_rel_pos:%f,trig_mode:%d,"
-                 "source:%d,return:%d\r\n",
+                 "source:%d",
                  ConnectNo, axis, result == kOk ? *tar_vel : 0.0, result == kOk ? *tar_rel_pos : 0.0, *trig_mode,
-                 *source, result);
+                 *source);
     return result;
 }
 
 MH_API uint16_t tob_pmove_change_pos_speed_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     const uint16_t status = to_status(set_param_u32(ConnectNo, param::kChangePosSpeedEnable, axis, enable));
-    TOB_CALL_LOG(status, "tob_pmove_change_pos_speed_enable:ConnectNo:%d,axis:%d,enable:%d,return:%d\r\n", ConnectNo,
-                 axis, enable, status);
+    TOB_CALL_LOG(status, "tob_pmove_change_pos_speed_enable:ConnectNo:%d,axis:%d,enable:%d", ConnectNo,
+                 axis, enable);
     return status;
 }
 
@@ -409,8 +369,8 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_enable(uint16_t ConnectNo, uint16
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (enable == nullptr) return kBadArgument;
     *enable = param_low_byte(ConnectNo, param::kChangePosSpeedEnable, axis);
-    TOB_CALL_LOG(kOk, "tob_get_pmove_change_pos_speed_enable:ConnectNo:%d,axis:%d,enable:%d,return:%d\r\n", ConnectNo,
-                 axis, *enable, kOk);
+    TOB_CALL_LOG(kOk, "tob_get_pmove_change_pos_speed_enable:ConnectNo:%d,axis:%d,enable:%d", ConnectNo,
+                 axis, *enable);
     return kOk;
 }
 
@@ -427,8 +387,8 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_state(uint16_t ConnectNo, uint16_
     std::memcpy(&pos, &words[1], sizeof pos);
     if (trig_pos != nullptr) *trig_pos = pos;
     const uint16_t result = to_status(status);
-    TOB_CALL_LOG(result, "tob_get_pmove_change_pos_speed_state:ConnectNo:%d,axis:%d,trig_num:%d,trig_pos:%f,return:%d\r\n",
-                 ConnectNo, axis, words[0], pos, result);
+    TOB_CALL_LOG(result, "tob_get_pmove_change_pos_speed_state:ConnectNo:%d,axis:%d,trig_num:%d,trig_pos:%f",
+                 ConnectNo, axis, words[0], pos);
     return result;
 }
 
@@ -436,8 +396,8 @@ MH_API uint16_t tob_pmove_change_pos_speed_inbit(uint16_t ConnectNo, uint16_t ax
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     const int32_t words[3] = {axis, inbit, enable};
     const uint16_t status = to_status(QXTOB_System_SendCmdI32Array(ConnectNo, kCmdChangePosSpeedInbit, words, 3));
-    TOB_CALL_LOG(status, "tob_pmove_change_pos_speed_inbit:ConnectNo:%d,axis:%d,inbit:%d,enable:%d,return:%d\r\n",
-                 ConnectNo, axis, inbit, enable, status);
+    TOB_CALL_LOG(status, "tob_pmove_change_pos_speed_inbit:ConnectNo:%d,axis:%d,inbit:%d,enable:%d",
+                 ConnectNo, axis, inbit, enable);
     return status;
 }
 
@@ -452,8 +412,8 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_inbit(uint16_t ConnectNo, uint16_
     *enable = n > 0 ? static_cast<uint16_t>(values[0]) : 0;
     *inbit = n > 1 ? static_cast<uint16_t>(values[1]) : 0;
     const uint16_t result = to_status(status);
-    TOB_CALL_LOG(result, "tob_get_pmove_change_pos_speed_inbit:ConnectNo:%d,axis:%d,inbit:%d,enable:%d,return:%d\r\n",
-                 ConnectNo, axis, *inbit, *enable, result);
+    TOB_CALL_LOG(result, "tob_get_pmove_change_pos_speed_inbit:ConnectNo:%d,axis:%d,inbit:%d,enable:%d",
+                 ConnectNo, axis, *inbit, *enable);
     return result;
 }
 
@@ -486,9 +446,8 @@ MH_API uint16_t fexs_torque_move(uint16_t ConnectNo, uint16_t axis, int32_t Torq
     block.args().u16(axis).i32(Torque).u16(PosLimitValid).f64(PosLimitValue).u16(PosMode);
     const uint16_t status = to_status(send_u16_block(ConnectNo, kCmdTorqueMove, block));
     TOB_CALL_LOG(status,
-                 "fexs_torque_move:ConnectNo:%d,axis:%d,Torque:%d,PosLimitValid:%d,PosLimitValue:%f,PosMode:%d,"
-                 "return:%d\r\n",
-                 ConnectNo, axis, Torque, PosLimitValid, PosLimitValue, PosMode, status);
+                 "fexs_torque_move:ConnectNo:%d,axis:%d,Torque:%d,PosLimitValid:%d,PosLimitValue:%f,PosMode:%d",
+                 ConnectNo, axis, Torque, PosLimitValid, PosLimitValue, PosMode);
     return status;
 }
 
@@ -497,8 +456,7 @@ MH_API uint16_t fexs_change_torque(uint16_t ConnectNo, uint16_t axis, int32_t To
     Block block;
     block.args().u16(axis).i32(Torque);
     const uint16_t status = to_status(send_u16_block(ConnectNo, kCmdChangeTorque, block));
-    TOB_CALL_LOG(status, "fexs_change_torque:ConnectNo:%d,axis:%d,Torque:%d,return:%d\r\n", ConnectNo, axis, Torque,
-                 status);
+    TOB_CALL_LOG(status, "fexs_change_torque:ConnectNo:%d,axis:%d,Torque:%d", ConnectNo, axis, Torque);
     return status;
 }
 
@@ -507,8 +465,8 @@ MH_API uint16_t fexs_torque_set_delay_cycle(uint16_t ConnectNo, uint16_t axis, i
     Block block;
     block.args().u16(axis).i32(delay_cycle);
     const uint16_t status = to_status(send_u16_block(ConnectNo, kCmdTorqueDelayCycle, block));
-    TOB_CALL_LOG(status, "fexs_torque_set_delay_cycle:ConnectNo:%d,axis:%d,delay_cycle:%d,return:%d\r\n", ConnectNo,
-                 axis, delay_cycle, status);
+    TOB_CALL_LOG(status, "fexs_torque_set_delay_cycle:ConnectNo:%d,axis:%d,delay_cycle:%d", ConnectNo,
+                 axis, delay_cycle);
     return status;
 }
 
@@ -519,7 +477,7 @@ MH_API uint16_t fexs_get_torque(uint16_t ConnectNo, uint16_t axis, int32_t* Torq
     if (status != kOk) value = 0;
     if (Torque != nullptr) *Torque = static_cast<int32_t>(value);
     const uint16_t result = to_status(status);
-    TOB_CALL_LOG(result, "fexs_get_torque:ConnectNo:%d,axis:%d,Torque:%d,return:%d\r\n", ConnectNo, axis,
-                 static_cast<int32_t>(value), result);
+    TOB_CALL_LOG(result, "fexs_get_torque:ConnectNo:%d,axis:%d,Torque:%d", ConnectNo, axis,
+                 static_cast<int32_t>(value));
     return result;
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "controller_api/call_template.h"
-#include "controller_commands/generic.h"
+#include "controller_api/command_names.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
@@ -37,7 +37,7 @@ uint16_t write_bytes(uint16_t connect_no, uint32_t start, uint32_t len, const vo
     values[0] = static_cast<int32_t>(start);
     values[1] = static_cast<int32_t>(len);
     if (len != 0) std::memcpy(&values[2], data, len);
-    return to_status(ctrlcmd::QXTOB_System_SendCmdI32Array(connect_no, kCmdPersistentWrite, values, 2 + len / 4 + 1));
+    return to_status(QXTOB_System_SendCmdI32Array(connect_no, kCmdPersistentWrite, values, 2 + len / 4 + 1));
 }
 
 uint16_t read_bytes(uint16_t connect_no, uint32_t start, uint32_t len, void* data) {
@@ -46,11 +46,11 @@ uint16_t read_bytes(uint16_t connect_no, uint32_t start, uint32_t len, void* dat
     const int32_t args[2] = {static_cast<int32_t>(start), static_cast<int32_t>(len)};
     if (len == 0) {
         // Nothing is copied for len 0; the reply lands in a scratch buffer of the largest reply.
-        uint8_t scratch[ctrlcmd::kMaxReplyData];
-        return to_status(ctrlcmd::QXTOB_System_QueryBytesByI32Array(connect_no, kCmdPersistentRead, args, 2, scratch,
+        uint8_t scratch[kMaxReplyData];
+        return to_status(QXTOB_System_QueryBytesByI32Array(connect_no, kCmdPersistentRead, args, 2, scratch,
                                                                     0, nullptr));
     }
-    return to_status(ctrlcmd::QXTOB_System_QueryBytesByI32Array(connect_no, kCmdPersistentRead, args, 2,
+    return to_status(QXTOB_System_QueryBytesByI32Array(connect_no, kCmdPersistentRead, args, 2,
                                                                 static_cast<uint8_t*>(data), len, nullptr));
 }
 
