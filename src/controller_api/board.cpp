@@ -249,7 +249,8 @@ uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, con
 
 // A restart command: the controller drops the link, so the connection is closed after it
 // whatever it answered.
-uint16_t restart_and_close(uint16_t connect_no, int32_t (*restart)(uint16_t)) {
+template <class Restart>
+uint16_t restart_and_close(uint16_t connect_no, const Restart& restart) {
     const uint16_t status = to_status(restart(connect_no));
     tob_board_close(connect_no);
     return status;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "controller_commands/rows.h"
+
 namespace mh::ctrlcmd {
 
 namespace cmd {
@@ -21,16 +23,17 @@ inline constexpr uint8_t kBusCanopen = 0;
 inline constexpr uint8_t kBusEthercat = 2;
 inline constexpr uint8_t kBusRtex = 4;
 
-int32_t QXTOB_Fieldbus_Reset(uint16_t connect_no, uint8_t bus);
+extern const RowCommand<int32_t(uint8_t bus)> QXTOB_Fieldbus_Reset;
 // The u16 axis count into out[0..1]; a longer answer gives 100.
 int32_t QXTOB_Fieldbus_GetAxisCount(uint16_t connect_no, uint8_t out[2]);
 // The u16 input and output counts into out[0..3]; a longer answer gives 100.
 int32_t QXTOB_Fieldbus_GetIoCounts(uint16_t connect_no, uint8_t out[4]);
 
-int32_t QXTOB_Fieldbus_TorqueMove(uint16_t connect_no, uint16_t axis, int32_t torque, uint16_t pos_limit_valid,
-                                  double pos_limit, uint16_t pos_mode);
-int32_t QXTOB_Fieldbus_ChangeTorque(uint16_t connect_no, uint16_t axis, int32_t torque);
-int32_t QXTOB_Fieldbus_SetTorqueDelayCycle(uint16_t connect_no, uint16_t axis, int32_t cycles);
-int32_t QXTOB_Fieldbus_GetTorque(uint16_t connect_no, uint16_t axis, uint32_t* torque);
+extern const RowCommand<int32_t(uint16_t axis, int32_t torque, uint16_t pos_limit_valid, double pos_limit,
+                                uint16_t pos_mode)>
+    QXTOB_Fieldbus_TorqueMove;
+extern const RowCommand<int32_t(uint16_t axis, int32_t torque)> QXTOB_Fieldbus_ChangeTorque;
+extern const RowCommand<int32_t(uint16_t axis, int32_t cycles)> QXTOB_Fieldbus_SetTorqueDelayCycle;
+extern const RowCommand<int32_t(uint16_t axis, uint32_t* torque)> QXTOB_Fieldbus_GetTorque;
 
 }  // namespace mh::ctrlcmd

@@ -15,13 +15,6 @@ namespace {
 // The source path the encoders name in the diagnostic log.
 constexpr char kCommandSource[] = "src\\Command";
 
-// i64 thousandths at 6, the axis at 14.
-int32_t send_thousandths(uint16_t connect_no, uint16_t command, uint8_t axis, int64_t value) {
-    NetRequest request(command);
-    request.args().i64(value).u8(axis);
-    return transact(connect_no, request);
-}
-
 // One position value of `data` at value slot `index`, in user units.
 double position_at(const WireReader& data, size_t index, bool f64) {
     const size_t off = 8 * index;
@@ -49,19 +42,6 @@ int32_t get_positions(uint16_t connect_no, uint8_t axis, double* values, uint16_
     const size_t carried = std::min(count, data.size() / 8);
     for (size_t i = 0; i < count; ++i) values[i] = i < carried ? position_at(data, i, f64) : 0.0;
     return kOk;
-}
-
-// A command the controller may know only by its older id: the same bytes under the older id when
-// it answers 17.
-template <class Fill>
-int32_t send_or_older(uint16_t connect_no, uint16_t command, uint16_t older, Fill&& fill) {
-    NetRequest request(command);
-    fill(request.args());
-    const int32_t status = transact(connect_no, request);
-    if (status != kUnknownCommand) return status;
-    NetRequest again(older);
-    fill(again.args());
-    return transact(connect_no, again);
 }
 
 // The command ids of the position kinds: {thousandths, f64} for reading and for setting.
@@ -139,29 +119,12 @@ int32_t QXTOB_Io_GetAxisIoStatusRecord(uint16_t connect_no, uint8_t axis_byte, u
     return kOk;
 }
 
-int32_t QXTOB_Motion_DecelStop(uint16_t connect_no, uint8_t axis) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kDecelStop, axis);
-}
-
-int32_t QXTOB_Motion_ImmediateStop(uint16_t connect_no, uint8_t axis) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kImmediateStop, axis);
-}
-
-int32_t QXTOB_Motion_UserlibImdStop(uint16_t connect_no, uint8_t axis) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kUserlibImdStop, axis);
-}
-
-int32_t QXTOB_Motion_ClearStopReason(uint16_t connect_no, uint8_t axis) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kClearStopReason, axis);
-}
-
-int32_t QXTOB_Io_GetAxisIoStatusWord(uint16_t connect_no, uint8_t axis, uint16_t* word) {
-    return QXTOB_System_GetU16ByU8(connect_no, cmd::kAxisIoStatus, axis, word);
-}
-
-int32_t QXTOB_Motion_GetRunMode(uint16_t connect_no, uint8_t axis, uint8_t* mode) {
-    return QXTOB_System_GetU8ByU8(connect_no, cmd::kAxisRunMode, axis, mode);
-}
+MH_CTRL_ROW(QXTOB_Motion_DecelStop, cmd::kDecelStop, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Motion_ImmediateStop, cmd::kImmediateStop, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Motion_UserlibImdStop, cmd::kUserlibImdStop, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Motion_ClearStopReason, cmd::kClearStopReason, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Io_GetAxisIoStatusWord, cmd::kAxisIoStatus, 7, in(6, Wire::kU8, 0), out(10, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Motion_GetRunMode, cmd::kAxisRunMode, 7, in(6, Wire::kU8, 0), out(10, Wire::kU8, 0));
 
 int32_t QXTOB_Motion_GetRunModes(uint16_t connect_no, uint8_t* modes, uint32_t capacity) {
     return QXTOB_System_GetBytesByU8(connect_no, cmd::kAxisRunMode, kAllAxesByte, modes, capacity, nullptr);
@@ -204,7 +167,8 @@ int32_t QXTOB_Motion_GetTargetPositionValues(uint16_t connect_no, uint8_t axis, 
 }
 
 int32_t QXTOB_Motion_SetPositionValue(uint16_t connect_no, uint8_t axis, int64_t thousandths, uint16_t command) {
-    return send_thousandths(connect_no, command, axis, thousandths);
+    // The position setters share the layout of the relative distance: i64 at 6, the axis at 14.
+    return QXTOB_Motion_SetRelativeDistance.as(command, connect_no, axis, thousandths);
 }
 
 int32_t QXTOB_Motion_SetPositionValue(uint16_t connect_no, uint8_t axis, double units, uint16_t command) {
@@ -232,115 +196,62 @@ int32_t QXTOB_Motion_GetDistanceToStart(uint16_t connect_no, uint8_t axis, doubl
 
 // --- point-to-point and velocity moves ---------------------------------------------------------
 
-int32_t QXTOB_Motion_SetRelativeDistance(uint16_t connect_no, uint8_t axis, int64_t distance_thousandths) {
-    return send_thousandths(connect_no, cmd::kSetRelativeDistance, axis, distance_thousandths);
-}
-
-int32_t QXTOB_Motion_SetAbsoluteTarget(uint16_t connect_no, uint8_t axis, int64_t target_thousandths) {
-    return send_thousandths(connect_no, cmd::kSetAbsoluteTarget, axis, target_thousandths);
-}
-
-int32_t QXTOB_Motion_UpdateTarget(uint16_t connect_no, uint8_t axis, int64_t target_thousandths) {
-    return send_thousandths(connect_no, cmd::kUpdateTarget, axis, target_thousandths);
-}
-
-int32_t QXTOB_Motion_Vmove(uint16_t connect_no, uint8_t axis, uint8_t dir) {
-    NetRequest request(cmd::kVmove);
-    request.args().u8(axis).u8(dir);
-    return transact(connect_no, request);
-}
+// i64 thousandths at 6, the axis at 14.
+MH_CTRL_ROW(QXTOB_Motion_SetRelativeDistance, cmd::kSetRelativeDistance, 15, in(14, Wire::kU8, 0),
+            in(6, Wire::kI64, 1));
+MH_CTRL_ROW(QXTOB_Motion_SetAbsoluteTarget, cmd::kSetAbsoluteTarget, 15, in(14, Wire::kU8, 0), in(6, Wire::kI64, 1));
+MH_CTRL_ROW(QXTOB_Motion_UpdateTarget, cmd::kUpdateTarget, 15, in(14, Wire::kU8, 0), in(6, Wire::kI64, 1));
+MH_CTRL_ROW(QXTOB_Motion_Vmove, cmd::kVmove, 8, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
 
 int32_t QXTOB_Motion_PmoveExtern(uint16_t connect_no, uint8_t axis, uint16_t command, double TargetPos,
                                  double Min_Vel, double Max_Vel, double stop_Vel, double acc, double dec,
                                  double smooth_time, uint8_t posi_mode) {
-    NetRequest request(command);
-    request.args().u8(axis).u8(posi_mode);
-    request.args().f64(TargetPos).f64(Min_Vel).f64(Max_Vel).f64(stop_Vel).f64(acc).f64(dec).f64(smooth_time);
-    return transact(connect_no, request);
+    return QXTOB_Motion_PmoveExternTime.as(command, connect_no, axis, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec,
+                                           smooth_time, posi_mode);
 }
 
-int32_t QXTOB_Motion_PmoveExternMid(uint16_t connect_no, uint8_t axis, double MidPos, double TargetPos,
-                                    double Min_Vel, double Max_Vel, double stop_Vel, double acc_time,
-                                    double dec_time, double smooth_time, uint8_t posi_mode) {
-    NetRequest request(cmd::kPmoveExternMid);
-    request.args().u8(axis).u8(posi_mode);
-    request.args().f64(MidPos).f64(TargetPos).f64(Min_Vel).f64(Max_Vel).f64(stop_Vel);
-    request.args().f64(acc_time).f64(dec_time).f64(smooth_time);
-    return transact(connect_no, request);
-}
+// The axis and the position mode, then the f64 values from byte 8.
+MH_CTRL_ROW(QXTOB_Motion_PmoveExternMid, cmd::kPmoveExternMid, 72, in(6, Wire::kU8, 0), in(7, Wire::kU8, 9),
+            in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4),
+            in(40, Wire::kF64, 5), in(48, Wire::kF64, 6), in(56, Wire::kF64, 7), in(64, Wire::kF64, 8));
 
-int32_t QXTOB_Motion_PmovePrepare(uint16_t connect_no, uint8_t axis) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kPmovePrepare, axis);
-}
-
-int32_t QXTOB_Motion_PmoveStart(uint16_t connect_no, uint8_t axis) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kPmoveStart, axis);
-}
-
-int32_t QXTOB_Motion_VmoveBefore(uint16_t connect_no, uint8_t axis) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kVmoveBefore, axis);
-}
-
-int32_t QXTOB_Motion_VmoveAfter(uint16_t connect_no, uint8_t axis) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kVmoveAfter, axis);
-}
-
-int32_t QXTOB_Motion_PmoveRelative(uint16_t connect_no, uint16_t axis, double distance) {
-    return QXTOB_System_SendCmdU16Doubles(connect_no, cmd::kPmoveRel, axis, &distance, 1);
-}
-
-int32_t QXTOB_Motion_PmoveAbsolute(uint16_t connect_no, uint16_t axis, double target) {
-    return QXTOB_System_SendCmdU16Doubles(connect_no, cmd::kPmoveAbs, axis, &target, 1);
-}
-
-int32_t QXTOB_Motion_PmoveDist(uint16_t connect_no, uint16_t axis, uint16_t posi_mode, double distance) {
-    NetRequest request(cmd::kPmoveDist);
-    request.args().u32(axis).u32(posi_mode).f64(distance);
-    return transact(connect_no, request);
-}
-
-int32_t QXTOB_Motion_VmoveDir(uint16_t connect_no, uint16_t axis, uint16_t dir) {
-    NetRequest request(cmd::kVmoveDir);
-    request.args().u16(axis).u16(dir);
-    return transact(connect_no, request);
-}
-
-int32_t QXTOB_Motion_PmoveExternTime(uint16_t connect_no, uint8_t axis, double TargetPos, double Min_Vel,
-                                     double Max_Vel, double stop_Vel, double acc_time, double dec_time,
-                                     double smooth_time, uint8_t posi_mode) {
-    return QXTOB_Motion_PmoveExtern(connect_no, axis, cmd::kPmoveExtern, TargetPos, Min_Vel, Max_Vel, stop_Vel,
-                                    acc_time, dec_time, smooth_time, posi_mode);
-}
-
-int32_t QXTOB_Motion_PmoveExternAcc(uint16_t connect_no, uint8_t axis, double TargetPos, double Min_Vel,
-                                    double Max_Vel, double stop_Vel, double acc, double dec, double smooth_time,
-                                    uint8_t posi_mode) {
-    return QXTOB_Motion_PmoveExtern(connect_no, axis, cmd::kPmoveExternAcc, TargetPos, Min_Vel, Max_Vel, stop_Vel,
-                                    acc, dec, smooth_time, posi_mode);
-}
-
-int32_t QXTOB_Motion_UpdateTargetMid(uint16_t connect_no, uint16_t axis, double MidPos, double TargetPos,
-                                     double Vel) {
-    const double values[3] = {MidPos, TargetPos, Vel};
-    return QXTOB_System_SendCmdU16Doubles(connect_no, cmd::kUpdateTargetMid, axis, values, 3);
-}
+MH_CTRL_ROW(QXTOB_Motion_PmovePrepare, cmd::kPmovePrepare, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Motion_PmoveStart, cmd::kPmoveStart, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Motion_VmoveBefore, cmd::kVmoveBefore, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Motion_VmoveAfter, cmd::kVmoveAfter, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Motion_PmoveRelative, cmd::kPmoveRel, 16, in(6, Wire::kU16, 0), in(8, Wire::kF64, 1));
+MH_CTRL_ROW(QXTOB_Motion_PmoveAbsolute, cmd::kPmoveAbs, 16, in(6, Wire::kU16, 0), in(8, Wire::kF64, 1));
+MH_CTRL_ROW(QXTOB_Motion_PmoveDist, cmd::kPmoveDist, 22, in(6, Wire::kU32, 0), in(10, Wire::kU32, 1),
+            in(14, Wire::kF64, 2));
+MH_CTRL_ROW(QXTOB_Motion_VmoveDir, cmd::kVmoveDir, 10, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
+// The axis and the position mode, then the f64 values from byte 8.
+MH_CTRL_ROW(QXTOB_Motion_PmoveExternTime, cmd::kPmoveExtern, 64, in(6, Wire::kU8, 0), in(7, Wire::kU8, 8),
+            in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4),
+            in(40, Wire::kF64, 5), in(48, Wire::kF64, 6), in(56, Wire::kF64, 7));
+MH_CTRL_ROW(QXTOB_Motion_PmoveExternAcc, cmd::kPmoveExternAcc, 64, in(6, Wire::kU8, 0), in(7, Wire::kU8, 8),
+            in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4),
+            in(40, Wire::kF64, 5), in(48, Wire::kF64, 6), in(56, Wire::kF64, 7));
+MH_CTRL_ROW(QXTOB_Motion_UpdateTargetMid, cmd::kUpdateTargetMid, 32, in(6, Wire::kU16, 0), in(8, Wire::kF64, 1),
+            in(16, Wire::kF64, 2), in(24, Wire::kF64, 3));
 
 // --- sinusoidal oscillation and vector-speed following ----------------------------------------
 
+MH_CTRL_ROW(QXTOB_Motion_SineOscillateCurrent, cmd::kSineOscillate, 24, in(6, Wire::kU16, 0),
+            in(8, Wire::kF64, 1), in(16, Wire::kF64, 2));
+MH_CTRL_ROW(QXTOB_Motion_SineOscillateStopCurrent, cmd::kSineOscillateStop, 8, in(6, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Motion_SineSetAmplitudeTacc, cmd::kSineAmplitudeTacc, 16, in(6, Wire::kU16, 0),
+            in(8, Wire::kF64, 1));
+
 int32_t QXTOB_Motion_SineOscillate(uint16_t connect_no, uint16_t axis, double amplitude, double frequency) {
-    return send_or_older(connect_no, cmd::kSineOscillate, cmd::kSineOscillateOld,
-                         [&](WireWriter& a) { a.u16(axis).f64(amplitude).f64(frequency); });
+    const int32_t status = QXTOB_Motion_SineOscillateCurrent(connect_no, axis, amplitude, frequency);
+    if (status != kUnknownCommand) return status;
+    return QXTOB_Motion_SineOscillateCurrent.as(cmd::kSineOscillateOld, connect_no, axis, amplitude, frequency);
 }
 
 int32_t QXTOB_Motion_SineOscillateStop(uint16_t connect_no, uint16_t axis) {
-    return send_or_older(connect_no, cmd::kSineOscillateStop, cmd::kSineOscillateStopOld,
-                         [&](WireWriter& a) { a.u16(axis); });
-}
-
-int32_t QXTOB_Motion_SineSetAmplitudeTacc(uint16_t connect_no, uint16_t axis, double tacc) {
-    NetRequest request(cmd::kSineAmplitudeTacc);
-    request.args().u16(axis).f64(tacc);
-    return transact(connect_no, request);
+    const int32_t status = QXTOB_Motion_SineOscillateStopCurrent(connect_no, axis);
+    if (status != kUnknownCommand) return status;
+    return QXTOB_Motion_SineOscillateStopCurrent.as(cmd::kSineOscillateStopOld, connect_no, axis);
 }
 
 int32_t QXTOB_Motion_FollowVectorSpeed(uint16_t connect_no, uint16_t axis, double ratio, uint16_t count,
@@ -355,31 +266,14 @@ int32_t QXTOB_Motion_FollowVectorSpeed(uint16_t connect_no, uint16_t axis, doubl
 
 // --- speed change at a position --------------------------------------------------------------------
 
-int32_t QXTOB_Motion_SetChangePosSpeedConfig(uint16_t connect_no, uint8_t axis, double tar_vel,
-                                             double tar_rel_pos, uint8_t trig_mode, uint8_t source) {
-    NetRequest request(cmd::kChangePosSpeedConfig);
-    // The two f64 sit at the odd offsets 9 and 17.
-    request.args().u8(axis).u8(source).u8(trig_mode).f64(tar_rel_pos).f64(tar_vel);
-    return transact(connect_no, request);
-}
-
-int32_t QXTOB_Motion_GetChangePosSpeedConfig(uint16_t connect_no, uint16_t axis, uint8_t* trig_mode,
-                                             uint8_t* source, double* tar_rel_pos, double* tar_vel) {
-    NetRequest request(cmd::kGetChangePosSpeedConfig);
-    request.args().u16(axis & 0xFF);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
-    if (status != kOk) return status;
-    // Reply bytes 11, 12, 13 and 21 are data bytes 1, 2, 3 and 11.
-    const WireReader data = reply.data();
-    if (!data.has(1, 18)) return kBadReplyLength;
-    *trig_mode = data.u8(1);
-    *source = data.u8(2);
-    *tar_rel_pos = data.f64(3);
-    *tar_vel = data.f64(11);
-    return kOk;
-}
-
+MH_CTRL_ROW(QXTOB_Motion_SetChangePosSpeedConfig, cmd::kChangePosSpeedConfig, 25, in(6, Wire::kU8, 0),
+            in(7, Wire::kU8, 4), in(8, Wire::kU8, 3), in(9, Wire::kF64, 2), in(17, Wire::kF64, 1));
+// The axis's low byte in a u16 argument.
+MH_CTRL_ROW(QXTOB_Motion_GetChangePosSpeedConfig, cmd::kGetChangePosSpeedConfig, 8, in(6, Wire::kU8, 0),
+            out(11, Wire::kU8, 0), out(12, Wire::kU8, 1), out(13, Wire::kF64, 2), out(21, Wire::kF64, 3));
+// Three 32-bit words: axis, input bit, enable.
+MH_CTRL_ROW(QXTOB_Motion_SetChangePosSpeedInbit, cmd::kSetChangePosSpeedInbit, 18, in(6, Wire::kU32, 0),
+            in(10, Wire::kU32, 1), in(14, Wire::kU32, 2));
 int32_t QXTOB_Motion_GetChangePosSpeedState(uint16_t connect_no, uint16_t axis, uint16_t* trig_num,
                                             double* trig_pos) {
     NetRequest request(cmd::kGetChangePosSpeedState);
@@ -396,12 +290,6 @@ int32_t QXTOB_Motion_GetChangePosSpeedState(uint16_t connect_no, uint16_t axis, 
     *trig_num = fields.u16(0);
     *trig_pos = fields.f64(2);
     return kOk;
-}
-
-int32_t QXTOB_Motion_SetChangePosSpeedInbit(uint16_t connect_no, uint16_t axis, uint16_t inbit, uint16_t enable) {
-    NetRequest request(cmd::kSetChangePosSpeedInbit);
-    request.args().i32(axis).i32(inbit).i32(enable);
-    return transact(connect_no, request);
 }
 
 // --- single interpolation segments ---------------------------------------------------------------
@@ -444,18 +332,13 @@ int32_t QXTOB_Motion_Arc(uint16_t connect_no, uint8_t crd, uint16_t axis_count, 
 
 // --- circle counter ------------------------------------------------------------------------------
 
-int32_t QXTOB_Counter_Start(uint16_t connect_no, uint8_t channel) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kCounterStart, channel);
-}
+MH_CTRL_ROW(QXTOB_Counter_Start, cmd::kCounterStart, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Counter_Reset, cmd::kCounterReset, 7, in(6, Wire::kU8, 0));
 
 int32_t QXTOB_Counter_GetFlag(uint16_t connect_no, uint8_t channel, uint8_t* flag) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (flag == nullptr) return kBadArgument;
     return QXTOB_System_GetU8ByU8(connect_no, cmd::kCounterGetFlag, channel, flag);
-}
-
-int32_t QXTOB_Counter_Reset(uint16_t connect_no, uint8_t channel) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kCounterReset, channel);
 }
 
 int32_t QXTOB_Counter_GetValue(uint16_t connect_no, uint8_t channel, uint16_t* value) {

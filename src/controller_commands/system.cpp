@@ -10,25 +10,11 @@ namespace mh::ctrlcmd {
 
 // --- identity and counts -----------------------------------------------------------------------
 
-int32_t QXTOB_System_GetTotalLiners(uint16_t connect_no, uint8_t* count) {
-    return QXTOB_System_GetU8(connect_no, cmd::kTotalLiners, count);
-}
-
-int32_t QXTOB_System_GetTypeWord(uint16_t connect_no, int32_t* word) {
-    return QXTOB_System_GetI32(connect_no, cmd::kTypeWord, word);
-}
-
-int32_t QXTOB_System_GetHardwareVersion(uint16_t connect_no, int32_t* version) {
-    return QXTOB_System_GetI32(connect_no, cmd::kHardwareVersion, version);
-}
-
-int32_t QXTOB_System_GetFirmwareDate(uint16_t connect_no, int32_t* date) {
-    return QXTOB_System_GetI32(connect_no, cmd::kFirmwareDate, date);
-}
-
-int32_t QXTOB_System_GetAxisCount(uint16_t connect_no, uint8_t which, uint8_t* count) {
-    return QXTOB_System_GetU8ByU8(connect_no, cmd::kAxisCount, which, count);
-}
+MH_CTRL_ROW(QXTOB_System_GetTotalLiners, cmd::kTotalLiners, 6, out(10, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_System_GetTypeWord, cmd::kTypeWord, 6, out(10, Wire::kI32, 0));
+MH_CTRL_ROW(QXTOB_System_GetHardwareVersion, cmd::kHardwareVersion, 6, out(10, Wire::kI32, 0));
+MH_CTRL_ROW(QXTOB_System_GetFirmwareDate, cmd::kFirmwareDate, 6, out(10, Wire::kI32, 0));
+MH_CTRL_ROW(QXTOB_System_GetAxisCount, cmd::kAxisCount, 7, in(6, Wire::kU8, 0), out(10, Wire::kU8, 0));
 
 int32_t QXTOB_System_GetReleaseText(uint16_t connect_no, uint8_t* out) {
     return QXTOB_System_GetBytes(connect_no, cmd::kReleaseText, out, kReleaseTextSize, nullptr);
@@ -36,9 +22,9 @@ int32_t QXTOB_System_GetReleaseText(uint16_t connect_no, uint8_t* out) {
 
 // --- restarts ------------------------------------------------------------------------------------
 
-int32_t QXTOB_System_SoftReset(uint16_t connect_no) { return QXTOB_System_SendCmd(connect_no, cmd::kSoftReset); }
-int32_t QXTOB_System_BoardReset(uint16_t connect_no) { return QXTOB_System_SendCmd(connect_no, cmd::kBoardReset); }
-int32_t QXTOB_System_FormatFlash(uint16_t connect_no) { return QXTOB_System_SendCmd(connect_no, cmd::kFormatFlash); }
+MH_CTRL_ROW(QXTOB_System_SoftReset, cmd::kSoftReset, 6);
+MH_CTRL_ROW(QXTOB_System_BoardReset, cmd::kBoardReset, 6);
+MH_CTRL_ROW(QXTOB_System_FormatFlash, cmd::kFormatFlash, 6);
 
 int32_t QXTOB_System_SendKeepAlive(uint16_t connect_no, uint32_t time) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
@@ -62,11 +48,9 @@ int32_t QXTOB_System_GetIpAddr(uint16_t connect_no, uint8_t* out) {
     return QXTOB_System_GetBytes(connect_no, cmd::kGetIpAddr, out, kIpAddrSize, nullptr);
 }
 
-int32_t QXTOB_System_SetCom(uint16_t connect_no, uint16_t com, uint32_t baudrate, uint16_t data_bits,
-                            uint16_t parity, uint16_t stop_bits) {
-    const int32_t words[5] = {com, static_cast<int32_t>(baudrate), data_bits, parity, stop_bits};
-    return QXTOB_System_SendCmdI32Array(connect_no, cmd::kSetCom, words, 5);
-}
+// Five 32-bit words: port, baud rate, data bits, parity, stop bits.
+MH_CTRL_ROW(QXTOB_System_SetCom, cmd::kSetCom, 26, in(6, Wire::kU32, 0), in(10, Wire::kU32, 1), in(14, Wire::kU32, 2),
+            in(18, Wire::kU32, 3), in(22, Wire::kU32, 4));
 
 int32_t QXTOB_System_GetCom(uint16_t connect_no, uint8_t com, uint32_t values[kComValues], uint32_t* count) {
     return QXTOB_System_GetDwordListByU8(connect_no, cmd::kGetCom, com, values, kComValues, count);

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "controller_commands/rows.h"
+
 namespace mh::ctrlcmd {
 
 // Command ids of this group.
@@ -41,21 +43,21 @@ inline constexpr uint32_t kMaxPersistentTransfer = 1024;
 
 // --- identity and counts -----------------------------------------------------------------------
 
-int32_t QXTOB_System_GetTotalLiners(uint16_t connect_no, uint8_t* count);
-int32_t QXTOB_System_GetTypeWord(uint16_t connect_no, int32_t* word);
-int32_t QXTOB_System_GetHardwareVersion(uint16_t connect_no, int32_t* version);
-int32_t QXTOB_System_GetFirmwareDate(uint16_t connect_no, int32_t* date);
+extern const RowCommand<int32_t(uint8_t* count)> QXTOB_System_GetTotalLiners;
+extern const RowCommand<int32_t(int32_t* word)> QXTOB_System_GetTypeWord;
+extern const RowCommand<int32_t(int32_t* version)> QXTOB_System_GetHardwareVersion;
+extern const RowCommand<int32_t(int32_t* date)> QXTOB_System_GetFirmwareDate;
 // `which`: kOwnAxes or kExtraAxes.
-int32_t QXTOB_System_GetAxisCount(uint16_t connect_no, uint8_t which, uint8_t* count);
+extern const RowCommand<int32_t(uint8_t which, uint8_t* count)> QXTOB_System_GetAxisCount;
 // The release text into `out` (kReleaseTextSize bytes); a longer text gives 100.
 int32_t QXTOB_System_GetReleaseText(uint16_t connect_no, uint8_t* out);
 
 // --- restarts ------------------------------------------------------------------------------------
 
-int32_t QXTOB_System_SoftReset(uint16_t connect_no);
-int32_t QXTOB_System_BoardReset(uint16_t connect_no);
+extern const RowCommand<int32_t()> QXTOB_System_SoftReset;
+extern const RowCommand<int32_t()> QXTOB_System_BoardReset;
 // Formatting takes the controller a while: the caller lends the exchange a longer time-out.
-int32_t QXTOB_System_FormatFlash(uint16_t connect_no);
+extern const RowCommand<int32_t()> QXTOB_System_FormatFlash;
 
 // The keep-alive with its time value (command 0, sequence 0): sent without waiting for an answer.
 int32_t QXTOB_System_SendKeepAlive(uint16_t connect_no, uint32_t time);
@@ -66,8 +68,9 @@ int32_t QXTOB_System_SendKeepAlive(uint16_t connect_no, uint32_t time);
 int32_t QXTOB_System_SetIpAddr(uint16_t connect_no, const char* text);
 // The address text into `out` (kIpAddrSize bytes); a longer answer gives 100.
 int32_t QXTOB_System_GetIpAddr(uint16_t connect_no, uint8_t* out);
-int32_t QXTOB_System_SetCom(uint16_t connect_no, uint16_t com, uint32_t baudrate, uint16_t data_bits,
-                            uint16_t parity, uint16_t stop_bits);
+extern const RowCommand<int32_t(uint16_t com, uint32_t baudrate, uint16_t data_bits, uint16_t parity,
+                                uint16_t stop_bits)>
+    QXTOB_System_SetCom;
 // The kComValues values of port `com`; more values than that give 2.
 int32_t QXTOB_System_GetCom(uint16_t connect_no, uint8_t com, uint32_t values[kComValues], uint32_t* count);
 
