@@ -4,6 +4,7 @@
 #include "card_access/card_context.h"
 #include "card_access/card_device.h"
 #include "card_access/card_senders.h"
+#include "card_commands/motion.h"
 #include "card_access/card_status.h"
 #include "card_access/card_window.h"
 #include "card_access/debug_log.h"
@@ -109,7 +110,7 @@ MH_API uint16_t q7216_board_close(void) {
         const int32_t number = card::g_anCardNoList[i];
         if (card::card_no_valid(static_cast<uint32_t>(number)) &&
             card::g_aCardMain[number].m_byConnectType == card::kConnectPci)
-            card::card_send_emg_stop(&card::g_aCardMain[number]);
+            cardcmd::Motion_EmgStop(&card::g_aCardMain[number]);
     }
     // The attach record counts one attach per open; a close with nothing open detaches nothing.
     if (models::any_device_open()) card::close_cards(card::g_aCardScan);
@@ -125,7 +126,7 @@ MH_API uint16_t kar_board_close(void) {
         if (!card::card_no_valid(number)) continue;
         card::CardContext& c = card::g_aCardMain[number];
         if (c.m_byConnectType == card::kConnectPci) continue;
-        if (const uint16_t s = card::card_send_emg_stop(&c); s != card::kCardOk) result = s;
+        if (const uint16_t s = cardcmd::Motion_EmgStop(&c); s != card::kCardOk) result = s;
         if (const uint16_t s = link::ModbusMConnect_CloseByNo(number); s != card::kCardOk) result = s;
         c.m_byConnectType = card::kConnectPci;
     }
@@ -135,7 +136,7 @@ MH_API uint16_t kar_board_close(void) {
     } else if (models::any_device_open()) {
         // Cards started one by one are not counted as a start-up; the close releases them too.
         for (card::CardContext& c : card::g_aCardMain) {
-            if (c.m_pDevice != nullptr && c.m_byConnectType == card::kConnectPci) card::card_send_emg_stop(&c);
+            if (c.m_pDevice != nullptr && c.m_byConnectType == card::kConnectPci) cardcmd::Motion_EmgStop(&c);
         }
         card::close_cards(card::g_aCardScan);
     }
@@ -150,7 +151,7 @@ MH_API uint16_t q7216_one_board_close(uint16_t card_no) {
     for (int32_t i = 0; card::CardIdList::valid(i); ++i) {
         card::CardContext& r = card::g_aCardScan[i];
         if (r.m_wCardNo != card_no || r.m_pDevice == nullptr) continue;
-        card::card_send_emg_stop(&r);
+        cardcmd::Motion_EmgStop(&r);
         card::close_card_record(&r);
         break;
     }

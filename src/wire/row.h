@@ -20,7 +20,7 @@
 //   Value, OutRef                            one argument / one out-value of any arithmetic type
 //   pack_fields(writer, row, args)           the kIn fields into a ByteWriter (bytes.h)
 //   unpack_fields(reader, row, outs)         the kOut fields from a ByteReader; false when short
-//   RowEntry, MH_WIRE_REGISTER_ROW, MH_WIRE_ROW_TABLE   the row registry (see below)
+//   RowEntry, unique_rows, MH_WIRE_REGISTER_ROW, MH_WIRE_ROW_TABLE   the row registry (see below)
 #pragma once
 
 #include <cstddef>
@@ -28,6 +28,8 @@
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/numeric.h"
 #include "wire/bytes.h"
@@ -207,9 +209,12 @@ bool unpack_fields(const ByteReader& r, const Row& row, std::span<const OutRef> 
 // ---- the row registry ----
 // Each family places one RowEntry per row in its own ELF section (a C identifier, e.g.
 // mh_card_rows); the linker gathers them, and MH_WIRE_ROW_TABLE walks them between the
-// section's __start_ and __stop_ symbols, so no hand-kept list exists. Entries from headers are
-// inline variables (one copy per program). Only rows of objects that are linked are seen: a
-// test that walks the table links every object of the library, not the static archive.
+// section's __start_ and __stop_ symbols, so no hand-kept list exists. An entry is an
+// internal-linkage object of every translation unit that sees the row's declaration (the
+// compiler would merge inline entries of one named section into a single group, and the linker
+// would then keep or drop them as a whole), so the walk keeps the first entry of each row.
+// Only rows of objects that are linked are seen: a test that walks the table links every object
+// of the library, not the static archive.
 // 16 bytes and 16-aligned, so the entries of all objects lie back to back without gaps (the
 // compiler may raise the alignment of a 16-byte object to 16 on its own).
 template <class RowT>
@@ -221,19 +226,36 @@ static_assert(sizeof(RowEntry<Row>) == 16);
 
 }  // namespace mh::wire
 
-// Registers `row` (an object of type RowT) in the section named `sect`.
-#define MH_WIRE_REGISTER_ROW(sect, RowT, row)                                                       \
-    __attribute__((used, section(#sect))) inline constexpr ::mh::wire::RowEntry<RowT> row##_entry { \
-        &row, __FILE__                                                                               \
+// Registers `row` (an object of type RowT with one address in the program, e.g. an inline
+// constexpr variable) in the section named `sect`.
+#define MH_WIRE_REGISTER_ROW(sect, RowT, row)                                                      \
+    __attribute__((used, section(#sect))) static constexpr ::mh::wire::RowEntry<RowT> row##_entry { \
+        &row, __FILE__                                                                              \
     }
 
-// Defines `std::span<const RowEntry<RowT>> fn()` over every entry of section `sect` (in one .cpp).
+namespace mh::wire {
+// The entries of [first, last) with each row once, in the order first seen.
+template <class RowT>
+std::vector<RowEntry<RowT>> unique_rows(const RowEntry<RowT>* first, const RowEntry<RowT>* last) {
+    std::vector<RowEntry<RowT>> rows;
+    std::unordered_set<const RowT*> seen;
+    for (; first != last; ++first)
+        if (first->row != nullptr && seen.insert(first->row).second) rows.push_back(*first);
+    return rows;
+}
+}  // namespace mh::wire
+
+// Defines `inline std::span<const RowEntry<RowT>> fn()` over every row of section `sect`. Put it
+// in a header that only the walkers (tests, tools) call: a program that never calls it does not
+// reference the section bounds, so a shared library does not carry them as symbols.
 #define MH_WIRE_ROW_TABLE(sect, RowT, fn)                                                                       \
     extern "C" {                                                                                                \
-    __attribute__((weak, visibility("hidden"))) extern const ::mh::wire::RowEntry<RowT> __start_##sect[]; \
-    __attribute__((weak, visibility("hidden"))) extern const ::mh::wire::RowEntry<RowT> __stop_##sect[];  \
+    __attribute__((visibility("hidden"))) extern const ::mh::wire::RowEntry<RowT> __start_##sect[]; \
+    __attribute__((visibility("hidden"))) extern const ::mh::wire::RowEntry<RowT> __stop_##sect[];  \
     }                                                                                                           \
-    std::span<const ::mh::wire::RowEntry<RowT>> fn() {                                                          \
-        if (__start_##sect == nullptr || __stop_##sect == nullptr) return {};                                   \
-        return {__start_##sect, __stop_##sect};                                                                 \
+    inline std::span<const ::mh::wire::RowEntry<RowT>> fn() {                                                   \
+        static const std::vector<::mh::wire::RowEntry<RowT>> rows =                                             \
+            __start_##sect == nullptr ? std::vector<::mh::wire::RowEntry<RowT>>{}                               \
+                                      : ::mh::wire::unique_rows<RowT>(__start_##sect, __stop_##sect);           \
+        return rows;                                                                                            \
     }

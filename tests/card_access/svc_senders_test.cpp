@@ -76,7 +76,6 @@ TEST_F(CardSenders, RequestBytesPerShape) {
          {12, 0, 0x58, 2, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
         {"test_software", [](CardContext* c) { return card_send_test_software(c, 1, 2, 3, 4); },
          {14, 0, 78, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0}},
-        {"emg_stop", [](CardContext* c) { return card_send_emg_stop(c); }, {8, 0, 5, 0, 0, 0, 255, 0}},
         {"clear_axis_errcode", [](CardContext* c) { return card_send_clear_axis_errcode(c, 0x0102); },
          {8, 0, 0x08, 4, 0, 0, 2, 1}},
     };
@@ -422,9 +421,6 @@ TEST_F(CardSenders, FixedQueriesOnFailureAndSpecialReplies) {
     EXPECT_EQ(card_query_compare_points_runned_multi(card(), 0), kCardUnknownCommand);
     answer(209, u32s({40000}));
     EXPECT_EQ(card_query_compare_points_runned_multi(card(), 0), 40000u);
-    EXPECT_EQ(card_query_check_done(card(), 0), 0);
-    answer(3, {1});
-    EXPECT_EQ(card_query_check_done(card(), 0), 1);
 }
 
 TEST_F(CardSenders, SynMove) {

@@ -9,6 +9,7 @@
 
 #include "wire/bytes.h"
 #include "wire/row.h"
+#include "registry_rows.h"
 
 using namespace mh::wire;
 
@@ -189,23 +190,23 @@ TEST(RowPacker, UnpacksFieldsAndTouchesNothingWhenShort) {
     EXPECT_TRUE(unpack_fields(ByteReader(reply, sizeof reply), kSample, skip_first));
 }
 
-namespace {
-constexpr Field kOneField[] = {in(6, Wire::kU8, 0)};
-inline constexpr Row kRegisteredA{"RegisteredA", 1, 8, kCardFrame, kOneField};
-MH_WIRE_REGISTER_ROW(mh_wire_test_rows, Row, kRegisteredA);
-inline constexpr Row kRegisteredB{"RegisteredB", 2, 8, kControllerFrame, kOneField};
-MH_WIRE_REGISTER_ROW(mh_wire_test_rows, Row, kRegisteredB);
-MH_WIRE_ROW_TABLE(mh_wire_test_rows, Row, test_rows)
-}  // namespace
-
-TEST(RowRegistry, WalksEveryRegisteredRowOnce) {
-    const auto rows = test_rows();
-    ASSERT_EQ(rows.size(), 2u);
+TEST(RowRegistry, WalksEveryRegisteredRowOnceAcrossTranslationUnits) {
+    const auto rows = wire_test::test_rows();
+    ASSERT_EQ(rows.size(), 2u);  // both translation units placed an entry for each row
     std::string names;
     for (const auto& e : rows) {
         names += std::string(e.row->name) + ";";
-        EXPECT_NE(std::string(e.file).find("wire_test.cpp"), std::string::npos);
+        EXPECT_NE(std::string(e.file).find("registry_rows.h"), std::string::npos);
         EXPECT_TRUE(row_fault(*e.row, 1, 0).empty());
     }
     EXPECT_TRUE(names == "RegisteredA;RegisteredB;" || names == "RegisteredB;RegisteredA;") << names;
+    EXPECT_EQ(wire_test::rows_seen_elsewhere(), 2u);
+
+    // The raw section holds more than one entry per row; the walk keeps the first of each.
+    const RowEntry<Row> doubled[] = {{&wire_test::kRegisteredA, "a"}, {&wire_test::kRegisteredB, "b"},
+                                     {&wire_test::kRegisteredA, "c"}, {nullptr, "d"}};
+    const auto unique = unique_rows<Row>(std::begin(doubled), std::end(doubled));
+    ASSERT_EQ(unique.size(), 2u);
+    EXPECT_STREQ(unique[0].file, "a");
+    EXPECT_STREQ(unique[1].file, "b");
 }
