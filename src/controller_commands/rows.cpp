@@ -2,10 +2,6 @@
 
 namespace mh::ctrlcmd {
 
-MH_WIRE_ROW_TABLE(mh_ctrl_rows, ::mh::wire::Row, controller_rows_section)
-
-std::span<const wire::RowEntry<wire::Row>> controller_rows() { return controller_rows_section(); }
-
 int32_t run_row_as(uint16_t connect_no, const wire::Row& row, uint16_t command, std::span<const wire::Value> args,
                    std::span<const wire::OutRef> outs) {
     NetRequest request(command);

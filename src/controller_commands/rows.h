@@ -10,7 +10,7 @@
 // skipped). Offsets count from the start of the payload: request fields from byte 6, reply
 // fields from byte 10 (the reply data). Every row is checked against its signature where it is
 // written (fields inside the length and the reply, no overlaps, every argument used once), and
-// the row table test walks all of them through the registry.
+// the row table test walks all of them through the registry (row_table.h).
 #pragma once
 
 #include <array>
@@ -37,9 +37,6 @@ int32_t run_row(uint16_t connect_no, const wire::Row& row, std::span<const wire:
 // The same bytes under another command id: a command a controller may know by an older id.
 int32_t run_row_as(uint16_t connect_no, const wire::Row& row, uint16_t command, std::span<const wire::Value> args,
                    std::span<const wire::OutRef> outs);
-
-// Every controller row the program holds.
-std::span<const wire::RowEntry<wire::Row>> controller_rows();
 
 template <class Sig>
 class RowCommand;

@@ -7,7 +7,7 @@
 
 #include "controller_commands/fieldbus.h"
 #include "controller_commands/motion.h"
-#include "controller_commands/rows.h"
+#include "controller_commands/row_table.h"
 #include "controller_commands/system.h"
 #include "controller_fixture.h"
 
