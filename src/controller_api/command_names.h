@@ -1,6 +1,6 @@
-// The command-layer names the controller front end calls, declared once for the layer (both
-// layers name their statuses alike, so the statuses are not among them: the front end's own are
-// in call_template.h).
+// The command-layer names the controller front end calls, declared once for the layer. The
+// front end's own statuses are in call_template.h; of the command layer's it names only the
+// controller's "unknown command" answer, which some exports test for.
 #pragma once
 
 #include "controller_commands/basic.h"
