@@ -51,14 +51,11 @@ public:
 
     explicit constexpr RowCommand(const wire::Row& row) : row_(&row) { static_assert(outs_last()); }
 
-    int32_t operator()(uint16_t connect_no, P... p) const {
-        return call(connect_no, std::forward_as_tuple(p...), std::make_index_sequence<kIns>{},
-                    std::make_index_sequence<kOuts>{});
-    }
+    int32_t operator()(uint16_t connect_no, P... p) const { return as(row_->command, connect_no, p...); }
     // The same bytes under another command id.
     int32_t as(uint16_t command, uint16_t connect_no, P... p) const {
-        return call(connect_no, std::forward_as_tuple(p...), std::make_index_sequence<kIns>{},
-                    std::make_index_sequence<kOuts>{}, command);
+        return call(command, connect_no, std::forward_as_tuple(p...), std::make_index_sequence<kIns>{},
+                    std::make_index_sequence<kOuts>{});
     }
     const wire::Row& row() const { return *row_; }
 
@@ -71,15 +68,14 @@ private:
     }
 
     template <class Tuple, size_t... I, size_t... O>
-    int32_t call(uint16_t connect_no, const Tuple& t, std::index_sequence<I...>, std::index_sequence<O...>,
-                 uint16_t command = 0) const {
+    int32_t call(uint16_t command, uint16_t connect_no, const Tuple& t, std::index_sequence<I...>,
+                 std::index_sequence<O...>) const {
         // One spare element each, so neither array is empty.
         const wire::Value ins[] = {wire::Value(std::get<I>(t))..., wire::Value(0)};
         const wire::OutRef outs[] = {wire::OutRef(std::get<kIns + O>(t))..., wire::OutRef(static_cast<uint8_t*>(nullptr))};
         const std::span<const wire::Value> args(ins, kIns);
         const std::span<const wire::OutRef> out_values(outs, kOuts);
-        return command == 0 ? run_row(connect_no, *row_, args, out_values)
-                            : run_row_as(connect_no, *row_, command, args, out_values);
+        return run_row_as(connect_no, *row_, command, args, out_values);
     }
 
     const wire::Row* row_;
