@@ -88,9 +88,10 @@ bool wait_ended(const ModbusMContext& ctx) {
 }
 
 // Watches the reply flag for up to kReplySpinNs (never longer than the time-out); true when the
-// wait ended meanwhile.
+// wait ended meanwhile. Only on TCP: a serial reply (even on a pseudo terminal) takes longer
+// than the watch, which would then only cost processor time and delay the sleep.
 bool spin_for_reply(const ModbusMContext& ctx, uint32_t timeout_ms) {
-    if (timeout_ms == 0)
+    if (timeout_ms == 0 || ctx.m_byLinkType != kLinkTypeTcp)
         return wait_ended(ctx);
     const uint64_t limit = std::min<uint64_t>(kReplySpinNs, uint64_t{timeout_ms} * 1'000'000u);
     const uint64_t start = platform::perf_counter_ns();

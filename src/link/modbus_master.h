@@ -8,9 +8,9 @@
 // in the reply hand-over (m_bWaiting, m_bReplyReady, m_abyRxFrame), which is guarded by the
 // context's lock: a reply is accepted only while its request waits, so a late reply is dropped
 // and never lands in a later request's buffer. The wait for the reply is the engine's own: the
-// requester watches the reply flag for up to 100 us, yielding the processor between looks (a
-// reply on loopback or a LAN usually comes within that, and the receive path then owes it no
-// wake-up), and only then sleeps on the context's condition. Closing the link calls
+// requester on a TCP link watches the reply flag for up to 100 us, yielding the processor
+// between looks (a reply on loopback or a LAN usually comes within that, and the receive path
+// then owes it no wake-up), and only then sleeps on the context's condition. Closing the link calls
 // ModbusM_Abort so that a waiting request ends at once with 502.
 //
 // Exchanges are not reentrant: one request per context at a time (the connection's transaction
