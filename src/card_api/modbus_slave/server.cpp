@@ -219,6 +219,14 @@ void ModbusS_TcpServerThread(Runtime& rt, platform::Thread& self) {
 
 }  // namespace
 
+ModbusSLine ModbusS_LineFor(int32_t byte_size, int32_t parity, int32_t stop_bits) {
+    ModbusSLine line;
+    line.data_bits = (byte_size >= 5 && byte_size <= 8) ? static_cast<uint8_t>(byte_size) : 0;
+    line.parity = parity == 0 ? SerialPort::kParityNone : parity == 1 ? SerialPort::kParityOdd : SerialPort::kParityEven;
+    line.stop_bits = stop_bits == 2 ? SerialPort::kTwoStopBits : SerialPort::kOneStopBit;
+    return line;
+}
+
 uint16_t ModbusS_ActivateCom(int32_t port_sel, uint8_t slave_id, const char* port_name, int32_t baud_rate,
                              int32_t byte_size, int32_t parity, int32_t stop_bits) {
     if (port_name == nullptr || (port_sel != kPortCom1 && port_sel != kPortCom2))
@@ -236,13 +244,9 @@ uint16_t ModbusS_ActivateCom(int32_t port_sel, uint8_t slave_id, const char* por
     int32_t error = 0;
     if (!s.port.open_path(path, &error))
         return open_error_code(error);
-    const uint8_t parity_code = parity == 0   ? SerialPort::kParityNone
-                                : parity == 1 ? SerialPort::kParityOdd
-                                              : SerialPort::kParityEven;
-    const uint8_t data_bits = (byte_size >= 5 && byte_size <= 8) ? static_cast<uint8_t>(byte_size) : 0;
-    // A line the driver refuses is not reported: the port still opens as the master may expect.
-    s.port.configure(static_cast<uint32_t>(baud_rate), data_bits, parity_code,
-                     stop_bits == 2 ? SerialPort::kTwoStopBits : SerialPort::kOneStopBit);
+    // A line the driver refuses is not reported: the port still serves.
+    const ModbusSLine line = ModbusS_LineFor(byte_size, parity, stop_bits);
+    s.port.configure(static_cast<uint32_t>(baud_rate), line.data_bits, line.parity, line.stop_bits);
     s.port.purge();
     ModbusS_InitContext(s.ctx, slave_id, kLinkSerial, port_sel, rt.serial_stale_ms, ModbusS_Send, now_ms);
     if (!s.reader.start([&s](platform::Thread& self) { ModbusS_SerialReadThread(s, self); })) {

@@ -16,6 +16,16 @@ uint16_t ModbusS_ActivateCom(int32_t port_sel, uint8_t slave_id, const char* por
                              int32_t byte_size, int32_t parity, int32_t stop_bits);
 uint16_t ModbusS_ActivateTcp(uint8_t slave_id, uint16_t port);
 
+// Line codes of the serial port for the activation's arguments: data bits as given (0, which
+// the port refuses, outside 5 to 8), parity 0 none, 1 odd, any other even, stop bits 2 two,
+// any other one.
+struct ModbusSLine {
+    uint8_t data_bits;
+    uint8_t parity;
+    uint8_t stop_bits;
+};
+ModbusSLine ModbusS_LineFor(int32_t byte_size, int32_t parity, int32_t stop_bits);
+
 // For tests: stops every reader and the server, closes the ports and sockets, resets every
 // context, and sets the idle time-out of TCP clients and the stale-chunk time-out of every port
 // for the activations that follow.
