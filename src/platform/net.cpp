@@ -212,6 +212,31 @@ int32_t socket_send(SocketHandle s, const void* data, size_t n) {
     return static_cast<int32_t>(n);
 }
 
+int32_t socket_send_within(SocketHandle s, const void* data, size_t n, uint32_t ms) {
+    if (s < 0 || (data == nullptr && n > 0) || n > static_cast<size_t>(INT32_MAX))
+        return -1;
+    const auto* p = static_cast<const uint8_t*>(data);
+    const uint32_t start = tick_count();
+    size_t sent = 0;
+    while (sent < n) {
+        const ssize_t w = ::send(s, p + sent, n - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (w >= 0) {
+            sent += static_cast<size_t>(w);
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return -1;
+        const int budget = detail::poll_budget(start, ms);
+        short revents = 0;
+        if (budget == 0 || poll_one(s, POLLOUT, static_cast<uint32_t>(budget), &revents) <= 0 ||
+            (revents & (POLLERR | POLLHUP)))
+            return -1;
+    }
+    return static_cast<int32_t>(n);
+}
+
 int32_t socket_recv(SocketHandle s, void* buf, size_t cap) {
     if (s < 0 || buf == nullptr || cap == 0)
         return -1;

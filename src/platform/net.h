@@ -29,6 +29,10 @@ bool set_socket_timeouts(SocketHandle s, uint32_t send_ms, uint32_t recv_ms);
 // send time-out.
 int32_t socket_send(SocketHandle s, const void* data, size_t n);
 
+// Sends all n bytes (MSG_NOSIGNAL) within ms in total, however slowly the peer takes them:
+// n, or -1 on an error or when the time is up (part of the bytes may then be sent).
+int32_t socket_send_within(SocketHandle s, const void* data, size_t n, uint32_t ms);
+
 // One receive of at most cap bytes: the count, 0 when the peer closed (or the socket was
 // shut down), -1 on an error, -2 when the receive time-out passed.
 int32_t socket_recv(SocketHandle s, void* buf, size_t cap);

@@ -9,6 +9,7 @@
 #include "card_api/modbus_slave/modbus_slave.h"
 #include "link/crc.h"
 #include "motionhost/kar.h"
+#include "slave_fixture.h"
 
 namespace mh::modbus_slave {
 namespace {
@@ -100,16 +101,8 @@ protected:
     ModbusSContext ctx_;
 };
 
-uint16_t reg(uint16_t address) {
-    uint16_t v = 0;
-    kar_get_modbus_4x(0, address, 1, &v);
-    return v;
-}
-uint8_t coil(uint16_t address) {
-    uint8_t v = 0;
-    ModbusS_GetCoil(address, &v);
-    return v;
-}
+uint16_t reg(uint16_t address) { return test::reg(address); }
+uint8_t coil(uint16_t address) { return test::coil(address); }
 
 TEST_F(ParserTest, RequestsAndReplies) {
     const std::vector<Case> cases = {

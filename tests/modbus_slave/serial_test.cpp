@@ -61,18 +61,7 @@ protected:
         ASSERT_TRUE(pty_.ready());
     }
 
-    modbus_t* master() {
-        modbus_t* m = modbus_new_rtu(pty_.b_path().c_str(), 19200, 'N', 8, 1);
-        EXPECT_NE(m, nullptr);
-        modbus_set_slave(m, 8);
-        modbus_set_response_timeout(m, 2, 0);
-        EXPECT_EQ(modbus_connect(m), 0) << modbus_strerror(errno);
-        return m;
-    }
-    static void done(modbus_t* m) {
-        modbus_close(m);
-        modbus_free(m);
-    }
+    modbus_t* master() { return connect_master(modbus_new_rtu(pty_.b_path().c_str(), 19200, 'N', 8, 1)); }
 
     PtyPair pty_;
 };
@@ -112,7 +101,7 @@ TEST_F(SerialSlave, LibmodbusOverADevicePath) {
     ASSERT_EQ(kar_modbus_active_COM1(8, pty_.a_path().c_str(), 19200, 8, 0, 1), 0);
     modbus_t* m = master();
     exercise(m);
-    done(m);
+    free_master(m);
 }
 
 TEST_F(SerialSlave, LibmodbusOverComNameOnComTwo) {
@@ -121,7 +110,7 @@ TEST_F(SerialSlave, LibmodbusOverComNameOnComTwo) {
     unsetenv("MOTIONHOST_COM1");
     modbus_t* m = master();
     exercise(m);
-    done(m);
+    free_master(m);
 }
 
 TEST_F(SerialSlave, Mbpoll) {
@@ -183,7 +172,7 @@ TEST_F(SerialSlave, ActivationFailures) {
     modbus_t* m = master();
     uint16_t v = 0;
     EXPECT_EQ(modbus_read_registers(m, 0, 1, &v), 1) << modbus_strerror(errno);
-    done(m);
+    free_master(m);
 }
 
 }  // namespace

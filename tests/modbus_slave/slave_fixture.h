@@ -3,7 +3,9 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <errno.h>
 #include <gtest/gtest.h>
+#include <modbus.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -49,6 +51,32 @@ protected:
 
     std::unique_ptr<sim::SimPersonaCard> card_;
 };
+
+// One register and one coil of the maps.
+inline uint16_t reg(uint16_t address) {
+    uint16_t v = 0;
+    kar_get_modbus_4x(0, address, 1, &v);
+    return v;
+}
+inline uint8_t coil(uint16_t address) {
+    uint8_t v = 0;
+    kar_get_modbus_0x(0, address, 1, &v);
+    return v & 1;
+}
+
+// A libmodbus master made by modbus_new_tcp or modbus_new_rtu, addressing unit 8, connected.
+inline modbus_t* connect_master(modbus_t* m) {
+    EXPECT_NE(m, nullptr);
+    if (m == nullptr) return nullptr;
+    modbus_set_slave(m, 8);
+    modbus_set_response_timeout(m, 2, 0);
+    EXPECT_EQ(modbus_connect(m), 0) << modbus_strerror(errno);
+    return m;
+}
+inline void free_master(modbus_t* m) {
+    modbus_close(m);
+    modbus_free(m);
+}
 
 // A plain TCP client of the slave.
 class Client {

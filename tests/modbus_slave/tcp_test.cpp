@@ -21,18 +21,7 @@ protected:
     }
     void activate(uint16_t slave_id = 0) { ASSERT_EQ(kar_modbus_active_ETH(slave_id, port()), 0); }
 
-    modbus_t* master() {
-        modbus_t* m = modbus_new_tcp(ip(), port());
-        EXPECT_NE(m, nullptr);
-        modbus_set_slave(m, 8);
-        modbus_set_response_timeout(m, 2, 0);
-        EXPECT_EQ(modbus_connect(m), 0) << modbus_strerror(errno);
-        return m;
-    }
-    static void done(modbus_t* m) {
-        modbus_close(m);
-        modbus_free(m);
-    }
+    modbus_t* master() { return connect_master(modbus_new_tcp(ip(), port())); }
 };
 
 // Up to n bytes from a socket, waiting at most 2 s for each part.
@@ -49,16 +38,6 @@ std::vector<uint8_t> read_socket(int fd, size_t n) {
     return out;
 }
 
-uint16_t reg(uint16_t a) {
-    uint16_t v = 0;
-    kar_get_modbus_4x(0, a, 1, &v);
-    return v;
-}
-uint8_t coil(uint16_t a) {
-    uint8_t v = 0;
-    kar_get_modbus_0x(0, a, 1, &v);
-    return v & 1;
-}
 
 TEST_F(TcpSlave, LibmodbusReadsAndWritesBothMaps) {
     activate(3);
@@ -99,7 +78,7 @@ TEST_F(TcpSlave, LibmodbusReadsAndWritesBothMaps) {
     uint16_t input_regs[1] = {};
     EXPECT_EQ(modbus_read_input_registers(m, 0, 1, input_regs), -1);
     EXPECT_EQ(errno, EMBXILFUN);
-    done(m);
+    free_master(m);
 }
 
 // The longest reads exceed libmodbus's 260-byte receive limit: sent by libmodbus, read off its
@@ -130,7 +109,7 @@ TEST_F(TcpSlave, LongestReadsByRawRequest) {
     ASSERT_EQ(reply.size(), 264u);
     EXPECT_EQ(reply[8], 255);
     EXPECT_EQ(reply[263], 0x7F) << "coils 2032 .. 2038 on, the unused high bit 0";
-    done(m);
+    free_master(m);
 }
 
 TEST_F(TcpSlave, MbpollReadsAndWrites) {

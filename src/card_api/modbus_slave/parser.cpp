@@ -99,16 +99,20 @@ uint32_t ModbusS_WriteRegister(ModbusSProtocol& p, uint8_t* out, uint8_t* except
     return 5;
 }
 
-uint32_t ModbusS_WriteCoils(ModbusSProtocol& p, uint8_t* out, uint8_t* exception) {
+// Functions 15 and 16: the byte count must equal what the quantity needs (else exception 3 and
+// nothing written); `write_one(address, i, data)` stores item i; the reply echoes address and
+// quantity.
+template <class WriteOne>
+uint32_t write_multiple(ModbusSProtocol& p, uint32_t bytes_needed, uint8_t* out, uint8_t* exception,
+                        WriteOne write_one) {
     const uint16_t address = be16(p.m_abyRequest + 2);
     const uint16_t quantity = be16(p.m_abyRequest + 4);
-    const uint8_t* data = p.m_abyRequest + 7;
-    if (p.m_abyRequest[6] != (quantity + 7u) / 8u) {
+    if (p.m_abyRequest[6] != bytes_needed) {
         *exception = kExIllegalValue;
         return 0;
     }
     for (uint32_t i = 0; i < quantity; ++i) {
-        if (p.m_pfnSetCoil(static_cast<uint16_t>(address + i), ((data[i / 8u] >> (i % 8u)) & 1u) != 0) != 0) {
+        if (write_one(static_cast<uint16_t>(address + i), i, p.m_abyRequest + 7) != 0) {
             *exception = kExIllegalAddress;
             return 0;
         }
@@ -117,22 +121,18 @@ uint32_t ModbusS_WriteCoils(ModbusSProtocol& p, uint8_t* out, uint8_t* exception
     return 5;
 }
 
+uint32_t ModbusS_WriteCoils(ModbusSProtocol& p, uint8_t* out, uint8_t* exception) {
+    const uint32_t quantity = be16(p.m_abyRequest + 4);
+    return write_multiple(p, (quantity + 7u) / 8u, out, exception, [&p](uint16_t address, uint32_t i, const uint8_t* data) {
+        return p.m_pfnSetCoil(address, ((data[i / 8u] >> (i % 8u)) & 1u) != 0);
+    });
+}
+
 uint32_t ModbusS_WriteRegisters(ModbusSProtocol& p, uint8_t* out, uint8_t* exception) {
-    const uint16_t address = be16(p.m_abyRequest + 2);
-    const uint16_t quantity = be16(p.m_abyRequest + 4);
-    const uint8_t* data = p.m_abyRequest + 7;
-    if (p.m_abyRequest[6] != 2u * quantity) {
-        *exception = kExIllegalValue;
-        return 0;
-    }
-    for (uint32_t i = 0; i < quantity; ++i) {
-        if (p.m_pfnSetRegister(static_cast<uint16_t>(address + i), be16(data + 2 * i)) != 0) {
-            *exception = kExIllegalAddress;
-            return 0;
-        }
-    }
-    std::memcpy(out, p.m_abyRequest + 1, 5);
-    return 5;
+    const uint32_t quantity = be16(p.m_abyRequest + 4);
+    return write_multiple(p, 2u * quantity, out, exception, [&p](uint16_t address, uint32_t i, const uint8_t* data) {
+        return p.m_pfnSetRegister(address, be16(data + 2 * i));
+    });
 }
 
 uint32_t ModbusS_ExceptionReply(uint8_t function, uint8_t code, uint8_t* out) {

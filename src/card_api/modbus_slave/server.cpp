@@ -84,7 +84,7 @@ uint32_t now_ms() { return platform::tick_count(); }
 uint16_t ModbusS_Send(ModbusSProtocol& p, const uint8_t* bytes, uint32_t length) {
     ModbusSContext& ctx = *p.m_pOwner;
     if (ctx.m_nPortSel == kPortTcp) {
-        if (platform::socket_send(ctx.m_nSocket, bytes, length) != static_cast<int32_t>(length)) {
+        if (platform::socket_send_within(ctx.m_nSocket, bytes, length, kSendTimeoutMs) != static_cast<int32_t>(length)) {
             ctx.m_bSendFailed = 1;
             return kBadArgument;
         }
@@ -155,7 +155,6 @@ void ModbusS_AcceptClient(Runtime& rt) {
     SocketHandle s = platform::tcp_accept(rt.listener, 0, nullptr);
     if (s == kNoSocket)
         return;
-    platform::set_socket_timeouts(s, kSendTimeoutMs, 0);
     slot->m_nSocket = s;
     ModbusS_ResetRequest(slot->m_proto);
     slot->m_bActive = 1;
