@@ -146,17 +146,25 @@ TEST(SerialLine, ActivationArgumentsToLineCodes) {
     }
 }
 
-// A pty keeps the speed but ignores data bits, parity and stop bits, so only the speed is read
-// back; the codes above are what the port is given.
-TEST_F(SerialSlave, SpeedReadBack) {
-    for (const int32_t baud : {19200, 9600, 115200}) {
+// A pty keeps the speed and the stop bits but ignores data bits and parity, so those two are
+// not read back; the codes above are what the port is given.
+TEST_F(SerialSlave, SpeedAndStopBitsReadBack) {
+    using platform::SerialPort;
+    const struct {
+        int32_t baud, stop;
+        uint8_t want_stop;
+    } lines[] = {{19200, 1, SerialPort::kOneStopBit}, {9600, 2, SerialPort::kTwoStopBits},
+                 {115200, 0, SerialPort::kOneStopBit}};
+    for (const auto& l : lines) {
         modbus_slave::ModbusS_TestReset(modbus_slave::kIdleTimeoutMs, modbus_slave::kStaleChunkMs);
-        ASSERT_EQ(kar_modbus_active_COM1(8, pty_.a_path().c_str(), baud, 8, 1, 2), 0);
-        platform::SerialPort* port = modbus_slave::ModbusS_TestSerialPort(1);
+        ASSERT_EQ(kar_modbus_active_COM1(8, pty_.a_path().c_str(), l.baud, 8, 1, l.stop), 0);
+        SerialPort* port = modbus_slave::ModbusS_TestSerialPort(1);
         ASSERT_NE(port, nullptr);
         uint32_t speed = 0;
-        ASSERT_TRUE(port->line_settings(&speed, nullptr, nullptr, nullptr));
-        EXPECT_EQ(speed, static_cast<uint32_t>(baud));
+        uint8_t stop = 9;
+        ASSERT_TRUE(port->line_settings(&speed, nullptr, nullptr, &stop));
+        EXPECT_EQ(speed, static_cast<uint32_t>(l.baud));
+        EXPECT_EQ(stop, l.want_stop) << l.baud;
     }
 }
 
