@@ -213,4 +213,53 @@ MH_API uint16_t kar_set_extra_encoder_mode(uint16_t CardNo, uint16_t channel, in
 MH_API uint16_t kar_get_extra_encoder_mode(uint16_t CardNo, uint16_t channel, int16_t* mode, int16_t* value2);
 /* ---- end of the call timing, moves and positions block ---- */
 
+/* ---- PC-side Modbus slave ----
+ * The PC itself answers Modbus masters from two maps the application fills: 65,536 coils and
+ * 65,536 holding registers, both zero at load and shared by every port. Functions 1, 3, 5, 6,
+ * 15 and 16 are served (2 and 4 get exception 1, others no reply); at most 2,039 coils or 127
+ * registers per read. The slave answers its own id and always id 8; other ids, 0xFF included,
+ * are ignored. Addresses wrap at 65,536. CardNo is not read by the map calls. Activation lasts
+ * for the process: there is no call that stops a port.
+ *
+ * Exposure: the TCP port listens on every interface, and whoever reaches it reads and writes
+ * both maps without any check. Set MOTIONHOST_MODBUS_SLAVE_ADDR to one IPv4 address (e.g.
+ * 127.0.0.1) to listen on that address only. */
+
+/* Serves Modbus RTU on a serial port as COM1 (COM2): "COM<n>" names a port as the library's
+ * serial ports do ($MOTIONHOST_COM<n> or /dev/ttyS<n-1>), any other text is a device path.
+ * SlaveId's low byte is the own id (0 means 8). Parity 0 none, 1 odd, else even; StopBits 2 two,
+ * else one; a line the port refuses is not reported. Returns 0; 2 for a null PortName; 5 when
+ * no card is open; 11 when that port is already served (nothing changes); when the open fails
+ * 2 (no such port), 5 (in use or denied) or 31 (other), so 2 and 5 also mean a bad argument
+ * and no card. */
+MH_API uint16_t kar_modbus_active_COM1(uint16_t SlaveId, const char* PortName, int32_t BaudRate, int32_t ByteSize,
+                                       int32_t Parity, int32_t StopBits);
+MH_API uint16_t kar_modbus_active_COM2(uint16_t SlaveId, const char* PortName, int32_t BaudRate, int32_t ByteSize,
+                                       int32_t Parity, int32_t StopBits);
+/* Serves up to eight TCP clients on Port, each in RTU framing (id, PDU, CRC) or Modbus TCP
+ * framing (MBAP header), told apart on the client's first request. A client idle for 60 s, or
+ * one that takes no reply for 2 s, is closed. The listener is bound before the call returns:
+ * 0; 5 when no card is open; 11 when TCP is already served; 10048 port in use, 10013 access
+ * denied, 10022 other failures (a bad MOTIONHOST_MODBUS_SLAVE_ADDR too), after which a later
+ * call may try again. */
+MH_API uint16_t kar_modbus_active_ETH(uint16_t SlaveId, uint16_t Port);
+
+/* Coils start .. start+count-1 from bit (i % 8) of data[i / 8]. 2 for a null data.
+ * data holds (count + 7) / 8 entries. */
+MH_API uint16_t kar_set_modbus_0x(uint16_t CardNo, uint16_t start, uint16_t count, const uint8_t* data);
+/* Coils start .. start+count-1 into bit (i % 8) of data[i / 8]; the other bits of the last byte
+ * are kept. 2 for a null data. data holds (count + 7) / 8 entries. */
+MH_API uint16_t kar_get_modbus_0x(uint16_t CardNo, uint16_t start, uint16_t count, uint8_t* data);
+/* Registers start .. start+count-1. 2 for a null values. values holds count entries. */
+MH_API uint16_t kar_set_modbus_4x(uint16_t CardNo, uint16_t start, uint16_t count, const uint16_t* values);
+MH_API uint16_t kar_get_modbus_4x(uint16_t CardNo, uint16_t start, uint16_t count, uint16_t* values);
+/* count 32-bit values in 2 x count registers from start, each as two halves in memory order
+ * (low half at the lower address). 2 for a null values or a count of 50 or more, with nothing
+ * written. values holds count entries. */
+MH_API uint16_t kar_set_modbus_4x_float(uint16_t CardNo, uint16_t start, uint16_t count, const float* values);
+MH_API uint16_t kar_set_modbus_4x_int(uint16_t CardNo, uint16_t start, uint16_t count, const int32_t* values);
+MH_API uint16_t kar_get_modbus_4x_float(uint16_t CardNo, uint16_t start, uint16_t count, float* values);
+MH_API uint16_t kar_get_modbus_4x_int(uint16_t CardNo, uint16_t start, uint16_t count, int32_t* values);
+/* ---- end of the PC-side Modbus slave block ---- */
+
 #endif
