@@ -403,6 +403,23 @@ TEST(DegenerateTables, PlanTimeWithARampOfNoTime) {
     EXPECT_TRUE(std::isfinite(t) && t > 0);
 }
 
+// A resolution that is not a number is taken as 1 degree, like one of 0 or less.
+TEST(DegenerateTables, ResolutionNotANumberIsOneDegree) {
+    for (const double resolution : {std::numeric_limits<double>::quiet_NaN(), 0.0, -3.0}) {
+        SCOPED_TRACE(resolution);
+        Tables one, other;
+        ASSERT_EQ(Arc_Calculate(0, 0, kEnd2, kCentre2, 1, 0, 0, 0.0, 1.0, 1000, 100, one.t.data(), one.x.data(),
+                                one.y.data(), one.z.data(), &one.count),
+                  0);
+        ASSERT_EQ(Arc_Calculate(0, 0, kEnd2, kCentre2, 1, 0, 0, 0.0, resolution, 1000, 100, other.t.data(),
+                                other.x.data(), other.y.data(), other.z.data(), &other.count),
+                  0);
+        EXPECT_EQ(other.count, one.count);
+        EXPECT_EQ(other.x, one.x);
+        EXPECT_EQ(other.t, one.t);
+    }
+}
+
 // Every pointer argument of every calculator, null in turn: the calculator's refusal and
 // nothing written. Nth hands out the pointers and nulls the one whose turn it is.
 struct Nth {
