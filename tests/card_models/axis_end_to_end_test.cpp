@@ -22,6 +22,13 @@ using mh::test::StartupTest;
 
 class AxisEndToEnd : public StartupTest {
 protected:
+    // A persona's parameter store goes with its card in the fixture's TearDown, while the models'
+    // publishers still run until the models are destroyed: they stop reading it first.
+    void TearDown() override {
+        for (auto& m : models_) m->use_params(nullptr);
+        StartupTest::TearDown();
+    }
+
     // Moving axes for a persona card; attached over the persona's own answers (the axis
     // commands are the model's), with the persona's parameter 106 as the equivalents.
     sim::AxisModel& add_axes(sim::CardFirmwareModel& firmware, sim::ParamStore& params, sim::AxisModelConfig config) {
