@@ -118,11 +118,11 @@ MH_API uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const i
  * The tables' length depends on two arguments (points and steps); every pointer must be given:
  * a null one gives 2 with nothing written. */
 
-/* Uniform cubic B-spline over n control points (ends tripled), `steps` points per span: (n + 1) *
- * steps + 1 points, times spread over total_ms.
+/* Uniform cubic B-spline over n control points (ends tripled), `steps` points per span:
+ * (n + 1) * steps + 1 points, times spread over total_ms.
  * time_ms holds (n + 1) * steps + 1 entries. out_x holds (n + 1) * steps + 1 entries.
- * out_y holds (n + 1) * steps + 1 entries. 2 for n of 0 or above 696, or a table of more than 2^31
- * - 1 points. */
+ * out_y holds (n + 1) * steps + 1 entries. 2 for n of 0 or above 696, or a table of more than
+ * 2^31 - 1 points. */
 MH_API uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                    uint32_t n, uint32_t steps, uint32_t total_ms, uint32_t reserved,
                                    uint32_t* time_ms, int32_t* out_x, int32_t* out_y, int32_t* count);
