@@ -8,6 +8,7 @@
 
 #include "card/param_store.h"
 #include "card/pci_card.h"
+#include "command_table.h"
 
 namespace mh::sim {
 
@@ -24,24 +25,68 @@ constexpr uint32_t kPositionRegisterBase = 0x1022;
 constexpr uint32_t kStatusBlockBase = 0x3F8200;
 constexpr uint32_t kBlockStride = 64;
 
-// Ids of the generic 8-byte values that the model only stores.
-constexpr uint16_t kValueWriters[] = {262, 273, 469, 470, 592, 605, 624, 785};
-constexpr uint16_t kValueReaders[] = {201, 461, 462, 463, 465, 467, 471, 472, 593, 604, 606, 625, 786, 967};
-constexpr std::pair<uint16_t, uint16_t> kValuePairs[] = {{470, 471}, {592, 593}, {605, 606}, {624, 625}, {785, 786}};
-// Values a reader answers per index when nothing was stored.
-uint32_t default_value_count(uint16_t id) {
-    switch (id) {
-        case 467:
-        case 604:
-        case 625:
-        case 786: return 2;
-        case 472: return 3;
-        default: return 1;
-    }
-}
+// Command ids this model answers.
+constexpr uint16_t kCmdCheckDone = 3;
+constexpr uint16_t kCmdStopDecel = 4;
+constexpr uint16_t kCmdStopImmediate = 5;
+constexpr uint16_t kCmdGetPosition = 11;
+constexpr uint16_t kCmdGetEncoder = 12;
+constexpr uint16_t kCmdSetPosition = 13;
+constexpr uint16_t kCmdSetEncoder = 14;
+constexpr uint16_t kCmdGetTarget = 15;
+constexpr uint16_t kCmdGetPositionExtern = 17;
+constexpr uint16_t kCmdGetSpeed = 18;
+constexpr uint16_t kCmdPreparePoint = 21;
+constexpr uint16_t kCmdRelativeTarget = 22;
+constexpr uint16_t kCmdAbsoluteTarget = 23;
+constexpr uint16_t kCmdStartPoint = 26;
+constexpr uint16_t kCmdUpdateTarget = 28;
+constexpr uint16_t kCmdPrepareVelocity = 29;
+constexpr uint16_t kCmdStartVelocity = 30;
+constexpr uint16_t kCmdVelocityDirection = 32;
+constexpr uint16_t kCmdRunMode = 190;
+constexpr uint16_t kCmdGetPositionEx = 274;
+constexpr uint16_t kCmdGetEncoderEx = 275;
+constexpr uint16_t kCmdResetTargetUnit = 367;
+constexpr uint16_t kCmdGetPositionVirtual = 399;
+constexpr uint16_t kCmdPointAbsoluteUnit = 450;
+constexpr uint16_t kCmdPointRelativeUnit = 451;
+constexpr uint16_t kCmdVelocityMove = 452;
+constexpr uint16_t kCmdGetPositionExUnit = 489;
+constexpr uint16_t kCmdGetEncoderExUnit = 490;
+constexpr uint16_t kCmdPointAbsoluteNew = 702;
+constexpr uint16_t kCmdPointRelativeNew = 703;
+constexpr uint16_t kCmdResetTargetNew = 705;
+constexpr uint16_t kCmdChangeSpeedUnitNew = 706;
+constexpr uint16_t kCmdChangeSpeedNew = 707;
+constexpr uint16_t kCmdSetPositionNew = 709;
+constexpr uint16_t kCmdGetSpeedNew = 710;
+constexpr uint16_t kCmdGetEncoderPlatform = 712;
+constexpr uint16_t kCmdSetEncoderNew = 713;
+constexpr uint16_t kCmdGetSpeedExtern = 748;
+constexpr uint16_t kCmdChangeSpeedUnitAcc = 833;
+constexpr uint16_t kCmdChangeSpeedAcc = 834;
+constexpr uint16_t kCmdGetHandwheel = 1026;
+constexpr uint16_t kCmdSetHandwheel = 1027;
+constexpr uint16_t kCmdGetHandwheelV2 = 1081;
+constexpr uint16_t kCmdSetHandwheelV2 = 1082;
 
-// The readers of the 0x7339 platform that answer an axis value as f64 units.
-enum class ValueKind : uint8_t { kPosition, kEncoder, kTarget, kSpeed };
+// Ids of the generic 8-byte values that the model only stores, and the readers with the
+// number of values they answer per index when nothing was stored.
+constexpr uint16_t kValueWriters[] = {262, 273, 469, 470, 592, 605, 624, 785};
+struct ValueReader {
+    uint16_t id;
+    uint32_t per_index;
+};
+constexpr ValueReader kValueReaders[] = {{201, 1}, {461, 1}, {462, 1}, {463, 1}, {465, 1}, {467, 2}, {471, 1},
+                                         {472, 3}, {593, 1}, {604, 2}, {606, 1}, {625, 2}, {786, 2}, {967, 1}};
+constexpr std::pair<uint16_t, uint16_t> kValuePairs[] = {{470, 471}, {592, 593}, {605, 606}, {624, 625}, {785, 786}};
+
+uint32_t default_value_count(uint16_t id) {
+    for (const ValueReader& r : kValueReaders)
+        if (r.id == id) return r.per_index;
+    return 1;
+}
 
 template <class T>
 T load_at(std::span<const uint8_t> b, size_t off) {
@@ -95,16 +140,58 @@ AxisModel::~AxisModel() {
 }
 
 void AxisModel::attach(CardFirmwareModel& firmware) {
-    static constexpr uint16_t kCommands[] = {3,   4,   5,   11,  12,  13,  14,  15,  17,  18,  21,   22,   23,   26,
-                                             28,  29,  30,  32,  190, 274, 275, 367, 399, 450, 451,  452,  489,  490,
-                                             702, 703, 705, 706, 707, 709, 710, 712, 713, 748, 833,  834,  1026, 1027,
-                                             1081, 1082};
-    for (uint16_t id : kCommands)
-        firmware.on_command(id, [this, id](std::span<const uint8_t> r) { return handle(id, r); });
+    static constexpr CommandRow<Handler> kCommands[] = {
+        {kCmdCheckDone, &AxisModel::check_done},
+        {kCmdStopDecel, &AxisModel::stop_axes},
+        {kCmdStopImmediate, &AxisModel::stop_axes},
+        {kCmdGetPosition, &AxisModel::get_position},
+        {kCmdGetEncoder, &AxisModel::get_encoder},
+        {kCmdGetTarget, &AxisModel::get_target},
+        {kCmdGetPositionExtern, &AxisModel::get_position_units},
+        {kCmdGetPositionEx, &AxisModel::get_position_units},
+        {kCmdGetPositionVirtual, &AxisModel::get_position_units},
+        {kCmdGetPositionExUnit, &AxisModel::get_position_units},
+        {kCmdGetEncoderEx, &AxisModel::get_encoder_units},
+        {kCmdGetEncoderExUnit, &AxisModel::get_encoder_units},
+        {kCmdGetEncoderPlatform, &AxisModel::get_encoder_units},
+        {kCmdGetSpeedExtern, &AxisModel::get_speed_units},
+        {kCmdSetPosition, &AxisModel::set_position},
+        {kCmdSetEncoder, &AxisModel::set_encoder},
+        {kCmdSetPositionNew, &AxisModel::set_position_units},
+        {kCmdSetEncoderNew, &AxisModel::set_encoder_units},
+        {kCmdGetSpeed, &AxisModel::get_speed_words},
+        {kCmdGetSpeedNew, &AxisModel::get_speed_words},
+        {kCmdPreparePoint, &AxisModel::prepare_point},
+        {kCmdRelativeTarget, &AxisModel::set_relative_target},
+        {kCmdAbsoluteTarget, &AxisModel::set_absolute_target},
+        {kCmdStartPoint, &AxisModel::start_prepared_point},
+        {kCmdUpdateTarget, &AxisModel::update_target},
+        {kCmdResetTargetUnit, &AxisModel::reset_target},
+        {kCmdResetTargetNew, &AxisModel::reset_target},
+        {kCmdPrepareVelocity, &AxisModel::prepare_velocity},
+        {kCmdVelocityDirection, &AxisModel::set_velocity_direction},
+        {kCmdStartVelocity, &AxisModel::start_prepared_velocity},
+        {kCmdVelocityMove, &AxisModel::velocity_move},
+        {kCmdPointAbsoluteUnit, &AxisModel::point_move_absolute},
+        {kCmdPointAbsoluteNew, &AxisModel::point_move_absolute},
+        {kCmdPointRelativeUnit, &AxisModel::point_move_relative},
+        {kCmdPointRelativeNew, &AxisModel::point_move_relative},
+        {kCmdRunMode, &AxisModel::get_run_mode},
+        {kCmdChangeSpeedUnitNew, &AxisModel::change_speed},
+        {kCmdChangeSpeedNew, &AxisModel::change_speed},
+        {kCmdChangeSpeedUnitAcc, &AxisModel::change_speed},
+        {kCmdChangeSpeedAcc, &AxisModel::change_speed},
+        {kCmdGetHandwheel, &AxisModel::get_handwheel},
+        {kCmdGetHandwheelV2, &AxisModel::get_handwheel},
+        {kCmdSetHandwheel, &AxisModel::set_handwheel},
+        {kCmdSetHandwheelV2, &AxisModel::set_handwheel},
+    };
+    static_assert(command_ids_unique(kCommands));
+    register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) { return run(h, r); });
     for (uint16_t id : kValueWriters)
-        firmware.on_command(id, [this, id](std::span<const uint8_t> r) { return handle_values(id, r); });
-    for (uint16_t id : kValueReaders)
-        firmware.on_command(id, [this, id](std::span<const uint8_t> r) { return handle_values(id, r); });
+        firmware.on_command(id, [this](std::span<const uint8_t> r) { return store_values(r); });
+    for (const ValueReader& reader : kValueReaders)
+        firmware.on_command(reader.id, [this](std::span<const uint8_t> r) { return read_values(r); });
 }
 
 void AxisModel::attach(SimPciCard& card) {
@@ -289,249 +376,288 @@ void AxisModel::retarget(uint32_t axis, double target_pulses, Clock::time_point 
     start_point(axis, target_pulses, now);
 }
 
-CardAnswer AxisModel::handle(uint16_t command, std::span<const uint8_t> r) {
+CardAnswer AxisModel::run(Handler handler, std::span<const uint8_t> request) {
     std::lock_guard lock(mutex_);
     const auto now = Clock::now();
-    const CardAnswer answer = answer_locked(command, r, now);
+    const CardAnswer answer = (this->*handler)(Call{request, now});
     // Like the firmware, the registers show a started or stopped move before the reply does.
     publish_locked(now);
     return answer;
 }
 
-CardAnswer AxisModel::answer_locked(uint16_t command, std::span<const uint8_t> r, Clock::time_point now) {
-    const uint16_t length = load_at<uint16_t>(r, 0);
-    const uint32_t count = std::min(config_.axis_count, kMaxAxes);
-    const bool units = config_.width == AxisWidth::kUnits64;
-    auto valid = [&](uint32_t a) { return a < count; };
+uint32_t AxisModel::axis_limit() const { return std::min(config_.axis_count, kMaxAxes); }
 
-    // An axis and a position from the request, in the form its length says.
-    struct Target {
-        uint32_t axis;
-        double pulses;
-    };
-    auto decode = [&](bool f64_form) -> Target {
-        if (length == 20) {
-            const uint32_t a = load_at<uint8_t>(r, 16);
-            return {a, valid(a) ? from_wire_i64(a, load_at<int64_t>(r, 8)) : 0};
-        }
-        if (f64_form) {
-            const uint32_t a = load_at<uint16_t>(r, 6);
-            return {a, valid(a) ? load_at<double>(r, 8) * equiv(a) : 0};
-        }
-        return {load_at<uint8_t>(r, 12), static_cast<double>(load_at<int32_t>(r, 8))};
-    };
-    // One value of an axis, or of every axis for 255, in the reply width of the command.
-    auto answer_values = [&](ValueKind kind, bool as_units) -> CardAnswer {
-        const uint32_t index = load_at<uint16_t>(r, 6) & 0xFF;
-        const uint32_t first = index == kAllAxes ? 0 : index;
-        const uint32_t last = index == kAllAxes ? count : index + 1;
-        if (index != kAllAxes && !valid(index)) return bad_axis();
-        CardAnswer a{0, {}};
-        for (uint32_t i = first; i < last; ++i) {
-            const Sample s = sample(i, now);
-            const double pulses = kind == ValueKind::kPosition ? s.position
-                                  : kind == ValueKind::kEncoder ? s.encoder
-                                  : kind == ValueKind::kTarget  ? s.target
-                                                                : s.speed;
-            if (as_units)
-                append(a.data, pulses / equiv(i));
-            else if (config_.width == AxisWidth::kThousandths64)
-                append(a.data, to_wire_i64(i, pulses));
-            else
-                append(a.data, saturate_i32(pulses));
-        }
-        return a;
-    };
+bool AxisModel::valid(uint32_t axis) const { return axis < axis_limit(); }
 
-    switch (command) {
-        case 3: {
-            const uint8_t a = load_at<uint8_t>(r, 6);
-            if ((a & kCrdFlag) != 0 && a != kAllAxes) return CardAnswer{0, {1}};
-            if (!valid(a)) return bad_axis();
-            return CardAnswer{0, {static_cast<uint8_t>(sample(a, now).moving ? 0 : 1)}};
-        }
-        case 4:
-        case 5: {
-            const uint8_t a = load_at<uint8_t>(r, 6);
-            if (a == kAllAxes) {
-                for (uint32_t i = 0; i < count; ++i) halt(i, now);
-                return ok();
-            }
-            if ((a & kCrdFlag) != 0) return ok();
-            if (!valid(a)) return bad_axis();
-            halt(a, now);
-            return ok();
-        }
-        case 11: return answer_values(ValueKind::kPosition, units);
-        case 12: return answer_values(ValueKind::kEncoder, units);
-        case 15: return answer_values(ValueKind::kTarget, units);
-        case 17:
-        case 274:
-        case 399:
-        case 489: return answer_values(ValueKind::kPosition, true);
-        case 275:
-        case 490:
-        case 712: return answer_values(ValueKind::kEncoder, true);
-        case 748: return answer_values(ValueKind::kSpeed, true);
-        case 13:
-        case 14:
-        case 709:
-        case 713: {
-            const Target t = decode(units || command >= 709);
-            if (!valid(t.axis)) return bad_axis();
-            const Sample s = sample(t.axis, now);
-            Axis& x = axes_[t.axis];
-            if (command == 13 || command == 709) {
-                const double shift = t.pulses - s.position;
-                x.start += shift;
-                x.target += shift;
-                x.encoder_offset -= shift;
-            } else {
-                x.encoder_offset = t.pulses - s.position;
-            }
-            return ok();
-        }
-        case 18:
-        case 710: {
-            const uint8_t a = load_at<uint8_t>(r, 6);
-            if (a != kAllAxes && !valid(a)) return bad_axis();
-            auto word = [&](uint32_t i) -> uint32_t {
-                const double speed = sample(i, now).speed;
-                if (config_.width == AxisWidth::kThousandths64)
-                    return std::bit_cast<uint32_t>(static_cast<float>(speed / equiv(i)));
-                return static_cast<uint32_t>(saturate_i32(speed * 1000.0));
-            };
-            CardAnswer out{0, {}};
-            if (a == kAllAxes) {
-                for (uint32_t i = 0; i < count; ++i) append(out.data, word(i));
-            } else {
-                append(out.data, word(a));
-                append(out.data, uint32_t{0});
-            }
-            return out;
-        }
-        case 21:
-        case 29: {
-            const uint8_t a = load_at<uint8_t>(r, 6);
-            if (!valid(a)) return bad_axis();
-            Axis& x = axes_[a];
-            if (command == 21) {
-                x.prepared = true;
-                x.pending = Pending::kNone;
-            } else {
-                x.vprepared = true;
-            }
-            return ok();
-        }
-        case 22:
-        case 23:
-        case 28:
-        case 367:
-        case 705: {
-            const Target t = decode(units || command >= 367);
-            if (!valid(t.axis)) return bad_axis();
-            Axis& x = axes_[t.axis];
-            const bool moving = sample(t.axis, now).moving;
-            if ((command == 22 || command == 23) && x.prepared) {
-                x.pending = command == 22 ? Pending::kRelative : Pending::kAbsolute;
-                x.pending_value = t.pulses;
-                return ok();
-            }
-            if (command == 22) return ok();
-            if (!moving) return command == 28 ? CardAnswer{kStatusIdleAxis, {}} : ok();
-            retarget(t.axis, t.pulses, now);
-            return ok();
-        }
-        case 26: {
-            const uint8_t a = load_at<uint8_t>(r, 6);
-            if (!valid(a)) return bad_axis();
-            Axis& x = axes_[a];
-            if (x.prepared && x.pending != Pending::kNone) {
-                const double from = sample(a, now).position;
-                start_point(a, x.pending == Pending::kRelative ? from + x.pending_value : x.pending_value, now);
-            }
-            x.prepared = false;
-            x.pending = Pending::kNone;
-            return ok();
-        }
-        case 32: {
-            const uint8_t a = load_at<uint8_t>(r, 6);
-            if (!valid(a)) return bad_axis();
-            axes_[a].vdirection = load_at<uint8_t>(r, 7) != 0 ? 1.0 : -1.0;
-            return ok();
-        }
-        case 30: {
-            const uint8_t a = load_at<uint8_t>(r, 6);
-            if (!valid(a)) return bad_axis();
-            Axis& x = axes_[a];
-            if (x.vprepared) start_velocity(a, x.vdirection, now);
-            x.vprepared = false;
-            return ok();
-        }
-        case 452: {
-            const uint8_t a = load_at<uint8_t>(r, 6);
-            if (!valid(a)) return bad_axis();
-            start_velocity(a, load_at<uint8_t>(r, 7) != 0 ? 1.0 : -1.0, now);
-            return ok();
-        }
-        case 450:
-        case 451:
-        case 702:
-        case 703: {
-            const Target t = decode(true);
-            if (!valid(t.axis)) return bad_axis();
-            const bool absolute = command == 450 || command == 702;
-            start_point(t.axis, absolute ? t.pulses : sample(t.axis, now).position + t.pulses, now);
-            return ok();
-        }
-        case 190: return CardAnswer{0, {config_.run_mode}};
-        case 706:
-        case 707:
-        case 833:
-        case 834: return ok();
-        case 1026:
-        case 1081: {
-            const uint32_t a = load_at<uint16_t>(r, 6);
-            if (a >= kMaxAxes) return bad_axis();
-            CardAnswer out{0, {}};
-            append(out.data, axes_[a].handwheel);
-            return out;
-        }
-        case 1027:
-        case 1082: {
-            const uint8_t a = load_at<uint8_t>(r, 16);
-            axes_[a].handwheel = load_at<int64_t>(r, 8);
-            return ok();
-        }
-        default: break;
+AxisModel::Target AxisModel::decode(const Call& call, bool f64_form) const {
+    const auto r = call.request;
+    if (load_at<uint16_t>(r, 0) == 20) {
+        const uint32_t a = load_at<uint8_t>(r, 16);
+        return {a, valid(a) ? from_wire_i64(a, load_at<int64_t>(r, 8)) : 0};
     }
-    return CardAnswer{kCardStatusUnknownCommand, {}};
+    if (f64_form) {
+        const uint32_t a = load_at<uint16_t>(r, 6);
+        return {a, valid(a) ? load_at<double>(r, 8) * equiv(a) : 0};
+    }
+    return {load_at<uint8_t>(r, 12), static_cast<double>(load_at<int32_t>(r, 8))};
 }
 
-CardAnswer AxisModel::handle_values(uint16_t command, std::span<const uint8_t> r) {
-    std::lock_guard lock(mutex_);
-    const uint16_t length = load_at<uint16_t>(r, 0);
-    const uint16_t index = load_at<uint16_t>(r, 6);
-    const bool writer =
-        std::find(std::begin(kValueWriters), std::end(kValueWriters), command) != std::end(kValueWriters);
-    if (writer) {
-        // Only the 8-byte value form is kept (262 also has a 20-byte integer form).
-        if (length >= 8 && (length - 8) % 8 == 0) {
-            std::vector<uint64_t> v((length - 8) / 8);
-            for (size_t i = 0; i < v.size(); ++i) v[i] = load_at<uint64_t>(r, 8 + 8 * i);
-            values_[{command, index}] = std::move(v);
-        }
+CardAnswer AxisModel::answer_values(const Call& call, ValueKind kind, bool as_units) {
+    const uint32_t index = load_at<uint16_t>(call.request, 6) & 0xFF;
+    const uint32_t first = index == kAllAxes ? 0 : index;
+    const uint32_t last = index == kAllAxes ? axis_limit() : index + 1;
+    if (index != kAllAxes && !valid(index)) return bad_axis();
+    CardAnswer a{0, {}};
+    for (uint32_t i = first; i < last; ++i) {
+        const Sample s = sample(i, call.now);
+        const double pulses = kind == ValueKind::kPosition ? s.position
+                              : kind == ValueKind::kEncoder ? s.encoder
+                              : kind == ValueKind::kTarget  ? s.target
+                                                            : s.speed;
+        if (as_units)
+            append(a.data, pulses / equiv(i));
+        else if (config_.width == AxisWidth::kThousandths64)
+            append(a.data, to_wire_i64(i, pulses));
+        else
+            append(a.data, saturate_i32(pulses));
+    }
+    return a;
+}
+
+CardAnswer AxisModel::shift_position(const Call& call, bool f64_form) {
+    const Target t = decode(call, f64_form);
+    if (!valid(t.axis)) return bad_axis();
+    const Sample s = sample(t.axis, call.now);
+    Axis& x = axes_[t.axis];
+    const double shift = t.pulses - s.position;
+    x.start += shift;
+    x.target += shift;
+    x.encoder_offset -= shift;  // the encoder keeps its count
+    return ok();
+}
+
+CardAnswer AxisModel::shift_encoder(const Call& call, bool f64_form) {
+    const Target t = decode(call, f64_form);
+    if (!valid(t.axis)) return bad_axis();
+    axes_[t.axis].encoder_offset = t.pulses - sample(t.axis, call.now).position;
+    return ok();
+}
+
+CardAnswer AxisModel::retarget_moving(const Call& call, bool f64_form, CardAnswer idle) {
+    const Target t = decode(call, f64_form);
+    if (!valid(t.axis)) return bad_axis();
+    if (!sample(t.axis, call.now).moving) return idle;
+    retarget(t.axis, t.pulses, call.now);
+    return ok();
+}
+
+bool AxisModel::keep_pending(const Target& t, Pending kind) {
+    Axis& x = axes_[t.axis];
+    if (!x.prepared) return false;
+    x.pending = kind;
+    x.pending_value = t.pulses;
+    return true;
+}
+
+CardAnswer AxisModel::point_move(const Call& call, bool absolute) {
+    const Target t = decode(call, true);
+    if (!valid(t.axis)) return bad_axis();
+    start_point(t.axis, absolute ? t.pulses : sample(t.axis, call.now).position + t.pulses, call.now);
+    return ok();
+}
+
+// ---- command handlers ----
+
+// Done flag of an axis (1 idle); a coordinate system (flag 0x80) always reads done.
+CardAnswer AxisModel::check_done(const Call& call) {
+    const uint8_t a = load_at<uint8_t>(call.request, 6);
+    if ((a & kCrdFlag) != 0 && a != kAllAxes) return CardAnswer{0, {1}};
+    if (!valid(a)) return bad_axis();
+    return CardAnswer{0, {static_cast<uint8_t>(sample(a, call.now).moving ? 0 : 1)}};
+}
+
+// Both stops end the move at once here; 255 stops every axis, a coordinate system is accepted.
+CardAnswer AxisModel::stop_axes(const Call& call) {
+    const uint8_t a = load_at<uint8_t>(call.request, 6);
+    if (a == kAllAxes) {
+        for (uint32_t i = 0; i < axis_limit(); ++i) halt(i, call.now);
         return ok();
     }
-    const auto paired = reader_of_.find(command);
-    const uint16_t source = paired == reader_of_.end() ? command : paired->second;
+    if ((a & kCrdFlag) != 0) return ok();
+    if (!valid(a)) return bad_axis();
+    halt(a, call.now);
+    return ok();
+}
+
+CardAnswer AxisModel::get_position(const Call& call) {
+    return answer_values(call, ValueKind::kPosition, config_.width == AxisWidth::kUnits64);
+}
+CardAnswer AxisModel::get_encoder(const Call& call) {
+    return answer_values(call, ValueKind::kEncoder, config_.width == AxisWidth::kUnits64);
+}
+CardAnswer AxisModel::get_target(const Call& call) {
+    return answer_values(call, ValueKind::kTarget, config_.width == AxisWidth::kUnits64);
+}
+CardAnswer AxisModel::get_position_units(const Call& call) { return answer_values(call, ValueKind::kPosition, true); }
+CardAnswer AxisModel::get_encoder_units(const Call& call) { return answer_values(call, ValueKind::kEncoder, true); }
+CardAnswer AxisModel::get_speed_units(const Call& call) { return answer_values(call, ValueKind::kSpeed, true); }
+
+CardAnswer AxisModel::set_position(const Call& call) {
+    return shift_position(call, config_.width == AxisWidth::kUnits64);
+}
+CardAnswer AxisModel::set_encoder(const Call& call) {
+    return shift_encoder(call, config_.width == AxisWidth::kUnits64);
+}
+CardAnswer AxisModel::set_position_units(const Call& call) { return shift_position(call, true); }
+CardAnswer AxisModel::set_encoder_units(const Call& call) { return shift_encoder(call, true); }
+
+// Speed as a u32 word per axis: f32 units on the newer command set, i32 thousandths of a pulse
+// per second on the older; one axis answers its word and a zero word.
+CardAnswer AxisModel::get_speed_words(const Call& call) {
+    const uint8_t a = load_at<uint8_t>(call.request, 6);
+    if (a != kAllAxes && !valid(a)) return bad_axis();
+    auto word = [&](uint32_t i) -> uint32_t {
+        const double speed = sample(i, call.now).speed;
+        if (config_.width == AxisWidth::kThousandths64)
+            return std::bit_cast<uint32_t>(static_cast<float>(speed / equiv(i)));
+        return static_cast<uint32_t>(saturate_i32(speed * 1000.0));
+    };
+    CardAnswer out{0, {}};
+    if (a == kAllAxes) {
+        for (uint32_t i = 0; i < axis_limit(); ++i) append(out.data, word(i));
+    } else {
+        append(out.data, word(a));
+        append(out.data, uint32_t{0});
+    }
+    return out;
+}
+
+// The oldest point move: prepare (21), set a relative (22) or absolute (23) target, start (26).
+CardAnswer AxisModel::prepare_point(const Call& call) {
+    const uint8_t a = load_at<uint8_t>(call.request, 6);
+    if (!valid(a)) return bad_axis();
+    axes_[a].prepared = true;
+    axes_[a].pending = Pending::kNone;
+    return ok();
+}
+
+CardAnswer AxisModel::set_relative_target(const Call& call) {
+    const Target t = decode(call, config_.width == AxisWidth::kUnits64);
+    if (!valid(t.axis)) return bad_axis();
+    keep_pending(t, Pending::kRelative);
+    return ok();
+}
+
+// Outside a prepared move, an absolute target retargets a moving axis.
+CardAnswer AxisModel::set_absolute_target(const Call& call) {
+    const Target t = decode(call, config_.width == AxisWidth::kUnits64);
+    if (!valid(t.axis)) return bad_axis();
+    if (keep_pending(t, Pending::kAbsolute)) return ok();
+    return retarget_moving(call, config_.width == AxisWidth::kUnits64, ok());
+}
+
+CardAnswer AxisModel::start_prepared_point(const Call& call) {
+    const uint8_t a = load_at<uint8_t>(call.request, 6);
+    if (!valid(a)) return bad_axis();
+    Axis& x = axes_[a];
+    if (x.prepared && x.pending != Pending::kNone) {
+        const double from = sample(a, call.now).position;
+        start_point(a, x.pending == Pending::kRelative ? from + x.pending_value : x.pending_value, call.now);
+    }
+    x.prepared = false;
+    x.pending = Pending::kNone;
+    return ok();
+}
+
+// A target update for an idle axis answers 1.
+CardAnswer AxisModel::update_target(const Call& call) {
+    return retarget_moving(call, config_.width == AxisWidth::kUnits64, CardAnswer{kStatusIdleAxis, {}});
+}
+
+CardAnswer AxisModel::reset_target(const Call& call) { return retarget_moving(call, true, ok()); }
+
+// The oldest velocity move: prepare (29), direction (32), start (30).
+CardAnswer AxisModel::prepare_velocity(const Call& call) {
+    const uint8_t a = load_at<uint8_t>(call.request, 6);
+    if (!valid(a)) return bad_axis();
+    axes_[a].vprepared = true;
+    return ok();
+}
+
+CardAnswer AxisModel::set_velocity_direction(const Call& call) {
+    const uint8_t a = load_at<uint8_t>(call.request, 6);
+    if (!valid(a)) return bad_axis();
+    axes_[a].vdirection = load_at<uint8_t>(call.request, 7) != 0 ? 1.0 : -1.0;
+    return ok();
+}
+
+CardAnswer AxisModel::start_prepared_velocity(const Call& call) {
+    const uint8_t a = load_at<uint8_t>(call.request, 6);
+    if (!valid(a)) return bad_axis();
+    Axis& x = axes_[a];
+    if (x.vprepared) start_velocity(a, x.vdirection, call.now);
+    x.vprepared = false;
+    return ok();
+}
+
+CardAnswer AxisModel::velocity_move(const Call& call) {
+    const uint8_t a = load_at<uint8_t>(call.request, 6);
+    if (!valid(a)) return bad_axis();
+    start_velocity(a, load_at<uint8_t>(call.request, 7) != 0 ? 1.0 : -1.0, call.now);
+    return ok();
+}
+
+CardAnswer AxisModel::point_move_absolute(const Call& call) { return point_move(call, true); }
+CardAnswer AxisModel::point_move_relative(const Call& call) { return point_move(call, false); }
+
+CardAnswer AxisModel::get_run_mode(const Call&) { return CardAnswer{0, {config_.run_mode}}; }
+
+// Speed changes are accepted; the model's moves keep their timing.
+CardAnswer AxisModel::change_speed(const Call&) { return ok(); }
+
+CardAnswer AxisModel::get_handwheel(const Call& call) {
+    const uint32_t a = load_at<uint16_t>(call.request, 6);
+    if (a >= kMaxAxes) return bad_axis();
+    CardAnswer out{0, {}};
+    append(out.data, axes_[a].handwheel);
+    return out;
+}
+
+CardAnswer AxisModel::set_handwheel(const Call& call) {
+    const uint8_t a = load_at<uint8_t>(call.request, 16);  // always inside the 256 axes
+    axes_[a].handwheel = load_at<int64_t>(call.request, 8);
+    return ok();
+}
+
+// ---- generic 8-byte values ----
+
+CardAnswer AxisModel::store_values(std::span<const uint8_t> r) {
+    std::lock_guard lock(mutex_);
+    const uint16_t length = load_at<uint16_t>(r, 0);
+    const uint16_t id = load_at<uint16_t>(r, 2);
+    const uint16_t index = load_at<uint16_t>(r, 6);
+    // Only the 8-byte value form is kept (262 also has a 20-byte integer form).
+    if (length >= 8 && (length - 8) % 8 == 0) {
+        std::vector<uint64_t> v((length - 8) / 8);
+        for (size_t i = 0; i < v.size(); ++i) v[i] = load_at<uint64_t>(r, 8 + 8 * i);
+        values_[{id, index}] = std::move(v);
+    }
+    return ok();
+}
+
+CardAnswer AxisModel::read_values(std::span<const uint8_t> r) {
+    std::lock_guard lock(mutex_);
+    const uint16_t id = load_at<uint16_t>(r, 2);
+    const uint16_t index = load_at<uint16_t>(r, 6);
+    const auto paired = reader_of_.find(id);
+    const uint16_t source = paired == reader_of_.end() ? id : paired->second;
     CardAnswer out{0, {}};
     if (const auto it = values_.find({source, index}); it != values_.end()) {
         for (uint64_t v : it->second) append(out.data, v);
         return out;
     }
-    const uint32_t per_index = default_value_count(command);
-    const uint32_t n = (index & 0xFF) == kAllAxes ? per_index * std::min(config_.axis_count, kMaxAxes) : per_index;
+    const uint32_t per_index = default_value_count(id);
+    const uint32_t n = (index & 0xFF) == kAllAxes ? per_index * axis_limit() : per_index;
     out.data.assign(8 * n, 0);
     return out;
 }

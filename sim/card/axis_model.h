@@ -9,9 +9,9 @@
 // registers, the register blocks of window 2 in the card's layout, and the 64-bit status block
 // of 4 MB windows. And it keeps the generic 8-byte value store, by command id and index.
 //
-// Commands: 3, 4, 5, 11, 12, 13, 14, 15, 17, 18, 21, 22, 23, 26, 28, 29, 30, 32, 190, 367, 450,
-// 451, 452, 702, 703, 705 to 713, 1026, 1027, 1081, 1082, and the generic value ids. Scripted
-// answers of the firmware model still come first, so a test can make any of them fail.
+// The commands it answers are the rows of the table in `attach` (axis_model.cpp), each with its
+// own handler, and the generic value ids of the value tables there. Scripted answers of the
+// firmware model still come first, so a test can make any of them fail.
 #pragma once
 
 #include <chrono>
@@ -136,9 +136,69 @@ private:
         bool moving = false;
     };
 
-    CardAnswer handle(uint16_t command, std::span<const uint8_t> request);
-    CardAnswer answer_locked(uint16_t command, std::span<const uint8_t> request, Clock::time_point now);
-    CardAnswer handle_values(uint16_t command, std::span<const uint8_t> request);
+    // One motion request: its bytes and the moment it is answered at (the lock is held).
+    struct Call {
+        std::span<const uint8_t> request;
+        Clock::time_point now;
+    };
+    using Handler = CardAnswer (AxisModel::*)(const Call& call);
+    // An axis and a position as a request carries them.
+    struct Target {
+        uint32_t axis;
+        double pulses;
+    };
+    enum class ValueKind : uint8_t { kPosition, kEncoder, kTarget, kSpeed };
+
+    // Takes the lock, answers through `handler` and publishes the registers.
+    CardAnswer run(Handler handler, std::span<const uint8_t> request);
+    uint32_t axis_limit() const;
+    bool valid(uint32_t axis) const;
+    // The axis and position in the form the request's length says: 20 bytes i64 thousandths
+    // (axis at 16), else f64 units (axis at 6) when `f64_form`, else i32 pulses (axis at 12).
+    Target decode(const Call& call, bool f64_form) const;
+    // One value of an axis, or of every axis for 255, in the reply width of the command.
+    CardAnswer answer_values(const Call& call, ValueKind kind, bool as_units);
+    CardAnswer shift_position(const Call& call, bool f64_form);
+    CardAnswer shift_encoder(const Call& call, bool f64_form);
+    // Moves a moving axis to the request's target; an idle axis answers `idle`.
+    CardAnswer retarget_moving(const Call& call, bool f64_form, CardAnswer idle);
+    CardAnswer point_move(const Call& call, bool absolute);
+    // Inside a prepared move a target waits for the start; true when it was kept.
+    bool keep_pending(const Target& t, Pending kind);
+
+    // ---- command handlers (the table in `attach` names their ids) ----
+    CardAnswer check_done(const Call& call);
+    CardAnswer stop_axes(const Call& call);
+    CardAnswer get_position(const Call& call);
+    CardAnswer get_encoder(const Call& call);
+    CardAnswer get_target(const Call& call);
+    CardAnswer get_position_units(const Call& call);
+    CardAnswer get_encoder_units(const Call& call);
+    CardAnswer get_speed_units(const Call& call);
+    CardAnswer set_position(const Call& call);
+    CardAnswer set_encoder(const Call& call);
+    CardAnswer set_position_units(const Call& call);
+    CardAnswer set_encoder_units(const Call& call);
+    CardAnswer get_speed_words(const Call& call);
+    CardAnswer prepare_point(const Call& call);
+    CardAnswer prepare_velocity(const Call& call);
+    CardAnswer set_relative_target(const Call& call);
+    CardAnswer set_absolute_target(const Call& call);
+    CardAnswer update_target(const Call& call);
+    CardAnswer reset_target(const Call& call);
+    CardAnswer start_prepared_point(const Call& call);
+    CardAnswer set_velocity_direction(const Call& call);
+    CardAnswer start_prepared_velocity(const Call& call);
+    CardAnswer velocity_move(const Call& call);
+    CardAnswer point_move_absolute(const Call& call);
+    CardAnswer point_move_relative(const Call& call);
+    CardAnswer get_run_mode(const Call& call);
+    CardAnswer change_speed(const Call& call);
+    CardAnswer get_handwheel(const Call& call);
+    CardAnswer set_handwheel(const Call& call);
+    // The generic 8-byte values, by the request's own id.
+    CardAnswer store_values(std::span<const uint8_t> request);
+    CardAnswer read_values(std::span<const uint8_t> request);
     // Settles finished moves and samples one axis at `now` (caller holds the lock).
     Sample sample(uint32_t axis, Clock::time_point now) const;
     Sample sample_now(uint32_t axis) const;  // takes the lock; an axis beyond the model reads 0

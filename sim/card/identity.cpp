@@ -2,10 +2,26 @@
 
 #include <cstring>
 
+#include "command_table.h"
+
 namespace mh::sim {
 namespace {
 
-constexpr uint16_t kCommands[] = {70, 71, 72, 73, 74, 75, 76, 81, 210, 237, 266, 499, 500, 1043};
+// Command ids this model answers.
+constexpr uint16_t kCmdStatusByte = 70;
+constexpr uint16_t kCmdCrdCount = 71;
+constexpr uint16_t kCmdClientId = 72;
+constexpr uint16_t kCmdTypeWord = 73;
+constexpr uint16_t kCmdHardwareId = 74;
+constexpr uint16_t kCmdFirmwareVersion = 75;
+constexpr uint16_t kCmdAxisCount = 76;
+constexpr uint16_t kCmdSwitchByte = 81;
+constexpr uint16_t kCmdReleaseText = 210;
+constexpr uint16_t kCmdByte237 = 237;
+constexpr uint16_t kCmdHardwareInfo = 266;
+constexpr uint16_t kCmdHardwareIdPlatform = 499;
+constexpr uint16_t kCmdPlatform = 500;
+constexpr uint16_t kCmdInfoRecord = 1043;
 
 std::vector<uint8_t> u32_data(uint32_t v) {
     return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
@@ -16,16 +32,33 @@ void put_u32(std::vector<uint8_t>& data, size_t off, uint32_t v) {
     for (int i = 0; i < 4; ++i) data[off + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-uint16_t request_length(std::span<const uint8_t> r) {
-    return r.size() >= 2 ? static_cast<uint16_t>(r[0] | (r[1] << 8)) : 0;
+uint16_t u16_at(std::span<const uint8_t> r, size_t off) {
+    return r.size() >= off + 2 ? static_cast<uint16_t>(r[off] | (r[off + 1] << 8)) : 0;
 }
+
+CardAnswer unknown() { return CardAnswer{kCardStatusUnknownCommand, {}}; }
 
 }  // namespace
 
 void IdentityCommands::attach(CardFirmwareModel& firmware) {
-    for (const uint16_t command : kCommands) {
-        firmware.on_command(command, [this, command](std::span<const uint8_t> r) { return answer(command, r); });
-    }
+    static constexpr CommandRow<Handler> kCommands[] = {
+        {kCmdStatusByte, &IdentityCommands::status_byte},
+        {kCmdCrdCount, &IdentityCommands::crd_count},
+        {kCmdClientId, &IdentityCommands::client_id},
+        {kCmdTypeWord, &IdentityCommands::type_word},
+        {kCmdHardwareId, &IdentityCommands::hardware_id},
+        {kCmdHardwareIdPlatform, &IdentityCommands::hardware_id},
+        {kCmdFirmwareVersion, &IdentityCommands::firmware_version},
+        {kCmdAxisCount, &IdentityCommands::axis_count},
+        {kCmdSwitchByte, &IdentityCommands::switch_byte},
+        {kCmdByte237, &IdentityCommands::byte237},
+        {kCmdPlatform, &IdentityCommands::platform},
+        {kCmdReleaseText, &IdentityCommands::release_text},
+        {kCmdInfoRecord, &IdentityCommands::info_record},
+        {kCmdHardwareInfo, &IdentityCommands::hardware_info},
+    };
+    static_assert(command_ids_unique(kCommands));
+    register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) { return answer(h, r); });
 }
 
 CardIdentity IdentityCommands::identity() const {
@@ -43,72 +76,91 @@ void IdentityCommands::switch_off(uint16_t command) {
     off_.insert(command);
 }
 
-CardAnswer IdentityCommands::answer(uint16_t command, std::span<const uint8_t> request) {
+CardAnswer IdentityCommands::answer(Handler handler, std::span<const uint8_t> request) {
     std::lock_guard lock(mutex_);
-    if (off_.count(command) != 0) return CardAnswer{kCardStatusUnknownCommand, {}};
-    const CardIdentity& id = identity_;
-    switch (command) {
-        case 70: return CardAnswer{0, u32_data(id.status_byte)};
-        case 71: return CardAnswer{0, u32_data(id.crd_count)};
-        case 72: return CardAnswer{0, u32_data(id.client_id)};
-        case 73: return CardAnswer{0, u32_data(id.type_word)};
-        case 74:
-        case 499: return CardAnswer{0, u32_data(id.hardware_id)};
-        case 75: return CardAnswer{0, u32_data(id.firmware_version)};
-        case 76: return CardAnswer{0, u32_data(id.axis_count)};
-        case 81: return CardAnswer{0, u32_data(id.switch_byte)};
-        case 237: return CardAnswer{0, u32_data(id.byte237)};
-        case 500: return CardAnswer{0, u32_data(id.platform)};
-        case 210: {
-            if (request_length(request) >= 8) {
-                // The compare query: the points left in the unit's FIFO.
-                const uint8_t unit = request.size() > 6 ? request[6] : 0;
-                const uint16_t v = unit < id.compare_remained.size() ? id.compare_remained[unit] : 0;
-                return CardAnswer{0, {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), 0, 0}};
-            }
-            std::vector<uint8_t> text(kReleaseTextArea, 0);
-            std::memcpy(text.data(), id.release_text.data(), std::min(id.release_text.size(), text.size()));
-            return CardAnswer{0, std::move(text)};
-        }
-        case 1043: {
-            switch (id.info_form) {
-                case InfoForm::kUnknown: return CardAnswer{kCardStatusUnknownCommand, {}};
-                case InfoForm::kTruncated: {
-                    std::vector<uint8_t> data(20, 0);  // a reply of 32 bytes: too short for the record
-                    for (size_t i = 0; i < 5; ++i) put_u32(data, 4 * i, id.info[i]);
-                    return CardAnswer{0, std::move(data)};
-                }
-                case InfoForm::kShort:
-                case InfoForm::kLong: {
-                    const size_t words = id.info_form == InfoForm::kShort ? 11 : 23;
-                    std::vector<uint8_t> data(4 * words, 0);
-                    for (size_t i = 0; i < words; ++i) put_u32(data, 4 * i, id.info[i]);
-                    return CardAnswer{0, std::move(data)};
-                }
-            }
-            break;
-        }
-        case 266: {
-            switch (id.hardware_form) {
-                case HardwareForm::kUnknown: return CardAnswer{kCardStatusUnknownCommand, {}};
-                case HardwareForm::kShort24:
-                case HardwareForm::kLong64: {
-                    std::vector<uint8_t> data(id.hardware_form == HardwareForm::kShort24 ? 12 : 52, 0);
-                    std::memcpy(data.data(), id.hardware.data(), 11);
-                    if (id.hardware_form == HardwareForm::kLong64) std::memcpy(data.data() + 12, id.hardware.data() + 12, 40);
-                    return CardAnswer{0, std::move(data)};
-                }
-                case HardwareForm::kOther: {
-                    std::vector<uint8_t> data(4, 0);
-                    std::memcpy(data.data(), id.hardware.data(), 4);
-                    return CardAnswer{0, std::move(data)};
-                }
-            }
-            break;
-        }
-        default: break;
+    if (off_.count(u16_at(request, 2)) != 0) return unknown();
+    return (this->*handler)(identity_, request);
+}
+
+CardAnswer IdentityCommands::status_byte(const CardIdentity& id, std::span<const uint8_t>) {
+    return CardAnswer{0, u32_data(id.status_byte)};
+}
+CardAnswer IdentityCommands::crd_count(const CardIdentity& id, std::span<const uint8_t>) {
+    return CardAnswer{0, u32_data(id.crd_count)};
+}
+CardAnswer IdentityCommands::client_id(const CardIdentity& id, std::span<const uint8_t>) {
+    return CardAnswer{0, u32_data(id.client_id)};
+}
+CardAnswer IdentityCommands::type_word(const CardIdentity& id, std::span<const uint8_t>) {
+    return CardAnswer{0, u32_data(id.type_word)};
+}
+CardAnswer IdentityCommands::hardware_id(const CardIdentity& id, std::span<const uint8_t>) {
+    return CardAnswer{0, u32_data(id.hardware_id)};
+}
+CardAnswer IdentityCommands::firmware_version(const CardIdentity& id, std::span<const uint8_t>) {
+    return CardAnswer{0, u32_data(id.firmware_version)};
+}
+CardAnswer IdentityCommands::axis_count(const CardIdentity& id, std::span<const uint8_t>) {
+    return CardAnswer{0, u32_data(id.axis_count)};
+}
+CardAnswer IdentityCommands::switch_byte(const CardIdentity& id, std::span<const uint8_t>) {
+    return CardAnswer{0, u32_data(id.switch_byte)};
+}
+CardAnswer IdentityCommands::byte237(const CardIdentity& id, std::span<const uint8_t>) {
+    return CardAnswer{0, u32_data(id.byte237)};
+}
+CardAnswer IdentityCommands::platform(const CardIdentity& id, std::span<const uint8_t>) {
+    return CardAnswer{0, u32_data(id.platform)};
+}
+
+CardAnswer IdentityCommands::release_text(const CardIdentity& id, std::span<const uint8_t> request) {
+    if (u16_at(request, 0) >= 8) {
+        // The compare query: the points left in the unit's FIFO.
+        const uint8_t unit = request.size() > 6 ? request[6] : 0;
+        const uint16_t v = unit < id.compare_remained.size() ? id.compare_remained[unit] : 0;
+        return CardAnswer{0, {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), 0, 0}};
     }
-    return CardAnswer{kCardStatusUnknownCommand, {}};
+    std::vector<uint8_t> text(kReleaseTextArea, 0);
+    std::memcpy(text.data(), id.release_text.data(), std::min(id.release_text.size(), text.size()));
+    return CardAnswer{0, std::move(text)};
+}
+
+CardAnswer IdentityCommands::info_record(const CardIdentity& id, std::span<const uint8_t>) {
+    switch (id.info_form) {
+        case InfoForm::kUnknown: return unknown();
+        case InfoForm::kTruncated: {
+            std::vector<uint8_t> data(20, 0);  // a reply of 32 bytes: too short for the record
+            for (size_t i = 0; i < 5; ++i) put_u32(data, 4 * i, id.info[i]);
+            return CardAnswer{0, std::move(data)};
+        }
+        case InfoForm::kShort:
+        case InfoForm::kLong: {
+            const size_t words = id.info_form == InfoForm::kShort ? 11 : 23;
+            std::vector<uint8_t> data(4 * words, 0);
+            for (size_t i = 0; i < words; ++i) put_u32(data, 4 * i, id.info[i]);
+            return CardAnswer{0, std::move(data)};
+        }
+    }
+    return unknown();
+}
+
+CardAnswer IdentityCommands::hardware_info(const CardIdentity& id, std::span<const uint8_t>) {
+    switch (id.hardware_form) {
+        case HardwareForm::kUnknown: return unknown();
+        case HardwareForm::kShort24:
+        case HardwareForm::kLong64: {
+            std::vector<uint8_t> data(id.hardware_form == HardwareForm::kShort24 ? 12 : 52, 0);
+            std::memcpy(data.data(), id.hardware.data(), 11);
+            if (id.hardware_form == HardwareForm::kLong64) std::memcpy(data.data() + 12, id.hardware.data() + 12, 40);
+            return CardAnswer{0, std::move(data)};
+        }
+        case HardwareForm::kOther: {
+            std::vector<uint8_t> data(4, 0);
+            std::memcpy(data.data(), id.hardware.data(), 4);
+            return CardAnswer{0, std::move(data)};
+        }
+    }
+    return unknown();
 }
 
 }  // namespace mh::sim

@@ -59,7 +59,24 @@ public:
     static constexpr size_t kReleaseTextArea = 102;
 
 private:
-    CardAnswer answer(uint16_t command, std::span<const uint8_t> request);
+    using Handler = CardAnswer (IdentityCommands::*)(const CardIdentity& id, std::span<const uint8_t> request);
+    // Answers through `handler` under the lock, unless the request's command is switched off.
+    CardAnswer answer(Handler handler, std::span<const uint8_t> request);
+
+    // ---- command handlers (the table in `attach` names their ids) ----
+    CardAnswer status_byte(const CardIdentity& id, std::span<const uint8_t> request);
+    CardAnswer crd_count(const CardIdentity& id, std::span<const uint8_t> request);
+    CardAnswer client_id(const CardIdentity& id, std::span<const uint8_t> request);
+    CardAnswer type_word(const CardIdentity& id, std::span<const uint8_t> request);
+    CardAnswer hardware_id(const CardIdentity& id, std::span<const uint8_t> request);
+    CardAnswer firmware_version(const CardIdentity& id, std::span<const uint8_t> request);
+    CardAnswer axis_count(const CardIdentity& id, std::span<const uint8_t> request);
+    CardAnswer switch_byte(const CardIdentity& id, std::span<const uint8_t> request);
+    CardAnswer byte237(const CardIdentity& id, std::span<const uint8_t> request);
+    CardAnswer platform(const CardIdentity& id, std::span<const uint8_t> request);
+    CardAnswer release_text(const CardIdentity& id, std::span<const uint8_t> request);
+    CardAnswer info_record(const CardIdentity& id, std::span<const uint8_t> request);
+    CardAnswer hardware_info(const CardIdentity& id, std::span<const uint8_t> request);
 
     mutable std::mutex mutex_;
     CardIdentity identity_;

@@ -27,7 +27,8 @@ public:
     ListState get(uint8_t crd) const;
 
 private:
-    CardAnswer answer(uint16_t command, std::span<const uint8_t> request);
+    // Answers one field of the state of the request's coordinate system.
+    CardAnswer answer(uint32_t (*field)(const ListState& state), std::span<const uint8_t> request);
 
     mutable std::mutex mutex_;
     std::array<ListState, kCrdCount> lists_{};

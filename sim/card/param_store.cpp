@@ -1,5 +1,7 @@
 #include "card/param_store.h"
 
+#include "command_table.h"
+
 namespace mh::sim {
 namespace {
 
@@ -15,6 +17,11 @@ void put_u32(std::vector<uint8_t>& data, size_t off, uint32_t v) {
     for (int i = 0; i < 4; ++i) data[off + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+// Command ids this model answers.
+constexpr uint16_t kCmdSetParam = 0;
+constexpr uint16_t kCmdGetParam = 1;
+constexpr uint16_t kCmdSetParamEthernet = 2;  // the set of a card attached over Ethernet
+
 constexpr size_t kGetLength = 10;
 constexpr size_t kGet2Length = 16;
 constexpr size_t kSetLength = 16;
@@ -23,9 +30,14 @@ constexpr size_t kSetPairLength = 20;
 }  // namespace
 
 void ParamStore::attach(CardFirmwareModel& firmware) {
-    firmware.on_command(0, [this](std::span<const uint8_t> r) { return handle_set(r); });
-    firmware.on_command(1, [this](std::span<const uint8_t> r) { return handle_get(r); });
-    firmware.on_command(2, [this](std::span<const uint8_t> r) { return handle_set(r); });
+    using Handler = CardAnswer (ParamStore::*)(std::span<const uint8_t>);
+    static constexpr CommandRow<Handler> kCommands[] = {
+        {kCmdSetParam, &ParamStore::handle_set},
+        {kCmdGetParam, &ParamStore::handle_get},
+        {kCmdSetParamEthernet, &ParamStore::handle_set},
+    };
+    static_assert(command_ids_unique(kCommands));
+    register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) { return (this->*h)(r); });
 }
 
 int32_t ParamStore::refusal(uint16_t id) const {

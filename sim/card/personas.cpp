@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "command_table.h"
+
 namespace mh::sim {
 namespace {
 
@@ -26,6 +28,21 @@ CardAnswer u32_answer(uint32_t v) {
 }
 
 constexpr uint16_t kSlaveAbsent = 0xFFFF;
+
+// Command ids the start-up and close calls send beside the identity ones.
+constexpr uint16_t kCmdStop = 5;  // axis 255: all axes
+constexpr uint16_t kCmdHardwareTest = 77;
+constexpr uint16_t kCmdSoftwareTest = 78;
+constexpr uint16_t kCmdSoftReset = 80;
+constexpr uint16_t kCmdCoolReset = 82;
+constexpr uint16_t kCmdLatchFlags = 93;
+constexpr uint16_t kCmdOriginalReset = 115;
+constexpr uint16_t kCmdOriginalResetMode = 482;  // with a mode byte
+constexpr uint16_t kCmdValue699 = 699;
+constexpr uint16_t kCmdLeadscrew2d = 897;
+constexpr uint16_t kCmdBusAxisCount = 1000;
+constexpr uint16_t kCmdBusSlave = 1085;
+constexpr uint16_t kCmdBusAxisQuery = 1102;
 
 // The parameters the start-up caches, per axis and per coordinate system, with values a test
 // can recognise: equivalent 1000 + axis, profile 10000 + axis / 100 / 120 / 50 / 80.
@@ -198,61 +215,71 @@ void PersonaFirmware::attach(CardFirmwareModel& firmware) {
     identity_.attach(firmware);
     params_.attach(firmware);
     lists_.attach(firmware);
-    for (const uint16_t command : kStartupCommands) {
-        firmware.on_command(command, [this, command](std::span<const uint8_t> r) { return answer(command, r); });
-    }
+    // The commands the start-up and close calls send beside the identity ones.
+    static constexpr CommandRow<Handler> kCommands[] = {
+        {kCmdStop, &PersonaFirmware::accept},
+        {kCmdHardwareTest, &PersonaFirmware::accept},
+        {kCmdSoftwareTest, &PersonaFirmware::accept},
+        {kCmdSoftReset, &PersonaFirmware::accept},
+        {kCmdCoolReset, &PersonaFirmware::accept},
+        {kCmdOriginalReset, &PersonaFirmware::accept},
+        {kCmdOriginalResetMode, &PersonaFirmware::accept},
+        {kCmdLatchFlags, &PersonaFirmware::latch_flags},
+        {kCmdLeadscrew2d, &PersonaFirmware::leadscrew_2d},
+        {kCmdValue699, &PersonaFirmware::value_699},
+        {kCmdBusAxisCount, &PersonaFirmware::bus_axis_count},
+        {kCmdBusAxisQuery, &PersonaFirmware::bus_axis_query},
+        {kCmdBusSlave, &PersonaFirmware::bus_slave},
+    };
+    static_assert(command_ids_unique(kCommands));
+    register_commands(firmware, kCommands,
+                      [this](Handler h, std::span<const uint8_t> r) { return (this->*h)(persona_, r); });
 }
 
-CardAnswer PersonaFirmware::answer(uint16_t command, std::span<const uint8_t> request) {
-    const Persona& p = persona_;
-    switch (command) {
-        case 5:    // stop (axis 255: all axes)
-        case 77:   // hardware test
-        case 78:   // software test
-        case 80:   // soft reset
-        case 82:   // cool reset
-        case 115:  // original reset
-        case 482:  // original reset with a mode byte
-            return CardAnswer{0, {}};
-        case 93: {
-            const auto it = p.latch_flags.find(request.size() > 6 ? request[6] : 0);
-            return u32_answer(it == p.latch_flags.end() ? 0 : it->second);
-        }
-        case 897: {
-            const auto it = p.leadscrew_2d.find(u16_at(request, 6));
-            CardAnswer a{0, std::vector<uint8_t>(4, 0)};
-            if (it != p.leadscrew_2d.end()) {
-                put_u16(a.data, 0, it->second.first);
-                put_u16(a.data, 2, it->second.second);
-            }
-            return a;
-        }
-        case 699:
-            return p.knows_699 ? u32_answer(p.value_699) : CardAnswer{kCardStatusUnknownCommand, {}};
-        case 1000:
-            return p.knows_bus_axis_count ? u32_answer(p.bus_axis_count) : CardAnswer{kCardStatusUnknownCommand, {}};
-        case 1102: {
-            if (!p.knows_bus_axis_query) return CardAnswer{kCardStatusUnknownCommand, {}};
-            CardAnswer a{0, std::vector<uint8_t>(4, 0)};
-            put_u16(a.data, 0, p.bus_axis_mode);
-            return a;
-        }
-        case 1085: {
-            // kind, word, presence, alias, five u32.
-            CardAnswer a{0, std::vector<uint8_t>(28, 0)};
-            const uint16_t slave = u16_at(request, 6);
-            if (slave >= p.slaves.size()) {
-                put_u16(a.data, 4, kSlaveAbsent);
-                return a;
-            }
-            put_u16(a.data, 0, p.slaves[slave].kind);
-            put_u16(a.data, 6, p.slaves[slave].alias);
-            return a;
-        }
-        default:
-            break;
+// Stops, tests and resets: accepted.
+CardAnswer PersonaFirmware::accept(const Persona&, std::span<const uint8_t>) { return CardAnswer{0, {}}; }
+
+CardAnswer PersonaFirmware::latch_flags(const Persona& p, std::span<const uint8_t> request) {
+    const auto it = p.latch_flags.find(request.size() > 6 ? request[6] : 0);
+    return u32_answer(it == p.latch_flags.end() ? 0 : it->second);
+}
+
+CardAnswer PersonaFirmware::leadscrew_2d(const Persona& p, std::span<const uint8_t> request) {
+    const auto it = p.leadscrew_2d.find(u16_at(request, 6));
+    CardAnswer a{0, std::vector<uint8_t>(4, 0)};
+    if (it != p.leadscrew_2d.end()) {
+        put_u16(a.data, 0, it->second.first);
+        put_u16(a.data, 2, it->second.second);
     }
-    return CardAnswer{kCardStatusUnknownCommand, {}};
+    return a;
+}
+
+CardAnswer PersonaFirmware::value_699(const Persona& p, std::span<const uint8_t>) {
+    return p.knows_699 ? u32_answer(p.value_699) : CardAnswer{kCardStatusUnknownCommand, {}};
+}
+
+CardAnswer PersonaFirmware::bus_axis_count(const Persona& p, std::span<const uint8_t>) {
+    return p.knows_bus_axis_count ? u32_answer(p.bus_axis_count) : CardAnswer{kCardStatusUnknownCommand, {}};
+}
+
+CardAnswer PersonaFirmware::bus_axis_query(const Persona& p, std::span<const uint8_t>) {
+    if (!p.knows_bus_axis_query) return CardAnswer{kCardStatusUnknownCommand, {}};
+    CardAnswer a{0, std::vector<uint8_t>(4, 0)};
+    put_u16(a.data, 0, p.bus_axis_mode);
+    return a;
+}
+
+// One slave: kind, word, presence, alias, five u32.
+CardAnswer PersonaFirmware::bus_slave(const Persona& p, std::span<const uint8_t> request) {
+    CardAnswer a{0, std::vector<uint8_t>(28, 0)};
+    const uint16_t slave = u16_at(request, 6);
+    if (slave >= p.slaves.size()) {
+        put_u16(a.data, 4, kSlaveAbsent);
+        return a;
+    }
+    put_u16(a.data, 0, p.slaves[slave].kind);
+    put_u16(a.data, 6, p.slaves[slave].alias);
+    return a;
 }
 
 std::vector<uint16_t> recorded_command_ids(const CardFirmwareModel& firmware) {

@@ -91,11 +91,17 @@ public:
     ParamStore& params() { return params_; }
     ListStateCommands& lists() { return lists_; }
 
-    // Commands the start-up and close calls send beside the identity ones.
-    static constexpr uint16_t kStartupCommands[] = {5, 77, 78, 80, 82, 93, 115, 482, 699, 897, 1000, 1085, 1102};
-
 private:
-    CardAnswer answer(uint16_t command, std::span<const uint8_t> request);
+    using Handler = CardAnswer (PersonaFirmware::*)(const Persona& p, std::span<const uint8_t> request);
+
+    // ---- command handlers of the start-up and close calls (the table in `attach` names their ids) ----
+    CardAnswer accept(const Persona& p, std::span<const uint8_t> request);
+    CardAnswer latch_flags(const Persona& p, std::span<const uint8_t> request);
+    CardAnswer leadscrew_2d(const Persona& p, std::span<const uint8_t> request);
+    CardAnswer value_699(const Persona& p, std::span<const uint8_t> request);
+    CardAnswer bus_axis_count(const Persona& p, std::span<const uint8_t> request);
+    CardAnswer bus_axis_query(const Persona& p, std::span<const uint8_t> request);
+    CardAnswer bus_slave(const Persona& p, std::span<const uint8_t> request);
 
     Persona persona_;
     IdentityCommands identity_;

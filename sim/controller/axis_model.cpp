@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "command_table.h"
 #include "controller/le_bytes.h"
 
 namespace mh::sim {
@@ -13,6 +14,43 @@ namespace mh::sim {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Command ids this model answers.
+constexpr uint16_t kCmdCheckDone = 3;
+constexpr uint16_t kCmdStopDecel = 4;
+constexpr uint16_t kCmdStopImmediate = 5;
+constexpr uint16_t kCmdGetStopReason = 8;
+constexpr uint16_t kCmdClearStopReason = 9;
+constexpr uint16_t kCmdGetWorkPosition = 10;
+constexpr uint16_t kCmdGetPosition = 11;
+constexpr uint16_t kCmdGetEncoder = 12;
+constexpr uint16_t kCmdSetPosition = 13;
+constexpr uint16_t kCmdSetEncoder = 14;
+constexpr uint16_t kCmdGetTarget = 15;
+constexpr uint16_t kCmdSetWorkPosition = 16;
+constexpr uint16_t kCmdPreparePoint = 21;
+constexpr uint16_t kCmdRelativeTarget = 22;
+constexpr uint16_t kCmdAbsoluteTarget = 23;
+constexpr uint16_t kCmdStartPoint = 26;
+constexpr uint16_t kCmdPrepareVelocity = 29;
+constexpr uint16_t kCmdStartVelocity = 30;
+constexpr uint16_t kCmdVelocityMove = 32;
+constexpr uint16_t kCmdIoRecord = 69;
+constexpr uint16_t kCmdRunMode = 190;
+constexpr uint16_t kCmdPointMoveDated = 256;
+constexpr uint16_t kCmdPointMoveExtern = 448;
+constexpr uint16_t kCmdPointMoveExternAcc = 449;
+constexpr uint16_t kCmdPointAbsoluteUnit = 450;
+constexpr uint16_t kCmdPointRelativeUnit = 451;
+constexpr uint16_t kCmdVelocityMoveDir = 452;
+constexpr uint16_t kCmdPointMoveThrough = 481;
+constexpr uint16_t kCmdGetWorkPositionUnit = 870;
+constexpr uint16_t kCmdGetPositionUnit = 871;
+constexpr uint16_t kCmdGetEncoderUnit = 872;
+constexpr uint16_t kCmdSetPositionUnit = 873;
+constexpr uint16_t kCmdSetEncoderUnit = 874;
+constexpr uint16_t kCmdGetTargetUnit = 875;
+constexpr uint16_t kCmdSetWorkPositionUnit = 876;
 
 constexpr uint16_t kMaxAxes = 64;
 constexpr uint8_t kAllAxes = 255;
@@ -145,153 +183,167 @@ struct ControllerAxisModel::State {
         return Reply::ok();
     }
 
-    Reply handle(const Request& req) {
+    // ---- command handlers (the table in the constructor names their ids) ----
+
+    Reply check_done(const Request& req) {
         ArgReader in(req.args());
-        switch (req.cmd_id()) {
-        case 3: {
-            const uint8_t axis = in.u8();
-            std::lock_guard lock(mutex);
+        const uint8_t axis = in.u8();
+        std::lock_guard lock(mutex);
+        if (!valid(axis)) return Reply::status(kBadAxis);
+        position(axes[axis]);
+        return Reply::ok({static_cast<uint8_t>(axes[axis].moving ? 0 : 1)});
+    }
+
+    template <int32_t Reason>
+    Reply stop_axes(const Request& req) {
+        ArgReader in(req.args());
+        const uint8_t axis = in.u8();
+        std::lock_guard lock(mutex);
+        if (axis == kAllAxes) {
+            for (Axis& a : axes) stop(a, Reason);
+        } else {
             if (!valid(axis)) return Reply::status(kBadAxis);
-            position(axes[axis]);
-            return Reply::ok({static_cast<uint8_t>(axes[axis].moving ? 0 : 1)});
+            stop(axes[axis], Reason);
         }
-        case 4:
-        case 5: {
-            const uint8_t axis = in.u8();
-            const int32_t reason = req.cmd_id() == 4 ? kStopReasonDecel : kStopReasonImmediate;
-            std::lock_guard lock(mutex);
-            if (axis == kAllAxes) {
-                for (Axis& a : axes) stop(a, reason);
-            } else {
-                if (!valid(axis)) return Reply::status(kBadAxis);
-                stop(axes[axis], reason);
-            }
-            return Reply::ok();
-        }
-        case 8: {
-            const uint8_t axis = in.u8();
-            std::lock_guard lock(mutex);
-            if (!valid(axis)) return Reply::status(kBadAxis);
+        return Reply::ok();
+    }
+
+    Reply get_stop_reason(const Request& req) {
+        ArgReader in(req.args());
+        const uint8_t axis = in.u8();
+        std::lock_guard lock(mutex);
+        if (!valid(axis)) return Reply::status(kBadAxis);
+        std::vector<uint8_t> data;
+        put_le(data, static_cast<uint32_t>(axes[axis].stop_reason), 4);
+        return Reply::ok(std::move(data));
+    }
+
+    Reply clear_stop_reason(const Request& req) {
+        ArgReader in(req.args());
+        const uint8_t axis = in.u8();
+        std::lock_guard lock(mutex);
+        if (!valid(axis)) return Reply::status(kBadAxis);
+        axes[axis].stop_reason = 0;
+        return Reply::ok();
+    }
+
+    // Reads one position (i64 thousandths, or f64 when F64) of an axis or of every axis.
+    template <bool F64, double (State::*Value)(Axis&)>
+    Reply read_positions(const Request& req) {
+        return positions(req, F64, Value);
+    }
+
+    // Sets the command (0), encoder (1) or work (2) position.
+    template <bool F64, int Which>
+    Reply write_position(const Request& req) {
+        return set_position(req, F64, Which);
+    }
+
+    // The oldest point move: prepare (21), set a relative (22) or absolute (23) target, start (26).
+    Reply prepare_point(const Request& req) {
+        return with_axis(req, [this](Axis& a) { a.prepared = position(a); });
+    }
+
+    template <bool Relative>
+    Reply set_target(const Request& req) {
+        ArgReader in(req.args());
+        const int64_t v = in.i64();
+        const uint8_t axis = in.u8();
+        std::lock_guard lock(mutex);
+        if (!in.ok() || !valid(axis)) return Reply::status(kBadAxis);
+        Axis& a = axes[axis];
+        a.prepared = (Relative ? position(a) : 0.0) + v / 1000.0;
+        return Reply::ok();
+    }
+
+    Reply start_prepared_point(const Request& req) {
+        return with_axis(req, [this](Axis& a) { begin_move(a, a.prepared); });
+    }
+
+    // The oldest velocity move's preparation and start (the direction command moves at once).
+    Reply accept_axis(const Request& req) {
+        return with_axis(req, [](Axis&) {});
+    }
+
+    // Axis and direction as u8 (32) or u16 (452).
+    template <bool Wide>
+    Reply velocity_move(const Request& req) {
+        ArgReader in(req.args());
+        const uint16_t axis = Wide ? in.u16() : in.u8();
+        const uint16_t dir = Wide ? in.u16() : in.u8();
+        std::lock_guard lock(mutex);
+        if (!in.ok() || !valid(axis)) return Reply::status(kBadAxis);
+        begin_velocity(axes[axis], dir);
+        return Reply::ok();
+    }
+
+    Reply point_move_dated(const Request& req) {
+        ArgReader in(req.args());
+        const auto axis = static_cast<uint16_t>(in.le(4));
+        const auto mode = static_cast<uint32_t>(in.le(4));
+        const double dist = f64_of(in.le(8));
+        return move(in, axis, mode, dist);
+    }
+
+    template <uint32_t Mode>
+    Reply point_move_f64(const Request& req) {
+        ArgReader in(req.args());
+        const uint16_t axis = in.u16();
+        const double dist = f64_of(in.le(8));
+        return move(in, axis, Mode, dist);
+    }
+
+    Reply point_move_extended(const Request& req) {
+        ArgReader in(req.args());
+        const uint8_t axis = in.u8();
+        const uint8_t mode = in.u8();
+        const double target = f64_of(in.le(8));
+        in.bytes(48);
+        return move(in, axis, mode, target);
+    }
+
+    Reply point_move_through(const Request& req) {
+        ArgReader in(req.args());
+        const uint8_t axis = in.u8();
+        const uint8_t mode = in.u8();
+        in.le(8);  // middle position
+        const double target = f64_of(in.le(8));
+        in.bytes(48);
+        return move(in, axis, mode, target);
+    }
+
+    Reply io_record(const Request& req) {
+        ArgReader in(req.args());
+        const uint8_t byte = in.u8();
+        const uint8_t axis = byte & static_cast<uint8_t>(~kEnableFlag);
+        std::lock_guard lock(mutex);
+        if (!valid(axis)) return Reply::status(kBadAxis);
+        const auto& rec = (byte & kEnableFlag) != 0 ? axes[axis].enables : axes[axis].signals;
+        return Reply::ok(std::vector<uint8_t>(rec.begin(), rec.end()));
+    }
+
+    Reply run_mode(const Request& req) {
+        ArgReader in(req.args());
+        const uint8_t axis = in.u8();
+        std::lock_guard lock(mutex);
+        if (axis == kAllAxes) {
             std::vector<uint8_t> data;
-            put_le(data, static_cast<uint32_t>(axes[axis].stop_reason), 4);
+            for (uint16_t i = 0; i < value_count && i < kMaxAxes; ++i) data.push_back(axes[i].run_mode);
             return Reply::ok(std::move(data));
         }
-        case 9: {
-            const uint8_t axis = in.u8();
-            std::lock_guard lock(mutex);
-            if (!valid(axis)) return Reply::status(kBadAxis);
-            axes[axis].stop_reason = 0;
-            return Reply::ok();
-        }
-        case 10:
-        case 870:
-            return positions(req, req.cmd_id() == 870, &State::work_pos);
-        case 11:
-        case 871:
-            return positions(req, req.cmd_id() == 871, &State::command_pos);
-        case 12:
-        case 872:
-            return positions(req, req.cmd_id() == 872, &State::encoder_pos);
-        case 15:
-        case 875:
-            return positions(req, req.cmd_id() == 875, &State::target_pos);
-        case 13:
-        case 873:
-            return set_position(req, req.cmd_id() == 873, 0);
-        case 14:
-        case 874:
-            return set_position(req, req.cmd_id() == 874, 1);
-        case 16:
-        case 876:
-            return set_position(req, req.cmd_id() == 876, 2);
-        case 21:
-        case 26:
-        case 29:
-        case 30: {
-            const uint8_t axis = in.u8();
-            std::lock_guard lock(mutex);
-            if (!valid(axis)) return Reply::status(kBadAxis);
-            Axis& a = axes[axis];
-            if (req.cmd_id() == 21) a.prepared = position(a);
-            if (req.cmd_id() == 26) begin_move(a, a.prepared);
-            return Reply::ok();
-        }
-        case 22:
-        case 23: {
-            const int64_t v = in.i64();
-            const uint8_t axis = in.u8();
-            std::lock_guard lock(mutex);
-            if (!in.ok() || !valid(axis)) return Reply::status(kBadAxis);
-            Axis& a = axes[axis];
-            a.prepared = (req.cmd_id() == 22 ? position(a) : 0.0) + v / 1000.0;
-            return Reply::ok();
-        }
-        case 32: {
-            const uint8_t axis = in.u8();
-            const uint8_t dir = in.u8();
-            std::lock_guard lock(mutex);
-            if (!in.ok() || !valid(axis)) return Reply::status(kBadAxis);
-            begin_velocity(axes[axis], dir);
-            return Reply::ok();
-        }
-        case 452: {
-            const uint16_t axis = in.u16();
-            const uint16_t dir = in.u16();
-            std::lock_guard lock(mutex);
-            if (!in.ok() || !valid(axis)) return Reply::status(kBadAxis);
-            begin_velocity(axes[axis], dir);
-            return Reply::ok();
-        }
-        case 256: {
-            const auto axis = static_cast<uint16_t>(in.le(4));
-            const auto mode = static_cast<uint32_t>(in.le(4));
-            const double dist = f64_of(in.le(8));
-            return move(in, axis, mode, dist);
-        }
-        case 450:
-        case 451: {
-            const uint16_t axis = in.u16();
-            const double dist = f64_of(in.le(8));
-            return move(in, axis, req.cmd_id() == 451 ? 0 : 1, dist);
-        }
-        case 448:
-        case 449: {
-            const uint8_t axis = in.u8();
-            const uint8_t mode = in.u8();
-            const double target = f64_of(in.le(8));
-            in.bytes(48);
-            return move(in, axis, mode, target);
-        }
-        case 481: {
-            const uint8_t axis = in.u8();
-            const uint8_t mode = in.u8();
-            in.le(8);  // middle position
-            const double target = f64_of(in.le(8));
-            in.bytes(48);
-            return move(in, axis, mode, target);
-        }
-        case 69: {
-            const uint8_t byte = in.u8();
-            const uint8_t axis = byte & static_cast<uint8_t>(~kEnableFlag);
-            std::lock_guard lock(mutex);
-            if (!valid(axis)) return Reply::status(kBadAxis);
-            const auto& rec = (byte & kEnableFlag) != 0 ? axes[axis].enables : axes[axis].signals;
-            return Reply::ok(std::vector<uint8_t>(rec.begin(), rec.end()));
-        }
-        case 190: {
-            const uint8_t axis = in.u8();
-            std::lock_guard lock(mutex);
-            if (axis == kAllAxes) {
-                std::vector<uint8_t> data;
-                for (uint16_t i = 0; i < value_count && i < kMaxAxes; ++i) data.push_back(axes[i].run_mode);
-                return Reply::ok(std::move(data));
-            }
-            if (!valid(axis)) return Reply::status(kBadAxis);
-            return Reply::ok({axes[axis].run_mode});
-        }
-        default:
-            return Reply::status(17);
-        }
+        if (!valid(axis)) return Reply::status(kBadAxis);
+        return Reply::ok({axes[axis].run_mode});
+    }
+
+    // Checks the axis at argument 0 and applies `change` to it under the lock.
+    template <class Change>
+    Reply with_axis(const Request& req, Change change) {
+        ArgReader in(req.args());
+        const uint8_t axis = in.u8();
+        std::lock_guard lock(mutex);
+        if (!valid(axis)) return Reply::status(kBadAxis);
+        change(axes[axis]);
+        return Reply::ok();
     }
 
     Reply move(const ArgReader& in, uint16_t axis, uint32_t mode, double value) {
@@ -307,10 +359,47 @@ ControllerAxisModel::ControllerAxisModel(ControllerSim& sim, uint16_t axes) : st
     state_->value_count = axes;
     // Every signal inactive (1) and every enable off (0) until a test says otherwise.
     for (Axis& a : state_->axes) a.signals.fill(1);
+    using Handler = Reply (State::*)(const Request&);
+    static constexpr CommandRow<Handler> kCommands[] = {
+        {kCmdCheckDone, &State::check_done},
+        {kCmdStopDecel, &State::stop_axes<kStopReasonDecel>},
+        {kCmdStopImmediate, &State::stop_axes<kStopReasonImmediate>},
+        {kCmdGetStopReason, &State::get_stop_reason},
+        {kCmdClearStopReason, &State::clear_stop_reason},
+        {kCmdGetWorkPosition, &State::read_positions<false, &State::work_pos>},
+        {kCmdGetWorkPositionUnit, &State::read_positions<true, &State::work_pos>},
+        {kCmdGetPosition, &State::read_positions<false, &State::command_pos>},
+        {kCmdGetPositionUnit, &State::read_positions<true, &State::command_pos>},
+        {kCmdGetEncoder, &State::read_positions<false, &State::encoder_pos>},
+        {kCmdGetEncoderUnit, &State::read_positions<true, &State::encoder_pos>},
+        {kCmdGetTarget, &State::read_positions<false, &State::target_pos>},
+        {kCmdGetTargetUnit, &State::read_positions<true, &State::target_pos>},
+        {kCmdSetPosition, &State::write_position<false, 0>},
+        {kCmdSetPositionUnit, &State::write_position<true, 0>},
+        {kCmdSetEncoder, &State::write_position<false, 1>},
+        {kCmdSetEncoderUnit, &State::write_position<true, 1>},
+        {kCmdSetWorkPosition, &State::write_position<false, 2>},
+        {kCmdSetWorkPositionUnit, &State::write_position<true, 2>},
+        {kCmdPreparePoint, &State::prepare_point},
+        {kCmdRelativeTarget, &State::set_target<true>},
+        {kCmdAbsoluteTarget, &State::set_target<false>},
+        {kCmdStartPoint, &State::start_prepared_point},
+        {kCmdPrepareVelocity, &State::accept_axis},
+        {kCmdStartVelocity, &State::accept_axis},
+        {kCmdVelocityMove, &State::velocity_move<false>},
+        {kCmdVelocityMoveDir, &State::velocity_move<true>},
+        {kCmdPointMoveDated, &State::point_move_dated},
+        {kCmdPointAbsoluteUnit, &State::point_move_f64<1>},
+        {kCmdPointRelativeUnit, &State::point_move_f64<0>},
+        {kCmdPointMoveExtern, &State::point_move_extended},
+        {kCmdPointMoveExternAcc, &State::point_move_extended},
+        {kCmdPointMoveThrough, &State::point_move_through},
+        {kCmdIoRecord, &State::io_record},
+        {kCmdRunMode, &State::run_mode},
+    };
+    static_assert(command_ids_unique(kCommands));
     auto s = state_;
-    for (uint16_t cmd : {3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 21, 22, 23, 26, 29, 30, 32, 69, 190, 256, 448,
-                         449, 450, 451, 452, 481, 870, 871, 872, 873, 874, 875, 876})
-        sim.on_command(cmd, [s](const Request& r) { return s->handle(r); });
+    register_commands(sim, kCommands, [s](Handler h, const Request& r) { return ((*s).*h)(r); });
 }
 
 void ControllerAxisModel::set_move_time_ms(uint32_t ms) {

@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 
+#include "command_table.h"
 #include "controller/le_bytes.h"
 
 namespace mh::sim {
@@ -45,107 +46,134 @@ struct BasicStore::State {
     std::array<uint8_t, 32> max_specs{};
     std::string write_array_name;
 
-    Reply handle(const Request& req) {
+    // ---- command handlers (the table in the constructor names their ids); the lock is held ----
+
+    Reply max_specs_reply(const Request&) {
+        return Reply::ok(std::vector<uint8_t>(max_specs.begin(), max_specs.end()));
+    }
+
+    Reply basic_message(const Request&) {
+        const size_t n = std::min(message_chunk, messages.size());
+        std::vector<uint8_t> data;
+        data.push_back(n == messages.size() ? 1 : 0);
+        data.insert(data.end(), messages.begin(), messages.begin() + static_cast<std::ptrdiff_t>(n));
+        messages.erase(messages.begin(), messages.begin() + static_cast<std::ptrdiff_t>(n));
+        return Reply::ok(std::move(data));
+    }
+
+    Reply break_info(const Request& req) {
         ArgReader in(req.args());
-        std::lock_guard lock(mutex);
-        switch (req.cmd_id()) {
-        case kCmdMaxSpecs:
-            return Reply::ok(std::vector<uint8_t>(max_specs.begin(), max_specs.end()));
-        case kCmdBasicMessage: {
-            const size_t n = std::min(message_chunk, messages.size());
-            std::vector<uint8_t> data;
-            data.push_back(n == messages.size() ? 1 : 0);
-            data.insert(data.end(), messages.begin(), messages.begin() + static_cast<std::ptrdiff_t>(n));
-            messages.erase(messages.begin(), messages.begin() + static_cast<std::ptrdiff_t>(n));
-            return Reply::ok(std::move(data));
+        const uint8_t count = in.u8();
+        std::vector<uint16_t> lines_in(count);
+        for (auto& l : lines_in) l = in.u16();
+        if (!in.ok()) return Reply::status(kUnknownName);
+        breaks = std::move(lines_in);
+        return Reply::ok();
+    }
+
+    Reply current_line(const Request& req) {
+        ArgReader in(req.args());
+        const CurrentLine& cl = lines[in.u8()];
+        std::vector<uint8_t> data;
+        put_le(data, cl.line, 2);
+        data.insert(data.end(), cl.text.begin(), cl.text.end());
+        data.push_back(0);
+        return Reply::ok(std::move(data));
+    }
+
+    Reply read_var(const Request& req) {
+        ArgReader in(req.args());
+        auto it = variables.find(in.rest_text());
+        if (it == variables.end()) return Reply::status(kUnknownName);
+        return Reply::ok(counted_values(it->second, 0));
+    }
+
+    Reply modify_var(const Request& req) {
+        ArgReader in(req.args());
+        const int32_t count = in.i32();
+        auto values = read_values(in, count < 0 ? SIZE_MAX : static_cast<size_t>(count));
+        const std::string name = in.text();
+        if (!values || !in.ok() || name.empty()) return Reply::status(kUnknownName);
+        variables[name] = std::move(*values);
+        return Reply::ok();
+    }
+
+    Reply string_type(const Request& req) {
+        ArgReader in(req.args());
+        const std::string name = in.rest_text();
+        int32_t type = kTypeUnknown, second = 0;
+        if (auto v = variables.find(name); v != variables.end()) {
+            type = kTypeVariable;
+            second = static_cast<int32_t>(v->second.size());
+        } else if (auto a = arrays.find(name); a != arrays.end()) {
+            type = kTypeArray;
+            second = static_cast<int32_t>(a->second.size());
         }
-        case kCmdBreakInfo: {
-            const uint8_t count = in.u8();
-            std::vector<uint16_t> lines_in(count);
-            for (auto& l : lines_in) l = in.u16();
-            if (!in.ok()) return Reply::status(kUnknownName);
-            breaks = std::move(lines_in);
+        std::vector<uint8_t> data;
+        put_le(data, static_cast<uint32_t>(type), 4);
+        put_le(data, static_cast<uint32_t>(second), 4);
+        return Reply::ok(std::move(data));
+    }
+
+    Reply read_array(const Request& req) {
+        ArgReader in(req.args());
+        const int32_t start = in.i32();
+        const std::string name = in.text();
+        auto it = arrays.find(name);
+        if (!in.ok() || it == arrays.end() || start < 0) return Reply::status(kUnknownName);
+        return Reply::ok(counted_values(it->second, static_cast<size_t>(start)));
+    }
+
+    Reply modify_array(const Request& req) {
+        ArgReader in(req.args());
+        const int32_t start = in.i32();
+        const int32_t count = in.i32();
+        auto values = read_values(in, count < 0 ? SIZE_MAX : static_cast<size_t>(count));
+        const std::string name = in.text();
+        if (!values || !in.ok() || start < 0 || name.empty()) return Reply::status(kUnknownName);
+        write_at(arrays[name], static_cast<size_t>(start), *values);
+        return Reply::ok();
+    }
+
+    Reply write_array(const Request& req) {
+        ArgReader in(req.args());
+        const uint16_t packet = in.u16();
+        if (packet == 0) {
+            write_array_name = in.text();
+            if (!in.ok() || write_array_name.empty()) return Reply::status(kUnknownName);
             return Reply::ok();
         }
-        case kCmdCurrentLine: {
-            const CurrentLine& cl = lines[in.u8()];
-            std::vector<uint8_t> data;
-            put_le(data, cl.line, 2);
-            data.insert(data.end(), cl.text.begin(), cl.text.end());
-            data.push_back(0);
-            return Reply::ok(std::move(data));
-        }
-        case kCmdReadVar: {
-            auto it = variables.find(in.rest_text());
-            if (it == variables.end()) return Reply::status(kUnknownName);
-            return Reply::ok(counted_values(it->second, 0));
-        }
-        case kCmdModifyVar: {
-            const int32_t count = in.i32();
-            auto values = read_values(in, count < 0 ? SIZE_MAX : static_cast<size_t>(count));
-            const std::string name = in.text();
-            if (!values || !in.ok() || name.empty()) return Reply::status(kUnknownName);
-            variables[name] = std::move(*values);
-            return Reply::ok();
-        }
-        case kCmdStringType: {
-            const std::string name = in.rest_text();
-            int32_t type = kTypeUnknown, second = 0;
-            if (auto v = variables.find(name); v != variables.end()) {
-                type = kTypeVariable;
-                second = static_cast<int32_t>(v->second.size());
-            } else if (auto a = arrays.find(name); a != arrays.end()) {
-                type = kTypeArray;
-                second = static_cast<int32_t>(a->second.size());
-            }
-            std::vector<uint8_t> data;
-            put_le(data, static_cast<uint32_t>(type), 4);
-            put_le(data, static_cast<uint32_t>(second), 4);
-            return Reply::ok(std::move(data));
-        }
-        case kCmdReadArray: {
-            const int32_t start = in.i32();
-            const std::string name = in.text();
-            auto it = arrays.find(name);
-            if (!in.ok() || it == arrays.end() || start < 0) return Reply::status(kUnknownName);
-            return Reply::ok(counted_values(it->second, static_cast<size_t>(start)));
-        }
-        case kCmdModifyArray: {
-            const int32_t start = in.i32();
-            const int32_t count = in.i32();
-            auto values = read_values(in, count < 0 ? SIZE_MAX : static_cast<size_t>(count));
-            const std::string name = in.text();
-            if (!values || !in.ok() || start < 0 || name.empty()) return Reply::status(kUnknownName);
-            write_at(arrays[name], static_cast<size_t>(start), *values);
-            return Reply::ok();
-        }
-        case kCmdWriteArray: {
-            const uint16_t packet = in.u16();
-            if (packet == 0) {
-                write_array_name = in.text();
-                if (!in.ok() || write_array_name.empty()) return Reply::status(kUnknownName);
-                return Reply::ok();
-            }
-            const uint16_t start = in.u16();
-            const uint16_t n = in.u16();
-            auto values = read_values(in, n);
-            if (!values || !in.ok() || write_array_name.empty()) return Reply::status(kUnknownName);
-            write_at(arrays[write_array_name], start, *values);
-            return Reply::ok();
-        }
-        default:
-            return Reply::status(kUnknownName);
-        }
+        const uint16_t start = in.u16();
+        const uint16_t n = in.u16();
+        auto values = read_values(in, n);
+        if (!values || !in.ok() || write_array_name.empty()) return Reply::status(kUnknownName);
+        write_at(arrays[write_array_name], start, *values);
+        return Reply::ok();
     }
 };
 
 BasicStore::BasicStore(ControllerSim& sim) : state_(std::make_shared<State>()) {
     state_->variables["g_Version"] = {2 * kFixedOne};
     state_->variables["g_AxisNumNet"] = {0};
+    using Handler = Reply (State::*)(const Request&);
+    static constexpr CommandRow<Handler> kCommands[] = {
+        {kCmdMaxSpecs, &State::max_specs_reply},
+        {kCmdBasicMessage, &State::basic_message},
+        {kCmdBreakInfo, &State::break_info},
+        {kCmdCurrentLine, &State::current_line},
+        {kCmdReadVar, &State::read_var},
+        {kCmdModifyVar, &State::modify_var},
+        {kCmdStringType, &State::string_type},
+        {kCmdReadArray, &State::read_array},
+        {kCmdModifyArray, &State::modify_array},
+        {kCmdWriteArray, &State::write_array},
+    };
+    static_assert(command_ids_unique(kCommands));
     auto s = state_;
-    for (uint16_t cmd : {kCmdMaxSpecs, kCmdBasicMessage, kCmdBreakInfo, kCmdCurrentLine, kCmdReadVar, kCmdModifyVar,
-                         kCmdStringType, kCmdReadArray, kCmdModifyArray, kCmdWriteArray})
-        sim.on_command(cmd, [s](const Request& r) { return s->handle(r); });
+    register_commands(sim, kCommands, [s](Handler h, const Request& r) {
+        std::lock_guard lock(s->mutex);
+        return ((*s).*h)(r);
+    });
 }
 
 void BasicStore::set_variable(const std::string& name, std::vector<int64_t> values) {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "command_table.h"
 #include "controller/le_bytes.h"
 #include "link/crc.h"
 #include "platform/clock.h"
@@ -469,27 +470,37 @@ Reply ControllerSim::answer_command(const Request& req) {
     return answer_builtin(req);
 }
 
+// The simulator's own answers, after scripts, handlers and an attached card firmware; any other
+// command gets the default result.
 Reply ControllerSim::answer_builtin(const Request& req) {
+    static constexpr CommandRow<Reply (ControllerSim::*)(const Request&)> kBuiltins[] = {
+        {kCmdHeartbeat, &ControllerSim::answer_heartbeat},
+        {kCmdQueryAxes, &ControllerSim::answer_query_axes},
+    };
+    static_assert(command_ids_unique(kBuiltins));
     std::lock_guard lock(mutex_);
-    switch (req.cmd_id()) {
-    case kCmdHeartbeat:
-        if (card_firmware_) {
-            // A card answers in its own reply layout: length 12, status 0 at byte 8.
-            std::vector<uint8_t> p(12, 0);
-            p[0] = 12;
-            p[4] = static_cast<uint8_t>(req.seq() & 0xFF);
-            p[5] = static_cast<uint8_t>(req.seq() >> 8);
-            return Reply::whole_payload(std::move(p));
-        }
-        return Reply::ok();
-    case kCmdQueryAxes: {
-        const auto args = req.args();
-        const bool extra = !args.empty() && args[0] == 255;
-        return Reply::ok({extra ? persona_.extra_axis_count : persona_.axis_count});
+    for (const auto& row : kBuiltins)
+        if (row.id == req.cmd_id()) return (this->*row.handler)(req);
+    return Reply::status(default_result_);
+}
+
+Reply ControllerSim::answer_heartbeat(const Request& req) {
+    if (card_firmware_) {
+        // A card answers in its own reply layout: length 12, status 0 at byte 8.
+        std::vector<uint8_t> p(12, 0);
+        p[0] = 12;
+        p[4] = static_cast<uint8_t>(req.seq() & 0xFF);
+        p[5] = static_cast<uint8_t>(req.seq() >> 8);
+        return Reply::whole_payload(std::move(p));
     }
-    default:
-        return Reply::status(default_result_);
-    }
+    return Reply::ok();
+}
+
+// The controller's own axes (argument 0) or the axes beyond them (argument 255).
+Reply ControllerSim::answer_query_axes(const Request& req) {
+    const auto args = req.args();
+    const bool extra = !args.empty() && args[0] == 255;
+    return Reply::ok({extra ? persona_.extra_axis_count : persona_.axis_count});
 }
 
 std::optional<std::vector<uint8_t>> ControllerSim::answer_modbus(const Request& req, uint8_t& exception) {

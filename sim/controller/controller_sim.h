@@ -237,6 +237,9 @@ private:
     Outcome handle_frame(Connection& conn, std::vector<uint8_t> frame);
     Reply answer_command(const Request& req);
     Reply answer_builtin(const Request& req);
+    // Built-in command handlers (the caller holds the lock).
+    Reply answer_heartbeat(const Request& req);
+    Reply answer_query_axes(const Request& req);
     std::optional<std::vector<uint8_t>> answer_modbus(const Request& req, uint8_t& exception);
     Outcome deliver(Connection& conn, uint8_t function, std::vector<uint8_t> body, const Fault& fault);
     bool pause(uint32_t ms);  // false when stopping

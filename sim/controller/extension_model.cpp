@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "command_table.h"
+
 namespace mh::sim {
 
 namespace {
@@ -14,6 +16,15 @@ constexpr uint16_t kErrorFlag = 0x8000;
 constexpr uint8_t kReadRegisters = 3;
 constexpr uint8_t kWriteRegister = 6;
 constexpr uint8_t kWriteRegisters = 16;
+
+// Mailbox command codes this model carries out (any code 1..20 also stores its arguments).
+constexpr uint16_t kCodePointMove = 7;
+constexpr uint16_t kCodeVelocityMove = 8;
+constexpr uint16_t kCodeHomeMove = 9;
+constexpr uint16_t kCodeStopAxis = 10;
+constexpr uint16_t kCodeStopAll = 11;
+constexpr uint16_t kCodeWriteOutput = 15;
+constexpr uint16_t kCodeSetPosition = 17;
 
 // Read commands answer with what the set command of the same row stored.
 constexpr std::pair<uint16_t, uint16_t> kReadOfSet[] = {
@@ -104,41 +115,46 @@ struct ExtensionModel::State {
         }
     }
 
+    // ---- mailbox command handlers (the table in `execute` names their codes) ----
+
+    static uint16_t word(const ExtCommand& c, size_t i) { return i < c.words.size() ? c.words[i] : 0; }
+    static float f32_at(const ExtCommand& c, size_t i) {
+        return std::bit_cast<float>(static_cast<uint32_t>(word(c, i)) | static_cast<uint32_t>(word(c, i + 1)) << 16);
+    }
+
+    // Point-to-point, relative (word 4 is 0) or absolute: done at once.
+    void point_move(const ExtCommand& c) {
+        const uint16_t axis = word(c, 1);
+        const float dist = f32_at(c, 2);
+        write_f32(pos_addr(axis), word(c, 4) == 0 ? read_f32(pos_addr(axis)) + dist : dist);
+        set_reg(check_addr(axis), 1);
+    }
+    // A velocity move is busy until stopped.
+    void velocity_move(const ExtCommand& c) { set_reg(check_addr(word(c, 1)), 0); }
+    void home_move(const ExtCommand& c) {
+        write_f32(pos_addr(word(c, 1)), 0.0f);
+        set_reg(check_addr(word(c, 1)), 1);
+    }
+    void stop_axis(const ExtCommand& c) { set_reg(check_addr(word(c, 1)), 1); }
+    void stop_all(const ExtCommand&) {
+        for (uint16_t a = 0; a < axes; ++a) set_reg(check_addr(a), 1);
+    }
+    void write_output(const ExtCommand& c) {
+        sim->set_coil(static_cast<uint16_t>(map.io_out + word(c, 1)), word(c, 2) != 0);
+    }
+    void set_position(const ExtCommand& c) { write_f32(pos_addr(word(c, 1)), f32_at(c, 2)); }
+
     void execute(const ExtCommand& c) {
-        const auto word = [&](size_t i) -> uint16_t { return i < c.words.size() ? c.words[i] : 0; };
-        const auto f32_at = [&](size_t i) {
-            return std::bit_cast<float>(static_cast<uint32_t>(word(i)) | static_cast<uint32_t>(word(i + 1)) << 16);
+        static constexpr CommandRow<void (State::*)(const ExtCommand&)> kCommands[] = {
+            {kCodePointMove, &State::point_move},   {kCodeVelocityMove, &State::velocity_move},
+            {kCodeHomeMove, &State::home_move},     {kCodeStopAxis, &State::stop_axis},
+            {kCodeStopAll, &State::stop_all},       {kCodeWriteOutput, &State::write_output},
+            {kCodeSetPosition, &State::set_position},
         };
-        const uint16_t axis = word(1);
-        switch (c.code) {
-        case 7: {  // point-to-point: relative or absolute, done at once
-            const float dist = f32_at(2);
-            write_f32(pos_addr(axis), word(4) == 0 ? read_f32(pos_addr(axis)) + dist : dist);
-            set_reg(check_addr(axis), 1);
-            break;
-        }
-        case 8:  // velocity move: busy until stopped
-            set_reg(check_addr(axis), 0);
-            break;
-        case 9:  // home move
-            write_f32(pos_addr(axis), 0.0f);
-            set_reg(check_addr(axis), 1);
-            break;
-        case 10:
-            set_reg(check_addr(axis), 1);
-            break;
-        case 11:
-            for (uint16_t a = 0; a < axes; ++a) set_reg(check_addr(a), 1);
-            break;
-        case 15:
-            sim->set_coil(static_cast<uint16_t>(map.io_out + axis), word(2) != 0);
-            break;
-        case 17:
-            write_f32(pos_addr(axis), f32_at(2));
-            break;
-        default:
-            break;
-        }
+        static_assert(command_ids_unique(kCommands));
+        for (const auto& row : kCommands)
+            if (row.id == c.code) (this->*row.handler)(c);
+        const uint16_t axis = word(c, 1);
         if (c.code >= 1 && c.code <= 20 && c.words.size() > 2)
             stored[{c.code, axis}] = std::vector<uint16_t>(c.words.begin() + 2, c.words.end());
         for (const auto& [read, set] : kReadOfSet) {

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <mutex>
 
-#include "motionhost/kar.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 
@@ -82,6 +81,7 @@ std::string timing_time_text() {
 void timing_clear() {
     std::lock_guard lock(g_timingMutex);
     std::memset(g_afSlotMax, 0, sizeof g_afSlotMax);
+    std::memset(g_afCallMax, 0, sizeof g_afCallMax);
 }
 
 void timing_record(TimedCall call, uint64_t start) {
@@ -116,13 +116,9 @@ void timing_reset_for_tests() {
     std::memset(g_aszCallTime, 0, sizeof g_aszCallTime);
 }
 
-}  // namespace mh::card
-
-using namespace mh::card;
-
-int32_t kar_printall_time(void) {
+int32_t timing_print_all() {
     // The table goes to the current directory (a bare name would mean the executable's).
-    mh::platform::AppendFile file;
+    platform::AppendFile file;
     if (!file.open(std::string(".\\") + kTimingCsvName)) return std::printf("无法打开文件。\n");
     std::string table;
     if (file.size() == 0) table += "函数名称,指令执行时间(us),调用系统时间\n";
@@ -144,9 +140,4 @@ int32_t kar_printall_time(void) {
     return 0;
 }
 
-uint16_t kar_clear_time(void) {
-    std::lock_guard lock(g_timingMutex);
-    std::memset(g_afSlotMax, 0, sizeof g_afSlotMax);
-    std::memset(g_afCallMax, 0, sizeof g_afCallMax);
-    return 0;
-}
+}  // namespace mh::card

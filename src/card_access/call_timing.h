@@ -1,7 +1,7 @@
 // Call-timing statistics of the card family. With DebugTimeMode 1 the most frequent card calls
 // measure themselves: each keeps its longest duration in microseconds and the wall-clock time
-// at which that maximum was last raised. kar_printall_time appends the table to
-// "function_times.csv"; kar_clear_time zeroes it.
+// at which that maximum was last raised. The table can be appended to
+// "function_times.csv" and zeroed.
 #pragma once
 
 #include <cstddef>
@@ -53,8 +53,11 @@ uint64_t timing_start();
 float timing_elapsed_max(size_t slot, uint64_t start);
 // The current local time in the C library's ctime form ("Thu Jan  1 00:00:00 1970\n").
 std::string timing_time_text();
-// Zeroes the slots.
+// Zeroes the maxima (slots and calls); the time texts stay.
 void timing_clear();
+// Appends the table to ".\function_times.csv" in the current directory, with the header row
+// when the file is empty: 0; printf's count of the message when the file cannot be opened.
+int32_t timing_print_all();
 // The end of one timed call: the call's maximum becomes its slot's maximum, and its time text is
 // stamped when that changed the maximum.
 void timing_record(TimedCall call, uint64_t start);

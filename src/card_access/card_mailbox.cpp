@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <iterator>
 #include <span>
 
 #include "card_access/card_device.h"
@@ -31,10 +32,21 @@ struct Variant {
     bool timeout_on_newer_only;
 };
 
-constexpr Variant kExchange{1252, 1256, kWindowBuffer, kWindowBuffer, 100, false, false};
-constexpr Variant kExchange2k{2044, 1256, kWindowBuffer2K, kWindowBuffer, 100, false, false};
-constexpr Variant kExchange4k{4092, kWindowBuffer4K, kWindowBuffer4K, kWindowBuffer4K, 100, false, false};
-constexpr Variant kExchangeLong{1252, kWindowBufferLong, kWindowBufferLong, kWindowBufferLong, 2000, true, true};
+constexpr Variant variant_of(ExchangeVariant v, uint32_t read_room, uint32_t write_room, uint32_t retries,
+                             bool long_polls) {
+    const ExchangeLimits limits = exchange_limits(v);
+    return {limits.reply_bytes, limits.request_bytes, read_room, write_room, retries, long_polls, long_polls};
+}
+
+// Indexed by ExchangeVariant.
+constexpr Variant kVariants[] = {
+    variant_of(ExchangeVariant::kStandard, kWindowBuffer, kWindowBuffer, 100, false),
+    variant_of(ExchangeVariant::k2k, kWindowBuffer2K, kWindowBuffer, 100, false),
+    variant_of(ExchangeVariant::k4k, kWindowBuffer4K, kWindowBuffer4K, 100, false),
+    variant_of(ExchangeVariant::kLong, kWindowBufferLong, kWindowBufferLong, 2000, true),
+};
+static_assert(kVariants[static_cast<size_t>(ExchangeVariant::k4k)].request_room == kWindowBuffer4K);
+static_assert(kVariants[static_cast<size_t>(ExchangeVariant::kLong)].request_room == kWindowBufferLong);
 
 // A bounded busy wait on the card's memory. It gives up when the poll count is spent (a round
 // counting as at least a microsecond, so the bound does not shrink on a fast bus) or, when a
@@ -184,11 +196,15 @@ uint16_t exchange(const Variant& v, CardContext* ctx, const CardPacket* request,
 }
 
 // The link sends the packet as a function-70 payload on the connection numbered like the card
-// and hands the whole reply packet back; its own lock stands in for the command lock.
+// and hands the whole reply packet back; its own lock stands in for the command lock. The
+// card's status is read here, from a reply long enough to carry it.
 uint16_t relay_exchange(CardContext* ctx, const CardPacket* request, CardReply* reply) {
-    return link::ModbusMConnect_CardTransact(
+    const uint16_t st = link::ModbusMConnect_CardTransact(
         ctx->m_wCardNo, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(request), sizeof(CardPacket)),
         std::span<uint8_t>(reinterpret_cast<uint8_t*>(reply), sizeof(CardReply)));
+    if (st != kCardOk) return st;
+    if (reply->m_wLength < kReplyHeaderLength) return kCardBadReplyLength;
+    return static_cast<uint16_t>(reply->m_dwResult);
 }
 
 }  // namespace
@@ -214,17 +230,21 @@ void card_append_crc(uint8_t* packet, size_t length) {
     packet[length + 1] = static_cast<uint8_t>(crc >> 8);
 }
 
+uint16_t card_exchange_as(ExchangeVariant v, CardContext* ctx, const CardPacket* request, CardReply* reply) {
+    const auto i = static_cast<size_t>(v);
+    return exchange(kVariants[i < std::size(kVariants) ? i : 0], ctx, request, reply);
+}
 uint16_t card_exchange(CardContext* ctx, const CardPacket* request, CardReply* reply) {
-    return exchange(kExchange, ctx, request, reply);
+    return card_exchange_as(ExchangeVariant::kStandard, ctx, request, reply);
 }
 uint16_t card_exchange_2k(CardContext* ctx, const CardPacket* request, CardReply* reply) {
-    return exchange(kExchange2k, ctx, request, reply);
+    return card_exchange_as(ExchangeVariant::k2k, ctx, request, reply);
 }
 uint16_t card_exchange_4k(CardContext* ctx, const CardPacket* request, CardReply* reply) {
-    return exchange(kExchange4k, ctx, request, reply);
+    return card_exchange_as(ExchangeVariant::k4k, ctx, request, reply);
 }
 uint16_t card_exchange_long(CardContext* ctx, const CardPacket* request, CardReply* reply) {
-    return exchange(kExchangeLong, ctx, request, reply);
+    return card_exchange_as(ExchangeVariant::kLong, ctx, request, reply);
 }
 
 void card_set_mailbox_polls(const MailboxPolls& polls) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "card_access/card_context.h"
 
@@ -52,6 +53,22 @@ uint16_t card_crc16(const uint8_t* bytes, size_t length);
 // Stores the CRC of the first `length` bytes after them, low byte first.
 void card_append_crc(uint8_t* packet, size_t length);
 
+// The four exchanges of the channel differ only in their buffers and waits.
+enum class ExchangeVariant : uint8_t { kStandard, k2k, k4k, kLong };
+
+struct ExchangeLimits {
+    uint16_t request_bytes;  // longest request the variant's buffers take
+    uint16_t reply_bytes;    // longest reply length the variant accepts
+};
+
+// The limits of each variant, written once: the channel enforces them and the request writer
+// and the row validator are sized by them.
+constexpr ExchangeLimits exchange_limits(ExchangeVariant v) {
+    constexpr ExchangeLimits kLimits[] = {{1256, 1252}, {1256, 2044}, {4096, 4092}, {3600, 1252}};
+    const auto i = static_cast<size_t>(v);
+    return i < std::size(kLimits) ? kLimits[i] : kLimits[0];
+}
+
 // Exchanges: the card's status after a completed exchange, or 2 request too long, 3 no answer,
 // 9 card not open, 10 request not verified or doorbell not accepted, 18 reply length invalid;
 // for a card attached over Ethernet the link's statuses (9 link not open, 19 controller link).
@@ -60,6 +77,8 @@ uint16_t card_exchange(CardContext* ctx, const CardPacket* request, CardReply* r
 uint16_t card_exchange_2k(CardContext* ctx, const CardPacket* request, CardReply* reply);
 uint16_t card_exchange_4k(CardContext* ctx, const CardPacket* request, CardReply* reply);
 uint16_t card_exchange_long(CardContext* ctx, const CardPacket* request, CardReply* reply);
+// The exchange of variant v.
+uint16_t card_exchange_as(ExchangeVariant v, CardContext* ctx, const CardPacket* request, CardReply* reply);
 
 // Poll counts of the waits: the free-mailbox wait and the reply wait each give up after this
 // many rounds, a round counting as at least a microsecond (the time of a read on the PCI bus).

@@ -153,6 +153,7 @@ uint16_t card_send_id_u16s(CardContext* ctx, uint16_t id, const uint16_t* values
 
 // ---- generic scalar queries ----
 
+
 uint16_t card_query_id_u8(CardContext* ctx, uint16_t id, uint8_t* out) {
     Request<> r(id, kRequestHeaderBytes);
     return query_scalar(ctx, r, kReplyDataOffset, out);
@@ -163,6 +164,7 @@ uint16_t card_query_id_u8_u8(CardContext* ctx, uint16_t id, uint8_t arg, uint8_t
     r.u8(kArgOffset, arg);
     return query_scalar(ctx, r, kReplyDataOffset, out);
 }
+
 
 uint16_t card_query_id_u16(CardContext* ctx, uint16_t id, uint16_t* out) {
     Request<> r(id, kRequestHeaderBytes);
@@ -175,11 +177,6 @@ uint16_t card_query_id_u8_u16(CardContext* ctx, uint16_t id, uint8_t arg, uint16
     return query_scalar(ctx, r, kReplyDataOffset, out);
 }
 
-uint16_t card_query_id_u16_u16(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* out) {
-    Request<> r(id, 8);
-    r.u16(kArgOffset, arg);
-    return query_scalar(ctx, r, kReplyDataOffset, out);
-}
 
 uint16_t card_query_id_u32(CardContext* ctx, uint16_t id, uint32_t* out) {
     Request<> r(id, kRequestHeaderBytes);
@@ -192,11 +189,6 @@ uint16_t card_query_id_u8_u32(CardContext* ctx, uint16_t id, uint8_t arg, uint32
     return query_scalar(ctx, r, kReplyDataOffset, out);
 }
 
-uint16_t card_query_id_u16_u32(CardContext* ctx, uint16_t id, uint16_t arg, uint32_t* out) {
-    Request<> r(id, 8);
-    r.u16(kArgOffset, arg);
-    return query_scalar(ctx, r, kReplyDataOffset, out);
-}
 
 uint16_t card_query_id_i32_u16(CardContext* ctx, uint16_t id, int32_t arg, uint16_t* out) {
     Request<> r(id, 12);
@@ -214,6 +206,7 @@ uint16_t card_query_id_f32(CardContext* ctx, uint16_t id, float* out) {
     Request<> r(id, kRequestHeaderBytes);
     return query_scalar(ctx, r, kReplyDataOffset, out);
 }
+
 
 // ---- counted arrays ----
 
@@ -348,81 +341,23 @@ uint16_t card_query_id_text(CardContext* ctx, uint16_t id, char* out, uint32_t c
 
 // ---- identity ----
 
-uint8_t card_query_dip_byte(CardContext* ctx) {
-    uint8_t v = 0;
-    return card_query_id_u8(ctx, 81, &v) == kCardOk ? v : 0;
-}
 
-uint16_t card_query_client_id(CardContext* ctx, uint16_t* out) { return card_query_id_u16(ctx, 72, out); }
-uint16_t card_query_type_word(CardContext* ctx, uint32_t* out) { return card_query_id_u32(ctx, 73, out); }
-uint16_t card_query_byte237(CardContext* ctx, uint8_t* out) { return card_query_id_u8(ctx, 237, out); }
 
-uint16_t TOBGetHardwareId(CardContext* ctx, uint32_t* out) {
-    if (card_on_platform_7339(*ctx)) return card_query_id_u32(ctx, 499, out);
-    if (ctx->m_dwWindowSize == 0x4000 || ctx->m_dwWindowSize == 0x400000) return card_query_id_u32(ctx, 74, out);
-    uint16_t narrow = 0;
-    const uint16_t status = card_query_id_u16(ctx, 74, &narrow);
-    if (status == kCardOk && out != nullptr) *out = narrow;
-    return status;
-}
 
-uint16_t card_query_firmware_version(CardContext* ctx, uint32_t* out) { return card_query_id_u32(ctx, 75, out); }
-uint16_t TOBGetSoftPlatformVersion(CardContext* ctx, uint32_t* out) { return card_query_id_u32(ctx, 500, out); }
-uint16_t card_query_card_status_byte(CardContext* ctx, uint8_t* out) { return card_query_id_u8(ctx, 70, out); }
-uint16_t card_query_axis_count(CardContext* ctx, uint8_t* out) { return card_query_id_u8(ctx, 76, out); }
 
-uint16_t card_query_crd_count(CardContext* ctx, uint8_t* out) {
-    uint8_t v = 0;
-    if (card_query_id_u8(ctx, 71, &v) != kCardOk) {
-        if (out != nullptr) *out = 2;
-        return 1;
-    }
-    if (out != nullptr) *out = v;
-    return kCardOk;
-}
 
 // ---- axis and list commands ----
 
-uint8_t card_query_check_done(CardContext* ctx, uint8_t axis) {
-    Request<> r(3, 8);
-    r.u8(kArgOffset, axis);
-    return value_or_zero<uint8_t>(ctx, r);
-}
 
-uint8_t card_query_conti_check_done_crd(CardContext* ctx, uint8_t crd) {
-    Request<> r(19, 8);
-    r.u8(kArgOffset, crd);
-    return value_or_zero<uint8_t>(ctx, r);
-}
 
-uint16_t card_send_decel_stop(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 4, axis); }
-uint16_t card_send_imd_stop(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 5, axis); }
-uint16_t card_send_emg_stop(CardContext* ctx) { return card_send_id_u8(ctx, 5, 255); }
 
-uint32_t card_query_stop_reason(CardContext* ctx, uint8_t axis) {
-    Request<> r(8, 8);
-    r.u8(kArgOffset, axis);
-    return value_or_zero<uint32_t>(ctx, r);
-}
 
-uint16_t card_send_pmove_prepare(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 21, axis); }
-uint16_t card_send_pmove_start(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 26, axis); }
-uint16_t card_send_vmove_prepare(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 29, axis); }
-uint16_t card_send_vmove_start(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 30, axis); }
-uint16_t card_send_home_move(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 36, axis); }
-uint16_t card_send_handwheel_move(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 362, axis); }
-uint16_t card_send_conti_reset_list(CardContext* ctx, uint8_t crd) { return card_send_id_u8(ctx, 52, crd); }
 
 namespace {
 uint32_t query_u32_by_u8(CardContext* ctx, uint16_t id, uint8_t arg) {
     Request<> r(id, 8);
     r.u8(kArgOffset, arg);
     return value_or_zero<uint32_t>(ctx, r);
-}
-uint16_t query_u16_by_u8(CardContext* ctx, uint16_t id, uint8_t arg) {
-    Request<> r(id, 8);
-    r.u8(kArgOffset, arg);
-    return value_or_zero<uint16_t>(ctx, r);
 }
 uint16_t query_length(CardContext* ctx, uint16_t id, double* out) {
     if (out == nullptr) return kCardBadArgument;
@@ -440,13 +375,7 @@ uint32_t card_query_conti_processed_remain_space(CardContext* ctx, uint8_t crd) 
 }
 uint32_t card_query_vector_speed(CardContext* ctx, uint8_t crd) { return query_u32_by_u8(ctx, 56, crd); }
 uint16_t card_query_conti_total_length(CardContext* ctx, double* out) { return query_length(ctx, 117, out); }
-uint16_t card_query_conti_remain_length(CardContext* ctx, double* out) { return query_length(ctx, 116, out); }
-uint32_t card_query_compare_points_runned(CardContext* ctx, uint8_t unit) { return query_u32_by_u8(ctx, 89, unit); }
-uint16_t card_query_compare_points_remained(CardContext* ctx, uint8_t unit) { return query_u16_by_u8(ctx, 90, unit); }
 
-uint16_t card_query_compare_current_point_multi(CardContext* ctx, uint8_t unit, uint32_t* out) {
-    return card_query_id_u8_u32(ctx, 207, unit, out);
-}
 
 uint32_t card_query_compare_points_runned_multi(CardContext* ctx, uint8_t unit) {
     uint32_t v = 0;
@@ -460,17 +389,12 @@ uint32_t card_query_compare_points_remained_multi(CardContext* ctx, uint8_t unit
     return status != kCardOk ? status : v;
 }
 
-uint16_t card_query_pvt_remain_space(CardContext* ctx, uint8_t axis) { return query_u16_by_u8(ctx, 123, axis); }
-uint16_t card_send_reset_latch_flag(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 94, axis); }
-uint16_t card_send_reset_clear_flag(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 96, axis); }
-uint16_t card_send_reset_counter_flag(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 98, axis); }
 
 uint16_t card_query_errcode(CardContext* ctx, uint8_t axis) {
     uint16_t v = 0;
     return card_query_id_u8_u16(ctx, 106, axis, &v) == kCardOk ? v : kErrcodeUnknown;
 }
 
-uint16_t card_send_clear_errcode(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 107, axis); }
 
 uint16_t card_query_bus_errcode(CardContext* ctx, uint8_t port, uint16_t* out) {
     uint16_t v = 0;
@@ -479,7 +403,6 @@ uint16_t card_query_bus_errcode(CardContext* ctx, uint8_t port, uint16_t* out) {
     return status;
 }
 
-uint16_t card_send_clear_bus_errcode(CardContext* ctx, uint8_t port) { return card_send_id_u8(ctx, 1011, port); }
 
 uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis) {
     Request<> r(1031, 8);
@@ -490,11 +413,6 @@ uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis) {
 
 uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis) { return card_send_id_u16(ctx, 1032, axis); }
 
-uint16_t card_send_test_software(CardContext* ctx, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
-    Request<> r(78, 14);
-    r.u16(6, a).u16(8, b).u16(10, c).u16(12, d);
-    return send(ctx, r);
-}
 
 namespace {
 constexpr size_t kSynMoveBlockSize = 256;

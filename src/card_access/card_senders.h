@@ -48,10 +48,8 @@ uint16_t card_query_id_u8(CardContext* ctx, uint16_t id, uint8_t* out);
 uint16_t card_query_id_u8_u8(CardContext* ctx, uint16_t id, uint8_t arg, uint8_t* out);
 uint16_t card_query_id_u16(CardContext* ctx, uint16_t id, uint16_t* out);
 uint16_t card_query_id_u8_u16(CardContext* ctx, uint16_t id, uint8_t arg, uint16_t* out);
-uint16_t card_query_id_u16_u16(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* out);
 uint16_t card_query_id_u32(CardContext* ctx, uint16_t id, uint32_t* out);
 uint16_t card_query_id_u8_u32(CardContext* ctx, uint16_t id, uint8_t arg, uint32_t* out);
-uint16_t card_query_id_u16_u32(CardContext* ctx, uint16_t id, uint16_t arg, uint32_t* out);
 // i32 at 8 (length 12), u16 reply.
 uint16_t card_query_id_i32_u16(CardContext* ctx, uint16_t id, int32_t arg, uint16_t* out);
 // u16 at 6, i32 from reply byte 16.
@@ -105,59 +103,21 @@ uint16_t card_query_id_u16_bytes(CardContext* ctx, uint16_t id, uint16_t arg, vo
 // capacity below it gives 100 and the available bytes are copied.
 uint16_t card_query_id_text(CardContext* ctx, uint16_t id, char* out, uint32_t capacity, uint32_t* available);
 
-// ---- identity ----
-uint8_t card_query_dip_byte(CardContext* ctx);                       // 81; 0 on failure
-uint16_t card_query_client_id(CardContext* ctx, uint16_t* out);      // 72
-uint16_t card_query_type_word(CardContext* ctx, uint32_t* out);      // 73
-uint16_t card_query_byte237(CardContext* ctx, uint8_t* out);         // 237
-// 499 on the 0x7339 platform; else 74, a u32 on 0x4000 and 0x400000 windows, else a u16.
-uint16_t TOBGetHardwareId(CardContext* ctx, uint32_t* out);
-uint16_t card_query_firmware_version(CardContext* ctx, uint32_t* out);  // 75
-uint16_t TOBGetSoftPlatformVersion(CardContext* ctx, uint32_t* out);    // 500
-uint16_t card_query_card_status_byte(CardContext* ctx, uint8_t* out);   // 70
-uint16_t card_query_axis_count(CardContext* ctx, uint8_t* out);         // 76
-// 71; on failure the out-value is 2 and the result 1.
-uint16_t card_query_crd_count(CardContext* ctx, uint8_t* out);
 
 // ---- axis and list commands (u8 axis, coordinate system or unit at 6) ----
-uint8_t card_query_check_done(CardContext* ctx, uint8_t axis);           // 3; 0 on failure
-uint8_t card_query_conti_check_done_crd(CardContext* ctx, uint8_t crd);  // 19; 0 on failure
-uint16_t card_send_decel_stop(CardContext* ctx, uint8_t axis);           // 4
-uint16_t card_send_imd_stop(CardContext* ctx, uint8_t axis);             // 5
-uint16_t card_send_emg_stop(CardContext* ctx);                           // 5, axis 255
-uint32_t card_query_stop_reason(CardContext* ctx, uint8_t axis);         // 8; 0 on failure
-uint16_t card_send_pmove_prepare(CardContext* ctx, uint8_t axis);        // 21
-uint16_t card_send_pmove_start(CardContext* ctx, uint8_t axis);          // 26
-uint16_t card_send_vmove_prepare(CardContext* ctx, uint8_t axis);        // 29
-uint16_t card_send_vmove_start(CardContext* ctx, uint8_t axis);          // 30
-uint16_t card_send_home_move(CardContext* ctx, uint8_t axis);            // 36
-uint16_t card_send_handwheel_move(CardContext* ctx, uint8_t axis);       // 362
-uint16_t card_send_conti_reset_list(CardContext* ctx, uint8_t crd);      // 52
 uint32_t card_query_conti_remain_space(CardContext* ctx, uint8_t crd);   // 167; 0 on failure
 uint32_t card_query_conti_current_mark(CardContext* ctx, uint8_t crd);   // 168; 0 on failure
 uint32_t card_query_conti_processed_remain_space(CardContext* ctx, uint8_t crd);  // 185; 0 on failure
 uint32_t card_query_vector_speed(CardContext* ctx, uint8_t crd);         // 56; 0 on failure
-// 117 and 116: a float widened into the out-value; a null out-value gives 2.
+// 117: a float widened into the out-value; a null out-value gives 2.
 uint16_t card_query_conti_total_length(CardContext* ctx, double* out);
-uint16_t card_query_conti_remain_length(CardContext* ctx, double* out);
-uint32_t card_query_compare_points_runned(CardContext* ctx, uint8_t unit);     // 89; 0 on failure
-uint16_t card_query_compare_points_remained(CardContext* ctx, uint8_t unit);   // 90; 0 on failure
-uint16_t card_query_compare_current_point_multi(CardContext* ctx, uint8_t unit, uint32_t* out);  // 207
 // 209 and 210: the status when it is not 0, else the value.
 uint32_t card_query_compare_points_runned_multi(CardContext* ctx, uint8_t unit);
 uint32_t card_query_compare_points_remained_multi(CardContext* ctx, uint8_t unit);
-uint16_t card_query_pvt_remain_space(CardContext* ctx, uint8_t axis);   // 123; 0 on failure
-uint16_t card_send_reset_latch_flag(CardContext* ctx, uint8_t axis);     // 94
-uint16_t card_send_reset_clear_flag(CardContext* ctx, uint8_t axis);     // 96
-uint16_t card_send_reset_counter_flag(CardContext* ctx, uint8_t axis);   // 98
 uint16_t card_query_errcode(CardContext* ctx, uint8_t axis);             // 106; kErrcodeUnknown on failure
-uint16_t card_send_clear_errcode(CardContext* ctx, uint8_t axis);        // 107
 uint16_t card_query_bus_errcode(CardContext* ctx, uint8_t port, uint16_t* out);  // 1010; out 0 on failure
-uint16_t card_send_clear_bus_errcode(CardContext* ctx, uint8_t port);    // 1011
 uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis);       // 1031, from reply byte 16
 uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis);  // 1032
-// 78: four u16 at 6, 8, 10, 12 (length 14).
-uint16_t card_send_test_software(CardContext* ctx, uint16_t a, uint16_t b, uint16_t c, uint16_t d);
 // 113: u8 axis count, then per axis u8 axis, u8 position mode, i32 (or f32) distance, sent as a
 // byte block. An axis named twice, more than 42 axes or a null array gives 2 and sends nothing.
 uint16_t card_send_syn_move(CardContext* ctx, uint32_t count, const uint8_t* axes, const uint8_t* modes,

@@ -15,15 +15,8 @@ template <ExchangeVariant V>
 struct CardExchange {
     CardContext* ctx;
     uint16_t operator()(const uint8_t* request, uint8_t* reply) const {
-        const auto* packet = reinterpret_cast<const CardPacket*>(request);
-        auto* out = reinterpret_cast<CardReply*>(reply);
-        switch (V) {
-            case ExchangeVariant::k2k: return card_exchange_2k(ctx, packet, out);
-            case ExchangeVariant::k4k: return card_exchange_4k(ctx, packet, out);
-            case ExchangeVariant::kLong: return card_exchange_long(ctx, packet, out);
-            case ExchangeVariant::kStandard: break;
-        }
-        return card_exchange(ctx, packet, out);
+        return card_exchange_as(V, ctx, reinterpret_cast<const CardPacket*>(request),
+                                reinterpret_cast<CardReply*>(reply));
     }
 };
 

@@ -5,7 +5,6 @@
 #include "card_access/card_device.h"
 #include "card_access/card_lock.h"
 #include "card_access/card_status.h"
-#include "motionhost/kar.h"
 
 namespace mh::card {
 
@@ -193,18 +192,3 @@ uint16_t card_mass_check(CardContext* ctx, uint32_t count) {
 }
 
 }  // namespace mh::card
-
-// The raw register exports address a card by its enumeration index (the scan array).
-MH_API uint16_t write_dword_pci_register(uint16_t index, uint16_t offset, uint32_t value) {
-    using namespace mh::card;
-    if (index >= kCardCount)
-        return kCardNotOpen;
-    return card_reg_write_dword(&g_aCardScan[index], offset, value);
-}
-
-MH_API uint32_t read_dword_pci_register(uint16_t index, uint16_t offset) {
-    using namespace mh::card;
-    if (index >= kCardCount)
-        return 0;
-    return card_reg_read_dword(&g_aCardScan[index], offset);
-}

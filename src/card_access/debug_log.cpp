@@ -6,7 +6,6 @@
 #include <mutex>
 #include <string_view>
 
-#include "motionhost/kar.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
 #include "platform/files.h"
@@ -137,11 +136,7 @@ int32_t write_card_log(const char* format, ...) {
     return append_line(text, len);
 }
 
-}  // namespace mh::card
-
-using namespace mh::card;
-
-uint16_t kar_set_debug_mode(uint16_t mode, const char* file_name) {
+uint16_t set_debug_mode(uint16_t mode, const char* file_name) {
     // The name is checked and the path composed before anything changes: 2 leaves the mode,
     // the INI file and the path as they were.
     if (file_name == nullptr) return 2;
@@ -152,25 +147,26 @@ uint16_t kar_set_debug_mode(uint16_t mode, const char* file_name) {
     if (name.find_first_of("\\/") != std::string_view::npos) {
         path = name;
     } else {
-        path = mh::platform::executable_dir();
+        path = platform::executable_dir();
         path += name;
     }
     if (path.size() >= kDebugLogPathSize) return 2;
 
     g_nDebugOutputEnable = mode;
-    constexpr std::string_view kConfig = "c:\\CardConfig.ini";
-    if (mh::platform::ini::get_int(kConfig, "DebugConfig", "OutputEnable", -1) == -1) {
-        mh::platform::touch_file(kConfig);
+    if (platform::ini::get_int(kConfigC, kSection, "OutputEnable", kOutputEnableAbsent) == kOutputEnableAbsent) {
+        platform::touch_file(kConfigC);
     }
-    mh::platform::ini::write_string(kConfig, "DebugConfig", "OutputEnable", mode == 2 ? "2" : mode != 0 ? "1" : "0");
+    platform::ini::write_string(kConfigC, kSection, "OutputEnable", mode == 2 ? "2" : mode != 0 ? "1" : "0");
     set_log_path(path);
     return 0;
 }
 
-uint16_t kar_get_debug_mode(uint16_t* mode, char* file_name) {
+uint16_t get_debug_mode(uint16_t* mode, char* file_name) {
     if (file_name == nullptr || mode == nullptr) return 2;
     *mode = static_cast<uint16_t>(g_nDebugOutputEnable.load());
     const std::string path = debug_log_path();
     std::memcpy(file_name, path.c_str(), path.size() + 1);
     return 0;
 }
+
+}  // namespace mh::card

@@ -63,6 +63,14 @@ inline constexpr const char* kBackendLogSource = "Dll_Source\\KARsrc";
 std::string debug_log_path();
 // "c:\DebugLog.txt" -> "c:\DebugLogCopy.txt"; a name without an extension gets "Copy.txt".
 std::string debug_log_copy_path(const std::string& log_path);
+// The card family's debug mode: mode 1 logs every call, 0 failing calls only, 2 nothing; the mode
+// is kept in "c:\CardConfig.ini". A file name without a path separator is placed beside the
+// executable. 2 (and nothing changed) for a null name, one of 256 characters or more, or a
+// composed path that does not fit.
+uint16_t set_debug_mode(uint16_t mode, const char* file_name);
+// The mode and the log file's path (file_name holds kDebugLogPathSize characters); 2 for a null
+// pointer.
+uint16_t get_debug_mode(uint16_t* mode, char* file_name);
 // Back to the load state (switches 0, path "c:\DebugLog.txt"); for tests.
 void reset_debug_log_state();
 

@@ -11,133 +11,89 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "card_access/card_mailbox.h"
 #include "card_access/card_status.h"
+#include "wire/bytes.h"
 
 namespace mh::card {
-
-// The four exchanges of the channel differ only in their buffers and waits.
-enum class ExchangeVariant : uint8_t { kStandard, k2k, k4k, kLong };
-
-struct ExchangeLimits {
-    uint16_t request_bytes;  // longest request the variant's buffers take
-    uint16_t reply_bytes;    // longest reply length the variant accepts
-};
-
-constexpr ExchangeLimits exchange_limits(ExchangeVariant v) {
-    switch (v) {
-        case ExchangeVariant::k2k: return {1256, 2044};
-        case ExchangeVariant::k4k: return {4096, 4092};
-        case ExchangeVariant::kLong: return {3600, 1252};
-        case ExchangeVariant::kStandard: break;
-    }
-    return {1256, 1252};
-}
 
 inline constexpr size_t kRequestHeaderBytes = 6;
 inline constexpr size_t kReplyStatusOffset = 8;
 inline constexpr size_t kReplyDataOffset = 12;
 inline constexpr uint16_t kLastChunk = 0xFFFF;
 
-namespace wire {
+// The shared little-endian store and load (wire/bytes.h), under the card layer's old name.
+namespace wire = ::mh::wire;
 
-template <class T>
-inline void store(uint8_t* p, T v) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(p, &v, sizeof v);
-    } else {
-        uint8_t raw[sizeof v];
-        std::memcpy(raw, &v, sizeof v);
-        for (size_t i = 0; i < sizeof v; ++i) p[i] = raw[sizeof v - 1 - i];
-    }
-}
-
-template <class T>
-inline T load(const uint8_t* p) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    T v;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&v, p, sizeof v);
-    } else {
-        uint8_t raw[sizeof v];
-        for (size_t i = 0; i < sizeof v; ++i) raw[i] = p[sizeof v - 1 - i];
-        std::memcpy(&v, raw, sizeof v);
-    }
-    return v;
-}
-
-}  // namespace wire
-
-// Writes a request into a caller-owned buffer of `limit` bytes. A write or
-// a length past the limit writes nothing and marks the request failed; the send then returns 2
-// before anything reaches the card.
+// Writes a request into a caller-owned buffer of `limit` bytes through the shared byte writer. A
+// write or a length past the limit writes nothing and marks the request failed; the send then
+// returns 2 before anything reaches the card.
 class PacketWriter {
 public:
     PacketWriter(const PacketWriter&) = delete;
     PacketWriter& operator=(const PacketWriter&) = delete;
 
-    PacketWriter& u8(size_t off, uint8_t v) { return put(off, v); }
-    PacketWriter& u16(size_t off, uint16_t v) { return put(off, v); }
-    PacketWriter& i16(size_t off, int16_t v) { return put(off, v); }
-    PacketWriter& u32(size_t off, uint32_t v) { return put(off, v); }
-    PacketWriter& i32(size_t off, int32_t v) { return put(off, v); }
-    PacketWriter& u64(size_t off, uint64_t v) { return put(off, v); }
-    PacketWriter& i64(size_t off, int64_t v) { return put(off, v); }
-    PacketWriter& f32(size_t off, float v) { return put(off, v); }
-    PacketWriter& f64(size_t off, double v) { return put(off, v); }
-    PacketWriter& bytes(size_t off, const void* src, size_t n) {
-        if (!fits(off, n)) return fail();
-        if (n != 0) std::memcpy(buf_ + off, src, n);
-        return *this;
-    }
+    PacketWriter& u8(size_t off, uint8_t v) { return done(w_.u8(off, v)); }
+    PacketWriter& u16(size_t off, uint16_t v) { return done(w_.u16(off, v)); }
+    PacketWriter& i16(size_t off, int16_t v) { return done(w_.i16(off, v)); }
+    PacketWriter& u32(size_t off, uint32_t v) { return done(w_.u32(off, v)); }
+    PacketWriter& i32(size_t off, int32_t v) { return done(w_.i32(off, v)); }
+    PacketWriter& u64(size_t off, uint64_t v) { return done(w_.u64(off, v)); }
+    PacketWriter& i64(size_t off, int64_t v) { return done(w_.i64(off, v)); }
+    PacketWriter& f32(size_t off, float v) { return done(w_.f32(off, v)); }
+    PacketWriter& f64(size_t off, double v) { return done(w_.f64(off, v)); }
+    PacketWriter& bytes(size_t off, const void* src, size_t n) { return done(w_.bytes(off, src, n)); }
 
     // Sets the packet length (header included); a length past the limit fails the request.
     PacketWriter& length(size_t n) {
-        if (n > limit_ || n < kRequestHeaderBytes) return fail();
-        return put<uint16_t>(0, static_cast<uint16_t>(n));
+        if (n > w_.limit() || n < kRequestHeaderBytes) return done(w_.fail());
+        return u16(0, static_cast<uint16_t>(n));
     }
-    PacketWriter& command(uint16_t id) { return put<uint16_t>(2, id); }
-    PacketWriter& chunk(uint16_t number) { return put<uint16_t>(4, number); }
+    PacketWriter& command(uint16_t id) { return u16(2, id); }
+    PacketWriter& chunk(uint16_t number) { return u16(4, number); }
 
     // Starts a new request in the same buffer: zeroes it and writes the header.
     PacketWriter& reset(uint16_t command_id, size_t len) {
-        std::memset(buf_, 0, limit_);
-        ok_ = true;
+        w_.restart();
         command(command_id);
         return length(len);
     }
 
-    bool ok() const { return ok_; }
+    bool ok() const { return w_.ok(); }
     // 0 while every write fitted, else 2.
-    uint16_t status() const { return ok_ ? kCardOk : kCardBadArgument; }
-    uint16_t packet_length() const { return wire::load<uint16_t>(buf_); }
-    uint16_t command_id() const { return wire::load<uint16_t>(buf_ + 2); }
-    size_t limit() const { return limit_; }
-    uint8_t* data() { return buf_; }
-    const uint8_t* data() const { return buf_; }
+    uint16_t status() const { return ok() ? kCardOk : kCardBadArgument; }
+    uint16_t packet_length() const { return wire::load<uint16_t>(w_.data()); }
+    uint16_t command_id() const { return wire::load<uint16_t>(w_.data() + 2); }
+    size_t limit() const { return w_.limit(); }
+    uint8_t* data() { return w_.data(); }
+    const uint8_t* data() const { return w_.data(); }
+    // The byte writer underneath, for the row packer.
+    wire::ByteWriter& writer() { return w_; }
 
 protected:
-    PacketWriter(uint8_t* buf, size_t limit) : buf_(buf), limit_(limit) {}
+    PacketWriter(uint8_t* buf, size_t limit) : w_(buf, limit) {}
 
 private:
-    bool fits(size_t off, size_t n) const { return off <= limit_ && n <= limit_ - off; }
-    PacketWriter& fail() {
-        ok_ = false;
-        return *this;
-    }
-    template <class T>
-    PacketWriter& put(size_t off, T v) {
-        if (!fits(off, sizeof v)) return fail();
-        wire::store(buf_ + off, v);
-        return *this;
-    }
+    PacketWriter& done(wire::ByteWriter&) { return *this; }
 
-    uint8_t* buf_;
-    size_t limit_;
-    bool ok_ = true;
+    wire::ByteWriter w_;
 };
+
+// Calls f(std::integral_constant<ExchangeVariant, V>{}) for the variant v: the one place where
+// a row's run-time variant becomes the compile-time one of Request<V> and Reply<V>.
+template <class F>
+decltype(auto) with_variant(ExchangeVariant v, F&& f) {
+    using enum ExchangeVariant;
+    switch (v) {
+        case k2k: return f(std::integral_constant<ExchangeVariant, k2k>{});
+        case k4k: return f(std::integral_constant<ExchangeVariant, k4k>{});
+        case kLong: return f(std::integral_constant<ExchangeVariant, kLong>{});
+        case kStandard: break;
+    }
+    return f(std::integral_constant<ExchangeVariant, kStandard>{});
+}
 
 namespace detail {
 // Base-from-member: the packet is zeroed before the writer over it is built.
@@ -171,55 +127,38 @@ class ReplyReader {
 public:
     ReplyReader(const uint8_t* buf, size_t capacity) : buf_(buf), capacity_(capacity) {}
 
-    size_t length() const {
-        if (capacity_ < 2) return 0;
-        return std::min<size_t>(wire::load<uint16_t>(buf_), capacity_);
-    }
+    size_t length() const { return std::min<size_t>(length_word(), capacity_); }
     // The length word as the card sent it (may exceed what the buffer holds).
     uint16_t length_word() const { return capacity_ < 2 ? 0 : wire::load<uint16_t>(buf_); }
     uint32_t card_status() const { return u32(kReplyStatusOffset); }
 
-    bool has(size_t off, size_t n) const {
-        const size_t len = length();
-        return off <= len && n <= len - off;
-    }
-    uint8_t u8(size_t off) const { return get<uint8_t>(off); }
-    uint16_t u16(size_t off) const { return get<uint16_t>(off); }
-    int16_t i16(size_t off) const { return get<int16_t>(off); }
-    uint32_t u32(size_t off) const { return get<uint32_t>(off); }
-    int32_t i32(size_t off) const { return get<int32_t>(off); }
-    uint64_t u64(size_t off) const { return get<uint64_t>(off); }
-    int64_t i64(size_t off) const { return get<int64_t>(off); }
-    float f32(size_t off) const { return get<float>(off); }
-    double f64(size_t off) const { return get<double>(off); }
+    // The reply as the shared byte reader sees it: its own length, no further.
+    wire::ByteReader bytes() const { return wire::ByteReader(buf_, length()); }
+
+    bool has(size_t off, size_t n) const { return bytes().has(off, n); }
+    uint8_t u8(size_t off) const { return bytes().u8(off); }
+    uint16_t u16(size_t off) const { return bytes().u16(off); }
+    int16_t i16(size_t off) const { return bytes().i16(off); }
+    uint32_t u32(size_t off) const { return bytes().u32(off); }
+    int32_t i32(size_t off) const { return bytes().i32(off); }
+    uint64_t u64(size_t off) const { return bytes().u64(off); }
+    int64_t i64(size_t off) const { return bytes().i64(off); }
+    float f32(size_t off) const { return bytes().f32(off); }
+    double f64(size_t off) const { return bytes().f64(off); }
 
     // Bytes of the reply from `off` on (0 when the reply ends before it).
-    size_t room(size_t off) const {
-        const size_t len = length();
-        return off < len ? len - off : 0;
-    }
+    size_t room(size_t off) const { return bytes().room(off); }
     // Clamps a count of elements of `elem` bytes at `off` to what the reply carries, the
     // caller's capacity and the documented maximum.
     size_t clamp_count(size_t count, size_t off, size_t elem, size_t capacity, size_t maximum = SIZE_MAX) const {
-        return std::min({count, room(off) / elem, capacity, maximum});
+        return bytes().clamp_count(count, off, elem, capacity, maximum);
     }
     // Copies up to n bytes from `off`; bytes the reply does not carry are written as zero.
     // Returns the number of bytes taken from the reply.
-    size_t copy(size_t off, void* dst, size_t n) const {
-        const size_t take = std::min(n, room(off));
-        if (take != 0) std::memcpy(dst, buf_ + off, take);
-        if (n > take) std::memset(static_cast<uint8_t*>(dst) + take, 0, n - take);
-        return take;
-    }
+    size_t copy(size_t off, void* dst, size_t n) const { return bytes().copy_some(off, dst, n); }
     const uint8_t* data() const { return buf_; }
 
 private:
-    template <class T>
-    T get(size_t off) const {
-        if (!has(off, sizeof(T))) return T{};
-        return wire::load<T>(buf_ + off);
-    }
-
     const uint8_t* buf_;
     size_t capacity_;
 };

@@ -1,16 +1,21 @@
-// The frame every exported card call shares: the card-number check, the route tests of the card
-// record, bus-axis numbering, the pack-mode diversion, the card mutex and call timing. An export
-// reads in its steps: number check, argument checks, route, back-end or encoder, log, return.
+// The frame every exported card call shares: the card-number check, the route of the card
+// record (route_of, by_route), bus-axis numbering, the pack-mode diversion, the card mutex and
+// call timing. An export reads in its steps: number check, argument checks, route, back-end or
+// encoder, log, return.
 //
-// The card-number check comes in three styles, each export uses the one its contract names:
+// The card-number check has one style per kind of export; the kind is set by what the export
+// answers for a bad number:
 //
-//   early return      CardContext* c = card_ctx(CardNo); if (!c) return kBadCard;
-//                     (no log line, no timing)
-//   preset and log    const uint16_t status = with_card(CardNo, [&](CardContext& c) { ... });
-//                     KAR_LOG(status, ...);   (a bad number is logged like any failure)
-//   value reader      CardContext* c = card_ctx(CardNo); if (!c) return 0;
+//   status, silent on a bad number   CardContext* c = card_ctx(CardNo); if (!c) return kBadCard;
+//                                    (no log line, no timing)
+//   status, a bad number logged      const uint16_t status = with_card(CardNo, [&](CardContext& c) { ... });
+//                                    KAR_LOG(status, ...);   (logged like any failure)
+//   value reader                     CardContext* c = card_ctx(CardNo); if (!c) return 0;
+//                                    (0, or the value the contract names, e.g. 9 for kar_get_encoder)
 //
-// Nothing of a card's record is read before its number has passed.
+// Exports that address a card by its PCI enumeration index (the raw register access) check the
+// index against the scan array instead. Nothing of a card's record is read before its number has
+// passed.
 #pragma once
 
 #include <algorithm>
@@ -49,6 +54,44 @@ inline bool feature_newer(const CardContext& c, int word) { return card::card_fe
 // feature word 18 says so.
 inline bool pmove_unit_on_platform_route(const CardContext& c) {
     return on_platform_7339(c) || card::card_feature18_platform_pmove(c);
+}
+
+// ---- the three-way route ----
+// Most card calls take one of three ways: the newest platform, the newer command set, or the
+// older command set. The platform is asked first: a platform card may also report the newer set.
+enum class Route : uint8_t { kPlatform, kNewerSet, kOlderSet };
+
+inline Route route_of(const CardContext& c) {
+    if (on_platform_7339(c)) return Route::kPlatform;
+    return newer_set(c) ? Route::kNewerSet : Route::kOlderSet;
+}
+// The route of the unit point move and the return to zero.
+inline Route pmove_unit_route(const CardContext& c) {
+    if (pmove_unit_on_platform_route(c)) return Route::kPlatform;
+    return newer_set(c) ? Route::kNewerSet : Route::kOlderSet;
+}
+
+// Runs the branch of the route; the three branches return one type.
+template <class Platform, class Newer, class Older>
+inline auto by_route(Route route, Platform&& platform, Newer&& newer, Older&& older) {
+    switch (route) {
+        case Route::kPlatform:
+            return platform();
+        case Route::kNewerSet:
+            return newer();
+        case Route::kOlderSet:
+            break;
+    }
+    return older();
+}
+
+// The common shape of the integer forms: on the platform, a card with an older information record
+// has a form of its own and the others take the unit form; the newer set takes the unit form
+// too, and the older set its integer form.
+template <class PlatformLegacy, class Unit, class Older>
+inline auto by_route_via_unit(const CardContext& c, PlatformLegacy&& platform_legacy, Unit&& unit, Older&& older) {
+    return by_route(
+        route_of(c), [&] { return legacy_record(c) ? platform_legacy() : unit(); }, unit, older);
 }
 
 // Axis 255 asks for all axes in the exports that serve it.

@@ -64,15 +64,14 @@ uint16_t Axis_ReadCurrentSpeed(card::CardContext* ctx, uint8_t axis, uint32_t* w
 uint16_t Axis_ReadCurrentSpeedNew(card::CardContext* ctx, uint8_t axis, uint32_t* words, uint32_t capacity,
                                   uint32_t* count);
 
-MH_CARD_LAYOUT(Motion_ReadVectorSpeed, 56, 8, kStandard, in(6, Wire::kU8, 0), out(12, Wire::kF64, 0));
-inline constexpr Query<Motion_ReadVectorSpeed_layout, In<uint8_t>, Out<double*>> Motion_ReadVectorSpeed{};
+MH_CARD_QUERY(Motion_ReadVectorSpeed, 56, 8, kStandard, (uint8_t), (double*), in(6, Wire::kU8, 0),
+    out(12, Wire::kF64, 0));
 
 // ---- handwheel encoder ----
 // 1026: the i64 at 12; 0 when the exchange fails.
 int64_t Motion_GetHandwheelEncoderPositon(card::CardContext* ctx, uint16_t axis);
-MH_CARD_LAYOUT(Motion_GetHandwheelEncoderPositonV2, 1081, 8, kStandard, in(6, Wire::kU16, 0), out(12, Wire::kI64, 0));
-inline constexpr Query<Motion_GetHandwheelEncoderPositonV2_layout, In<uint16_t>, Out<int64_t*>>
-    Motion_GetHandwheelEncoderPositonV2{};
+MH_CARD_QUERY(Motion_GetHandwheelEncoderPositonV2, 1081, 8, kStandard, (uint16_t), (int64_t*), in(6, Wire::kU16, 0),
+    out(12, Wire::kI64, 0));
 // 1027 and 1082: +8 i64 position, +16 u8 axis; a diagnostic line after the exchange when the
 // card log is on.
 MH_CARD_LAYOUT(Motion_SetHandwheelEncoderPositonRow, 1027, 20, kStandard, in(8, Wire::kI64, 1), in(16, Wire::kU8, 0));

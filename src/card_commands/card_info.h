@@ -37,10 +37,8 @@ uint16_t System_CopyBoardConfigBytes(card::CardContext* ctx, uint8_t* out);
 uint16_t Latch_GetLatchFlag(card::CardContext* ctx, uint8_t axis);
 
 // 897: u16 axis at 6 -> u16 mode at 12, u16 enable at 14.
-MH_CARD_LAYOUT(Comp_GetLeadscrew2dEnable, kCmdLeadscrew2dEnable, 8, kStandard, in(6, Wire::kU16, 0),
-               out(12, Wire::kU16, 0), out(14, Wire::kU16, 1));
-inline constexpr Query<Comp_GetLeadscrew2dEnable_layout, In<uint16_t>, Out<uint16_t*, uint16_t*>>
-    Comp_GetLeadscrew2dEnable{};
+MH_CARD_QUERY(Comp_GetLeadscrew2dEnable, kCmdLeadscrew2dEnable, 8, kStandard, (uint16_t), (uint16_t*, uint16_t*),
+    in(6, Wire::kU16, 0), out(12, Wire::kU16, 0), out(14, Wire::kU16, 1));
 
 // 1085: u16 slave (auto-increment address) at 6 -> nine fields in reply order.
 struct BusSlaveInfo {

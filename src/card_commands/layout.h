@@ -1,15 +1,15 @@
 // Fixed-layout card commands as data. Most setters and getters of the card differ only in their
 // command id, request length and the offsets and wire types of their fields; such a command is
-// one `Layout` row, and its named function is a typed callable over one packer and one unpacker:
+// one `Layout` row, and its named function is a typed callable over the shared packer and
+// unpacker (wire/row.h), declared with the name written once:
 //
-//   MH_CARD_LAYOUT(Comp_GetLeadscrew2dEnable, 897, 8, kStandard,
-//                  in(6, Wire::kU16, 0), out(12, Wire::kU16, 0), out(14, Wire::kU16, 1));
-//   inline constexpr Query<Comp_GetLeadscrew2dEnable_layout, In<uint16_t>, Out<uint16_t*, uint16_t*>>
-//       Comp_GetLeadscrew2dEnable{};
+//   MH_CARD_QUERY(Comp_GetLeadscrew2dEnable, kCmdLeadscrew2dEnable, 8, kStandard, (uint16_t),
+//                 (uint16_t*, uint16_t*), in(6, Wire::kU16, 0), out(12, Wire::kU16, 0), out(14, Wire::kU16, 1));
 //
-// Every row is checked at compile time (fields inside the length and the reply, no overlaps,
-// slots matching the callable's arguments, the length within the exchange's limit), and the
-// table test walks all rows once more.
+// Every row is checked at compile time where it is declared (fields inside the length and the
+// reply, no overlaps, every slot used once, conversions fitting their fields, the length within
+// the exchange's limit), Setter and Query check it against their argument lists too, and the
+// table test walks all rows through the registry once more.
 #pragma once
 
 #include <cstddef>
@@ -22,53 +22,23 @@
 #include "card_access/card_transact.h"
 #include "card_access/convert.h"
 #include "card_access/packet_codec.h"
+#include "wire/row.h"
 
 namespace mh::cardcmd {
 
 using card::ExchangeVariant;
 
-enum class Wire : uint8_t { kU8, kI8, kU16, kI16, kU32, kI32, kU64, kI64, kF32, kF64 };
-
-constexpr size_t wire_size(Wire w) {
-    switch (w) {
-        case Wire::kU8:
-        case Wire::kI8: return 1;
-        case Wire::kU16:
-        case Wire::kI16: return 2;
-        case Wire::kU32:
-        case Wire::kI32:
-        case Wire::kF32: return 4;
-        case Wire::kU64:
-        case Wire::kI64:
-        case Wire::kF64: return 8;
-    }
-    return 0;
-}
-constexpr bool wire_is_float(Wire w) { return w == Wire::kF32 || w == Wire::kF64; }
-
-enum class Conv : uint8_t {
-    kAsIs,       // integers narrowed or widened to the wire type, floats converted between widths
-    kTruncate,   // a double argument truncated toward zero onto an integer wire type (guarded)
-    kTimes1000,  // a double argument x 1000, rounded half away from zero onto an integer wire type
-    kDiv1000,    // an integer on the wire read back as a double / 1000
-};
-
-enum class Dir : uint8_t { kIn, kOut };
-
-struct Field {
-    uint16_t offset;
-    Wire wire;
-    Dir dir;
-    uint8_t slot;  // argument number (kIn) or out-value number (kOut)
-    Conv conv;
-};
-
-constexpr Field in(uint16_t offset, Wire wire, uint8_t slot, Conv conv = Conv::kAsIs) {
-    return {offset, wire, Dir::kIn, slot, conv};
-}
-constexpr Field out(uint16_t offset, Wire wire, uint8_t slot, Conv conv = Conv::kAsIs) {
-    return {offset, wire, Dir::kOut, slot, conv};
-}
+// The field vocabulary is the shared one (wire/row.h); a card row adds its exchange variant.
+using wire::Conv;
+using wire::Dir;
+using wire::Field;
+using wire::in;
+using wire::out;
+using wire::OutRef;
+using wire::Value;
+using wire::Wire;
+using wire::wire_is_float;
+using wire::wire_size;
 
 struct Layout {
     std::string_view name;
@@ -78,58 +48,16 @@ struct Layout {
     std::span<const Field> fields;
 };
 
-// One argument of a layout call, whatever its C type.
-class Value {
-public:
-    template <class T>
-        requires std::is_arithmetic_v<T>
-    constexpr Value(T v) {  // NOLINT(google-explicit-constructor): arguments convert implicitly
-        if constexpr (std::is_floating_point_v<T>) {
-            kind_ = Kind::kFloat;
-            f_ = static_cast<double>(v);
-        } else if constexpr (std::is_signed_v<T>) {
-            kind_ = Kind::kSigned;
-            i_ = static_cast<int64_t>(v);
-        } else {
-            kind_ = Kind::kUnsigned;
-            u_ = static_cast<uint64_t>(v);
-        }
-    }
-    bool is_float() const { return kind_ == Kind::kFloat; }
-    int64_t as_i64() const {
-        return kind_ == Kind::kFloat ? card::truncate_to_i64(f_) : kind_ == Kind::kSigned ? i_ : static_cast<int64_t>(u_);
-    }
-    uint64_t as_u64() const { return static_cast<uint64_t>(as_i64()); }
-    double as_f64() const {
-        return kind_ == Kind::kFloat ? f_ : kind_ == Kind::kSigned ? static_cast<double>(i_) : static_cast<double>(u_);
-    }
+// The frame of a card exchange: request fields after the 6-byte header, reply data from 12,
+// both within the variant's limits.
+constexpr wire::Frame card_frame(ExchangeVariant v) {
+    const auto limits = card::exchange_limits(v);
+    return {static_cast<uint16_t>(card::kRequestHeaderBytes), static_cast<uint16_t>(card::kReplyDataOffset),
+            limits.request_bytes, limits.reply_bytes};
+}
 
-private:
-    enum class Kind : uint8_t { kSigned, kUnsigned, kFloat };
-    Kind kind_ = Kind::kSigned;
-    union {
-        int64_t i_;
-        uint64_t u_;
-        double f_;
-    };
-};
-
-// One out-value of a layout call; a null pointer skips the field.
-class OutRef {
-public:
-    template <class T>
-        requires std::is_arithmetic_v<T>
-    constexpr OutRef(T* p)  // NOLINT(google-explicit-constructor)
-        : p_(p), size_(sizeof(T)), float_(std::is_floating_point_v<T>) {}
-
-    void store_int(int64_t v) const;
-    void store_float(double v) const;
-
-private:
-    void* p_;
-    uint8_t size_;
-    bool float_;
-};
+// The shared row a card row stands for.
+constexpr wire::Row as_row(const Layout& l) { return {l.name, l.command, l.length, card_frame(l.variant), l.fields}; }
 
 // Packs the kIn fields of `layout` (header included) into `w`.
 void pack_layout(card::PacketWriter& w, const Layout& layout, std::span<const Value> args);
@@ -137,50 +65,16 @@ void pack_layout(card::PacketWriter& w, const Layout& layout, std::span<const Va
 // and leaves every out-value unchanged.
 uint16_t unpack_layout(const card::ReplyReader& r, const Layout& layout, std::span<const OutRef> outs);
 
-// What is wrong with a row, or empty when it is sound: every field inside the request length
-// (kIn, from byte 6) or the variant's reply (kOut, from byte 12), no two fields of one
-// direction overlapping, slots 0..n-1 each used once, conversions fitting their wire types.
+// What is wrong with a row, or empty when it is sound (see wire::row_fault).
 constexpr std::string_view layout_fault(const Layout& l, size_t in_slots, size_t out_slots) {
-    const auto limits = card::exchange_limits(l.variant);
-    if (l.length < card::kRequestHeaderBytes || l.length > limits.request_bytes) return "length outside the limit";
-    for (size_t i = 0; i < l.fields.size(); ++i) {
-        const Field& f = l.fields[i];
-        const size_t end = f.offset + wire_size(f.wire);
-        if (f.dir == Dir::kIn) {
-            if (f.offset < card::kRequestHeaderBytes || end > l.length) return "request field outside the length";
-            if (f.slot >= in_slots) return "request field without an argument";
-            if (f.conv == Conv::kDiv1000) return "request field with a reply conversion";
-            if ((f.conv == Conv::kTruncate || f.conv == Conv::kTimes1000) && wire_is_float(f.wire))
-                return "integer conversion onto a float field";
-        } else {
-            if (f.offset < card::kReplyDataOffset || end > limits.reply_bytes) return "reply field outside the reply";
-            if (f.slot >= out_slots) return "reply field without an out-value";
-            if (f.conv == Conv::kTruncate || f.conv == Conv::kTimes1000) return "reply field with a request conversion";
-            if (f.conv == Conv::kDiv1000 && wire_is_float(f.wire)) return "scaled read of a float field";
-        }
-        for (size_t j = 0; j < i; ++j) {
-            const Field& g = l.fields[j];
-            if (g.dir != f.dir) continue;
-            if (g.slot == f.slot) return "slot used twice";
-            const size_t gend = g.offset + wire_size(g.wire);
-            if (f.offset < gend && g.offset < end) return "fields overlap";
-        }
-    }
-    for (size_t s = 0; s < in_slots + out_slots; ++s) {
-        const Dir d = s < in_slots ? Dir::kIn : Dir::kOut;
-        const size_t slot = s < in_slots ? s : s - in_slots;
-        bool used = false;
-        for (const Field& f : l.fields) used = used || (f.dir == d && f.slot == slot);
-        if (!used) return "argument without a field";
-    }
-    return {};
+    return wire::row_fault(as_row(l), in_slots, out_slots);
 }
 
-constexpr size_t count_slots(const Layout& l, Dir d) {
-    size_t n = 0;
-    for (const Field& f : l.fields)
-        if (f.dir == d && static_cast<size_t>(f.slot) + 1 > n) n = f.slot + 1;
-    return n;
+constexpr size_t count_slots(const Layout& l, Dir d) { return wire::count_slots(as_row(l), d); }
+
+// What is wrong with a row judged by its own fields alone (the slots it names).
+constexpr std::string_view layout_fault(const Layout& l) {
+    return layout_fault(l, count_slots(l, Dir::kIn), count_slots(l, Dir::kOut));
 }
 
 // Runs one layout: build, exchange through `exchange(request, reply)`, unpack.
@@ -198,13 +92,9 @@ uint16_t run_layout_with(ExchangeFn&& exchange, const Layout& layout, std::span<
 template <class ExchangeFn>
 uint16_t run_layout_any(ExchangeFn&& exchange, const Layout& layout, std::span<const Value> args,
                         std::span<const OutRef> outs) {
-    switch (layout.variant) {
-        case ExchangeVariant::k2k: return run_layout_with<ExchangeVariant::k2k>(exchange, layout, args, outs);
-        case ExchangeVariant::k4k: return run_layout_with<ExchangeVariant::k4k>(exchange, layout, args, outs);
-        case ExchangeVariant::kLong: return run_layout_with<ExchangeVariant::kLong>(exchange, layout, args, outs);
-        case ExchangeVariant::kStandard: break;
-    }
-    return run_layout_with<ExchangeVariant::kStandard>(exchange, layout, args, outs);
+    return card::with_variant(layout.variant, [&](auto v) {
+        return run_layout_with<decltype(v)::value>(exchange, layout, args, outs);
+    });
 }
 
 // Runs one layout on a card through its exchange variant.
@@ -258,9 +148,33 @@ struct Query<L, In<Ins...>, Out<Outs...>> {
 
 }  // namespace mh::cardcmd
 
-// Declares the row `<name>_layout` with its fields.
-#define MH_CARD_LAYOUT(name, id, len, variant, ...)                                              \
-    inline constexpr ::mh::cardcmd::Field name##_fields[] = {__VA_ARGS__};                       \
-    inline constexpr ::mh::cardcmd::Layout name##_layout {                                       \
-        #name, id, len, ::mh::card::ExchangeVariant::variant, std::span<const ::mh::cardcmd::Field>(name##_fields) \
-    }
+// ---- declaring rows ----
+// Every row is declared through one of these; each declares `<name>_layout`, checks it where it
+// stands (a row that fails the validator does not compile) and registers it in the section
+// mh_card_rows, which the table test walks (card_rows() in layout_table.h).
+//
+//   MH_CARD_SETTER(name, id, length, variant, (argument types...), fields...)
+//       the row and `name`, a callable (card, arguments...) -> status
+//   MH_CARD_QUERY(name, id, length, variant, (argument types...), (out-value pointer types...), fields...)
+//       the row and `name`, a callable (card, arguments..., out-values...) -> status
+//   MH_CARD_LAYOUT(name, id, length, variant, fields...)
+//       the row alone, for a hand-written function that runs it (run_layout, send_two_form)
+
+#define MH_CARD_LAYOUT(name, id, len, variant, ...)                                                        \
+    inline constexpr ::mh::cardcmd::Field name##_fields[] = {__VA_ARGS__};                                 \
+    inline constexpr ::mh::cardcmd::Layout name##_layout{#name, id, len, ::mh::card::ExchangeVariant::variant, \
+                                                         std::span<const ::mh::cardcmd::Field>(name##_fields)}; \
+    static_assert(::mh::cardcmd::layout_fault(name##_layout).empty(), "card row " #name " is unsound");     \
+    MH_WIRE_REGISTER_ROW(mh_card_rows, ::mh::cardcmd::Layout, name##_layout)
+
+#define MH_CARD_TYPES(...) __VA_ARGS__
+
+#define MH_CARD_SETTER(name, id, len, variant, args, ...) \
+    MH_CARD_LAYOUT(name, id, len, variant, __VA_ARGS__);   \
+    inline constexpr ::mh::cardcmd::Setter<name##_layout, MH_CARD_TYPES args> name {}
+
+#define MH_CARD_QUERY(name, id, len, variant, ins, outs, ...)                                             \
+    MH_CARD_LAYOUT(name, id, len, variant, __VA_ARGS__);                                                  \
+    inline constexpr ::mh::cardcmd::Query<name##_layout, ::mh::cardcmd::In<MH_CARD_TYPES ins>,            \
+                                          ::mh::cardcmd::Out<MH_CARD_TYPES outs>>                         \
+        name {}

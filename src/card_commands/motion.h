@@ -12,6 +12,13 @@
 
 namespace mh::cardcmd {
 
+inline constexpr uint16_t kCmdCheckDone = 3;
+inline constexpr uint16_t kCmdDecelStop = 4;
+inline constexpr uint16_t kCmdImdStop = 5;
+inline constexpr uint16_t kCmdPmovePrepare = 21;
+inline constexpr uint16_t kCmdPmoveStart = 26;
+inline constexpr uint16_t kCmdVmovePrepare = 29;
+inline constexpr uint16_t kCmdVmoveStart = 30;
 inline constexpr uint16_t kCmdPmoveRelative = 22;
 inline constexpr uint16_t kCmdSetAbsoluteTarget = 23;
 inline constexpr uint16_t kCmdUpdateTarget = 28;
@@ -19,6 +26,34 @@ inline constexpr uint16_t kCmdVmove = 32;
 inline constexpr uint16_t kCmdPmoveAbsoluteUnit = 450;
 inline constexpr uint16_t kCmdPmoveRelativeUnit = 451;
 inline constexpr uint16_t kCmdVmoveNew = 452;
+// Ids the model back-ends send through their own request shapes.
+inline constexpr uint16_t kCmdResetTargetUnit = 367;
+inline constexpr uint16_t kCmdPmoveNewAbsolute = 702;
+inline constexpr uint16_t kCmdPmoveNewRelative = 703;
+inline constexpr uint16_t kCmdResetTargetNew = 705;
+inline constexpr uint16_t kCmdChangeSpeedUnitNew = 706;
+inline constexpr uint16_t kCmdChangeSpeedNew = 707;
+inline constexpr uint16_t kCmdChangeSpeedUnitAcc = 833;
+inline constexpr uint16_t kCmdChangeSpeedAcc = 834;
+
+// ---- start, stop and done of one axis: u8 axis at 6, length 8 ----
+
+MH_CARD_QUERY(Motion_QueryCheckDone, kCmdCheckDone, 8, kStandard, (uint8_t), (uint8_t*), in(6, Wire::kU8, 0),
+              out(12, Wire::kU8, 0));
+// The axis's done flag; 0 when the exchange fails or the reply is short.
+inline uint8_t Motion_CheckDone(card::CardContext* ctx, uint8_t axis) {
+    uint8_t done = 0;
+    return Motion_QueryCheckDone(ctx, axis, &done) == card::kCardOk ? done : 0;
+}
+MH_CARD_SETTER(Motion_DecelStop, kCmdDecelStop, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_ImdStop, kCmdImdStop, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+// Axis 255 stops every axis at once.
+inline constexpr uint8_t kEveryAxis = 255;
+inline uint16_t Motion_EmgStop(card::CardContext* ctx) { return Motion_ImdStop(ctx, kEveryAxis); }
+MH_CARD_SETTER(Motion_PmovePrepare, kCmdPmovePrepare, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_PmoveStart, kCmdPmoveStart, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_VmovePrepare, kCmdVmovePrepare, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_VmoveStart, kCmdVmoveStart, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
 
 // ---- the two-form commands 22, 23, 28 (and 13, 14 of the axis setters) ----
 // Older command set (type not 0x9647, information kind 3): length 16, +8 i32, +12 u8 axis.
@@ -48,36 +83,29 @@ inline uint16_t Motion_UpdateTarget(card::CardContext* ctx, uint8_t axis, int64_
 
 // ---- point moves in thousandths of a unit (the 0x7339 platform sends these ids as 8-byte values) ----
 
-MH_CARD_LAYOUT(Motion_PmoveAbsoluteUnit, kCmdPmoveAbsoluteUnit, 20, kStandard, in(8, Wire::kI64, 1),
-               in(16, Wire::kU8, 0));
-inline constexpr Setter<Motion_PmoveAbsoluteUnit_layout, uint8_t, int64_t> Motion_PmoveAbsoluteUnit{};
-MH_CARD_LAYOUT(Motion_PmoveRelativeUnit, kCmdPmoveRelativeUnit, 20, kStandard, in(8, Wire::kI64, 1),
-               in(16, Wire::kU8, 0));
-inline constexpr Setter<Motion_PmoveRelativeUnit_layout, uint8_t, int64_t> Motion_PmoveRelativeUnit{};
+MH_CARD_SETTER(Motion_PmoveAbsoluteUnit, kCmdPmoveAbsoluteUnit, 20, kStandard, (uint8_t, int64_t),
+    in(8, Wire::kI64, 1), in(16, Wire::kU8, 0));
+MH_CARD_SETTER(Motion_PmoveRelativeUnit, kCmdPmoveRelativeUnit, 20, kStandard, (uint8_t, int64_t),
+    in(8, Wire::kI64, 1), in(16, Wire::kU8, 0));
 
 // ---- velocity moves: direction 1 positive, 0 negative ----
 
-MH_CARD_LAYOUT(Motion_Vmove, kCmdVmove, 8, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
-inline constexpr Setter<Motion_Vmove_layout, uint8_t, uint8_t> Motion_Vmove{};
-MH_CARD_LAYOUT(Motion_VmoveNew, kCmdVmoveNew, 8, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
-inline constexpr Setter<Motion_VmoveNew_layout, uint8_t, uint8_t> Motion_VmoveNew{};
+MH_CARD_SETTER(Motion_Vmove, kCmdVmove, 8, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
+MH_CARD_SETTER(Motion_VmoveNew, kCmdVmoveNew, 8, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0),
+    in(7, Wire::kU8, 1));
 
 // ---- target update with a mid point: (axis, mid, aim, speed x 1000), integers as the caller made them ----
 
-MH_CARD_LAYOUT(Motion_UpdateTargetExtern, 262, 20, kStandard, in(6, Wire::kU8, 0), in(8, Wire::kI32, 1),
-               in(12, Wire::kI32, 2), in(16, Wire::kI32, 3));
-inline constexpr Setter<Motion_UpdateTargetExtern_layout, uint8_t, int32_t, int32_t, int32_t>
-    Motion_UpdateTargetExtern{};
+MH_CARD_SETTER(Motion_UpdateTargetExtern, 262, 20, kStandard, (uint8_t, int32_t, int32_t, int32_t),
+    in(6, Wire::kU8, 0), in(8, Wire::kI32, 1), in(12, Wire::kI32, 2), in(16, Wire::kI32, 3));
 
 // ---- extended point moves ----
 // 36 bytes (older command set, the caller converts): (axis, seven i32, posi_mode).
 #define MH_EXT36_ROW(name, id)                                                                                     \
-    MH_CARD_LAYOUT(name, id, 36, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 8), in(8, Wire::kI32, 1),       \
-                   in(12, Wire::kI32, 2), in(16, Wire::kI32, 3), in(20, Wire::kI32, 4), in(24, Wire::kI32, 5),    \
-                   in(28, Wire::kI32, 6), in(32, Wire::kI32, 7));                                                  \
-    inline constexpr Setter<name##_layout, uint8_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, \
-                            uint8_t>                                                                               \
-        name {}
+    MH_CARD_SETTER(name, id, 36, kStandard,                                                                           \
+        (uint8_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, uint8_t), in(6, Wire::kU8, 0),       \
+        in(7, Wire::kU8, 8), in(8, Wire::kI32, 1), in(12, Wire::kI32, 2), in(16, Wire::kI32, 3),                      \
+        in(20, Wire::kI32, 4), in(24, Wire::kI32, 5), in(28, Wire::kI32, 6), in(32, Wire::kI32, 7))
 
 // 256: distance, start, maximum and stop speed x 1000, acceleration, deceleration, S-curve ms.
 MH_EXT36_ROW(Motion_PmoveExtern, 256);
@@ -87,12 +115,10 @@ MH_EXT36_ROW(Motion_TPmoveExternAccLegacy, 830);
 
 // 64 bytes: (axis, seven f64 as the caller gives them, posi_mode).
 #define MH_EXT64_ROW(name, id)                                                                                     \
-    MH_CARD_LAYOUT(name, id, 64, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 8), in(8, Wire::kF64, 1),       \
-                   in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4), in(40, Wire::kF64, 5),    \
-                   in(48, Wire::kF64, 6), in(56, Wire::kF64, 7));                                                  \
-    inline constexpr Setter<name##_layout, uint8_t, double, double, double, double, double, double, double,       \
-                            uint8_t>                                                                               \
-        name {}
+    MH_CARD_SETTER(name, id, 64, kStandard,                                                                           \
+        (uint8_t, double, double, double, double, double, double, double, uint8_t), in(6, Wire::kU8, 0),              \
+        in(7, Wire::kU8, 8), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3),                      \
+        in(32, Wire::kF64, 4), in(40, Wire::kF64, 5), in(48, Wire::kF64, 6), in(56, Wire::kF64, 7))
 
 // 448: distance, start, maximum, stop speed, acceleration time, deceleration time, S-curve.
 MH_EXT64_ROW(Motion_PmoveExternUnit, 448);
@@ -107,23 +133,19 @@ MH_EXT64_ROW(Motion_TPmoveExternUnitEx, 671);
 // Soft start and soft landing, 56 bytes (older command set): (axis, mid, target, start speed,
 // first maximum, first stop, delay ms, second maximum, second stop (speeds x 1000 as i32),
 // acceleration time, deceleration time, posi_mode).
-MH_CARD_LAYOUT(Motion_TPmoveExternSoftLegacy, 265, 56, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 11),
-               in(8, Wire::kI32, 1), in(12, Wire::kI32, 2), in(16, Wire::kI32, 3), in(20, Wire::kI32, 4),
-               in(24, Wire::kI32, 5), in(28, Wire::kI32, 6), in(32, Wire::kI32, 7), in(36, Wire::kI32, 8),
-               in(40, Wire::kF64, 9), in(48, Wire::kF64, 10));
-inline constexpr Setter<Motion_TPmoveExternSoftLegacy_layout, uint8_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                        int32_t, int32_t, int32_t, double, double, uint8_t>
-    Motion_TPmoveExternSoftLegacy{};
+MH_CARD_SETTER(Motion_TPmoveExternSoftLegacy, 265, 56, kStandard,
+    (uint8_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, double, double, uint8_t),
+    in(6, Wire::kU8, 0), in(7, Wire::kU8, 11), in(8, Wire::kI32, 1), in(12, Wire::kI32, 2), in(16, Wire::kI32, 3),
+    in(20, Wire::kI32, 4), in(24, Wire::kI32, 5), in(28, Wire::kI32, 6), in(32, Wire::kI32, 7), in(36, Wire::kI32, 8),
+    in(40, Wire::kF64, 9), in(48, Wire::kF64, 10));
 
 // The 88-byte form: the same fields as f64 (the delay too), under four ids.
 #define MH_SOFT88_ROW(name, id)                                                                                    \
-    MH_CARD_LAYOUT(name, id, 88, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 11), in(8, Wire::kF64, 1),      \
-                   in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4), in(40, Wire::kF64, 5),    \
-                   in(48, Wire::kF64, 6), in(56, Wire::kF64, 7), in(64, Wire::kF64, 8), in(72, Wire::kF64, 9),    \
-                   in(80, Wire::kF64, 10));                                                                        \
-    inline constexpr Setter<name##_layout, uint8_t, double, double, double, double, double, double, double,       \
-                            double, double, double, uint8_t>                                                       \
-        name {}
+    MH_CARD_SETTER(name, id, 88, kStandard,                                                                           \
+        (uint8_t, double, double, double, double, double, double, double, double, double, double, uint8_t),           \
+        in(6, Wire::kU8, 0), in(7, Wire::kU8, 11), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2),                       \
+        in(24, Wire::kF64, 3), in(32, Wire::kF64, 4), in(40, Wire::kF64, 5), in(48, Wire::kF64, 6),                   \
+        in(56, Wire::kF64, 7), in(64, Wire::kF64, 8), in(72, Wire::kF64, 9), in(80, Wire::kF64, 10))
 
 MH_SOFT88_ROW(Motion_TPmoveExternSoft, 265);
 MH_SOFT88_ROW(Motion_TPmoveExternSoftUnit, 269);
@@ -135,18 +157,14 @@ MH_SOFT88_ROW(Motion_TPmoveExternSoftUnitAcc, 831);
 
 // 40: the multiplier's magnitude as u16 with a sign flag.
 uint16_t Motion_SetHandwheelInmode(card::CardContext* ctx, uint8_t axis, int32_t multiplier);
-MH_CARD_LAYOUT(Motion_GetHandwheelInmode, 39, 8, kStandard, in(6, Wire::kU8, 0), out(12, Wire::kU16, 0),
-               out(14, Wire::kU8, 1));
-inline constexpr Query<Motion_GetHandwheelInmode_layout, In<uint8_t>, Out<uint16_t*, uint8_t*>>
-    Motion_GetHandwheelInmode{};
+MH_CARD_QUERY(Motion_GetHandwheelInmode, 39, 8, kStandard, (uint8_t), (uint16_t*, uint8_t*), in(6, Wire::kU8, 0),
+    out(12, Wire::kU16, 0), out(14, Wire::kU8, 1));
 
 // 253: the magnitude x 1000 truncated, as i32, with a sign flag.
 uint16_t Motion_SetHandwheelInmodeDecimals(card::CardContext* ctx, uint8_t axis, double multiplier);
 // 254: the multiplier (i32 / 1000) and the sign flag.
-MH_CARD_LAYOUT(Motion_GetHandwheelInmodeDecimals, 254, 8, kStandard, in(6, Wire::kU8, 0),
-               out(12, Wire::kI32, 0, Conv::kDiv1000), out(16, Wire::kU8, 1));
-inline constexpr Query<Motion_GetHandwheelInmodeDecimals_layout, In<uint8_t>, Out<double*, uint8_t*>>
-    Motion_GetHandwheelInmodeDecimals{};
+MH_CARD_QUERY(Motion_GetHandwheelInmodeDecimals, 254, 8, kStandard, (uint8_t), (double*, uint8_t*),
+    in(6, Wire::kU8, 0), out(12, Wire::kI32, 0, Conv::kDiv1000), out(16, Wire::kU8, 1));
 
 // 354: one byte per axis (axis numbers above 255 give 2); length 8 + n rounded up to even.
 uint16_t Motion_SetHandwheelAxisList(card::CardContext* ctx, uint8_t selection, uint32_t n, const uint16_t* axes);
@@ -162,15 +180,15 @@ uint16_t Motion_GetHandwheelRatioList(card::CardContext* ctx, uint8_t start, uin
                                       double* ratios);
 
 // 358 and 364 declare length 25 although they define only bytes 6 to 8.
-MH_CARD_LAYOUT(Motion_SetHandwheelMode, 358, 25, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
-inline constexpr Setter<Motion_SetHandwheelMode_layout, uint8_t, uint8_t> Motion_SetHandwheelMode{};
-MH_CARD_LAYOUT(Motion_GetHandwheelMode, 359, 6, kStandard, out(12, Wire::kU8, 0), out(13, Wire::kU8, 1));
-inline constexpr Query<Motion_GetHandwheelMode_layout, In<>, Out<uint8_t*, uint8_t*>> Motion_GetHandwheelMode{};
+MH_CARD_SETTER(Motion_SetHandwheelMode, 358, 25, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0),
+    in(7, Wire::kU8, 1));
+MH_CARD_QUERY(Motion_GetHandwheelMode, 359, 6, kStandard, (), (uint8_t*, uint8_t*), out(12, Wire::kU8, 0),
+    out(13, Wire::kU8, 1));
 
-MH_CARD_LAYOUT(Motion_SetHandwheelIndex, 360, 8, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
-inline constexpr Setter<Motion_SetHandwheelIndex_layout, uint8_t, uint8_t> Motion_SetHandwheelIndex{};
-MH_CARD_LAYOUT(Motion_GetHandwheelIndex, 361, 6, kStandard, out(12, Wire::kU8, 0), out(13, Wire::kU8, 1));
-inline constexpr Query<Motion_GetHandwheelIndex_layout, In<>, Out<uint8_t*, uint8_t*>> Motion_GetHandwheelIndex{};
+MH_CARD_SETTER(Motion_SetHandwheelIndex, 360, 8, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0),
+    in(7, Wire::kU8, 1));
+MH_CARD_QUERY(Motion_GetHandwheelIndex, 361, 6, kStandard, (), (uint8_t*, uint8_t*), out(12, Wire::kU8, 0),
+    out(13, Wire::kU8, 1));
 
 // 364: +6 the second value, +7 1, +8 the first.
 MH_CARD_LAYOUT(Motion_SetHandwheelEncodeInmodeRow, 364, 25, kStandard, in(6, Wire::kU8, 1), in(7, Wire::kU8, 2),
@@ -180,9 +198,7 @@ inline uint16_t Motion_SetHandwheelEncodeInmode(card::CardContext* ctx, uint8_t 
     const Value args[] = {first, second, kSelected};
     return run_layout(ctx, Motion_SetHandwheelEncodeInmodeRow_layout, args, {});
 }
-MH_CARD_LAYOUT(Motion_GetHandwheelEncodeInmode, 365, 8, kStandard, in(6, Wire::kU8, 0), out(12, Wire::kU8, 0),
-               out(13, Wire::kU8, 1));
-inline constexpr Query<Motion_GetHandwheelEncodeInmode_layout, In<uint8_t>, Out<uint8_t*, uint8_t*>>
-    Motion_GetHandwheelEncodeInmode{};
+MH_CARD_QUERY(Motion_GetHandwheelEncodeInmode, 365, 8, kStandard, (uint8_t), (uint8_t*, uint8_t*),
+    in(6, Wire::kU8, 0), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1));
 
 }  // namespace mh::cardcmd

@@ -45,14 +45,12 @@ uint16_t Motion_MMoveSetCoordinate(card::CardContext* ctx, uint16_t crd, uint16_
 uint16_t Motion_MMoveGetCoordinatePara(card::CardContext* ctx, uint16_t crd, uint16_t* n, uint16_t* list,
                                        int32_t* value, uint8_t* flag, uint8_t* setting);
 
-MH_CARD_LAYOUT(Motion_MMoveSetZPara, 2009, 40, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kF64, 1),
-               in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4));
-inline constexpr Setter<Motion_MMoveSetZPara_layout, uint16_t, double, double, double, double> Motion_MMoveSetZPara{};
+MH_CARD_SETTER(Motion_MMoveSetZPara, 2009, 40, kStandard, (uint16_t, double, double, double, double),
+    in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4));
 
-MH_CARD_LAYOUT(Motion_MMoveGetZPara, 2010, 8, kStandard, in(6, Wire::kU16, 0), out(16, Wire::kF64, 0),
-               out(24, Wire::kF64, 1), out(32, Wire::kF64, 2), out(40, Wire::kF64, 3));
-inline constexpr Query<Motion_MMoveGetZPara_layout, In<uint16_t>, Out<double*, double*, double*, double*>>
-    Motion_MMoveGetZPara{};
+MH_CARD_QUERY(Motion_MMoveGetZPara, 2010, 8, kStandard, (uint16_t), (double*, double*, double*, double*),
+    in(6, Wire::kU16, 0), out(16, Wire::kF64, 0), out(24, Wire::kF64, 1), out(32, Wire::kF64, 2),
+    out(40, Wire::kF64, 3));
 
 // 2011: the three travel values and the caller's table of `count` values (at most 12, else 2);
 // the slots beyond it are zero.
@@ -62,24 +60,18 @@ uint16_t Motion_MMoveSetXyPara(card::CardContext* ctx, uint16_t crd, double firs
 uint16_t Motion_MMoveGetXyPara(card::CardContext* ctx, uint16_t crd, double* first, double* second, double* third,
                                double* table);
 
-MH_CARD_LAYOUT(Motion_MMoveGetRunPhase, 2013, 8, kStandard, in(6, Wire::kU16, 0), out(12, Wire::kU8, 0));
-inline constexpr Query<Motion_MMoveGetRunPhase_layout, In<uint16_t>, Out<uint16_t*>> Motion_MMoveGetRunPhase{};
+MH_CARD_QUERY(Motion_MMoveGetRunPhase, 2013, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
+    out(12, Wire::kU8, 0));
 
-MH_CARD_LAYOUT(Motion_MMoveAxes, 2014, 8, kStandard, in(6, Wire::kU16, 0));
-inline constexpr Setter<Motion_MMoveAxes_layout, uint16_t> Motion_MMoveAxes{};
+MH_CARD_SETTER(Motion_MMoveAxes, 2014, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
 
 // ---- tangent follow and ellipse ----
 
-MH_CARD_LAYOUT(Motion_SetTangentFollow, 434, 20, kStandard, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
-               in(8, Wire::kU8, 2), in(9, Wire::kU8, 3), in(12, Wire::kF64, 4));
-inline constexpr Setter<Motion_SetTangentFollow_layout, uint8_t, uint8_t, uint8_t, uint8_t, double>
-    Motion_SetTangentFollow{};
+MH_CARD_SETTER(Motion_SetTangentFollow, 434, 20, kStandard, (uint8_t, uint8_t, uint8_t, uint8_t, double),
+    in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU8, 2), in(9, Wire::kU8, 3), in(12, Wire::kF64, 4));
 
-MH_CARD_LAYOUT(Motion_GetTangentFollowParam, 435, 20, kStandard, in(6, Wire::kU8, 0), out(12, Wire::kU8, 0),
-               out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kF64, 3));
-inline constexpr Query<Motion_GetTangentFollowParam_layout, In<uint8_t>,
-                       Out<uint16_t*, uint16_t*, uint16_t*, double*>>
-    Motion_GetTangentFollowParam{};
+MH_CARD_QUERY(Motion_GetTangentFollowParam, 435, 20, kStandard, (uint8_t), (uint16_t*, uint16_t*, uint16_t*, double*),
+    in(6, Wire::kU8, 0), out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kF64, 3));
 
 inline constexpr uint16_t kCmdEllipseMove = 437;
 inline constexpr uint32_t kEllipseAxesMax = 3;
@@ -96,27 +88,24 @@ uint16_t Conti_EllipseMoveUnit(card::CardContext* ctx, uint8_t crd, uint8_t n, c
 
 // ---- small settings ----
 
-MH_CARD_LAYOUT(Bus_GetFieldbusErrorSwitch, 1071, 8, kStandard, in(6, Wire::kU16, 0), out(12, Wire::kU16, 0));
-inline constexpr Query<Bus_GetFieldbusErrorSwitch_layout, In<uint16_t>, Out<uint16_t*>> Bus_GetFieldbusErrorSwitch{};
+MH_CARD_QUERY(Bus_GetFieldbusErrorSwitch, 1071, 8, kStandard, (uint16_t), (uint16_t*), in(6, Wire::kU16, 0),
+    out(12, Wire::kU16, 0));
 
-MH_CARD_LAYOUT(Safety_SetWatchdogEnable, 438, 20, kStandard, in(8, Wire::kF64, 0), in(16, Wire::kU8, 1));
-inline constexpr Setter<Safety_SetWatchdogEnable_layout, double, uint8_t> Safety_SetWatchdogEnable{};
+MH_CARD_SETTER(Safety_SetWatchdogEnable, 438, 20, kStandard, (double, uint8_t), in(8, Wire::kF64, 0),
+    in(16, Wire::kU8, 1));
 
 // The request carries no parameters but declares length 20.
-MH_CARD_LAYOUT(Safety_GetWatchdogEnable, 439, 20, kStandard, out(12, Wire::kF64, 0), out(20, Wire::kU8, 1));
-inline constexpr Query<Safety_GetWatchdogEnable_layout, In<>, Out<double*, uint8_t*>> Safety_GetWatchdogEnable{};
+MH_CARD_QUERY(Safety_GetWatchdogEnable, 439, 20, kStandard, (), (double*, uint8_t*), out(12, Wire::kF64, 0),
+    out(20, Wire::kU8, 1));
 
-MH_CARD_LAYOUT(Io_SetIoCheckControl, 440, 18, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kU8, 1),
-               in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4), in(16, Wire::kU8, 5));
-inline constexpr Setter<Io_SetIoCheckControl_layout, uint16_t, uint8_t, uint16_t, uint16_t, uint16_t, uint8_t>
-    Io_SetIoCheckControl{};
+MH_CARD_SETTER(Io_SetIoCheckControl, 440, 18, kStandard, (uint16_t, uint8_t, uint16_t, uint16_t, uint16_t, uint8_t),
+    in(6, Wire::kU16, 0), in(8, Wire::kU8, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4),
+    in(16, Wire::kU8, 5));
 
 // No parameters; length 18.
-MH_CARD_LAYOUT(Io_GetIoCheckControl, 441, 18, kStandard, out(12, Wire::kU16, 0), out(14, Wire::kU8, 1),
-               out(16, Wire::kU16, 2), out(18, Wire::kU16, 3), out(20, Wire::kU16, 4), out(22, Wire::kU8, 5));
-inline constexpr Query<Io_GetIoCheckControl_layout, In<>,
-                       Out<uint16_t*, uint8_t*, uint16_t*, uint16_t*, uint16_t*, uint8_t*>>
-    Io_GetIoCheckControl{};
+MH_CARD_QUERY(Io_GetIoCheckControl, 441, 18, kStandard, (),
+    (uint16_t*, uint8_t*, uint16_t*, uint16_t*, uint16_t*, uint8_t*), out(12, Wire::kU16, 0), out(14, Wire::kU8, 1),
+    out(16, Wire::kU16, 2), out(18, Wire::kU16, 3), out(20, Wire::kU16, 4), out(22, Wire::kU8, 5));
 
 // Soft limit in units, under the caller's id: 477/478 for the model back-ends, 479/480 for the
 // card interface. The rows carry 477 and 478; the calls send the id they are given.

@@ -26,19 +26,6 @@ constexpr uint32_t kRetryPauseMs = 1;
 constexpr uint16_t kAnswerRetry = 1;          // the older firmware's "try again"
 constexpr uint16_t kNoSmoothing = 0;
 
-constexpr uint16_t kIdPmoveAbsoluteF64 = 450;
-constexpr uint16_t kIdPmoveRelativeF64 = 451;
-constexpr uint16_t kIdPmoveNewAbsolute = 702;
-constexpr uint16_t kIdPmoveNewRelative = 703;
-constexpr uint16_t kIdResetTargetNew = 705;
-constexpr uint16_t kIdResetTargetUnitNew = 23;
-constexpr uint16_t kIdResetTargetUnit = 367;
-constexpr uint16_t kIdUpdateTargetUnit = 28;
-constexpr uint16_t kIdChangeSpeedUnitNew = 706;
-constexpr uint16_t kIdChangeSpeedNew = 707;
-constexpr uint16_t kIdChangeSpeedUnitAcc = 833;
-constexpr uint16_t kIdChangeSpeedAcc = 834;
-
 enum PosiMode : uint16_t { kRelative = 0, kAbsolute = 1 };
 
 // Repeats a register read until two consecutive reads agree, at most five reads; the last decides.
@@ -66,7 +53,7 @@ bool axis_done(CardContext& c, uint16_t axis) {
         if (c.m_byConnectType == card::kConnectPci && axis < register_axes)
             return stable_verdict([&] { return card::card_read_done_word(&c, slot) == kDoneWordIdle; });
     }
-    return card::card_query_check_done(&c, static_cast<uint8_t>(slot)) == 1;
+    return cardcmd::Motion_CheckDone(&c, static_cast<uint8_t>(slot)) == 1;
 }
 
 // Sends one command of a point move; on the older command set an answer 1 is tried once more.
@@ -106,7 +93,7 @@ uint16_t point_move(uint16_t card_no, CardContext& c, uint16_t axis, int32_t log
     if ((posi_mode == kRelative && dist == 0) || (posi_mode == kAbsolute && dist == here)) return kStatusOk;
 
     const uint8_t a = static_cast<uint8_t>(axis);
-    if (const uint16_t s = send_step(older, [&] { return card::card_send_pmove_prepare(&c, a); }); s != kStatusOk)
+    if (const uint16_t s = send_step(older, [&] { return cardcmd::Motion_PmovePrepare(&c, a); }); s != kStatusOk)
         return s;
     if (posi_mode == kRelative || posi_mode == kAbsolute) {
         const uint16_t s = send_step(older, [&] {
@@ -115,7 +102,7 @@ uint16_t point_move(uint16_t card_no, CardContext& c, uint16_t axis, int32_t log
         });
         if (s != kStatusOk) return s;
     }
-    return send_step(older, [&] { return card::card_send_pmove_start(&c, a); });
+    return send_step(older, [&] { return cardcmd::Motion_PmoveStart(&c, a); });
 }
 
 uint16_t pmove_pulses(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
@@ -208,7 +195,7 @@ MH_API uint16_t q7216_decel_stop(uint16_t card_no, uint16_t axis, double) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis, models::kAllAxes)) return models::kStatusBadArgument;
-    card::card_send_decel_stop(c, static_cast<uint8_t>(axis));
+    cardcmd::Motion_DecelStop(c, static_cast<uint8_t>(axis));
     return models::kStatusOk;
 }
 
@@ -218,20 +205,20 @@ MH_API uint16_t q7216_imd_stop(uint16_t card_no, uint16_t axis) {
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis, models::kAllAxes)) return models::kStatusBadArgument;
     if (axis != kHelixFreeAxis) c->m_byHelixStop = 1;
-    card::card_send_imd_stop(c, static_cast<uint8_t>(axis));
+    cardcmd::Motion_ImdStop(c, static_cast<uint8_t>(axis));
     return models::kStatusOk;
 }
 
 MH_API uint16_t q7216_emg_stop(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return card::card_send_emg_stop(c);
+    return cardcmd::Motion_EmgStop(c);
 }
 
 MH_API uint16_t q9623_emg_stop(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    const uint16_t status = card::card_send_emg_stop(c);
+    const uint16_t status = cardcmd::Motion_EmgStop(c);
     if (models::output_enabled())
         card::write_card_log("%s,L:%u,kar_emg_stop:ConnectNo:%d,return:%d\r\n",
                              card::kBackendLogSource, __LINE__, card_no, status);
@@ -301,11 +288,13 @@ MH_API uint16_t q9623_pmove_unit(uint16_t card_no, uint16_t axis, double dist, u
 }
 
 MH_API uint16_t q7339_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
-    return models::pmove_f64(card_no, axis, dist, posi_mode, models::kIdPmoveAbsoluteF64, models::kIdPmoveRelativeF64);
+    return models::pmove_f64(card_no, axis, dist, posi_mode, cardcmd::kCmdPmoveAbsoluteUnit,
+                             cardcmd::kCmdPmoveRelativeUnit);
 }
 
 MH_API uint16_t q7339_pmove_new(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
-    return models::pmove_f64(card_no, axis, dist, posi_mode, models::kIdPmoveNewAbsolute, models::kIdPmoveNewRelative);
+    return models::pmove_f64(card_no, axis, dist, posi_mode, cardcmd::kCmdPmoveNewAbsolute,
+                             cardcmd::kCmdPmoveNewRelative);
 }
 
 MH_API uint16_t q7216_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
@@ -314,9 +303,9 @@ MH_API uint16_t q7216_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     const uint8_t a = static_cast<uint8_t>(axis);
-    if (const uint16_t s = card::card_send_vmove_prepare(c, a); s != models::kStatusOk) return s;
+    if (const uint16_t s = cardcmd::Motion_VmovePrepare(c, a); s != models::kStatusOk) return s;
     cardcmd::Motion_Vmove(c, a, static_cast<uint8_t>(dir));  // the start reports what counts
-    return card::card_send_vmove_start(c, a);
+    return cardcmd::Motion_VmoveStart(c, a);
 }
 
 MH_API uint16_t q9623_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
@@ -363,16 +352,16 @@ MH_API uint16_t q9623_change_speed_unit(uint16_t card_no, uint16_t axis, double 
 }
 
 MH_API uint16_t q7216_change_speed_unit_new(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
-    return models::write_f64_pair(card_no, axis, models::kIdChangeSpeedUnitNew, new_speed, change_time);
+    return models::write_f64_pair(card_no, axis, cardcmd::kCmdChangeSpeedUnitNew, new_speed, change_time);
 }
 MH_API uint16_t q7216_change_speed_new(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
-    return models::write_f64_pair(card_no, axis, models::kIdChangeSpeedNew, new_speed, change_time);
+    return models::write_f64_pair(card_no, axis, cardcmd::kCmdChangeSpeedNew, new_speed, change_time);
 }
 MH_API uint16_t q7216_change_speed_unit_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
-    return models::write_f64_pair(card_no, axis, models::kIdChangeSpeedUnitAcc, new_speed, acc);
+    return models::write_f64_pair(card_no, axis, cardcmd::kCmdChangeSpeedUnitAcc, new_speed, acc);
 }
 MH_API uint16_t q7216_change_speed_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
-    return models::write_f64_pair(card_no, axis, models::kIdChangeSpeedAcc, new_speed, acc);
+    return models::write_f64_pair(card_no, axis, cardcmd::kCmdChangeSpeedAcc, new_speed, acc);
 }
 
 MH_API uint16_t q7216_update_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
@@ -391,7 +380,7 @@ MH_API uint16_t q7216_update_target_position_unit(uint16_t card_no, uint16_t axi
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
     const double equiv = models::repaired_equiv(*c, axis);
-    if (card::card_on_platform_7339(*c)) return cardcmd::Axis_WriteF64(c, models::kIdUpdateTargetUnit, axis, new_pos);
+    if (card::card_on_platform_7339(*c)) return cardcmd::Axis_WriteF64(c, cardcmd::kCmdUpdateTarget, axis, new_pos);
     int64_t value = 0;
     if (!models::truncated_i64(new_pos * (models::older_set(*c) ? equiv : 1000.0), &value))
         return models::kStatusBadArgument;
@@ -415,7 +404,7 @@ MH_API uint16_t q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
     if (card::card_on_platform_7339(*c)) {
-        const uint16_t s = cardcmd::Axis_WriteF64(c, models::kIdResetTargetUnit, axis, new_pos);
+        const uint16_t s = cardcmd::Axis_WriteF64(c, cardcmd::kCmdResetTargetUnit, axis, new_pos);
         if (s != models::kStatusUnsupported) return s;
         return q7216_reset_target_position_unit_new(card_no, axis, new_pos, 0);
     }
@@ -427,9 +416,9 @@ MH_API uint16_t q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis
 }
 
 MH_API uint16_t q7216_reset_target_position_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {
-    return models::reset_target_f64(card_no, axis, value, models::kIdResetTargetNew);
+    return models::reset_target_f64(card_no, axis, value, cardcmd::kCmdResetTargetNew);
 }
 
 MH_API uint16_t q7216_reset_target_position_unit_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {
-    return models::reset_target_f64(card_no, axis, value, models::kIdResetTargetUnitNew);
+    return models::reset_target_f64(card_no, axis, value, cardcmd::kCmdSetAbsoluteTarget);
 }

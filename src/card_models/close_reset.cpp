@@ -4,9 +4,11 @@
 #include "card_access/card_context.h"
 #include "card_access/card_device.h"
 #include "card_access/card_senders.h"
+#include "card_commands/motion.h"
 #include "card_access/card_status.h"
 #include "card_access/card_window.h"
 #include "card_access/debug_log.h"
+#include "card_models/card_interface.h"
 #include "card_models/startup.h"
 #include "link/connect.h"
 #include "motionhost/card_models.h"
@@ -95,7 +97,7 @@ uint16_t board_reset(uint16_t card_no, uint32_t device) {
 void close_ethernet_card(uint16_t number, uint16_t& result) {
     CardContext& c = g_aCardMain[number];
     if (c.m_byConnectType == card::kConnectPci) return;
-    if (const uint16_t s = card::card_send_emg_stop(&c); s != kCardOk) result = s;
+    if (const uint16_t s = cardcmd::Motion_EmgStop(&c); s != kCardOk) result = s;
     if (const uint16_t s = link::ModbusMConnect_CloseByNo(number); s != kCardOk) result = s;
     c.m_byConnectType = card::kConnectPci;
 }
@@ -119,7 +121,7 @@ MH_API uint16_t q7216_board_close(void) {
         const int32_t number = card::g_anCardNoList[i];
         if (card::card_no_valid(static_cast<uint32_t>(number)) &&
             card::g_aCardMain[number].m_byConnectType == card::kConnectPci)
-            card::card_send_emg_stop(&card::g_aCardMain[number]);
+            cardcmd::Motion_EmgStop(&card::g_aCardMain[number]);
     }
     // The attach record counts one attach per open; a close with nothing open detaches nothing.
     if (models::any_device_open()) card::close_cards(card::g_aCardScan);
@@ -127,7 +129,7 @@ MH_API uint16_t q7216_board_close(void) {
     return card::kCardOk;
 }
 
-MH_API uint16_t kar_board_close(void) {
+uint16_t mh::models::board_close() {
     uint16_t result = card::kCardOk;
     const int32_t listed = card::CardIdList::count();
     for (int32_t i = 0; card::CardIdList::valid(i) && i < listed; ++i) {
@@ -143,7 +145,7 @@ MH_API uint16_t kar_board_close(void) {
     } else if (models::any_device_open()) {
         // Cards started one by one are not counted as a start-up; the close releases them too.
         for (card::CardContext& c : card::g_aCardMain) {
-            if (c.m_pDevice != nullptr && c.m_byConnectType == card::kConnectPci) card::card_send_emg_stop(&c);
+            if (c.m_pDevice != nullptr && c.m_byConnectType == card::kConnectPci) cardcmd::Motion_EmgStop(&c);
         }
         card::close_cards(card::g_aCardScan);
     }
@@ -158,14 +160,14 @@ MH_API uint16_t q7216_one_board_close(uint16_t card_no) {
     for (int32_t i = 0; card::CardIdList::valid(i); ++i) {
         card::CardContext& r = card::g_aCardScan[i];
         if (r.m_wCardNo != card_no || r.m_pDevice == nullptr) continue;
-        card::card_send_emg_stop(&r);
+        cardcmd::Motion_EmgStop(&r);
         card::close_card_record(&r);
         break;
     }
     return card::kCardOk;
 }
 
-MH_API uint16_t kar_board_close_onecard(uint16_t card_no) {
+uint16_t mh::models::board_close_onecard(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     card::CardContext& c = card::g_aCardMain[card_no];
     if (c.m_byConnectType == card::kConnectPci) return q7216_one_board_close(card_no);
@@ -178,13 +180,13 @@ MH_API uint16_t q7216_board_reset(uint16_t card_no) { return models::board_reset
 MH_API uint16_t q6399_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice6399); }
 MH_API uint16_t q6271_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice6271); }
 
-MH_API uint16_t kar_board_reset(void) {
+uint16_t mh::models::board_reset_all() {
     q7216_board_close();
     card::g_nBoardInitCount = 0;
     return q7216_board_reset(models::kResetAllCards);
 }
 
-MH_API uint16_t kar_board_reset_onecard(uint16_t card_no) { return q7216_board_reset(card_no); }
+uint16_t mh::models::board_reset_onecard(uint16_t card_no) { return q7216_board_reset(card_no); }
 
 MH_API uint16_t q7216_soft_reset(uint16_t card_no) { return models::send_to_card(card_no, models::kCmdSoftReset); }
 MH_API uint16_t Q9647_CardPara_Init(uint16_t card_no) { return q7216_soft_reset(card_no); }
@@ -196,7 +198,7 @@ MH_API uint16_t q7216_test_hardware(uint16_t card_no) {
     return models::send_to_card(card_no, models::kCmdHardwareTest);
 }
 
-MH_API uint16_t kar_cool_reset(uint16_t card_no) {
+uint16_t mh::models::cool_reset_logged(uint16_t card_no) {
     if (card::card_log_wanted(card::kCardOk))
         card::write_card_log("%s,L:%u,kar_cool_reset:CardNo:%d\r\n",
                              card::kBackendLogSource, static_cast<unsigned>(__LINE__),
@@ -204,7 +206,7 @@ MH_API uint16_t kar_cool_reset(uint16_t card_no) {
     return q9623_cool_reset(card_no);
 }
 
-MH_API uint16_t kar_original_reset(uint16_t card_no) {
+uint16_t mh::models::original_reset_logged(uint16_t card_no) {
     uint16_t status = card::kCardNotOpen;
     if (card::card_no_valid(card_no)) status = card::card_send_id_u8(&card::g_aCardMain[card_no], models::kCmdOriginalResetMode, 1);
     MH_CARD_CALL_LOG(status, "kar_original_reset:CardNo:%d", static_cast<int>(card_no));

@@ -5,6 +5,8 @@
 #include "card_access/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/command_set.h"
+#include "card_commands/identity.h"
+#include "card_models/card_interface.h"
 #include "card_models/startup.h"
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
@@ -73,20 +75,20 @@ MH_API uint16_t q7216_reset_CardIdList(void) {
     return card::kCardOk;
 }
 
-MH_API uint16_t kar_get_CardInfList(uint16_t* count, uint32_t* types, uint16_t* numbers) {
+uint16_t mh::models::card_inf_list(uint16_t* count, uint32_t* types, uint16_t* numbers) {
     return q7216_get_CardIdList(count, types, numbers);
 }
 
-MH_API uint16_t kar_get_CardIdList(uint16_t* numbers) { return q7216_get_CardIdList(nullptr, nullptr, numbers); }
+uint16_t mh::models::card_id_list(uint16_t* numbers) { return q7216_get_CardIdList(nullptr, nullptr, numbers); }
 
 // ---- Identity ----
 
 MH_API uint16_t q7216_get_card_ID(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
-    return models::switch_number_legacy(card::card_query_dip_byte(main_card(card_no)));
+    return models::switch_number_legacy(cardcmd::card_query_dip_byte(main_card(card_no)));
 }
 
-MH_API uint16_t kar_get_card_ID(uint16_t card_no, int32_t* switch_number) {
+uint16_t mh::models::card_switch_id(uint16_t card_no, int32_t* switch_number) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     if (switch_number == nullptr) return card::kCardBadArgument;
     *switch_number = q7216_get_card_ID(card_no);
@@ -95,17 +97,17 @@ MH_API uint16_t kar_get_card_ID(uint16_t card_no, int32_t* switch_number) {
 
 MH_API uint16_t q7216_get_sw_state(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
-    return static_cast<uint16_t>(card::card_query_dip_byte(main_card(card_no)) >> 4);
+    return static_cast<uint16_t>(cardcmd::card_query_dip_byte(main_card(card_no)) >> 4);
 }
 
 MH_API uint32_t q7216_get_card_version(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     uint32_t id = 0;
-    card::TOBGetHardwareId(main_card(card_no), &id);
+    cardcmd::TOBGetHardwareId(main_card(card_no), &id);
     return id;
 }
 
-MH_API uint16_t kar_get_card_version(uint16_t card_no, int32_t* hardware_id) {
+uint16_t mh::models::card_hardware_version(uint16_t card_no, int32_t* hardware_id) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     if (hardware_id == nullptr) return card::kCardBadArgument;
     *hardware_id = static_cast<int32_t>(q7216_get_card_version(card_no));
@@ -116,16 +118,16 @@ MH_API uint16_t q7216_get_card_soft_version(uint16_t card_no, uint32_t* firmware
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     card::CardContext* c = main_card(card_no);
     uint32_t version = 0;
-    card::card_query_firmware_version(c, &version);
+    cardcmd::card_query_firmware_version(c, &version);
     if (firmware_version != nullptr) *firmware_version = version;
     uint32_t type = 0;
-    const uint16_t type_status = card::card_query_type_word(c, &type);
+    const uint16_t type_status = cardcmd::card_query_type_word(c, &type);
     if (!models::is_legacy_card(*c)) {
         if (firmware_type != nullptr) *firmware_type = type & 0xFFFF;
         return type_status;
     }
     uint32_t hardware_id = 0;
-    const uint16_t id_status = card::TOBGetHardwareId(c, &hardware_id);
+    const uint16_t id_status = cardcmd::TOBGetHardwareId(c, &hardware_id);
     if (id_status != card::kCardOk) {
         if (firmware_type != nullptr) *firmware_type = type;
         return id_status;
@@ -134,13 +136,13 @@ MH_API uint16_t q7216_get_card_soft_version(uint16_t card_no, uint32_t* firmware
     return card::kCardOk;
 }
 
-MH_API uint16_t kar_get_card_soft_version(uint16_t card_no, uint32_t* firmware_type, uint32_t* firmware_version) {
+uint16_t mh::models::card_soft_version(uint16_t card_no, uint32_t* firmware_type, uint32_t* firmware_version) {
     return q7216_get_card_soft_version(card_no, firmware_type, firmware_version);
 }
 
 MH_API uint32_t q7216_get_lib_version(void) { return models::kLibraryVersion; }
 
-MH_API uint16_t kar_get_card_lib_version(int32_t* version) {
+uint16_t mh::models::lib_version(int32_t* version) {
     if (version == nullptr) return card::kCardBadArgument;
     *version = static_cast<int32_t>(q7216_get_lib_version());
     return card::kCardOk;
@@ -149,21 +151,21 @@ MH_API uint16_t kar_get_card_lib_version(int32_t* version) {
 MH_API uint16_t q7216_get_client_ID(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     uint16_t id = 0;
-    return card::card_query_client_id(main_card(card_no), &id) == card::kCardOk ? id : 0;
+    return cardcmd::card_query_client_id(main_card(card_no), &id) == card::kCardOk ? id : 0;
 }
 
 MH_API uint32_t q7216_get_total_axes(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     card::CardContext* c = main_card(card_no);
     uint32_t hardware_id = 0;
-    if (models::is_legacy_card(*c) && card::TOBGetHardwareId(c, &hardware_id) == card::kCardOk)
+    if (models::is_legacy_card(*c) && cardcmd::TOBGetHardwareId(c, &hardware_id) == card::kCardOk)
         return (hardware_id / 1000) % 256;
     uint8_t axes = 0;
-    card::card_query_axis_count(c, &axes);
+    cardcmd::card_query_axis_count(c, &axes);
     return axes;
 }
 
-MH_API uint16_t kar_get_total_axes(uint16_t card_no, int32_t* axes) {
+uint16_t mh::models::card_axis_total(uint16_t card_no, int32_t* axes) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     if (axes == nullptr) return card::kCardBadArgument;
     *axes = static_cast<int32_t>(q7216_get_total_axes(card_no));
@@ -173,11 +175,11 @@ MH_API uint16_t kar_get_total_axes(uint16_t card_no, int32_t* axes) {
 MH_API uint16_t q7216_get_total_liners(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     uint8_t count = 0;
-    card::card_query_crd_count(main_card(card_no), &count);  // 2 when the card does not answer
+    cardcmd::card_query_crd_count(main_card(card_no), &count);  // 2 when the card does not answer
     return count;
 }
 
-MH_API uint16_t kar_get_total_liners(uint16_t card_no, int32_t* count) {
+uint16_t mh::models::card_crd_total(uint16_t card_no, int32_t* count) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     if (count == nullptr) return card::kCardBadArgument;
     const card::CardContext& c = *main_card(card_no);
@@ -194,22 +196,22 @@ MH_API uint16_t q7216_set_num(int32_t num) {
 
 MH_API int32_t q7216_get_card_num(void) { return static_cast<int16_t>(card::g_aCardMain[0].m_wCardCount); }
 
-MH_API uint16_t kar_read_platform_version(uint16_t card_no, uint32_t* platform) {
+uint16_t mh::models::platform_version(uint16_t card_no, uint32_t* platform) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     uint32_t value = 0;
-    const uint16_t status = card::TOBGetSoftPlatformVersion(main_card(card_no), &value);
+    const uint16_t status = cardcmd::TOBGetSoftPlatformVersion(main_card(card_no), &value);
     if (platform != nullptr) *platform = status == card::kCardOk ? value : 0;
     return status;
 }
 
-MH_API uint16_t kar_get_connect_type(uint16_t card_no, uint16_t* connect_type) {
+uint16_t mh::models::card_connect_type(uint16_t card_no, uint16_t* connect_type) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     if (connect_type == nullptr) return card::kCardBadArgument;
     *connect_type = main_card(card_no)->m_byConnectType;
     return card::kCardOk;
 }
 
-MH_API uint16_t kar_set_eth_init_para(uint16_t count, const char* const* texts) {
+uint16_t mh::models::set_eth_init_para(uint16_t count, const char* const* texts) {
     if (count > models::kEthInitParaCount || (texts == nullptr && count != 0)) return card::kCardBadArgument;
     for (uint16_t i = 0; i < count; ++i) {
         char* slot = models::g_aszEthInitPara[i];
@@ -222,7 +224,7 @@ MH_API uint16_t kar_set_eth_init_para(uint16_t count, const char* const* texts) 
     return card::kCardOk;
 }
 
-MH_API uint16_t kar_get_eth_init_para(uint16_t* count, char* const* texts) {
+uint16_t mh::models::get_eth_init_para(uint16_t* count, char* const* texts) {
     if (count == nullptr) return card::kCardBadArgument;
     *count = models::g_nEthInitParaCount;
     for (uint16_t i = 0; texts != nullptr && i < models::g_nEthInitParaCount; ++i) {
@@ -234,10 +236,10 @@ MH_API uint16_t kar_get_eth_init_para(uint16_t* count, char* const* texts) {
 MH_API uint16_t q7216_test_software(uint16_t card_no, uint16_t value0, uint16_t value1, uint16_t value2,
                                     uint16_t value3) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
-    return card::card_send_test_software(main_card(card_no), value0, value1, value2, value3);
+    return cardcmd::card_send_test_software(main_card(card_no), value0, value1, value2, value3);
 }
 
-MH_API uint16_t QXKARCheckFirewaveVersion(uint16_t card_no, const uint32_t required[3]) {
+uint16_t mh::models::firmware_version_at_least(uint16_t card_no, const uint32_t required[3]) {
     if (!card::card_no_valid(card_no) || required == nullptr) return 0;
     const uint32_t* have = main_card(card_no)->m_dwVersion;
     for (int i = 0; i < 3; ++i) {

@@ -9,6 +9,8 @@
 #include "card_access/command_set.h"
 #include "card_access/debug_log.h"
 #include "card_commands/card_info.h"
+#include "card_commands/identity.h"
+#include "card_models/card_interface.h"
 #include "card_models/startup.h"
 #include "link/connect.h"
 #include "link/log.h"
@@ -40,15 +42,15 @@ bool equivalent_on_card(const CardContext& r) {
 // cannot be read.
 bool start_one_card(CardContext& r, uint16_t card_no, uint8_t dip) {
     uint32_t hardware_id = 0;
-    const uint16_t id_status = card::TOBGetHardwareId(&r, &hardware_id);
+    const uint16_t id_status = cardcmd::TOBGetHardwareId(&r, &hardware_id);
     if (debug_output())
         link::write_diag_log("TOBGetHardwareId hard_id=%d result=%d\r\n", static_cast<int>(hardware_id),
                              static_cast<int>(id_status));
     if (id_status != kCardOk) return false;
 
-    card::card_query_byte237(&r, &r.m_byCmd237);
+    cardcmd::card_query_byte237(&r, &r.m_byCmd237);
     uint32_t type = 0;
-    if (card::card_query_type_word(&r, &type) == kCardOk) type = type_with_hardware_digit(type, hardware_id);
+    if (cardcmd::card_query_type_word(&r, &type) == kCardOk) type = type_with_hardware_digit(type, hardware_id);
     if ((hardware_id >> 16) == card::kCardType9647) {
         type = card::kCardType9647;
         r.m_info[0] = 1;
@@ -68,14 +70,8 @@ bool start_one_card(CardContext& r, uint16_t card_no, uint8_t dip) {
     cardcmd::System_GetCardHardwareInfo(&r, r.m_byConfig);
 
     const bool is_9647 = r.m_dwCardType == card::kCardType9647;
-    uint8_t axes = 0;
-    card::card_query_axis_count(&r, &axes);
-    uint32_t axis_num = axes;
-    if (is_9647) {
-        axis_num += query_bus_axis_count(&r);
-        card::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
-    }
-    r.m_byAxisNum = static_cast<uint8_t>(axis_num < 255 ? axis_num : 255);
+    r.m_byAxisNum = query_axis_total(r, is_9647);
+    if (is_9647) cardcmd::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
     r.m_byCrdNum = is_9647 ? kOneCardCrdNum9647 : kOneCardCrdNum;
     r.m_byPosDecimals = 3;
 
@@ -111,7 +107,7 @@ MH_API int16_t q7216_one_board_init(uint16_t card_no) {
         card::CardContext& r = card::g_aCardScan[i];
         if (r.m_pDevice == nullptr) std::memset(&r, 0, sizeof r);
         if (card::open_card(card::g_aCardScan, i, models::kCardVendor, models::kDevice7216) != 1) continue;
-        const uint8_t dip = card::card_query_dip_byte(&r);
+        const uint8_t dip = cardcmd::card_query_dip_byte(&r);
         if (models::switch_number_legacy(dip) != card_no) {
             card::close_card(card::g_aCardScan, i);
             continue;
@@ -130,7 +126,7 @@ MH_API int16_t q7216_one_board_init(uint16_t card_no) {
     return 0;
 }
 
-MH_API int16_t kar_board_init_onecard(uint16_t card_no) {
+int16_t mh::models::board_init_onecard(uint16_t card_no) {
     const int32_t output = platform::ini::get_int("c:\\CardConfig.ini", "DebugConfig", "OutputEnable", 0);
     card::g_nDebugOutputEnable = output != 0 ? 1 : 0;
     int16_t result = 0;
@@ -139,7 +135,7 @@ MH_API int16_t kar_board_init_onecard(uint16_t card_no) {
     return result;
 }
 
-MH_API int16_t kar_board_init_eth(uint16_t card_no, const char* ip_address) {
+int16_t mh::models::board_init_eth(uint16_t card_no, const char* ip_address) {
     // 1. and 2.
     card::load_debug_config();
     if (!card::card_no_valid(card_no)) return -1;
@@ -162,7 +158,7 @@ MH_API int16_t kar_board_init_eth(uint16_t card_no, const char* ip_address) {
     c.m_wCardNo = card_no;
     c.m_dwPlatform = card::kPlatform7339;
     uint32_t platform = 0;
-    const uint16_t platform_status = card::TOBGetSoftPlatformVersion(&c, &platform);
+    const uint16_t platform_status = cardcmd::TOBGetSoftPlatformVersion(&c, &platform);
     if (platform_status == card::kCardOk)
         c.m_dwPlatform = platform;
     else if (models::refused_as_unknown(platform_status))
@@ -171,7 +167,7 @@ MH_API int16_t kar_board_init_eth(uint16_t card_no, const char* ip_address) {
     // 5.
     uint32_t axes = q7216_get_total_axes(card_no);
     uint32_t bus_axes = 0;
-    const uint16_t bus_status = fex_get_total_axes(card_no, &bus_axes);
+    const uint16_t bus_status = mh::models::bus_total_axes(card_no, &bus_axes);
     if (bus_status == card::kCardOk)
         axes += bus_axes;
     else if (bus_status != card::kCardUnknownCommand)
@@ -181,7 +177,7 @@ MH_API int16_t kar_board_init_eth(uint16_t card_no, const char* ip_address) {
 
     // 6.
     int32_t liners = 0;
-    kar_get_total_liners(card_no, &liners);
+    mh::models::card_crd_total(card_no, &liners);
     c.m_byCrdNum = static_cast<uint8_t>(liners);
 
     // 7. A card that does not give its information record stays attached but unlisted.
@@ -192,7 +188,7 @@ MH_API int16_t kar_board_init_eth(uint16_t card_no, const char* ip_address) {
     return 0;
 }
 
-MH_API uint16_t fex_get_total_axes(uint16_t card_no, uint32_t* count) {
+uint16_t mh::models::bus_total_axes(uint16_t card_no, uint32_t* count) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     uint8_t first[2] = {};
     uint32_t available = 0;
@@ -203,18 +199,15 @@ MH_API uint16_t fex_get_total_axes(uint16_t card_no, uint32_t* count) {
     return status;
 }
 
-MH_API void fex_board_init(uint16_t card_no) {
+void mh::models::bus_board_init(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return;
     card::CardContext& r = card::g_aCardMain[card_no];
     if (!card::card_newer_by_type_or_info(r)) return;
-    uint8_t axes = 0;
-    card::card_query_axis_count(&r, &axes);
-    const uint32_t axis_num = axes + models::query_bus_axis_count(&r);
-    r.m_byAxisNum = static_cast<uint8_t>(axis_num < 255 ? axis_num : 255);
+    r.m_byAxisNum = models::query_axis_total(r, true);
     r.m_byAxisMapCount = r.m_byAxisNum;
     if (r.m_info[1] == 1) r.m_byAxisNum = 128;
     if (r.m_byBusAxisMode == 1) r.m_byAxisNum = 255;
-    card::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
+    cardcmd::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
     r.m_byCrdNum = models::kFieldbusCrdNum;
     r.m_byPosDecimals = 3;
     // In bus-axis mode the count is 255: the caches hold 128 axes.

@@ -11,6 +11,8 @@
 #include "card_access/command_set.h"
 #include "card_access/debug_log.h"
 #include "card_commands/card_info.h"
+#include "card_commands/identity.h"
+#include "card_models/card_interface.h"
 #include "card_models/startup.h"
 #include "link/log.h"
 #include "motionhost/card_models.h"
@@ -60,7 +62,7 @@ void read_bus_axis_map(CardContext& r) {
 // 0x9647 card of the newer command set.
 uint32_t query_type_word(CardContext& r, uint32_t hardware_id, bool keep_8003) {
     uint32_t type = 0;
-    if (card::card_query_type_word(&r, &type) == kCardOk && !(keep_8003 && type == kType8003))
+    if (cardcmd::card_query_type_word(&r, &type) == kCardOk && !(keep_8003 && type == kType8003))
         type = type_with_hardware_digit(type, hardware_id);
     if ((hardware_id >> 16) == card::kCardType9647) {
         type = card::kCardType9647;
@@ -71,18 +73,32 @@ uint32_t query_type_word(CardContext& r, uint32_t hardware_id, bool keep_8003) {
 }
 
 uint16_t query_hardware_id(CardContext& r, uint32_t* id) {
-    const uint16_t status = card::TOBGetHardwareId(&r, id);
+    const uint16_t status = cardcmd::TOBGetHardwareId(&r, id);
     if (debug_output())
         link::write_diag_log("TOBGetHardwareId hard_id=%d result=%d\r\n", static_cast<int>(*id), static_cast<int>(status));
     return status;
 }
 
 uint16_t query_platform(CardContext& r, uint32_t* platform) {
-    const uint16_t status = card::TOBGetSoftPlatformVersion(&r, platform);
+    const uint16_t status = cardcmd::TOBGetSoftPlatformVersion(&r, platform);
     if (debug_output())
         link::write_diag_log("TOBGetSoftPlatformVersion uValue=%d result=%d\r\n", static_cast<int>(*platform),
                              static_cast<int>(status));
     return status;
+}
+
+// The platform word into the record (0 from a card that does not know the query), then the
+// hardware id; false when either query fails otherwise.
+bool query_platform_and_hardware_id(CardContext& r, uint32_t* hardware_id) {
+    uint32_t platform = 0;
+    const uint16_t platform_status = query_platform(r, &platform);
+    if (platform_status == kCardOk)
+        r.m_dwPlatform = platform;
+    else if (refused_as_unknown(platform_status))
+        r.m_dwPlatform = 0;
+    else
+        return false;
+    return query_hardware_id(r, hardware_id) == kCardOk;
 }
 
 // Steps of one card of the PCI start-up; false gives the start-up up.
@@ -97,22 +113,13 @@ bool identify_card(CardContext& r, int32_t& zero_numbers) {
         return false;
     }
 
-    uint32_t platform = 0;
-    const uint16_t platform_status = query_platform(r, &platform);
-    if (platform_status == kCardOk)
-        r.m_dwPlatform = platform;
-    else if (refused_as_unknown(platform_status))
-        r.m_dwPlatform = 0;
-    else
-        return false;
-
     uint32_t hardware_id = 0;
-    if (query_hardware_id(r, &hardware_id) != kCardOk) return false;
+    if (!query_platform_and_hardware_id(r, &hardware_id)) return false;
 
-    const uint8_t dip = card::card_query_dip_byte(&r);
+    const uint8_t dip = cardcmd::card_query_dip_byte(&r);
     const uint16_t number = switch_number(dip, r.m_info[0]);
     if (number == 0) ++zero_numbers;
-    card::card_query_byte237(&r, &r.m_byCmd237);
+    cardcmd::card_query_byte237(&r, &r.m_byCmd237);
 
     uint32_t type = query_type_word(r, hardware_id, true);
     if (info_status == kCardOk) type = r.m_info[0] == card::kInfoKindLegacy ? r.m_info[2] : type_from_info(r.m_info);
@@ -124,15 +131,11 @@ bool identify_card(CardContext& r, int32_t& zero_numbers) {
     cardcmd::System_CopyBoardConfigBytes(&r, nullptr);
 
     const bool newer = card::card_newer_by_type_or_info(r);
-    uint8_t axes = 0;
-    card::card_query_axis_count(&r, &axes);
-    uint32_t axis_num = axes;
-    if (newer) axis_num += query_bus_axis_count(&r);
-    r.m_byAxisNum = static_cast<uint8_t>(axis_num < 255 ? axis_num : 255);
+    r.m_byAxisNum = query_axis_total(r, newer);
 
-    card::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
+    cardcmd::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
     uint32_t hardware_id_again = 0;
-    card::TOBGetHardwareId(&r, &hardware_id_again);
+    cardcmd::TOBGetHardwareId(&r, &hardware_id_again);
     r.m_dwHardwareId = hardware_id_again;
     r.m_byAxisMapCount = r.m_byAxisNum;
 
@@ -293,22 +296,14 @@ int16_t pci_board_init(uint32_t device) {
 // the switch byte and the type, no CRC mode, hardware information or bus-axis map.
 bool identify_model_card(CardContext& r, int32_t& zero_numbers) {
     r.m_byCrcMode = 0;
-    uint32_t platform = 0;
-    const uint16_t platform_status = query_platform(r, &platform);
-    if (platform_status == kCardOk)
-        r.m_dwPlatform = platform;
-    else if (refused_as_unknown(platform_status))
-        r.m_dwPlatform = 0;
-    else
-        return false;
     uint32_t hardware_id = 0;
-    if (query_hardware_id(r, &hardware_id) != kCardOk) return false;
+    if (!query_platform_and_hardware_id(r, &hardware_id)) return false;
 
-    const uint8_t dip = card::card_query_dip_byte(&r);
+    const uint8_t dip = cardcmd::card_query_dip_byte(&r);
     if (refused_as_unknown(cardcmd::System_GetCardInfoRecord(&r, &r.m_info))) make_legacy_info(r.m_info);
     const uint16_t number = switch_number(dip, r.m_info[0]);
     if (number == 0) ++zero_numbers;
-    card::card_query_byte237(&r, &r.m_byCmd237);
+    cardcmd::card_query_byte237(&r, &r.m_byCmd237);
     r.m_dwCardType = query_type_word(r, hardware_id, true);
     r.m_wCardNo = number;
     r.m_bySwitchState = static_cast<uint8_t>(dip >> 4);
@@ -319,13 +314,9 @@ bool identify_model_card(CardContext& r, int32_t& zero_numbers) {
         make_legacy_info(r.m_info);
 
     const bool newer = card::card_newer_by_type_or_info(r);
-    uint8_t axes = 0;
-    card::card_query_axis_count(&r, &axes);
-    uint32_t axis_num = axes;
-    if (newer) axis_num += query_bus_axis_count(&r);
-    r.m_byAxisNum = static_cast<uint8_t>(axis_num < 255 ? axis_num : 255);
+    r.m_byAxisNum = query_axis_total(r, newer);
     if (newer) {
-        card::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
+        cardcmd::card_query_firmware_version(&r, &r.m_dwFirmwareVersion);
         if (r.m_info[1] == 1) r.m_byAxisNum = 128;
     }
     r.m_byCrdNum = newer ? 16 : 4;
@@ -364,7 +355,7 @@ MH_API int16_t q6271_board_init_ex(void) { return mh::models::model_board_init(m
 
 MH_API int16_t q7216_board_init_ex(void) { return mh::models::pci_board_init(mh::models::kDevice7216); }
 
-MH_API int16_t kar_board_init(void) {
+int16_t mh::models::board_init() {
     using namespace mh;
     card::load_debug_config();
     int16_t result = 0;

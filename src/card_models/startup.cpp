@@ -8,6 +8,7 @@
 #include "card_access/card_status.h"
 #include "card_access/param_accessors.h"
 #include "card_commands/card_info.h"
+#include "card_commands/identity.h"
 
 namespace mh::models {
 
@@ -57,6 +58,14 @@ uint8_t query_bus_axis_count(CardContext* ctx) {
     return card::card_query_id_text(ctx, kCmdBusAxisCount, count, sizeof count, &available) == card::kCardOk
                ? static_cast<uint8_t>(count[0])
                : 0;
+}
+
+uint8_t query_axis_total(CardContext& r, bool with_bus_axes) {
+    uint8_t axes = 0;
+    cardcmd::card_query_axis_count(&r, &axes);
+    uint32_t total = axes;
+    if (with_bus_axes) total += query_bus_axis_count(&r);
+    return static_cast<uint8_t>(total < 255 ? total : 255);
 }
 
 void fill_axis_caches(CardContext& r, uint32_t a, uint8_t card_axis, AxisCacheOptions options) {

@@ -61,6 +61,8 @@ void make_legacy_info(card::CardInfoRecord& info);
 
 // Number of bus axes (first data byte of 1000), 0 when refused.
 uint8_t query_bus_axis_count(card::CardContext* ctx);
+// The card's axis count, with its bus axes added when asked, at most 255.
+uint8_t query_axis_total(card::CardContext& r, bool with_bus_axes);
 
 // Per-axis host caches of library axis `a`, read from card axis `card_axis`.
 struct AxisCacheOptions {

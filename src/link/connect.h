@@ -116,8 +116,8 @@ uint16_t ModbusMConnect_CloseByNo(uint16_t connect_no);
 uint16_t ModbusMConnect_Transact(ModbusMConnect* record, const NetCommand* command, NetReply* reply);
 // Relays a card request packet to the Ethernet card on connection `connect_no` and copies the
 // reply packet into `reply`: 9 not open, 19 a controller link, 2 a packet shorter than its
-// length word, the transaction's status, 18 a reply too short for a status or longer than
-// `reply`; else the card's status at reply byte 8.
+// length word, the transaction's status, 18 a reply longer than `reply`; else 0. The reply's
+// contents (its card status among them) are the card layer's to read.
 uint16_t ModbusMConnect_CardTransact(uint16_t connect_no, std::span<const uint8_t> packet, std::span<uint8_t> reply);
 // Raw Modbus master requests (functions 1, 3, 5, 6, 15, 16) on an open record: 9 when it is
 // not, else the master's status.

@@ -7,6 +7,7 @@
 #include "link/crc.h"
 #include "link/log.h"
 #include "link/status.h"
+#include "wire/bytes.h"
 
 namespace mh::link {
 
@@ -18,52 +19,37 @@ using namespace modbus;
 
 constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
 
-// Lays one request frame into the context: id and function first, the CRC last. Every put is
-// bounded by the frame buffer; an overflow makes finish() refuse the frame.
+// Lays one request frame into the context through the shared byte writer: id and function
+// first, the CRC last. Every put is bounded by the frame buffer; an overflow makes finish()
+// refuse the frame.
 class FrameWriter {
 public:
-    FrameWriter(ModbusMContext& ctx, uint8_t function) : ctx_(ctx) {
-        u8(ctx.m_bySlaveId);
-        u8(function);
+    FrameWriter(ModbusMContext& ctx, uint8_t function) : ctx_(ctx), frame_(ctx.m_abyTxFrame, kFrameMax), out_(frame_) {
+        out_.u8(ctx.m_bySlaveId).u8(function);
     }
 
-    void u8(uint8_t v) {
-        if (length_ < kFrameMax)
-            ctx_.m_abyTxFrame[length_++] = v;
-        else
-            overflow_ = true;
-    }
-    void be16(uint16_t v) {
-        u8(static_cast<uint8_t>(v >> 8));
-        u8(static_cast<uint8_t>(v));
-    }
-    void bytes(const uint8_t* p, uint32_t n) {
-        if (n > kFrameMax - length_) {
-            overflow_ = true;
-            return;
-        }
-        std::memcpy(ctx_.m_abyTxFrame + length_, p, n);
-        length_ += n;
-    }
-    uint32_t length() const { return length_; }
+    void u8(uint8_t v) { out_.u8(v); }
+    void be16(uint16_t v) { out_.u16be(v); }
+    void bytes(const uint8_t* p, uint32_t n) { out_.bytes(p, n); }
+    uint32_t length() const { return static_cast<uint32_t>(out_.size()); }
+    // Overwrites a little-endian word already laid at `off` of the frame.
+    void patch_u16(size_t off, uint16_t v) { frame_.u16(off, v); }
 
     // Appends the CRC (FF FF past 128 checked bytes, low byte first) and publishes the length.
     uint16_t finish() {
-        const uint16_t crc = crc16_modbus(ctx_.m_abyTxFrame, length_);
-        u8(static_cast<uint8_t>(crc));
-        u8(static_cast<uint8_t>(crc >> 8));
-        if (overflow_) {
+        out_.u16(crc16_modbus(ctx_.m_abyTxFrame, length()));
+        if (!out_.ok()) {
             ctx_.m_dwTxLength = 0;
             return status::kRequestTooLong;
         }
-        ctx_.m_dwTxLength = length_;
+        ctx_.m_dwTxLength = length();
         return status::kOk;
     }
 
 private:
     ModbusMContext& ctx_;
-    uint32_t length_ = 0;
-    bool overflow_ = false;
+    wire::ByteWriter frame_;
+    wire::Appender out_;
 };
 
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -209,8 +195,7 @@ uint16_t ModbusM_BuildCommand(ModbusMContext& ctx, const NetCommand& command) {
     w.bytes(reinterpret_cast<const uint8_t*>(&command), length);
     // The frame carries the counter's current value; the caller's command is left alone.
     const uint16_t seq = g_wNetSeq.fetch_add(1, std::memory_order_relaxed);
-    ctx.m_abyTxFrame[2 + offsetof(NetCommand, m_wNetSeq)] = static_cast<uint8_t>(seq);
-    ctx.m_abyTxFrame[3 + offsetof(NetCommand, m_wNetSeq)] = static_cast<uint8_t>(seq >> 8);
+    w.patch_u16(2 + offsetof(NetCommand, m_wNetSeq), seq);
     return w.finish();
 }
 

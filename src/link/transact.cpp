@@ -12,9 +12,6 @@ namespace mh::link {
 
 namespace {
 
-// Byte offset of the card's status in a card reply packet, and the shortest reply carrying it.
-constexpr size_t kCardReplyStatusOffset = 8;
-constexpr size_t kCardReplyMinLength = 12;
 // Slice of the heartbeat's semaphore wait, so a close can stop it while a request runs.
 constexpr uint32_t kHeartbeatWaitSliceMs = 100;
 // Pause of the receive thread after a receive that failed or found the peer gone.
@@ -105,11 +102,9 @@ uint16_t ModbusMConnect_CardTransact(uint16_t connect_no, std::span<const uint8_
     const size_t copied = reply_length < reply.size() ? reply_length : reply.size();
     if (copied > 0)
         std::memcpy(reply.data(), bytes, copied);
-    if (reply_length > reply.size() || reply_length < kCardReplyMinLength)
+    if (reply_length > reply.size())
         return status::kBadReplyLength;
-    uint32_t card_status = 0;
-    std::memcpy(&card_status, bytes + kCardReplyStatusOffset, sizeof card_status);
-    return static_cast<uint16_t>(card_status);
+    return status::kOk;
 }
 
 uint16_t ModbusMConnect_WriteCoils(ModbusMConnect* record, uint16_t start, uint16_t quantity, const uint8_t* bits) {

@@ -77,6 +77,19 @@ TEST_F(RelayTest, PacketTravelsToTheEthernetCardAndItsReplyComesBack) {
     EXPECT_EQ(card_exchange_long(&ctx(), &p, &reply), kCardUnknownCommand);
 }
 
+TEST_F(RelayTest, ReplyTooShortForTheCardsStatusGives18) {
+    sim::SimEthernetCard card;
+    ASSERT_TRUE(card.listen(ip()));
+    link::ModbusMConnect_SetCardPort(502);
+    ASSERT_EQ(link::ModbusMConnect_OpenForCard(kCard, 0x82, ip(), 0, 0, 0, 0), 0);
+    // A reply packet that ends before the status word at byte 8.
+    card.link().script(75, sim::Reply::whole_payload({10, 0, 75, 0, 0, 0, 0, 0, 0x18, 0}));
+    CardPacket p;
+    request(p, 75, {});
+    CardReply reply{};
+    EXPECT_EQ(card_exchange(&ctx(), &p, &reply), kCardBadReplyLength);
+}
+
 TEST_F(RelayTest, ControllerLinkGives19AndSendsNothing) {
     sim::ControllerSim controller;
     ASSERT_TRUE(controller.listen_tcp(ip(), sim::kControllerPort));

@@ -1,5 +1,5 @@
 // Generic and fixed-command senders against the simulated card: request bytes per shape, size
-// limits, capacity checks, the list-command selection matrix and the identity queries.
+// limits, capacity checks and the list-command selection matrix.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -74,9 +74,6 @@ TEST_F(CardSenders, RequestBytesPerShape) {
          {10, 0, 0x58, 2, 0, 0, 0xA2, 0xA1, 0xB2, 0xB1}},
         {"query_i32s_i32s", [&](CardContext* c) { return card_query_id_i32s_i32s(c, 600, i32s, 1, nullptr, 0, nullptr); },
          {12, 0, 0x58, 2, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"test_software", [](CardContext* c) { return card_send_test_software(c, 1, 2, 3, 4); },
-         {14, 0, 78, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0}},
-        {"emg_stop", [](CardContext* c) { return card_send_emg_stop(c); }, {8, 0, 5, 0, 0, 0, 255, 0}},
         {"clear_axis_errcode", [](CardContext* c) { return card_send_clear_axis_errcode(c, 0x0102); },
          {8, 0, 0x08, 4, 0, 0, 2, 1}},
     };
@@ -290,72 +287,6 @@ TEST_F(CardSenders, ListCommandSelectionMatrix) {
     }
 }
 
-TEST_F(CardSenders, IdentityQueries) {
-    mh::sim::CardIdentity id;
-    id.status_byte = 0x21;
-    id.crd_count = 16;
-    id.client_id = 0xC1D2;
-    id.type_word = 0x29647;
-    id.hardware_id = 0xAABBCCDD;
-    id.firmware_version = 0x01020304;
-    id.axis_count = 8;
-    id.switch_byte = 0x35;
-    id.byte237 = 9;
-    id.platform = 0x7339;
-    identity_.set_identity(id);
-
-    uint8_t u8 = 0;
-    uint16_t u16 = 0;
-    uint32_t u32 = 0;
-    EXPECT_EQ(card_query_dip_byte(card()), 0x35);
-    EXPECT_EQ(card_query_client_id(card(), &u16), kCardOk);
-    EXPECT_EQ(u16, 0xC1D2);
-    EXPECT_EQ(card_query_type_word(card(), &u32), kCardOk);
-    EXPECT_EQ(u32, 0x29647u);
-    EXPECT_EQ(card_query_byte237(card(), &u8), kCardOk);
-    EXPECT_EQ(u8, 9);
-    EXPECT_EQ(card_query_firmware_version(card(), &u32), kCardOk);
-    EXPECT_EQ(u32, 0x01020304u);
-    EXPECT_EQ(TOBGetSoftPlatformVersion(card(), &u32), kCardOk);
-    EXPECT_EQ(u32, 0x7339u);
-    EXPECT_EQ(card_query_card_status_byte(card(), &u8), kCardOk);
-    EXPECT_EQ(u8, 0x21);
-    EXPECT_EQ(card_query_axis_count(card(), &u8), kCardOk);
-    EXPECT_EQ(u8, 8);
-    EXPECT_EQ(card_query_crd_count(card(), &u8), kCardOk);
-    EXPECT_EQ(u8, 16);
-
-    // Hardware id: 74 as a u16 on small windows.
-    firmware().clear_requests();
-    EXPECT_EQ(TOBGetHardwareId(card(), &u32), kCardOk);
-    EXPECT_EQ(u32, 0xCCDDu);
-    EXPECT_EQ(last_request().command, 74);
-    ctx().m_dwPlatform = 0x7339;
-    EXPECT_EQ(TOBGetHardwareId(card(), &u32), kCardOk);
-    EXPECT_EQ(u32, 0xAABBCCDDu);
-    EXPECT_EQ(last_request().command, 499);
-
-    identity_.switch_off(71);
-    u8 = 0;
-    EXPECT_EQ(card_query_crd_count(card(), &u8), 1);
-    EXPECT_EQ(u8, 2);
-    identity_.switch_off(81);
-    EXPECT_EQ(card_query_dip_byte(card()), 0);
-}
-
-TEST_F(CardSenders, HardwareIdIsAWordOnLargeWindows) {
-    mh::sim::SimPciCardConfig config;
-    config.window_size = 0x4000;
-    plug(config);
-    mh::sim::CardIdentity id;
-    id.hardware_id = 0xAABBCCDD;
-    identity_.set_identity(id);
-    uint32_t v = 0;
-    EXPECT_EQ(TOBGetHardwareId(card(), &v), kCardOk);
-    EXPECT_EQ(v, 0xAABBCCDDu);
-    EXPECT_EQ(last_request().command, 74);
-}
-
 TEST_F(CardSenders, ReleaseTextTagAndTheCompareQueryShareCommand210) {
     mh::sim::CardIdentity id;
     struct Case {
@@ -422,9 +353,6 @@ TEST_F(CardSenders, FixedQueriesOnFailureAndSpecialReplies) {
     EXPECT_EQ(card_query_compare_points_runned_multi(card(), 0), kCardUnknownCommand);
     answer(209, u32s({40000}));
     EXPECT_EQ(card_query_compare_points_runned_multi(card(), 0), 40000u);
-    EXPECT_EQ(card_query_check_done(card(), 0), 0);
-    answer(3, {1});
-    EXPECT_EQ(card_query_check_done(card(), 0), 1);
 }
 
 TEST_F(CardSenders, SynMove) {

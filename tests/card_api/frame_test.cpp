@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -282,4 +283,29 @@ TEST_F(CardFrame, TimingRecordedOnlyWhenItsSwitchIsOn) {
     ASSERT_EQ(kar_get_position_unit(0, 1, &pos), 0);
     EXPECT_GT(mh::card::timing_call_max(TimedCall::kGetPositionUnit), 0.0f);
     settle(1);
+}
+
+// The route of a card record and the branch the integer forms take on it: the platform first,
+// then the newer set (by type or information record), else the older set; on the platform a
+// card with an older information record takes the form of its own.
+TEST(CardFrameRoute, RouteOfTheRecordAndTheIntegerFormsBranch) {
+    struct Case {
+        uint32_t platform, type, info0;
+        Route route;
+        char integer_form;  // 'L' own platform form, 'U' unit form, 'O' older integer form
+    };
+    const Case cases[] = {
+        {0x7339, 0x9D14, 3, Route::kPlatform, 'L'}, {0x7339, 0x9D14, 1, Route::kPlatform, 'U'},
+        {0x7339, 0x9647, 3, Route::kPlatform, 'L'}, {0, 0x9647, 3, Route::kNewerSet, 'U'},
+        {0, 0x9D14, 1, Route::kNewerSet, 'U'},      {0, 0x9D14, 3, Route::kOlderSet, 'O'},
+    };
+    auto c = std::make_unique<CardContext>();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << k.platform << " " << k.type << " " << k.info0);
+        c->m_dwPlatform = k.platform;
+        c->m_dwCardType = k.type;
+        c->m_info[0] = k.info0;
+        EXPECT_EQ(route_of(*c), k.route);
+        EXPECT_EQ(by_route_via_unit(*c, [] { return 'L'; }, [] { return 'U'; }, [] { return 'O'; }), k.integer_form);
+    }
 }

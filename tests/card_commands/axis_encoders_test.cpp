@@ -49,6 +49,39 @@ protected:
 
 }  // namespace
 
+TEST_F(AxisEncoders, StartStopAndDoneOfOneAxis) {
+    struct Case {
+        const char* name;
+        std::function<uint16_t(CardContext*)> call;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"check_done", [](CardContext* c) { return Motion_CheckDone(c, 7); }, {8, 0, 3, 0, 0, 0, 7, 0}},
+        {"decel_stop", [](CardContext* c) { return Motion_DecelStop(c, 7); }, {8, 0, 4, 0, 0, 0, 7, 0}},
+        {"imd_stop", [](CardContext* c) { return Motion_ImdStop(c, 7); }, {8, 0, 5, 0, 0, 0, 7, 0}},
+        {"emg_stop", [](CardContext* c) { return Motion_EmgStop(c); }, {8, 0, 5, 0, 0, 0, 255, 0}},
+        {"pmove_prepare", [](CardContext* c) { return Motion_PmovePrepare(c, 7); }, {8, 0, 21, 0, 0, 0, 7, 0}},
+        {"pmove_start", [](CardContext* c) { return Motion_PmoveStart(c, 7); }, {8, 0, 26, 0, 0, 0, 7, 0}},
+        {"vmove_prepare", [](CardContext* c) { return Motion_VmovePrepare(c, 7); }, {8, 0, 29, 0, 0, 0, 7, 0}},
+        {"vmove_start", [](CardContext* c) { return Motion_VmoveStart(c, 7); }, {8, 0, 30, 0, 0, 0, 7, 0}},
+    };
+    for (const Case& c : cases) {
+        firmware().clear_requests();
+        c.call(card());
+        EXPECT_EQ(last_request().bytes, c.bytes) << c.name;
+    }
+    answer(4, {}, 31);
+    EXPECT_EQ(Motion_DecelStop(card(), 1), 31);
+
+    // The done flag reads 0 when the card refuses, answers short or the exchange fails.
+    answer(3, {}, 24);
+    EXPECT_EQ(Motion_CheckDone(card(), 0), 0);
+    answer(3, {});
+    EXPECT_EQ(Motion_CheckDone(card(), 0), 0);
+    answer(3, {1});
+    EXPECT_EQ(Motion_CheckDone(card(), 0), 1);
+}
+
 TEST_F(AxisEncoders, TwoFormCommandsInBothLayouts) {
     struct Case {
         const char* name;

@@ -318,8 +318,10 @@ TEST_F(CardRelay, PacketGoesOutAsThePayloadAndTheReplyPacketComesBack) {
     EXPECT_EQ(Bytes(p.begin(), p.begin() + 4), (Bytes{8, 0, 42, 0}));
     EXPECT_EQ(Bytes(p.begin() + 6, p.end()), (Bytes{5, 6}));
 
+    // The card's own status travels in the reply for the card layer to read.
     const Bytes unknown = {6, 0, 99, 0, 0, 0};
-    EXPECT_EQ(ModbusMConnect_CardTransact(kCard, unknown, reply), 24);
+    EXPECT_EQ(ModbusMConnect_CardTransact(kCard, unknown, reply), st::kOk);
+    EXPECT_EQ(Bytes(reply + 8, reply + 12), (Bytes{24, 0, 0, 0}));
 }
 
 TEST_F(CardRelay, ReplyLongerThanTheBufferGives18AndCopiesOnlyWhatFits) {

@@ -4,15 +4,10 @@
 #include <cstdint>
 
 #include "card_access/card_params.h"
-#include "card_api/call_log.h"
-#include "card_api/frame.h"
+#include "card_api/export_prelude.h"
 #include "card_commands/line_segments.h"
 #include "card_commands/planned_move.h"
 #include "card_commands/values64.h"
-#include "motionhost/kar.h"
-
-using namespace mh::cardapi;
-using mh::card::CardContext;
 
 namespace {
 
@@ -21,32 +16,36 @@ constexpr uint16_t kParamVectorPlanMode = 153;
 constexpr uint16_t kParamTPmoveDecTime = 179;
 constexpr uint16_t kValPlanTimeInfo = 604;
 
+// The plan modes are 16-bit parameters by axis or coordinate system.
+uint16_t set_mode_param(uint16_t card_no, uint16_t id, uint16_t index, uint16_t mode) {
+    return with_card(card_no, [&](CardContext& c) { return mh::card::MSetting_SetParamU16(&c, id, index, mode); });
+}
+uint16_t read_mode_param(uint16_t card_no, uint16_t id, uint16_t index, uint16_t* mode) {
+    return with_card(card_no, [&](CardContext& c) { return mh::card::MSetting_ReadParamU16(&c, id, index, mode); });
+}
+
 }  // namespace
 
 uint16_t kar_set_plan_mode(uint16_t CardNo, uint16_t axis, uint16_t mode) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return mh::card::MSetting_SetParamU16(&c, kParamPlanMode, axis, mode); });
+    const uint16_t status = set_mode_param(CardNo, kParamPlanMode, axis, mode);
     KAR_LOG(status, "kar_set_plan_mode:CardNo:%d,axis:%d,mode:%d", CardNo, axis, mode);
     return status;
 }
 
 uint16_t kar_get_plan_mode(uint16_t CardNo, uint16_t axis, uint16_t* mode) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return mh::card::MSetting_ReadParamU16(&c, kParamPlanMode, axis, mode); });
+    const uint16_t status = read_mode_param(CardNo, kParamPlanMode, axis, mode);
     KAR_LOG(status, "kar_get_plan_mode:CardNo:%d,axis:%d,mode:%d", CardNo, axis, log_out(mode));
     return status;
 }
 
 uint16_t kar_set_vector_plan_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return mh::card::MSetting_SetParamU16(&c, kParamVectorPlanMode, Crd, mode); });
+    const uint16_t status = set_mode_param(CardNo, kParamVectorPlanMode, Crd, mode);
     KAR_LOG(status, "kar_set_vector_plan_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, mode);
     return status;
 }
 
 uint16_t kar_get_vector_plan_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return mh::card::MSetting_ReadParamU16(&c, kParamVectorPlanMode, Crd, mode); });
+    const uint16_t status = read_mode_param(CardNo, kParamVectorPlanMode, Crd, mode);
     KAR_LOG(status, "kar_get_vector_plan_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, log_out(mode));
     return status;
 }

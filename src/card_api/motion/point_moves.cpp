@@ -4,18 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "card_access/convert.h"
-#include "card_api/call_log.h"
-#include "card_api/frame.h"
+#include "card_api/export_prelude.h"
 #include "card_api/motion/busy_check.h"
 #include "card_commands/motion.h"
-#include "link/log.h"
-#include "motionhost/card_models.h"
-#include "motionhost/kar.h"
-
-using namespace mh::cardapi;
-using mh::card::CardContext;
-namespace cardcmd = mh::cardcmd;
 
 namespace {
 
@@ -29,9 +20,37 @@ double clamp_max_vel(double v) { return v < kMinMaxVel ? kMinMaxVel : (v > kMaxM
 double at_most(double v, double limit) { return v > limit ? limit : v; }
 double at_least(double v, double limit) { return v < limit ? limit : v; }
 
+// ---- the host clamps of the pulse forms ----
+// They work on the export's own arguments: the log line shows the values as clamped.
+
+// Ramp times below 1 ms become 1 ms.
+void clamp_ramp_times(double& t_acc, double& t_dec) {
+    t_acc = at_least(t_acc, kMinTime);
+    t_dec = at_least(t_dec, kMinTime);
+}
+// Ramp rates below 1 pulse/s^2 become 1.
+void clamp_ramp_rates(double& acc, double& dec) {
+    acc = at_least(acc, kMinRate);
+    dec = at_least(dec, kMinRate);
+}
+// The maximum speed into 1..4000000, then the start and stop speeds not above it.
+void clamp_speeds(double& start_vel, double& max_vel, double& stop_vel) {
+    max_vel = clamp_max_vel(max_vel);
+    start_vel = at_most(start_vel, max_vel);
+    stop_vel = at_most(stop_vel, max_vel);
+}
+// A ramp too flat to run vanishes: its end speed becomes the maximum.
+void drop_flat_ramps(double& start_vel, double& stop_vel, double max_vel, bool acc_flat, bool dec_flat) {
+    if (acc_flat) start_vel = max_vel;
+    if (dec_flat) stop_vel = max_vel;
+}
+
 // A speed sent in thousandths through a 32-bit field. The host clamp allows 4000000 pulses per
 // second, whose thousandths do not fit; such a speed is refused rather than wrapped.
 bool thousandths_fit_i32(double v) { return mh::platform::fits_after_trunc<int32_t>(v * 1000.0); }
+bool thousandths_fit_i32(double start_vel, double max_vel, double stop_vel) {
+    return thousandths_fit_i32(start_vel) && thousandths_fit_i32(max_vel) && thousandths_fit_i32(stop_vel);
+}
 int32_t thousandths(double v) { return mh::card::truncate_to_i32(v * 1000.0); }
 
 // The S-curve time of the pulse forms: |s_para x 1000| truncated, at most 500 ms.
@@ -56,10 +75,31 @@ void cache_profile_s(CardContext& c, uint16_t axis, const PmvProfile& p, double 
     c.m_awPmvSPara[axis] = static_cast<uint16_t>(mh::card::truncate_to_i32(s));
 }
 
+// The pulse-form extern move after its clamp: the speeds in thousandths (2 when one does not
+// fit), the rates and the S-curve time as integers; the profile cache after success.
+uint16_t send_pmove_extern(CardContext& c, uint16_t axis, double dist, const PmvProfile& p, int32_t s,
+                           uint16_t posi_mode) {
+    if (!thousandths_fit_i32(p.min_vel, p.max_vel, p.stop_vel)) return kBadArgument;
+    const uint16_t status = cardcmd::Motion_PmoveExtern(
+        &c, static_cast<uint8_t>(axis), mh::card::truncate_to_i32(dist), thousandths(p.min_vel),
+        thousandths(p.max_vel), thousandths(p.stop_vel), mh::card::truncate_to_i32(p.acc),
+        mh::card::truncate_to_i32(p.dec), s, static_cast<uint8_t>(posi_mode));
+    if (status == kOk) cache_profile_s(c, axis, p, s);
+    return status;
+}
+
 // No-move test: a relative move of 0, or an absolute move to where the axis stands (the
 // position read as an integer, compared as a double). Other modes are never "no move".
 bool no_move(uint16_t posi_mode, double target, int64_t position) {
     return (posi_mode == 0 && target == 0.0) || (posi_mode == 1 && target == static_cast<double>(position));
+}
+
+// The unit point move by the back-end of the card's route.
+uint16_t pmove_unit_routed(const CardContext& c, uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+    return by_route(
+        pmove_unit_route(c), [&] { return q7339_pmove_unit(card_no, axis, dist, posi_mode); },
+        [&] { return q9623_pmove_unit(card_no, axis, dist, posi_mode); },
+        [&] { return q7216_pmove_unit(card_no, axis, dist, posi_mode); });
 }
 
 }  // namespace
@@ -70,14 +110,10 @@ bool no_move(uint16_t posi_mode, double target, int64_t position) {
 uint16_t kar_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    uint16_t status;
-    if (on_platform_7339(*c))
-        status = legacy_record(*c) ? q7339_pmove_new(CardNo, axis, dist, posi_mode)
-                                   : kar_pmove_unit(CardNo, axis, dist, posi_mode);
-    else if (newer_set(*c))
-        status = kar_pmove_unit(CardNo, axis, dist, posi_mode);
-    else
-        status = q7216_pmove(CardNo, axis, dist, posi_mode);
+    const uint16_t status = by_route_via_unit(
+        *c, [&] { return q7339_pmove_new(CardNo, axis, dist, posi_mode); },
+        [&] { return kar_pmove_unit(CardNo, axis, dist, posi_mode); },
+        [&] { return q7216_pmove(CardNo, axis, dist, posi_mode); });
     KAR_LOG(status, "kar_pmove:CardNo:%d,axis:%d,dist:%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
     return status;
 }
@@ -86,13 +122,7 @@ uint16_t kar_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t po
     const CallTimer timer(mh::card::TimedCall::kPmoveUnit);
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    uint16_t status;
-    if (pmove_unit_on_platform_route(*c))
-        status = q7339_pmove_unit(CardNo, axis, Dist, posi_mode);
-    else if (newer_set(*c))
-        status = q9623_pmove_unit(CardNo, axis, Dist, posi_mode);
-    else
-        status = q7216_pmove_unit(CardNo, axis, Dist, posi_mode);
+    const uint16_t status = pmove_unit_routed(*c, CardNo, axis, Dist, posi_mode);
     KAR_LOG(status, "kar_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist, posi_mode);
     timer.record();
     return status;
@@ -102,13 +132,7 @@ uint16_t kar_return_to_zero(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     constexpr uint16_t kAbsolute = 1;
-    uint16_t status;
-    if (pmove_unit_on_platform_route(*c))
-        status = q7339_pmove_unit(CardNo, axis, 0.0, kAbsolute);
-    else if (newer_set(*c))
-        status = q9623_pmove_unit(CardNo, axis, 0.0, kAbsolute);
-    else
-        status = q7216_pmove_unit(CardNo, axis, 0.0, kAbsolute);
+    const uint16_t status = pmove_unit_routed(*c, CardNo, axis, 0.0, kAbsolute);
     KAR_LOG(status, "kar_return_to_zero:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }
@@ -190,25 +214,15 @@ uint16_t kar_pmove_extern(uint16_t CardNo, uint16_t axis, double dist, double Mi
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
     if (axis_valid(*c, axis)) {
-        // Clamp A: times, the maximum speed, the start and stop speeds under it, then rates
-        // below 1 pulse/s^2 make the ramp vanish.
-        Tacc = at_least(Tacc, kMinTime);
-        Tdec = at_least(Tdec, kMinTime);
-        Max_Vel = clamp_max_vel(Max_Vel);
-        Min_Vel = at_most(Min_Vel, Max_Vel);
-        stop_Vel = at_most(stop_Vel, Max_Vel);
+        // Times, then speeds; the rates follow from them, and a rate below 1 pulse/s^2 makes its
+        // ramp vanish.
+        clamp_ramp_times(Tacc, Tdec);
+        clamp_speeds(Min_Vel, Max_Vel, stop_Vel);
         const double acc = std::fabs((Max_Vel - Min_Vel) / Tacc);
         const double dec = std::fabs((Max_Vel - stop_Vel) / Tdec);
-        if (acc < kMinRate) Min_Vel = Max_Vel;
-        if (dec < kMinRate) stop_Vel = Max_Vel;
-        const int32_t s = s_curve_ms(s_para);
-        if (thousandths_fit_i32(Min_Vel) && thousandths_fit_i32(Max_Vel) && thousandths_fit_i32(stop_Vel)) {
-            status = cardcmd::Motion_PmoveExtern(c, static_cast<uint8_t>(axis), mh::card::truncate_to_i32(dist),
-                                                 thousandths(Min_Vel), thousandths(Max_Vel), thousandths(stop_Vel),
-                                                 mh::card::truncate_to_i32(acc), mh::card::truncate_to_i32(dec), s,
-                                                 static_cast<uint8_t>(posi_mode));
-            if (status == kOk) cache_profile_s(*c, axis, {Min_Vel, Max_Vel, stop_Vel, acc, dec}, s);
-        }
+        drop_flat_ramps(Min_Vel, stop_Vel, Max_Vel, acc < kMinRate, dec < kMinRate);
+        status = send_pmove_extern(*c, axis, dist, {Min_Vel, Max_Vel, stop_Vel, acc, dec}, s_curve_ms(s_para),
+                                   posi_mode);
     }
     KAR_LOG(status,
             "kar_pmove_extern:CardNo:%d,axis:%d,dist:%f,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,stop_Vel:%f,s_para:%f,"
@@ -227,21 +241,11 @@ uint16_t kar_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double dist, doubl
         if (status == kOk) {
             // Nothing to move: no request, no cache, no log line.
             if (no_move(posi_mode, dist, kar_get_position(CardNo, axis))) return kOk;
-            // Clamp B: the rates at least 1, the speeds as in clamp A.
-            Acc = at_least(Acc, kMinRate);
-            Dec = at_least(Dec, kMinRate);
-            Max_Vel = clamp_max_vel(Max_Vel);
-            Min_Vel = at_most(Min_Vel, Max_Vel);
-            stop_Vel = at_most(stop_Vel, Max_Vel);
-            const int32_t s = s_curve_ms(s_para);
-            status = kBadArgument;
-            if (thousandths_fit_i32(Min_Vel) && thousandths_fit_i32(Max_Vel) && thousandths_fit_i32(stop_Vel)) {
-                status = cardcmd::Motion_PmoveExtern(c, static_cast<uint8_t>(axis), mh::card::truncate_to_i32(dist),
-                                                     thousandths(Min_Vel), thousandths(Max_Vel), thousandths(stop_Vel),
-                                                     mh::card::truncate_to_i32(Acc), mh::card::truncate_to_i32(Dec), s,
-                                                     static_cast<uint8_t>(posi_mode));
-                if (status == kOk) cache_profile_s(*c, axis, {Min_Vel, Max_Vel, stop_Vel, Acc, Dec}, s);
-            }
+            // The rates are given: at least 1 each, then the speeds.
+            clamp_ramp_rates(Acc, Dec);
+            clamp_speeds(Min_Vel, Max_Vel, stop_Vel);
+            status = send_pmove_extern(*c, axis, dist, {Min_Vel, Max_Vel, stop_Vel, Acc, Dec}, s_curve_ms(s_para),
+                                       posi_mode);
         }
     }
     KAR_LOG(status, "kar_pmove_extern_acc:CardNo:%d,axis:%d,dist=%f,posi_mode:%d", CardNo, axis, dist, posi_mode);
@@ -289,30 +293,66 @@ uint16_t kar_pmove_extern_acc_unit(uint16_t CardNo, uint16_t axis, double dist, 
 // ---------------------------------------------------------------------------------------------
 // Moves through an intermediate position
 
+namespace {
+
+// A move through an intermediate position as the card plans it: the axis check, then the
+// request of the given form with the arguments as they came.
+template <class Encoder>
+uint16_t mid_move_sent(CardContext& c, uint16_t axis, double mid_pos, double target_pos, double min_vel,
+                       double max_vel, double stop_vel, double acc, double dec, uint16_t posi_mode,
+                       const Encoder& encoder) {
+    if (!axis_valid(c, axis)) return kBadArgument;
+    return encoder(&c, static_cast<uint8_t>(axis), mid_pos, target_pos, min_vel, max_vel, stop_vel, acc, dec,
+                   static_cast<uint8_t>(posi_mode));
+}
+
+// The unit forms differ in their request only, and in the name they log: the acceleration form
+// its own, the plain and the "ex" form the name of the plain unit form.
+enum class MidMoveLogName : uint8_t { kUnit, kUnitAcc };
+
+template <class Encoder>
+uint16_t mid_move_unit_export(const Encoder& encoder, MidMoveLogName name, uint16_t CardNo, uint16_t axis,
+                              double MidPos, double TargetPos, double Min_Vel, double Max_Vel, double stop_Vel,
+                              double acc, double dec, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status =
+        mid_move_sent(*c, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode, encoder);
+    if (name == MidMoveLogName::kUnitAcc)
+        KAR_LOG(status,
+                "kar_t_pmove_extern_unit_acc:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,"
+                "stop_Vel:%f,acc:%f,dec:%f,posi_mode:%d",
+                CardNo, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode);
+    else
+        KAR_LOG(status,
+                "kar_t_pmove_extern_unit:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,"
+                "stop_Vel:%f,acc:%f,dec:%f,posi_mode:%d",
+                CardNo, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode);
+    return status;
+}
+
+}  // namespace
+
 uint16_t kar_t_pmove_extern(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos, double Min_Vel,
                             double Max_Vel, double stop_Vel, double acc, double dec, uint16_t posi_mode) {
     uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!axis_valid(c, axis)) return kBadArgument;
         // Cards of both the newer set and the platform plan the move themselves.
         if (newer_set(c) && on_platform_7339(c))
-            return cardcmd::Motion_TPmoveExtern(&c, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel, Max_Vel,
-                                                stop_Vel, acc, dec, static_cast<uint8_t>(posi_mode));
+            return mid_move_sent(c, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode,
+                                 cardcmd::Motion_TPmoveExtern);
         if (const uint16_t busy = refuse_if_busy(CardNo, axis); busy != kOk) return busy;
         if (Min_Vel < 0.0 || Max_Vel < 0.0 || stop_Vel < 0.0) return kBadArgument;
         TargetPos = static_cast<double>(mh::card::round_half_away_to_i32(TargetPos));
         if (no_move(posi_mode, TargetPos, kar_get_position(CardNo, axis))) return kOk;
-        // Clamp C.
-        acc = at_least(acc, kMinTime);
-        dec = at_least(dec, kMinTime);
-        Max_Vel = clamp_max_vel(Max_Vel);
-        Min_Vel = at_most(Min_Vel, Max_Vel);
-        stop_Vel = at_most(stop_Vel, Max_Vel);
+        // acc and dec are ramp times here; the rates follow as integers, and a rate of 0 makes
+        // its ramp vanish.
+        clamp_ramp_times(acc, dec);
+        clamp_speeds(Min_Vel, Max_Vel, stop_Vel);
         const int32_t a = mh::card::truncate_to_i32(std::fabs((Max_Vel - Min_Vel) / acc));
         const int32_t d = mh::card::truncate_to_i32(std::fabs((Max_Vel - stop_Vel) / dec));
-        if (a == 0) Min_Vel = Max_Vel;
-        if (d == 0) stop_Vel = Max_Vel;
-        if (!thousandths_fit_i32(Min_Vel) || !thousandths_fit_i32(Max_Vel) || !thousandths_fit_i32(stop_Vel))
-            return kBadArgument;
+        drop_flat_ramps(Min_Vel, stop_Vel, Max_Vel, a == 0, d == 0);
+        if (!thousandths_fit_i32(Min_Vel, Max_Vel, stop_Vel)) return kBadArgument;
         const uint16_t sent = cardcmd::Motion_TPmoveExternLegacy(
             &c, static_cast<uint8_t>(axis), mh::card::truncate_to_i32(MidPos), mh::card::truncate_to_i32(TargetPos),
             thousandths(Min_Vel), thousandths(Max_Vel), thousandths(stop_Vel), a, d, static_cast<uint8_t>(posi_mode));
@@ -331,10 +371,9 @@ uint16_t kar_t_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double MidPos, d
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!axis_valid(c, axis)) return kBadArgument;
         if (newer_set(c))
-            return cardcmd::Motion_TPmoveExternAcc(&c, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel, Max_Vel,
-                                                   stop_Vel, acc, dec, static_cast<uint8_t>(posi_mode));
-        if (!thousandths_fit_i32(Min_Vel) || !thousandths_fit_i32(Max_Vel) || !thousandths_fit_i32(stop_Vel))
-            return kBadArgument;
+            return mid_move_sent(c, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode,
+                                 cardcmd::Motion_TPmoveExternAcc);
+        if (!thousandths_fit_i32(Min_Vel, Max_Vel, stop_Vel)) return kBadArgument;
         return cardcmd::Motion_TPmoveExternAccLegacy(
             &c, static_cast<uint8_t>(axis), mh::card::truncate_to_i32(MidPos), mh::card::truncate_to_i32(TargetPos),
             thousandths(Min_Vel), thousandths(Max_Vel), thousandths(stop_Vel), mh::card::truncate_to_i32(acc),
@@ -349,48 +388,20 @@ uint16_t kar_t_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double MidPos, d
 
 uint16_t kar_t_pmove_extern_unit(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos, double Min_Vel,
                                  double Max_Vel, double stop_Vel, double acc, double dec, uint16_t posi_mode) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const uint16_t status = !axis_valid(*c, axis) ? kBadArgument
-                                                  : cardcmd::Motion_TPmoveExtern(
-                                                        c, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel,
-                                                        Max_Vel, stop_Vel, acc, dec, static_cast<uint8_t>(posi_mode));
-    KAR_LOG(status,
-            "kar_t_pmove_extern_unit:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,stop_Vel:%f,"
-            "acc:%f,dec:%f,posi_mode:%d",
-            CardNo, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode);
-    return status;
+    return mid_move_unit_export(cardcmd::Motion_TPmoveExtern, MidMoveLogName::kUnit, CardNo, axis, MidPos,
+                                TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode);
 }
 
 uint16_t kar_t_pmove_extern_unit_acc(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos, double Min_Vel,
                                      double Max_Vel, double stop_Vel, double acc, double dec, uint16_t posi_mode) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const uint16_t status = !axis_valid(*c, axis) ? kBadArgument
-                                                  : cardcmd::Motion_TPmoveExternUnitAcc(
-                                                        c, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel,
-                                                        Max_Vel, stop_Vel, acc, dec, static_cast<uint8_t>(posi_mode));
-    KAR_LOG(status,
-            "kar_t_pmove_extern_unit_acc:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,"
-            "stop_Vel:%f,acc:%f,dec:%f,posi_mode:%d",
-            CardNo, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode);
-    return status;
+    return mid_move_unit_export(cardcmd::Motion_TPmoveExternUnitAcc, MidMoveLogName::kUnitAcc, CardNo, axis, MidPos,
+                                TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode);
 }
 
 uint16_t kar_t_pmove_extern_unit_ex(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos, double Min_Vel,
                                     double Max_Vel, double stop_Vel, double acc, double dec, uint16_t posi_mode) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const uint16_t status = !axis_valid(*c, axis) ? kBadArgument
-                                                  : cardcmd::Motion_TPmoveExternUnitEx(
-                                                        c, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel,
-                                                        Max_Vel, stop_Vel, acc, dec, static_cast<uint8_t>(posi_mode));
-    // Logged under the name of the plain unit form.
-    KAR_LOG(status,
-            "kar_t_pmove_extern_unit:CardNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Min_Vel:%f,Max_Vel:%f,stop_Vel:%f,"
-            "acc:%f,dec:%f,posi_mode:%d",
-            CardNo, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode);
-    return status;
+    return mid_move_unit_export(cardcmd::Motion_TPmoveExternUnitEx, MidMoveLogName::kUnit, CardNo, axis, MidPos,
+                                TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -421,13 +432,10 @@ uint16_t soft_move_checked(uint16_t card_no, CardContext& c, uint16_t axis, Soft
         *nothing_to_do = true;
         return kOk;
     }
-    m.acc_time = at_least(m.acc_time, kMinTime);
-    m.dec_time = at_least(m.dec_time, kMinTime);
-    m.Max_Vel = clamp_max_vel(m.Max_Vel);
-    m.Max_Vel2 = clamp_max_vel(m.Max_Vel2);
-    m.start_Vel = at_most(m.start_Vel, m.Max_Vel);
-    m.stop_Vel = at_most(m.stop_Vel, m.Max_Vel);
-    m.Max_Vel2 = at_least(m.Max_Vel2, m.stop_Vel);
+    clamp_ramp_times(m.acc_time, m.dec_time);
+    clamp_speeds(m.start_Vel, m.Max_Vel, m.stop_Vel);
+    // The second stage starts from the first stop speed and ends below its own maximum.
+    m.Max_Vel2 = at_least(clamp_max_vel(m.Max_Vel2), m.stop_Vel);
     m.stop_vel2 = at_most(m.stop_vel2, m.Max_Vel2);
     const auto ax = static_cast<uint8_t>(axis);
     const auto pm = static_cast<uint8_t>(m.posi_mode);

@@ -8,22 +8,15 @@
 
 #include "card_access/card_registers.h"
 #include "card_access/card_senders.h"
-#include "card_access/convert.h"
-#include "card_api/call_log.h"
+#include "card_api/export_prelude.h"
 #include "card_api/fast_read.h"
-#include "card_api/frame.h"
 #include "card_commands/axis_read.h"
 #include "card_commands/extended_settings.h"
 #include "card_commands/motion.h"
 #include "card_commands/values64.h"
 #include "link/log.h"
-#include "motionhost/card_models.h"
-#include "motionhost/kar.h"
 
-using namespace mh::cardapi;
-using mh::card::CardContext;
 using mh::card::truncate_to_i32;
-namespace cardcmd = mh::cardcmd;
 
 namespace {
 
@@ -93,6 +86,34 @@ uint16_t read_ex(CardContext& c, uint16_t axis, const Reader& reader, double* ou
     return status;
 }
 
+// The "ex" readers of one axis: an 8-byte value by id on the platform, else the integer the
+// card answers to the given reader.
+template <class Reader>
+uint16_t read_ex_export(uint16_t card_no, uint16_t axis, double* out, uint16_t platform_id, const Reader& reader) {
+    CardContext* c = card_ctx(card_no);
+    if (c == nullptr) return kBadCard;
+    if (!axis_valid(*c, axis) || out == nullptr) return kBadArgument;
+    if (on_platform_7339(*c)) return cardcmd::Axis_ReadF64(c, platform_id, axis, out);
+    return read_ex(*c, axis, reader, out);
+}
+
+// The "ex unit" readers of one axis: an 8-byte value by id.
+uint16_t read_ex_unit_export(uint16_t card_no, uint16_t axis, double* out, uint16_t id) {
+    CardContext* c = card_ctx(card_no);
+    if (c == nullptr) return kBadCard;
+    if (!axis_valid(*c, axis) || out == nullptr) return kBadArgument;
+    return cardcmd::Axis_ReadF64(c, id, axis, out);
+}
+
+// The "extern" readers; the platform answers them for single axes only.
+uint16_t read_extern_export(uint16_t card_no, uint16_t axis, double* out, uint16_t id) {
+    CardContext* c = card_ctx(card_no);
+    if (c == nullptr) return kBadCard;
+    if (out == nullptr) return kBadArgument;
+    if (axis == kAllAxes && on_platform_7339(*c)) return kNotSupported;
+    return read_extern(*c, id, axis, out);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -108,18 +129,20 @@ int32_t kar_get_position(uint16_t CardNo, uint16_t axis) {
     if (path == FastRead::kBar2) return q9647_get_position_bar2(CardNo, axis);
     // The unit readers serve axis 255 with a whole array; these reads never overrun one value.
     double v[kMaxAxes] = {};
-    if (on_platform_7339(*c)) {
-        if (legacy_record(*c))
-            cardcmd::Axis_ReadValues64(c, kValPositionExtern, axis, v, 1);
-        else
-            kar_get_position_unit(CardNo, axis, v);
-        return truncate_to_i32(v[0]);
-    }
-    if (newer_set(*c)) {
-        q7216_get_position_unit(CardNo, axis, v);
-        return truncate_to_i32(v[0]);
-    }
-    return static_cast<int32_t>(q7216_get_position(CardNo, axis));
+    return by_route(
+        route_of(*c),
+        [&] {
+            if (legacy_record(*c))
+                cardcmd::Axis_ReadValues64(c, kValPositionExtern, axis, v, 1);
+            else
+                kar_get_position_unit(CardNo, axis, v);
+            return truncate_to_i32(v[0]);
+        },
+        [&] {
+            q7216_get_position_unit(CardNo, axis, v);
+            return truncate_to_i32(v[0]);
+        },
+        [&] { return static_cast<int32_t>(q7216_get_position(CardNo, axis)); });
 }
 
 uint16_t kar_get_position_unit(uint16_t CardNo, uint16_t axis, double* position) {
@@ -134,12 +157,14 @@ uint16_t kar_get_position_unit(uint16_t CardNo, uint16_t axis, double* position)
         status = read_fast(CardNo, *c, axis, FastReadKind::kPosition, path, position);
     else if (path == FastRead::kQ9862)
         status = q9862_get_position_unit(CardNo, axis, position);
-    else if (on_platform_7339(*c))
-        status = read_values(*c, kValPosition, axis, position, all_axes_count(*c));
-    else if (!newer_set(*c) || axis != kAllAxes)
-        status = q7216_get_position_unit(CardNo, axis, position);
     else
-        status = cardcmd::Axis_GetPositionAllUnit(c, position, kMaxAxes, nullptr);
+        status = by_route(
+            route_of(*c), [&] { return read_values(*c, kValPosition, axis, position, all_axes_count(*c)); },
+            [&] {
+                if (axis == kAllAxes) return cardcmd::Axis_GetPositionAllUnit(c, position, kMaxAxes, nullptr);
+                return q7216_get_position_unit(CardNo, axis, position);
+            },
+            [&] { return q7216_get_position_unit(CardNo, axis, position); });
     timer.record();
     return status;
 }
@@ -172,14 +197,10 @@ uint16_t q7216_set_position_unit(uint16_t CardNo, uint16_t axis, double pos) {
 uint16_t kar_set_position(uint16_t CardNo, uint16_t axis, int32_t current_position) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    uint16_t status;
-    if (on_platform_7339(*c))
-        status = legacy_record(*c) ? q7216_set_position_new(CardNo, axis, current_position)
-                                   : kar_set_position_unit(CardNo, axis, current_position);
-    else if (newer_set(*c))
-        status = kar_set_position_unit(CardNo, axis, current_position);
-    else
-        status = q7216_set_position(CardNo, axis, current_position);
+    const uint16_t status = by_route_via_unit(
+        *c, [&] { return q7216_set_position_new(CardNo, axis, current_position); },
+        [&] { return kar_set_position_unit(CardNo, axis, current_position); },
+        [&] { return q7216_set_position(CardNo, axis, current_position); });
     KAR_LOG(status, "kar_set_position:CardNo:%d,axis:%d,current_position:%d", CardNo, axis, current_position);
     return status;
 }
@@ -192,26 +213,15 @@ uint16_t kar_set_position_unit(uint16_t CardNo, uint16_t axis, double pos) {
 }
 
 uint16_t kar_get_position_ex(uint16_t CardNo, uint16_t axis, double* position) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    if (!axis_valid(*c, axis) || position == nullptr) return kBadArgument;
-    if (on_platform_7339(*c)) return cardcmd::Axis_ReadF64(c, kValPositionEx, axis, position);
-    return read_ex(*c, axis, cardcmd::Axis_GetPositionEx, position);
+    return read_ex_export(CardNo, axis, position, kValPositionEx, cardcmd::Axis_GetPositionEx);
 }
 
 uint16_t kar_get_position_ex_unit(uint16_t CardNo, uint16_t axis, double* position) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    if (!axis_valid(*c, axis) || position == nullptr) return kBadArgument;
-    return cardcmd::Axis_ReadF64(c, kValPositionExUnit, axis, position);
+    return read_ex_unit_export(CardNo, axis, position, kValPositionExUnit);
 }
 
 uint16_t kar_get_position_extern(uint16_t CardNo, uint16_t axis, double* position) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    if (position == nullptr) return kBadArgument;
-    if (axis == kAllAxes && on_platform_7339(*c)) return kNotSupported;
-    return read_extern(*c, kValPositionExtern, axis, position);
+    return read_extern_export(CardNo, axis, position, kValPositionExtern);
 }
 
 uint16_t kar_get_position_virtual(uint16_t CardNo, uint16_t axis, double* position) {
@@ -241,14 +251,18 @@ int32_t kar_get_encoder(uint16_t CardNo, uint16_t axis) {
     }
     if (mh::card::card_type_register_reader(c->m_dwCardType)) return q8153_get_encoder(CardNo, axis);
     double v[kMaxAxes] = {};
-    if (on_platform_7339(*c)) {
-        if (cardcmd::Axis_ReadValues64(c, kValEncoderPlatform, axis, v, 1) == kNotSupported)
-            cardcmd::Axis_ReadValues64(c, kValEncoder, axis, v, 1);
-        return truncate_to_i32(v[0]);
-    }
-    if (!newer_set(*c)) return static_cast<int32_t>(q7216_get_encoder(CardNo, axis));
-    q9623_get_encoder_unit(CardNo, axis, v);
-    return truncate_to_i32(v[0]);
+    return by_route(
+        route_of(*c),
+        [&] {
+            if (cardcmd::Axis_ReadValues64(c, kValEncoderPlatform, axis, v, 1) == kNotSupported)
+                cardcmd::Axis_ReadValues64(c, kValEncoder, axis, v, 1);
+            return truncate_to_i32(v[0]);
+        },
+        [&] {
+            q9623_get_encoder_unit(CardNo, axis, v);
+            return truncate_to_i32(v[0]);
+        },
+        [&] { return static_cast<int32_t>(q7216_get_encoder(CardNo, axis)); });
 }
 
 uint16_t kar_get_encoder_unit(uint16_t CardNo, uint16_t axis, double* encoder) {
@@ -263,12 +277,11 @@ uint16_t kar_get_encoder_unit(uint16_t CardNo, uint16_t axis, double* encoder) {
         status = read_fast(CardNo, *c, axis, FastReadKind::kEncoder, path, encoder);
     else if (path == FastRead::kQ9862)
         status = q9862_get_encoder_unit(CardNo, axis, encoder);
-    else if (on_platform_7339(*c))
-        status = read_extern(*c, kValEncoder, axis, encoder);
-    else if (newer_set(*c))
-        status = q9623_get_encoder_unit(CardNo, axis, encoder);
     else
-        status = q7216_get_encoder_unit(CardNo, axis, encoder);
+        status = by_route(
+            route_of(*c), [&] { return read_extern(*c, kValEncoder, axis, encoder); },
+            [&] { return q9623_get_encoder_unit(CardNo, axis, encoder); },
+            [&] { return q7216_get_encoder_unit(CardNo, axis, encoder); });
     timer.record();
     return status;
 }
@@ -276,14 +289,10 @@ uint16_t kar_get_encoder_unit(uint16_t CardNo, uint16_t axis, double* encoder) {
 uint16_t kar_set_encoder(uint16_t CardNo, uint16_t axis, int32_t encoder_value) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    uint16_t status;
-    if (on_platform_7339(*c))
-        status = legacy_record(*c) ? q7216_set_encoder_new(CardNo, axis, encoder_value)
-                                   : q7216_set_encoder_unit(CardNo, axis, encoder_value);
-    else if (newer_set(*c))
-        status = q7216_set_encoder_unit(CardNo, axis, encoder_value);
-    else
-        status = q7216_set_encoder(CardNo, axis, encoder_value);
+    const uint16_t status = by_route_via_unit(
+        *c, [&] { return q7216_set_encoder_new(CardNo, axis, encoder_value); },
+        [&] { return q7216_set_encoder_unit(CardNo, axis, encoder_value); },
+        [&] { return q7216_set_encoder(CardNo, axis, encoder_value); });
     KAR_LOG(status, "kar_set_encoder:CardNo:%d,axis:%d,encoder_value:%d", CardNo, axis, encoder_value);
     return status;
 }
@@ -296,26 +305,15 @@ uint16_t kar_set_encoder_unit(uint16_t CardNo, uint16_t axis, double pos) {
 }
 
 uint16_t kar_get_encoder_ex(uint16_t CardNo, uint16_t axis, double* encoder) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    if (!axis_valid(*c, axis) || encoder == nullptr) return kBadArgument;
-    if (on_platform_7339(*c)) return cardcmd::Axis_ReadF64(c, kValEncoderEx, axis, encoder);
-    return read_ex(*c, axis, cardcmd::Axis_GetEncoderEx, encoder);
+    return read_ex_export(CardNo, axis, encoder, kValEncoderEx, cardcmd::Axis_GetEncoderEx);
 }
 
 uint16_t kar_get_encoder_ex_unit(uint16_t CardNo, uint16_t axis, double* encoder) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    if (!axis_valid(*c, axis) || encoder == nullptr) return kBadArgument;
-    return cardcmd::Axis_ReadF64(c, kValEncoderExUnit, axis, encoder);
+    return read_ex_unit_export(CardNo, axis, encoder, kValEncoderExUnit);
 }
 
 uint16_t kar_get_encoder_extern(uint16_t CardNo, uint16_t axis, double* encoder) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    if (encoder == nullptr) return kBadArgument;
-    if (axis == kAllAxes && on_platform_7339(*c)) return kNotSupported;
-    return read_extern(*c, kValEncoderPlatform, axis, encoder);
+    return read_extern_export(CardNo, axis, encoder, kValEncoderPlatform);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -327,16 +325,18 @@ int32_t kar_get_target_position(uint16_t CardNo, uint16_t axis) {
     const FastRead path = cardcmd::Axis_SelectFastRead(CardNo, axis, static_cast<uint16_t>(FastReadKind::kTarget));
     if (path == FastRead::kStatusArea) return truncate_to_i32(mh::card::card_fast_get_target_position(c, axis));
     if (path == FastRead::kBar2) return q9647_get_target_position_bar2(CardNo, axis);
-    if (on_platform_7339(*c)) {
-        double v[kMaxAxes] = {};
-        if (legacy_record(*c))
-            cardcmd::Axis_ReadValues64(c, kValTargetPlatform, axis, v, 1);
-        else
-            kar_get_target_position_unit(CardNo, axis, v);
-        return truncate_to_i32(v[0]);
-    }
-    if (newer_set(*c)) return q9623_get_target_position(CardNo, axis);
-    return q7216_get_target_position(CardNo, axis);
+    return by_route(
+        route_of(*c),
+        [&] {
+            double v[kMaxAxes] = {};
+            if (legacy_record(*c))
+                cardcmd::Axis_ReadValues64(c, kValTargetPlatform, axis, v, 1);
+            else
+                kar_get_target_position_unit(CardNo, axis, v);
+            return truncate_to_i32(v[0]);
+        },
+        [&] { return q9623_get_target_position(CardNo, axis); },
+        [&] { return q7216_get_target_position(CardNo, axis); });
 }
 
 uint16_t kar_get_target_position_unit(uint16_t CardNo, uint16_t axis, double* target) {
@@ -355,11 +355,11 @@ uint16_t kar_get_target_position_unit(uint16_t CardNo, uint16_t axis, double* ta
         }
         return kOk;
     }
-    if (on_platform_7339(*c)) return read_values(*c, kValTarget, axis, target, all_axes_count(*c));
-    if (newer_set(*c)) return q9623_get_target_positionEx(CardNo, axis, target);
     // The older command set has no unit target read; say so rather than report an untouched
     // output as a success.
-    return kNotSupported;
+    return by_route(
+        route_of(*c), [&] { return read_values(*c, kValTarget, axis, target, all_axes_count(*c)); },
+        [&] { return q9623_get_target_positionEx(CardNo, axis, target); }, [] { return kNotSupported; });
 }
 
 double kar_read_current_speed(uint16_t CardNo, uint16_t axis) {
@@ -369,15 +369,20 @@ double kar_read_current_speed(uint16_t CardNo, uint16_t axis) {
     if (path == FastRead::kStatusArea) return mh::card::card_fast_get_speed(c, axis);
     if (path == FastRead::kBar2) return q9647_get_speed_bar2(CardNo, axis);
     double v[kMaxAxes] = {};
-    if (!on_platform_7339(*c)) {
-        if (!newer_set(*c)) return q7216_read_current_speed(CardNo, axis);
-        q9623_read_current_speed_unit(CardNo, axis, v);
-    } else if (legacy_record(*c)) {
-        q9623_read_current_speed_new(CardNo, axis, v);
-    } else {
-        kar_read_current_speed_unit(CardNo, axis, v);
-    }
-    return v[0];
+    return by_route(
+        route_of(*c),
+        [&] {
+            if (legacy_record(*c))
+                q9623_read_current_speed_new(CardNo, axis, v);
+            else
+                kar_read_current_speed_unit(CardNo, axis, v);
+            return v[0];
+        },
+        [&] {
+            q9623_read_current_speed_unit(CardNo, axis, v);
+            return v[0];
+        },
+        [&] { return q7216_read_current_speed(CardNo, axis); });
 }
 
 uint16_t kar_read_current_speed_unit(uint16_t CardNo, uint16_t axis, double* speed) {

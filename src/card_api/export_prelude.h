@@ -1,0 +1,21 @@
+// The common opening of every export file of the card front end: the frame helpers, the call
+// log, the status codes, the public declarations, and the names the export bodies use without
+// qualification. Export files (.cpp) include it; headers never do, so the using-declarations
+// stay in the files that define exports.
+#pragma once
+
+#include <cstdint>
+
+#include "card_access/convert.h"
+#include "card_api/call_log.h"
+#include "card_api/frame.h"
+#include "card_api/status.h"
+#include "motionhost/card_models.h"
+#include "motionhost/fex.h"
+#include "motionhost/kar.h"
+
+namespace mh::cardcmd {}  // declared here, so the alias stands before any encoder header
+
+using namespace mh::cardapi;
+using mh::card::CardContext;
+namespace cardcmd = mh::cardcmd;

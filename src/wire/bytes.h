@@ -1,0 +1,230 @@
+// One bounds-checked little-endian byte writer and one reader, shared by the link frame, the
+// card packet and the controller payload.
+//
+// ByteWriter writes at absolute offsets into a caller-owned buffer of `limit` bytes (zeroed by
+// its owner). A field that would pass the limit writes nothing and marks the writer failed;
+// the encoder then returns 2 before anything is sent. Appender lays fields one after another
+// over a ByteWriter (for payloads and frames that read like a sequence); once it failed it writes nothing
+// more, so no later field lands at a shifted place.
+//
+// ByteReader reads at absolute offsets of a span of `length` bytes. A read past the end gives
+// zero and marks the reader short (the unpacker's 18); counts are clamped with clamp_count.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace mh::wire {
+
+// Little-endian store and load of one trivially copyable value at p (no bounds check: the
+// writer and reader below are the checked forms).
+template <class T>
+inline void store(uint8_t* p, T v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, sizeof v);
+    } else {
+        uint8_t raw[sizeof v];
+        std::memcpy(raw, &v, sizeof v);
+        for (size_t i = 0; i < sizeof v; ++i) p[i] = raw[sizeof v - 1 - i];
+    }
+}
+
+template <class T>
+inline T load(const uint8_t* p) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    T v;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, sizeof v);
+    } else {
+        uint8_t raw[sizeof v];
+        for (size_t i = 0; i < sizeof v; ++i) raw[i] = p[sizeof v - 1 - i];
+        std::memcpy(&v, raw, sizeof v);
+    }
+    return v;
+}
+
+// True when [off, off + n) lies inside `size` bytes (no arithmetic that can wrap).
+constexpr bool inside(size_t off, size_t n, size_t size) { return off <= size && n <= size - off; }
+
+class ByteWriter {
+public:
+    ByteWriter(uint8_t* buf, size_t limit) : buf_(buf), limit_(limit) {}
+
+    ByteWriter& u8(size_t off, uint8_t v) { return put(off, v); }
+    ByteWriter& i8(size_t off, int8_t v) { return put(off, v); }
+    ByteWriter& u16(size_t off, uint16_t v) { return put(off, v); }
+    // The one big-endian field kind: Modbus addresses and counts in a link frame.
+    ByteWriter& u16be(size_t off, uint16_t v) {
+        const uint8_t b[2] = {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+        return bytes(off, b, 2);
+    }
+    ByteWriter& i16(size_t off, int16_t v) { return put(off, v); }
+    ByteWriter& u32(size_t off, uint32_t v) { return put(off, v); }
+    ByteWriter& i32(size_t off, int32_t v) { return put(off, v); }
+    ByteWriter& u64(size_t off, uint64_t v) { return put(off, v); }
+    ByteWriter& i64(size_t off, int64_t v) { return put(off, v); }
+    ByteWriter& f32(size_t off, float v) { return put(off, v); }
+    ByteWriter& f64(size_t off, double v) { return put(off, v); }
+    // Copies n bytes unchanged (a null source with n 0 is fine).
+    ByteWriter& bytes(size_t off, const void* src, size_t n) {
+        if (!fits(off, n)) return fail();
+        if (n != 0) std::memcpy(buf_ + off, src, n);
+        return *this;
+    }
+
+    bool fits(size_t off, size_t n) const { return inside(off, n, limit_); }
+    ByteWriter& fail() {
+        ok_ = false;
+        return *this;
+    }
+    // Zeroes the whole buffer and clears a failure, for a new request in the same buffer.
+    void restart() {
+        std::memset(buf_, 0, limit_);
+        ok_ = true;
+    }
+
+    bool ok() const { return ok_; }
+    size_t limit() const { return limit_; }
+    uint8_t* data() { return buf_; }
+    const uint8_t* data() const { return buf_; }
+
+private:
+    template <class T>
+    ByteWriter& put(size_t off, T v) {
+        if (!fits(off, sizeof v)) return fail();
+        store(buf_ + off, v);
+        return *this;
+    }
+
+    uint8_t* buf_;
+    size_t limit_;
+    bool ok_ = true;
+};
+
+// Fields one after another from `start`, over a ByteWriter.
+class Appender {
+public:
+    Appender(ByteWriter& w, size_t start = 0) : w_(w), pos_(start) {
+        if (start > w.limit()) w_.fail();
+    }
+
+    Appender& u8(uint8_t v) { return next(v); }
+    Appender& i8(int8_t v) { return next(v); }
+    Appender& u16(uint16_t v) { return next(v); }
+    Appender& u16be(uint16_t v) {
+        const uint8_t b[2] = {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+        return bytes(b, 2);
+    }
+    Appender& i16(int16_t v) { return next(v); }
+    Appender& u32(uint32_t v) { return next(v); }
+    Appender& i32(int32_t v) { return next(v); }
+    Appender& u64(uint64_t v) { return next(v); }
+    Appender& i64(int64_t v) { return next(v); }
+    Appender& f32(float v) { return next(v); }
+    Appender& f64(double v) { return next(v); }
+    Appender& bytes(const void* src, size_t n) {
+        if (!room(n)) return *this;
+        w_.bytes(pos_, src, n);
+        pos_ += n;
+        return *this;
+    }
+    // Leaves n bytes as they are (zero in a zeroed buffer).
+    Appender& skip(size_t n) {
+        if (room(n)) pos_ += n;
+        return *this;
+    }
+
+    bool ok() const { return w_.ok(); }
+    size_t size() const { return pos_; }
+
+private:
+    bool room(size_t n) {
+        if (!w_.ok() || !w_.fits(pos_, n)) {
+            w_.fail();
+            return false;
+        }
+        return true;
+    }
+    template <class T>
+    Appender& next(T v) {
+        if (!room(sizeof v)) return *this;
+        store(w_.data() + pos_, v);
+        pos_ += sizeof v;
+        return *this;
+    }
+
+    ByteWriter& w_;
+    size_t pos_;
+};
+
+class ByteReader {
+public:
+    ByteReader(const uint8_t* data, size_t length) : data_(data), len_(length) {}
+
+    uint8_t u8(size_t off) const { return get<uint8_t>(off); }
+    int8_t i8(size_t off) const { return get<int8_t>(off); }
+    uint16_t u16(size_t off) const { return get<uint16_t>(off); }
+    int16_t i16(size_t off) const { return get<int16_t>(off); }
+    uint32_t u32(size_t off) const { return get<uint32_t>(off); }
+    int32_t i32(size_t off) const { return get<int32_t>(off); }
+    uint64_t u64(size_t off) const { return get<uint64_t>(off); }
+    int64_t i64(size_t off) const { return get<int64_t>(off); }
+    float f32(size_t off) const { return get<float>(off); }
+    double f64(size_t off) const { return get<double>(off); }
+    uint16_t u16be(size_t off) const {
+        const uint16_t le = u16(off);
+        return static_cast<uint16_t>((le >> 8) | (le << 8));
+    }
+
+    bool has(size_t off, size_t n) const { return inside(off, n, len_); }
+    // Bytes from `off` to the end (0 when the span ends before it).
+    size_t room(size_t off) const { return off < len_ ? len_ - off : 0; }
+    // A count of elements of `elem` bytes at `off` clamped to what the span carries, the
+    // caller's capacity and the documented maximum.
+    size_t clamp_count(size_t count, size_t off, size_t elem, size_t capacity, size_t maximum = SIZE_MAX) const {
+        return std::min({count, room(off) / elem, capacity, maximum});
+    }
+    // Copies exactly n bytes from `off`, or nothing (false, and short) when they pass the end.
+    bool copy_exact(size_t off, void* dst, size_t n) const {
+        if (!has(off, n)) {
+            short_ = true;
+            return false;
+        }
+        if (n != 0) std::memcpy(dst, data_ + off, n);
+        return true;
+    }
+    // Copies up to n bytes from `off`; bytes past the end are written as zero. Returns the
+    // number of bytes taken from the span.
+    size_t copy_some(size_t off, void* dst, size_t n) const {
+        const size_t take = std::min(n, room(off));
+        if (take != 0) std::memcpy(dst, data_ + off, take);
+        if (n > take) std::memset(static_cast<uint8_t*>(dst) + take, 0, n - take);
+        return take;
+    }
+
+    const uint8_t* data() const { return data_; }
+    size_t size() const { return len_; }
+    // True once any read went past the end.
+    bool ran_short() const { return short_; }
+
+private:
+    template <class T>
+    T get(size_t off) const {
+        if (!has(off, sizeof(T))) {
+            short_ = true;
+            return T{};
+        }
+        return load<T>(data_ + off);
+    }
+
+    const uint8_t* data_;
+    size_t len_;
+    mutable bool short_ = false;
+};
+
+}  // namespace mh::wire
