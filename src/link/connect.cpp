@@ -273,13 +273,11 @@ uint16_t ModbusMConnect_CloseByNo(uint16_t connect_no) {
     return status::kOk;
 }
 
-}  // namespace mh::link
-
-using namespace mh::link;
-
-MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout) {
-    if (ConnectNo >= kMaxConnections || !g_aModbusMConnect[ConnectNo].IsOpen())
+uint16_t ModbusMConnect_SetReplyTimeout(uint16_t connect_no, int32_t timeout_ms) {
+    if (connect_no >= kMaxConnections || !g_aModbusMConnect[connect_no].IsOpen())
         return status::kNotOpen;
-    g_aModbusMConnect[ConnectNo].m_nReplyTimeoutMs = timeout;
+    g_aModbusMConnect[connect_no].m_nReplyTimeoutMs = timeout_ms;
     return status::kOk;
 }
+
+}  // namespace mh::link
