@@ -55,6 +55,7 @@ constexpr uint16_t kConn = 3;            // the connection the controller state 
 constexpr uint16_t kEthCard = 2;         // the card number the Ethernet card is attached as
 constexpr int kSetupFailed = 90;         // child exit code: the state could not be set up
 constexpr int kGuardHit = 91;            // child exit code: a buffer's guard page or read-only input touched
+constexpr int kStackShown = 92;          // child exit code: it showed its stack on the parent's request
 constexpr size_t kInputEntries = 65536;  // inputs without a stated size: more than any call takes
 constexpr size_t kUnsizedBytes = 65536;  // array outputs whose capacity the header does not state
 constexpr size_t kMaxMappedBytes = 64u << 20;
@@ -138,14 +139,41 @@ Value null_value() {
     return out;
 }
 
+bool name_has(const ParamInfo& p, const char* part) {
+    std::string low(p.name);
+    for (char& ch : low) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return low.find(part) != std::string::npos;
+}
+
+// Benign values are ones a working application would pass, so a call gets past its argument
+// checks to the code that writes its outputs: a profile that can be run, a curve that can be
+// drawn. They are picked by name; anything else is 1.0 or 0.
+double benign_real(const ParamInfo& p) {
+    if (name_has(p, "max_vel") || name_has(p, "speed")) return 100.0;
+    if (name_has(p, "vel")) return 10.0;
+    if (name_has(p, "acc") || name_has(p, "dec")) return 0.1;
+    if (name_has(p, "dist") || name_has(p, "total")) return 1000.0;
+    if (name_has(p, "end_angle")) return 90.0;
+    if (name_has(p, "angle") || name_has(p, "slope")) return 0.0;
+    if (name_has(p, "radius")) return 10.0;
+    return 1.0;
+}
+int64_t benign_int(const ParamInfo& p) {
+    if (name_has(p, "total")) return 1000;
+    if (name_has(p, "acc")) return 100;
+    if (name_has(p, "length") || name_has(p, "amplitude") || name_has(p, "minor") || name_has(p, "height"))
+        return 100;
+    return 0;
+}
+
 Value benign(const ParamInfo& p, State s) {
     switch (p.cls) {
     case ArgClass::kCard: return int_value(s == State::kEthernetCard ? kEthCard : 0);
     case ArgClass::kConn: return int_value(kConn);
     case ArgClass::kAxis: return int_value(1);
-    case ArgClass::kCount: return int_value(1);
-    case ArgClass::kInt: return int_value(0);
-    case ArgClass::kReal: return real_value(1.0);
+    case ArgClass::kCount: return int_value(4);
+    case ArgClass::kInt: return int_value(benign_int(p));
+    case ArgClass::kReal: return real_value(benign_real(p));
     case ArgClass::kText: {
         Value v;
         v.kind = Value::kText;
@@ -391,7 +419,18 @@ void on_fault(int sig, siginfo_t* info, void*) {
     sigaction(sig, &prev, nullptr);
 }
 
+// A call that does not return is asked for its stack (SIGUSR2) before it is killed.
+void on_stack_request(int) {
+    write_text("ROBUST-HANG: the call was still running here\n");
+    void* frames[48];
+    const int n = backtrace(frames, 48);
+    backtrace_symbols_fd(frames, n, 2);
+    _exit(kStackShown);
+}
+
 void install_fault_handler() {
+    void* warm[1];
+    backtrace(warm, 1);  // loads the unwinder now, not inside a signal handler
     static char stack[1 << 16];
     stack_t ss{};
     ss.ss_sp = stack;
@@ -403,6 +442,11 @@ void install_fault_handler() {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGSEGV, &sa, &g_previous_segv);
     sigaction(SIGBUS, &sa, &g_previous_bus);
+    struct sigaction hang{};
+    hang.sa_handler = on_stack_request;
+    hang.sa_flags = SA_ONSTACK;
+    sigemptyset(&hang.sa_mask);
+    sigaction(SIGUSR2, &hang, nullptr);
 }
 
 const char* text_of(TextKind k, const char* name) {
@@ -428,23 +472,25 @@ const char* text_of(TextKind k, const char* name) {
     return buf;
 }
 
+// Buffers hold ascending values, scaled by the buffer's place among the pointer arguments, so
+// two point arguments are distinct points and table inputs are strictly increasing.
 template <class T>
-void fill_ascending(void* data, size_t bytes) {
+void fill_ascending(void* data, size_t bytes, uint32_t scale) {
     T* v = static_cast<T*>(data);
-    for (size_t i = 0; i < bytes / sizeof(T); ++i) v[i] = static_cast<T>(i + 1);
+    for (size_t i = 0; i < bytes / sizeof(T); ++i) v[i] = static_cast<T>((i + 1) * scale * 10);
 }
 
-void fill_elements(const ParamInfo& p, void* data, size_t bytes) {
+void fill_elements(const ParamInfo& p, void* data, size_t bytes, uint32_t scale) {
     if (p.is_real) {
-        if (p.elem_size == 8) fill_ascending<double>(data, bytes);
-        else fill_ascending<float>(data, bytes);
+        if (p.elem_size == 8) fill_ascending<double>(data, bytes, scale);
+        else fill_ascending<float>(data, bytes, scale);
         return;
     }
     switch (p.elem_size) {
-    case 1: if (std::strstr(p.type, "char") == nullptr) fill_ascending<uint8_t>(data, bytes); break;
-    case 2: fill_ascending<uint16_t>(data, bytes); break;
-    case 4: fill_ascending<uint32_t>(data, bytes); break;
-    case 8: fill_ascending<uint64_t>(data, bytes); break;
+    case 1: if (std::strstr(p.type, "char") == nullptr) fill_ascending<uint8_t>(data, bytes, 1); break;
+    case 2: fill_ascending<uint16_t>(data, bytes, 1); break;
+    case 4: fill_ascending<uint32_t>(data, bytes, scale); break;
+    case 8: fill_ascending<uint64_t>(data, bytes, scale); break;
     }
 }
 
@@ -461,7 +507,9 @@ int64_t as_count(const ParamInfo& p, int64_t raw) {
 // Builds the argument slots of a case; buffers are mapped here, in the child.
 std::vector<Arg> build_args(const ExportInfo& e, const Case& c) {
     std::vector<Arg> args(e.param_count + 1);
+    uint32_t pointer_ordinal = 0;
     for (uint32_t i = 0; i < e.param_count; ++i) {
+        if (std::strchr(e.params[i].type, '*') != nullptr) ++pointer_ordinal;
         const ParamInfo& p = e.params[i];
         const Value& v = c.values[i];
         Arg& a = args[i];
@@ -513,7 +561,7 @@ std::vector<Arg> build_args(const ExportInfo& e, const Case& c) {
         }
         const size_t bytes = entries > kMaxMappedBytes / (unit ? unit : 1) ? kMaxMappedBytes : entries * unit;
         a.p = guarded(bytes, p.name);
-        fill_elements(p, a.p, bytes);
+        fill_elements(p, a.p, bytes, pointer_ordinal);
         if (p.cls == ArgClass::kIn) make_read_only(a.p);
     }
     return args;
@@ -687,15 +735,26 @@ Outcome run_case(const ExportInfo& e, const Case& c, State s, unsigned serial) {
     }
     Outcome out;
     if (!done) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+        kill(pid, SIGUSR2);
+        const auto grace = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (waitpid(pid, &status, WNOHANG) != pid) {
+            if (std::chrono::steady_clock::now() > grace) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         out.ok = false;
         out.hang = true;
         out.why = "did not return within " + std::to_string(kCallLimitSec) + " s";
     }
     const std::string text = read_all(fd);
     close(fd);
-    if (!done) return out;
+    if (!done) {
+        out.why += "\n" + excerpt(symbolise(text));
+        return out;
+    }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return out;
     out.ok = false;
     if (text.find("ROBUST-SETUP") != std::string::npos)
