@@ -20,7 +20,7 @@ enum class ArgClass { kCard, kConn, kAxis, kCount, kInt, kReal, kText, kTexts, k
 enum class Capacity {
     kNone,     // not a pointer
     kFixed,    // `value` entries
-    kParam,    // as many entries as the integer argument at index `value`
+    kExpr,     // as many entries as `capacity_of` computes from the integer arguments
     kInput,    // an input without a stated size
     kUnsized,  // an array out-parameter whose capacity the header does not state
 };
@@ -35,6 +35,7 @@ struct ParamInfo {
     Capacity capacity;
     int64_t value;
     uint32_t unit_bytes;  // bytes of one stated entry
+    int64_t (*capacity_of)(const Arg* args);
 };
 
 struct ExportInfo {

@@ -24,7 +24,9 @@ Argument classes, by type and name (the name checks ignore case):
 
 Capacities. The comment directly above a prototype states them in sentences
     `<param> holds <N> entries.`   `<param> holds <N> characters.`   `<param> holds <N> bytes.`
-where <N> is a decimal number or the name of another parameter of the same prototype. A
+where <N> is a decimal number, the name of another integer parameter of the same prototype, or
+an arithmetic expression of those (+, -, *, /, parentheses), e.g. `out_x holds (n - 1) * steps + 1
+entries.`; a sentence may run over comment lines. A
 parameter declared as `T name[N]` holds N entries. Without either, an output parameter is a
 single value, unless it is an ARRAY OUT-PARAMETER by this rule:
     a char* (a text buffer), a char* const* (text buffers), or a name that reads as a plural or
@@ -47,7 +49,8 @@ INT_TYPES = {
 REAL_TYPES = {"double": 8, "float": 4}
 UNIT_BYTES = {"entries": None, "characters": 1, "bytes": 1}
 
-CAPACITY_RE = re.compile(r"\b([A-Za-z_]\w*) holds (\d+|[A-Za-z_]\w*) (entries|characters|bytes)\.")
+CAPACITY_RE = re.compile(r"\b([A-Za-z_]\w*) holds ([\w\s()+\-*/]+?) (entries|characters|bytes)\.")
+TOKEN_RE = re.compile(r"\s*(\d+|[A-Za-z_]\w*|[()+\-*/])")
 PROTO_RE = re.compile(r"__MH_API__\s+([^;{}()]*?)\s*\b([A-Za-z_]\w*)\s*\(([^;{}]*?)\)\s*;")
 COMMENT_RE = re.compile(r"/\*.*?\*/", re.S)
 
@@ -129,44 +132,80 @@ class Param:
             self.elem_size, self.signed, self.real = 8, False, False
 
 
+def comment_text(comment):
+    """The comment's words, its markers and line starts removed, so sentences read across lines."""
+    body = (comment or "").strip()
+    body = body[2:] if body.startswith("/*") else body
+    body = body[:-2] if body.endswith("*/") else body
+    lines = [re.sub(r"^\s*\*+", "", l) for l in body.splitlines()]
+    return " ".join(" ".join(lines).split())
+
+
+def capacity_expression(amount, by_name):
+    """C++ expression of the capacity over the argument slots, or None when it is not one."""
+    out = []
+    pos = 0
+    amount = amount.strip()
+    while pos < len(amount):
+        m = TOKEN_RE.match(amount, pos)
+        if not m:
+            return None
+        tok = m.group(1)
+        pos = m.end()
+        if tok.isdigit():
+            out.append(f"int64_t{{{tok}}}")
+        elif tok[0].isalpha() or tok[0] == "_":
+            p = by_name.get(tok)
+            if p is None or p.stars != 0 or p.cls == "real":
+                return None
+            out.append(f"static_cast<int64_t>(static_cast<{p.type}>(a[{p.index}].i))")
+        else:
+            out.append(tok)
+    return " ".join(out)
+
+
 def capacity_rows(proto_name, params, comment):
-    """Returns, per parameter, (kind, value, unit bytes) and the list of problems."""
+    """Returns, per parameter, (kind, value, unit bytes, expression) and the list of problems."""
     by_name = {p.name: p for p in params}
     stated = {}
     problems = []
-    for m in CAPACITY_RE.finditer(comment or ""):
+    for m in CAPACITY_RE.finditer(comment_text(comment)):
         pname, amount, unit = m.groups()
         if pname not in by_name:
             problems.append(f"capacity sentence names '{pname}', which is not a parameter")
             continue
+        amount = amount.strip()
         if amount.isdigit():
-            stated[pname] = ("fixed", int(amount), unit)
-        elif amount in by_name and by_name[amount].stars == 0 and by_name[amount].cls != "real":
-            stated[pname] = ("param", by_name[amount].index, unit)
+            stated[pname] = ("fixed", int(amount), unit, None)
+            continue
+        expr = capacity_expression(amount, by_name)
+        if expr is None:
+            problems.append(f"capacity of '{pname}' is '{amount}', which is neither a number nor an expression "
+                            f"of integer parameters")
         else:
-            problems.append(f"capacity of '{pname}' names '{amount}', which is not an integer parameter")
+            stated[pname] = ("expr", 0, unit, expr)
     rows = []
     for p in params:
         if p.stars == 0:
-            rows.append(("none", 0, 0))
+            rows.append(("none", 0, 0, None))
             continue
         unit_bytes = p.elem_size
         if p.name in stated:
-            kind, value, unit = stated[p.name]
+            kind, value, unit, expr = stated[p.name]
             if UNIT_BYTES[unit] is not None and p.stars == 1:
                 unit_bytes = UNIT_BYTES[unit]
-            rows.append((kind, value, unit_bytes))
+            rows.append((kind, value, unit_bytes, expr))
         elif p.dim is not None:
-            rows.append(("fixed", p.dim, unit_bytes))
+            rows.append(("fixed", p.dim, unit_bytes, None))
         elif p.cls in ("out", "outtexts") and (p.base == "char" or p.cls == "outtexts" or reads_as_array(p.name)):
             unit = "characters" if p.base == "char" and p.stars == 1 else "entries"
             problems.append(f"array out-parameter '{p.name}' has no stated capacity "
                             f"(write '{p.name} holds <N> {unit}.' in the comment above the prototype)")
-            rows.append(("unsized", 0, unit_bytes))
+            rows.append(("unsized", 0, unit_bytes, None))
         elif p.cls == "out":
-            rows.append(("fixed", 1, unit_bytes))
+            rows.append(("fixed", 1, unit_bytes, None))
         else:
-            rows.append(("input", 0, unit_bytes))
+            rows.append(("input", 0, unit_bytes, None))
     return rows, problems
 
 
@@ -237,11 +276,15 @@ def main():
             continue
         seen.add(e["name"])
         rows = []
-        for p, (kind, value, unit) in zip(e["params"], e["caps"]):
-            rows.append("{%s, %s, ArgClass::k%s, %d, %s, %s, Capacity::k%s, %d, %d}" % (
+        for p, (kind, value, unit, expr) in zip(e["params"], e["caps"]):
+            fn = "nullptr"
+            if expr is not None:
+                fn = f"capacity_{e['name']}_{p.name}"
+                lines.append(f"static int64_t {fn}(const Arg* a) {{ return {expr}; }}")
+            rows.append("{%s, %s, ArgClass::k%s, %d, %s, %s, Capacity::k%s, %d, %d, %s}" % (
                 c_string(p.name), c_string(p.type), p.cls.capitalize(), p.elem_size,
                 "true" if p.signed else "false", "true" if p.real else "false",
-                kind.capitalize(), value, unit))
+                kind.capitalize(), value, unit, fn))
         lines.append(f"static const ParamInfo params_{e['name']}[] = {{{', '.join(rows) or '{}'}}};")
     lines += ["", "const std::vector<ExportInfo>& exports() {", "    static const std::vector<ExportInfo> table = {"]
     seen.clear()

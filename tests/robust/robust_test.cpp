@@ -494,19 +494,13 @@ void fill_elements(const ParamInfo& p, void* data, size_t bytes, uint32_t scale)
     }
 }
 
-int64_t as_count(const ParamInfo& p, int64_t raw) {
-    // The argument as the callee sees it in its own type.
-    const int bits = static_cast<int>(p.elem_size * 8);
-    if (bits == 64) return raw;
-    const uint64_t mask = (1ull << bits) - 1;
-    uint64_t u = static_cast<uint64_t>(raw) & mask;
-    if (p.is_signed && (u >> (bits - 1))) return static_cast<int64_t>(u | ~mask);
-    return static_cast<int64_t>(u);
-}
-
 // Builds the argument slots of a case; buffers are mapped here, in the child.
 std::vector<Arg> build_args(const ExportInfo& e, const Case& c) {
     std::vector<Arg> args(e.param_count + 1);
+    for (uint32_t i = 0; i < e.param_count; ++i) {  // the numbers first: capacities are stated over them
+        if (c.values[i].kind == Value::kInt) args[i].i = c.values[i].i;
+        if (c.values[i].kind == Value::kReal) args[i].d = c.values[i].d;
+    }
     uint32_t pointer_ordinal = 0;
     for (uint32_t i = 0; i < e.param_count; ++i) {
         if (std::strchr(e.params[i].type, '*') != nullptr) ++pointer_ordinal;
@@ -535,10 +529,9 @@ std::vector<Arg> build_args(const ExportInfo& e, const Case& c) {
         size_t unit = p.unit_bytes;
         switch (p.capacity) {
         case Capacity::kFixed: entries = static_cast<size_t>(p.value); break;
-        case Capacity::kParam: {
-            const ParamInfo& counter = e.params[p.value];
-            const Value& cv = c.values[p.value];
-            const int64_t n = cv.kind == Value::kInt ? as_count(counter, cv.i) : 0;
+        case Capacity::kExpr: {
+            // Stated over other arguments: as the callee sees them (a hostile count sizes it too).
+            const int64_t n = p.capacity_of(args.data());
             entries = n > 0 ? static_cast<size_t>(n) : 0;
             break;
         }
