@@ -26,7 +26,8 @@ Capacities. The comment directly above a prototype states them in sentences
     `<param> holds <N> entries.`   `<param> holds <N> characters.`   `<param> holds <N> bytes.`
 where <N> is a decimal number, the name of another integer parameter of the same prototype, or
 an arithmetic expression of those (+, -, *, /, parentheses), e.g. `out_x holds (n - 1) * steps + 1
-entries.`; a sentence may run over comment lines. A
+entries.`; a sentence may run over comment lines and go on after the unit ("pdata holds inum
+bytes (of which ...)"). A
 parameter declared as `T name[N]` holds N entries. Without either, an output parameter is a
 single value, unless it is an ARRAY OUT-PARAMETER by this rule:
     a char* (a text buffer), a char* const* (text buffers), or a name that reads as a plural or
@@ -49,7 +50,7 @@ INT_TYPES = {
 REAL_TYPES = {"double": 8, "float": 4}
 UNIT_BYTES = {"entries": None, "characters": 1, "bytes": 1}
 
-CAPACITY_RE = re.compile(r"\b([A-Za-z_]\w*) holds ([\w\s()+\-*/]+?) (entries|characters|bytes)\.")
+CAPACITY_RE = re.compile(r"\b([A-Za-z_]\w*) holds ([\w\s()+\-*/]+?) (entries|characters|bytes)\b")
 TOKEN_RE = re.compile(r"\s*(\d+|[A-Za-z_]\w*|[()+\-*/])")
 PROTO_RE = re.compile(r"__MH_API__\s+([^;{}()]*?)\s*\b([A-Za-z_]\w*)\s*\(([^;{}]*?)\)\s*;")
 COMMENT_RE = re.compile(r"/\*.*?\*/", re.S)
