@@ -275,6 +275,8 @@ MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equi
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
+    } else if (!all_finite({new_equiv})) {
+        status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ext_set_equiv(ConnectNo, *ext, new_equiv);
@@ -320,6 +322,8 @@ MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double 
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
+    } else if (!all_finite({pos})) {
+        status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ext_set_position(ConnectNo, *ext, pos);
@@ -342,6 +346,7 @@ MH_API uint16_t tob_get_workpos_unit(uint16_t ConnectNo, uint16_t axis, double* 
 
 MH_API uint16_t tob_set_workpos_unit(uint16_t ConnectNo, uint16_t axis, double pos) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_finite({pos})) return kBadArgument;
     const uint16_t gate = check_done_gate(ConnectNo, axis, kRefusedWhileMoving);
     if (gate == kRefusedWhileMoving) return gate;
     uint16_t status = gate;
@@ -372,7 +377,8 @@ MH_API uint16_t tob_get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double* 
 MH_API uint16_t tob_set_encoder_unit(uint16_t ConnectNo, uint16_t axis, double pos) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = set_position_value(ConnectNo, axis, pos, cmd::kSetEncoder, cmd::kSetEncoderF64);
+        status = all_finite({pos}) ? set_position_value(ConnectNo, axis, pos, cmd::kSetEncoder, cmd::kSetEncoderF64)
+                                   : kBadArgument;
     TOB_CALL_LOG(status, "tob_set_encoder_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis, pos, status);
     return status;
 }

@@ -175,7 +175,7 @@ MH_API uint16_t tob_pmove_unit(uint16_t ConnectNo, uint16_t axis, double Dist, u
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else if (posi_mode != kPosiRelative && posi_mode != kPosiAbsolute)
+    else if ((posi_mode != kPosiRelative && posi_mode != kPosiAbsolute) || !all_finite({Dist}))
         status = kBadArgument;
     else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis))
@@ -212,7 +212,9 @@ MH_API uint16_t tob_vmove(uint16_t ConnectNo, uint16_t axis, uint16_t dir) {
 MH_API uint16_t tob_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, double TargetPos, double Min_Vel,
                                       double Max_Vel, double stop_Vel, double acc_time, double dec_time,
                                       double smooth_time, uint16_t posi_mode) {
-    if (!own_profile_axis_ok(ConnectNo, axis)) return kBadArgument;
+    if (!own_profile_axis_ok(ConnectNo, axis) ||
+        !all_finite({TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, smooth_time}))
+        return kBadArgument;
     const uint16_t status = to_status(QXTOB_Motion_PmoveExtern(ConnectNo, static_cast<uint8_t>(axis), cmd::kPmoveExtern,
                                                                TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time,
                                                                smooth_time, static_cast<uint8_t>(posi_mode)));
@@ -227,7 +229,9 @@ MH_API uint16_t tob_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, double 
 MH_API uint16_t tob_pmove_extern_unit_acc(uint16_t ConnectNo, uint16_t axis, double TargetPos, double Min_Vel,
                                           double Max_Vel, double stop_Vel, double acc, double dec, double smooth_time,
                                           uint16_t posi_mode) {
-    if (!own_profile_axis_ok(ConnectNo, axis)) return kBadArgument;
+    if (!own_profile_axis_ok(ConnectNo, axis) ||
+        !all_finite({TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, smooth_time}))
+        return kBadArgument;
     const uint16_t status =
         to_status(QXTOB_Motion_PmoveExtern(ConnectNo, static_cast<uint8_t>(axis), cmd::kPmoveExternAcc, TargetPos,
                                            Min_Vel, Max_Vel, stop_Vel, acc, dec, smooth_time,
@@ -242,7 +246,9 @@ MH_API uint16_t tob_pmove_extern_unit_acc(uint16_t ConnectNo, uint16_t axis, dou
 MH_API uint16_t tob_pmove_unit_extern(uint16_t ConnectNo, uint16_t axis, double MidPos, double TargetPos,
                                       double Min_Vel, double Max_Vel, double stop_Vel, double acc_time,
                                       double dec_time, double smooth_time, uint16_t posi_mode) {
-    if (!own_profile_axis_ok(ConnectNo, axis)) return kBadArgument;
+    if (!own_profile_axis_ok(ConnectNo, axis) ||
+        !all_finite({MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, smooth_time}))
+        return kBadArgument;
     const uint16_t status = to_status(QXTOB_Motion_PmoveExternMid(ConnectNo, static_cast<uint8_t>(axis), MidPos,
                                                                   TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time,
                                                                   dec_time, smooth_time, static_cast<uint8_t>(posi_mode)));
@@ -257,7 +263,9 @@ MH_API uint16_t tob_pmove_unit_extern(uint16_t ConnectNo, uint16_t axis, double 
 MH_API uint16_t tob_t_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, double MidPos, double TargetPos,
                                         double Min_Vel, double Max_Vel, double stop_Vel, double acc_time,
                                         double dec_time, uint16_t posi_mode) {
-    if (!own_profile_axis_ok(ConnectNo, axis)) return kBadArgument;
+    if (!own_profile_axis_ok(ConnectNo, axis) ||
+        !all_finite({MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time}))
+        return kBadArgument;
     const uint16_t status =
         to_status(QXTOB_Motion_PmoveExternMid(ConnectNo, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel,
                                               Max_Vel, stop_Vel, acc_time, dec_time, 0.0, static_cast<uint8_t>(posi_mode)));
@@ -270,7 +278,7 @@ MH_API uint16_t tob_t_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, doubl
 
 MH_API uint16_t tob_update_target_position_extern_unit(uint16_t ConnectNo, uint16_t axis, double MidPos,
                                                        double TargetPos, double Vel) {
-    if (!own_profile_axis_ok(ConnectNo, axis)) return kBadArgument;
+    if (!own_profile_axis_ok(ConnectNo, axis) || !all_finite({MidPos, TargetPos, Vel})) return kBadArgument;
     const double values[3] = {MidPos, TargetPos, Vel};
     const uint16_t status = to_status(QXTOB_System_SendCmdU16Doubles(ConnectNo, cmd::kUpdateTargetMid, axis, values, 3));
     TOB_CALL_LOG(status,
@@ -284,6 +292,7 @@ MH_API uint16_t tob_update_target_position_extern_unit(uint16_t ConnectNo, uint1
 
 MH_API uint16_t tob_sine_oscillate_unit(uint16_t ConnectNo, uint16_t Axis, double Amplitude, double Freqency) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_finite({Amplitude, Freqency})) return kBadArgument;
     Block block;
     block.args().u16(Axis).f64(Amplitude).f64(Freqency);
     const uint16_t status = to_status(
@@ -305,6 +314,7 @@ MH_API uint16_t tob_sine_oscillate_stop(uint16_t ConnectNo, uint16_t Axis) {
 
 MH_API uint16_t tob_sine_oscillate_set_amplitude_tacc(uint16_t ConnectNo, uint16_t Axis, double Tacc) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_finite({Tacc})) return kBadArgument;
     Block block;
     block.args().u16(Axis).f64(Tacc);
     const uint16_t status =
@@ -338,7 +348,8 @@ MH_API uint16_t tob_follow_vector_speed_move(uint16_t ConnectNo, uint16_t Axis, 
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (FollowAxisNum > kMaxFollowAxes || (FollowAxisNum != 0 && FollowAxisList == nullptr)) {
+    } else if (FollowAxisNum > kMaxFollowAxes || (FollowAxisNum != 0 && FollowAxisList == nullptr) ||
+               !all_finite({ratio})) {
         status = kBadArgument;
     } else {
         NetRequest request(kCmdFollowVectorSpeed);
@@ -360,6 +371,7 @@ MH_API uint16_t tob_follow_vector_speed_move(uint16_t ConnectNo, uint16_t Axis, 
 MH_API uint16_t tob_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16_t axis, double tar_vel,
                                                   double tar_rel_pos, uint16_t trig_mode, uint16_t source) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_finite({tar_vel, tar_rel_pos})) return kBadArgument;
     const uint16_t status =
         to_status(QXTOB_Motion_SetChangePosSpeedConfig(ConnectNo, static_cast<uint8_t>(axis), tar_vel, tar_rel_pos,
                                                        static_cast<uint8_t>(trig_mode), static_cast<uint8_t>(source)));
@@ -482,6 +494,7 @@ MH_API uint16_t tob_get_start_distance_flag(uint16_t ConnectNo, uint16_t axis, u
 MH_API uint16_t fexs_torque_move(uint16_t ConnectNo, uint16_t axis, int32_t Torque, uint16_t PosLimitValid,
                                  double PosLimitValue, uint16_t PosMode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_finite({PosLimitValue})) return kBadArgument;
     Block block;
     block.args().u16(axis).i32(Torque).u16(PosLimitValid).f64(PosLimitValue).u16(PosMode);
     const uint16_t status = to_status(send_u16_block(ConnectNo, kCmdTorqueMove, block));
