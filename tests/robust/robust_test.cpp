@@ -11,10 +11,17 @@
 // or touches memory past a buffer's stated size (every buffer ends at an inaccessible page) or
 // writes into an input buffer (inputs are mapped read-only).
 //
-// Sampling: by default every hostile value of every argument is tried with the other arguments
-// benign. MOTIONHOST_ROBUST_SAMPLE=<k> (k >= 1) keeps, per export and state, the benign call,
-// the all-null call and every k-th hostile call (rotated by a hash of the export's name, so
-// different exports try different values); the CI runs the full set.
+// Buffers: an output holds what the comment above its prototype states ("x holds 1024
+// entries."), else what `T x[N]` declares, else one value; an array out-parameter without a
+// stated capacity (see gen_invokers.py for what reads as one) fails its export's test and gets
+// 64 KiB meanwhile. Inputs without a stated size get 65536 entries, read-only. An array of text
+// buffers gets 256 bytes per text. Only the end of a buffer is guarded.
+//
+// Sampling: the product of all hostile values is not tried; each hostile value goes in one
+// argument at a time, the others benign (about 12,500 calls, two minutes under the sanitizers on
+// six jobs). MOTIONHOST_ROBUST_SAMPLE=<k> (k >= 1) keeps, per export and state, the benign
+// call, the all-null call and every k-th hostile call (rotated by a hash of the export's name,
+// so different exports try different values); the CI runs the full set.
 #include <gtest/gtest.h>
 #include <execinfo.h>
 #include <fcntl.h>
@@ -299,7 +306,7 @@ std::vector<Case> cases_for(const ExportInfo& e, State s) {
     return out;
 }
 
-std::string describe_value(const ParamInfo& p, const Value& v, const std::vector<Value>& all) {
+std::string describe_value(const ParamInfo& p, const Value& v) {
     char buf[96];
     switch (v.kind) {
     case Value::kInt:
@@ -327,7 +334,6 @@ std::string describe_value(const ParamInfo& p, const Value& v, const std::vector
     case Value::kOutTextsNullEntries: return "{NULL buffers}";
     case Value::kBuffer: break;
     }
-    (void)all;
     return "<buffer>";
 }
 
@@ -335,7 +341,7 @@ std::string describe_call(const ExportInfo& e, const Case& c) {
     std::string out = std::string(e.name) + "(";
     for (uint32_t i = 0; i < e.param_count; ++i) {
         if (i) out += ", ";
-        out += std::string(e.params[i].name) + "=" + describe_value(e.params[i], c.values[i], c.values);
+        out += std::string(e.params[i].name) + "=" + describe_value(e.params[i], c.values[i]);
     }
     return out + (e.variadic ? ", ...)" : ")");
 }
