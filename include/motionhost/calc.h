@@ -34,13 +34,13 @@
 /* Trapezoid from start speed to top speed to stop speed fitted to a distance (the top speed is
  * lowered in whole units when the distance is too short, not below the start or stop speed) and
  * sampled into `intervals` steps of at least 1 ms. The tables hold `intervals` entries; the end
- * point itself is not in them. time_ms holds intervals entries. position holds intervals
- * entries. A move shorter than one 1 ms step (a distance of 0 among them) has no sample: 0 with
- * count 0 and nothing in the tables. 2 for a negative distance or ramp time, a top speed of 0 or
- * less, a short move whose top speed is not above both the start and the stop speed or that
- * cannot be fitted (the fitted ramp times would turn negative), a top speed of 2^52 or more on a
- * short move (no whole unit can be stepped), intervals below 1, non-finite input or a null
- * pointer (nothing is written then). */
+ * point itself is not in them. time_ms holds intervals entries. position holds intervals entries.
+ * A move shorter than one 1 ms step (a distance of 0 among them) has no sample: 0 with count 0 and
+ * nothing in the tables. 2 for a negative distance or ramp time, a top speed of 0 or less, a short
+ * move whose top speed is not above both the start and the stop speed or that cannot be fitted
+ * (the fitted ramp times would turn negative), a top speed of 2^52 or more on a short move (no
+ * whole unit can be stepped), intervals below 1, non-finite input or a null pointer (nothing is
+ * written then). */
 MH_API uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel, double tacc, double tdec,
                                double dist, double* reached_vel, double* tacc_used, double* tconst,
                                double* tdec_used, int32_t intervals, int32_t* count, int32_t* time_ms,
@@ -51,8 +51,8 @@ MH_API uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel
 MH_API double GetTaccdec(double vel, double tacc, double dist);
 
 /* ProcessProfile over the host vector profile kept for the card, its speeds divided by
- * `speed_divisor`. time_ms holds intervals entries. position holds intervals entries. 9 for a
- * card number above 15; 2 for a null pointer, a divisor of 0 or ProcessProfile's 2. */
+ * `speed_divisor`. time_ms holds intervals entries. position holds intervals entries. 9 for a card
+ * number above 15; 2 for a null pointer, a divisor of 0 or ProcessProfile's 2. */
 MH_API uint16_t calc_arc2(uint16_t card_no, int32_t intervals, double dist, double speed_divisor,
                           double reserved, int32_t* count, int32_t* time_ms, double* position);
 
@@ -106,9 +106,9 @@ MH_API uint16_t Arc_Calculate_extern(uint16_t card_no, uint16_t axis_list, const
 
 /* Arc from the origin through `middle` to `end` in space, lifted by `lift` along the plane's
  * normal, the radius growing by `radius_growth` per turn. Points on the segment from the origin to
- * `end` give a straight two-point table. time_ms holds 1024 entries. x holds 1024 entries. y holds
- * 1024 entries. z holds 1024 entries. 2 when total_ms is not above acc_ms or for collinear points
- * beyond the segment; in a coordinate plane the status of Arc_Calculate. */
+ * `end` give a straight two-point table. time_ms holds 1024 entries. x holds 1024 entries.
+ * y holds 1024 entries. z holds 1024 entries. 2 when total_ms is not above acc_ms or for collinear
+ * points beyond the segment; in a coordinate plane the status of Arc_Calculate. */
 MH_API uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t middle[3],
                                    const int32_t end[3], int32_t lift, int32_t radius_growth, double turns,
                                    double resolution, uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms,
@@ -119,24 +119,24 @@ MH_API uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const i
  * a null one gives 2 with nothing written. */
 
 /* Uniform cubic B-spline over n control points (ends tripled), `steps` points per span:
- * (n + 1) * steps + 1 points, times spread over total_ms. x holds n entries. y holds n entries.
- * time_ms holds (n + 1) * steps + 1 entries. out_x holds (n + 1) * steps + 1 entries. out_y
- * holds (n + 1) * steps + 1 entries. 2 for n of 0 or above 696, or a table of more than
+ * (n + 1) * steps + 1 points, times spread over total_ms.
+ * time_ms holds (n + 1) * steps + 1 entries. out_x holds (n + 1) * steps + 1 entries.
+ * out_y holds (n + 1) * steps + 1 entries. 2 for n of 0 or above 696, or a table of more than
  * 2^31 - 1 points. */
 MH_API uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                    uint32_t n, uint32_t steps, uint32_t total_ms, uint32_t reserved,
                                    uint32_t* time_ms, int32_t* out_x, int32_t* out_y, int32_t* count);
 
 /* The same B-spline in floating point, without times. Writes a line to the controller call log.
- * out_x holds (n + 1) * steps + 1 entries. out_y holds (n + 1) * steps + 1 entries. 2 for n
- * below 3 or a table of more than 2^31 - 1 points. */
+ * out_x holds (n + 1) * steps + 1 entries. out_y holds (n + 1) * steps + 1 entries. 2 for n below
+ * 3 or a table of more than 2^31 - 1 points. */
 MH_API uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, uint32_t steps,
                                         double* out_x, double* out_y, int32_t* count);
 
 /* Interpolating cubic spline y(x) with end slopes, `steps` points per interval, timed evenly over
- * total_ms: (n - 1) * steps + 1 points. time_ms holds (n - 1) * steps + 1 entries. out_x holds
- * (n - 1) * steps + 1 entries. out_y holds (n - 1) * steps + 1 entries. 2 for n outside
- * 3..1001, x values not strictly increasing, a non-finite slope or a table of more than
+ * total_ms: (n - 1) * steps + 1 points. time_ms holds (n - 1) * steps + 1 entries.
+ * out_x holds (n - 1) * steps + 1 entries. out_y holds (n - 1) * steps + 1 entries. 2 for n
+ * outside 3..1001, x values not strictly increasing, a non-finite slope or a table of more than
  * 2^31 - 1 points. */
 MH_API uint16_t Spline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                   uint32_t n, uint32_t steps, double start_slope, double end_slope,
@@ -150,8 +150,8 @@ MH_API uint16_t QXTOBSpline3_Calculate(uint16_t card_no, uint16_t axis_list, con
                                        int32_t* out_y, int32_t* count);
 
 /* The interpolating spline timed by a path speed (pulses/s), at least 1 ms per point, starting
- * with (0, 0, 0): (n - 1) * steps + 2 points. time_ms holds (n - 1) * steps + 2 entries. out_x
- * holds (n - 1) * steps + 2 entries. out_y holds (n - 1) * steps + 2 entries. 2 as
+ * with (0, 0, 0): (n - 1) * steps + 2 points. time_ms holds (n - 1) * steps + 2 entries.
+ * out_x holds (n - 1) * steps + 2 entries. out_y holds (n - 1) * steps + 2 entries. 2 as
  * Spline3_Calculate, for a speed of 1e-5 or less, or times beyond 2^31 - 1 ms. */
 MH_API uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                          uint32_t n, uint32_t steps, double start_slope, double end_slope,
@@ -172,26 +172,26 @@ MH_API uint16_t Ellipse_Calculate0(uint16_t card_no, uint16_t axis_list, const i
                                    double resolution, int32_t* x, int32_t* y, int32_t* count);
 
 /* Timed plane ellipse; on return a and b hold the ends of the major axis relative to the first
- * point. a holds 2 entries. b holds 2 entries. time_ms holds 1024 entries. x holds 1024 entries. y
- * holds 1024 entries. 2 when total_ms is not above acc_ms, for a zero-length major axis or a zero
- * sweep. */
+ * point. a holds 2 entries. b holds 2 entries. time_ms holds 1024 entries. x holds 1024 entries.
+ * y holds 1024 entries. 2 when total_ms is not above acc_ms, for a zero-length major axis or a
+ * zero sweep. */
 MH_API uint16_t Ellipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[2], int32_t b[2], int32_t minor,
                                   double start_angle, double end_angle, int16_t dir, uint32_t total_ms,
                                   uint32_t acc_ms, double resolution, int32_t* time_ms, int32_t* x, int32_t* y,
                                   int32_t* count);
 
-/* Ellipse in the plane of the origin, a and b. a holds 3 entries. b holds 3 entries. time_ms holds
- * 1024 entries. x holds 1024 entries. y holds 1024 entries. z holds 1024 entries. 2 when a lies on
- * the segment from the origin to b, for collinear points outside a coordinate plane, a zero total
- * time and the plane case's 2. */
+/* Ellipse in the plane of the origin, a and b. a holds 3 entries. b holds 3 entries.
+ * time_ms holds 1024 entries. x holds 1024 entries. y holds 1024 entries. z holds 1024 entries. 2
+ * when a lies on the segment from the origin to b, for collinear points outside a coordinate
+ * plane, a zero total time and the plane case's 2. */
 MH_API uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[3], int32_t b[3],
                                        int32_t minor, double start_angle, double end_angle, int16_t dir,
                                        uint32_t total_ms, int32_t acc_ms, double resolution, int32_t* time_ms,
                                        int32_t* x, int32_t* y, int32_t* z, int32_t* count);
 
 /* Sine wave along x over `length`, sampled every 2 ms (at most 700 points) plus the end point.
- * time_ms holds 701 entries. x holds 701 entries. y holds 701 entries. 2 for a zero wavelength
- * or a total time beyond 2^31 - 1 ms. */
+ * time_ms holds 701 entries. x holds 701 entries. y holds 701 entries. 2 for a zero wavelength or
+ * a total time beyond 2^31 - 1 ms. */
 MH_API uint16_t Sine_Calculate(uint16_t card_no, uint16_t axis_list, int32_t length, uint32_t amplitude,
                                uint32_t wavelength, uint32_t total_ms, int32_t reserved, int32_t* time_ms,
                                int32_t* x, int32_t* y, int32_t* count);
@@ -223,12 +223,12 @@ MH_API uint16_t Arc_Calculate_ArcLength(const double start[2], const double end[
 MH_API uint16_t Arc_CalculateByRadius_ArcLength(const double start[2], const double end[2], double radius,
                                                 uint16_t dir, double turns, double* length,
                                                 double* start_angle, double* sweep);
-/* Centre of the arc of given radius from start to end. centre holds 2 entries. 2 for a zero
- * chord or radius, or a radius shorter than half the chord. */
+/* Centre of the arc of given radius from start to end. centre holds 2 entries. 2 for a zero chord
+ * or radius, or a radius shorter than half the chord. */
 MH_API uint16_t ArcCenterCaculateByRadius(const double start[2], const double end[2], double radius, uint16_t dir,
                                           double centre[2]);
-/* Centre of the circle through three points. centre holds 3 entries. 0xFFFF for a null pointer
- * or collinear points. */
+/* Centre of the circle through three points. centre holds 3 entries. 0xFFFF for a null pointer or
+ * collinear points. */
 MH_API uint16_t Arc_Calculate_ArcCenter(const double p1[3], const double p2[3], const double p3[3],
                                         double centre[3]);
 /* Length, start angle and sweep of the arc from p1 through p2 to p3. 0xFFFF for a null pointer;
@@ -238,12 +238,12 @@ MH_API uint16_t SpaceArc_Calculate_ArcLength(const double p1[3], const double p2
 /* Angle in radians between the vectors b - a and d - c. 2 for a zero-length vector. */
 MH_API uint16_t SpaceVectorAngleCalculate(const double a[3], const double b[3], const double c[3],
                                           const double d[3], double* angle);
-/* A point on the tangent at `point` of the circle about `centre`, 100 units away in the
- * direction of travel. lead holds 2 entries. */
+/* A point on the tangent at `point` of the circle about `centre`, 100 units away in the direction
+ * of travel. lead holds 2 entries. */
 MH_API uint16_t ArcTangentVectorCaculate(const double point[2], const double centre[2], uint16_t dir,
                                          double lead[2]);
-/* Tangent lead points at the start and the end of the arc p1, p2, p3. lead_start holds 3
- * entries. lead_end holds 3 entries. 2 for collinear points with p2 beyond the segment. */
+/* Tangent lead points at the start and the end of the arc p1, p2, p3. lead_start holds 3 entries.
+ * lead_end holds 3 entries. 2 for collinear points with p2 beyond the segment. */
 MH_API uint16_t ArcTangentPosCalculate3points(const double p1[3], const double p2[3], const double p3[3],
                                               double lead_start[3], double lead_end[3]);
 /* Tangent lead points of the arc from p1 about centre to p3. lead_start holds 3 entries.
@@ -257,17 +257,17 @@ MH_API uint16_t ArcTangentPosCalculateCenter(const double p1[3], const double ce
  * pointer must be given: a null one gives 2 with nothing written. */
 
 /* Spiral from the origin, leaving towards `a`, out to the end point `b`, with a third axis rising
- * by `height`. time_ms holds 1024 entries. x holds 1024 entries. y holds 1024 entries. z holds
- * 1024 entries. 2 when total_ms is not above acc_ms or for a zero total angle. */
+ * by `height`. time_ms holds 1024 entries. x holds 1024 entries. y holds 1024 entries.
+ * z holds 1024 entries. 2 when total_ms is not above acc_ms or for a zero total angle. */
 MH_API uint16_t Helix_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t a[2], const int32_t b[2],
                                 int16_t dir, int32_t height, int32_t reserved, double turns, double resolution,
                                 uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,
                                 int32_t* z, int32_t* count);
 
-/* Spiral outward from the origin (mode 0) or inward to the centre q (other modes; then p and q
- * are rewritten as p - q and -q on success). p holds 2 entries. q holds 2 entries. time_ms holds
- * 1024 entries. x holds 1024 entries. y holds 1024 entries. z holds 1024 entries. 2 when total_ms
- * is not above acc_ms, for a zero radius or a zero total angle. */
+/* Spiral outward from the origin (mode 0) or inward to the centre q (other modes; then p and q are
+ * rewritten as p - q and -q on success). p holds 2 entries. q holds 2 entries.
+ * time_ms holds 1024 entries. x holds 1024 entries. y holds 1024 entries. z holds 1024 entries. 2
+ * when total_ms is not above acc_ms, for a zero radius or a zero total angle. */
 MH_API uint16_t PlaneHelix_Calculate(uint16_t card_no, uint16_t axis_list, int32_t p[2], int32_t q[2], int16_t dir,
                                      int32_t height, double resolution, double turns, int16_t mode,
                                      uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,

@@ -206,9 +206,9 @@ MH_API uint16_t q7216_set_encoder_new(uint16_t card_no, uint16_t axis, double va
 /* Target position: pulses (q9623: whole units), 0 when it cannot be read. */
 MH_API int32_t q7216_get_target_position(uint16_t card_no, uint16_t axis);
 MH_API int32_t q9623_get_target_position(uint16_t card_no, uint16_t axis);
-/* Target(s) in units; axis 255 fills one value per axis. target holds 128 entries. Returns 0
- * after a command read, whatever it gave (the values are then 0); the read's status on the
- * 0x7339 platform. */
+/* Target(s) in units; axis 255 fills one value per axis. target holds 128 entries. Returns 0 after
+ * a command read, whatever it gave (the values are then 0); the read's status on the 0x7339
+ * platform. */
 MH_API uint16_t q9623_get_target_positionEx(uint16_t card_no, uint16_t axis, double* target);
 
 /* Current speed: pulses per second (q9623: the card's raw word), 0 when it cannot be read. */

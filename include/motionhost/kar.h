@@ -50,8 +50,8 @@ MH_API uint16_t kar_original_reset(uint16_t card_no);
 
 /* ---- Card list and identity ---- */
 
-/* The card list: its length and each entry's card type and card number (any pointer may be
- * null). types holds 16 entries. numbers holds 16 entries. 0. */
+/* The card list: its length and each entry's card type and card number (any pointer may be null).
+ * types holds 16 entries. numbers holds 16 entries. 0. */
 MH_API uint16_t kar_get_CardInfList(uint16_t* count, uint32_t* types, uint16_t* numbers);
 /* The card numbers of the list. numbers holds 16 entries. 0. */
 MH_API uint16_t kar_get_CardIdList(uint16_t* numbers);
@@ -69,8 +69,8 @@ MH_API uint16_t kar_get_connect_type(uint16_t card_no, uint16_t* connect_type);
  * longer text is cut). 0; 2 for more than 16 or a null array. */
 MH_API uint16_t kar_set_eth_init_para(uint16_t count, const char* const* texts);
 /* The kept texts, each with its terminator, into the caller's buffers (null buffers skipped).
- * texts holds 16 entries, each a buffer of 16 bytes into which all 16 are written. 0; 2 for a
- * null count. */
+ * texts holds 16 entries. Each entry is a buffer of 16 bytes, and all 16 of them are written. 0; 2
+ * for a null count. */
 MH_API uint16_t kar_get_eth_init_para(uint16_t* count, char* const* texts);
 
 /* ---- Call timing, point-to-point and velocity moves, axis positions ----------------------------
@@ -100,9 +100,9 @@ MH_API uint16_t kar_t_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, ui
 MH_API uint16_t kar_ex_t_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode);
 MH_API uint16_t kar_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode);
 MH_API uint16_t kar_ex_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode);
-/* A move the card plans from vel_param and reports in plan_result. plan_mode 2, 3 or 4;
- * vel_param must hold 7, 9 or 10 values for them. plan_result holds 4 entries (it may be null).
- * Another plan mode or a null vel_param gives 2. */
+/* A move the card plans from vel_param and reports in plan_result. plan_mode 2, 3 or 4; vel_param
+ * must hold 7, 9 or 10 values for them. plan_result holds 4 entries. It may be null. Another plan
+ * mode or a null vel_param gives 2. */
 MH_API uint16_t kar_pmove_pro_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t pos_mode, uint16_t plan_mode,
                                    const double* vel_param, double* plan_result);
 MH_API uint16_t kar_vmove(uint16_t CardNo, uint16_t axis, uint16_t dir);
@@ -171,7 +171,7 @@ MH_API uint16_t kar_line_change_pos_unit(uint16_t CardNo, uint16_t Crd, uint16_t
 
 /* Positions. The value readers return the value itself: 0 for a bad card number. */
 MH_API int32_t kar_get_position(uint16_t CardNo, uint16_t axis);
-/* position holds 128 entries (one per axis for axis 255, else one). */
+/* position holds 128 entries. Axis 255 writes one per axis, other axes one. */
 MH_API uint16_t kar_get_position_unit(uint16_t CardNo, uint16_t axis, double* position);
 MH_API uint16_t kar_set_position(uint16_t CardNo, uint16_t axis, int32_t current_position);
 MH_API uint16_t kar_set_position_unit(uint16_t CardNo, uint16_t axis, double pos);
@@ -179,14 +179,14 @@ MH_API uint16_t kar_set_position_unit(uint16_t CardNo, uint16_t axis, double pos
 MH_API uint16_t kar_get_position_ex(uint16_t CardNo, uint16_t axis, double* position);
 /* One value; axis 255 gives 2. */
 MH_API uint16_t kar_get_position_ex_unit(uint16_t CardNo, uint16_t axis, double* position);
-/* position holds 128 entries (one per axis for axis 255, else one). */
+/* position holds 128 entries. Axis 255 writes one per axis, other axes one. */
 MH_API uint16_t kar_get_position_extern(uint16_t CardNo, uint16_t axis, double* position);
 /* One value, for axis 255 as well (the card's answer for that number). */
 MH_API uint16_t kar_get_position_virtual(uint16_t CardNo, uint16_t axis, double* position);
 
 /* Encoders. kar_get_encoder returns the count itself, 9 for a bad card number. */
 MH_API int32_t kar_get_encoder(uint16_t CardNo, uint16_t axis);
-/* encoder holds 128 entries (one per axis for axis 255, else one). */
+/* encoder holds 128 entries. Axis 255 writes one per axis, other axes one. */
 MH_API uint16_t kar_get_encoder_unit(uint16_t CardNo, uint16_t axis, double* encoder);
 MH_API uint16_t kar_set_encoder(uint16_t CardNo, uint16_t axis, int32_t encoder_value);
 MH_API uint16_t kar_set_encoder_unit(uint16_t CardNo, uint16_t axis, double pos);
@@ -194,18 +194,18 @@ MH_API uint16_t kar_set_encoder_unit(uint16_t CardNo, uint16_t axis, double pos)
 MH_API uint16_t kar_get_encoder_ex(uint16_t CardNo, uint16_t axis, double* encoder);
 /* One value; axis 255 gives 2. */
 MH_API uint16_t kar_get_encoder_ex_unit(uint16_t CardNo, uint16_t axis, double* encoder);
-/* encoder holds 128 entries (one per axis for axis 255, else one). */
+/* encoder holds 128 entries. Axis 255 writes one per axis, other axes one. */
 MH_API uint16_t kar_get_encoder_extern(uint16_t CardNo, uint16_t axis, double* encoder);
 
 /* Target position and speeds. */
 MH_API int32_t kar_get_target_position(uint16_t CardNo, uint16_t axis);
-/* target holds 128 entries (one per axis for axis 255, else one). 24 on a card of the older
- * command set. */
+/* target holds 128 entries. Axis 255 writes one per axis, other axes one. 24 on a card of the
+ * older command set. */
 MH_API uint16_t kar_get_target_position_unit(uint16_t CardNo, uint16_t axis, double* target);
 MH_API double kar_read_current_speed(uint16_t CardNo, uint16_t axis);
-/* speed holds 128 entries (one per axis for axis 255, else one). */
+/* speed holds 128 entries. Axis 255 writes one per axis, other axes one. */
 MH_API uint16_t kar_read_current_speed_unit(uint16_t CardNo, uint16_t axis, double* speed);
-/* speed holds 128 entries (one per axis for axis 255, else one). */
+/* speed holds 128 entries. Axis 255 writes one per axis, other axes one. */
 MH_API uint16_t kar_read_current_speed_extern(uint16_t CardNo, uint16_t axis, double* speed);
 /* 24.0 on a card of the newer command set. */
 MH_API double kar_read_vector_speed(uint16_t CardNo);

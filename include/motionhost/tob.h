@@ -33,21 +33,21 @@ MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout);
  * carries them all, never split: a write of more than 1968 coils gives 2 with nothing sent; a
  * read of more than the controller answers (Modbus: 2000) gets its refusal. */
 MH_API uint16_t tob_set_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint8_t* pdata);
-/* pdata holds inum bytes (of which the first (inum + 7) / 8 receive the coils). */
+/* pdata holds inum bytes. The first (inum + 7) / 8 of them receive the coils. */
 MH_API uint16_t tob_get_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint8_t* pdata);
 /* Holding registers in host order, in one request, never split: a write of more than 123
  * registers gives 2 with nothing sent; a read of more than the controller answers (Modbus: 125)
  * gets its refusal. */
 MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint16_t* pdata);
-/* pdata holds inum entries (those the reply does not carry are 0). */
+/* pdata holds inum entries. Those the reply does not carry are 0. */
 MH_API uint16_t tob_get_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint16_t* pdata);
 /* Up to 49 32-bit values, each in two registers (low half first), moved as bit patterns; a
  * larger count gives 2 with nothing sent. */
 MH_API uint16_t tob_set_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, const float* values);
-/* values holds count entries (at most 49). */
+/* values holds count entries. At most 49. */
 MH_API uint16_t tob_get_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, float* values);
 MH_API uint16_t tob_set_modbus_4x_int(uint16_t ConnectNo, uint16_t start, uint16_t count, const int32_t* values);
-/* values holds count entries (at most 49). */
+/* values holds count entries. At most 49. */
 MH_API uint16_t tob_get_modbus_4x_int(uint16_t ConnectNo, uint16_t start, uint16_t count, int32_t* values);
 /* Copy a 32-bit pattern unchanged between the two views; return 0. */
 MH_API uint16_t convert_to_float(const int32_t* src, float* dst);
@@ -160,8 +160,8 @@ MH_API uint16_t tob_get_total_axes(uint16_t ConnectNo, int32_t* count);
 /* Axes and IO on the controller's fieldbus. */
 MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count);
 MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
-/* A controller variable's values and their number. Reads at most 2045 characters of name (a
- * name too long for one request gives 2, nothing sent). values holds 1024 entries. */
+/* A controller variable's values and their number. Reads at most 2045 characters of name (a name
+ * too long for one request gives 2, nothing sent). values holds 1024 entries. */
 MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* values, int32_t* count);
 /* The controller's own network address and serial port settings. Reads at most 2044 characters
  * of ipaddr (a text of 2038 characters or more gives 2). */
@@ -207,8 +207,8 @@ MH_API uint16_t tob_get_axis_run_mode(uint16_t ConnectNo, uint16_t axis, int16_t
 MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv);
 /* A value that is not finite gives 2 with nothing sent. */
 MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equiv);
-/* Command, work, encoder and target positions; readers fill one entry per axis for axis 255,
- * else one; setters give 2 for a value that is not finite. pos holds 64 entries. */
+/* Command, work, encoder and target positions; readers fill one entry per axis for axis 255, else
+ * one; setters give 2 for a value that is not finite. pos holds 64 entries. */
 MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double pos);
 /* pos holds 64 entries. */
