@@ -263,13 +263,17 @@ MH_API uint16_t kar_set_modbus_0x(uint16_t CardNo, uint16_t start, uint16_t coun
 MH_API uint16_t kar_get_modbus_0x(uint16_t CardNo, uint16_t start, uint16_t count, uint8_t* data);
 /* Registers start .. start+count-1. 2 for a null values. values holds count entries. */
 MH_API uint16_t kar_set_modbus_4x(uint16_t CardNo, uint16_t start, uint16_t count, const uint16_t* values);
+/* Registers start .. start+count-1 into values. 2 for a null values. values holds count entries. */
 MH_API uint16_t kar_get_modbus_4x(uint16_t CardNo, uint16_t start, uint16_t count, uint16_t* values);
 /* count 32-bit values in 2 x count registers from start, each as two halves in memory order
  * (low half at the lower address). 2 for a null values or a count of 50 or more, with nothing
  * written. values holds count entries. */
 MH_API uint16_t kar_set_modbus_4x_float(uint16_t CardNo, uint16_t start, uint16_t count, const float* values);
 MH_API uint16_t kar_set_modbus_4x_int(uint16_t CardNo, uint16_t start, uint16_t count, const int32_t* values);
+/* The same read back: count 32-bit values from 2 x count registers from start. 2 for a null values
+ * or a count of 50 or more, with nothing written. values holds count entries. */
 MH_API uint16_t kar_get_modbus_4x_float(uint16_t CardNo, uint16_t start, uint16_t count, float* values);
+/* As kar_get_modbus_4x_float for 32-bit integers. values holds count entries. */
 MH_API uint16_t kar_get_modbus_4x_int(uint16_t CardNo, uint16_t start, uint16_t count, int32_t* values);
 /* ---- end of the PC-side Modbus slave block ---- */
 
