@@ -173,12 +173,23 @@ int32_t QXTOB_Conti_Arc(uint16_t connect_no, ListForm form, const ArcSegment& ar
 MH_CTRL_ROW(QXTOB_Conti_IoAction, cmd::kContiIoAction, 24, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
             in(12, Wire::kU8, 2), in(13, Wire::kU8, 3), in(14, Wire::kU8, 4), in(15, Wire::kU8, 5),
             in(16, Wire::kI32, 6), in(20, Wire::kF32, 7));
-MH_CTRL_ROW(QXTOB_Conti_IoActionWide, cmd::kContiIoAction, 27, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
-            in(12, Wire::kU32, 2), in(16, Wire::kU8, 3), in(19, Wire::kI32, 4), in(23, Wire::kF32, 5));
 MH_CTRL_ROW(QXTOB_Conti_WaitInput, cmd::kContiWaitInput, 17, in(6, Wire::kU8, 0), in(7, Wire::kI32, 1),
             in(11, Wire::kU8, 2), in(12, Wire::kU8, 3), in(13, Wire::kI32, 4));
-MH_CTRL_ROW(QXTOB_Conti_WaitInputWide, cmd::kContiWaitInput, 20, in(6, Wire::kU8, 0), in(7, Wire::kI32, 1),
-            in(11, Wire::kU32, 2), in(15, Wire::kU8, 3), in(16, Wire::kI32, 4));
+
+// The wide forms share their command id with the narrow rows, so they are written out here.
+int32_t QXTOB_Conti_IoActionWide(uint16_t connect_no, uint8_t crd, uint8_t code, uint32_t bitno, uint8_t on_off,
+                                 int32_t time_or_mask, double value) {
+    NetRequest request(cmd::kContiIoAction);
+    request.args().u8(crd).u8(code).skip(4).u32(bitno).u8(on_off).u16(0).i32(time_or_mask).f32(narrow_to_f32(value));
+    return transact(connect_no, request);
+}
+
+int32_t QXTOB_Conti_WaitInputWide(uint16_t connect_no, uint8_t crd, int32_t mark, uint32_t bitno, uint8_t on_off,
+                                  int32_t timeout_ms) {
+    NetRequest request(cmd::kContiWaitInput);
+    request.args().u8(crd).i32(mark).u32(bitno).u8(on_off).i32(timeout_ms);
+    return transact(connect_no, request);
+}
 
 int32_t QXTOB_Conti_WaitInputAction(uint16_t connect_no, int32_t crd, int32_t bitno, int32_t on_off,
                                     int32_t timeout_ms, int32_t action, int32_t mark) {

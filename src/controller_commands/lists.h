@@ -131,14 +131,13 @@ int32_t QXTOB_Conti_Arc(uint16_t connect_no, ListForm form, const ArcSegment& ar
 extern const RowCommand<int32_t(uint8_t crd, uint8_t code, uint8_t bitno, uint8_t on_off, uint8_t axis,
                                 uint8_t pos_source, int32_t time_or_mask, double value)>
     QXTOB_Conti_IoAction;
-extern const RowCommand<int32_t(uint8_t crd, uint8_t code, uint32_t bitno, uint8_t on_off, int32_t time_or_mask,
-                                double value)>
-    QXTOB_Conti_IoActionWide;
+int32_t QXTOB_Conti_IoActionWide(uint16_t connect_no, uint8_t crd, uint8_t code, uint32_t bitno, uint8_t on_off,
+                                 int32_t time_or_mask, double value);
 // Command 173 (time-out in ms).
 extern const RowCommand<int32_t(uint8_t crd, int32_t mark, uint8_t bitno, uint8_t on_off, int32_t timeout_ms)>
     QXTOB_Conti_WaitInput;
-extern const RowCommand<int32_t(uint8_t crd, int32_t mark, uint32_t bitno, uint8_t on_off, int32_t timeout_ms)>
-    QXTOB_Conti_WaitInputWide;
+int32_t QXTOB_Conti_WaitInputWide(uint16_t connect_no, uint8_t crd, int32_t mark, uint32_t bitno, uint8_t on_off,
+                                  int32_t timeout_ms);
 // Command 160: six i32 {crd, bitno, on_off, time-out ms, action, mark}.
 int32_t QXTOB_Conti_WaitInputAction(uint16_t connect_no, int32_t crd, int32_t bitno, int32_t on_off,
                                     int32_t timeout_ms, int32_t action, int32_t mark);
