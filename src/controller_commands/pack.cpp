@@ -168,6 +168,15 @@ uint16_t pack_contents(uint16_t c, uint8_t* out) {
     return g_awPackFill[c];
 }
 
+bool pack_restore(uint16_t c, const uint8_t* bytes, uint16_t fill) {
+    if (!connect_no_valid(c) || fill > kPackBufferSize || (fill != 0 && bytes == nullptr)) return false;
+    Lock lock(g_acsPack[c]);
+    std::memset(g_abyPackBuffer[c], 0, kPackBufferSize);
+    std::memcpy(g_abyPackBuffer[c], bytes, fill);
+    g_awPackFill[c] = fill;
+    return true;
+}
+
 int32_t QXTOB_Pack_Flush(uint16_t c) {
     if (!connect_no_valid(c)) return kNotOpen;
     Lock lock(g_acsPack[c]);

@@ -38,6 +38,8 @@ void pack_reset(uint16_t connect_no);
 uint16_t pack_fill(uint16_t connect_no);
 // A copy of the held bytes into `out` (kPackBufferSize bytes); returns the fill.
 uint16_t pack_contents(uint16_t connect_no, uint8_t* out);
+// Puts back `fill` bytes saved with pack_contents (at most kPackBufferSize, else false).
+bool pack_restore(uint16_t connect_no, const uint8_t* bytes, uint16_t fill);
 
 // Sends the held entries as command 799 (also when there are none); on 0 the buffer empties.
 int32_t QXTOB_Pack_Flush(uint16_t connect_no);
