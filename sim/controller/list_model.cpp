@@ -136,6 +136,17 @@ struct ControllerListModel::State {
 
     Form form() const { return form_of(sim.persona()); }
 
+    // The float forms differ in their slots, so the request's length tells them apart: a float16
+    // controller also takes the float8 arcs the host sends for angles.
+    Form float_form_for(Form f, size_t args, size_t fixed, uint8_t n, bool arc) const {
+        if (f.milli || f.width != 4) return f;
+        for (size_t slots : {size_t{8}, size_t{16}}) {
+            const size_t values = (arc ? 2u : 1u) * n * 4u;
+            if (args == fixed + slots + values) return {slots, slots, 4, false};
+        }
+        return f;
+    }
+
     // ---- list management ----
 
     Reply open_list(const Request& req) {
@@ -208,7 +219,8 @@ struct ControllerListModel::State {
     // ---- segments ----
 
     Reply line(const Request& req) {
-        const Form f = form();
+        const uint8_t count = req.args().size() > 2 ? req.args()[2] : 0;
+        const Form f = float_form_for(form(), req.args().size(), 3 + 4 + 1, count, false);
         ArgReader in(req.args());
         ListElement e = element(Kind::kLine, kCmdLine);
         e.crd = in.u8();
@@ -244,7 +256,8 @@ struct ControllerListModel::State {
     }
 
     Reply arc(const Request& req) {
-        const Form f = form();
+        const uint8_t count = req.args().size() > 1 ? req.args()[1] : 0;
+        const Form f = float_form_for(form(), req.args().size(), 2 + 4 + 4 + 4 + 4 + 4, count, true);
         ArgReader in(req.args());
         ListElement e = element(Kind::kArc, kCmdArc);
         e.crd = in.u8();
