@@ -32,6 +32,23 @@ bool segment_ok(uint16_t c, uint16_t Crd, uint16_t n, const uint16_t* axes, cons
 
 uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
 
+// The arc of a call: axes, the two arrays, its kind and scalar, and the common fields.
+ArcSegment arc_of(uint16_t n, const uint16_t* axes, const double* a, const double* b, uint8_t kind, double s,
+                  uint16_t direction, uint16_t posi_mode, int32_t mark, int32_t circle) {
+    ArcSegment arc;
+    arc.n = n;
+    arc.axes = axes;
+    arc.a = a;
+    arc.b = b;
+    arc.kind = kind;
+    arc.s = s;
+    arc.direction = low(direction);
+    arc.posi_mode = low(posi_mode);
+    arc.mark = mark;
+    arc.circle = circle;
+    return arc;
+}
+
 // A direct arc: the milli form without the FIFO flush, every other form after it.
 int32_t direct_arc(uint16_t c, uint16_t Crd, ArcSegment arc) {
     const ListForm form = segment_form(c);
@@ -119,16 +136,8 @@ uint16_t centre_arc(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* 
         const auto pack = kCircle ? mh::ctrlcmd::QXTOB_Pack_CircleCenter : mh::ctrlcmd::QXTOB_Pack_ArcCenter;
         return to_status(pack(c, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark));
     }
-    ArcSegment arc;
-    arc.n = AxisNum;
-    arc.axes = AxisList;
-    arc.a = Target_Pos;
-    arc.b = Cen_Pos;
-    arc.direction = low(Arc_Dir);
-    arc.kind = kCircle ? kArcCircle : kArcCentre;
-    arc.posi_mode = low(posi_mode);
-    arc.mark = mark;
-    arc.circle = Circle;
+    const ArcSegment arc = arc_of(AxisNum, AxisList, Target_Pos, Cen_Pos, kCircle ? kArcCircle : kArcCentre, 0.0,
+                                  Arc_Dir, posi_mode, mark, Circle);
     const uint16_t status = to_status(direct_arc(c, Crd, arc));
     if (status == kOk) store_list_positions(c, Crd, AxisNum, AxisList, Target_Pos);
     return status;
@@ -183,17 +192,8 @@ MH_API uint16_t tob_conti_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd,
         status = to_status(mh::ctrlcmd::QXTOB_Pack_ArcRadius(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
                                                          Arc_Dir, Circle, posi_mode, mark));
     } else {
-        ArcSegment arc;
-        arc.n = AxisNum;
-        arc.axes = AxisList;
-        arc.a = Target_Pos;
-        arc.b = Target_Pos;
-        arc.direction = low(Arc_Dir);
-        arc.s = Arc_Radius;
-        arc.kind = kArcRadius;
-        arc.posi_mode = low(posi_mode);
-        arc.mark = mark;
-        arc.circle = Circle;
+        const ArcSegment arc = arc_of(AxisNum, AxisList, Target_Pos, Target_Pos, kArcRadius, Arc_Radius, Arc_Dir,
+                                      posi_mode, mark, Circle);
         status = to_status(direct_arc(ConnectNo, Crd, arc));
         if (status == kOk) store_list_positions(ConnectNo, Crd, AxisNum, AxisList, Target_Pos);
     }
@@ -220,15 +220,8 @@ MH_API uint16_t tob_conti_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd
         status = to_status(mh::ctrlcmd::QXTOB_Pack_Arc3Points(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos,
                                                           Circle, posi_mode, mark));
     } else {
-        ArcSegment arc;
-        arc.n = AxisNum;
-        arc.axes = AxisList;
-        arc.a = Target_Pos;
-        arc.b = Mid_Pos;
-        arc.kind = kArcThreePoints;
-        arc.posi_mode = low(posi_mode);
-        arc.mark = mark;
-        arc.circle = Circle;
+        const ArcSegment arc = arc_of(AxisNum, AxisList, Target_Pos, Mid_Pos, kArcThreePoints, 0.0, 0, posi_mode,
+                                      mark, Circle);
         status = to_status(direct_arc(ConnectNo, Crd, arc));
         if (status == kOk) store_list_positions(ConnectNo, Crd, AxisNum, AxisList, Target_Pos);
     }
@@ -258,17 +251,9 @@ MH_API uint16_t tob_conti_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, 
     } else {
         // The sign gives the direction; whole turns beyond the first become the circle count.
         const int64_t m = std::abs(static_cast<int64_t>(b));
-        ArcSegment arc;
-        arc.n = AxisNum;
-        arc.axes = AxisList;
-        arc.a = Target_Pos;
-        arc.b = Cen_Pos;
-        arc.direction = b > 0 ? 1 : 0;
-        arc.s = static_cast<double>(m % kTurn) / 1000.0;
-        arc.kind = kArcAngle;
-        arc.posi_mode = low(posi_mode);
-        arc.mark = mark;
-        arc.circle = static_cast<int32_t>(extra_turns(m));
+        const ArcSegment arc = arc_of(AxisNum, AxisList, Target_Pos, Cen_Pos, kArcAngle,
+                                      static_cast<double>(m % kTurn) / 1000.0, b > 0 ? 1 : 0, posi_mode, mark,
+                                      static_cast<int32_t>(extra_turns(m)));
         status = to_status(angle_arc(ConnectNo, Crd, arc));
     }
     const bool arrays = AxisNum != 0 && AxisList != nullptr && Target_Pos != nullptr && Cen_Pos != nullptr;
@@ -295,17 +280,8 @@ MH_API uint16_t tob_conti_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_
                Circle + extra_turns(m) > INT32_MAX) {
         status = kBadArgument;
     } else {
-        ArcSegment arc;
-        arc.n = AxisNum;
-        arc.axes = AxisList;
-        arc.a = Target_Pos;
-        arc.b = Cen_Pos;
-        arc.direction = low(Arc_Dir);
-        arc.s = Angle;
-        arc.kind = kArcAngle;
-        arc.posi_mode = low(posi_mode);
-        arc.mark = mark;
-        arc.circle = static_cast<int32_t>(Circle + extra_turns(m));
+        const ArcSegment arc = arc_of(AxisNum, AxisList, Target_Pos, Cen_Pos, kArcAngle, Angle, Arc_Dir, posi_mode,
+                                      mark, static_cast<int32_t>(Circle + extra_turns(m)));
         status = to_status(angle_arc(ConnectNo, Crd, arc));
     }
     const bool arrays = AxisNum != 0 && AxisList != nullptr && Target_Pos != nullptr && Cen_Pos != nullptr;
