@@ -106,8 +106,10 @@ private:
     WireWriter w_{bytes_, sizeof bytes_};
 };
 
-bool arrays_given(uint16_t n, const void* a, const void* b, const void* d = reinterpret_cast<const void*>(1)) {
-    return n == 0 || (a != nullptr && b != nullptr && d != nullptr);
+// The arrays an entry of n axes reads (none are read for n 0).
+template <class... P>
+bool arrays_given(uint16_t n, const P*... arrays) {
+    return n == 0 || ((arrays != nullptr) && ...);
 }
 
 // Entries of lines, centre arcs and circles.
