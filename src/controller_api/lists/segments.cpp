@@ -145,40 +145,35 @@ uint16_t centre_arc(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* 
 
 }  // namespace
 
+// The centre arc and the circle log the same fields under their own names; the name is part
+// of each literal format.
+#define MH_CENTRE_ARC_CALL(kCircle, name)                                                                           \
+    const uint16_t status =                                                                                        \
+        centre_arc<kCircle>(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark); \
+    const bool arrays = AxisNum != 0 && AxisList != nullptr && Target_Pos != nullptr && Cen_Pos != nullptr;        \
+    TOB_CALL_LOG(status, name ":ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Cen_Pos[0]:%f,"      \
+                 "Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d", ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0,      \
+                 arrays ? Target_Pos[0] : 0.0, arrays ? Cen_Pos[0] : 0.0, Arc_Dir, Circle, posi_mode, mark);          \
+    for (uint16_t i = 0; arrays && i < AxisNum; ++i)                                                               \
+        TOB_CALL_LOG_ITEM(status, name ":i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", i, AxisList[i],      \
+                          Target_Pos[i], Cen_Pos[i]);                                                              \
+    return status
+
 MH_API uint16_t tob_conti_arc_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
                                                const uint16_t* AxisList, const double* Target_Pos,
                                                const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                uint16_t posi_mode, int32_t mark) {
-    const uint16_t status =
-        centre_arc<false>(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark);
-    const bool arrays = AxisNum != 0 && AxisList != nullptr && Target_Pos != nullptr && Cen_Pos != nullptr;
-    TOB_CALL_LOG(status, "tob_conti_arc_move_center_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
-                 "Target_Pos[0]:%f,Cen_Pos[0]:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d", ConnectNo, Crd, AxisNum,
-                 arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0, arrays ? Cen_Pos[0] : 0.0, Arc_Dir, Circle,
-                 posi_mode, mark);
-    for (uint16_t i = 0; arrays && i < AxisNum; ++i)
-        TOB_CALL_LOG_ITEM(status, "tob_conti_arc_move_center_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f",
-                          i, AxisList[i], Target_Pos[i], Cen_Pos[i]);
-    return status;
+    MH_CENTRE_ARC_CALL(false, "tob_conti_arc_move_center_unit");
 }
 
 MH_API uint16_t tob_conti_circle_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
                                                   const uint16_t* AxisList, const double* Target_Pos,
                                                   const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                   uint16_t posi_mode, int32_t mark) {
-    const uint16_t status =
-        centre_arc<true>(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark);
-    const bool arrays = AxisNum != 0 && AxisList != nullptr && Target_Pos != nullptr && Cen_Pos != nullptr;
-    TOB_CALL_LOG(status, "tob_conti_circle_move_center_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
-                 "Target_Pos[0]:%f,Cen_Pos[0]:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d", ConnectNo, Crd, AxisNum,
-                 arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0, arrays ? Cen_Pos[0] : 0.0, Arc_Dir, Circle,
-                 posi_mode, mark);
-    for (uint16_t i = 0; arrays && i < AxisNum; ++i)
-        TOB_CALL_LOG_ITEM(status,
-                          "tob_conti_circle_move_center_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", i,
-                          AxisList[i], Target_Pos[i], Cen_Pos[i]);
-    return status;
+    MH_CENTRE_ARC_CALL(true, "tob_conti_circle_move_center_unit");
 }
+
+#undef MH_CENTRE_ARC_CALL
 
 MH_API uint16_t tob_conti_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
                                                const uint16_t* AxisList, const double* Target_Pos, double Arc_Radius,
