@@ -275,4 +275,140 @@ MH_API uint16_t fexs_change_torque(uint16_t ConnectNo, uint16_t axis, int32_t To
 MH_API uint16_t fexs_torque_set_delay_cycle(uint16_t ConnectNo, uint16_t axis, int32_t delay_cycle);
 MH_API uint16_t fexs_get_torque(uint16_t ConnectNo, uint16_t axis, int32_t* Torque);
 
+/* ---- Continuous lists: control, segments, actions, host FIFO and pack mode ----
+ * A list runs on a coordinate system Crd (0 to 15). Positions are in user units, times in
+ * seconds. In pack mode (tob_conti_pack_on) list elements are batched on the host and sent when
+ * the batch is full, flushed or pack mode is switched off; with the host FIFO of a coordinate
+ * system on (tob_conti_fifo_list_enable) lines and IO actions are sent 50 at a time. A failed
+ * FIFO batch is dropped. List control (open, start, pause, stop, close) does not flush the pack
+ * buffer. Readers that return a value give 0 on any failure. */
+/* AxisList holds AxisNum entries (at most 64, each once and a controller axis). */
+MH_API uint16_t tob_conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList);
+MH_API uint16_t tob_conti_start_list(uint16_t ConnectNo, uint16_t Crd);
+MH_API uint16_t tob_conti_pause_list(uint16_t ConnectNo, uint16_t Crd);
+/* Sends what the host FIFO holds first. */
+MH_API uint16_t tob_conti_close_list(uint16_t ConnectNo, uint16_t Crd);
+/* stop_mode 0 decelerates, 1 stops at once; any other value does nothing. */
+MH_API uint16_t tob_conti_stop_list(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode);
+MH_API uint16_t tob_conti_stop_list_by_vel(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode, double stop_vel);
+MH_API uint16_t tob_stop_multicoor(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode);
+MH_API uint16_t tob_stop_crd(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode);
+/* 1 when the coordinate system is idle, else 0. */
+MH_API uint16_t tob_conti_check_done(uint16_t ConnectNo, uint16_t Crd);
+MH_API uint16_t tob_check_done_crd(uint16_t ConnectNo, uint16_t Crd);
+MH_API uint16_t tob_check_done_multicoor(uint16_t ConnectNo, uint16_t Crd);
+MH_API uint16_t tob_check_done_multicoor_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t* state);
+/* The controller's run state byte of the list. */
+MH_API uint16_t tob_conti_get_run_state(uint16_t ConnectNo, uint16_t Crd);
+/* Free places in the list (100 fewer while the host FIFO is on). */
+MH_API int32_t tob_conti_remain_space(uint16_t ConnectNo, uint16_t Crd);
+MH_API int32_t tob_conti_read_current_mark(uint16_t ConnectNo, uint16_t Crd);
+MH_API uint16_t tob_conti_change_speed_ratio(uint16_t ConnectNo, uint16_t Crd, double percent);
+MH_API uint16_t tob_conti_set_override(uint16_t ConnectNo, uint16_t Crd, double Percent);
+MH_API uint16_t tob_conti_set_blend(uint16_t ConnectNo, uint16_t Crd, uint16_t enable);
+/* enable reads 255 when the controller cannot be asked. */
+MH_API uint16_t tob_conti_get_blend(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable);
+MH_API uint16_t tob_set_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double s_para);
+MH_API uint16_t tob_get_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double* s_para);
+MH_API uint16_t tob_conti_delay(uint16_t ConnectNo, uint16_t Crd, double delay_time, int32_t mark);
+/* In pack mode only (24 otherwise). */
+MH_API uint16_t tob_conti_reverse_outbit(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, double reverse_time);
+MH_API uint16_t tob_conti_delay_outbit(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                       double delay_time);
+/* Segments: a line takes at most 8 axes on controllers of the older number forms (16 on the
+ * others, 6 through the host FIFO); arcs 8 or 16 likewise. posi_mode 0 relative, 1 absolute. */
+/* AxisList holds AxisNum entries. pPosList holds AxisNum entries. */
+MH_API uint16_t tob_conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                    const double* pPosList, uint16_t posi_mode, int32_t mark);
+/* AxisList holds AxisNum entries. pPosList holds AxisNum entries. */
+MH_API uint16_t tob_conti_line_change_pos_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* pPosList, int32_t mark);
+/* AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_conti_arc_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* Target_Pos,
+                                               const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                               uint16_t posi_mode, int32_t mark);
+/* AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. */
+MH_API uint16_t tob_conti_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* Target_Pos, double Arc_Radius,
+                                               uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark);
+/* AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Mid_Pos holds AxisNum entries. */
+MH_API uint16_t tob_conti_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                                const uint16_t* AxisList, const double* Target_Pos,
+                                                const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                int32_t mark);
+/* Circle (the number of full circles) must be above 0.
+ * AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_conti_circle_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                                  const uint16_t* AxisList, const double* Target_Pos,
+                                                  const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                  uint16_t posi_mode, int32_t mark);
+/* Angle in degrees; its sign gives the direction.
+ * AxisList holds AxisNum entries. Cen_Pos holds AxisNum entries. Target_Pos holds AxisNum entries. */
+MH_API uint16_t tob_conti_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                              const uint16_t* AxisList, const double* Cen_Pos, double Angle,
+                                              const double* Target_Pos, uint16_t posi_mode, int32_t mark);
+/* AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_conti_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                                     const uint16_t* AxisList, const double* Target_Pos,
+                                                     const double* Cen_Pos, double Angle, uint16_t Arc_Dir,
+                                                     int32_t Circle, uint16_t posi_mode, int32_t mark);
+/* Single-axis elements of a list. */
+MH_API uint16_t tob_conti_pmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist, uint16_t posi_mode,
+                                     uint16_t mode, int32_t imark);
+MH_API uint16_t tob_conti_vmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double vel, double acc,
+                                     uint16_t dir, int32_t imark);
+MH_API uint16_t tob_conti_vmove_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark);
+MH_API uint16_t tob_conti_stop_axis(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark);
+/* IO actions along the path; delay_mode and ahead_mode are 0 or 1. The accurate output sends
+ * ReverseTime truncated (not in milliseconds) when sent directly. */
+MH_API uint16_t tob_conti_delay_outbit_to_start(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                                double delay_value, uint16_t delay_mode, double ReverseTime);
+MH_API uint16_t tob_conti_delay_outbit_to_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                               double delay_time, double ReverseTime);
+MH_API uint16_t tob_conti_ahead_outbit_to_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                               double ahead_value, uint16_t ahead_mode, double ReverseTime);
+MH_API uint16_t tob_conti_accurate_outbit_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t cmp_no, uint16_t on_off,
+                                               uint16_t axis, double delay_dist, uint16_t pos_source,
+                                               double ReverseTime);
+MH_API uint16_t tob_conti_write_outbit(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                       double ReverseTime);
+MH_API uint16_t tob_conti_clear_io_action(uint16_t ConnectNo, uint16_t Crd, int32_t Io_Mask);
+MH_API uint16_t tob_conti_delay_outbit_to_start_path(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno,
+                                                     uint16_t on_off, double delay_value, uint16_t delay_mode,
+                                                     double ReverseTime);
+MH_API uint16_t tob_conti_delay_outbit_to_stop_path(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                                    double delay_time, double ReverseTime);
+MH_API uint16_t tob_conti_ahead_outbit_to_stop_path(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                                    double ahead_value, uint16_t ahead_mode, double ReverseTime);
+/* Waits for an input (TimeOut in seconds). */
+MH_API uint16_t tob_conti_wait_input(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off, double TimeOut,
+                                     int32_t mark);
+MH_API uint16_t tob_conti_wait_input_action(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                            double TimeOut, uint16_t action, int32_t mark);
+MH_API uint16_t tob_conti_set_pause_output(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, int32_t mask,
+                                           int32_t state);
+/* Always 0; a failed read gives enable 255 and mask and state -1. */
+MH_API uint16_t tob_conti_get_pause_output(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable, int32_t* mask,
+                                           int32_t* state);
+/* Host FIFO of a coordinate system on this connection. */
+MH_API uint16_t tob_conti_fifo_list_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable);
+/* AxisList holds AxisNum entries (at most 6). pPosList holds AxisNum entries. */
+MH_API uint16_t tob_conti_line_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         const double* pPosList, uint16_t posi_mode);
+MH_API uint16_t tob_conti_add_io_action(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                        double value, uint16_t action, uint16_t axis, uint16_t pos_source,
+                                        double time);
+MH_API uint16_t tob_conti_gear_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist,
+                                         uint16_t follow_mode, int32_t imark);
+/* form 0: Tacc and Tdec are times; 1: accelerations. The same profile twice is queued once. */
+MH_API uint16_t tob_set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                                 double Tacc, double Tdec, double Stop_Vel, uint16_t form);
+MH_API uint16_t tob_conti_send_list_fifo(uint16_t ConnectNo, uint16_t Crd);
+MH_API uint16_t tob_conti_reset_list_fifo(uint16_t ConnectNo, uint16_t Crd);
+/* Pack mode; tob_board_init turns it off and empties the buffer. */
+MH_API uint16_t tob_conti_pack_on(uint16_t ConnectNo);
+MH_API uint16_t tob_conti_pack_off(uint16_t ConnectNo);
+MH_API uint16_t tob_conti_pack_flush(uint16_t ConnectNo);
+
 #endif

@@ -13,6 +13,7 @@
 #include "controller/basic_store.h"
 #include "controller/controller_sim.h"
 #include "controller/identity.h"
+#include "controller/list_model.h"
 #include "controller/param_store.h"
 #include "controller/persistent_memory.h"
 
@@ -76,6 +77,7 @@ public:
     BasicStore basic{sim};
     PersistentMemory persistent{sim};
     ControllerAxisModel axes{sim};
+    ControllerListModel lists{sim, axes};
 
 private:
     struct State;

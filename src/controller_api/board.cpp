@@ -6,6 +6,7 @@
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
+#include "controller_api/lists/list_common.h"
 #include "controller_api/log_text.h"
 #include "link/connect.h"
 #include "link/settings.h"
@@ -244,6 +245,8 @@ uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, con
         }
     }
     store_firmware_version(connect_no);
+    // Pack entries and FIFO records queued for the controller that had this number before.
+    reset_list_state(connect_no);
     return kOk;
 }
 
