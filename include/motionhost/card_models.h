@@ -409,6 +409,108 @@ MH_API uint16_t q7216_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd
                                                   const uint16_t* axis_list, const double* Target_Pos,
                                                   const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
                                                   int32_t mark);
+/* List settings kept on the card per coordinate system (blend, override, profile, S-curve time,
+ * pause output, look-ahead, command end, speed ratio), and the involute flag kept on the host.
+ * Reals the card keeps as whole numbers (milliseconds, thousandths) must fit them, else 2. */
+MH_API uint16_t q7216_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable);
+MH_API uint16_t q7216_conti_extendSpeed_valid(uint16_t card_no, uint16_t crd, uint16_t enable);
+/* enable is 255 when the read fails. */
+MH_API uint16_t q7216_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable);
+MH_API uint16_t q7216_conti_override(uint16_t card_no, uint16_t crd, double percent);
+/* Times in seconds (0 or less: 1 ms); the status of the last write. */
+MH_API uint16_t q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
+                                        double tdec, double stop_vel);
+MH_API uint16_t q7216_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
+                                        double* tacc, double* tdec, double* stop_vel);
+MH_API uint16_t q7216_conti_set_taccdec(uint16_t card_no, uint16_t crd, double tacc);
+MH_API uint16_t q7216_conti_set_speed_unit(uint16_t card_no, uint16_t crd, double max_vel);
+MH_API uint16_t q7216_conti_set_s_profile(uint16_t card_no, uint16_t crd, uint16_t s_mode, double s_para);
+MH_API uint16_t q7216_conti_get_s_profile(uint16_t card_no, uint16_t crd, uint16_t* s_mode, double* s_para);
+MH_API uint16_t q7216_conti_set_pause_output(uint16_t card_no, uint16_t crd, uint16_t action, int32_t mask,
+                                             int32_t state);
+MH_API uint16_t q7216_conti_get_pause_output(uint16_t card_no, uint16_t crd, uint16_t* action, int32_t* mask,
+                                             int32_t* state);
+MH_API uint16_t q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t enable, int32_t segments,
+                                               double path_error, double lookahead_acc);
+MH_API uint16_t q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t* enable, int32_t* segments,
+                                               double* path_error, double* lookahead_acc);
+MH_API uint16_t q7216_conti_set_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t acc);
+MH_API uint16_t q7216_conti_get_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t* acc);
+MH_API uint16_t q7216_conti_set_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, uint16_t flag);
+/* flag is -1 when the read fails. */
+MH_API uint16_t q7216_conti_get_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, int16_t* flag);
+MH_API uint16_t q7216_conti_set_cmd_end(uint16_t card_no, uint16_t crd, uint16_t flag);
+/* 0 (nothing changes for a crd that fails its check); 2 for a bad card. */
+MH_API uint16_t q7216_conti_set_involute_mode(uint16_t card_no, uint16_t crd, uint16_t mode);
+MH_API uint16_t q7216_conti_get_involute_mode(uint16_t card_no, uint16_t crd, uint16_t* mode);
+/* The list axes and their positions in units as the card interpolates them, at most six.
+ * axis_list holds 6 entries.
+ * positions holds 6 entries. */
+MH_API uint16_t q7216_conti_get_interp_map(uint16_t card_no, uint16_t crd, uint8_t* axis_num, uint16_t* axis_list,
+                                           double* positions);
+/* errcode is -1 (0xFFFF) when the read fails; 0. */
+MH_API uint16_t q7216_conti_get_crd_errcode(uint16_t card_no, uint16_t crd, int16_t* errcode);
+/* A negative percent gives 2 before the card number is checked; concurrent calls are written one
+ * after another; the write's status. */
+MH_API uint16_t q7216_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent);
+MH_API double q7216_conti_get_current_speed_ratio(uint16_t card_no);
+
+/* In-list actions: outputs switched relative to the segments (times in seconds), the precise
+ * output, clearing, waits for an input and list delays. Bit numbers above 255 give 2. */
+MH_API uint16_t q7216_conti_wait_input(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off, double TimeOut,
+                                       int32_t mark);
+/* delay_mode 0 or 1, else 2. */
+MH_API uint16_t q7216_conti_delay_outbit_start(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                               double delay_value, uint16_t delay_mode, double reverse_time);
+/* ahead_mode 0 or 1, else 2. */
+MH_API uint16_t q7216_conti_ahead_outbit_stop(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                              double ahead_value, uint16_t ahead_mode, double reverse_time);
+MH_API uint16_t q7216_conti_delay_outbit_stop(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                              double delay_time, double reverse_time);
+MH_API uint16_t q7216_conti_accurate_outbit_unit(uint16_t card_no, uint16_t crd, uint16_t cmp_no, uint16_t on_off,
+                                                 uint16_t axis, double delay_dist, uint16_t pos_source,
+                                                 double reverse_time);
+MH_API uint16_t q7216_conti_write_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                         double reverse_time);
+MH_API uint16_t q7216_conti_clear_io_action(uint16_t card_no, uint16_t crd, int32_t io_mask);
+MH_API uint16_t q7216_conti_reverse_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                           double reverse_time);
+MH_API uint16_t q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                         double delay);
+MH_API uint16_t q7216_conti_delay(uint16_t card_no, uint16_t crd, double delay, int32_t mark);
+
+/* The single list of coordinate system 0 with segments in pulses (posi_mode 0 relative). Mode 0:
+ * the host limits the speed at each corner (corner_vel, corner_angle in degrees, corner_acc of
+ * the curvature limit, off below 1) from the host vector profile's maximum speed; mode 1: the
+ * segments pass straight to the card. Segments give 2 while the vector speed of coordinate
+ * system 0 is not set, for a mode other than 0 and 1, an axis of 128 or more and a refused
+ * segment; 6 for a zero-length segment or a corner that cannot be taken. */
+MH_API uint16_t q7216_conti_set_mode(uint16_t card_no, uint16_t mode, double corner_vel, double corner_angle,
+                                     double corner_acc);
+MH_API uint16_t q7216_conti_get_mode(uint16_t card_no, uint16_t* mode, double* corner_vel, double* corner_angle,
+                                     double* corner_acc);
+/* axis_list holds count entries. */
+MH_API uint16_t q7216_conti_open_list(uint16_t card_no, uint16_t count, const uint16_t* axis_list);
+MH_API uint16_t q7216_conti_start_list(uint16_t card_no);
+MH_API uint16_t q7216_conti_pause_list(uint16_t card_no);
+MH_API uint16_t q7216_conti_close_list(uint16_t card_no);
+MH_API uint16_t q7216_conti_decel_stop_list(uint16_t card_no);
+MH_API uint16_t q7216_conti_sudden_stop_list(uint16_t card_no);
+/* 0 while a host helix or space arc feeds the list. */
+MH_API uint32_t q7216_conti_check_remain_space(uint16_t card_no);
+MH_API uint32_t q7216_conti_check_remain_space_sub(uint16_t card_no);
+MH_API uint16_t q7216_conti_restrain_speed(uint16_t card_no, double speed);
+/* The list's lengths; a failed query gives its status as the value. */
+MH_API double q7216_conti_get_total_length(uint16_t card_no);
+MH_API double q7216_conti_get_remain_length(uint16_t card_no);
+MH_API uint16_t q7216_conti_add_outbit(uint16_t card_no);
+MH_API uint16_t q7216_conti_clear_all_outbit(uint16_t card_no);
+/* axis_list and values hold count entries. */
+MH_API uint16_t q7216_conti_extern_lines(uint16_t card_no, uint16_t count, const uint16_t* axis_list,
+                                         const int32_t* values, uint16_t posi_mode, int32_t mark);
+/* axis, end and centre hold 2 entries. */
+MH_API uint16_t q7216_conti_extern_arc(uint16_t card_no, const uint16_t* axis, const int32_t* end,
+                                       const int32_t* centre, uint16_t arc_dir, uint16_t posi_mode, int32_t mark);
 /* ==== end of coordinate systems and continuous lists of the older command set ==== */
 
 #endif

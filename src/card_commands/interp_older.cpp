@@ -124,3 +124,27 @@ uint16_t Conti_QueryRunState(card::CardContext* ctx, uint8_t crd, uint8_t* state
 }
 
 }  // namespace mh::cardcmd
+
+namespace mh::cardcmd {
+
+uint16_t Conti_GetInterpMap(card::CardContext* ctx, uint8_t crd, uint8_t* axis_num, uint16_t* axis_list,
+                            double* positions) {
+    constexpr double kMapScale = 100000.0;
+    if (crd >= card::kMaxCrd || axis_num == nullptr || axis_list == nullptr || positions == nullptr)
+        return kCardBadArgument;
+    card::Request<> r(kCmdContiGetInterpMap, 64);
+    r.u8(12, crd);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, r, reply);
+    if (status != kCardOk) return status;
+    const auto in = reply.reader();
+    const uint8_t n = std::min<uint8_t>(in.u8(13), card::kContiSlots);
+    for (uint8_t i = 0; i < n; ++i) {
+        axis_list[i] = in.u16(48 + 2 * static_cast<size_t>(i));
+        positions[i] = in.i32(16 + 4 * static_cast<size_t>(i)) / kMapScale + ctx->m_dfContiOrigin[crd][i];
+    }
+    *axis_num = n;
+    return kCardOk;
+}
+
+}  // namespace mh::cardcmd

@@ -100,3 +100,20 @@ MH_CARD_LAYOUT(Conti_QueryRunStateRow, kCmdContiRunState, 8, kStandard, in(6, Wi
 uint16_t Conti_QueryRunState(card::CardContext* ctx, uint8_t crd, uint8_t* state);
 
 }  // namespace mh::cardcmd
+
+namespace mh::cardcmd {
+
+inline constexpr uint16_t kCmdContiGetInterpMap = 213;
+inline constexpr uint16_t kCmdContiRemainLength = 116;
+
+// 213, length 64: 12 crd. Reply: u8 axis count at 13, i32 positions from 16 (in 1/100000 units,
+// relative to the list origin), u16 axes from 48. The map holds at most six slots (the origin
+// row of a coordinate system): at most six entries are written and `axis_num` says how many.
+// A crd of 16 or more gives 2. Outputs are written on success only.
+uint16_t Conti_GetInterpMap(card::CardContext* ctx, uint8_t crd, uint8_t* axis_num, uint16_t* axis_list,
+                            double* positions);
+
+// 116: the remaining length of the list of coordinate system 0 (f32), with the status.
+MH_CARD_QUERY(Conti_QueryRemainLength, kCmdContiRemainLength, 8, kStandard, (), (double*), out(12, Wire::kF32, 0));
+
+}  // namespace mh::cardcmd

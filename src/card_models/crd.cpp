@@ -76,14 +76,6 @@ uint16_t crd_axes(const CardContext& c, uint16_t crd, uint16_t* out) {
     return n;
 }
 
-// First non-zero status of a sequence, in order.
-struct FirstFailure {
-    uint16_t status = kStatusOk;
-    void take(uint16_t s) {
-        if (status == kStatusOk) status = s;
-    }
-};
-
 // Vector maximum speed of coordinate system 0 (parameter 20), cut to a whole number.
 bool vector_speed_set(CardContext* c, uint16_t crd) {
     return std::trunc(card::MSetting_GetVectorMaxVel(c, crd)) != 0.0;

@@ -47,4 +47,12 @@ inline bool mapped_list_crd(const card::CardContext& c, uint16_t crd, uint8_t* m
 // failed. While the card answers there is no time limit; it polls every millisecond.
 uint16_t wait_list_room(card::CardContext* ctx, uint8_t crd);
 
+// The first non-zero status of a sequence whose every step is sent.
+struct FirstFailure {
+    uint16_t status = 0;
+    void take(uint16_t s) {
+        if (status == 0) status = s;
+    }
+};
+
 }  // namespace mh::models
