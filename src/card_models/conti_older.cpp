@@ -51,18 +51,6 @@ constexpr uint16_t kArcSpanAxes = 3;  // the arc's own axes: the first three giv
 constexpr double kPi = 3.1415926;
 constexpr double kOnLine = 1e-13;
 
-// The host keeps the list state of these cards (and of the 0x7339 platform).
-bool keeps_host_list(const CardContext& c) {
-    switch (c.m_dwCardType) {
-        case 0x9A14:
-        case 0x9A1E:
-        case 0x9B14:
-        case 0x9053:
-        case 0x9C14: return true;
-        default: return card::card_on_platform_7339(c);
-    }
-}
-
 // One segment call: the card, its mapped list, the list's axis count and the targets before
 // and after the call (a copy until `commit`).
 struct Segment {
@@ -291,7 +279,7 @@ MH_API uint16_t q7216_conti_open_list_extern(uint16_t card_no, uint16_t crd, uin
         absolute = false;
     }
     if (s != kStatusOk) return s;
-    if (!models::keeps_host_list(*c)) return kStatusOk;
+    if (!models::card_keeps_list_state(*c)) return kStatusOk;
     // The whole axis list is kept; origins and targets exist for the first six slots.
     card::CrdAxisList& list = c->m_wCrdAxisList[k];
     for (uint16_t i = 0; i < axis_num; ++i) {

@@ -66,16 +66,6 @@ uint16_t list_card(uint16_t card_no, uint16_t crd, CardContext** c, uint8_t* map
 // Speed-ratio writes of the guarded cards, one at a time.
 constinit platform::CriticalSection g_csContiSpeedRatio;
 
-bool speed_ratio_guarded(const CardContext& c) {
-    switch (c.m_dwCardType) {
-        case 0x9A14:
-        case 0x9A1E:
-        case 0x9B14:
-        case 0x9053:
-        case 0x9C14: return true;
-        default: return card::card_on_platform_7339(c);
-    }
-}
 
 }  // namespace
 }  // namespace mh::models
@@ -323,7 +313,7 @@ MH_API uint16_t q7216_conti_get_crd_errcode(uint16_t card_no, uint16_t crd, int1
 MH_API uint16_t q7216_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent) {
     if (!(percent >= 0.0) || !models::fits_f32(percent)) return kStatusBadArgument;
     MH_LIST_CARD(card_no, crd);
-    if (!models::speed_ratio_guarded(*c)) return card::MSetting_SetSpeedRatio(c, k, static_cast<float>(percent));
+    if (!models::card_keeps_list_state(*c)) return card::MSetting_SetSpeedRatio(c, k, static_cast<float>(percent));
     // A second caller waits for the first write instead of being dropped.
     platform::Guard<platform::CriticalSection> guard(models::g_csContiSpeedRatio);
     return card::MSetting_SetSpeedRatio(c, k, static_cast<float>(percent));

@@ -141,6 +141,17 @@ void first_segment(CardContext* c, const Vec& in, const Vec& out) {
     std::copy_n(out, kCornerAxes, c->m_aiContiExtLastVec);
 }
 
+// A list length, or the failed query's status as the value (callers of this interface compare
+// it with the status codes).
+template <class Query>
+double length_or_status(uint16_t card_no, Query query) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    double length = 0;
+    const uint16_t s = query(c, &length);
+    return s == kStatusOk ? length : s;
+}
+
 }  // namespace
 }  // namespace mh::models
 
@@ -245,19 +256,13 @@ MH_API uint16_t q7216_conti_restrain_speed(uint16_t card_no, double speed) {
 }
 
 MH_API double q7216_conti_get_total_length(uint16_t card_no) {
-    CardContext* c = card_of(card_no);
-    if (c == nullptr) return kStatusNotOpen;
-    double length = 0;
-    const uint16_t s = card::card_query_conti_total_length(c, &length);
-    return s == kStatusOk ? length : s;
+    return models::length_or_status(card_no, card::card_query_conti_total_length);
 }
 
 MH_API double q7216_conti_get_remain_length(uint16_t card_no) {
-    CardContext* c = card_of(card_no);
-    if (c == nullptr) return kStatusNotOpen;
-    double length = 0;
-    const uint16_t s = cardcmd::Conti_QueryRemainLength(c, &length);
-    return s == kStatusOk ? length : s;
+    return models::length_or_status(card_no, [](CardContext* c, double* out) {
+        return cardcmd::Conti_QueryRemainLength(c, out);
+    });
 }
 
 MH_API uint16_t q7216_conti_add_outbit(uint16_t card_no) {

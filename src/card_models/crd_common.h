@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "card_access/card_context.h"
+#include "card_access/command_set.h"
 
 namespace mh::models {
 
@@ -20,6 +21,19 @@ extern std::atomic<int32_t> g_anContiInvoluteMode[card::kMaxCrd];
 // and every number on the newer command set, is returned unchanged. The list commands 161 to 169
 // address the mapped numbers.
 uint16_t map_legacy_crd(const card::CardContext& c, uint16_t crd);
+
+// Cards whose firmware takes lists fed from host-kept state (origins and targets per list, the
+// guarded speed ratio): the 0x7339 platform and five older-set types.
+inline bool card_keeps_list_state(const card::CardContext& c) {
+    switch (c.m_dwCardType) {
+        case 0x9A14:
+        case 0x9A1E:
+        case 0x9B14:
+        case 0x9053:
+        case 0x9C14: return true;
+        default: return card::card_on_platform_7339(c);
+    }
+}
 
 // The masked check of the list back-ends: the low four bits below the card's coordinate-system
 // count, and that count at most 16 (so 128 and 129 pass on to the mapping).

@@ -103,8 +103,11 @@ TEST_F(Crd, SingleMovesOnCoordinateSystemZero) {
     // Every step is sent; the first failing answer comes back.
     firmware().script_once(59, CardAnswer{7, {}});
     clear_requests();
-    EXPECT_EQ(q7216_line4(kCard, 1, 2, 3, 4, 0), 7);
+    EXPECT_EQ(q7216_line2(kCard, 0, 100, 1, 200, 0), 7);
     EXPECT_EQ(commands(), (Ids{1, 43, 59, 53, 46}));
+    clear_requests();
+    ASSERT_EQ(q7216_line4(kCard, 1, 2, 3, 4, 0), 0);
+    EXPECT_EQ(request_of(43), Bytes(Packet(13, 43).u8(7, 4).u8(9, 1).u8(10, 2).u8(11, 3)));
 
     const uint16_t arc_axes[] = {0, 1};
     const int32_t end[] = {100, 0};
