@@ -122,6 +122,11 @@ TEST_F(ContiOlder, SegmentRefusalsLeaveTheTargets) {
     EXPECT_EQ(q7216_conti_line_unit(kCard, 0, 2, two, nullptr, 1, 0), 2);
     EXPECT_EQ(q7216_conti_line_unit(kCard, 4, 2, two, ok, 1, 0), 2);
     EXPECT_EQ(q7216_conti_line_unit(16, 0, 2, two, ok, 1, 0), 9);
+    // 31 passes the masked check on a card with 16 coordinate systems but has no host row.
+    ctx().m_byCrdNum = 16;
+    EXPECT_EQ(q7216_conti_line_unit(kCard, 31, 2, two, ok, 1, 0), 2);
+    EXPECT_EQ(q7216_conti_open_list_extern(kCard, 31, 2, two), 2);
+    ctx().m_byCrdNum = 4;
     EXPECT_TRUE(commands().empty());
     EXPECT_EQ(targets(3), (std::vector<double>{1, 2, 3}));
 
