@@ -71,7 +71,7 @@ struct Segment {
 
 // The checks every segment call makes before anything is touched: card, crd, a list of two to
 // six axes (the host tables hold six slots), axis_num between 2 and the list's count, arrays
-// present and no axis given twice.
+// present with finite values, and no axis given twice.
 uint16_t begin_segment(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axes,
                        std::initializer_list<const double*> arrays, Segment* s) {
     s->c = card_of(card_no);
@@ -80,8 +80,11 @@ uint16_t begin_segment(uint16_t card_no, uint16_t crd, uint16_t axis_num, const 
     s->n = s->c->m_wCrdAxisList[s->crd].m_wCount;
     if (s->n < 2 || s->n > kContiSlots || axis_num > s->n || axis_num < 2 || axes == nullptr)
         return kStatusBadArgument;
-    for (const double* a : arrays)
+    for (const double* a : arrays) {
         if (a == nullptr) return kStatusBadArgument;
+        for (uint16_t i = 0; i < axis_num; ++i)
+            if (!std::isfinite(a[i])) return kStatusBadArgument;
+    }
     for (uint16_t i = 0; i < axis_num; ++i)
         for (uint16_t k = 0; k < i; ++k)
             if (axes[k] == axes[i]) return kStatusBadArgument;

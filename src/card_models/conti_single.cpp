@@ -166,6 +166,8 @@ MH_API uint16_t q7216_conti_set_mode(uint16_t card_no, uint16_t mode, double cor
                                      double corner_acc) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
+    if (!std::isfinite(corner_vel) || !std::isfinite(corner_angle) || !std::isfinite(corner_acc))
+        return kStatusBadArgument;
     c->m_wContiExtMode = mode;
     c->m_dContiExtCornerVel = corner_vel;
     c->m_dContiExtCornerAngle = corner_angle;

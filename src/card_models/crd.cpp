@@ -222,6 +222,8 @@ MH_API uint16_t q7216_set_vector_profile(uint16_t card_no, double min_vel, doubl
                                          double stop_vel) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
+    for (double v : {min_vel, max_vel, tacc, tdec, stop_vel})
+        if (!std::isfinite(v)) return kStatusBadArgument;
     c->m_dVecMinVel = min_vel;
     c->m_dVecMaxVel = max_vel;
     c->m_dVecTacc = tacc;

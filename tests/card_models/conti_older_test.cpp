@@ -118,6 +118,8 @@ TEST_F(ContiOlder, SegmentRefusalsLeaveTheTargets) {
     EXPECT_EQ(q7216_conti_line_unit(kCard, 0, 2, two, huge, 1, 0), 2);
     EXPECT_EQ(q7216_conti_line_unit(kCard, 0, 2, two, tiny, 0, 0), 2);
     EXPECT_EQ(q7216_conti_line_unit_follow(kCard, 0, 2, two, nan, 1, 0), 2);
+    const double c_nan[] = {0, std::numeric_limits<double>::quiet_NaN()};
+    EXPECT_EQ(q7216_conti_arc_move_center_unit(kCard, 0, 2, two, ok, c_nan, 0, -2, 1, 0), 2);
     EXPECT_EQ(q7216_conti_line_unit_extern(kCard, 0, 2, two, huge, ok, 1, 0), 2);
     EXPECT_EQ(q7216_conti_line_unit(kCard, 0, 2, two, nullptr, 1, 0), 2);
     EXPECT_EQ(q7216_conti_line_unit(kCard, 4, 2, two, ok, 1, 0), 2);

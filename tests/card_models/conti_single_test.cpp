@@ -231,6 +231,7 @@ TEST_F(ContiSingle, SmallListCalls) {
     ASSERT_EQ(q7216_conti_close_list(kCard), 0);
     ASSERT_EQ(q7216_conti_sudden_stop_list(kCard), 0);
     EXPECT_EQ(commands(), (Ids{50, 46, 47, 53, 51}));
+    EXPECT_EQ(q7216_conti_set_mode(kCard, 0, std::nan(""), 30, 0), 2);
     uint16_t mode = 9;
     double vc = 0, angle = 0, acc = 0;
     ASSERT_EQ(q7216_conti_get_mode(kCard, &mode, &vc, &angle, &acc), 0);

@@ -3,6 +3,7 @@
 // scaled segments, and the stops and done tests.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "card_commands/axis_wire.h"
@@ -159,6 +160,7 @@ TEST_F(Crd, MulticoorMoves) {
 }
 
 TEST_F(Crd, ProfileStopsAndDone) {
+    EXPECT_EQ(q7216_set_vector_profile(kCard, 1, std::nan(""), 3, 4, 5), 2);
     ASSERT_EQ(q7216_set_vector_profile(kCard, 1, 2, 3, 4, 5), 0);
     double v[5] = {};
     ASSERT_EQ(q7216_get_vector_profile(kCard, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
