@@ -313,29 +313,6 @@ uint16_t Conti_AddArcSection(card::CardContext* ctx, const ContiArcUnit& a, cons
     return arc_f64(ctx, kCmdContiArcSection, a, &section);
 }
 
-uint16_t Io_SetPwmOutput(card::CardContext* ctx, uint16_t command, uint8_t crd, uint8_t channel, double duty,
-                         double frequency) {
-    int32_t milli = 0;
-    if (!std::isfinite(duty) || std::fabs(duty) > FLT_MAX ||
-        !platform::checked_trunc(std::fabs(frequency) * 1000.0 + 0.5, &milli))
-        return kCardBadArgument;
-    card::Request<> r(command, 32);
-    r.u8(12, crd).u8(13, channel).f32(16, static_cast<float>(duty)).i32(20, milli);
-    return send(ctx, r);
-}
-
-uint16_t Io_GetPwmOutput(card::CardContext* ctx, uint16_t command, uint8_t channel, double* duty, double* frequency) {
-    card::Request<> r(command, 8);
-    r.u8(6, channel);
-    card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, r, reply);
-    if (status != kCardOk) return status;
-    const auto in = reply.reader();
-    if (duty != nullptr) *duty = in.f32(16);
-    if (frequency != nullptr) *frequency = in.u32(20) / 1000.0;
-    return kCardOk;
-}
-
 uint16_t Conti_SetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t mode, double out_value,
                                  double max_value, double max_vel) {
     constexpr uint8_t kModeMaxValue = 3;  // 16 carries MaxValue as f32
@@ -360,7 +337,7 @@ uint16_t Conti_SetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t ch
 
 uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t* mode,
                                  double* out_value, double* max_value, double* max_vel) {
-    card::Request<> r(kCmdContiGetPwmFollowSpeed, 32);
+    card::Request<> r(kCmdContiPwmFollowSpeedRead, 32);
     r.u8(12, crd).u8(13, channel);
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, r, reply);
@@ -384,12 +361,6 @@ uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t ch
     if (max_value != nullptr) *max_value = max;
     if (max_vel != nullptr) *max_vel = vel;
     return kCardOk;
-}
-
-uint16_t Conti_AddAxisMove(card::CardContext* ctx, uint16_t command, int32_t mark, uint8_t crd, uint8_t axis,
-                           int32_t distance, int32_t posi_mode, uint8_t follow_mode) {
-    const Value values[] = {mark, crd, axis, distance, posi_mode, follow_mode};
-    return run_layout_as(ctx, Conti_AddAxisMoveRow_layout, command, values, {});
 }
 
 }  // namespace mh::cardcmd

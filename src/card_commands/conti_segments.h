@@ -1,6 +1,6 @@
 // Continuous-list items: in-list output, PWM and wait actions (narrow and wide forms), the
 // older command set's unit segments with integer positions, the axis-list segments in f32 and
-// f64, the single moves outside a list, PWM settings and single-axis moves inside a list.
+// f64, the single moves outside a list, and the PWM follow speed of a list.
 //
 // Integer unit segments scale by 10^d (d the request's decimals byte) against the list's origin
 // `m_dfContiOrigin`[crd] when the request's posi_mode byte is 1 (always for 177 and 230). Two
@@ -39,13 +39,8 @@ inline constexpr uint16_t kCmdContiArcUnit = 175;
 inline constexpr uint16_t kCmdContiArcG0 = 814;
 inline constexpr uint16_t kCmdContiArcSection = 199;
 inline constexpr uint16_t kCmdMoveArc = 60;
-inline constexpr uint16_t kCmdContiPwmOutput = 176;
-inline constexpr uint16_t kCmdPwmOutput = 180;
-inline constexpr uint16_t kCmdGetPwmOutput = 181;
 inline constexpr uint16_t kCmdContiPwmFollowSpeed = 178;
-inline constexpr uint16_t kCmdContiGetPwmFollowSpeed = 179;
-inline constexpr uint16_t kCmdContiAxisPointMove = 182;
-inline constexpr uint16_t kCmdContiAxisGearMove = 245;
+inline constexpr uint16_t kCmdContiPwmFollowSpeedRead = 179;
 
 // Axis bytes of the axis-list line requests (from +9 to the mark at +28) and arc requests (from
 // +8 to the mark at +24).
@@ -214,14 +209,9 @@ uint16_t Conti_AddArcSection(card::CardContext* ctx, const ContiArcUnit& a, cons
 
 // ---- PWM and single-axis items ----
 
-// `command` 176 (in a list) or 180 (immediate), length 32: 12 crd, 13 channel, 16 f32 duty, 20
-// i32 trunc(abs(frequency) x 1000 + 0.5). A frequency that does not fit (past about 2.1 MHz) or
-// is not finite gives 2.
-uint16_t Io_SetPwmOutput(card::CardContext* ctx, uint16_t command, uint8_t crd, uint8_t channel, double duty,
-                         double frequency);
-// `command` 181, length 8: 6 channel; duty = f32 at 16, frequency = u32 at 20 / 1000, written on
-// success only.
-uint16_t Io_GetPwmOutput(card::CardContext* ctx, uint16_t command, uint8_t channel, double* duty, double* frequency);
+// The PWM output of a list (176) and its immediate forms (180, 181), and the single-axis moves
+// inside a list (182, 245), are the IO encoders' (Io_SetPwmOutput, Io_GetPwmOutput,
+// Conti_AddAxisMove).
 
 // 178, length 32: 12 crd, 13 channel, 24 mode. Mode 3: 16 f32 max_value, 20 i32 |out| x 1000, 28
 // i32 |max_vel| x 1000. Mode 4: 16 f32 out, 20 |max_value| x 1000, 28 |max_vel| x 1000. Others:
@@ -231,13 +221,5 @@ uint16_t Conti_SetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t ch
 // 179: the values back by the answered mode (others: max_value and max_vel 0); on success only.
 uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t* mode,
                                  double* out_value, double* max_value, double* max_vel);
-
-// `command` 182 (point move) or 245 (gear move), length 32: 12 mark, 16 crd, 17 axis, 20 i32
-// distance (whole pulses or an f32 bit pattern), 24 i32 posi_mode, 28 follow mode.
-MH_CARD_LAYOUT(Conti_AddAxisMoveRow, kCmdContiAxisPointMove, 32, kStandard, in(12, Wire::kI32, 0),
-               in(16, Wire::kU8, 1), in(17, Wire::kU8, 2), in(20, Wire::kI32, 3), in(24, Wire::kI32, 4),
-               in(28, Wire::kU8, 5));
-uint16_t Conti_AddAxisMove(card::CardContext* ctx, uint16_t command, int32_t mark, uint8_t crd, uint8_t axis,
-                           int32_t distance, int32_t posi_mode, uint8_t follow_mode);
 
 }  // namespace mh::cardcmd

@@ -31,8 +31,8 @@ class ContiEncoders : public mh::test::SimCardTest {
 protected:
     void SetUp() override {
         SimCardTest::SetUp();
-        for (uint16_t id : {43, 57, 59, 60, 85, 143, 159, 161, 171, 172, 173, 174, 175, 176, 177, 178, 180, 182, 196,
-                            198, 199, 230, 244, 245, 261, 278, 279, 585, 586, 644, 645, 813, 814})
+        for (uint16_t id : {43, 57, 59, 60, 85, 143, 159, 161, 171, 172, 173, 174, 175, 177, 178, 196,
+                            198, 199, 230, 244, 261, 278, 279, 585, 586, 644, 645, 813, 814})
             firmware().script(id, CardAnswer{0, {}});
         ctx().m_dfContiOrigin[2][0] = 10.0;
     }
@@ -156,7 +156,7 @@ TEST_F(ContiEncoders, AxisListSegments) {
     });
 }
 
-TEST_F(ContiEncoders, ActionsPwmAndAxisItems) {
+TEST_F(ContiEncoders, ActionsAndFollowSpeed) {
     check({
         {"io narrow", [](CardContext* c) { return Conti_AddIoAction(c, ContiIoAction{2, 5, 7, 1, 3, 1, 250, 1.5}); },
          Packet(24, 172).u8(6, 2).u8(7, 5).u8(12, 7).u8(13, 1).u8(14, 3).u8(15, 1).i32(16, 250).f32(20, 1.5f)},
@@ -174,31 +174,16 @@ TEST_F(ContiEncoders, ActionsPwmAndAxisItems) {
          Packet(20, 173).u8(6, 2).i32(8, 77).u8(12, 9).u8(13, 1).i32(16, 1500)},
         {"wait wide", [](CardContext* c) { return Conti_AddWaitInputWide(c, 2, 77, 900, 1, 1500); },
          Packet(24, 173).u8(6, 2).i32(8, 77).i32(12, 900).u8(16, 1).i32(20, 1500)},
-        {"pwm in list -2.5 Hz", [](CardContext* c) { return Io_SetPwmOutput(c, 176, 2, 1, 0.5, -2.5); },
-         Packet(32, 176).u8(12, 2).u8(13, 1).f32(16, 0.5f).i32(20, 2500)},
-        {"pwm immediate", [](CardContext* c) { return Io_SetPwmOutput(c, 180, 0, 1, 0.25, 1000.0); },
-         Packet(32, 180).u8(13, 1).f32(16, 0.25f).i32(20, 1000000)},
         {"follow mode 3", [](CardContext* c) { return Conti_SetPwmFollowSpeed(c, 2, 1, 3, 1.5, 0.8, -200.0); },
          Packet(32, 178).u8(12, 2).u8(13, 1).f32(16, 0.8f).i32(20, 1500).u8(24, 3).i32(28, 200000)},
         {"follow mode 4", [](CardContext* c) { return Conti_SetPwmFollowSpeed(c, 2, 1, 4, 1.5, -0.8, 200.0); },
          Packet(32, 178).u8(12, 2).u8(13, 1).f32(16, 1.5f).i32(20, 800).u8(24, 4).i32(28, 200000)},
         {"follow mode 5", [](CardContext* c) { return Conti_SetPwmFollowSpeed(c, 2, 1, 5, -1.5, 0.8, 200.0); },
          Packet(32, 178).u8(12, 2).u8(13, 1).i32(20, 1500).u8(24, 5)},
-        {"axis point move", [](CardContext* c) { return Conti_AddAxisMove(c, 182, 4, 2, 5, -300, 1, 0); },
-         Packet(32, 182).i32(12, 4).u8(16, 2).u8(17, 5).i32(20, -300).i32(24, 1)},
-        {"axis gear move", [](CardContext* c) { return Conti_AddAxisMove(c, 245, 4, 2, 5, 300, 0, 1); },
-         Packet(32, 245).i32(12, 4).u8(16, 2).u8(17, 5).i32(20, 300).u8(28, 1)},
     });
 }
 
-TEST_F(ContiEncoders, PwmAndFollowReadsByMode) {
-    firmware().script(181, CardAnswer{0, Data().zeros(4).f32(0.75f).u32(2500)});
-    double duty = 0, freq = 0;
-    ASSERT_EQ(Io_GetPwmOutput(card(), 181, 3, &duty, &freq), 0);
-    EXPECT_EQ(requests().back().bytes, Bytes(Packet(8, 181).u8(6, 3)));
-    EXPECT_DOUBLE_EQ(duty, 0.75);
-    EXPECT_DOUBLE_EQ(freq, 2.5);
-
+TEST_F(ContiEncoders, FollowSpeedReadByMode) {
     struct Row {
         uint8_t mode;
         double out, max, vel;
@@ -297,8 +282,6 @@ TEST_F(ContiEncoders, RefusalsSendNothing) {
         {"narrow pwm 256", [](CardContext* c) { return Conti_AddPwmAction(c, ContiIoAction{0, 6, 256, 1, 0, 0, 0, 0}); }},
         {"narrow input 256", [](CardContext* c) { return Conti_AddWaitInput(c, 0, 0, 256, 1, 0); }},
         {"io union bit 256", [&](CardContext* c) { return Conti_AddLineIoUnion(c, ContiIoAction{2, 6, 256, 1, 0, 0, 0, 0}, 0, 1, 1, 3, seven); }},
-        {"pwm 2.2 MHz", [](CardContext* c) { return Io_SetPwmOutput(c, 180, 0, 1, 0.5, 2.2e6); }},
-        {"pwm nan", [](CardContext* c) { return Io_SetPwmOutput(c, 180, 0, 1, 0.5, kNaN); }},
         {"follow too fast", [](CardContext* c) { return Conti_SetPwmFollowSpeed(c, 0, 1, 3, 1.0, 1.0, 3e6); }},
         {"follow nan", [](CardContext* c) { return Conti_SetPwmFollowSpeed(c, 0, 1, 5, kNaN, 1.0, 1.0); }},
         {"59 past the limit", [&](CardContext* c) { return Motion_LineMulticoor(c, 0, 1, 248, 1, 0, pulses.data(), axes.data()); }},
