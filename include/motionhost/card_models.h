@@ -261,4 +261,270 @@ MH_API uint16_t q7216_set_position(uint16_t card_no, uint16_t axis, int64_t posi
 MH_API uint16_t q7216_set_position_unit(uint16_t card_no, uint16_t axis, double pos);
 /* ==== end of the position setters ==== */
 
+
+/* ==== Coordinate systems and continuous lists of the older command set ====
+ * A coordinate system (crd) groups axes that move together. On the older command set the list
+ * calls map crd 0, 1, 2, 3 (and 128, 129) onto the card's extended lists 2 to 5; a crd whose
+ * low four bits are not below the card's coordinate-system count gives 2. Card numbers above 15
+ * give 9 (value readers 0) unless stated. */
+
+/* Configures a coordinate system's axes (distinct, on the card): 0, 2 bad crd or axes. */
+MH_API uint16_t q7216_set_crd(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list);
+/* The axes of a coordinate system as the card reports them, at most nine.
+ * axis_list holds 9 entries. */
+MH_API uint16_t q7216_get_crd(uint16_t card_no, uint16_t crd, uint16_t* count, uint16_t* axis_list);
+/* Clears a coordinate system's axes; 2 for a bad card or crd. */
+MH_API uint16_t q7216_reset_crd(uint16_t card_no, uint16_t crd);
+/* The host vector profile used by the host path generators and the corner-speed list; nothing is
+ * sent. */
+MH_API uint16_t q7216_set_vector_profile(uint16_t card_no, double min_vel, double max_vel, double tacc, double tdec,
+                                         double stop_vel);
+MH_API uint16_t q7216_get_vector_profile(uint16_t card_no, double* min_vel, double* max_vel, double* tacc,
+                                         double* tdec, double* stop_vel);
+/* The card's vector speed and acceleration time (or acceleration) of a coordinate system; the
+ * first output is not written. */
+MH_API uint16_t q7216_get_vector_profile_multicoor(uint16_t card_no, uint16_t crd, double* unused, double* max_vel,
+                                                   double* tacc);
+MH_API uint16_t q7216_get_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double* unused,
+                                                       double* max_vel, double* acc);
+/* The current vector speed of coordinate system 0. */
+MH_API double q7216_read_vector_speed(uint16_t card_no);
+/* The mark of the running segment of coordinate system 0. */
+MH_API int32_t q7216_conti_read_current_mark(uint16_t card_no);
+/* 1 when the list of coordinate system 0 has no free entry, else 0. */
+MH_API uint16_t q7216_prebuff_status(uint16_t card_no, uint16_t axis);
+/* Arc speed limit of a coordinate system; 2 for a bad card or crd. */
+MH_API uint16_t q7216_set_arc_limit(uint16_t card_no, uint16_t crd, uint16_t enable);
+MH_API uint16_t q7216_get_arc_limit(uint16_t card_no, uint16_t crd, uint16_t* enable, double* limit_a,
+                                    double* limit_b);
+/* Single moves on coordinate system 0 in pulses (posi_mode 0 relative): 2 while the vector
+ * speed of coordinate system 0 is not set; else the first failing answer of the open, segment,
+ * close and start, or 0. */
+MH_API uint16_t q7216_line2(uint16_t card_no, uint16_t axis1, int32_t dist1, uint16_t axis2, int32_t dist2,
+                            uint16_t posi_mode);
+/* axis holds 3 entries. */
+MH_API uint16_t q7216_line3(uint16_t card_no, const uint16_t* axis, int32_t dist1, int32_t dist2, int32_t dist3,
+                            uint16_t posi_mode);
+MH_API uint16_t q7216_line4(uint16_t card_no, int32_t dist1, int32_t dist2, int32_t dist3, int32_t dist4,
+                            uint16_t posi_mode);
+/* Arcs on coordinate system 0, absolute and relative.
+ * axis, end and centre hold 2 entries. */
+MH_API uint16_t q7216_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end, const int32_t* centre,
+                               uint16_t arc_dir);
+/* axis, end and centre hold 2 entries. */
+MH_API uint16_t q7216_rel_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end, const int32_t* centre,
+                                   uint16_t arc_dir);
+/* A line in pulses on a coordinate system, opened and started.
+ * axis_list and dist hold count entries. */
+MH_API uint16_t q7216_line_multicoor(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list,
+                                     const int32_t* dist, uint16_t posi_mode);
+/* An arc in units (at most three axes carried).
+ * axis_list, end and centre hold count entries. */
+MH_API uint16_t q7216_arc_move_multicoor_new(uint16_t card_no, uint16_t crd, uint16_t count,
+                                             const uint16_t* axis_list, const double* end, const double* centre,
+                                             uint16_t arc_dir, uint16_t posi_mode);
+/* Single moves in scaled units on a coordinate system configured with the given axes; 2 for a
+ * bad card.
+ * axis_list and end hold count entries. */
+MH_API uint16_t q7216_line_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
+                                            const uint16_t* axis_list, const double* end, uint16_t posi_mode,
+                                            uint8_t decimals);
+/* axis_list, end and centre hold count entries. */
+MH_API uint16_t q7216_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
+                                                const uint16_t* axis_list, const double* end, const double* centre,
+                                                uint16_t arc_dir, double radius, uint8_t arc_type, uint16_t posi_mode,
+                                                int32_t turns, uint8_t helix, uint8_t decimals);
+/* Scaled segments appended to the open list of a configured coordinate system; the axes must be
+ * its axes in order. 2 for a bad card.
+ * axis_list and end hold count entries. */
+MH_API uint16_t q7216_conti_line_extern(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list,
+                                        const double* end, uint16_t posi_mode, int32_t mark, uint8_t decimals);
+/* axis_list, end and centre hold count entries. */
+MH_API uint16_t q7216_conti_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
+                                                      const uint16_t* axis_list, const double* end,
+                                                      const double* centre, uint16_t arc_dir, int32_t radius,
+                                                      uint8_t arc_type, uint16_t posi_mode, int32_t turns,
+                                                      uint8_t helix, int32_t mark, uint8_t decimals);
+/* Stops of a coordinate system's list (a host arc on coordinate system 0 or 1 stops its axes
+ * too) and its done tests. */
+MH_API uint16_t q7216_DeclStop_multicoor(uint16_t card_no, uint16_t crd);
+MH_API uint16_t q7216_ImdStop_multicoor(uint16_t card_no, uint16_t crd);
+MH_API uint8_t q7216_check_done_multicoor(uint16_t card_no, uint16_t crd);
+MH_API uint8_t q7216_conti_check_done_crd(uint16_t card_no, uint16_t crd);
+
+/* Continuous lists: opened with their axes (on cards that keep the list on the host, the
+ * positions at opening become the targets), segments in user units (posi_mode 1 absolute,
+ * otherwise relative to the list's current targets), each carrying the caller's mark. Lists of
+ * more than six axes take no unit segments (2). A value that does not fit the card's scaled
+ * integers gives 2 and leaves the targets unchanged. */
+/* axis_list holds axis_num entries. */
+MH_API uint16_t q7216_conti_open_list_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                             const uint16_t* axis_list);
+MH_API uint16_t q7216_conti_close_list_extern(uint16_t card_no, uint16_t crd);
+MH_API uint16_t q7216_conti_reset_list(uint16_t card_no, uint16_t crd);
+MH_API uint16_t q7216_conti_start_list_extern(uint16_t card_no, uint16_t crd);
+MH_API uint16_t q7216_conti_pause_list_extern(uint16_t card_no, uint16_t crd);
+/* stop_mode 0 decelerates, 1 stops at once; any other mode gives 2 and sends nothing. */
+MH_API uint16_t q7216_conti_stop_list(uint16_t card_no, uint16_t crd, uint16_t stop_mode);
+MH_API uint16_t q7216_DeclStop_multicoor_Continue(uint16_t card_no, uint16_t crd);
+MH_API uint16_t q7216_ImdStop_multicoor_Continue(uint16_t card_no, uint16_t crd);
+/* Free entries, room after the processed segments, running mark, run state (4 once stopped) and
+ * done flag of a list; 0 on any failure. */
+MH_API uint32_t q7216_conti_check_remain_space_extern(uint16_t card_no, uint16_t crd);
+MH_API uint32_t q7216_conti_check_processed_remain_space(uint16_t card_no, uint16_t crd);
+MH_API int32_t q7216_conti_read_current_mark_extern(uint16_t card_no, uint16_t crd);
+MH_API int32_t q7216_conti_read_actual_current_mark_extern(uint16_t card_no, uint16_t crd);
+MH_API uint8_t q7216_conti_check_run_state(uint16_t card_no, uint16_t crd);
+MH_API uint8_t q7216_conti_check_done(uint16_t card_no, uint16_t crd);
+/* axis_list and pos_list hold axis_num entries. */
+MH_API uint16_t q7216_conti_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                      const double* pos_list, uint16_t posi_mode, int32_t mark);
+/* axis_list and pos_list hold axis_num entries. */
+MH_API uint16_t q7216_conti_line_unit_64(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                         const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
+                                         int32_t mark);
+/* axis_list and pos_list hold axis_num entries. */
+MH_API uint16_t q7216_conti_line_unit_extend(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                             const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
+                                             double extend_value, int32_t extend_mode, int32_t mark);
+/* axis_list and pos_list hold axis_num entries. */
+MH_API uint16_t q7216_conti_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                             const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
+                                             int32_t mark);
+/* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
+MH_API uint16_t q7216_conti_line_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                             const uint16_t* axis_list, const double* Target_Pos,
+                                             const double* Cen_Pos, uint16_t posi_mode, int32_t mark);
+/* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
+MH_API uint16_t q7216_conti_arc_move_center_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                        const uint16_t* axis_list, const double* Target_Pos,
+                                                        const double* Cen_Pos, double extra_value, uint16_t posi_mode,
+                                                        int32_t mark);
+/* Arcs and circles: the first (up to) three axes span the arc and must be in the list's first
+ * three slots; further axes move linearly. A negative Circle runs 1 - Circle concentric circles
+ * from the start radius to the end radius.
+ * axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
+MH_API uint16_t q7216_conti_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                 const uint16_t* axis_list, const double* Target_Pos,
+                                                 const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                 uint16_t posi_mode, int32_t mark);
+/* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
+MH_API uint16_t q7216_conti_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                    const uint16_t* axis_list, const double* Target_Pos,
+                                                    const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                    uint16_t posi_mode, int32_t mark);
+/* axis_list and Target_Pos hold axis_num entries. */
+MH_API uint16_t q7216_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                 const uint16_t* axis_list, const double* Target_Pos,
+                                                 double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                                 uint16_t posi_mode, int32_t mark);
+/* axis_list, Target_Pos and Mid_Pos hold axis_num entries. */
+MH_API uint16_t q7216_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                  const uint16_t* axis_list, const double* Target_Pos,
+                                                  const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                  int32_t mark);
+/* List settings kept on the card per coordinate system (blend, override, profile, S-curve time,
+ * pause output, look-ahead, command end, speed ratio), and the involute flag kept on the host.
+ * Reals the card keeps as whole numbers (milliseconds, thousandths) must fit them, else 2. */
+MH_API uint16_t q7216_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable);
+MH_API uint16_t q7216_conti_extendSpeed_valid(uint16_t card_no, uint16_t crd, uint16_t enable);
+/* enable is 255 when the read fails. */
+MH_API uint16_t q7216_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable);
+MH_API uint16_t q7216_conti_override(uint16_t card_no, uint16_t crd, double percent);
+/* Times in seconds (0 or less: 1 ms); the status of the last write. */
+MH_API uint16_t q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
+                                        double tdec, double stop_vel);
+MH_API uint16_t q7216_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
+                                        double* tacc, double* tdec, double* stop_vel);
+MH_API uint16_t q7216_conti_set_taccdec(uint16_t card_no, uint16_t crd, double tacc);
+MH_API uint16_t q7216_conti_set_speed_unit(uint16_t card_no, uint16_t crd, double max_vel);
+MH_API uint16_t q7216_conti_set_s_profile(uint16_t card_no, uint16_t crd, uint16_t s_mode, double s_para);
+MH_API uint16_t q7216_conti_get_s_profile(uint16_t card_no, uint16_t crd, uint16_t* s_mode, double* s_para);
+MH_API uint16_t q7216_conti_set_pause_output(uint16_t card_no, uint16_t crd, uint16_t action, int32_t mask,
+                                             int32_t state);
+MH_API uint16_t q7216_conti_get_pause_output(uint16_t card_no, uint16_t crd, uint16_t* action, int32_t* mask,
+                                             int32_t* state);
+MH_API uint16_t q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t enable, int32_t segments,
+                                               double path_error, double lookahead_acc);
+MH_API uint16_t q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t* enable, int32_t* segments,
+                                               double* path_error, double* lookahead_acc);
+MH_API uint16_t q7216_conti_set_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t acc);
+MH_API uint16_t q7216_conti_get_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t* acc);
+MH_API uint16_t q7216_conti_set_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, uint16_t flag);
+/* flag is -1 when the read fails. */
+MH_API uint16_t q7216_conti_get_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, int16_t* flag);
+MH_API uint16_t q7216_conti_set_cmd_end(uint16_t card_no, uint16_t crd, uint16_t flag);
+/* 0 (nothing changes for a crd that fails its check); 2 for a bad card. */
+MH_API uint16_t q7216_conti_set_involute_mode(uint16_t card_no, uint16_t crd, uint16_t mode);
+MH_API uint16_t q7216_conti_get_involute_mode(uint16_t card_no, uint16_t crd, uint16_t* mode);
+/* The list axes and their positions in units as the card interpolates them, at most six.
+ * axis_list holds 6 entries.
+ * positions holds 6 entries. */
+MH_API uint16_t q7216_conti_get_interp_map(uint16_t card_no, uint16_t crd, uint8_t* axis_num, uint16_t* axis_list,
+                                           double* positions);
+/* errcode is -1 (0xFFFF) when the read fails; 0. */
+MH_API uint16_t q7216_conti_get_crd_errcode(uint16_t card_no, uint16_t crd, int16_t* errcode);
+/* A negative percent gives 2 before the card number is checked; concurrent calls are written one
+ * after another; the write's status. */
+MH_API uint16_t q7216_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent);
+MH_API double q7216_conti_get_current_speed_ratio(uint16_t card_no);
+
+/* In-list actions: outputs switched relative to the segments (times in seconds), the precise
+ * output, clearing, waits for an input and list delays. Bit numbers above 255 give 2. */
+MH_API uint16_t q7216_conti_wait_input(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off, double TimeOut,
+                                       int32_t mark);
+/* delay_mode 0 or 1, else 2. */
+MH_API uint16_t q7216_conti_delay_outbit_start(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                               double delay_value, uint16_t delay_mode, double reverse_time);
+/* ahead_mode 0 or 1, else 2. */
+MH_API uint16_t q7216_conti_ahead_outbit_stop(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                              double ahead_value, uint16_t ahead_mode, double reverse_time);
+MH_API uint16_t q7216_conti_delay_outbit_stop(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                              double delay_time, double reverse_time);
+MH_API uint16_t q7216_conti_accurate_outbit_unit(uint16_t card_no, uint16_t crd, uint16_t cmp_no, uint16_t on_off,
+                                                 uint16_t axis, double delay_dist, uint16_t pos_source,
+                                                 double reverse_time);
+MH_API uint16_t q7216_conti_write_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                         double reverse_time);
+MH_API uint16_t q7216_conti_clear_io_action(uint16_t card_no, uint16_t crd, int32_t io_mask);
+MH_API uint16_t q7216_conti_reverse_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                           double reverse_time);
+MH_API uint16_t q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                         double delay);
+MH_API uint16_t q7216_conti_delay(uint16_t card_no, uint16_t crd, double delay, int32_t mark);
+
+/* The single list of coordinate system 0 with segments in pulses (posi_mode 0 relative). Mode 0:
+ * the host limits the speed at each corner (corner_vel, corner_angle in degrees, corner_acc of
+ * the curvature limit, off below 1) from the host vector profile's maximum speed; mode 1: the
+ * segments pass straight to the card. Segments give 2 while the vector speed of coordinate
+ * system 0 is not set, for a mode other than 0 and 1, an axis of 128 or more and a refused
+ * segment; 6 for a zero-length segment or a corner that cannot be taken. */
+MH_API uint16_t q7216_conti_set_mode(uint16_t card_no, uint16_t mode, double corner_vel, double corner_angle,
+                                     double corner_acc);
+MH_API uint16_t q7216_conti_get_mode(uint16_t card_no, uint16_t* mode, double* corner_vel, double* corner_angle,
+                                     double* corner_acc);
+/* axis_list holds count entries. */
+MH_API uint16_t q7216_conti_open_list(uint16_t card_no, uint16_t count, const uint16_t* axis_list);
+MH_API uint16_t q7216_conti_start_list(uint16_t card_no);
+MH_API uint16_t q7216_conti_pause_list(uint16_t card_no);
+MH_API uint16_t q7216_conti_close_list(uint16_t card_no);
+MH_API uint16_t q7216_conti_decel_stop_list(uint16_t card_no);
+MH_API uint16_t q7216_conti_sudden_stop_list(uint16_t card_no);
+/* 0 while a host helix or space arc feeds the list. */
+MH_API uint32_t q7216_conti_check_remain_space(uint16_t card_no);
+MH_API uint32_t q7216_conti_check_remain_space_sub(uint16_t card_no);
+MH_API uint16_t q7216_conti_restrain_speed(uint16_t card_no, double speed);
+/* The list's lengths; a failed query gives its status as the value. */
+MH_API double q7216_conti_get_total_length(uint16_t card_no);
+MH_API double q7216_conti_get_remain_length(uint16_t card_no);
+MH_API uint16_t q7216_conti_add_outbit(uint16_t card_no);
+MH_API uint16_t q7216_conti_clear_all_outbit(uint16_t card_no);
+/* axis_list and values hold count entries. */
+MH_API uint16_t q7216_conti_extern_lines(uint16_t card_no, uint16_t count, const uint16_t* axis_list,
+                                         const int32_t* values, uint16_t posi_mode, int32_t mark);
+/* axis, end and centre hold 2 entries. */
+MH_API uint16_t q7216_conti_extern_arc(uint16_t card_no, const uint16_t* axis, const int32_t* end,
+                                       const int32_t* centre, uint16_t arc_dir, uint16_t posi_mode, int32_t mark);
+/* ==== end of coordinate systems and continuous lists of the older command set ==== */
+
 #endif

@@ -18,6 +18,7 @@ public:
     Packet& i32(size_t off, int32_t v) { return put(off, v); }
     Packet& u32(size_t off, uint32_t v) { return put(off, v); }
     Packet& i64(size_t off, int64_t v) { return put(off, v); }
+    Packet& f32(size_t off, float v) { return put(off, v); }
     Packet& f64(size_t off, double v) { return put(off, v); }
     operator std::vector<uint8_t>() const { return bytes_; }  // NOLINT(google-explicit-constructor)
     const std::vector<uint8_t>& bytes() const { return bytes_; }
