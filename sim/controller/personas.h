@@ -12,6 +12,8 @@
 #include "controller/axis_model.h"
 #include "controller/basic_store.h"
 #include "controller/controller_sim.h"
+#include "controller/coupling_model.h"
+#include "controller/table_model.h"
 #include "controller/identity.h"
 #include "controller/param_store.h"
 #include "controller/persistent_memory.h"
@@ -76,6 +78,8 @@ public:
     BasicStore basic{sim};
     PersistentMemory persistent{sim};
     ControllerAxisModel axes{sim};
+    ControllerTableModel tables{sim};
+    ControllerCouplingModel coupling{sim};
 
 private:
     struct State;
