@@ -76,6 +76,15 @@ bool frame_fits(Progress& p, uint16_t number, size_t n, size_t per_frame, size_t
     return true;
 }
 
+// Takes a fitting frame of n points: true when it was the last.
+bool advance(Progress& p, uint16_t number, size_t n) {
+    p.remaining -= static_cast<uint32_t>(n);
+    ++p.next;
+    if (number != kLastFrame) return false;
+    p.open = false;
+    return true;
+}
+
 }  // namespace
 
 struct ControllerTableModel::State {
@@ -96,6 +105,16 @@ struct ControllerTableModel::State {
         const int32_t status = it->second;
         refusals.erase(it);
         return status;
+    }
+
+    // The answer to a frame that does not fit (the download closes) or is scripted to fail.
+    std::optional<Reply> refuse(Progress& prog, bool fits) {
+        if (!fits) {
+            prog.open = false;
+            return Reply::status(kTableRefused);
+        }
+        if (auto status = refusal(prog.next)) return Reply::status(*status);
+        return std::nullopt;
     }
 
     Reply table_header(const Request& req) {
@@ -119,11 +138,8 @@ struct ControllerTableModel::State {
         Progress& prog = table_progress[axis];
         const int form = p.size() == s->length[1] ? 1 : 0;
         const uint16_t header = s->command == kCmdFramePtt ? kCmdStartPtt : kCmdStartTable;
-        if (prog.header != header || !frame_fits(prog, number, n, s->points, p.size(), s->length[form])) {
-            prog.open = false;
-            return Reply::status(kTableRefused);
-        }
-        if (auto status = refusal(prog.next)) return Reply::status(*status);
+        const bool fits = prog.header == header && frame_fits(prog, number, n, s->points, p.size(), s->length[form]);
+        if (auto refused = refuse(prog, fits)) return *refused;
         TableDownload& t = tables[axis];
         t.frame_command = s->command;
         t.f64_form = form == 1;
@@ -136,12 +152,7 @@ struct ControllerTableModel::State {
             t.points.push_back(pt);
         }
         if (s->pvts) t.pvts_velocities.emplace_back(f64_at(p, s->value_at[form]), f64_at(p, s->value_at[form] + 8));
-        prog.remaining -= static_cast<uint32_t>(n);
-        ++prog.next;
-        if (number == kLastFrame) {
-            prog.open = false;
-            t.complete = true;
-        }
+        if (advance(prog, number, n)) t.complete = true;
         return Reply::ok();
     }
 
@@ -165,22 +176,13 @@ struct ControllerTableModel::State {
         const size_t n = le_at(p, 10, 1);
         std::lock_guard lock(mutex);
         Progress& prog = cam_progress[slave];
-        if (!frame_fits(prog, number, n, kCamPoints, p.size(), kCamLength)) {
-            prog.open = false;
-            return Reply::status(kTableRefused);
-        }
-        if (auto status = refusal(prog.next)) return Reply::status(*status);
+        if (auto refused = refuse(prog, frame_fits(prog, number, n, kCamPoints, p.size(), kCamLength))) return *refused;
         CamDownload& c = cams[slave];
         for (size_t i = 0; i < n; ++i) {
             c.master.push_back(f32_at(p, 11 + 4 * i));
             c.slave.push_back(f32_at(p, 131 + 4 * i));
         }
-        prog.remaining -= static_cast<uint32_t>(n);
-        ++prog.next;
-        if (number == kLastFrame) {
-            prog.open = false;
-            c.complete = true;
-        }
+        if (advance(prog, number, n)) c.complete = true;
         return Reply::ok();
     }
 

@@ -432,3 +432,42 @@ TEST_F(TableEncoderTest, HandwheelListsDecoded) {
     ASSERT_EQ(QXTOB_Handwheel_GetIndex(kConn, &mode, nullptr), 0);
     EXPECT_EQ(mode, 2);
 }
+
+namespace {
+
+// A PTT frame as a peer might send it: number, n and total length chosen by the test.
+int32_t raw_ptt_frame(uint16_t conn, uint16_t number, uint8_t n, size_t length) {
+    NetRequest request(cmd::kTablePtt);
+    request.args().skip(length - 6);
+    request.args().bytes_writer().u16(6, number).u8(8, 2).u8(9, n);
+    return transact(conn, request);
+}
+
+}  // namespace
+
+TEST_F(TableEncoderTest, SimulatorRefusesFramesThatDoNotFit) {
+    struct Case {
+        const char* name;
+        uint32_t count;
+        uint16_t number;
+        uint8_t n;
+        size_t length;
+        int32_t status;
+    } cases[] = {
+        {"in order", 60, 0, 30, 250, 0},
+        {"skips frame 0", 60, 1, 30, 250, 2},
+        {"wrong length", 60, 0, 30, 251, 2},
+        {"middle frame not full", 60, 0, 29, 250, 2},
+        {"last frame short of what remains", 60, 0xFFFF, 30, 250, 2},
+        {"last frame with what remains", 30, 0xFFFF, 30, 370, 0},
+        {"middle frame that would be the last", 30, 0, 30, 250, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(QXTOB_Table_StartPtt(kConn, 2, c.count), 0);
+        EXPECT_EQ(raw_ptt_frame(kConn, c.number, c.n, c.length), c.status);
+    }
+    // Without a header no frame is taken.
+    ASSERT_EQ(QXTOB_Table_StartPvt(kConn, 2, 30), 0);
+    EXPECT_EQ(raw_ptt_frame(kConn, 0xFFFF, 30, 250), 2);
+}
