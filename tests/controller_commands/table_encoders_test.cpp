@@ -173,6 +173,12 @@ TEST_F(TableEncoderTest, CamAndContourPlans) {
     }
     EXPECT_EQ(lengths, (std::vector<size_t>{1018, 1018, 90, 58}));
     EXPECT_EQ(marks, (std::vector<uint8_t>{0, 0, 0xFF, 0xFF}));
+    // Every frame of a contour repeats the head but for its mark and its n.
+    for (size_t i = 0; i < 3; ++i) {
+        const auto p = frames[i].payload();
+        EXPECT_EQ(Bytes(p.begin() + 7, p.begin() + 30), Bytes(frames[0].payload().begin() + 7, frames[0].payload().begin() + 30));
+        EXPECT_EQ(Bytes(p.begin() + 34, p.begin() + 58), Bytes(frames[0].payload().begin() + 34, frames[0].payload().begin() + 58));
+    }
     const auto collected = tables.contour_frames();
     ASSERT_EQ(collected.size(), 4u);
     EXPECT_EQ(collected[2].n, 1u);

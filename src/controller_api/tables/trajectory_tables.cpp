@@ -30,7 +30,8 @@ struct ConvertedTable {
 ConvertedTable convert(uint32_t count, const double* pTime, const double* pPos, bool older_form) {
     ConvertedTable t;
     t.time_ms.resize(count);
-    for (uint32_t i = 0; i < count; ++i) t.time_ms[i] = ctrlcmd::saturating_trunc<uint32_t>(pTime[i] * 1000.0);
+    // Seconds to milliseconds is the same x 1000 truncation as units to thousandths.
+    for (uint32_t i = 0; i < count; ++i) t.time_ms[i] = ctrlcmd::thousandths_truncated<uint32_t>(pTime[i]);
     if (older_form) {
         t.position_thousandths.resize(count);
         for (uint32_t i = 0; i < count; ++i)
