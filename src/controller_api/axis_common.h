@@ -8,8 +8,12 @@
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
 #include "controller_commands/motion.h"
+#include "platform/numeric.h"
 
 namespace mh::ctrlapi {
+
+// Values that are not finite are refused with 2 before anything is sent.
+using platform::all_finite;
 
 // The extension-axis number of `axis` on this connection, when it is beyond the controller's own.
 inline std::optional<uint16_t> extension_axis_of(uint16_t connect_no, uint16_t axis) {

@@ -252,6 +252,8 @@ MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equi
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
+    } else if (!all_finite({new_equiv})) {
+        status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ext_set_equiv(ConnectNo, *ext, new_equiv);
@@ -296,6 +298,8 @@ MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double 
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
+    } else if (!all_finite({pos})) {
+        status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ext_set_position(ConnectNo, *ext, pos);
@@ -317,6 +321,7 @@ MH_API uint16_t tob_get_workpos_unit(uint16_t ConnectNo, uint16_t axis, double* 
 
 MH_API uint16_t tob_set_workpos_unit(uint16_t ConnectNo, uint16_t axis, double pos) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_finite({pos})) return kBadArgument;
     const uint16_t gate = check_done_gate(ConnectNo, axis, kRefusedWhileMoving);
     if (gate == kRefusedWhileMoving) return gate;
     uint16_t status = gate;
@@ -348,6 +353,8 @@ MH_API uint16_t tob_set_encoder_unit(uint16_t ConnectNo, uint16_t axis, double p
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
+    else if (!all_finite({pos}))
+        status = kBadArgument;
     else
         status = set_position_value(ConnectNo, axis, pos, PositionKind::kEncoder);
     TOB_CALL_LOG(status, "tob_set_encoder_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, pos);

@@ -431,7 +431,8 @@ MH_API uint16_t tob_get_release_version(uint16_t ConnectNo, char* ReleaseVersion
         if (status != kOk) std::memset(text, 0, sizeof text);
         // A text that fills all 100 bytes keeps 99 characters and its terminator.
         text[kReleaseTextSize - 1] = 0;
-        std::memcpy(ReleaseVersion, text, sizeof text);
+        // Only the text and its terminator: a caller's buffer sized for a short text is not overrun.
+        std::memcpy(ReleaseVersion, text, std::strlen(text) + 1);
         shown = log_text(text, kReleaseTextSize);
     }
     TOB_CALL_LOG(status, "tob_get_release_version:ConnectNo:%d,ReleaseVersion:%s", ConnectNo,

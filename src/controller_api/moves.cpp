@@ -83,7 +83,7 @@ MH_API uint16_t tob_pmove_unit(uint16_t ConnectNo, uint16_t axis, double Dist, u
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else if (posi_mode != kPosiRelative && posi_mode != kPosiAbsolute)
+    else if ((posi_mode != kPosiRelative && posi_mode != kPosiAbsolute) || !all_finite({Dist}))
         status = kBadArgument;
     else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis))
@@ -119,7 +119,9 @@ MH_API uint16_t tob_vmove(uint16_t ConnectNo, uint16_t axis, uint16_t dir) {
 MH_API uint16_t tob_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, double TargetPos, double Min_Vel,
                                       double Max_Vel, double stop_Vel, double acc_time, double dec_time,
                                       double smooth_time, uint16_t posi_mode) {
-    if (!own_profile_axis_ok(ConnectNo, axis)) return kBadArgument;
+    if (!own_profile_axis_ok(ConnectNo, axis) ||
+        !all_finite({TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, smooth_time}))
+        return kBadArgument;
     const uint16_t status = to_status(QXTOB_Motion_PmoveExternTime(ConnectNo, static_cast<uint8_t>(axis),
                                                                TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time,
                                                                smooth_time, static_cast<uint8_t>(posi_mode)));
@@ -133,7 +135,9 @@ MH_API uint16_t tob_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, double 
 MH_API uint16_t tob_pmove_extern_unit_acc(uint16_t ConnectNo, uint16_t axis, double TargetPos, double Min_Vel,
                                           double Max_Vel, double stop_Vel, double acc, double dec, double smooth_time,
                                           uint16_t posi_mode) {
-    if (!own_profile_axis_ok(ConnectNo, axis)) return kBadArgument;
+    if (!own_profile_axis_ok(ConnectNo, axis) ||
+        !all_finite({TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, smooth_time}))
+        return kBadArgument;
     const uint16_t status =
         to_status(QXTOB_Motion_PmoveExternAcc(ConnectNo, static_cast<uint8_t>(axis), TargetPos,
                                            Min_Vel, Max_Vel, stop_Vel, acc, dec, smooth_time,
@@ -148,7 +152,9 @@ MH_API uint16_t tob_pmove_extern_unit_acc(uint16_t ConnectNo, uint16_t axis, dou
 MH_API uint16_t tob_pmove_unit_extern(uint16_t ConnectNo, uint16_t axis, double MidPos, double TargetPos,
                                       double Min_Vel, double Max_Vel, double stop_Vel, double acc_time,
                                       double dec_time, double smooth_time, uint16_t posi_mode) {
-    if (!own_profile_axis_ok(ConnectNo, axis)) return kBadArgument;
+    if (!own_profile_axis_ok(ConnectNo, axis) ||
+        !all_finite({MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time, smooth_time}))
+        return kBadArgument;
     const uint16_t status = to_status(QXTOB_Motion_PmoveExternMid(ConnectNo, static_cast<uint8_t>(axis), MidPos,
                                                                   TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time,
                                                                   dec_time, smooth_time, static_cast<uint8_t>(posi_mode)));
@@ -163,7 +169,9 @@ MH_API uint16_t tob_pmove_unit_extern(uint16_t ConnectNo, uint16_t axis, double 
 MH_API uint16_t tob_t_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, double MidPos, double TargetPos,
                                         double Min_Vel, double Max_Vel, double stop_Vel, double acc_time,
                                         double dec_time, uint16_t posi_mode) {
-    if (!own_profile_axis_ok(ConnectNo, axis)) return kBadArgument;
+    if (!own_profile_axis_ok(ConnectNo, axis) ||
+        !all_finite({MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc_time, dec_time}))
+        return kBadArgument;
     const uint16_t status =
         to_status(QXTOB_Motion_PmoveExternMid(ConnectNo, static_cast<uint8_t>(axis), MidPos, TargetPos, Min_Vel,
                                               Max_Vel, stop_Vel, acc_time, dec_time, 0.0, static_cast<uint8_t>(posi_mode)));
@@ -176,7 +184,7 @@ MH_API uint16_t tob_t_pmove_extern_unit(uint16_t ConnectNo, uint16_t axis, doubl
 
 MH_API uint16_t tob_update_target_position_extern_unit(uint16_t ConnectNo, uint16_t axis, double MidPos,
                                                        double TargetPos, double Vel) {
-    if (!own_profile_axis_ok(ConnectNo, axis)) return kBadArgument;
+    if (!own_profile_axis_ok(ConnectNo, axis) || !all_finite({MidPos, TargetPos, Vel})) return kBadArgument;
     const uint16_t status = to_status(QXTOB_Motion_UpdateTargetMid(ConnectNo, axis, MidPos, TargetPos, Vel));
     TOB_CALL_LOG(status,
                  "tob_update_target_position_extern_unit:ConnectNo:%d,axis:%d,MidPos:%f,TargetPos:%f,Vel:%f",
@@ -188,6 +196,7 @@ MH_API uint16_t tob_update_target_position_extern_unit(uint16_t ConnectNo, uint1
 
 MH_API uint16_t tob_sine_oscillate_unit(uint16_t ConnectNo, uint16_t Axis, double Amplitude, double Freqency) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_finite({Amplitude, Freqency})) return kBadArgument;
     const uint16_t status = to_status(QXTOB_Motion_SineOscillate(ConnectNo, Axis, Amplitude, Freqency));
     TOB_CALL_LOG(status, "tob_sine_oscillate_unit:ConnectNo:%d,Axis:%d,Amplitude:%f,Freqency:%f",
                  ConnectNo, Axis, Amplitude, Freqency);
@@ -203,6 +212,7 @@ MH_API uint16_t tob_sine_oscillate_stop(uint16_t ConnectNo, uint16_t Axis) {
 
 MH_API uint16_t tob_sine_oscillate_set_amplitude_tacc(uint16_t ConnectNo, uint16_t Axis, double Tacc) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_finite({Tacc})) return kBadArgument;
     const uint16_t status = to_status(QXTOB_Motion_SineSetAmplitudeTacc(ConnectNo, Axis, Tacc));
     TOB_CALL_LOG(status, "tob_sine_oscillate_set_amplitude_tacc:ConnectNo:%d,Axis:%d,Tacc:%f", ConnectNo,
                  Axis, Tacc);
@@ -231,6 +241,8 @@ MH_API uint16_t tob_follow_vector_speed_move(uint16_t ConnectNo, uint16_t Axis, 
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
+    } else if (!all_finite({ratio})) {
+        status = kBadArgument;
     } else {
         // A list longer than the controller takes, or a missing one, is refused with 2.
         status = to_status(QXTOB_Motion_FollowVectorSpeed(ConnectNo, Axis, ratio, FollowAxisNum, FollowAxisList));
@@ -248,6 +260,7 @@ MH_API uint16_t tob_follow_vector_speed_move(uint16_t ConnectNo, uint16_t Axis, 
 MH_API uint16_t tob_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16_t axis, double tar_vel,
                                                   double tar_rel_pos, uint16_t trig_mode, uint16_t source) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_finite({tar_vel, tar_rel_pos})) return kBadArgument;
     const uint16_t status =
         to_status(QXTOB_Motion_SetChangePosSpeedConfig(ConnectNo, static_cast<uint8_t>(axis), tar_vel, tar_rel_pos,
                                                        static_cast<uint8_t>(trig_mode), static_cast<uint8_t>(source)));
@@ -356,6 +369,7 @@ MH_API uint16_t tob_get_start_distance_flag(uint16_t ConnectNo, uint16_t axis, u
 MH_API uint16_t fexs_torque_move(uint16_t ConnectNo, uint16_t axis, int32_t Torque, uint16_t PosLimitValid,
                                  double PosLimitValue, uint16_t PosMode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_finite({PosLimitValue})) return kBadArgument;
     const uint16_t status =
         to_status(QXTOB_Fieldbus_TorqueMove(ConnectNo, axis, Torque, PosLimitValid, PosLimitValue, PosMode));
     TOB_CALL_LOG(status,

@@ -31,9 +31,10 @@ bool on_link_thread(const ModbusMConnect& rec) {
 
 // "COM" and a decimal number, nothing else; -1 otherwise. The number alone names the device.
 int32_t parse_com_number(const char* link) {
-    if (std::strlen(link) < 4 || std::toupper(static_cast<unsigned char>(link[0])) != 'C' ||
+    // Character by character, so nothing past the terminator (or past a refused text) is read.
+    if (std::toupper(static_cast<unsigned char>(link[0])) != 'C' ||
         std::toupper(static_cast<unsigned char>(link[1])) != 'O' ||
-        std::toupper(static_cast<unsigned char>(link[2])) != 'M')
+        std::toupper(static_cast<unsigned char>(link[2])) != 'M' || link[3] == '\0')
         return -1;
     int32_t n = 0;
     for (const char* p = link + 3; *p; ++p) {

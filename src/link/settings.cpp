@@ -42,12 +42,14 @@ void ctrl_log_load_config() {
     const char* log_path = kCtrlLogDefaultPath;
     int32_t mode = platform::ini::get_int(config, kDebugConfigSection, kOutputEnableKey, kMissing);
     if (mode == kMissing) {
-        mode = platform::ini::get_int(kDebugConfigPathD, kDebugConfigSection, kOutputEnableKey, kMissing);
-        if (mode != kMissing) {
+        // Without the key on c: the switch comes from d:'s file (absent key: failures only) and
+        // the log goes to d:. When no folder stands for d: the log stays on c:, the only place
+        // it can be written.
+        mode = platform::ini::get_int(kDebugConfigPathD, kDebugConfigSection, kOutputEnableKey,
+                                      static_cast<int32_t>(kCtrlLogFailures));
+        if (platform::drive_present('d')) {
             config = kDebugConfigPathD;
             log_path = kCtrlLogDefaultPathD;
-        } else {
-            mode = static_cast<int32_t>(kCtrlLogFailures);
         }
     }
     const int32_t size = platform::ini::get_int(config, kDebugConfigSection, kFileSizeKey, 0);

@@ -61,7 +61,8 @@ uint16_t set_ctrl_log_path(std::string_view path);
 
 // The controller interface's start-up: the log switch from OutputEnable in [DebugConfig] of
 // "c:\CardConfig.ini", or of "d:\CardConfig.ini" when the key is missing there (which also
-// puts the log on d:); the size cap from FileSize of the same file, at least 0x200000; the log
+// puts the log on d:, when a folder stands for d:); the size cap from FileSize of the same
+// file, at least 0x200000; the log
 // path back to its default.
 void ctrl_log_load_config();
 
