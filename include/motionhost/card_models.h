@@ -446,8 +446,8 @@ MH_API uint16_t q7216_conti_get_pause_output(uint16_t card_no, uint16_t crd, uin
                                              int32_t* state);
 MH_API uint16_t q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t enable, int32_t segments,
                                                double path_error, double lookahead_acc);
-MH_API uint16_t q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t* enable, int32_t* segments,
-                                               double* path_error, double* lookahead_acc);
+MH_API uint16_t q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t* enable,
+                                               int32_t* segment_count, double* path_error, double* lookahead_acc);
 MH_API uint16_t q7216_conti_set_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t acc);
 MH_API uint16_t q7216_conti_get_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t* acc);
 MH_API uint16_t q7216_conti_set_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, uint16_t flag);

@@ -410,5 +410,111 @@ MH_API uint16_t tob_conti_reset_list_fifo(uint16_t ConnectNo, uint16_t Crd);
 MH_API uint16_t tob_conti_pack_on(uint16_t ConnectNo);
 MH_API uint16_t tob_conti_pack_off(uint16_t ConnectNo);
 MH_API uint16_t tob_conti_pack_flush(uint16_t ConnectNo);
+/* ---- Trajectory tables (PVT, PTS, PVTS, PTT) ---- */
+/* Hands one axis a table of count points: times in seconds (sent as whole milliseconds),
+   positions in user units, velocities and S values in user units per second as given.
+   count: 2..5000 for PVT and PVTS tables, 2..1000 for PTS and PTT tables. */
+/* pTime holds count entries. pPos holds count entries. pVel holds count entries. */
+MH_API uint16_t tob_pvt_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
+                                   const double* pPos, const double* pVel);
+/* pTime holds count entries. pPos holds count entries. pS holds count entries. */
+MH_API uint16_t tob_pts_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
+                                   const double* pPos, const double* pS);
+/* pTime holds count entries. pPos holds count entries. */
+MH_API uint16_t tob_pvts_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
+                                    const double* pPos, double velBegin, double velEnd);
+/* pTime holds count entries. pPos holds count entries. */
+MH_API uint16_t tob_ptt_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
+                                   const double* pPos);
+/* Starts the loaded tables of up to 9 axes together. AxisList holds AxisNum entries. */
+MH_API uint16_t tob_pvt_move(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList);
+
+/* ---- Electronic cam and gearing, gear follow profile, grant error protection ---- */
+/* A cam table of Count (2..1000) master and slave positions, sent as 32-bit floats.
+   pMasterPos holds Count entries. pSlavePos holds Count entries. */
+MH_API uint16_t tob_cam_table_unit(uint16_t ConnectNo, uint16_t MasterAxisNo, uint16_t SlaveAxisNo, uint32_t Count,
+                                   const double* pMasterPos, const double* pSlavePos, uint16_t SrcMode);
+/* Runs the cam of the slave axis once, or cyclically. */
+MH_API uint16_t tob_cam_move(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_cam_move_cycle(uint16_t ConnectNo, uint16_t axis);
+/* Gearing of a slave axis to a master axis; a connection number above 254 gives 2. The readers
+   need every out-pointer (2 otherwise) and leave them untouched on failure. */
+MH_API uint16_t tob_gear_in(uint16_t ConnectNo, uint16_t axis, uint16_t master_axis, uint16_t master_src,
+                            double ratio_num, double ratio_den, double acc, double dec, double jerk,
+                            uint16_t buffer_mode);
+MH_API uint16_t tob_gear_in_read(uint16_t ConnectNo, uint16_t axis, uint16_t* master_axis, uint16_t* master_src,
+                                 double* ratio_num, double* ratio_den, double* acc, double* dec, double* jerk,
+                                 uint16_t* buffer_mode);
+MH_API uint16_t tob_gear_update_scale(uint16_t ConnectNo, uint16_t axis, double ratio_num, double ratio_den,
+                                      double acc, double dec, double jerk);
+MH_API uint16_t tob_gear_in_pos(uint16_t ConnectNo, uint16_t axis, uint16_t master_axis, uint16_t master_src,
+                                double ratio_num, double ratio_den, double master_sync_pos, double slave_sync_pos,
+                                double master_start_dist, double vel, double acc, double dec, double jerk,
+                                uint16_t buffer_mode);
+MH_API uint16_t tob_gear_in_pos_read(uint16_t ConnectNo, uint16_t axis, uint16_t* master_axis, uint16_t* master_src,
+                                     double* ratio_num, double* ratio_den, double* master_sync_pos,
+                                     double* slave_sync_pos, double* master_start_dist, double* vel, double* acc,
+                                     double* dec, double* jerk, uint16_t* buffer_mode);
+MH_API uint16_t tob_gear_in_state(uint16_t ConnectNo, uint16_t axis, uint16_t* state);
+MH_API uint16_t tob_get_gear_aborted_state(uint16_t ConnectNo, uint16_t axis, uint16_t* state);
+MH_API uint16_t tob_gear_out(uint16_t ConnectNo, uint16_t axis);
+/* The follow profile holds no ratio: ratio is only logged, and read back as 1.0. The getter
+   skips null out-pointers. */
+MH_API uint16_t tob_set_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t master_axis,
+                                            double ratio);
+MH_API uint16_t tob_get_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, uint16_t* enable,
+                                            uint16_t* master_axis, double* ratio);
+/* Position-error limits (user units) for the decelerating and the emergency stop. */
+MH_API uint16_t tob_set_grant_error_protect_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable,
+                                                 double dstp_error, double emg_error);
+MH_API uint16_t tob_get_grant_error_protect_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable,
+                                                 double* dstp_error, double* emg_error);
+
+/* ---- Handwheel ---- */
+/* Axis lists and ratio lists (ratios in steps of 0.01), each selected by an index; at most 255
+   entries per list. AxisList holds AxisNum entries. */
+MH_API uint16_t tob_handwheel_set_axislist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t AxisNum,
+                                           const uint16_t* AxisList);
+/* AxisList holds 255 entries. */
+MH_API uint16_t tob_handwheel_get_axislist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t* AxisNum,
+                                           uint16_t* AxisList);
+/* RatioList holds RatioNum entries. */
+MH_API uint16_t tob_handwheel_set_ratiolist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t StartRatioIndex,
+                                            uint16_t RatioNum, const double* RatioList);
+/* RatioList holds RatioNum entries. */
+MH_API uint16_t tob_handwheel_get_ratiolist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t StartRatioIndex,
+                                            uint16_t RatioNum, double* RatioList);
+MH_API uint16_t tob_handwheel_set_mode(uint16_t ConnectNo, uint16_t InMode, uint16_t ModeOption);
+MH_API uint16_t tob_handwheel_get_mode(uint16_t ConnectNo, uint16_t* InMode, uint16_t* ModeOption);
+MH_API uint16_t tob_handwheel_set_index(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t RatioSelIndex);
+MH_API uint16_t tob_handwheel_get_index(uint16_t ConnectNo, uint16_t* AxisSelIndex, uint16_t* RatioSelIndex);
+MH_API uint16_t tob_handwheel_move(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_handwheel_stop(uint16_t ConnectNo);
+/* The three input bytes of the handwheel; every pointer is required. */
+MH_API uint16_t tob_handwheel_get_input(uint16_t ConnectNo, uint16_t* value1, uint16_t* value2, uint16_t* value3);
+/* Logic of the handwheel's emergency input (bit 0). The getter returns 0 and stores 1 when the
+   controller cannot be read. */
+MH_API uint16_t tob_handwheel_set_emg_logic(uint16_t ConnectNo, uint16_t emg_logic);
+MH_API uint16_t tob_handwheel_get_emg_logic(uint16_t ConnectNo, uint16_t* emg_logic);
+/* One axis with one ratio (list 0) and the input mode in one call; vh is always 0.0. */
+MH_API uint16_t tob_set_handwheel_inmode_decimals(uint16_t ConnectNo, uint16_t axis, uint16_t inmode, double multi);
+MH_API uint16_t tob_get_handwheel_inmode_decimals(uint16_t ConnectNo, uint16_t axis, uint16_t* inmode,
+                                                  double* multi, double* vh);
+MH_API uint16_t tob_set_handwheel_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t inmode, int32_t multi);
+MH_API uint16_t tob_get_handwheel_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t* inmode, int32_t* multi,
+                                         double* vh);
+/* Up to 64 axes with one ratio each (list 0). AxisList holds AxisNum entries. multi holds
+   AxisNum entries. */
+MH_API uint16_t tob_set_handwheel_inmode_extern_decimals(uint16_t ConnectNo, uint16_t inmode, uint16_t AxisNum,
+                                                         const uint16_t* AxisList, const double* multi);
+/* AxisList holds AxisNum entries. multi holds AxisNum entries. */
+MH_API uint16_t tob_set_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t inmode, uint16_t AxisNum,
+                                                const uint16_t* AxisList, const int32_t* multi);
+/* At most 64 axes are delivered. AxisList holds 64 entries. multi holds 64 entries. */
+MH_API uint16_t tob_get_handwheel_inmode_extern_decimals(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisNum,
+                                                         uint16_t* AxisList, double* multi);
+/* AxisList holds 64 entries. multi holds 64 entries. */
+MH_API uint16_t tob_get_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisNum,
+                                                uint16_t* AxisList, int32_t* multi);
 
 #endif

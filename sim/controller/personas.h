@@ -12,6 +12,8 @@
 #include "controller/axis_model.h"
 #include "controller/basic_store.h"
 #include "controller/controller_sim.h"
+#include "controller/coupling_model.h"
+#include "controller/table_model.h"
 #include "controller/identity.h"
 #include "controller/list_model.h"
 #include "controller/param_store.h"
@@ -78,6 +80,8 @@ public:
     PersistentMemory persistent{sim};
     ControllerAxisModel axes{sim};
     ControllerListModel lists{sim, axes};
+    ControllerTableModel tables{sim};
+    ControllerCouplingModel coupling{sim};
 
 private:
     struct State;
