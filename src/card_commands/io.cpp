@@ -38,7 +38,12 @@ bool follow_speed_words(const DaFollowSpeed& f, Int* max_value, int32_t words[5]
            thousandths(std::fabs(f.acc_time), &words[3]) && thousandths(std::fabs(f.dec_time), &words[4]);
 }
 
-uint16_t read_inverted(uint16_t status, uint8_t raw, uint8_t* level) {
+// Reads a node bit through `row` and hands back the inverted level.
+template <class Row>
+uint16_t read_inverted(const Row& row, CardContext* ctx, uint8_t node, uint8_t bit, uint8_t* level) {
+    if (level == nullptr) return kCardBadArgument;
+    uint8_t raw = 0;
+    const uint16_t status = row(ctx, node, bit, &raw);
     if (status == kCardOk) *level = inverted_level(raw);
     return status;
 }
@@ -106,15 +111,11 @@ uint16_t Axis_ReadIoStatusSelect(CardContext* ctx, uint8_t axis, uint8_t* record
 }
 
 uint16_t Io_ReadNodeOutbit(CardContext* ctx, uint8_t node, uint8_t bit, uint8_t* level) {
-    if (level == nullptr) return kCardBadArgument;
-    uint8_t raw = 0;
-    return read_inverted(Io_ReadNodeOutbitRow(ctx, node, bit, &raw), raw, level);
+    return read_inverted(Io_ReadNodeOutbitRow, ctx, node, bit, level);
 }
 
 uint16_t Io_ReadNodeInbit(CardContext* ctx, uint8_t node, uint8_t bit, uint8_t* level) {
-    if (level == nullptr) return kCardBadArgument;
-    uint8_t raw = 0;
-    return read_inverted(Io_ReadNodeInbitRow(ctx, node, bit, &raw), raw, level);
+    return read_inverted(Io_ReadNodeInbitRow, ctx, node, bit, level);
 }
 
 uint16_t Io_WriteNodeOutbitExtern(CardContext* ctx, uint16_t node, uint16_t bit, uint8_t value, uint8_t channel) {
