@@ -1,0 +1,368 @@
+#include "card/io_model.h"
+
+#include <cstring>
+
+#include "command_table.h"
+
+namespace mh::sim {
+namespace {
+
+// Command ids this model answers.
+constexpr uint16_t kCmdWriteOutbit = 63;
+constexpr uint16_t kCmdReadOutbit = 64;
+constexpr uint16_t kCmdReadOutport = 65;
+constexpr uint16_t kCmdReadInbit = 66;
+constexpr uint16_t kCmdReadInport = 67;
+constexpr uint16_t kCmdWriteOutport = 68;
+constexpr uint16_t kCmdSetMapOrFilter = 133;
+constexpr uint16_t kCmdGetMapOrFilter = 134;
+constexpr uint16_t kCmdTurnOutDelay = 136;
+constexpr uint16_t kCmdSetCounter = 137;
+constexpr uint16_t kCmdReadCounter = 138;
+constexpr uint16_t kCmdSetPwm = 180;
+constexpr uint16_t kCmdGetPwm = 181;
+constexpr uint16_t kCmdWriteNodeOutbit = 222;
+constexpr uint16_t kCmdReadNodeOutbit = 223;
+constexpr uint16_t kCmdReadNodeInbit = 224;
+constexpr uint16_t kCmdWriteNodeOutport = 270;
+constexpr uint16_t kCmdReadNodeOutport = 271;
+constexpr uint16_t kCmdReadNodeInport = 272;
+constexpr uint16_t kCmdGetAd = 349;
+constexpr uint16_t kCmdGetAdAll = 483;
+constexpr uint16_t kCmdPinSignal = 506;
+constexpr uint16_t kCmdReadInportAppend = 535;
+constexpr uint16_t kCmdReadOutportAppend = 536;
+constexpr uint16_t kCmdWriteOutportAppend = 537;
+constexpr uint16_t kCmdReadInbitAppend = 538;
+constexpr uint16_t kCmdWriteOutbitAppend = 539;
+constexpr uint16_t kCmdReadOutbitAppend = 540;
+
+constexpr uint32_t kShadowPort0 = 0xFFFFFFFF;
+constexpr uint8_t kVirtualSignal = 255;
+constexpr uint16_t kFilterLength = 20;   // 133/134 of one input's filter
+constexpr uint16_t kMapSetLength = 24;
+constexpr uint16_t kCounterNewerLength = 20;
+constexpr uint16_t kNodeBitExternLength = 14;
+constexpr uint16_t kNodePortExternLength = 20;
+constexpr uint16_t kNodePortReadExternLength = 12;
+constexpr uint32_t kAdChannels = 8;
+
+template <class T>
+T at(std::span<const uint8_t> b, size_t off) {
+    T v{};
+    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
+    return v;
+}
+template <class T>
+void put(std::vector<uint8_t>& d, T v) {
+    const size_t n = d.size();
+    d.resize(n + sizeof v);
+    std::memcpy(d.data() + n, &v, sizeof v);
+}
+uint16_t length_of(std::span<const uint8_t> r) { return at<uint16_t>(r, 0); }
+CardAnswer ok() { return CardAnswer{0, {}}; }
+CardAnswer byte_answer(bool v) { return CardAnswer{0, {static_cast<uint8_t>(v ? 1 : 0)}}; }
+CardAnswer word_answer(uint32_t v) {
+    CardAnswer a{0, {}};
+    put(a.data, v);
+    return a;
+}
+
+}  // namespace
+
+void IoModel::attach(CardFirmwareModel& firmware) {
+    static constexpr CommandRow<Handler> kCommands[] = {
+        {kCmdWriteOutbit, &IoModel::write_outbit},
+        {kCmdReadOutbit, &IoModel::read_outbit},
+        {kCmdReadOutport, &IoModel::read_outport},
+        {kCmdReadInbit, &IoModel::read_inbit},
+        {kCmdReadInport, &IoModel::read_inport},
+        {kCmdWriteOutport, &IoModel::write_outport},
+        {kCmdSetMapOrFilter, &IoModel::set_map_or_filter},
+        {kCmdGetMapOrFilter, &IoModel::get_map_or_filter},
+        {kCmdTurnOutDelay, &IoModel::set_turn_out_delay},
+        {kCmdSetCounter, &IoModel::set_counter_value},
+        {kCmdReadCounter, &IoModel::read_counter},
+        {kCmdSetPwm, &IoModel::set_pwm},
+        {kCmdGetPwm, &IoModel::get_pwm},
+        {kCmdWriteNodeOutbit, &IoModel::write_node_outbit},
+        {kCmdReadNodeOutbit, &IoModel::read_node_outbit},
+        {kCmdReadNodeInbit, &IoModel::read_node_inbit},
+        {kCmdWriteNodeOutport, &IoModel::write_node_outport},
+        {kCmdReadNodeOutport, &IoModel::read_node_outport},
+        {kCmdReadNodeInport, &IoModel::read_node_inport},
+        {kCmdGetAd, &IoModel::get_ad},
+        {kCmdGetAdAll, &IoModel::get_ad_all},
+        {kCmdPinSignal, &IoModel::read_pin_signal},
+        {kCmdReadInportAppend, &IoModel::read_inport_append},
+        {kCmdReadOutportAppend, &IoModel::read_outport_append},
+        {kCmdWriteOutportAppend, &IoModel::write_outport_append},
+        {kCmdReadInbitAppend, &IoModel::read_inbit_append},
+        {kCmdWriteOutbitAppend, &IoModel::write_outbit_append},
+        {kCmdReadOutbitAppend, &IoModel::read_outbit_append},
+    };
+    static_assert(command_ids_unique(kCommands));
+    register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) {
+        std::lock_guard lock(mutex_);
+        return (this->*h)(r);
+    });
+}
+
+void IoModel::reset() {
+    std::lock_guard lock(mutex_);
+    for (auto* m : {&inputs_, &outputs_, &append_inputs_, &append_outputs_, &virtual_inputs_}) m->clear();
+    counters_.clear();
+    delays_.clear();
+    maps_.clear();
+    filters_.clear();
+    ad_.clear();
+    pwm_.clear();
+    node_outputs_.clear();
+    node_inputs_.clear();
+}
+
+// ---- helpers (lock held) ----
+
+uint32_t IoModel::port_key(uint32_t port) { return port == kShadowPort0 ? 0 : port; }
+uint32_t IoModel::port_of(const std::map<uint32_t, uint32_t>& ports, uint32_t port) {
+    const auto it = ports.find(port_key(port));
+    return it == ports.end() ? 0 : it->second;
+}
+bool IoModel::bit_of(const std::map<uint32_t, uint32_t>& ports, uint32_t bit) {
+    return ((port_of(ports, bit / 32) >> (bit % 32)) & 1u) != 0;
+}
+void IoModel::put_bit(std::map<uint32_t, uint32_t>& ports, uint32_t bit, bool on) {
+    uint32_t& p = ports[bit / 32];
+    p = on ? (p | (1u << (bit % 32))) : (p & ~(1u << (bit % 32)));
+}
+
+// ---- test control ----
+
+void IoModel::set_input_port(uint32_t port, uint32_t value) {
+    std::lock_guard lock(mutex_);
+    inputs_[port] = value;
+}
+void IoModel::set_input_bit(uint32_t bit, bool on) {
+    std::lock_guard lock(mutex_);
+    put_bit(inputs_, bit, on);
+}
+uint32_t IoModel::output_port(uint32_t port) const {
+    std::lock_guard lock(mutex_);
+    return port_of(outputs_, port);
+}
+void IoModel::set_output_port(uint32_t port, uint32_t value) {
+    std::lock_guard lock(mutex_);
+    outputs_[port_key(port)] = value;
+}
+void IoModel::set_append_input_port(uint32_t port, uint32_t value) {
+    std::lock_guard lock(mutex_);
+    append_inputs_[port] = value;
+}
+uint32_t IoModel::append_output_port(uint32_t port) const {
+    std::lock_guard lock(mutex_);
+    return port_of(append_outputs_, port);
+}
+void IoModel::set_virtual_input(uint32_t bit, bool on) {
+    std::lock_guard lock(mutex_);
+    put_bit(virtual_inputs_, bit, on);
+}
+void IoModel::set_counter(uint8_t bit, int64_t value) {
+    std::lock_guard lock(mutex_);
+    counters_[bit] = value;
+}
+int64_t IoModel::counter(uint8_t bit) const {
+    std::lock_guard lock(mutex_);
+    const auto it = counters_.find(bit);
+    return it == counters_.end() ? 0 : it->second;
+}
+int64_t IoModel::turn_out_delay(uint8_t bit) const {
+    std::lock_guard lock(mutex_);
+    const auto it = delays_.find(bit);
+    return it == delays_.end() ? 0 : it->second;
+}
+IoModel::Map IoModel::map(uint8_t axis, uint8_t type_or_bit) const {
+    std::lock_guard lock(mutex_);
+    const auto it = maps_.find({axis, type_or_bit});
+    return it == maps_.end() ? Map{} : it->second;
+}
+void IoModel::set_map(uint8_t axis, uint8_t type_or_bit, Map m) {
+    std::lock_guard lock(mutex_);
+    maps_[{axis, type_or_bit}] = m;
+}
+int32_t IoModel::filter(uint8_t bit) const {
+    std::lock_guard lock(mutex_);
+    const auto it = filters_.find(bit);
+    return it == filters_.end() ? 0 : it->second;
+}
+void IoModel::set_ad(uint8_t channel, uint16_t raw) {
+    std::lock_guard lock(mutex_);
+    ad_[channel] = raw;
+}
+IoModel::Pwm IoModel::pwm(uint8_t channel) const {
+    std::lock_guard lock(mutex_);
+    const auto it = pwm_.find(channel);
+    return it == pwm_.end() ? Pwm{} : it->second;
+}
+uint32_t IoModel::node_output_port(uint16_t node, uint16_t port) const {
+    std::lock_guard lock(mutex_);
+    const auto it = node_outputs_.find({node, port});
+    return it == node_outputs_.end() ? 0 : it->second;
+}
+void IoModel::set_node_input_port(uint16_t node, uint16_t port, uint32_t value) {
+    std::lock_guard lock(mutex_);
+    node_inputs_[{node, port}] = value;
+}
+
+// ---- local IO ----
+
+CardAnswer IoModel::write_outbit(std::span<const uint8_t> r) {
+    put_bit(outputs_, at<uint16_t>(r, 6), at<uint8_t>(r, 8) != 0);
+    return ok();
+}
+CardAnswer IoModel::read_outbit(std::span<const uint8_t> r) { return byte_answer(bit_of(outputs_, at<uint16_t>(r, 6))); }
+CardAnswer IoModel::read_outport(std::span<const uint8_t> r) { return word_answer(port_of(outputs_, at<uint32_t>(r, 8))); }
+CardAnswer IoModel::read_inbit(std::span<const uint8_t> r) { return byte_answer(bit_of(inputs_, at<uint16_t>(r, 6))); }
+CardAnswer IoModel::read_inport(std::span<const uint8_t> r) { return word_answer(port_of(inputs_, at<uint32_t>(r, 8))); }
+CardAnswer IoModel::write_outport(std::span<const uint8_t> r) {
+    outputs_[port_key(at<uint32_t>(r, 8))] = at<uint32_t>(r, 12);
+    return ok();
+}
+CardAnswer IoModel::read_inport_append(std::span<const uint8_t> r) {
+    return word_answer(port_of(append_inputs_, at<uint32_t>(r, 8)));
+}
+CardAnswer IoModel::read_outport_append(std::span<const uint8_t> r) {
+    return word_answer(port_of(append_outputs_, at<uint32_t>(r, 8)));
+}
+CardAnswer IoModel::write_outport_append(std::span<const uint8_t> r) {
+    append_outputs_[port_key(at<uint32_t>(r, 8))] = at<uint32_t>(r, 12);
+    return ok();
+}
+CardAnswer IoModel::read_inbit_append(std::span<const uint8_t> r) {
+    return byte_answer(bit_of(append_inputs_, at<uint16_t>(r, 6)));
+}
+CardAnswer IoModel::write_outbit_append(std::span<const uint8_t> r) {
+    put_bit(append_outputs_, at<uint16_t>(r, 6), at<uint8_t>(r, 8) != 0);
+    return ok();
+}
+CardAnswer IoModel::read_outbit_append(std::span<const uint8_t> r) {
+    return byte_answer(bit_of(append_outputs_, at<uint16_t>(r, 6)));
+}
+CardAnswer IoModel::read_pin_signal(std::span<const uint8_t> r) {
+    if (at<uint8_t>(r, 6) != kVirtualSignal) return byte_answer(false);
+    return byte_answer(bit_of(virtual_inputs_, at<uint8_t>(r, 7)));
+}
+
+// ---- maps, filters, pulses and counters ----
+
+CardAnswer IoModel::set_map_or_filter(std::span<const uint8_t> r) {
+    if (length_of(r) == kFilterLength) {
+        filters_[at<uint8_t>(r, 12)] = at<int32_t>(r, 16);
+        return ok();
+    }
+    if (length_of(r) != kMapSetLength) return CardAnswer{kCardStatusBadRequest, {}};
+    maps_[{at<uint8_t>(r, 12), at<uint8_t>(r, 14)}] = Map{at<uint8_t>(r, 15), at<uint16_t>(r, 16), at<int32_t>(r, 20)};
+    return ok();
+}
+CardAnswer IoModel::get_map_or_filter(std::span<const uint8_t> r) {
+    CardAnswer a{0, std::vector<uint8_t>(12, 0)};
+    if (length_of(r) == kFilterLength) {
+        const auto it = filters_.find(at<uint8_t>(r, 12));
+        const int32_t f = it == filters_.end() ? 0 : it->second;
+        std::memcpy(a.data.data() + 4, &f, sizeof f);
+        return a;
+    }
+    const auto it = maps_.find({at<uint8_t>(r, 12), at<uint8_t>(r, 14)});
+    const Map m = it == maps_.end() ? Map{} : it->second;
+    a.data[3] = m.type;
+    std::memcpy(a.data.data() + 4, &m.index, sizeof m.index);
+    std::memcpy(a.data.data() + 8, &m.filter, sizeof m.filter);
+    return a;
+}
+CardAnswer IoModel::set_turn_out_delay(std::span<const uint8_t> r) {
+    if (length_of(r) == kCounterNewerLength)
+        delays_[at<uint8_t>(r, 16)] = at<int64_t>(r, 8);
+    else
+        delays_[at<uint8_t>(r, 12)] = at<int32_t>(r, 8);
+    return ok();
+}
+CardAnswer IoModel::set_counter_value(std::span<const uint8_t> r) {
+    if (length_of(r) == kCounterNewerLength)
+        counters_[at<uint8_t>(r, 16)] = at<int64_t>(r, 8);
+    else
+        counters_[at<uint8_t>(r, 12)] = at<int32_t>(r, 8);
+    return ok();
+}
+CardAnswer IoModel::read_counter(std::span<const uint8_t> r) {
+    const auto it = counters_.find(at<uint8_t>(r, 6));
+    return word_answer(static_cast<uint32_t>(it == counters_.end() ? 0 : it->second));
+}
+
+// ---- node IO: bits of node n are bits of its ports ----
+
+CardAnswer IoModel::write_node_outbit(std::span<const uint8_t> r) {
+    const bool ext = length_of(r) == kNodeBitExternLength;
+    const uint16_t node = ext ? at<uint16_t>(r, 10) : at<uint8_t>(r, 6);
+    const uint16_t bit = ext ? at<uint16_t>(r, 12) : at<uint8_t>(r, 7);
+    uint32_t& p = node_outputs_[{node, bit / 32u}];
+    const uint32_t mask = 1u << (bit % 32);
+    p = at<uint8_t>(r, 8) != 0 ? (p | mask) : (p & ~mask);
+    return ok();
+}
+namespace {
+CardAnswer node_bit(const std::map<std::pair<uint16_t, uint32_t>, uint32_t>& ports, std::span<const uint8_t> r) {
+    const bool ext = at<uint16_t>(r, 0) == kNodeBitExternLength;
+    const uint16_t node = ext ? at<uint16_t>(r, 10) : at<uint8_t>(r, 6);
+    const uint16_t bit = ext ? at<uint16_t>(r, 12) : at<uint8_t>(r, 7);
+    const auto it = ports.find({node, bit / 32u});
+    return byte_answer(it != ports.end() && ((it->second >> (bit % 32)) & 1u) != 0);
+}
+CardAnswer node_port(const std::map<std::pair<uint16_t, uint32_t>, uint32_t>& ports, std::span<const uint8_t> r) {
+    const bool ext = at<uint16_t>(r, 0) == kNodePortReadExternLength;
+    const uint16_t node = ext ? at<uint16_t>(r, 10) : at<uint8_t>(r, 6);
+    const uint16_t port = ext ? at<uint16_t>(r, 6) : at<uint16_t>(r, 8);
+    const auto it = ports.find({node, port});
+    return word_answer(it == ports.end() ? 0 : it->second);
+}
+}  // namespace
+CardAnswer IoModel::read_node_outbit(std::span<const uint8_t> r) { return node_bit(node_outputs_, r); }
+CardAnswer IoModel::read_node_inbit(std::span<const uint8_t> r) { return node_bit(node_inputs_, r); }
+CardAnswer IoModel::write_node_outport(std::span<const uint8_t> r) {
+    const bool ext = length_of(r) == kNodePortExternLength;
+    const uint16_t node = ext ? at<uint16_t>(r, 16) : at<uint8_t>(r, 6);
+    const uint16_t port = ext ? at<uint16_t>(r, 6) : at<uint16_t>(r, 8);
+    node_outputs_[{node, port}] = at<uint32_t>(r, 12);
+    return ok();
+}
+CardAnswer IoModel::read_node_outport(std::span<const uint8_t> r) { return node_port(node_outputs_, r); }
+CardAnswer IoModel::read_node_inport(std::span<const uint8_t> r) { return node_port(node_inputs_, r); }
+
+// ---- AD and PWM ----
+
+CardAnswer IoModel::get_ad(std::span<const uint8_t> r) {
+    const auto it = ad_.find(at<uint8_t>(r, 6));
+    CardAnswer a{0, {}};
+    put(a.data, static_cast<uint16_t>(it == ad_.end() ? 0 : it->second));
+    return a;
+}
+CardAnswer IoModel::get_ad_all(std::span<const uint8_t>) {
+    CardAnswer a{0, {}};
+    for (uint32_t ch = 0; ch < kAdChannels; ++ch) {
+        const auto it = ad_.find(static_cast<uint8_t>(ch));
+        put(a.data, static_cast<uint16_t>(it == ad_.end() ? 0 : it->second));
+    }
+    return a;
+}
+CardAnswer IoModel::set_pwm(std::span<const uint8_t> r) {
+    pwm_[at<uint8_t>(r, 13)] = Pwm{at<float>(r, 16), static_cast<uint32_t>(at<int32_t>(r, 20))};
+    return ok();
+}
+CardAnswer IoModel::get_pwm(std::span<const uint8_t> r) {
+    const auto it = pwm_.find(at<uint8_t>(r, 6));
+    const Pwm p = it == pwm_.end() ? Pwm{} : it->second;
+    CardAnswer a{0, std::vector<uint8_t>(4, 0)};
+    put(a.data, p.duty);
+    put(a.data, p.frequency_milli);
+    return a;
+}
+
+}  // namespace mh::sim

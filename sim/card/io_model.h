@@ -1,0 +1,105 @@
+// The IO of a simulated card: one image of input and output ports behind the bit and port
+// commands (the card's own bit numbers: bit n is bit n % 32 of port n / 32), the append
+// extension ports, virtual inputs, the axis and virtual signal maps by (axis or 15, IoType or
+// bit), the input filters, output pulses and input counters, the IO of bus and CAN nodes, the AD
+// inputs and PWM outputs. Port 0xFFFFFFFF is port 0's shadow: a write there lands in port 0.
+// Tests set inputs, AD words and counters, and read what the host wrote.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <span>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "card/firmware_model.h"
+
+namespace mh::sim {
+
+class IoModel {
+public:
+    struct Map {
+        uint8_t type = 0;
+        uint16_t index = 0;
+        int32_t filter = 0;
+    };
+    struct Pwm {
+        float duty = 0;
+        uint32_t frequency_milli = 0;
+    };
+
+    // Answers the IO commands of `firmware` (this model must outlive it).
+    void attach(CardFirmwareModel& firmware);
+    void reset();
+
+    // ---- test control ----
+    void set_input_port(uint32_t port, uint32_t value);
+    void set_input_bit(uint32_t bit, bool on);
+    uint32_t output_port(uint32_t port) const;
+    void set_output_port(uint32_t port, uint32_t value);
+    void set_append_input_port(uint32_t port, uint32_t value);
+    uint32_t append_output_port(uint32_t port) const;
+    void set_virtual_input(uint32_t bit, bool on);
+    void set_counter(uint8_t bit, int64_t value);
+    int64_t counter(uint8_t bit) const;
+    int64_t turn_out_delay(uint8_t bit) const;
+    Map map(uint8_t axis, uint8_t type_or_bit) const;
+    void set_map(uint8_t axis, uint8_t type_or_bit, Map m);
+    int32_t filter(uint8_t bit) const;
+    void set_ad(uint8_t channel, uint16_t raw);
+    Pwm pwm(uint8_t channel) const;
+    // Node bits and ports as the card holds them (levels as they travel on the wire).
+    uint32_t node_output_port(uint16_t node, uint16_t port) const;
+    void set_node_input_port(uint16_t node, uint16_t port, uint32_t value);
+
+private:
+    using Handler = CardAnswer (IoModel::*)(std::span<const uint8_t> request);
+
+    CardAnswer write_outbit(std::span<const uint8_t> r);
+    CardAnswer read_outbit(std::span<const uint8_t> r);
+    CardAnswer read_outport(std::span<const uint8_t> r);
+    CardAnswer read_inbit(std::span<const uint8_t> r);
+    CardAnswer read_inport(std::span<const uint8_t> r);
+    CardAnswer write_outport(std::span<const uint8_t> r);
+    CardAnswer read_inport_append(std::span<const uint8_t> r);
+    CardAnswer read_outport_append(std::span<const uint8_t> r);
+    CardAnswer write_outport_append(std::span<const uint8_t> r);
+    CardAnswer read_inbit_append(std::span<const uint8_t> r);
+    CardAnswer write_outbit_append(std::span<const uint8_t> r);
+    CardAnswer read_outbit_append(std::span<const uint8_t> r);
+    CardAnswer read_pin_signal(std::span<const uint8_t> r);
+    CardAnswer set_map_or_filter(std::span<const uint8_t> r);
+    CardAnswer get_map_or_filter(std::span<const uint8_t> r);
+    CardAnswer set_turn_out_delay(std::span<const uint8_t> r);
+    CardAnswer set_counter_value(std::span<const uint8_t> r);
+    CardAnswer read_counter(std::span<const uint8_t> r);
+    CardAnswer write_node_outbit(std::span<const uint8_t> r);
+    CardAnswer read_node_outbit(std::span<const uint8_t> r);
+    CardAnswer read_node_inbit(std::span<const uint8_t> r);
+    CardAnswer write_node_outport(std::span<const uint8_t> r);
+    CardAnswer read_node_outport(std::span<const uint8_t> r);
+    CardAnswer read_node_inport(std::span<const uint8_t> r);
+    CardAnswer get_ad(std::span<const uint8_t> r);
+    CardAnswer get_ad_all(std::span<const uint8_t> r);
+    CardAnswer set_pwm(std::span<const uint8_t> r);
+    CardAnswer get_pwm(std::span<const uint8_t> r);
+
+    static uint32_t port_key(uint32_t port);
+    static bool bit_of(const std::map<uint32_t, uint32_t>& ports, uint32_t bit);
+    static void put_bit(std::map<uint32_t, uint32_t>& ports, uint32_t bit, bool on);
+    static uint32_t port_of(const std::map<uint32_t, uint32_t>& ports, uint32_t port);
+
+    mutable std::mutex mutex_;
+    std::map<uint32_t, uint32_t> inputs_, outputs_, append_inputs_, append_outputs_, virtual_inputs_;
+    std::map<uint8_t, int64_t> counters_, delays_;
+    std::map<std::pair<uint8_t, uint8_t>, Map> maps_;
+    std::map<uint8_t, int32_t> filters_;
+    std::map<uint8_t, uint16_t> ad_;
+    std::map<uint8_t, Pwm> pwm_;
+    // (node, port) -> value; node bits b live in port b / 32 of the node.
+    std::map<std::pair<uint16_t, uint32_t>, uint32_t> node_outputs_, node_inputs_;
+};
+
+}  // namespace mh::sim
