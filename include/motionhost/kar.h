@@ -213,4 +213,90 @@ MH_API uint16_t kar_set_extra_encoder_mode(uint16_t CardNo, uint16_t channel, in
 MH_API uint16_t kar_get_extra_encoder_mode(uint16_t CardNo, uint16_t channel, int16_t* mode, int16_t* value2);
 /* ---- end of the call timing, moves and positions block ---- */
 
+/* ---- Digital IO ----
+ * Bits are numbered from 0 (an older-command-set card is sent bitno + 1; virtual inputs of such a
+ * card are its inputs 64 + bitno). The bit and port calls read and write through the card's
+ * register window where the card offers it, else through the card's commands. The value readers
+ * return the bit or port value (0 when the card cannot answer) and 9 for a bad card number; the
+ * two append port readers return 0xFFFFFFFF for a bad card number. kar_read_outbit and
+ * kar_read_outbit_append through the register window accept bitno up to 1023 (new register
+ * layout) or 127 (old layout), else they return 2. */
+MH_API uint16_t kar_read_inbit(uint16_t CardNo, uint16_t bitno);
+MH_API uint16_t kar_read_outbit(uint16_t CardNo, uint16_t bitno);
+MH_API uint16_t kar_write_outbit(uint16_t CardNo, uint16_t bitno, uint16_t on_off);
+MH_API uint32_t kar_read_inport(uint16_t CardNo, uint16_t portno);
+MH_API uint32_t kar_read_outport(uint16_t CardNo, uint16_t portno);
+/* On an older-command-set card a write to port 0 also goes to its shadow port 0xFFFFFFFF and
+ * returns 0 whatever the two writes answer. */
+MH_API uint16_t kar_write_outport(uint16_t CardNo, uint16_t portno, uint32_t outport_val);
+MH_API uint16_t kar_read_inbit_append(uint16_t CardNo, uint16_t bitno);
+MH_API uint16_t kar_read_outbit_append(uint16_t CardNo, uint16_t bitno);
+MH_API uint16_t kar_write_outbit_append(uint16_t CardNo, uint16_t bitno, uint16_t on_off);
+MH_API uint32_t kar_read_inport_append(uint16_t CardNo, uint16_t portno);
+MH_API uint32_t kar_read_outport_append(uint16_t CardNo, uint16_t portno);
+MH_API uint16_t kar_write_outport_append(uint16_t CardNo, uint16_t portno, uint32_t port_value);
+/* The ex readers return the status; the value is 0 after a failure. */
+MH_API uint16_t kar_read_inbit_ex(uint16_t CardNo, uint16_t bitno, uint16_t* state);
+MH_API uint16_t kar_read_outbit_ex(uint16_t CardNo, uint16_t bitno, uint16_t* state);
+MH_API uint16_t kar_read_inport_ex(uint16_t CardNo, uint16_t portno, uint32_t* value);
+MH_API uint16_t kar_read_outport_ex(uint16_t CardNo, uint16_t portno, uint32_t* value);
+/* Ports 0 .. portNum - 1: at most 256 through the register window, at most 309 by command (one
+ * reply), else 2. A card that does not take outputs through its register window answers 24 to
+ * kar_write_outport_array.
+ * values holds portNum entries. */
+MH_API uint16_t kar_read_inport_array(uint16_t CardNo, uint32_t portNum, uint32_t* values);
+/* values holds portNum entries. */
+MH_API uint16_t kar_read_outport_array(uint16_t CardNo, uint32_t portNum, uint32_t* values);
+/* values holds portNum entries. */
+MH_API uint16_t kar_write_outport_array(uint16_t CardNo, uint32_t portNum, const uint32_t* values);
+/* Sets the bits of mask in port to those of state; after reverse_time_ms the card reverts them. */
+MH_API uint16_t kar_write_outport_mask(uint16_t CardNo, uint32_t port, uint32_t mask, uint32_t state,
+                                       int32_t reverse_time_ms);
+/* See q7216_write_outport_16X: the low 16 bits of value with the high half of port portno, to
+ * port 0. */
+MH_API uint16_t kar_write_outport_16X(uint16_t CardNo, uint16_t portno, uint32_t value);
+/* The card inverts output bitno (0 to 15) for reverse_time ms (s in kar_reverse_outbit, older
+ * command set only; 24 on the newer one). */
+MH_API uint16_t kar_IO_TurnOutDelay(uint16_t CardNo, uint16_t bitno, int32_t reverse_time);
+MH_API uint16_t kar_reverse_outbit(uint16_t CardNo, uint16_t bitno, double reverse_time);
+MH_API uint16_t kar_read_inbit_virtual(uint16_t CardNo, uint16_t bitno);
+
+/* Input filters in seconds (kar_set_input_filter: the card's unit) and the maps of axis signals
+ * (IoType 0 PEL, 1 NEL, 2 ORG, 3 EMG, 4 DSTP, 5 ALM, 6 RDY, 7 INP) and of virtual inputs onto
+ * inputs: MapIoType 0 to 6 (other values give 2), MapIoIndex the input. The filter of one input
+ * exists on the 0x9A1E card only (others return 0). */
+MH_API uint16_t kar_set_IoFilter(uint16_t CardNo, uint16_t bitno, double filter);
+MH_API uint16_t kar_get_IoFilter(uint16_t CardNo, uint16_t bitno, double* filter);
+MH_API uint16_t kar_set_input_filter(uint16_t CardNo, int32_t filter);
+MH_API uint16_t kar_set_special_input_filter(uint16_t CardNo, double filter);
+MH_API uint16_t kar_set_AxisIoMap(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType,
+                                  uint16_t MapIoIndex, int32_t Filter);
+MH_API uint16_t kar_set_axis_io_map(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType,
+                                    uint16_t MapIoIndex, double Filter);
+MH_API uint16_t kar_get_AxisIoMap(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
+                                  uint16_t* MapIoIndex, uint32_t* Filter);
+MH_API uint16_t kar_get_axis_io_map(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
+                                    uint16_t* MapIoIndex, double* Filter);
+MH_API uint16_t kar_set_io_map_virtual(uint16_t CardNo, uint16_t bitno, uint16_t MapIoType, uint16_t MapIoIndex,
+                                       double Filter);
+MH_API uint16_t kar_get_io_map_virtual(uint16_t CardNo, uint16_t bitno, uint16_t* MapIoType, uint16_t* MapIoIndex,
+                                       double* Filter);
+/* At most 32 inputs, each 0 to 255 (else 2); ioNum 0 sends nothing and returns 0.
+ * ioList holds ioNum entries. */
+MH_API uint16_t kar_set_io_exactstop(uint16_t CardNo, uint16_t axis, uint16_t ioNum, const uint16_t* ioList,
+                                     uint16_t enable, uint16_t valid_logic, uint16_t action, uint16_t move_dir);
+MH_API uint16_t kar_set_output_status_repower(uint16_t CardNo, uint16_t enable);
+
+/* CAN IO expansion nodes 1 to 9, 16 bits each (levels and port values as the node sees them).
+ * A bad node, bit or level gives 2 (also as the value of the readers). */
+MH_API uint16_t kar_set_can_state(uint16_t CardNo, uint16_t NodeNum, uint16_t state, uint16_t baud);
+MH_API uint16_t kar_get_can_state(uint16_t CardNo, uint16_t* NodeNum, uint16_t* state);
+MH_API uint16_t kar_write_can_outbit(uint16_t CardNo, uint16_t NodeNum, uint16_t bitno, uint16_t on_off);
+MH_API uint16_t kar_read_can_outbit(uint16_t CardNo, uint16_t NodeNum, uint16_t bitno);
+MH_API uint16_t kar_read_can_inbit(uint16_t CardNo, uint16_t NodeNum, uint16_t bitno);
+MH_API uint16_t kar_write_can_outport(uint16_t CardNo, uint16_t NodeNum, uint16_t portno, uint32_t outport_val);
+MH_API uint32_t kar_read_can_outport(uint16_t CardNo, uint16_t NodeNum);
+MH_API uint32_t kar_read_can_inport(uint16_t CardNo, uint16_t NodeNum);
+/* ---- end of digital IO ---- */
+
 #endif

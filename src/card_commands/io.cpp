@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "card_access/card_params.h"
+#include "card_access/card_senders.h"
 #include "card_access/card_transact.h"
 #include "card_access/command_set.h"
 #include "platform/numeric.h"
@@ -49,6 +50,39 @@ uint16_t read_inverted(const Row& row, CardContext* ctx, uint8_t node, uint8_t b
 }
 
 }  // namespace
+
+uint16_t Io_WriteOutportMask(CardContext* ctx, uint32_t port, uint32_t mask, uint32_t state,
+                             int32_t reverse_time_ms) {
+    const int32_t values[] = {static_cast<int32_t>(port), static_cast<int32_t>(mask), static_cast<int32_t>(state),
+                              reverse_time_ms};
+    return card::card_send_id_i32s(ctx, kCmdWriteOutportMask, values, 4);
+}
+
+namespace {
+uint16_t read_port_array(CardContext* ctx, uint16_t command, uint32_t count, uint32_t* values) {
+    if (count > kPortArrayMax || (values == nullptr && count != 0)) return kCardBadArgument;
+    const int32_t n = static_cast<int32_t>(count);
+    return card::card_query_id_i32s_i32s(ctx, command, &n, 1, reinterpret_cast<int32_t*>(values), count, nullptr);
+}
+}  // namespace
+
+uint16_t Io_ReadInportArray(CardContext* ctx, uint32_t count, uint32_t* values) {
+    return read_port_array(ctx, kCmdReadInportArray, count, values);
+}
+uint16_t Io_ReadOutportArray(CardContext* ctx, uint32_t count, uint32_t* values) {
+    return read_port_array(ctx, kCmdReadOutportArray, count, values);
+}
+
+uint16_t Io_SetIoExactStop(CardContext* ctx, uint8_t axis, uint32_t n, const uint8_t* inputs, uint8_t enable,
+                           uint8_t valid_logic, uint8_t action, uint8_t move_dir) {
+    constexpr size_t kListOffset = 12;
+    if (n > kExactStopIoMax || (inputs == nullptr && n != 0)) return kCardBadArgument;
+    card::Request<> request(kCmdSetIoExactStop, kListOffset + 1 + n);
+    request.u8(6, axis).u8(7, static_cast<uint8_t>(n)).u8(8, enable).u8(9, valid_logic).u8(10, action).u8(11, move_dir);
+    if (n != 0) request.bytes(kListOffset, inputs, n);
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
 
 uint16_t Io_ReadPinSignal(CardContext* ctx, uint8_t kind, uint8_t index, uint8_t* state) {
     if (state == nullptr) return kCardBadArgument;

@@ -60,6 +60,11 @@ inline constexpr uint16_t kCmdReadOutbitAppend = 540;
 inline constexpr uint16_t kCmdContiSetNodeDaFollowSpeed = 827;
 inline constexpr uint16_t kCmdContiGetNodeDaFollowSpeed = 828;
 
+inline constexpr uint16_t kCmdSetIoExactStop = 260;
+inline constexpr uint16_t kCmdWriteOutportMask = 683;
+inline constexpr uint16_t kCmdReadInportArray = 815;
+inline constexpr uint16_t kCmdReadOutportArray = 816;
+
 // Parameters of the IO settings.
 inline constexpr uint16_t kParamIoCountMode = 85;    // u8, index bit
 inline constexpr uint16_t kParamIoCountFilter = 86;  // i32 ms, index bit
@@ -124,6 +129,23 @@ inline uint16_t Io_ReadInbitAppend(card::CardContext* ctx, uint16_t bitno, uint8
 inline uint16_t Io_ReadOutbitAppend(card::CardContext* ctx, uint16_t bitno, uint8_t* state) {
     return query_into(Io_ReadOutbitAppendRow, ctx, state, bitno);
 }
+
+// 683: +8 port, +12 mask, +16 state, +20 the time in ms after which the card reverts them.
+uint16_t Io_WriteOutportMask(card::CardContext* ctx, uint32_t port, uint32_t mask, uint32_t state,
+                             int32_t reverse_time_ms);
+// 815 / 816: ports 0 .. count - 1 in one exchange (+8 the count; the values from reply byte 16).
+// A count above what one reply carries gives 2 and nothing is sent; a reply that carries fewer
+// values gives 18.
+inline constexpr uint32_t kPortArrayMax = 309;
+uint16_t Io_ReadInportArray(card::CardContext* ctx, uint32_t count, uint32_t* values);
+uint16_t Io_ReadOutportArray(card::CardContext* ctx, uint32_t count, uint32_t* values);
+
+// 260: the inputs that stop an axis exactly. +6 axis, +7 n, +8 enable, +9 valid_logic, +10
+// action, +11 move_dir, +12 the n input numbers as bytes; length 13 + n. More than 32 inputs
+// give 2 and nothing is sent.
+inline constexpr uint32_t kExactStopIoMax = 32;
+uint16_t Io_SetIoExactStop(card::CardContext* ctx, uint8_t axis, uint32_t n, const uint8_t* inputs, uint8_t enable,
+                           uint8_t valid_logic, uint8_t action, uint8_t move_dir);
 
 // 506: one signal of the card (kinds 6 RDY, 10 SEVON, 11 ERC, 12 CMP, 255 virtual input). The
 // length word tells the layouts apart: 8 on the newer command set, 9 on the older one.
