@@ -299,4 +299,33 @@ MH_API uint32_t kar_read_can_outport(uint16_t CardNo, uint16_t NodeNum);
 MH_API uint32_t kar_read_can_inport(uint16_t CardNo, uint16_t NodeNum);
 /* ---- end of digital IO ---- */
 
+/* ---- IO counters ----
+ * Counters on input bits. The older command set takes bits 0 to 15 (else 2) and numbers them from
+ * 1 on the card. The lower-case calls try the newer counter requests first and fall back to the
+ * older ones on a card that does not know them; filters are in seconds there, in ms in the
+ * IoCountMode calls. kar_GetIoCountMode returns 0 (the values read 255 and -1 when the card
+ * cannot answer). */
+MH_API uint16_t kar_SetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t mode, int32_t filter);
+MH_API uint16_t kar_GetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t* mode, int32_t* filter);
+MH_API uint16_t kar_set_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t mode, double filter);
+MH_API uint16_t kar_get_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t* mode, double* filter);
+MH_API uint16_t kar_GetIoCountValue(uint16_t CardNo, uint16_t bitno, int32_t* CountValue);
+MH_API uint16_t kar_get_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t* CountValue);
+MH_API uint16_t kar_set_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t CountValue);
+MH_API uint16_t kar_SetIoCountValue(uint16_t CardNo, uint16_t bitno, int32_t CountValue);
+/* IO count profiles by channel. A profile list holds at most 65 values when set (more give 2) and
+ * 64 when read (a card reporting more gives 100; list_len then reads 64).
+ * list holds list_len entries. */
+MH_API uint16_t kar_set_io_count_profile(uint16_t CardNo, uint16_t channel, uint16_t word_param, uint8_t byte_param,
+                                         double int_param, double long_param, const uint16_t* list, uint16_t list_len,
+                                         uint8_t flag_param);
+/* list holds 64 entries. */
+MH_API uint16_t kar_get_io_count_profile(uint16_t CardNo, uint16_t channel, uint16_t* word_param, uint16_t* byte_param,
+                                         double* int_param, double* long_param, uint16_t* list, uint16_t* list_len,
+                                         uint16_t* flag_param);
+MH_API uint16_t kar_set_io_count_enable(uint16_t CardNo, uint16_t channel, uint16_t enable);
+MH_API uint16_t kar_clear_io_count(uint16_t CardNo, uint16_t channel);
+MH_API uint16_t kar_get_io_count_value_extern(uint16_t CardNo, uint16_t channel, int32_t* CountValue);
+/* ---- end of IO counters ---- */
+
 #endif

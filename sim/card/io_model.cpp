@@ -36,6 +36,15 @@ constexpr uint16_t kCmdWriteOutportAppend = 537;
 constexpr uint16_t kCmdReadInbitAppend = 538;
 constexpr uint16_t kCmdWriteOutbitAppend = 539;
 constexpr uint16_t kCmdReadOutbitAppend = 540;
+constexpr uint16_t kCmdPresetCounter = 807;
+constexpr uint16_t kCmdReadCounterNewer = 808;
+constexpr uint16_t kCmdSetProfile = 2000;
+constexpr uint16_t kCmdGetProfile = 2001;
+constexpr uint16_t kCmdProfileEnable = 2002;
+constexpr uint16_t kCmdProfileClear = 2003;
+constexpr uint16_t kCmdProfileCount = 2004;
+constexpr size_t kProfileRequestBytes = 164;
+constexpr size_t kProfileListBytes = 128;  // the reply's room: 64 values
 
 constexpr uint32_t kShadowPort0 = 0xFFFFFFFF;
 constexpr uint8_t kVirtualSignal = 255;
@@ -100,6 +109,13 @@ void IoModel::attach(CardFirmwareModel& firmware) {
         {kCmdReadInbitAppend, &IoModel::read_inbit_append},
         {kCmdWriteOutbitAppend, &IoModel::write_outbit_append},
         {kCmdReadOutbitAppend, &IoModel::read_outbit_append},
+        {kCmdPresetCounter, &IoModel::preset_counter},
+        {kCmdReadCounterNewer, &IoModel::read_counter_newer},
+        {kCmdSetProfile, &IoModel::set_profile_cmd},
+        {kCmdGetProfile, &IoModel::get_profile},
+        {kCmdProfileEnable, &IoModel::set_profile_enable},
+        {kCmdProfileClear, &IoModel::clear_profile_count},
+        {kCmdProfileCount, &IoModel::get_profile_count},
     };
     static_assert(command_ids_unique(kCommands));
     register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) {
@@ -119,6 +135,11 @@ void IoModel::reset() {
     pwm_.clear();
     node_outputs_.clear();
     node_inputs_.clear();
+    newer_counters_ = true;
+    wide_counters_.clear();
+    profiles_.clear();
+    profile_counts_.clear();
+    profile_enable_.clear();
 }
 
 // ---- helpers (lock held) ----
@@ -165,6 +186,23 @@ uint32_t IoModel::append_output_port(uint32_t port) const {
 void IoModel::set_virtual_input(uint32_t bit, bool on) {
     std::lock_guard lock(mutex_);
     put_bit(virtual_inputs_, bit, on);
+}
+void IoModel::set_newer_counters(bool known) {
+    std::lock_guard lock(mutex_);
+    newer_counters_ = known;
+}
+std::vector<uint8_t> IoModel::profile(uint16_t channel) const {
+    std::lock_guard lock(mutex_);
+    const auto it = profiles_.find(channel);
+    return it == profiles_.end() ? std::vector<uint8_t>{} : it->second;
+}
+void IoModel::set_profile(uint16_t channel, std::vector<uint8_t> request) {
+    std::lock_guard lock(mutex_);
+    profiles_[channel] = std::move(request);
+}
+void IoModel::set_profile_count(uint16_t channel, int32_t value) {
+    std::lock_guard lock(mutex_);
+    profile_counts_[channel] = value;
 }
 void IoModel::set_counter(uint8_t bit, int64_t value) {
     std::lock_guard lock(mutex_);
@@ -363,6 +401,67 @@ CardAnswer IoModel::get_pwm(std::span<const uint8_t> r) {
     put(a.data, p.duty);
     put(a.data, p.frequency_milli);
     return a;
+}
+
+// ---- newer counters (one image with the older ones for bits 0..255) and profiles ----
+
+CardAnswer IoModel::preset_counter(std::span<const uint8_t> r) {
+    if (!newer_counters_) return CardAnswer{kCardStatusUnknownCommand, {}};
+    const uint16_t bit = at<uint16_t>(r, 12);
+    if (bit <= 0xFF)
+        counters_[static_cast<uint8_t>(bit)] = at<int32_t>(r, 8);
+    else
+        wide_counters_[bit] = at<int32_t>(r, 8);
+    return ok();
+}
+CardAnswer IoModel::read_counter_newer(std::span<const uint8_t> r) {
+    if (!newer_counters_) return CardAnswer{kCardStatusUnknownCommand, {}};
+    const uint16_t bit = at<uint16_t>(r, 6);
+    int64_t v = 0;
+    if (bit <= 0xFF) {
+        const auto it = counters_.find(static_cast<uint8_t>(bit));
+        v = it == counters_.end() ? 0 : it->second;
+    } else {
+        const auto it = wide_counters_.find(bit);
+        v = it == wide_counters_.end() ? 0 : it->second;
+    }
+    return word_answer(static_cast<uint32_t>(v));
+}
+CardAnswer IoModel::set_profile_cmd(std::span<const uint8_t> r) {
+    if (r.size() < kProfileRequestBytes) return CardAnswer{kCardStatusBadRequest, {}};
+    profiles_[at<uint16_t>(r, 6)] = std::vector<uint8_t>(r.begin(), r.begin() + kProfileRequestBytes);
+    return ok();
+}
+// The stored request's fields at their reply places: the count at 14, the list from 16 (64
+// values at most), word 144, i64 148, flag 156, byte 157, u32 160.
+CardAnswer IoModel::get_profile(std::span<const uint8_t> r) {
+    CardAnswer a{0, std::vector<uint8_t>(kProfileRequestBytes - 12, 0)};
+    const auto it = profiles_.find(at<uint16_t>(r, 6));
+    if (it == profiles_.end()) return a;
+    const std::span<const uint8_t> p(it->second);
+    auto put_at = [&](size_t reply_off, const void* src, size_t n) { std::memcpy(a.data.data() + reply_off - 12, src, n); };
+    const uint16_t n = at<uint16_t>(p, 8);
+    put_at(14, &n, 2);
+    put_at(16, p.data() + 10, kProfileListBytes);
+    const uint16_t word = static_cast<uint16_t>(at<uint32_t>(p, 140));
+    put_at(144, &word, 2);
+    put_at(148, p.data() + 144, 8);
+    put_at(156, p.data() + 152, 1);
+    put_at(157, p.data() + 153, 1);
+    put_at(160, p.data() + 156, 4);
+    return a;
+}
+CardAnswer IoModel::set_profile_enable(std::span<const uint8_t> r) {
+    profile_enable_[at<uint16_t>(r, 6)] = at<uint16_t>(r, 8);
+    return ok();
+}
+CardAnswer IoModel::clear_profile_count(std::span<const uint8_t> r) {
+    profile_counts_[at<uint16_t>(r, 6)] = 0;
+    return ok();
+}
+CardAnswer IoModel::get_profile_count(std::span<const uint8_t> r) {
+    const auto it = profile_counts_.find(at<uint16_t>(r, 6));
+    return word_answer(static_cast<uint32_t>(it == profile_counts_.end() ? 0 : it->second));
 }
 
 }  // namespace mh::sim

@@ -42,6 +42,8 @@ public:
     void set_append_input_port(uint32_t port, uint32_t value);
     uint32_t append_output_port(uint32_t port) const;
     void set_virtual_input(uint32_t bit, bool on);
+    // Whether the card knows the newer counter requests (807/808); refused with 24 when not.
+    void set_newer_counters(bool known);
     void set_counter(uint8_t bit, int64_t value);
     int64_t counter(uint8_t bit) const;
     int64_t turn_out_delay(uint8_t bit) const;
@@ -50,6 +52,10 @@ public:
     int32_t filter(uint8_t bit) const;
     void set_ad(uint8_t channel, uint16_t raw);
     Pwm pwm(uint8_t channel) const;
+    // IO count profiles: the raw 164-byte request last stored for a channel, and its count.
+    std::vector<uint8_t> profile(uint16_t channel) const;
+    void set_profile(uint16_t channel, std::vector<uint8_t> request);
+    void set_profile_count(uint16_t channel, int32_t value);
     // Node bits and ports as the card holds them (levels as they travel on the wire).
     uint32_t node_output_port(uint16_t node, uint16_t port) const;
     void set_node_input_port(uint16_t node, uint16_t port, uint32_t value);
@@ -84,6 +90,13 @@ private:
     CardAnswer get_ad(std::span<const uint8_t> r);
     CardAnswer get_ad_all(std::span<const uint8_t> r);
     CardAnswer set_pwm(std::span<const uint8_t> r);
+    CardAnswer preset_counter(std::span<const uint8_t> r);
+    CardAnswer read_counter_newer(std::span<const uint8_t> r);
+    CardAnswer set_profile_cmd(std::span<const uint8_t> r);
+    CardAnswer get_profile(std::span<const uint8_t> r);
+    CardAnswer set_profile_enable(std::span<const uint8_t> r);
+    CardAnswer clear_profile_count(std::span<const uint8_t> r);
+    CardAnswer get_profile_count(std::span<const uint8_t> r);
     CardAnswer get_pwm(std::span<const uint8_t> r);
 
     static uint32_t port_key(uint32_t port);
@@ -98,6 +111,11 @@ private:
     std::map<uint8_t, int32_t> filters_;
     std::map<uint8_t, uint16_t> ad_;
     std::map<uint8_t, Pwm> pwm_;
+    bool newer_counters_ = true;
+    std::map<uint16_t, int64_t> wide_counters_;  // 807/808 by 16-bit bit number
+    std::map<uint16_t, std::vector<uint8_t>> profiles_;
+    std::map<uint16_t, int32_t> profile_counts_;
+    std::map<uint16_t, uint16_t> profile_enable_;
     // (node, port) -> value; node bits b live in port b / 32 of the node.
     std::map<std::pair<uint16_t, uint32_t>, uint32_t> node_outputs_, node_inputs_;
 };

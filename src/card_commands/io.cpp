@@ -107,6 +107,45 @@ uint16_t Io_GetIoCountModeWide(CardContext* ctx, uint16_t bitno, uint8_t* mode, 
     return kCardOk;
 }
 
+uint16_t Io_SetIoCountProfile(CardContext* ctx, uint16_t channel, const IoCountProfile& p, const uint16_t* list,
+                              uint32_t n) {
+    int32_t int_param = 0;
+    int64_t long_param = 0;
+    if (n > kIoCountProfileListMax || (list == nullptr && n != 0) ||
+        !platform::checked_trunc<int32_t>(p.int_param, &int_param) ||
+        !platform::checked_trunc<int64_t>(p.long_param, &long_param))
+        return kCardBadArgument;
+    card::Request<> request(kCmdSetIoCountProfile, 164);
+    request.u16(6, channel).u16(8, static_cast<uint16_t>(n));
+    for (uint32_t i = 0; i < n; ++i) request.u16(10 + 2 * size_t{i}, list[i]);
+    request.u32(140, p.word_param).i64(144, long_param).u8(152, p.flag_param).u8(153, p.byte_param).i32(156, int_param);
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t Io_GetIoCountProfile(CardContext* ctx, uint16_t channel, IoCountProfile* p, uint16_t* list,
+                              uint32_t capacity, uint16_t* n) {
+    constexpr size_t kEnd = 164;  // the reply's last field ends here
+    if (p == nullptr || n == nullptr || (list == nullptr && capacity != 0)) return kCardBadArgument;
+    card::Request<> request(kCmdGetIoCountProfile, 8);
+    request.u16(6, channel);
+    card::Reply<> reply;
+    const uint16_t s = card::card_transact(ctx, request, reply);
+    if (s != kCardOk) return s;
+    const card::ReplyReader r = reply.reader();
+    if (!r.has(0, kEnd)) return card::kCardBadReplyLength;
+    const uint16_t count = r.u16(14);
+    const size_t take = r.clamp_count(count, 16, sizeof(uint16_t), capacity, kIoCountProfileReplyListMax);
+    for (size_t i = 0; i < take; ++i) list[i] = r.u16(16 + 2 * i);
+    *n = count;
+    p->word_param = r.u16(144);
+    p->long_param = static_cast<double>(r.i64(148));
+    p->flag_param = r.u8(156);
+    p->byte_param = r.u8(157);
+    p->int_param = static_cast<double>(r.u32(160));
+    return take < count ? card::kCardBufferTooSmall : kCardOk;
+}
+
 namespace {
 // One exchange of command 69; the reply stays in `reply` for the record builders.
 uint16_t read_io_status(CardContext* ctx, uint8_t axis, card::Reply<>& reply) {

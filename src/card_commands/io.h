@@ -180,11 +180,53 @@ inline int32_t Io_ReadIoCount(card::CardContext* ctx, uint8_t bitno) {
     return Io_QueryIoCount(ctx, bitno, &v) == card::kCardOk ? v : 0;
 }
 
+// 807 / 808: the newer counter requests (the older firmware answers them 24 or 17).
+inline constexpr uint16_t kCmdPresetIoCountValue = 807;
+inline constexpr uint16_t kCmdGetIoCountValue = 808;
+MH_CARD_SETTER(Io_PresetIoCountValue, kCmdPresetIoCountValue, 16, kStandard, (uint16_t, int32_t),
+               in(12, Wire::kU16, 0), in(8, Wire::kI32, 1));
+MH_CARD_QUERY(Io_GetIoCountValue, kCmdGetIoCountValue, 8, kStandard, (uint16_t), (int32_t*), in(6, Wire::kU16, 0),
+              out(12, Wire::kI32, 0));
+
+// IO count profiles (2000 to 2004), by channel. A profile's list holds at most 65 values in the
+// request and 64 in the reply.
+inline constexpr uint16_t kCmdSetIoCountProfile = 2000;
+inline constexpr uint16_t kCmdGetIoCountProfile = 2001;
+inline constexpr uint16_t kCmdSetIoCountEnable = 2002;
+inline constexpr uint16_t kCmdClearIoCount = 2003;
+inline constexpr uint16_t kCmdGetIoCountValueExtern = 2004;
+inline constexpr uint32_t kIoCountProfileListMax = 65;
+inline constexpr uint32_t kIoCountProfileReplyListMax = 64;
+struct IoCountProfile {
+    uint32_t word_param;
+    uint8_t byte_param;
+    double int_param;   // sent as i32, truncated
+    double long_param;  // sent as i64, truncated
+    uint8_t flag_param;
+};
+// 164 bytes: +6 channel, +8 n, +10 the list, +140 word, +144 i64, +152 flag, +153 byte, +156 i32.
+// More than 65 values, or a value that does not fit its field, give 2 and nothing is sent.
+uint16_t Io_SetIoCountProfile(card::CardContext* ctx, uint16_t channel, const IoCountProfile& p, const uint16_t* list,
+                              uint32_t n);
+// Reply: +14 n, +16 the list, +144 u16 word, +148 i64, +156 flag, +157 byte, +160 u32. Copies
+// min(n, capacity, 64) values; *n gets the card's count. A count above what can be copied gives
+// 100 (nothing past it is copied), a reply too short for its fields 18.
+uint16_t Io_GetIoCountProfile(card::CardContext* ctx, uint16_t channel, IoCountProfile* p, uint16_t* list,
+                              uint32_t capacity, uint16_t* n);
+MH_CARD_SETTER(Io_SetIoCountEnable, kCmdSetIoCountEnable, 12, kStandard, (uint16_t, uint16_t), in(6, Wire::kU16, 0),
+               in(8, Wire::kU16, 1));
+MH_CARD_SETTER(Io_ClearIoCount, kCmdClearIoCount, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
+MH_CARD_QUERY(Io_GetIoCountValueExtern, kCmdGetIoCountValueExtern, 8, kStandard, (uint16_t), (int32_t*),
+              in(6, Wire::kU16, 0), out(12, Wire::kI32, 0));
+
 // The counter mode of one input (16-bit index): parameter 85 (u8 mode), then, when that
 // succeeded, 86 (i32 filter in ms). The first failure is returned.
 uint16_t Io_SetIoCountModeWide(card::CardContext* ctx, uint16_t bitno, uint8_t mode, int32_t filter_ms);
 // Reads both into the outputs (a failed read gives 255 and -1) and returns 0.
 uint16_t Io_GetIoCountModeWide(card::CardContext* ctx, uint16_t bitno, uint8_t* mode, int32_t* filter_ms);
+// The parameter layer's names of the two.
+inline constexpr auto& MSetting_SetIoCountModeFilter = Io_SetIoCountModeWide;
+inline constexpr auto& MSetting_GetIoCountModeFilter = Io_GetIoCountModeWide;
 
 // ---- axis signal status ----
 // 69: the record of one axis. The status record is 17 bytes: the axis, then reply bytes 12 to 27.
