@@ -336,6 +336,10 @@ MH_API uint16_t q7216_get_da_enable(uint16_t card_no, uint16_t* enable);
 MH_API uint16_t q7216_set_da_output(uint16_t card_no, uint16_t channel, double Vout);
 MH_API uint16_t q7216_get_da_output(uint16_t card_no, uint16_t channel, double* Vout);
 MH_API uint16_t q7216_get_ad_input(uint16_t card_no, uint16_t channel, double* Vout);
+/* Encoder DA follow of an axis (bus-axis mode off: an axis below the axis count of a card with at
+ * most 128 axes, else 2). */
+MH_API uint16_t q7216_set_encoder_da_follow_enable(uint16_t card_no, uint16_t axis, uint16_t enable);
+MH_API uint16_t q7216_get_encoder_da_follow_enable(uint16_t card_no, uint16_t axis, uint16_t* enable);
 /* ==== end of digital and analog IO ==== */
 
 #endif

@@ -328,4 +328,125 @@ MH_API uint16_t kar_clear_io_count(uint16_t CardNo, uint16_t channel);
 MH_API uint16_t kar_get_io_count_value_extern(uint16_t CardNo, uint16_t channel, int32_t* CountValue);
 /* ---- end of IO counters ---- */
 
+/* ---- PWM, DA and AD ----
+ * PWM channels 0 to 11 (duty 0 to 1, frequency in Hz), local DA channels 0 to 2 and AD inputs in
+ * volts. A curve holds at most 28 points and a follow table at most 64 segments: larger counts
+ * give 2 and nothing is sent; a card answering more than that gives 100 (nothing past the room is
+ * written) and a reply too short for its count gives 18. The AD monitor answers at most 153
+ * positions. */
+typedef struct KarCtrlPoint {
+    float vol_value;
+    float t_ms;
+} KarCtrlPoint;
+
+MH_API uint16_t kar_set_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t pin);
+MH_API uint16_t kar_get_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t* pin);
+MH_API uint16_t kar_set_pwm_enable(uint16_t CardNo, uint16_t enable);
+MH_API uint16_t kar_get_pwm_enable(uint16_t CardNo, uint16_t* enable);
+MH_API uint16_t kar_set_pwm_enable_extern(uint16_t CardNo, uint16_t channel, uint16_t enable);
+MH_API uint16_t kar_get_pwm_enable_extern(uint16_t CardNo, uint16_t channel, uint16_t* enable);
+MH_API uint16_t kar_set_pwm_output(uint16_t CardNo, uint16_t PwmNo, double fDuty, double fFre);
+MH_API uint16_t kar_get_pwm_output(uint16_t CardNo, uint16_t PwmNo, double* fDuty, double* fFre);
+MH_API uint16_t kar_set_pwm_onoff_duty(uint16_t CardNo, uint16_t PwmNo, double fOnDuty, double fOffDuty);
+MH_API uint16_t kar_get_pwm_onoff_duty(uint16_t CardNo, uint16_t PwmNo, double* fOnDuty, double* fOffDuty);
+MH_API uint16_t kar_set_pwm_output_extern(uint16_t CardNo, uint16_t pwm, uint16_t enable, double width_us,
+                                          double frequency, int32_t number);
+MH_API uint16_t kar_get_pwm_state(uint16_t CardNo, uint16_t channel, uint16_t* state);
+MH_API uint16_t kar_set_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t startmode, uint16_t stopmode);
+MH_API uint16_t kar_get_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* startmode, uint16_t* stopmode);
+MH_API uint16_t kar_set_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t enable);
+MH_API uint16_t kar_get_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* enable);
+MH_API uint16_t kar_set_pwm_first_pulse_duty(uint16_t CardNo, uint16_t pwm_no, double duty);
+MH_API uint16_t kar_get_pwm_first_pulse_duty(uint16_t CardNo, uint16_t pwm_no, double* duty);
+MH_API uint16_t kar_set_pwm_output_delaytime(uint16_t CardNo, uint16_t pwm_no, int32_t delay_time);
+MH_API uint16_t kar_get_pwm_output_delaytime(uint16_t CardNo, uint16_t pwm_no, int32_t* delay_time);
+MH_API uint16_t kar_set_axis_pwm_follow_speed(uint16_t CardNo, uint16_t pwm_no, uint16_t axis, uint16_t mode,
+                                              double max_vel, double min_vel, double max_value, double out_value,
+                                              double min_value, uint16_t min_ctl_mode);
+MH_API uint16_t kar_get_axis_pwm_follow_speed(uint16_t CardNo, uint16_t pwm_no, uint16_t* axis, uint16_t* mode,
+                                              double* max_vel, double* min_vel, double* max_value, double* out_value,
+                                              double* min_value, uint16_t* min_ctl_mode);
+MH_API uint16_t kar_set_axis_pwm_follow_speed_enable(uint16_t CardNo, uint16_t pwm_no, uint16_t enable);
+MH_API uint16_t kar_get_axis_pwm_follow_speed_enable(uint16_t CardNo, uint16_t pwm_no, uint16_t* enable);
+/* ctrl_points holds ctrl_point_num entries. */
+MH_API uint16_t kar_set_pwm_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, uint16_t fl_mode,
+                                  uint16_t ctrl_mode, float const_ctrl_value, uint16_t ctrl_point_num,
+                                  const KarCtrlPoint* ctrl_points);
+/* fl_mode and const_ctrl_value are not filled.
+ * ctrl_points holds 28 entries. */
+MH_API uint16_t kar_get_pwm_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, uint16_t* fl_mode,
+                                  uint16_t* ctrl_mode, float* const_ctrl_value, uint16_t* ctrl_point_num,
+                                  KarCtrlPoint* ctrl_points);
+
+MH_API uint16_t kar_set_da_enable(uint16_t CardNo, uint16_t enable);
+MH_API uint16_t kar_get_da_enable(uint16_t CardNo, uint16_t* enable);
+/* Older command set: see q7216_set_da_output; newer: millivolts (a voltage outside the 32-bit
+ * millivolt range gives 2). */
+MH_API uint16_t kar_set_da_output(uint16_t CardNo, uint16_t channel, double Vout);
+MH_API uint16_t kar_get_da_output(uint16_t CardNo, uint16_t channel, double* Vout);
+MH_API uint16_t kar_set_da_output_delaytime(uint16_t CardNo, uint16_t da_no, int32_t delay_time);
+MH_API uint16_t kar_get_da_output_delaytime(uint16_t CardNo, uint16_t da_no, int32_t* delay_time);
+MH_API uint16_t kar_set_encoder_da_follow_enable(uint16_t CardNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t kar_get_encoder_da_follow_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable);
+MH_API uint16_t kar_set_axis_da_follow_speed(uint16_t CardNo, uint16_t da_channel, uint16_t axis, uint16_t mode,
+                                             double max_vel, double min_vel, double max_value, double min_value,
+                                             double offset);
+MH_API uint16_t kar_get_axis_da_follow_speed(uint16_t CardNo, uint16_t da_channel, uint16_t* axis, uint16_t* mode,
+                                             double* max_vel, double* min_vel, double* max_value, double* min_value,
+                                             double* offset);
+MH_API uint16_t kar_set_axis_da_follow_speed_enable(uint16_t CardNo, uint16_t da_channel, uint16_t enable);
+MH_API uint16_t kar_get_axis_da_follow_speed_enable(uint16_t CardNo, uint16_t da_channel, uint16_t* enable);
+/* segment at most 64.
+ * vel holds segment entries. */
+MH_API uint16_t kar_set_axis_da_follow_speed_extern(uint16_t CardNo, uint16_t da_channel, uint16_t axis, uint16_t mode,
+                                                    uint16_t segment, const double* vel, const double* value);
+/* vel holds 64 entries. */
+MH_API uint16_t kar_get_axis_da_follow_speed_extern(uint16_t CardNo, uint16_t da_channel, uint16_t* axis,
+                                                    uint16_t* mode, uint16_t* segment, double* vel, double* value);
+/* vel holds segment entries. */
+MH_API uint16_t kar_set_node_da_follow_speed_extern(uint16_t CardNo, uint16_t node_id, uint16_t da_channel,
+                                                    uint16_t axis, uint16_t mode, uint16_t segment, const double* vel,
+                                                    const double* value);
+/* vel holds 64 entries. */
+MH_API uint16_t kar_get_node_da_follow_speed_extern(uint16_t CardNo, uint16_t node_id, uint16_t da_channel,
+                                                    uint16_t* axis, uint16_t* mode, uint16_t* segment, double* vel,
+                                                    double* value);
+MH_API uint16_t kar_set_node_da_follow_speed_enable(uint16_t CardNo, uint16_t node_id, uint16_t da_channel,
+                                                    uint16_t enable);
+MH_API uint16_t kar_get_node_da_follow_speed_enable(uint16_t CardNo, uint16_t node_id, uint16_t da_channel,
+                                                    int32_t* enable);
+/* ctrl_points holds ctrl_point_num entries. */
+MH_API uint16_t kar_set_da_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, uint16_t ctrl_mode,
+                                 uint16_t ctrl_point_num, const KarCtrlPoint* ctrl_points);
+/* ctrl_points holds 28 entries. */
+MH_API uint16_t kar_get_da_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, int16_t* ctrl_mode,
+                                 uint16_t* ctrl_point_num, KarCtrlPoint* ctrl_points);
+/* Target_Time holds 10 entries. */
+MH_API uint16_t kar_set_node_da_output(uint16_t CardNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Group,
+                                       const uint16_t* Target_Time, const uint16_t* Target_Voltage);
+MH_API uint16_t kar_set_node_DA_configure(uint16_t CardNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
+                                          uint16_t Group);
+MH_API uint16_t kar_set_node_DA_enable(uint16_t CardNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
+                                       uint16_t DelayPeriod);
+MH_API uint16_t kar_set_node_DA_stop(uint16_t CardNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel);
+MH_API uint16_t kar_set_node_DA_mode(uint16_t CardNo, uint16_t Mode, uint16_t Address, uint16_t DataLen,
+                                     uint16_t Value, uint16_t DelayPeriod_start, uint16_t DelayPeriod_turn);
+MH_API uint16_t kar_set_accurateIo_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
+MH_API uint16_t kar_get_accurateIo_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
+
+MH_API uint16_t kar_get_ad_input(uint16_t CardNo, uint16_t channel, double* Vout);
+/* Vout is left as it was when the read fails.
+ * Vout holds 8 entries. */
+MH_API uint16_t kar_get_ad_input_all(uint16_t CardNo, double* Vout);
+MH_API uint16_t kar_get_ad_input_append(uint16_t CardNo, uint16_t channel, double* Vout);
+MH_API uint16_t kar_set_ad_monitor_config(uint16_t CardNo, uint16_t Crd, uint16_t CANid, uint16_t channel,
+                                          uint16_t ADEn, double ADValDown, double ADValUp);
+MH_API uint16_t kar_get_ad_monitor_config(uint16_t CardNo, uint16_t Crd, uint16_t* CANid, uint16_t* channel,
+                                          uint16_t* ADEn, double* ADValDown, double* ADValUp);
+/* pos holds 153 entries. */
+MH_API uint16_t kar_get_ad_monitor_result(uint16_t CardNo, uint16_t Crd, uint16_t* ch, double* ADRet, uint16_t* num,
+                                          double* pos);
+MH_API uint16_t kar_clear_ad_monitor_result(uint16_t CardNo, uint16_t Crd);
+/* ---- end of PWM, DA and AD ---- */
+
 #endif

@@ -49,6 +49,8 @@ constexpr uint16_t kParamPwmOffDuty = 136;
 constexpr uint16_t kParamDaOutput = 141;
 constexpr uint16_t kParamPwmEnableChannel = 151;
 constexpr uint16_t kParamDaEnable = 303;
+constexpr uint16_t kParamEncoderDaFollow = 225;
+constexpr uint32_t kNonBusAxesMax = 128;
 
 // List coordinate systems.
 constexpr uint32_t kCrdMax = 16;
@@ -115,6 +117,12 @@ uint16_t can_card_port(uint16_t node) { return static_cast<uint16_t>(node + 1); 
 // The io filter commands exist on the 0x9A1E card outside the 0x7339 platform.
 bool io_filter_card(const CardContext& c) {
     return c.m_dwCardType == kCardType9A1E && !card::card_on_platform_7339(c);
+}
+
+// The latch calls' axis rule: any axis in bus-axis mode, else one below the axis count of a card
+// with at most 128 axes.
+bool latch_axis_valid(const CardContext& c, uint16_t axis) {
+    return c.m_byBusAxisMode == 1 || (axis < c.m_byAxisNum && c.m_byAxisNum <= kNonBusAxesMax);
 }
 
 bool finite_all(std::initializer_list<double> v) {
@@ -512,5 +520,21 @@ MH_API uint16_t q7216_get_ad_input(uint16_t card_no, uint16_t channel, double* V
     uint16_t raw = 0;
     const uint16_t s = io::Io_GetAdInput(c, static_cast<uint8_t>(channel), &raw);
     if (s == kStatusOk) *Vout = io::Io_AdVolts(raw);
+    return s;
+}
+
+MH_API uint16_t q7216_set_encoder_da_follow_enable(uint16_t card_no, uint16_t axis, uint16_t enable) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (!latch_axis_valid(*c, axis)) return kStatusBadArgument;
+    return card::MSetting_SetParamU8(c, kParamEncoderDaFollow, axis, static_cast<uint8_t>(enable));
+}
+MH_API uint16_t q7216_get_encoder_da_follow_enable(uint16_t card_no, uint16_t axis, uint16_t* enable) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (!latch_axis_valid(*c, axis) || enable == nullptr) return kStatusBadArgument;
+    uint8_t v = 0;
+    const uint16_t s = card::MSetting_ReadParamU8(c, kParamEncoderDaFollow, axis, &v);
+    if (s == kStatusOk) *enable = v;
     return s;
 }
