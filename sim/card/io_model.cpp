@@ -43,6 +43,20 @@ constexpr uint16_t kCmdGetProfile = 2001;
 constexpr uint16_t kCmdProfileEnable = 2002;
 constexpr uint16_t kCmdProfileClear = 2003;
 constexpr uint16_t kCmdProfileCount = 2004;
+constexpr uint16_t kCmdSetAdMonitor = 493;
+constexpr uint16_t kCmdGetAdMonitor = 494;
+constexpr uint16_t kCmdGetAdMonitorResult = 495;
+constexpr uint16_t kCmdClearAdMonitorResult = 496;
+constexpr uint16_t kCmdSetDaMv = 515;
+constexpr uint16_t kCmdGetDaMv = 516;
+constexpr uint16_t kCmdSetFollowTable = 791;
+constexpr uint16_t kCmdGetFollowTable = 792;
+constexpr uint16_t kCmdSetNodeFollowTable = 835;
+constexpr uint16_t kCmdGetNodeFollowTable = 836;
+constexpr uint16_t kCmdSetDaCurve = 837;
+constexpr uint16_t kCmdGetDaCurve = 839;
+constexpr uint16_t kCmdSetPwmCurve = 840;
+constexpr uint16_t kCmdGetPwmCurve = 841;
 constexpr size_t kProfileRequestBytes = 164;
 constexpr size_t kProfileListBytes = 128;  // the reply's room: 64 values
 
@@ -116,6 +130,20 @@ void IoModel::attach(CardFirmwareModel& firmware) {
         {kCmdProfileEnable, &IoModel::set_profile_enable},
         {kCmdProfileClear, &IoModel::clear_profile_count},
         {kCmdProfileCount, &IoModel::get_profile_count},
+        {kCmdSetAdMonitor, &IoModel::store_request},
+        {kCmdGetAdMonitor, &IoModel::get_ad_monitor_config},
+        {kCmdGetAdMonitorResult, &IoModel::get_ad_monitor_result},
+        {kCmdClearAdMonitorResult, &IoModel::clear_ad_monitor_result},
+        {kCmdSetDaMv, &IoModel::set_da_mv},
+        {kCmdGetDaMv, &IoModel::get_da_mv},
+        {kCmdSetFollowTable, &IoModel::store_request},
+        {kCmdGetFollowTable, &IoModel::get_follow_table},
+        {kCmdSetNodeFollowTable, &IoModel::store_request},
+        {kCmdGetNodeFollowTable, &IoModel::get_node_follow_table},
+        {kCmdSetDaCurve, &IoModel::store_request},
+        {kCmdGetDaCurve, &IoModel::get_da_curve},
+        {kCmdSetPwmCurve, &IoModel::store_request},
+        {kCmdGetPwmCurve, &IoModel::get_pwm_curve},
     };
     static_assert(command_ids_unique(kCommands));
     register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) {
@@ -140,6 +168,9 @@ void IoModel::reset() {
     profiles_.clear();
     profile_counts_.clear();
     profile_enable_.clear();
+    da_mv_.clear();
+    stored_.clear();
+    ad_results_.clear();
 }
 
 // ---- helpers (lock held) ----
@@ -232,9 +263,26 @@ int32_t IoModel::filter(uint8_t bit) const {
     const auto it = filters_.find(bit);
     return it == filters_.end() ? 0 : it->second;
 }
-void IoModel::set_ad(uint8_t channel, uint16_t raw) {
+void IoModel::set_ad(uint8_t channel, int32_t value) {
     std::lock_guard lock(mutex_);
-    ad_[channel] = raw;
+    ad_[channel] = value;
+}
+int32_t IoModel::da_millivolts(uint16_t channel) const {
+    std::lock_guard lock(mutex_);
+    const auto it = da_mv_.find(channel);
+    return it == da_mv_.end() ? 0 : it->second;
+}
+void IoModel::set_ad_monitor_result(uint16_t crd, uint16_t ch, double ad, std::vector<double> positions) {
+    std::lock_guard lock(mutex_);
+    ad_results_[crd] = AdResult{ch, ad, std::move(positions)};
+}
+std::vector<uint8_t> IoModel::stored(uint16_t command, uint32_t key) const {
+    std::lock_guard lock(mutex_);
+    return stored_locked(command, key);
+}
+std::vector<uint8_t> IoModel::stored_locked(uint16_t command, uint32_t key) const {
+    const auto it = stored_.find({command, key});
+    return it == stored_.end() ? std::vector<uint8_t>{} : it->second;
 }
 IoModel::Pwm IoModel::pwm(uint8_t channel) const {
     std::lock_guard lock(mutex_);
@@ -378,9 +426,7 @@ CardAnswer IoModel::read_node_inport(std::span<const uint8_t> r) { return node_p
 
 CardAnswer IoModel::get_ad(std::span<const uint8_t> r) {
     const auto it = ad_.find(at<uint8_t>(r, 6));
-    CardAnswer a{0, {}};
-    put(a.data, static_cast<uint16_t>(it == ad_.end() ? 0 : it->second));
-    return a;
+    return word_answer(static_cast<uint32_t>(it == ad_.end() ? 0 : it->second));
 }
 CardAnswer IoModel::get_ad_all(std::span<const uint8_t>) {
     CardAnswer a{0, {}};
@@ -401,6 +447,84 @@ CardAnswer IoModel::get_pwm(std::span<const uint8_t> r) {
     put(a.data, p.duty);
     put(a.data, p.frequency_milli);
     return a;
+}
+
+// ---- DA millivolts, stored requests (curves, follow tables, AD monitor) ----
+
+CardAnswer IoModel::set_da_mv(std::span<const uint8_t> r) {
+    da_mv_[at<uint16_t>(r, 6)] = at<int32_t>(r, 8);
+    return ok();
+}
+CardAnswer IoModel::get_da_mv(std::span<const uint8_t> r) {
+    const auto it = da_mv_.find(at<uint16_t>(r, 6));
+    return word_answer(static_cast<uint32_t>(it == da_mv_.end() ? 0 : it->second));
+}
+// What names a stored setting: the channel (791, 493), node and channel (835), crd and curve.
+uint32_t IoModel::store_key(uint16_t command, std::span<const uint8_t> r) {
+    switch (command) {
+        case kCmdSetNodeFollowTable:
+        case kCmdGetNodeFollowTable:
+        case kCmdSetDaCurve:
+        case kCmdGetDaCurve:
+        case kCmdSetPwmCurve:
+        case kCmdGetPwmCurve: return static_cast<uint32_t>(at<uint16_t>(r, 6)) << 16 | at<uint16_t>(r, 8);
+        default: return at<uint16_t>(r, 6);
+    }
+}
+CardAnswer IoModel::store_request(std::span<const uint8_t> r) {
+    const uint16_t command = at<uint16_t>(r, 2);
+    stored_[{command, store_key(command, r)}] = std::vector<uint8_t>(r.begin(), r.end());
+    return ok();
+}
+namespace {
+// A reply of `bytes` data bytes (from 12) with `fields` copied as (reply offset, request offset, n).
+struct Copy {
+    size_t to, from, n;
+};
+CardAnswer echo(std::span<const uint8_t> req, size_t bytes, std::initializer_list<Copy> fields) {
+    CardAnswer a{0, std::vector<uint8_t>(bytes, 0)};
+    for (const Copy& c : fields)
+        if (c.from + c.n <= req.size() && c.to - 12 + c.n <= bytes) std::memcpy(a.data.data() + c.to - 12, req.data() + c.from, c.n);
+    return a;
+}
+}  // namespace
+// 792 answers the stored second table first (the host swaps them back).
+CardAnswer IoModel::get_follow_table(std::span<const uint8_t> r) {
+    const std::vector<uint8_t> s = stored_locked(kCmdSetFollowTable, store_key(kCmdGetFollowTable, r));
+    return echo(s, 528 - 12 + 4, {{12, 8, 2}, {14, 10, 2}, {16, 12, 2}, {20, 272, 256}, {276, 16, 256}});
+}
+// 836 answers them in order.
+CardAnswer IoModel::get_node_follow_table(std::span<const uint8_t> r) {
+    const std::vector<uint8_t> s = stored_locked(kCmdSetNodeFollowTable, store_key(kCmdGetNodeFollowTable, r));
+    return echo(s, 528 - 12 + 4, {{12, 10, 2}, {14, 12, 2}, {16, 14, 2}, {20, 16, 256}, {276, 272, 256}});
+}
+CardAnswer IoModel::get_da_curve(std::span<const uint8_t> r) {
+    const std::vector<uint8_t> s = stored_locked(kCmdSetDaCurve, store_key(kCmdGetDaCurve, r));
+    const size_t points = s.size() > 20 ? s.size() - 20 : 0;
+    return echo(s, 4 + points, {{12, 10, 2}, {14, 12, 2}, {16, 16, points}});
+}
+CardAnswer IoModel::get_pwm_curve(std::span<const uint8_t> r) {
+    const std::vector<uint8_t> s = stored_locked(kCmdSetPwmCurve, store_key(kCmdGetPwmCurve, r));
+    const size_t points = s.size() > 28 ? s.size() - 28 : 0;
+    return echo(s, 12 + points, {{14, 12, 2}, {20, 20, 2}, {24, 24, points}});
+}
+CardAnswer IoModel::get_ad_monitor_config(std::span<const uint8_t> r) {
+    const std::vector<uint8_t> s = stored_locked(kCmdSetAdMonitor, store_key(kCmdGetAdMonitor, r));
+    return echo(s, 24, {{14, 8, 2}, {16, 10, 2}, {18, 12, 2}, {20, 16, 8}, {28, 24, 8}});
+}
+CardAnswer IoModel::get_ad_monitor_result(std::span<const uint8_t> r) {
+    const auto it = ad_results_.find(at<uint16_t>(r, 6));
+    CardAnswer a{0, {}};
+    const AdResult res = it == ad_results_.end() ? AdResult{} : it->second;
+    put(a.data, res.ch);
+    put(a.data, static_cast<uint16_t>(res.positions.size()));
+    put(a.data, res.ad);
+    for (double p : res.positions) put(a.data, p);
+    return a;
+}
+CardAnswer IoModel::clear_ad_monitor_result(std::span<const uint8_t> r) {
+    ad_results_.erase(at<uint8_t>(r, 6));
+    return ok();
 }
 
 // ---- newer counters (one image with the older ones for bits 0..255) and profiles ----

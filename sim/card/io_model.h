@@ -50,7 +50,14 @@ public:
     Map map(uint8_t axis, uint8_t type_or_bit) const;
     void set_map(uint8_t axis, uint8_t type_or_bit, Map m);
     int32_t filter(uint8_t bit) const;
-    void set_ad(uint8_t channel, uint16_t raw);
+    // The AD word of a channel: the raw reading of the older set or the signed millivolts of the
+    // newer one (349 answers it as 32 bits; 483 the low 16 bits of each).
+    void set_ad(uint8_t channel, int32_t value);
+    int32_t da_millivolts(uint16_t channel) const;
+    // The AD monitor result of a coordinate system: channel, AD value, positions.
+    void set_ad_monitor_result(uint16_t crd, uint16_t ch, double ad, std::vector<double> positions);
+    // Curves and follow tables as the host stored them (the raw requests).
+    std::vector<uint8_t> stored(uint16_t command, uint32_t key) const;
     Pwm pwm(uint8_t channel) const;
     // IO count profiles: the raw 164-byte request last stored for a channel, and its count.
     std::vector<uint8_t> profile(uint16_t channel) const;
@@ -91,6 +98,18 @@ private:
     CardAnswer get_ad_all(std::span<const uint8_t> r);
     CardAnswer set_pwm(std::span<const uint8_t> r);
     CardAnswer preset_counter(std::span<const uint8_t> r);
+    CardAnswer set_da_mv(std::span<const uint8_t> r);
+    CardAnswer get_da_mv(std::span<const uint8_t> r);
+    CardAnswer store_request(std::span<const uint8_t> r);
+    CardAnswer get_follow_table(std::span<const uint8_t> r);
+    CardAnswer get_node_follow_table(std::span<const uint8_t> r);
+    CardAnswer get_da_curve(std::span<const uint8_t> r);
+    CardAnswer get_pwm_curve(std::span<const uint8_t> r);
+    CardAnswer get_ad_monitor_config(std::span<const uint8_t> r);
+    CardAnswer get_ad_monitor_result(std::span<const uint8_t> r);
+    CardAnswer clear_ad_monitor_result(std::span<const uint8_t> r);
+    static uint32_t store_key(uint16_t command, std::span<const uint8_t> r);
+    std::vector<uint8_t> stored_locked(uint16_t command, uint32_t key) const;
     CardAnswer read_counter_newer(std::span<const uint8_t> r);
     CardAnswer set_profile_cmd(std::span<const uint8_t> r);
     CardAnswer get_profile(std::span<const uint8_t> r);
@@ -109,7 +128,16 @@ private:
     std::map<uint8_t, int64_t> counters_, delays_;
     std::map<std::pair<uint8_t, uint8_t>, Map> maps_;
     std::map<uint8_t, int32_t> filters_;
-    std::map<uint8_t, uint16_t> ad_;
+    std::map<uint8_t, int32_t> ad_;
+    std::map<uint16_t, int32_t> da_mv_;
+    // (set command, key) -> the request; the key is what the matching get names.
+    std::map<std::pair<uint16_t, uint32_t>, std::vector<uint8_t>> stored_;
+    struct AdResult {
+        uint16_t ch = 0;
+        double ad = 0;
+        std::vector<double> positions;
+    };
+    std::map<uint16_t, AdResult> ad_results_;
     std::map<uint8_t, Pwm> pwm_;
     bool newer_counters_ = true;
     std::map<uint16_t, int64_t> wide_counters_;  // 807/808 by 16-bit bit number
