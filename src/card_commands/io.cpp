@@ -147,40 +147,37 @@ uint16_t Io_GetIoCountProfile(CardContext* ctx, uint16_t channel, IoCountProfile
 }
 
 namespace {
-// One exchange of command 69; the reply stays in `reply` for the record builders.
-uint16_t read_io_status(CardContext* ctx, uint8_t axis, card::Reply<>& reply) {
+// One exchange of command 69; on success the record gets the axis at 0 and `fill` the rest.
+template <class Fill>
+uint16_t read_io_status(CardContext* ctx, uint8_t axis, uint8_t* record, Fill fill) {
+    if (record == nullptr) return kCardBadArgument;
     card::Request<> request(kCmdReadIoStatus, 8);
     request.u8(6, axis);
-    return card::card_transact(ctx, request, reply);
+    card::Reply<> reply;
+    const uint16_t s = card::card_transact(ctx, request, reply);
+    if (s != kCardOk) return s;
+    record[0] = axis;
+    fill(reply.reader());
+    return kCardOk;
 }
 }  // namespace
 
 uint16_t Axis_ReadIoStatus(CardContext* ctx, uint8_t axis, uint8_t* record) {
-    if (record == nullptr) return kCardBadArgument;
-    card::Reply<> reply;
-    const uint16_t s = read_io_status(ctx, axis, reply);
-    if (s != kCardOk) return s;
-    const card::ReplyReader r = reply.reader();
-    record[0] = axis;
-    for (uint32_t i = 1; i < kIoStatusRecordBytes; ++i) record[i] = r.u8(card::kReplyDataOffset + i - 1);
-    return kCardOk;
+    return read_io_status(ctx, axis, record, [&](const card::ReplyReader& r) {
+        for (uint32_t i = 1; i < kIoStatusRecordBytes; ++i) record[i] = r.u8(card::kReplyDataOffset + i - 1);
+    });
 }
 
 uint16_t Axis_ReadIoStatusSelect(CardContext* ctx, uint8_t axis, uint8_t* record) {
-    if (record == nullptr) return kCardBadArgument;
-    card::Reply<> reply;
-    const uint16_t s = read_io_status(ctx, axis, reply);
-    if (s != kCardOk) return s;
-    const card::ReplyReader r = reply.reader();
     // Record byte -> reply byte; byte 12 is not part of the select record's answer.
     static constexpr struct {
         uint8_t at, from;
     } kMap[] = {{1, 12}, {2, 13}, {3, 14}, {4, 15}, {5, 16}, {6, 17}, {7, 22},
                 {8, 24}, {9, 23}, {10, 25}, {11, 26}, {13, 28}};
-    record[0] = axis;
-    for (const auto& m : kMap) record[m.at] = r.u8(m.from);
-    if (r.length_word() == kSelectReplyWithRdy) record[14] = r.u8(29);
-    return kCardOk;
+    return read_io_status(ctx, axis, record, [&](const card::ReplyReader& r) {
+        for (const auto& m : kMap) record[m.at] = r.u8(m.from);
+        if (r.length_word() == kSelectReplyWithRdy) record[14] = r.u8(29);
+    });
 }
 
 uint16_t Io_ReadNodeOutbit(CardContext* ctx, uint8_t node, uint8_t bit, uint8_t* level) {

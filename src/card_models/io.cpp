@@ -125,6 +125,15 @@ bool latch_axis_valid(const CardContext& c, uint16_t axis) {
     return c.m_byBusAxisMode == 1 || (axis < c.m_byAxisNum && c.m_byAxisNum <= kNonBusAxesMax);
 }
 
+// A u8 parameter into a caller's u16: 2 for a null output; the value only on success.
+uint16_t read_u8_param(CardContext* c, uint16_t id, uint16_t index, uint16_t* out) {
+    if (out == nullptr) return kStatusBadArgument;
+    uint8_t v = 0;
+    const uint16_t s = card::MSetting_ReadParamU8(c, id, index, &v);
+    if (s == kStatusOk) *out = v;
+    return s;
+}
+
 bool finite_all(std::initializer_list<double> v) {
     for (double d : v)
         if (!std::isfinite(d)) return false;
@@ -399,11 +408,7 @@ MH_API uint16_t q7216_set_pwm_enable(uint16_t card_no, uint16_t enable) {
 MH_API uint16_t q7216_get_pwm_enable(uint16_t card_no, uint16_t* enable) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (enable == nullptr) return kStatusBadArgument;
-    uint8_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamU8(c, kParamPwmEnable, 0, &v);
-    if (s == kStatusOk) *enable = v;
-    return s;
+    return read_u8_param(c, kParamPwmEnable, 0, enable);
 }
 MH_API uint16_t q7216_set_pwm_enable_extern(uint16_t card_no, uint16_t channel, uint16_t enable) {
     CardContext* c = card_of(card_no);
@@ -413,11 +418,7 @@ MH_API uint16_t q7216_set_pwm_enable_extern(uint16_t card_no, uint16_t channel, 
 MH_API uint16_t q7216_get_pwm_enable_extern(uint16_t card_no, uint16_t channel, uint16_t* enable) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (enable == nullptr) return kStatusBadArgument;
-    uint8_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamU8(c, kParamPwmEnableChannel, channel, &v);
-    if (s == kStatusOk) *enable = v;
-    return s;
+    return read_u8_param(c, kParamPwmEnableChannel, channel, enable);
 }
 MH_API uint16_t q7216_set_pwm_output(uint16_t card_no, uint16_t PwmNo, double fDuty, double fFre) {
     CardContext* c = card_of(card_no);
@@ -489,11 +490,7 @@ MH_API uint16_t q7216_set_da_enable(uint16_t card_no, uint16_t enable) {
 MH_API uint16_t q7216_get_da_enable(uint16_t card_no, uint16_t* enable) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (enable == nullptr) return kStatusBadArgument;
-    uint8_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamU8(c, kParamDaEnable, 0, &v);
-    if (s == kStatusOk) *enable = v;
-    return s;
+    return read_u8_param(c, kParamDaEnable, 0, enable);
 }
 MH_API uint16_t q7216_set_da_output(uint16_t card_no, uint16_t channel, double Vout) {
     CardContext* c = card_of(card_no);
@@ -532,9 +529,6 @@ MH_API uint16_t q7216_set_encoder_da_follow_enable(uint16_t card_no, uint16_t ax
 MH_API uint16_t q7216_get_encoder_da_follow_enable(uint16_t card_no, uint16_t axis, uint16_t* enable) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!latch_axis_valid(*c, axis) || enable == nullptr) return kStatusBadArgument;
-    uint8_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamU8(c, kParamEncoderDaFollow, axis, &v);
-    if (s == kStatusOk) *enable = v;
-    return s;
+    if (!latch_axis_valid(*c, axis)) return kStatusBadArgument;
+    return read_u8_param(c, kParamEncoderDaFollow, axis, enable);
 }

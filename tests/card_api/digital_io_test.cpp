@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "card_access/debug_log.h"
-#include "card_models/startup_fixture.h"
+#include "card_models/io_fixture.h"
 #include "support/debug_capture.h"
 
 namespace mh::test {
@@ -15,11 +15,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using sim::CardAnswer;
-
-uint32_t le32(const Bytes& b, size_t off) {
-    return off + 4 <= b.size() ? static_cast<uint32_t>(le16(b, off)) | static_cast<uint32_t>(le16(b, off + 2)) << 16
-                               : 0;
-}
 
 enum class Kind { kOlder, kNewer, kBar2Old, kBar2New, kWindow4M, k8153 };
 
@@ -40,20 +35,18 @@ const Route kRoutes[] = {
     {"0x8153", Kind::k8153, true, false, 0x14, 0x08, 0x08},
 };
 
-class DigitalIo : public StartupTest {
+class DigitalIo : public PersonaIoTest {
 protected:
     sim::SimPersonaCard& start(Kind kind) {
         sim::Persona p = kind == Kind::kWindow4M ? sim::hardware_9647_persona(0)
                          : kind == Kind::kNewer || kind == Kind::kBar2New ? sim::newer_set_persona(0)
                                                                           : sim::older_set_persona(0);
-        sim::SimPersonaCard& c = plug(std::move(p));
-        EXPECT_EQ(kar_board_init(), 1);
+        sim::SimPersonaCard& c = start_persona(std::move(p));
         card::CardContext& m = main_card(0);
         const bool bar2 = kind == Kind::kBar2Old || kind == Kind::kBar2New || kind == Kind::kWindow4M;
         m.m_byBar2Input = m.m_byBar2OutputRead = m.m_byBar2OutputWrite = bar2 ? 1 : 0;
         m.m_byRegLayout = kind == Kind::kBar2New || kind == Kind::kWindow4M ? 1 : 0;
         if (kind == Kind::k8153) m.m_dwCardType = 0x8153;
-        c.firmware().clear_requests();
         return c;
     }
     static void poke(sim::SimPersonaCard& c, const Route& r, uint32_t offset, uint32_t value) {
@@ -64,12 +57,6 @@ protected:
     }
     static uint32_t peek(sim::SimPersonaCard& c, const Route& r, uint32_t offset) {
         return r.window0 ? c.pci().mailbox_word(offset) : c.pci().register_word(offset);
-    }
-    static std::vector<sim::CardRequestRecord> sent(sim::SimPersonaCard& c, uint16_t id) {
-        std::vector<sim::CardRequestRecord> out;
-        for (auto& r : c.firmware().requests())
-            if (r.command == id) out.push_back(r);
-        return out;
     }
 };
 

@@ -2,7 +2,7 @@
 // on 24 or 17, bit numbering and bounds, the mode parameters, and the count profiles.
 #include <cmath>
 
-#include "card_models/startup_fixture.h"
+#include "card_models/io_fixture.h"
 
 namespace mh::test {
 namespace {
@@ -14,14 +14,9 @@ int32_t le32s(const Bytes& b, size_t off) {
     return off + 4 <= b.size() ? static_cast<int32_t>(le16(b, off) | static_cast<uint32_t>(le16(b, off + 2)) << 16) : 0;
 }
 
-class IoCounters : public StartupTest {
+class IoCounters : public PersonaIoTest {
 protected:
-    sim::SimPersonaCard& start(bool newer) {
-        sim::SimPersonaCard& c = plug(newer ? sim::newer_set_persona(0) : sim::older_set_persona(0));
-        EXPECT_EQ(kar_board_init(), 1);
-        c.firmware().clear_requests();
-        return c;
-    }
+    sim::SimPersonaCard& start(bool newer) { return start_set(newer); }
 };
 
 TEST_F(IoCounters, NewerRequestsFallBackOnlyOnUnknownCommand) {

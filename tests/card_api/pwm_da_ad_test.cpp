@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "card_models/startup_fixture.h"
+#include "card_models/io_fixture.h"
 #include "support/debug_capture.h"
 
 namespace mh::test {
@@ -20,20 +20,9 @@ T at(const Bytes& b, size_t off) {
     return v;
 }
 
-class PwmDaAd : public StartupTest {
+class PwmDaAd : public PersonaIoTest {
 protected:
-    sim::SimPersonaCard& start(bool newer) {
-        sim::SimPersonaCard& c = plug(newer ? sim::newer_set_persona(0) : sim::older_set_persona(0));
-        EXPECT_EQ(kar_board_init(), 1);
-        c.firmware().clear_requests();
-        return c;
-    }
-    static Bytes last(sim::SimPersonaCard& c, uint16_t id) {
-        Bytes out;
-        for (auto& r : c.firmware().requests())
-            if (r.command == id) out = r.bytes;
-        return out;
-    }
+    sim::SimPersonaCard& start(bool newer) { return start_set(newer); }
 };
 
 TEST_F(PwmDaAd, DaWordsOfBothCommandSets) {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "card_access/card_status.h"
-#include "startup_fixture.h"
+#include "card_models/io_fixture.h"
 
 namespace mh::test {
 namespace {
@@ -17,30 +17,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using sim::CardAnswer;
 
-uint32_t le32(const Bytes& b, size_t off) {
-    return off + 4 <= b.size() ? static_cast<uint32_t>(le16(b, off)) | static_cast<uint32_t>(le16(b, off + 2)) << 16
-                               : 0;
-}
-
-class IoBackends : public StartupTest {
+class IoBackends : public PersonaIoTest {
 protected:
-    sim::SimPersonaCard& start(sim::Persona persona) {
-        sim::SimPersonaCard& c = plug(std::move(persona));
-        EXPECT_EQ(kar_board_init(), 1);
-        c.firmware().clear_requests();
-        return c;
-    }
-    static std::vector<sim::CardRequestRecord> sent(sim::SimPersonaCard& c, uint16_t id) {
-        std::vector<sim::CardRequestRecord> out;
-        for (auto& r : c.firmware().requests())
-            if (r.command == id) out.push_back(r);
-        return out;
-    }
-    // The next n requests with this id are answered `status` (queued answers come before the
-    // models' handlers).
-    static void fail(sim::SimPersonaCard& c, uint16_t id, int32_t status, int n = 1) {
-        for (int i = 0; i < n; ++i) c.firmware().script_once(id, CardAnswer{status, {}});
-    }
+    sim::SimPersonaCard& start(sim::Persona persona) { return start_persona(std::move(persona)); }
     // Whether some thread other than the caller holds the card mutex now.
     static bool mutex_held_elsewhere() {
         return std::async(std::launch::async, [] {

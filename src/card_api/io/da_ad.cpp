@@ -76,15 +76,14 @@ uint16_t kar_get_da_output(uint16_t CardNo, uint16_t channel, double* Vout) {
 
 uint16_t kar_set_da_output_delaytime(uint16_t CardNo, uint16_t da_no, int32_t delay_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return card::MSetting_SetParamI32(&c, kParamDaOutputDelay, da_no, delay_time);
+        return param_set(c, kParamDaOutputDelay, da_no, delay_time);
     });
     KAR_LOG(status, "kar_set_da_output_delaytime:CardNo:%d,da_no:%d,delay_time:%d", CardNo, da_no, delay_time);
     return status;
 }
 uint16_t kar_get_da_output_delaytime(uint16_t CardNo, uint16_t da_no, int32_t* delay_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return read_param_into(delay_time,
-                               [&](int32_t* v) { return card::MSetting_ReadParamI32(&c, kParamDaOutputDelay, da_no, v); });
+        return param_get<int32_t>(c, kParamDaOutputDelay, da_no, delay_time);
     });
     KAR_LOG(status, "kar_get_da_output_delaytime:CardNo:%d,da_no:%d,delay_time:%d", CardNo, da_no, log_out(delay_time));
     return status;
@@ -125,15 +124,14 @@ uint16_t kar_get_axis_da_follow_speed(uint16_t CardNo, uint16_t da_channel, uint
 }
 uint16_t kar_set_axis_da_follow_speed_enable(uint16_t CardNo, uint16_t da_channel, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return card::MSetting_SetParamU16(&c, kParamDaFollowEnable, da_channel, enable);
+        return param_set(c, kParamDaFollowEnable, da_channel, enable);
     });
     KAR_LOG(status, "kar_set_axis_da_follow_speed_enable:CardNo:%d,da_channel:%d,enable:%d", CardNo, da_channel, enable);
     return status;
 }
 uint16_t kar_get_axis_da_follow_speed_enable(uint16_t CardNo, uint16_t da_channel, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return read_param_into(
-            enable, [&](uint16_t* v) { return card::MSetting_ReadParamU16(&c, kParamDaFollowEnable, da_channel, v); });
+        return param_get<uint16_t>(c, kParamDaFollowEnable, da_channel, enable);
     });
     KAR_LOG(status, "kar_get_axis_da_follow_speed_enable:CardNo:%d,da_channel:%d,enable:%d", CardNo, da_channel,
             log_out(enable));
@@ -292,7 +290,7 @@ uint16_t kar_set_node_DA_mode(uint16_t CardNo, uint16_t Mode, uint16_t Address, 
 
 uint16_t kar_set_accurateIo_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return card::MSetting_SetParamU16(&c, kParamAccurateIo, Crd, enable); });
+        CardNo, [&](CardContext& c) { return param_set(c, kParamAccurateIo, Crd, enable); });
     KAR_LOG(status, "kar_set_accurateIo_enable:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, enable);
     return status;
 }

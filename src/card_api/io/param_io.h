@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "card_access/card_params.h"
 #include "card_api/status.h"
 #include "card_commands/analog_io.h"
 #include "motionhost/kar.h"
@@ -30,6 +31,36 @@ uint16_t read_param_into(T* out, Read read) {
     const uint16_t status = read(&raw);
     if (status == kOk) *out = static_cast<T>(raw);
     return status;
+}
+
+// One parameter written with the accessor of the value's width.
+inline uint16_t param_set(card::CardContext& c, uint16_t id, uint16_t index, uint8_t v) {
+    return card::MSetting_SetParamU8(&c, id, index, v);
+}
+inline uint16_t param_set(card::CardContext& c, uint16_t id, uint16_t index, uint16_t v) {
+    return card::MSetting_SetParamU16(&c, id, index, v);
+}
+inline uint16_t param_set(card::CardContext& c, uint16_t id, uint16_t index, int32_t v) {
+    return card::MSetting_SetParamI32(&c, id, index, v);
+}
+
+// The accessors by the width of the card's value.
+inline uint16_t param_read(card::CardContext& c, uint16_t id, uint16_t index, uint8_t* v) {
+    return card::MSetting_ReadParamU8(&c, id, index, v);
+}
+inline uint16_t param_read(card::CardContext& c, uint16_t id, uint16_t index, uint16_t* v) {
+    return card::MSetting_ReadParamU16(&c, id, index, v);
+}
+inline uint16_t param_read(card::CardContext& c, uint16_t id, uint16_t index, int32_t* v) {
+    return card::MSetting_ReadParamI32(&c, id, index, v);
+}
+inline uint16_t param_read(card::CardContext& c, uint16_t id, uint16_t index, double* v) {
+    return card::MSetting_ReadParamF32(&c, id, index, v);
+}
+// A parameter of width Raw into a caller's value that is cleared first.
+template <class Raw, class T>
+uint16_t param_get(card::CardContext& c, uint16_t id, uint16_t index, T* out) {
+    return read_param_into(out, [&](Raw* v) { return param_read(c, id, index, v); });
 }
 
 static_assert(sizeof(KarCtrlPoint) == sizeof(cardcmd::CurvePoint));

@@ -112,7 +112,7 @@ uint16_t kar_set_pwm_output_extern(uint16_t CardNo, uint16_t pwm, uint16_t enabl
 
 uint16_t kar_get_pwm_state(uint16_t CardNo, uint16_t channel, uint16_t* state) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return read_param_into(state, [&](uint16_t* v) { return card::MSetting_ReadParamU16(&c, kParamPwmState, channel, v); });
+        return param_get<uint16_t>(c, kParamPwmState, channel, state);
     });
     KAR_LOG(status, "kar_get_pwm_state:CardNo:%d,channel:%d,state:%d", CardNo, channel, log_out(state));
     return status;
@@ -141,15 +141,14 @@ uint16_t kar_get_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* startmode,
 
 uint16_t kar_set_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return card::MSetting_SetParamU8(&c, kParamPwmFirstPulseMode, pwm_no, static_cast<uint8_t>(enable));
+        return param_set(c, kParamPwmFirstPulseMode, pwm_no, static_cast<uint8_t>(enable));
     });
     KAR_LOG(status, "kar_set_pwm_first_pulse_mode:CardNo:%d,pwm_no:%d,enable:%d", CardNo, pwm_no, enable);
     return status;
 }
 uint16_t kar_get_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return read_param_into(enable,
-                               [&](uint8_t* v) { return card::MSetting_ReadParamU8(&c, kParamPwmFirstPulseMode, pwm_no, v); });
+        return param_get<uint8_t>(c, kParamPwmFirstPulseMode, pwm_no, enable);
     });
     KAR_LOG(status, "kar_get_pwm_first_pulse_mode:CardNo:%d,pwm_no:%d,enable:%d", CardNo, pwm_no, log_out(enable));
     return status;
@@ -164,8 +163,7 @@ uint16_t kar_set_pwm_first_pulse_duty(uint16_t CardNo, uint16_t pwm_no, double d
 }
 uint16_t kar_get_pwm_first_pulse_duty(uint16_t CardNo, uint16_t pwm_no, double* duty) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return read_param_into(duty,
-                               [&](double* v) { return card::MSetting_ReadParamF32(&c, kParamPwmFirstPulseDuty, pwm_no, v); });
+        return param_get<double>(c, kParamPwmFirstPulseDuty, pwm_no, duty);
     });
     KAR_LOG(status, "kar_get_pwm_first_pulse_duty:CardNo:%d,pwm_no:%d,duty:%f", CardNo, pwm_no, log_out(duty));
     return status;
@@ -173,15 +171,14 @@ uint16_t kar_get_pwm_first_pulse_duty(uint16_t CardNo, uint16_t pwm_no, double* 
 
 uint16_t kar_set_pwm_output_delaytime(uint16_t CardNo, uint16_t pwm_no, int32_t delay_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return card::MSetting_SetParamI32(&c, kParamPwmOutputDelay, pwm_no, delay_time);
+        return param_set(c, kParamPwmOutputDelay, pwm_no, delay_time);
     });
     KAR_LOG(status, "kar_set_pwm_output_delaytime:CardNo:%d,pwm_no:%d,delay_time:%d", CardNo, pwm_no, delay_time);
     return status;
 }
 uint16_t kar_get_pwm_output_delaytime(uint16_t CardNo, uint16_t pwm_no, int32_t* delay_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return read_param_into(delay_time,
-                               [&](int32_t* v) { return card::MSetting_ReadParamI32(&c, kParamPwmOutputDelay, pwm_no, v); });
+        return param_get<int32_t>(c, kParamPwmOutputDelay, pwm_no, delay_time);
     });
     KAR_LOG(status, "kar_get_pwm_output_delaytime:CardNo:%d,pwm_no:%d,delay_time:%d", CardNo, pwm_no,
             log_out(delay_time));
@@ -214,15 +211,14 @@ uint16_t kar_get_axis_pwm_follow_speed(uint16_t CardNo, uint16_t pwm_no, uint16_
 }
 uint16_t kar_set_axis_pwm_follow_speed_enable(uint16_t CardNo, uint16_t pwm_no, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return card::MSetting_SetParamU16(&c, kParamPwmFollowEnable, pwm_no, enable);
+        return param_set(c, kParamPwmFollowEnable, pwm_no, enable);
     });
     KAR_LOG(status, "kar_set_axis_pwm_follow_speed_enable:CardNo:%d,pwm_no:%d,enable:%d", CardNo, pwm_no, enable);
     return status;
 }
 uint16_t kar_get_axis_pwm_follow_speed_enable(uint16_t CardNo, uint16_t pwm_no, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return read_param_into(enable,
-                               [&](uint16_t* v) { return card::MSetting_ReadParamU16(&c, kParamPwmFollowEnable, pwm_no, v); });
+        return param_get<uint16_t>(c, kParamPwmFollowEnable, pwm_no, enable);
     });
     KAR_LOG(status, "kar_get_axis_pwm_follow_speed_enable:CardNo:%d,pwm_no:%d,enable:%d", CardNo, pwm_no,
             log_out(enable));
