@@ -89,21 +89,32 @@ uint16_t send_curve(CardContext* ctx, card::PacketWriter& request, size_t points
     return card::card_transact(ctx, request, reply);
 }
 
-// Reads a curve's count and points; the caller's points are written only when all is well.
-uint16_t read_curve(CardContext* ctx, uint16_t command, uint16_t crd, uint16_t curve_no, size_t count_at,
-                    size_t points_at, uint16_t* n, CurvePoint* points, uint32_t capacity, card::Reply<>& reply) {
-    card::Request<> request(command, 12);
+// Where a curve reply keeps its fields.
+struct CurveReply {
+    uint16_t command;
+    size_t mode_at, count_at, points_at;
+};
+
+// Reads a curve's control mode, count and points; the caller's points are written only when
+// all is well.
+template <class Mode>
+uint16_t read_curve(CardContext* ctx, const CurveReply& at, uint16_t crd, uint16_t curve_no, Mode* ctrl_mode,
+                    uint16_t* n, CurvePoint* points, uint32_t capacity) {
+    if (ctrl_mode == nullptr || n == nullptr || (points == nullptr && capacity != 0)) return kCardBadArgument;
+    card::Request<> request(at.command, 12);
     request.u16(6, crd).u16(8, curve_no);
+    card::Reply<> reply;
     const uint16_t s = card::card_transact(ctx, request, reply);
     if (s != kCardOk) return s;
     const card::ReplyReader r = reply.reader();
     uint32_t take = 0;
-    const uint16_t c = counted(r, r.u16(count_at), points_at, kPointBytes, capacity, kCurvePointsMax, &take);
+    const uint16_t c = counted(r, r.u16(at.count_at), at.points_at, kPointBytes, capacity, kCurvePointsMax, &take);
     if (c == card::kCardBadReplyLength) return c;
-    *n = r.u16(count_at);
+    *n = r.u16(at.count_at);
+    *ctrl_mode = static_cast<Mode>(r.u16(at.mode_at));
     if (c != kCardOk) return c;
     for (uint32_t i = 0; i < take; ++i)
-        points[i] = CurvePoint{r.f32(points_at + kPointBytes * i), r.f32(points_at + kPointBytes * i + 4)};
+        points[i] = CurvePoint{r.f32(at.points_at + kPointBytes * i), r.f32(at.points_at + kPointBytes * i + 4)};
     return kCardOk;
 }
 
@@ -146,11 +157,7 @@ uint16_t Io_SetDaCurve(CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16
 
 uint16_t Io_GetDaCurve(CardContext* ctx, uint16_t crd, uint16_t curve_no, int16_t* ctrl_mode, uint16_t* n,
                        CurvePoint* points, uint32_t capacity) {
-    if (ctrl_mode == nullptr || n == nullptr || (points == nullptr && capacity != 0)) return kCardBadArgument;
-    card::Reply<> reply;
-    const uint16_t s = read_curve(ctx, kCmdGetDaCurve, crd, curve_no, 14, 16, n, points, capacity, reply);
-    if (s == kCardOk || s == card::kCardBufferTooSmall) *ctrl_mode = reply.reader().i16(12);
-    return s;
+    return read_curve(ctx, {kCmdGetDaCurve, 12, 14, 16}, crd, curve_no, ctrl_mode, n, points, capacity);
 }
 
 uint16_t Io_SetPwmCurve(CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16_t fl_mode, uint16_t ctrl_mode,
@@ -165,11 +172,7 @@ uint16_t Io_SetPwmCurve(CardContext* ctx, uint16_t crd, uint16_t curve_no, uint1
 
 uint16_t Io_GetPwmCurve(CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16_t* ctrl_mode, uint16_t* n,
                         CurvePoint* points, uint32_t capacity) {
-    if (ctrl_mode == nullptr || n == nullptr || (points == nullptr && capacity != 0)) return kCardBadArgument;
-    card::Reply<> reply;
-    const uint16_t s = read_curve(ctx, kCmdGetPwmCurve, crd, curve_no, 20, 24, n, points, capacity, reply);
-    if (s == kCardOk || s == card::kCardBufferTooSmall) *ctrl_mode = reply.reader().u16(14);
-    return s;
+    return read_curve(ctx, {kCmdGetPwmCurve, 14, 20, 24}, crd, curve_no, ctrl_mode, n, points, capacity);
 }
 
 uint16_t Io_SetNodeDaTimedOutput(CardContext* ctx, uint16_t port, uint16_t node, uint16_t group,

@@ -134,6 +134,19 @@ uint16_t read_u8_param(CardContext* c, uint16_t id, uint16_t index, uint16_t* ou
     return s;
 }
 
+// An on/off parameter: a value above 1 gives 2.
+uint16_t set_switch(uint16_t card_no, uint16_t id, uint16_t index, uint16_t enable) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (enable > 1) return kStatusBadArgument;
+    return card::MSetting_SetParamU8(c, id, index, static_cast<uint8_t>(enable));
+}
+uint16_t get_switch(uint16_t card_no, uint16_t id, uint16_t index, uint16_t* enable) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    return read_u8_param(c, id, index, enable);
+}
+
 bool finite_all(std::initializer_list<double> v) {
     for (double d : v)
         if (!std::isfinite(d)) return false;
@@ -400,15 +413,10 @@ MH_API uint32_t q7216_read_can_inport(uint16_t card_no, uint16_t node) {
 // ---- PWM ----
 
 MH_API uint16_t q7216_set_pwm_enable(uint16_t card_no, uint16_t enable) {
-    CardContext* c = card_of(card_no);
-    if (c == nullptr) return kStatusNotOpen;
-    if (enable > 1) return kStatusBadArgument;
-    return card::MSetting_SetParamU8(c, kParamPwmEnable, 0, static_cast<uint8_t>(enable));
+    return set_switch(card_no, kParamPwmEnable, 0, enable);
 }
 MH_API uint16_t q7216_get_pwm_enable(uint16_t card_no, uint16_t* enable) {
-    CardContext* c = card_of(card_no);
-    if (c == nullptr) return kStatusNotOpen;
-    return read_u8_param(c, kParamPwmEnable, 0, enable);
+    return get_switch(card_no, kParamPwmEnable, 0, enable);
 }
 MH_API uint16_t q7216_set_pwm_enable_extern(uint16_t card_no, uint16_t channel, uint16_t enable) {
     CardContext* c = card_of(card_no);
@@ -416,9 +424,7 @@ MH_API uint16_t q7216_set_pwm_enable_extern(uint16_t card_no, uint16_t channel, 
     return card::MSetting_SetParamU8(c, kParamPwmEnableChannel, channel, static_cast<uint8_t>(enable));
 }
 MH_API uint16_t q7216_get_pwm_enable_extern(uint16_t card_no, uint16_t channel, uint16_t* enable) {
-    CardContext* c = card_of(card_no);
-    if (c == nullptr) return kStatusNotOpen;
-    return read_u8_param(c, kParamPwmEnableChannel, channel, enable);
+    return get_switch(card_no, kParamPwmEnableChannel, channel, enable);
 }
 MH_API uint16_t q7216_set_pwm_output(uint16_t card_no, uint16_t PwmNo, double fDuty, double fFre) {
     CardContext* c = card_of(card_no);
@@ -482,15 +488,10 @@ MH_API uint16_t q7216_conti_pmove_unit(uint16_t card_no, uint16_t crd, uint16_t 
 // ---- DA and AD ----
 
 MH_API uint16_t q7216_set_da_enable(uint16_t card_no, uint16_t enable) {
-    CardContext* c = card_of(card_no);
-    if (c == nullptr) return kStatusNotOpen;
-    if (enable > 1) return kStatusBadArgument;
-    return card::MSetting_SetParamU8(c, kParamDaEnable, 0, static_cast<uint8_t>(enable));
+    return set_switch(card_no, kParamDaEnable, 0, enable);
 }
 MH_API uint16_t q7216_get_da_enable(uint16_t card_no, uint16_t* enable) {
-    CardContext* c = card_of(card_no);
-    if (c == nullptr) return kStatusNotOpen;
-    return read_u8_param(c, kParamDaEnable, 0, enable);
+    return get_switch(card_no, kParamDaEnable, 0, enable);
 }
 MH_API uint16_t q7216_set_da_output(uint16_t card_no, uint16_t channel, double Vout) {
     CardContext* c = card_of(card_no);
