@@ -323,6 +323,11 @@ MH_API uint16_t q7216_set_pwm_output(uint16_t card_no, uint16_t PwmNo, double fD
 MH_API uint16_t q7216_get_pwm_output(uint16_t card_no, uint16_t PwmNo, double* fDuty, double* fFre);
 MH_API uint16_t q7216_conti_set_pwm_output(uint16_t card_no, uint16_t crd, uint16_t PwmNo, double fDuty,
                                            double fFre);
+/* A PWM output following the speed of the list of crd (pwm_no 0 to 11). */
+MH_API uint16_t q7216_conti_set_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t mode,
+                                                 double MaxVel, double MaxValue, double OutValue);
+MH_API uint16_t q7216_conti_get_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t* mode,
+                                                 double* MaxVel, double* MaxValue, double* OutValue);
 MH_API uint16_t q7216_set_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, double fOnDuty, double fOffDuty);
 MH_API uint16_t q7216_get_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, double* fOnDuty, double* fOffDuty);
 /* A single-axis point move queued into the continuous list of crd (dist in units). */

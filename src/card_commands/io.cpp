@@ -280,6 +280,48 @@ uint16_t Io_GetPwmOutput(CardContext* ctx, uint16_t command, uint8_t channel, do
     return run_layout_as(ctx, Io_GetPwmOutputRow_layout, command, args, outs);
 }
 
+namespace {
+constexpr uint8_t kPwmFollowMaxFloat = 3;  // the maximum travels as f32
+constexpr uint8_t kPwmFollowOutFloat = 4;  // the output value travels as f32
+}  // namespace
+
+uint16_t Conti_SetPwmFollowSpeed(CardContext* ctx, uint8_t crd, uint8_t channel, const PwmFollowSpeed& f) {
+    const bool two = f.mode == kPwmFollowMaxFloat || f.mode == kPwmFollowOutFloat;
+    const double as_float = f.mode == kPwmFollowMaxFloat ? f.max_value : f.out_value;
+    const double at20 = f.mode == kPwmFollowOutFloat ? f.max_value : f.out_value;
+    int32_t w20 = 0, w28 = 0;
+    if (!thousandths(std::fabs(at20), &w20) || (two && !thousandths(std::fabs(f.max_vel), &w28)) ||
+        (two && !std::isfinite(as_float)))
+        return kCardBadArgument;
+    card::Request<> request(kCmdContiSetPwmFollowSpeed, 32);
+    request.u8(12, crd).u8(13, channel).u8(24, f.mode).i32(20, w20);
+    if (two) request.f32(16, static_cast<float>(as_float)).i32(28, w28);
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t Conti_GetPwmFollowSpeed(CardContext* ctx, uint8_t crd, uint8_t channel, PwmFollowSpeed* f) {
+    if (f == nullptr) return kCardBadArgument;
+    card::Request<> request(kCmdContiGetPwmFollowSpeed, 32);
+    request.u8(12, crd).u8(13, channel);
+    card::Reply<> reply;
+    const uint16_t s = card::card_transact(ctx, request, reply);
+    if (s != kCardOk) return s;
+    const card::ReplyReader r = reply.reader();
+    if (!r.has(card::kReplyDataOffset, 20)) return card::kCardBadReplyLength;
+    PwmFollowSpeed v{r.u8(24), 0, 0, 0};
+    const double scaled20 = r.u32(20) / 1000.0;
+    if (v.mode == kPwmFollowMaxFloat) {
+        v = {v.mode, r.u32(28) / 1000.0, r.f32(16), scaled20};
+    } else if (v.mode == kPwmFollowOutFloat) {
+        v = {v.mode, r.u32(28) / 1000.0, scaled20, r.f32(16)};
+    } else {
+        v.out_value = scaled20;
+    }
+    *f = v;
+    return kCardOk;
+}
+
 uint16_t Conti_SetDaFollowSpeed(CardContext* ctx, uint8_t crd, uint8_t da_no, const DaFollowSpeed& f) {
     int16_t max_value = 0;
     int32_t w[5] = {};

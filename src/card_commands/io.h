@@ -361,6 +361,19 @@ MH_CARD_LAYOUT(Io_GetPwmOutputRow, kCmdGetPwmOutput, 8, kStandard, in(6, Wire::k
                out(20, Wire::kU32, 1, Conv::kDiv1000));
 uint16_t Io_GetPwmOutput(card::CardContext* ctx, uint16_t command, uint8_t channel, double* duty, double* frequency);
 
+// 178 / 179: a PWM output that follows the list speed. +12 crd, +13 channel, +24 mode. Mode 3:
+// +16 f32 MaxValue, +20 |OutValue| x 1000, +28 |MaxVel| x 1000; mode 4: +16 f32 OutValue, +20
+// |MaxValue| x 1000, +28 |MaxVel| x 1000; other modes: +20 |OutValue| x 1000 only (i32, truncated;
+// u32 / 1000 when read, the absent values reading 0). A value that does not fit gives 2.
+struct PwmFollowSpeed {
+    uint8_t mode;
+    double max_vel;
+    double max_value;
+    double out_value;
+};
+uint16_t Conti_SetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, const PwmFollowSpeed& f);
+uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, PwmFollowSpeed* f);
+
 // ---- actions inside a continuous list ----
 
 // 182 (point move) or 245 (gear move): +12 i32 mark, +16 crd, +17 axis, +20 i32 distance (whole

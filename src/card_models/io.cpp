@@ -446,6 +446,29 @@ MH_API uint16_t q7216_conti_set_pwm_output(uint16_t card_no, uint16_t crd, uint1
     return io::Io_SetPwmOutput(c, io::kCmdContiPwmOutput, static_cast<uint8_t>(list_crd(*c, crd)),
                                static_cast<uint8_t>(PwmNo), fDuty, fFre);
 }
+MH_API uint16_t q7216_conti_set_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t mode,
+                                                 double MaxVel, double MaxValue, double OutValue) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (!crd_valid(*c, crd) || pwm_no >= kPwmChannels) return kStatusBadArgument;
+    return io::Conti_SetPwmFollowSpeed(c, static_cast<uint8_t>(list_crd(*c, crd)), static_cast<uint8_t>(pwm_no),
+                                       {static_cast<uint8_t>(mode), MaxVel, MaxValue, OutValue});
+}
+MH_API uint16_t q7216_conti_get_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t* mode,
+                                                 double* MaxVel, double* MaxValue, double* OutValue) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (!crd_valid(*c, crd) || pwm_no >= kPwmChannels) return kStatusBadArgument;
+    io::PwmFollowSpeed f{};
+    const uint16_t s =
+        io::Conti_GetPwmFollowSpeed(c, static_cast<uint8_t>(list_crd(*c, crd)), static_cast<uint8_t>(pwm_no), &f);
+    if (s != kStatusOk) return s;
+    if (mode != nullptr) *mode = f.mode;
+    if (MaxVel != nullptr) *MaxVel = f.max_vel;
+    if (MaxValue != nullptr) *MaxValue = f.max_value;
+    if (OutValue != nullptr) *OutValue = f.out_value;
+    return s;
+}
 MH_API uint16_t q7216_set_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, double fOnDuty, double fOffDuty) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;

@@ -42,6 +42,19 @@ TEST_F(IoCounters, NewerRequestsFallBackOnlyOnUnknownCommand) {
     int32_t v = 0;
     EXPECT_EQ(kar_get_io_count_value(0, 300, &v), 0);
     EXPECT_EQ(v, 7);
+    // The reader: 24 or 17 falls back to 138, any other answer is returned.
+    for (const int32_t refusal : {24, 17}) {
+        c.firmware().clear_requests();
+        fail(c, 808, refusal);
+        EXPECT_EQ(kar_get_io_count_value(0, 3, &v), 0);
+        EXPECT_EQ(recorded_command_ids(c.firmware()), (std::vector<uint16_t>{808, 138}));
+    }
+    c.firmware().clear_requests();
+    fail(c, 808, 3);
+    v = 77;
+    EXPECT_EQ(kar_get_io_count_value(0, 3, &v), 3);
+    EXPECT_EQ(v, 77);
+    EXPECT_EQ(recorded_command_ids(c.firmware()), (std::vector<uint16_t>{808}));
 }
 
 TEST_F(IoCounters, OlderCardNumbersAndBounds) {

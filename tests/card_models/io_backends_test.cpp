@@ -318,5 +318,42 @@ TEST_F(IoBackends, PointMoveInAList) {
     EXPECT_EQ(q7216_conti_pmove_unit(0, 0, 1, NAN, 1, 0, 9), 2);
 }
 
+TEST_F(IoBackends, PwmFollowingTheListSpeed) {
+    sim::SimPersonaCard& c = start(sim::older_set_persona(0));
+    main_card(0).m_byCrdNum = 4;
+    c.firmware().script(178, CardAnswer{0, {}});
+    EXPECT_EQ(q7216_conti_set_pwm_follow_speed(0, 1, 2, 3, -100.5, 0.75, -2.5), 0);
+    Bytes r = last(c, 178);
+    EXPECT_EQ(r[12], 3);  // list 1 of the older set
+    EXPECT_EQ(r[13], 2);
+    EXPECT_EQ(r[24], 3);
+    float f = 0;
+    std::memcpy(&f, r.data() + 16, 4);
+    EXPECT_EQ(f, 0.75f);
+    EXPECT_EQ(le32(r, 20), 2500u);
+    EXPECT_EQ(le32(r, 28), 100500u);
+    EXPECT_EQ(q7216_conti_set_pwm_follow_speed(0, 1, 2, 1, 9, 9, 1.5), 0);
+    r = last(c, 178);
+    EXPECT_EQ(le32(r, 20), 1500u);
+    EXPECT_EQ(le32(r, 28), 0u);
+    EXPECT_EQ(q7216_conti_set_pwm_follow_speed(0, 1, 12, 3, 1, 1, 1), 2);
+    EXPECT_EQ(q7216_conti_set_pwm_follow_speed(0, 1, 2, 3, NAN, 1, 1), 2);
+
+    // Mode 5 answers only the output value.
+    Bytes reply(20, 0);
+    reply[8] = 0xC4;  // 2500 at reply byte 20
+    reply[9] = 0x09;
+    reply[12] = 5;
+    reply[16] = 1;
+    c.firmware().script_once(179, CardAnswer{0, reply});
+    uint16_t mode = 0;
+    double max_vel = 9, max_value = 9, out = 0;
+    EXPECT_EQ(q7216_conti_get_pwm_follow_speed(0, 1, 2, &mode, &max_vel, &max_value, &out), 0);
+    EXPECT_EQ(mode, 5);
+    EXPECT_DOUBLE_EQ(out, 2.5);
+    EXPECT_EQ(max_vel, 0.0);
+    EXPECT_EQ(max_value, 0.0);
+}
+
 }  // namespace
 }  // namespace mh::test
