@@ -147,6 +147,19 @@ uint16_t get_switch(uint16_t card_no, uint16_t id, uint16_t index, uint16_t* ena
     return read_u8_param(c, id, index, enable);
 }
 
+// One signal map into the caller's outputs (each may be null); written only on success.
+uint16_t read_map(CardContext* c, uint8_t axis, uint8_t type_or_bit, uint16_t* map_type, uint16_t* map_index,
+                  int32_t* filter) {
+    uint8_t t = 0, i = 0;
+    int32_t f = 0;
+    const uint16_t s = cardcmd::Io_GetAxisIoMap(c, axis, type_or_bit, &t, &i, &f);
+    if (s != kStatusOk) return s;
+    if (map_type != nullptr) *map_type = t;
+    if (map_index != nullptr) *map_index = i;
+    if (filter != nullptr) *filter = f;
+    return s;
+}
+
 bool finite_all(std::initializer_list<double> v) {
     for (double d : v)
         if (!std::isfinite(d)) return false;
@@ -295,15 +308,7 @@ MH_API uint16_t q7216_get_AxisIoMap(uint16_t card_no, uint16_t axis, uint16_t re
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (axis >= c->m_byAxisNum) return kStatusBadArgument;
-    uint8_t type = 0, index = 0;
-    int32_t filter = 0;
-    const uint16_t s = io::Io_GetAxisIoMap(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(IoType), &type, &index,
-                                           &filter);
-    if (s != kStatusOk) return s;
-    if (MapIoType != nullptr) *MapIoType = type;
-    if (MapIoIndex != nullptr) *MapIoIndex = index;
-    if (Filter != nullptr) *Filter = filter;
-    return s;
+    return read_map(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(IoType), MapIoType, MapIoIndex, Filter);
 }
 MH_API uint16_t q7216_set_VirtualIoMap(uint16_t card_no, uint16_t bitno, uint16_t MapIoType, uint16_t MapIoIndex,
                                        int32_t Filter) {
@@ -318,14 +323,7 @@ MH_API uint16_t q7216_get_VirtualIoMap(uint16_t card_no, uint16_t bitno, uint16_
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (bitno > kMaxVirtualBit) return kStatusBadArgument;
-    uint8_t type = 0, index = 0;
-    int32_t filter = 0;
-    const uint16_t s = io::Io_GetAxisIoMap(c, io::kVirtualInputAxis, static_cast<uint8_t>(bitno), &type, &index, &filter);
-    if (s != kStatusOk) return s;
-    if (MapIoType != nullptr) *MapIoType = type;
-    if (MapIoIndex != nullptr) *MapIoIndex = index;
-    if (Filter != nullptr) *Filter = filter;
-    return s;
+    return read_map(c, io::kVirtualInputAxis, static_cast<uint8_t>(bitno), MapIoType, MapIoIndex, Filter);
 }
 
 // Rewrites every signal map of every axis with the new filter. A map that cannot be read is
