@@ -1,8 +1,11 @@
 #include "card/io_model.h"
 
+#include <chrono>
 #include <cstring>
 
+#include "card/pci_card.h"
 #include "command_table.h"
+#include "platform/pci/virtual_bus.h"
 
 namespace mh::sim {
 namespace {
@@ -150,6 +153,68 @@ void IoModel::attach(CardFirmwareModel& firmware) {
         std::lock_guard lock(mutex_);
         return (this->*h)(r);
     });
+}
+
+IoModel::~IoModel() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (mirror_.joinable()) mirror_.join();
+}
+
+void IoModel::mirror_registers(SimPciCard& card, IoRegisterMap map) {
+    std::lock_guard lock(mutex_);
+    port_ = card.port();
+    window_mutex_ = card.window_mutex();
+    map_ = map;
+    last_written_.assign(map.ports, 0);
+    if (port_ && !mirror_.joinable())
+        mirror_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            while (!stopping_) {
+                sync_locked();
+                wake_.wait_for(lock, std::chrono::milliseconds(1));
+            }
+        });
+}
+
+void IoModel::sync_registers() {
+    std::lock_guard lock(mutex_);
+    sync_locked();
+}
+
+void IoModel::sync_locked() {
+    if (!port_) return;
+    uint8_t* w = port_->space(map_.space);
+    const uint64_t size = port_->space_size(map_.space);
+    if (w == nullptr) return;
+    std::unique_lock<std::mutex> window;
+    if (window_mutex_) window = std::unique_lock(*window_mutex_);
+    auto word = [&](uint64_t off) {
+        uint32_t v = 0;
+        if (off + 4 <= size) std::memcpy(&v, w + off, 4);
+        return v;
+    };
+    auto set_word = [&](uint64_t off, uint32_t v) {
+        if (off + 4 <= size) std::memcpy(w + off, &v, 4);
+    };
+    for (uint32_t p = 0; p < map_.ports; ++p) {
+        const uint64_t write_at = map_.output_write + 4ull * p;
+        const uint32_t in_register = word(write_at);
+        uint32_t& last = last_written_[p];
+        uint32_t& image = outputs_[p];
+        if (in_register != last) {
+            image = in_register;  // the host wrote the register
+            last = in_register;
+        } else if (image != last) {
+            set_word(write_at, image);  // a command changed the port
+            last = image;
+        }
+        set_word(map_.output_read + 4ull * p, image);
+        if (map_.input != map_.output_read) set_word(map_.input + 4ull * p, port_of(inputs_, p));
+    }
 }
 
 void IoModel::reset() {

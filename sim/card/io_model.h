@@ -6,9 +6,12 @@
 // Tests set inputs, AD words and counters, and read what the host wrote.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -16,7 +19,20 @@
 
 #include "card/firmware_model.h"
 
+namespace mh::platform::pci {
+class CardPort;
+}
+
 namespace mh::sim {
+
+class SimPciCard;
+
+// Where a card keeps its IO ports in a window (offsets of port 0; 4 bytes per port).
+struct IoRegisterMap {
+    uint32_t space;  // 0 the mailbox window, 2 the register window
+    uint32_t input, output_read, output_write;
+    uint32_t ports;
+};
 
 class IoModel {
 public:
@@ -30,8 +46,19 @@ public:
         uint32_t frequency_milli = 0;
     };
 
+    IoModel() = default;
+    ~IoModel();
+    IoModel(const IoModel&) = delete;
+    IoModel& operator=(const IoModel&) = delete;
+
     // Answers the IO commands of `firmware` (this model must outlive it).
     void attach(CardFirmwareModel& firmware);
+    // Keeps the card's port registers and the IO image one, as the firmware does: inputs go to
+    // the input registers, outputs to the read-back registers, and a port the host wrote through
+    // its write register becomes the image's (a port a command changed is written back there).
+    void mirror_registers(SimPciCard& card, IoRegisterMap map);
+    // One pass of the mirror now (the mirror thread makes one every millisecond).
+    void sync_registers();
     void reset();
 
     // ---- test control ----
@@ -123,7 +150,16 @@ private:
     static void put_bit(std::map<uint32_t, uint32_t>& ports, uint32_t bit, bool on);
     static uint32_t port_of(const std::map<uint32_t, uint32_t>& ports, uint32_t port);
 
+    void sync_locked();
+
     mutable std::mutex mutex_;
+    std::shared_ptr<platform::pci::CardPort> port_;
+    std::shared_ptr<std::mutex> window_mutex_;
+    IoRegisterMap map_{};
+    std::vector<uint32_t> last_written_;  // what each write register held at the last pass
+    std::thread mirror_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
     std::map<uint32_t, uint32_t> inputs_, outputs_, append_inputs_, append_outputs_, virtual_inputs_;
     std::map<uint8_t, int64_t> counters_, delays_;
     std::map<std::pair<uint8_t, uint8_t>, Map> maps_;

@@ -111,6 +111,33 @@ TEST_F(DigitalIo, EveryRouteSetsReadsAndWritesBitsAndPorts) {
     }
 }
 
+TEST_F(DigitalIo, OutputsSetOneWayReadBackTheOther) {
+    for (const Route& r : kRoutes) {
+        if (!r.registers) continue;
+        SCOPED_TRACE(r.name);
+        sim::SimPersonaCard& c = start(r.kind);
+        sim::IoModel& io = c.model().io();
+        io.mirror_registers(c.pci(), {r.window0 ? 0u : 2u, r.input, r.output_read, r.output_write, 4});
+        // Through the register, read back by command.
+        EXPECT_EQ(kar_write_outport(0, 1, 0xCAFE0001), 0);
+        io.sync_registers();
+        uint32_t v = 0;
+        EXPECT_EQ(kar_read_outport_ex(0, 1, &v), 0);
+        EXPECT_EQ(v, 0xCAFE0001u);
+        // By command, read back through the register.
+        EXPECT_EQ(q9623_write_outbit(0, 65, 1), 0);
+        io.sync_registers();
+        EXPECT_EQ(kar_read_outport(0, 2), 0x2u);
+        EXPECT_EQ(kar_read_outbit(0, 65), r.kind == Kind::k8153 ? 0 : 1);  // 0x8153 bit calls read port 0
+        // Inputs of the image appear in the registers.
+        io.set_input_port(0, 0x10);
+        io.sync_registers();
+        EXPECT_EQ(kar_read_inbit(0, 4), 1);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(DigitalIo, RegisterReadBackBounds) {
     struct Case {
         Kind kind;
