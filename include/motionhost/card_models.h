@@ -526,5 +526,104 @@ MH_API uint16_t q7216_conti_extern_lines(uint16_t card_no, uint16_t count, const
 MH_API uint16_t q7216_conti_extern_arc(uint16_t card_no, const uint16_t* axis, const int32_t* end,
                                        const int32_t* centre, uint16_t arc_dir, uint16_t posi_mode, int32_t mark);
 /* ==== end of coordinate systems and continuous lists of the older command set ==== */
+/* ==== Digital and analog IO ====
+ * Bit numbers start at 0. The q7216 bit calls send bitno + 1 (the older command set numbers its
+ * bits from 1); the q9623 calls send bitno unchanged. Ports are numbered as the card numbers them.
+ * A card number above 15 gives 9 from the status calls and 0 from the calls that return a level
+ * or a port value; those readers also return 0 when the read fails. */
+MH_API uint16_t q7216_read_inbit(uint16_t card_no, uint16_t bitno);
+MH_API uint16_t q9623_read_inbit(uint16_t card_no, uint16_t bitno);
+/* Virtual input bitno (0 to 255) of a newer card. */
+MH_API uint16_t q9623_read_inbit_virtual(uint16_t card_no, uint16_t bitno);
+MH_API uint16_t q7216_read_outbit(uint16_t card_no, uint16_t bitno);
+MH_API uint16_t q9623_read_outbit(uint16_t card_no, uint16_t bitno);
+MH_API uint16_t q7216_write_outbit(uint16_t card_no, uint16_t bitno, uint16_t on_off);
+MH_API uint16_t q9623_write_outbit(uint16_t card_no, uint16_t bitno, uint16_t on_off);
+MH_API uint32_t q7216_read_inport(uint16_t card_no, uint16_t portno);
+MH_API uint32_t q7216_read_outport(uint16_t card_no, uint16_t portno);
+/* On an older-command-set card port 0 is written twice (to port 0 and to its shadow port
+ * 0xFFFFFFFF) and the call returns 0 whatever the two writes answer. */
+MH_API uint16_t q7216_write_outport(uint16_t card_no, uint16_t portno, uint32_t outport_val);
+/* Replaces the low 16 bits of output port portno by those of value and writes the result to port
+ * 0 and its shadow, holding the card mutex "KarCard_MUTEX" (waited for at most 1000 ms; the call
+ * goes on without it after that). 0 after the writes (their statuses are not looked at); the
+ * status of the port read when it fails (nothing is written then); 9 when no card was started. */
+MH_API uint16_t q7216_write_outport_16X(uint16_t card_no, uint16_t portno, uint32_t value);
+
+/* Output pulse: the card inverts output bitno for reverse_time ms. */
+MH_API uint16_t q7216_IO_TurnOutDelay(uint16_t card_no, uint16_t bitno, int32_t reverse_time);
+/* Input counters. The mode calls use the low byte of bitno; the getter returns 0 and reads 255 and
+ * -1 when the card cannot answer. q7216_GetIoCountValue returns the status of the read and leaves
+ * value untouched when it fails. */
+MH_API uint16_t q7216_SetIoCountMode(uint16_t card_no, uint16_t bitno, uint16_t mode, int32_t filter);
+MH_API uint16_t q7216_GetIoCountMode(uint16_t card_no, uint16_t bitno, uint16_t* mode, int32_t* filter);
+MH_API uint16_t q7216_SetIoCountValue(uint16_t card_no, uint16_t bitno, int32_t value);
+MH_API uint16_t q7216_GetIoCountValue(uint16_t card_no, uint16_t bitno, int32_t* value);
+MH_API uint16_t q9623_GetIoCountValue(uint16_t card_no, uint16_t bitno, uint32_t* value);
+
+/* Axis signal maps (IoType 0 PEL, 1 NEL, 2 ORG, 3 EMG, 4 DSTP, 5 ALM, 6 RDY, 7 INP) in the card's
+ * own source codes, filters in ms; reserved is not sent. Virtual inputs 0 to 15. Each output of the
+ * getters may be null. */
+MH_API uint16_t q7216_set_AxisIoMap(uint16_t card_no, uint16_t axis, uint16_t reserved, uint16_t IoType,
+                                    uint16_t MapIoType, uint16_t MapIoIndex, int32_t Filter);
+MH_API uint16_t q7216_get_AxisIoMap(uint16_t card_no, uint16_t axis, uint16_t reserved, uint16_t IoType,
+                                    uint16_t* MapIoType, uint16_t* MapIoIndex, int32_t* Filter);
+MH_API uint16_t q7216_set_VirtualIoMap(uint16_t card_no, uint16_t bitno, uint16_t MapIoType, uint16_t MapIoIndex,
+                                       int32_t Filter);
+MH_API uint16_t q7216_get_VirtualIoMap(uint16_t card_no, uint16_t bitno, uint16_t* MapIoType, uint16_t* MapIoIndex,
+                                       int32_t* Filter);
+/* Sets the filter of every signal map of every axis; a map that cannot be read is left as it is.
+ * Returns 0. */
+MH_API uint16_t q7216_set_input_filter(uint16_t card_no, int32_t input_filter);
+/* Input filter of one input (ms), on the 0x9A1E card only; every other card returns 0 and sends
+ * nothing. */
+MH_API uint16_t q7216_set_IoFilter(uint16_t card_no, uint16_t bitno, int32_t filter);
+MH_API uint16_t q7216_get_IoFilter(uint16_t card_no, uint16_t bitno, int32_t* filter);
+
+/* CAN IO extension: node 1 to 9, bit 0 to 15 is card bit 16 node + bit + 64, node port is card port
+ * node + 1; levels and port values are inverted both ways. A bad node, bit or level gives 2. The
+ * state getter: value = the node count reported, state 1 (nodes), 0 (none) or 2 (failure); 0. */
+MH_API uint16_t q7216_set_can_state(uint16_t card_no, uint16_t number, uint16_t state, uint16_t code);
+MH_API uint16_t q7216_get_can_state(uint16_t card_no, uint16_t* value, uint16_t* state);
+MH_API uint16_t q7216_write_can_outbit(uint16_t card_no, uint16_t node, uint16_t bitno, uint16_t on_off);
+MH_API uint16_t q7216_read_can_outbit(uint16_t card_no, uint16_t node, uint16_t bitno);
+MH_API uint16_t q7216_read_can_inbit(uint16_t card_no, uint16_t node, uint16_t bitno);
+MH_API uint16_t q7216_write_can_outport(uint16_t card_no, uint16_t node, uint16_t unused, uint32_t value);
+MH_API uint32_t q7216_read_can_outport(uint16_t card_no, uint16_t node);
+MH_API uint32_t q7216_read_can_inport(uint16_t card_no, uint16_t node);
+
+/* PWM channels 0 to 11: duty 0 to 1, frequency in Hz. The on/off duty getter returns 0 and reads
+ * 4294967296.0 for a value the card cannot answer. */
+MH_API uint16_t q7216_set_pwm_enable(uint16_t card_no, uint16_t enable);
+MH_API uint16_t q7216_get_pwm_enable(uint16_t card_no, uint16_t* enable);
+MH_API uint16_t q7216_set_pwm_enable_extern(uint16_t card_no, uint16_t channel, uint16_t enable);
+MH_API uint16_t q7216_get_pwm_enable_extern(uint16_t card_no, uint16_t channel, uint16_t* enable);
+MH_API uint16_t q7216_set_pwm_output(uint16_t card_no, uint16_t PwmNo, double fDuty, double fFre);
+MH_API uint16_t q7216_get_pwm_output(uint16_t card_no, uint16_t PwmNo, double* fDuty, double* fFre);
+MH_API uint16_t q7216_conti_set_pwm_output(uint16_t card_no, uint16_t crd, uint16_t PwmNo, double fDuty,
+                                           double fFre);
+/* A PWM output following the speed of the list of crd (pwm_no 0 to 11). */
+MH_API uint16_t q7216_conti_set_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t mode,
+                                                 double MaxVel, double MaxValue, double OutValue);
+MH_API uint16_t q7216_conti_get_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t* mode,
+                                                 double* MaxVel, double* MaxValue, double* OutValue);
+MH_API uint16_t q7216_set_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, double fOnDuty, double fOffDuty);
+MH_API uint16_t q7216_get_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, double* fOnDuty, double* fOffDuty);
+/* A single-axis point move queued into the continuous list of crd (dist in units). */
+MH_API uint16_t q7216_conti_pmove_unit(uint16_t card_no, uint16_t crd, uint16_t axis, double dist,
+                                       uint16_t posi_mode, uint16_t mode, int32_t imark);
+
+/* DA outputs 0 to 2 in volts: 0 to 10 V in 12 bits (the sign is dropped; above 10 V gives 2), or
+ * millivolts on cards that take them (-32.768 to 32.767 V). AD inputs in volts. */
+MH_API uint16_t q7216_set_da_enable(uint16_t card_no, uint16_t enable);
+MH_API uint16_t q7216_get_da_enable(uint16_t card_no, uint16_t* enable);
+MH_API uint16_t q7216_set_da_output(uint16_t card_no, uint16_t channel, double Vout);
+MH_API uint16_t q7216_get_da_output(uint16_t card_no, uint16_t channel, double* Vout);
+MH_API uint16_t q7216_get_ad_input(uint16_t card_no, uint16_t channel, double* Vout);
+/* Encoder DA follow of an axis (bus-axis mode off: an axis below the axis count of a card with at
+ * most 128 axes, else 2). */
+MH_API uint16_t q7216_set_encoder_da_follow_enable(uint16_t card_no, uint16_t axis, uint16_t enable);
+MH_API uint16_t q7216_get_encoder_da_follow_enable(uint16_t card_no, uint16_t axis, uint16_t* enable);
+/* ==== end of digital and analog IO ==== */
 
 #endif

@@ -276,5 +276,240 @@ MH_API uint16_t kar_get_modbus_4x_float(uint16_t CardNo, uint16_t start, uint16_
 /* As kar_get_modbus_4x_float for 32-bit integers. values holds count entries. */
 MH_API uint16_t kar_get_modbus_4x_int(uint16_t CardNo, uint16_t start, uint16_t count, int32_t* values);
 /* ---- end of the PC-side Modbus slave block ---- */
+/* ---- Digital IO ----
+ * Bits are numbered from 0 (an older-command-set card is sent bitno + 1; virtual inputs of such a
+ * card are its inputs 64 + bitno). The bit and port calls read and write through the card's
+ * register window where the card offers it, else through the card's commands. The value readers
+ * return the bit or port value (0 when the card cannot answer) and 9 for a bad card number; the
+ * two append port readers return 0xFFFFFFFF for a bad card number. kar_read_outbit and
+ * kar_read_outbit_append through the register window accept bitno up to 1023 (new register
+ * layout) or 127 (old layout), else they return 2. */
+MH_API uint16_t kar_read_inbit(uint16_t CardNo, uint16_t bitno);
+MH_API uint16_t kar_read_outbit(uint16_t CardNo, uint16_t bitno);
+MH_API uint16_t kar_write_outbit(uint16_t CardNo, uint16_t bitno, uint16_t on_off);
+MH_API uint32_t kar_read_inport(uint16_t CardNo, uint16_t portno);
+MH_API uint32_t kar_read_outport(uint16_t CardNo, uint16_t portno);
+/* On an older-command-set card a write to port 0 also goes to its shadow port 0xFFFFFFFF and
+ * returns 0 whatever the two writes answer. */
+MH_API uint16_t kar_write_outport(uint16_t CardNo, uint16_t portno, uint32_t outport_val);
+MH_API uint16_t kar_read_inbit_append(uint16_t CardNo, uint16_t bitno);
+MH_API uint16_t kar_read_outbit_append(uint16_t CardNo, uint16_t bitno);
+MH_API uint16_t kar_write_outbit_append(uint16_t CardNo, uint16_t bitno, uint16_t on_off);
+MH_API uint32_t kar_read_inport_append(uint16_t CardNo, uint16_t portno);
+MH_API uint32_t kar_read_outport_append(uint16_t CardNo, uint16_t portno);
+MH_API uint16_t kar_write_outport_append(uint16_t CardNo, uint16_t portno, uint32_t port_value);
+/* The ex readers return the status; the value is 0 after a failure. */
+MH_API uint16_t kar_read_inbit_ex(uint16_t CardNo, uint16_t bitno, uint16_t* state);
+MH_API uint16_t kar_read_outbit_ex(uint16_t CardNo, uint16_t bitno, uint16_t* state);
+MH_API uint16_t kar_read_inport_ex(uint16_t CardNo, uint16_t portno, uint32_t* value);
+MH_API uint16_t kar_read_outport_ex(uint16_t CardNo, uint16_t portno, uint32_t* value);
+/* Ports 0 .. portNum - 1: at most 256 through the register window, at most 309 by command (one
+ * reply), else 2. A card that does not take outputs through its register window answers 24 to
+ * kar_write_outport_array.
+ * values holds portNum entries. */
+MH_API uint16_t kar_read_inport_array(uint16_t CardNo, uint32_t portNum, uint32_t* values);
+/* values holds portNum entries. */
+MH_API uint16_t kar_read_outport_array(uint16_t CardNo, uint32_t portNum, uint32_t* values);
+/* values holds portNum entries. */
+MH_API uint16_t kar_write_outport_array(uint16_t CardNo, uint32_t portNum, const uint32_t* values);
+/* Sets the bits of mask in port to those of state; after reverse_time_ms the card reverts them. */
+MH_API uint16_t kar_write_outport_mask(uint16_t CardNo, uint32_t port, uint32_t mask, uint32_t state,
+                                       int32_t reverse_time_ms);
+/* See q7216_write_outport_16X: the low 16 bits of value with the high half of port portno, to
+ * port 0. */
+MH_API uint16_t kar_write_outport_16X(uint16_t CardNo, uint16_t portno, uint32_t value);
+/* The card inverts output bitno (0 to 15) for reverse_time ms (s in kar_reverse_outbit, older
+ * command set only; 24 on the newer one). */
+MH_API uint16_t kar_IO_TurnOutDelay(uint16_t CardNo, uint16_t bitno, int32_t reverse_time);
+MH_API uint16_t kar_reverse_outbit(uint16_t CardNo, uint16_t bitno, double reverse_time);
+MH_API uint16_t kar_read_inbit_virtual(uint16_t CardNo, uint16_t bitno);
+
+/* Input filters in seconds (kar_set_input_filter: the card's unit) and the maps of axis signals
+ * (IoType 0 PEL, 1 NEL, 2 ORG, 3 EMG, 4 DSTP, 5 ALM, 6 RDY, 7 INP) and of virtual inputs onto
+ * inputs: MapIoType 0 to 6 (other values give 2), MapIoIndex the input. The filter of one input
+ * exists on the 0x9A1E card only (others return 0). */
+MH_API uint16_t kar_set_IoFilter(uint16_t CardNo, uint16_t bitno, double filter);
+MH_API uint16_t kar_get_IoFilter(uint16_t CardNo, uint16_t bitno, double* filter);
+MH_API uint16_t kar_set_input_filter(uint16_t CardNo, int32_t filter);
+MH_API uint16_t kar_set_special_input_filter(uint16_t CardNo, double filter);
+MH_API uint16_t kar_set_AxisIoMap(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType,
+                                  uint16_t MapIoIndex, int32_t Filter);
+MH_API uint16_t kar_set_axis_io_map(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType,
+                                    uint16_t MapIoIndex, double Filter);
+MH_API uint16_t kar_get_AxisIoMap(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
+                                  uint16_t* MapIoIndex, uint32_t* Filter);
+MH_API uint16_t kar_get_axis_io_map(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
+                                    uint16_t* MapIoIndex, double* Filter);
+MH_API uint16_t kar_set_io_map_virtual(uint16_t CardNo, uint16_t bitno, uint16_t MapIoType, uint16_t MapIoIndex,
+                                       double Filter);
+MH_API uint16_t kar_get_io_map_virtual(uint16_t CardNo, uint16_t bitno, uint16_t* MapIoType, uint16_t* MapIoIndex,
+                                       double* Filter);
+/* At most 32 inputs, each 0 to 255 (else 2); ioNum 0 sends nothing and returns 0.
+ * ioList holds ioNum entries. */
+MH_API uint16_t kar_set_io_exactstop(uint16_t CardNo, uint16_t axis, uint16_t ioNum, const uint16_t* ioList,
+                                     uint16_t enable, uint16_t valid_logic, uint16_t action, uint16_t move_dir);
+MH_API uint16_t kar_set_output_status_repower(uint16_t CardNo, uint16_t enable);
+
+/* CAN IO expansion nodes 1 to 9, 16 bits each (levels and port values as the node sees them).
+ * A bad node, bit or level gives 2 (also as the value of the readers). */
+MH_API uint16_t kar_set_can_state(uint16_t CardNo, uint16_t NodeNum, uint16_t state, uint16_t baud);
+MH_API uint16_t kar_get_can_state(uint16_t CardNo, uint16_t* NodeNum, uint16_t* state);
+MH_API uint16_t kar_write_can_outbit(uint16_t CardNo, uint16_t NodeNum, uint16_t bitno, uint16_t on_off);
+MH_API uint16_t kar_read_can_outbit(uint16_t CardNo, uint16_t NodeNum, uint16_t bitno);
+MH_API uint16_t kar_read_can_inbit(uint16_t CardNo, uint16_t NodeNum, uint16_t bitno);
+MH_API uint16_t kar_write_can_outport(uint16_t CardNo, uint16_t NodeNum, uint16_t portno, uint32_t outport_val);
+MH_API uint32_t kar_read_can_outport(uint16_t CardNo, uint16_t NodeNum);
+MH_API uint32_t kar_read_can_inport(uint16_t CardNo, uint16_t NodeNum);
+/* ---- end of digital IO ---- */
+
+/* ---- IO counters ----
+ * Counters on input bits. The older command set takes bits 0 to 15 (else 2) and numbers them from
+ * 1 on the card. The lower-case calls try the newer counter requests first and fall back to the
+ * older ones on a card that does not know them; filters are in seconds there, in ms in the
+ * IoCountMode calls. kar_GetIoCountMode returns 0 (the values read 255 and -1 when the card
+ * cannot answer). */
+MH_API uint16_t kar_SetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t mode, int32_t filter);
+MH_API uint16_t kar_GetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t* mode, int32_t* filter);
+MH_API uint16_t kar_set_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t mode, double filter);
+MH_API uint16_t kar_get_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t* mode, double* filter);
+MH_API uint16_t kar_GetIoCountValue(uint16_t CardNo, uint16_t bitno, int32_t* CountValue);
+MH_API uint16_t kar_get_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t* CountValue);
+MH_API uint16_t kar_set_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t CountValue);
+MH_API uint16_t kar_SetIoCountValue(uint16_t CardNo, uint16_t bitno, int32_t CountValue);
+/* IO count profiles by channel. A profile list holds at most 65 values when set (more give 2) and
+ * 64 when read (a card reporting more gives 100; list_len then reads 64).
+ * list holds list_len entries. */
+MH_API uint16_t kar_set_io_count_profile(uint16_t CardNo, uint16_t channel, uint16_t word_param, uint8_t byte_param,
+                                         double int_param, double long_param, const uint16_t* list, uint16_t list_len,
+                                         uint8_t flag_param);
+/* list holds 64 entries. */
+MH_API uint16_t kar_get_io_count_profile(uint16_t CardNo, uint16_t channel, uint16_t* word_param, uint16_t* byte_param,
+                                         double* int_param, double* long_param, uint16_t* list, uint16_t* list_len,
+                                         uint16_t* flag_param);
+MH_API uint16_t kar_set_io_count_enable(uint16_t CardNo, uint16_t channel, uint16_t enable);
+MH_API uint16_t kar_clear_io_count(uint16_t CardNo, uint16_t channel);
+MH_API uint16_t kar_get_io_count_value_extern(uint16_t CardNo, uint16_t channel, int32_t* CountValue);
+/* ---- end of IO counters ---- */
+
+/* ---- PWM, DA and AD ----
+ * PWM channels 0 to 11 (duty 0 to 1, frequency in Hz), local DA channels 0 to 2 and AD inputs in
+ * volts. A curve holds at most 28 points and a follow table at most 64 segments: larger counts
+ * give 2 and nothing is sent; a card answering more than that gives 100 (nothing past the room is
+ * written) and a reply too short for its count gives 18. The AD monitor answers at most 153
+ * positions. */
+typedef struct KarCtrlPoint {
+    float vol_value;
+    float t_ms;
+} KarCtrlPoint;
+
+MH_API uint16_t kar_set_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t pin);
+MH_API uint16_t kar_get_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t* pin);
+MH_API uint16_t kar_set_pwm_enable(uint16_t CardNo, uint16_t enable);
+MH_API uint16_t kar_get_pwm_enable(uint16_t CardNo, uint16_t* enable);
+MH_API uint16_t kar_set_pwm_enable_extern(uint16_t CardNo, uint16_t channel, uint16_t enable);
+MH_API uint16_t kar_get_pwm_enable_extern(uint16_t CardNo, uint16_t channel, uint16_t* enable);
+MH_API uint16_t kar_set_pwm_output(uint16_t CardNo, uint16_t PwmNo, double fDuty, double fFre);
+MH_API uint16_t kar_get_pwm_output(uint16_t CardNo, uint16_t PwmNo, double* fDuty, double* fFre);
+MH_API uint16_t kar_set_pwm_onoff_duty(uint16_t CardNo, uint16_t PwmNo, double fOnDuty, double fOffDuty);
+MH_API uint16_t kar_get_pwm_onoff_duty(uint16_t CardNo, uint16_t PwmNo, double* fOnDuty, double* fOffDuty);
+MH_API uint16_t kar_set_pwm_output_extern(uint16_t CardNo, uint16_t pwm, uint16_t enable, double width_us,
+                                          double frequency, int32_t number);
+MH_API uint16_t kar_get_pwm_state(uint16_t CardNo, uint16_t channel, uint16_t* state);
+MH_API uint16_t kar_set_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t startmode, uint16_t stopmode);
+MH_API uint16_t kar_get_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* startmode, uint16_t* stopmode);
+MH_API uint16_t kar_set_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t enable);
+MH_API uint16_t kar_get_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* enable);
+MH_API uint16_t kar_set_pwm_first_pulse_duty(uint16_t CardNo, uint16_t pwm_no, double duty);
+MH_API uint16_t kar_get_pwm_first_pulse_duty(uint16_t CardNo, uint16_t pwm_no, double* duty);
+MH_API uint16_t kar_set_pwm_output_delaytime(uint16_t CardNo, uint16_t pwm_no, int32_t delay_time);
+MH_API uint16_t kar_get_pwm_output_delaytime(uint16_t CardNo, uint16_t pwm_no, int32_t* delay_time);
+MH_API uint16_t kar_set_axis_pwm_follow_speed(uint16_t CardNo, uint16_t pwm_no, uint16_t axis, uint16_t mode,
+                                              double max_vel, double min_vel, double max_value, double out_value,
+                                              double min_value, uint16_t min_ctl_mode);
+MH_API uint16_t kar_get_axis_pwm_follow_speed(uint16_t CardNo, uint16_t pwm_no, uint16_t* axis, uint16_t* mode,
+                                              double* max_vel, double* min_vel, double* max_value, double* out_value,
+                                              double* min_value, uint16_t* min_ctl_mode);
+MH_API uint16_t kar_set_axis_pwm_follow_speed_enable(uint16_t CardNo, uint16_t pwm_no, uint16_t enable);
+MH_API uint16_t kar_get_axis_pwm_follow_speed_enable(uint16_t CardNo, uint16_t pwm_no, uint16_t* enable);
+/* ctrl_points holds ctrl_point_num entries. */
+MH_API uint16_t kar_set_pwm_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, uint16_t fl_mode,
+                                  uint16_t ctrl_mode, float const_ctrl_value, uint16_t ctrl_point_num,
+                                  const KarCtrlPoint* ctrl_points);
+/* fl_mode and const_ctrl_value are not filled.
+ * ctrl_points holds 28 entries. */
+MH_API uint16_t kar_get_pwm_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, uint16_t* fl_mode,
+                                  uint16_t* ctrl_mode, float* const_ctrl_value, uint16_t* ctrl_point_num,
+                                  KarCtrlPoint* ctrl_points);
+
+MH_API uint16_t kar_set_da_enable(uint16_t CardNo, uint16_t enable);
+MH_API uint16_t kar_get_da_enable(uint16_t CardNo, uint16_t* enable);
+/* Older command set: see q7216_set_da_output; newer: millivolts (a voltage outside the 32-bit
+ * millivolt range gives 2). */
+MH_API uint16_t kar_set_da_output(uint16_t CardNo, uint16_t channel, double Vout);
+MH_API uint16_t kar_get_da_output(uint16_t CardNo, uint16_t channel, double* Vout);
+MH_API uint16_t kar_set_da_output_delaytime(uint16_t CardNo, uint16_t da_no, int32_t delay_time);
+MH_API uint16_t kar_get_da_output_delaytime(uint16_t CardNo, uint16_t da_no, int32_t* delay_time);
+MH_API uint16_t kar_set_encoder_da_follow_enable(uint16_t CardNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t kar_get_encoder_da_follow_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable);
+MH_API uint16_t kar_set_axis_da_follow_speed(uint16_t CardNo, uint16_t da_channel, uint16_t axis, uint16_t mode,
+                                             double max_vel, double min_vel, double max_value, double min_value,
+                                             double offset);
+MH_API uint16_t kar_get_axis_da_follow_speed(uint16_t CardNo, uint16_t da_channel, uint16_t* axis, uint16_t* mode,
+                                             double* max_vel, double* min_vel, double* max_value, double* min_value,
+                                             double* offset);
+MH_API uint16_t kar_set_axis_da_follow_speed_enable(uint16_t CardNo, uint16_t da_channel, uint16_t enable);
+MH_API uint16_t kar_get_axis_da_follow_speed_enable(uint16_t CardNo, uint16_t da_channel, uint16_t* enable);
+/* segment at most 64.
+ * vel holds segment entries. */
+MH_API uint16_t kar_set_axis_da_follow_speed_extern(uint16_t CardNo, uint16_t da_channel, uint16_t axis, uint16_t mode,
+                                                    uint16_t segment, const double* vel, const double* value);
+/* vel holds 64 entries. */
+MH_API uint16_t kar_get_axis_da_follow_speed_extern(uint16_t CardNo, uint16_t da_channel, uint16_t* axis,
+                                                    uint16_t* mode, uint16_t* segment, double* vel, double* value);
+/* vel holds segment entries. */
+MH_API uint16_t kar_set_node_da_follow_speed_extern(uint16_t CardNo, uint16_t node_id, uint16_t da_channel,
+                                                    uint16_t axis, uint16_t mode, uint16_t segment, const double* vel,
+                                                    const double* value);
+/* vel holds 64 entries. */
+MH_API uint16_t kar_get_node_da_follow_speed_extern(uint16_t CardNo, uint16_t node_id, uint16_t da_channel,
+                                                    uint16_t* axis, uint16_t* mode, uint16_t* segment, double* vel,
+                                                    double* value);
+MH_API uint16_t kar_set_node_da_follow_speed_enable(uint16_t CardNo, uint16_t node_id, uint16_t da_channel,
+                                                    uint16_t enable);
+MH_API uint16_t kar_get_node_da_follow_speed_enable(uint16_t CardNo, uint16_t node_id, uint16_t da_channel,
+                                                    int32_t* enable);
+/* ctrl_points holds ctrl_point_num entries. */
+MH_API uint16_t kar_set_da_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, uint16_t ctrl_mode,
+                                 uint16_t ctrl_point_num, const KarCtrlPoint* ctrl_points);
+/* ctrl_points holds 28 entries. */
+MH_API uint16_t kar_get_da_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, int16_t* ctrl_mode,
+                                 uint16_t* ctrl_point_num, KarCtrlPoint* ctrl_points);
+/* Target_Time holds 10 entries. */
+MH_API uint16_t kar_set_node_da_output(uint16_t CardNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Group,
+                                       const uint16_t* Target_Time, const uint16_t* Target_Voltage);
+MH_API uint16_t kar_set_node_DA_configure(uint16_t CardNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
+                                          uint16_t Group);
+MH_API uint16_t kar_set_node_DA_enable(uint16_t CardNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
+                                       uint16_t DelayPeriod);
+MH_API uint16_t kar_set_node_DA_stop(uint16_t CardNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel);
+MH_API uint16_t kar_set_node_DA_mode(uint16_t CardNo, uint16_t Mode, uint16_t Address, uint16_t DataLen,
+                                     uint16_t Value, uint16_t DelayPeriod_start, uint16_t DelayPeriod_turn);
+MH_API uint16_t kar_set_accurateIo_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
+MH_API uint16_t kar_get_accurateIo_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
+
+MH_API uint16_t kar_get_ad_input(uint16_t CardNo, uint16_t channel, double* Vout);
+/* Vout is left as it was when the read fails.
+ * Vout holds 8 entries. */
+MH_API uint16_t kar_get_ad_input_all(uint16_t CardNo, double* Vout);
+MH_API uint16_t kar_get_ad_input_append(uint16_t CardNo, uint16_t channel, double* Vout);
+MH_API uint16_t kar_set_ad_monitor_config(uint16_t CardNo, uint16_t Crd, uint16_t CANid, uint16_t channel,
+                                          uint16_t ADEn, double ADValDown, double ADValUp);
+MH_API uint16_t kar_get_ad_monitor_config(uint16_t CardNo, uint16_t Crd, uint16_t* CANid, uint16_t* channel,
+                                          uint16_t* ADEn, double* ADValDown, double* ADValUp);
+/* pos holds 153 entries. */
+MH_API uint16_t kar_get_ad_monitor_result(uint16_t CardNo, uint16_t Crd, uint16_t* ch, double* ADRet, uint16_t* num,
+                                          double* pos);
+MH_API uint16_t kar_clear_ad_monitor_result(uint16_t CardNo, uint16_t Crd);
+/* ---- end of PWM, DA and AD ---- */
 
 #endif
