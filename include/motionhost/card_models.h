@@ -319,4 +319,9 @@ MH_API uint16_t q7216_set_can_state(uint16_t card_no, uint16_t node_num, uint16_
 MH_API uint16_t q7216_get_can_state(uint16_t card_no, int16_t* node_num, uint16_t* state);
 /* ==== end of the fieldbus back-ends ==== */
 
+/* ==== Bus scan start and stop (commands 1028 and 1029) ==== */
+MH_API uint16_t q9623_start_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
+MH_API uint16_t q9623_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
+/* ==== end of the bus scan calls ==== */
+
 #endif
