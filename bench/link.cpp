@@ -1,14 +1,21 @@
 // Round trips over the controller link against the simulator on loopback: a function-70
 // exchange and a 10-register read through the library, beside a plain blocking-socket client
-// that sends the same bytes to the same kind of server and reads the same reply.
+// that sends the same bytes to the same kind of server and reads the same reply; and a
+// 10-register read over a pseudo-terminal pair through the library beside libmodbus's own RTU
+// master on the same pty, against the same simulated slave.
+//
+// Compare medians of interleaved runs:
+//   bench_link --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <modbus/modbus.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -162,5 +169,76 @@ void BM_RawSocketRead10Registers(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RawSocketRead10Registers)->UseRealTime();
+
+// --- the same read over a pseudo-terminal pair ---------------------------------------------
+
+constexpr uint16_t kPtyNo = 1;
+constexpr int kPtyComNumber = 9;
+
+struct PtyPeer {
+    mh::sim::ControllerSim sim;
+    std::string path;
+
+    PtyPeer() {
+        for (uint16_t i = 0; i < 10; ++i)
+            sim.set_holding_register(i, static_cast<uint16_t>(i * 111));
+        path = sim.open_pty();
+        if (!path.empty())
+            setenv(("MOTIONHOST_COM" + std::to_string(kPtyComNumber)).c_str(), path.c_str(), 1);
+    }
+};
+
+PtyPeer& pty_peer() {
+    static PtyPeer p;
+    return p;
+}
+
+// Each run opens the pty for itself and closes it again, so the two masters take turns.
+void BM_LinkPtyRead10Registers(benchmark::State& state) {
+    if (pty_peer().path.empty()) {
+        state.SkipWithError("no pty");
+        return;
+    }
+    const std::string com = "COM" + std::to_string(kPtyComNumber);
+    if (mh::link::ModbusMConnect_OpenController(0x81, com.c_str(), 115200, 8, 0, 0, kPtyNo) != 0) {
+        state.SkipWithError("serial link did not open");
+        return;
+    }
+    int16_t regs[10];
+    for (auto _ : state) {
+        if (mh::link::ModbusMConnect_ReadRegisters(&mh::link::g_aModbusMConnect[kPtyNo], 0, 10, regs) != 0) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        benchmark::DoNotOptimize(regs[9]);
+    }
+    mh::link::ModbusMConnect_CloseByNo(kPtyNo);
+}
+BENCHMARK(BM_LinkPtyRead10Registers)->UseRealTime();
+
+void BM_LibmodbusRtuRead10Registers(benchmark::State& state) {
+    if (pty_peer().path.empty()) {
+        state.SkipWithError("no pty");
+        return;
+    }
+    modbus_t* ctx = modbus_new_rtu(pty_peer().path.c_str(), 115200, 'N', 8, 1);
+    if (!ctx || modbus_set_slave(ctx, 8) != 0 || modbus_connect(ctx) != 0) {
+        if (ctx)
+            modbus_free(ctx);
+        state.SkipWithError("libmodbus did not open the pty");
+        return;
+    }
+    uint16_t regs[10];
+    for (auto _ : state) {
+        if (modbus_read_registers(ctx, 0, 10, regs) != 10) {
+            state.SkipWithError("read failed");
+            break;
+        }
+        benchmark::DoNotOptimize(regs[9]);
+    }
+    modbus_close(ctx);
+    modbus_free(ctx);
+}
+BENCHMARK(BM_LibmodbusRtuRead10Registers)->UseRealTime();
 
 }  // namespace

@@ -7,7 +7,9 @@ if(MOTIONHOST_WERROR)
   target_compile_options(motionhost_flags INTERFACE -Werror)
 endif()
 if(MOTIONHOST_SANITIZE)
-  target_compile_options(motionhost_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined)
-  target_link_options(motionhost_flags INTERFACE -fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined" in GCC: NaN, infinities and out-of-range doubles
+  # converted to integers are exactly what callers pass by mistake.
+  target_compile_options(motionhost_flags INTERFACE -fsanitize=address,undefined,float-cast-overflow
+    -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(motionhost_flags INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()

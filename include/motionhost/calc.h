@@ -34,9 +34,13 @@
 /* Trapezoid from start speed to top speed to stop speed fitted to a distance (the top speed is
  * lowered in whole units when the distance is too short, not below the start or stop speed) and
  * sampled into `intervals` steps of at least 1 ms. The tables hold `intervals` entries; the end
- * point itself is not in them. 2 for a negative distance or ramp time, a top speed of 0 or less,
- * a short move whose top speed is not above both the start and the stop speed or that cannot be
- * fitted, a total time below 1 ms, intervals below 1 or non-finite input. */
+ * point itself is not in them. time_ms holds intervals entries. position holds intervals entries.
+ * A move shorter than one 1 ms step (a distance of 0 among them) has no sample: 0 with count 0 and
+ * nothing in the tables. 2 for a negative distance or ramp time, a top speed of 0 or less, a short
+ * move whose top speed is not above both the start and the stop speed or that cannot be fitted
+ * (the fitted ramp times would turn negative), a top speed of 2^52 or more on a short move (no
+ * whole unit can be stepped), intervals below 1, non-finite input or a null pointer (nothing is
+ * written then). */
 MH_API uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel, double tacc, double tdec,
                                double dist, double* reached_vel, double* tacc_used, double* tconst,
                                double* tdec_used, int32_t intervals, int32_t* count, int32_t* time_ms,
@@ -47,38 +51,43 @@ MH_API uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel
 MH_API double GetTaccdec(double vel, double tacc, double dist);
 
 /* ProcessProfile over the host vector profile kept for the card, its speeds divided by
- * `speed_divisor`. 9 for a card number above 15; 2 for a divisor of 0 or ProcessProfile's 2. */
+ * `speed_divisor`. time_ms holds intervals entries. position holds intervals entries. 9 for a card
+ * number above 15; 2 for a null pointer, a divisor of 0 or ProcessProfile's 2. */
 MH_API uint16_t calc_arc2(uint16_t card_no, int32_t intervals, double dist, double speed_divisor,
                           double reserved, int32_t* count, int32_t* time_ms, double* position);
 
 /* Discrete trapezoid of `ramp_ticks` ticks up and down and a top increment of `top_step` per tick
  * over `total`, sampled to about `wanted_count` points: tick table and value table, the last value
- * `total` exactly. The tables hold wanted_count + MH_CALC_ARC_EXTRA_SAMPLES entries. 2 for a
- * ramp, wanted count, total or step of 0 or less, a total below one ramp step, or a profile of
- * more than 10^9 ticks. */
+ * `total` exactly. ticks holds wanted_count + 16 entries. values holds wanted_count + 16 entries.
+ * (16 is MH_CALC_ARC_EXTRA_SAMPLES.) A ramp of 0 ticks returns 0 and writes nothing. 2 for a
+ * negative ramp, a wanted count, total or step of 0 or less, a total below one ramp step, a
+ * profile of more than 10^9 ticks or a null pointer. */
 MH_API uint16_t calc_arc(int32_t wanted_count, double total, double top_step, int32_t ramp_ticks, int32_t* count,
                          int32_t* ticks, double* values);
 
 /* Acceleration, deceleration and constant-speed times and the reached speed for given rates.
- * 2 for rates or a top speed of 0 or less, a negative distance, or no real peak speed. */
+ * 2 for rates or a top speed of 0 or less, a negative distance, no real peak speed or a null
+ * pointer. */
 MH_API uint16_t q7216_caculate_tacc(double start_vel, double max_vel, double stop_vel, double acc, double dec,
                                     double dist, double* tacc, double* tdec, double* tconst, double* reached_vel);
 
 /* Time in seconds that the card's 100 us planner takes for a single-axis move of `dist` pulses.
- * The card number is not used. 2 for a distance of 0 or less, a zero ramp time where the speed
- * changes, or non-finite input. */
+ * The card number is not used. A ramp time of 0 where the speed changes is a ramp of no planner
+ * cycle. 2 for a distance of 0 or less, non-finite input or a null time_s. */
 MH_API uint16_t kar_calculate_axis_plan_time(uint16_t card_no, double dist, double start_vel, double max_vel,
                                              double stop_vel, double tacc, double tdec, double delay,
                                              double* time_s);
 
 /* ---- Plane and space arcs ------------------------------------------------------------------
  * Tables of MH_CALC_CURVE_TABLE_SIZE entries. The angle follows the tick profile of calc_arc:
- * `acc_ms` ticks of ramp, 1 tick = 1 ms. A resolution of 0 or less is taken as 1 degree. */
+ * `acc_ms` ticks of ramp, 1 tick = 1 ms. A resolution of 0 or less (or not a number) is taken
+ * as 1 degree. Every pointer must be given: a null one gives 2 with nothing written. */
 
-/* Arc from the origin about `centre` to `end` ((0, 0) for a full circle), plus `turns` full
- * turns, the radius growing by `radius_growth` over the turns and a third axis rising by
- * `height`. 2 when total_ms is not above acc_ms, for a zero radius or a zero total angle;
- * 0xFFFF when the end is not on the circle. */
+/* Arc from the origin about `centre` to `end` ((0, 0) for a full circle), plus `turns` full turns,
+ * the radius growing by `radius_growth` over the turns and a third axis rising by `height`.
+ * time_ms holds 1024 entries. x holds 1024 entries. y holds 1024 entries. z holds 1024 entries. 2
+ * when total_ms is not above acc_ms, for a zero radius or a zero total angle; 0xFFFF when the end
+ * is not on the circle. */
 MH_API uint16_t Arc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t end[2], const int32_t centre[2],
                               uint16_t dir, int32_t height, int32_t radius_growth, double turns, double resolution,
                               uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,
@@ -86,8 +95,9 @@ MH_API uint16_t Arc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_
 
 /* Arc_Calculate timed by a path speed (pulses/s) for the host-generated coordinated arc: it
  * accepts end points within 100 pulses of the circle and lets the radius follow the card's
- * recorded radius change. 9 for a card number above 15; 2 for a zero radius, speed or angle;
- * 0xFFFF when the end is not on the circle. */
+ * recorded radius change. time_ms holds 1024 entries. x holds 1024 entries. y holds 1024 entries.
+ * z holds 1024 entries. 9 for a card number above 15; 2 for a zero radius, speed or angle; 0xFFFF
+ * when the end is not on the circle. */
 MH_API uint16_t Arc_Calculate_extern(uint16_t card_no, uint16_t axis_list, const int32_t end[2],
                                      const int32_t centre[2], uint16_t dir, int32_t height, int32_t radius_growth,
                                      double turns, double resolution, double speed, uint32_t reserved,
@@ -95,43 +105,54 @@ MH_API uint16_t Arc_Calculate_extern(uint16_t card_no, uint16_t axis_list, const
                                      int32_t* count);
 
 /* Arc from the origin through `middle` to `end` in space, lifted by `lift` along the plane's
- * normal, the radius growing by `radius_growth` per turn. Points on the segment from the origin
- * to `end` give a straight two-point table. 2 when total_ms is not above acc_ms or for collinear
+ * normal, the radius growing by `radius_growth` per turn. Points on the segment from the origin to
+ * `end` give a straight two-point table. time_ms holds 1024 entries. x holds 1024 entries.
+ * y holds 1024 entries. z holds 1024 entries. 2 when total_ms is not above acc_ms or for collinear
  * points beyond the segment; in a coordinate plane the status of Arc_Calculate. */
 MH_API uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t middle[3],
                                    const int32_t end[3], int32_t lift, int32_t radius_growth, double turns,
                                    double resolution, uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms,
                                    int32_t* x, int32_t* y, int32_t* z, int32_t* count);
 
-/* ---- Cubic splines and B-splines ----------------------------------------------------------- */
+/* ---- Cubic splines and B-splines -----------------------------------------------------------
+ * The tables' length depends on two arguments (points and steps); every pointer must be given:
+ * a null one gives 2 with nothing written. */
 
 /* Uniform cubic B-spline over n control points (ends tripled), `steps` points per span:
- * (n + 1) * steps + 1 points, times spread over total_ms. 2 for n of 0 or above 696, or a table
- * of more than 2^31 - 1 points. */
+ * (n + 1) * steps + 1 points, times spread over total_ms.
+ * time_ms holds (n + 1) * steps + 1 entries. out_x holds (n + 1) * steps + 1 entries.
+ * out_y holds (n + 1) * steps + 1 entries. 2 for n of 0 or above 696, or a table of more than
+ * 2^31 - 1 points. */
 MH_API uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                    uint32_t n, uint32_t steps, uint32_t total_ms, uint32_t reserved,
                                    uint32_t* time_ms, int32_t* out_x, int32_t* out_y, int32_t* count);
 
 /* The same B-spline in floating point, without times. Writes a line to the controller call log.
- * 2 for n below 3 or a table of more than 2^31 - 1 points. */
+ * out_x holds (n + 1) * steps + 1 entries. out_y holds (n + 1) * steps + 1 entries. 2 for n below
+ * 3 or a table of more than 2^31 - 1 points. */
 MH_API uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, uint32_t steps,
                                         double* out_x, double* out_y, int32_t* count);
 
 /* Interpolating cubic spline y(x) with end slopes, `steps` points per interval, timed evenly over
- * total_ms: (n - 1) * steps + 1 points. 2 for n outside 3..1001, x values not strictly
- * increasing, a non-finite slope or a table of more than 2^31 - 1 points. */
+ * total_ms: (n - 1) * steps + 1 points. time_ms holds (n - 1) * steps + 1 entries.
+ * out_x holds (n - 1) * steps + 1 entries. out_y holds (n - 1) * steps + 1 entries. 2 for n
+ * outside 3..1001, x values not strictly increasing, a non-finite slope or a table of more than
+ * 2^31 - 1 points. */
 MH_API uint16_t Spline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                   uint32_t n, uint32_t steps, double start_slope, double end_slope,
                                   uint32_t total_ms, uint32_t reserved, uint32_t* time_ms, int32_t* out_x,
                                   int32_t* out_y, int32_t* count);
+/* Spline3_Calculate under the controllers' name. time_ms holds (n - 1) * steps + 1 entries.
+ * out_x holds (n - 1) * steps + 1 entries. out_y holds (n - 1) * steps + 1 entries. */
 MH_API uint16_t QXTOBSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                        uint32_t n, uint32_t steps, double start_slope, double end_slope,
                                        uint32_t total_ms, uint32_t reserved, uint32_t* time_ms, int32_t* out_x,
                                        int32_t* out_y, int32_t* count);
 
 /* The interpolating spline timed by a path speed (pulses/s), at least 1 ms per point, starting
- * with (0, 0, 0): (n - 1) * steps + 2 points. 2 as Spline3_Calculate, for a speed of 1e-5 or
- * less, or times beyond 2^31 - 1 ms. */
+ * with (0, 0, 0): (n - 1) * steps + 2 points. time_ms holds (n - 1) * steps + 2 entries.
+ * out_x holds (n - 1) * steps + 2 entries. out_y holds (n - 1) * steps + 2 entries. 2 as
+ * Spline3_Calculate, for a speed of 1e-5 or less, or times beyond 2^31 - 1 ms. */
 MH_API uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                          uint32_t n, uint32_t steps, double start_slope, double end_slope,
                                          double speed, int32_t* time_ms, int32_t* out_x, int32_t* out_y,
@@ -139,30 +160,38 @@ MH_API uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, c
 
 /* ---- Ellipses and sine paths ---------------------------------------------------------------
  * The ellipse runs through parameter angles (degrees) from `start_angle` to `end_angle`; its
- * major axis goes from a to b, its semi-minor length is `minor`. Equal angles give a whole turn. */
+ * major axis goes from a to b, its semi-minor length is `minor`. Equal angles give a whole turn.
+ * A resolution of 0 or less (or not a number) is taken as 1 degree. Every pointer must be given:
+ * a null one gives 2 with nothing written. */
 
 /* Positions only, one point per `resolution` degrees, relative to the first point (at most
- * MH_CALC_ELLIPSE0_TABLE_SIZE points). 2 for a zero-length major axis. */
+ * MH_CALC_ELLIPSE0_TABLE_SIZE points). x holds 1000 entries. y holds 1000 entries. 2 for a
+ * zero-length major axis. */
 MH_API uint16_t Ellipse_Calculate0(uint16_t card_no, uint16_t axis_list, const int32_t a[2], const int32_t b[2],
                                    int32_t minor, double start_angle, double end_angle, int16_t dir,
                                    double resolution, int32_t* x, int32_t* y, int32_t* count);
 
 /* Timed plane ellipse; on return a and b hold the ends of the major axis relative to the first
- * point. 2 when total_ms is not above acc_ms, for a zero-length major axis or a zero sweep. */
+ * point. a holds 2 entries. b holds 2 entries. time_ms holds 1024 entries. x holds 1024 entries.
+ * y holds 1024 entries. 2 when total_ms is not above acc_ms, for a zero-length major axis or a
+ * zero sweep. */
 MH_API uint16_t Ellipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[2], int32_t b[2], int32_t minor,
                                   double start_angle, double end_angle, int16_t dir, uint32_t total_ms,
                                   uint32_t acc_ms, double resolution, int32_t* time_ms, int32_t* x, int32_t* y,
                                   int32_t* count);
 
-/* Ellipse in the plane of the origin, a and b. 2 when a lies on the segment from the origin to
- * b, for collinear points outside a coordinate plane, a zero total time and the plane case's 2. */
+/* Ellipse in the plane of the origin, a and b. a holds 3 entries. b holds 3 entries.
+ * time_ms holds 1024 entries. x holds 1024 entries. y holds 1024 entries. z holds 1024 entries. 2
+ * when a lies on the segment from the origin to b, for collinear points outside a coordinate
+ * plane, a zero total time and the plane case's 2. */
 MH_API uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[3], int32_t b[3],
                                        int32_t minor, double start_angle, double end_angle, int16_t dir,
                                        uint32_t total_ms, int32_t acc_ms, double resolution, int32_t* time_ms,
                                        int32_t* x, int32_t* y, int32_t* z, int32_t* count);
 
 /* Sine wave along x over `length`, sampled every 2 ms (at most 700 points) plus the end point.
- * 2 for a zero wavelength or a total time beyond 2^31 - 1 ms. */
+ * time_ms holds 701 entries. x holds 701 entries. y holds 701 entries. 2 for a zero wavelength or
+ * a total time beyond 2^31 - 1 ms. */
 MH_API uint16_t Sine_Calculate(uint16_t card_no, uint16_t axis_list, int32_t length, uint32_t amplitude,
                                uint32_t wavelength, uint32_t total_ms, int32_t reserved, int32_t* time_ms,
                                int32_t* x, int32_t* y, int32_t* count);
@@ -170,18 +199,20 @@ MH_API uint16_t Sine_Calculate(uint16_t card_no, uint16_t axis_list, int32_t len
 /* ---- Rotary-axis compensation tables (process-wide, shared by all cards) ----------------- */
 
 /* Loads table 0..23 with `count` rows of ascending angles and two compensations; mode above 0
- * enables it. 24 for a bad table number; 1024 for a count of 1024 or more; 2 for a negative count
- * or angles out of order. */
+ * enables it. 24 for a bad table number; 1024 for a count of 1024 or more; 2 for a negative count,
+ * angles out of order or a null array with a count above 0. */
 MH_API uint16_t kar_rAxis_comp_config(uint16_t card_no, int16_t table, int16_t mode, int32_t count,
                                       const double* angles, const double* comp1, const double* comp2);
 
 /* Positions compensated for `angle` by linear interpolation between rows: added when `sign` is
- * above 0, subtracted otherwise. The outputs start as the inputs; 24 for a bad table number. */
+ * above 0, subtracted otherwise. The outputs start as the inputs; 24 for a bad table number; 2
+ * for a null output (nothing written). */
 MH_API uint16_t kar_rAxis_comp_loop(uint16_t card_no, int16_t table, int16_t sign, double angle, double pos1,
                                     double pos2, double* out_pos1, double* out_pos2);
 
 /* ---- Arc geometry ---------------------------------------------------------------------------
- * Points are doubles: [2] in a plane, [3] in space. Angles in degrees unless stated. */
+ * Points are doubles: [2] in a plane, [3] in space. Angles in degrees unless stated. A null
+ * pointer gives 2 (0xFFFF where stated) with nothing written. */
 
 /* Length, start angle and signed sweep of the arc from start about centre to end (start = end:
  * a full circle) plus turns. 0xFFFF when the radii differ by more than 2; 2 for a zero radius. */
@@ -192,11 +223,12 @@ MH_API uint16_t Arc_Calculate_ArcLength(const double start[2], const double end[
 MH_API uint16_t Arc_CalculateByRadius_ArcLength(const double start[2], const double end[2], double radius,
                                                 uint16_t dir, double turns, double* length,
                                                 double* start_angle, double* sweep);
-/* Centre of the arc of given radius from start to end. 2 for a zero chord or radius, or a radius
- * shorter than half the chord. */
+/* Centre of the arc of given radius from start to end. centre holds 2 entries. 2 for a zero chord
+ * or radius, or a radius shorter than half the chord. */
 MH_API uint16_t ArcCenterCaculateByRadius(const double start[2], const double end[2], double radius, uint16_t dir,
                                           double centre[2]);
-/* Centre of the circle through three points. 0xFFFF for a null pointer or collinear points. */
+/* Centre of the circle through three points. centre holds 3 entries. 0xFFFF for a null pointer or
+ * collinear points. */
 MH_API uint16_t Arc_Calculate_ArcCenter(const double p1[3], const double p2[3], const double p3[3],
                                         double centre[3]);
 /* Length, start angle and sweep of the arc from p1 through p2 to p3. 0xFFFF for a null pointer;
@@ -206,39 +238,44 @@ MH_API uint16_t SpaceArc_Calculate_ArcLength(const double p1[3], const double p2
 /* Angle in radians between the vectors b - a and d - c. 2 for a zero-length vector. */
 MH_API uint16_t SpaceVectorAngleCalculate(const double a[3], const double b[3], const double c[3],
                                           const double d[3], double* angle);
-/* A point on the tangent at `point` of the circle about `centre`, 100 units away in the
- * direction of travel. */
+/* A point on the tangent at `point` of the circle about `centre`, 100 units away in the direction
+ * of travel. lead holds 2 entries. */
 MH_API uint16_t ArcTangentVectorCaculate(const double point[2], const double centre[2], uint16_t dir,
                                          double lead[2]);
-/* Tangent lead points at the start and the end of the arc p1, p2, p3. 2 for collinear points
- * with p2 beyond the segment. */
+/* Tangent lead points at the start and the end of the arc p1, p2, p3. lead_start holds 3 entries.
+ * lead_end holds 3 entries. 2 for collinear points with p2 beyond the segment. */
 MH_API uint16_t ArcTangentPosCalculate3points(const double p1[3], const double p2[3], const double p3[3],
                                               double lead_start[3], double lead_end[3]);
-/* Tangent lead points of the arc from p1 about centre to p3. 2 when the points form no arc. */
+/* Tangent lead points of the arc from p1 about centre to p3. lead_start holds 3 entries.
+ * lead_end holds 3 entries. 2 when the points form no arc. */
 MH_API uint16_t ArcTangentPosCalculateCenter(const double p1[3], const double centre[3], const double p3[3],
                                              uint16_t dir, double lead_start[3], double lead_end[3]);
 
 /* ---- Spirals and helices -------------------------------------------------------------------
  * Tables of MH_CALC_CURVE_TABLE_SIZE entries; the radius and the third axis grow linearly with
- * the point index. A resolution of 0 or less is taken as 1 degree. */
+ * the point index. A resolution of 0 or less (or not a number) is taken as 1 degree. Every
+ * pointer must be given: a null one gives 2 with nothing written. */
 
-/* Spiral from the origin, leaving towards `a`, out to the end point `b`, with a third axis
- * rising by `height`. 2 when total_ms is not above acc_ms or for a zero total angle. */
+/* Spiral from the origin, leaving towards `a`, out to the end point `b`, with a third axis rising
+ * by `height`. time_ms holds 1024 entries. x holds 1024 entries. y holds 1024 entries.
+ * z holds 1024 entries. 2 when total_ms is not above acc_ms or for a zero total angle. */
 MH_API uint16_t Helix_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t a[2], const int32_t b[2],
                                 int16_t dir, int32_t height, int32_t reserved, double turns, double resolution,
                                 uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,
                                 int32_t* z, int32_t* count);
 
-/* Spiral outward from the origin (mode 0) or inward to the centre q (other modes; then p and q
- * are rewritten as p - q and -q on success). 2 when total_ms is not above acc_ms, for a zero
- * radius or a zero total angle. */
+/* Spiral outward from the origin (mode 0) or inward to the centre q (other modes; then p and q are
+ * rewritten as p - q and -q on success). p holds 2 entries. q holds 2 entries.
+ * time_ms holds 1024 entries. x holds 1024 entries. y holds 1024 entries. z holds 1024 entries. 2
+ * when total_ms is not above acc_ms, for a zero radius or a zero total angle. */
 MH_API uint16_t PlaneHelix_Calculate(uint16_t card_no, uint16_t axis_list, int32_t p[2], int32_t q[2], int16_t dir,
                                      int32_t height, double resolution, double turns, int16_t mode,
                                      uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,
                                      int32_t* z, int32_t* count);
 
 /* Spiral in the plane of the origin, a and b, lifted along its normal. 2 when total_ms is not
- * above acc_ms, a lies on the segment from the origin to b, or the points are collinear. */
+ * above acc_ms, a lies on the segment from the origin to b, or the points are collinear.
+ * time_ms holds 1024 entries. x holds 1024 entries. y holds 1024 entries. z holds 1024 entries. */
 MH_API uint16_t SpaceHelix_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t a[3], const int32_t b[3],
                                      int16_t dir, int32_t lift, int32_t reserved, double turns, double resolution,
                                      uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,

@@ -38,8 +38,8 @@ MH_API uint16_t q9623_Original_Reset(void);
 
 /* ---- Card list and identity ---- */
 
-/* The card list: its length and, for each entry, card type and card number; the arrays must hold
- * 16 entries; any pointer may be null. 0. */
+/* The card list: its length and, for each entry, card type and card number; any pointer may be
+ * null. types holds 16 entries. numbers holds 16 entries. 0. */
 MH_API uint16_t q7216_get_CardIdList(uint16_t* count, uint32_t* types, uint16_t* numbers);
 /* Appends n entries (a null array leaves that field of the new entries as it was): 0; 2 when the
  * list would grow past 16 entries. */
@@ -175,9 +175,12 @@ MH_API uint16_t q7216_reset_target_position_unit_new(uint16_t card_no, uint16_t 
 MH_API int64_t q7216_get_position(uint16_t card_no, uint16_t axis);
 MH_API int64_t q9862_get_position(uint16_t card_no, uint16_t axis);
 MH_API int64_t q7216_get_position_bar2(uint16_t card_no, uint16_t axis);
-/* Position in units, rounded to thousandths: the status of the read. */
+/* Position in units, rounded to thousandths: the status of the read. One value; axis 255 (like
+ * any axis not below the card's axis count) gives 2. */
 MH_API uint16_t q7216_get_position_unit(uint16_t card_no, uint16_t axis, double* pos);
+/* One value; axis 255 gives 2. */
 MH_API uint16_t q9862_get_position_unit(uint16_t card_no, uint16_t axis, double* pos);
+/* One value; axis 255 gives 2. */
 MH_API uint16_t q7216_get_position_unit_bar2(uint16_t card_no, uint16_t axis, double* pos);
 
 /* Encoder count, 0 when it cannot be read (q7339_get_encoder gives 9 for a card number above 15). */
@@ -185,10 +188,13 @@ MH_API int64_t q7216_get_encoder(uint16_t card_no, uint16_t axis);
 MH_API int32_t q9862_get_encoder(uint16_t card_no, uint16_t axis);
 MH_API int32_t q7339_get_encoder(uint16_t card_no, uint16_t axis);
 MH_API int32_t q7216_get_encoder_bar2(uint16_t card_no, uint16_t axis);
+/* Encoder in units. One value; axis 255 gives 2. */
 MH_API uint16_t q7216_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos);
+/* One value; axis 255 gives 2. */
 MH_API uint16_t q9862_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos);
+/* One value; axis 255 gives 2. */
 MH_API uint16_t q7216_get_encoder_unit_bar2(uint16_t card_no, uint16_t axis, double* pos);
-/* Axis 255 fills one value per axis: the array must hold 128. */
+/* Axis 255 fills one value per axis. pos holds 128 entries. */
 MH_API uint16_t q9623_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos);
 /* Setting the encoder of a moving axis gives 4 (axis 8 is never tested). */
 MH_API uint16_t q7216_set_encoder(uint16_t card_no, uint16_t axis, int64_t value);
@@ -200,38 +206,46 @@ MH_API uint16_t q7216_set_encoder_new(uint16_t card_no, uint16_t axis, double va
 /* Target position: pulses (q9623: whole units), 0 when it cannot be read. */
 MH_API int32_t q7216_get_target_position(uint16_t card_no, uint16_t axis);
 MH_API int32_t q9623_get_target_position(uint16_t card_no, uint16_t axis);
-/* Target(s) in units; axis 255 fills one value per axis (the array must hold 128). Returns 0
- * after a command read, whatever it gave (the values are then 0); the read's status on the
- * 0x7339 platform. */
+/* Target(s) in units; axis 255 fills one value per axis. target holds 128 entries. Returns 0 after
+ * a command read, whatever it gave (the values are then 0); the read's status on the 0x7339
+ * platform. */
 MH_API uint16_t q9623_get_target_positionEx(uint16_t card_no, uint16_t axis, double* target);
 
 /* Current speed: pulses per second (q9623: the card's raw word), 0 when it cannot be read. */
 MH_API double q7216_read_current_speed(uint16_t card_no, uint16_t axis);
 MH_API double q9623_read_current_speed(uint16_t card_no, uint16_t axis);
+/* Speed in units per second. One value; axis 255 gives 2. */
 MH_API uint16_t q7216_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed);
-/* Axis 255 fills one value per axis (the array must hold 128). */
+/* Axis 255 fills one value per axis. speed holds 128 entries. */
 MH_API uint16_t q9623_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed);
+/* One value: the speed of the axis, 0 for axis 255 (that request is sent, its answer not kept). */
 MH_API uint16_t q9623_read_current_speed_new(uint16_t card_no, uint16_t axis, double* speed);
-/* The axis's run mode (command 190): the status of the query. */
+/* The axis's run mode (command 190): the status of the query. One value; axis 255 gives 2. */
 MH_API uint16_t q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t* mode);
 
 /* Pulse equivalent (pulses per unit). An equivalent of 0 or less met by a unit call is replaced
  * by 1.0 and stored. Setting it on a card that keeps it while the axis runs gives 22; q9623_set_equiv
- * gives 22 for an axis that is not idle (also for a bad card or axis number). */
+ * gives 22 for an axis that is not idle (also for a bad card or axis number). A value that is not
+ * finite gives 2; the q7216 forms give 2 for an axis from 128 (the host keeps no entry), the unit
+ * calls use 1.0 for such a bus axis. */
 MH_API uint16_t q7216_get_equiv(uint16_t card_no, uint16_t axis, double* equiv);
+/* One value; axis 255 gives 2. */
 MH_API uint16_t q9623_get_equiv(uint16_t card_no, uint16_t axis, double* equiv);
 MH_API uint16_t q7216_set_equiv(uint16_t card_no, uint16_t axis, double equiv);
 MH_API uint16_t q9623_set_equiv(uint16_t card_no, uint16_t axis, double equiv);
 
 /* Position-error factor (at least 0.01) and band kept on the host for the done-with-position
- * checks; a factor whose integer part is -255, or a band of -255, leaves that value unchanged. */
+ * checks; a factor whose integer part is -255, or a band of -255, leaves that value unchanged.
+ * A value that is not finite gives 2, and so does an axis from 128 (the host keeps no entry). */
 MH_API uint16_t q7216_set_PosError(uint16_t card_no, uint16_t axis, double factor, int32_t band);
+/* One factor and one band; axis 255 gives 2. */
 MH_API uint16_t q7216_get_PosError(uint16_t card_no, uint16_t axis, double* factor, int32_t* band);
 MH_API uint16_t q7216_set_PosErrorUnit(uint16_t card_no, uint16_t axis, double factor, double band);
 MH_API uint16_t q7216_get_PosErrorUnit(uint16_t card_no, uint16_t axis, double* factor, double* band);
 
 /* Handwheel encoder value. The getters return 0 (the value is 0 when it cannot be read). */
 MH_API uint16_t q9623_get_handwheel_encoder_unit(uint16_t card_no, uint16_t axis, double* pos);
+/* One value; axis 255 gives 2. */
 MH_API uint16_t q9623_get_handwheel_encoder_unit_ex(uint16_t card_no, uint16_t axis, double* pos);
 MH_API uint16_t q9623_set_handwheelencoder_unit(uint16_t card_no, uint16_t axis, double pos);
 MH_API uint16_t q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t axis, double pos);

@@ -13,9 +13,11 @@ MH_API uint32_t read_dword_pci_register(uint16_t index, uint16_t offset);
 
 /* Debug log of the card calls. mode 1 logs every call, 0 failing calls only, 2 nothing; the mode
  * is kept in "c:\CardConfig.ini". A file name without a path separator is placed beside the
- * executable. Returns 2 (and changes nothing) for a null name or one of 256 characters or more. */
+ * executable. Reads at most 255 characters of file_name (and the byte after them). Returns 2 (and
+ * changes nothing) for a null name or one of 256 characters or more. */
 MH_API uint16_t kar_set_debug_mode(uint16_t mode, const char* file_name);
-/* The mode and the log file's path; file_name must hold 288 characters. 2 for a null pointer. */
+/* The mode and the log file's path with its terminator. file_name holds 288 characters. 2 for a
+ * null pointer. */
 MH_API uint16_t kar_get_debug_mode(uint16_t* mode, char* file_name);
 
 /* ---- Start-up and close ----
@@ -31,7 +33,8 @@ MH_API int16_t kar_board_init(void);
 /* Starts the one PCI card switched to card_no: the number of PCI cards on the bus, 0 when it is
  * not found (or the cards were already started), -1 when the card mutex cannot be had. */
 MH_API int16_t kar_board_init_onecard(uint16_t card_no);
-/* Adds a card attached over Ethernet (TCP port 5064 of ip_address) as card_no: 0 attached; -2
+/* Adds a card attached over Ethernet (TCP port 5064 of ip_address; reads at most 1023
+ * characters of ip_address) as card_no: 0 attached; -2
  * the number is already on the card list; -1 card_no above 15; else the link's or the card's
  * status. A card that does not answer its information query stays attached but not listed. */
 MH_API int16_t kar_board_init_eth(uint16_t card_no, const char* ip_address);
@@ -47,10 +50,10 @@ MH_API uint16_t kar_original_reset(uint16_t card_no);
 
 /* ---- Card list and identity ---- */
 
-/* The card list: its length and each entry's card type and card number (arrays of 16; any
- * pointer may be null). 0. */
+/* The card list: its length and each entry's card type and card number (any pointer may be null).
+ * types holds 16 entries. numbers holds 16 entries. 0. */
 MH_API uint16_t kar_get_CardInfList(uint16_t* count, uint32_t* types, uint16_t* numbers);
-/* The card numbers of the list (an array of 16). 0. */
+/* The card numbers of the list. numbers holds 16 entries. 0. */
 MH_API uint16_t kar_get_CardIdList(uint16_t* numbers);
 MH_API uint16_t kar_get_card_ID(uint16_t card_no, int32_t* switch_number);
 MH_API uint16_t kar_get_card_version(uint16_t card_no, int32_t* hardware_id);
@@ -62,10 +65,12 @@ MH_API uint16_t kar_get_total_liners(uint16_t card_no, int32_t* count);
 MH_API uint16_t kar_read_platform_version(uint16_t card_no, uint32_t* platform);
 /* 0 card in a PCI slot, 2 attached over Ethernet. */
 MH_API uint16_t kar_get_connect_type(uint16_t card_no, uint16_t* connect_type);
-/* Up to 16 texts kept for the application (each cut to 15 characters): 0; 2 for more than 16
- * or a null array. */
+/* Up to 16 texts kept for the application: reads at most 15 characters of each of texts (a
+ * longer text is cut). 0; 2 for more than 16 or a null array. */
 MH_API uint16_t kar_set_eth_init_para(uint16_t count, const char* const* texts);
-/* The kept texts into buffers of 16 bytes each (null buffers skipped). 0; 2 for a null count. */
+/* The kept texts, each with its terminator, into the caller's buffers (null buffers skipped).
+ * texts holds 16 entries. Each entry is a buffer of 16 bytes, and all 16 of them are written. 0; 2
+ * for a null count. */
 MH_API uint16_t kar_get_eth_init_para(uint16_t* count, char* const* texts);
 
 /* ---- Call timing, point-to-point and velocity moves, axis positions ----------------------------
@@ -95,9 +100,9 @@ MH_API uint16_t kar_t_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, ui
 MH_API uint16_t kar_ex_t_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode);
 MH_API uint16_t kar_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode);
 MH_API uint16_t kar_ex_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode);
-/* A move the card plans from vel_param and reports in plan_result. plan_mode 2, 3 or 4;
- * vel_param must hold 7, 9 or 10 values for them; plan_result must hold 4 values (may be null).
- * Another plan mode or a null vel_param gives 2. */
+/* A move the card plans from vel_param and reports in plan_result. plan_mode 2, 3 or 4; vel_param
+ * must hold 7, 9 or 10 values for them. plan_result holds 4 entries. It may be null. Another plan
+ * mode or a null vel_param gives 2. */
 MH_API uint16_t kar_pmove_pro_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t pos_mode, uint16_t plan_mode,
                                    const double* vel_param, double* plan_result);
 MH_API uint16_t kar_vmove(uint16_t CardNo, uint16_t axis, uint16_t dir);
@@ -166,35 +171,41 @@ MH_API uint16_t kar_line_change_pos_unit(uint16_t CardNo, uint16_t Crd, uint16_t
 
 /* Positions. The value readers return the value itself: 0 for a bad card number. */
 MH_API int32_t kar_get_position(uint16_t CardNo, uint16_t axis);
-/* position must hold 128 values for axis 255. */
+/* position holds 128 entries. Axis 255 writes one per axis, other axes one. */
 MH_API uint16_t kar_get_position_unit(uint16_t CardNo, uint16_t axis, double* position);
 MH_API uint16_t kar_set_position(uint16_t CardNo, uint16_t axis, int32_t current_position);
 MH_API uint16_t kar_set_position_unit(uint16_t CardNo, uint16_t axis, double pos);
+/* One value; axis 255 (like any axis not below the card's axis count) gives 2. */
 MH_API uint16_t kar_get_position_ex(uint16_t CardNo, uint16_t axis, double* position);
+/* One value; axis 255 gives 2. */
 MH_API uint16_t kar_get_position_ex_unit(uint16_t CardNo, uint16_t axis, double* position);
-/* position must hold 128 values for axis 255. */
+/* position holds 128 entries. Axis 255 writes one per axis, other axes one. */
 MH_API uint16_t kar_get_position_extern(uint16_t CardNo, uint16_t axis, double* position);
+/* One value, for axis 255 as well (the card's answer for that number). */
 MH_API uint16_t kar_get_position_virtual(uint16_t CardNo, uint16_t axis, double* position);
 
 /* Encoders. kar_get_encoder returns the count itself, 9 for a bad card number. */
 MH_API int32_t kar_get_encoder(uint16_t CardNo, uint16_t axis);
-/* encoder must hold 128 values for axis 255. */
+/* encoder holds 128 entries. Axis 255 writes one per axis, other axes one. */
 MH_API uint16_t kar_get_encoder_unit(uint16_t CardNo, uint16_t axis, double* encoder);
 MH_API uint16_t kar_set_encoder(uint16_t CardNo, uint16_t axis, int32_t encoder_value);
 MH_API uint16_t kar_set_encoder_unit(uint16_t CardNo, uint16_t axis, double pos);
+/* One value; axis 255 gives 2. */
 MH_API uint16_t kar_get_encoder_ex(uint16_t CardNo, uint16_t axis, double* encoder);
+/* One value; axis 255 gives 2. */
 MH_API uint16_t kar_get_encoder_ex_unit(uint16_t CardNo, uint16_t axis, double* encoder);
-/* encoder must hold 128 values for axis 255. */
+/* encoder holds 128 entries. Axis 255 writes one per axis, other axes one. */
 MH_API uint16_t kar_get_encoder_extern(uint16_t CardNo, uint16_t axis, double* encoder);
 
 /* Target position and speeds. */
 MH_API int32_t kar_get_target_position(uint16_t CardNo, uint16_t axis);
-/* target must hold 128 values for axis 255. 24 on a card of the older command set. */
+/* target holds 128 entries. Axis 255 writes one per axis, other axes one. 24 on a card of the
+ * older command set. */
 MH_API uint16_t kar_get_target_position_unit(uint16_t CardNo, uint16_t axis, double* target);
 MH_API double kar_read_current_speed(uint16_t CardNo, uint16_t axis);
-/* speed must hold 128 values for axis 255. */
+/* speed holds 128 entries. Axis 255 writes one per axis, other axes one. */
 MH_API uint16_t kar_read_current_speed_unit(uint16_t CardNo, uint16_t axis, double* speed);
-/* speed must hold 128 values for axis 255. */
+/* speed holds 128 entries. Axis 255 writes one per axis, other axes one. */
 MH_API uint16_t kar_read_current_speed_extern(uint16_t CardNo, uint16_t axis, double* speed);
 /* 24.0 on a card of the newer command set. */
 MH_API double kar_read_vector_speed(uint16_t CardNo);
@@ -212,6 +223,59 @@ MH_API uint16_t kar_get_extra_encoder_extern(uint16_t CardNo, uint16_t channel, 
 MH_API uint16_t kar_set_extra_encoder_mode(uint16_t CardNo, uint16_t channel, int32_t mode);
 MH_API uint16_t kar_get_extra_encoder_mode(uint16_t CardNo, uint16_t channel, int16_t* mode, int16_t* value2);
 /* ---- end of the call timing, moves and positions block ---- */
+
+/* ---- PC-side Modbus slave ----
+ * The PC itself answers Modbus masters from two maps the application fills: 65,536 coils and
+ * 65,536 holding registers, both zero at load and shared by every port. Functions 1, 3, 5, 6,
+ * 15 and 16 are served (2 and 4 get exception 1, others no reply); at most 2,039 coils or 127
+ * registers per read. The slave answers its own id and always id 8; other ids, 0xFF included,
+ * are ignored. Addresses wrap at 65,536. CardNo is not read by the map calls. Activation lasts
+ * for the process: there is no call that stops a port.
+ *
+ * Exposure: the TCP port listens on every interface, and whoever reaches it reads and writes
+ * both maps without any check. Set MOTIONHOST_MODBUS_SLAVE_ADDR to one IPv4 address (e.g.
+ * 127.0.0.1) to listen on that address only. */
+
+/* Serves Modbus RTU on a serial port as COM1 (COM2): "COM<n>" names a port as the library's
+ * serial ports do ($MOTIONHOST_COM<n> or /dev/ttyS<n-1>), any other text is a device path.
+ * SlaveId's low byte is the own id (0 means 8). Parity 0 none, 1 odd, else even; StopBits 2 two,
+ * else one; a line the port refuses is not reported. Returns 0; 2 for a null PortName; 5 when
+ * no card is open; 11 when that port is already served (nothing changes); when the open fails
+ * 2 (no such port), 5 (in use or denied) or 31 (other), so 2 and 5 also mean a bad argument
+ * and no card. */
+MH_API uint16_t kar_modbus_active_COM1(uint16_t SlaveId, const char* PortName, int32_t BaudRate, int32_t ByteSize,
+                                       int32_t Parity, int32_t StopBits);
+MH_API uint16_t kar_modbus_active_COM2(uint16_t SlaveId, const char* PortName, int32_t BaudRate, int32_t ByteSize,
+                                       int32_t Parity, int32_t StopBits);
+/* Serves up to eight TCP clients on Port, each in RTU framing (id, PDU, CRC) or Modbus TCP
+ * framing (MBAP header), told apart on the client's first request. A client idle for 60 s, or
+ * one that takes no reply for 2 s, is closed. The listener is bound before the call returns:
+ * 0; 5 when no card is open; 11 when TCP is already served; 10048 port in use, 10013 access
+ * denied, 10022 other failures (a bad MOTIONHOST_MODBUS_SLAVE_ADDR too), after which a later
+ * call may try again. */
+MH_API uint16_t kar_modbus_active_ETH(uint16_t SlaveId, uint16_t Port);
+
+/* Coils start .. start+count-1 from bit (i % 8) of data[i / 8]. 2 for a null data.
+ * data holds (count + 7) / 8 entries. */
+MH_API uint16_t kar_set_modbus_0x(uint16_t CardNo, uint16_t start, uint16_t count, const uint8_t* data);
+/* Coils start .. start+count-1 into bit (i % 8) of data[i / 8]; the other bits of the last byte
+ * are kept. 2 for a null data. data holds (count + 7) / 8 entries. */
+MH_API uint16_t kar_get_modbus_0x(uint16_t CardNo, uint16_t start, uint16_t count, uint8_t* data);
+/* Registers start .. start+count-1. 2 for a null values. values holds count entries. */
+MH_API uint16_t kar_set_modbus_4x(uint16_t CardNo, uint16_t start, uint16_t count, const uint16_t* values);
+/* Registers start .. start+count-1 into values. 2 for a null values. values holds count entries. */
+MH_API uint16_t kar_get_modbus_4x(uint16_t CardNo, uint16_t start, uint16_t count, uint16_t* values);
+/* count 32-bit values in 2 x count registers from start, each as two halves in memory order
+ * (low half at the lower address). 2 for a null values or a count of 50 or more, with nothing
+ * written. values holds count entries. */
+MH_API uint16_t kar_set_modbus_4x_float(uint16_t CardNo, uint16_t start, uint16_t count, const float* values);
+MH_API uint16_t kar_set_modbus_4x_int(uint16_t CardNo, uint16_t start, uint16_t count, const int32_t* values);
+/* The same read back: count 32-bit values from 2 x count registers from start. 2 for a null values
+ * or a count of 50 or more, with nothing written. values holds count entries. */
+MH_API uint16_t kar_get_modbus_4x_float(uint16_t CardNo, uint16_t start, uint16_t count, float* values);
+/* As kar_get_modbus_4x_float for 32-bit integers. values holds count entries. */
+MH_API uint16_t kar_get_modbus_4x_int(uint16_t CardNo, uint16_t start, uint16_t count, int32_t* values);
+/* ---- end of the PC-side Modbus slave block ---- */
 
 /* ==== Fieldbus counts, timing and PDO buffers of the card interface ==== */
 /* kar_get_total_ionum gives 2 (not 9) for a card number above 15; kar_get_total_adcnum writes two

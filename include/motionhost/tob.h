@@ -13,11 +13,13 @@ MH_API uint16_t tob_set_send_recv_timeout(uint32_t send_timeout_ms, uint32_t rec
 
 /* Controller call log: mode 0 logs failed calls only, 2 nothing, any other value every call.
  * pFileName is the log file ("c:\\TOBDebugLog.txt" by default); a name without a backslash is
- * taken relative to the application's directory. The mode is also stored as OutputEnable in
- * [DebugConfig] of "c:\\CardConfig.ini". Returns 2, changing nothing, when the path (with the
+ * taken relative to the application's directory; reads at most 255 characters of pFileName. The
+ * mode is also stored as OutputEnable in [DebugConfig] of "c:\\CardConfig.ini". Returns 2,
+ * changing nothing, when the path (with the
  * application's directory in front where that applies) is longer than 254 characters. */
 MH_API uint16_t tob_set_debug_mode(uint16_t mode, const char* pFileName);
-/* Copies the mode and the log path (a 256-byte buffer); either pointer may be NULL. Returns 0. */
+/* Copies the mode and the log path with its terminator; either pointer may be NULL.
+ * pFileName holds 256 characters. Returns 0. */
 MH_API uint16_t tob_get_debug_mode(uint16_t* mode, char* pFileName);
 
 /* Reply time-out in ms of every request on an open connection (5000 after open).
@@ -27,35 +29,51 @@ MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout);
 /* ---- Raw Modbus coils and holding registers, persistent registers, reachability, and the
  * names that exist only to answer "not supported" (24). ---- */
 
-/* Coils are packed eight to a byte, the first coil in bit 0 of the first byte. */
+/* Coils are packed eight to a byte, the first coil in bit 0 of the first byte. One request
+ * carries them all, never split: a write of more than 1968 coils gives 2 with nothing sent; a
+ * read of more than the controller answers (Modbus: 2000) gets its refusal. */
 MH_API uint16_t tob_set_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint8_t* pdata);
+/* pdata holds inum bytes. The first (inum + 7) / 8 of them receive the coils. */
 MH_API uint16_t tob_get_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint8_t* pdata);
-/* Holding registers in host order. */
+/* Holding registers in host order, in one request, never split: a write of more than 123
+ * registers gives 2 with nothing sent; a read of more than the controller answers (Modbus: 125)
+ * gets its refusal. */
 MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint16_t* pdata);
+/* pdata holds inum entries. Those the reply does not carry are 0. */
 MH_API uint16_t tob_get_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint16_t* pdata);
-/* Up to 49 32-bit values, each in two registers (low half first), moved as bit patterns. */
+/* Up to 49 32-bit values, each in two registers (low half first), moved as bit patterns; a
+ * larger count gives 2 with nothing sent. */
 MH_API uint16_t tob_set_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, const float* values);
+/* values holds count entries. At most 49. */
 MH_API uint16_t tob_get_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, float* values);
 MH_API uint16_t tob_set_modbus_4x_int(uint16_t ConnectNo, uint16_t start, uint16_t count, const int32_t* values);
+/* values holds count entries. At most 49. */
 MH_API uint16_t tob_get_modbus_4x_int(uint16_t ConnectNo, uint16_t start, uint16_t count, int32_t* values);
 /* Copy a 32-bit pattern unchanged between the two views; return 0. */
 MH_API uint16_t convert_to_float(const int32_t* src, float* dst);
 MH_API uint16_t convert_to_int(const float* src, int32_t* dst);
 
-/* Persistent memory by byte address (at most 1024 bytes per call), and its typed views by
- * element: bytes 0..0x7FFF, floats and ints 0..8191, shorts 0..0x3FFF. */
+/* Persistent memory by byte address (at most 1024 bytes per call; more gives 2 with nothing
+ * sent, never split), and its typed views by element: bytes 0..0x7FFF, floats and ints 0..8191,
+ * shorts 0..0x3FFF. */
 MH_API uint16_t tob_set_persistent_reg(uint16_t ConnectNo, uint32_t start, uint32_t len, const uint8_t* data);
+/* data holds len bytes. */
 MH_API uint16_t tob_get_persistent_reg(uint16_t ConnectNo, uint32_t start, uint32_t len, uint8_t* data);
 MH_API uint16_t tob_set_persistent_reg_byte(uint16_t ConnectNo, uint32_t index, uint32_t count, const uint8_t* data);
+/* data holds count bytes. */
 MH_API uint16_t tob_get_persistent_reg_byte(uint16_t ConnectNo, uint32_t index, uint32_t count, uint8_t* data);
 MH_API uint16_t tob_set_persistent_reg_short(uint16_t ConnectNo, uint32_t index, uint32_t count, const int16_t* data);
+/* data holds count entries. */
 MH_API uint16_t tob_get_persistent_reg_short(uint16_t ConnectNo, uint32_t index, uint32_t count, int16_t* data);
 MH_API uint16_t tob_set_persistent_reg_int(uint16_t ConnectNo, uint32_t index, uint32_t count, const int32_t* data);
+/* data holds count entries. */
 MH_API uint16_t tob_get_persistent_reg_int(uint16_t ConnectNo, uint32_t index, uint32_t count, int32_t* data);
 MH_API uint16_t tob_set_persistent_reg_float(uint16_t ConnectNo, uint32_t index, uint32_t count, const float* data);
+/* data holds count entries. */
 MH_API uint16_t tob_get_persistent_reg_float(uint16_t ConnectNo, uint32_t index, uint32_t count, float* data);
 
-/* 1 when the dotted IPv4 address answers an ICMP echo within three tries of 100 ms, else 0. */
+/* 1 when the dotted IPv4 address answers an ICMP echo within three tries of 100 ms, else 0.
+ * Reads at most 15 characters of ip (and the byte after them). */
 MH_API uint16_t tob_ping_ip_status(const char* ip);
 
 /* Names kept for applications written against older releases: each takes any arguments,
@@ -102,12 +120,14 @@ MH_TOB_NOT_SUPPORTED_F64_NAMES(MH_TOB_DECLARE_NOT_SUPPORTED_F64)
 /* ---- Connection and identity ---- */
 
 /* Opens connection ConnectNo (0..254) to a controller. type: bits 0-6 the link (1 serial port
- * "COM<n>", 2 TCP to the dotted IPv4 address in pconnectstring, port 502); 0x80 opens without
+ * "COM<n>", 2 TCP to the dotted IPv4 address in pconnectstring, port 502; reads at most 1023
+ * characters of pconnectstring); 0x80 opens without
  * asking the controller anything; 0x8000 (tob_board_init only) a quick open that reads just the
  * axis count and type. Serial links use 8 data bits, even parity and one stop bit here; the
  * _ex form takes them (dwStopBits 2 means two, anything else one). After a full open the
  * controller's identity and counts are known to every other call. 11 when already open. */
 MH_API uint16_t tob_board_init(uint16_t ConnectNo, uint16_t type, const char* pconnectstring, uint32_t dwBaudRate);
+/* As tob_board_init; reads at most 1023 characters of pconnectstring. */
 MH_API uint16_t tob_board_init_ex(uint16_t ConnectNo, uint16_t type, const char* pconnectstring,
                                   uint32_t dwBaudRate, uint32_t dwByteSize, uint32_t dwParity, uint32_t dwStopBits);
 /* Closes the connection; returns 0 (9 above 254). */
@@ -123,12 +143,14 @@ MH_API uint16_t fexs_reset_rtex(uint16_t ConnectNo);
 MH_API uint16_t tob_get_connect_status(uint16_t ConnectNo);
 /* Sends the controller's keep-alive with a time value; no reply is awaited. */
 MH_API uint16_t tob_set_connect_debug_time(uint16_t ConnectNo, uint32_t time);
-/* Every open connection: ids (type id | bus kind << 16) and link types, up to 255 each. */
+/* Every open connection: ids (type id | bus kind << 16) and link types.
+ * CardIdList holds 255 entries. ConnectTypeList holds 255 entries. */
 MH_API uint16_t tob_get_CardInfList(int16_t* count, uint32_t* CardIdList, uint16_t* ConnectTypeList);
 MH_API uint16_t tob_get_card_version(uint16_t ConnectNo, int32_t* version);
 /* FirmID: the controller model; SubFirmID: the firmware date yyyymmdd. */
 MH_API uint16_t tob_get_card_soft_version(uint16_t ConnectNo, int32_t* FirmID, int32_t* SubFirmID);
-/* The controller's release text into a buffer of 100 bytes, always terminated. */
+/* The controller's release text and its terminator (at most 99 characters and the terminator;
+ * nothing past them is written). ReleaseVersion holds 100 characters. */
 MH_API uint16_t tob_get_release_version(uint16_t ConnectNo, char* ReleaseVersion);
 MH_API uint16_t tob_get_card_lib_version(uint32_t* version);
 /* Coordinate systems of the controller; 2 is stored when it cannot be asked. Returns 0. */
@@ -138,10 +160,13 @@ MH_API uint16_t tob_get_total_axes(uint16_t ConnectNo, int32_t* count);
 /* Axes and IO on the controller's fieldbus. */
 MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count);
 MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
-/* A controller variable's values (up to 1024; values must hold them) and their number. */
+/* A controller variable's values and their number. Reads at most 2045 characters of name (a name
+ * too long for one request gives 2, nothing sent). values holds 1024 entries. */
 MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* values, int32_t* count);
-/* The controller's own network address (a buffer of 16 bytes) and serial port settings. */
+/* The controller's own network address and serial port settings. Reads at most 2044 characters
+ * of ipaddr (a text of 2038 characters or more gives 2). */
 MH_API uint16_t tob_set_ipaddr(uint16_t ConnectNo, const char* ipaddr);
+/* ipaddr holds 16 characters. */
 MH_API uint16_t tob_get_ipaddr(uint16_t ConnectNo, char* ipaddr);
 MH_API uint16_t tob_set_com(uint16_t ConnectNo, uint16_t com, uint32_t baudrate, uint16_t data_bits, uint16_t parity,
                             uint16_t stop_bits);
@@ -153,13 +178,15 @@ MH_API uint16_t tob_format_flash(uint16_t ConnectNo);
 
 /* Loads the extension's register map from the [Main] section of pFileName (a name without a
  * backslash is taken from the application's directory) and looks for the extension on
- * ConnectNo. pFileName2 is not used. Returns 0. */
+ * ConnectNo. Reads at most 255 characters of pFileName (a longer name gives 2). pFileName2 is
+ * not read. Returns 0. */
 MH_API uint16_t tob_config_can_profile(uint16_t ConnectNo, const char* pFileName, const char* pFileName2);
 
 /* ---- Axis state, stops and positions (positions in user units; axis 255 = every axis) ---- */
 
 /* 1 when the axis is idle, else 0 (also on any failure). */
 MH_API uint16_t tob_check_done(uint16_t ConnectNo, uint16_t axis);
+/* One value; axis 255 is asked like any axis number and one answer is written. */
 MH_API uint16_t tob_check_done_ex(uint16_t ConnectNo, uint16_t axis, int16_t* done);
 /* Signal-state word of the axis (a bit is 1 while its signal is active); 0 on failure. */
 MH_API uint32_t tob_axis_io_status(uint16_t ConnectNo, uint16_t axis);
@@ -171,23 +198,30 @@ MH_API uint16_t tob_axis_io_enable_status_ex(uint16_t ConnectNo, uint16_t axis, 
 MH_API uint16_t tob_stop(uint16_t ConnectNo, uint16_t axis, uint16_t stop_mode);
 MH_API uint16_t tob_emg_stop(uint16_t ConnectNo);
 MH_API uint16_t tob_userlib_imd_stop(uint16_t ConnectNo, uint16_t axis);
+/* One value; axis 255 is asked like any axis number and one answer is written. */
 MH_API uint16_t tob_get_stop_reason(uint16_t ConnectNo, uint16_t axis, int32_t* reason);
 MH_API uint16_t tob_clear_stop_reason(uint16_t ConnectNo, uint16_t axis);
-/* run_mode holds one entry per axis for axis 255. */
+/* One entry per controller axis for axis 255, else one. run_mode holds 64 entries. */
 MH_API uint16_t tob_get_axis_run_mode(uint16_t ConnectNo, uint16_t axis, int16_t* run_mode);
-/* Pulse equivalent (pulses per unit). */
+/* Pulse equivalent (pulses per unit). One value; axis 255 is asked like any axis number. */
 MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv);
+/* A value that is not finite gives 2 with nothing sent. */
 MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equiv);
-/* Command, work, encoder and target positions; readers fill up to 64 entries for axis 255. */
+/* Command, work, encoder and target positions; readers fill one entry per axis for axis 255, else
+ * one; setters give 2 for a value that is not finite. pos holds 64 entries. */
 MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double pos);
+/* pos holds 64 entries. */
 MH_API uint16_t tob_get_workpos_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 MH_API uint16_t tob_set_workpos_unit(uint16_t ConnectNo, uint16_t axis, double pos);
+/* pos holds 64 entries. */
 MH_API uint16_t tob_get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 MH_API uint16_t tob_set_encoder_unit(uint16_t ConnectNo, uint16_t axis, double pos);
+/* pos holds 64 entries. */
 MH_API uint16_t tob_get_target_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 
-/* ---- Point-to-point and velocity moves ---- */
+/* ---- Point-to-point and velocity moves (a position, speed or time that is not finite gives 2
+ * with nothing sent) ---- */
 
 /* Moves the axis by Dist (posi_mode 0) or to Dist (posi_mode 1) with its current profile.
  * 4 while the axis is still moving. */

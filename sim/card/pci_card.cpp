@@ -1,5 +1,6 @@
 #include "card/pci_card.h"
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -14,14 +15,25 @@ constexpr uint32_t kStuckDoorbell = 0xDEAD;
 constexpr uint16_t kInfoQuery = 1043;
 constexpr uint16_t kInfoQueryLength = 6;
 
-// CRC-16/XMODEM, bit by bit: the card's own reckoning, independent of the host's table.
+// CRC-16/XMODEM as the card reckons it, independent of the host's code: a byte table built
+// here from the bit-by-bit definition, so a long request costs the card little.
+uint16_t crc_of_byte(uint8_t value) {
+    uint16_t crc = static_cast<uint16_t>(value << 8);
+    for (int b = 0; b < 8; ++b)
+        crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021) : static_cast<uint16_t>(crc << 1);
+    return crc;
+}
+
 uint16_t card_side_crc(const uint8_t* data, size_t length) {
+    static const std::array<uint16_t, 256> table = [] {
+        std::array<uint16_t, 256> t{};
+        for (unsigned i = 0; i < 256; ++i)
+            t[i] = crc_of_byte(static_cast<uint8_t>(i));
+        return t;
+    }();
     uint16_t crc = 0;
-    for (size_t i = 0; i < length; ++i) {
-        crc ^= static_cast<uint16_t>(data[i] << 8);
-        for (int b = 0; b < 8; ++b)
-            crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021) : static_cast<uint16_t>(crc << 1);
-    }
+    for (size_t i = 0; i < length; ++i)
+        crc = static_cast<uint16_t>((crc << 8) ^ table[((crc >> 8) ^ data[i]) & 0xFF]);
     return crc;
 }
 

@@ -7,7 +7,7 @@
 #include "calc/geometry.h"
 #include "calc/profile.h"
 #include "calc/status.h"
-#include "card_access/card_context.h"
+#include "calc/calculators.h"
 #include "motionhost/calc.h"
 
 namespace mh::calc {
@@ -202,11 +202,8 @@ uint16_t space_arc_general(IVec3 p2, IVec3 p3, int32_t lift, int32_t radius_grow
 }
 
 }  // namespace
-}  // namespace mh::calc
 
-using namespace mh::calc;
-
-MH_API uint16_t Arc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t end[2], const int32_t centre[2],
+uint16_t Arc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t end[2], const int32_t centre[2],
                               uint16_t dir, int32_t height, int32_t radius_growth, double turns, double resolution,
                               uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,
                               int32_t* z, int32_t* count) {
@@ -219,23 +216,19 @@ MH_API uint16_t Arc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_
                      {time_ms, x, y, z, count});
 }
 
-MH_API uint16_t Arc_Calculate_extern(uint16_t card_no, uint16_t axis_list, const int32_t end[2],
-                                     const int32_t centre[2], uint16_t dir, int32_t height, int32_t radius_growth,
-                                     double turns, double resolution, double speed, uint32_t reserved,
-                                     int32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* z,
-                                     int32_t* count) {
-    (void)axis_list;
-    (void)reserved;
-    if (!mh::card::card_no_valid(card_no)) return kBadCardNumber;
+uint16_t Arc_Calculate_extern(double recorded_radius_change, const int32_t end[2], const int32_t centre[2],
+                              uint16_t dir, int32_t height, int32_t radius_growth, double turns, double resolution,
+                              double speed, int32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* z,
+                              int32_t* count) {
     PlaneArcForm form = kArcExternForm;
     form.path_speed = speed;
-    form.base_radius_change = mh::card::g_aCardMain[card_no].m_dfArcRadiusDelta;
+    form.base_radius_change = recorded_radius_change;
     if (!std::isfinite(form.base_radius_change)) return kBadArgument;
     return plane_arc(form, end, centre, dir != 0, height, radius_growth, turns, resolution, acc_ms,
                      {time_ms, x, y, z, count});
 }
 
-MH_API uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t middle[3],
+uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t middle[3],
                                    const int32_t end[3], int32_t lift, int32_t radius_growth, double turns,
                                    double resolution, uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms,
                                    int32_t* x, int32_t* y, int32_t* z, int32_t* count) {
@@ -265,3 +258,5 @@ MH_API uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const i
     }
     return space_arc_general(p2, p3, lift, radius_growth, turns, resolution, total_ms, acc_ms, out);
 }
+
+}  // namespace mh::calc

@@ -5,6 +5,7 @@
 
 #include "calc/geometry.h"
 #include "calc/status.h"
+#include "calc/calculators.h"
 #include "motionhost/calc.h"
 
 namespace mh::calc {
@@ -133,18 +134,15 @@ void frame_leads(Vec3 p1, Vec3 c, Vec3 p3, Vec3 n, bool ccw, double* lead1, doub
 }
 
 }  // namespace
-}  // namespace mh::calc
 
-using namespace mh::calc;
-
-MH_API uint16_t Arc_Calculate_ArcLength(const double start[2], const double end[2], const double centre[2],
+uint16_t Arc_Calculate_ArcLength(const double start[2], const double end[2], const double centre[2],
                                         uint16_t dir, double turns, double* length, double* start_angle,
                                         double* sweep) {
     Arc2 arc{};
     return write_arc(plane_arc_length(start, end, centre, dir != 0, turns, arc), arc, length, start_angle, sweep);
 }
 
-MH_API uint16_t ArcCenterCaculateByRadius(const double start[2], const double end[2], double radius, uint16_t dir,
+uint16_t ArcCenterCaculateByRadius(const double start[2], const double end[2], double radius, uint16_t dir,
                                           double centre[2]) {
     for (const double v : {start[0], start[1], end[0], end[1], radius}) {
         if (!std::isfinite(v)) return kBadArgument;
@@ -181,7 +179,7 @@ MH_API uint16_t ArcCenterCaculateByRadius(const double start[2], const double en
     return kOk;
 }
 
-MH_API uint16_t Arc_CalculateByRadius_ArcLength(const double start[2], const double end[2], double radius,
+uint16_t Arc_CalculateByRadius_ArcLength(const double start[2], const double end[2], double radius,
                                                 uint16_t dir, double turns, double* length,
                                                 double* start_angle, double* sweep) {
     double centre[2];
@@ -191,7 +189,7 @@ MH_API uint16_t Arc_CalculateByRadius_ArcLength(const double start[2], const dou
     return Arc_Calculate_ArcLength(start, end, centre, dir, turns, length, start_angle, sweep);
 }
 
-MH_API uint16_t Arc_Calculate_ArcCenter(const double p1[3], const double p2[3], const double p3[3],
+uint16_t Arc_Calculate_ArcCenter(const double p1[3], const double p2[3], const double p3[3],
                                         double centre[3]) {
     if (p1 == nullptr || p2 == nullptr || p3 == nullptr || centre == nullptr) return kNotAnArc;
     const Vec3 P1 = vec3(p1);
@@ -218,7 +216,7 @@ MH_API uint16_t Arc_Calculate_ArcCenter(const double p1[3], const double p2[3], 
     return kOk;
 }
 
-MH_API uint16_t SpaceArc_Calculate_ArcLength(const double p1[3], const double p2[3], const double p3[3],
+uint16_t SpaceArc_Calculate_ArcLength(const double p1[3], const double p2[3], const double p3[3],
                                              double turns, double* length, double* start_angle, double* sweep) {
     if (p1 == nullptr || p2 == nullptr || p3 == nullptr) return kNotAnArc;
     const Vec3 P1 = vec3(p1);
@@ -271,7 +269,7 @@ MH_API uint16_t SpaceArc_Calculate_ArcLength(const double p1[3], const double p2
     return kOk;
 }
 
-MH_API uint16_t SpaceVectorAngleCalculate(const double a[3], const double b[3], const double c[3],
+uint16_t SpaceVectorAngleCalculate(const double a[3], const double b[3], const double c[3],
                                           const double d[3], double* angle) {
     const Vec3 u = vec3(b) - vec3(a);
     const Vec3 w = vec3(d) - vec3(c);
@@ -283,13 +281,13 @@ MH_API uint16_t SpaceVectorAngleCalculate(const double a[3], const double b[3], 
     return kOk;
 }
 
-MH_API uint16_t ArcTangentVectorCaculate(const double point[2], const double centre[2], uint16_t dir,
+uint16_t ArcTangentVectorCaculate(const double point[2], const double centre[2], uint16_t dir,
                                          double lead[2]) {
     tangent_lead(point, centre, dir != 0, lead);
     return kOk;
 }
 
-MH_API uint16_t ArcTangentPosCalculate3points(const double p1[3], const double p2[3], const double p3[3],
+uint16_t ArcTangentPosCalculate3points(const double p1[3], const double p2[3], const double p3[3],
                                               double lead_start[3], double lead_end[3]) {
     const Vec3 P1 = vec3(p1), P2 = vec3(p2), P3 = vec3(p3);
     if (!finite(P1) || !finite(P2) || !finite(P3)) return kBadArgument;
@@ -323,7 +321,7 @@ MH_API uint16_t ArcTangentPosCalculate3points(const double p1[3], const double p
     return kOk;
 }
 
-MH_API uint16_t ArcTangentPosCalculateCenter(const double p1[3], const double centre[3], const double p3[3],
+uint16_t ArcTangentPosCalculateCenter(const double p1[3], const double centre[3], const double p3[3],
                                              uint16_t dir, double lead_start[3], double lead_end[3]) {
     const Vec3 P1 = vec3(p1), C = vec3(centre), P3 = vec3(p3);
     if (!finite(P1) || !finite(C) || !finite(P3)) return kBadArgument;
@@ -342,3 +340,5 @@ MH_API uint16_t ArcTangentPosCalculateCenter(const double p1[3], const double ce
     frame_leads(P1, C, P3, *n, false, lead_start, lead_end);
     return kOk;
 }
+
+}  // namespace mh::calc

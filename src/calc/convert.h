@@ -6,6 +6,7 @@
 
 namespace mh::calc {
 
+using mh::platform::all_finite;
 using mh::platform::round_half_away;
 using mh::platform::round_half_up;
 using mh::platform::saturating_trunc;

@@ -10,6 +10,7 @@
 #include "calc/curve.h"
 #include "calc/geometry.h"
 #include "calc/status.h"
+#include "calc/calculators.h"
 #include "motionhost/calc.h"
 
 namespace mh::calc {
@@ -90,11 +91,8 @@ uint16_t plane_ellipse_timed(int32_t a[2], int32_t b[2], int32_t minor, double s
 }
 
 }  // namespace
-}  // namespace mh::calc
 
-using namespace mh::calc;
-
-MH_API uint16_t Ellipse_Calculate0(uint16_t card_no, uint16_t axis_list, const int32_t a[2], const int32_t b[2],
+uint16_t Ellipse_Calculate0(uint16_t card_no, uint16_t axis_list, const int32_t a[2], const int32_t b[2],
                                    int32_t minor, double start_angle, double end_angle, int16_t dir,
                                    double resolution, int32_t* x, int32_t* y, int32_t* count) {
     (void)card_no;
@@ -117,7 +115,7 @@ MH_API uint16_t Ellipse_Calculate0(uint16_t card_no, uint16_t axis_list, const i
     return kOk;
 }
 
-MH_API uint16_t Ellipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[2], int32_t b[2], int32_t minor,
+uint16_t Ellipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[2], int32_t b[2], int32_t minor,
                                   double start_angle, double end_angle, int16_t dir, uint32_t total_ms,
                                   uint32_t acc_ms, double resolution, int32_t* time_ms, int32_t* x, int32_t* y,
                                   int32_t* count) {
@@ -127,7 +125,7 @@ MH_API uint16_t Ellipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t 
                                x, y, count);
 }
 
-MH_API uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[3], int32_t b[3],
+uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[3], int32_t b[3],
                                        int32_t minor, double start_angle, double end_angle, int16_t dir,
                                        uint32_t total_ms, int32_t acc_ms, double resolution, int32_t* time_ms,
                                        int32_t* x, int32_t* y, int32_t* z, int32_t* count) {
@@ -219,7 +217,7 @@ MH_API uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int
     return kOk;
 }
 
-MH_API uint16_t Sine_Calculate(uint16_t card_no, uint16_t axis_list, int32_t length, uint32_t amplitude,
+uint16_t Sine_Calculate(uint16_t card_no, uint16_t axis_list, int32_t length, uint32_t amplitude,
                                uint32_t wavelength, uint32_t total_ms, int32_t reserved, int32_t* time_ms,
                                int32_t* x, int32_t* y, int32_t* count) {
     (void)card_no;
@@ -245,3 +243,5 @@ MH_API uint16_t Sine_Calculate(uint16_t card_no, uint16_t axis_list, int32_t len
     *count = i + 1;
     return kOk;
 }
+
+}  // namespace mh::calc

@@ -8,6 +8,7 @@
 #include "calc/curve.h"
 #include "calc/geometry.h"
 #include "calc/status.h"
+#include "calc/calculators.h"
 #include "motionhost/calc.h"
 
 namespace mh::calc {
@@ -53,11 +54,8 @@ uint16_t plane_spiral(const int32_t a[2], const int32_t b[2], bool ccw, int32_t 
 }
 
 }  // namespace
-}  // namespace mh::calc
 
-using namespace mh::calc;
-
-MH_API uint16_t Helix_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t a[2], const int32_t b[2],
+uint16_t Helix_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t a[2], const int32_t b[2],
                                 int16_t dir, int32_t height, int32_t reserved, double turns, double resolution,
                                 uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,
                                 int32_t* z, int32_t* count) {
@@ -67,7 +65,7 @@ MH_API uint16_t Helix_Calculate(uint16_t card_no, uint16_t axis_list, const int3
     return plane_spiral(a, b, dir != 0, height, turns, resolution, total_ms, acc_ms, {time_ms, x, y, z, count});
 }
 
-MH_API uint16_t PlaneHelix_Calculate(uint16_t card_no, uint16_t axis_list, int32_t p[2], int32_t q[2], int16_t dir,
+uint16_t PlaneHelix_Calculate(uint16_t card_no, uint16_t axis_list, int32_t p[2], int32_t q[2], int16_t dir,
                                      int32_t height, double resolution, double turns, int16_t mode,
                                      uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,
                                      int32_t* z, int32_t* count) {
@@ -142,7 +140,7 @@ MH_API uint16_t PlaneHelix_Calculate(uint16_t card_no, uint16_t axis_list, int32
     return kOk;
 }
 
-MH_API uint16_t SpaceHelix_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t a[3], const int32_t b[3],
+uint16_t SpaceHelix_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t a[3], const int32_t b[3],
                                      int16_t dir, int32_t lift, int32_t reserved, double turns, double resolution,
                                      uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y,
                                      int32_t* z, int32_t* count) {
@@ -213,3 +211,5 @@ MH_API uint16_t SpaceHelix_Calculate(uint16_t card_no, uint16_t axis_list, const
     *count = count_n;
     return kOk;
 }
+
+}  // namespace mh::calc

@@ -9,7 +9,7 @@
 
 #include "calc/convert.h"
 #include "calc/status.h"
-#include "card_access/card_context.h"
+#include "calc/calculators.h"
 #include "motionhost/calc.h"
 
 namespace mh::calc {
@@ -108,10 +108,6 @@ uint16_t sample_tick_profile(int32_t wanted, double total, double top_step, int3
 
 namespace {
 
-bool all_finite(std::initializer_list<double> values) {
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
 // Trapezoid with a lowered top speed: the ramp times shrink in proportion to the speed
 // differences, so the ramp rates stay those of the full profile.
 struct LoweredTop {
@@ -120,11 +116,7 @@ struct LoweredTop {
 
 }  // namespace
 
-}  // namespace mh::calc
-
-using namespace mh::calc;
-
-MH_API uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel, double tacc, double tdec,
+uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel, double tacc, double tdec,
                                double dist, double* reached_vel, double* tacc_used, double* tconst,
                                double* tdec_used, int32_t intervals, int32_t* count, int32_t* time_ms,
                                double* position) {
@@ -141,6 +133,9 @@ MH_API uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel
         // Lower the top speed one unit at a time until the trapezoid fits the distance, but not
         // below the start or stop speed.
         if (!(Vm > Vs && Vm > Ve)) return kBadArgument;
+        // Whole units cannot be stepped where a unit is below the resolution of the speed: no
+        // profile is fitted there (and a search would never end).
+        if (!(Vm < kMaxSteppedSpeed)) return kBadArgument;
         const double floor_v = std::max(Vs, Ve);
         auto lowered = [&](double v) {
             return LoweredTop{v, (v - Vs) * tacc / (Vm - Vs), (v - Ve) * tdec / (Vm - Ve)};
@@ -161,10 +156,11 @@ MH_API uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel
     }
 
     const double T = top.tacc + Tc + top.tdec;
-    if (!(T >= 0.001)) return kBadArgument;
+    if (!(T >= 0.0)) return kBadArgument;
+    // A move shorter than one 1 ms step (a distance of 0 among them) has no sample: count 0.
     const double step = std::max(T / intervals, 0.001);
-    const int32_t c = std::min(std::max(saturating_trunc<int32_t>(T / step), 1), intervals);
-    const double dt = T / c;
+    const int32_t c = std::min(saturating_trunc<int32_t>(T / step), intervals);
+    const double dt = c > 0 ? T / c : 0.0;
     const double V = top.v, Ta = top.tacc, Td = top.tdec;
     for (int32_t i = 0; i < c; ++i) {
         const double t = i * dt;
@@ -190,7 +186,7 @@ MH_API uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel
     return kOk;
 }
 
-MH_API double GetTaccdec(double vel, double tacc, double dist) {
+double GetTaccdec(double vel, double tacc, double dist) {
     if (tacc == 0.0) tacc = 0.001;
     // Without a positive speed or distance there is no ramp to shorten.
     if (!(vel > 0.0) || dist < 0.0) return tacc;
@@ -199,28 +195,17 @@ MH_API double GetTaccdec(double vel, double tacc, double dist) {
     return tacc > s ? s : tacc;
 }
 
-MH_API uint16_t calc_arc2(uint16_t card_no, int32_t intervals, double dist, double speed_divisor,
-                          double reserved, int32_t* count, int32_t* time_ms, double* position) {
-    (void)reserved;
-    if (!mh::card::card_no_valid(card_no)) return kBadCardNumber;
-    if (speed_divisor == 0.0) return kBadArgument;
-    // The host vector profile stored by the vector-profile setter of the older command set.
-    const mh::card::CardContext& card = mh::card::g_aCardMain[card_no];
-    double reached = 0.0, tacc = 0.0, tconst = 0.0, tdec = 0.0;
-    return ProcessProfile(card.m_dVecMinVel / speed_divisor, card.m_dVecMaxVel / speed_divisor,
-                          card.m_dVecStopVel / speed_divisor, card.m_dVecTacc, card.m_dVecTdec, dist, &reached, &tacc,
-                          &tconst, &tdec, intervals, count, time_ms, position);
-}
-
-MH_API uint16_t calc_arc(int32_t wanted_count, double total, double top_step, int32_t ramp_ticks, int32_t* count,
+uint16_t calc_arc(int32_t wanted_count, double total, double top_step, int32_t ramp_ticks, int32_t* count,
                          int32_t* ticks, double* values) {
+    // No ramp ticks: there is no step per tick to build a profile from, and nothing is written.
+    if (ramp_ticks == 0) return kOk;
     const int64_t capacity = static_cast<int64_t>(wanted_count) + MH_CALC_ARC_EXTRA_SAMPLES;
     return sample_tick_profile(wanted_count, total, top_step, ramp_ticks,
                                static_cast<int32_t>(std::min<int64_t>(capacity, std::numeric_limits<int32_t>::max())),
                                count, ticks, values);
 }
 
-MH_API uint16_t q7216_caculate_tacc(double start_vel, double max_vel, double stop_vel, double acc, double dec,
+uint16_t q7216_caculate_tacc(double start_vel, double max_vel, double stop_vel, double acc, double dec,
                                     double dist, double* tacc, double* tdec, double* tconst, double* reached_vel) {
     const double Vs = start_vel, Vm = max_vel, Ve = stop_vel, A = acc, Dr = dec, D = dist;
     if (!all_finite({Vs, Vm, Ve, A, Dr, D})) return kBadArgument;
@@ -261,14 +246,20 @@ int16_t planner_cycles(double x) {
     return static_cast<int16_t>(saturating_trunc<int32_t>(x + 1));
 }
 
-// Rate of a speed change dv over `time` seconds. A change needs a time to take its rate from
-// (false for none, or one so short that the rate overflows); no change has rate 0.
-bool ramp_rate(double dv, double time, double& rate) {
-    rate = 0.0;
-    if (dv == 0.0) return true;
-    if (time == 0.0) return false;
-    rate = std::fabs(dv / time);
-    return std::isfinite(rate);
+// Rate of a speed change dv over `time` seconds; no change has rate 0. A change in no time (or
+// in one so short that the rate overflows) has an infinite rate: a ramp of no cycles.
+double ramp_rate(double dv, double time) {
+    if (dv == 0.0) return 0.0;
+    if (time == 0.0) return std::numeric_limits<double>::infinity();
+    return std::fabs(dv / time);
+}
+
+// Peak per-cycle speed where a ramp up from o at rate a meets a ramp down to t at rate d over D.
+// An infinite rate is a ramp of no cycles, so the other ramp alone covers the distance.
+double triangle_peak(double a, double d, double o, double t, double D) {
+    if (std::isinf(a)) return std::sqrt(t * t + 2 * d * D);
+    if (std::isinf(d)) return std::sqrt(o * o + 2 * a * D);
+    return std::sqrt((a * t * t + d * o * o + 2 * a * d * D) / (d + a));
 }
 
 // Distance covered during a ramp of X cycles that changes the squared per-cycle speed by 2P
@@ -277,7 +268,7 @@ double ramp_distance(double X, double P, double dv) { return X == 0.0 ? 0.0 : pl
 
 }  // namespace
 
-MH_API uint16_t kar_calculate_axis_plan_time(uint16_t card_no, double dist, double start_vel, double max_vel,
+uint16_t kar_calculate_axis_plan_time(uint16_t card_no, double dist, double start_vel, double max_vel,
                                              double stop_vel, double tacc, double tdec, double delay,
                                              double* time_s) {
     (void)card_no;
@@ -288,9 +279,8 @@ MH_API uint16_t kar_calculate_axis_plan_time(uint16_t card_no, double dist, doub
     const double M = std::clamp(max_vel, 1.0, 4000000.0);
     double S0 = std::min(start_vel, M);
     double S1 = std::min(stop_vel, M);
-    double Ra = 0.0;
-    double Rd = 0.0;
-    if (!ramp_rate(M - S0, tacc, Ra) || !ramp_rate(M - S1, tdec, Rd)) return kBadArgument;
+    const double Ra = ramp_rate(M - S0, tacc);
+    const double Rd = ramp_rate(M - S1, tdec);
     if (Ra < 1) S0 = M;
     if (Rd < 1) S1 = M;
 
@@ -364,7 +354,7 @@ MH_API uint16_t kar_calculate_axis_plan_time(uint16_t card_no, double dist, doub
         } else {
             // Triangle: the peak per-cycle speed where the two ramps meet (a + d > 0 here, as
             // two missing ramps always reach the top).
-            const double J = std::sqrt((a * t * t + d * o * o + 2 * a * d * D) / (d + a));
+            const double J = triangle_peak(a, d, o, t, D);
             if (!(J > 0.0)) return kBadArgument;
             X = std::fabs(J - o) * Ea;
             const double Sa = ramp_distance(X, (J * J - o * o) / 2, std::fabs(J - o));
@@ -378,3 +368,5 @@ MH_API uint16_t kar_calculate_axis_plan_time(uint16_t card_no, double dist, doub
     *time_s = time;
     return kOk;
 }
+
+}  // namespace mh::calc

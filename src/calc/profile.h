@@ -11,6 +11,10 @@ namespace mh::calc {
 // spread over the ramp-down. -1.0 at or past the last tick.
 double trapezoid_position_at_tick(int32_t k, int32_t nA, int32_t nC, int32_t nD, double V, double a, double r);
 
+// Highest top speed ProcessProfile lowers unit by unit: above it one unit is below the
+// resolution of the speed.
+inline constexpr double kMaxSteppedSpeed = 4503599627370496.0;  // 2^52
+
 // Longest profile in ticks the sampler accepts (about 11.5 days of 1 ms ticks); it keeps every
 // tick index and stride far inside 32 bits.
 inline constexpr double kMaxProfileTicks = 1e9;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "calc/status.h"
+#include "calc/calculators.h"
 #include "motionhost/calc.h"
 #include "platform/sync.h"
 
@@ -59,11 +60,8 @@ Compensation compensation_at(const RotaryCompTable& t, double a) {
 }
 
 }  // namespace
-}  // namespace mh::calc
 
-using namespace mh::calc;
-
-MH_API uint16_t kar_rAxis_comp_config(uint16_t card_no, int16_t table, int16_t mode, int32_t count,
+uint16_t kar_rAxis_comp_config(uint16_t card_no, int16_t table, int16_t mode, int32_t count,
                                       const double* angles, const double* comp1, const double* comp2) {
     (void)card_no;
     if (!table_valid(table)) return kBadCompTable;
@@ -85,7 +83,7 @@ MH_API uint16_t kar_rAxis_comp_config(uint16_t card_no, int16_t table, int16_t m
     return kOk;
 }
 
-MH_API uint16_t kar_rAxis_comp_loop(uint16_t card_no, int16_t table, int16_t sign, double angle, double pos1,
+uint16_t kar_rAxis_comp_loop(uint16_t card_no, int16_t table, int16_t sign, double angle, double pos1,
                                     double pos2, double* out_pos1, double* out_pos2) {
     (void)card_no;
     *out_pos1 = pos1;
@@ -105,3 +103,5 @@ MH_API uint16_t kar_rAxis_comp_loop(uint16_t card_no, int16_t table, int16_t sig
     }
     return kOk;
 }
+
+}  // namespace mh::calc

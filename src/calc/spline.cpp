@@ -8,7 +8,7 @@
 
 #include "calc/convert.h"
 #include "calc/status.h"
-#include "link/log.h"
+#include "calc/calculators.h"
 #include "motionhost/calc.h"
 
 namespace mh::calc {
@@ -161,11 +161,8 @@ bool spline_input_ok(const int32_t* x, uint32_t n, double start_slope, double en
 }
 
 }  // namespace
-}  // namespace mh::calc
 
-using namespace mh::calc;
-
-MH_API uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
+uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                    uint32_t n, uint32_t steps, uint32_t total_ms, uint32_t reserved,
                                    uint32_t* time_ms, int32_t* out_x, int32_t* out_y, int32_t* count) {
     (void)card_no;
@@ -188,10 +185,8 @@ MH_API uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const i
     return kOk;
 }
 
-MH_API uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, uint32_t steps,
+uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, uint32_t steps,
                                         double* out_x, double* out_y, int32_t* count) {
-    // The controller family's call log records every call of this export, whatever its result.
-    mh::link::write_controller_log("%s,L:%u,1\r\n", "src\\tobxxx", 16483u);
     if (n < 3) return kBadArgument;
     const int64_t points = (static_cast<int64_t>(n) + 1) * steps;
     if (points + 1 > kMaxTablePoints) return kBadArgument;
@@ -206,7 +201,7 @@ MH_API uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32
     return kOk;
 }
 
-MH_API uint16_t Spline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
+uint16_t Spline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                   uint32_t n, uint32_t steps, double start_slope, double end_slope,
                                   uint32_t total_ms, uint32_t reserved, uint32_t* time_ms, int32_t* out_x,
                                   int32_t* out_y, int32_t* count) {
@@ -232,7 +227,7 @@ MH_API uint16_t Spline3_Calculate(uint16_t card_no, uint16_t axis_list, const in
     return kOk;
 }
 
-MH_API uint16_t QXTOBSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
+uint16_t QXTOBSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                        uint32_t n, uint32_t steps, double start_slope, double end_slope,
                                        uint32_t total_ms, uint32_t reserved, uint32_t* time_ms, int32_t* out_x,
                                        int32_t* out_y, int32_t* count) {
@@ -240,7 +235,7 @@ MH_API uint16_t QXTOBSpline3_Calculate(uint16_t card_no, uint16_t axis_list, con
                              out_x, out_y, count);
 }
 
-MH_API uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
+uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                          uint32_t n, uint32_t steps, double start_slope, double end_slope,
                                          double speed, int32_t* time_ms, int32_t* out_x, int32_t* out_y,
                                          int32_t* count) {
@@ -286,3 +281,5 @@ MH_API uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, c
     *count = static_cast<int32_t>(points + 2);
     return kOk;
 }
+
+}  // namespace mh::calc

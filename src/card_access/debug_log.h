@@ -42,7 +42,10 @@ inline bool card_log_wanted(uint32_t status) {
 // rotation.
 int32_t write_card_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The call-log line of a card call under the card rule: "<file>,L:<line>," then the call's
+// The source text the back-ends' own card-log lines start with (a fixed name, never a build path).
+inline constexpr const char* kBackendLogSource = "Dll_Source\\KARsrc";
+
+// The call-log line of a back-end call under the card rule: "Dll_Source\KARsrc,L:<line>," then the call's
 // name and arguments as formatted by `fmt` (a literal, checked like printf), then
 // ",return:<status>\r\n".
 //   MH_CARD_CALL_LOG(status, "kar_pmove_unit,CardNo:%u,axis:%u", card_no, axis);
@@ -50,7 +53,8 @@ int32_t write_card_log(const char* format, ...) __attribute__((format(printf, 1,
     do {                                                                                                    \
         const auto mh_log_status_ = (status);                                                               \
         if (::mh::card::card_log_wanted(static_cast<uint32_t>(mh_log_status_))) {                          \
-            ::mh::card::write_card_log("%s,L:%u," fmt ",return:%d\r\n", __FILE__, static_cast<unsigned>(__LINE__) \
+            ::mh::card::write_card_log("%s,L:%u," fmt ",return:%d\r\n", ::mh::card::kBackendLogSource, \
+                                       static_cast<unsigned>(__LINE__)                                      \
                                        __VA_OPT__(, ) __VA_ARGS__, static_cast<int>(mh_log_status_));      \
         }                                                                                                   \
     } while (0)

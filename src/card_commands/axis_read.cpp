@@ -215,15 +215,18 @@ int64_t Axis_ReadEncoderRegisterBar2(CardContext* ctx, uint8_t axis) {
 }
 
 FastRead Axis_SelectFastRead(uint16_t card_no, uint16_t axis, uint16_t kind) {
-    if (!card::card_no_valid(card_no) || axis >= card::kMaxAxes) return FastRead::kByCommand;
+    if (!card::card_no_valid(card_no)) return FastRead::kByCommand;
     const CardContext& c = card::g_aCardMain[card_no];
-    const bool equiv_one = c.m_dfEquiv[axis] == 1.0;
+    // Only the BAR2 choice looks at the axis's host caches; an axis without an entry there (bus
+    // axes from 128, or 255 for all axes) is read by command on that branch alone.
+    const bool cached = axis < static_cast<uint32_t>(card::kMaxAxes);
+    const bool equiv_one = cached && c.m_dfEquiv[axis] == 1.0;
     switch (static_cast<FastReadKind>(kind)) {
         case FastReadKind::kPosition:
             if (c.m_byFastPosEnc != kFastOn) return FastRead::kByCommand;
             if (c.m_dwCardType == card::kCardType9862) return FastRead::kQ9862;
             if (c.m_byFastStatusArea == kFastOn) return FastRead::kStatusArea;
-            return plain_axis(c, axis) ? FastRead::kBar2 : FastRead::kByCommand;
+            return cached && plain_axis(c, axis) ? FastRead::kBar2 : FastRead::kByCommand;
         case FastReadKind::kEncoder:
             if (c.m_byFastPosEnc != kFastOn) return FastRead::kByCommand;
             if (c.m_dwCardType == card::kCardType9862) return FastRead::kQ9862;

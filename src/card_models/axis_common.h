@@ -9,6 +9,7 @@
 #include "card_access/card_context.h"
 #include "card_access/command_set.h"
 #include "card_access/debug_log.h"
+#include "platform/numeric.h"
 
 namespace mh::models {
 
@@ -26,8 +27,9 @@ inline card::CardContext* card_of(uint16_t card_no) {
     return card::card_no_valid(card_no) ? &card::g_aCardMain[card_no] : nullptr;
 }
 
-// The axis exists on the card and has an entry in a host table of `table_size` entries.
-inline bool axis_in(const card::CardContext& c, uint32_t axis, uint32_t table_size = card::kMaxAxes) {
+// The axis exists on the card (bus axes up to 254 included), and, where the caller indexes a host
+// table, has an entry in that table of `table_size` entries.
+inline bool axis_in(const card::CardContext& c, uint32_t axis, uint32_t table_size = kAllAxes) {
     return axis < c.m_byAxisNum && axis < table_size;
 }
 
@@ -37,8 +39,10 @@ inline bool older_set(const card::CardContext& c) { return !card::card_newer_by_
 // The card log's OutputEnable switch, which the back-ends' own lines follow.
 inline bool output_enabled() { return card::g_nDebugOutputEnable.load(std::memory_order_relaxed) != 0; }
 
-// The axis's pulse equivalent; 0 or less (or not a number) is replaced by 1.0 and stored.
+// The axis's pulse equivalent; 0 or less (or not a number) is replaced by 1.0 and stored. A bus
+// axis beyond the host table has no stored equivalent: it reads 1.0 and nothing is stored.
 inline double repaired_equiv(card::CardContext& c, uint32_t axis) {
+    if (axis >= static_cast<uint32_t>(card::kMaxAxes)) return 1.0;
     double& e = c.m_dfEquiv[axis];
     if (!(e > 0.0)) e = 1.0;
     return e;

@@ -44,7 +44,9 @@ bool axis_done(CardContext& c, uint16_t axis) {
     uint32_t slot = axis;
     if (c.m_byBusAxisMode == 1 && card::card_axis_to_slot(c, axis, &slot) == 0) return false;
     if (older_set(c)) {
-        if (axis < kOlderRegisterAxes)
+        // The done register is in the PCI window; a card attached over Ethernet has none and is
+        // asked by command, as on the newer set.
+        if (c.m_byConnectType == card::kConnectPci && axis < kOlderRegisterAxes)
             return stable_verdict([&] { return card::card_read_done_byte(&c, slot) == 1; });
     } else {
         const uint32_t register_axes = c.m_byBusAxisMode == 1 ? kAllAxes : kNewerRegisterAxes;
@@ -79,7 +81,8 @@ uint16_t point_move(uint16_t card_no, CardContext& c, uint16_t axis, int32_t log
         if (!axis_done(c, axis)) return kStatusAxisBusy;
     }
     if (output_enabled()) {
-        card::write_card_log("%s,L:%u,q7216_pmove:CardNo:%d,axis:%d,Dist:%d,posi_mode:%d\r\n", __FILE__, __LINE__,
+        card::write_card_log("%s,L:%u,q7216_pmove:CardNo:%d,axis:%d,Dist:%d,posi_mode:%d\r\n",
+                             card::kBackendLogSource, __LINE__,
                              card_no, axis, log_dist, posi_mode);
     }
     int64_t position = 0;
@@ -149,7 +152,7 @@ uint16_t pmove_f64(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_m
                    uint16_t relative_id) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!axis_in(*c, axis)) return kStatusBadArgument;
+    if (!axis_in(*c, axis) || !platform::all_finite({dist})) return kStatusBadArgument;
     if (posi_mode != kRelative && posi_mode != kAbsolute) return kStatusBadPosiMode;
     return cardcmd::Axis_WriteF64(c, posi_mode == kAbsolute ? absolute_id : relative_id, axis, dist);
 }
@@ -157,7 +160,7 @@ uint16_t pmove_f64(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_m
 uint16_t write_f64_pair(uint16_t card_no, uint16_t axis, uint16_t id, double first, double second) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!axis_in(*c, axis)) return kStatusBadArgument;
+    if (!axis_in(*c, axis) || !platform::all_finite({first, second})) return kStatusBadArgument;
     return cardcmd::Axis_WriteF64Pair(c, id, axis, first, second);
 }
 
@@ -165,7 +168,7 @@ uint16_t write_f64_pair(uint16_t card_no, uint16_t axis, uint16_t id, double fir
 uint16_t reset_target_f64(uint16_t card_no, uint16_t axis, double value, uint16_t id) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!axis_in(*c, axis)) return kStatusBadArgument;
+    if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
     if (q7216_check_done(card_no, axis) == 1) {
         link::write_diag_log("Err22 q7216_reset_target_position stop CardNo=%d,axis=%d,CurPos=%d\r\n", card_no, axis,
                              static_cast<int32_t>(q7216_get_position(card_no, axis)));
@@ -217,7 +220,8 @@ MH_API uint16_t q9623_emg_stop(uint16_t card_no) {
     if (c == nullptr) return models::kStatusNotOpen;
     const uint16_t status = cardcmd::Motion_EmgStop(c);
     if (models::output_enabled())
-        card::write_card_log("%s,L:%u,kar_emg_stop:ConnectNo:%d,return:%d\r\n", __FILE__, __LINE__, card_no, status);
+        card::write_card_log("%s,L:%u,kar_emg_stop:ConnectNo:%d,return:%d\r\n",
+                             card::kBackendLogSource, __LINE__, card_no, status);
     return status;
 }
 
@@ -318,7 +322,7 @@ MH_API uint16_t q9623_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
 MH_API uint16_t q7216_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    if (!axis_in(*c, axis)) return models::kStatusBadArgument;
+    if (!axis_in(*c, axis) || !platform::all_finite({new_speed, change_time})) return models::kStatusBadArgument;
     // Neither answer changes the result: the speed change is reported as done.
     cardcmd::Motion_Vmove(c, static_cast<uint8_t>(axis), new_speed >= 0.0 ? 1 : 0);
     card::MSetting_SetChangeSpeed(c, axis, std::fabs(new_speed), std::fabs(change_time));
@@ -328,6 +332,7 @@ MH_API uint16_t q7216_change_speed(uint16_t card_no, uint16_t axis, double new_s
 MH_API uint16_t q9623_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
+    if (!platform::all_finite({new_speed, change_time})) return models::kStatusBadArgument;
     return card::MSetting_SetChangeSpeed(c, axis, new_speed, std::fabs(change_time));
 }
 

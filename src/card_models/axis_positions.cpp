@@ -53,7 +53,7 @@ bool keeps_equiv_on_card(const CardContext& c) {
 bool type_9862_fast(const CardContext& c) { return c.m_dwCardType == card::kCardType9862 && c.m_byFastPosEnc == 1; }
 
 // An out-value check and the card and axis checks of a status-returning reader.
-uint16_t check_reader(CardContext* c, uint16_t axis, const void* out, uint32_t table = card::kMaxAxes) {
+uint16_t check_reader(CardContext* c, uint16_t axis, const void* out, uint32_t table = kAllAxes) {
     if (c == nullptr) return kStatusNotOpen;
     if (out == nullptr || !axis_in(*c, axis, table)) return kStatusBadArgument;
     return kStatusOk;
@@ -79,7 +79,7 @@ bool handwheel_in_thousandths(const CardContext& c) {
 uint16_t store_pos_error(uint16_t card_no, uint16_t axis, double factor, double band) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!axis_in(*c, axis)) return kStatusBadArgument;
+    if (!axis_in(*c, axis, card::kMaxAxes) || !platform::all_finite({factor, band})) return kStatusBadArgument;
     if (card::truncate_to_i32(factor) != kKeepValue)
         c->m_adPosErrFactor[axis] = factor >= kPosErrFactorMin ? factor : kPosErrFactorMin;
     if (band != kKeepValue) c->m_adPosErrBand[axis] = band;
@@ -298,7 +298,7 @@ MH_API uint16_t q7216_set_encoder_unit(uint16_t card_no, uint16_t axis, double v
 MH_API uint16_t q7216_set_position_new(uint16_t card_no, uint16_t axis, double value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!axis_in(*c, axis)) return kStatusBadArgument;
+    if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
     if (!card::card_on_platform_7339(*c)) return models::kStatusUnsupported;
     return cardcmd::Axis_WriteF64(c, models::kIdSetPositionNew, axis, value);
 }
@@ -306,7 +306,7 @@ MH_API uint16_t q7216_set_position_new(uint16_t card_no, uint16_t axis, double v
 MH_API uint16_t q7216_set_encoder_new(uint16_t card_no, uint16_t axis, double value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!axis_in(*c, axis)) return kStatusBadArgument;
+    if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
     models::repaired_equiv(*c, axis);
     if (!card::card_on_platform_7339(*c)) return models::kStatusUnsupported;
     return cardcmd::Axis_WriteF64(c, models::kIdSetEncoderNew, axis, value);
@@ -455,7 +455,7 @@ MH_API uint16_t q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t* mod
 
 MH_API uint16_t q7216_get_equiv(uint16_t card_no, uint16_t axis, double* equiv) {
     card::CardContext* c = card_of(card_no);
-    if (const uint16_t s = models::check_reader(c, axis, equiv); s != kStatusOk) return s;
+    if (const uint16_t s = models::check_reader(c, axis, equiv, card::kMaxAxes); s != kStatusOk) return s;
     if (models::keeps_equiv_on_card(*c)) {
         // A failed read keeps the cache: its failure value is never taken for an equivalent.
         double on_card = 0;
@@ -477,7 +477,7 @@ MH_API uint16_t q9623_get_equiv(uint16_t card_no, uint16_t axis, double* equiv) 
 MH_API uint16_t q7216_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!axis_in(*c, axis)) return kStatusBadArgument;
+    if (!axis_in(*c, axis, card::kMaxAxes) || !platform::all_finite({equiv})) return kStatusBadArgument;
     if (!models::keeps_equiv_on_card(*c)) {
         c->m_dfEquiv[axis] = equiv;
         return kStatusOk;
@@ -491,10 +491,12 @@ MH_API uint16_t q7216_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
 MH_API uint16_t q9623_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
     // A bad card or axis reads as not idle, and so gives 22 like a moving axis.
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusTargetRefused;
+    if (!platform::all_finite({equiv})) return kStatusBadArgument;
     card::CardContext* c = card_of(card_no);
     const uint16_t status = card::MSetting_SetEquiv(c, axis, static_cast<float>(equiv));
     if (models::output_enabled()) {
-        card::write_card_log("%s,L:%u,kar_set_equiv:ConnectNo:%d,axis:%d,new_equiv:%f,return:%d\r\n", __FILE__,
+        card::write_card_log("%s,L:%u,kar_set_equiv:ConnectNo:%d,axis:%d,new_equiv:%f,return:%d\r\n",
+                             card::kBackendLogSource,
                              __LINE__, card_no, axis, equiv, status);
     }
     return status;
@@ -513,7 +515,7 @@ MH_API uint16_t q7216_set_PosErrorUnit(uint16_t card_no, uint16_t axis, double f
 MH_API uint16_t q7216_get_PosError(uint16_t card_no, uint16_t axis, double* factor, int32_t* band) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (factor == nullptr || band == nullptr || !axis_in(*c, axis)) return kStatusBadArgument;
+    if (factor == nullptr || band == nullptr || !axis_in(*c, axis, card::kMaxAxes)) return kStatusBadArgument;
     *factor = c->m_adPosErrFactor[axis];
     *band = card::truncate_to_i32(c->m_adPosErrBand[axis]);
     return kStatusOk;
@@ -522,7 +524,7 @@ MH_API uint16_t q7216_get_PosError(uint16_t card_no, uint16_t axis, double* fact
 MH_API uint16_t q7216_get_PosErrorUnit(uint16_t card_no, uint16_t axis, double* factor, double* band) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (factor == nullptr || band == nullptr || !axis_in(*c, axis)) return kStatusBadArgument;
+    if (factor == nullptr || band == nullptr || !axis_in(*c, axis, card::kMaxAxes)) return kStatusBadArgument;
     *factor = c->m_adPosErrFactor[axis];
     *band = c->m_adPosErrBand[axis];
     return kStatusOk;

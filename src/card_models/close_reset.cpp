@@ -92,6 +92,16 @@ uint16_t board_reset(uint16_t card_no, uint32_t device) {
     return kCardOk;
 }
 
+// Stops every axis of an Ethernet card and closes its connection; a PCI card is left alone. A
+// failing step's status is kept in `result`.
+void close_ethernet_card(uint16_t number, uint16_t& result) {
+    CardContext& c = g_aCardMain[number];
+    if (c.m_byConnectType == card::kConnectPci) return;
+    if (const uint16_t s = cardcmd::Motion_EmgStop(&c); s != kCardOk) result = s;
+    if (const uint16_t s = link::ModbusMConnect_CloseByNo(number); s != kCardOk) result = s;
+    c.m_byConnectType = card::kConnectPci;
+}
+
 uint16_t send_to_card(uint16_t card_no, uint16_t command) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     return card::card_send_id(&g_aCardMain[card_no], command);
@@ -124,13 +134,11 @@ uint16_t mh::models::board_close() {
     const int32_t listed = card::CardIdList::count();
     for (int32_t i = 0; card::CardIdList::valid(i) && i < listed; ++i) {
         const uint16_t number = card::CardIdList::card_no(i);
-        if (!card::card_no_valid(number)) continue;
-        card::CardContext& c = card::g_aCardMain[number];
-        if (c.m_byConnectType == card::kConnectPci) continue;
-        if (const uint16_t s = cardcmd::Motion_EmgStop(&c); s != card::kCardOk) result = s;
-        if (const uint16_t s = link::ModbusMConnect_CloseByNo(number); s != card::kCardOk) result = s;
-        c.m_byConnectType = card::kConnectPci;
+        if (card::card_no_valid(number)) models::close_ethernet_card(number, result);
     }
+    // An Ethernet card that was attached but never listed (it gave no information record) is
+    // closed as well, or its connection would stay open and block the number's next attach.
+    for (uint16_t number = 0; number < card::kCardCount; ++number) models::close_ethernet_card(number, result);
     if (card::g_nBoardInitCount > 0) {
         if (const uint16_t s = q7216_board_close(); s != card::kCardOk) result = s;
         --card::g_nBoardInitCount;
@@ -192,7 +200,8 @@ MH_API uint16_t q7216_test_hardware(uint16_t card_no) {
 
 uint16_t mh::models::cool_reset_logged(uint16_t card_no) {
     if (card::card_log_wanted(card::kCardOk))
-        card::write_card_log("%s,L:%u,kar_cool_reset:CardNo:%d\r\n", __FILE__, static_cast<unsigned>(__LINE__),
+        card::write_card_log("%s,L:%u,kar_cool_reset:CardNo:%d\r\n",
+                             card::kBackendLogSource, static_cast<unsigned>(__LINE__),
                              static_cast<int>(card_no));
     return q9623_cool_reset(card_no);
 }
@@ -215,7 +224,8 @@ MH_API uint16_t q9623_Original_Reset(void) {
             back = card::card_reg_read_dword(c, models::kRestoreWordOffset);
         }
         if (back != models::kRestoreWord)
-            card::write_card_log("%s,L:%u,TOB_Original_Reset,return:%d\r\n", __FILE__, static_cast<unsigned>(__LINE__),
+            card::write_card_log("%s,L:%u,TOB_Original_Reset,return:%d\r\n",
+                                 card::kBackendLogSource, static_cast<unsigned>(__LINE__),
                                  static_cast<int>(back));
     }
     models::close_model_cards();

@@ -7,8 +7,13 @@
 
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
+#include "controller_commands/motion.h"
+#include "platform/numeric.h"
 
 namespace mh::ctrlapi {
+
+// Values that are not finite are refused with 2 before anything is sent.
+using platform::all_finite;
 
 // The extension-axis number of `axis` on this connection, when it is beyond the controller's own.
 inline std::optional<uint16_t> extension_axis_of(uint16_t connect_no, uint16_t axis) {
@@ -21,9 +26,10 @@ uint16_t check_done_gate(uint16_t connect_no, uint16_t axis, uint16_t busy_statu
 // Positions travel as f64 once the controller's unit feature is present, else as thousandths.
 bool unit_form_double(uint16_t connect_no);
 
-// Sets a position in the connection's form: thousandths (truncated toward zero) with
-// `int_command`, f64 with `f64_command`.
-uint16_t set_position_value(uint16_t connect_no, uint16_t axis, double pos, uint16_t int_command,
-                            uint16_t f64_command);
+// The form positions travel in on this connection.
+ctrlcmd::PositionForm position_form(uint16_t connect_no);
+
+// Sets a position of `kind` in the connection's form (thousandths truncated toward zero, or f64).
+uint16_t set_position_value(uint16_t connect_no, uint16_t axis, double pos, ctrlcmd::PositionKind kind);
 
 }  // namespace mh::ctrlapi

@@ -6,43 +6,14 @@
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
+#include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
-#include "controller_commands/convert.h"
-#include "controller_commands/generic.h"
-#include "controller_commands/motion.h"
-#include "controller_commands/param.h"
-#include "controller_commands/param_ids.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
 namespace {
 
-// The encoders and helpers this file uses (by name: both layers name their statuses alike).
-using ctrlcmd::QXTOB_Io_GetAxisIoStatusRecord;
-using ctrlcmd::QXTOB_Motion_CheckDoneEx;
-using ctrlcmd::QXTOB_Motion_CheckDown;
-using ctrlcmd::QXTOB_Motion_GetEncoderValues;
-using ctrlcmd::QXTOB_Motion_GetPositionValues;
-using ctrlcmd::QXTOB_Motion_GetStopReason;
-using ctrlcmd::QXTOB_Motion_GetTargetPositionValues;
-using ctrlcmd::QXTOB_Motion_SetPositionValue;
-using ctrlcmd::QXTOB_Param_Get32;
-using ctrlcmd::QXTOB_Param_Set32;
-using ctrlcmd::QXTOB_System_GetBytesByU8;
-using ctrlcmd::QXTOB_System_GetU16ByU8;
-using ctrlcmd::QXTOB_System_GetU8ByU8;
-using ctrlcmd::QXTOB_System_SendCmdU8;
-using ctrlcmd::kAllAxesByte;
-using ctrlcmd::kAxisIoEnableFlag;
-using ctrlcmd::kAxisIoRecordSize;
-using ctrlcmd::kMaxReplyData;
-using ctrlcmd::narrow_to_f32;
-using ctrlcmd::thousandths_truncated;
-namespace cmd = ctrlcmd::cmd;
-namespace param = ctrlcmd::param;
-
-constexpr uint16_t kCmdUserlibImdStop = 11003;
 // Controllers of this model answer command 69 with the finished word.
 constexpr int32_t kTypeWordIoStatus = 0x271;
 constexpr uint32_t kEnableWordFailure = 0xFFFF;
@@ -79,13 +50,13 @@ uint16_t check_done_gate(uint16_t connect_no, uint16_t axis, uint16_t busy_statu
 
 bool unit_form_double(uint16_t connect_no) { return feature_present(controller_info(connect_no).m_nUnitLevel); }
 
-uint16_t set_position_value(uint16_t connect_no, uint16_t axis, double pos, uint16_t int_command,
-                            uint16_t f64_command) {
-    const auto axis_byte = static_cast<uint8_t>(axis);
-    if (unit_form_double(connect_no))
-        return to_status(QXTOB_Motion_SetPositionValue(connect_no, axis_byte, pos, f64_command));
+PositionForm position_form(uint16_t connect_no) {
+    return unit_form_double(connect_no) ? PositionForm::kF64 : PositionForm::kThousandths;
+}
+
+uint16_t set_position_value(uint16_t connect_no, uint16_t axis, double pos, PositionKind kind) {
     return to_status(
-        QXTOB_Motion_SetPositionValue(connect_no, axis_byte, thousandths_truncated<int64_t>(pos), int_command));
+        QXTOB_Motion_SetPosition(connect_no, kind, position_form(connect_no), static_cast<uint8_t>(axis), pos));
 }
 
 }  // namespace mh::ctrlapi
@@ -127,7 +98,7 @@ MH_API uint32_t tob_axis_io_status(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return 0;
     if (answers_io_word(controller_info(ConnectNo))) {
         uint16_t word = 0;
-        return QXTOB_System_GetU16ByU8(ConnectNo, cmd::kAxisIoStatus, static_cast<uint8_t>(axis), &word) == kOk ? word : 0;
+        return QXTOB_Io_GetAxisIoStatusWord(ConnectNo, static_cast<uint8_t>(axis), &word) == kOk ? word : 0;
     }
     if (const auto ext = extension_axis_of(ConnectNo, axis)) return ext_axis_io_status(ConnectNo, *ext);
     uint8_t record[kAxisIoRecordSize] = {};
@@ -140,7 +111,7 @@ MH_API uint16_t tob_axis_io_status_ex(uint16_t ConnectNo, uint16_t axis, int32_t
     if (status == nullptr) return kBadArgument;
     if (answers_io_word(controller_info(ConnectNo))) {
         uint16_t word = 0;
-        const int32_t s = QXTOB_System_GetU16ByU8(ConnectNo, cmd::kAxisIoStatus, static_cast<uint8_t>(axis), &word);
+        const int32_t s = QXTOB_Io_GetAxisIoStatusWord(ConnectNo, static_cast<uint8_t>(axis), &word);
         if (s == kOk) *status = word;
         return to_status(s);
     }
@@ -188,31 +159,36 @@ MH_API uint16_t tob_stop(uint16_t ConnectNo, uint16_t axis, uint16_t stop_mode) 
     else if (const auto ext = extension_axis_of(ConnectNo, axis))
         status = ext_stop(ConnectNo, *ext, stop_mode);
     else if (stop_mode == kStopDecelerate)
-        status = to_status(QXTOB_System_SendCmdU8(ConnectNo, cmd::kDecelStop, static_cast<uint8_t>(axis)));
+        status = to_status(QXTOB_Motion_DecelStop(ConnectNo, static_cast<uint8_t>(axis)));
     else if (stop_mode == kStopImmediate)
-        status = to_status(QXTOB_System_SendCmdU8(ConnectNo, cmd::kImmediateStop, static_cast<uint8_t>(axis)));
-    TOB_CALL_LOG(status, "tob_stop:ConnectNo:%d,axis:%d,stop_mode:%d,return:%d\r\n", ConnectNo, axis, stop_mode, status);
+        status = to_status(QXTOB_Motion_ImmediateStop(ConnectNo, static_cast<uint8_t>(axis)));
+    TOB_CALL_LOG(status, "tob_stop:ConnectNo:%d,axis:%d,stop_mode:%d", ConnectNo, axis, stop_mode);
     return status;
 }
 
 MH_API uint16_t tob_emg_stop(uint16_t ConnectNo) {
-    uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo)) {
-        status = to_status(QXTOB_System_SendCmdU8(ConnectNo, cmd::kImmediateStop, kAllAxesByte));
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else {
+        status = to_status(QXTOB_Motion_ImmediateStop(ConnectNo, kAllAxesByte));
         // The extension's axes stop too; the controller's answer is the call's.
         ext_emg_stop(ConnectNo);
     }
-    TOB_CALL_LOG(status, "tob_emg_stop:ConnectNo:%d,return:%d\r\n", ConnectNo, status);
+    TOB_CALL_LOG(status, "tob_emg_stop:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_userlib_imd_stop(uint16_t ConnectNo, uint16_t axis) {
-    uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo)) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else {
+        // An axis beyond the controller's is refused without a log line.
         if (axis >= controller_info(ConnectNo).m_wTotalAxes) return kBadArgument;
-        status = to_status(QXTOB_System_SendCmdU8(ConnectNo, kCmdUserlibImdStop, static_cast<uint8_t>(axis)));
+        status = to_status(QXTOB_Motion_UserlibImdStop(ConnectNo, static_cast<uint8_t>(axis)));
     }
-    TOB_CALL_LOG(status, "tob_userlib_imd_stop:ConnectNo:%d,axis:%d,return:%d\r\n", ConnectNo, axis, status);
+    TOB_CALL_LOG(status, "tob_userlib_imd_stop:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
 }
 
@@ -224,10 +200,12 @@ MH_API uint16_t tob_get_stop_reason(uint16_t ConnectNo, uint16_t axis, int32_t* 
 }
 
 MH_API uint16_t tob_clear_stop_reason(uint16_t ConnectNo, uint16_t axis) {
-    uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo))
-        status = to_status(QXTOB_System_SendCmdU8(ConnectNo, cmd::kClearStopReason, static_cast<uint8_t>(axis)));
-    TOB_CALL_LOG(status, "tob_clear_stop_reason:ConnectNo:%d,axis:%d,return:%d\r\n", ConnectNo, axis, status);
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else
+        status = to_status(QXTOB_Motion_ClearStopReason(ConnectNo, static_cast<uint8_t>(axis)));
+    TOB_CALL_LOG(status, "tob_clear_stop_reason:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
 }
 
@@ -238,14 +216,13 @@ MH_API uint16_t tob_get_axis_run_mode(uint16_t ConnectNo, uint16_t axis, int16_t
     if (axis == kAllAxes) {
         // Room for the largest reply, so no capacity can be passed.
         uint8_t modes[kMaxReplyData] = {};
-        const int32_t status =
-            QXTOB_System_GetBytesByU8(ConnectNo, cmd::kAxisRunMode, kAllAxesByte, modes, total, nullptr);
+        const int32_t status = QXTOB_Motion_GetRunModes(ConnectNo, modes, total);
         if (status != kOk) std::memset(modes, 0, sizeof modes);
         for (uint16_t i = 0; i < total; ++i) run_mode[i] = modes[i];
         return to_status(status);
     }
     uint8_t mode = 0;
-    const int32_t status = QXTOB_System_GetU8ByU8(ConnectNo, cmd::kAxisRunMode, static_cast<uint8_t>(axis), &mode);
+    const int32_t status = QXTOB_Motion_GetRunMode(ConnectNo, static_cast<uint8_t>(axis), &mode);
     run_mode[0] = status == kOk ? mode : 0;
     return to_status(status);
 }
@@ -266,8 +243,8 @@ MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv) 
         if (QXTOB_Param_Get32(ConnectNo, param::kEquiv, axis, &value) != kOk) value = 0.0f;
         *equiv = value;
     }
-    TOB_CALL_LOG(status, "tob_get_equiv:ConnectNo:%d,axis:%d,equiv:%f,return:%d\r\n", ConnectNo, axis,
-                 status == kOk ? *equiv : 0.0, status);
+    TOB_CALL_LOG(status, "tob_get_equiv:ConnectNo:%d,axis:%d,equiv:%f", ConnectNo, axis,
+                 status == kOk ? *equiv : 0.0);
     return status;
 }
 
@@ -275,6 +252,8 @@ MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equi
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
+    } else if (!all_finite({new_equiv})) {
+        status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ext_set_equiv(ConnectNo, *ext, new_equiv);
@@ -282,8 +261,7 @@ MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equi
         const float value = narrow_to_f32(new_equiv);
         status = to_status(QXTOB_Param_Set32(ConnectNo, param::kEquiv, axis, &value));
     }
-    TOB_CALL_LOG(status, "tob_set_equiv:ConnectNo:%d,axis:%d,new_equiv:%f,return:%d\r\n", ConnectNo, axis, new_equiv,
-                 status);
+    TOB_CALL_LOG(status, "tob_set_equiv:ConnectNo:%d,axis:%d,new_equiv:%f", ConnectNo, axis, new_equiv);
     return status;
 }
 
@@ -297,8 +275,8 @@ MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double*
         const ControllerInfo& info = controller_info(ConnectNo);
         const uint16_t total = all_axes(ConnectNo);
         double values[kMaxAxes] = {};
-        const uint16_t command = unit_form_double(ConnectNo) ? cmd::kGetCommandPosF64 : cmd::kGetCommandPos;
-        status = to_status(QXTOB_Motion_GetPositionValues(ConnectNo, kAllAxesByte, values, command, total));
+        status = to_status(QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kCommand, position_form(ConnectNo),
+                                                     kAllAxesByte, values, total));
         if (status == kOk) {
             // The extension's axes follow the controller's, as far as the array reaches.
             const uint16_t end = static_cast<uint16_t>(std::min<uint32_t>(total + info.m_wNetAxes, kMaxAxes));
@@ -308,11 +286,11 @@ MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double*
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ext_get_position(ConnectNo, *ext, pos);
     } else {
-        const uint16_t command = unit_form_double(ConnectNo) ? cmd::kGetCommandPosF64 : cmd::kGetCommandPos;
-        status = to_status(QXTOB_Motion_GetPositionValues(ConnectNo, static_cast<uint8_t>(axis), pos, command, 1));
+        status = to_status(QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kCommand, position_form(ConnectNo),
+                                                     static_cast<uint8_t>(axis), pos, 1));
     }
-    TOB_CALL_LOG(status, "tob_get_position_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis,
-                 status == kOk ? pos[0] : 0.0, status);
+    TOB_CALL_LOG(status, "tob_get_position_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,
+                 status == kOk ? pos[0] : 0.0);
     return status;
 }
 
@@ -320,14 +298,15 @@ MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double 
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
+    } else if (!all_finite({pos})) {
+        status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ext_set_position(ConnectNo, *ext, pos);
     } else {
-        status = set_position_value(ConnectNo, axis, pos, cmd::kSetCommandPos, cmd::kSetCommandPosF64);
+        status = set_position_value(ConnectNo, axis, pos, PositionKind::kCommand);
     }
-    TOB_CALL_LOG(status, "tob_set_position_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis, pos,
-                 status);
+    TOB_CALL_LOG(status, "tob_set_position_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, pos);
     return status;
 }
 
@@ -335,18 +314,19 @@ MH_API uint16_t tob_get_workpos_unit(uint16_t ConnectNo, uint16_t axis, double* 
     if (!connect_no_valid(ConnectNo) || pos == nullptr) return kNotOpen;
     // Only controller axes and "every axis" have a work position.
     if (axis >= kMaxAxes && axis != kAllAxes) return kBadArgument;
-    const uint16_t command = unit_form_double(ConnectNo) ? cmd::kGetWorkPosF64 : cmd::kGetWorkPos;
-    return to_status(QXTOB_Motion_GetPositionValues(ConnectNo, static_cast<uint8_t>(axis), pos, command,
-                                                    axis == kAllAxes ? all_axes(ConnectNo) : 1));
+    return to_status(QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kWork, position_form(ConnectNo),
+                                               static_cast<uint8_t>(axis), pos,
+                                               axis == kAllAxes ? all_axes(ConnectNo) : 1));
 }
 
 MH_API uint16_t tob_set_workpos_unit(uint16_t ConnectNo, uint16_t axis, double pos) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!all_finite({pos})) return kBadArgument;
     const uint16_t gate = check_done_gate(ConnectNo, axis, kRefusedWhileMoving);
     if (gate == kRefusedWhileMoving) return gate;
     uint16_t status = gate;
-    if (status == kOk) status = set_position_value(ConnectNo, axis, pos, cmd::kSetWorkPos, cmd::kSetWorkPosF64);
-    TOB_CALL_LOG(status, "tob_set_workpos_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis, pos, status);
+    if (status == kOk) status = set_position_value(ConnectNo, axis, pos, PositionKind::kWork);
+    TOB_CALL_LOG(status, "tob_set_workpos_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, pos);
     return status;
 }
 
@@ -359,21 +339,25 @@ MH_API uint16_t tob_get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double* 
     } else {
         // The entries are delivered whatever the answer; what the reply does not carry reads 0.
         double values[kMaxAxes] = {};
-        const uint16_t command = unit_form_double(ConnectNo) ? cmd::kGetEncoderF64 : cmd::kGetEncoder;
-        status = to_status(QXTOB_Motion_GetEncoderValues(ConnectNo, static_cast<uint8_t>(axis), values, command));
+        status = to_status(QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kEncoder, position_form(ConnectNo),
+                                                     static_cast<uint8_t>(axis), values, 0));
         if (status != kOk) std::fill(std::begin(values), std::end(values), 0.0);
         std::copy(values, values + (axis == kAllAxes ? all_axes(ConnectNo) : 1), pos);
     }
-    TOB_CALL_LOG(status, "tob_get_encoder_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis,
-                 pos != nullptr ? pos[0] : 0.0, status);
+    TOB_CALL_LOG(status, "tob_get_encoder_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,
+                 pos != nullptr ? pos[0] : 0.0);
     return status;
 }
 
 MH_API uint16_t tob_set_encoder_unit(uint16_t ConnectNo, uint16_t axis, double pos) {
-    uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo))
-        status = set_position_value(ConnectNo, axis, pos, cmd::kSetEncoder, cmd::kSetEncoderF64);
-    TOB_CALL_LOG(status, "tob_set_encoder_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis, pos, status);
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!all_finite({pos}))
+        status = kBadArgument;
+    else
+        status = set_position_value(ConnectNo, axis, pos, PositionKind::kEncoder);
+    TOB_CALL_LOG(status, "tob_set_encoder_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis, pos);
     return status;
 }
 
@@ -385,11 +369,11 @@ MH_API uint16_t tob_get_target_position_unit(uint16_t ConnectNo, uint16_t axis, 
         status = kBadArgument;
     } else {
         double values[kMaxAxes] = {};
-        const uint16_t command = unit_form_double(ConnectNo) ? cmd::kGetTargetPosF64 : cmd::kGetTargetPos;
-        status = to_status(QXTOB_Motion_GetTargetPositionValues(ConnectNo, static_cast<uint8_t>(axis), values, command));
+        status = to_status(QXTOB_Motion_GetPositions(ConnectNo, PositionKind::kTarget, position_form(ConnectNo),
+                                                     static_cast<uint8_t>(axis), values, 0));
         if (status == kOk) std::copy(values, values + (axis == kAllAxes ? all_axes(ConnectNo) : 1), pos);
     }
-    TOB_CALL_LOG(status, "tob_get_target_position_unit:ConnectNo:%d,axis:%d,pos:%f,return:%d\r\n", ConnectNo, axis,
-                 status == kOk ? pos[0] : 0.0, status);
+    TOB_CALL_LOG(status, "tob_get_target_position_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,
+                 status == kOk ? pos[0] : 0.0);
     return status;
 }

@@ -3,69 +3,16 @@
 #include <cstring>
 
 #include "controller_api/call_template.h"
+#include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
 #include "controller_api/log_text.h"
-#include "controller_commands/basic.h"
-#include "controller_commands/convert.h"
-#include "controller_commands/generic.h"
-#include "controller_commands/param.h"
-#include "controller_commands/param_ids.h"
 #include "link/connect.h"
 #include "link/settings.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
 namespace {
-
-// The encoders and helpers this file uses (by name: both layers name their statuses alike).
-using ctrlcmd::QXTOB_Basic_ReadVar;
-using ctrlcmd::QXTOB_Param_Get32;
-using ctrlcmd::QXTOB_System_GetBytes;
-using ctrlcmd::QXTOB_System_GetControllerInfo;
-using ctrlcmd::QXTOB_System_GetDwordListByU8;
-using ctrlcmd::QXTOB_System_GetI32;
-using ctrlcmd::QXTOB_System_GetU8;
-using ctrlcmd::QXTOB_System_GetU8ByU8;
-using ctrlcmd::QXTOB_System_ReadVersionTriple;
-using ctrlcmd::QXTOB_System_SendCmd;
-using ctrlcmd::QXTOB_System_SendCmdBytes;
-using ctrlcmd::QXTOB_System_SendCmdI32Array;
-using ctrlcmd::QXTOB_System_SendCmdU8;
-using ctrlcmd::VersionTriple;
-using ctrlcmd::basic_fixed_to_double;
-using ctrlcmd::kControllerInfoWords;
-using ctrlcmd::kMaxNetPayload;
-using ctrlcmd::kNetHeaderSize;
-using ctrlcmd::kUnknownCommand;
-using ctrlcmd::saturating_trunc;
-namespace param = ctrlcmd::param;
-
-// Commands of this topic.
-constexpr uint16_t kCmdTotalLiners = 71;
-constexpr uint16_t kCmdTypeWord = 73;
-constexpr uint16_t kCmdHardwareVersion = 74;
-constexpr uint16_t kCmdFirmwareDate = 75;
-constexpr uint16_t kCmdQueryAxes = 76;
-constexpr uint16_t kCmdSoftReset = 80;
-constexpr uint16_t kCmdBoardReset = 82;
-constexpr uint16_t kCmdReleaseText = 210;
-constexpr uint16_t kCmdBusReset = 247;
-constexpr uint16_t kCmdFormatFlash = 319;
-constexpr uint16_t kCmdSetIpAddr = 501;
-constexpr uint16_t kCmdGetIpAddr = 502;
-constexpr uint16_t kCmdSetCom = 503;
-constexpr uint16_t kCmdGetCom = 504;
-constexpr uint16_t kCmdBusAxes = 1000;
-constexpr uint16_t kCmdBusIo = 1002;
-
-// Argument of command 76: 0 the controller's own axes, 255 the axes beyond them.
-constexpr uint8_t kOwnAxes = 0;
-constexpr uint8_t kExtraAxes = 255;
-// Argument of command 247 per bus.
-constexpr uint8_t kBusCanopen = 0;
-constexpr uint8_t kBusEthercat = 2;
-constexpr uint8_t kBusRtex = 4;
 
 constexpr uint32_t kQuickOpen = 0x8000;
 constexpr uint32_t kLibraryVersion = 20221117;
@@ -78,8 +25,6 @@ constexpr uint16_t kExtraIndex = 255;
 constexpr uint16_t kUnreadCount = 0xFFFF;
 // Most values a variable read delivers.
 constexpr uint32_t kMaxVarValues = 1024;
-constexpr size_t kReleaseTextSize = 100;
-constexpr size_t kIpAddrSize = 16;
 // Serial settings of tob_board_init: 8 data bits, even parity, one stop bit.
 constexpr int32_t kDefaultByteSize = 8;
 constexpr int32_t kDefaultParity = 2;
@@ -129,16 +74,16 @@ int32_t probe_controller_info(uint16_t connect_no) {
     info.m_wOutputPorts = 2;
     info.m_wCoordCount = 4;
 
-    int32_t status = QXTOB_System_GetI32(connect_no, kCmdHardwareVersion, &info.m_nHardwareVersion);
+    int32_t status = QXTOB_System_GetHardwareVersion(connect_no, &info.m_nHardwareVersion);
     if (status != kOk) return status;
     int32_t type_word = 0;
-    status = QXTOB_System_GetI32(connect_no, kCmdTypeWord, &type_word);
+    status = QXTOB_System_GetTypeWord(connect_no, &type_word);
     if (status != kOk) return status;
     info.m_nTypeId = type_word & 0xFFFF;
     info.m_bBusyRetry = (type_word & 0x1000) != 0 ? 1 : 0;
     info.m_nBusKind = bus_kind_of(type_word);
     int32_t date = 0;
-    status = QXTOB_System_GetI32(connect_no, kCmdFirmwareDate, &date);
+    status = QXTOB_System_GetFirmwareDate(connect_no, &date);
     if (status != kOk) return status;
     info.m_dwFirmwareDate = static_cast<uint32_t>(date);
 
@@ -164,7 +109,7 @@ int32_t probe_controller_info(uint16_t connect_no) {
             total += static_cast<uint32_t>(bus > 0 ? bus : 0);
         } else {
             info.m_wNetAxes = 0;
-            if (uint8_t extra = 0; QXTOB_System_GetU8ByU8(connect_no, kCmdQueryAxes, kExtraAxes, &extra) == kOk)
+            if (uint8_t extra = 0; QXTOB_System_GetAxisCount(connect_no, kExtraAxes, &extra) == kOk)
                 total += extra;
         }
         set_total_axes(info, total);
@@ -228,7 +173,7 @@ uint16_t quick_open(uint16_t connect_no) {
     info.m_wLocalAxes = static_cast<uint16_t>(axes);
     info.m_wNetAxes = 0;
     int32_t type_word = 0;
-    const int32_t status = QXTOB_System_GetI32(connect_no, kCmdTypeWord, &type_word);
+    const int32_t status = QXTOB_System_GetTypeWord(connect_no, &type_word);
     if (status != kOk) return to_status(status);
     info.m_nTypeId = type_word & 0xFFFF;
     info.m_bBusyRetry = 0;
@@ -302,6 +247,15 @@ uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, con
     return kOk;
 }
 
+// A restart command: the controller drops the link, so the connection is closed after it
+// whatever it answered.
+template <class Restart>
+uint16_t restart_and_close(uint16_t connect_no, const Restart& restart) {
+    const uint16_t status = to_status(restart(connect_no));
+    tob_board_close(connect_no);
+    return status;
+}
+
 }  // namespace
 }  // namespace mh::ctrlapi
 
@@ -317,8 +271,8 @@ MH_API uint16_t tob_board_init(uint16_t ConnectNo, uint16_t type, const char* pc
                                             kDefaultByteSize, kDefaultParity, kOneStopBit, &quick_failure);
     if (quick_failure) return status;
     const std::string text = log_text(pconnectstring);
-    TOB_CALL_LOG(status, "tob_board_init:ConnectNo:%d,type:%d, pconnectstring:%s,dwBaudRate:%d,return:%d\r\n",
-                 ConnectNo, type, text.c_str(), static_cast<int32_t>(dwBaudRate), status);
+    TOB_CALL_LOG(status, "tob_board_init:ConnectNo:%d,type:%d, pconnectstring:%s,dwBaudRate:%d",
+                 ConnectNo, type, text.c_str(), static_cast<int32_t>(dwBaudRate));
     return status;
 }
 
@@ -334,9 +288,9 @@ MH_API uint16_t tob_board_init_ex(uint16_t ConnectNo, uint16_t type, const char*
     const std::string text = log_text(pconnectstring);
     TOB_CALL_LOG(status,
                  "tob_board_init_ex:ConnectNo:%d,type:%d, pconnectstring:%s,dwBaudRate:%d,dwByteSize:%d,"
-                 "dwParity:%d,dwStopBits:%d,return:%d\r\n",
+                 "dwParity:%d,dwStopBits:%d",
                  ConnectNo, type, text.c_str(), static_cast<int32_t>(dwBaudRate), static_cast<int32_t>(dwByteSize),
-                 static_cast<int32_t>(dwParity), static_cast<int32_t>(dwStopBits), status);
+                 static_cast<int32_t>(dwParity), static_cast<int32_t>(dwStopBits));
     return status;
 }
 
@@ -355,42 +309,40 @@ MH_API uint16_t tob_board_close(uint16_t ConnectNo) {
         info.m_byConnectType = 0;
         --g_nCtrlOpenCount;
     }
-    TOB_CALL_LOG(status, "tob_board_close:ConnectNo:%d,return:%d\r\n", ConnectNo, status);
+    TOB_CALL_LOG(status, "tob_board_close:ConnectNo:%d", ConnectNo);
     return kOk;
 }
 
 MH_API uint16_t tob_board_reset(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(QXTOB_System_SendCmd(ConnectNo, kCmdBoardReset));
-    tob_board_close(ConnectNo);
-    TOB_CALL_LOG(status, "tob_board_reset:ConnectNo:%d,return:%d\r\n", ConnectNo, status);
+    const uint16_t status = restart_and_close(ConnectNo, QXTOB_System_BoardReset);
+    TOB_CALL_LOG(status, "tob_board_reset:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_soft_reset(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(QXTOB_System_SendCmd(ConnectNo, kCmdSoftReset));
-    tob_board_close(ConnectNo);
-    TOB_CALL_LOG(status, "tob_soft_reset:ConnectNo:%d,return:%d\r\n", ConnectNo, status);
+    const uint16_t status = restart_and_close(ConnectNo, QXTOB_System_SoftReset);
+    TOB_CALL_LOG(status, "tob_soft_reset:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t fexs_reset_canopen(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    int32_t status = QXTOB_System_SendCmdU8(ConnectNo, kCmdBusReset, kBusCanopen);
+    int32_t status = QXTOB_Fieldbus_Reset(ConnectNo, kBusCanopen);
     // Controllers without the bus reset restart as a whole.
-    if (status == kUnknownCommand) status = QXTOB_System_SendCmd(ConnectNo, kCmdSoftReset);
+    if (status == kUnknownCommand) status = QXTOB_System_SoftReset(ConnectNo);
     return to_status(status);
 }
 
 MH_API uint16_t fexs_reset_etc(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(QXTOB_System_SendCmdU8(ConnectNo, kCmdBusReset, kBusEthercat));
+    return to_status(QXTOB_Fieldbus_Reset(ConnectNo, kBusEthercat));
 }
 
 MH_API uint16_t fexs_reset_rtex(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(QXTOB_System_SendCmdU8(ConnectNo, kCmdBusReset, kBusRtex));
+    return to_status(QXTOB_Fieldbus_Reset(ConnectNo, kBusRtex));
 }
 
 MH_API uint16_t tob_get_connect_status(uint16_t ConnectNo) {
@@ -399,20 +351,17 @@ MH_API uint16_t tob_get_connect_status(uint16_t ConnectNo) {
     if (record.IsOpen() && record.m_nTcpPort.load(std::memory_order_relaxed) == mh::link::kControllerTcpPort) {
         // A link that has gone finds out here: a failed send closes the record.
         uint8_t axes = 0;
-        QXTOB_System_GetU8ByU8(ConnectNo, kCmdQueryAxes, kOwnAxes, &axes);
+        QXTOB_System_GetAxisCount(ConnectNo, kOwnAxes, &axes);
     }
     return record.IsOpen() ? 1 : 0;
 }
 
 MH_API uint16_t tob_set_connect_debug_time(uint16_t ConnectNo, uint32_t time) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    // The keep-alive (command 0, sequence 0) with the time value; the controller does not answer.
-    const uint8_t payload[10] = {10, 0, 0, 0, 0, 0, static_cast<uint8_t>(time), static_cast<uint8_t>(time >> 8),
-                                 static_cast<uint8_t>(time >> 16), static_cast<uint8_t>(time >> 24)};
-    const uint16_t status =
-        mh::link::ModbusMConnect_SendUnanswered(&mh::link::g_aModbusMConnect[ConnectNo], payload, sizeof payload);
-    TOB_CALL_LOG(status, "tob_set_connect_debug_time:ConnectNo:%d,time:%d,return:%d\r\n", ConnectNo,
-                 static_cast<int32_t>(time), status);
+    // The controller does not answer the keep-alive.
+    const uint16_t status = to_status(QXTOB_System_SendKeepAlive(ConnectNo, time));
+    TOB_CALL_LOG(status, "tob_set_connect_debug_time:ConnectNo:%d,time:%d", ConnectNo,
+                 static_cast<int32_t>(time));
     return status;
 }
 
@@ -440,9 +389,9 @@ MH_API uint16_t tob_get_card_version(uint16_t ConnectNo, int32_t* version) {
     else if (version == nullptr)
         status = kBadArgument;
     else
-        status = to_status(QXTOB_System_GetI32(ConnectNo, kCmdHardwareVersion, version));
-    TOB_CALL_LOG(status, "tob_get_card_version:ConnectNo:%d,version:%d,return:%d\r\n", ConnectNo,
-                 version != nullptr ? *version : 0, status);
+        status = to_status(QXTOB_System_GetHardwareVersion(ConnectNo, version));
+    TOB_CALL_LOG(status, "tob_get_card_version:ConnectNo:%d,version:%d", ConnectNo,
+                 version != nullptr ? *version : 0);
     return status;
 }
 
@@ -454,18 +403,17 @@ MH_API uint16_t tob_get_card_soft_version(uint16_t ConnectNo, int32_t* FirmID, i
         status = kBadArgument;
     } else {
         // The firmware date's own failure is not reported; the type query decides.
-        QXTOB_System_GetI32(ConnectNo, kCmdFirmwareDate, SubFirmID);
+        QXTOB_System_GetFirmwareDate(ConnectNo, SubFirmID);
         int32_t t = 0;
-        status = to_status(QXTOB_System_GetI32(ConnectNo, kCmdTypeWord, &t));
+        status = to_status(QXTOB_System_GetTypeWord(ConnectNo, &t));
         if (status == kOk) {
             const auto word = static_cast<uint32_t>(t);
             *FirmID = (t < 0 && (word & 0xF0000u) == 0x10000u) ? static_cast<int32_t>((word & 0xFFFFu) * 16u + 14u)
                                                                : static_cast<int32_t>(word & 0xFFFu);
         }
     }
-    TOB_CALL_LOG(status, "tob_get_card_soft_version:ConnectNo:%d,FirmID:0x%x,SubFirmID=%d,return:%d\r\n", ConnectNo,
-                 FirmID != nullptr ? static_cast<uint32_t>(*FirmID) : 0u, SubFirmID != nullptr ? *SubFirmID : 0,
-                 status);
+    TOB_CALL_LOG(status, "tob_get_card_soft_version:ConnectNo:%d,FirmID:0x%x,SubFirmID=%d", ConnectNo,
+                 FirmID != nullptr ? static_cast<uint32_t>(*FirmID) : 0u, SubFirmID != nullptr ? *SubFirmID : 0);
     return status;
 }
 
@@ -479,15 +427,16 @@ MH_API uint16_t tob_get_release_version(uint16_t ConnectNo, char* ReleaseVersion
     } else {
         char text[kReleaseTextSize] = {};
         status = to_status(
-            QXTOB_System_GetBytes(ConnectNo, kCmdReleaseText, reinterpret_cast<uint8_t*>(text), kReleaseTextSize, nullptr));
+            QXTOB_System_GetReleaseText(ConnectNo, reinterpret_cast<uint8_t*>(text)));
         if (status != kOk) std::memset(text, 0, sizeof text);
         // A text that fills all 100 bytes keeps 99 characters and its terminator.
         text[kReleaseTextSize - 1] = 0;
-        std::memcpy(ReleaseVersion, text, sizeof text);
+        // Only the text and its terminator: a caller's buffer sized for a short text is not overrun.
+        std::memcpy(ReleaseVersion, text, std::strlen(text) + 1);
         shown = log_text(text, kReleaseTextSize);
     }
-    TOB_CALL_LOG(status, "tob_get_release_version:ConnectNo:%d,ReleaseVersion:%s,return:%d\r\n", ConnectNo,
-                 shown.c_str(), status);
+    TOB_CALL_LOG(status, "tob_get_release_version:ConnectNo:%d,ReleaseVersion:%s", ConnectNo,
+                 shown.c_str());
     return status;
 }
 
@@ -506,11 +455,11 @@ MH_API uint16_t tob_get_total_liners(uint16_t ConnectNo, int32_t* count) {
     } else {
         uint8_t liners = 0;
         // A controller that cannot be asked counts as having two coordinate systems.
-        *count = QXTOB_System_GetU8(ConnectNo, kCmdTotalLiners, &liners) == kOk ? liners : 2;
+        *count = QXTOB_System_GetTotalLiners(ConnectNo, &liners) == kOk ? liners : 2;
         status = kOk;
     }
-    TOB_CALL_LOG(status, "tob_get_total_liners:ConnectNo:%d,count:%d,return:%d\r\n", ConnectNo,
-                 count != nullptr ? *count : 0, status);
+    TOB_CALL_LOG(status, "tob_get_total_liners:ConnectNo:%d,count:%d", ConnectNo,
+                 count != nullptr ? *count : 0);
     return status;
 }
 
@@ -518,7 +467,7 @@ MH_API uint16_t tob_get_total_axes(uint16_t ConnectNo, int32_t* count) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (count == nullptr) return kBadArgument;
     uint8_t axes = 0;
-    const int32_t status = QXTOB_System_GetU8ByU8(ConnectNo, kCmdQueryAxes, kOwnAxes, &axes);
+    const int32_t status = QXTOB_System_GetAxisCount(ConnectNo, kOwnAxes, &axes);
     if (status == kOk) *count = axes;
     return to_status(status);
 }
@@ -531,14 +480,14 @@ MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count) {
         status = kBadArgument;
     } else {
         uint8_t bus[2] = {};
-        const int32_t bus_status = QXTOB_System_GetBytes(ConnectNo, kCmdBusAxes, bus, sizeof bus, nullptr);
+        const int32_t bus_status = QXTOB_Fieldbus_GetAxisCount(ConnectNo, bus);
         int32_t axes = 0;
         if (bus_status == kOk) {
             axes = bus[0] | bus[1] << 8;
         } else if (bus_status == kUnknownCommand) {
             // Older firmware counts its bus axes as the axes beyond its own.
             uint8_t extra = 0;
-            QXTOB_System_GetU8ByU8(ConnectNo, kCmdQueryAxes, kExtraAxes, &extra);
+            QXTOB_System_GetAxisCount(ConnectNo, kExtraAxes, &extra);
             axes = extra;
         }
         double values[kMaxVarValues] = {};
@@ -547,8 +496,8 @@ MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count) {
         if (status == kOk && n >= 1 && n <= 31) axes = saturating_trunc<int32_t>(axes + values[0]);
         *count = axes;
     }
-    TOB_CALL_LOG(status, "fexs_get_total_axes:ConnectNo:%d,count:%d,return:%d\r\n", ConnectNo,
-                 count != nullptr ? *count : 0, status);
+    TOB_CALL_LOG(status, "fexs_get_total_axes:ConnectNo:%d,count:%d", ConnectNo,
+                 count != nullptr ? *count : 0);
     return status;
 }
 
@@ -558,7 +507,7 @@ MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint
         status = kNotOpen;
     } else {
         uint8_t bus[4] = {};
-        status = to_status(QXTOB_System_GetBytes(ConnectNo, kCmdBusIo, bus, sizeof bus, nullptr));
+        status = to_status(QXTOB_Fieldbus_GetIoCounts(ConnectNo, bus));
         const bool unknown = status == kUnknownCommand;
         const uint16_t bus_counts[2] = {static_cast<uint16_t>(status == kOk ? bus[0] | bus[1] << 8 : 0),
                                         static_cast<uint16_t>(status == kOk ? bus[2] | bus[3] << 8 : 0)};
@@ -581,8 +530,8 @@ MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint
             *side.out = value;
         }
     }
-    TOB_CALL_LOG(status, "fexs_get_total_ionum:ConnectNo:%d,TotalIn:%d,TotalOut:%d,return:%d\r\n", ConnectNo,
-                 TotalIn != nullptr ? *TotalIn : 0, TotalOut != nullptr ? *TotalOut : 0, status);
+    TOB_CALL_LOG(status, "fexs_get_total_ionum:ConnectNo:%d,TotalIn:%d,TotalOut:%d", ConnectNo,
+                 TotalIn != nullptr ? *TotalIn : 0, TotalOut != nullptr ? *TotalOut : 0);
     return status;
 }
 
@@ -606,17 +555,12 @@ MH_API uint16_t tob_set_ipaddr(uint16_t ConnectNo, const char* ipaddr) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (ipaddr == nullptr) {
-        status = kBadArgument;
     } else {
-        // The text and its terminator; a text longer than a request holds is refused.
-        const size_t n = strnlen(ipaddr, kMaxNetPayload);
-        status = n >= kMaxNetPayload - kNetHeaderSize
-                     ? kBadArgument
-                     : to_status(QXTOB_System_SendCmdBytes(ConnectNo, kCmdSetIpAddr, ipaddr, static_cast<uint32_t>(n + 1)));
+        // A missing text, or one longer than a request holds, is refused with 2.
+        status = to_status(QXTOB_System_SetIpAddr(ConnectNo, ipaddr));
     }
     const std::string shown = log_text(ipaddr, 64);
-    TOB_CALL_LOG(status, "tob_set_ipaddr:ConnectNo:%d,ipaddr:%s,return:%d\r\n", ConnectNo, shown.c_str(), status);
+    TOB_CALL_LOG(status, "tob_set_ipaddr:ConnectNo:%d,ipaddr:%s", ConnectNo, shown.c_str());
     return status;
 }
 
@@ -628,14 +572,14 @@ MH_API uint16_t tob_get_ipaddr(uint16_t ConnectNo, char* ipaddr) {
         status = kBadArgument;
     } else {
         uint8_t text[kIpAddrSize] = {};
-        status = to_status(QXTOB_System_GetBytes(ConnectNo, kCmdGetIpAddr, text, kIpAddrSize, nullptr));
+        status = to_status(QXTOB_System_GetIpAddr(ConnectNo, text));
         if (status == kOk) {
             text[kIpAddrSize - 1] = 0;
             std::memcpy(ipaddr, text, sizeof text);
         }
     }
     const std::string shown = status == kOk ? log_text(ipaddr, kIpAddrSize) : "";
-    TOB_CALL_LOG(status, "tob_get_ipaddr:ConnectNo:%d,ipaddr:%s,return:%d\r\n", ConnectNo, shown.c_str(), status);
+    TOB_CALL_LOG(status, "tob_get_ipaddr:ConnectNo:%d,ipaddr:%s", ConnectNo, shown.c_str());
     return status;
 }
 
@@ -645,11 +589,10 @@ MH_API uint16_t tob_set_com(uint16_t ConnectNo, uint16_t com, uint32_t baudrate,
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        const int32_t words[5] = {com, static_cast<int32_t>(baudrate), data_bits, parity, stop_bits};
-        status = to_status(QXTOB_System_SendCmdI32Array(ConnectNo, kCmdSetCom, words, 5));
+        status = to_status(QXTOB_System_SetCom(ConnectNo, com, baudrate, data_bits, parity, stop_bits));
     }
-    TOB_CALL_LOG(status, "tob_set_com:ConnectNo:%d,com:%d,baudrate:%d,data_bits:%d,parity:%d,stop_bits:%d,return:%d\r\n",
-                 ConnectNo, com, static_cast<int32_t>(baudrate), data_bits, parity, stop_bits, status);
+    TOB_CALL_LOG(status, "tob_set_com:ConnectNo:%d,com:%d,baudrate:%d,data_bits:%d,parity:%d,stop_bits:%d",
+                 ConnectNo, com, static_cast<int32_t>(baudrate), data_bits, parity, stop_bits);
     return status;
 }
 
@@ -663,16 +606,16 @@ MH_API uint16_t tob_get_com(uint16_t ConnectNo, uint16_t com, int32_t* baudrate,
     } else {
         uint32_t values[4] = {};
         uint32_t n = 0;
-        status = to_status(QXTOB_System_GetDwordListByU8(ConnectNo, kCmdGetCom, static_cast<uint8_t>(com), values, 4, &n));
+        status = to_status(QXTOB_System_GetCom(ConnectNo, static_cast<uint8_t>(com), values, &n));
         if (status != kOk) std::memset(values, 0, sizeof values);
         *baudrate = static_cast<int32_t>(values[0]);
         *data_bits = static_cast<uint16_t>(values[1]);
         *parity = static_cast<uint16_t>(values[2]);
         *stop_bits = static_cast<uint16_t>(values[3]);
     }
-    TOB_CALL_LOG(status, "tob_get_com:ConnectNo:%d,com:%d,baudrate:%d,data_bits:%d,parity:%d,stop_bits:%d,return:%d\r\n",
+    TOB_CALL_LOG(status, "tob_get_com:ConnectNo:%d,com:%d,baudrate:%d,data_bits:%d,parity:%d,stop_bits:%d",
                  ConnectNo, com, baudrate != nullptr ? *baudrate : 0, data_bits != nullptr ? *data_bits : 0,
-                 parity != nullptr ? *parity : 0, stop_bits != nullptr ? *stop_bits : 0, status);
+                 parity != nullptr ? *parity : 0, stop_bits != nullptr ? *stop_bits : 0);
     return status;
 }
 
@@ -684,9 +627,9 @@ MH_API uint16_t tob_format_flash(uint16_t ConnectNo) {
         // Formatting takes the controller a while: this one command may take 20 s.
         mh::link::ModbusMConnect& record = mh::link::g_aModbusMConnect[ConnectNo];
         const int32_t saved = record.m_nReplyTimeoutMs.exchange(kFormatFlashTimeoutMs);
-        status = to_status(QXTOB_System_SendCmd(ConnectNo, kCmdFormatFlash));
+        status = to_status(QXTOB_System_FormatFlash(ConnectNo));
         record.m_nReplyTimeoutMs = saved;
     }
-    TOB_CALL_LOG(status, "tob_format_flash:ConnectNo:%d,return:%d\r\n", ConnectNo, status);
+    TOB_CALL_LOG(status, "tob_format_flash:ConnectNo:%d", ConnectNo);
     return status;
 }

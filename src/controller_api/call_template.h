@@ -6,6 +6,20 @@
 //   5. the form choice, then the encoder,
 //   6. the call log by the log rule, and the status as u16.
 // Log formats stay literal at each call site (TOB_CALL_LOG), so the compiler checks them.
+//
+// The connection-number check comes in three styles; each export uses the one its contract names:
+//
+//   early return      if (!connect_no_valid(ConnectNo)) return kNotOpen;
+//                     (a bad number writes no log line)
+//   checked and logged
+//                     uint16_t status;
+//                     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+//                     else if (<argument check>) status = kBadArgument; else status = <call>;
+//                     TOB_CALL_LOG(status, ...);   (a bad number is logged like any failure)
+//   value reader      if (!connect_no_valid(ConnectNo)) return 0;
+//
+// A few exports answer a bad number with another status their callers rely on (0 or 2); they
+// say so at the check. Nothing of a connection's tables is read before its number has passed.
 #pragma once
 
 #include <cstdint>
@@ -87,11 +101,21 @@ inline Form choose_form(bool pack_mode, bool host_fifo, int32_t type_id, int32_t
 
 }  // namespace mh::ctrlapi
 
-// Writes one call-log line "<source>,L:<line>,<fmt...>" when the log rule wants `status`.
-// `fmt` must be a string literal; it goes on after the line number.
-#define TOB_CALL_LOG(status, fmt, ...)                                                                       \
-    do {                                                                                                     \
-        if (::mh::ctrlapi::call_log_wanted(status))                                                          \
-            ::mh::link::write_controller_log("%s,L:%u," fmt, ::mh::ctrlapi::kCallLogSource,                  \
-                                             static_cast<unsigned>(__LINE__), __VA_ARGS__);                  \
+// Writes one call-log line "<source>,L:<line>,<fmt...>,return:<status>\r\n" when the log rule
+// wants `status`; the status prints as its unsigned 16-bit value. `fmt` must be a string
+// literal; it goes on after the line number and ends before ",return:".
+#define TOB_CALL_LOG(status, fmt, ...)                                                                   \
+    do {                                                                                                 \
+        const uint16_t tob_log_status_ = static_cast<uint16_t>(status);                                  \
+        if (::mh::ctrlapi::call_log_wanted(tob_log_status_))                                             \
+            ::mh::link::write_controller_log("%s,L:%u," fmt ",return:%d\r\n", ::mh::ctrlapi::kCallLogSource, \
+                                             static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__,  \
+                                             static_cast<int>(tob_log_status_));                          \
+    } while (0)
+// One element line of an array a call logged, by the same rule and without a return field.
+#define TOB_CALL_LOG_ITEM(status, fmt, ...)                                                              \
+    do {                                                                                                 \
+        if (::mh::ctrlapi::call_log_wanted(static_cast<uint16_t>(status)))                               \
+            ::mh::link::write_controller_log("%s,L:%u," fmt "\r\n", ::mh::ctrlapi::kCallLogSource,        \
+                                             static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__); \
     } while (0)

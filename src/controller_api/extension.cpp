@@ -2,13 +2,13 @@
 
 #include <bit>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "controller_api/call_template.h"
+#include "controller_api/command_names.h"
 #include "controller_api/param_file_path.h"
 #include "controller_api/register_pair.h"
-#include "controller_commands/convert.h"
-#include "controller_commands/wire.h"
 #include "link/connect.h"
 #include "motionhost/tob.h"
 #include "platform/clock.h"
@@ -135,7 +135,7 @@ ExtImage& ExtImage::word(uint16_t v) {
 }
 
 ExtImage& ExtImage::f32(double v) {
-    const auto bits = std::bit_cast<uint32_t>(ctrlcmd::narrow_to_f32(v));
+    const auto bits = std::bit_cast<uint32_t>(narrow_to_f32(v));
     return word(low_register(bits)).word(high_register(bits));
 }
 
@@ -254,130 +254,86 @@ uint16_t ext_set_alm_mode(uint16_t c, uint16_t axis, uint16_t enable, uint16_t a
 
 namespace {
 
-// Results of a read command, in the layout of the matching set command.
-struct ExtResults {
-    uint16_t r[ExtImage::kMaxWords] = {};
-
-    void word(size_t i, uint16_t* out) const {
-        if (out != nullptr) *out = r[i];
-    }
-    void f32(size_t i, double* out) const {
-        if (out != nullptr) *out = ext_f32_of(r[i], r[i + 1]);
-    }
+// Where one out-value of a read command sits among its result registers: a word, or an f32 in
+// two registers (low half first). A null out-value is skipped.
+struct ExtOut {
+    size_t reg;
+    uint16_t* word = nullptr;
+    double* f32 = nullptr;
 };
+ExtOut word_at(size_t reg, uint16_t* out) { return {reg, out, nullptr}; }
+ExtOut f32_at(size_t reg, double* out) { return {reg, nullptr, out}; }
+
+// A read command and its results in the layout of the matching set command; the out-values are
+// written only when the command succeeded.
+uint16_t ext_read(uint16_t c, uint16_t code, uint16_t axis, uint16_t count, std::initializer_list<ExtOut> outs) {
+    uint16_t r[ExtImage::kMaxWords] = {};
+    const uint16_t status = ext_run_query(c, code, axis, r, count);
+    if (status != kOk) return status;
+    for (const ExtOut& o : outs) {
+        if (o.word != nullptr) *o.word = r[o.reg];
+        if (o.f32 != nullptr) *o.f32 = ext_f32_of(r[o.reg], r[o.reg + 1]);
+    }
+    return kOk;
+}
 
 }  // namespace
 
 uint16_t ext_get_equiv(uint16_t c, uint16_t axis, double* equiv) {
-    ExtResults res;
-    const uint16_t status = ext_run_query(c, extcode::kGetEquiv, axis, res.r, 2);
-    if (status == kOk) res.f32(0, equiv);
-    return status;
+    return ext_read(c, extcode::kGetEquiv, axis, 2, {f32_at(0, equiv)});
 }
 
 uint16_t ext_get_profile(uint16_t c, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Tacc, double* Tdec,
                          double* Stop_Vel) {
-    ExtResults res;
-    const uint16_t status = ext_run_query(c, extcode::kGetProfile, axis, res.r, 10);
-    if (status != kOk) return status;
-    res.f32(0, Min_Vel);
-    res.f32(2, Max_Vel);
-    res.f32(4, Tacc);
-    res.f32(6, Tdec);
-    res.f32(8, Stop_Vel);
-    return kOk;
+    return ext_read(c, extcode::kGetProfile, axis, 10,
+                    {f32_at(0, Min_Vel), f32_at(2, Max_Vel), f32_at(4, Tacc), f32_at(6, Tdec), f32_at(8, Stop_Vel)});
 }
 
 uint16_t ext_get_s_profile(uint16_t c, uint16_t axis, double* s_para) {
-    ExtResults res;
-    const uint16_t status = ext_run_query(c, extcode::kGetSProfile, axis, res.r, 2);
-    if (status == kOk) res.f32(0, s_para);
-    return status;
+    return ext_read(c, extcode::kGetSProfile, axis, 2, {f32_at(0, s_para)});
 }
 
 uint16_t ext_get_homemode(uint16_t c, uint16_t axis, uint16_t* home_dir, uint16_t* home_mode, uint16_t* pos_source) {
-    ExtResults res;
-    const uint16_t status = ext_run_query(c, extcode::kGetHomeMode, axis, res.r, 3);
-    if (status != kOk) return status;
-    res.word(0, home_dir);
-    res.word(1, home_mode);
-    res.word(2, pos_source);
-    return kOk;
+    return ext_read(c, extcode::kGetHomeMode, axis, 3,
+                    {word_at(0, home_dir), word_at(1, home_mode), word_at(2, pos_source)});
 }
 
 uint16_t ext_get_home_pin_logic(uint16_t c, uint16_t axis, uint16_t* org_logic) {
-    ExtResults res;
-    const uint16_t status = ext_run_query(c, extcode::kGetHomePinLogic, axis, res.r, 1);
-    if (status == kOk) res.word(0, org_logic);
-    return status;
+    return ext_read(c, extcode::kGetHomePinLogic, axis, 1, {word_at(0, org_logic)});
 }
 
 uint16_t ext_get_home_profile(uint16_t c, uint16_t axis, double* Low_Vel, double* High_Vel, double* Tacc,
                               double* Tdec) {
-    ExtResults res;
-    const uint16_t status = ext_run_query(c, extcode::kGetHomeProfile, axis, res.r, 8);
-    if (status != kOk) return status;
-    res.f32(0, Low_Vel);
-    res.f32(2, High_Vel);
-    res.f32(4, Tacc);
-    res.f32(6, Tdec);
-    return kOk;
+    return ext_read(c, extcode::kGetHomeProfile, axis, 8,
+                    {f32_at(0, Low_Vel), f32_at(2, High_Vel), f32_at(4, Tacc), f32_at(6, Tdec)});
 }
 
 uint16_t ext_get_backlash(uint16_t c, uint16_t axis, double* backlash) {
-    ExtResults res;
-    const uint16_t status = ext_run_query(c, extcode::kGetBacklash, axis, res.r, 2);
-    if (status == kOk) res.f32(0, backlash);
-    return status;
+    return ext_read(c, extcode::kGetBacklash, axis, 2, {f32_at(0, backlash)});
 }
 
 uint16_t ext_get_el_mode(uint16_t c, uint16_t axis, uint16_t* enable, uint16_t* el_logic, uint16_t* el_mode) {
-    ExtResults res;
-    const uint16_t status = ext_run_query(c, extcode::kGetElMode, axis, res.r, 3);
-    if (status != kOk) return status;
-    res.word(0, enable);
-    res.word(1, el_logic);
-    res.word(2, el_mode);
-    return kOk;
+    return ext_read(c, extcode::kGetElMode, axis, 3, {word_at(0, enable), word_at(1, el_logic), word_at(2, el_mode)});
 }
 
 uint16_t ext_get_emg_mode(uint16_t c, uint16_t axis, uint16_t* enable, uint16_t* emg_logic) {
-    ExtResults res;
-    const uint16_t status = ext_run_query(c, extcode::kGetEmgMode, axis, res.r, 2);
-    if (status != kOk) return status;
-    res.word(0, enable);
-    res.word(1, emg_logic);
-    return kOk;
+    return ext_read(c, extcode::kGetEmgMode, axis, 2, {word_at(0, enable), word_at(1, emg_logic)});
 }
 
 uint16_t ext_get_softlimit(uint16_t c, uint16_t axis, uint16_t* enable, uint16_t* source_sel, uint16_t* SL_action,
                            double* N_limit, double* P_limit) {
-    ExtResults res;
-    const uint16_t status = ext_run_query(c, extcode::kGetSoftlimit, axis, res.r, 10);
-    if (status != kOk) return status;
-    res.word(0, enable);
-    res.word(1, source_sel);
-    res.word(2, SL_action);
-    res.f32(3, N_limit);
-    res.f32(5, P_limit);
-    return kOk;
+    return ext_read(c, extcode::kGetSoftlimit, axis, 10,
+                    {word_at(0, enable), word_at(1, source_sel), word_at(2, SL_action), f32_at(3, N_limit),
+                     f32_at(5, P_limit)});
 }
 
 uint16_t ext_get_alm_mode(uint16_t c, uint16_t axis, uint16_t* enable, uint16_t* alm_logic, uint16_t* alm_action) {
-    ExtResults res;
-    const uint16_t status = ext_run_query(c, extcode::kGetAlmMode, axis, res.r, 3);
-    if (status != kOk) return status;
-    res.word(0, enable);
-    res.word(1, alm_logic);
-    res.word(2, alm_action);
-    return kOk;
+    return ext_read(c, extcode::kGetAlmMode, axis, 3,
+                    {word_at(0, enable), word_at(1, alm_logic), word_at(2, alm_action)});
 }
 
 uint16_t ext_get_pulse_outmode(uint16_t c, uint16_t axis, uint16_t* outmode) {
-    ExtResults res;
-    const uint16_t status = ext_run_query(c, extcode::kGetPulseOutmode, axis, res.r, 1);
-    if (status == kOk) res.word(0, outmode);
-    return status;
+    return ext_read(c, extcode::kGetPulseOutmode, axis, 1, {word_at(0, outmode)});
 }
 
 // --- direct reads --------------------------------------------------------------------------------
@@ -423,7 +379,7 @@ uint16_t read_port(uint16_t c, uint16_t first_coil, uint16_t port, uint32_t* val
     uint8_t bits[kPortCoils / 8] = {};
     const uint16_t status = link::ModbusMConnect_ReadCoils(record_of(c), offset(first_coil, 32u * port), kPortCoils, bits);
     if (status == kOk && value != nullptr)
-        *value = ctrlcmd::WireReader(bits, sizeof bits).u32(0);  // coil 0 in bit 0
+        *value = WireReader(bits, sizeof bits).u32(0);  // coil 0 in bit 0
     return status;
 }
 
@@ -442,7 +398,7 @@ using namespace mh::ctrlapi;
 MH_API uint16_t tob_config_can_profile(uint16_t ConnectNo, const char* pFileName, const char* pFileName2) {
     // The second file is accepted for compatibility and not read.
     (void)pFileName2;
-    if (pFileName == nullptr) return kBadArgument;
+    if (!parameter_file_name_fits(pFileName)) return kBadArgument;
     const std::string path = resolve_parameter_file_path(pFileName);
     return ext_load_register_map(ConnectNo, path.c_str());
 }

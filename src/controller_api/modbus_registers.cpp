@@ -16,6 +16,14 @@ constexpr uint16_t kMaxValues32 = 49;
 
 link::ModbusMConnect* record_of(uint16_t connect_no) { return &link::g_aModbusMConnect[connect_no]; }
 
+// The checks of a raw access: the connection number (9), then data for a non-zero count (2).
+template <class T, class Access>
+uint16_t checked_access(uint16_t connect_no, uint16_t inum, T* pdata, Access&& access) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (inum != 0 && pdata == nullptr) return kBadArgument;
+    return access(record_of(connect_no));
+}
+
 uint16_t set_values32(uint16_t connect_no, uint16_t start, uint16_t count, const void* values) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (count > kMaxValues32 || values == nullptr) return kBadArgument;
@@ -46,53 +54,44 @@ uint16_t get_values32(uint16_t connect_no, uint16_t start, uint16_t count, void*
 }  // namespace mh::ctrlapi
 
 using namespace mh::ctrlapi;
+using mh::link::ModbusMConnect;
 
 MH_API uint16_t tob_set_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint8_t* pdata) {
-    uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (inum != 0 && pdata == nullptr)
-        status = kBadArgument;
-    else
-        status = mh::link::ModbusMConnect_WriteCoils(record_of(ConnectNo), start, inum, pdata);
-
+    const uint16_t status = checked_access(ConnectNo, inum, pdata, [&](ModbusMConnect* record) {
+        return mh::link::ModbusMConnect_WriteCoils(record, start, inum, pdata);
+    });
     const bool have_data = pdata != nullptr && inum != 0;
-    TOB_CALL_LOG(status, "tob_set_modbus_0x:ConnectNo:%d,start:%d,inum:%d,pdata[0]=%d,return:%d\r\n", ConnectNo,
-                 start, inum, have_data ? pdata[0] : 0, status);
-    if (have_data)
-        for (int i = 0; i < (inum + 7) / 8; ++i)
-            TOB_CALL_LOG(status, "tob_set_modbus_0x:pdata[%d]=%d\r\n", i, pdata[i]);
+    TOB_CALL_LOG(status, "tob_set_modbus_0x:ConnectNo:%d,start:%d,inum:%d,pdata[0]=%d", ConnectNo, start, inum,
+                 have_data ? pdata[0] : 0);
+    // One line per byte of coils.
+    for (int i = 0; have_data && i < (inum + 7) / 8; ++i)
+        TOB_CALL_LOG_ITEM(status, "tob_set_modbus_0x:pdata[%d]=%d", i, pdata[i]);
     return status;
 }
 
 MH_API uint16_t tob_get_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint8_t* pdata) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (inum != 0 && pdata == nullptr) return kBadArgument;
-    return mh::link::ModbusMConnect_ReadCoils(record_of(ConnectNo), start, inum, pdata);
+    return checked_access(ConnectNo, inum, pdata, [&](ModbusMConnect* record) {
+        return mh::link::ModbusMConnect_ReadCoils(record, start, inum, pdata);
+    });
 }
 
 MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint16_t* pdata) {
-    uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (inum != 0 && pdata == nullptr)
-        status = kBadArgument;
-    else
-        status = mh::link::ModbusMConnect_WriteRegisters(record_of(ConnectNo), start, inum, pdata);
-
+    const uint16_t status = checked_access(ConnectNo, inum, pdata, [&](ModbusMConnect* record) {
+        return mh::link::ModbusMConnect_WriteRegisters(record, start, inum, pdata);
+    });
     const bool have_data = pdata != nullptr && inum != 0;
-    TOB_CALL_LOG(status, "tob_set_modbus_4x:ConnectNo:%d,start:%d,inum:%d,pdata[0]=%d,return:%d\r\n", ConnectNo,
-                 start, inum, have_data ? pdata[0] : 0, status);
-    if (have_data)
-        for (int i = 0; i < inum; ++i) TOB_CALL_LOG(status, "tob_set_modbus_4x:pdata[%d]=%d\r\n", i, pdata[i]);
+    TOB_CALL_LOG(status, "tob_set_modbus_4x:ConnectNo:%d,start:%d,inum:%d,pdata[0]=%d", ConnectNo, start, inum,
+                 have_data ? pdata[0] : 0);
+    // One line per register.
+    for (int i = 0; have_data && i < inum; ++i) TOB_CALL_LOG_ITEM(status, "tob_set_modbus_4x:pdata[%d]=%d", i, pdata[i]);
     return status;
 }
 
 MH_API uint16_t tob_get_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint16_t* pdata) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (inum != 0 && pdata == nullptr) return kBadArgument;
-    // The master hands registers over as i16; the bits are the same.
-    return mh::link::ModbusMConnect_ReadRegisters(record_of(ConnectNo), start, inum, reinterpret_cast<int16_t*>(pdata));
+    return checked_access(ConnectNo, inum, pdata, [&](ModbusMConnect* record) {
+        // The master hands registers over as i16; the bits are the same.
+        return mh::link::ModbusMConnect_ReadRegisters(record, start, inum, reinterpret_cast<int16_t*>(pdata));
+    });
 }
 
 MH_API uint16_t tob_set_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, const float* values) {

@@ -1,15 +1,21 @@
 #include "controller_api/param_file_path.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "platform/paths.h"
 
 namespace mh::ctrlapi {
 
+bool parameter_file_name_fits(const char* name) {
+    return name != nullptr && strnlen(name, kParameterFileNameMax + 1) <= kParameterFileNameMax;
+}
+
 std::string resolve_parameter_file_path(const char* name) {
     if (name == nullptr) return {};
-    if (std::strchr(name, '\\') != nullptr) return name;
-    return platform::executable_dir() + name;
+    const std::string_view text(name, strnlen(name, kParameterFileNameMax));
+    if (text.find('\\') != std::string_view::npos) return std::string(text);
+    return platform::executable_dir() + std::string(text);
 }
 
 }  // namespace mh::ctrlapi

@@ -1,9 +1,16 @@
 // Where the controller interface looks for the parameter and map files its exports name.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace mh::ctrlapi {
+
+// Longest parameter or map file name the exports take, in characters.
+inline constexpr size_t kParameterFileNameMax = 255;
+
+// True when `name` ends within kParameterFileNameMax characters (only that span is read).
+bool parameter_file_name_fits(const char* name);
 
 // A name with a backslash anywhere is a full system path and is used unchanged; any other name
 // (forward slashes included) is taken from the directory of the host executable.

@@ -1,17 +1,11 @@
-// Persistent registers: the controller's retained memory by byte address (commands 380 and 381,
-// at most 1024 bytes per call) and its typed views by element. No call-log line.
-#include <cstring>
-
+// Persistent registers: the controller's retained memory by byte address (at most 1024 bytes per
+// call) and its typed views by element. No call-log line.
 #include "controller_api/call_template.h"
-#include "controller_commands/generic.h"
+#include "controller_api/command_names.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
 namespace {
-
-constexpr uint16_t kCmdPersistentWrite = 380;
-constexpr uint16_t kCmdPersistentRead = 381;
-constexpr uint32_t kMaxTransfer = 1024;
 
 // One typed area of the retained memory.
 struct View {
@@ -30,28 +24,11 @@ bool view_holds(const View& v, uint32_t index, uint32_t count) {
 }
 
 uint16_t write_bytes(uint16_t connect_no, uint32_t start, uint32_t len, const void* data) {
-    if (!connect_no_valid(connect_no)) return kNotOpen;
-    if (len > kMaxTransfer || (len != 0 && data == nullptr)) return kBadArgument;
-    // start, len, then the data padded with zero bytes to len / 4 + 1 whole 32-bit values.
-    int32_t values[2 + kMaxTransfer / 4 + 1] = {};
-    values[0] = static_cast<int32_t>(start);
-    values[1] = static_cast<int32_t>(len);
-    if (len != 0) std::memcpy(&values[2], data, len);
-    return to_status(ctrlcmd::QXTOB_System_SendCmdI32Array(connect_no, kCmdPersistentWrite, values, 2 + len / 4 + 1));
+    return to_status(QXTOB_System_WritePersistent(connect_no, start, len, data));
 }
 
 uint16_t read_bytes(uint16_t connect_no, uint32_t start, uint32_t len, void* data) {
-    if (!connect_no_valid(connect_no)) return kNotOpen;
-    if (len > kMaxTransfer || (len != 0 && data == nullptr)) return kBadArgument;
-    const int32_t args[2] = {static_cast<int32_t>(start), static_cast<int32_t>(len)};
-    if (len == 0) {
-        // Nothing is copied for len 0; the reply lands in a scratch buffer of the largest reply.
-        uint8_t scratch[ctrlcmd::kMaxReplyData];
-        return to_status(ctrlcmd::QXTOB_System_QueryBytesByI32Array(connect_no, kCmdPersistentRead, args, 2, scratch,
-                                                                    0, nullptr));
-    }
-    return to_status(ctrlcmd::QXTOB_System_QueryBytesByI32Array(connect_no, kCmdPersistentRead, args, 2,
-                                                                static_cast<uint8_t*>(data), len, nullptr));
+    return to_status(QXTOB_System_ReadPersistent(connect_no, start, len, data));
 }
 
 uint16_t write_view(const View& v, uint16_t connect_no, uint32_t index, uint32_t count, const void* data) {

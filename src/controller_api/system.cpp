@@ -2,13 +2,13 @@
 #include <cstring>
 
 #include "controller_api/call_template.h"
-#include "controller_commands/generic.h"
+#include "controller_api/command_names.h"
 #include "motionhost/tob.h"
 
 using namespace mh::ctrlapi;
 
 MH_API uint16_t tob_ping_ip_status(const char* ip) {
-    return static_cast<uint16_t>(mh::ctrlcmd::QXTOB_System_PingIp(ip));
+    return static_cast<uint16_t>(mh::ctrlapi::QXTOB_System_PingIp(ip));
 }
 
 // The register pair of a 32-bit value read as an int is the same pattern as a float: these

@@ -14,7 +14,10 @@ constexpr uint32_t kMaxBreakLines = 255;
 // ReadMessage asks again only while a whole reply buffer still fits behind the text.
 constexpr size_t kMessageReserve = 2048;
 
-size_t name_length(const char* name) { return std::strlen(name); }
+// Names are read up to one character past the longest a request can carry, never further: a
+// longer name is then refused by the request builder, and a caller's text need not be
+// terminated within any longer span.
+size_t name_length(const char* name) { return strnlen(name, kMaxNetPayload + 1); }
 
 // i32 count at data byte 0, then that many 8-byte values: the reply of 335 and 339.
 int32_t unpack_values(const NetReplyBuffer& reply, int64_t* values, uint32_t capacity, int32_t* count) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "controller_commands/system.h"
+
 namespace mh::ctrlcmd {
 
 namespace {
@@ -294,9 +296,8 @@ int32_t QXTOB_System_QueryBytes(uint16_t connect_no, uint16_t cmd, const void* i
 
 namespace {
 constexpr uint16_t kCmdChangePosSpeedInbit = 568;
-constexpr uint16_t kCmdReleaseText = 210;
 constexpr uint16_t kCmdControllerInfo = 1043;
-constexpr size_t kVersionTextSize = 100;
+constexpr size_t kVersionTextSize = kReleaseTextSize;
 constexpr size_t kInfoLongReplyLength = 102;
 }  // namespace
 
@@ -363,7 +364,7 @@ VersionTriple parse_version_triple(const char* text, size_t length) {
 }
 
 VersionTriple QXTOB_System_ReadVersionTriple(uint16_t connect_no) {
-    NetRequest request(kCmdReleaseText);
+    NetRequest request(cmd::kReleaseText);
     NetReplyBuffer reply;
     if (transact(connect_no, request, reply) != kOk) return {};
     const size_t n = reply.data_size();

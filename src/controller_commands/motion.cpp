@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controller_commands/convert.h"
 #include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
 #include "link/connect.h"
@@ -13,13 +14,6 @@ namespace {
 
 // The source path the encoders name in the diagnostic log.
 constexpr char kCommandSource[] = "src\\Command";
-
-// i64 thousandths at 6, the axis at 14.
-int32_t send_thousandths(uint16_t connect_no, uint16_t command, uint8_t axis, int64_t value) {
-    NetRequest request(command);
-    request.args().i64(value).u8(axis);
-    return transact(connect_no, request);
-}
 
 // One position value of `data` at value slot `index`, in user units.
 double position_at(const WireReader& data, size_t index, bool f64) {
@@ -49,6 +43,24 @@ int32_t get_positions(uint16_t connect_no, uint8_t axis, double* values, uint16_
     for (size_t i = 0; i < count; ++i) values[i] = i < carried ? position_at(data, i, f64) : 0.0;
     return kOk;
 }
+
+// The command ids of the position kinds: {thousandths, f64} for reading and for setting.
+struct PositionIds {
+    uint16_t get[2];
+    uint16_t set[2];
+};
+constexpr PositionIds position_ids(PositionKind kind) {
+    switch (kind) {
+        case PositionKind::kWork: return {{cmd::kGetWorkPos, cmd::kGetWorkPosF64}, {cmd::kSetWorkPos, cmd::kSetWorkPosF64}};
+        case PositionKind::kCommand:
+            return {{cmd::kGetCommandPos, cmd::kGetCommandPosF64}, {cmd::kSetCommandPos, cmd::kSetCommandPosF64}};
+        case PositionKind::kEncoder:
+            return {{cmd::kGetEncoder, cmd::kGetEncoderF64}, {cmd::kSetEncoder, cmd::kSetEncoderF64}};
+        case PositionKind::kTarget: break;
+    }
+    return {{cmd::kGetTargetPos, cmd::kGetTargetPosF64}, {0, 0}};
+}
+size_t form_index(PositionForm form) { return form == PositionForm::kF64 ? 1 : 0; }
 
 }  // namespace
 
@@ -107,7 +119,33 @@ int32_t QXTOB_Io_GetAxisIoStatusRecord(uint16_t connect_no, uint8_t axis_byte, u
     return kOk;
 }
 
+MH_CTRL_ROW(QXTOB_Motion_DecelStop, cmd::kDecelStop, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Motion_ImmediateStop, cmd::kImmediateStop, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Motion_UserlibImdStop, cmd::kUserlibImdStop, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Motion_ClearStopReason, cmd::kClearStopReason, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Io_GetAxisIoStatusWord, cmd::kAxisIoStatus, 7, in(6, Wire::kU8, 0), out(10, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Motion_GetRunMode, cmd::kAxisRunMode, 7, in(6, Wire::kU8, 0), out(10, Wire::kU8, 0));
+
+int32_t QXTOB_Motion_GetRunModes(uint16_t connect_no, uint8_t* modes, uint32_t capacity) {
+    return QXTOB_System_GetBytesByU8(connect_no, cmd::kAxisRunMode, kAllAxesByte, modes, capacity, nullptr);
+}
+
 // --- positions ---------------------------------------------------------------------------------
+
+int32_t QXTOB_Motion_GetPositions(uint16_t connect_no, PositionKind kind, PositionForm form, uint8_t axis,
+                                  double* values, uint16_t all_count) {
+    const uint16_t command = position_ids(kind).get[form_index(form)];
+    if (kind == PositionKind::kEncoder || kind == PositionKind::kTarget) all_count = link_axis_count(connect_no);
+    return get_positions(connect_no, axis, values, command, all_count);
+}
+
+int32_t QXTOB_Motion_SetPosition(uint16_t connect_no, PositionKind kind, PositionForm form, uint8_t axis,
+                                 double units) {
+    const uint16_t command = position_ids(kind).set[form_index(form)];
+    if (command == 0) return kBadArgument;
+    if (form == PositionForm::kF64) return QXTOB_Motion_SetPositionValue(connect_no, axis, units, command);
+    return QXTOB_Motion_SetPositionValue(connect_no, axis, thousandths_truncated<int64_t>(units), command);
+}
 
 uint16_t link_axis_count(uint16_t connect_no) {
     if (!connect_no_valid(connect_no)) return 0;
@@ -129,7 +167,8 @@ int32_t QXTOB_Motion_GetTargetPositionValues(uint16_t connect_no, uint8_t axis, 
 }
 
 int32_t QXTOB_Motion_SetPositionValue(uint16_t connect_no, uint8_t axis, int64_t thousandths, uint16_t command) {
-    return send_thousandths(connect_no, command, axis, thousandths);
+    // The position setters share the layout of the relative distance: i64 at 6, the axis at 14.
+    return QXTOB_Motion_SetRelativeDistance.as(command, connect_no, axis, thousandths);
 }
 
 int32_t QXTOB_Motion_SetPositionValue(uint16_t connect_no, uint8_t axis, double units, uint16_t command) {
@@ -157,49 +196,100 @@ int32_t QXTOB_Motion_GetDistanceToStart(uint16_t connect_no, uint8_t axis, doubl
 
 // --- point-to-point and velocity moves ---------------------------------------------------------
 
-int32_t QXTOB_Motion_SetRelativeDistance(uint16_t connect_no, uint8_t axis, int64_t distance_thousandths) {
-    return send_thousandths(connect_no, cmd::kSetRelativeDistance, axis, distance_thousandths);
-}
-
-int32_t QXTOB_Motion_SetAbsoluteTarget(uint16_t connect_no, uint8_t axis, int64_t target_thousandths) {
-    return send_thousandths(connect_no, cmd::kSetAbsoluteTarget, axis, target_thousandths);
-}
-
-int32_t QXTOB_Motion_UpdateTarget(uint16_t connect_no, uint8_t axis, int64_t target_thousandths) {
-    return send_thousandths(connect_no, cmd::kUpdateTarget, axis, target_thousandths);
-}
-
-int32_t QXTOB_Motion_Vmove(uint16_t connect_no, uint8_t axis, uint8_t dir) {
-    NetRequest request(cmd::kVmove);
-    request.args().u8(axis).u8(dir);
-    return transact(connect_no, request);
-}
+// i64 thousandths at 6, the axis at 14.
+MH_CTRL_ROW(QXTOB_Motion_SetRelativeDistance, cmd::kSetRelativeDistance, 15, in(14, Wire::kU8, 0),
+            in(6, Wire::kI64, 1));
+MH_CTRL_ROW(QXTOB_Motion_SetAbsoluteTarget, cmd::kSetAbsoluteTarget, 15, in(14, Wire::kU8, 0), in(6, Wire::kI64, 1));
+MH_CTRL_ROW(QXTOB_Motion_UpdateTarget, cmd::kUpdateTarget, 15, in(14, Wire::kU8, 0), in(6, Wire::kI64, 1));
+MH_CTRL_ROW(QXTOB_Motion_Vmove, cmd::kVmove, 8, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
 
 int32_t QXTOB_Motion_PmoveExtern(uint16_t connect_no, uint8_t axis, uint16_t command, double TargetPos,
                                  double Min_Vel, double Max_Vel, double stop_Vel, double acc, double dec,
                                  double smooth_time, uint8_t posi_mode) {
-    NetRequest request(command);
-    request.args().u8(axis).u8(posi_mode);
-    request.args().f64(TargetPos).f64(Min_Vel).f64(Max_Vel).f64(stop_Vel).f64(acc).f64(dec).f64(smooth_time);
+    return QXTOB_Motion_PmoveExternTime.as(command, connect_no, axis, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec,
+                                           smooth_time, posi_mode);
+}
+
+// The axis and the position mode, then the f64 values from byte 8.
+MH_CTRL_ROW(QXTOB_Motion_PmoveExternMid, cmd::kPmoveExternMid, 72, in(6, Wire::kU8, 0), in(7, Wire::kU8, 9),
+            in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4),
+            in(40, Wire::kF64, 5), in(48, Wire::kF64, 6), in(56, Wire::kF64, 7), in(64, Wire::kF64, 8));
+
+MH_CTRL_ROW(QXTOB_Motion_PmovePrepare, cmd::kPmovePrepare, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Motion_PmoveStart, cmd::kPmoveStart, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Motion_VmoveBefore, cmd::kVmoveBefore, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Motion_VmoveAfter, cmd::kVmoveAfter, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Motion_PmoveRelative, cmd::kPmoveRel, 16, in(6, Wire::kU16, 0), in(8, Wire::kF64, 1));
+MH_CTRL_ROW(QXTOB_Motion_PmoveAbsolute, cmd::kPmoveAbs, 16, in(6, Wire::kU16, 0), in(8, Wire::kF64, 1));
+MH_CTRL_ROW(QXTOB_Motion_PmoveDist, cmd::kPmoveDist, 22, in(6, Wire::kU32, 0), in(10, Wire::kU32, 1),
+            in(14, Wire::kF64, 2));
+MH_CTRL_ROW(QXTOB_Motion_VmoveDir, cmd::kVmoveDir, 10, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
+// The axis and the position mode, then the f64 values from byte 8.
+MH_CTRL_ROW(QXTOB_Motion_PmoveExternTime, cmd::kPmoveExtern, 64, in(6, Wire::kU8, 0), in(7, Wire::kU8, 8),
+            in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4),
+            in(40, Wire::kF64, 5), in(48, Wire::kF64, 6), in(56, Wire::kF64, 7));
+MH_CTRL_ROW(QXTOB_Motion_PmoveExternAcc, cmd::kPmoveExternAcc, 64, in(6, Wire::kU8, 0), in(7, Wire::kU8, 8),
+            in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4),
+            in(40, Wire::kF64, 5), in(48, Wire::kF64, 6), in(56, Wire::kF64, 7));
+MH_CTRL_ROW(QXTOB_Motion_UpdateTargetMid, cmd::kUpdateTargetMid, 32, in(6, Wire::kU16, 0), in(8, Wire::kF64, 1),
+            in(16, Wire::kF64, 2), in(24, Wire::kF64, 3));
+
+// --- sinusoidal oscillation and vector-speed following ----------------------------------------
+
+MH_CTRL_ROW(QXTOB_Motion_SineOscillateCurrent, cmd::kSineOscillate, 24, in(6, Wire::kU16, 0),
+            in(8, Wire::kF64, 1), in(16, Wire::kF64, 2));
+MH_CTRL_ROW(QXTOB_Motion_SineOscillateStopCurrent, cmd::kSineOscillateStop, 8, in(6, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Motion_SineSetAmplitudeTacc, cmd::kSineAmplitudeTacc, 16, in(6, Wire::kU16, 0),
+            in(8, Wire::kF64, 1));
+
+int32_t QXTOB_Motion_SineOscillate(uint16_t connect_no, uint16_t axis, double amplitude, double frequency) {
+    const int32_t status = QXTOB_Motion_SineOscillateCurrent(connect_no, axis, amplitude, frequency);
+    if (status != kUnknownCommand) return status;
+    return QXTOB_Motion_SineOscillateCurrent.as(cmd::kSineOscillateOld, connect_no, axis, amplitude, frequency);
+}
+
+int32_t QXTOB_Motion_SineOscillateStop(uint16_t connect_no, uint16_t axis) {
+    const int32_t status = QXTOB_Motion_SineOscillateStopCurrent(connect_no, axis);
+    if (status != kUnknownCommand) return status;
+    return QXTOB_Motion_SineOscillateStopCurrent.as(cmd::kSineOscillateStopOld, connect_no, axis);
+}
+
+int32_t QXTOB_Motion_FollowVectorSpeed(uint16_t connect_no, uint16_t axis, double ratio, uint16_t count,
+                                       const uint16_t* axes) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (count > kMaxFollowAxes || (count != 0 && axes == nullptr)) return kBadArgument;
+    NetRequest request(cmd::kFollowVectorSpeed);
+    request.args().u16(axis).f64(ratio).u16(count);
+    for (uint16_t i = 0; i < count; ++i) request.args().u16(axes[i]);
     return transact(connect_no, request);
 }
 
-int32_t QXTOB_Motion_PmoveExternMid(uint16_t connect_no, uint8_t axis, double MidPos, double TargetPos,
-                                    double Min_Vel, double Max_Vel, double stop_Vel, double acc_time,
-                                    double dec_time, double smooth_time, uint8_t posi_mode) {
-    NetRequest request(cmd::kPmoveExternMid);
-    request.args().u8(axis).u8(posi_mode);
-    request.args().f64(MidPos).f64(TargetPos).f64(Min_Vel).f64(Max_Vel).f64(stop_Vel);
-    request.args().f64(acc_time).f64(dec_time).f64(smooth_time);
-    return transact(connect_no, request);
-}
+// --- speed change at a position --------------------------------------------------------------------
 
-int32_t QXTOB_Motion_SetChangePosSpeedConfig(uint16_t connect_no, uint8_t axis, double tar_vel,
-                                             double tar_rel_pos, uint8_t trig_mode, uint8_t source) {
-    NetRequest request(cmd::kChangePosSpeedConfig);
-    // The two f64 sit at the odd offsets 9 and 17.
-    request.args().u8(axis).u8(source).u8(trig_mode).f64(tar_rel_pos).f64(tar_vel);
-    return transact(connect_no, request);
+MH_CTRL_ROW(QXTOB_Motion_SetChangePosSpeedConfig, cmd::kChangePosSpeedConfig, 25, in(6, Wire::kU8, 0),
+            in(7, Wire::kU8, 4), in(8, Wire::kU8, 3), in(9, Wire::kF64, 2), in(17, Wire::kF64, 1));
+// The axis's low byte in a u16 argument.
+MH_CTRL_ROW(QXTOB_Motion_GetChangePosSpeedConfig, cmd::kGetChangePosSpeedConfig, 8, in(6, Wire::kU8, 0),
+            out(11, Wire::kU8, 0), out(12, Wire::kU8, 1), out(13, Wire::kF64, 2), out(21, Wire::kF64, 3));
+// Three 32-bit words: axis, input bit, enable.
+MH_CTRL_ROW(QXTOB_Motion_SetChangePosSpeedInbit, cmd::kSetChangePosSpeedInbit, 18, in(6, Wire::kU32, 0),
+            in(10, Wire::kU32, 1), in(14, Wire::kU32, 2));
+int32_t QXTOB_Motion_GetChangePosSpeedState(uint16_t connect_no, uint16_t axis, uint16_t* trig_num,
+                                            double* trig_pos) {
+    NetRequest request(cmd::kGetChangePosSpeedState);
+    request.args().u16(axis);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    // The reply is taken as whole u16 words; the first five are used.
+    const size_t words = reply.data_size() / 2;
+    if (words > kMaxReplyData / 2) return kReplyTooLong;
+    uint8_t head[10] = {};
+    reply.data().copy(0, head, std::min(words * 2, sizeof head));
+    const WireReader fields(head, sizeof head);
+    *trig_num = fields.u16(0);
+    *trig_pos = fields.f64(2);
+    return kOk;
 }
 
 // --- single interpolation segments ---------------------------------------------------------------
@@ -242,18 +332,13 @@ int32_t QXTOB_Motion_Arc(uint16_t connect_no, uint8_t crd, uint16_t axis_count, 
 
 // --- circle counter ------------------------------------------------------------------------------
 
-int32_t QXTOB_Counter_Start(uint16_t connect_no, uint8_t channel) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kCounterStart, channel);
-}
+MH_CTRL_ROW(QXTOB_Counter_Start, cmd::kCounterStart, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Counter_Reset, cmd::kCounterReset, 7, in(6, Wire::kU8, 0));
 
 int32_t QXTOB_Counter_GetFlag(uint16_t connect_no, uint8_t channel, uint8_t* flag) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (flag == nullptr) return kBadArgument;
     return QXTOB_System_GetU8ByU8(connect_no, cmd::kCounterGetFlag, channel, flag);
-}
-
-int32_t QXTOB_Counter_Reset(uint16_t connect_no, uint8_t channel) {
-    return QXTOB_System_SendCmdU8(connect_no, cmd::kCounterReset, channel);
 }
 
 int32_t QXTOB_Counter_GetValue(uint16_t connect_no, uint8_t channel, uint16_t* value) {

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "controller_commands/rows.h"
+
 namespace mh::ctrlcmd {
 
 // Command ids of this group.
@@ -57,6 +59,16 @@ inline constexpr uint16_t kCounterStart = 924;
 inline constexpr uint16_t kCounterGetFlag = 925;
 inline constexpr uint16_t kCounterReset = 926;
 inline constexpr uint16_t kCounterGetValue = 927;
+inline constexpr uint16_t kSineOscillateOld = 270;
+inline constexpr uint16_t kSineOscillateStopOld = 271;
+inline constexpr uint16_t kFollowVectorSpeed = 277;
+inline constexpr uint16_t kSineOscillate = 288;
+inline constexpr uint16_t kSineOscillateStop = 289;
+inline constexpr uint16_t kGetChangePosSpeedConfig = 296;
+inline constexpr uint16_t kGetChangePosSpeedState = 297;
+inline constexpr uint16_t kSineAmplitudeTacc = 398;
+inline constexpr uint16_t kSetChangePosSpeedInbit = 567;
+inline constexpr uint16_t kUserlibImdStop = 11003;
 }  // namespace cmd
 
 // The axis byte of the readers that answers for every axis.
@@ -83,6 +95,19 @@ int32_t QXTOB_Motion_GetStopReason(uint16_t connect_no, uint8_t axis);
 // enable states). Byte 12 is left as the caller had it.
 int32_t QXTOB_Io_GetAxisIoStatusRecord(uint16_t connect_no, uint8_t axis_byte, uint8_t record[kAxisIoRecordSize]);
 
+// Stops: decelerating or immediate (axis kAllAxesByte stops every axis), and the stop of a
+// user-library move.
+extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_DecelStop;
+extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_ImmediateStop;
+extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_UserlibImdStop;
+extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_ClearStopReason;
+// The axis's signal word as the controllers that keep one answer command 69.
+extern const RowCommand<int32_t(uint8_t axis, uint16_t* word)> QXTOB_Io_GetAxisIoStatusWord;
+extern const RowCommand<int32_t(uint8_t axis, uint8_t* mode)> QXTOB_Motion_GetRunMode;
+// The run mode of every axis, one byte each, into `modes` (which holds kMaxReplyData bytes);
+// more than `capacity` bytes give 100, capacity 0 takes any reply.
+int32_t QXTOB_Motion_GetRunModes(uint16_t connect_no, uint8_t* modes, uint32_t capacity);
+
 // --- positions ---------------------------------------------------------------------------------
 
 // True for the command ids whose positions travel as f64 (870 to 876).
@@ -101,25 +126,86 @@ uint16_t link_axis_count(uint16_t connect_no);
 // Sets a command, encoder or work position: thousandths with 13, 14, 16; f64 with 873, 874, 876.
 int32_t QXTOB_Motion_SetPositionValue(uint16_t connect_no, uint8_t axis, int64_t thousandths, uint16_t command);
 int32_t QXTOB_Motion_SetPositionValue(uint16_t connect_no, uint8_t axis, double units, uint16_t command);
+// The position kinds and the two forms they travel in: i64 thousandths or f64 user units.
+enum class PositionKind : uint8_t { kWork, kCommand, kEncoder, kTarget };
+enum class PositionForm : uint8_t { kThousandths, kF64 };
+// The readers by kind (work and command positions with `all_count` values for every axis, the
+// encoder and target positions with the link's axis count).
+int32_t QXTOB_Motion_GetPositions(uint16_t connect_no, PositionKind kind, PositionForm form, uint8_t axis,
+                                  double* values, uint16_t all_count);
+// A work, command or encoder position in user units; the thousandths form truncates toward zero.
+int32_t QXTOB_Motion_SetPosition(uint16_t connect_no, PositionKind kind, PositionForm form, uint8_t axis,
+                                 double units);
 // Command 558: two i32 thousandths at reply bytes 15 and 19, in user units.
 int32_t QXTOB_Motion_GetDistanceToStart(uint16_t connect_no, uint8_t axis, double* first, double* second,
                                         uint32_t mode);
 
 // --- point-to-point and velocity moves ---------------------------------------------------------
 
-int32_t QXTOB_Motion_SetRelativeDistance(uint16_t connect_no, uint8_t axis, int64_t distance_thousandths);
-int32_t QXTOB_Motion_SetAbsoluteTarget(uint16_t connect_no, uint8_t axis, int64_t target_thousandths);
-int32_t QXTOB_Motion_UpdateTarget(uint16_t connect_no, uint8_t axis, int64_t target_thousandths);
-int32_t QXTOB_Motion_Vmove(uint16_t connect_no, uint8_t axis, uint8_t dir);
+extern const RowCommand<int32_t(uint8_t axis, int64_t distance_thousandths)> QXTOB_Motion_SetRelativeDistance;
+extern const RowCommand<int32_t(uint8_t axis, int64_t target_thousandths)> QXTOB_Motion_SetAbsoluteTarget;
+extern const RowCommand<int32_t(uint8_t axis, int64_t target_thousandths)> QXTOB_Motion_UpdateTarget;
+extern const RowCommand<int32_t(uint8_t axis, uint8_t dir)> QXTOB_Motion_Vmove;
 // 448: acc and dec are times in seconds; 449: they are accelerations.
 int32_t QXTOB_Motion_PmoveExtern(uint16_t connect_no, uint8_t axis, uint16_t command, double TargetPos,
                                  double Min_Vel, double Max_Vel, double stop_Vel, double acc, double dec,
                                  double smooth_time, uint8_t posi_mode);
-int32_t QXTOB_Motion_PmoveExternMid(uint16_t connect_no, uint8_t axis, double MidPos, double TargetPos,
-                                    double Min_Vel, double Max_Vel, double stop_Vel, double acc_time,
-                                    double dec_time, double smooth_time, uint8_t posi_mode);
-int32_t QXTOB_Motion_SetChangePosSpeedConfig(uint16_t connect_no, uint8_t axis, double tar_vel,
-                                             double tar_rel_pos, uint8_t trig_mode, uint8_t source);
+extern const RowCommand<int32_t(uint8_t axis, double MidPos, double TargetPos, double Min_Vel, double Max_Vel,
+                                double stop_Vel, double acc_time, double dec_time, double smooth_time,
+                                uint8_t posi_mode)>
+    QXTOB_Motion_PmoveExternMid;
+// The steps of the oldest forms: prepare and start a point-to-point move, and the commands
+// before and after a velocity move.
+extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_PmovePrepare;
+extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_PmoveStart;
+extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_VmoveBefore;
+extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_VmoveAfter;
+// The f64 forms.
+extern const RowCommand<int32_t(uint16_t axis, double distance)> QXTOB_Motion_PmoveRelative;
+extern const RowCommand<int32_t(uint16_t axis, double target)> QXTOB_Motion_PmoveAbsolute;
+// The dated form of the 0x253 controller: u32 axis, u32 position mode, f64 distance.
+extern const RowCommand<int32_t(uint16_t axis, uint16_t posi_mode, double distance)> QXTOB_Motion_PmoveDist;
+extern const RowCommand<int32_t(uint16_t axis, uint16_t dir)> QXTOB_Motion_VmoveDir;
+// Moves with a profile of their own: acc and dec as times in seconds, or as accelerations.
+using PmoveExternCommand = RowCommand<int32_t(uint8_t axis, double TargetPos, double Min_Vel, double Max_Vel,
+                                              double stop_Vel, double acc, double dec, double smooth_time,
+                                              uint8_t posi_mode)>;
+extern const PmoveExternCommand QXTOB_Motion_PmoveExternTime;
+extern const PmoveExternCommand QXTOB_Motion_PmoveExternAcc;
+extern const RowCommand<int32_t(uint16_t axis, double MidPos, double TargetPos, double Vel)>
+    QXTOB_Motion_UpdateTargetMid;
+
+// --- sinusoidal oscillation and vector-speed following ----------------------------------------
+
+// The oscillation commands under their current ids; QXTOB_Motion_SineOscillate and
+// QXTOB_Motion_SineOscillateStop send the same bytes under the older ids when the controller
+// answers 17.
+extern const RowCommand<int32_t(uint16_t axis, double amplitude, double frequency)> QXTOB_Motion_SineOscillateCurrent;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Motion_SineOscillateStopCurrent;
+int32_t QXTOB_Motion_SineOscillate(uint16_t connect_no, uint16_t axis, double amplitude, double frequency);
+int32_t QXTOB_Motion_SineOscillateStop(uint16_t connect_no, uint16_t axis);
+extern const RowCommand<int32_t(uint16_t axis, double tacc)> QXTOB_Motion_SineSetAmplitudeTacc;
+// At most kMaxFollowAxes axes (else 2).
+inline constexpr uint16_t kMaxFollowAxes = 1000;
+int32_t QXTOB_Motion_FollowVectorSpeed(uint16_t connect_no, uint16_t axis, double ratio, uint16_t count,
+                                       const uint16_t* axes);
+
+// --- speed change at a position --------------------------------------------------------------------
+
+// The two f64 sit at the odd offsets 9 and 17.
+extern const RowCommand<int32_t(uint8_t axis, double tar_vel, double tar_rel_pos, uint8_t trig_mode, uint8_t source)>
+    QXTOB_Motion_SetChangePosSpeedConfig;
+
+// For the low byte of `axis`: the modes at reply bytes 11 and 12, the relative position and the
+// speed as f64 at 13 and 21.
+extern const RowCommand<int32_t(uint16_t axis, uint8_t* trig_mode, uint8_t* source, double* tar_rel_pos,
+                                double* tar_vel)>
+    QXTOB_Motion_GetChangePosSpeedConfig;
+// Command 297: the trigger count (u16) and position (f64) at data bytes 0 and 2; what the reply
+// does not carry reads 0.
+int32_t QXTOB_Motion_GetChangePosSpeedState(uint16_t connect_no, uint16_t axis, uint16_t* trig_num,
+                                            double* trig_pos);
+extern const RowCommand<int32_t(uint16_t axis, uint16_t inbit, uint16_t enable)> QXTOB_Motion_SetChangePosSpeedInbit;
 
 // --- single interpolation segments ---------------------------------------------------------------
 
@@ -135,9 +221,9 @@ int32_t QXTOB_Motion_Arc(uint16_t connect_no, uint8_t crd, uint16_t axis_count, 
 
 // --- circle counter ------------------------------------------------------------------------------
 
-int32_t QXTOB_Counter_Start(uint16_t connect_no, uint8_t channel);
+extern const RowCommand<int32_t(uint8_t channel)> QXTOB_Counter_Start;
 int32_t QXTOB_Counter_GetFlag(uint16_t connect_no, uint8_t channel, uint8_t* flag);
-int32_t QXTOB_Counter_Reset(uint16_t connect_no, uint8_t channel);
+extern const RowCommand<int32_t(uint8_t channel)> QXTOB_Counter_Reset;
 int32_t QXTOB_Counter_GetValue(uint16_t connect_no, uint8_t channel, uint16_t* value);
 
 }  // namespace mh::ctrlcmd

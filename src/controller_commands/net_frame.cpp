@@ -12,25 +12,24 @@ static_assert(kNetBufferSize == sizeof(link::NetReply), "a reply buffer is one w
 static_assert(kMaxNetPayload == link::kNetCommandMax);
 
 NetRequest::NetRequest(uint16_t cmd_id) : cmd_id_(cmd_id), writer_(buf_, sizeof buf_, kNetHeaderSize) {
-    buf_[2] = static_cast<uint8_t>(cmd_id);
-    buf_[3] = static_cast<uint8_t>(cmd_id >> 8);
+    writer_.bytes_writer().u16(2, cmd_id);
 }
 
 const uint8_t* NetRequest::seal() {
-    const size_t n = writer_.size();
-    buf_[0] = static_cast<uint8_t>(n);
-    buf_[1] = static_cast<uint8_t>(n >> 8);
+    writer_.bytes_writer().u16(0, static_cast<uint16_t>(writer_.size()));
     return buf_;
 }
 
 void NetReplyBuffer::clear() { std::memset(buf_, 0, sizeof buf_); }
 
 size_t NetReplyBuffer::length() const {
-    const size_t n = static_cast<size_t>(buf_[0] | buf_[1] << 8);
+    const size_t n = wire::ByteReader(buf_, sizeof buf_).u16(0);
     return n < sizeof buf_ ? n : sizeof buf_;
 }
 
-int32_t NetReplyBuffer::result() const { return WireReader(buf_, sizeof buf_).i32(6); }
+int32_t NetReplyBuffer::result() const { return wire::ByteReader(buf_, sizeof buf_).i32(6); }
+
+wire::ByteReader NetReplyBuffer::reader() const { return wire::ByteReader(buf_, length()); }
 
 WireReader NetReplyBuffer::data() const {
     const size_t n = length();

@@ -31,9 +31,10 @@ bool on_link_thread(const ModbusMConnect& rec) {
 
 // "COM" and a decimal number, nothing else; -1 otherwise. The number alone names the device.
 int32_t parse_com_number(const char* link) {
-    if (std::strlen(link) < 4 || std::toupper(static_cast<unsigned char>(link[0])) != 'C' ||
+    // Character by character, so nothing past the terminator (or past a refused text) is read.
+    if (std::toupper(static_cast<unsigned char>(link[0])) != 'C' ||
         std::toupper(static_cast<unsigned char>(link[1])) != 'O' ||
-        std::toupper(static_cast<unsigned char>(link[2])) != 'M')
+        std::toupper(static_cast<unsigned char>(link[2])) != 'M' || link[3] == '\0')
         return -1;
     int32_t n = 0;
     for (const char* p = link + 3; *p; ++p) {
@@ -272,13 +273,11 @@ uint16_t ModbusMConnect_CloseByNo(uint16_t connect_no) {
     return status::kOk;
 }
 
-}  // namespace mh::link
-
-using namespace mh::link;
-
-MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout) {
-    if (ConnectNo >= kMaxConnections || !g_aModbusMConnect[ConnectNo].IsOpen())
+uint16_t ModbusMConnect_SetReplyTimeout(uint16_t connect_no, int32_t timeout_ms) {
+    if (connect_no >= kMaxConnections || !g_aModbusMConnect[connect_no].IsOpen())
         return status::kNotOpen;
-    g_aModbusMConnect[ConnectNo].m_nReplyTimeoutMs = timeout;
+    g_aModbusMConnect[connect_no].m_nReplyTimeoutMs = timeout_ms;
     return status::kOk;
 }
+
+}  // namespace mh::link

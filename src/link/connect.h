@@ -108,6 +108,8 @@ uint16_t ModbusMConnect_OpenLink(ModbusMConnect* record);
 uint16_t ModbusMConnect_Close(ModbusMConnect* record);
 // 9 when the number is above 254 or the record is not open; else closes it and returns 0.
 uint16_t ModbusMConnect_CloseByNo(uint16_t connect_no);
+// The reply time-out of an open connection (ms); 9 for a number above 254 or a closed record.
+uint16_t ModbusMConnect_SetReplyTimeout(uint16_t connect_no, int32_t timeout_ms);
 
 // --- requests ----------------------------------------------------------------------------
 

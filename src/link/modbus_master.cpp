@@ -7,6 +7,8 @@
 #include "link/crc.h"
 #include "link/log.h"
 #include "link/status.h"
+#include "platform/clock.h"
+#include "platform/sync.h"
 #include "wire/bytes.h"
 
 namespace mh::link {
@@ -54,10 +56,38 @@ private:
 
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
+// How long a requester watches the reply flag before it sleeps. A round trip on loopback or a
+// LAN mostly ends within this; a slower peer costs at most this much processor time a request.
+// Each look gives the processor away first: on a busy machine a pure busy wait would hold the
+// core the receive thread needs to deliver the reply.
+constexpr uint64_t kReplySpinNs = 100'000;
+
 void disarm_locked(ModbusMContext& ctx) {
     ctx.m_bWaiting = 0;
-    ctx.m_bReplyReady = 0;
-    ctx.m_bAborted = 0;
+    ctx.m_bReplyReady.store(0, std::memory_order_relaxed);
+    ctx.m_bAborted.store(0, std::memory_order_relaxed);
+    ctx.m_bSleeping = 0;
+}
+
+bool wait_ended(const ModbusMContext& ctx) {
+    return ctx.m_bReplyReady.load(std::memory_order_acquire) || ctx.m_bAborted.load(std::memory_order_acquire);
+}
+
+// Watches the reply flag for up to kReplySpinNs (never longer than the time-out); true when the
+// wait ended meanwhile. Only on TCP: a serial reply (even on a pseudo terminal) takes longer
+// than the watch, which would then only cost processor time and delay the sleep.
+bool spin_for_reply(const ModbusMContext& ctx, uint32_t timeout_ms) {
+    if (timeout_ms == 0 || ctx.m_byLinkType != kLinkTypeTcp)
+        return wait_ended(ctx);
+    const uint64_t limit = std::min<uint64_t>(kReplySpinNs, uint64_t{timeout_ms} * 1'000'000u);
+    const uint64_t start = platform::perf_counter_ns();
+    for (;;) {
+        if (wait_ended(ctx))
+            return true;
+        platform::yield_processor();
+        if (platform::perf_counter_ns() - start >= limit)
+            return false;
+    }
 }
 
 // A complete frame is the reply of the waiting request when its function is the request's (or
@@ -99,9 +129,11 @@ void accept_frame(ModbusMContext& ctx) {
         if (matches_request(ctx, frame)) {
             std::memcpy(ctx.m_abyRxFrame, frame, length);
             ctx.m_dwRxLength = length;
-            ctx.m_bReplyReady = 1;
-            // Notified under the lock: the requester may return and reuse the context at once.
-            ctx.m_replied.notify_all();
+            ctx.m_bReplyReady.store(1, std::memory_order_release);
+            // A requester still spinning sees the flag by itself. Notified under the lock: the
+            // requester may return and reuse the context at once.
+            if (ctx.m_bSleeping)
+                ctx.m_replied.notify_all();
             return;
         }
     }
@@ -303,14 +335,19 @@ void ModbusM_ArmReply(ModbusMContext& ctx) {
 }
 
 uint16_t ModbusM_WaitReceive(ModbusMContext& ctx, uint32_t timeout_ms) {
+    const bool early = spin_for_reply(ctx, timeout_ms);
     std::unique_lock lock(ctx.m_lock);
-    const auto ended = [&ctx] { return ctx.m_bReplyReady || ctx.m_bAborted; };
-    if (timeout_ms == kWaitForever)
-        ctx.m_replied.wait(lock, ended);
-    else
-        ctx.m_replied.wait_for(lock, std::chrono::milliseconds(timeout_ms), ended);
-    const bool ready = ctx.m_bReplyReady;
-    const bool aborted = ctx.m_bAborted;
+    if (!early) {
+        const auto ended = [&ctx] { return wait_ended(ctx); };
+        ctx.m_bSleeping = 1;
+        if (timeout_ms == kWaitForever)
+            ctx.m_replied.wait(lock, ended);
+        else
+            ctx.m_replied.wait_for(lock, std::chrono::milliseconds(timeout_ms), ended);
+        ctx.m_bSleeping = 0;
+    }
+    const bool ready = ctx.m_bReplyReady.load(std::memory_order_relaxed);
+    const bool aborted = ctx.m_bAborted.load(std::memory_order_relaxed);
     const uint8_t function = ctx.m_byWantFunction;
     disarm_locked(ctx);
     lock.unlock();
@@ -336,7 +373,7 @@ void ModbusM_Abort(ModbusMContext& ctx) {
     std::lock_guard lock(ctx.m_lock);
     if (!ctx.m_bWaiting)
         return;
-    ctx.m_bAborted = 1;
+    ctx.m_bAborted.store(1, std::memory_order_release);
     ctx.m_replied.notify_all();
 }
 

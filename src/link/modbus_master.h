@@ -7,8 +7,11 @@
 // ModbusM_ParseByte from its receive path. The receive path and the requesting thread meet only
 // in the reply hand-over (m_bWaiting, m_bReplyReady, m_abyRxFrame), which is guarded by the
 // context's lock: a reply is accepted only while its request waits, so a late reply is dropped
-// and never lands in a later request's buffer. The wait for the reply is the engine's own;
-// closing the link calls ModbusM_Abort so that a waiting request ends at once with 502.
+// and never lands in a later request's buffer. The wait for the reply is the engine's own: the
+// requester on a TCP link watches the reply flag for up to 100 us, yielding the processor
+// between looks (a reply on loopback or a LAN usually comes within that, and the receive path
+// then owes it no wake-up), and only then sleeps on the context's condition. Closing the link calls
+// ModbusM_Abort so that a waiting request ends at once with 502.
 //
 // Exchanges are not reentrant: one request per context at a time (the connection's transaction
 // semaphore serialises them).
@@ -127,10 +130,12 @@ struct ModbusMContext {
     ModbusMSendFn m_pfnSend = nullptr;
     ModbusMAutoUploadFn m_pfnAutoUpload = nullptr;
     void* m_pConnect = nullptr;  // the owning connection record, for the callbacks
-    // Reply hand-over, under m_lock.
-    uint8_t m_bWaiting = 0;      // a request is waiting for its reply
-    uint8_t m_bReplyReady = 0;   // a matching reply has been copied to m_abyRxFrame
-    uint8_t m_bAborted = 0;      // the link was closed while the request waited
+    // Reply hand-over. Every field is written under m_lock; the requester also watches the two
+    // atomic flags without it for a short while before it blocks on m_replied.
+    uint8_t m_bWaiting = 0;                 // a request is waiting for its reply
+    std::atomic<uint8_t> m_bReplyReady{0};  // a matching reply has been copied to m_abyRxFrame
+    std::atomic<uint8_t> m_bAborted{0};     // the link was closed while the request waited
+    uint8_t m_bSleeping = 0;                // the requester blocks on m_replied and needs a wake-up
     uint8_t m_byWantFunction = 0;  // function code of the waiting request
     uint16_t m_wWantCmdId = 0;     // command id of a waiting function-70 request
     std::mutex m_lock;

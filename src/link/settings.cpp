@@ -6,7 +6,6 @@
 #include <string>
 
 #include "link/status.h"
-#include "motionhost/tob.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
@@ -43,12 +42,14 @@ void ctrl_log_load_config() {
     const char* log_path = kCtrlLogDefaultPath;
     int32_t mode = platform::ini::get_int(config, kDebugConfigSection, kOutputEnableKey, kMissing);
     if (mode == kMissing) {
-        mode = platform::ini::get_int(kDebugConfigPathD, kDebugConfigSection, kOutputEnableKey, kMissing);
-        if (mode != kMissing) {
+        // Without the key on c: the switch comes from d:'s file (absent key: failures only) and
+        // the log goes to d:. When no folder stands for d: the log stays on c:, the only place
+        // it can be written.
+        mode = platform::ini::get_int(kDebugConfigPathD, kDebugConfigSection, kOutputEnableKey,
+                                      static_cast<int32_t>(kCtrlLogFailures));
+        if (platform::drive_present('d')) {
             config = kDebugConfigPathD;
             log_path = kCtrlLogDefaultPathD;
-        } else {
-            mode = static_cast<int32_t>(kCtrlLogFailures);
         }
     }
     const int32_t size = platform::ini::get_int(config, kDebugConfigSection, kFileSizeKey, 0);
@@ -57,33 +58,25 @@ void ctrl_log_load_config() {
     set_ctrl_log_path(log_path);
 }
 
-}  // namespace mh::link
+void set_connect_timeout_ms(uint32_t timeout_ms) { g_dwConnectTimeoutMs = timeout_ms; }
 
-using namespace mh::link;
-
-MH_API uint16_t tob_set_connect_timeout(uint32_t timeout_ms) {
-    g_dwConnectTimeoutMs = timeout_ms;
-    return status::kOk;
-}
-
-MH_API uint16_t tob_set_send_recv_timeout(uint32_t send_timeout_ms, uint32_t recv_timeout_ms) {
+void set_send_recv_timeouts_ms(uint32_t send_timeout_ms, uint32_t recv_timeout_ms) {
     g_dwSendTimeoutMs = send_timeout_ms;
     g_dwRecvTimeoutMs = recv_timeout_ms;
-    return status::kOk;
 }
 
-MH_API uint16_t tob_set_debug_mode(uint16_t mode, const char* pFileName) {
+uint16_t set_ctrl_debug_mode(uint16_t mode, const char* file_name) {
     // The path is checked and composed first: a path that does not fit changes nothing, not even
     // the configuration file.
-    if (!pFileName)
+    if (!file_name)
         return status::kBadArgument;
-    const size_t length = strnlen(pFileName, kCtrlLogPathMax + 1);
+    const size_t length = strnlen(file_name, kCtrlLogPathMax + 1);
     if (length > kCtrlLogPathMax)
         return status::kBadArgument;
-    const std::string_view name(pFileName, length);
+    const std::string_view name(file_name, length);
     std::string path;
     if (is_relative_name(name)) {
-        path = mh::platform::executable_dir();
+        path = platform::executable_dir();
         path += name;
     } else {
         path = name;
@@ -91,23 +84,24 @@ MH_API uint16_t tob_set_debug_mode(uint16_t mode, const char* pFileName) {
     if (path.size() > kCtrlLogPathMax)
         return status::kBadArgument;
 
-    if (mh::platform::ini::get_int(kDebugConfigPath, kDebugConfigSection, kOutputEnableKey, kMissing) == kMissing)
-        mh::platform::touch_file(kDebugConfigPath);
+    if (platform::ini::get_int(kDebugConfigPath, kDebugConfigSection, kOutputEnableKey, kMissing) == kMissing)
+        platform::touch_file(kDebugConfigPath);
     char text[8];
     std::snprintf(text, sizeof text, "%d", mode);
-    mh::platform::ini::write_string(kDebugConfigPath, kDebugConfigSection, kOutputEnableKey, text);
+    platform::ini::write_string(kDebugConfigPath, kDebugConfigSection, kOutputEnableKey, text);
 
     set_ctrl_log_path(path);
     g_nCtrlLogMode = mode;
     return status::kOk;
 }
 
-MH_API uint16_t tob_get_debug_mode(uint16_t* mode, char* pFileName) {
+void get_ctrl_debug_mode(uint16_t* mode, char* file_name) {
     if (mode)
         *mode = static_cast<uint16_t>(g_nCtrlLogMode.load());
-    if (pFileName) {
+    if (file_name) {
         const std::string path = ctrl_log_path();
-        std::memcpy(pFileName, path.c_str(), path.size() + 1);
+        std::memcpy(file_name, path.c_str(), path.size() + 1);
     }
-    return status::kOk;
 }
+
+}  // namespace mh::link

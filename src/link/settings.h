@@ -43,7 +43,7 @@ extern std::atomic<int32_t> g_nCtrlLogMaxSize;
 inline constexpr int32_t kCtrlLogMinMaxSize = 0x200000;
 
 // The controller call-log path is held with the log writers (its lock guards it) in a 256-byte
-// buffer. A path given to tob_set_debug_mode must end within its first 255 bytes, so it holds
+// buffer. A path given to set_ctrl_debug_mode must end within its first 255 bytes, so it holds
 // at most 254 characters; a composed path is held to the same limit.
 inline constexpr size_t kCtrlLogPathSize = 256;
 inline constexpr size_t kCtrlLogPathMax = kCtrlLogPathSize - 2;
@@ -61,8 +61,19 @@ uint16_t set_ctrl_log_path(std::string_view path);
 
 // The controller interface's start-up: the log switch from OutputEnable in [DebugConfig] of
 // "c:\CardConfig.ini", or of "d:\CardConfig.ini" when the key is missing there (which also
-// puts the log on d:); the size cap from FileSize of the same file, at least 0x200000; the log
+// puts the log on d:, when a folder stands for d:); the size cap from FileSize of the same
+// file, at least 0x200000; the log
 // path back to its default.
 void ctrl_log_load_config();
+
+// The settings behind the controller family's setting exports.
+void set_connect_timeout_ms(uint32_t timeout_ms);
+void set_send_recv_timeouts_ms(uint32_t send_timeout_ms, uint32_t recv_timeout_ms);
+// The call-log switch and path: the path is composed (a name without a directory lives beside
+// the executable) and checked first, 2 when it does not fit (nothing changes then); the switch
+// is also written to OutputEnable of "c:\CardConfig.ini".
+uint16_t set_ctrl_debug_mode(uint16_t mode, const char* file_name);
+// The switch and the path (the caller's buffer holds kCtrlLogPathSize bytes); null outputs are skipped.
+void get_ctrl_debug_mode(uint16_t* mode, char* file_name);
 
 }  // namespace mh::link

@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -211,6 +212,31 @@ int32_t socket_send(SocketHandle s, const void* data, size_t n) {
     return static_cast<int32_t>(n);
 }
 
+int32_t socket_send_within(SocketHandle s, const void* data, size_t n, uint32_t ms) {
+    if (s < 0 || (data == nullptr && n > 0) || n > static_cast<size_t>(INT32_MAX))
+        return -1;
+    const auto* p = static_cast<const uint8_t*>(data);
+    const uint32_t start = tick_count();
+    size_t sent = 0;
+    while (sent < n) {
+        const ssize_t w = ::send(s, p + sent, n - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (w >= 0) {
+            sent += static_cast<size_t>(w);
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return -1;
+        const int budget = detail::poll_budget(start, ms);
+        short revents = 0;
+        if (budget == 0 || poll_one(s, POLLOUT, static_cast<uint32_t>(budget), &revents) <= 0 ||
+            (revents & (POLLERR | POLLHUP)))
+            return -1;
+    }
+    return static_cast<int32_t>(n);
+}
+
 int32_t socket_recv(SocketHandle s, void* buf, size_t cap) {
     if (s < 0 || buf == nullptr || cap == 0)
         return -1;
@@ -249,20 +275,70 @@ void socket_close(SocketHandle& s) {
     s = kNoSocket;
 }
 
-SocketHandle tcp_listen(const char* ipv4, uint16_t port, int backlog) {
+SocketHandle tcp_listen(const char* ipv4, uint16_t port, int backlog, int32_t* error) {
+    set_error(error, 0);
     sockaddr_in addr{};
-    if (!make_address(ipv4 ? ipv4 : "0.0.0.0", port, &addr))
+    if (!make_address(ipv4 ? ipv4 : "0.0.0.0", port, &addr)) {
+        set_error(error, EINVAL);
         return kNoSocket;
+    }
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    if (fd < 0) {
+        set_error(error, errno);
         return kNoSocket;
+    }
     const int one = 1;
     if (setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
         ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, backlog) != 0) {
+        set_error(error, errno);
         ::close(fd);
         return kNoSocket;
     }
     return fd;
+}
+
+int32_t socket_wait_any(SocketWaitItem* items, size_t n, uint32_t ms) {
+    if (items == nullptr || n == 0 || n > 64)
+        return -1;
+    pollfd fds[64];
+    for (size_t i = 0; i < n; ++i) {
+        fds[i] = pollfd{items[i].handle, POLLIN, 0};  // a negative descriptor is ignored by poll
+        items[i].ready = false;
+    }
+    const uint32_t start = tick_count();
+    int r;
+    do {
+        r = ::poll(fds, static_cast<nfds_t>(n), detail::poll_budget(start, ms));
+    } while (r < 0 && errno == EINTR);
+    if (r <= 0)
+        return r;
+    int32_t ready = 0;
+    for (size_t i = 0; i < n; ++i) {
+        items[i].ready = fds[i].fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+        ready += items[i].ready ? 1 : 0;
+    }
+    return ready;
+}
+
+WakeSignal::WakeSignal() { fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
+
+WakeSignal::~WakeSignal() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void WakeSignal::signal() {
+    if (fd_ >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t w = ::write(fd_, &one, sizeof one);
+    }
+}
+
+void WakeSignal::drain() {
+    if (fd_ >= 0) {
+        uint64_t count;
+        [[maybe_unused]] const ssize_t r = ::read(fd_, &count, sizeof count);
+    }
 }
 
 uint16_t socket_local_port(SocketHandle s) {

@@ -29,6 +29,10 @@ bool set_socket_timeouts(SocketHandle s, uint32_t send_ms, uint32_t recv_ms);
 // send time-out.
 int32_t socket_send(SocketHandle s, const void* data, size_t n);
 
+// Sends all n bytes (MSG_NOSIGNAL) within ms in total, however slowly the peer takes them:
+// n, or -1 on an error or when the time is up (part of the bytes may then be sent).
+int32_t socket_send_within(SocketHandle s, const void* data, size_t n, uint32_t ms);
+
 // One receive of at most cap bytes: the count, 0 when the peer closed (or the socket was
 // shut down), -1 on an error, -2 when the receive time-out passed.
 int32_t socket_recv(SocketHandle s, void* buf, size_t cap);
@@ -44,13 +48,41 @@ void socket_shutdown(SocketHandle s);
 void socket_close(SocketHandle& s);
 
 // Listening TCP socket on ipv4:port (nullptr or "0.0.0.0" for every address, port 0 for any
-// free port), SO_REUSEADDR set.
-SocketHandle tcp_listen(const char* ipv4, uint16_t port, int backlog);
+// free port), SO_REUSEADDR set. On failure kNoSocket and *error = EADDRINUSE, EACCES, EINVAL
+// (bad address), ...
+SocketHandle tcp_listen(const char* ipv4, uint16_t port, int backlog, int32_t* error = nullptr);
 // Local port a socket is bound to (0 when unknown).
 uint16_t socket_local_port(SocketHandle s);
 // Waits up to timeout_ms for a client; returns its blocking socket (TCP_NODELAY set) and
 // its address text, or kNoSocket on time-out, error or shutdown of the listener.
 SocketHandle tcp_accept(SocketHandle listener, uint32_t timeout_ms, std::string* peer_ip);
+
+// One descriptor of a multi-socket wait: set `handle`, read `ready` (readable, peer closed or
+// an error on it) after socket_wait_any. A kNoSocket entry is skipped.
+struct SocketWaitItem {
+    SocketHandle handle = kNoSocket;
+    bool ready = false;
+};
+// Waits up to ms (kInfinite: no limit) until one of the n descriptors is ready: the number
+// ready, 0 after ms, -1 on error. Built on poll(), so any descriptor number works.
+int32_t socket_wait_any(SocketWaitItem* items, size_t n, uint32_t ms);
+
+// A descriptor that becomes readable when signalled, to end a socket_wait_any from another
+// thread. Signals do not queue beyond one drain.
+class WakeSignal {
+public:
+    WakeSignal();
+    ~WakeSignal();
+    WakeSignal(const WakeSignal&) = delete;
+    WakeSignal& operator=(const WakeSignal&) = delete;
+
+    SocketHandle handle() const { return fd_; }
+    void signal();
+    void drain();
+
+private:
+    int fd_ = kNoSocket;
+};
 
 // ICMP socket for echo (ping). A raw socket where the process may open one, else the
 // unprivileged ping socket. Either way only echo replies are received, and a received

@@ -6,10 +6,20 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <type_traits>
 
 namespace mh::platform {
+
+// True when every value is a number and finite: a NaN or an infinity is refused before it can
+// reach a wire field, a table or a stored setting.
+inline bool all_finite(std::initializer_list<double> values) {
+    for (const double v : values) {
+        if (!std::isfinite(v)) return false;
+    }
+    return true;
+}
 
 // Truncates toward zero into Int. NaN gives 0; values beyond Int's range give its minimum or
 // maximum.
@@ -52,10 +62,12 @@ inline bool checked_trunc(double v, Int* out) {
     return true;
 }
 
-// Rounds half away from zero into *out when the result fits Int, as checked_trunc.
+// Rounds half away from zero into *out when the result fits Int, as checked_trunc. The rule is
+// the system's own: add 0.5 (subtract it below zero) and truncate, so 0.49999999999999994 gives
+// 1, as the card firmware's hosts have always computed it.
 template <class Int>
 inline bool checked_round_half_away(double v, Int* out) {
-    return checked_trunc(std::round(v), out);
+    return checked_trunc(v > 0 ? v + 0.5 : v < 0 ? v - 0.5 : v, out);
 }
 
 // True when v truncated toward zero fits Int (false for NaN).

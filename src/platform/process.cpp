@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <thread>
 
 extern char** environ;
@@ -12,6 +13,11 @@ extern char** environ;
 namespace mh::platform {
 
 uint32_t current_process_id() { return static_cast<uint32_t>(::getpid()); }
+
+std::string environment_value(const char* name) {
+    const char* v = name != nullptr ? std::getenv(name) : nullptr;
+    return v != nullptr ? std::string(v) : std::string();
+}
 
 namespace {
 

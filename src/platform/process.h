@@ -11,6 +11,9 @@ namespace mh::platform {
 // The calling process's id (GetCurrentProcessId).
 uint32_t current_process_id();
 
+// The value of an environment variable, empty when it is unset.
+std::string environment_value(const char* name);
+
 // Starts the program with the arguments (argv[0] is the path) and the current environment,
 // without waiting; the library reaps it when it ends. False when the path is not absolute or
 // the program cannot be started.

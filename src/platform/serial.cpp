@@ -25,24 +25,34 @@ using detail::poll_budget;
 constexpr uint32_t kWriteStallMs = 5000;
 constexpr int kWriteSliceMs = 50;
 
+struct BaudRate {
+    uint32_t rate;
+    speed_t code;
+};
+constexpr BaudRate kRates[] = {
+    {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
+    {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
+    {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
+    {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
+};
+
 bool baud_constant(uint32_t baud, speed_t* out) {
-    static constexpr struct {
-        uint32_t rate;
-        speed_t code;
-    } kRates[] = {
-        {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
-        {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
-        {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
-        {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
-        {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
-        {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
-    };
     for (const auto& r : kRates)
         if (r.rate == baud) {
             *out = r.code;
             return true;
         }
     return false;
+}
+
+// The rate of a termios speed code; 0 for one outside the table.
+uint32_t baud_rate_of(speed_t code) {
+    for (const auto& r : kRates)
+        if (r.code == code)
+            return r.rate;
+    return 0;
 }
 
 }  // namespace
@@ -118,20 +128,38 @@ std::string SerialPort::device_path(uint32_t com_number) {
 
 bool SerialPort::open(uint32_t com_number) {
     const std::string path = device_path(com_number);
-    if (path.empty())
+    return !path.empty() && open_path(path);
+}
+
+bool SerialPort::open_path(const std::string& path, int32_t* error) {
+    auto fail = [error](int value) {
+        if (error)
+            *error = value;
         return false;
+    };
+    if (path.empty() || path.find('\0') != std::string::npos)
+        return fail(ENOENT);
     std::lock_guard lock(mutex_);
     if (fd_ >= 0 || closing_)
-        return false;
+        return fail(EBUSY);
     // Non-blocking open: a port without carrier must not hang here. All I/O then polls.
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return false;
-    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+        return fail(errno);
+    int err = 0;
+    if (!isatty(fd))
+        err = ENOTTY;
+    else if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        err = errno == EWOULDBLOCK ? EBUSY : errno;
+    else if (ioctl(fd, TIOCEXCL) != 0)
+        err = errno;
+    if (err != 0) {
         ::close(fd);
-        return false;
+        return fail(err);
     }
     fd_ = fd;
+    if (error)
+        *error = 0;
     return true;
 }
 
@@ -245,6 +273,35 @@ void SerialPort::wake() {
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t w = ::write(wake_fd_, &one, sizeof one);
     }
+}
+
+bool SerialPort::line_settings(uint32_t* baud, uint8_t* data_bits, uint8_t* parity, uint8_t* stop_bits) {
+    if (!enter())
+        return false;
+    termios tio{};
+    const bool ok = tcgetattr(fd_, &tio) == 0;
+    leave();
+    if (!ok)
+        return false;
+    if (baud)
+        *baud = baud_rate_of(cfgetospeed(&tio));
+    if (data_bits) {
+        static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+        *data_bits = 0;
+        for (uint8_t i = 0; i < 4; ++i)
+            if ((tio.c_cflag & CSIZE) == kSizes[i])
+                *data_bits = static_cast<uint8_t>(5 + i);
+    }
+    if (parity) {
+        const bool mark_space = (tio.c_cflag & CMSPAR) != 0;
+        const bool odd = (tio.c_cflag & PARODD) != 0;
+        *parity = !(tio.c_cflag & PARENB) ? kParityNone
+                  : mark_space            ? (odd ? kParityMark : kParitySpace)
+                                          : (odd ? kParityOdd : kParityEven);
+    }
+    if (stop_bits)
+        *stop_bits = (tio.c_cflag & CSTOPB) ? kTwoStopBits : kOneStopBit;
+    return true;
 }
 
 void SerialPort::purge() {

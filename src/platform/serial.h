@@ -39,6 +39,9 @@ public:
     static std::string device_path(uint32_t com_number);
 
     bool open(uint32_t com_number);
+    // Opens a device by its path, as open() does; on failure *error gets the errno value
+    // (ENOENT no such device, EBUSY held by another user, EACCES, ENOTTY not a terminal, ...).
+    bool open_path(const std::string& path, int32_t* error = nullptr);
     // Baud rate (a standard rate), data bits 5..8, DCB parity and stop-bit codes; raw mode,
     // no flow control, DTR on and RTS off (where the device has modem lines).
     bool configure(uint32_t baud, uint8_t data_bits, uint8_t parity, uint8_t stop_bits);
@@ -52,6 +55,8 @@ public:
     int32_t wait_readable(uint32_t ms);
     // Ends the current (or the next) wait of another thread.
     void wake();
+    // The line settings in force (as configure() takes them); false when not open.
+    bool line_settings(uint32_t* baud, uint8_t* data_bits, uint8_t* parity, uint8_t* stop_bits);
     // Drops unread input and unsent output.
     void purge();
     void close();

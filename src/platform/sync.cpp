@@ -1,5 +1,7 @@
 #include "platform/sync.h"
 
+#include <sched.h>
+
 #include <chrono>
 
 namespace mh::platform {
@@ -123,5 +125,15 @@ bool Thread::join(uint32_t ms) {
     thread_.join();
     return true;
 }
+
+void spin_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+void yield_processor() { sched_yield(); }
 
 }  // namespace mh::platform

@@ -56,6 +56,12 @@ private:
     int32_t maximum_;
 };
 
+// One round of a busy wait: tells the processor the thread is spinning, so a sibling hardware
+// thread gets the core's resources and the loop does not flood the memory bus.
+void spin_pause();
+// Gives the processor to another runnable thread, if any, and returns.
+void yield_processor();
+
 // Recursive lock for one process; owner thread may enter it again.
 class CriticalSection {
 public:

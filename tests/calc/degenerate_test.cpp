@@ -41,6 +41,7 @@ struct Case {
     std::string name;
     uint16_t status;
     std::function<uint16_t(Outputs&)> call;
+    bool writes_nothing = false;  // a success that leaves every output as it was
 };
 
 // Points given to the calculators.
@@ -157,7 +158,7 @@ const int32_t kMin = std::numeric_limits<int32_t>::min();
 
 const Case kCases[] = {
     // Speed profiles.
-    {"calc_arc_zero_ramp", 2, [](Outputs& o) { return tick_profile(o, 100, 6.28, 0.01, 0); }},
+    {"calc_arc_zero_ramp_does_nothing", 0, [](Outputs& o) { return tick_profile(o, 100, 6.28, 0.01, 0); }, true},
     {"calc_arc_negative_ramp", 2, [](Outputs& o) { return tick_profile(o, 100, 6.28, 0.01, -5); }},
     {"calc_arc_zero_step", 2, [](Outputs& o) { return tick_profile(o, 100, 6.28, 0.0, 10); }},
     {"calc_arc_zero_total", 2, [](Outputs& o) { return tick_profile(o, 100, 0.0, 0.01, 10); }},
@@ -171,19 +172,20 @@ const Case kCases[] = {
     {"profile_top_not_above_start", 2, [](Outputs& o) { return profile(o, 1000, 1000, 0, 0.1, 0.1, 1, 100); }},
     {"profile_top_not_above_stop", 2, [](Outputs& o) { return profile(o, 0, 500, 800, 0.1, 0.1, 1, 100); }},
     {"profile_zero_top_speed", 2, [](Outputs& o) { return profile(o, 0, 0, 0, 0.1, 0.1, 10, 100); }},
-    {"profile_below_one_ms", 2, [](Outputs& o) { return profile(o, 0, 1000, 0, 0.1, 0.1, 1e-9, 100); }},
     {"profile_cannot_stop_in_time", 2, [](Outputs& o) { return profile(o, 500, 1000, 0, 1, 1, 1, 100); }},
     {"profile_zero_intervals", 2, [](Outputs& o) { return profile(o, 0, 1000, 0, 0.1, 0.1, 500, 0); }},
     {"profile_negative_ramp_time", 2, [](Outputs& o) { return profile(o, 0, 1000, 0, -0.1, 0.1, 500, 10); }},
     {"profile_nan_speed", 2, [](Outputs& o) { return profile(o, kNan, 1000, 0, 0.1, 0.1, 500, 10); }},
-    {"profile_zero_distance_is_not_a_move", 2, [](Outputs& o) { return profile(o, 0, 1000, 0, 0.1, 0.1, 0, 10); }},
+    {"profile_zero_distance_from_a_start_speed_above_the_stop", 2,
+     [](Outputs& o) { return profile(o, 100, 1000, 0, 0.1, 0.1, 0, 10); }},
+    {"profile_top_speed_1e300_returns", 2, [](Outputs& o) { return profile(o, 0, 1e300, 0, 0.1, 0.1, 1, 100); }},
+    {"profile_top_speed_beyond_whole_units", 2, [](Outputs& o) { return profile(o, 0, 1e17, 0, 1, 1, 1e6, 100); }},
     {"tacc_zero_acceleration", 2, [](Outputs& o) { return tacc(o, 0, 1000, 0, 0, 100, 50); }},
     {"tacc_zero_deceleration", 2, [](Outputs& o) { return tacc(o, 0, 1000, 0, 100, 0, 50); }},
     {"tacc_zero_top_speed", 2, [](Outputs& o) { return tacc(o, 0, 0, 0, 100, 100, 0); }},
     {"tacc_negative_distance", 2, [](Outputs& o) { return tacc(o, 0, 1000, 0, 100, 100, -1); }},
     {"plan_zero_distance", 2, [](Outputs& o) { return plan(o, 0, 100, 1000, 100, 0.1, 0.1); }},
     {"plan_negative_distance", 2, [](Outputs& o) { return plan(o, -100, 0, 1000, 0, 0.1, 0.1); }},
-    {"plan_zero_ramp_time", 2, [](Outputs& o) { return plan(o, 1000, 0, 1000, 0, 0.0, 0.1); }},
     {"plan_nan_speed", 2, [](Outputs& o) { return plan(o, 1000, 0, kNan, 0, 0.1, 0.1); }},
     {"plan_zero_ramp_without_speed_change", 0, [](Outputs& o) { return plan(o, 1000, 1000, 1000, 1000, 0.0, 0.0); }},
     {"calc_arc2_card_16", 9,
@@ -360,7 +362,7 @@ TEST_P(Degenerate, DefinedResult) {
     const Case& c = GetParam();
     Outputs o;
     EXPECT_EQ(c.call(o), c.status);
-    if (c.status != 0) {
+    if (c.status != 0 || c.writes_nothing) {
         EXPECT_TRUE(o.untouched()) << "refused input left output written";
     }
 }
@@ -373,6 +375,245 @@ INSTANTIATE_TEST_SUITE_P(AllCalculators, Degenerate, testing::ValuesIn(kCases),
                              }
                              return n;
                          });
+
+// Short moves with a defined result: a profile under one 1 ms step (or of no distance) has no
+// sample, and a ramp of no time takes no planner cycle.
+TEST(DegenerateTables, ProfileShorterThanOneStepHasNoSample) {
+    for (const double dist : {1e-9, 0.0}) {
+        SCOPED_TRACE(dist);
+        Outputs o;
+        ASSERT_EQ(profile(o, 0, 1000, 0, 0.1, 0.1, dist, 100), 0);
+        EXPECT_EQ(o.tb.count, 0);
+        EXPECT_EQ(o.v[0], -7.0) << "no position written";
+        EXPECT_EQ(o.tb.t[0], mh::test::kUnwritten) << "no time written";
+    }
+}
+
+TEST(DegenerateTables, PlanTimeWithARampOfNoTime) {
+    double t = 0;
+    ASSERT_EQ(kar_calculate_axis_plan_time(0, 10000, 0, 10000, 0, 0.0, 0.1, 0.0, &t), 0);
+    EXPECT_NEAR(t, 1.045409, 5e-7);
+    ASSERT_EQ(kar_calculate_axis_plan_time(0, 10000, 0, 10000, 0, 0.1, 0.0, 0.0, &t), 0);
+    EXPECT_NEAR(t, 1.045409, 5e-7) << "the same move with the ramps swapped";
+    // Both ramps without time: the whole move at the top speed.
+    ASSERT_EQ(kar_calculate_axis_plan_time(0, 10000, 0, 10000, 0, 0.0, 0.0, 0.0, &t), 0);
+    EXPECT_TRUE(std::isfinite(t));
+    // A move too short to reach the top speed with one ramp of no time.
+    ASSERT_EQ(kar_calculate_axis_plan_time(0, 10, 0, 10000, 0, 0.0, 0.1, 0.0, &t), 0);
+    EXPECT_TRUE(std::isfinite(t) && t > 0);
+}
+
+// A resolution that is not a number is taken as 1 degree, like one of 0 or less.
+TEST(DegenerateTables, ResolutionNotANumberIsOneDegree) {
+    for (const double resolution : {std::numeric_limits<double>::quiet_NaN(), 0.0, -3.0}) {
+        SCOPED_TRACE(resolution);
+        Tables one, other;
+        ASSERT_EQ(Arc_Calculate(0, 0, kEnd2, kCentre2, 1, 0, 0, 0.0, 1.0, 1000, 100, one.t.data(), one.x.data(),
+                                one.y.data(), one.z.data(), &one.count),
+                  0);
+        ASSERT_EQ(Arc_Calculate(0, 0, kEnd2, kCentre2, 1, 0, 0, 0.0, resolution, 1000, 100, other.t.data(),
+                                other.x.data(), other.y.data(), other.z.data(), &other.count),
+                  0);
+        EXPECT_EQ(other.count, one.count);
+        EXPECT_EQ(other.x, one.x);
+        EXPECT_EQ(other.t, one.t);
+    }
+}
+
+// Every pointer argument of every calculator, null in turn: the calculator's refusal and
+// nothing written. Nth hands out the pointers and nulls the one whose turn it is.
+struct Nth {
+    int null_at;
+    int seen = 0;
+    template <class T>
+    T* operator()(T* p) {
+        return seen++ == null_at ? nullptr : p;
+    }
+};
+
+struct NullCase {
+    std::string name;
+    uint16_t refusal;
+    std::function<uint16_t(Outputs&, Nth&)> call;
+};
+
+const int32_t kMid3[3] = {1000, 2000, 500};
+const int32_t kEnd3[3] = {3000, 1000, 1500};
+const int32_t kAxisA[2] = {1, 0};
+const int32_t kAxisB[2] = {0, 100};
+const int32_t kXs[4] = {0, 10, 20, 30};
+const int32_t kYs[4] = {0, 5, 3, 8};
+const double kDx[4] = {0, 10, 20, 30};
+const double kStart2[2] = {10, 0}, kStop2[2] = {0, 10}, kCentreD2[2] = {0, 0};
+const double kP1[3] = {0, 0, 0}, kP2[3] = {10, 10, 0}, kP3[3] = {20, 0, 0}, kC3[3] = {10, 0, 0};
+
+const NullCase kNullCases[] = {
+    {"ProcessProfile", 2,
+     [](Outputs& o, Nth& n) {
+         return ProcessProfile(0, 1000, 0, 0.1, 0.1, 500, n(&o.d[0]), n(&o.d[1]), n(&o.d[2]), n(&o.d[3]), 100,
+                               n(&o.tb.count), n(o.tb.t.data()), n(o.v.data()));
+     }},
+    {"calc_arc2", 2,
+     [](Outputs& o, Nth& n) { return calc_arc2(0, 10, 100, 1.0, 0, n(&o.tb.count), n(o.tb.t.data()), n(o.v.data())); }},
+    {"calc_arc", 2,
+     [](Outputs& o, Nth& n) { return calc_arc(100, 6.28, 0.01, 10, n(&o.tb.count), n(o.tb.t.data()), n(o.v.data())); }},
+    {"q7216_caculate_tacc", 2,
+     [](Outputs& o, Nth& n) {
+         return q7216_caculate_tacc(0, 1000, 0, 100, 100, 50000, n(&o.d[0]), n(&o.d[1]), n(&o.d[2]), n(&o.d[3]));
+     }},
+    {"kar_calculate_axis_plan_time", 2,
+     [](Outputs& o, Nth& n) { return kar_calculate_axis_plan_time(0, 1000, 0, 1000, 0, 0.1, 0.1, 0, n(&o.d[0])); }},
+    {"Arc_Calculate", 2,
+     [](Outputs& o, Nth& n) {
+         Tables& t = o.tb;
+         return Arc_Calculate(0, 0, n(kEnd2), n(kCentre2), 1, 0, 0, 0.0, 1.0, 1000, 100, n(t.t.data()), n(t.x.data()),
+                              n(t.y.data()), n(t.z.data()), n(&t.count));
+     }},
+    {"Arc_Calculate_extern", 2,
+     [](Outputs& o, Nth& n) {
+         Tables& t = o.tb;
+         return Arc_Calculate_extern(0, 0, n(kEnd2), n(kCentre2), 0, 0, 0, 0.0, 1.0, 1000, 0, 10, n(t.t.data()),
+                                     n(t.x.data()), n(t.y.data()), n(t.z.data()), n(&t.count));
+     }},
+    {"SpaceArc_Calculate", 2,
+     [](Outputs& o, Nth& n) {
+         Tables& t = o.tb;
+         return SpaceArc_Calculate(0, 0, n(kMid3), n(kEnd3), 0, 0, 0.0, 1.0, 1000, 100, n(t.t.data()), n(t.x.data()),
+                                   n(t.y.data()), n(t.z.data()), n(&t.count));
+     }},
+    {"BSpline3_Calculate", 2,
+     [](Outputs& o, Nth& n) {
+         return BSpline3_Calculate(0, 0, n(kXs), n(kYs), 4, 5, 1000, 0, n(o.u.data()), n(o.tb.x.data()),
+                                   n(o.tb.y.data()), n(&o.tb.count));
+     }},
+    {"QXTOBBSpline3_Calculate", 2,
+     [](Outputs& o, Nth& n) {
+         return QXTOBBSpline3_Calculate(n(kDx), n(kDx), 4, 5, n(o.v.data()), n(o.w.data()), n(&o.tb.count));
+     }},
+    {"Spline3_Calculate", 2,
+     [](Outputs& o, Nth& n) {
+         return Spline3_Calculate(0, 0, n(kXs), n(kYs), 4, 5, 0.0, 0.0, 1000, 0, n(o.u.data()), n(o.tb.x.data()),
+                                  n(o.tb.y.data()), n(&o.tb.count));
+     }},
+    {"QXTOBSpline3_Calculate", 2,
+     [](Outputs& o, Nth& n) {
+         return QXTOBSpline3_Calculate(0, 0, n(kXs), n(kYs), 4, 5, 0.0, 0.0, 1000, 0, n(o.u.data()),
+                                       n(o.tb.x.data()), n(o.tb.y.data()), n(&o.tb.count));
+     }},
+    {"Spline3_Calculate_Extern", 2,
+     [](Outputs& o, Nth& n) {
+         return Spline3_Calculate_Extern(0, 0, n(kXs), n(kYs), 4, 5, 0.0, 0.0, 100, n(o.tb.t.data()),
+                                         n(o.tb.x.data()), n(o.tb.y.data()), n(&o.tb.count));
+     }},
+    {"Ellipse_Calculate0", 2,
+     [](Outputs& o, Nth& n) {
+         return Ellipse_Calculate0(0, 0, n(kOrigin2), n(kEnd2), 300, 0, 90, 1, 1.0, n(o.tb.x.data()),
+                                   n(o.tb.y.data()), n(&o.tb.count));
+     }},
+    {"Ellipse_Calculate", 2,
+     [](Outputs& o, Nth& n) {
+         int32_t a[2] = {0, 0}, b[2] = {100, 0};
+         Tables& t = o.tb;
+         return Ellipse_Calculate(0, 0, n(a), n(b), 300, 0, 90, 1, 1000, 100, 1.0, n(t.t.data()), n(t.x.data()),
+                                  n(t.y.data()), n(&t.count));
+     }},
+    {"SpaceEllipse_Calculate", 2,
+     [](Outputs& o, Nth& n) {
+         int32_t a[3] = {1000, 2000, 500}, b[3] = {3000, 1000, 1500};
+         Tables& t = o.tb;
+         return SpaceEllipse_Calculate(0, 0, n(a), n(b), 300, 0, 90, 1, 1000, 100, 1.0, n(t.t.data()),
+                                       n(t.x.data()), n(t.y.data()), n(t.z.data()), n(&t.count));
+     }},
+    {"Sine_Calculate", 2,
+     [](Outputs& o, Nth& n) {
+         Tables& t = o.tb;
+         return Sine_Calculate(0, 0, 100, 10, 50, 100, 0, n(t.t.data()), n(t.x.data()), n(t.y.data()), n(&t.count));
+     }},
+    {"kar_rAxis_comp_config", 2,
+     [](Outputs&, Nth& n) { return kar_rAxis_comp_config(0, 23, 1, 4, n(kDx), n(kDx), n(kDx)); }},
+    {"kar_rAxis_comp_loop", 2,
+     [](Outputs& o, Nth& n) { return kar_rAxis_comp_loop(0, 23, 1, 5.0, 1, 2, n(&o.d[0]), n(&o.d[1])); }},
+    {"Arc_Calculate_ArcLength", 2,
+     [](Outputs& o, Nth& n) {
+         return Arc_Calculate_ArcLength(n(kStart2), n(kStop2), n(kCentreD2), 1, 0.0, n(&o.d[0]), n(&o.d[1]),
+                                        n(&o.d[2]));
+     }},
+    {"Arc_CalculateByRadius_ArcLength", 2,
+     [](Outputs& o, Nth& n) {
+         return Arc_CalculateByRadius_ArcLength(n(kStart2), n(kStop2), 10, 1, 0.0, n(&o.d[0]), n(&o.d[1]),
+                                                n(&o.d[2]));
+     }},
+    {"ArcCenterCaculateByRadius", 2,
+     [](Outputs& o, Nth& n) { return ArcCenterCaculateByRadius(n(kStart2), n(kStop2), 10, 1, n(o.d)); }},
+    {"Arc_Calculate_ArcCenter", 0xFFFF,
+     [](Outputs& o, Nth& n) { return Arc_Calculate_ArcCenter(n(kP1), n(kP2), n(kP3), n(o.d)); }},
+    {"SpaceArc_Calculate_ArcLength", 0xFFFF,
+     [](Outputs& o, Nth& n) {
+         return SpaceArc_Calculate_ArcLength(n(kP1), n(kP2), n(kP3), 0.0, n(&o.d[0]), n(&o.d[1]), n(&o.d[2]));
+     }},
+    {"SpaceVectorAngleCalculate", 2,
+     [](Outputs& o, Nth& n) { return SpaceVectorAngleCalculate(n(kP1), n(kP2), n(kP1), n(kP3), n(o.d)); }},
+    {"ArcTangentVectorCaculate", 2,
+     [](Outputs& o, Nth& n) { return ArcTangentVectorCaculate(n(kStart2), n(kCentreD2), 1, n(o.d)); }},
+    {"ArcTangentPosCalculate3points", 2,
+     [](Outputs& o, Nth& n) { return ArcTangentPosCalculate3points(n(kP1), n(kP2), n(kP3), n(o.d), n(o.d + 3)); }},
+    {"ArcTangentPosCalculateCenter", 2,
+     [](Outputs& o, Nth& n) {
+         return ArcTangentPosCalculateCenter(n(kP1), n(kC3), n(kP3), 1, n(o.d), n(o.d + 3));
+     }},
+    {"Helix_Calculate", 2,
+     [](Outputs& o, Nth& n) {
+         Tables& t = o.tb;
+         return Helix_Calculate(0, 0, n(kAxisA), n(kAxisB), 1, 0, 0, 0.0, 1.0, 1000, 100, n(t.t.data()),
+                                n(t.x.data()), n(t.y.data()), n(t.z.data()), n(&t.count));
+     }},
+    {"PlaneHelix_Calculate", 2,
+     [](Outputs& o, Nth& n) {
+         int32_t p[2] = {10, 0}, q[2] = {0, 5};
+         Tables& t = o.tb;
+         return PlaneHelix_Calculate(0, 0, n(p), n(q), 1, 0, 1.0, 1.0, 1, 1000, 100, n(t.t.data()), n(t.x.data()),
+                                     n(t.y.data()), n(t.z.data()), n(&t.count));
+     }},
+    {"SpaceHelix_Calculate", 2,
+     [](Outputs& o, Nth& n) {
+         Tables& t = o.tb;
+         return SpaceHelix_Calculate(0, 0, n(kMid3), n(kEnd3), 1, 0, 0, 0.0, 1.0, 1000, 100, n(t.t.data()),
+                                     n(t.x.data()), n(t.y.data()), n(t.z.data()), n(&t.count));
+     }},
+};
+
+class NullPointer : public testing::TestWithParam<NullCase> {};
+
+TEST_P(NullPointer, EachPointerNullInTurnIsRefused) {
+    const NullCase& c = GetParam();
+    {
+        // With every pointer given the call is sound (calc_arc2's card has no stored profile).
+        Outputs o;
+        Nth none{-1};
+        const uint16_t status = c.call(o, none);
+        if (c.name != "calc_arc2") {
+            EXPECT_EQ(status, 0) << "the sound call";
+        }
+        ASSERT_GT(none.seen, 0);
+    }
+    int pointers = 0;
+    {
+        Nth count{-1};
+        Outputs o;
+        c.call(o, count);
+        pointers = count.seen;
+    }
+    for (int k = 0; k < pointers; ++k) {
+        SCOPED_TRACE(k);
+        Outputs o;
+        Nth nth{k};
+        EXPECT_EQ(c.call(o, nth), c.refusal);
+        EXPECT_TRUE(o.untouched()) << "written through the other pointers";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCalculators, NullPointer, testing::ValuesIn(kNullCases),
+                         [](const testing::TestParamInfo<NullCase>& info) { return info.param.name; });
 
 // Degenerate input that still has a defined table.
 TEST(DegenerateTables, SineOfZeroTimeIsTheEndPoint) {

@@ -252,5 +252,7 @@ TEST_F(CardDebugLog, CallLogMacroFollowsTheCardRule) {
     MH_CARD_CALL_LOG(9, "kar_x,CardNo:%u,Dist:%.3f", 3u, 1.5);
     MH_CARD_CALL_LOG(0, "kar_quiet");
     mh::platform::set_debug_output_capture({});
-    EXPECT_EQ(captured, std::string(__FILE__) + ",L:" + std::to_string(line) + ",kar_x,CardNo:3,Dist:1.500,return:9\r\n");
+    // The back-ends name their source by its fixed text, never by a path of the build tree.
+    EXPECT_EQ(captured, "Dll_Source\\KARsrc,L:" + std::to_string(line) + ",kar_x,CardNo:3,Dist:1.500,return:9\r\n");
+    EXPECT_EQ(captured.find('/'), std::string::npos);
 }

@@ -74,7 +74,9 @@ TEST_F(GoldenLog, IrregularLines) {
           "Tacc:0.001000,Tdec:0.001000,stop_Vel:1.000000,s_para:0.900000,posi_mode:0,return:0\r\n"}},
         {"t-move in pulses: dist= as an integer",
          [] { kar_t_pmove(0, 1, -5, 0); },
-         {"Dll_Source\\KAR,L:#,kar_t_pmove:CardNo:0,axis:1,dist=-5,posi_mode:0,return:0\r\n"}},
+         // The back-end's own line comes first, under the back-ends' source text.
+         {"Dll_Source\\KARsrc,L:#,q7216_pmove:CardNo:0,axis:1,Dist:-5,posi_mode:0\r\n",
+          "Dll_Source\\KAR,L:#,kar_t_pmove:CardNo:0,axis:1,dist=-5,posi_mode:0,return:0\r\n"}},
         {"unit t-move under another name",
          [] { kar_t_pmove_extern_unit_ex(0, 1, 1, 2, 0, 10, 0, 0.5, 0.5, 1); },
          {"Dll_Source\\KAR,L:#,kar_t_pmove_extern_unit:CardNo:0,axis:1,MidPos:1.000000,TargetPos:2.000000,"
@@ -134,7 +136,9 @@ TEST_F(GoldenLog, IrregularLines) {
         SCOPED_TRACE(c.what);
         output_.clear();
         c.call();
-        EXPECT_EQ(call_lines(), c.expected);
+        const auto lines = call_lines();
+        EXPECT_EQ(lines, c.expected);
+        for (const std::string& l : lines) EXPECT_EQ(l.find('/'), std::string::npos) << "a path in " << l;
     }
 }
 

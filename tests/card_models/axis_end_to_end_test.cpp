@@ -3,12 +3,15 @@
 // position is read back in units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
 
 #include "card/axis_model.h"
+#include "card_access/command_set.h"
+#include "card_commands/axis_read.h"
 #include "card_commands/values64.h"
 #include "card_models/startup_fixture.h"
 
@@ -19,6 +22,13 @@ using mh::test::StartupTest;
 
 class AxisEndToEnd : public StartupTest {
 protected:
+    // A persona's parameter store goes with its card in the fixture's TearDown, while the models'
+    // publishers still run until the models are destroyed: they stop reading it first.
+    void TearDown() override {
+        for (auto& m : models_) m->use_params(nullptr);
+        StartupTest::TearDown();
+    }
+
     // Moving axes for a persona card; attached over the persona's own answers (the axis
     // commands are the model's), with the persona's parameter 106 as the equivalents.
     sim::AxisModel& add_axes(sim::CardFirmwareModel& firmware, sim::ParamStore& params, sim::AxisModelConfig config) {
@@ -159,4 +169,74 @@ TEST_F(AxisEndToEnd, EthernetCard) {
     EXPECT_EQ(q7339_pmove_unit(2, 1, -4.0, 0), 0);
     ASSERT_TRUE(wait_done(2, 1));  // by command 3: no registers over Ethernet
     EXPECT_DOUBLE_EQ(platform_position(2, 1), -4.0);
+}
+
+// A bus axis numbered above 127: the single-axis back-ends and readers take it (the card's axis
+// count in bus-axis mode is 255), and a read of every axis from the status area sends nothing.
+TEST_F(AxisEndToEnd, BusAxisAbove127) {
+    sim::Persona persona = sim::bus_axis_persona(5);
+    persona.slaves = {{1, 5}, {2, 0}, {1, 200}};
+    persona.window_size = 0x400000;  // with the status area of every slot
+    sim::SimPersonaCard& card = plug(persona);
+    sim::AxisModelConfig config = newer_axes();
+    config.axis_count = sim::AxisModel::kMaxAxes;
+    config.bus_map = {5, 200};
+    config.status_block = true;
+    add_axes(card, config);
+    ASSERT_EQ(kar_board_init(), 1);
+    const uint16_t n = 5;
+    ASSERT_EQ(main_card(n).m_byBusAxisMode, 1);
+
+    EXPECT_EQ(kar_pmove_unit(n, 200, 0.125, 1), 0);
+    ASSERT_TRUE(wait_done(n, 200));
+    EXPECT_DOUBLE_EQ(position_units(n, 200), 0.125);
+    double single = -1;
+    EXPECT_EQ(kar_get_position_unit(n, 200, &single), 0);
+    EXPECT_DOUBLE_EQ(single, 0.125);
+
+    main_card(n).m_byFastPosEnc = 1;
+    main_card(n).m_byFastStatusArea = 1;
+    EXPECT_EQ(cardcmd::Axis_SelectFastRead(n, 200, static_cast<uint16_t>(cardcmd::FastReadKind::kPosition)),
+              cardcmd::FastRead::kStatusArea);
+    card.firmware().clear_requests();
+    double all[128];
+    std::fill(std::begin(all), std::end(all), -1.0);
+    EXPECT_EQ(kar_get_position_unit(n, 255, all), 0);
+    const card::CardContext& c = main_card(n);
+    bool seen = false;
+    for (uint32_t i = 0; i < c.m_byAxisMapCount; ++i) {
+        SCOPED_TRACE(i);
+        seen = seen || c.m_nAxisMap[i] == 200;
+        EXPECT_DOUBLE_EQ(all[i], c.m_nAxisMap[i] == 200 ? 0.125 : 0.0);
+    }
+    EXPECT_TRUE(seen) << "axis 200 is in the card's map";
+    EXPECT_EQ(all[c.m_byAxisMapCount], -1.0) << "one value per mapped axis";
+    EXPECT_TRUE(card.firmware().requests().empty()) << "the all-axes read comes from memory";
+}
+
+// A card of the older command set attached over Ethernet has no done register: its done state
+// comes by command, so a move of axis 0 completes and its position reads back.
+TEST_F(AxisEndToEnd, OlderSetCardOverEthernet) {
+    sim::Persona persona = sim::older_set_persona(0);
+    persona.identity.info_form = sim::InfoForm::kLong;
+    persona.identity.info[0] = card::kInfoKindLegacy;
+    sim::SimPersonaEthernetCard& eth = listen_ethernet(persona);
+    add_axes(eth.firmware(), eth.model().params(), older_axes());
+    ASSERT_EQ(kar_board_init_eth(2, test::loopback_ip().c_str()), 0);
+    ASSERT_FALSE(card::card_front_newer_set(main_card(2)));
+    EXPECT_EQ(kar_pmove_unit(2, 0, 40.0, 1), 0);
+    ASSERT_TRUE(wait_done(2, 0));
+    EXPECT_DOUBLE_EQ(position_units(2, 0), 40.0);
+}
+
+// kar_board_close closes an Ethernet card that was attached but never listed (it refuses the
+// information query), so the number can be attached again.
+TEST_F(AxisEndToEnd, CloseReleasesAnUnlistedEthernetCard) {
+    listen_ethernet(sim::older_set_persona(0));  // answers 24 to 1043
+    ASSERT_EQ(kar_board_init_eth(2, test::loopback_ip().c_str()), 0);
+    ASSERT_TRUE(card_list_numbers().empty());
+    EXPECT_EQ(kar_board_close(), 0);
+    EXPECT_EQ(main_card(2).m_byConnectType, card::kConnectPci);
+    EXPECT_EQ(kar_board_init_eth(2, test::loopback_ip().c_str()), 0) << "the first link was left open";
+    EXPECT_EQ(kar_board_close(), 0);
 }

@@ -499,3 +499,48 @@ TEST_F(AxisMotion, LogAndDiagnosticLines) {
         << seen;
     EXPECT_NE(seen.find("Err4 q7216_vmove run CurPos=0"), std::string::npos) << seen;
 }
+
+// A value that is not a finite number is refused with 2 before anything is sent or stored, on
+// every card kind whose back-ends take it.
+TEST_F(AxisMotion, NonFiniteValuesAreRefusedBeforeSending) {
+    struct Case {
+        const char* name;
+        CardKind kind;
+        std::function<uint16_t(double)> call;
+    };
+    const Case cases[] = {
+        {"q7216_change_speed", CardKind::kOlder, [](double v) { return q7216_change_speed(kCard, 1, v, 0.1); }},
+        {"q7216_change_speed_unit", CardKind::kOlder,
+         [](double v) { return q7216_change_speed_unit(kCard, 1, 10, v); }},
+        {"q9623_change_speed", CardKind::kNewer, [](double v) { return q9623_change_speed(kCard, 1, v, 0.1); }},
+        {"q9623_change_speed_unit", CardKind::kNewer,
+         [](double v) { return q9623_change_speed_unit(kCard, 1, 10, v); }},
+        {"q7216_change_speed_new", CardKind::kPlatform7339,
+         [](double v) { return q7216_change_speed_new(kCard, 1, v, 0.1); }},
+        {"q7216_change_speed_unit_acc", CardKind::kPlatform7339,
+         [](double v) { return q7216_change_speed_unit_acc(kCard, 1, 10, v); }},
+        {"q7339_pmove_unit", CardKind::kPlatform7339, [](double v) { return q7339_pmove_unit(kCard, 1, v, 0); }},
+        {"q7339_pmove_new", CardKind::kPlatform7339, [](double v) { return q7339_pmove_new(kCard, 1, v, 1); }},
+        {"q7216_reset_target_position_new", CardKind::kPlatform7339,
+         [](double v) { return q7216_reset_target_position_new(kCard, 1, v, 0); }},
+        {"q7216_set_position_new", CardKind::kPlatform7339,
+         [](double v) { return q7216_set_position_new(kCard, 1, v); }},
+        {"q7216_set_encoder_new", CardKind::kPlatform7339, [](double v) { return q7216_set_encoder_new(kCard, 1, v); }},
+        {"q7216_set_equiv", CardKind::kOlder, [](double v) { return q7216_set_equiv(kCard, 1, v); }},
+        {"q9623_set_equiv", CardKind::kNewer, [](double v) { return q9623_set_equiv(kCard, 1, v); }},
+        {"q7216_set_PosErrorUnit", CardKind::kOlder, [](double v) { return q7216_set_PosErrorUnit(kCard, 1, 1, v); }},
+        {"q7216_pmove_unit", CardKind::kOlder, [](double v) { return q7216_pmove_unit(kCard, 1, v, 0); }},
+    };
+    for (const Case& c : cases) {
+        plug(c.kind);
+        ctx().m_dfEquiv[1] = 2.0;
+        for (const double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(v));
+            clear_requests();
+            EXPECT_EQ(c.call(v), 2);
+            // The done test may ask the card; nothing that changes a move or a setting is sent.
+            for (const uint16_t id : commands()) EXPECT_EQ(id, 3) << "command " << id << " sent";
+            EXPECT_EQ(ctx().m_dfEquiv[1], 2.0);
+        }
+    }
+}

@@ -3,6 +3,8 @@
 // the position-error band and the handwheel encoder's command forms.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -316,9 +318,12 @@ TEST_F(AxisPositions, PositionErrorFactorAndBand) {
     EXPECT_EQ(band_units, 0.75);
     EXPECT_EQ(q7216_get_PosError(kCard, 1, &factor, &band), 0);
     EXPECT_EQ(band, 0) << "truncated";
-    EXPECT_EQ(q7216_set_PosErrorUnit(kCard, 1, std::nan(""), -255.0), 0);
+    // A value that is not a finite number is refused and changes nothing.
+    EXPECT_EQ(q7216_set_PosErrorUnit(kCard, 1, std::nan(""), -255.0), 2);
+    EXPECT_EQ(q7216_set_PosErrorUnit(kCard, 1, 1.0, std::numeric_limits<double>::infinity()), 2);
+    EXPECT_EQ(q7216_set_PosError(kCard, 1, std::nan(""), 5), 2);
     EXPECT_EQ(q7216_get_PosErrorUnit(kCard, 1, &factor, &band_units), 0);
-    EXPECT_EQ(factor, 0.01);
+    EXPECT_EQ(factor, 2.5);
     EXPECT_EQ(band_units, 0.75);
     EXPECT_EQ(q7216_set_PosError(kCard, 4, 1, 1), 2);
     EXPECT_EQ(q7216_get_PosError(16, 0, &factor, &band), 9);
@@ -389,27 +394,37 @@ TEST_F(AxisPositions, HandwheelEncoderSetters) {
 }
 
 TEST_F(AxisPositions, BusAxisCardsStayWithinTheHostTables) {
-    plug(CardKind::kNewer, 8);
+    plug(CardKind::kNewer, mh::sim::AxisModel::kMaxAxes);
     ctx().m_byBusAxisMode = 1;
     ctx().m_byAxisNum = 255;
     ctx().m_byAxisMapCount = 8;
+    for (int32_t i = 0; i < 8; ++i) ctx().m_nAxisMap[i] = i;
+    ctx().m_nAxisMap[7] = 200;
     double value = 0;
     int32_t band = 0;
     clear_requests();
-    // Axis 200 exists on the card but has no entry in the 128-entry host tables.
-    EXPECT_EQ(q7216_pmove_unit(kCard, 200, 1.0, 0), 2);
-    EXPECT_EQ(q7216_get_position_unit(kCard, 200, &value), 2);
-    EXPECT_EQ(q7216_get_encoder_unit(kCard, 200, &value), 2);
-    EXPECT_EQ(q7216_set_encoder_unit(kCard, 200, 1.0), 2);
+    // Axis 200 exists on the card: the calls that keep no host entry for it go to the card, its
+    // equivalent reading 1.0 (and none is stored).
+    EXPECT_EQ(q7216_pmove_unit(kCard, 200, 1.0, 0), 0);
+    EXPECT_TRUE(sent(21)) << "the point move went to the card";
+    EXPECT_EQ(q7216_get_position_unit(kCard, 200, &value), 0);
+    EXPECT_EQ(value, 1.0);
+    EXPECT_EQ(q7216_get_encoder_unit(kCard, 200, &value), 0);
+    EXPECT_EQ(q7216_read_current_speed_unit(kCard, 200, &value), 0);
+    clear_requests();
+    // The calls that keep it in the 128-entry host tables refuse it.
     EXPECT_EQ(q7216_set_PosError(kCard, 200, 1, 1), 2);
     EXPECT_EQ(q7216_get_PosError(kCard, 200, &value, &band), 2);
     EXPECT_EQ(q7216_set_equiv(kCard, 200, 1), 2);
     EXPECT_EQ(q7216_get_equiv(kCard, 200, &value), 2);
-    EXPECT_EQ(q7216_read_current_speed_unit(kCard, 200, &value), 2);
     // The profile caches hold 144: axis 143 passes their check, 144 does not.
     EXPECT_EQ(q7216_t_pmove(kCard, 144, 1, 0), 2);
     EXPECT_TRUE(commands().empty());
     // Axis 255 readers copy no more than the axis count, 128 and the reply.
+    plug(CardKind::kNewer, 8);
+    ctx().m_byBusAxisMode = 1;
+    ctx().m_byAxisNum = 255;
+    ctx().m_byAxisMapCount = 8;
     double all[128];
     std::fill(std::begin(all), std::end(all), -1.0);
     EXPECT_EQ(q9623_get_encoder_unit(kCard, 255, all), 0);

@@ -18,8 +18,7 @@ private:
 };
 
 uint16_t logged_call(uint16_t status) {
-    TOB_CALL_LOG(status, "tob_pmove_unit:ConnectNo:%d,axis:%d,Dist:%f,posi_mode:%d,return:%d\r\n", 0, 2, 10.5, 0,
-                 status);
+    TOB_CALL_LOG(status, "tob_pmove_unit:ConnectNo:%d,axis:%d,Dist:%f,posi_mode:%d", 0, 2, 10.5, 0);
     return status;
 }
 
@@ -48,7 +47,7 @@ TEST_F(LogRule, ModeAndStatusDecideTheLine) {
 TEST_F(LogRule, TheLineOfAPointToPointMoveOnAMovingAxis) {
     mh::link::g_nCtrlLogMode = 0;
     const unsigned line = __LINE__ + 1;
-    TOB_CALL_LOG(4, "tob_pmove_unit:ConnectNo:%d,axis:%d,Dist:%f,posi_mode:%d,return:%d\r\n", 0, 2, 10.5, 0, 4);
+    TOB_CALL_LOG(4, "tob_pmove_unit:ConnectNo:%d,axis:%d,Dist:%f,posi_mode:%d", 0, 2, 10.5, 0);
     const auto lines = capture.call_lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "src\\tobxxx,L:" + std::to_string(line) +

@@ -2,6 +2,9 @@
 // sequences that stop at their first failure, the check-done gate, and the moves with a
 // profile of their own.
 #include <algorithm>
+#include <functional>
+#include <limits>
+#include <string>
 
 #include "road_fixture.h"
 
@@ -320,4 +323,45 @@ TEST_F(MovesTest, FollowVectorSpeed) {
     EXPECT_EQ(last_args(ctl.sim, 277), cat({le(1, 2), f64le(0.5), le(3, 2), le(0, 2), le(2, 2), le(3, 2)}));
     EXPECT_EQ(tob_follow_vector_speed_move(kConn, 1, 3, nullptr, 0.5), 2);
     EXPECT_EQ(tob_follow_vector_speed_move(kConn, 1, 1001, list, 0.5), 2);
+}
+
+// A value that is not a finite number never reaches the controller: 2 and no request, for every
+// move and setter that takes one.
+TEST_F(MovesTest, NonFiniteValuesAreRefusedBeforeSending) {
+    open(controller(0x955, 20221117, true));
+    const uint16_t list[2] = {1, 2};
+    struct Case {
+        const char* name;
+        std::function<uint16_t(double)> call;
+    };
+    const Case cases[] = {
+        {"tob_pmove_unit", [](double v) { return tob_pmove_unit(kConn, 1, v, 0); }},
+        {"tob_pmove_extern_unit", [](double v) { return tob_pmove_extern_unit(kConn, 1, 5, 0, v, 0, 0.1, 0.1, 0, 0); }},
+        {"tob_pmove_extern_unit_acc",
+         [](double v) { return tob_pmove_extern_unit_acc(kConn, 1, 5, 0, 10, 0, v, 100, 0, 0); }},
+        {"tob_pmove_unit_extern",
+         [](double v) { return tob_pmove_unit_extern(kConn, 1, v, 5, 0, 10, 0, 0.1, 0.1, 0, 0); }},
+        {"tob_t_pmove_extern_unit", [](double v) { return tob_t_pmove_extern_unit(kConn, 1, 1, 5, 0, 10, 0, v, 0.1, 0); }},
+        {"tob_update_target_position_extern_unit",
+         [](double v) { return tob_update_target_position_extern_unit(kConn, 1, 1, 5, v); }},
+        {"tob_sine_oscillate_unit", [](double v) { return tob_sine_oscillate_unit(kConn, 1, v, 2); }},
+        {"tob_sine_oscillate_set_amplitude_tacc", [](double v) { return tob_sine_oscillate_set_amplitude_tacc(kConn, 1, v); }},
+        {"tob_follow_vector_speed_move", [&](double v) { return tob_follow_vector_speed_move(kConn, 1, 2, list, v); }},
+        {"tob_pmove_change_pos_speed_config",
+         [](double v) { return tob_pmove_change_pos_speed_config(kConn, 1, 10, v, 0, 0); }},
+        {"fexs_torque_move", [](double v) { return fexs_torque_move(kConn, 1, 100, 1, v, 0); }},
+        {"tob_set_equiv", [](double v) { return tob_set_equiv(kConn, 1, v); }},
+        {"tob_set_position_unit", [](double v) { return tob_set_position_unit(kConn, 1, v); }},
+        {"tob_set_workpos_unit", [](double v) { return tob_set_workpos_unit(kConn, 1, v); }},
+        {"tob_set_encoder_unit", [](double v) { return tob_set_encoder_unit(kConn, 1, v); }},
+    };
+    for (const Case& c : cases) {
+        for (const double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity()}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(v));
+            ctl.sim.clear_requests();
+            EXPECT_EQ(c.call(v), 2);
+            EXPECT_TRUE(ctl.sim.requests().empty());
+        }
+    }
 }

@@ -399,6 +399,14 @@ TEST_F(OpenTest, ReleaseTextIsAlwaysTerminated) {
     ASSERT_EQ(tob_get_release_version(kConn, text), 0);
     EXPECT_EQ(std::strlen(text), 99u);
 
+    // Only the text and its terminator are written: a buffer sized for a short text is enough.
+    ctl.sim.script(210, Reply::ok(Bytes{'V', '1', 0}));
+    char small[8];
+    std::memset(small, 'x', sizeof small);
+    ASSERT_EQ(tob_get_release_version(kConn, small), 0);
+    EXPECT_STREQ(small, "V1");
+    EXPECT_EQ(small[3], 'x') << "nothing past the terminator";
+
     ctl.sim.script(210, Reply::ok(Bytes(101, 'A')));
     EXPECT_EQ(tob_get_release_version(kConn, text), 100);
     EXPECT_STREQ(text, "");

@@ -150,11 +150,17 @@ TEST_F(SettingsTest, StartUpConfiguration) {
     fs::create_directories(drive_d);
     setenv("MOTIONHOST_DRIVE_D", drive_d.c_str(), 1);
 
-    // Nothing configured: failures only, the default cap, the log on c:.
+    // Nothing configured: failures only and the default cap; without the key on c: the log goes
+    // to d: when a folder stands for d:, and stays on c: when none does.
     ctrl_log_load_config();
     EXPECT_EQ(g_nCtrlLogMode.load(), 0u);
     EXPECT_EQ(g_nCtrlLogMaxSize.load(), kCtrlLogMinMaxSize);
+    EXPECT_EQ(ctrl_log_path(), "d:\\TOBDebugLog.txt");
+    unsetenv("MOTIONHOST_DRIVE_D");
+    ctrl_log_load_config();
+    EXPECT_EQ(g_nCtrlLogMode.load(), 0u);
     EXPECT_EQ(ctrl_log_path(), "c:\\TOBDebugLog.txt");
+    setenv("MOTIONHOST_DRIVE_D", drive_d.c_str(), 1);
 
     // Only d: configured: its values, and the log moves to d:.
     std::ofstream(drive_d + "/CardConfig.ini") << "[DebugConfig]\nOutputEnable=3\nFileSize=4194304\n";

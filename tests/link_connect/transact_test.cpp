@@ -1,5 +1,7 @@
 // Function-70 transactions, the card relay, raw Modbus requests and the link threads, against
 // the controller simulator on loopback.
+#include <sys/resource.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -210,6 +212,27 @@ TEST_F(Transact, HeartbeatAfterTwoIdleSecondsAndNoneWhileBusy) {
     EXPECT_EQ(beats[0].frame, (Bytes{0x08, 0x46, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x66, 0x0F}));
     NetReply r{};
     EXPECT_EQ(transact(command(300), r), st::kOk);
+}
+
+// An open link with nothing to do sleeps: its threads block (the receive thread in its
+// receive, the heartbeat thread between beats) and only the heartbeat goes out. The CPU bound is
+// generous (a tenth of the idle time) and only tells a sleeping link from a busy loop.
+TEST_F(Transact, IdleLinkSendsOnlyTheHeartbeatAndBurnsNoProcessor) {
+    const auto process_cpu_ms = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+    };
+    constexpr double kIdleMs = 5000;
+    const double cpu_before = process_cpu_ms();
+    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(kIdleMs)));
+    const double cpu_spent = process_cpu_ms() - cpu_before;
+
+    EXPECT_LT(cpu_spent, kIdleMs / 10) << "an idle link keeps the processor busy";
+    const auto reqs = sim.requests();
+    ASSERT_GE(reqs.size(), 1u);
+    for (const auto& req : reqs)
+        EXPECT_EQ(req.frame, (Bytes{0x08, 0x46, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x66, 0x0F}));
 }
 
 TEST_F(Transact, RawModbusRequestsReachTheMaps) {

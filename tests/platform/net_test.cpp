@@ -241,3 +241,65 @@ TEST(Icmp, ReceiveTimesOut) {
     EXPECT_EQ(n, 0);
     socket_close(s);
 }
+
+TEST(Socket, SendWithinGivesUpOnAPeerThatNeverReads) {
+    Pair p;
+    std::vector<uint8_t> big(8 << 20, 0x11);  // more than both socket buffers hold
+    const uint32_t start = tick_count();
+    EXPECT_EQ(socket_send_within(p.server, big.data(), big.size(), 300), -1);
+    const uint32_t spent = ticks_since(start);
+    EXPECT_GE(spent, 250u);
+    EXPECT_LT(spent, 3000u) << "bounded by the whole send, not per part";
+    const uint8_t small[] = {1, 2, 3};
+    Pair q;
+    EXPECT_EQ(socket_send_within(q.server, small, sizeof small, 300), 3);
+}
+
+TEST(SocketWait, AnyOfSeveralAndTheWakeSignal) {
+    Pair a;
+    Pair b;
+    WakeSignal wake;
+    SocketWaitItem items[4];
+    items[0].handle = wake.handle();
+    items[1].handle = a.server;
+    items[2].handle = kNoSocket;  // skipped
+    items[3].handle = b.server;
+    EXPECT_EQ(socket_wait_any(items, 4, 50), 0);
+
+    const uint8_t byte = 7;
+    ASSERT_EQ(socket_send(b.client, &byte, 1), 1);
+    EXPECT_EQ(socket_wait_any(items, 4, 5000), 1);
+    EXPECT_FALSE(items[0].ready);
+    EXPECT_FALSE(items[1].ready);
+    EXPECT_FALSE(items[2].ready);
+    EXPECT_TRUE(items[3].ready);
+    uint8_t in = 0;
+    ASSERT_EQ(socket_recv(b.server, &in, 1), 1);
+
+    std::thread waker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        wake.signal();
+    });
+    EXPECT_EQ(socket_wait_any(items, 4, 0xFFFFFFFFu), 1);  // no limit
+    waker.join();
+    EXPECT_TRUE(items[0].ready);
+    wake.drain();
+    EXPECT_EQ(socket_wait_any(items, 4, 20), 0) << "drained";
+
+    socket_close(a.client);  // a closed peer counts as ready
+    EXPECT_EQ(socket_wait_any(items, 4, 5000), 1);
+    EXPECT_TRUE(items[1].ready);
+}
+
+TEST(Listen, FailuresNameTheirCause) {
+    int32_t err = 0;
+    SocketHandle first = tcp_listen(ip(), 0, 1, &err);
+    ASSERT_NE(first, kNoSocket);
+    EXPECT_EQ(err, 0);
+    SocketHandle second = tcp_listen(ip(), socket_local_port(first), 1, &err);
+    EXPECT_EQ(second, kNoSocket);
+    EXPECT_EQ(err, EADDRINUSE);
+    EXPECT_EQ(tcp_listen("300.1.1.1", 0, 1, &err), kNoSocket);
+    EXPECT_EQ(err, EINVAL);
+    socket_close(first);
+}

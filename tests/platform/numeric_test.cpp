@@ -33,4 +33,16 @@ TEST(CheckedConversion, RoundsHalfAwayFromZero) {
     ASSERT_TRUE(checked_round_half_away(2.5, &out));
     EXPECT_EQ(out, 3);
     EXPECT_FALSE(checked_round_half_away(9223372036854775808.0, &out));
+    // Half added and truncated, not the nearest integer: the largest double below one half
+    // rounds up, as the hosts of the cards compute it.
+    struct Case {
+        double value;
+        int64_t rounded;
+    };
+    for (const Case& c : {Case{0.49999999999999994, 1}, Case{-0.49999999999999994, -1}, Case{0.4, 0},
+                          Case{-0.4, 0}, Case{0.0, 0}, Case{-1.5, -2}}) {
+        ASSERT_TRUE(checked_round_half_away(c.value, &out)) << c.value;
+        EXPECT_EQ(out, c.rounded) << c.value;
+    }
+    EXPECT_FALSE(checked_round_half_away(std::nan(""), &out));
 }

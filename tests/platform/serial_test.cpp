@@ -272,3 +272,37 @@ TEST_F(SerialPty, HangUpIsAnError) {
     EXPECT_EQ(port.read(&b, 1, 5000), -1);
     EXPECT_EQ(port.write("x", 1), -1);
 }
+
+TEST_F(SerialPty, OpenByPathNamesTheFailure) {
+    SerialPort first;
+    SerialPort second;
+    int32_t err = -1;
+    ASSERT_TRUE(first.open_path(path_, &err));
+    EXPECT_EQ(err, 0);
+    EXPECT_FALSE(second.open_path(path_, &err));
+    EXPECT_EQ(err, EBUSY);
+    EXPECT_FALSE(second.open_path("/nonexistent/tty", &err));
+    EXPECT_EQ(err, ENOENT);
+    EXPECT_FALSE(second.open_path("/dev/null", &err));
+    EXPECT_EQ(err, ENOTTY);
+    EXPECT_FALSE(second.open_path("", &err));
+    EXPECT_EQ(err, ENOENT);
+}
+
+TEST_F(SerialPty, LineSettingsReadBackWhatThePtyKeeps) {
+    SerialPort port;
+    uint32_t baud = 1;
+    EXPECT_FALSE(port.line_settings(&baud, nullptr, nullptr, nullptr)) << "not open";
+    ASSERT_TRUE(port.open(kCom));
+    ASSERT_TRUE(port.configure(57600, 8, SerialPort::kParityNone, SerialPort::kTwoStopBits));
+    uint8_t bits = 0, parity = 9, stop = 9;
+    ASSERT_TRUE(port.line_settings(&baud, &bits, &parity, &stop));
+    EXPECT_EQ(baud, 57600u);
+    EXPECT_EQ(bits, 8);
+    EXPECT_EQ(parity, SerialPort::kParityNone);
+    EXPECT_EQ(stop, SerialPort::kTwoStopBits);
+    ASSERT_TRUE(port.configure(4800, 8, SerialPort::kParityNone, SerialPort::kOneStopBit));
+    ASSERT_TRUE(port.line_settings(&baud, nullptr, nullptr, &stop));
+    EXPECT_EQ(baud, 4800u);
+    EXPECT_EQ(stop, SerialPort::kOneStopBit);
+}

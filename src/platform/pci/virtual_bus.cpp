@@ -456,8 +456,8 @@ void Driver::interrupt_disable(uint32_t thread_handle) {
     interrupts_.erase(it);
 }
 
-void spin_pause() { __builtin_ia32_pause(); }
+void spin_pause() { platform::spin_pause(); }
 
-void yield_processor() { sched_yield(); }
+void yield_processor() { platform::yield_processor(); }
 
 }  // namespace mh::platform::pci

@@ -1,0 +1,312 @@
+#!/usr/bin/env python3
+"""Lists every exported prototype of the public headers and writes one invoker per export.
+
+Usage: gen_invokers.py <c-compiler> <include-dir> <output.cpp> <header>...
+
+Each header is run through the C preprocessor (comments kept, MH_API turned into a marker), so
+prototypes written through macros are seen as the compiler sees them. For every export the
+output holds a row: name, header, return type, and each parameter with its argument class and,
+for pointers, the size of the buffer the test hands over.
+
+Argument classes, by type and name (the name checks ignore case):
+  card     integer named card_no, cardno or index           (card numbers 0..15)
+  conn     integer named connectno                          (connection numbers 0..254)
+  axis     integer named axis
+  count    integer whose name is n or contains count, num, len, intervals or steps
+  int      any other integer
+  real     double or float
+  text     const char*                                      (a terminated input text)
+  texts    const char* const* / const char**                (an input array of texts)
+  outtexts char* const* / char**                            (an array of text buffers)
+  in       any other pointer to const                       (an input buffer, mapped read-only)
+  out      any other pointer                                (an output, or an input the call may rewrite)
+  varargs  the "..." of a variadic export
+
+Capacities. The comment directly above a prototype states them in sentences
+    `<param> holds <N> entries.`   `<param> holds <N> characters.`   `<param> holds <N> bytes.`
+where <N> is a decimal number, the name of another integer parameter of the same prototype, or
+an arithmetic expression of those (+, -, *, /, parentheses), e.g. `out_x holds (n - 1) * steps + 1
+entries.`; a sentence may run over comment lines and go on after the unit ("pdata holds inum
+bytes (of which ...)"). A
+parameter declared as `T name[N]` holds N entries. Without either, an output parameter is a
+single value, unless it is an ARRAY OUT-PARAMETER by this rule:
+    a char* (a text buffer), a char* const* (text buffers), or a name that reads as a plural or
+    a collection: ending in "s" (but not "ss", "us", "is", a unit "_s"/"ms", or a name of three
+    letters or fewer, "pos", "bits" or "axes", which name one value), or ending in list, table, array, buf, buffer or data.
+An array out-parameter without a stated capacity cannot be sized; its row says so and the test
+of that export fails.
+"""
+import re
+import subprocess
+import sys
+
+PRE_INCLUDE = "#define MOTIONHOST_EXPORT_H\n#define MH_API __MH_API__\n"
+
+INT_TYPES = {
+    "uint8_t": (1, False), "int8_t": (1, True), "uint16_t": (2, False), "int16_t": (2, True),
+    "uint32_t": (4, False), "int32_t": (4, True), "uint64_t": (8, False), "int64_t": (8, True),
+    "char": (1, True),
+}
+REAL_TYPES = {"double": 8, "float": 4}
+UNIT_BYTES = {"entries": None, "characters": 1, "bytes": 1}
+
+CAPACITY_RE = re.compile(r"\b([A-Za-z_]\w*) holds ([\w\s()+\-*/]+?) (entries|characters|bytes)\b")
+TOKEN_RE = re.compile(r"\s*(\d+|[A-Za-z_]\w*|[()+\-*/])")
+PROTO_RE = re.compile(r"__MH_API__\s+([^;{}()]*?)\s*\b([A-Za-z_]\w*)\s*\(([^;{}]*?)\)\s*;")
+COMMENT_RE = re.compile(r"/\*.*?\*/", re.S)
+
+
+def preprocess(cc, include_dir, header):
+    cmd = [cc, "-E", "-C", "-P", "-ffreestanding", "-x", "c", "-I", include_dir, "-include", "/dev/stdin", header]
+    return subprocess.run(cmd, input=PRE_INCLUDE, capture_output=True, text=True, check=True).stdout
+
+
+def classify_int(name):
+    low = name.lower()
+    if low in ("card_no", "cardno", "index"):
+        return "card"
+    if low == "connectno":
+        return "conn"
+    if low == "axis":
+        return "axis"
+    if low == "n" or any(k in low for k in ("count", "num", "len", "intervals", "steps")):
+        return "count"
+    return "int"
+
+
+def reads_as_array(name):
+    low = name.lower()
+    if any(low.endswith(s) for s in ("list", "table", "array", "buf", "buffer", "data")):
+        return True
+    if len(low) <= 3 or not low.endswith("s"):
+        return False
+    return not any(low.endswith(s) for s in ("ss", "us", "is", "_s", "ms", "pos", "bits", "axes"))
+
+
+class Param:
+    def __init__(self, text, index):
+        self.text = " ".join(text.split())
+        self.index = index
+        self.dim = None
+        m = re.match(r"^(.*?)\s*\[\s*(\d+)\s*\]$", self.text)
+        decl = self.text
+        if m:
+            decl, self.dim = m.group(1), int(m.group(2))
+        m = re.match(r"^(.*?)([A-Za-z_]\w*)$", decl)
+        if not m or self.text == "...":
+            raise ValueError(f"cannot read parameter '{self.text}'")
+        self.type = " ".join(m.group(1).replace("*", " * ").split()).replace(" *", "*")
+        self.name = m.group(2)
+        if self.dim is not None:
+            self.type += "*"
+        stars = self.type.count("*")
+        base_tokens = self.type.replace("*", " ").split()
+        self.base = [t for t in base_tokens if t != "const"][0]
+        head = self.type.split("*")[0]
+        self.const_data = "const" in head.split()
+        # const after the first star: char* const* (the array of pointers is not written)
+        self.stars = stars
+        if stars == 0:
+            if self.base in INT_TYPES:
+                self.cls = classify_int(self.name)
+            elif self.base in REAL_TYPES:
+                self.cls = "real"
+            else:
+                raise ValueError(f"unknown scalar type '{self.type}'")
+        elif stars == 1:
+            if self.base == "char":
+                self.cls = "text" if self.const_data else "out"
+            else:
+                self.cls = "in" if self.const_data else "out"
+        elif stars == 2 and self.base == "char":
+            self.cls = "texts" if self.const_data else "outtexts"
+        else:
+            raise ValueError(f"unsupported pointer type '{self.type}'")
+        if self.base in INT_TYPES:
+            self.elem_size, self.signed = INT_TYPES[self.base]
+            self.real = False
+        elif self.base in REAL_TYPES:
+            self.elem_size, self.signed, self.real = REAL_TYPES[self.base], True, True
+        else:
+            self.elem_size, self.signed, self.real = 1, False, False
+        if stars == 2:
+            self.elem_size, self.signed, self.real = 8, False, False
+
+
+def comment_text(comment):
+    """The comment's words, its markers and line starts removed, so sentences read across lines."""
+    body = (comment or "").strip()
+    body = body[2:] if body.startswith("/*") else body
+    body = body[:-2] if body.endswith("*/") else body
+    lines = [re.sub(r"^\s*\*+", "", l) for l in body.splitlines()]
+    return " ".join(" ".join(lines).split())
+
+
+def capacity_expression(amount, by_name):
+    """C++ expression of the capacity over the argument slots, or None when it is not one."""
+    out = []
+    pos = 0
+    amount = amount.strip()
+    while pos < len(amount):
+        m = TOKEN_RE.match(amount, pos)
+        if not m:
+            return None
+        tok = m.group(1)
+        pos = m.end()
+        if tok.isdigit():
+            out.append(f"int64_t{{{tok}}}")
+        elif tok[0].isalpha() or tok[0] == "_":
+            p = by_name.get(tok)
+            if p is None or p.stars != 0 or p.cls == "real":
+                return None
+            out.append(f"static_cast<int64_t>(static_cast<{p.type}>(a[{p.index}].i))")
+        else:
+            out.append(tok)
+    return " ".join(out)
+
+
+def capacity_rows(proto_name, params, comment):
+    """Returns, per parameter, (kind, value, unit bytes, expression) and the list of problems."""
+    by_name = {p.name: p for p in params}
+    stated = {}
+    problems = []
+    for m in CAPACITY_RE.finditer(comment_text(comment)):
+        pname, amount, unit = m.groups()
+        if pname not in by_name:
+            problems.append(f"capacity sentence names '{pname}', which is not a parameter")
+            continue
+        amount = amount.strip()
+        if amount.isdigit():
+            stated[pname] = ("fixed", int(amount), unit, None)
+            continue
+        expr = capacity_expression(amount, by_name)
+        if expr is None:
+            problems.append(f"capacity of '{pname}' is '{amount}', which is neither a number nor an expression "
+                            f"of integer parameters")
+        else:
+            stated[pname] = ("expr", 0, unit, expr)
+    rows = []
+    for p in params:
+        if p.stars == 0:
+            rows.append(("none", 0, 0, None))
+            continue
+        unit_bytes = p.elem_size
+        if p.name in stated:
+            kind, value, unit, expr = stated[p.name]
+            if UNIT_BYTES[unit] is not None and p.stars == 1:
+                unit_bytes = UNIT_BYTES[unit]
+            rows.append((kind, value, unit_bytes, expr))
+        elif p.dim is not None:
+            rows.append(("fixed", p.dim, unit_bytes, None))
+        elif p.cls in ("out", "outtexts") and (p.base == "char" or p.cls == "outtexts" or reads_as_array(p.name)):
+            unit = "characters" if p.base == "char" and p.stars == 1 else "entries"
+            problems.append(f"array out-parameter '{p.name}' has no stated capacity "
+                            f"(write '{p.name} holds <N> {unit}.' in the comment above the prototype)")
+            rows.append(("unsized", 0, unit_bytes, None))
+        elif p.cls == "out":
+            rows.append(("fixed", 1, unit_bytes, None))
+        else:
+            rows.append(("input", 0, unit_bytes, None))
+    return rows, problems
+
+
+def parse(cc, include_dir, header):
+    text = preprocess(cc, include_dir, header)
+    comments = [(m.start(), m.end(), m.group(0)) for m in COMMENT_RE.finditer(text)]
+    stripped = COMMENT_RE.sub(lambda m: " " * len(m.group(0)), text)
+    exports = []
+    for m in PROTO_RE.finditer(stripped):
+        ret, name, plist = " ".join(m.group(1).split()), m.group(2), m.group(3).strip()
+        comment = None
+        for start, end, body in comments:
+            if end <= m.start() and text[end:m.start()].strip() == "":
+                comment = body
+        raw = [p.strip() for p in plist.split(",")] if plist and plist != "void" else []
+        variadic = bool(raw) and raw[-1] == "..."
+        if variadic:
+            raw = raw[:-1]
+        params = [Param(t, i) for i, t in enumerate(raw)]
+        caps, problems = capacity_rows(name, params, comment)
+        exports.append(dict(name=name, ret=ret, params=params, caps=caps, problems=problems,
+                            variadic=variadic, header=header.split("/")[-1]))
+    return exports
+
+
+def c_string(s):
+    return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def invoker(e):
+    args = []
+    for p, in_cast in ((p, p.type) for p in e["params"]):
+        if p.stars:
+            args.append(f"reinterpret_cast<{in_cast}>(a[{p.index}].p)")
+        elif p.cls == "real":
+            args.append(f"static_cast<{p.type}>(a[{p.index}].d)")
+        else:
+            args.append(f"static_cast<{p.type}>(a[{p.index}].i)")
+    call = f"{e['name']}({', '.join(args)})"
+    if e["ret"] == "void":
+        return f"static void invoke_{e['name']}(const Arg* a) {{ (void)a; {call}; }}"
+    return f"static void invoke_{e['name']}(const Arg* a) {{ (void)a; (void){call}; }}"
+
+
+def main():
+    cc, include_dir, out = sys.argv[1], sys.argv[2], sys.argv[3]
+    headers = sorted(sys.argv[4:])
+    exports = []
+    for h in headers:
+        if h.endswith("/export.h"):
+            continue
+        exports.extend(parse(cc, include_dir, h))
+    seen = set()
+    lines = ["// Generated by gen_invokers.py from the public headers: one invoker per export. Do not edit.",
+             '#include "robust/export_table.h"', ""]
+    for h in headers:
+        lines.append(f'#include "motionhost/{h.split("/")[-1]}"')
+    lines += ["", "namespace mh::robust {", "namespace {", ""]
+    for e in exports:
+        if e["name"] in seen:
+            continue
+        seen.add(e["name"])
+        lines.append(invoker(e))
+    lines += ["", "}  // namespace", ""]
+    seen.clear()
+    for e in exports:
+        if e["name"] in seen:
+            continue
+        seen.add(e["name"])
+        rows = []
+        for p, (kind, value, unit, expr) in zip(e["params"], e["caps"]):
+            fn = "nullptr"
+            if expr is not None:
+                fn = f"capacity_{e['name']}_{p.name}"
+                lines.append(f"static int64_t {fn}(const Arg* a) {{ return {expr}; }}")
+            rows.append("{%s, %s, ArgClass::k%s, %d, %s, %s, Capacity::k%s, %d, %d, %s}" % (
+                c_string(p.name), c_string(p.type), p.cls.capitalize(), p.elem_size,
+                "true" if p.signed else "false", "true" if p.real else "false",
+                kind.capitalize(), value, unit, fn))
+        lines.append(f"static const ParamInfo params_{e['name']}[] = {{{', '.join(rows) or '{}'}}};")
+    lines += ["", "const std::vector<ExportInfo>& exports() {", "    static const std::vector<ExportInfo> table = {"]
+    seen.clear()
+    for e in exports:
+        if e["name"] in seen:
+            continue
+        seen.add(e["name"])
+        lines.append("        {%s, %s, %s, params_%s, %d, %s, invoke_%s, %s}," % (
+            c_string(e["name"]), c_string(e["header"]), c_string(e["ret"]), e["name"], len(e["params"]),
+            "true" if e["variadic"] else "false", e["name"], c_string("; ".join(e["problems"]))))
+    lines += ["    };", "    return table;", "}", "", "}  // namespace mh::robust", ""]
+    text = "\n".join(lines)
+    try:
+        with open(out) as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    with open(out, "w") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()

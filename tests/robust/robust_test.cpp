@@ -1,0 +1,827 @@
+// Every export, called as a careless application would call it: each argument in turn replaced
+// by a hostile value (a card or connection number that is not open or out of range, axis 255 or
+// 65535, a count of 0 or 65535 and the type's extremes, NaN, infinities, 1e300, a null pointer,
+// an empty or very long text), and once with every pointer null. The rows come from the public
+// headers through gen_invokers.py, so the test grows with the interface.
+//
+// Each call runs in a child process of its own that first sets up one of the states (nothing
+// open; a controller opened with tob_board_init against the controller simulator; a card on the
+// virtual PCI bus; a card attached over Ethernet), with short link time-outs. The call fails the
+// test when the child crashes, does not return within kCallLimitSec, prints a sanitizer report,
+// or touches memory past a buffer's stated size (every buffer ends at an inaccessible page) or
+// writes into an input buffer (inputs are mapped read-only).
+//
+// Buffers: an output holds what the comment above its prototype states ("x holds 1024
+// entries."), else what `T x[N]` declares, else one value; an array out-parameter without a
+// stated capacity (see gen_invokers.py for what reads as one) fails its export's test and gets
+// 64 KiB meanwhile. Inputs without a stated size get 65536 entries, read-only. An array of text
+// buffers gets 256 bytes per text. Only the end of a buffer is guarded.
+//
+// Sampling: the product of all hostile values is not tried; each hostile value goes in one
+// argument at a time, the others benign (about 12,500 calls, two minutes under the sanitizers on
+// six jobs). MOTIONHOST_ROBUST_SAMPLE=<k> (k >= 1) keeps, per export and state, the benign
+// call, the all-null call and every k-th hostile call (rotated by a hash of the export's name,
+// so different exports try different values); the CI runs the full set.
+#include <gtest/gtest.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "card/axis_model.h"
+#include "card/personas.h"
+#include "controller/personas.h"
+#include "motionhost/kar.h"
+#include "motionhost/tob.h"
+#include "platform/ipc.h"
+#include "robust/export_table.h"
+#include "support/test_env.h"
+
+namespace {
+
+using namespace mh::robust;
+
+constexpr int kCallLimitSec = 10;      // a call waits out at most a few short link time-outs
+constexpr uint32_t kLinkTimeoutMs = 300;
+constexpr int kHangsBeforeGivingUp = 2;  // per export: a hanging export costs kCallLimitSec each
+constexpr uint16_t kConn = 3;            // the connection the controller state opens
+constexpr uint16_t kEthCard = 2;         // the card number the Ethernet card is attached as
+constexpr int kSetupFailed = 90;         // child exit code: the state could not be set up
+constexpr int kGuardHit = 91;            // child exit code: a buffer's guard page or read-only input touched
+constexpr int kStackShown = 92;          // child exit code: it showed its stack on the parent's request
+constexpr size_t kInputEntries = 65536;  // inputs without a stated size: more than any call takes
+constexpr size_t kUnsizedBytes = 65536;  // array outputs whose capacity the header does not state
+constexpr size_t kMaxMappedBytes = 64u << 20;
+constexpr size_t kTextBuffers = 64;      // entries of an array of text buffers without a stated count
+constexpr size_t kTextBufferBytes = 256;
+
+enum class State { kNothingOpen, kController, kPciCard, kEthernetCard };
+const char* state_name(State s) {
+    switch (s) {
+    case State::kNothingOpen: return "nothing open";
+    case State::kController: return "controller open";
+    case State::kPciCard: return "PCI card open";
+    case State::kEthernetCard: return "Ethernet card open";
+    }
+    return "?";
+}
+
+bool header_is(const ExportInfo& e, const char* h) { return std::strcmp(e.header, h) == 0; }
+bool has_class(const ExportInfo& e, ArgClass c) {
+    for (uint32_t i = 0; i < e.param_count; ++i)
+        if (e.params[i].cls == c) return true;
+    return false;
+}
+
+// The states an export is called in: every export with nothing open; the controller family and
+// whatever takes a connection number with a controller open; the card family and whatever takes
+// a card number with each kind of card open.
+std::vector<State> states_for(const ExportInfo& e) {
+    std::vector<State> out{State::kNothingOpen};
+    if (header_is(e, "tob.h") || has_class(e, ArgClass::kConn)) out.push_back(State::kController);
+    if (header_is(e, "kar.h") || header_is(e, "fex.h") || header_is(e, "card_models.h") ||
+        has_class(e, ArgClass::kCard)) {
+        out.push_back(State::kPciCard);
+        out.push_back(State::kEthernetCard);
+    }
+    return out;
+}
+
+// ---- values ---------------------------------------------------------------------------------
+
+enum class TextKind { kBenign, kEmpty, kLong, kHuge };
+enum class TextsKind { kBenign, kNullEntries, kLongEntries };
+
+struct Value {
+    enum Kind { kInt, kReal, kNull, kText, kTexts, kOutTextsNullEntries, kBuffer } kind = kBuffer;
+    int64_t i = 0;
+    double d = 0;
+    TextKind text = TextKind::kBenign;
+    TextsKind texts = TextsKind::kBenign;
+};
+
+int64_t int_max(const ParamInfo& p) {
+    const int bits = static_cast<int>(p.elem_size * 8);
+    if (bits == 64) return p.is_signed ? std::numeric_limits<int64_t>::max() : -1;  // all ones
+    return p.is_signed ? (int64_t{1} << (bits - 1)) - 1 : (int64_t{1} << bits) - 1;
+}
+int64_t int_min(const ParamInfo& p) {
+    const int bits = static_cast<int>(p.elem_size * 8);
+    return bits == 64 ? std::numeric_limits<int64_t>::min() : -(int64_t{1} << (bits - 1));
+}
+bool fits(const ParamInfo& p, int64_t v) {
+    if (p.elem_size == 8) return true;
+    return v >= (p.is_signed ? int_min(p) : 0) && v <= int_max(p);
+}
+
+Value int_value(int64_t v) {
+    Value out;
+    out.kind = Value::kInt;
+    out.i = v;
+    return out;
+}
+Value real_value(double v) {
+    Value out;
+    out.kind = Value::kReal;
+    out.d = v;
+    return out;
+}
+Value null_value() {
+    Value out;
+    out.kind = Value::kNull;
+    return out;
+}
+
+bool name_has(const ParamInfo& p, const char* part) {
+    std::string low(p.name);
+    for (char& ch : low) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return low.find(part) != std::string::npos;
+}
+
+// Benign values are ones a working application would pass, so a call gets past its argument
+// checks to the code that writes its outputs: a profile that can be run, a curve that can be
+// drawn. They are picked by name; anything else is 1.0 or 0.
+double benign_real(const ParamInfo& p) {
+    if (name_has(p, "max_vel") || name_has(p, "speed")) return 100.0;
+    if (name_has(p, "vel")) return 10.0;
+    if (name_has(p, "acc") || name_has(p, "dec")) return 0.1;
+    if (name_has(p, "dist") || name_has(p, "total")) return 1000.0;
+    if (name_has(p, "end_angle")) return 90.0;
+    if (name_has(p, "angle") || name_has(p, "slope")) return 0.0;
+    if (name_has(p, "radius")) return 10.0;
+    return 1.0;
+}
+int64_t benign_int(const ParamInfo& p) {
+    if (name_has(p, "total")) return 1000;
+    if (name_has(p, "acc")) return 100;
+    if (name_has(p, "length") || name_has(p, "amplitude") || name_has(p, "minor") || name_has(p, "height"))
+        return 100;
+    return 0;
+}
+
+Value benign(const ParamInfo& p, State s) {
+    switch (p.cls) {
+    case ArgClass::kCard: return int_value(s == State::kEthernetCard ? kEthCard : 0);
+    case ArgClass::kConn: return int_value(kConn);
+    case ArgClass::kAxis: return int_value(1);
+    case ArgClass::kCount: return int_value(4);
+    case ArgClass::kInt: return int_value(benign_int(p));
+    case ArgClass::kReal: return real_value(benign_real(p));
+    case ArgClass::kText: {
+        Value v;
+        v.kind = Value::kText;
+        return v;
+    }
+    case ArgClass::kTexts: {
+        Value v;
+        v.kind = Value::kTexts;
+        return v;
+    }
+    default: return Value{};  // a buffer sized as stated
+    }
+}
+
+std::vector<Value> hostile(const ParamInfo& p) {
+    std::vector<Value> out;
+    auto add_int = [&](int64_t v) {
+        if (fits(p, v)) out.push_back(int_value(v));
+    };
+    switch (p.cls) {
+    case ArgClass::kCard:
+        for (int64_t v : {7, 16, 255, 65535}) add_int(v);  // 7: a valid number with no card on it
+        break;
+    case ArgClass::kConn:
+        for (int64_t v : {200, 255, 65535}) add_int(v);  // 200: a valid number, not open
+        break;
+    case ArgClass::kAxis:
+        for (int64_t v : {255, 65535}) add_int(v);
+        break;
+    case ArgClass::kCount:
+        add_int(0);
+        add_int(65535);
+        if (int_max(p) != 65535) add_int(int_max(p));
+        if (p.is_signed) {
+            add_int(-1);
+            add_int(int_min(p));
+        }
+        break;
+    case ArgClass::kInt:
+        if (int_max(p) != 65535) add_int(65535);
+        add_int(int_max(p));
+        if (p.is_signed) {
+            add_int(-1);
+            add_int(int_min(p));
+        }
+        break;
+    case ArgClass::kReal:
+        for (double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity(), 1e300, -1e300})
+            out.push_back(real_value(v));
+        break;
+    case ArgClass::kText:
+        out.push_back(null_value());
+        for (TextKind k : {TextKind::kEmpty, TextKind::kLong, TextKind::kHuge}) {
+            Value v;
+            v.kind = Value::kText;
+            v.text = k;
+            out.push_back(v);
+        }
+        break;
+    case ArgClass::kTexts:
+        out.push_back(null_value());
+        for (TextsKind k : {TextsKind::kNullEntries, TextsKind::kLongEntries}) {
+            Value v;
+            v.kind = Value::kTexts;
+            v.texts = k;
+            out.push_back(v);
+        }
+        break;
+    case ArgClass::kOuttexts: {
+        out.push_back(null_value());
+        Value v;
+        v.kind = Value::kOutTextsNullEntries;
+        out.push_back(v);
+        break;
+    }
+    case ArgClass::kIn:
+    case ArgClass::kOut: out.push_back(null_value()); break;
+    }
+    return out;
+}
+
+struct Case {
+    std::vector<Value> values;
+    std::string what;  // which argument is hostile
+};
+
+uint32_t name_hash(const char* s) {
+    uint32_t h = 2166136261u;
+    for (; *s; ++s) h = (h ^ static_cast<uint8_t>(*s)) * 16777619u;
+    return h;
+}
+
+uint32_t sample_step() {
+    const char* s = std::getenv("MOTIONHOST_ROBUST_SAMPLE");
+    const long k = s ? std::strtol(s, nullptr, 10) : 1;
+    return k >= 1 ? static_cast<uint32_t>(k) : 1;
+}
+
+std::vector<Case> cases_for(const ExportInfo& e, State s) {
+    std::vector<Value> base;
+    for (uint32_t i = 0; i < e.param_count; ++i) base.push_back(benign(e.params[i], s));
+    std::vector<Case> out{{base, "benign arguments"}};
+    const uint32_t step = sample_step();
+    uint32_t n = name_hash(e.name);
+    bool any_pointer = false;
+    for (uint32_t i = 0; i < e.param_count; ++i) {
+        const ParamInfo& p = e.params[i];
+        any_pointer = any_pointer || std::strchr(p.type, '*') != nullptr;
+        for (const Value& v : hostile(p)) {
+            if (n++ % step != 0) continue;
+            Case c{base, std::string("hostile ") + p.name};
+            c.values[i] = v;
+            out.push_back(c);
+        }
+    }
+    if (any_pointer) {
+        Case c{base, "every pointer null"};
+        for (uint32_t i = 0; i < e.param_count; ++i)
+            if (std::strchr(e.params[i].type, '*') != nullptr) c.values[i] = null_value();
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string describe_value(const ParamInfo& p, const Value& v) {
+    char buf[96];
+    switch (v.kind) {
+    case Value::kInt:
+        if (p.is_signed)
+            std::snprintf(buf, sizeof buf, "%" PRId64, v.i);
+        else
+            std::snprintf(buf, sizeof buf, "%" PRIu64,
+                          static_cast<uint64_t>(v.i) &
+                              (p.elem_size == 8 ? ~uint64_t{0} : (uint64_t{1} << (p.elem_size * 8)) - 1));
+        return buf;
+    case Value::kReal: std::snprintf(buf, sizeof buf, "%g", v.d); return buf;
+    case Value::kNull: return "NULL";
+    case Value::kText:
+        switch (v.text) {
+        case TextKind::kBenign: return "\"<benign text>\"";
+        case TextKind::kEmpty: return "\"\"";
+        case TextKind::kLong: return "\"<300 characters>\"";
+        case TextKind::kHuge: return "\"<5000 characters>\"";
+        }
+        return "?";
+    case Value::kTexts:
+        return v.texts == TextsKind::kBenign       ? "{texts}"
+               : v.texts == TextsKind::kNullEntries ? "{NULL, NULL, ...}"
+                                                    : "{<5000 characters>, ...}";
+    case Value::kOutTextsNullEntries: return "{NULL buffers}";
+    case Value::kBuffer: break;
+    }
+    return "<buffer>";
+}
+
+std::string describe_call(const ExportInfo& e, const Case& c) {
+    std::string out = std::string(e.name) + "(";
+    for (uint32_t i = 0; i < e.param_count; ++i) {
+        if (i) out += ", ";
+        out += std::string(e.params[i].name) + "=" + describe_value(e.params[i], c.values[i]);
+    }
+    return out + (e.variadic ? ", ...)" : ")");
+}
+
+// ---- the child: buffers ending at an inaccessible page --------------------------------------
+
+struct Region {
+    uintptr_t begin = 0;   // the whole mapping
+    uintptr_t guard = 0;   // the inaccessible page after the buffer
+    uintptr_t data = 0;    // the buffer
+    size_t bytes = 0;
+    bool read_only = false;
+    const char* param = "";
+};
+
+Region g_regions[256];
+size_t g_region_count = 0;
+struct sigaction g_previous_segv;
+struct sigaction g_previous_bus;
+
+size_t page() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
+
+// A buffer of `bytes` whose last byte is followed by an inaccessible page.
+void* guarded(size_t bytes, const char* param, bool* exact = nullptr) {
+    if (exact) *exact = bytes <= kMaxMappedBytes;
+    if (bytes > kMaxMappedBytes) bytes = kMaxMappedBytes;
+    const size_t pg = page();
+    const size_t span = (bytes + pg - 1) / pg * pg;
+    void* m = mmap(nullptr, span + pg, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) _exit(kSetupFailed);
+    const uintptr_t base = reinterpret_cast<uintptr_t>(m);
+    mprotect(reinterpret_cast<void*>(base + span), pg, PROT_NONE);
+    Region r;
+    r.begin = base;
+    r.guard = base + span;
+    r.data = base + span - bytes;
+    r.bytes = bytes;
+    r.param = param;
+    if (g_region_count < std::size(g_regions)) g_regions[g_region_count++] = r;
+    return reinterpret_cast<void*>(r.data);
+}
+
+void make_read_only(void* data) {
+    for (size_t i = 0; i < g_region_count; ++i) {
+        Region& r = g_regions[i];
+        if (r.data != reinterpret_cast<uintptr_t>(data)) continue;
+        if (r.guard > r.begin) mprotect(reinterpret_cast<void*>(r.begin), r.guard - r.begin, PROT_READ);
+        r.read_only = true;
+    }
+}
+
+void write_text(const char* s) { (void)!write(2, s, std::strlen(s)); }
+
+void on_fault(int sig, siginfo_t* info, void*) {
+    const uintptr_t addr = reinterpret_cast<uintptr_t>(info->si_addr);
+    bool guard = false;
+    for (size_t i = 0; i < g_region_count && !guard; ++i) {
+        const Region& r = g_regions[i];
+        const bool past = addr >= r.guard && addr < r.guard + page();
+        const bool into_input = r.read_only && addr >= r.begin && addr < r.guard;
+        if (!past && !into_input) continue;
+        char msg[256];
+        if (past)
+            std::snprintf(msg, sizeof msg, "ROBUST-GUARD: touched byte %zu of '%s', which holds %zu bytes\n",
+                          static_cast<size_t>(addr - r.data), r.param, r.bytes);
+        else
+            std::snprintf(msg, sizeof msg, "ROBUST-GUARD: wrote into the read-only input '%s'\n", r.param);
+        write_text(msg);
+        guard = true;
+    }
+    // The sanitizer's handler, where there is one, reports with a symbolised stack: it takes
+    // over when the faulting instruction runs again. Without it, the raw frames go out here.
+    const struct sigaction& prev = sig == SIGBUS ? g_previous_bus : g_previous_segv;
+    const bool default_action = prev.sa_handler == SIG_DFL || prev.sa_handler == SIG_IGN;
+    if (default_action) {
+        void* frames[48];
+        const int n = backtrace(frames, 48);
+        backtrace_symbols_fd(frames, n, 2);
+        if (guard) _exit(kGuardHit);
+    }
+    sigaction(sig, &prev, nullptr);
+}
+
+// A call that does not return is asked for its stack (SIGUSR2) before it is killed.
+void on_stack_request(int) {
+    write_text("ROBUST-HANG: the call was still running here\n");
+    void* frames[48];
+    const int n = backtrace(frames, 48);
+    backtrace_symbols_fd(frames, n, 2);
+    _exit(kStackShown);
+}
+
+void install_fault_handler() {
+    void* warm[1];
+    backtrace(warm, 1);  // loads the unwinder now, not inside a signal handler
+    static char stack[1 << 16];
+    stack_t ss{};
+    ss.ss_sp = stack;
+    ss.ss_size = sizeof stack;
+    sigaltstack(&ss, nullptr);
+    struct sigaction sa{};
+    sa.sa_sigaction = on_fault;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGSEGV, &sa, &g_previous_segv);
+    sigaction(SIGBUS, &sa, &g_previous_bus);
+    struct sigaction hang{};
+    hang.sa_handler = on_stack_request;
+    hang.sa_flags = SA_ONSTACK;
+    sigemptyset(&hang.sa_mask);
+    sigaction(SIGUSR2, &hang, nullptr);
+}
+
+const char* text_of(TextKind k, const char* name) {
+    std::string t;
+    switch (k) {
+    case TextKind::kBenign: {
+        // An address for the calls that want one (nothing listens there but the simulators),
+        // else a file on the test's drive c:.
+        std::string low(name);
+        for (char& ch : low) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        t = low.find("ip") != std::string::npos || low.find("connect") != std::string::npos
+                ? mh::test::loopback_ip()
+                : std::string("c:\\robust.txt");
+        break;
+    }
+    case TextKind::kEmpty: break;
+    case TextKind::kLong: t.assign(300, 'a'); break;
+    case TextKind::kHuge: t.assign(5000, 'b'); break;
+    }
+    char* buf = static_cast<char*>(guarded(t.size() + 1, name));
+    std::memcpy(buf, t.c_str(), t.size() + 1);
+    make_read_only(buf);
+    return buf;
+}
+
+// Buffers hold ascending values, scaled by the buffer's place among the pointer arguments, so
+// two point arguments are distinct points and table inputs are strictly increasing.
+template <class T>
+void fill_ascending(void* data, size_t bytes, uint32_t scale) {
+    T* v = static_cast<T*>(data);
+    for (size_t i = 0; i < bytes / sizeof(T); ++i) v[i] = static_cast<T>((i + 1) * scale * 10);
+}
+
+void fill_elements(const ParamInfo& p, void* data, size_t bytes, uint32_t scale) {
+    if (p.is_real) {
+        if (p.elem_size == 8) fill_ascending<double>(data, bytes, scale);
+        else fill_ascending<float>(data, bytes, scale);
+        return;
+    }
+    switch (p.elem_size) {
+    case 1: if (std::strstr(p.type, "char") == nullptr) fill_ascending<uint8_t>(data, bytes, 1); break;
+    case 2: fill_ascending<uint16_t>(data, bytes, 1); break;
+    case 4: fill_ascending<uint32_t>(data, bytes, scale); break;
+    case 8: fill_ascending<uint64_t>(data, bytes, scale); break;
+    }
+}
+
+// Builds the argument slots of a case; buffers are mapped here, in the child.
+std::vector<Arg> build_args(const ExportInfo& e, const Case& c) {
+    std::vector<Arg> args(e.param_count + 1);
+    for (uint32_t i = 0; i < e.param_count; ++i) {  // the numbers first: capacities are stated over them
+        if (c.values[i].kind == Value::kInt) args[i].i = c.values[i].i;
+        if (c.values[i].kind == Value::kReal) args[i].d = c.values[i].d;
+    }
+    uint32_t pointer_ordinal = 0;
+    for (uint32_t i = 0; i < e.param_count; ++i) {
+        if (std::strchr(e.params[i].type, '*') != nullptr) ++pointer_ordinal;
+        const ParamInfo& p = e.params[i];
+        const Value& v = c.values[i];
+        Arg& a = args[i];
+        switch (v.kind) {
+        case Value::kInt: a.i = v.i; continue;
+        case Value::kReal: a.d = v.d; continue;
+        case Value::kNull: a.p = nullptr; continue;
+        case Value::kText: a.p = const_cast<char*>(text_of(v.text, p.name)); continue;
+        case Value::kTexts: {
+            const char* entry = v.texts == TextsKind::kNullEntries ? nullptr
+                                : v.texts == TextsKind::kLongEntries ? text_of(TextKind::kHuge, p.name)
+                                                                     : text_of(TextKind::kBenign, p.name);
+            auto** list = static_cast<const char**>(guarded(kInputEntries * sizeof(char*), p.name));
+            for (size_t k = 0; k < kInputEntries; ++k) list[k] = entry;
+            make_read_only(list);
+            a.p = list;
+            continue;
+        }
+        default: break;
+        }
+        // A buffer sized as the header states.
+        size_t entries = 0;
+        size_t unit = p.unit_bytes;
+        switch (p.capacity) {
+        case Capacity::kFixed: entries = static_cast<size_t>(p.value); break;
+        case Capacity::kExpr: {
+            // Stated over other arguments: as the callee sees them (a hostile count sizes it too).
+            const int64_t n = p.capacity_of(args.data());
+            entries = n > 0 ? static_cast<size_t>(n) : 0;
+            break;
+        }
+        case Capacity::kInput: entries = kInputEntries; unit = p.elem_size; break;
+        case Capacity::kUnsized:
+            entries = p.cls == ArgClass::kOuttexts ? kTextBuffers : kUnsizedBytes / p.elem_size;
+            break;
+        case Capacity::kNone: break;
+        }
+        if (p.cls == ArgClass::kOuttexts) {
+            const size_t n = entries > 4096 ? 4096 : entries;
+            auto** list = static_cast<char**>(guarded(n * sizeof(char*), p.name));
+            for (size_t k = 0; k < n; ++k)
+                list[k] = v.kind == Value::kOutTextsNullEntries || k >= kTextBuffers
+                              ? nullptr
+                              : static_cast<char*>(guarded(kTextBufferBytes, p.name));
+            make_read_only(list);
+            a.p = list;
+            continue;
+        }
+        const size_t bytes = entries > kMaxMappedBytes / (unit ? unit : 1) ? kMaxMappedBytes : entries * unit;
+        a.p = guarded(bytes, p.name);
+        fill_elements(p, a.p, bytes, pointer_ordinal);
+        if (p.cls == ArgClass::kIn) make_read_only(a.p);
+    }
+    return args;
+}
+
+// ---- the child: the states -----------------------------------------------------------------
+
+struct Peers {
+    std::unique_ptr<mh::sim::SimulatedController> controller;
+    std::unique_ptr<mh::sim::SimPersonaCard> pci;
+    std::unique_ptr<mh::sim::SimPersonaEthernetCard> ethernet;
+    std::unique_ptr<mh::sim::AxisModel> axes;
+};
+
+mh::sim::AxisModelConfig axis_config(mh::sim::AxisWidth width) {
+    mh::sim::AxisModelConfig c;
+    c.width = width;
+    c.axis_count = 8;
+    c.done_style = mh::sim::DoneWordStyle::kWord5A5A;
+    return c;
+}
+
+bool set_up(State s, Peers& peers) {
+    tob_set_connect_timeout(kLinkTimeoutMs);
+    tob_set_send_recv_timeout(kLinkTimeoutMs, kLinkTimeoutMs);
+    const char* ip = mh::test::loopback_ip().c_str();
+    switch (s) {
+    case State::kNothingOpen: return true;
+    case State::kController:
+        peers.controller = std::make_unique<mh::sim::SimulatedController>();
+        if (!peers.controller->sim.listen_tcp(ip, mh::sim::kControllerPort)) return false;
+        if (tob_board_init(kConn, 2, ip, 0) != 0) return false;
+        return tob_set_timeout(kConn, static_cast<int32_t>(kLinkTimeoutMs)) == 0;
+    case State::kPciCard:
+        peers.pci = std::make_unique<mh::sim::SimPersonaCard>(mh::sim::newer_set_persona(0));
+        peers.axes = std::make_unique<mh::sim::AxisModel>(axis_config(mh::sim::AxisWidth::kThousandths64));
+        peers.axes->attach(peers.pci->firmware());
+        peers.axes->use_params(&peers.pci->model().params());
+        peers.axes->attach(peers.pci->pci());
+        return kar_board_init() == 1;
+    case State::kEthernetCard:
+        peers.ethernet = std::make_unique<mh::sim::SimPersonaEthernetCard>();
+        if (!peers.ethernet->listen(ip)) return false;
+        peers.axes = std::make_unique<mh::sim::AxisModel>(axis_config(mh::sim::AxisWidth::kUnits64));
+        peers.axes->attach(peers.ethernet->firmware());
+        peers.axes->use_params(&peers.ethernet->model().params());
+        return kar_board_init_eth(kEthCard, ip) == 0;
+    }
+    return false;
+}
+
+[[noreturn]] void run_child(const ExportInfo& e, const Case& c, State s, int out_fd, unsigned serial) {
+    dup2(out_fd, 1);
+    dup2(out_fd, 2);
+    // Named objects of this child apart from every other child's; the parent's clean-up at exit
+    // removes whatever a crashed child left, as they share its prefix.
+    const char* parent_prefix = std::getenv("MOTIONHOST_IPC_PREFIX");
+    const std::string prefix = std::string(parent_prefix ? parent_prefix : "mhrobust_") + "c" +
+                               std::to_string(serial) + "_";
+    setenv("MOTIONHOST_IPC_PREFIX", prefix.c_str(), 1);
+    if (chdir(mh::test::scratch_dir().c_str()) != 0) _exit(kSetupFailed);
+    Peers peers;
+    if (!set_up(s, peers)) {
+        write_text("ROBUST-SETUP: the state could not be set up\n");
+        _exit(kSetupFailed);
+    }
+    std::vector<Arg> args = build_args(e, c);
+    install_fault_handler();
+    if (e.variadic) args.push_back(Arg{});  // room for what a variadic call reads
+    e.invoke(args.data());
+    mh::platform::remove_named_objects_with_prefix();
+    _exit(0);  // the simulators' threads go with the process
+}
+
+// ---- the parent ----------------------------------------------------------------------------
+
+struct Outcome {
+    bool ok = true;
+    bool hang = false;
+    std::string why;
+};
+
+std::string read_all(int fd) {
+    std::string out;
+    lseek(fd, 0, SEEK_SET);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0 && out.size() < (64u << 10)) out.append(buf, static_cast<size_t>(n));
+    return out;
+}
+
+// The raw frames "binary(+0x...)" of a child without a sanitizer, as function and line.
+std::string symbolise(const std::string& text) {
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return text;
+    exe[n] = '\0';
+    std::string offsets;
+    for (size_t at = text.find("(+0x"); at != std::string::npos; at = text.find("(+0x", at + 1)) {
+        const size_t line_start = text.rfind('\n', at) + 1;
+        if (text.compare(line_start, 2, "./") != 0 && text.compare(line_start, 1, "/") != 0) continue;
+        if (text.find("libc.so", line_start) < at) continue;
+        const size_t end = text.find(')', at);
+        if (end != std::string::npos) offsets += " " + text.substr(at + 2, end - at - 2);
+    }
+    if (offsets.empty()) return text;
+    const std::string cmd = std::string("addr2line -f -C -i -e '") + exe + "'" + offsets + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return text;
+    std::string out, fn;
+    char line[1024];
+    for (bool name = true; std::fgets(line, sizeof line, p); name = !name) {
+        std::string l(line);
+        if (!l.empty() && l.back() == '\n') l.pop_back();
+        if (name)
+            fn = l;
+        else if (fn.find("testing::") != std::string::npos || fn == "main" || fn == "RUN_ALL_TESTS()")
+            break;  // the test harness from here on
+        else if (l.find("robust_test.cpp") == std::string::npos && l.find("robust_invokers") == std::string::npos)
+            out += "  at " + fn + " " + l + "\n";
+    }
+    pclose(p);
+    std::string kept;  // every line but the raw frames
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string l = text.substr(at, end - at);
+        if (l.find("(+0x") == std::string::npos && l.find("libc.so") == std::string::npos) kept += l + "\n";
+        at = end + 1;
+    }
+    return kept + out;
+}
+
+std::string excerpt(const std::string& text, size_t max_lines = 40) {
+    std::string out;
+    size_t lines = 0, at = 0;
+    while (at < text.size() && lines < max_lines) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        out += "    | " + text.substr(at, end - at) + "\n";
+        at = end + 1;
+        ++lines;
+    }
+    return out;
+}
+
+Outcome run_case(const ExportInfo& e, const Case& c, State s, unsigned serial) {
+    char path[] = "/tmp/motionhost-robust-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return {false, false, "cannot create the child's output file"};
+    unlink(path);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fd);
+        return {false, false, "fork failed"};
+    }
+    if (pid == 0) run_child(e, c, s, fd, serial);
+
+    int status = 0;
+    bool done = false;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(kCallLimitSec);
+    for (auto pause = std::chrono::microseconds(50);; pause = std::min(pause * 2, std::chrono::microseconds(5000))) {
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) {
+            done = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > limit) break;
+        std::this_thread::sleep_for(pause);
+    }
+    Outcome out;
+    if (!done) {
+        kill(pid, SIGUSR2);
+        const auto grace = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (waitpid(pid, &status, WNOHANG) != pid) {
+            if (std::chrono::steady_clock::now() > grace) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        out.ok = false;
+        out.hang = true;
+        out.why = "did not return within " + std::to_string(kCallLimitSec) + " s";
+    }
+    const std::string text = read_all(fd);
+    close(fd);
+    if (!done) {
+        out.why += "\n" + excerpt(symbolise(text));
+        return out;
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return out;
+    out.ok = false;
+    if (text.find("ROBUST-SETUP") != std::string::npos)
+        out.why = "the state could not be set up";
+    else if (text.find("ROBUST-GUARD") != std::string::npos)
+        out.why = "touched memory past a stated size or wrote into an input";
+    else if (text.find("Sanitizer") != std::string::npos || text.find("runtime error:") != std::string::npos)
+        out.why = "sanitizer report";
+    else if (WIFSIGNALED(status))
+        out.why = std::string("crashed with signal ") + std::to_string(WTERMSIG(status)) + " (" +
+                  strsignal(WTERMSIG(status)) + ")";
+    else
+        out.why = "the process ended with exit code " + std::to_string(WEXITSTATUS(status));
+    out.why += "\n" + excerpt(symbolise(text));
+    return out;
+}
+
+class Robust : public testing::TestWithParam<size_t> {};
+
+TEST_P(Robust, HostileArgumentsGiveAStatus) {
+    const ExportInfo& e = exports()[GetParam()];
+    if (e.problems[0] != '\0')
+        ADD_FAILURE() << e.name << " (" << e.header << "): the generator cannot size every buffer: " << e.problems
+                      << ".\nRule: a non-const pointer is one value unless the comment above the prototype says "
+                         "'<param> holds <N> entries|characters|bytes.' or it reads as an array (a char*, a "
+                         "plural or collection name); an array needs its capacity stated.";
+    static unsigned serial = 0;
+    int failures = 0, hangs = 0, skipped = 0;
+    for (State s : states_for(e)) {
+        for (const Case& c : cases_for(e, s)) {
+            if (hangs >= kHangsBeforeGivingUp) {
+                ++skipped;
+                continue;
+            }
+            const Outcome o = run_case(e, c, s, ++serial);
+            if (o.ok) continue;
+            hangs += o.hang ? 1 : 0;
+            if (++failures <= 12)
+                ADD_FAILURE() << "[" << state_name(s) << "] " << describe_call(e, c) << " -- " << c.what << ": "
+                              << o.why;
+        }
+    }
+    if (failures > 12) ADD_FAILURE() << e.name << ": " << failures - 12 << " more failing calls not shown";
+    if (skipped > 0)
+        ADD_FAILURE() << e.name << ": " << skipped << " calls skipped after " << hangs << " calls that hung";
+}
+
+std::string export_name(const testing::TestParamInfo<size_t>& info) { return exports()[info.param].name; }
+
+std::vector<size_t> export_indexes() {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < exports().size(); ++i) out.push_back(i);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, Robust, testing::ValuesIn(export_indexes()), export_name);
+
+// The generator saw the interface: the families are there and every row is callable.
+TEST(RobustTable, ListsEveryFamily) {
+    bool seen[4] = {};
+    for (const ExportInfo& e : exports()) {
+        ASSERT_NE(e.invoke, nullptr) << e.name;
+        seen[0] = seen[0] || header_is(e, "kar.h");
+        seen[1] = seen[1] || header_is(e, "tob.h");
+        seen[2] = seen[2] || header_is(e, "calc.h");
+        seen[3] = seen[3] || header_is(e, "card_models.h");
+    }
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2] && seen[3]);
+}
+
+}  // namespace
