@@ -38,6 +38,7 @@ MH_API uint16_t fex_reset_etc(uint16_t CardNo);
 /* NodeId holds 16 entries. */
 MH_API uint16_t fex_get_slave_nodes(uint16_t CardNo, uint16_t PortNum, uint16_t Selector, uint16_t* NodeId,
     uint16_t* NodeNum);
+/* TotalSlaves holds 1 entries. */
 MH_API uint16_t fex_get_total_slaves(uint16_t CardNo, uint16_t PortNum, uint16_t* TotalSlaves);
 MH_API uint16_t fex_get_total_ionum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2);
 MH_API uint16_t fex_get_total_adcnum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2);
@@ -67,6 +68,7 @@ MH_API uint16_t fex_set_slave_alias(uint16_t CardNo, uint16_t portnum, uint16_t 
 MH_API uint16_t fex_get_slave_alias(uint16_t CardNo, uint16_t portnum, uint16_t auto_address, uint16_t* alias_address);
 MH_API uint16_t fex_get_slave_alias_ex(uint16_t CardNo, uint16_t auto_address, uint16_t* alias_address);
 MH_API uint16_t fex_set_alias_address_enable(uint16_t CardNo, uint16_t AliasEnable);
+/* states holds 1 entries. */
 MH_API uint16_t fex_get_alias_address_enable(uint16_t CardNo, uint16_t* enable, uint16_t* states);
 /* SlaveList holds 619 entries. */
 MH_API uint16_t fex_get_same_alias_address_slaves(uint16_t CardNo, uint16_t* SlaveNum, uint16_t* SlaveList);
@@ -89,6 +91,7 @@ MH_API uint16_t fex_set_cycletime(uint16_t CardNo, uint16_t PortNum, int32_t Cyc
 MH_API uint16_t fex_get_cycletime(uint16_t CardNo, uint16_t PortNum, uint32_t* CycleTime);
 MH_API uint16_t fex_set_cmdcycletime(uint16_t CardNo, uint16_t PortNum, int32_t CycleRatio);
 MH_API uint16_t fex_get_cmdcycletime(uint16_t CardNo, uint16_t PortNum, uint32_t* CycleRatio);
+/* Cycles holds 1 entries. */
 MH_API uint16_t fex_get_consume_time_fieldbus(uint16_t CardNo, uint16_t PortNum, int32_t* Average_time,
     int32_t* Max_time, uint64_t* Cycles);
 MH_API uint16_t fex_clear_consume_time_fieldbus(uint16_t CardNo);
@@ -110,16 +113,33 @@ MH_API uint16_t fex_hot_connect_accept_topo_change(uint16_t CardNo, uint16_t Cha
 MH_API uint16_t fex_hot_connect_get_mode(uint16_t CardNo, int32_t* Mode, uint16_t* BoardClose, uint16_t* ErrStop);
 MH_API uint16_t fex_hot_connect_get_group_num(uint16_t CardNo, uint32_t* GroupNum);
 MH_API uint16_t fex_hot_connect_get_group_present(uint16_t CardNo, int32_t GroupIndex, uint16_t* Present);
+/* PresentList holds 1 entries. */
 MH_API uint16_t fex_hot_connect_get_all_group_present(uint16_t CardNo, int32_t* GroupNum, int32_t* PresentList);
 MH_API uint16_t fex_hot_connect_get_slave_group(uint16_t CardNo, uint16_t NodeId, uint32_t* GroupIndex);
 /* SlaveList holds 619 entries. */
 MH_API uint16_t fex_hot_connect_get_group_slaves(uint16_t CardNo, int32_t GroupIndex, uint16_t* SlaveNum,
     uint16_t* SlaveList);
 MH_API uint16_t fex_get_cable_redundancy_enable(uint16_t CardNo, uint16_t* Enable, uint16_t* ErrStop);
+/* BrkMainSlaves holds 1 entries.
+ * BrkRedSlaves holds 1 entries.
+ * CurMainSlaves holds 1 entries.
+ * CurRedSlaves holds 1 entries. */
 MH_API uint16_t fex_get_num_connected_slaves_red(uint16_t CardNo, int32_t* BrkMainSlaves, int32_t* BrkRedSlaves,
     int32_t* CurMainSlaves, int32_t* CurRedSlaves);
+/* States holds 1 entries. */
 MH_API uint16_t fex_get_master_state(uint16_t CardNo, uint32_t* States);
 MH_API uint16_t fex_set_master_state(uint16_t CardNo, int32_t States);
+/* NumSlavesFound holds 1 entries.
+ * NumDCSlavesFound holds 1 entries.
+ * NumCfgSlaves holds 1 entries.
+ * NumMbxSlaves holds 1 entries.
+ * TXFrames holds 1 entries.
+ * RXFrames holds 1 entries.
+ * LostFrames holds 1 entries.
+ * CyclicFrames holds 1 entries.
+ * CyclicLostFrames holds 1 entries.
+ * AcyclicFrames holds 1 entries.
+ * AcyclicLostFrames holds 1 entries. */
 MH_API uint16_t fex_get_master_diagnosis_info(uint16_t CardNo, int32_t* NumSlavesFound, int32_t* NumDCSlavesFound,
     int32_t* NumCfgSlaves, int32_t* NumMbxSlaves, int32_t* TXFrames, int32_t* RXFrames, int32_t* LostFrames,
     int32_t* CyclicFrames, int32_t* CyclicLostFrames, int32_t* AcyclicFrames, int32_t* AcyclicLostFrames);
@@ -321,6 +341,8 @@ MH_API uint16_t fex_hcmp_set_liner(uint16_t CardNo, uint16_t PortNum, uint16_t n
     int32_t Increment, int32_t Count);
 MH_API uint16_t fex_hcmp_get_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
     int32_t* Increment, int32_t* Count);
+/* remained_points holds 1 entries.
+ * runned_points holds 1 entries. */
 MH_API uint16_t fex_hcmp_get_current_state(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
     int32_t* remained_points, int32_t* current_point, int32_t* runned_points);
 
@@ -388,7 +410,9 @@ MH_API uint16_t fex_get_pdo_trace_num(uint16_t CardNo, uint16_t PortNum, uint16_
     uint32_t* RecordSize);
 MH_API uint16_t fex_get_pdo_trace_state(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int16_t* State);
 /* A negative RecordNum, or a record size of 0 or above 1024, gives 2; a failing piece ends the
- * read with its status. Data holds RecordNum records of the size fex_get_pdo_trace_num gives. */
+ * read with its status. Data takes RecordNum records of the size fex_get_pdo_trace_num gives.
+ * ReturnBytes holds 1 entries.
+ * Data holds RecordNum * 1024 bytes. */
 MH_API uint16_t fex_read_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t unused,
     int32_t RecordNum, int32_t* ReturnBytes, uint8_t* Data);
 /* ==== end of the fieldbus calls ==== */

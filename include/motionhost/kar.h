@@ -282,6 +282,7 @@ MH_API uint16_t kar_get_modbus_4x_int(uint16_t CardNo, uint16_t start, uint16_t 
  * zero counts and returns 0 for any card number. */
 MH_API uint16_t kar_get_total_ionum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2);
 MH_API uint16_t kar_get_total_adcnum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2);
+/* Cycles holds 1 entries. */
 MH_API uint16_t kar_get_perline_time(uint16_t CardNo, uint16_t Index, int32_t* Average_time, int32_t* Max_time,
     uint64_t* Cycles);
 MH_API uint16_t kar_pdo_buffer_enter(uint16_t CardNo, uint16_t axis);
