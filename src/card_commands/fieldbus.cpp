@@ -345,16 +345,21 @@ uint16_t Bus_ReadPdoTraceData(CardContext* ctx, uint8_t port, uint16_t slave, in
     return kCardOk;
 }
 
-uint16_t card_query_id_u16_u16(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* out) {
+namespace {
+template <class T>
+uint16_t query_one_by_id(CardContext* ctx, const Layout& row, uint16_t id, uint16_t arg, T* out) {
     const Value args[] = {arg};
     const OutRef outs[] = {out};
-    return run_layout_as(ctx, Bus_QueryWordRow_layout, id, args, outs);
+    return run_layout_as(ctx, row, id, args, outs);
+}
+}  // namespace
+
+uint16_t card_query_id_u16_u16(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* out) {
+    return query_one_by_id(ctx, Bus_QueryWordRow_layout, id, arg, out);
 }
 
 uint16_t card_query_id_u16_u32(CardContext* ctx, uint16_t id, uint16_t arg, uint32_t* out) {
-    const Value args[] = {arg};
-    const OutRef outs[] = {out};
-    return run_layout_as(ctx, Bus_QueryDwordRow_layout, id, args, outs);
+    return query_one_by_id(ctx, Bus_QueryDwordRow_layout, id, arg, out);
 }
 
 }  // namespace mh::cardcmd

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
+#include "card_api/fieldbus/connection_state.h"
 #include "card_commands/fieldbus.h"
 
 namespace {
@@ -37,11 +38,6 @@ enum CompareSub : uint16_t {
 enum CompareStateSub : uint16_t { kSubRemained = 2, kSubRunned = 3, kSubCurrent = 4 };
 // Every compare output reports the one source the node has.
 constexpr uint16_t kCompareSource = 1;
-
-void read_connection_state(uint16_t CardNo, uint16_t* state) {
-    int16_t nodes = 0;
-    (void)q7216_get_can_state(CardNo, &nodes, state);
-}
 
 // A value of a compare object read through fex_get_node_od.
 uint16_t read_compare(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t object, uint16_t sub,
@@ -116,43 +112,31 @@ uint16_t fex_get_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, in
 // ---- the _ex analog forms ----
 
 uint16_t fex_set_da_output_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double Value, uint16_t* state) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    read_connection_state(CardNo, state);
-    return fex_set_da_output(CardNo, NoteID, Channel, Value);
+    return after_connection_state(CardNo, state, [&] { return fex_set_da_output(CardNo, NoteID, Channel, Value); });
 }
 
 uint16_t fex_get_da_output_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value, uint16_t* state) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    read_connection_state(CardNo, state);
-    return fex_get_da_output(CardNo, NoteID, Channel, Value);
+    return after_connection_state(CardNo, state, [&] { return fex_get_da_output(CardNo, NoteID, Channel, Value); });
 }
 
 uint16_t fex_set_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    read_connection_state(CardNo, state);
-    return fex_set_ad_mode(CardNo, NodeNum, Channel, Mode);
+    return after_connection_state(CardNo, state, [&] { return fex_set_ad_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 uint16_t fex_get_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    read_connection_state(CardNo, state);
-    return fex_get_ad_mode(CardNo, NodeNum, Channel, Mode);
+    return after_connection_state(CardNo, state, [&] { return fex_get_ad_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 uint16_t fex_set_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    read_connection_state(CardNo, state);
-    return fex_set_da_mode(CardNo, NodeNum, Channel, Mode);
+    return after_connection_state(CardNo, state, [&] { return fex_set_da_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 uint16_t fex_get_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    read_connection_state(CardNo, state);
-    return fex_get_da_mode(CardNo, NodeNum, Channel, Mode);
+    return after_connection_state(CardNo, state, [&] { return fex_get_da_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 // ---- IO words of a bus drive ----

@@ -5,15 +5,10 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
+#include "card_api/fieldbus/connection_state.h"
 #include "card_commands/node_io.h"
 
 namespace {
-
-// The connection state the _ex forms report; its own status does not count.
-void read_connection_state(uint16_t CardNo, uint16_t* state) {
-    int16_t nodes = 0;
-    (void)q7216_get_can_state(CardNo, &nodes, state);
-}
 
 // Plain ports: the older command set keeps them complemented.
 uint32_t port_to_wire(const CardContext& c, int32_t value) {
@@ -155,32 +150,28 @@ uint16_t fex_reverse_outbit(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, 
 
 uint16_t fex_write_outbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint16_t IoValue, uint16_t* state) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    read_connection_state(CardNo, state);
-    const uint16_t status = q7216_fex_write_outbit(CardNo, NoteID, IoBit, IoValue);
+    const uint16_t status = after_connection_state(
+        CardNo, state, [&] { return q7216_fex_write_outbit(CardNo, NoteID, IoBit, IoValue); });
     KAR_LOG(status, "fex_write_outbit_ex:CardNo:%d,NoteID:%d,IoBit:%d,IoValue:%d,state=%d", CardNo, NoteID, IoBit,
             IoValue, log_out(state));
     return status;
 }
 
 uint16_t fex_read_outbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue, uint16_t* state) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    read_connection_state(CardNo, state);
-    return fex_read_outbit(CardNo, NoteID, IoBit, IoValue);
+    return after_connection_state(CardNo, state, [&] { return fex_read_outbit(CardNo, NoteID, IoBit, IoValue); });
 }
 
 uint16_t fex_read_inbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue, uint16_t* state) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    read_connection_state(CardNo, state);
-    return fex_read_inbit(CardNo, NoteID, IoBit, IoValue);
+    return after_connection_state(CardNo, state, [&] { return fex_read_inbit(CardNo, NoteID, IoBit, IoValue); });
 }
 
 uint16_t fex_write_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t outport_val,
                               uint16_t* state) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    read_connection_state(CardNo, state);
-    const uint16_t status =
-        cardcmd::Io_WriteNodeOutport(c, static_cast<uint8_t>(NoteID), portno, port_to_wire(*c, outport_val));
+    const uint16_t status = after_connection_state(CardNo, state, [&] {
+        return cardcmd::Io_WriteNodeOutport(c, static_cast<uint8_t>(NoteID), portno, port_to_wire(*c, outport_val));
+    });
     if (!newer_set(*c))
         KAR_LOG(status, "fex_write_outport_ex:CardNo:%d,NoteID:%d,portno:%d,outport_val:%d,state=%d", CardNo, NoteID,
                 portno, outport_val, log_out(state));
@@ -189,14 +180,10 @@ uint16_t fex_write_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno,
 
 uint16_t fex_read_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val,
                              uint16_t* state) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    read_connection_state(CardNo, state);
-    return fex_read_outport(CardNo, NoteID, portno, outport_val);
+    return after_connection_state(CardNo, state, [&] { return fex_read_outport(CardNo, NoteID, portno, outport_val); });
 }
 
 uint16_t fex_read_inport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val,
                             uint16_t* state) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    read_connection_state(CardNo, state);
-    return fex_read_inport(CardNo, NoteID, portno, outport_val);
+    return after_connection_state(CardNo, state, [&] { return fex_read_inport(CardNo, NoteID, portno, outport_val); });
 }
