@@ -193,6 +193,49 @@ TEST_F(FieldbusFront, AllAxesAnswersTakeAtMost128Entries) {
     EXPECT_EQ(fex_get_axis_state_machine(0, 255, nullptr), 2);
 }
 
+// The same from the card's register window: no request, each element cleared and read.
+TEST_F(FieldbusFront, AllAxesFromTheRegisterWindow) {
+    ctx().m_byAxisMapCount = 130;
+    ctx().m_byBar2StateMachine = 1;
+    ctx().m_byBar2Torque = 1;
+    ctx().m_byRegLayout = 1;
+    for (uint32_t i = 0; i < 130; ++i) {
+        sim_->set_register_word(0x228 + 64 * i, 0x100 + i);
+        sim_->set_register_word(0x22C + 64 * i, 1000 + i);
+    }
+    firmware().clear_requests();
+    std::vector<uint16_t> states(140, 0xEEEE);
+    ASSERT_EQ(fex_get_axis_state_machine(0, 255, states.data()), 0);
+    EXPECT_EQ(states[0], 0x100);
+    EXPECT_EQ(states[127], 0x17F);
+    EXPECT_EQ(states[128], 0xEEEE);
+    std::vector<int32_t> torque(140, -7);
+    ASSERT_EQ(fex_get_torque(0, 255, torque.data()), 0);
+    EXPECT_EQ(torque[127], 1127);
+    EXPECT_EQ(torque[128], -7);
+    uint16_t one = 0;
+    ASSERT_EQ(fex_get_axis_state_machine(0, 3, &one), 0);
+    EXPECT_EQ(one, 0x103);
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(FieldbusFront, NodeAddressesOfAllAxesSplitAtTheMapCount) {
+    ctx().m_byAxisMapCount = 130;
+    Bytes words;
+    for (uint16_t i = 0; i < 260; ++i) {
+        words.push_back(static_cast<uint8_t>(i));
+        words.push_back(static_cast<uint8_t>(i >> 8));
+    }
+    firmware().script(1022, CardAnswer{0, words});
+    std::vector<uint16_t> address(140, 0xEEEE), second(140, 0xEEEE);
+    ASSERT_EQ(fex_get_axis_node_address(0, 255, address.data(), second.data()), 0);
+    EXPECT_EQ(address[127], 127);
+    EXPECT_EQ(second[0], 130);
+    EXPECT_EQ(second[127], 257);
+    EXPECT_EQ(address[128], 0xEEEE);
+    EXPECT_EQ(second[128], 0xEEEE);
+}
+
 TEST_F(FieldbusFront, RunModeAtTheAxisCountSendsNothing) {
     firmware().script(1004, {});
     EXPECT_EQ(fex_set_axis_run_mode(0, 8, 6), 0);

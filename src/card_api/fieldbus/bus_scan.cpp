@@ -174,19 +174,21 @@ uint16_t kar_get_total_adcnum(uint16_t /*CardNo*/, int16_t* TotalNum1, int16_t* 
     return kOk;
 }
 
-// Axis 255: the reply holds one node address per bus axis, then as many second words.
+// Axis 255: the reply holds one node address per bus axis, then as many second words; each
+// array takes at most 128 of them.
 uint16_t fex_get_axis_node_address(uint16_t CardNo, uint16_t axis, uint16_t* NodeAddress, uint16_t* NodeWord2) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (NodeAddress == nullptr || NodeWord2 == nullptr) return kBadArgument;
-    const uint32_t n = axis == kAllAxes ? all_axes_count(*c) : 1;
-    uint16_t words[2 * mh::card::kMaxAxes] = {};
+    constexpr uint32_t kWords = mh::card::kCardReplyDataMax / 2;
+    uint16_t words[kWords] = {};
     uint32_t count = 0;
-    const uint16_t status =
-        mh::card::card_query_id_u16_words(c, kCmdAxisNodeAddress, axis, words, 2 * mh::card::kMaxAxes, &count);
+    const uint16_t status = mh::card::card_query_id_u16_words(c, kCmdAxisNodeAddress, axis, words, kWords, &count);
     if (status != kOk) return status;
+    const uint32_t half = axis == kAllAxes ? c->m_byAxisMapCount : 1;
+    const uint32_t n = axis == kAllAxes ? all_axes_count(*c) : 1;
     std::copy(words, words + n, NodeAddress);
-    std::copy(words + n, words + 2 * n, NodeWord2);
+    std::copy(words + half, words + half + n, NodeWord2);
     return kOk;
 }
 
