@@ -583,8 +583,6 @@ MH_API uint16_t q7216_get_IoFilter(uint16_t card_no, uint16_t bitno, int32_t* fi
 /* CAN IO extension: node 1 to 9, bit 0 to 15 is card bit 16 node + bit + 64, node port is card port
  * node + 1; levels and port values are inverted both ways. A bad node, bit or level gives 2. The
  * state getter: value = the node count reported, state 1 (nodes), 0 (none) or 2 (failure); 0. */
-MH_API uint16_t q7216_set_can_state(uint16_t card_no, uint16_t number, uint16_t state, uint16_t code);
-MH_API uint16_t q7216_get_can_state(uint16_t card_no, uint16_t* value, uint16_t* state);
 MH_API uint16_t q7216_write_can_outbit(uint16_t card_no, uint16_t node, uint16_t bitno, uint16_t on_off);
 MH_API uint16_t q7216_read_can_outbit(uint16_t card_no, uint16_t node, uint16_t bitno);
 MH_API uint16_t q7216_read_can_inbit(uint16_t card_no, uint16_t node, uint16_t bitno);
@@ -625,5 +623,81 @@ MH_API uint16_t q7216_get_ad_input(uint16_t card_no, uint16_t channel, double* V
 MH_API uint16_t q7216_set_encoder_da_follow_enable(uint16_t card_no, uint16_t axis, uint16_t enable);
 MH_API uint16_t q7216_get_encoder_da_follow_enable(uint16_t card_no, uint16_t axis, uint16_t* enable);
 /* ==== end of digital and analog IO ==== */
+/* ==== Fieldbus back-ends ====
+ * Control word (parameter 67) and operation mode (parameter 68) of a bus axis, master and node
+ * object access (q7216_ narrow node numbers, q9623_ 16-bit ones), manager parameters (65 and
+ * 66), error codes, CANopen node lists, NMT, synchronous moves (command 113) and bus node IO.
+ * The getters documented as returning 0 do not report a failed read; the value then is the
+ * parameter layer's failure value (-1, 255 or 0xFFFF). */
+MH_API uint16_t q7216_set_axis_contrlword(uint16_t card_no, uint16_t axis, int32_t value);
+MH_API uint16_t q7216_get_axis_contrlword(uint16_t card_no, uint16_t axis, int32_t* value);
+MH_API uint16_t q9623_get_axis_contrlword(uint16_t card_no, uint16_t axis, uint16_t* value);
+MH_API uint16_t q7216_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode);
+/* 9 for an axis above the card's axis count (the axis count itself is accepted). */
+MH_API uint16_t q9623_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode);
+MH_API uint16_t q7216_get_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t* mode);
+/* Parameter 65 first; parameter 66 only when that write succeeded. */
+MH_API uint16_t q7216_set_manager_para(uint16_t card_no, uint16_t index, int32_t value, uint8_t value2);
+MH_API uint16_t q7216_get_manager_para(uint16_t card_no, uint16_t index, int32_t* value, uint16_t* value2);
+MH_API uint16_t q7216_set_master_para(uint16_t card_no, uint16_t port, uint8_t para1, uint16_t word, uint8_t para2);
+MH_API uint16_t q7216_get_master_para(uint16_t card_no, uint16_t port, uint8_t* para1, uint16_t* word,
+                                      uint8_t* para2);
+MH_API uint16_t q7216_set_manager_od(uint16_t card_no, uint16_t port, uint16_t index, uint16_t subindex,
+                                     uint16_t valuelength, int32_t value);
+MH_API uint16_t q7216_get_manager_od(uint16_t card_no, uint16_t port, uint16_t index, uint16_t subindex,
+                                     uint16_t valuelength, int32_t* value);
+MH_API uint16_t q7216_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
+                                  uint16_t subindex, uint16_t valuelength, int32_t value);
+MH_API uint16_t q9623_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
+                                  uint16_t subindex, uint16_t valuelength, int32_t value);
+MH_API uint16_t q7216_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
+                                  uint16_t subindex, uint16_t valuelength, int32_t* value);
+MH_API uint16_t q9623_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
+                                  uint16_t subindex, uint16_t valuelength, int32_t* value);
+MH_API uint16_t q7216_get_errcode(uint16_t card_no, uint16_t axis, uint16_t* code);
+/* A null code gives 0 and sends nothing. */
+MH_API uint16_t q9623_get_errcode_fieldbus(uint16_t card_no, uint16_t port, uint16_t* code);
+MH_API uint16_t q9623_get_axis_errcode(uint16_t card_no, uint16_t axis, uint16_t* code);
+MH_API uint16_t q7216_get_can_errcode_extern(uint16_t card_no, uint16_t* code, uint16_t* first, uint16_t* second);
+MH_API uint16_t q7216_clear_errcode(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q9623_clear_axis_errcode(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q9623_clear_errcode_fieldbus(uint16_t card_no, uint16_t port);
+/* block holds 8 bytes. */
+MH_API uint16_t q7216_enable_axis(uint16_t card_no, const uint8_t* block);
+/* 2 (not 9) for a card number above 15. */
+MH_API uint16_t q7216_get_total_ionum(uint16_t card_no, uint16_t* first, uint16_t* second);
+/* The card answers a full block of 256 node bytes; any other size gives 100.
+ * nodes holds 256 entries. */
+MH_API uint16_t q7216_get_LostHeartbeat_Nodes(uint16_t card_no, uint16_t port, uint16_t* nodes, uint16_t* count);
+/* 64 codes, each from four bytes with the first most significant.
+ * codes holds 64 entries. */
+MH_API uint16_t q7216_get_EmergeneyMessege_Nodes(uint16_t card_no, uint16_t port, uint32_t* codes, uint16_t* count);
+MH_API uint16_t q7216_SendNmtCommand(uint16_t card_no, uint8_t first, uint8_t second, uint8_t third);
+/* 2 for an axis named twice or more than 42 axes; nothing is sent then.
+ * axes holds n entries. dist holds n entries. modes holds n entries. */
+MH_API uint16_t q7216_syn_move(uint16_t card_no, uint16_t n, const uint16_t* axes, const int32_t* dist,
+                               const uint16_t* modes);
+/* axes holds n entries. dist holds n entries. modes holds n entries. */
+MH_API uint16_t q9623_syn_move_unit(uint16_t card_no, uint16_t n, const uint16_t* axes, const double* dist,
+                                    const uint16_t* modes);
+/* Node bits travel inverted in these requests; the calls take and give levels as seen. */
+MH_API uint16_t q7216_fex_write_outbit(uint16_t card_no, uint16_t node, uint16_t bit, uint16_t level);
+MH_API uint16_t q7216_fex_read_outbit(uint16_t card_no, uint16_t node, uint16_t bit, uint8_t* level);
+MH_API uint16_t q7216_fex_read_inbit(uint16_t card_no, uint16_t node, uint16_t bit, uint8_t* level);
+/* DA and AD values in thousandths of a volt; readings are sign-extended 16-bit values. */
+MH_API uint16_t q7216_fex_set_da_output(uint16_t card_no, uint16_t node, uint16_t channel, int32_t value);
+MH_API uint16_t q7216_fex_get_da_output(uint16_t card_no, uint16_t node, uint16_t channel, int32_t* value);
+MH_API uint16_t q7216_fex_get_ad_input(uint16_t card_no, uint16_t node, uint16_t channel, int32_t* value);
+MH_API uint16_t q7216_set_alias_address_enable(uint16_t card_no, uint16_t enable);
+/* CANopen connection state (parameter 132): node_num above 10 or baud above 5 gives 2. The read
+ * gives state 1 with the node count, 0 not connected, 2 a faulted bus or a failed read. */
+MH_API uint16_t q7216_set_can_state(uint16_t card_no, uint16_t node_num, uint16_t state, uint16_t baud);
+MH_API uint16_t q7216_get_can_state(uint16_t card_no, int16_t* node_num, uint16_t* state);
+/* ==== end of the fieldbus back-ends ==== */
+
+/* ==== Bus scan start and stop (commands 1028 and 1029) ==== */
+MH_API uint16_t q9623_start_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
+MH_API uint16_t q9623_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
+/* ==== end of the bus scan calls ==== */
 
 #endif

@@ -512,4 +512,38 @@ MH_API uint16_t kar_get_ad_monitor_result(uint16_t CardNo, uint16_t Crd, uint16_
 MH_API uint16_t kar_clear_ad_monitor_result(uint16_t CardNo, uint16_t Crd);
 /* ---- end of PWM, DA and AD ---- */
 
+/* ==== Fieldbus counts, timing and PDO buffers of the card interface ==== */
+/* kar_get_total_ionum gives 2 (not 9) for a card number above 15; kar_get_total_adcnum writes two
+ * zero counts and returns 0 for any card number. */
+MH_API uint16_t kar_get_total_ionum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2);
+MH_API uint16_t kar_get_total_adcnum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2);
+/* Cycles holds 1 entries. */
+MH_API uint16_t kar_get_perline_time(uint16_t CardNo, uint16_t Index, int32_t* Average_time, int32_t* Max_time,
+    uint64_t* Cycles);
+MH_API uint16_t kar_pdo_buffer_enter(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_pdo_buffer_stop(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_pdo_buffer_clear(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_pdo_buffer_run_state(uint16_t CardNo, uint16_t axis, int32_t* RunState, int32_t* Remain,
+    int32_t* NotRunned, int32_t* Runned);
+/* DataNum at most 100 (else 2).
+ * Data holds DataNum entries. */
+MH_API uint16_t kar_pdo_buffer_add_data(uint16_t CardNo, uint16_t axis, uint16_t DataNum, const int32_t* Data);
+/* AxisList holds AxisNum entries.
+ * Result holds AxisNum entries. */
+MH_API uint16_t kar_pdo_buffer_start_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
+    int16_t* Result);
+/* AxisList holds AxisNum entries.
+ * Result holds AxisNum entries. */
+MH_API uint16_t kar_pdo_buffer_pause_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
+    int16_t* Result);
+/* AxisList holds AxisNum entries.
+ * Result holds AxisNum entries. */
+MH_API uint16_t kar_pdo_buffer_stop_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, int16_t* Result);
+/* DataNum at most 197 (else 2).
+ * AxisList holds AxisNum entries.
+ * Data holds DataNum entries. */
+MH_API uint16_t kar_pdo_buffer_add_data_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
+    uint16_t DataNum, const int32_t* Data);
+/* ==== end of the fieldbus calls ==== */
+
 #endif

@@ -360,23 +360,6 @@ MH_API uint16_t q7216_get_IoFilter(uint16_t card_no, uint16_t bitno, int32_t* fi
 
 // ---- CAN extension IO ----
 
-MH_API uint16_t q7216_set_can_state(uint16_t card_no, uint16_t number, uint16_t state, uint16_t code) {
-    CardContext* c = card_of(card_no);
-    if (c == nullptr) return kStatusNotOpen;
-    if (number > kCanStateNumberMax || code > kCanCodeMax) return kStatusBadArgument;
-    return card::MSetting_SetParamU8(c, kParamCanState, static_cast<uint16_t>(number | (code << 8)),
-                                     static_cast<uint8_t>(state));
-}
-MH_API uint16_t q7216_get_can_state(uint16_t card_no, uint16_t* value, uint16_t* state) {
-    CardContext* c = card_of(card_no);
-    if (c == nullptr) return kStatusNotOpen;
-    if (state == nullptr) return kStatusBadArgument;
-    const auto v = static_cast<int8_t>(card::MSetting_GetParamU8(c, kParamCanState, 0));
-    const uint16_t node = v > 0 ? static_cast<uint16_t>(v) : 0;
-    if (value != nullptr) *value = node;
-    *state = v > 0 ? kCanStateValueSet : (v == 0 ? 0 : kCanStateFailed);
-    return kStatusOk;
-}
 MH_API uint16_t q7216_write_can_outbit(uint16_t card_no, uint16_t node, uint16_t bitno, uint16_t on_off) {
     if (card_of(card_no) == nullptr) return kStatusNotOpen;
     if (!can_bit_valid(node, bitno) || on_off > 1) return kStatusBadArgument;

@@ -179,7 +179,8 @@ TEST_F(IoBackends, CanNodeIoIsInvertedInTheCardsSpace) {
     EXPECT_EQ(q7216_set_can_state(0, 11, 1, 0), 2);
     EXPECT_EQ(q7216_set_can_state(0, 3, 1, 2), 0);
     EXPECT_EQ(c.model().params().get(132, 3 | (2 << 8)).first, 1u);
-    uint16_t value = 9, state = 9;
+    int16_t value = 9;
+    uint16_t state = 9;
     c.model().params().set(132, 0, 0x85);
     EXPECT_EQ(q7216_get_can_state(0, &value, &state), 0);
     EXPECT_EQ(value, 0);

@@ -250,7 +250,10 @@ uint16_t kar_set_can_state(uint16_t CardNo, uint16_t NodeNum, uint16_t state, ui
 }
 uint16_t kar_get_can_state(uint16_t CardNo, uint16_t* NodeNum, uint16_t* state) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_can_state(CardNo, NodeNum, state);
+    int16_t nodes = 0;  // never negative: a faulted bus reports 0 nodes
+    const uint16_t status = q7216_get_can_state(CardNo, NodeNum != nullptr ? &nodes : nullptr, state);
+    if (NodeNum != nullptr && status == 0) *NodeNum = static_cast<uint16_t>(nodes);
+    return status;
 }
 uint16_t kar_write_can_outbit(uint16_t CardNo, uint16_t NodeNum, uint16_t bitno, uint16_t on_off) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
