@@ -62,6 +62,10 @@ MH_CARD_SETTER(Table_BeginPtTable, kCmdBeginPtTable, 12, kStandard, (uint8_t, ui
 MH_CARD_SETTER(Table_BeginPvtContinuous, kCmdBeginPvtContinuous, 12, kStandard, (uint8_t, uint32_t),
                in(6, Wire::kU8, 0), in(8, Wire::kU32, 1));
 
+// 123: the points the axis's table holds.
+MH_CARD_QUERY(Table_GetPvtUsedPoints, kCmdPvtUsedPoints, 8, kStandard, (uint8_t), (uint16_t*), in(6, Wire::kU8, 0),
+              out(12, Wire::kU16, 0));
+
 // 646: the index of the point the axis's table runs now.
 MH_CARD_QUERY(Table_GetPvtRunIndex, kCmdPvtRunIndex, 8, kStandard, (uint16_t), (uint32_t*), in(6, Wire::kU16, 0),
               out(12, Wire::kU32, 0));
