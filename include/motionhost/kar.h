@@ -273,4 +273,73 @@ MH_API uint16_t kar_get_modbus_4x_float(uint16_t CardNo, uint16_t start, uint16_
 MH_API uint16_t kar_get_modbus_4x_int(uint16_t CardNo, uint16_t start, uint16_t count, int32_t* values);
 /* ---- end of the PC-side Modbus slave block ---- */
 
+/* ==== Trajectory tables ====
+ * Pulse tables (times in seconds, positions in pulses, velocities in pulses per second): on
+ * cards of the older command set the first point must be time 0.0 at position 0 (and velocity
+ * 0.0 for PVT), times must rise, PVT and PVTS take 2 to 5000 points, PTS and PTT 2 to 20000;
+ * on newer cards the plain forms load the unit tables. The _add forms extend the axis's last PT
+ * or PTS table (axes below 128; the first new time must lie after the stored last one). Unit
+ * tables (seconds, user units): PVT and PVTS 2 to 5000 points, PTS and PTT 2 to 1000. Missing
+ * arrays and values that are not finite give 2 and nothing is sent. */
+/* time holds count entries. position holds count entries. velocity holds count entries. */
+MH_API uint16_t kar_PvtTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                             const int32_t* position, const double* velocity);
+/* time holds count entries. position holds count entries. percent holds count entries. */
+MH_API uint16_t kar_PtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                             const int32_t* position, const double* percent);
+/* time holds count entries. position holds count entries. */
+MH_API uint16_t kar_PvtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                              const int32_t* position, double velBegin, double velEnd);
+/* time holds count entries. position holds count entries. */
+MH_API uint16_t kar_PttTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                             const int32_t* position);
+/* time holds count entries. position holds count entries. */
+MH_API uint16_t kar_PttTable_add(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                                 const int32_t* position);
+/* time holds count entries. position holds count entries. percent holds count entries. */
+MH_API uint16_t kar_PtsTable_add(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                                 const int32_t* position, const double* percent);
+/* time holds count entries. position holds count entries. velocity holds count entries. */
+MH_API uint16_t kar_pvt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                                   const double* position, const double* velocity);
+/* time holds count entries. position holds count entries. percent holds count entries. */
+MH_API uint16_t kar_pts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                                   const double* position, const double* percent);
+/* time holds count entries. position holds count entries. */
+MH_API uint16_t kar_pvts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                                    const double* position, double velBegin, double velEnd);
+/* time holds count entries. position holds count entries. */
+MH_API uint16_t kar_ptt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                                   const double* position);
+/* Starts the tables of the listed axes together (older cards: at most 9 axes). AxisList holds
+ * AxisNum entries. */
+MH_API uint16_t kar_PvtMove(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList);
+/* At most 128 axes (tested before the card number). AxisList holds AxisNum entries. */
+MH_API uint16_t kar_pvt_move(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList);
+/* Free points of the axis's table (of 1000); a failed query reads as 1000 free; 0 for a card
+ * number above 15. */
+MH_API uint16_t kar_pvt_get_remain_space(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_pvt_get_run_index(uint16_t CardNo, uint16_t axis, uint32_t* index);
+/* Continuous PVT table, sent in chunks of 25 points.
+ * pos holds count entries.
+ * vel holds count entries.
+ * percent holds count entries.
+ * vel_max holds count entries.
+ * acc holds count entries.
+ * dec holds count entries. */
+MH_API uint16_t kar_pvt_table_continuous(uint16_t CardNo, uint16_t axis, uint32_t count, const double* pos,
+                                         const double* vel, const double* percent, const double* vel_max,
+                                         const double* acc, const double* dec);
+/* The card's computed times of the axis's last continuous table loaded by this process (2 when
+ * none is known; 100 when the card announces more values than that table has points).
+ * time holds as many entries as that table has points. */
+MH_API uint16_t kar_pvt_continuous_calculate(uint16_t CardNo, uint16_t axis, double* time);
+/* At most 125 axes. axis_list holds axis_num entries. start_delay_time holds axis_num entries. */
+MH_API uint16_t kar_pvt_continuous_start(uint16_t CardNo, uint16_t axis_num, const uint16_t* axis_list,
+                                         const double* start_delay_time);
+MH_API uint16_t kar_spline_pmove(uint16_t CardNo, uint16_t axis, double pos, double vs, double vm, double ve,
+                                 double as, double ae, double rmd_as, double rmd_ae, int32_t num_ts, int32_t num_tm,
+                                 int32_t num_te, double cur_as, double cur_ae, uint16_t posi_mode);
+/* ==== end of trajectory tables ==== */
+
 #endif
