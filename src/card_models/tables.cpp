@@ -95,60 +95,64 @@ MH_API uint16_t q7216_PvtTableComplete(uint16_t card_no, uint16_t axis, uint32_t
         });
 }
 
-MH_API uint16_t q7216_PvtTablePercent(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
-                                      const int32_t* position, const double* percent) {
+namespace {
+
+// A PT or PTS table: the axis's last point is cleared, the table announced and sent; the last
+// point is recorded after the chunks (PTS: whatever they answered). `begin` is null for the
+// append forms, which keep the old point when their chunks fail.
+template <class Chunks>
+uint16_t pt_family_table(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time, const int32_t* position,
+                         uint16_t (*begin)(CardContext*, uint8_t, uint32_t), bool record_on_failure, Chunks chunks) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!pt_axis(axis) || (n > 0 && (time == nullptr || position == nullptr))) return kStatusBadArgument;
     const auto a = static_cast<uint8_t>(axis);
-    const uint16_t begin = mh::cardcmd::Table_BeginPvtTable(c, a, n);
-    clear_last(card_no, axis);
-    if (begin != kStatusOk) return begin;
-    const uint16_t status = big_chunks(*c) ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
-                                           : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
-    // The PTS table records its last point whatever the chunks answered.
-    record_last(card_no, axis, n, time, position);
+    if (begin != nullptr) {
+        const uint16_t begun = begin(c, a, n);
+        clear_last(card_no, axis);
+        if (begun != kStatusOk) return begun;
+    }
+    const uint16_t status = chunks(c, a, big_chunks(*c));
+    if (status == kStatusOk || record_on_failure) record_last(card_no, axis, n, time, position);
     return status;
+}
+
+uint16_t begin_pvt(CardContext* c, uint8_t axis, uint32_t n) { return mh::cardcmd::Table_BeginPvtTable(c, axis, n); }
+uint16_t begin_pt(CardContext* c, uint8_t axis, uint32_t n) { return mh::cardcmd::Table_BeginPtTable(c, axis, n); }
+
+}  // namespace
+
+MH_API uint16_t q7216_PvtTablePercent(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                      const int32_t* position, const double* percent) {
+    return pt_family_table(card_no, axis, n, time, position, begin_pvt, true, [&](CardContext* c, uint8_t a, bool big) {
+        return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
+                   : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
+    });
 }
 
 MH_API uint16_t q7216_PvtTablePercent_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                           const int32_t* position, const double* percent) {
-    CardContext* c = card_of(card_no);
-    if (c == nullptr) return kStatusNotOpen;
-    if (!pt_axis(axis)) return kStatusBadArgument;
-    const auto a = static_cast<uint8_t>(axis);
-    const uint16_t status = big_chunks(*c) ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
-                                           : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
-    if (status == kStatusOk) record_last(card_no, axis, n, time, position);
-    return status;
+    return pt_family_table(card_no, axis, n, time, position, nullptr, false, [&](CardContext* c, uint8_t a, bool big) {
+        return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
+                   : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
+    });
 }
 
 MH_API uint16_t q7216_PtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                               const int32_t* position) {
-    CardContext* c = card_of(card_no);
-    if (c == nullptr) return kStatusNotOpen;
-    if (!pt_axis(axis)) return kStatusBadArgument;
-    const auto a = static_cast<uint8_t>(axis);
-    const uint16_t begin = mh::cardcmd::Table_BeginPtTable(c, a, n);
-    clear_last(card_no, axis);
-    if (begin != kStatusOk) return begin;
-    const uint16_t status = big_chunks(*c) ? mh::cardcmd::Table_WritePtPoints(c, a, n, time, position)
-                                           : mh::cardcmd::Table_WritePtPointsSmall(c, a, n, time, position);
-    if (status == kStatusOk) record_last(card_no, axis, n, time, position);
-    return status;
+    return pt_family_table(card_no, axis, n, time, position, begin_pt, false, [&](CardContext* c, uint8_t a, bool big) {
+        return big ? mh::cardcmd::Table_WritePtPoints(c, a, n, time, position)
+                   : mh::cardcmd::Table_WritePtPointsSmall(c, a, n, time, position);
+    });
 }
 
 MH_API uint16_t q7216_PtTable_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                   const int32_t* position) {
-    CardContext* c = card_of(card_no);
-    if (c == nullptr) return kStatusNotOpen;
-    if (!pt_axis(axis)) return kStatusBadArgument;
-    const auto a = static_cast<uint8_t>(axis);
-    const PtBase last{g_PtLastPoint[card_no].position[axis], g_PtLastPoint[card_no].time[axis]};
-    const uint16_t status = big_chunks(*c) ? mh::cardcmd::Table_AppendPtPoints(c, a, n, time, position, last)
-                                           : mh::cardcmd::Table_AppendPtPointsSmall(c, a, n, time, position, last);
-    if (status == kStatusOk) record_last(card_no, axis, n, time, position);
-    return status;
+    return pt_family_table(card_no, axis, n, time, position, nullptr, false, [&](CardContext* c, uint8_t a, bool big) {
+        const PtBase last{g_PtLastPoint[card_no].position[axis], g_PtLastPoint[card_no].time[axis]};
+        return big ? mh::cardcmd::Table_AppendPtPoints(c, a, n, time, position, last)
+                   : mh::cardcmd::Table_AppendPtPointsSmall(c, a, n, time, position, last);
+    });
 }
 
 MH_API uint16_t q7216_PvtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {

@@ -186,67 +186,92 @@ uint16_t kar_ptt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, cons
 
 // ---- pulse tables ----
 
-uint16_t kar_PvtTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time, const int32_t* position,
-                      const double* velocity) {
+namespace {
+
+// The frame of the plain pulse tables: the card number, then the unit export on newer cards, or
+// the older-set load and its log line.
+template <class ToUnit, class Older, class Log>
+uint16_t pulse_table(uint16_t CardNo, ToUnit to_unit, Older older, Log log) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (route_of(*c) != Route::kOlderSet)
-        return kar_pvt_table_unit(CardNo, axis, count, time, as_doubles(position, count).data(), velocity);
-    std::vector<int32_t> ms;
-    uint16_t status = older_table_checks(count, kPvtMaxPoints, time, position, true, ms);
-    if (status == kOk && (velocity == nullptr || velocity[0] != 0.0 || !all_finite(velocity, count)))
-        status = kBadArgument;
-    if (status == kOk) {
-        std::vector<double> per_ms(count);
-        for (uint32_t i = 0; i < count; ++i) per_ms[i] = velocity[i] / 1000.0;
-        status = q7216_PvtTable(CardNo, axis, count, ms.data(), position, per_ms.data());
-    }
-    KAR_LOG(status, "kar_PvtTable:CardNo:%d,axis:%d,count=%d", CardNo, axis, static_cast<int>(count));
+    if (route_of(*c) != Route::kOlderSet) return to_unit();
+    const uint16_t status = older();
+    log(status);
     return status;
+}
+
+}  // namespace
+
+uint16_t kar_PvtTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time, const int32_t* position,
+                      const double* velocity) {
+    return pulse_table(
+        CardNo,
+        [&] { return kar_pvt_table_unit(CardNo, axis, count, time, as_doubles(position, count).data(), velocity); },
+        [&]() -> uint16_t {
+            std::vector<int32_t> ms;
+            const uint16_t status = older_table_checks(count, kPvtMaxPoints, time, position, true, ms);
+            if (status != kOk) return status;
+            if (velocity == nullptr || velocity[0] != 0.0 || !all_finite(velocity, count)) return kBadArgument;
+            std::vector<double> per_ms(count);
+            for (uint32_t i = 0; i < count; ++i) per_ms[i] = velocity[i] / 1000.0;
+            return q7216_PvtTable(CardNo, axis, count, ms.data(), position, per_ms.data());
+        },
+        [&](uint16_t s) {
+            KAR_LOG(s, "kar_PvtTable:CardNo:%d,axis:%d,count=%d", CardNo, axis, static_cast<int>(count));
+        });
 }
 
 uint16_t kar_PtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time, const int32_t* position,
                       const double* percent) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    if (route_of(*c) != Route::kOlderSet)
-        return kar_pts_table_unit(CardNo, axis, count, time, as_doubles(position, count).data(), percent);
-    std::vector<int32_t> ms;
-    uint16_t status = older_table_checks(count, kPtsMaxPoints, time, position, false, ms);
-    if (status == kOk && (percent == nullptr || !all_finite(percent, count))) status = kBadArgument;
-    if (status == kOk) status = q7216_PvtTablePercent(CardNo, axis, count, ms.data(), position, percent);
-    KAR_LOG(status, "kar_PtsTable:CardNo:%d,axis:%d,count=%d", CardNo, axis, static_cast<int>(count));
-    return status;
+    return pulse_table(
+        CardNo,
+        [&] { return kar_pts_table_unit(CardNo, axis, count, time, as_doubles(position, count).data(), percent); },
+        [&]() -> uint16_t {
+            std::vector<int32_t> ms;
+            const uint16_t status = older_table_checks(count, kPtsMaxPoints, time, position, false, ms);
+            if (status != kOk) return status;
+            if (percent == nullptr || !all_finite(percent, count)) return kBadArgument;
+            return q7216_PvtTablePercent(CardNo, axis, count, ms.data(), position, percent);
+        },
+        [&](uint16_t s) {
+            KAR_LOG(s, "kar_PtsTable:CardNo:%d,axis:%d,count=%d", CardNo, axis, static_cast<int>(count));
+        });
 }
 
 uint16_t kar_PvtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time, const int32_t* position,
                        double velBegin, double velEnd) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    if (route_of(*c) != Route::kOlderSet)
-        return kar_pvts_table_unit(CardNo, axis, count, time, as_doubles(position, count).data(), velBegin, velEnd);
-    std::vector<int32_t> ms;
-    uint16_t status = kOk;
-    if (!in_range(count, kPvtMaxPoints) || !(velBegin <= kPulseVelocityLimit) || !(velEnd <= kPulseVelocityLimit) ||
-        !std::isfinite(velBegin) || !std::isfinite(velEnd))
-        status = kBadArgument;
-    if (status == kOk) status = older_table_checks(count, kPvtMaxPoints, time, position, false, ms);
-    if (status == kOk)
-        status = q7216_PvtTableComplete(CardNo, axis, count, ms.data(), position, velBegin / 1000.0, velEnd / 1000.0);
-    KAR_LOG(status, "kar_PvtsTable:CardNo:%d,axis:%d,count=%d", CardNo, axis, static_cast<int>(count));
-    return status;
+    return pulse_table(
+        CardNo,
+        [&] {
+            return kar_pvts_table_unit(CardNo, axis, count, time, as_doubles(position, count).data(), velBegin,
+                                       velEnd);
+        },
+        [&]() -> uint16_t {
+            if (!in_range(count, kPvtMaxPoints) || !(velBegin <= kPulseVelocityLimit) ||
+                !(velEnd <= kPulseVelocityLimit) || !std::isfinite(velBegin) || !std::isfinite(velEnd))
+                return kBadArgument;
+            std::vector<int32_t> ms;
+            const uint16_t status = older_table_checks(count, kPvtMaxPoints, time, position, false, ms);
+            if (status != kOk) return status;
+            return q7216_PvtTableComplete(CardNo, axis, count, ms.data(), position, velBegin / 1000.0,
+                                          velEnd / 1000.0);
+        },
+        [&](uint16_t s) {
+            KAR_LOG(s, "kar_PvtsTable:CardNo:%d,axis:%d,count=%d", CardNo, axis, static_cast<int>(count));
+        });
 }
 
 uint16_t kar_PttTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time, const int32_t* position) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    if (route_of(*c) != Route::kOlderSet)
-        return kar_ptt_table_unit(CardNo, axis, count, time, as_doubles(position, count).data());
-    std::vector<int32_t> ms;
-    uint16_t status = older_table_checks(count, kPtsMaxPoints, time, position, false, ms);
-    if (status == kOk) status = q7216_PtTable(CardNo, axis, count, ms.data(), position);
-    KAR_LOG(status, "kar_PttTable:CardNo:%d,axis:%d,count=%d", CardNo, axis, static_cast<int>(count));
-    return status;
+    return pulse_table(
+        CardNo, [&] { return kar_ptt_table_unit(CardNo, axis, count, time, as_doubles(position, count).data()); },
+        [&]() -> uint16_t {
+            std::vector<int32_t> ms;
+            const uint16_t status = older_table_checks(count, kPtsMaxPoints, time, position, false, ms);
+            return status != kOk ? status : q7216_PtTable(CardNo, axis, count, ms.data(), position);
+        },
+        [&](uint16_t s) {
+            KAR_LOG(s, "kar_PttTable:CardNo:%d,axis:%d,count=%d", CardNo, axis, static_cast<int>(count));
+        });
 }
 
 uint16_t kar_PttTable_add(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
