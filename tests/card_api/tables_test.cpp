@@ -171,6 +171,8 @@ TEST_F(TableExports, UnitTableChecksAndLog) {
     EXPECT_EQ(kar_pvt_table_unit(kCard, 1, 3, t.data(), pos.data(), vel.data()), 2);
     pos[1] = 3e6;  // thousandths beyond i32 in the narrow form
     EXPECT_EQ(kar_pvt_table_unit(kCard, 1, 3, t.data(), pos.data(), vel.data()), 2);
+    EXPECT_EQ(kar_PvtTable(kCard, 1, 3, t.data(), nullptr, vel.data()), 2);  // pulses forwarded to the unit form
+    EXPECT_EQ(kar_PttTable(kCard, 1, 0xFFFFFFFFu, t.data(), nullptr), 2);
     EXPECT_TRUE(requests().empty());
 }
 

@@ -77,10 +77,12 @@ uint16_t append_checks(uint16_t card_no, uint16_t axis, uint32_t n, const double
     return times_to_ms(time, n, false, ms) ? kOk : kBadArgument;
 }
 
-std::vector<double> as_doubles(const int32_t* v, uint32_t n) {
-    std::vector<double> out(n);
-    for (uint32_t i = 0; v != nullptr && i < n; ++i) out[i] = v[i];
-    return out;
+// Pulse positions as the unit exports take them; null for a missing array or a count no table
+// takes (the unit export refuses the count before it looks at the array).
+const double* as_doubles(const int32_t* v, uint32_t n, std::vector<double>& out) {
+    if (v == nullptr || n > kPtsMaxPoints) return nullptr;
+    out.assign(v, v + n);
+    return out.data();
 }
 
 enum class UnitKind : uint8_t { kPvt, kPts, kPvts, kPtt };
@@ -206,7 +208,10 @@ uint16_t kar_PvtTable(uint16_t CardNo, uint16_t axis, uint32_t count, const doub
                       const double* velocity) {
     return pulse_table(
         CardNo,
-        [&] { return kar_pvt_table_unit(CardNo, axis, count, time, as_doubles(position, count).data(), velocity); },
+        [&] {
+            std::vector<double> units;
+            return kar_pvt_table_unit(CardNo, axis, count, time, as_doubles(position, count, units), velocity);
+        },
         [&]() -> uint16_t {
             std::vector<int32_t> ms;
             const uint16_t status = older_table_checks(count, kPvtMaxPoints, time, position, true, ms);
@@ -225,7 +230,10 @@ uint16_t kar_PtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const doub
                       const double* percent) {
     return pulse_table(
         CardNo,
-        [&] { return kar_pts_table_unit(CardNo, axis, count, time, as_doubles(position, count).data(), percent); },
+        [&] {
+            std::vector<double> units;
+            return kar_pts_table_unit(CardNo, axis, count, time, as_doubles(position, count, units), percent);
+        },
         [&]() -> uint16_t {
             std::vector<int32_t> ms;
             const uint16_t status = older_table_checks(count, kPtsMaxPoints, time, position, false, ms);
@@ -243,7 +251,8 @@ uint16_t kar_PvtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const dou
     return pulse_table(
         CardNo,
         [&] {
-            return kar_pvts_table_unit(CardNo, axis, count, time, as_doubles(position, count).data(), velBegin,
+            std::vector<double> units;
+            return kar_pvts_table_unit(CardNo, axis, count, time, as_doubles(position, count, units), velBegin,
                                        velEnd);
         },
         [&]() -> uint16_t {
@@ -263,7 +272,11 @@ uint16_t kar_PvtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const dou
 
 uint16_t kar_PttTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time, const int32_t* position) {
     return pulse_table(
-        CardNo, [&] { return kar_ptt_table_unit(CardNo, axis, count, time, as_doubles(position, count).data()); },
+        CardNo,
+        [&] {
+            std::vector<double> units;
+            return kar_ptt_table_unit(CardNo, axis, count, time, as_doubles(position, count, units));
+        },
         [&]() -> uint16_t {
             std::vector<int32_t> ms;
             const uint16_t status = older_table_checks(count, kPtsMaxPoints, time, position, false, ms);
