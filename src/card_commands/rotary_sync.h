@@ -36,7 +36,6 @@ inline constexpr uint16_t kCmdBusSlaveAlias = 1087;
 inline constexpr uint16_t kSyncMoveAxes = 12;
 inline constexpr uint16_t kBusSyncProfileAxes = 32;
 
-using W = Wire;
 
 // ---- rotary cutter (rotary_cut_id selects the cutter) ----
 
@@ -44,28 +43,28 @@ using W = Wire;
 //  sync_start_pos, sync_stop_pos, rot_start_pos, fed_stop_pos)
 MH_CARD_SETTER(Motion_SetRotaryCutInit, kCmdSetRotaryCutInit, 72, kStandard,
                (int32_t, uint16_t, double, int32_t, double, double, double, double, double, double),
-               in(6, W::kU16, 1), in(8, W::kI32, 3), in(12, W::kI32, 0), in(16, W::kF64, 2), in(24, W::kF64, 4),
-               in(32, W::kF64, 5), in(40, W::kF64, 6), in(48, W::kF64, 7), in(56, W::kF64, 8), in(64, W::kF64, 9));
+               in(6, Wire::kU16, 1), in(8, Wire::kI32, 3), in(12, Wire::kI32, 0), in(16, Wire::kF64, 2), in(24, Wire::kF64, 4),
+               in(32, Wire::kF64, 5), in(40, Wire::kF64, 6), in(48, Wire::kF64, 7), in(56, Wire::kF64, 8), in(64, Wire::kF64, 9));
 MH_CARD_QUERY(Motion_GetRotaryCutInit, kCmdGetRotaryCutInit, 12, kStandard, (int32_t),
               (uint16_t*, double*, int32_t*, double*, double*, double*, double*, double*, double*),
-              in(8, W::kI32, 0), out(12, W::kU16, 0), out(16, W::kI32, 2), out(20, W::kF64, 1), out(28, W::kF64, 3),
-              out(36, W::kF64, 4), out(44, W::kF64, 5), out(52, W::kF64, 6), out(60, W::kF64, 7),
-              out(68, W::kF64, 8));
+              in(8, Wire::kI32, 0), out(12, Wire::kU16, 0), out(16, Wire::kI32, 2), out(20, Wire::kF64, 1), out(28, Wire::kF64, 3),
+              out(36, Wire::kF64, 4), out(44, Wire::kF64, 5), out(52, Wire::kF64, 6), out(60, Wire::kF64, 7),
+              out(68, Wire::kF64, 8));
 // (id) -> done, busy, error, error_id
 #define MH_ROTARY_STATUS_ROW(name, id)                                                                            \
-    MH_CARD_QUERY(name, id, 12, kStandard, (int32_t), (uint8_t*, uint8_t*, uint8_t*, int32_t*), in(8, W::kI32, 0), \
-                  out(12, W::kU8, 0), out(13, W::kU8, 1), out(14, W::kU8, 2), out(16, W::kI32, 3))
+    MH_CARD_QUERY(name, id, 12, kStandard, (int32_t), (uint8_t*, uint8_t*, uint8_t*, int32_t*), in(8, Wire::kI32, 0), \
+                  out(12, Wire::kU8, 0), out(13, Wire::kU8, 1), out(14, Wire::kU8, 2), out(16, Wire::kI32, 3))
 MH_ROTARY_STATUS_ROW(Motion_GetRotaryCutInitStatus, kCmdRotaryCutInitStatus);
 MH_ROTARY_STATUS_ROW(Motion_GetRotaryCutInStatus, kCmdRotaryCutInStatus);
 MH_ROTARY_STATUS_ROW(Motion_GetRotaryCutOutStatus, kCmdRotaryCutOutStatus);
 // (id, execute, rotary_axis, feed_axis)
 MH_CARD_SETTER(Motion_RotaryCutIn, kCmdRotaryCutIn, 16, kStandard, (int32_t, uint16_t, uint16_t, uint16_t),
-               in(6, W::kU16, 1), in(8, W::kU16, 2), in(10, W::kU16, 3), in(12, W::kI32, 0));
+               in(6, Wire::kU16, 1), in(8, Wire::kU16, 2), in(10, Wire::kU16, 3), in(12, Wire::kI32, 0));
 MH_CARD_QUERY(Motion_GetRotaryCutIn, kCmdGetRotaryCutIn, 12, kStandard, (int32_t), (uint16_t*, uint16_t*, uint16_t*),
-              in(8, W::kI32, 0), out(12, W::kU16, 0), out(14, W::kU16, 1), out(16, W::kU16, 2));
+              in(8, Wire::kI32, 0), out(12, Wire::kU16, 0), out(14, Wire::kU16, 1), out(16, Wire::kU16, 2));
 // (id, execute, rotary_axis)
 MH_CARD_SETTER(Motion_RotaryCutOut, kCmdRotaryCutOut, 16, kStandard, (int32_t, uint16_t, uint16_t),
-               in(6, W::kU16, 1), in(8, W::kU16, 2), in(12, W::kI32, 0));
+               in(6, Wire::kU16, 1), in(8, Wire::kU16, 2), in(12, Wire::kI32, 0));
 
 // ---- synchronous moves and profiles ----
 // Entries 0 .. n-1 of every list go to slots 0 .. n-1; the other slots stay zero. A count above
@@ -85,18 +84,18 @@ uint16_t Bus_SyncSetProfileUnit(card::CardContext* ctx, uint16_t axis_num, const
 // ---- settings, recovery and reads ----
 
 MH_CARD_SETTER(Conti_SetAcuteAngleConfig, kCmdSetAcuteAngle, 28, kStandard, (uint16_t, uint8_t, double, double),
-               in(6, W::kU16, 0), in(8, W::kU8, 1), in(12, W::kF64, 2), in(20, W::kF64, 3));
+               in(6, Wire::kU16, 0), in(8, Wire::kU8, 1), in(12, Wire::kF64, 2), in(20, Wire::kF64, 3));
 MH_CARD_QUERY(Conti_GetAcuteAngleConfig, kCmdGetAcuteAngle, 8, kStandard, (uint16_t), (uint16_t*, double*, double*),
-              in(6, W::kU16, 0), out(12, W::kU8, 0), out(16, W::kF64, 1), out(24, W::kF64, 2));
-MH_CARD_SETTER(Motion_RemoveAxesLink, kCmdRemoveAxesLink, 8, kStandard, (uint16_t), in(6, W::kU16, 0));
-MH_CARD_SETTER(Conti_ClearCurrentMark, kCmdClearCurrentMark, 8, kStandard, (uint8_t), in(6, W::kU8, 0));
+              in(6, Wire::kU16, 0), out(12, Wire::kU8, 0), out(16, Wire::kF64, 1), out(24, Wire::kF64, 2));
+MH_CARD_SETTER(Motion_RemoveAxesLink, kCmdRemoveAxesLink, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
+MH_CARD_SETTER(Conti_ClearCurrentMark, kCmdClearCurrentMark, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
 MH_CARD_SETTER(Axis_ClearAbnormalState, kCmdClearAxisAbnormal, 12, kStandard, (uint16_t, uint16_t),
-               in(6, W::kU16, 0), in(8, W::kU16, 1));
+               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
 MH_CARD_SETTER(Motion_ClearCrdAbnormalState, kCmdClearCrdAbnormal, 12, kStandard, (uint16_t, uint16_t),
-               in(6, W::kU16, 0), in(8, W::kU16, 1));
+               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
 MH_CARD_QUERY(Compare_CheckFifoFpgaClearStatus, kCmdCheckFifoClear, 8, kStandard, (uint16_t), (uint8_t*, int32_t*),
-              in(6, W::kU16, 0), out(16, W::kU8, 0), out(20, W::kI32, 1));
+              in(6, Wire::kU16, 0), out(16, Wire::kU8, 0), out(20, Wire::kI32, 1));
 MH_CARD_QUERY(Bus_GetSlaveAlias, kCmdBusSlaveAlias, 12, kStandard, (uint16_t, uint16_t), (uint16_t*),
-              in(6, W::kU16, 0), in(8, W::kU16, 1), out(12, W::kU16, 0));
+              in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), out(12, Wire::kU16, 0));
 
 }  // namespace mh::cardcmd
