@@ -699,5 +699,52 @@ MH_API uint16_t q7216_get_can_state(uint16_t card_no, int16_t* node_num, uint16_
 MH_API uint16_t q9623_start_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
 MH_API uint16_t q9623_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
 /* ==== end of the bus scan calls ==== */
+/* ==== Trajectory tables, gear profiles and gear follow ====
+ * Tables of the older command set: a begin command, then the points in chunks (50 a chunk in a
+ * 0x800 mailbox, 5 or 10 otherwise). Times in ms, positions in pulses, velocities in pulses per
+ * ms (a velocity above 2000 or not a number gives 2 in a 0x800 mailbox). The PT and PTS forms
+ * keep the last point of each card's axis, which the _Add forms continue from; they give 2 for an
+ * axis of 128 or more. Missing arrays give 2. */
+/* time holds n entries. position holds n entries. velocity holds n entries. */
+MH_API uint16_t q7216_PvtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                               const int32_t* position, const double* velocity);
+/* time holds n entries. position holds n entries. percent holds n entries. */
+MH_API uint16_t q7216_PvtTablePercent(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                      const int32_t* position, const double* percent);
+/* time holds n entries. position holds n entries. percent holds n entries. */
+MH_API uint16_t q7216_PvtTablePercent_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                          const int32_t* position, const double* percent);
+/* time holds n entries. position holds n entries. */
+MH_API uint16_t q7216_PvtTableComplete(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                       const int32_t* position, double vel_begin, double vel_end);
+/* time holds n entries. position holds n entries. */
+MH_API uint16_t q7216_PtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                              const int32_t* position);
+/* time holds n entries. position holds n entries. */
+MH_API uint16_t q7216_PtTable_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                  const int32_t* position);
+/* Starts the tables of up to 9 axes together (more give 2). axis_list holds n entries. */
+MH_API uint16_t q7216_PvtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list);
+/* axis_list holds n entries. */
+MH_API uint16_t q7216_PtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list);
+/* Free points of the axis's table (of 1000); a failed query reads as 1000 free; 0 for a card
+ * number above 15. */
+MH_API uint16_t q7216_pvt_get_remain_space(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_SetGearProfile(uint16_t card_no, uint8_t axis, uint8_t mode, uint8_t master, int32_t value1,
+                                     int32_t value2, int32_t value3);
+/* Outputs are left as they were when the card does not answer; missing outputs give 2. */
+MH_API uint16_t q7216_GetGearProfile(uint16_t card_no, uint8_t axis, uint16_t* mode, uint16_t* master,
+                                     int32_t* value1, int32_t* value2, int32_t* value3);
+/* Starts the gear profiles of up to 5 axes (more give 2). axis_list holds n entries. */
+MH_API uint16_t q7216_GearMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list);
+/* Gear follow: an axis not below the card's axis count (or a count above 128) gives 2 unless the
+ * card numbers bus axes; the getters set both outputs to 0 first. */
+MH_API uint16_t q7216_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t master_axis);
+MH_API uint16_t q9623_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t master_axis);
+MH_API uint16_t q7216_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                              uint16_t* master_axis);
+MH_API uint16_t q9623_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                              uint16_t* master_axis);
+/* ==== end of trajectory tables and gearing ==== */
 
 #endif

@@ -546,4 +546,225 @@ MH_API uint16_t kar_pdo_buffer_add_data_multi(uint16_t CardNo, uint16_t AxisNum,
     uint16_t DataNum, const int32_t* Data);
 /* ==== end of the fieldbus calls ==== */
 
+/* ==== Trajectory tables ====
+ * Pulse tables (times in seconds, positions in pulses, velocities in pulses per second): on
+ * cards of the older command set the first point must be time 0.0 at position 0 (and velocity
+ * 0.0 for PVT), times must rise, PVT and PVTS take 2 to 5000 points, PTS and PTT 2 to 20000;
+ * on newer cards the plain forms load the unit tables. The _add forms extend the axis's last PT
+ * or PTS table (axes below 128; the first new time must lie after the stored last one). Unit
+ * tables (seconds, user units): PVT and PVTS 2 to 5000 points, PTS and PTT 2 to 1000. Missing
+ * arrays and values that are not finite give 2 and nothing is sent. */
+/* time holds count entries. position holds count entries. velocity holds count entries. */
+MH_API uint16_t kar_PvtTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                             const int32_t* position, const double* velocity);
+/* time holds count entries. position holds count entries. percent holds count entries. */
+MH_API uint16_t kar_PtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                             const int32_t* position, const double* percent);
+/* time holds count entries. position holds count entries. */
+MH_API uint16_t kar_PvtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                              const int32_t* position, double velBegin, double velEnd);
+/* time holds count entries. position holds count entries. */
+MH_API uint16_t kar_PttTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                             const int32_t* position);
+/* time holds count entries. position holds count entries. */
+MH_API uint16_t kar_PttTable_add(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                                 const int32_t* position);
+/* time holds count entries. position holds count entries. percent holds count entries. */
+MH_API uint16_t kar_PtsTable_add(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                                 const int32_t* position, const double* percent);
+/* time holds count entries. position holds count entries. velocity holds count entries. */
+MH_API uint16_t kar_pvt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                                   const double* position, const double* velocity);
+/* time holds count entries. position holds count entries. percent holds count entries. */
+MH_API uint16_t kar_pts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                                   const double* position, const double* percent);
+/* time holds count entries. position holds count entries. */
+MH_API uint16_t kar_pvts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                                    const double* position, double velBegin, double velEnd);
+/* time holds count entries. position holds count entries. */
+MH_API uint16_t kar_ptt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                                   const double* position);
+/* Starts the tables of the listed axes together (older cards: at most 9 axes). AxisList holds
+ * AxisNum entries. */
+MH_API uint16_t kar_PvtMove(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList);
+/* At most 128 axes (tested before the card number). AxisList holds AxisNum entries. */
+MH_API uint16_t kar_pvt_move(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList);
+/* Free points of the axis's table (of 1000); a failed query reads as 1000 free; 0 for a card
+ * number above 15. */
+MH_API uint16_t kar_pvt_get_remain_space(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_pvt_get_run_index(uint16_t CardNo, uint16_t axis, uint32_t* index);
+/* Continuous PVT table, sent in chunks of 25 points.
+ * pos holds count entries.
+ * vel holds count entries.
+ * percent holds count entries.
+ * vel_max holds count entries.
+ * acc holds count entries.
+ * dec holds count entries. */
+MH_API uint16_t kar_pvt_table_continuous(uint16_t CardNo, uint16_t axis, uint32_t count, const double* pos,
+                                         const double* vel, const double* percent, const double* vel_max,
+                                         const double* acc, const double* dec);
+/* The card's computed times of the axis's last continuous table loaded by this process (2 when
+ * none is known; 100 when the card announces more values than that table has points).
+ * It writes as many entries as that table has points, at most 65535 chunks of 25:
+ * time holds 1638375 entries. */
+MH_API uint16_t kar_pvt_continuous_calculate(uint16_t CardNo, uint16_t axis, double* time);
+/* At most 125 axes. axis_list holds axis_num entries. start_delay_time holds axis_num entries. */
+MH_API uint16_t kar_pvt_continuous_start(uint16_t CardNo, uint16_t axis_num, const uint16_t* axis_list,
+                                         const double* start_delay_time);
+MH_API uint16_t kar_spline_pmove(uint16_t CardNo, uint16_t axis, double pos, double vs, double vm, double ve,
+                                 double as, double ae, double rmd_as, double rmd_ae, int32_t num_ts, int32_t num_tm,
+                                 int32_t num_te, double cur_as, double cur_ae, uint16_t posi_mode);
+/* ==== end of trajectory tables ==== */
+
+/* ==== Gearing, synchronized moves and cams ====
+ * Every call gives 9 for a card number above 15, 2 for a missing output or a value that is not
+ * finite; the rest is the card's answer. */
+/* Legacy gear profile tables of the older command set. */
+MH_API uint16_t kar_SetGearProfile(uint16_t CardNo, uint8_t axis, uint8_t mode, uint8_t master, int32_t value1,
+    int32_t value2, int32_t value3);
+/* The two bytes widened; outputs left as they were when the card does not answer. */
+MH_API uint16_t kar_GetGearProfile(uint16_t CardNo, uint8_t axis, uint16_t* mode, uint16_t* master, int32_t* value1,
+    int32_t* value2, int32_t* value3);
+/* Starts the gear profiles of up to 5 axes (more give 2). axis_list holds count entries. */
+MH_API uint16_t kar_GearMove(uint16_t CardNo, uint16_t count, const uint16_t* axis_list);
+/* With enable 1 the ratio is first written to the card (as f32); the profile is sent
+ * whatever that write answered. */
+MH_API uint16_t kar_set_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t master_axis,
+    double ratio);
+MH_API uint16_t kar_get_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* master_axis,
+    double* ratio);
+MH_API uint16_t kar_set_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double ratio);
+/* ratio is 4294967296.0 when the card cannot be read. */
+MH_API uint16_t kar_get_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double* ratio);
+/* Gear engagement blocks, keyed by the slave axis (the third argument). */
+MH_API uint16_t kar_gear_in(uint16_t CardNo, uint8_t a2, uint8_t key, uint8_t a4, double f5, double f6, double f7,
+    double f8, double f9, uint8_t a10);
+MH_API uint16_t kar_get_gear_in(uint16_t CardNo, uint8_t* a2, uint8_t key, uint8_t* a4, double* f5, double* f6,
+    double* f7, double* f8, double* f9, uint8_t* a10);
+MH_API uint16_t kar_update_gear_scale(uint16_t CardNo, uint8_t key, double f3, double f4, double f5, double f6,
+    double f7);
+MH_API uint16_t kar_gear_in_pos(uint16_t CardNo, uint8_t a2, uint8_t key, uint8_t a4, double f5, double f6,
+    double f7, double f8, double f9, double f10, double f11, double f12, double f13, uint8_t a14);
+MH_API uint16_t kar_get_gear_in_pos(uint16_t CardNo, uint8_t* a2, uint8_t key, uint8_t* a4, double* f5, double* f6,
+    double* f7, double* f8, double* f9, double* f10, double* f11, double* f12, double* f13, uint8_t* a14);
+MH_API uint16_t kar_get_in_gear_state(uint16_t CardNo, uint8_t key, uint16_t* state);
+MH_API uint16_t kar_get_gear_aborted_state(uint16_t CardNo, uint8_t key, uint16_t* state);
+MH_API uint16_t kar_gear_out(uint16_t CardNo, uint8_t key);
+/* Motion blocks keyed by a 16-bit key (the first argument): setter, getter (bytes widened to
+ * 16 bits), status reader (state bytes widened, error id). */
+MH_API uint16_t kar_mc_gear_in(uint16_t CardNo, uint16_t key, uint16_t a3, uint8_t a4, uint8_t a5, uint8_t a6,
+    double f7, double f8, double f9, double f10, double f11, uint8_t a12);
+MH_API uint16_t kar_get_mc_gear_in(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, uint16_t* a5,
+    uint16_t* a6, double* f7, double* f8, double* f9, double* f10, double* f11, uint16_t* a12);
+MH_API uint16_t kar_get_mc_gearin_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
+    uint16_t* s6, uint16_t* s7, int32_t* error_id);
+MH_API uint16_t kar_mc_gear_in_pos(uint16_t CardNo, uint16_t key, uint16_t a3, uint8_t a4, uint8_t a5, uint8_t a6,
+    double f7, double f8, double f9, double f10, double f11, uint8_t a12);
+MH_API uint16_t kar_get_mc_gear_in_pos(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, uint16_t* a5,
+    uint16_t* a6, double* f7, double* f8, double* f9, double* f10, double* f11, uint16_t* a12);
+MH_API uint16_t kar_get_mc_gear_in_pos_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4,
+    uint16_t* s5, uint16_t* s6, uint16_t* s7, uint16_t* s8, int32_t* error_id);
+MH_API uint16_t kar_mc_gear_out(uint16_t CardNo, uint16_t key, uint8_t a3);
+MH_API uint16_t kar_get_mc_gear_out_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
+    uint16_t* s6, int32_t* error_id);
+MH_API uint16_t kar_mc_combine_axes(uint16_t CardNo, uint16_t key, uint16_t a3, uint16_t a4, uint8_t a5, uint8_t a6,
+    uint8_t a7, uint8_t a8, uint8_t a9, double f10, double f11, double f12, double f13, double f14, double f15,
+    double f16, uint8_t a17);
+MH_API uint16_t kar_get_mc_combine_axes(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, uint16_t* a5,
+    uint16_t* a6, uint16_t* a7, uint16_t* a8, uint16_t* a9, double* f10, double* f11, double* f12, double* f13,
+    double* f14, double* f15, double* f16, uint16_t* a17);
+MH_API uint16_t kar_get_mc_combine_axes_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4,
+    uint16_t* s5, uint16_t* s6, uint16_t* s7, int32_t* error_id);
+MH_API uint16_t kar_mc_phasing(uint16_t CardNo, uint16_t key, uint16_t a3, uint16_t a4, double f5, double f6,
+    double f7, double f8, double f9);
+MH_API uint16_t kar_get_mc_phasing_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
+    uint16_t* s6, int32_t* error_id);
+MH_API uint16_t kar_get_mc_phasing(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, double* f5,
+    double* f6, double* f7, double* f8, double* f9);
+/* At most 11 axes (12 give 2 and nothing is sent).
+ * axis_list holds axis_num entries.
+ * dist_list holds axis_num entries.
+ * posi_mode_list holds axis_num entries. */
+MH_API uint16_t kar_sync_pmove_unit(uint16_t CardNo, uint16_t axis_num, const uint16_t* axis_list,
+    const double* dist_list, const uint16_t* posi_mode_list, uint16_t mode);
+/* At most 12 axes.
+ * axis_list holds axis_num entries.
+ * dist_list holds axis_num entries.
+ * Min_Vel_list holds axis_num entries.
+ * Max_Vel_list holds axis_num entries.
+ * Tacc_list holds axis_num entries.
+ * Tdec_list holds axis_num entries.
+ * stop_Vel_list holds axis_num entries.
+ * s_para_list holds axis_num entries.
+ * posi_mode_list holds axis_num entries. */
+MH_API uint16_t kar_multi_axes_motion_sync_pmove_unit(uint16_t CardNo, uint16_t axis_num, const uint16_t* axis_list,
+    const double* dist_list, const double* Min_Vel_list, const double* Max_Vel_list, const double* Tacc_list,
+    const double* Tdec_list, const double* stop_Vel_list, const double* s_para_list, const uint16_t* posi_mode_list,
+    uint16_t mode);
+/* Cam blocks keyed by a 16-bit key (the first argument). */
+MH_API uint16_t kar_cam_in(uint16_t CardNo, uint16_t key, uint16_t a3, uint8_t a4, uint8_t a5, uint16_t a6,
+    uint8_t a7, uint8_t a8, uint8_t a9, double f10, double f11, double f12, double f13, double f14, double f15,
+    double f16, uint8_t a17, uint8_t a18, double f19, double f20, double f21, double f22, uint8_t a23, uint8_t a24);
+MH_API uint16_t kar_get_cam_in(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, uint16_t* a5,
+    uint16_t* a6, uint16_t* a7, uint16_t* a8, uint16_t* a9, double* f10, double* f11, double* f12, double* f13,
+    double* f14, double* f15, double* f16, uint16_t* a17, uint16_t* a18, double* f19, double* f20, double* f21,
+    double* f22, uint16_t* a23, uint16_t* a24);
+MH_API uint16_t kar_get_cam_in_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
+    uint16_t* s6, uint16_t* s7, uint16_t* s8, int32_t* error_id);
+MH_API uint16_t kar_cam_out(uint16_t CardNo, uint16_t key, uint8_t a3);
+MH_API uint16_t kar_get_cam_out_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
+    uint16_t* s6, int32_t* error_id);
+/* Cam points and tappets: done, busy and error widened to 16 bits, error id as the card
+ * reports it. */
+MH_API uint16_t kar_cam_read_point(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint8_t cam_chg_point,
+    uint32_t cam_point_num, uint16_t* done, uint16_t* busy, uint16_t* error, int32_t* error_id, double* master_pos,
+    double* slave_pos, double* slave_vel, double* slave_acc, double* slave_jerk, uint16_t* type);
+MH_API uint16_t kar_cam_write_point(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint32_t cam_point_num,
+    double master_pos, double slave_pos, double slave_vel, double slave_acc, double slave_jerk, uint16_t type,
+    uint16_t* done, uint16_t* busy, uint16_t* error, int32_t* error_id);
+MH_API uint16_t kar_cam_set(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint16_t* done, uint16_t* busy,
+    uint16_t* error, int32_t* error_id);
+MH_API uint16_t kar_cam_read_tappet_status(uint16_t CardNo, uint8_t execute, uint16_t cam_table, int32_t v1,
+    int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7, int32_t v8, uint16_t* done,
+    uint16_t* busy, uint16_t* error, int32_t* error_id, uint16_t* s1, uint16_t* s2, uint16_t* s3, uint16_t* s4,
+    uint16_t* s5, uint16_t* s6, uint16_t* s7, uint16_t* s8);
+MH_API uint16_t kar_cam_read_tappet_value(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint32_t tappet,
+    uint16_t* done, uint16_t* busy, uint16_t* error, int32_t* error_id, double* value, uint16_t* a10,
+    uint16_t* a11);
+MH_API uint16_t kar_cam_write_tappet_value(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint32_t tappet,
+    double value, uint8_t a6, uint8_t a7, uint16_t* done, uint16_t* busy, uint16_t* error, int32_t* error_id);
+MH_API uint16_t kar_cam_add_tappet(uint16_t CardNo, uint8_t execute, uint16_t cam_table, double value, uint8_t a5,
+    uint8_t a6, uint16_t* done, uint16_t* busy, uint16_t* error, int32_t* error_id, int32_t* a11);
+MH_API uint16_t kar_cam_delete_tappet(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint16_t* done,
+    uint16_t* busy, uint16_t* error, int32_t* error_id);
+/* 2 to 1000 points (tested before the card number), sent as f32.
+ * first holds Count entries.
+ * second holds Count entries. */
+MH_API uint16_t kar_cam_table_unit(uint16_t CardNo, uint16_t MasterAxisNo, uint16_t SlaveAxisNo, uint32_t Count,
+    const double* first, const double* second, uint16_t SrcMode);
+/* Cam points in packets of 10, under the card mutex.
+ * master_pos holds count entries.
+ * slave_pos holds count entries.
+ * slave_vel holds count entries.
+ * slave_acc holds count entries.
+ * slave_jerk holds count entries.
+ * type holds count entries. */
+MH_API uint16_t kar_cam_write_points_packet(uint16_t CardNo, uint16_t table, uint16_t count, double first,
+    double second, const double* master_pos, const double* slave_pos, const double* slave_vel,
+    const double* slave_acc, const double* slave_jerk, const uint16_t* type);
+/* Reads the table back in packets, under the card mutex. A misbehaving reply (more than 10
+ * points, more than it carries, none before the total is in, another total) ends the read with
+ * 18; nothing is written past the first total. The arrays must hold the table's total points,
+ * at most 65535.
+ * master_pos holds 65535 entries.
+ * slave_pos holds 65535 entries.
+ * slave_vel holds 65535 entries.
+ * slave_acc holds 65535 entries.
+ * slave_jerk holds 65535 entries.
+ * type holds 65535 entries. */
+MH_API uint16_t kar_cam_read_points_packet(uint16_t CardNo, uint16_t table, uint16_t* count, double* first,
+    double* second, double* master_pos, double* slave_pos, double* slave_vel, double* slave_acc, double* slave_jerk,
+    uint16_t* type);
+/* ==== end of gearing, synchronized moves and cams ==== */
+
 #endif
