@@ -275,4 +275,55 @@ MH_API uint16_t fexs_change_torque(uint16_t ConnectNo, uint16_t axis, int32_t To
 MH_API uint16_t fexs_torque_set_delay_cycle(uint16_t ConnectNo, uint16_t axis, int32_t delay_cycle);
 MH_API uint16_t fexs_get_torque(uint16_t ConnectNo, uint16_t axis, int32_t* Torque);
 
+/* ---- Files and firmware on the controller ----
+ * Local paths (pfilename) are used exactly as given: a relative path is relative to the current
+ * directory; no drive letter is mapped and no directory is created. Names on the controller
+ * (pfilenameinControl) are at most 1024 characters (longer: 13, nothing sent). Statuses: 2 local
+ * file missing or not creatable, empty data, or more than 65535 chunks (2000 bytes each over TCP,
+ * 200 on a serial link); 6 memory, or a local file not read or written whole; 12 a firmware package
+ * or type-222 file that fails its checks; 14 a package for another controller or a type-222 file
+ * for other hardware; 15 an upload larger than the buffer; 18 a controller whose upload replies do
+ * not carry what they announce. tob_get_progress may be called from another thread during a
+ * transfer: it rises from 0 towards 1 and returns to 0 at the end (once per part of a package). */
+/* File type 3 is a firmware package: checked whole before anything is sent (size, CRC trailer,
+ * part lengths, then the controller's version check and type id), then sent in two parts under
+ * fixed names (pfilenameinControl unused). The version is taken from the first "v<a>.<b>.<c>" of
+ * the whole path as passed, directories included (a 'v' in a directory name counts). */
+MH_API uint16_t tob_download_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
+                                  uint16_t filetype);
+MH_API uint16_t tob_download_file_to_ram(uint16_t ConnectNo, const char* pfilename, uint16_t filetype);
+/* pbuffer holds buffsize bytes. */
+MH_API uint16_t tob_download_memfile(uint16_t ConnectNo, const char* pbuffer, uint32_t buffsize,
+                                     const char* pfilenameinControl, uint16_t filetype);
+/* pbuffer holds buffsize bytes. */
+MH_API uint16_t tob_download_memfile_to_ram(uint16_t ConnectNo, const char* pbuffer, uint32_t buffsize,
+                                            uint16_t filetype);
+/* The local file is written only after the whole file has come, with exactly the bytes received;
+ * a failed upload leaves an existing local file untouched. Files above 128 MiB: 6. */
+MH_API uint16_t tob_upload_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
+                                uint16_t filetype);
+/* puifilesize (required) receives the controller's file size; a larger file fills the buffer and
+ * gives 15. pbuffer holds buffsize bytes. */
+MH_API uint16_t tob_upload_memfile(uint16_t ConnectNo, char* pbuffer, int32_t buffsize,
+                                   const char* pfilenameinControl, uint32_t* puifilesize, uint16_t filetype);
+/* The fraction of the running transfer (0 when none runs or the connection is closed); a NULL
+ * process returns 0 and stores nothing. */
+MH_API uint16_t tob_get_progress(uint16_t ConnectNo, float* process);
+MH_API uint16_t tob_delete_file(uint16_t CardNo, uint16_t FileType);
+/* USB storage attached to the controller. filename of the check reads at most 99 characters
+ * (above 98: 2); the copy's two names together at most 97 characters (2 beyond). */
+MH_API uint16_t tob_udisk_get_state(uint16_t ConnectNo, uint16_t* state);
+MH_API uint16_t tob_udisk_check_file(uint16_t ConnectNo, const char* filename, int32_t* filesize, uint16_t filetype);
+/* The listing: the name with its terminator, and two values; all cleared after a failure.
+ * filename holds 100 characters. */
+MH_API uint16_t tob_udisk_get_first_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
+                                         uint16_t filetype);
+/* filename holds 100 characters. */
+MH_API uint16_t tob_udisk_get_next_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
+                                        uint16_t filetype);
+/* Sends "source>destination"; reads at most 99 characters of each name. */
+MH_API uint16_t tob_udisk_copy_file(uint16_t ConnectNo, const char* SrcFileName, const char* dstFileName,
+                                    uint16_t filetype, uint8_t mode);
+/* ---- end of files and firmware on the controller ---- */
+
 #endif

@@ -12,6 +12,7 @@
 #include "controller/axis_model.h"
 #include "controller/basic_store.h"
 #include "controller/controller_sim.h"
+#include "controller/file_store.h"
 #include "controller/identity.h"
 #include "controller/param_store.h"
 #include "controller/persistent_memory.h"
@@ -76,6 +77,7 @@ public:
     BasicStore basic{sim};
     PersistentMemory persistent{sim};
     ControllerAxisModel axes{sim};
+    FileStore files{sim};
 
 private:
     struct State;
