@@ -160,9 +160,6 @@ MH_API uint16_t tob_get_total_axes(uint16_t ConnectNo, int32_t* count);
 /* Axes and IO on the controller's fieldbus. */
 MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count);
 MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
-/* A controller variable's values and their number. Reads at most 2045 characters of name (a name
- * too long for one request gives 2, nothing sent). values holds 1024 entries. */
-MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* values, int32_t* count);
 /* The controller's own network address and serial port settings. Reads at most 2044 characters
  * of ipaddr (a text of 2038 characters or more gives 2). */
 MH_API uint16_t tob_set_ipaddr(uint16_t ConnectNo, const char* ipaddr);
@@ -311,7 +308,7 @@ MH_API uint16_t tob_upload_memfile(uint16_t ConnectNo, char* pbuffer, int32_t bu
 MH_API uint16_t tob_get_progress(uint16_t ConnectNo, float* process);
 MH_API uint16_t tob_delete_file(uint16_t CardNo, uint16_t FileType);
 /* USB storage attached to the controller. filename of the check reads at most 99 characters
- * (above 98: 2); the copy's two names together at most 97 characters (2 beyond). */
+ * (above 98: 2); the copy's two names together at most 98 characters (2 beyond). */
 MH_API uint16_t tob_udisk_get_state(uint16_t ConnectNo, uint16_t* state);
 MH_API uint16_t tob_udisk_check_file(uint16_t ConnectNo, const char* filename, int32_t* filesize, uint16_t filetype);
 /* The listing: the name with its terminator, and two values; all cleared after a failure.
@@ -325,5 +322,133 @@ MH_API uint16_t tob_udisk_get_next_file(uint16_t ConnectNo, char* filename, int3
 MH_API uint16_t tob_udisk_copy_file(uint16_t ConnectNo, const char* SrcFileName, const char* dstFileName,
                                     uint16_t filetype, uint8_t mode);
 /* ---- end of files and firmware on the controller ---- */
+
+/* ---- BASIC programs and variables ----
+ * BASIC numbers travel as 8-byte fixed-point values with 32 fraction bits (value x 2^32); the
+ * plain calls pass them unchanged, the _ex calls convert to and from doubles (a NaN, or a
+ * magnitude of 2^31 or more, gives 2 and sends nothing). Names are zero-terminated. */
+/* The controller's BASIC and system limits, passed through as the controller sends them. */
+typedef struct TobSysMaxInfo {
+    uint16_t words_a[4];
+    uint32_t value_8;
+    uint16_t words_b[6];
+    uint32_t value_24;
+    uint32_t value_28;
+} TobSysMaxInfo;
+/* var holds 254 entries (the most one reply carries); a count beyond the reply's data gives 18. */
+MH_API uint16_t tob_read_var(uint16_t ConnectNo, const char* name, int64_t* var, int32_t* num);
+/* num (optional) receives the number of values converted, also after a failure (then 0).
+ * var holds 1024 entries. */
+MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* var, uint32_t* num);
+/* varnum at most 64 (above: 2); 0 or less sends nothing and returns 0. var holds varnum entries. */
+MH_API uint16_t tob_modify_var(uint16_t ConnectNo, const char* varstring, const int64_t* var, int32_t varnum);
+/* var holds varnum entries. */
+MH_API uint16_t tob_modify_var_ex(uint16_t ConnectNo, const char* varstring, const double* var, int32_t varnum);
+/* Values from the start index. var holds 254 entries. */
+MH_API uint16_t tob_read_array(uint16_t ConnectNo, const char* name, int32_t index, int64_t* var, int32_t* num);
+/* var holds 1024 entries. */
+MH_API uint16_t tob_read_array_ex(uint16_t ConnectNo, const char* name, int32_t index, double* var, int32_t* num);
+/* num from 1 to 250 (else 2, nothing sent). var holds num entries. */
+MH_API uint16_t tob_modify_array(uint16_t ConnectNo, const char* name, int32_t index, const int64_t* var,
+                                 int32_t num);
+/* var holds num entries. */
+MH_API uint16_t tob_modify_array_ex(uint16_t ConnectNo, const char* name, int32_t index, const double* var,
+                                    int32_t num);
+/* The array from index 0 in chunks; the third argument is not used. num from 1 to 250.
+ * var holds num entries. */
+MH_API uint16_t tob_write_array(uint16_t ConnectNo, const char* name, int32_t unused, const int64_t* var, int32_t num);
+/* var holds num entries. */
+MH_API uint16_t tob_write_array_ex(uint16_t ConnectNo, const char* name, int32_t unused, const double* var,
+                                   int32_t num);
+/* The type of a name, asked in capitals; reads at most 100 characters of name (above 99: 2). */
+MH_API uint16_t tob_get_stringtype(uint16_t ConnectNo, const char* name, int32_t* type, int32_t* second);
+MH_API uint16_t tob_basic_run(uint16_t ConnectNo);
+MH_API uint16_t tob_basic_pause(uint16_t ConnectNo);
+MH_API uint16_t tob_basic_stop(uint16_t ConnectNo);
+MH_API uint16_t tob_basic_continue_run(uint16_t ConnectNo);
+MH_API uint16_t tob_basic_step_over(uint16_t ConnectNo);
+MH_API uint16_t tob_basic_step_run(uint16_t ConnectNo);
+MH_API uint16_t tob_basic_delete_file(uint16_t ConnectNo);
+/* At most 255 break lines, each sent as its low 16 bits. line holds count entries. */
+MH_API uint16_t tob_basic_break_info(uint16_t ConnectNo, const int32_t* line, uint32_t count);
+/* Sends a command line (with its terminator at most 2040 bytes) and copies the answer; a longer
+ * answer than uiResponseLength gives 100; 0 copies nothing. psResponse holds uiResponseLength
+ * bytes. */
+MH_API uint16_t tob_basic_command(uint16_t ConnectNo, const char* pszCommand, char* psResponse,
+                                  uint32_t uiResponseLength);
+/* State is written also when the call fails (its value then means nothing); failures are always
+ * logged, whatever the log mode. */
+MH_API uint16_t tob_basic_state(uint16_t ConnectNo, uint16_t* State);
+MH_API uint16_t tob_basic_current_line(uint16_t ConnectNo, int32_t* line);
+/* The program's message text, collected over several replies; no terminator is added; 15 when it
+ * does not fit. pbuff holds uimax bytes. */
+MH_API uint16_t tob_basic_message(uint16_t ConnectNo, char* pbuff, uint32_t uimax, uint32_t* puiread);
+MH_API uint16_t tob_basic_get_maxspecs(uint16_t ConnectNo, TobSysMaxInfo* info);
+MH_API uint16_t tob_get_sys_max_info(uint16_t ConnectNo, TobSysMaxInfo* info);
+/* Up to 200 bytes of answer, no terminator added. out holds 200 bytes. */
+MH_API uint16_t tob_basic_get_sub_program_line(uint16_t ConnectNo, const char* text, uint8_t* out);
+/* ---- end of BASIC programs and variables ---- */
+
+/* ---- G-code programs ----
+ * File names the library copies out hold 256 characters with the terminator (a longer name from
+ * the controller gives 100 and an empty name). */
+/* pValid 0 when no such file exists, else 1 and pfile_id (optional) its id. Reads at most 2041
+ * characters of pfilename (above 2040: 2). */
+MH_API uint16_t tob_gcode_check_file(uint16_t ConnectNo, const char* pfilename, uint8_t* pValid, int32_t* pfile_id);
+/* The listing: first, next, and the current file. pfilename holds 256 characters. */
+MH_API uint16_t tob_gcode_get_first_file(uint16_t ConnectNo, char* pfilename, int32_t* pfile_id);
+/* pfilename holds 256 characters. */
+MH_API uint16_t tob_gcode_get_next_file(uint16_t ConnectNo, char* pfilename, int32_t* pfile_id);
+/* pfilename holds 256 characters. */
+MH_API uint16_t tob_gcode_get_current_file(uint16_t ConnectNo, char* pfilename, int16_t* pfile_id);
+MH_API uint16_t tob_gcode_set_current_file(uint16_t ConnectNo, const char* pFileName);
+MH_API uint16_t tob_gcode_delete_file(uint16_t ConnectNo, const char* pfilename);
+/* Deletes every G-code file. */
+MH_API uint16_t tob_gcode_clear_file(uint16_t ConnectNo);
+/* The file of an id: its name and two values. pFileName holds 256 characters. */
+MH_API uint16_t tob_gcode_check_file_id(uint16_t ConnectNo, uint16_t file_id, char* pFileName, int32_t* filesize,
+                                        int32_t* total_line);
+/* The file of a name: its id and two values, all 0 after a failure. Reads at most 2040 characters
+ * of pFileName (a name and its terminator above 2040 bytes: 2). */
+MH_API uint16_t tob_gcode_check_file_name(uint16_t ConnectNo, const char* pFileName, int16_t* file_id,
+                                          int32_t* filesize, int32_t* total_line);
+/* Exactly three values, else 2. */
+MH_API uint16_t tob_gcode_get_file_profile(uint16_t ConnectNo, int32_t* maxfilenum, int32_t* maxfilesize,
+                                           int32_t* savedfilenum);
+MH_API uint16_t tob_gcode_start(uint16_t ConnectNo);
+MH_API uint16_t tob_gcode_pause(uint16_t ConnectNo);
+MH_API uint16_t tob_gcode_stop(uint16_t ConnectNo);
+MH_API uint16_t tob_gcode_state(uint16_t ConnectNo, int16_t* state);
+MH_API uint16_t tob_gcode_get_step_state(uint16_t ConnectNo, int16_t* state);
+/* Only the low byte of state is sent. */
+MH_API uint16_t tob_gcode_set_step_state(uint16_t ConnectNo, uint16_t state);
+/* The running line and its text with the terminator (a longer text gives 100).
+ * pCurLine holds 256 characters. */
+MH_API uint16_t tob_gcode_current_line(uint16_t ConnectNo, int32_t* line, char* pCurLine);
+/* pCurLine holds 256 characters. */
+MH_API uint16_t tob_gcode_get_current_line(uint16_t ConnectNo, int32_t* line, char* pCurLine);
+/* A line's raw bytes, no terminator added (more than 100: 100). pLineData holds 100 bytes. */
+MH_API uint16_t tob_gcode_get_line(uint16_t ConnectNo, int32_t line, char* pLineData);
+/* Always 0; nothing is sent. */
+MH_API uint16_t tob_gcode_stop_reason(uint16_t ConnectNo);
+/* words holds count entries. */
+MH_API uint16_t tob_gcode_insert_line_array(uint16_t ConnectNo, int32_t line, uint32_t count, const uint32_t* words);
+/* words holds count entries. */
+MH_API uint16_t tob_gcode_modify_line_array(uint16_t ConnectNo, int32_t line, uint32_t count, const uint32_t* words);
+MH_API uint16_t tob_gcode_modify_line(uint16_t ConnectNo, int32_t line, const char* pLineData);
+MH_API uint16_t tob_gcode_delete_line(uint16_t ConnectNo, int32_t line);
+/* More than 100 words: 2. words holds 100 entries. */
+MH_API uint16_t tob_gcode_get_line_array(uint16_t ConnectNo, int32_t line, uint32_t* count, uint32_t* words);
+MH_API uint16_t tob_gcode_create_file(uint16_t ConnectNo, const char* pfilename);
+MH_API uint16_t tob_gcode_save_file(uint16_t ConnectNo, const char* pfilename);
+/* Sends "source>destination"; the two names together above 98 characters give 2. Reads at most
+ * 99 characters of each name. */
+MH_API uint16_t tob_gcode_copy_file(uint16_t ConnectNo, const char* pSrcFileName, const char* pDstFileName);
+/* As tob_gcode_copy_file. */
+MH_API uint16_t tob_gcode_rename_file(uint16_t ConnectNo, const char* pSrcFileName, const char* pDstFileName);
+MH_API uint16_t tob_gcode_delete_fileid(uint16_t ConnectNo, int32_t file_id);
+/* Raw reply bytes (more than 100: 100) and their count. pData holds 100 bytes. */
+MH_API uint16_t tob_gcode_get_fileid(uint16_t ConnectNo, int32_t index, char* pData, uint16_t* count);
+/* ---- end of G-code programs ---- */
 
 #endif

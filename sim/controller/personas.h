@@ -16,6 +16,7 @@
 #include "controller/identity.h"
 #include "controller/param_store.h"
 #include "controller/persistent_memory.h"
+#include "controller/program_model.h"
 
 namespace mh::sim {
 
@@ -78,6 +79,7 @@ public:
     PersistentMemory persistent{sim};
     ControllerAxisModel axes{sim};
     FileStore files{sim};
+    ProgramModel programs{sim};
 
 private:
     struct State;

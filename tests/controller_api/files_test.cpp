@@ -174,12 +174,13 @@ TEST_F(FilesTest, UsbStorage) {
     ctl.sim.clear_requests();
     const std::string n98(98, 'q'), n99(99, 'q');
     EXPECT_EQ(tob_udisk_check_file(kConn, n99.c_str(), &result, 4), 2);
-    EXPECT_EQ(tob_udisk_copy_file(kConn, std::string(48, 'a').c_str(), std::string(50, 'b').c_str(), 1, 1), 2);
+    EXPECT_EQ(tob_udisk_copy_file(kConn, std::string(49, 'a').c_str(), std::string(50, 'b').c_str(), 1, 1), 2);
     EXPECT_EQ(tob_udisk_copy_file(kConn, nullptr, "b", 1, 1), 2);
     EXPECT_EQ(tob_udisk_check_file(kConn, nullptr, &result, 4), 2);
     EXPECT_TRUE(trace(ctl.sim).empty());
     EXPECT_EQ(tob_udisk_check_file(kConn, n98.c_str(), &result, 4), 0);
-    EXPECT_EQ(tob_udisk_copy_file(kConn, std::string(48, 'a').c_str(), std::string(49, 'b').c_str(), 1, 1), 0);
+    EXPECT_EQ(tob_udisk_copy_file(kConn, std::string(48, 'a').c_str(), std::string(50, 'b').c_str(), 1, 1), 0);
+    EXPECT_EQ(ctl.sim.requests_for(5403).back().payload().size(), 108u);
 }
 
 }  // namespace

@@ -52,10 +52,6 @@ protected:
         });
         sim.on_command(74, [](const mh::sim::Request&) { return mh::sim::Reply::ok(le32(0)); });
     }
-    // Each request waits a little, so a watching thread sees every stage of a transfer.
-    void slow_down() {
-        sim.on_request([](const mh::sim::Request&) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
-    }
     void TearDown() override {
         fs::current_path(old_);
         fs::remove_all(dir_);
@@ -171,31 +167,38 @@ TEST_F(FileTransferTest, FailingChunkStopsAndClearsProgress) {
     EXPECT_EQ(mh::link::g_aModbusMConnect[kConn].m_fTransferProgress.load(), 0.0f);
 }
 
-// Progress seen from a second thread: rising from 0, back to 0 after each run.
+// Progress seen from a second thread: the simulator's connection thread samples it as each
+// request arrives (the fraction is set before each chunk goes out). A run is a rise from 0.
 class ProgressWatch {
 public:
-    explicit ProgressWatch(uint16_t conn) : thread_([this, conn] {
-        float last = 0.0f;
-        while (!stop_) {
+    ProgressWatch(mh::sim::ControllerSim& sim, uint16_t conn) : sim_(sim) {
+        sim.on_request([this, conn](const mh::sim::Request&) {
             const float p = mh::link::g_aModbusMConnect[conn].m_fTransferProgress.load();
-            if (p > 0.0f && last == 0.0f) ++runs_;
-            if (p < last && p != 0.0f) falling_ = true;
-            last = p;
-        }
-    }) {}
-    ~ProgressWatch() { finish(); }
-    void finish() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
+            std::lock_guard lock(mutex_);
+            samples_.push_back(p);
+        });
     }
-    int runs() const { return runs_; }
-    bool fell() const { return falling_; }
+    ~ProgressWatch() { finish(); }
+    void finish() { sim_.on_request(nullptr); }
+    int runs() const {
+        std::lock_guard lock(mutex_);
+        int n = 0;
+        for (size_t i = 0; i < samples_.size(); ++i)
+            if (samples_[i] > 0.0f && (i == 0 || samples_[i - 1] == 0.0f)) ++n;
+        return n;
+    }
+    // True when a run ever went down without returning to 0.
+    bool fell() const {
+        std::lock_guard lock(mutex_);
+        for (size_t i = 1; i < samples_.size(); ++i)
+            if (samples_[i] != 0.0f && samples_[i] < samples_[i - 1]) return true;
+        return false;
+    }
 
 private:
-    std::atomic<bool> stop_{false};
-    std::atomic<int> runs_{0};
-    std::atomic<bool> falling_{false};
-    std::thread thread_;
+    mh::sim::ControllerSim& sim_;
+    mutable std::mutex mutex_;
+    std::vector<float> samples_;
 };
 
 // --- firmware packages --------------------------------------------------------------------------------
@@ -264,7 +267,6 @@ TEST_F(FileTransferTest, PackageChecks) {
     Bytes past = package("2389", first, second, false);
     past[6] = 0xFF;
     past[7] = 0xFF;
-    slow_down();
     const Case cases[] = {
         {"good trailer, EtherCAT", package("2389", first, second, true), 0x955, 0, 0, 1, 0, "tob_etc_control"},
         {"good trailer, RTEX", package("2389", first, second, true), 0x955, 0, 0, 2, 0, "tob_rtex_control"},
@@ -287,7 +289,7 @@ TEST_F(FileTransferTest, PackageChecks) {
         files.set_version_result(c.version_result);
         type_word_ = c.type_word;
         type_status_ = c.query_status;
-        ProgressWatch watch(kConn);
+        ProgressWatch watch(sim, kConn);
         EXPECT_EQ(QXTOB_File_Download(kConn, "pkg_V1.2.3.bin", "ignored", 3, c.bus_kind), c.status);
         watch.finish();
         if (c.first_name == nullptr) {
@@ -413,8 +415,7 @@ TEST_F(FileTransferTest, UploadIntoMemoryStoresTheCountOnlyAtTheEnd) {
     EXPECT_EQ(payload_without_seq(header), (Bytes{0x0B, 0, 0x32, 0x01, 0, 0, 5, 0, 0, 'm', 0}));
     Bytes buffer(size);
     uint32_t got = 0;
-    slow_down();
-    ProgressWatch watch(kConn);
+    ProgressWatch watch(sim, kConn);
     ASSERT_EQ(QXTOB_File_UploadChunks(kConn, buffer.data(), size, &got, 5), 0);
     watch.finish();
     EXPECT_EQ(got, 3100u);

@@ -188,7 +188,7 @@ MH_API uint16_t tob_udisk_copy_file(uint16_t ConnectNo, const char* SrcFileName,
     if (SrcFileName == nullptr || dstFileName == nullptr) return kBadArgument;
     const size_t src = bounded(SrcFileName, kUdiskMaxText);
     const size_t dst = bounded(dstFileName, kUdiskMaxText);
-    if (src + 1 + dst > kUdiskMaxText) return kBadArgument;
+    if (src + dst > kUdiskMaxText) return kBadArgument;
     uint8_t block[kUdiskBlock + 2] = {};
     block[0] = static_cast<uint8_t>(filetype);
     block[1] = mode;
