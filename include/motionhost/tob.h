@@ -451,4 +451,109 @@ MH_API uint16_t tob_gcode_delete_fileid(uint16_t ConnectNo, int32_t file_id);
 MH_API uint16_t tob_gcode_get_fileid(uint16_t ConnectNo, int32_t index, char* pData, uint16_t* count);
 /* ---- end of G-code programs ---- */
 
+/* ---- PLC runtime ----
+ * Registers: VB, G and F 8-bit, VW 16-bit, VD 32-bit, VR a double; a reply wider than the
+ * register gives 100. Out-parameters may be NULL unless named required. */
+MH_API uint16_t tob_plc_get_runstate(uint16_t ConnectNo, uint16_t* RunState, int32_t* RunTime);
+MH_API uint16_t tob_plc_get_debug_runstate(uint16_t ConnectNo, uint16_t* RunState);
+MH_API uint16_t tob_plc_set_circletime(uint16_t ConnectNo, int32_t CircleTime);
+MH_API uint16_t tob_plc_get_circletime(uint16_t ConnectNo, int32_t* CircleTime);
+MH_API uint16_t tob_plc_run(uint16_t ConnectNo, int32_t CircleTime);
+MH_API uint16_t tob_plc_pause(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_stop(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_continue_run(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_set_runmode(uint16_t ConnectNo, uint16_t plcRunMode);
+MH_API uint16_t tob_plc_step_run(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_step_over(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_delete_program_file(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_get_filecrc(uint16_t ConnectNo, uint16_t* value);
+MH_API uint16_t tob_plc_set_forcemode(uint16_t ConnectNo, uint16_t mode);
+MH_API uint16_t tob_plc_init_forcevar(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_get_forcevar_count(uint16_t ConnectNo, int32_t* ForcevarCount);
+MH_API uint16_t tob_plc_set_forcevar(uint16_t ConnectNo, int32_t index, uint16_t varForce);
+/* Sends the low byte of index; varForce is required. */
+MH_API uint16_t tob_plc_get_forcevar(uint16_t ConnectNo, int32_t index, uint16_t* varForce);
+/* At most 1000 bytes are sent (a larger varnum sends the first 1000). var holds varnum bytes. */
+MH_API uint16_t tob_plc_set_forcevar_info(uint16_t ConnectNo, int32_t offset, const uint8_t* var, uint32_t varnum);
+/* varnum (required) receives the count; a count above 1000 or beyond the reply gives 100 and
+ * copies nothing. var holds 1000 bytes. */
+MH_API uint16_t tob_plc_get_forcevar_info(uint16_t ConnectNo, int32_t offset, uint8_t* var, uint32_t* varnum);
+/* num receives the reply's count (0 after a failure or a reply without one) and var the bytes
+ * after it. var holds 1000 bytes. */
+MH_API uint16_t tob_plc_get_watch_var(uint16_t ConnectNo, int32_t selector, int32_t* num, uint8_t* var);
+/* var holds 1000 bytes. */
+MH_API uint16_t tob_plc_get_var_by_mempos(uint16_t ConnectNo, int32_t mempos, int32_t* num, uint8_t* var);
+MH_API uint16_t tob_plc_get_current_pronetid(uint16_t ConnectNo, int32_t* proID, int32_t* networkID);
+MH_API uint16_t tob_plc_set_breakpoint(uint16_t ConnectNo, int32_t proid, int32_t networkid, uint16_t bFlag);
+MH_API uint16_t tob_plc_clear_all_breakpoint(uint16_t ConnectNo);
+/* At most 100 lines are sent (a larger linenum sends the first 100). lines holds linenum entries. */
+MH_API uint16_t tob_plc_set_break_info(uint16_t ConnectNo, const uint32_t* lines, uint32_t linenum);
+/* linenum (required) receives the controller's count, even above 100; at most 100 lines, and only
+ * those the reply carries, are copied. lines holds 100 entries. */
+MH_API uint16_t tob_plc_get_break_info(uint16_t ConnectNo, uint32_t* lines, uint32_t* linenum);
+MH_API uint16_t tob_plc_set_reg_vb(uint16_t ConnectNo, int32_t index, uint8_t value);
+MH_API uint16_t tob_plc_set_reg_vw(uint16_t ConnectNo, int32_t index, int16_t value);
+MH_API uint16_t tob_plc_set_reg_vd(uint16_t ConnectNo, int32_t index, int32_t value);
+MH_API uint16_t tob_plc_set_reg_vr(uint16_t ConnectNo, int32_t index, double value);
+MH_API uint16_t tob_plc_set_reg_g(uint16_t ConnectNo, int32_t index, uint8_t value);
+MH_API uint16_t tob_plc_set_reg_f(uint16_t ConnectNo, int32_t index, uint8_t value);
+MH_API uint16_t tob_plc_get_reg_vb(uint16_t ConnectNo, int32_t index, uint8_t* value);
+MH_API uint16_t tob_plc_get_reg_vw(uint16_t ConnectNo, int32_t index, int16_t* value);
+MH_API uint16_t tob_plc_get_reg_vd(uint16_t ConnectNo, int32_t index, int32_t* value);
+MH_API uint16_t tob_plc_get_reg_vr(uint16_t ConnectNo, int32_t index, double* value);
+MH_API uint16_t tob_plc_get_reg_g(uint16_t ConnectNo, int32_t index, uint8_t* value);
+MH_API uint16_t tob_plc_get_reg_f(uint16_t ConnectNo, int32_t index, uint8_t* value);
+/* ---- end of PLC runtime ---- */
+
+/* ---- User library and system state ---- */
+/* Reads at most 2044 characters of pLibname (a name and its terminator above 2044 bytes: 2). */
+MH_API uint16_t tob_userlib_loadlibrary(uint16_t ConnectNo, const char* pLibname);
+/* length above 2044 gives 2 (as does a request past the 2048-byte buffer); the link refuses
+ * requests above 2044 bytes with 501. pParameter holds length bytes. */
+MH_API uint16_t tob_userlib_set_parameter(uint16_t ConnectNo, int32_t type, const uint8_t* pParameter,
+                                          uint32_t length);
+/* length 0, or a NULL pParameter, gives 2; a reply longer than length gives 100.
+ * pParameter holds length bytes. */
+MH_API uint16_t tob_userlib_get_parameter(uint16_t ConnectNo, int32_t type, uint8_t* pParameter, uint32_t length);
+MH_API uint16_t tob_get_cpu_mem_state(uint16_t ConnectNo, float* cpu_used, int32_t* mem_used);
+/* ---- end of user library and system state ---- */
+
+/* ---- Process profiles and the controller clock ----
+ * Reads: more values than a profile has give 2; values the controller did not send read 0;
+ * out-parameters may be NULL. Records are six 32-bit words, passed unchanged. */
+MH_API uint16_t tob_rtc_set_time(uint16_t ConnectNo, int32_t year, int32_t month, int32_t day, int32_t hour,
+                                 int32_t minute, int32_t second);
+MH_API uint16_t tob_rtc_get_time(uint16_t ConnectNo, int32_t* year, int32_t* month, int32_t* day, int32_t* hour,
+                                 int32_t* minute, int32_t* second);
+/* The controller takes the selector and the first four values; e and f are not sent. */
+MH_API uint16_t tob_gcode_set_speed_profile(uint16_t ConnectNo, uint32_t selector, float a, float b, int32_t c,
+                                            int32_t d, int32_t e, int32_t f);
+MH_API uint16_t tob_gcode_get_speed_profile(uint16_t ConnectNo, int32_t selector, float* a, float* b, int32_t* c,
+                                            int32_t* d, int32_t* e, int32_t* f);
+/* position holds 6 entries. */
+MH_API uint16_t tob_gcode_set_start_position(uint16_t ConnectNo, uint32_t selector, const uint32_t* position);
+/* position holds 6 entries. */
+MH_API uint16_t tob_gcode_get_start_position(uint16_t ConnectNo, int32_t selector, uint32_t* position);
+MH_API uint16_t tob_glue_set_process_profile(uint16_t ConnectNo, uint32_t selector, float a, float b, int32_t c,
+                                             int32_t d, int32_t e, int32_t f, int32_t g);
+MH_API uint16_t tob_glue_get_process_profile(uint16_t ConnectNo, int32_t selector, float* a, float* b, int32_t* c,
+                                             int32_t* d, int32_t* e, int32_t* f, int32_t* g);
+MH_API uint16_t tob_glue_set_speed_profile(uint16_t ConnectNo, uint32_t selector, float a, float b, int32_t c,
+                                           int32_t d, int32_t e, int32_t f);
+MH_API uint16_t tob_glue_get_speed_profile(uint16_t ConnectNo, int32_t selector, float* a, float* b, int32_t* c,
+                                           int32_t* d, int32_t* e, int32_t* f);
+/* record holds 6 entries. */
+MH_API uint16_t tob_glue_set_drop_profile(uint16_t ConnectNo, uint16_t selector, float a, float b, int32_t c,
+                                          const uint32_t* record);
+/* The words as the controller sends them. record holds 6 entries. */
+MH_API uint16_t tob_glue_get_drop_profile(uint16_t ConnectNo, int16_t* selector, int32_t* a, int32_t* b, int32_t* c,
+                                          uint32_t* record);
+/* record_a holds 6 entries. record_b holds 6 entries. */
+MH_API uint16_t tob_sys_set_jog_profile(uint16_t ConnectNo, uint16_t selector, const uint32_t* record_a,
+                                        const uint32_t* record_b, int32_t value);
+/* record_a holds 6 entries. record_b holds 6 entries. */
+MH_API uint16_t tob_sys_get_jog_profile(uint16_t ConnectNo, uint16_t selector, uint32_t* record_a, uint32_t* record_b,
+                                        int32_t* value);
+/* ---- end of process profiles and the controller clock ---- */
+
 #endif

@@ -17,6 +17,7 @@
 #include "controller/param_store.h"
 #include "controller/persistent_memory.h"
 #include "controller/program_model.h"
+#include "controller/runtime_model.h"
 
 namespace mh::sim {
 
@@ -80,6 +81,7 @@ public:
     ControllerAxisModel axes{sim};
     FileStore files{sim};
     ProgramModel programs{sim};
+    RuntimeModel runtime{sim};
 
 private:
     struct State;

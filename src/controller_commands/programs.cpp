@@ -4,6 +4,28 @@
 
 namespace mh::ctrlcmd {
 
+MH_CTRL_ROW(QXTOB_Rtc_SetTime, cmd::kRtcSetTime, 30, in(6, Wire::kI32, 0), in(10, Wire::kI32, 1), in(14, Wire::kI32, 2),
+            in(18, Wire::kI32, 3), in(22, Wire::kI32, 4), in(26, Wire::kI32, 5));
+// The request ends after the first two integers: the controller takes 26 bytes for this profile.
+MH_CTRL_ROW(QXTOB_Gcode_SetSpeedProfile, cmd::kGcodeSetSpeedProfile, 26, in(6, Wire::kU32, 0), in(10, Wire::kF32, 1),
+            in(14, Wire::kF32, 2), in(18, Wire::kI32, 3), in(22, Wire::kI32, 4));
+MH_CTRL_ROW(QXTOB_Gcode_SetStartPosition, cmd::kGcodeSetStartPosition, 34, in(6, Wire::kU32, 0),
+            in(10, Wire::kU32, 1), in(14, Wire::kU32, 2), in(18, Wire::kU32, 3), in(22, Wire::kU32, 4),
+            in(26, Wire::kU32, 5), in(30, Wire::kU32, 6));
+MH_CTRL_ROW(QXTOB_Glue_SetProcessProfile, cmd::kGlueSetProcessProfile, 38, in(6, Wire::kU32, 0),
+            in(10, Wire::kF32, 1), in(14, Wire::kF32, 2), in(18, Wire::kI32, 3), in(22, Wire::kI32, 4),
+            in(26, Wire::kI32, 5), in(30, Wire::kI32, 6), in(34, Wire::kI32, 7));
+MH_CTRL_ROW(QXTOB_Glue_SetSpeedProfile, cmd::kGlueSetSpeedProfile, 34, in(6, Wire::kU32, 0), in(10, Wire::kF32, 1),
+            in(14, Wire::kF32, 2), in(18, Wire::kI32, 3), in(22, Wire::kI32, 4), in(26, Wire::kI32, 5),
+            in(30, Wire::kI32, 6));
+MH_CTRL_ROW(QXTOB_Glue_SetDropProfile, cmd::kGlueSetDropProfile, 46, in(6, Wire::kU32, 0), in(10, Wire::kF32, 1),
+            in(14, Wire::kF32, 2), in(18, Wire::kI32, 3), in(22, Wire::kU32, 4), in(26, Wire::kU32, 5),
+            in(30, Wire::kU32, 6), in(34, Wire::kU32, 7), in(38, Wire::kU32, 8), in(42, Wire::kU32, 9));
+MH_CTRL_ROW(QXTOB_Sys_SetJogProfile, cmd::kSysSetJogProfile, 62, in(6, Wire::kU32, 0), in(10, Wire::kU32, 1),
+            in(14, Wire::kU32, 2), in(18, Wire::kU32, 3), in(22, Wire::kU32, 4), in(26, Wire::kU32, 5),
+            in(30, Wire::kU32, 6), in(34, Wire::kU32, 7), in(38, Wire::kU32, 8), in(42, Wire::kU32, 9),
+            in(46, Wire::kU32, 10), in(50, Wire::kU32, 11), in(54, Wire::kU32, 12), in(58, Wire::kI32, 13));
+
 namespace {
 
 // u32 count at data byte 0, then that many words into `values`.

@@ -6,13 +6,56 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "controller_commands/rows.h"
+
 namespace mh::ctrlcmd {
 
 namespace cmd {
 inline constexpr uint16_t kGcodeGetLineWords = 5008;
 inline constexpr uint16_t kPlcSetRegister = 5621;
 inline constexpr uint16_t kPlcGetRegister = 5622;
+inline constexpr uint16_t kRtcGetTime = 382;
+inline constexpr uint16_t kRtcSetTime = 383;
+inline constexpr uint16_t kGcodeSetStartPosition = 5028;
+inline constexpr uint16_t kGcodeGetStartPosition = 5029;
+inline constexpr uint16_t kGcodeSetSpeedProfile = 5030;
+inline constexpr uint16_t kGcodeGetSpeedProfile = 5031;
+inline constexpr uint16_t kGlueSetProcessProfile = 5100;
+inline constexpr uint16_t kGlueGetProcessProfile = 5101;
+inline constexpr uint16_t kGlueSetDropProfile = 5102;
+inline constexpr uint16_t kGlueGetDropProfile = 5103;
+inline constexpr uint16_t kGlueSetSpeedProfile = 5104;
+inline constexpr uint16_t kGlueGetSpeedProfile = 5105;
+inline constexpr uint16_t kSysSetJogProfile = 5200;
+inline constexpr uint16_t kSysGetJogProfile = 5201;
 }  // namespace cmd
+
+// The process profiles and the clock: a 32-bit selector first (none for the clock), then the
+// values in the order of the call's arguments, floating-point values as f32, integers as i32,
+// 24-byte records as six words. The G-code speed profile carries only its first four values.
+extern const RowCommand<int32_t(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)> QXTOB_Rtc_SetTime;
+extern const RowCommand<int32_t(uint32_t selector, float, float, int32_t, int32_t)> QXTOB_Gcode_SetSpeedProfile;
+extern const RowCommand<int32_t(uint32_t selector, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t)>
+    QXTOB_Gcode_SetStartPosition;
+extern const RowCommand<int32_t(uint32_t selector, float, float, int32_t, int32_t, int32_t, int32_t, int32_t)>
+    QXTOB_Glue_SetProcessProfile;
+extern const RowCommand<int32_t(uint32_t selector, float, float, int32_t, int32_t, int32_t, int32_t)>
+    QXTOB_Glue_SetSpeedProfile;
+extern const RowCommand<int32_t(uint32_t selector, float, float, int32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                uint32_t, uint32_t)>
+    QXTOB_Glue_SetDropProfile;
+extern const RowCommand<int32_t(uint32_t selector, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, int32_t)>
+    QXTOB_Sys_SetJogProfile;
+
+// The most values each profile read accepts (more: 2).
+inline constexpr uint32_t kRtcValues = 6;
+inline constexpr uint32_t kGcodeSpeedValues = 6;
+inline constexpr uint32_t kStartPositionValues = 6;
+inline constexpr uint32_t kGlueProcessValues = 8;
+inline constexpr uint32_t kGlueSpeedValues = 6;
+inline constexpr uint32_t kGlueDropValues = 10;
+inline constexpr uint32_t kJogValues = 13;
 
 // Command 5008 {i32 line}: u32 count, then count words; a count above `capacity` gives 2, one the
 // reply does not carry 18.
