@@ -3,6 +3,7 @@
 // command line, the sub-program line and the controller's BASIC limits.
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "controller_api/call_template.h"
 #include "controller_api/log_text.h"
@@ -78,6 +79,36 @@ uint16_t get_max_specs(uint16_t connect_no, TobSysMaxInfo* info) {
     return status;
 }
 
+// An array read as raw values (straight into var, which holds a whole reply) or as doubles
+// (through a local list of 1024), logged with the number of values stored.
+template <class Out>
+uint16_t read_array_logged(const char* call, uint16_t connect_no, const char* name, int32_t index, Out* var,
+                           int32_t* num) {
+    uint16_t status;
+    uint32_t count = 0;
+    if (!connect_no_valid(connect_no)) {
+        status = kNotOpen;
+    } else if (name == nullptr || var == nullptr) {
+        status = kBadArgument;
+    } else {
+        int32_t n = 0;
+        if constexpr (std::is_same_v<Out, int64_t>) {
+            status = to_status(ctrlcmd::QXTOB_Basic_ReadArray(connect_no, name, index, var, kReplyValues, &n));
+            count = status == kOk ? static_cast<uint32_t>(n) : 0;
+        } else {
+            int64_t fixed[kExValues] = {};
+            status = to_status(ctrlcmd::QXTOB_Basic_ReadArray(connect_no, name, index, fixed, kExValues, &n));
+            count = status == kOk ? converted_count(n) : 0;
+            for (uint32_t i = 0; i < count; ++i) var[i] = basic_fixed_to_double(fixed[i]);
+        }
+        if (status == kOk && num != nullptr) *num = static_cast<int32_t>(count);
+    }
+    const std::string shown = log_text(name, 256);
+    TOB_CALL_LOG(status, "%s:ConnectNo:%d,name:%s,index:%d,num:%d", call, connect_no, shown.c_str(), index,
+                 static_cast<int32_t>(count));
+    return status;
+}
+
 }  // namespace
 
 // --- variables and arrays ---------------------------------------------------------------------------
@@ -128,41 +159,11 @@ MH_API uint16_t tob_modify_var_ex(uint16_t ConnectNo, const char* varstring, con
 }
 
 MH_API uint16_t tob_read_array(uint16_t ConnectNo, const char* name, int32_t index, int64_t* var, int32_t* num) {
-    uint16_t status;
-    int32_t n = 0;
-    if (!connect_no_valid(ConnectNo)) {
-        status = kNotOpen;
-    } else if (name == nullptr || var == nullptr) {
-        status = kBadArgument;
-    } else {
-        status = to_status(ctrlcmd::QXTOB_Basic_ReadArray(ConnectNo, name, index, var, kReplyValues, &n));
-        if (status == kOk && num != nullptr) *num = n;
-    }
-    const std::string shown = log_text(name, 256);
-    TOB_CALL_LOG(status, "tob_read_array:ConnectNo:%d,name:%s,index:%d,num:%d", ConnectNo, shown.c_str(), index,
-                 num != nullptr ? *num : 0);
-    return status;
+    return read_array_logged("tob_read_array", ConnectNo, name, index, var, num);
 }
 
 MH_API uint16_t tob_read_array_ex(uint16_t ConnectNo, const char* name, int32_t index, double* var, int32_t* num) {
-    uint16_t status;
-    uint32_t count = 0;
-    if (!connect_no_valid(ConnectNo)) {
-        status = kNotOpen;
-    } else if (name == nullptr || var == nullptr) {
-        status = kBadArgument;
-    } else {
-        int64_t fixed[kExValues] = {};
-        int32_t n = 0;
-        status = to_status(ctrlcmd::QXTOB_Basic_ReadArray(ConnectNo, name, index, fixed, kExValues, &n));
-        count = status == kOk ? converted_count(n) : 0;
-        for (uint32_t i = 0; i < count; ++i) var[i] = basic_fixed_to_double(fixed[i]);
-        if (num != nullptr) *num = static_cast<int32_t>(count);
-    }
-    const std::string shown = log_text(name, 256);
-    TOB_CALL_LOG(status, "tob_read_array_ex:ConnectNo:%d,name:%s,index:%d,num:%d", ConnectNo, shown.c_str(), index,
-                 static_cast<int32_t>(count));
-    return status;
+    return read_array_logged("tob_read_array_ex", ConnectNo, name, index, var, num);
 }
 
 MH_API uint16_t tob_modify_array(uint16_t ConnectNo, const char* name, int32_t index, const int64_t* var,

@@ -102,6 +102,17 @@ uint16_t current_line(uint16_t connect_no, uint8_t selector, int32_t* line, char
     return to_status(ctrlcmd::QXTOB_Basic_GetCurrentLine(connect_no, selector, line, text, kLineTextSize));
 }
 
+// {u32 line, count words}, logged under the call's name.
+uint16_t line_words_logged(const char* call, uint16_t connect_no, uint16_t cmd, int32_t line, uint32_t count,
+                           const uint32_t* words) {
+    const uint16_t status = connect_no_valid(connect_no)
+                                ? to_status(ctrlcmd::QXTOB_System_SendCmdI32Dwords(connect_no, cmd,
+                                                                                   static_cast<uint32_t>(line), words, count))
+                                : kNotOpen;
+    TOB_CALL_LOG(status, "%s:ConnectNo:%d", call, connect_no);
+    return status;
+}
+
 }  // namespace
 
 // --- files ------------------------------------------------------------------------------------------
@@ -260,19 +271,11 @@ MH_API uint16_t tob_gcode_stop_reason(uint16_t ConnectNo) {
 // --- lines and file operations (logged) --------------------------------------------------------------------
 
 MH_API uint16_t tob_gcode_insert_line_array(uint16_t ConnectNo, int32_t line, uint32_t count, const uint32_t* words) {
-    const uint16_t status = connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_System_SendCmdI32Dwords(
-                                                              ConnectNo, kCmdInsertLineWords, static_cast<uint32_t>(line), words, count))
-                                                        : kNotOpen;
-    TOB_CALL_LOG(status, "tob_gcode_insert_line_array:ConnectNo:%d", ConnectNo);
-    return status;
+    return line_words_logged("tob_gcode_insert_line_array", ConnectNo, kCmdInsertLineWords, line, count, words);
 }
 
 MH_API uint16_t tob_gcode_modify_line_array(uint16_t ConnectNo, int32_t line, uint32_t count, const uint32_t* words) {
-    const uint16_t status = connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_System_SendCmdI32Dwords(
-                                                              ConnectNo, kCmdModifyLineWords, static_cast<uint32_t>(line), words, count))
-                                                        : kNotOpen;
-    TOB_CALL_LOG(status, "tob_gcode_modify_line_array:ConnectNo:%d", ConnectNo);
-    return status;
+    return line_words_logged("tob_gcode_modify_line_array", ConnectNo, kCmdModifyLineWords, line, count, words);
 }
 
 MH_API uint16_t tob_gcode_modify_line(uint16_t ConnectNo, int32_t line, const char* pLineData) {

@@ -377,22 +377,40 @@ MH_API uint16_t tob_plc_get_break_info(uint16_t ConnectNo, uint32_t* lines, uint
 
 // --- registers ---------------------------------------------------------------------------------------------------
 
-MH_API uint16_t tob_plc_set_reg_vb(uint16_t ConnectNo, int32_t index, uint8_t value) {
-    const uint16_t status = set_register(ConnectNo, ctrlcmd::kPlcRegVB, index, value);
-    TOB_CALL_LOG(status, "tob_plc_set_reg_vb:ConnectNo:%d,index:%d,value:%d", ConnectNo, index, value);
+namespace {
+
+// One register write, logged under the call's name with the value as the caller gave it.
+uint16_t set_register_logged(const char* call, uint16_t connect_no, const PlcRegisterKind& kind, int32_t index,
+                             uint64_t raw, int shown) {
+    const uint16_t status = set_register(connect_no, kind, index, raw);
+    TOB_CALL_LOG(status, "%s:ConnectNo:%d,index:%d,value:%d", call, connect_no, index, shown);
     return status;
+}
+
+// One register read of an integer kind, logged with the value read (-1 when absent).
+template <class T>
+uint16_t get_register_logged(const char* call, uint16_t connect_no, const PlcRegisterKind& kind, int32_t index,
+                             T* value) {
+    const uint16_t status = get_register(connect_no, kind, index, value);
+    TOB_CALL_LOG(status, "%s:ConnectNo:%d,index:%d,value:%d", call, connect_no, index,
+                 value != nullptr ? static_cast<int>(*value) : -1);
+    return status;
+}
+
+}  // namespace
+
+MH_API uint16_t tob_plc_set_reg_vb(uint16_t ConnectNo, int32_t index, uint8_t value) {
+    return set_register_logged("tob_plc_set_reg_vb", ConnectNo, ctrlcmd::kPlcRegVB, index, value, value);
 }
 
 MH_API uint16_t tob_plc_set_reg_vw(uint16_t ConnectNo, int32_t index, int16_t value) {
-    const uint16_t status = set_register(ConnectNo, ctrlcmd::kPlcRegVW, index, static_cast<uint16_t>(value));
-    TOB_CALL_LOG(status, "tob_plc_set_reg_vw:ConnectNo:%d,index:%d,value:%d", ConnectNo, index, value);
-    return status;
+    return set_register_logged("tob_plc_set_reg_vw", ConnectNo, ctrlcmd::kPlcRegVW, index, static_cast<uint16_t>(value),
+                               value);
 }
 
 MH_API uint16_t tob_plc_set_reg_vd(uint16_t ConnectNo, int32_t index, int32_t value) {
-    const uint16_t status = set_register(ConnectNo, ctrlcmd::kPlcRegVD, index, static_cast<uint32_t>(value));
-    TOB_CALL_LOG(status, "tob_plc_set_reg_vd:ConnectNo:%d,index:%d,value:%d", ConnectNo, index, value);
-    return status;
+    return set_register_logged("tob_plc_set_reg_vd", ConnectNo, ctrlcmd::kPlcRegVD, index, static_cast<uint32_t>(value),
+                               value);
 }
 
 MH_API uint16_t tob_plc_set_reg_vr(uint16_t ConnectNo, int32_t index, double value) {
@@ -404,36 +422,25 @@ MH_API uint16_t tob_plc_set_reg_vr(uint16_t ConnectNo, int32_t index, double val
 }
 
 MH_API uint16_t tob_plc_set_reg_g(uint16_t ConnectNo, int32_t index, uint8_t value) {
-    const uint16_t status = set_register(ConnectNo, ctrlcmd::kPlcRegG, index, value);
-    TOB_CALL_LOG(status, "tob_plc_set_reg_g:ConnectNo:%d,index:%d,value:%d", ConnectNo, index, value);
-    return status;
+    return set_register_logged("tob_plc_set_reg_g", ConnectNo, ctrlcmd::kPlcRegG, index, value, value);
 }
 
 MH_API uint16_t tob_plc_set_reg_f(uint16_t ConnectNo, int32_t index, uint8_t value) {
-    const uint16_t status = set_register(ConnectNo, ctrlcmd::kPlcRegF, index, value);
-    TOB_CALL_LOG(status, "tob_plc_set_reg_f:ConnectNo:%d,index:%d,value:%d", ConnectNo, index, value);
-    return status;
+    return set_register_logged("tob_plc_set_reg_f", ConnectNo, ctrlcmd::kPlcRegF, index, value, value);
 }
 
 MH_API uint16_t tob_plc_get_reg_vb(uint16_t ConnectNo, int32_t index, uint8_t* value) {
-    const uint16_t status = get_register(ConnectNo, ctrlcmd::kPlcRegVB, index, value);
-    TOB_CALL_LOG(status, "tob_plc_get_reg_vb:ConnectNo:%d,index:%d,value:%d", ConnectNo, index,
-                 value != nullptr ? static_cast<int8_t>(*value) : -1);
-    return status;
+    // The byte register shows as a signed 8-bit number in the log.
+    return get_register_logged("tob_plc_get_reg_vb", ConnectNo, ctrlcmd::kPlcRegVB, index,
+                               reinterpret_cast<int8_t*>(value));
 }
 
 MH_API uint16_t tob_plc_get_reg_vw(uint16_t ConnectNo, int32_t index, int16_t* value) {
-    const uint16_t status = get_register(ConnectNo, ctrlcmd::kPlcRegVW, index, value);
-    TOB_CALL_LOG(status, "tob_plc_get_reg_vw:ConnectNo:%d,index:%d,value:%d", ConnectNo, index,
-                 value != nullptr ? *value : -1);
-    return status;
+    return get_register_logged("tob_plc_get_reg_vw", ConnectNo, ctrlcmd::kPlcRegVW, index, value);
 }
 
 MH_API uint16_t tob_plc_get_reg_vd(uint16_t ConnectNo, int32_t index, int32_t* value) {
-    const uint16_t status = get_register(ConnectNo, ctrlcmd::kPlcRegVD, index, value);
-    TOB_CALL_LOG(status, "tob_plc_get_reg_vd:ConnectNo:%d,index:%d,value:%d", ConnectNo, index,
-                 value != nullptr ? *value : -1);
-    return status;
+    return get_register_logged("tob_plc_get_reg_vd", ConnectNo, ctrlcmd::kPlcRegVD, index, value);
 }
 
 MH_API uint16_t tob_plc_get_reg_vr(uint16_t ConnectNo, int32_t index, double* value) {
@@ -444,17 +451,11 @@ MH_API uint16_t tob_plc_get_reg_vr(uint16_t ConnectNo, int32_t index, double* va
 }
 
 MH_API uint16_t tob_plc_get_reg_g(uint16_t ConnectNo, int32_t index, uint8_t* value) {
-    const uint16_t status = get_register(ConnectNo, ctrlcmd::kPlcRegG, index, value);
-    TOB_CALL_LOG(status, "tob_plc_get_reg_g:ConnectNo:%d,index:%d,value:%d", ConnectNo, index,
-                 value != nullptr ? *value : -1);
-    return status;
+    return get_register_logged("tob_plc_get_reg_g", ConnectNo, ctrlcmd::kPlcRegG, index, value);
 }
 
 MH_API uint16_t tob_plc_get_reg_f(uint16_t ConnectNo, int32_t index, uint8_t* value) {
-    const uint16_t status = get_register(ConnectNo, ctrlcmd::kPlcRegF, index, value);
-    TOB_CALL_LOG(status, "tob_plc_get_reg_f:ConnectNo:%d,index:%d,value:%d", ConnectNo, index,
-                 value != nullptr ? *value : -1);
-    return status;
+    return get_register_logged("tob_plc_get_reg_f", ConnectNo, ctrlcmd::kPlcRegF, index, value);
 }
 
 }  // namespace mh::ctrlapi

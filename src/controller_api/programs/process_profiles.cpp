@@ -25,9 +25,30 @@ void store_record(uint32_t* record, const uint32_t* words) {
     if (record != nullptr) std::memcpy(record, words, kRecordWords * sizeof(uint32_t));
 }
 
+// Every call of this file logs the general shape under its own name.
+uint16_t logged(const char* call, uint16_t connect_no, uint16_t status) {
+    TOB_CALL_LOG(status, "%s:ConnectNo:%d", call, connect_no);
+    return status;
+}
+
 uint16_t profile_get(uint16_t connect_no, uint16_t command, const int32_t* selector, uint32_t* values, uint32_t most) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     return to_status(QXTOB_Profile_Get(connect_no, command, selector, values, most, nullptr));
+}
+
+// The speed profiles of G-code execution and of dispensing read alike: two f32, four i32.
+uint16_t speed_profile_get(const char* call, uint16_t connect_no, uint16_t command, int32_t selector, float* a,
+                           float* b, int32_t* c, int32_t* d, int32_t* e, int32_t* f) {
+    static_assert(ctrlcmd::kGcodeSpeedValues == ctrlcmd::kGlueSpeedValues);
+    uint32_t v[ctrlcmd::kGlueSpeedValues] = {};
+    const uint16_t status = profile_get(connect_no, command, &selector, v, ctrlcmd::kGlueSpeedValues);
+    if (status == kOk) {
+        store(a, v[0]);
+        store(b, v[1]);
+        int32_t* outs[] = {c, d, e, f};
+        for (size_t i = 0; i < 4; ++i) store(outs[i], v[2 + i]);
+    }
+    return logged(call, connect_no, status);
 }
 
 }  // namespace
@@ -37,8 +58,7 @@ MH_API uint16_t tob_rtc_set_time(uint16_t ConnectNo, int32_t year, int32_t month
     const uint16_t status = connect_no_valid(ConnectNo)
                                 ? to_status(ctrlcmd::QXTOB_Rtc_SetTime(ConnectNo, year, month, day, hour, minute, second))
                                 : kNotOpen;
-    TOB_CALL_LOG(status, "tob_rtc_set_time:ConnectNo:%d", ConnectNo);
-    return status;
+    return logged("tob_rtc_set_time", ConnectNo, status);
 }
 
 MH_API uint16_t tob_rtc_get_time(uint16_t ConnectNo, int32_t* year, int32_t* month, int32_t* day, int32_t* hour,
@@ -49,8 +69,7 @@ MH_API uint16_t tob_rtc_get_time(uint16_t ConnectNo, int32_t* year, int32_t* mon
         int32_t* outs[] = {year, month, day, hour, minute, second};
         for (size_t i = 0; i < 6; ++i) store(outs[i], v[i]);
     }
-    TOB_CALL_LOG(status, "tob_rtc_get_time:ConnectNo:%d", ConnectNo);
-    return status;
+    return logged("tob_rtc_get_time", ConnectNo, status);
 }
 
 MH_API uint16_t tob_gcode_set_speed_profile(uint16_t ConnectNo, uint32_t selector, float a, float b, int32_t c,
@@ -60,24 +79,13 @@ MH_API uint16_t tob_gcode_set_speed_profile(uint16_t ConnectNo, uint32_t selecto
     const uint16_t status = connect_no_valid(ConnectNo)
                                 ? to_status(ctrlcmd::QXTOB_Gcode_SetSpeedProfile(ConnectNo, selector, a, b, c, d))
                                 : kNotOpen;
-    TOB_CALL_LOG(status, "tob_gcode_set_speed_profile:ConnectNo:%d", ConnectNo);
-    return status;
+    return logged("tob_gcode_set_speed_profile", ConnectNo, status);
 }
 
 MH_API uint16_t tob_gcode_get_speed_profile(uint16_t ConnectNo, int32_t selector, float* a, float* b, int32_t* c,
                                             int32_t* d, int32_t* e, int32_t* f) {
-    uint32_t v[ctrlcmd::kGcodeSpeedValues] = {};
-    const uint16_t status = profile_get(ConnectNo, cmd::kGcodeGetSpeedProfile, &selector, v, ctrlcmd::kGcodeSpeedValues);
-    if (status == kOk) {
-        store(a, v[0]);
-        store(b, v[1]);
-        store(c, v[2]);
-        store(d, v[3]);
-        store(e, v[4]);
-        store(f, v[5]);
-    }
-    TOB_CALL_LOG(status, "tob_gcode_get_speed_profile:ConnectNo:%d", ConnectNo);
-    return status;
+    return speed_profile_get("tob_gcode_get_speed_profile", ConnectNo, cmd::kGcodeGetSpeedProfile, selector, a, b, c, d,
+                             e, f);
 }
 
 MH_API uint16_t tob_gcode_set_start_position(uint16_t ConnectNo, uint32_t selector, const uint32_t* position) {
@@ -88,8 +96,7 @@ MH_API uint16_t tob_gcode_set_start_position(uint16_t ConnectNo, uint32_t select
                               : to_status(ctrlcmd::QXTOB_Gcode_SetStartPosition(ConnectNo, selector, p[0], p[1], p[2],
                                                                                 p[3], p[4], p[5]));
     }
-    TOB_CALL_LOG(status, "tob_gcode_set_start_position:ConnectNo:%d", ConnectNo);
-    return status;
+    return logged("tob_gcode_set_start_position", ConnectNo, status);
 }
 
 MH_API uint16_t tob_gcode_get_start_position(uint16_t ConnectNo, int32_t selector, uint32_t* position) {
@@ -97,8 +104,7 @@ MH_API uint16_t tob_gcode_get_start_position(uint16_t ConnectNo, int32_t selecto
     const uint16_t status =
         profile_get(ConnectNo, cmd::kGcodeGetStartPosition, &selector, v, ctrlcmd::kStartPositionValues);
     if (status == kOk) store_record(position, v);
-    TOB_CALL_LOG(status, "tob_gcode_get_start_position:ConnectNo:%d", ConnectNo);
-    return status;
+    return logged("tob_gcode_get_start_position", ConnectNo, status);
 }
 
 MH_API uint16_t tob_glue_set_process_profile(uint16_t ConnectNo, uint32_t selector, float a, float b, int32_t c,
@@ -107,8 +113,7 @@ MH_API uint16_t tob_glue_set_process_profile(uint16_t ConnectNo, uint32_t select
         connect_no_valid(ConnectNo)
             ? to_status(ctrlcmd::QXTOB_Glue_SetProcessProfile(ConnectNo, selector, a, b, c, d, e, f, g))
             : kNotOpen;
-    TOB_CALL_LOG(status, "tob_glue_set_process_profile:ConnectNo:%d", ConnectNo);
-    return status;
+    return logged("tob_glue_set_process_profile", ConnectNo, status);
 }
 
 MH_API uint16_t tob_glue_get_process_profile(uint16_t ConnectNo, int32_t selector, float* a, float* b, int32_t* c,
@@ -122,8 +127,7 @@ MH_API uint16_t tob_glue_get_process_profile(uint16_t ConnectNo, int32_t selecto
         int32_t* outs[] = {c, d, e, f, g};
         for (size_t i = 0; i < 5; ++i) store(outs[i], v[2 + i]);
     }
-    TOB_CALL_LOG(status, "tob_glue_get_process_profile:ConnectNo:%d", ConnectNo);
-    return status;
+    return logged("tob_glue_get_process_profile", ConnectNo, status);
 }
 
 MH_API uint16_t tob_glue_set_speed_profile(uint16_t ConnectNo, uint32_t selector, float a, float b, int32_t c,
@@ -131,22 +135,13 @@ MH_API uint16_t tob_glue_set_speed_profile(uint16_t ConnectNo, uint32_t selector
     const uint16_t status = connect_no_valid(ConnectNo)
                                 ? to_status(ctrlcmd::QXTOB_Glue_SetSpeedProfile(ConnectNo, selector, a, b, c, d, e, f))
                                 : kNotOpen;
-    TOB_CALL_LOG(status, "tob_glue_set_speed_profile:ConnectNo:%d", ConnectNo);
-    return status;
+    return logged("tob_glue_set_speed_profile", ConnectNo, status);
 }
 
 MH_API uint16_t tob_glue_get_speed_profile(uint16_t ConnectNo, int32_t selector, float* a, float* b, int32_t* c,
                                            int32_t* d, int32_t* e, int32_t* f) {
-    uint32_t v[ctrlcmd::kGlueSpeedValues] = {};
-    const uint16_t status = profile_get(ConnectNo, cmd::kGlueGetSpeedProfile, &selector, v, ctrlcmd::kGlueSpeedValues);
-    if (status == kOk) {
-        store(a, v[0]);
-        store(b, v[1]);
-        int32_t* outs[] = {c, d, e, f};
-        for (size_t i = 0; i < 4; ++i) store(outs[i], v[2 + i]);
-    }
-    TOB_CALL_LOG(status, "tob_glue_get_speed_profile:ConnectNo:%d", ConnectNo);
-    return status;
+    return speed_profile_get("tob_glue_get_speed_profile", ConnectNo, cmd::kGlueGetSpeedProfile, selector, a, b, c, d, e,
+                             f);
 }
 
 MH_API uint16_t tob_glue_set_drop_profile(uint16_t ConnectNo, uint16_t selector, float a, float b, int32_t c,
@@ -158,8 +153,7 @@ MH_API uint16_t tob_glue_set_drop_profile(uint16_t ConnectNo, uint16_t selector,
                               : to_status(ctrlcmd::QXTOB_Glue_SetDropProfile(ConnectNo, selector, a, b, c, r[0], r[1],
                                                                              r[2], r[3], r[4], r[5]));
     }
-    TOB_CALL_LOG(status, "tob_glue_set_drop_profile:ConnectNo:%d", ConnectNo);
-    return status;
+    return logged("tob_glue_set_drop_profile", ConnectNo, status);
 }
 
 MH_API uint16_t tob_glue_get_drop_profile(uint16_t ConnectNo, int16_t* selector, int32_t* a, int32_t* b, int32_t* c,
@@ -173,8 +167,7 @@ MH_API uint16_t tob_glue_get_drop_profile(uint16_t ConnectNo, int16_t* selector,
         store(c, v[3]);
         store_record(record, v + 4);
     }
-    TOB_CALL_LOG(status, "tob_glue_get_drop_profile:ConnectNo:%d", ConnectNo);
-    return status;
+    return logged("tob_glue_get_drop_profile", ConnectNo, status);
 }
 
 MH_API uint16_t tob_sys_set_jog_profile(uint16_t ConnectNo, uint16_t selector, const uint32_t* record_a,
@@ -190,8 +183,7 @@ MH_API uint16_t tob_sys_set_jog_profile(uint16_t ConnectNo, uint16_t selector, c
                                                                 b[0], b[1], b[2], b[3], b[4], b[5], value));
         }
     }
-    TOB_CALL_LOG(status, "tob_sys_set_jog_profile:ConnectNo:%d", ConnectNo);
-    return status;
+    return logged("tob_sys_set_jog_profile", ConnectNo, status);
 }
 
 MH_API uint16_t tob_sys_get_jog_profile(uint16_t ConnectNo, uint16_t selector, uint32_t* record_a, uint32_t* record_b,
@@ -204,8 +196,7 @@ MH_API uint16_t tob_sys_get_jog_profile(uint16_t ConnectNo, uint16_t selector, u
         store_record(record_b, v + kRecordWords);
         store(value, v[12]);
     }
-    TOB_CALL_LOG(status, "tob_sys_get_jog_profile:ConnectNo:%d", ConnectNo);
-    return status;
+    return logged("tob_sys_get_jog_profile", ConnectNo, status);
 }
 
 }  // namespace mh::ctrlapi
