@@ -79,6 +79,17 @@ uint16_t get_max_specs(uint16_t connect_no, TobSysMaxInfo* info) {
     return status;
 }
 
+// An _ex array write: the checks, the doubles as BASIC numbers, then `send(fixed, num)`.
+template <class Send>
+uint16_t array_write_ex(uint16_t connect_no, const char* name, const double* var, int32_t num, Send&& send) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (name == nullptr || var == nullptr || num < 1 || num > kMaxArrayValues) return kBadArgument;
+    int64_t fixed[kMaxArrayValues] = {};
+    const uint16_t status = convert_all(var, static_cast<uint32_t>(num), fixed);
+    if (status != kOk) return status;
+    return to_status(send(fixed, static_cast<uint32_t>(num)));
+}
+
 // An array read as raw values (straight into var, which holds a whole reply) or as doubles
 // (through a local list of 1024), logged with the number of values stored.
 template <class Out>
@@ -175,12 +186,9 @@ MH_API uint16_t tob_modify_array(uint16_t ConnectNo, const char* name, int32_t i
 
 MH_API uint16_t tob_modify_array_ex(uint16_t ConnectNo, const char* name, int32_t index, const double* var,
                                     int32_t num) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (name == nullptr || var == nullptr || num < 1 || num > kMaxArrayValues) return kBadArgument;
-    int64_t fixed[kMaxArrayValues] = {};
-    const uint16_t status = convert_all(var, static_cast<uint32_t>(num), fixed);
-    if (status != kOk) return status;
-    return to_status(ctrlcmd::QXTOB_Basic_ModifyArray(ConnectNo, name, index, fixed, static_cast<uint32_t>(num)));
+    return array_write_ex(ConnectNo, name, var, num, [&](const int64_t* fixed, uint32_t n) {
+        return ctrlcmd::QXTOB_Basic_ModifyArray(ConnectNo, name, index, fixed, n);
+    });
 }
 
 MH_API uint16_t tob_write_array(uint16_t ConnectNo, const char* name, int32_t /*unused*/, const int64_t* var,
@@ -192,12 +200,9 @@ MH_API uint16_t tob_write_array(uint16_t ConnectNo, const char* name, int32_t /*
 
 MH_API uint16_t tob_write_array_ex(uint16_t ConnectNo, const char* name, int32_t /*unused*/, const double* var,
                                    int32_t num) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (name == nullptr || var == nullptr || num < 1 || num > kMaxArrayValues) return kBadArgument;
-    int64_t fixed[kMaxArrayValues] = {};
-    const uint16_t status = convert_all(var, static_cast<uint32_t>(num), fixed);
-    if (status != kOk) return status;
-    return to_status(ctrlcmd::QXTOB_Basic_WriteArray(ConnectNo, name, fixed, static_cast<uint32_t>(num)));
+    return array_write_ex(ConnectNo, name, var, num, [&](const int64_t* fixed, uint32_t n) {
+        return ctrlcmd::QXTOB_Basic_WriteArray(ConnectNo, name, fixed, n);
+    });
 }
 
 MH_API uint16_t tob_get_stringtype(uint16_t ConnectNo, const char* name, int32_t* type, int32_t* second) {

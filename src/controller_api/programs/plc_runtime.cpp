@@ -76,6 +76,13 @@ uint16_t read_var_block(uint16_t connect_no, const int32_t* args, uint32_t n, in
     return kOk;
 }
 
+// A one-byte operation, logged under the call's name.
+uint16_t op_logged(const char* call, uint16_t connect_no, uint16_t cmd, uint8_t op) {
+    const uint16_t status = send_u8(connect_no, cmd, op);
+    TOB_CALL_LOG(status, "%s:ConnectNo:%d", call, connect_no);
+    return status;
+}
+
 int first_four(const uint8_t* var) { return var == nullptr ? -1 : var[0] | var[1] << 8 | var[2] << 16 | var[3] << 24; }
 
 uint16_t set_register(uint16_t connect_no, const PlcRegisterKind& kind, int32_t index, uint64_t raw) {
@@ -145,23 +152,11 @@ MH_API uint16_t tob_plc_run(uint16_t ConnectNo, int32_t CircleTime) {
     return status;
 }
 
-MH_API uint16_t tob_plc_pause(uint16_t ConnectNo) {
-    const uint16_t status = send_u8(ConnectNo, kCmdRunControl, kOpPause);
-    TOB_CALL_LOG(status, "tob_plc_pause:ConnectNo:%d", ConnectNo);
-    return status;
-}
+MH_API uint16_t tob_plc_pause(uint16_t ConnectNo) { return op_logged("tob_plc_pause", ConnectNo, kCmdRunControl, kOpPause); }
 
-MH_API uint16_t tob_plc_stop(uint16_t ConnectNo) {
-    const uint16_t status = send_u8(ConnectNo, kCmdRunControl, kOpStop);
-    TOB_CALL_LOG(status, "tob_plc_stop:ConnectNo:%d", ConnectNo);
-    return status;
-}
+MH_API uint16_t tob_plc_stop(uint16_t ConnectNo) { return op_logged("tob_plc_stop", ConnectNo, kCmdRunControl, kOpStop); }
 
-MH_API uint16_t tob_plc_continue_run(uint16_t ConnectNo) {
-    const uint16_t status = send_u8(ConnectNo, kCmdRunControl, kOpContinue);
-    TOB_CALL_LOG(status, "tob_plc_continue_run:ConnectNo:%d", ConnectNo);
-    return status;
-}
+MH_API uint16_t tob_plc_continue_run(uint16_t ConnectNo) { return op_logged("tob_plc_continue_run", ConnectNo, kCmdRunControl, kOpContinue); }
 
 MH_API uint16_t tob_plc_set_runmode(uint16_t ConnectNo, uint16_t plcRunMode) {
     const uint16_t status = send_u8(ConnectNo, kCmdRunMode, static_cast<uint8_t>(plcRunMode));
@@ -169,23 +164,11 @@ MH_API uint16_t tob_plc_set_runmode(uint16_t ConnectNo, uint16_t plcRunMode) {
     return status;
 }
 
-MH_API uint16_t tob_plc_step_run(uint16_t ConnectNo) {
-    const uint16_t status = send_u8(ConnectNo, kCmdStep, kStepRun);
-    TOB_CALL_LOG(status, "tob_plc_step_run:ConnectNo:%d", ConnectNo);
-    return status;
-}
+MH_API uint16_t tob_plc_step_run(uint16_t ConnectNo) { return op_logged("tob_plc_step_run", ConnectNo, kCmdStep, kStepRun); }
 
-MH_API uint16_t tob_plc_step_over(uint16_t ConnectNo) {
-    const uint16_t status = send_u8(ConnectNo, kCmdStep, kStepOver);
-    TOB_CALL_LOG(status, "tob_plc_step_over:ConnectNo:%d", ConnectNo);
-    return status;
-}
+MH_API uint16_t tob_plc_step_over(uint16_t ConnectNo) { return op_logged("tob_plc_step_over", ConnectNo, kCmdStep, kStepOver); }
 
-MH_API uint16_t tob_plc_delete_program_file(uint16_t ConnectNo) {
-    const uint16_t status = send_u8(ConnectNo, kCmdDeleteProgram, 0);
-    TOB_CALL_LOG(status, "tob_plc_delete_program_file:ConnectNo:%d", ConnectNo);
-    return status;
-}
+MH_API uint16_t tob_plc_delete_program_file(uint16_t ConnectNo) { return op_logged("tob_plc_delete_program_file", ConnectNo, kCmdDeleteProgram, 0); }
 
 MH_API uint16_t tob_plc_get_filecrc(uint16_t ConnectNo, uint16_t* value) {
     uint8_t data[2] = {};
