@@ -76,6 +76,15 @@ uint16_t read_var_block(uint16_t connect_no, const int32_t* args, uint32_t n, in
     return kOk;
 }
 
+// A 4-byte value (at most 4 reply bytes), logged as "<call>:ConnectNo:<n>,<field>:<value>".
+uint16_t get_i32_logged(const char* call, const char* field, uint16_t connect_no, uint16_t cmd, int32_t* value) {
+    uint8_t data[4] = {};
+    const uint16_t status = get_block(connect_no, cmd, data, sizeof data);
+    if (status == kOk && value != nullptr) *value = wire::ByteReader(data, sizeof data).i32(0);
+    TOB_CALL_LOG(status, "%s:ConnectNo:%d,%s:%d", call, connect_no, field, value != nullptr ? *value : -1);
+    return status;
+}
+
 // A one-byte operation, logged under the call's name.
 uint16_t op_logged(const char* call, uint16_t connect_no, uint16_t cmd, uint8_t op) {
     const uint16_t status = send_u8(connect_no, cmd, op);
@@ -136,12 +145,7 @@ MH_API uint16_t tob_plc_set_circletime(uint16_t ConnectNo, int32_t CircleTime) {
 }
 
 MH_API uint16_t tob_plc_get_circletime(uint16_t ConnectNo, int32_t* CircleTime) {
-    uint8_t data[4] = {};
-    const uint16_t status = get_block(ConnectNo, kCmdGetCircleTime, data, sizeof data);
-    if (status == kOk && CircleTime != nullptr) *CircleTime = wire::ByteReader(data, 4).i32(0);
-    TOB_CALL_LOG(status, "tob_plc_get_circletime:ConnectNo:%d,CircleTime:%d", ConnectNo,
-                 CircleTime != nullptr ? *CircleTime : -1);
-    return status;
+    return get_i32_logged("tob_plc_get_circletime", "CircleTime", ConnectNo, kCmdGetCircleTime, CircleTime);
 }
 
 MH_API uint16_t tob_plc_run(uint16_t ConnectNo, int32_t CircleTime) {
@@ -193,12 +197,7 @@ MH_API uint16_t tob_plc_init_forcevar(uint16_t ConnectNo) {
 }
 
 MH_API uint16_t tob_plc_get_forcevar_count(uint16_t ConnectNo, int32_t* ForcevarCount) {
-    uint8_t data[4] = {};
-    const uint16_t status = get_block(ConnectNo, kCmdForceVarCount, data, sizeof data);
-    if (status == kOk && ForcevarCount != nullptr) *ForcevarCount = wire::ByteReader(data, 4).i32(0);
-    TOB_CALL_LOG(status, "tob_plc_get_forcevar_count:ConnectNo:%d,ForcevarCount:%d", ConnectNo,
-                 ForcevarCount != nullptr ? *ForcevarCount : -1);
-    return status;
+    return get_i32_logged("tob_plc_get_forcevar_count", "ForcevarCount", ConnectNo, kCmdForceVarCount, ForcevarCount);
 }
 
 MH_API uint16_t tob_plc_set_forcevar(uint16_t ConnectNo, int32_t index, uint16_t varForce) {
