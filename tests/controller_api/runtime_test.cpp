@@ -1,5 +1,6 @@
 // The PLC runtime, the user library and system state, and the process profiles and clock
 // through the exported calls against the simulated controller.
+#include <cmath>
 #include <cstring>
 
 #include "road_fixture.h"
@@ -214,7 +215,7 @@ TEST_F(RuntimeTest, UserLibraryAndLoad) {
 TEST_F(RuntimeTest, ArgumentLimits) {
     open();
     static uint8_t big[2100] = {};
-    static uint32_t lines[1] = {};
+    static uint32_t lines[100] = {};
     DebugCapture log;
     mh::link::g_nCtrlLogMode = 2;
     struct Case {
@@ -240,6 +241,10 @@ TEST_F(RuntimeTest, ArgumentLimits) {
              return tob_gcode_state(300, &s);
          }},
         {"download 300", 9, false, [](uint16_t) { return tob_download_file(300, "x", "x", 1); }},
+        {"speed NaN", 2, false, [](uint16_t c) { return tob_gcode_set_speed_profile(c, 1, NAN, 1, 0, 0, 0, 0); }},
+        {"glue speed inf", 2, false, [](uint16_t c) { return tob_glue_set_speed_profile(c, 1, 1, INFINITY, 0, 0, 0, 0); }},
+        {"process NaN", 2, false, [](uint16_t c) { return tob_glue_set_process_profile(c, 1, NAN, 1, 0, 0, 0, 0, 0); }},
+        {"drop NaN", 2, false, [](uint16_t c) { return tob_glue_set_drop_profile(c, 1, NAN, 1, 0, lines); }},
         {"jog null record", 2, false, [](uint16_t c) { return tob_sys_set_jog_profile(c, 1, nullptr, nullptr, 0); }},
     };
     for (const auto& c : cases) {

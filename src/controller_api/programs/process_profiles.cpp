@@ -2,6 +2,7 @@
 // position, the dispensing process, speed and drop profiles, the jog profile, and the
 // controller's real-time clock. The values are packed in the controller's order, not
 // interpreted; reads store the words as the controller sent them, 0 past its count.
+#include <cmath>
 #include <cstring>
 
 #include "controller_api/call_template.h"
@@ -24,6 +25,9 @@ void store(T* out, uint32_t word) {
 void store_record(uint32_t* record, const uint32_t* words) {
     if (record != nullptr) std::memcpy(record, words, kRecordWords * sizeof(uint32_t));
 }
+
+// Speeds and times must be finite numbers (else 2, nothing sent).
+bool finite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
 
 // Every call of this file logs the general shape under its own name.
 uint16_t logged(const char* call, uint16_t connect_no, uint16_t status) {
@@ -76,9 +80,9 @@ MH_API uint16_t tob_gcode_set_speed_profile(uint16_t ConnectNo, uint32_t selecto
                                             int32_t d, int32_t e, int32_t f) {
     (void)e;
     (void)f;  // not carried by the controller's request
-    const uint16_t status = connect_no_valid(ConnectNo)
-                                ? to_status(ctrlcmd::QXTOB_Gcode_SetSpeedProfile(ConnectNo, selector, a, b, c, d))
-                                : kNotOpen;
+    const uint16_t status = !connect_no_valid(ConnectNo) ? kNotOpen
+                            : !finite(a, b)               ? kBadArgument
+                                : to_status(ctrlcmd::QXTOB_Gcode_SetSpeedProfile(ConnectNo, selector, a, b, c, d));
     return logged("tob_gcode_set_speed_profile", ConnectNo, status);
 }
 
@@ -110,9 +114,9 @@ MH_API uint16_t tob_gcode_get_start_position(uint16_t ConnectNo, int32_t selecto
 MH_API uint16_t tob_glue_set_process_profile(uint16_t ConnectNo, uint32_t selector, float a, float b, int32_t c,
                                              int32_t d, int32_t e, int32_t f, int32_t g) {
     const uint16_t status =
-        connect_no_valid(ConnectNo)
-            ? to_status(ctrlcmd::QXTOB_Glue_SetProcessProfile(ConnectNo, selector, a, b, c, d, e, f, g))
-            : kNotOpen;
+        !connect_no_valid(ConnectNo) ? kNotOpen
+        : !finite(a, b)              ? kBadArgument
+                                     : to_status(ctrlcmd::QXTOB_Glue_SetProcessProfile(ConnectNo, selector, a, b, c, d, e, f, g));
     return logged("tob_glue_set_process_profile", ConnectNo, status);
 }
 
@@ -132,9 +136,9 @@ MH_API uint16_t tob_glue_get_process_profile(uint16_t ConnectNo, int32_t selecto
 
 MH_API uint16_t tob_glue_set_speed_profile(uint16_t ConnectNo, uint32_t selector, float a, float b, int32_t c,
                                            int32_t d, int32_t e, int32_t f) {
-    const uint16_t status = connect_no_valid(ConnectNo)
-                                ? to_status(ctrlcmd::QXTOB_Glue_SetSpeedProfile(ConnectNo, selector, a, b, c, d, e, f))
-                                : kNotOpen;
+    const uint16_t status = !connect_no_valid(ConnectNo) ? kNotOpen
+                            : !finite(a, b)               ? kBadArgument
+                                : to_status(ctrlcmd::QXTOB_Glue_SetSpeedProfile(ConnectNo, selector, a, b, c, d, e, f));
     return logged("tob_glue_set_speed_profile", ConnectNo, status);
 }
 
@@ -149,7 +153,7 @@ MH_API uint16_t tob_glue_set_drop_profile(uint16_t ConnectNo, uint16_t selector,
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo)) {
         const uint32_t* r = record;
-        status = r == nullptr ? kBadArgument
+        status = r == nullptr || !finite(a, b) ? kBadArgument
                               : to_status(ctrlcmd::QXTOB_Glue_SetDropProfile(ConnectNo, selector, a, b, c, r[0], r[1],
                                                                              r[2], r[3], r[4], r[5]));
     }
