@@ -14,6 +14,7 @@
 
 #include "controller/file_store.h"
 #include "controller_commands/file_transfer.h"
+#include "controller_commands/generic.h"
 #include "controller_fixture.h"
 
 namespace ctrltest {
@@ -144,6 +145,31 @@ TEST_F(FileTransferTest, NameLimitsAndChunkCount) {
     EXPECT_EQ(QXTOB_File_SendChunked(kConn, 302, data.data(), 0, "x", 1), kBadArgument);
     EXPECT_EQ(QXTOB_File_SendChunked(40, 302, data.data(), 5, "x", 1), kNotOpen);
     EXPECT_TRUE(commands(sim).empty());
+}
+
+// The simulated store checks what a transfer sends: packets in order after a header, and a
+// total that matches what came.
+TEST_F(FileTransferTest, SimulatedStoreRefusesBrokenTransfers) {
+    auto packet = [](uint16_t number, const Bytes& data) {
+        return cat({{7, static_cast<uint8_t>(number), static_cast<uint8_t>(number >> 8), static_cast<uint8_t>(data.size()),
+                     static_cast<uint8_t>(data.size() >> 8)},
+                    data});
+    };
+    const Bytes header = {7, 0, 0, 6, 0, 4, 0, 0, 0, 'x', 0};  // total 4, name "x"
+    auto send = [this](const Bytes& b) {
+        return QXTOB_System_SendCmdBytes(kConn, 302, b.data(), static_cast<uint32_t>(b.size()));
+    };
+    EXPECT_EQ(send(packet(1, {1, 2})), mh::sim::kTransferRefused);  // no header
+    ASSERT_EQ(send(header), 0);
+    EXPECT_EQ(send(packet(2, {1, 2})), mh::sim::kTransferRefused);  // packet 1 skipped
+    ASSERT_EQ(send(header), 0);
+    ASSERT_EQ(send(packet(1, {1, 2})), 0);
+    EXPECT_EQ(send(packet(0xFFFF, {3})), mh::sim::kTransferRefused);  // 3 of 4 bytes
+    EXPECT_FALSE(files.file(7, "x"));
+    ASSERT_EQ(send(header), 0);
+    ASSERT_EQ(send(packet(1, {1, 2})), 0);
+    ASSERT_EQ(send(packet(0xFFFF, {3, 4})), 0);
+    EXPECT_EQ(files.file(7, "x"), (Bytes{1, 2, 3, 4}));
 }
 
 TEST_F(FileTransferTest, RamDownloadHasNoNameAndMissingFileGivesTwo) {
