@@ -160,9 +160,6 @@ MH_API uint16_t tob_get_total_axes(uint16_t ConnectNo, int32_t* count);
 /* Axes and IO on the controller's fieldbus. */
 MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count);
 MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
-/* A controller variable's values and their number. Reads at most 2045 characters of name (a name
- * too long for one request gives 2, nothing sent). values holds 1024 entries. */
-MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* values, int32_t* count);
 /* The controller's own network address and serial port settings. Reads at most 2044 characters
  * of ipaddr (a text of 2038 characters or more gives 2). */
 MH_API uint16_t tob_set_ipaddr(uint16_t ConnectNo, const char* ipaddr);
@@ -516,5 +513,288 @@ MH_API uint16_t tob_get_handwheel_inmode_extern_decimals(uint16_t ConnectNo, uin
 /* AxisList holds 64 entries. multi holds 64 entries. */
 MH_API uint16_t tob_get_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisNum,
                                                 uint16_t* AxisList, int32_t* multi);
+/* ---- Files and firmware on the controller ----
+ * Local paths (pfilename) are used exactly as given: a relative path is relative to the current
+ * directory; no drive letter is mapped and no directory is created. Names on the controller
+ * (pfilenameinControl) are at most 1024 characters (longer: 13, nothing sent). Statuses: 2 local
+ * file missing or not creatable, empty data, or more than 65535 chunks (2000 bytes each over TCP,
+ * 200 on a serial link); 6 memory, or a local file not read or written whole; 12 a firmware package
+ * or type-222 file that fails its checks; 14 a package for another controller or a type-222 file
+ * for other hardware; 15 an upload larger than the buffer; 18 a controller whose upload replies do
+ * not carry what they announce. tob_get_progress may be called from another thread during a
+ * transfer: it rises from 0 towards 1 and returns to 0 at the end (once per part of a package). */
+/* File type 3 is a firmware package: checked whole before anything is sent (size, CRC trailer,
+ * part lengths, then the controller's version check and type id), then sent in two parts under
+ * fixed names (pfilenameinControl unused). The version is taken from the first "v<a>.<b>.<c>" of
+ * the whole path as passed, directories included (a 'v' in a directory name counts). */
+MH_API uint16_t tob_download_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
+                                  uint16_t filetype);
+MH_API uint16_t tob_download_file_to_ram(uint16_t ConnectNo, const char* pfilename, uint16_t filetype);
+/* pbuffer holds buffsize bytes. */
+MH_API uint16_t tob_download_memfile(uint16_t ConnectNo, const char* pbuffer, uint32_t buffsize,
+                                     const char* pfilenameinControl, uint16_t filetype);
+/* pbuffer holds buffsize bytes. */
+MH_API uint16_t tob_download_memfile_to_ram(uint16_t ConnectNo, const char* pbuffer, uint32_t buffsize,
+                                            uint16_t filetype);
+/* The local file is written only after the whole file has come, with exactly the bytes received;
+ * a failed upload leaves an existing local file untouched. Files above 128 MiB: 6. */
+MH_API uint16_t tob_upload_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
+                                uint16_t filetype);
+/* puifilesize (required) receives the controller's file size; a larger file fills the buffer and
+ * gives 15. pbuffer holds buffsize bytes. */
+MH_API uint16_t tob_upload_memfile(uint16_t ConnectNo, char* pbuffer, int32_t buffsize,
+                                   const char* pfilenameinControl, uint32_t* puifilesize, uint16_t filetype);
+/* The fraction of the running transfer (0 when none runs or the connection is closed); a NULL
+ * process returns 0 and stores nothing. */
+MH_API uint16_t tob_get_progress(uint16_t ConnectNo, float* process);
+MH_API uint16_t tob_delete_file(uint16_t CardNo, uint16_t FileType);
+/* USB storage attached to the controller. filename of the check reads at most 99 characters
+ * (above 98: 2); the copy's two names together at most 98 characters (2 beyond). */
+MH_API uint16_t tob_udisk_get_state(uint16_t ConnectNo, uint16_t* state);
+MH_API uint16_t tob_udisk_check_file(uint16_t ConnectNo, const char* filename, int32_t* filesize, uint16_t filetype);
+/* The listing: the name with its terminator, and two values; all cleared after a failure.
+ * filename holds 100 characters. */
+MH_API uint16_t tob_udisk_get_first_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
+                                         uint16_t filetype);
+/* filename holds 100 characters. */
+MH_API uint16_t tob_udisk_get_next_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
+                                        uint16_t filetype);
+/* Sends "source>destination"; reads at most 99 characters of each name. */
+MH_API uint16_t tob_udisk_copy_file(uint16_t ConnectNo, const char* SrcFileName, const char* dstFileName,
+                                    uint16_t filetype, uint8_t mode);
+/* ---- end of files and firmware on the controller ---- */
+
+/* ---- BASIC programs and variables ----
+ * BASIC numbers travel as 8-byte fixed-point values with 32 fraction bits (value x 2^32); the
+ * plain calls pass them unchanged, the _ex calls convert to and from doubles (a NaN, or a
+ * magnitude of 2^31 or more, gives 2 and sends nothing). Names are zero-terminated. */
+/* The controller's BASIC and system limits, passed through as the controller sends them. */
+typedef struct TobSysMaxInfo {
+    uint16_t words_a[4];
+    uint32_t value_8;
+    uint16_t words_b[6];
+    uint32_t value_24;
+    uint32_t value_28;
+} TobSysMaxInfo;
+/* var holds 254 entries (the most one reply carries); a count beyond the reply's data gives 18. */
+MH_API uint16_t tob_read_var(uint16_t ConnectNo, const char* name, int64_t* var, int32_t* num);
+/* num (optional) receives the number of values converted, also after a failure (then 0).
+ * var holds 1024 entries. */
+MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* var, uint32_t* num);
+/* varnum at most 64 (above: 2); 0 or less sends nothing and returns 0. var holds varnum entries. */
+MH_API uint16_t tob_modify_var(uint16_t ConnectNo, const char* varstring, const int64_t* var, int32_t varnum);
+/* var holds varnum entries. */
+MH_API uint16_t tob_modify_var_ex(uint16_t ConnectNo, const char* varstring, const double* var, int32_t varnum);
+/* Values from the start index. var holds 254 entries. */
+MH_API uint16_t tob_read_array(uint16_t ConnectNo, const char* name, int32_t index, int64_t* var, int32_t* num);
+/* var holds 1024 entries. */
+MH_API uint16_t tob_read_array_ex(uint16_t ConnectNo, const char* name, int32_t index, double* var, int32_t* num);
+/* num from 1 to 250 (else 2, nothing sent). var holds num entries. */
+MH_API uint16_t tob_modify_array(uint16_t ConnectNo, const char* name, int32_t index, const int64_t* var,
+                                 int32_t num);
+/* var holds num entries. */
+MH_API uint16_t tob_modify_array_ex(uint16_t ConnectNo, const char* name, int32_t index, const double* var,
+                                    int32_t num);
+/* The array from index 0 in chunks; the third argument is not used. num from 1 to 250.
+ * var holds num entries. */
+MH_API uint16_t tob_write_array(uint16_t ConnectNo, const char* name, int32_t unused, const int64_t* var, int32_t num);
+/* var holds num entries. */
+MH_API uint16_t tob_write_array_ex(uint16_t ConnectNo, const char* name, int32_t unused, const double* var,
+                                   int32_t num);
+/* The type of a name, asked in capitals; reads at most 100 characters of name (above 99: 2). */
+MH_API uint16_t tob_get_stringtype(uint16_t ConnectNo, const char* name, int32_t* type, int32_t* second);
+MH_API uint16_t tob_basic_run(uint16_t ConnectNo);
+MH_API uint16_t tob_basic_pause(uint16_t ConnectNo);
+MH_API uint16_t tob_basic_stop(uint16_t ConnectNo);
+MH_API uint16_t tob_basic_continue_run(uint16_t ConnectNo);
+MH_API uint16_t tob_basic_step_over(uint16_t ConnectNo);
+MH_API uint16_t tob_basic_step_run(uint16_t ConnectNo);
+MH_API uint16_t tob_basic_delete_file(uint16_t ConnectNo);
+/* At most 255 break lines, each sent as its low 16 bits. line holds count entries. */
+MH_API uint16_t tob_basic_break_info(uint16_t ConnectNo, const int32_t* line, uint32_t count);
+/* Sends a command line (with its terminator at most 2040 bytes) and copies the answer; a longer
+ * answer than uiResponseLength gives 100; 0 copies nothing. psResponse holds uiResponseLength
+ * bytes. */
+MH_API uint16_t tob_basic_command(uint16_t ConnectNo, const char* pszCommand, char* psResponse,
+                                  uint32_t uiResponseLength);
+/* State is written also when the call fails (its value then means nothing); failures are always
+ * logged, whatever the log mode. */
+MH_API uint16_t tob_basic_state(uint16_t ConnectNo, uint16_t* State);
+MH_API uint16_t tob_basic_current_line(uint16_t ConnectNo, int32_t* line);
+/* The program's message text, collected over several replies; no terminator is added; 15 when it
+ * does not fit. pbuff holds uimax bytes. */
+MH_API uint16_t tob_basic_message(uint16_t ConnectNo, char* pbuff, uint32_t uimax, uint32_t* puiread);
+MH_API uint16_t tob_basic_get_maxspecs(uint16_t ConnectNo, TobSysMaxInfo* info);
+MH_API uint16_t tob_get_sys_max_info(uint16_t ConnectNo, TobSysMaxInfo* info);
+/* Up to 200 bytes of answer, no terminator added. out holds 200 bytes. */
+MH_API uint16_t tob_basic_get_sub_program_line(uint16_t ConnectNo, const char* text, uint8_t* out);
+/* ---- end of BASIC programs and variables ---- */
+
+/* ---- G-code programs ----
+ * File names the library copies out hold 256 characters with the terminator (a longer name from
+ * the controller gives 100 and an empty name). */
+/* pValid 0 when no such file exists, else 1 and pfile_id (optional) its id. Reads at most 2041
+ * characters of pfilename (above 2040: 2). */
+MH_API uint16_t tob_gcode_check_file(uint16_t ConnectNo, const char* pfilename, uint8_t* pValid, int32_t* pfile_id);
+/* The listing: first, next, and the current file. pfilename holds 256 characters. */
+MH_API uint16_t tob_gcode_get_first_file(uint16_t ConnectNo, char* pfilename, int32_t* pfile_id);
+/* pfilename holds 256 characters. */
+MH_API uint16_t tob_gcode_get_next_file(uint16_t ConnectNo, char* pfilename, int32_t* pfile_id);
+/* pfilename holds 256 characters. */
+MH_API uint16_t tob_gcode_get_current_file(uint16_t ConnectNo, char* pfilename, int16_t* pfile_id);
+MH_API uint16_t tob_gcode_set_current_file(uint16_t ConnectNo, const char* pFileName);
+MH_API uint16_t tob_gcode_delete_file(uint16_t ConnectNo, const char* pfilename);
+/* Deletes every G-code file. */
+MH_API uint16_t tob_gcode_clear_file(uint16_t ConnectNo);
+/* The file of an id: its name and two values. pFileName holds 256 characters. */
+MH_API uint16_t tob_gcode_check_file_id(uint16_t ConnectNo, uint16_t file_id, char* pFileName, int32_t* filesize,
+                                        int32_t* total_line);
+/* The file of a name: its id and two values, all 0 after a failure. Reads at most 2040 characters
+ * of pFileName (a name and its terminator above 2040 bytes: 2). */
+MH_API uint16_t tob_gcode_check_file_name(uint16_t ConnectNo, const char* pFileName, int16_t* file_id,
+                                          int32_t* filesize, int32_t* total_line);
+/* Exactly three values, else 2. */
+MH_API uint16_t tob_gcode_get_file_profile(uint16_t ConnectNo, int32_t* maxfilenum, int32_t* maxfilesize,
+                                           int32_t* savedfilenum);
+MH_API uint16_t tob_gcode_start(uint16_t ConnectNo);
+MH_API uint16_t tob_gcode_pause(uint16_t ConnectNo);
+MH_API uint16_t tob_gcode_stop(uint16_t ConnectNo);
+MH_API uint16_t tob_gcode_state(uint16_t ConnectNo, int16_t* state);
+MH_API uint16_t tob_gcode_get_step_state(uint16_t ConnectNo, int16_t* state);
+/* Only the low byte of state is sent. */
+MH_API uint16_t tob_gcode_set_step_state(uint16_t ConnectNo, uint16_t state);
+/* The running line and its text with the terminator (a longer text gives 100).
+ * pCurLine holds 256 characters. */
+MH_API uint16_t tob_gcode_current_line(uint16_t ConnectNo, int32_t* line, char* pCurLine);
+/* pCurLine holds 256 characters. */
+MH_API uint16_t tob_gcode_get_current_line(uint16_t ConnectNo, int32_t* line, char* pCurLine);
+/* A line's raw bytes, no terminator added (more than 100: 100). pLineData holds 100 bytes. */
+MH_API uint16_t tob_gcode_get_line(uint16_t ConnectNo, int32_t line, char* pLineData);
+/* Always 0; nothing is sent. */
+MH_API uint16_t tob_gcode_stop_reason(uint16_t ConnectNo);
+/* words holds count entries. */
+MH_API uint16_t tob_gcode_insert_line_array(uint16_t ConnectNo, int32_t line, uint32_t count, const uint32_t* words);
+/* words holds count entries. */
+MH_API uint16_t tob_gcode_modify_line_array(uint16_t ConnectNo, int32_t line, uint32_t count, const uint32_t* words);
+MH_API uint16_t tob_gcode_modify_line(uint16_t ConnectNo, int32_t line, const char* pLineData);
+MH_API uint16_t tob_gcode_delete_line(uint16_t ConnectNo, int32_t line);
+/* More than 100 words: 2. words holds 100 entries. */
+MH_API uint16_t tob_gcode_get_line_array(uint16_t ConnectNo, int32_t line, uint32_t* count, uint32_t* words);
+MH_API uint16_t tob_gcode_create_file(uint16_t ConnectNo, const char* pfilename);
+MH_API uint16_t tob_gcode_save_file(uint16_t ConnectNo, const char* pfilename);
+/* Sends "source>destination"; the two names together above 98 characters give 2. Reads at most
+ * 99 characters of each name. */
+MH_API uint16_t tob_gcode_copy_file(uint16_t ConnectNo, const char* pSrcFileName, const char* pDstFileName);
+/* As tob_gcode_copy_file. */
+MH_API uint16_t tob_gcode_rename_file(uint16_t ConnectNo, const char* pSrcFileName, const char* pDstFileName);
+MH_API uint16_t tob_gcode_delete_fileid(uint16_t ConnectNo, int32_t file_id);
+/* Raw reply bytes (more than 100: 100) and their count. pData holds 100 bytes. */
+MH_API uint16_t tob_gcode_get_fileid(uint16_t ConnectNo, int32_t index, char* pData, uint16_t* count);
+/* ---- end of G-code programs ---- */
+
+/* ---- PLC runtime ----
+ * Registers: VB, G and F 8-bit, VW 16-bit, VD 32-bit, VR a double; a reply wider than the
+ * register gives 100. Out-parameters may be NULL unless named required. */
+MH_API uint16_t tob_plc_get_runstate(uint16_t ConnectNo, uint16_t* RunState, int32_t* RunTime);
+MH_API uint16_t tob_plc_get_debug_runstate(uint16_t ConnectNo, uint16_t* RunState);
+MH_API uint16_t tob_plc_set_circletime(uint16_t ConnectNo, int32_t CircleTime);
+MH_API uint16_t tob_plc_get_circletime(uint16_t ConnectNo, int32_t* CircleTime);
+MH_API uint16_t tob_plc_run(uint16_t ConnectNo, int32_t CircleTime);
+MH_API uint16_t tob_plc_pause(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_stop(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_continue_run(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_set_runmode(uint16_t ConnectNo, uint16_t plcRunMode);
+MH_API uint16_t tob_plc_step_run(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_step_over(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_delete_program_file(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_get_filecrc(uint16_t ConnectNo, uint16_t* value);
+MH_API uint16_t tob_plc_set_forcemode(uint16_t ConnectNo, uint16_t mode);
+MH_API uint16_t tob_plc_init_forcevar(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_get_forcevar_count(uint16_t ConnectNo, int32_t* ForcevarCount);
+MH_API uint16_t tob_plc_set_forcevar(uint16_t ConnectNo, int32_t index, uint16_t varForce);
+/* Sends the low byte of index; varForce is required. */
+MH_API uint16_t tob_plc_get_forcevar(uint16_t ConnectNo, int32_t index, uint16_t* varForce);
+/* At most 1000 bytes are sent (a larger varnum sends the first 1000). var holds varnum bytes. */
+MH_API uint16_t tob_plc_set_forcevar_info(uint16_t ConnectNo, int32_t offset, const uint8_t* var, uint32_t varnum);
+/* varnum (required) receives the count; a count above 1000 or beyond the reply gives 100 and
+ * copies nothing. var holds 1000 bytes. */
+MH_API uint16_t tob_plc_get_forcevar_info(uint16_t ConnectNo, int32_t offset, uint8_t* var, uint32_t* varnum);
+/* num receives the reply's count (0 after a failure or a reply without one) and var the bytes
+ * after it. var holds 1000 bytes. */
+MH_API uint16_t tob_plc_get_watch_var(uint16_t ConnectNo, int32_t selector, int32_t* num, uint8_t* var);
+/* var holds 1000 bytes. */
+MH_API uint16_t tob_plc_get_var_by_mempos(uint16_t ConnectNo, int32_t mempos, int32_t* num, uint8_t* var);
+MH_API uint16_t tob_plc_get_current_pronetid(uint16_t ConnectNo, int32_t* proID, int32_t* networkID);
+MH_API uint16_t tob_plc_set_breakpoint(uint16_t ConnectNo, int32_t proid, int32_t networkid, uint16_t bFlag);
+MH_API uint16_t tob_plc_clear_all_breakpoint(uint16_t ConnectNo);
+/* At most 100 lines are sent (a larger linenum sends the first 100). lines holds linenum entries. */
+MH_API uint16_t tob_plc_set_break_info(uint16_t ConnectNo, const uint32_t* lines, uint32_t linenum);
+/* linenum (required) receives the controller's count, even above 100; at most 100 lines, and only
+ * those the reply carries, are copied. lines holds 100 entries. */
+MH_API uint16_t tob_plc_get_break_info(uint16_t ConnectNo, uint32_t* lines, uint32_t* linenum);
+MH_API uint16_t tob_plc_set_reg_vb(uint16_t ConnectNo, int32_t index, uint8_t value);
+MH_API uint16_t tob_plc_set_reg_vw(uint16_t ConnectNo, int32_t index, int16_t value);
+MH_API uint16_t tob_plc_set_reg_vd(uint16_t ConnectNo, int32_t index, int32_t value);
+MH_API uint16_t tob_plc_set_reg_vr(uint16_t ConnectNo, int32_t index, double value);
+MH_API uint16_t tob_plc_set_reg_g(uint16_t ConnectNo, int32_t index, uint8_t value);
+MH_API uint16_t tob_plc_set_reg_f(uint16_t ConnectNo, int32_t index, uint8_t value);
+MH_API uint16_t tob_plc_get_reg_vb(uint16_t ConnectNo, int32_t index, uint8_t* value);
+MH_API uint16_t tob_plc_get_reg_vw(uint16_t ConnectNo, int32_t index, int16_t* value);
+MH_API uint16_t tob_plc_get_reg_vd(uint16_t ConnectNo, int32_t index, int32_t* value);
+MH_API uint16_t tob_plc_get_reg_vr(uint16_t ConnectNo, int32_t index, double* value);
+MH_API uint16_t tob_plc_get_reg_g(uint16_t ConnectNo, int32_t index, uint8_t* value);
+MH_API uint16_t tob_plc_get_reg_f(uint16_t ConnectNo, int32_t index, uint8_t* value);
+/* ---- end of PLC runtime ---- */
+
+/* ---- User library and system state ---- */
+/* Reads at most 2044 characters of pLibname (a name and its terminator above 2044 bytes: 2). */
+MH_API uint16_t tob_userlib_loadlibrary(uint16_t ConnectNo, const char* pLibname);
+/* length above 2044 gives 2 (as does a request past the 2048-byte buffer); the link refuses
+ * requests above 2044 bytes with 501. pParameter holds length bytes. */
+MH_API uint16_t tob_userlib_set_parameter(uint16_t ConnectNo, int32_t type, const uint8_t* pParameter,
+                                          uint32_t length);
+/* length 0, or a NULL pParameter, gives 2; a reply longer than length gives 100.
+ * pParameter holds length bytes. */
+MH_API uint16_t tob_userlib_get_parameter(uint16_t ConnectNo, int32_t type, uint8_t* pParameter, uint32_t length);
+MH_API uint16_t tob_get_cpu_mem_state(uint16_t ConnectNo, float* cpu_used, int32_t* mem_used);
+/* ---- end of user library and system state ---- */
+
+/* ---- Process profiles and the controller clock ----
+ * Reads: more values than a profile has give 2; values the controller did not send read 0;
+ * out-parameters may be NULL. Records are six 32-bit words, passed unchanged. */
+MH_API uint16_t tob_rtc_set_time(uint16_t ConnectNo, int32_t year, int32_t month, int32_t day, int32_t hour,
+                                 int32_t minute, int32_t second);
+MH_API uint16_t tob_rtc_get_time(uint16_t ConnectNo, int32_t* year, int32_t* month, int32_t* day, int32_t* hour,
+                                 int32_t* minute, int32_t* second);
+/* The controller takes the selector and the first four values; e and f are not sent. */
+MH_API uint16_t tob_gcode_set_speed_profile(uint16_t ConnectNo, uint32_t selector, float a, float b, int32_t c,
+                                            int32_t d, int32_t e, int32_t f);
+MH_API uint16_t tob_gcode_get_speed_profile(uint16_t ConnectNo, int32_t selector, float* a, float* b, int32_t* c,
+                                            int32_t* d, int32_t* e, int32_t* f);
+/* position holds 6 entries. */
+MH_API uint16_t tob_gcode_set_start_position(uint16_t ConnectNo, uint32_t selector, const uint32_t* position);
+/* position holds 6 entries. */
+MH_API uint16_t tob_gcode_get_start_position(uint16_t ConnectNo, int32_t selector, uint32_t* position);
+MH_API uint16_t tob_glue_set_process_profile(uint16_t ConnectNo, uint32_t selector, float a, float b, int32_t c,
+                                             int32_t d, int32_t e, int32_t f, int32_t g);
+MH_API uint16_t tob_glue_get_process_profile(uint16_t ConnectNo, int32_t selector, float* a, float* b, int32_t* c,
+                                             int32_t* d, int32_t* e, int32_t* f, int32_t* g);
+MH_API uint16_t tob_glue_set_speed_profile(uint16_t ConnectNo, uint32_t selector, float a, float b, int32_t c,
+                                           int32_t d, int32_t e, int32_t f);
+MH_API uint16_t tob_glue_get_speed_profile(uint16_t ConnectNo, int32_t selector, float* a, float* b, int32_t* c,
+                                           int32_t* d, int32_t* e, int32_t* f);
+/* record holds 6 entries. */
+MH_API uint16_t tob_glue_set_drop_profile(uint16_t ConnectNo, uint16_t selector, float a, float b, int32_t c,
+                                          const uint32_t* record);
+/* The words as the controller sends them. record holds 6 entries. */
+MH_API uint16_t tob_glue_get_drop_profile(uint16_t ConnectNo, int16_t* selector, int32_t* a, int32_t* b, int32_t* c,
+                                          uint32_t* record);
+/* record_a holds 6 entries. record_b holds 6 entries. */
+MH_API uint16_t tob_sys_set_jog_profile(uint16_t ConnectNo, uint16_t selector, const uint32_t* record_a,
+                                        const uint32_t* record_b, int32_t value);
+/* record_a holds 6 entries. record_b holds 6 entries. */
+MH_API uint16_t tob_sys_get_jog_profile(uint16_t ConnectNo, uint16_t selector, uint32_t* record_a, uint32_t* record_b,
+                                        int32_t* value);
+/* ---- end of process profiles and the controller clock ---- */
 
 #endif

@@ -197,6 +197,8 @@ def capacity_rows(proto_name, params, comment):
         unit_bytes = p.elem_expr
         if p.name in stated:
             kind, value, unit, expr = stated[p.name]
+            if p.cls == "text" and unit == "bytes":
+                p.cls = "in"  # a byte block handed in as char, not a terminated text
             if UNIT_BYTES[unit] is not None and p.stars == 1:
                 unit_bytes = str(UNIT_BYTES[unit])
             rows.append((kind, value, unit_bytes, expr))
