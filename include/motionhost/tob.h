@@ -411,4 +411,30 @@ MH_API uint16_t tob_conti_pack_on(uint16_t ConnectNo);
 MH_API uint16_t tob_conti_pack_off(uint16_t ConnectNo);
 MH_API uint16_t tob_conti_pack_flush(uint16_t ConnectNo);
 
+/* --- Axis pulse output, soft limits, S profile, plan mode and backlash ----------------------------
+ * Each a controller parameter of the axis. Pulse output mode, soft limits, S profile and backlash
+ * of an axis beyond the controller's own go to the extension. The pulse output mode, fractional
+ * number and soft limits are refused with 22 while the axis moves, the S profile and plan mode
+ * with 4. Getters on the controller's own axes return 0 and mark a failed read in the value:
+ * 255 for a byte setting, 4294967.295 (or -0.001 for the 32-bit limits) for thousandths; a
+ * null output is skipped. */
+MH_API uint16_t tob_set_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t outmode);
+MH_API uint16_t tob_get_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t* outmode);
+MH_API uint16_t tob_set_pulse_fractional_number(uint16_t ConnectNo, uint16_t axis, uint16_t number);
+MH_API uint16_t tob_get_pulse_fractional_number(uint16_t ConnectNo, uint16_t axis, uint16_t* number);
+/* N_limit must be below P_limit (else 2); both are sent as thousandths, truncated. */
+MH_API uint16_t tob_set_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                       uint16_t SL_action, double N_limit, double P_limit);
+MH_API uint16_t tob_get_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                                       uint16_t* SL_action, double* N_limit, double* P_limit);
+/* s_para is stored as its magnitude in thousandths; s_mode is only logged. */
+MH_API uint16_t tob_set_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double s_para);
+MH_API uint16_t tob_get_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double* s_para);
+MH_API uint16_t tob_set_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode);
+MH_API uint16_t tob_get_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode);
+/* The backlash travels as a 32-bit float; it may be set while the axis moves. A failed read
+ * leaves backlash as it was and returns 0. */
+MH_API uint16_t tob_set_backlash_unit(uint16_t ConnectNo, uint16_t axis, double backlash);
+MH_API uint16_t tob_get_backlash_unit(uint16_t ConnectNo, uint16_t axis, double* backlash);
+
 #endif
