@@ -437,4 +437,62 @@ MH_API uint16_t tob_get_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* m
 MH_API uint16_t tob_set_backlash_unit(uint16_t ConnectNo, uint16_t axis, double backlash);
 MH_API uint16_t tob_get_backlash_unit(uint16_t ConnectNo, uint16_t axis, double* backlash);
 
+/* --- Speed profiles, profile limits, speeds and changes during a move -----------------------------
+ * A profile is the start speed, the running speed (above 0, else 2), the acceleration and
+ * deceleration (times in seconds, or accelerations in the _acc calls) and the stop speed. A
+ * controller without the profile commands takes them as parameters; its running speed is then
+ * at most 4000000 (higher values are lowered to it, and the start and stop speeds with it).
+ * tob_set_profile_unit_acc applies that clamp on every controller. Axes beyond the controller's
+ * own go to the extension. The vector setters go to the pack buffer or the host FIFO when
+ * those are on. A getter on a controller without the commands reads the parameters and marks
+ * a failed read with 4294967.295; null outputs are skipped. */
+MH_API uint16_t tob_set_profile_unit(uint16_t ConnectNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
+                                     double Tdec, double Stop_Vel);
+MH_API uint16_t tob_get_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
+                                     double* Tacc, double* Tdec, double* Stop_Vel);
+MH_API uint16_t tob_set_profile_unit_acc(uint16_t ConnectNo, uint16_t axis, double Min_Vel, double Max_Vel, double acc,
+                                         double dec, double Stop_Vel);
+/* Controller axes only (2 for an extension axis). */
+MH_API uint16_t tob_get_profile_unit_acc(uint16_t ConnectNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
+                                         double* acc, double* dec, double* Stop_Vel);
+MH_API uint16_t tob_set_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                            double Tacc, double Tdec, double Stop_Vel);
+MH_API uint16_t tob_get_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                            double* Tacc, double* Tdec, double* Stop_Vel);
+MH_API uint16_t tob_set_vector_profile_unit_acc(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                                double acc, double dec, double Stop_Vel);
+MH_API uint16_t tob_get_vector_profile_unit_acc(uint16_t ConnectNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                                double* acc, double* dec, double* Stop_Vel);
+/* Speed and acceleration limits and the even time of an axis or a coordinate system. The
+ * getters leave their outputs as they were when the read fails and write no log line. */
+MH_API uint16_t tob_set_profile_limit_unit(uint16_t ConnectNo, uint16_t axis, double Limit_Max_Vel,
+                                           double Limit_Max_Acc, double EvenTime);
+MH_API uint16_t tob_get_profile_limit_unit(uint16_t ConnectNo, uint16_t axis, double* Limit_Max_Vel,
+                                           double* Limit_Max_Acc, double* EvenTime);
+MH_API uint16_t tob_set_vector_profile_limit_unit(uint16_t ConnectNo, uint16_t Crd, double Limit_Max_Vel,
+                                                  double Limit_Max_Acc, double EvenTime);
+MH_API uint16_t tob_get_vector_profile_limit_unit(uint16_t ConnectNo, uint16_t Crd, double* Limit_Max_Vel,
+                                                  double* Limit_Max_Acc, double* EvenTime);
+/* 2 for a bad connection number or a coordinate system the controller lacks. The getter gives
+ * 255 when the read fails and returns 0. */
+MH_API uint16_t tob_set_vector_profile_limit_by_axis(uint16_t ConnectNo, uint16_t crd, uint16_t enable);
+MH_API uint16_t tob_get_vector_profile_limit_by_axis(uint16_t ConnectNo, uint16_t crd, uint16_t* enable);
+/* Axis 255 reads every axis. current_speed holds 64 entries; for axis 255 the controller's
+ * axes are filled, 0 for those it did not report. */
+MH_API uint16_t tob_read_current_speed_unit(uint16_t ConnectNo, uint16_t axis, double* current_speed);
+MH_API uint16_t tob_read_vector_speed_unit(uint16_t ConnectNo, uint16_t Crd, double* current_speed);
+/* On older controllers the speed and the target of a running move only: 22 for an idle axis. */
+MH_API uint16_t tob_change_speed_unit(uint16_t ConnectNo, uint16_t axis, double new_vel, double Taccdec);
+MH_API uint16_t tob_reset_target_position_unit(uint16_t ConnectNo, uint16_t axis, double new_pos);
+MH_API uint16_t tob_update_target_position_unit(uint16_t ConnectNo, uint16_t axis, double new_pos);
+/* A point-to-point move with a sine speed profile of the given speed and acceleration. */
+MH_API uint16_t tob_pmove_sin_unit(uint16_t ConnectNo, uint16_t axis, double Dist, uint16_t posi_mode, double MaxVel,
+                                   double MaxAcc);
+/* Look-ahead of a coordinate system's list. The getter returns 0 and marks failed reads with
+ * enable 255 and LookaheadSegments -1; PathError and LookaheadAcc stay as they were. */
+MH_API uint16_t tob_conti_set_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t enable,
+                                             int32_t LookaheadSegments, double PathError, double LookaheadAcc);
+MH_API uint16_t tob_conti_get_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable,
+                                             int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc);
+
 #endif

@@ -3,7 +3,7 @@
 // the extension redirects and the log lines.
 #include <cmath>
 
-#include "road_fixture.h"
+#include "param_writes.h"
 
 using namespace roadtest;
 using mh::sim::ExtensionModel;
@@ -16,22 +16,7 @@ protected:
         RoadTest::SetUp();
         ctl.axes.set_move_time_ms(0);
     }
-    // The parameter writes sent, as "id/index=<value bytes>".
-    std::vector<std::string> writes() {
-        std::vector<std::string> out;
-        for (auto& r : requests(ctl.sim)) {
-            if (r.function() != 70 || r.cmd_id() != 2) continue;
-            const auto a = r.args();
-            std::string s = std::to_string(le16(a, 0)) + "/" + std::to_string(le16(a, 2)) + "=";
-            int64_t v = 0;
-            const size_t width = a.size() > 4 ? a.size() - 4 : 0;
-            for (size_t i = 0; i < width && i < 8; ++i) v |= static_cast<int64_t>(a[4 + i]) << (8 * i);
-            if (width == 4) v = static_cast<int32_t>(v);
-            s += std::to_string(v) + (width == 8 ? "L" : "");
-            out.push_back(s);
-        }
-        return out;
-    }
+    std::vector<std::string> writes() { return param_writes(ctl.sim); }
     ExtensionModel ext{ctl.sim};
 };
 
