@@ -495,4 +495,44 @@ MH_API uint16_t tob_conti_set_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, u
 MH_API uint16_t tob_conti_get_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable,
                                              int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc);
 
+/* --- Single interpolation segments and the circle counter -----------------------------------------
+ * One line, arc or circle of a coordinate system, started at once. At most 16 axes (else 2).
+ * posi_mode 0 relative, 1 absolute; Arc_Dir the direction; Circle the further full turns. */
+/* AxisList holds AxisNum entries. Dist holds AxisNum entries. */
+MH_API uint16_t tob_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                              const double* Dist, uint16_t posi_mode);
+/* AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_arc_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                         int32_t Circle, uint16_t posi_mode);
+/* Circle must be above 0.
+ * AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_circle_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                            const uint16_t* AxisList, const double* Target_Pos, const double* Cen_Pos,
+                                            uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode);
+/* AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. */
+MH_API uint16_t tob_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                         uint16_t posi_mode);
+/* AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Mid_Pos holds AxisNum entries. */
+MH_API uint16_t tob_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
+                                          uint16_t posi_mode);
+/* Angle in degrees (its sign the direction; below 0.001 in magnitude: 2).
+ * AxisList holds AxisNum entries. Cen_Pos holds AxisNum entries. Target_Pos holds AxisNum entries. */
+MH_API uint16_t tob_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                        const double* Cen_Pos, double Angle, const double* Target_Pos,
+                                        uint16_t posi_mode);
+/* Angle at least 0.001 degrees and Circle at least 0 (else 2).
+ * AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* Target_Pos,
+                                               const double* Cen_Pos, double Angle, uint16_t Arc_Dir, int32_t Circle,
+                                               uint16_t posi_mode);
+/* The controller's circle counter of a channel; the readers store their value only on success. */
+MH_API uint16_t tob_cir_count_start(uint16_t CardNo, uint16_t channel);
+MH_API uint16_t tob_cir_count_reset(uint16_t CardNo, uint16_t channel);
+MH_API uint16_t tob_get_cir_count_value(uint16_t CardNo, uint16_t channel, int16_t* value);
+MH_API uint16_t tob_get_cir_count_flag(uint16_t CardNo, uint16_t channel, int16_t* flag);
+
 #endif
