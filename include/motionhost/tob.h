@@ -492,6 +492,7 @@ MH_API uint16_t tob_pmove_sin_unit(uint16_t ConnectNo, uint16_t axis, double Dis
  * enable 255 and LookaheadSegments -1; PathError and LookaheadAcc stay as they were. */
 MH_API uint16_t tob_conti_set_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t enable,
                                              int32_t LookaheadSegments, double PathError, double LookaheadAcc);
+/* LookaheadSegments holds 1 entries (one count). */
 MH_API uint16_t tob_conti_get_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable,
                                              int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc);
 
@@ -534,5 +535,66 @@ MH_API uint16_t tob_cir_count_start(uint16_t CardNo, uint16_t channel);
 MH_API uint16_t tob_cir_count_reset(uint16_t CardNo, uint16_t channel);
 MH_API uint16_t tob_get_cir_count_value(uint16_t CardNo, uint16_t channel, int16_t* value);
 MH_API uint16_t tob_get_cir_count_flag(uint16_t CardNo, uint16_t channel, int16_t* flag);
+
+/* --- List path features -----------------------------------------------------------------------------
+ * Arc speed limit, fairing, the acute-angle rule, the vector decelerating-stop time (whole ms,
+ * at least 1), the arc zone limit (at most 3 axes), the follow-line switch, the forced list
+ * position (at most 6 axes), the list length, the list DA outputs, the bulk XYZ line buffers
+ * and G-code lines. Readers that answer through their values give 255 (bytes), 0xFFFF or
+ * 4294967.295 for a failed read and return 0. */
+/* MaxCenAcc and MaxArcError are logged only; the getter fills enable alone. */
+MH_API uint16_t tob_set_arc_limit(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, double MaxCenAcc,
+                                  double MaxArcError);
+MH_API uint16_t tob_get_arc_limit(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable, double* MaxCenAcc,
+                                  double* MaxArcError);
+MH_API uint16_t tob_conti_set_fairing_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, double fairing_length);
+MH_API uint16_t tob_conti_get_fairing_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable,
+                                             double* fairing_length);
+MH_API uint16_t tob_set_acuate_angle_config_params(uint16_t ConnectNo, uint16_t Crd, double acuate_angle,
+                                                   double angle_trans_speed, uint16_t enable);
+/* enable is 0 after a failed read; the angle and speed are written only on success. */
+MH_API uint16_t tob_get_acuate_angle_config_params(uint16_t ConnectNo, uint16_t Crd, double* acuate_angle,
+                                                   double* angle_trans_speed, uint16_t* enable);
+MH_API uint16_t tob_set_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, double time);
+MH_API uint16_t tob_get_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, double* time);
+/* AxisList holds AxisNum entries. Center holds AxisNum entries. */
+MH_API uint16_t tob_set_arc_zone_limit_config_unit(uint16_t ConnectNo, const uint16_t* AxisList, uint16_t AxisNum,
+                                                   const double* Center, double Radius, uint16_t Source,
+                                                   uint16_t StopMode);
+/* AxisList holds 3 entries. Center holds 3 entries. */
+MH_API uint16_t tob_get_arc_zone_limit_config_unit(uint16_t ConnectNo, uint16_t* AxisList, uint16_t* AxisNum,
+                                                   double* Center, double* Radius, uint16_t* Source,
+                                                   uint16_t* StopMode);
+/* The axis's arc-zone status; 0xFFFF when it cannot be read, 0 for a bad connection number. */
+MH_API uint16_t tob_get_arc_zone_limit_axis_status(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_set_arc_zone_limit_enable(uint16_t ConnectNo, uint16_t enable);
+MH_API uint16_t tob_get_arc_zone_limit_enable(uint16_t ConnectNo, uint16_t* enable);
+MH_API uint16_t tob_axis_follow_line_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t tob_get_axis_follow_line_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
+/* axis_list holds axis_num entries. position holds axis_num entries. */
+MH_API uint16_t tob_conti_force_set_position(uint16_t ConnectNo, uint16_t Crd, uint16_t axis_num,
+                                             const uint16_t* axis_list, const double* position);
+MH_API uint16_t tob_read_vector_length_unit(uint16_t ConnectNo, uint16_t Crd, double* total_length,
+                                            double* left_length);
+/* Vout in the list's DA unit, -32.768 to 32.767 (the low 16 bits of its thousandths travel). */
+MH_API uint16_t tob_conti_set_da_output(uint16_t ConnectNo, uint16_t Crd, uint16_t channel, double Vout);
+MH_API uint16_t tob_conti_set_da_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, uint16_t channel,
+                                        int32_t mark);
+MH_API uint16_t tob_conti_set_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, uint16_t da_no, double MaxVel,
+                                              double MaxValue, double acc_offset, double dec_offset, double acc_time,
+                                              double dec_time);
+MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, uint16_t da_no, double* MaxVel,
+                                              double* MaxValue, double* acc_offset, double* dec_offset,
+                                              double* acc_time, double* dec_time);
+/* pData holds 16 * pack_num bytes (pack_num at most 90). */
+MH_API uint16_t tob_conti_dxXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num);
+/* pData holds 32 * pack_num bytes (pack_num at most 45). */
+MH_API uint16_t tob_conti_dfXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num);
+/* line_text: at most 2043 characters. */
+MH_API uint16_t tob_gcode_add_line(uint16_t ConnectNo, const char* line_text);
+/* words holds count entries (at most 509). */
+MH_API uint16_t tob_gcode_add_line_array(uint16_t ConnectNo, uint32_t count, const int32_t* words);
+/* line_text: at most 2033 characters. */
+MH_API uint16_t tob_gcode_insert_line(uint16_t ConnectNo, uint32_t line, const char* line_text);
 
 #endif
