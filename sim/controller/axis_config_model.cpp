@@ -47,6 +47,12 @@ constexpr uint16_t kCmdSetVectorLimit = 802;
 constexpr uint16_t kCmdGetVectorLimit = 803;
 constexpr uint16_t kCmdSetModulo = 804;
 constexpr uint16_t kCmdGetModulo = 805;
+constexpr uint16_t kCmdSetArcZone = 282;
+constexpr uint16_t kCmdGetArcZone = 283;
+constexpr uint16_t kCmdSetAcuteAngle = 284;
+constexpr uint16_t kCmdGetAcuteAngle = 285;
+constexpr uint16_t kCmdSetFairing = 810;
+constexpr uint16_t kCmdGetFairing = 811;
 constexpr uint16_t kCmdGetExtraEncoder = 1026;
 constexpr uint16_t kCmdSetExtraEncoder = 1027;
 constexpr int32_t kUnknownCommand = 17;
@@ -63,9 +69,13 @@ struct Pair {
     uint16_t get;
     Answer answer;
     uint8_t from;
+    bool keyed = true;  // one setting per axis or coordinate system (the first argument byte)
 };
 constexpr Pair kPairs[] = {
-    {kCmdSetCountAction, kCmdGetCountAction, Answer::kEcho, 0},
+    {kCmdSetCountAction, kCmdGetCountAction, Answer::kEcho, 0, false},
+    {kCmdSetArcZone, kCmdGetArcZone, Answer::kEcho, 0, false},
+    {kCmdSetAcuteAngle, kCmdGetAcuteAngle, Answer::kEcho, 2},
+    {kCmdSetFairing, kCmdGetFairing, Answer::kEcho, 2},
     {kCmdSetProfile, kCmdGetProfile, Answer::kCounted, 4},
     {kCmdSetProfileAcc, kCmdGetProfileAcc, Answer::kCounted, 4},
     {kCmdSetVectorProfile, kCmdGetVectorProfile, Answer::kCounted, 4},
@@ -101,10 +111,10 @@ struct AxisConfigModel::State {
             if (p.set == id || p.get == id) return &p;
         return nullptr;
     }
-    // The axis or coordinate system a request addresses: its first byte (none for 263/264).
-    static uint8_t key_of(const Request& r) {
+    // The axis or coordinate system a request addresses: its first byte, for the keyed pairs.
+    static uint8_t key_of(const Pair& p, const Request& r) {
         const auto a = r.args();
-        return r.cmd_id() == kCmdSetCountAction || r.cmd_id() == kCmdGetCountAction || a.empty() ? 0 : a[0];
+        return !p.keyed || a.empty() ? 0 : a[0];
     }
 
     Reply set(const Request& r) {
@@ -112,7 +122,7 @@ struct AxisConfigModel::State {
         if (refuse_profiles && is_profile_command(r.cmd_id())) return Reply::status(kUnknownCommand);
         const Pair* p = pair_of(r.cmd_id());
         const auto a = r.args();
-        stored[{p->get, key_of(r)}] = std::vector<uint8_t>(a.begin(), a.end());
+        stored[{p->get, key_of(*p, r)}] = std::vector<uint8_t>(a.begin(), a.end());
         return Reply::ok();
     }
 
@@ -120,7 +130,7 @@ struct AxisConfigModel::State {
         std::lock_guard lock(mutex);
         if (refuse_profiles && is_profile_command(r.cmd_id())) return Reply::status(kUnknownCommand);
         const Pair* p = pair_of(r.cmd_id());
-        const auto it = stored.find({p->get, key_of(r)});
+        const auto it = stored.find({p->get, key_of(*p, r)});
         std::vector<uint8_t> args = it == stored.end() ? std::vector<uint8_t>{} : it->second;
         std::vector<uint8_t> data;
         if (p->answer == Answer::kCounted) {
@@ -220,6 +230,12 @@ AxisConfigModel::AxisConfigModel(ControllerSim& sim) : state_(std::make_shared<S
         {kCmdGetVectorLimit, &State::get},
         {kCmdSetModulo, &State::set},
         {kCmdGetModulo, &State::get},
+        {kCmdSetArcZone, &State::set},
+        {kCmdGetArcZone, &State::get},
+        {kCmdSetAcuteAngle, &State::set},
+        {kCmdGetAcuteAngle, &State::get},
+        {kCmdSetFairing, &State::set},
+        {kCmdGetFairing, &State::get},
         {kCmdGetExtraEncoder, &State::get_extra_encoder},
         {kCmdSetExtraEncoder, &State::set_extra_encoder},
     };

@@ -1,7 +1,8 @@
 // Controller model: axis configuration settings that a controller keeps per axis or coordinate
 // system and gives back as it was set (leadscrew tables, profiles and their limits, tangent
 // follow, retract deviation, EZ and home-finish maps, in-position and error bands, encoder
-// checks, the extra encoder), the current and vector speeds, and a persona switch for the
+// checks, the extra encoder, fairing, the acute-angle rule and the arc zone limit), the current
+// and vector speeds, and a persona switch for the
 // older controllers that answer 17 to the profile commands (the host then writes parameters).
 #pragma once
 

@@ -126,10 +126,9 @@ uint16_t set_profile(uint16_t c, const ProfileKind& k, uint16_t index, Profile& 
     if (!connect_no_valid(c)) return kNotOpen;
     if (k.vector && !crd_ok(c, index)) return kBadArgument;
     if (!all_finite({v[0], v[1], v[2], v[3], v[4]})) return kBadArgument;
-    if (k.vector && packing(c)) {
-        if (k.acc) return kBadArgument;  // the pack buffer has no acceleration profile
+    // The pack buffer takes the time profile only; the acceleration profile goes on past it.
+    if (k.vector && !k.acc && packing(c))
         return to_status(ctrlcmd::QXTOB_Pack_SetVectorProfile(c, index, v[kMin], v[kMax], v[kAcc], v[kDec], v[kStop]));
-    }
     if (k.vector && host_fifo_on(c, index))
         return tob_set_vector_profile_unit_fifo(c, index, v[kMin], v[kMax], v[kAcc], v[kDec], v[kStop], k.acc ? 1 : 0);
     if (v[kMax] <= 0) return kBadArgument;

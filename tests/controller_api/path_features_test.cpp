@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "controller/axis_config_model.h"
 #include "controller_commands/pack.h"
 #include "param_writes.h"
 
@@ -20,6 +21,7 @@ protected:
         open();
     }
     std::vector<std::string> writes() { return param_writes(ctl.sim); }
+    mh::sim::AxisConfigModel settings{ctl.sim};
 };
 
 }  // namespace
@@ -67,12 +69,11 @@ TEST_F(PathFeatureTest, ParameterSettings) {
 TEST_F(PathFeatureTest, CommandsAndReplies) {
     ASSERT_EQ(tob_conti_set_fairing_enable(kConn, 1, 1, 0.5), 0);
     EXPECT_EQ(last_args(ctl.sim, 810), cat({Bytes{1, 0, 1, 0}, f64le(0.5)}));
-    ctl.sim.script(811, Reply::ok(cat({Bytes{1, 0}, f64le(0.75)})));
     uint16_t enable = 0;
     double length = 0;
     ASSERT_EQ(tob_conti_get_fairing_enable(kConn, 1, &enable, &length), 0);
     EXPECT_EQ(enable, 1);
-    EXPECT_EQ(length, 0.75);
+    EXPECT_EQ(length, 0.5);
     EXPECT_EQ(tob_conti_get_fairing_enable(kConn, 1, nullptr, &length), 2);
     ctl.sim.script(811, Reply::ok(Bytes{1, 0, 0}));
     EXPECT_EQ(tob_conti_get_fairing_enable(kConn, 1, &enable, &length), 18);
@@ -93,12 +94,34 @@ TEST_F(PathFeatureTest, CommandsAndReplies) {
     EXPECT_EQ(enable, 0);
     EXPECT_EQ(angle, 3);
 
+    ASSERT_EQ(tob_set_acuate_angle_config_params(kConn, 1, 30.0, 5.0, 1), 0);
+    ASSERT_EQ(tob_get_acuate_angle_config_params(kConn, 1, &angle, &speed, &enable), 0);
+    EXPECT_EQ(angle, 30.0);
+    EXPECT_EQ(speed, 5.0);
+    EXPECT_EQ(enable, 1);
+
     // Arc zone: at most 3 axes; the getter fills at most 3 entries.
+    {
+        const uint16_t zone_axes[2] = {2, 5};
+        const double zone_centre[2] = {1.5, -1.5};
+        ASSERT_EQ(tob_set_arc_zone_limit_config_unit(kConn, zone_axes, 2, zone_centre, 7.5, 1, 2), 0);
+        uint16_t got_axes[3] = {9, 9, 9}, n = 0, source = 0, stop = 0;
+        double got_centre[3] = {9, 9, 9}, radius = 0;
+        ASSERT_EQ(tob_get_arc_zone_limit_config_unit(kConn, got_axes, &n, got_centre, &radius, &source, &stop), 0);
+        EXPECT_EQ(n, 2);
+        EXPECT_EQ((std::vector<uint16_t>(got_axes, got_axes + 3)), (std::vector<uint16_t>{2, 5, 9}));
+        EXPECT_EQ((std::vector<double>(got_centre, got_centre + 3)), (std::vector<double>{1.5, -1.5, 9}));
+        EXPECT_EQ(radius, 7.5);
+        EXPECT_EQ(source, 1);
+        EXPECT_EQ(stop, 2);
+    }
     const uint16_t axes[4] = {0, 1, 2, 3};
     const double centre[4] = {1, 2, 3, 4};
     ctl.sim.clear_requests();
     EXPECT_EQ(tob_set_arc_zone_limit_config_unit(kConn, axes, 4, centre, 5, 0, 1), 2);
-    EXPECT_EQ(tob_conti_force_set_position(kConn, 0, 7, axes, centre), 2);
+    const uint16_t seven_axes[7] = {0, 1, 2, 3, 4, 5, 6};
+    const double seven[7] = {};
+    EXPECT_EQ(tob_conti_force_set_position(kConn, 0, 7, seven_axes, seven), 2);
     EXPECT_TRUE(command_ids(ctl.sim).empty());
 }
 

@@ -166,6 +166,10 @@ TEST_F(ProfileTest, VectorSetterGoesToPackThenFifo) {
     ASSERT_EQ(tob_conti_pack_on(kConn), 0);
     EXPECT_EQ(tob_set_vector_profile_unit(kConn, 0, 0, 0, 0.1, 0.1, 0), 0);
     EXPECT_TRUE(command_ids(ctl.sim).empty());
+    // The acceleration profile has no pack entry: it is sent at once.
+    ASSERT_EQ(tob_set_vector_profile_unit_acc(kConn, 0, 0, 10, 100, 100, 0), 0);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{396}));
+    ctl.sim.clear_requests();
     tob_conti_pack_off(kConn);  // flushes the entry
     ASSERT_EQ(tob_conti_fifo_list_enable(kConn, 1, 1), 0);
     ctl.sim.clear_requests();
