@@ -797,4 +797,190 @@ MH_API uint16_t tob_sys_get_jog_profile(uint16_t ConnectNo, uint16_t selector, u
                                         int32_t* value);
 /* ---- end of process profiles and the controller clock ---- */
 
+/* --- Axis pulse output, soft limits, S profile, plan mode and backlash ----------------------------
+ * Each a controller parameter of the axis. Pulse output mode, soft limits, S profile and backlash
+ * of an axis beyond the controller's own go to the extension. The pulse output mode, fractional
+ * number and soft limits are refused with 22 while the axis moves, the S profile and plan mode
+ * with 4. Getters on the controller's own axes return 0 and mark a failed read in the value:
+ * 255 for a byte setting, 4294967.295 (or -0.001 for the 32-bit limits) for thousandths; a
+ * null output is skipped. */
+MH_API uint16_t tob_set_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t outmode);
+MH_API uint16_t tob_get_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t* outmode);
+MH_API uint16_t tob_set_pulse_fractional_number(uint16_t ConnectNo, uint16_t axis, uint16_t number);
+MH_API uint16_t tob_get_pulse_fractional_number(uint16_t ConnectNo, uint16_t axis, uint16_t* number);
+/* N_limit must be below P_limit (else 2); both are sent as thousandths, truncated. */
+MH_API uint16_t tob_set_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                       uint16_t SL_action, double N_limit, double P_limit);
+MH_API uint16_t tob_get_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                                       uint16_t* SL_action, double* N_limit, double* P_limit);
+/* s_para is stored as its magnitude in thousandths; s_mode is only logged. */
+MH_API uint16_t tob_set_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double s_para);
+MH_API uint16_t tob_get_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double* s_para);
+MH_API uint16_t tob_set_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode);
+MH_API uint16_t tob_get_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode);
+/* The backlash travels as a 32-bit float; it may be set while the axis moves. A failed read
+ * leaves backlash as it was and returns 0. */
+MH_API uint16_t tob_set_backlash_unit(uint16_t ConnectNo, uint16_t axis, double backlash);
+MH_API uint16_t tob_get_backlash_unit(uint16_t ConnectNo, uint16_t axis, double* backlash);
+
+/* --- Speed profiles, profile limits, speeds and changes during a move -----------------------------
+ * A profile is the start speed, the running speed (above 0, else 2), the acceleration and
+ * deceleration (times in seconds, or accelerations in the _acc calls) and the stop speed. A
+ * controller without the profile commands takes them as parameters; its running speed is then
+ * at most 4000000 (higher values are lowered to it, and the start and stop speeds with it).
+ * tob_set_profile_unit_acc applies that clamp on every controller. Axes beyond the controller's
+ * own go to the extension. The vector setters go to the pack buffer or the host FIFO when
+ * those are on. A getter on a controller without the commands reads the parameters and marks
+ * a failed read with 4294967.295; null outputs are skipped. */
+MH_API uint16_t tob_set_profile_unit(uint16_t ConnectNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
+                                     double Tdec, double Stop_Vel);
+MH_API uint16_t tob_get_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
+                                     double* Tacc, double* Tdec, double* Stop_Vel);
+MH_API uint16_t tob_set_profile_unit_acc(uint16_t ConnectNo, uint16_t axis, double Min_Vel, double Max_Vel, double acc,
+                                         double dec, double Stop_Vel);
+/* Controller axes only (2 for an extension axis). */
+MH_API uint16_t tob_get_profile_unit_acc(uint16_t ConnectNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
+                                         double* acc, double* dec, double* Stop_Vel);
+MH_API uint16_t tob_set_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                            double Tacc, double Tdec, double Stop_Vel);
+MH_API uint16_t tob_get_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                            double* Tacc, double* Tdec, double* Stop_Vel);
+MH_API uint16_t tob_set_vector_profile_unit_acc(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                                double acc, double dec, double Stop_Vel);
+MH_API uint16_t tob_get_vector_profile_unit_acc(uint16_t ConnectNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                                double* acc, double* dec, double* Stop_Vel);
+/* Speed and acceleration limits and the even time of an axis or a coordinate system. The
+ * getters leave their outputs as they were when the read fails and write no log line. */
+MH_API uint16_t tob_set_profile_limit_unit(uint16_t ConnectNo, uint16_t axis, double Limit_Max_Vel,
+                                           double Limit_Max_Acc, double EvenTime);
+MH_API uint16_t tob_get_profile_limit_unit(uint16_t ConnectNo, uint16_t axis, double* Limit_Max_Vel,
+                                           double* Limit_Max_Acc, double* EvenTime);
+MH_API uint16_t tob_set_vector_profile_limit_unit(uint16_t ConnectNo, uint16_t Crd, double Limit_Max_Vel,
+                                                  double Limit_Max_Acc, double EvenTime);
+MH_API uint16_t tob_get_vector_profile_limit_unit(uint16_t ConnectNo, uint16_t Crd, double* Limit_Max_Vel,
+                                                  double* Limit_Max_Acc, double* EvenTime);
+/* 2 for a bad connection number or a coordinate system the controller lacks. The getter gives
+ * 255 when the read fails and returns 0. */
+MH_API uint16_t tob_set_vector_profile_limit_by_axis(uint16_t ConnectNo, uint16_t crd, uint16_t enable);
+MH_API uint16_t tob_get_vector_profile_limit_by_axis(uint16_t ConnectNo, uint16_t crd, uint16_t* enable);
+/* Axis 255 reads every axis. current_speed holds 64 entries; for axis 255 the controller's
+ * axes are filled, 0 for those it did not report. */
+MH_API uint16_t tob_read_current_speed_unit(uint16_t ConnectNo, uint16_t axis, double* current_speed);
+MH_API uint16_t tob_read_vector_speed_unit(uint16_t ConnectNo, uint16_t Crd, double* current_speed);
+/* On older controllers the speed and the target of a running move only: 22 for an idle axis. */
+MH_API uint16_t tob_change_speed_unit(uint16_t ConnectNo, uint16_t axis, double new_vel, double Taccdec);
+MH_API uint16_t tob_reset_target_position_unit(uint16_t ConnectNo, uint16_t axis, double new_pos);
+MH_API uint16_t tob_update_target_position_unit(uint16_t ConnectNo, uint16_t axis, double new_pos);
+/* A point-to-point move with a sine speed profile of the given speed and acceleration. */
+MH_API uint16_t tob_pmove_sin_unit(uint16_t ConnectNo, uint16_t axis, double Dist, uint16_t posi_mode, double MaxVel,
+                                   double MaxAcc);
+/* Look-ahead of a coordinate system's list. The getter returns 0 and marks failed reads with
+ * enable 255 and LookaheadSegments -1; PathError and LookaheadAcc stay as they were. */
+MH_API uint16_t tob_conti_set_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t enable,
+                                             int32_t LookaheadSegments, double PathError, double LookaheadAcc);
+/* LookaheadSegments holds 1 entries (one count). */
+MH_API uint16_t tob_conti_get_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable,
+                                             int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc);
+
+/* --- Single interpolation segments and the circle counter -----------------------------------------
+ * One line, arc or circle of a coordinate system, started at once. At most 16 axes (else 2).
+ * posi_mode 0 relative, 1 absolute; Arc_Dir the direction; Circle the further full turns. */
+/* AxisList holds AxisNum entries. Dist holds AxisNum entries. */
+MH_API uint16_t tob_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                              const double* Dist, uint16_t posi_mode);
+/* AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_arc_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                         int32_t Circle, uint16_t posi_mode);
+/* Circle must be above 0.
+ * AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_circle_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                            const uint16_t* AxisList, const double* Target_Pos, const double* Cen_Pos,
+                                            uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode);
+/* AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. */
+MH_API uint16_t tob_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                         uint16_t posi_mode);
+/* AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Mid_Pos holds AxisNum entries. */
+MH_API uint16_t tob_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
+                                          uint16_t posi_mode);
+/* Angle in degrees (its sign the direction; below 0.001 in magnitude: 2).
+ * AxisList holds AxisNum entries. Cen_Pos holds AxisNum entries. Target_Pos holds AxisNum entries. */
+MH_API uint16_t tob_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                        const double* Cen_Pos, double Angle, const double* Target_Pos,
+                                        uint16_t posi_mode);
+/* Angle at least 0.001 degrees and Circle at least 0 (else 2).
+ * AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* Target_Pos,
+                                               const double* Cen_Pos, double Angle, uint16_t Arc_Dir, int32_t Circle,
+                                               uint16_t posi_mode);
+/* The controller's circle counter of a channel; the readers store their value only on success. */
+MH_API uint16_t tob_cir_count_start(uint16_t CardNo, uint16_t channel);
+MH_API uint16_t tob_cir_count_reset(uint16_t CardNo, uint16_t channel);
+MH_API uint16_t tob_get_cir_count_value(uint16_t CardNo, uint16_t channel, int16_t* value);
+MH_API uint16_t tob_get_cir_count_flag(uint16_t CardNo, uint16_t channel, int16_t* flag);
+
+/* --- List path features -----------------------------------------------------------------------------
+ * Arc speed limit, fairing, the acute-angle rule, the vector decelerating-stop time (whole ms,
+ * at least 1), the arc zone limit (at most 3 axes), the follow-line switch, the forced list
+ * position (at most 6 axes), the list length, the list DA outputs, the bulk XYZ line buffers
+ * and G-code lines. Readers that answer through their values give 255 (bytes), 0xFFFF or
+ * 4294967.295 for a failed read and return 0. */
+/* MaxCenAcc and MaxArcError are logged only; the getter fills enable alone. */
+MH_API uint16_t tob_set_arc_limit(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, double MaxCenAcc,
+                                  double MaxArcError);
+MH_API uint16_t tob_get_arc_limit(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable, double* MaxCenAcc,
+                                  double* MaxArcError);
+MH_API uint16_t tob_conti_set_fairing_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, double fairing_length);
+MH_API uint16_t tob_conti_get_fairing_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable,
+                                             double* fairing_length);
+MH_API uint16_t tob_set_acuate_angle_config_params(uint16_t ConnectNo, uint16_t Crd, double acuate_angle,
+                                                   double angle_trans_speed, uint16_t enable);
+/* enable is 0 after a failed read; the angle and speed are written only on success. */
+MH_API uint16_t tob_get_acuate_angle_config_params(uint16_t ConnectNo, uint16_t Crd, double* acuate_angle,
+                                                   double* angle_trans_speed, uint16_t* enable);
+MH_API uint16_t tob_set_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, double time);
+MH_API uint16_t tob_get_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, double* time);
+/* AxisList holds AxisNum entries. Center holds AxisNum entries. */
+MH_API uint16_t tob_set_arc_zone_limit_config_unit(uint16_t ConnectNo, const uint16_t* AxisList, uint16_t AxisNum,
+                                                   const double* Center, double Radius, uint16_t Source,
+                                                   uint16_t StopMode);
+/* AxisList holds 3 entries. Center holds 3 entries. */
+MH_API uint16_t tob_get_arc_zone_limit_config_unit(uint16_t ConnectNo, uint16_t* AxisList, uint16_t* AxisNum,
+                                                   double* Center, double* Radius, uint16_t* Source,
+                                                   uint16_t* StopMode);
+/* The axis's arc-zone status; 0xFFFF when it cannot be read, 0 for a bad connection number. */
+MH_API uint16_t tob_get_arc_zone_limit_axis_status(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_set_arc_zone_limit_enable(uint16_t ConnectNo, uint16_t enable);
+MH_API uint16_t tob_get_arc_zone_limit_enable(uint16_t ConnectNo, uint16_t* enable);
+MH_API uint16_t tob_axis_follow_line_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t tob_get_axis_follow_line_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
+/* axis_list holds axis_num entries. position holds axis_num entries. */
+MH_API uint16_t tob_conti_force_set_position(uint16_t ConnectNo, uint16_t Crd, uint16_t axis_num,
+                                             const uint16_t* axis_list, const double* position);
+MH_API uint16_t tob_read_vector_length_unit(uint16_t ConnectNo, uint16_t Crd, double* total_length,
+                                            double* left_length);
+/* Vout in the list's DA unit, -32.768 to 32.767 (the low 16 bits of its thousandths travel). */
+MH_API uint16_t tob_conti_set_da_output(uint16_t ConnectNo, uint16_t Crd, uint16_t channel, double Vout);
+MH_API uint16_t tob_conti_set_da_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, uint16_t channel,
+                                        int32_t mark);
+MH_API uint16_t tob_conti_set_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, uint16_t da_no, double MaxVel,
+                                              double MaxValue, double acc_offset, double dec_offset, double acc_time,
+                                              double dec_time);
+MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, uint16_t da_no, double* MaxVel,
+                                              double* MaxValue, double* acc_offset, double* dec_offset,
+                                              double* acc_time, double* dec_time);
+/* pData holds 16 * pack_num bytes (pack_num at most 90). */
+MH_API uint16_t tob_conti_dxXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num);
+/* pData holds 32 * pack_num bytes (pack_num at most 45). */
+MH_API uint16_t tob_conti_dfXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num);
+/* line_text: at most 2043 characters. */
+MH_API uint16_t tob_gcode_add_line(uint16_t ConnectNo, const char* line_text);
+/* words holds count entries (at most 509). */
+MH_API uint16_t tob_gcode_add_line_array(uint16_t ConnectNo, uint32_t count, const int32_t* words);
+/* line_text: at most 2033 characters. */
+MH_API uint16_t tob_gcode_insert_line(uint16_t ConnectNo, uint32_t line, const char* line_text);
+
 #endif

@@ -21,6 +21,11 @@ inline constexpr uint32_t kFifoBatchRecords = 50;
 inline constexpr uint16_t kFifoLineAxes = 6;
 inline constexpr size_t kFifoRecordSize = 34;
 
+// One turn of an arc in thousandths of a degree, and the turns beyond the first of an angle of
+// m thousandths (m above 0).
+inline constexpr int64_t kTurn = 360000;
+inline int64_t extra_turns(int64_t m) { return m <= kTurn ? 0 : (m + kTurn - 1) / kTurn - 1; }
+
 // `Crd` at most 15 on a controller with at most 16 coordinate systems.
 inline bool crd_ok(uint16_t connect_no, uint16_t Crd) {
     return Crd <= kMaxCrd && controller_info(connect_no).m_wCoordCount <= kMaxCoords;

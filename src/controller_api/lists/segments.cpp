@@ -21,7 +21,6 @@ constexpr uint8_t kArcThreePoints = 1;
 constexpr uint8_t kArcRadius = 2;
 constexpr uint8_t kArcAngle = 3;
 constexpr uint8_t kArcCircle = 4;
-constexpr int64_t kTurn = 360000;  // thousandths of a degree
 
 // The common checks of a segment: crd, the arrays it needs and finite values in them.
 bool segment_ok(uint16_t c, uint16_t Crd, uint16_t n, const uint16_t* axes, const double* a, const double* b) {
@@ -65,9 +64,6 @@ int32_t angle_arc(uint16_t c, uint16_t Crd, ArcSegment arc) {
         feature_present(controller_info(c).m_nProfileLevel) ? ListForm::kDouble : ListForm::kFloat8;
     return mh::ctrlcmd::QXTOB_Conti_Arc(c, form, arc);
 }
-
-// Turns beyond the first of an angle of m thousandths of a degree.
-int64_t extra_turns(int64_t m) { return std::max<int64_t>(0, (m + kTurn - 1) / kTurn - 1); }
 
 }  // namespace
 }  // namespace mh::ctrlapi
