@@ -277,4 +277,35 @@ MH_API uint16_t kar_get_modbus_4x_float(uint16_t CardNo, uint16_t start, uint16_
 MH_API uint16_t kar_get_modbus_4x_int(uint16_t CardNo, uint16_t start, uint16_t count, int32_t* values);
 /* ---- end of the PC-side Modbus slave block ---- */
 
+/* ---- continuous lists: life cycle, state and pack mode ---- */
+/* A continuous list queues path segments and actions for one coordinate system (Crd). Open it
+ * with its axes, feed it, start it, watch its room, mark and run state, close it; done is 1 once
+ * the list has run out. stop_mode 0 decelerates, 1 stops at once; other modes give 2. The value
+ * readers return the value itself (0 on failure; run state and current mark 9 for a bad card;
+ * the processed room 24 on the newer command set).
+ * AxisList holds AxisNum entries. */
+MH_API uint16_t kar_conti_open_list(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList);
+MH_API uint16_t kar_conti_start_list(uint16_t CardNo, uint16_t Crd);
+MH_API uint16_t kar_conti_close_list(uint16_t CardNo, uint16_t Crd);
+MH_API uint16_t kar_conti_pause_list(uint16_t CardNo, uint16_t Crd);
+MH_API uint16_t kar_conti_stop_list(uint16_t CardNo, uint16_t Crd, uint16_t stop_mode);
+MH_API uint16_t kar_conti_reset_list(uint16_t CardNo, uint16_t Crd);
+MH_API int32_t kar_conti_remain_space(uint16_t CardNo, uint16_t Crd);
+MH_API uint32_t kar_conti_processed_remain_space(uint16_t CardNo, uint16_t Crd);
+MH_API uint8_t kar_conti_get_run_state(uint16_t CardNo, uint16_t Crd);
+MH_API uint8_t kar_conti_check_done(uint16_t CardNo, uint16_t Crd);
+MH_API int32_t kar_conti_read_current_mark(uint16_t CardNo, uint16_t Crd);
+MH_API int32_t kar_conti_read_actual_current_mark(uint16_t CardNo, uint16_t Crd);
+/* Pack mode batches a card's list records on the host (1024 bytes) and sends them as one
+ * request when full, at kar_conti_pack_flush, before start and close, and when switched off.
+ * One thread at a time may pack for a card; a flush that fails keeps the records (switching
+ * pack mode off and on again then discards them). 9 for a card that is not open. */
+MH_API uint16_t kar_conti_pack_on(uint16_t CardNo);
+MH_API uint16_t kar_conti_pack_off(uint16_t CardNo);
+MH_API uint16_t kar_conti_pack_flush(uint16_t CardNo);
+/* Sends length bytes of records packed by the caller (at most 1200, else 18).
+ * data holds length bytes. */
+MH_API uint16_t kar_send_pack(uint16_t CardNo, uint16_t mode, uint16_t length, const uint8_t* data);
+/* ---- end of continuous lists: life cycle, state and pack mode ---- */
+
 #endif
