@@ -308,4 +308,26 @@ MH_API uint16_t kar_conti_pack_flush(uint16_t CardNo);
 MH_API uint16_t kar_send_pack(uint16_t CardNo, uint16_t mode, uint16_t length, const uint8_t* data);
 /* ---- end of continuous lists: life cycle, state and pack mode ---- */
 
+/* ---- axis and coordinate-system state and stops ---- */
+/* 1 when the axis has finished its move, 0 while it moves or for a bad card or axis. */
+MH_API uint8_t kar_check_done(uint16_t CardNo, uint16_t axis);
+/* The done flag of the axis in status[0], or with axis 255 one flag per axis of the card (bus-axis
+ * numbers in bus-axis mode).
+ * status holds 128 entries. */
+MH_API uint16_t kar_check_done_ex(uint16_t CardNo, uint16_t axis, int16_t* status);
+/* 1 when the coordinate system has finished its path. */
+MH_API uint8_t kar_check_done_multicoor(uint16_t CardNo, uint16_t Crd);
+/* The first coordinate system whose list has stopped, 0xFFFF when none; 9 for a bad card number
+ * (which callers cannot tell from coordinate system 9). */
+MH_API uint16_t kar_get_idle_crd_index(uint16_t CardNo);
+/* stop_mode 0 decelerates, 1 stops at once; another mode does nothing and returns 0. */
+MH_API uint16_t kar_stop(uint16_t CardNo, uint16_t axis, uint16_t stop_mode);
+/* Stops every axis of the card at once. */
+MH_API uint16_t kar_emg_stop(uint16_t CardNo);
+/* 24 on cards of the newer command set; 0 and nothing sent on the older set. */
+MH_API uint16_t kar_simultaneous_stop(uint16_t CardNo);
+/* Stops a coordinate system: stop_mode 0 decelerates, 1 stops at once. */
+MH_API uint16_t kar_stop_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t stop_mode);
+/* ---- end of axis and coordinate-system state and stops ---- */
+
 #endif

@@ -5,12 +5,6 @@
 #include "card_api/export_prelude.h"
 #include "card_models/conti_pack.h"
 
-namespace {
-
-constexpr uint16_t kStatusUnsupported = 24;
-
-}  // namespace
-
 MH_API uint16_t kar_conti_open_list(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
     CardContext* c = card_ctx(CardNo);
     uint16_t status = kBadCard;
@@ -81,7 +75,7 @@ MH_API int32_t kar_conti_remain_space(uint16_t CardNo, uint16_t Crd) {
 MH_API uint32_t kar_conti_processed_remain_space(uint16_t CardNo, uint16_t Crd) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
-    return newer_set(*c) ? kStatusUnsupported : q7216_conti_check_processed_remain_space(CardNo, Crd);
+    return newer_set(*c) ? kNotSupported : q7216_conti_check_processed_remain_space(CardNo, Crd);
 }
 
 MH_API uint8_t kar_conti_get_run_state(uint16_t CardNo, uint16_t Crd) {
