@@ -669,6 +669,11 @@ MH_API uint16_t q7216_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint1
 MH_API uint16_t q7216_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
                                             int32_t Circle, uint16_t posi_mode);
+/* Kept for existing callers; they do nothing and return 0. */
+MH_API uint16_t q9623_conti_read_actual_current_mark_extern(uint16_t card_no, uint16_t crd, int32_t value);
+MH_API uint16_t q9623_set_VirtualIoMap(uint16_t card_no, uint16_t crd, int32_t value);
+MH_API uint16_t q7216_read_buffer(uint16_t card_no, uint16_t crd, int32_t value);
+MH_API uint16_t q7216_set_buffer(uint16_t card_no, uint16_t crd, int32_t value);
 /* ==== end of continuous lists of the newer command set ==== */
 
 #endif

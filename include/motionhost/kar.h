@@ -306,6 +306,18 @@ MH_API uint16_t kar_conti_pack_flush(uint16_t CardNo);
 /* Sends length bytes of records packed by the caller (at most 1200, else 18).
  * data holds length bytes. */
 MH_API uint16_t kar_send_pack(uint16_t CardNo, uint16_t mode, uint16_t length, const uint8_t* data);
+/* How the running mark is cleared (kept on the card per coordinate system; 255 when it cannot be
+ * read), clearing it, the list's error code (0xFFFF when it cannot be read), the end-of-commands
+ * flag, and the wait flag of a mark. */
+MH_API uint16_t kar_conti_set_clear_current_mark_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode);
+MH_API uint16_t kar_conti_get_clear_current_mark_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode);
+MH_API uint16_t kar_conti_clear_current_mark(uint16_t CardNo, uint16_t Crd);
+MH_API uint16_t kar_conti_get_crd_errcode(uint16_t CardNo, uint16_t Crd, uint16_t* errcode);
+MH_API uint16_t kar_conti_set_cmd_end(uint16_t CardNo, uint16_t Crd, int32_t cmd_end);
+MH_API uint16_t kar_conti_set_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t mark, uint16_t wait_flag);
+MH_API uint16_t kar_conti_get_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t* mark, uint16_t* wait_flag);
+/* Kept for existing callers; does nothing and returns 0. */
+MH_API uint16_t kar_conti_write_outport(uint16_t CardNo, uint16_t Crd, int32_t value);
 /* ---- end of continuous lists: life cycle, state and pack mode ---- */
 
 /* ---- axis and coordinate-system state and stops ---- */
