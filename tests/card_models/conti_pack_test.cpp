@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "card/pack_model.h"
 #include "card_access/conti_pack_mode.h"
 #include "card_commands/axis_wire.h"
 #include "card_models/axis_fixture.h"
@@ -65,32 +66,22 @@ TEST_F(ContiPack, FixedAndPerAxisRecordsAsTheTableSays) {
     EXPECT_EQ(conti_pack_fill(kCard), 0u);
 }
 
+// The library's table against the simulated card's own size table (written from the record
+// layouts, the gantry record with crd, master axis, count, the axes and on_off: 10 + 2n bytes):
+// every opcode, every per-axis size for n = 1..4.
 TEST_F(ContiPack, RecordSizesOfEveryOpcode) {
-    struct Size {
-        uint16_t opcode;
-        size_t base;
-        size_t per_axis;
-    };
-    // The gantry record carries crd, master axis, count, the axes and on_off: 10 + 2n bytes.
-    const Size sizes[] = {
-        {256, 12, 0}, {257, 20, 0}, {258, 26, 0}, {259, 24, 0}, {260, 26, 0}, {261, 28, 0}, {262, 16, 0},
-        {263, 8, 0},  {264, 14, 0}, {265, 16, 0}, {266, 14, 0}, {267, 16, 0}, {268, 12, 10}, {269, 18, 18},
-        {270, 26, 10}, {271, 16, 18}, {272, 22, 0}, {273, 22, 0}, {274, 32, 0}, {275, 26, 0}, {277, 26, 0},
-        {278, 16, 0}, {279, 14, 0}, {280, 12, 0}, {281, 54, 0}, {283, 16, 0}, {284, 20, 0}, {285, 8, 0},
-        {286, 10, 2}, {287, 24, 0}, {288, 28, 0}, {289, 18, 0}, {290, 26, 0}, {291, 24, 0}, {292, 26, 0},
-        {293, 42, 10}, {294, 46, 18}, {295, 54, 10}, {296, 44, 18}, {297, 28, 0}, {298, 28, 0}, {299, 28, 0},
-        {300, 26, 0}, {301, 28, 0}, {302, 18, 0}, {303, 10, 0}, {304, 6, 0}, {305, 6, 0}, {306, 4, 0},
-        {307, 18, 18}, {308, 16, 18}, {309, 12, 0}, {311, 44, 0}, {317, 44, 0}, {318, 14, 0}, {319, 60, 0},
-        {321, 10, 0}, {322, 16, 0}, {323, 62, 0},
-    };
-    ASSERT_EQ(std::size(sizes), mh::models::pack_rows().size());
-    for (const Size& s : sizes) {
-        SCOPED_TRACE(s.opcode);
-        const mh::models::PackRow* row = mh::models::pack_row(s.opcode);
-        ASSERT_NE(row, nullptr);
-        for (uint16_t n = 1; n <= 4; ++n) EXPECT_EQ(mh::models::pack_record_bytes(*row, n), s.base + s.per_axis * n);
+    size_t known = 0;
+    for (uint16_t opcode = 250; opcode < 330; ++opcode) {
+        SCOPED_TRACE(opcode);
+        const mh::models::PackRow* row = mh::models::pack_row(opcode);
+        ASSERT_EQ(row != nullptr, mh::sim::PackModel::record_bytes(opcode, 1).has_value());
+        if (row == nullptr) continue;
+        ++known;
+        for (uint16_t n = 1; n <= 4; ++n)
+            EXPECT_EQ(mh::models::pack_record_bytes(*row, n), mh::sim::PackModel::record_bytes(opcode, n));
     }
-    for (uint16_t unused : {276, 282, 310, 312, 316, 320, 255, 324}) EXPECT_EQ(mh::models::pack_row(unused), nullptr);
+    EXPECT_EQ(known, 59u);
+    for (uint16_t unused : {276, 282, 310, 312, 316, 320}) EXPECT_EQ(mh::models::pack_row(unused), nullptr);
 }
 
 TEST_F(ContiPack, ThirtyTwoLinesFillTheBufferAndTheNextSendsIt) {
