@@ -31,9 +31,9 @@ void move_card0_axis0() {
     // Wait for the move to finish (at most 2 s): first until the card reports the axis moving
     // (its done word follows the command within a few milliseconds), then until it is done.
     const uint32_t start = mh::platform::tick_count();
-    while (status == 0 && q7216_check_done(0, 0) != 0 && mh::platform::ticks_since(start) < 50)
+    while (status == 0 && kar_check_done(0, 0) != 0 && mh::platform::ticks_since(start) < 50)
         mh::platform::sleep_ms(1);
-    while (status == 0 && q7216_check_done(0, 0) == 0 && mh::platform::ticks_since(start) < 2000)
+    while (status == 0 && kar_check_done(0, 0) == 0 && mh::platform::ticks_since(start) < 2000)
         mh::platform::sleep_ms(1);
     double position = 0.0;
     kar_get_position_unit(0, 0, &position);

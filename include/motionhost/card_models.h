@@ -747,4 +747,159 @@ MH_API uint16_t q9623_get_gear_follow_profile(uint16_t card_no, uint16_t axis, u
                                               uint16_t* master_axis);
 /* ==== end of trajectory tables and gearing ==== */
 
+/* ==== continuous lists of the newer command set and single-segment moves ==== */
+/* Lists of the newer command set: the card keeps the list; every segment carries its own axis
+ * list and values in user units. crd above 15 gives 2 (value readers: 0). The open is sent
+ * again while the card is still closing the previous list (at most 20 times). A coordinate
+ * system is stopped (stop_mode 0 decelerates, 1 stops at once, others give 2 and send nothing)
+ * and asked for done as a whole. */
+/* axis_list holds axis_num entries. */
+MH_API uint16_t qxtob_conti_open_list(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list);
+/* axis_list holds axis_num entries. */
+MH_API uint16_t q9623_conti_open_list_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                             const uint16_t* axis_list);
+MH_API uint16_t qxtob_conti_start_list(uint16_t card_no, uint16_t crd);
+MH_API uint16_t q9623_conti_start_list_extern(uint16_t card_no, uint16_t crd);
+MH_API uint16_t q9623_conti_pause_list_extern(uint16_t card_no, uint16_t crd);
+MH_API uint16_t qxtob_conti_close_list(uint16_t card_no, uint16_t crd);
+MH_API uint16_t q9623_conti_close_list_extern(uint16_t card_no, uint16_t crd);
+MH_API uint32_t q9623_conti_check_remain_space_extern(uint16_t card_no, uint16_t crd);
+MH_API int32_t q9623_conti_read_current_mark_extern(uint16_t card_no, uint16_t crd);
+MH_API uint8_t q9623_conti_check_run_state(uint16_t card_no, uint16_t crd);
+MH_API uint8_t q9623_conti_check_done(uint16_t card_no, uint16_t crd);
+MH_API uint8_t qxtob_check_done_crd(uint16_t card_no, uint16_t crd);
+MH_API uint8_t qxtob_check_done_multicoor(uint16_t card_no, uint16_t crd);
+MH_API uint16_t qxtob_stop_multicoor(uint16_t card_no, uint16_t crd, uint16_t stop_mode);
+MH_API uint16_t q9623_conti_stop_list(uint16_t card_no, uint16_t crd, uint16_t stop_mode);
+MH_API uint16_t qxtob_stop_crd(uint16_t card_no, uint16_t crd, uint16_t stop_mode);
+/* Segments of an open list (qxtob_conti_*) and the same paths as one command (qxtob_*).
+ * axis_list and pos hold axis_num entries. */
+MH_API uint16_t qxtob_conti_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                      const double* pos, uint16_t posi_mode, int32_t mark);
+/* axis_list and pos hold axis_num entries. */
+MH_API uint16_t qxtob_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                const double* pos, uint16_t posi_mode, int32_t mark);
+/* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
+MH_API uint16_t qxtob_conti_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                 const uint16_t* axis_list, const double* Target_Pos,
+                                                 const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                 uint16_t posi_mode, int32_t mark);
+/* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
+MH_API uint16_t qxtob_conti_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                    const uint16_t* axis_list, const double* Target_Pos,
+                                                    const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                    uint16_t posi_mode, int32_t mark);
+/* axis_list and Target_Pos hold axis_num entries. */
+MH_API uint16_t qxtob_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                 const uint16_t* axis_list, const double* Target_Pos,
+                                                 double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                                 uint16_t posi_mode, int32_t mark);
+/* axis_list, Target_Pos and Mid_Pos hold axis_num entries. */
+MH_API uint16_t qxtob_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                  const uint16_t* axis_list, const double* Target_Pos,
+                                                  const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                  int32_t mark);
+/* At most three axes (more give 2).
+ * axis_list, target and centre hold axis_num entries. */
+MH_API uint16_t qxtob_conti_ellipse_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                              const uint16_t* axis_list, const double* target, const double* centre,
+                                              double A_Axis_Len, double B_Axis_Len, uint16_t dir, uint16_t posi_mode,
+                                              int32_t mark);
+/* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
+MH_API uint16_t qxtob_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                           const uint16_t* axis_list, const double* Target_Pos, const double* Cen_Pos,
+                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark);
+/* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
+MH_API uint16_t qxtob_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                              const uint16_t* axis_list, const double* Target_Pos,
+                                              const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                              uint16_t posi_mode, int32_t mark);
+/* axis_list and Target_Pos hold axis_num entries. */
+MH_API uint16_t qxtob_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                           const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
+                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark);
+/* axis_list, Target_Pos and Mid_Pos hold axis_num entries. */
+MH_API uint16_t qxtob_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                            const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
+                                            int32_t Circle, uint16_t posi_mode, int32_t mark);
+/* List settings of the newer command set. The profile goes as f32 (speeds clamped, times at
+ * least 0.001) to cards whose firmware is older than 0x1001, else as f64 unchanged; the read
+ * gives times cut to thousandths. A null output of the reads is skipped. */
+MH_API uint16_t q9623_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable);
+MH_API uint16_t q9623_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable);
+MH_API uint16_t q9623_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
+                                        double tdec, double stop_vel);
+MH_API uint16_t q9623_conti_set_profile_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double acc,
+                                            double dec, double stop_vel);
+MH_API uint16_t q9623_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
+                                        double* tacc, double* tdec, double* stop_vel);
+MH_API uint16_t q9623_conti_get_profile_acc(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
+                                            double* acc, double* dec, double* stop_vel);
+MH_API uint16_t q7158_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
+                                        double tdec, double stop_vel);
+/* The speed ratio in percent, kept in hundredths. */
+MH_API uint16_t q9623_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent);
+/* Single-segment moves: open a list, start it, one segment with mark 0, close. A failure leaves
+ * the list closed. The older command set gives 53 while the coordinate system still runs a list.
+ * axis_list and pos hold axis_num entries. */
+MH_API uint16_t q9623_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                const double* pos, uint16_t posi_mode);
+/* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
+MH_API uint16_t q9623_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                           const uint16_t* axis_list, const double* Target_Pos, const double* Cen_Pos,
+                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode);
+/* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
+MH_API uint16_t q9623_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                              const uint16_t* axis_list, const double* Target_Pos,
+                                              const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                              uint16_t posi_mode);
+/* axis_list and Target_Pos hold axis_num entries. */
+MH_API uint16_t q9623_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                           const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
+                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode);
+/* axis_list, Target_Pos and Mid_Pos hold axis_num entries. */
+MH_API uint16_t q9623_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                            const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
+                                            int32_t Circle, uint16_t posi_mode);
+/* At most three axes (more give 2).
+ * axis_list, target and centre hold axis_num entries. */
+MH_API uint16_t q9623_ellipse_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                   const double* target, const double* centre, double A_Axis_Len, double B_Axis_Len,
+                                   uint16_t dir, uint16_t posi_mode);
+/* axis_list and pos hold axis_num entries. */
+MH_API uint16_t q7216_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                const double* pos, uint16_t posi_mode);
+/* axis_list and pos hold axis_num entries. */
+MH_API uint16_t q7216_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                       const double* pos, uint16_t posi_mode);
+/* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
+MH_API uint16_t q7216_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                           const uint16_t* axis_list, const double* Target_Pos, const double* Cen_Pos,
+                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode);
+/* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
+MH_API uint16_t q7216_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                              const uint16_t* axis_list, const double* Target_Pos,
+                                              const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                              uint16_t posi_mode);
+/* axis_list and Target_Pos hold axis_num entries. */
+MH_API uint16_t q7216_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                           const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
+                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode);
+/* axis_list, Target_Pos and Mid_Pos hold axis_num entries. */
+MH_API uint16_t q7216_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                            const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
+                                            int32_t Circle, uint16_t posi_mode);
+/* Kept for existing callers; they do nothing and return 0. */
+MH_API uint16_t q9623_conti_read_actual_current_mark_extern(uint16_t card_no, uint16_t crd, int32_t value);
+MH_API uint16_t q9623_set_VirtualIoMap(uint16_t card_no, uint16_t crd, int32_t value);
+MH_API uint16_t q7216_read_buffer(uint16_t card_no, uint16_t crd, int32_t value);
+MH_API uint16_t q7216_set_buffer(uint16_t card_no, uint16_t crd, int32_t value);
+/* In-position checks on the host: 1 when the position (mode 1: the encoder times the axis's
+ * factor) comes within the axis's error band of the target inside 100 ms (or timeout_ms), else 0.
+ * A second check of the same axis meanwhile gives 22 (q7216) or 0 (q9623). */
+MH_API uint16_t q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode);
+MH_API uint16_t q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode);
+MH_API uint16_t q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms);
+/* ==== end of continuous lists of the newer command set ==== */
+
 #endif

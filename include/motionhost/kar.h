@@ -767,4 +767,69 @@ MH_API uint16_t kar_cam_read_points_packet(uint16_t CardNo, uint16_t table, uint
     uint16_t* type);
 /* ==== end of gearing, synchronized moves and cams ==== */
 
+/* ---- continuous lists: life cycle, state and pack mode ---- */
+/* A continuous list queues path segments and actions for one coordinate system (Crd). Open it
+ * with its axes, feed it, start it, watch its room, mark and run state, close it; done is 1 once
+ * the list has run out. stop_mode 0 decelerates, 1 stops at once; other modes give 2. The value
+ * readers return the value itself (0 on failure; run state and current mark 9 for a bad card;
+ * the processed room 24 on the newer command set).
+ * AxisList holds AxisNum entries. */
+MH_API uint16_t kar_conti_open_list(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList);
+MH_API uint16_t kar_conti_start_list(uint16_t CardNo, uint16_t Crd);
+MH_API uint16_t kar_conti_close_list(uint16_t CardNo, uint16_t Crd);
+MH_API uint16_t kar_conti_pause_list(uint16_t CardNo, uint16_t Crd);
+MH_API uint16_t kar_conti_stop_list(uint16_t CardNo, uint16_t Crd, uint16_t stop_mode);
+MH_API uint16_t kar_conti_reset_list(uint16_t CardNo, uint16_t Crd);
+MH_API int32_t kar_conti_remain_space(uint16_t CardNo, uint16_t Crd);
+MH_API uint32_t kar_conti_processed_remain_space(uint16_t CardNo, uint16_t Crd);
+MH_API uint8_t kar_conti_get_run_state(uint16_t CardNo, uint16_t Crd);
+MH_API uint8_t kar_conti_check_done(uint16_t CardNo, uint16_t Crd);
+MH_API int32_t kar_conti_read_current_mark(uint16_t CardNo, uint16_t Crd);
+MH_API int32_t kar_conti_read_actual_current_mark(uint16_t CardNo, uint16_t Crd);
+/* Pack mode batches a card's list records on the host (1024 bytes) and sends them as one
+ * request when full, at kar_conti_pack_flush, before start and close, and when switched off.
+ * One thread at a time may pack for a card; a flush that fails keeps the records (switching
+ * pack mode off and on again then discards them). 9 for a card that is not open. */
+MH_API uint16_t kar_conti_pack_on(uint16_t CardNo);
+MH_API uint16_t kar_conti_pack_off(uint16_t CardNo);
+MH_API uint16_t kar_conti_pack_flush(uint16_t CardNo);
+/* Sends length bytes of records packed by the caller (at most 1200, else 18).
+ * data holds length bytes. */
+MH_API uint16_t kar_send_pack(uint16_t CardNo, uint16_t mode, uint16_t length, const uint8_t* data);
+/* How the running mark is cleared (kept on the card per coordinate system; 255 when it cannot be
+ * read), clearing it, the list's error code (0xFFFF when it cannot be read), the end-of-commands
+ * flag, and the wait flag of a mark. */
+MH_API uint16_t kar_conti_set_clear_current_mark_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode);
+MH_API uint16_t kar_conti_get_clear_current_mark_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode);
+MH_API uint16_t kar_conti_clear_current_mark(uint16_t CardNo, uint16_t Crd);
+MH_API uint16_t kar_conti_get_crd_errcode(uint16_t CardNo, uint16_t Crd, uint16_t* errcode);
+MH_API uint16_t kar_conti_set_cmd_end(uint16_t CardNo, uint16_t Crd, int32_t cmd_end);
+MH_API uint16_t kar_conti_set_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t mark, uint16_t wait_flag);
+MH_API uint16_t kar_conti_get_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t* mark, uint16_t* wait_flag);
+/* Kept for existing callers; does nothing and returns 0. */
+MH_API uint16_t kar_conti_write_outport(uint16_t CardNo, uint16_t Crd, int32_t value);
+/* ---- end of continuous lists: life cycle, state and pack mode ---- */
+
+/* ---- axis and coordinate-system state and stops ---- */
+/* 1 when the axis has finished its move, 0 while it moves or for a bad card or axis. */
+MH_API uint8_t kar_check_done(uint16_t CardNo, uint16_t axis);
+/* The done flag of the axis in status[0], or with axis 255 one flag per axis of the card (bus-axis
+ * numbers in bus-axis mode).
+ * status holds 128 entries. */
+MH_API uint16_t kar_check_done_ex(uint16_t CardNo, uint16_t axis, int16_t* status);
+/* 1 when the coordinate system has finished its path. */
+MH_API uint8_t kar_check_done_multicoor(uint16_t CardNo, uint16_t Crd);
+/* The first coordinate system whose list has stopped, 0xFFFF when none; 9 for a bad card number
+ * (which callers cannot tell from coordinate system 9). */
+MH_API uint16_t kar_get_idle_crd_index(uint16_t CardNo);
+/* stop_mode 0 decelerates, 1 stops at once; another mode does nothing and returns 0. */
+MH_API uint16_t kar_stop(uint16_t CardNo, uint16_t axis, uint16_t stop_mode);
+/* Stops every axis of the card at once. */
+MH_API uint16_t kar_emg_stop(uint16_t CardNo);
+/* 24 on cards of the newer command set; 0 and nothing sent on the older set. */
+MH_API uint16_t kar_simultaneous_stop(uint16_t CardNo);
+/* Stops a coordinate system: stop_mode 0 decelerates, 1 stops at once. */
+MH_API uint16_t kar_stop_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t stop_mode);
+/* ---- end of axis and coordinate-system state and stops ---- */
+
 #endif

@@ -1,0 +1,93 @@
+// Further state of a continuous list: the running mark and how it is cleared, the error code,
+// the end-of-commands flag, the wait flag, and the empty export kept under its five names.
+#include "card_api/export_prelude.h"
+#include "card_access/card_params.h"
+#include "card_access/card_senders.h"
+#include "card_commands/conti_state.h"
+#include "card_models/conti_pack.h"
+
+namespace {
+
+constexpr uint16_t kParamClearMarkMode = 272;
+constexpr uint16_t kCmdSetWaitFlag = 669;
+constexpr uint16_t kCmdGetWaitFlag = 670;
+constexpr uint16_t kOpSetClearMarkMode = 305;
+constexpr uint16_t kOpClearCurrentMark = 306;
+constexpr uint8_t kReadFailedByte = 255;
+
+}  // namespace
+
+MH_API uint16_t kar_conti_set_clear_current_mark_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        return packed_or_sent(
+            CardNo, [&] { return mh::models::conti_pack_append(CardNo, kOpSetClearMarkMode, {{double(Crd), double(mode)}}); },
+            [&] { return mh::card::MSetting_SetParamU8(&c, kParamClearMarkMode, Crd, static_cast<uint8_t>(mode)); });
+    });
+    KAR_LOG(status, "kar_conti_set_clear_current_mark_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, mode);
+    return status;
+}
+
+MH_API uint16_t kar_conti_get_clear_current_mark_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (mode == nullptr) return kBadArgument;
+        *mode = 0;
+        uint8_t v = 0;
+        const uint16_t s = mh::card::MSetting_ReadParamU8(&c, kParamClearMarkMode, Crd, &v);
+        *mode = s == 0 ? v : kReadFailedByte;
+        return s;
+    });
+    KAR_LOG(status, "kar_conti_get_clear_current_mark_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd,
+            mode != nullptr ? *mode : 0);
+    return status;
+}
+
+MH_API uint16_t kar_conti_clear_current_mark(uint16_t CardNo, uint16_t Crd) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        return packed_or_sent(
+            CardNo, [&] { return mh::models::conti_pack_append(CardNo, kOpClearCurrentMark, {{double(Crd)}}); },
+            [&] { return cardcmd::Conti_ClearCurrentMark(&c, static_cast<uint8_t>(Crd)); });
+    });
+    KAR_LOG(status, "kar_conti_clear_current_mark:CardNo:%d,Crd:%d", CardNo, Crd);
+    return status;
+}
+
+MH_API uint16_t kar_conti_get_crd_errcode(uint16_t CardNo, uint16_t Crd, uint16_t* errcode) {
+    int16_t code = 0;
+    const uint16_t status = q7216_conti_get_crd_errcode(CardNo, Crd, &code);
+    if (status == 0 && errcode != nullptr) *errcode = static_cast<uint16_t>(code);
+    return status;
+}
+
+MH_API uint16_t kar_conti_set_cmd_end(uint16_t CardNo, uint16_t Crd, int32_t cmd_end) {
+    return q7216_conti_set_cmd_end(CardNo, Crd, static_cast<uint16_t>(cmd_end));
+}
+
+MH_API uint16_t kar_conti_set_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t mark, uint16_t wait_flag) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        const int32_t values[] = {Crd, mark, wait_flag};
+        return mh::card::card_send_id_i32s(&c, kCmdSetWaitFlag, values, 3);
+    });
+    KAR_LOG(status, "kar_conti_set_wait_flag:CardNo:%d,Crd:%d,mark:%d,wait_flag:%d", CardNo, Crd, mark, wait_flag);
+    return status;
+}
+
+MH_API uint16_t kar_conti_get_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t* mark, uint16_t* wait_flag) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        int32_t values[2] = {};
+        const uint16_t s = mh::card::card_query_id_u16_i32s(&c, kCmdGetWaitFlag, Crd, values, 2, nullptr);
+        // Both are written also after a failure (zeros then).
+        if (mark != nullptr) *mark = values[0];
+        if (wait_flag != nullptr) *wait_flag = static_cast<uint16_t>(values[1]);
+        return s;
+    });
+    KAR_LOG(status, "kar_conti_get_wait_flag:CardNo:%d,Crd:%d,mark:%d,wait_flag:%d", CardNo, Crd,
+            mark != nullptr ? *mark : 0, wait_flag != nullptr ? *wait_flag : 0);
+    return status;
+}
+
+// One empty body under five names: they check nothing, send nothing, change nothing.
+MH_API uint16_t kar_conti_write_outport(uint16_t, uint16_t, int32_t) { return 0; }
+MH_API uint16_t q9623_conti_read_actual_current_mark_extern(uint16_t, uint16_t, int32_t) { return 0; }
+MH_API uint16_t q9623_set_VirtualIoMap(uint16_t, uint16_t, int32_t) { return 0; }
+MH_API uint16_t q7216_read_buffer(uint16_t, uint16_t, int32_t) { return 0; }
+MH_API uint16_t q7216_set_buffer(uint16_t, uint16_t, int32_t) { return 0; }

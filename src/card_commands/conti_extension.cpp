@@ -1,0 +1,46 @@
+#include "card_commands/conti_extension.h"
+
+#include "card_access/card_status.h"
+#include "card_access/card_transact.h"
+
+namespace mh::cardcmd {
+namespace {
+
+// The 16-bit value field of 996/997 takes signed and unsigned words alike.
+bool fits_value_word(int32_t v) { return v >= -32768 && v <= 65535; }
+
+}  // namespace
+
+uint16_t Conti_SetRxPdoExtra(card::CardContext* ctx, uint8_t crd, int32_t address, uint16_t data_len, uint16_t mode,
+                             uint16_t mode_val, int32_t value) {
+    if (!fits_value_word(value)) return card::kCardBadArgument;
+    const Value values[] = {Value(crd), Value(address), Value(data_len), Value(mode), Value(mode_val),
+                            Value(static_cast<uint16_t>(value))};
+    return run_layout(ctx, Conti_SetRxPdoExtraRow_layout, values, {});
+}
+
+uint16_t CmdBuf_AddTriggerSetRxPdoExtra(card::CardContext* ctx, uint8_t group, int32_t address, uint16_t data_len,
+                                        uint16_t mode, uint16_t mode_val, int32_t value, uint16_t mark) {
+    if (!fits_value_word(value)) return card::kCardBadArgument;
+    const Value values[] = {Value(group),    Value(address), Value(data_len), Value(mode), Value(mode_val),
+                            Value(static_cast<uint16_t>(value)), Value(mark)};
+    return run_layout(ctx, CmdBuf_AddTriggerSetRxPdoExtraRow_layout, values, {});
+}
+
+uint16_t Io_GetAdInputAppend(card::CardContext* ctx, uint16_t command, const uint16_t* channels, uint16_t n,
+                             double* value) {
+    constexpr size_t kRoom = card::exchange_limits(card::ExchangeVariant::kStandard).request_bytes;
+    if (n == 0 || channels == nullptr || 6 + 2 * static_cast<size_t>(n) > kRoom) return card::kCardBadArgument;
+    card::Request<> request(command, 6 + 2 * static_cast<size_t>(n));
+    for (uint16_t i = 0; i < n; ++i) request.u16(6 + 2 * static_cast<size_t>(i), channels[i]);
+    if (!request.ok()) return card::kCardBadArgument;
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != card::kCardOk || value == nullptr) return status;
+    const card::ReplyReader r = reply.reader();
+    if (!r.has(card::kReplyDataOffset, 4)) return card::kCardBadReplyLength;
+    *value = static_cast<double>(r.f32(card::kReplyDataOffset));
+    return status;
+}
+
+}  // namespace mh::cardcmd

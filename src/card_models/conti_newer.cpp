@@ -1,0 +1,473 @@
+// Continuous lists on the newer command set. The host keeps no list state here: every segment
+// carries its own axis list and its values in user units (f32, or f64 on the 0x7339 platform),
+// and coordinate-system numbers are sent as given. A coordinate system is stopped and asked for
+// done through the single-axis commands 3, 4 and 5 with its number and bit 7 set. Also the
+// list profile (394-397, narrow or wide by the card's information word 15), blend and speed
+// ratio of these cards.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "card_access/card_params.h"
+#include "card_access/card_senders.h"
+#include "card_access/debug_log.h"
+#include "card_commands/conti_segments.h"
+#include "card_commands/interp_older.h"
+#include "card_commands/motion.h"
+#include "card_commands/multi_axis.h"
+#include "card_models/axis_common.h"
+#include "card_models/conti_newer.h"
+#include "card_models/crd_common.h"
+#include "motionhost/card_models.h"
+#include "platform/clock.h"
+#include "platform/numeric.h"
+
+namespace mh::models {
+namespace {
+
+using card::CardContext;
+
+constexpr uint16_t kStatusOpenBusy = 10000;
+constexpr int kOpenSendsMax = 20;
+constexpr uint8_t kCrdFlag = 0x80;
+constexpr uint16_t kParamSpeedRatio = 18;
+constexpr uint16_t kParamBlend = 124;
+constexpr uint16_t kCmdContiSetProfile = 394, kCmdContiGetProfile = 395;
+constexpr uint16_t kCmdContiSetProfileAcc = 396, kCmdContiGetProfileAcc = 397;
+constexpr uint32_t kWideProfileInfo = 0x1001;
+constexpr size_t kInfoWordProfile = 15;
+constexpr double kProfileTimeFloor = 0.001;
+constexpr double kProfileAccCeiling = 4000000.0;
+
+// The checks of these back-ends: the card, then crd below 16 on a card of at most 16 systems.
+CardContext* crd_card(uint16_t card_no, uint16_t crd, uint16_t* status) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) {
+        *status = kStatusNotOpen;
+        return nullptr;
+    }
+    if (!newer_crd_ok(*c, crd)) {
+        *status = kStatusBadArgument;
+        return nullptr;
+    }
+    *status = kStatusOk;
+    return c;
+}
+
+uint16_t checked_send(uint16_t card_no, uint16_t crd, uint16_t (*send)(CardContext*, uint8_t)) {
+    uint16_t s = 0;
+    CardContext* c = crd_card(card_no, crd, &s);
+    return c == nullptr ? s : send(c, static_cast<uint8_t>(crd));
+}
+
+template <class Query>
+auto checked_query(uint16_t card_no, uint16_t crd, Query query) -> decltype(query(nullptr, uint8_t{})) {
+    uint16_t s = 0;
+    CardContext* c = crd_card(card_no, crd, &s);
+    return c == nullptr ? 0 : query(c, static_cast<uint8_t>(crd));
+}
+
+// The f32 form of the list profile clamps as the narrow firmware expects; the wide form sends as given.
+bool wide_profile(const CardContext& c) { return c.m_info.m_adwWord[kInfoWordProfile] >= kWideProfileInfo; }
+
+uint16_t send_profile(CardContext* c, uint16_t command, uint16_t crd, double min_vel, double max_vel, double t1,
+                      double t2, double stop_vel, bool wide, bool floors) {
+    for (double v : {min_vel, max_vel, t1, t2, stop_vel})
+        if (!std::isfinite(v)) return kStatusBadArgument;
+    int32_t words[11] = {static_cast<int32_t>(crd)};
+    if (wide) {
+        const double v[] = {min_vel, max_vel, t1, t2, stop_vel};
+        std::memcpy(&words[1], v, sizeof v);
+        return card::card_send_id_i32s(c, command, words, 11);
+    }
+    if (command == kCmdContiSetProfileAcc) max_vel = std::min(max_vel, kProfileAccCeiling);
+    const double floor = floors ? kProfileTimeFloor : -HUGE_VAL;
+    const float v[] = {static_cast<float>(std::min(min_vel, max_vel)), static_cast<float>(max_vel),
+                       static_cast<float>(std::max(t1, floor)), static_cast<float>(std::max(t2, floor)),
+                       static_cast<float>(std::min(stop_vel, max_vel))};
+    for (float f : v)
+        if (!std::isfinite(f)) return kStatusBadArgument;
+    std::memcpy(&words[1], v, sizeof v);
+    return card::card_send_id_i32s(c, command, words, 6);
+}
+
+uint16_t read_profile(uint16_t card_no, uint16_t crd, uint16_t command, double* out[5]) {
+    uint16_t s = 0;
+    CardContext* c = crd_card(card_no, crd, &s);
+    if (c == nullptr) return s;
+    int32_t words[10] = {};
+    double v[5] = {};
+    if (wide_profile(*c)) {
+        s = card::card_query_id_u8_i32s(c, command, static_cast<uint8_t>(crd), words, 10, nullptr);
+        std::memcpy(v, words, sizeof v);
+        // The times (or accelerations) come back cut to thousandths.
+        for (int i : {2, 3}) v[i] = std::trunc(v[i] * 1000.0) / 1000.0;
+    } else {
+        s = card::card_query_id_u8_i32s(c, command, static_cast<uint8_t>(crd), words, 5, nullptr);
+        float f[5] = {};
+        std::memcpy(f, words, sizeof f);
+        std::copy_n(f, 5, v);
+    }
+    if (s != kStatusOk) return s;
+    for (int i = 0; i < 5; ++i)
+        if (out[i] != nullptr) *out[i] = v[i];
+    return s;
+}
+
+// Axis-list checks of the open: distinct and below the card's axis count.
+bool open_axes_ok(const CardContext& c, uint16_t n, const uint16_t* axes) {
+    if (n > 0 && axes == nullptr) return false;
+    for (uint16_t i = 0; i < n; ++i) {
+        if (!axis_in(c, axes[i])) return false;
+        for (uint16_t j = 0; j < i; ++j)
+            if (axes[j] == axes[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool newer_crd_ok(const card::CardContext& c, uint16_t crd) { return crd < card::kMaxCrd && c.m_byCrdNum <= card::kMaxCrd; }
+
+uint16_t newer_open_list(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (!open_axes_ok(*c, axis_num, axis_list)) return kStatusBadArgument;
+    constexpr uint32_t kResendPauseMs = 1;
+    uint16_t s = kStatusOpenBusy;
+    // The card answers 10000 while it is still closing the previous list.
+    for (int i = 0; i < kOpenSendsMax && s == kStatusOpenBusy; ++i) {
+        if (i > 0) platform::sleep_ms(kResendPauseMs);
+        s = cardcmd::Conti_OpenListExtern(c, static_cast<uint8_t>(crd), axis_num, axis_list);
+    }
+    return s;
+}
+
+uint16_t newer_stop_crd(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
+    uint16_t s = 0;
+    CardContext* c = crd_card(card_no, crd, &s);
+    if (c == nullptr) return s;
+    const uint8_t flagged = static_cast<uint8_t>(crd | kCrdFlag);
+    switch (stop_mode) {
+        case 0: return cardcmd::Motion_DecelStop(c, flagged);
+        case 1: return cardcmd::Motion_ImdStop(c, flagged);
+        default: return kStatusBadArgument;  // nothing is sent for an unknown mode
+    }
+}
+
+uint8_t newer_crd_done(uint16_t card_no, uint16_t crd) {
+    return checked_query(card_no, crd, [](CardContext* c, uint8_t k) -> uint8_t {
+        uint8_t done = 0;
+        if (cardcmd::Motion_QueryCheckDone(c, static_cast<uint8_t>(k | kCrdFlag), &done) != kStatusOk) return 0;
+        return done == 1 ? 1 : 0;
+    });
+}
+
+uint16_t newer_line(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, const double* pos,
+                    uint16_t posi_mode, int32_t mark, bool one_command) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    const auto k = static_cast<uint8_t>(crd);
+    const auto pm = static_cast<uint8_t>(posi_mode);
+    if (one_command) return cardcmd::Motion_MoveLine(c, k, pm, axis_num, axis_list, mark, pos);
+    if (card::card_on_platform_7339(*c)) return cardcmd::Conti_AddLineUnitF64(c, k, pm, axis_num, axis_list, mark, pos);
+    return cardcmd::Conti_AddLineUnit(c, k, pm, axis_num, axis_list, mark, pos);
+}
+
+uint16_t newer_arc(uint16_t card_no, const NewerArc& a, bool one_command) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (a.ends == nullptr || a.centres == nullptr) return kStatusBadArgument;
+    const cardcmd::ContiArcUnit u{static_cast<uint8_t>(a.crd), a.n, a.axes, a.mark, a.arc_type,
+                                  static_cast<uint8_t>(a.arc_dir), static_cast<uint8_t>(a.posi_mode), a.radius,
+                                  a.turns, a.ends, a.centres};
+    if (one_command) return cardcmd::Motion_MoveArc(c, u);
+    return card::card_on_platform_7339(*c) ? cardcmd::Conti_AddArcUnitF64(c, u) : cardcmd::Conti_AddArcUnit(c, u);
+}
+
+uint16_t newer_ellipse(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                       const double* target, const double* centre, double a_len, double b_len, uint16_t dir,
+                       uint16_t posi_mode, const int32_t* mark) {
+    uint16_t s = 0;
+    CardContext* c = crd_card(card_no, crd, &s);
+    if (c == nullptr) return s;
+    // The ellipse runs in a plane: more than three axes are refused (and nothing is copied).
+    if (axis_num > cardcmd::kEllipseAxesMax || (axis_num > 0 && axis_list == nullptr)) return kStatusBadArgument;
+    uint8_t axes[cardcmd::kEllipseAxesMax] = {};
+    for (uint16_t i = 0; i < axis_num; ++i) axes[i] = static_cast<uint8_t>(axis_list[i]);
+    const auto n = static_cast<uint8_t>(axis_num);
+    if (mark == nullptr)
+        return cardcmd::Motion_EllipseMove(c, static_cast<uint8_t>(crd), n, axes, target, centre, a_len, b_len,
+                                           static_cast<uint8_t>(dir), static_cast<uint8_t>(posi_mode));
+    return cardcmd::Conti_EllipseMoveUnit(c, static_cast<uint8_t>(crd), n, axes, target, centre, a_len, b_len,
+                                          static_cast<uint8_t>(dir), static_cast<uint8_t>(posi_mode), *mark);
+}
+
+}  // namespace mh::models
+
+using namespace mh;
+using card::CardContext;
+using models::kStatusBadArgument;
+using models::kStatusOk;
+
+// ---- life cycle ----
+
+MH_API uint16_t q9623_conti_open_list_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                             const uint16_t* axis_list) {
+    return models::newer_open_list(card_no, crd, axis_num, axis_list);
+}
+
+MH_API uint16_t qxtob_conti_open_list(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list) {
+    uint16_t status = 0;
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) status = models::kStatusNotOpen;
+    else if (!models::newer_crd_ok(*c, crd)) status = kStatusBadArgument;
+    else status = models::newer_open_list(card_no, crd, axis_num, axis_list);
+    if (models::output_enabled())
+        card::write_card_log("%s,L:%u,kar_conti_open_list:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,return:%d\r\n",
+                             card::kBackendLogSource, __LINE__, card_no, crd, axis_num,
+                             axis_num > 0 && axis_list != nullptr ? axis_list[0] : 0, status);
+    return status;
+}
+
+MH_API uint16_t qxtob_conti_start_list(uint16_t card_no, uint16_t crd) {
+    const uint16_t status = models::checked_send(card_no, crd, card::card_send_conti_start_list);
+    if (models::output_enabled())
+        card::write_card_log("%s,L:%u,kar_conti_start_list:ConnectNo:%d,Crd:%d,return:%d\r\n",
+                             card::kBackendLogSource, __LINE__, card_no, crd, status);
+    return status;
+}
+
+MH_API uint16_t q9623_conti_start_list_extern(uint16_t card_no, uint16_t crd) {
+    CardContext* c = models::card_of(card_no);
+    return c == nullptr ? models::kStatusNotOpen : card::card_send_conti_start_list(c, static_cast<uint8_t>(crd));
+}
+
+MH_API uint16_t q9623_conti_pause_list_extern(uint16_t card_no, uint16_t crd) {
+    return models::checked_send(card_no, crd, card::card_send_conti_pause_list);
+}
+
+MH_API uint16_t qxtob_conti_close_list(uint16_t card_no, uint16_t crd) {
+    const uint16_t status = models::checked_send(card_no, crd, card::card_send_conti_close_list);
+    if (models::output_enabled())
+        card::write_card_log("%s,L:%u,kar_conti_close_list:ConnectNo:%d,Crd:%d,return:%d\r\n",
+                             card::kBackendLogSource, __LINE__, card_no, crd, status);
+    return status;
+}
+
+MH_API uint16_t q9623_conti_close_list_extern(uint16_t card_no, uint16_t crd) {
+    CardContext* c = models::card_of(card_no);
+    return c == nullptr ? models::kStatusNotOpen : card::card_send_conti_close_list(c, static_cast<uint8_t>(crd));
+}
+
+// ---- state ----
+
+MH_API uint32_t q9623_conti_check_remain_space_extern(uint16_t card_no, uint16_t crd) {
+    return models::checked_query(card_no, crd, card::card_query_conti_remain_space);
+}
+
+MH_API int32_t q9623_conti_read_current_mark_extern(uint16_t card_no, uint16_t crd) {
+    return static_cast<int32_t>(models::checked_query(card_no, crd, card::card_query_conti_current_mark));
+}
+
+MH_API uint8_t q9623_conti_check_run_state(uint16_t card_no, uint16_t crd) {
+    return models::checked_query(card_no, crd, card::card_query_conti_run_state);
+}
+
+MH_API uint8_t q9623_conti_check_done(uint16_t card_no, uint16_t crd) { return models::newer_crd_done(card_no, crd); }
+MH_API uint8_t qxtob_check_done_crd(uint16_t card_no, uint16_t crd) { return models::newer_crd_done(card_no, crd); }
+MH_API uint8_t qxtob_check_done_multicoor(uint16_t card_no, uint16_t crd) {
+    return models::newer_crd_done(card_no, crd);
+}
+
+// ---- stops ----
+
+MH_API uint16_t qxtob_stop_multicoor(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
+    return models::newer_stop_crd(card_no, crd, stop_mode);
+}
+
+MH_API uint16_t q9623_conti_stop_list(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
+    return models::newer_stop_crd(card_no, crd, stop_mode);
+}
+
+MH_API uint16_t qxtob_stop_crd(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
+    const uint16_t status = models::newer_stop_crd(card_no, crd, stop_mode);
+    if (models::output_enabled())
+        card::write_card_log("%s,L:%u,kar_stop_crd:ConnectNo:%d,Crd:%d,stop_mode:%d,return:%d\r\n",
+                             card::kBackendLogSource, __LINE__, card_no, crd, stop_mode, status);
+    return status;
+}
+
+// ---- segments of a list, and the same as one command ----
+
+MH_API uint16_t qxtob_conti_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                      const double* pos, uint16_t posi_mode, int32_t mark) {
+    return models::newer_line(card_no, crd, axis_num, axis_list, pos, posi_mode, mark, false);
+}
+
+MH_API uint16_t qxtob_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                const double* pos, uint16_t posi_mode, int32_t mark) {
+    uint16_t s = 0;
+    if (models::crd_card(card_no, crd, &s) == nullptr) return s;
+    return models::newer_line(card_no, crd, axis_num, axis_list, pos, posi_mode, mark, true);
+}
+
+namespace {
+
+// The centre arcs and circles (no crd check in the list form), the radius arcs (the end array
+// serves as the centre array) and the three-point arcs, each as a list segment or one command.
+uint16_t arc_of(uint16_t card_no, uint16_t crd, bool check_crd, bool one_command, mh::models::NewerArc a) {
+    uint16_t s = 0;
+    if (check_crd && mh::models::crd_card(card_no, crd, &s) == nullptr) return s;
+    a.crd = crd;
+    return mh::models::newer_arc(card_no, a, one_command);
+}
+
+using mh::cardcmd::kArcByCentre;
+using mh::cardcmd::kArcByRadius;
+using mh::cardcmd::kArcThreePoints;
+using mh::cardcmd::kCircleByCentre;
+
+}  // namespace
+
+MH_API uint16_t qxtob_conti_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                 const uint16_t* axis_list, const double* Target_Pos,
+                                                 const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                 uint16_t posi_mode, int32_t mark) {
+    return arc_of(card_no, crd, false, false,
+                  {0, axis_num, axis_list, mark, kArcByCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos, Cen_Pos});
+}
+
+MH_API uint16_t qxtob_conti_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                    const uint16_t* axis_list, const double* Target_Pos,
+                                                    const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                    uint16_t posi_mode, int32_t mark) {
+    return arc_of(card_no, crd, false, false,
+                  {0, axis_num, axis_list, mark, kCircleByCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos,
+                   Cen_Pos});
+}
+
+MH_API uint16_t qxtob_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                 const uint16_t* axis_list, const double* Target_Pos,
+                                                 double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                                 uint16_t posi_mode, int32_t mark) {
+    return arc_of(card_no, crd, true, false,
+                  {0, axis_num, axis_list, mark, kArcByRadius, Arc_Dir, posi_mode, Arc_Radius, Circle, Target_Pos,
+                   Target_Pos});
+}
+
+MH_API uint16_t qxtob_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                  const uint16_t* axis_list, const double* Target_Pos,
+                                                  const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                  int32_t mark) {
+    return arc_of(card_no, crd, true, false,
+                  {0, axis_num, axis_list, mark, kArcThreePoints, 0, posi_mode, 0.0, Circle, Target_Pos, Mid_Pos});
+}
+
+MH_API uint16_t qxtob_conti_ellipse_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                              const uint16_t* axis_list, const double* target, const double* centre,
+                                              double A_Axis_Len, double B_Axis_Len, uint16_t dir, uint16_t posi_mode,
+                                              int32_t mark) {
+    return models::newer_ellipse(card_no, crd, axis_num, axis_list, target, centre, A_Axis_Len, B_Axis_Len, dir,
+                                 posi_mode, &mark);
+}
+
+MH_API uint16_t qxtob_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                           const uint16_t* axis_list, const double* Target_Pos, const double* Cen_Pos,
+                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
+    return arc_of(card_no, crd, true, true,
+                  {0, axis_num, axis_list, mark, kArcByCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos, Cen_Pos});
+}
+
+MH_API uint16_t qxtob_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                              const uint16_t* axis_list, const double* Target_Pos,
+                                              const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                              uint16_t posi_mode, int32_t mark) {
+    return arc_of(card_no, crd, true, true,
+                  {0, axis_num, axis_list, mark, kCircleByCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos,
+                   Cen_Pos});
+}
+
+MH_API uint16_t qxtob_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                           const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
+                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
+    return arc_of(card_no, crd, true, true,
+                  {0, axis_num, axis_list, mark, kArcByRadius, Arc_Dir, posi_mode, Arc_Radius, Circle, Target_Pos,
+                   Target_Pos});
+}
+
+MH_API uint16_t qxtob_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                            const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
+                                            int32_t Circle, uint16_t posi_mode, int32_t mark) {
+    return arc_of(card_no, crd, true, true,
+                  {0, axis_num, axis_list, mark, kArcThreePoints, 0, posi_mode, 0.0, Circle, Target_Pos, Mid_Pos});
+}
+
+// ---- list settings ----
+
+MH_API uint16_t q9623_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    return card::MSetting_SetParamU8(c, models::kParamBlend, crd, static_cast<uint8_t>(enable));
+}
+
+MH_API uint16_t q9623_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!models::crd_masked_ok(*c, crd) || enable == nullptr) return kStatusBadArgument;
+    uint8_t v = 0;
+    const uint16_t s = card::MSetting_ReadParamU8(c, models::kParamBlend, crd, &v);
+    if (s == kStatusOk) *enable = v;
+    return s;
+}
+
+MH_API uint16_t q9623_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
+                                        double tdec, double stop_vel) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    return models::send_profile(c, models::kCmdContiSetProfile, crd, min_vel, max_vel, tacc, tdec, stop_vel,
+                                models::wide_profile(*c), true);
+}
+
+MH_API uint16_t q9623_conti_set_profile_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double acc,
+                                            double dec, double stop_vel) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    return models::send_profile(c, models::kCmdContiSetProfileAcc, crd, min_vel, max_vel, acc, dec, stop_vel,
+                                models::wide_profile(*c), true);
+}
+
+MH_API uint16_t q7158_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
+                                        double tdec, double stop_vel) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    return models::send_profile(c, models::kCmdContiSetProfile, crd, min_vel, max_vel, tacc, tdec, stop_vel, false,
+                                false);
+}
+
+MH_API uint16_t q9623_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
+                                        double* tacc, double* tdec, double* stop_vel) {
+    double* out[5] = {min_vel, max_vel, tacc, tdec, stop_vel};
+    return models::read_profile(card_no, crd, models::kCmdContiGetProfile, out);
+}
+
+MH_API uint16_t q9623_conti_get_profile_acc(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
+                                            double* acc, double* dec, double* stop_vel) {
+    double* out[5] = {min_vel, max_vel, acc, dec, stop_vel};
+    return models::read_profile(card_no, crd, models::kCmdContiGetProfileAcc, out);
+}
+
+MH_API uint16_t q9623_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent) {
+    uint16_t status = 0;
+    CardContext* c = models::crd_card(card_no, crd, &status);
+    int32_t hundredths = 0;
+    if (c != nullptr) {
+        status = std::isfinite(percent) && platform::checked_trunc(percent * 100.0, &hundredths)
+                     ? card::MSetting_SetParamI32(c, models::kParamSpeedRatio, crd, hundredths)
+                     : kStatusBadArgument;
+    }
+    if (models::output_enabled())
+        card::write_card_log("%s,L:%u,kar_conti_change_speed_ratio:ConnectNo:%d,Crd:%d,percent:%f,return:%d\r\n",
+                             card::kBackendLogSource, __LINE__, card_no, crd, percent, status);
+    return status;
+}

@@ -1,0 +1,296 @@
+#include "card_models/conti_pack.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "card_access/card_context.h"
+#include "card_access/card_senders.h"
+#include "card_access/conti_pack_mode.h"
+#include "card_models/axis_common.h"
+#include "platform/sync.h"
+
+namespace mh::models {
+namespace {
+
+using F = PackField;
+constexpr uint16_t kCmdPackStream = 799;
+
+// Field lists shared by several opcodes.
+constexpr F kCrd[] = {F::kU16};
+constexpr F kCrdU16[] = {F::kU16, F::kU16};
+constexpr F kCrdF64[] = {F::kU16, F::kF64};
+constexpr F kBitOnDelayModeRev[] = {F::kU16, F::kU16, F::kU16, F::kF64, F::kU16, F::kF64};
+constexpr F kBitOnTimeRev[] = {F::kU16, F::kU16, F::kU16, F::kF64, F::kF64};
+constexpr F kBitOnRev[] = {F::kU16, F::kU16, F::kU16, F::kF64};
+constexpr F kNodeBitOnValueModeF64[] = {F::kU16, F::kU16, F::kU16, F::kU16, F::kF64, F::kU16, F::kF64};
+constexpr F kProfile[] = {F::kU16, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64};
+constexpr F kCentreArc[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kPerAxis, F::kU16, F::kI32, F::kU16, F::kI32};
+constexpr F kPointsArc[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kPerAxis, F::kI32, F::kU16, F::kI32};
+constexpr F kSection[] = {F::kF64, F::kU16, F::kU16, F::kU16, F::kF64, F::kF64, F::kU16, F::kI32};
+
+constexpr F kWaitInput[] = {F::kU16, F::kU16, F::kU16, F::kF64, F::kI32};
+constexpr F kAccurateOutbit[] = {F::kU16, F::kU16, F::kU16, F::kU16, F::kF64, F::kU16, F::kF64};
+constexpr F kCrdI32[] = {F::kU16, F::kI32};
+constexpr F kPauseOutput[] = {F::kU16, F::kU16, F::kI32, F::kI32};
+constexpr F kDelay[] = {F::kU16, F::kF64, F::kI32};
+constexpr F kReverse[] = {F::kU16, F::kU16, F::kF64};
+constexpr F kLine[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kU16, F::kI32};
+constexpr F kRadiusArc[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kF64, F::kU16, F::kI32, F::kU16, F::kI32};
+constexpr F kPmove[] = {F::kU16, F::kU16, F::kF64, F::kU16, F::kU16, F::kI32};
+constexpr F kPwmOutput[] = {F::kU16, F::kU16, F::kF64, F::kF64};
+constexpr F kPwmFollow[] = {F::kU16, F::kU16, F::kU16, F::kF64, F::kF64, F::kF64};
+constexpr F kDaOutput[] = {F::kU16, F::kU16, F::kF64};
+constexpr F kDaEnable[] = {F::kU16, F::kU16, F::kU16, F::kI32};
+constexpr F kDaFollow[] = {F::kU16, F::kU16, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64};
+constexpr F kDaAction[] = {F::kU16, F::kU16, F::kU16, F::kF64};
+constexpr F kGear[] = {F::kU16, F::kU16, F::kF64, F::kU16, F::kI32};
+constexpr F kThreeU16[] = {F::kU16, F::kU16, F::kU16};
+constexpr F kGantry[] = {F::kU16, F::kU16, F::kCount, F::kAxes, F::kU16};
+constexpr F kGantryProtect[] = {F::kU16, F::kU16, F::kF64, F::kF64, F::kU16};
+constexpr F kVmove[] = {F::kU16, F::kU16, F::kF64, F::kF64, F::kU16, F::kI32};
+constexpr F kVmoveStop[] = {F::kU16, F::kU16, F::kF64, F::kI32};
+constexpr F kLineSection[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kF64, F::kU16, F::kU16, F::kU16,
+                              F::kF64, F::kF64, F::kU16, F::kI32};
+constexpr F kCentreArcSection[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kPerAxis, F::kU16, F::kU16,
+                                   F::kF64, F::kU16, F::kU16, F::kU16, F::kF64, F::kF64, F::kU16, F::kI32};
+constexpr F kRadiusArcSection[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kF64, F::kU16, F::kU16,
+                                   F::kF64, F::kU16, F::kU16, F::kU16, F::kF64, F::kF64, F::kU16, F::kI32};
+constexpr F kPointsArcSection[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kPerAxis, F::kU16,
+                                   F::kF64, F::kU16, F::kU16, F::kU16, F::kF64, F::kF64, F::kU16, F::kI32};
+constexpr F kNodeTimeRev[] = {F::kU16, F::kU16, F::kU16, F::kU16, F::kF64, F::kF64};
+constexpr F kNodeRev[] = {F::kU16, F::kU16, F::kU16, F::kU16, F::kF64};
+constexpr F kNodeMask[] = {F::kU16, F::kU16, F::kI32};
+constexpr F kSProfile[] = {F::kU16, F::kU16, F::kF64};
+constexpr F kProfileExtern[] = {F::kU16, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64};
+constexpr F kNodeDaEnable[] = {F::kU16, F::kU16, F::kU16, F::kU16};
+constexpr F kNodeDaOutput[] = {F::kU16, F::kU16, F::kU16, F::kF64};
+constexpr F kPmoveExtern[] = {F::kU16, F::kU16, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64,
+                              F::kU16, F::kU16, F::kI32};
+
+constexpr PackRow kRows[] = {
+    {256, "conti_pack_set_override", kCrdF64},
+    {257, "conti_pack_wait_input", kWaitInput},
+    {258, "conti_pack_delay_outbit_to_start", kBitOnDelayModeRev},
+    {259, "conti_pack_delay_outbit_to_stop", kBitOnTimeRev},
+    {260, "conti_pack_ahead_outbit_to_stop", kBitOnDelayModeRev},
+    {261, "conti_pack_accurate_outbit_unit", kAccurateOutbit},
+    {262, "conti_pack_write_outbit", kBitOnRev},
+    {263, "conti_pack_clear_io_action", kCrdI32},
+    {264, "conti_pack_set_pause_output", kPauseOutput},
+    {265, "conti_pack_delay", kDelay},
+    {266, "conti_pack_reverse_outbit", kReverse},
+    {267, "conti_pack_delay_outbit", kBitOnRev},
+    {268, "conti_pack_line_unit", kLine},
+    {269, "conti_pack_arc_move_center_unit", kCentreArc},
+    {270, "conti_pack_arc_move_radius_unit", kRadiusArc},
+    {271, "conti_pack_arc_move_3points_unit", kPointsArc},
+    {272, "conti_pack_pmove_unit", kPmove},
+    {273, "conti_pack_set_pwm_output", kPwmOutput},
+    {274, "conti_pack_set_pwm_follow_speed", kPwmFollow},
+    {275, "conti_pack_delay_pwm_to_start", kBitOnDelayModeRev},
+    {277, "conti_pack_ahead_pwm_to_stop", kBitOnDelayModeRev},
+    {278, "conti_pack_write_pwm", kBitOnRev},
+    {279, "conti_pack_set_da_output", kDaOutput},
+    {280, "conti_pack_set_da_enable", kDaEnable},
+    {281, "conti_pack_set_da_follow_speed", kDaFollow},
+    {283, "conti_pack_set_da_action", kDaAction},
+    {284, "conti_pack_gear_unit", kGear},
+    {285, "conti_pack_set_encoder_da_follow_enable", kThreeU16},
+    {286, "conti_pack_gantry_move", kGantry},
+    {287, "conti_pack_set_gantry_error_protect_unit", kGantryProtect},
+    {288, "conti_pack_vmove_unit", kVmove},
+    {289, "conti_pack_vmove_stop", kVmoveStop},
+    {290, "conti_pack_delay_outbit_to_start_path", kBitOnDelayModeRev},
+    {291, "conti_pack_delay_outbit_to_stop_path", kBitOnTimeRev},
+    {292, "conti_pack_ahead_outbit_to_stop_path", kBitOnDelayModeRev},
+    {293, "conti_pack_line_section_unit", kLineSection},
+    {294, "conti_pack_arc_move_center_section_unit", kCentreArcSection},
+    {295, "conti_pack_arc_move_radius_section_unit", kRadiusArcSection},
+    {296, "conti_pack_arc_move_3points_section_unit", kPointsArcSection},
+    {297, "conti_pack_wait_node_input_delay_to_start", kNodeBitOnValueModeF64},
+    {298, "conti_pack_wait_node_input_ahead_to_stop", kNodeBitOnValueModeF64},
+    {299, "conti_pack_delay_node_outbit_to_start", kNodeBitOnValueModeF64},
+    {300, "conti_pack_delay_node_outbit_to_stop", kNodeTimeRev},
+    {301, "conti_pack_ahead_node_outbit_to_stop", kNodeBitOnValueModeF64},
+    {302, "conti_pack_write_node_outbit", kNodeRev},
+    {303, "conti_pack_clear_node_io_action", kNodeMask},
+    {304, "conti_pack_set_wait_mode", kCrdU16},
+    {305, "conti_pack_set_clear_current_mark_mode", kCrdU16},
+    {306, "conti_pack_clear_current_mark", kCrd},
+    {307, "conti_pack_circle_move_center_unit", kCentreArc},
+    {308, "conti_pack_circle_move_3point_unit", kPointsArc},
+    {309, "conti_pack_set_lookahead_path_error", kCrdF64},
+    {311, "conti_pack_set_profile_unit", kProfile},
+    {317, "conti_pack_set_vector_profile_unit", kProfile},
+    {318, "conti_pack_set_vector_s_profile", kSProfile},
+    {319, "conti_pack_set_vector_profile_extern", kProfileExtern},
+    {321, "conti_pack_set_node_da_enable", kNodeDaEnable},
+    {322, "conti_pack_set_node_da_output", kNodeDaOutput},
+    {323, "conti_pack_pmove_extern_unit", kPmoveExtern},
+};
+static_assert(std::size(kRows) == 59);
+
+constexpr size_t field_bytes(F f) {
+    switch (f) {
+        case F::kU16:
+        case F::kCount: return 2;
+        case F::kI32: return 4;
+        case F::kF64: return 8;
+        case F::kAxes:
+        case F::kPerAxis: return 0;
+    }
+    return 0;
+}
+constexpr size_t per_axis_bytes(F f) { return f == F::kAxes ? 2 : f == F::kPerAxis ? 8 : 0; }
+
+struct PackBuffer {
+    std::array<uint8_t, kPackBufferBytes> data{};
+    uint16_t fill = 0;
+};
+
+PackBuffer g_packBuffers[card::kCardCount];
+platform::CriticalSection g_packLocks[card::kCardCount];
+
+// The early flushes of three opcodes, else the plain fit test.
+bool needs_flush(uint16_t opcode, size_t fill, size_t bytes, uint16_t n) {
+    constexpr size_t kPwmFlushFill = 992;
+    constexpr size_t kPointsSectionLimit = 978;
+    if (opcode == 275 || opcode == 277) return fill > kPwmFlushFill;
+    if (opcode == 296) return fill + 18 * static_cast<size_t>(n) > kPointsSectionLimit;
+    return fill + bytes > kPackBufferBytes;
+}
+
+uint16_t flush_locked(uint16_t card_no) {
+    PackBuffer& b = g_packBuffers[card_no];
+    if (b.fill == 0) return kStatusOk;
+    const uint16_t s = conti_pack_send(card_no, 0, b.fill, b.data.data());
+    if (s != kStatusOk) return s;
+    b.data.fill(0);
+    b.fill = 0;
+    return kStatusOk;
+}
+
+template <class T>
+void put(PackBuffer& b, T v) {
+    std::memcpy(b.data.data() + b.fill, &v, sizeof v);
+    b.fill = static_cast<uint16_t>(b.fill + sizeof v);
+}
+
+// The argument checks of a record: scalars and arrays as the row needs them.
+bool args_fit(const PackRow& row, const PackArgs& a) {
+    size_t scalars = 0, arrays = 0;
+    bool axes = false;
+    for (F f : row.fields) {
+        if (f == F::kU16 || f == F::kI32 || f == F::kF64) ++scalars;
+        if (f == F::kPerAxis) ++arrays;
+        if (f == F::kAxes) axes = true;
+    }
+    if (scalars != a.scalars.size() || arrays != a.per_axis.size()) return false;
+    if (axes && a.n > 0 && a.axes == nullptr) return false;
+    for (const double* p : a.per_axis)
+        if (a.n > 0 && p == nullptr) return false;
+    return true;
+}
+
+}  // namespace
+
+std::span<const PackRow> pack_rows() { return kRows; }
+
+const PackRow* pack_row(uint16_t opcode) {
+    for (const PackRow& r : kRows)
+        if (r.opcode == opcode) return &r;
+    return nullptr;
+}
+
+size_t pack_record_bytes(const PackRow& row, uint16_t n) {
+    size_t bytes = 2;
+    for (F f : row.fields) bytes += field_bytes(f) + per_axis_bytes(f) * n;
+    return bytes;
+}
+
+uint16_t conti_pack_append(uint16_t card_no, uint16_t opcode, const PackArgs& args) {
+    if (!card::card_no_valid(card_no)) return kStatusNotOpen;
+    const PackRow* row = pack_row(opcode);
+    if (row == nullptr || !args_fit(*row, args)) return kStatusBadArgument;
+    const size_t bytes = pack_record_bytes(*row, args.n);
+    // A record that could never fit is refused whole rather than sent cut.
+    if (bytes > kPackBufferBytes) return kStatusBadArgument;
+    platform::Guard<platform::CriticalSection> guard(g_packLocks[card_no]);
+    PackBuffer& b = g_packBuffers[card_no];
+    if (needs_flush(opcode, b.fill, bytes, args.n) || b.fill + bytes > kPackBufferBytes)
+        if (const uint16_t s = flush_locked(card_no); s != kStatusOk) return s;
+    put<uint16_t>(b, opcode);
+    auto scalar = args.scalars.begin();
+    auto array = args.per_axis.begin();
+    for (F f : row->fields) {
+        switch (f) {
+            case F::kU16: put(b, static_cast<uint16_t>(static_cast<int64_t>(*scalar++))); break;
+            case F::kI32: put(b, static_cast<int32_t>(static_cast<int64_t>(*scalar++))); break;
+            case F::kF64: put(b, *scalar++); break;
+            case F::kCount: put(b, args.n); break;
+            case F::kAxes:
+                for (uint16_t i = 0; i < args.n; ++i) put(b, args.axes[i]);
+                break;
+            case F::kPerAxis: {
+                const double* v = *array++;
+                for (uint16_t i = 0; i < args.n; ++i) put(b, v[i]);
+                break;
+            }
+        }
+    }
+    return kStatusOk;
+}
+
+uint16_t conti_pack_reset(uint16_t card_no) {
+    if (!card::card_no_valid(card_no)) return kStatusNotOpen;
+    platform::Guard<platform::CriticalSection> guard(g_packLocks[card_no]);
+    g_packBuffers[card_no].data.fill(0);
+    g_packBuffers[card_no].fill = 0;
+    return kStatusOk;
+}
+
+uint16_t conti_pack_send(uint16_t card_no, uint8_t flag, uint32_t length, const uint8_t* data) {
+    constexpr uint16_t kStatusTooLong = 18;
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (length > kPackSendMax) return kStatusTooLong;
+    if (length > 0 && data == nullptr) return kStatusBadArgument;
+    uint8_t block[3 + kPackSendMax] = {flag, static_cast<uint8_t>(length & 0xFF), static_cast<uint8_t>(length >> 8)};
+    if (length > 0) std::memcpy(block + 3, data, length);
+    return card::card_send_id_bytes(c, kCmdPackStream, block, 3 + length);
+}
+
+uint16_t conti_pack_flush(uint16_t card_no) {
+    if (!card::card_no_valid(card_no)) return kStatusNotOpen;
+    platform::Guard<platform::CriticalSection> guard(g_packLocks[card_no]);
+    return flush_locked(card_no);
+}
+
+size_t conti_pack_fill(uint16_t card_no) {
+    if (!card::card_no_valid(card_no)) return 0;
+    platform::Guard<platform::CriticalSection> guard(g_packLocks[card_no]);
+    return g_packBuffers[card_no].fill;
+}
+
+uint16_t conti_pack_on(uint16_t card_no) {
+    if (!card::card_no_valid(card_no) || card::g_aCardMain[card_no].m_dwCardType == 0) return kStatusNotOpen;
+    platform::Guard<platform::CriticalSection> guard(g_packLocks[card_no]);
+    if (card::g_wContiPackMode[card_no].load() != 1) {
+        g_packBuffers[card_no].data.fill(0);
+        g_packBuffers[card_no].fill = 0;
+    }
+    card::g_wContiPackMode[card_no] = 1;
+    return kStatusOk;
+}
+
+uint16_t conti_pack_off(uint16_t card_no) {
+    if (!card::card_no_valid(card_no) || card::g_aCardMain[card_no].m_dwCardType == 0) return kStatusNotOpen;
+    platform::Guard<platform::CriticalSection> guard(g_packLocks[card_no]);
+    const uint16_t s = card::g_wContiPackMode[card_no].load() == 1 ? flush_locked(card_no) : kStatusOk;
+    card::g_wContiPackMode[card_no] = 0;
+    return s;
+}
+
+}  // namespace mh::models

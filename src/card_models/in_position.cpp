@@ -1,0 +1,88 @@
+// In-position checks on the host, through the per-axis factor and error band. One check
+// runs per axis at a time: the busy flag is taken by an atomic exchange, so a second caller is
+// refused (22 on the older route, 0 on the newer) instead of both passing it.
+#include "card_models/in_position.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "card_models/axis_common.h"
+#include "motionhost/card_models.h"
+#include "platform/clock.h"
+
+namespace mh::models {
+
+CheckClock g_checkDonePosClock = &platform::tick_count;
+
+namespace {
+
+using card::CardContext;
+
+constexpr uint32_t kCheckWindowMs = 100;
+constexpr uint32_t kPollPauseMs = 1;
+constexpr uint16_t kModeEncoder = 1;
+
+// The card when the axis has a row in the host tables, else null.
+CardContext* check_card(uint16_t card_no, uint16_t axis) {
+    CardContext* c = card_of(card_no);
+    return c != nullptr && axis_in(*c, axis, card::kMaxAxes) ? c : nullptr;
+}
+
+// Polls `distance` (|target - value|, or NaN when unreadable) until it is within the band or the
+// window has passed; the busy flag is held meanwhile. -1 when another check holds the flag.
+template <class Distance>
+int check_window(CardContext& c, uint16_t axis, uint32_t window_ms, Distance distance) {
+    std::atomic_ref<uint8_t> busy(c.m_abCheckDonePosBusy[axis]);
+    if (busy.exchange(1) == 1) return -1;
+    const double band = std::fabs(std::trunc(c.m_adPosErrBand[axis]));
+    const uint32_t start = g_checkDonePosClock();
+    int result = 0;
+    while (g_checkDonePosClock() - start < window_ms) {
+        const double d = std::trunc(distance());
+        if (d <= band) {
+            result = 1;
+            break;
+        }
+        platform::sleep_ms(kPollPauseMs);
+    }
+    busy.store(0);
+    return result;
+}
+
+}  // namespace
+}  // namespace mh::models
+
+using namespace mh;
+using card::CardContext;
+
+MH_API uint16_t q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode) {
+    CardContext* c = models::check_card(card_no, axis);
+    if (c == nullptr) return 0;
+    const double target = q7216_get_target_position(card_no, axis);
+    const double factor = mode == models::kModeEncoder ? c->m_adPosErrFactor[axis] : 1.0;
+    const int r = models::check_window(*c, axis, models::kCheckWindowMs, [&] {
+        const double v = static_cast<double>(mode == models::kModeEncoder ? q7216_get_encoder(card_no, axis)
+                                                                          : q7216_get_position(card_no, axis));
+        return std::fabs(target - std::trunc(v * factor));
+    });
+    return r < 0 ? models::kStatusTargetRefused : static_cast<uint16_t>(r);
+}
+
+MH_API uint16_t q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms) {
+    CardContext* c = models::check_card(card_no, axis);
+    if (c == nullptr) return 0;
+    double target = 0.0;
+    q9623_get_target_positionEx(card_no, axis, &target);
+    const double factor = mode == models::kModeEncoder ? c->m_adPosErrFactor[axis] : 1.0;
+    const int r = models::check_window(*c, axis, timeout_ms, [&] {
+        double v = 0.0;
+        if (mode == models::kModeEncoder) q9623_get_encoder_unit(card_no, axis, &v);
+        else q7216_get_position_unit(card_no, axis, &v);
+        return std::fabs(target - v * factor);
+    });
+    return r < 0 ? 0 : static_cast<uint16_t>(r);
+}
+
+MH_API uint16_t q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode) {
+    return q9623_check_done_pos_ex(card_no, axis, mode, models::kCheckWindowMs);
+}

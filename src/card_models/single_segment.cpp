@@ -1,0 +1,205 @@
+// Single-segment moves on both command sets: open a list on the coordinate system, start it,
+// append one segment (mark 0) and close it. The newer set may use one interpolation command
+// instead of the list (cards whose command word 699 reads 0x7349); the older set refuses while
+// the coordinate system still runs a list and restores the list's smoothing time first.
+#include "card_access/card_params.h"
+#include "card_commands/conti_segments.h"
+#include "card_models/axis_common.h"
+#include "card_models/conti_newer.h"
+#include "card_models/crd_common.h"
+#include "motionhost/card_models.h"
+
+namespace mh::models {
+namespace {
+
+using card::CardContext;
+
+constexpr uint32_t kOneCommandMoves = 0x7349;
+constexpr uint16_t kParamLookahead = 119;
+constexpr uint16_t kParamSmoothTime = 128;
+constexpr uint16_t kStatusListRunning = 53;
+constexpr uint8_t kLookaheadCentre = 0;  // centre arcs and circles
+constexpr uint8_t kLookaheadPoints = 2;  // radius and three-point arcs, the ellipse
+
+bool one_command(const CardContext& c) { return c.m_dwCmd699 == kOneCommandMoves; }
+
+// Steps 3 to 5 of a newer-set single move: open, start, the segment, close.
+template <class Segment>
+uint16_t newer_sequence(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                        Segment segment) {
+    uint16_t s = qxtob_conti_open_list(card_no, crd, axis_num, axis_list);
+    if (s == kStatusOk) s = qxtob_conti_start_list(card_no, crd);
+    if (s == kStatusOk) s = segment();
+    if (s == kStatusOk) s = qxtob_conti_close_list(card_no, crd);
+    return s;
+}
+
+// The arcs and the ellipse: plain crd check, look-ahead parameter first, then the sequence; the
+// list is closed once more in every case.
+template <class Segment>
+uint16_t newer_arc_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                        uint8_t lookahead, Segment segment) {
+    uint16_t s = kStatusOk;
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) s = kStatusNotOpen;
+    else if (!crd_plain_ok(*c, crd)) s = kStatusBadArgument;
+    if (s == kStatusOk) {
+        card::MSetting_SetParamU8(c, kParamLookahead, crd, lookahead);  // its answer is not used
+        s = newer_sequence(card_no, crd, axis_num, axis_list, [&] { return segment(one_command(*c)); });
+    }
+    qxtob_conti_close_list(card_no, crd);
+    return s;
+}
+
+// The older-set single move: the list must have stopped (53), then open, start, the smoothing
+// time of the mapped list, the segment, close; a failure closes the list once more.
+template <class Segment>
+uint16_t older_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, Segment segment) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    uint8_t k = 0;
+    if (!mapped_list_crd(*c, crd, &k)) return kStatusBadArgument;
+    if (q7216_conti_check_done(card_no, crd) != 1) return kStatusListRunning;
+    uint16_t s = q7216_conti_open_list_extern(card_no, crd, axis_num, axis_list);
+    if (s == kStatusOk) s = q7216_conti_start_list_extern(card_no, crd);
+    if (s == kStatusOk) s = card::MSetting_SetParamI32(c, kParamSmoothTime, k, c->m_nVectorSmoothTime[k]);
+    if (s == kStatusOk) s = segment();
+    if (s == kStatusOk) s = q7216_conti_close_list_extern(card_no, crd);
+    if (s != kStatusOk) {
+        q7216_conti_close_list_extern(card_no, crd);
+        return s;
+    }
+    // The flag table has a row per coordinate system below 16 (128 and 129 map onto 4 and 5).
+    if (crd < card::kMaxCrd) c->m_byCrdContiMove[crd] = 1;
+    return kStatusOk;
+}
+
+}  // namespace
+}  // namespace mh::models
+
+using namespace mh;
+using card::CardContext;
+using models::kStatusBadArgument;
+using models::kStatusOk;
+
+// ---- newer command set ----
+
+MH_API uint16_t q9623_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                const double* pos, uint16_t posi_mode) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!models::crd_masked_ok(*c, crd)) return kStatusBadArgument;
+    const uint16_t s = models::newer_sequence(card_no, crd, axis_num, axis_list, [&] {
+        return models::one_command(*c) ? qxtob_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0)
+                                       : qxtob_conti_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
+    });
+    if (s != kStatusOk) qxtob_conti_close_list(card_no, crd);
+    return s;
+}
+
+MH_API uint16_t q9623_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                           const uint16_t* axis_list, const double* Target_Pos, const double* Cen_Pos,
+                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
+    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadCentre, [&](bool one) {
+        return one ? qxtob_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
+                                                Circle, posi_mode, 0)
+                   : qxtob_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
+                                                      Circle, posi_mode, 0);
+    });
+}
+
+MH_API uint16_t q9623_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                              const uint16_t* axis_list, const double* Target_Pos,
+                                              const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                              uint16_t posi_mode) {
+    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadCentre, [&](bool one) {
+        return one ? qxtob_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
+                                                   Circle, posi_mode, 0)
+                   : qxtob_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos,
+                                                         Arc_Dir, Circle, posi_mode, 0);
+    });
+}
+
+MH_API uint16_t q9623_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                           const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
+                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
+    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool one) {
+        return one ? qxtob_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius, Arc_Dir,
+                                                Circle, posi_mode, 0)
+                   : qxtob_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius,
+                                                      Arc_Dir, Circle, posi_mode, 0);
+    });
+}
+
+MH_API uint16_t q9623_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                            const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
+                                            int32_t Circle, uint16_t posi_mode) {
+    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool one) {
+        return one ? qxtob_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
+                                                 posi_mode, 0)
+                   : qxtob_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
+                                                       posi_mode, 0);
+    });
+}
+
+MH_API uint16_t q9623_ellipse_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                   const double* target, const double* centre, double A_Axis_Len, double B_Axis_Len,
+                                   uint16_t dir, uint16_t posi_mode) {
+    return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool) {
+        return models::newer_ellipse(card_no, crd, axis_num, axis_list, target, centre, A_Axis_Len, B_Axis_Len, dir,
+                                     posi_mode, nullptr);
+    });
+}
+
+// ---- older command set ----
+
+MH_API uint16_t q7216_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                const double* pos, uint16_t posi_mode) {
+    return models::older_move(card_no, crd, axis_num, axis_list, [&] {
+        return q7216_conti_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
+    });
+}
+
+MH_API uint16_t q7216_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                       const double* pos, uint16_t posi_mode) {
+    return models::older_move(card_no, crd, axis_num, axis_list, [&] {
+        return q7216_conti_line_unit_follow(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
+    });
+}
+
+MH_API uint16_t q7216_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                           const uint16_t* axis_list, const double* Target_Pos, const double* Cen_Pos,
+                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
+    return models::older_move(card_no, crd, axis_num, axis_list, [&] {
+        return q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
+                                                Circle, posi_mode, 0);
+    });
+}
+
+MH_API uint16_t q7216_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                              const uint16_t* axis_list, const double* Target_Pos,
+                                              const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                              uint16_t posi_mode) {
+    return models::older_move(card_no, crd, axis_num, axis_list, [&] {
+        return q7216_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
+                                                   Circle, posi_mode, 0);
+    });
+}
+
+MH_API uint16_t q7216_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                           const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
+                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
+    return models::older_move(card_no, crd, axis_num, axis_list, [&] {
+        return q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius, Arc_Dir,
+                                                Circle, posi_mode, 0);
+    });
+}
+
+MH_API uint16_t q7216_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                            const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
+                                            int32_t Circle, uint16_t posi_mode) {
+    return models::older_move(card_no, crd, axis_num, axis_list, [&] {
+        return q7216_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
+                                                 posi_mode, 0);
+    });
+}

@@ -1,0 +1,160 @@
+// The list life cycle through the card interface on an older, a newer and a 0x7339 card: the
+// requests each kind sends, the stop rule, the pack-mode flush points, and a whole list run
+// until it is done.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "card_access/command_set.h"
+#include "card_models/conti_pack.h"
+#include "card_models/list_fixture.h"
+#include "motionhost/card_models.h"
+#include "motionhost/kar.h"
+
+using mh::sim::CardAnswer;
+using mh::test::CardKind;
+using Ids = std::vector<uint16_t>;
+
+namespace {
+
+class ContiLifeCycle : public mh::test::ListCardTest {
+protected:
+    void plug_kind(CardKind kind) {
+        unplug();
+        plug(kind, 6);
+        list_ = std::make_unique<mh::sim::ListModel>();
+        list_->attach(firmware());
+        ctx().m_byCrdNum = 4;
+        ctx().m_byPosDecimals = 3;
+        firmware().script(799, CardAnswer{0, {}});
+        clear_requests();
+    }
+    void TearDown() override {
+        kar_conti_pack_off(kCard);
+        ListCardTest::TearDown();
+    }
+    Ids ids() {
+        Ids out;
+        for (const auto& r : firmware().requests()) out.push_back(r.command);
+        return out;
+    }
+    // Opens crd 0 with axes 0 and 1, adds two lines, starts, and polls until the list is done.
+    void run_list(bool pack) {
+        const uint16_t axes[] = {0, 1};
+        const double a[] = {1.0, 2.0};
+        const double b[] = {3.0, 1.0};
+        ASSERT_EQ(kar_conti_open_list(kCard, 0, 2, axes), 0);
+        if (pack) {
+            ASSERT_EQ(kar_conti_pack_on(kCard), 0);
+        }
+        const bool newer = mh::card::card_front_newer_set(ctx());
+        for (const double* p : {a, b}) {
+            if (pack) {
+                ASSERT_EQ(mh::models::conti_pack_append(kCard, 268, {{0, 1, 5}, 2, axes, {p}}), 0);
+            } else if (newer) {
+                ASSERT_EQ(qxtob_conti_line_unit(kCard, 0, 2, axes, p, 1, 5), 0);
+            } else {
+                ASSERT_EQ(q7216_conti_line_unit(kCard, 0, 2, axes, p, 1, 5), 0);
+            }
+        }
+        ASSERT_EQ(kar_conti_start_list(kCard, 0), 0);
+        EXPECT_GT(kar_conti_remain_space(kCard, 0), 0);
+        int polls = 0;
+        while (kar_conti_get_run_state(kCard, 0) != 4 && polls < 100) {
+            kar_conti_read_current_mark(kCard, 0);
+            ++polls;
+        }
+        EXPECT_LT(polls, 100);
+        if (!newer) {
+            EXPECT_EQ(kar_conti_check_done(kCard, 0), 1);
+        }
+        ASSERT_EQ(kar_conti_close_list(kCard, 0), 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(ContiLifeCycle, OlderCardRunsTheMappedList) {
+    plug_kind(CardKind::kOlder);
+    ctx().m_dwCardType = 0x9A14;
+    run_list(false);
+    const Ids sent = ids();
+    EXPECT_EQ(sent.front(), 261);
+    EXPECT_EQ(list_->list(2).items.size(), 2u);  // crd 0 maps onto list 2
+}
+
+TEST_F(ContiLifeCycle, NewerAndPlatformCardsKeepTheListThemselves) {
+    for (CardKind kind : {CardKind::kNewer, CardKind::kPlatform7339}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        plug_kind(kind);
+        run_list(false);
+        const Ids sent = ids();
+        EXPECT_EQ(sent.front(), 161);
+        EXPECT_EQ(sent.back(), 166);
+        EXPECT_EQ(list_->list(0).items.size(), 2u);
+    }
+}
+
+TEST_F(ContiLifeCycle, PackModeSendsTheRecordsBeforeTheStart) {
+    plug_kind(CardKind::kNewer);
+    run_list(true);
+    const Ids sent = ids();
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ(sent[0], 161);
+    EXPECT_EQ(sent[1], 799);
+    EXPECT_EQ(sent[2], 162);
+}
+
+TEST_F(ContiLifeCycle, FailedFlushStopsTheStartButNotTheClose) {
+    plug_kind(CardKind::kNewer);
+    ASSERT_EQ(kar_conti_pack_on(kCard), 0);
+    ASSERT_EQ(mh::models::conti_pack_append(kCard, 306, {{0}}), 0);
+    firmware().script_once(799, CardAnswer{5, {}});
+    EXPECT_EQ(kar_conti_start_list(kCard, 0), 5);
+    EXPECT_EQ(ids(), (Ids{799}));
+    clear_requests();
+    firmware().script_once(799, CardAnswer{5, {}});
+    EXPECT_EQ(kar_conti_close_list(kCard, 0), 0);
+    EXPECT_EQ(ids(), (Ids{799, 166}));
+}
+
+TEST_F(ContiLifeCycle, StopRuleByKindOfCard) {
+    plug_kind(CardKind::kOlder);
+    EXPECT_EQ(kar_conti_stop_list(kCard, 0, 2), 2);
+    EXPECT_TRUE(ids().empty());
+    ASSERT_EQ(kar_conti_stop_list(kCard, 0, 0), 0);
+    const auto older = firmware().requests();
+    ASSERT_EQ(older.size(), 1u);
+    EXPECT_EQ(older[0].bytes[6], 2);  // coordinate system 0 is list 2
+
+    plug_kind(CardKind::kNewer);
+    EXPECT_EQ(kar_conti_stop_list(kCard, 0, 2), 2);
+    EXPECT_TRUE(ids().empty());
+    ASSERT_EQ(kar_conti_stop_list(kCard, 0, 1), 0);
+    const auto newer = firmware().requests();
+    ASSERT_EQ(newer.size(), 1u);
+    EXPECT_EQ(newer[0].command, 5);
+    EXPECT_EQ(newer[0].bytes[6], 0x80);
+    clear_requests();
+    ctx().m_bySubVariant = 1;
+    ASSERT_EQ(kar_conti_stop_list(kCard, 1, 0), 0);
+    EXPECT_EQ(ids(), (Ids{6}));
+}
+
+TEST_F(ContiLifeCycle, ValueReadersForABadCard) {
+    EXPECT_EQ(kar_conti_remain_space(16, 0), 0);
+    EXPECT_EQ(kar_conti_read_current_mark(16, 0), 9);
+    EXPECT_EQ(kar_conti_get_run_state(16, 0), 9);
+    EXPECT_EQ(kar_conti_check_done(16, 0), 0);
+    EXPECT_EQ(kar_conti_processed_remain_space(16, 0), 0u);
+    EXPECT_EQ(kar_conti_pack_flush(16), 9);
+    EXPECT_EQ(kar_conti_open_list(16, 0, 0, nullptr), 9);
+}
+
+TEST_F(ContiLifeCycle, OpenWithoutAxisListGivesTwoAndFreesTheMutex) {
+    plug_kind(CardKind::kNewer);
+    EXPECT_EQ(kar_conti_open_list(kCard, 0, 2, nullptr), 2);
+    EXPECT_TRUE(ids().empty());
+    const uint16_t axes[] = {0, 1};
+    EXPECT_EQ(kar_conti_open_list(kCard, 0, 2, axes), 0);
+}

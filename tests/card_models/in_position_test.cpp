@@ -1,0 +1,75 @@
+// The host's in-position checks: within the band at once, not within it until the window ends
+// (a clock the test drives), and one check per axis at a time.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "card_models/axis_fixture.h"
+#include "card_models/in_position.h"
+#include "motionhost/card_models.h"
+#include "platform/clock.h"
+
+namespace {
+
+std::atomic<uint32_t> g_now{0};
+uint32_t fake_clock() { return g_now.load(); }
+
+class InPosition : public mh::test::AxisCardTest {
+protected:
+    void SetUp() override {
+        AxisCardTest::SetUp();
+        mh::models::g_checkDonePosClock = &fake_clock;
+        g_now = 0;
+    }
+    void TearDown() override {
+        mh::models::g_checkDonePosClock = &mh::platform::tick_count;
+        AxisCardTest::TearDown();
+    }
+    bool busy(uint16_t axis) { return std::atomic_ref<uint8_t>(ctx().m_abCheckDonePosBusy[axis]).load() == 1; }
+};
+
+}  // namespace
+
+TEST_F(InPosition, FactorAndBandSetters) {
+    ASSERT_EQ(q7216_set_PosError(kCard, 1, 0.001, 10), 0);
+    double factor = 0, band = 0;
+    ASSERT_EQ(q7216_get_PosErrorUnit(kCard, 1, &factor, &band), 0);
+    EXPECT_DOUBLE_EQ(factor, 0.01);
+    EXPECT_DOUBLE_EQ(band, 10);
+    ASSERT_EQ(q7216_set_PosErrorUnit(kCard, 1, -255, 3.5), 0);
+    ASSERT_EQ(q7216_get_PosErrorUnit(kCard, 1, &factor, &band), 0);
+    EXPECT_DOUBLE_EQ(factor, 0.01);
+    EXPECT_DOUBLE_EQ(band, 3.5);
+    EXPECT_EQ(q7216_set_PosErrorUnit(kCard, 1, NAN, 1), 2);
+    EXPECT_EQ(q7216_set_PosErrorUnit(kCard, 200, 1, 1), 2);
+    EXPECT_EQ(q7216_set_PosErrorUnit(16, 1, 1, 1), 9);
+}
+
+TEST_F(InPosition, OutsideTheBandUntilTheWindowEnds) {
+    axes_.set_encoder(1, 5000);
+    axes_.publish();
+    ASSERT_EQ(q7216_set_PosError(kCard, 1, 1.0, 0), 0);
+    std::atomic<int> result{-1};
+    std::thread first([&] { result = q7216_check_done_pos(kCard, 1, 1); });
+    while (!busy(1)) std::this_thread::yield();
+    // A second check of the same axis meanwhile is refused.
+    EXPECT_EQ(q7216_check_done_pos(kCard, 1, 1), 22);
+    EXPECT_EQ(q9623_check_done_pos(kCard, 1, 1), 0);
+    g_now = 100;
+    first.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(busy(1));
+    // A zero window reads nothing and gives 0.
+    EXPECT_EQ(q9623_check_done_pos_ex(kCard, 1, 0, 0), 0);
+    EXPECT_EQ(q7216_check_done_pos(kCard, 200, 1), 0);
+}
+
+TEST_F(InPosition, WithinTheBandAtOnce) {
+    axes_.set_encoder(1, 5000);
+    axes_.publish();
+    ASSERT_EQ(q7216_set_PosError(kCard, 1, 1.0, 10000), 0);
+    EXPECT_EQ(q7216_check_done_pos(kCard, 1, 1), 1);
+    EXPECT_EQ(q7216_check_done_pos(kCard, 1, 0), 1);
+}
