@@ -517,4 +517,46 @@ MH_API uint16_t tob_get_handwheel_inmode_extern_decimals(uint16_t ConnectNo, uin
 MH_API uint16_t tob_get_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisNum,
                                                 uint16_t* AxisList, int32_t* multi);
 
+/* ---- Multi-axis segment lists (groups): the controller runs a list of single-axis moves, waits,
+   triggers and delays for a set of axes by itself; every segment carries a mark the run state
+   reports back. Values go unconverted, in the caller's units and seconds. A value that is not
+   finite gives 2. ---- */
+/* axis_list holds axis_num entries (1 to 1017). */
+MH_API uint16_t tob_m_open_list(uint16_t ConnectNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list);
+MH_API uint16_t tob_m_close_list(uint16_t ConnectNo, uint16_t group);
+MH_API uint16_t tob_m_start_list(uint16_t ConnectNo, uint16_t group);
+MH_API uint16_t tob_m_stop_list(uint16_t ConnectNo, uint16_t group, uint16_t stop_mode);
+MH_API uint16_t tob_m_pause_list(uint16_t ConnectNo, uint16_t group);
+/* Every output is required (a null one gives 2 and sends nothing); written only on success. */
+MH_API uint16_t tob_m_get_run_state(uint16_t ConnectNo, uint16_t group, uint16_t* state, uint16_t* enable,
+                                    int32_t* stop_reason, uint16_t* trig_phase, int32_t* mark);
+MH_API uint16_t tob_m_set_profile_unit(uint16_t ConnectNo, uint16_t group, uint16_t axis, double start_vel,
+                                       double max_vel, double tacc, double tdec, double stop_vel);
+MH_API uint16_t tob_m_add_sigaxis_moveseg_data_ex(uint16_t ConnectNo, uint16_t group, uint16_t Axis,
+                                                  double Target_pos, int32_t mark);
+MH_API uint16_t tob_m_add_wait_event_data(uint16_t ConnectNo, uint16_t group, uint16_t event, uint16_t num,
+                                          uint16_t CompareOperator, double target_value, int32_t mark);
+MH_API uint16_t tob_m_add_trigger_data(uint16_t ConnectNo, uint16_t group, uint16_t mode, uint16_t num,
+                                       double Target_Value, int32_t mark);
+MH_API uint16_t tob_m_add_time_delay(uint16_t ConnectNo, uint16_t group, double Time_delay, int32_t mark);
+/* ---- end of the multi-axis segment list block ---- */
+
+/* ---- Extended list lines: a list open that remembers the start positions of its axes, and a
+   line that overshoots its end point by ExtendLength (above 0.00001; 2 or 3 axes of that open)
+   along its own direction; the next segment's direction is measured from the overshoot point. A
+   relative segment sent while an overshoot is pending goes out as its absolute target. ---- */
+/* AxisList holds AxisNum entries. */
+MH_API uint16_t tob_conti_open_list_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList);
+/* AxisList holds AxisNum entries. pPosList holds AxisNum entries. */
+MH_API uint16_t tob_conti_line_unit_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                       const double* pPosList, uint16_t posi_mode, int32_t mark, double ExtendLength);
+/* A line combined with an IO action: its controller layout is not settled, so after the checks
+   (9 for a bad connection, 2 for AxisNum above 20) it returns 24 and sends nothing.
+   AxisList holds AxisNum entries. pPosList holds AxisNum entries. */
+MH_API uint16_t tob_conti_line_io_union(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                        const double* pPosList, uint16_t posi_mode, uint16_t bitno, uint16_t on_off,
+                                        double value, uint16_t action, uint16_t axis, uint16_t pos_source,
+                                        double ReverseTime, int32_t mark);
+/* ---- end of the extended list line block ---- */
+
 #endif

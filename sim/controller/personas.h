@@ -13,6 +13,7 @@
 #include "controller/basic_store.h"
 #include "controller/controller_sim.h"
 #include "controller/coupling_model.h"
+#include "controller/group_model.h"
 #include "controller/table_model.h"
 #include "controller/identity.h"
 #include "controller/list_model.h"
@@ -82,6 +83,7 @@ public:
     ControllerListModel lists{sim, axes};
     ControllerTableModel tables{sim};
     ControllerCouplingModel coupling{sim};
+    ControllerGroupModel groups{sim};
 
 private:
     struct State;
