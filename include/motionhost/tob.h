@@ -559,4 +559,39 @@ MH_API uint16_t tob_conti_line_io_union(uint16_t ConnectNo, uint16_t Crd, uint16
                                         double ReverseTime, int32_t mark);
 /* ---- end of the extended list line block ---- */
 
+/* ---- Rectangle paths, involute mode and ellipse moves ----
+   A rectangle in the plane of two list axes, with its corner at the list position, its first
+   side towards Mark_Pos and Target_Pos the opposite corner, is covered by Count passes
+   (rect_mode 0, meander) or Count shrinking loops (rect_mode 1, spiral), streamed into the list
+   as straight segments while the call waits for room; a stopped list ends it with 51, a failed
+   room or state read with that read's status. Count below 2, or a mark point or target at the
+   start, sends one line to the target. AxisList entries of 64 or more give 2; a rotated spiral
+   whose shorter side is below one unit gives 2. */
+/* AxisList holds 2 entries. Target_Pos holds 2 entries. Mark_Pos holds 2 entries. */
+MH_API uint16_t tob_conti_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                              const uint16_t* AxisList, const double* Target_Pos,
+                                              const double* Mark_Pos, int32_t Count, uint16_t rect_mode,
+                                              uint16_t posi_mode, int32_t mark);
+/* Opens and starts a list for the rectangle and closes it afterwards; AxisNum other than 2 gives 2.
+   AxisList holds 2 entries. Target_Pos holds 2 entries. Mark_Pos holds 2 entries. */
+MH_API uint16_t tob_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                        const double* Target_Pos, const double* Mark_Pos, int32_t Count,
+                                        uint16_t rect_mode, uint16_t posi_mode);
+MH_API uint16_t tob_conti_set_involute_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t mode);
+/* Returns 0; mode reads 0xFFFF when the controller cannot be read. */
+MH_API uint16_t tob_conti_get_involute_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t* mode);
+/* An ellipse of at most 3 axes in a list (with the mark).
+   AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_conti_ellipse_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                            const uint16_t* AxisList, const double* Target_Pos, const double* Cen_Pos,
+                                            double A_Axis_Len, double B_Axis_Len, uint16_t Dir, uint16_t posi_mode,
+                                            int32_t mark);
+/* One ellipse move: a single command where the controller runs ellipses itself, else through a
+   list of Crd opened, started and closed around it.
+   AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_ellipse_move(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                 const double* Target_Pos, const double* Cen_Pos, double A_Axis_Len,
+                                 double B_Axis_Len, uint16_t Dir, uint16_t Pos_Mode);
+/* ---- end of the rectangle, involute and ellipse block ---- */
+
 #endif
