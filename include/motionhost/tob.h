@@ -594,4 +594,46 @@ MH_API uint16_t tob_ellipse_move(uint16_t ConnectNo, uint16_t Crd, uint16_t Axis
                                  double B_Axis_Len, uint16_t Dir, uint16_t Pos_Mode);
 /* ---- end of the rectangle, involute and ellipse block ---- */
 
+/* ---- Trajectory follow, tool length compensation, normal direction control, gap compensation
+   and axis conflict protection: values the controller keeps and applies to interpolated motion.
+   The enable readers return 0 and show a failed read as 0xFFFF (tool length, normal direction)
+   or 0xFF (gap compensation, axis conflict). ---- */
+/* At most 63 axes (else 2, unsent). axislist holds num entries. */
+MH_API uint16_t tob_set_axis_follow_trajectory_displacement(uint16_t ConnectNo, uint16_t crd, uint16_t num,
+                                                            const uint16_t* axislist);
+/* A count above 63 from the controller gives 100 (num 0, the list untouched); a count beyond the
+   reply gives 18. axislist holds 63 entries. */
+MH_API uint16_t tob_get_axis_follow_trajectory_displacement(uint16_t ConnectNo, uint16_t crd, uint16_t* num,
+                                                            uint16_t* axislist);
+MH_API uint16_t tob_set_tool_length_compensation_param(uint16_t ConnectNo, uint16_t axis, double length);
+MH_API uint16_t tob_get_tool_length_compensation_param(uint16_t ConnectNo, uint16_t axis, double* length);
+MH_API uint16_t tob_set_tool_length_compensation_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t tob_get_tool_length_compensation_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
+MH_API uint16_t tob_set_normal_direction_control(uint16_t ConnectNo, uint16_t crd, uint16_t axis, uint16_t mode);
+/* Both outputs read 0 when the read fails. */
+MH_API uint16_t tob_get_normal_direction_control(uint16_t ConnectNo, uint16_t crd, uint16_t* axis, uint16_t* mode);
+MH_API uint16_t tob_set_normal_direction_control_enable(uint16_t ConnectNo, uint16_t crd, uint16_t enable);
+/* axis names the coordinate system. */
+MH_API uint16_t tob_get_normal_direction_control_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
+/* rev_time travels as two words, low word first. gap holds 3 entries. */
+MH_API uint16_t tob_set_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t pin, uint16_t logic, uint16_t mode,
+                                      uint16_t auxi_axis, uint16_t source, int32_t rev_time, const double* gap);
+/* Every output reads 0 when the read fails. gap holds 3 entries. */
+MH_API uint16_t tob_get_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t* pin, uint16_t* logic,
+                                      uint16_t* mode, uint16_t* auxi_axis, uint16_t* source, int32_t* rev_time,
+                                      double* gap);
+MH_API uint16_t tob_set_gap_cmp_enable(uint16_t ConnectNo, uint16_t crd, uint16_t enable);
+/* axis names the coordinate system. */
+MH_API uint16_t tob_get_gap_cmp_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
+/* axis_list holds 2 entries. axis_depart_dir holds 2 entries. */
+MH_API uint16_t tob_set_axis_conflict_config_unit(uint16_t ConnectNo, const uint16_t* axis_list,
+                                                  const uint16_t* axis_depart_dir, double home_dist,
+                                                  double conflict_dist, uint16_t stop_mode);
+/* Written only on success. axis_list holds 2 entries. axis_depart_dir holds 2 entries. */
+MH_API uint16_t tob_get_axis_conflict_config_unit(uint16_t ConnectNo, uint16_t* axis_list, uint16_t* axis_depart_dir,
+                                                  double* home_dist, double* conflict_dist, uint16_t* stop_mode);
+MH_API uint16_t tob_axis_conflict_config_en(uint16_t ConnectNo, uint16_t enable);
+MH_API uint16_t tob_get_axis_conflict_config_en(uint16_t ConnectNo, uint16_t* enable);
+/* ---- end of the path compensation block ---- */
+
 #endif

@@ -14,6 +14,7 @@
 #include "controller/controller_sim.h"
 #include "controller/coupling_model.h"
 #include "controller/group_model.h"
+#include "controller/path_comp_model.h"
 #include "controller/table_model.h"
 #include "controller/identity.h"
 #include "controller/list_model.h"
@@ -84,6 +85,7 @@ public:
     ControllerTableModel tables{sim};
     ControllerCouplingModel coupling{sim};
     ControllerGroupModel groups{sim};
+    ControllerPathCompModel path_comp{sim};
 
 private:
     struct State;
