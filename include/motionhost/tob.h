@@ -636,4 +636,37 @@ MH_API uint16_t tob_axis_conflict_config_en(uint16_t ConnectNo, uint16_t enable)
 MH_API uint16_t tob_get_axis_conflict_config_en(uint16_t ConnectNo, uint16_t* enable);
 /* ---- end of the path compensation block ---- */
 
+/* ---- Host-computed curves in a list, list gear and pause mode ----
+   The NURBS calls feed a uniform cubic B-spline through PosNum control points (at least 3; it
+   starts and ends on the first and last) as InsertNum straight segments per span plus one to the
+   last point; the first failing segment ends the call with its status; 6 when the host cannot
+   hold the points. The whole-path form sends the path only into a list it could open, closes the
+   list and starts it only when the path went out.
+   AxisList holds 2 entries. pPosX holds PosNum entries. pPosY holds PosNum entries. */
+MH_API uint16_t tob_conti_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList,
+                                          const double* pPosX, const double* pPosY, uint32_t PosNum,
+                                          uint32_t InsertNum, uint16_t posi_mode, int32_t mark);
+/* AxisList holds 2 entries. pPosX holds PosNum entries. pPosY holds PosNum entries. */
+MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList, const double* pPosX,
+                                    const double* pPosY, uint32_t PosNum, uint32_t InsertNum, uint16_t posi_mode,
+                                    int32_t mark);
+/* A planar spiral of 2 Circle - 1 half circles (Circle 0 or less counts as 1) from StartPos to
+   TargetPos in the first two axes, the further axes rising linearly; 2 to 64 axes. reserved is not used.
+   AxisList holds AxisNum entries. StartPos holds AxisNum entries. TargetPos holds AxisNum entries. */
+MH_API uint16_t tob_conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* StartPos, const double* TargetPos, uint16_t Arc_Dir,
+                                          int32_t Circle, uint16_t reserved, int32_t mark);
+/* AxisList holds AxisNum entries. StartPos holds AxisNum entries. TargetPos holds AxisNum entries. */
+MH_API uint16_t tob_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                    const double* StartPos, const double* TargetPos, uint16_t Arc_Dir, int32_t Circle,
+                                    uint16_t reserved);
+/* A gear segment in the list (pack buffer, host FIFO or the controller's list). */
+MH_API uint16_t tob_conti_gear_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist, uint16_t follow_mode,
+                                    int32_t imark);
+MH_API uint16_t tob_conti_pmove_unit_pausemode(uint16_t ConnectNo, uint16_t axis, double TargetPos, double Min_Vel,
+                                               double Max_Vel, double stop_Vel, double acc, double dec, double s_para,
+                                               uint16_t posi_mode);
+MH_API uint16_t tob_conti_return_pausemode(uint16_t ConnectNo, uint16_t Crd, uint8_t value);
+/* ---- end of the curve, list gear and pause-mode block ---- */
+
 #endif
