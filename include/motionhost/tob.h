@@ -640,8 +640,8 @@ MH_API uint16_t tob_get_axis_conflict_config_en(uint16_t ConnectNo, uint16_t* en
    The NURBS calls feed a uniform cubic B-spline through PosNum control points (at least 3; it
    starts and ends on the first and last) as InsertNum straight segments per span plus one to the
    last point; the first failing segment ends the call with its status; 6 when the host cannot
-   hold the points. The whole-path form sends the path only into a list it could open, closes the
-   list and starts it only when the path went out.
+   hold the points (more than 16777216). The whole-path form sends the path only into a list it
+   could open, closes the list and starts it only when the path went out.
    AxisList holds 2 entries. pPosX holds PosNum entries. pPosY holds PosNum entries. */
 MH_API uint16_t tob_conti_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList,
                                           const double* pPosX, const double* pPosY, uint32_t PosNum,

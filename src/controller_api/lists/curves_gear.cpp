@@ -22,12 +22,16 @@ constexpr uint32_t kMinControlPoints = 3;
 constexpr uint16_t kPlaneAxes = 2;
 constexpr uint16_t kAbsolute = 1;
 constexpr uint16_t kNoMemory = 6;
+// Control points the host takes on at most (two arrays of 128 MB); more give 6 unread.
+constexpr uint32_t kMaxControlPoints = 1u << 24;
 constexpr uint8_t kRunStateStopped = 4;
 constexpr uint16_t kLoggedStartAxes = 4;
 
 uint16_t nurbs(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const double* pPosX, const double* pPosY,
                uint32_t PosNum, uint32_t InsertNum, uint16_t posi_mode, int32_t mark) {
+    if (!connect_no_valid(c)) return kNotOpen;
     if (AxisList == nullptr || pPosX == nullptr || pPosY == nullptr) return kBadArgument;
+    if (PosNum > kMaxControlPoints) return kNoMemory;
     const size_t slots = static_cast<size_t>(PosNum) + 4;
     std::unique_ptr<double[]> x(new (std::nothrow) double[slots]);
     std::unique_ptr<double[]> y(new (std::nothrow) double[slots]);
