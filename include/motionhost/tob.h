@@ -983,4 +983,156 @@ MH_API uint16_t tob_gcode_add_line_array(uint16_t ConnectNo, uint32_t count, con
 /* line_text: at most 2033 characters. */
 MH_API uint16_t tob_gcode_insert_line(uint16_t ConnectNo, uint32_t line, const char* line_text);
 
+/* ---- Multi-axis segment lists (groups): the controller runs a list of single-axis moves, waits,
+   triggers and delays for a set of axes by itself; every segment carries a mark the run state
+   reports back. Values go unconverted, in the caller's units and seconds. A value that is not
+   finite gives 2. ---- */
+/* axis_list holds axis_num entries (1 to 1017). */
+MH_API uint16_t tob_m_open_list(uint16_t ConnectNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list);
+MH_API uint16_t tob_m_close_list(uint16_t ConnectNo, uint16_t group);
+MH_API uint16_t tob_m_start_list(uint16_t ConnectNo, uint16_t group);
+MH_API uint16_t tob_m_stop_list(uint16_t ConnectNo, uint16_t group, uint16_t stop_mode);
+MH_API uint16_t tob_m_pause_list(uint16_t ConnectNo, uint16_t group);
+/* Every output is required (a null one gives 2 and sends nothing); written only on success. */
+MH_API uint16_t tob_m_get_run_state(uint16_t ConnectNo, uint16_t group, uint16_t* state, uint16_t* enable,
+                                    int32_t* stop_reason, uint16_t* trig_phase, int32_t* mark);
+MH_API uint16_t tob_m_set_profile_unit(uint16_t ConnectNo, uint16_t group, uint16_t axis, double start_vel,
+                                       double max_vel, double tacc, double tdec, double stop_vel);
+MH_API uint16_t tob_m_add_sigaxis_moveseg_data_ex(uint16_t ConnectNo, uint16_t group, uint16_t Axis,
+                                                  double Target_pos, int32_t mark);
+MH_API uint16_t tob_m_add_wait_event_data(uint16_t ConnectNo, uint16_t group, uint16_t event, uint16_t num,
+                                          uint16_t CompareOperator, double target_value, int32_t mark);
+MH_API uint16_t tob_m_add_trigger_data(uint16_t ConnectNo, uint16_t group, uint16_t mode, uint16_t num,
+                                       double Target_Value, int32_t mark);
+MH_API uint16_t tob_m_add_time_delay(uint16_t ConnectNo, uint16_t group, double Time_delay, int32_t mark);
+/* ---- end of the multi-axis segment list block ---- */
+
+/* ---- Extended list lines: a list open that remembers the start positions of its axes, and a
+   line that overshoots its end point by ExtendLength (above 0.00001; 2 or 3 axes of that open)
+   along its own direction; the next segment's direction is measured from the overshoot point. A
+   relative segment sent while an overshoot is pending goes out as its absolute target. ---- */
+/* AxisList holds AxisNum entries. */
+MH_API uint16_t tob_conti_open_list_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList);
+/* AxisList holds AxisNum entries. pPosList holds AxisNum entries. */
+MH_API uint16_t tob_conti_line_unit_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                       const double* pPosList, uint16_t posi_mode, int32_t mark, double ExtendLength);
+/* A line combined with an IO action: its controller layout is not settled, so after the checks
+   (9 for a bad connection, 2 for AxisNum above 20) it returns 24 and sends nothing.
+   AxisList holds AxisNum entries. pPosList holds AxisNum entries. */
+MH_API uint16_t tob_conti_line_io_union(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                        const double* pPosList, uint16_t posi_mode, uint16_t bitno, uint16_t on_off,
+                                        double value, uint16_t action, uint16_t axis, uint16_t pos_source,
+                                        double ReverseTime, int32_t mark);
+/* ---- end of the extended list line block ---- */
+
+/* ---- Rectangle paths, involute mode and ellipse moves ----
+   A rectangle in the plane of two list axes, with its corner at the list position, its first
+   side towards Mark_Pos and Target_Pos the opposite corner, is covered by Count passes
+   (rect_mode 0, meander) or Count shrinking loops (rect_mode 1, spiral), streamed into the list
+   as straight segments while the call waits for room; a stopped list ends it with 51, a failed
+   room or state read with that read's status. Count below 2, or a mark point or target at the
+   start, sends one line to the target. AxisList entries of 64 or more give 2; a rotated spiral
+   whose shorter side is below one unit gives 2. */
+/* AxisList holds 2 entries. Target_Pos holds 2 entries. Mark_Pos holds 2 entries. */
+MH_API uint16_t tob_conti_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                              const uint16_t* AxisList, const double* Target_Pos,
+                                              const double* Mark_Pos, int32_t Count, uint16_t rect_mode,
+                                              uint16_t posi_mode, int32_t mark);
+/* Opens and starts a list for the rectangle and closes it afterwards; AxisNum other than 2 gives 2.
+   AxisList holds 2 entries. Target_Pos holds 2 entries. Mark_Pos holds 2 entries. */
+MH_API uint16_t tob_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                        const double* Target_Pos, const double* Mark_Pos, int32_t Count,
+                                        uint16_t rect_mode, uint16_t posi_mode);
+MH_API uint16_t tob_conti_set_involute_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t mode);
+/* Returns 0; mode reads 0xFFFF when the controller cannot be read. */
+MH_API uint16_t tob_conti_get_involute_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t* mode);
+/* An ellipse of at most 3 axes in a list (with the mark).
+   AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_conti_ellipse_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                            const uint16_t* AxisList, const double* Target_Pos, const double* Cen_Pos,
+                                            double A_Axis_Len, double B_Axis_Len, uint16_t Dir, uint16_t posi_mode,
+                                            int32_t mark);
+/* One ellipse move: a single command where the controller runs ellipses itself, else through a
+   list of Crd opened, started and closed around it.
+   AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_ellipse_move(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                 const double* Target_Pos, const double* Cen_Pos, double A_Axis_Len,
+                                 double B_Axis_Len, uint16_t Dir, uint16_t Pos_Mode);
+/* ---- end of the rectangle, involute and ellipse block ---- */
+
+/* ---- Trajectory follow, tool length compensation, normal direction control, gap compensation
+   and axis conflict protection: values the controller keeps and applies to interpolated motion.
+   The enable readers return 0 and show a failed read as 0xFFFF (tool length, normal direction)
+   or 0xFF (gap compensation, axis conflict). ---- */
+/* At most 63 axes (else 2, unsent). axislist holds num entries. */
+MH_API uint16_t tob_set_axis_follow_trajectory_displacement(uint16_t ConnectNo, uint16_t crd, uint16_t num,
+                                                            const uint16_t* axislist);
+/* A count above 63 from the controller gives 100 (num 0, the list untouched); a count beyond the
+   reply gives 18. axislist holds 63 entries. */
+MH_API uint16_t tob_get_axis_follow_trajectory_displacement(uint16_t ConnectNo, uint16_t crd, uint16_t* num,
+                                                            uint16_t* axislist);
+MH_API uint16_t tob_set_tool_length_compensation_param(uint16_t ConnectNo, uint16_t axis, double length);
+MH_API uint16_t tob_get_tool_length_compensation_param(uint16_t ConnectNo, uint16_t axis, double* length);
+MH_API uint16_t tob_set_tool_length_compensation_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t tob_get_tool_length_compensation_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
+MH_API uint16_t tob_set_normal_direction_control(uint16_t ConnectNo, uint16_t crd, uint16_t axis, uint16_t mode);
+/* Both outputs read 0 when the read fails. */
+MH_API uint16_t tob_get_normal_direction_control(uint16_t ConnectNo, uint16_t crd, uint16_t* axis, uint16_t* mode);
+MH_API uint16_t tob_set_normal_direction_control_enable(uint16_t ConnectNo, uint16_t crd, uint16_t enable);
+/* axis names the coordinate system. */
+MH_API uint16_t tob_get_normal_direction_control_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
+/* rev_time travels as two words, low word first. gap holds 3 entries. */
+MH_API uint16_t tob_set_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t pin, uint16_t logic, uint16_t mode,
+                                      uint16_t auxi_axis, uint16_t source, int32_t rev_time, const double* gap);
+/* Every output reads 0 when the read fails. gap holds 3 entries. */
+MH_API uint16_t tob_get_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t* pin, uint16_t* logic,
+                                      uint16_t* mode, uint16_t* auxi_axis, uint16_t* source, int32_t* rev_time,
+                                      double* gap);
+MH_API uint16_t tob_set_gap_cmp_enable(uint16_t ConnectNo, uint16_t crd, uint16_t enable);
+/* axis names the coordinate system. */
+MH_API uint16_t tob_get_gap_cmp_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
+/* axis_list holds 2 entries. axis_depart_dir holds 2 entries. */
+MH_API uint16_t tob_set_axis_conflict_config_unit(uint16_t ConnectNo, const uint16_t* axis_list,
+                                                  const uint16_t* axis_depart_dir, double home_dist,
+                                                  double conflict_dist, uint16_t stop_mode);
+/* Written only on success. axis_list holds 2 entries. axis_depart_dir holds 2 entries. */
+MH_API uint16_t tob_get_axis_conflict_config_unit(uint16_t ConnectNo, uint16_t* axis_list, uint16_t* axis_depart_dir,
+                                                  double* home_dist, double* conflict_dist, uint16_t* stop_mode);
+MH_API uint16_t tob_axis_conflict_config_en(uint16_t ConnectNo, uint16_t enable);
+MH_API uint16_t tob_get_axis_conflict_config_en(uint16_t ConnectNo, uint16_t* enable);
+/* ---- end of the path compensation block ---- */
+
+/* ---- Host-computed curves in a list, list gear and pause mode ----
+   The NURBS calls feed a uniform cubic B-spline through PosNum control points (at least 3; it
+   starts and ends on the first and last) as InsertNum straight segments per span plus one to the
+   last point; the first failing segment ends the call with its status; 6 when the host cannot
+   hold the points (more than 16777216). The whole-path form sends the path only into a list it
+   could open, closes the list and starts it only when the path went out.
+   AxisList holds 2 entries. pPosX holds PosNum entries. pPosY holds PosNum entries. */
+MH_API uint16_t tob_conti_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList,
+                                          const double* pPosX, const double* pPosY, uint32_t PosNum,
+                                          uint32_t InsertNum, uint16_t posi_mode, int32_t mark);
+/* AxisList holds 2 entries. pPosX holds PosNum entries. pPosY holds PosNum entries. */
+MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList, const double* pPosX,
+                                    const double* pPosY, uint32_t PosNum, uint32_t InsertNum, uint16_t posi_mode,
+                                    int32_t mark);
+/* A planar spiral of 2 Circle - 1 half circles (Circle 0 or less counts as 1) from StartPos to
+   TargetPos in the first two axes, the further axes rising linearly; 2 to 64 axes. reserved is not used.
+   AxisList holds AxisNum entries. StartPos holds AxisNum entries. TargetPos holds AxisNum entries. */
+MH_API uint16_t tob_conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* StartPos, const double* TargetPos, uint16_t Arc_Dir,
+                                          int32_t Circle, uint16_t reserved, int32_t mark);
+/* AxisList holds AxisNum entries. StartPos holds AxisNum entries. TargetPos holds AxisNum entries. */
+MH_API uint16_t tob_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                    const double* StartPos, const double* TargetPos, uint16_t Arc_Dir, int32_t Circle,
+                                    uint16_t reserved);
+/* A gear segment in the list (pack buffer, host FIFO or the controller's list). */
+MH_API uint16_t tob_conti_gear_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist, uint16_t follow_mode,
+                                    int32_t imark);
+MH_API uint16_t tob_conti_pmove_unit_pausemode(uint16_t ConnectNo, uint16_t axis, double TargetPos, double Min_Vel,
+                                               double Max_Vel, double stop_Vel, double acc, double dec, double s_para,
+                                               uint16_t posi_mode);
+MH_API uint16_t tob_conti_return_pausemode(uint16_t ConnectNo, uint16_t Crd, uint8_t value);
+/* ---- end of the curve, list gear and pause-mode block ---- */
+
 #endif

@@ -27,6 +27,7 @@ constexpr uint16_t kCmdEllipse = 437;
 constexpr uint16_t kCmdSetGrantError = 453;
 constexpr uint16_t kCmdGetGrantError = 454;
 constexpr uint16_t kCmdPauseModeMove = 484;
+constexpr uint16_t kCmdReturnPauseMode = 485;
 constexpr uint16_t kCmdSetConflict = 486;
 constexpr uint16_t kCmdGetConflict = 487;
 constexpr uint16_t kCmdGearIn = 541;
@@ -290,6 +291,8 @@ struct ControllerCouplingModel::State {
         return n == 77 || n == 81 ? Reply::ok() : Reply::status(kRefused);
     }
     Reply pause_mode_move(const Request& req) { return req.payload().size() == 64 ? Reply::ok() : Reply::status(kRefused); }
+    // The return from pause mode: coordinate system and value bytes.
+    Reply return_pause_mode(const Request& req) { return req.args().size() == 2 ? Reply::ok() : Reply::status(kRefused); }
 };
 
 ControllerCouplingModel::ControllerCouplingModel(ControllerSim& sim) : state_(std::make_shared<State>()) {
@@ -312,6 +315,7 @@ ControllerCouplingModel::ControllerCouplingModel(ControllerSim& sim) : state_(st
         {kCmdSetGrantError, &State::set_grant},
         {kCmdGetGrantError, &State::get_grant},
         {kCmdPauseModeMove, &State::pause_mode_move},
+        {kCmdReturnPauseMode, &State::return_pause_mode},
         {kCmdSetConflict, &State::set_conflict},
         {kCmdGetConflict, &State::get_conflict},
         {kCmdGearIn, &State::gear_set<kGearInArgs, false>},

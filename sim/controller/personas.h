@@ -13,6 +13,8 @@
 #include "controller/basic_store.h"
 #include "controller/controller_sim.h"
 #include "controller/coupling_model.h"
+#include "controller/group_model.h"
+#include "controller/path_comp_model.h"
 #include "controller/table_model.h"
 #include "controller/file_store.h"
 #include "controller/identity.h"
@@ -88,6 +90,8 @@ public:
     FileStore files{sim};
     ProgramModel programs{sim};
     RuntimeModel runtime{sim};
+    ControllerGroupModel groups{sim};
+    ControllerPathCompModel path_comp{sim};
 
 private:
     struct State;

@@ -82,19 +82,29 @@ int32_t QXTOB_Conti_OpenList(uint16_t connect_no, uint8_t crd, uint8_t n, const 
 }
 
 namespace {
-// A reader of one value at reply data byte 0; 0 on any failure.
+// A reader of one value at reply data byte 0 with its status (18 for a short reply); the value
+// is stored only on success.
 template <class T>
-T list_reader(uint16_t connect_no, uint16_t command, uint8_t crd) {
+int32_t list_read(uint16_t connect_no, uint16_t command, uint8_t crd, T* out) {
     NetRequest request(command);
     request.args().u8(crd);
     NetReplyBuffer reply;
-    if (transact(connect_no, request, reply) != kOk) return 0;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
     const WireReader data = reply.data();
-    if (!data.has(0, sizeof(T))) return 0;
+    if (!data.has(0, sizeof(T))) return kBadReplyLength;
     if constexpr (sizeof(T) == 1)
-        return data.u8(0);
+        *out = data.u8(0);
     else
-        return data.i32(0);
+        *out = data.i32(0);
+    return kOk;
+}
+// The same value, 0 on any failure.
+template <class T>
+T list_reader(uint16_t connect_no, uint16_t command, uint8_t crd) {
+    T value = 0;
+    list_read(connect_no, command, crd, &value);
+    return value;
 }
 }  // namespace
 
@@ -103,6 +113,12 @@ uint8_t QXTOB_Conti_GetRunState(uint16_t connect_no, uint8_t crd) {
 }
 int32_t QXTOB_Conti_GetRemainSpace(uint16_t connect_no, uint8_t crd) {
     return list_reader<int32_t>(connect_no, cmd::kContiRemainSpace, crd);
+}
+int32_t QXTOB_Conti_ReadRunState(uint16_t connect_no, uint8_t crd, uint8_t* state) {
+    return list_read(connect_no, cmd::kContiRunState, crd, state);
+}
+int32_t QXTOB_Conti_ReadRemainSpace(uint16_t connect_no, uint8_t crd, int32_t* space) {
+    return list_read(connect_no, cmd::kContiRemainSpace, crd, space);
 }
 int32_t QXTOB_Conti_ReadCurrentMark(uint16_t connect_no, uint8_t crd) {
     return list_reader<int32_t>(connect_no, cmd::kContiCurrentMark, crd);

@@ -80,6 +80,9 @@ int32_t QXTOB_Conti_OpenList(uint16_t connect_no, uint8_t crd, uint8_t n, const 
 uint8_t QXTOB_Conti_GetRunState(uint16_t connect_no, uint8_t crd);
 int32_t QXTOB_Conti_GetRemainSpace(uint16_t connect_no, uint8_t crd);
 int32_t QXTOB_Conti_ReadCurrentMark(uint16_t connect_no, uint8_t crd);
+// The same reads with their status (the value stored only on success).
+int32_t QXTOB_Conti_ReadRunState(uint16_t connect_no, uint8_t crd, uint8_t* state);
+int32_t QXTOB_Conti_ReadRemainSpace(uint16_t connect_no, uint8_t crd, int32_t* space);
 extern const RowCommand<int32_t(uint8_t crd, int32_t mark, int32_t ms)> QXTOB_Conti_Delay;
 
 // --- segments ----------------------------------------------------------------------------------

@@ -14,6 +14,7 @@ namespace cmd {
 inline constexpr uint16_t kSmoothContour = 214;
 inline constexpr uint16_t kEllipse = 437;
 inline constexpr uint16_t kPmovePauseMode = 484;
+inline constexpr uint16_t kReturnPauseMode = 485;
 }  // namespace cmd
 
 // Axes an ellipse names at most, and the axes of a contour.

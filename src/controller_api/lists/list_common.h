@@ -64,6 +64,13 @@ void store_list_positions(uint16_t connect_no, uint16_t Crd, uint16_t n, const u
 
 // True when the FIFO of `Crd` is switched on (Crd already below 16).
 bool host_fifo_on(uint16_t connect_no, uint16_t Crd);
+// The free places a list offers the caller: the controller's count, less what the host FIFO may
+// still send while it is on.
+inline constexpr int32_t kFifoReserve = 100;
+inline int32_t list_room(uint16_t connect_no, uint16_t Crd, int32_t space) {
+    if (host_fifo_on(connect_no, Crd) && space >= kFifoReserve) return space - kFifoReserve;
+    return space;
+}
 // Sends what the FIFO holds (command 279); the count is 0 afterwards whatever it returned.
 int32_t fifo_send(uint16_t connect_no, uint16_t Crd);
 // The flush before a direct element that must keep its place: only when the FIFO is on, its

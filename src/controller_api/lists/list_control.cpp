@@ -26,8 +26,6 @@ namespace lcmd = mh::ctrlcmd::cmd;
 // The controller is busy with the list; a controller that asks for it gets the open again.
 constexpr int32_t kControllerBusy = 10000;
 constexpr int kMaxOpenSends = 20;
-// Remain space keeps room for what the host FIFO may still send.
-constexpr int32_t kFifoReserve = 100;
 // Commands that address a coordinate system by one number carry it with bit 7 set.
 constexpr uint8_t kCrdFlag = 0x80;
 constexpr uint16_t kStopDecelerate = 0;
@@ -192,9 +190,7 @@ MH_API uint16_t tob_conti_get_run_state(uint16_t ConnectNo, uint16_t Crd) {
 
 MH_API int32_t tob_conti_remain_space(uint16_t ConnectNo, uint16_t Crd) {
     if (!connect_no_valid(ConnectNo) || !crd_ok(ConnectNo, Crd)) return 0;
-    const int32_t space = QXTOB_Conti_GetRemainSpace(ConnectNo, crd_byte(Crd));
-    if (host_fifo_on(ConnectNo, Crd) && space >= kFifoReserve) return space - kFifoReserve;
-    return space;
+    return list_room(ConnectNo, Crd, QXTOB_Conti_GetRemainSpace(ConnectNo, crd_byte(Crd)));
 }
 
 MH_API int32_t tob_conti_read_current_mark(uint16_t ConnectNo, uint16_t Crd) {

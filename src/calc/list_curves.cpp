@@ -1,0 +1,77 @@
+#include "calc/list_curves.h"
+
+#include <cmath>
+
+namespace mh::calc {
+
+namespace {
+constexpr double kSixth = 0.16666666666666666;
+constexpr double kTwoThirds = 0.6666666666666666;
+
+struct Cubic {
+    double a0, a1, a2, a3;
+};
+Cubic window(const double* p) {
+    return {(p[2] + p[0]) * kSixth + p[1] * kTwoThirds, (p[0] - p[2]) * (-0.5), (p[2] + p[0]) * 0.5 - p[1],
+            (p[1] - p[2]) * 0.5 - (p[0] - p[3]) * kSixth};
+}
+void tripled(uint32_t n, const double* p, double* out) {
+    out[0] = out[1] = out[2] = p[0];
+    for (uint32_t i = 1; i < n; ++i) out[2 + i] = p[i];
+    out[n + 2] = out[n + 3] = p[n - 1];
+}
+}  // namespace
+
+bool bspline_points(uint32_t count, const double* px, const double* py, uint32_t insert_num, double* x3, double* y3,
+                    const std::function<bool(double, double)>& sink) {
+    if (count < 3) return true;
+    tripled(count, px, x3);
+    tripled(count, py, y3);
+    if (insert_num == 0) return true;
+    const double h = 1.0 / static_cast<double>(insert_num);
+    const double h2 = h * h, h3 = h2 * h;
+    for (uint32_t j = 0; j <= count; ++j) {
+        const Cubic cx = window(x3 + j), cy = window(y3 + j);
+        double x = cx.a0, y = cy.a0;
+        double dx1 = cx.a3 * h3 + cx.a2 * h2 + cx.a1 * h, dy1 = cy.a3 * h3 + cy.a2 * h2 + cy.a1 * h;
+        double dx2 = 2.0 * cx.a2 * h2 + 6.0 * cx.a3 * h3, dy2 = 2.0 * cy.a2 * h2 + 6.0 * cy.a3 * h3;
+        const double dx3 = 6.0 * cx.a3 * h3, dy3 = 6.0 * cy.a3 * h3;
+        for (uint32_t s = 0; s < insert_num; ++s) {
+            x += dx1;
+            y += dy1;
+            if (!sink(x, y)) return false;
+            dx1 += dx2;
+            dy1 += dy2;
+            dx2 += dx3;
+            dy2 += dy3;
+        }
+    }
+    return true;
+}
+
+void helix_arcs(uint16_t n, const double* start, const double* target, int32_t circle, double* point,
+                const std::function<bool(const double*, const double*)>& sink) {
+    const int64_t c = circle > 0 ? circle : 1;
+    const double dx = target[0] - start[0], dy = target[1] - start[1];
+    const double d = std::sqrt(dx * dx + dy * dy);
+    const double l = d / static_cast<double>(c);
+    const double alpha = static_cast<double>(std::atan2(static_cast<float>(dy), static_cast<float>(dx)));
+    const double ux = std::cos(alpha), uy = std::sin(alpha);
+    const double C[2] = {start[0] + l / 2.0 * ux, start[1] + l / 2.0 * uy};
+    const double S[2] = {start[0], start[1]};
+    const int64_t arcs = 2 * c - 1;
+    double px = start[0], py = start[1];
+    for (int64_t f = 0; f < arcs; ++f) {
+        const double I = static_cast<double>(f + 1);
+        const double step = (f % 2 == 0 ? I : -I) * l;
+        px += step * ux;
+        py += step * uy;
+        point[0] = px;
+        point[1] = py;
+        for (uint16_t k = 2; k < n; ++k)
+            point[k] = start[k] + (target[k] - start[k]) * I / static_cast<double>(arcs);
+        if (!sink(point, f % 2 == 0 ? C : S)) return;
+    }
+}
+
+}  // namespace mh::calc

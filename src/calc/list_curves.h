@@ -1,0 +1,25 @@
+// Curves fed into a list as segments: the uniform cubic B-spline through control points (ends
+// tripled, so it starts and ends on them) as short straight segments, and the planar spiral of
+// half-circle arcs whose further axes rise linearly (the helix).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace mh::calc {
+
+// Hands the curve points at t = h, 2h, ..., 1 of each of the n + 1 windows (h = 1 / insert_num)
+// to `sink` (x, y), by third-order forward differences; stops when the sink returns false and
+// then returns false. n = `count` control points (at least 3; fewer give no points). The ends are
+// tripled in `x3` and `y3` (count + 4 entries each, filled here).
+bool bspline_points(uint32_t count, const double* px, const double* py, uint32_t insert_num, double* x3, double* y3,
+                    const std::function<bool(double, double)>& sink);
+
+// Hands the 2c - 1 arcs (c = circle, or 1 for 0 or less) of the helix from `start` to
+// `target` (n axes) to `sink` with the arc's target (n entries, written into `point`) and
+// centre; stops when the sink returns false. The plane direction angle is taken in single
+// precision.
+void helix_arcs(uint16_t n, const double* start, const double* target, int32_t circle, double* point,
+                const std::function<bool(const double* point, const double* centre)>& sink);
+
+}  // namespace mh::calc

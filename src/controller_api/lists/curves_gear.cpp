@@ -1,0 +1,210 @@
+// Host-computed curves fed into a list (the cubic B-spline under the NURBS name, the helix of
+// half-circle arcs), the gear segment of a list, the point move with the pause-mode profile and
+// the return from pause mode.
+//
+// The B-spline stops at the first segment that fails and reports it; the whole-path call sends
+// the path only into a list it could open, always closes it, and starts it only when the path
+// went out.
+#include <memory>
+#include <new>
+
+#include "calc/list_curves.h"
+#include "controller_api/command_names.h"
+#include "controller_api/lists/list_common.h"
+#include "controller_commands/path_moves.h"
+#include "motionhost/tob.h"
+
+namespace mh::ctrlapi {
+namespace {
+
+namespace lcmd = mh::ctrlcmd::cmd;
+constexpr uint32_t kMinControlPoints = 3;
+constexpr uint16_t kPlaneAxes = 2;
+constexpr uint16_t kAbsolute = 1;
+constexpr uint16_t kNoMemory = 6;
+// Control points the host takes on at most (two arrays of 128 MB); more give 6 unread.
+constexpr uint32_t kMaxControlPoints = 1u << 24;
+constexpr uint8_t kRunStateStopped = 4;
+constexpr uint16_t kLoggedStartAxes = 4;
+
+uint16_t nurbs(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const double* pPosX, const double* pPosY,
+               uint32_t PosNum, uint32_t InsertNum, uint16_t posi_mode, int32_t mark) {
+    if (!connect_no_valid(c)) return kNotOpen;
+    if (AxisList == nullptr || pPosX == nullptr || pPosY == nullptr) return kBadArgument;
+    if (PosNum > kMaxControlPoints) return kNoMemory;
+    const size_t slots = static_cast<size_t>(PosNum) + 4;
+    std::unique_ptr<double[]> x(new (std::nothrow) double[slots]);
+    std::unique_ptr<double[]> y(new (std::nothrow) double[slots]);
+    if (!x || !y) return kNoMemory;
+    uint16_t status = kOk;
+    mh::calc::bspline_points(PosNum, pPosX, pPosY, InsertNum, x.get(), y.get(), [&](double px, double py) {
+        const double point[] = {px, py};
+        status = tob_conti_line_unit(c, Crd, kPlaneAxes, AxisList, point, posi_mode, mark);
+        return status == kOk;
+    });
+    if (status != kOk) return status;
+    const double last[] = {pPosX[PosNum - 1], pPosY[PosNum - 1]};
+    return tob_conti_line_unit(c, Crd, kPlaneAxes, AxisList, last, posi_mode, mark);
+}
+
+bool helix_checks(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* StartPos,
+                  const double* TargetPos) {
+    return crd_ok(c, Crd) && AxisNum >= kPlaneAxes && AxisNum <= kMaxListAxes && AxisList != nullptr &&
+           array_finite(AxisNum, StartPos) && array_finite(AxisNum, TargetPos);
+}
+
+uint16_t helix(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* StartPos,
+               const double* TargetPos, uint16_t Arc_Dir, int32_t Circle, int32_t mark) {
+    int64_t room = tob_conti_remain_space(c, Crd);
+    double point[kMaxListAxes] = {};
+    uint16_t status = kOk;
+    mh::calc::helix_arcs(AxisNum, StartPos, TargetPos, Circle, point, [&](const double* target, const double* centre) {
+        double centre_n[kMaxListAxes] = {centre[0], centre[1]};
+        status = tob_conti_arc_move_center_unit(c, Crd, AxisNum, AxisList, target, centre_n, Arc_Dir, 0, kAbsolute,
+                                                mark);
+        if (status != kOk) return false;
+        // The call never waits for room: once the list is full it restarts a list that stopped.
+        if (--room < 0 && mh::ctrlcmd::QXTOB_Conti_GetRunState(c, static_cast<uint8_t>(Crd)) == kRunStateStopped)
+            tob_conti_start_list(c, Crd);
+        return true;
+    });
+    return status;
+}
+
+}  // namespace
+}  // namespace mh::ctrlapi
+
+using namespace mh::ctrlapi;
+
+// --- B-spline -------------------------------------------------------------------------------------
+
+MH_API uint16_t tob_conti_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList,
+                                          const double* pPosX, const double* pPosY, uint32_t PosNum,
+                                          uint32_t InsertNum, uint16_t posi_mode, int32_t mark) {
+    if (PosNum < kMinControlPoints) return kBadArgument;
+    const uint16_t status = nurbs(ConnectNo, Crd, AxisList, pPosX, pPosY, PosNum, InsertNum, posi_mode, mark);
+    if (call_log_wanted(status))
+        mh::link::write_controller_log(
+            "%s,L:%u,tob_conti_nurbs_move_unit(ConnectNo:%d,Crd:%d,AxisList:%d,%d,PosNum:%d,InsertNum:%d,"
+            "posi_mode:%d,mark:%d)=%d\r\n",
+            kCallLogSource, static_cast<unsigned>(__LINE__), ConnectNo, Crd, AxisList != nullptr ? AxisList[0] : 0,
+            AxisList != nullptr ? AxisList[1] : 0, static_cast<int>(PosNum), static_cast<int>(InsertNum), posi_mode,
+            mark, status);
+    return status;
+}
+
+MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList, const double* pPosX,
+                                    const double* pPosY, uint32_t PosNum, uint32_t InsertNum, uint16_t posi_mode,
+                                    int32_t mark) {
+    uint16_t status = tob_conti_open_list(ConnectNo, Crd, kPlaneAxes, AxisList);
+    if (status == kOk)
+        status = tob_conti_nurbs_move_unit(ConnectNo, Crd, AxisList, pPosX, pPosY, PosNum, InsertNum, posi_mode, mark);
+    tob_conti_close_list(ConnectNo, Crd);
+    if (status == kOk) status = tob_conti_start_list(ConnectNo, Crd);
+    return status;
+}
+
+// --- helix ----------------------------------------------------------------------------------------
+
+MH_API uint16_t tob_conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* StartPos, const double* TargetPos, uint16_t Arc_Dir,
+                                          int32_t Circle, uint16_t reserved, int32_t mark) {
+    uint16_t status;
+    int32_t circle_logged = Circle;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (!helix_checks(ConnectNo, Crd, AxisNum, AxisList, StartPos, TargetPos)) {
+        status = kBadArgument;
+    } else {
+        circle_logged = Circle > 0 ? Circle : 1;
+        status = helix(ConnectNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir, Circle, mark);
+    }
+    const bool arrays = AxisList != nullptr && StartPos != nullptr && TargetPos != nullptr && AxisNum != 0;
+    TOB_CALL_LOG(status,
+                 "tob_conti_helix_move_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,TargetPos[0]:%f,"
+                 "StratPos[0]:%f,Arc_Dir:%d,Circle:%d,mark:%d",
+                 ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? TargetPos[0] : 0.0,
+                 arrays ? StartPos[0] : 0.0, Arc_Dir, circle_logged, mark);
+    for (uint16_t i = 0; arrays && i < AxisNum && i < kMaxListAxes; ++i)
+        TOB_CALL_LOG_ITEM(status, "tob_conti_helix_move_unit:i:%d,AxisList[i]:%d,TargetPos[i]:%f,StratPos[i]:%f", i,
+                          AxisList[i], TargetPos[i], i < kLoggedStartAxes ? StartPos[i] : 0.0);
+    return status;
+}
+
+MH_API uint16_t tob_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                    const double* StartPos, const double* TargetPos, uint16_t Arc_Dir, int32_t Circle,
+                                    uint16_t reserved) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (!crd_ok(ConnectNo, Crd)) {
+        status = kBadArgument;
+    } else {
+        status = tob_conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
+        if (status == kOk)
+            status = tob_conti_helix_move_unit(ConnectNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir, Circle,
+                                               reserved, 0);
+        if (status == kOk) status = tob_conti_start_list(ConnectNo, Crd);
+    }
+    tob_conti_close_list(ConnectNo, Crd);
+    const bool arrays = AxisList != nullptr && StartPos != nullptr && TargetPos != nullptr && AxisNum != 0;
+    TOB_CALL_LOG(status,
+                 "tob_helix_move_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,TargetPos[0]:%f,StartPos[0]:%f,"
+                 "Arc_Dir:%d,Circle:%d",
+                 ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? TargetPos[0] : 0.0,
+                 arrays ? StartPos[0] : 0.0, Arc_Dir, Circle);
+    for (uint16_t i = 0; arrays && i < AxisNum && i < kMaxListAxes; ++i)
+        TOB_CALL_LOG_ITEM(status, "tob_helix_move_unit:i:%d,AxisList[i]:%d,TargetPos[i]:%f,StartPos[i]:%f", i,
+                          AxisList[i], TargetPos[i], i < kLoggedStartAxes ? StartPos[i] : 0.0);
+    return status;
+}
+
+// --- gear, pause mode -----------------------------------------------------------------------------
+
+MH_API uint16_t tob_conti_gear_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist, uint16_t follow_mode,
+                                    int32_t imark) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd) || !finite_value(dist))
+        status = kBadArgument;
+    else if (packing(ConnectNo))
+        status = to_status(mh::ctrlcmd::QXTOB_Pack_Gear(ConnectNo, Crd, axis, dist, follow_mode, imark));
+    else if (host_fifo_on(ConnectNo, Crd))
+        status = tob_conti_gear_unit_fifo(ConnectNo, Crd, axis, dist, follow_mode, imark);
+    else
+        status = to_status(mh::ctrlcmd::QXTOB_Conti_AxisMove(ConnectNo, lcmd::kContiGearMove, static_cast<uint8_t>(Crd),
+                                                             static_cast<uint8_t>(axis), dist, 0,
+                                                             static_cast<uint8_t>(follow_mode), imark,
+                                                             controller_info(ConnectNo).m_nProfileLevel));
+    TOB_CALL_LOG(status, "tob_conti_gear_unit:ConnectNo:%d,Crd:%d,axis:%d,dist:%f,follow_mode:%d,imark:%d", ConnectNo,
+                 Crd, axis, dist, follow_mode, imark);
+    return status;
+}
+
+MH_API uint16_t tob_conti_pmove_unit_pausemode(uint16_t ConnectNo, uint16_t axis, double TargetPos, double Min_Vel,
+                                               double Max_Vel, double stop_Vel, double acc, double dec, double s_para,
+                                               uint16_t posi_mode) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!all_finite(TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, s_para))
+        status = kBadArgument;
+    else
+        status = to_status(mh::ctrlcmd::QXTOB_Conti_PmovePauseMode(ConnectNo, axis, TargetPos, Min_Vel, Max_Vel,
+                                                                   stop_Vel, acc, dec, s_para, posi_mode));
+    TOB_CALL_LOG(status,
+                 "tob_conti_pmove_unit_pausemode:ConnectNo:%d,axis:%d,TargetPos=%f,Min_Vel=%f,Max_Vel=%f,stop_Vel=%f,"
+                 "acc=%f,dec=%f,posi_mode:%d",
+                 ConnectNo, axis, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode);
+    return status;
+}
+
+MH_API uint16_t tob_conti_return_pausemode(uint16_t ConnectNo, uint16_t Crd, uint8_t value) {
+    uint16_t status;
+    const uint8_t bytes[] = {static_cast<uint8_t>(Crd), value};
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else status = to_status(mh::ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, lcmd::kReturnPauseMode, bytes, sizeof bytes));
+    TOB_CALL_LOG(status, "tob_conti_return_pausemode:ConnectNo:%d,Crd:%d", ConnectNo, Crd);
+    return status;
+}

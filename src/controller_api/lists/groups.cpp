@@ -1,0 +1,129 @@
+// Multi-axis segment lists (groups): the controller holds and runs the list; these calls only
+// transmit. Every value goes as the caller gives it (no conversion to thousandths); a value
+// that is not finite gives 2 before anything is sent.
+#include "controller_api/lists/list_common.h"
+#include "controller_commands/groups.h"
+#include "motionhost/tob.h"
+
+namespace mh::ctrlapi {
+namespace {
+using mh::ctrlcmd::GroupRunState;
+using mh::ctrlcmd::kMaxGroupAxes;
+}  // namespace
+}  // namespace mh::ctrlapi
+
+using namespace mh::ctrlapi;
+namespace gcmd = mh::ctrlcmd;
+
+MH_API uint16_t tob_m_open_list(uint16_t ConnectNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (axis_num == 0 || axis_num > kMaxGroupAxes || axis_list == nullptr) status = kBadArgument;
+    else status = to_status(gcmd::QXTOB_Multi_OpenList(ConnectNo, group, axis_num, axis_list));
+    TOB_CALL_LOG(status, "tob_m_open_list:ConnectNo:%d,group:%d,axis_num:%d", ConnectNo, group, axis_num);
+    return status;
+}
+
+MH_API uint16_t tob_m_close_list(uint16_t ConnectNo, uint16_t group) {
+    const uint16_t status = to_status(gcmd::QXTOB_Multi_CloseList(ConnectNo, static_cast<uint8_t>(group)));
+    TOB_CALL_LOG(status, "tob_m_close_list:ConnectNo:%d,group:%d", ConnectNo, group);
+    return status;
+}
+
+MH_API uint16_t tob_m_start_list(uint16_t ConnectNo, uint16_t group) {
+    const uint16_t status = to_status(gcmd::QXTOB_Multi_StartList(ConnectNo, static_cast<uint8_t>(group)));
+    TOB_CALL_LOG(status, "tob_m_start_list:CardNo:%d,group:%d", ConnectNo, group);
+    return status;
+}
+
+MH_API uint16_t tob_m_stop_list(uint16_t ConnectNo, uint16_t group, uint16_t stop_mode) {
+    const uint16_t status = to_status(
+        gcmd::QXTOB_Multi_StopList(ConnectNo, static_cast<uint8_t>(group), static_cast<uint8_t>(stop_mode)));
+    TOB_CALL_LOG(status, "tob_m_stop_list:ConnectNo:%d,group:%d,stopMode:%d", ConnectNo, group, stop_mode);
+    return status;
+}
+
+MH_API uint16_t tob_m_pause_list(uint16_t ConnectNo, uint16_t group) {
+    const uint16_t status = to_status(gcmd::QXTOB_Multi_PauseList(ConnectNo, static_cast<uint8_t>(group)));
+    TOB_CALL_LOG(status, "tob_m_pause_list:ConnectNo:%d,group:%d", ConnectNo, group);
+    return status;
+}
+
+MH_API uint16_t tob_m_get_run_state(uint16_t ConnectNo, uint16_t group, uint16_t* state, uint16_t* enable,
+                                    int32_t* stop_reason, uint16_t* trig_phase, int32_t* mark) {
+    uint16_t status;
+    GroupRunState run;
+    if (state == nullptr || enable == nullptr || stop_reason == nullptr || trig_phase == nullptr || mark == nullptr)
+        status = kBadArgument;
+    else status = to_status(gcmd::QXTOB_Multi_GetRunState(ConnectNo, static_cast<uint8_t>(group), &run));
+    // The reply's order (enable, mark, stop reason, trigger phase, state) is not the outputs'.
+    if (status == kOk) {
+        *state = run.state;
+        *enable = run.enable;
+        *stop_reason = run.stop_reason;
+        *trig_phase = run.trig_phase;
+        *mark = run.mark;
+    }
+    TOB_CALL_LOG(status,
+                 "tob_m_get_run_state:CardNo:%d,group:%d,state:%d,enable:%d,stop_reason:%d,trig_phase:%d,mark:%d",
+                 ConnectNo, group, run.state, run.enable, run.stop_reason, run.trig_phase, run.mark);
+    return status;
+}
+
+MH_API uint16_t tob_m_set_profile_unit(uint16_t ConnectNo, uint16_t group, uint16_t axis, double start_vel,
+                                       double max_vel, double tacc, double tdec, double stop_vel) {
+    uint16_t status;
+    if (!all_finite(start_vel, max_vel, tacc, tdec, stop_vel)) status = kBadArgument;
+    else status = to_status(gcmd::QXTOB_Multi_SetProfile(ConnectNo, group, axis, tacc, tdec, max_vel, start_vel, stop_vel));
+    TOB_CALL_LOG(status,
+                 "tob_m_set_profile_unit:ConnectNo:%d,group:%d,axis:%d,start_vel:%f,max_vel:%f,tacc:%f,tdec:%f,"
+                 "stop_vel:%f",
+                 ConnectNo, group, axis, start_vel, max_vel, tacc, tdec, stop_vel);
+    return status;
+}
+
+MH_API uint16_t tob_m_add_sigaxis_moveseg_data_ex(uint16_t ConnectNo, uint16_t group, uint16_t Axis,
+                                                  double Target_pos, int32_t mark) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite(Target_pos)) status = kBadArgument;
+    else status = to_status(gcmd::QXTOB_Multi_AddAxisSegment(ConnectNo, group, Axis, Target_pos, mark));
+    TOB_CALL_LOG(status, "tob_m_add_sigaxis_moveseg_data_ex:ConnectNo:%d,group:%d,Axis:%d,Target_pos:%f,mark:%d",
+                 ConnectNo, group, Axis, Target_pos, mark);
+    return status;
+}
+
+MH_API uint16_t tob_m_add_wait_event_data(uint16_t ConnectNo, uint16_t group, uint16_t event, uint16_t num,
+                                          uint16_t CompareOperator, double target_value, int32_t mark) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite(target_value)) status = kBadArgument;
+    else status = to_status(
+        gcmd::QXTOB_Multi_AddWaitEvent(ConnectNo, group, event, num, CompareOperator, target_value, mark));
+    TOB_CALL_LOG(status,
+                 "tob_m_add_wait_event_data:ConnectNo:%d,group:%d,event:%d,num:%d,CompareOperator:%d,"
+                 "target_value:%f,mark:%d",
+                 ConnectNo, group, event, num, CompareOperator, target_value, mark);
+    return status;
+}
+
+MH_API uint16_t tob_m_add_trigger_data(uint16_t ConnectNo, uint16_t group, uint16_t mode, uint16_t num,
+                                       double Target_Value, int32_t mark) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite(Target_Value)) status = kBadArgument;
+    else status = to_status(gcmd::QXTOB_Multi_AddTrigger(ConnectNo, group, mode, num, Target_Value, mark));
+    TOB_CALL_LOG(status, "tob_m_add_trigger_data:ConnectNo:%d,group:%d,mode:%d,num:%d,Target_Value:%f,mark:%d",
+                 ConnectNo, group, mode, num, Target_Value, mark);
+    return status;
+}
+
+MH_API uint16_t tob_m_add_time_delay(uint16_t ConnectNo, uint16_t group, double Time_delay, int32_t mark) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!all_finite(Time_delay)) status = kBadArgument;
+    else status = to_status(gcmd::QXTOB_Multi_AddTimeDelay(ConnectNo, group, Time_delay, mark));
+    TOB_CALL_LOG(status, "tob_m_add_time_delay:ConnectNo:%d,group:%d,Time_delay:%f,mark:%d", ConnectNo, group,
+                 Time_delay, mark);
+    return status;
+}

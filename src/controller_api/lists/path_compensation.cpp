@@ -1,0 +1,324 @@
+// Trajectory follow, tool length compensation, normal direction control, gap compensation and
+// axis conflict protection: the host writes and reads the values, the controller applies them.
+// The enable readers return 0 whatever happens and show a failed read as 0xFFFF or 0xFF.
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "controller_api/command_names.h"
+#include "controller_api/lists/list_common.h"
+#include "controller_commands/coupling.h"
+#include "controller_commands/path_comp.h"
+#include "motionhost/tob.h"
+
+namespace mh::ctrlapi {
+namespace {
+
+namespace pid = mh::ctrlcmd::param;
+namespace pc = mh::ctrlcmd::cmd;
+using mh::ctrlcmd::QXTOB_System_GetBytesByU16;
+using mh::ctrlcmd::QXTOB_System_GetDoubleByU16;
+using mh::ctrlcmd::QXTOB_System_GetU16ArrayByU16;
+using mh::ctrlcmd::QXTOB_System_SendCmdU16Array;
+using mh::ctrlcmd::QXTOB_System_SendCmdU16Doubles;
+constexpr uint16_t kMaxFollowAxes = mh::ctrlcmd::kMaxTrajectoryFollowAxes;
+
+constexpr uint16_t kUnreadWord = 0xFFFF;
+constexpr uint16_t kUnreadByte = 0xFF;
+constexpr uint16_t kListTooLong = 100;
+constexpr uint16_t kShortReply = 18;
+
+int32_t set_param(uint16_t c, uint16_t id, uint16_t index, uint32_t value) {
+    return QXTOB_Param_Set32(c, id, index, &value);
+}
+// The enable of a parameter, or `unread` when it cannot be read; `mask` keeps its low byte or word.
+uint16_t read_enable(uint16_t c, uint16_t id, uint16_t index, uint32_t mask, uint16_t unread) {
+    uint32_t value = 0;
+    if (QXTOB_Param_Get32(c, id, index, &value) != kOk) return unread;
+    return static_cast<uint16_t>(value & mask);
+}
+
+// A double in the log's integer field: truncated toward zero and held within int.
+int log_int(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+uint16_t le_word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+}  // namespace
+}  // namespace mh::ctrlapi
+
+using namespace mh::ctrlapi;
+
+// --- trajectory follow ---------------------------------------------------------------------------
+
+MH_API uint16_t tob_set_axis_follow_trajectory_displacement(uint16_t ConnectNo, uint16_t crd, uint16_t num,
+                                                            const uint16_t* axislist) {
+    if (num > kMaxFollowAxes || axislist == nullptr) return kBadArgument;
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else {
+        uint16_t words[2 + kMaxFollowAxes] = {crd, num};
+        std::memcpy(words + 2, axislist, sizeof(uint16_t) * num);
+        status = to_status(QXTOB_System_SendCmdU16Array(ConnectNo, pc::kSetFollowTrajectory, words, 2u + num));
+    }
+    TOB_CALL_LOG(status, "tob_set_axis_follow_trajectory_displacement:ConnectNo:%d,crd:%d,num:%d,axislist:%d",
+                 ConnectNo, crd, num, num != 0 ? axislist[0] : 0);
+    return status;
+}
+
+MH_API uint16_t tob_get_axis_follow_trajectory_displacement(uint16_t ConnectNo, uint16_t crd, uint16_t* num,
+                                                            uint16_t* axislist) {
+    if (num == nullptr || axislist == nullptr) return kBadArgument;
+    uint16_t status;
+    uint16_t words[1 + kMaxFollowAxes] = {};
+    uint32_t count = 0;
+    *num = 0;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else
+        status = to_status(QXTOB_System_GetU16ArrayByU16(ConnectNo, pc::kGetFollowTrajectory, crd, words,
+                                                         1 + kMaxFollowAxes, &count));
+    if (status == kOk) {
+        if (count == 0 || words[0] > kMaxFollowAxes) {
+            status = count == 0 ? kShortReply : kListTooLong;
+        } else if (words[0] > count - 1) {
+            status = kShortReply;
+        } else {
+            *num = words[0];
+            std::memcpy(axislist, words + 1, sizeof(uint16_t) * words[0]);
+        }
+    }
+    TOB_CALL_LOG(status, "tob_get_axis_follow_trajectory_displacement:ConnectNo:%d,crd:%d,num:%d,axislist:%d",
+                 ConnectNo, crd, *num, *num != 0 ? axislist[0] : 0);
+    return status;
+}
+
+// --- tool length compensation --------------------------------------------------------------------
+
+MH_API uint16_t tob_set_tool_length_compensation_param(uint16_t ConnectNo, uint16_t axis, double length) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (!finite_value(length)) status = kBadArgument;
+    else status = to_status(QXTOB_System_SendCmdU16Doubles(ConnectNo, pc::kSetToolLength, axis, &length, 1));
+    TOB_CALL_LOG(status, "tob_set_tool_length_compensation_param:ConnectNo:%d,axis:%d,length=%f", ConnectNo, axis,
+                 length);
+    return status;
+}
+
+MH_API uint16_t tob_get_tool_length_compensation_param(uint16_t ConnectNo, uint16_t axis, double* length) {
+    if (length == nullptr) return kBadArgument;
+    uint16_t status;
+    double value = 0.0;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else status = to_status(QXTOB_System_GetDoubleByU16(ConnectNo, pc::kGetToolLength, axis, &value));
+    if (status == kOk) *length = value;
+    TOB_CALL_LOG(status, "tob_get_tool_length_compensation_param:ConnectNo:%d,axis:%d,length=%f", ConnectNo, axis,
+                 value);
+    return status;
+}
+
+MH_API uint16_t tob_set_tool_length_compensation_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable) {
+    // A bad number returns 9 without a line.
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    const uint16_t status = to_status(set_param(ConnectNo, pid::kToolLengthCompEnable, axis, enable));
+    TOB_CALL_LOG(status, "tob_set_tool_length_compensation_enable:ConnectNo:%d,axis:%d,enable=%d", ConnectNo, axis,
+                 enable);
+    return status;
+}
+
+MH_API uint16_t tob_get_tool_length_compensation_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    const uint16_t got = read_enable(ConnectNo, pid::kToolLengthCompEnable, axis, 0xFFFF, kUnreadWord);
+    if (enable != nullptr) *enable = got;
+    TOB_CALL_LOG(kOk, "tob_get_tool_length_compensation_enable:ConnectNo:%d,axis:%d,enable=%d", ConnectNo, axis, got);
+    return kOk;
+}
+
+// --- normal direction control ----------------------------------------------------------------------
+
+MH_API uint16_t tob_set_normal_direction_control(uint16_t ConnectNo, uint16_t crd, uint16_t axis, uint16_t mode) {
+    uint16_t status;
+    const uint16_t words[] = {crd, axis, mode};
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else status = to_status(QXTOB_System_SendCmdU16Array(ConnectNo, pc::kSetNormalDirection, words, 3));
+    TOB_CALL_LOG(status, "tob_set_normal_direction_control:ConnectNo:%d,crd:%d,axis:%d,mode:%d", ConnectNo, crd, axis,
+                 mode);
+    return status;
+}
+
+MH_API uint16_t tob_get_normal_direction_control(uint16_t ConnectNo, uint16_t crd, uint16_t* axis, uint16_t* mode) {
+    if (axis == nullptr || mode == nullptr) return kBadArgument;
+    uint16_t status;
+    uint16_t words[2] = {};
+    uint32_t count = 0;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else status = to_status(QXTOB_System_GetU16ArrayByU16(ConnectNo, pc::kGetNormalDirection, crd, words, 2, &count));
+    if (status == kOk && count < 2) status = kShortReply;
+    if (status != kOk) words[0] = words[1] = 0;
+    *axis = words[0];
+    *mode = words[1];
+    TOB_CALL_LOG(status, "tob_get_normal_direction_control:ConnectNo:%d,crd:%d,axis:%d,mode:%d", ConnectNo, crd,
+                 *axis, *mode);
+    return status;
+}
+
+MH_API uint16_t tob_set_normal_direction_control_enable(uint16_t ConnectNo, uint16_t crd, uint16_t enable) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else status = to_status(set_param(ConnectNo, pid::kNormalDirectionEnable, crd, enable));
+    TOB_CALL_LOG(status, "tob_set_normal_direction_control_enable:ConnectNo:%d,crd:%d,enable=%d", ConnectNo, crd,
+                 enable);
+    return status;
+}
+
+MH_API uint16_t tob_get_normal_direction_control_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable) {
+    uint16_t status = kOk;
+    uint16_t got = kUnreadWord;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else got = read_enable(ConnectNo, pid::kNormalDirectionEnable, axis, 0xFFFF, kUnreadWord);
+    if (status == kOk && enable != nullptr) *enable = got;
+    TOB_CALL_LOG(status, "tob_get_normal_direction_control_enable:ConnectNo:%d,axis:%d,enable=%d", ConnectNo, axis,
+                 got);
+    return status;
+}
+
+// --- gap compensation ------------------------------------------------------------------------------
+
+MH_API uint16_t tob_set_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t pin, uint16_t logic, uint16_t mode,
+                                      uint16_t auxi_axis, uint16_t source, int32_t rev_time, const double* gap) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (gap == nullptr || !all_finite(gap[0], gap[1], gap[2])) {
+        status = kBadArgument;
+    } else {
+        uint16_t words[mh::ctrlcmd::kGapCompWords] = {crd, pin, logic, mode, auxi_axis, source};
+        const uint32_t rev = static_cast<uint32_t>(rev_time);
+        words[6] = static_cast<uint16_t>(rev);  // low word first
+        words[7] = static_cast<uint16_t>(rev >> 16);
+        for (int g = 0; g < 3; ++g) {
+            const uint64_t bits = std::bit_cast<uint64_t>(gap[g]);
+            for (int w = 0; w < 4; ++w) words[8 + 4 * g + w] = static_cast<uint16_t>(bits >> (16 * w));
+        }
+        status = to_status(
+            QXTOB_System_SendCmdU16Array(ConnectNo, pc::kSetGapComp, words, mh::ctrlcmd::kGapCompWords));
+    }
+    TOB_CALL_LOG(status,
+                 "tob_set_gap_cmp_param:ConnectNo:%d,crd:%d,pin:%d,logic:%d,mode:%d,auxi_axis:%d,source:%f,"
+                 "rev_time:%d,gap:%d",
+                 ConnectNo, crd, pin, logic, mode, auxi_axis, static_cast<double>(source), rev_time,
+                 gap != nullptr ? log_int(gap[0]) : 0);
+    return status;
+}
+
+MH_API uint16_t tob_get_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t* pin, uint16_t* logic,
+                                      uint16_t* mode, uint16_t* auxi_axis, uint16_t* source, int32_t* rev_time,
+                                      double* gap) {
+    if (pin == nullptr || logic == nullptr || mode == nullptr || auxi_axis == nullptr || source == nullptr ||
+        rev_time == nullptr || gap == nullptr)
+        return kBadArgument;
+    uint16_t status;
+    uint8_t data[mh::ctrlcmd::kMaxReplyData] = {};
+    uint32_t count = 0;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else status = to_status(QXTOB_System_GetBytesByU16(ConnectNo, pc::kGetGapComp, crd, data, 0, &count));
+    if (status == kOk && count < mh::ctrlcmd::kGapCompReplyBytes) status = kShortReply;
+    if (status != kOk) std::memset(data, 0, mh::ctrlcmd::kGapCompReplyBytes);
+    uint16_t* words[] = {pin, logic, mode, auxi_axis, source};
+    for (int i = 0; i < 5; ++i) *words[i] = le_word(data + 2 * i);
+    *rev_time = static_cast<int32_t>(le_word(data + 10) | static_cast<uint32_t>(le_word(data + 12)) << 16);
+    for (int g = 0; g < 3; ++g) std::memcpy(&gap[g], data + 14 + 8 * g, sizeof(double));
+    TOB_CALL_LOG(status,
+                 "tob_get_gap_cmp_param:ConnectNo:%d,crd:%d,pin:%d,logic:%d,mode:%d,auxi_axis:%d,source:%f,"
+                 "rev_time:%d,gap:%d",
+                 ConnectNo, crd, *pin, *logic, *mode, *auxi_axis, static_cast<double>(*source), *rev_time,
+                 log_int(gap[0]));
+    return status;
+}
+
+MH_API uint16_t tob_set_gap_cmp_enable(uint16_t ConnectNo, uint16_t crd, uint16_t enable) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else status = to_status(set_param(ConnectNo, pid::kGapCompEnable, crd, enable & 0xFFu));
+    TOB_CALL_LOG(status, "tob_set_gap_cmp_enable:ConnectNo:%d,crd:%d,enable=%d", ConnectNo, crd, enable);
+    return status;
+}
+
+MH_API uint16_t tob_get_gap_cmp_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable) {
+    uint16_t status = kOk;
+    uint16_t got = kUnreadByte;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else got = read_enable(ConnectNo, pid::kGapCompEnable, axis, 0xFF, kUnreadByte);
+    if (status == kOk && enable != nullptr) *enable = got;
+    TOB_CALL_LOG(status, "tob_get_gap_cmp_enable:ConnectNo:%d,axis:%d,enable=%d", ConnectNo, axis, got);
+    return status;
+}
+
+// --- axis conflict protection --------------------------------------------------------------------
+
+MH_API uint16_t tob_set_axis_conflict_config_unit(uint16_t ConnectNo, const uint16_t* axis_list,
+                                                  const uint16_t* axis_depart_dir, double home_dist,
+                                                  double conflict_dist, uint16_t stop_mode) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else if (axis_list == nullptr || axis_depart_dir == nullptr || !all_finite(home_dist, conflict_dist))
+        status = kBadArgument;
+    else
+        status = to_status(mh::ctrlcmd::QXTOB_Axis_SetConflictConfig(ConnectNo, axis_list[0], axis_list[1],
+                                                                     axis_depart_dir[0], axis_depart_dir[1],
+                                                                     stop_mode, home_dist, conflict_dist));
+    const bool lists = axis_list != nullptr && axis_depart_dir != nullptr;
+    TOB_CALL_LOG(status,
+                 "tob_set_axis_conflict_config_unit:ConnectNo:%d,axis_list:%d,%d,axis_depart_dir[0]=%d,%d,"
+                 "home_dist=%f,conflict_dist=%f,stop_mode=%d",
+                 ConnectNo, lists ? axis_list[0] : 0, lists ? axis_list[1] : 0, lists ? axis_depart_dir[0] : 0,
+                 lists ? axis_depart_dir[1] : 0, home_dist, conflict_dist, stop_mode);
+    return status;
+}
+
+MH_API uint16_t tob_get_axis_conflict_config_unit(uint16_t ConnectNo, uint16_t* axis_list, uint16_t* axis_depart_dir,
+                                                  double* home_dist, double* conflict_dist, uint16_t* stop_mode) {
+    if (axis_list == nullptr || axis_depart_dir == nullptr || home_dist == nullptr || conflict_dist == nullptr ||
+        stop_mode == nullptr)
+        return kBadArgument;
+    uint16_t status;
+    uint16_t axes[2] = {}, dirs[2] = {}, mode = 0;
+    double home = 0.0, conflict = 0.0;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else status = to_status(mh::ctrlcmd::QXTOB_Axis_GetConflictConfig(ConnectNo, &axes[0], &axes[1], &dirs[0],
+                                                                      &dirs[1], &mode, &home, &conflict));
+    if (status == kOk) {
+        axis_list[0] = axes[0];
+        axis_list[1] = axes[1];
+        axis_depart_dir[0] = dirs[0];
+        axis_depart_dir[1] = dirs[1];
+        *home_dist = home;
+        *conflict_dist = conflict;
+        *stop_mode = mode;
+    }
+    TOB_CALL_LOG(status,
+                 "tob_get_axis_conflict_config_unit:ConnectNo:%d,axis_list]:%d,%d,axis_depart_dir=%d,%d,"
+                 "home_dist=%f,conflict_dist=%f,stop_mode=%d",
+                 ConnectNo, axes[0], axes[1], dirs[0], dirs[1], home, conflict, mode);
+    return status;
+}
+
+MH_API uint16_t tob_axis_conflict_config_en(uint16_t ConnectNo, uint16_t enable) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else status = to_status(set_param(ConnectNo, pid::kAxisConflictEnable, 0, enable & 0xFFu));
+    TOB_CALL_LOG(status, "tob_axis_conflict_config_en:ConnectNo:%d,enable=%d", ConnectNo, enable);
+    return status;
+}
+
+MH_API uint16_t tob_get_axis_conflict_config_en(uint16_t ConnectNo, uint16_t* enable) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    const uint16_t got = read_enable(ConnectNo, pid::kAxisConflictEnable, 0, 0xFF, kUnreadByte);
+    if (enable != nullptr) *enable = got;
+    return kOk;
+}

@@ -1,0 +1,190 @@
+// Rectangle paths (meander or spiral) streamed into a running list as straight segments, the
+// involute mode of a list, and the ellipse moves.
+//
+// The rectangle waits for room before each segment (1 ms polls); a list found stopped ends it
+// with 51, and a room or run-state read that fails ends it with that read's status, so a lost
+// link cannot hold the caller forever. Neither the rectangle nor the ellipse uses pack mode, the
+// host FIFO or the type gate.
+#include <cmath>
+
+#include "calc/rectangle.h"
+#include "controller_api/command_names.h"
+#include "controller_api/lists/list_common.h"
+#include "controller_commands/path_moves.h"
+#include "motionhost/tob.h"
+#include "platform/clock.h"
+
+namespace mh::ctrlapi {
+namespace {
+
+using mh::calc::Point2;
+using mh::calc::RectangleResult;
+namespace pid = mh::ctrlcmd::param;
+
+constexpr uint16_t kRectangleAxes = 2;
+constexpr uint16_t kAbsolute = 1;
+constexpr uint16_t kListStopped = 51;
+constexpr uint8_t kRunStateStopped = 4;
+constexpr int32_t kMinRoom = 1;
+constexpr uint32_t kRoomPollMs = 1;
+constexpr uint16_t kUnreadMode = 0xFFFF;
+constexpr int32_t kSegmentLevelEllipse = 0x1001;
+constexpr int32_t kTypeFamilyMask = 0xF00;
+constexpr int32_t kTypeFamilyLookahead = 0x900;
+constexpr uint32_t kLookaheadOn = 2;
+
+bool coords_ok(uint16_t c, uint16_t Crd) {
+    const uint16_t coords = controller_info(c).m_wCoordCount;
+    return Crd < coords && coords <= kMaxCoords;
+}
+
+// Waits until the list has room for more than one segment.
+uint16_t wait_for_room(uint16_t c, uint16_t Crd) {
+    for (;;) {
+        int32_t space = 0;
+        const int32_t read = mh::ctrlcmd::QXTOB_Conti_ReadRemainSpace(c, static_cast<uint8_t>(Crd), &space);
+        if (read != kOk) return to_status(read);
+        if (list_room(c, Crd, space) > kMinRoom) return kOk;
+        uint8_t state = 0;
+        const int32_t run = mh::ctrlcmd::QXTOB_Conti_ReadRunState(c, static_cast<uint8_t>(Crd), &state);
+        if (run != kOk) return to_status(run);
+        if (state == kRunStateStopped) return kListStopped;
+        mh::platform::sleep_ms(kRoomPollMs);
+    }
+}
+
+uint16_t rectangle(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const double* Target_Pos,
+                   const double* Mark_Pos, int32_t Count, uint16_t rect_mode, uint16_t posi_mode, int32_t mark) {
+    auto single = [&] { return tob_conti_line_unit(c, Crd, kRectangleAxes, AxisList, Target_Pos, posi_mode, mark); };
+    if (Count < 2) return single();
+    const auto& pos = controller_info(c).m_adListPos[Crd];
+    const Point2 S{pos[AxisList[0]], pos[AxisList[1]]};
+    Point2 T{Target_Pos[0], Target_Pos[1]};
+    Point2 M{Mark_Pos[0], Mark_Pos[1]};
+    if (posi_mode != kAbsolute) {
+        T = {S.x + T.x, S.y + T.y};
+        M = {S.x + M.x, S.y + M.y};
+    }
+    uint16_t status = kOk;
+    const RectangleResult r = mh::calc::rectangle_path(S, M, T, Count, rect_mode, [&](Point2 p) {
+        status = wait_for_room(c, Crd);
+        if (status != kOk) return false;
+        const double point[] = {p.x, p.y};
+        status = tob_conti_line_unit(c, Crd, kRectangleAxes, AxisList, point, kAbsolute, mark);
+        return status == kOk;
+    });
+    switch (r) {
+        case RectangleResult::kSingle: return single();
+        case RectangleResult::kBadMode:
+        case RectangleResult::kUndefined: return kBadArgument;
+        default: return status;
+    }
+}
+
+}  // namespace
+}  // namespace mh::ctrlapi
+
+using namespace mh::ctrlapi;
+
+MH_API uint16_t tob_conti_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                              const uint16_t* AxisList, const double* Target_Pos,
+                                              const double* Mark_Pos, int32_t Count, uint16_t rect_mode,
+                                              uint16_t posi_mode, int32_t mark) {
+    // A bad number, axis count or coordinate system returns 2 without a log line.
+    if (!connect_no_valid(ConnectNo) || AxisNum != kRectangleAxes) return kBadArgument;
+    if (!coords_ok(ConnectNo, Crd)) return kBadArgument;
+    uint16_t status;
+    if (AxisList == nullptr || Target_Pos == nullptr || Mark_Pos == nullptr || AxisList[0] >= kMaxListAxes ||
+        AxisList[1] >= kMaxListAxes || !array_finite(kRectangleAxes, Target_Pos) ||
+        !array_finite(kRectangleAxes, Mark_Pos))
+        status = kBadArgument;
+    else
+        status = rectangle(ConnectNo, Crd, AxisList, Target_Pos, Mark_Pos, Count, rect_mode, posi_mode, mark);
+    const bool given = Target_Pos != nullptr && Mark_Pos != nullptr && AxisList != nullptr;
+    TOB_CALL_LOG(status,
+                 "tob_conti_rectangle_move_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f, "
+                 "Mark_Pos[0]:%f,Count:%d,rect_mode:%d,posi_mode:%d,mark:%d",
+                 ConnectNo, Crd, kRectangleAxes, given ? AxisList[0] : 0, given ? Target_Pos[0] : 0.0,
+                 given ? Mark_Pos[0] : 0.0, Count, rect_mode, posi_mode, mark);
+    return status;
+}
+
+MH_API uint16_t tob_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                        const double* Target_Pos, const double* Mark_Pos, int32_t Count,
+                                        uint16_t rect_mode, uint16_t posi_mode) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    // Any other count would open the list on axes the two-entry list does not hold.
+    if (!coords_ok(ConnectNo, Crd) || AxisNum != kRectangleAxes) return kBadArgument;
+    uint16_t status = tob_conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
+    if (status == kOk) status = tob_conti_start_list(ConnectNo, Crd);
+    if (status == kOk)
+        status = tob_conti_rectangle_move_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count,
+                                               rect_mode, posi_mode, 0);
+    tob_conti_close_list(ConnectNo, Crd);
+    const bool given = Target_Pos != nullptr && Mark_Pos != nullptr && AxisList != nullptr;
+    TOB_CALL_LOG(status,
+                 "tob_rectangle_move_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f, "
+                 "Mark_Pos[0]:%f,Count:%d,rect_mode:%d,posi_mode:%d,mark:%d",
+                 ConnectNo, Crd, kRectangleAxes, given ? AxisList[0] : 0, given ? Target_Pos[0] : 0.0,
+                 given ? Mark_Pos[0] : 0.0, Count, rect_mode, posi_mode, 0);
+    return status;
+}
+
+MH_API uint16_t tob_conti_set_involute_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t mode) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    const uint32_t value = mode;
+    const uint16_t status = to_status(QXTOB_Param_Set32(ConnectNo, pid::kInvoluteMode, Crd, &value));
+    TOB_CALL_LOG(status, "tob_conti_set_involute_mode:ConnectNo:%d,Crd:%d,mode:%d", ConnectNo, Crd, mode);
+    return status;
+}
+
+MH_API uint16_t tob_conti_get_involute_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t* mode) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    uint32_t value = 0;
+    const uint16_t read = mh::ctrlapi::to_status(QXTOB_Param_Get32(ConnectNo, pid::kInvoluteMode, Crd, &value));
+    const uint16_t got = read == kOk ? static_cast<uint16_t>(value) : kUnreadMode;
+    if (mode != nullptr) *mode = got;
+    // A failed read shows as the mode 0xFFFF; the call itself succeeds.
+    TOB_CALL_LOG(kOk, "tob_conti_get_involute_mode:ConnectNo:%d,Crd:%d,mode:%d", ConnectNo, Crd, got);
+    return kOk;
+}
+
+MH_API uint16_t tob_conti_ellipse_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                            const uint16_t* AxisList, const double* Target_Pos, const double* Cen_Pos,
+                                            double A_Axis_Len, double B_Axis_Len, uint16_t Dir, uint16_t posi_mode,
+                                            int32_t mark) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (AxisNum > mh::ctrlcmd::kMaxEllipseAxes || !array_finite(AxisNum, Target_Pos) ||
+        !array_finite(AxisNum, Cen_Pos) || !all_finite(A_Axis_Len, B_Axis_Len))
+        return kBadArgument;
+    return to_status(mh::ctrlcmd::QXTOB_Conti_Ellipse(ConnectNo, Crd, posi_mode, Dir, AxisNum, AxisList, A_Axis_Len,
+                                                      B_Axis_Len, Cen_Pos, Target_Pos, mark));
+}
+
+MH_API uint16_t tob_ellipse_move(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                 const double* Target_Pos, const double* Cen_Pos, double A_Axis_Len,
+                                 double B_Axis_Len, uint16_t Dir, uint16_t Pos_Mode) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    const ControllerInfo& info = controller_info(ConnectNo);
+    if (info.m_nSegmentLevel >= kSegmentLevelEllipse) {
+        if (AxisNum > mh::ctrlcmd::kMaxEllipseAxes || !array_finite(AxisNum, Target_Pos) ||
+            !array_finite(AxisNum, Cen_Pos) || !all_finite(A_Axis_Len, B_Axis_Len))
+            return kBadArgument;
+        return to_status(mh::ctrlcmd::QXTOB_Motion_Ellipse(ConnectNo, Crd, Pos_Mode, Dir, AxisNum, AxisList,
+                                                           A_Axis_Len, B_Axis_Len, Cen_Pos, Target_Pos));
+    }
+    if ((info.m_nTypeId & kTypeFamilyMask) == kTypeFamilyLookahead) {
+        const uint32_t on = kLookaheadOn;
+        QXTOB_Param_Set32(ConnectNo, pid::kLookaheadEnable, Crd, &on);
+    }
+    uint16_t status = tob_conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
+    if (status == kOk) status = tob_conti_start_list(ConnectNo, Crd);
+    if (status != kOk) {
+        tob_conti_close_list(ConnectNo, Crd);
+        return status;
+    }
+    status = tob_conti_ellipse_move_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, A_Axis_Len,
+                                         B_Axis_Len, Dir, Pos_Mode, 0);
+    tob_conti_close_list(ConnectNo, Crd);
+    return status;
+}

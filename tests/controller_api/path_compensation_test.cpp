@@ -1,0 +1,132 @@
+// Trajectory follow, tool length, normal direction, gap compensation and axis conflict against
+// the simulated controller: request sizes and layouts, values read back, the readers' failure
+// values and the log lines.
+#include <bit>
+#include <cstring>
+
+#include "road_fixture.h"
+
+using namespace roadtest;
+using mh::sim::Reply;
+
+namespace {
+
+class PathCompensation : public RoadTest {
+protected:
+    void TearDown() override {
+        mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+        RoadTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(PathCompensation, FollowListOf63AxesAndNoMore) {
+    open();
+    std::vector<uint16_t> axes(64);
+    for (uint16_t i = 0; i < 64; ++i) axes[i] = i;
+    mh::link::g_nCtrlLogMode = 0;
+    DebugCapture log;
+    EXPECT_EQ(tob_set_axis_follow_trajectory_displacement(kConn, 1, 64, axes.data()), 2);
+    EXPECT_TRUE(requests(ctl.sim).empty());
+    EXPECT_TRUE(log.calls().empty());
+    ASSERT_EQ(tob_set_axis_follow_trajectory_displacement(kConn, 1, 63, axes.data()), 0);
+    EXPECT_EQ(ctl.sim.requests_for(590).back().payload().size(), 136u);
+    uint16_t num = 0;
+    std::vector<uint16_t> back(63, 0xEEEE);
+    ASSERT_EQ(tob_get_axis_follow_trajectory_displacement(kConn, 1, &num, back.data()), 0);
+    EXPECT_EQ(num, 63);
+    EXPECT_EQ(back[62], 62);
+
+    std::vector<uint16_t> too_many(65, 1);
+    too_many[0] = 64;
+    ctl.path_comp.set_follow_reply(2, too_many);
+    std::fill(back.begin(), back.end(), 0xEEEE);
+    EXPECT_EQ(tob_get_axis_follow_trajectory_displacement(kConn, 2, &num, back.data()), 100);
+    EXPECT_EQ(num, 0);
+    EXPECT_EQ(back[0], 0xEEEE);
+    ctl.path_comp.set_follow_reply(3, {5, 1, 2});  // claims more than it carries
+    EXPECT_EQ(tob_get_axis_follow_trajectory_displacement(kConn, 3, &num, back.data()), 18);
+    EXPECT_EQ(num, 0);
+    EXPECT_EQ(back[0], 0xEEEE);
+}
+
+TEST_F(PathCompensation, ValuesRoundTrip) {
+    open();
+    ASSERT_EQ(tob_set_tool_length_compensation_param(kConn, 2, 12.75), 0);
+    double length = 0;
+    ASSERT_EQ(tob_get_tool_length_compensation_param(kConn, 2, &length), 0);
+    EXPECT_DOUBLE_EQ(length, 12.75);
+    ASSERT_EQ(tob_set_normal_direction_control(kConn, 1, 3, 2), 0);
+    uint16_t axis = 0, mode = 0;
+    ASSERT_EQ(tob_get_normal_direction_control(kConn, 1, &axis, &mode), 0);
+    EXPECT_EQ(axis, 3);
+    EXPECT_EQ(mode, 2);
+    ctl.sim.script(595, Reply::status(7));
+    EXPECT_EQ(tob_get_normal_direction_control(kConn, 1, &axis, &mode), 7);
+    EXPECT_EQ(axis, 0);
+    EXPECT_EQ(mode, 0);
+
+    const uint16_t pair[] = {1, 4}, dirs[] = {0, 1};
+    ASSERT_EQ(tob_set_axis_conflict_config_unit(kConn, pair, dirs, 5.0, 2.5, 1), 0);
+    uint16_t got_pair[2] = {}, got_dirs[2] = {}, stop = 0;
+    double home = 0, dist = 0;
+    ASSERT_EQ(tob_get_axis_conflict_config_unit(kConn, got_pair, got_dirs, &home, &dist, &stop), 0);
+    EXPECT_EQ(got_pair[1], 4);
+    EXPECT_EQ(got_dirs[1], 1);
+    EXPECT_DOUBLE_EQ(home, 5.0);
+    EXPECT_DOUBLE_EQ(dist, 2.5);
+    EXPECT_EQ(stop, 1);
+}
+
+TEST_F(PathCompensation, GapRecordCarriesReverseTimeLowWordFirst) {
+    open();
+    const double gap[] = {1.5, -2.0, 3.25};
+    ASSERT_EQ(tob_set_gap_cmp_param(kConn, 1, 7, 1, 2, 3, 4, 0x12345678, gap), 0);
+    const auto args = last_args(ctl.sim, 596);
+    ASSERT_EQ(args.size(), 40u);
+    EXPECT_EQ(Bytes(args.begin() + 12, args.begin() + 16), (Bytes{0x78, 0x56, 0x34, 0x12}));
+    EXPECT_EQ(Bytes(args.begin() + 16, args.begin() + 24), f64le(1.5));
+    uint16_t pin = 0, logic = 0, mode = 0, aux = 0, source = 0;
+    int32_t rev = 0;
+    double back[3] = {};
+    ASSERT_EQ(tob_get_gap_cmp_param(kConn, 1, &pin, &logic, &mode, &aux, &source, &rev, back), 0);
+    EXPECT_EQ(pin, 7);
+    EXPECT_EQ(source, 4);
+    EXPECT_EQ(rev, 0x12345678);
+    EXPECT_DOUBLE_EQ(back[2], 3.25);
+
+    mh::link::g_nCtrlLogMode = 1;
+    DebugCapture log;
+    const double big[] = {1e12, 0, 0};
+    ASSERT_EQ(tob_set_gap_cmp_param(kConn, 1, 7, 1, 2, 3, 4, -5, big), 0);
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{
+                               "tob_set_gap_cmp_param:ConnectNo:5,crd:1,pin:7,logic:1,mode:2,auxi_axis:3,"
+                               "source:4.000000,rev_time:-5,gap:2147483647,return:0\r\n"}));
+}
+
+TEST_F(PathCompensation, EnableReadersShowFailures) {
+    open();
+    ASSERT_EQ(tob_set_tool_length_compensation_enable(kConn, 1, 1), 0);
+    uint16_t enable = 0;
+    ASSERT_EQ(tob_get_tool_length_compensation_enable(kConn, 1, &enable), 0);
+    EXPECT_EQ(enable, 1);
+    struct Case {
+        const char* name;
+        uint16_t (*read)(uint16_t, uint16_t, uint16_t*);
+        uint16_t unread;
+    } cases[] = {
+        {"tool length", tob_get_tool_length_compensation_enable, 0xFFFF},
+        {"normal direction", tob_get_normal_direction_control_enable, 0xFFFF},
+        {"gap compensation", tob_get_gap_cmp_enable, 0xFF},
+    };
+    for (const Case& c : cases) {
+        ctl.sim.script(1, Reply::status(24));
+        enable = 0;
+        EXPECT_EQ(c.read(kConn, 1, &enable), 0) << c.name;
+        EXPECT_EQ(enable, c.unread) << c.name;
+    }
+    ctl.sim.script(1, Reply::status(24));
+    EXPECT_EQ(tob_get_axis_conflict_config_en(kConn, &enable), 0);
+    EXPECT_EQ(enable, 0xFF);
+}

@@ -1,0 +1,132 @@
+// Rectangle paths streamed into a list against the simulated controller (room waits, a stopped
+// list, a failing room read), the involute mode and the ellipse moves on both kinds of controller.
+#include <bit>
+
+#include "road_fixture.h"
+
+using namespace roadtest;
+using mh::sim::Reply;
+
+namespace {
+
+class RectangleEllipse : public RoadTest {
+protected:
+    void TearDown() override {
+        mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+        RoadTest::TearDown();
+    }
+    void open_list() {
+        open();
+        ASSERT_EQ(tob_conti_open_list(kConn, 0, 2, kXY), 0);
+        ctl.sim.clear_requests();
+    }
+    // The parameter writes and list commands an ellipse sends, in order.
+    std::vector<uint16_t> list_commands() {
+        std::vector<uint16_t> out;
+        for (uint16_t id : command_ids(ctl.sim))
+            if (id == 2 || id == 161 || id == 162 || id == 437 || id == 166) out.push_back(id);
+        return out;
+    }
+    static constexpr uint16_t kXY[] = {0, 1};
+};
+
+const double kTarget[] = {10, 4};
+const double kMark[] = {10, 0};
+
+}  // namespace
+
+TEST_F(RectangleEllipse, MeanderWaitsForRoomBeforeEachSegment) {
+    open_list();
+    ctl.sim.script(167, Reply::ok(le(1, 4)));  // one place: wait
+    ctl.sim.script(167, Reply::ok(le(0, 4)));
+    ASSERT_EQ(tob_conti_rectangle_move_unit(kConn, 0, 2, kXY, kTarget, kMark, 3, 0, 1, 7), 0);
+    const auto lines = ctl.lists.elements(0);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1].a, (std::vector<double>{10, 2}));
+    EXPECT_EQ(lines[4].a, (std::vector<double>{10, 4}));
+    EXPECT_EQ(lines[4].posi_mode, 1);
+    EXPECT_EQ(ctl.sim.count_for(169), 2u);  // the state was read while there was no room
+    EXPECT_EQ(ctl.sim.count_for(167), 7u);
+}
+
+TEST_F(RectangleEllipse, StoppedListAndFailedReadsEndTheWait) {
+    open_list();
+    ctl.sim.script(167, Reply::ok(le(0, 4)));
+    ctl.sim.script(169, Reply::ok({4}));
+    EXPECT_EQ(tob_conti_rectangle_move_unit(kConn, 0, 2, kXY, kTarget, kMark, 3, 0, 1, 7), 51);
+    EXPECT_EQ(ctl.sim.count_for(174), 0u);
+
+    ctl.sim.script(167, Reply::status(7));
+    EXPECT_EQ(tob_conti_rectangle_move_unit(kConn, 0, 2, kXY, kTarget, kMark, 3, 0, 1, 7), 7);
+    ctl.sim.script(167, Reply::ok(le(0, 4)));
+    ctl.sim.script(169, Reply::status(8));
+    EXPECT_EQ(tob_conti_rectangle_move_unit(kConn, 0, 2, kXY, kTarget, kMark, 3, 0, 1, 7), 8);
+    EXPECT_EQ(ctl.sim.count_for(174), 0u);
+}
+
+TEST_F(RectangleEllipse, OneSegmentAndRefusals) {
+    open_list();
+    ASSERT_EQ(tob_conti_rectangle_move_unit(kConn, 0, 2, kXY, kTarget, kMark, 1, 0, 0, 3), 0);
+    auto lines = ctl.lists.elements(0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].posi_mode, 0);
+    ctl.sim.clear_requests();
+    const uint16_t beyond[] = {0, 64};
+    EXPECT_EQ(tob_conti_rectangle_move_unit(kConn, 0, 2, beyond, kTarget, kMark, 3, 0, 1, 0), 2);
+    EXPECT_EQ(tob_conti_rectangle_move_unit(kConn, 0, 3, kXY, kTarget, kMark, 3, 0, 1, 0), 2);
+    EXPECT_EQ(tob_conti_rectangle_move_unit(255, 0, 2, kXY, kTarget, kMark, 3, 0, 1, 0), 2);
+    EXPECT_EQ(tob_conti_rectangle_move_unit(kConn, 9, 2, kXY, kTarget, kMark, 3, 0, 1, 0), 2);
+    mh::link::g_nCtrlLogMode = 1;
+    DebugCapture log;
+    EXPECT_EQ(tob_conti_rectangle_move_unit(kConn, 0, 2, kXY, kTarget, kMark, 3, 2, 0, 0), 2);
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{
+                               "tob_conti_rectangle_move_unit:ConnectNo:5,Crd:0,AxisNum:2,AxisList[0]:0,"
+                               "Target_Pos[0]:10.000000, Mark_Pos[0]:10.000000,Count:3,rect_mode:2,posi_mode:0,"
+                               "mark:0,return:2\r\n"}));
+    EXPECT_EQ(ctl.sim.count_for(174), 0u);
+}
+
+TEST_F(RectangleEllipse, RectangleMoveOpensStartsAndCloses) {
+    open();
+    ASSERT_EQ(tob_rectangle_move_unit(kConn, 0, 2, kXY, kTarget, kMark, 3, 0, 1), 0);
+    const auto ids = command_ids(ctl.sim);
+    EXPECT_EQ(ids.front(), 161);
+    EXPECT_EQ(ids.back(), 166);
+    EXPECT_EQ(ctl.sim.count_for(174), 5u);
+}
+
+TEST_F(RectangleEllipse, InvoluteMode) {
+    open();
+    ASSERT_EQ(tob_conti_set_involute_mode(kConn, 2, 1), 0);
+    uint16_t mode = 0;
+    ASSERT_EQ(tob_conti_get_involute_mode(kConn, 2, &mode), 0);
+    EXPECT_EQ(mode, 1);
+    ctl.sim.script(1, Reply::status(24));
+    EXPECT_EQ(tob_conti_get_involute_mode(kConn, 2, &mode), 0);
+    EXPECT_EQ(mode, 0xFFFF);
+    EXPECT_EQ(tob_conti_get_involute_mode(255, 2, &mode), 9);
+}
+
+TEST_F(RectangleEllipse, EllipseAsOneCommandOrThroughAList) {
+    const double target[] = {10, 0};
+    const double centre[] = {5, 0};
+    open();
+    info().m_nSegmentLevel = 0x1001;
+    ASSERT_EQ(tob_ellipse_move(kConn, 0, 2, kXY, target, centre, 5, 3, 0, 1), 0);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{437}));
+    EXPECT_EQ(requests(ctl.sim)[0].payload().size(), 77u);
+    EXPECT_EQ(tob_ellipse_move(kConn, 0, 4, kXY, target, centre, 5, 3, 0, 1), 2);
+
+    ctl.sim.clear_requests();
+    info().m_nSegmentLevel = 0;
+    info().m_nTypeId = 0x955;
+    ASSERT_EQ(tob_ellipse_move(kConn, 1, 2, kXY, target, centre, 5, 3, 0, 1), 0);
+    // The look-ahead parameter first on 0x9xx controllers (the open also reads the positions).
+    EXPECT_EQ(list_commands(), (std::vector<uint16_t>{2, 161, 162, 437, 166}));
+    EXPECT_EQ(ctl.sim.requests_for(437).back().payload().size(), 81u);
+
+    ctl.sim.clear_requests();
+    ctl.sim.script(162, Reply::status(5));
+    EXPECT_EQ(tob_ellipse_move(kConn, 1, 2, kXY, target, centre, 5, 3, 0, 1), 5);
+    EXPECT_EQ(list_commands(), (std::vector<uint16_t>{2, 161, 162, 166}));
+}
