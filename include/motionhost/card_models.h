@@ -261,4 +261,62 @@ MH_API uint16_t q7216_set_position(uint16_t card_no, uint16_t axis, int64_t posi
 MH_API uint16_t q7216_set_position_unit(uint16_t card_no, uint16_t axis, double pos);
 /* ==== end of the position setters ==== */
 
+
+/* ==== Speed profiles of an axis ====
+ * Start, maximum and stop speeds, acceleration and deceleration as times (s) or rates, and the
+ * S-curve smoothing time. Every call checks the card number (9) and the axis (2); a value that is
+ * not finite gives 2 and nothing is sent; an axis still moving gives 4. The setters keep a host
+ * copy of the profile (not in bus-axis mode; the q7339 form always), which the cached point moves
+ * use. The q7216 forms write parameters (a maximum below 1 gives 2, above 4,000,000 is cut, times
+ * below 0.001 s count as 0.001 s); the q9623 forms send one record (f32 or f64 values by the
+ * card's firmware), whose rate and new forms refuse a maximum of 0 or less with 2. Readers give
+ * times cut to three decimals (at least 0.001 s) and write only the outputs given. */
+MH_API uint16_t q7216_set_profile(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
+                                  double tdec, double stop_vel);
+MH_API uint16_t q7216_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
+                                       double tdec, double stop_vel);
+/* Rates and jerks; the smoothing time follows from them (at most 500 ms). */
+MH_API uint16_t q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
+                                         double dec, double ajerk, double djerk, double stop_vel);
+MH_API uint16_t q7216_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
+                                      double dec, double stop_vel);
+/* The 0x7339 platform keeps the values as whole numbers, unscaled; q7339_get_profile_acc reads
+ * them back the same way. */
+MH_API uint16_t q7339_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
+                                      double dec, double stop_vel);
+MH_API uint16_t q9623_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
+                                       double tdec, double stop_vel);
+MH_API uint16_t q9623_set_profile_new(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
+                                      double tdec, double stop_vel);
+MH_API uint16_t q9623_set_profile_unit_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                           double acc, double dec, double stop_vel);
+MH_API uint16_t q7216_get_profile(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
+                                  double* tdec, double* stop_vel);
+MH_API uint16_t q7216_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                       double* tacc, double* tdec, double* stop_vel);
+/* Returns the status of the smoothing-time read. */
+MH_API uint16_t q7216_get_profile_extern(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                         double* acc, double* dec, double* ajerk, double* djerk, double* stop_vel);
+MH_API uint16_t q7216_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,
+                                      double* dec, double* stop_vel);
+MH_API uint16_t q7339_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,
+                                      double* dec, double* stop_vel);
+MH_API uint16_t q9623_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                       double* tacc, double* tdec, double* stop_vel);
+MH_API uint16_t q9623_get_profile_new(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
+                                      double* tdec, double* stop_vel);
+MH_API uint16_t q9623_get_profile_unit_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                           double* acc, double* dec, double* stop_vel);
+/* S-curve smoothing in ms, at most 500. */
+MH_API uint16_t q7216_set_smoothtime(uint16_t card_no, uint16_t axis, uint32_t time_ms);
+MH_API uint16_t q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint32_t* time_ms);
+/* Smoothing in seconds (its absolute value, at most 1 s); s_mode is not used. */
+MH_API uint16_t q9623_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double s_para);
+MH_API uint16_t q9623_get_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double* s_para);
+MH_API uint16_t q7158_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double s_para);
+/* Smoothing time (ms) of a coordinate system: 2 for one the card does not have. */
+MH_API uint16_t q9623_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, int32_t time_ms);
+MH_API uint16_t q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms);
+/* ==== end of the speed profiles ==== */
+
 #endif
