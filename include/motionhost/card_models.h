@@ -329,8 +329,8 @@ MH_API uint16_t q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, u
  * (f32), and the newer form in units (parameter 400). */
 MH_API uint16_t q7216_set_backlash(uint16_t card_no, uint16_t axis, int32_t backlash);
 MH_API uint16_t q7216_get_backlash(uint16_t card_no, uint16_t axis, int32_t* backlash);
-MH_API uint16_t q7216_set_backlashTime(uint16_t card_no, uint16_t axis, double seconds);
-MH_API uint16_t q7216_get_backlashTime(uint16_t card_no, uint16_t axis, double* seconds);
+MH_API uint16_t q7216_set_backlashTime(uint16_t card_no, uint16_t axis, double backlash_time);
+MH_API uint16_t q7216_get_backlashTime(uint16_t card_no, uint16_t axis, double* backlash_time);
 MH_API uint16_t q7216_set_backlash_unit(uint16_t card_no, uint16_t axis, double backlash);
 MH_API uint16_t q7216_get_backlash_unit(uint16_t card_no, uint16_t axis, double* backlash);
 MH_API uint16_t q7216_set_backlash_new(uint16_t card_no, uint16_t axis, double backlash);
@@ -389,9 +389,10 @@ MH_API uint16_t q7216_get_move_vector_curve(uint16_t card_no, uint16_t crd, int1
 /* Counter source (parameter 113); outside bus-axis mode 2 for a card of more than 128 axes. */
 MH_API uint16_t q7216_set_count_source(uint16_t card_no, uint16_t axis, uint16_t source);
 MH_API uint16_t q7216_get_count_source(uint16_t card_no, uint16_t axis, uint16_t* source);
-/* Trace switch (parameter 123) and trace samples. first holds 10 entries. second holds 10 entries. */
+/* Trace switch (parameter 123). */
 MH_API uint16_t q7216_set_trace(uint16_t card_no, uint16_t index, uint16_t value);
 MH_API uint16_t q7216_get_trace(uint16_t card_no, uint16_t index, int16_t* value);
+/* Trace samples (at most 10). first holds 10 entries. second holds 10 entries. */
 MH_API uint16_t q7216_read_trace_data(uint16_t card_no, uint8_t a, uint8_t b, int32_t* count, double* first,
                                       double* second, int32_t* extra);
 /* a holds capacity entries. b holds capacity entries. count gets the card's sample count. */
@@ -414,5 +415,22 @@ MH_API uint16_t q7216_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t
 MH_API uint16_t q9623_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t source_sel,
                                        uint16_t sl_action, int32_t n_limit, int32_t p_limit);
 /* ==== end of the axis tuning and service settings ==== */
+
+
+/* ==== Retired card calls ====
+ * Names kept for applications written against older releases: each takes any arguments, does
+ * nothing (no card is touched, no output written, nothing logged) and returns 0. */
+#define MH_CARD_RETIRED_NAMES(X) \
+    X(q7216_axis_status) X(q7216_conti_get_outbit_space) X(q7216_get_buffer) X(q7216_get_debug_mode) \
+    X(q7216_read_inbit_virtual) X(q7216_set_debug_mode) X(q7216_simultaneous_stop) \
+    X(kar_conti_arc_3points_unit_ex) X(kar_conti_arc_center_unit_ex) X(kar_conti_arc_radius_unit_ex) \
+    X(kar_conti_fast_unit_ex) X(kar_conti_get_lookahead_space_ex) X(kar_conti_get_mode) \
+    X(kar_conti_helix_3points_unit_ex) X(kar_conti_helix_center_unit_ex) X(kar_conti_helix_radius_unit_ex) \
+    X(kar_conti_line_unit_ex) X(kar_conti_lookahead_finished_ex) X(kar_conti_restrain_speed) \
+    X(kar_conti_set_lookahead_param_ex) X(kar_conti_set_mode) X(kar_conti_spiral_unit_ex)
+#define MH_CARD_DECLARE_RETIRED(name) MH_API uint16_t name(uint16_t card_no, ...);
+MH_CARD_RETIRED_NAMES(MH_CARD_DECLARE_RETIRED)
+#undef MH_CARD_DECLARE_RETIRED
+/* ==== end of the retired card calls ==== */
 
 #endif

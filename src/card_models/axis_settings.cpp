@@ -135,18 +135,18 @@ MH_API uint16_t q7216_get_backlash(uint16_t card_no, uint16_t axis, int32_t* bac
     return 0;
 }
 
-MH_API uint16_t q7216_set_backlashTime(uint16_t card_no, uint16_t axis, double seconds) {
+MH_API uint16_t q7216_set_backlashTime(uint16_t card_no, uint16_t axis, double backlash_time) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     int32_t ms = 0;
-    if (!models::truncated_i32(std::fabs(seconds * 1000.0), &ms)) return models::kStatusBadArgument;
+    if (!models::truncated_i32(std::fabs(backlash_time * 1000.0), &ms)) return models::kStatusBadArgument;
     return card::MSetting_SetParamI32(c, models::kParamBacklashTime, axis, ms);
 }
 
-MH_API uint16_t q7216_get_backlashTime(uint16_t card_no, uint16_t axis, double* seconds) {
+MH_API uint16_t q7216_get_backlashTime(uint16_t card_no, uint16_t axis, double* backlash_time) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
-    models::put(seconds, models::unsigned_param(c, models::kParamBacklashTime, axis, 1000.0));
+    models::put(backlash_time, models::unsigned_param(c, models::kParamBacklashTime, axis, 1000.0));
     return 0;
 }
 

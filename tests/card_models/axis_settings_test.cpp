@@ -296,3 +296,54 @@ TEST_F(AxisSettings, AddressRegisters) {
     EXPECT_EQ(q7216_get_address_speed(kCard, 2), 0xBEEFu);
     EXPECT_EQ(q7216_get_address_time(16), 0u);
 }
+
+// Two cards read their captures at the same time: each read checks its own block sequence.
+TEST_F(AxisSettings, TwoCardsCaptureAtOnce) {
+    constexpr uint16_t kOther = 4;
+    mh::sim::SimPciCardConfig config;
+    config.window_size = 0x400;
+    mh::sim::TuningModel other_tuning;
+    mh::sim::SimPciCard other(config);
+    ASSERT_TRUE(other.plugged());
+    other_tuning.attach(other.firmware());
+    mh::card::CardDevice* device = nullptr;
+    uint32_t window = 0;
+    ASSERT_EQ(mh::card::card_dev_open(1, config.vendor, config.device, &device, &window), 1);
+    mh::card::CardContext& c = mh::card::g_aCardMain[kOther];
+    std::memset(&c, 0, sizeof c);
+    c.m_pDevice = device;
+    c.m_wOpened = 1;
+    c.m_dwWindowSize = window;
+    c.m_byAxisNum = 4;
+    c.m_dwCardType = 0x9D14;
+    c.m_info[0] = mh::card::kInfoKindLegacy;
+
+    constexpr int kBlocks = 200;
+    ASSERT_EQ(q7216_pid_adjust_start(kCard, 0, 1, kBlocks, 0, 0), 0);
+    ASSERT_EQ(q7216_pid_adjust_start(kOther, 0, 1, kBlocks, 0, 0), 0);
+    std::vector<q7216_motion_data_record> a(kBlocks), b(kBlocks);
+    uint16_t sa = 1, sb = 1;
+    std::thread ta([&] { sa = q7216_get_data_to_buffer(kCard, kBlocks, a.data()); });
+    std::thread tb([&] { sb = q7216_get_data_to_buffer(kOther, kBlocks, b.data()); });
+    ta.join();
+    tb.join();
+    EXPECT_EQ(sa, 0);
+    EXPECT_EQ(sb, 0);
+    EXPECT_EQ(a[kBlocks - 1].Time, 10 * (kBlocks - 1));
+    EXPECT_EQ(b[kBlocks - 1].Time, 10 * (kBlocks - 1));
+    mh::card::card_dev_close(device);
+    std::memset(&c, 0, sizeof c);
+}
+
+TEST_F(AxisSettings, RetiredNamesDoNothing) {
+    clear_requests();
+    const uint64_t writes = params_.writes();
+    int32_t untouched = -5;
+#define MH_CALL_RETIRED(name) EXPECT_EQ(name(kCard, 1, 2.5, &untouched), 0) << #name;
+    MH_CARD_RETIRED_NAMES(MH_CALL_RETIRED)
+#undef MH_CALL_RETIRED
+    EXPECT_EQ(q7216_get_debug_mode(16), 0);
+    EXPECT_TRUE(firmware().requests().empty());
+    EXPECT_EQ(params_.writes(), writes);
+    EXPECT_EQ(untouched, -5);
+}
