@@ -277,4 +277,76 @@ MH_API uint16_t kar_get_modbus_4x_float(uint16_t CardNo, uint16_t start, uint16_
 MH_API uint16_t kar_get_modbus_4x_int(uint16_t CardNo, uint16_t start, uint16_t count, int32_t* values);
 /* ---- end of the PC-side Modbus slave block ---- */
 
+
+/* ---- Speed profiles of an axis ----
+ * The profile the card uses for the next move of an axis: start (Min_Vel), maximum and stop
+ * speed with acceleration and deceleration times (s) or rates (the _acc forms), S-curve
+ * smoothing (s), jerk ratios. Speeds without _unit are pulses per second. A card number above 15
+ * gives 9; an axis the card does not have gives 2; a value that is not finite gives 2 with nothing
+ * sent; an axis still moving gives 4 on the cards that check it. On an older card of type 0xC7A1
+ * kar_set_profile always starts and stops at speed 0. */
+MH_API uint16_t kar_set_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
+                                double Tdec, double Stop_Vel);
+MH_API uint16_t kar_get_profile(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Tacc,
+                                double* Tdec, double* Stop_Vel);
+MH_API uint16_t kar_set_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
+                                     double Tdec, double Stop_Vel);
+MH_API uint16_t kar_get_profile_unit(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Tacc,
+                                     double* Tdec, double* Stop_Vel);
+MH_API uint16_t kar_set_profile_unit_acc(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Acc,
+                                         double Dec, double Stop_Vel);
+MH_API uint16_t kar_get_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
+                                         double* Acc, double* Dec, double* Stop_Vel);
+MH_API uint16_t kar_set_acc_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Acc,
+                                    double Dec, double Stop_Vel);
+MH_API uint16_t kar_get_acc_profile(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Acc,
+                                    double* Dec, double* Stop_Vel);
+/* The whole profile with jerks in one request; a card without it takes the rate form. */
+MH_API uint16_t kar_set_profile_extern(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
+                                       double Tdec, double Ajerk, double Djerk, double stop_vel);
+MH_API uint16_t kar_get_profile_extern(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
+                                       double* Tacc, double* Tdec, double* Ajerk, double* Djerk, double* stop_vel);
+/* S-curve smoothing time in seconds (whole ms on the card); s_mode is not used. A null s_para
+ * reads nothing and gives 0. */
+MH_API uint16_t kar_set_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, double s_para);
+MH_API uint16_t kar_get_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, double* s_para);
+/* Separate acceleration and deceleration smoothing times (s). */
+MH_API uint16_t kar_set_s_profile_config(uint16_t CardNo, uint16_t axis, double acc_s_time, double dec_s_time);
+MH_API uint16_t kar_get_s_profile_config(uint16_t CardNo, uint16_t axis, double* acc_s_time, double* dec_s_time);
+/* Jerk-ratio profiles of an axis or a coordinate system (CrdID): average rates or ramp times and
+ * the jerk share of each ramp. */
+MH_API uint16_t kar_set_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel,
+                                                   double averageAcc, double averageDec, double jerkAccRatio,
+                                                   double jerkDecRatio, double stop_vel);
+MH_API uint16_t kar_get_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
+                                                   double* averageAcc, double* averageDec, double* jerkAccRatio,
+                                                   double* jerkDecRatio, double* stop_vel);
+MH_API uint16_t kar_set_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel,
+                                                       double Max_Vel, double accTime, double decTime,
+                                                       double jerkAccRatio, double jerkDecRatio, double stop_vel);
+MH_API uint16_t kar_get_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, double* Min_Vel,
+                                                       double* Max_Vel, double* accTime, double* decTime,
+                                                       double* jerkAccRatio, double* jerkDecRatio, double* stop_vel);
+MH_API uint16_t kar_set_vector_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double Min_Vel,
+                                                          double Max_Vel, double averageAcc, double averageDec,
+                                                          double jerkAccRatio, double jerkDecRatio, double stop_vel);
+MH_API uint16_t kar_get_vector_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double* Min_Vel,
+                                                          double* Max_Vel, double* averageAcc, double* averageDec,
+                                                          double* jerkAccRatio, double* jerkDecRatio,
+                                                          double* stop_vel);
+/* The two vector time forms write their log line under kar_set_acctime_jerkratio_profile_unit. */
+MH_API uint16_t kar_set_vector_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double Min_Vel,
+                                                              double Max_Vel, double accTime, double dectime,
+                                                              double jerkAccRatio, double jerkDecRatio,
+                                                              double stop_vel);
+MH_API uint16_t kar_get_vector_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double* Min_Vel,
+                                                              double* Max_Vel, double* accTime, double* dectime,
+                                                              double* jerkAccRatio, double* jerkDecRatio,
+                                                              double* stop_vel);
+/* The whole vector profile of coordinate system Crd (seven values as kar_get_profile_extern). */
+MH_API uint16_t kar_get_vector_profile_extern(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                              double* Tacc, double* Tdec, double* Ajerk, double* Djerk,
+                                              double* stop_vel);
+/* ---- end of the speed profiles of an axis ---- */
+
 #endif
