@@ -349,4 +349,46 @@ MH_API uint16_t kar_get_vector_profile_extern(uint16_t CardNo, uint16_t Crd, dou
                                               double* stop_vel);
 /* ---- end of the speed profiles of an axis ---- */
 
+
+/* ---- On-the-fly speed and target changes ----
+ * Changes of a running single-axis move. A card number above 15 gives 9; an axis the card does
+ * not have gives 2. kar_change_speed and kar_change_speed_acc refuse an idle axis with 22 (and a
+ * line in the diagnostic log), sending nothing; a target reset of an idle axis, or an update the
+ * card refuses, gives 22 too. Speeds are pulses (units for _unit) per second, Taccdec the time of
+ * the change in seconds; on the older cards the sign of the speed gives the direction. */
+MH_API uint16_t kar_change_speed(uint16_t CardNo, uint16_t axis, double Curr_Vel, double Taccdec);
+MH_API uint16_t kar_change_speed_unit(uint16_t CardNo, uint16_t axis, double new_vel, double Taccdec);
+MH_API uint16_t kar_change_speed_acc(uint16_t CardNo, uint16_t axis, double Curr_Vel, double Taccdec);
+MH_API uint16_t kar_change_speed_unit_acc(uint16_t CardNo, uint16_t axis, double new_vel, double Taccdec);
+/* The change made when input pin_num shows trig_mode. */
+MH_API uint16_t kar_change_speed_extend(uint16_t CardNo, uint16_t axis, double Curr_Vel, double Taccdec,
+                                        uint16_t pin_num, uint16_t trig_mode);
+MH_API uint16_t kar_reset_target_position(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
+MH_API uint16_t kar_reset_target_position_unit(uint16_t CardNo, uint16_t axis, double new_pos);
+MH_API uint16_t kar_update_target_position(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
+MH_API uint16_t kar_update_target_position_unit(uint16_t CardNo, uint16_t axis, double new_pos);
+/* A new target through mid_pos at speed vel; axis 255 gives 2. posi_mode is only logged. Off the
+ * newest platform the positions travel as whole pulses and the speed in thousandths: a value
+ * that does not fit 32 bits gives 2. */
+MH_API uint16_t kar_update_target_position_extern(uint16_t CardNo, uint16_t axis, double mid_pos, double aim_pos,
+                                                  double vel, uint16_t posi_mode);
+MH_API uint16_t kar_update_target_position_extern_unit(uint16_t CardNo, uint16_t axis, double mid_pos,
+                                                       double aim_pos, double vel, uint16_t posi_mode);
+/* A change of position and speed armed for a trigger (a relative position reached, or an input
+ * bit). The config reader writes trig_mode and source even when the card fails (0 then); the
+ * enable reader returns 0 always (enable 255 when the card does not answer). */
+MH_API uint16_t kar_pmove_change_pos_speed_config(uint16_t CardNo, uint16_t axis, double tar_vel, double tar_rel_pos,
+                                                  uint16_t trig_mode, uint16_t source);
+MH_API uint16_t kar_get_pmove_change_pos_speed_config(uint16_t CardNo, uint16_t axis, double* tar_vel,
+                                                      double* tar_rel_pos, uint16_t* trig_mode, uint16_t* source);
+MH_API uint16_t kar_pmove_change_pos_speed_enable(uint16_t CardNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t kar_get_pmove_change_pos_speed_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable);
+MH_API uint16_t kar_pmove_change_pos_speed_inbit(uint16_t CardNo, uint16_t axis, uint16_t inbit, uint16_t enable);
+MH_API uint16_t kar_get_pmove_change_pos_speed_inbit(uint16_t CardNo, uint16_t axis, uint16_t* inbit,
+                                                     uint16_t* enable);
+/* How often the trigger fired and where; null outputs are skipped. */
+MH_API uint16_t kar_get_pmove_change_pos_speed_state(uint16_t CardNo, uint16_t axis, uint16_t* trig_num,
+                                                     double* trig_pos);
+/* ---- end of the on-the-fly changes ---- */
+
 #endif
