@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "card/reply_bytes.h"
 #include "command_table.h"
 
 namespace mh::sim {
@@ -23,20 +24,6 @@ constexpr std::pair<uint16_t, uint16_t> kPairs[] = {
     {697, 694},  // peak configuration
     {947, 948}, {949, 950}, {951, 952}, {953, 954},  // jerk-ratio profiles
 };
-
-template <class T>
-T load(std::span<const uint8_t> b, size_t off) {
-    T v{};
-    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-    return v;
-}
-
-template <class T>
-void append(std::vector<uint8_t>& out, T v) {
-    const size_t at = out.size();
-    out.resize(at + sizeof v);
-    std::memcpy(out.data() + at, &v, sizeof v);
-}
 
 enum class Role : uint8_t { kSetRecord, kGetNarrow, kGetStoreWidth, kSetPair, kGetPair };
 struct Row {
@@ -83,10 +70,10 @@ CardAnswer ProfileStore::set_record(uint16_t kind, std::span<const uint8_t> requ
     const bool wide = kind != kCmdSetNew && wide_;
     const size_t need = wide ? 52 : 32;
     if (request.size() < need) return CardAnswer{kCardStatusBadRequest, {}};
-    const auto axis = static_cast<uint8_t>(load<int32_t>(request, 8));
+    const auto axis = static_cast<uint8_t>(load_at<int32_t>(request, 8));
     std::array<double, 5> v{};
     for (size_t i = 0; i < v.size(); ++i)
-        v[i] = wide ? load<double>(request, 12 + 8 * i) : static_cast<double>(load<float>(request, 12 + 4 * i));
+        v[i] = wide ? load_at<double>(request, 12 + 8 * i) : static_cast<double>(load_at<float>(request, 12 + 4 * i));
     std::lock_guard lock(mutex_);
     records_[{kind, axis}] = v;
     return CardAnswer{0, {}};
@@ -110,13 +97,13 @@ CardAnswer ProfileStore::get_record(uint16_t kind, bool wide, std::span<const ui
 CardAnswer ProfileStore::set_pair(uint16_t kind, std::span<const uint8_t> request) {
     if (request.size() < 8) return CardAnswer{kCardStatusBadRequest, {}};
     std::lock_guard lock(mutex_);
-    pairs_[{kind, load<uint16_t>(request, 6)}].assign(request.begin() + 8, request.end());
+    pairs_[{kind, load_at<uint16_t>(request, 6)}].assign(request.begin() + 8, request.end());
     return CardAnswer{0, {}};
 }
 
 CardAnswer ProfileStore::get_pair(uint16_t kind, std::span<const uint8_t> request) {
     if (request.size() < 8) return CardAnswer{kCardStatusBadRequest, {}};
-    std::vector<uint8_t> data = pair_bytes(kind, load<uint16_t>(request, 6));
+    std::vector<uint8_t> data = pair_bytes(kind, load_at<uint16_t>(request, 6));
     // A key never set answers zeros of the longest pair.
     if (data.empty()) data.assign(56, 0);
     return CardAnswer{0, data};

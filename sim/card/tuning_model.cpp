@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "card/reply_bytes.h"
 #include "command_table.h"
 
 namespace mh::sim {
@@ -17,20 +18,6 @@ constexpr uint16_t kCmdAdjustMode = 148;
 constexpr uint16_t kCmdTrace = 191;
 constexpr uint16_t kLastBlock = 0xFFFF;
 constexpr uint32_t kOlderTraceSamples = 10;
-
-template <class T>
-void append(std::vector<uint8_t>& out, T v) {
-    const size_t at = out.size();
-    out.resize(at + sizeof v);
-    std::memcpy(out.data() + at, &v, sizeof v);
-}
-
-template <class T>
-T load(std::span<const uint8_t> b, size_t off) {
-    T v{};
-    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-    return v;
-}
 
 using Handler = CardAnswer (TuningModel::*)(std::span<const uint8_t>);
 
@@ -74,7 +61,7 @@ std::array<int32_t, 5> TuningModel::adjust_request() const {
 CardAnswer TuningModel::start(std::span<const uint8_t> request) {
     if (request.size() < 28) return CardAnswer{kCardStatusBadRequest, {}};
     std::lock_guard lock(mutex_);
-    for (size_t i = 0; i < adjust_.size(); ++i) adjust_[i] = load<int32_t>(request, 8 + 4 * i);
+    for (size_t i = 0; i < adjust_.size(); ++i) adjust_[i] = load_at<int32_t>(request, 8 + 4 * i);
     armed_ = static_cast<uint32_t>(adjust_[2]);
     sent_ = 0;
     active_ = true;

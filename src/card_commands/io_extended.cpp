@@ -28,13 +28,31 @@ void put_points(card::PacketWriter& w, size_t at, const CurvePoint* points, uint
     for (uint32_t i = 0; i < n; ++i) w.f32(at + 8 * i, points[i].value).f32(at + 8 * i + 4, points[i].t_ms);
 }
 
-// Copies the points of a curve reply: the count at `count_at`, points from `points_at`.
-uint16_t read_points(const card::ReplyReader& r, size_t count_at, size_t points_at, uint32_t slots, uint16_t* n,
-                     CurvePoint* points, uint32_t capacity) {
-    if (!r.has(count_at, 2)) return card::kCardBadReplyLength;
-    const size_t count = points == nullptr ? 0 : r.clamp_count(r.u16(count_at), points_at, 8, capacity, slots);
-    for (size_t i = 0; i < count; ++i) points[i] = {r.f32(points_at + 8 * i), r.f32(points_at + 8 * i + 4)};
+// Where a curve reply carries its mode, point count and points.
+struct CurveReply {
+    uint16_t command;
+    size_t mode_at;
+    size_t count_at;
+    size_t points_at;
+    uint32_t slots;
+};
+constexpr CurveReply kDaCurveReply{kCmdGetDaCurve, 12, 14, 16, kDaCurvePointsMax};
+constexpr CurveReply kPwmCurveReply{kCmdGetPwmCurve, 14, 20, 24, kPwmCurvePointsMax};
+
+// Reads one curve: the mode, and min(count, slots, what the reply carries, capacity) points.
+uint16_t get_curve(CardContext* ctx, const CurveReply& f, uint16_t crd, uint16_t curve_no, uint16_t* ctrl_mode,
+                   uint16_t* n, CurvePoint* points, uint32_t capacity) {
+    card::Request<> request(f.command, 12);
+    request.u16(6, crd).u16(8, curve_no);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    if (!r.has(f.count_at, 2)) return card::kCardBadReplyLength;
+    const size_t count = points == nullptr ? 0 : r.clamp_count(r.u16(f.count_at), f.points_at, 8, capacity, f.slots);
+    for (size_t i = 0; i < count; ++i) points[i] = {r.f32(f.points_at + 8 * i), r.f32(f.points_at + 8 * i + 4)};
     if (n != nullptr) *n = static_cast<uint16_t>(count);
+    if (ctrl_mode != nullptr) *ctrl_mode = r.u16(f.mode_at);
     return kCardOk;
 }
 
@@ -90,15 +108,7 @@ uint16_t Io_SetDaCurve(CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16
 
 uint16_t Io_GetDaCurve(CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16_t* ctrl_mode, uint16_t* n,
                        CurvePoint* points, uint32_t capacity) {
-    card::Request<> request(kCmdGetDaCurve, 12);
-    request.u16(6, crd).u16(8, curve_no);
-    card::Reply<> reply;
-    const uint16_t status = query(ctx, request, reply);
-    if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    const uint16_t s = read_points(r, 14, 16, kDaCurvePointsMax, n, points, capacity);
-    if (s == kCardOk && ctrl_mode != nullptr) *ctrl_mode = r.u16(12);
-    return s;
+    return get_curve(ctx, kDaCurveReply, crd, curve_no, ctrl_mode, n, points, capacity);
 }
 
 uint16_t Io_PwmCurveControl(CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16_t pwm_channel, uint16_t mode,
@@ -119,15 +129,7 @@ uint16_t Io_SetPwmCurve(CardContext* ctx, uint16_t crd, uint16_t curve_no, uint1
 
 uint16_t Io_GetPwmCurve(CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16_t* ctrl_mode, uint16_t* n,
                         CurvePoint* points, uint32_t capacity) {
-    card::Request<> request(kCmdGetPwmCurve, 12);
-    request.u16(6, crd).u16(8, curve_no);
-    card::Reply<> reply;
-    const uint16_t status = query(ctx, request, reply);
-    if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    const uint16_t s = read_points(r, 20, 24, kPwmCurvePointsMax, n, points, capacity);
-    if (s == kCardOk && ctrl_mode != nullptr) *ctrl_mode = r.u16(14);
-    return s;
+    return get_curve(ctx, kPwmCurveReply, crd, curve_no, ctrl_mode, n, points, capacity);
 }
 
 uint16_t Io_SetNodeDaFollowSpeedExtern(CardContext* ctx, uint16_t node_id, uint16_t da_channel, uint16_t axis,
