@@ -433,4 +433,489 @@ MH_CARD_RETIRED_NAMES(MH_CARD_DECLARE_RETIRED)
 #undef MH_CARD_DECLARE_RETIRED
 /* ==== end of the retired card calls ==== */
 
+/* ==== Coordinate systems and continuous lists of the older command set ====
+ * A coordinate system (crd) groups axes that move together. On the older command set the list
+ * calls map crd 0, 1, 2, 3 (and 128, 129) onto the card's extended lists 2 to 5; a crd whose
+ * low four bits are not below the card's coordinate-system count gives 2. Card numbers above 15
+ * give 9 (value readers 0) unless stated. */
+
+/* Configures a coordinate system's axes (distinct, on the card): 0, 2 bad crd or axes. */
+MH_API uint16_t q7216_set_crd(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list);
+/* The axes of a coordinate system as the card reports them, at most nine.
+ * axis_list holds 9 entries. */
+MH_API uint16_t q7216_get_crd(uint16_t card_no, uint16_t crd, uint16_t* count, uint16_t* axis_list);
+/* Clears a coordinate system's axes; 2 for a bad card or crd. */
+MH_API uint16_t q7216_reset_crd(uint16_t card_no, uint16_t crd);
+/* The host vector profile used by the host path generators and the corner-speed list; nothing is
+ * sent. */
+MH_API uint16_t q7216_set_vector_profile(uint16_t card_no, double min_vel, double max_vel, double tacc, double tdec,
+                                         double stop_vel);
+MH_API uint16_t q7216_get_vector_profile(uint16_t card_no, double* min_vel, double* max_vel, double* tacc,
+                                         double* tdec, double* stop_vel);
+/* The card's vector speed and acceleration time (or acceleration) of a coordinate system; the
+ * first output is not written. */
+MH_API uint16_t q7216_get_vector_profile_multicoor(uint16_t card_no, uint16_t crd, double* unused, double* max_vel,
+                                                   double* tacc);
+MH_API uint16_t q7216_get_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double* unused,
+                                                       double* max_vel, double* acc);
+/* The current vector speed of coordinate system 0. */
+MH_API double q7216_read_vector_speed(uint16_t card_no);
+/* The mark of the running segment of coordinate system 0. */
+MH_API int32_t q7216_conti_read_current_mark(uint16_t card_no);
+/* 1 when the list of coordinate system 0 has no free entry, else 0. */
+MH_API uint16_t q7216_prebuff_status(uint16_t card_no, uint16_t axis);
+/* Arc speed limit of a coordinate system; 2 for a bad card or crd. */
+MH_API uint16_t q7216_set_arc_limit(uint16_t card_no, uint16_t crd, uint16_t enable);
+MH_API uint16_t q7216_get_arc_limit(uint16_t card_no, uint16_t crd, uint16_t* enable, double* limit_a,
+                                    double* limit_b);
+/* Single moves on coordinate system 0 in pulses (posi_mode 0 relative): 2 while the vector
+ * speed of coordinate system 0 is not set; else the first failing answer of the open, segment,
+ * close and start, or 0. */
+MH_API uint16_t q7216_line2(uint16_t card_no, uint16_t axis1, int32_t dist1, uint16_t axis2, int32_t dist2,
+                            uint16_t posi_mode);
+/* axis holds 3 entries. */
+MH_API uint16_t q7216_line3(uint16_t card_no, const uint16_t* axis, int32_t dist1, int32_t dist2, int32_t dist3,
+                            uint16_t posi_mode);
+MH_API uint16_t q7216_line4(uint16_t card_no, int32_t dist1, int32_t dist2, int32_t dist3, int32_t dist4,
+                            uint16_t posi_mode);
+/* Arcs on coordinate system 0, absolute and relative.
+ * axis, end and centre hold 2 entries. */
+MH_API uint16_t q7216_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end, const int32_t* centre,
+                               uint16_t arc_dir);
+/* axis, end and centre hold 2 entries. */
+MH_API uint16_t q7216_rel_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end, const int32_t* centre,
+                                   uint16_t arc_dir);
+/* A line in pulses on a coordinate system, opened and started.
+ * axis_list and dist hold count entries. */
+MH_API uint16_t q7216_line_multicoor(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list,
+                                     const int32_t* dist, uint16_t posi_mode);
+/* An arc in units (at most three axes carried).
+ * axis_list, end and centre hold count entries. */
+MH_API uint16_t q7216_arc_move_multicoor_new(uint16_t card_no, uint16_t crd, uint16_t count,
+                                             const uint16_t* axis_list, const double* end, const double* centre,
+                                             uint16_t arc_dir, uint16_t posi_mode);
+/* Single moves in scaled units on a coordinate system configured with the given axes; 2 for a
+ * bad card.
+ * axis_list and end hold count entries. */
+MH_API uint16_t q7216_line_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
+                                            const uint16_t* axis_list, const double* end, uint16_t posi_mode,
+                                            uint8_t decimals);
+/* axis_list, end and centre hold count entries. */
+MH_API uint16_t q7216_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
+                                                const uint16_t* axis_list, const double* end, const double* centre,
+                                                uint16_t arc_dir, double radius, uint8_t arc_type, uint16_t posi_mode,
+                                                int32_t turns, uint8_t helix, uint8_t decimals);
+/* Scaled segments appended to the open list of a configured coordinate system; the axes must be
+ * its axes in order. 2 for a bad card.
+ * axis_list and end hold count entries. */
+MH_API uint16_t q7216_conti_line_extern(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list,
+                                        const double* end, uint16_t posi_mode, int32_t mark, uint8_t decimals);
+/* axis_list, end and centre hold count entries. */
+MH_API uint16_t q7216_conti_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
+                                                      const uint16_t* axis_list, const double* end,
+                                                      const double* centre, uint16_t arc_dir, int32_t radius,
+                                                      uint8_t arc_type, uint16_t posi_mode, int32_t turns,
+                                                      uint8_t helix, int32_t mark, uint8_t decimals);
+/* Stops of a coordinate system's list (a host arc on coordinate system 0 or 1 stops its axes
+ * too) and its done tests. */
+MH_API uint16_t q7216_DeclStop_multicoor(uint16_t card_no, uint16_t crd);
+MH_API uint16_t q7216_ImdStop_multicoor(uint16_t card_no, uint16_t crd);
+MH_API uint8_t q7216_check_done_multicoor(uint16_t card_no, uint16_t crd);
+MH_API uint8_t q7216_conti_check_done_crd(uint16_t card_no, uint16_t crd);
+
+/* Continuous lists: opened with their axes (on cards that keep the list on the host, the
+ * positions at opening become the targets), segments in user units (posi_mode 1 absolute,
+ * otherwise relative to the list's current targets), each carrying the caller's mark. Lists of
+ * more than six axes take no unit segments (2). A value that does not fit the card's scaled
+ * integers gives 2 and leaves the targets unchanged. */
+/* axis_list holds axis_num entries. */
+MH_API uint16_t q7216_conti_open_list_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                             const uint16_t* axis_list);
+MH_API uint16_t q7216_conti_close_list_extern(uint16_t card_no, uint16_t crd);
+MH_API uint16_t q7216_conti_reset_list(uint16_t card_no, uint16_t crd);
+MH_API uint16_t q7216_conti_start_list_extern(uint16_t card_no, uint16_t crd);
+MH_API uint16_t q7216_conti_pause_list_extern(uint16_t card_no, uint16_t crd);
+/* stop_mode 0 decelerates, 1 stops at once; any other mode gives 2 and sends nothing. */
+MH_API uint16_t q7216_conti_stop_list(uint16_t card_no, uint16_t crd, uint16_t stop_mode);
+MH_API uint16_t q7216_DeclStop_multicoor_Continue(uint16_t card_no, uint16_t crd);
+MH_API uint16_t q7216_ImdStop_multicoor_Continue(uint16_t card_no, uint16_t crd);
+/* Free entries, room after the processed segments, running mark, run state (4 once stopped) and
+ * done flag of a list; 0 on any failure. */
+MH_API uint32_t q7216_conti_check_remain_space_extern(uint16_t card_no, uint16_t crd);
+MH_API uint32_t q7216_conti_check_processed_remain_space(uint16_t card_no, uint16_t crd);
+MH_API int32_t q7216_conti_read_current_mark_extern(uint16_t card_no, uint16_t crd);
+MH_API int32_t q7216_conti_read_actual_current_mark_extern(uint16_t card_no, uint16_t crd);
+MH_API uint8_t q7216_conti_check_run_state(uint16_t card_no, uint16_t crd);
+MH_API uint8_t q7216_conti_check_done(uint16_t card_no, uint16_t crd);
+/* axis_list and pos_list hold axis_num entries. */
+MH_API uint16_t q7216_conti_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                      const double* pos_list, uint16_t posi_mode, int32_t mark);
+/* axis_list and pos_list hold axis_num entries. */
+MH_API uint16_t q7216_conti_line_unit_64(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                         const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
+                                         int32_t mark);
+/* axis_list and pos_list hold axis_num entries. */
+MH_API uint16_t q7216_conti_line_unit_extend(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                             const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
+                                             double extend_value, int32_t extend_mode, int32_t mark);
+/* axis_list and pos_list hold axis_num entries. */
+MH_API uint16_t q7216_conti_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                             const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
+                                             int32_t mark);
+/* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
+MH_API uint16_t q7216_conti_line_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                             const uint16_t* axis_list, const double* Target_Pos,
+                                             const double* Cen_Pos, uint16_t posi_mode, int32_t mark);
+/* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
+MH_API uint16_t q7216_conti_arc_move_center_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                        const uint16_t* axis_list, const double* Target_Pos,
+                                                        const double* Cen_Pos, double extra_value, uint16_t posi_mode,
+                                                        int32_t mark);
+/* Arcs and circles: the first (up to) three axes span the arc and must be in the list's first
+ * three slots; further axes move linearly. A negative Circle runs 1 - Circle concentric circles
+ * from the start radius to the end radius.
+ * axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
+MH_API uint16_t q7216_conti_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                 const uint16_t* axis_list, const double* Target_Pos,
+                                                 const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                 uint16_t posi_mode, int32_t mark);
+/* axis_list, Target_Pos and Cen_Pos hold axis_num entries. */
+MH_API uint16_t q7216_conti_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                    const uint16_t* axis_list, const double* Target_Pos,
+                                                    const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                    uint16_t posi_mode, int32_t mark);
+/* axis_list and Target_Pos hold axis_num entries. */
+MH_API uint16_t q7216_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                 const uint16_t* axis_list, const double* Target_Pos,
+                                                 double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                                 uint16_t posi_mode, int32_t mark);
+/* axis_list, Target_Pos and Mid_Pos hold axis_num entries. */
+MH_API uint16_t q7216_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                  const uint16_t* axis_list, const double* Target_Pos,
+                                                  const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                  int32_t mark);
+/* List settings kept on the card per coordinate system (blend, override, profile, S-curve time,
+ * pause output, look-ahead, command end, speed ratio), and the involute flag kept on the host.
+ * Reals the card keeps as whole numbers (milliseconds, thousandths) must fit them, else 2. */
+MH_API uint16_t q7216_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable);
+MH_API uint16_t q7216_conti_extendSpeed_valid(uint16_t card_no, uint16_t crd, uint16_t enable);
+/* enable is 255 when the read fails. */
+MH_API uint16_t q7216_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable);
+MH_API uint16_t q7216_conti_override(uint16_t card_no, uint16_t crd, double percent);
+/* Times in seconds (0 or less: 1 ms); the status of the last write. */
+MH_API uint16_t q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
+                                        double tdec, double stop_vel);
+MH_API uint16_t q7216_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
+                                        double* tacc, double* tdec, double* stop_vel);
+MH_API uint16_t q7216_conti_set_taccdec(uint16_t card_no, uint16_t crd, double tacc);
+MH_API uint16_t q7216_conti_set_speed_unit(uint16_t card_no, uint16_t crd, double max_vel);
+MH_API uint16_t q7216_conti_set_s_profile(uint16_t card_no, uint16_t crd, uint16_t s_mode, double s_para);
+MH_API uint16_t q7216_conti_get_s_profile(uint16_t card_no, uint16_t crd, uint16_t* s_mode, double* s_para);
+MH_API uint16_t q7216_conti_set_pause_output(uint16_t card_no, uint16_t crd, uint16_t action, int32_t mask,
+                                             int32_t state);
+MH_API uint16_t q7216_conti_get_pause_output(uint16_t card_no, uint16_t crd, uint16_t* action, int32_t* mask,
+                                             int32_t* state);
+MH_API uint16_t q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t enable, int32_t segments,
+                                               double path_error, double lookahead_acc);
+MH_API uint16_t q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t* enable,
+                                               int32_t* segment_count, double* path_error, double* lookahead_acc);
+MH_API uint16_t q7216_conti_set_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t acc);
+MH_API uint16_t q7216_conti_get_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t* acc);
+MH_API uint16_t q7216_conti_set_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, uint16_t flag);
+/* flag is -1 when the read fails. */
+MH_API uint16_t q7216_conti_get_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, int16_t* flag);
+MH_API uint16_t q7216_conti_set_cmd_end(uint16_t card_no, uint16_t crd, uint16_t flag);
+/* 0 (nothing changes for a crd that fails its check); 2 for a bad card. */
+MH_API uint16_t q7216_conti_set_involute_mode(uint16_t card_no, uint16_t crd, uint16_t mode);
+MH_API uint16_t q7216_conti_get_involute_mode(uint16_t card_no, uint16_t crd, uint16_t* mode);
+/* The list axes and their positions in units as the card interpolates them, at most six.
+ * axis_list holds 6 entries.
+ * positions holds 6 entries. */
+MH_API uint16_t q7216_conti_get_interp_map(uint16_t card_no, uint16_t crd, uint8_t* axis_num, uint16_t* axis_list,
+                                           double* positions);
+/* errcode is -1 (0xFFFF) when the read fails; 0. */
+MH_API uint16_t q7216_conti_get_crd_errcode(uint16_t card_no, uint16_t crd, int16_t* errcode);
+/* A negative percent gives 2 before the card number is checked; concurrent calls are written one
+ * after another; the write's status. */
+MH_API uint16_t q7216_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent);
+MH_API double q7216_conti_get_current_speed_ratio(uint16_t card_no);
+
+/* In-list actions: outputs switched relative to the segments (times in seconds), the precise
+ * output, clearing, waits for an input and list delays. Bit numbers above 255 give 2. */
+MH_API uint16_t q7216_conti_wait_input(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off, double TimeOut,
+                                       int32_t mark);
+/* delay_mode 0 or 1, else 2. */
+MH_API uint16_t q7216_conti_delay_outbit_start(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                               double delay_value, uint16_t delay_mode, double reverse_time);
+/* ahead_mode 0 or 1, else 2. */
+MH_API uint16_t q7216_conti_ahead_outbit_stop(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                              double ahead_value, uint16_t ahead_mode, double reverse_time);
+MH_API uint16_t q7216_conti_delay_outbit_stop(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                              double delay_time, double reverse_time);
+MH_API uint16_t q7216_conti_accurate_outbit_unit(uint16_t card_no, uint16_t crd, uint16_t cmp_no, uint16_t on_off,
+                                                 uint16_t axis, double delay_dist, uint16_t pos_source,
+                                                 double reverse_time);
+MH_API uint16_t q7216_conti_write_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                         double reverse_time);
+MH_API uint16_t q7216_conti_clear_io_action(uint16_t card_no, uint16_t crd, int32_t io_mask);
+MH_API uint16_t q7216_conti_reverse_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                           double reverse_time);
+MH_API uint16_t q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                         double delay);
+MH_API uint16_t q7216_conti_delay(uint16_t card_no, uint16_t crd, double delay, int32_t mark);
+
+/* The single list of coordinate system 0 with segments in pulses (posi_mode 0 relative). Mode 0:
+ * the host limits the speed at each corner (corner_vel, corner_angle in degrees, corner_acc of
+ * the curvature limit, off below 1) from the host vector profile's maximum speed; mode 1: the
+ * segments pass straight to the card. Segments give 2 while the vector speed of coordinate
+ * system 0 is not set, for a mode other than 0 and 1, an axis of 128 or more and a refused
+ * segment; 6 for a zero-length segment or a corner that cannot be taken. */
+MH_API uint16_t q7216_conti_set_mode(uint16_t card_no, uint16_t mode, double corner_vel, double corner_angle,
+                                     double corner_acc);
+MH_API uint16_t q7216_conti_get_mode(uint16_t card_no, uint16_t* mode, double* corner_vel, double* corner_angle,
+                                     double* corner_acc);
+/* axis_list holds count entries. */
+MH_API uint16_t q7216_conti_open_list(uint16_t card_no, uint16_t count, const uint16_t* axis_list);
+MH_API uint16_t q7216_conti_start_list(uint16_t card_no);
+MH_API uint16_t q7216_conti_pause_list(uint16_t card_no);
+MH_API uint16_t q7216_conti_close_list(uint16_t card_no);
+MH_API uint16_t q7216_conti_decel_stop_list(uint16_t card_no);
+MH_API uint16_t q7216_conti_sudden_stop_list(uint16_t card_no);
+/* 0 while a host helix or space arc feeds the list. */
+MH_API uint32_t q7216_conti_check_remain_space(uint16_t card_no);
+MH_API uint32_t q7216_conti_check_remain_space_sub(uint16_t card_no);
+MH_API uint16_t q7216_conti_restrain_speed(uint16_t card_no, double speed);
+/* The list's lengths; a failed query gives its status as the value. */
+MH_API double q7216_conti_get_total_length(uint16_t card_no);
+MH_API double q7216_conti_get_remain_length(uint16_t card_no);
+MH_API uint16_t q7216_conti_add_outbit(uint16_t card_no);
+MH_API uint16_t q7216_conti_clear_all_outbit(uint16_t card_no);
+/* axis_list and values hold count entries. */
+MH_API uint16_t q7216_conti_extern_lines(uint16_t card_no, uint16_t count, const uint16_t* axis_list,
+                                         const int32_t* values, uint16_t posi_mode, int32_t mark);
+/* axis, end and centre hold 2 entries. */
+MH_API uint16_t q7216_conti_extern_arc(uint16_t card_no, const uint16_t* axis, const int32_t* end,
+                                       const int32_t* centre, uint16_t arc_dir, uint16_t posi_mode, int32_t mark);
+/* ==== end of coordinate systems and continuous lists of the older command set ==== */
+/* ==== Digital and analog IO ====
+ * Bit numbers start at 0. The q7216 bit calls send bitno + 1 (the older command set numbers its
+ * bits from 1); the q9623 calls send bitno unchanged. Ports are numbered as the card numbers them.
+ * A card number above 15 gives 9 from the status calls and 0 from the calls that return a level
+ * or a port value; those readers also return 0 when the read fails. */
+MH_API uint16_t q7216_read_inbit(uint16_t card_no, uint16_t bitno);
+MH_API uint16_t q9623_read_inbit(uint16_t card_no, uint16_t bitno);
+/* Virtual input bitno (0 to 255) of a newer card. */
+MH_API uint16_t q9623_read_inbit_virtual(uint16_t card_no, uint16_t bitno);
+MH_API uint16_t q7216_read_outbit(uint16_t card_no, uint16_t bitno);
+MH_API uint16_t q9623_read_outbit(uint16_t card_no, uint16_t bitno);
+MH_API uint16_t q7216_write_outbit(uint16_t card_no, uint16_t bitno, uint16_t on_off);
+MH_API uint16_t q9623_write_outbit(uint16_t card_no, uint16_t bitno, uint16_t on_off);
+MH_API uint32_t q7216_read_inport(uint16_t card_no, uint16_t portno);
+MH_API uint32_t q7216_read_outport(uint16_t card_no, uint16_t portno);
+/* On an older-command-set card port 0 is written twice (to port 0 and to its shadow port
+ * 0xFFFFFFFF) and the call returns 0 whatever the two writes answer. */
+MH_API uint16_t q7216_write_outport(uint16_t card_no, uint16_t portno, uint32_t outport_val);
+/* Replaces the low 16 bits of output port portno by those of value and writes the result to port
+ * 0 and its shadow, holding the card mutex "KarCard_MUTEX" (waited for at most 1000 ms; the call
+ * goes on without it after that). 0 after the writes (their statuses are not looked at); the
+ * status of the port read when it fails (nothing is written then); 9 when no card was started. */
+MH_API uint16_t q7216_write_outport_16X(uint16_t card_no, uint16_t portno, uint32_t value);
+
+/* Output pulse: the card inverts output bitno for reverse_time ms. */
+MH_API uint16_t q7216_IO_TurnOutDelay(uint16_t card_no, uint16_t bitno, int32_t reverse_time);
+/* Input counters. The mode calls use the low byte of bitno; the getter returns 0 and reads 255 and
+ * -1 when the card cannot answer. q7216_GetIoCountValue returns the status of the read and leaves
+ * value untouched when it fails. */
+MH_API uint16_t q7216_SetIoCountMode(uint16_t card_no, uint16_t bitno, uint16_t mode, int32_t filter);
+MH_API uint16_t q7216_GetIoCountMode(uint16_t card_no, uint16_t bitno, uint16_t* mode, int32_t* filter);
+MH_API uint16_t q7216_SetIoCountValue(uint16_t card_no, uint16_t bitno, int32_t value);
+MH_API uint16_t q7216_GetIoCountValue(uint16_t card_no, uint16_t bitno, int32_t* value);
+MH_API uint16_t q9623_GetIoCountValue(uint16_t card_no, uint16_t bitno, uint32_t* value);
+
+/* Axis signal maps (IoType 0 PEL, 1 NEL, 2 ORG, 3 EMG, 4 DSTP, 5 ALM, 6 RDY, 7 INP) in the card's
+ * own source codes, filters in ms; reserved is not sent. Virtual inputs 0 to 15. Each output of the
+ * getters may be null. */
+MH_API uint16_t q7216_set_AxisIoMap(uint16_t card_no, uint16_t axis, uint16_t reserved, uint16_t IoType,
+                                    uint16_t MapIoType, uint16_t MapIoIndex, int32_t Filter);
+MH_API uint16_t q7216_get_AxisIoMap(uint16_t card_no, uint16_t axis, uint16_t reserved, uint16_t IoType,
+                                    uint16_t* MapIoType, uint16_t* MapIoIndex, int32_t* Filter);
+MH_API uint16_t q7216_set_VirtualIoMap(uint16_t card_no, uint16_t bitno, uint16_t MapIoType, uint16_t MapIoIndex,
+                                       int32_t Filter);
+MH_API uint16_t q7216_get_VirtualIoMap(uint16_t card_no, uint16_t bitno, uint16_t* MapIoType, uint16_t* MapIoIndex,
+                                       int32_t* Filter);
+/* Sets the filter of every signal map of every axis; a map that cannot be read is left as it is.
+ * Returns 0. */
+MH_API uint16_t q7216_set_input_filter(uint16_t card_no, int32_t input_filter);
+/* Input filter of one input (ms), on the 0x9A1E card only; every other card returns 0 and sends
+ * nothing. */
+MH_API uint16_t q7216_set_IoFilter(uint16_t card_no, uint16_t bitno, int32_t filter);
+MH_API uint16_t q7216_get_IoFilter(uint16_t card_no, uint16_t bitno, int32_t* filter);
+
+/* CAN IO extension: node 1 to 9, bit 0 to 15 is card bit 16 node + bit + 64, node port is card port
+ * node + 1; levels and port values are inverted both ways. A bad node, bit or level gives 2. The
+ * state getter: value = the node count reported, state 1 (nodes), 0 (none) or 2 (failure); 0. */
+MH_API uint16_t q7216_write_can_outbit(uint16_t card_no, uint16_t node, uint16_t bitno, uint16_t on_off);
+MH_API uint16_t q7216_read_can_outbit(uint16_t card_no, uint16_t node, uint16_t bitno);
+MH_API uint16_t q7216_read_can_inbit(uint16_t card_no, uint16_t node, uint16_t bitno);
+MH_API uint16_t q7216_write_can_outport(uint16_t card_no, uint16_t node, uint16_t unused, uint32_t value);
+MH_API uint32_t q7216_read_can_outport(uint16_t card_no, uint16_t node);
+MH_API uint32_t q7216_read_can_inport(uint16_t card_no, uint16_t node);
+
+/* PWM channels 0 to 11: duty 0 to 1, frequency in Hz. The on/off duty getter returns 0 and reads
+ * 4294967296.0 for a value the card cannot answer. */
+MH_API uint16_t q7216_set_pwm_enable(uint16_t card_no, uint16_t enable);
+MH_API uint16_t q7216_get_pwm_enable(uint16_t card_no, uint16_t* enable);
+MH_API uint16_t q7216_set_pwm_enable_extern(uint16_t card_no, uint16_t channel, uint16_t enable);
+MH_API uint16_t q7216_get_pwm_enable_extern(uint16_t card_no, uint16_t channel, uint16_t* enable);
+MH_API uint16_t q7216_set_pwm_output(uint16_t card_no, uint16_t PwmNo, double fDuty, double fFre);
+MH_API uint16_t q7216_get_pwm_output(uint16_t card_no, uint16_t PwmNo, double* fDuty, double* fFre);
+MH_API uint16_t q7216_conti_set_pwm_output(uint16_t card_no, uint16_t crd, uint16_t PwmNo, double fDuty,
+                                           double fFre);
+/* A PWM output following the speed of the list of crd (pwm_no 0 to 11). */
+MH_API uint16_t q7216_conti_set_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t mode,
+                                                 double MaxVel, double MaxValue, double OutValue);
+MH_API uint16_t q7216_conti_get_pwm_follow_speed(uint16_t card_no, uint16_t crd, uint16_t pwm_no, uint16_t* mode,
+                                                 double* MaxVel, double* MaxValue, double* OutValue);
+MH_API uint16_t q7216_set_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, double fOnDuty, double fOffDuty);
+MH_API uint16_t q7216_get_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, double* fOnDuty, double* fOffDuty);
+/* A single-axis point move queued into the continuous list of crd (dist in units). */
+MH_API uint16_t q7216_conti_pmove_unit(uint16_t card_no, uint16_t crd, uint16_t axis, double dist,
+                                       uint16_t posi_mode, uint16_t mode, int32_t imark);
+
+/* DA outputs 0 to 2 in volts: 0 to 10 V in 12 bits (the sign is dropped; above 10 V gives 2), or
+ * millivolts on cards that take them (-32.768 to 32.767 V). AD inputs in volts. */
+MH_API uint16_t q7216_set_da_enable(uint16_t card_no, uint16_t enable);
+MH_API uint16_t q7216_get_da_enable(uint16_t card_no, uint16_t* enable);
+MH_API uint16_t q7216_set_da_output(uint16_t card_no, uint16_t channel, double Vout);
+MH_API uint16_t q7216_get_da_output(uint16_t card_no, uint16_t channel, double* Vout);
+MH_API uint16_t q7216_get_ad_input(uint16_t card_no, uint16_t channel, double* Vout);
+/* Encoder DA follow of an axis (bus-axis mode off: an axis below the axis count of a card with at
+ * most 128 axes, else 2). */
+MH_API uint16_t q7216_set_encoder_da_follow_enable(uint16_t card_no, uint16_t axis, uint16_t enable);
+MH_API uint16_t q7216_get_encoder_da_follow_enable(uint16_t card_no, uint16_t axis, uint16_t* enable);
+/* ==== end of digital and analog IO ==== */
+/* ==== Fieldbus back-ends ====
+ * Control word (parameter 67) and operation mode (parameter 68) of a bus axis, master and node
+ * object access (q7216_ narrow node numbers, q9623_ 16-bit ones), manager parameters (65 and
+ * 66), error codes, CANopen node lists, NMT, synchronous moves (command 113) and bus node IO.
+ * The getters documented as returning 0 do not report a failed read; the value then is the
+ * parameter layer's failure value (-1, 255 or 0xFFFF). */
+MH_API uint16_t q7216_set_axis_contrlword(uint16_t card_no, uint16_t axis, int32_t value);
+MH_API uint16_t q7216_get_axis_contrlword(uint16_t card_no, uint16_t axis, int32_t* value);
+MH_API uint16_t q9623_get_axis_contrlword(uint16_t card_no, uint16_t axis, uint16_t* value);
+MH_API uint16_t q7216_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode);
+/* 9 for an axis above the card's axis count (the axis count itself is accepted). */
+MH_API uint16_t q9623_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode);
+MH_API uint16_t q7216_get_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t* mode);
+/* Parameter 65 first; parameter 66 only when that write succeeded. */
+MH_API uint16_t q7216_set_manager_para(uint16_t card_no, uint16_t index, int32_t value, uint8_t value2);
+MH_API uint16_t q7216_get_manager_para(uint16_t card_no, uint16_t index, int32_t* value, uint16_t* value2);
+MH_API uint16_t q7216_set_master_para(uint16_t card_no, uint16_t port, uint8_t para1, uint16_t word, uint8_t para2);
+MH_API uint16_t q7216_get_master_para(uint16_t card_no, uint16_t port, uint8_t* para1, uint16_t* word,
+                                      uint8_t* para2);
+MH_API uint16_t q7216_set_manager_od(uint16_t card_no, uint16_t port, uint16_t index, uint16_t subindex,
+                                     uint16_t valuelength, int32_t value);
+MH_API uint16_t q7216_get_manager_od(uint16_t card_no, uint16_t port, uint16_t index, uint16_t subindex,
+                                     uint16_t valuelength, int32_t* value);
+MH_API uint16_t q7216_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
+                                  uint16_t subindex, uint16_t valuelength, int32_t value);
+MH_API uint16_t q9623_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
+                                  uint16_t subindex, uint16_t valuelength, int32_t value);
+MH_API uint16_t q7216_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
+                                  uint16_t subindex, uint16_t valuelength, int32_t* value);
+MH_API uint16_t q9623_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index,
+                                  uint16_t subindex, uint16_t valuelength, int32_t* value);
+MH_API uint16_t q7216_get_errcode(uint16_t card_no, uint16_t axis, uint16_t* code);
+/* A null code gives 0 and sends nothing. */
+MH_API uint16_t q9623_get_errcode_fieldbus(uint16_t card_no, uint16_t port, uint16_t* code);
+MH_API uint16_t q9623_get_axis_errcode(uint16_t card_no, uint16_t axis, uint16_t* code);
+MH_API uint16_t q7216_get_can_errcode_extern(uint16_t card_no, uint16_t* code, uint16_t* first, uint16_t* second);
+MH_API uint16_t q7216_clear_errcode(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q9623_clear_axis_errcode(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q9623_clear_errcode_fieldbus(uint16_t card_no, uint16_t port);
+/* block holds 8 bytes. */
+MH_API uint16_t q7216_enable_axis(uint16_t card_no, const uint8_t* block);
+/* 2 (not 9) for a card number above 15. */
+MH_API uint16_t q7216_get_total_ionum(uint16_t card_no, uint16_t* first, uint16_t* second);
+/* The card answers a full block of 256 node bytes; any other size gives 100.
+ * nodes holds 256 entries. */
+MH_API uint16_t q7216_get_LostHeartbeat_Nodes(uint16_t card_no, uint16_t port, uint16_t* nodes, uint16_t* count);
+/* 64 codes, each from four bytes with the first most significant.
+ * codes holds 64 entries. */
+MH_API uint16_t q7216_get_EmergeneyMessege_Nodes(uint16_t card_no, uint16_t port, uint32_t* codes, uint16_t* count);
+MH_API uint16_t q7216_SendNmtCommand(uint16_t card_no, uint8_t first, uint8_t second, uint8_t third);
+/* 2 for an axis named twice or more than 42 axes; nothing is sent then.
+ * axes holds n entries. dist holds n entries. modes holds n entries. */
+MH_API uint16_t q7216_syn_move(uint16_t card_no, uint16_t n, const uint16_t* axes, const int32_t* dist,
+                               const uint16_t* modes);
+/* axes holds n entries. dist holds n entries. modes holds n entries. */
+MH_API uint16_t q9623_syn_move_unit(uint16_t card_no, uint16_t n, const uint16_t* axes, const double* dist,
+                                    const uint16_t* modes);
+/* Node bits travel inverted in these requests; the calls take and give levels as seen. */
+MH_API uint16_t q7216_fex_write_outbit(uint16_t card_no, uint16_t node, uint16_t bit, uint16_t level);
+MH_API uint16_t q7216_fex_read_outbit(uint16_t card_no, uint16_t node, uint16_t bit, uint8_t* level);
+MH_API uint16_t q7216_fex_read_inbit(uint16_t card_no, uint16_t node, uint16_t bit, uint8_t* level);
+/* DA and AD values in thousandths of a volt; readings are sign-extended 16-bit values. */
+MH_API uint16_t q7216_fex_set_da_output(uint16_t card_no, uint16_t node, uint16_t channel, int32_t value);
+MH_API uint16_t q7216_fex_get_da_output(uint16_t card_no, uint16_t node, uint16_t channel, int32_t* value);
+MH_API uint16_t q7216_fex_get_ad_input(uint16_t card_no, uint16_t node, uint16_t channel, int32_t* value);
+MH_API uint16_t q7216_set_alias_address_enable(uint16_t card_no, uint16_t enable);
+/* CANopen connection state (parameter 132): node_num above 10 or baud above 5 gives 2. The read
+ * gives state 1 with the node count, 0 not connected, 2 a faulted bus or a failed read. */
+MH_API uint16_t q7216_set_can_state(uint16_t card_no, uint16_t node_num, uint16_t state, uint16_t baud);
+MH_API uint16_t q7216_get_can_state(uint16_t card_no, int16_t* node_num, uint16_t* state);
+/* ==== end of the fieldbus back-ends ==== */
+
+/* ==== Bus scan start and stop (commands 1028 and 1029) ==== */
+MH_API uint16_t q9623_start_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
+MH_API uint16_t q9623_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
+/* ==== end of the bus scan calls ==== */
+/* ==== Trajectory tables, gear profiles and gear follow ====
+ * Tables of the older command set: a begin command, then the points in chunks (50 a chunk in a
+ * 0x800 mailbox, 5 or 10 otherwise). Times in ms, positions in pulses, velocities in pulses per
+ * ms (a velocity above 2000 or not a number gives 2 in a 0x800 mailbox). The PT and PTS forms
+ * keep the last point of each card's axis, which the _Add forms continue from; they give 2 for an
+ * axis of 128 or more. Missing arrays give 2. */
+/* time holds n entries. position holds n entries. velocity holds n entries. */
+MH_API uint16_t q7216_PvtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                               const int32_t* position, const double* velocity);
+/* time holds n entries. position holds n entries. percent holds n entries. */
+MH_API uint16_t q7216_PvtTablePercent(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                      const int32_t* position, const double* percent);
+/* time holds n entries. position holds n entries. percent holds n entries. */
+MH_API uint16_t q7216_PvtTablePercent_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                          const int32_t* position, const double* percent);
+/* time holds n entries. position holds n entries. */
+MH_API uint16_t q7216_PvtTableComplete(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                       const int32_t* position, double vel_begin, double vel_end);
+/* time holds n entries. position holds n entries. */
+MH_API uint16_t q7216_PtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                              const int32_t* position);
+/* time holds n entries. position holds n entries. */
+MH_API uint16_t q7216_PtTable_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                  const int32_t* position);
+/* Starts the tables of up to 9 axes together (more give 2). axis_list holds n entries. */
+MH_API uint16_t q7216_PvtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list);
+/* axis_list holds n entries. */
+MH_API uint16_t q7216_PtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list);
+/* Free points of the axis's table (of 1000); a failed query reads as 1000 free; 0 for a card
+ * number above 15. */
+MH_API uint16_t q7216_pvt_get_remain_space(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_SetGearProfile(uint16_t card_no, uint8_t axis, uint8_t mode, uint8_t master, int32_t value1,
+                                     int32_t value2, int32_t value3);
+/* Outputs are left as they were when the card does not answer; missing outputs give 2. */
+MH_API uint16_t q7216_GetGearProfile(uint16_t card_no, uint8_t axis, uint16_t* mode, uint16_t* master,
+                                     int32_t* value1, int32_t* value2, int32_t* value3);
+/* Starts the gear profiles of up to 5 axes (more give 2). axis_list holds n entries. */
+MH_API uint16_t q7216_GearMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list);
+/* Gear follow: an axis not below the card's axis count (or a count above 128) gives 2 unless the
+ * card numbers bus axes; the getters set both outputs to 0 first. */
+MH_API uint16_t q7216_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t master_axis);
+MH_API uint16_t q9623_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t master_axis);
+MH_API uint16_t q7216_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                              uint16_t* master_axis);
+MH_API uint16_t q9623_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                              uint16_t* master_axis);
+/* ==== end of trajectory tables and gearing ==== */
+
 #endif

@@ -11,4 +11,410 @@ MH_API void fex_board_init(uint16_t card_no);
 /* The number of bus axes (command 1000); the value is written only on success. */
 MH_API uint16_t fex_get_total_axes(uint16_t card_no, uint32_t* count);
 
+/* ==== Fieldbus: master and slaves, objects and drive words, node IO, PDO ====
+ * Every call gives 9 for a card number above 15 unless stated. */
+
+/* ---- Bus start, scan, slaves and addresses ---- */
+
+MH_API uint16_t fex_start_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
+MH_API uint16_t fex_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
+/* Scans the bus of a port: the single request, or on cards that deliver the list in pages the
+ * paged scan under the card mutex (a total above 2039 gives 100 before any page is read).
+ * SlaveList holds 2039 entries. */
+MH_API uint16_t fex_start_connect(uint16_t CardNo, uint16_t PortNum, uint16_t* SlaveList, uint16_t* SlaveNum);
+/* The paged scan of command 1089 under the card mutex.
+ * SlaveList holds 2039 entries. */
+MH_API uint16_t fex_start_connect_ex(uint16_t CardNo, uint16_t PortNum, uint16_t* SlaveList, uint16_t* SlaveNum);
+/* The single-request scan.
+ * SlaveList holds 2039 entries. */
+MH_API uint16_t fex_start_local_connect(uint16_t CardNo, uint16_t PortNum, uint16_t* SlaveList, uint16_t* SlaveNum);
+MH_API uint16_t fex_set_connect_state(uint16_t CardNo, uint16_t NodeNum, uint16_t state, uint16_t Baud);
+/* State 1 with the node count, 0 not connected, 2 a faulted bus or a failed read. */
+MH_API uint16_t fex_get_connect_state(uint16_t CardNo, int16_t* NodeNum, uint16_t* state);
+MH_API uint16_t fex_stop_etc(uint16_t CardNo, uint16_t* ETCState);
+MH_API uint16_t fex_reset_canopen(uint16_t CardNo);
+MH_API uint16_t fex_reset_rtex(uint16_t CardNo);
+MH_API uint16_t fex_reset_etc(uint16_t CardNo);
+/* NodeId holds 16 entries. */
+MH_API uint16_t fex_get_slave_nodes(uint16_t CardNo, uint16_t PortNum, uint16_t Selector, uint16_t* NodeId,
+    uint16_t* NodeNum);
+/* TotalSlaves holds 1 entries. */
+MH_API uint16_t fex_get_total_slaves(uint16_t CardNo, uint16_t PortNum, uint16_t* TotalSlaves);
+MH_API uint16_t fex_get_total_ionum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2);
+MH_API uint16_t fex_get_total_adcnum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2);
+/* Axis 255 fills both arrays with one entry per bus axis.
+ * NodeAddress holds 128 entries.
+ * NodeWord2 holds 128 entries. */
+MH_API uint16_t fex_get_axis_node_address(uint16_t CardNo, uint16_t axis, uint16_t* NodeAddress, uint16_t* NodeWord2);
+/* AxisType holds 128 entries. */
+MH_API uint16_t fex_get_axis_type(uint16_t CardNo, uint16_t axis, int16_t* AxisType);
+/* InfoData holds 1238 bytes. */
+MH_API uint16_t fex_get_vendor_info(uint16_t CardNo, uint16_t PortNum, uint8_t* InfoData, int16_t* InfoNum);
+/* InfoData holds 1238 bytes. */
+MH_API uint16_t fex_get_slave_type_info(uint16_t CardNo, uint16_t PortNum, uint8_t* InfoData, int16_t* InfoNum);
+/* InfoData holds 1238 bytes. */
+MH_API uint16_t fex_get_slave_name_info(uint16_t CardNo, uint16_t PortNum, uint8_t* InfoData, int16_t* InfoNum);
+/* InfoData holds 1238 bytes. */
+MH_API uint16_t fex_get_slave_version_info(uint16_t CardNo, uint16_t PortNum, uint8_t* InfoData, int16_t* InfoNum);
+/* The slave record: four u16 words, then five u32 words.
+ * Info holds 28 bytes. */
+MH_API uint16_t fex_get_slave_info(uint16_t CardNo, uint16_t SlaveAddr, void* Info);
+MH_API uint16_t fex_set_slave_state(uint16_t CardNo, uint16_t SlaveId, uint16_t SlaveState);
+MH_API uint16_t fex_get_slave_state(uint16_t CardNo, uint16_t SlaveId, uint16_t* SlaveState);
+MH_API uint16_t fex_set_slave_port_state(uint16_t CardNo, uint16_t SlaveId, uint16_t Port, uint16_t Mode,
+    uint16_t State);
+MH_API uint16_t fex_get_slave_port_state(uint16_t CardNo, uint16_t SlaveId, uint16_t* PortState);
+MH_API uint16_t fex_set_slave_alias(uint16_t CardNo, uint16_t portnum, uint16_t auto_address, uint16_t alias_address);
+MH_API uint16_t fex_get_slave_alias(uint16_t CardNo, uint16_t portnum, uint16_t auto_address, uint16_t* alias_address);
+MH_API uint16_t fex_get_slave_alias_ex(uint16_t CardNo, uint16_t auto_address, uint16_t* alias_address);
+MH_API uint16_t fex_set_alias_address_enable(uint16_t CardNo, uint16_t AliasEnable);
+/* states holds 1 entries. */
+MH_API uint16_t fex_get_alias_address_enable(uint16_t CardNo, uint16_t* enable, uint16_t* states);
+/* SlaveList holds 619 entries. */
+MH_API uint16_t fex_get_same_alias_address_slaves(uint16_t CardNo, uint16_t* SlaveNum, uint16_t* SlaveList);
+MH_API uint16_t fex_get_exclude_slave_enable(uint16_t CardNo, uint16_t* Enable);
+/* SlaveList holds 619 entries. */
+MH_API uint16_t fex_get_exclude_slave_list(uint16_t CardNo, uint16_t* SlaveNum, uint16_t* SlaveList);
+
+/* ---- Master, manager and controller settings, hot connect, diagnosis ---- */
+
+MH_API uint16_t fex_set_master_para(uint16_t CardNo, uint16_t PortNum, uint16_t ParaByte1, uint16_t ParaWord,
+    uint16_t ParaByte2);
+MH_API uint16_t fex_get_master_para(uint16_t CardNo, uint16_t PortNum, uint8_t* ParaByte1, int16_t* ParaWord,
+    uint8_t* ParaByte2);
+MH_API uint16_t fex_set_manager_para(uint16_t CardNo, uint16_t PortNum, int32_t Value, uint16_t Mode);
+/* Returns 0 also after a failed read (the values are then -1 and 255). */
+MH_API uint16_t fex_get_manager_para(uint16_t CardNo, uint16_t PortNum, int32_t* Value, int16_t* Mode);
+MH_API uint16_t fex_set_controller_workmode(uint16_t CardNo, uint16_t controller_mode);
+MH_API uint16_t fex_get_controller_workmode(uint16_t CardNo, uint16_t* controller_mode);
+MH_API uint16_t fex_set_cycletime(uint16_t CardNo, uint16_t PortNum, int32_t CycleTime);
+MH_API uint16_t fex_get_cycletime(uint16_t CardNo, uint16_t PortNum, uint32_t* CycleTime);
+MH_API uint16_t fex_set_cmdcycletime(uint16_t CardNo, uint16_t PortNum, int32_t CycleRatio);
+MH_API uint16_t fex_get_cmdcycletime(uint16_t CardNo, uint16_t PortNum, uint32_t* CycleRatio);
+/* Cycles holds 1 entries. */
+MH_API uint16_t fex_get_consume_time_fieldbus(uint16_t CardNo, uint16_t PortNum, int32_t* Average_time,
+    int32_t* Max_time, uint64_t* Cycles);
+MH_API uint16_t fex_clear_consume_time_fieldbus(uint16_t CardNo);
+MH_API uint16_t fex_set_data_offset_time(uint16_t CardNo, int32_t offset_us);
+MH_API uint16_t fex_get_data_offset_time(uint16_t CardNo, int32_t* offset_us);
+MH_API uint16_t fex_set_dc_mode(uint16_t CardNo, uint16_t PortNo, uint16_t mode);
+MH_API uint16_t fex_get_dc_mode(uint16_t CardNo, uint16_t PortNo, uint16_t* mode);
+MH_API uint16_t fex_set_slave_output_retain(uint16_t CardNo, uint16_t OutputRetain);
+/* Returns 0 also after a failed read (the value is then 255). */
+MH_API uint16_t fex_get_slave_output_retain(uint16_t CardNo, int16_t* OutputRetain);
+MH_API uint16_t fex_set_clear_fieldbus_state_on_soft_reset(uint16_t CardNo, uint16_t enable);
+/* Returns 0 also after a failed read (the value is then 255). */
+MH_API uint16_t fex_get_clear_fieldbus_state_on_soft_reset(uint16_t CardNo, uint16_t* enable);
+MH_API uint16_t fex_set_system_time(uint16_t CardNo, uint16_t Year, uint16_t Mon, uint16_t Day, uint16_t Hour,
+    uint16_t Min, uint16_t Sec);
+MH_API uint16_t fex_get_system_time(uint16_t CardNo, uint16_t* Year, uint16_t* Mon, uint16_t* Day, uint16_t* Hour,
+    uint16_t* Min, uint16_t* Sec);
+MH_API uint16_t fex_hot_connect_accept_topo_change(uint16_t CardNo, uint16_t Channel);
+MH_API uint16_t fex_hot_connect_get_mode(uint16_t CardNo, int32_t* Mode, uint16_t* BoardClose, uint16_t* ErrStop);
+MH_API uint16_t fex_hot_connect_get_group_num(uint16_t CardNo, uint32_t* GroupNum);
+MH_API uint16_t fex_hot_connect_get_group_present(uint16_t CardNo, int32_t GroupIndex, uint16_t* Present);
+/* PresentList holds 1 entries. */
+MH_API uint16_t fex_hot_connect_get_all_group_present(uint16_t CardNo, int32_t* GroupNum, int32_t* PresentList);
+MH_API uint16_t fex_hot_connect_get_slave_group(uint16_t CardNo, uint16_t NodeId, uint32_t* GroupIndex);
+/* SlaveList holds 619 entries. */
+MH_API uint16_t fex_hot_connect_get_group_slaves(uint16_t CardNo, int32_t GroupIndex, uint16_t* SlaveNum,
+    uint16_t* SlaveList);
+MH_API uint16_t fex_get_cable_redundancy_enable(uint16_t CardNo, uint16_t* Enable, uint16_t* ErrStop);
+/* BrkMainSlaves holds 1 entries.
+ * BrkRedSlaves holds 1 entries.
+ * CurMainSlaves holds 1 entries.
+ * CurRedSlaves holds 1 entries. */
+MH_API uint16_t fex_get_num_connected_slaves_red(uint16_t CardNo, int32_t* BrkMainSlaves, int32_t* BrkRedSlaves,
+    int32_t* CurMainSlaves, int32_t* CurRedSlaves);
+/* States holds 1 entries. */
+MH_API uint16_t fex_get_master_state(uint16_t CardNo, uint32_t* States);
+MH_API uint16_t fex_set_master_state(uint16_t CardNo, int32_t States);
+/* NumSlavesFound holds 1 entries.
+ * NumDCSlavesFound holds 1 entries.
+ * NumCfgSlaves holds 1 entries.
+ * NumMbxSlaves holds 1 entries.
+ * TXFrames holds 1 entries.
+ * RXFrames holds 1 entries.
+ * LostFrames holds 1 entries.
+ * CyclicFrames holds 1 entries.
+ * CyclicLostFrames holds 1 entries.
+ * AcyclicFrames holds 1 entries.
+ * AcyclicLostFrames holds 1 entries. */
+MH_API uint16_t fex_get_master_diagnosis_info(uint16_t CardNo, int32_t* NumSlavesFound, int32_t* NumDCSlavesFound,
+    int32_t* NumCfgSlaves, int32_t* NumMbxSlaves, int32_t* TXFrames, int32_t* RXFrames, int32_t* LostFrames,
+    int32_t* CyclicFrames, int32_t* CyclicLostFrames, int32_t* AcyclicFrames, int32_t* AcyclicLostFrames);
+MH_API uint16_t fex_clear_master_diagnosis_info(uint16_t CardNo, uint16_t Channel);
+
+/* ---- Object dictionary of the nodes and the master ---- */
+
+MH_API uint16_t fex_set_node_od(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
+    uint16_t subindex, uint16_t valuelength, int32_t value);
+MH_API uint16_t fex_get_node_od(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
+    uint16_t subindex, uint16_t valuelength, int32_t* value);
+MH_API uint16_t fex_set_manager_od(uint16_t CardNo, uint16_t PortNum, uint16_t index, uint16_t subindex,
+    uint16_t valuelength, int32_t value);
+MH_API uint16_t fex_get_manager_od(uint16_t CardNo, uint16_t PortNum, uint16_t index, uint16_t subindex,
+    uint16_t valuelength, int32_t* value);
+/* Bytes above 200 gives 2.
+ * Data holds Bytes bytes. */
+MH_API uint16_t fex_set_node_od_pbyte(uint16_t CardNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index,
+    uint16_t SubIndex, uint16_t Bytes, const uint8_t* Data);
+/* Bytes above 200 gives 2.
+ * Data holds Bytes bytes. */
+MH_API uint16_t fex_get_node_od_pbyte(uint16_t CardNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index,
+    uint16_t SubIndex, uint16_t Bytes, uint8_t* Data);
+MH_API uint16_t fex_reset_to_factory(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum);
+MH_API uint16_t fex_write_to_pci(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum);
+MH_API uint16_t fex_write_to_flash(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum);
+MH_API uint16_t fex_write_to_flash_ex(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t* state);
+MH_API uint16_t fex_write_parameter(uint16_t CardNo, uint16_t Selector1, uint16_t Selector2, uint16_t Selector3,
+    int32_t Value);
+MH_API uint16_t fex_read_parameter(uint16_t CardNo, uint16_t Selector1, uint16_t Selector2, uint16_t Selector3,
+    int32_t* Value);
+MH_API uint16_t fex_read_parameter_attributes(uint16_t CardNo, uint16_t Selector1, uint16_t Selector2,
+    uint16_t Selector3, int32_t* Value);
+MH_API uint16_t fex_write_slave_eeprom(uint16_t CardNo, uint16_t EepromPara);
+/* wLen above 1240 gives 18.
+ * Data holds wLen bytes. */
+MH_API uint16_t fex_ecat_read_slave_register(uint16_t CardNo, uint16_t wSlaveAddress, uint16_t wRegisterOffset,
+    uint16_t wLen, uint8_t* Data);
+/* wLen above 500 gives 18.
+ * Data holds wLen bytes. */
+MH_API uint16_t fex_ecat_write_slave_register(uint16_t CardNo, uint16_t wSlaveAddress, uint16_t wRegisterOffset,
+    uint16_t wLen, const uint8_t* Data);
+
+/* ---- Drive enable, CiA 402 words, torque and synchronous moves ---- */
+
+MH_API uint16_t fex_set_axis_enable(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t fex_set_axis_disable(uint16_t CardNo, uint16_t axis);
+/* EnableBlock holds 8 bytes. */
+MH_API uint16_t fex_enable_axis(uint16_t CardNo, const uint8_t* EnableBlock);
+MH_API uint16_t fex_get_axis_statusword(uint16_t CardNo, uint16_t axis, uint16_t* StatusWord);
+MH_API uint16_t fex_set_axis_contrlword(uint16_t CardNo, uint16_t axis, int32_t ControlWord);
+/* On the older command set returns 0 also after a failed read (the value is then -1). */
+MH_API uint16_t fex_get_axis_contrlword(uint16_t CardNo, uint16_t axis, int32_t* ControlWord);
+/* On the newer command set an axis above the axis count gives 9; the axis count itself is accepted. */
+MH_API uint16_t fex_set_axis_contrlmode(uint16_t CardNo, uint16_t axis, int32_t ControlMode);
+/* Returns 0 also after a failed read (the value is then -1). */
+MH_API uint16_t fex_get_axis_contrlmode(uint16_t CardNo, uint16_t axis, int32_t* ControlMode);
+MH_API uint16_t fex_get_axis_setting_contrlmode(uint16_t CardNo, uint16_t axis, uint16_t* ControlMode);
+/* Axis 255 reads one entry per bus axis.
+ * StateMachine holds 128 entries. */
+MH_API uint16_t fex_get_axis_state_machine(uint16_t CardNo, uint16_t axis, uint16_t* StateMachine);
+/* Clears the fault of a CiA 402 drive (fault bit 3 of 0x6041, 0x80 to 0x6040). Returns 0 after a
+ * failed reset write too: only a failed first status-word read is reported. */
+MH_API uint16_t fex_set_alarm_clear(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum);
+/* An axis at or above the axis count sends nothing and gives 0. */
+MH_API uint16_t fex_set_axis_run_mode(uint16_t CardNo, uint16_t axis, uint16_t run_mode);
+MH_API uint16_t fex_driver_reset(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t fex_clear_abs_driver_multi_cycle(uint16_t CardNo, uint16_t axis);
+/* Offsets in units, sent in thousandths; the older command set gives 24 and sends nothing. */
+MH_API uint16_t fex_set_offset_pos(uint16_t CardNo, uint16_t axis, double OffsetPos);
+/* 0.0 whenever the status is not 0; the older command set gives 24. */
+MH_API uint16_t fex_get_offset_pos(uint16_t CardNo, uint16_t axis, double* OffsetPos);
+MH_API uint16_t fex_set_etc_el_stop_mode(uint16_t CardNo, uint16_t axis, uint16_t el_control_mode, double diff_pos,
+    int32_t el_option);
+MH_API uint16_t fex_torque_move(uint16_t CardNo, uint16_t axis, int32_t Torque, uint16_t PosLimitValid,
+    double PosLimitValue, uint16_t PosMode);
+MH_API uint16_t fex_change_torque(uint16_t CardNo, uint16_t axis, int32_t Torque);
+MH_API uint16_t fex_torque_set_delay_cycle(uint16_t CardNo, uint16_t axis, int32_t delay_cycle);
+/* Torque holds 128 entries. */
+MH_API uint16_t fex_get_torque(uint16_t CardNo, uint16_t axis, int32_t* Torque);
+/* 1 to 32 axes, none named twice.
+ * AxisList holds AxisNum entries.
+ * Position holds AxisNum entries.
+ * PosiMode holds AxisNum entries. */
+MH_API uint16_t fex_syn_move_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
+    const double* Position, const uint16_t* PosiMode);
+/* AxisList holds AxisNum entries.
+ * Dist holds AxisNum entries.
+ * PosiMode holds AxisNum entries. */
+MH_API uint16_t fex_syn_move(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, const int32_t* Dist,
+    const uint16_t* PosiMode);
+/* AxisList holds AxisNum entries.
+ * DistList holds AxisNum entries.
+ * PosiModeList holds AxisNum entries. */
+MH_API uint16_t fex_sync_pmove_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
+    const double* DistList, const uint16_t* PosiModeList);
+/* AxisList holds AxisNum entries.
+ * DirList holds AxisNum entries. */
+MH_API uint16_t fex_sync_vmove_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
+    const uint16_t* DirList);
+/* AxisList holds AxisNum entries.
+ * DistList holds AxisNum entries.
+ * ExtraList holds AxisNum entries.
+ * PosiModeList holds AxisNum entries. */
+MH_API uint16_t fex_sync_pmove_extern_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
+    const double* DistList, const double* ExtraList, const uint16_t* PosiModeList);
+/* AxisList holds AxisNum entries.
+ * Min_Vel holds AxisNum entries.
+ * Max_Vel holds AxisNum entries.
+ * Tacc holds AxisNum entries.
+ * Tdec holds AxisNum entries.
+ * Stop_Vel holds AxisNum entries. */
+MH_API uint16_t fex_sync_set_profile_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
+    const double* Min_Vel, const double* Max_Vel, const double* Tacc, const double* Tdec, const double* Stop_Vel);
+MH_API uint16_t fex_sync_pos_change_mode(uint16_t CardNo, uint16_t portno, uint16_t axis);
+
+/* ---- Digital IO of the bus nodes ---- */
+
+/* Plain node bits travel inverted; levels here are as the application sees them. */
+MH_API uint16_t fex_write_outbit(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint16_t IoValue);
+MH_API uint16_t fex_read_outbit(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue);
+MH_API uint16_t fex_read_inbit(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue);
+MH_API uint16_t fex_write_outbit_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
+    uint16_t IoValue);
+MH_API uint16_t fex_read_outbit_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
+    uint8_t* IoValue);
+MH_API uint16_t fex_read_inbit_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
+    uint8_t* IoValue);
+/* Plain ports are complemented on the older command set. */
+MH_API uint16_t fex_write_outport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t outport_val);
+MH_API uint16_t fex_read_outport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val);
+MH_API uint16_t fex_read_inport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val);
+MH_API uint16_t fex_write_outport_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
+    int32_t outport_val);
+MH_API uint16_t fex_read_outport_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
+    int32_t* outport_val);
+MH_API uint16_t fex_read_inport_extern(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
+    int32_t* outport_val);
+MH_API uint16_t fex_reverse_outbit(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
+    double reverse_time);
+MH_API uint16_t fex_write_outbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint16_t IoValue,
+    uint16_t* state);
+MH_API uint16_t fex_read_outbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue, uint16_t* state);
+MH_API uint16_t fex_read_inbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue, uint16_t* state);
+MH_API uint16_t fex_write_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t outport_val,
+    uint16_t* state);
+MH_API uint16_t fex_read_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val,
+    uint16_t* state);
+MH_API uint16_t fex_read_inport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val,
+    uint16_t* state);
+
+/* ---- Analog channels, modes, axis IO words, counters and node compare ---- */
+
+/* Volts within +-30 (else 2), sent in thousandths. */
+MH_API uint16_t fex_set_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double Value);
+MH_API uint16_t fex_get_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value);
+MH_API uint16_t fex_get_ad_input(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value);
+MH_API uint16_t fex_get_ad_input_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value);
+MH_API uint16_t fex_set_ad_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode);
+MH_API uint16_t fex_get_ad_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode);
+MH_API uint16_t fex_set_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode);
+MH_API uint16_t fex_get_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode);
+MH_API uint16_t fex_set_da_output_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double Value, uint16_t* state);
+MH_API uint16_t fex_get_da_output_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value,
+    uint16_t* state);
+MH_API uint16_t fex_set_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode,
+    uint16_t unused, uint16_t* state);
+MH_API uint16_t fex_get_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode,
+    uint16_t unused, uint16_t* state);
+MH_API uint16_t fex_set_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode,
+    uint16_t unused, uint16_t* state);
+MH_API uint16_t fex_get_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode,
+    uint16_t unused, uint16_t* state);
+MH_API uint16_t fex_set_axis_io_out(uint16_t CardNo, uint16_t axis, int32_t Value);
+/* Returns the IO word itself (9 for a bad card number). */
+MH_API uint16_t fex_get_axis_io_out(uint16_t CardNo, uint16_t axis);
+/* Returns the IO word itself (9 for a bad card number). */
+MH_API uint16_t fex_get_axis_io_in(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t fex_set_io_count_mode(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t BitNo,
+    uint16_t Mode, uint16_t FilterTime);
+MH_API uint16_t fex_get_io_count_mode(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t BitNo,
+    uint16_t* Mode, uint16_t* FilterTime);
+MH_API uint16_t fex_set_io_count_value(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t BitNo,
+    uint16_t CountValue);
+MH_API uint16_t fex_get_io_count_value(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t BitNo,
+    int16_t* CountValue);
+MH_API uint16_t fex_hcmp_set_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
+    uint16_t cmp_mode);
+MH_API uint16_t fex_hcmp_get_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
+    uint16_t* cmp_mode);
+MH_API uint16_t fex_hcmp_set_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
+    uint16_t channel, uint16_t cmp_source, uint16_t cmp_logic, int32_t time);
+MH_API uint16_t fex_hcmp_get_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
+    uint16_t* channel, uint16_t* cmp_source, uint16_t* cmp_logic, int32_t* time);
+MH_API uint16_t fex_hcmp_clear_points(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
+    uint16_t enable);
+MH_API uint16_t fex_hcmp_add_point(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, int32_t cmp_pos);
+MH_API uint16_t fex_hcmp_set_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
+    int32_t Increment, int32_t Count);
+MH_API uint16_t fex_hcmp_get_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
+    int32_t* Increment, int32_t* Count);
+/* remained_points holds 1 entries.
+ * runned_points holds 1 entries. */
+MH_API uint16_t fex_hcmp_get_current_state(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
+    int32_t* remained_points, int32_t* current_point, int32_t* runned_points);
+
+/* ---- PDO words, PDO objects, PDO buffers and PDO trace ---- */
+
+/* DataLen 1 or 2 (else 2). */
+MH_API uint16_t fex_write_rxpdo_extra(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
+    int32_t Value);
+/* DataLen 1 or 2 (else 2). */
+MH_API uint16_t fex_write_rxpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
+    uint32_t Value);
+/* DataLen at most 500 (else 2).
+ * Value holds DataLen entries. */
+MH_API uint16_t fex_write_rxpdo_extra_short(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
+    const uint16_t* Value);
+/* DataLen 1 or 2 (else 2); one word is sign-extended. */
+MH_API uint16_t fex_read_rxpdo_extra(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
+    int32_t* Value);
+/* DataLen 1 or 2 (else 2); one word is sign-extended. */
+MH_API uint16_t fex_read_txpdo_extra(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
+    int32_t* Value);
+/* DataLen 1 or 2 (else 2).
+ * Value holds 4 bytes. */
+MH_API uint16_t fex_read_rxpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
+    uint8_t* Value);
+/* DataLen 1 or 2 (else 2).
+ * Value holds 4 bytes. */
+MH_API uint16_t fex_read_txpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
+    uint8_t* Value);
+/* DataLen at most 500 (else 2).
+ * Value holds DataLen entries. */
+MH_API uint16_t fex_read_rxpdo_extra_short(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
+    uint16_t* Value);
+/* DataLen at most 500 (else 2).
+ * Value holds DataLen entries. */
+MH_API uint16_t fex_read_txpdo_extra_short(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
+    uint16_t* Value);
+/* bitlength at most 255 (else 2).
+ * data holds 32 bytes. */
+MH_API uint16_t fex_write_rxpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_station_addr, uint16_t index,
+    uint16_t subindex, uint16_t bitlength, const uint8_t* data);
+/* data holds 32 bytes. */
+MH_API uint16_t fex_read_rxpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_station_addr, uint16_t index,
+    uint16_t subindex, uint16_t bitlength, uint8_t* data);
+/* data holds 32 bytes. */
+MH_API uint16_t fex_read_txpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_station_addr, uint16_t index,
+    uint16_t subindex, uint16_t bitlength, uint8_t* data);
+/* Count at most 310 (else 2).
+ * TraceItemA holds Count entries.
+ * TraceItemB holds Count entries. */
+MH_API uint16_t fex_start_pdo_trace(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t Count,
+    int32_t TraceSetting, const int16_t* TraceItemA, const int16_t* TraceItemB);
+/* Count gets the pairs the reply carries.
+ * TraceItemA holds 310 entries.
+ * TraceItemB holds 310 entries. */
+MH_API uint16_t fex_get_pdo_trace(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t* Count,
+    int32_t* TraceSetting, int16_t* TraceItemA, int16_t* TraceItemB);
+MH_API uint16_t fex_set_pdo_trace_trig_para(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t TrigPara1,
+    uint16_t TrigPara2, int32_t TrigPara3, uint8_t TrigPara4);
+MH_API uint16_t fex_get_pdo_trace_trig_para(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int16_t* TrigPara1,
+    int16_t* TrigPara2, int32_t* TrigPara3, uint8_t* TrigPara4);
+MH_API uint16_t fex_stop_pdo_trace(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum);
+MH_API uint16_t fex_clear_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum);
+MH_API uint16_t fex_get_pdo_trace_num(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int32_t* TraceNum,
+    uint32_t* RecordSize);
+MH_API uint16_t fex_get_pdo_trace_state(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int16_t* State);
+/* A negative RecordNum, or a record size of 0 or above 1024, gives 2; a failing piece ends the
+ * read with its status. Data takes RecordNum records of the size fex_get_pdo_trace_num gives.
+ * ReturnBytes holds 1 entries.
+ * Data holds RecordNum * 1024 bytes. */
+MH_API uint16_t fex_read_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t unused,
+    int32_t RecordNum, int32_t* ReturnBytes, uint8_t* Data);
+/* ==== end of the fieldbus calls ==== */
+
 #endif

@@ -276,6 +276,496 @@ MH_API uint16_t kar_get_modbus_4x_float(uint16_t CardNo, uint16_t start, uint16_
 /* As kar_get_modbus_4x_float for 32-bit integers. values holds count entries. */
 MH_API uint16_t kar_get_modbus_4x_int(uint16_t CardNo, uint16_t start, uint16_t count, int32_t* values);
 /* ---- end of the PC-side Modbus slave block ---- */
+/* ---- Digital IO ----
+ * Bits are numbered from 0 (an older-command-set card is sent bitno + 1; virtual inputs of such a
+ * card are its inputs 64 + bitno). The bit and port calls read and write through the card's
+ * register window where the card offers it, else through the card's commands. The value readers
+ * return the bit or port value (0 when the card cannot answer) and 9 for a bad card number; the
+ * two append port readers return 0xFFFFFFFF for a bad card number. kar_read_outbit and
+ * kar_read_outbit_append through the register window accept bitno up to 1023 (new register
+ * layout) or 127 (old layout), else they return 2. */
+MH_API uint16_t kar_read_inbit(uint16_t CardNo, uint16_t bitno);
+MH_API uint16_t kar_read_outbit(uint16_t CardNo, uint16_t bitno);
+MH_API uint16_t kar_write_outbit(uint16_t CardNo, uint16_t bitno, uint16_t on_off);
+MH_API uint32_t kar_read_inport(uint16_t CardNo, uint16_t portno);
+MH_API uint32_t kar_read_outport(uint16_t CardNo, uint16_t portno);
+/* On an older-command-set card a write to port 0 also goes to its shadow port 0xFFFFFFFF and
+ * returns 0 whatever the two writes answer. */
+MH_API uint16_t kar_write_outport(uint16_t CardNo, uint16_t portno, uint32_t outport_val);
+MH_API uint16_t kar_read_inbit_append(uint16_t CardNo, uint16_t bitno);
+MH_API uint16_t kar_read_outbit_append(uint16_t CardNo, uint16_t bitno);
+MH_API uint16_t kar_write_outbit_append(uint16_t CardNo, uint16_t bitno, uint16_t on_off);
+MH_API uint32_t kar_read_inport_append(uint16_t CardNo, uint16_t portno);
+MH_API uint32_t kar_read_outport_append(uint16_t CardNo, uint16_t portno);
+MH_API uint16_t kar_write_outport_append(uint16_t CardNo, uint16_t portno, uint32_t port_value);
+/* The ex readers return the status; the value is 0 after a failure. */
+MH_API uint16_t kar_read_inbit_ex(uint16_t CardNo, uint16_t bitno, uint16_t* state);
+MH_API uint16_t kar_read_outbit_ex(uint16_t CardNo, uint16_t bitno, uint16_t* state);
+MH_API uint16_t kar_read_inport_ex(uint16_t CardNo, uint16_t portno, uint32_t* value);
+MH_API uint16_t kar_read_outport_ex(uint16_t CardNo, uint16_t portno, uint32_t* value);
+/* Ports 0 .. portNum - 1: at most 256 through the register window, at most 309 by command (one
+ * reply), else 2. A card that does not take outputs through its register window answers 24 to
+ * kar_write_outport_array.
+ * values holds portNum entries. */
+MH_API uint16_t kar_read_inport_array(uint16_t CardNo, uint32_t portNum, uint32_t* values);
+/* values holds portNum entries. */
+MH_API uint16_t kar_read_outport_array(uint16_t CardNo, uint32_t portNum, uint32_t* values);
+/* values holds portNum entries. */
+MH_API uint16_t kar_write_outport_array(uint16_t CardNo, uint32_t portNum, const uint32_t* values);
+/* Sets the bits of mask in port to those of state; after reverse_time_ms the card reverts them. */
+MH_API uint16_t kar_write_outport_mask(uint16_t CardNo, uint32_t port, uint32_t mask, uint32_t state,
+                                       int32_t reverse_time_ms);
+/* See q7216_write_outport_16X: the low 16 bits of value with the high half of port portno, to
+ * port 0. */
+MH_API uint16_t kar_write_outport_16X(uint16_t CardNo, uint16_t portno, uint32_t value);
+/* The card inverts output bitno (0 to 15) for reverse_time ms (s in kar_reverse_outbit, older
+ * command set only; 24 on the newer one). */
+MH_API uint16_t kar_IO_TurnOutDelay(uint16_t CardNo, uint16_t bitno, int32_t reverse_time);
+MH_API uint16_t kar_reverse_outbit(uint16_t CardNo, uint16_t bitno, double reverse_time);
+MH_API uint16_t kar_read_inbit_virtual(uint16_t CardNo, uint16_t bitno);
+
+/* Input filters in seconds (kar_set_input_filter: the card's unit) and the maps of axis signals
+ * (IoType 0 PEL, 1 NEL, 2 ORG, 3 EMG, 4 DSTP, 5 ALM, 6 RDY, 7 INP) and of virtual inputs onto
+ * inputs: MapIoType 0 to 6 (other values give 2), MapIoIndex the input. The filter of one input
+ * exists on the 0x9A1E card only (others return 0). */
+MH_API uint16_t kar_set_IoFilter(uint16_t CardNo, uint16_t bitno, double filter);
+MH_API uint16_t kar_get_IoFilter(uint16_t CardNo, uint16_t bitno, double* filter);
+MH_API uint16_t kar_set_input_filter(uint16_t CardNo, int32_t filter);
+MH_API uint16_t kar_set_special_input_filter(uint16_t CardNo, double filter);
+MH_API uint16_t kar_set_AxisIoMap(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType,
+                                  uint16_t MapIoIndex, int32_t Filter);
+MH_API uint16_t kar_set_axis_io_map(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType,
+                                    uint16_t MapIoIndex, double Filter);
+MH_API uint16_t kar_get_AxisIoMap(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
+                                  uint16_t* MapIoIndex, uint32_t* Filter);
+MH_API uint16_t kar_get_axis_io_map(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
+                                    uint16_t* MapIoIndex, double* Filter);
+MH_API uint16_t kar_set_io_map_virtual(uint16_t CardNo, uint16_t bitno, uint16_t MapIoType, uint16_t MapIoIndex,
+                                       double Filter);
+MH_API uint16_t kar_get_io_map_virtual(uint16_t CardNo, uint16_t bitno, uint16_t* MapIoType, uint16_t* MapIoIndex,
+                                       double* Filter);
+/* At most 32 inputs, each 0 to 255 (else 2); ioNum 0 sends nothing and returns 0.
+ * ioList holds ioNum entries. */
+MH_API uint16_t kar_set_io_exactstop(uint16_t CardNo, uint16_t axis, uint16_t ioNum, const uint16_t* ioList,
+                                     uint16_t enable, uint16_t valid_logic, uint16_t action, uint16_t move_dir);
+MH_API uint16_t kar_set_output_status_repower(uint16_t CardNo, uint16_t enable);
+
+/* CAN IO expansion nodes 1 to 9, 16 bits each (levels and port values as the node sees them).
+ * A bad node, bit or level gives 2 (also as the value of the readers). */
+MH_API uint16_t kar_set_can_state(uint16_t CardNo, uint16_t NodeNum, uint16_t state, uint16_t baud);
+MH_API uint16_t kar_get_can_state(uint16_t CardNo, uint16_t* NodeNum, uint16_t* state);
+MH_API uint16_t kar_write_can_outbit(uint16_t CardNo, uint16_t NodeNum, uint16_t bitno, uint16_t on_off);
+MH_API uint16_t kar_read_can_outbit(uint16_t CardNo, uint16_t NodeNum, uint16_t bitno);
+MH_API uint16_t kar_read_can_inbit(uint16_t CardNo, uint16_t NodeNum, uint16_t bitno);
+MH_API uint16_t kar_write_can_outport(uint16_t CardNo, uint16_t NodeNum, uint16_t portno, uint32_t outport_val);
+MH_API uint32_t kar_read_can_outport(uint16_t CardNo, uint16_t NodeNum);
+MH_API uint32_t kar_read_can_inport(uint16_t CardNo, uint16_t NodeNum);
+/* ---- end of digital IO ---- */
+
+/* ---- IO counters ----
+ * Counters on input bits. The older command set takes bits 0 to 15 (else 2) and numbers them from
+ * 1 on the card. The lower-case calls try the newer counter requests first and fall back to the
+ * older ones on a card that does not know them; filters are in seconds there, in ms in the
+ * IoCountMode calls. kar_GetIoCountMode returns 0 (the values read 255 and -1 when the card
+ * cannot answer). */
+MH_API uint16_t kar_SetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t mode, int32_t filter);
+MH_API uint16_t kar_GetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t* mode, int32_t* filter);
+MH_API uint16_t kar_set_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t mode, double filter);
+MH_API uint16_t kar_get_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t* mode, double* filter);
+MH_API uint16_t kar_GetIoCountValue(uint16_t CardNo, uint16_t bitno, int32_t* CountValue);
+MH_API uint16_t kar_get_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t* CountValue);
+MH_API uint16_t kar_set_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t CountValue);
+MH_API uint16_t kar_SetIoCountValue(uint16_t CardNo, uint16_t bitno, int32_t CountValue);
+/* IO count profiles by channel. A profile list holds at most 65 values when set (more give 2) and
+ * 64 when read (a card reporting more gives 100; list_len then reads 64).
+ * list holds list_len entries. */
+MH_API uint16_t kar_set_io_count_profile(uint16_t CardNo, uint16_t channel, uint16_t word_param, uint8_t byte_param,
+                                         double int_param, double long_param, const uint16_t* list, uint16_t list_len,
+                                         uint8_t flag_param);
+/* list holds 64 entries. */
+MH_API uint16_t kar_get_io_count_profile(uint16_t CardNo, uint16_t channel, uint16_t* word_param, uint16_t* byte_param,
+                                         double* int_param, double* long_param, uint16_t* list, uint16_t* list_len,
+                                         uint16_t* flag_param);
+MH_API uint16_t kar_set_io_count_enable(uint16_t CardNo, uint16_t channel, uint16_t enable);
+MH_API uint16_t kar_clear_io_count(uint16_t CardNo, uint16_t channel);
+MH_API uint16_t kar_get_io_count_value_extern(uint16_t CardNo, uint16_t channel, int32_t* CountValue);
+/* ---- end of IO counters ---- */
+
+/* ---- PWM, DA and AD ----
+ * PWM channels 0 to 11 (duty 0 to 1, frequency in Hz), local DA channels 0 to 2 and AD inputs in
+ * volts. A curve holds at most 28 points and a follow table at most 64 segments: larger counts
+ * give 2 and nothing is sent; a card answering more than that gives 100 (nothing past the room is
+ * written) and a reply too short for its count gives 18. The AD monitor answers at most 153
+ * positions. */
+typedef struct KarCtrlPoint {
+    float vol_value;
+    float t_ms;
+} KarCtrlPoint;
+
+MH_API uint16_t kar_set_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t pin);
+MH_API uint16_t kar_get_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t* pin);
+MH_API uint16_t kar_set_pwm_enable(uint16_t CardNo, uint16_t enable);
+MH_API uint16_t kar_get_pwm_enable(uint16_t CardNo, uint16_t* enable);
+MH_API uint16_t kar_set_pwm_enable_extern(uint16_t CardNo, uint16_t channel, uint16_t enable);
+MH_API uint16_t kar_get_pwm_enable_extern(uint16_t CardNo, uint16_t channel, uint16_t* enable);
+MH_API uint16_t kar_set_pwm_output(uint16_t CardNo, uint16_t PwmNo, double fDuty, double fFre);
+MH_API uint16_t kar_get_pwm_output(uint16_t CardNo, uint16_t PwmNo, double* fDuty, double* fFre);
+MH_API uint16_t kar_set_pwm_onoff_duty(uint16_t CardNo, uint16_t PwmNo, double fOnDuty, double fOffDuty);
+MH_API uint16_t kar_get_pwm_onoff_duty(uint16_t CardNo, uint16_t PwmNo, double* fOnDuty, double* fOffDuty);
+MH_API uint16_t kar_set_pwm_output_extern(uint16_t CardNo, uint16_t pwm, uint16_t enable, double width_us,
+                                          double frequency, int32_t number);
+MH_API uint16_t kar_get_pwm_state(uint16_t CardNo, uint16_t channel, uint16_t* state);
+MH_API uint16_t kar_set_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t startmode, uint16_t stopmode);
+MH_API uint16_t kar_get_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* startmode, uint16_t* stopmode);
+MH_API uint16_t kar_set_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t enable);
+MH_API uint16_t kar_get_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* enable);
+MH_API uint16_t kar_set_pwm_first_pulse_duty(uint16_t CardNo, uint16_t pwm_no, double duty);
+MH_API uint16_t kar_get_pwm_first_pulse_duty(uint16_t CardNo, uint16_t pwm_no, double* duty);
+MH_API uint16_t kar_set_pwm_output_delaytime(uint16_t CardNo, uint16_t pwm_no, int32_t delay_time);
+MH_API uint16_t kar_get_pwm_output_delaytime(uint16_t CardNo, uint16_t pwm_no, int32_t* delay_time);
+MH_API uint16_t kar_set_axis_pwm_follow_speed(uint16_t CardNo, uint16_t pwm_no, uint16_t axis, uint16_t mode,
+                                              double max_vel, double min_vel, double max_value, double out_value,
+                                              double min_value, uint16_t min_ctl_mode);
+MH_API uint16_t kar_get_axis_pwm_follow_speed(uint16_t CardNo, uint16_t pwm_no, uint16_t* axis, uint16_t* mode,
+                                              double* max_vel, double* min_vel, double* max_value, double* out_value,
+                                              double* min_value, uint16_t* min_ctl_mode);
+MH_API uint16_t kar_set_axis_pwm_follow_speed_enable(uint16_t CardNo, uint16_t pwm_no, uint16_t enable);
+MH_API uint16_t kar_get_axis_pwm_follow_speed_enable(uint16_t CardNo, uint16_t pwm_no, uint16_t* enable);
+/* ctrl_points holds ctrl_point_num entries. */
+MH_API uint16_t kar_set_pwm_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, uint16_t fl_mode,
+                                  uint16_t ctrl_mode, float const_ctrl_value, uint16_t ctrl_point_num,
+                                  const KarCtrlPoint* ctrl_points);
+/* fl_mode and const_ctrl_value are not filled.
+ * ctrl_points holds 28 entries. */
+MH_API uint16_t kar_get_pwm_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, uint16_t* fl_mode,
+                                  uint16_t* ctrl_mode, float* const_ctrl_value, uint16_t* ctrl_point_num,
+                                  KarCtrlPoint* ctrl_points);
+
+MH_API uint16_t kar_set_da_enable(uint16_t CardNo, uint16_t enable);
+MH_API uint16_t kar_get_da_enable(uint16_t CardNo, uint16_t* enable);
+/* Older command set: see q7216_set_da_output; newer: millivolts (a voltage outside the 32-bit
+ * millivolt range gives 2). */
+MH_API uint16_t kar_set_da_output(uint16_t CardNo, uint16_t channel, double Vout);
+MH_API uint16_t kar_get_da_output(uint16_t CardNo, uint16_t channel, double* Vout);
+MH_API uint16_t kar_set_da_output_delaytime(uint16_t CardNo, uint16_t da_no, int32_t delay_time);
+MH_API uint16_t kar_get_da_output_delaytime(uint16_t CardNo, uint16_t da_no, int32_t* delay_time);
+MH_API uint16_t kar_set_encoder_da_follow_enable(uint16_t CardNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t kar_get_encoder_da_follow_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable);
+MH_API uint16_t kar_set_axis_da_follow_speed(uint16_t CardNo, uint16_t da_channel, uint16_t axis, uint16_t mode,
+                                             double max_vel, double min_vel, double max_value, double min_value,
+                                             double offset);
+MH_API uint16_t kar_get_axis_da_follow_speed(uint16_t CardNo, uint16_t da_channel, uint16_t* axis, uint16_t* mode,
+                                             double* max_vel, double* min_vel, double* max_value, double* min_value,
+                                             double* offset);
+MH_API uint16_t kar_set_axis_da_follow_speed_enable(uint16_t CardNo, uint16_t da_channel, uint16_t enable);
+MH_API uint16_t kar_get_axis_da_follow_speed_enable(uint16_t CardNo, uint16_t da_channel, uint16_t* enable);
+/* segment at most 64.
+ * vel holds segment entries. */
+MH_API uint16_t kar_set_axis_da_follow_speed_extern(uint16_t CardNo, uint16_t da_channel, uint16_t axis, uint16_t mode,
+                                                    uint16_t segment, const double* vel, const double* value);
+/* vel holds 64 entries. */
+MH_API uint16_t kar_get_axis_da_follow_speed_extern(uint16_t CardNo, uint16_t da_channel, uint16_t* axis,
+                                                    uint16_t* mode, uint16_t* segment, double* vel, double* value);
+/* vel holds segment entries. */
+MH_API uint16_t kar_set_node_da_follow_speed_extern(uint16_t CardNo, uint16_t node_id, uint16_t da_channel,
+                                                    uint16_t axis, uint16_t mode, uint16_t segment, const double* vel,
+                                                    const double* value);
+/* vel holds 64 entries. */
+MH_API uint16_t kar_get_node_da_follow_speed_extern(uint16_t CardNo, uint16_t node_id, uint16_t da_channel,
+                                                    uint16_t* axis, uint16_t* mode, uint16_t* segment, double* vel,
+                                                    double* value);
+MH_API uint16_t kar_set_node_da_follow_speed_enable(uint16_t CardNo, uint16_t node_id, uint16_t da_channel,
+                                                    uint16_t enable);
+MH_API uint16_t kar_get_node_da_follow_speed_enable(uint16_t CardNo, uint16_t node_id, uint16_t da_channel,
+                                                    int32_t* enable);
+/* ctrl_points holds ctrl_point_num entries. */
+MH_API uint16_t kar_set_da_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, uint16_t ctrl_mode,
+                                 uint16_t ctrl_point_num, const KarCtrlPoint* ctrl_points);
+/* ctrl_points holds 28 entries. */
+MH_API uint16_t kar_get_da_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, int16_t* ctrl_mode,
+                                 uint16_t* ctrl_point_num, KarCtrlPoint* ctrl_points);
+/* Target_Time holds 10 entries. */
+MH_API uint16_t kar_set_node_da_output(uint16_t CardNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Group,
+                                       const uint16_t* Target_Time, const uint16_t* Target_Voltage);
+MH_API uint16_t kar_set_node_DA_configure(uint16_t CardNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
+                                          uint16_t Group);
+MH_API uint16_t kar_set_node_DA_enable(uint16_t CardNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
+                                       uint16_t DelayPeriod);
+MH_API uint16_t kar_set_node_DA_stop(uint16_t CardNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel);
+MH_API uint16_t kar_set_node_DA_mode(uint16_t CardNo, uint16_t Mode, uint16_t Address, uint16_t DataLen,
+                                     uint16_t Value, uint16_t DelayPeriod_start, uint16_t DelayPeriod_turn);
+MH_API uint16_t kar_set_accurateIo_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
+MH_API uint16_t kar_get_accurateIo_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
+
+MH_API uint16_t kar_get_ad_input(uint16_t CardNo, uint16_t channel, double* Vout);
+/* Vout is left as it was when the read fails.
+ * Vout holds 8 entries. */
+MH_API uint16_t kar_get_ad_input_all(uint16_t CardNo, double* Vout);
+MH_API uint16_t kar_get_ad_input_append(uint16_t CardNo, uint16_t channel, double* Vout);
+MH_API uint16_t kar_set_ad_monitor_config(uint16_t CardNo, uint16_t Crd, uint16_t CANid, uint16_t channel,
+                                          uint16_t ADEn, double ADValDown, double ADValUp);
+MH_API uint16_t kar_get_ad_monitor_config(uint16_t CardNo, uint16_t Crd, uint16_t* CANid, uint16_t* channel,
+                                          uint16_t* ADEn, double* ADValDown, double* ADValUp);
+/* pos holds 153 entries. */
+MH_API uint16_t kar_get_ad_monitor_result(uint16_t CardNo, uint16_t Crd, uint16_t* ch, double* ADRet, uint16_t* num,
+                                          double* pos);
+MH_API uint16_t kar_clear_ad_monitor_result(uint16_t CardNo, uint16_t Crd);
+/* ---- end of PWM, DA and AD ---- */
+
+/* ==== Fieldbus counts, timing and PDO buffers of the card interface ==== */
+/* kar_get_total_ionum gives 2 (not 9) for a card number above 15; kar_get_total_adcnum writes two
+ * zero counts and returns 0 for any card number. */
+MH_API uint16_t kar_get_total_ionum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2);
+MH_API uint16_t kar_get_total_adcnum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2);
+/* Cycles holds 1 entries. */
+MH_API uint16_t kar_get_perline_time(uint16_t CardNo, uint16_t Index, int32_t* Average_time, int32_t* Max_time,
+    uint64_t* Cycles);
+MH_API uint16_t kar_pdo_buffer_enter(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_pdo_buffer_stop(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_pdo_buffer_clear(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_pdo_buffer_run_state(uint16_t CardNo, uint16_t axis, int32_t* RunState, int32_t* Remain,
+    int32_t* NotRunned, int32_t* Runned);
+/* DataNum at most 100 (else 2).
+ * Data holds DataNum entries. */
+MH_API uint16_t kar_pdo_buffer_add_data(uint16_t CardNo, uint16_t axis, uint16_t DataNum, const int32_t* Data);
+/* AxisList holds AxisNum entries.
+ * Result holds AxisNum entries. */
+MH_API uint16_t kar_pdo_buffer_start_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
+    int16_t* Result);
+/* AxisList holds AxisNum entries.
+ * Result holds AxisNum entries. */
+MH_API uint16_t kar_pdo_buffer_pause_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
+    int16_t* Result);
+/* AxisList holds AxisNum entries.
+ * Result holds AxisNum entries. */
+MH_API uint16_t kar_pdo_buffer_stop_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, int16_t* Result);
+/* DataNum at most 197 (else 2).
+ * AxisList holds AxisNum entries.
+ * Data holds DataNum entries. */
+MH_API uint16_t kar_pdo_buffer_add_data_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList,
+    uint16_t DataNum, const int32_t* Data);
+/* ==== end of the fieldbus calls ==== */
+
+/* ==== Trajectory tables ====
+ * Pulse tables (times in seconds, positions in pulses, velocities in pulses per second): on
+ * cards of the older command set the first point must be time 0.0 at position 0 (and velocity
+ * 0.0 for PVT), times must rise, PVT and PVTS take 2 to 5000 points, PTS and PTT 2 to 20000;
+ * on newer cards the plain forms load the unit tables. The _add forms extend the axis's last PT
+ * or PTS table (axes below 128; the first new time must lie after the stored last one). Unit
+ * tables (seconds, user units): PVT and PVTS 2 to 5000 points, PTS and PTT 2 to 1000. Missing
+ * arrays and values that are not finite give 2 and nothing is sent. */
+/* time holds count entries. position holds count entries. velocity holds count entries. */
+MH_API uint16_t kar_PvtTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                             const int32_t* position, const double* velocity);
+/* time holds count entries. position holds count entries. percent holds count entries. */
+MH_API uint16_t kar_PtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                             const int32_t* position, const double* percent);
+/* time holds count entries. position holds count entries. */
+MH_API uint16_t kar_PvtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                              const int32_t* position, double velBegin, double velEnd);
+/* time holds count entries. position holds count entries. */
+MH_API uint16_t kar_PttTable(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                             const int32_t* position);
+/* time holds count entries. position holds count entries. */
+MH_API uint16_t kar_PttTable_add(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                                 const int32_t* position);
+/* time holds count entries. position holds count entries. percent holds count entries. */
+MH_API uint16_t kar_PtsTable_add(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                                 const int32_t* position, const double* percent);
+/* time holds count entries. position holds count entries. velocity holds count entries. */
+MH_API uint16_t kar_pvt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                                   const double* position, const double* velocity);
+/* time holds count entries. position holds count entries. percent holds count entries. */
+MH_API uint16_t kar_pts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                                   const double* position, const double* percent);
+/* time holds count entries. position holds count entries. */
+MH_API uint16_t kar_pvts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                                    const double* position, double velBegin, double velEnd);
+/* time holds count entries. position holds count entries. */
+MH_API uint16_t kar_ptt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                                   const double* position);
+/* Starts the tables of the listed axes together (older cards: at most 9 axes). AxisList holds
+ * AxisNum entries. */
+MH_API uint16_t kar_PvtMove(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList);
+/* At most 128 axes (tested before the card number). AxisList holds AxisNum entries. */
+MH_API uint16_t kar_pvt_move(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList);
+/* Free points of the axis's table (of 1000); a failed query reads as 1000 free; 0 for a card
+ * number above 15. */
+MH_API uint16_t kar_pvt_get_remain_space(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_pvt_get_run_index(uint16_t CardNo, uint16_t axis, uint32_t* index);
+/* Continuous PVT table, sent in chunks of 25 points.
+ * pos holds count entries.
+ * vel holds count entries.
+ * percent holds count entries.
+ * vel_max holds count entries.
+ * acc holds count entries.
+ * dec holds count entries. */
+MH_API uint16_t kar_pvt_table_continuous(uint16_t CardNo, uint16_t axis, uint32_t count, const double* pos,
+                                         const double* vel, const double* percent, const double* vel_max,
+                                         const double* acc, const double* dec);
+/* The card's computed times of the axis's last continuous table loaded by this process (2 when
+ * none is known; 100 when the card announces more values than that table has points).
+ * It writes as many entries as that table has points, at most 65535 chunks of 25:
+ * time holds 1638375 entries. */
+MH_API uint16_t kar_pvt_continuous_calculate(uint16_t CardNo, uint16_t axis, double* time);
+/* At most 125 axes. axis_list holds axis_num entries. start_delay_time holds axis_num entries. */
+MH_API uint16_t kar_pvt_continuous_start(uint16_t CardNo, uint16_t axis_num, const uint16_t* axis_list,
+                                         const double* start_delay_time);
+MH_API uint16_t kar_spline_pmove(uint16_t CardNo, uint16_t axis, double pos, double vs, double vm, double ve,
+                                 double as, double ae, double rmd_as, double rmd_ae, int32_t num_ts, int32_t num_tm,
+                                 int32_t num_te, double cur_as, double cur_ae, uint16_t posi_mode);
+/* ==== end of trajectory tables ==== */
+
+/* ==== Gearing, synchronized moves and cams ====
+ * Every call gives 9 for a card number above 15, 2 for a missing output or a value that is not
+ * finite; the rest is the card's answer. */
+/* Legacy gear profile tables of the older command set. */
+MH_API uint16_t kar_SetGearProfile(uint16_t CardNo, uint8_t axis, uint8_t mode, uint8_t master, int32_t value1,
+    int32_t value2, int32_t value3);
+/* The two bytes widened; outputs left as they were when the card does not answer. */
+MH_API uint16_t kar_GetGearProfile(uint16_t CardNo, uint8_t axis, uint16_t* mode, uint16_t* master, int32_t* value1,
+    int32_t* value2, int32_t* value3);
+/* Starts the gear profiles of up to 5 axes (more give 2). axis_list holds count entries. */
+MH_API uint16_t kar_GearMove(uint16_t CardNo, uint16_t count, const uint16_t* axis_list);
+/* With enable 1 the ratio is first written to the card (as f32); the profile is sent
+ * whatever that write answered. */
+MH_API uint16_t kar_set_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t master_axis,
+    double ratio);
+MH_API uint16_t kar_get_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* master_axis,
+    double* ratio);
+MH_API uint16_t kar_set_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double ratio);
+/* ratio is 4294967296.0 when the card cannot be read. */
+MH_API uint16_t kar_get_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double* ratio);
+/* Gear engagement blocks, keyed by the slave axis (the third argument). */
+MH_API uint16_t kar_gear_in(uint16_t CardNo, uint8_t a2, uint8_t key, uint8_t a4, double f5, double f6, double f7,
+    double f8, double f9, uint8_t a10);
+MH_API uint16_t kar_get_gear_in(uint16_t CardNo, uint8_t* a2, uint8_t key, uint8_t* a4, double* f5, double* f6,
+    double* f7, double* f8, double* f9, uint8_t* a10);
+MH_API uint16_t kar_update_gear_scale(uint16_t CardNo, uint8_t key, double f3, double f4, double f5, double f6,
+    double f7);
+MH_API uint16_t kar_gear_in_pos(uint16_t CardNo, uint8_t a2, uint8_t key, uint8_t a4, double f5, double f6,
+    double f7, double f8, double f9, double f10, double f11, double f12, double f13, uint8_t a14);
+MH_API uint16_t kar_get_gear_in_pos(uint16_t CardNo, uint8_t* a2, uint8_t key, uint8_t* a4, double* f5, double* f6,
+    double* f7, double* f8, double* f9, double* f10, double* f11, double* f12, double* f13, uint8_t* a14);
+MH_API uint16_t kar_get_in_gear_state(uint16_t CardNo, uint8_t key, uint16_t* state);
+MH_API uint16_t kar_get_gear_aborted_state(uint16_t CardNo, uint8_t key, uint16_t* state);
+MH_API uint16_t kar_gear_out(uint16_t CardNo, uint8_t key);
+/* Motion blocks keyed by a 16-bit key (the first argument): setter, getter (bytes widened to
+ * 16 bits), status reader (state bytes widened, error id). */
+MH_API uint16_t kar_mc_gear_in(uint16_t CardNo, uint16_t key, uint16_t a3, uint8_t a4, uint8_t a5, uint8_t a6,
+    double f7, double f8, double f9, double f10, double f11, uint8_t a12);
+MH_API uint16_t kar_get_mc_gear_in(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, uint16_t* a5,
+    uint16_t* a6, double* f7, double* f8, double* f9, double* f10, double* f11, uint16_t* a12);
+MH_API uint16_t kar_get_mc_gearin_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
+    uint16_t* s6, uint16_t* s7, int32_t* error_id);
+MH_API uint16_t kar_mc_gear_in_pos(uint16_t CardNo, uint16_t key, uint16_t a3, uint8_t a4, uint8_t a5, uint8_t a6,
+    double f7, double f8, double f9, double f10, double f11, uint8_t a12);
+MH_API uint16_t kar_get_mc_gear_in_pos(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, uint16_t* a5,
+    uint16_t* a6, double* f7, double* f8, double* f9, double* f10, double* f11, uint16_t* a12);
+MH_API uint16_t kar_get_mc_gear_in_pos_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4,
+    uint16_t* s5, uint16_t* s6, uint16_t* s7, uint16_t* s8, int32_t* error_id);
+MH_API uint16_t kar_mc_gear_out(uint16_t CardNo, uint16_t key, uint8_t a3);
+MH_API uint16_t kar_get_mc_gear_out_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
+    uint16_t* s6, int32_t* error_id);
+MH_API uint16_t kar_mc_combine_axes(uint16_t CardNo, uint16_t key, uint16_t a3, uint16_t a4, uint8_t a5, uint8_t a6,
+    uint8_t a7, uint8_t a8, uint8_t a9, double f10, double f11, double f12, double f13, double f14, double f15,
+    double f16, uint8_t a17);
+MH_API uint16_t kar_get_mc_combine_axes(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, uint16_t* a5,
+    uint16_t* a6, uint16_t* a7, uint16_t* a8, uint16_t* a9, double* f10, double* f11, double* f12, double* f13,
+    double* f14, double* f15, double* f16, uint16_t* a17);
+MH_API uint16_t kar_get_mc_combine_axes_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4,
+    uint16_t* s5, uint16_t* s6, uint16_t* s7, int32_t* error_id);
+MH_API uint16_t kar_mc_phasing(uint16_t CardNo, uint16_t key, uint16_t a3, uint16_t a4, double f5, double f6,
+    double f7, double f8, double f9);
+MH_API uint16_t kar_get_mc_phasing_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
+    uint16_t* s6, int32_t* error_id);
+MH_API uint16_t kar_get_mc_phasing(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, double* f5,
+    double* f6, double* f7, double* f8, double* f9);
+/* At most 11 axes (12 give 2 and nothing is sent).
+ * axis_list holds axis_num entries.
+ * dist_list holds axis_num entries.
+ * posi_mode_list holds axis_num entries. */
+MH_API uint16_t kar_sync_pmove_unit(uint16_t CardNo, uint16_t axis_num, const uint16_t* axis_list,
+    const double* dist_list, const uint16_t* posi_mode_list, uint16_t mode);
+/* At most 12 axes.
+ * axis_list holds axis_num entries.
+ * dist_list holds axis_num entries.
+ * Min_Vel_list holds axis_num entries.
+ * Max_Vel_list holds axis_num entries.
+ * Tacc_list holds axis_num entries.
+ * Tdec_list holds axis_num entries.
+ * stop_Vel_list holds axis_num entries.
+ * s_para_list holds axis_num entries.
+ * posi_mode_list holds axis_num entries. */
+MH_API uint16_t kar_multi_axes_motion_sync_pmove_unit(uint16_t CardNo, uint16_t axis_num, const uint16_t* axis_list,
+    const double* dist_list, const double* Min_Vel_list, const double* Max_Vel_list, const double* Tacc_list,
+    const double* Tdec_list, const double* stop_Vel_list, const double* s_para_list, const uint16_t* posi_mode_list,
+    uint16_t mode);
+/* Cam blocks keyed by a 16-bit key (the first argument). */
+MH_API uint16_t kar_cam_in(uint16_t CardNo, uint16_t key, uint16_t a3, uint8_t a4, uint8_t a5, uint16_t a6,
+    uint8_t a7, uint8_t a8, uint8_t a9, double f10, double f11, double f12, double f13, double f14, double f15,
+    double f16, uint8_t a17, uint8_t a18, double f19, double f20, double f21, double f22, uint8_t a23, uint8_t a24);
+MH_API uint16_t kar_get_cam_in(uint16_t CardNo, uint16_t key, uint16_t* a3, uint16_t* a4, uint16_t* a5,
+    uint16_t* a6, uint16_t* a7, uint16_t* a8, uint16_t* a9, double* f10, double* f11, double* f12, double* f13,
+    double* f14, double* f15, double* f16, uint16_t* a17, uint16_t* a18, double* f19, double* f20, double* f21,
+    double* f22, uint16_t* a23, uint16_t* a24);
+MH_API uint16_t kar_get_cam_in_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
+    uint16_t* s6, uint16_t* s7, uint16_t* s8, int32_t* error_id);
+MH_API uint16_t kar_cam_out(uint16_t CardNo, uint16_t key, uint8_t a3);
+MH_API uint16_t kar_get_cam_out_status(uint16_t CardNo, uint16_t key, uint16_t* s3, uint16_t* s4, uint16_t* s5,
+    uint16_t* s6, int32_t* error_id);
+/* Cam points and tappets: done, busy and error widened to 16 bits, error id as the card
+ * reports it. */
+MH_API uint16_t kar_cam_read_point(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint8_t cam_chg_point,
+    uint32_t cam_point_num, uint16_t* done, uint16_t* busy, uint16_t* error, int32_t* error_id, double* master_pos,
+    double* slave_pos, double* slave_vel, double* slave_acc, double* slave_jerk, uint16_t* type);
+MH_API uint16_t kar_cam_write_point(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint32_t cam_point_num,
+    double master_pos, double slave_pos, double slave_vel, double slave_acc, double slave_jerk, uint16_t type,
+    uint16_t* done, uint16_t* busy, uint16_t* error, int32_t* error_id);
+MH_API uint16_t kar_cam_set(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint16_t* done, uint16_t* busy,
+    uint16_t* error, int32_t* error_id);
+MH_API uint16_t kar_cam_read_tappet_status(uint16_t CardNo, uint8_t execute, uint16_t cam_table, int32_t v1,
+    int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7, int32_t v8, uint16_t* done,
+    uint16_t* busy, uint16_t* error, int32_t* error_id, uint16_t* s1, uint16_t* s2, uint16_t* s3, uint16_t* s4,
+    uint16_t* s5, uint16_t* s6, uint16_t* s7, uint16_t* s8);
+MH_API uint16_t kar_cam_read_tappet_value(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint32_t tappet,
+    uint16_t* done, uint16_t* busy, uint16_t* error, int32_t* error_id, double* value, uint16_t* a10,
+    uint16_t* a11);
+MH_API uint16_t kar_cam_write_tappet_value(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint32_t tappet,
+    double value, uint8_t a6, uint8_t a7, uint16_t* done, uint16_t* busy, uint16_t* error, int32_t* error_id);
+MH_API uint16_t kar_cam_add_tappet(uint16_t CardNo, uint8_t execute, uint16_t cam_table, double value, uint8_t a5,
+    uint8_t a6, uint16_t* done, uint16_t* busy, uint16_t* error, int32_t* error_id, int32_t* a11);
+MH_API uint16_t kar_cam_delete_tappet(uint16_t CardNo, uint8_t execute, uint16_t cam_table, uint16_t* done,
+    uint16_t* busy, uint16_t* error, int32_t* error_id);
+/* 2 to 1000 points (tested before the card number), sent as f32.
+ * first holds Count entries.
+ * second holds Count entries. */
+MH_API uint16_t kar_cam_table_unit(uint16_t CardNo, uint16_t MasterAxisNo, uint16_t SlaveAxisNo, uint32_t Count,
+    const double* first, const double* second, uint16_t SrcMode);
+/* Cam points in packets of 10, under the card mutex.
+ * master_pos holds count entries.
+ * slave_pos holds count entries.
+ * slave_vel holds count entries.
+ * slave_acc holds count entries.
+ * slave_jerk holds count entries.
+ * type holds count entries. */
+MH_API uint16_t kar_cam_write_points_packet(uint16_t CardNo, uint16_t table, uint16_t count, double first,
+    double second, const double* master_pos, const double* slave_pos, const double* slave_vel,
+    const double* slave_acc, const double* slave_jerk, const uint16_t* type);
+/* Reads the table back in packets, under the card mutex. A misbehaving reply (more than 10
+ * points, more than it carries, none before the total is in, another total) ends the read with
+ * 18; nothing is written past the first total. The arrays must hold the table's total points,
+ * at most 65535.
+ * master_pos holds 65535 entries.
+ * slave_pos holds 65535 entries.
+ * slave_vel holds 65535 entries.
+ * slave_acc holds 65535 entries.
+ * slave_jerk holds 65535 entries.
+ * type holds 65535 entries. */
+MH_API uint16_t kar_cam_read_points_packet(uint16_t CardNo, uint16_t table, uint16_t* count, double* first,
+    double* second, double* master_pos, double* slave_pos, double* slave_vel, double* slave_acc, double* slave_jerk,
+    uint16_t* type);
+/* ==== end of gearing, synchronized moves and cams ==== */
 
 
 /* ---- Speed profiles of an axis ----

@@ -160,9 +160,6 @@ MH_API uint16_t tob_get_total_axes(uint16_t ConnectNo, int32_t* count);
 /* Axes and IO on the controller's fieldbus. */
 MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count);
 MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
-/* A controller variable's values and their number. Reads at most 2045 characters of name (a name
- * too long for one request gives 2, nothing sent). values holds 1024 entries. */
-MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* values, int32_t* count);
 /* The controller's own network address and serial port settings. Reads at most 2044 characters
  * of ipaddr (a text of 2038 characters or more gives 2). */
 MH_API uint16_t tob_set_ipaddr(uint16_t ConnectNo, const char* ipaddr);
@@ -284,5 +281,716 @@ MH_API uint16_t fexs_get_torque(uint16_t ConnectNo, uint16_t axis, int32_t* Torq
 MH_TOB_RETIRED_NAMES(MH_TOB_DECLARE_RETIRED)
 #undef MH_TOB_DECLARE_RETIRED
 /* ---- end of the retired controller calls ---- */
+
+/* ---- Continuous lists: control, segments, actions, host FIFO and pack mode ----
+ * A list runs on a coordinate system Crd (0 to 15). Positions are in user units, times in
+ * seconds. In pack mode (tob_conti_pack_on) list elements are batched on the host and sent when
+ * the batch is full, flushed or pack mode is switched off; with the host FIFO of a coordinate
+ * system on (tob_conti_fifo_list_enable) lines and IO actions are sent 50 at a time. A failed
+ * FIFO batch is dropped. List control (open, start, pause, stop, close) does not flush the pack
+ * buffer. Readers that return a value give 0 on any failure. */
+/* AxisList holds AxisNum entries (at most 64, each once and a controller axis). */
+MH_API uint16_t tob_conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList);
+MH_API uint16_t tob_conti_start_list(uint16_t ConnectNo, uint16_t Crd);
+MH_API uint16_t tob_conti_pause_list(uint16_t ConnectNo, uint16_t Crd);
+/* Sends what the host FIFO holds first. */
+MH_API uint16_t tob_conti_close_list(uint16_t ConnectNo, uint16_t Crd);
+/* stop_mode 0 decelerates, 1 stops at once; any other value does nothing. */
+MH_API uint16_t tob_conti_stop_list(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode);
+MH_API uint16_t tob_conti_stop_list_by_vel(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode, double stop_vel);
+MH_API uint16_t tob_stop_multicoor(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode);
+MH_API uint16_t tob_stop_crd(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode);
+/* 1 when the coordinate system is idle, else 0. */
+MH_API uint16_t tob_conti_check_done(uint16_t ConnectNo, uint16_t Crd);
+MH_API uint16_t tob_check_done_crd(uint16_t ConnectNo, uint16_t Crd);
+MH_API uint16_t tob_check_done_multicoor(uint16_t ConnectNo, uint16_t Crd);
+MH_API uint16_t tob_check_done_multicoor_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t* state);
+/* The controller's run state byte of the list. */
+MH_API uint16_t tob_conti_get_run_state(uint16_t ConnectNo, uint16_t Crd);
+/* Free places in the list (100 fewer while the host FIFO is on). */
+MH_API int32_t tob_conti_remain_space(uint16_t ConnectNo, uint16_t Crd);
+MH_API int32_t tob_conti_read_current_mark(uint16_t ConnectNo, uint16_t Crd);
+MH_API uint16_t tob_conti_change_speed_ratio(uint16_t ConnectNo, uint16_t Crd, double percent);
+MH_API uint16_t tob_conti_set_override(uint16_t ConnectNo, uint16_t Crd, double Percent);
+MH_API uint16_t tob_conti_set_blend(uint16_t ConnectNo, uint16_t Crd, uint16_t enable);
+/* enable reads 255 when the controller cannot be asked. */
+MH_API uint16_t tob_conti_get_blend(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable);
+MH_API uint16_t tob_set_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double s_para);
+MH_API uint16_t tob_get_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double* s_para);
+MH_API uint16_t tob_conti_delay(uint16_t ConnectNo, uint16_t Crd, double delay_time, int32_t mark);
+/* In pack mode only (24 otherwise). */
+MH_API uint16_t tob_conti_reverse_outbit(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, double reverse_time);
+MH_API uint16_t tob_conti_delay_outbit(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                       double delay_time);
+/* Segments: a line takes at most 8 axes on controllers of the older number forms (16 on the
+ * others, 6 through the host FIFO); arcs 8 or 16 likewise. posi_mode 0 relative, 1 absolute. */
+/* AxisList holds AxisNum entries. pPosList holds AxisNum entries. */
+MH_API uint16_t tob_conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                    const double* pPosList, uint16_t posi_mode, int32_t mark);
+/* AxisList holds AxisNum entries. pPosList holds AxisNum entries. */
+MH_API uint16_t tob_conti_line_change_pos_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* pPosList, int32_t mark);
+/* AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_conti_arc_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* Target_Pos,
+                                               const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                               uint16_t posi_mode, int32_t mark);
+/* AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. */
+MH_API uint16_t tob_conti_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* Target_Pos, double Arc_Radius,
+                                               uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark);
+/* AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Mid_Pos holds AxisNum entries. */
+MH_API uint16_t tob_conti_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                                const uint16_t* AxisList, const double* Target_Pos,
+                                                const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                int32_t mark);
+/* Circle (the number of full circles) must be above 0.
+ * AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_conti_circle_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                                  const uint16_t* AxisList, const double* Target_Pos,
+                                                  const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                  uint16_t posi_mode, int32_t mark);
+/* Angle in degrees; its sign gives the direction.
+ * AxisList holds AxisNum entries. Cen_Pos holds AxisNum entries. Target_Pos holds AxisNum entries. */
+MH_API uint16_t tob_conti_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                              const uint16_t* AxisList, const double* Cen_Pos, double Angle,
+                                              const double* Target_Pos, uint16_t posi_mode, int32_t mark);
+/* AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_conti_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                                     const uint16_t* AxisList, const double* Target_Pos,
+                                                     const double* Cen_Pos, double Angle, uint16_t Arc_Dir,
+                                                     int32_t Circle, uint16_t posi_mode, int32_t mark);
+/* Single-axis elements of a list. */
+MH_API uint16_t tob_conti_pmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist, uint16_t posi_mode,
+                                     uint16_t mode, int32_t imark);
+MH_API uint16_t tob_conti_vmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double vel, double acc,
+                                     uint16_t dir, int32_t imark);
+MH_API uint16_t tob_conti_vmove_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark);
+MH_API uint16_t tob_conti_stop_axis(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark);
+/* IO actions along the path; delay_mode and ahead_mode are 0 or 1. The accurate output sends
+ * ReverseTime truncated (not in milliseconds) when sent directly. */
+MH_API uint16_t tob_conti_delay_outbit_to_start(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                                double delay_value, uint16_t delay_mode, double ReverseTime);
+MH_API uint16_t tob_conti_delay_outbit_to_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                               double delay_time, double ReverseTime);
+MH_API uint16_t tob_conti_ahead_outbit_to_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                               double ahead_value, uint16_t ahead_mode, double ReverseTime);
+MH_API uint16_t tob_conti_accurate_outbit_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t cmp_no, uint16_t on_off,
+                                               uint16_t axis, double delay_dist, uint16_t pos_source,
+                                               double ReverseTime);
+MH_API uint16_t tob_conti_write_outbit(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                       double ReverseTime);
+MH_API uint16_t tob_conti_clear_io_action(uint16_t ConnectNo, uint16_t Crd, int32_t Io_Mask);
+MH_API uint16_t tob_conti_delay_outbit_to_start_path(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno,
+                                                     uint16_t on_off, double delay_value, uint16_t delay_mode,
+                                                     double ReverseTime);
+MH_API uint16_t tob_conti_delay_outbit_to_stop_path(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                                    double delay_time, double ReverseTime);
+MH_API uint16_t tob_conti_ahead_outbit_to_stop_path(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                                    double ahead_value, uint16_t ahead_mode, double ReverseTime);
+/* Waits for an input (TimeOut in seconds). */
+MH_API uint16_t tob_conti_wait_input(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off, double TimeOut,
+                                     int32_t mark);
+MH_API uint16_t tob_conti_wait_input_action(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                            double TimeOut, uint16_t action, int32_t mark);
+MH_API uint16_t tob_conti_set_pause_output(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, int32_t mask,
+                                           int32_t state);
+/* Always 0; a failed read gives enable 255 and mask and state -1. */
+MH_API uint16_t tob_conti_get_pause_output(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable, int32_t* mask,
+                                           int32_t* state);
+/* Host FIFO of a coordinate system on this connection. */
+MH_API uint16_t tob_conti_fifo_list_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable);
+/* AxisList holds AxisNum entries (at most 6). pPosList holds AxisNum entries. */
+MH_API uint16_t tob_conti_line_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         const double* pPosList, uint16_t posi_mode);
+MH_API uint16_t tob_conti_add_io_action(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                        double value, uint16_t action, uint16_t axis, uint16_t pos_source,
+                                        double time);
+MH_API uint16_t tob_conti_gear_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist,
+                                         uint16_t follow_mode, int32_t imark);
+/* form 0: Tacc and Tdec are times; 1: accelerations. The same profile twice is queued once. */
+MH_API uint16_t tob_set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                                 double Tacc, double Tdec, double Stop_Vel, uint16_t form);
+MH_API uint16_t tob_conti_send_list_fifo(uint16_t ConnectNo, uint16_t Crd);
+MH_API uint16_t tob_conti_reset_list_fifo(uint16_t ConnectNo, uint16_t Crd);
+/* Pack mode; tob_board_init turns it off and empties the buffer. */
+MH_API uint16_t tob_conti_pack_on(uint16_t ConnectNo);
+MH_API uint16_t tob_conti_pack_off(uint16_t ConnectNo);
+MH_API uint16_t tob_conti_pack_flush(uint16_t ConnectNo);
+/* ---- Trajectory tables (PVT, PTS, PVTS, PTT) ---- */
+/* Hands one axis a table of count points: times in seconds (sent as whole milliseconds),
+   positions in user units, velocities and S values in user units per second as given.
+   count: 2..5000 for PVT and PVTS tables, 2..1000 for PTS and PTT tables. */
+/* pTime holds count entries. pPos holds count entries. pVel holds count entries. */
+MH_API uint16_t tob_pvt_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
+                                   const double* pPos, const double* pVel);
+/* pTime holds count entries. pPos holds count entries. pS holds count entries. */
+MH_API uint16_t tob_pts_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
+                                   const double* pPos, const double* pS);
+/* pTime holds count entries. pPos holds count entries. */
+MH_API uint16_t tob_pvts_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
+                                    const double* pPos, double velBegin, double velEnd);
+/* pTime holds count entries. pPos holds count entries. */
+MH_API uint16_t tob_ptt_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
+                                   const double* pPos);
+/* Starts the loaded tables of up to 9 axes together. AxisList holds AxisNum entries. */
+MH_API uint16_t tob_pvt_move(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList);
+
+/* ---- Electronic cam and gearing, gear follow profile, grant error protection ---- */
+/* A cam table of Count (2..1000) master and slave positions, sent as 32-bit floats.
+   pMasterPos holds Count entries. pSlavePos holds Count entries. */
+MH_API uint16_t tob_cam_table_unit(uint16_t ConnectNo, uint16_t MasterAxisNo, uint16_t SlaveAxisNo, uint32_t Count,
+                                   const double* pMasterPos, const double* pSlavePos, uint16_t SrcMode);
+/* Runs the cam of the slave axis once, or cyclically. */
+MH_API uint16_t tob_cam_move(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_cam_move_cycle(uint16_t ConnectNo, uint16_t axis);
+/* Gearing of a slave axis to a master axis; a connection number above 254 gives 2. The readers
+   need every out-pointer (2 otherwise) and leave them untouched on failure. */
+MH_API uint16_t tob_gear_in(uint16_t ConnectNo, uint16_t axis, uint16_t master_axis, uint16_t master_src,
+                            double ratio_num, double ratio_den, double acc, double dec, double jerk,
+                            uint16_t buffer_mode);
+MH_API uint16_t tob_gear_in_read(uint16_t ConnectNo, uint16_t axis, uint16_t* master_axis, uint16_t* master_src,
+                                 double* ratio_num, double* ratio_den, double* acc, double* dec, double* jerk,
+                                 uint16_t* buffer_mode);
+MH_API uint16_t tob_gear_update_scale(uint16_t ConnectNo, uint16_t axis, double ratio_num, double ratio_den,
+                                      double acc, double dec, double jerk);
+MH_API uint16_t tob_gear_in_pos(uint16_t ConnectNo, uint16_t axis, uint16_t master_axis, uint16_t master_src,
+                                double ratio_num, double ratio_den, double master_sync_pos, double slave_sync_pos,
+                                double master_start_dist, double vel, double acc, double dec, double jerk,
+                                uint16_t buffer_mode);
+MH_API uint16_t tob_gear_in_pos_read(uint16_t ConnectNo, uint16_t axis, uint16_t* master_axis, uint16_t* master_src,
+                                     double* ratio_num, double* ratio_den, double* master_sync_pos,
+                                     double* slave_sync_pos, double* master_start_dist, double* vel, double* acc,
+                                     double* dec, double* jerk, uint16_t* buffer_mode);
+MH_API uint16_t tob_gear_in_state(uint16_t ConnectNo, uint16_t axis, uint16_t* state);
+MH_API uint16_t tob_get_gear_aborted_state(uint16_t ConnectNo, uint16_t axis, uint16_t* state);
+MH_API uint16_t tob_gear_out(uint16_t ConnectNo, uint16_t axis);
+/* The follow profile holds no ratio: ratio is only logged, and read back as 1.0. The getter
+   skips null out-pointers. */
+MH_API uint16_t tob_set_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t master_axis,
+                                            double ratio);
+MH_API uint16_t tob_get_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, uint16_t* enable,
+                                            uint16_t* master_axis, double* ratio);
+/* Position-error limits (user units) for the decelerating and the emergency stop. */
+MH_API uint16_t tob_set_grant_error_protect_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable,
+                                                 double dstp_error, double emg_error);
+MH_API uint16_t tob_get_grant_error_protect_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable,
+                                                 double* dstp_error, double* emg_error);
+
+/* ---- Handwheel ---- */
+/* Axis lists and ratio lists (ratios in steps of 0.01), each selected by an index; at most 255
+   entries per list. AxisList holds AxisNum entries. */
+MH_API uint16_t tob_handwheel_set_axislist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t AxisNum,
+                                           const uint16_t* AxisList);
+/* AxisList holds 255 entries. */
+MH_API uint16_t tob_handwheel_get_axislist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t* AxisNum,
+                                           uint16_t* AxisList);
+/* RatioList holds RatioNum entries. */
+MH_API uint16_t tob_handwheel_set_ratiolist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t StartRatioIndex,
+                                            uint16_t RatioNum, const double* RatioList);
+/* RatioList holds RatioNum entries. */
+MH_API uint16_t tob_handwheel_get_ratiolist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t StartRatioIndex,
+                                            uint16_t RatioNum, double* RatioList);
+MH_API uint16_t tob_handwheel_set_mode(uint16_t ConnectNo, uint16_t InMode, uint16_t ModeOption);
+MH_API uint16_t tob_handwheel_get_mode(uint16_t ConnectNo, uint16_t* InMode, uint16_t* ModeOption);
+MH_API uint16_t tob_handwheel_set_index(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t RatioSelIndex);
+MH_API uint16_t tob_handwheel_get_index(uint16_t ConnectNo, uint16_t* AxisSelIndex, uint16_t* RatioSelIndex);
+MH_API uint16_t tob_handwheel_move(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_handwheel_stop(uint16_t ConnectNo);
+/* The three input bytes of the handwheel; every pointer is required. */
+MH_API uint16_t tob_handwheel_get_input(uint16_t ConnectNo, uint16_t* value1, uint16_t* value2, uint16_t* value3);
+/* Logic of the handwheel's emergency input (bit 0). The getter returns 0 and stores 1 when the
+   controller cannot be read. */
+MH_API uint16_t tob_handwheel_set_emg_logic(uint16_t ConnectNo, uint16_t emg_logic);
+MH_API uint16_t tob_handwheel_get_emg_logic(uint16_t ConnectNo, uint16_t* emg_logic);
+/* One axis with one ratio (list 0) and the input mode in one call; vh is always 0.0. */
+MH_API uint16_t tob_set_handwheel_inmode_decimals(uint16_t ConnectNo, uint16_t axis, uint16_t inmode, double multi);
+MH_API uint16_t tob_get_handwheel_inmode_decimals(uint16_t ConnectNo, uint16_t axis, uint16_t* inmode,
+                                                  double* multi, double* vh);
+MH_API uint16_t tob_set_handwheel_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t inmode, int32_t multi);
+MH_API uint16_t tob_get_handwheel_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t* inmode, int32_t* multi,
+                                         double* vh);
+/* Up to 64 axes with one ratio each (list 0). AxisList holds AxisNum entries. multi holds
+   AxisNum entries. */
+MH_API uint16_t tob_set_handwheel_inmode_extern_decimals(uint16_t ConnectNo, uint16_t inmode, uint16_t AxisNum,
+                                                         const uint16_t* AxisList, const double* multi);
+/* AxisList holds AxisNum entries. multi holds AxisNum entries. */
+MH_API uint16_t tob_set_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t inmode, uint16_t AxisNum,
+                                                const uint16_t* AxisList, const int32_t* multi);
+/* At most 64 axes are delivered. AxisList holds 64 entries. multi holds 64 entries. */
+MH_API uint16_t tob_get_handwheel_inmode_extern_decimals(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisNum,
+                                                         uint16_t* AxisList, double* multi);
+/* AxisList holds 64 entries. multi holds 64 entries. */
+MH_API uint16_t tob_get_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t* inmode, uint16_t* AxisNum,
+                                                uint16_t* AxisList, int32_t* multi);
+/* ---- Files and firmware on the controller ----
+ * Local paths (pfilename) are used exactly as given: a relative path is relative to the current
+ * directory; no drive letter is mapped and no directory is created. Names on the controller
+ * (pfilenameinControl) are at most 1024 characters (longer: 13, nothing sent). Statuses: 2 local
+ * file missing or not creatable, empty data, or more than 65535 chunks (2000 bytes each over TCP,
+ * 200 on a serial link); 6 memory, or a local file not read or written whole; 12 a firmware package
+ * or type-222 file that fails its checks; 14 a package for another controller or a type-222 file
+ * for other hardware; 15 an upload larger than the buffer; 18 a controller whose upload replies do
+ * not carry what they announce. tob_get_progress may be called from another thread during a
+ * transfer: it rises from 0 towards 1 and returns to 0 at the end (once per part of a package). */
+/* File type 3 is a firmware package: checked whole before anything is sent (size, CRC trailer,
+ * part lengths, then the controller's version check and type id), then sent in two parts under
+ * fixed names (pfilenameinControl unused). The version is taken from the first "v<a>.<b>.<c>" of
+ * the whole path as passed, directories included (a 'v' in a directory name counts). */
+MH_API uint16_t tob_download_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
+                                  uint16_t filetype);
+MH_API uint16_t tob_download_file_to_ram(uint16_t ConnectNo, const char* pfilename, uint16_t filetype);
+/* pbuffer holds buffsize bytes. */
+MH_API uint16_t tob_download_memfile(uint16_t ConnectNo, const char* pbuffer, uint32_t buffsize,
+                                     const char* pfilenameinControl, uint16_t filetype);
+/* pbuffer holds buffsize bytes. */
+MH_API uint16_t tob_download_memfile_to_ram(uint16_t ConnectNo, const char* pbuffer, uint32_t buffsize,
+                                            uint16_t filetype);
+/* The local file is written only after the whole file has come, with exactly the bytes received;
+ * a failed upload leaves an existing local file untouched. Files above 128 MiB: 6. */
+MH_API uint16_t tob_upload_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
+                                uint16_t filetype);
+/* puifilesize (required) receives the controller's file size; a larger file fills the buffer and
+ * gives 15. pbuffer holds buffsize bytes. */
+MH_API uint16_t tob_upload_memfile(uint16_t ConnectNo, char* pbuffer, int32_t buffsize,
+                                   const char* pfilenameinControl, uint32_t* puifilesize, uint16_t filetype);
+/* The fraction of the running transfer (0 when none runs or the connection is closed); a NULL
+ * process returns 0 and stores nothing. */
+MH_API uint16_t tob_get_progress(uint16_t ConnectNo, float* process);
+MH_API uint16_t tob_delete_file(uint16_t CardNo, uint16_t FileType);
+/* USB storage attached to the controller. filename of the check reads at most 99 characters
+ * (above 98: 2); the copy's two names together at most 98 characters (2 beyond). */
+MH_API uint16_t tob_udisk_get_state(uint16_t ConnectNo, uint16_t* state);
+MH_API uint16_t tob_udisk_check_file(uint16_t ConnectNo, const char* filename, int32_t* filesize, uint16_t filetype);
+/* The listing: the name with its terminator, and two values; all cleared after a failure.
+ * filename holds 100 characters. */
+MH_API uint16_t tob_udisk_get_first_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
+                                         uint16_t filetype);
+/* filename holds 100 characters. */
+MH_API uint16_t tob_udisk_get_next_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
+                                        uint16_t filetype);
+/* Sends "source>destination"; reads at most 99 characters of each name. */
+MH_API uint16_t tob_udisk_copy_file(uint16_t ConnectNo, const char* SrcFileName, const char* dstFileName,
+                                    uint16_t filetype, uint8_t mode);
+/* ---- end of files and firmware on the controller ---- */
+
+/* ---- BASIC programs and variables ----
+ * BASIC numbers travel as 8-byte fixed-point values with 32 fraction bits (value x 2^32); the
+ * plain calls pass them unchanged, the _ex calls convert to and from doubles (a NaN, or a
+ * magnitude of 2^31 or more, gives 2 and sends nothing). Names are zero-terminated. */
+/* The controller's BASIC and system limits, passed through as the controller sends them. */
+typedef struct TobSysMaxInfo {
+    uint16_t words_a[4];
+    uint32_t value_8;
+    uint16_t words_b[6];
+    uint32_t value_24;
+    uint32_t value_28;
+} TobSysMaxInfo;
+/* var holds 254 entries (the most one reply carries); a count beyond the reply's data gives 18. */
+MH_API uint16_t tob_read_var(uint16_t ConnectNo, const char* name, int64_t* var, int32_t* num);
+/* num (optional) receives the number of values converted, also after a failure (then 0).
+ * var holds 1024 entries. */
+MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* var, uint32_t* num);
+/* varnum at most 64 (above: 2); 0 or less sends nothing and returns 0. var holds varnum entries. */
+MH_API uint16_t tob_modify_var(uint16_t ConnectNo, const char* varstring, const int64_t* var, int32_t varnum);
+/* var holds varnum entries. */
+MH_API uint16_t tob_modify_var_ex(uint16_t ConnectNo, const char* varstring, const double* var, int32_t varnum);
+/* Values from the start index. var holds 254 entries. */
+MH_API uint16_t tob_read_array(uint16_t ConnectNo, const char* name, int32_t index, int64_t* var, int32_t* num);
+/* var holds 1024 entries. */
+MH_API uint16_t tob_read_array_ex(uint16_t ConnectNo, const char* name, int32_t index, double* var, int32_t* num);
+/* num from 1 to 250 (else 2, nothing sent). var holds num entries. */
+MH_API uint16_t tob_modify_array(uint16_t ConnectNo, const char* name, int32_t index, const int64_t* var,
+                                 int32_t num);
+/* var holds num entries. */
+MH_API uint16_t tob_modify_array_ex(uint16_t ConnectNo, const char* name, int32_t index, const double* var,
+                                    int32_t num);
+/* The array from index 0 in chunks; the third argument is not used. num from 1 to 250.
+ * var holds num entries. */
+MH_API uint16_t tob_write_array(uint16_t ConnectNo, const char* name, int32_t unused, const int64_t* var, int32_t num);
+/* var holds num entries. */
+MH_API uint16_t tob_write_array_ex(uint16_t ConnectNo, const char* name, int32_t unused, const double* var,
+                                   int32_t num);
+/* The type of a name, asked in capitals; reads at most 100 characters of name (above 99: 2). */
+MH_API uint16_t tob_get_stringtype(uint16_t ConnectNo, const char* name, int32_t* type, int32_t* second);
+MH_API uint16_t tob_basic_run(uint16_t ConnectNo);
+MH_API uint16_t tob_basic_pause(uint16_t ConnectNo);
+MH_API uint16_t tob_basic_stop(uint16_t ConnectNo);
+MH_API uint16_t tob_basic_continue_run(uint16_t ConnectNo);
+MH_API uint16_t tob_basic_step_over(uint16_t ConnectNo);
+MH_API uint16_t tob_basic_step_run(uint16_t ConnectNo);
+MH_API uint16_t tob_basic_delete_file(uint16_t ConnectNo);
+/* At most 255 break lines, each sent as its low 16 bits. line holds count entries. */
+MH_API uint16_t tob_basic_break_info(uint16_t ConnectNo, const int32_t* line, uint32_t count);
+/* Sends a command line (with its terminator at most 2040 bytes) and copies the answer; a longer
+ * answer than uiResponseLength gives 100; 0 copies nothing. psResponse holds uiResponseLength
+ * bytes. */
+MH_API uint16_t tob_basic_command(uint16_t ConnectNo, const char* pszCommand, char* psResponse,
+                                  uint32_t uiResponseLength);
+/* State is written also when the call fails (its value then means nothing); failures are always
+ * logged, whatever the log mode. */
+MH_API uint16_t tob_basic_state(uint16_t ConnectNo, uint16_t* State);
+MH_API uint16_t tob_basic_current_line(uint16_t ConnectNo, int32_t* line);
+/* The program's message text, collected over several replies; no terminator is added; 15 when it
+ * does not fit. pbuff holds uimax bytes. */
+MH_API uint16_t tob_basic_message(uint16_t ConnectNo, char* pbuff, uint32_t uimax, uint32_t* puiread);
+MH_API uint16_t tob_basic_get_maxspecs(uint16_t ConnectNo, TobSysMaxInfo* info);
+MH_API uint16_t tob_get_sys_max_info(uint16_t ConnectNo, TobSysMaxInfo* info);
+/* Up to 200 bytes of answer, no terminator added. out holds 200 bytes. */
+MH_API uint16_t tob_basic_get_sub_program_line(uint16_t ConnectNo, const char* text, uint8_t* out);
+/* ---- end of BASIC programs and variables ---- */
+
+/* ---- G-code programs ----
+ * File names the library copies out hold 256 characters with the terminator (a longer name from
+ * the controller gives 100 and an empty name). */
+/* pValid 0 when no such file exists, else 1 and pfile_id (optional) its id. Reads at most 2041
+ * characters of pfilename (above 2040: 2). */
+MH_API uint16_t tob_gcode_check_file(uint16_t ConnectNo, const char* pfilename, uint8_t* pValid, int32_t* pfile_id);
+/* The listing: first, next, and the current file. pfilename holds 256 characters. */
+MH_API uint16_t tob_gcode_get_first_file(uint16_t ConnectNo, char* pfilename, int32_t* pfile_id);
+/* pfilename holds 256 characters. */
+MH_API uint16_t tob_gcode_get_next_file(uint16_t ConnectNo, char* pfilename, int32_t* pfile_id);
+/* pfilename holds 256 characters. */
+MH_API uint16_t tob_gcode_get_current_file(uint16_t ConnectNo, char* pfilename, int16_t* pfile_id);
+MH_API uint16_t tob_gcode_set_current_file(uint16_t ConnectNo, const char* pFileName);
+MH_API uint16_t tob_gcode_delete_file(uint16_t ConnectNo, const char* pfilename);
+/* Deletes every G-code file. */
+MH_API uint16_t tob_gcode_clear_file(uint16_t ConnectNo);
+/* The file of an id: its name and two values. pFileName holds 256 characters. */
+MH_API uint16_t tob_gcode_check_file_id(uint16_t ConnectNo, uint16_t file_id, char* pFileName, int32_t* filesize,
+                                        int32_t* total_line);
+/* The file of a name: its id and two values, all 0 after a failure. Reads at most 2040 characters
+ * of pFileName (a name and its terminator above 2040 bytes: 2). */
+MH_API uint16_t tob_gcode_check_file_name(uint16_t ConnectNo, const char* pFileName, int16_t* file_id,
+                                          int32_t* filesize, int32_t* total_line);
+/* Exactly three values, else 2. */
+MH_API uint16_t tob_gcode_get_file_profile(uint16_t ConnectNo, int32_t* maxfilenum, int32_t* maxfilesize,
+                                           int32_t* savedfilenum);
+MH_API uint16_t tob_gcode_start(uint16_t ConnectNo);
+MH_API uint16_t tob_gcode_pause(uint16_t ConnectNo);
+MH_API uint16_t tob_gcode_stop(uint16_t ConnectNo);
+MH_API uint16_t tob_gcode_state(uint16_t ConnectNo, int16_t* state);
+MH_API uint16_t tob_gcode_get_step_state(uint16_t ConnectNo, int16_t* state);
+/* Only the low byte of state is sent. */
+MH_API uint16_t tob_gcode_set_step_state(uint16_t ConnectNo, uint16_t state);
+/* The running line and its text with the terminator (a longer text gives 100).
+ * pCurLine holds 256 characters. */
+MH_API uint16_t tob_gcode_current_line(uint16_t ConnectNo, int32_t* line, char* pCurLine);
+/* pCurLine holds 256 characters. */
+MH_API uint16_t tob_gcode_get_current_line(uint16_t ConnectNo, int32_t* line, char* pCurLine);
+/* A line's raw bytes, no terminator added (more than 100: 100). pLineData holds 100 bytes. */
+MH_API uint16_t tob_gcode_get_line(uint16_t ConnectNo, int32_t line, char* pLineData);
+/* Always 0; nothing is sent. */
+MH_API uint16_t tob_gcode_stop_reason(uint16_t ConnectNo);
+/* words holds count entries. */
+MH_API uint16_t tob_gcode_insert_line_array(uint16_t ConnectNo, int32_t line, uint32_t count, const uint32_t* words);
+/* words holds count entries. */
+MH_API uint16_t tob_gcode_modify_line_array(uint16_t ConnectNo, int32_t line, uint32_t count, const uint32_t* words);
+MH_API uint16_t tob_gcode_modify_line(uint16_t ConnectNo, int32_t line, const char* pLineData);
+MH_API uint16_t tob_gcode_delete_line(uint16_t ConnectNo, int32_t line);
+/* More than 100 words: 2. words holds 100 entries. */
+MH_API uint16_t tob_gcode_get_line_array(uint16_t ConnectNo, int32_t line, uint32_t* count, uint32_t* words);
+MH_API uint16_t tob_gcode_create_file(uint16_t ConnectNo, const char* pfilename);
+MH_API uint16_t tob_gcode_save_file(uint16_t ConnectNo, const char* pfilename);
+/* Sends "source>destination"; the two names together above 98 characters give 2. Reads at most
+ * 99 characters of each name. */
+MH_API uint16_t tob_gcode_copy_file(uint16_t ConnectNo, const char* pSrcFileName, const char* pDstFileName);
+/* As tob_gcode_copy_file. */
+MH_API uint16_t tob_gcode_rename_file(uint16_t ConnectNo, const char* pSrcFileName, const char* pDstFileName);
+MH_API uint16_t tob_gcode_delete_fileid(uint16_t ConnectNo, int32_t file_id);
+/* Raw reply bytes (more than 100: 100) and their count. pData holds 100 bytes. */
+MH_API uint16_t tob_gcode_get_fileid(uint16_t ConnectNo, int32_t index, char* pData, uint16_t* count);
+/* ---- end of G-code programs ---- */
+
+/* ---- PLC runtime ----
+ * Registers: VB, G and F 8-bit, VW 16-bit, VD 32-bit, VR a double; a reply wider than the
+ * register gives 100. Out-parameters may be NULL unless named required. */
+MH_API uint16_t tob_plc_get_runstate(uint16_t ConnectNo, uint16_t* RunState, int32_t* RunTime);
+MH_API uint16_t tob_plc_get_debug_runstate(uint16_t ConnectNo, uint16_t* RunState);
+MH_API uint16_t tob_plc_set_circletime(uint16_t ConnectNo, int32_t CircleTime);
+MH_API uint16_t tob_plc_get_circletime(uint16_t ConnectNo, int32_t* CircleTime);
+MH_API uint16_t tob_plc_run(uint16_t ConnectNo, int32_t CircleTime);
+MH_API uint16_t tob_plc_pause(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_stop(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_continue_run(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_set_runmode(uint16_t ConnectNo, uint16_t plcRunMode);
+MH_API uint16_t tob_plc_step_run(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_step_over(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_delete_program_file(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_get_filecrc(uint16_t ConnectNo, uint16_t* value);
+MH_API uint16_t tob_plc_set_forcemode(uint16_t ConnectNo, uint16_t mode);
+MH_API uint16_t tob_plc_init_forcevar(uint16_t ConnectNo);
+MH_API uint16_t tob_plc_get_forcevar_count(uint16_t ConnectNo, int32_t* ForcevarCount);
+MH_API uint16_t tob_plc_set_forcevar(uint16_t ConnectNo, int32_t index, uint16_t varForce);
+/* Sends the low byte of index; varForce is required. */
+MH_API uint16_t tob_plc_get_forcevar(uint16_t ConnectNo, int32_t index, uint16_t* varForce);
+/* At most 1000 bytes are sent (a larger varnum sends the first 1000). var holds varnum bytes. */
+MH_API uint16_t tob_plc_set_forcevar_info(uint16_t ConnectNo, int32_t offset, const uint8_t* var, uint32_t varnum);
+/* varnum (required) receives the count; a count above 1000 or beyond the reply gives 100 and
+ * copies nothing. var holds 1000 bytes. */
+MH_API uint16_t tob_plc_get_forcevar_info(uint16_t ConnectNo, int32_t offset, uint8_t* var, uint32_t* varnum);
+/* num receives the reply's count (0 after a failure or a reply without one) and var the bytes
+ * after it. var holds 1000 bytes. */
+MH_API uint16_t tob_plc_get_watch_var(uint16_t ConnectNo, int32_t selector, int32_t* num, uint8_t* var);
+/* var holds 1000 bytes. */
+MH_API uint16_t tob_plc_get_var_by_mempos(uint16_t ConnectNo, int32_t mempos, int32_t* num, uint8_t* var);
+MH_API uint16_t tob_plc_get_current_pronetid(uint16_t ConnectNo, int32_t* proID, int32_t* networkID);
+MH_API uint16_t tob_plc_set_breakpoint(uint16_t ConnectNo, int32_t proid, int32_t networkid, uint16_t bFlag);
+MH_API uint16_t tob_plc_clear_all_breakpoint(uint16_t ConnectNo);
+/* At most 100 lines are sent (a larger linenum sends the first 100). lines holds linenum entries. */
+MH_API uint16_t tob_plc_set_break_info(uint16_t ConnectNo, const uint32_t* lines, uint32_t linenum);
+/* linenum (required) receives the controller's count, even above 100; at most 100 lines, and only
+ * those the reply carries, are copied. lines holds 100 entries. */
+MH_API uint16_t tob_plc_get_break_info(uint16_t ConnectNo, uint32_t* lines, uint32_t* linenum);
+MH_API uint16_t tob_plc_set_reg_vb(uint16_t ConnectNo, int32_t index, uint8_t value);
+MH_API uint16_t tob_plc_set_reg_vw(uint16_t ConnectNo, int32_t index, int16_t value);
+MH_API uint16_t tob_plc_set_reg_vd(uint16_t ConnectNo, int32_t index, int32_t value);
+MH_API uint16_t tob_plc_set_reg_vr(uint16_t ConnectNo, int32_t index, double value);
+MH_API uint16_t tob_plc_set_reg_g(uint16_t ConnectNo, int32_t index, uint8_t value);
+MH_API uint16_t tob_plc_set_reg_f(uint16_t ConnectNo, int32_t index, uint8_t value);
+MH_API uint16_t tob_plc_get_reg_vb(uint16_t ConnectNo, int32_t index, uint8_t* value);
+MH_API uint16_t tob_plc_get_reg_vw(uint16_t ConnectNo, int32_t index, int16_t* value);
+MH_API uint16_t tob_plc_get_reg_vd(uint16_t ConnectNo, int32_t index, int32_t* value);
+MH_API uint16_t tob_plc_get_reg_vr(uint16_t ConnectNo, int32_t index, double* value);
+MH_API uint16_t tob_plc_get_reg_g(uint16_t ConnectNo, int32_t index, uint8_t* value);
+MH_API uint16_t tob_plc_get_reg_f(uint16_t ConnectNo, int32_t index, uint8_t* value);
+/* ---- end of PLC runtime ---- */
+
+/* ---- User library and system state ---- */
+/* Reads at most 2044 characters of pLibname (a name and its terminator above 2044 bytes: 2). */
+MH_API uint16_t tob_userlib_loadlibrary(uint16_t ConnectNo, const char* pLibname);
+/* length above 2044 gives 2 (as does a request past the 2048-byte buffer); the link refuses
+ * requests above 2044 bytes with 501. pParameter holds length bytes. */
+MH_API uint16_t tob_userlib_set_parameter(uint16_t ConnectNo, int32_t type, const uint8_t* pParameter,
+                                          uint32_t length);
+/* length 0, or a NULL pParameter, gives 2; a reply longer than length gives 100.
+ * pParameter holds length bytes. */
+MH_API uint16_t tob_userlib_get_parameter(uint16_t ConnectNo, int32_t type, uint8_t* pParameter, uint32_t length);
+MH_API uint16_t tob_get_cpu_mem_state(uint16_t ConnectNo, float* cpu_used, int32_t* mem_used);
+/* ---- end of user library and system state ---- */
+
+/* ---- Process profiles and the controller clock ----
+ * Reads: more values than a profile has give 2; values the controller did not send read 0;
+ * out-parameters may be NULL. Records are six 32-bit words, passed unchanged. */
+MH_API uint16_t tob_rtc_set_time(uint16_t ConnectNo, int32_t year, int32_t month, int32_t day, int32_t hour,
+                                 int32_t minute, int32_t second);
+MH_API uint16_t tob_rtc_get_time(uint16_t ConnectNo, int32_t* year, int32_t* month, int32_t* day, int32_t* hour,
+                                 int32_t* minute, int32_t* second);
+/* The controller takes the selector and the first four values; e and f are not sent. */
+MH_API uint16_t tob_gcode_set_speed_profile(uint16_t ConnectNo, uint32_t selector, float a, float b, int32_t c,
+                                            int32_t d, int32_t e, int32_t f);
+MH_API uint16_t tob_gcode_get_speed_profile(uint16_t ConnectNo, int32_t selector, float* a, float* b, int32_t* c,
+                                            int32_t* d, int32_t* e, int32_t* f);
+/* position holds 6 entries. */
+MH_API uint16_t tob_gcode_set_start_position(uint16_t ConnectNo, uint32_t selector, const uint32_t* position);
+/* position holds 6 entries. */
+MH_API uint16_t tob_gcode_get_start_position(uint16_t ConnectNo, int32_t selector, uint32_t* position);
+MH_API uint16_t tob_glue_set_process_profile(uint16_t ConnectNo, uint32_t selector, float a, float b, int32_t c,
+                                             int32_t d, int32_t e, int32_t f, int32_t g);
+MH_API uint16_t tob_glue_get_process_profile(uint16_t ConnectNo, int32_t selector, float* a, float* b, int32_t* c,
+                                             int32_t* d, int32_t* e, int32_t* f, int32_t* g);
+MH_API uint16_t tob_glue_set_speed_profile(uint16_t ConnectNo, uint32_t selector, float a, float b, int32_t c,
+                                           int32_t d, int32_t e, int32_t f);
+MH_API uint16_t tob_glue_get_speed_profile(uint16_t ConnectNo, int32_t selector, float* a, float* b, int32_t* c,
+                                           int32_t* d, int32_t* e, int32_t* f);
+/* record holds 6 entries. */
+MH_API uint16_t tob_glue_set_drop_profile(uint16_t ConnectNo, uint16_t selector, float a, float b, int32_t c,
+                                          const uint32_t* record);
+/* The words as the controller sends them. record holds 6 entries. */
+MH_API uint16_t tob_glue_get_drop_profile(uint16_t ConnectNo, int16_t* selector, int32_t* a, int32_t* b, int32_t* c,
+                                          uint32_t* record);
+/* record_a holds 6 entries. record_b holds 6 entries. */
+MH_API uint16_t tob_sys_set_jog_profile(uint16_t ConnectNo, uint16_t selector, const uint32_t* record_a,
+                                        const uint32_t* record_b, int32_t value);
+/* record_a holds 6 entries. record_b holds 6 entries. */
+MH_API uint16_t tob_sys_get_jog_profile(uint16_t ConnectNo, uint16_t selector, uint32_t* record_a, uint32_t* record_b,
+                                        int32_t* value);
+/* ---- end of process profiles and the controller clock ---- */
+
+/* --- Axis pulse output, soft limits, S profile, plan mode and backlash ----------------------------
+ * Each a controller parameter of the axis. Pulse output mode, soft limits, S profile and backlash
+ * of an axis beyond the controller's own go to the extension. The pulse output mode, fractional
+ * number and soft limits are refused with 22 while the axis moves, the S profile and plan mode
+ * with 4. Getters on the controller's own axes return 0 and mark a failed read in the value:
+ * 255 for a byte setting, 4294967.295 (or -0.001 for the 32-bit limits) for thousandths; a
+ * null output is skipped. */
+MH_API uint16_t tob_set_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t outmode);
+MH_API uint16_t tob_get_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t* outmode);
+MH_API uint16_t tob_set_pulse_fractional_number(uint16_t ConnectNo, uint16_t axis, uint16_t number);
+MH_API uint16_t tob_get_pulse_fractional_number(uint16_t ConnectNo, uint16_t axis, uint16_t* number);
+/* N_limit must be below P_limit (else 2); both are sent as thousandths, truncated. */
+MH_API uint16_t tob_set_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                       uint16_t SL_action, double N_limit, double P_limit);
+MH_API uint16_t tob_get_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                                       uint16_t* SL_action, double* N_limit, double* P_limit);
+/* s_para is stored as its magnitude in thousandths; s_mode is only logged. */
+MH_API uint16_t tob_set_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double s_para);
+MH_API uint16_t tob_get_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double* s_para);
+MH_API uint16_t tob_set_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode);
+MH_API uint16_t tob_get_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode);
+/* The backlash travels as a 32-bit float; it may be set while the axis moves. A failed read
+ * leaves backlash as it was and returns 0. */
+MH_API uint16_t tob_set_backlash_unit(uint16_t ConnectNo, uint16_t axis, double backlash);
+MH_API uint16_t tob_get_backlash_unit(uint16_t ConnectNo, uint16_t axis, double* backlash);
+
+/* --- Speed profiles, profile limits, speeds and changes during a move -----------------------------
+ * A profile is the start speed, the running speed (above 0, else 2), the acceleration and
+ * deceleration (times in seconds, or accelerations in the _acc calls) and the stop speed. A
+ * controller without the profile commands takes them as parameters; its running speed is then
+ * at most 4000000 (higher values are lowered to it, and the start and stop speeds with it).
+ * tob_set_profile_unit_acc applies that clamp on every controller. Axes beyond the controller's
+ * own go to the extension. The vector setters go to the pack buffer or the host FIFO when
+ * those are on. A getter on a controller without the commands reads the parameters and marks
+ * a failed read with 4294967.295; null outputs are skipped. */
+MH_API uint16_t tob_set_profile_unit(uint16_t ConnectNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
+                                     double Tdec, double Stop_Vel);
+MH_API uint16_t tob_get_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
+                                     double* Tacc, double* Tdec, double* Stop_Vel);
+MH_API uint16_t tob_set_profile_unit_acc(uint16_t ConnectNo, uint16_t axis, double Min_Vel, double Max_Vel, double acc,
+                                         double dec, double Stop_Vel);
+/* Controller axes only (2 for an extension axis). */
+MH_API uint16_t tob_get_profile_unit_acc(uint16_t ConnectNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
+                                         double* acc, double* dec, double* Stop_Vel);
+MH_API uint16_t tob_set_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                            double Tacc, double Tdec, double Stop_Vel);
+MH_API uint16_t tob_get_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                            double* Tacc, double* Tdec, double* Stop_Vel);
+MH_API uint16_t tob_set_vector_profile_unit_acc(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                                double acc, double dec, double Stop_Vel);
+MH_API uint16_t tob_get_vector_profile_unit_acc(uint16_t ConnectNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                                double* acc, double* dec, double* Stop_Vel);
+/* Speed and acceleration limits and the even time of an axis or a coordinate system. The
+ * getters leave their outputs as they were when the read fails and write no log line. */
+MH_API uint16_t tob_set_profile_limit_unit(uint16_t ConnectNo, uint16_t axis, double Limit_Max_Vel,
+                                           double Limit_Max_Acc, double EvenTime);
+MH_API uint16_t tob_get_profile_limit_unit(uint16_t ConnectNo, uint16_t axis, double* Limit_Max_Vel,
+                                           double* Limit_Max_Acc, double* EvenTime);
+MH_API uint16_t tob_set_vector_profile_limit_unit(uint16_t ConnectNo, uint16_t Crd, double Limit_Max_Vel,
+                                                  double Limit_Max_Acc, double EvenTime);
+MH_API uint16_t tob_get_vector_profile_limit_unit(uint16_t ConnectNo, uint16_t Crd, double* Limit_Max_Vel,
+                                                  double* Limit_Max_Acc, double* EvenTime);
+/* 2 for a bad connection number or a coordinate system the controller lacks. The getter gives
+ * 255 when the read fails and returns 0. */
+MH_API uint16_t tob_set_vector_profile_limit_by_axis(uint16_t ConnectNo, uint16_t crd, uint16_t enable);
+MH_API uint16_t tob_get_vector_profile_limit_by_axis(uint16_t ConnectNo, uint16_t crd, uint16_t* enable);
+/* Axis 255 reads every axis. current_speed holds 64 entries; for axis 255 the controller's
+ * axes are filled, 0 for those it did not report. */
+MH_API uint16_t tob_read_current_speed_unit(uint16_t ConnectNo, uint16_t axis, double* current_speed);
+MH_API uint16_t tob_read_vector_speed_unit(uint16_t ConnectNo, uint16_t Crd, double* current_speed);
+/* On older controllers the speed and the target of a running move only: 22 for an idle axis. */
+MH_API uint16_t tob_change_speed_unit(uint16_t ConnectNo, uint16_t axis, double new_vel, double Taccdec);
+MH_API uint16_t tob_reset_target_position_unit(uint16_t ConnectNo, uint16_t axis, double new_pos);
+MH_API uint16_t tob_update_target_position_unit(uint16_t ConnectNo, uint16_t axis, double new_pos);
+/* A point-to-point move with a sine speed profile of the given speed and acceleration. */
+MH_API uint16_t tob_pmove_sin_unit(uint16_t ConnectNo, uint16_t axis, double Dist, uint16_t posi_mode, double MaxVel,
+                                   double MaxAcc);
+/* Look-ahead of a coordinate system's list. The getter returns 0 and marks failed reads with
+ * enable 255 and LookaheadSegments -1; PathError and LookaheadAcc stay as they were. */
+MH_API uint16_t tob_conti_set_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t enable,
+                                             int32_t LookaheadSegments, double PathError, double LookaheadAcc);
+/* LookaheadSegments holds 1 entries (one count). */
+MH_API uint16_t tob_conti_get_lookahead_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable,
+                                             int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc);
+
+/* --- Single interpolation segments and the circle counter -----------------------------------------
+ * One line, arc or circle of a coordinate system, started at once. At most 16 axes (else 2).
+ * posi_mode 0 relative, 1 absolute; Arc_Dir the direction; Circle the further full turns. */
+/* AxisList holds AxisNum entries. Dist holds AxisNum entries. */
+MH_API uint16_t tob_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                              const double* Dist, uint16_t posi_mode);
+/* AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_arc_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                         int32_t Circle, uint16_t posi_mode);
+/* Circle must be above 0.
+ * AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_circle_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                            const uint16_t* AxisList, const double* Target_Pos, const double* Cen_Pos,
+                                            uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode);
+/* AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. */
+MH_API uint16_t tob_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                         uint16_t posi_mode);
+/* AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Mid_Pos holds AxisNum entries. */
+MH_API uint16_t tob_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
+                                          uint16_t posi_mode);
+/* Angle in degrees (its sign the direction; below 0.001 in magnitude: 2).
+ * AxisList holds AxisNum entries. Cen_Pos holds AxisNum entries. Target_Pos holds AxisNum entries. */
+MH_API uint16_t tob_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                        const double* Cen_Pos, double Angle, const double* Target_Pos,
+                                        uint16_t posi_mode);
+/* Angle at least 0.001 degrees and Circle at least 0 (else 2).
+ * AxisList holds AxisNum entries. Target_Pos holds AxisNum entries. Cen_Pos holds AxisNum entries. */
+MH_API uint16_t tob_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* Target_Pos,
+                                               const double* Cen_Pos, double Angle, uint16_t Arc_Dir, int32_t Circle,
+                                               uint16_t posi_mode);
+/* The controller's circle counter of a channel; the readers store their value only on success. */
+MH_API uint16_t tob_cir_count_start(uint16_t CardNo, uint16_t channel);
+MH_API uint16_t tob_cir_count_reset(uint16_t CardNo, uint16_t channel);
+MH_API uint16_t tob_get_cir_count_value(uint16_t CardNo, uint16_t channel, int16_t* value);
+MH_API uint16_t tob_get_cir_count_flag(uint16_t CardNo, uint16_t channel, int16_t* flag);
+
+/* --- List path features -----------------------------------------------------------------------------
+ * Arc speed limit, fairing, the acute-angle rule, the vector decelerating-stop time (whole ms,
+ * at least 1), the arc zone limit (at most 3 axes), the follow-line switch, the forced list
+ * position (at most 6 axes), the list length, the list DA outputs, the bulk XYZ line buffers
+ * and G-code lines. Readers that answer through their values give 255 (bytes), 0xFFFF or
+ * 4294967.295 for a failed read and return 0. */
+/* MaxCenAcc and MaxArcError are logged only; the getter fills enable alone. */
+MH_API uint16_t tob_set_arc_limit(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, double MaxCenAcc,
+                                  double MaxArcError);
+MH_API uint16_t tob_get_arc_limit(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable, double* MaxCenAcc,
+                                  double* MaxArcError);
+MH_API uint16_t tob_conti_set_fairing_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, double fairing_length);
+MH_API uint16_t tob_conti_get_fairing_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable,
+                                             double* fairing_length);
+MH_API uint16_t tob_set_acuate_angle_config_params(uint16_t ConnectNo, uint16_t Crd, double acuate_angle,
+                                                   double angle_trans_speed, uint16_t enable);
+/* enable is 0 after a failed read; the angle and speed are written only on success. */
+MH_API uint16_t tob_get_acuate_angle_config_params(uint16_t ConnectNo, uint16_t Crd, double* acuate_angle,
+                                                   double* angle_trans_speed, uint16_t* enable);
+MH_API uint16_t tob_set_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, double time);
+MH_API uint16_t tob_get_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, double* time);
+/* AxisList holds AxisNum entries. Center holds AxisNum entries. */
+MH_API uint16_t tob_set_arc_zone_limit_config_unit(uint16_t ConnectNo, const uint16_t* AxisList, uint16_t AxisNum,
+                                                   const double* Center, double Radius, uint16_t Source,
+                                                   uint16_t StopMode);
+/* AxisList holds 3 entries. Center holds 3 entries. */
+MH_API uint16_t tob_get_arc_zone_limit_config_unit(uint16_t ConnectNo, uint16_t* AxisList, uint16_t* AxisNum,
+                                                   double* Center, double* Radius, uint16_t* Source,
+                                                   uint16_t* StopMode);
+/* The axis's arc-zone status; 0xFFFF when it cannot be read, 0 for a bad connection number. */
+MH_API uint16_t tob_get_arc_zone_limit_axis_status(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_set_arc_zone_limit_enable(uint16_t ConnectNo, uint16_t enable);
+MH_API uint16_t tob_get_arc_zone_limit_enable(uint16_t ConnectNo, uint16_t* enable);
+MH_API uint16_t tob_axis_follow_line_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t tob_get_axis_follow_line_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
+/* axis_list holds axis_num entries. position holds axis_num entries. */
+MH_API uint16_t tob_conti_force_set_position(uint16_t ConnectNo, uint16_t Crd, uint16_t axis_num,
+                                             const uint16_t* axis_list, const double* position);
+MH_API uint16_t tob_read_vector_length_unit(uint16_t ConnectNo, uint16_t Crd, double* total_length,
+                                            double* left_length);
+/* Vout in the list's DA unit, -32.768 to 32.767 (the low 16 bits of its thousandths travel). */
+MH_API uint16_t tob_conti_set_da_output(uint16_t ConnectNo, uint16_t Crd, uint16_t channel, double Vout);
+MH_API uint16_t tob_conti_set_da_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, uint16_t channel,
+                                        int32_t mark);
+MH_API uint16_t tob_conti_set_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, uint16_t da_no, double MaxVel,
+                                              double MaxValue, double acc_offset, double dec_offset, double acc_time,
+                                              double dec_time);
+MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, uint16_t da_no, double* MaxVel,
+                                              double* MaxValue, double* acc_offset, double* dec_offset,
+                                              double* acc_time, double* dec_time);
+/* pData holds 16 * pack_num bytes (pack_num at most 90). */
+MH_API uint16_t tob_conti_dxXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num);
+/* pData holds 32 * pack_num bytes (pack_num at most 45). */
+MH_API uint16_t tob_conti_dfXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num);
+/* line_text: at most 2043 characters. */
+MH_API uint16_t tob_gcode_add_line(uint16_t ConnectNo, const char* line_text);
+/* words holds count entries (at most 509). */
+MH_API uint16_t tob_gcode_add_line_array(uint16_t ConnectNo, uint32_t count, const int32_t* words);
+/* line_text: at most 2033 characters. */
+MH_API uint16_t tob_gcode_insert_line(uint16_t ConnectNo, uint32_t line, const char* line_text);
 
 #endif

@@ -215,6 +215,7 @@ void PersonaFirmware::attach(CardFirmwareModel& firmware) {
     identity_.attach(firmware);
     params_.attach(firmware);
     lists_.attach(firmware);
+    io_.attach(firmware);
     // The commands the start-up and close calls send beside the identity ones.
     static constexpr CommandRow<Handler> kCommands[] = {
         {kCmdStop, &PersonaFirmware::accept},

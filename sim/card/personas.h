@@ -19,6 +19,7 @@
 #include "card/ethernet_card.h"
 #include "card/firmware_model.h"
 #include "card/identity.h"
+#include "card/io_model.h"
 #include "card/list_state.h"
 #include "card/param_store.h"
 #include "card/pci_card.h"
@@ -90,6 +91,7 @@ public:
     IdentityCommands& identity() { return identity_; }
     ParamStore& params() { return params_; }
     ListStateCommands& lists() { return lists_; }
+    IoModel& io() { return io_; }
 
 private:
     using Handler = CardAnswer (PersonaFirmware::*)(const Persona& p, std::span<const uint8_t> request);
@@ -107,6 +109,7 @@ private:
     IdentityCommands identity_;
     ParamStore params_;
     ListStateCommands lists_;
+    IoModel io_;
 };
 
 // A persona card in a PCI slot of the virtual bus.

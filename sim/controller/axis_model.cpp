@@ -55,6 +55,7 @@ constexpr uint16_t kCmdSetWorkPositionUnit = 876;
 constexpr uint16_t kMaxAxes = 64;
 constexpr uint8_t kAllAxes = 255;
 constexpr uint8_t kEnableFlag = 0x80;
+constexpr uint8_t kCoordFlag = 0x80;
 constexpr int32_t kBadAxis = 2;
 // Speed of a velocity move in units per second.
 constexpr double kVelocity = 10.0;
@@ -88,6 +89,21 @@ struct ControllerAxisModel::State {
     std::array<Axis, kMaxAxes> axes{};
     uint32_t move_ms = 200;
     uint16_t value_count = 6;
+    CoordinateHandler coordinates;
+
+    // A coordinate system's number (bit 7 set, not the every-axis byte) for the list model.
+    std::optional<Reply> coordinate(uint16_t cmd, const Request& req) {
+        ArgReader in(req.args());
+        const uint8_t byte = in.u8();
+        if (byte == kAllAxes || (byte & kCoordFlag) == 0) return std::nullopt;
+        CoordinateHandler handler;
+        {
+            std::lock_guard lock(mutex);
+            handler = coordinates;
+        }
+        if (!handler) return std::nullopt;
+        return handler(cmd, static_cast<uint8_t>(byte & ~kCoordFlag));
+    }
 
     // Brings a finished move to its end; the position now.
     double position(Axis& a) {
@@ -186,6 +202,7 @@ struct ControllerAxisModel::State {
     // ---- command handlers (the table in the constructor names their ids) ----
 
     Reply check_done(const Request& req) {
+        if (auto r = coordinate(kCmdCheckDone, req)) return *r;
         ArgReader in(req.args());
         const uint8_t axis = in.u8();
         std::lock_guard lock(mutex);
@@ -196,6 +213,7 @@ struct ControllerAxisModel::State {
 
     template <int32_t Reason>
     Reply stop_axes(const Request& req) {
+        if (auto r = coordinate(Reason == kStopReasonDecel ? kCmdStopDecel : kCmdStopImmediate, req)) return *r;
         ArgReader in(req.args());
         const uint8_t axis = in.u8();
         std::lock_guard lock(mutex);
@@ -400,6 +418,11 @@ ControllerAxisModel::ControllerAxisModel(ControllerSim& sim, uint16_t axes) : st
     static_assert(command_ids_unique(kCommands));
     auto s = state_;
     register_commands(sim, kCommands, [s](Handler h, const Request& r) { return ((*s).*h)(r); });
+}
+
+void ControllerAxisModel::route_coordinates(CoordinateHandler handler) {
+    std::lock_guard lock(state_->mutex);
+    state_->coordinates = std::move(handler);
 }
 
 void ControllerAxisModel::set_move_time_ms(uint32_t ms) {

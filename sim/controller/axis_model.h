@@ -9,7 +9,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "controller/controller_sim.h"
 
@@ -40,6 +42,11 @@ public:
     // The 17 data bytes command 69 answers with (signal states, or enable states with bit 7).
     void set_io_record(uint16_t axis, const std::array<uint8_t, 17>& signals, const std::array<uint8_t, 17>& enables);
     void set_run_mode(uint16_t axis, uint8_t mode);
+
+    // Check done (3) and the stops (4, 5) address a coordinate system by its number with bit 7
+    // set; such requests go to this handler (command id, coordinate system), the list model's.
+    using CoordinateHandler = std::function<Reply(uint16_t cmd, uint8_t crd)>;
+    void route_coordinates(CoordinateHandler handler);
 
 private:
     struct State;

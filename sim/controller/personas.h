@@ -12,9 +12,15 @@
 #include "controller/axis_model.h"
 #include "controller/basic_store.h"
 #include "controller/controller_sim.h"
+#include "controller/coupling_model.h"
+#include "controller/table_model.h"
+#include "controller/file_store.h"
 #include "controller/identity.h"
+#include "controller/list_model.h"
 #include "controller/param_store.h"
 #include "controller/persistent_memory.h"
+#include "controller/program_model.h"
+#include "controller/runtime_model.h"
 
 namespace mh::sim {
 
@@ -76,6 +82,12 @@ public:
     BasicStore basic{sim};
     PersistentMemory persistent{sim};
     ControllerAxisModel axes{sim};
+    ControllerListModel lists{sim, axes};
+    ControllerTableModel tables{sim};
+    ControllerCouplingModel coupling{sim};
+    FileStore files{sim};
+    ProgramModel programs{sim};
+    RuntimeModel runtime{sim};
 
 private:
     struct State;

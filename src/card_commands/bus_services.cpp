@@ -15,19 +15,7 @@ namespace {
 
 constexpr uint16_t kDetailRecordsAt = 20;
 constexpr uint16_t kDetailRecordBytes = 12;
-constexpr uint16_t kPdoItemsAt = 16;
-constexpr uint16_t kPdoReplyItemsAt = 20;
-constexpr uint16_t kTraceDataAt = 16;
-constexpr uint16_t kSlaveListAt = 14;
 constexpr uint16_t kStateRecordsAt = 20;
-
-uint16_t read_slave_list(const card::ReplyReader& r, uint16_t* slave_num, uint16_t* slave_list, uint32_t capacity) {
-    if (!r.has(12, 2)) return card::kCardBadReplyLength;
-    const size_t n = slave_list == nullptr ? 0 : r.clamp_count(r.u16(12), kSlaveListAt, 2, capacity);
-    for (size_t i = 0; i < n; ++i) slave_list[i] = r.u16(kSlaveListAt + 2 * i);
-    if (slave_num != nullptr) *slave_num = static_cast<uint16_t>(n);
-    return kCardOk;
-}
 
 template <class T>
 void put(T* array, size_t i, T v) {
@@ -57,69 +45,6 @@ uint16_t Bus_GetDetailStateInfo(CardContext* ctx, uint8_t channel, int32_t selec
     if (value != nullptr) *value = r.i32(12);
     if (count != nullptr) *count = static_cast<uint32_t>(n);
     return kCardOk;
-}
-
-uint16_t Bus_StartPdoTrace(CardContext* ctx, uint8_t port, uint16_t slave, uint16_t n, int32_t setting,
-                           const uint16_t* item_a, const uint16_t* item_b) {
-    if (n > kPdoTraceObjectsMax || (n != 0 && (item_a == nullptr || item_b == nullptr))) return kCardBadArgument;
-    card::Request<> request(kCmdStartPdoTrace, 16u + 4u * n);
-    request.u8(6, port).u16(8, slave).u16(10, n).i32(12, setting);
-    for (uint32_t i = 0; i < n; ++i) request.u16(kPdoItemsAt + 4 * i, item_a[i]).u16(kPdoItemsAt + 4 * i + 2, item_b[i]);
-    card::Reply<> reply;
-    return card::card_transact(ctx, request, reply);
-}
-
-uint16_t Bus_GetPdoTrace(CardContext* ctx, uint8_t port, uint16_t slave, uint16_t* n, int32_t* setting,
-                         uint16_t* item_a, uint16_t* item_b, uint32_t capacity) {
-    card::Request<> request(kCmdGetPdoTrace, 10);
-    request.u8(6, port).u16(8, slave);
-    card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, request, reply);
-    if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(16, 4)) return card::kCardBadReplyLength;
-    const size_t count = r.clamp_count(r.u16(12), kPdoReplyItemsAt, 4, capacity);
-    for (size_t i = 0; i < count; ++i) {
-        put(item_a, i, r.u16(kPdoReplyItemsAt + 4 * i));
-        put(item_b, i, r.u16(kPdoReplyItemsAt + 4 * i + 2));
-    }
-    if (n != nullptr) *n = static_cast<uint16_t>(count);
-    if (setting != nullptr) *setting = r.i32(16);
-    return kCardOk;
-}
-
-uint16_t Bus_ReadPdoTraceData(CardContext* ctx, uint8_t port, uint16_t slave, int32_t first, int32_t n,
-                              uint32_t* bytes, uint8_t* data, uint32_t capacity) {
-    if (data == nullptr) return kCardBadArgument;
-    card::Request<> request(kCmdReadPdoTraceData, 20);
-    request.u8(6, port).u16(8, slave).i32(12, first).i32(16, n);
-    card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, request, reply);
-    if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(12, 4)) return card::kCardBadReplyLength;
-    const size_t announced = r.u32(12);
-    const size_t carried = std::min(announced, r.room(kTraceDataAt));
-    if (carried > capacity) return card::kCardBufferTooSmall;
-    r.copy(kTraceDataAt, data, carried);
-    if (bytes != nullptr) *bytes = static_cast<uint32_t>(carried);
-    return kCardOk;
-}
-
-uint16_t Bus_GetExcludeSlaveList(CardContext* ctx, uint16_t* slave_num, uint16_t* slave_list, uint32_t capacity) {
-    card::Request<> request(kCmdGetExcludeSlaveList, 12);
-    card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, request, reply);
-    return status != kCardOk ? status : read_slave_list(reply.reader(), slave_num, slave_list, capacity);
-}
-
-uint16_t Bus_GetHotConnectGroupSlaves(CardContext* ctx, int32_t group_index, uint16_t* slave_num,
-                                      uint16_t* slave_list, uint32_t capacity) {
-    card::Request<> request(kCmdGetHotConnectGroupSlaves, 12);
-    request.i32(8, group_index);
-    card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, request, reply);
-    return status != kCardOk ? status : read_slave_list(reply.reader(), slave_num, slave_list, capacity);
 }
 
 uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_num, int32_t read_index,

@@ -43,17 +43,6 @@ uint16_t Conti_GetRmdParamEx(CardContext* ctx, uint16_t crd, double* rmdas, doub
     return kCardOk;
 }
 
-uint16_t Io_SetIoExactStop(CardContext* ctx, uint8_t axis, uint8_t io_num, const uint16_t* io_list, uint8_t enable,
-                           uint8_t valid_logic, uint8_t action, uint8_t move_dir) {
-    if (io_num == 0) return kCardOk;
-    if (io_num > kExactStopIoMax || io_list == nullptr) return kCardBadArgument;
-    card::Request<> request(kCmdIoExactStop, 13u + io_num);
-    request.u8(6, axis).u8(7, io_num).u8(8, enable).u8(9, valid_logic).u8(10, action).u8(11, move_dir);
-    for (uint32_t i = 0; i < io_num; ++i) request.u8(12 + i, static_cast<uint8_t>(io_list[i] & 0xFF));
-    card::Reply<> reply;
-    return card::card_transact(ctx, request, reply);
-}
-
 uint16_t Conti_SetEncoderDaFollow(CardContext* ctx, uint8_t index, uint16_t enable, uint8_t source) {
     const Value values[] = {kParamEncoderDaFollow, index, enable, source};
     return run_param_form_set(ctx, Conti_EncoderDaFollowSetRow_layout, values);

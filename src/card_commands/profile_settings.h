@@ -2,7 +2,7 @@
 // profiles in f64 (665/666, 680/681), backlash in units (819/820), the peak configuration
 // (697/694), the wait mode, remaining-distance parameters and speed ratio of a list (587, 588,
 // 878, 889), the encoder-following DA switch (parameter 225), deleting command-buffer entries
-// (2026), the IO-triggered exact stop (260) and the space collision zones (602/603).
+// (2026) and the space collision zones (602/603).
 //
 // The exported profile calls take (min, max, Tacc, Tdec, Ajerk, Djerk, stop) after the axis; the
 // packet holds them as (Tacc, Tdec, Ajerk, Djerk, min, max, stop). The rows below keep the
@@ -29,12 +29,10 @@ inline constexpr uint16_t kCmdGetWaitMode = 588;
 inline constexpr uint16_t kCmdChangeSpeedRatioEx = 889;
 inline constexpr uint16_t kCmdGetRmdParamEx = 878;
 inline constexpr uint16_t kCmdTempDelete = 2026;
-inline constexpr uint16_t kCmdIoExactStop = 260;
 inline constexpr uint16_t kCmdSetSpaceCollisionZone = 602;
 inline constexpr uint16_t kCmdGetSpaceCollisionZone = 603;
 
 inline constexpr uint16_t kParamEncoderDaFollow = 225;
-inline constexpr uint32_t kExactStopIoMax = 32;
 inline constexpr uint32_t kCollisionAxesMax = 3;
 inline constexpr uint32_t kCollisionValuesMax = 30;
 
@@ -86,11 +84,6 @@ uint16_t Conti_GetRmdParamEx(card::CardContext* ctx, uint16_t crd, double* rmdas
 // ---- command buffer: (group, addr, num, delete_mode) ----
 MH_CARD_SETTER(CmdBuf_TempDelete, kCmdTempDelete, 14, kStandard, (uint16_t, uint16_t, uint16_t, uint16_t),
     in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3));
-
-// 260, length 13 + n: the low byte of each of the n IO entries from byte 12. n of 0 sends
-// nothing and gives 0; n above 32 (or a null list with n above 0) gives 2 before building.
-uint16_t Io_SetIoExactStop(card::CardContext* ctx, uint8_t axis, uint8_t io_num, const uint16_t* io_list,
-                           uint8_t enable, uint8_t valid_logic, uint8_t action, uint8_t move_dir);
 
 // Parameter 225 (encoder-following DA of a list), 20-byte parameter form: set through command 0
 // (2 on a card attached over Ethernet) with +8 u8 index, +12 u16 first, +16 u8 second; get through

@@ -32,4 +32,10 @@ ctrlcmd::PositionForm position_form(uint16_t connect_no);
 // Sets a position of `kind` in the connection's form (thousandths truncated toward zero, or f64).
 uint16_t set_position_value(uint16_t connect_no, uint16_t axis, double pos, ctrlcmd::PositionKind kind);
 
+// A parameter's low byte, 255 when it cannot be read (the getters' failure mark).
+inline constexpr uint8_t kUnreadByte = 255;
+uint8_t param_low_byte(uint16_t connect_no, uint16_t id, uint16_t index);
+// Writes a 4-byte parameter value (a byte setting sits in the low byte, the rest zero).
+int32_t set_param_u32(uint16_t connect_no, uint16_t id, uint16_t index, uint32_t value);
+
 }  // namespace mh::ctrlapi

@@ -48,6 +48,16 @@ uint16_t check_done_gate(uint16_t connect_no, uint16_t axis, uint16_t busy_statu
     return gate_axis_idle(connect_no, axis, busy_status, tob_check_done_ex);
 }
 
+uint8_t param_low_byte(uint16_t connect_no, uint16_t id, uint16_t index) {
+    uint32_t value = 0;
+    if (QXTOB_Param_Get32(connect_no, id, index, &value) != kOk) return kUnreadByte;
+    return static_cast<uint8_t>(value);
+}
+
+int32_t set_param_u32(uint16_t connect_no, uint16_t id, uint16_t index, uint32_t value) {
+    return QXTOB_Param_Set32(connect_no, id, index, &value);
+}
+
 bool unit_form_double(uint16_t connect_no) { return feature_present(controller_info(connect_no).m_nUnitLevel); }
 
 PositionForm position_form(uint16_t connect_no) {

@@ -6,6 +6,7 @@
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
+#include "controller_api/lists/list_common.h"
 #include "controller_api/log_text.h"
 #include "link/connect.h"
 #include "link/settings.h"
@@ -44,9 +45,9 @@ void open_ctrl_mutex() {
 // The first value of a controller variable, when it reads with between 1 and `max_count` values.
 bool read_first_var(uint16_t connect_no, const char* name, double* value, int32_t max_count = 1024) {
     double values[kMaxVarValues] = {};
-    int32_t count = 0;
+    uint32_t count = 0;
     if (tob_read_var_ex(connect_no, name, values, &count) != kOk) return false;
-    if (count < 1 || count > max_count) return false;
+    if (count < 1 || count > static_cast<uint32_t>(max_count)) return false;
     *value = values[0];
     return true;
 }
@@ -244,6 +245,8 @@ uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, con
         }
     }
     store_firmware_version(connect_no);
+    // Pack entries and FIFO records queued for the controller that had this number before.
+    reset_list_state(connect_no);
     return kOk;
 }
 
@@ -491,7 +494,7 @@ MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count) {
             axes = extra;
         }
         double values[kMaxVarValues] = {};
-        int32_t n = 0;
+        uint32_t n = 0;
         status = tob_read_var_ex(ConnectNo, "g_AxisNumNet", values, &n);
         if (status == kOk && n >= 1 && n <= 31) axes = saturating_trunc<int32_t>(axes + values[0]);
         *count = axes;
@@ -533,20 +536,6 @@ MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint
     TOB_CALL_LOG(status, "fexs_get_total_ionum:ConnectNo:%d,TotalIn:%d,TotalOut:%d", ConnectNo,
                  TotalIn != nullptr ? *TotalIn : 0, TotalOut != nullptr ? *TotalOut : 0);
     return status;
-}
-
-MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* values, int32_t* count) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (name == nullptr || values == nullptr) return kBadArgument;
-    int64_t fixed[kMaxVarValues] = {};
-    int32_t n = 0;
-    const int32_t status = QXTOB_Basic_ReadVar(ConnectNo, name, fixed, kMaxVarValues, &n);
-    if (status != kOk) return to_status(status);
-    if (n < 0) n = 0;
-    if (n > static_cast<int32_t>(kMaxVarValues)) n = kMaxVarValues;
-    for (int32_t i = 0; i < n; ++i) values[i] = basic_fixed_to_double(fixed[i]);
-    if (count != nullptr) *count = n;
-    return kOk;
 }
 
 // --- the controller's own network and serial settings ---------------------------------------------

@@ -20,8 +20,6 @@ constexpr uint32_t kVmoveDirDate = 20190929;   // command 452 after this firmwar
 constexpr uint16_t kPosiRelative = 0;
 constexpr uint16_t kPosiAbsolute = 1;
 
-constexpr uint8_t kUnreadByte = 255;
-
 // A move with its own profile takes a controller axis only, and refuses a bad connection
 // number with 2 like any other bad argument.
 bool own_profile_axis_ok(uint16_t connect_no, uint16_t axis) {
@@ -59,17 +57,6 @@ int32_t pmove_forms(uint16_t connect_no, uint16_t axis, double Dist, uint16_t po
     if (type_gate_dated(info.m_nTypeId, info.m_dwFirmwareDate, kPmoveDistDate))
         return QXTOB_Motion_PmoveDist(connect_no, axis, posi_mode, Dist);
     return pmove_sequence(connect_no, static_cast<uint8_t>(axis), Dist, posi_mode);
-}
-
-// A parameter's low byte, 255 when it cannot be read.
-uint8_t param_low_byte(uint16_t connect_no, uint16_t id, uint16_t axis) {
-    uint32_t value = 0;
-    if (QXTOB_Param_Get32(connect_no, id, axis, &value) != kOk) return kUnreadByte;
-    return static_cast<uint8_t>(value);
-}
-
-int32_t set_param_u32(uint16_t connect_no, uint16_t id, uint16_t axis, uint32_t value) {
-    return QXTOB_Param_Set32(connect_no, id, axis, &value);
 }
 
 }  // namespace

@@ -208,4 +208,52 @@ bool touch_file(std::string_view path) {
     return true;
 }
 
+LocalFile read_local_file(std::string_view path, std::vector<uint8_t>& out, size_t max_bytes) {
+    out.clear();
+    const std::string host(path);
+    if (host.empty()) return LocalFile::kCannotOpen;
+    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return LocalFile::kCannotOpen;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return LocalFile::kCannotOpen;
+    }
+    if (static_cast<uint64_t>(st.st_size) > max_bytes) {
+        ::close(fd);
+        return LocalFile::kTooLarge;
+    }
+    out.reserve(static_cast<size_t>(st.st_size));
+    const bool ok = read_chunks(fd, [&out, max_bytes](const uint8_t* chunk, size_t n) {
+        if (out.size() + n > max_bytes) return false;
+        out.insert(out.end(), chunk, chunk + n);
+        return true;
+    });
+    ::close(fd);
+    if (!ok) {
+        out.clear();
+        return LocalFile::kIoError;
+    }
+    return LocalFile::kOk;
+}
+
+LocalFile write_local_file(std::string_view path, const void* data, size_t n) {
+    const std::string host(path);
+    if (host.empty()) return LocalFile::kCannotOpen;
+    int fd;
+    do {
+        // The mode of a file an application writes itself (the umask applies).
+        fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return LocalFile::kCannotOpen;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return LocalFile::kCannotOpen;
+    }
+    bool ok = n == 0 || (data != nullptr && write_all(fd, data, n));
+    if (::close(fd) != 0) ok = false;
+    return ok ? LocalFile::kOk : LocalFile::kIoError;
+}
+
 }  // namespace mh::platform

@@ -55,4 +55,13 @@ bool replace_file(std::string_view path, const void* data, size_t n);
 // Creates an empty file when missing (an existing file is left as it is).
 bool touch_file(std::string_view path);
 
+// Files an application names for a controller transfer: opened by the path exactly as given
+// (relative to the current directory), without the drive mapping of the library's own files and
+// without creating any directory.
+enum class LocalFile { kOk, kCannotOpen, kTooLarge, kIoError };
+// Reads a whole regular file; kTooLarge (nothing read) above max_bytes.
+LocalFile read_local_file(std::string_view path, std::vector<uint8_t>& out, size_t max_bytes);
+// Creates or truncates a regular file and writes all n bytes.
+LocalFile write_local_file(std::string_view path, const void* data, size_t n);
+
 }  // namespace mh::platform

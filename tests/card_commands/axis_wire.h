@@ -15,6 +15,8 @@ public:
     }
     Packet& u8(size_t off, uint8_t v) { return put(off, v); }
     Packet& u16(size_t off, uint16_t v) { return put(off, v); }
+    Packet& i16(size_t off, int16_t v) { return put(off, v); }
+    Packet& f32(size_t off, float v) { return put(off, v); }
     Packet& i32(size_t off, int32_t v) { return put(off, v); }
     Packet& u32(size_t off, uint32_t v) { return put(off, v); }
     Packet& i64(size_t off, int64_t v) { return put(off, v); }
@@ -42,6 +44,7 @@ class Data {
 public:
     Data& u8(uint8_t v) { return put(v); }
     Data& u16(uint16_t v) { return put(v); }
+    Data& i16(int16_t v) { return put(v); }
     Data& i32(int32_t v) { return put(v); }
     Data& u32(uint32_t v) { return put(v); }
     Data& i64(int64_t v) { return put(v); }

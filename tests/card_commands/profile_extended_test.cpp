@@ -11,8 +11,11 @@
 #include "card_access/card_params.h"
 #include "card_access/card_status.h"
 #include "card_access/svc_sim_card.h"
+#include "card_commands/analog_io.h"
 #include "card_commands/axis_wire.h"
 #include "card_commands/bus_services.h"
+#include "card_commands/fieldbus.h"
+#include "card_commands/io.h"
 #include "card_commands/io_extended.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/profile_settings.h"
@@ -67,10 +70,10 @@ void expect_golden(ExtendedEncoders& t, CardContext* c, const std::vector<Golden
 TEST_F(ExtendedEncoders, GoldenRequests) {
     // The simulated card knows none of these commands: every one is scripted to answer 0.
     for (uint16_t id : {665, 680, 819, 697, 587, 889, 2026, 260, 602, 947, 953, 956, 957, 960, 961, 964, 276, 295,
-                        280, 282, 442, 984, 974, 534, 968, 2034, 2035, 2000, 807, 978, 837, 840, 842, 835, 942, 946,
+                        280, 282, 442, 984, 974, 534, 968, 2034, 2035, 2000, 807, 978, 837, 840, 842, 942, 946,
                         1061, 1063})
         answer(id);
-    const uint16_t io[3] = {0x105, 6, 7};
+    const uint8_t io[3] = {5, 6, 7};
     const uint16_t axes3[3] = {4, 5, 6};
     const double a6[6] = {1, 2, 3, 4, 5, 6};
     const double b6[6] = {-1, -2, -3, -4, -5, -6};
@@ -79,9 +82,7 @@ TEST_F(ExtendedEncoders, GoldenRequests) {
     const double seg_pos[2] = {1.5, -2.5};
     const uint16_t io_list[2] = {11, 12};
     const CurvePoint points[3] = {{1.0f, 10.0f}, {2.0f, 20.0f}, {3.0f, 30.0f}};
-    const double vel[2] = {100.5, 200.25};
-    const double val[2] = {1.5, 2.5};
-    const uint16_t times[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        const uint16_t times[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     const uint16_t volts[10] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
     const uint16_t pdo_a[2] = {0x6064, 0x606C};
     const uint16_t pdo_b[2] = {0, 1};
@@ -100,7 +101,7 @@ TEST_F(ExtendedEncoders, GoldenRequests) {
          Packet(20, 889).u16(6, 1).u16(8, 2).f64(12, 0.75)},
         {"2026", [](CardContext* c) { return CmdBuf_TempDelete(c, 1, 2, 3, 4); },
          Packet(14, 2026).u16(6, 1).u16(8, 2).u16(10, 3).u16(12, 4)},
-        {"260 takes the low byte of each entry", [&](CardContext* c) { return Io_SetIoExactStop(c, 2, 3, io, 1, 0, 2, 1); },
+        {"260", [&](CardContext* c) { return Io_SetIoExactStop(c, 2, 3, io, 1, 0, 2, 1); },
          Packet(16, 260).u8(6, 2).u8(7, 3).u8(8, 1).u8(9, 0).u8(10, 2).u8(11, 1).u8(12, 5).u8(13, 6).u8(14, 7)},
         {"602", [&](CardContext* c) { return Safety_SetSpaceCollisionZone(c, 3, axes3, 2, a6, b6, 1, 2); },
          [&] {
@@ -145,7 +146,7 @@ TEST_F(ExtendedEncoders, GoldenRequests) {
         {"2035", [](CardContext* c) { return CmdBuf_SetLineProfileExt(c, 1, 2, 1, 2, 3, 4, 5, 6, 7); },
          Packet(68, 2035).u16(6, 1).u16(8, 2).f64(12, 1).f64(20, 2).f64(28, 3).f64(36, 4).f64(44, 5).f64(52, 6)
              .f64(60, 7)},
-        {"2000", [&](CardContext* c) { return Io_SetIoCountProfile(c, 1, 70000, 3, 4.9, -5.9, io_list, 2, 8); },
+        {"2000", [&](CardContext* c) { return Io_SetIoCountProfile(c, 1, IoCountProfile{70000, 3, 4.9, -5.9, 8}, io_list, 2); },
          Packet(164, 2000).u16(6, 1).u16(8, 2).u16(10, 11).u16(12, 12).u32(140, 70000).i64(144, -5).u8(152, 8)
              .u8(153, 3).i32(156, 4)},
         {"807", [](CardContext* c) { return Io_PresetIoCountValue(c, 5, -9); }, Packet(16, 807).i32(8, -9).u16(12, 5)},
@@ -158,9 +159,6 @@ TEST_F(ExtendedEncoders, GoldenRequests) {
          Packet(28, 840).u16(6, 1).u16(8, 2).u16(10, 3).u16(12, 4).u32(16, 0x3F800000)},
         {"842", [](CardContext* c) { return Io_PwmCurveControl(c, 1, 2, 3, 2, 1.0f, 9, kCmdPwmCurveControl); },
          Packet(24, 842).u16(6, 1).u16(8, 2).u16(10, 3).u16(12, 2).u32(16, 0x3F800000).i32(20, 9)},
-        {"835 as f32", [&](CardContext* c) { return Io_SetNodeDaFollowSpeedExtern(c, 1, 2, 3, 4, 2, vel, val); },
-         Packet(528, 835).u16(6, 1).u16(8, 2).u16(10, 3).u16(12, 4).u16(14, 2).u32(16, 0x42C90000)
-             .u32(20, 0x43484000).u32(272, 0x3FC00000).u32(276, 0x40200000)},
         {"942", [&](CardContext* c) { return Io_SetNodeDaTimedOutput(c, 1, 2, 3, times, volts); },
          [&] {
              Packet p(58, 942);
@@ -183,7 +181,7 @@ TEST_F(ExtendedEncoders, CountedRequestLengths) {
     for (uint16_t id : {837, 840, 1061, 260}) answer(id);
     const CurvePoint points[3] = {};
     const uint16_t items[2] = {};
-    const uint16_t io[3] = {1, 2, 3};
+    const uint8_t io[3] = {1, 2, 3};
     struct Case {
         const char* name;
         std::function<uint16_t(CardContext*)> call;
@@ -201,17 +199,14 @@ TEST_F(ExtendedEncoders, CountedRequestLengths) {
         EXPECT_EQ(mh::test::le16(last_request().bytes, 0), k.length) << k.name;
         EXPECT_EQ(last_request().bytes.size(), k.length) << k.name;
     }
-    // An exact stop without IO bits sends nothing and succeeds.
-    firmware().clear_requests();
-    EXPECT_EQ(Io_SetIoExactStop(card(), 0, 0, nullptr, 1, 0, 0, 0), 0);
-    EXPECT_TRUE(requests().empty());
 }
 
 TEST_F(ExtendedEncoders, CountsPastTheSlotsAreRefusedBeforeBuilding) {
     std::array<uint16_t, 80> u16s{};
     std::array<double, 80> f64s{};
-    std::vector<CurvePoint> many(kDaCurvePointsMax + 1);
-    std::vector<uint16_t> items(kPdoTraceObjectsMax + 1);
+    std::vector<CurvePoint> many(kCurvePointsMax + 1);
+    std::vector<uint16_t> items(kPdoTraceItemsMax + 1);
+    std::array<uint8_t, 40> bits{};
     struct Case {
         const char* name;
         std::function<uint16_t(CardContext*)> call;
@@ -219,31 +214,29 @@ TEST_F(ExtendedEncoders, CountsPastTheSlotsAreRefusedBeforeBuilding) {
     };
     const Case cases[] = {
         {"2000, 66 entries",
-         [&](CardContext* c) { return Io_SetIoCountProfile(c, 0, 0, 0, 0, 0, u16s.data(), 66, 0); }, 2},
-        {"835, 65 segments",
-         [&](CardContext* c) { return Io_SetNodeDaFollowSpeedExtern(c, 0, 0, 0, 0, 65, f64s.data(), f64s.data()); }, 2},
+         [&](CardContext* c) { return Io_SetIoCountProfile(c, 0, IoCountProfile{}, u16s.data(), 66); }, 2},
         {"602, 4 axes",
          [&](CardContext* c) { return Safety_SetSpaceCollisionZone(c, 4, u16s.data(), 1, f64s.data(), f64s.data(), 0, 0); },
          2},
         {"602, 31 values",
          [&](CardContext* c) { return Safety_SetSpaceCollisionZone(c, 1, u16s.data(), 31, f64s.data(), f64s.data(), 0, 0); },
          2},
-        {"837, past the exchange",
+        {"837, 29 points",
          [&](CardContext* c) {
-             return Io_SetDaCurve(c, 0, 0, 0, static_cast<uint16_t>(many.size()), many.data());
+             return Io_SetDaCurve(c, 0, 0, 0, static_cast<uint32_t>(many.size()), many.data());
          },
          2},
-        {"840, past the exchange",
+        {"840, 29 points",
          [&](CardContext* c) {
-             return Io_SetPwmCurve(c, 0, 0, 0, 0, 0, static_cast<uint16_t>(many.size()), many.data());
+             return Io_SetPwmCurve(c, 0, 0, 0, 0, 0, static_cast<uint32_t>(many.size()), many.data());
          },
          2},
-        {"1061, past the exchange",
+        {"1061, 311 objects",
          [&](CardContext* c) {
              return Bus_StartPdoTrace(c, 0, 0, static_cast<uint16_t>(items.size()), 0, items.data(), items.data());
          },
          2},
-        {"260, 33 bits", [&](CardContext* c) { return Io_SetIoExactStop(c, 0, 33, u16s.data(), 0, 0, 0, 0); }, 2},
+        {"260, 33 bits", [&](CardContext* c) { return Io_SetIoExactStop(c, 0, 33, bits.data(), 0, 0, 0, 0); }, 2},
         {"260, no list", [](CardContext* c) { return Io_SetIoExactStop(c, 0, 2, nullptr, 0, 0, 0, 0); }, 2},
         {"2034, 17 axes",
          [&](CardContext* c) { return Motion_MMoveAddLineSegMulti(c, 0, 17, u16s.data(), f64s.data(), 0); }, 18},
@@ -327,77 +320,6 @@ TEST_F(ExtendedEncoders, RepliesAnnouncingMoreThanTheyCarry) {
     EXPECT_EQ(a[1], 2.5);
     EXPECT_EQ(a[2], -1);
     EXPECT_EQ(b[0], -1);
-
-    // 2001: 65 entries announced, three carried, room for two.
-    Data d;
-    d.zeros(2).u16(65).u16(1).u16(2).u16(3);
-    answer(2001, d);
-    uint16_t list[2] = {}, len = 0;
-    ASSERT_EQ(Io_GetIoCountProfile(card(), 0, nullptr, nullptr, nullptr, nullptr, list, 2, &len, nullptr), 18);
-    Data full;
-    full.zeros(2).u16(65).u16(1).u16(2).u16(3).zeros(144 - 22).u16(0x44).zeros(2).i64(-7).u8(5).u8(6).zeros(2)
-        .u32(4000000000u);
-    answer(2001, full);
-    uint16_t word = 0, byte = 0, flag = 0;
-    double ip = 0, lp = 0;
-    ASSERT_EQ(Io_GetIoCountProfile(card(), 0, &word, &byte, &ip, &lp, list, 2, &len, &flag), 0);
-    EXPECT_EQ(len, 2);
-    EXPECT_EQ(list[1], 2);
-    EXPECT_EQ(word, 0x44);
-    EXPECT_EQ(lp, -7);
-    EXPECT_EQ(flag, 5);
-    EXPECT_EQ(byte, 6);
-    EXPECT_EQ(ip, 4000000000.0);
-
-    // 839: 100 points announced, one carried.
-    answer(839, Data().u16(2).u16(100).f32(1.5f).f32(2.5f));
-    CurvePoint pts[4] = {};
-    uint16_t n = 0, ctrl = 0;
-    ASSERT_EQ(Io_GetDaCurve(card(), 0, 0, &ctrl, &n, pts, 4), 0);
-    EXPECT_EQ(n, 1);
-    EXPECT_EQ(ctrl, 2);
-    EXPECT_EQ(pts[0].t_ms, 2.5f);
-
-    // 841: ctrl_mode at 14, count at 20, points from 24.
-    answer(841, Data().u16(0).u16(3).zeros(4).u16(5).zeros(2).f32(1).f32(2).f32(3).f32(4).f32(5).f32(6));
-    ASSERT_EQ(Io_GetPwmCurve(card(), 0, 0, &ctrl, &n, pts, 2), 0);
-    EXPECT_EQ(ctrl, 3);
-    EXPECT_EQ(n, 2);
-    EXPECT_EQ(pts[1].value, 3);
-
-    // 836: 64 segments announced, two carried.
-    Data da;
-    da.u16(1).u16(2).u16(64).zeros(2).f32(10).f32(20);
-    answer(836, da);
-    double vel[64] = {}, val[64] = {};
-    uint16_t axis = 0, mode = 0;
-    ASSERT_EQ(Io_GetNodeDaFollowSpeedExtern(card(), 0, 0, &axis, &mode, &n, vel, val, 64), 0);
-    EXPECT_EQ(n, 0);  // the value table (from 276) is not carried
-    EXPECT_EQ(axis, 1);
-
-    // 1062 and 1115: counts past the reply.
-    answer(1062, Data().u16(9).zeros(2).i32(4).u16(0x6064).u16(1));
-    uint16_t ia[9] = {}, ib[9] = {};
-    int32_t setting = 0;
-    ASSERT_EQ(Bus_GetPdoTrace(card(), 0, 0, &n, &setting, ia, ib, 9), 0);
-    EXPECT_EQ(n, 1);
-    EXPECT_EQ(setting, 4);
-    EXPECT_EQ(ia[0], 0x6064);
-    answer(1115, Data().u16(200).u16(3).u16(4));
-    uint16_t slaves[1] = {};
-    ASSERT_EQ(Bus_GetExcludeSlaveList(card(), &n, slaves, 1), 0);
-    EXPECT_EQ(n, 1);
-    EXPECT_EQ(slaves[0], 3);
-
-    // 1067: a byte count beyond the caller's buffer gives 100.
-    answer(1067, Data().u32(8).u32(0x11223344).u32(0x55667788));
-    uint8_t data[4] = {};
-    uint32_t bytes = 0;
-    EXPECT_EQ(Bus_ReadPdoTraceData(card(), 0, 0, 0, 1, &bytes, data, 4), 100);
-    uint8_t data8[8] = {};
-    ASSERT_EQ(Bus_ReadPdoTraceData(card(), 0, 0, 0, 1, &bytes, data8, 8), 0);
-    EXPECT_EQ(bytes, 8u);
-    EXPECT_EQ(data8[7], 0x55);
 
     // 1060: records of 12 bytes.
     answer(1060, Data().i32(-3).u32(5).u16(1).u16(2).u16(3).zeros(2).i32(4));

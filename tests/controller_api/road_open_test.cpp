@@ -375,9 +375,9 @@ TEST_F(OpenTest, IdentityQueries) {
     EXPECT_EQ(lib, 20221117u);
 
     double values[1024] = {};
-    int32_t count = 0;
+    uint32_t count = 0;
     ASSERT_EQ(tob_read_var_ex(kConn, "g_Version", values, &count), 0);
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(count, 1u);
     EXPECT_DOUBLE_EQ(values[0], 20221117.0);
     EXPECT_EQ(tob_read_var_ex(kConn, nullptr, values, &count), 2);
 

@@ -131,6 +131,10 @@ class Param:
             self.elem_size, self.signed, self.real = 1, False, False
         if stars == 2:
             self.elem_size, self.signed, self.real = 8, False, False
+        # Entries of a structure type are as large as the compiler says.
+        self.elem_expr = str(self.elem_size)
+        if stars == 1 and self.base not in INT_TYPES and self.base not in REAL_TYPES and self.base not in ("char", "void"):
+            self.elem_expr = f"static_cast<int>(sizeof({self.base}))"
 
 
 def comment_text(comment):
@@ -190,11 +194,13 @@ def capacity_rows(proto_name, params, comment):
         if p.stars == 0:
             rows.append(("none", 0, 0, None))
             continue
-        unit_bytes = p.elem_size
+        unit_bytes = p.elem_expr
         if p.name in stated:
             kind, value, unit, expr = stated[p.name]
+            if p.cls == "text" and unit == "bytes":
+                p.cls = "in"  # a byte block handed in as char, not a terminated text
             if UNIT_BYTES[unit] is not None and p.stars == 1:
-                unit_bytes = UNIT_BYTES[unit]
+                unit_bytes = str(UNIT_BYTES[unit])
             rows.append((kind, value, unit_bytes, expr))
         elif p.dim is not None:
             rows.append(("fixed", p.dim, unit_bytes, None))
@@ -282,8 +288,8 @@ def main():
             if expr is not None:
                 fn = f"capacity_{e['name']}_{p.name}"
                 lines.append(f"static int64_t {fn}(const Arg* a) {{ return {expr}; }}")
-            rows.append("{%s, %s, ArgClass::k%s, %d, %s, %s, Capacity::k%s, %d, %d, %s}" % (
-                c_string(p.name), c_string(p.type), p.cls.capitalize(), p.elem_size,
+            rows.append("{%s, %s, ArgClass::k%s, %s, %s, %s, Capacity::k%s, %d, %s, %s}" % (
+                c_string(p.name), c_string(p.type), p.cls.capitalize(), p.elem_expr,
                 "true" if p.signed else "false", "true" if p.real else "false",
                 kind.capitalize(), value, unit, fn))
         lines.append(f"static const ParamInfo params_{e['name']}[] = {{{', '.join(rows) or '{}'}}};")

@@ -1,0 +1,367 @@
+#include "card/list_model.h"
+
+#include <cstring>
+
+#include "command_table.h"
+
+namespace mh::sim {
+namespace {
+
+// Command ids this model answers.
+constexpr uint16_t kCmdSetCrd = 140;
+constexpr uint16_t kCmdGetCrd = 141;
+constexpr uint16_t kCmdOpenList = 43;
+constexpr uint16_t kCmdOpenListExtern = 161;
+constexpr uint16_t kCmdOpenListEx = 261;
+constexpr uint16_t kCmdStart = 46, kCmdStartExt = 162;
+constexpr uint16_t kCmdPause = 47, kCmdPauseExt = 163;
+constexpr uint16_t kCmdRunState = 48, kCmdRunStateExt = 169;
+constexpr uint16_t kCmdDecelStop = 50, kCmdDecelStopExt = 164;
+constexpr uint16_t kCmdImdStop = 51, kCmdImdStopExt = 165;
+constexpr uint16_t kCmdReset = 52;
+constexpr uint16_t kCmdClose = 53, kCmdCloseExt = 166;
+constexpr uint16_t kCmdStopCrd0 = 6, kCmdStopCrd1 = 7;
+constexpr uint16_t kCmdRoom = 167, kCmdMark = 168, kCmdProcessedRoom = 185;
+constexpr uint16_t kCmdRemainLength = 116, kCmdTotalLength = 117;
+// Items.
+constexpr uint16_t kCmdRestrainSpeed = 57;
+constexpr uint16_t kCmdLine = 59, kCmdArc = 60;
+constexpr uint16_t kCmdDelayOutbitLegacy = 143, kCmdPwmAction = 159, kCmdDelay = 171, kCmdIoAction = 172;
+constexpr uint16_t kCmdWaitInput = 173, kCmdLineInt = 174, kCmdArcInt = 175, kCmdPwmOutput = 176;
+constexpr uint16_t kCmdLineExtern = 177, kCmdPwmFollow = 178, kCmdAxisMove = 182, kCmdLineInt64 = 196;
+constexpr uint16_t kCmdArcCenterExtern = 230, kCmdLineFollow = 244, kCmdAxisGearMove = 245;
+constexpr uint16_t kCmdLineExtend = 278, kCmdLineIoUnion = 279;
+constexpr uint16_t kCmdDaOutput = 521, kCmdDaFollowSpeed = 524, kCmdDaEnable = 531;
+
+constexpr uint8_t kRunning = 1, kPaused = 2, kStopped = 4;
+
+using Handler = CardAnswer (ListModel::*)(std::span<const uint8_t>);
+constexpr CommandRow<Handler> kCommands[] = {
+    {kCmdSetCrd, &ListModel::set_crd},
+    {kCmdGetCrd, &ListModel::get_crd},
+    {kCmdOpenList, &ListModel::open},
+    {kCmdOpenListExtern, &ListModel::open},
+    {kCmdOpenListEx, &ListModel::open_ex},
+    {kCmdStart, &ListModel::start},
+    {kCmdStartExt, &ListModel::start},
+    {kCmdPause, &ListModel::pause},
+    {kCmdPauseExt, &ListModel::pause},
+    {kCmdRunState, &ListModel::run_state},
+    {kCmdRunStateExt, &ListModel::run_state},
+    {kCmdDecelStop, &ListModel::stop},
+    {kCmdDecelStopExt, &ListModel::stop},
+    {kCmdImdStop, &ListModel::stop},
+    {kCmdImdStopExt, &ListModel::stop},
+    {kCmdStopCrd0, &ListModel::stop},
+    {kCmdStopCrd1, &ListModel::stop},
+    {kCmdReset, &ListModel::reset},
+    {kCmdClose, &ListModel::close},
+    {kCmdCloseExt, &ListModel::close},
+    {kCmdRoom, &ListModel::room},
+    {kCmdProcessedRoom, &ListModel::room},
+    {kCmdMark, &ListModel::mark},
+    {kCmdRemainLength, &ListModel::remain_length},
+    {kCmdTotalLength, &ListModel::total_length},
+    {kCmdRestrainSpeed, &ListModel::item},
+    {kCmdLine, &ListModel::item},
+    {kCmdArc, &ListModel::item},
+    {kCmdDelayOutbitLegacy, &ListModel::item},
+    {kCmdPwmAction, &ListModel::item},
+    {kCmdDelay, &ListModel::item},
+    {kCmdIoAction, &ListModel::item},
+    {kCmdWaitInput, &ListModel::item},
+    {kCmdLineInt, &ListModel::item},
+    {kCmdArcInt, &ListModel::item},
+    {kCmdPwmOutput, &ListModel::item},
+    {kCmdLineExtern, &ListModel::item},
+    {kCmdPwmFollow, &ListModel::item},
+    {kCmdAxisMove, &ListModel::item},
+    {kCmdLineInt64, &ListModel::item},
+    {kCmdArcCenterExtern, &ListModel::item},
+    {kCmdLineFollow, &ListModel::item},
+    {kCmdAxisGearMove, &ListModel::item},
+    {kCmdLineExtend, &ListModel::item},
+    {kCmdLineIoUnion, &ListModel::item},
+    {kCmdDaOutput, &ListModel::item},
+    {kCmdDaFollowSpeed, &ListModel::item},
+    {kCmdDaEnable, &ListModel::item},
+};
+static_assert(command_ids_unique(kCommands));
+
+uint8_t at8(std::span<const uint8_t> r, size_t off) { return off < r.size() ? r[off] : 0; }
+int32_t at32(std::span<const uint8_t> r, size_t off) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(at8(r, off + i)) << (8 * i);
+    return static_cast<int32_t>(v);
+}
+int64_t at64(std::span<const uint8_t> r, size_t off) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < 8; ++i) v |= static_cast<uint64_t>(at8(r, off + i)) << (8 * i);
+    return static_cast<int64_t>(v);
+}
+uint16_t length_of(std::span<const uint8_t> r) { return static_cast<uint16_t>(at8(r, 0) | (at8(r, 1) << 8)); }
+
+std::vector<uint8_t> le32(uint32_t v) {
+    return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+            static_cast<uint8_t>(v >> 24)};
+}
+
+void i32s(ListItem& item, std::span<const uint8_t> r, size_t off, size_t n) {
+    for (size_t i = 0; i < n; ++i) item.values.push_back(at32(r, off + 4 * i));
+}
+
+// The list an item goes to and its decoded fields.
+uint8_t decode(uint16_t command, std::span<const uint8_t> r, ListItem& item) {
+    item.command = command;
+    item.bytes.assign(r.begin(), r.end());
+    const uint16_t len = length_of(r);
+    switch (command) {
+        case kCmdLineInt:
+        case kCmdLineFollow:
+        case kCmdLineInt64: {
+            const size_t n = at8(r, 8);
+            item.mark = at32(r, 12);
+            item.kind = at8(r, 7);
+            if (command == kCmdLineInt64) {
+                for (size_t i = 0; i < n; ++i) item.values.push_back(at64(r, 20 + 8 * i));
+            } else if (len == 20 + 4 * n) {
+                i32s(item, r, 20, n);
+            }
+            return at8(r, 6);
+        }
+        case kCmdLineExtend:
+            item.mark = at32(r, 12);
+            item.kind = at8(r, 7);
+            i32s(item, r, 28, at8(r, 8));
+            return at8(r, 6);
+        case kCmdLineIoUnion:
+            item.mark = at32(r, 8);
+            item.kind = at8(r, 24);
+            i32s(item, r, 28, at8(r, 25));
+            return at8(r, 6);
+        case kCmdLineExtern:
+            item.mark = at32(r, 12);
+            item.kind = at8(r, 7);
+            i32s(item, r, 20, 2 * static_cast<size_t>(at8(r, 8)));
+            return at8(r, 6);
+        case kCmdArcCenterExtern:
+            item.mark = at32(r, 8);
+            item.kind = at8(r, 12);
+            i32s(item, r, 20, 2 * static_cast<size_t>(at8(r, 7)));
+            return at8(r, 6);
+        case kCmdArcInt: {
+            const size_t n = at8(r, 7);
+            item.mark = at32(r, 8);
+            item.kind = at8(r, 12);
+            if (len == 28 + 8 * n) {
+                // type, direction, posi_mode, radius, plane, turns, then ends and centres
+                item.values = {at8(r, 13), at8(r, 14), at32(r, 16), at32(r, 20), at32(r, 24)};
+                i32s(item, r, 28, 2 * n);
+            }
+            return at8(r, 6);
+        }
+        case kCmdLine: {
+            const size_t n = at8(r, 8);
+            item.mark = at32(r, 12);
+            item.kind = at8(r, 7);
+            if (len == 19 + 5 * n) i32s(item, r, 16, n);
+            else if (len == 23 + 5 * n) i32s(item, r, 20, n);
+            return at8(r, 6);
+        }
+        case kCmdArc:
+            item.mark = at32(r, 12);
+            item.kind = at8(r, 7);
+            if (len == 36) i32s(item, r, 16, 4);
+            return at8(r, 6);
+        case kCmdRestrainSpeed:
+            item.values = {at32(r, 8)};
+            return at8(r, 12);
+        case kCmdDelay:
+        case kCmdWaitInput:
+            item.mark = at32(r, 8);
+            item.values = {at32(r, 12)};
+            return at8(r, 6);
+        case kCmdDelayOutbitLegacy:
+            item.values = {at8(r, 6), at8(r, 7), at32(r, 16)};
+            return at8(r, 8);
+        case kCmdIoAction:
+        case kCmdPwmAction:
+            item.kind = at8(r, 7);
+            return at8(r, 6);
+        case kCmdPwmOutput:
+        case kCmdPwmFollow:
+            return at8(r, 12);
+        case kCmdAxisMove:
+        case kCmdAxisGearMove:
+            item.mark = at32(r, 12);
+            item.values = {at8(r, 17), at32(r, 20)};
+            return at8(r, 16);
+        default:
+            return at8(r, 6);
+    }
+}
+
+}  // namespace
+
+void ListModel::attach(CardFirmwareModel& firmware) {
+    register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) { return (this->*h)(r); });
+}
+
+ListRecord ListModel::list(uint8_t crd) const {
+    std::lock_guard lock(mutex_);
+    return crd < kListCount ? lists_[crd] : ListRecord{};
+}
+
+std::vector<uint8_t> ListModel::crd_axes(uint8_t crd) const {
+    std::lock_guard lock(mutex_);
+    return crd < kListCount ? crd_axes_[crd] : std::vector<uint8_t>{};
+}
+
+void ListModel::set_room(uint8_t crd, std::optional<uint32_t> room) {
+    std::lock_guard lock(mutex_);
+    if (crd < kListCount) lists_[crd].room = room;
+}
+
+void ListModel::set_lengths(uint8_t crd, float total, float remain) {
+    std::lock_guard lock(mutex_);
+    if (crd < kListCount) {
+        lists_[crd].total_length = total;
+        lists_[crd].remain_length = remain;
+    }
+}
+
+void ListModel::set_crd_axes(uint8_t crd, std::vector<uint8_t> axes) {
+    std::lock_guard lock(mutex_);
+    if (crd < kListCount) crd_axes_[crd] = std::move(axes);
+}
+
+uint32_t ListModel::room_of(const ListRecord& l) const {
+    if (l.room) return *l.room;
+    const size_t queued = l.items.size() - l.next;
+    return queued >= config_.capacity ? 0 : static_cast<uint32_t>(config_.capacity - queued);
+}
+
+#define MH_LIST_OF(r)                                                          \
+    const uint8_t crd = at8(r, 6);                                             \
+    if (r.size() < 8 || crd >= kListCount) return CardAnswer{kCardStatusBadRequest, {}}; \
+    std::lock_guard lock(mutex_);                                              \
+    ListRecord& l = lists_[crd]
+
+CardAnswer ListModel::open(std::span<const uint8_t> r) {
+    MH_LIST_OF(r);
+    const size_t n = at8(r, 7);
+    if (r.size() < 8 + n) return CardAnswer{kCardStatusBadRequest, {}};
+    const std::optional<uint32_t> room = l.room;
+    l = ListRecord{};
+    l.room = room;
+    l.open = true;
+    l.open_command = static_cast<uint16_t>(at8(r, 2) | (at8(r, 3) << 8));
+    l.absolute = l.open_command == kCmdOpenListEx;
+    l.axes.assign(r.begin() + 8, r.begin() + 8 + static_cast<std::ptrdiff_t>(n));
+    return {};
+}
+
+CardAnswer ListModel::open_ex(std::span<const uint8_t> r) {
+    if (!config_.knows_261) return CardAnswer{kCardStatusUnknownCommand, {}};
+    return open(r);
+}
+
+CardAnswer ListModel::start(std::span<const uint8_t> r) {
+    MH_LIST_OF(r);
+    l.run_state = l.next < l.items.size() ? kRunning : kStopped;
+    return {};
+}
+
+CardAnswer ListModel::pause(std::span<const uint8_t> r) {
+    MH_LIST_OF(r);
+    if (l.run_state == kRunning) l.run_state = kPaused;
+    return {};
+}
+
+CardAnswer ListModel::close(std::span<const uint8_t> r) {
+    MH_LIST_OF(r);
+    l.closed = true;
+    return {};
+}
+
+CardAnswer ListModel::reset(std::span<const uint8_t> r) {
+    MH_LIST_OF(r);
+    l.items.clear();
+    l.next = 0;
+    l.run_state = kStopped;
+    return {};
+}
+
+CardAnswer ListModel::stop(std::span<const uint8_t> r) {
+    MH_LIST_OF(r);
+    l.run_state = kStopped;
+    return {};
+}
+
+CardAnswer ListModel::run_state(std::span<const uint8_t> r) {
+    MH_LIST_OF(r);
+    // A running list takes one item per query; it stops once it ran out.
+    if (l.run_state == kRunning) {
+        if (l.next < l.items.size()) l.current_mark = l.items[l.next++].mark;
+        if (l.next >= l.items.size()) l.run_state = kStopped;
+    }
+    return CardAnswer{0, {l.run_state}};
+}
+
+CardAnswer ListModel::room(std::span<const uint8_t> r) {
+    MH_LIST_OF(r);
+    return CardAnswer{0, le32(room_of(l))};
+}
+
+CardAnswer ListModel::mark(std::span<const uint8_t> r) {
+    MH_LIST_OF(r);
+    return CardAnswer{0, le32(static_cast<uint32_t>(l.current_mark))};
+}
+
+CardAnswer ListModel::total_length(std::span<const uint8_t>) {
+    std::lock_guard lock(mutex_);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &lists_[0].total_length, sizeof bits);
+    return CardAnswer{0, le32(bits)};
+}
+
+CardAnswer ListModel::remain_length(std::span<const uint8_t>) {
+    std::lock_guard lock(mutex_);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &lists_[0].remain_length, sizeof bits);
+    return CardAnswer{0, le32(bits)};
+}
+
+CardAnswer ListModel::set_crd(std::span<const uint8_t> r) {
+    const uint8_t crd = at8(r, 6);
+    const size_t n = at8(r, 7);
+    if (crd >= kListCount || r.size() < 8 + n) return CardAnswer{kCardStatusBadRequest, {}};
+    std::lock_guard lock(mutex_);
+    crd_axes_[crd].assign(r.begin() + 8, r.begin() + 8 + static_cast<std::ptrdiff_t>(n));
+    return {};
+}
+
+CardAnswer ListModel::get_crd(std::span<const uint8_t> r) {
+    const uint8_t crd = at8(r, 6);
+    if (crd >= kListCount) return CardAnswer{kCardStatusBadRequest, {}};
+    std::lock_guard lock(mutex_);
+    std::vector<uint8_t> data{static_cast<uint8_t>(crd_axes_[crd].size())};
+    data.insert(data.end(), crd_axes_[crd].begin(), crd_axes_[crd].end());
+    data.resize(10, 0);  // count and nine axis bytes
+    return CardAnswer{0, data};
+}
+
+CardAnswer ListModel::item(std::span<const uint8_t> r) {
+    ListItem item;
+    const uint8_t crd = decode(static_cast<uint16_t>(at8(r, 2) | (at8(r, 3) << 8)), r, item);
+    if (crd >= kListCount) return CardAnswer{kCardStatusBadRequest, {}};
+    std::lock_guard lock(mutex_);
+    ListRecord& l = lists_[crd];
+    if (l.room && *l.room > 0) --*l.room;
+    l.items.push_back(std::move(item));
+    return {};
+}
+
+#undef MH_LIST_OF
+
+}  // namespace mh::sim

@@ -1,0 +1,21 @@
+// The _ex forms of the node calls: they read the CANopen connection state into their last
+// argument first (its own status does not count), then behave as the plain form.
+#pragma once
+
+#include <cstdint>
+
+#include "card_api/frame.h"
+#include "card_api/status.h"
+#include "motionhost/card_models.h"
+
+namespace mh::cardapi {
+
+template <class Plain>
+uint16_t after_connection_state(uint16_t card_no, uint16_t* state, Plain&& plain) {
+    if (card_ctx(card_no) == nullptr) return kBadCard;
+    int16_t nodes = 0;
+    (void)q7216_get_can_state(card_no, &nodes, state);
+    return static_cast<uint16_t>(plain());
+}
+
+}  // namespace mh::cardapi

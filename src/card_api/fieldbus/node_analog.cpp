@@ -1,0 +1,305 @@
+// Analog channels of the bus nodes (DA output and AD input in thousandths of a volt, within
+// +-30 V), the DA and AD mode objects, the IO words of a bus drive, the node input counters and
+// the compare unit of a node, driven through its object dictionary.
+#include <cmath>
+
+#include "card_api/export_prelude.h"
+#include "card_api/fieldbus/connection_state.h"
+#include "card_commands/fieldbus.h"
+
+namespace {
+
+constexpr double kDaVoltsMax = 30.0;
+constexpr uint16_t kAdChannelMax = 3;
+constexpr uint16_t kDaChannelMax = 1;
+constexpr uint16_t kModePort = 0;
+constexpr uint16_t kObjAdMode = 0x2002;
+constexpr uint16_t kObjDaMode = 0x2006;
+constexpr uint16_t kSubAnalogMode = 1;
+constexpr uint16_t kBits8 = 8;
+constexpr uint16_t kBits32 = 32;
+
+constexpr uint16_t kCmdAxisIoOut = 1023;
+constexpr uint16_t kCmdAxisIoIn = 1025;
+
+// The compare unit of a node: configuration object 0x6400 + unit, state object 0x6500 + unit.
+constexpr uint16_t kObjCompare = 0x6400;
+constexpr uint16_t kObjCompareState = 0x6500;
+enum CompareSub : uint16_t {
+    kSubClear = 1,
+    kSubMode = 2,
+    kSubChannel = 3,
+    kSubLogic = 4,
+    kSubTime = 5,
+    kSubAddPoint = 6,
+    kSubLinerCount = 7,
+    kSubLinerIncrement = 8,
+};
+enum CompareStateSub : uint16_t { kSubRemained = 2, kSubRunned = 3, kSubCurrent = 4 };
+// Every compare output reports the one source the node has.
+constexpr uint16_t kCompareSource = 1;
+
+// A value of a compare object read through fex_get_node_od.
+uint16_t read_compare(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t object, uint16_t sub,
+                      uint16_t bits, int32_t* value) {
+    return fex_get_node_od(CardNo, PortNum, nodenum, object, sub, bits, value);
+}
+
+}  // namespace
+
+// ---- DA and AD ----
+
+uint16_t fex_set_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double Value) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (!(Value >= -kDaVoltsMax && Value <= kDaVoltsMax)) return kBadArgument;
+    return q7216_fex_set_da_output(CardNo, NoteID, Channel, mh::card::truncate_to_i32(Value * 1000.0));
+}
+
+namespace {
+template <class Read>
+uint16_t read_volts(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value, Read read) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    int32_t thousandths = 0;
+    const uint16_t status = read(CardNo, NoteID, Channel, &thousandths);
+    if (Value != nullptr) *Value = static_cast<double>(thousandths) / 1000.0;
+    return status;
+}
+}  // namespace
+
+uint16_t fex_get_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value) {
+    return read_volts(CardNo, NoteID, Channel, Value, q7216_fex_get_da_output);
+}
+
+uint16_t fex_get_ad_input(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value) {
+    return read_volts(CardNo, NoteID, Channel, Value, q7216_fex_get_ad_input);
+}
+
+// One function under two names: the _ex name takes no state.
+uint16_t fex_get_ad_input_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value) {
+    return fex_get_ad_input(CardNo, NoteID, Channel, Value);
+}
+
+uint16_t fex_set_ad_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (Channel > kAdChannelMax) return kBadArgument;
+    return fex_set_node_od(CardNo, kModePort, NodeNum, kObjAdMode + Channel, kSubAnalogMode, kBits32, Mode);
+}
+
+uint16_t fex_get_ad_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (Channel > kAdChannelMax) return kBadArgument;
+    int32_t v = 0;
+    const uint16_t status = fex_get_node_od(CardNo, kModePort, NodeNum, kObjAdMode + Channel, kSubAnalogMode, kBits32, &v);
+    if (Mode != nullptr) *Mode = static_cast<int16_t>(v);
+    return status;
+}
+
+uint16_t fex_set_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (Channel > kDaChannelMax) return kBadArgument;
+    return fex_set_node_od(CardNo, kModePort, NodeNum, kObjDaMode + Channel, kSubAnalogMode, kBits32, Mode);
+}
+
+uint16_t fex_get_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (Channel > kDaChannelMax) return kBadArgument;
+    int32_t v = 0;
+    const uint16_t status = fex_get_node_od(CardNo, kModePort, NodeNum, kObjDaMode + Channel, kSubAnalogMode, kBits32, &v);
+    if (Mode != nullptr) *Mode = static_cast<int16_t>(v);
+    return status;
+}
+
+// ---- the _ex analog forms ----
+
+uint16_t fex_set_da_output_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double Value, uint16_t* state) {
+    return after_connection_state(CardNo, state, [&] { return fex_set_da_output(CardNo, NoteID, Channel, Value); });
+}
+
+uint16_t fex_get_da_output_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value, uint16_t* state) {
+    return after_connection_state(CardNo, state, [&] { return fex_get_da_output(CardNo, NoteID, Channel, Value); });
+}
+
+uint16_t fex_set_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode, uint16_t /*unused*/,
+                            uint16_t* state) {
+    return after_connection_state(CardNo, state, [&] { return fex_set_ad_mode(CardNo, NodeNum, Channel, Mode); });
+}
+
+uint16_t fex_get_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode, uint16_t /*unused*/,
+                            uint16_t* state) {
+    return after_connection_state(CardNo, state, [&] { return fex_get_ad_mode(CardNo, NodeNum, Channel, Mode); });
+}
+
+uint16_t fex_set_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode, uint16_t /*unused*/,
+                            uint16_t* state) {
+    return after_connection_state(CardNo, state, [&] { return fex_set_da_mode(CardNo, NodeNum, Channel, Mode); });
+}
+
+uint16_t fex_get_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode, uint16_t /*unused*/,
+                            uint16_t* state) {
+    return after_connection_state(CardNo, state, [&] { return fex_get_da_mode(CardNo, NodeNum, Channel, Mode); });
+}
+
+// ---- IO words of a bus drive ----
+
+uint16_t fex_set_axis_io_out(uint16_t CardNo, uint16_t axis, int32_t Value) {
+    CardContext* c = card_ctx(CardNo);
+    return c != nullptr ? cardcmd::Bus_SetAxisIoOut(c, axis, Value) : kBadCard;
+}
+
+// These return the IO word itself (9 for a bad card number); a failed read gives 0.
+uint16_t fex_get_axis_io_out(uint16_t CardNo, uint16_t axis) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    uint32_t v = 0;
+    (void)cardcmd::card_query_id_u16_u32(c, kCmdAxisIoOut, axis, &v);
+    return static_cast<uint16_t>(v);
+}
+
+uint16_t fex_get_axis_io_in(uint16_t CardNo, uint16_t axis) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    uint32_t v = 0;
+    (void)cardcmd::card_query_id_u16_u32(c, kCmdAxisIoIn, axis, &v);
+    return static_cast<uint16_t>(v);
+}
+
+// ---- input counters of a node ----
+
+uint16_t fex_set_io_count_mode(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t BitNo, uint16_t Mode,
+                               uint16_t FilterTime) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return cardcmd::Bus_SetNodeIoCountMode(&c, PortNum, NodeID, BitNo, Mode, FilterTime);
+    });
+    KAR_LOG(status, "fex_set_io_count_mode:CardNo:%d,PortNum:%d,NodeID:%d,BitNo:%d,Mode:%d,FilterTime:%d", CardNo,
+            PortNum, NodeID, BitNo, Mode, FilterTime);
+    return status;
+}
+
+uint16_t fex_get_io_count_mode(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t BitNo, uint16_t* Mode,
+                               uint16_t* FilterTime) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return cardcmd::Bus_GetNodeIoCountMode(&c, PortNum, NodeID, BitNo, Mode, FilterTime);
+    });
+    KAR_LOG(status, "fex_get_io_count_mode:CardNo:%d,PortNum:%d,NodeID:%d,BitNo:%d,Mode:%d,FilterTime:%d", CardNo,
+            PortNum, NodeID, BitNo, log_out(Mode), log_out(FilterTime));
+    return status;
+}
+
+uint16_t fex_set_io_count_value(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t BitNo,
+                                uint16_t CountValue) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return cardcmd::Bus_SetNodeIoCountValue(&c, PortNum, NodeID, BitNo, CountValue);
+    });
+    KAR_LOG(status, "fex_set_io_count_value:CardNo:%d,PortNum:%d,NodeID:%d,BitNo:%d,CountValue:%d", CardNo, PortNum,
+            NodeID, BitNo, CountValue);
+    return status;
+}
+
+// Its line names the mode reader, as the card log always has.
+uint16_t fex_get_io_count_value(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t BitNo,
+                                int16_t* CountValue) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return cardcmd::Bus_GetNodeIoCountValue(&c, PortNum, NodeID, BitNo, reinterpret_cast<uint16_t*>(CountValue));
+    });
+    KAR_LOG(status, "fex_get_io_count_mode:CardNo:%d,PortNum:%d,NodeID:%d,BitNo:%d,CountValue:%d", CardNo, PortNum,
+            NodeID, BitNo, log_out(CountValue));
+    return status;
+}
+
+// ---- compare unit of a node ----
+// Calls made of several object accesses carry on after a failed one and report the last.
+
+uint16_t fex_hcmp_set_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, uint16_t cmp_mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    const uint16_t status = fex_set_node_od(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubMode, kBits8, cmp_mode);
+    KAR_LOG(status, "fex_hcmp_set_mode:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,cmp_mode:%d", CardNo, PortNum, nodenum,
+            hcmp, cmp_mode);
+    return status;
+}
+
+uint16_t fex_hcmp_get_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, uint16_t* cmp_mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    int32_t v = 0;
+    const uint16_t status = read_compare(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubMode, kBits8, &v);
+    if (cmp_mode != nullptr) *cmp_mode = static_cast<uint16_t>(v);
+    KAR_LOG(status, "fex_hcmp_get_mode:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,cmp_mode:%d", CardNo, PortNum, nodenum,
+            hcmp, log_out(cmp_mode));
+    return status;
+}
+
+// The node has one compare source: cmp_source is not sent.
+uint16_t fex_hcmp_set_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, uint16_t channel,
+                             uint16_t cmp_source, uint16_t cmp_logic, int32_t time) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    const uint16_t object = kObjCompare + hcmp;
+    (void)fex_set_node_od(CardNo, PortNum, nodenum, object, kSubChannel, kBits8, channel);
+    (void)fex_set_node_od(CardNo, PortNum, nodenum, object, kSubLogic, kBits8, cmp_logic);
+    const uint16_t status = fex_set_node_od(CardNo, PortNum, nodenum, object, kSubTime, kBits32, time);
+    KAR_LOG(status, "fex_hcmp_set_config:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,channel:%d,cmp_source:%d,cmp_logic:%d,time:%d",
+            CardNo, PortNum, nodenum, hcmp, channel, cmp_source, cmp_logic, time);
+    return status;
+}
+
+uint16_t fex_hcmp_get_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, uint16_t* channel,
+                             uint16_t* cmp_source, uint16_t* cmp_logic, int32_t* time) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    const uint16_t object = kObjCompare + hcmp;
+    int32_t v = 0;
+    (void)read_compare(CardNo, PortNum, nodenum, object, kSubChannel, kBits8, &v);
+    if (channel != nullptr) *channel = static_cast<uint16_t>(v);
+    if (cmp_source != nullptr) *cmp_source = kCompareSource;
+    (void)read_compare(CardNo, PortNum, nodenum, object, kSubLogic, kBits8, &v);
+    if (cmp_logic != nullptr) *cmp_logic = static_cast<uint16_t>(v);
+    const uint16_t status = read_compare(CardNo, PortNum, nodenum, object, kSubTime, kBits32, time);
+    KAR_LOG(status, "fex_hcmp_get_config:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,channel:%d,cmp_source:%d,cmp_logic:%d,time:%d",
+            CardNo, PortNum, nodenum, hcmp, log_out(channel), log_out(cmp_source), log_out(cmp_logic), log_out(time));
+    return status;
+}
+
+uint16_t fex_hcmp_clear_points(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, uint16_t enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    const uint16_t status = fex_set_node_od(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubClear, kBits8, enable);
+    KAR_LOG(status, "fex_hcmp_clear_points:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,enable:%d", CardNo, PortNum, nodenum,
+            hcmp, enable);
+    return status;
+}
+
+uint16_t fex_hcmp_add_point(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, int32_t cmp_pos) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    const uint16_t status =
+        fex_set_node_od(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubAddPoint, kBits32, cmp_pos);
+    KAR_LOG(status, "fex_hcmp_add_point:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,cmp_pos:%d", CardNo, PortNum, nodenum,
+            hcmp, cmp_pos);
+    return status;
+}
+
+uint16_t fex_hcmp_set_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, int32_t Increment,
+                            int32_t Count) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    const uint16_t object = kObjCompare + hcmp;
+    (void)fex_set_node_od(CardNo, PortNum, nodenum, object, kSubLinerIncrement, kBits32, Increment);
+    const uint16_t status = fex_set_node_od(CardNo, PortNum, nodenum, object, kSubLinerCount, kBits32, Count);
+    KAR_LOG(status, "fex_hcmp_set_liner:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,Increment:%d,Count:%d", CardNo, PortNum,
+            nodenum, hcmp, Increment, Count);
+    return status;
+}
+
+uint16_t fex_hcmp_get_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, int32_t* Increment,
+                            int32_t* Count) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    const uint16_t object = kObjCompare + hcmp;
+    (void)read_compare(CardNo, PortNum, nodenum, object, kSubLinerIncrement, kBits32, Increment);
+    const uint16_t status = read_compare(CardNo, PortNum, nodenum, object, kSubLinerCount, kBits32, Count);
+    KAR_LOG(status, "fex_hcmp_get_liner:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,Increment:%d,Count:%d", CardNo, PortNum,
+            nodenum, hcmp, log_out(Increment), log_out(Count));
+    return status;
+}
+
+uint16_t fex_hcmp_get_current_state(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp,
+                                    int32_t* remained_points, int32_t* current_point, int32_t* runned_points) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    const uint16_t object = kObjCompareState + hcmp;
+    (void)read_compare(CardNo, PortNum, nodenum, object, kSubRemained, kBits32, remained_points);
+    (void)read_compare(CardNo, PortNum, nodenum, object, kSubCurrent, kBits32, current_point);
+    return read_compare(CardNo, PortNum, nodenum, object, kSubRunned, kBits32, runned_points);
+}

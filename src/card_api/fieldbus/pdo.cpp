@@ -1,0 +1,398 @@
+// Process data of the card's fieldbus: extra PDO words by their address in the process image,
+// mapped PDO objects of a slave, the per-axis PDO buffers (single axis and by axis mask) and the
+// PDO trace of a slave, read back piece by piece.
+#include <algorithm>
+#include <cstring>
+
+#include "card_access/card_senders.h"
+#include "card_api/export_prelude.h"
+#include "card_commands/fieldbus.h"
+
+namespace {
+
+constexpr uint16_t kCmdPdoBufferEnter = 714;
+constexpr uint16_t kCmdPdoBufferStop = 715;
+constexpr uint16_t kCmdPdoBufferClear = 716;
+constexpr uint16_t kCmdPdoBufferRunState = 717;
+constexpr uint16_t kCmdPdoBufferStartMulti = 718;
+constexpr uint16_t kCmdPdoBufferPauseMulti = 719;
+constexpr uint16_t kCmdPdoBufferStopMulti = 720;
+constexpr uint16_t kCmdPdoBufferAddData = 721;
+constexpr uint16_t kCmdPdoBufferAddDataMulti = 722;
+
+constexpr uint16_t kAddDataMax = 100;
+// The multi-axis request block holds 788 bytes of data.
+constexpr uint16_t kAddDataMultiMax = 197;
+
+// ---- extra words ----
+
+// The plain and _uint writers send the low DataLen words (1 or 2) of one value.
+uint16_t write_extra_value(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen, uint32_t value) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    return cardcmd::Bus_WriteRxPdoExtra(c, static_cast<uint8_t>(PortNum), address, DataLen, value);
+}
+
+using ExtraReader = uint16_t (*)(CardContext*, uint8_t, int32_t, uint16_t, uint16_t*, uint32_t*);
+
+// Reads DataLen words through a zeroed local block (a failed read delivers zeros) and hands the
+// words over as `deliver` wants them.
+template <class Deliver>
+uint16_t read_extra(CardContext& c, ExtraReader read, uint16_t PortNum, int32_t address, uint16_t DataLen,
+                    Deliver deliver) {
+    if (DataLen > cardcmd::kPdoExtraWordsMax) return kBadArgument;
+    uint16_t words[cardcmd::kPdoExtraWordsMax] = {};
+    const uint16_t status = read(&c, static_cast<uint8_t>(PortNum), address, DataLen, words, nullptr);
+    deliver(words);
+    return status;
+}
+
+// The plain and _uint readers hand over one 32-bit value: DataLen 1 or 2 only.
+bool value_len_ok(uint16_t DataLen) { return DataLen == 1 || DataLen == 2; }
+
+uint16_t read_extra_i32(ExtraReader read, uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
+                        int32_t* Value) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!value_len_ok(DataLen) || Value == nullptr) return kBadArgument;
+        return read_extra(c, read, PortNum, address, DataLen, [&](const uint16_t* w) {
+            *Value = DataLen == 1 ? static_cast<int16_t>(w[0]) : static_cast<int32_t>(w[0] | uint32_t{w[1]} << 16);
+        });
+    });
+    return status;
+}
+
+uint16_t read_extra_bytes(ExtraReader read, uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
+                          uint8_t* Value) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!value_len_ok(DataLen) || Value == nullptr) return kBadArgument;
+        return read_extra(c, read, PortNum, address, DataLen,
+                          [&](const uint16_t* w) { std::memcpy(Value, w, 2 * size_t{DataLen}); });
+    });
+}
+
+uint16_t read_extra_short(ExtraReader read, uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
+                          uint16_t* Value) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (DataLen != 0 && Value == nullptr) return kBadArgument;
+        return read_extra(c, read, PortNum, address, DataLen,
+                          [&](const uint16_t* w) { std::copy(w, w + std::min<size_t>(DataLen, cardcmd::kPdoExtraWordsMax), Value); });
+    });
+}
+
+// ---- PDO buffers ----
+
+// Bit (axis & 63) for each listed axis.
+uint64_t axis_mask(uint16_t n, const uint16_t* axes) {
+    uint64_t mask = 0;
+    for (uint32_t i = 0; i < n; ++i) mask |= uint64_t{1} << (static_cast<uint8_t>(axes[i]) & 63);
+    return mask;
+}
+
+uint16_t multi_axis_call(CardContext& c, uint16_t id, uint16_t AxisNum, const uint16_t* AxisList, int16_t* Result) {
+    if (AxisNum != 0 && AxisList == nullptr) return kBadArgument;
+    const uint64_t mask = axis_mask(AxisNum, AxisList);
+    const int32_t words[2] = {static_cast<int32_t>(static_cast<uint32_t>(mask)),
+                              static_cast<int32_t>(static_cast<uint32_t>(mask >> 32))};
+    uint8_t answer[8] = {};
+    uint32_t available = 0;
+    const uint16_t status = mh::card::card_query_id_i32s_block(&c, id, words, 2, answer, sizeof answer, &available);
+    if (status != kOk) return status;
+    uint64_t reply_mask = 0;
+    std::memcpy(&reply_mask, answer, sizeof reply_mask);
+    for (uint32_t i = 0; Result != nullptr && i < AxisNum; ++i)
+        Result[i] = static_cast<int16_t>((reply_mask >> (static_cast<uint8_t>(AxisList[i]) & 63)) & 1);
+    return kOk;
+}
+
+}  // namespace
+
+// ---- extra PDO words ----
+
+uint16_t fex_write_rxpdo_extra(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen, int32_t Value) {
+    const uint16_t status = card_ctx(CardNo) == nullptr
+                                ? kBadCard
+                                : write_extra_value(CardNo, PortNum, address, DataLen, static_cast<uint32_t>(Value));
+    KAR_LOG(status, "fex_write_rxpdo_extra:CardNo:%d,PortNum:%d,address=%d,DataLen:%d,Value:%d", CardNo, PortNum,
+            address, DataLen, Value);
+    return status;
+}
+
+uint16_t fex_write_rxpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
+                                    uint32_t Value) {
+    const uint16_t status =
+        card_ctx(CardNo) == nullptr ? kBadCard : write_extra_value(CardNo, PortNum, address, DataLen, Value);
+    KAR_LOG(status, "fex_write_rxpdo_extra_uint:CardNo:%d,PortNum:%d,address=%d,DataLen:%d,Value:%d", CardNo, PortNum,
+            address, DataLen, static_cast<int32_t>(Value));
+    return status;
+}
+
+uint16_t fex_write_rxpdo_extra_short(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
+                                     const uint16_t* Value) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return cardcmd::Bus_WriteRxPdoExtraShort(&c, static_cast<uint8_t>(PortNum), address, DataLen, Value);
+    });
+    int32_t first = 0;
+    if (Value != nullptr && DataLen != 0) std::memcpy(&first, Value, DataLen >= 2 ? 4 : 2);
+    KAR_LOG(status, "fex_write_rxpdo_extra_short:CardNo:%d,PortNum:%d,address=%d,DataLen:%d,Value:%d", CardNo, PortNum,
+            address, DataLen, first);
+    return status;
+}
+
+uint16_t fex_read_rxpdo_extra(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen, int32_t* Value) {
+    const uint16_t status = read_extra_i32(cardcmd::Bus_ReadRxPdoExtra, CardNo, PortNum, address, DataLen, Value);
+    KAR_LOG(status, "fex_read_rxpdo_extra:CardNo:%d,PortNum:%d,address:%d,DataLen:%d,Value:%d", CardNo, PortNum,
+            address, DataLen, log_out(Value));
+    return status;
+}
+
+uint16_t fex_read_txpdo_extra(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen, int32_t* Value) {
+    const uint16_t status = read_extra_i32(cardcmd::Bus_ReadTxPdoExtra, CardNo, PortNum, address, DataLen, Value);
+    KAR_LOG(status, "fex_read_txpdo_extra:CardNo:%d,PortNum:%d,address:%d,DataLen:%d,Value:%d", CardNo, PortNum,
+            address, DataLen, log_out(Value));
+    return status;
+}
+
+uint16_t fex_read_rxpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
+                                   uint8_t* Value) {
+    const uint16_t status = read_extra_bytes(cardcmd::Bus_ReadRxPdoExtra, CardNo, PortNum, address, DataLen, Value);
+    KAR_LOG(status, "fex_read_rxpdo_extra_uint:CardNo:%d,PortNum:%d,address:%d,DataLen:%d", CardNo, PortNum, address,
+            DataLen);
+    return status;
+}
+
+uint16_t fex_read_txpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
+                                   uint8_t* Value) {
+    const uint16_t status = read_extra_bytes(cardcmd::Bus_ReadTxPdoExtra, CardNo, PortNum, address, DataLen, Value);
+    KAR_LOG(status, "fex_read_txpdo_extra_uint:CardNo:%d,PortNum:%d,address:%d,DataLen:%d", CardNo, PortNum, address,
+            DataLen);
+    return status;
+}
+
+uint16_t fex_read_rxpdo_extra_short(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
+                                    uint16_t* Value) {
+    const uint16_t status = read_extra_short(cardcmd::Bus_ReadRxPdoExtra, CardNo, PortNum, address, DataLen, Value);
+    KAR_LOG(status, "fex_read_rxpdo_extra_short:CardNo:%d,PortNum:%d,address:%d,DataLen:%d", CardNo, PortNum, address,
+            DataLen);
+    return status;
+}
+
+uint16_t fex_read_txpdo_extra_short(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
+                                    uint16_t* Value) {
+    const uint16_t status = read_extra_short(cardcmd::Bus_ReadTxPdoExtra, CardNo, PortNum, address, DataLen, Value);
+    KAR_LOG(status, "fex_read_txpdo_extra_short:CardNo:%d,PortNum:%d,address:%d,DataLen:%d", CardNo, PortNum, address,
+            DataLen);
+    return status;
+}
+
+// ---- mapped PDO objects ----
+
+uint16_t fex_write_rxpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_station_addr, uint16_t index,
+                         uint16_t subindex, uint16_t bitlength, const uint8_t* data) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return cardcmd::Bus_WriteRxPdo(&c, portnum, slave_station_addr, index, static_cast<uint8_t>(subindex), bitlength,
+                                       data);
+    });
+    KAR_LOG(status, "fex_write_rxpdo:CardNo:%d,portnum:%d,slave_station_addr:%d,index:%d,subindex:%d,bitlength:%d,data:%d",
+            CardNo, portnum, slave_station_addr, index, subindex, bitlength, log_elem(data, 0));
+    return status;
+}
+
+uint16_t fex_read_rxpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_station_addr, uint16_t index,
+                        uint16_t subindex, uint16_t bitlength, uint8_t* data) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return cardcmd::Bus_ReadRxPdo(&c, portnum, slave_station_addr, index, static_cast<uint8_t>(subindex), bitlength,
+                                      data);
+    });
+    KAR_LOG(status, "fex_read_rxpdo:CardNo:%d,portnum:%d,slave_station_addr:%d,index:%d,subindex:%d,bitlength:%d",
+            CardNo, portnum, slave_station_addr, index, subindex, bitlength);
+    return status;
+}
+
+uint16_t fex_read_txpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_station_addr, uint16_t index,
+                        uint16_t subindex, uint16_t bitlength, uint8_t* data) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return cardcmd::Bus_ReadTxPdo(&c, portnum, slave_station_addr, index, static_cast<uint8_t>(subindex), bitlength,
+                                      data);
+    });
+    KAR_LOG(status, "fex_read_txpdo:CardNo:%d,portnum:%d,slave_station_addr:%d,index:%d,subindex:%d,bitlength:%d",
+            CardNo, portnum, slave_station_addr, index, subindex, bitlength);
+    return status;
+}
+
+// ---- PDO buffers of the axes ----
+
+uint16_t kar_pdo_buffer_enter(uint16_t CardNo, uint16_t axis) {
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return mh::card::card_send_id_u16(&c, kCmdPdoBufferEnter, axis); });
+    KAR_LOG(status, "kar_pdo_buffer_enter:CardNo:%d,axis:%d", CardNo, axis);
+    return status;
+}
+
+uint16_t kar_pdo_buffer_stop(uint16_t CardNo, uint16_t axis) {
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return mh::card::card_send_id_u16(&c, kCmdPdoBufferStop, axis); });
+    KAR_LOG(status, "kar_pdo_buffer_stop:CardNo:%d,axis:%d", CardNo, axis);
+    return status;
+}
+
+uint16_t kar_pdo_buffer_clear(uint16_t CardNo, uint16_t axis) {
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return mh::card::card_send_id_u16(&c, kCmdPdoBufferClear, axis); });
+    KAR_LOG(status, "kar_pdo_buffer_clear:CardNo:%d,axis:%d", CardNo, axis);
+    return status;
+}
+
+uint16_t kar_pdo_buffer_run_state(uint16_t CardNo, uint16_t axis, int32_t* RunState, int32_t* Remain,
+                                  int32_t* NotRunned, int32_t* Runned) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        int32_t values[4] = {};
+        uint32_t count = 0;
+        const uint16_t s = mh::card::card_query_id_u16_i32_i32s(&c, kCmdPdoBufferRunState, axis, values, 4, &count);
+        if (s != kOk) return s;
+        int32_t* const outs[4] = {RunState, Remain, NotRunned, Runned};
+        for (int i = 0; i < 4; ++i)
+            if (outs[i] != nullptr) *outs[i] = values[i];
+        return kOk;
+    });
+    KAR_LOG(status, "kar_pdo_buffer_run_state:CardNo:%d,axis:%d,RunState:%d,Remain:%d,NotRunned:%d,Runned:%d", CardNo,
+            axis, log_out(RunState), log_out(Remain), log_out(NotRunned), log_out(Runned));
+    return status;
+}
+
+uint16_t kar_pdo_buffer_add_data(uint16_t CardNo, uint16_t axis, uint16_t DataNum, const int32_t* Data) {
+    CardContext* c0 = card_ctx(CardNo);
+    if (c0 != nullptr && DataNum > kAddDataMax) return kBadArgument;
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (DataNum != 0 && Data == nullptr) return kBadArgument;
+        int32_t values[kAddDataMax + 1] = {static_cast<int32_t>(uint32_t{DataNum} << 16 | axis)};
+        std::copy(Data, Data + DataNum, values + 1);
+        return mh::card::card_send_id_i32s(&c, kCmdPdoBufferAddData, values, uint32_t{DataNum} + 1);
+    });
+    KAR_LOG(status, "kar_pdo_buffer_add_data:CardNo:%d,axis:%d,DataNum:%d", CardNo, axis, DataNum);
+    return status;
+}
+
+uint16_t kar_pdo_buffer_start_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, int16_t* Result) {
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return multi_axis_call(c, kCmdPdoBufferStartMulti, AxisNum, AxisList, Result); });
+    KAR_LOG(status, "kar_pdo_buffer_start_multi:CardNo:%d,axis:%d", CardNo, AxisNum);
+    return status;
+}
+
+uint16_t kar_pdo_buffer_pause_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, int16_t* Result) {
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return multi_axis_call(c, kCmdPdoBufferPauseMulti, AxisNum, AxisList, Result); });
+    KAR_LOG(status, "kar_pdo_buffer_pause_multi:CardNo:%d,axis:%d", CardNo, AxisNum);
+    return status;
+}
+
+uint16_t kar_pdo_buffer_stop_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, int16_t* Result) {
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return multi_axis_call(c, kCmdPdoBufferStopMulti, AxisNum, AxisList, Result); });
+    KAR_LOG(status, "kar_pdo_buffer_stop_multi:CardNo:%d,axis:%d", CardNo, AxisNum);
+    return status;
+}
+
+uint16_t kar_pdo_buffer_add_data_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, uint16_t DataNum,
+                                       const int32_t* Data) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (DataNum > kAddDataMultiMax || (AxisNum != 0 && AxisList == nullptr) || (DataNum != 0 && Data == nullptr))
+            return kBadArgument;
+        const uint64_t mask = axis_mask(AxisNum, AxisList);
+        int32_t values[kAddDataMultiMax + 3] = {static_cast<int32_t>(static_cast<uint32_t>(mask)),
+                                                static_cast<int32_t>(static_cast<uint32_t>(mask >> 32)), DataNum};
+        std::copy(Data, Data + DataNum, values + 3);
+        return mh::card::card_send_id_i32s(&c, kCmdPdoBufferAddDataMulti, values, uint32_t{DataNum} + 3);
+    });
+    KAR_LOG(status, "kar_pdo_buffer_add_data_multi:CardNo:%d,axis:%d,DataNum:%d", CardNo, AxisNum, DataNum);
+    return status;
+}
+
+// ---- PDO trace of a slave (no log lines) ----
+
+uint16_t fex_start_pdo_trace(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t Count,
+                             int32_t TraceSetting, const int16_t* TraceItemA, const int16_t* TraceItemB) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (TraceItemA == nullptr || TraceItemB == nullptr) return kBadArgument;
+    return cardcmd::Bus_StartPdoTrace(c, static_cast<uint8_t>(PortNum), SlaveNum, Count, TraceSetting,
+                                      reinterpret_cast<const uint16_t*>(TraceItemA),
+                                      reinterpret_cast<const uint16_t*>(TraceItemB));
+}
+
+uint16_t fex_get_pdo_trace(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t* Count, int32_t* TraceSetting,
+                           int16_t* TraceItemA, int16_t* TraceItemB) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    return cardcmd::Bus_GetPdoTrace(c, static_cast<uint8_t>(PortNum), SlaveNum, Count, TraceSetting,
+                                    reinterpret_cast<uint16_t*>(TraceItemA), reinterpret_cast<uint16_t*>(TraceItemB));
+}
+
+uint16_t fex_set_pdo_trace_trig_para(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t TrigPara1,
+                                     uint16_t TrigPara2, int32_t TrigPara3, uint8_t TrigPara4) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    return cardcmd::Bus_SetPdoTraceTrigPara(c, static_cast<uint8_t>(PortNum), SlaveNum, TrigPara1, TrigPara2, TrigPara3,
+                                            TrigPara4);
+}
+
+uint16_t fex_get_pdo_trace_trig_para(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int16_t* TrigPara1,
+                                     int16_t* TrigPara2, int32_t* TrigPara3, uint8_t* TrigPara4) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (TrigPara1 == nullptr || TrigPara2 == nullptr || TrigPara3 == nullptr || TrigPara4 == nullptr)
+        return kBadArgument;
+    return cardcmd::Bus_GetPdoTraceTrigPara(c, static_cast<uint8_t>(PortNum), SlaveNum,
+                                            reinterpret_cast<uint16_t*>(TrigPara1),
+                                            reinterpret_cast<uint16_t*>(TrigPara2), TrigPara3, TrigPara4);
+}
+
+uint16_t fex_stop_pdo_trace(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum) {
+    CardContext* c = card_ctx(CardNo);
+    return c != nullptr ? cardcmd::Bus_StopPdoTrace(c, static_cast<uint8_t>(PortNum), SlaveNum) : kBadCard;
+}
+
+uint16_t fex_clear_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum) {
+    CardContext* c = card_ctx(CardNo);
+    return c != nullptr ? cardcmd::Bus_ClearPdoTraceData(c, static_cast<uint8_t>(PortNum), SlaveNum) : kBadCard;
+}
+
+uint16_t fex_get_pdo_trace_num(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int32_t* TraceNum,
+                               uint32_t* RecordSize) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (TraceNum == nullptr) return kBadArgument;
+    return cardcmd::Bus_GetPdoTraceNum(c, static_cast<uint8_t>(PortNum), SlaveNum, TraceNum, RecordSize);
+}
+
+uint16_t fex_get_pdo_trace_state(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int16_t* State) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    return cardcmd::Bus_GetPdoTraceState(c, static_cast<uint8_t>(PortNum), SlaveNum, reinterpret_cast<uint16_t*>(State));
+}
+
+// Pieces of min(19, 1024 / RecordSize) records; a failing piece ends the read with its status.
+uint16_t fex_read_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t /*unused*/,
+                                 int32_t RecordNum, int32_t* ReturnBytes, uint8_t* Data) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (ReturnBytes == nullptr || Data == nullptr || RecordNum < 0) return kBadArgument;
+    const auto port = static_cast<uint8_t>(PortNum);
+    int32_t recorded = 0;
+    uint32_t record_size = 0;
+    const uint16_t status = cardcmd::Bus_GetPdoTraceNum(c, port, SlaveNum, &recorded, &record_size);
+    if (status != kOk) return status;
+    const uint32_t count = std::min(static_cast<uint32_t>(RecordNum), static_cast<uint32_t>(std::max(recorded, 0)));
+    if (count != 0 && (record_size == 0 || record_size > cardcmd::kPdoTracePieceBytes)) return kBadArgument;
+    const uint32_t per_piece =
+        count == 0 ? 1 : std::min(cardcmd::kPdoTracePieceRecords, cardcmd::kPdoTracePieceBytes / record_size);
+    for (uint32_t first = 0; first < count; first += per_piece) {
+        const uint32_t n = std::min(count - first, per_piece);
+        const uint16_t s = cardcmd::Bus_ReadPdoTraceData(c, port, SlaveNum, static_cast<int32_t>(first),
+                                                         static_cast<int32_t>(n), Data + size_t{first} * record_size,
+                                                         n * record_size, nullptr);
+        if (s != kOk) return s;
+    }
+    *ReturnBytes = static_cast<int32_t>(count * record_size);
+    return kOk;
+}

@@ -1,0 +1,130 @@
+// Gearing: the legacy gear profile tables, gear follow with its ratio (card parameter 405), and
+// the single-axis gear engagement blocks.
+#include "card_access/card_params.h"
+#include "card_api/export_prelude.h"
+#include "card_api/tables/block_call.h"
+#include "card_commands/gear_cam.h"
+
+namespace {
+
+constexpr uint16_t kParamGearFollowRatio = 405;
+constexpr uint16_t kEnableWithRatio = 1;
+
+}  // namespace
+
+// ---- legacy gear profiles (the back-ends test the card number) ----
+
+uint16_t kar_SetGearProfile(uint16_t CardNo, uint8_t axis, uint8_t mode, uint8_t master, int32_t value1,
+                            int32_t value2, int32_t value3) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_SetGearProfile(CardNo, axis, mode, master, value1, value2, value3);
+}
+
+uint16_t kar_GetGearProfile(uint16_t CardNo, uint8_t axis, uint16_t* mode, uint16_t* master, int32_t* value1,
+                            int32_t* value2, int32_t* value3) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_GetGearProfile(CardNo, axis, mode, master, value1, value2, value3);
+}
+
+uint16_t kar_GearMove(uint16_t CardNo, uint16_t count, const uint16_t* axis_list) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_GearMove(CardNo, count, axis_list);
+}
+
+// ---- gear follow ----
+
+uint16_t kar_set_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t master_axis,
+                                     double ratio) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (enable == kEnableWithRatio && !std::isfinite(ratio)) return kBadArgument;
+    uint16_t ratio_status = kOk;
+    if (enable == kEnableWithRatio)
+        ratio_status = mh::card::MSetting_SetParamF32(c, kParamGearFollowRatio, axis, static_cast<float>(ratio));
+    // The ratio's status is only logged: the profile is sent whatever it was.
+    KAR_LOG(ratio_status, "kar_set_gear_follow_profile0:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo,
+            axis, enable, master_axis, ratio);
+    const uint16_t status = newer_set(*c) ? q9623_set_gear_follow_profile(CardNo, axis, enable, master_axis)
+                                          : q7216_set_gear_follow_profile(CardNo, axis, enable, master_axis);
+    KAR_LOG(status, "kar_set_gear_follow_profile:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo, axis,
+            enable, master_axis, ratio);
+    return status;
+}
+
+uint16_t kar_get_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* master_axis,
+                                     double* ratio) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (enable == nullptr || master_axis == nullptr || ratio == nullptr) return kBadArgument;
+    *ratio = 0;
+    double value = 0;
+    const uint16_t ratio_status = mh::card::MSetting_ReadParamF32(c, kParamGearFollowRatio, axis, &value);
+    if (ratio_status == kOk) *ratio = value;
+    KAR_LOG(ratio_status, "kar_get_gear_follow_profile0:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo,
+            axis, *enable, *master_axis, *ratio);
+    const uint16_t status = newer_set(*c) ? q9623_get_gear_follow_profile(CardNo, axis, enable, master_axis)
+                                          : q7216_get_gear_follow_profile(CardNo, axis, enable, master_axis);
+    KAR_LOG(status, "kar_get_gear_follow_profile:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo, axis,
+            *enable, *master_axis, *ratio);
+    return status;
+}
+
+uint16_t kar_set_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double ratio) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = !std::isfinite(ratio) ? kBadArgument
+                                                  : mh::card::MSetting_SetParamF32(c, kParamGearFollowRatio, axis,
+                                                                                   static_cast<float>(ratio));
+    KAR_LOG(status, "kar_set_gear_follow_ratio:CardNo:%d,axis:%d,ratio:%f", CardNo, axis, ratio);
+    return status;
+}
+
+uint16_t kar_get_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double* ratio) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (ratio == nullptr) return kBadArgument;
+    const uint16_t status = mh::card::MSetting_ReadParamF32(c, kParamGearFollowRatio, axis, ratio);
+    KAR_LOG(status, "kar_get_gear_follow_ratio:CardNo:%d,axis:%d,ratio:%f", CardNo, axis, *ratio);
+    return status;
+}
+
+// ---- gear engagement blocks (key: the slave axis, a byte) ----
+
+uint16_t kar_gear_in(uint16_t CardNo, uint8_t a2, uint8_t key, uint8_t a4, double f5, double f6, double f7,
+                     double f8, double f9, uint8_t a10) {
+    return block_call(CardNo, cardcmd::Gear_GearIn, a2, key, a4, f5, f6, f7, f8, f9, a10);
+}
+
+uint16_t kar_get_gear_in(uint16_t CardNo, uint8_t* a2, uint8_t key, uint8_t* a4, double* f5, double* f6, double* f7,
+                         double* f8, double* f9, uint8_t* a10) {
+    return block_call(
+        CardNo, [](CardContext* c, uint8_t k, auto... outs) { return cardcmd::Gear_GetGearIn(c, k, outs...); }, key,
+        a2, a4, f5, f6, f7, f8, f9, a10);
+}
+
+uint16_t kar_update_gear_scale(uint16_t CardNo, uint8_t key, double f3, double f4, double f5, double f6, double f7) {
+    return block_call(CardNo, cardcmd::Gear_UpdateGearScale, key, f3, f4, f5, f6, f7);
+}
+
+uint16_t kar_gear_in_pos(uint16_t CardNo, uint8_t a2, uint8_t key, uint8_t a4, double f5, double f6, double f7,
+                         double f8, double f9, double f10, double f11, double f12, double f13, uint8_t a14) {
+    return block_call(CardNo, cardcmd::Gear_GearInPos, a2, key, a4, f5, f6, f7, f8, f9, f10, f11, f12, f13, a14);
+}
+
+uint16_t kar_get_gear_in_pos(uint16_t CardNo, uint8_t* a2, uint8_t key, uint8_t* a4, double* f5, double* f6,
+                             double* f7, double* f8, double* f9, double* f10, double* f11, double* f12, double* f13,
+                             uint8_t* a14) {
+    return block_call(
+        CardNo, [](CardContext* c, uint8_t k, auto... outs) { return cardcmd::Gear_GetGearInPos(c, k, outs...); },
+        key, a2, a4, f5, f6, f7, f8, f9, f10, f11, f12, f13, a14);
+}
+
+uint16_t kar_get_in_gear_state(uint16_t CardNo, uint8_t key, uint16_t* state) {
+    return block_call(CardNo, cardcmd::Gear_GetInGearState, key, state);
+}
+
+uint16_t kar_get_gear_aborted_state(uint16_t CardNo, uint8_t key, uint16_t* state) {
+    return block_call(CardNo, cardcmd::Gear_GetGearAbortedState, key, state);
+}
+
+uint16_t kar_gear_out(uint16_t CardNo, uint8_t key) { return block_call(CardNo, cardcmd::Gear_GearOut, key); }

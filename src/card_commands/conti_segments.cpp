@@ -1,0 +1,366 @@
+#include "card_commands/conti_segments.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "card_access/card_status.h"
+#include "card_access/card_transact.h"
+#include "card_commands/scaled_values.h"
+#include "platform/numeric.h"
+
+namespace mh::cardcmd {
+namespace {
+
+using card::kCardBadArgument;
+using card::kCardOk;
+
+constexpr uint8_t kArcUnitFlag = 3;  // byte 31 of the axis-list arcs
+
+uint16_t send(card::CardContext* ctx, card::PacketWriter& request) {
+    if (!request.ok()) return kCardBadArgument;
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+// ---- in-list actions ----
+
+uint16_t action_narrow(card::CardContext* ctx, uint16_t command, const ContiIoAction& a) {
+    if (a.bit > kNarrowBitMax) return kCardBadArgument;
+    card::Request<> r(command, 24);
+    r.u8(6, a.crd).u8(7, a.type).u8(12, static_cast<uint8_t>(a.bit)).u8(13, a.on_off).u8(14, a.axis);
+    r.u8(15, a.source).i32(16, a.reverse).f32(20, static_cast<float>(a.value));
+    return send(ctx, r);
+}
+
+uint16_t action_wide(card::CardContext* ctx, uint16_t command, const ContiIoAction& a) {
+    card::Request<> r(command, 28);
+    r.u8(6, a.crd).u8(7, a.type).u32(12, a.bit).u8(16, a.on_off).u8(17, a.axis).u8(18, a.source);
+    r.i32(20, a.reverse).f32(24, static_cast<float>(a.value));
+    return send(ctx, r);
+}
+
+// ---- integer unit segments ----
+
+// The origin the values of a request are taken against: the list's when `relative`, else none.
+const double* origin_for(const card::CardContext* ctx, uint8_t crd, bool relative) {
+    return relative ? ctx->m_dfContiOrigin[crd] : nullptr;
+}
+
+// The shared checks of the integer forms: a crd with an origin row, at most six slots, arrays
+// present when there are values.
+bool int_form_fits(uint8_t crd, uint16_t n, const double* a, const double* b = nullptr, bool needs_b = false) {
+    if (crd >= card::kMaxCrd || n > card::kContiSlots) return false;
+    return n == 0 || (a != nullptr && (!needs_b || b != nullptr));
+}
+
+// A line in integer positions: the layout of 174, 196 and 244 (header fields, positions at 20).
+template <class Int>
+uint16_t line_int(card::CardContext* ctx, uint16_t command, uint8_t crd, uint8_t posi_mode, uint16_t n,
+                  int32_t mark, uint8_t d, const double* pos, Rounding rounding) {
+    if (!int_form_fits(crd, n, pos)) return kCardBadArgument;
+    if (n == 0) return kCardOk;
+    Int values[card::kContiSlots];
+    if (!scale_values(pos, n, origin_for(ctx, crd, posi_mode == 1), decimal_scale(d), rounding, values))
+        return kCardBadArgument;
+    card::Request<> r(command, 20 + sizeof(Int) * n);
+    r.u8(6, crd).u8(7, posi_mode).u8(8, static_cast<uint8_t>(n)).i32(12, mark).u8(16, d);
+    put_values(r, 20, values, n);
+    return send(ctx, r);
+}
+
+// Ends and centres of the integer arcs and of 177: both vectors scaled the same way.
+bool scale_pair(const card::CardContext* ctx, uint8_t crd, bool relative, uint16_t n, uint8_t d,
+                const double* first, const double* second, int32_t* out_first, int32_t* out_second) {
+    const double* origin = origin_for(ctx, crd, relative);
+    const double scale = decimal_scale(d);
+    return scale_values(first, n, origin, scale, Rounding::kTruncated, out_first) &&
+           scale_values(second, n, origin, scale, Rounding::kTruncated, out_second);
+}
+
+// ---- axis-list segments ----
+
+bool finite_values(const double* v, size_t n, bool f32) {
+    for (size_t i = 0; i < n; ++i)
+        if (!std::isfinite(v[i]) || (f32 && std::fabs(v[i]) > FLT_MAX)) return false;
+    return true;
+}
+
+// Header of the axis-list lines (174, 813, 645, 59, 198): crd, posi_mode, n, axis bytes, mark.
+void line_head(card::PacketWriter& r, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+               int32_t mark) {
+    r.u8(6, crd).u8(7, posi_mode).u8(8, static_cast<uint8_t>(n)).i32(28, mark);
+    for (uint16_t i = 0; i < n; ++i) r.u8(9 + i, static_cast<uint8_t>(axes[i]));
+}
+
+}  // namespace
+
+uint16_t Conti_AddLineUnitF64As(card::CardContext* ctx, uint16_t command, uint8_t crd, uint8_t posi_mode, uint16_t n,
+                  const uint16_t* axes, int32_t mark, const double* targets) {
+    if (n == 0) return kCardOk;
+    if (n > kListLineAxesMax || axes == nullptr || targets == nullptr) return kCardBadArgument;
+    if (!finite_values(targets, n, false)) return kCardBadArgument;
+    card::Request<> r(command, 36 + 8 * static_cast<size_t>(n));
+    line_head(r, crd, posi_mode, n, axes, mark);
+    for (uint16_t i = 0; i < n; ++i) r.f64(36 + 8 * static_cast<size_t>(i), targets[i]);
+    return send(ctx, r);
+}
+
+namespace {
+
+void section_at(card::PacketWriter& r, size_t off, const ContiSection& s) {
+    r.f64(off, s.dist).u8(off + 8, s.bit).u8(off + 9, s.on_off).u8(off + 10, s.io_mode);
+    r.i32(off + 12, s.reverse_ms).f64(off + 16, s.time_dist_value);
+}
+constexpr size_t kSectionBytes = 24;
+
+bool arc_unit_fits(const ContiArcUnit& a, bool f32) {
+    if (a.n > kListArcAxesMax) return false;
+    if (a.n > 0 && (a.axes == nullptr || a.ends == nullptr || a.centres == nullptr)) return false;
+    const size_t centres = std::min<size_t>(a.n, kArcCentreSlots);
+    return std::isfinite(a.radius) && (!f32 || std::fabs(a.radius) <= FLT_MAX) && finite_values(a.ends, a.n, f32) &&
+           finite_values(a.centres, centres, f32);
+}
+
+// The f64 arc layout (175, 814, 60, and 199 with its section): header to +47, then ends and the
+// centre slots from `values_at`.
+uint16_t arc_f64(card::CardContext* ctx, uint16_t command, const ContiArcUnit& a, const ContiSection* section) {
+    if (!arc_unit_fits(a, false)) return kCardBadArgument;
+    const size_t values_at = section != nullptr ? 48 + kSectionBytes : 48;
+    card::Request<> r(command, values_at + 16 * static_cast<size_t>(a.n));
+    r.u8(6, a.crd).u8(7, static_cast<uint8_t>(a.n)).i32(24, a.mark).u8(28, a.arc_type).u8(29, a.arc_dir);
+    r.u8(30, a.posi_mode).u8(31, kArcUnitFlag).f64(32, a.radius).i32(44, a.turns);
+    if (section != nullptr) section_at(r, 48, *section);
+    for (uint16_t i = 0; i < a.n; ++i) {
+        r.u8(8 + i, static_cast<uint8_t>(a.axes[i]));
+        r.f64(values_at + 8 * static_cast<size_t>(i), a.ends[i]);
+        if (i < kArcCentreSlots) r.f64(values_at + 8 * static_cast<size_t>(a.n + i), a.centres[i]);
+    }
+    return send(ctx, r);
+}
+
+// u32 thousandths of abs(v), truncated; false when it does not fit an i32.
+bool abs_thousandths(double v, int32_t* out) { return platform::checked_trunc(std::fabs(v) * 1000.0, out); }
+
+}  // namespace
+
+uint16_t Conti_AddIoAction(card::CardContext* ctx, const ContiIoAction& a) {
+    return action_narrow(ctx, kCmdContiIoAction, a);
+}
+uint16_t Conti_AddPwmAction(card::CardContext* ctx, const ContiIoAction& a) {
+    return action_narrow(ctx, kCmdContiPwmAction, a);
+}
+uint16_t Conti_AddIoActionWide(card::CardContext* ctx, const ContiIoAction& a) {
+    return action_wide(ctx, kCmdContiIoAction, a);
+}
+uint16_t Conti_AddPwmActionWide(card::CardContext* ctx, const ContiIoAction& a) {
+    return action_wide(ctx, kCmdContiPwmAction, a);
+}
+
+uint16_t Conti_AddWaitInput(card::CardContext* ctx, uint8_t crd, int32_t mark, uint32_t input, uint8_t on_off,
+                            int32_t timeout_ms) {
+    if (input > kNarrowBitMax) return kCardBadArgument;
+    const Value values[] = {crd, mark, input, on_off, timeout_ms};
+    return run_layout(ctx, Conti_AddWaitInputNarrow_layout, values, {});
+}
+
+uint16_t Conti_AddLineInt(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
+                          uint8_t d, const double* pos) {
+    return line_int<int32_t>(ctx, kCmdContiLineInt, crd, posi_mode, n, mark, d, pos, Rounding::kBiased);
+}
+uint16_t Conti_AddLineInt64(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
+                            uint8_t d, const double* pos) {
+    return line_int<int64_t>(ctx, kCmdContiLineInt64, crd, posi_mode, n, mark, d, pos, Rounding::kBiased);
+}
+uint16_t Conti_AddLineFollow(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
+                             uint8_t d, const double* pos) {
+    return line_int<int32_t>(ctx, kCmdContiLineFollow, crd, posi_mode, n, mark, d, pos, Rounding::kTruncated);
+}
+
+uint16_t Conti_AddLineExtend(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
+                             uint8_t extend_mode, double extend_value, uint8_t d, const double* pos) {
+    if (!int_form_fits(crd, n, pos)) return kCardBadArgument;
+    if (n == 0) return kCardOk;
+    const double scale = decimal_scale(d);
+    int32_t values[card::kContiSlots];
+    int32_t extend = 0;
+    if (!scale_value(extend_value, 0.0, scale, Rounding::kTruncated, &extend) ||
+        !scale_values(pos, n, origin_for(ctx, crd, posi_mode == 1), scale, Rounding::kBiased, values))
+        return kCardBadArgument;
+    card::Request<> r(kCmdContiLineExtend, 28 + 4 * static_cast<size_t>(n));
+    r.u8(6, crd).u8(7, posi_mode).u8(8, static_cast<uint8_t>(n)).i32(12, mark).u8(16, extend_mode);
+    r.i32(20, extend).u8(24, d);
+    put_values(r, 28, values, n);
+    return send(ctx, r);
+}
+
+uint16_t Conti_AddLineIoUnion(card::CardContext* ctx, const ContiIoAction& a, int32_t mark, uint8_t posi_mode,
+                              uint16_t n, uint8_t d, const double* pos) {
+    if (!int_form_fits(a.crd, n, pos) || a.bit > kNarrowBitMax) return kCardBadArgument;
+    if (n == 0) return kCardOk;
+    int32_t values[card::kContiSlots];
+    if (!scale_values(pos, n, origin_for(ctx, a.crd, posi_mode == 1), decimal_scale(d), Rounding::kBiased, values))
+        return kCardBadArgument;
+    card::Request<> r(kCmdContiLineIoUnion, 28 + 4 * static_cast<size_t>(n));
+    r.u8(6, a.crd).u8(7, a.type).i32(8, mark).u8(12, static_cast<uint8_t>(a.bit)).u8(13, a.on_off);
+    r.u8(14, a.axis).u8(15, a.source).i32(16, a.reverse).f32(20, static_cast<float>(a.value));
+    r.u8(24, posi_mode).u8(25, static_cast<uint8_t>(n)).u8(26, d);
+    put_values(r, 28, values, n);
+    return send(ctx, r);
+}
+
+uint16_t Conti_AddLineExtern(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
+                             uint8_t d, const double* targets, const double* second) {
+    if (!int_form_fits(crd, n, targets, second, true)) return kCardBadArgument;
+    int32_t t[card::kContiSlots];
+    int32_t s[card::kContiSlots];
+    if (!scale_pair(ctx, crd, true, n, d, targets, second, t, s)) return kCardBadArgument;
+    card::Request<> r(kCmdContiLineExtern, 20 + 12 * static_cast<size_t>(n));
+    r.u8(6, crd).u8(7, posi_mode).u8(8, static_cast<uint8_t>(n)).i32(12, mark).u8(16, d);
+    put_values(r, 20, t, n);
+    put_values(r, 20 + 4 * static_cast<size_t>(n), s, n);
+    return send(ctx, r);
+}
+
+uint16_t Conti_AddArcCenterExtern(card::CardContext* ctx, uint8_t crd, uint16_t n, int32_t mark, uint8_t posi_flag,
+                                  uint8_t d, double extra, const double* ends, const double* centres) {
+    if (!int_form_fits(crd, n, ends, centres, true)) return kCardBadArgument;
+    int32_t e[card::kContiSlots];
+    int32_t c[card::kContiSlots];
+    int32_t x = 0;
+    if (!scale_value(extra, 0.0, decimal_scale(d), Rounding::kTruncated, &x) ||
+        !scale_pair(ctx, crd, true, n, d, ends, centres, e, c))
+        return kCardBadArgument;
+    card::Request<> r(kCmdContiArcCenterExtern, 20 + 12 * static_cast<size_t>(n));
+    r.u8(6, crd).u8(7, static_cast<uint8_t>(n)).i32(8, mark).u8(12, posi_flag).u8(13, d).i32(16, x);
+    put_values(r, 20, e, n);
+    put_values(r, 20 + 4 * static_cast<size_t>(n), c, n);
+    return send(ctx, r);
+}
+
+uint16_t Conti_AddArcInt(card::CardContext* ctx, const ContiArcInt& a) {
+    if (!int_form_fits(a.crd, a.n, a.ends, a.centres, true)) return kCardBadArgument;
+    int32_t e[card::kContiSlots];
+    int32_t c[card::kContiSlots];
+    int32_t radius = 0;
+    if (!scale_value(a.radius, 0.0, decimal_scale(a.d), Rounding::kTruncated, &radius) ||
+        !scale_pair(ctx, a.crd, a.posi_mode == 1, a.n, a.d, a.ends, a.centres, e, c))
+        return kCardBadArgument;
+    card::Request<> r(kCmdContiArcInt, 28 + 8 * static_cast<size_t>(a.n));
+    r.u8(6, a.crd).u8(7, static_cast<uint8_t>(a.n)).i32(8, a.mark).u8(12, a.arc_type).u8(13, a.arc_dir);
+    r.u8(14, a.posi_mode).u8(15, a.d).i32(16, radius).i32(20, a.plane).i32(24, a.turns);
+    put_values(r, 28, e, a.n);
+    put_values(r, 28 + 4 * static_cast<size_t>(a.n), c, a.n);
+    return send(ctx, r);
+}
+
+uint16_t Conti_AddLineUnit(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+                           int32_t mark, const double* targets) {
+    if (n == 0) return kCardOk;
+    if (n > kListLineAxesMax || axes == nullptr || targets == nullptr) return kCardBadArgument;
+    if (!finite_values(targets, n, true)) return kCardBadArgument;
+    card::Request<> r(kCmdContiLineUnit, 36 + 4 * static_cast<size_t>(n));
+    line_head(r, crd, posi_mode, n, axes, mark);
+    for (uint16_t i = 0; i < n; ++i) r.f32(36 + 4 * static_cast<size_t>(i), static_cast<float>(targets[i]));
+    return send(ctx, r);
+}
+uint16_t Conti_AddLineUnitF64(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n,
+                              const uint16_t* axes, int32_t mark, const double* targets) {
+    return Conti_AddLineUnitF64As(ctx, kCmdContiLineUnit, crd, posi_mode, n, axes, mark, targets);
+}
+uint16_t Conti_AddLineG0(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+                         int32_t mark, const double* targets) {
+    return Conti_AddLineUnitF64As(ctx, kCmdContiLineG0, crd, posi_mode, n, axes, mark, targets);
+}
+uint16_t Conti_AddLineChangePos(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n,
+                                const uint16_t* axes, int32_t mark, const double* targets) {
+    return Conti_AddLineUnitF64As(ctx, kCmdContiLineChangePos, crd, posi_mode, n, axes, mark, targets);
+}
+uint16_t Motion_MoveLine(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
+                         int32_t mark, const double* targets) {
+    return Conti_AddLineUnitF64As(ctx, kCmdMoveLine, crd, posi_mode, n, axes, mark, targets);
+}
+
+uint16_t Conti_AddLineSection(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n,
+                              const uint16_t* axes, int32_t mark, const ContiSection& section, const double* targets) {
+    if (n == 0) return kCardOk;
+    if (n > kListLineAxesMax || axes == nullptr || targets == nullptr) return kCardBadArgument;
+    if (!finite_values(targets, n, false)) return kCardBadArgument;
+    card::Request<> r(kCmdContiLineSection, 60 + 8 * static_cast<size_t>(n));
+    line_head(r, crd, posi_mode, n, axes, mark);
+    section_at(r, 36, section);
+    for (uint16_t i = 0; i < n; ++i) r.f64(60 + 8 * static_cast<size_t>(i), targets[i]);
+    return send(ctx, r);
+}
+
+uint16_t Conti_AddArcUnit(card::CardContext* ctx, const ContiArcUnit& a) {
+    if (!arc_unit_fits(a, true)) return kCardBadArgument;
+    card::Request<> r(kCmdContiArcUnit, 44 + 8 * static_cast<size_t>(a.n));
+    r.u8(6, a.crd).u8(7, static_cast<uint8_t>(a.n)).i32(24, a.mark).u8(28, a.arc_type).u8(29, a.arc_dir);
+    r.u8(30, a.posi_mode).u8(31, kArcUnitFlag).f32(32, static_cast<float>(a.radius)).i32(40, a.turns);
+    for (uint16_t i = 0; i < a.n; ++i) {
+        r.u8(8 + i, static_cast<uint8_t>(a.axes[i]));
+        r.f32(44 + 4 * static_cast<size_t>(i), static_cast<float>(a.ends[i]));
+        if (i < kArcCentreSlots) r.f32(44 + 4 * static_cast<size_t>(a.n + i), static_cast<float>(a.centres[i]));
+    }
+    return send(ctx, r);
+}
+uint16_t Conti_AddArcUnitF64(card::CardContext* ctx, const ContiArcUnit& a) {
+    return arc_f64(ctx, kCmdContiArcUnit, a, nullptr);
+}
+uint16_t Conti_AddArcG0(card::CardContext* ctx, const ContiArcUnit& a) { return arc_f64(ctx, kCmdContiArcG0, a, nullptr); }
+uint16_t Motion_MoveArc(card::CardContext* ctx, const ContiArcUnit& a) { return arc_f64(ctx, kCmdMoveArc, a, nullptr); }
+uint16_t Conti_AddArcSection(card::CardContext* ctx, const ContiArcUnit& a, const ContiSection& section) {
+    return arc_f64(ctx, kCmdContiArcSection, a, &section);
+}
+
+uint16_t Conti_SetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t mode, double out_value,
+                                 double max_value, double max_vel) {
+    constexpr uint8_t kModeMaxValue = 3;  // 16 carries MaxValue as f32
+    constexpr uint8_t kModeOutValue = 4;  // 16 carries OutValue as f32
+    card::Request<> r(kCmdContiPwmFollowSpeed, 32);
+    r.u8(12, crd).u8(13, channel).u8(24, mode);
+    int32_t at20 = 0;
+    int32_t at28 = 0;
+    if (mode == kModeMaxValue || mode == kModeOutValue) {
+        const double f = mode == kModeMaxValue ? max_value : out_value;
+        const double i = mode == kModeMaxValue ? out_value : max_value;
+        if (!std::isfinite(f) || std::fabs(f) > FLT_MAX || !abs_thousandths(i, &at20) ||
+            !abs_thousandths(max_vel, &at28))
+            return kCardBadArgument;
+        r.f32(16, static_cast<float>(f)).i32(28, at28);
+    } else if (!abs_thousandths(out_value, &at20)) {
+        return kCardBadArgument;
+    }
+    r.i32(20, at20);
+    return send(ctx, r);
+}
+
+uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t* mode,
+                                 double* out_value, double* max_value, double* max_vel) {
+    card::Request<> r(kCmdContiPwmFollowSpeedRead, 32);
+    r.u8(12, crd).u8(13, channel);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, r, reply);
+    if (status != kCardOk) return status;
+    const auto in = reply.reader();
+    const uint8_t m = in.u8(24);
+    const double f16 = in.f32(16);
+    const double t20 = in.u32(20) / 1000.0;
+    const double t28 = in.u32(28) / 1000.0;
+    double out = t20, max = 0.0, vel = 0.0;
+    if (m == 3) {
+        max = f16;
+        vel = t28;
+    } else if (m == 4) {
+        out = f16;
+        max = t20;
+        vel = t28;
+    }
+    if (mode != nullptr) *mode = m;
+    if (out_value != nullptr) *out_value = out;
+    if (max_value != nullptr) *max_value = max;
+    if (max_vel != nullptr) *max_vel = vel;
+    return kCardOk;
+}
+
+}  // namespace mh::cardcmd

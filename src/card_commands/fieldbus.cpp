@@ -1,0 +1,365 @@
+#include "card_commands/fieldbus.h"
+
+#include <algorithm>
+
+#include "card_access/card_status.h"
+#include "card_access/card_transact.h"
+#include "card_access/convert.h"
+#include "platform/numeric.h"
+
+namespace mh::cardcmd {
+
+using card::CardContext;
+using card::kCardBadArgument;
+using card::kCardBufferTooSmall;
+using card::kCardOk;
+
+namespace {
+
+constexpr size_t kData = card::kReplyDataOffset;
+
+// ---- synchronous moves: one layout, three requests ----
+constexpr uint16_t kSyncLength = 712;
+constexpr uint16_t kSyncExternLength = 968;
+constexpr size_t kSyncAxes = 8;
+constexpr size_t kSyncDistances = 136;
+constexpr size_t kSyncModes = 648;
+constexpr size_t kSyncExtra = 712;
+
+bool thousandths_fit(const double* values, uint16_t n) {
+    for (uint32_t i = 0; i < n; ++i)
+        if (!platform::fits_after_trunc<int64_t>(values[i] * 1000.0)) return false;
+    return true;
+}
+
+// Header, axes and mode bytes; distances and the extra list when given.
+uint16_t send_sync(CardContext* ctx, uint16_t id, uint16_t length, uint16_t n, const uint16_t* axes,
+                   const double* distances, const double* extra, const uint16_t* modes) {
+    if (n > kBusSyncAxesMax || (n != 0 && (axes == nullptr || modes == nullptr))) return kCardBadArgument;
+    if (distances != nullptr && !thousandths_fit(distances, n)) return kCardBadArgument;
+    card::Request<> request(id, length);
+    request.u16(6, n);
+    for (uint32_t i = 0; i < n; ++i) {
+        request.u16(kSyncAxes + 2 * i, axes[i]);
+        request.u8(kSyncModes + i, static_cast<uint8_t>(modes[i]));
+        if (distances != nullptr) request.i64(kSyncDistances + 8 * i, card::truncate_to_i64(distances[i] * 1000.0));
+        if (extra != nullptr) request.f32(kSyncExtra + 4 * i, static_cast<float>(extra[i]));
+    }
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+// ---- counted lists: u16 count at 12, u16 entries from 14 ----
+constexpr size_t kListCount = kData;
+constexpr size_t kListEntries = 14;
+
+// Copies min(count, carried, maximum) entries; `count` gets that number.
+void copy_counted_list(const card::ReplyReader& r, uint32_t maximum, uint16_t* count, uint16_t* list) {
+    const size_t n = r.clamp_count(r.u16(kListCount), kListEntries, 2, maximum);
+    for (size_t i = 0; i < n; ++i) list[i] = r.u16(kListEntries + 2 * i);
+    *count = static_cast<uint16_t>(n);
+}
+
+uint16_t query_counted_list(CardContext* ctx, card::PacketWriter& request, uint16_t* count, uint16_t* list) {
+    if (count == nullptr || list == nullptr) return kCardBadArgument;
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    copy_counted_list(reply.reader(), kBusListEntriesMax, count, list);
+    return kCardOk;
+}
+
+// ---- identity tables: u16 count at 12, bytes from 14 to the reply's end ----
+uint16_t query_info_table(CardContext* ctx, uint16_t id, uint16_t port, uint8_t* data, int16_t* count) {
+    if (data == nullptr || count == nullptr) return kCardBadArgument;
+    card::Request<> request(id, 8);
+    request.u16(6, port);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    *count = static_cast<int16_t>(r.u16(kListCount));
+    r.copy(kListEntries, data, r.room(kListEntries));
+    return kCardOk;
+}
+
+// ---- the paged scan ----
+constexpr size_t kPageCount = kData;
+constexpr size_t kPageEntries = 16;
+
+uint16_t scan_paged(CardContext* ctx, uint16_t id, uint16_t port, uint16_t* list, uint16_t* count) {
+    if (list == nullptr || count == nullptr) return kCardBadArgument;
+    using V = std::integral_constant<card::ExchangeVariant, card::ExchangeVariant::k4k>;
+    card::Request<V::value> request(id, 12);
+    request.u16(6, port).u16(8, 0);
+    card::Reply<V::value> reply;
+    uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const uint32_t total = reply.reader().u16(kPageCount);
+    if (total > kBusScanEntriesMax) return kCardBufferTooSmall;
+    const uint32_t pages = (total + kBusScanPageEntries - 1) / kBusScanPageEntries;
+    uint32_t remaining = total;
+    uint32_t filled = 0;
+    for (uint32_t page = 1; page <= pages && remaining > 0; ++page) {
+        request.u16(8, static_cast<uint16_t>(page));
+        status = card::card_transact(ctx, request, reply);
+        if (status != kCardOk) return status;
+        const card::ReplyReader r = reply.reader();
+        const size_t n = r.clamp_count(r.room(kPageEntries) / 2, kPageEntries, 2, total - filled);
+        for (size_t i = 0; i < n; ++i) list[filled + i] = r.u16(kPageEntries + 2 * i);
+        filled += static_cast<uint32_t>(n);
+        const uint32_t in_page = r.u16(kPageCount);
+        remaining = in_page >= remaining ? 0 : remaining - in_page;
+    }
+    *count = static_cast<uint16_t>(total);
+    return kCardOk;
+}
+
+// ---- extra PDO words ----
+uint16_t read_pdo_extra(CardContext* ctx, uint16_t id, uint8_t port, int32_t address, uint16_t data_len,
+                        uint16_t* words, uint32_t* copied) {
+    if (data_len > kPdoExtraWordsMax || (data_len != 0 && words == nullptr)) return kCardBadArgument;
+    card::Request<> request(id, 16);
+    request.u8(6, port).i32(8, address).u16(12, data_len);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    const size_t n = r.clamp_count(data_len, kData, 2, data_len);
+    for (size_t i = 0; i < n; ++i) words[i] = r.u16(kData + 2 * i);
+    if (copied != nullptr) *copied = static_cast<uint32_t>(n);
+    return kCardOk;
+}
+
+uint16_t read_pdo(CardContext* ctx, uint16_t id, uint16_t port, uint16_t slave, uint16_t index, uint8_t subindex,
+                  uint16_t bit_length, uint8_t* data) {
+    if (bit_length > kPdoBitLengthMax) return kCardBadArgument;
+    const uint32_t bytes = pdo_data_bytes(bit_length);
+    if (bytes != 0 && data == nullptr) return kCardBadArgument;
+    card::Request<> request(id, 14);
+    request.u16(6, port).u16(8, slave).u16(10, index).u8(12, subindex).u8(13, static_cast<uint8_t>(bit_length));
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    r.copy(kData, data, std::min<size_t>(bytes, r.room(kData)));
+    return kCardOk;
+}
+
+}  // namespace
+
+uint16_t Motion_BusSyncPmove(CardContext* ctx, uint16_t n, const uint16_t* axes, const double* distances,
+                             const uint16_t* modes) {
+    if (n != 0 && distances == nullptr) return kCardBadArgument;
+    return send_sync(ctx, kCmdBusSyncPmove, kSyncLength, n, axes, distances, nullptr, modes);
+}
+
+uint16_t Motion_BusSyncPmoveExtern(CardContext* ctx, uint16_t n, const uint16_t* axes, const double* distances,
+                                   const double* extra, const uint16_t* modes) {
+    if (n != 0 && (distances == nullptr || extra == nullptr)) return kCardBadArgument;
+    return send_sync(ctx, kCmdBusSyncPmoveExtern, kSyncExternLength, n, axes, distances, extra, modes);
+}
+
+uint16_t Motion_BusSyncVmove(CardContext* ctx, uint16_t n, const uint16_t* axes, const uint16_t* dirs) {
+    return send_sync(ctx, kCmdBusSyncVmove, kSyncLength, n, axes, nullptr, nullptr, dirs);
+}
+
+uint16_t Bus_SyncSetProfileUnit(CardContext* ctx, uint16_t n, const uint16_t* axes, const double* min_vel,
+                                const double* max_vel, const double* t_acc, const double* t_dec,
+                                const double* stop_vel) {
+    if (n > kBusSyncProfileAxesMax) return kCardBadArgument;
+    const double* lists[] = {min_vel, max_vel, stop_vel, t_acc, t_dec};
+    constexpr size_t kOffsets[] = {72, 200, 328, 456, 584};
+    if (n != 0 && axes == nullptr) return kCardBadArgument;
+    for (const double* l : lists)
+        if (n != 0 && l == nullptr) return kCardBadArgument;
+    card::Request<> request(kCmdBusSyncSetProfile, 712);
+    request.u16(6, n);
+    for (uint32_t i = 0; i < n; ++i) {
+        request.u16(8 + 2 * i, axes[i]);
+        for (size_t k = 0; k < std::size(lists); ++k) request.f32(kOffsets[k] + 4 * i, static_cast<float>(lists[k][i]));
+    }
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t Bus_WriteRxPdoExtra(CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len, uint32_t value) {
+    if (data_len != 1 && data_len != 2) return kCardBadArgument;
+    card::Request<> request(kCmdBusWriteRxPdoExtra, data_len == 1 ? 16 : 20);
+    request.u8(6, port).i32(8, address).u16(12, data_len);
+    request.u16(14, static_cast<uint16_t>(value));
+    if (data_len == 2) request.u16(16, static_cast<uint16_t>(value >> 16));
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t Bus_WriteRxPdoExtraShort(CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len,
+                                  const uint16_t* words) {
+    if (data_len > kPdoExtraWordsMax || (data_len != 0 && words == nullptr)) return kCardBadArgument;
+    const size_t length = data_len < 2 ? 16 : (14 + 2 * size_t{data_len} + 3) / 4 * 4;
+    card::Request<> request(kCmdBusWriteRxPdoExtra, length);
+    request.u8(6, port).i32(8, address).u16(12, data_len);
+    for (uint32_t i = 0; i < data_len; ++i) request.u16(14 + 2 * i, words[i]);
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t Bus_ReadRxPdoExtra(CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len, uint16_t* words,
+                            uint32_t* copied) {
+    return read_pdo_extra(ctx, kCmdBusReadRxPdoExtra, port, address, data_len, words, copied);
+}
+
+uint16_t Bus_ReadTxPdoExtra(CardContext* ctx, uint8_t port, int32_t address, uint16_t data_len, uint16_t* words,
+                            uint32_t* copied) {
+    return read_pdo_extra(ctx, kCmdBusReadTxPdoExtra, port, address, data_len, words, copied);
+}
+
+uint16_t Bus_WriteRxPdo(CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint8_t subindex,
+                        uint16_t bit_length, const uint8_t* data) {
+    if (bit_length > kPdoBitLengthMax) return kCardBadArgument;
+    const uint32_t bytes = pdo_data_bytes(bit_length);
+    if (bytes != 0 && data == nullptr) return kCardBadArgument;
+    card::Request<> request(kCmdBusWriteRxPdo, pdo_write_length(bit_length));
+    request.u16(6, port).u16(8, slave).u16(10, index).u8(12, subindex).u8(13, static_cast<uint8_t>(bit_length));
+    request.bytes(14, data, bytes);
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t Bus_ReadRxPdo(CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint8_t subindex,
+                       uint16_t bit_length, uint8_t* data) {
+    return read_pdo(ctx, kCmdBusReadRxPdo, port, slave, index, subindex, bit_length, data);
+}
+
+uint16_t Bus_ReadTxPdo(CardContext* ctx, uint16_t port, uint16_t slave, uint16_t index, uint8_t subindex,
+                       uint16_t bit_length, uint8_t* data) {
+    return read_pdo(ctx, kCmdBusReadTxPdo, port, slave, index, subindex, bit_length, data);
+}
+
+uint16_t Bus_StartConnect(CardContext* ctx, uint16_t port, uint16_t* list, uint16_t* count) {
+    if (list == nullptr || count == nullptr) return kCardBadArgument;
+    card::Request<card::ExchangeVariant::k4k> request(kCmdBusStartConnect, 8);
+    request.u16(6, port);
+    card::Reply<card::ExchangeVariant::k4k> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    copy_counted_list(reply.reader(), kBusScanEntriesMax, count, list);
+    return kCardOk;
+}
+
+uint16_t Bus_StartConnectPaged(CardContext* ctx, uint16_t port, uint16_t* list, uint16_t* count) {
+    return scan_paged(ctx, kCmdBusStartConnect, port, list, count);
+}
+
+uint16_t Bus_StartConnectExPaged(CardContext* ctx, uint16_t port, uint16_t* list, uint16_t* count) {
+    return scan_paged(ctx, kCmdBusStartConnectEx, port, list, count);
+}
+
+uint16_t Bus_GetVendorInfo(CardContext* ctx, uint16_t port, uint8_t* data, int16_t* count) {
+    return query_info_table(ctx, kCmdBusVendorInfo, port, data, count);
+}
+uint16_t Bus_GetSlaveTypeInfo(CardContext* ctx, uint16_t port, uint8_t* data, int16_t* count) {
+    return query_info_table(ctx, kCmdBusSlaveTypeInfo, port, data, count);
+}
+uint16_t Bus_GetSlaveNameInfo(CardContext* ctx, uint16_t port, uint8_t* data, int16_t* count) {
+    return query_info_table(ctx, kCmdBusSlaveNameInfo, port, data, count);
+}
+uint16_t Bus_GetSlaveVersionInfo(CardContext* ctx, uint16_t port, uint8_t* data, int16_t* count) {
+    return query_info_table(ctx, kCmdBusSlaveVersionInfo, port, data, count);
+}
+
+uint16_t Bus_GetSameAliasAddressSlaves(CardContext* ctx, uint16_t* count, uint16_t* list) {
+    card::Request<> request(kCmdBusSameAliasSlaves, 8);
+    return query_counted_list(ctx, request, count, list);
+}
+
+uint16_t Bus_GetExcludeSlaveList(CardContext* ctx, uint16_t* count, uint16_t* list) {
+    card::Request<> request(kCmdBusExcludeSlaveList, 12);
+    return query_counted_list(ctx, request, count, list);
+}
+
+uint16_t Bus_GetHotConnectGroupSlaves(CardContext* ctx, int32_t group, uint16_t* count, uint16_t* list) {
+    card::Request<> request(kCmdBusHotConnectGroupSlaves, 12);
+    request.i32(8, group);
+    return query_counted_list(ctx, request, count, list);
+}
+
+uint16_t Bus_ReadParameter(CardContext* ctx, uint16_t command, uint16_t s1, uint16_t s2, uint16_t s3, int32_t* value) {
+    const Value args[] = {s1, s2, s3};
+    const OutRef outs[] = {value};
+    return run_layout_as(ctx, Bus_ReadParameterRow_layout, command, args, outs);
+}
+
+uint16_t Bus_GetLog(CardContext* ctx, uint16_t first, uint16_t second, uint8_t* record) {
+    card::Request<> request(kCmdBusGetLog, 12);
+    request.u16(6, first).u16(8, second);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    if (record == nullptr) return kCardBadArgument;
+    reply.reader().copy(kData, record, kBusLogRecordBytes);
+    return kCardOk;
+}
+
+uint16_t Bus_StartPdoTrace(CardContext* ctx, uint8_t port, uint16_t slave, uint16_t count, int32_t setting,
+                           const uint16_t* item_a, const uint16_t* item_b) {
+    if (count > kPdoTraceItemsMax || (count != 0 && (item_a == nullptr || item_b == nullptr))) return kCardBadArgument;
+    card::Request<> request(kCmdBusStartPdoTrace, (size_t{count} + 4) * 4);
+    request.u8(6, port).u16(8, slave).u16(10, count).i32(12, setting);
+    for (uint32_t i = 0; i < count; ++i) request.u16(16 + 4 * i, item_a[i]).u16(18 + 4 * i, item_b[i]);
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t Bus_GetPdoTrace(CardContext* ctx, uint8_t port, uint16_t slave, uint16_t* count, int32_t* setting,
+                         uint16_t* item_a, uint16_t* item_b) {
+    if (count == nullptr || setting == nullptr || item_a == nullptr || item_b == nullptr) return kCardBadArgument;
+    card::Request<> request(kCmdBusGetPdoTrace, 10);
+    request.u8(6, port).u16(8, slave);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    constexpr size_t kPairs = 20;
+    const size_t n = r.clamp_count(r.u16(kData), kPairs, 4, kPdoTraceItemsMax);
+    for (size_t i = 0; i < n; ++i) {
+        item_a[i] = r.u16(kPairs + 4 * i);
+        item_b[i] = r.u16(kPairs + 4 * i + 2);
+    }
+    *count = static_cast<uint16_t>(n);
+    *setting = r.i32(16);
+    return kCardOk;
+}
+
+uint16_t Bus_ReadPdoTraceData(CardContext* ctx, uint8_t port, uint16_t slave, int32_t first, int32_t n, uint8_t* out,
+                              uint32_t capacity, uint32_t* copied) {
+    if (capacity != 0 && out == nullptr) return kCardBadArgument;
+    card::Request<> request(kCmdBusReadPdoTraceData, 20);
+    request.u8(6, port).u16(8, slave).i32(12, first).i32(16, n);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    constexpr size_t kRecords = 16;
+    const size_t bytes = reply.reader().copy(kRecords, out, std::min<size_t>(capacity, reply.reader().room(kRecords)));
+    if (copied != nullptr) *copied = static_cast<uint32_t>(bytes);
+    return kCardOk;
+}
+
+namespace {
+template <class T>
+uint16_t query_one_by_id(CardContext* ctx, const Layout& row, uint16_t id, uint16_t arg, T* out) {
+    const Value args[] = {arg};
+    const OutRef outs[] = {out};
+    return run_layout_as(ctx, row, id, args, outs);
+}
+}  // namespace
+
+uint16_t card_query_id_u16_u16(CardContext* ctx, uint16_t id, uint16_t arg, uint16_t* out) {
+    return query_one_by_id(ctx, Bus_QueryWordRow_layout, id, arg, out);
+}
+
+uint16_t card_query_id_u16_u32(CardContext* ctx, uint16_t id, uint16_t arg, uint32_t* out) {
+    return query_one_by_id(ctx, Bus_QueryDwordRow_layout, id, arg, out);
+}
+
+}  // namespace mh::cardcmd

@@ -1,0 +1,150 @@
+#include "card_commands/interp_older.h"
+
+#include <algorithm>
+
+#include "card_access/card_senders.h"
+#include "card_access/card_status.h"
+#include "card_access/card_transact.h"
+#include "card_commands/scaled_values.h"
+
+namespace mh::cardcmd {
+namespace {
+
+using card::kCardBadArgument;
+using card::kCardOk;
+
+constexpr size_t kRequestLimit = card::exchange_limits(card::ExchangeVariant::kStandard).request_bytes;
+
+uint16_t send(card::CardContext* ctx, card::PacketWriter& request) {
+    if (!request.ok()) return kCardBadArgument;
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+void put_axes(card::PacketWriter& w, size_t off, const uint16_t* axes, size_t n) {
+    for (size_t i = 0; i < n; ++i) w.u8(off + i, static_cast<uint8_t>(axes[i]));
+}
+
+uint16_t open_list(card::CardContext* ctx, uint16_t command, uint16_t max_axes, uint8_t crd, uint16_t n,
+                   const uint16_t* axes) {
+    if (n > max_axes || (n > 0 && axes == nullptr)) return kCardBadArgument;
+    card::Request<> r(command, 9 + static_cast<size_t>(n));
+    r.u8(6, crd).u8(7, static_cast<uint8_t>(n));
+    put_axes(r, 8, axes, n);
+    return send(ctx, r);
+}
+
+}  // namespace
+
+uint16_t Motion_LineMulticoor(card::CardContext* ctx, uint8_t crd, uint8_t relative, uint16_t n, uint8_t list_flag,
+                              int32_t mark, const int32_t* values, const uint16_t* axes) {
+    if (n == 0) return kCardOk;
+    const size_t length = 19 + 5 * static_cast<size_t>(n);
+    if (length > kRequestLimit || n > UINT8_MAX || values == nullptr || axes == nullptr) return kCardBadArgument;
+    card::Request<> r(kCmdLineMulticoor, length);
+    r.u8(6, crd).u8(7, relative).u8(8, static_cast<uint8_t>(n)).u8(9, list_flag).i32(12, mark);
+    put_values(r, 16, values, n);
+    put_axes(r, 16 + 4 * static_cast<size_t>(n), axes, n);
+    return send(ctx, r);
+}
+
+uint16_t Motion_LineMulticoorScaled(card::CardContext* ctx, uint8_t crd, uint8_t relative, uint16_t n,
+                                    uint8_t list_flag, uint8_t d, int32_t mark, const double* values,
+                                    const uint16_t* axes) {
+    if (n == 0) return kCardOk;
+    const size_t length = 23 + 5 * static_cast<size_t>(n);
+    if (length > kRequestLimit || n > UINT8_MAX || values == nullptr || axes == nullptr) return kCardBadArgument;
+    card::Request<> r(kCmdLineMulticoor, length);
+    r.u8(6, crd).u8(7, relative).u8(8, static_cast<uint8_t>(n)).u8(9, list_flag).u8(10, d).i32(12, mark);
+    const double scale = decimal_scale(d);
+    for (uint16_t i = 0; i < n; ++i) {
+        int32_t v = 0;
+        if (!scale_value(values[i], 0.0, scale, Rounding::kTruncated, &v)) return kCardBadArgument;
+        r.i32(20 + 4 * static_cast<size_t>(i), v);
+    }
+    put_axes(r, 20 + 4 * static_cast<size_t>(n), axes, n);
+    return send(ctx, r);
+}
+
+uint16_t Motion_ArcMoveMulticoorScaled(card::CardContext* ctx, const ArcMulticoorScaled& a) {
+    if (a.n > kArcScaledAxesMax) return kCardBadArgument;
+    if (a.n > 0 && (a.axes == nullptr || a.ends == nullptr || a.centres == nullptr)) return kCardBadArgument;
+    const double scale = decimal_scale(a.d);
+    int32_t ends[kArcScaledAxesMax] = {};
+    int32_t centres[kArcNewAxesMax] = {};
+    int32_t radius = 0;
+    const size_t n_centres = std::min<size_t>(a.n, kArcNewAxesMax);
+    if (!scale_values(a.ends, a.n, nullptr, scale, Rounding::kTruncated, ends) ||
+        !scale_values(a.centres, n_centres, nullptr, scale, Rounding::kTruncated, centres) ||
+        !scale_value(static_cast<double>(a.radius), 0.0, scale, Rounding::kTruncated, &radius))
+        return kCardBadArgument;
+    card::Request<> r(kCmdArcMove, 84);
+    r.u8(6, a.crd).u8(7, static_cast<uint8_t>(a.n)).i32(16, a.mark).u8(20, a.helix).u8(21, a.arc_type);
+    r.u8(22, a.arc_dir).u8(23, a.posi_mode).i32(68, radius).i32(72, a.turns).u8(76, a.d);
+    put_axes(r, 8, a.axes, a.n);
+    put_values(r, 24, ends, a.n);
+    put_values(r, 56, centres, n_centres);
+    return send(ctx, r);
+}
+
+uint16_t Motion_ArcMoveMulticoorNew(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint8_t arc_dir,
+                                    uint16_t n, const uint16_t* axes, const double* centres, const double* ends,
+                                    uint8_t d) {
+    if (n > kArcNewAxesMax || (n > 0 && (axes == nullptr || centres == nullptr || ends == nullptr)))
+        return kCardBadArgument;
+    const double scale = decimal_scale(d);
+    int64_t c[kArcNewAxesMax] = {};
+    int64_t e[kArcNewAxesMax] = {};
+    if (!scale_values(centres, n, nullptr, scale, Rounding::kTruncated, c) ||
+        !scale_values(ends, n, nullptr, scale, Rounding::kTruncated, e))
+        return kCardBadArgument;
+    card::Request<> r(kCmdArcMove, 64);
+    r.u8(6, crd).u8(7, posi_mode).u8(8, arc_dir).u8(9, static_cast<uint8_t>(n));
+    put_axes(r, 10, axes, n);
+    put_values(r, 16, c, n);
+    put_values(r, 40, e, n);
+    return send(ctx, r);
+}
+
+uint16_t Conti_OpenList(card::CardContext* ctx, uint8_t crd, uint16_t n, const uint16_t* axes) {
+    return open_list(ctx, kCmdContiOpenList, kOpenListAxesMax, crd, n, axes);
+}
+uint16_t Conti_OpenListExtern(card::CardContext* ctx, uint8_t crd, uint16_t n, const uint16_t* axes) {
+    return open_list(ctx, kCmdContiOpenListExtern, kOpenListExternAxesMax, crd, n, axes);
+}
+uint16_t Conti_OpenListEx(card::CardContext* ctx, uint8_t crd, uint16_t n, const uint16_t* axes) {
+    return open_list(ctx, kCmdContiOpenListEx, kOpenListExternAxesMax, crd, n, axes);
+}
+
+uint16_t Conti_QueryRunState(card::CardContext* ctx, uint8_t crd, uint8_t* state) {
+    const Value values[] = {crd};
+    const OutRef outs[] = {OutRef(state)};
+    const uint16_t id = card::card_list_command(*ctx, crd, kCmdContiRunStateOlder, kCmdContiRunState);
+    return run_layout_as(ctx, Conti_QueryRunStateRow_layout, id, values, outs);
+}
+
+}  // namespace mh::cardcmd
+
+namespace mh::cardcmd {
+
+uint16_t Conti_GetInterpMap(card::CardContext* ctx, uint8_t crd, uint8_t* axis_num, uint16_t* axis_list,
+                            double* positions) {
+    constexpr double kMapScale = 100000.0;
+    if (crd >= card::kMaxCrd || axis_num == nullptr || axis_list == nullptr || positions == nullptr)
+        return kCardBadArgument;
+    card::Request<> r(kCmdContiGetInterpMap, 64);
+    r.u8(12, crd);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, r, reply);
+    if (status != kCardOk) return status;
+    const auto in = reply.reader();
+    const uint8_t n = std::min<uint8_t>(in.u8(13), card::kContiSlots);
+    for (uint8_t i = 0; i < n; ++i) {
+        axis_list[i] = in.u16(48 + 2 * static_cast<size_t>(i));
+        positions[i] = in.i32(16 + 4 * static_cast<size_t>(i)) / kMapScale + ctx->m_dfContiOrigin[crd][i];
+    }
+    *axis_num = n;
+    return kCardOk;
+}
+
+}  // namespace mh::cardcmd

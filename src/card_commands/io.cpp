@@ -1,0 +1,357 @@
+#include "card_commands/io.h"
+
+#include <cmath>
+#include <algorithm>
+
+#include "card_access/card_params.h"
+#include "card_access/card_senders.h"
+#include "card_access/card_transact.h"
+#include "card_access/command_set.h"
+#include "platform/numeric.h"
+
+namespace mh::cardcmd {
+
+using card::CardContext;
+using card::kCardBadArgument;
+using card::kCardOk;
+
+namespace {
+
+constexpr uint32_t kDaCodeMax = 0xFFF;
+constexpr uint16_t kDaWordFlag = 0x1000;
+constexpr uint32_t kDaChannelShift = 14;
+constexpr double kDaFullScaleMv = 10000.0;
+constexpr double kDaSteps = 4096.0;
+constexpr uint16_t kSelectReplyWithRdy = 40;
+
+// v x 1000 truncated toward zero into *out; false when it does not fit (NaN included).
+template <class Int>
+bool thousandths(double v, Int* out) {
+    return platform::checked_trunc<Int>(v * 1000.0, out);
+}
+
+// The follow-speed values as the card takes them: MaxValue as Int, the rest i32, the speed and
+// the times as magnitudes.
+template <class Int>
+bool follow_speed_words(const DaFollowSpeed& f, Int* max_value, int32_t words[5]) {
+    return thousandths(f.max_value, max_value) && thousandths(std::fabs(f.max_vel), &words[0]) &&
+           thousandths(f.acc_offset, &words[1]) && thousandths(f.dec_offset, &words[2]) &&
+           thousandths(std::fabs(f.acc_time), &words[3]) && thousandths(std::fabs(f.dec_time), &words[4]);
+}
+
+// Reads a node bit through `row` and hands back the inverted level.
+template <class Row>
+uint16_t read_inverted(const Row& row, CardContext* ctx, uint8_t node, uint8_t bit, uint8_t* level) {
+    if (level == nullptr) return kCardBadArgument;
+    uint8_t raw = 0;
+    const uint16_t status = row(ctx, node, bit, &raw);
+    if (status == kCardOk) *level = inverted_level(raw);
+    return status;
+}
+
+}  // namespace
+
+uint16_t Io_WriteOutportMask(CardContext* ctx, uint32_t port, uint32_t mask, uint32_t state,
+                             int32_t reverse_time_ms) {
+    const int32_t values[] = {static_cast<int32_t>(port), static_cast<int32_t>(mask), static_cast<int32_t>(state),
+                              reverse_time_ms};
+    return card::card_send_id_i32s(ctx, kCmdWriteOutportMask, values, 4);
+}
+
+namespace {
+uint16_t read_port_array(CardContext* ctx, uint16_t command, uint32_t count, uint32_t* values) {
+    if (count > kPortArrayMax || (values == nullptr && count != 0)) return kCardBadArgument;
+    const int32_t n = static_cast<int32_t>(count);
+    return card::card_query_id_i32s_i32s(ctx, command, &n, 1, reinterpret_cast<int32_t*>(values), count, nullptr);
+}
+}  // namespace
+
+uint16_t Io_ReadInportArray(CardContext* ctx, uint32_t count, uint32_t* values) {
+    return read_port_array(ctx, kCmdReadInportArray, count, values);
+}
+uint16_t Io_ReadOutportArray(CardContext* ctx, uint32_t count, uint32_t* values) {
+    return read_port_array(ctx, kCmdReadOutportArray, count, values);
+}
+
+uint16_t Io_SetIoExactStop(CardContext* ctx, uint8_t axis, uint32_t n, const uint8_t* inputs, uint8_t enable,
+                           uint8_t valid_logic, uint8_t action, uint8_t move_dir) {
+    constexpr size_t kListOffset = 12;
+    if (n > kExactStopIoMax || (inputs == nullptr && n != 0)) return kCardBadArgument;
+    card::Request<> request(kCmdSetIoExactStop, kListOffset + 1 + n);
+    request.u8(6, axis).u8(7, static_cast<uint8_t>(n)).u8(8, enable).u8(9, valid_logic).u8(10, action).u8(11, move_dir);
+    if (n != 0) request.bytes(kListOffset, inputs, n);
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t Io_ReadPinSignal(CardContext* ctx, uint8_t kind, uint8_t index, uint8_t* state) {
+    if (state == nullptr) return kCardBadArgument;
+    const Value args[] = {kind, index};
+    const OutRef outs[] = {state};
+    return run_layout(ctx, card::card_newer_by_type_or_info(*ctx) ? Io_ReadPinSignalNewer_layout
+                                                                   : Io_ReadPinSignalOlder_layout,
+                      args, outs);
+}
+
+uint16_t Io_SetIoCountModeWide(CardContext* ctx, uint16_t bitno, uint8_t mode, int32_t filter_ms) {
+    const uint16_t s = card::MSetting_SetParamU8(ctx, kParamIoCountMode, bitno, mode);
+    if (s != kCardOk) return s;
+    return card::MSetting_SetParamI32(ctx, kParamIoCountFilter, bitno, filter_ms);
+}
+
+uint16_t Io_GetIoCountModeWide(CardContext* ctx, uint16_t bitno, uint8_t* mode, int32_t* filter_ms) {
+    const uint8_t m = card::MSetting_GetParamU8(ctx, kParamIoCountMode, bitno);
+    const int32_t f = card::MSetting_GetParamI32(ctx, kParamIoCountFilter, bitno);
+    if (mode != nullptr) *mode = m;
+    if (filter_ms != nullptr) *filter_ms = f;
+    return kCardOk;
+}
+
+uint16_t Io_SetIoCountProfile(CardContext* ctx, uint16_t channel, const IoCountProfile& p, const uint16_t* list,
+                              uint32_t n) {
+    int32_t int_param = 0;
+    int64_t long_param = 0;
+    if (n > kIoCountProfileListMax || (list == nullptr && n != 0) ||
+        !platform::checked_trunc<int32_t>(p.int_param, &int_param) ||
+        !platform::checked_trunc<int64_t>(p.long_param, &long_param))
+        return kCardBadArgument;
+    card::Request<> request(kCmdSetIoCountProfile, 164);
+    request.u16(6, channel).u16(8, static_cast<uint16_t>(n));
+    for (uint32_t i = 0; i < n; ++i) request.u16(10 + 2 * size_t{i}, list[i]);
+    request.u32(140, p.word_param).i64(144, long_param).u8(152, p.flag_param).u8(153, p.byte_param).i32(156, int_param);
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t Io_GetIoCountProfile(CardContext* ctx, uint16_t channel, IoCountProfile* p, uint16_t* list,
+                              uint32_t capacity, uint16_t* n) {
+    constexpr size_t kEnd = 164;  // the reply's last field ends here
+    if (p == nullptr || n == nullptr || (list == nullptr && capacity != 0)) return kCardBadArgument;
+    card::Request<> request(kCmdGetIoCountProfile, 8);
+    request.u16(6, channel);
+    card::Reply<> reply;
+    const uint16_t s = card::card_transact(ctx, request, reply);
+    if (s != kCardOk) return s;
+    const card::ReplyReader r = reply.reader();
+    if (!r.has(0, kEnd)) return card::kCardBadReplyLength;
+    const uint16_t count = r.u16(14);
+    const size_t take = r.clamp_count(count, 16, sizeof(uint16_t), capacity, kIoCountProfileReplyListMax);
+    for (size_t i = 0; i < take; ++i) list[i] = r.u16(16 + 2 * i);
+    *n = count;
+    p->word_param = r.u16(144);
+    p->long_param = static_cast<double>(r.i64(148));
+    p->flag_param = r.u8(156);
+    p->byte_param = r.u8(157);
+    p->int_param = static_cast<double>(r.u32(160));
+    return take < count ? card::kCardBufferTooSmall : kCardOk;
+}
+
+namespace {
+// One exchange of command 69; on success the record gets the axis at 0 and `fill` the rest.
+template <class Fill>
+uint16_t read_io_status(CardContext* ctx, uint8_t axis, uint8_t* record, Fill fill) {
+    if (record == nullptr) return kCardBadArgument;
+    card::Request<> request(kCmdReadIoStatus, 8);
+    request.u8(6, axis);
+    card::Reply<> reply;
+    const uint16_t s = card::card_transact(ctx, request, reply);
+    if (s != kCardOk) return s;
+    record[0] = axis;
+    fill(reply.reader());
+    return kCardOk;
+}
+}  // namespace
+
+uint16_t Axis_ReadIoStatus(CardContext* ctx, uint8_t axis, uint8_t* record) {
+    return read_io_status(ctx, axis, record, [&](const card::ReplyReader& r) {
+        for (uint32_t i = 1; i < kIoStatusRecordBytes; ++i) record[i] = r.u8(card::kReplyDataOffset + i - 1);
+    });
+}
+
+uint16_t Axis_ReadIoStatusSelect(CardContext* ctx, uint8_t axis, uint8_t* record) {
+    // Record byte -> reply byte; byte 12 is not part of the select record's answer.
+    static constexpr struct {
+        uint8_t at, from;
+    } kMap[] = {{1, 12}, {2, 13}, {3, 14}, {4, 15}, {5, 16}, {6, 17}, {7, 22},
+                {8, 24}, {9, 23}, {10, 25}, {11, 26}, {13, 28}};
+    return read_io_status(ctx, axis, record, [&](const card::ReplyReader& r) {
+        for (const auto& m : kMap) record[m.at] = r.u8(m.from);
+        if (r.length_word() == kSelectReplyWithRdy) record[14] = r.u8(29);
+    });
+}
+
+uint16_t Io_ReadNodeOutbit(CardContext* ctx, uint8_t node, uint8_t bit, uint8_t* level) {
+    return read_inverted(Io_ReadNodeOutbitRow, ctx, node, bit, level);
+}
+
+uint16_t Io_ReadNodeInbit(CardContext* ctx, uint8_t node, uint8_t bit, uint8_t* level) {
+    return read_inverted(Io_ReadNodeInbitRow, ctx, node, bit, level);
+}
+
+uint16_t Io_WriteNodeOutbitExtern(CardContext* ctx, uint16_t node, uint16_t bit, uint8_t value, uint8_t channel) {
+    const Value args[] = {static_cast<uint8_t>(node), static_cast<uint8_t>(bit), value, channel, node, bit};
+    return run_layout(ctx, Io_WriteNodeOutbitExternRow_layout, args, {});
+}
+
+namespace {
+uint16_t read_node_bit_extern(CardContext* ctx, const Layout& layout, uint16_t node, uint16_t bit, uint8_t channel,
+                              uint8_t* value) {
+    if (value == nullptr) return kCardBadArgument;
+    const Value args[] = {static_cast<uint8_t>(node), static_cast<uint8_t>(bit), channel, node, bit};
+    const OutRef outs[] = {value};
+    return run_layout(ctx, layout, args, outs);
+}
+uint16_t read_node_port_extern(CardContext* ctx, const Layout& layout, uint16_t node, uint16_t portno,
+                               uint8_t channel, uint32_t* value) {
+    if (value == nullptr) return kCardBadArgument;
+    const Value args[] = {portno, static_cast<uint8_t>(node), channel, node};
+    const OutRef outs[] = {value};
+    return run_layout(ctx, layout, args, outs);
+}
+}  // namespace
+
+uint16_t Io_ReadNodeOutbitExtern(CardContext* ctx, uint16_t node, uint16_t bit, uint8_t channel, uint8_t* value) {
+    return read_node_bit_extern(ctx, Io_ReadNodeOutbitExternRow_layout, node, bit, channel, value);
+}
+uint16_t Io_ReadNodeInbitExtern(CardContext* ctx, uint16_t node, uint16_t bit, uint8_t channel, uint8_t* value) {
+    return read_node_bit_extern(ctx, Io_ReadNodeInbitExternRow_layout, node, bit, channel, value);
+}
+
+uint16_t Io_WriteNodeOutportExtern(CardContext* ctx, uint16_t node, uint16_t portno, uint8_t channel,
+                                   uint32_t value) {
+    const Value args[] = {portno, static_cast<uint8_t>(node), channel, value, node};
+    return run_layout(ctx, Io_WriteNodeOutportExternRow_layout, args, {});
+}
+uint16_t Io_ReadNodeOutportExtern(CardContext* ctx, uint16_t node, uint16_t portno, uint8_t channel,
+                                  uint32_t* value) {
+    return read_node_port_extern(ctx, Io_ReadNodeOutportExternRow_layout, node, portno, channel, value);
+}
+uint16_t Io_ReadNodeInportExtern(CardContext* ctx, uint16_t node, uint16_t portno, uint8_t channel,
+                                 uint32_t* value) {
+    return read_node_port_extern(ctx, Io_ReadNodeInportExternRow_layout, node, portno, channel, value);
+}
+
+uint16_t Io_GetAdInputAll(CardContext* ctx, uint16_t* raw) {
+    if (raw == nullptr) return kCardBadArgument;
+    card::Request<> request(kCmdGetAdInputAll, 8);
+    card::Reply<> reply;
+    const uint16_t s = card::card_transact(ctx, request, reply);
+    if (s != kCardOk) return s;
+    const card::ReplyReader r = reply.reader();
+    if (!r.has(card::kReplyDataOffset, kAdInputs * sizeof(uint16_t))) return card::kCardBadReplyLength;
+    for (uint32_t i = 0; i < kAdInputs; ++i) raw[i] = r.u16(card::kReplyDataOffset + 2 * i);
+    return kCardOk;
+}
+
+double Io_AdVolts(uint16_t raw) { return ((static_cast<double>(raw) + 1.0) * 5.0 / 4096.0 - 2.5) * 5.0; }
+
+uint16_t Io_DaOutputWord(uint8_t da_kind, uint16_t channel, double vout, uint16_t* word) {
+    if (da_kind == kDaKindMillivolts) {
+        int16_t mv = 0;
+        if (!thousandths(vout, &mv)) return kCardBadArgument;
+        *word = static_cast<uint16_t>(mv);
+        return kCardOk;
+    }
+    int32_t mv = 0;
+    if (!thousandths(std::fabs(vout), &mv) || mv > static_cast<int32_t>(kDaFullScaleMv)) return kCardBadArgument;
+    const uint32_t code = std::min<uint32_t>(
+        static_cast<uint32_t>(std::floor(static_cast<double>(mv) * kDaSteps / kDaFullScaleMv)), kDaCodeMax);
+    *word = static_cast<uint16_t>(code | kDaWordFlag | (static_cast<uint32_t>(channel) << kDaChannelShift));
+    return kCardOk;
+}
+
+double Io_DaWordVolts(uint8_t da_kind, uint16_t word) {
+    if (da_kind == kDaKindMillivolts) return static_cast<double>(static_cast<int16_t>(word)) / 1000.0;
+    return std::trunc(static_cast<double>(word & kDaCodeMax) * kDaFullScaleMv / kDaSteps) / 1000.0;
+}
+
+uint16_t Io_SetPwmOutput(CardContext* ctx, uint16_t command, uint8_t crd, uint8_t channel, double duty,
+                         double frequency) {
+    int32_t freq = 0;
+    if (!platform::checked_trunc<int32_t>(std::fabs(frequency) * 1000.0 + 0.5, &freq)) return kCardBadArgument;
+    const Value args[] = {crd, channel, static_cast<float>(duty), freq};
+    return run_layout_as(ctx, Io_SetPwmOutputRow_layout, command, args, {});
+}
+
+uint16_t Io_GetPwmOutput(CardContext* ctx, uint16_t command, uint8_t channel, double* duty, double* frequency) {
+    if (duty == nullptr || frequency == nullptr) return kCardBadArgument;
+    const Value args[] = {channel};
+    const OutRef outs[] = {duty, frequency};
+    return run_layout_as(ctx, Io_GetPwmOutputRow_layout, command, args, outs);
+}
+
+namespace {
+constexpr uint8_t kPwmFollowMaxFloat = 3;  // the maximum travels as f32
+constexpr uint8_t kPwmFollowOutFloat = 4;  // the output value travels as f32
+}  // namespace
+
+uint16_t Conti_SetPwmFollowSpeed(CardContext* ctx, uint8_t crd, uint8_t channel, const PwmFollowSpeed& f) {
+    const bool two = f.mode == kPwmFollowMaxFloat || f.mode == kPwmFollowOutFloat;
+    const double as_float = f.mode == kPwmFollowMaxFloat ? f.max_value : f.out_value;
+    const double at20 = f.mode == kPwmFollowOutFloat ? f.max_value : f.out_value;
+    int32_t w20 = 0, w28 = 0;
+    if (!thousandths(std::fabs(at20), &w20) || (two && !thousandths(std::fabs(f.max_vel), &w28)) ||
+        (two && !std::isfinite(as_float)))
+        return kCardBadArgument;
+    card::Request<> request(kCmdContiSetPwmFollowSpeed, 32);
+    request.u8(12, crd).u8(13, channel).u8(24, f.mode).i32(20, w20);
+    if (two) request.f32(16, static_cast<float>(as_float)).i32(28, w28);
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t Conti_GetPwmFollowSpeed(CardContext* ctx, uint8_t crd, uint8_t channel, PwmFollowSpeed* f) {
+    if (f == nullptr) return kCardBadArgument;
+    card::Request<> request(kCmdContiGetPwmFollowSpeed, 32);
+    request.u8(12, crd).u8(13, channel);
+    card::Reply<> reply;
+    const uint16_t s = card::card_transact(ctx, request, reply);
+    if (s != kCardOk) return s;
+    const card::ReplyReader r = reply.reader();
+    if (!r.has(card::kReplyDataOffset, 20)) return card::kCardBadReplyLength;
+    PwmFollowSpeed v{r.u8(24), 0, 0, 0};
+    const double scaled20 = r.u32(20) / 1000.0;
+    if (v.mode == kPwmFollowMaxFloat) {
+        v = {v.mode, r.u32(28) / 1000.0, r.f32(16), scaled20};
+    } else if (v.mode == kPwmFollowOutFloat) {
+        v = {v.mode, r.u32(28) / 1000.0, scaled20, r.f32(16)};
+    } else {
+        v.out_value = scaled20;
+    }
+    *f = v;
+    return kCardOk;
+}
+
+uint16_t Conti_SetDaFollowSpeed(CardContext* ctx, uint8_t crd, uint8_t da_no, const DaFollowSpeed& f) {
+    int16_t max_value = 0;
+    int32_t w[5] = {};
+    if (!follow_speed_words(f, &max_value, w)) return kCardBadArgument;
+    const Value args[] = {crd, da_no, max_value, w[0], w[1], w[2], w[3], w[4]};
+    return run_layout(ctx, Conti_SetDaFollowSpeedRow_layout, args, {});
+}
+
+uint16_t Conti_GetDaFollowSpeed(CardContext* ctx, uint8_t crd, uint8_t da_no, DaFollowSpeed* f) {
+    if (f == nullptr) return kCardBadArgument;
+    const Value args[] = {crd, da_no};
+    const OutRef outs[] = {&f->max_value, &f->max_vel, &f->acc_offset, &f->dec_offset, &f->acc_time, &f->dec_time};
+    return run_layout(ctx, Conti_GetDaFollowSpeedRow_layout, args, outs);
+}
+
+uint16_t Conti_SetNodeDaFollowSpeed(CardContext* ctx, uint16_t crd, uint16_t node_id, uint16_t da_no,
+                                    const DaFollowSpeed& f) {
+    int32_t max_value = 0;
+    int32_t w[5] = {};
+    if (!follow_speed_words(f, &max_value, w)) return kCardBadArgument;
+    const Value args[] = {crd, node_id, da_no, max_value, w[0], w[1], w[2], w[3], w[4]};
+    return run_layout(ctx, Conti_SetNodeDaFollowSpeedRow_layout, args, {});
+}
+
+uint16_t Conti_GetNodeDaFollowSpeed(CardContext* ctx, uint16_t crd, uint16_t node_id, uint16_t da_no,
+                                    DaFollowSpeed* f) {
+    if (f == nullptr) return kCardBadArgument;
+    const Value args[] = {crd, node_id, da_no};
+    const OutRef outs[] = {&f->max_value, &f->max_vel, &f->acc_offset, &f->dec_offset, &f->acc_time, &f->dec_time};
+    return run_layout(ctx, Conti_GetNodeDaFollowSpeedRow_layout, args, outs);
+}
+
+}  // namespace mh::cardcmd

@@ -1,0 +1,280 @@
+// Trajectory-table chunkers, the continuous-table read-back and the bulk cam table.
+#include "card_commands/tables.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "card_access/card_transact.h"
+#include "card_access/chunked.h"
+#include "card_commands/table_chunks.h"
+
+namespace mh::cardcmd {
+
+PtLastPoints g_PtLastPoint[card::kCardCount] = {};
+
+namespace {
+
+using card::ExchangeVariant;
+using wire::Wire;
+
+void put(card::PacketWriter& w, uint16_t off, Wire wire, double v) {
+    switch (wire) {
+        case Wire::kU8: w.u8(off, static_cast<uint8_t>(v)); break;
+        case Wire::kU16: w.u16(off, static_cast<uint16_t>(v)); break;
+        case Wire::kF32: w.f32(off, static_cast<float>(v)); break;
+        default: w.f64(off, v); break;
+    }
+}
+
+// Element i of a column as the wire carries it (the delta rule on i32 columns; wrapping like
+// the card's own 32-bit arithmetic).
+int32_t i32_element(const ChunkColumn& c, size_t i) {
+    const uint32_t prev = i == 0 ? static_cast<uint32_t>(c.base) : static_cast<uint32_t>(c.i32[i - 1]);
+    return c.delta ? static_cast<int32_t>(static_cast<uint32_t>(c.i32[i]) - prev) : c.i32[i];
+}
+
+bool column_given(const ChunkColumn& c) { return c.i32 != nullptr || c.f64 != nullptr || c.u16 != nullptr; }
+
+}  // namespace
+
+uint16_t send_table_chunks(card::CardContext* ctx, const ChunkLayout& layout, uint16_t key, uint32_t n,
+                           std::span<const ChunkColumn> columns, std::span<const ChunkScalar> scalars) {
+    for (const ChunkColumn& c : columns)
+        if (!column_given(c)) return card::kCardBadArgument;
+    const card::ChunkPlan plan{layout.command, 0, n, layout.per_chunk};
+    card::Request<ExchangeVariant::kStandard> request(layout.command, layout.length);
+    card::Reply<ExchangeVariant::kStandard> reply;
+    bool refused = false;  // a value past a column's limit: the chunk is not sent
+    const card::CardExchange<ExchangeVariant::kStandard> channel{ctx};
+    auto exchange = [&](const uint8_t* req, uint8_t* rep) -> uint16_t {
+        return refused ? card::kCardBadArgument : channel(req, rep);
+    };
+    return card::send_chunks(exchange, plan, request, reply, [&](card::PacketWriter& w, const card::ChunkInfo& info) {
+        const ChunkHeader& h = layout.header;
+        w.length(layout.length);
+        if (h.number_at != 4) {
+            w.u16(4, 0);
+            w.u16(h.number_at, info.number);
+        }
+        put(w, h.key_at, h.key_wire, key);
+        put(w, h.count_at, h.count_wire, static_cast<double>(info.item_count));
+        for (const ChunkScalar& s : scalars) put(w, s.offset, s.wire, s.value);
+        for (const ChunkColumn& c : columns) {
+            const size_t elem = wire::wire_size(c.wire);
+            for (size_t k = 0; k < info.item_count; ++k) {
+                const size_t i = info.first_item + k;
+                const auto off = static_cast<uint16_t>(c.offset + k * elem);
+                if (c.i32 != nullptr) {
+                    w.i32(off, i32_element(c, i));
+                } else if (c.u16 != nullptr) {
+                    w.u16(off, c.u16[i]);
+                } else {
+                    const double v = c.f64[i];
+                    if (!(v <= c.limit)) refused = true;
+                    put(w, off, c.wire, v);
+                }
+            }
+        }
+    });
+}
+
+namespace {
+
+constexpr uint16_t kBig = 50;
+constexpr uint16_t kSmall = 5;
+constexpr uint16_t kSmall10 = 10;
+constexpr uint16_t kContinuousPoints = 25;
+
+ChunkColumn i32_col(uint16_t off, const int32_t* a) { return {off, Wire::kI32, a}; }
+ChunkColumn f64_col(uint16_t off, const double* a) { return {off, Wire::kF64, nullptr, a}; }
+ChunkColumn delta_col(uint16_t off, const int32_t* a, int32_t base) {
+    ChunkColumn c = i32_col(off, a);
+    c.delta = true;
+    c.base = base;
+    return c;
+}
+
+// Position, time, then a per-point f64 array (PVT and PTS).
+uint16_t three_columns(card::CardContext* ctx, const ChunkLayout& l, uint8_t axis, uint32_t n, const int32_t* time,
+                       const int32_t* position, const double* third, double limit = INFINITY) {
+    const uint16_t c = l.per_chunk;
+    ChunkColumn cols[] = {i32_col(l.header.number_at == 4 ? 8 : 12, position), {}, {}};
+    const uint16_t base = cols[0].offset;
+    cols[1] = i32_col(static_cast<uint16_t>(base + 4 * c), time);
+    cols[2] = f64_col(static_cast<uint16_t>(base + 8 * c), third);
+    cols[2].limit = limit;
+    return send_table_chunks(ctx, l, axis, n, cols);
+}
+// The wide unit form: f64 position, i32 time, f64 per-point array.
+uint16_t three_columns_wide(card::CardContext* ctx, const ChunkLayout& l, uint8_t axis, uint32_t n,
+                            const int32_t* time, const double* position, const double* third) {
+    const ChunkColumn cols[] = {f64_col(12, position), i32_col(412, time), f64_col(612, third)};
+    return send_table_chunks(ctx, l, axis, n, cols);
+}
+// PVTS: position, time, and the two velocities repeated in every chunk after the arrays.
+uint16_t pvts(card::CardContext* ctx, const ChunkLayout& l, uint8_t axis, uint32_t n, const ChunkColumn& position,
+              const int32_t* time, double vel_begin, double vel_end) {
+    const uint16_t c = l.per_chunk;
+    const uint16_t time_at = static_cast<uint16_t>(position.offset + wire::wire_size(position.wire) * c);
+    const uint16_t vel_at = static_cast<uint16_t>(time_at + 4 * c);
+    const ChunkColumn cols[] = {position, i32_col(time_at, time)};
+    const ChunkScalar scalars[] = {{vel_at, Wire::kF64, vel_begin},
+                                   {static_cast<uint16_t>(vel_at + 8), Wire::kF64, vel_end}};
+    return send_table_chunks(ctx, l, axis, n, cols, scalars);
+}
+// PT and PTT: position and time.
+uint16_t two_columns(card::CardContext* ctx, const ChunkLayout& l, uint8_t axis, uint32_t n,
+                     const ChunkColumn& position, const ChunkColumn& time) {
+    const ChunkColumn cols[] = {position, time};
+    return send_table_chunks(ctx, l, axis, n, cols);
+}
+uint16_t pt_deltas(card::CardContext* ctx, const ChunkLayout& l, uint8_t axis, uint32_t n, const int32_t* time,
+                   const int32_t* position, PtBase base) {
+    const uint16_t c = l.per_chunk;
+    return two_columns(ctx, l, axis, n, delta_col(8, position, base.position),
+                       delta_col(static_cast<uint16_t>(8 + 4 * c), time, base.time));
+}
+
+constexpr ChunkLayout kPvtBig{kCmdPvtPoints, 808, kBig, kOlderChunkHeader};
+constexpr ChunkLayout kPvtSmall{kCmdPvtPoints, 88, kSmall, kOlderChunkHeader};
+constexpr ChunkLayout kPtsBig{kCmdPtsPoints, 808, kBig, kOlderChunkHeader};
+constexpr ChunkLayout kPtsSmall{kCmdPtsPoints, 88, kSmall, kOlderChunkHeader};
+constexpr ChunkLayout kPvtsBig{kCmdPvtsPoints, 424, kBig, kOlderChunkHeader};
+constexpr ChunkLayout kPvtsSmall{kCmdPvtsPoints, 104, kSmall10, kOlderChunkHeader};
+constexpr ChunkLayout kPtBig{kCmdPtPoints, 408, kBig, kOlderChunkHeader};
+constexpr ChunkLayout kPtSmall{kCmdPtPoints, 88, kSmall10, kOlderChunkHeader};
+constexpr ChunkLayout kPvtUnit{kCmdPvtPoints, 812, kBig, kUnitChunkHeader};
+constexpr ChunkLayout kPvtUnitWide{kCmdPvtPoints, 1012, kBig, kUnitChunkHeader};
+constexpr ChunkLayout kPtsUnit{kCmdPtsPoints, 812, kBig, kUnitChunkHeader};
+constexpr ChunkLayout kPtsUnitWide{kCmdPtsPoints, 1012, kBig, kUnitChunkHeader};
+constexpr ChunkLayout kPvtsUnit{kCmdPvtsPoints, 428, kBig, kUnitChunkHeader};
+constexpr ChunkLayout kPvtsUnitWide{kCmdPvtsPoints, 628, kBig, kUnitChunkHeader};
+constexpr ChunkLayout kPttUnit{kCmdPtPoints, 412, kBig, kUnitChunkHeader};
+constexpr ChunkLayout kPttUnitWide{kCmdPtPoints, 612, kBig, kUnitChunkHeader};
+constexpr ChunkLayout kContinuous{kCmdPvtContinuousPoints, 1212, kContinuousPoints, kUnitChunkHeader};
+// Cam table chunks: number at 6, u16 slave axis at 8, u8 count at 10.
+constexpr ChunkLayout kCamTable{kCmdCamTableChunk, 252, kCamTableChunkPoints,
+                                ChunkHeader{6, 8, Wire::kU16, 10, Wire::kU8}};
+
+}  // namespace
+
+uint16_t Table_WritePvtPoints(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+                              const int32_t* position, const double* velocity) {
+    return three_columns(ctx, kPvtBig, axis, n, time, position, velocity, kPvtVelocityLimit);
+}
+uint16_t Table_WritePvtPointsSmall(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+                                   const int32_t* position, const double* velocity) {
+    return three_columns(ctx, kPvtSmall, axis, n, time, position, velocity);
+}
+uint16_t Table_WritePtsPoints(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+                              const int32_t* position, const double* percent) {
+    return three_columns(ctx, kPtsBig, axis, n, time, position, percent);
+}
+uint16_t Table_WritePtsPointsSmall(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+                                   const int32_t* position, const double* percent) {
+    return three_columns(ctx, kPtsSmall, axis, n, time, position, percent);
+}
+uint16_t Table_WritePvtsPoints(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+                               const int32_t* position, double vel_begin, double vel_end) {
+    return pvts(ctx, kPvtsBig, axis, n, i32_col(8, position), time, vel_begin, vel_end);
+}
+uint16_t Table_WritePvtsPointsSmall(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+                                    const int32_t* position, double vel_begin, double vel_end) {
+    return pvts(ctx, kPvtsSmall, axis, n, i32_col(8, position), time, vel_begin, vel_end);
+}
+uint16_t Table_WritePtPoints(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+                             const int32_t* position) {
+    return pt_deltas(ctx, kPtBig, axis, n, time, position, {});
+}
+uint16_t Table_WritePtPointsSmall(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+                                  const int32_t* position) {
+    return pt_deltas(ctx, kPtSmall, axis, n, time, position, {});
+}
+uint16_t Table_AppendPtPoints(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+                              const int32_t* position, PtBase last) {
+    return pt_deltas(ctx, kPtBig, axis, n, time, position, last);
+}
+uint16_t Table_AppendPtPointsSmall(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+                                   const int32_t* position, PtBase last) {
+    return pt_deltas(ctx, kPtSmall, axis, n, time, position, last);
+}
+
+uint16_t Table_WritePvtPointsUnit(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+                                  const int32_t* position, const double* velocity) {
+    return three_columns(ctx, kPvtUnit, axis, n, time, position, velocity);
+}
+uint16_t Table_WritePvtPointsUnitWide(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+                                      const double* position, const double* velocity) {
+    return three_columns_wide(ctx, kPvtUnitWide, axis, n, time, position, velocity);
+}
+uint16_t Table_WritePtsPointsUnit(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+                                  const int32_t* position, const double* percent) {
+    return three_columns(ctx, kPtsUnit, axis, n, time, position, percent);
+}
+uint16_t Table_WritePtsPointsUnitWide(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+                                      const double* position, const double* percent) {
+    return three_columns_wide(ctx, kPtsUnitWide, axis, n, time, position, percent);
+}
+uint16_t Table_WritePvtsPointsUnit(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+                                   const int32_t* position, double vel_begin, double vel_end) {
+    return pvts(ctx, kPvtsUnit, axis, n, i32_col(12, position), time, vel_begin, vel_end);
+}
+uint16_t Table_WritePvtsPointsUnitWide(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+                                       const double* position, double vel_begin, double vel_end) {
+    return pvts(ctx, kPvtsUnitWide, axis, n, f64_col(12, position), time, vel_begin, vel_end);
+}
+uint16_t Table_WritePttPointsUnit(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+                                  const int32_t* position) {
+    return two_columns(ctx, kPttUnit, axis, n, i32_col(12, position), i32_col(212, time));
+}
+uint16_t Table_WritePttPointsUnitWide(card::CardContext* ctx, uint8_t axis, uint32_t n, const int32_t* time,
+                                      const double* position) {
+    return two_columns(ctx, kPttUnitWide, axis, n, f64_col(12, position), i32_col(412, time));
+}
+
+uint16_t Table_WritePvtContinuousPoints(card::CardContext* ctx, uint8_t axis, uint32_t n, const double* pos,
+                                        const double* vel, const double* percent, const double* vel_max,
+                                        const double* acc, const double* dec) {
+    const ChunkColumn cols[] = {f64_col(12, pos),      f64_col(212, vel), f64_col(412, percent),
+                                f64_col(612, vel_max), f64_col(812, acc), f64_col(1012, dec)};
+    return send_table_chunks(ctx, kContinuous, axis, n, cols);
+}
+
+uint16_t Cam_WriteTableChunks(card::CardContext* ctx, uint16_t slave_axis, uint32_t n, const double* first,
+                              const double* second) {
+    const ChunkColumn cols[] = {{12, Wire::kF32, nullptr, first}, {132, Wire::kF32, nullptr, second}};
+    return send_table_chunks(ctx, kCamTable, slave_axis, n, cols);
+}
+
+namespace {
+constexpr uint16_t kCalcRequestLength = 12;
+constexpr size_t kCalcCountAt = 12;
+constexpr size_t kCalcValuesAt = 16;
+}  // namespace
+
+uint16_t Table_CalcPvtContinuous(card::CardContext* ctx, uint8_t axis, double* values, uint32_t capacity,
+                                 uint32_t* received) {
+    if (received != nullptr) *received = 0;
+    if (values == nullptr) return card::kCardBadArgument;
+    uint32_t got = 0;
+    for (;;) {
+        card::Request<> request(kCmdPvtContinuousCalc, kCalcRequestLength);
+        request.u8(6, axis).u16(8, static_cast<uint16_t>(std::min<uint32_t>(got, 0xFFFF)))
+            .u16(10, kPvtContinuousValuesPerRequest);
+        card::Reply<> reply;
+        const uint16_t status = card::card_transact(ctx, request, reply);
+        if (status != card::kCardOk) return status;
+        const card::ReplyReader r = reply.reader();
+        const uint16_t announced = r.u16(kCalcCountAt);
+        const size_t room = capacity - got;
+        const size_t take = r.clamp_count(announced, kCalcValuesAt, sizeof(double), room,
+                                          kPvtContinuousValuesPerRequest);
+        for (size_t i = 0; i < take; ++i) values[got + i] = r.f64(kCalcValuesAt + 8 * i);
+        got += static_cast<uint32_t>(take);
+        if (received != nullptr) *received = got;
+        if (announced > room) return card::kCardBufferTooSmall;
+        if (announced <= kPvtContinuousValuesPerRequest || take == 0) return card::kCardOk;
+    }
+}
+
+}  // namespace mh::cardcmd

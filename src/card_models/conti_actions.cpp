@@ -1,0 +1,142 @@
+// In-list actions of the older command set: outputs switched before, at or after a segment, the
+// precise output, clearing and reversing, waits for an input and list delays. They ride in the
+// open list of the mapped coordinate system as the narrow action requests (172, 173, 171; 143 on
+// the two card types whose firmware has only the legacy delayed output). Times become whole
+// milliseconds through checked conversions: a value that does not fit gives 2, nothing sent.
+#include <cfloat>
+#include <cmath>
+
+#include "card_commands/conti_segments.h"
+#include "card_commands/interp_older.h"
+#include "card_models/axis_common.h"
+#include "card_models/crd_common.h"
+#include "motionhost/card_models.h"
+
+namespace mh::models {
+namespace {
+
+using card::CardContext;
+
+// Action types of the list's output actions.
+enum ActionType : uint8_t {
+    kDelayFromStart = 0,  // 0 and 1: the delay modes
+    kAheadOfEnd = 2,      // 2 and 3: the ahead modes
+    kDelayAfterEnd = 4,
+    kPreciseOutput = 5,
+    kWriteAtSegment = 6,
+    kClearActions = 7,
+};
+
+// A whole number of milliseconds (x 1000) or of the given unit (x 1), truncated.
+bool whole(double v, double scale, int32_t* out) { return platform::checked_trunc(v * scale, out); }
+
+// Sends one output action into the list of crd (mapped): card and crd checks, the value as f32.
+uint16_t send_action(uint16_t card_no, uint16_t crd, cardcmd::ContiIoAction a) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (!mapped_list_crd(*c, crd, &a.crd)) return kStatusBadArgument;
+    if (!std::isfinite(a.value) || std::fabs(a.value) > FLT_MAX) return kStatusBadArgument;
+    return cardcmd::Conti_AddIoAction(c, a);
+}
+
+// The output actions that carry a reverse time in seconds.
+uint16_t timed_action(uint16_t card_no, uint16_t crd, uint8_t type, uint16_t bitno, uint16_t on_off, double value,
+                      double reverse_time, double reverse_scale) {
+    int32_t reverse = 0;
+    if (!whole(reverse_time, reverse_scale, &reverse)) return card_of(card_no) == nullptr ? kStatusNotOpen : kStatusBadArgument;
+    return send_action(card_no, crd, {0, type, bitno, static_cast<uint8_t>(on_off), 0, 0, reverse, value});
+}
+
+constexpr double kMs = 1000.0;
+constexpr double kAsGiven = 1.0;
+
+}  // namespace
+}  // namespace mh::models
+
+using namespace mh;
+using card::CardContext;
+using models::kStatusBadArgument;
+using models::kStatusNotOpen;
+
+MH_API uint16_t q7216_conti_wait_input(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off, double TimeOut,
+                                       int32_t mark) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    uint8_t k = 0;
+    int32_t timeout = 0;
+    if (!models::mapped_list_crd(*c, crd, &k) || !models::whole(TimeOut, models::kMs, &timeout))
+        return kStatusBadArgument;
+    return cardcmd::Conti_AddWaitInput(c, k, mark, bitno, static_cast<uint8_t>(on_off), timeout);
+}
+
+MH_API uint16_t q7216_conti_delay_outbit_start(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                               double delay_value, uint16_t delay_mode, double reverse_time) {
+    if (delay_mode > 1) return models::card_of(card_no) == nullptr ? kStatusNotOpen : kStatusBadArgument;
+    return models::timed_action(card_no, crd, static_cast<uint8_t>(models::kDelayFromStart + delay_mode), bitno, on_off,
+                                delay_value, reverse_time, models::kMs);
+}
+
+MH_API uint16_t q7216_conti_ahead_outbit_stop(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                              double ahead_value, uint16_t ahead_mode, double reverse_time) {
+    if (ahead_mode > 1) return models::card_of(card_no) == nullptr ? kStatusNotOpen : kStatusBadArgument;
+    return models::timed_action(card_no, crd, static_cast<uint8_t>(models::kAheadOfEnd + ahead_mode), bitno, on_off,
+                                ahead_value, reverse_time, models::kMs);
+}
+
+MH_API uint16_t q7216_conti_delay_outbit_stop(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                              double delay_time, double reverse_time) {
+    return models::timed_action(card_no, crd, models::kDelayAfterEnd, bitno, on_off, delay_time, reverse_time,
+                                models::kMs);
+}
+
+MH_API uint16_t q7216_conti_accurate_outbit_unit(uint16_t card_no, uint16_t crd, uint16_t cmp_no, uint16_t on_off,
+                                                 uint16_t axis, double delay_dist, uint16_t pos_source,
+                                                 double reverse_time) {
+    int32_t reverse = 0;
+    if (!models::whole(reverse_time, models::kAsGiven, &reverse))
+        return models::card_of(card_no) == nullptr ? kStatusNotOpen : kStatusBadArgument;
+    return models::send_action(card_no, crd,
+                               {0, models::kPreciseOutput, cmp_no, static_cast<uint8_t>(on_off),
+                                static_cast<uint8_t>(axis), static_cast<uint8_t>(pos_source), reverse, delay_dist});
+}
+
+MH_API uint16_t q7216_conti_write_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                         double reverse_time) {
+    return models::timed_action(card_no, crd, models::kWriteAtSegment, bitno, on_off, 0.0, reverse_time, models::kMs);
+}
+
+MH_API uint16_t q7216_conti_clear_io_action(uint16_t card_no, uint16_t crd, int32_t io_mask) {
+    return models::send_action(card_no, crd, {0, models::kClearActions, 0, 0, 0, 0, io_mask, 0.0});
+}
+
+MH_API uint16_t q7216_conti_reverse_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                           double reverse_time) {
+    return models::timed_action(card_no, crd, models::kDelayAfterEnd, bitno, on_off, 0.0, reverse_time,
+                                models::kAsGiven);
+}
+
+MH_API uint16_t q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                         double delay) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (c->m_dwCardType != 0x9054 && c->m_dwCardType != 0x9A15)
+        return models::timed_action(card_no, crd, models::kDelayAfterEnd, bitno, on_off, delay, 0.0, models::kMs);
+    // The legacy delayed output addresses the coordinate system by the number as given.
+    uint8_t k = 0;
+    int32_t whole_delay = 0;
+    if (!models::mapped_list_crd(*c, crd, &k) || bitno > cardcmd::kNarrowBitMax ||
+        !models::whole(std::fabs(delay), models::kAsGiven, &whole_delay))
+        return kStatusBadArgument;
+    return cardcmd::Conti_AddDelayOutbitLegacy(c, static_cast<uint8_t>(bitno), static_cast<uint8_t>(on_off),
+                                               static_cast<uint8_t>(crd), whole_delay);
+}
+
+MH_API uint16_t q7216_conti_delay(uint16_t card_no, uint16_t crd, double delay, int32_t mark) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    uint8_t k = 0;
+    int32_t whole_delay = 0;
+    if (!models::mapped_list_crd(*c, crd, &k) || !models::whole(std::fabs(delay), models::kAsGiven, &whole_delay))
+        return kStatusBadArgument;
+    return cardcmd::Conti_AddDelay(c, k, mark, whole_delay);
+}

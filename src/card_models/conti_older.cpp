@@ -1,0 +1,481 @@
+// Continuous lists on the older command set: the life cycle of a list (open with 261, or 161 on
+// cards that do not know it), the host origins and targets per mapped coordinate system, the
+// unit segments that send the list's whole target vector, the arcs and circles with their plane
+// codes, the involute full circles and the concentric circles of a negative Circle, and the
+// wait for list room between the requests of one call.
+//
+// Targets are worked out on a copy and stored only once every request of the call was accepted,
+// so a refused segment (by the range and slot checks or by the card) leaves them as they were.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "card_access/card_senders.h"
+#include "card_commands/conti_segments.h"
+#include "card_commands/interp_older.h"
+#include "card_models/axis_common.h"
+#include "card_models/crd_common.h"
+#include "link/log.h"
+#include "motionhost/card_models.h"
+#include "platform/clock.h"
+
+namespace mh::models {
+
+std::atomic<int32_t> g_anContiInvoluteMode[card::kMaxCrd] = {};
+
+uint16_t wait_list_room(card::CardContext* ctx, uint8_t crd) {
+    constexpr uint32_t kRoomNeeded = 2;
+    constexpr uint8_t kRunStateStopped = 4;
+    constexpr uint32_t kPollMs = 1;
+    for (;;) {
+        uint32_t room = 0;
+        if (const uint16_t s = cardcmd::Conti_QueryRemainSpace(ctx, crd, &room); s != kStatusOk) return s;
+        if (room >= kRoomNeeded) return kStatusOk;
+        uint8_t state = 0;
+        if (const uint16_t s = cardcmd::Conti_QueryRunState(ctx, crd, &state); s != kStatusOk) return s;
+        if (state == kRunStateStopped) return kStatusListStopped;
+        platform::sleep_ms(kPollMs);
+    }
+}
+
+namespace {
+
+using card::CardContext;
+using card::kContiSlots;
+
+constexpr uint16_t kCmdStopDecel = 6;
+constexpr uint16_t kCmdStopImmediate = 7;
+constexpr uint8_t kAbsolute = 1;
+constexpr uint8_t kRelative = 0;
+constexpr uint16_t kArcSpanAxes = 3;  // the arc's own axes: the first three given, in slots 0..2
+constexpr double kPi = 3.1415926;
+constexpr double kOnLine = 1e-13;
+
+// One segment call: the card, its mapped list, the list's axis count and the targets before
+// and after the call (a copy until `commit`).
+struct Segment {
+    CardContext* c = nullptr;
+    uint8_t crd = 0;
+    uint16_t n = 0;
+    uint8_t d = 0;
+    double before[kContiSlots] = {};
+    double after[kContiSlots] = {};
+
+    int slot_of(uint16_t axis) const {
+        for (uint16_t j = 0; j < n; ++j)
+            if (c->m_wCrdAxisList[crd][j] == axis) return j;
+        return -1;
+    }
+    void commit() const { std::copy_n(after, n, c->m_dfContiTarget[crd]); }
+};
+
+// The checks every segment call makes before anything is touched: card, crd, a list of two to
+// six axes (the host tables hold six slots), axis_num between 2 and the list's count, arrays
+// present with finite values, and no axis given twice.
+uint16_t begin_segment(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axes,
+                       std::initializer_list<const double*> arrays, Segment* s) {
+    s->c = card_of(card_no);
+    if (s->c == nullptr) return kStatusNotOpen;
+    if (!mapped_list_crd(*s->c, crd, &s->crd)) return kStatusBadArgument;
+    s->n = s->c->m_wCrdAxisList[s->crd].m_wCount;
+    if (s->n < 2 || s->n > kContiSlots || axis_num > s->n || axis_num < 2 || axes == nullptr)
+        return kStatusBadArgument;
+    for (const double* a : arrays) {
+        if (a == nullptr) return kStatusBadArgument;
+        for (uint16_t i = 0; i < axis_num; ++i)
+            if (!std::isfinite(a[i])) return kStatusBadArgument;
+    }
+    for (uint16_t i = 0; i < axis_num; ++i)
+        for (uint16_t k = 0; k < i; ++k)
+            if (axes[k] == axes[i]) return kStatusBadArgument;
+    s->d = s->c->m_byPosDecimals;
+    std::copy_n(s->c->m_dfContiTarget[s->crd], s->n, s->before);
+    std::copy_n(s->before, s->n, s->after);
+    return kStatusOk;
+}
+
+// The slot's target moved to v (absolute) or by v.
+void move_slot(Segment& s, int j, double v, uint16_t posi_mode) {
+    s.after[j] = posi_mode == kAbsolute ? v : s.before[j] + v;
+}
+
+// The second vector of 177 and 230: zero except the named slots.
+double second_value(const Segment& s, int j, double v, uint16_t posi_mode) {
+    return posi_mode == kAbsolute ? v : s.before[j] + v;
+}
+
+// Lines: every given axis must be in the list. `second_in` (optional) gives the second vector.
+template <class Send>
+uint16_t line_call(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axes, const double* pos,
+                   const double* second_in, uint16_t posi_mode, Send send) {
+    Segment s;
+    const uint16_t st = second_in != nullptr ? begin_segment(card_no, crd, axis_num, axes, {pos, second_in}, &s)
+                                             : begin_segment(card_no, crd, axis_num, axes, {pos}, &s);
+    if (st != kStatusOk) return st;
+    double second[kContiSlots] = {};
+    for (uint16_t i = 0; i < axis_num; ++i) {
+        const int j = s.slot_of(axes[i]);
+        if (j < 0) return kStatusBadArgument;
+        move_slot(s, j, pos[i], posi_mode);
+        if (second_in != nullptr) second[j] = second_value(s, j, second_in[i], posi_mode);
+    }
+    const uint16_t sent = send(s, second);
+    if (sent == kStatusOk) s.commit();
+    return sent;
+}
+
+// The slots of an arc's axes and its plane.
+struct ArcAxes {
+    int slot[kContiSlots] = {};
+    uint16_t span = 0;  // arc axes: min(axis_num, 3)
+    int32_t plane = 0;
+    int pa = 0, pb = 1;  // the plane's two slots
+};
+
+// The arc axis rules: the first three given axes in the list's first three slots, further axes
+// outside them (a further axis in a later slot moves linearly, when `linear_below` allows its
+// slot; one found nowhere is ignored).
+uint16_t arc_axes(Segment& s, uint16_t axis_num, const uint16_t* axes, const double* target, uint16_t posi_mode,
+                  uint16_t linear_below, ArcAxes* a) {
+    a->span = std::min<uint16_t>(axis_num, kArcSpanAxes);
+    for (uint16_t i = 0; i < axis_num; ++i) {
+        const int j = s.slot_of(axes[i]);
+        a->slot[i] = j;
+        if (i < a->span) {
+            if (j < 0 || j >= kArcSpanAxes) return kStatusBadArgument;
+        } else if (j >= 0 && j < kArcSpanAxes) {
+            return kStatusBadArgument;
+        } else if (j >= 0 && j < linear_below) {
+            move_slot(s, j, target[i], posi_mode);
+        }
+    }
+    a->pa = std::min(a->slot[0], a->slot[1]);
+    a->pb = std::max(a->slot[0], a->slot[1]);
+    a->plane = a->pa == 0 ? (a->pb == 1 ? 0 : 1) : 2;
+    return kStatusOk;
+}
+
+uint16_t send_arc(const Segment& s, int32_t mark, uint8_t type, uint8_t dir, uint8_t posi_mode, double radius,
+                  int32_t plane, int32_t turns, const double* ends, const double* centres) {
+    return cardcmd::Conti_AddArcInt(s.c, {s.crd, s.n, mark, type, dir, posi_mode, s.d, radius, plane, turns, ends,
+                                          centres});
+}
+
+// Centre arcs and circles (arc types 0 and 4).
+uint16_t centre_arc(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axes, const double* target,
+                    const double* centre, uint16_t dir, int32_t circle, uint16_t posi_mode, int32_t mark,
+                    uint8_t type) {
+    Segment s;
+    if (const uint16_t st = begin_segment(card_no, crd, axis_num, axes, {target, centre}, &s); st != kStatusOk)
+        return st;
+    ArcAxes a;
+    if (const uint16_t st = arc_axes(s, axis_num, axes, target, posi_mode, axis_num, &a); st != kStatusOk) return st;
+    double start_rel[kContiSlots] = {};  // S: centre relative to the start
+    double end_rel[kContiSlots] = {};    // E: centre relative to the end
+    double absolute[kContiSlots] = {};   // A: the centre
+    for (uint16_t i = 0; i < a.span; ++i) {
+        const int j = a.slot[i];
+        const double t0 = s.before[j];
+        if (posi_mode == kAbsolute) {
+            start_rel[j] = centre[i] - t0;
+            end_rel[j] = centre[i] - target[i];
+            absolute[j] = centre[i];
+        } else {
+            start_rel[j] = centre[i];
+            absolute[j] = t0 + centre[i];
+            end_rel[j] = absolute[j] - (t0 + target[i]);
+        }
+        if (circle >= 0) move_slot(s, j, target[i], posi_mode);
+    }
+    const double r0 = std::hypot(start_rel[a.pa], start_rel[a.pb]);
+    const double r1 = circle == 0 ? r0 : std::hypot(end_rel[a.pa], end_rel[a.pb]);
+    const auto d8 = static_cast<uint8_t>(dir);
+    const double zero[kContiSlots] = {};
+    uint16_t st = kStatusOk;
+    if (circle >= 0) {
+        const bool involute = g_anContiInvoluteMode[s.crd].load() != 0;
+        if (involute && r1 <= r0) {
+            if ((st = wait_list_room(s.c, s.crd)) != kStatusOk) return st;
+            if ((st = send_arc(s, mark, type, d8, kRelative, 0, a.plane, 0, zero, start_rel)) != kStatusOk) return st;
+        }
+        if ((st = send_arc(s, mark, type, d8, kAbsolute, 0, a.plane, circle, s.after, absolute)) != kStatusOk)
+            return st;
+        if (involute && r0 <= r1) {
+            if ((st = wait_list_room(s.c, s.crd)) != kStatusOk) return st;
+            if ((st = send_arc(s, mark, type, d8, kRelative, 0, a.plane, 0, zero, end_rel)) != kStatusOk) return st;
+        }
+        s.commit();
+        return kStatusOk;
+    }
+    // Concentric circles: K rings from r0 to r1 on the start's own ray, each reached by a line.
+    const int64_t rings = 1 - static_cast<int64_t>(circle);
+    const double step = (r1 - r0) / static_cast<double>(rings - 1);
+    const double dx = -start_rel[a.pa];
+    const double dy = -start_rel[a.pb];
+    double phi = 0.0;
+    if (std::fabs(dy) < kOnLine) {
+        phi = dx < 0.0 ? 180.0 : 0.0;
+    } else {
+        phi = std::atan2(dy, dx) * 180.0 / kPi;
+        if (phi < 0.0) phi += 360.0;
+    }
+    const double rad = phi * kPi / 180.0;
+    for (int64_t k = 0; k < rings; ++k) {
+        const double radius = r0 + static_cast<double>(k) * step;
+        s.after[a.pa] = s.before[a.pa] + start_rel[a.pa] + radius * std::cos(rad);
+        s.after[a.pb] = s.before[a.pb] + start_rel[a.pb] + radius * std::sin(rad);
+        if ((st = wait_list_room(s.c, s.crd)) != kStatusOk) return st;
+        if ((st = cardcmd::Conti_AddLineInt(s.c, s.crd, kAbsolute, s.n, mark, s.d, s.after)) != kStatusOk) return st;
+        if ((st = wait_list_room(s.c, s.crd)) != kStatusOk) return st;
+        if ((st = send_arc(s, mark, type, d8, kAbsolute, 0, a.plane, 0, s.after, absolute)) != kStatusOk) return st;
+    }
+    s.commit();
+    return kStatusOk;
+}
+
+// A list query of a checked, mapped crd; `fallback` for a bad card or crd.
+template <class Query>
+auto list_query(uint16_t card_no, uint16_t crd, Query query) -> decltype(query(nullptr, uint8_t{})) {
+    CardContext* c = card_of(card_no);
+    uint8_t mapped = 0;
+    if (c == nullptr || !mapped_list_crd(*c, crd, &mapped)) return 0;
+    return query(c, mapped);
+}
+
+// A list command of a checked, mapped crd.
+template <class Send>
+uint16_t list_send(uint16_t card_no, uint16_t crd, Send send) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    uint8_t mapped = 0;
+    if (!mapped_list_crd(*c, crd, &mapped)) return kStatusBadArgument;
+    return send(c, mapped);
+}
+
+}  // namespace
+}  // namespace mh::models
+
+using namespace mh;
+using card::CardContext;
+using models::card_of;
+using models::kStatusBadArgument;
+using models::kStatusNotOpen;
+using models::kStatusOk;
+using models::Segment;
+
+MH_API uint16_t q7216_conti_open_list_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                             const uint16_t* axis_list) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    uint8_t k = 0;
+    if (!models::mapped_list_crd(*c, crd, &k)) return kStatusBadArgument;
+    if (axis_num > card::kMaxAxes || (axis_num > 0 && axis_list == nullptr)) return kStatusBadArgument;
+    for (uint16_t i = 0; i < axis_num; ++i) {
+        if (!models::axis_in(*c, axis_list[i])) return kStatusBadArgument;
+        for (uint16_t j = 0; j < i; ++j)
+            if (axis_list[j] == axis_list[i]) return kStatusBadArgument;
+    }
+    uint16_t s = cardcmd::Conti_OpenListEx(c, k, axis_num, axis_list);
+    bool absolute = true;
+    if (s == models::kStatusUnsupported) {
+        s = cardcmd::Conti_OpenListExtern(c, k, axis_num, axis_list);
+        absolute = false;
+    }
+    if (s != kStatusOk) return s;
+    if (!models::card_keeps_list_state(*c)) return kStatusOk;
+    // The whole axis list is kept; origins and targets exist for the first six slots.
+    card::CrdAxisList& list = c->m_wCrdAxisList[k];
+    for (uint16_t i = 0; i < axis_num; ++i) {
+        list[i] = axis_list[i];
+        if (i >= card::kContiSlots) continue;
+        double pos = 0.0;
+        q7216_get_position_unit(card_no, axis_list[i], &pos);
+        c->m_dfContiOrigin[k][i] = absolute ? 0.0 : pos;
+        c->m_dfContiTarget[k][i] = pos;
+    }
+    list.m_wCount = axis_num;
+    return kStatusOk;
+}
+
+MH_API uint16_t q7216_conti_close_list_extern(uint16_t card_no, uint16_t crd) {
+    return models::list_send(card_no, crd, card::card_send_conti_close_list);
+}
+
+MH_API uint16_t q7216_conti_reset_list(uint16_t card_no, uint16_t crd) {
+    constexpr uint16_t kCmdResetList = 52;
+    return models::list_send(card_no, crd, [crd](CardContext* c, uint8_t) {
+        return card::card_send_id_u8(c, kCmdResetList, static_cast<uint8_t>(crd));
+    });
+}
+
+MH_API uint16_t q7216_conti_start_list_extern(uint16_t card_no, uint16_t crd) {
+    return models::list_send(card_no, crd, card::card_send_conti_start_list);
+}
+
+MH_API uint16_t q7216_conti_pause_list_extern(uint16_t card_no, uint16_t crd) {
+    return models::list_send(card_no, crd, card::card_send_conti_pause_list);
+}
+
+MH_API uint16_t q7216_conti_stop_list(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (crd >= card::kMaxCrd || stop_mode > 1) return kStatusBadArgument;
+    return card::card_send_id_u8(c, stop_mode == 0 ? models::kCmdStopDecel : models::kCmdStopImmediate,
+                                 static_cast<uint8_t>(crd));
+}
+
+MH_API uint16_t q7216_DeclStop_multicoor_Continue(uint16_t card_no, uint16_t crd) {
+    return models::list_send(card_no, crd, card::card_send_conti_decel_stop_list);
+}
+
+MH_API uint16_t q7216_ImdStop_multicoor_Continue(uint16_t card_no, uint16_t crd) {
+    return models::list_send(card_no, crd, card::card_send_conti_imd_stop_list);
+}
+
+MH_API uint32_t q7216_conti_check_remain_space_extern(uint16_t card_no, uint16_t crd) {
+    return models::list_query(card_no, crd, card::card_query_conti_remain_space);
+}
+
+MH_API uint32_t q7216_conti_check_processed_remain_space(uint16_t card_no, uint16_t crd) {
+    return models::list_query(card_no, crd, card::card_query_conti_processed_remain_space);
+}
+
+MH_API int32_t q7216_conti_read_current_mark_extern(uint16_t card_no, uint16_t crd) {
+    return static_cast<int32_t>(models::list_query(card_no, crd, card::card_query_conti_current_mark));
+}
+
+MH_API int32_t q7216_conti_read_actual_current_mark_extern(uint16_t card_no, uint16_t crd) {
+    return q7216_conti_read_current_mark_extern(card_no, crd);
+}
+
+MH_API uint8_t q7216_conti_check_run_state(uint16_t card_no, uint16_t crd) {
+    return models::list_query(card_no, crd, card::card_query_conti_run_state);
+}
+
+MH_API uint8_t q7216_conti_check_done(uint16_t card_no, uint16_t crd) {
+    constexpr uint8_t kRunStateStopped = 4;
+    return q7216_conti_check_run_state(card_no, crd) == kRunStateStopped ? 1 : 0;
+}
+
+MH_API uint16_t q7216_conti_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                      const double* pos_list, uint16_t posi_mode, int32_t mark) {
+    return models::line_call(card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
+                             [&](const Segment& s, const double*) {
+                                 return cardcmd::Conti_AddLineInt(s.c, s.crd, models::kAbsolute, s.n, mark, s.d,
+                                                                  s.after);
+                             });
+}
+
+MH_API uint16_t q7216_conti_line_unit_64(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                         const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
+                                         int32_t mark) {
+    return models::line_call(card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
+                             [&](const Segment& s, const double*) {
+                                 return cardcmd::Conti_AddLineInt64(s.c, s.crd, models::kAbsolute, s.n, mark, s.d,
+                                                                    s.after);
+                             });
+}
+
+MH_API uint16_t q7216_conti_line_unit_extend(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                             const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
+                                             double extend_value, int32_t extend_mode, int32_t mark) {
+    return models::line_call(card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
+                             [&](const Segment& s, const double*) {
+                                 return cardcmd::Conti_AddLineExtend(s.c, s.crd, models::kAbsolute, s.n, mark,
+                                                                     static_cast<uint8_t>(extend_mode), extend_value,
+                                                                     s.d, s.after);
+                             });
+}
+
+MH_API uint16_t q7216_conti_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                             const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
+                                             int32_t mark) {
+    return models::line_call(card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
+                             [&](const Segment& s, const double*) {
+                                 if (posi_mode != models::kAbsolute)
+                                     for (uint16_t i = 0; i < axis_num; ++i)
+                                         link::write_diag_log("Err4  kar_linee_test pPosList=%f\r\n", pos_list[i]);
+                                 return cardcmd::Conti_AddLineFollow(s.c, s.crd, models::kAbsolute, s.n, mark, s.d,
+                                                                     s.after);
+                             });
+}
+
+MH_API uint16_t q7216_conti_line_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                             const uint16_t* axis_list, const double* Target_Pos,
+                                             const double* Cen_Pos, uint16_t posi_mode, int32_t mark) {
+    return models::line_call(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, posi_mode,
+                             [&](const Segment& s, const double* second) {
+                                 return cardcmd::Conti_AddLineExtern(s.c, s.crd, models::kAbsolute, s.n, mark, s.d,
+                                                                     s.after, second);
+                             });
+}
+
+MH_API uint16_t q7216_conti_arc_move_center_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                        const uint16_t* axis_list, const double* Target_Pos,
+                                                        const double* Cen_Pos, double extra_value, uint16_t posi_mode,
+                                                        int32_t mark) {
+    return models::line_call(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, posi_mode,
+                             [&](const Segment& s, const double* second) {
+                                 return cardcmd::Conti_AddArcCenterExtern(s.c, s.crd, s.n, mark, models::kAbsolute,
+                                                                          s.d, extra_value, s.after, second);
+                             });
+}
+
+MH_API uint16_t q7216_conti_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                 const uint16_t* axis_list, const double* Target_Pos,
+                                                 const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                 uint16_t posi_mode, int32_t mark) {
+    return models::centre_arc(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode,
+                              mark, cardcmd::kArcByCentre);
+}
+
+MH_API uint16_t q7216_conti_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                    const uint16_t* axis_list, const double* Target_Pos,
+                                                    const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                    uint16_t posi_mode, int32_t mark) {
+    return models::centre_arc(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode,
+                              mark, cardcmd::kCircleByCentre);
+}
+
+MH_API uint16_t q7216_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                 const uint16_t* axis_list, const double* Target_Pos,
+                                                 double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                                 uint16_t posi_mode, int32_t mark) {
+    Segment s;
+    if (const uint16_t st = models::begin_segment(card_no, crd, axis_num, axis_list, {Target_Pos}, &s);
+        st != kStatusOk)
+        return st;
+    models::ArcAxes a;
+    if (const uint16_t st = models::arc_axes(s, axis_num, axis_list, Target_Pos, posi_mode, s.n, &a); st != kStatusOk)
+        return st;
+    for (uint16_t i = 0; i < a.span; ++i) models::move_slot(s, a.slot[i], Target_Pos[i], posi_mode);
+    const uint16_t st = models::send_arc(s, mark, cardcmd::kArcByRadius, static_cast<uint8_t>(Arc_Dir),
+                                         models::kAbsolute, Arc_Radius, a.plane, Circle, s.after, s.after);
+    if (st == kStatusOk) s.commit();
+    return st;
+}
+
+MH_API uint16_t q7216_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                  const uint16_t* axis_list, const double* Target_Pos,
+                                                  const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                  int32_t mark) {
+    Segment s;
+    if (const uint16_t st = models::begin_segment(card_no, crd, axis_num, axis_list, {Target_Pos, Mid_Pos}, &s);
+        st != kStatusOk)
+        return st;
+    models::ArcAxes a;
+    if (const uint16_t st = models::arc_axes(s, axis_num, axis_list, Target_Pos, posi_mode, s.n, &a); st != kStatusOk)
+        return st;
+    double mid[card::kContiSlots] = {};
+    for (uint16_t i = 0; i < a.span; ++i) {
+        models::move_slot(s, a.slot[i], Target_Pos[i], posi_mode);
+        mid[a.slot[i]] = models::second_value(s, a.slot[i], Mid_Pos[i], posi_mode);
+    }
+    constexpr int32_t kSpatialPlane = 3;
+    const int32_t plane = Circle < 0 && a.span == models::kArcSpanAxes ? kSpatialPlane : a.plane;
+    const int32_t turns = Circle < 0 ? -(Circle + 1) : Circle;
+    const uint16_t st = models::send_arc(s, mark, cardcmd::kArcThreePoints, 0, models::kAbsolute, 0, plane, turns,
+                                         s.after, mid);
+    if (st == kStatusOk) s.commit();
+    return st;
+}

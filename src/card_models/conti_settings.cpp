@@ -1,0 +1,327 @@
+// List settings of the older command set, kept on the card as parameters of the mapped
+// coordinate system: blend, override, the list's profile and S-curve time, the pause output,
+// look-ahead, command end, the speed ratio, the involute flag (host side) and the interpolation
+// map. Reals that become integers on the card go through checked conversions: a value that does
+// not fit gives 2 and nothing is written.
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "card_access/card_params.h"
+#include "card_access/command_set.h"
+#include "card_access/param_accessors.h"
+#include "card_commands/interp_older.h"
+#include "card_models/axis_common.h"
+#include "card_models/crd_common.h"
+#include "motionhost/card_models.h"
+#include "platform/sync.h"
+
+namespace mh::models {
+namespace {
+
+using card::CardContext;
+
+constexpr uint16_t kParamSpeedRatio = 18;
+constexpr uint16_t kParamLookaheadAcc = 96;
+constexpr uint16_t kParamLookaheadEnable = 119;
+constexpr uint16_t kParamLookaheadSegments = 120;
+constexpr uint16_t kParamLookaheadPathError = 121;
+constexpr uint16_t kParamBlend = 124;
+constexpr uint16_t kParamOverride = 125;
+constexpr uint16_t kParamMaxVel = 126;
+constexpr uint16_t kParamAccTime = 127;
+constexpr uint16_t kParamSTime = 128;
+constexpr uint16_t kParamPauseAction = 129;
+constexpr uint16_t kParamPauseMask = 130;
+constexpr uint16_t kParamPauseState = 131;
+constexpr uint16_t kParamStartVel = 142;
+constexpr uint16_t kParamStopVel = 143;
+constexpr uint16_t kParamDecTime = 145;
+constexpr uint16_t kParamCmdEnd = 220;
+constexpr uint16_t kParamEndVelZero = 221;
+constexpr uint16_t kParamErrcode = 229;
+constexpr uint32_t kCardType9A1E = 0x9A1E;
+constexpr uint8_t kReadFailedByte = 255;
+
+// A real the card keeps as f32: finite and within the f32 range.
+bool fits_f32(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
+
+// Seconds to whole milliseconds, rounded; `otherwise` when not above 0. False when it does not fit.
+bool time_ms(double seconds, int32_t otherwise, int32_t* ms) {
+    if (std::isnan(seconds)) return false;
+    if (!(seconds > 0.0)) {
+        *ms = otherwise;
+        return true;
+    }
+    return platform::checked_trunc(seconds * 1000.0 + 0.5, ms);
+}
+
+// The card and its mapped list number: 9 for a bad card, 2 for a bad crd.
+uint16_t list_card(uint16_t card_no, uint16_t crd, CardContext** c, uint8_t* mapped) {
+    *c = card_of(card_no);
+    if (*c == nullptr) return kStatusNotOpen;
+    return mapped_list_crd(**c, crd, mapped) ? kStatusOk : kStatusBadArgument;
+}
+
+// Speed-ratio writes of the guarded cards, one at a time.
+constinit platform::CriticalSection g_csContiSpeedRatio;
+
+
+}  // namespace
+}  // namespace mh::models
+
+using namespace mh;
+using card::CardContext;
+using models::kStatusBadArgument;
+using models::kStatusNotOpen;
+using models::kStatusOk;
+
+#define MH_LIST_CARD(card_no, crd)                                                        \
+    CardContext* c = nullptr;                                                             \
+    uint8_t k = 0;                                                                        \
+    if (const uint16_t s_ = models::list_card(card_no, crd, &c, &k); s_ != kStatusOk) return s_
+
+MH_API uint16_t q7216_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable) {
+    MH_LIST_CARD(card_no, crd);
+    return card::MSetting_SetParamU8(c, models::kParamBlend, k, static_cast<uint8_t>(enable));
+}
+
+MH_API uint16_t q7216_conti_extendSpeed_valid(uint16_t card_no, uint16_t crd, uint16_t enable) {
+    MH_LIST_CARD(card_no, crd);
+    return card::MSetting_SetContiExtendSpeedValid(c, k, enable != 0 ? 1 : 0);
+}
+
+MH_API uint16_t q7216_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable) {
+    MH_LIST_CARD(card_no, crd);
+    if (enable == nullptr) return kStatusBadArgument;
+    uint8_t v = 0;
+    const uint16_t s = card::MSetting_ReadParamU8(c, models::kParamBlend, k, &v);
+    *enable = s == kStatusOk ? v : models::kReadFailedByte;
+    return s;
+}
+
+MH_API uint16_t q7216_conti_override(uint16_t card_no, uint16_t crd, double percent) {
+    MH_LIST_CARD(card_no, crd);
+    if (!models::fits_f32(percent)) return kStatusBadArgument;
+    return card::MSetting_SetParamF32(c, models::kParamOverride, k, static_cast<float>(percent));
+}
+
+MH_API uint16_t q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
+                                        double tdec, double stop_vel) {
+    MH_LIST_CARD(card_no, crd);
+    int32_t acc_ms = 0, dec_ms = 0;
+    if (!models::time_ms(tacc, 1, &acc_ms) || !models::time_ms(tdec, 1, &dec_ms) || !models::fits_f32(min_vel) ||
+        !models::fits_f32(max_vel) || !models::fits_f32(stop_vel))
+        return kStatusBadArgument;
+    card::MSetting_SetParamI32(c, models::kParamAccTime, k, acc_ms);
+    // The 0x9A1E firmware keeps no separate deceleration, start and stop speed of a list.
+    if (card::card_on_platform_7339(*c) || c->m_dwCardType != models::kCardType9A1E) {
+        card::MSetting_SetParamI32(c, models::kParamDecTime, k, dec_ms);
+        card::MSetting_SetParamF32(c, models::kParamStartVel, k, static_cast<float>(min_vel));
+        card::MSetting_SetParamF32(c, models::kParamStopVel, k, static_cast<float>(stop_vel));
+    }
+    return card::MSetting_SetParamF32(c, models::kParamMaxVel, k, static_cast<float>(max_vel));
+}
+
+MH_API uint16_t q7216_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
+                                        double* tacc, double* tdec, double* stop_vel) {
+    MH_LIST_CARD(card_no, crd);
+    double vmin = 0, vmax = 0, vstop = 0;
+    int32_t acc = 0, dec = 0;
+    models::FirstFailure first;
+    first.take(card::MSetting_ReadParamF32(c, models::kParamStartVel, k, &vmin));
+    first.take(card::MSetting_ReadParamF32(c, models::kParamMaxVel, k, &vmax));
+    first.take(card::MSetting_ReadParamF32(c, models::kParamStopVel, k, &vstop));
+    first.take(card::MSetting_ReadParamI32(c, models::kParamAccTime, k, &acc));
+    first.take(card::MSetting_ReadParamI32(c, models::kParamDecTime, k, &dec));
+    if (first.status != kStatusOk) return first.status;
+    if (min_vel != nullptr) *min_vel = vmin;
+    if (max_vel != nullptr) *max_vel = vmax;
+    if (stop_vel != nullptr) *stop_vel = vstop;
+    if (tacc != nullptr) *tacc = acc / 1000.0;
+    if (tdec != nullptr) *tdec = dec / 1000.0;
+    return kStatusOk;
+}
+
+MH_API uint16_t q7216_conti_set_taccdec(uint16_t card_no, uint16_t crd, double tacc) {
+    MH_LIST_CARD(card_no, crd);
+    int32_t ms = 0;
+    if (!models::time_ms(tacc, 1, &ms)) return kStatusBadArgument;
+    return card::MSetting_SetParamI32(c, models::kParamAccTime, k, ms);
+}
+
+MH_API uint16_t q7216_conti_set_speed_unit(uint16_t card_no, uint16_t crd, double max_vel) {
+    MH_LIST_CARD(card_no, crd);
+    if (!models::fits_f32(max_vel)) return kStatusBadArgument;
+    return card::MSetting_SetParamF32(c, models::kParamMaxVel, k, static_cast<float>(max_vel));
+}
+
+MH_API uint16_t q7216_conti_set_s_profile(uint16_t card_no, uint16_t crd, uint16_t, double s_para) {
+    MH_LIST_CARD(card_no, crd);
+    int32_t ms = 0;
+    if (!models::time_ms(s_para, 0, &ms)) return kStatusBadArgument;
+    return card::MSetting_SetParamI32(c, models::kParamSTime, k, ms);
+}
+
+MH_API uint16_t q7216_conti_get_s_profile(uint16_t card_no, uint16_t crd, uint16_t*, double* s_para) {
+    MH_LIST_CARD(card_no, crd);
+    int32_t ms = 0;
+    const uint16_t s = card::MSetting_ReadParamI32(c, models::kParamSTime, k, &ms);
+    if (s == kStatusOk && s_para != nullptr) *s_para = ms / 1000.0;
+    return s;
+}
+
+MH_API uint16_t q7216_conti_set_pause_output(uint16_t card_no, uint16_t crd, uint16_t action, int32_t mask,
+                                             int32_t state) {
+    MH_LIST_CARD(card_no, crd);
+    models::FirstFailure first;
+    first.take(card::MSetting_SetParamU8(c, models::kParamPauseAction, k, static_cast<uint8_t>(action)));
+    first.take(card::MSetting_SetParamI32(c, models::kParamPauseMask, k, mask));
+    first.take(card::MSetting_SetParamI32(c, models::kParamPauseState, k, state));
+    return first.status;
+}
+
+MH_API uint16_t q7216_conti_get_pause_output(uint16_t card_no, uint16_t crd, uint16_t* action, int32_t* mask,
+                                             int32_t* state) {
+    MH_LIST_CARD(card_no, crd);
+    uint8_t a = 0;
+    int32_t m = 0, s = 0;
+    models::FirstFailure first;
+    first.take(card::MSetting_ReadParamU8(c, models::kParamPauseAction, k, &a));
+    first.take(card::MSetting_ReadParamI32(c, models::kParamPauseMask, k, &m));
+    first.take(card::MSetting_ReadParamI32(c, models::kParamPauseState, k, &s));
+    if (first.status != kStatusOk) return first.status;
+    if (action != nullptr) *action = a;
+    if (mask != nullptr) *mask = m;
+    if (state != nullptr) *state = s;
+    return kStatusOk;
+}
+
+MH_API uint16_t q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t enable, int32_t segments,
+                                               double path_error, double lookahead_acc) {
+    MH_LIST_CARD(card_no, crd);
+    const bool newer = card::card_newer_by_type_or_info(*c);
+    const bool error_fits = newer ? models::fits_f32(path_error) : platform::fits_after_trunc<int32_t>(path_error * 1000.0);
+    if (segments == std::numeric_limits<int32_t>::min() || !error_fits || !models::fits_f32(lookahead_acc))
+        return kStatusBadArgument;
+    models::FirstFailure first;
+    first.take(card::MSetting_SetLookaheadEnable(c, k, static_cast<uint8_t>(enable)));
+    first.take(card::MSetting_SetLookaheadSegments(c, k, std::abs(segments)));
+    first.take(card::MSetting_SetLookaheadPathError(c, k, path_error));
+    first.take(card::MSetting_SetLookaheadAcc(c, k, static_cast<float>(lookahead_acc)));
+    return first.status;
+}
+
+MH_API uint16_t q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t* enable, int32_t* segments,
+                                               double* path_error, double* lookahead_acc) {
+    MH_LIST_CARD(card_no, crd);
+    uint8_t e = 0;
+    int32_t n = 0;
+    double err = 0, acc = 0;
+    models::FirstFailure first;
+    first.take(card::MSetting_ReadParamU8(c, models::kParamLookaheadEnable, k, &e));
+    first.take(card::MSetting_ReadParamI32(c, models::kParamLookaheadSegments, k, &n));
+    if (card::card_newer_by_type_or_info(*c)) {
+        first.take(card::MSetting_ReadParamF32(c, models::kParamLookaheadPathError, crd, &err));
+    } else {
+        uint32_t thousandths = 0;
+        first.take(card::MSetting_GetParam(c, models::kParamLookaheadPathError, k, &thousandths));
+        err = thousandths / 1000.0;
+    }
+    first.take(card::MSetting_ReadParamF32(c, models::kParamLookaheadAcc, k, &acc));
+    if (first.status != kStatusOk) return first.status;
+    if (enable != nullptr) *enable = e;
+    if (segments != nullptr) *segments = n;
+    if (path_error != nullptr) *path_error = err;
+    if (lookahead_acc != nullptr) *lookahead_acc = acc;
+    return kStatusOk;
+}
+
+MH_API uint16_t q7216_conti_set_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t acc) {
+    MH_LIST_CARD(card_no, crd);
+    // Parameter 96 is addressed by the number as given here.
+    return card::MSetting_SetLookaheadAcc(c, crd, std::fabs(static_cast<float>(acc)));
+}
+
+MH_API uint16_t q7216_conti_get_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t* acc) {
+    MH_LIST_CARD(card_no, crd);
+    if (acc == nullptr) return kStatusBadArgument;
+    double v = 0;
+    const uint16_t s = card::MSetting_ReadParamF32(c, models::kParamLookaheadAcc, crd, &v);
+    if (s == kStatusOk) *acc = card::truncate_to_i32(v);
+    return s;
+}
+
+MH_API uint16_t q7216_conti_set_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, uint16_t flag) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    return card::MSetting_SetParamU8(c, models::kParamEndVelZero, models::map_legacy_crd(*c, crd),
+                                     static_cast<uint8_t>(flag));
+}
+
+MH_API uint16_t q7216_conti_get_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, int16_t* flag) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (flag == nullptr) return kStatusBadArgument;
+    uint8_t v = 0;
+    const uint16_t s = card::MSetting_ReadParamU8(c, models::kParamEndVelZero, models::map_legacy_crd(*c, crd), &v);
+    *flag = s == kStatusOk ? static_cast<int16_t>(static_cast<int8_t>(v)) : int16_t{-1};
+    return s;
+}
+
+MH_API uint16_t q7216_conti_set_cmd_end(uint16_t card_no, uint16_t crd, uint16_t flag) {
+    MH_LIST_CARD(card_no, crd);
+    return card::MSetting_SetParamU8(c, models::kParamCmdEnd, k, static_cast<uint8_t>(flag));
+}
+
+MH_API uint16_t q7216_conti_set_involute_mode(uint16_t card_no, uint16_t crd, uint16_t mode) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return kStatusBadArgument;
+    uint8_t k = 0;
+    if (models::mapped_list_crd(*c, crd, &k)) models::g_anContiInvoluteMode[k].store(mode != 0 ? 1 : 0);
+    return kStatusOk;
+}
+
+MH_API uint16_t q7216_conti_get_involute_mode(uint16_t card_no, uint16_t crd, uint16_t* mode) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    uint8_t k = 0;
+    if (mode != nullptr && models::mapped_list_crd(*c, crd, &k))
+        *mode = static_cast<uint16_t>(models::g_anContiInvoluteMode[k].load());
+    return kStatusOk;
+}
+
+MH_API uint16_t q7216_conti_get_interp_map(uint16_t card_no, uint16_t crd, uint8_t* axis_num, uint16_t* axis_list,
+                                           double* positions) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    const uint16_t mapped = models::map_legacy_crd(*c, crd);
+    if (mapped >= card::kMaxCrd) return kStatusBadArgument;
+    return cardcmd::Conti_GetInterpMap(c, static_cast<uint8_t>(mapped), axis_num, axis_list, positions);
+}
+
+MH_API uint16_t q7216_conti_get_crd_errcode(uint16_t card_no, uint16_t crd, int16_t* errcode) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (errcode == nullptr) return kStatusBadArgument;
+    uint16_t v = 0;
+    const uint16_t s = card::MSetting_ReadParamU16(c, models::kParamErrcode, models::map_legacy_crd(*c, crd), &v);
+    *errcode = static_cast<int16_t>(s == kStatusOk ? v : 0xFFFF);
+    return kStatusOk;
+}
+
+MH_API uint16_t q7216_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent) {
+    if (!(percent >= 0.0) || !models::fits_f32(percent)) return kStatusBadArgument;
+    MH_LIST_CARD(card_no, crd);
+    if (!models::card_keeps_list_state(*c)) return card::MSetting_SetSpeedRatio(c, k, static_cast<float>(percent));
+    // A second caller waits for the first write instead of being dropped.
+    platform::Guard<platform::CriticalSection> guard(models::g_csContiSpeedRatio);
+    return card::MSetting_SetSpeedRatio(c, k, static_cast<float>(percent));
+}
+
+MH_API double q7216_conti_get_current_speed_ratio(uint16_t card_no) {
+    CardContext* c = models::card_of(card_no);
+    return c == nullptr ? 0.0 : card::MSetting_GetSpeedRatio(c, 0);
+}
+
+#undef MH_LIST_CARD

@@ -1,0 +1,72 @@
+// Coordinate-system numbers of the older command set: the mapping onto the card's extended list
+// numbers, the three checks the back-ends use, and the wait for list room that the multi-request
+// segments share.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "card_access/card_context.h"
+#include "card_access/command_set.h"
+
+namespace mh::models {
+
+inline constexpr uint16_t kStatusListStopped = 51;
+
+// Involute mode per mapped coordinate system, shared by every card of the process: the centre
+// arcs of a list add full circles at the start and end radii while it is set.
+extern std::atomic<int32_t> g_anContiInvoluteMode[card::kMaxCrd];
+
+// On the older command set 0 -> 2, 1 -> 3, 2 and 128 -> 4, 3 and 129 -> 5; every other number,
+// and every number on the newer command set, is returned unchanged. The list commands 161 to 169
+// address the mapped numbers.
+uint16_t map_legacy_crd(const card::CardContext& c, uint16_t crd);
+
+// Cards whose firmware takes lists fed from host-kept state (origins and targets per list, the
+// guarded speed ratio): the 0x7339 platform and five older-set types.
+inline bool card_keeps_list_state(const card::CardContext& c) {
+    switch (c.m_dwCardType) {
+        case 0x9A14:
+        case 0x9A1E:
+        case 0x9B14:
+        case 0x9053:
+        case 0x9C14: return true;
+        default: return card::card_on_platform_7339(c);
+    }
+}
+
+// The masked check of the list back-ends: the low four bits below the card's coordinate-system
+// count, and that count at most 16 (so 128 and 129 pass on to the mapping).
+inline bool crd_masked_ok(const card::CardContext& c, uint16_t crd) {
+    return (crd & 0x0F) < c.m_byCrdNum && c.m_byCrdNum <= card::kMaxCrd;
+}
+
+// The plain check: the number itself below the card's count and inside the host tables.
+inline bool crd_plain_ok(const card::CardContext& c, uint16_t crd) {
+    return crd < c.m_byCrdNum && crd < card::kMaxCrd;
+}
+
+// The masked check followed by the mapping; false when either fails or the mapped number has no
+// row in the host tables (16 or more), before anything is touched.
+inline bool mapped_list_crd(const card::CardContext& c, uint16_t crd, uint8_t* mapped) {
+    if (!crd_masked_ok(c, crd)) return false;
+    const uint16_t m = map_legacy_crd(c, crd);
+    if (m >= card::kMaxCrd) return false;
+    *mapped = static_cast<uint8_t>(m);
+    return true;
+}
+
+// Waits while the list of `crd` has fewer than two free entries: 0 once there is room, 51 when
+// the list stopped meanwhile (run state 4), or the status of a room or run-state query that
+// failed. While the card answers there is no time limit; it polls every millisecond.
+uint16_t wait_list_room(card::CardContext* ctx, uint8_t crd);
+
+// The first non-zero status of a sequence whose every step is sent.
+struct FirstFailure {
+    uint16_t status = 0;
+    void take(uint16_t s) {
+        if (status == 0) status = s;
+    }
+};
+
+}  // namespace mh::models

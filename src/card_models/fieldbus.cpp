@@ -1,0 +1,384 @@
+// Fieldbus back-ends: the CiA 402 control word and operation mode of a bus axis, master and
+// node object access, manager and master parameters, bus, card and axis error codes, the
+// lost-heartbeat and emergency lists of a CANopen bus, NMT commands, synchronous bus moves, the
+// IO of bus nodes and the alias-address switch. q7216_ serves the older command set, q9623_ the
+// newer one where the two differ.
+#include <cstring>
+
+#include "card_access/card_params.h"
+#include "card_access/card_senders.h"
+#include "card_access/param_accessors.h"
+#include "card_commands/fieldbus.h"
+#include "card_commands/node_io.h"
+#include "card_models/axis_common.h"
+#include "motionhost/card_models.h"
+
+namespace mh::models {
+namespace {
+
+using card::CardContext;
+
+constexpr uint16_t kParamManagerValue = 65;
+constexpr uint16_t kParamManagerMode = 66;
+constexpr uint16_t kParamControlWord = 67;
+constexpr uint16_t kParamControlMode = 68;
+
+constexpr uint16_t kCmdGetControlWord = 1012;
+constexpr uint16_t kCmdClearErrcode = 107;
+constexpr uint16_t kCmdClearBusErrcode = 1011;
+constexpr uint16_t kCmdEnableAxis = 105;
+constexpr uint16_t kCmdLostHeartbeat = 108;
+constexpr uint16_t kCmdEmergency = 109;
+constexpr uint16_t kCmdNmt = 110;
+constexpr uint16_t kCmdAliasEnable = 1101;
+
+constexpr uint32_t kEnableBlockBytes = 8;
+constexpr uint32_t kNodeBlockBytes = 256;
+constexpr uint32_t kEmergencyCodeBytes = 4;
+
+// Runs `body` on the card of a number; 9 above 15.
+template <class Body>
+uint16_t on_card(uint16_t card_no, Body&& body) {
+    CardContext* c = card_of(card_no);
+    return c != nullptr ? static_cast<uint16_t>(body(*c)) : kStatusNotOpen;
+}
+
+// The 256-byte node block of commands 108 and 109: 100 unless exactly a full block arrives.
+uint16_t read_node_block(CardContext& c, uint16_t id, uint16_t port, uint8_t* block) {
+    uint32_t available = 0;
+    const uint16_t status =
+        card::card_query_id_u8_bytes(&c, id, static_cast<uint8_t>(port), block, kNodeBlockBytes, &available);
+    if (status != kStatusOk) return status;
+    return available > kNodeBlockBytes ? card::kCardBufferTooSmall : kStatusOk;
+}
+
+// An axis named twice in a synchronous move (its full number compared).
+bool axis_repeated(uint16_t n, const uint16_t* axes) {
+    for (uint32_t i = 0; i < n; ++i)
+        for (uint32_t j = i + 1; j < n; ++j)
+            if (axes[i] == axes[j]) return true;
+    return false;
+}
+
+// The lists of a synchronous move as the card's block takes them (low bytes).
+template <class Dist, class Wire>
+uint16_t syn_move(CardContext& c, uint16_t n, const uint16_t* axes, const Dist* dist, const uint16_t* modes,
+                  uint16_t (*send)(CardContext*, uint32_t, const uint8_t*, const uint8_t*, const Wire*)) {
+    if (n > card::kSynMoveAxesMax || (n != 0 && (axes == nullptr || dist == nullptr || modes == nullptr)))
+        return kStatusBadArgument;
+    if (axis_repeated(n, axes)) return kStatusBadArgument;
+    uint8_t axis_bytes[card::kSynMoveAxesMax] = {};
+    uint8_t mode_bytes[card::kSynMoveAxesMax] = {};
+    Wire values[card::kSynMoveAxesMax] = {};
+    for (uint32_t i = 0; i < n; ++i) {
+        axis_bytes[i] = static_cast<uint8_t>(axes[i]);
+        mode_bytes[i] = static_cast<uint8_t>(modes[i]);
+        values[i] = static_cast<Wire>(dist[i]);
+    }
+    return send(&c, n, axis_bytes, mode_bytes, values);
+}
+
+}  // namespace
+}  // namespace mh::models
+
+using mh::card::CardContext;
+using mh::models::on_card;
+namespace cardcmd = mh::cardcmd;
+
+// ---- control word and operation mode of a bus axis ----
+
+uint16_t q7216_set_axis_contrlword(uint16_t card_no, uint16_t axis, int32_t value) {
+    return on_card(card_no, [&](CardContext& c) {
+        return mh::card::MSetting_SetParamI32(&c, mh::models::kParamControlWord, axis, value);
+    });
+}
+
+uint16_t q7216_get_axis_contrlword(uint16_t card_no, uint16_t axis, int32_t* value) {
+    return on_card(card_no, [&](CardContext& c) {
+        const int32_t v = mh::card::MSetting_GetParamI32(&c, mh::models::kParamControlWord, axis);
+        if (value != nullptr) *value = v;
+        return mh::models::kStatusOk;
+    });
+}
+
+uint16_t q9623_get_axis_contrlword(uint16_t card_no, uint16_t axis, uint16_t* value) {
+    return on_card(card_no, [&](CardContext& c) {
+        return cardcmd::card_query_id_u16_u16(&c, mh::models::kCmdGetControlWord, axis, value);
+    });
+}
+
+uint16_t q7216_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode) {
+    return on_card(card_no, [&](CardContext& c) {
+        return mh::card::MSetting_SetParamI32(&c, mh::models::kParamControlMode, axis, mode);
+    });
+}
+
+// The axis check lets axis == the axis count through, as the card's firmware expects.
+uint16_t q9623_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode) {
+    return on_card(card_no, [&](CardContext& c) -> uint16_t {
+        if (axis > c.m_byAxisNum) return mh::models::kStatusNotOpen;
+        return mh::card::MSetting_SetParamI32(&c, mh::models::kParamControlMode, axis, mode);
+    });
+}
+
+uint16_t q7216_get_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t* mode) {
+    return on_card(card_no, [&](CardContext& c) {
+        const int32_t v = mh::card::MSetting_GetParamI32(&c, mh::models::kParamControlMode, axis);
+        if (mode != nullptr) *mode = v;
+        return mh::models::kStatusOk;
+    });
+}
+
+// ---- manager and master parameters ----
+
+uint16_t q7216_set_manager_para(uint16_t card_no, uint16_t index, int32_t value, uint8_t value2) {
+    return on_card(card_no, [&](CardContext& c) {
+        const uint16_t status = mh::card::MSetting_SetParamI32(&c, mh::models::kParamManagerValue, index, value);
+        if (status != mh::models::kStatusOk) return status;
+        return mh::card::MSetting_SetParamU8(&c, mh::models::kParamManagerMode, index, value2);
+    });
+}
+
+uint16_t q7216_get_manager_para(uint16_t card_no, uint16_t index, int32_t* value, uint16_t* value2) {
+    return on_card(card_no, [&](CardContext& c) {
+        const int32_t v = mh::card::MSetting_GetParamI32(&c, mh::models::kParamManagerValue, index);
+        const uint8_t v2 = mh::card::MSetting_GetParamU8(&c, mh::models::kParamManagerMode, index);
+        if (value != nullptr) *value = v;
+        if (value2 != nullptr) *value2 = v2;
+        return mh::models::kStatusOk;
+    });
+}
+
+uint16_t q7216_set_master_para(uint16_t card_no, uint16_t port, uint8_t para1, uint16_t word, uint8_t para2) {
+    return on_card(card_no, [&](CardContext& c) {
+        return cardcmd::Bus_SetMasterPara(&c, static_cast<uint8_t>(port), para1, word, para2);
+    });
+}
+
+uint16_t q7216_get_master_para(uint16_t card_no, uint16_t port, uint8_t* para1, uint16_t* word, uint8_t* para2) {
+    return on_card(card_no, [&](CardContext& c) {
+        return cardcmd::Bus_GetMasterPara(&c, static_cast<uint8_t>(port), para1, word, para2);
+    });
+}
+
+// ---- object dictionary of the master and of the nodes ----
+
+uint16_t q7216_set_manager_od(uint16_t card_no, uint16_t port, uint16_t index, uint16_t subindex,
+                              uint16_t valuelength, int32_t value) {
+    return on_card(card_no, [&](CardContext& c) {
+        return cardcmd::Bus_SetManagerOd(&c, static_cast<uint8_t>(port), index, static_cast<uint8_t>(subindex),
+                                         static_cast<uint8_t>(valuelength), value);
+    });
+}
+
+uint16_t q7216_get_manager_od(uint16_t card_no, uint16_t port, uint16_t index, uint16_t subindex,
+                              uint16_t valuelength, int32_t* value) {
+    return on_card(card_no, [&](CardContext& c) {
+        return cardcmd::Bus_GetManagerOd(&c, static_cast<uint8_t>(port), index, static_cast<uint8_t>(subindex),
+                                         static_cast<uint8_t>(valuelength), value);
+    });
+}
+
+uint16_t q7216_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index, uint16_t subindex,
+                           uint16_t valuelength, int32_t value) {
+    return on_card(card_no, [&](CardContext& c) {
+        return cardcmd::Bus_SetNodeOd(&c, static_cast<uint8_t>(port), static_cast<uint8_t>(nodenum), index,
+                                      static_cast<uint8_t>(subindex), static_cast<uint8_t>(valuelength), value);
+    });
+}
+
+uint16_t q9623_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index, uint16_t subindex,
+                           uint16_t valuelength, int32_t value) {
+    return on_card(card_no, [&](CardContext& c) {
+        return cardcmd::Bus_SetNodeOdWide(&c, static_cast<uint8_t>(port), nodenum, index,
+                                          static_cast<uint8_t>(subindex), static_cast<uint8_t>(valuelength), value);
+    });
+}
+
+uint16_t q7216_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index, uint16_t subindex,
+                           uint16_t valuelength, int32_t* value) {
+    return on_card(card_no, [&](CardContext& c) {
+        return cardcmd::Bus_GetNodeOd(&c, static_cast<uint8_t>(port), static_cast<uint8_t>(nodenum), index,
+                                      static_cast<uint8_t>(subindex), static_cast<uint8_t>(valuelength), value);
+    });
+}
+
+uint16_t q9623_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index, uint16_t subindex,
+                           uint16_t valuelength, int32_t* value) {
+    return on_card(card_no, [&](CardContext& c) {
+        return cardcmd::Bus_GetNodeOdWide(&c, static_cast<uint8_t>(port), nodenum, index,
+                                          static_cast<uint8_t>(subindex), static_cast<uint8_t>(valuelength), value);
+    });
+}
+
+// ---- error codes ----
+
+uint16_t q7216_get_errcode(uint16_t card_no, uint16_t axis, uint16_t* code) {
+    return on_card(card_no, [&](CardContext& c) {
+        const uint16_t v = mh::card::card_query_errcode(&c, static_cast<uint8_t>(axis));
+        if (code != nullptr) *code = v;
+        return mh::models::kStatusOk;
+    });
+}
+
+uint16_t q9623_get_errcode_fieldbus(uint16_t card_no, uint16_t port, uint16_t* code) {
+    return on_card(card_no, [&](CardContext& c) -> uint16_t {
+        if (code == nullptr) return mh::models::kStatusOk;
+        return mh::card::card_query_bus_errcode(&c, static_cast<uint8_t>(port), code);
+    });
+}
+
+uint16_t q9623_get_axis_errcode(uint16_t card_no, uint16_t axis, uint16_t* code) {
+    return on_card(card_no, [&](CardContext& c) {
+        if (code != nullptr) *code = mh::card::card_query_axis_errcode(&c, axis);
+        return mh::models::kStatusOk;
+    });
+}
+
+// The reply's word and two bytes; the two 8-byte fields stay on the card's side.
+uint16_t q7216_get_can_errcode_extern(uint16_t card_no, uint16_t* code, uint16_t* first, uint16_t* second) {
+    return on_card(card_no, [&](CardContext& c) {
+        uint16_t w = 0;
+        uint8_t b1 = 0;
+        uint8_t b2 = 0;
+        uint64_t r1 = 0;
+        uint64_t r2 = 0;
+        const uint16_t status = cardcmd::Bus_GetCanErrcodeExtern(&c, &w, &b1, &b2, &r1, &r2);
+        if (status != mh::models::kStatusOk) return status;
+        if (code != nullptr) *code = w;
+        if (first != nullptr) *first = b1;
+        if (second != nullptr) *second = b2;
+        return status;
+    });
+}
+
+uint16_t q7216_clear_errcode(uint16_t card_no, uint16_t axis) {
+    return on_card(card_no, [&](CardContext& c) {
+        return mh::card::card_send_id_u8(&c, mh::models::kCmdClearErrcode, static_cast<uint8_t>(axis));
+    });
+}
+
+uint16_t q9623_clear_axis_errcode(uint16_t card_no, uint16_t axis) {
+    return on_card(card_no, [&](CardContext& c) { return mh::card::card_send_clear_axis_errcode(&c, axis); });
+}
+
+uint16_t q9623_clear_errcode_fieldbus(uint16_t card_no, uint16_t port) {
+    return on_card(card_no, [&](CardContext& c) {
+        return mh::card::card_send_id_u8(&c, mh::models::kCmdClearBusErrcode, static_cast<uint8_t>(port));
+    });
+}
+
+// ---- enable block, IO counts, node lists, NMT ----
+
+uint16_t q7216_enable_axis(uint16_t card_no, const uint8_t* block) {
+    return on_card(card_no, [&](CardContext& c) -> uint16_t {
+        if (block == nullptr) return mh::models::kStatusBadArgument;
+        return mh::card::card_send_id_bytes(&c, mh::models::kCmdEnableAxis, block, mh::models::kEnableBlockBytes);
+    });
+}
+
+uint16_t q7216_get_total_ionum(uint16_t card_no, uint16_t* first, uint16_t* second) {
+    CardContext* c = mh::models::card_of(card_no);
+    if (c == nullptr) return mh::models::kStatusBadArgument;
+    const uint16_t a = mh::card::MSetting_GetIoCountA(c);
+    const uint16_t b = mh::card::MSetting_GetIoCountB(c);
+    if (first != nullptr) *first = a;
+    if (second != nullptr) *second = b;
+    return mh::models::kStatusOk;
+}
+
+uint16_t q7216_get_LostHeartbeat_Nodes(uint16_t card_no, uint16_t port, uint16_t* nodes, uint16_t* count) {
+    return on_card(card_no, [&](CardContext& c) -> uint16_t {
+        if (nodes == nullptr || count == nullptr) return mh::models::kStatusBadArgument;
+        uint8_t block[mh::models::kNodeBlockBytes] = {};
+        const uint16_t status = mh::models::read_node_block(c, mh::models::kCmdLostHeartbeat, port, block);
+        if (status != mh::models::kStatusOk) return status;
+        for (uint32_t i = 0; i < mh::models::kNodeBlockBytes; ++i) nodes[i] = block[i];
+        *count = static_cast<uint16_t>(mh::models::kNodeBlockBytes);
+        return mh::models::kStatusOk;
+    });
+}
+
+uint16_t q7216_get_EmergeneyMessege_Nodes(uint16_t card_no, uint16_t port, uint32_t* codes, uint16_t* count) {
+    return on_card(card_no, [&](CardContext& c) -> uint16_t {
+        if (codes == nullptr || count == nullptr) return mh::models::kStatusBadArgument;
+        uint8_t block[mh::models::kNodeBlockBytes] = {};
+        const uint16_t status = mh::models::read_node_block(c, mh::models::kCmdEmergency, port, block);
+        if (status != mh::models::kStatusOk) return status;
+        constexpr uint32_t n = mh::models::kNodeBlockBytes / mh::models::kEmergencyCodeBytes;
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint8_t* b = block + 4 * i;
+            codes[i] = (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+        }
+        *count = static_cast<uint16_t>(n);
+        return mh::models::kStatusOk;
+    });
+}
+
+uint16_t q7216_SendNmtCommand(uint16_t card_no, uint8_t first, uint8_t second, uint8_t third) {
+    return on_card(card_no, [&](CardContext& c) {
+        const uint8_t block[3] = {first, second, third};
+        return mh::card::card_send_id_bytes(&c, mh::models::kCmdNmt, block, sizeof block);
+    });
+}
+
+// ---- synchronous moves (command 113) ----
+
+uint16_t q7216_syn_move(uint16_t card_no, uint16_t n, const uint16_t* axes, const int32_t* dist,
+                        const uint16_t* modes) {
+    return on_card(card_no, [&](CardContext& c) {
+        return mh::models::syn_move<int32_t, int32_t>(c, n, axes, dist, modes, mh::card::card_send_syn_move);
+    });
+}
+
+uint16_t q9623_syn_move_unit(uint16_t card_no, uint16_t n, const uint16_t* axes, const double* dist,
+                             const uint16_t* modes) {
+    return on_card(card_no, [&](CardContext& c) {
+        return mh::models::syn_move<double, float>(c, n, axes, dist, modes, mh::card::card_send_syn_move_unit);
+    });
+}
+
+// ---- IO of bus nodes ----
+
+uint16_t q7216_fex_write_outbit(uint16_t card_no, uint16_t node, uint16_t bit, uint16_t level) {
+    return on_card(card_no, [&](CardContext& c) {
+        return cardcmd::Io_WriteNodeOutbit(&c, static_cast<uint8_t>(node), static_cast<uint8_t>(bit),
+                                           level != 0 ? 1 : 0);
+    });
+}
+
+uint16_t q7216_fex_read_outbit(uint16_t card_no, uint16_t node, uint16_t bit, uint8_t* level) {
+    return on_card(card_no, [&](CardContext& c) {
+        return cardcmd::Io_ReadNodeOutbit(&c, static_cast<uint8_t>(node), static_cast<uint8_t>(bit), level);
+    });
+}
+
+uint16_t q7216_fex_read_inbit(uint16_t card_no, uint16_t node, uint16_t bit, uint8_t* level) {
+    return on_card(card_no, [&](CardContext& c) {
+        return cardcmd::Io_ReadNodeInbit(&c, static_cast<uint8_t>(node), static_cast<uint8_t>(bit), level);
+    });
+}
+
+uint16_t q7216_fex_set_da_output(uint16_t card_no, uint16_t node, uint16_t channel, int32_t value) {
+    return on_card(card_no, [&](CardContext& c) {
+        return cardcmd::Io_SetNodeDaOutput(&c, static_cast<uint8_t>(node), static_cast<uint8_t>(channel), value);
+    });
+}
+
+uint16_t q7216_fex_get_da_output(uint16_t card_no, uint16_t node, uint16_t channel, int32_t* value) {
+    return on_card(card_no, [&](CardContext& c) {
+        return cardcmd::Io_GetNodeDaOutput(&c, static_cast<uint8_t>(node), static_cast<uint8_t>(channel), value);
+    });
+}
+
+uint16_t q7216_fex_get_ad_input(uint16_t card_no, uint16_t node, uint16_t channel, int32_t* value) {
+    return on_card(card_no, [&](CardContext& c) {
+        return cardcmd::Io_GetNodeAdInput(&c, static_cast<uint8_t>(node), static_cast<uint8_t>(channel), value);
+    });
+}
+
+uint16_t q7216_set_alias_address_enable(uint16_t card_no, uint16_t enable) {
+    return on_card(card_no, [&](CardContext& c) {
+        return mh::card::card_send_id_u16s(&c, mh::models::kCmdAliasEnable, &enable, 1);
+    });
+}

@@ -1,0 +1,245 @@
+// Trajectory tables and simple gearing on the older command set, and gear follow on both sets.
+// The table back-ends announce a table, pick the chunk form by the card's mailbox (50 points in
+// a 0x800 window, the small forms otherwise) and keep the last point of PT and PTS tables per
+// card and axis, so that a later table can extend them.
+#include <cstddef>
+#include <cstdint>
+
+#include "card_access/card_senders.h"
+#include "card_commands/gear_cam.h"
+#include "card_commands/tables.h"
+#include "card_models/axis_common.h"
+#include "motionhost/card_models.h"
+
+namespace mh::models {
+namespace {
+
+using card::CardContext;
+using cardcmd::g_PtLastPoint;
+using cardcmd::PtBase;
+
+constexpr uint32_t kBigChunkWindow = 0x800;
+constexpr uint16_t kTableMoveAxesMax = 9;
+constexpr uint16_t kGearMoveAxesMax = 5;
+constexpr uint16_t kTableCapacity = 1000;
+constexpr uint16_t kWireAxisMax = 255;
+constexpr uint32_t kGearFollowAxesMax = 128;
+
+bool big_chunks(const CardContext& c) { return c.m_dwWindowSize == kBigChunkWindow; }
+
+// PT and PTS tables keep a last point per axis: only axes the host table has.
+bool pt_axis(uint16_t axis) { return axis < cardcmd::kPtLastPointAxes; }
+
+void record_last(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time, const int32_t* position) {
+    if (n == 0) return;
+    g_PtLastPoint[card_no].position[axis] = position[n - 1];
+    g_PtLastPoint[card_no].time[axis] = time[n - 1];
+}
+void clear_last(uint16_t card_no, uint16_t axis) {
+    g_PtLastPoint[card_no].position[axis] = 0;
+    g_PtLastPoint[card_no].time[axis] = 0;
+}
+
+// Begin command, then the chunks; the begin status ends the load when it fails.
+template <class Begin, class Chunks>
+uint16_t begin_then_chunks(Begin begin, Chunks chunks) {
+    const uint16_t status = begin();
+    return status != kStatusOk ? status : chunks();
+}
+
+// Table moves: the count, then the low byte of each axis (command 128 or 132).
+uint16_t send_axis_block(CardContext& c, uint16_t command, uint16_t n, const uint16_t* axes, uint16_t max) {
+    if (n > max || (n > 0 && axes == nullptr)) return kStatusBadArgument;
+    uint8_t block[1 + kTableMoveAxesMax] = {static_cast<uint8_t>(n)};
+    for (uint16_t i = 0; i < n; ++i) block[1 + i] = static_cast<uint8_t>(axes[i]);
+    return card::card_send_id_bytes(&c, command, block, n + 1u);
+}
+
+// The axis test of the gear-follow calls: skipped in bus-axis mode.
+bool gear_follow_axis_ok(const CardContext& c, uint16_t axis) {
+    if (c.m_byBusAxisMode == 1) return true;
+    return axis < c.m_byAxisNum && c.m_byAxisNum <= kGearFollowAxesMax;
+}
+
+}  // namespace
+}  // namespace mh::models
+
+using namespace mh::models;
+using mh::card::CardContext;
+
+MH_API uint16_t q7216_PvtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                               const int32_t* position, const double* velocity) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (axis > kWireAxisMax) return kStatusBadArgument;
+    const auto a = static_cast<uint8_t>(axis);
+    return begin_then_chunks([&] { return mh::cardcmd::Table_BeginPvtTable(c, a, n); },
+                             [&] {
+                                 return big_chunks(*c) ? mh::cardcmd::Table_WritePvtPoints(c, a, n, time, position, velocity)
+                                                       : mh::cardcmd::Table_WritePvtPointsSmall(c, a, n, time, position,
+                                                                                                velocity);
+                             });
+}
+
+MH_API uint16_t q7216_PvtTableComplete(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                       const int32_t* position, double vel_begin, double vel_end) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (axis > kWireAxisMax) return kStatusBadArgument;
+    const auto a = static_cast<uint8_t>(axis);
+    return begin_then_chunks(
+        [&] { return mh::cardcmd::Table_BeginPvtTable(c, a, n); },
+        [&] {
+            return big_chunks(*c) ? mh::cardcmd::Table_WritePvtsPoints(c, a, n, time, position, vel_begin, vel_end)
+                                  : mh::cardcmd::Table_WritePvtsPointsSmall(c, a, n, time, position, vel_begin, vel_end);
+        });
+}
+
+namespace {
+
+// A PT or PTS table: the axis's last point is cleared, the table announced and sent; the last
+// point is recorded after the chunks (PTS: whatever they answered). `begin` is null for the
+// append forms, which keep the old point when their chunks fail.
+template <class Chunks>
+uint16_t pt_family_table(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time, const int32_t* position,
+                         uint16_t (*begin)(CardContext*, uint8_t, uint32_t), bool record_on_failure, Chunks chunks) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (!pt_axis(axis) || (n > 0 && (time == nullptr || position == nullptr))) return kStatusBadArgument;
+    const auto a = static_cast<uint8_t>(axis);
+    if (begin != nullptr) {
+        const uint16_t begun = begin(c, a, n);
+        clear_last(card_no, axis);
+        if (begun != kStatusOk) return begun;
+    }
+    const uint16_t status = chunks(c, a, big_chunks(*c));
+    if (status == kStatusOk || record_on_failure) record_last(card_no, axis, n, time, position);
+    return status;
+}
+
+uint16_t begin_pvt(CardContext* c, uint8_t axis, uint32_t n) { return mh::cardcmd::Table_BeginPvtTable(c, axis, n); }
+uint16_t begin_pt(CardContext* c, uint8_t axis, uint32_t n) { return mh::cardcmd::Table_BeginPtTable(c, axis, n); }
+
+}  // namespace
+
+MH_API uint16_t q7216_PvtTablePercent(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                      const int32_t* position, const double* percent) {
+    return pt_family_table(card_no, axis, n, time, position, begin_pvt, true, [&](CardContext* c, uint8_t a, bool big) {
+        return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
+                   : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
+    });
+}
+
+MH_API uint16_t q7216_PvtTablePercent_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                          const int32_t* position, const double* percent) {
+    return pt_family_table(card_no, axis, n, time, position, nullptr, false, [&](CardContext* c, uint8_t a, bool big) {
+        return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
+                   : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
+    });
+}
+
+MH_API uint16_t q7216_PtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                              const int32_t* position) {
+    return pt_family_table(card_no, axis, n, time, position, begin_pt, false, [&](CardContext* c, uint8_t a, bool big) {
+        return big ? mh::cardcmd::Table_WritePtPoints(c, a, n, time, position)
+                   : mh::cardcmd::Table_WritePtPointsSmall(c, a, n, time, position);
+    });
+}
+
+MH_API uint16_t q7216_PtTable_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                  const int32_t* position) {
+    return pt_family_table(card_no, axis, n, time, position, nullptr, false, [&](CardContext* c, uint8_t a, bool big) {
+        const PtBase last{g_PtLastPoint[card_no].position[axis], g_PtLastPoint[card_no].time[axis]};
+        return big ? mh::cardcmd::Table_AppendPtPoints(c, a, n, time, position, last)
+                   : mh::cardcmd::Table_AppendPtPointsSmall(c, a, n, time, position, last);
+    });
+}
+
+MH_API uint16_t q7216_PvtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    return send_axis_block(*c, mh::cardcmd::kCmdTableMove, n, axis_list, kTableMoveAxesMax);
+}
+
+MH_API uint16_t q7216_PtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
+    return q7216_PvtMove(card_no, n, axis_list);
+}
+
+MH_API uint16_t q7216_pvt_get_remain_space(uint16_t card_no, uint16_t axis) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return 0;
+    uint16_t used = 0;  // a failed query counts as an empty table
+    (void)mh::cardcmd::Table_GetPvtUsedPoints(c, static_cast<uint8_t>(axis), &used);
+    return used <= kTableCapacity ? static_cast<uint16_t>(kTableCapacity - used) : 0;
+}
+
+MH_API uint16_t q7216_SetGearProfile(uint16_t card_no, uint8_t axis, uint8_t mode, uint8_t master, int32_t value1,
+                                     int32_t value2, int32_t value3) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    return mh::cardcmd::Gear_SetGearProfile(c, axis, mode, master, value1, value2, value3);
+}
+
+MH_API uint16_t q7216_GetGearProfile(uint16_t card_no, uint8_t axis, uint16_t* mode, uint16_t* master,
+                                     int32_t* value1, int32_t* value2, int32_t* value3) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (mode == nullptr || master == nullptr || value1 == nullptr || value2 == nullptr || value3 == nullptr)
+        return kStatusBadArgument;
+    return mh::cardcmd::Gear_GetGearProfile(c, axis, mode, master, value1, value2, value3);
+}
+
+MH_API uint16_t q7216_GearMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    return send_axis_block(*c, mh::cardcmd::kCmdGearMove, n, axis_list, kGearMoveAxesMax);
+}
+
+namespace {
+
+template <class Send>
+uint16_t set_gear_follow(uint16_t card_no, uint16_t axis, Send send) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (!gear_follow_axis_ok(*c, axis)) return kStatusBadArgument;
+    return send(c);
+}
+
+template <class Query>
+uint16_t get_gear_follow(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* master_axis, Query query) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (!gear_follow_axis_ok(*c, axis) || enable == nullptr || master_axis == nullptr) return kStatusBadArgument;
+    *enable = 0;
+    *master_axis = 0;
+    return query(c);
+}
+
+}  // namespace
+
+MH_API uint16_t q7216_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t master_axis) {
+    return set_gear_follow(card_no, axis, [&](CardContext* c) {
+        return mh::cardcmd::Gear_SetGearFollowProfile(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable),
+                                                      static_cast<uint8_t>(master_axis));
+    });
+}
+
+MH_API uint16_t q9623_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t master_axis) {
+    return set_gear_follow(card_no, axis, [&](CardContext* c) {
+        return mh::cardcmd::Gear_SetGearFollowProfileWide(c, axis, static_cast<uint8_t>(enable), master_axis);
+    });
+}
+
+MH_API uint16_t q7216_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                              uint16_t* master_axis) {
+    return get_gear_follow(card_no, axis, enable, master_axis, [&](CardContext* c) {
+        return mh::cardcmd::Gear_GetGearFollowProfile(c, static_cast<uint8_t>(axis), enable, master_axis);
+    });
+}
+
+MH_API uint16_t q9623_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                              uint16_t* master_axis) {
+    return get_gear_follow(card_no, axis, enable, master_axis, [&](CardContext* c) {
+        return mh::cardcmd::Gear_GetGearFollowProfileWide(c, axis, enable, master_axis);
+    });
+}

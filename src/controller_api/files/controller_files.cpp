@@ -1,0 +1,201 @@
+// Files and firmware on the controller: local files and memory blocks into the controller's file
+// store or RAM, controller files into local files or memory blocks, firmware packages, the
+// transfer progress another thread watches, deletion by file type, and the USB storage device
+// attached to the controller.
+//
+// Local paths are used exactly as the caller passes them (relative to the current directory);
+// names the controller reports are only ever copied into the caller's buffers.
+#include <cstring>
+
+#include "controller_api/call_template.h"
+#include "controller_api/controller_info.h"
+#include "controller_api/log_text.h"
+#include "controller_commands/file_transfer.h"
+#include "controller_commands/generic.h"
+#include "link/connect.h"
+#include "motionhost/tob.h"
+
+namespace mh::ctrlapi {
+namespace {
+
+using ctrlcmd::QXTOB_File_Delete;
+using ctrlcmd::QXTOB_File_Download;
+using ctrlcmd::QXTOB_File_DownloadToRam;
+using ctrlcmd::QXTOB_File_SendFile;
+using ctrlcmd::QXTOB_File_Upload;
+using ctrlcmd::QXTOB_File_UploadBegin;
+using ctrlcmd::QXTOB_File_UploadChunks;
+using ctrlcmd::QXTOB_System_GetU8;
+using ctrlcmd::QXTOB_System_QueryBytes;
+using ctrlcmd::QXTOB_System_SendCmdBytes;
+
+constexpr uint16_t kCmdUdiskCheckFile = 5400;
+constexpr uint16_t kCmdUdiskFirstFile = 5401;
+constexpr uint16_t kCmdUdiskNextFile = 5402;
+constexpr uint16_t kCmdUdiskCopy = 5403;
+constexpr uint16_t kCmdUdiskState = 5404;
+// The USB calls build their requests in 100-byte blocks: a name with its kind byte and
+// terminator, or the copy text with its terminator, must fit.
+constexpr size_t kUdiskBlock = 100;
+constexpr size_t kUdiskMaxText = kUdiskBlock - 2;
+constexpr size_t kUdiskListing = 100;
+constexpr size_t kUdiskNameAt = 8;
+
+// Names are read up to one character past their limit, never further.
+size_t bounded(const char* text, size_t longest) { return strnlen(text, longest + 1); }
+
+// 5401 and 5402: two values and a name from one listing reply; all cleared after a failure.
+uint16_t udisk_listing(uint16_t connect_no, uint16_t cmd, char* filename, int32_t* first, int32_t* second,
+                       uint16_t kind) {
+    uint8_t data[kUdiskListing] = {};
+    uint32_t n = 0;
+    const uint8_t arg = static_cast<uint8_t>(kind);
+    const uint16_t status = to_status(QXTOB_System_QueryBytes(connect_no, cmd, &arg, 1, data, kUdiskListing, &n));
+    if (status != kOk) n = 0;
+    const wire::ByteReader d(data, n);
+    if (first != nullptr) *first = d.i32(0);
+    if (second != nullptr) *second = d.i32(4);
+    if (filename != nullptr) {
+        size_t len = 0;
+        while (kUdiskNameAt + len < n && data[kUdiskNameAt + len] != 0) ++len;
+        std::memcpy(filename, data + kUdiskNameAt, len);
+        filename[len] = 0;
+    }
+    return status;
+}
+
+}  // namespace
+
+// --- transfers ----------------------------------------------------------------------------------
+
+MH_API uint16_t tob_download_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
+                                  uint16_t filetype) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    const uint16_t status = to_status(QXTOB_File_Download(ConnectNo, pfilename, pfilenameinControl, filetype,
+                                                          controller_info(ConnectNo).m_nBusKind));
+    const std::string path = log_text(pfilename);
+    TOB_CALL_LOG_ITEM(status, "tob_download_file: ConnectNo:%d,pfilename:%s", ConnectNo, path.c_str());
+    return status;
+}
+
+MH_API uint16_t tob_download_file_to_ram(uint16_t ConnectNo, const char* pfilename, uint16_t filetype) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    const uint16_t status = to_status(QXTOB_File_DownloadToRam(ConnectNo, pfilename, filetype));
+    const std::string path = log_text(pfilename);
+    TOB_CALL_LOG_ITEM(status, "tob_download_file_to_ram: ConnectNo:%d,pfilename:%s", ConnectNo, path.c_str());
+    return status;
+}
+
+MH_API uint16_t tob_download_memfile(uint16_t ConnectNo, const char* pbuffer, uint32_t buffsize,
+                                     const char* pfilenameinControl, uint16_t filetype) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    return to_status(QXTOB_File_SendFile(ConnectNo, ctrlcmd::cmd::kFileToStore,
+                                         reinterpret_cast<const uint8_t*>(pbuffer), buffsize, pfilenameinControl,
+                                         filetype));
+}
+
+MH_API uint16_t tob_download_memfile_to_ram(uint16_t ConnectNo, const char* pbuffer, uint32_t buffsize,
+                                            uint16_t filetype) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    const uint16_t status = to_status(QXTOB_File_SendFile(ConnectNo, ctrlcmd::cmd::kFileToRam,
+                                                          reinterpret_cast<const uint8_t*>(pbuffer), buffsize,
+                                                          nullptr, filetype));
+    TOB_CALL_LOG_ITEM(status, "tob_download_memfile_to_ram: ConnectNo:%d", ConnectNo);
+    return status;
+}
+
+MH_API uint16_t tob_upload_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
+                                uint16_t filetype) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    const uint16_t status = to_status(QXTOB_File_Upload(ConnectNo, pfilename, pfilenameinControl, filetype));
+    const std::string path = log_text(pfilename);
+    const std::string name = log_text(pfilenameinControl);
+    TOB_CALL_LOG_ITEM(status, "tob_upload_file: ConnectNo:%d,pfilename:%s,pfilenameinControl:%s,iret:%d", ConnectNo,
+                      path.c_str(), name.c_str(), status);
+    return status;
+}
+
+MH_API uint16_t tob_upload_memfile(uint16_t ConnectNo, char* pbuffer, int32_t buffsize,
+                                   const char* pfilenameinControl, uint32_t* puifilesize, uint16_t filetype) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    uint16_t status = to_status(QXTOB_File_UploadBegin(ConnectNo, puifilesize, pfilenameinControl, filetype));
+    if (status == kOk) {
+        const uint32_t capacity = buffsize > 0 ? static_cast<uint32_t>(buffsize) : 0;
+        status = to_status(
+            QXTOB_File_UploadChunks(ConnectNo, reinterpret_cast<uint8_t*>(pbuffer), capacity, nullptr, filetype));
+    }
+    const std::string name = log_text(pfilenameinControl);
+    TOB_CALL_LOG_ITEM(status, "tob_upload_memfile: ConnectNo:%d,pfilenameinControl:%s,iret:%d", ConnectNo,
+                      name.c_str(), status);
+    return status;
+}
+
+MH_API uint16_t tob_get_progress(uint16_t ConnectNo, float* process) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (process == nullptr) return kOk;
+    const link::ModbusMConnect& record = link::g_aModbusMConnect[ConnectNo];
+    *process = record.IsOpen() ? record.m_fTransferProgress.load(std::memory_order_relaxed) : 0.0f;
+    return kOk;
+}
+
+MH_API uint16_t tob_delete_file(uint16_t CardNo, uint16_t FileType) {
+    const uint16_t status = connect_no_valid(CardNo) ? to_status(QXTOB_File_Delete(CardNo, FileType)) : kNotOpen;
+    TOB_CALL_LOG(status, "tob_delete_file:CardNo:%d,FileType:%d", CardNo, FileType);
+    return status;
+}
+
+// --- USB storage ----------------------------------------------------------------------------------
+
+MH_API uint16_t tob_udisk_get_state(uint16_t ConnectNo, uint16_t* state) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    uint8_t value = 0;
+    const uint16_t status = to_status(QXTOB_System_GetU8(ConnectNo, kCmdUdiskState, &value));
+    if (status == kOk && state != nullptr) *state = value;
+    return status;
+}
+
+MH_API uint16_t tob_udisk_check_file(uint16_t ConnectNo, const char* filename, int32_t* filesize, uint16_t filetype) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (filename == nullptr) return kBadArgument;
+    const size_t len = bounded(filename, kUdiskMaxText);
+    if (len > kUdiskMaxText) return kBadArgument;
+    uint8_t block[kUdiskBlock] = {};
+    block[0] = static_cast<uint8_t>(filetype);
+    std::memcpy(block + 1, filename, len);
+    uint8_t answer[4] = {};
+    const uint16_t status = to_status(QXTOB_System_QueryBytes(ConnectNo, kCmdUdiskCheckFile, block,
+                                                              static_cast<uint32_t>(len + 2), answer, 4, nullptr));
+    if (filesize != nullptr)
+        *filesize = status == kOk ? wire::ByteReader(answer, sizeof answer).i32(0) : 0;
+    return status;
+}
+
+MH_API uint16_t tob_udisk_get_first_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
+                                         uint16_t filetype) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    return udisk_listing(ConnectNo, kCmdUdiskFirstFile, filename, filesize, fileid, filetype);
+}
+
+MH_API uint16_t tob_udisk_get_next_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
+                                        uint16_t filetype) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    return udisk_listing(ConnectNo, kCmdUdiskNextFile, filename, filesize, fileid, filetype);
+}
+
+MH_API uint16_t tob_udisk_copy_file(uint16_t ConnectNo, const char* SrcFileName, const char* dstFileName,
+                                    uint16_t filetype, uint8_t mode) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (SrcFileName == nullptr || dstFileName == nullptr) return kBadArgument;
+    const size_t src = bounded(SrcFileName, kUdiskMaxText);
+    const size_t dst = bounded(dstFileName, kUdiskMaxText);
+    if (src + dst > kUdiskMaxText) return kBadArgument;
+    uint8_t block[kUdiskBlock + 2] = {};
+    block[0] = static_cast<uint8_t>(filetype);
+    block[1] = mode;
+    std::memcpy(block + 2, SrcFileName, src);
+    block[2 + src] = '>';
+    std::memcpy(block + 3 + src, dstFileName, dst);
+    return to_status(QXTOB_System_SendCmdBytes(ConnectNo, kCmdUdiskCopy, block, static_cast<uint32_t>(src + dst + 4)));
+}
+
+}  // namespace mh::ctrlapi

@@ -1,0 +1,167 @@
+// The host FIFO of list commands: lines, IO actions, list gear moves and vector-profile changes
+// collected on the host as 34-byte records and sent 50 at a time as one command 279. Each
+// connection has its own FIFO per coordinate system, so records queued on one connection never
+// leave on another.
+//
+// As the controller expects: a batch whose send fails is dropped (its records do not come
+// back); switching the FIFO off does not send what it holds.
+#include <cstring>
+
+#include "controller_api/command_names.h"
+#include "controller_api/lists/list_common.h"
+#include "motionhost/tob.h"
+
+namespace mh::ctrlapi {
+namespace {
+
+struct HostFifo {
+    uint8_t records[kFifoBatchRecords][kFifoRecordSize];
+    uint32_t count;
+    uint8_t last_profile[kFifoRecordSize];
+};
+HostFifo g_ContiFifo[kControllerCount][kMaxCoords];
+
+constexpr uint8_t kRecordLine = 1;
+constexpr uint8_t kRecordIo = 2;
+constexpr uint8_t kRecordGear = 3;
+constexpr uint8_t kRecordProfile = 10;
+
+// A record under construction: zeroed, type and crd in bytes 0 and 1.
+struct Record {
+    uint8_t bytes[kFifoRecordSize] = {};
+    mh::ctrlcmd::WireWriter w{bytes, sizeof bytes};
+    Record(uint8_t type, uint16_t Crd) { w.u8(type).u8(static_cast<uint8_t>(Crd)); }
+};
+
+// Appends one record; the 50th sends the batch, which is dropped whatever the send returned.
+uint16_t fifo_append(uint16_t c, uint16_t Crd, const uint8_t (&record)[kFifoRecordSize]) {
+    HostFifo& f = g_ContiFifo[c][Crd];
+    std::memcpy(f.records[f.count], record, kFifoRecordSize);
+    if (++f.count < kFifoBatchRecords) return kOk;
+    return to_status(fifo_send(c, Crd));
+}
+
+bool fifo_args_ok(uint16_t c, uint16_t Crd) { return crd_ok(c, Crd); }
+
+}  // namespace
+
+void store_list_positions(uint16_t connect_no, uint16_t Crd, uint16_t n, const uint16_t* axes, const double* pos) {
+    ControllerInfo& info = controller_info(connect_no);
+    for (uint16_t i = 0; i < n; ++i)
+        if (axes[i] < kMaxAxes) info.m_adListPos[Crd][axes[i]] = pos[i];
+}
+
+bool host_fifo_on(uint16_t connect_no, uint16_t Crd) {
+    return Crd < kMaxCoords && controller_info(connect_no).m_abFifoList[Crd] == 1;
+}
+
+int32_t fifo_send(uint16_t c, uint16_t Crd) {
+    HostFifo& f = g_ContiFifo[c][Crd];
+    if (f.count == 0) return kOk;
+    const uint32_t n = f.count;
+    f.count = 0;
+    return mh::ctrlcmd::QXTOB_System_SendCmdBytes(c, mh::ctrlcmd::cmd::kContiFifoBatch, f.records, n * kFifoRecordSize);
+}
+
+void fifo_flush_before(uint16_t c, uint16_t Crd) {
+    if (host_fifo_on(c, Crd)) fifo_send(c, Crd);
+}
+
+void fifo_reset(uint16_t c, uint16_t Crd) {
+    HostFifo& f = g_ContiFifo[c][Crd];
+    if (f.count != 0) std::memset(f.records, 0, sizeof f.records);
+    f.count = 0;
+    std::memset(f.last_profile, 0, sizeof f.last_profile);
+}
+
+void reset_list_state(uint16_t c) {
+    mh::ctrlcmd::pack_reset(c);
+    for (uint16_t crd = 0; crd < kMaxCoords; ++crd) fifo_reset(c, crd);
+    std::memset(controller_info(c).m_abFifoList, 0, sizeof controller_info(c).m_abFifoList);
+}
+
+uint16_t fifo_add_io(uint16_t c, uint16_t Crd, uint16_t bitno, uint16_t on_off, double value, uint16_t action,
+                     uint16_t axis, uint16_t pos_source, double time) {
+    int32_t ms = 0;
+    if (!finite_value(value) || !mh::ctrlcmd::list_thousandths(time, &ms)) return kBadArgument;
+    Record r(kRecordIo, Crd);
+    r.w.u8(static_cast<uint8_t>(action)).f32(narrow_to_f32(value)).u8(static_cast<uint8_t>(bitno));
+    r.w.u8(static_cast<uint8_t>(on_off)).i32(ms).u8(static_cast<uint8_t>(axis)).u8(static_cast<uint8_t>(pos_source));
+    return fifo_append(c, Crd, r.bytes);
+}
+
+uint16_t fifo_add_line(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* pPosList,
+                       uint16_t posi_mode) {
+    if (AxisNum > kFifoLineAxes || (AxisNum != 0 && AxisList == nullptr) || !array_finite(AxisNum, pPosList))
+        return kBadArgument;
+    Record r(kRecordLine, Crd);
+    r.w.u8(static_cast<uint8_t>(AxisNum));
+    for (uint16_t i = 0; i < kFifoLineAxes; ++i) r.w.u8(i < AxisNum ? static_cast<uint8_t>(AxisList[i]) : 0);
+    for (uint16_t i = 0; i < kFifoLineAxes; ++i) r.w.f32(i < AxisNum ? narrow_to_f32(pPosList[i]) : 0.0f);
+    r.w.u8(posi_mode == 0 ? 1 : 0);
+    const uint16_t status = fifo_append(c, Crd, r.bytes);
+    if (status == kOk) store_list_positions(c, Crd, AxisNum, AxisList, pPosList);
+    return status;
+}
+
+}  // namespace mh::ctrlapi
+
+using namespace mh::ctrlapi;
+
+MH_API uint16_t tob_conti_fifo_list_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!fifo_args_ok(ConnectNo, Crd)) return kBadArgument;
+    controller_info(ConnectNo).m_abFifoList[Crd] = static_cast<uint8_t>(enable);
+    return kOk;
+}
+
+MH_API uint16_t tob_conti_line_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         const double* pPosList, uint16_t posi_mode) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!fifo_args_ok(ConnectNo, Crd)) return kBadArgument;
+    return fifo_add_line(ConnectNo, Crd, AxisNum, AxisList, pPosList, posi_mode);
+}
+
+MH_API uint16_t tob_conti_add_io_action(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                        double value, uint16_t action, uint16_t axis, uint16_t pos_source,
+                                        double time) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (Crd > kMaxCrd) return kBadArgument;
+    return fifo_add_io(ConnectNo, Crd, bitno, on_off, value, action, axis, pos_source, time);
+}
+
+MH_API uint16_t tob_conti_gear_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist,
+                                         uint16_t follow_mode, int32_t imark) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!fifo_args_ok(ConnectNo, Crd) || !finite_value(dist)) return kBadArgument;
+    Record r(kRecordGear, Crd);
+    r.w.u16(axis).f64(dist).u16(follow_mode).i32(imark);
+    return fifo_append(ConnectNo, Crd, r.bytes);
+}
+
+MH_API uint16_t tob_set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                                 double Tacc, double Tdec, double Stop_Vel, uint16_t form) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!fifo_args_ok(ConnectNo, Crd) || !all_finite(Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)) return kBadArgument;
+    Record r(kRecordProfile, Crd);
+    r.w.u8(static_cast<uint8_t>(form)).f32(narrow_to_f32(Min_Vel)).f32(narrow_to_f32(Max_Vel));
+    r.w.f32(narrow_to_f32(Stop_Vel)).f32(narrow_to_f32(Tacc)).f32(narrow_to_f32(Tdec));
+    // The same profile again changes nothing on the controller: it is not queued twice.
+    HostFifo& f = g_ContiFifo[ConnectNo][Crd];
+    if (std::memcmp(f.last_profile, r.bytes, kFifoRecordSize) == 0) return kOk;
+    std::memcpy(f.last_profile, r.bytes, kFifoRecordSize);
+    return fifo_append(ConnectNo, Crd, r.bytes);
+}
+
+MH_API uint16_t tob_conti_send_list_fifo(uint16_t ConnectNo, uint16_t Crd) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!fifo_args_ok(ConnectNo, Crd)) return kBadArgument;
+    return to_status(fifo_send(ConnectNo, Crd));
+}
+
+MH_API uint16_t tob_conti_reset_list_fifo(uint16_t ConnectNo, uint16_t Crd) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!fifo_args_ok(ConnectNo, Crd)) return kBadArgument;
+    fifo_reset(ConnectNo, Crd);
+    return kOk;
+}

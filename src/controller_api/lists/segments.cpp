@@ -1,0 +1,288 @@
+// Continuous-list segments: lines, the changeable line, arcs by centre, radius, three points
+// and angle, and full circles. Each call takes one route: the pack buffer, the host FIFO (lines
+// only; the arcs send what it holds first, so they keep their place), or a direct command in
+// the number form the controller understands. Every successful line and arc but the angle arcs
+// remembers its targets as the list positions of its axes.
+#include <algorithm>
+#include <cstdlib>
+
+#include "controller_api/command_names.h"
+#include "controller_api/lists/list_common.h"
+#include "motionhost/tob.h"
+
+namespace mh::ctrlapi {
+namespace {
+
+using mh::ctrlcmd::ArcSegment;
+using mh::ctrlcmd::ListForm;
+
+constexpr uint8_t kArcCentre = 0;
+constexpr uint8_t kArcThreePoints = 1;
+constexpr uint8_t kArcRadius = 2;
+constexpr uint8_t kArcAngle = 3;
+constexpr uint8_t kArcCircle = 4;
+
+// The common checks of a segment: crd, the arrays it needs and finite values in them.
+bool segment_ok(uint16_t c, uint16_t Crd, uint16_t n, const uint16_t* axes, const double* a, const double* b) {
+    if (!crd_ok(c, Crd)) return false;
+    if (n != 0 && axes == nullptr) return false;
+    return array_finite(n, a) && array_finite(n, b);
+}
+
+uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
+
+// The arc of a call: axes, the two arrays, its kind and scalar, and the common fields.
+ArcSegment arc_of(uint16_t n, const uint16_t* axes, const double* a, const double* b, uint8_t kind, double s,
+                  uint16_t direction, uint16_t posi_mode, int32_t mark, int32_t circle) {
+    ArcSegment arc;
+    arc.n = n;
+    arc.axes = axes;
+    arc.a = a;
+    arc.b = b;
+    arc.kind = kind;
+    arc.s = s;
+    arc.direction = low(direction);
+    arc.posi_mode = low(posi_mode);
+    arc.mark = mark;
+    arc.circle = circle;
+    return arc;
+}
+
+// A direct arc: the milli form without the FIFO flush, every other form after it.
+int32_t direct_arc(uint16_t c, uint16_t Crd, ArcSegment arc) {
+    const ListForm form = segment_form(c);
+    if (form != ListForm::kMilli) fifo_flush_before(c, Crd);
+    arc.crd = low(Crd);
+    return mh::ctrlcmd::QXTOB_Conti_Arc(c, form, arc);
+}
+
+// The angle arcs know only the float8 and the double form, by the profile level.
+int32_t angle_arc(uint16_t c, uint16_t Crd, ArcSegment arc) {
+    fifo_flush_before(c, Crd);
+    arc.crd = low(Crd);
+    const ListForm form =
+        feature_present(controller_info(c).m_nProfileLevel) ? ListForm::kDouble : ListForm::kFloat8;
+    return mh::ctrlcmd::QXTOB_Conti_Arc(c, form, arc);
+}
+
+}  // namespace
+}  // namespace mh::ctrlapi
+
+using namespace mh::ctrlapi;
+
+// --- lines ---------------------------------------------------------------------------------------
+
+MH_API uint16_t tob_conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                    const double* pPosList, uint16_t posi_mode, int32_t mark) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (!segment_ok(ConnectNo, Crd, AxisNum, AxisList, pPosList, pPosList)) {
+        status = kBadArgument;
+    } else if (packing(ConnectNo)) {
+        status = to_status(mh::ctrlcmd::QXTOB_Pack_Line(ConnectNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark));
+    } else if (host_fifo_on(ConnectNo, Crd)) {
+        status = fifo_add_line(ConnectNo, Crd, AxisNum, AxisList, pPosList, posi_mode);
+    } else {
+        status = to_status(mh::ctrlcmd::QXTOB_Conti_Line(ConnectNo, segment_form(ConnectNo), low(Crd), low(posi_mode),
+                                                     AxisNum, AxisList, pPosList, mark));
+        if (status == kOk) store_list_positions(ConnectNo, Crd, AxisNum, AxisList, pPosList);
+    }
+    const bool arrays = AxisNum != 0 && AxisList != nullptr && pPosList != nullptr;
+    TOB_CALL_LOG(status, "tob_conti_line_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,pPosList[0]:%f,"
+                 "posi_mode:%d,mark:%d", ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? pPosList[0] : 0.0,
+                 posi_mode, mark);
+    for (uint16_t i = 0; arrays && i < AxisNum; ++i)
+        TOB_CALL_LOG_ITEM(status, "tob_conti_line_unit:i:%d,AxisList[i]:%d,pPosList[i]:%f", i, AxisList[i],
+                          pPosList[i]);
+    return status;
+}
+
+MH_API uint16_t tob_conti_line_change_pos_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* pPosList, int32_t mark) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!segment_ok(ConnectNo, Crd, AxisNum, AxisList, pPosList, pPosList))
+        status = kBadArgument;
+    else
+        status = to_status(
+            mh::ctrlcmd::QXTOB_Conti_LineChangePos(ConnectNo, low(Crd), AxisNum, AxisList, pPosList, mark));
+    const bool arrays = AxisNum != 0 && AxisList != nullptr && pPosList != nullptr;
+    TOB_CALL_LOG(status, "tob_conti_line_change_pos_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
+                 "pPosList[0]:%f,mark:%d", ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0,
+                 arrays ? pPosList[0] : 0.0, mark);
+    for (uint16_t i = 0; arrays && i < AxisNum; ++i)
+        TOB_CALL_LOG_ITEM(status, "tob_conti_line_change_pos_unit:i:%d,AxisList[i]:%d,pPosList[i]:%f", i,
+                          AxisList[i], pPosList[i]);
+    return status;
+}
+
+// --- arcs and circles ----------------------------------------------------------------------------
+
+namespace {
+
+// The centre arc and the circle differ in their kind, their pack entry and the circle check.
+template <bool kCircle>
+uint16_t centre_arc(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* Target_Pos,
+                    const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
+    if (!connect_no_valid(c)) return kNotOpen;
+    if (!segment_ok(c, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos) || (kCircle && Circle <= 0)) return kBadArgument;
+    if (packing(c)) {
+        const auto pack = kCircle ? mh::ctrlcmd::QXTOB_Pack_CircleCenter : mh::ctrlcmd::QXTOB_Pack_ArcCenter;
+        return to_status(pack(c, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark));
+    }
+    const ArcSegment arc = arc_of(AxisNum, AxisList, Target_Pos, Cen_Pos, kCircle ? kArcCircle : kArcCentre, 0.0,
+                                  Arc_Dir, posi_mode, mark, Circle);
+    const uint16_t status = to_status(direct_arc(c, Crd, arc));
+    if (status == kOk) store_list_positions(c, Crd, AxisNum, AxisList, Target_Pos);
+    return status;
+}
+
+}  // namespace
+
+// The centre arc and the circle log the same fields under their own names; the name is part
+// of each literal format.
+#define MH_CENTRE_ARC_CALL(kCircle, name)                                                                           \
+    const uint16_t status =                                                                                        \
+        centre_arc<kCircle>(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark); \
+    const bool arrays = AxisNum != 0 && AxisList != nullptr && Target_Pos != nullptr && Cen_Pos != nullptr;        \
+    TOB_CALL_LOG(status, name ":ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Cen_Pos[0]:%f,"      \
+                 "Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d", ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0,      \
+                 arrays ? Target_Pos[0] : 0.0, arrays ? Cen_Pos[0] : 0.0, Arc_Dir, Circle, posi_mode, mark);          \
+    for (uint16_t i = 0; arrays && i < AxisNum; ++i)                                                               \
+        TOB_CALL_LOG_ITEM(status, name ":i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", i, AxisList[i],      \
+                          Target_Pos[i], Cen_Pos[i]);                                                              \
+    return status
+
+MH_API uint16_t tob_conti_arc_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* Target_Pos,
+                                               const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                               uint16_t posi_mode, int32_t mark) {
+    MH_CENTRE_ARC_CALL(false, "tob_conti_arc_move_center_unit");
+}
+
+MH_API uint16_t tob_conti_circle_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                                  const uint16_t* AxisList, const double* Target_Pos,
+                                                  const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                  uint16_t posi_mode, int32_t mark) {
+    MH_CENTRE_ARC_CALL(true, "tob_conti_circle_move_center_unit");
+}
+
+#undef MH_CENTRE_ARC_CALL
+
+MH_API uint16_t tob_conti_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* Target_Pos, double Arc_Radius,
+                                               uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (!segment_ok(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Target_Pos) || !finite_value(Arc_Radius)) {
+        status = kBadArgument;
+    } else if (packing(ConnectNo)) {
+        status = to_status(mh::ctrlcmd::QXTOB_Pack_ArcRadius(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
+                                                         Arc_Dir, Circle, posi_mode, mark));
+    } else {
+        const ArcSegment arc = arc_of(AxisNum, AxisList, Target_Pos, Target_Pos, kArcRadius, Arc_Radius, Arc_Dir,
+                                      posi_mode, mark, Circle);
+        status = to_status(direct_arc(ConnectNo, Crd, arc));
+        if (status == kOk) store_list_positions(ConnectNo, Crd, AxisNum, AxisList, Target_Pos);
+    }
+    const bool arrays = AxisNum != 0 && AxisList != nullptr && Target_Pos != nullptr;
+    TOB_CALL_LOG(status, "tob_conti_arc_move_radius_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
+                 "Target_Pos[0]:%f,Arc_Radius:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d", ConnectNo, Crd, AxisNum,
+                 arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0, Arc_Radius, Arc_Dir, Circle, posi_mode, mark);
+    for (uint16_t i = 0; arrays && i < AxisNum; ++i)
+        TOB_CALL_LOG_ITEM(status, "tob_conti_arc_move_radius_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i,
+                          AxisList[i], Target_Pos[i]);
+    return status;
+}
+
+MH_API uint16_t tob_conti_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                                const uint16_t* AxisList, const double* Target_Pos,
+                                                const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                int32_t mark) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (!segment_ok(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos)) {
+        status = kBadArgument;
+    } else if (packing(ConnectNo)) {
+        status = to_status(mh::ctrlcmd::QXTOB_Pack_Arc3Points(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos,
+                                                          Circle, posi_mode, mark));
+    } else {
+        const ArcSegment arc = arc_of(AxisNum, AxisList, Target_Pos, Mid_Pos, kArcThreePoints, 0.0, 0, posi_mode,
+                                      mark, Circle);
+        status = to_status(direct_arc(ConnectNo, Crd, arc));
+        if (status == kOk) store_list_positions(ConnectNo, Crd, AxisNum, AxisList, Target_Pos);
+    }
+    const bool arrays = AxisNum != 0 && AxisList != nullptr && Target_Pos != nullptr && Mid_Pos != nullptr;
+    TOB_CALL_LOG(status, "tob_conti_arc_move_3points_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
+                 "Target_Pos[0]:%f,Mid_Pos[0]:%f,Circle:%d,posi_mode:%d,mark:%d", ConnectNo, Crd, AxisNum,
+                 arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0, arrays ? Mid_Pos[0] : 0.0, Circle, posi_mode,
+                 mark);
+    for (uint16_t i = 0; arrays && i < AxisNum; ++i)
+        TOB_CALL_LOG_ITEM(status, "tob_conti_arc_move_3points_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Mid_Pos[i]:%f",
+                          i, AxisList[i], Target_Pos[i], Mid_Pos[i]);
+    return status;
+}
+
+// --- arcs by angle -------------------------------------------------------------------------------
+
+MH_API uint16_t tob_conti_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                              const uint16_t* AxisList, const double* Cen_Pos, double Angle,
+                                              const double* Target_Pos, uint16_t posi_mode, int32_t mark) {
+    uint16_t status;
+    int32_t b = 0;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (!segment_ok(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos) ||
+               !mh::ctrlcmd::list_thousandths(Angle, &b) || b == 0) {
+        status = kBadArgument;
+    } else {
+        // The sign gives the direction; whole turns beyond the first become the circle count.
+        const int64_t m = std::abs(static_cast<int64_t>(b));
+        const ArcSegment arc = arc_of(AxisNum, AxisList, Target_Pos, Cen_Pos, kArcAngle,
+                                      static_cast<double>(m % kTurn) / 1000.0, b > 0 ? 1 : 0, posi_mode, mark,
+                                      static_cast<int32_t>(extra_turns(m)));
+        status = to_status(angle_arc(ConnectNo, Crd, arc));
+    }
+    const bool arrays = AxisNum != 0 && AxisList != nullptr && Target_Pos != nullptr && Cen_Pos != nullptr;
+    TOB_CALL_LOG(status, "tob_conti_arc_move_angle_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
+                 "Cen_Pos[0]:%f,Angle:%f,Target_Pos[0]:%f,posi_mode:%d,mark:%d", ConnectNo, Crd, AxisNum,
+                 arrays ? AxisList[0] : 0, arrays ? Cen_Pos[0] : 0.0, Angle, arrays ? Target_Pos[0] : 0.0, posi_mode,
+                 mark);
+    for (uint16_t i = 0; arrays && i < AxisNum; ++i)
+        TOB_CALL_LOG_ITEM(status, "tob_conti_arc_move_angle_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i,
+                          AxisList[i], Target_Pos[i]);
+    return status;
+}
+
+MH_API uint16_t tob_conti_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                                     const uint16_t* AxisList, const double* Target_Pos,
+                                                     const double* Cen_Pos, double Angle, uint16_t Arc_Dir,
+                                                     int32_t Circle, uint16_t posi_mode, int32_t mark) {
+    uint16_t status;
+    int32_t m = 0;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (!segment_ok(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos) || !(Angle >= 0) || Circle < 0 ||
+               !mh::ctrlcmd::list_thousandths(Angle, &m) || m == 0 ||
+               Circle + extra_turns(m) > INT32_MAX) {
+        status = kBadArgument;
+    } else {
+        const ArcSegment arc = arc_of(AxisNum, AxisList, Target_Pos, Cen_Pos, kArcAngle, Angle, Arc_Dir, posi_mode,
+                                      mark, static_cast<int32_t>(Circle + extra_turns(m)));
+        status = to_status(angle_arc(ConnectNo, Crd, arc));
+    }
+    const bool arrays = AxisNum != 0 && AxisList != nullptr && Target_Pos != nullptr && Cen_Pos != nullptr;
+    TOB_CALL_LOG(status, "tob_conti_arc_move_center_angle_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
+                 "Target_Pos[0]:%f,Cen_Pos[0]:%f,Angle:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d", ConnectNo, Crd,
+                 AxisNum, arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0, arrays ? Cen_Pos[0] : 0.0, Angle,
+                 Arc_Dir, Circle, posi_mode, mark);
+    for (uint16_t i = 0; arrays && i < AxisNum; ++i)
+        TOB_CALL_LOG_ITEM(status,
+                          "tob_conti_arc_move_center_angle_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f",
+                          i, AxisList[i], Target_Pos[i], Cen_Pos[i]);
+    return status;
+}

@@ -1,0 +1,87 @@
+// The user library the controller can load and the parameter blocks exchanged with it, and the
+// controller's processor and memory load.
+#include <cstring>
+
+#include "controller_api/call_template.h"
+#include "controller_api/log_text.h"
+#include "controller_commands/generic.h"
+#include "motionhost/tob.h"
+#include "wire/bytes.h"
+
+namespace mh::ctrlapi {
+namespace {
+
+constexpr uint16_t kCmdLoadLibrary = 11000;
+constexpr uint16_t kCmdSetParameter = 11001;
+constexpr uint16_t kCmdGetParameter = 11002;
+constexpr uint16_t kCmdCpuMemState = 5420;
+
+int first_byte(const uint8_t* block, uint32_t length) { return block != nullptr && length != 0 ? block[0] : 0; }
+
+}  // namespace
+
+MH_API uint16_t tob_userlib_loadlibrary(uint16_t ConnectNo, const char* pLibname) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (pLibname == nullptr) {
+        status = kBadArgument;
+    } else {
+        const size_t len = strnlen(pLibname, ctrlcmd::kMaxNetPayload);
+        status = len + 1 > ctrlcmd::kMaxNetPayload
+                     ? kBadArgument
+                     : to_status(ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, kCmdLoadLibrary, pLibname,
+                                                                    static_cast<uint32_t>(len + 1)));
+    }
+    const std::string name = log_text(pLibname, 256);
+    TOB_CALL_LOG(status, "%s:ConnectNo:%d,pLibname:%s", "tob_userlib_loadlibrary", ConnectNo, name.c_str());
+    return status;
+}
+
+MH_API uint16_t tob_userlib_set_parameter(uint16_t ConnectNo, int32_t type, const uint8_t* pParameter,
+                                          uint32_t length) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (pParameter == nullptr && length != 0)
+        status = kBadArgument;
+    else
+        status = to_status(ctrlcmd::QXTOB_System_SendCmdI32Bytes(ConnectNo, kCmdSetParameter,
+                                                                 static_cast<uint32_t>(type), pParameter, length));
+    TOB_CALL_LOG(status, "%s:ConnectNo:%d,type:%d,pParameter:%x,length:%u", "tob_userlib_set_parameter", ConnectNo,
+                 type, first_byte(pParameter, length), length);
+    return status;
+}
+
+MH_API uint16_t tob_userlib_get_parameter(uint16_t ConnectNo, int32_t type, uint8_t* pParameter, uint32_t length) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (length == 0 || pParameter == nullptr) {
+        // No capacity would let any reply through: refused.
+        status = kBadArgument;
+    } else {
+        const int32_t args[2] = {type, static_cast<int32_t>(length)};
+        status = to_status(ctrlcmd::QXTOB_System_QueryBytesByI32Array(ConnectNo, kCmdGetParameter, args, 2, pParameter,
+                                                                      length & 0xFFFF, nullptr));
+    }
+    TOB_CALL_LOG(status, "%s:ConnectNo:%d,type:%d,pParameter:%x,length:%u", "tob_userlib_get_parameter", ConnectNo,
+                 type, status == kOk ? first_byte(pParameter, length) : 0, length);
+    return status;
+}
+
+MH_API uint16_t tob_get_cpu_mem_state(uint16_t ConnectNo, float* cpu_used, int32_t* mem_used) {
+    uint16_t status = kNotOpen;
+    if (connect_no_valid(ConnectNo)) {
+        uint8_t data[8] = {};
+        status = to_status(ctrlcmd::QXTOB_System_GetBytes(ConnectNo, kCmdCpuMemState, data, sizeof data, nullptr));
+        const wire::ByteReader d(data, sizeof data);
+        if (status == kOk && cpu_used != nullptr) *cpu_used = d.f32(0);
+        if (status == kOk && mem_used != nullptr) *mem_used = d.i32(4);
+    }
+    TOB_CALL_LOG(status, "%s:ConnectNo:%d,cpu_used:%f,mem_used:%d", "tob_get_cpu_mem_state", ConnectNo,
+                 cpu_used != nullptr ? static_cast<double>(*cpu_used) : 0.0, mem_used != nullptr ? *mem_used : 0);
+    return status;
+}
+
+}  // namespace mh::ctrlapi

@@ -1,0 +1,290 @@
+#include "controller_commands/axis_config.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "controller_commands/convert.h"
+#include "controller_commands/generic.h"
+#include "controller_commands/motion.h"
+#include "controller_commands/net_frame.h"
+
+namespace mh::ctrlcmd {
+
+namespace {
+
+// Words of a profile reply in its two forms.
+constexpr uint32_t kProfileWordsF64 = 10;
+constexpr uint32_t kProfileWordsF32 = 5;
+// Counts the limit and modulo replies stay below.
+constexpr uint32_t kLimitWordsBound = 7;
+constexpr uint32_t kModuloWordsBound = 4;
+// Reply offsets of the leadscrew table within the reply data.
+constexpr size_t kLeadscrewCountAt = 2;
+constexpr size_t kLeadscrewStartAt = 4;
+constexpr size_t kLeadscrewLenAt = 12;
+constexpr size_t kLeadscrewValuesAt = 20;
+
+// A u32 count at data byte 0, then that many 32-bit words into `words` (zeroed, `bound` - 1
+// at most); a count of `bound` or more gives 2, words beyond the reply 18.
+int32_t counted_words(uint16_t connect_no, NetRequest& request, uint32_t bound, uint32_t* words) {
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    const WireReader data = reply.data();
+    if (!data.has(0, 4)) return kBadReplyLength;
+    const uint32_t n = data.u32(0);
+    if (n >= bound) return kBadArgument;
+    if (!data.has(4, static_cast<size_t>(n) * 4)) return kBadReplyLength;
+    for (uint32_t i = 0; i < n; ++i) words[i] = data.u32(4 + 4 * static_cast<size_t>(i));
+    return kOk;
+}
+
+// Two 32-bit words, low first, as the f64 they carry.
+double f64_of_words(const uint32_t* w) {
+    const uint64_t bits = static_cast<uint64_t>(w[0]) | static_cast<uint64_t>(w[1]) << 32;
+    return std::bit_cast<double>(bits);
+}
+
+}  // namespace
+
+// --- speeds --------------------------------------------------------------------------------------
+
+int32_t QXTOB_Motion_ReadCurrentSpeed(uint16_t connect_no, uint8_t axis, uint32_t* values) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (values == nullptr) return kBadArgument;
+    NetRequest request(cmd::kReadCurrentSpeed);
+    request.args().u8(axis);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    const WireReader data = reply.data();
+    if (axis != kAllAxesByte) {
+        if (!data.has(0, 4)) return kBadReplyLength;
+        values[0] = data.u32(0);
+        return kOk;
+    }
+    const size_t count = link_axis_count(connect_no);
+    for (size_t i = 0; i < count; ++i) values[i] = data.u32(4 * i);  // zero past the reply
+    return kOk;
+}
+
+MH_CTRL_ROW(QXTOB_Motion_ReadVectorSpeed, cmd::kReadVectorSpeed, 7, in(6, Wire::kU8, 0), out(10, Wire::kF64, 0));
+MH_CTRL_ROW(QXTOB_Motion_ChangeSpeedUnit, cmd::kChangeSpeed, 24, in(6, Wire::kU16, 0), in(8, Wire::kF64, 1),
+            in(16, Wire::kF64, 2));
+MH_CTRL_ROW(QXTOB_Motion_ResetTargetUnit, cmd::kResetTargetUnit, 16, in(6, Wire::kU16, 0), in(8, Wire::kF64, 1));
+MH_CTRL_ROW(QXTOB_Motion_UpdateTargetUnit, cmd::kUpdateTargetUnit, 16, in(6, Wire::kU16, 0), in(8, Wire::kF64, 1));
+
+// --- profiles ------------------------------------------------------------------------------------
+
+int32_t QXTOB_Axis_SetProfile(uint16_t connect_no, uint16_t command, int32_t index,
+                              const double (&values)[kProfileValues], bool f64) {
+    NetRequest request(command);
+    WireWriter& w = request.args();
+    w.i32(index);
+    for (double v : values) {
+        if (f64)
+            w.f64(v);
+        else
+            w.f32(narrow_to_f32(v));
+    }
+    return transact(connect_no, request);
+}
+
+int32_t QXTOB_Axis_GetProfile(uint16_t connect_no, uint16_t command, uint8_t index, double (&values)[kProfileValues],
+                              bool f64) {
+    uint32_t words[kProfileWordsF64] = {};
+    const uint32_t capacity = f64 ? kProfileWordsF64 : kProfileWordsF32;
+    const int32_t status = QXTOB_System_GetDwordListByU8(connect_no, command, index, words, capacity, nullptr);
+    if (status != kOk) return status;
+    for (size_t i = 0; i < kProfileValues; ++i)
+        values[i] = f64 ? f64_of_words(&words[2 * i]) : static_cast<double>(std::bit_cast<float>(words[i]));
+    return kOk;
+}
+
+MH_CTRL_ROW(QXTOB_Axis_SetProfileLimit, cmd::kSetProfileLimit, 34, in(6, Wire::kI32, 0), in(10, Wire::kF64, 1),
+            in(18, Wire::kF64, 2), in(26, Wire::kF64, 3));
+
+int32_t QXTOB_Axis_GetProfileLimit(uint16_t connect_no, uint16_t command, uint8_t index, double (&values)[3]) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    NetRequest request(command);
+    request.args().u8(index);
+    uint32_t words[kLimitWordsBound - 1] = {};
+    const int32_t status = counted_words(connect_no, request, kLimitWordsBound, words);
+    if (status != kOk) return status;
+    for (size_t i = 0; i < 3; ++i) values[i] = f64_of_words(&words[2 * i]);
+    return kOk;
+}
+
+MH_CTRL_ROW(QXTOB_Axis_SetModuloProfile, cmd::kSetModuloProfile, 22, in(6, Wire::kI32, 0), in(10, Wire::kI32, 1),
+            in(14, Wire::kF64, 2));
+
+int32_t QXTOB_Axis_GetModuloProfile(uint16_t connect_no, int32_t axis, int32_t* enable, double* Modulo_Vel) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    NetRequest request(cmd::kGetModuloProfile);
+    request.args().i32(axis);
+    uint32_t words[kModuloWordsBound - 1] = {};
+    const int32_t status = counted_words(connect_no, request, kModuloWordsBound, words);
+    if (status != kOk) return status;
+    if (enable != nullptr) *enable = static_cast<int32_t>(words[0]);
+    if (Modulo_Vel != nullptr) *Modulo_Vel = f64_of_words(&words[1]);
+    return kOk;
+}
+
+// --- axis IO map, exact stop and pins ------------------------------------------------------------
+
+MH_CTRL_ROW(QXTOB_Io_SetAxisIoMap, cmd::kSetAxisIoMap, 19, in(10, Wire::kU8, 0), in(12, Wire::kU8, 1),
+            in(13, Wire::kU8, 2), in(14, Wire::kU8, 3), in(15, Wire::kI32, 4));
+
+// The wide form shares its command id with the row above.
+int32_t QXTOB_Io_SetAxisIoMapWide(uint16_t connect_no, uint8_t axis, uint8_t IoType, uint8_t map_code,
+                                  uint16_t map_index, int32_t filter) {
+    NetRequest request(cmd::kSetAxisIoMap);
+    request.args().skip(4).u8(axis).u8(0).u8(IoType).u8(map_code).u16(map_index).i32(filter);
+    return transact(connect_no, request);
+}
+
+int32_t QXTOB_Io_GetAxisIoMap(uint16_t connect_no, uint8_t axis, uint8_t IoType, bool wide, uint8_t* map_code,
+                              uint16_t* map_index, int32_t* filter) {
+    NetRequest request(cmd::kGetAxisIoMap);
+    request.args().skip(4).u8(axis).u8(0).u8(IoType);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    const WireReader data = reply.data();
+    // Data byte 0 precedes the map; the map code is at 1, then the index and the filter.
+    if (!data.has(0, wide ? 10 : 9)) return kBadReplyLength;
+    if (map_code != nullptr) *map_code = data.u8(3);
+    if (map_index != nullptr) *map_index = wide ? data.u16(4) : data.u8(4);
+    if (filter != nullptr) *filter = data.i32(wide ? 6 : 5);
+    return kOk;
+}
+
+int32_t QXTOB_Io_SetExactStop(uint16_t connect_no, uint8_t axis, uint8_t n, uint8_t enable, uint8_t valid_logic,
+                              uint8_t action, uint8_t move_dir, const uint8_t* inputs) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (n > kMaxExactStopInputs || (n != 0 && inputs == nullptr)) return kBadArgument;
+    NetRequest request(cmd::kSetExactStop);
+    request.args().u8(axis).u8(n).u8(enable).u8(valid_logic).u8(action).u8(move_dir).bytes(inputs, n);
+    return transact(connect_no, request);
+}
+
+int32_t QXTOB_Io_SetExactStopEx(uint16_t connect_no, uint8_t axis, uint8_t n, uint8_t enable, uint8_t action,
+                                uint8_t move_dir, const uint8_t* inputs, const uint8_t* types, const uint8_t* logics) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (n > kMaxExactStopInputs || (n != 0 && (inputs == nullptr || types == nullptr || logics == nullptr)))
+        return kBadArgument;
+    NetRequest request(cmd::kSetExactStopEx);
+    WireWriter& w = request.args();
+    w.u8(axis).u8(n).u8(enable).u8(action).u8(move_dir);
+    for (const uint8_t* list : {inputs, types, logics}) w.bytes(list, n).skip(kMaxExactStopInputs - n);
+    return transact(connect_no, request);
+}
+
+MH_CTRL_ROW(QXTOB_Io_ReadAxisPin, cmd::kReadAxisPin, 8, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+            out(10, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Io_WriteAxisPin, cmd::kWriteAxisPin, 9, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+            in(8, Wire::kU8, 2));
+MH_CTRL_ROW(QXTOB_Io_SetEzMapInput, cmd::kSetEzMapInput, 16, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+            in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4));
+MH_CTRL_ROW(QXTOB_Io_GetEzMapInput, cmd::kGetEzMapInput, 8, in(6, Wire::kU16, 0), out(10, Wire::kU16, 0),
+            out(12, Wire::kU16, 1), out(14, Wire::kU16, 2), out(16, Wire::kU16, 3));
+MH_CTRL_ROW(QXTOB_Io_SetOutbitDelayReverse, cmd::kOutbitDelayReverse, 38, in(6, Wire::kI32, 0),
+            in(10, Wire::kI32, 1), in(14, Wire::kI32, 2), in(18, Wire::kI32, 3), in(22, Wire::kI32, 4),
+            in(26, Wire::kI32, 5), in(30, Wire::kI32, 6), in(34, Wire::kI32, 7));
+
+// --- encoder checks and extra encoder ------------------------------------------------------------
+
+MH_CTRL_ROW(QXTOB_Axis_CheckEncoderCountError, cmd::kCheckEncoderCountError, 30, in(10, Wire::kU16, 0),
+            out(12, Wire::kU16, 0), out(14, Wire::kF64, 1), out(22, Wire::kF64, 2));
+MH_CTRL_ROW(QXTOB_Axis_SetEncoderCountErrorAction, cmd::kSetEncoderCountErrorAction, 8, in(6, Wire::kU8, 0),
+            in(7, Wire::kU8, 1));
+MH_CTRL_ROW(QXTOB_Axis_GetEncoderCountErrorAction, cmd::kGetEncoderCountErrorAction, 12, out(10, Wire::kU8, 0),
+            out(11, Wire::kU8, 1));
+MH_CTRL_ROW(QXTOB_Axis_SetExtraEncoder, cmd::kSetExtraEncoder, 15, in(6, Wire::kI64, 0), in(14, Wire::kU8, 1));
+MH_CTRL_ROW(QXTOB_Axis_GetExtraEncoder, cmd::kGetExtraEncoder, 7, in(6, Wire::kU8, 0), out(10, Wire::kI64, 0));
+MH_CTRL_ROW(QXTOB_Axis_GetPositionExUnit, cmd::kGetPositionExUnit, 8, in(6, Wire::kU16, 0), out(10, Wire::kF64, 0));
+
+// --- leadscrew tables ----------------------------------------------------------------------------
+
+int32_t QXTOB_Axis_SetLeadscrewComp(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t n,
+                                    double startpos, double lenpos, const double* values) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    // 4n + 26 must stay a payload the link carries (and a 16-bit length).
+    if (n > kMaxLeadscrewValues || (n != 0 && values == nullptr)) return kBadArgument;
+    NetRequest request(command);
+    WireWriter& w = request.args();
+    w.u16(axis).u16(n).f64(startpos).f64(lenpos);
+    for (uint16_t i = 0; i < n; ++i) w.f32(narrow_to_f32(values[i]));
+    return transact(connect_no, request);
+}
+
+int32_t QXTOB_Axis_GetLeadscrewComp(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t* n,
+                                    double* startpos, double* lenpos, double* values, uint32_t capacity) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (n == nullptr || startpos == nullptr || lenpos == nullptr || (capacity != 0 && values == nullptr))
+        return kBadArgument;
+    NetRequest request(command);
+    request.args().u16(axis);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    const WireReader data = reply.data();
+    if (!data.has(0, kLeadscrewValuesAt)) return kBadReplyLength;
+    const uint16_t count = data.u16(kLeadscrewCountAt);
+    if (count > capacity) return kReplyTooLong;
+    if (!data.has(kLeadscrewValuesAt, 4 * static_cast<size_t>(count))) return kBadReplyLength;
+    for (uint16_t i = 0; i < count; ++i) values[i] = data.f32(kLeadscrewValuesAt + 4 * static_cast<size_t>(i));
+    *n = count;
+    *startpos = data.f64(kLeadscrewStartAt);
+    *lenpos = data.f64(kLeadscrewLenAt);
+    return kOk;
+}
+
+// --- settings of single commands -----------------------------------------------------------------
+
+MH_CTRL_ROW(QXTOB_Motion_PmoveExternSoftStart, cmd::kPmoveExternSoftStart, 96, in(6, Wire::kU8, 0),
+            in(7, Wire::kU8, 1), in(8, Wire::kF64, 2), in(16, Wire::kF64, 3), in(24, Wire::kF64, 4),
+            in(32, Wire::kF64, 5), in(40, Wire::kF64, 6), in(48, Wire::kF64, 7), in(56, Wire::kF64, 8),
+            in(64, Wire::kF64, 9), in(72, Wire::kF64, 10), in(80, Wire::kF64, 11), in(88, Wire::kF64, 12));
+MH_CTRL_ROW(QXTOB_Home_GetResult, cmd::kHomeGetResult, 7, in(6, Wire::kU8, 0), out(10, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Home_Move, cmd::kHomeMove, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Home_SetProfileF64, cmd::kSetHomeProfile, 42, in(6, Wire::kI32, 0), in(10, Wire::kF64, 1),
+            in(18, Wire::kF64, 2), in(26, Wire::kF64, 3), in(34, Wire::kF64, 4));
+
+int32_t QXTOB_Home_SetProfile(uint16_t connect_no, int32_t axis, const double (&values)[4], bool f64) {
+    if (f64) return QXTOB_Home_SetProfileF64(connect_no, axis, values[0], values[1], values[2], values[3]);
+    NetRequest request(cmd::kSetHomeProfile);
+    request.args().i32(axis);
+    for (double v : values) request.args().f32(narrow_to_f32(v));
+    return transact(connect_no, request);
+}
+
+MH_CTRL_ROW(QXTOB_Home_SetPosition, cmd::kSetHomePosition, 16, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+            in(8, Wire::kF64, 2));
+MH_CTRL_ROW(QXTOB_Home_GetPosition, cmd::kGetHomePosition, 7, in(6, Wire::kU8, 0), out(10, Wire::kU8, 0),
+            out(11, Wire::kF64, 1));
+MH_CTRL_ROW(QXTOB_Home_SetFinishMap, cmd::kSetHomeFinishMap, 20, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+            in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4), in(16, Wire::kU16, 5),
+            in(18, Wire::kU16, 6));
+MH_CTRL_ROW(QXTOB_Home_GetFinishMap, cmd::kGetHomeFinishMap, 8, in(6, Wire::kU16, 0), out(10, Wire::kU16, 0),
+            out(12, Wire::kU16, 1), out(14, Wire::kU16, 2), out(16, Wire::kU16, 3), out(18, Wire::kU16, 4),
+            out(20, Wire::kU16, 5));
+MH_CTRL_ROW(QXTOB_Motion_SetTangentFollow, cmd::kSetTangentFollow, 18, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+            in(8, Wire::kU8, 2), in(9, Wire::kU8, 3), in(10, Wire::kF64, 4));
+MH_CTRL_ROW(QXTOB_Motion_GetTangentFollow, cmd::kGetTangentFollow, 18, in(6, Wire::kU8, 0), out(10, Wire::kU8, 0),
+            out(11, Wire::kU8, 1), out(12, Wire::kU8, 2), out(13, Wire::kF64, 3));
+MH_CTRL_ROW(QXTOB_Motion_DisableFollowMove, cmd::kDisableFollowMove, 8, in(6, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Axis_SetElRetDeviation, cmd::kSetElRetDeviation, 16, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+            in(8, Wire::kF64, 2));
+MH_CTRL_ROW(QXTOB_Axis_GetElRetDeviation, cmd::kGetElRetDeviation, 16, in(6, Wire::kU8, 0), out(11, Wire::kU8, 0),
+            out(12, Wire::kF64, 1));
+MH_CTRL_ROW(QXTOB_Axis_SetSinpParam, cmd::kSetSinpParam, 26, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+            in(10, Wire::kF64, 2), in(18, Wire::kF64, 3));
+MH_CTRL_ROW(QXTOB_Axis_GetSinpParam, cmd::kGetSinpParam, 8, in(6, Wire::kU16, 0), out(10, Wire::kU16, 0),
+            out(12, Wire::kF64, 1), out(20, Wire::kF64, 2));
+MH_CTRL_ROW(QXTOB_Axis_SetErrBand, cmd::kSetAxisErrBand, 18, in(6, Wire::kU16, 0), in(8, Wire::kF64, 1),
+            in(16, Wire::kU16, 2));
+MH_CTRL_ROW(QXTOB_Axis_GetErrBand, cmd::kGetAxisErrBand, 8, in(6, Wire::kU16, 0), out(10, Wire::kF64, 0),
+            out(18, Wire::kU16, 1));
+
+}  // namespace mh::ctrlcmd

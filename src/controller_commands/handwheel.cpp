@@ -1,0 +1,82 @@
+#include "controller_commands/handwheel.h"
+
+#include "controller_commands/net_frame.h"
+#include "platform/numeric.h"
+
+namespace mh::ctrlcmd {
+
+namespace {
+constexpr double kRatioScale = 100.0;
+// Ratio values start at reply data byte 4 (data bytes 0 to 3 are not read).
+constexpr size_t kRatioDataAt = 4;
+}  // namespace
+
+bool handwheel_ratio_valid(double ratio) { return platform::fits_after_trunc<int32_t>(ratio * kRatioScale); }
+
+int32_t QXTOB_Handwheel_SetAxisList(uint16_t connect_no, uint16_t axis_sel_index, uint16_t axis_num,
+                                    const uint16_t* axis_list) {
+    if (axis_num > kHandwheelListMax) return kBadArgument;
+    if (axis_num != 0 && axis_list == nullptr) return kBadArgument;
+    NetRequest request(cmd::kHandwheelSetAxisList);
+    WireWriter& a = request.args();
+    a.u8(static_cast<uint8_t>(axis_sel_index)).u8(static_cast<uint8_t>(axis_num));
+    for (uint16_t i = 0; i < axis_num; ++i) a.u8(static_cast<uint8_t>(axis_list[i]));
+    return transact(connect_no, request);
+}
+
+int32_t QXTOB_Handwheel_GetAxisList(uint16_t connect_no, uint16_t axis_sel_index, uint16_t* axis_num,
+                                    uint16_t* axis_list) {
+    if (axis_num == nullptr || axis_list == nullptr) return kBadArgument;
+    NetRequest request(cmd::kHandwheelGetAxisList);
+    request.args().u8(static_cast<uint8_t>(axis_sel_index));
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    const WireReader data = reply.data();
+    if (!data.has(0, 1)) return kBadReplyLength;
+    const uint8_t n = data.u8(0);
+    if (!data.has(1, n)) return kBadReplyLength;
+    for (uint16_t i = 0; i < n; ++i) axis_list[i] = data.u8(1 + i);
+    *axis_num = n;
+    return kOk;
+}
+
+int32_t QXTOB_Handwheel_SetRatioList(uint16_t connect_no, uint16_t axis_sel_index, uint16_t start_ratio_index,
+                                     uint16_t ratio_num, const double* ratio_list) {
+    if (ratio_num > kHandwheelListMax) return kBadArgument;
+    if (ratio_num != 0 && ratio_list == nullptr) return kBadArgument;
+    NetRequest request(cmd::kHandwheelSetRatioList);
+    WireWriter& a = request.args();
+    a.u8(static_cast<uint8_t>(axis_sel_index)).u8(static_cast<uint8_t>(start_ratio_index));
+    a.u8(static_cast<uint8_t>(ratio_num));
+    for (uint16_t i = 0; i < ratio_num; ++i) {
+        int32_t hundredths = 0;
+        if (!platform::checked_trunc(ratio_list[i] * kRatioScale, &hundredths)) return kBadArgument;
+        a.i32(hundredths);
+    }
+    return transact(connect_no, request);
+}
+
+int32_t QXTOB_Handwheel_GetRatioList(uint16_t connect_no, uint16_t axis_sel_index, uint16_t start_ratio_index,
+                                     uint16_t ratio_num, double* ratio_list) {
+    if (ratio_num > kHandwheelListMax) return kBadArgument;
+    if (ratio_num != 0 && ratio_list == nullptr) return kBadArgument;
+    NetRequest request(cmd::kHandwheelGetRatioList);
+    WireWriter& a = request.args();
+    a.u8(static_cast<uint8_t>(axis_sel_index)).u8(static_cast<uint8_t>(start_ratio_index));
+    a.u8(static_cast<uint8_t>(ratio_num)).u32(0);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    const WireReader data = reply.data();
+    if (!data.has(kRatioDataAt, 4u * ratio_num)) return kBadReplyLength;
+    for (uint16_t i = 0; i < ratio_num; ++i) ratio_list[i] = data.i32(kRatioDataAt + 4u * i) / kRatioScale;
+    return kOk;
+}
+
+MH_CTRL_ROW(QXTOB_Handwheel_SetMode, cmd::kHandwheelSetMode, 8, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
+MH_CTRL_ROW(QXTOB_Handwheel_GetMode, cmd::kHandwheelGetMode, 6, out(10, Wire::kU8, 0), out(11, Wire::kU8, 1));
+MH_CTRL_ROW(QXTOB_Handwheel_SetIndex, cmd::kHandwheelSetIndex, 8, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
+MH_CTRL_ROW(QXTOB_Handwheel_GetIndex, cmd::kHandwheelGetIndex, 6, out(10, Wire::kU8, 0), out(11, Wire::kU8, 1));
+
+}  // namespace mh::ctrlcmd

@@ -1,0 +1,70 @@
+#include "controller_commands/path_features.h"
+
+#include <cstring>
+
+#include "controller_commands/generic.h"
+#include "controller_commands/net_frame.h"
+
+namespace mh::ctrlcmd {
+
+int32_t QXTOB_Conti_SetFairing(uint16_t connect_no, uint16_t crd, uint16_t enable, double length) {
+    NetRequest request(cmd::kSetFairing);
+    request.args().u16(crd).u16(enable).f64(length);
+    return transact(connect_no, request);
+}
+
+int32_t QXTOB_Conti_GetFairing(uint16_t connect_no, uint16_t crd, uint16_t* enable, double* length) {
+    if (enable == nullptr || length == nullptr) return kBadArgument;
+    uint8_t data[10] = {};
+    uint32_t n = 0;
+    const int32_t status = QXTOB_System_QueryBytesByU16Array(connect_no, cmd::kGetFairing, &crd, 1, data, sizeof data, &n);
+    if (status != kOk) return status;
+    if (n < sizeof data) return kBadReplyLength;
+    const WireReader r(data, sizeof data);
+    *enable = r.u16(0);
+    *length = r.f64(2);
+    return kOk;
+}
+
+int32_t QXTOB_Conti_ReadVectorLength(uint16_t connect_no, uint16_t crd, double* total, double* left) {
+    if (total == nullptr || left == nullptr) return kBadArgument;
+    uint8_t data[16] = {};
+    uint32_t n = 0;
+    const int32_t status = QXTOB_System_GetBytesByU16(connect_no, cmd::kReadVectorLength, crd, data, sizeof data, &n);
+    if (status != kOk) return status;
+    if (n < sizeof data) return kBadReplyLength;
+    const WireReader r(data, sizeof data);
+    *total = r.f64(0);
+    *left = r.f64(8);
+    return kOk;
+}
+
+int32_t QXTOB_Conti_XyzLineBuff(uint16_t connect_no, uint16_t command, uint8_t crd, const void* records,
+                                uint16_t count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    const bool ints = command == cmd::kXyzLineBuffInt;
+    const size_t size = ints ? kXyzIntRecordSize : kXyzFloatRecordSize;
+    if (count > (ints ? kMaxXyzIntRecords : kMaxXyzFloatRecords) || (count != 0 && records == nullptr))
+        return kBadArgument;
+    NetRequest request(command);
+    request.args().u8(crd).u8(static_cast<uint8_t>(count)).bytes(records, size * count);
+    return transact(connect_no, request);
+}
+
+int32_t QXTOB_Gcode_AddLine(uint16_t connect_no, const char* text) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (text == nullptr) return kBadArgument;
+    const size_t n = strnlen(text, kMaxGcodeLine + 1);
+    if (n > kMaxGcodeLine) return kBadArgument;
+    return QXTOB_System_SendCmdBytes(connect_no, cmd::kGcodeAddLine, text, static_cast<uint32_t>(n + 1));
+}
+
+int32_t QXTOB_Gcode_InsertLine(uint16_t connect_no, uint32_t line, const char* text) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (text == nullptr) return kBadArgument;
+    const size_t n = strnlen(text, kMaxGcodeInsertLine + 1);
+    if (n > kMaxGcodeInsertLine) return kBadArgument;
+    return QXTOB_System_SendCmdI32Bytes(connect_no, cmd::kGcodeInsertLine, line, text, static_cast<uint32_t>(n + 1));
+}
+
+}  // namespace mh::ctrlcmd

@@ -1,0 +1,44 @@
+// List path feature commands beside the list encoders: fairing, the vector length readout, the
+// bulk XYZ line buffers and G-code lines. They travel through the generic shapes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace mh::ctrlcmd {
+
+namespace cmd {
+inline constexpr uint16_t kReadVectorLength = 119;
+inline constexpr uint16_t kSetFairing = 810;
+inline constexpr uint16_t kGetFairing = 811;
+inline constexpr uint16_t kXyzLineBuffInt = 638;
+inline constexpr uint16_t kXyzLineBuffFloat = 639;
+inline constexpr uint16_t kGcodeAddLine = 5000;
+inline constexpr uint16_t kGcodeAddLineArray = 5001;
+inline constexpr uint16_t kGcodeInsertLine = 5002;
+}  // namespace cmd
+
+// Records of the XYZ buffers: 90 of 16 bytes or 45 of 32 bytes after the crd and count bytes.
+inline constexpr size_t kXyzIntRecordSize = 16;
+inline constexpr uint16_t kMaxXyzIntRecords = 90;
+inline constexpr size_t kXyzFloatRecordSize = 32;
+inline constexpr uint16_t kMaxXyzFloatRecords = 45;
+// Longest G-code line the add and insert commands carry (the terminating zero follows).
+inline constexpr size_t kMaxGcodeLine = 2043;
+inline constexpr size_t kMaxGcodeInsertLine = 2033;
+
+// Command 810: u16 crd, u16 enable, f64 length.
+int32_t QXTOB_Conti_SetFairing(uint16_t connect_no, uint16_t crd, uint16_t enable, double length);
+// Command 811: u16 enable and f64 length at data bytes 0 and 2.
+int32_t QXTOB_Conti_GetFairing(uint16_t connect_no, uint16_t crd, uint16_t* enable, double* length);
+// Command 119: total and left length, f64 at data bytes 0 and 8.
+int32_t QXTOB_Conti_ReadVectorLength(uint16_t connect_no, uint16_t crd, double* total, double* left);
+// Commands 638 and 639: crd, count, then the records unchanged; a count beyond the slots gives 2.
+int32_t QXTOB_Conti_XyzLineBuff(uint16_t connect_no, uint16_t command, uint8_t crd, const void* records,
+                                uint16_t count);
+// Command 5000 or 5002 (with the line number first): the text and its terminating zero; a text
+// longer than the command carries gives 2.
+int32_t QXTOB_Gcode_AddLine(uint16_t connect_no, const char* text);
+int32_t QXTOB_Gcode_InsertLine(uint16_t connect_no, uint32_t line, const char* text);
+
+}  // namespace mh::ctrlcmd

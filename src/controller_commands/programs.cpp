@@ -1,0 +1,93 @@
+#include "controller_commands/programs.h"
+
+#include "controller_commands/net_frame.h"
+
+namespace mh::ctrlcmd {
+
+MH_CTRL_ROW(QXTOB_Rtc_SetTime, cmd::kRtcSetTime, 30, in(6, Wire::kI32, 0), in(10, Wire::kI32, 1), in(14, Wire::kI32, 2),
+            in(18, Wire::kI32, 3), in(22, Wire::kI32, 4), in(26, Wire::kI32, 5));
+// The request ends after the first two integers: the controller takes 26 bytes for this profile.
+MH_CTRL_ROW(QXTOB_Gcode_SetSpeedProfile, cmd::kGcodeSetSpeedProfile, 26, in(6, Wire::kU32, 0), in(10, Wire::kF32, 1),
+            in(14, Wire::kF32, 2), in(18, Wire::kI32, 3), in(22, Wire::kI32, 4));
+MH_CTRL_ROW(QXTOB_Gcode_SetStartPosition, cmd::kGcodeSetStartPosition, 34, in(6, Wire::kU32, 0),
+            in(10, Wire::kU32, 1), in(14, Wire::kU32, 2), in(18, Wire::kU32, 3), in(22, Wire::kU32, 4),
+            in(26, Wire::kU32, 5), in(30, Wire::kU32, 6));
+MH_CTRL_ROW(QXTOB_Glue_SetProcessProfile, cmd::kGlueSetProcessProfile, 38, in(6, Wire::kU32, 0),
+            in(10, Wire::kF32, 1), in(14, Wire::kF32, 2), in(18, Wire::kI32, 3), in(22, Wire::kI32, 4),
+            in(26, Wire::kI32, 5), in(30, Wire::kI32, 6), in(34, Wire::kI32, 7));
+MH_CTRL_ROW(QXTOB_Glue_SetSpeedProfile, cmd::kGlueSetSpeedProfile, 34, in(6, Wire::kU32, 0), in(10, Wire::kF32, 1),
+            in(14, Wire::kF32, 2), in(18, Wire::kI32, 3), in(22, Wire::kI32, 4), in(26, Wire::kI32, 5),
+            in(30, Wire::kI32, 6));
+MH_CTRL_ROW(QXTOB_Glue_SetDropProfile, cmd::kGlueSetDropProfile, 46, in(6, Wire::kU32, 0), in(10, Wire::kF32, 1),
+            in(14, Wire::kF32, 2), in(18, Wire::kI32, 3), in(22, Wire::kU32, 4), in(26, Wire::kU32, 5),
+            in(30, Wire::kU32, 6), in(34, Wire::kU32, 7), in(38, Wire::kU32, 8), in(42, Wire::kU32, 9));
+MH_CTRL_ROW(QXTOB_Sys_SetJogProfile, cmd::kSysSetJogProfile, 62, in(6, Wire::kU32, 0), in(10, Wire::kU32, 1),
+            in(14, Wire::kU32, 2), in(18, Wire::kU32, 3), in(22, Wire::kU32, 4), in(26, Wire::kU32, 5),
+            in(30, Wire::kU32, 6), in(34, Wire::kU32, 7), in(38, Wire::kU32, 8), in(42, Wire::kU32, 9),
+            in(46, Wire::kU32, 10), in(50, Wire::kU32, 11), in(54, Wire::kU32, 12), in(58, Wire::kI32, 13));
+
+namespace {
+
+// u32 count at data byte 0, then that many words into `values`.
+int32_t read_word_list(const NetReplyBuffer& reply, uint32_t* values, uint32_t capacity, uint32_t* count) {
+    const WireReader d = reply.data();
+    if (!d.has(0, 4)) return kBadReplyLength;
+    const uint32_t n = d.u32(0);
+    if (n > capacity) return kBadArgument;
+    if (!d.has(4, size_t{n} * 4)) return kBadReplyLength;
+    for (uint32_t i = 0; i < n; ++i) values[i] = d.u32(4 + 4 * size_t{i});
+    if (count != nullptr) *count = n;
+    return kOk;
+}
+
+}  // namespace
+
+int32_t QXTOB_Gcode_GetLineWords(uint16_t connect_no, int32_t line, uint32_t* words, uint32_t capacity,
+                                 uint32_t* count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (words == nullptr) return kBadArgument;
+    NetRequest request(cmd::kGcodeGetLineWords);
+    request.args().i32(line);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    return read_word_list(reply, words, capacity, count);
+}
+
+int32_t QXTOB_Plc_SetRegister(uint16_t connect_no, const PlcRegisterKind& kind, int32_t index, uint64_t raw) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    NetRequest request(cmd::kPlcSetRegister);
+    request.args().u8(kind.kind).i32(index);
+    for (uint8_t i = 0; i < kind.width; ++i) request.args().u8(static_cast<uint8_t>(raw >> (8 * i)));
+    return transact(connect_no, request);
+}
+
+int32_t QXTOB_Plc_GetRegister(uint16_t connect_no, const PlcRegisterKind& kind, int32_t index, uint64_t* raw) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    NetRequest request(cmd::kPlcGetRegister);
+    request.args().u32(kind.kind).i32(index);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    const WireReader d = reply.data();
+    if (d.size() > kind.width) return kReplyTooLong;
+    uint64_t v = 0;
+    for (size_t i = 0; i < d.size(); ++i) v |= uint64_t{d.u8(i)} << (8 * i);
+    if (raw != nullptr) *raw = v;
+    return kOk;
+}
+
+int32_t QXTOB_Profile_Get(uint16_t connect_no, uint16_t cmd, const int32_t* selector, uint32_t* values, uint32_t most,
+                          uint32_t* count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (values == nullptr) return kBadArgument;
+    for (uint32_t i = 0; i < most; ++i) values[i] = 0;
+    NetRequest request(cmd);
+    if (selector != nullptr) request.args().i32(*selector);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    return read_word_list(reply, values, most, count);
+}
+
+}  // namespace mh::ctrlcmd

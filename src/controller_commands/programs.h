@@ -1,0 +1,93 @@
+// Program-side encoders that a row cannot express: the G-code line read as 32-bit words, the PLC
+// registers by kind (a table of kinds with their widths and request lengths) and the counted
+// word lists of the process profiles and the clock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "controller_commands/rows.h"
+
+namespace mh::ctrlcmd {
+
+namespace cmd {
+inline constexpr uint16_t kGcodeGetLineWords = 5008;
+inline constexpr uint16_t kPlcSetRegister = 5621;
+inline constexpr uint16_t kPlcGetRegister = 5622;
+inline constexpr uint16_t kRtcGetTime = 382;
+inline constexpr uint16_t kRtcSetTime = 383;
+inline constexpr uint16_t kGcodeSetStartPosition = 5028;
+inline constexpr uint16_t kGcodeGetStartPosition = 5029;
+inline constexpr uint16_t kGcodeSetSpeedProfile = 5030;
+inline constexpr uint16_t kGcodeGetSpeedProfile = 5031;
+inline constexpr uint16_t kGlueSetProcessProfile = 5100;
+inline constexpr uint16_t kGlueGetProcessProfile = 5101;
+inline constexpr uint16_t kGlueSetDropProfile = 5102;
+inline constexpr uint16_t kGlueGetDropProfile = 5103;
+inline constexpr uint16_t kGlueSetSpeedProfile = 5104;
+inline constexpr uint16_t kGlueGetSpeedProfile = 5105;
+inline constexpr uint16_t kSysSetJogProfile = 5200;
+inline constexpr uint16_t kSysGetJogProfile = 5201;
+}  // namespace cmd
+
+// The process profiles and the clock: a 32-bit selector first (none for the clock), then the
+// values in the order of the call's arguments, floating-point values as f32, integers as i32,
+// 24-byte records as six words. The G-code speed profile carries only its first four values.
+extern const RowCommand<int32_t(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)> QXTOB_Rtc_SetTime;
+extern const RowCommand<int32_t(uint32_t selector, float, float, int32_t, int32_t)> QXTOB_Gcode_SetSpeedProfile;
+extern const RowCommand<int32_t(uint32_t selector, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t)>
+    QXTOB_Gcode_SetStartPosition;
+extern const RowCommand<int32_t(uint32_t selector, float, float, int32_t, int32_t, int32_t, int32_t, int32_t)>
+    QXTOB_Glue_SetProcessProfile;
+extern const RowCommand<int32_t(uint32_t selector, float, float, int32_t, int32_t, int32_t, int32_t)>
+    QXTOB_Glue_SetSpeedProfile;
+extern const RowCommand<int32_t(uint32_t selector, float, float, int32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                uint32_t, uint32_t)>
+    QXTOB_Glue_SetDropProfile;
+extern const RowCommand<int32_t(uint32_t selector, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, int32_t)>
+    QXTOB_Sys_SetJogProfile;
+
+// The most values each profile read accepts (more: 2).
+inline constexpr uint32_t kRtcValues = 6;
+inline constexpr uint32_t kGcodeSpeedValues = 6;
+inline constexpr uint32_t kStartPositionValues = 6;
+inline constexpr uint32_t kGlueProcessValues = 8;
+inline constexpr uint32_t kGlueSpeedValues = 6;
+inline constexpr uint32_t kGlueDropValues = 10;
+inline constexpr uint32_t kJogValues = 13;
+
+// Command 5008 {i32 line}: u32 count, then count words; a count above `capacity` gives 2, one the
+// reply does not carry 18.
+int32_t QXTOB_Gcode_GetLineWords(uint16_t connect_no, int32_t line, uint32_t* words, uint32_t capacity,
+                                 uint32_t* count /* optional */);
+
+// A PLC register kind: the kind number, the width of its value and the lengths of its requests.
+// The kind travels as one byte in a write and as four bytes in a read.
+struct PlcRegisterKind {
+    uint8_t kind;
+    uint8_t width;
+    uint16_t write_length;
+    uint16_t read_length;
+};
+inline constexpr PlcRegisterKind kPlcRegVB{1, 1, 12, 14};
+inline constexpr PlcRegisterKind kPlcRegVW{2, 2, 13, 14};
+inline constexpr PlcRegisterKind kPlcRegVD{3, 4, 15, 14};
+inline constexpr PlcRegisterKind kPlcRegVR{4, 8, 19, 14};
+inline constexpr PlcRegisterKind kPlcRegG{5, 1, 12, 14};
+inline constexpr PlcRegisterKind kPlcRegF{6, 1, 12, 14};
+inline constexpr PlcRegisterKind kPlcRegisterKinds[] = {kPlcRegVB, kPlcRegVW, kPlcRegVD, kPlcRegVR, kPlcRegG, kPlcRegF};
+
+// 5621 {u8 kind, i32 index, the low `width` bytes of `raw`}.
+int32_t QXTOB_Plc_SetRegister(uint16_t connect_no, const PlcRegisterKind& kind, int32_t index, uint64_t raw);
+// 5622 {u32 kind, i32 index}: at most `width` data bytes (more: 100), read little-endian into
+// `raw` (filled up with zeros).
+int32_t QXTOB_Plc_GetRegister(uint16_t connect_no, const PlcRegisterKind& kind, int32_t index, uint64_t* raw);
+
+// A counted word list read: `cmd` with an optional i32 selector (length 10, else 6); u32 count,
+// then count words. A count above `most` gives 2, one the reply does not carry 18. Words past the
+// count are set to 0 (values holds `most` entries).
+int32_t QXTOB_Profile_Get(uint16_t connect_no, uint16_t cmd, const int32_t* selector /* optional */, uint32_t* values,
+                          uint32_t most, uint32_t* count /* optional */);
+
+}  // namespace mh::ctrlcmd

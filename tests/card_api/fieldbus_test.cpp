@@ -1,0 +1,651 @@
+// The fieldbus exports against the simulated card with its fieldbus model: object access and the
+// drive alarm clear, the paged scan under the card mutex, node IO levels per form and command
+// set, DA and AD scaling, node compare sequences, timing, PDO words, buffers and trace, and the
+// log lines of each log variant.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "card/fieldbus_model.h"
+#include "card_access/call_timing.h"
+#include "card_access/card_attach.h"
+#include "card_api/front_fixture.h"
+#include "motionhost/card_models.h"
+#include "motionhost/fex.h"
+#include "motionhost/kar.h"
+
+using mh::sim::CardAnswer;
+using mh::test::field;
+using mh::test::OutputEnable;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+class FieldbusFront : public mh::test::FrontCardTest {
+protected:
+    void SetUp() override {
+        mh::card::reset_debug_log_state();
+        mh::card::timing_reset_for_tests();
+        mh::sim::SimPciCardConfig config;
+        config.window_size = 0x4000;
+        plug(config);
+        bus_.attach(firmware());
+    }
+    // The requests with this command id, in order.
+    std::vector<Bytes> sent(uint16_t id) {
+        std::vector<Bytes> out;
+        for (const auto& r : requests())
+            if (r.command == id) out.push_back(r.bytes);
+        return out;
+    }
+    // The (index, sub-index, value) of each node object write, and the index of each read.
+    struct Access {
+        char kind;  // 'w' or 'r'
+        uint16_t index;
+        uint8_t sub;
+        uint8_t bits;
+        int32_t value;
+        bool operator==(const Access&) const = default;
+    };
+    std::vector<Access> object_accesses() {
+        std::vector<Access> out;
+        for (const auto& r : requests()) {
+            const bool wide = r.bytes.size() == 20 || r.bytes.size() == 14;
+            if (r.command == 103)
+                out.push_back({'w', field<uint16_t>(r.bytes, wide ? 10 : 8), field<uint8_t>(r.bytes, wide ? 12 : 10),
+                               field<uint8_t>(r.bytes, wide ? 13 : 11), field<int32_t>(r.bytes, wide ? 16 : 12)});
+            if (r.command == 104)
+                out.push_back({'r', field<uint16_t>(r.bytes, wide ? 10 : 8), field<uint8_t>(r.bytes, wide ? 12 : 10),
+                               field<uint8_t>(r.bytes, wide ? 13 : 11), 0});
+        }
+        return out;
+    }
+    std::vector<std::string> call_lines() {
+        std::vector<std::string> out;
+        for (const std::string& l : output_.normalised())
+            if (l.rfind("Dll_Source\\", 0) == 0) out.push_back(l);
+        return out;
+    }
+
+    mh::sim::FieldbusModel bus_;  // outlives nothing the card calls after TearDown (unplug first)
+};
+
+}  // namespace
+
+// ---- objects and drive words ----
+
+TEST_F(FieldbusFront, NodeObjectsTakeTheFormOfTheCommandSet) {
+    make_older();
+    ASSERT_EQ(fex_set_node_od(0, 2, 7, 0x607A, 0, 32, -5), 0);
+    EXPECT_EQ(last_request().bytes.size(), 16u);
+    make_newer();
+    ASSERT_EQ(fex_set_node_od(0, 2, 300, 0x607A, 0, 32, 9), 0);
+    EXPECT_EQ(last_request().bytes.size(), 20u);
+    int32_t v = 0;
+    ASSERT_EQ(fex_get_node_od(0, 2, 300, 0x607A, 0, 32, &v), 0);
+    EXPECT_EQ(last_request().bytes.size(), 14u);
+    EXPECT_EQ(v, 9);
+    make_older();
+    ASSERT_EQ(fex_get_node_od(0, 2, 7, 0x607A, 0, 32, &v), 0);
+    EXPECT_EQ(v, -5);
+    EXPECT_EQ(fex_set_node_od(16, 2, 7, 0x607A, 0, 32, 1), 9);
+}
+
+TEST_F(FieldbusFront, AlarmClearOnlyResetsAFaultedDrive) {
+    make_newer();
+    bus_.set_object(2, 3, 0x6041, 0, 0x0237);
+    ASSERT_EQ(fex_set_alarm_clear(0, 2, 3), 0);
+    EXPECT_EQ(object_accesses(), (std::vector<Access>{{'r', 0x6041, 0, 16, 0}}));
+
+    firmware().clear_requests();
+    bus_.raise_drive_fault(2, 3);
+    ASSERT_EQ(fex_set_alarm_clear(0, 2, 3), 0);
+    EXPECT_EQ(object_accesses(),
+              (std::vector<Access>{{'r', 0x6041, 0, 16, 0}, {'w', 0x6040, 0, 16, 0x80}, {'r', 0x6041, 0, 16, 0}}));
+    EXPECT_EQ(bus_.object(2, 3, 0x6041, 0) & 8, 0);
+
+    // A failing reset write is not reported; a failing first read is.
+    firmware().clear_requests();
+    bus_.raise_drive_fault(2, 3);
+    firmware().script_once(103, CardAnswer{5, {}});
+    EXPECT_EQ(fex_set_alarm_clear(0, 2, 3), 0);
+    EXPECT_EQ(object_accesses().size(), 3u);
+    firmware().script_once(104, CardAnswer{7, {}});
+    EXPECT_EQ(fex_set_alarm_clear(0, 2, 3), 7);
+}
+
+TEST_F(FieldbusFront, StoreAndRestoreSignatures) {
+    make_newer();
+    ASSERT_EQ(fex_reset_to_factory(0, 2, 4), 0);
+    ASSERT_EQ(fex_write_to_pci(0, 2, 4), 0);
+    ASSERT_EQ(fex_write_to_flash(0, 2, 4), 0);
+    EXPECT_EQ(object_accesses(), (std::vector<Access>{{'w', 0x1011, 4, 32, 0x64616F6C},
+                                                      {'w', 0x1010, 4, 32, 0x65766173},
+                                                      {'w', 0x1010, 4, 32, 1}}));
+    EXPECT_EQ(field<uint8_t>(sent(103).back(), 6), 0);  // the flash store goes through port 0
+}
+
+TEST_F(FieldbusFront, ByteBlockObjectsUpTo200Bytes) {
+    firmware().script(1075, {});
+    std::vector<uint8_t> data(201, 0x5A);
+    ASSERT_EQ(fex_set_node_od_pbyte(0, 1, 0x01020304, 0x2000, 3, 200, data.data()), 0);
+    const Bytes b = last_request().bytes;
+    ASSERT_EQ(b.size(), 6u + 216u);  // 15 + 200 bytes and a zero byte, rounded up to even
+    EXPECT_EQ(field<uint8_t>(b, 6), 1);
+    EXPECT_EQ(field<uint32_t>(b, 7), 0x01020304u);
+    EXPECT_EQ(field<uint16_t>(b, 11), 0x2000);
+    EXPECT_EQ(field<uint8_t>(b, 13), 3);
+    EXPECT_EQ(field<uint32_t>(b, 17), 200u);
+    EXPECT_EQ(b[21], 0x5A);
+    firmware().clear_requests();
+    EXPECT_EQ(fex_set_node_od_pbyte(0, 1, 1, 0x2000, 3, 201, data.data()), 2);
+    EXPECT_EQ(fex_get_node_od_pbyte(0, 1, 1, 0x2000, 3, 201, data.data()), 2);
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(FieldbusFront, OffsetPositionInThousandths) {
+    make_newer();
+    firmware().script(1056, {});
+    const struct {
+        double units;
+        int64_t sent;
+    } cases[] = {{0.0014, 1}, {-0.0015, -2}, {0.0, 0}, {2.5, 2500}};
+    for (const auto& k : cases) {
+        ASSERT_EQ(fex_set_offset_pos(0, 3, k.units), 0) << k.units;
+        EXPECT_EQ(field<int64_t>(last_request().bytes, 8), k.sent) << k.units;
+        EXPECT_EQ(field<uint8_t>(last_request().bytes, 16), 3);
+    }
+    firmware().clear_requests();
+    EXPECT_EQ(fex_set_offset_pos(0, 8, 1.0), 2);
+    EXPECT_EQ(fex_set_offset_pos(0, 3, std::numeric_limits<double>::quiet_NaN()), 2);
+    double off = 7.0;
+    firmware().script_once(1057, CardAnswer{5, {}});
+    EXPECT_EQ(fex_get_offset_pos(0, 3, &off), 5);
+    EXPECT_EQ(off, 0.0);
+    firmware().script_once(1057, CardAnswer{0, mh::test::data_of<int64_t>({-1500})});
+    EXPECT_EQ(fex_get_offset_pos(0, 3, &off), 0);
+    EXPECT_EQ(off, -1.5);
+    make_older();
+    firmware().clear_requests();
+    EXPECT_EQ(fex_set_offset_pos(0, 3, 1.0), 24);
+    EXPECT_EQ(fex_get_offset_pos(0, 3, &off), 24);
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(FieldbusFront, AllAxesAnswersTakeAtMost128Entries) {
+    ctx().m_byAxisMapCount = 130;
+    Bytes words;
+    for (uint16_t i = 0; i < 130; ++i) {
+        words.push_back(static_cast<uint8_t>(i));
+        words.push_back(0);
+    }
+    firmware().script(1007, CardAnswer{0, words});
+    std::vector<uint16_t> states(140, 0xEEEE);
+    ASSERT_EQ(fex_get_axis_state_machine(0, 255, states.data()), 0);
+    EXPECT_EQ(states[127], 127);
+    EXPECT_EQ(states[128], 0xEEEE);
+    EXPECT_EQ(fex_get_axis_state_machine(0, 255, nullptr), 2);
+}
+
+// The same from the card's register window: no request, each element cleared and read.
+TEST_F(FieldbusFront, AllAxesFromTheRegisterWindow) {
+    ctx().m_byAxisMapCount = 130;
+    ctx().m_byBar2StateMachine = 1;
+    ctx().m_byBar2Torque = 1;
+    ctx().m_byRegLayout = 1;
+    for (uint32_t i = 0; i < 130; ++i) {
+        sim_->set_register_word(0x228 + 64 * i, 0x100 + i);
+        sim_->set_register_word(0x22C + 64 * i, 1000 + i);
+    }
+    firmware().clear_requests();
+    std::vector<uint16_t> states(140, 0xEEEE);
+    ASSERT_EQ(fex_get_axis_state_machine(0, 255, states.data()), 0);
+    EXPECT_EQ(states[0], 0x100);
+    EXPECT_EQ(states[127], 0x17F);
+    EXPECT_EQ(states[128], 0xEEEE);
+    std::vector<int32_t> torque(140, -7);
+    ASSERT_EQ(fex_get_torque(0, 255, torque.data()), 0);
+    EXPECT_EQ(torque[127], 1127);
+    EXPECT_EQ(torque[128], -7);
+    uint16_t one = 0;
+    ASSERT_EQ(fex_get_axis_state_machine(0, 3, &one), 0);
+    EXPECT_EQ(one, 0x103);
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(FieldbusFront, NodeAddressesOfAllAxesSplitAtTheMapCount) {
+    ctx().m_byAxisMapCount = 130;
+    Bytes words;
+    for (uint16_t i = 0; i < 260; ++i) {
+        words.push_back(static_cast<uint8_t>(i));
+        words.push_back(static_cast<uint8_t>(i >> 8));
+    }
+    firmware().script(1022, CardAnswer{0, words});
+    std::vector<uint16_t> address(140, 0xEEEE), second(140, 0xEEEE);
+    ASSERT_EQ(fex_get_axis_node_address(0, 255, address.data(), second.data()), 0);
+    EXPECT_EQ(address[127], 127);
+    EXPECT_EQ(second[0], 130);
+    EXPECT_EQ(second[127], 257);
+    EXPECT_EQ(address[128], 0xEEEE);
+    EXPECT_EQ(second[128], 0xEEEE);
+}
+
+TEST_F(FieldbusFront, RunModeAtTheAxisCountSendsNothing) {
+    firmware().script(1004, {});
+    EXPECT_EQ(fex_set_axis_run_mode(0, 8, 6), 0);
+    EXPECT_TRUE(sent(1004).empty());
+    EXPECT_EQ(fex_set_axis_run_mode(0, 7, 6), 0);
+    EXPECT_EQ(sent(1004).back(), (Bytes{10, 0, 0xEC, 0x03, 0, 0, 7, 0, 6, 0}));
+}
+
+TEST_F(FieldbusFront, SynchronousMovesCheckTheirCounts) {
+    const uint16_t axes[3] = {1, 2, 1};
+    const int32_t dist[3] = {1000, 2000, 3000};
+    const uint16_t modes[3] = {1, 1, 1};
+    EXPECT_EQ(fex_syn_move(0, 3, axes, dist, modes), 2);
+    std::vector<uint16_t> many(33);
+    for (uint16_t i = 0; i < 33; ++i) many[i] = i;
+    std::vector<int32_t> d(33, 1);
+    EXPECT_EQ(fex_syn_move(0, 33, many.data(), d.data(), many.data()), 2);
+    EXPECT_EQ(fex_syn_move(0, 0, many.data(), d.data(), many.data()), 2);
+    EXPECT_TRUE(sent(113).empty());
+    make_newer();
+    ASSERT_EQ(fex_syn_move(0, 2, axes, dist, modes), 0);
+    float f = 0;
+    std::memcpy(&f, sent(113).back().data() + 9, 4);
+    EXPECT_EQ(f, 1000.0f);
+}
+
+// ---- the scan ----
+
+TEST_F(FieldbusFront, PagedScanHoldsTheMutexAndReleasesItOnFailure) {
+    if (mh::card::g_hCardMutex == 0) mh::card::g_hCardMutex = mh::card::card_mutex_open();
+    ASSERT_NE(mh::card::g_hCardMutex, 0u);
+    ctx().m_bySubVariant = 1;
+    bus_.set_slave_total(70);
+    std::vector<uint16_t> list(2039, 0);
+    uint16_t n = 0;
+    ASSERT_EQ(fex_start_connect(0, 2, list.data(), &n), 0);
+    EXPECT_EQ(n, 70);
+    EXPECT_EQ(list[69], 70);
+    EXPECT_EQ(sent(1037).size(), 4u);
+
+    firmware().clear_requests();
+    firmware().script_once(1037, CardAnswer{0, mh::test::data_of<uint16_t>({70})});
+    firmware().script_once(1037, CardAnswer{0, [] {
+                                                Bytes b = mh::test::data_of<uint16_t>({32, 0});
+                                                for (uint16_t i = 1; i <= 32; ++i) {
+                                                    b.push_back(static_cast<uint8_t>(100 + i));
+                                                    b.push_back(0);
+                                                }
+                                                return b;
+                                            }()});
+    firmware().script_once(1037, CardAnswer{3, {}});
+    std::fill(list.begin(), list.end(), 0);
+    n = 0xBEEF;
+    EXPECT_EQ(fex_start_connect_ex(0, 2, list.data(), &n), 0);  // 1089: the model's own total
+    n = 0xBEEF;
+    EXPECT_EQ(fex_start_connect(0, 2, list.data(), &n), 3);
+    EXPECT_EQ(n, 0xBEEF);
+    EXPECT_EQ(list[0], 101);
+    // Another thread takes the card mutex at once.
+    bool took = false;
+    std::thread other([&] {
+        took = mh::card::card_mutex_lock(mh::card::g_hCardMutex, 200) == 0;
+        if (took) mh::card::card_mutex_unlock(mh::card::g_hCardMutex);
+    });
+    other.join();
+    EXPECT_TRUE(took);
+
+    ctx().m_bySubVariant = 0;
+    firmware().clear_requests();
+    ASSERT_EQ(fex_start_connect(0, 2, list.data(), &n), 0);
+    EXPECT_EQ(sent(1037).size(), 1u);
+    EXPECT_EQ(n, 70);
+}
+
+// ---- node IO ----
+
+TEST_F(FieldbusFront, NodeLevelsPerFormAndCommandSet) {
+    for (bool newer : {false, true}) {
+        newer ? make_newer() : make_older();
+        const char* set = newer ? "newer" : "older";
+        // Plain bits: inverted on the wire in both command sets.
+        ASSERT_EQ(fex_write_outbit(0, 3, 1, 1), 0);
+        EXPECT_EQ(field<uint8_t>(last_request().bytes, 8), 0) << set;
+        EXPECT_EQ(bus_.node_output(3, 1), 1) << set;
+        uint8_t level = 9;
+        ASSERT_EQ(fex_read_outbit(0, 3, 1, &level), 0);
+        EXPECT_EQ(level, 1) << set;
+        bus_.set_node_input(3, 2, 1);
+        ASSERT_EQ(fex_read_inbit(0, 3, 2, &level), 0);
+        EXPECT_EQ(level, 1) << set;
+        // Extern bits: never inverted.
+        ASSERT_EQ(fex_write_outbit_extern(0, 1, 3, 4, 1), 0);
+        EXPECT_EQ(field<uint8_t>(last_request().bytes, 8), 1) << set;
+        ASSERT_EQ(fex_read_inbit_extern(0, 1, 3, 2, &level), 0);
+        EXPECT_EQ(level, 1) << set;
+        // Plain ports: complemented on the older set only.
+        ASSERT_EQ(fex_write_outport(0, 3, 0, 0x0000FFFF), 0);
+        EXPECT_EQ(field<uint32_t>(last_request().bytes, 12), newer ? 0x0000FFFFu : 0xFFFF0000u) << set;
+        int32_t port = 0;
+        ASSERT_EQ(fex_read_outport(0, 3, 0, &port), 0);
+        EXPECT_EQ(port, 0x0000FFFF) << set;
+        // Extern ports: unchanged.
+        ASSERT_EQ(fex_write_outport_extern(0, 1, 3, 5, 0x0000FFFF), 0);
+        EXPECT_EQ(field<uint32_t>(last_request().bytes, 12), 0x0000FFFFu) << set;
+        ASSERT_EQ(fex_read_outport_extern(0, 1, 3, 5, &port), 0);
+        EXPECT_EQ(port, 0x0000FFFF) << set;
+    }
+    // A failed plain port read: 0 on the newer set, all ones on the older.
+    firmware().script_once(271, CardAnswer{5, {}});
+    int32_t port = 7;
+    EXPECT_EQ(fex_read_outport(0, 3, 0, &port), 5);
+    EXPECT_EQ(port, 0);
+    make_older();
+    firmware().script_once(271, CardAnswer{5, {}});
+    EXPECT_EQ(fex_read_outport(0, 3, 0, &port), 5);
+    EXPECT_EQ(port, -1);
+}
+
+TEST_F(FieldbusFront, DaAndAdInThousandths) {
+    ASSERT_EQ(fex_set_da_output(0, 2, 1, 30.0), 0);
+    EXPECT_EQ(bus_.node_da(2, 1), 30000);
+    EXPECT_EQ(fex_set_da_output(0, 2, 1, 30.5), 2);
+    EXPECT_EQ(fex_set_da_output(0, 2, 1, std::numeric_limits<double>::quiet_NaN()), 2);
+    ASSERT_EQ(fex_set_da_output(0, 2, 1, -1.2345), 0);
+    EXPECT_EQ(bus_.node_da(2, 1), -1234);
+    double v = 0;
+    ASSERT_EQ(fex_get_da_output(0, 2, 1, &v), 0);
+    EXPECT_DOUBLE_EQ(v, -1.234);
+    bus_.set_node_analog(2, 0, static_cast<int16_t>(0xFC18));
+    ASSERT_EQ(fex_get_ad_input(0, 2, 0, &v), 0);
+    EXPECT_EQ(v, -1.0);
+    ASSERT_EQ(fex_get_ad_input_ex(0, 2, 0, &v), 0);
+    EXPECT_EQ(v, -1.0);
+    EXPECT_EQ(fex_set_ad_mode(0, 2, 4, 1), 2);
+    EXPECT_EQ(fex_set_da_mode(0, 2, 2, 1), 2);
+}
+
+TEST_F(FieldbusFront, ExFormsReadTheConnectionStateFirst) {
+    params_.set(132, 0, 3);
+    uint16_t state = 9;
+    firmware().clear_requests();
+    ASSERT_EQ(fex_write_outbit_ex(0, 3, 1, 1, &state), 0);
+    EXPECT_EQ(command_ids(), (std::vector<uint16_t>{1, 222}));
+    EXPECT_EQ(state, 1);
+    firmware().clear_requests();
+    double v = 0;
+    EXPECT_EQ(fex_set_da_output_ex(0, 3, 0, 31.0, &state), 2);
+    EXPECT_EQ(command_ids(), (std::vector<uint16_t>{1}));  // the state is read before the range check
+    firmware().clear_requests();
+    int16_t mode = 0;
+    ASSERT_EQ(fex_get_ad_mode_ex(0, 3, 1, &mode, 0, &state), 0);
+    EXPECT_EQ(command_ids(), (std::vector<uint16_t>{1, 104}));
+    (void)v;
+}
+
+TEST_F(FieldbusFront, NodeCompareObjectSequences) {
+    make_newer();
+    ASSERT_EQ(fex_hcmp_set_config(0, 2, 5, 1, 3, 9, 1, 500), 0);
+    ASSERT_EQ(fex_hcmp_set_liner(0, 2, 5, 1, 10, 20), 0);
+    EXPECT_EQ(object_accesses(), (std::vector<Access>{{'w', 0x6401, 3, 8, 3},
+                                                      {'w', 0x6401, 4, 8, 1},
+                                                      {'w', 0x6401, 5, 32, 500},
+                                                      {'w', 0x6401, 8, 32, 10},
+                                                      {'w', 0x6401, 7, 32, 20}}));
+    firmware().clear_requests();
+    uint16_t channel = 0, source = 0, logic = 0;
+    int32_t time = 0;
+    ASSERT_EQ(fex_hcmp_get_config(0, 2, 5, 1, &channel, &source, &logic, &time), 0);
+    EXPECT_EQ(channel, 3);
+    EXPECT_EQ(source, 1);
+    EXPECT_EQ(logic, 1);
+    EXPECT_EQ(time, 500);
+    int32_t remained = 0, current = 0, runned = 0;
+    ASSERT_EQ(fex_hcmp_get_current_state(0, 2, 5, 1, &remained, &current, &runned), 0);
+    const auto acc = object_accesses();
+    ASSERT_EQ(acc.size(), 6u);
+    EXPECT_EQ(acc[3], (Access{'r', 0x6501, 2, 32, 0}));
+    EXPECT_EQ(acc[4], (Access{'r', 0x6501, 4, 32, 0}));
+    EXPECT_EQ(acc[5], (Access{'r', 0x6501, 3, 32, 0}));
+    // A failed earlier write does not stop the later ones; the last status is reported.
+    firmware().clear_requests();
+    firmware().script_once(103, CardAnswer{5, {}});
+    EXPECT_EQ(fex_hcmp_set_liner(0, 2, 5, 1, 10, 20), 0);
+    EXPECT_EQ(object_accesses().size(), 2u);
+}
+
+TEST_F(FieldbusFront, ExternPortsAreTimedOnlyWhenTheSwitchIsOn) {
+    using mh::card::TimedCall;
+    int32_t v = 0;
+    fex_write_outport_extern(0, 1, 3, 5, 1);
+    fex_read_outport_extern(0, 1, 3, 5, &v);
+    fex_read_inport_extern(0, 1, 3, 5, &v);
+    for (TimedCall t : {TimedCall::kFexReadInportExtern, TimedCall::kFexReadOutportExtern,
+                        TimedCall::kFexWriteOutportExtern})
+        EXPECT_EQ(mh::card::timing_call_max(t), 0.0f);
+    mh::card::g_nDebugTimeMode = 1;
+    fex_write_outport_extern(0, 1, 3, 5, 1);
+    fex_read_outport_extern(0, 1, 3, 5, &v);
+    fex_read_inport_extern(0, 1, 3, 5, &v);
+    for (TimedCall t : {TimedCall::kFexReadInportExtern, TimedCall::kFexReadOutportExtern,
+                        TimedCall::kFexWriteOutportExtern})
+        EXPECT_GT(mh::card::timing_call_max(t), 0.0f);
+    EXPECT_EQ(static_cast<int>(TimedCall::kFexReadInportExtern), 14);
+    EXPECT_EQ(static_cast<int>(TimedCall::kFexWriteOutportExtern), 16);
+}
+
+// ---- PDO ----
+
+TEST_F(FieldbusFront, TraceReadInPieces) {
+    const struct {
+        const char* name;
+        uint32_t records;
+        uint32_t size;
+        int32_t wanted;
+        std::vector<int32_t> pieces;  // records per piece
+        int32_t bytes;
+    } cases[] = {
+        {"45 of 16 bytes", 45, 16, 100, {19, 19, 7}, 720},
+        {"none recorded", 0, 16, 100, {}, 0},
+        {"60-byte records", 40, 60, 40, {17, 17, 6}, 2400},
+    };
+    for (const auto& k : cases) {
+        bus_.set_trace(k.records, k.size);
+        firmware().clear_requests();
+        std::vector<uint8_t> data(8192, 0xEE);
+        int32_t bytes = -1;
+        ASSERT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, k.wanted, &bytes, data.data()), 0) << k.name;
+        EXPECT_EQ(bytes, k.bytes) << k.name;
+        const auto pieces = sent(1067);
+        ASSERT_EQ(pieces.size(), k.pieces.size()) << k.name;
+        int32_t first = 0;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_EQ(field<int32_t>(pieces[i], 12), first) << k.name;
+            EXPECT_EQ(field<int32_t>(pieces[i], 16), k.pieces[i]) << k.name;
+            first += k.pieces[i];
+        }
+        if (k.records != 0) {
+            EXPECT_EQ(data[(k.records - 1) * k.size], static_cast<uint8_t>(k.records - 1)) << k.name;
+        }
+        EXPECT_EQ(data[static_cast<size_t>(k.bytes)], 0xEE) << k.name;
+    }
+    int32_t bytes = 0;
+    std::vector<uint8_t> data(64);
+    EXPECT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, -1, &bytes, data.data()), 2);
+    bus_.set_trace(2, 1025);
+    EXPECT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, 2, &bytes, data.data()), 2);
+    bus_.set_trace(2, 0);
+    EXPECT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, 2, &bytes, data.data()), 2);
+    bus_.set_trace(45, 16);
+    firmware().script(1067, CardAnswer{0, {}});
+    firmware().script_once(1067, CardAnswer{0, mh::test::data_of<uint32_t>({304})});
+    firmware().script_once(1067, CardAnswer{6, {}});
+    firmware().clear_requests();
+    EXPECT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, 100, &bytes, data.data()), 6);
+    EXPECT_EQ(sent(1067).size(), 2u);  // a failing piece ends the read
+}
+
+TEST_F(FieldbusFront, PdoRefusalsSendNothing) {
+    std::vector<int16_t> items(311, 1);
+    std::vector<int32_t> values(198, 1);
+    const uint16_t axes[2] = {1, 2};
+    uint8_t bytes[64] = {};
+    EXPECT_EQ(fex_start_pdo_trace(0, 1, 2, 311, 0, items.data(), items.data()), 2);
+    EXPECT_EQ(fex_write_rxpdo(0, 1, 2, 0x6000, 1, 256, bytes), 2);
+    EXPECT_EQ(kar_pdo_buffer_add_data(0, 1, 101, values.data()), 2);
+    EXPECT_EQ(kar_pdo_buffer_add_data_multi(0, 2, axes, 198, values.data()), 2);
+    EXPECT_EQ(fex_write_rxpdo_extra(0, 1, 0, 3, 1), 2);
+    int32_t v = 0;
+    EXPECT_EQ(fex_read_rxpdo_extra(0, 1, 0, 3, &v), 2);
+    EXPECT_EQ(fex_ecat_read_slave_register(0, 1, 0, 1241, bytes), 18);
+    EXPECT_EQ(fex_ecat_write_slave_register(0, 1, 0, 501, bytes), 18);
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(FieldbusFront, ExtraWordsSignExtendOnlyInThePlainReader) {
+    const uint16_t w = 0xFFFE;
+    ASSERT_EQ(fex_write_rxpdo_extra_short(0, 1, 0x40, 1, &w), 0);
+    int32_t v = 0;
+    ASSERT_EQ(fex_read_rxpdo_extra(0, 1, 0x40, 1, &v), 0);
+    EXPECT_EQ(v, -2);
+    uint8_t raw[4] = {1, 2, 3, 4};
+    ASSERT_EQ(fex_read_rxpdo_extra_uint(0, 1, 0x40, 1, raw), 0);
+    EXPECT_EQ(raw[0], 0xFE);
+    EXPECT_EQ(raw[1], 0xFF);
+    EXPECT_EQ(raw[2], 3);
+    ASSERT_EQ(fex_write_rxpdo_extra(0, 1, 0x50, 2, -3), 0);
+    ASSERT_EQ(fex_read_txpdo_extra(0, 1, 0x50, 2, &v), 0);
+    EXPECT_EQ(v, -3);
+    // A failed read delivers zeros.
+    firmware().script_once(1035, CardAnswer{5, {}});
+    EXPECT_EQ(fex_read_rxpdo_extra(0, 1, 0x40, 1, &v), 5);
+    EXPECT_EQ(v, 0);
+}
+
+TEST_F(FieldbusFront, MappedObjectsRoundTrip) {
+    const uint8_t data[3] = {0x11, 0x22, 0x33};
+    ASSERT_EQ(fex_write_rxpdo(0, 1, 1001, 0x607A, 0, 24, data), 0);
+    EXPECT_EQ(last_request().bytes.size(), 20u);
+    uint8_t back[4] = {};
+    ASSERT_EQ(fex_read_rxpdo(0, 1, 1001, 0x607A, 0, 24, back), 0);
+    EXPECT_EQ(back[2], 0x33);
+    EXPECT_EQ(back[3], 0);
+}
+
+TEST_F(FieldbusFront, PdoBuffersByAxisMask) {
+    const uint16_t axes[2] = {1, 65};
+    int16_t result[2] = {-1, -1};
+    ASSERT_EQ(kar_pdo_buffer_start_multi(0, 2, axes, result), 0);
+    EXPECT_EQ(field<uint32_t>(last_request().bytes, 8), 2u);
+    EXPECT_EQ(field<uint32_t>(last_request().bytes, 12), 0u);
+    EXPECT_EQ(result[0], 1);
+    EXPECT_EQ(result[1], 1);
+    EXPECT_EQ(bus_.running_mask(), 2u);
+    const int32_t values[3] = {7, 8, 9};
+    ASSERT_EQ(kar_pdo_buffer_add_data(0, 4, 3, values), 0);
+    EXPECT_EQ(field<uint16_t>(last_request().bytes, 8), 4);
+    EXPECT_EQ(field<uint16_t>(last_request().bytes, 10), 3);
+    EXPECT_EQ(bus_.pdo_buffer(4), (std::vector<int32_t>{7, 8, 9}));
+    int32_t run = -1, remain = -1;
+    ASSERT_EQ(kar_pdo_buffer_run_state(0, 4, &run, &remain, nullptr, nullptr), 0);
+    EXPECT_EQ(remain, 3);
+    ASSERT_EQ(kar_pdo_buffer_add_data_multi(0, 2, axes, 3, values), 0);
+    EXPECT_EQ(bus_.pdo_buffer(1), (std::vector<int32_t>{7, 8, 9}));
+}
+
+// ---- log lines ----
+
+TEST_F(FieldbusFront, GoldenLogLinesOfEachVariant) {
+    mh::test::set_output_enable(OutputEnable::kOne);
+    output_.clear();
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        std::vector<std::string> lines;
+    };
+    uint64_t cycles = 0;
+    int32_t avg = 0, mx = 0;
+    const std::vector<Case> cases = {
+        {"(L) rule", [] { fex_set_slave_port_state(16, 1, 2, 3, 4); },
+         {"Dll_Source\\KAR,L:#,fex_set_slave_port_state:CardNo:16,SlaveId:1,Port:2,Mode:3,State:4,return:9\r\n"}},
+        {"rule, silent on a bad card", [] { fex_set_node_od(16, 1, 2, 3, 4, 5, 6); }, {}},
+        {"another name", [] { fex_set_dc_mode(0, 1, 2); },
+         {"Dll_Source\\KAR,L:#,kar_set_dc_mode:CardNo:0,PortNo:1,mode:2,return:0\r\n"}},
+        {"no return field", [] { fex_sync_pos_change_mode(0, 1, 2); },
+         {"Dll_Source\\KAR,L:#,fex_sync_pos_change_mode:CardNo:0,portno:1,axis:2\r\n"}},
+        {"on, iret", [] { fex_set_controller_workmode(0, 3); },
+         {"Dll_Source\\KAR,L:#,fex_set_controller_workmode:CardNo:0,controller_mode:3,iret=24\r\n"}},
+        {"the 64-bit count as 32 bits", [&] {
+             firmware().script_once(1018, CardAnswer{0, mh::test::data_of<int32_t>({5, 6, -1, 1})});
+             fex_get_consume_time_fieldbus(0, 1, &avg, &mx, &cycles);
+         },
+         {"Dll_Source\\KAR,L:#,fex_get_consume_time_fieldbus:ConnectNo:0,PortNum:1,Average_time:5, Max_time:6;Cycles:-1 "
+          "\r\n"}},
+        {"_ex with state=", [&] {
+             params_.set(132, 0, 0);
+             uint16_t state = 0;
+             fex_write_outbit_ex(0, 1, 2, 1, &state);
+         },
+         {"Dll_Source\\KAR,L:#,fex_write_outbit_ex:CardNo:0,NoteID:1,IoBit:2,IoValue:1,state=0,return:0\r\n"}},
+        {"torque delay under the fexs_ name", [] { fex_torque_set_delay_cycle(0, 1, 5); },
+         {"Dll_Source\\KAR,L:#,fexs_torque_set_delay_cycle:CardNo:0,axis:1,delay_cycle:5,return:24\r\n"}},
+        {"group count spacing", [] {
+             uint32_t g = 0;
+             fex_hot_connect_get_group_num(0, &g);
+         },
+         {"Dll_Source\\KAR,L:#,fex_hot_connect_get_group_num:CardNo:0, GroupNum:0, return:24\r\n"}},
+        {"count value under the mode reader's name", [] {
+             int16_t v = 0;
+             fex_get_io_count_value(0, 1, 2, 3, &v);
+         },
+         {"Dll_Source\\KAR,L:#,fex_get_io_count_mode:CardNo:0,PortNum:1,NodeID:2,BitNo:3,CountValue:0,return:0\r\n"}},
+        {"newer plain port write: none", [this] {
+             make_newer();
+             fex_write_outport(0, 1, 2, 3);
+             make_older();
+         },
+         {}},
+    };
+    for (const Case& k : cases) {
+        output_.clear();
+        k.call();
+        EXPECT_EQ(call_lines(), k.lines) << k.what;
+    }
+}
+
+// ---- end to end on the bus-axis persona ----
+
+TEST_F(FieldbusFront, BusAxisCardFromScanToMoves) {
+    make_newer();
+    bus_.set_slave_total(3);
+    std::vector<uint16_t> slaves(2039);
+    uint16_t n = 0;
+    ASSERT_EQ(fex_start_connect(0, 2, slaves.data(), &n), 0);
+    ASSERT_EQ(n, 3);
+    ASSERT_EQ(fex_set_node_od(0, 2, slaves[0], 0x6060, 0, 8, 8), 0);
+    int32_t mode = 0;
+    ASSERT_EQ(fex_get_node_od(0, 2, slaves[0], 0x6060, 0, 8, &mode), 0);
+    EXPECT_EQ(mode, 8);
+    ASSERT_EQ(fex_set_axis_enable(0, 0), 0);
+    bus_.raise_drive_fault(2, slaves[1]);
+    ASSERT_EQ(fex_set_alarm_clear(0, 2, slaves[1]), 0);
+    EXPECT_EQ(bus_.object(2, slaves[1], 0x6041, 0) & 8, 0);
+    const uint16_t axes[2] = {0, 1};
+    const double dist[2] = {10.5, -3.25};
+    const uint16_t modes[2] = {0, 0};
+    ASSERT_EQ(fex_sync_pmove_unit(0, 2, axes, dist, modes), 0);
+    EXPECT_EQ(field<int64_t>(sent(600).back(), 136), 10500);
+    bus_.set_node_input(4, 0, 1);
+    uint8_t level = 0;
+    ASSERT_EQ(fex_read_inbit(0, 4, 0, &level), 0);
+    EXPECT_EQ(level, 1);
+    ASSERT_EQ(fex_set_axis_disable(0, 0), 0);
+}

@@ -1,0 +1,256 @@
+// The PWM, DA and AD exports against started persona cards: the DA words of both command sets,
+// AD volts, the on/off duty forms, follow tables and curves set and read back, their capacities,
+// misbehaving replies, the AD monitor and the node DA requests.
+#include <cmath>
+#include <cstring>
+
+#include "card_models/io_fixture.h"
+#include "support/debug_capture.h"
+
+namespace mh::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using sim::CardAnswer;
+
+template <class T>
+T at(const Bytes& b, size_t off) {
+    T v{};
+    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
+    return v;
+}
+
+class PwmDaAd : public PersonaIoTest {
+protected:
+    sim::SimPersonaCard& start(bool newer) { return start_set(newer); }
+};
+
+TEST_F(PwmDaAd, DaWordsOfBothCommandSets) {
+    {
+        sim::SimPersonaCard& c = start(false);
+        EXPECT_EQ(kar_set_da_output(0, 0, 5.0), 0);
+        EXPECT_EQ(c.model().params().get(141, 0).first, 0x1800u);
+        EXPECT_EQ(kar_set_da_output(0, 0, -5.0), 0);
+        EXPECT_EQ(c.model().params().get(141, 0).first, 0x1800u);
+        EXPECT_EQ(kar_set_da_output(0, 1, 10.01), 2);
+        EXPECT_EQ(kar_set_da_output(0, 3, 1.0), 2);
+        double v = 0;
+        EXPECT_EQ(kar_get_da_output(0, 0, &v), 0);
+        EXPECT_DOUBLE_EQ(v, 5.0);
+        TearDown();
+        SetUp();
+    }
+    sim::SimPersonaCard& c = start(true);
+    EXPECT_EQ(kar_set_da_output(0, 0, -2.5), 0);
+    const Bytes r = last(c, 515);
+    EXPECT_EQ(r, (Bytes{12, 0, 0x03, 0x02, 0, 0, 0, 0, 0x3C, 0xF6, 0xFF, 0xFF}));
+    double v = 0;
+    EXPECT_EQ(kar_get_da_output(0, 0, &v), 0);
+    EXPECT_DOUBLE_EQ(v, -2.5);
+    EXPECT_EQ(kar_set_da_output(0, 0, NAN), 2);
+    EXPECT_EQ(kar_set_da_output(16, 0, 1.0), 9);
+}
+
+TEST_F(PwmDaAd, AdVoltsOfBothCommandSets) {
+    {
+        sim::SimPersonaCard& c = start(false);
+        c.model().io().set_ad(0, 0);
+        c.model().io().set_ad(1, 2047);
+        c.model().io().set_ad(7, 4095);
+        double all[8] = {};
+        EXPECT_EQ(kar_get_ad_input_all(0, all), 0);
+        EXPECT_NEAR(all[0], -12.4939, 1e-4);
+        EXPECT_DOUBLE_EQ(all[1], 0.0);
+        EXPECT_NEAR(all[7], 12.5, 1e-12);
+        double v = 1;
+        EXPECT_EQ(kar_get_ad_input(0, 1, &v), 0);
+        EXPECT_DOUBLE_EQ(v, 0.0);
+        // A failed read leaves the array as it was.
+        all[0] = 99;
+        c.firmware().script_once(483, CardAnswer{3, {}});
+        EXPECT_EQ(kar_get_ad_input_all(0, all), 3);
+        EXPECT_EQ(all[0], 99);
+        TearDown();
+        SetUp();
+    }
+    sim::SimPersonaCard& c = start(true);
+    c.model().io().set_ad(2, -1250);
+    double v = 0;
+    EXPECT_EQ(kar_get_ad_input(0, 2, &v), 0);
+    EXPECT_DOUBLE_EQ(v, -1.25);
+    c.firmware().script_once(349, CardAnswer{3, {}});
+    EXPECT_EQ(kar_get_ad_input(0, 2, &v), 3);
+    EXPECT_EQ(v, 0.0);
+    c.firmware().script_once(905, CardAnswer{0, {0, 0, 0x20, 0x40}});  // 2.5f
+    EXPECT_EQ(kar_get_ad_input_append(0, 1, &v), 0);
+    EXPECT_DOUBLE_EQ(v, 2.5);
+}
+
+TEST_F(PwmDaAd, OnOffDutyForms) {
+    sim::SimPersonaCard& c = start(false);
+    EXPECT_EQ(kar_set_pwm_onoff_duty(0, 2, 0.25, 0.75), 0);  // the older set's parameters
+    EXPECT_TRUE(last(c, 154).empty());
+    main_card(0).m_info[15] = 0x1001;  // the wide request wins even on an older record
+    c.firmware().script(154, CardAnswer{0, {}});
+    EXPECT_EQ(kar_set_pwm_onoff_duty(0, 2, 0.25, 0.75), 0);
+    Bytes r = last(c, 154);
+    EXPECT_EQ(at<uint16_t>(r, 0), 28);
+    EXPECT_EQ(at<int32_t>(r, 8), 2);
+    EXPECT_EQ(at<double>(r, 12), 0.25);
+    EXPECT_EQ(at<double>(r, 20), 0.75);
+    main_card(0).m_info[15] = 0;
+    main_card(0).m_info[0] = 1;  // newer record: the narrow request
+    EXPECT_EQ(kar_set_pwm_onoff_duty(0, 2, 0.25, 0.75), 0);
+    r = last(c, 154);
+    EXPECT_EQ(at<uint16_t>(r, 0), 20);
+    EXPECT_EQ(at<float>(r, 16), 0.75f);
+
+    EXPECT_EQ(kar_set_pwm_output(0, 12, 0.5, 1000), 2);
+    EXPECT_EQ(kar_set_pwm_output(0, 0, 1.01, 1000), 2);
+    EXPECT_EQ(kar_set_pwm_output(0, 0, 1.0, 1000), 0);
+    EXPECT_EQ(kar_set_pwm_enable_extern(0, 1, 2), 2);
+}
+
+TEST_F(PwmDaAd, FollowTablesComeBackAsSet) {
+    sim::SimPersonaCard& c = start(true);
+    double vel[64], value[64];
+    for (int i = 0; i < 64; ++i) {
+        vel[i] = 10.0 * i;
+        value[i] = 0.5 * i;
+    }
+    EXPECT_EQ(kar_set_axis_da_follow_speed_extern(0, 1, 2, 3, 64, vel, value), 0);
+    const Bytes req = last(c, 791);
+    EXPECT_EQ(req.size(), 528u);
+    EXPECT_EQ(at<float>(req, 16 + 4), 10.0f);   // vel first
+    EXPECT_EQ(at<float>(req, 272 + 4), 0.5f);   // value second
+    double got_vel[64] = {}, got_value[64] = {};
+    uint16_t axis = 0, mode = 0, segment = 0;
+    EXPECT_EQ(kar_get_axis_da_follow_speed_extern(0, 1, &axis, &mode, &segment, got_vel, got_value), 0);
+    EXPECT_EQ(segment, 64);
+    EXPECT_EQ(axis, 2);
+    EXPECT_DOUBLE_EQ(got_vel[63], 630.0);
+    EXPECT_DOUBLE_EQ(got_value[63], 31.5);
+
+    EXPECT_EQ(kar_set_node_da_follow_speed_extern(0, 5, 1, 2, 3, 3, vel, value), 0);
+    EXPECT_EQ(kar_get_node_da_follow_speed_extern(0, 5, 1, &axis, &mode, &segment, got_vel, got_value), 0);
+    EXPECT_EQ(segment, 3);
+    EXPECT_DOUBLE_EQ(got_vel[2], 20.0);
+    EXPECT_DOUBLE_EQ(got_value[2], 1.0);
+
+    c.firmware().clear_requests();
+    EXPECT_EQ(kar_set_axis_da_follow_speed_extern(0, 1, 2, 3, 65, vel, value), 2);
+    vel[1] = NAN;
+    EXPECT_EQ(kar_set_axis_da_follow_speed_extern(0, 1, 2, 3, 2, vel, value), 2);
+    EXPECT_TRUE(c.firmware().requests().empty());
+
+    // A card answering more segments than a table holds: 100, nothing past 64 written.
+    Bytes reply(520, 0);
+    reply[4] = 100;  // segment count at reply byte 16
+    c.firmware().script_once(792, CardAnswer{0, reply});
+    got_vel[63] = -1;
+    EXPECT_EQ(kar_get_axis_da_follow_speed_extern(0, 1, &axis, &mode, &segment, got_vel, got_value), 100);
+    EXPECT_EQ(got_vel[63], 0.0);
+    // A reply too short for its count: 18.
+    c.firmware().script_once(792, CardAnswer{0, Bytes{0, 0, 0, 0, 10, 0, 0, 0}});
+    EXPECT_EQ(kar_get_axis_da_follow_speed_extern(0, 1, &axis, &mode, &segment, got_vel, got_value), 18);
+}
+
+TEST_F(PwmDaAd, CurvesOfAtMost28Points) {
+    sim::SimPersonaCard& c = start(true);
+    KarCtrlPoint pts[29];
+    for (int i = 0; i < 29; ++i) pts[i] = KarCtrlPoint{static_cast<float>(i), static_cast<float>(10 * i)};
+    EXPECT_EQ(kar_set_da_curve(0, 1, 2, 3, 28, pts), 0);
+    EXPECT_EQ(last(c, 837).size(), 20u + 8 * 28);
+    KarCtrlPoint got[28] = {};
+    int16_t mode = 0;
+    uint16_t n = 0;
+    EXPECT_EQ(kar_get_da_curve(0, 1, 2, &mode, &n, got), 0);
+    EXPECT_EQ(n, 28);
+    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(got[27].t_ms, 270.0f);
+    c.firmware().clear_requests();
+    EXPECT_EQ(kar_set_da_curve(0, 1, 2, 3, 29, pts), 2);
+    EXPECT_EQ(kar_set_pwm_curve(0, 1, 2, 0, 3, 0.5f, 29, pts), 2);
+    EXPECT_EQ(kar_set_da_curve(0, 1, 2, 3, 1, nullptr), 2);
+    EXPECT_TRUE(c.firmware().requests().empty());
+
+    EXPECT_EQ(kar_set_pwm_curve(0, 1, 2, 1, 4, 0.5f, 5, pts), 0);
+    uint16_t pmode = 0;
+    EXPECT_EQ(kar_get_pwm_curve(0, 1, 2, nullptr, &pmode, nullptr, &n, got), 0);
+    EXPECT_EQ(pmode, 4);
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(got[4].vol_value, 4.0f);
+
+    // A failing read leaves the caller's points; a count above 28 gives 100 and copies nothing.
+    got[0] = KarCtrlPoint{-7, -7};
+    c.firmware().script_once(841, CardAnswer{3, {}});
+    EXPECT_EQ(kar_get_pwm_curve(0, 1, 2, nullptr, &pmode, nullptr, &n, got), 3);
+    EXPECT_EQ(got[0].vol_value, -7.0f);
+    Bytes reply(12 + 8 * 29, 0);
+    reply[8] = 29;  // count at reply byte 20
+    c.firmware().script_once(841, CardAnswer{0, reply});
+    EXPECT_EQ(kar_get_pwm_curve(0, 1, 2, nullptr, &pmode, nullptr, &n, got), 100);
+    EXPECT_EQ(got[0].vol_value, -7.0f);
+}
+
+TEST_F(PwmDaAd, AdMonitor) {
+    sim::SimPersonaCard& c = start(true);
+    EXPECT_EQ(kar_set_ad_monitor_config(0, 1, 2, 3, 1, -0.5, 4.5), 0);
+    uint16_t can = 0, ch = 0, en = 0;
+    double down = 0, up = 0;
+    EXPECT_EQ(kar_get_ad_monitor_config(0, 1, &can, &ch, &en, &down, &up), 0);
+    EXPECT_EQ(can, 2);
+    EXPECT_EQ(ch, 3);
+    EXPECT_DOUBLE_EQ(down, -0.5);
+    EXPECT_DOUBLE_EQ(up, 4.5);
+    c.model().io().set_ad_monitor_result(1, 4, 1.5, {10.0, 20.0, 30.0});
+    double ret = 0, pos[153] = {};
+    uint16_t num = 0;
+    EXPECT_EQ(kar_get_ad_monitor_result(0, 1, &ch, &ret, &num, pos), 0);
+    EXPECT_EQ(num, 3);
+    EXPECT_DOUBLE_EQ(pos[2], 30.0);
+    EXPECT_DOUBLE_EQ(ret, 1.5);
+    EXPECT_EQ(kar_clear_ad_monitor_result(0, 1), 0);
+    EXPECT_EQ(kar_get_ad_monitor_result(0, 1, &ch, &ret, &num, pos), 0);
+    EXPECT_EQ(num, 0);
+    // A count beyond one reply: 100, at most 153 positions copied.
+    Bytes reply(12, 0);
+    reply[2] = 200;
+    reply.resize(12 + 8 * 153);
+    c.firmware().script_once(495, CardAnswer{0, reply});
+    EXPECT_EQ(kar_get_ad_monitor_result(0, 1, &ch, &ret, &num, pos), 100);
+    c.firmware().script_once(495, CardAnswer{0, Bytes{0, 0, 5, 0}});
+    EXPECT_EQ(kar_get_ad_monitor_result(0, 1, &ch, &ret, &num, pos), 18);
+}
+
+TEST_F(PwmDaAd, NodeDaRequests) {
+    sim::SimPersonaCard& c = start(true);
+    uint16_t t[10], v[10];
+    for (uint16_t i = 0; i < 10; ++i) {
+        t[i] = static_cast<uint16_t>(100 + i);
+        v[i] = static_cast<uint16_t>(200 + i);
+    }
+    EXPECT_EQ(kar_set_node_da_output(0, 1, 2, 3, t, v), 24);  // the persona does not know 942
+    const Bytes r = last(c, 942);
+    EXPECT_EQ(r.size(), 58u);
+    EXPECT_EQ(at<uint16_t>(r, 12), 100);
+    EXPECT_EQ(at<uint16_t>(r, 50), 209);
+    EXPECT_EQ(kar_set_node_DA_mode(0, 1, 2, 3, 4, 5, 6), 24);
+    const Bytes m = last(c, 946);
+    EXPECT_EQ(m, (Bytes{20, 0, 0xB2, 0x03, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 0, 0}));
+    EXPECT_EQ(kar_set_node_DA_stop(16, 1, 2, 3), 9);
+}
+
+TEST_F(PwmDaAd, AccurateIoReadsAMarker) {
+    sim::SimPersonaCard& c = start(true);
+    EXPECT_EQ(kar_set_accurateIo_enable(0, 1, 1), 0);
+    uint16_t en = 0;
+    EXPECT_EQ(kar_get_accurateIo_enable(0, 1, &en), 0);
+    EXPECT_EQ(en, 1);
+    c.model().params().fail_with(3);
+    EXPECT_EQ(kar_get_accurateIo_enable(0, 1, &en), 0);
+    EXPECT_EQ(en, 0xFFFF);
+}
+
+}  // namespace
+}  // namespace mh::test

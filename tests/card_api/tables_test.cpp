@@ -1,0 +1,391 @@
+// Trajectory-table, gear and cam exports against the simulated card: the table checks and time
+// rounding, the narrow and wide unit forms, appends, starts, continuous tables, gear follow with
+// its ratio, synchronized moves, cam tables and packets, and tables run end to end.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "card/table_model.h"
+#include "card_access/card_attach.h"
+#include "card_commands/tables.h"
+#include "front_fixture.h"
+#include "motionhost/card_models.h"
+#include "motionhost/kar.h"
+
+using mh::test::field;
+using mh::test::FrontCardTest;
+using mh::test::OutputEnable;
+using mh::sim::CardAnswer;
+
+namespace {
+
+class TableExports : public FrontCardTest {
+protected:
+    void SetUp() override {
+        FrontCardTest::SetUp();
+        tables_.attach(firmware());
+        tables_.set_mover([this](uint32_t axis, double last, mh::sim::TableForm form) {
+            const double pulses = form == mh::sim::TableForm::kThousandths ? last / 1000.0 : last;
+            axes_->set_position(axis, pulses);
+        });
+        firmware().clear_requests();
+    }
+    void TearDown() override {
+        FrontCardTest::TearDown();
+        for (auto& card : mh::cardcmd::g_PtLastPoint) card = {};
+    }
+    std::vector<mh::sim::CardRequestRecord> of(uint16_t id) {
+        std::vector<mh::sim::CardRequestRecord> out;
+        for (const auto& r : requests())
+            if (r.command == id) out.push_back(r);
+        return out;
+    }
+    std::vector<std::string> log_lines() { return output_.normalised(); }
+    mh::sim::TableModel tables_;
+};
+
+std::vector<double> seconds(size_t n, double step) {
+    std::vector<double> t(n);
+    for (size_t i = 0; i < n; ++i) t[i] = static_cast<double>(i) * step;
+    return t;
+}
+
+}  // namespace
+
+// Times to ms: every point but the last rounds; the last truncates except in kar_PvtTable.
+TEST_F(TableExports, PulseTableTimeRounding) {
+    const double t1[] = {0, 0.0015, 0.003};
+    const double t2[] = {0, 0.0015, 0.0049};
+    const int32_t pos[] = {0, 10, 20};
+    const double vel[] = {0, 1000, 0};
+    struct Case {
+        const double* time;
+        bool pvt;
+        int32_t last_ms;
+    };
+    for (const Case c : {Case{t1, false, 3}, Case{t1, true, 3}, Case{t2, false, 4}, Case{t2, true, 5}}) {
+        tables_.reset();
+        const uint16_t s = c.pvt ? kar_PvtTable(kCard, 1, 3, c.time, pos, vel) : kar_PttTable(kCard, 1, 3, c.time, pos);
+        ASSERT_EQ(s, 0);
+        const auto t = tables_.table(1);
+        ASSERT_EQ(t.points.size(), 3u);
+        EXPECT_EQ(t.points[0].time, 0);
+        EXPECT_EQ(t.points[1].time, 2);
+        EXPECT_EQ(t.points[2].time, c.last_ms);
+        if (c.pvt) {
+            EXPECT_EQ(t.points[1].extra, 1.0);  // pulses per ms
+        }
+    }
+}
+
+TEST_F(TableExports, PulseTableChecks) {
+    const int32_t pos[] = {0, 10, 20};
+    const double vel[] = {0, 1, 0};
+    struct Case {
+        const char* what;
+        std::vector<double> time;
+        std::vector<int32_t> pos;
+        std::vector<double> vel;
+    };
+    const Case cases[] = {
+        {"first time not 0", {0.001, 0.002, 0.003}, {0, 1, 2}, {0, 0, 0}},
+        {"first position not 0", {0, 0.001, 0.002}, {1, 1, 2}, {0, 0, 0}},
+        {"first velocity not 0", {0, 0.001, 0.002}, {0, 1, 2}, {1, 0, 0}},
+        {"times not rising", {0, 0.002, 0.002}, {0, 1, 2}, {0, 0, 0}},
+        {"a NaN time", {0, std::nan(""), 0.003}, {0, 1, 2}, {0, 0, 0}},
+        {"a NaN velocity", {0, 0.001, 0.002}, {0, 1, 2}, {0, std::nan(""), 0}},
+        {"a time beyond i32 ms", {0, 0.001, 3e6}, {0, 1, 2}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firmware().clear_requests();
+        EXPECT_EQ(kar_PvtTable(kCard, 1, 3, c.time.data(), c.pos.data(), c.vel.data()), 2);
+        EXPECT_TRUE(requests().empty());
+    }
+    const double t[] = {0, 0.001, 0.002};
+    EXPECT_EQ(kar_PvtTable(kCard, 1, 1, t, pos, vel), 2);
+    EXPECT_EQ(kar_PvtsTable(kCard, 1, 3, t, pos, 2000.5, 0), 2);
+    EXPECT_EQ(kar_PvtsTable(kCard, 1, 3, t, pos, 0, std::nan("")), 2);
+    EXPECT_EQ(kar_PvtTable(kCard, 1, 3, t, nullptr, vel), 2);
+    EXPECT_EQ(kar_PvtTable(16, 1, 3, t, pos, vel), 9);
+    EXPECT_TRUE(requests().empty());
+    ASSERT_EQ(kar_PvtsTable(kCard, 1, 3, t, pos, 2000, 1000), 0);
+    EXPECT_EQ(tables_.table(1).vel_begin, 2.0);
+}
+
+// 20000 PTS points pass on an older card and are refused on a newer one (unit limit 1000).
+TEST_F(TableExports, PtsLimitsByCommandSet) {
+    const size_t n = 20000;
+    const auto t = seconds(n, 0.001);
+    std::vector<int32_t> pos(n);
+    std::vector<double> pct(n, 50.0);
+    for (size_t i = 0; i < n; ++i) pos[i] = static_cast<int32_t>(i);
+    ctx().m_dwWindowSize = 0x800;
+    ASSERT_EQ(kar_PtsTable(kCard, 2, n, t.data(), pos.data(), pct.data()), 0);
+    EXPECT_EQ(tables_.table(2).points.size(), n);
+    EXPECT_EQ(of(126).size(), n / 50);
+    make_newer();
+    firmware().clear_requests();
+    EXPECT_EQ(kar_PtsTable(kCard, 2, n, t.data(), pos.data(), pct.data()), 2);
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(TableExports, AppendsContinueTheStoredTable) {
+    const double t[] = {0, 0.01, 0.02};
+    const int32_t pos[] = {0, 100, 200};
+    ASSERT_EQ(kar_PttTable(kCard, 3, 3, t, pos), 0);
+    EXPECT_EQ(mh::cardcmd::g_PtLastPoint[kCard].time[3], 20);
+    // Starting at the stored last time is refused; later is taken.
+    const double same[] = {0.02, 0.03};
+    const double later[] = {0.03, 0.04};
+    const int32_t more[] = {300, 400};
+    output_.clear();
+    set_output_enable(OutputEnable::kOne);
+    EXPECT_EQ(kar_PttTable_add(kCard, 3, 2, same, more), 2);
+    ASSERT_EQ(kar_PttTable_add(kCard, 3, 2, later, more), 0);
+    EXPECT_EQ(tables_.table(3).points.size(), 5u);
+    EXPECT_EQ(tables_.table(3).points.back().position, 400);
+    const auto lines = log_lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "Dll_Source\\KAR,L:#,kar_PttTable:CardNo:0,axis:3,count=2,return:0\r\n");
+    EXPECT_EQ(kar_PtsTable_add(kCard, 128, 2, later, more, later), 2);
+    EXPECT_EQ(kar_PttTable_add(kCard, 3, 1, later, more), 2);
+}
+
+TEST_F(TableExports, UnitTableChecksAndLog) {
+    make_newer();
+    set_output_enable(OutputEnable::kOne);
+    const auto t = seconds(5001, 0.001);
+    std::vector<double> pos(5001, 0.0), vel(5001, 0.0);
+    output_.clear();
+    EXPECT_EQ(kar_pvt_table_unit(kCard, 1, 5001, t.data(), pos.data(), vel.data()), 2);
+    EXPECT_TRUE(log_lines().empty());
+    EXPECT_EQ(kar_pvt_table_unit(kCard, 255, 3, t.data(), pos.data(), vel.data()), 2);
+    ASSERT_EQ(log_lines().size(), 1u);
+    EXPECT_EQ(log_lines()[0], "Dll_Source\\KAR,L:#,kar_pvt_table_unit:CardNo:0,axis:255,count=3,return:2\r\n");
+    EXPECT_EQ(kar_pvt_table_unit(16, 1, 3, t.data(), pos.data(), vel.data()), 9);
+    pos[1] = std::nan("");
+    EXPECT_EQ(kar_pvt_table_unit(kCard, 1, 3, t.data(), pos.data(), vel.data()), 2);
+    pos[1] = 3e6;  // thousandths beyond i32 in the narrow form
+    EXPECT_EQ(kar_pvt_table_unit(kCard, 1, 3, t.data(), pos.data(), vel.data()), 2);
+    EXPECT_EQ(kar_PvtTable(kCard, 1, 3, t.data(), nullptr, vel.data()), 2);  // pulses forwarded to the unit form
+    EXPECT_EQ(kar_PttTable(kCard, 1, 0xFFFFFFFFu, t.data(), nullptr), 2);
+    EXPECT_TRUE(requests().empty());
+}
+
+// Word 12 below 0x1001: i32 thousandths (812 bytes); from 0x1001: f64 units (1012 bytes).
+TEST_F(TableExports, UnitFormByFeatureWord) {
+    make_newer();
+    const double t[] = {0, 0.0015, 0.003};
+    const double pos[] = {0, 1.2345, -2.5};
+    const double vel[] = {0, 1, 0};
+    ASSERT_EQ(kar_pvt_table_unit(kCard, 2, 3, t, pos, vel), 0);
+    auto r = of(125).back().bytes;
+    EXPECT_EQ(r.size(), 812u);
+    EXPECT_EQ(field<int32_t>(r, 12 + 4), 1234);
+    EXPECT_EQ(field<int32_t>(r, 12 + 8), -2500);
+    EXPECT_EQ(field<int32_t>(r, 212 + 4), 2);
+    EXPECT_EQ(field<int32_t>(r, 212 + 8), 3);
+    EXPECT_EQ(field<uint32_t>(of(124).back().bytes, 8), 3u);
+    ctx().m_info[12] = 0x1001;
+    ASSERT_EQ(kar_ptt_table_unit(kCard, 2, 3, t, pos), 0);
+    r = of(121).back().bytes;
+    EXPECT_EQ(r.size(), 612u);
+    EXPECT_EQ(field<double>(r, 12 + 8), 1.2345);
+    EXPECT_EQ(of(120).size(), 1u);
+}
+
+TEST_F(TableExports, StartsAndWatches) {
+    uint16_t axes[130];
+    for (uint16_t i = 0; i < 130; ++i) axes[i] = i;
+    EXPECT_EQ(kar_pvt_move(16, 129, axes), 2);
+    EXPECT_EQ(kar_pvt_move(16, 3, axes), 9);
+    EXPECT_EQ(kar_PvtMove(kCard, 10, axes), 2);
+    EXPECT_TRUE(requests().empty());
+    ASSERT_EQ(kar_PvtMove(kCard, 3, axes), 0);
+    EXPECT_EQ(of(128).back().bytes, (std::vector<uint8_t>{10, 0, 128, 0, 0, 0, 3, 0, 1, 2}));
+    EXPECT_EQ(kar_GearMove(kCard, 6, axes), 2);
+    tables_.set_used_override(240);
+    EXPECT_EQ(kar_pvt_get_remain_space(kCard, 0), 760);
+    tables_.set_used_override(1200);
+    EXPECT_EQ(kar_pvt_get_remain_space(kCard, 0), 0);
+    EXPECT_EQ(kar_pvt_get_remain_space(16, 0), 0);
+    uint32_t index = 7;
+    EXPECT_EQ(kar_pvt_get_run_index(kCard, 8, &index), 2);
+    EXPECT_EQ(kar_pvt_get_run_index(kCard, 1, &index), 0);
+}
+
+TEST_F(TableExports, ContinuousTables) {
+    make_newer();
+    std::vector<std::vector<double>> a(6, std::vector<double>(26, 1.0));
+    for (size_t i = 0; i < 26; ++i) a[0][i] = static_cast<double>(i);
+    std::vector<double> times(26, -1.0);
+    EXPECT_EQ(kar_pvt_continuous_calculate(kCard, 2, times.data()), 2);  // no table known yet
+    ASSERT_EQ(kar_pvt_table_continuous(kCard, 2, 26, a[0].data(), a[1].data(), a[2].data(), a[3].data(),
+                                       a[4].data(), a[5].data()),
+              0);
+    const auto chunks = of(559);
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(field<uint16_t>(chunks[0].bytes, 6), 0);
+    EXPECT_EQ(chunks[0].bytes[9], 25);
+    EXPECT_EQ(field<uint16_t>(chunks[1].bytes, 6), 0xFFFF);
+    EXPECT_EQ(chunks[1].bytes[9], 1);
+    ASSERT_EQ(kar_pvt_continuous_calculate(kCard, 2, times.data()), 0);
+    EXPECT_DOUBLE_EQ(times[25], 0.25);
+    a[3][4] = std::nan("");
+    EXPECT_EQ(kar_pvt_table_continuous(kCard, 2, 26, a[0].data(), a[1].data(), a[2].data(), a[3].data(),
+                                       a[4].data(), a[5].data()),
+              2);
+
+    uint16_t axes[126] = {2};
+    double delays[126] = {0.5};
+    EXPECT_EQ(kar_pvt_continuous_start(kCard, 126, axes, delays), 2);
+    ASSERT_EQ(kar_pvt_continuous_start(kCard, 1, axes, delays), 0);
+    const auto start = of(561).back().bytes;
+    EXPECT_EQ(start.size(), 18u);  // 6 + 2 + 10 (padded to even with the zero byte)
+    EXPECT_EQ(field<uint16_t>(start, 6), 1);
+    EXPECT_EQ(field<uint16_t>(start, 8), 2);
+    EXPECT_EQ(field<double>(start, 10), 0.5);
+}
+
+// With enable 1 the ratio (parameter 405, f32) goes first and the profile follows even when that
+// write failed; the "...profile0" line logs the ratio write.
+TEST_F(TableExports, GearFollowWithRatio) {
+    set_output_enable(OutputEnable::kOne);
+    output_.clear();
+    ASSERT_EQ(kar_set_gear_follow_profile(kCard, 2, 0, 1, 1.5), 0);
+    EXPECT_EQ(command_ids(), (std::vector<uint16_t>{192}));
+    firmware().clear_requests();
+    firmware().script_once(0, CardAnswer{3, {}});
+    ASSERT_EQ(kar_set_gear_follow_profile(kCard, 2, 1, 1, 1.5), 0);
+    const auto ids = command_ids();
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(ids[1], 192);
+    const auto lines = log_lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2],
+              "Dll_Source\\KAR,L:#,kar_set_gear_follow_profile0:CardNo:0,axis:2,enable:1,master_axis:1,ratio:1.500000,"
+              "return:3\r\n");
+    ASSERT_EQ(kar_set_gear_follow_ratio(kCard, 2, 0.25), 0);
+    double ratio = 0;
+    uint16_t enable = 0, master = 0;
+    ASSERT_EQ(kar_get_gear_follow_profile(kCard, 2, &enable, &master, &ratio), 0);
+    EXPECT_EQ(ratio, 0.25);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(master, 1);
+    EXPECT_EQ(kar_set_gear_follow_profile(kCard, 2, 1, 1, std::nan("")), 2);
+    EXPECT_EQ(kar_SetGearProfile(16, 0, 0, 0, 0, 0, 0), 9);
+}
+
+TEST_F(TableExports, SyncMovesLimits) {
+    uint16_t axes[13] = {};
+    uint16_t modes[13] = {};
+    double d[13] = {};
+    ASSERT_EQ(kar_sync_pmove_unit(kCard, 11, axes, d, modes, 0), 0);
+    EXPECT_EQ(last_request().bytes.size(), 156u);
+    firmware().clear_requests();
+    EXPECT_EQ(kar_sync_pmove_unit(kCard, 12, axes, d, modes, 0), 2);
+    EXPECT_EQ(kar_multi_axes_motion_sync_pmove_unit(kCard, 13, axes, d, d, d, d, d, d, d, modes, 0), 2);
+    EXPECT_TRUE(requests().empty());
+    ASSERT_EQ(kar_multi_axes_motion_sync_pmove_unit(kCard, 12, axes, d, d, d, d, d, d, d, modes, 0), 0);
+    EXPECT_EQ(last_request().bytes.size(), 732u);
+}
+
+TEST_F(TableExports, CamTablesAndPoints) {
+    std::vector<double> a(1001, 0.5), b(1001, 1.5);
+    EXPECT_EQ(kar_cam_table_unit(16, 0, 1, 1001, a.data(), b.data(), 0), 2);  // the count before the card
+    EXPECT_EQ(kar_cam_table_unit(16, 0, 1, 31, a.data(), b.data(), 0), 9);
+    ASSERT_EQ(kar_cam_table_unit(kCard, 0, 1, 31, a.data(), b.data(), 2), 0);
+    EXPECT_EQ(command_ids(), (std::vector<uint16_t>{385, 386, 386}));
+    EXPECT_EQ(tables_.cam_table_first(1).size(), 31u);
+
+    uint16_t done = 9, busy = 9, error = 9, type = 9;
+    int32_t id = 0;
+    double m = 0, s = 0, v = 0, acc = 0, j = 0;
+    EXPECT_EQ(kar_cam_read_point(16, 1, 2, 0, 3, &done, &busy, &error, &id, &m, &s, &v, &acc, &j, &type), 9);
+    EXPECT_EQ(done, 9);
+    ASSERT_EQ(kar_cam_read_point(kCard, 1, 2, 0, 3, &done, &busy, &error, &id, &m, &s, &v, &acc, &j, &type), 0);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(kar_cam_write_point(kCard, 1, 2, 3, std::nan(""), 0, 0, 0, 0, 0, &done, &busy, &error, &id), 2);
+}
+
+// Packets under the card mutex: written in chunks, read back in packets; a failing chunk
+// releases the mutex so another thread proceeds.
+TEST_F(TableExports, CamPacketsUnderTheCardMutex) {
+    mh::card::g_hCardMutex = mh::card::card_mutex_open();
+    ASSERT_NE(mh::card::g_hCardMutex, 0u);
+    std::vector<double> m(25), s(25), v(25), a(25), j(25);
+    std::vector<uint16_t> type(25);
+    for (size_t i = 0; i < 25; ++i) {
+        m[i] = static_cast<double>(i);
+        type[i] = static_cast<uint16_t>(i);
+    }
+    ASSERT_EQ(kar_cam_write_points_packet(kCard, 4, 25, 1.0, 2.0, m.data(), s.data(), v.data(), a.data(), j.data(),
+                                          type.data()),
+              0);
+    EXPECT_EQ(tables_.cam_points(4), 25u);
+    std::vector<double> rm(25), rs(25), rv(25), ra(25), rj(25);
+    std::vector<uint16_t> rt(25);
+    uint16_t total = 0;
+    double first = 0, second = 0;
+    ASSERT_EQ(kar_cam_read_points_packet(kCard, 4, &total, &first, &second, rm.data(), rs.data(), rv.data(),
+                                         ra.data(), rj.data(), rt.data()),
+              0);
+    EXPECT_EQ(total, 25);
+    EXPECT_EQ(rm, m);
+    EXPECT_EQ(rt, type);
+    EXPECT_EQ(of(673).size(), 3u);
+
+    mh::sim::CamPacketFaults faults;
+    faults.count_override = 0;
+    tables_.set_cam_faults(faults);
+    EXPECT_EQ(kar_cam_read_points_packet(kCard, 4, &total, &first, &second, rm.data(), rs.data(), rv.data(),
+                                         ra.data(), rj.data(), rt.data()),
+              18);
+    firmware().script_once(672, {});
+    firmware().script_once(672, CardAnswer{3, {}});
+    EXPECT_EQ(kar_cam_write_points_packet(kCard, 4, 25, 1.0, 2.0, m.data(), s.data(), v.data(), a.data(), j.data(),
+                                          type.data()),
+              3);
+    std::atomic<bool> taken{false};
+    std::thread other([&] {
+        if (mh::card::card_mutex_lock(mh::card::g_hCardMutex, 1000) == 0) {
+            taken = true;
+            mh::card::card_mutex_unlock(mh::card::g_hCardMutex);
+        }
+    });
+    other.join();
+    EXPECT_TRUE(taken);
+}
+
+// PVT tables on two axes of an older card (pulses) and a newer one (units), started together,
+// polled done, positions read back at the last points.
+TEST_F(TableExports, EndToEndTablesRunToTheirLastPoints) {
+    const double t[] = {0, 0.01, 0.02};
+    const int32_t p1[] = {0, 500, 1200};
+    const int32_t p2[] = {0, -300, -700};
+    const double vel[] = {0, 0, 0};
+    ASSERT_EQ(kar_PvtTable(kCard, 0, 3, t, p1, vel), 0);
+    ASSERT_EQ(kar_PvtTable(kCard, 1, 3, t, p2, vel), 0);
+    const uint16_t axes[] = {0, 1};
+    ASSERT_EQ(kar_PvtMove(kCard, 2, axes), 0);
+    EXPECT_EQ(q7216_check_done(kCard, 0), 1);
+    EXPECT_EQ(kar_get_position(kCard, 0), 1200);
+    EXPECT_EQ(kar_get_position(kCard, 1), -700);
+
+    make_newer();
+    const double up[] = {0, 1.5, 2.25};
+    const double down[] = {0, -0.5, -1.75};
+    ASSERT_EQ(kar_pvt_table_unit(kCard, 2, 3, t, up, vel), 0);
+    ASSERT_EQ(kar_pvt_table_unit(kCard, 3, 3, t, down, vel), 0);
+    const uint16_t newer_axes[] = {2, 3};
+    ASSERT_EQ(kar_PvtMove(kCard, 2, newer_axes), 0);
+    double pos = 0;
+    ASSERT_EQ(kar_get_position_unit(kCard, 2, &pos), 0);
+    EXPECT_DOUBLE_EQ(pos, 2.25);
+    ASSERT_EQ(kar_get_position_unit(kCard, 3, &pos), 0);
+    EXPECT_DOUBLE_EQ(pos, -1.75);
+}

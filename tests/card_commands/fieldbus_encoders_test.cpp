@@ -1,0 +1,411 @@
+// Fieldbus and node IO encoders against the simulated card: request bytes per layout, replies
+// unpacked, the paged scan, the limits the layouts set.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "card_access/card_status.h"
+#include "card_access/svc_sim_card.h"
+#include "card_commands/axis_wire.h"
+#include "card_commands/fieldbus.h"
+#include "card_commands/node_io.h"
+
+using namespace mh::cardcmd;
+using mh::card::CardContext;
+using mh::sim::CardAnswer;
+using mh::test::Data;
+using mh::test::Packet;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+class FieldbusEncoders : public mh::test::SimCardTest {
+protected:
+    void SetUp() override {
+        mh::sim::SimPciCardConfig config;
+        config.window_size = 0x4000;
+        plug(config);
+    }
+    void answer(uint16_t command, Bytes data = {}, int32_t status = 0) {
+        firmware().script(command, CardAnswer{status, std::move(data)});
+    }
+    void answer_once(uint16_t command, Bytes data = {}, int32_t status = 0) {
+        firmware().script_once(command, CardAnswer{status, std::move(data)});
+    }
+    Bytes last() { return last_request().bytes; }
+};
+
+struct RequestCase {
+    const char* name;
+    std::function<uint16_t(CardContext*)> call;
+    Bytes bytes;
+};
+
+}  // namespace
+
+TEST_F(FieldbusEncoders, ObjectAccessAndSettersSendTheirLayouts) {
+    const uint8_t w[] = {0xAA, 0xBB, 0xCC};
+    const RequestCase cases[] = {
+        {"manager od", [](CardContext* c) { return Bus_SetManagerOd(c, 2, 0x6040, 1, 16, -3); },
+         Packet(16, 101).u8(6, 2).u16(8, 0x6040).u8(10, 1).u8(11, 16).i32(12, -3)},
+        {"node od narrow", [](CardContext* c) { return Bus_SetNodeOd(c, 2, 7, 0x6040, 0, 16, 0x80); },
+         Packet(16, 103).u8(6, 2).u8(7, 7).u16(8, 0x6040).u8(10, 0).u8(11, 16).i32(12, 0x80)},
+        {"node od wide", [](CardContext* c) { return Bus_SetNodeOdWide(c, 2, 1001, 0x6040, 3, 16, 0x80); },
+         Packet(20, 103).u8(6, 2).u16(8, 1001).u16(10, 0x6040).u8(12, 3).u8(13, 16).i32(16, 0x80)},
+        {"get node od narrow", [](CardContext* c) { int32_t v; return Bus_GetNodeOd(c, 1, 9, 0x6041, 0, 16, &v); },
+         Packet(12, 104).u8(6, 1).u8(7, 9).u16(8, 0x6041).u8(10, 0).u8(11, 16)},
+        {"get node od wide", [](CardContext* c) { int32_t v; return Bus_GetNodeOdWide(c, 1, 300, 0x6041, 2, 16, &v); },
+         Packet(14, 104).u8(6, 1).u16(8, 300).u16(10, 0x6041).u8(12, 2).u8(13, 16)},
+        {"master para", [](CardContext* c) { return Bus_SetMasterPara(c, 1, 2, 0x1234, 3); },
+         Packet(12, 220).u8(6, 1).u8(7, 2).u16(8, 0x1234).u8(10, 3)},
+        {"read parameter 1045", [](CardContext* c) { int32_t v; return Bus_ReadParameter(c, 1045, 1, 2, 3, &v); },
+         Packet(12, 1045).u16(6, 1).u16(8, 2).u16(10, 3)},
+        {"read attributes 1046", [](CardContext* c) { int32_t v; return Bus_ReadParameter(c, 1046, 4, 5, 6, &v); },
+         Packet(12, 1046).u16(6, 4).u16(8, 5).u16(10, 6)},
+        {"offset pos", [](CardContext* c) { return Bus_SetOffsetPos(c, 3, -2); }, Packet(20, 1056).i64(8, -2).u8(16, 3)},
+        {"axis io out", [](CardContext* c) { return Bus_SetAxisIoOut(c, 4, -1); }, Packet(16, 1024).i32(8, 4).i32(12, -1)},
+        {"pdo extra one word", [](CardContext* c) { return Bus_WriteRxPdoExtra(c, 1, 0x40, 1, 0x12345678); },
+         Packet(16, 1034).u8(6, 1).i32(8, 0x40).u16(12, 1).u16(14, 0x5678)},
+        {"pdo extra two words", [](CardContext* c) { return Bus_WriteRxPdoExtra(c, 1, 0x40, 2, 0x12345678); },
+         Packet(20, 1034).u8(6, 1).i32(8, 0x40).u16(12, 2).u16(14, 0x5678).u16(16, 0x1234)},
+        {"pdo write 17 bits", [&](CardContext* c) { return Bus_WriteRxPdo(c, 2, 1001, 0x607A, 0, 17, w); },
+         Packet(20, 1098).u16(6, 2).u16(8, 1001).u16(10, 0x607A).u8(13, 17).u8(14, 0xAA).u8(15, 0xBB).u8(16, 0xCC)},
+        {"reverse outbit", [](CardContext* c) { return Io_ReverseNodeOutbit(c, 3, 0x105, 0x203, 0.5); },
+         Packet(24, 149).u8(6, 0x05).u8(7, 0x03).u8(9, 3).u16(10, 0x105).u16(12, 0x203).f64(16, 0.5)},
+        {"trace trigger", [](CardContext* c) { return Bus_SetPdoTraceTrigPara(c, 1, 2, 3, 4, -5, 6); },
+         Packet(24, 1063).u8(6, 1).u16(8, 2).u16(10, 3).u16(12, 4).i32(16, -5).u8(20, 6)},
+        {"count mode", [](CardContext* c) { return Bus_SetNodeIoCountMode(c, 1, 2, 3, 4, 5); },
+         Packet(18, 978).u16(6, 1).u16(8, 2).u16(10, 3).u16(12, 4).u16(14, 5)},
+    };
+    for (const auto& k : cases) {
+        firmware().clear_requests();
+        answer(mh::test::command_of(k.bytes), Data().zeros(8));
+        EXPECT_EQ(k.call(card()), 0) << k.name;
+        EXPECT_EQ(last(), k.bytes) << k.name;
+    }
+}
+
+TEST_F(FieldbusEncoders, PdoWriteLengthFollowsTheBitLength) {
+    const uint8_t data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const struct {
+        uint16_t bits;
+        uint16_t length;
+    } cases[] = {{8, 16}, {12, 16}, {17, 20}, {24, 20}, {64, 24}, {0, 16}};
+    answer(1098);
+    for (const auto& k : cases) {
+        EXPECT_EQ(Bus_WriteRxPdo(card(), 0, 1, 0x6000, 1, k.bits, data), 0) << k.bits;
+        const Bytes b = last();
+        EXPECT_EQ(b.size(), k.length) << k.bits;
+        for (uint32_t i = 0; i < pdo_data_bytes(k.bits); ++i) EXPECT_EQ(b[14 + i], data[i]);
+        for (size_t i = 14 + pdo_data_bytes(k.bits); i < b.size(); ++i) EXPECT_EQ(b[i], 0);
+    }
+    firmware().clear_requests();
+    EXPECT_EQ(Bus_WriteRxPdo(card(), 0, 1, 0x6000, 1, 256, data), mh::card::kCardBadArgument);
+    uint8_t out[40] = {};
+    EXPECT_EQ(Bus_ReadRxPdo(card(), 0, 1, 0x6000, 1, 256, out), mh::card::kCardBadArgument);
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(FieldbusEncoders, PdoReadCopiesTheDataBytesAndNoMoreThanTheReply) {
+    answer(1099, Data().u8(0x11).u8(0x22).u8(0x33));
+    uint8_t out[4] = {9, 9, 9, 9};
+    EXPECT_EQ(Bus_ReadRxPdo(card(), 2, 1001, 0x6064, 0, 24, out), 0);
+    EXPECT_EQ(last(), Bytes(Packet(14, 1099).u16(6, 2).u16(8, 1001).u16(10, 0x6064).u8(13, 24)));
+    EXPECT_EQ(out[0], 0x11);
+    EXPECT_EQ(out[2], 0x33);
+    EXPECT_EQ(out[3], 9);
+    // A reply shorter than the bit length asks: only what it carries.
+    answer(1100, Data().u8(0x44));
+    uint8_t two[2] = {7, 7};
+    EXPECT_EQ(Bus_ReadTxPdo(card(), 2, 1001, 0x6064, 0, 16, two), 0);
+    EXPECT_EQ(two[0], 0x44);
+}
+
+TEST_F(FieldbusEncoders, ShortPdoExtraIsPaddedToWholeWords) {
+    const uint16_t words[4] = {0x1111, 0x2222, 0x3333, 0x4444};
+    const struct {
+        uint16_t n;
+        size_t length;
+    } cases[] = {{1, 16}, {2, 20}, {3, 20}, {4, 24}};
+    answer(1034);
+    for (const auto& k : cases) {
+        EXPECT_EQ(Bus_WriteRxPdoExtraShort(card(), 1, 8, k.n, words), 0);
+        const Bytes b = last();
+        EXPECT_EQ(b.size(), k.length) << k.n;
+        EXPECT_EQ(mh::test::le16(b, 12), k.n);
+        for (uint16_t i = 0; i < k.n; ++i) EXPECT_EQ(mh::test::le16(b, 14 + 2 * i), words[i]);
+    }
+    firmware().clear_requests();
+    std::vector<uint16_t> many(501, 1);
+    EXPECT_EQ(Bus_WriteRxPdoExtraShort(card(), 1, 8, 501, many.data()), 2);
+    for (uint16_t bad : {0, 3}) EXPECT_EQ(Bus_WriteRxPdoExtra(card(), 1, 8, bad, 1), 2) << bad;
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(FieldbusEncoders, ExtraPdoReadsCopyNoMoreThanTheReply) {
+    answer(1035, Data().u16(0xFFFE).u16(0x0001));
+    uint16_t words[4] = {5, 5, 5, 5};
+    uint32_t copied = 0;
+    EXPECT_EQ(Bus_ReadRxPdoExtra(card(), 1, 0x20, 4, words, &copied), 0);
+    EXPECT_EQ(last(), Bytes(Packet(16, 1035).u8(6, 1).i32(8, 0x20).u16(12, 4)));
+    EXPECT_EQ(copied, 2u);
+    EXPECT_EQ(words[0], 0xFFFE);
+    EXPECT_EQ(words[1], 1);
+    EXPECT_EQ(words[2], 5);
+    uint16_t big[600];
+    EXPECT_EQ(Bus_ReadTxPdoExtra(card(), 1, 0x20, 501, big, nullptr), 2);
+}
+
+TEST_F(FieldbusEncoders, SyncMovesScaleTruncateAndRefuse) {
+    const uint16_t axes[3] = {1, 2, 0x103};
+    const double dist[3] = {1.5, -2.25, 1000.125};
+    const double extra[3] = {0.1, 2.0, -3.5};
+    const uint16_t modes[3] = {1, 0, 0x101};
+    answer(600);
+    answer(696);
+    answer(601);
+    ASSERT_EQ(Motion_BusSyncPmove(card(), 3, axes, dist, modes), 0);
+    Bytes b = last();
+    Bytes expect = Packet(712, 600).u16(6, 3).u16(8, 1).u16(10, 2).u16(12, 0x103).i64(136, 1500).i64(144, -2250)
+                       .i64(152, 1000125).u8(648, 1).u8(649, 0).u8(650, 1);
+    EXPECT_EQ(b, expect);
+    ASSERT_EQ(Motion_BusSyncPmoveExtern(card(), 3, axes, dist, extra, modes), 0);
+    b = last();
+    ASSERT_EQ(b.size(), 968u);
+    float f = 0;
+    std::memcpy(&f, b.data() + 712 + 4, 4);
+    EXPECT_EQ(f, 2.0f);
+    std::memcpy(&f, b.data() + 712, 4);
+    EXPECT_EQ(f, static_cast<float>(0.1));
+    EXPECT_EQ(mh::test::le32(b, 144), static_cast<uint32_t>(-2250));
+    ASSERT_EQ(Motion_BusSyncVmove(card(), 2, axes, modes), 0);
+    EXPECT_EQ(last(), Bytes(Packet(712, 601).u16(6, 2).u16(8, 1).u16(10, 2).u8(648, 1).u8(649, 0)));
+
+    firmware().clear_requests();
+    std::vector<uint16_t> many(65, 1);
+    std::vector<double> d(65, 1.0);
+    EXPECT_EQ(Motion_BusSyncPmove(card(), 65, many.data(), d.data(), many.data()), 2);
+    const double bad[1] = {std::numeric_limits<double>::quiet_NaN()};
+    EXPECT_EQ(Motion_BusSyncPmove(card(), 1, axes, bad, modes), 2);
+    const double huge[1] = {1e17};
+    EXPECT_EQ(Motion_BusSyncPmoveExtern(card(), 1, axes, huge, extra, modes), 2);
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(FieldbusEncoders, RepliesAreUnpackedInOrder) {
+    answer(221, Data().u8(0).u8(7).u16(0x2345).u8(9));
+    uint8_t b1 = 0, b2 = 0;
+    uint16_t word = 0;
+    EXPECT_EQ(Bus_GetMasterPara(card(), 3, &b1, &word, &b2), 0);
+    EXPECT_EQ(b1, 7);
+    EXPECT_EQ(word, 0x2345);
+    EXPECT_EQ(b2, 9);
+    EXPECT_EQ(last(), Bytes(Packet(8, 221).u8(6, 3)));
+
+    answer(1018, Data().i32(-4).i32(12).i32(0x10).i32(1));
+    int32_t avg = 0, mx = 0;
+    uint64_t cycles = 0;
+    EXPECT_EQ(Bus_GetConsumeTime(card(), &avg, &mx, &cycles), 0);
+    EXPECT_EQ(avg, -4);
+    EXPECT_EQ(mx, 12);
+    EXPECT_EQ(cycles, 0x100000010ull);
+
+    answer(1057, Data().i64(-1500));
+    int64_t off = 0;
+    EXPECT_EQ(Bus_GetOffsetPos(card(), 5, &off), 0);
+    EXPECT_EQ(off, -1500);
+    EXPECT_EQ(last(), Bytes(Packet(8, 1057).u8(6, 5)));
+
+    answer(106, Data().u16(0x8110).u8(3).u8(4).zeros(16));
+    uint16_t code = 0;
+    uint8_t e1 = 0, e2 = 0;
+    uint64_t r1 = 0, r2 = 0;
+    EXPECT_EQ(Bus_GetCanErrcodeExtern(card(), &code, &e1, &e2, &r1, &r2), 0);
+    EXPECT_EQ(code, 0x8110);
+    EXPECT_EQ(e2, 4);
+
+    answer(1045, {}, 7);
+    int32_t v = 42;
+    EXPECT_EQ(Bus_ReadParameter(card(), 1045, 1, 2, 3, &v), 7);
+    EXPECT_EQ(v, 42);
+}
+
+TEST_F(FieldbusEncoders, BusLogWithoutARecordStillSends) {
+    answer(1050, Data().i64(1).i64(2).i64(3).i64(4));
+    EXPECT_EQ(Bus_GetLog(card(), 5, 6, nullptr), 2);
+    EXPECT_EQ(last(), Bytes(Packet(12, 1050).u16(6, 5).u16(8, 6)));
+    uint8_t record[32] = {};
+    EXPECT_EQ(Bus_GetLog(card(), 5, 6, record), 0);
+    EXPECT_EQ(record[24], 4);
+}
+
+TEST_F(FieldbusEncoders, CountedListsCopyWhatTheReplyCarries) {
+    // The card claims 700 entries but carries 3.
+    answer(1104, Data().u16(700).u16(11).u16(12).u16(13));
+    uint16_t count = 0;
+    uint16_t list[619] = {};
+    EXPECT_EQ(Bus_GetSameAliasAddressSlaves(card(), &count, list), 0);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(list[2], 13);
+    EXPECT_EQ(last(), Bytes(Packet(8, 1104)));
+    answer(1122, Data().u16(1).u16(21));
+    EXPECT_EQ(Bus_GetHotConnectGroupSlaves(card(), 4, &count, list), 0);
+    EXPECT_EQ(last(), Bytes(Packet(12, 1122).i32(8, 4)));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(list[0], 21);
+
+    answer(1039, Data().u16(2).u8('a').u8('b').u8('c'));
+    uint8_t info[1300] = {};
+    int16_t n = 0;
+    EXPECT_EQ(Bus_GetVendorInfo(card(), 1, info, &n), 0);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(info[2], 'c');
+    EXPECT_EQ(info[3], 0);
+}
+
+TEST_F(FieldbusEncoders, PdoTraceRequests) {
+    const uint16_t a[2] = {0x6064, 0x606C};
+    const uint16_t b[2] = {0, 1};
+    answer(1061);
+    EXPECT_EQ(Bus_StartPdoTrace(card(), 1, 2, 2, 7, a, b), 0);
+    EXPECT_EQ(last(), Bytes(Packet(24, 1061).u8(6, 1).u16(8, 2).u16(10, 2).i32(12, 7).u16(16, 0x6064).u16(18, 0)
+                                .u16(20, 0x606C).u16(22, 1)));
+    std::vector<uint16_t> many(311, 1);
+    EXPECT_EQ(Bus_StartPdoTrace(card(), 1, 2, 311, 7, many.data(), many.data()), 2);
+
+    // The reply claims 5 pairs but carries 2.
+    answer(1062, Data().u16(5).u16(0).i32(-9).u16(1).u16(2).u16(3).u16(4));
+    uint16_t count = 0, ia[310] = {}, ib[310] = {};
+    int32_t setting = 0;
+    EXPECT_EQ(Bus_GetPdoTrace(card(), 1, 2, &count, &setting, ia, ib), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(setting, -9);
+    EXPECT_EQ(ia[1], 3);
+    EXPECT_EQ(ib[1], 4);
+}
+
+TEST_F(FieldbusEncoders, NodeBitsAreInvertedOnlyInThePlainForm) {
+    answer(222);
+    const struct {
+        uint8_t level;
+        uint8_t wire;
+    } writes[] = {{1, 0}, {0, 1}, {2, 0}};
+    for (const auto& k : writes) {
+        EXPECT_EQ(Io_WriteNodeOutbit(card(), 3, 4, k.level), 0);
+        EXPECT_EQ(last(), Bytes(Packet(12, 222).u8(6, 3).u8(7, 4).u8(8, k.wire))) << int(k.level);
+    }
+    EXPECT_EQ(Io_WriteNodeOutbitExtern(card(), 2, 0x103, 0x204, 1), 0);
+    EXPECT_EQ(last(), Bytes(Packet(14, 222).u8(6, 3).u8(7, 4).u8(8, 1).u8(9, 2).u16(10, 0x103).u16(12, 0x204)));
+
+    uint8_t level = 9;
+    answer(224, Data().u8(0));
+    EXPECT_EQ(Io_ReadNodeInbit(card(), 3, 4, &level), 0);
+    EXPECT_EQ(level, 1);
+    EXPECT_EQ(last(), Bytes(Packet(8, 224).u8(6, 3).u8(7, 4)));
+    EXPECT_EQ(Io_ReadNodeInbitExtern(card(), 1, 3, 4, &level), 0);
+    EXPECT_EQ(level, 0);
+    EXPECT_EQ(last(), Bytes(Packet(14, 224).u8(6, 3).u8(7, 4).u8(8, 1).u16(10, 3).u16(12, 4)));
+    answer(224, Data().u8(1));
+    EXPECT_EQ(Io_ReadNodeInbit(card(), 3, 4, &level), 0);
+    EXPECT_EQ(level, 0);
+    answer(223, {}, 5);
+    level = 7;
+    EXPECT_EQ(Io_ReadNodeOutbit(card(), 3, 4, &level), 5);
+    EXPECT_EQ(level, 7);
+}
+
+TEST_F(FieldbusEncoders, NodePortsAndAnalogChannels) {
+    answer(270);
+    EXPECT_EQ(Io_WriteNodeOutportExtern(card(), 2, 0x105, 3, 0xDEADBEEF), 0);
+    EXPECT_EQ(last(), Bytes(Packet(20, 270).u16(6, 3).u8(8, 5).u8(9, 2).u32(12, 0xDEADBEEF).u16(16, 0x105)));
+    answer(272, Data().u32(0x0000FFFF));
+    uint32_t port = 0;
+    EXPECT_EQ(Io_ReadNodeInportExtern(card(), 2, 0x105, 3, &port), 0);
+    EXPECT_EQ(last(), Bytes(Packet(12, 272).u16(6, 3).u8(8, 5).u8(9, 2).u16(10, 0x105)));
+    EXPECT_EQ(port, 0xFFFFu);
+    EXPECT_EQ(Io_ReadNodeInport(card(), 5, 3, &port), 0);
+    EXPECT_EQ(last(), Bytes(Packet(10, 272).u8(6, 5).u16(8, 3)));
+    answer(226, Data().u16(0xFC18));
+    int32_t da = 0;
+    EXPECT_EQ(Io_GetNodeDaOutput(card(), 1, 0, &da), 0);
+    EXPECT_EQ(da, -1000);
+}
+
+// ---- the scan ----
+
+namespace {
+
+// A page reply: its own count at 12, entries from 16.
+Bytes page(uint16_t own, uint16_t first, uint16_t entries) {
+    Data d;
+    d.u16(own).u16(0);
+    for (uint16_t i = 0; i < entries; ++i) d.u16(static_cast<uint16_t>(first + i));
+    return d;
+}
+
+}  // namespace
+
+TEST_F(FieldbusEncoders, PagedScanTable) {
+    struct Case {
+        const char* name;
+        uint16_t total;
+        std::vector<Bytes> pages;  // replies to pages 1, 2, ...
+        int failing_page;          // 0: none
+        uint16_t status;
+        uint16_t pages_sent;       // including page 0
+        uint16_t count;            // written count, 0xBEEF when unwritten
+        uint16_t filled;           // entries in the list from 1 on
+    };
+    const Case cases[] = {
+        {"no slave", 0, {}, 0, 0, 1, 0, 0},
+        {"33 slaves", 33, {page(32, 1, 32), page(1, 33, 1)}, 0, 0, 3, 33, 33},
+        {"70 slaves", 70, {page(32, 1, 32), page(32, 33, 32), page(6, 65, 6)}, 0, 0, 4, 70, 70},
+        {"a page ends it early", 40, {page(40, 1, 40)}, 0, 0, 2, 40, 40},
+        {"page 2 fails", 70, {page(32, 1, 32), {}}, 2, 3, 3, 0xBEEF, 32},
+        {"pages overrun the total", 33, {page(32, 1, 40), page(32, 41, 32)}, 0, 0, 3, 33, 33},
+        {"total above the list", 2040, {}, 0, 100, 1, 0xBEEF, 0},
+    };
+    for (const Case& k : cases) {
+        firmware().clear_scripts();
+        firmware().clear_requests();
+        answer_once(1037, Data().u16(k.total));
+        for (size_t i = 0; i < k.pages.size(); ++i) {
+            if (static_cast<int>(i + 1) == k.failing_page)
+                answer_once(1037, {}, 3);
+            else
+                answer_once(1037, k.pages[i]);
+        }
+        std::vector<uint16_t> list(kBusScanEntriesMax + 8, 0);
+        uint16_t count = 0xBEEF;
+        EXPECT_EQ(Bus_StartConnectPaged(card(), 2, list.data(), &count), k.status) << k.name;
+        const auto sent = requests();
+        ASSERT_EQ(sent.size(), k.pages_sent) << k.name;
+        for (size_t p = 0; p < sent.size(); ++p)
+            EXPECT_EQ(sent[p].bytes, Bytes(Packet(12, 1037).u16(6, 2).u16(8, static_cast<uint16_t>(p)))) << k.name;
+        EXPECT_EQ(count, k.count) << k.name;
+        for (uint16_t i = 0; i < k.filled; ++i) ASSERT_EQ(list[i], i + 1) << k.name << " entry " << i;
+        EXPECT_EQ(list[k.filled], 0) << k.name << ": nothing past the total";
+    }
+}
+
+TEST_F(FieldbusEncoders, SingleScanOverTheLongChannel) {
+    Data d;
+    d.u16(600);
+    for (uint16_t i = 0; i < 600; ++i) d.u16(static_cast<uint16_t>(i + 1));
+    answer(1037, d);
+    std::vector<uint16_t> list(kBusScanEntriesMax, 0);
+    uint16_t count = 0;
+    EXPECT_EQ(Bus_StartConnect(card(), 1, list.data(), &count), 0);
+    EXPECT_EQ(last(), Bytes(Packet(8, 1037).u16(6, 1)));
+    EXPECT_EQ(count, 600);
+    EXPECT_EQ(list[599], 600);
+    answer(1089, Data().u16(0));
+    EXPECT_EQ(Bus_StartConnectExPaged(card(), 1, list.data(), &count), 0);
+    EXPECT_EQ(last().size(), 12u);
+    EXPECT_EQ(count, 0);
+}

@@ -1,0 +1,247 @@
+// List settings and in-list actions of the older command set against the simulated card: the
+// parameters written per mapped coordinate system, the profile rules per card type, the speed
+// ratio from two threads, the involute flags, the interpolation map, and the action requests.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "card_commands/axis_wire.h"
+#include "card_models/crd_common.h"
+#include "card_models/list_fixture.h"
+#include "motionhost/card_models.h"
+
+using mh::sim::CardAnswer;
+using mh::test::Data;
+using mh::test::Packet;
+using Bytes = std::vector<uint8_t>;
+using Ids = std::vector<uint16_t>;
+
+namespace {
+
+class ContiSettings : public mh::test::ListCardTest {
+protected:
+    static constexpr uint8_t kList = 3;  // coordinate system 1, mapped
+
+    void TearDown() override {
+        for (auto& mode : mh::models::g_anContiInvoluteMode) mode = 0;
+        ListCardTest::TearDown();
+    }
+    uint32_t param(uint16_t id, uint16_t index = kList) { return params_.get(id, index).first; }
+    float param_f32(uint16_t id, uint16_t index = kList) { return std::bit_cast<float>(param(id, index)); }
+};
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+TEST_F(ContiSettings, ParametersOfTheMappedCoordinateSystem) {
+    ASSERT_EQ(q7216_conti_set_blend(kCard, 1, 1), 0);
+    EXPECT_EQ(param(124), 1u);
+    uint16_t blend = 0;
+    ASSERT_EQ(q7216_conti_get_blend(kCard, 1, &blend), 0);
+    EXPECT_EQ(blend, 1);
+    ASSERT_EQ(q7216_conti_extendSpeed_valid(kCard, 1, 5), 0);
+    EXPECT_EQ(param(144), 1u);
+    ASSERT_EQ(q7216_conti_override(kCard, 1, 80.5), 0);
+    EXPECT_EQ(param_f32(125), 80.5f);
+    ASSERT_EQ(q7216_conti_set_s_profile(kCard, 1, 0, 0.0125), 0);
+    EXPECT_EQ(param(128), 13u);
+    double s = 0;
+    ASSERT_EQ(q7216_conti_get_s_profile(kCard, 1, nullptr, &s), 0);
+    EXPECT_DOUBLE_EQ(s, 0.013);
+    ASSERT_EQ(q7216_conti_set_s_profile(kCard, 1, 0, -1), 0);
+    EXPECT_EQ(param(128), 0u);
+    ASSERT_EQ(q7216_conti_set_pause_output(kCard, 1, 2, 0xF0, 0x30), 0);
+    uint16_t action = 0;
+    int32_t mask = 0, state = 0;
+    ASSERT_EQ(q7216_conti_get_pause_output(kCard, 1, &action, &mask, &state), 0);
+    EXPECT_EQ(action, 2);
+    EXPECT_EQ(mask, 0xF0);
+    EXPECT_EQ(state, 0x30);
+    ASSERT_EQ(q7216_conti_set_cmd_end(kCard, 1, 1), 0);
+    EXPECT_EQ(param(220), 1u);
+
+    ASSERT_EQ(q7216_conti_set_lookahead_mode(kCard, 1, 1, -200, 0.0255, 5000), 0);
+    EXPECT_EQ(param(119), 1u);
+    EXPECT_EQ(param(120), 200u);
+    EXPECT_EQ(param(121), 25u);  // thousandths on the older command set
+    EXPECT_EQ(param_f32(96), 5000.0f);
+    uint16_t enable = 0;
+    int32_t segments = 0;
+    double error = 0, acc = 0;
+    ASSERT_EQ(q7216_conti_get_lookahead_mode(kCard, 1, &enable, &segments, &error, &acc), 0);
+    EXPECT_EQ(segments, 200);
+    EXPECT_DOUBLE_EQ(error, 0.025);
+    EXPECT_EQ(acc, 5000);
+    // Parameter 96 of the number as given.
+    ASSERT_EQ(q7216_conti_set_lookahead_Acc(kCard, 1, -300), 0);
+    EXPECT_EQ(param_f32(96, 1), 300.0f);
+    int32_t acc_i = 0;
+    ASSERT_EQ(q7216_conti_get_lookahead_Acc(kCard, 1, &acc_i), 0);
+    EXPECT_EQ(acc_i, 300);
+
+    // No crd check on these: the mapped number is used as it comes.
+    ASSERT_EQ(q7216_conti_set_lookahead_end_vel_zero(kCard, 1, 0xFF), 0);
+    int16_t flag = 0;
+    ASSERT_EQ(q7216_conti_get_lookahead_end_vel_zero(kCard, 1, &flag), 0);
+    EXPECT_EQ(flag, -1);
+    params_.set(229, kList, 0x1234);
+    int16_t errcode = 0;
+    ASSERT_EQ(q7216_conti_get_crd_errcode(kCard, 1, &errcode), 0);
+    EXPECT_EQ(errcode, 0x1234);
+
+    // Refusals before anything is written.
+    const uint64_t writes = params_.writes();
+    EXPECT_EQ(q7216_conti_set_blend(kCard, 4, 1), 2);
+    EXPECT_EQ(q7216_conti_set_blend(16, 1, 1), 9);
+    EXPECT_EQ(q7216_conti_override(kCard, 1, kNaN), 2);
+    EXPECT_EQ(q7216_conti_set_s_profile(kCard, 1, 0, 3e6), 2);
+    EXPECT_EQ(q7216_conti_set_lookahead_mode(kCard, 1, 1, INT32_MIN, 0, 0), 2);
+    EXPECT_EQ(q7216_conti_set_lookahead_mode(kCard, 1, 1, 1, 3e6, 0), 2);
+    EXPECT_EQ(params_.writes(), writes);
+
+    // A failed read.
+    params_.fail_with(7);
+    EXPECT_EQ(q7216_conti_get_blend(kCard, 1, &blend), 7);
+    EXPECT_EQ(blend, 255);
+    EXPECT_EQ(q7216_conti_get_lookahead_end_vel_zero(kCard, 1, &flag), 7);
+    EXPECT_EQ(flag, -1);
+    EXPECT_EQ(q7216_conti_get_crd_errcode(kCard, 1, &errcode), 0);
+    EXPECT_EQ(errcode, -1);
+}
+
+TEST_F(ContiSettings, ProfileByCardType) {
+    ASSERT_EQ(q7216_conti_set_profile(kCard, 1, 10, 200, 0, 0.25, 5), 0);
+    EXPECT_EQ(param(127), 1u);  // tacc 0 gives 1 ms
+    EXPECT_EQ(param(145), 250u);
+    EXPECT_EQ(param_f32(142), 10.0f);
+    EXPECT_EQ(param_f32(143), 5.0f);
+    EXPECT_EQ(param_f32(126), 200.0f);
+    double v[5] = {};
+    ASSERT_EQ(q7216_conti_get_profile(kCard, 1, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
+    EXPECT_EQ(v[1], 200);
+    EXPECT_DOUBLE_EQ(v[3], 0.25);
+
+    params_.clear();
+    ctx().m_dwCardType = 0x9A1E;
+    ASSERT_EQ(q7216_conti_set_profile(kCard, 1, 10, 200, 0.1, 0.25, 5), 0);
+    EXPECT_EQ(param(127), 100u);
+    EXPECT_FALSE(params_.has(145, kList));
+    EXPECT_FALSE(params_.has(142, kList));
+    EXPECT_TRUE(params_.has(126, kList));
+    EXPECT_EQ(q7216_conti_set_profile(kCard, 1, 10, 200, 3e6, 0, 5), 2);
+    ASSERT_EQ(q7216_conti_set_taccdec(kCard, 1, 0.02), 0);
+    EXPECT_EQ(param(127), 20u);
+    ASSERT_EQ(q7216_conti_set_speed_unit(kCard, 1, 30), 0);
+    EXPECT_EQ(param_f32(126), 30.0f);
+}
+
+TEST_F(ContiSettings, SpeedRatio) {
+    EXPECT_EQ(q7216_conti_change_speed_ratio(20, 0, -1), 2);  // before the card number
+    EXPECT_EQ(q7216_conti_change_speed_ratio(20, 0, 50), 9);
+    // Two threads on a guarded card: both writes reach it.
+    std::thread a([] { EXPECT_EQ(q7216_conti_change_speed_ratio(kCard, 0, 50), 0); });
+    std::thread b([] { EXPECT_EQ(q7216_conti_change_speed_ratio(kCard, 1, 75), 0); });
+    a.join();
+    b.join();
+    EXPECT_EQ(param_f32(18, 2), 50.0f);
+    EXPECT_EQ(param_f32(18, 3), 75.0f);
+    params_.set(18, 0, std::bit_cast<uint32_t>(60.0f));
+    EXPECT_EQ(q7216_conti_get_current_speed_ratio(kCard), 60.0);
+    // The write's status comes back on every card.
+    params_.fail_with(7);
+    EXPECT_EQ(q7216_conti_change_speed_ratio(kCard, 0, 50), 7);
+    ctx().m_dwCardType = 0x9D14;
+    EXPECT_EQ(q7216_conti_change_speed_ratio(kCard, 0, 50), 7);
+}
+
+TEST_F(ContiSettings, InvoluteFlagsAndInterpolationMap) {
+    ASSERT_EQ(q7216_conti_set_involute_mode(kCard, 1, 9), 0);
+    EXPECT_EQ(mh::models::g_anContiInvoluteMode[kList], 1);
+    uint16_t mode = 0;
+    ASSERT_EQ(q7216_conti_get_involute_mode(kCard, 1, &mode), 0);
+    EXPECT_EQ(mode, 1);
+    // A crd that fails its check: 0 and nothing changes.
+    EXPECT_EQ(q7216_conti_set_involute_mode(kCard, 4, 1), 0);
+    EXPECT_EQ(q7216_conti_set_involute_mode(16, 1, 0), 2);
+    EXPECT_EQ(mh::models::g_anContiInvoluteMode[kList], 1);
+
+    // The map: positions in 1/100000 units over the list's origin; at most six entries.
+    ctx().m_dfContiOrigin[kList][1] = 10.0;
+    Data reply;
+    reply.u8(0).u8(8).zeros(2);
+    for (int32_t i = 0; i < 8; ++i) reply.i32(i * 100000);
+    for (uint16_t i = 0; i < 8; ++i) reply.u16(static_cast<uint16_t>(20 + i));
+    firmware().script_once(213, CardAnswer{0, reply});
+    uint8_t n = 0;
+    uint16_t axes[6] = {};
+    double pos[6] = {};
+    ASSERT_EQ(q7216_conti_get_interp_map(kCard, 1, &n, axes, pos), 0);
+    EXPECT_EQ(request_of(213), Bytes(Packet(64, 213).u8(12, kList)));
+    EXPECT_EQ(n, 6);
+    EXPECT_EQ(axes[5], 25);
+    EXPECT_EQ(pos[1], 11.0);
+    EXPECT_EQ(pos[5], 5.0);
+    EXPECT_EQ(q7216_conti_get_interp_map(kCard, 40, &n, axes, pos), 2);
+}
+
+TEST_F(ContiSettings, ActionRequests) {
+    struct Case {
+        std::string name;
+        std::function<uint16_t()> call;
+        Bytes bytes;
+    };
+    const std::vector<Case> cases = {
+        {"delay from start, mode 1", [] { return q7216_conti_delay_outbit_start(kCard, 1, 7, 1, 2.5, 1, 0.2); },
+         Packet(24, 172).u8(6, kList).u8(7, 1).u8(12, 7).u8(13, 1).i32(16, 200).f32(20, 2.5f)},
+        {"ahead of stop, mode 1", [] { return q7216_conti_ahead_outbit_stop(kCard, 1, 7, 0, 3.0, 1, 0.05); },
+         Packet(24, 172).u8(6, kList).u8(7, 3).u8(12, 7).i32(16, 50).f32(20, 3.0f)},
+        {"delay after stop", [] { return q7216_conti_delay_outbit_stop(kCard, 1, 7, 1, 0.5, 1.0); },
+         Packet(24, 172).u8(6, kList).u8(7, 4).u8(12, 7).u8(13, 1).i32(16, 1000).f32(20, 0.5f)},
+        {"precise", [] { return q7216_conti_accurate_outbit_unit(kCard, 1, 2, 1, 3, 12.5, 1, 40.9); },
+         Packet(24, 172).u8(6, kList).u8(7, 5).u8(12, 2).u8(13, 1).u8(14, 3).u8(15, 1).i32(16, 40).f32(20, 12.5f)},
+        {"write", [] { return q7216_conti_write_outbit(kCard, 1, 9, 1, 0.3); },
+         Packet(24, 172).u8(6, kList).u8(7, 6).u8(12, 9).u8(13, 1).i32(16, 300)},
+        {"clear", [] { return q7216_conti_clear_io_action(kCard, 1, 0x0F0F); },
+         Packet(24, 172).u8(6, kList).u8(7, 7).i32(16, 0x0F0F)},
+        {"reverse", [] { return q7216_conti_reverse_outbit(kCard, 1, 9, 0, 25.7); },
+         Packet(24, 172).u8(6, kList).u8(7, 4).u8(12, 9).i32(16, 25)},
+        {"delay outbit", [] { return q7216_conti_delay_outbit(kCard, 1, 9, 1, 1.5); },
+         Packet(24, 172).u8(6, kList).u8(7, 4).u8(12, 9).u8(13, 1).f32(20, 1.5f)},
+        {"wait input", [] { return q7216_conti_wait_input(kCard, 1, 4, 1, 2.5, 17); },
+         Packet(20, 173).u8(6, kList).i32(8, 17).u8(12, 4).u8(13, 1).i32(16, 2500)},
+        {"delay", [] { return q7216_conti_delay(kCard, 1, -250.7, 18); },
+         Packet(16, 171).u8(6, kList).i32(8, 18).i32(12, 250)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_requests();
+        ASSERT_EQ(c.call(), 0);
+        ASSERT_EQ(firmware().requests().size(), 1u);
+        EXPECT_EQ(firmware().requests()[0].bytes, c.bytes);
+    }
+    // The two legacy types take the delayed output as 143, crd as given.
+    ctx().m_dwCardType = 0x9A15;
+    clear_requests();
+    ASSERT_EQ(q7216_conti_delay_outbit(kCard, 1, 9, 1, -20.6), 0);
+    EXPECT_EQ(request_of(143), Bytes(Packet(20, 143).u8(6, 9).u8(7, 1).u8(8, 1).i32(16, 20)));
+
+    clear_requests();
+    EXPECT_EQ(q7216_conti_delay_outbit_start(kCard, 1, 7, 1, 2.5, 2, 0.2), 2);
+    EXPECT_EQ(q7216_conti_ahead_outbit_stop(kCard, 1, 7, 1, 2.5, 2, 0.2), 2);
+    EXPECT_EQ(q7216_conti_write_outbit(kCard, 1, 256, 1, 0), 2);
+    EXPECT_EQ(q7216_conti_wait_input(kCard, 1, 256, 1, 0, 0), 2);
+    EXPECT_EQ(q7216_conti_delay_outbit(kCard, 1, 256, 1, 1), 2);
+    EXPECT_EQ(q7216_conti_delay_outbit_stop(kCard, 1, 7, 1, kNaN, 0), 2);
+    EXPECT_EQ(q7216_conti_write_outbit(kCard, 1, 7, 1, 3e6), 2);
+    EXPECT_EQ(q7216_conti_delay(kCard, 1, kNaN, 0), 2);
+    EXPECT_EQ(q7216_conti_delay(kCard, 4, 1, 0), 2);
+    EXPECT_EQ(q7216_conti_write_outbit(16, 1, 7, 1, 0), 9);
+    EXPECT_TRUE(firmware().requests().empty());
+}

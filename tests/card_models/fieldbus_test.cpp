@@ -1,0 +1,218 @@
+// Fieldbus back-ends against the simulated card: parameter sequences, the axis check of the
+// newer operation-mode setter, the CANopen node blocks, synchronous moves, node IO and the
+// connection state.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "card_models/axis_fixture.h"
+#include "motionhost/card_models.h"
+
+using mh::sim::CardAnswer;
+using mh::test::AxisCardTest;
+using mh::test::CardKind;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+class FieldbusBackends : public AxisCardTest {
+protected:
+    static constexpr uint16_t kParamSet = 0;
+    static constexpr uint16_t kParamGet = 1;
+
+    // The parameter ids of the recorded set requests, in order.
+    std::vector<uint16_t> params_written() {
+        std::vector<uint16_t> ids;
+        for (const auto& r : firmware().requests())
+            if (r.command == kParamSet && r.bytes.size() >= 8) ids.push_back(static_cast<uint16_t>(r.bytes[6] | r.bytes[7] << 8));
+        return ids;
+    }
+    Bytes block(size_t n, uint8_t start = 1) {
+        Bytes b(n);
+        for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(start + i);
+        return b;
+    }
+};
+
+}  // namespace
+
+TEST_F(FieldbusBackends, ManagerParametersInOrderAndStopAtTheFirstFailure) {
+    EXPECT_EQ(q7216_set_manager_para(kCard, 2, 1000, 7), 0);
+    EXPECT_EQ(params_written(), (std::vector<uint16_t>{65, 66}));
+    EXPECT_EQ(params_.get(65, 2).first, 1000u);
+    EXPECT_EQ(params_.get(66, 2).first, 7u);
+
+    int32_t value = 0;
+    uint16_t mode = 0;
+    EXPECT_EQ(q7216_get_manager_para(kCard, 2, &value, &mode), 0);
+    EXPECT_EQ(value, 1000);
+    EXPECT_EQ(mode, 7);
+
+    clear_requests();
+    firmware().script_once(kParamSet, CardAnswer{5, {}});
+    EXPECT_EQ(q7216_set_manager_para(kCard, 3, 1, 2), 5);
+    EXPECT_EQ(params_written(), (std::vector<uint16_t>{65}));
+    EXPECT_FALSE(params_.has(66, 3));
+
+    // A failed read is reported through the values only.
+    params_.fail_with(5);
+    EXPECT_EQ(q7216_get_manager_para(kCard, 2, &value, &mode), 0);
+    EXPECT_EQ(value, -1);
+    EXPECT_EQ(mode, 255);
+}
+
+TEST_F(FieldbusBackends, NewerOperationModeTakesTheAxisCountItself) {
+    plug(CardKind::kNewer, 8);
+    EXPECT_EQ(q9623_set_axis_contrlmode(kCard, 8, 6), 0);
+    EXPECT_EQ(params_.get(68, 8).first, 6u);
+    clear_requests();
+    EXPECT_EQ(q9623_set_axis_contrlmode(kCard, 9, 6), 9);
+    EXPECT_TRUE(firmware().requests().empty());
+    EXPECT_EQ(q9623_set_axis_contrlmode(16, 1, 6), 9);
+}
+
+TEST_F(FieldbusBackends, ControlWordAndModeGetters) {
+    params_.set(67, 1, 0x0F);
+    int32_t word = 0;
+    EXPECT_EQ(q7216_get_axis_contrlword(kCard, 1, &word), 0);
+    EXPECT_EQ(word, 0x0F);
+    firmware().script_once(1012, CardAnswer{0, {0x37, 0x12}});
+    uint16_t w16 = 0;
+    EXPECT_EQ(q9623_get_axis_contrlword(kCard, 1, &w16), 0);
+    EXPECT_EQ(w16, 0x1237);
+    EXPECT_EQ(request_of(1012), (Bytes{8, 0, 0xF4, 0x03, 0, 0, 1, 0}));
+    params_.fail_with(3);
+    int32_t mode = 0;
+    EXPECT_EQ(q7216_get_axis_contrlmode(kCard, 1, &mode), 0);
+    EXPECT_EQ(mode, -1);
+}
+
+TEST_F(FieldbusBackends, LostHeartbeatNeedsAFullBlock) {
+    const struct {
+        size_t bytes;
+        uint16_t status;
+    } cases[] = {{256, 0}, {300, 100}, {200, 100}};
+    for (const auto& k : cases) {
+        firmware().script_once(108, CardAnswer{0, block(k.bytes, 200)});
+        std::vector<uint16_t> nodes(256, 0xAAAA);
+        uint16_t count = 0xBEEF;
+        EXPECT_EQ(q7216_get_LostHeartbeat_Nodes(kCard, 1, nodes.data(), &count), k.status) << k.bytes;
+        if (k.status == 0) {
+            EXPECT_EQ(count, 256);
+            EXPECT_EQ(nodes[0], 200);
+            EXPECT_EQ(nodes[100], 44);  // (200 + 100) & 0xFF, zero-extended
+        } else {
+            EXPECT_EQ(count, 0xBEEF) << k.bytes;
+        }
+    }
+    EXPECT_EQ(request_of(108), (Bytes{8, 0, 108, 0, 0, 0, 1, 0}));
+}
+
+TEST_F(FieldbusBackends, EmergencyCodesMostSignificantByteFirst) {
+    firmware().script_once(109, CardAnswer{0, block(256)});
+    std::vector<uint32_t> codes(64, 0);
+    uint16_t count = 0;
+    EXPECT_EQ(q7216_get_EmergeneyMessege_Nodes(kCard, 0, codes.data(), &count), 0);
+    EXPECT_EQ(count, 64);
+    EXPECT_EQ(codes[0], 0x01020304u);
+    EXPECT_EQ(codes[1], 0x05060708u);
+    firmware().script_once(109, CardAnswer{0, block(252)});
+    EXPECT_EQ(q7216_get_EmergeneyMessege_Nodes(kCard, 0, codes.data(), &count), 100);
+    firmware().script_once(109, CardAnswer{7, {}});
+    EXPECT_EQ(q7216_get_EmergeneyMessege_Nodes(kCard, 0, codes.data(), &count), 7);
+}
+
+TEST_F(FieldbusBackends, SynchronousMovesRefuseRepeatsAndSendTheBlock) {
+    const uint16_t repeated[3] = {1, 2, 1};
+    const int32_t dist[3] = {10, -20, 30};
+    const uint16_t modes[3] = {1, 0, 1};
+    EXPECT_EQ(q7216_syn_move(kCard, 3, repeated, dist, modes), 2);
+    std::vector<uint16_t> many(43);
+    for (uint16_t i = 0; i < 43; ++i) many[i] = i;
+    std::vector<int32_t> d(43, 1);
+    EXPECT_EQ(q7216_syn_move(kCard, 43, many.data(), d.data(), many.data()), 2);
+    EXPECT_FALSE(sent(113));
+
+    firmware().script(113, CardAnswer{0, {}});
+    const uint16_t axes[2] = {0x101, 2};
+    ASSERT_EQ(q7216_syn_move(kCard, 2, axes, dist, modes), 0);
+    Bytes b = request_of(113);
+    ASSERT_GE(b.size(), 6u + 13u);
+    EXPECT_EQ(b[6], 2);
+    EXPECT_EQ(b[7], 1);   // low byte of 0x101
+    EXPECT_EQ(b[8], 1);
+    int32_t first = 0;
+    std::memcpy(&first, b.data() + 9, 4);
+    EXPECT_EQ(first, 10);
+
+    clear_requests();
+    const double units[2] = {1000.0, -0.5};
+    ASSERT_EQ(q9623_syn_move_unit(kCard, 2, axes, units, modes), 0);
+    b = request_of(113);
+    float f = 0;
+    std::memcpy(&f, b.data() + 9, 4);
+    EXPECT_EQ(f, 1000.0f);
+    EXPECT_EQ(q9623_syn_move_unit(16, 2, axes, units, modes), 9);
+}
+
+TEST_F(FieldbusBackends, ErrorCodesAndClears) {
+    EXPECT_EQ(q9623_get_errcode_fieldbus(kCard, 1, nullptr), 0);
+    EXPECT_TRUE(firmware().requests().empty());
+    firmware().script(106, CardAnswer{0, {0x10, 0x81, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+    uint16_t code = 0, first = 0, second = 0;
+    EXPECT_EQ(q7216_get_can_errcode_extern(kCard, &code, &first, &second), 0);
+    EXPECT_EQ(code, 0x8110);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(second, 4);
+    EXPECT_EQ(request_of(106).size(), 8u);
+    firmware().script(1011, CardAnswer{0, {}});
+    EXPECT_EQ(q9623_clear_errcode_fieldbus(kCard, 2), 0);
+    EXPECT_EQ(request_of(1011), (Bytes{8, 0, 0xF3, 0x03, 0, 0, 2, 0}));
+    firmware().script(110, CardAnswer{0, {}});
+    EXPECT_EQ(q7216_SendNmtCommand(kCard, 1, 2, 3), 0);
+    EXPECT_EQ(request_of(110), (Bytes{10, 0, 110, 0, 0, 0, 1, 2, 3, 0}));
+    firmware().script(1101, CardAnswer{0, {}});
+    EXPECT_EQ(q7216_set_alias_address_enable(kCard, 1), 0);
+    EXPECT_EQ(request_of(1101), (Bytes{8, 0, 0x4D, 0x04, 0, 0, 1, 0}));
+    EXPECT_EQ(q7216_get_total_ionum(16, &code, &first), 2);
+}
+
+TEST_F(FieldbusBackends, NodeIoThroughTheBackends) {
+    firmware().script(222, CardAnswer{0, {}});
+    EXPECT_EQ(q7216_fex_write_outbit(kCard, 3, 4, 0), 0);
+    EXPECT_EQ(request_of(222), (Bytes{12, 0, 222, 0, 0, 0, 3, 4, 1, 0, 0, 0}));
+    firmware().script(227, CardAnswer{0, {0x18, 0xFC}});
+    int32_t ad = 0;
+    EXPECT_EQ(q7216_fex_get_ad_input(kCard, 3, 1, &ad), 0);
+    EXPECT_EQ(ad, -1000);
+}
+
+TEST_F(FieldbusBackends, ConnectionStateFromTheSignedByte) {
+    const struct {
+        const char* name;
+        int32_t status;
+        uint8_t byte;
+        int16_t nodes;
+        uint16_t state;
+    } cases[] = {
+        {"positive", 0, 5, 5, 1},
+        {"zero", 0, 0, 0, 0},
+        {"negative", 0, 0xF0, 0, 2},
+        {"unread", 3, 0, 0, 2},
+    };
+    for (const auto& k : cases) {
+        params_.set(132, 0, k.byte);
+        if (k.status != 0) firmware().script_once(kParamGet, CardAnswer{k.status, {}});
+        int16_t nodes = -7;
+        uint16_t state = 9;
+        EXPECT_EQ(q7216_get_can_state(kCard, &nodes, &state), 0) << k.name;
+        EXPECT_EQ(nodes, k.nodes) << k.name;
+        EXPECT_EQ(state, k.state) << k.name;
+    }
+    EXPECT_EQ(q7216_get_can_state(kCard, nullptr, nullptr), 2);
+    EXPECT_EQ(q7216_set_can_state(kCard, 11, 1, 0), 2);
+    EXPECT_EQ(q7216_set_can_state(kCard, 3, 1, 6), 2);
+    EXPECT_EQ(q7216_set_can_state(kCard, 3, 1, 2), 0);
+    EXPECT_EQ(params_.get(132, 0x203).first, 1u);
+}

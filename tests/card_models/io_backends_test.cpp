@@ -1,0 +1,360 @@
+// The IO back-ends against started persona cards: bit numbering per command set, the port-0
+// double write, the 16-bit port merge under the card mutex, CAN node IO, maps and filters,
+// counters, PWM, DA words and AD volts, the list point move.
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <future>
+#include <thread>
+
+#include "card_access/card_status.h"
+#include "card_models/io_fixture.h"
+
+namespace mh::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using sim::CardAnswer;
+
+class IoBackends : public PersonaIoTest {
+protected:
+    sim::SimPersonaCard& start(sim::Persona persona) { return start_persona(std::move(persona)); }
+    // Whether some thread other than the caller holds the card mutex now.
+    static bool mutex_held_elsewhere() {
+        return std::async(std::launch::async, [] {
+                   const uint32_t m = card::g_hCardMutex;
+                   if (card::card_mutex_lock(m, 0) != 0) return true;
+                   card::card_mutex_unlock(m);
+                   return false;
+               })
+            .get();
+    }
+};
+
+TEST_F(IoBackends, BitNumbersPerCommandSet) {
+    sim::SimPersonaCard& older = start(sim::older_set_persona(0));
+    EXPECT_EQ(q7216_write_outbit(0, 0, 1), 0);
+    EXPECT_EQ(le16(sent(older, 63).at(0).bytes, 6), 1);  // the older set numbers from 1
+    EXPECT_EQ(older.model().io().output_port(0), 0x2u);
+    EXPECT_EQ(q7216_read_outbit(0, 0), 1);
+    older.model().io().set_input_bit(6, true);
+    EXPECT_EQ(q7216_read_inbit(0, 5), 1);
+    EXPECT_EQ(q7216_read_inbit(0, 6), 0);
+    EXPECT_EQ(q9623_write_outbit(0, 0, 1), 0);  // sent as given
+    EXPECT_EQ(le16(sent(older, 63).back().bytes, 6), 0);
+    EXPECT_EQ(q7216_read_inbit(16, 0), 0);
+    EXPECT_EQ(q7216_write_outbit(16, 0, 1), 9);
+    // The last bit has no card bit on the older set.
+    EXPECT_EQ(q7216_write_outbit(0, 0xFFFF, 1), 2);
+
+    // A failed read reads 0.
+    fail(older, 66, 3);
+    older.model().io().set_input_bit(1, true);
+    EXPECT_EQ(q7216_read_inbit(0, 0), 0);
+}
+
+TEST_F(IoBackends, VirtualInputsOfTheNewerSet) {
+    sim::SimPersonaCard& c = start(sim::newer_set_persona(0));
+    c.model().io().set_virtual_input(3, true);
+    EXPECT_EQ(q9623_read_inbit_virtual(0, 3), 1);
+    const Bytes req = sent(c, 506).at(0).bytes;
+    EXPECT_EQ(le16(req, 0), 8);  // the newer layout's length
+    EXPECT_EQ(req[6], 255);
+    EXPECT_EQ(req[7], 3);
+    EXPECT_EQ(q9623_read_inbit_virtual(0, 2), 0);
+}
+
+TEST_F(IoBackends, PortZeroOfTheOlderSetIsWrittenTwice) {
+    sim::SimPersonaCard& c = start(sim::older_set_persona(0));
+    fail(c, 68, 3, 2);
+    EXPECT_EQ(q7216_write_outport(0, 0, 0x55), 0);  // both failures hidden
+    const auto writes = sent(c, 68);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(le32(writes[0].bytes, 8), 0u);
+    EXPECT_EQ(le32(writes[1].bytes, 8), 0xFFFFFFFFu);
+    EXPECT_EQ(le32(writes[1].bytes, 12), 0x55u);
+    c.firmware().clear_requests();
+    fail(c, 68, 3);
+    EXPECT_EQ(q7216_write_outport(0, 1, 0x55), 3);
+    EXPECT_EQ(sent(c, 68).size(), 1u);
+}
+
+TEST_F(IoBackends, PortZeroOfTheNewerSetIsWrittenOnce) {
+    sim::SimPersonaCard& c = start(sim::newer_set_persona(0));
+    EXPECT_EQ(q7216_write_outport(0, 0, 0x55), 0);
+    EXPECT_EQ(sent(c, 68).size(), 1u);
+    EXPECT_EQ(q7216_read_outport(0, 0), 0x55u);
+}
+
+TEST_F(IoBackends, SixteenBitMergeUnderTheCardMutex) {
+    sim::SimPersonaCard& c = start(sim::older_set_persona(0));
+    ASSERT_NE(card::g_hCardMutex, 0u);
+    c.model().io().set_output_port(3, 0xABCD1234);
+    // A handler on 65 and both 68s looks at the mutex from the card's side.
+    std::atomic<int> seen_held{0}, seen{0};
+    auto probe = [&] {
+        ++seen;
+        if (card::card_mutex_lock(card::g_hCardMutex, 0) != 0)
+            ++seen_held;
+        else
+            card::card_mutex_unlock(card::g_hCardMutex);
+    };
+    c.firmware().on_command(65, [&](std::span<const uint8_t>) {
+        probe();
+        return CardAnswer{0, {0x34, 0x12, 0xCD, 0xAB}};
+    });
+    c.firmware().on_command(68, [&](std::span<const uint8_t>) {
+        probe();
+        return CardAnswer{0, {}};
+    });
+    EXPECT_EQ(q7216_write_outport_16X(0, 3, 0x77770042), 0);
+    EXPECT_EQ(seen.load(), 3);
+    EXPECT_EQ(seen_held.load(), 3);
+    EXPECT_FALSE(mutex_held_elsewhere());
+    const auto writes = sent(c, 68);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(le32(writes[0].bytes, 8), 0u);
+    EXPECT_EQ(le32(writes[0].bytes, 12), 0xABCD0042u);  // port 3's high half kept
+    EXPECT_EQ(le32(writes[1].bytes, 8), 0xFFFFFFFFu);
+
+    // A failed write still releases it; a failed read sends no write and returns its status.
+    c.firmware().script_once(68, CardAnswer{3, {}});
+    EXPECT_EQ(q7216_write_outport_16X(0, 3, 1), 0);
+    EXPECT_FALSE(mutex_held_elsewhere());
+    c.firmware().clear_requests();
+    c.firmware().script_once(65, CardAnswer{3, {}});
+    EXPECT_EQ(q7216_write_outport_16X(0, 3, 1), 3);
+    EXPECT_TRUE(sent(c, 68).empty());
+    EXPECT_FALSE(mutex_held_elsewhere());
+
+    // Another thread holds it: the call goes on after about a second and leaves it held there.
+    std::promise<void> taken, release;
+    std::thread holder([&] {
+        card::card_mutex_lock(card::g_hCardMutex);
+        taken.set_value();
+        release.get_future().wait();
+        card::card_mutex_unlock(card::g_hCardMutex);
+    });
+    taken.get_future().wait();
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(q7216_write_outport_16X(0, 3, 2), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(900));
+    EXPECT_TRUE(mutex_held_elsewhere());
+    release.set_value();
+    holder.join();
+    EXPECT_FALSE(mutex_held_elsewhere());
+
+    // No card mutex (no card started): nothing sent, 9.
+    const uint32_t saved = card::g_hCardMutex;
+    card::g_hCardMutex = 0;
+    c.firmware().clear_requests();
+    EXPECT_EQ(q7216_write_outport_16X(0, 3, 2), 9);
+    EXPECT_TRUE(c.firmware().requests().empty());
+    card::g_hCardMutex = saved;
+    EXPECT_EQ(q7216_write_outport_16X(16, 3, 2), 9);
+}
+
+TEST_F(IoBackends, CanNodeIoIsInvertedInTheCardsSpace) {
+    sim::SimPersonaCard& c = start(sim::older_set_persona(0));
+    EXPECT_EQ(q7216_write_can_outbit(0, 1, 0, 1), 0);
+    const Bytes req = sent(c, 63).at(0).bytes;
+    EXPECT_EQ(le16(req, 6), 81);  // 16 + 0 + 64, + 1 on the card
+    EXPECT_EQ(req[8], 0);
+    EXPECT_EQ(q7216_read_can_outbit(0, 1, 0), 1);
+    c.model().io().set_input_port(3, 0x0000FFF0);  // node 2 is card port 3
+    EXPECT_EQ(q7216_read_can_inport(0, 2), 0xFFFF000Fu);
+    EXPECT_EQ(q7216_write_can_outport(0, 2, 0, 0x0F), 0);
+    EXPECT_EQ(c.model().io().output_port(3), 0xFFFFFFF0u);
+    EXPECT_EQ(q7216_read_can_outport(0, 2), 0x0Fu);
+    const struct {
+        uint16_t node, bit, level;
+    } bad[] = {{0, 0, 0}, {10, 0, 0}, {1, 16, 0}, {1, 0, 2}};
+    c.firmware().clear_requests();
+    for (const auto& b : bad) EXPECT_EQ(q7216_write_can_outbit(0, b.node, b.bit, b.level), 2);
+    EXPECT_EQ(q7216_read_can_inbit(0, 10, 0), 2);
+    EXPECT_EQ(q7216_read_can_inport(0, 0), 2u);
+    EXPECT_TRUE(c.firmware().requests().empty());
+
+    EXPECT_EQ(q7216_set_can_state(0, 11, 1, 0), 2);
+    EXPECT_EQ(q7216_set_can_state(0, 3, 1, 2), 0);
+    EXPECT_EQ(c.model().params().get(132, 3 | (2 << 8)).first, 1u);
+    int16_t value = 9;
+    uint16_t state = 9;
+    c.model().params().set(132, 0, 0x85);
+    EXPECT_EQ(q7216_get_can_state(0, &value, &state), 0);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(state, 2);
+    c.model().params().set(132, 0, 4);
+    EXPECT_EQ(q7216_get_can_state(0, &value, &state), 0);
+    EXPECT_EQ(value, 4);
+    EXPECT_EQ(state, 1);
+    EXPECT_EQ(q7216_get_can_state(0, &value, nullptr), 2);
+}
+
+TEST_F(IoBackends, MapsFiltersAndTheInputFilterOfEveryAxis) {
+    sim::SimPersonaCard& c = start(sim::older_set_persona(0));
+    sim::IoModel& io = c.model().io();
+    EXPECT_EQ(q7216_set_AxisIoMap(0, 1, 0, 5, 9, 17, 3), 0);
+    uint16_t type = 0, index = 0;
+    int32_t filter = 0;
+    EXPECT_EQ(q7216_get_AxisIoMap(0, 1, 0, 5, &type, &index, &filter), 0);
+    EXPECT_EQ(type, 9);
+    EXPECT_EQ(index, 17);
+    EXPECT_EQ(filter, 3);
+    EXPECT_EQ(q7216_set_AxisIoMap(0, main_card(0).m_byAxisNum, 0, 5, 9, 17, 3), 2);
+
+    EXPECT_EQ(q7216_set_VirtualIoMap(0, 15, 9, 4, 2), 0);
+    EXPECT_EQ(io.map(15, 15).index, 4);
+    EXPECT_EQ(q7216_set_VirtualIoMap(0, 16, 9, 4, 2), 2);
+
+    // Every signal of every axis gets the filter; a map the card does not answer is left alone.
+    io.set_map(0, 2, {9, 33, 1});
+    c.firmware().clear_requests();
+    EXPECT_EQ(q7216_set_input_filter(0, 40), 0);
+    EXPECT_EQ(io.map(0, 2).filter, 40);
+    EXPECT_EQ(io.map(0, 2).index, 33);
+    EXPECT_EQ(sent(c, 133).size(), 8u * main_card(0).m_byAxisNum);
+    c.firmware().clear_requests();
+    fail(c, 134, 3, 8 * main_card(0).m_byAxisNum);
+    EXPECT_EQ(q7216_set_input_filter(0, 50), 0);
+    EXPECT_TRUE(sent(c, 133).empty());
+    EXPECT_EQ(io.map(0, 2).filter, 40);
+
+    // Input filters exist only on the 0x9A1E card.
+    c.firmware().clear_requests();
+    EXPECT_EQ(q7216_set_IoFilter(0, 3, 7), 0);
+    EXPECT_TRUE(c.firmware().requests().empty());
+    main_card(0).m_dwCardType = 0x9A1E;
+    EXPECT_EQ(q7216_set_IoFilter(0, 3, 7), 0);
+    EXPECT_EQ(io.filter(3), 7);
+    EXPECT_EQ(le16(sent(c, 133).at(0).bytes, 0), 20);
+}
+
+TEST_F(IoBackends, CountersAndPulses) {
+    sim::SimPersonaCard& c = start(sim::older_set_persona(0));
+    sim::IoModel& io = c.model().io();
+    EXPECT_EQ(q7216_SetIoCountValue(0, 4, -9), 0);
+    EXPECT_EQ(io.counter(4), -9);
+    int32_t v = 1;
+    EXPECT_EQ(q7216_GetIoCountValue(0, 4, &v), 0);
+    EXPECT_EQ(v, -9);
+    fail(c, 138, 3, 2);
+    v = 77;
+    EXPECT_EQ(q7216_GetIoCountValue(0, 4, &v), 3);
+    EXPECT_EQ(v, 77);
+    uint32_t u = 5;
+    EXPECT_EQ(q9623_GetIoCountValue(0, 4, &u), 3);
+    EXPECT_EQ(u, 5u);
+
+    EXPECT_EQ(q7216_IO_TurnOutDelay(0, 2, -100), 0);
+    EXPECT_EQ(io.turn_out_delay(2), -100);
+
+    EXPECT_EQ(q7216_SetIoCountMode(0, 0x105, 2, 30), 0);
+    EXPECT_EQ(c.model().params().get(85, 5).first, 2u);
+    EXPECT_EQ(c.model().params().get(86, 5).first, 30u);
+    uint16_t mode = 0;
+    int32_t f = 0;
+    EXPECT_EQ(q7216_GetIoCountMode(0, 5, &mode, &f), 0);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(f, 30);
+    c.model().params().fail_with(3);
+    EXPECT_EQ(q7216_GetIoCountMode(0, 5, &mode, &f), 0);  // the markers
+    EXPECT_EQ(mode, 255);
+    EXPECT_EQ(f, -1);
+}
+
+TEST_F(IoBackends, PwmDaAndAd) {
+    sim::SimPersonaCard& c = start(sim::older_set_persona(0));
+    EXPECT_EQ(q7216_set_pwm_output(0, 11, 0.5, 2.5), 0);
+    EXPECT_EQ(c.model().io().pwm(11).frequency_milli, 2500u);
+    double duty = 0, fre = 0;
+    EXPECT_EQ(q7216_get_pwm_output(0, 11, &duty, &fre), 0);
+    EXPECT_DOUBLE_EQ(duty, 0.5);
+    EXPECT_DOUBLE_EQ(fre, 2.5);
+    for (auto [no, d, f] : {std::tuple{12, 0.5, 1.0}, {0, 1.01, 1.0}, {0, -0.1, 1.0}, {0, 0.5, -1.0}, {0, NAN, 1.0},
+                            {0, 0.5, INFINITY}})
+        EXPECT_EQ(q7216_set_pwm_output(0, static_cast<uint16_t>(no), d, f), 2);
+    EXPECT_EQ(q7216_get_pwm_output(0, 0, nullptr, &fre), 2);
+
+    EXPECT_EQ(q7216_set_pwm_onoff_duty(0, 3, 0.25, 0.75), 0);
+    double on = 0, off = 0;
+    EXPECT_EQ(q7216_get_pwm_onoff_duty(0, 3, &on, &off), 0);
+    EXPECT_DOUBLE_EQ(on, 0.25);
+    EXPECT_DOUBLE_EQ(off, 0.75);
+
+    // DA words: 12-bit codes, or millivolts on cards that take them.
+    EXPECT_EQ(q7216_set_da_output(0, 2, 5.0), 0);
+    EXPECT_EQ(c.model().params().get(141, 2).first, 0x9800u);
+    double vout = 0;
+    EXPECT_EQ(q7216_get_da_output(0, 2, &vout), 0);
+    EXPECT_DOUBLE_EQ(vout, 5.0);
+    EXPECT_EQ(q7216_set_da_output(0, 0, 10.01), 2);
+    EXPECT_EQ(q7216_set_da_output(0, 3, 1.0), 2);
+    main_card(0).m_byCmd237 = 4;
+    EXPECT_EQ(q7216_set_da_output(0, 0, -1.5), 0);
+    EXPECT_EQ(c.model().params().get(141, 0).first, 0xFA24u);
+    EXPECT_EQ(q7216_get_da_output(0, 0, &vout), 0);
+    EXPECT_DOUBLE_EQ(vout, -1.5);
+
+    c.model().io().set_ad(1, 2047);
+    EXPECT_EQ(q7216_get_ad_input(0, 1, &vout), 0);
+    EXPECT_DOUBLE_EQ(vout, 0.0);
+    EXPECT_EQ(q7216_get_ad_input(0, 1, nullptr), 2);
+}
+
+TEST_F(IoBackends, PointMoveInAList) {
+    sim::SimPersonaCard& c = start(sim::older_set_persona(0));
+    main_card(0).m_byCrdNum = 4;
+    main_card(0).m_dfEquiv[1] = 0.0;  // repaired to 1.0
+    c.firmware().script(182, CardAnswer{0, {}});
+    EXPECT_EQ(q7216_conti_pmove_unit(0, 0, 1, -1.5, 1, 0, 9), 0);
+    const Bytes req = sent(c, 182).at(0).bytes;
+    EXPECT_EQ(req[16], 2);  // list 0 of the older set
+    EXPECT_EQ(req[17], 1);
+    EXPECT_EQ(static_cast<int32_t>(le32(req, 20)), -2);
+    EXPECT_EQ(main_card(0).m_dfEquiv[1], 1.0);
+    EXPECT_EQ(q7216_conti_pmove_unit(0, 4, 1, 1.0, 1, 0, 9), 2);
+    EXPECT_EQ(q7216_conti_pmove_unit(0, 0, 128, 1.0, 1, 0, 9), 2);
+    EXPECT_EQ(q7216_conti_pmove_unit(0, 0, 1, NAN, 1, 0, 9), 2);
+}
+
+TEST_F(IoBackends, PwmFollowingTheListSpeed) {
+    sim::SimPersonaCard& c = start(sim::older_set_persona(0));
+    main_card(0).m_byCrdNum = 4;
+    c.firmware().script(178, CardAnswer{0, {}});
+    EXPECT_EQ(q7216_conti_set_pwm_follow_speed(0, 1, 2, 3, -100.5, 0.75, -2.5), 0);
+    Bytes r = last(c, 178);
+    EXPECT_EQ(r[12], 3);  // list 1 of the older set
+    EXPECT_EQ(r[13], 2);
+    EXPECT_EQ(r[24], 3);
+    float f = 0;
+    std::memcpy(&f, r.data() + 16, 4);
+    EXPECT_EQ(f, 0.75f);
+    EXPECT_EQ(le32(r, 20), 2500u);
+    EXPECT_EQ(le32(r, 28), 100500u);
+    EXPECT_EQ(q7216_conti_set_pwm_follow_speed(0, 1, 2, 1, 9, 9, 1.5), 0);
+    r = last(c, 178);
+    EXPECT_EQ(le32(r, 20), 1500u);
+    EXPECT_EQ(le32(r, 28), 0u);
+    EXPECT_EQ(q7216_conti_set_pwm_follow_speed(0, 1, 12, 3, 1, 1, 1), 2);
+    EXPECT_EQ(q7216_conti_set_pwm_follow_speed(0, 1, 2, 3, NAN, 1, 1), 2);
+
+    // Mode 5 answers only the output value.
+    Bytes reply(20, 0);
+    reply[8] = 0xC4;  // 2500 at reply byte 20
+    reply[9] = 0x09;
+    reply[12] = 5;
+    reply[16] = 1;
+    c.firmware().script_once(179, CardAnswer{0, reply});
+    uint16_t mode = 0;
+    double max_vel = 9, max_value = 9, out = 0;
+    EXPECT_EQ(q7216_conti_get_pwm_follow_speed(0, 1, 2, &mode, &max_vel, &max_value, &out), 0);
+    EXPECT_EQ(mode, 5);
+    EXPECT_DOUBLE_EQ(out, 2.5);
+    EXPECT_EQ(max_vel, 0.0);
+    EXPECT_EQ(max_value, 0.0);
+}
+
+}  // namespace
+}  // namespace mh::test

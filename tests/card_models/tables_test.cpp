@@ -1,0 +1,179 @@
+// Table and gear back-ends against the simulated card's table assembler: chunk forms by mailbox,
+// the last PT point per card and axis, table and gear moves, the remaining space and gear follow.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "axis_fixture.h"
+#include "card/table_model.h"
+#include "card_commands/tables.h"
+#include "motionhost/card_models.h"
+
+using mh::cardcmd::g_PtLastPoint;
+using mh::sim::CardAnswer;
+using mh::test::AxisCardTest;
+using mh::test::CardKind;
+
+namespace {
+
+uint32_t le(const std::vector<uint8_t>& b, size_t off, size_t n) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < n && off + i < b.size(); ++i) v |= static_cast<uint32_t>(b[off + i]) << (8 * i);
+    return v;
+}
+
+class TableBackends : public AxisCardTest {
+protected:
+    void SetUp() override { plug_window(0x800); }
+    void TearDown() override {
+        AxisCardTest::TearDown();
+        for (auto& card : g_PtLastPoint) card = {};
+    }
+    void plug_window(uint32_t window) {
+        mh::sim::SimPciCardConfig config;
+        config.window_size = window;
+        plug(CardKind::kOlder, 8, config, false);
+        tables_.reset();
+        tables_.attach(firmware());
+        clear_requests();
+    }
+    std::vector<mh::sim::CardRequestRecord> of(uint16_t id) {
+        std::vector<mh::sim::CardRequestRecord> out;
+        for (const auto& r : firmware().requests())
+            if (r.command == id) out.push_back(r);
+        return out;
+    }
+    mh::sim::TableModel tables_;
+};
+
+struct Points {
+    std::vector<int32_t> time, pos;
+    std::vector<double> extra;
+};
+Points points(size_t n, int32_t last_pos, int32_t last_time) {
+    Points p;
+    for (size_t i = 0; i < n; ++i) {
+        p.time.push_back(static_cast<int32_t>(i * static_cast<size_t>(last_time) / (n - 1)));
+        p.pos.push_back(static_cast<int32_t>(static_cast<int64_t>(i) * last_pos / static_cast<int64_t>(n - 1)));
+        p.extra.push_back(1.0);
+    }
+    return p;
+}
+
+}  // namespace
+
+TEST_F(TableBackends, PvtTableChunkFormByWindow) {
+    const Points p = points(60, 6000, 590);
+    ASSERT_EQ(q7216_PvtTable(kCard, 2, 60, p.time.data(), p.pos.data(), p.extra.data()), 0);
+    EXPECT_EQ(of(125).size(), 2u);
+    EXPECT_EQ(of(125)[0].bytes.size(), 808u);
+    const auto t = tables_.table(2);
+    EXPECT_EQ(t.points.size(), 60u);
+    EXPECT_TRUE(t.complete);
+    EXPECT_EQ(t.points.back().position, 6000);
+
+    plug_window(0x1000);  // any other mailbox takes the 5-point form
+    ASSERT_EQ(q7216_PvtTable(kCard, 2, 12, p.time.data(), p.pos.data(), p.extra.data()), 0);
+    EXPECT_EQ(of(125).size(), 3u);
+    EXPECT_EQ(of(125)[0].bytes.size(), 88u);
+    EXPECT_EQ(tables_.table(2).points.size(), 12u);
+    EXPECT_EQ(tables_.table(2).faults, 0);
+}
+
+TEST_F(TableBackends, PtTableRecordsLastPointPerCard) {
+    const Points p = points(60, 51000, 990);
+    ASSERT_EQ(q7216_PtTable(kCard, 3, 60, p.time.data(), p.pos.data()), 0);
+    EXPECT_EQ(g_PtLastPoint[kCard].position[3], 51000);
+    EXPECT_EQ(g_PtLastPoint[kCard].time[3], 990);
+    EXPECT_EQ(tables_.table(3).points.back().position, 51000);  // deltas rebuilt by the card
+
+    // The append continues from the stored point; another card's entry plays no part.
+    g_PtLastPoint[kCard + 1].position[3] = 777;
+    const int32_t t2[] = {1000, 1010};
+    const int32_t p2[] = {51500, 52000};
+    ASSERT_EQ(q7216_PtTable_Add(kCard, 3, 2, t2, p2), 0);
+    EXPECT_EQ(le(of(121).back().bytes, 8, 4), 500u);
+    EXPECT_EQ(tables_.table(3).points.back().position, 52000);
+    EXPECT_EQ(tables_.table(3).points.size(), 62u);
+    EXPECT_EQ(g_PtLastPoint[kCard].position[3], 52000);
+
+    // A failing second chunk: the PT table keeps 0, the PTS table records anyway.
+    firmware().script_once(121, {});
+    firmware().script_once(121, CardAnswer{3, {}});
+    ASSERT_EQ(q7216_PtTable(kCard, 3, 60, p.time.data(), p.pos.data()), 3);
+    EXPECT_EQ(g_PtLastPoint[kCard].position[3], 0);
+    EXPECT_EQ(g_PtLastPoint[kCard].time[3], 0);
+    firmware().script_once(126, {});
+    firmware().script_once(126, CardAnswer{3, {}});
+    ASSERT_EQ(q7216_PvtTablePercent(kCard, 3, 60, p.time.data(), p.pos.data(), p.extra.data()), 3);
+    EXPECT_EQ(g_PtLastPoint[kCard].position[3], 51000);
+
+    // Axes from 128 have no entry.
+    EXPECT_EQ(q7216_PtTable(kCard, 128, 60, p.time.data(), p.pos.data()), 2);
+    EXPECT_EQ(q7216_PtTable_Add(kCard, 200, 2, t2, p2), 2);
+    EXPECT_EQ(q7216_PvtTablePercent_Add(kCard, 128, 2, t2, p2, p.extra.data()), 2);
+    EXPECT_EQ(q7216_PtTable(16, 1, 60, p.time.data(), p.pos.data()), 9);
+}
+
+TEST_F(TableBackends, BeginFailureSendsNoChunk) {
+    firmware().script_once(120, CardAnswer{24, {}});
+    g_PtLastPoint[kCard].position[1] = 5;
+    const Points p = points(3, 30, 20);
+    EXPECT_EQ(q7216_PtTable(kCard, 1, 3, p.time.data(), p.pos.data()), 24);
+    EXPECT_TRUE(of(121).empty());
+    EXPECT_EQ(g_PtLastPoint[kCard].position[1], 0);  // cleared before the begin status is looked at
+}
+
+TEST_F(TableBackends, MovesAndRemainingSpace) {
+    const uint16_t axes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    EXPECT_EQ(q7216_PvtMove(kCard, 10, axes), 2);
+    EXPECT_EQ(q7216_GearMove(kCard, 6, axes), 2);
+    EXPECT_TRUE(firmware().requests().empty());
+    ASSERT_EQ(q7216_PvtMove(kCard, 3, axes), 0);
+    const std::vector<uint8_t> want{10, 0, 128, 0, 0, 0, 3, 0, 1, 2};
+    EXPECT_EQ(of(128).back().bytes, want);
+    ASSERT_EQ(q7216_GearMove(kCard, 5, axes), 0);
+    EXPECT_EQ(of(132).back().bytes.size(), 12u);
+
+    tables_.set_used_override(240);
+    EXPECT_EQ(q7216_pvt_get_remain_space(kCard, 1), 760);
+    tables_.set_used_override(1200);
+    EXPECT_EQ(q7216_pvt_get_remain_space(kCard, 1), 0);
+    firmware().script_once(123, CardAnswer{3, {}});
+    EXPECT_EQ(q7216_pvt_get_remain_space(kCard, 1), 1000);
+    EXPECT_EQ(q7216_pvt_get_remain_space(16, 1), 0);
+}
+
+TEST_F(TableBackends, GearProfileAndFollow) {
+    ASSERT_EQ(q7216_SetGearProfile(kCard, 2, 3, 4, -5, 6, 7), 0);
+    EXPECT_EQ(tables_.block(130, 0).size(), 28u);
+    uint16_t a = 9, b = 9;
+    int32_t x = 9, y = 9, z = 9;
+    firmware().script_once(131, CardAnswer{3, {}});
+    EXPECT_EQ(q7216_GetGearProfile(kCard, 2, &a, &b, &x, &y, &z), 3);
+    EXPECT_EQ(a, 9);  // untouched on failure
+    EXPECT_EQ(q7216_GetGearProfile(kCard, 2, nullptr, &b, &x, &y, &z), 2);
+    EXPECT_EQ(q7216_GetGearProfile(16, 2, &a, &b, &x, &y, &z), 9);
+
+    ASSERT_EQ(q7216_set_gear_follow_profile(kCard, 2, 1, 0), 0);
+    EXPECT_EQ(le(of(192).back().bytes, 12, 2), 0x0200);  // 0, 2, 1 at 12, 13, 14
+    EXPECT_EQ(of(192).back().bytes[14], 1);
+    uint16_t enable = 5, master = 5;
+    ASSERT_EQ(q7216_get_gear_follow_profile(kCard, 2, &enable, &master), 0);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(master, 0);
+    ASSERT_EQ(q9623_set_gear_follow_profile(kCard, 3, 1, 2), 0);
+    ASSERT_EQ(q9623_get_gear_follow_profile(kCard, 3, &enable, &master), 0);
+    EXPECT_EQ(master, 2);
+    EXPECT_EQ(q7216_set_gear_follow_profile(kCard, 8, 1, 0), 2);  // 8 axes
+    ctx().m_byBusAxisMode = 1;
+    EXPECT_EQ(q7216_set_gear_follow_profile(kCard, 8, 1, 0), 0);
+    ctx().m_byBusAxisMode = 0;
+    mh::sim::MailboxFaults faults;
+    faults.no_reply = 1;
+    sim_->set_faults(faults);
+    enable = master = 7;
+    EXPECT_EQ(q7216_get_gear_follow_profile(kCard, 2, &enable, &master), 3);
+    EXPECT_EQ(enable, 0);
+    EXPECT_EQ(master, 0);
+}

@@ -1,0 +1,139 @@
+// The host FIFO: batches of 50 records, the flush before close, the records' bytes, the profile
+// de-duplication, failed batches, and FIFOs that belong to one connection.
+#include <bit>
+
+#include "road_fixture.h"
+
+using namespace roadtest;
+using mh::sim::Reply;
+
+namespace {
+
+Bytes f32le(float v) { return le(std::bit_cast<uint32_t>(v), 4); }
+
+class HostFifo : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        open();
+        ASSERT_EQ(tob_conti_open_list(kConn, 1, 2, kAxes), 0);
+        ASSERT_EQ(tob_conti_fifo_list_enable(kConn, 1, 1), 0);
+        ctl.sim.clear_requests();
+    }
+    uint16_t line(double x) {
+        const double pos[] = {x, -x};
+        return tob_conti_line_unit(kConn, 1, 2, kAxes, pos, 1, 0);
+    }
+    static constexpr uint16_t kAxes[] = {0, 1};
+};
+
+}  // namespace
+
+TEST_F(HostFifo, FiftyRecordsMakeABatchAndCloseSendsTheRest) {
+    for (int i = 0; i < 49; ++i) ASSERT_EQ(line(i), 0);
+    EXPECT_TRUE(requests(ctl.sim).empty());
+    ASSERT_EQ(line(49), 0);
+    ASSERT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{279}));
+    EXPECT_EQ(last_args(ctl.sim, 279).size(), 1700u);
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(line(50 + i), 0);
+    ASSERT_EQ(tob_conti_close_list(kConn, 1), 0);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{279, 279, 166}));
+    EXPECT_EQ(last_args(ctl.sim, 279).size(), 340u);
+    EXPECT_EQ(ctl.lists.elements(1).size(), 60u);
+    EXPECT_DOUBLE_EQ(info().m_adListPos[1][1], -59.0);
+}
+
+TEST_F(HostFifo, RecordBytes) {
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+        Bytes record;
+    } cases[] = {
+        {"line, relative", [&] {
+             const double pos[] = {1.5, -2.0};
+             return tob_conti_line_unit_fifo(kConn, 1, 2, kAxes, pos, 0);
+         },
+         cat({{1, 1, 2, 0, 1, 0, 0, 0, 0}, f32le(1.5f), f32le(-2.0f), Bytes(16, 0), {1}})},
+        {"line, absolute", [&] {
+             const double pos[] = {3.0};
+             return tob_conti_line_unit_fifo(kConn, 1, 1, kAxes + 1, pos, 1);
+         },
+         cat({{1, 1, 1, 1, 0, 0, 0, 0, 0}, f32le(3.0f), Bytes(20, 0), {0}})},
+        {"IO action", [&] { return tob_conti_add_io_action(kConn, 1, 7, 1, 2.5, 5, 3, 1, 1.5); },
+         cat({{2, 1, 5}, f32le(2.5f), {7, 1}, le(1500, 4), {3, 1}, Bytes(19, 0)})},
+        {"gear move", [&] { return tob_conti_gear_unit_fifo(kConn, 1, 2, 12.5, 1, -3); },
+         cat({{3, 1}, le(2, 2), f64le(12.5), le(1, 2), le(static_cast<uint32_t>(-3), 4), Bytes(16, 0)})},
+        {"vector profile", [&] { return tob_set_vector_profile_unit_fifo(kConn, 1, 1.0, 100.0, 0.1, 0.2, 0.5, 1); },
+         cat({{10, 1, 1}, f32le(1.0f), f32le(100.0f), f32le(0.5f), f32le(0.1f), f32le(0.2f), Bytes(11, 0)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.clear_requests();
+        ASSERT_EQ(c.record.size(), 34u);
+        ASSERT_EQ(c.call(), 0);
+        ASSERT_EQ(tob_conti_send_list_fifo(kConn, 1), 0);
+        EXPECT_EQ(last_args(ctl.sim, 279), c.record);
+    }
+    // An empty FIFO sends nothing.
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_conti_send_list_fifo(kConn, 1), 0);
+    EXPECT_TRUE(requests(ctl.sim).empty());
+}
+
+TEST_F(HostFifo, TheSameProfileIsQueuedOnce) {
+    const auto profile = [&](double tacc) { return tob_set_vector_profile_unit_fifo(kConn, 1, 0, 10, tacc, 0.1, 0, 0); };
+    ASSERT_EQ(profile(0.1), 0);
+    ASSERT_EQ(profile(0.1), 0);
+    ASSERT_EQ(profile(0.2), 0);
+    ASSERT_EQ(tob_conti_send_list_fifo(kConn, 1), 0);
+    EXPECT_EQ(last_args(ctl.sim, 279).size(), 68u);
+    ASSERT_EQ(tob_conti_reset_list_fifo(kConn, 1), 0);
+    ASSERT_EQ(profile(0.2), 0);
+    ASSERT_EQ(tob_conti_send_list_fifo(kConn, 1), 0);
+    EXPECT_EQ(last_args(ctl.sim, 279).size(), 34u);
+}
+
+TEST_F(HostFifo, ChecksAndLimits) {
+    const uint16_t seven[] = {0, 1, 2, 3, 4, 5, 6};
+    const double pos[7] = {};
+    EXPECT_EQ(tob_conti_line_unit(kConn, 1, 7, seven, pos, 1, 0), 2);
+    EXPECT_EQ(tob_conti_line_unit_fifo(kConn, 16, 1, seven, pos, 1), 2);
+    EXPECT_EQ(tob_conti_add_io_action(kConn, 16, 0, 0, 0, 0, 0, 0, 0), 2);
+    EXPECT_EQ(tob_conti_add_io_action(kConn, 1, 0, 0, 0, 0, 0, 0, 3.0e6), 2);
+    EXPECT_EQ(tob_conti_gear_unit_fifo(255, 1, 0, 1.0, 0, 0), 9);
+    EXPECT_EQ(tob_conti_fifo_list_enable(kConn, 16, 1), 2);
+    EXPECT_EQ(tob_conti_reset_list_fifo(255, 0), 9);
+    EXPECT_TRUE(requests(ctl.sim).empty());
+}
+
+TEST_F(HostFifo, AFailedBatchIsDropped) {
+    for (int i = 0; i < 49; ++i) ASSERT_EQ(line(i), 0);
+    ctl.sim.script(279, Reply::status(41));
+    EXPECT_EQ(line(49), 41);
+    // The list positions keep what the last successful line gave.
+    EXPECT_DOUBLE_EQ(info().m_adListPos[1][0], 48.0);
+    ASSERT_EQ(line(50), 0);
+    ASSERT_EQ(tob_conti_send_list_fifo(kConn, 1), 0);
+    EXPECT_EQ(last_args(ctl.sim, 279).size(), 34u);
+}
+
+TEST_F(HostFifo, RecordsStayWithTheirConnection) {
+    constexpr uint16_t kOther = 6;
+    ASSERT_EQ(tob_board_init(kOther, 2, ip(), 0), 0);
+    ASSERT_EQ(tob_conti_fifo_list_enable(kOther, 1, 1), 0);
+    ctl.sim.clear_requests();
+    ASSERT_EQ(line(1), 0);
+    EXPECT_EQ(tob_conti_send_list_fifo(kOther, 1), 0);
+    EXPECT_TRUE(requests(ctl.sim).empty());
+    EXPECT_EQ(tob_conti_send_list_fifo(kConn, 1), 0);
+    EXPECT_EQ(ctl.sim.count_for(279), 1u);
+}
+
+TEST_F(HostFifo, OpenEmptiesTheFifo) {
+    ASSERT_EQ(line(1), 0);
+    const uint16_t twice[] = {0, 0};
+    // Even a refused open starts the list's FIFO afresh.
+    EXPECT_EQ(tob_conti_open_list(kConn, 1, 2, twice), 2);
+    EXPECT_EQ(tob_conti_send_list_fifo(kConn, 1), 0);
+    EXPECT_TRUE(requests(ctl.sim).empty());
+}

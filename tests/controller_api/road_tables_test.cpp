@@ -1,0 +1,375 @@
+// Trajectory tables, cam and gearing, and the handwheel through the exported calls against the
+// simulated controller: conversions, the form each table level gets, the checks of every export,
+// what the calls log, and the in-mode family's sequences.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "road_fixture.h"
+
+using namespace roadtest;
+using mh::sim::Reply;
+
+namespace {
+
+constexpr uint16_t kCmdPvtHeader = 124;
+constexpr uint16_t kCmdPttHeader = 120;
+constexpr uint16_t kCmdPttFrame = 121;
+constexpr uint16_t kCmdPvtFrame = 125;
+constexpr uint16_t kCmdCamHeader = 385;
+constexpr uint16_t kCmdCamFrame = 386;
+constexpr uint16_t kCmdFollowSet = 192;
+constexpr uint16_t kCmdHwSetAxes = 354;
+constexpr uint16_t kCmdHwGetAxes = 355;
+constexpr uint16_t kCmdHwSetRatios = 356;
+constexpr uint16_t kCmdHwSetMode = 358;
+constexpr uint16_t kCmdHwInput = 368;
+
+class TablesTest : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        open();
+    }
+    void table_level(int32_t level) { info().m_nTableLevel = level; }
+};
+
+}  // namespace
+
+TEST_F(TablesTest, ConversionsInBothForms) {
+    // Older form: thousandths and milliseconds truncated, never an undefined conversion.
+    const double t[6] = {1.0009, 0.0005, -1.0, 0.0019, std::numeric_limits<double>::quiet_NaN(), 5.0e6};
+    const double p[6] = {2.0009, 12.3456, -2.0009, 3.0e9, std::numeric_limits<double>::quiet_NaN(), -3.0e9};
+    const double v[6] = {0.5, 1.5, 2.5, 3.5, 4.5, 5.5};
+    table_level(0x1000);
+    ASSERT_EQ(tob_pvt_table_unit(kConn, 1, 6, t, p, v), 0);
+    auto table = ctl.tables.table(1);
+    ASSERT_TRUE(table && table->complete);
+    EXPECT_FALSE(table->f64_form);
+    const uint32_t ms[6] = {1000, 0, 0, 1, 0, 4294967295u};
+    const double thousandths[6] = {2000, 12345, -2000, 2147483647, 0, -2147483648.0};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(table->points[i].time_ms, ms[i]);
+        EXPECT_EQ(table->points[i].position * 1000.0, thousandths[i]);
+        EXPECT_EQ(table->points[i].value, v[i]);
+    }
+    EXPECT_EQ(last_args(ctl.sim, kCmdPvtFrame).size() + 6, 250u);
+
+    // Newer form: the caller's position doubles unchanged.
+    table_level(0x1001);
+    ASSERT_EQ(tob_pvt_table_unit(kConn, 1, 6, t, p, v), 0);
+    table = ctl.tables.table(1);
+    EXPECT_TRUE(table->f64_form);
+    EXPECT_EQ(table->points[1].position, 12.3456);
+    EXPECT_EQ(table->points[0].time_ms, 1000u);
+    EXPECT_EQ(last_args(ctl.sim, kCmdPvtFrame).size() + 6, 310u);
+}
+
+TEST_F(TablesTest, FiveThousandPointsInEachForm) {
+    std::vector<double> t(5000), p(5000), v(5000);
+    for (size_t i = 0; i < 5000; ++i) {
+        t[i] = 0.001 * static_cast<double>(i + 1);
+        p[i] = static_cast<double>(i) * 0.5;
+        v[i] = static_cast<double>(i);
+    }
+    for (int32_t level : {0, 0x1001}) {
+        SCOPED_TRACE(level);
+        table_level(level);
+        ctl.sim.clear_requests();
+        ASSERT_EQ(tob_pvt_table_unit(kConn, 2, 5000, t.data(), p.data(), v.data()), 0);
+        const auto table = ctl.tables.table(2);
+        ASSERT_TRUE(table && table->complete);
+        ASSERT_EQ(table->points.size(), 5000u);
+        EXPECT_EQ(table->points[4999].position, 2499.5);
+        EXPECT_EQ(table->points[4999].value, 4999.0);
+        EXPECT_EQ(ctl.sim.count_for(kCmdPvtFrame), 334u);
+        EXPECT_EQ(ctl.sim.count_for(kCmdPvtHeader), 1u);
+    }
+    // Start them together.
+    const uint16_t axes[2] = {2, 258};
+    EXPECT_EQ(tob_pvt_move(kConn, 2, axes), 0);
+    EXPECT_EQ(ctl.tables.started_axes(), (std::vector<uint8_t>{2, 2}));
+    EXPECT_EQ(tob_pvt_move(kConn, 10, axes), 2);
+    EXPECT_EQ(tob_pvt_move(kConn, 1, nullptr), 2);
+}
+
+TEST_F(TablesTest, ExportChecks) {
+    std::vector<double> d(5001, 1.0);
+    const double* a = d.data();
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+        uint16_t status;
+    } cases[] = {
+        {"PVT 1", [&] { return tob_pvt_table_unit(kConn, 0, 1, a, a, a); }, 2},
+        {"PVT 5001", [&] { return tob_pvt_table_unit(kConn, 0, 5001, a, a, a); }, 2},
+        {"PVTS 5001", [&] { return tob_pvts_table_unit(kConn, 0, 5001, a, a, 0, 0); }, 2},
+        {"PTS 1001", [&] { return tob_pts_table_unit(kConn, 0, 1001, a, a, a); }, 2},
+        {"PTT 1001", [&] { return tob_ptt_table_unit(kConn, 0, 1001, a, a); }, 2},
+        {"cam 1001", [&] { return tob_cam_table_unit(kConn, 0, 1, 1001, a, a, 0); }, 2},
+        {"PVT null velocities", [&] { return tob_pvt_table_unit(kConn, 0, 2, a, a, nullptr); }, 2},
+        {"PTT null times", [&] { return tob_ptt_table_unit(kConn, 0, 2, nullptr, a); }, 2},
+        {"cam null slave", [&] { return tob_cam_table_unit(kConn, 0, 1, 2, a, nullptr, 0); }, 2},
+        {"PVT connection 255", [&] { return tob_pvt_table_unit(255, 0, 2, a, a, a); }, 9},
+        {"cam connection 255", [&] { return tob_cam_table_unit(255, 0, 1, 2, a, a, 0); }, 9},
+        {"cam move connection 255", [&] { return tob_cam_move(255, 0); }, 9},
+        {"gear in connection 255", [&] { return tob_gear_in(255, 0, 1, 0, 1, 1, 1, 1, 1, 0); }, 2},
+        {"gear out connection 255", [&] { return tob_gear_out(255, 0); }, 2},
+        {"gear read null", [&] {
+             uint16_t u;
+             double x;
+             return tob_gear_in_read(kConn, 0, &u, &u, &x, &x, &x, nullptr, &x, &u);
+         }, 2},
+        {"gear state null", [&] { return tob_gear_in_state(kConn, 0, nullptr); }, 2},
+        {"follow connection 255", [&] { return tob_set_gear_follow_profile(255, 0, 1, 1, 1.0); }, 9},
+        {"handwheel connection 255", [&] { return tob_handwheel_stop(255); }, 9},
+        {"handwheel input null", [&] {
+             uint16_t u;
+             return tob_handwheel_get_input(kConn, &u, nullptr, &u);
+         }, 2},
+        {"axis list 256", [&] {
+             const uint16_t l[256] = {};
+             return tob_handwheel_set_axislist(kConn, 0, 256, l);
+         }, 2},
+        {"ratio NaN", [&] { return tob_set_handwheel_inmode_decimals(kConn, 0, 1, std::nan("")); }, 2},
+        {"ratio too large", [&] { return tob_set_handwheel_inmode_decimals(kConn, 0, 1, 3.0e7); }, 2},
+        {"extern 65 axes", [&] {
+             const uint16_t l[65] = {};
+             const int32_t m[65] = {};
+             return tob_set_handwheel_inmode_extern(kConn, 1, 65, l, m);
+         }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.clear_requests();
+        EXPECT_EQ(c.call(), c.status);
+        EXPECT_TRUE(command_ids(ctl.sim).empty());
+    }
+}
+
+TEST_F(TablesTest, LogLines) {
+    DebugCapture log;
+    mh::link::g_nCtrlLogMode = 1;
+    const double t[2] = {0.1, 0.2}, p[2] = {1, 2};
+    ASSERT_EQ(tob_ptt_table_unit(kConn, 257, 2, t, p), 0);
+    // Axis 257 goes out as 1.
+    EXPECT_EQ(last_args(ctl.sim, kCmdPttHeader), (Bytes{1, 2, 0, 0, 0}));
+    EXPECT_EQ(last_args(ctl.sim, kCmdPttFrame).at(2), 1);
+    EXPECT_EQ(tob_pts_table_unit(kConn, 1, 1001, t, p, p), 2);
+    EXPECT_EQ(tob_cam_table_unit(kConn, 0, 1, 1001, t, p, 0), 2);
+    ASSERT_EQ(tob_cam_table_unit(kConn, 0, 1, 2, t, p, 3), 0);
+    ASSERT_EQ(tob_set_gear_follow_profile(kConn, 1, 1, 2, 2.5), 0);
+    uint16_t enable = 0;
+    double ratio = 0;
+    ASSERT_EQ(tob_get_gear_follow_profile(kConn, 1, &enable, nullptr, &ratio), 0);
+    const uint16_t axes[2] = {3, 4};
+    ASSERT_EQ(tob_handwheel_set_axislist(kConn, 1, 2, axes), 0);
+    ASSERT_EQ(tob_gear_out(kConn, 1), 0);
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{
+                               "tob_ptt_table_unit:ConnectNo:5,axis:257,count=2,return:0\r\n",
+                               "tob_pts_table_unit:ConnectNo:5,axis:1,count=1001,return:2\r\n",
+                               "tob_cam_table_unit:ConnectNo:5,MasterAxisNo:0,SlaveAxisNo:1,Count:2,SrcMode:3,return:0\r\n",
+                               "tob_set_gear_follow_profile:ConnectNo:5,axis:1,enable:1,master_axis:2,ratio:2.500000,return:0\r\n",
+                               "tob_get_gear_follow_profile:ConnectNo:5,axis:1,enable:1,master_axis:0,ratio:1.000000,return:0\r\n",
+                               "tob_handwheel_set_axislist:ConnectNo:5,AxisSelIndex:1,AxisNum:2,return:0\r\n",
+                           }));
+    const auto lines = log.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AxisList[0]:3\r\n"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AxisList[1]:4\r\n"), lines.end());
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+}
+
+TEST_F(TablesTest, CamTableAndMoves) {
+    std::vector<double> m(31), s(31);
+    for (size_t i = 0; i < 31; ++i) {
+        m[i] = 0.1 * static_cast<double>(i);
+        s[i] = -0.1 * static_cast<double>(i);
+    }
+    ASSERT_EQ(tob_cam_table_unit(kConn, 0, 1, 31, m.data(), s.data(), 2), 0);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{kCmdCamHeader, kCmdCamFrame, kCmdCamFrame}));
+    const auto cam = ctl.tables.cam(1);
+    ASSERT_TRUE(cam && cam->complete);
+    EXPECT_EQ(cam->src_mode, 2);
+    EXPECT_EQ(cam->master[1], 0.1f);
+    EXPECT_EQ(cam->slave[30], static_cast<float>(-0.1 * 30));
+    EXPECT_EQ(tob_cam_move(kConn, 1), 0);
+    EXPECT_EQ(tob_cam_move_cycle(kConn, 300), 0);
+    EXPECT_EQ(ctl.tables.cam_moves(), (std::vector<std::pair<uint16_t, bool>>{{1, false}, {300, true}}));
+    // A refused header sends no frame.
+    ctl.sim.clear_requests();
+    ctl.sim.script(kCmdCamHeader, Reply::status(24));
+    EXPECT_EQ(tob_cam_table_unit(kConn, 0, 1, 31, m.data(), s.data(), 2), 24);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{kCmdCamHeader}));
+}
+
+TEST_F(TablesTest, GearingAndAxisSettings) {
+    ASSERT_EQ(tob_gear_in(kConn, 2, 0, 1, 3.0, 4.0, 100, 200, 300, 1), 0);
+    uint16_t master = 9, src = 9, mode = 9, state = 9;
+    double num = 0, den = 0, acc = 0, dec = 0, jerk = 0;
+    ASSERT_EQ(tob_gear_in_read(kConn, 2, &master, &src, &num, &den, &acc, &dec, &jerk, &mode), 0);
+    EXPECT_EQ(master, 0);
+    EXPECT_EQ(src, 1);
+    EXPECT_EQ(num, 3.0);
+    EXPECT_EQ(den, 4.0);
+    EXPECT_EQ(acc, 100);
+    EXPECT_EQ(mode, 1);
+    ASSERT_EQ(tob_gear_in_state(kConn, 2, &state), 0);
+    EXPECT_EQ(state, 1);
+    ASSERT_EQ(tob_gear_update_scale(kConn, 2, 5, 6, 1, 1, 1), 0);
+    ASSERT_EQ(tob_gear_in_read(kConn, 2, &master, &src, &num, &den, &acc, &dec, &jerk, &mode), 0);
+    EXPECT_EQ(num, 5.0);
+    ASSERT_EQ(tob_gear_out(kConn, 2), 0);
+    ASSERT_EQ(tob_gear_in_state(kConn, 2, &state), 0);
+    EXPECT_EQ(state, 0);
+    ctl.coupling.set_gear_aborted(2, 1);
+    ASSERT_EQ(tob_get_gear_aborted_state(kConn, 2, &state), 0);
+    EXPECT_EQ(state, 1);
+    ASSERT_EQ(tob_gear_in_pos(kConn, 3, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0), 0);
+    double v[9] = {};
+    ASSERT_EQ(tob_gear_in_pos_read(kConn, 3, &master, &src, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
+                                   &v[8], &mode),
+              0);
+    EXPECT_EQ(v[4], 5.0);
+    EXPECT_EQ(v[8], 9.0);
+    // A failed read leaves the outputs alone.
+    ctl.sim.script(542, Reply::status(31));
+    master = 77;
+    EXPECT_EQ(tob_gear_in_read(kConn, 2, &master, &src, &num, &den, &acc, &dec, &jerk, &mode), 31);
+    EXPECT_EQ(master, 77);
+
+    // The follow profile: the ratio is never sent, and reads back as 1.0.
+    ASSERT_EQ(tob_set_gear_follow_profile(kConn, 1, 1, 2, 2.5), 0);
+    const Bytes with_ratio = last_args(ctl.sim, kCmdFollowSet);
+    ASSERT_EQ(tob_set_gear_follow_profile(kConn, 1, 1, 2, 1.0), 0);
+    EXPECT_EQ(last_args(ctl.sim, kCmdFollowSet), with_ratio);
+    uint16_t enable = 0;
+    double ratio = 0;
+    ASSERT_EQ(tob_get_gear_follow_profile(kConn, 1, &enable, &master, &ratio), 0);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(master, 2);
+    EXPECT_EQ(ratio, 1.0);
+    EXPECT_EQ(tob_get_gear_follow_profile(kConn, 1, nullptr, nullptr, nullptr), 0);
+
+    ASSERT_EQ(tob_set_grant_error_protect_unit(kConn, 4, 1, 0.5, 2.0), 0);
+    double dstp = 0, emg = 0;
+    ASSERT_EQ(tob_get_grant_error_protect_unit(kConn, 4, &enable, &dstp, &emg), 0);
+    EXPECT_EQ(dstp, 0.5);
+    EXPECT_EQ(emg, 2.0);
+    EXPECT_EQ(tob_get_grant_error_protect_unit(kConn, 4, nullptr, &dstp, &emg), 0);
+}
+
+TEST_F(TablesTest, HandwheelPlainCalls) {
+    const uint16_t axes[3] = {1, 2, 3};
+    ASSERT_EQ(tob_handwheel_set_axislist(kConn, 2, 3, axes), 0);
+    uint16_t n = 0;
+    uint16_t list[255] = {};
+    ASSERT_EQ(tob_handwheel_get_axislist(kConn, 2, &n, list), 0);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(list[1], 2);
+    const double ratios[2] = {1.5, -0.015};
+    ASSERT_EQ(tob_handwheel_set_ratiolist(kConn, 2, 0, 2, ratios), 0);
+    double back[2] = {};
+    ASSERT_EQ(tob_handwheel_get_ratiolist(kConn, 2, 0, 2, back), 0);
+    EXPECT_EQ(back[0], 1.5);
+    EXPECT_EQ(back[1], -0.01);
+    ASSERT_EQ(tob_handwheel_set_mode(kConn, 1, 2), 0);
+    uint16_t a = 0, b = 0;
+    ASSERT_EQ(tob_handwheel_get_mode(kConn, &a, nullptr), 0);
+    EXPECT_EQ(a, 1);
+    ASSERT_EQ(tob_handwheel_set_index(kConn, 3, 4), 0);
+    ASSERT_EQ(tob_handwheel_get_index(kConn, &a, &b), 0);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 4);
+    ASSERT_EQ(tob_handwheel_move(kConn, 260), 0);
+    EXPECT_EQ(ctl.coupling.handwheel_axis(), 4);
+    ASSERT_EQ(tob_handwheel_stop(kConn), 0);
+    EXPECT_EQ(ctl.coupling.handwheel_axis(), -1);
+
+    ctl.coupling.set_handwheel_input({7, 8, 9});
+    uint16_t v1 = 0, v2 = 0, v3 = 0;
+    ASSERT_EQ(tob_handwheel_get_input(kConn, &v1, &v2, &v3), 0);
+    EXPECT_EQ(v1, 7);
+    EXPECT_EQ(v3, 9);
+    ctl.sim.script(kCmdHwInput, Reply::ok({1, 2, 3, 4}));
+    EXPECT_EQ(tob_handwheel_get_input(kConn, &v1, &v2, &v3), 100);
+    EXPECT_EQ(v1, 7);
+
+    // Emergency logic: bit 0 of parameter 97; an unread value is 1 with status 0.
+    ASSERT_EQ(tob_handwheel_set_emg_logic(kConn, 3), 0);
+    EXPECT_EQ(ctl.params.value(97, 0), (std::optional<std::vector<uint8_t>>(Bytes{1, 0, 0, 0})));
+    uint16_t logic = 9;
+    ASSERT_EQ(tob_handwheel_get_emg_logic(kConn, &logic), 0);
+    EXPECT_EQ(logic, 1);
+    ASSERT_EQ(tob_handwheel_set_emg_logic(kConn, 0), 0);
+    ASSERT_EQ(tob_handwheel_get_emg_logic(kConn, &logic), 0);
+    EXPECT_EQ(logic, 0);
+    ctl.sim.script(1, Reply::status(31));
+    ASSERT_EQ(tob_handwheel_get_emg_logic(kConn, &logic), 0);
+    EXPECT_EQ(logic, 1);
+}
+
+TEST_F(TablesTest, HandwheelInMode) {
+    ASSERT_EQ(tob_set_handwheel_inmode_decimals(kConn, 2, 1, 0.015), 0);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{kCmdHwSetMode, kCmdHwSetAxes, kCmdHwSetRatios}));
+    EXPECT_EQ(last_args(ctl.sim, kCmdHwSetMode), (Bytes{1, 0}));
+    EXPECT_EQ(ctl.coupling.handwheel_axis_list(0), (std::vector<uint8_t>{2}));
+    EXPECT_EQ(ctl.coupling.handwheel_ratio(0, 255), 1);
+
+    ctl.coupling.set_handwheel_ratio(0, 255, 250);
+    uint16_t inmode = 0;
+    int32_t multi = 0;
+    double multi_d = 0, vh = 9;
+    ASSERT_EQ(tob_get_handwheel_inmode(kConn, 0, &inmode, &multi, &vh), 0);
+    EXPECT_EQ(inmode, 1);
+    EXPECT_EQ(multi, 2);
+    EXPECT_EQ(vh, 0.0);
+    ASSERT_EQ(tob_get_handwheel_inmode_decimals(kConn, 0, &inmode, &multi_d, nullptr), 0);
+    EXPECT_EQ(multi_d, 2.5);
+    ASSERT_EQ(tob_set_handwheel_inmode(kConn, 4, 0, 3), 0);
+    EXPECT_EQ(ctl.coupling.handwheel_ratio(0, 255), 300);
+
+    // Extern: 64 axes in three commands; a failing middle command ends the sequence.
+    uint16_t axes[64];
+    int32_t ratios[64];
+    for (uint16_t i = 0; i < 64; ++i) {
+        axes[i] = i;
+        ratios[i] = i;
+    }
+    ctl.sim.clear_requests();
+    ASSERT_EQ(tob_set_handwheel_inmode_extern(kConn, 1, 64, axes, ratios), 0);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{kCmdHwSetMode, kCmdHwSetAxes, kCmdHwSetRatios}));
+    EXPECT_EQ(ctl.coupling.handwheel_ratio(0, 255 + 63), 6300);
+    ctl.sim.clear_requests();
+    ctl.sim.script(kCmdHwSetAxes, Reply::status(33));
+    EXPECT_EQ(tob_set_handwheel_inmode_extern(kConn, 1, 64, axes, ratios), 33);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{kCmdHwSetMode, kCmdHwSetAxes}));
+
+    // A controller list of 70 axes: 64 delivered, nothing written past them.
+    std::vector<uint8_t> seventy(70);
+    for (uint8_t i = 0; i < 70; ++i) seventy[i] = i;
+    ctl.coupling.set_handwheel_axis_list(0, seventy);
+    for (uint16_t i = 0; i < 70; ++i) ctl.coupling.set_handwheel_ratio(0, 255 + i, 100 * i + 50);
+    uint16_t count = 0;
+    uint16_t got_axes[70];
+    double got_ratios[70];
+    std::fill(std::begin(got_axes), std::end(got_axes), 0xBEEF);
+    std::fill(std::begin(got_ratios), std::end(got_ratios), -7.0);
+    ASSERT_EQ(tob_get_handwheel_inmode_extern_decimals(kConn, &inmode, &count, got_axes, got_ratios), 0);
+    EXPECT_EQ(count, 64);
+    EXPECT_EQ(got_axes[63], 63);
+    EXPECT_EQ(got_axes[64], 0xBEEF);
+    EXPECT_EQ(got_ratios[63], 63.5);
+    EXPECT_EQ(got_ratios[64], -7.0);
+    int32_t got_int[70];
+    std::fill(std::begin(got_int), std::end(got_int), -7);
+    ASSERT_EQ(tob_get_handwheel_inmode_extern(kConn, &inmode, &count, got_axes, got_int), 0);
+    EXPECT_EQ(got_int[1], 1);
+    EXPECT_EQ(got_int[64], -7);
+
+    // A failed list read delivers no axes; the ratio read decides the status.
+    ctl.sim.script(kCmdHwGetAxes, Reply::status(31));
+    ASSERT_EQ(tob_get_handwheel_inmode_extern_decimals(kConn, &inmode, &count, got_axes, got_ratios), 0);
+    EXPECT_EQ(count, 0);
+}

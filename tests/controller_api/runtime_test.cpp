@@ -1,0 +1,333 @@
+// The PLC runtime, the user library and system state, and the process profiles and clock
+// through the exported calls against the simulated controller.
+#include <cmath>
+#include <cstring>
+
+#include "road_fixture.h"
+
+namespace roadtest {
+namespace {
+
+using mh::sim::Reply;
+
+class RuntimeTest : public RoadTest {};
+
+Bytes words_reply(uint32_t count) {
+    Bytes b = le(count, 4);
+    for (uint32_t i = 0; i < count; ++i) b = cat({b, le(100 + i, 4)});
+    return b;
+}
+
+TEST_F(RuntimeTest, PlcRunControlAndState) {
+    open();
+    ASSERT_EQ(tob_plc_run(kConn, 10), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5603), (Bytes{0x01, 0x0A, 0x00, 0x00, 0x00}));
+    uint16_t state = 0;
+    int32_t cycle = 0;
+    ASSERT_EQ(tob_plc_get_runstate(kConn, &state, &cycle), 0);
+    EXPECT_EQ(state, 1);
+    EXPECT_EQ(cycle, 10);
+    ASSERT_EQ(tob_plc_pause(kConn), 0);
+    EXPECT_EQ(ctl.runtime.plc_state(), 2);
+    ASSERT_EQ(tob_plc_continue_run(kConn), 0);
+    ASSERT_EQ(tob_plc_stop(kConn), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5603), (Bytes{3}));
+    ASSERT_EQ(tob_plc_get_debug_runstate(kConn, &state), 0);
+    EXPECT_EQ(state, 0);
+    ASSERT_EQ(tob_plc_set_circletime(kConn, 25), 0);
+    ASSERT_EQ(tob_plc_get_circletime(kConn, &cycle), 0);
+    EXPECT_EQ(cycle, 25);
+    ASSERT_EQ(tob_plc_set_runmode(kConn, 0x102), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5614), (Bytes{2}));
+    ASSERT_EQ(tob_plc_step_run(kConn), 0);
+    ASSERT_EQ(tob_plc_step_over(kConn), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5615), (Bytes{2}));
+    ASSERT_EQ(tob_plc_delete_program_file(kConn), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5604), (Bytes{0}));
+    uint16_t crc = 0;
+    ASSERT_EQ(tob_plc_get_filecrc(kConn, &crc), 0);
+    EXPECT_EQ(crc, 0x1234);
+    int32_t pro = 0, net = 0;
+    ASSERT_EQ(tob_plc_get_current_pronetid(kConn, &pro, &net), 0);
+    EXPECT_EQ(pro, 2);
+    EXPECT_EQ(net, -1);
+    ctl.sim.script(5600, Reply::ok(Bytes(7, 0)));
+    EXPECT_EQ(tob_plc_get_runstate(kConn, &state, &cycle), 100);
+}
+
+TEST_F(RuntimeTest, PlcRegistersByKind) {
+    open();
+    ASSERT_EQ(tob_plc_set_reg_vb(kConn, 3, 0xAB), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5621), (Bytes{1, 3, 0, 0, 0, 0xAB}));
+    ASSERT_EQ(tob_plc_set_reg_vw(kConn, 4, -2), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5621), (Bytes{2, 4, 0, 0, 0, 0xFE, 0xFF}));
+    ASSERT_EQ(tob_plc_set_reg_vd(kConn, 5, 0x01020304), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5621), (Bytes{3, 5, 0, 0, 0, 4, 3, 2, 1}));
+    ASSERT_EQ(tob_plc_set_reg_vr(kConn, 6, 2.5), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5621), cat({{4, 6, 0, 0, 0}, f64le(2.5)}));
+    ASSERT_EQ(tob_plc_set_reg_g(kConn, 7, 1), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5621), (Bytes{5, 7, 0, 0, 0, 1}));
+    ASSERT_EQ(tob_plc_set_reg_f(kConn, 8, 2), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5621), (Bytes{6, 8, 0, 0, 0, 2}));
+
+    uint8_t vb = 0, g = 0, f = 0;
+    int16_t vw = 0;
+    int32_t vd = 0;
+    double vr = 0;
+    ASSERT_EQ(tob_plc_get_reg_vb(kConn, 3, &vb), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5622), (Bytes{1, 0, 0, 0, 3, 0, 0, 0}));
+    EXPECT_EQ(vb, 0xAB);
+    ASSERT_EQ(tob_plc_get_reg_vw(kConn, 4, &vw), 0);
+    EXPECT_EQ(vw, -2);
+    ASSERT_EQ(tob_plc_get_reg_vd(kConn, 5, &vd), 0);
+    EXPECT_EQ(vd, 0x01020304);
+    ASSERT_EQ(tob_plc_get_reg_vr(kConn, 6, &vr), 0);
+    EXPECT_EQ(vr, 2.5);
+    ASSERT_EQ(tob_plc_get_reg_g(kConn, 7, &g), 0);
+    ASSERT_EQ(tob_plc_get_reg_f(kConn, 8, &f), 0);
+    EXPECT_EQ(g, 1);
+    EXPECT_EQ(f, 2);
+    // A reply wider than the register: 100, nothing stored.
+    vw = 5;
+    ctl.sim.script(5622, Reply::ok({1, 2, 3}));
+    EXPECT_EQ(tob_plc_get_reg_vw(kConn, 4, &vw), 100);
+    EXPECT_EQ(vw, 5);
+    ctl.sim.script(5622, Reply::ok(Bytes(9, 1)));
+    EXPECT_EQ(tob_plc_get_reg_vr(kConn, 4, &vr), 100);
+    ctl.sim.script(5622, Reply::ok({0x34}));
+    ASSERT_EQ(tob_plc_get_reg_vw(kConn, 4, &vw), 0);
+    EXPECT_EQ(vw, 0x34);
+}
+
+TEST_F(RuntimeTest, PlcForcedVariablesAndWatch) {
+    open();
+    ASSERT_EQ(tob_plc_set_forcemode(kConn, 1), 0);
+    ASSERT_EQ(tob_plc_init_forcevar(kConn), 0);
+    ASSERT_EQ(tob_plc_set_forcevar(kConn, 44, 0x5A5A), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5608), (Bytes{44, 0, 0, 0, 0x5A, 0x5A}));
+    uint16_t force = 0;
+    ASSERT_EQ(tob_plc_get_forcevar(kConn, 300, &force), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5609), (Bytes{44}));
+    EXPECT_EQ(force, 0x5A5A);
+    EXPECT_EQ(tob_plc_get_forcevar(kConn, 300, nullptr), 2);
+    int32_t count = 0;
+    ASSERT_EQ(tob_plc_get_forcevar_count(kConn, &count), 0);
+    EXPECT_EQ(count, 1);
+
+    Bytes block(1200);
+    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i);
+    ASSERT_EQ(tob_plc_set_forcevar_info(kConn, 7, block.data(), 1200), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5610).size(), 1008u);
+    EXPECT_EQ(ctl.runtime.forced_block(), Bytes(block.begin(), block.begin() + 1000));
+    uint8_t var[1000] = {};
+    uint32_t varnum = 0;
+    ASSERT_EQ(tob_plc_get_forcevar_info(kConn, 7, var, &varnum), 0);
+    EXPECT_EQ(varnum, 1000u);
+    EXPECT_EQ(var[999], static_cast<uint8_t>(999));
+    // A count above 1000 or beyond the reply: 100, nothing copied.
+    std::memset(var, 0, sizeof var);
+    ctl.sim.script(5611, Reply::ok(cat({le(1001, 4), Bytes(1000, 1)})));
+    EXPECT_EQ(tob_plc_get_forcevar_info(kConn, 7, var, &varnum), 100);
+    ctl.sim.script(5611, Reply::ok(cat({le(10, 4), Bytes(5, 1)})));
+    EXPECT_EQ(tob_plc_get_forcevar_info(kConn, 7, var, &varnum), 100);
+    EXPECT_EQ(var[0], 0);
+
+    int32_t num = -1;
+    uint8_t watch[1000] = {};
+    ASSERT_EQ(tob_plc_get_watch_var(kConn, 9, &num, watch), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5612), cat({le(9, 4), Bytes(12, 0)}));
+    EXPECT_EQ(num, 4);
+    EXPECT_EQ(watch[0], 1);
+    ctl.runtime.set_watch_reply({1, 2, 3});
+    std::memset(watch, 0xEE, sizeof watch);
+    ASSERT_EQ(tob_plc_get_watch_var(kConn, 9, &num, watch), 0);
+    EXPECT_EQ(num, 0);
+    EXPECT_EQ(watch[0], 0xEE);
+    ctl.runtime.set_watch_reply(cat({le(1000, 4), Bytes(1000, 7)}));
+    ASSERT_EQ(tob_plc_get_var_by_mempos(kConn, 77, &num, watch), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5613), le(77, 4));
+    EXPECT_EQ(num, 1000);
+    EXPECT_EQ(watch[999], 7);
+    ctl.runtime.set_watch_reply(Bytes(1005, 0));
+    num = 3;
+    EXPECT_EQ(tob_plc_get_var_by_mempos(kConn, 77, &num, watch), 100);
+    EXPECT_EQ(num, 0);
+}
+
+TEST_F(RuntimeTest, PlcBreakLines) {
+    open();
+    std::vector<uint32_t> lines(150);
+    for (uint32_t i = 0; i < 150; ++i) lines[i] = i + 1;
+    DebugCapture log;
+    mh::link::g_nCtrlLogMode = 1;
+    ASSERT_EQ(tob_plc_set_break_info(kConn, lines.data(), 150), 0);
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    EXPECT_EQ(ctl.sim.requests_for(5619).back().payload().size(), 410u);
+    EXPECT_EQ(ctl.runtime.break_lines().size(), 100u);
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{"tob_plc_set_break_info:ConnectNo:5,linenum:100,return:0\r\n"}));
+
+    uint32_t got[100] = {};
+    uint32_t n = 0;
+    ASSERT_EQ(tob_plc_get_break_info(kConn, got, &n), 0);
+    EXPECT_EQ(n, 100u);
+    EXPECT_EQ(got[99], 100u);
+    // An announced count above what came keeps its value; only the lines received are copied.
+    const uint32_t three[3] = {5, 6, 7};
+    ASSERT_EQ(tob_plc_set_break_info(kConn, three, 3), 0);
+    ctl.runtime.set_break_count(120);
+    std::memset(got, 0, sizeof got);
+    ASSERT_EQ(tob_plc_get_break_info(kConn, got, &n), 0);
+    EXPECT_EQ(n, 120u);
+    EXPECT_EQ(got[2], 7u);
+    EXPECT_EQ(got[3], 0u);
+    ASSERT_EQ(tob_plc_set_breakpoint(kConn, 1, 2, 1), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5618), cat({le(1, 4), le(2, 4), le(1, 2)}));
+    ASSERT_EQ(tob_plc_clear_all_breakpoint(kConn), 0);
+}
+
+TEST_F(RuntimeTest, UserLibraryAndLoad) {
+    open();
+    ASSERT_EQ(tob_userlib_loadlibrary(kConn, "libuser.so"), 0);
+    EXPECT_EQ(ctl.runtime.loaded_library(), "libuser.so");
+    const uint8_t block[4] = {0xC1, 2, 3, 4};
+    DebugCapture log;
+    mh::link::g_nCtrlLogMode = 1;
+    ASSERT_EQ(tob_userlib_set_parameter(kConn, 9, block, 4), 0);
+    EXPECT_EQ(last_args(ctl.sim, 11001), cat({le(9, 4), Bytes(block, block + 4)}));
+    uint8_t back[16] = {};
+    ASSERT_EQ(tob_userlib_get_parameter(kConn, 9, back, 16), 0);
+    EXPECT_EQ(last_args(ctl.sim, 11002), cat({le(9, 4), le(16, 4)}));
+    EXPECT_EQ(Bytes(back, back + 4), Bytes(block, block + 4));
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    EXPECT_EQ(log.calls()[0], "tob_userlib_set_parameter:ConnectNo:5,type:9,pParameter:c1,length:4,return:0\r\n");
+    ctl.sim.script(11002, Reply::ok(Bytes(3, 1)));
+    EXPECT_EQ(tob_userlib_get_parameter(kConn, 9, back, 2), 100);
+
+    float cpu = 0;
+    int32_t mem = 0;
+    ASSERT_EQ(tob_get_cpu_mem_state(kConn, &cpu, &mem), 0);
+    EXPECT_EQ(cpu, 42.0f);
+    EXPECT_EQ(mem, 1234);
+    ctl.sim.script(5420, Reply::ok(Bytes(12, 0)));
+    EXPECT_EQ(tob_get_cpu_mem_state(kConn, &cpu, &mem), 100);
+}
+
+TEST_F(RuntimeTest, ArgumentLimits) {
+    open();
+    static uint8_t big[2100] = {};
+    static uint32_t lines[100] = {};
+    DebugCapture log;
+    mh::link::g_nCtrlLogMode = 2;
+    struct Case {
+        const char* what;
+        uint16_t status;
+        bool sends;
+        uint16_t (*call)(uint16_t);
+    } cases[] = {
+        {"set_parameter 2045", 2, false, [](uint16_t c) { return tob_userlib_set_parameter(c, 1, big, 2045); }},
+        {"set_parameter 2044", 2, false, [](uint16_t c) { return tob_userlib_set_parameter(c, 1, big, 2044); }},
+        {"set_parameter 2035", 501, false, [](uint16_t c) { return tob_userlib_set_parameter(c, 1, big, 2035); }},
+        {"set_parameter null", 2, false, [](uint16_t c) { return tob_userlib_set_parameter(c, 1, nullptr, 4); }},
+        {"get_parameter 0", 2, false, [](uint16_t c) { return tob_userlib_get_parameter(c, 1, big, 0); }},
+        {"get_parameter null", 2, false, [](uint16_t c) { return tob_userlib_get_parameter(c, 1, nullptr, 4); }},
+        {"plc break lines null", 2, false, [](uint16_t c) { return tob_plc_set_break_info(c, nullptr, 3); }},
+        {"plc get break lines null", 2, false, [](uint16_t c) { return tob_plc_get_break_info(c, lines, nullptr); }},
+        {"forcevar_info null", 2, false, [](uint16_t c) { return tob_plc_get_forcevar_info(c, 0, big, nullptr); }},
+        {"plc run 300", 9, false, [](uint16_t) { return tob_plc_run(300, 1); }},
+        {"userlib 300", 9, false, [](uint16_t) { return tob_userlib_loadlibrary(300, "x"); }},
+        {"rtc 300", 9, false, [](uint16_t) { return tob_rtc_set_time(300, 1, 2, 3, 4, 5, 6); }},
+        {"gcode state 300", 9, false, [](uint16_t) {
+             int16_t s = 0;
+             return tob_gcode_state(300, &s);
+         }},
+        {"download 300", 9, false, [](uint16_t) { return tob_download_file(300, "x", "x", 1); }},
+        {"speed NaN", 2, false, [](uint16_t c) { return tob_gcode_set_speed_profile(c, 1, NAN, 1, 0, 0, 0, 0); }},
+        {"glue speed inf", 2, false, [](uint16_t c) { return tob_glue_set_speed_profile(c, 1, 1, INFINITY, 0, 0, 0, 0); }},
+        {"process NaN", 2, false, [](uint16_t c) { return tob_glue_set_process_profile(c, 1, NAN, 1, 0, 0, 0, 0, 0); }},
+        {"drop NaN", 2, false, [](uint16_t c) { return tob_glue_set_drop_profile(c, 1, NAN, 1, 0, lines); }},
+        {"jog null record", 2, false, [](uint16_t c) { return tob_sys_set_jog_profile(c, 1, nullptr, nullptr, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ctl.sim.clear_requests();
+        EXPECT_EQ(c.call(kConn), c.status);
+        EXPECT_EQ(!trace(ctl.sim).empty(), c.sends);
+    }
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    EXPECT_TRUE(log.calls().empty());
+}
+
+TEST_F(RuntimeTest, ProfilesAndClock) {
+    open();
+    ASSERT_EQ(tob_rtc_set_time(kConn, 2026, 12, 14, 22, 40, 5), 0);
+    EXPECT_EQ(ctl.sim.requests_for(383).back().payload().size(), 30u);
+    int32_t t[6] = {};
+    ASSERT_EQ(tob_rtc_get_time(kConn, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5]), 0);
+    EXPECT_EQ(t[0], 2026);
+    EXPECT_EQ(t[5], 5);
+    ctl.sim.script(382, Reply::ok(words_reply(7)));
+    EXPECT_EQ(tob_rtc_get_time(kConn, &t[0], nullptr, nullptr, nullptr, nullptr, nullptr), 2);
+    ctl.sim.script(382, Reply::ok(cat({le(6, 4), Bytes(20, 0)})));
+    EXPECT_EQ(tob_rtc_get_time(kConn, &t[0], nullptr, nullptr, nullptr, nullptr, nullptr), 18);
+
+    ASSERT_EQ(tob_gcode_set_speed_profile(kConn, 3, 1.5f, 2.5f, 7, 8, 9, 10), 0);
+    EXPECT_EQ(ctl.sim.requests_for(5030).back().payload().size(), 26u);
+    float a = 0, b = 0;
+    int32_t c = 0, d = 0, e = -1, f = -1;
+    ASSERT_EQ(tob_gcode_get_speed_profile(kConn, 3, &a, &b, &c, &d, &e, &f), 0);
+    EXPECT_EQ(a, 1.5f);
+    EXPECT_EQ(d, 8);
+    EXPECT_EQ(e, 0);  // past the controller's count
+    EXPECT_EQ(f, 0);
+
+    const uint32_t pos[6] = {1, 2, 3, 4, 5, 6};
+    ASSERT_EQ(tob_gcode_set_start_position(kConn, 2, pos), 0);
+    uint32_t pos_back[6] = {};
+    ASSERT_EQ(tob_gcode_get_start_position(kConn, 2, pos_back), 0);
+    EXPECT_EQ(std::vector<uint32_t>(pos_back, pos_back + 6), std::vector<uint32_t>(pos, pos + 6));
+
+    ASSERT_EQ(tob_glue_set_process_profile(kConn, 1, 0.5f, 0.25f, 1, 2, 3, 4, 5), 0);
+    EXPECT_EQ(ctl.sim.requests_for(5100).back().payload().size(), 38u);
+    int32_t p[5] = {};
+    ASSERT_EQ(tob_glue_get_process_profile(kConn, 1, &a, &b, &p[0], &p[1], &p[2], &p[3], &p[4]), 0);
+    EXPECT_EQ(b, 0.25f);
+    EXPECT_EQ(p[4], 5);
+    ctl.sim.script(5101, Reply::ok(words_reply(8)));
+    ASSERT_EQ(tob_glue_get_process_profile(kConn, 1, &a, &b, &p[0], &p[1], &p[2], &p[3], &p[4]), 0);
+    EXPECT_EQ(p[4], 106);
+    ctl.sim.script(5101, Reply::ok(words_reply(9)));
+    EXPECT_EQ(tob_glue_get_process_profile(kConn, 1, &a, &b, &p[0], &p[1], &p[2], &p[3], &p[4]), 2);
+
+    ASSERT_EQ(tob_glue_set_speed_profile(kConn, 4, 1.0f, 2.0f, 3, 4, 5, 6), 0);
+    EXPECT_EQ(ctl.sim.requests_for(5104).back().payload().size(), 34u);
+    ASSERT_EQ(tob_glue_get_speed_profile(kConn, 4, &a, &b, &c, &d, &e, &f), 0);
+    EXPECT_EQ(f, 6);
+
+    ASSERT_EQ(tob_glue_set_drop_profile(kConn, 9, 1.0f, 2.0f, 3, pos), 0);
+    EXPECT_EQ(ctl.sim.requests_for(5102).back().payload().size(), 46u);
+    int16_t sel = 0;
+    int32_t x = 0, y = 0, z = 0;
+    ASSERT_EQ(tob_glue_get_drop_profile(kConn, &sel, &x, &y, &z, pos_back), 0);
+    EXPECT_EQ(sel, 9);
+    EXPECT_EQ(z, 3);
+    EXPECT_EQ(pos_back[5], 6u);
+
+    const uint32_t rb[6] = {11, 12, 13, 14, 15, 16};
+    ASSERT_EQ(tob_sys_set_jog_profile(kConn, 2, pos, rb, 99), 0);
+    EXPECT_EQ(ctl.sim.requests_for(5200).back().payload().size(), 62u);
+    uint32_t ra_back[6] = {}, rb_back[6] = {};
+    int32_t v = 0;
+    ASSERT_EQ(tob_sys_get_jog_profile(kConn, 2, ra_back, rb_back, &v), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5201), le(2, 4));
+    EXPECT_EQ(ra_back[0], 1u);
+    EXPECT_EQ(rb_back[5], 16u);
+    EXPECT_EQ(v, 99);
+    ctl.sim.script(5201, Reply::ok(words_reply(13)));
+    ASSERT_EQ(tob_sys_get_jog_profile(kConn, 2, ra_back, rb_back, &v), 0);
+    EXPECT_EQ(v, 112);
+    ctl.sim.script(5201, Reply::ok(words_reply(14)));
+    EXPECT_EQ(tob_sys_get_jog_profile(kConn, 2, ra_back, rb_back, &v), 2);
+}
+
+}  // namespace
+}  // namespace roadtest
