@@ -262,6 +262,177 @@ MH_API uint16_t q7216_set_position_unit(uint16_t card_no, uint16_t axis, double 
 /* ==== end of the position setters ==== */
 
 
+/* ==== Speed profiles of an axis ====
+ * Start, maximum and stop speeds, acceleration and deceleration as times (s) or rates, and the
+ * S-curve smoothing time. Every call checks the card number (9) and the axis (2); a value that is
+ * not finite gives 2 and nothing is sent; an axis still moving gives 4. The setters keep a host
+ * copy of the profile (not in bus-axis mode; the q7339 form always), which the cached point moves
+ * use. The q7216 forms write parameters (a maximum below 1 gives 2, above 4,000,000 is cut, times
+ * below 0.001 s count as 0.001 s); the q9623 forms send one record (f32 or f64 values by the
+ * card's firmware), whose rate and new forms refuse a maximum of 0 or less with 2. Readers give
+ * times cut to three decimals (at least 0.001 s) and write only the outputs given. */
+MH_API uint16_t q7216_set_profile(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
+                                  double tdec, double stop_vel);
+MH_API uint16_t q7216_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
+                                       double tdec, double stop_vel);
+/* Rates and jerks; the smoothing time follows from them (at most 500 ms). */
+MH_API uint16_t q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
+                                         double dec, double ajerk, double djerk, double stop_vel);
+MH_API uint16_t q7216_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
+                                      double dec, double stop_vel);
+/* The 0x7339 platform keeps the values as whole numbers, unscaled; q7339_get_profile_acc reads
+ * them back the same way. */
+MH_API uint16_t q7339_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
+                                      double dec, double stop_vel);
+MH_API uint16_t q9623_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
+                                       double tdec, double stop_vel);
+MH_API uint16_t q9623_set_profile_new(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
+                                      double tdec, double stop_vel);
+MH_API uint16_t q9623_set_profile_unit_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                           double acc, double dec, double stop_vel);
+MH_API uint16_t q7216_get_profile(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
+                                  double* tdec, double* stop_vel);
+MH_API uint16_t q7216_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                       double* tacc, double* tdec, double* stop_vel);
+/* Returns the status of the smoothing-time read. */
+MH_API uint16_t q7216_get_profile_extern(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                         double* acc, double* dec, double* ajerk, double* djerk, double* stop_vel);
+MH_API uint16_t q7216_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,
+                                      double* dec, double* stop_vel);
+MH_API uint16_t q7339_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,
+                                      double* dec, double* stop_vel);
+MH_API uint16_t q9623_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                       double* tacc, double* tdec, double* stop_vel);
+MH_API uint16_t q9623_get_profile_new(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
+                                      double* tdec, double* stop_vel);
+MH_API uint16_t q9623_get_profile_unit_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                           double* acc, double* dec, double* stop_vel);
+/* S-curve smoothing in ms, at most 500. */
+MH_API uint16_t q7216_set_smoothtime(uint16_t card_no, uint16_t axis, uint32_t time_ms);
+MH_API uint16_t q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint32_t* time_ms);
+/* Smoothing in seconds (its absolute value, at most 1 s); s_mode is not used. */
+MH_API uint16_t q9623_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double s_para);
+MH_API uint16_t q9623_get_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double* s_para);
+MH_API uint16_t q7158_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double s_para);
+/* Smoothing time (ms) of a coordinate system: 2 for one the card does not have. */
+MH_API uint16_t q9623_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, int32_t time_ms);
+MH_API uint16_t q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms);
+/* ==== end of the speed profiles ==== */
+
+
+/* ==== Axis tuning and service settings ====
+ * Card number above 15: 9 (value readers: 0); axis not below the card's axis count: 2. Single
+ * value getters return 0 once the checks pass; a value the card could not give reads as the
+ * parameter layer's failure value (-1, or 4294967295 read as unsigned). A value that is not
+ * finite gives 2 and nothing is sent. */
+/* Backlash in pulses (parameter 2), its time in seconds (sent as ms, absolute value), in units
+ * (f32), and the newer form in units (parameter 400). */
+MH_API uint16_t q7216_set_backlash(uint16_t card_no, uint16_t axis, int32_t backlash);
+MH_API uint16_t q7216_get_backlash(uint16_t card_no, uint16_t axis, int32_t* backlash);
+MH_API uint16_t q7216_set_backlashTime(uint16_t card_no, uint16_t axis, double backlash_time);
+MH_API uint16_t q7216_get_backlashTime(uint16_t card_no, uint16_t axis, double* backlash_time);
+MH_API uint16_t q7216_set_backlash_unit(uint16_t card_no, uint16_t axis, double backlash);
+MH_API uint16_t q7216_get_backlash_unit(uint16_t card_no, uint16_t axis, double* backlash);
+MH_API uint16_t q7216_set_backlash_new(uint16_t card_no, uint16_t axis, double backlash);
+/* The status of the read. */
+MH_API uint16_t q7216_get_backlash_new(uint16_t card_no, uint16_t axis, double* backlash);
+/* Position-loop values 1 to 7 (1-3 x 10000, 4-5 x 256, 6-7 whole); the first failing write is
+ * returned. */
+MH_API uint16_t q7216_set_pid(uint16_t card_no, uint16_t axis, double p1, double p2, double p3, double p4, double p5,
+                              double p6, double p7);
+MH_API uint16_t q7216_get_pid(uint16_t card_no, uint16_t axis, double* p1, double* p2, double* p3, double* p4,
+                              double* p5, double* p6, double* p7);
+/* PID auto-adjust over `count` samples (at most 5000; axis at most 127): the recorded blocks are
+ * read with the two data calls below, which stop at the block count - 1 or the last block. */
+MH_API uint16_t q7216_pid_adjust_start(uint16_t card_no, uint16_t value, uint16_t axis, int32_t count, int32_t fourth,
+                                       int32_t fifth);
+/* 1 while the card reports the run active, else 0. */
+MH_API uint8_t q7216_pid_adjust_state(uint16_t card_no);
+MH_API uint16_t q7216_get_pid_adjust_mode(uint16_t card_no, int32_t* first, double* second, int32_t* third);
+/* One recorded sample (velocities and the position error in units, not thousandths). */
+typedef struct q7216_motion_data_record {
+    int32_t Time;
+    int32_t CommandPos;
+    double CommandVel;
+    int32_t CommandAcc;
+    int32_t FpgaPos;
+    double FpgaVel;
+    int32_t EncoderPos;
+    double ErrorPos;
+} q7216_motion_data_record;
+/* The recorded data as text, one line per block after a header line; the file is replaced.
+ * Reads at most 259 characters of path (a longer or null path gives 2; a file that cannot be
+ * opened gives 2). 2103 when the card sends a block out of order (its line is written). */
+MH_API uint16_t q7216_get_data_to_file(uint16_t card_no, const char* path);
+/* The recorded data into the caller's records, at the index of each block. records holds n entries.
+ * n of 0 or less, or no array, gives 2; a block past n records ends the read with 100 (nothing is
+ * written past them); 2103 for a block out of order. */
+MH_API uint16_t q7216_get_data_to_buffer(uint16_t card_no, int32_t n, q7216_motion_data_record* records);
+/* Window-0 registers: the address time (byte 460) and speed `index` (464 + 4 x index); 0 for a
+ * bad card number. */
+MH_API uint32_t q7216_get_address_time(uint16_t card_no);
+MH_API uint32_t q7216_get_address_speed(uint16_t card_no, uint16_t index);
+/* Speed limit (x 1000), acceleration limit and even time (s) of an axis or coordinate system; a
+ * value whose whole number does not fit 32 bits gives 2. The axis getter reports the fixed
+ * ceilings 2,000,000 and 200,000,000. */
+MH_API uint16_t q7216_set_profile_limit(uint16_t card_no, uint16_t axis, double max_vel, double max_acc,
+                                        double even_time);
+MH_API uint16_t q7216_get_profile_limit(uint16_t card_no, uint16_t axis, double* max_vel, double* max_acc);
+MH_API uint16_t q7216_set_vector_profile_limit(uint16_t card_no, uint16_t crd, double max_vel, double max_acc,
+                                               double even_time);
+MH_API uint16_t q7216_get_vector_profile_limit(uint16_t card_no, uint16_t crd, double* max_vel, double* max_acc,
+                                               double* even_time);
+/* Move curve (mode, time in s) of an axis or, after the axes, a coordinate system: 2 for an
+ * index beyond both (and, for q7216_get_move_curve, for a card number above 15). */
+MH_API uint16_t q7216_get_move_curve(uint16_t card_no, uint16_t index, int16_t* mode, double* time);
+MH_API uint16_t q7216_get_move_vector_curve(uint16_t card_no, uint16_t crd, int16_t* mode, double* time);
+/* Counter source (parameter 113); outside bus-axis mode 2 for a card of more than 128 axes. */
+MH_API uint16_t q7216_set_count_source(uint16_t card_no, uint16_t axis, uint16_t source);
+MH_API uint16_t q7216_get_count_source(uint16_t card_no, uint16_t axis, uint16_t* source);
+/* Trace switch (parameter 123). */
+MH_API uint16_t q7216_set_trace(uint16_t card_no, uint16_t index, uint16_t value);
+MH_API uint16_t q7216_get_trace(uint16_t card_no, uint16_t index, int16_t* value);
+/* Trace samples (at most 10). first holds 10 entries. second holds 10 entries. */
+MH_API uint16_t q7216_read_trace_data(uint16_t card_no, uint8_t a, uint8_t b, int32_t* count, double* first,
+                                      double* second, int32_t* extra);
+/* a holds capacity entries. b holds capacity entries. count gets the card's sample count. */
+MH_API uint16_t q9623_read_trace_data(uint16_t card_no, uint16_t index, uint16_t unused, uint32_t capacity, double* a,
+                                      double* b, int32_t* count);
+/* Progress 0..1 of the running file or firmware transfer; 9.0 for a card number above 15. */
+MH_API float q9623_GetProgress(uint16_t card_no);
+/* S-curve deceleration shape (ratio 0..1, above 1 taken as 1, below 0 gives 2) and switch (0..15)
+ * of axis_id = card x 128 + axis; 2 for a card above 15 or an axis the card does not have. The
+ * setters return 0 whatever the card answered; the shape getter reports 0.0. */
+MH_API uint16_t q7216_set_s_down_profile(uint16_t axis_id, double ratio);
+MH_API uint16_t q7216_get_s_down_profile(uint16_t axis_id, double* ratio);
+MH_API uint16_t q7216_set_SCurveSwitch(uint16_t axis_id, uint16_t on_off);
+MH_API uint16_t q7216_get_SCurveSwitch(uint16_t axis_id, int16_t* on_off);
+/* Soft limits: 2 when enabled with n_limit not below p_limit, 4 while the axis moves. The q7216
+ * form sends pulses (the 0x7339 platform: one request in units, command 477); the q9623 form
+ * sends thousandths. */
+MH_API uint16_t q7216_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                       uint16_t sl_action, int32_t n_limit, int32_t p_limit);
+MH_API uint16_t q9623_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                       uint16_t sl_action, int32_t n_limit, int32_t p_limit);
+/* ==== end of the axis tuning and service settings ==== */
+
+
+/* ==== Retired card calls ====
+ * Names kept for applications written against older releases: each takes any arguments, does
+ * nothing (no card is touched, no output written, nothing logged) and returns 0. */
+#define MH_CARD_RETIRED_NAMES(X) \
+    X(q7216_axis_status) X(q7216_conti_get_outbit_space) X(q7216_get_buffer) X(q7216_get_debug_mode) \
+    X(q7216_read_inbit_virtual) X(q7216_set_debug_mode) X(q7216_simultaneous_stop) \
+    X(kar_conti_arc_3points_unit_ex) X(kar_conti_arc_center_unit_ex) X(kar_conti_arc_radius_unit_ex) \
+    X(kar_conti_fast_unit_ex) X(kar_conti_get_lookahead_space_ex) X(kar_conti_get_mode) \
+    X(kar_conti_helix_3points_unit_ex) X(kar_conti_helix_center_unit_ex) X(kar_conti_helix_radius_unit_ex) \
+    X(kar_conti_line_unit_ex) X(kar_conti_lookahead_finished_ex) X(kar_conti_restrain_speed) \
+    X(kar_conti_set_lookahead_param_ex) X(kar_conti_set_mode) X(kar_conti_spiral_unit_ex)
+#define MH_CARD_DECLARE_RETIRED(name) MH_API uint16_t name(uint16_t card_no, ...);
+MH_CARD_RETIRED_NAMES(MH_CARD_DECLARE_RETIRED)
+#undef MH_CARD_DECLARE_RETIRED
+/* ==== end of the retired card calls ==== */
+
 /* ==== Coordinate systems and continuous lists of the older command set ====
  * A coordinate system (crd) groups axes that move together. On the older command set the list
  * calls map crd 0, 1, 2, 3 (and 128, 129) onto the card's extended lists 2 to 5; a crd whose

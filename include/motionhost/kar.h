@@ -832,4 +832,117 @@ MH_API uint16_t kar_simultaneous_stop(uint16_t CardNo);
 MH_API uint16_t kar_stop_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t stop_mode);
 /* ---- end of axis and coordinate-system state and stops ---- */
 
+/* ---- Speed profiles of an axis ----
+ * The profile the card uses for the next move of an axis: start (Min_Vel), maximum and stop
+ * speed with acceleration and deceleration times (s) or rates (the _acc forms), S-curve
+ * smoothing (s), jerk ratios. Speeds without _unit are pulses per second. A card number above 15
+ * gives 9; an axis the card does not have gives 2; a value that is not finite gives 2 with nothing
+ * sent; an axis still moving gives 4 on the cards that check it. On an older card of type 0xC7A1
+ * kar_set_profile always starts and stops at speed 0. */
+MH_API uint16_t kar_set_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
+                                double Tdec, double Stop_Vel);
+MH_API uint16_t kar_get_profile(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Tacc,
+                                double* Tdec, double* Stop_Vel);
+MH_API uint16_t kar_set_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
+                                     double Tdec, double Stop_Vel);
+MH_API uint16_t kar_get_profile_unit(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Tacc,
+                                     double* Tdec, double* Stop_Vel);
+MH_API uint16_t kar_set_profile_unit_acc(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Acc,
+                                         double Dec, double Stop_Vel);
+MH_API uint16_t kar_get_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
+                                         double* Acc, double* Dec, double* Stop_Vel);
+MH_API uint16_t kar_set_acc_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Acc,
+                                    double Dec, double Stop_Vel);
+MH_API uint16_t kar_get_acc_profile(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Acc,
+                                    double* Dec, double* Stop_Vel);
+/* The whole profile with jerks in one request; a card without it takes the rate form. */
+MH_API uint16_t kar_set_profile_extern(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
+                                       double Tdec, double Ajerk, double Djerk, double stop_vel);
+MH_API uint16_t kar_get_profile_extern(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
+                                       double* Tacc, double* Tdec, double* Ajerk, double* Djerk, double* stop_vel);
+/* S-curve smoothing time in seconds (whole ms on the card); s_mode is not used. A null s_para
+ * reads nothing and gives 0. */
+MH_API uint16_t kar_set_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, double s_para);
+MH_API uint16_t kar_get_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, double* s_para);
+/* Separate acceleration and deceleration smoothing times (s). */
+MH_API uint16_t kar_set_s_profile_config(uint16_t CardNo, uint16_t axis, double acc_s_time, double dec_s_time);
+MH_API uint16_t kar_get_s_profile_config(uint16_t CardNo, uint16_t axis, double* acc_s_time, double* dec_s_time);
+/* Jerk-ratio profiles of an axis or a coordinate system (CrdID): average rates or ramp times and
+ * the jerk share of each ramp. */
+MH_API uint16_t kar_set_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel,
+                                                   double averageAcc, double averageDec, double jerkAccRatio,
+                                                   double jerkDecRatio, double stop_vel);
+MH_API uint16_t kar_get_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
+                                                   double* averageAcc, double* averageDec, double* jerkAccRatio,
+                                                   double* jerkDecRatio, double* stop_vel);
+MH_API uint16_t kar_set_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel,
+                                                       double Max_Vel, double accTime, double decTime,
+                                                       double jerkAccRatio, double jerkDecRatio, double stop_vel);
+MH_API uint16_t kar_get_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, double* Min_Vel,
+                                                       double* Max_Vel, double* accTime, double* decTime,
+                                                       double* jerkAccRatio, double* jerkDecRatio, double* stop_vel);
+MH_API uint16_t kar_set_vector_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double Min_Vel,
+                                                          double Max_Vel, double averageAcc, double averageDec,
+                                                          double jerkAccRatio, double jerkDecRatio, double stop_vel);
+MH_API uint16_t kar_get_vector_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double* Min_Vel,
+                                                          double* Max_Vel, double* averageAcc, double* averageDec,
+                                                          double* jerkAccRatio, double* jerkDecRatio,
+                                                          double* stop_vel);
+/* The two vector time forms write their log line under kar_set_acctime_jerkratio_profile_unit. */
+MH_API uint16_t kar_set_vector_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double Min_Vel,
+                                                              double Max_Vel, double accTime, double dectime,
+                                                              double jerkAccRatio, double jerkDecRatio,
+                                                              double stop_vel);
+MH_API uint16_t kar_get_vector_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double* Min_Vel,
+                                                              double* Max_Vel, double* accTime, double* dectime,
+                                                              double* jerkAccRatio, double* jerkDecRatio,
+                                                              double* stop_vel);
+/* The whole vector profile of coordinate system Crd (seven values as kar_get_profile_extern). */
+MH_API uint16_t kar_get_vector_profile_extern(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                              double* Tacc, double* Tdec, double* Ajerk, double* Djerk,
+                                              double* stop_vel);
+/* ---- end of the speed profiles of an axis ---- */
+
+
+/* ---- On-the-fly speed and target changes ----
+ * Changes of a running single-axis move. A card number above 15 gives 9; an axis the card does
+ * not have gives 2. kar_change_speed and kar_change_speed_acc refuse an idle axis with 22 (and a
+ * line in the diagnostic log), sending nothing; a target reset of an idle axis, or an update the
+ * card refuses, gives 22 too. Speeds are pulses (units for _unit) per second, Taccdec the time of
+ * the change in seconds; on the older cards the sign of the speed gives the direction. */
+MH_API uint16_t kar_change_speed(uint16_t CardNo, uint16_t axis, double Curr_Vel, double Taccdec);
+MH_API uint16_t kar_change_speed_unit(uint16_t CardNo, uint16_t axis, double new_vel, double Taccdec);
+MH_API uint16_t kar_change_speed_acc(uint16_t CardNo, uint16_t axis, double Curr_Vel, double Taccdec);
+MH_API uint16_t kar_change_speed_unit_acc(uint16_t CardNo, uint16_t axis, double new_vel, double Taccdec);
+/* The change made when input pin_num shows trig_mode. */
+MH_API uint16_t kar_change_speed_extend(uint16_t CardNo, uint16_t axis, double Curr_Vel, double Taccdec,
+                                        uint16_t pin_num, uint16_t trig_mode);
+MH_API uint16_t kar_reset_target_position(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
+MH_API uint16_t kar_reset_target_position_unit(uint16_t CardNo, uint16_t axis, double new_pos);
+MH_API uint16_t kar_update_target_position(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
+MH_API uint16_t kar_update_target_position_unit(uint16_t CardNo, uint16_t axis, double new_pos);
+/* A new target through mid_pos at speed vel; axis 255 gives 2. posi_mode is only logged. Off the
+ * newest platform the positions travel as whole pulses and the speed in thousandths: a value
+ * that does not fit 32 bits gives 2. */
+MH_API uint16_t kar_update_target_position_extern(uint16_t CardNo, uint16_t axis, double mid_pos, double aim_pos,
+                                                  double vel, uint16_t posi_mode);
+MH_API uint16_t kar_update_target_position_extern_unit(uint16_t CardNo, uint16_t axis, double mid_pos,
+                                                       double aim_pos, double vel, uint16_t posi_mode);
+/* A change of position and speed armed for a trigger (a relative position reached, or an input
+ * bit). The config reader writes trig_mode and source even when the card fails (0 then); the
+ * enable reader returns 0 always (enable 255 when the card does not answer). */
+MH_API uint16_t kar_pmove_change_pos_speed_config(uint16_t CardNo, uint16_t axis, double tar_vel, double tar_rel_pos,
+                                                  uint16_t trig_mode, uint16_t source);
+MH_API uint16_t kar_get_pmove_change_pos_speed_config(uint16_t CardNo, uint16_t axis, double* tar_vel,
+                                                      double* tar_rel_pos, uint16_t* trig_mode, uint16_t* source);
+MH_API uint16_t kar_pmove_change_pos_speed_enable(uint16_t CardNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t kar_get_pmove_change_pos_speed_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable);
+MH_API uint16_t kar_pmove_change_pos_speed_inbit(uint16_t CardNo, uint16_t axis, uint16_t inbit, uint16_t enable);
+MH_API uint16_t kar_get_pmove_change_pos_speed_inbit(uint16_t CardNo, uint16_t axis, uint16_t* inbit,
+                                                     uint16_t* enable);
+/* How often the trigger fired and where; null outputs are skipped. */
+MH_API uint16_t kar_get_pmove_change_pos_speed_state(uint16_t CardNo, uint16_t axis, uint16_t* trig_num,
+                                                     double* trig_pos);
+/* ---- end of the on-the-fly changes ---- */
+
 #endif

@@ -272,6 +272,16 @@ MH_API uint16_t fexs_change_torque(uint16_t ConnectNo, uint16_t axis, int32_t To
 MH_API uint16_t fexs_torque_set_delay_cycle(uint16_t ConnectNo, uint16_t axis, int32_t delay_cycle);
 MH_API uint16_t fexs_get_torque(uint16_t ConnectNo, uint16_t axis, int32_t* Torque);
 
+
+/* ---- Retired controller calls ----
+ * Names kept for applications written against older releases: each takes any arguments, does
+ * nothing (no connection is touched, nothing logged) and returns 0. */
+#define MH_TOB_RETIRED_NAMES(X) X(qxfex_set_axis_enable) X(tob_get_homelatch_value)
+#define MH_TOB_DECLARE_RETIRED(name) MH_API uint16_t name(uint16_t ConnectNo, ...);
+MH_TOB_RETIRED_NAMES(MH_TOB_DECLARE_RETIRED)
+#undef MH_TOB_DECLARE_RETIRED
+/* ---- end of the retired controller calls ---- */
+
 /* ---- Continuous lists: control, segments, actions, host FIFO and pack mode ----
  * A list runs on a coordinate system Crd (0 to 15). Positions are in user units, times in
  * seconds. In pack mode (tob_conti_pack_on) list elements are batched on the host and sent when

@@ -8,6 +8,7 @@
 
 #include "card/param_store.h"
 #include "card/pci_card.h"
+#include "card/reply_bytes.h"
 #include "command_table.h"
 
 namespace mh::sim {
@@ -88,18 +89,6 @@ uint32_t default_value_count(uint16_t id) {
     return 1;
 }
 
-template <class T>
-T load_at(std::span<const uint8_t> b, size_t off) {
-    T v{};
-    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-    return v;
-}
-template <class T>
-void append(std::vector<uint8_t>& out, T v) {
-    const size_t at = out.size();
-    out.resize(at + sizeof v);
-    std::memcpy(out.data() + at, &v, sizeof v);
-}
 
 int32_t saturate_i32(double v) {
     if (std::isnan(v)) return 0;

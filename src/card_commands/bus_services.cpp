@@ -1,0 +1,88 @@
+#include "card_commands/bus_services.h"
+
+#include <algorithm>
+
+#include "card_access/card_status.h"
+#include "card_access/card_transact.h"
+
+namespace mh::cardcmd {
+
+using card::CardContext;
+using card::kCardBadArgument;
+using card::kCardOk;
+
+namespace {
+
+constexpr uint16_t kDetailRecordsAt = 20;
+constexpr uint16_t kDetailRecordBytes = 12;
+constexpr uint16_t kStateRecordsAt = 20;
+
+template <class T>
+void put(T* array, size_t i, T v) {
+    if (array != nullptr) array[i] = v;
+}
+
+}  // namespace
+
+uint16_t Bus_GetDetailStateInfo(CardContext* ctx, uint8_t channel, int32_t selector, int32_t* value, uint32_t* count,
+                                int16_t* field0, int16_t* field1, int16_t* field2, int32_t* field3,
+                                uint32_t capacity) {
+    card::Request<> request(kCmdGetDetailStateInfo, 12);
+    request.u8(6, channel).i32(8, selector);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    if (!r.has(16, 4)) return card::kCardBadReplyLength;
+    const size_t n = r.clamp_count(r.u32(16), kDetailRecordsAt, kDetailRecordBytes, capacity);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t at = kDetailRecordsAt + kDetailRecordBytes * i;
+        put(field0, i, r.i16(at));
+        put(field1, i, r.i16(at + 2));
+        put(field2, i, r.i16(at + 4));
+        put(field3, i, r.i32(at + 8));
+    }
+    if (value != nullptr) *value = r.i32(12);
+    if (count != nullptr) *count = static_cast<uint32_t>(n);
+    return kCardOk;
+}
+
+uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_num, int32_t read_index,
+                                int32_t* total, uint16_t* returned, const StateRecords& records) {
+    uint32_t wanted = read_num > 0 ? std::min<uint32_t>(static_cast<uint32_t>(read_num), records.capacity) : 0;
+    uint32_t stored = 0;
+    int32_t index = read_index;
+    bool first = true;
+    uint16_t status = kCardOk;
+    do {
+        const uint32_t ask = std::min(wanted, kStateRecordsPerRead);
+        card::Request<card::ExchangeVariant::k2k> request(kCmdGetStateRecordInfo, 20);
+        request.i32(8, channel).i32(12, static_cast<int32_t>(ask)).i32(16, index);
+        card::Reply<card::ExchangeVariant::k2k> reply;
+        status = card::card_transact(ctx, request, reply);
+        if (status != kCardOk) break;
+        const card::ReplyReader r = reply.reader();
+        if (first && total != nullptr) *total = r.i32(12);
+        first = false;
+        const uint32_t got = static_cast<uint32_t>(std::min<size_t>(r.u32(16), ask));
+        const size_t n = r.clamp_count(got, kStateRecordsAt, kStateRecordBytes, ask);
+        for (size_t i = 0; i < n; ++i) {
+            const size_t at = kStateRecordsAt + kStateRecordBytes * i;
+            const size_t k = stored + i;
+            put(records.time_stamp, k, r.u64(at));
+            put(records.err_index, k, r.i32(at + 8));
+            put(records.slave_addr, k, r.u16(at + 12));
+            put(records.err_type, k, r.i32(at + 16));
+            put(records.err_code, k, r.i32(at + 20));
+            for (size_t j = 0; j < 4; ++j) put(records.info[j], k, r.i32(at + 24 + 4 * j));
+        }
+        stored += static_cast<uint32_t>(n);
+        wanted -= ask;
+        index += static_cast<int32_t>(kStateRecordsPerRead);
+        if (n < kStateRecordsPerRead) break;
+    } while (wanted > 0);
+    if (returned != nullptr) *returned = static_cast<uint16_t>(stored);
+    return status;
+}
+
+}  // namespace mh::cardcmd

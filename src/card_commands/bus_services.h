@@ -1,0 +1,51 @@
+// Fieldbus service commands the card interface sends without a model back-end in between: the
+// current and detailed bus state (1059, 1060) and the error-record history (971, paged over the
+// 2 KB exchange). PDO trace, cable redundancy and the slave lists are in fieldbus.h.
+// Each takes the card first, then the caller's values in the order of its exported call, and
+// returns the exchange status; replies are read only on status 0. Readers of a count from the
+// reply take the caller's capacity and copy min(count, what the reply carries, capacity).
+#pragma once
+
+#include <cstdint>
+
+#include "card_access/card_context.h"
+#include "card_commands/layout.h"
+
+namespace mh::cardcmd {
+
+inline constexpr uint16_t kCmdGetDetailStateInfo = 1060;
+inline constexpr uint16_t kCmdGetStateRecordInfo = 971;
+
+// Records of one 971 request, and the size of one record.
+inline constexpr uint32_t kStateRecordsPerRead = 50;
+inline constexpr uint32_t kStateRecordBytes = 40;
+
+// 1059: (Channel) -> (Axis, ErrorType, SlaveAddr, ErrorFieldbusCode).
+MH_CARD_QUERY(Bus_GetCurrentStateInfo, 1059, 8, kStandard, (uint8_t), (uint16_t*, uint16_t*, uint16_t*, int32_t*),
+    in(6, Wire::kU8, 0), out(12, Wire::kU16, 0), out(14, Wire::kU16, 1), out(16, Wire::kU16, 2),
+    out(20, Wire::kI32, 3));
+// 1060: (channel, selector) -> value, count, then count records of 12 bytes (i16, i16, i16, two
+// spare bytes, i32) into the four arrays, each holding `capacity` entries; `count` gets the
+// records copied.
+uint16_t Bus_GetDetailStateInfo(card::CardContext* ctx, uint8_t channel, int32_t selector, int32_t* value,
+                                uint32_t* count, int16_t* field0, int16_t* field1, int16_t* field2, int32_t* field3,
+                                uint32_t capacity);
+
+// 971 over the 2 KB exchange: the error records of a channel, read in pieces of at most 50 (the
+// next piece is asked for only while the last came back full). Each array holds `capacity`
+// entries (a null array is skipped); at most min(read_num, capacity) records are asked for.
+// `total` comes from the first reply, `returned` is the sum of min(returned, asked) of each
+// piece. The first failing exchange ends the call with its status.
+struct StateRecords {
+    uint64_t* time_stamp;
+    int32_t* err_index;
+    uint16_t* slave_addr;
+    int32_t* err_type;
+    int32_t* err_code;
+    int32_t* info[4];
+    uint32_t capacity;
+};
+uint16_t Bus_GetStateRecordInfo(card::CardContext* ctx, int32_t channel, int32_t read_num, int32_t read_index,
+                                int32_t* total, uint16_t* returned, const StateRecords& records);
+
+}  // namespace mh::cardcmd

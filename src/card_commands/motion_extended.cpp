@@ -1,0 +1,152 @@
+#include "card_commands/motion_extended.h"
+
+#include <algorithm>
+
+#include "card_access/card_status.h"
+#include "card_access/card_transact.h"
+#include "card_access/convert.h"
+#include "card_commands/param_form.h"
+
+namespace mh::cardcmd {
+
+using card::CardContext;
+using card::kCardBadArgument;
+using card::kCardOk;
+
+namespace {
+
+// Where one form of the arc-zone request and reply puts its fields.
+struct ArcZoneForm {
+    uint16_t set_id;
+    uint16_t get_id;
+    uint16_t length;
+    bool wide;          // f64 values and radius; else i32 (truncated)
+    uint16_t radius;    // request offsets
+    uint16_t axes;
+    uint16_t get_radius;  // reply offsets
+    uint16_t get_axes;
+};
+constexpr uint16_t kArcValuesAt = 8;
+constexpr uint16_t kArcReplyValuesAt = 12;
+constexpr ArcZoneForm kArcZone{280, 281, 32, false, 20, 24, 24, 28};
+constexpr ArcZoneForm kArcZoneUnit{282, 283, 48, true, 32, 40, 36, 44};
+
+uint16_t set_arc_zone(CardContext* ctx, const ArcZoneForm& f, uint8_t axis_num, const uint16_t* axis_list,
+                      const double* values, double radius, uint8_t source, uint8_t stop_mode) {
+    const uint32_t n = std::min<uint32_t>(axis_num, kArcZoneAxesMax);
+    if (n != 0 && (axis_list == nullptr || values == nullptr)) return kCardBadArgument;
+    card::Request<> request(f.set_id, f.length);
+    for (uint32_t i = 0; i < n; ++i) {
+        if (f.wide) {
+            request.f64(kArcValuesAt + 8 * i, values[i]);
+        } else {
+            request.i32(kArcValuesAt + 4 * i, card::truncate_to_i32(values[i]));
+        }
+        request.u8(f.axes + i, static_cast<uint8_t>(axis_list[i]));
+    }
+    if (f.wide) {
+        request.f64(f.radius, radius);
+    } else {
+        request.i32(f.radius, card::truncate_to_i32(radius));
+    }
+    request.u8(f.axes + 3, axis_num).u8(f.axes + 4, source).u8(f.axes + 5, stop_mode);
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t get_arc_zone(CardContext* ctx, const ArcZoneForm& f, uint16_t* axis_num, uint16_t* axis_list,
+                      double* values, double* radius, uint16_t* source, uint16_t* stop_mode) {
+    card::Request<> request(f.get_id, 8);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    if (!r.has(f.get_axes + 5, 1)) return card::kCardBadReplyLength;
+    for (uint32_t i = 0; i < kArcZoneAxesMax; ++i) {
+        if (values != nullptr)
+            values[i] = f.wide ? r.f64(kArcReplyValuesAt + 8 * i) : static_cast<double>(r.i32(kArcReplyValuesAt + 4 * i));
+        if (axis_list != nullptr) axis_list[i] = r.u8(f.get_axes + i);
+    }
+    if (radius != nullptr) *radius = f.wide ? r.f64(f.get_radius) : static_cast<double>(r.u32(f.get_radius));
+    if (axis_num != nullptr) *axis_num = r.u8(f.get_axes + 3);
+    if (source != nullptr) *source = r.u8(f.get_axes + 4);
+    if (stop_mode != nullptr) *stop_mode = r.u8(f.get_axes + 5);
+    return kCardOk;
+}
+
+constexpr uint16_t kLineSegAxesAt = 10;
+constexpr uint16_t kLineSegTargetsAt = 44;
+constexpr uint16_t kLineSegMarkAt = 172;
+constexpr uint16_t kLineSegLength = 176;
+
+}  // namespace
+
+uint16_t Motion_PtSoftLandCommand(CardContext* ctx, uint16_t axis, uint16_t run_mode, uint16_t command) {
+    const Value values[] = {axis, run_mode};
+    return run_layout_as(ctx, Motion_PtSoftLandCommandRow_layout, command, values, {});
+}
+
+uint16_t Safety_SetArcZoneLimit(CardContext* ctx, uint8_t axis_num, const uint16_t* axis_list, const double* values,
+                                double radius, uint8_t source, uint8_t stop_mode) {
+    return set_arc_zone(ctx, kArcZone, axis_num, axis_list, values, radius, source, stop_mode);
+}
+
+uint16_t Safety_SetArcZoneLimitUnit(CardContext* ctx, uint8_t axis_num, const uint16_t* axis_list,
+                                    const double* values, double radius, uint8_t source, uint8_t stop_mode) {
+    return set_arc_zone(ctx, kArcZoneUnit, axis_num, axis_list, values, radius, source, stop_mode);
+}
+
+uint16_t Safety_GetArcZoneLimit(CardContext* ctx, uint16_t* axis_num, uint16_t* axis_list, double* values,
+                                double* radius, uint16_t* source, uint16_t* stop_mode) {
+    return get_arc_zone(ctx, kArcZone, axis_num, axis_list, values, radius, source, stop_mode);
+}
+
+uint16_t Safety_GetArcZoneLimitUnit(CardContext* ctx, uint16_t* axis_num, uint16_t* axis_list, double* values,
+                                    double* radius, uint16_t* source, uint16_t* stop_mode) {
+    return get_arc_zone(ctx, kArcZoneUnit, axis_num, axis_list, values, radius, source, stop_mode);
+}
+
+uint16_t Axis_GetEncoderSpeed(CardContext* ctx, uint16_t axis, double* speed) {
+    if (speed == nullptr) return kCardBadArgument;
+    card::Request<> request(kCmdGetEncoderSpeed, 8);
+    request.u16(6, axis);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    if (axis != kAllAxesWord) {
+        if (!r.has(card::kReplyDataOffset, 8)) return card::kCardBadReplyLength;
+        *speed = r.f64(card::kReplyDataOffset);
+        return kCardOk;
+    }
+    const size_t n = r.clamp_count(ctx->m_byAxisNum, card::kReplyDataOffset, 8, kEncoderSpeedAxesMax);
+    for (size_t i = 0; i < n; ++i) speed[i] = r.f64(card::kReplyDataOffset + 8 * i);
+    return kCardOk;
+}
+
+uint16_t Motion_MMoveAddLineSegMulti(CardContext* ctx, uint16_t group, uint16_t axis_num, const uint16_t* axis_list,
+                                     const double* target_pos, int32_t mark) {
+    if (axis_num > kLineSegAxesMax) return card::kCardBadReplyLength;
+    if (axis_num != 0 && (axis_list == nullptr || target_pos == nullptr)) return kCardBadArgument;
+    card::Request<> request(kCmdMMoveAddLineSegMulti, kLineSegLength);
+    request.u16(6, group).u16(8, axis_num).i32(kLineSegMarkAt, mark);
+    for (uint32_t i = 0; i < axis_num; ++i) {
+        request.u16(kLineSegAxesAt + 2 * i, axis_list[i]);
+        request.f64(kLineSegTargetsAt + 8 * i, target_pos[i]);
+    }
+    card::Reply<> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+uint16_t Motion_SetHomeShiftParam(CardContext* ctx, uint16_t axis, uint8_t mode, double value) {
+    const Value values[] = {kParamHomeShift, axis, mode, value};
+    return run_param_form_set(ctx, Motion_HomeShiftSetRow_layout, values);
+}
+
+uint16_t Motion_GetHomeShiftParam(CardContext* ctx, uint16_t axis, uint8_t* mode, double* value) {
+    const Value values[] = {kParamHomeShift, axis};
+    const OutRef outs[] = {mode, value};
+    return run_param_form_get(ctx, Motion_HomeShiftGetRow_layout, values, outs);
+}
+
+}  // namespace mh::cardcmd

@@ -1,0 +1,51 @@
+// Whole single-axis profile records of the newer cards: (axis, start speed, maximum speed,
+// acceleration time or rate, deceleration time or rate, stop speed) from byte 8. Cards whose
+// feature word 15 is 0x1001 or more take the wide form (f64 values), the others the narrow one
+// (f32). Setters: 390 times, 392 rates, 700 times on the 0x7339 platform (always narrow).
+// Readers send the axis as a byte and answer a count at 12 and the five values from 16: 391
+// times, 393 rates, 701 times on the 0x7339 platform.
+#pragma once
+
+#include <cstdint>
+
+#include "card_access/card_context.h"
+#include "card_commands/layout.h"
+
+namespace mh::cardcmd {
+
+inline constexpr uint16_t kCmdSetProfileTimes = 390;
+inline constexpr uint16_t kCmdGetProfileTimes = 391;
+inline constexpr uint16_t kCmdSetProfileRates = 392;
+inline constexpr uint16_t kCmdGetProfileRates = 393;
+inline constexpr uint16_t kCmdSetProfileNew = 700;
+inline constexpr uint16_t kCmdGetProfileNew = 701;
+inline constexpr int kFeatureWordProfileRecord = 15;
+
+MH_CARD_LAYOUT(Motion_ProfileRecordNarrow, kCmdSetProfileTimes, 32, kStandard, in(8, Wire::kI32, 0),
+    in(12, Wire::kF32, 1), in(16, Wire::kF32, 2), in(20, Wire::kF32, 3), in(24, Wire::kF32, 4), in(28, Wire::kF32, 5));
+MH_CARD_LAYOUT(Motion_ProfileRecordWide, kCmdSetProfileTimes, 52, kStandard, in(8, Wire::kI32, 0),
+    in(12, Wire::kF64, 1), in(20, Wire::kF64, 2), in(28, Wire::kF64, 3), in(36, Wire::kF64, 4), in(44, Wire::kF64, 5));
+MH_CARD_LAYOUT(Motion_ProfileReadNarrow, kCmdGetProfileTimes, 8, kStandard, in(6, Wire::kU8, 0),
+    out(16, Wire::kF32, 0), out(20, Wire::kF32, 1), out(24, Wire::kF32, 2), out(28, Wire::kF32, 3),
+    out(32, Wire::kF32, 4));
+MH_CARD_LAYOUT(Motion_ProfileReadWide, kCmdGetProfileTimes, 8, kStandard, in(6, Wire::kU8, 0),
+    out(16, Wire::kF64, 0), out(24, Wire::kF64, 1), out(32, Wire::kF64, 2), out(40, Wire::kF64, 3),
+    out(48, Wire::kF64, 4));
+
+// The five values of a record, in the order of the record.
+struct ProfileValues {
+    double start;
+    double max;
+    double acc;   // time (s) or rate
+    double dec;
+    double stop;
+};
+
+// Sends a record under `command` in the given width.
+uint16_t Motion_SetProfileRecord(card::CardContext* ctx, uint16_t command, bool wide, uint16_t axis,
+                                 const ProfileValues& v);
+// Reads a record under `command` in the given width; `v` is written only on success.
+uint16_t Motion_GetProfileRecord(card::CardContext* ctx, uint16_t command, bool wide, uint16_t axis,
+                                 ProfileValues* v);
+
+}  // namespace mh::cardcmd

@@ -1,0 +1,466 @@
+// Axis tuning and service back-ends: backlash, the position-loop (PID) values, the PID auto-adjust
+// run and its recorded motion data (to a text file or to the caller's records), speed and
+// acceleration limits, move-curve readers, the counter source, trace, the S-curve deceleration
+// shape and switch, soft limits and the transfer progress. Almost all of it is parameter traffic.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "card_access/card_params.h"
+#include "card_access/card_senders.h"
+#include "card_access/card_window.h"
+#include "card_access/param_accessors.h"
+#include "card_commands/diag_records.h"
+#include "card_commands/multi_axis.h"
+#include "card_models/axis_common.h"
+#include "motionhost/card_models.h"
+#include "platform/files.h"
+#include "platform/numeric.h"
+
+namespace mh::models {
+namespace {
+
+using card::CardContext;
+
+constexpr uint16_t kParamBacklash = 2;
+constexpr uint16_t kParamBacklashNew = 400;
+constexpr uint16_t kParamBacklashTime = 98;
+constexpr uint16_t kParamTrace = 123;
+constexpr uint16_t kCmdPidAdjustStart = 146;
+constexpr uint16_t kCmdPidAdjustState = 147;
+constexpr uint16_t kCmdPidAdjustMode = 148;
+constexpr uint32_t kRegAddressTime = 460;
+constexpr uint32_t kRegAddressSpeed = 464;
+constexpr uint16_t kPidAxisMax = 127;
+constexpr int32_t kCaptureCountMax = 5000;
+constexpr uint16_t kStatusCaptureOrder = 2103;
+constexpr uint16_t kStatusBufferFull = 100;
+constexpr double kProfileLimitVel = 2000000.0;
+constexpr double kProfileLimitAcc = 200000000.0;
+constexpr uint16_t kAxisIdCards = 128;
+constexpr uint16_t kSCurveSwitchMax = 15;
+constexpr double kSDownScale = 256.0;
+constexpr size_t kPathMax = 259;
+constexpr float kProgressBadCard = 9.0f;
+
+template <class T>
+void put(T* out, T v) {
+    if (out != nullptr) *out = v;
+}
+
+uint16_t check_axis(CardContext* c, uint16_t axis) {
+    if (c == nullptr) return kStatusNotOpen;
+    return axis_in(*c, axis) ? kStatusOk : kStatusBadArgument;
+}
+
+// The counter-source rule: outside bus-axis mode an axis not below the axis count, or a card of
+// more than 128 axes, gives 2.
+uint16_t check_bus_axis(CardContext* c, uint16_t axis) {
+    if (c == nullptr) return kStatusNotOpen;
+    if (c->m_byBusAxisMode != 1 && (axis >= c->m_byAxisNum || c->m_byAxisNum > card::kMaxAxes))
+        return kStatusBadArgument;
+    return kStatusOk;
+}
+
+// A value read back as unsigned, divided by `scale`.
+double unsigned_param(CardContext* c, uint16_t id, uint16_t index, double scale) {
+    uint32_t v = 0;
+    if (card::MSetting_GetParam(c, id, index, &v) != kStatusOk) v = 0xFFFFFFFFu;
+    return static_cast<double>(v) / scale;
+}
+
+// Reads recorded blocks until the last one. `take(block, index)` keeps one block at the index of
+// the block expected next and returns 0, or a status that ends the read. The expected number is
+// this call's own, so two reads (two cards, two threads) never disturb each other.
+template <class Take>
+uint16_t read_capture(CardContext& c, Take take) {
+    uint32_t expected = 0;
+    for (;;) {
+        cardcmd::MotionDataBlock block{};
+        if (const uint16_t s = cardcmd::Diag_GetMotionDataRecord(&c, &block); s != kStatusOk) return s;
+        if (const uint16_t s = take(block, expected); s != kStatusOk) return s;
+        if (block.block_num == cardcmd::kLastMotionBlock || int64_t{block.block_num} >= int64_t{c.m_nCaptureCount} - 1)
+            return kStatusOk;
+        if (block.block_num != expected) return kStatusCaptureOrder;
+        expected = block.block_num + 1u;
+    }
+}
+
+// The card and axis of a combined id: card = id / 128, axis = id mod 128.
+CardContext* card_of_axis_id(uint16_t id, uint16_t* axis) {
+    const uint16_t card_no = id / kAxisIdCards;
+    *axis = id % kAxisIdCards;
+    CardContext* c = card_of(card_no);
+    return c != nullptr && *axis < c->m_byAxisNum ? c : nullptr;
+}
+
+uint16_t write_limits(CardContext* c, uint16_t index, double max_vel, double max_acc, double even_time) {
+    int32_t vel = 0, acc = 0, time = 0;
+    if (!truncated_i32(std::fabs(max_vel * 1000.0), &vel) || !truncated_i32(std::fabs(max_acc), &acc) ||
+        !truncated_i32(even_time * 1000.0, &time))
+        return kStatusBadArgument;
+    uint16_t s = card::MSetting_SetMaxVelLimit(c, index, vel);
+    if (s == kStatusOk) s = card::MSetting_SetMaxAccLimit(c, index, acc);
+    if (s == kStatusOk) s = card::MSetting_SetCurveTime(c, index, time);
+    return s;
+}
+
+// Move-curve reads: mode from parameter 112, time from 111 in seconds.
+uint16_t read_curve(CardContext* c, uint16_t index, int16_t* mode, double* time) {
+    put(mode, static_cast<int16_t>(card::MSetting_GetCurveMode(c, index)));
+    put(time, card::MSetting_GetCurveTime(c, index) / 1000.0);
+    return kStatusOk;
+}
+
+}  // namespace
+}  // namespace mh::models
+
+using namespace mh;
+using models::card_of;
+
+// ---- backlash ----
+
+MH_API uint16_t q7216_set_backlash(uint16_t card_no, uint16_t axis, int32_t backlash) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    return card::MSetting_SetParamI32(c, models::kParamBacklash, axis, backlash);
+}
+
+MH_API uint16_t q7216_get_backlash(uint16_t card_no, uint16_t axis, int32_t* backlash) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    models::put(backlash, card::MSetting_GetBacklash(c, axis));
+    return 0;
+}
+
+MH_API uint16_t q7216_set_backlashTime(uint16_t card_no, uint16_t axis, double backlash_time) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    int32_t ms = 0;
+    if (!models::truncated_i32(std::fabs(backlash_time * 1000.0), &ms)) return models::kStatusBadArgument;
+    return card::MSetting_SetParamI32(c, models::kParamBacklashTime, axis, ms);
+}
+
+MH_API uint16_t q7216_get_backlashTime(uint16_t card_no, uint16_t axis, double* backlash_time) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    models::put(backlash_time, models::unsigned_param(c, models::kParamBacklashTime, axis, 1000.0));
+    return 0;
+}
+
+MH_API uint16_t q7216_set_backlash_unit(uint16_t card_no, uint16_t axis, double backlash) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    if (!std::isfinite(backlash)) return models::kStatusBadArgument;
+    const uint16_t s = card::MSetting_SetParamF32(c, models::kParamBacklash, axis, static_cast<float>(backlash));
+    if (models::output_enabled()) {
+        card::write_card_log("%s,L:%u,q7216_set_backlash_unit:CardNo:%d,axis:%d,backlash:%f\r\n",
+                             card::kBackendLogSource, __LINE__, card_no, axis, backlash);
+    }
+    return s;
+}
+
+MH_API uint16_t q7216_get_backlash_unit(uint16_t card_no, uint16_t axis, double* backlash) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    models::put(backlash, card::MSetting_GetParamF32(c, models::kParamBacklash, axis));
+    return 0;
+}
+
+MH_API uint16_t q7216_set_backlash_new(uint16_t card_no, uint16_t axis, double backlash) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    if (!std::isfinite(backlash)) return models::kStatusBadArgument;
+    return card::MSetting_SetParamF32(c, models::kParamBacklashNew, axis, static_cast<float>(backlash));
+}
+
+MH_API uint16_t q7216_get_backlash_new(uint16_t card_no, uint16_t axis, double* backlash) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    return card::MSetting_ReadParamF32(c, models::kParamBacklashNew, axis, backlash);
+}
+
+// ---- position loop ----
+
+MH_API uint16_t q7216_set_pid(uint16_t card_no, uint16_t axis, double p1, double p2, double p3, double p4, double p5,
+                              double p6, double p7) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    if (!platform::all_finite({p1, p2, p3, p4, p5, p6, p7})) return models::kStatusBadArgument;
+    uint16_t s = card::MSetting_SetPidParam100(c, axis, p1);
+    if (s == 0) s = card::MSetting_SetPidParam101(c, axis, p2);
+    if (s == 0) s = card::MSetting_SetPidParam102(c, axis, p3);
+    if (s == 0) s = card::MSetting_SetPidParam103(c, axis, p4);
+    if (s == 0) s = card::MSetting_SetPidParam104(c, axis, p5);
+    if (s == 0) s = card::MSetting_SetPidParam105(c, axis, p6);
+    if (s == 0) s = card::MSetting_SetPidParam107(c, axis, p7);
+    return s;
+}
+
+MH_API uint16_t q7216_get_pid(uint16_t card_no, uint16_t axis, double* p1, double* p2, double* p3, double* p4,
+                              double* p5, double* p6, double* p7) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    models::put(p1, card::MSetting_GetPidParam100(c, axis));
+    models::put(p2, card::MSetting_GetPidParam101(c, axis));
+    models::put(p3, card::MSetting_GetPidParam102(c, axis));
+    models::put(p4, card::MSetting_GetPidParam103(c, axis));
+    models::put(p5, card::MSetting_GetPidParam104(c, axis));
+    models::put(p6, card::MSetting_GetPidParam105(c, axis));
+    models::put(p7, card::MSetting_GetPidParam107(c, axis));
+    return 0;
+}
+
+// ---- PID auto-adjust and its recorded motion data ----
+
+MH_API uint16_t q7216_pid_adjust_start(uint16_t card_no, uint16_t value, uint16_t axis, int32_t count, int32_t fourth,
+                                       int32_t fifth) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (axis > models::kPidAxisMax || count > models::kCaptureCountMax) return models::kStatusBadArgument;
+    c->m_nCaptureCount = count;
+    auto magnitude = [](int32_t v) { return v == INT32_MIN ? INT32_MAX : std::abs(v); };
+    const int32_t values[] = {value, axis, magnitude(count), fifth, magnitude(fourth)};
+    return card::card_send_id_i32s(c, models::kCmdPidAdjustStart, values, 5);
+}
+
+MH_API uint8_t q7216_pid_adjust_state(uint16_t card_no) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return 0;
+    uint8_t state = 0;
+    return card::card_query_id_u8(c, models::kCmdPidAdjustState, &state) == 0 && state == 1 ? 1 : 0;
+}
+
+MH_API uint16_t q7216_get_pid_adjust_mode(uint16_t card_no, int32_t* first, double* second, int32_t* third) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    int32_t words[3] = {};
+    uint32_t count = 0;
+    const uint16_t s = card::card_query_id_i32s(c, models::kCmdPidAdjustMode, words, 3, &count);
+    if (s != 0) return s;
+    models::put(first, words[0]);
+    models::put(second, words[1] / 1000.0);
+    models::put(third, words[2]);
+    return 0;
+}
+
+MH_API uint16_t q7216_get_data_to_file(uint16_t card_no, const char* path) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (path == nullptr) return models::kStatusBadArgument;
+    const size_t length = strnlen(path, models::kPathMax + 1);
+    if (length > models::kPathMax) return models::kStatusBadArgument;
+    const std::string_view file(path, length);
+    platform::delete_file(file);
+    platform::AppendFile out;
+    if (!out.open(file)) return models::kStatusBadArgument;
+    static constexpr char kHeader[] =
+        "Time CommandPos CommandVel CommandAcc FpgaPos FpgaVel EncoderPos ErrorPos BlockNum\r\n";
+    out.write(kHeader, sizeof kHeader - 1);
+    return models::read_capture(*c, [&](const cardcmd::MotionDataBlock& b, uint32_t) {
+        char line[256];
+        const int n = std::snprintf(line, sizeof line, "%d %d %f %d %d %f %d %f %d\r\n", b.time, b.command_pos,
+                                    b.command_vel / 1000.0, b.command_acc, b.fpga_pos, b.fpga_vel / 1000.0,
+                                    b.encoder_pos, b.error_pos / 1000.0, b.block_num);
+        if (n > 0) out.write(line, std::min<size_t>(static_cast<size_t>(n), sizeof line - 1));
+        return models::kStatusOk;
+    });
+}
+
+MH_API uint16_t q7216_get_data_to_buffer(uint16_t card_no, int32_t n, q7216_motion_data_record* records) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (n <= 0 || records == nullptr) return models::kStatusBadArgument;
+    return models::read_capture(*c, [&](const cardcmd::MotionDataBlock& b, uint32_t index) {
+        // A block past the caller's records ends the read; nothing is written beyond them.
+        if (index >= static_cast<uint32_t>(n)) return models::kStatusBufferFull;
+        records[index] = {b.time,        b.command_pos, b.command_vel / 1000.0, b.command_acc,
+                          b.fpga_pos,    b.fpga_vel / 1000.0, b.encoder_pos,    b.error_pos / 1000.0};
+        return models::kStatusOk;
+    });
+}
+
+MH_API uint32_t q7216_get_address_time(uint16_t card_no) {
+    card::CardContext* c = card_of(card_no);
+    return c == nullptr ? 0 : card::card_reg_read_dword(c, models::kRegAddressTime);
+}
+
+MH_API uint32_t q7216_get_address_speed(uint16_t card_no, uint16_t index) {
+    card::CardContext* c = card_of(card_no);
+    return c == nullptr ? 0 : card::card_reg_read_dword(c, models::kRegAddressSpeed + 4u * index);
+}
+
+// ---- limits and move curves ----
+
+MH_API uint16_t q7216_set_profile_limit(uint16_t card_no, uint16_t axis, double max_vel, double max_acc,
+                                        double even_time) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    return models::write_limits(c, axis, max_vel, max_acc, even_time);
+}
+
+MH_API uint16_t q7216_get_profile_limit(uint16_t card_no, uint16_t axis, double* max_vel, double* max_acc) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    models::put(max_vel, models::kProfileLimitVel);
+    models::put(max_acc, models::kProfileLimitAcc);
+    return 0;
+}
+
+MH_API uint16_t q7216_set_vector_profile_limit(uint16_t card_no, uint16_t crd, double max_vel, double max_acc,
+                                               double even_time) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;
+    return models::write_limits(c, card::param_vector_index(*c, crd), max_vel, max_acc, even_time);
+}
+
+MH_API uint16_t q7216_get_vector_profile_limit(uint16_t card_no, uint16_t crd, double* max_vel, double* max_acc,
+                                               double* even_time) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;
+    const uint16_t index = card::param_vector_index(*c, crd);
+    models::put(max_vel, card::MSetting_GetMaxVelLimit(c, index) / 1000.0);
+    models::put(max_acc, static_cast<double>(card::MSetting_GetMaxAccLimit(c, index)));
+    models::put(even_time, card::MSetting_GetCurveTime(c, index) / 1000.0);
+    return 0;
+}
+
+MH_API uint16_t q7216_get_move_curve(uint16_t card_no, uint16_t index, int16_t* mode, double* time) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusBadArgument;
+    if (index >= uint32_t{c->m_byAxisNum} + c->m_byCrdNum) return models::kStatusBadArgument;
+    return models::read_curve(c, index, mode, time);
+}
+
+MH_API uint16_t q7216_get_move_vector_curve(uint16_t card_no, uint16_t crd, int16_t* mode, double* time) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    // The index is computed in 16 bits and checked, so a large crd never wraps onto an axis.
+    const uint32_t index = uint32_t{c->m_byAxisNum} + crd;
+    if (crd >= c->m_byCrdNum || index > UINT16_MAX) return models::kStatusBadArgument;
+    return models::read_curve(c, static_cast<uint16_t>(index), mode, time);
+}
+
+// ---- counter source and trace ----
+
+MH_API uint16_t q7216_set_count_source(uint16_t card_no, uint16_t axis, uint16_t source) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_bus_axis(c, axis); s != 0) return s;
+    return card::MSetting_SetCountSource(c, axis, static_cast<uint8_t>(source));
+}
+
+MH_API uint16_t q7216_get_count_source(uint16_t card_no, uint16_t axis, uint16_t* source) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_bus_axis(c, axis); s != 0) return s;
+    models::put(source, static_cast<uint16_t>(card::MSetting_GetCountSource(c, axis)));
+    return 0;
+}
+
+MH_API uint16_t q7216_set_trace(uint16_t card_no, uint16_t index, uint16_t value) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    return card::MSetting_SetParamU8(c, models::kParamTrace, index, static_cast<uint8_t>(value));
+}
+
+MH_API uint16_t q7216_get_trace(uint16_t card_no, uint16_t index, int16_t* value) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    uint8_t v = 0;
+    card::MSetting_ReadParamU8(c, models::kParamTrace, index, &v);
+    models::put(value, static_cast<int16_t>(v));
+    return 0;
+}
+
+MH_API uint16_t q7216_read_trace_data(uint16_t card_no, uint8_t a, uint8_t b, int32_t* count, double* first,
+                                      double* second, int32_t* extra) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    return cardcmd::Diag_ReadTraceData(c, a, b, count, first, second, extra);
+}
+
+MH_API uint16_t q9623_read_trace_data(uint16_t card_no, uint16_t index, uint16_t, uint32_t capacity, double* a,
+                                      double* b, int32_t* count) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    // The card's third and fourth value of each sample are not passed on.
+    return cardcmd::Diag_ReadTraceDataFloat(c, static_cast<uint8_t>(index), capacity, a, b, nullptr, nullptr, count);
+}
+
+MH_API float q9623_GetProgress(uint16_t card_no) {
+    card::CardContext* c = card_of(card_no);
+    return c == nullptr ? models::kProgressBadCard : c->m_fProgress;
+}
+
+// ---- S-curve deceleration shape and switch (one axis id: card x 128 + axis) ----
+
+MH_API uint16_t q7216_set_s_down_profile(uint16_t axis_id, double ratio) {
+    uint16_t axis = 0;
+    card::CardContext* c = models::card_of_axis_id(axis_id, &axis);
+    if (c == nullptr || ratio < 0.0) return models::kStatusBadArgument;
+    if (std::isnan(ratio)) return models::kStatusBadArgument;
+    ratio = std::min(ratio, 1.0);
+    // The card's answer is not looked at.
+    card::MSetting_SetSDownProfile(c, axis, static_cast<int32_t>(ratio * models::kSDownScale));
+    return 0;
+}
+
+MH_API uint16_t q7216_get_s_down_profile(uint16_t axis_id, double* ratio) {
+    uint16_t axis = 0;
+    if (models::card_of_axis_id(axis_id, &axis) == nullptr) return models::kStatusBadArgument;
+    models::put(ratio, 0.0);
+    return 0;
+}
+
+MH_API uint16_t q7216_set_SCurveSwitch(uint16_t axis_id, uint16_t on_off) {
+    uint16_t axis = 0;
+    card::CardContext* c = models::card_of_axis_id(axis_id, &axis);
+    if (c == nullptr || on_off > models::kSCurveSwitchMax) return models::kStatusBadArgument;
+    card::MSetting_SetSCurveSwitch(c, axis, on_off);
+    return 0;
+}
+
+MH_API uint16_t q7216_get_SCurveSwitch(uint16_t axis_id, int16_t* on_off) {
+    uint16_t axis = 0;
+    card::CardContext* c = models::card_of_axis_id(axis_id, &axis);
+    if (c == nullptr) return models::kStatusBadArgument;
+    models::put(on_off, static_cast<int16_t>(card::MSetting_GetSCurveSwitch(c, axis)));
+    return 0;
+}
+
+// ---- soft limits ----
+
+MH_API uint16_t q7216_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                       uint16_t sl_action, int32_t n_limit, int32_t p_limit) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    if (card::card_on_platform_7339(*c))
+        return cardcmd::Axis_SetSoftlimitUnit(c, cardcmd::kCmdSoftlimitUnitSetModel, static_cast<uint8_t>(axis),
+                                              static_cast<uint8_t>(enable), static_cast<uint8_t>(source_sel),
+                                              static_cast<uint8_t>(sl_action), n_limit, p_limit);
+    if (enable != 0 && n_limit >= p_limit) return models::kStatusBadArgument;
+    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    uint16_t s = card::MSetting_SetSoftlimitNeg(c, axis, n_limit);
+    if (s == 0) s = card::MSetting_SetSoftlimitPos(c, axis, p_limit);
+    if (s == 0) s = card::MSetting_SetSoftlimitAction(c, axis, static_cast<uint8_t>(sl_action));
+    if (s != 0) return s;
+    card::MSetting_SetSoftlimitSource(c, axis, static_cast<uint8_t>(source_sel));
+    return card::MSetting_SetSoftlimitEnable(c, axis, static_cast<uint8_t>(enable));
+}
+
+MH_API uint16_t q9623_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                       uint16_t sl_action, int32_t n_limit, int32_t p_limit) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    if (enable != 0 && n_limit >= p_limit) return models::kStatusBadArgument;
+    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    if (source_sel != 0) card::MSetting_SetSoftlimitSourceBus(c, axis, 1);
+    uint16_t s = card::MSetting_SetSoftlimitNeg64(c, axis, int64_t{n_limit} * 1000);
+    if (s == 0) s = card::MSetting_SetSoftlimitPos64(c, axis, int64_t{p_limit} * 1000);
+    if (s == 0) s = card::MSetting_SetSoftlimitAction(c, axis, static_cast<uint8_t>(sl_action));
+    if (s == 0) s = card::MSetting_SetSoftlimitEnable(c, axis, static_cast<uint8_t>(enable));
+    return s;
+}

@@ -1,0 +1,464 @@
+// Speed-profile back-ends: the point-to-point profile of an axis as parameters (start, maximum,
+// acceleration, deceleration and stop speed; S-curve smoothing), as whole records on the newer
+// cards (times or rates, narrow or wide by feature word 15), and their readers. The profile
+// setters keep a host copy of the axis's last profile, which the cached point moves read.
+#include <algorithm>
+#include <cmath>
+
+#include "card_access/card_params.h"
+#include "card_access/param_accessors.h"
+#include "card_commands/profile_records.h"
+#include "card_models/axis_common.h"
+#include "link/log.h"
+#include "motionhost/card_models.h"
+#include "platform/clock.h"
+#include "platform/numeric.h"
+
+namespace mh::models {
+namespace {
+
+using card::CardContext;
+using cardcmd::ProfileValues;
+
+constexpr double kMinTime = 0.001;
+constexpr double kSpeedCeiling = 4000000.0;
+constexpr double kSpeedFloor = 1.0;
+constexpr double kRateFloor = 1.0;
+constexpr uint32_t kSmoothTimeMaxMs = 500;
+constexpr uint16_t kParamMinVel = 45;
+constexpr uint16_t kParamMaxVel = 5;
+constexpr uint16_t kParamAcc = 3;
+constexpr uint16_t kParamDec = 4;
+constexpr uint16_t kParamStopVel = 62;
+constexpr uint16_t kParamSmoothTime = 63;
+constexpr uint16_t kCrdSmoothIndexBase = 128;
+constexpr uint32_t kRetryPauseMs = 1;
+// Card types whose extern profile keeps its start and stop speeds and smoothing as they are.
+constexpr uint32_t kCardType9A15 = 0x9A15;
+constexpr uint32_t kCardType9054 = 0x9054;
+
+// Cut to three decimals: int(x * 1000) / 1000.
+double three_decimals(double x) { return std::trunc(x * 1000.0) / 1000.0; }
+
+bool wide_records(const CardContext& c) {
+    return c.m_info[cardcmd::kFeatureWordProfileRecord] >= card::kFeatureNewerForm;
+}
+
+void log_moving(uint16_t card_no, uint16_t axis) {
+    link::write_diag_log("q7216_set_profile run CardNo=%d,axis=%d,CurPos=%d,Err=%d", card_no, axis,
+                         static_cast<int32_t>(q7216_get_position(card_no, axis)), kStatusAxisBusy);
+}
+
+// The host copy of the axis's last profile (the cache has 144 entries).
+void cache_profile(CardContext& c, uint16_t axis, double start, double max, double stop, double acc, double dec) {
+    if (axis >= card::kProfileAxes) return;
+    c.m_adPmvMinVel[axis] = start;
+    c.m_adPmvMaxVel[axis] = max;
+    c.m_adPmvStopVel[axis] = stop;
+    c.m_adPmvAcc[axis] = acc;
+    c.m_adPmvDec[axis] = dec;
+}
+
+void cache_unless_bus_mode(CardContext& c, uint16_t axis, double start, double max, double stop, double acc,
+                           double dec) {
+    if (c.m_byBusAxisMode != 1) cache_profile(c, axis, start, max, stop, acc, dec);
+}
+
+// Parameters 45, 5, 3, 4, 62 in that order through the speed wrappers; the first failure ends it.
+uint16_t write_profile_params(CardContext& c, uint16_t axis, double start, double max, double acc, double dec,
+                              double stop) {
+    uint16_t s = card::MSetting_SetMinVel(&c, axis, start);
+    if (s == kStatusOk) s = card::MSetting_SetMaxVel(&c, axis, max);
+    if (s == kStatusOk) s = card::MSetting_SetAcc(&c, axis, acc);
+    if (s == kStatusOk) s = card::MSetting_SetDec(&c, axis, dec);
+    if (s == kStatusOk) s = card::MSetting_SetStopVel(&c, axis, stop);
+    return s;
+}
+
+// Clamps of the rate forms: rates of at least 1, a maximum of 1..4,000,000 and start and stop
+// speeds no higher than the maximum.
+void clamp_rates(double& start, double& max, double& acc, double& dec, double& stop, bool limit_start_stop) {
+    acc = std::max(acc, kRateFloor);
+    dec = std::max(dec, kRateFloor);
+    max = std::clamp(max, kSpeedFloor, kSpeedCeiling);
+    if (limit_start_stop) {
+        start = std::min(start, max);
+        stop = std::min(stop, max);
+    }
+}
+
+// The card and axis checks of the profile calls: 9, 2, and 2 for a value that is not finite.
+uint16_t check_axis_call(CardContext* c, uint16_t axis, std::initializer_list<double> values) {
+    if (c == nullptr) return kStatusNotOpen;
+    if (!axis_in(*c, axis) || !platform::all_finite(values)) return kStatusBadArgument;
+    return kStatusOk;
+}
+
+// The unit calls' axis rule: outside bus-axis mode an axis not below the axis count, or a card
+// of more than 128 axes, gives 2.
+uint16_t check_unit_axis(CardContext* c, uint16_t axis) {
+    if (c == nullptr) return kStatusNotOpen;
+    if (c->m_byBusAxisMode != 1 && (axis >= c->m_byAxisNum || c->m_byAxisNum > card::kMaxAxes))
+        return kStatusBadArgument;
+    return kStatusOk;
+}
+
+// A speed read back: parameter / 1000 (the wrappers' scale).
+struct SpeedRead {
+    double start;
+    double max;
+    double stop;
+    double acc;
+    double dec;
+};
+SpeedRead read_speeds(CardContext& c, uint16_t axis) {
+    return {card::MSetting_GetMinVel(&c, axis), card::MSetting_GetMaxVel(&c, axis), card::MSetting_GetStopVel(&c, axis),
+            card::MSetting_GetAcc(&c, axis), card::MSetting_GetDec(&c, axis)};
+}
+
+// The time of a ramp from the rate read back: |delta / rate| cut to three decimals, at least
+// 0.001, and 0.001 for a rate of 0.
+double ramp_time(double delta, double rate) {
+    if (rate == 0.0) return kMinTime;
+    return std::max(three_decimals(std::fabs(delta / rate)), kMinTime);
+}
+
+template <class T>
+void put(T* out, T v) {
+    if (out != nullptr) *out = v;
+}
+
+// The record setters of the newer cards.
+enum class RecordForm : uint8_t { kTimes, kRates, kNew };
+
+uint16_t set_record(uint16_t card_no, uint16_t axis, ProfileValues v, RecordForm form) {
+    CardContext* c = card_of(card_no);
+    if (const uint16_t s = check_axis_call(c, axis, {v.start, v.max, v.acc, v.dec, v.stop}); s != kStatusOk) return s;
+    if (form != RecordForm::kTimes && v.max <= 0.0) return kStatusBadArgument;
+    if (q7216_check_done(card_no, axis) == 0) return kStatusAxisBusy;
+    const bool wide = form != RecordForm::kNew && wide_records(*c);
+    if (!wide) {
+        v.start = std::min(v.start, v.max);
+        v.stop = std::min(v.stop, v.max);
+    }
+    const uint16_t command = form == RecordForm::kTimes   ? cardcmd::kCmdSetProfileTimes
+                             : form == RecordForm::kRates ? cardcmd::kCmdSetProfileRates
+                                                          : cardcmd::kCmdSetProfileNew;
+    return cardcmd::Motion_SetProfileRecord(c, command, wide, axis, v);
+}
+
+uint16_t get_record(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc, double* dec,
+                    double* stop_vel, RecordForm form) {
+    CardContext* c = card_of(card_no);
+    if (const uint16_t s = check_axis_call(c, axis, {}); s != kStatusOk) return s;
+    const bool wide = form != RecordForm::kNew && wide_records(*c);
+    const uint16_t command = form == RecordForm::kTimes   ? cardcmd::kCmdGetProfileTimes
+                             : form == RecordForm::kRates ? cardcmd::kCmdGetProfileRates
+                                                          : cardcmd::kCmdGetProfileNew;
+    ProfileValues v{};
+    const uint16_t status = cardcmd::Motion_GetProfileRecord(c, command, wide, axis, &v);
+    if (status != kStatusOk) return status;
+    if (wide || form != RecordForm::kRates) {
+        v.acc = three_decimals(v.acc);
+        v.dec = three_decimals(v.dec);
+    }
+    put(min_vel, v.start);
+    put(max_vel, v.max);
+    put(acc, v.acc);
+    put(dec, v.dec);
+    put(stop_vel, v.stop);
+    return kStatusOk;
+}
+
+}  // namespace
+}  // namespace mh::models
+
+using namespace mh;
+using models::card_of;
+
+MH_API uint16_t q7216_set_profile(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
+                                  double tdec, double stop_vel) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, tacc, tdec, stop_vel}); s != 0)
+        return s;
+    if (q7216_check_done(card_no, axis) == 0) {
+        platform::sleep_ms(models::kRetryPauseMs);
+        if (q7216_check_done(card_no, axis) == 0) {
+            models::log_moving(card_no, axis);
+            return models::kStatusAxisBusy;
+        }
+    }
+    tacc = std::max(tacc, models::kMinTime);
+    tdec = std::max(tdec, models::kMinTime);
+    if (max_vel < models::kSpeedFloor) return models::kStatusBadArgument;
+    max_vel = std::min(max_vel, models::kSpeedCeiling);
+    min_vel = std::min(min_vel, max_vel);
+    stop_vel = std::min(stop_vel, max_vel);
+    const double acc = std::fabs((max_vel - min_vel) / tacc);
+    if (acc < models::kRateFloor) min_vel = max_vel;
+    const double dec = std::fabs((max_vel - stop_vel) / tdec);
+    if (dec < models::kRateFloor) stop_vel = max_vel;
+    if (models::output_enabled()) {
+        card::write_card_log("%s,L:%u,q7216_set_profile:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,"
+                             "stop_vel:%f\r\n",
+                             card::kBackendLogSource, __LINE__, card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel);
+    }
+    // The newer firmware takes every value in thousandths here (the wrappers scale speeds only
+    // on the older set).
+    const double k = models::older_set(*c) ? 1.0 : 1000.0;
+    const uint16_t s = models::write_profile_params(*c, axis, min_vel * k, max_vel * k, acc * k, dec * k, stop_vel * k);
+    if (s != 0) return s;
+    models::cache_unless_bus_mode(*c, axis, min_vel, max_vel, stop_vel, acc, dec);
+    return 0;
+}
+
+MH_API uint16_t q7216_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
+                                       double tdec, double stop_vel) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_unit_axis(c, axis); s != 0) return s;
+    const double equiv = models::repaired_equiv(*c, axis);
+    if (models::older_set(*c)) {
+        min_vel *= equiv;
+        max_vel *= equiv;
+        stop_vel *= equiv;
+    }
+    return q7216_set_profile(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel);
+}
+
+MH_API uint16_t q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
+                                         double dec, double ajerk, double djerk, double stop_vel) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, ajerk, djerk, stop_vel});
+        s != 0)
+        return s;
+    if (q7216_check_done(card_no, axis) == 0) {
+        models::log_moving(card_no, axis);
+        return models::kStatusAxisBusy;
+    }
+    const bool keeps_shape = c->m_dwCardType == models::kCardType9A15 || c->m_dwCardType == models::kCardType9054;
+    models::clamp_rates(min_vel, max_vel, acc, dec, stop_vel, !keeps_shape);
+    if (!keeps_shape) {
+        const double smooth = std::max(dec / std::max(djerk, 1.0), acc / std::max(ajerk, 1.0)) * 1000.0;
+        // The smoothing call limits the time itself; its answer does not stop the profile.
+        q7216_set_smoothtime(card_no, axis, platform::saturating_trunc<uint32_t>(smooth));
+    }
+    const uint16_t s = models::write_profile_params(*c, axis, min_vel, max_vel, acc, dec, stop_vel);
+    if (s != 0) return s;
+    models::cache_unless_bus_mode(*c, axis, min_vel, max_vel, stop_vel, acc, dec);
+    return 0;
+}
+
+MH_API uint16_t q7216_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
+                                      double dec, double stop_vel) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, stop_vel}); s != 0) return s;
+    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    models::clamp_rates(min_vel, max_vel, acc, dec, stop_vel, true);
+    const uint16_t s = models::write_profile_params(*c, axis, min_vel, max_vel, acc, dec, stop_vel);
+    if (s != 0) return s;
+    models::cache_unless_bus_mode(*c, axis, min_vel, max_vel, stop_vel, acc, dec);
+    return 0;
+}
+
+MH_API uint16_t q7339_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
+                                      double dec, double stop_vel) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, stop_vel}); s != 0) return s;
+    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    models::clamp_rates(min_vel, max_vel, acc, dec, stop_vel, true);
+    // This platform keeps the values as sent: whole numbers, no scaling.
+    const std::pair<uint16_t, double> params[] = {{models::kParamMinVel, min_vel}, {models::kParamMaxVel, max_vel},
+                                                  {models::kParamAcc, acc},        {models::kParamDec, dec},
+                                                  {models::kParamStopVel, stop_vel}};
+    for (const auto& [id, value] : params) {
+        const uint16_t s = card::MSetting_SetParamI32(c, id, axis, platform::saturating_trunc<int32_t>(value));
+        if (s != 0) return s;
+    }
+    models::cache_profile(*c, axis, min_vel, max_vel, stop_vel, acc, dec);
+    return 0;
+}
+
+MH_API uint16_t q9623_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
+                                       double tdec, double stop_vel) {
+    return models::set_record(card_no, axis, {min_vel, max_vel, tacc, tdec, stop_vel}, models::RecordForm::kTimes);
+}
+
+MH_API uint16_t q9623_set_profile_new(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
+                                      double tdec, double stop_vel) {
+    return models::set_record(card_no, axis, {min_vel, max_vel, tacc, tdec, stop_vel}, models::RecordForm::kNew);
+}
+
+MH_API uint16_t q9623_set_profile_unit_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                           double acc, double dec, double stop_vel) {
+    return models::set_record(card_no, axis, {min_vel, max_vel, acc, dec, stop_vel}, models::RecordForm::kRates);
+}
+
+MH_API uint16_t q7216_get_profile(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
+                                  double* tdec, double* stop_vel) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
+    const models::SpeedRead r = models::read_speeds(*c, axis);
+    models::put(min_vel, r.start);
+    models::put(max_vel, r.max);
+    models::put(tacc, models::ramp_time(r.max - r.start, r.acc));
+    models::put(tdec, models::ramp_time(r.max - r.stop, r.dec));
+    models::put(stop_vel, r.stop);
+    return 0;
+}
+
+MH_API uint16_t q7216_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                       double* tacc, double* tdec, double* stop_vel) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_unit_axis(c, axis); s != 0) return s;
+    const double equiv = models::repaired_equiv(*c, axis);
+    double start = 0, max = 0, stop = 0;
+    q7216_get_profile(card_no, axis, &start, &max, tacc, tdec, &stop);
+    models::put(min_vel, start / equiv);
+    models::put(max_vel, max / equiv);
+    models::put(stop_vel, stop / equiv);
+    return 0;
+}
+
+MH_API uint16_t q7216_get_profile_extern(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                         double* acc, double* dec, double* ajerk, double* djerk, double* stop_vel) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
+    const models::SpeedRead r = models::read_speeds(*c, axis);
+    int32_t smooth_ms = 0;
+    const uint16_t status = card::MSetting_ReadParamI32(c, models::kParamSmoothTime, axis, &smooth_ms);
+    const double seconds = smooth_ms / 1000.0;
+    models::put(min_vel, r.start);
+    models::put(max_vel, r.max);
+    models::put(acc, r.acc);
+    models::put(dec, r.dec);
+    models::put(ajerk, smooth_ms != 0 ? r.acc / seconds : 0.0);
+    models::put(djerk, smooth_ms != 0 ? r.dec / seconds : 0.0);
+    models::put(stop_vel, r.stop);
+    return status;
+}
+
+MH_API uint16_t q7216_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,
+                                      double* dec, double* stop_vel) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
+    const models::SpeedRead r = models::read_speeds(*c, axis);
+    models::put(min_vel, r.start);
+    models::put(max_vel, r.max);
+    models::put(acc, r.acc);
+    models::put(dec, r.dec);
+    models::put(stop_vel, r.stop);
+    return 0;
+}
+
+MH_API uint16_t q7339_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,
+                                      double* dec, double* stop_vel) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
+    // The speeds come back as q7339_set_profile_acc wrote them: unscaled.
+    auto raw = [&](uint16_t id) {
+        uint32_t v = 0;
+        card::MSetting_GetParam(c, id, axis, &v);
+        return static_cast<double>(v);
+    };
+    models::put(min_vel, raw(models::kParamMinVel));
+    models::put(max_vel, raw(models::kParamMaxVel));
+    models::put(acc, raw(models::kParamAcc));
+    models::put(dec, raw(models::kParamDec));
+    models::put(stop_vel, raw(models::kParamStopVel));
+    return 0;
+}
+
+MH_API uint16_t q9623_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                       double* tacc, double* tdec, double* stop_vel) {
+    return models::get_record(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel, models::RecordForm::kTimes);
+}
+
+MH_API uint16_t q9623_get_profile_new(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
+                                      double* tdec, double* stop_vel) {
+    return models::get_record(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel, models::RecordForm::kNew);
+}
+
+MH_API uint16_t q9623_get_profile_unit_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                           double* acc, double* dec, double* stop_vel) {
+    return models::get_record(card_no, axis, min_vel, max_vel, acc, dec, stop_vel, models::RecordForm::kRates);
+}
+
+// ---- smoothing ----
+
+MH_API uint16_t q7216_set_smoothtime(uint16_t card_no, uint16_t axis, uint32_t time_ms) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
+    if (q7216_check_done(card_no, axis) == 0) {
+        link::write_diag_log("Err4 q7216_set_smoothtime 运动中不允许设置 CardNo=%d axis=%d\r\n", card_no, axis);
+        link::write_diag_log("CurrentPos=%d\r\n", static_cast<int32_t>(q7216_get_position(card_no, axis)));
+        return models::kStatusAxisBusy;
+    }
+    time_ms = std::min(time_ms, models::kSmoothTimeMaxMs);
+    const uint16_t s = card::MSetting_SetSmoothTime(c, axis, static_cast<int32_t>(time_ms));
+    if (s == 0 && axis < card::kProfileAxes) c->m_awPmvSPara[axis] = static_cast<uint16_t>(time_ms);
+    return s;
+}
+
+MH_API uint16_t q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint32_t* time_ms) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
+    int32_t v = 0;
+    const uint16_t s = card::MSetting_ReadParamI32(c, models::kParamSmoothTime, axis, &v);
+    models::put(time_ms, static_cast<uint32_t>(v));
+    return s;
+}
+
+MH_API uint16_t q9623_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t, double s_para) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (axis >= models::kAllAxes || axis >= c->m_byAxisNum || !std::isfinite(s_para)) return models::kStatusBadArgument;
+    if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
+    const double seconds = std::fabs(s_para);
+    const int32_t ms = seconds > 1.0 ? 1000 : static_cast<int32_t>(seconds * 1000.0);
+    return card::MSetting_SetSmoothTime(c, axis, ms);
+}
+
+MH_API uint16_t q9623_get_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double* s_para) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (axis >= models::kAllAxes || axis >= c->m_byAxisNum) return models::kStatusBadArgument;
+    uint16_t status = 0;
+    double value = 0.0;
+    if (s_para != nullptr) {
+        int32_t ms = 0;
+        status = card::MSetting_ReadParamI32(c, models::kParamSmoothTime, axis, &ms);
+        value = ms / 1000.0;
+        *s_para = value;
+    }
+    if (models::output_enabled()) {
+        card::write_card_log("%s,L:%u,kar_get_s_profile:ConnectNo:%d,axis:%d,s_mode:%d,s_para:%f,return:%d\r\n",
+                             card::kBackendLogSource, __LINE__, card_no, axis, s_mode, value, status);
+    }
+    return status;
+}
+
+MH_API uint16_t q7158_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t, double s_para) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!std::isfinite(s_para)) return models::kStatusBadArgument;
+    return card::MSetting_SetSmoothTime(c, axis, platform::saturating_trunc<int32_t>(s_para * 1000.0));
+}
+
+MH_API uint16_t q9623_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, int32_t time_ms) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;
+    return card::MSetting_SetParamI32(c, models::kParamSmoothTime, static_cast<uint16_t>(crd + models::kCrdSmoothIndexBase),
+                                      time_ms);
+}
+
+MH_API uint16_t q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;
+    int32_t v = 0;
+    const uint16_t s = card::MSetting_ReadParamI32(
+        c, models::kParamSmoothTime, static_cast<uint16_t>(crd + models::kCrdSmoothIndexBase), &v);
+    models::put(time_ms, static_cast<uint32_t>(v));
+    return s;
+}

@@ -1,0 +1,11 @@
+// Controller calls kept only as names: applications written against older releases still link,
+// and the call does nothing and reports success, whatever its arguments.
+#include "motionhost/tob.h"
+
+namespace {
+constexpr uint16_t kNothingDone = 0;
+}  // namespace
+
+#define MH_TOB_DEFINE_RETIRED(name) \
+    MH_API uint16_t name(uint16_t, ...) { return kNothingDone; }
+MH_TOB_RETIRED_NAMES(MH_TOB_DEFINE_RETIRED)
