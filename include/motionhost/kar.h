@@ -945,4 +945,116 @@ MH_API uint16_t kar_get_pmove_change_pos_speed_state(uint16_t CardNo, uint16_t a
                                                      double* trig_pos);
 /* ---- end of the on-the-fly changes ---- */
 
+/* ---- Vector speed profiles of a coordinate system ----
+ * Speeds in units per second, Tacc/Tdec in seconds, Acc/Dec in units per second squared; a card
+ * number above 15 gives 9, a value that is not finite 2. While pack mode is on the
+ * kar_set_vector_profile_unit, _extern and _s_profile setters append their record to the pack
+ * buffer (0, or the status of a flush that failed) instead of sending. */
+/* The host-only vector profile of the host path generators (times below 1 ms kept as 1 ms);
+ * nothing is sent and nothing logged. */
+MH_API uint16_t kar_set_vector_profile(uint16_t CardNo, double Min_Vel, double Max_Vel, double Tacc, double Tdec,
+                                       double Stop_Vel);
+MH_API uint16_t kar_get_vector_profile(uint16_t CardNo, double* Min_Vel, double* Max_Vel, double* Tacc,
+                                       double* Tdec, double* Stop_Vel);
+/* The list profile; older cards of the 0x9D14 family take the _multicoor form instead. The _acc
+ * forms take rates on newer cards (the older set passes them on as times) and log under the
+ * time forms' names. */
+MH_API uint16_t kar_set_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                            double Tacc, double Tdec, double Stop_Vel);
+MH_API uint16_t kar_get_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                            double* Tacc, double* Tdec, double* Stop_Vel);
+MH_API uint16_t kar_set_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                                double Acc, double Dec, double Stop_Vel);
+MH_API uint16_t kar_get_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                                double* Acc, double* Dec, double* Stop_Vel);
+/* The parameter form of the older cards (the platform and types 0x9A14, 0x9B14, 0x9053, 0x9C14
+ * take the list form): 4 while the coordinate system moves. The getters fill Max_Vel and Tacc
+ * (or Acc) only; the _acc pair uses Max_Vel and Acc only. */
+MH_API uint16_t kar_set_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                                 double Tacc, double Tdec, double Stop_Vel);
+MH_API uint16_t kar_get_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                                 double* Tacc, double* Tdec, double* Stop_Vel);
+MH_API uint16_t kar_set_vector_profile_multicoor_acc(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                                     double Acc, double Dec, double Stop_Vel);
+MH_API uint16_t kar_get_vector_profile_multicoor_acc(uint16_t CardNo, uint16_t Crd, double* Min_Vel,
+                                                     double* Max_Vel, double* Acc, double* Dec, double* Stop_Vel);
+/* The whole vector profile with jerks (read back by kar_get_vector_profile_extern). */
+MH_API uint16_t kar_set_vector_profile_extern(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                              double Tacc, double Tdec, double Ajerk, double Djerk, double stop_vel);
+/* Vector smoothing in seconds (kept as whole ms of the absolute value). The getter answers 0 s
+ * for an s_mode other than 0 without asking the card, 2 for a null s_para, and writes no log. */
+MH_API uint16_t kar_set_vector_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode, double s_para);
+MH_API uint16_t kar_get_vector_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode, double* s_para);
+/* ---- end of the vector speed profiles ---- */
+
+/* ---- Axis motion settings ----
+ * Card number above 15: 9 unless stated; an axis or coordinate system the card does not have: 2;
+ * a value that is not finite: 2, nothing sent. */
+/* Soft limits in pulses (the newer cards keep thousandths), and in units. */
+MH_API uint16_t kar_set_softlimit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                  uint16_t SL_action, int32_t N_limit, int32_t P_limit);
+MH_API uint16_t kar_get_softlimit(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                                  uint16_t* SL_action, int32_t* N_limit, int32_t* P_limit);
+MH_API uint16_t kar_set_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                       uint16_t SL_action, double N_limit, double P_limit);
+MH_API uint16_t kar_get_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                                       uint16_t* SL_action, double* N_limit, double* P_limit);
+/* Speed (x 1000 on the card) and acceleration limits with the even time in seconds. The axis
+ * getter reports the fixed ceilings 2000000.0 and 200000000.0 and leaves EvenTime as it is; a
+ * limit whose whole thousandths do not fit 32 bits gives 2. */
+MH_API uint16_t kar_set_profile_limit(uint16_t CardNo, uint16_t axis, double Max_Vel, double Max_Acc,
+                                      double EvenTime);
+MH_API uint16_t kar_get_profile_limit(uint16_t CardNo, uint16_t axis, double* Max_Vel, double* Max_Acc,
+                                      double* EvenTime);
+MH_API uint16_t kar_set_vector_profile_limit(uint16_t CardNo, uint16_t Crd, double Max_Vel, double Max_Acc,
+                                             double EvenTime);
+MH_API uint16_t kar_get_vector_profile_limit(uint16_t CardNo, uint16_t Crd, double* Max_Vel, double* Max_Acc,
+                                             double* EvenTime);
+MH_API uint16_t kar_set_profile_limit_unit(uint16_t CardNo, uint16_t axis, double Limit_Max_Vel,
+                                           double Limit_Max_Acc, double EvenTime);
+MH_API uint16_t kar_get_profile_limit_unit(uint16_t CardNo, uint16_t axis, double* Limit_Max_Vel,
+                                           double* Limit_Max_Acc, double* EvenTime);
+MH_API uint16_t kar_set_vector_profile_limit_unit(uint16_t CardNo, uint16_t Crd, double Limit_Max_Vel,
+                                                  double Limit_Max_Acc, double EvenTime);
+MH_API uint16_t kar_get_vector_profile_limit_unit(uint16_t CardNo, uint16_t Crd, double* Limit_Max_Vel,
+                                                  double* Limit_Max_Acc, double* EvenTime);
+/* Whether the limits apply per axis (the getters read 0xFFFF when the card does not answer). The
+ * vector pair gives 2 for a card number above 15. */
+MH_API uint16_t kar_set_profile_limit_by_axis(uint16_t CardNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t kar_get_profile_limit_by_axis(uint16_t CardNo, uint16_t axis, uint16_t* enable);
+MH_API uint16_t kar_set_vector_profile_limit_by_axis(uint16_t CardNo, uint16_t Crd, uint16_t Enable);
+MH_API uint16_t kar_get_vector_profile_limit_by_axis(uint16_t CardNo, uint16_t Crd, uint16_t* Enable);
+/* Backlash in pulses: the platform and the 0x9D14 family keep it in the newer form; a 0x9E14 card
+ * sets the newer form but reads back the older one, as released. Backlash time in seconds
+ * (older command set only; 24 on newer cards), backlash in units, and the backlash move. */
+MH_API uint16_t kar_set_backlash(uint16_t CardNo, uint16_t axis, int32_t backlash);
+MH_API uint16_t kar_get_backlash(uint16_t CardNo, uint16_t axis, int32_t* backlash);
+MH_API uint16_t kar_set_backlashTime(uint16_t CardNo, uint16_t axis, double BacklashTime);
+MH_API uint16_t kar_get_backlashTime(uint16_t CardNo, uint16_t axis, double* BacklashTime);
+MH_API uint16_t kar_set_backlash_unit(uint16_t CardNo, uint16_t axis, double backlash);
+MH_API uint16_t kar_get_backlash_unit(uint16_t CardNo, uint16_t axis, double* backlash);
+MH_API uint16_t kar_set_backlash_unit_extern(uint16_t CardNo, uint16_t axis, double backlash, uint16_t mode,
+                                             int16_t dir, double vel, double acc, uint16_t time_ms);
+MH_API uint16_t kar_get_backlash_unit_extern(uint16_t CardNo, uint16_t axis, double* backlash, uint16_t* mode,
+                                             int16_t* dir, double* vel, double* acc, uint16_t* time_ms);
+/* The pulse equivalent (pulses per unit) that every _unit call converts with; kept on the host
+ * after a successful call. 2 for an axis outside the host table (128 axes). */
+MH_API uint16_t kar_set_equiv(uint16_t CardNo, uint16_t axis, double new_equiv);
+MH_API uint16_t kar_get_equiv(uint16_t CardNo, uint16_t axis, double* equiv);
+/* Move curve of an axis or coordinate system (time in seconds): 4 while it moves; a card number
+ * above 15 gives 2 for the axis pair. Not logged. */
+MH_API uint16_t kar_set_move_curve(uint16_t CardNo, uint16_t axis, int32_t curve_type, double curve_time);
+MH_API uint16_t kar_get_move_curve(uint16_t CardNo, uint16_t axis, int16_t* curve_type, double* curve_time);
+MH_API uint16_t kar_set_move_vector_curve(uint16_t CardNo, uint16_t Crd, int32_t curve_type, double curve_time);
+MH_API uint16_t kar_get_move_vector_curve(uint16_t CardNo, uint16_t Crd, int16_t* curve_type, double* curve_time);
+MH_API uint16_t kar_set_count_source(uint16_t CardNo, uint16_t axis, uint16_t CountSource);
+MH_API uint16_t kar_get_count_source(uint16_t CardNo, uint16_t axis, uint16_t* CountSource);
+/* The axis's maximum interpolation speed and its switch; the switch reader returns 0 once the
+ * card number is good (enable 255 when the card does not answer). */
+MH_API uint16_t kar_set_axis_max_interpo_speed(uint16_t CardNo, uint16_t axis, double max_speed);
+MH_API uint16_t kar_get_axis_max_interpo_speed(uint16_t CardNo, uint16_t axis, double* max_speed);
+MH_API uint16_t kar_set_axis_max_interpo_speed_enable(uint16_t CardNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t kar_get_axis_max_interpo_speed_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
+/* ---- end of the axis motion settings ---- */
+
 #endif
