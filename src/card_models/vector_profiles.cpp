@@ -37,6 +37,20 @@ uint16_t set_and_cache(CardContext& c, uint16_t row, double max_vel, double acc_
     return s;
 }
 
+// The list-profile setters of the newer families: the list profile, then the copy at the mapped
+// coordinate system or at the number as given. `check_crd` refuses a coordinate system the card
+// does not have before anything is sent (the list call checks it otherwise).
+enum class CopyRow : uint8_t { kMapped, kAsGiven };
+using ListProfileCall = uint16_t (*)(uint16_t, uint16_t, double, double, double, double, double);
+uint16_t send_list_profile(ListProfileCall call, CopyRow row, bool check_crd, uint16_t card_no, uint16_t crd,
+                           double min_vel, double max_vel, double t1, double t2, double stop_vel) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (check_crd && !crd_plain_ok(*c, crd)) return kStatusBadArgument;
+    const uint16_t copy = row == CopyRow::kMapped ? map_legacy_crd(*c, crd) : crd;
+    return set_and_cache(*c, copy, max_vel, t1, [&] { return call(card_no, crd, min_vel, max_vel, t1, t2, stop_vel); });
+}
+
 // The acceleration time the host keeps for a rate: max / acc, and 0 where that has no value (a
 // rate of 0 or not finite), never a division by 0.
 double accel_time(double max_vel, double acc) { return acc > 0.0 && std::isfinite(acc) ? max_vel / acc : 0.0; }
@@ -74,31 +88,21 @@ MH_API uint16_t q7216_set_vector_profile_unit(uint16_t card_no, uint16_t crd, do
 
 MH_API uint16_t q9623_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
                                               double tacc, double tdec, double stop_vel) {
-    card::CardContext* c = card_of(card_no);
-    if (c == nullptr) return models::kStatusNotOpen;
-    return models::set_and_cache(*c, models::map_legacy_crd(*c, crd), max_vel, tacc, [&] {
-        return q9623_conti_set_profile(card_no, crd, min_vel, max_vel, tacc, tdec, stop_vel);
-    });
+    return models::send_list_profile(q9623_conti_set_profile, models::CopyRow::kMapped, false, card_no, crd, min_vel,
+                                     max_vel, tacc, tdec, stop_vel);
 }
 
 MH_API uint16_t q9623_set_vector_profile_unit_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
                                                   double acc, double dec, double stop_vel) {
-    card::CardContext* c = card_of(card_no);
-    if (c == nullptr) return models::kStatusNotOpen;
-    if (!models::crd_plain_ok(*c, crd)) return models::kStatusBadArgument;
-    return models::set_and_cache(*c, models::map_legacy_crd(*c, crd), max_vel, acc, [&] {
-        return q9623_conti_set_profile_acc(card_no, crd, min_vel, max_vel, acc, dec, stop_vel);
-    });
+    return models::send_list_profile(q9623_conti_set_profile_acc, models::CopyRow::kMapped, true, card_no, crd,
+                                     min_vel, max_vel, acc, dec, stop_vel);
 }
 
 MH_API uint16_t q7158_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
                                               double tacc, double tdec, double stop_vel) {
-    card::CardContext* c = card_of(card_no);
-    if (c == nullptr) return models::kStatusNotOpen;
     // This family keeps the copy at the number as given.
-    return models::set_and_cache(*c, crd, max_vel, tacc, [&] {
-        return q7158_conti_set_profile(card_no, crd, min_vel, max_vel, tacc, tdec, stop_vel);
-    });
+    return models::send_list_profile(q7158_conti_set_profile, models::CopyRow::kAsGiven, false, card_no, crd, min_vel,
+                                     max_vel, tacc, tdec, stop_vel);
 }
 
 MH_API uint16_t q7216_get_vector_profile_unit(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,

@@ -7,6 +7,7 @@
 
 #include "card/profile_store.h"
 #include "card_commands/axis_wire.h"
+#include "sim_card/card_answer.h"
 
 namespace mh::sim {
 namespace {
@@ -14,30 +15,13 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using test::Packet;
 
-struct Answer {
-    int32_t status;
-    Bytes data;
-    template <class T>
-    T at(size_t off) const {
-        T v{};
-        if (off + sizeof v <= data.size()) std::memcpy(&v, data.data() + off, sizeof v);
-        return v;
-    }
-};
-
 class ProfileStoreTest : public testing::Test {
 protected:
     void make(bool wide) {
         store_ = std::make_unique<ProfileStore>(wide);
         store_->attach(firmware_);
     }
-    Answer send(const Packet& p) {
-        const Bytes reply = firmware_.handle(p.bytes());
-        Answer a{};
-        std::memcpy(&a.status, reply.data() + 8, 4);
-        a.data.assign(reply.begin() + 12, reply.end());
-        return a;
-    }
+    Answer send(const Packet& p) { return answer_of(firmware_, p); }
 
     CardFirmwareModel firmware_;
     std::unique_ptr<ProfileStore> store_;

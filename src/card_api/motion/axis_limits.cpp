@@ -19,6 +19,27 @@ CardContext* vector_switch_card(uint16_t CardNo, uint16_t Crd) {
     return c != nullptr && Crd < c->m_byCrdNum ? c : nullptr;
 }
 
+// The limits in units of an axis or a coordinate system through their rows; the setters log
+// under `name`, the readers are not logged.
+template <class Row>
+uint16_t set_limits_in_units(const Row& row, const char* name, const char* id_name, uint16_t CardNo, uint16_t id,
+                             double vel, double acc, double even_time) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_finite({vel, acc, even_time})) return kBadArgument;
+        return row(&c, id, vel, acc, even_time);
+    });
+    KAR_LOG(status, "%s:CardNo:%d,%s:%d,Limit_Max_Vel:%f,Limit_Max_Acc:%f,EvenTime:%f", name, CardNo, id_name, id, vel,
+            acc, even_time);
+    return status;
+}
+
+template <class Row>
+uint16_t get_limits_in_units(const Row& row, uint16_t CardNo, uint16_t id, double* vel, double* acc,
+                             double* even_time) {
+    return with_card(CardNo,
+                     [&](CardContext& c) -> uint16_t { return row(&c, static_cast<uint8_t>(id), vel, acc, even_time); });
+}
+
 }  // namespace
 
 uint16_t kar_set_profile_limit(uint16_t CardNo, uint16_t axis, double Max_Vel, double Max_Acc, double EvenTime) {
@@ -60,40 +81,27 @@ uint16_t kar_get_vector_profile_limit(uint16_t CardNo, uint16_t Crd, double* Max
 
 uint16_t kar_set_profile_limit_unit(uint16_t CardNo, uint16_t axis, double Limit_Max_Vel, double Limit_Max_Acc,
                                     double EvenTime) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!all_finite({Limit_Max_Vel, Limit_Max_Acc, EvenTime})) return kBadArgument;
-        return cardcmd::Motion_SetProfileLimitUnit(&c, axis, Limit_Max_Vel, Limit_Max_Acc, EvenTime);
-    });
-    KAR_LOG(status, "kar_set_limit_profile_unit:CardNo:%d,axis:%d,Limit_Max_Vel:%f,Limit_Max_Acc:%f,EvenTime:%f",
-            CardNo, axis, Limit_Max_Vel, Limit_Max_Acc, EvenTime);
-    return status;
+    // Logged under the released library's name.
+    return set_limits_in_units(cardcmd::Motion_SetProfileLimitUnit, "kar_set_limit_profile_unit", "axis", CardNo, axis,
+                               Limit_Max_Vel, Limit_Max_Acc, EvenTime);
 }
 
 uint16_t kar_get_profile_limit_unit(uint16_t CardNo, uint16_t axis, double* Limit_Max_Vel, double* Limit_Max_Acc,
                                     double* EvenTime) {
-    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return cardcmd::Motion_GetProfileLimitUnit(&c, static_cast<uint8_t>(axis), Limit_Max_Vel, Limit_Max_Acc,
-                                                   EvenTime);
-    });
+    return get_limits_in_units(cardcmd::Motion_GetProfileLimitUnit, CardNo, axis, Limit_Max_Vel, Limit_Max_Acc,
+                               EvenTime);
 }
 
 uint16_t kar_set_vector_profile_limit_unit(uint16_t CardNo, uint16_t Crd, double Limit_Max_Vel, double Limit_Max_Acc,
                                            double EvenTime) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!all_finite({Limit_Max_Vel, Limit_Max_Acc, EvenTime})) return kBadArgument;
-        return cardcmd::Conti_SetVectorProfileLimitUnit(&c, Crd, Limit_Max_Vel, Limit_Max_Acc, EvenTime);
-    });
-    KAR_LOG(status, "kar_set_vector_profile_limit_unit:CardNo:%d,Crd:%d,Limit_Max_Vel:%f,Limit_Max_Acc:%f,EvenTime:%f",
-            CardNo, Crd, Limit_Max_Vel, Limit_Max_Acc, EvenTime);
-    return status;
+    return set_limits_in_units(cardcmd::Conti_SetVectorProfileLimitUnit, "kar_set_vector_profile_limit_unit", "Crd",
+                               CardNo, Crd, Limit_Max_Vel, Limit_Max_Acc, EvenTime);
 }
 
 uint16_t kar_get_vector_profile_limit_unit(uint16_t CardNo, uint16_t Crd, double* Limit_Max_Vel,
                                            double* Limit_Max_Acc, double* EvenTime) {
-    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return cardcmd::Conti_GetVectorProfileLimitUnit(&c, static_cast<uint8_t>(Crd), Limit_Max_Vel, Limit_Max_Acc,
-                                                        EvenTime);
-    });
+    return get_limits_in_units(cardcmd::Conti_GetVectorProfileLimitUnit, CardNo, Crd, Limit_Max_Vel, Limit_Max_Acc,
+                               EvenTime);
 }
 
 uint16_t kar_set_profile_limit_by_axis(uint16_t CardNo, uint16_t axis, uint16_t enable) {

@@ -2,6 +2,7 @@
 // generators, the list profile (times or rates) by card family, the older cards' profile as
 // parameters, the whole profile with jerks, and the vector smoothing time. The list-bound
 // setters go to the pack buffer while pack mode is on.
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -28,6 +29,33 @@ bool two_list_card(const CardContext& c) { return mh::card::card_type_has_two_li
 // The cards whose parameter form is the list form: the platform and four older types.
 bool unit_form_card(const CardContext& c) {
     return on_platform_7339(c) || mh::card::card_type_crd_unit_family(c.m_dwCardType);
+}
+
+// The list profile's log lines: times or rates in the third and fourth place, under the time
+// forms' names.
+enum class Ramp : uint8_t { kTimes, kRates };
+const char* first_ramp(Ramp r) { return r == Ramp::kTimes ? "Tacc" : "Acc"; }
+const char* second_ramp(Ramp r) { return r == Ramp::kTimes ? "Tdec" : "Dec"; }
+
+// Sends a list profile (refusing values that are not finite) and logs it.
+template <class Send>
+uint16_t set_list_profile(uint16_t CardNo, uint16_t Crd, std::array<double, 5> v, Ramp ramp, Send send) {
+    const uint16_t status = all_finite({v[0], v[1], v[2], v[3], v[4]}) ? static_cast<uint16_t>(send()) : kBadArgument;
+    KAR_LOG(status, "kar_set_vector_profile_unit:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,%s:%f,%s:%f,Stop_Vel:%f", CardNo,
+            Crd, v[0], v[1], first_ramp(ramp), v[2], second_ramp(ramp), v[3], v[4]);
+    return status;
+}
+
+// Reads a list profile: the older set's list parameters, or the newer reader given; logged.
+using ListProfileRead = uint16_t (*)(uint16_t, uint16_t, double*, double*, double*, double*, double*);
+uint16_t get_list_profile(const CardContext& c, uint16_t CardNo, uint16_t Crd, std::array<double*, 5> out, Ramp ramp,
+                          ListProfileRead newer) {
+    const ListProfileRead read = route_of(c) == Route::kOlderSet ? q7216_conti_get_profile : newer;
+    const uint16_t status = read(CardNo, Crd, out[0], out[1], out[2], out[3], out[4]);
+    KAR_LOG(status, "kar_get_vector_profile_unit:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,%s:%f,%s:%f,Stop_Vel:%f", CardNo,
+            Crd, log_out(out[0]), log_out(out[1]), first_ramp(ramp), log_out(out[2]), second_ramp(ramp),
+            log_out(out[3]), log_out(out[4]));
+    return status;
 }
 
 // Smoothing seconds as the card keeps them: whole milliseconds of the absolute value.
@@ -58,12 +86,10 @@ uint16_t kar_set_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_V
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     // The older two-list cards take the parameter form, which answers for itself.
-    const bool packing = mh::card::conti_pack_mode_on(CardNo);
-    if (!packing && route_of(*c) == Route::kOlderSet && two_list_card(*c))
+    if (!mh::card::conti_pack_mode_on(CardNo) && route_of(*c) == Route::kOlderSet && two_list_card(*c))
         return kar_set_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
-    uint16_t status = kBadArgument;
-    if (all_finite({Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel})) {
-        status = packed_or_sent(
+    return set_list_profile(CardNo, Crd, {Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel}, Ramp::kTimes, [&] {
+        return packed_or_sent(
             CardNo,
             [&] {
                 return mh::models::conti_pack_append(CardNo, kOpVectorProfileUnit,
@@ -74,10 +100,7 @@ uint16_t kar_set_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_V
                            ? q7216_set_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)
                            : q9623_set_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
             });
-    }
-    KAR_LOG(status, "kar_set_vector_profile_unit:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
-            CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
-    return status;
+    });
 }
 
 uint16_t kar_get_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel, double* Tacc,
@@ -86,12 +109,8 @@ uint16_t kar_get_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_
     if (c == nullptr) return kBadCard;
     if (route_of(*c) == Route::kOlderSet && two_list_card(*c))
         return kar_get_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
-    const uint16_t status = route_of(*c) == Route::kOlderSet
-                                ? q7216_conti_get_profile(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)
-                                : q9623_conti_get_profile(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
-    KAR_LOG(status, "kar_get_vector_profile_unit:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
-            CardNo, Crd, log_out(Min_Vel), log_out(Max_Vel), log_out(Tacc), log_out(Tdec), log_out(Stop_Vel));
-    return status;
+    return get_list_profile(*c, CardNo, Crd, {Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel}, Ramp::kTimes,
+                            q9623_conti_get_profile);
 }
 
 // The rate forms log under the time forms' names.
@@ -99,24 +118,19 @@ uint16_t kar_set_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, double M
                                          double Dec, double Stop_Vel) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = route_of(*c) == Route::kOlderSet
-                                ? q7216_set_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel)
-                                : q9623_set_vector_profile_unit_acc(CardNo, Crd, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
-    KAR_LOG(status, "kar_set_vector_profile_unit:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,Acc:%f,Dec:%f,Stop_Vel:%f",
-            CardNo, Crd, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
-    return status;
+    return set_list_profile(CardNo, Crd, {Min_Vel, Max_Vel, Acc, Dec, Stop_Vel}, Ramp::kRates, [&] {
+        return route_of(*c) == Route::kOlderSet
+                   ? q7216_set_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel)
+                   : q9623_set_vector_profile_unit_acc(CardNo, Crd, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
+    });
 }
 
 uint16_t kar_get_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
                                          double* Acc, double* Dec, double* Stop_Vel) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = route_of(*c) == Route::kOlderSet
-                                ? q7216_conti_get_profile(CardNo, Crd, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel)
-                                : q9623_conti_get_profile_acc(CardNo, Crd, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
-    KAR_LOG(status, "kar_get_vector_profile_unit:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,Acc:%f,Dec:%f,Stop_Vel:%f",
-            CardNo, Crd, log_out(Min_Vel), log_out(Max_Vel), log_out(Acc), log_out(Dec), log_out(Stop_Vel));
-    return status;
+    return get_list_profile(*c, CardNo, Crd, {Min_Vel, Max_Vel, Acc, Dec, Stop_Vel}, Ramp::kRates,
+                            q9623_conti_get_profile_acc);
 }
 
 // ---- the parameter form of the older cards ----
