@@ -112,7 +112,6 @@ uint16_t kar_set_axis_max_interpo_speed_enable(uint16_t CardNo, uint16_t axis, u
 uint16_t kar_get_axis_max_interpo_speed_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr) return kBadArgument;
-        *enable = 0;
         *enable = mh::card::MSetting_GetParamU8(&c, kParamMaxInterpoSpeedEnable, Crd);
         return kOk;
     });
