@@ -6,6 +6,7 @@
 
 #include "card_access/card_params.h"
 #include "card_api/export_prelude.h"
+#include "card_api/param_exports.h"
 #include "card_commands/gear_cam.h"
 #include "card_commands/rotary_sync.h"
 #include "card_commands/shaping.h"
@@ -13,11 +14,6 @@
 namespace {
 
 namespace cmd = mh::cardcmd;
-
-// The enable readers that return 0 always: the value, or 0xFFFF when the read failed.
-uint16_t enable_or_unknown(CardContext& c, uint16_t id, uint16_t index) {
-    return mh::card::MSetting_GetParamU16(&c, id, index);
-}
 
 }  // namespace
 
@@ -89,20 +85,13 @@ uint16_t kar_get_acuate_angle_config_params(uint16_t CardNo, uint16_t Crd, doubl
 // Axis links
 
 uint16_t kar_set_axes_link_params(uint16_t CardNo, uint16_t master, uint16_t slave) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const uint16_t status = mh::card::MSetting_SetParamU16(c, cmd::kParamAxesLinkSlave, master, slave);
-    KAR_LOG(status, "kar_set_axes_link_params:CardNo:%d,master:%d,slave:%d", CardNo, master, slave);
-    return status;
+    return param_u16_set_export({"kar_set_axes_link_params", "master", "slave"}, cmd::kParamAxesLinkSlave, CardNo,
+                                master, slave);
 }
 
 uint16_t kar_get_axes_link_params(uint16_t CardNo, uint16_t master, uint16_t* slave) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    if (slave == nullptr) return kBadArgument;
-    const uint16_t status = mh::card::MSetting_ReadParamU16(c, cmd::kParamAxesLinkSlave, master, slave);
-    KAR_LOG(status, "kar_get_axes_link_params:CardNo:%d,master:%d,slave:%d", CardNo, master, *slave);
-    return status;
+    return param_u16_get_export({"kar_get_axes_link_params", "master", "slave"}, cmd::kParamAxesLinkSlave, kBadArgument,
+                                CardNo, master, slave);
 }
 
 uint16_t kar_remove_axes_link_params(uint16_t CardNo, uint16_t master) {
@@ -134,22 +123,13 @@ uint16_t kar_get_tool_length_compensation_param(uint16_t CardNo, uint16_t axis, 
 }
 
 uint16_t kar_set_tool_length_compensation_enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const uint16_t status = mh::card::MSetting_SetParamU16(c, cmd::kParamToolLengthEnable, axis, enable);
-    KAR_LOG(status, "kar_set_tool_length_compensation_enable:CardNo:%d,axis:%d,enable:%d", CardNo, axis, enable);
-    return status;
+    return param_u16_set_export({"kar_set_tool_length_compensation_enable", "axis", "enable"},
+                                cmd::kParamToolLengthEnable, CardNo, axis, enable);
 }
 
-// Returns 0 always; a failed read shows as enable 0xFFFF.
 uint16_t kar_get_tool_length_compensation_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    if (enable == nullptr) return kBadArgument;
-    *enable = enable_or_unknown(*c, cmd::kParamToolLengthEnable, axis);
-    KAR_LOG_WHEN_ENABLED(kOk, "kar_get_tool_length_compensation_enable:CardNo:%d,axis:%d,enable:%d", CardNo, axis,
-                         *enable);
-    return kOk;
+    return param_u16_enable_or_unknown_export("kar_get_tool_length_compensation_enable", cmd::kParamToolLengthEnable,
+                                              CardNo, axis, enable);
 }
 
 uint16_t kar_set_normal_direction_control(uint16_t CardNo, uint16_t crd, uint16_t axis, uint16_t mode) {
@@ -172,22 +152,13 @@ uint16_t kar_get_normal_direction_control(uint16_t CardNo, uint16_t crd, uint16_
 }
 
 uint16_t kar_set_normal_direction_control_enable(uint16_t CardNo, uint16_t crd, uint16_t enable) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const uint16_t status = mh::card::MSetting_SetParamU16(c, cmd::kParamNormalDirectionEnable, crd, enable);
-    KAR_LOG(status, "kar_set_normal_direction_control_enable:CardNo:%d,crd:%d,enable:%d", CardNo, crd, enable);
-    return status;
+    return param_u16_set_export({"kar_set_normal_direction_control_enable", "crd", "enable"},
+                                cmd::kParamNormalDirectionEnable, CardNo, crd, enable);
 }
 
-// Returns 0 always; a failed read shows as enable 0xFFFF.
 uint16_t kar_get_normal_direction_control_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    if (enable == nullptr) return kBadArgument;
-    *enable = enable_or_unknown(*c, cmd::kParamNormalDirectionEnable, axis);
-    KAR_LOG_WHEN_ENABLED(kOk, "kar_get_normal_direction_control_enable:CardNo:%d,axis:%d,enable:%d", CardNo, axis,
-                         *enable);
-    return kOk;
+    return param_u16_enable_or_unknown_export("kar_get_normal_direction_control_enable",
+                                              cmd::kParamNormalDirectionEnable, CardNo, axis, enable);
 }
 
 uint16_t kar_set_gap_cmp_param(uint16_t CardNo, uint16_t crd, uint16_t pin, uint16_t logic, uint16_t mode,
@@ -226,21 +197,13 @@ uint16_t kar_get_gap_cmp_param(uint16_t CardNo, uint16_t crd, uint16_t* pin, uin
 }
 
 uint16_t kar_set_gap_cmp_enable(uint16_t CardNo, uint16_t crd, uint16_t enable) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const uint16_t status = mh::card::MSetting_SetParamU16(c, cmd::kParamGapCompensationEnable, crd, enable);
-    KAR_LOG(status, "kar_set_gap_cmp_enable:CardNo:%d,crd:%d,enable:%d", CardNo, crd, enable);
-    return status;
+    return param_u16_set_export({"kar_set_gap_cmp_enable", "crd", "enable"}, cmd::kParamGapCompensationEnable, CardNo,
+                                crd, enable);
 }
 
-// Returns 0 always; a failed read shows as enable 0xFFFF.
 uint16_t kar_get_gap_cmp_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    if (enable == nullptr) return kBadArgument;
-    *enable = enable_or_unknown(*c, cmd::kParamGapCompensationEnable, axis);
-    KAR_LOG_WHEN_ENABLED(kOk, "kar_get_gap_cmp_enable:CardNo:%d,axis:%d,enable:%d", CardNo, axis, *enable);
-    return kOk;
+    return param_u16_enable_or_unknown_export("kar_get_gap_cmp_enable", cmd::kParamGapCompensationEnable, CardNo, axis,
+                                              enable);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -271,20 +234,13 @@ uint16_t kar_get_axis_follow_trajectory_displacement(uint16_t CardNo, uint16_t c
 // Synchronous motion
 
 uint16_t kar_syncmotion_set_enable(uint16_t CardNo, uint16_t slaveAxisNo, uint16_t enable) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const uint16_t status = mh::card::MSetting_SetParamU16(c, cmd::kParamSyncMotionEnable, slaveAxisNo, enable);
-    KAR_LOG(status, "kar_syncmotion_set_enable:CardNo:%d,slaveAxisNo:%d,enable:%d", CardNo, slaveAxisNo, enable);
-    return status;
+    return param_u16_set_export({"kar_syncmotion_set_enable", "slaveAxisNo", "enable"}, cmd::kParamSyncMotionEnable,
+                                CardNo, slaveAxisNo, enable);
 }
 
 uint16_t kar_syncmotion_get_enable(uint16_t CardNo, uint16_t slaveAxisNo, uint16_t* enable) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    if (enable == nullptr) return kBadArgument;
-    const uint16_t status = mh::card::MSetting_ReadParamU16(c, cmd::kParamSyncMotionEnable, slaveAxisNo, enable);
-    KAR_LOG(status, "kar_syncmotion_get_enable:CardNo:%d,slaveAxisNo:%d,enable:%d", CardNo, slaveAxisNo, *enable);
-    return status;
+    return param_u16_get_export({"kar_syncmotion_get_enable", "slaveAxisNo", "enable"}, cmd::kParamSyncMotionEnable,
+                                kBadArgument, CardNo, slaveAxisNo, enable);
 }
 
 uint16_t kar_set_syncmotion_configparams(uint16_t CardNo, uint16_t masterAxisNo, uint16_t slaveAxisNo,

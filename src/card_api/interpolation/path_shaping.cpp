@@ -5,6 +5,7 @@
 
 #include "card_access/card_params.h"
 #include "card_api/export_prelude.h"
+#include "card_api/param_exports.h"
 #include "card_commands/shaping.h"
 
 namespace {
@@ -42,20 +43,13 @@ uint16_t kar_get_input_shaper_status(uint16_t CardNo, uint16_t axis, uint16_t* s
 }
 
 uint16_t kar_set_input_shaper_compesation_enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const uint16_t status = mh::card::MSetting_SetParamU16(c, cmd::kParamShaperCompensationEnable, axis, enable);
-    KAR_LOG(status, "kar_set_input_shaper_compesation_enable:CardNo:%d,axis:%d,enable:%d", CardNo, axis, enable);
-    return status;
+    return param_u16_set_export({"kar_set_input_shaper_compesation_enable", "axis", "enable"},
+                                cmd::kParamShaperCompensationEnable, CardNo, axis, enable);
 }
 
 uint16_t kar_get_input_shaper_compesation_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    if (enable == nullptr) return kBadArgument;
-    const uint16_t status = mh::card::MSetting_ReadParamU16(c, cmd::kParamShaperCompensationEnable, axis, enable);
-    KAR_LOG(status, "kar_get_input_shaper_compesation_enable:CardNo:%d,axis:%d,enable:%d", CardNo, axis, *enable);
-    return status;
+    return param_u16_get_export({"kar_get_input_shaper_compesation_enable", "axis", "enable"},
+                                cmd::kParamShaperCompensationEnable, kBadArgument, CardNo, axis, enable);
 }
 
 uint16_t kar_set_input_shaper_compesation(uint16_t CardNo, uint16_t axis, double T, double freq, double zeta,

@@ -5,6 +5,7 @@
 
 #include "card_access/card_params.h"
 #include "card_api/export_prelude.h"
+#include "card_api/param_exports.h"
 #include "card_commands/rotary_sync.h"
 #include "card_commands/special_motion.h"
 
@@ -12,19 +13,24 @@ namespace {
 
 namespace cmd = mh::cardcmd;
 
-// A rotary-cut state read: the three flags are 0 before the request and take the card's bytes.
+// A rotary-cut state read under the export's name: the three flags are 0 before the request and
+// take the card's bytes.
 template <class Read>
-uint16_t rotary_state(CardContext& c, Read read, int32_t id, uint16_t* done, uint16_t* busy, uint16_t* error,
-                      int32_t* error_id) {
+uint16_t rotary_state_export(const char* name, Read read, uint16_t CardNo, int32_t id, uint16_t* done,
+                             uint16_t* busy, uint16_t* error, int32_t* error_id) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
     if (!done || !busy || !error || !error_id) return kTooManyItems;
     *done = *busy = *error = 0;
     uint8_t d = 0, b = 0, e = 0;
-    const uint16_t status = read(&c, id, &d, &b, &e, error_id);
+    const uint16_t status = read(c, id, &d, &b, &e, error_id);
     if (status == kOk) {
         *done = d;
         *busy = b;
         *error = e;
     }
+    KAR_LOG(status, "%s:CardNo:%d,rotary_cut_id:%d,done:%d,busy:%d,error:%d,error_id:%d", name, CardNo, id, *done,
+            *busy, *error, *error_id);
     return status;
 }
 
@@ -199,35 +205,17 @@ uint16_t kar_apf_rotary_cut_out(uint16_t CardNo, int32_t rotary_cut_id, uint16_t
 
 uint16_t kar_get_apf_rotary_cut_init_status(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* done, uint16_t* busy,
                                             uint16_t* error, int32_t* error_id) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const uint16_t status =
-        rotary_state(*c, cmd::Motion_GetRotaryCutInitStatus, rotary_cut_id, done, busy, error, error_id);
-    KAR_LOG(status, "kar_get_apf_rotary_cut_init_status:CardNo:%d,rotary_cut_id:%d,done:%d,busy:%d,error:%d,error_id:%d",
-            CardNo, rotary_cut_id, log_out(done), log_out(busy), log_out(error), log_out(error_id));
-    return status;
+    return rotary_state_export("kar_get_apf_rotary_cut_init_status", cmd::Motion_GetRotaryCutInitStatus, CardNo, rotary_cut_id, done, busy, error, error_id);
 }
 
 uint16_t kar_get_apf_rotary_cut_in_status(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* done, uint16_t* busy,
                                           uint16_t* error, int32_t* error_id) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const uint16_t status =
-        rotary_state(*c, cmd::Motion_GetRotaryCutInStatus, rotary_cut_id, done, busy, error, error_id);
-    KAR_LOG(status, "kar_get_apf_rotary_cut_in_status:CardNo:%d,rotary_cut_id:%d,done:%d,busy:%d,error:%d,error_id:%d",
-            CardNo, rotary_cut_id, log_out(done), log_out(busy), log_out(error), log_out(error_id));
-    return status;
+    return rotary_state_export("kar_get_apf_rotary_cut_in_status", cmd::Motion_GetRotaryCutInStatus, CardNo, rotary_cut_id, done, busy, error, error_id);
 }
 
 uint16_t kar_get_apf_rotary_cut_out_status(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* done, uint16_t* busy,
                                            uint16_t* error, int32_t* error_id) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const uint16_t status =
-        rotary_state(*c, cmd::Motion_GetRotaryCutOutStatus, rotary_cut_id, done, busy, error, error_id);
-    KAR_LOG(status, "kar_get_apf_rotary_cut_out_status:CardNo:%d,rotary_cut_id:%d,done:%d,busy:%d,error:%d,error_id:%d",
-            CardNo, rotary_cut_id, log_out(done), log_out(busy), log_out(error), log_out(error_id));
-    return status;
+    return rotary_state_export("kar_get_apf_rotary_cut_out_status", cmd::Motion_GetRotaryCutOutStatus, CardNo, rotary_cut_id, done, busy, error, error_id);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -253,18 +241,11 @@ uint16_t kar_get_knife_positioned(uint16_t CardNo, uint16_t Crd, double* SecondV
 }
 
 uint16_t kar_set_knife_positioned_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const uint16_t status = mh::card::MSetting_SetParamU16(c, cmd::kParamKnifePositionedEnable, Crd, enable);
-    KAR_LOG(status, "kar_set_knife_positioned_enable:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, enable);
-    return status;
+    return param_u16_set_export({"kar_set_knife_positioned_enable", "Crd", "enable"}, cmd::kParamKnifePositionedEnable,
+                                CardNo, Crd, enable);
 }
 
 uint16_t kar_get_knife_positioned_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    if (enable == nullptr) return kTooManyItems;
-    const uint16_t status = mh::card::MSetting_ReadParamU16(c, cmd::kParamKnifePositionedEnable, Crd, enable);
-    KAR_LOG(status, "kar_get_knife_positioned_enable:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, *enable);
-    return status;
+    return param_u16_get_export({"kar_get_knife_positioned_enable", "Crd", "enable"}, cmd::kParamKnifePositionedEnable,
+                                kTooManyItems, CardNo, Crd, enable);
 }

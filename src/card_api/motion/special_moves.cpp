@@ -16,11 +16,13 @@ namespace cmd = mh::cardcmd;
 constexpr uint16_t kPackGantryMove = 286;
 constexpr uint16_t kPackGantryProtect = 287;
 
-// One soft-landing command (start, return, stop, clear error code) under its id.
-uint16_t soft_land_command(uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode, uint16_t command) {
+// One soft-landing command (start, return, stop, clear error code) under its id and its name.
+uint16_t soft_land_export(const char* name, uint16_t command, uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return cmd::Motion_PtSoftLandCommand(c, AxisNo, RunMode, command);
+    const uint16_t status = cmd::Motion_PtSoftLandCommand(c, AxisNo, RunMode, command);
+    KAR_LOG(status, "%s:CardNo:%d,AxisNo:%d,RunMode:%d", name, CardNo, AxisNo, RunMode);
+    return status;
 }
 
 }  // namespace
@@ -94,31 +96,19 @@ uint16_t kar_set_pt_soft_land_init_profile(uint16_t CardNo, uint16_t AxisNo, int
 }
 
 uint16_t kar_start_pt_soft_land(uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode) {
-    const uint16_t status = soft_land_command(CardNo, AxisNo, RunMode, cmd::kCmdPtSoftLandStart);
-    if (status == kBadCard) return status;
-    KAR_LOG(status, "kar_start_pt_soft_land:CardNo:%d,AxisNo:%d,RunMode:%d", CardNo, AxisNo, RunMode);
-    return status;
+    return soft_land_export("kar_start_pt_soft_land", cmd::kCmdPtSoftLandStart, CardNo, AxisNo, RunMode);
 }
 
 uint16_t kar_pt_soft_land_return(uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode) {
-    const uint16_t status = soft_land_command(CardNo, AxisNo, RunMode, cmd::kCmdPtSoftLandReturn);
-    if (status == kBadCard) return status;
-    KAR_LOG(status, "kar_pt_soft_land_return:CardNo:%d,AxisNo:%d,RunMode:%d", CardNo, AxisNo, RunMode);
-    return status;
+    return soft_land_export("kar_pt_soft_land_return", cmd::kCmdPtSoftLandReturn, CardNo, AxisNo, RunMode);
 }
 
 uint16_t kar_stop_pt_soft_land(uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode) {
-    const uint16_t status = soft_land_command(CardNo, AxisNo, RunMode, cmd::kCmdPtSoftLandStop);
-    if (status == kBadCard) return status;
-    KAR_LOG(status, "kar_stop_pt_soft_land:CardNo:%d,AxisNo:%d,RunMode:%d", CardNo, AxisNo, RunMode);
-    return status;
+    return soft_land_export("kar_stop_pt_soft_land", cmd::kCmdPtSoftLandStop, CardNo, AxisNo, RunMode);
 }
 
 uint16_t kar_clear_pt_soft_land_errcode(uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode) {
-    const uint16_t status = soft_land_command(CardNo, AxisNo, RunMode, cmd::kCmdPtSoftLandClearError);
-    if (status == kBadCard) return status;
-    KAR_LOG(status, "kar_clear_pt_soft_land_errcode:CardNo:%d,AxisNo:%d,RunMode:%d", CardNo, AxisNo, RunMode);
-    return status;
+    return soft_land_export("kar_clear_pt_soft_land_errcode", cmd::kCmdPtSoftLandClearError, CardNo, AxisNo, RunMode);
 }
 
 uint16_t kar_get_pt_soft_land_arrive_flag(uint16_t CardNo, uint16_t AxisNo, uint16_t* Flag) {
