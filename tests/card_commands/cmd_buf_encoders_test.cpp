@@ -29,8 +29,24 @@ namespace {
 constexpr uint16_t kRefused = 18;
 constexpr uint16_t kBadArg = 2;
 
+struct Case {
+    std::string name;
+    std::function<uint16_t(CardContext*)> call;
+    Bytes bytes;
+};
+
 class CmdBufEncoders : public mh::test::SimCardTest {
 protected:
+    // Each call succeeds with exactly its one request.
+    void run_cases(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            firmware().clear_requests();
+            ASSERT_EQ(c.call(card()), 0);
+            ASSERT_EQ(requests().size(), 1u);
+            EXPECT_EQ(requests()[0].bytes, c.bytes);
+        }
+    }
     void SetUp() override {
         SimCardTest::SetUp();
         for (uint16_t id : {2015, 2016, 2017, 2018, 2019, 2022, 2023, 2024, 2027, 2028, 2029, 2030, 2031, 2032, 2033,
@@ -40,11 +56,6 @@ protected:
     }
 };
 
-struct Case {
-    std::string name;
-    std::function<uint16_t(CardContext*)> call;
-    Bytes bytes;
-};
 
 
 // The arrays of one entry: two axes, five inputs, three trigger axes, all given.
@@ -268,13 +279,7 @@ TEST_F(CmdBufEncoders, ProfileArraysLandInTheRequestsOrder) {
              .f64(204, 5).f64(212, 15).f64(332, 6).f64(340, 16).f64(460, 7).f64(468, 17).f64(588, 2).f64(596, 12)
              .f64(716, 1).f64(724, 11).f64(844, 3).f64(852, 13)},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        firmware().clear_requests();
-        ASSERT_EQ(c.call(card()), 0);
-        ASSERT_EQ(requests().size(), 1u);
-        EXPECT_EQ(requests()[0].bytes, c.bytes);
-    }
+    run_cases(cases);
     firmware().clear_requests();
     two.axis_num = 3;
     ext.axis_num = 17;
@@ -304,13 +309,7 @@ TEST_F(CmdBufEncoders, SingleCommandsBesideTheBuffer) {
         {"wait flag", [](CardContext* c) { return CmdBuf_SetWaitFlag(c, 1, 2, 3); },
          Packet(12, 817).u16(6, 1).u16(8, 2).u16(10, 3)},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        firmware().clear_requests();
-        ASSERT_EQ(c.call(card()), 0);
-        ASSERT_EQ(requests().size(), 1u);
-        EXPECT_EQ(requests()[0].bytes, c.bytes);
-    }
+    run_cases(cases);
     firmware().script(487, CardAnswer{0, Data().u8(5).u8(6).u8(1).u8(0).u8(2).zeros(3).f64(7.5).f64(8.5)});
     uint16_t axes[2] = {}, d[2] = {}, mode = 0;
     double home = 0, dist = 0;
@@ -373,13 +372,7 @@ TEST_F(CmdBufEncoders, SegmentRequests) {
     for (uint16_t i = 0; i < 6; ++i)
         umove.u16(38 + 2 * i, six_axes[i]).f64(52 + 8 * i, v1[i]).f64(100 + 8 * i, v2[i]);
     cases.push_back({"U-move copies six", [&](CardContext* c) { return Motion_UmoveUnit(c, u); }, umove});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        firmware().clear_requests();
-        ASSERT_EQ(c.call(card()), 0);
-        ASSERT_EQ(requests().size(), 1u);
-        EXPECT_EQ(requests()[0].bytes, c.bytes);
-    }
+    run_cases(cases);
 }
 
 TEST_F(CmdBufEncoders, CountsBeyondTheSlotsAreRefused) {
@@ -473,13 +466,7 @@ TEST_F(CmdBufEncoders, ShaperAndPathRequests) {
          Packet(516, 902).u16(6, 1).u16(8, 4).u16(30, 5).u16(52, 4).f64(76, 2.5).f64(164, 2.5).f64(252, 2.5)
              .f64(340, 2.5).f64(428, 2.5)},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        firmware().clear_requests();
-        ASSERT_EQ(c.call(card()), 0);
-        ASSERT_EQ(requests().size(), 1u);
-        EXPECT_EQ(requests()[0].bytes, c.bytes);
-    }
+    run_cases(cases);
     // The compensation read puts the axis at 6 and declares the set form's length.
     firmware().clear_requests();
     firmware().script(914, CardAnswer{0, Data().f64(1).f64(2).f64(3).f64(4)});

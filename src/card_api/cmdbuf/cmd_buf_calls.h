@@ -10,9 +10,9 @@
 
 namespace mh::cardapi {
 
-uint16_t cmd_buf_set_profile_ext(card::CardContext& c, const cardcmd::CmdBufProfile& p);
-// One line per axis under the export's name (written by callers whose first line was).
-void log_profile_ext_items(const char* name, const cardcmd::CmdBufProfile& p);
+// The extended axis profile of a group under the export's name: the request, then one log line
+// for the call and one per axis.
+uint16_t profile_ext_export(const char* name, uint16_t CardNo, const cardcmd::CmdBufProfile& p);
 
 // ---- segments as fillings of one entry ----
 // The axis part: plain moves (soft landing off, position mode 1), two-stage moves (soft landing

@@ -25,12 +25,12 @@ CmdBufProfile profile_of(uint16_t group, uint16_t axis_num, const uint16_t* axis
 
 namespace mh::cardapi {
 
-uint16_t cmd_buf_set_profile_ext(CardContext& c, const CmdBufProfile& p) {
-    return cardcmd::CmdBuf_SetAxisProfileExt(&c, p);
-}
-
-// One line per axis of an extended profile, under the export's own name.
-void log_profile_ext_items(const char* name, const CmdBufProfile& p) {
+uint16_t profile_ext_export(const char* name, uint16_t CardNo, const CmdBufProfile& p) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = cardcmd::CmdBuf_SetAxisProfileExt(c, p);
+    KAR_LOG(status, "%s:CardNo:%d,group:%d,axis_num:%d", name, CardNo, p.group, p.axis_num);
+    if (!log_rule_standard(status) || p.axis_num > mh::cardcmd::kCmdBufProfileExtAxes) return status;
     for (uint32_t i = 0; i < p.axis_num; ++i)
         KAR_LOG_ITEM_IF(true,
                         "%s:i:%d,axis_list[i]:%d,plan_mode[i]:%d,start_vel[i]:%f,max_vel[i]:%f,stop_vel[i]:%f,"
@@ -38,6 +38,7 @@ void log_profile_ext_items(const char* name, const CmdBufProfile& p) {
                         name, static_cast<int>(i), log_elem(p.axis_list, i), log_elem(p.plan_mode, i),
                         log_elem(p.start_vel, i), log_elem(p.max_vel, i), log_elem(p.stop_vel, i), log_elem(p.acc, i),
                         log_elem(p.dec, i), log_elem(p.ja, i), log_elem(p.jd, i));
+    return status;
 }
 
 }  // namespace mh::cardapi
@@ -148,14 +149,9 @@ uint16_t kar_cmd_buf_set_axis_profile_ext(uint16_t CardNo, uint16_t group, uint1
                                           const double* start_vel, const double* max_vel, const double* stop_vel,
                                           const double* tacc, const double* tdec, const double* ja,
                                           const double* jd) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const CmdBufProfile p =
-        profile_of(group, axis_num, axis_list, plan_mode, start_vel, max_vel, stop_vel, tacc, tdec, ja, jd);
-    const uint16_t status = cmd_buf_set_profile_ext(*c, p);
-    KAR_LOG(status, "kar_cmd_buf_set_axis_profile_ext:CardNo:%d,group:%d,axis_num:%d", CardNo, group, axis_num);
-    if (log_rule_standard(status)) log_profile_ext_items("kar_cmd_buf_set_axis_profile_ext", p);
-    return status;
+    return profile_ext_export("kar_cmd_buf_set_axis_profile_ext", CardNo,
+                              profile_of(group, axis_num, axis_list, plan_mode, start_vel, max_vel, stop_vel, tacc,
+                                         tdec, ja, jd));
 }
 
 uint16_t kar_cmd_buf_set_line_profile_ext(uint16_t CardNo, uint16_t group, uint16_t plan_mode, double start_vel,

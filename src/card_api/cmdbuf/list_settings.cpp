@@ -207,15 +207,9 @@ uint16_t kar_m_cmd_buf_set_profile_extern(uint16_t CardNo, uint16_t group, uint1
                                           const double* start_vel, const double* max_vel, const double* stop_vel,
                                           const double* tacc, const double* tdec, const double* ja,
                                           const double* jd) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
     const mh::cardcmd::CmdBufProfile p{group, axis_num, axis_list, plan_mode, start_vel, max_vel,
                                        stop_vel, tacc,    tdec,      ja,        jd};
-    const uint16_t status = cmd_buf_set_profile_ext(*c, p);
-    KAR_LOG(status, "kar_m_cmd_buf_set_profile_extern:CardNo:%d,group:%d,axis_num:%d", CardNo, group, axis_num);
-    if (log_rule_standard(status) && axis_num <= mh::cardcmd::kCmdBufProfileExtAxes)
-        log_profile_ext_items("kar_m_cmd_buf_set_profile_extern", p);
-    return status;
+    return profile_ext_export("kar_m_cmd_buf_set_profile_extern", CardNo, p);
 }
 
 // Sends the request of kar_cmd_buf_set_allow_error and logs under its name.
