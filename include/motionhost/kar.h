@@ -945,4 +945,151 @@ MH_API uint16_t kar_get_pmove_change_pos_speed_state(uint16_t CardNo, uint16_t a
                                                      double* trig_pos);
 /* ---- end of the on-the-fly changes ---- */
 
+/* ---- continuous list segments ----
+ * Segments appended to the open list of a coordinate system (Crd): lines, arcs by centre, radius
+ * and three points, full circles, rapid (G0) segments, a line whose target may still change,
+ * section segments that switch output Bitno (0 to 255) at Section_Dist along the path, the arc
+ * by angle (degrees, a single move), the ellipse, and on cards of the older command set the
+ * segments whose targets the host keeps (24 on the newer command set). posi_mode 0: relative to
+ * the end of the previous segment, 1: absolute. In pack mode the packable segments are buffered
+ * and sent with the next flush. Values that are not finite numbers give 2. */
+/* AxisList and pPosList hold AxisNum entries. */
+MH_API uint16_t kar_conti_line_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                    const double* pPosList, uint16_t posi_mode, int32_t mark);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* Target_Pos,
+                                               const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                               uint16_t posi_mode, int32_t mark);
+/* AxisList and Target_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_radius_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* Target_Pos, double Arc_Radius,
+                                               uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_3points_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                const uint16_t* AxisList, const double* Target_Pos,
+                                                const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                int32_t mark);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_circle_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                  const uint16_t* AxisList, const double* Target_Pos,
+                                                  const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                  uint16_t posi_mode, int32_t mark);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_circle_move_3point_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                  const uint16_t* AxisList, const double* Target_Pos,
+                                                  const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                  int32_t mark);
+/* AxisList and pPosList hold AxisNum entries. */
+MH_API uint16_t kar_conti_line_unit_G0(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                       const double* pPosList, uint16_t posi_mode, int32_t mark);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_center_unit_G0(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                  const uint16_t* AxisList, const double* Target_Pos,
+                                                  const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                  uint16_t posi_mode, uint16_t mark);
+/* AxisList and Target_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_radius_unit_G0(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                  const uint16_t* AxisList, const double* Target_Pos,
+                                                  double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                                  uint16_t posi_mode, uint16_t mark);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_3points_unit_G0(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                   const uint16_t* AxisList, const double* Target_Pos,
+                                                   const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                   uint16_t mark);
+/* Always absolute targets. AxisList and TargetPos hold AxisNum entries. */
+MH_API uint16_t kar_conti_line_change_pos_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* TargetPos, int32_t mark);
+/* ReverseTime in seconds. AxisList and pPosList hold AxisNum entries. */
+MH_API uint16_t kar_conti_line_section_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                            const double* pPosList, double Section_Dist, uint16_t Bitno,
+                                            uint16_t On_Off, uint16_t Io_Mode, double Time_Dist_Value,
+                                            double ReverseTime, uint16_t posi_mode, uint16_t mark);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_center_section_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                       const uint16_t* AxisList, const double* Target_Pos,
+                                                       const double* Cen_Pos, uint16_t Arc_Dir, uint16_t Circle,
+                                                       double Section_Dist, uint16_t Bitno, uint16_t On_Off,
+                                                       uint16_t Io_Mode, double Time_Dist_Value, double ReverseTime,
+                                                       uint16_t posi_mode, uint16_t mark);
+/* AxisList and Target_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_radius_section_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                       const uint16_t* AxisList, const double* Target_Pos,
+                                                       double Arc_Radius, uint16_t Arc_Dir, uint16_t Circle,
+                                                       double Section_Dist, uint16_t Bitno, uint16_t On_Off,
+                                                       uint16_t Io_Mode, double Time_Dist_Value, double ReverseTime,
+                                                       uint16_t posi_mode, uint16_t mark);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_3points_section_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                        const uint16_t* AxisList, const double* Target_Pos,
+                                                        const double* Mid_Pos, uint16_t Circle, double Section_Dist,
+                                                        uint16_t Bitno, uint16_t On_Off, uint16_t Io_Mode,
+                                                        double Time_Dist_Value, double ReverseTime,
+                                                        uint16_t posi_mode, uint16_t mark);
+/* A single arc move by angle (not a list record); Circle grows by the whole turns the angle
+ * starts beyond the first. A negative or vanishing angle, or a negative Circle, gives 2.
+ * AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_angle_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                              const double* Target_Pos, const double* Cen_Pos, double Angle,
+                                              uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode);
+/* At most three axes. AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_ellipse_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                            const double* Target_Pos, const double* Cen_Pos, double A_Axis_Len,
+                                            double B_Axis_Len, uint16_t Dir, uint16_t posi_mode, int32_t mark);
+/* Older command set: the list must hold two to six axes, every given axis once.
+ * AxisList and pPosList hold AxisNum entries. */
+MH_API uint16_t kar_conti_line_unit_extend(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                           const double* pPosList, uint16_t posi_mode, double extend_speed,
+                                           int32_t extend_mode, int32_t mark);
+/* AxisList and pPosList hold AxisNum entries. */
+MH_API uint16_t kar_conti_line_unit_follow(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                           const double* pPosList, uint16_t posi_mode, int32_t mark);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_line_unit_extern(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                           const double* Target_Pos, const double* Cen_Pos, uint16_t posi_mode,
+                                           int32_t mark);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_center_unit_extern(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                      const uint16_t* AxisList, const double* Target_Pos,
+                                                      const double* Cen_Pos, double extern_value, int32_t posi_mode,
+                                                      int32_t mark);
+/* Scaled segments (three decimals) of a configured coordinate system's list: AxisList must be the
+ * first AxisNum axes of the coordinate system, in order; a bad card or Crd gives 2.
+ * AxisList and Target_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_line(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                               const double* Target_Pos, uint16_t posi_mode);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_center(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                          uint16_t posi_mode);
+/* AxisList and Target_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_radius(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
+                                          uint16_t posi_mode);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_3points(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                           const double* Target_Pos, const double* Mid_Pos, uint16_t posi_mode);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_helix_move_center(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                            const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                            int32_t Circle, uint16_t posi_mode);
+/* AxisList and Target_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_helix_move_radius(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                            const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
+                                            int32_t Circle, uint16_t posi_mode);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_helix_move_3points(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                             const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
+                                             uint16_t posi_mode);
+/* A line through every axis of the list as absolute targets kept by the host, with an output
+ * action (io_reverse_time in seconds). The list must hold two to six axes, every given axis once;
+ * targets are kept only once the card took the line.
+ * AxisList and pPosList hold AxisNum entries. */
+MH_API uint16_t kar_conti_line_io_union(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                        const double* pPosList, uint16_t posi_mode, uint16_t io_bitno,
+                                        uint16_t io_on_off, double io_value, uint16_t io_type, uint16_t io_axis,
+                                        uint16_t io_pos_source, double io_reverse_time, int32_t mark);
+/* ---- end of continuous list segments ---- */
+
 #endif
