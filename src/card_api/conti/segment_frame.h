@@ -3,6 +3,7 @@
 // lines, the route of a segment, and the per-axis log lines that follow the first line.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -46,12 +47,13 @@ uint16_t older_set_only(const CardContext& c, Older&& older) {
 }
 
 // How many per-axis lines follow a segment's first line: the axis count when the call is
-// logged and every array is there, else none.
+// logged and every array is there, else none; never more lines than a card has axes, so a wild
+// count cannot flood the log.
 inline uint16_t axis_lines(uint16_t status, uint16_t axis_num, std::initializer_list<const void*> arrays) {
     if (!log_rule_standard(status)) return 0;
     for (const void* a : arrays)
         if (a == nullptr) return 0;
-    return axis_num;
+    return std::min<uint16_t>(axis_num, static_cast<uint16_t>(card::kMaxAxes));
 }
 
 // A centre or start position as the per-axis lines show it: for the first four axes only.
