@@ -179,9 +179,13 @@ void log_points_arc(const char* name, uint16_t status, uint16_t CardNo, uint16_t
                         Target_Pos[i], Mid_Pos[i]);
 }
 
-PackArgs points_record(uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* Target_Pos,
-                       const double* Mid_Pos, int32_t Circle, uint16_t posi_mode, int32_t mark) {
-    return {{real(Crd), real(Circle), real(posi_mode), real(mark)}, AxisNum, AxisList, {Target_Pos, Mid_Pos}};
+// The three-point arc and circle records share their fields.
+uint16_t pack_points(uint16_t CardNo, uint16_t opcode, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                     const double* Target_Pos, const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                     int32_t mark) {
+    return conti_pack_append(CardNo, opcode,
+                             {{real(Crd), real(Circle), real(posi_mode), real(mark)}, AxisNum, AxisList,
+                              {Target_Pos, Mid_Pos}});
 }
 
 }  // namespace
@@ -196,9 +200,8 @@ MH_API uint16_t kar_conti_arc_move_3points_unit(uint16_t CardNo, uint16_t Crd, u
             return three_way(
                 c, CardNo,
                 [&] {
-                    return conti_pack_append(CardNo, mh::models::kPackArc3PointsUnit,
-                                             points_record(Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
-                                                           posi_mode, mark));
+                    return pack_points(CardNo, mh::models::kPackArc3PointsUnit, Crd, AxisNum, AxisList, Target_Pos,
+                                       Mid_Pos, Circle, posi_mode, mark);
                 },
                 [&] {
                     return qxtob_conti_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos,
@@ -227,9 +230,8 @@ MH_API uint16_t kar_conti_circle_move_3point_unit(uint16_t CardNo, uint16_t Crd,
             return packed_or_sent(
                 CardNo,
                 [&] {
-                    return conti_pack_append(CardNo, mh::models::kPackCircle3PointUnit,
-                                             points_record(Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
-                                                           posi_mode, mark));
+                    return pack_points(CardNo, mh::models::kPackCircle3PointUnit, Crd, AxisNum, AxisList, Target_Pos,
+                                       Mid_Pos, Circle, posi_mode, mark);
                 },
                 [&] {
                     return cardcmd::Conti_AddArcUnitF64(&c, arc_of(Crd, AxisNum, AxisList, mark,
