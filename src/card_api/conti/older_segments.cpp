@@ -8,16 +8,6 @@
 #include "card_commands/conti_segments.h"
 #include "card_models/crd_common.h"
 
-namespace {
-
-// Logged with the first line of its own export; the per-axis lines are those of the plain line.
-void log_line_axes(uint16_t status, uint16_t AxisNum, const uint16_t* AxisList, const double* pPosList) {
-    for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, pPosList}); ++i)
-        KAR_LOG_ITEM_IF(true, "kar_conti_line_unit:i:%d,AxisList[i]:%d,pPosList[i]:%f", i, AxisList[i], pPosList[i]);
-}
-
-}  // namespace
-
 MH_API uint16_t kar_conti_line_unit_extend(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                            const double* pPosList, uint16_t posi_mode, double extend_speed,
                                            int32_t extend_mode, int32_t mark) {
@@ -30,9 +20,8 @@ MH_API uint16_t kar_conti_line_unit_extend(uint16_t CardNo, uint16_t Crd, uint16
             });
         },
         [&](uint16_t status) {
-            KAR_LOG(status, "kar_conti_line_unit_extend:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,pPosList[0]:%f,posi_mode:%d,mark:%d",
-                    CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(pPosList, AxisNum), posi_mode, mark);
-            log_line_axes(status, AxisNum, AxisList, pPosList);
+            log_line_segment("kar_conti_line_unit_extend", "kar_conti_line_unit", status, CardNo, Crd, AxisNum,
+                             AxisList, pPosList, posi_mode, mark);
         });
 }
 
@@ -45,9 +34,8 @@ MH_API uint16_t kar_conti_line_unit_follow(uint16_t CardNo, uint16_t Crd, uint16
         },
         [&](uint16_t status) {
             // Written under the plain line's name.
-            KAR_LOG(status, "kar_conti_line_unit:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,pPosList[0]:%f,posi_mode:%d,mark:%d",
-                    CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(pPosList, AxisNum), posi_mode, mark);
-            log_line_axes(status, AxisNum, AxisList, pPosList);
+            log_line_segment("kar_conti_line_unit", "kar_conti_line_unit", status, CardNo, Crd, AxisNum, AxisList,
+                             pPosList, posi_mode, mark);
         });
 }
 
@@ -164,10 +152,7 @@ MH_API uint16_t kar_conti_line_io_union(uint16_t CardNo, uint16_t Crd, uint16_t 
             return mh::models::conti_line_io_union(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, io, mark);
         },
         [&](uint16_t status) {
-            KAR_LOG(status, "kar_conti_line_io_union:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,pPosList[0]:%f,posi_mode:%d,mark:%d",
-                    CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(pPosList, AxisNum), posi_mode, mark);
-            for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, pPosList}); ++i)
-                KAR_LOG_ITEM_IF(true, "kar_conti_line_io_union:i:%d,AxisList[i]:%d,pPosList[i]:%f", i, AxisList[i],
-                                pPosList[i]);
+            log_line_segment("kar_conti_line_io_union", "kar_conti_line_io_union", status, CardNo, Crd, AxisNum,
+                             AxisList, pPosList, posi_mode, mark);
         });
 }

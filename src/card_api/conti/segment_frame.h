@@ -68,4 +68,54 @@ inline T first_of(const T* p, uint16_t n) {
     return p != nullptr && n > 0 ? p[0] : T{};
 }
 
+// ---- log lines shared by several segments (each under the export's own name) ----
+
+// A line: the first line under `name`, the per-axis lines under `axis_name`.
+inline void log_line_segment(const char* name, const char* axis_name, uint16_t status, uint16_t CardNo, uint16_t Crd,
+                             uint16_t AxisNum, const uint16_t* AxisList, const double* pPosList, uint16_t posi_mode,
+                             int32_t mark) {
+    KAR_LOG(status, "%s:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,pPosList[0]:%f,posi_mode:%d,mark:%d", name, CardNo,
+            Crd, AxisNum, first_of(AxisList, AxisNum), first_of(pPosList, AxisNum), posi_mode, mark);
+    for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, pPosList}); ++i)
+        KAR_LOG_ITEM_IF(true, "%s:i:%d,AxisList[i]:%d,pPosList[i]:%f", axis_name, i, AxisList[i], pPosList[i]);
+}
+
+inline void log_centre_arc(const char* name, uint16_t status, uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                           const uint16_t* AxisList, const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                           int32_t Circle, uint16_t posi_mode, int32_t mark) {
+    KAR_LOG(status,
+            "%s:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Cen_Pos[0]:%f,Arc_Dir:%d,Circle:%d,"
+            "posi_mode:%d,mark:%d",
+            name, CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum),
+            first_of(Cen_Pos, AxisNum), Arc_Dir, Circle, posi_mode, mark);
+    for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
+        KAR_LOG_ITEM_IF(true, "%s:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", name, i, AxisList[i],
+                        Target_Pos[i], shown_centre(Cen_Pos, i));
+}
+
+inline void log_radius_arc(const char* name, uint16_t status, uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                           const uint16_t* AxisList, const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
+                           int32_t Circle, uint16_t posi_mode, int32_t mark) {
+    KAR_LOG(status,
+            "%s:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Arc_Radius:%f,Arc_Dir:%d,Circle:%d,"
+            "posi_mode:%d,mark:%d",
+            name, CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum), Arc_Radius,
+            Arc_Dir, Circle, posi_mode, mark);
+    for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
+        KAR_LOG_ITEM_IF(true, "%s:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", name, i, AxisList[i], Target_Pos[i]);
+}
+
+inline void log_points_arc(const char* name, uint16_t status, uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                           const uint16_t* AxisList, const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
+                           uint16_t posi_mode, int32_t mark) {
+    KAR_LOG(status,
+            "%s:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Mid_Pos[0]:%f,Circle:%d,posi_mode:%d,"
+            "mark:%d",
+            name, CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum),
+            first_of(Mid_Pos, AxisNum), Circle, posi_mode, mark);
+    for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos, Mid_Pos}); ++i)
+        KAR_LOG_ITEM_IF(true, "%s:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Mid_Pos[i]:%f", name, i, AxisList[i],
+                        Target_Pos[i], Mid_Pos[i]);
+}
+
 }  // namespace mh::cardapi

@@ -69,10 +69,8 @@ MH_API uint16_t kar_conti_line_unit(uint16_t CardNo, uint16_t Crd, uint16_t Axis
                 [&] { return q7216_conti_line_unit(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark); });
         },
         [&](uint16_t status) {
-            KAR_LOG(status, "kar_conti_line_unit:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,pPosList[0]:%f,posi_mode:%d,mark:%d",
-                    CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(pPosList, AxisNum), posi_mode, mark);
-            for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, pPosList}); ++i)
-                KAR_LOG_ITEM_IF(true, "kar_conti_line_unit:i:%d,AxisList[i]:%d,pPosList[i]:%f", i, AxisList[i], pPosList[i]);
+            log_line_segment("kar_conti_line_unit", "kar_conti_line_unit", status, CardNo, Crd, AxisNum, AxisList,
+                             pPosList, posi_mode, mark);
         });
 }
 
@@ -97,14 +95,8 @@ uint16_t centre_unit(const char* name, BadCardLog bad_card, uint16_t pack_op, Ne
                 [&] { return older(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark); });
         },
         [&](uint16_t status) {
-            KAR_LOG(status,
-                    "%s:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Cen_Pos[0]:%f,Arc_Dir:%d,Circle:%d,"
-                    "posi_mode:%d,mark:%d",
-                    name, CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum),
-                    first_of(Cen_Pos, AxisNum), Arc_Dir, Circle, posi_mode, mark);
-            for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
-                KAR_LOG_ITEM_IF(true, "%s:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", name, i, AxisList[i],
-                                Target_Pos[i], shown_centre(Cen_Pos, i));
+            log_centre_arc(name, status, CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle,
+                           posi_mode, mark);
         });
 }
 
@@ -152,32 +144,12 @@ MH_API uint16_t kar_conti_arc_move_radius_unit(uint16_t CardNo, uint16_t Crd, ui
                 });
         },
         [&](uint16_t status) {
-            KAR_LOG(status,
-                    "kar_conti_arc_move_radius_unit:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,"
-                    "Arc_Radius:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d",
-                    CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum), Arc_Radius,
-                    Arc_Dir, Circle, posi_mode, mark);
-            for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
-                KAR_LOG_ITEM_IF(true, "kar_conti_arc_move_radius_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i,
-                                AxisList[i], Target_Pos[i]);
+            log_radius_arc("kar_conti_arc_move_radius_unit", status, CardNo, Crd, AxisNum, AxisList, Target_Pos,
+                           Arc_Radius, Arc_Dir, Circle, posi_mode, mark);
         });
 }
 
 namespace {
-
-// The three-point arc lines (first and per-axis) under the export's name.
-void log_points_arc(const char* name, uint16_t status, uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
-                    const uint16_t* AxisList, const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
-                    uint16_t posi_mode, int32_t mark) {
-    KAR_LOG(status,
-            "%s:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Mid_Pos[0]:%f,Circle:%d,posi_mode:%d,"
-            "mark:%d",
-            name, CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum),
-            first_of(Mid_Pos, AxisNum), Circle, posi_mode, mark);
-    for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos, Mid_Pos}); ++i)
-        KAR_LOG_ITEM_IF(true, "%s:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Mid_Pos[i]:%f", name, i, AxisList[i],
-                        Target_Pos[i], Mid_Pos[i]);
-}
 
 // The three-point arc and circle records share their fields.
 uint16_t pack_points(uint16_t CardNo, uint16_t opcode, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
@@ -254,11 +226,8 @@ MH_API uint16_t kar_conti_line_unit_G0(uint16_t CardNo, uint16_t Crd, uint16_t A
                                             AxisList, mark, pPosList);
         },
         [&](uint16_t status) {
-            KAR_LOG(status, "kar_conti_line_unit_G0:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,pPosList[0]:%f,posi_mode:%d,mark:%d",
-                    CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(pPosList, AxisNum), posi_mode, mark);
-            for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, pPosList}); ++i)
-                KAR_LOG_ITEM_IF(true, "kar_conti_line_unit_G0:i:%d,AxisList[i]:%d,pPosList[i]:%f", i, AxisList[i],
-                                pPosList[i]);
+            log_line_segment("kar_conti_line_unit_G0", "kar_conti_line_unit_G0", status, CardNo, Crd, AxisNum,
+                             AxisList, pPosList, posi_mode, mark);
         });
 }
 
@@ -273,14 +242,8 @@ MH_API uint16_t kar_conti_arc_move_center_unit_G0(uint16_t CardNo, uint16_t Crd,
                                                       posi_mode, 0.0, Circle, Target_Pos, Cen_Pos));
         },
         [&](uint16_t status) {
-            KAR_LOG(status,
-                    "kar_conti_arc_move_center_unit_G0:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,"
-                    "Cen_Pos[0]:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d",
-                    CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum),
-                    first_of(Cen_Pos, AxisNum), Arc_Dir, Circle, posi_mode, mark);
-            for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
-                KAR_LOG_ITEM_IF(true, "kar_conti_arc_move_center_unit_G0:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f",
-                                i, AxisList[i], Target_Pos[i], shown_centre(Cen_Pos, i));
+            log_centre_arc("kar_conti_arc_move_center_unit_G0", status, CardNo, Crd, AxisNum, AxisList, Target_Pos,
+                           Cen_Pos, Arc_Dir, Circle, posi_mode, mark);
         });
 }
 
@@ -296,14 +259,8 @@ MH_API uint16_t kar_conti_arc_move_radius_unit_G0(uint16_t CardNo, uint16_t Crd,
                                                       posi_mode, Arc_Radius, Circle, Target_Pos, Target_Pos));
         },
         [&](uint16_t status) {
-            KAR_LOG(status,
-                    "kar_conti_arc_move_radius_unit_G0:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,"
-                    "Arc_Radius:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d",
-                    CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum), Arc_Radius,
-                    Arc_Dir, Circle, posi_mode, mark);
-            for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
-                KAR_LOG_ITEM_IF(true, "kar_conti_arc_move_radius_unit_G0:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i,
-                                AxisList[i], Target_Pos[i]);
+            log_radius_arc("kar_conti_arc_move_radius_unit_G0", status, CardNo, Crd, AxisNum, AxisList, Target_Pos,
+                           Arc_Radius, Arc_Dir, Circle, posi_mode, mark);
         });
 }
 
