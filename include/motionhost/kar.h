@@ -824,7 +824,9 @@ MH_API uint16_t kar_conti_force_set_position(uint16_t CardNo, uint16_t Crd, uint
  * pPosList holds 6 entries. */
 MH_API uint16_t kar_conti_get_interp_map(uint16_t CardNo, uint16_t Crd, uint16_t* AxisNum, uint16_t* AxisList,
                                          double* pPosList);
-/* The remaining-distance record of a list; the outputs are left unchanged on failure. */
+/* The remaining-distance record of a list; the outputs are left unchanged on failure.
+ * Rmdas holds 1 entries.
+ * Rmdnts holds 1 entries. */
 MH_API uint16_t kar_conti_get_rmd_param_ex(uint16_t CardNo, uint16_t crd, double* Rmdas, double* Wait_Flag,
                                            int32_t* Rmdnts, int32_t* Rmdntm, int32_t* Rmdnte);
 /* ---- end of continuous lists: life cycle, state and pack mode ---- */

@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "card_commands/conti_control.h"
 #include "card_access/card_senders.h"
 #include "card_commands/conti_segments.h"
 #include "card_commands/interp_older.h"
@@ -299,7 +300,7 @@ MH_API uint16_t q7216_conti_open_list_extern(uint16_t card_no, uint16_t crd, uin
 }
 
 MH_API uint16_t q7216_conti_close_list_extern(uint16_t card_no, uint16_t crd) {
-    return models::list_send(card_no, crd, card::card_send_conti_close_list);
+    return models::list_send(card_no, crd, cardcmd::Conti_CloseList);
 }
 
 MH_API uint16_t q7216_conti_reset_list(uint16_t card_no, uint16_t crd) {
@@ -310,11 +311,11 @@ MH_API uint16_t q7216_conti_reset_list(uint16_t card_no, uint16_t crd) {
 }
 
 MH_API uint16_t q7216_conti_start_list_extern(uint16_t card_no, uint16_t crd) {
-    return models::list_send(card_no, crd, card::card_send_conti_start_list);
+    return models::list_send(card_no, crd, cardcmd::Conti_StartList);
 }
 
 MH_API uint16_t q7216_conti_pause_list_extern(uint16_t card_no, uint16_t crd) {
-    return models::list_send(card_no, crd, card::card_send_conti_pause_list);
+    return models::list_send(card_no, crd, cardcmd::Conti_PauseList);
 }
 
 MH_API uint16_t q7216_conti_stop_list(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
@@ -326,23 +327,23 @@ MH_API uint16_t q7216_conti_stop_list(uint16_t card_no, uint16_t crd, uint16_t s
 }
 
 MH_API uint16_t q7216_DeclStop_multicoor_Continue(uint16_t card_no, uint16_t crd) {
-    return models::list_send(card_no, crd, card::card_send_conti_decel_stop_list);
+    return models::list_send(card_no, crd, cardcmd::Conti_DecelStopList);
 }
 
 MH_API uint16_t q7216_ImdStop_multicoor_Continue(uint16_t card_no, uint16_t crd) {
-    return models::list_send(card_no, crd, card::card_send_conti_imd_stop_list);
+    return models::list_send(card_no, crd, cardcmd::Conti_ImdStopList);
 }
 
 MH_API uint32_t q7216_conti_check_remain_space_extern(uint16_t card_no, uint16_t crd) {
-    return models::list_query(card_no, crd, card::card_query_conti_remain_space);
+    return models::list_query(card_no, crd, cardcmd::Conti_RemainSpace);
 }
 
 MH_API uint32_t q7216_conti_check_processed_remain_space(uint16_t card_no, uint16_t crd) {
-    return models::list_query(card_no, crd, card::card_query_conti_processed_remain_space);
+    return models::list_query(card_no, crd, cardcmd::Conti_ProcessedRemainSpace);
 }
 
 MH_API int32_t q7216_conti_read_current_mark_extern(uint16_t card_no, uint16_t crd) {
-    return static_cast<int32_t>(models::list_query(card_no, crd, card::card_query_conti_current_mark));
+    return static_cast<int32_t>(models::list_query(card_no, crd, cardcmd::Conti_CurrentMark));
 }
 
 MH_API int32_t q7216_conti_read_actual_current_mark_extern(uint16_t card_no, uint16_t crd) {
@@ -350,7 +351,7 @@ MH_API int32_t q7216_conti_read_actual_current_mark_extern(uint16_t card_no, uin
 }
 
 MH_API uint8_t q7216_conti_check_run_state(uint16_t card_no, uint16_t crd) {
-    return models::list_query(card_no, crd, card::card_query_conti_run_state);
+    return models::list_query(card_no, crd, cardcmd::Conti_RunState);
 }
 
 MH_API uint8_t q7216_conti_check_done(uint16_t card_no, uint16_t crd) {
