@@ -1071,6 +1071,14 @@ MH_API uint16_t q7216_set_buffer(uint16_t card_no, uint16_t crd, int32_t value);
 MH_API uint16_t q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode);
 MH_API uint16_t q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode);
 MH_API uint16_t q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms);
+/* The same checks of the pulse position (_pulse) or the encoder (_encoder); 0 for a bad card or
+ * axis. */
+MH_API uint16_t q7216_check_success_pulse(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_check_success_encoder(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q9623_check_success_pulse(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q9623_check_success_encoder(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q9623_check_success_pulse_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms);
+MH_API uint16_t q9623_check_success_encoder_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms);
 /* ==== end of continuous lists of the newer command set ==== */
 
 /* ==== Vector speed profiles and move curves ====
@@ -1109,4 +1117,25 @@ MH_API uint16_t q9623_get_config_softlimit(uint16_t card_no, uint16_t axis, uint
                                            uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit);
 /* ==== end of vector speed profiles and move curves ==== */
 
+
+
+/* ==== axis IO status words, stop reasons and link state ====
+ * The status words have one bit per axis signal, set while the signal is active: the plain word
+ * (bits 0 alarm, 1 and 2 limits, 3 card status, 4 home, 5 emergency, 6 to 9 further signals, 10
+ * a card flag) and the select word (13 bits). They are 0 for a bad card or axis and when the
+ * card cannot be read. q7216_axis_io_status_select gives the plain word on the cards that keep
+ * that layout, else the select word; q7339_axis_io_status_select asks the card for its word and
+ * composes the select word where the firmware does not know the request. */
+MH_API uint32_t q7216_axis_io_status(uint16_t card_no, uint16_t axis);
+MH_API uint32_t q7216_axis_io_status_6929(uint16_t card_no, uint16_t axis);
+MH_API uint32_t q9623_axis_io_status_select(uint16_t card_no, uint16_t axis);
+MH_API uint32_t q7216_axis_io_status_select(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7339_axis_io_status_select(uint16_t card_no, uint16_t axis, uint32_t* word);
+/* The axis's stop reason (0 when the card does not answer; the status is 0 once card and axis
+ * pass) and its clearing. */
+MH_API uint16_t q7216_GetStopReason(uint16_t card_no, uint16_t axis, int32_t* reason);
+MH_API uint16_t q7216_ClearStopReason(uint16_t card_no, uint16_t axis);
+/* The card's link state byte, written on success. */
+MH_API uint16_t q7216_LinkState(uint16_t card_no, int16_t* state);
+/* ==== end of axis IO status words, stop reasons and link state ==== */
 #endif

@@ -808,6 +808,27 @@ MH_API uint16_t kar_conti_set_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t m
 MH_API uint16_t kar_conti_get_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t* mark, uint16_t* wait_flag);
 /* Kept for existing callers; does nothing and returns 0. */
 MH_API uint16_t kar_conti_write_outport(uint16_t CardNo, uint16_t Crd, int32_t value);
+/* Safe pause: the listed axes (safe_axis_num of the six slots valid) move clear by their own
+ * profiles while the list pauses. All six slots of every array are sent.
+ * safe_axis_list, distance, vstart, vsteady, vend, acc_time and dec_time hold 6 entries. */
+MH_API uint16_t kar_conti_safe_pause_list(uint16_t CardNo, uint16_t Crd, uint16_t safe_axis_num,
+                                          const uint16_t* safe_axis_list, const double* distance,
+                                          const double* vstart, const double* vsteady, const double* vend,
+                                          const double* acc_time, const double* dec_time, uint16_t posi_mode);
+/* Forces the list positions of axis_num of the six slots.
+ * axis_list and position hold 6 entries. */
+MH_API uint16_t kar_conti_force_set_position(uint16_t CardNo, uint16_t Crd, uint16_t axis_num,
+                                             const uint16_t* axis_list, const double* position);
+/* The axes the coordinate system interpolates and their positions in units (at most six).
+ * AxisList holds 6 entries.
+ * pPosList holds 6 entries. */
+MH_API uint16_t kar_conti_get_interp_map(uint16_t CardNo, uint16_t Crd, uint16_t* AxisNum, uint16_t* AxisList,
+                                         double* pPosList);
+/* The remaining-distance record of a list; the outputs are left unchanged on failure.
+ * Rmdas holds 1 entries.
+ * Rmdnts holds 1 entries. */
+MH_API uint16_t kar_conti_get_rmd_param_ex(uint16_t CardNo, uint16_t crd, double* Rmdas, double* Wait_Flag,
+                                           int32_t* Rmdnts, int32_t* Rmdntm, int32_t* Rmdnte);
 /* ---- end of continuous lists: life cycle, state and pack mode ---- */
 
 /* ---- axis and coordinate-system state and stops ---- */
@@ -830,6 +851,44 @@ MH_API uint16_t kar_emg_stop(uint16_t CardNo);
 MH_API uint16_t kar_simultaneous_stop(uint16_t CardNo);
 /* Stops a coordinate system: stop_mode 0 decelerates, 1 stops at once. */
 MH_API uint16_t kar_stop_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t stop_mode);
+/* The state of a coordinate system: its state word, stop reason and a record of eight 8-byte
+ * values; the outputs are written also after a failure (zeros then).
+ * record holds 8 entries. */
+MH_API uint16_t kar_check_done_multicoor_extern(uint16_t CardNo, uint16_t Crd, uint16_t* crd_state,
+                                                int32_t* crd_stop_reason, double* record);
+/* In-position checks on the host: 1 when the position (mode 1: the encoder times the axis's
+ * factor) comes within the axis's error band of its target inside 100 ms (or timeout_ms), else 0
+ * (also for a bad card or axis). A second check of the same axis meanwhile gives 22 on the older
+ * command set, 0 on the newer. */
+MH_API uint16_t kar_check_done_pos(uint16_t CardNo, uint16_t axis, uint16_t mode);
+MH_API uint16_t kar_check_success_pulse(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_check_success_encoder(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_check_success_pulse_ex(uint16_t CardNo, uint16_t axis, uint32_t timeout_ms);
+MH_API uint16_t kar_check_success_encoder_ex(uint16_t CardNo, uint16_t axis, uint32_t timeout_ms);
+/* The factor (at least 0.01) and error band of those checks, kept on the host; -255 leaves the
+ * stored value. The separate setters and the pos_error pair give 24 on the newer command set. */
+MH_API uint16_t kar_set_factor_error(uint16_t CardNo, uint16_t axis, double factor, int32_t error);
+MH_API uint16_t kar_set_factor_error_unit(uint16_t CardNo, uint16_t axis, double factor, double error);
+MH_API uint16_t kar_set_factor(uint16_t CardNo, uint16_t axis, double factor);
+MH_API uint16_t kar_set_error(uint16_t CardNo, uint16_t axis, int32_t error);
+MH_API uint16_t kar_get_factor_error(uint16_t CardNo, uint16_t axis, double* factor, int32_t* error);
+MH_API uint16_t kar_get_factor_error_unit(uint16_t CardNo, uint16_t axis, double* factor, double* error);
+MH_API uint16_t kar_set_pos_error(uint16_t CardNo, uint16_t axis, int32_t MaxPosError);
+MH_API uint16_t kar_get_pos_error(uint16_t CardNo, uint16_t axis, int32_t* MaxPosError);
+/* Why the axis stopped (0 when the card does not answer), and clearing it. */
+MH_API uint16_t kar_get_stop_reason(uint16_t CardNo, uint16_t axis, int32_t* reason);
+MH_API uint16_t kar_clear_stop_reason(uint16_t CardNo, uint16_t axis);
+/* The axis's IO status word itself; a bad card number returns 9 (a word can be 9 as well). */
+MH_API uint32_t kar_axis_io_status(uint16_t CardNo, uint16_t axis);
+/* The word into status[0], or with axis 255 one word per axis of the card.
+ * status holds 128 entries. */
+MH_API uint16_t kar_axis_io_status_ex(uint16_t CardNo, uint16_t axis, uint32_t* status);
+/* The planner state, busy flag and pulse error count of an axis; written also after a failure
+ * (zeros then). */
+MH_API uint16_t kar_get_axis_status_advance(uint16_t CardNo, uint16_t axis_no, uint16_t motion_no,
+                                            uint16_t* axis_plan_state, int32_t* ErrPlulseCnt, uint16_t* fpga_busy);
+/* The card's link state byte. */
+MH_API uint16_t kar_LinkState(uint16_t CardNo, int16_t* state);
 /* ---- end of axis and coordinate-system state and stops ---- */
 
 /* ---- Speed profiles of an axis ----
@@ -1473,5 +1532,152 @@ MH_API uint16_t kar_get_syncmotion_configparams(uint16_t CardNo, uint16_t slaveA
 MH_API uint16_t kar_syncmotion_cancle(uint16_t CardNo, uint16_t slaveAxisNo, double dec, double jerk);
 MH_API uint16_t kar_syncmotion_updatescale(uint16_t CardNo, uint16_t slaveAxisNo, double scale_coe);
 /* ---- end of the trajectory shaping and path compensation ---- */
+
+/* ---- continuous list segments ----
+ * Segments appended to the open list of a coordinate system (Crd): lines, arcs by centre, radius
+ * and three points, full circles, rapid (G0) segments, a line whose target may still change,
+ * section segments that switch output Bitno (0 to 255) at Section_Dist along the path, the arc
+ * by angle (degrees, a single move), the ellipse, and on cards of the older command set the
+ * segments whose targets the host keeps (24 on the newer command set). posi_mode 0: relative to
+ * the end of the previous segment, 1: absolute. In pack mode the packable segments are buffered
+ * and sent with the next flush. Values that are not finite numbers give 2. */
+/* AxisList and pPosList hold AxisNum entries. */
+MH_API uint16_t kar_conti_line_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                    const double* pPosList, uint16_t posi_mode, int32_t mark);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* Target_Pos,
+                                               const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                               uint16_t posi_mode, int32_t mark);
+/* AxisList and Target_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_radius_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* Target_Pos, double Arc_Radius,
+                                               uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_3points_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                const uint16_t* AxisList, const double* Target_Pos,
+                                                const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                int32_t mark);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_circle_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                  const uint16_t* AxisList, const double* Target_Pos,
+                                                  const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                  uint16_t posi_mode, int32_t mark);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_circle_move_3point_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                  const uint16_t* AxisList, const double* Target_Pos,
+                                                  const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                  int32_t mark);
+/* AxisList and pPosList hold AxisNum entries. */
+MH_API uint16_t kar_conti_line_unit_G0(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                       const double* pPosList, uint16_t posi_mode, int32_t mark);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_center_unit_G0(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                  const uint16_t* AxisList, const double* Target_Pos,
+                                                  const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                  uint16_t posi_mode, uint16_t mark);
+/* AxisList and Target_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_radius_unit_G0(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                  const uint16_t* AxisList, const double* Target_Pos,
+                                                  double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                                  uint16_t posi_mode, uint16_t mark);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_3points_unit_G0(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                   const uint16_t* AxisList, const double* Target_Pos,
+                                                   const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                   uint16_t mark);
+/* Always absolute targets. AxisList and TargetPos hold AxisNum entries. */
+MH_API uint16_t kar_conti_line_change_pos_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* TargetPos, int32_t mark);
+/* ReverseTime in seconds. AxisList and pPosList hold AxisNum entries. */
+MH_API uint16_t kar_conti_line_section_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                            const double* pPosList, double Section_Dist, uint16_t Bitno,
+                                            uint16_t On_Off, uint16_t Io_Mode, double Time_Dist_Value,
+                                            double ReverseTime, uint16_t posi_mode, uint16_t mark);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_center_section_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                       const uint16_t* AxisList, const double* Target_Pos,
+                                                       const double* Cen_Pos, uint16_t Arc_Dir, uint16_t Circle,
+                                                       double Section_Dist, uint16_t Bitno, uint16_t On_Off,
+                                                       uint16_t Io_Mode, double Time_Dist_Value, double ReverseTime,
+                                                       uint16_t posi_mode, uint16_t mark);
+/* AxisList and Target_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_radius_section_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                       const uint16_t* AxisList, const double* Target_Pos,
+                                                       double Arc_Radius, uint16_t Arc_Dir, uint16_t Circle,
+                                                       double Section_Dist, uint16_t Bitno, uint16_t On_Off,
+                                                       uint16_t Io_Mode, double Time_Dist_Value, double ReverseTime,
+                                                       uint16_t posi_mode, uint16_t mark);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_3points_section_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                        const uint16_t* AxisList, const double* Target_Pos,
+                                                        const double* Mid_Pos, uint16_t Circle, double Section_Dist,
+                                                        uint16_t Bitno, uint16_t On_Off, uint16_t Io_Mode,
+                                                        double Time_Dist_Value, double ReverseTime,
+                                                        uint16_t posi_mode, uint16_t mark);
+/* A single arc move by angle (not a list record); Circle grows by the whole turns the angle
+ * starts beyond the first. A negative or vanishing angle, or a negative Circle, gives 2.
+ * AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_angle_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                              const double* Target_Pos, const double* Cen_Pos, double Angle,
+                                              uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode);
+/* At most three axes. AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_ellipse_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                            const double* Target_Pos, const double* Cen_Pos, double A_Axis_Len,
+                                            double B_Axis_Len, uint16_t Dir, uint16_t posi_mode, int32_t mark);
+/* Older command set: the list must hold two to six axes, every given axis once.
+ * AxisList and pPosList hold AxisNum entries. */
+MH_API uint16_t kar_conti_line_unit_extend(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                           const double* pPosList, uint16_t posi_mode, double extend_speed,
+                                           int32_t extend_mode, int32_t mark);
+/* AxisList and pPosList hold AxisNum entries. */
+MH_API uint16_t kar_conti_line_unit_follow(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                           const double* pPosList, uint16_t posi_mode, int32_t mark);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_line_unit_extern(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                           const double* Target_Pos, const double* Cen_Pos, uint16_t posi_mode,
+                                           int32_t mark);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_center_unit_extern(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                      const uint16_t* AxisList, const double* Target_Pos,
+                                                      const double* Cen_Pos, double extern_value, int32_t posi_mode,
+                                                      int32_t mark);
+/* Scaled segments (three decimals) of a configured coordinate system's list: AxisList must be the
+ * first AxisNum axes of the coordinate system, in order; a bad card or Crd gives 2.
+ * AxisList and Target_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_line(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                               const double* Target_Pos, uint16_t posi_mode);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_center(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                          uint16_t posi_mode);
+/* AxisList and Target_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_radius(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
+                                          uint16_t posi_mode);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_3points(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                           const double* Target_Pos, const double* Mid_Pos, uint16_t posi_mode);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_helix_move_center(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                            const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                            int32_t Circle, uint16_t posi_mode);
+/* AxisList and Target_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_helix_move_radius(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                            const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
+                                            int32_t Circle, uint16_t posi_mode);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_helix_move_3points(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                             const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
+                                             uint16_t posi_mode);
+/* A line through every axis of the list as absolute targets kept by the host, with an output
+ * action (io_reverse_time in seconds). The list must hold two to six axes, every given axis once;
+ * targets are kept only once the card took the line.
+ * AxisList and pPosList hold AxisNum entries. */
+MH_API uint16_t kar_conti_line_io_union(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                        const double* pPosList, uint16_t posi_mode, uint16_t io_bitno,
+                                        uint16_t io_on_off, double io_value, uint16_t io_type, uint16_t io_axis,
+                                        uint16_t io_pos_source, double io_reverse_time, int32_t mark);
+/* ---- end of continuous list segments ---- */
 
 #endif

@@ -31,6 +31,10 @@ constexpr uint16_t kCmdWaitInput = 173, kCmdLineInt = 174, kCmdArcInt = 175, kCm
 constexpr uint16_t kCmdLineExtern = 177, kCmdPwmFollow = 178, kCmdAxisMove = 182, kCmdLineInt64 = 196;
 constexpr uint16_t kCmdArcCenterExtern = 230, kCmdLineFollow = 244, kCmdAxisGearMove = 245;
 constexpr uint16_t kCmdLineExtend = 278, kCmdLineIoUnion = 279;
+constexpr uint16_t kCmdLineG0 = 813, kCmdArcG0 = 814, kCmdLineChangePos = 645;
+constexpr uint16_t kCmdLineSection = 198, kCmdArcSection = 199, kCmdEllipse = 437;
+constexpr uint16_t kCmdSafePause = 787, kCmdForcePosition = 790, kCmdClearMark = 589, kCmdRemaining = 878;
+constexpr uint16_t kCmdSetWaitFlag = 669, kCmdGetWaitFlag = 670, kCmdCrdState = 682;
 constexpr uint16_t kCmdDaOutput = 521, kCmdDaFollowSpeed = 524, kCmdDaEnable = 531;
 
 constexpr uint8_t kRunning = 1, kPaused = 2, kStopped = 4;
@@ -85,6 +89,19 @@ constexpr CommandRow<Handler> kCommands[] = {
     {kCmdDaOutput, &ListModel::item},
     {kCmdDaFollowSpeed, &ListModel::item},
     {kCmdDaEnable, &ListModel::item},
+    {kCmdLineG0, &ListModel::item},
+    {kCmdArcG0, &ListModel::item},
+    {kCmdLineChangePos, &ListModel::item},
+    {kCmdLineSection, &ListModel::item},
+    {kCmdArcSection, &ListModel::item},
+    {kCmdEllipse, &ListModel::item},
+    {kCmdSafePause, &ListModel::safe_pause},
+    {kCmdForcePosition, &ListModel::force_position},
+    {kCmdClearMark, &ListModel::clear_mark},
+    {kCmdRemaining, &ListModel::remaining},
+    {kCmdSetWaitFlag, &ListModel::set_wait_flag},
+    {kCmdGetWaitFlag, &ListModel::get_wait_flag},
+    {kCmdCrdState, &ListModel::crd_state},
 };
 static_assert(command_ids_unique(kCommands));
 
@@ -110,11 +127,69 @@ void i32s(ListItem& item, std::span<const uint8_t> r, size_t off, size_t n) {
     for (size_t i = 0; i < n; ++i) item.values.push_back(at32(r, off + 4 * i));
 }
 
+float atf32(std::span<const uint8_t> r, size_t off) {
+    const uint32_t bits = static_cast<uint32_t>(at32(r, off));
+    float v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+double atf64(std::span<const uint8_t> r, size_t off) {
+    const uint64_t bits = static_cast<uint64_t>(at64(r, off));
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+// m values in units from `off`, f64 or f32.
+void reals(ListItem& item, std::span<const uint8_t> r, size_t off, size_t m, bool f64) {
+    for (size_t i = 0; i < m; ++i)
+        item.reals.push_back(f64 ? atf64(r, off + 8 * i) : static_cast<double>(atf32(r, off + 4 * i)));
+}
+
+// An axis-list line (174, 813, 645, 59, 198): crd 6, posi_mode 7, n 8, axes from 9, mark 28,
+// values from `values_at`.
+uint8_t axis_line(std::span<const uint8_t> r, ListItem& item, size_t values_at, bool f64) {
+    const size_t n = at8(r, 8);
+    item.kind = at8(r, 7);
+    item.mark = at32(r, 28);
+    for (size_t i = 0; i < n; ++i) item.axes.push_back(at8(r, 9 + i));
+    reals(item, r, values_at, n, f64);
+    return at8(r, 6);
+}
+// An axis-list arc (175, 814, 60, 199): crd 6, n 7, axes from 8, mark 24, type 28, dir 29,
+// posi_mode 30, radius 32, turns at 40 (f32) or 44 (f64), ends then centre slots from
+// `values_at`; values {type, dir, posi_mode, turns}.
+uint8_t axis_arc(std::span<const uint8_t> r, ListItem& item, size_t values_at, bool f64) {
+    const size_t n = at8(r, 7);
+    item.kind = at8(r, 28);
+    item.mark = at32(r, 24);
+    item.values = {at8(r, 28), at8(r, 29), at8(r, 30), at32(r, f64 ? 44 : 40)};
+    for (size_t i = 0; i < n; ++i) item.axes.push_back(at8(r, 8 + i));
+    reals(item, r, values_at, 2 * n, f64);
+    item.reals.push_back(f64 ? atf64(r, 32) : static_cast<double>(atf32(r, 32)));  // the radius last
+    return at8(r, 6);
+}
+
 // The list an item goes to and its decoded fields.
 uint8_t decode(uint16_t command, std::span<const uint8_t> r, ListItem& item) {
     item.command = command;
     item.bytes.assign(r.begin(), r.end());
     const uint16_t len = length_of(r);
+    const size_t line_n = at8(r, 8), arc_n = at8(r, 7);
+    // The axis-list forms, told from the older layouts by their lengths.
+    if (command == kCmdLineInt || command == kCmdLineG0 || command == kCmdLineChangePos || command == kCmdLine) {
+        if (len == 36 + 8 * line_n) return axis_line(r, item, 36, true);
+        if (command == kCmdLineInt && len == 36 + 4 * line_n) return axis_line(r, item, 36, false);
+    }
+    if (command == kCmdLineSection && len == 60 + 8 * line_n) return axis_line(r, item, 60, true);
+    if (command == kCmdArcInt || command == kCmdArcG0 || command == kCmdArc) {
+        if (len == 48 + 16 * arc_n) return axis_arc(r, item, 48, true);
+        if (command == kCmdArcInt && len == 44 + 8 * arc_n) return axis_arc(r, item, 44, false);
+    }
+    if (command == kCmdArcSection && len == 72 + 16 * arc_n) return axis_arc(r, item, 72, true);
+    if (command == kCmdEllipse) {
+        item.mark = len >= 84 ? at32(r, 80) : 0;
+        return at8(r, 6);
+    }
     switch (command) {
         case kCmdLineInt:
         case kCmdLineFollow:
@@ -360,6 +435,83 @@ CardAnswer ListModel::item(std::span<const uint8_t> r) {
     if (l.room && *l.room > 0) --*l.room;
     l.items.push_back(std::move(item));
     return {};
+}
+
+CardAnswer ListModel::safe_pause(std::span<const uint8_t> r) {
+    MH_LIST_OF(r);
+    l.safe_pause.assign(r.begin(), r.end());
+    if (l.run_state == kRunning) l.run_state = kPaused;
+    return {};
+}
+
+CardAnswer ListModel::force_position(std::span<const uint8_t> r) {
+    MH_LIST_OF(r);
+    l.forced_positions.assign(r.begin(), r.end());
+    return {};
+}
+
+CardAnswer ListModel::clear_mark(std::span<const uint8_t> r) {
+    MH_LIST_OF(r);
+    l.current_mark = 0;
+    return {};
+}
+
+CardAnswer ListModel::remaining(std::span<const uint8_t> r) {
+    MH_LIST_OF(r);
+    // From reply byte 12: 4 bytes that complete the remaining length begun by the status word,
+    // the wait flag as f64 at 16, then three i32 (end, middle and start segment counts) at 24.
+    const size_t queued = l.items.size() - l.next;
+    std::vector<uint8_t> data(24, 0);
+    const double wait = l.wait_flag;
+    std::memcpy(data.data() + 4, &wait, sizeof wait);
+    const int32_t counts[] = {static_cast<int32_t>(queued), static_cast<int32_t>(l.next),
+                              static_cast<int32_t>(l.items.size())};
+    std::memcpy(data.data() + 12, counts, sizeof counts);
+    return CardAnswer{0, data};
+}
+
+CardAnswer ListModel::set_wait_flag(std::span<const uint8_t> r) {
+    // Three i32 from byte 8: crd, mark, flag.
+    const int32_t crd = at32(r, 8);
+    if (length_of(r) < 20 || crd < 0 || crd >= static_cast<int32_t>(kListCount))
+        return CardAnswer{kCardStatusBadRequest, {}};
+    std::lock_guard lock(mutex_);
+    lists_[static_cast<size_t>(crd)].wait_mark = at32(r, 12);
+    lists_[static_cast<size_t>(crd)].wait_flag = static_cast<uint16_t>(at32(r, 16));
+    return {};
+}
+
+namespace {
+// A counted i32 answer: u32 count at 12, the values from 16.
+CardAnswer counted(std::initializer_list<int32_t> values) {
+    std::vector<uint8_t> data = le32(static_cast<uint32_t>(values.size()));
+    for (int32_t v : values) {
+        const auto b = le32(static_cast<uint32_t>(v));
+        data.insert(data.end(), b.begin(), b.end());
+    }
+    return CardAnswer{0, data};
+}
+}  // namespace
+
+CardAnswer ListModel::get_wait_flag(std::span<const uint8_t> r) {
+    MH_LIST_OF(r);
+    return counted({l.wait_mark, l.wait_flag});
+}
+
+CardAnswer ListModel::crd_state(std::span<const uint8_t> r) {
+    MH_LIST_OF(r);
+    // State, stop reason, then the record: the queued items and the current mark as 8-byte values,
+    // six more zero.
+    const auto queued = static_cast<int32_t>(l.items.size() - l.next);
+    return counted({l.state, l.stop_reason, queued, 0, l.current_mark, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+}
+
+void ListModel::set_crd_state(uint8_t crd, uint16_t state, int32_t stop_reason) {
+    std::lock_guard lock(mutex_);
+    if (crd < kListCount) {
+        lists_[crd].state = state;
+        lists_[crd].stop_reason = stop_reason;
+    }
 }
 
 #undef MH_LIST_OF

@@ -4,6 +4,11 @@
 // (or a scripted value), start, pause, close, reset and the stops, and a run that advances one
 // item per run-state query until the list runs out (state 4). It answers the room, mark and
 // run-state queries (167, 168, 48/169, 185) itself, so attach it after ListStateCommands.
+// The newer command set's segments (174/175 with their own axis lists in f32 or f64, rapid 813
+// and 814, changeable 645, sections 198 and 199, the ellipse 437) are decoded into the item's
+// axes and values in units; the safe pause (787), forced positions (790), mark clearing (589),
+// remaining-distance record (878), wait flag (669/670) and coordinate-system state (682) are
+// kept per list.
 #pragma once
 
 #include <array>
@@ -25,6 +30,10 @@ struct ListItem {
     uint8_t kind = 0;        // arc type (175), action type (172/159), posi_mode of a line
     std::vector<int64_t> values;
     std::vector<uint8_t> bytes;
+    // The axis-list forms (newer command set): the segment's own axes and its values in units
+    // (ends, then the centre or middle slots of an arc).
+    std::vector<uint8_t> axes;
+    std::vector<double> reals;
 };
 
 struct ListRecord {
@@ -40,6 +49,13 @@ struct ListRecord {
     std::optional<uint32_t> room;  // scripted free room
     float total_length = 0;
     float remain_length = 0;
+    // The last safe pause (787) and forced positions (790) as the card took them.
+    std::vector<uint8_t> safe_pause;
+    std::vector<uint8_t> forced_positions;
+    int32_t wait_mark = 0;
+    uint16_t wait_flag = 0;
+    uint16_t state = 0;          // the coordinate-system state word of 682
+    int32_t stop_reason = 0;
 };
 
 struct ListModelConfig {
@@ -76,6 +92,15 @@ public:
     CardAnswer total_length(std::span<const uint8_t> r);
     CardAnswer remain_length(std::span<const uint8_t> r);
     CardAnswer item(std::span<const uint8_t> r);
+    CardAnswer safe_pause(std::span<const uint8_t> r);
+    CardAnswer force_position(std::span<const uint8_t> r);
+    CardAnswer clear_mark(std::span<const uint8_t> r);
+    CardAnswer remaining(std::span<const uint8_t> r);
+    CardAnswer set_wait_flag(std::span<const uint8_t> r);
+    CardAnswer get_wait_flag(std::span<const uint8_t> r);
+    CardAnswer crd_state(std::span<const uint8_t> r);
+    // The 682 answer of a list.
+    void set_crd_state(uint8_t crd, uint16_t state, int32_t stop_reason);
 
 private:
     uint32_t room_of(const ListRecord& l) const;

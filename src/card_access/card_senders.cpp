@@ -353,28 +353,6 @@ uint16_t card_query_id_text(CardContext* ctx, uint16_t id, char* out, uint32_t c
 
 
 
-namespace {
-uint32_t query_u32_by_u8(CardContext* ctx, uint16_t id, uint8_t arg) {
-    Request<> r(id, 8);
-    r.u8(kArgOffset, arg);
-    return value_or_zero<uint32_t>(ctx, r);
-}
-uint16_t query_length(CardContext* ctx, uint16_t id, double* out) {
-    if (out == nullptr) return kCardBadArgument;
-    float v = 0;
-    const uint16_t status = card_query_id_f32(ctx, id, &v);
-    if (status == kCardOk) *out = v;
-    return status;
-}
-}  // namespace
-
-uint32_t card_query_conti_remain_space(CardContext* ctx, uint8_t crd) { return query_u32_by_u8(ctx, 167, crd); }
-uint32_t card_query_conti_current_mark(CardContext* ctx, uint8_t crd) { return query_u32_by_u8(ctx, 168, crd); }
-uint32_t card_query_conti_processed_remain_space(CardContext* ctx, uint8_t crd) {
-    return query_u32_by_u8(ctx, 185, crd);
-}
-uint32_t card_query_vector_speed(CardContext* ctx, uint8_t crd) { return query_u32_by_u8(ctx, 56, crd); }
-uint16_t card_query_conti_total_length(CardContext* ctx, double* out) { return query_length(ctx, 117, out); }
 
 
 uint32_t card_query_compare_points_runned_multi(CardContext* ctx, uint8_t unit) {
@@ -467,32 +445,6 @@ uint16_t card_list_command(const CardContext& c, uint8_t crd, uint16_t older, ui
 
 uint16_t card_stop_list_command(const CardContext& c, uint8_t crd, uint16_t base, uint16_t list) {
     return card_uses_base_stop_commands(c, crd) ? base : list;
-}
-
-uint16_t card_send_conti_start_list(CardContext* ctx, uint8_t crd) {
-    return card_send_id_u8(ctx, card_list_command(*ctx, crd, 46, 162), crd);
-}
-uint16_t card_send_conti_pause_list(CardContext* ctx, uint8_t crd) {
-    return card_send_id_u8(ctx, card_list_command(*ctx, crd, 47, 163), crd);
-}
-uint8_t card_query_conti_run_state(CardContext* ctx, uint8_t crd) {
-    Request<> r(card_list_command(*ctx, crd, 48, 169), 8);
-    r.u8(kArgOffset, crd);
-    return value_or_zero<uint8_t>(ctx, r);
-}
-uint16_t card_send_conti_close_list(CardContext* ctx, uint8_t crd) {
-    return card_send_id_u8(ctx, card_list_command(*ctx, crd, 53, 166), crd);
-}
-uint16_t card_send_conti_decel_stop_list(CardContext* ctx, uint8_t crd) {
-    return card_send_id_u8(ctx, card_stop_list_command(*ctx, crd, 50, 164), crd);
-}
-uint16_t card_send_conti_imd_stop_list(CardContext* ctx, uint8_t crd) {
-    return card_send_id_u8(ctx, card_stop_list_command(*ctx, crd, 51, 165), crd);
-}
-uint8_t card_query_check_done_multicoor(CardContext* ctx, uint8_t crd) {
-    Request<> r(card_stop_list_command(*ctx, crd, 49, 170), 8);
-    r.u8(kArgOffset, crd);
-    return value_or_zero<uint8_t>(ctx, r);
 }
 
 }  // namespace mh::card

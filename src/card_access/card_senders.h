@@ -105,12 +105,6 @@ uint16_t card_query_id_text(CardContext* ctx, uint16_t id, char* out, uint32_t c
 
 
 // ---- axis and list commands (u8 axis, coordinate system or unit at 6) ----
-uint32_t card_query_conti_remain_space(CardContext* ctx, uint8_t crd);   // 167; 0 on failure
-uint32_t card_query_conti_current_mark(CardContext* ctx, uint8_t crd);   // 168; 0 on failure
-uint32_t card_query_conti_processed_remain_space(CardContext* ctx, uint8_t crd);  // 185; 0 on failure
-uint32_t card_query_vector_speed(CardContext* ctx, uint8_t crd);         // 56; 0 on failure
-// 117: a float widened into the out-value; a null out-value gives 2.
-uint16_t card_query_conti_total_length(CardContext* ctx, double* out);
 // 209 and 210: the status when it is not 0, else the value.
 uint32_t card_query_compare_points_runned_multi(CardContext* ctx, uint8_t unit);
 uint32_t card_query_compare_points_remained_multi(CardContext* ctx, uint8_t unit);
@@ -128,15 +122,8 @@ uint16_t card_send_syn_move_unit(CardContext* ctx, uint32_t count, const uint8_t
 int32_t card_release_has_p_tag(CardContext* ctx);
 
 // ---- list commands chosen by the command-set rules (command_set.h) ----
-uint16_t card_send_conti_start_list(CardContext* ctx, uint8_t crd);   // 46 / 162
-uint16_t card_send_conti_pause_list(CardContext* ctx, uint8_t crd);   // 47 / 163
-uint8_t card_query_conti_run_state(CardContext* ctx, uint8_t crd);    // 48 / 169; 0 on failure
-uint16_t card_send_conti_close_list(CardContext* ctx, uint8_t crd);   // 53 / 166
-uint16_t card_send_conti_decel_stop_list(CardContext* ctx, uint8_t crd);   // 50 / 164
-uint16_t card_send_conti_imd_stop_list(CardContext* ctx, uint8_t crd);     // 51 / 165
-uint8_t card_query_check_done_multicoor(CardContext* ctx, uint8_t crd);    // 49 / 170; 0 on failure
-
-// The command ids the two list rules choose between, for callers that build their own requests.
+// The command ids the two list rules choose between; the list commands themselves are the
+// encoders' (card_commands/conti_control.h).
 uint16_t card_list_command(const CardContext& c, uint8_t crd, uint16_t older, uint16_t newer);
 uint16_t card_stop_list_command(const CardContext& c, uint8_t crd, uint16_t base, uint16_t list);
 

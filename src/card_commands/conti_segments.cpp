@@ -112,6 +112,7 @@ void section_at(card::PacketWriter& r, size_t off, const ContiSection& s) {
     r.i32(off + 12, s.reverse_ms).f64(off + 16, s.time_dist_value);
 }
 constexpr size_t kSectionBytes = 24;
+bool section_fits(const ContiSection& s) { return std::isfinite(s.dist) && std::isfinite(s.time_dist_value); }
 
 bool arc_unit_fits(const ContiArcUnit& a, bool f32) {
     if (a.n > kListArcAxesMax) return false;
@@ -124,7 +125,7 @@ bool arc_unit_fits(const ContiArcUnit& a, bool f32) {
 // The f64 arc layout (175, 814, 60, and 199 with its section): header to +47, then ends and the
 // centre slots from `values_at`.
 uint16_t arc_f64(card::CardContext* ctx, uint16_t command, const ContiArcUnit& a, const ContiSection* section) {
-    if (!arc_unit_fits(a, false)) return kCardBadArgument;
+    if (!arc_unit_fits(a, false) || (section != nullptr && !section_fits(*section))) return kCardBadArgument;
     const size_t values_at = section != nullptr ? 48 + kSectionBytes : 48;
     card::Request<> r(command, values_at + 16 * static_cast<size_t>(a.n));
     r.u8(6, a.crd).u8(7, static_cast<uint8_t>(a.n)).i32(24, a.mark).u8(28, a.arc_type).u8(29, a.arc_dir);
@@ -284,7 +285,7 @@ uint16_t Conti_AddLineSection(card::CardContext* ctx, uint8_t crd, uint8_t posi_
                               const uint16_t* axes, int32_t mark, const ContiSection& section, const double* targets) {
     if (n == 0) return kCardOk;
     if (n > kListLineAxesMax || axes == nullptr || targets == nullptr) return kCardBadArgument;
-    if (!finite_values(targets, n, false)) return kCardBadArgument;
+    if (!finite_values(targets, n, false) || !section_fits(section)) return kCardBadArgument;
     card::Request<> r(kCmdContiLineSection, 60 + 8 * static_cast<size_t>(n));
     line_head(r, crd, posi_mode, n, axes, mark);
     section_at(r, 36, section);

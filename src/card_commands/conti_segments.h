@@ -129,6 +129,10 @@ uint16_t Conti_AddArcCenterExtern(card::CardContext* ctx, uint8_t crd, uint16_t 
 
 // Arc types of 175.
 enum ContiArcType : uint8_t { kArcByCentre = 0, kArcThreePoints = 1, kArcByRadius = 2, kCircleByCentre = 4 };
+// The arc by angle (of the single arc move, the angle in the radius field) and the full circle
+// through three points.
+inline constexpr uint8_t kArcByAngle = 3;
+inline constexpr uint8_t kCircleThreePoints = 7;
 
 struct ContiArcInt {
     uint8_t crd;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "card_commands/conti_control.h"
 #include "card_access/card_params.h"
 #include "card_access/card_senders.h"
 #include "card_access/debug_log.h"
@@ -231,7 +232,7 @@ MH_API uint16_t qxtob_conti_open_list(uint16_t card_no, uint16_t crd, uint16_t a
 }
 
 MH_API uint16_t qxtob_conti_start_list(uint16_t card_no, uint16_t crd) {
-    const uint16_t status = models::checked_send(card_no, crd, card::card_send_conti_start_list);
+    const uint16_t status = models::checked_send(card_no, crd, cardcmd::Conti_StartList);
     if (models::output_enabled())
         card::write_card_log("%s,L:%u,kar_conti_start_list:ConnectNo:%d,Crd:%d,return:%d\r\n",
                              card::kBackendLogSource, __LINE__, card_no, crd, status);
@@ -240,15 +241,15 @@ MH_API uint16_t qxtob_conti_start_list(uint16_t card_no, uint16_t crd) {
 
 MH_API uint16_t q9623_conti_start_list_extern(uint16_t card_no, uint16_t crd) {
     CardContext* c = models::card_of(card_no);
-    return c == nullptr ? models::kStatusNotOpen : card::card_send_conti_start_list(c, static_cast<uint8_t>(crd));
+    return c == nullptr ? models::kStatusNotOpen : cardcmd::Conti_StartList(c, static_cast<uint8_t>(crd));
 }
 
 MH_API uint16_t q9623_conti_pause_list_extern(uint16_t card_no, uint16_t crd) {
-    return models::checked_send(card_no, crd, card::card_send_conti_pause_list);
+    return models::checked_send(card_no, crd, cardcmd::Conti_PauseList);
 }
 
 MH_API uint16_t qxtob_conti_close_list(uint16_t card_no, uint16_t crd) {
-    const uint16_t status = models::checked_send(card_no, crd, card::card_send_conti_close_list);
+    const uint16_t status = models::checked_send(card_no, crd, cardcmd::Conti_CloseList);
     if (models::output_enabled())
         card::write_card_log("%s,L:%u,kar_conti_close_list:ConnectNo:%d,Crd:%d,return:%d\r\n",
                              card::kBackendLogSource, __LINE__, card_no, crd, status);
@@ -257,21 +258,21 @@ MH_API uint16_t qxtob_conti_close_list(uint16_t card_no, uint16_t crd) {
 
 MH_API uint16_t q9623_conti_close_list_extern(uint16_t card_no, uint16_t crd) {
     CardContext* c = models::card_of(card_no);
-    return c == nullptr ? models::kStatusNotOpen : card::card_send_conti_close_list(c, static_cast<uint8_t>(crd));
+    return c == nullptr ? models::kStatusNotOpen : cardcmd::Conti_CloseList(c, static_cast<uint8_t>(crd));
 }
 
 // ---- state ----
 
 MH_API uint32_t q9623_conti_check_remain_space_extern(uint16_t card_no, uint16_t crd) {
-    return models::checked_query(card_no, crd, card::card_query_conti_remain_space);
+    return models::checked_query(card_no, crd, cardcmd::Conti_RemainSpace);
 }
 
 MH_API int32_t q9623_conti_read_current_mark_extern(uint16_t card_no, uint16_t crd) {
-    return static_cast<int32_t>(models::checked_query(card_no, crd, card::card_query_conti_current_mark));
+    return static_cast<int32_t>(models::checked_query(card_no, crd, cardcmd::Conti_CurrentMark));
 }
 
 MH_API uint8_t q9623_conti_check_run_state(uint16_t card_no, uint16_t crd) {
-    return models::checked_query(card_no, crd, card::card_query_conti_run_state);
+    return models::checked_query(card_no, crd, cardcmd::Conti_RunState);
 }
 
 MH_API uint8_t q9623_conti_check_done(uint16_t card_no, uint16_t crd) { return models::newer_crd_done(card_no, crd); }

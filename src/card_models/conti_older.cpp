@@ -8,8 +8,10 @@
 // so a refused segment (by the range and slot checks or by the card) leaves them as they were.
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 
+#include "card_commands/conti_control.h"
 #include "card_access/card_senders.h"
 #include "card_commands/conti_segments.h"
 #include "card_commands/interp_older.h"
@@ -298,7 +300,7 @@ MH_API uint16_t q7216_conti_open_list_extern(uint16_t card_no, uint16_t crd, uin
 }
 
 MH_API uint16_t q7216_conti_close_list_extern(uint16_t card_no, uint16_t crd) {
-    return models::list_send(card_no, crd, card::card_send_conti_close_list);
+    return models::list_send(card_no, crd, cardcmd::Conti_CloseList);
 }
 
 MH_API uint16_t q7216_conti_reset_list(uint16_t card_no, uint16_t crd) {
@@ -309,11 +311,11 @@ MH_API uint16_t q7216_conti_reset_list(uint16_t card_no, uint16_t crd) {
 }
 
 MH_API uint16_t q7216_conti_start_list_extern(uint16_t card_no, uint16_t crd) {
-    return models::list_send(card_no, crd, card::card_send_conti_start_list);
+    return models::list_send(card_no, crd, cardcmd::Conti_StartList);
 }
 
 MH_API uint16_t q7216_conti_pause_list_extern(uint16_t card_no, uint16_t crd) {
-    return models::list_send(card_no, crd, card::card_send_conti_pause_list);
+    return models::list_send(card_no, crd, cardcmd::Conti_PauseList);
 }
 
 MH_API uint16_t q7216_conti_stop_list(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
@@ -325,23 +327,23 @@ MH_API uint16_t q7216_conti_stop_list(uint16_t card_no, uint16_t crd, uint16_t s
 }
 
 MH_API uint16_t q7216_DeclStop_multicoor_Continue(uint16_t card_no, uint16_t crd) {
-    return models::list_send(card_no, crd, card::card_send_conti_decel_stop_list);
+    return models::list_send(card_no, crd, cardcmd::Conti_DecelStopList);
 }
 
 MH_API uint16_t q7216_ImdStop_multicoor_Continue(uint16_t card_no, uint16_t crd) {
-    return models::list_send(card_no, crd, card::card_send_conti_imd_stop_list);
+    return models::list_send(card_no, crd, cardcmd::Conti_ImdStopList);
 }
 
 MH_API uint32_t q7216_conti_check_remain_space_extern(uint16_t card_no, uint16_t crd) {
-    return models::list_query(card_no, crd, card::card_query_conti_remain_space);
+    return models::list_query(card_no, crd, cardcmd::Conti_RemainSpace);
 }
 
 MH_API uint32_t q7216_conti_check_processed_remain_space(uint16_t card_no, uint16_t crd) {
-    return models::list_query(card_no, crd, card::card_query_conti_processed_remain_space);
+    return models::list_query(card_no, crd, cardcmd::Conti_ProcessedRemainSpace);
 }
 
 MH_API int32_t q7216_conti_read_current_mark_extern(uint16_t card_no, uint16_t crd) {
-    return static_cast<int32_t>(models::list_query(card_no, crd, card::card_query_conti_current_mark));
+    return static_cast<int32_t>(models::list_query(card_no, crd, cardcmd::Conti_CurrentMark));
 }
 
 MH_API int32_t q7216_conti_read_actual_current_mark_extern(uint16_t card_no, uint16_t crd) {
@@ -349,7 +351,7 @@ MH_API int32_t q7216_conti_read_actual_current_mark_extern(uint16_t card_no, uin
 }
 
 MH_API uint8_t q7216_conti_check_run_state(uint16_t card_no, uint16_t crd) {
-    return models::list_query(card_no, crd, card::card_query_conti_run_state);
+    return models::list_query(card_no, crd, cardcmd::Conti_RunState);
 }
 
 MH_API uint8_t q7216_conti_check_done(uint16_t card_no, uint16_t crd) {
@@ -479,3 +481,23 @@ MH_API uint16_t q7216_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd
     if (st == kStatusOk) s.commit();
     return st;
 }
+
+namespace mh::models {
+
+uint16_t conti_line_io_union(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                             const double* pos_list, uint16_t posi_mode, const ContiLineIo& io, int32_t mark) {
+    // The action's values are checked with the targets, before anything is sent or stored.
+    const double reverse_ms = io.reverse_time_s * 1000.0;
+    if (!std::isfinite(io.value) || std::fabs(io.value) > FLT_MAX || !std::isfinite(reverse_ms) ||
+        std::fabs(reverse_ms) >= 2147483648.0)
+        return kStatusBadArgument;
+    return line_call(card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
+                     [&](const Segment& s, const double*) {
+                         const cardcmd::ContiIoAction action{s.crd,     io.type,   io.bitno,
+                                                             io.on_off, io.axis,   io.pos_source,
+                                                             static_cast<int32_t>(reverse_ms), io.value};
+                         return cardcmd::Conti_AddLineIoUnion(s.c, action, mark, kAbsolute, s.n, s.d, s.after);
+                     });
+}
+
+}  // namespace mh::models

@@ -82,10 +82,10 @@ constexpr PackRow kRows[] = {
     {265, "conti_pack_delay", kDelay},
     {266, "conti_pack_reverse_outbit", kReverse},
     {267, "conti_pack_delay_outbit", kBitOnRev},
-    {268, "conti_pack_line_unit", kLine},
-    {269, "conti_pack_arc_move_center_unit", kCentreArc},
-    {270, "conti_pack_arc_move_radius_unit", kRadiusArc},
-    {271, "conti_pack_arc_move_3points_unit", kPointsArc},
+    {kPackLineUnit, "conti_pack_line_unit", kLine},
+    {kPackArcCenterUnit, "conti_pack_arc_move_center_unit", kCentreArc},
+    {kPackArcRadiusUnit, "conti_pack_arc_move_radius_unit", kRadiusArc},
+    {kPackArc3PointsUnit, "conti_pack_arc_move_3points_unit", kPointsArc},
     {272, "conti_pack_pmove_unit", kPmove},
     {273, "conti_pack_set_pwm_output", kPwmOutput},
     {274, "conti_pack_set_pwm_follow_speed", kPwmFollow},
@@ -105,10 +105,10 @@ constexpr PackRow kRows[] = {
     {290, "conti_pack_delay_outbit_to_start_path", kBitOnDelayModeRev},
     {291, "conti_pack_delay_outbit_to_stop_path", kBitOnTimeRev},
     {292, "conti_pack_ahead_outbit_to_stop_path", kBitOnDelayModeRev},
-    {293, "conti_pack_line_section_unit", kLineSection},
-    {294, "conti_pack_arc_move_center_section_unit", kCentreArcSection},
-    {295, "conti_pack_arc_move_radius_section_unit", kRadiusArcSection},
-    {296, "conti_pack_arc_move_3points_section_unit", kPointsArcSection},
+    {kPackLineSectionUnit, "conti_pack_line_section_unit", kLineSection},
+    {kPackArcCenterSectionUnit, "conti_pack_arc_move_center_section_unit", kCentreArcSection},
+    {kPackArcRadiusSectionUnit, "conti_pack_arc_move_radius_section_unit", kRadiusArcSection},
+    {kPackArc3PointsSectionUnit, "conti_pack_arc_move_3points_section_unit", kPointsArcSection},
     {297, "conti_pack_wait_node_input_delay_to_start", kNodeBitOnValueModeF64},
     {298, "conti_pack_wait_node_input_ahead_to_stop", kNodeBitOnValueModeF64},
     {299, "conti_pack_delay_node_outbit_to_start", kNodeBitOnValueModeF64},
@@ -119,8 +119,8 @@ constexpr PackRow kRows[] = {
     {304, "conti_pack_set_wait_mode", kCrdU16},
     {305, "conti_pack_set_clear_current_mark_mode", kCrdU16},
     {306, "conti_pack_clear_current_mark", kCrd},
-    {307, "conti_pack_circle_move_center_unit", kCentreArc},
-    {308, "conti_pack_circle_move_3point_unit", kPointsArc},
+    {kPackCircleCenterUnit, "conti_pack_circle_move_center_unit", kCentreArc},
+    {kPackCircle3PointUnit, "conti_pack_circle_move_3point_unit", kPointsArc},
     {309, "conti_pack_set_lookahead_path_error", kCrdF64},
     {311, "conti_pack_set_profile_unit", kProfile},
     {317, "conti_pack_set_vector_profile_unit", kProfile},
@@ -158,7 +158,7 @@ bool needs_flush(uint16_t opcode, size_t fill, size_t bytes, uint16_t n) {
     constexpr size_t kPwmFlushFill = 992;
     constexpr size_t kPointsSectionLimit = 978;
     if (opcode == 275 || opcode == 277) return fill > kPwmFlushFill;
-    if (opcode == 296) return fill + 18 * static_cast<size_t>(n) > kPointsSectionLimit;
+    if (opcode == kPackArc3PointsSectionUnit) return fill + 18 * static_cast<size_t>(n) > kPointsSectionLimit;
     return fill + bytes > kPackBufferBytes;
 }
 

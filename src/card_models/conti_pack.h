@@ -35,6 +35,18 @@ struct PackRow {
     std::span<const PackField> fields;
 };
 
+// Opcodes of the list segments (the rows of `pack_rows` carry them under their packers' names).
+inline constexpr uint16_t kPackLineUnit = 268;
+inline constexpr uint16_t kPackArcCenterUnit = 269;
+inline constexpr uint16_t kPackArcRadiusUnit = 270;
+inline constexpr uint16_t kPackArc3PointsUnit = 271;
+inline constexpr uint16_t kPackLineSectionUnit = 293;
+inline constexpr uint16_t kPackArcCenterSectionUnit = 294;
+inline constexpr uint16_t kPackArcRadiusSectionUnit = 295;
+inline constexpr uint16_t kPackArc3PointsSectionUnit = 296;
+inline constexpr uint16_t kPackCircleCenterUnit = 307;
+inline constexpr uint16_t kPackCircle3PointUnit = 308;
+
 // Every opcode row; an opcode absent from it is not used.
 std::span<const PackRow> pack_rows();
 const PackRow* pack_row(uint16_t opcode);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "card_commands/conti_control.h"
 #include "card_access/card_senders.h"
 #include "card_access/param_accessors.h"
 #include "card_commands/interp_older.h"
@@ -204,27 +205,27 @@ MH_API uint16_t q7216_conti_open_list(uint16_t card_no, uint16_t count, const ui
 
 MH_API uint16_t q7216_conti_start_list(uint16_t card_no) {
     CardContext* c = card_of(card_no);
-    return c == nullptr ? kStatusNotOpen : card::card_send_conti_start_list(c, models::kCrd0);
+    return c == nullptr ? kStatusNotOpen : cardcmd::Conti_StartList(c, models::kCrd0);
 }
 
 MH_API uint16_t q7216_conti_pause_list(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    card::card_send_conti_pause_list(c, models::kCrd0);
+    cardcmd::Conti_PauseList(c, models::kCrd0);
     return kStatusOk;
 }
 
 MH_API uint16_t q7216_conti_close_list(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    card::card_send_conti_close_list(c, models::kCrd0);
+    cardcmd::Conti_CloseList(c, models::kCrd0);
     return kStatusOk;
 }
 
 MH_API uint16_t q7216_conti_decel_stop_list(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    card::card_send_conti_decel_stop_list(c, models::kCrd0);
+    cardcmd::Conti_DecelStopList(c, models::kCrd0);
     c->m_byHelixStop = 1;
     return kStatusOk;
 }
@@ -233,19 +234,19 @@ MH_API uint16_t q7216_conti_sudden_stop_list(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     c->m_byHelixStop = 1;
-    card::card_send_conti_imd_stop_list(c, models::kCrd0);
+    cardcmd::Conti_ImdStopList(c, models::kCrd0);
     return kStatusOk;
 }
 
 MH_API uint32_t q7216_conti_check_remain_space(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || c->m_byHelixRunning == 1 || c->m_bySpaceArcRunning == 1) return 0;
-    return card::card_query_conti_remain_space(c, models::kCrd0);
+    return cardcmd::Conti_RemainSpace(c, models::kCrd0);
 }
 
 MH_API uint32_t q7216_conti_check_remain_space_sub(uint16_t card_no) {
     CardContext* c = card_of(card_no);
-    return c == nullptr ? 0 : card::card_query_conti_remain_space(c, models::kCrd0);
+    return c == nullptr ? 0 : cardcmd::Conti_RemainSpace(c, models::kCrd0);
 }
 
 MH_API uint16_t q7216_conti_restrain_speed(uint16_t card_no, double speed) {
@@ -258,7 +259,7 @@ MH_API uint16_t q7216_conti_restrain_speed(uint16_t card_no, double speed) {
 }
 
 MH_API double q7216_conti_get_total_length(uint16_t card_no) {
-    return models::length_or_status(card_no, card::card_query_conti_total_length);
+    return models::length_or_status(card_no, cardcmd::Conti_TotalLength);
 }
 
 MH_API double q7216_conti_get_remain_length(uint16_t card_no) {
@@ -271,7 +272,7 @@ MH_API uint16_t q7216_conti_add_outbit(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     double dropped = 0;
-    return card::card_query_conti_total_length(c, &dropped);
+    return cardcmd::Conti_TotalLength(c, &dropped);
 }
 
 MH_API uint16_t q7216_conti_clear_all_outbit(uint16_t card_no) {

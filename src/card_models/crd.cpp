@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "card_commands/conti_control.h"
 #include "card_access/card_params.h"
 #include "card_access/card_senders.h"
 #include "card_access/param_accessors.h"
@@ -90,8 +91,8 @@ uint16_t single_move_on_crd0(CardContext* c, uint16_t count, const uint16_t* axe
     FirstFailure first;
     first.take(cardcmd::Conti_OpenList(c, kCrd0, count, axes));
     first.take(segment());
-    first.take(card::card_send_conti_close_list(c, kCrd0));
-    first.take(card::card_send_conti_start_list(c, kCrd0));
+    first.take(cardcmd::Conti_CloseList(c, kCrd0));
+    first.take(cardcmd::Conti_StartList(c, kCrd0));
     c->m_byCrdContiMove[kCrd0] = 0;
     return first.status;
 }
@@ -149,8 +150,8 @@ uint16_t extern_single_move(uint16_t card_no, uint16_t crd, uint16_t count, cons
     FirstFailure first;
     first.take(cardcmd::Conti_OpenList(c, static_cast<uint8_t>(crd), n, list));
     first.take(segment(c, list));
-    first.take(card::card_send_conti_close_list(c, static_cast<uint8_t>(crd)));
-    first.take(card::card_send_conti_start_list(c, static_cast<uint8_t>(crd)));
+    first.take(cardcmd::Conti_CloseList(c, static_cast<uint8_t>(crd)));
+    first.take(cardcmd::Conti_StartList(c, static_cast<uint8_t>(crd)));
     return first.status;
 }
 
@@ -276,20 +277,20 @@ MH_API uint16_t q7216_get_vector_profile_multicoor_acc(uint16_t card_no, uint16_
 
 MH_API double q7216_read_vector_speed(uint16_t card_no) {
     CardContext* c = card_of(card_no);
-    return c == nullptr ? 0.0 : static_cast<double>(card::card_query_vector_speed(c, 0));
+    return c == nullptr ? 0.0 : static_cast<double>(cardcmd::Crd_VectorSpeed(c, 0));
 }
 
 MH_API int32_t q7216_conti_read_current_mark(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    return static_cast<int32_t>(card::card_query_conti_current_mark(c, 0));
+    return static_cast<int32_t>(cardcmd::Conti_CurrentMark(c, 0));
 }
 
 MH_API uint16_t q7216_prebuff_status(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::axis_in(*c, axis)) return kStatusBadArgument;
-    return card::card_query_conti_remain_space(c, 0) == 0 ? 1 : 0;
+    return cardcmd::Conti_RemainSpace(c, 0) == 0 ? 1 : 0;
 }
 
 MH_API uint16_t q7216_set_arc_limit(uint16_t card_no, uint16_t crd, uint16_t enable) {
@@ -361,7 +362,7 @@ MH_API uint16_t q7216_line_multicoor(uint16_t card_no, uint16_t crd, uint16_t co
     if (const uint16_t s = cardcmd::Motion_LineMulticoor(c, k, relative, count, models::kListFlag, 0, dist, axis_list);
         s != kStatusOk)
         return s;
-    if (const uint16_t s = card::card_send_conti_start_list(c, k); s != kStatusOk) return s;
+    if (const uint16_t s = cardcmd::Conti_StartList(c, k); s != kStatusOk) return s;
     c->m_byCrdContiMove[crd] = 0;
     return kStatusOk;
 }
@@ -381,7 +382,7 @@ MH_API uint16_t q7216_arc_move_multicoor_new(uint16_t card_no, uint16_t crd, uin
     models::FirstFailure first;
     first.take(cardcmd::Motion_ArcMoveMulticoorNew(c, k, static_cast<uint8_t>(posi_mode), static_cast<uint8_t>(arc_dir),
                                                    carried, axis_list, centre, end, models::kDecimals));
-    first.take(card::card_send_conti_start_list(c, k));
+    first.take(cardcmd::Conti_StartList(c, k));
     if (first.status == kStatusOk) c->m_byCrdContiMove[crd] = 0;
     return first.status;
 }
@@ -436,7 +437,7 @@ MH_API uint16_t q7216_DeclStop_multicoor(uint16_t card_no, uint16_t crd) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::crd_masked_ok(*c, crd)) return kStatusBadArgument;
-    return models::stop_crd(c, card_no, crd, card::card_send_conti_decel_stop_list,
+    return models::stop_crd(c, card_no, crd, cardcmd::Conti_DecelStopList,
                             [](uint16_t n, uint16_t axis) { q7216_decel_stop(n, axis, 0.0); });
 }
 
@@ -444,7 +445,7 @@ MH_API uint16_t q7216_ImdStop_multicoor(uint16_t card_no, uint16_t crd) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
-    return models::stop_crd(c, card_no, crd, card::card_send_conti_imd_stop_list,
+    return models::stop_crd(c, card_no, crd, cardcmd::Conti_ImdStopList,
                             [](uint16_t n, uint16_t axis) { q7216_imd_stop(n, axis); });
 }
 
@@ -453,7 +454,7 @@ MH_API uint8_t q7216_check_done_multicoor(uint16_t card_no, uint16_t crd) {
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return 0;
     if (crd <= 1 && c->m_abyCrdHostArcBusy[crd] == 1) return 0;
     const uint16_t asked = c->m_byCrdContiMove[crd] == 1 ? models::map_legacy_crd(*c, crd) : crd;
-    return card::card_query_check_done_multicoor(c, static_cast<uint8_t>(asked));
+    return cardcmd::Crd_CheckDone(c, static_cast<uint8_t>(asked));
 }
 
 MH_API uint8_t q7216_conti_check_done_crd(uint16_t card_no, uint16_t crd) {

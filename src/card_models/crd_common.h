@@ -70,3 +70,24 @@ struct FirstFailure {
 };
 
 }  // namespace mh::models
+
+namespace mh::models {
+
+// The output action a host-target line carries (bytes as the list's output actions take them).
+struct ContiLineIo {
+    uint8_t type;
+    uint16_t bitno;
+    uint8_t on_off;
+    uint8_t axis;
+    uint8_t pos_source;
+    double value;           // sent as f32
+    double reverse_time_s;  // sent as whole milliseconds
+};
+// A line through every axis of the mapped list as absolute host targets, with an output action
+// (279). The list must hold two to six axes; every given axis must be in it, at most once. All
+// checks (a value outside the card's integers included) run before anything is sent, and the
+// targets are stored only once the card accepted the line.
+uint16_t conti_line_io_union(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                             const double* pos_list, uint16_t posi_mode, const ContiLineIo& io, int32_t mark);
+
+}  // namespace mh::models

@@ -86,3 +86,32 @@ MH_API uint16_t q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_
 MH_API uint16_t q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode) {
     return q9623_check_done_pos_ex(card_no, axis, mode, models::kCheckWindowMs);
 }
+
+// The check-success forms: the check of the pulse position (mode 0) or of the encoder (mode 1),
+// as its low byte; 0 for a bad card or axis.
+namespace {
+template <class Check>
+uint16_t check_success(uint16_t card_no, uint16_t axis, Check check) {
+    return models::check_card(card_no, axis) == nullptr ? 0 : static_cast<uint8_t>(check());
+}
+}  // namespace
+
+MH_API uint16_t q7216_check_success_pulse(uint16_t card_no, uint16_t axis) {
+    return check_success(card_no, axis, [&] { return q7216_check_done_pos(card_no, axis, 0); });
+}
+MH_API uint16_t q7216_check_success_encoder(uint16_t card_no, uint16_t axis) {
+    return check_success(card_no, axis, [&] { return q7216_check_done_pos(card_no, axis, models::kModeEncoder); });
+}
+MH_API uint16_t q9623_check_success_pulse(uint16_t card_no, uint16_t axis) {
+    return check_success(card_no, axis, [&] { return q9623_check_done_pos(card_no, axis, 0); });
+}
+MH_API uint16_t q9623_check_success_encoder(uint16_t card_no, uint16_t axis) {
+    return check_success(card_no, axis, [&] { return q9623_check_done_pos(card_no, axis, models::kModeEncoder); });
+}
+MH_API uint16_t q9623_check_success_pulse_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms) {
+    return check_success(card_no, axis, [&] { return q9623_check_done_pos_ex(card_no, axis, 0, timeout_ms); });
+}
+MH_API uint16_t q9623_check_success_encoder_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms) {
+    return check_success(card_no, axis,
+                         [&] { return q9623_check_done_pos_ex(card_no, axis, models::kModeEncoder, timeout_ms); });
+}

@@ -240,53 +240,6 @@ TEST_F(CardSenders, FixedSizeReadsRefuseAShortReply) {
     EXPECT_EQ(at16, -16);
 }
 
-TEST_F(CardSenders, ListCommandSelectionMatrix) {
-    struct Case {
-        uint32_t type;
-        uint32_t info0;
-        uint32_t platform;
-        uint8_t crd;
-        bool older_list;  // 46..53 rather than 162..166/169
-        bool base_stop;   // 49..51 rather than 164, 165, 170
-    };
-    const Case cases[] = {
-        {0x9D14, 3, 0, 2, true, true},     {0x9E14, 3, 0, 5, true, true},
-        {0x9F14, 3, 0, 2, true, true},     {0xA014, 3, 0, 3, true, true},
-        {0x9B14, 3, 0, 2, false, false},   {0x9B14, 3, 0, 1, true, true},
-        {0x9B14, 3, 0, 0, true, true},     {0x9647, 3, 0, 2, false, true},
-        {0x9647, 3, 0, 0, false, true},    {0x9B14, 1, 0, 0, false, true},
-        {0x9D14, 3, 0x7339, 0, false, false}, {0x9B14, 3, 0x7339, 2, false, false},
-        {0x9B14, 1, 0x7339, 2, false, true}, {0x9647, 3, 0x7339, 2, false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << c.type << " info " << c.info0 << " platform " << c.platform
-                                        << " crd " << int(c.crd));
-        ctx().m_dwCardType = c.type;
-        ctx().m_info[0] = c.info0;
-        ctx().m_dwPlatform = c.platform;
-        firmware().clear_requests();
-        card_send_conti_start_list(card(), c.crd);
-        card_send_conti_pause_list(card(), c.crd);
-        card_query_conti_run_state(card(), c.crd);
-        card_send_conti_close_list(card(), c.crd);
-        card_send_conti_decel_stop_list(card(), c.crd);
-        card_send_conti_imd_stop_list(card(), c.crd);
-        card_query_check_done_multicoor(card(), c.crd);
-        const auto r = requests();
-        ASSERT_EQ(r.size(), 7u);
-        const std::vector<uint16_t> list = c.older_list ? std::vector<uint16_t>{46, 47, 48, 53}
-                                                        : std::vector<uint16_t>{162, 163, 169, 166};
-        const std::vector<uint16_t> stop = c.base_stop ? std::vector<uint16_t>{50, 51, 49}
-                                                       : std::vector<uint16_t>{164, 165, 170};
-        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(r[i].command, list[i]);
-        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(r[4 + i].command, stop[i]);
-        for (const auto& q : r) {
-            EXPECT_EQ(q.bytes.size(), 8u);
-            EXPECT_EQ(q.bytes[6], c.crd);
-        }
-    }
-}
-
 TEST_F(CardSenders, ReleaseTextTagAndTheCompareQueryShareCommand210) {
     mh::sim::CardIdentity id;
     struct Case {
@@ -319,23 +272,6 @@ TEST_F(CardSenders, ReleaseTextTagAndTheCompareQueryShareCommand210) {
     EXPECT_EQ(card_query_compare_points_remained_multi(card(), 3), kCardUnknownCommand);
 }
 
-TEST_F(CardSenders, ListStateQueries) {
-    mh::sim::ListState s;
-    s.remain_space = 1234;
-    s.current_mark = 77;
-    s.run_state = 2;
-    s.processed_remain_space = 999;
-    lists_.set(5, s);
-    make_newer();
-    EXPECT_EQ(card_query_conti_remain_space(card(), 5), 1234u);
-    EXPECT_EQ(card_query_conti_current_mark(card(), 5), 77u);
-    EXPECT_EQ(card_query_conti_run_state(card(), 5), 2);
-    EXPECT_EQ(card_query_conti_processed_remain_space(card(), 5), 999u);
-    EXPECT_EQ(card_query_conti_run_state(card(), 0), 4);  // stopped
-    // A failing exchange reads as 0.
-    EXPECT_EQ(card_query_conti_remain_space(card(), 200), 0u);
-}
-
 TEST_F(CardSenders, FixedQueriesOnFailureAndSpecialReplies) {
     EXPECT_EQ(card_query_errcode(card(), 1), kErrcodeUnknown);  // 106 unknown to the card
     answer(106, {0x34, 0x12});
@@ -345,11 +281,6 @@ TEST_F(CardSenders, FixedQueriesOnFailureAndSpecialReplies) {
     uint16_t bus = 9;
     EXPECT_EQ(card_query_bus_errcode(card(), 1, &bus), kCardUnknownCommand);
     EXPECT_EQ(bus, 0);
-    EXPECT_EQ(card_query_conti_total_length(card(), nullptr), kCardBadArgument);
-    double len = 0;
-    answer(117, u32s({std::bit_cast<uint32_t>(2.5f)}));
-    EXPECT_EQ(card_query_conti_total_length(card(), &len), kCardOk);
-    EXPECT_DOUBLE_EQ(len, 2.5);
     EXPECT_EQ(card_query_compare_points_runned_multi(card(), 0), kCardUnknownCommand);
     answer(209, u32s({40000}));
     EXPECT_EQ(card_query_compare_points_runned_multi(card(), 0), 40000u);

@@ -1,9 +1,12 @@
 // Further state of a continuous list: the running mark and how it is cleared, the error code,
-// the end-of-commands flag, the wait flag, and the empty export kept under its five names.
+// the end-of-commands flag, the wait flag, the interpolation map and remaining-distance record,
+// the safe pause and forced positions, and the empty export kept under its five names.
 #include "card_api/export_prelude.h"
 #include "card_access/card_params.h"
 #include "card_access/card_senders.h"
+#include "card_commands/conti_pause.h"
 #include "card_commands/conti_state.h"
+#include "card_commands/profile_settings.h"
 #include "card_models/conti_pack.h"
 
 namespace {
@@ -91,3 +94,62 @@ MH_API uint16_t q9623_conti_read_actual_current_mark_extern(uint16_t, uint16_t, 
 MH_API uint16_t q9623_set_VirtualIoMap(uint16_t, uint16_t, int32_t) { return 0; }
 MH_API uint16_t q7216_read_buffer(uint16_t, uint16_t, int32_t) { return 0; }
 MH_API uint16_t q7216_set_buffer(uint16_t, uint16_t, int32_t) { return 0; }
+
+// ---- safe pause, forced positions, interpolation map, remaining distance ----
+
+MH_API uint16_t kar_conti_safe_pause_list(uint16_t CardNo, uint16_t Crd, uint16_t safe_axis_num,
+                                          const uint16_t* safe_axis_list, const double* distance,
+                                          const double* vstart, const double* vsteady, const double* vend,
+                                          const double* acc_time, const double* dec_time, uint16_t posi_mode) {
+    const cardcmd::ContiSafePause pause{safe_axis_list, distance, vstart, vsteady, vend, acc_time, dec_time};
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return cardcmd::Conti_SafePauseList(&c, Crd, safe_axis_num, pause, posi_mode);
+    });
+    KAR_LOG(status, "kar_conti_safe_pause_list:CardNo:%d,Crd:%d,safe_axis_num:%d,posi_mode:%d", CardNo, Crd,
+            safe_axis_num, posi_mode);
+    for (uint16_t i = 0; i < cardcmd::kContiPauseSlots; ++i)
+        KAR_LOG(status,
+                "kar_conti_safe_pause_list:i:%d,safe_axis_list:%d,distance:%f,vstart:%f,vsteady:%f,vend:%f,"
+                "acc_time:%f,dec_time:%f",
+                i, log_elem(safe_axis_list, i), log_elem(distance, i), log_elem(vstart, i), log_elem(vsteady, i),
+                log_elem(vend, i), log_elem(acc_time, i), log_elem(dec_time, i));
+    return status;
+}
+
+MH_API uint16_t kar_conti_force_set_position(uint16_t CardNo, uint16_t Crd, uint16_t axis_num,
+                                             const uint16_t* axis_list, const double* position) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return cardcmd::Conti_ForceSetPosition(&c, Crd, axis_num, axis_list, position);
+    });
+    KAR_LOG(status, "kar_conti_force_set_position:CardNo:%d,Crd:%d,axis_num:%d", CardNo, Crd, axis_num);
+    for (uint16_t i = 0; i < cardcmd::kContiPauseSlots; ++i)
+        KAR_LOG(status, "kar_conti_force_set_position:i:%d,axis_list:%d,position:%f", i, log_elem(axis_list, i),
+                log_elem(position, i));
+    return status;
+}
+
+MH_API uint16_t kar_conti_get_interp_map(uint16_t CardNo, uint16_t Crd, uint16_t* AxisNum, uint16_t* AxisList,
+                                         double* pPosList) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (AxisNum == nullptr || AxisList == nullptr || pPosList == nullptr) return kBadArgument;
+    uint8_t n = 0;
+    const uint16_t status = q7216_conti_get_interp_map(CardNo, Crd, &n, AxisList, pPosList);
+    *AxisNum = status == 0 ? n : 0;
+    // The first line carries no status; the rule still decides whether it is written.
+    const bool logged = log_rule_standard(status);
+    KAR_LOG_ITEM_IF(logged, "kar_conti_get_interp_map:CardNo:%d,Crd:%d,AxisNum:%d", CardNo, Crd, *AxisNum);
+    for (uint16_t i = 0; i < *AxisNum; ++i)
+        KAR_LOG_ITEM_IF(logged, "kar_conti_get_interp_map:i:%d,AxisList[i]:%d,pPosList[i]:%f", i, AxisList[i],
+                        pPosList[i]);
+    return status;
+}
+
+MH_API uint16_t kar_conti_get_rmd_param_ex(uint16_t CardNo, uint16_t crd, double* Rmdas, double* Wait_Flag,
+                                           int32_t* Rmdnts, int32_t* Rmdntm, int32_t* Rmdnte) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return cardcmd::Conti_GetRmdParamEx(&c, crd, Rmdas, Wait_Flag, Rmdnts, Rmdntm, Rmdnte);
+    });
+    KAR_LOG(status, "kar_conti_get_rmd_param_ex:CardNo:%d,crd:%d,Rmdas:%f,Wait_Flag:%f,Rmdnts:%d,Rmdntm:%d,Rmdnte:%d",
+            CardNo, crd, log_out(Rmdas), log_out(Wait_Flag), log_out(Rmdnts), log_out(Rmdntm), log_out(Rmdnte));
+    return status;
+}

@@ -1,6 +1,11 @@
 // Axis and coordinate-system state and stops: whether an axis or a coordinate system is done,
-// the idle coordinate system, and the decelerating, immediate and emergency stops of axes and
-// coordinate systems.
+// the idle coordinate system, the decelerating, immediate and emergency stops of axes and
+// coordinate systems, stop reasons, IO status words, the planner state and the link state.
+#include <cstring>
+
+#include "card_access/card_senders.h"
+#include "card_commands/axis_state.h"
+#include "card_commands/io.h"
 #include "card_api/export_prelude.h"
 
 namespace {
@@ -92,3 +97,105 @@ MH_API uint16_t kar_stop_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t stop_
     KAR_LOG(status, "kar_stop_multicoor:CardNo:%d,Crd:%d,stop_mode:%d", CardNo, Crd, stop_mode);
     return status;
 }
+
+// ---- coordinate-system state, stop reasons, status words, link ----
+
+MH_API uint16_t kar_check_done_multicoor_extern(uint16_t CardNo, uint16_t Crd, uint16_t* crd_state,
+                                                int32_t* crd_stop_reason, double* record) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        int32_t values[cardcmd::kCrdStateValues] = {};
+        const uint16_t s = mh::card::card_query_id_u16_i32s(&c, cardcmd::kCmdGetCrdState, Crd, values,
+                                                            cardcmd::kCrdStateValues, nullptr);
+        // Written also after a failure (zeros then); the record is the last sixteen values taken
+        // as eight 8-byte values.
+        if (crd_state != nullptr) *crd_state = static_cast<uint16_t>(values[0]);
+        if (crd_stop_reason != nullptr) *crd_stop_reason = values[1];
+        if (record != nullptr) std::memcpy(record, values + 2, sizeof values - 2 * sizeof values[0]);
+        return s;
+    });
+    KAR_LOG(status, "kar_check_done_multicoor_extern:CardNo:%d,Crd:%d,crd_state:%d,crd_stop_reason:%d", CardNo, Crd,
+            log_out(crd_state), log_out(crd_stop_reason));
+    return status;
+}
+
+MH_API uint16_t kar_get_stop_reason(uint16_t CardNo, uint16_t axis, int32_t* reason) {
+    const CallTimer timer(mh::card::TimedCall::kGetStopReason);
+    const uint16_t status = q7216_GetStopReason(CardNo, axis, reason);
+    timer.record();
+    return status;
+}
+
+MH_API uint16_t kar_clear_stop_reason(uint16_t CardNo, uint16_t axis) {
+    const CallTimer timer(mh::card::TimedCall::kClearStopReason);
+    const uint16_t status = q7216_ClearStopReason(CardNo, axis);
+    timer.record();
+    KAR_LOG(status, "kar_clear_stop_reason:CardNo:%d,axis:%d", CardNo, axis);
+    return status;
+}
+
+namespace {
+
+// The IO status word of one axis by the card's kind.
+uint32_t io_status_word(const CardContext& c, uint16_t CardNo, uint16_t axis) {
+    constexpr uint32_t kType8153 = 0x8153;
+    if (c.m_byBar2AxisIoStatus == 1) return q9647_axis_io_status_bar2(CardNo, axis);
+    if (c.m_dwCardType == kType8153) return q8153_axis_io_status(CardNo, axis);
+    if (!newer_set(c)) return q7216_axis_io_status_select(CardNo, axis);
+    uint32_t word = 0;
+    q7339_axis_io_status_select(CardNo, axis, &word);
+    return word;
+}
+
+}  // namespace
+
+MH_API uint32_t kar_axis_io_status(uint16_t CardNo, uint16_t axis) {
+    const CallTimer timer(mh::card::TimedCall::kAxisIoStatus);
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint32_t word = io_status_word(*c, CardNo, axis);
+    timer.record();
+    return word;
+}
+
+MH_API uint16_t kar_axis_io_status_ex(uint16_t CardNo, uint16_t axis, uint32_t* status) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (status == nullptr) return kBadArgument;
+    if (axis != kAllAxes) {
+        status[0] = io_status_word(*c, CardNo, axis);
+        return 0;
+    }
+    if (c->m_byBar2AxisIoStatus == 1) {
+        for (uint32_t i = 0; i < all_axes_count(*c); ++i)
+            status[i] = q9647_axis_io_status_bar2(CardNo, static_cast<uint16_t>(i));
+        return 0;
+    }
+    // Every axis in one request: one word per axis of the card, at most 128.
+    int32_t words[mh::card::kMaxAxes] = {};
+    uint32_t count = 0;
+    const uint16_t s = mh::card::card_query_id_u8_i32s(c, cardcmd::kCmdReadIoStatus, kAllAxes, words,
+                                                       mh::card::kMaxAxes, &count);
+    if (s != 0) return s;
+    for (uint32_t i = 0; i < count; ++i) status[i] = static_cast<uint32_t>(words[i]);
+    return 0;
+}
+
+MH_API uint16_t kar_get_axis_status_advance(uint16_t CardNo, uint16_t axis_no, uint16_t motion_no,
+                                            uint16_t* axis_plan_state, int32_t* ErrPlulseCnt, uint16_t* fpga_busy) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        uint8_t plan = 0, busy = 0;
+        int32_t pulses = 0;
+        const uint16_t s = cardcmd::Axis_GetStatusAdvance(&c, static_cast<uint8_t>(axis_no),
+                                                          static_cast<uint8_t>(motion_no), &plan, &busy, &pulses);
+        // Written also after a failure (zeros then).
+        if (axis_plan_state != nullptr) *axis_plan_state = plan;
+        if (fpga_busy != nullptr) *fpga_busy = busy;
+        if (ErrPlulseCnt != nullptr) *ErrPlulseCnt = pulses;
+        return s;
+    });
+    KAR_LOG(status, "kar_get_axis_status_advance:CardNo:%d,axis_no:%d,motion_no:%d,axis_plan_state:%d,ErrPlulseCnt:%d,fpga_busy:%d",
+            CardNo, axis_no, motion_no, log_out(axis_plan_state), log_out(ErrPlulseCnt), log_out(fpga_busy));
+    return status;
+}
+
+MH_API uint16_t kar_LinkState(uint16_t CardNo, int16_t* state) { return q7216_LinkState(CardNo, state); }

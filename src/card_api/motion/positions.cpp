@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "card_commands/conti_control.h"
 #include "card_access/card_registers.h"
 #include "card_access/card_senders.h"
 #include "card_api/export_prelude.h"
@@ -408,7 +409,7 @@ double kar_read_vector_speed(uint16_t CardNo) {
     if (c == nullptr) return 0.0;
     // The newer command set answers the vector speed by coordinate system only.
     if (newer_set(*c)) return static_cast<double>(kNotSupported);
-    return static_cast<double>(mh::card::card_query_vector_speed(c, 0));
+    return static_cast<double>(cardcmd::Crd_VectorSpeed(c, 0));
 }
 
 uint16_t kar_read_vector_speed_unit(uint16_t CardNo, uint16_t Crd, double* speed) {

@@ -1,0 +1,140 @@
+// The IO status words of an axis, its stop reason and the card's link state.
+//
+// The words are built from the axis status records of command 69: a signal is active when its
+// record byte is 0, and each bit of a word stands for one byte. Bytes the reply leaves out count
+// as inactive, and a record that cannot be read gives the word 0, so a word is never built from
+// undefined data.
+#include <cstring>
+
+#include "card_commands/axis_state.h"
+#include "card_commands/identity.h"
+#include "card_commands/io.h"
+#include "card_models/axis_common.h"
+#include "motionhost/card_models.h"
+
+namespace mh::models {
+namespace {
+
+using card::CardContext;
+
+constexpr uint8_t kInactive = 0xFF;
+constexpr uint8_t kNoBit = 0xFF;
+constexpr uint32_t kNotSupported = 24;
+
+// Record byte of each bit of the select word (bit i from byte kSelectBits[i]).
+constexpr uint8_t kSelectBits[] = {2, 6, 5, 7, 1, 3, 11, 10, 4, 8, 9, 13, 14};
+// The plain word: bit 3 is the card status byte, bit 10 is set when byte 16 is 1.
+constexpr uint8_t kPlainBits[] = {2, 6, 5, kNoBit, 1, 3, 13, 12, 4, 11};
+constexpr uint8_t kPlainStatusBit = 3;
+constexpr uint8_t kPlainFlagBit = 10;
+constexpr uint8_t kPlainFlagByte = 16;
+
+template <size_t N>
+uint32_t active_bits(const uint8_t* record, const uint8_t (&bits)[N]) {
+    uint32_t word = 0;
+    for (size_t i = 0; i < N; ++i)
+        if (bits[i] != kNoBit && record[bits[i]] == 0) word |= 1u << i;
+    return word;
+}
+
+CardContext* axis_card(uint16_t card_no, uint16_t axis) {
+    CardContext* c = card_of(card_no);
+    return c != nullptr && axis_in(*c, axis) ? c : nullptr;
+}
+
+// Group K: the cards that keep the plain status layout (off the 0x7339 platform).
+bool plain_status_card(const CardContext& c) {
+    if (card::card_on_platform_7339(c)) return false;
+    switch (c.m_dwCardType) {
+        case 0x8152:
+        case 0x8153:
+        case 0x9862:
+        case 0x9A1E: return true;
+        default: return false;
+    }
+}
+
+uint32_t select_word(CardContext* c, uint16_t axis) {
+    uint8_t s[cardcmd::kIoStatusSelectBytes];
+    std::memset(s, kInactive, sizeof s);
+    if (cardcmd::Axis_ReadIoStatusSelect(c, static_cast<uint8_t>(axis), s) != kStatusOk) return 0;
+    return active_bits(s, kSelectBits);
+}
+
+uint32_t plain_word(CardContext* c, uint16_t axis) {
+    uint8_t r[cardcmd::kIoStatusRecordBytes];
+    std::memset(r, kInactive, sizeof r);
+    if (cardcmd::Axis_ReadIoStatus(c, static_cast<uint8_t>(axis), r) != kStatusOk) return 0;
+    uint32_t word = active_bits(r, kPlainBits);
+    uint8_t status_byte = kInactive;
+    if (cardcmd::card_query_card_status_byte(c, &status_byte) == kStatusOk && status_byte == 0)
+        word |= 1u << kPlainStatusBit;
+    if (r[kPlainFlagByte] == 1) word |= 1u << kPlainFlagBit;
+    return word;
+}
+
+}  // namespace
+}  // namespace mh::models
+
+using namespace mh;
+
+MH_API uint32_t q7216_axis_io_status(uint16_t card_no, uint16_t axis) {
+    card::CardContext* c = models::axis_card(card_no, axis);
+    return c != nullptr ? models::plain_word(c, axis) : 0;
+}
+
+MH_API uint32_t q7216_axis_io_status_6929(uint16_t card_no, uint16_t axis) {
+    card::CardContext* c = models::axis_card(card_no, axis);
+    return c != nullptr ? models::select_word(c, axis) : 0;
+}
+
+MH_API uint32_t q9623_axis_io_status_select(uint16_t card_no, uint16_t axis) {
+    return q7216_axis_io_status_6929(card_no, axis);
+}
+
+MH_API uint32_t q7216_axis_io_status_select(uint16_t card_no, uint16_t axis) {
+    card::CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return 0;
+    return models::plain_status_card(*c) ? q7216_axis_io_status(card_no, axis) : q7216_axis_io_status_6929(card_no, axis);
+}
+
+MH_API uint16_t q7339_axis_io_status_select(uint16_t card_no, uint16_t axis, uint32_t* word) {
+    card::CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (word == nullptr) return models::kStatusBadArgument;
+    const uint16_t s = cardcmd::Axis_GetIoStatusWord(c, axis, word);
+    if (s != models::kNotSupported) return s;
+    // Firmware without the word: compose it from the select record.
+    *word = 0;
+    uint8_t record[cardcmd::kIoStatusSelectBytes];
+    std::memset(record, models::kInactive, sizeof record);
+    const uint16_t read = cardcmd::Axis_ReadIoStatusSelect(c, static_cast<uint8_t>(axis), record);
+    if (read == models::kStatusOk) *word = models::active_bits(record, models::kSelectBits);
+    return read;
+}
+
+MH_API uint16_t q7216_GetStopReason(uint16_t card_no, uint16_t axis, int32_t* reason) {
+    card::CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!models::axis_in(*c, axis) || reason == nullptr) return models::kStatusBadArgument;
+    // A card that does not answer reads as no reason.
+    if (cardcmd::Axis_GetStopReason(c, static_cast<uint8_t>(axis), reason) != models::kStatusOk) *reason = 0;
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_ClearStopReason(uint16_t card_no, uint16_t axis) {
+    card::CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!models::axis_in(*c, axis)) return models::kStatusBadArgument;
+    return cardcmd::Axis_ClearStopReason(c, static_cast<uint8_t>(axis));
+}
+
+MH_API uint16_t q7216_LinkState(uint16_t card_no, int16_t* state) {
+    card::CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (state == nullptr) return models::kStatusBadArgument;
+    uint8_t byte = 0;
+    const uint16_t s = cardcmd::Card_GetLinkState(c, &byte);
+    if (s == models::kStatusOk) *state = byte;
+    return s;
+}

@@ -1,0 +1,210 @@
+// Stop reasons, IO status words, the planner state, the link state, the coordinate-system state
+// record, the in-position routes and the factor and band exports, against the simulated card's
+// list and axis-state models.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "card/axis_state_model.h"
+#include "card_models/in_position.h"
+#include "card_models/list_fixture.h"
+#include "motionhost/card_models.h"
+#include "motionhost/kar.h"
+#include "platform/clock.h"
+
+using mh::sim::AxisStateWords;
+using mh::sim::CardAnswer;
+using mh::test::CardKind;
+using Ids = std::vector<uint16_t>;
+
+namespace {
+
+std::atomic<uint32_t> g_now{0};
+uint32_t fake_clock() { return g_now.load(); }
+
+class AxisStatus : public mh::test::ListCardTest {
+protected:
+    void SetUp() override {
+        ListCardTest::SetUp();
+        mh::models::g_checkDonePosClock = &fake_clock;
+        plug_kind(CardKind::kOlder);
+    }
+    void TearDown() override {
+        mh::models::g_checkDonePosClock = &mh::platform::tick_count;
+        ListCardTest::TearDown();
+    }
+    void plug_kind(CardKind kind, uint32_t type = 0) {
+        unplug();
+        plug(kind, 4);
+        if (type != 0) ctx().m_dwCardType = type;
+        list_ = std::make_unique<mh::sim::ListModel>();
+        list_->attach(firmware());
+        state_.attach(firmware());
+        ctx().m_byCrdNum = 4;
+    }
+    Ids ids() { return commands(); }
+
+    mh::sim::AxisStateModel state_;
+};
+
+// Reply data of command 69: `n` bytes of 1 (every signal inactive) with the given bytes 0.
+std::vector<uint8_t> io_record(size_t n, std::initializer_list<size_t> active) {
+    std::vector<uint8_t> d(n, 1);
+    for (size_t i : active) d[i] = 0;
+    return d;
+}
+
+}  // namespace
+
+TEST_F(AxisStatus, StopReasonIsReadAndCleared) {
+    state_.set(2, AxisStateWords{.stop_reason = 17});
+    int32_t reason = -1;
+    ASSERT_EQ(kar_get_stop_reason(kCard, 2, &reason), 0);
+    EXPECT_EQ(reason, 17);
+    ASSERT_EQ(kar_clear_stop_reason(kCard, 2), 0);
+    ASSERT_EQ(kar_get_stop_reason(kCard, 2, &reason), 0);
+    EXPECT_EQ(reason, 0);
+    // A card that does not answer reads as no reason; the status stays 0.
+    state_.set(2, AxisStateWords{.stop_reason = 17});
+    firmware().script_once(8, CardAnswer{5, {}});
+    reason = -1;
+    EXPECT_EQ(kar_get_stop_reason(kCard, 2, &reason), 0);
+    EXPECT_EQ(reason, 0);
+    clear_requests();
+    EXPECT_EQ(kar_get_stop_reason(kCard, 4, &reason), 2);
+    EXPECT_EQ(kar_clear_stop_reason(kCard, 4), 2);
+    EXPECT_EQ(kar_get_stop_reason(16, 0, &reason), 9);
+    EXPECT_EQ(kar_clear_stop_reason(16, 0), 9);
+    EXPECT_TRUE(ids().empty());
+}
+
+TEST_F(AxisStatus, IoStatusWordByKindOfCard) {
+    // Newer firmware answers the word itself.
+    plug_kind(CardKind::kNewer);
+    state_.set(1, AxisStateWords{.io_status = 0x2A5});
+    EXPECT_EQ(kar_axis_io_status(kCard, 1), 0x2A5u);
+    EXPECT_EQ(ids(), (Ids{812}));
+    // Without it the select word is composed from the signal record: bit 0 from byte 2 (reply
+    // 13), bit 12 from byte 14 (reply 29, only in a 40-byte reply).
+    state_.set_knows_status_word(false);
+    firmware().script_once(69, CardAnswer{0, io_record(28, {1, 17})});
+    EXPECT_EQ(kar_axis_io_status(kCard, 1), 0x1001u);
+    firmware().script_once(69, CardAnswer{0, io_record(20, {1})});
+    EXPECT_EQ(kar_axis_io_status(kCard, 1), 0x0001u);
+    firmware().script_once(69, CardAnswer{5, {}});
+    EXPECT_EQ(kar_axis_io_status(kCard, 1), 0u);  // nothing read, nothing set
+
+    // Older cards: the select word, or the plain word on the cards that keep that layout (bit 3
+    // the card status byte, bit 10 when byte 16 is 1).
+    plug_kind(CardKind::kOlder, 0x9D14);
+    firmware().script(69, CardAnswer{0, io_record(28, {1, 2})});
+    EXPECT_EQ(kar_axis_io_status(kCard, 0), 0x0021u);  // record bytes 2 and 3: bits 0 and 5
+    plug_kind(CardKind::kOlder, 0x9862);
+    firmware().script(69, CardAnswer{0, io_record(16, {1})});
+    firmware().script(70, CardAnswer{0, {0}});
+    EXPECT_EQ(kar_axis_io_status(kCard, 0), 0x0409u);
+    EXPECT_EQ(kar_axis_io_status(16, 0), 9u);
+    EXPECT_EQ(kar_axis_io_status(kCard, 4), 0u);
+}
+
+TEST_F(AxisStatus, IoStatusWordsOfEveryAxis) {
+    std::vector<uint32_t> words(128, 0xEEEE);
+    ASSERT_EQ(kar_axis_io_status_ex(kCard, 1, words.data()), 0);
+    EXPECT_EQ(words[1], 0xEEEEu);  // one word, into element 0
+    // Axis 255: one request, a counted answer copied per axis.
+    std::vector<uint8_t> counted = {4, 0, 0, 0};
+    for (uint8_t w : {1, 2, 3, 4}) counted.insert(counted.end(), {w, 0, 0, 0});
+    firmware().script(69, CardAnswer{0, counted});
+    clear_requests();
+    ASSERT_EQ(kar_axis_io_status_ex(kCard, 255, words.data()), 0);
+    EXPECT_EQ((std::vector<uint32_t>(words.begin(), words.begin() + 5)), (std::vector<uint32_t>{1, 2, 3, 4, 0xEEEE}));
+    ASSERT_EQ(ids(), (Ids{69}));
+    EXPECT_EQ(firmware().requests()[0].bytes[6], 255);
+    EXPECT_EQ(kar_axis_io_status_ex(kCard, 0, nullptr), 2);
+    EXPECT_EQ(kar_axis_io_status_ex(16, 0, words.data()), 9);
+}
+
+TEST_F(AxisStatus, PlannerStateAndLinkState) {
+    state_.set(3, AxisStateWords{.plan_state = 2, .fpga_busy = 1, .pulse_errors = -40});
+    state_.set_link_state(6);
+    uint16_t plan = 9, busy = 9;
+    int32_t pulses = 9;
+    ASSERT_EQ(kar_get_axis_status_advance(kCard, 3, 1, &plan, &pulses, &busy), 0);
+    EXPECT_EQ(plan, 2);
+    EXPECT_EQ(busy, 1);
+    EXPECT_EQ(pulses, -40);
+    EXPECT_EQ(firmware().requests().back().bytes[7], 1);  // motion number
+    firmware().script_once(488, CardAnswer{5, {}});
+    EXPECT_EQ(kar_get_axis_status_advance(kCard, 3, 1, &plan, &pulses, &busy), 5);
+    EXPECT_EQ(plan, 0);  // written also after a failure
+    EXPECT_EQ(pulses, 0);
+    EXPECT_EQ(kar_get_axis_status_advance(16, 3, 1, &plan, &pulses, &busy), 9);
+    int16_t link = -1;
+    ASSERT_EQ(kar_LinkState(kCard, &link), 0);
+    EXPECT_EQ(link, 6);
+    firmware().script_once(139, CardAnswer{5, {}});
+    EXPECT_EQ(kar_LinkState(kCard, &link), 5);
+    EXPECT_EQ(link, 6);  // kept on failure
+    EXPECT_EQ(kar_LinkState(16, &link), 9);
+}
+
+TEST_F(AxisStatus, CoordinateSystemStateRecord) {
+    plug_kind(CardKind::kNewer);
+    list_->set_crd_state(1, 3, -2);
+    uint16_t state = 0;
+    int32_t reason = 0;
+    double record[8] = {};
+    ASSERT_EQ(kar_check_done_multicoor_extern(kCard, 1, &state, &reason, record), 0);
+    EXPECT_EQ(state, 3);
+    EXPECT_EQ(reason, -2);
+    EXPECT_EQ(firmware().requests().back().command, 682);
+    firmware().script_once(682, CardAnswer{5, {}});
+    record[0] = 1.0;
+    EXPECT_EQ(kar_check_done_multicoor_extern(kCard, 1, &state, &reason, record), 5);
+    EXPECT_EQ(state, 0);  // zeros after a failure
+    EXPECT_EQ(reason, 0);
+    EXPECT_EQ(record[0], 0.0);
+    // More values than the record holds are refused.
+    std::vector<uint8_t> many = {19, 0, 0, 0};
+    many.resize(4 + 19 * 4, 0);
+    firmware().script_once(682, CardAnswer{0, many});
+    EXPECT_EQ(kar_check_done_multicoor_extern(kCard, 1, &state, &reason, record), 2);
+    EXPECT_EQ(kar_check_done_multicoor_extern(16, 1, &state, &reason, record), 9);
+}
+
+TEST_F(AxisStatus, InPositionRoutesAndTheFactorExports) {
+    axes_.set_position(1, 1000);
+    axes_.publish();
+    ASSERT_EQ(kar_set_factor_error(kCard, 1, 1.0, 5), 0);
+    EXPECT_EQ(kar_check_done_pos(kCard, 1, 0), 1);
+    EXPECT_EQ(kar_check_success_pulse(kCard, 1), 1);
+    EXPECT_EQ(kar_check_done_pos(16, 1, 0), 0);
+    EXPECT_EQ(kar_check_success_encoder(kCard, 9), 0);
+    EXPECT_EQ(kar_check_success_pulse_ex(kCard, 1, 0), 0);  // a zero window reads nothing
+
+    ASSERT_EQ(kar_set_factor(kCard, 1, 0.001), 0);
+    ASSERT_EQ(kar_set_error(kCard, 1, 12), 0);
+    double factor = 0;
+    int32_t error = 0;
+    ASSERT_EQ(kar_get_factor_error(kCard, 1, &factor, &error), 0);
+    EXPECT_DOUBLE_EQ(factor, 0.01);  // raised to the smallest factor; the band set apart kept it
+    EXPECT_EQ(error, 12);
+    ASSERT_EQ(kar_set_pos_error(kCard, 1, 30), 0);
+    int32_t max_error = 0;
+    ASSERT_EQ(kar_get_pos_error(kCard, 1, &max_error), 0);
+    EXPECT_EQ(max_error, 30);
+    ASSERT_EQ(kar_set_factor_error_unit(kCard, 1, 2.0, 0.5), 0);
+    double band = 0;
+    ASSERT_EQ(kar_get_factor_error_unit(kCard, 1, &factor, &band), 0);
+    EXPECT_DOUBLE_EQ(factor, 2.0);
+    EXPECT_DOUBLE_EQ(band, 0.5);
+
+    plug_kind(CardKind::kNewer);
+    EXPECT_EQ(kar_set_factor(kCard, 1, 1.0), 24);
+    EXPECT_EQ(kar_set_error(kCard, 1, 1), 24);
+    EXPECT_EQ(kar_set_pos_error(kCard, 1, 1), 24);
+    EXPECT_EQ(kar_get_pos_error(kCard, 1, &max_error), 24);
+    EXPECT_EQ(kar_set_factor(16, 1, 1.0), 9);
+    EXPECT_EQ(kar_set_factor_error(kCard, 1, 1.0, 1), 0);  // the pair works on every card
+}
