@@ -1224,6 +1224,93 @@ MH_API uint16_t tob_set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t 
    *MapIoType as it was). The outputs read 0 when the command fails. */
 MH_API uint16_t tob_get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
                                     uint16_t* MapIoIndex, double* Filter);
+/* The signal modes: the setting in the low byte of an axis parameter; axis 255 sets every axis
+   where stated. ALM, EL and EMG of an axis beyond the controller's own go to the extension (255
+   never does). Getters return 0 and mark a failed read: 255 for a byte setting, -1 for the latch
+   stop time, 4294967.295 for the decelerate-stop time and distance. */
+/* axis 255: every axis. alm_action is not sent to the controller. */
+MH_API uint16_t tob_set_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
+                                 uint16_t alm_action);
+/* alm_action is left as it is for the controller's own axes. */
+MH_API uint16_t tob_get_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
+                                 uint16_t* alm_action);
+/* axis 255: every axis. Each value above 3 gives 2. */
+MH_API uint16_t tob_set_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t el_logic,
+                                uint16_t el_mode);
+MH_API uint16_t tob_get_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* el_logic,
+                                uint16_t* el_mode);
+/* axis 255: every axis. */
+MH_API uint16_t tob_set_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t emg_logic);
+MH_API uint16_t tob_get_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* emg_logic);
+MH_API uint16_t tob_set_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t inp_logic);
+MH_API uint16_t tob_get_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* inp_logic);
+/* Both settings are sent whatever the first write answered; returns 0 whatever the writes
+   answered (9 for a bad connection number) and writes no log line. */
+MH_API uint16_t tob_set_rdy_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t rdy_logic);
+/* Writes no log line. */
+MH_API uint16_t tob_get_rdy_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic);
+/* ltc_mode and filter are not sent. */
+MH_API uint16_t tob_set_ltc_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode,
+                                 double filter);
+/* ltc_mode and filter read 0. */
+MH_API uint16_t tob_get_ltc_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,
+                                 double* filter);
+/* A failing write is returned without a log line. */
+MH_API uint16_t tob_set_latch_stop_time(uint16_t ConnectNo, uint16_t axis, int32_t time);
+MH_API uint16_t tob_get_latch_stop_time(uint16_t ConnectNo, uint16_t axis, int32_t* time);
+MH_API uint16_t tob_set_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t logic);
+MH_API uint16_t tob_get_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* logic);
+/* time in seconds, sent as milliseconds; negative, NaN or too large gives 2. */
+MH_API uint16_t tob_set_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double time);
+MH_API uint16_t tob_get_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double* time);
+/* dist sent as thousandths; negative, NaN or too large gives 2. */
+MH_API uint16_t tob_set_dec_stop_dist_unit(uint16_t ConnectNo, uint16_t axis, double dist);
+MH_API uint16_t tob_get_dec_stop_dist_unit(uint16_t ConnectNo, uint16_t axis, double* dist);
+/* The pins. The plain readers return the pin level itself (0 when the read fails, 9 for a bad
+   connection number); the _ex readers return the status and store the level. An EtherCAT or
+   RTEX controller reports servo-on inverted, which tob_read_sevon_pin_ex corrects. None of the
+   readers writes a log line. */
+MH_API uint16_t tob_read_elp_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_eln_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_org_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_emg_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_alarm_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_rdy_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_inp_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_ez_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_sevon_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_erc_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_sen_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_elp_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_read_eln_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_read_org_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_read_emg_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_read_alarm_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_read_rdy_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_read_inp_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_read_ez_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_read_sevon_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_read_erc_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_write_sevon_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on_off);
+MH_API uint16_t tob_write_erc_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on_off);
+MH_API uint16_t tob_write_sen_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on_off);
+/* Exact stop on up to 32 inputs (more give 2 without a log line); ioNum 0 sends nothing and
+   returns 0. ioList holds ioNum entries. */
+MH_API uint16_t tob_set_io_exactstop(uint16_t ConnectNo, uint16_t axis, uint16_t ioNum, const uint16_t* ioList,
+                                     uint16_t enable, uint16_t valid_logic, uint16_t action, uint16_t move_dir);
+/* The same with a type and a logic per input; ioNum 0 still sends empty lists.
+   ioList holds ioNum entries. ioTypeList holds ioNum entries. ioLogicList holds ioNum entries. */
+MH_API uint16_t tob_set_io_exactstop_ex(uint16_t ConnectNo, uint16_t axis, uint16_t ioNum, const uint16_t* ioList,
+                                        const uint16_t* ioTypeList, const uint16_t* ioLogicList, uint16_t enable,
+                                        uint16_t action, uint16_t move_dir);
+MH_API uint16_t tob_set_sinp_param_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double inp_error,
+                                        double inp_time_s);
+/* The outputs read 0 when the command fails. */
+MH_API uint16_t tob_get_sinp_param_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* inp_error,
+                                        double* inp_time_s);
+MH_API uint16_t tob_set_axis_err_band_unit(uint16_t ConnectNo, uint16_t axis, double err_band, uint16_t set_cycle);
+/* The outputs read 0 when the command fails. */
+MH_API uint16_t tob_get_axis_err_band_unit(uint16_t ConnectNo, uint16_t axis, double* err_band, uint16_t* set_cycle);
 /* ---- end of the axis signal block ---- */
 
 #endif

@@ -24,6 +24,7 @@
 #include "controller/persistent_memory.h"
 #include "controller/program_model.h"
 #include "controller/runtime_model.h"
+#include "controller/signal_model.h"
 
 namespace mh::sim {
 
@@ -97,6 +98,7 @@ public:
     ControllerGroupModel groups{sim};
     ControllerPathCompModel path_comp{sim};
     HomeLatchModel home{sim, axes};
+    SignalModel signals{sim};
 
 private:
     struct State;
