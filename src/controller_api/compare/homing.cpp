@@ -31,7 +31,9 @@ constexpr uint32_t kHomeProfileWordsF32 = 4;
 // The extra encoder's parameters sit at the axis index with this bit.
 constexpr uint16_t kExtraEncoderIndex = 0x80;
 
-uint16_t index_of(uint16_t axis) { return axis & 0xFF; }
+uint16_t index_of(uint16_t axis) {
+    return axis & 0xFF;
+}
 
 // A u32 thousandths parameter divided by 1000 in whole numbers; 4294967 when the read fails.
 double whole_units_param(uint16_t connect_no, uint16_t id, uint16_t index) {
@@ -185,9 +187,9 @@ MH_API uint16_t tob_get_home_profile_unit(uint16_t ConnectNo, uint16_t axis, dou
     } else {
         const bool f64 = feature_present(controller_info(ConnectNo).m_nProfileLevel);
         uint32_t w[kHomeProfileWordsF64] = {};
-        status = to_status(ctrlcmd::QXTOB_System_GetDwordListByU8(ConnectNo, ctrlcmd::cmd::kGetHomeProfile,
-                                                         static_cast<uint8_t>(axis), w,
-                                                         f64 ? kHomeProfileWordsF64 : kHomeProfileWordsF32, nullptr));
+        status = to_status(
+            ctrlcmd::QXTOB_System_GetDwordListByU8(ConnectNo, ctrlcmd::cmd::kGetHomeProfile, static_cast<uint8_t>(axis),
+                                                   w, f64 ? kHomeProfileWordsF64 : kHomeProfileWordsF32, nullptr));
         if (status == kOk) {
             double* outs[4] = {Low_Vel, High_Vel, Tacc, Tdec};
             for (size_t i = 0; i < 4; ++i) {
@@ -263,8 +265,7 @@ MH_API uint16_t tob_get_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16
     return status;
 }
 
-MH_API uint16_t tob_set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode,
-                                double filter) {
+MH_API uint16_t tob_set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode, double filter) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -341,8 +342,7 @@ MH_API uint16_t tob_set_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis,
     return status;
 }
 
-MH_API uint16_t tob_get_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable,
-                                              double* deviation) {
+MH_API uint16_t tob_get_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* deviation) {
     uint16_t status;
     uint8_t en = 0;
     double dev = 0;
@@ -360,25 +360,25 @@ MH_API uint16_t tob_get_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis,
     return status;
 }
 
-MH_API uint16_t tob_set_ez_map_input(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t mode,
-                                     uint16_t index, uint16_t sub_index) {
-    const uint16_t status = !connect_no_valid(ConnectNo)
-                                ? kNotOpen
-                                : to_status(ctrlcmd::QXTOB_Io_SetEzMapInput(ConnectNo, axis, enable, mode, index,
-                                                                            sub_index));
-    TOB_CALL_LOG(status, "tob_set_ez_map_input:ConnectNo:%d,axis:%d,enable:%d,mode:%d,index:%d,sub_index:%d",
-                 ConnectNo, axis, enable, mode, index, sub_index);
+MH_API uint16_t tob_set_ez_map_input(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t mode, uint16_t index,
+                                     uint16_t sub_index) {
+    const uint16_t status =
+        !connect_no_valid(ConnectNo)
+            ? kNotOpen
+            : to_status(ctrlcmd::QXTOB_Io_SetEzMapInput(ConnectNo, axis, enable, mode, index, sub_index));
+    TOB_CALL_LOG(status, "tob_set_ez_map_input:ConnectNo:%d,axis:%d,enable:%d,mode:%d,index:%d,sub_index:%d", ConnectNo,
+                 axis, enable, mode, index, sub_index);
     return status;
 }
 
 MH_API uint16_t tob_get_ez_map_input(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* mode,
                                      uint16_t* index, uint16_t* sub_index) {
-    const uint16_t status = !connect_no_valid(ConnectNo)
-                                ? kNotOpen
-                                : to_status(ctrlcmd::QXTOB_Io_GetEzMapInput(ConnectNo, axis, enable, mode, index,
-                                                                            sub_index));
-    TOB_CALL_LOG(status, "tob_get_ez_map_input:ConnectNo:%d,axis:%d,enable:%d,mode:%d,index:%d,sub_index:%d",
-                 ConnectNo, axis, logged(enable), logged(mode), logged(index), logged(sub_index));
+    const uint16_t status =
+        !connect_no_valid(ConnectNo)
+            ? kNotOpen
+            : to_status(ctrlcmd::QXTOB_Io_GetEzMapInput(ConnectNo, axis, enable, mode, index, sub_index));
+    TOB_CALL_LOG(status, "tob_get_ez_map_input:ConnectNo:%d,axis:%d,enable:%d,mode:%d,index:%d,sub_index:%d", ConnectNo,
+                 axis, logged(enable), logged(mode), logged(index), logged(sub_index));
     return status;
 }
 

@@ -30,10 +30,10 @@ MH_API uint16_t tob_set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t 
         const auto a = static_cast<uint8_t>(axis);
         const auto t = static_cast<uint8_t>(IoType);
         const auto f = static_cast<int32_t>(filter);
-        status = to_status(feature_present(controller_info(ConnectNo).m_nIoMapLevel)
-                               ? ctrlcmd::QXTOB_Io_SetAxisIoMapWide(ConnectNo, a, t, code, MapIoIndex, f)
-                               : ctrlcmd::QXTOB_Io_SetAxisIoMap(ConnectNo, a, t, code,
-                                                                static_cast<uint8_t>(MapIoIndex), f));
+        status =
+            to_status(feature_present(controller_info(ConnectNo).m_nIoMapLevel)
+                          ? ctrlcmd::QXTOB_Io_SetAxisIoMapWide(ConnectNo, a, t, code, MapIoIndex, f)
+                          : ctrlcmd::QXTOB_Io_SetAxisIoMap(ConnectNo, a, t, code, static_cast<uint8_t>(MapIoIndex), f));
     }
     TOB_CALL_LOG(status, "tob_set_axis_io_map:ConnectNo:%d,axis:%d,IoType:%d,MapIoType:%d,MapIoIndex:%d,Filter:%f",
                  ConnectNo, axis, IoType, MapIoType, MapIoIndex, Filter);
@@ -52,7 +52,7 @@ MH_API uint16_t tob_get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t 
         int32_t filter = 0;
         const bool wide = feature_present(controller_info(ConnectNo).m_nIoMapLevel);
         status = to_status(ctrlcmd::QXTOB_Io_GetAxisIoMap(ConnectNo, static_cast<uint8_t>(axis),
-                                                           static_cast<uint8_t>(IoType), wide, &code, &index, &filter));
+                                                          static_cast<uint8_t>(IoType), wide, &code, &index, &filter));
         if (status == kOk) {
             type = ctrlcmd::map_io_type_of(code, IoType, MapIoType != nullptr ? *MapIoType : 0);
             seconds = static_cast<double>(static_cast<uint32_t>(filter)) / 1000.0;
@@ -104,30 +104,53 @@ uint16_t read_pin_ex(uint16_t connect_no, uint8_t pin, uint16_t axis, uint16_t* 
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (value == nullptr) return kBadArgument;
     uint8_t level = 0;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Io_ReadAxisPin(connect_no, pin, static_cast<uint8_t>(axis), &level));
+    const uint16_t status =
+        to_status(ctrlcmd::QXTOB_Io_ReadAxisPin(connect_no, pin, static_cast<uint8_t>(axis), &level));
     if (status == kOk) *value = level;
     return status;
 }
 
 uint16_t write_pin(uint16_t connect_no, uint8_t pin, uint16_t axis, uint16_t on_off) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_Io_WriteAxisPin(connect_no, pin, static_cast<uint8_t>(axis),
-                                                    static_cast<uint8_t>(on_off)));
+    return to_status(
+        ctrlcmd::QXTOB_Io_WriteAxisPin(connect_no, pin, static_cast<uint8_t>(axis), static_cast<uint8_t>(on_off)));
 }
 
 }  // namespace
 
-MH_API uint16_t tob_read_elp_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinElp, axis); }
-MH_API uint16_t tob_read_eln_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinEln, axis); }
-MH_API uint16_t tob_read_org_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinOrg, axis); }
-MH_API uint16_t tob_read_emg_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinEmg, axis); }
-MH_API uint16_t tob_read_alarm_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinAlarm, axis); }
-MH_API uint16_t tob_read_rdy_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinRdy, axis); }
-MH_API uint16_t tob_read_inp_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinInp, axis); }
-MH_API uint16_t tob_read_ez_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinEz, axis); }
-MH_API uint16_t tob_read_sevon_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinSevon, axis); }
-MH_API uint16_t tob_read_erc_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinErc, axis); }
-MH_API uint16_t tob_read_sen_pin(uint16_t ConnectNo, uint16_t axis) { return read_pin(ConnectNo, kPinSen, axis); }
+MH_API uint16_t tob_read_elp_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinElp, axis);
+}
+MH_API uint16_t tob_read_eln_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinEln, axis);
+}
+MH_API uint16_t tob_read_org_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinOrg, axis);
+}
+MH_API uint16_t tob_read_emg_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinEmg, axis);
+}
+MH_API uint16_t tob_read_alarm_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinAlarm, axis);
+}
+MH_API uint16_t tob_read_rdy_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinRdy, axis);
+}
+MH_API uint16_t tob_read_inp_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinInp, axis);
+}
+MH_API uint16_t tob_read_ez_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinEz, axis);
+}
+MH_API uint16_t tob_read_sevon_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinSevon, axis);
+}
+MH_API uint16_t tob_read_erc_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinErc, axis);
+}
+MH_API uint16_t tob_read_sen_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinSen, axis);
+}
 
 MH_API uint16_t tob_read_elp_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value) {
     return read_pin_ex(ConnectNo, kPinElp, axis, value);
@@ -188,7 +211,9 @@ namespace {
 void low_bytes(const uint16_t* list, uint16_t n, uint8_t (&out)[ctrlcmd::kMaxExactStopInputs]) {
     for (uint16_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(list[i]);
 }
-uint16_t first_of(const uint16_t* list, uint16_t n) { return n != 0 && list != nullptr ? list[0] : 0; }
+uint16_t first_of(const uint16_t* list, uint16_t n) {
+    return n != 0 && list != nullptr ? list[0] : 0;
+}
 }  // namespace
 
 MH_API uint16_t tob_set_io_exactstop(uint16_t ConnectNo, uint16_t axis, uint16_t ioNum, const uint16_t* ioList,

@@ -9,6 +9,7 @@
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
+#include "controller_api/param_bytes.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
 
@@ -21,18 +22,6 @@ constexpr double kUnreadThousandths = 4294967.295;
 // An axis beyond the controller's own, unless it is 255 (every axis).
 std::optional<uint16_t> signal_extension_axis(uint16_t connect_no, uint16_t axis) {
     return axis == kAllAxes ? std::nullopt : extension_axis_of(connect_no, axis);
-}
-
-// Byte settings: `first` then, after it succeeded, `second`.
-int32_t write_pair(uint16_t connect_no, uint16_t axis, uint16_t first_id, uint16_t first, uint16_t second_id,
-                   uint16_t second) {
-    int32_t status = set_param_u32(connect_no, first_id, axis, first & 0xFF);
-    if (status == kOk) status = set_param_u32(connect_no, second_id, axis, second & 0xFF);
-    return status;
-}
-
-void read_byte(uint16_t connect_no, uint16_t axis, uint16_t id, uint16_t* out) {
-    if (out != nullptr) *out = param_low_byte(connect_no, id, axis);
 }
 
 // A u32 setting in thousandths (milliseconds for times); 2 when x 1000 does not fit.
@@ -48,8 +37,12 @@ void read_thousandths(uint16_t connect_no, uint16_t axis, uint16_t id, double* o
     if (out != nullptr) *out = ok ? static_cast<double>(v) / 1000.0 : kUnreadThousandths;
 }
 
-uint16_t logged(const uint16_t* p) { return p != nullptr ? *p : 0; }
-double logged(const double* p) { return p != nullptr ? *p : 0.0; }
+uint16_t logged(const uint16_t* p) {
+    return p != nullptr ? *p : 0;
+}
+double logged(const double* p) {
+    return p != nullptr ? *p : 0.0;
+}
 
 }  // namespace
 }  // namespace mh::ctrlapi
@@ -66,7 +59,8 @@ MH_API uint16_t tob_set_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ena
     else if (const auto ext = signal_extension_axis(ConnectNo, axis))
         status = ext_set_alm_mode(ConnectNo, *ext, enable, alm_logic, alm_action);
     else
-        status = to_status(write_pair(ConnectNo, axis, param::kAlmEnable, enable, param::kAlmLogic, alm_logic));
+        status = to_status(
+            write_bytes_in_order(ConnectNo, axis, {{param::kAlmEnable, enable}, {param::kAlmLogic, alm_logic}}));
     TOB_CALL_LOG(status, "tob_set_alm_mode:ConnectNo:%d,axis:%d,enable:%d,alm_logic:%d,alm_action:%d", ConnectNo, axis,
                  enable, alm_logic, alm_action);
     return status;
@@ -80,8 +74,7 @@ MH_API uint16_t tob_get_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* en
     } else if (const auto ext = signal_extension_axis(ConnectNo, axis)) {
         status = ext_get_alm_mode(ConnectNo, *ext, enable, alm_logic, alm_action);
     } else {
-        read_byte(ConnectNo, axis, param::kAlmEnable, enable);
-        read_byte(ConnectNo, axis, param::kAlmLogic, alm_logic);
+        read_bytes_in_order(ConnectNo, axis, {{param::kAlmEnable, enable}, {param::kAlmLogic, alm_logic}});
     }
     TOB_CALL_LOG(status, "tob_get_alm_mode:ConnectNo:%d,axis:%d,enable:%d,alm_logic:%d,alm_action:%d", ConnectNo, axis,
                  logged(enable), logged(alm_logic), logged(alm_action));
@@ -98,9 +91,8 @@ MH_API uint16_t tob_set_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enab
     } else if (const auto ext = signal_extension_axis(ConnectNo, axis)) {
         status = ext_set_el_mode(ConnectNo, *ext, enable, el_logic, el_mode);
     } else {
-        int32_t s = write_pair(ConnectNo, axis, param::kElEnable, enable, param::kElLogic, el_logic);
-        if (s == kOk) s = set_param_u32(ConnectNo, param::kElMode, axis, el_mode);
-        status = to_status(s);
+        status = to_status(write_bytes_in_order(
+            ConnectNo, axis, {{param::kElEnable, enable}, {param::kElLogic, el_logic}, {param::kElMode, el_mode}}));
     }
     TOB_CALL_LOG(status, "tob_set_el_mode:ConnectNo:%d,axis:%d,enable:%d,el_logic:%d,el_mode:%d", ConnectNo, axis,
                  enable, el_logic, el_mode);
@@ -115,9 +107,8 @@ MH_API uint16_t tob_get_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ena
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ext_get_el_mode(ConnectNo, *ext, enable, el_logic, el_mode);
     } else {
-        read_byte(ConnectNo, axis, param::kElEnable, enable);
-        read_byte(ConnectNo, axis, param::kElLogic, el_logic);
-        read_byte(ConnectNo, axis, param::kElMode, el_mode);
+        read_bytes_in_order(ConnectNo, axis,
+                            {{param::kElEnable, enable}, {param::kElLogic, el_logic}, {param::kElMode, el_mode}});
     }
     TOB_CALL_LOG(status, "tob_get_el_mode:ConnectNo:%d,axis:%d,enable:%d,el_logic:%d,el_mode:%d", ConnectNo, axis,
                  logged(enable), logged(el_logic), logged(el_mode));
@@ -131,7 +122,8 @@ MH_API uint16_t tob_set_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ena
     else if (const auto ext = signal_extension_axis(ConnectNo, axis))
         status = ext_set_emg_mode(ConnectNo, *ext, enable, emg_logic);
     else
-        status = to_status(write_pair(ConnectNo, axis, param::kEmgLogic, emg_logic, param::kEmgEnable, enable));
+        status = to_status(
+            write_bytes_in_order(ConnectNo, axis, {{param::kEmgLogic, emg_logic}, {param::kEmgEnable, enable}}));
     TOB_CALL_LOG(status, "tob_set_emg_mode:ConnectNo:%d,axis:%d,enable:%d,emg_logic:%d", ConnectNo, axis, enable,
                  emg_logic);
     return status;
@@ -144,8 +136,7 @@ MH_API uint16_t tob_get_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* en
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
         status = ext_get_emg_mode(ConnectNo, *ext, enable, emg_logic);
     } else {
-        read_byte(ConnectNo, axis, param::kEmgLogic, emg_logic);
-        read_byte(ConnectNo, axis, param::kEmgEnable, enable);
+        read_bytes_in_order(ConnectNo, axis, {{param::kEmgLogic, emg_logic}, {param::kEmgEnable, enable}});
     }
     TOB_CALL_LOG(status, "tob_get_emg_mode:ConnectNo:%d,axis:%d,enable:%d,emg_logic:%d", ConnectNo, axis,
                  logged(enable), logged(emg_logic));
@@ -155,10 +146,10 @@ MH_API uint16_t tob_get_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* en
 // --- in-position, servo ready, latch input --------------------------------------------------------
 
 MH_API uint16_t tob_set_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t inp_logic) {
-    const uint16_t status =
-        !connect_no_valid(ConnectNo)
-            ? kNotOpen
-            : to_status(write_pair(ConnectNo, axis, param::kInpEnable, enable, param::kInpLogic, inp_logic));
+    const uint16_t status = !connect_no_valid(ConnectNo)
+                                ? kNotOpen
+                                : to_status(write_bytes_in_order(
+                                      ConnectNo, axis, {{param::kInpEnable, enable}, {param::kInpLogic, inp_logic}}));
     TOB_CALL_LOG(status, "tob_set_inp_mode:ConnectNo:%d,axis:%d,enable:%d,inp_logic:%d", ConnectNo, axis, enable,
                  inp_logic);
     return status;
@@ -169,8 +160,7 @@ MH_API uint16_t tob_get_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* en
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        read_byte(ConnectNo, axis, param::kInpEnable, enable);
-        read_byte(ConnectNo, axis, param::kInpLogic, inp_logic);
+        read_bytes_in_order(ConnectNo, axis, {{param::kInpEnable, enable}, {param::kInpLogic, inp_logic}});
     }
     TOB_CALL_LOG(status, "tob_get_inp_mode:ConnectNo:%d,axis:%d,enable:%d,inp_logic:%d", ConnectNo, axis,
                  logged(enable), logged(inp_logic));
@@ -187,8 +177,7 @@ MH_API uint16_t tob_set_rdy_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ena
 
 MH_API uint16_t tob_get_rdy_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    read_byte(ConnectNo, axis, param::kRdyFirst, enable);
-    read_byte(ConnectNo, axis, param::kRdySecond, rdy_logic);
+    read_bytes_in_order(ConnectNo, axis, {{param::kRdyFirst, enable}, {param::kRdySecond, rdy_logic}});
     return kOk;
 }
 
@@ -208,7 +197,7 @@ MH_API uint16_t tob_get_ltc_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* lt
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        read_byte(ConnectNo, axis, param::kLtcLogic, ltc_logic);
+        read_bytes_in_order(ConnectNo, axis, {{param::kLtcLogic, ltc_logic}});
         if (ltc_mode != nullptr) *ltc_mode = 0;
         if (filter != nullptr) *filter = 0.0;
     }
@@ -243,10 +232,10 @@ MH_API uint16_t tob_get_latch_stop_time(uint16_t ConnectNo, uint16_t axis, int32
 // --- decelerate stop -----------------------------------------------------------------------------
 
 MH_API uint16_t tob_set_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t logic) {
-    const uint16_t status =
-        !connect_no_valid(ConnectNo)
-            ? kNotOpen
-            : to_status(write_pair(ConnectNo, axis, param::kDstpLogic, logic, param::kDstpEnable, enable));
+    const uint16_t status = !connect_no_valid(ConnectNo)
+                                ? kNotOpen
+                                : to_status(write_bytes_in_order(
+                                      ConnectNo, axis, {{param::kDstpLogic, logic}, {param::kDstpEnable, enable}}));
     TOB_CALL_LOG(status, "tob_set_io_dstp_mode:ConnectNo:%d,axis:%d,enable:%d,logic:%d", ConnectNo, axis, enable,
                  logic);
     return status;
@@ -257,8 +246,7 @@ MH_API uint16_t tob_get_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else {
-        read_byte(ConnectNo, axis, param::kDstpEnable, enable);
-        read_byte(ConnectNo, axis, param::kDstpLogic, logic);
+        read_bytes_in_order(ConnectNo, axis, {{param::kDstpEnable, enable}, {param::kDstpLogic, logic}});
     }
     TOB_CALL_LOG(status, "tob_get_io_dstp_mode:ConnectNo:%d,axis:%d,enable:%d,logic:%d", ConnectNo, axis,
                  logged(enable), logged(logic));
