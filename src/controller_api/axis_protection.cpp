@@ -11,6 +11,7 @@
 #include "controller_api/call_template.h"
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/out_values.h"
 #include "controller_commands/axis_config.h"
 #include "link/log.h"
 #include "motionhost/tob.h"
@@ -62,13 +63,6 @@ double signed_thousandths(uint16_t connect_no, uint16_t id, uint16_t axis) {
     int32_t v = -1;
     if (QXTOB_Param_Get32(connect_no, id, axis, &v) != kOk) v = -1;
     return static_cast<double>(v) / 1000.0;
-}
-
-uint16_t logged(const uint16_t* p) {
-    return p != nullptr ? *p : 0;
-}
-double logged(const double* p) {
-    return p != nullptr ? *p : 0.0;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
+#include "controller_api/out_values.h"
 #include "controller_commands/axis_config.h"
 #include "controller_commands/io_map_codes.h"
 #include "motionhost/tob.h"
@@ -46,16 +47,6 @@ double whole_units_param(uint16_t connect_no, uint16_t id, uint16_t index) {
 uint16_t param_word(uint16_t connect_no, uint16_t id, uint16_t index) {
     uint32_t v = 0;
     return QXTOB_Param_Get32(connect_no, id, index, &v) == kOk ? static_cast<uint16_t>(v) : kUnreadWord;
-}
-
-template <class T>
-void deliver(T* out, T value) {
-    if (out != nullptr) *out = value;
-}
-
-template <class T>
-T logged(const T* p) {
-    return p != nullptr ? *p : T{};
 }
 
 // Mode (154, or 13 on a controller answering 21510), direction, and for local axes the speed

@@ -9,6 +9,7 @@
 #include "controller_api/call_template.h"
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/out_values.h"
 #include "controller_api/param_bytes.h"
 #include "controller_commands/latch.h"
 #include "motionhost/tob.h"
@@ -48,11 +49,6 @@ uint16_t send_byte(uint16_t connect_no, uint16_t command, uint16_t value) {
 // The one word of a latch channel.
 uint16_t channel_word(uint16_t connect_no, uint16_t command, uint16_t latch, uint16_t axis, uint32_t* word) {
     return to_status(cc::QXTOB_Latch_GetChannelWord(connect_no, command, latch, axis, word));
-}
-
-template <class T>
-T logged(const T* p, T none = T{}) {
-    return p != nullptr ? *p : none;
 }
 
 }  // namespace

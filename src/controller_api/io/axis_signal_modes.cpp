@@ -9,6 +9,7 @@
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
+#include "controller_api/out_values.h"
 #include "controller_api/param_bytes.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
@@ -35,13 +36,6 @@ void read_thousandths(uint16_t connect_no, uint16_t axis, uint16_t id, double* o
     uint32_t v = 0;
     const bool ok = QXTOB_Param_Get32(connect_no, id, axis, &v) == kOk;
     if (out != nullptr) *out = ok ? static_cast<double>(v) / 1000.0 : kUnreadThousandths;
-}
-
-uint16_t logged(const uint16_t* p) {
-    return p != nullptr ? *p : 0;
-}
-double logged(const double* p) {
-    return p != nullptr ? *p : 0.0;
 }
 
 }  // namespace
