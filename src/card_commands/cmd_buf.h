@@ -32,7 +32,6 @@ inline constexpr uint16_t kCmdCmdBufSetAxisProfileExt = 2033;
 inline constexpr uint16_t kCmdContiPmoveUnitPauseMode = 484;
 inline constexpr uint16_t kCmdSetConflictConfig = 486;
 inline constexpr uint16_t kCmdGetConflictConfig = 487;
-inline constexpr uint16_t kCmdGetStatusAdvance = 488;
 inline constexpr uint16_t kCmdContiVmoveUnit = 491;
 inline constexpr uint16_t kCmdContiVmoveStop = 492;
 inline constexpr uint16_t kCmdContiStopAxis = 498;
@@ -146,10 +145,6 @@ MH_CARD_QUERY(Axis_GetConflictConfigRow, kCmdGetConflictConfig, 8, kStandard, ()
 // `axis_list` and `depart_dir` hold 2 entries each.
 uint16_t Axis_GetConflictConfig(card::CardContext* ctx, uint16_t* axis_list, uint16_t* depart_dir,
                                 double* home_dist, double* conflict_dist, uint16_t* stop_mode);
-// (axis_no, motion_no) -> axis_plan_state, ErrPlulseCnt, fpga_busy
-MH_CARD_QUERY(Axis_GetStatusAdvance, kCmdGetStatusAdvance, 8, kStandard, (uint8_t, uint8_t),
-              (uint16_t*, int32_t*, uint16_t*), in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), out(12, Wire::kU8, 0),
-              out(16, Wire::kI32, 1), out(13, Wire::kU8, 2));
 // (Crd, axis, vel, acc, dir, imark)
 MH_CARD_SETTER(Conti_VmoveUnit, kCmdContiVmoveUnit, 36, kStandard, (uint8_t, uint8_t, double, double, uint8_t, int32_t),
                in(12, Wire::kU8, 0), in(13, Wire::kU8, 1), in(24, Wire::kF64, 2), in(16, Wire::kF64, 3),

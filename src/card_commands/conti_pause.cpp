@@ -44,7 +44,7 @@ uint16_t send(card::CardContext* ctx, card::PacketWriter& request) {
 uint16_t Conti_SafePauseList(card::CardContext* ctx, uint16_t crd, uint16_t safe_axis_num, const ContiSafePause& p,
                              uint16_t posi_mode) {
     const auto arrays = {p.distance, p.vstart, p.vsteady, p.vend, p.acc_time, p.dec_time};
-    if (!slots_given(p.axes, arrays)) return card::kCardBadArgument;
+    if (safe_axis_num > kContiPauseSlots || !slots_given(p.axes, arrays)) return card::kCardBadArgument;
     card::Request<> r(kCmdContiSafePauseList, kSafePauseLength);
     r.u16(6, crd).u16(8, posi_mode).u16(10, safe_axis_num);
     put_slots(r, 12, p.axes, 24, arrays);
@@ -53,7 +53,7 @@ uint16_t Conti_SafePauseList(card::CardContext* ctx, uint16_t crd, uint16_t safe
 
 uint16_t Conti_ForceSetPosition(card::CardContext* ctx, uint16_t crd, uint16_t axis_num, const uint16_t* axes,
                                 const double* positions) {
-    if (!slots_given(axes, {positions})) return card::kCardBadArgument;
+    if (axis_num > kContiPauseSlots || !slots_given(axes, {positions})) return card::kCardBadArgument;
     card::Request<> r(kCmdContiForceSetPosition, kForceSetLength);
     r.u16(6, crd).u16(8, axis_num);
     put_slots(r, 10, axes, 24, {positions});

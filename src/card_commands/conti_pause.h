@@ -1,6 +1,7 @@
 // The safe pause of a continuous list (the listed axes move clear by their own profiles while the
 // path pauses) and forcing the list's positions, on the newer command set. Their six-slot arrays
-// always travel whole; the counts tell the card how many slots are valid.
+// always travel whole; the counts tell the card how many slots are valid, and a count above 6
+// gives 2.
 #pragma once
 
 #include <cstdint>

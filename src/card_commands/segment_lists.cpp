@@ -29,32 +29,6 @@ uint16_t Motion_UmoveUnit(CardContext* ctx, const UmoveArgs& a) {
     return send_request(ctx, request);
 }
 
-uint16_t Conti_SafePauseList(CardContext* ctx, const SafePauseArgs& a) {
-    if (a.safe_axis_num > kSixSlots ||
-        !all_arrays_given(a.safe_axis_list, a.distance, a.vstart, a.vsteady, a.vend, a.acc_time, a.dec_time))
-        return kCardBadArgument;
-    card::Request<> request(kCmdContiSafePauseList, 312);
-    request.u16(6, a.crd).u16(8, a.posi_mode).u16(10, a.safe_axis_num);
-    put_u16s(request, 12, a.safe_axis_list, kSixSlots);
-    const double* arrays[] = {a.distance, a.vstart, a.vsteady, a.vend, a.acc_time, a.dec_time};
-    size_t off = 24;
-    for (const double* v : arrays) {
-        put_f64s(request, off, v, kSixSlots);
-        off += 8 * kSixSlots;
-    }
-    return send_request(ctx, request);
-}
-
-uint16_t Conti_ForceSetPosition(CardContext* ctx, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                const double* position) {
-    if (axis_num > kSixSlots || !all_arrays_given(axis_list, position)) return kCardBadArgument;
-    card::Request<> request(kCmdContiForceSetPosition, 72);
-    request.u16(6, crd).u16(8, axis_num);
-    put_u16s(request, 10, axis_list, kSixSlots);
-    put_f64s(request, 24, position, kSixSlots);
-    return send_request(ctx, request);
-}
-
 uint32_t Conti_GantryMoveSlavesMax() {
     const card::Request<> probe(kCmdContiGantryMove, 16);
     // The list runs from 14; an odd count still fits when its rounded length does.

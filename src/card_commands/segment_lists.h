@@ -19,8 +19,6 @@ namespace mh::cardcmd {
 inline constexpr uint16_t kCmdUmoveUnit = 782;
 inline constexpr uint16_t kCmdUmoveRunState = 783;
 inline constexpr uint16_t kCmdUmoveStop = 784;
-inline constexpr uint16_t kCmdContiSafePauseList = 787;
-inline constexpr uint16_t kCmdContiForceSetPosition = 790;
 inline constexpr uint16_t kCmdContiSetNodeDaEnable = 793;
 inline constexpr uint16_t kCmdContiSetNodeDaOutput = 794;
 inline constexpr uint16_t kCmdContiGantryMove = 795;
@@ -32,7 +30,7 @@ inline constexpr uint16_t kCmdCmdBufAddTrigger = 2029;
 inline constexpr uint16_t kCmdCmdBufAddTimeDelay = 2030;
 inline constexpr uint16_t kCmdCmdBufAddAxisMoveMulti = 2031;
 
-// The six-slot arrays of 782, 787 and 790 are copied whole; their counts tell the card how many
+// The six-slot arrays of 782 are copied whole; their counts tell the card how many
 // entries are valid, and a count above 6 gives 2.
 inline constexpr uint32_t kSixSlots = 6;
 inline constexpr uint32_t kAxisMoveMultiMax = 16;
@@ -57,18 +55,6 @@ MH_CARD_QUERY(Motion_GetUmoveRunState, kCmdUmoveRunState, 8, kStandard, (uint16_
 MH_CARD_SETTER(Motion_UmoveStop, kCmdUmoveStop, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
 
 // ---- continuous-list commands ----
-// 787: (Crd, safe_axis_num, safe_axis_list, distance, vstart, vsteady, vend, acc_time, dec_time,
-// posi_mode); every array holds 6 entries.
-struct SafePauseArgs {
-    uint16_t crd, safe_axis_num;
-    const uint16_t* safe_axis_list;
-    const double *distance, *vstart, *vsteady, *vend, *acc_time, *dec_time;
-    uint16_t posi_mode;
-};
-uint16_t Conti_SafePauseList(card::CardContext* ctx, const SafePauseArgs& a);
-// 790: `axis_list` and `position` hold 6 entries.
-uint16_t Conti_ForceSetPosition(card::CardContext* ctx, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                const double* position);
 MH_CARD_SETTER(Conti_SetNodeDaEnable, kCmdContiSetNodeDaEnable, 14, kStandard, (uint16_t, uint16_t, uint16_t, uint8_t),
                in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU8, 3));
 MH_CARD_SETTER(Conti_SetNodeDaOutput, kCmdContiSetNodeDaOutput, 20, kStandard, (uint16_t, uint16_t, uint16_t, double),

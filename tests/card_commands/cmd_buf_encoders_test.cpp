@@ -12,6 +12,7 @@
 #include "card_commands/analog_io.h"
 #include "card_commands/axis_wire.h"
 #include "card_commands/cmd_buf.h"
+#include "card_commands/conti_pause.h"
 #include "card_commands/gear_cam.h"
 #include "card_commands/segment_lists.h"
 #include "card_commands/shaping.h"
@@ -320,13 +321,6 @@ TEST_F(CmdBufEncoders, SingleCommandsBesideTheBuffer) {
     EXPECT_EQ(mode, 2);
     EXPECT_EQ(home, 7.5);
     EXPECT_EQ(dist, 8.5);
-    firmware().script(488, CardAnswer{0, Data().u8(3).u8(1).zeros(2).i32(-12)});
-    uint16_t plan = 0, busy = 0;
-    int32_t err = 0;
-    ASSERT_EQ(Axis_GetStatusAdvance(card(), 4, 1, &plan, &err, &busy), 0);
-    EXPECT_EQ(plan, 3);
-    EXPECT_EQ(busy, 1);
-    EXPECT_EQ(err, -12);
 }
 
 // ---- list and group segments ----
@@ -383,7 +377,7 @@ TEST_F(CmdBufEncoders, CountsBeyondTheSlotsAreRefused) {
     const double table[65] = {};
     const FollowTable follow{1, 0, 65};
     const UmoveArgs u{1, 2, 3, 4, 5, 6, 7.5, 8.5, 7, axes, values, values, 9, 10.5, 1};
-    const SafePauseArgs pause{1, 7, axes, values, values, values, values, values, values, 0};
+    const ContiSafePause pause{axes, values, values, values, values, values, values};
     struct Refusal {
         std::string name;
         std::function<uint16_t(CardContext*)> call;
@@ -395,7 +389,7 @@ TEST_F(CmdBufEncoders, CountsBeyondTheSlotsAreRefused) {
         {"9 line axes", [](CardContext* c) { return Motion_LineMultiLine(c, 0, 0, 9, axes, 1, points); }},
         {"11 line points", [](CardContext* c) { return Motion_LineMultiLine(c, 0, 0, 2, axes, 11, points); }},
         {"7 U-move axes", [&](CardContext* c) { return Motion_UmoveUnit(c, u); }},
-        {"7 safe-pause axes", [&](CardContext* c) { return Conti_SafePauseList(c, pause); }},
+        {"7 safe-pause axes", [&](CardContext* c) { return Conti_SafePauseList(c, 1, 7, pause, 0); }},
         {"7 forced positions", [](CardContext* c) { return Conti_ForceSetPosition(c, 0, 7, axes, values); }},
         {"6 shaper entries", [](CardContext* c) { return Comp_InputShaperOn(c, 1, values, marks, 6); }},
         {"12 tracking slaves", [](CardContext* c) {

@@ -3,7 +3,7 @@
 // vector speed of others. The card runs them; the host checks a few arguments and sends.
 #include <cstdint>
 
-#include "card_access/card_senders.h"
+#include "card_commands/conti_control.h"
 #include "card_api/export_prelude.h"
 #include "card_commands/multi_axis.h"
 #include "card_commands/special_motion.h"
@@ -123,8 +123,8 @@ uint16_t kar_m_move_stop(uint16_t CardNo, uint16_t Crd, uint16_t stop_mode) {
     if (c == nullptr) return kBadCard;
     const auto crd = static_cast<uint8_t>(Crd);
     uint16_t status = kOk;
-    if (stop_mode == 0) status = mh::card::card_send_conti_decel_stop_list(c, crd);
-    if (stop_mode == 1) status = mh::card::card_send_conti_imd_stop_list(c, crd);
+    if (stop_mode == 0) status = cardcmd::Conti_DecelStopList(c, crd);
+    if (stop_mode == 1) status = cardcmd::Conti_ImdStopList(c, crd);
     return status == kOk ? 0 : 1;
 }
 
