@@ -157,6 +157,7 @@ void SimulatedController::apply(const ControllerProfile& profile) {
     id.info_form = profile.info_form;
     id.info_words[0] = 4;
     identity.set(id);
+    outputs.set_da_reply_u16(profile.da_reply_u16);
     axes.set_value_count(static_cast<uint16_t>(profile.persona.axis_count + profile.persona.extra_axis_count +
                                                (profile.persona.bus_kind == 1 || profile.persona.bus_kind == 2
                                                     ? profile.bus_axes + static_cast<uint16_t>(profile.net_axes)

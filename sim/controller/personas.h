@@ -23,6 +23,8 @@
 #include "controller/persistent_memory.h"
 #include "controller/program_model.h"
 #include "controller/runtime_model.h"
+#include "controller/io_model.h"
+#include "controller/outputs_model.h"
 
 namespace mh::sim {
 
@@ -49,6 +51,7 @@ struct ControllerProfile {
     double net_outputs = 0;
     std::string release_text = "V2.4.5";
     ControllerInfoForm info_form = ControllerInfoForm::kLong;
+    bool da_reply_u16 = false;      // command 516 answers one u16 word (older firmware)
 };
 
 // The type word a persona answers to command 73.
@@ -92,6 +95,9 @@ public:
     RuntimeModel runtime{sim};
     ControllerGroupModel groups{sim};
     ControllerPathCompModel path_comp{sim};
+    // Digital IO, analog and PWM outputs.
+    ControllerIoModel io{sim};
+    ControllerOutputsModel outputs{sim};
 
 private:
     struct State;
