@@ -84,8 +84,13 @@ int32_t QXTOB_Pwm_GetFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t pwm, 
 
 MH_CTRL_ROW(QXTOB_Conti_PwmAction, cmd::kContiPwmAction, 24, in(6, Wire::kU8, 0), in(7, Wire::kU8, 4),
             in(12, Wire::kU8, 1), in(13, Wire::kU8, 2), in(16, Wire::kI32, 5), in(20, Wire::kF32, 3));
-MH_CTRL_ROW(QXTOB_Conti_PwmActionWide, cmd::kContiPwmAction, 27, in(6, Wire::kU8, 0), in(7, Wire::kU8, 4),
-            in(12, Wire::kU32, 1), in(16, Wire::kU8, 2), in(19, Wire::kI32, 5), in(23, Wire::kF32, 3));
+// The wide form shares its command id with the row above.
+int32_t QXTOB_Conti_PwmActionWide(uint16_t connect_no, uint8_t crd, uint32_t pwm, uint8_t on_off, double value,
+                                  uint8_t kind, int32_t time_ms) {
+    NetRequest request(cmd::kContiPwmAction);
+    request.args().u8(crd).u8(kind).skip(4).u32(pwm).u8(on_off).u16(0).i32(time_ms).f32(narrow_to_f32(value));
+    return transact(connect_no, request);
+}
 MH_CTRL_ROW(QXTOB_Pwm_SetIoPwmOutput, cmd::kSetIoPwmOutput, 22, in(6, Wire::kU32, 0), in(10, Wire::kF32, 1),
             in(14, Wire::kF32, 2), in(18, Wire::kI32, 3));
 MH_CTRL_ROW(QXTOB_Pwm_ClearIoPwmOutput, cmd::kClearIoPwmOutput, 10, in(6, Wire::kU32, 0));

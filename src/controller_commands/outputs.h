@@ -77,9 +77,8 @@ int32_t QXTOB_Pwm_GetFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t pwm, 
 extern const RowCommand<int32_t(uint8_t crd, uint8_t pwm, uint8_t on_off, double value, uint8_t kind,
                                 int32_t time_ms)>
     QXTOB_Conti_PwmAction;
-extern const RowCommand<int32_t(uint8_t crd, uint32_t pwm, uint8_t on_off, double value, uint8_t kind,
-                                int32_t time_ms)>
-    QXTOB_Conti_PwmActionWide;
+int32_t QXTOB_Conti_PwmActionWide(uint16_t connect_no, uint8_t crd, uint32_t pwm, uint8_t on_off, double value,
+                                  uint8_t kind, int32_t time_ms);
 // Commands 150 (pulse train on output `outbit`: times in seconds as f32) and 151 (its clear).
 extern const RowCommand<int32_t(uint32_t outbit, double time1, double time2, int32_t counts)>
     QXTOB_Pwm_SetIoPwmOutput;
