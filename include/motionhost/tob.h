@@ -1145,4 +1145,39 @@ MH_API uint16_t tob_conti_pmove_unit_pausemode(uint16_t ConnectNo, uint16_t axis
 MH_API uint16_t tob_conti_return_pausemode(uint16_t ConnectNo, uint16_t Crd, uint8_t value);
 /* ---- end of the curve, list gear and pause-mode block ---- */
 
+/* ---- Digital IO ----
+   Inputs and outputs by bit and by 32-bit port. The IO of an extension behind the controller
+   continues the controller's numbering (bits from the controller's input and output counts on);
+   on firmware after 20160811 a port is 32 bits of that joined sequence and may straddle the end of
+   the controller's own IO. Without an extension a bit beyond the controller reads 1 and a port 0,
+   with status 2. tob_read_inbit and tob_read_outbit return the state (1 for a bad connection),
+   tob_read_inport and tob_read_outport the value (0xFFFFFFFF for a bad connection, 0 when the read
+   fails). Extension outputs are written by bit only. */
+MH_API uint16_t tob_read_inbit(uint16_t ConnectNo, uint16_t bitno);
+MH_API uint16_t tob_read_inbit_ex(uint16_t ConnectNo, uint16_t bitno, uint16_t* state);
+MH_API uint16_t tob_read_outbit(uint16_t ConnectNo, uint16_t bitno);
+MH_API uint16_t tob_read_outbit_ex(uint16_t ConnectNo, uint16_t bitno, uint16_t* on_off);
+MH_API uint16_t tob_write_outbit(uint16_t ConnectNo, uint16_t bitno, uint16_t on_off);
+MH_API uint32_t tob_read_inport(uint16_t ConnectNo, uint16_t portno);
+MH_API uint16_t tob_read_inport_ex(uint16_t ConnectNo, uint16_t portno, uint32_t* value);
+MH_API uint32_t tob_read_outport(uint16_t ConnectNo, uint16_t portno);
+MH_API uint16_t tob_read_outport_ex(uint16_t ConnectNo, uint16_t portno, uint32_t* value);
+MH_API uint16_t tob_write_outport(uint16_t ConnectNo, uint16_t portno, uint32_t outport_val);
+/* Inverts an output for reverse_time seconds (whole milliseconds); a negative time gives 2. */
+MH_API uint16_t tob_reverse_outbit(uint16_t ConnectNo, uint16_t bitno, double reverse_time);
+/* The pulse counter of an input: its mode and input filter (seconds), its count. */
+MH_API uint16_t tob_set_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16_t mode, double filter);
+MH_API uint16_t tob_get_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16_t* mode, double* filter);
+MH_API uint16_t tob_set_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t CountValue);
+MH_API uint16_t tob_get_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t* CountValue);
+/* Routes a signal to virtual input bitno. MapIoType 0-6 and 8 (7 and others give 2); Filter in
+   seconds. Reading back, outputs are 0 when the read fails. */
+MH_API uint16_t tob_set_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint16_t MapIoType, uint16_t MapIoIndex,
+                                       double Filter);
+MH_API uint16_t tob_get_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint16_t* MapIoType, uint16_t* MapIoIndex,
+                                       double* Filter);
+/* The state of a virtual input; 0 when it cannot be read. */
+MH_API uint16_t tob_read_inbit_virtual(uint16_t ConnectNo, uint16_t bitno);
+/* ---- end of the digital IO block ---- */
+
 #endif
