@@ -94,9 +94,4 @@ int32_t QXTOB_System_GetControllerInfo(uint16_t connect_no, int32_t record[kCont
 // ICMP echo to a dotted IPv4 address: 1 when it answers within three tries of 100 ms, else 0.
 int QXTOB_System_PingIp(const char* address);
 
-// The word-list reply of GetDwordList to a request of one u32 argument (the PWM and compare
-// queries that address their unit as a 32-bit number).
-int32_t QXTOB_System_GetDwordListByU32(uint16_t connect_no, uint16_t cmd, uint32_t arg, uint32_t* values,
-                                       uint32_t capacity, uint32_t* count /* optional */);
-
 }  // namespace mh::ctrlcmd

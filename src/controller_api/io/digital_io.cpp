@@ -142,7 +142,6 @@ bool thousandths_u32(double v, uint32_t* out) { return platform::checked_trunc(v
 
 using namespace mh::ctrlapi;
 namespace ctrlcmd = mh::ctrlcmd;
-
 namespace platform = mh::platform;
 // --- bits ----------------------------------------------------------------------------------------
 
