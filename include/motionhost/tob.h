@@ -1180,4 +1180,73 @@ MH_API uint16_t tob_get_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint1
 MH_API uint16_t tob_read_inbit_virtual(uint16_t ConnectNo, uint16_t bitno);
 /* ---- end of the digital IO block ---- */
 
+/* ---- Analog, PWM and laser outputs ----
+   Analog values are volts (sent as whole thousandths), PWM duties fractions, frequencies Hz (sent as
+   thousandths), times seconds (sent as whole milliseconds unless said otherwise). A value that is not
+   finite or does not fit its field gives 2 and sends nothing. tob_get_ain returns volts (0 when the
+   read fails), tob_get_ain_state the state (0 when it fails). */
+MH_API double tob_get_ain(uint16_t ConnectNo, uint16_t channel);
+MH_API uint16_t tob_get_ain_extern(uint16_t ConnectNo, uint16_t channel, double* Value);
+MH_API uint16_t tob_set_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_t mode, double fvoltage,
+                                   uint16_t action, double actpara);
+MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_t* mode, double* fvoltage,
+                                   uint16_t* action, double* actpara);
+MH_API uint16_t tob_get_ain_state(uint16_t ConnectNo, uint16_t channel);
+MH_API uint16_t tob_set_ain_state(uint16_t ConnectNo, uint16_t state);
+MH_API uint16_t tob_set_da_output(uint16_t ConnectNo, uint16_t channel, double Vout);
+/* Vout is 0 when the read fails. */
+MH_API uint16_t tob_get_da_output(uint16_t ConnectNo, uint16_t channel, double* Vout);
+MH_API uint16_t tob_laser_set_output(uint16_t ConnectNo, uint16_t Enable, uint16_t Width);
+MH_API uint16_t tob_laser_get_output(uint16_t ConnectNo, uint16_t* Enable, uint16_t* Width);
+/* A dispensing profile: three settings, values_a and values_b as 32-bit floats, times in seconds.
+   values_a holds 3 entries. values_b holds 5 entries. times holds 2 entries. */
+MH_API uint16_t tob_glue_set_profile(uint16_t ConnectNo, uint16_t index, uint16_t setting1, uint16_t setting2,
+                                     const double* values_a, const double* values_b, const double* times);
+/* values_a holds 3 entries. values_b holds 5 entries. times holds 2 entries. */
+MH_API uint16_t tob_glue_get_profile(uint16_t ConnectNo, uint16_t index, uint16_t* setting1, uint16_t* setting2,
+                                     double* values_a, double* values_b, double* times);
+/* enable reads 255 when it cannot be read; the call returns 0. */
+MH_API uint16_t tob_set_pwm_enable(uint16_t ConnectNo, uint16_t pwm, uint16_t enable);
+MH_API uint16_t tob_get_pwm_enable(uint16_t ConnectNo, uint16_t pwm, uint16_t* enable);
+MH_API uint16_t tob_set_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double fDuty, double fFre);
+MH_API uint16_t tob_get_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double* fDuty, double* fFre);
+/* num pulses of the given duty and frequency. */
+MH_API uint16_t tob_set_pwm_output_num(uint16_t ConnectNo, uint16_t PwmNo, double fDuty, double fFre, uint16_t num);
+MH_API uint16_t tob_force_pwm_output_level(uint16_t ConnectNo, uint16_t PwmNo, uint16_t level);
+MH_API uint16_t tob_get_pwm_output_state(uint16_t ConnectNo, uint16_t PwmNo, uint16_t* state, uint16_t* level,
+                                         uint16_t* num);
+/* PWM following the vector speed: mode 4 outputs OutValue at MaxVel and at most MaxValue; mode 3 the
+   reverse roles. Reading back, modes other than 3 and 4 report the mode alone. */
+MH_API uint16_t tob_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, uint16_t mode, double MaxVel,
+                                         double MaxValue, double OutValue);
+MH_API uint16_t tob_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, uint16_t* mode, double* MaxVel,
+                                         double* MaxValue, double* OutValue);
+/* Reading back, values the controller did not send (or a failed read) are 0. */
+MH_API uint16_t tob_set_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uint16_t Crd, uint16_t on_off);
+MH_API uint16_t tob_get_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uint16_t* Crd, uint16_t* on_off);
+MH_API uint16_t tob_set_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, double fOnDuty, double fOffDuty);
+MH_API uint16_t tob_get_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, double* fOnDuty, double* fOffDuty);
+/* A fixed high-level width in seconds (sent unchanged); both outputs of the reader are required. */
+MH_API uint16_t tob_set_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, uint16_t enable, double high_width_s);
+MH_API uint16_t tob_get_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, uint16_t* enable,
+                                           double* high_width_s);
+/* counts pulses on digital output outbit, time1 on and time2 off (seconds, sent unchanged). */
+MH_API uint16_t tob_set_io_pwmoutput(uint16_t ConnectNo, uint16_t outbit, double time1, double time2, int32_t counts);
+MH_API uint16_t tob_clear_io_pwmoutput(uint16_t ConnectNo, uint16_t outbit);
+/* PWM elements of a continuous list (pack buffer in pack mode). The actions change PWM pwmno after
+   the segment start (delay_mode 0 or 1) or ahead of its end (ahead_mode 0 or 1), or at that point of
+   the list, for ReverseTime seconds; another mode gives 2. */
+MH_API uint16_t tob_conti_set_pwm_output(uint16_t ConnectNo, uint16_t Crd, uint16_t PwmNo, double fDuty, double fFre);
+MH_API uint16_t tob_conti_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t Crd, uint16_t pwm_no, uint16_t mode,
+                                               double MaxVel, double MaxValue, double OutValue);
+MH_API uint16_t tob_conti_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t Crd, uint16_t pwm_no, uint16_t* mode,
+                                               double* MaxVel, double* MaxValue, double* OutValue);
+MH_API uint16_t tob_conti_delay_pwm_to_start(uint16_t ConnectNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
+                                             double delay_value, uint16_t delay_mode, double ReverseTime);
+MH_API uint16_t tob_conti_ahead_pwm_to_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
+                                            double ahead_value, uint16_t ahead_mode, double ReverseTime);
+MH_API uint16_t tob_conti_write_pwm(uint16_t ConnectNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
+                                    double ReverseTime);
+/* ---- end of the analog, PWM and laser block ---- */
+
 #endif
