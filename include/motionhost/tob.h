@@ -1249,4 +1249,120 @@ MH_API uint16_t tob_conti_write_pwm(uint16_t ConnectNo, uint16_t Crd, uint16_t p
                                     double ReverseTime);
 /* ---- end of the analog, PWM and laser block ---- */
 
+/* ---- Position compare ----
+   The compare of an axis (axis 255 in the _extern forms: a pair of axes) switches an output or emits
+   a pulse when the axis passes a queued point. Positions go out as whole thousandths rounded half
+   away from zero (a NaN as 0; beyond 64 bits gives 2), except tob_compare_add_point_cycle, which
+   sends its position unscaled. The point counters and the current point of an axis read 0 after a
+   failed read and return 0. The two-axis calls refuse equal axes with 2. */
+MH_API uint16_t tob_compare_set_config(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t cmp_source);
+MH_API uint16_t tob_compare_get_config(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* cmp_source);
+MH_API uint16_t tob_compare_clear_points(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_compare_add_point_unit(uint16_t ConnectNo, uint16_t axis, double pos, uint16_t dir,
+                                           uint16_t action, int32_t actpara);
+MH_API uint16_t tob_compare_add_point_cycle(uint16_t ConnectNo, uint16_t cmp, double pos, uint16_t dir, int32_t bitno,
+                                            int32_t cycle, uint16_t level);
+MH_API uint16_t tob_compare_get_current_point_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
+MH_API uint16_t tob_compare_get_points_runned(uint16_t ConnectNo, uint16_t axis, int32_t* count);
+MH_API uint16_t tob_compare_get_points_remained(uint16_t ConnectNo, uint16_t axis, int32_t* count);
+MH_API uint16_t tob_compare_set_config_extern(uint16_t ConnectNo, uint16_t enable, uint16_t cmp_source);
+MH_API uint16_t tob_compare_get_config_extern(uint16_t ConnectNo, uint16_t* enable, uint16_t* cmp_source);
+MH_API uint16_t tob_compare_clear_points_extern(uint16_t ConnectNo);
+/* axis holds 2 entries. pos holds 2 entries. dir holds 2 entries. */
+MH_API uint16_t tob_compare_add_point_extern_unit(uint16_t ConnectNo, const uint16_t* axis, const double* pos,
+                                                  const uint16_t* dir, uint16_t action, int32_t actpara);
+/* axis holds 2 entries. pos holds 2 entries. dir holds 2 entries. */
+MH_API uint16_t tob_compare_add_point_cycle_2d(uint16_t ConnectNo, const uint16_t* axis, const double* pos,
+                                               const uint16_t* dir, int32_t bitno, int32_t cycle, uint16_t level);
+/* pos holds 2 entries. */
+MH_API uint16_t tob_compare_get_current_point_extern_unit(uint16_t ConnectNo, double* pos);
+MH_API uint16_t tob_compare_get_points_runned_extern(uint16_t ConnectNo, int32_t* count);
+MH_API uint16_t tob_compare_get_points_remained_extern(uint16_t ConnectNo, int32_t* count);
+/* 1-D high-speed comparators 0 to 3: positions as 32-bit floats. The getters of mode, configuration
+   and linear series return 0 and show a failed read as 255, -1 or a NaN increment. */
+MH_API uint16_t tob_hcmp_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_mode);
+MH_API uint16_t tob_hcmp_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* cmp_mode);
+MH_API uint16_t tob_hcmp_set_config(uint16_t ConnectNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
+                                    uint16_t cmp_logic, int32_t time);
+MH_API uint16_t tob_hcmp_get_config(uint16_t ConnectNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
+                                    uint16_t* cmp_logic, int32_t* time);
+MH_API uint16_t tob_hcmp_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, double cmp_pos);
+MH_API uint16_t tob_hcmp_add_point_logic(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_pos_logic);
+MH_API uint16_t tob_hcmp_set_liner_unit(uint16_t ConnectNo, uint16_t hcmp, double Increment, int32_t Count);
+MH_API uint16_t tob_hcmp_get_liner_unit(uint16_t ConnectNo, uint16_t hcmp, double* Increment, int32_t* Count);
+MH_API uint16_t tob_hcmp_get_current_state_unit(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
+                                                double* current_point, int32_t* runned_points);
+MH_API uint16_t tob_hcmp_clear_points(uint16_t ConnectNo, uint16_t hcmp);
+/* 2-D high-speed comparators: an X and a Y axis, each with a source and an error band. */
+MH_API uint16_t tob_hcmp_2d_set_enable(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_enable);
+MH_API uint16_t tob_hcmp_2d_get_enable(uint16_t ConnectNo, uint16_t hcmp, uint16_t* cmp_enable);
+MH_API uint16_t tob_hcmp_2d_set_config_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis,
+                                            uint16_t x_cmp_source, double x_cmp_error, uint16_t y_axis,
+                                            uint16_t y_cmp_source, double y_cmp_error, uint16_t cmp_logic,
+                                            int32_t time);
+MH_API uint16_t tob_hcmp_2d_get_config_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t* cmp_mode, uint16_t* x_axis,
+                                            uint16_t* x_cmp_source, double* x_cmp_error, uint16_t* y_axis,
+                                            uint16_t* y_cmp_source, double* y_cmp_error, uint16_t* cmp_logic,
+                                            int32_t* time);
+MH_API uint16_t tob_hcmp_2d_set_pwmoutput(uint16_t ConnectNo, uint16_t hcmp, uint16_t pwm_enable, double duty,
+                                          double freq, uint16_t pwm_number);
+MH_API uint16_t tob_hcmp_2d_get_pwmoutput(uint16_t ConnectNo, uint16_t hcmp, uint16_t* pwm_enable, double* duty,
+                                          double* freq, uint16_t* pwm_number);
+MH_API uint16_t tob_hcmp_2d_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, double x_cmp_pos, double y_cmp_pos,
+                                           uint16_t cmp_outbit);
+MH_API uint16_t tob_hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
+                                                   double* x_current_point, double* y_current_point,
+                                                   int32_t* runned_points, uint16_t* current_state,
+                                                   uint16_t* current_outbit);
+MH_API uint16_t tob_hcmp_2d_get_current_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
+                                              double* x_current_point, double* y_current_point, int32_t* runned_points,
+                                              uint16_t* current_state, uint16_t* current_outbit);
+MH_API uint16_t tob_hcmp_2d_clear_points(uint16_t ConnectNo, uint16_t hcmp);
+MH_API uint16_t tob_hcmp_2d_force_output(uint16_t ConnectNo, uint16_t hcmp, uint16_t enable);
+/* The 2-D compare FIFO: at most 50 points a call; the table call reads the FIFO's count first (more
+   points than it gives 2) and sends frames of 50, stopping at the first failing one. */
+MH_API uint16_t tob_hcmp_2d_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode);
+MH_API uint16_t tob_hcmp_2d_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode);
+MH_API uint16_t tob_hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points);
+/* x_cmp_pos holds num entries. y_cmp_pos holds num entries. cmp_outbit holds num entries. */
+MH_API uint16_t tob_hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num,
+                                                const double* x_cmp_pos, const double* y_cmp_pos,
+                                                const uint16_t* cmp_outbit);
+MH_API uint16_t tob_hcmp_2d_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp);
+/* x_cmp_pos holds num entries. y_cmp_pos holds num entries. */
+MH_API uint16_t tob_hcmp_2d_fifo_add_table_unit(uint16_t ConnectNo, uint16_t hcmp, uint32_t num,
+                                                const double* x_cmp_pos, const double* y_cmp_pos, uint16_t cmp_outbit);
+/* The output of comparator hcmp: read (0 when the read fails) and set. */
+MH_API uint16_t tob_read_cmp_pin(uint16_t ConnectNo, uint16_t hcmp);
+MH_API uint16_t tob_write_cmp_pin(uint16_t ConnectNo, uint16_t hcmp, uint16_t on_off);
+/* ---- end of the position compare block ---- */
+
+/* ---- Compare FIFOs and wafer measurement ----
+   The FIFO of a 1-D comparator takes at most 100 positions a call (32-bit floats); the table call
+   reads the FIFO's count first (more positions than it gives 2) and sends frames of 100. */
+MH_API uint16_t tob_hcmp_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode);
+MH_API uint16_t tob_hcmp_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode);
+MH_API uint16_t tob_hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points);
+/* cmp_pos holds num entries. */
+MH_API uint16_t tob_hcmp_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num, const double* cmp_pos);
+MH_API uint16_t tob_hcmp_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp);
+/* cmp_pos holds num entries. */
+MH_API uint16_t tob_hcmp_fifo_add_table(uint16_t ConnectNo, uint16_t hcmp, uint32_t num, const double* cmp_pos);
+MH_API uint16_t tob_cmp_fifo_set_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t Crd, uint16_t hcmp2d, double xpos_ratio,
+                                                  double ypos_ratio);
+MH_API uint16_t tob_cmp_fifo_get_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t Crd, uint16_t hcmp2d, double* xpos_ratio,
+                                                  double* ypos_ratio);
+/* Wafer measurement: count samples from start_pos at interval along the axis, fetched afterwards
+   as (position, value) pairs in batches. The arrays must hold the count given to
+   tob_wafer_meas_add_point; a controller that sends more pairs than a measurement holds (65535)
+   ends the read with 18, the pairs before stay. positions holds 65535 entries. values holds 65535
+   entries. */
+MH_API uint16_t tob_wafer_meas_compare_config(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t source,
+                                              uint16_t mode);
+MH_API uint16_t tob_wafer_meas_clear_point(uint16_t ConnectNo);
+MH_API uint16_t tob_wafer_meas_add_point(uint16_t ConnectNo, double start_pos, double interval, uint16_t count);
+/* positions holds 65535 entries. values holds 65535 entries. */
+MH_API uint16_t tob_wafer_meas_get_value(uint16_t ConnectNo, int64_t* positions, int32_t* values);
+/* ---- end of the compare FIFO and wafer block ---- */
+
 #endif
