@@ -23,6 +23,7 @@ constexpr uint16_t kCmdGetIoMap = 134;
 constexpr uint16_t kCmdReverseOutBit = 136;
 constexpr uint16_t kCmdSetCountValue = 137;
 constexpr uint16_t kCmdGetCountValue = 138;
+constexpr uint16_t kCmdWritePin = 505;
 constexpr uint16_t kCmdReadPin = 506;
 constexpr uint8_t kPinVirtualInput = 255;
 constexpr int32_t kRefused = 2;
@@ -45,6 +46,7 @@ struct ControllerIoModel::State {
     std::map<uint16_t, Clock::time_point> reversal_ends;  // output bit -> when it flips back
     std::map<std::pair<uint8_t, uint8_t>, IoMapEntry> maps;
     std::map<uint16_t, uint8_t> virtual_inputs;
+    std::map<std::pair<uint8_t, uint8_t>, uint8_t> pins;  // (selector, index) -> level
 
     // Reversals whose time has passed flip their output back (the caller holds the lock).
     void settle() {
@@ -175,7 +177,17 @@ struct ControllerIoModel::State {
         if (!in.ok() || in.remaining() != 0) return Reply::status(kRefused);
         std::lock_guard lock(mutex);
         if (pin == kPinVirtualInput) return Reply::ok({virtual_inputs[index]});
-        return Reply::ok({0});
+        return Reply::ok({pins[{pin, index}]});
+    }
+    Reply write_pin(const Request& req) {
+        ArgReader in(req.args());
+        const uint8_t pin = in.u8();
+        const uint8_t index = in.u8();
+        const uint8_t level = in.u8();
+        if (!in.ok() || in.remaining() != 0) return Reply::status(kRefused);
+        std::lock_guard lock(mutex);
+        pins[{pin, index}] = level;
+        return Reply::ok();
     }
 };
 
@@ -193,6 +205,7 @@ ControllerIoModel::ControllerIoModel(ControllerSim& sim) : state_(std::make_shar
         {kCmdReverseOutBit, &State::reverse_outbit},
         {kCmdSetCountValue, &State::set_count},
         {kCmdGetCountValue, &State::get_count},
+        {kCmdWritePin, &State::write_pin},
         {kCmdReadPin, &State::read_pin},
     };
     static_assert(command_ids_unique(kCommands));

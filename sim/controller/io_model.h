@@ -2,7 +2,8 @@
 // and by 32-bit port; outputs are written and read back the same way. An input counter per
 // input bit, the timed reversal of an output (it flips now and flips back once its time has
 // passed), the IO map of an axis or of the virtual inputs (axis 255) in the narrow and the wide
-// form, and the virtual input states the pin read answers with selector 255.
+// form, the virtual input states the pin read answers with selector 255, and the levels of the
+// other pins (the compare outputs, selector 12) as the pin write set them.
 #pragma once
 
 #include <cstdint>

@@ -25,6 +25,7 @@
 #include "controller/runtime_model.h"
 #include "controller/io_model.h"
 #include "controller/outputs_model.h"
+#include "controller/compare_model.h"
 
 namespace mh::sim {
 
@@ -98,6 +99,7 @@ public:
     // Digital IO, analog and PWM outputs.
     ControllerIoModel io{sim};
     ControllerOutputsModel outputs{sim};
+    ControllerCompareModel compare{sim, axes};
 
 private:
     struct State;
