@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "controller_api/call_template.h"
+#include "controller_commands/compare.h"
 
 namespace mh::ctrlapi {
 
@@ -25,6 +26,23 @@ uint16_t add_in_frames(uint32_t num, uint32_t frame, ReadState&& read_state, Sen
         first += n;
     }
     return kOk;
+}
+
+// The mode byte (`command` 291 or 571) and the room (292 or 572) of a comparator FIFO; each
+// output is stored only when the read succeeded; `value` receives what the log line shows.
+inline uint16_t read_fifo_mode(uint16_t c, uint16_t command, uint16_t hcmp, uint16_t* fifo_mode, uint8_t* value) {
+    const uint16_t status =
+        to_status(ctrlcmd::QXTOB_Compare_GetHcmpFifoMode(c, command, static_cast<uint8_t>(hcmp), value));
+    if (status == kOk && fifo_mode != nullptr) *fifo_mode = *value;
+    return status;
+}
+inline uint16_t read_fifo_room(uint16_t c, uint16_t command, uint16_t hcmp, int32_t* remained, int32_t* value) {
+    uint32_t n = 0;
+    const uint16_t status =
+        to_status(ctrlcmd::QXTOB_Compare_GetHcmpFifoRemained(c, command, static_cast<uint8_t>(hcmp), &n));
+    *value = static_cast<int32_t>(n);
+    if (status == kOk && remained != nullptr) *remained = *value;
+    return status;
 }
 
 }  // namespace mh::ctrlapi

@@ -68,21 +68,16 @@ MH_API uint16_t tob_hcmp_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16
 MH_API uint16_t tob_hcmp_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint8_t mode = 0;
-    const uint16_t status =
-        to_status(ctrlcmd::QXTOB_Compare_GetHcmpFifoMode(ConnectNo, ccmd::kHcmpFifoGetMode, low(hcmp), &mode));
-    if (status == kOk && fifo_mode != nullptr) *fifo_mode = mode;
+    const uint16_t status = read_fifo_mode(ConnectNo, ccmd::kHcmpFifoGetMode, hcmp, fifo_mode, &mode);
     TOB_CALL_LOG(status, "tob_hcmp_fifo_get_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp, mode);
     return status;
 }
 
 MH_API uint16_t tob_hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    uint32_t n = 0;
-    const uint16_t status =
-        to_status(ctrlcmd::QXTOB_Compare_GetHcmpFifoRemained(ConnectNo, ccmd::kHcmpFifoGetState, low(hcmp), &n));
-    if (status == kOk && remained_points != nullptr) *remained_points = static_cast<int32_t>(n);
-    TOB_CALL_LOG(status, "tob_hcmp_fifo_get_state:ConnectNo:%d,hcmp:%d,remained_points:%d", ConnectNo, hcmp,
-                 static_cast<int32_t>(n));
+    int32_t n = 0;
+    const uint16_t status = read_fifo_room(ConnectNo, ccmd::kHcmpFifoGetState, hcmp, remained_points, &n);
+    TOB_CALL_LOG(status, "tob_hcmp_fifo_get_state:ConnectNo:%d,hcmp:%d,remained_points:%d", ConnectNo, hcmp, n);
     return status;
 }
 

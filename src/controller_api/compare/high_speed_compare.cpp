@@ -40,14 +40,6 @@ uint32_t param_u32_or(uint16_t c, uint16_t id, uint16_t index, uint32_t unread) 
     return QXTOB_Param_Get32(c, id, index, &value) == kOk ? value : unread;
 }
 
-uint16_t fifo2d_state(uint16_t c, uint16_t hcmp, int32_t* remained) {
-    uint32_t n = 0;
-    const uint16_t status = to_status(
-        mh::ctrlcmd::QXTOB_Compare_GetHcmpFifoRemained(c, ccmd::kHcmp2dFifoGetState, low(hcmp), &n));
-    if (status == kOk && remained != nullptr) *remained = static_cast<int32_t>(n);
-    return status;
-}
-
 }  // namespace
 }  // namespace mh::ctrlapi
 
@@ -309,9 +301,7 @@ MH_API uint16_t tob_hcmp_2d_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uin
 MH_API uint16_t tob_hcmp_2d_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint8_t mode = 0;
-    const uint16_t status =
-        to_status(ctrlcmd::QXTOB_Compare_GetHcmpFifoMode(ConnectNo, ccmd::kHcmp2dFifoGetMode, low(hcmp), &mode));
-    if (status == kOk && fifo_mode != nullptr) *fifo_mode = mode;
+    const uint16_t status = read_fifo_mode(ConnectNo, ccmd::kHcmp2dFifoGetMode, hcmp, fifo_mode, &mode);
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_get_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp, mode);
     return status;
 }
@@ -319,8 +309,7 @@ MH_API uint16_t tob_hcmp_2d_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uin
 MH_API uint16_t tob_hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     int32_t n = 0;
-    const uint16_t status = fifo2d_state(ConnectNo, hcmp, &n);
-    if (status == kOk && remained_points != nullptr) *remained_points = n;
+    const uint16_t status = read_fifo_room(ConnectNo, ccmd::kHcmp2dFifoGetState, hcmp, remained_points, &n);
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_get_state:ConnectNo:%d,hcmp:%d,remained_points:%d", ConnectNo, hcmp, n);
     return status;
 }

@@ -113,6 +113,22 @@ uint16_t read_port(uint16_t c, const IoSide& side, uint32_t portno, uint32_t* va
     return side.ext_port(c, static_cast<uint16_t>(portno - side.ports), value);
 }
 
+// The value readers of a port: 0xFFFFFFFF for a bad connection number, 0 when the read fails.
+uint32_t port_value(uint16_t c, IoSide (*side_of)(uint16_t), uint32_t portno) {
+    if (!connect_no_valid(c)) return 0xFFFFFFFFu;
+    uint32_t value = 0;
+    read_port(c, side_of(c), portno, &value);
+    return value;
+}
+// The status readers of a port: the value (0 when the read fails) when the output is given.
+uint16_t port_status(uint16_t c, IoSide (*side_of)(uint16_t), uint32_t portno, uint32_t* value) {
+    if (!connect_no_valid(c)) return kNotOpen;
+    uint32_t v = 0;
+    const uint16_t status = read_port(c, side_of(c), portno, &v);
+    if (value != nullptr) *value = v;
+    return status;
+}
+
 // The MapIoType of the interface and the code the controller knows it by.
 struct MapType {
     uint16_t type;
@@ -201,33 +217,19 @@ MH_API uint16_t tob_write_outbit(uint16_t ConnectNo, uint16_t bitno, uint16_t on
 // --- ports ---------------------------------------------------------------------------------------
 
 MH_API uint32_t tob_read_inport(uint16_t ConnectNo, uint16_t portno) {
-    if (!connect_no_valid(ConnectNo)) return 0xFFFFFFFFu;
-    uint32_t value = 0;
-    read_port(ConnectNo, inputs_of(ConnectNo), portno, &value);
-    return value;
+    return port_value(ConnectNo, inputs_of, portno);
 }
 
 MH_API uint16_t tob_read_inport_ex(uint16_t ConnectNo, uint16_t portno, uint32_t* value) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    uint32_t v = 0;
-    const uint16_t status = read_port(ConnectNo, inputs_of(ConnectNo), portno, &v);
-    if (value != nullptr) *value = v;
-    return status;
+    return port_status(ConnectNo, inputs_of, portno, value);
 }
 
 MH_API uint32_t tob_read_outport(uint16_t ConnectNo, uint16_t portno) {
-    if (!connect_no_valid(ConnectNo)) return 0xFFFFFFFFu;
-    uint32_t value = 0;
-    read_port(ConnectNo, outputs_of(ConnectNo), portno, &value);
-    return value;
+    return port_value(ConnectNo, outputs_of, portno);
 }
 
 MH_API uint16_t tob_read_outport_ex(uint16_t ConnectNo, uint16_t portno, uint32_t* value) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    uint32_t v = 0;
-    const uint16_t status = read_port(ConnectNo, outputs_of(ConnectNo), portno, &v);
-    if (value != nullptr) *value = v;
-    return status;
+    return port_status(ConnectNo, outputs_of, portno, value);
 }
 
 MH_API uint16_t tob_write_outport(uint16_t ConnectNo, uint16_t portno, uint32_t outport_val) {

@@ -56,6 +56,27 @@ bool action_kind(uint16_t mode, uint8_t base, uint8_t* kind) {
     return true;
 }
 
+// The delay and ahead actions: the checks, the pack entry or the command. False (with the
+// status) when the call returns without a line: an unknown mode.
+using PackPwmAction = int32_t (*)(uint16_t, uint16_t, uint16_t, uint16_t, double, uint16_t, double);
+bool timed_pwm_action(uint16_t c, uint16_t Crd, uint16_t pwmno, uint16_t on_off, double value, uint16_t mode,
+                      double ReverseTime, uint8_t base, PackPwmAction pack, uint16_t* status) {
+    uint8_t kind = 0;
+    if (!connect_no_valid(c))
+        *status = kNotOpen;
+    else if (!crd_ok(c, Crd))
+        *status = kBadArgument;
+    else if (packing(c))
+        *status = to_status(pack(c, Crd, pwmno, on_off, value, mode, ReverseTime));
+    else if (action_kind(mode, base, &kind))
+        *status = send_pwm_action(c, Crd, pwmno, on_off, value, kind, ReverseTime);
+    else {
+        *status = kBadArgument;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 }  // namespace mh::ctrlapi
 
@@ -346,19 +367,9 @@ MH_API uint16_t tob_conti_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t Crd,
 MH_API uint16_t tob_conti_delay_pwm_to_start(uint16_t ConnectNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
                                              double delay_value, uint16_t delay_mode, double ReverseTime) {
     uint16_t status;
-    uint8_t kind = 0;
-    if (!connect_no_valid(ConnectNo)) {
-        status = kNotOpen;
-    } else if (!crd_ok(ConnectNo, Crd)) {
-        status = kBadArgument;
-    } else if (packing(ConnectNo)) {
-        status = to_status(ctrlcmd::QXTOB_Pack_DelayPwmToStart(ConnectNo, Crd, pwmno, on_off, delay_value, delay_mode,
-                                                               ReverseTime));
-    } else if (!action_kind(delay_mode, ctrlcmd::kPwmActionDelayToStart, &kind)) {
-        return kBadArgument;  // an unknown mode is refused without a line
-    } else {
-        status = send_pwm_action(ConnectNo, Crd, pwmno, on_off, delay_value, kind, ReverseTime);
-    }
+    if (!timed_pwm_action(ConnectNo, Crd, pwmno, on_off, delay_value, delay_mode, ReverseTime,
+                          ctrlcmd::kPwmActionDelayToStart, ctrlcmd::QXTOB_Pack_DelayPwmToStart, &status))
+        return status;
     TOB_CALL_LOG(status,
                  "tob_conti_delay_pwm_to_start:ConnectNo:%d,Crd:%d,pwmno:%d,on_off:%d,delay_value:%f,delay_mode:%d,"
                  "ReverseTime:%f",
@@ -369,19 +380,9 @@ MH_API uint16_t tob_conti_delay_pwm_to_start(uint16_t ConnectNo, uint16_t Crd, u
 MH_API uint16_t tob_conti_ahead_pwm_to_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
                                             double ahead_value, uint16_t ahead_mode, double ReverseTime) {
     uint16_t status;
-    uint8_t kind = 0;
-    if (!connect_no_valid(ConnectNo)) {
-        status = kNotOpen;
-    } else if (!crd_ok(ConnectNo, Crd)) {
-        status = kBadArgument;
-    } else if (packing(ConnectNo)) {
-        status = to_status(ctrlcmd::QXTOB_Pack_AheadPwmToStop(ConnectNo, Crd, pwmno, on_off, ahead_value, ahead_mode,
-                                                              ReverseTime));
-    } else if (!action_kind(ahead_mode, ctrlcmd::kPwmActionAheadToStop, &kind)) {
-        return kBadArgument;  // an unknown mode is refused without a line
-    } else {
-        status = send_pwm_action(ConnectNo, Crd, pwmno, on_off, ahead_value, kind, ReverseTime);
-    }
+    if (!timed_pwm_action(ConnectNo, Crd, pwmno, on_off, ahead_value, ahead_mode, ReverseTime,
+                          ctrlcmd::kPwmActionAheadToStop, ctrlcmd::QXTOB_Pack_AheadPwmToStop, &status))
+        return status;
     TOB_CALL_LOG(status,
                  "tob_conti_ahead_pwm_to_stop:ConnectNo:%d,Crd:%d,pwmno:%d,on_off:%d,ahead_value:%f,ahead_mode:%d,"
                  "ReverseTime:%f",
