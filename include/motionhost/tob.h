@@ -1290,6 +1290,7 @@ MH_API uint16_t tob_hcmp_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, doubl
 MH_API uint16_t tob_hcmp_add_point_logic(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_pos_logic);
 MH_API uint16_t tob_hcmp_set_liner_unit(uint16_t ConnectNo, uint16_t hcmp, double Increment, int32_t Count);
 MH_API uint16_t tob_hcmp_get_liner_unit(uint16_t ConnectNo, uint16_t hcmp, double* Increment, int32_t* Count);
+/* remained_points holds 1 entries. runned_points holds 1 entries. */
 MH_API uint16_t tob_hcmp_get_current_state_unit(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
                                                 double* current_point, int32_t* runned_points);
 MH_API uint16_t tob_hcmp_clear_points(uint16_t ConnectNo, uint16_t hcmp);
@@ -1310,10 +1311,12 @@ MH_API uint16_t tob_hcmp_2d_get_pwmoutput(uint16_t ConnectNo, uint16_t hcmp, uin
                                           double* freq, uint16_t* pwm_number);
 MH_API uint16_t tob_hcmp_2d_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, double x_cmp_pos, double y_cmp_pos,
                                            uint16_t cmp_outbit);
+/* remained_points holds 1 entries. runned_points holds 1 entries. */
 MH_API uint16_t tob_hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
                                                    double* x_current_point, double* y_current_point,
                                                    int32_t* runned_points, uint16_t* current_state,
                                                    uint16_t* current_outbit);
+/* remained_points holds 1 entries. runned_points holds 1 entries. */
 MH_API uint16_t tob_hcmp_2d_get_current_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
                                               double* x_current_point, double* y_current_point, int32_t* runned_points,
                                               uint16_t* current_state, uint16_t* current_outbit);
@@ -1323,6 +1326,7 @@ MH_API uint16_t tob_hcmp_2d_force_output(uint16_t ConnectNo, uint16_t hcmp, uint
    points than it gives 2) and sends frames of 50, stopping at the first failing one. */
 MH_API uint16_t tob_hcmp_2d_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode);
 MH_API uint16_t tob_hcmp_2d_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode);
+/* remained_points holds 1 entries. */
 MH_API uint16_t tob_hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points);
 /* x_cmp_pos holds num entries. y_cmp_pos holds num entries. cmp_outbit holds num entries. */
 MH_API uint16_t tob_hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num,
@@ -1342,6 +1346,7 @@ MH_API uint16_t tob_write_cmp_pin(uint16_t ConnectNo, uint16_t hcmp, uint16_t on
    reads the FIFO's count first (more positions than it gives 2) and sends frames of 100. */
 MH_API uint16_t tob_hcmp_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode);
 MH_API uint16_t tob_hcmp_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode);
+/* remained_points holds 1 entries. */
 MH_API uint16_t tob_hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points);
 /* cmp_pos holds num entries. */
 MH_API uint16_t tob_hcmp_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num, const double* cmp_pos);
@@ -1355,8 +1360,7 @@ MH_API uint16_t tob_cmp_fifo_get_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t C
 /* Wafer measurement: count samples from start_pos at interval along the axis, fetched afterwards
    as (position, value) pairs in batches. The arrays must hold the count given to
    tob_wafer_meas_add_point; a controller that sends more pairs than a measurement holds (65535)
-   ends the read with 18, the pairs before stay. positions holds 65535 entries. values holds 65535
-   entries. */
+   ends the read with 18, the pairs before stay. */
 MH_API uint16_t tob_wafer_meas_compare_config(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t source,
                                               uint16_t mode);
 MH_API uint16_t tob_wafer_meas_clear_point(uint16_t ConnectNo);

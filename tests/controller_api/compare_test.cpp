@@ -269,6 +269,8 @@ TEST_F(CompareTest, TwoDimensionalFifoTableInFramesOf50) {
     ctl.sim.clear_requests();
     std::vector<uint16_t> many(51, 1);
     EXPECT_EQ(tob_hcmp_2d_fifo_add_point_unit(kConn, 2, 51, xs.data(), ys.data(), many.data()), 2);
+    ys[3] = INFINITY;
+    EXPECT_EQ(tob_hcmp_2d_fifo_add_point_unit(kConn, 2, 4, xs.data(), ys.data(), many.data()), 2);
     EXPECT_TRUE(trace(ctl.sim).empty());
     ASSERT_EQ(tob_hcmp_2d_fifo_set_mode(kConn, 2, 1), 0);
     uint16_t mode = 0;
@@ -290,6 +292,8 @@ TEST_F(CompareTest, HcmpFifoTableInFramesOf100) {
     EXPECT_EQ(tob_hcmp_fifo_add_table(kConn, 0, 200, pos.data()), 2);
     EXPECT_TRUE(frame_sizes(293).empty());
     EXPECT_EQ(tob_hcmp_fifo_add_point_unit(kConn, 0, 101, pos.data()), 2);
+    pos[1] = NAN;
+    EXPECT_EQ(tob_hcmp_fifo_add_point_unit(kConn, 0, 2, pos.data()), 2);
     EXPECT_TRUE(frame_sizes(293).empty());
     ASSERT_EQ(tob_hcmp_fifo_add_point_unit(kConn, 3, 0, nullptr), 0);
     EXPECT_EQ(last_args(ctl.sim, 293), cat({le(3, 4), le(0, 4)}));

@@ -144,6 +144,13 @@ TEST_F(DigitalIoTest, InputsSetInTheSimulatorReadByBitAndPort) {
     uint16_t state = 0;
     EXPECT_EQ(tob_read_inbit_ex(kConn, 6, &state), 17);
     EXPECT_EQ(state, 1);
+    // A state the controller should not send is logged even when only failures are.
+    {
+        DebugCapture log;
+        ctl.sim.script(66, Reply::ok({2}));
+        EXPECT_EQ(tob_read_inbit(kConn, 6), 0);
+        EXPECT_EQ(log.calls(), (std::vector<std::string>{"tob_read_inbit:ConnectNo:5,bitno:6,IoState:2,return:0\r\n"}));
+    }
     EXPECT_EQ(tob_read_inbit(255, 0), 1);
     EXPECT_EQ(tob_read_inport(255, 0), 0xFFFFFFFFu);
     EXPECT_EQ(tob_read_inport_ex(255, 0, nullptr), 9);

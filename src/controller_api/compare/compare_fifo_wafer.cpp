@@ -8,6 +8,7 @@
 #include "controller_api/call_template.h"
 #include "controller_api/command_names.h"
 #include "controller_api/compare/compare_common.h"
+#include "controller_api/lists/list_common.h"
 #include "controller_api/controller_info.h"
 #include "controller_commands/compare.h"
 #include "controller_commands/wafer.h"
@@ -85,7 +86,7 @@ MH_API uint16_t tob_hcmp_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, 
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else if (num > ctrlcmd::kMaxHcmpFifoPoints || (num != 0 && cmp_pos == nullptr))
+    else if (num > ctrlcmd::kMaxHcmpFifoPoints || !array_finite(num, cmp_pos))
         status = kBadArgument;
     else
         status = to_status(ctrlcmd::QXTOB_Compare_HcmpFifoAddPoints(ConnectNo, hcmp, num, cmp_pos));

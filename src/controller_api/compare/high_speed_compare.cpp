@@ -13,6 +13,7 @@
 #include "controller_api/call_template.h"
 #include "controller_api/command_names.h"
 #include "controller_api/compare/compare_common.h"
+#include "controller_api/lists/list_common.h"
 #include "controller_commands/compare.h"
 #include "motionhost/tob.h"
 
@@ -321,8 +322,8 @@ MH_API uint16_t tob_hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcm
     uint32_t outbits[ctrlcmd::kMaxHcmp2dFifoPoints] = {};
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (num > ctrlcmd::kMaxHcmp2dFifoPoints ||
-               (num != 0 && (x_cmp_pos == nullptr || y_cmp_pos == nullptr || cmp_outbit == nullptr))) {
+    } else if (num > ctrlcmd::kMaxHcmp2dFifoPoints || (num != 0 && cmp_outbit == nullptr) ||
+               !array_finite(num, x_cmp_pos) || !array_finite(num, y_cmp_pos)) {
         status = kBadArgument;
     } else if (num == 0) {
         // An empty frame goes out as the bare command, as the controller has always received it.
