@@ -18,20 +18,12 @@ constexpr uint16_t kCmdReadOutPort = 65;
 constexpr uint16_t kCmdReadInBit = 66;
 constexpr uint16_t kCmdReadInPort = 67;
 constexpr uint16_t kCmdWriteOutPort = 68;
-constexpr uint16_t kCmdSetIoMap = 133;
-constexpr uint16_t kCmdGetIoMap = 134;
 constexpr uint16_t kCmdReverseOutBit = 136;
 constexpr uint16_t kCmdSetCountValue = 137;
 constexpr uint16_t kCmdGetCountValue = 138;
-constexpr uint16_t kCmdWritePin = 505;
-constexpr uint16_t kCmdReadPin = 506;
-constexpr uint8_t kPinVirtualInput = 255;
 constexpr int32_t kRefused = 2;
 constexpr size_t kBits = 4096;
 constexpr size_t kPorts = kBits / 32;
-constexpr size_t kIoMapNarrowArgs = 13;  // reserved 4, axis, 0, bit, code, u8 index, i32 filter
-constexpr size_t kIoMapWideArgs = 14;
-constexpr int32_t kFeaturePresent = 0x1001;
 using Clock = std::chrono::steady_clock;
 }  // namespace
 
@@ -44,9 +36,6 @@ struct ControllerIoModel::State {
     std::array<uint8_t, kBits> outputs{};
     std::map<uint16_t, int32_t> counts;
     std::map<uint16_t, Clock::time_point> reversal_ends;  // output bit -> when it flips back
-    std::map<std::pair<uint8_t, uint8_t>, IoMapEntry> maps;
-    std::map<uint16_t, uint8_t> virtual_inputs;
-    std::map<std::pair<uint8_t, uint8_t>, uint8_t> pins;  // (selector, index) -> level
 
     // Reversals whose time has passed flip their output back (the caller holds the lock).
     void settle() {
@@ -138,57 +127,6 @@ struct ControllerIoModel::State {
         std::lock_guard lock(mutex);
         return u32_reply(static_cast<uint32_t>(counts[bit]));
     }
-    bool wide_maps() const { return sim->persona().feature_levels[0] >= kFeaturePresent; }
-    Reply set_map(const Request& req) {
-        const size_t n = req.args().size();
-        if (n != kIoMapNarrowArgs && n != kIoMapWideArgs) return Reply::status(kRefused);
-        ArgReader in(req.args());
-        in.le(4);
-        const uint8_t axis = in.u8();
-        in.u8();
-        const uint8_t bit = in.u8();
-        IoMapEntry e;
-        e.code = in.u8();
-        e.index = n == kIoMapWideArgs ? in.u16() : in.u8();
-        e.filter = static_cast<uint32_t>(in.le(4));
-        std::lock_guard lock(mutex);
-        maps[{axis, bit}] = e;
-        return Reply::ok();
-    }
-    Reply get_map(const Request& req) {
-        ArgReader in(req.args());
-        in.le(4);
-        const uint8_t axis = in.u8();
-        in.u8();
-        const uint8_t bit = in.u8();
-        if (!in.ok() || in.remaining() != 0) return Reply::status(kRefused);
-        const bool wide = wide_maps();
-        std::lock_guard lock(mutex);
-        const IoMapEntry e = maps[{axis, bit}];
-        std::vector<uint8_t> data{axis, 0, bit, e.code};
-        put_le(data, e.index, wide ? 2 : 1);
-        put_le(data, e.filter, 4);
-        return Reply::ok(std::move(data));
-    }
-    Reply read_pin(const Request& req) {
-        ArgReader in(req.args());
-        const uint8_t pin = in.u8();
-        const uint8_t index = in.u8();
-        if (!in.ok() || in.remaining() != 0) return Reply::status(kRefused);
-        std::lock_guard lock(mutex);
-        if (pin == kPinVirtualInput) return Reply::ok({virtual_inputs[index]});
-        return Reply::ok({pins[{pin, index}]});
-    }
-    Reply write_pin(const Request& req) {
-        ArgReader in(req.args());
-        const uint8_t pin = in.u8();
-        const uint8_t index = in.u8();
-        const uint8_t level = in.u8();
-        if (!in.ok() || in.remaining() != 0) return Reply::status(kRefused);
-        std::lock_guard lock(mutex);
-        pins[{pin, index}] = level;
-        return Reply::ok();
-    }
 };
 
 ControllerIoModel::ControllerIoModel(ControllerSim& sim) : state_(std::make_shared<State>(sim)) {
@@ -200,13 +138,9 @@ ControllerIoModel::ControllerIoModel(ControllerSim& sim) : state_(std::make_shar
         {kCmdReadInBit, &State::read_bit<&State::inputs>},
         {kCmdReadInPort, &State::read_port<&State::inputs>},
         {kCmdWriteOutPort, &State::write_outport},
-        {kCmdSetIoMap, &State::set_map},
-        {kCmdGetIoMap, &State::get_map},
         {kCmdReverseOutBit, &State::reverse_outbit},
         {kCmdSetCountValue, &State::set_count},
         {kCmdGetCountValue, &State::get_count},
-        {kCmdWritePin, &State::write_pin},
-        {kCmdReadPin, &State::read_pin},
     };
     static_assert(command_ids_unique(kCommands));
     auto s = state_;
@@ -238,22 +172,6 @@ int32_t ControllerIoModel::count_value(uint16_t bit) const {
 void ControllerIoModel::set_count_value(uint16_t bit, int32_t value) {
     std::lock_guard lock(state_->mutex);
     state_->counts[bit] = value;
-}
-
-void ControllerIoModel::set_virtual_input(uint16_t bit, uint8_t state) {
-    std::lock_guard lock(state_->mutex);
-    state_->virtual_inputs[bit] = state;
-}
-
-IoMapEntry ControllerIoModel::io_map(uint8_t axis, uint8_t bit) const {
-    std::lock_guard lock(state_->mutex);
-    auto it = state_->maps.find({axis, bit});
-    return it == state_->maps.end() ? IoMapEntry{} : it->second;
-}
-
-void ControllerIoModel::set_io_map(uint8_t axis, uint8_t bit, IoMapEntry entry) {
-    std::lock_guard lock(state_->mutex);
-    state_->maps[{axis, bit}] = entry;
 }
 
 }  // namespace mh::sim

@@ -17,12 +17,14 @@
 #include "controller/path_comp_model.h"
 #include "controller/table_model.h"
 #include "controller/file_store.h"
+#include "controller/home_latch_model.h"
 #include "controller/identity.h"
 #include "controller/list_model.h"
 #include "controller/param_store.h"
 #include "controller/persistent_memory.h"
 #include "controller/program_model.h"
 #include "controller/runtime_model.h"
+#include "controller/signal_model.h"
 #include "controller/io_model.h"
 #include "controller/outputs_model.h"
 #include "controller/compare_model.h"
@@ -52,6 +54,7 @@ struct ControllerProfile {
     double net_outputs = 0;
     std::string release_text = "V2.4.5";
     ControllerInfoForm info_form = ControllerInfoForm::kLong;
+    bool old_home_mode = false;     // the home mode lives in parameter 13: 154 answers 21510
     bool da_reply_u16 = false;      // command 516 answers one u16 word (older firmware)
 };
 
@@ -68,6 +71,8 @@ ControllerProfile rtex();
 ControllerProfile model_253(uint32_t firmware_date);
 // A controller that does not know the controller-information command (1043).
 ControllerProfile without_info();
+// A stand-alone controller that keeps the home mode in its older parameter.
+ControllerProfile old_home_mode();
 }  // namespace personas
 
 // A simulated controller with every model: parameters, identity, BASIC store, retained memory
@@ -96,6 +101,8 @@ public:
     RuntimeModel runtime{sim};
     ControllerGroupModel groups{sim};
     ControllerPathCompModel path_comp{sim};
+    HomeLatchModel home{sim, axes};
+    SignalModel signals{sim};
     // Digital IO, analog and PWM outputs.
     ControllerIoModel io{sim};
     ControllerOutputsModel outputs{sim};

@@ -220,8 +220,9 @@ TEST_F(DigitalIoTest, VirtualMapAndInputs) {
         ctl.sim.set_persona(persona);
         ASSERT_EQ(tob_set_io_map_virtual(kConn, 6, 8, 0x12, 0.0035), 0);
         EXPECT_EQ(last_args(ctl.sim, 133).size(), f.request_args);
-        EXPECT_EQ(ctl.io.io_map(255, 6).code, 10);
-        EXPECT_EQ(ctl.io.io_map(255, 6).filter, 3u);
+        ASSERT_TRUE(ctl.signals.io_map(255, 6).has_value());
+        EXPECT_EQ(ctl.signals.io_map(255, 6)->code, 10);
+        EXPECT_EQ(ctl.signals.io_map(255, 6)->filter, 3u);
         uint16_t type = 0, index = 0;
         double filter = 0;
         ASSERT_EQ(tob_get_io_map_virtual(kConn, 6, &type, &index, &filter), 0);
@@ -234,7 +235,7 @@ TEST_F(DigitalIoTest, VirtualMapAndInputs) {
     EXPECT_EQ(tob_set_io_map_virtual(kConn, 6, 7, 0, 0), 2);
     EXPECT_TRUE(trace(ctl.sim).empty());
     // A code the interface does not know reads as type 0; a failed read clears the outputs.
-    ctl.io.set_io_map(255, 1, {4, 3, 1000});
+    ctl.signals.set_io_map(255, 1, {4, 3, 1000});
     uint16_t type = 9, index = 9;
     double filter = 9;
     ASSERT_EQ(tob_get_io_map_virtual(kConn, 1, &type, &index, &filter), 0);
@@ -245,7 +246,7 @@ TEST_F(DigitalIoTest, VirtualMapAndInputs) {
     EXPECT_EQ(index, 0);
     EXPECT_EQ(filter, 0.0);
 
-    ctl.io.set_virtual_input(9, 1);
+    ctl.signals.set_pin(9, 255, 1);  // virtual input 9
     EXPECT_EQ(tob_read_inbit_virtual(kConn, 9), 1);
     EXPECT_EQ(last_args(ctl.sim, 506), (Bytes{255, 9}));
     ctl.sim.script(506, Reply::status(17, {1}));
