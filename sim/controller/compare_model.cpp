@@ -160,7 +160,7 @@ struct ControllerCompareModel::State {
         p.axes[0] = in.u8();
         p.pos[0] = static_cast<int64_t>(std::llround(std::bit_cast<double>(in.le(8)) * 1000.0));
         p.dir[0] = in.u8();
-        in.le(9);
+        in.bytes(9);
         if (!in.ok() || in.remaining() != 0) return Reply::status(kRefused);
         return add(p.axes[0], p);
     }
