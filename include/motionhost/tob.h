@@ -1145,4 +1145,13 @@ MH_API uint16_t tob_conti_pmove_unit_pausemode(uint16_t ConnectNo, uint16_t axis
 MH_API uint16_t tob_conti_return_pausemode(uint16_t ConnectNo, uint16_t Crd, uint8_t value);
 /* ---- end of the curve, list gear and pause-mode block ---- */
 
+/* ---- Fieldbus counts and PDO buffers ----
+ * Input and output counts of the controller: each optional, 0xFFFF when its read fails; always
+ * returns 0. */
+MH_API uint16_t tob_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
+/* Analog input and output counts of the controller itself; each optional and written whatever the
+ * status (0 after a failure). */
+MH_API uint16_t tob_get_total_adcnum(uint16_t ConnectNo, uint16_t* adcnum, uint16_t* dacnum);
+/* ---- end of the fieldbus counts and PDO buffers ---- */
+
 #endif

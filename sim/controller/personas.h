@@ -23,6 +23,7 @@
 #include "controller/persistent_memory.h"
 #include "controller/program_model.h"
 #include "controller/runtime_model.h"
+#include "controller/fieldbus_model.h"
 
 namespace mh::sim {
 
@@ -92,6 +93,7 @@ public:
     RuntimeModel runtime{sim};
     ControllerGroupModel groups{sim};
     ControllerPathCompModel path_comp{sim};
+    ControllerFieldbusModel fieldbus{sim};
 
 private:
     struct State;
