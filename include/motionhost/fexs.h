@@ -220,4 +220,139 @@ MH_API uint16_t qxfex_get_slave_nodes(uint16_t ConnectNo, uint16_t PortNum, uint
                                       uint16_t* count);
 /* ---- end of the fieldbus nodes and objects ---- */
 
+/* ---- Fieldbus bus control and diagnostics ----
+ * The bus itself (alarm, stop, work mode, cycle times, slave states), the bus scan and the slave
+ * information, PDO extra words, drive parameters and logs, the PDO trace, the bus error state,
+ * position offsets and EtherCAT slave registers. axis 255 means every axis where a call says so;
+ * its arrays then hold one entry per controller axis (the rest zero-filled). Out-parameters are
+ * written on success only, unless a call says otherwise. */
+MH_API uint16_t fexs_clear_alarm_fieldbus(uint16_t ConnectNo, uint16_t PortNum);
+MH_API uint16_t fexs_stop_etc(uint16_t ConnectNo, int16_t* state);
+MH_API uint16_t fexs_get_controller_workmode(uint16_t ConnectNo, int16_t* controller_mode);
+MH_API uint16_t fexs_set_controller_workmode(uint16_t ConnectNo, uint16_t controller_mode);
+MH_API uint16_t fexs_set_cycletime(uint16_t ConnectNo, uint16_t PortNum, int32_t CycleTime);
+MH_API uint16_t fexs_get_cycletime(uint16_t ConnectNo, uint16_t PortNum, int32_t* CycleTime);
+MH_API uint16_t fexs_set_cmdcycletime(uint16_t ConnectNo, uint16_t PortNum, int32_t CycleRatio);
+/* CycleRatio is required (NULL gives 2). */
+MH_API uint16_t fexs_get_cmdcycletime(uint16_t ConnectNo, uint16_t PortNum, int32_t* CycleRatio);
+MH_API uint16_t fexs_set_slave_state(uint16_t ConnectNo, uint16_t SlaveId, uint16_t SlaveState);
+MH_API uint16_t fexs_get_slave_state(uint16_t ConnectNo, uint16_t SlaveId, uint16_t* SlaveState);
+MH_API uint16_t fexs_set_data_offset_time(uint16_t ConnectNo, int32_t offset_us);
+/* offset_us gets -1 on failure. */
+MH_API uint16_t fexs_get_data_offset_time(uint16_t ConnectNo, int32_t* offset_us);
+MH_API uint16_t fexs_set_error_checktimes(uint16_t ConnectNo, uint16_t channel, int32_t enable);
+/* enable gets -1 on failure; always returns 0. */
+MH_API uint16_t fexs_get_error_checktimes(uint16_t ConnectNo, uint16_t channel, int32_t* enable);
+MH_API uint16_t fexs_set_fieldbus_error_switch(uint16_t ConnectNo, uint16_t Channel, uint16_t Switch);
+MH_API uint16_t fexs_get_fieldbus_error_switch(uint16_t ConnectNo, uint16_t Channel, uint16_t* Switch);
+/* A diff_pos that is not finite gives 2. */
+MH_API uint16_t fexs_set_etc_el_stop_mode(uint16_t ConnectNo, uint16_t axis, uint16_t el_control_mode, double diff_pos,
+                                          int32_t extra);
+MH_API uint16_t fexs_set_axis_run_mode(uint16_t ConnectNo, uint16_t axis, uint16_t run_mode);
+MH_API uint16_t fexs_sync_pos_change_mode(uint16_t ConnectNo, uint16_t portno, uint16_t axis);
+/* A NULL type gives 9.
+ * type holds 64 entries. */
+MH_API uint16_t fexs_get_axis_type(uint16_t ConnectNo, uint16_t axis, uint16_t* type);
+/* state holds 64 entries. */
+MH_API uint16_t fexs_get_axis_state_machine(uint16_t ConnectNo, uint16_t axis, uint16_t* state);
+/* NodeAddress holds 64 entries. NodeWord2 holds 64 entries. */
+MH_API uint16_t fexs_get_axis_node_address(uint16_t ConnectNo, uint16_t axis, uint16_t* NodeAddress,
+                                           uint16_t* NodeWord2);
+/* All three outputs are required (NULL gives 2). */
+MH_API uint16_t fexs_get_consume_time_fieldbus(uint16_t ConnectNo, uint16_t PortNum, int32_t* Average_time,
+                                               int32_t* Max_time, uint64_t* Cycles);
+MH_API uint16_t fexs_clear_consume_time_fieldbus(uint16_t ConnectNo);
+MH_API uint16_t fexs_get_perline_time(uint16_t ConnectNo, uint16_t PortNum, int32_t* PerLine1, int32_t* PerLine2,
+                                      uint64_t* PerLineCount);
+/* The offset goes in thousandths, rounded half away from zero. A connection number above 254,
+ * an axis beyond the controller's or above 254, or an offset that is not finite gives 2. */
+MH_API uint16_t fexs_set_offset_pos(uint16_t ConnectNo, uint16_t axis, double offset_pos);
+/* offset_pos gets 0.0 on failure; a connection number or axis the setter refuses returns 0
+ * without writing. */
+MH_API uint16_t fexs_get_offset_pos(uint16_t ConnectNo, uint16_t axis, double* offset_pos);
+/* count gets the slaves; pData their 24-byte records (an empty bus: count 0 and a zero first word).
+ * pData holds 2036 bytes. */
+MH_API uint16_t fexs_start_connect(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
+/* The scan in packets of 32 records; at most 1024 records (more gives 100).
+ * pData holds 24576 bytes. */
+MH_API uint16_t fexs_start_connect_ex(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint32_t* count);
+/* count is required.
+ * pData holds 2036 bytes. */
+MH_API uint16_t fexs_get_vendor_info(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
+/* A controller without the information answers the text "0" and count 0 (status 0).
+ * pData holds 998 bytes. */
+MH_API uint16_t fexs_get_slave_type_info(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
+/* pData holds 998 bytes. */
+MH_API uint16_t fexs_get_slave_name_info(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
+/* pData holds 998 bytes. */
+MH_API uint16_t fexs_get_slave_version_info(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
+/* DataLen 0 or 1 sends the low 16 bits of Value, 2 or more all 32. */
+MH_API uint16_t fexs_write_rxpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint16_t address, uint16_t DataLen,
+                                       uint32_t Value);
+/* DataLen above 1019 gives 2; a reply shorter than DataLen words gives 18.
+ * pData holds DataLen entries. */
+MH_API uint16_t fexs_read_rxpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint16_t address, uint16_t DataLen,
+                                      uint16_t* pData);
+/* pData holds DataLen entries. */
+MH_API uint16_t fexs_read_txpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint16_t address, uint16_t DataLen,
+                                      uint16_t* pData);
+MH_API uint16_t fexs_write_parameter(uint16_t ConnectNo, uint16_t Sel1, uint16_t Sel2, uint16_t Sel3, int32_t Value);
+MH_API uint16_t fexs_read_parameter(uint16_t ConnectNo, uint16_t Sel1, uint16_t Sel2, uint16_t Sel3, int32_t* Value);
+MH_API uint16_t fexs_read_parameter_attributes(uint16_t ConnectNo, uint16_t Sel1, uint16_t Sel2, uint16_t Sel3,
+                                               int32_t* Value);
+MH_API uint16_t fexs_write_slave_eeprom(uint16_t ConnectNo, uint16_t SlaveId);
+MH_API uint16_t fexs_driver_reset(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t fexs_start_log(uint16_t ConnectNo, uint16_t LogArg1, uint16_t LogArg2, uint16_t LogArg3);
+MH_API uint16_t fexs_config_atuo_log(uint16_t ConnectNo, uint16_t LogArg1, uint16_t LogArg2, uint16_t LogArg3,
+                                     uint16_t LogArg4, uint16_t LogArg5, uint32_t LogArg6);
+/* A NULL record gives 2.
+ * record holds 4 entries. */
+MH_API uint16_t fexs_get_log(uint16_t ConnectNo, uint16_t LogArg1, uint16_t LogArg2, uint64_t* record);
+MH_API uint16_t fexs_get_log_state(uint16_t ConnectNo, uint16_t LogArg1, int32_t* state);
+/* Num above 507, or a NULL item list, gives 2.
+ * Item1 holds Num entries. Item2 holds Num entries. */
+MH_API uint16_t fexs_start_pdo_trace(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Num,
+                                     uint32_t Option, const uint16_t* Item1, const uint16_t* Item2);
+/* Any NULL gives 2; more than 508 items gives 100.
+ * Item1 holds 508 entries. Item2 holds 508 entries. */
+MH_API uint16_t fexs_get_pdo_trace(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t* Num,
+                                   int32_t* Option, uint16_t* Item1, uint16_t* Item2);
+MH_API uint16_t fexs_set_pdo_trace_trig_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Trig1,
+                                             uint16_t Trig2, uint32_t Trig3, uint16_t Trig4);
+/* Any NULL gives 2. */
+MH_API uint16_t fexs_get_pdo_trace_trig_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t* Trig1,
+                                             uint16_t* Trig2, int32_t* Trig3, int16_t* Trig4);
+MH_API uint16_t fexs_stop_pdo_trace(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum);
+MH_API uint16_t fexs_clear_pdo_trace_data(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum);
+/* Records held and the size of one in bytes; a NULL output gives 2. */
+MH_API uint16_t fexs_get_pdo_trace_num(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, int32_t* Num,
+                                       int32_t* RecordSize);
+MH_API uint16_t fexs_get_pdo_trace_state(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t* state);
+/* The first Num records (at most those held) in chunks of 19; Bytes gets their byte count.
+ * Num below 0, or Num x record size above 2147483647, gives 2; a record size above 107 bytes,
+ * or a chunk shorter than it should be, gives 18. Reserved is not read.
+ * pData holds Num x the record size of fexs_get_pdo_trace_num bytes. */
+MH_API uint16_t fexs_read_pdo_trace_data(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Reserved,
+                                         int32_t Num, int32_t* Bytes, uint8_t* pData);
+/* Any NULL gives 2. */
+MH_API uint16_t fexs_get_current_fieldbus_state_info(uint16_t ConnectNo, uint16_t Channel, uint16_t* Axis,
+                                                     uint16_t* ErrorType, uint16_t* SlaveAddr,
+                                                     int32_t* ErrorFieldbusCode);
+/* Any NULL gives 2; more than 203 records gives 100.
+ * Axis holds 203 entries. ErrorType holds 203 entries. SlaveAddr holds 203 entries.
+ * ErrorFieldbusCode holds 203 entries. */
+MH_API uint16_t fexs_get_detail_fieldbus_state_info(uint16_t ConnectNo, uint16_t Channel, uint32_t Start,
+                                                    int32_t* Total, uint32_t* Num, uint16_t* Axis,
+                                                    uint16_t* ErrorType, uint16_t* SlaveAddr,
+                                                    int32_t* ErrorFieldbusCode);
+/* wLen above 2038 gives 2; a reply shorter than wLen bytes gives 18.
+ * pData holds wLen bytes. */
+MH_API uint16_t fexs_ecat_read_slave_register(uint16_t ConnectNo, uint16_t wSlaveAddress, uint16_t wRegisterOffset,
+                                              uint16_t wLen, uint8_t* pData);
+/* wLen above 500 gives 2.
+ * pData holds wLen bytes. */
+MH_API uint16_t fexs_ecat_write_slave_register(uint16_t ConnectNo, uint16_t wSlaveAddress, uint16_t wRegisterOffset,
+                                               uint16_t wLen, const uint8_t* pData);
+/* ---- end of the fieldbus bus control and diagnostics ---- */
+
 #endif
