@@ -355,4 +355,27 @@ MH_API uint16_t fexs_ecat_write_slave_register(uint16_t ConnectNo, uint16_t wSla
                                                uint16_t wLen, const uint8_t* pData);
 /* ---- end of the fieldbus bus control and diagnostics ---- */
 
+/* ---- EtherCAT configuration files ----
+ * Both generators scan port 2 (at most 128 slaves) and know slaves by vendor id and product code
+ * from a device description file (INI: [Device0] DeviceNum, then [Device1] ... with VendorId,
+ * ProductCode, DeviceName, MaxAxisNum, MaxInput, MaxOutput, MaxADInput, MaxDAOutput, InputMap0,
+ * OutputMap0, ADInputMap<k>, DAOutputMap<k>), loaded by the first generation after a connection
+ * is opened. File names are used as given (a relative one from the current directory) and read
+ * up to 4095 characters; a missing one gives 2. */
+/* Adds the devices of the file that the table does not know yet. */
+MH_API uint16_t fexs_load_device_info_list(const char* DeviceFile);
+/* Writes the network information file (XML). 0xFFFF when EniFile is NULL, 0xFFFE when the file
+ * cannot be written, else 0 or the scan's status. */
+MH_API uint16_t fexs_generate_eni_config_file(uint16_t ConnectNo, const char* DeviceFile, const char* EniFile);
+/* Writes the mapping file (INI) of the controller's own axes, IO and analog channels and of every
+ * known slave, after sending DownloadFile (when not NULL) to the controller. The status of the
+ * first failing step (sections written before it stay), 2 when a map number would pass 65535,
+ * 0xFFFE when the file cannot be written. */
+MH_API uint16_t fexs_generate_ecat_config_file(uint16_t ConnectNo, const char* DeviceFile, const char* DownloadFile,
+                                               const char* MapFile);
+/* The bit offset in the process image of a slave's object; PdoType 1 for outputs, 0 for inputs. */
+MH_API uint16_t fexs_get_pdo_bitoffset(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeId, uint16_t Index,
+                                       uint16_t SubIndex, uint16_t PdoType, int32_t* BitOffset);
+/* ---- end of the EtherCAT configuration files ---- */
+
 #endif

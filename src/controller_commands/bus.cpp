@@ -196,7 +196,7 @@ namespace {
 
 // A u16 count at data 0 and the bytes behind it, for the scan and the information commands.
 int32_t counted_block(uint16_t connect_no, uint16_t command, uint16_t port, uint8_t* buffer, uint16_t* count,
-                      size_t capacity, bool empty_is_none) {
+                      size_t capacity, bool empty_is_none, uint32_t* bytes = nullptr) {
     NetRequest request(command);
     request.args().u16(port);
     NetReplyBuffer reply;
@@ -205,12 +205,14 @@ int32_t counted_block(uint16_t connect_no, uint16_t command, uint16_t port, uint
     if (empty_is_none && reply.data_size() == 0) {
         if (buffer != nullptr) std::memset(buffer, 0, 2);
         if (count != nullptr) *count = 0;
+        if (bytes != nullptr) *bytes = 0;
         return kOk;
     }
     size_t copied = 0;
     const int32_t s = copy_tail(reply, 2, buffer, capacity, &copied);
     if (s != kOk) return s;
     if (count != nullptr) *count = reply.data().u16(0);
+    if (bytes != nullptr) *bytes = static_cast<uint32_t>(copied);
     return kOk;
 }
 
@@ -240,8 +242,9 @@ int32_t slave_text(uint16_t connect_no, uint16_t command, uint16_t port, uint8_t
 
 }  // namespace
 
-int32_t QXTOB_Bus_StartConnect(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count) {
-    return counted_block(connect_no, cmd::kBusStartConnect, port, buffer, count, kBusInfoBytesMax, true);
+int32_t QXTOB_Bus_StartConnect(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count,
+                               uint32_t* bytes) {
+    return counted_block(connect_no, cmd::kBusStartConnect, port, buffer, count, kBusInfoBytesMax, true, bytes);
 }
 
 int32_t QXTOB_Bus_GetVendorInfo(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count) {

@@ -193,8 +193,10 @@ int32_t QXTOB_Bus_ReadTxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t add
 
 // --- scans and slave information ------------------------------------------------------------------
 // Command 1037: an empty reply gives count 0 and a zero first word in `buffer`; otherwise the
-// u16 count and the bytes behind it. `buffer` holds kBusInfoBytesMax bytes; both outputs optional.
-int32_t QXTOB_Bus_StartConnect(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count);
+// u16 count and the bytes behind it. `buffer` holds kBusInfoBytesMax bytes; all outputs optional
+// (`bytes`: how many bytes of records the reply carried).
+int32_t QXTOB_Bus_StartConnect(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count,
+                               uint32_t* bytes = nullptr);
 // Command 1039: u16 count (required), then the bytes. `buffer` holds kBusInfoBytesMax bytes.
 int32_t QXTOB_Bus_GetVendorInfo(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count);
 // Commands 1040-1042: as 1039 for replies of 11 to 1010 bytes; any other length gives "0", a
