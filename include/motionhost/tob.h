@@ -1178,5 +1178,85 @@ MH_API uint16_t tob_pdo_buffer_stop_multi(uint16_t ConnectNo, uint16_t AxisNum, 
 MH_API uint16_t tob_pdo_buffer_add_data_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
                                               int32_t DataCount, const int32_t* pData);
 /* ---- end of the fieldbus counts and PDO buffers ---- */
+/* ---- Homing ----
+   Home mode, speeds and profile, the search and its result, the origin and index-pulse signals,
+   the limit switch as origin, the inputs that confirm the end of homing, the offset applied
+   afterwards and the extra encoder. Axes beyond the controller's own take home mode, profile,
+   search and origin logic from the extension. The getters of single settings return 0 and mark a
+   failed read in the value: 255 for a byte setting, 0xFFFF for ez_count, 4294967 for speeds. */
+/* vel_mode is sent as thousandths for the controller's local axes (negative, NaN or too large
+   gives 2); home_mode is stored plus 1. */
+MH_API uint16_t tob_set_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t home_dir, double vel_mode,
+                                 uint16_t home_mode, uint16_t pos_source);
+/* Returns the status of the home-mode read; vel_mode is read in whole units. */
+MH_API uint16_t tob_get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* home_dir, double* vel_mode,
+                                 uint16_t* mode, uint16_t* pos_source);
+/* home_speed above 0 and at most 4294967, else 2. */
+MH_API uint16_t tob_set_homespeed_unit(uint16_t ConnectNo, uint16_t axis, double home_speed);
+MH_API uint16_t tob_get_homespeed_unit(uint16_t ConnectNo, uint16_t axis, double* home_speed);
+MH_API uint16_t tob_set_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double Low_Vel, double High_Vel,
+                                          double Tacc, double Tdec);
+/* Written only on success. */
+MH_API uint16_t tob_get_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Low_Vel, double* High_Vel,
+                                          double* Tacc, double* Tdec);
+/* 4 while the axis moves. */
+MH_API uint16_t tob_home_move(uint16_t ConnectNo, uint16_t axis);
+/* state: 1 once the search has ended. */
+MH_API uint16_t tob_get_home_result(uint16_t ConnectNo, uint16_t axis, uint16_t* state);
+/* axis 255 sets every axis; filter is not sent. */
+MH_API uint16_t tob_set_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t org_logic, double filter);
+/* filter reads 0. */
+MH_API uint16_t tob_get_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t* org_logic, double* filter);
+/* Returns the status of the logic write; filter is not sent. */
+MH_API uint16_t tob_set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode,
+                                double filter);
+MH_API uint16_t tob_get_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode,
+                                double* filter);
+MH_API uint16_t tob_set_ez_count(uint16_t ConnectNo, uint16_t axis, uint16_t ez_count);
+MH_API uint16_t tob_get_ez_count(uint16_t ConnectNo, uint16_t axis, uint16_t* ez_count);
+/* The origin signal from the axis's own origin (type 0), positive limit (1) or negative limit (2)
+   input, through tob_set_axis_io_map; any other type changes nothing and returns 0. */
+MH_API uint16_t tob_set_el_home(uint16_t ConnectNo, uint16_t axis, uint16_t type);
+MH_API uint16_t tob_set_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double deviation);
+/* Written only on success. */
+MH_API uint16_t tob_get_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable,
+                                              double* deviation);
+MH_API uint16_t tob_set_ez_map_input(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t mode,
+                                     uint16_t index, uint16_t sub_index);
+/* Written only on success. */
+MH_API uint16_t tob_get_ez_map_input(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* mode,
+                                     uint16_t* index, uint16_t* sub_index);
+MH_API uint16_t tob_set_home_finish_map(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t mode,
+                                        uint16_t index, uint16_t sub_index, uint16_t bit_index, uint16_t bit_logic);
+/* Written only on success, in order; an output not given makes the call return 2 after the
+   command was sent (the outputs before it are filled). */
+MH_API uint16_t tob_get_home_finish_map(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* mode,
+                                        uint16_t* index, uint16_t* sub_index, uint16_t* bit_index,
+                                        uint16_t* bit_logic);
+MH_API uint16_t tob_set_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double position);
+/* Written only on success. */
+MH_API uint16_t tob_get_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* position);
+/* The extra encoder calls write no log line. */
+MH_API uint16_t tob_set_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode);
+/* reserved reads 0. Returns 0. */
+MH_API uint16_t tob_get_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode, uint16_t* reserved);
+/* Older controllers take value x 1000 in 32 bits: a product beyond them gives 2, nothing sent. */
+MH_API uint16_t tob_set_extra_encoder(uint16_t ConnectNo, uint16_t axis, int32_t value);
+/* Written only when the read succeeds. Returns 0. */
+MH_API uint16_t tob_get_extra_encoder(uint16_t ConnectNo, uint16_t axis, int32_t* value);
+/* ---- end of the homing block ---- */
+
+/* ---- Axis signals and IO map ----
+   An axis signal (IoType; 2 is the origin) taken from another input: MapIoType 0, 1, 2 are the
+   axis's positive limit, negative limit and origin inputs, 3 to 8 other kinds of input, numbered
+   by MapIoIndex; Filter in seconds. */
+/* MapIoType above 8 gives 2 without a log line; a Filter that is negative or too large gives 2. */
+MH_API uint16_t tob_set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType,
+                                    uint16_t MapIoIndex, double Filter);
+/* A map code without a MapIoType gives the default input of the signal (an IoType above 7 keeps
+   *MapIoType as it was). The outputs read 0 when the command fails. */
+MH_API uint16_t tob_get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
+                                    uint16_t* MapIoIndex, double* Filter);
+/* ---- end of the axis signal block ---- */
 
 #endif

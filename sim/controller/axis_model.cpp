@@ -498,4 +498,9 @@ void ControllerAxisModel::set_run_mode(uint16_t axis, uint8_t mode) {
     if (state_->valid(axis)) state_->axes[axis].run_mode = mode;
 }
 
+void ControllerAxisModel::start_move(uint16_t axis, double target) {
+    std::lock_guard lock(state_->mutex);
+    if (state_->valid(axis)) state_->begin_move(state_->axes[axis], target);
+}
+
 }  // namespace mh::sim

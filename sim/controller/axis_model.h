@@ -48,6 +48,10 @@ public:
     using CoordinateHandler = std::function<Reply(uint16_t cmd, uint8_t crd)>;
     void route_coordinates(CoordinateHandler handler);
 
+    // Starts a point-to-point move of `axis` to `target` as a move command would (a home search
+    // runs this way).
+    void start_move(uint16_t axis, double target);
+
 private:
     struct State;
     std::shared_ptr<State> state_;

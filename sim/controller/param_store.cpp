@@ -19,6 +19,13 @@ struct ControllerParamStore::State {
     std::mutex mutex;
     std::set<uint16_t> known;
     std::map<std::pair<uint16_t, uint16_t>, std::vector<uint8_t>> values;
+    std::map<uint16_t, int32_t> refused;
+
+    std::optional<Reply> refusal(uint16_t id) {
+        auto it = refused.find(id);
+        if (it == refused.end()) return std::nullopt;
+        return Reply::status(it->second);
+    }
 
     Reply read(const Request& req) {
         ArgReader in(req.args());
@@ -26,6 +33,7 @@ struct ControllerParamStore::State {
         const uint16_t index = in.u16();
         if (!in.ok()) return Reply::status(kBadValue);
         std::lock_guard lock(mutex);
+        if (auto r = refusal(id)) return *r;
         if (!known.count(id)) return Reply::status(kUnknownParam);
         auto it = values.find({id, index});
         if (it != values.end()) return Reply::ok(it->second);
@@ -42,6 +50,7 @@ struct ControllerParamStore::State {
         if (!in.ok() || (n != 4 && n != 8)) return Reply::status(kBadValue);
         const auto bytes = in.bytes(n);
         std::lock_guard lock(mutex);
+        if (auto r = refusal(id)) return *r;
         if (!known.count(id)) return Reply::status(kUnknownParam);
         values[{id, index}] = std::vector<uint8_t>(bytes.begin(), bytes.end());
         return Reply::ok();
@@ -75,6 +84,14 @@ void ControllerParamStore::define(uint16_t id) {
 void ControllerParamStore::forget(uint16_t id) {
     std::lock_guard lock(state_->mutex);
     state_->known.erase(id);
+}
+
+void ControllerParamStore::refuse(uint16_t id, int32_t status) {
+    std::lock_guard lock(state_->mutex);
+    if (status == 0)
+        state_->refused.erase(id);
+    else
+        state_->refused[id] = status;
 }
 
 }  // namespace mh::sim

@@ -26,6 +26,9 @@ public:
     // Makes an id known or unknown to the controller.
     void define(uint16_t id);
     void forget(uint16_t id);
+    // Every read and write of `id` answers `status` (0: served again), as a controller that
+    // knows the setting under another id does.
+    void refuse(uint16_t id, int32_t status);
 
 private:
     struct State;

@@ -16,6 +16,8 @@ constexpr uint16_t kLocalIndex = 0;
 constexpr uint16_t kExtraIndex = 255;
 constexpr double kFixedOne = 4294967296.0;  // BASIC values are 32.32 fixed point
 constexpr int32_t kFeaturePresent = 0x1001;
+constexpr uint16_t kParamHomeMode = 154;
+constexpr int32_t kOldHomeModeAnswer = 21510;
 
 std::vector<uint8_t> le32(uint32_t v) {
     std::vector<uint8_t> out;
@@ -96,6 +98,12 @@ ControllerProfile without_info() {
     return s;
 }
 
+ControllerProfile old_home_mode() {
+    ControllerProfile p = standalone();
+    p.old_home_mode = true;
+    return p;
+}
+
 }  // namespace personas
 
 struct SimulatedController::State {
@@ -157,10 +165,13 @@ void SimulatedController::apply(const ControllerProfile& profile) {
     id.info_form = profile.info_form;
     id.info_words[0] = 4;
     identity.set(id);
-    axes.set_value_count(static_cast<uint16_t>(profile.persona.axis_count + profile.persona.extra_axis_count +
-                                               (profile.persona.bus_kind == 1 || profile.persona.bus_kind == 2
-                                                    ? profile.bus_axes + static_cast<uint16_t>(profile.net_axes)
-                                                    : 0)));
+    const auto all_axes = static_cast<uint16_t>(profile.persona.axis_count + profile.persona.extra_axis_count +
+                                                (profile.persona.bus_kind == 1 || profile.persona.bus_kind == 2
+                                                     ? profile.bus_axes + static_cast<uint16_t>(profile.net_axes)
+                                                     : 0));
+    axes.set_value_count(all_axes);
+    home.set_value_count(all_axes);
+    params.refuse(kParamHomeMode, profile.old_home_mode ? kOldHomeModeAnswer : 0);
 }
 
 ControllerProfile SimulatedController::profile() const { return state_->get(); }

@@ -17,6 +17,7 @@
 #include "controller/path_comp_model.h"
 #include "controller/table_model.h"
 #include "controller/file_store.h"
+#include "controller/home_latch_model.h"
 #include "controller/identity.h"
 #include "controller/list_model.h"
 #include "controller/param_store.h"
@@ -50,6 +51,7 @@ struct ControllerProfile {
     double net_outputs = 0;
     std::string release_text = "V2.4.5";
     ControllerInfoForm info_form = ControllerInfoForm::kLong;
+    bool old_home_mode = false;     // the home mode lives in parameter 13: 154 answers 21510
 };
 
 // The type word a persona answers to command 73.
@@ -65,6 +67,8 @@ ControllerProfile rtex();
 ControllerProfile model_253(uint32_t firmware_date);
 // A controller that does not know the controller-information command (1043).
 ControllerProfile without_info();
+// A stand-alone controller that keeps the home mode in its older parameter.
+ControllerProfile old_home_mode();
 }  // namespace personas
 
 // A simulated controller with every model: parameters, identity, BASIC store, retained memory
@@ -94,6 +98,7 @@ public:
     ControllerGroupModel groups{sim};
     ControllerPathCompModel path_comp{sim};
     ControllerFieldbusModel fieldbus{sim};
+    HomeLatchModel home{sim, axes};
 
 private:
     struct State;

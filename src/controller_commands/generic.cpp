@@ -56,6 +56,20 @@ int32_t get_dword_list(uint16_t connect_no, NetRequest& request, uint32_t* value
     return kOk;
 }
 
+// The word-list readers with one argument (a u8 or a u32) after the header.
+template <class Arg>
+int32_t get_dword_list_by(uint16_t connect_no, uint16_t cmd, Arg arg, uint32_t* values, uint32_t capacity,
+                          uint32_t* count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (values == nullptr && capacity != 0) return kBadArgument;
+    NetRequest request(cmd);
+    if constexpr (sizeof(Arg) == 1)
+        request.args().u8(arg);
+    else
+        request.args().u32(arg);
+    return get_dword_list(connect_no, request, values, capacity, count);
+}
+
 }  // namespace
 
 // --- commands without reply data ---------------------------------------------------------------
@@ -233,11 +247,12 @@ int32_t QXTOB_System_GetDwordList(uint16_t connect_no, uint16_t cmd, uint32_t* v
 
 int32_t QXTOB_System_GetDwordListByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint32_t* values,
                                       uint32_t capacity, uint32_t* count) {
-    if (!connect_no_valid(connect_no)) return kNotOpen;
-    if (values == nullptr && capacity != 0) return kBadArgument;
-    NetRequest request(cmd);
-    request.args().u8(arg);
-    return get_dword_list(connect_no, request, values, capacity, count);
+    return get_dword_list_by(connect_no, cmd, arg, values, capacity, count);
+}
+
+int32_t QXTOB_System_GetDwordListByU32(uint16_t connect_no, uint16_t cmd, uint32_t arg, uint32_t* values,
+                                       uint32_t capacity, uint32_t* count) {
+    return get_dword_list_by(connect_no, cmd, arg, values, capacity, count);
 }
 
 int32_t QXTOB_System_GetBytes(uint16_t connect_no, uint16_t cmd, uint8_t* out, uint32_t capacity, uint32_t* count) {

@@ -54,6 +54,9 @@ int32_t QXTOB_System_GetDwordList(uint16_t connect_no, uint16_t cmd, uint32_t* v
                                   uint32_t* count /* optional */);
 int32_t QXTOB_System_GetDwordListByU8(uint16_t connect_no, uint16_t cmd, uint8_t arg, uint32_t* values,
                                       uint32_t capacity, uint32_t* count /* optional */);
+// The same with a u32 argument (length 10).
+int32_t QXTOB_System_GetDwordListByU32(uint16_t connect_no, uint16_t cmd, uint32_t arg, uint32_t* values,
+                                       uint32_t capacity, uint32_t* count /* optional */);
 // Reply data longer than `capacity` gives 100 (always checked: capacity 0 takes no data).
 int32_t QXTOB_System_GetBytes(uint16_t connect_no, uint16_t cmd, uint8_t* out, uint32_t capacity,
                               uint32_t* count /* optional */);

@@ -1,0 +1,492 @@
+// Homing: how an axis searches its home (mode, direction, speeds, profile, origin and index
+// pulse signals, the limit switch standing in for the origin, the inputs that confirm the end,
+// the offset applied afterwards), the search itself and its result, and the extra encoder.
+// Home mode, profile, move and origin logic of an extension axis go to the extension.
+// Getters of single parameters report a failed read through the value (255, 0xFFFF, 4294967)
+// and return 0.
+#include <bit>
+#include <cmath>
+
+#include "controller_api/axis_common.h"
+#include "controller_api/call_template.h"
+#include "controller_api/command_names.h"
+#include "controller_api/controller_info.h"
+#include "controller_api/extension.h"
+#include "controller_commands/axis_config.h"
+#include "controller_commands/io_map_codes.h"
+#include "motionhost/tob.h"
+#include "platform/numeric.h"
+
+namespace mh::ctrlapi {
+namespace {
+
+// A controller that keeps the home mode in its older parameter answers this to the newer one.
+constexpr int32_t kOldHomeModeAnswer = 21510;
+constexpr double kMaxHomeSpeed = 4294967.0;
+constexpr uint16_t kUnreadWord = 0xFFFF;
+constexpr uint32_t kUnreadU32 = 0xFFFFFFFF;
+// Words of the home profile reply in its two forms.
+constexpr uint32_t kHomeProfileWordsF64 = 8;
+constexpr uint32_t kHomeProfileWordsF32 = 4;
+// The extra encoder's parameters sit at the axis index with this bit.
+constexpr uint16_t kExtraEncoderIndex = 0x80;
+
+uint16_t index_of(uint16_t axis) { return axis & 0xFF; }
+
+// A u32 thousandths parameter divided by 1000 in whole numbers; 4294967 when the read fails.
+double whole_units_param(uint16_t connect_no, uint16_t id, uint16_t index) {
+    uint32_t v = kUnreadU32;
+    if (QXTOB_Param_Get32(connect_no, id, index, &v) != kOk) v = kUnreadU32;
+    return static_cast<double>(v / 1000);
+}
+
+// A 16-bit parameter value; 0xFFFF when the read fails.
+uint16_t param_word(uint16_t connect_no, uint16_t id, uint16_t index) {
+    uint32_t v = 0;
+    return QXTOB_Param_Get32(connect_no, id, index, &v) == kOk ? static_cast<uint16_t>(v) : kUnreadWord;
+}
+
+template <class T>
+void deliver(T* out, T value) {
+    if (out != nullptr) *out = value;
+}
+
+template <class T>
+T logged(const T* p) {
+    return p != nullptr ? *p : T{};
+}
+
+// Mode (154, or 13 on a controller answering 21510), direction, and for local axes the speed
+// mode and position source; the first failure ends the writes.
+int32_t write_home_mode(uint16_t connect_no, uint16_t axis, uint16_t home_dir, uint32_t vel_thousandths,
+                        uint16_t home_mode, uint16_t pos_source, bool local) {
+    const uint16_t index = index_of(axis);
+    const uint16_t mode = static_cast<uint16_t>(home_mode + 1);
+    int32_t status = set_param_u32(connect_no, param::kHomeMode, index, mode);
+    if (status == kOldHomeModeAnswer) status = set_param_u32(connect_no, param::kHomeModeOld, index, mode & 0xFF);
+    if (status == kOk) status = set_param_u32(connect_no, param::kHomeDir, index, home_dir != 0 ? 1 : 0);
+    if (status == kOk && local) status = set_param_u32(connect_no, param::kHomeVelMode, index, vel_thousandths);
+    if (status == kOk && local) status = set_param_u32(connect_no, param::kHomePosSource, index, pos_source & 0xFF);
+    return status;
+}
+
+}  // namespace
+}  // namespace mh::ctrlapi
+
+using namespace mh::ctrlapi;
+using mh::platform::checked_trunc;
+namespace ctrlcmd = mh::ctrlcmd;
+
+// --- home mode and speed -------------------------------------------------------------------------
+
+MH_API uint16_t tob_set_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t home_dir, double vel_mode,
+                                 uint16_t home_mode, uint16_t pos_source) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
+        status = ext_set_homemode(ConnectNo, *ext, home_dir, home_mode, pos_source);
+    } else {
+        const bool local = axis < controller_info(ConnectNo).m_wLocalAxes;
+        uint32_t vel = 0;
+        if (local && !checked_trunc<uint32_t>(vel_mode * 1000.0, &vel))
+            status = kBadArgument;
+        else
+            status = to_status(write_home_mode(ConnectNo, axis, home_dir, vel, home_mode, pos_source, local));
+    }
+    TOB_CALL_LOG(status, "tob_set_homemode:ConnectNo:%d,axis:%d,home_dir:%d,vel_mode:%f,home_mode:%d,pos_source:%d",
+                 ConnectNo, axis, home_dir, vel_mode, home_mode, pos_source);
+    return status;
+}
+
+MH_API uint16_t tob_get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* home_dir, double* vel_mode,
+                                 uint16_t* mode, uint16_t* pos_source) {
+    uint16_t status = kOk;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
+        status = ext_get_homemode(ConnectNo, *ext, home_dir, mode, pos_source);
+    } else {
+        const uint16_t index = index_of(axis);
+        uint32_t value = 0;
+        const int32_t read = QXTOB_Param_Get32(ConnectNo, param::kHomeMode, index, &value);
+        if (read == kOldHomeModeAnswer)
+            deliver(mode, static_cast<uint16_t>(param_low_byte(ConnectNo, param::kHomeModeOld, index) - 1));
+        else
+            deliver(mode, static_cast<uint16_t>((read == kOk ? static_cast<uint16_t>(value) : kUnreadWord) - 1));
+        if (read != kOk && read != kOldHomeModeAnswer) status = to_status(read);
+        // A failed read of the direction counts as set.
+        deliver<uint16_t>(home_dir, param_low_byte(ConnectNo, param::kHomeDir, index) != 0 ? 1 : 0);
+        if (axis < controller_info(ConnectNo).m_wLocalAxes) {
+            deliver(vel_mode, whole_units_param(ConnectNo, param::kHomeVelMode, index));
+            deliver<uint16_t>(pos_source, param_low_byte(ConnectNo, param::kHomePosSource, index));
+        } else {
+            deliver(vel_mode, 0.0);
+            deliver<uint16_t>(pos_source, 0);
+        }
+    }
+    TOB_CALL_LOG(status, "tob_get_homemode:ConnectNo:%d,axis:%d,home_dir:%d,vel_mode:%f,mode:%d,pos_source:%d",
+                 ConnectNo, axis, logged(home_dir), logged(vel_mode), logged(mode), logged(pos_source));
+    return status;
+}
+
+MH_API uint16_t tob_set_homespeed_unit(uint16_t ConnectNo, uint16_t axis, double home_speed) {
+    uint16_t status;
+    uint32_t speed = 0;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!(home_speed > 0 && home_speed <= kMaxHomeSpeed) || !checked_trunc<uint32_t>(home_speed * 1000.0, &speed))
+        status = kBadArgument;
+    else
+        status = to_status(set_param_u32(ConnectNo, param::kHomeSpeed, index_of(axis), speed));
+    TOB_CALL_LOG(status, "tob_set_homespeed_unit:ConnectNo:%d,axis:%d,home_speed:%f", ConnectNo, axis, home_speed);
+    return status;
+}
+
+MH_API uint16_t tob_get_homespeed_unit(uint16_t ConnectNo, uint16_t axis, double* home_speed) {
+    uint16_t status = kOk;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else
+        deliver(home_speed, whole_units_param(ConnectNo, param::kHomeSpeed, index_of(axis)));
+    TOB_CALL_LOG(status, "tob_get_homespeed_unit:ConnectNo:%d,axis:%d,home_speed:%f", ConnectNo, axis,
+                 logged(home_speed));
+    return status;
+}
+
+// --- home profile, search and result -------------------------------------------------------------
+
+MH_API uint16_t tob_set_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double Low_Vel, double High_Vel,
+                                          double Tacc, double Tdec) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (!all_finite({Low_Vel, High_Vel, Tacc, Tdec})) {
+        status = kBadArgument;
+    } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
+        status = ext_set_home_profile(ConnectNo, *ext, Low_Vel, High_Vel, Tacc, Tdec);
+    } else {
+        const double values[4] = {Low_Vel, High_Vel, Tacc, Tdec};
+        const bool f64 = feature_present(controller_info(ConnectNo).m_nProfileLevel);
+        status = to_status(ctrlcmd::QXTOB_Home_SetProfile(ConnectNo, axis, values, f64));
+    }
+    TOB_CALL_LOG(status, "tob_set_home_profile_unit:ConnectNo:%d,axis:%d,Low_Vel:%f,High_Vel:%f,Tacc:%f,Tdec:%f",
+                 ConnectNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
+    return status;
+}
+
+MH_API uint16_t tob_get_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Low_Vel, double* High_Vel,
+                                          double* Tacc, double* Tdec) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
+        status = ext_get_home_profile(ConnectNo, *ext, Low_Vel, High_Vel, Tacc, Tdec);
+    } else {
+        const bool f64 = feature_present(controller_info(ConnectNo).m_nProfileLevel);
+        uint32_t w[kHomeProfileWordsF64] = {};
+        status = to_status(ctrlcmd::QXTOB_System_GetDwordListByU8(ConnectNo, ctrlcmd::cmd::kGetHomeProfile,
+                                                         static_cast<uint8_t>(axis), w,
+                                                         f64 ? kHomeProfileWordsF64 : kHomeProfileWordsF32, nullptr));
+        if (status == kOk) {
+            double* outs[4] = {Low_Vel, High_Vel, Tacc, Tdec};
+            for (size_t i = 0; i < 4; ++i) {
+                const double v = f64 ? std::bit_cast<double>(static_cast<uint64_t>(w[2 * i]) |
+                                                             static_cast<uint64_t>(w[2 * i + 1]) << 32)
+                                     : static_cast<double>(std::bit_cast<float>(w[i]));
+                deliver(outs[i], v);
+            }
+        }
+    }
+    TOB_CALL_LOG(status, "tob_get_home_profile_unit:ConnectNo:%d,axis:%d,Low_Vel:%f,High_Vel:%f,Tacc:%f,Tdec:%f",
+                 ConnectNo, axis, logged(Low_Vel), logged(High_Vel), logged(Tacc), logged(Tdec));
+    return status;
+}
+
+MH_API uint16_t tob_home_move(uint16_t ConnectNo, uint16_t axis) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
+    } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
+        status = ext_home_move(ConnectNo, *ext);
+    } else {
+        status = to_status(ctrlcmd::QXTOB_Home_Move(ConnectNo, static_cast<uint8_t>(axis)));
+    }
+    TOB_CALL_LOG(status, "tob_home_move:ConnectNo:%d,axis:%d", ConnectNo, axis);
+    return status;
+}
+
+MH_API uint16_t tob_get_home_result(uint16_t ConnectNo, uint16_t axis, uint16_t* state) {
+    uint16_t status;
+    uint8_t result = 0;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (state == nullptr) {
+        status = kBadArgument;
+    } else {
+        status = to_status(ctrlcmd::QXTOB_Home_GetResult(ConnectNo, static_cast<uint8_t>(axis), &result));
+        if (status == kOk) *state = result;
+    }
+    TOB_CALL_LOG(status, "tob_get_home_result:ConnectNo:%d,axis:%d,state:%d", ConnectNo, axis, logged(state));
+    return status;
+}
+
+// --- origin and index pulse ------------------------------------------------------------------------
+
+MH_API uint16_t tob_set_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t org_logic, double filter) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (const auto ext = axis != kAllAxes ? extension_axis_of(ConnectNo, axis) : std::nullopt) {
+        status = ext_set_home_pin_logic(ConnectNo, *ext, org_logic);
+    } else {
+        status = to_status(set_param_u32(ConnectNo, param::kHomePinLogic, index_of(axis), org_logic & 0xFF));
+    }
+    TOB_CALL_LOG(status, "tob_set_home_pin_logic:ConnectNo:%d,axis:%d,org_logic:%d,filter:%f", ConnectNo, axis,
+                 org_logic, filter);
+    return status;
+}
+
+MH_API uint16_t tob_get_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t* org_logic, double* filter) {
+    uint16_t status = kOk;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
+        status = ext_get_home_pin_logic(ConnectNo, *ext, org_logic);
+    } else {
+        deliver<uint16_t>(org_logic, param_low_byte(ConnectNo, param::kHomePinLogic, index_of(axis)));
+        deliver(filter, 0.0);
+    }
+    TOB_CALL_LOG(status, "tob_get_home_pin_logic:ConnectNo:%d,axis:%d,org_logic:%d,filter:%f", ConnectNo, axis,
+                 logged(org_logic), logged(filter));
+    return status;
+}
+
+MH_API uint16_t tob_set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode,
+                                double filter) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else {
+        // The mode's own answer is not looked at; the logic's is the call's.
+        set_param_u32(ConnectNo, param::kEzMode, index_of(axis), ez_mode & 0xFF);
+        status = to_status(set_param_u32(ConnectNo, param::kEzLogic, index_of(axis), ez_logic & 0xFF));
+    }
+    TOB_CALL_LOG(status, "tob_set_ez_mode:ConnectNo:%d,axis:%d,ez_logic:%d,ez_mode:%d,filter:%f", ConnectNo, axis,
+                 ez_logic, ez_mode, filter);
+    return status;
+}
+
+MH_API uint16_t tob_get_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode,
+                                double* filter) {
+    uint16_t status = kOk;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else {
+        deliver<uint16_t>(ez_logic, param_low_byte(ConnectNo, param::kEzLogic, index_of(axis)));
+        deliver<uint16_t>(ez_mode, param_low_byte(ConnectNo, param::kEzMode, index_of(axis)));
+        deliver(filter, 0.0);
+    }
+    TOB_CALL_LOG(status, "tob_get_ez_mode:ConnectNo:%d,axis:%d,ez_logic:%d,ez_mode:%d,filter:%f", ConnectNo, axis,
+                 logged(ez_logic), logged(ez_mode), logged(filter));
+    return status;
+}
+
+MH_API uint16_t tob_set_ez_count(uint16_t ConnectNo, uint16_t axis, uint16_t ez_count) {
+    const uint16_t status = !connect_no_valid(ConnectNo)
+                                ? kNotOpen
+                                : to_status(set_param_u32(ConnectNo, param::kEzCount, index_of(axis), ez_count));
+    TOB_CALL_LOG(status, "tob_set_ez_count:ConnectNo:%d,axis:%d,ez_count:%d", ConnectNo, axis, ez_count);
+    return status;
+}
+
+MH_API uint16_t tob_get_ez_count(uint16_t ConnectNo, uint16_t axis, uint16_t* ez_count) {
+    uint16_t status = kOk;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else
+        deliver(ez_count, param_word(ConnectNo, param::kEzCount, index_of(axis)));
+    TOB_CALL_LOG(status, "tob_get_ez_count:ConnectNo:%d,axis:%d,ez_count:%d", ConnectNo, axis, logged(ez_count));
+    return status;
+}
+
+// --- the limit switch as origin, retract deviation, index map and finish map ----------------------
+
+MH_API uint16_t tob_set_el_home(uint16_t ConnectNo, uint16_t axis, uint16_t type) {
+    if (!connect_no_valid(ConnectNo)) {
+        TOB_CALL_LOG(kNotOpen, "tob_set_el_home:ConnectNo:%d,axis:%d,type:%d", ConnectNo, axis, type);
+        return kNotOpen;
+    }
+    // The origin signal of the axis onto one of its own inputs; other types change nothing.
+    static constexpr uint16_t kInputOfType[] = {ctrlcmd::kMapOrigin, ctrlcmd::kMapPositiveLimit,
+                                                ctrlcmd::kMapNegativeLimit};
+    if (type >= std::size(kInputOfType)) return kOk;
+    const uint16_t status = tob_set_axis_io_map(ConnectNo, axis, ctrlcmd::kIoTypeOrigin, kInputOfType[type], axis, 0.0);
+    TOB_CALL_LOG(status, "tob_set_el_home:ConnectNo:%d,axis:%d,type:%d", ConnectNo, axis, type);
+    return status;
+}
+
+MH_API uint16_t tob_set_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double deviation) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!std::isfinite(deviation))
+        status = kBadArgument;
+    else
+        status = to_status(ctrlcmd::QXTOB_Axis_SetElRetDeviation(ConnectNo, static_cast<uint8_t>(axis),
+                                                                 static_cast<uint8_t>(enable), deviation));
+    TOB_CALL_LOG(status, "tob_set_el_ret_deviation_unit:ConnectNo:%d,axis:%d,enable:%d,deviation:%f", ConnectNo, axis,
+                 enable, deviation);
+    return status;
+}
+
+MH_API uint16_t tob_get_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable,
+                                              double* deviation) {
+    uint16_t status;
+    uint8_t en = 0;
+    double dev = 0;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else {
+        status = to_status(ctrlcmd::QXTOB_Axis_GetElRetDeviation(ConnectNo, static_cast<uint8_t>(axis), &en, &dev));
+        if (status == kOk) {
+            deliver<uint16_t>(enable, en);
+            deliver(deviation, dev);
+        }
+    }
+    TOB_CALL_LOG(status, "tob_get_el_ret_deviation_unit:ConnectNo:%d,axis:%d,enable:%d,deviation:%f", ConnectNo, axis,
+                 logged(enable), logged(deviation));
+    return status;
+}
+
+MH_API uint16_t tob_set_ez_map_input(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t mode,
+                                     uint16_t index, uint16_t sub_index) {
+    const uint16_t status = !connect_no_valid(ConnectNo)
+                                ? kNotOpen
+                                : to_status(ctrlcmd::QXTOB_Io_SetEzMapInput(ConnectNo, axis, enable, mode, index,
+                                                                            sub_index));
+    TOB_CALL_LOG(status, "tob_set_ez_map_input:ConnectNo:%d,axis:%d,enable:%d,mode:%d,index:%d,sub_index:%d",
+                 ConnectNo, axis, enable, mode, index, sub_index);
+    return status;
+}
+
+MH_API uint16_t tob_get_ez_map_input(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* mode,
+                                     uint16_t* index, uint16_t* sub_index) {
+    const uint16_t status = !connect_no_valid(ConnectNo)
+                                ? kNotOpen
+                                : to_status(ctrlcmd::QXTOB_Io_GetEzMapInput(ConnectNo, axis, enable, mode, index,
+                                                                            sub_index));
+    TOB_CALL_LOG(status, "tob_get_ez_map_input:ConnectNo:%d,axis:%d,enable:%d,mode:%d,index:%d,sub_index:%d",
+                 ConnectNo, axis, logged(enable), logged(mode), logged(index), logged(sub_index));
+    return status;
+}
+
+MH_API uint16_t tob_set_home_finish_map(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t mode,
+                                        uint16_t index, uint16_t sub_index, uint16_t bit_index, uint16_t bit_logic) {
+    const uint16_t status = !connect_no_valid(ConnectNo)
+                                ? kNotOpen
+                                : to_status(ctrlcmd::QXTOB_Home_SetFinishMap(ConnectNo, axis, enable, mode, index,
+                                                                             sub_index, bit_index, bit_logic));
+    TOB_CALL_LOG(status,
+                 "tob_set_home_finish_map:ConnectNo:%d,axis:%d,enable:%d,mode:%d,index:%d,sub_index:%d,bit_index:%d,"
+                 "bit_logic:%d",
+                 ConnectNo, axis, enable, mode, index, sub_index, bit_index, bit_logic);
+    return status;
+}
+
+MH_API uint16_t tob_get_home_finish_map(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* mode,
+                                        uint16_t* index, uint16_t* sub_index, uint16_t* bit_index,
+                                        uint16_t* bit_logic) {
+    uint16_t status;
+    uint16_t v[6] = {};
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else {
+        status = to_status(ctrlcmd::QXTOB_Home_GetFinishMap(ConnectNo, axis, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]));
+        if (status == kOk) {
+            // The outputs in order up to the first one not given; that one makes the call a 2,
+            // returned without a log line.
+            uint16_t* outs[6] = {enable, mode, index, sub_index, bit_index, bit_logic};
+            for (size_t i = 0; i < 6; ++i) {
+                if (outs[i] == nullptr) return kBadArgument;
+                *outs[i] = v[i];
+            }
+        }
+    }
+    TOB_CALL_LOG(status,
+                 "tob_get_home_finish_map:ConnectNo:%d,axis:%d,enable:%d,mode:%d,index:%d,sub_index:%d,bit_index:%d,"
+                 "bit_logic:%d",
+                 ConnectNo, axis, logged(enable), logged(mode), logged(index), logged(sub_index), logged(bit_index),
+                 logged(bit_logic));
+    return status;
+}
+
+// --- home position -------------------------------------------------------------------------------
+
+MH_API uint16_t tob_set_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double position) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!std::isfinite(position))
+        status = kBadArgument;
+    else
+        status = to_status(ctrlcmd::QXTOB_Home_SetPosition(ConnectNo, static_cast<uint8_t>(axis),
+                                                           static_cast<uint8_t>(enable), position));
+    TOB_CALL_LOG(status, "tob_set_home_position_unit:ConnectNo:%d,axis:%d,enable:%d,position:%f", ConnectNo, axis,
+                 enable, position);
+    return status;
+}
+
+MH_API uint16_t tob_get_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* position) {
+    uint16_t status;
+    uint8_t en = 0;
+    double pos = 0;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else {
+        status = to_status(ctrlcmd::QXTOB_Home_GetPosition(ConnectNo, static_cast<uint8_t>(axis), &en, &pos));
+        if (status == kOk) {
+            deliver<uint16_t>(enable, en);
+            deliver(position, pos);
+        }
+    }
+    TOB_CALL_LOG(status, "tob_get_home_position_unit:ConnectNo:%d,axis:%d,enable:%d,position:%f", ConnectNo, axis,
+                 logged(enable), logged(position));
+    return status;
+}
+
+// --- extra encoder (not logged) ------------------------------------------------------------------
+
+MH_API uint16_t tob_set_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    return to_status(set_param_u32(ConnectNo, param::kCounterInMode, axis | kExtraEncoderIndex, mode & 0xFF));
+}
+
+MH_API uint16_t tob_get_extra_encoder_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode, uint16_t* reserved) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    deliver<uint16_t>(mode, param_low_byte(ConnectNo, param::kCounterInMode, axis | kExtraEncoderIndex));
+    deliver<uint16_t>(reserved, 0);
+    return kOk;
+}
+
+MH_API uint16_t tob_set_extra_encoder(uint16_t ConnectNo, uint16_t axis, int32_t value) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    int64_t sent = value;
+    if (!feature_present(controller_info(ConnectNo).m_nExtraEncoderLevel)) {
+        // The older controllers take thousandths computed in 32 bits: a product beyond them is refused.
+        sent *= 1000;
+        if (sent < INT32_MIN || sent > INT32_MAX) return kBadArgument;
+    }
+    return to_status(ctrlcmd::QXTOB_Axis_SetExtraEncoder(ConnectNo, sent, static_cast<uint8_t>(axis)));
+}
+
+MH_API uint16_t tob_get_extra_encoder(uint16_t ConnectNo, uint16_t axis, int32_t* value) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    int64_t raw = 0;
+    if (ctrlcmd::QXTOB_Axis_GetExtraEncoder(ConnectNo, static_cast<uint8_t>(axis), &raw) == kOk) {
+        if (!feature_present(controller_info(ConnectNo).m_nExtraEncoderLevel)) raw /= 1000;
+        deliver(value, static_cast<int32_t>(raw));
+    }
+    return kOk;
+}
