@@ -378,4 +378,14 @@ MH_API uint16_t fexs_get_pdo_bitoffset(uint16_t ConnectNo, uint16_t PortNum, uin
                                        uint16_t SubIndex, uint16_t PdoType, int32_t* BitOffset);
 /* ---- end of the EtherCAT configuration files ---- */
 
+/* ---- Homing of bus axes ----
+ * The drive's own homing: its mode, speeds, ramps and home position through the homing calls of
+ * tob.h, each step only after the one before succeeded (the first failing status is returned). */
+MH_API uint16_t fexs_set_home_profile(uint16_t ConnectNo, uint16_t axis, uint16_t home_mode, double High_Vel,
+                                      double Low_Vel, double Tacc, double Tdec, double position);
+MH_API uint16_t fexs_get_home_profile(uint16_t ConnectNo, uint16_t axis, uint16_t* home_mode, double* High_Vel,
+                                      double* Low_Vel, double* Tacc, double* Tdec, double* position);
+MH_API uint16_t fexs_home_move(uint16_t ConnectNo, uint16_t axis);
+/* ---- end of the homing of bus axes ---- */
+
 #endif
