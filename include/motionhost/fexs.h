@@ -258,7 +258,8 @@ MH_API uint16_t fexs_get_axis_state_machine(uint16_t ConnectNo, uint16_t axis, u
 /* NodeAddress holds 64 entries. NodeWord2 holds 64 entries. */
 MH_API uint16_t fexs_get_axis_node_address(uint16_t ConnectNo, uint16_t axis, uint16_t* NodeAddress,
                                            uint16_t* NodeWord2);
-/* All three outputs are required (NULL gives 2). */
+/* All three outputs are required (NULL gives 2).
+ * Cycles holds 1 entries. */
 MH_API uint16_t fexs_get_consume_time_fieldbus(uint16_t ConnectNo, uint16_t PortNum, int32_t* Average_time,
                                                int32_t* Max_time, uint64_t* Cycles);
 MH_API uint16_t fexs_clear_consume_time_fieldbus(uint16_t ConnectNo);
@@ -331,7 +332,9 @@ MH_API uint16_t fexs_get_pdo_trace_state(uint16_t ConnectNo, uint16_t PortNum, u
 /* The first Num records (at most those held) in chunks of 19; Bytes gets their byte count.
  * Num below 0, or Num x record size above 2147483647, gives 2; a record size above 107 bytes,
  * or a chunk shorter than it should be, gives 18. Reserved is not read.
- * pData holds Num x the record size of fexs_get_pdo_trace_num bytes. */
+ * pData takes Num records of the size fexs_get_pdo_trace_num gives.
+ * Bytes holds 1 entries.
+ * pData holds Num * 107 bytes. */
 MH_API uint16_t fexs_read_pdo_trace_data(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Reserved,
                                          int32_t Num, int32_t* Bytes, uint8_t* pData);
 /* Any NULL gives 2. */
