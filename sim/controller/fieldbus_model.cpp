@@ -79,6 +79,13 @@ constexpr size_t kScanReplyRecords = 84;
 constexpr size_t kScanPacketRecords = 32;
 constexpr size_t kRegisterSpace = 4096;
 
+// A reply carrying one little-endian value of n bytes.
+Reply word_reply(uint64_t value, size_t n) {
+    std::vector<uint8_t> d;
+    put_le(d, value, n);
+    return Reply::ok(d);
+}
+
 void put_record(std::vector<uint8_t>& d, const ScannedSlave& s) {
     put_le(d, 0, 4);
     put_le(d, s.vendor_id, 4);
@@ -148,9 +155,7 @@ struct ControllerFieldbusModel::State {
         const uint16_t index = in.u16();
         const uint8_t sub = in.u8();
         if (!in.ok()) return Reply::status(kRefused);
-        std::vector<uint8_t> d;
-        put_le(d, manager_objects[{port, index, sub}], 4);
-        return Reply::ok(d);
+        return word_reply(manager_objects[{port, index, sub}], 4);
     }
     Reply set_node_od(const Request& req) {
         ArgReader in(req.args());
@@ -174,9 +179,7 @@ struct ControllerFieldbusModel::State {
         const uint16_t index = in.u16();
         const uint8_t sub = in.u8();
         if (!in.ok()) return Reply::status(kRefused);
-        std::vector<uint8_t> d;
-        put_le(d, objects[{port, node, index, sub}], 4);
-        return Reply::ok(d);
+        return word_reply(objects[{port, node, index, sub}], 4);
     }
     Reply set_node_bytes(const Request& req) {
         ArgReader in(req.args());
@@ -223,9 +226,7 @@ struct ControllerFieldbusModel::State {
         const uint16_t number = in.u16();
         if (!in.ok()) return Reply::status(kRefused);
         const auto it = table.find({static_cast<uint8_t>(port & 0x7F), node, number, (port & 0x80) != 0});
-        std::vector<uint8_t> d;
-        put_le(d, it == table.end() ? 0 : it->second, 4);
-        return Reply::ok(d);
+        return word_reply(it == table.end() ? 0 : it->second, 4);
     }
     Reply read_out(const Request& req) { return read_io(req, outputs); }
     Reply read_in(const Request& req) { return read_io(req, inputs); }
@@ -245,9 +246,7 @@ struct ControllerFieldbusModel::State {
         const uint16_t node = in.u16();
         const uint8_t ch = in.u8();
         if (!in.ok()) return Reply::status(kRefused);
-        std::vector<uint8_t> d;
-        put_le(d, output ? analog_out[{port, node, ch}] : analog_in[{port, node, ch}], 2);
-        return Reply::ok(d);
+        return word_reply(output ? analog_out[{port, node, ch}] : analog_in[{port, node, ch}], 2);
     }
     Reply get_da(const Request& req) { return analog_read(req, true); }
     Reply get_ad(const Request& req) { return analog_read(req, false); }
@@ -264,9 +263,7 @@ struct ControllerFieldbusModel::State {
         ArgReader in(req.args());
         const uint8_t port = in.u8();
         if (!in.ok()) return Reply::status(kRefused);
-        std::vector<uint8_t> d;
-        put_le(d, static_cast<uint32_t>(port_errcodes[port]), 4);
-        return Reply::ok(d);
+        return word_reply(static_cast<uint32_t>(port_errcodes[port]), 4);
     }
     Reply clear_errcode(const Request& req) {
         ArgReader in(req.args());
@@ -295,9 +292,7 @@ struct ControllerFieldbusModel::State {
             const auto& codes = axis_errcodes[arg];
             code = codes.empty() ? 0 : codes.front();
         }
-        std::vector<uint8_t> d;
-        put_le(d, code, 2);
-        return Reply::ok(d);
+        return word_reply(code, 2);
     }
     Reply clear_axis_errcode(const Request& req) {
         ArgReader in(req.args());
@@ -309,9 +304,7 @@ struct ControllerFieldbusModel::State {
 
     // ---- scans and slave information ----
     Reply total_slaves(const Request&) {
-        std::vector<uint8_t> d;
-        put_le(d, slaves.size(), 2);
-        return Reply::ok(d);
+        return word_reply(slaves.size(), 2);
     }
     Reply scan(const Request&) {
         if (slaves.empty()) return Reply::ok();
@@ -441,9 +434,7 @@ struct ControllerFieldbusModel::State {
         if (!in.ok() || port != 2) return Reply::status(kRefused);
         const auto it = bit_offsets.find({station, index, sub, type});
         const uint32_t offset = it != bit_offsets.end() ? it->second : station * 16u + sub + (type == 0 ? 8u : 0u);
-        std::vector<uint8_t> d;
-        put_le(d, offset, 4);
-        return Reply::ok(d);
+        return word_reply(offset, 4);
     }
 
     // ---- bus axes ----
@@ -460,9 +451,7 @@ struct ControllerFieldbusModel::State {
         if (!in.ok() || axis >= axes) return Reply::status(kRefused);
         const auto it = status_words.find(axis);
         const uint16_t word = it != status_words.end() ? it->second : (enabled[axis] ? 0x0237 : 0x0250);
-        std::vector<uint8_t> d;
-        put_le(d, word, 2);
-        return Reply::ok(d);
+        return word_reply(word, 2);
     }
     // Per-axis words: the type (1009) is 1 for every bus axis, the state machine (1007) 8 when
     // enabled else 2, the node address (1022) 1000 + axis with the second word 0.
@@ -495,9 +484,7 @@ struct ControllerFieldbusModel::State {
         ArgReader in(req.args());
         const uint16_t axis = in.u16();
         if (!in.ok()) return Reply::status(kRefused);
-        std::vector<uint8_t> d;
-        put_le(d, static_cast<uint64_t>(offsets[axis]), 8);
-        return Reply::ok(d);
+        return word_reply(static_cast<uint64_t>(offsets[axis]), 8);
     }
 
     // ---- PDO buffers ----
@@ -544,9 +531,7 @@ struct ControllerFieldbusModel::State {
             pdo[a].run = req.cmd_id() == kCmdPdoStartMulti ? 1 : req.cmd_id() == kCmdPdoPauseMulti ? 2 : 0;
             done |= uint64_t{1} << a;
         }
-        std::vector<uint8_t> d;
-        put_le(d, done, 8);
-        return Reply::ok(d);
+        return word_reply(done, 8);
     }
     Reply pdo_add_multi(const Request& req) {
         ArgReader in(req.args());

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "controller_commands/generic.h"
+
 namespace mh::ctrlcmd {
 
 // --- object dictionaries ------------------------------------------------------------------------
@@ -115,19 +117,11 @@ int32_t QXTOB_Bus_GetAxisErrcode(uint16_t connect_no, uint16_t command, int32_t 
                                  uint32_t capacity, uint32_t* count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (codes == nullptr && capacity != 0) return kBadArgument;
-    NetRequest request(command);
-    request.args().i32(axis);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
-    if (status != kOk) return status;
-    const WireReader data = reply.data();
-    if (!data.has(0, 4)) return kBadReplyLength;
-    const uint32_t n = data.u32(0);
-    if (n > capacity) return kReplyTooLong;
-    if (!data.has(4, size_t{n} * 4)) return kBadReplyLength;
-    for (uint32_t i = 0; i < n; ++i) codes[i] = data.u32(4 + size_t{i} * 4);
-    if (count != nullptr) *count = n;
-    return kOk;
+    // The list reader refuses a count beyond the caller's room with 2; here that is a reply
+    // longer than the codes of one axis can be.
+    const int32_t status =
+        QXTOB_System_GetDwordListByU32(connect_no, command, static_cast<uint32_t>(axis), codes, capacity, count);
+    return status == kBadArgument ? kReplyTooLong : status;
 }
 
 int32_t QXTOB_Bus_GetAxisWords(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t* words,

@@ -13,19 +13,8 @@ uint64_t pdo_axis_mask(const uint16_t* axes, uint32_t n) {
 
 int32_t QXTOB_PdoBuffer_RunState(uint16_t connect_no, uint32_t axis, uint32_t states[kPdoBufferStatesMax],
                                  uint32_t* count) {
-    NetRequest request(cmd::kPdoBufferRunState);
-    request.args().u32(axis);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
-    if (status != kOk) return status;
-    const WireReader d = reply.data();
-    if (!d.has(0, 4)) return kBadReplyLength;
-    const uint32_t n = d.u32(0);
-    if (n > kPdoBufferStatesMax) return kBadArgument;
-    if (!d.has(4, size_t{n} * 4)) return kBadReplyLength;
-    for (uint32_t i = 0; i < n; ++i) states[i] = d.u32(4 + size_t{i} * 4);
-    if (count != nullptr) *count = n;
-    return kOk;
+    return QXTOB_System_GetDwordListByU32(connect_no, cmd::kPdoBufferRunState, axis, states, kPdoBufferStatesMax,
+                                          count);
 }
 
 int32_t QXTOB_PdoBuffer_AddData(uint16_t connect_no, uint16_t axis, uint32_t n, const int32_t* words) {

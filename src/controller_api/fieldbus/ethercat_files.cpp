@@ -162,15 +162,22 @@ constexpr char kInMap[] = "STRUCT_BUS_INIO_MAP";
 constexpr char kDacMap[] = "STRUCT_BUS_DAC_MAP";
 constexpr char kAdcMap[] = "STRUCT_BUS_ADC_MAP";
 
+// One IO or analog map n: its number, the map kind ("ft"), the port ("fc"), input or output, the
+// station ("sa") and the bit offset ("o").
+void io_map(MapWriter& w, const char* kind, int32_t n, const char* number_key, const char* input_key, int32_t input,
+            int32_t ft, int32_t fc, int32_t station, int32_t offset) {
+    const std::string s = numbered(kind, n);
+    w.put(s, number_key, n);
+    w.put(s, "ft", ft);
+    w.put(s, "fc", fc);
+    w.put(s, input_key, input);
+    w.put(s, "sa", station);
+    w.put(s, "o", offset);
+}
+
 // A map of the controller's own IO or analog channel i.
 void own_io(MapWriter& w, const char* kind, int32_t i, int32_t input) {
-    const std::string s = numbered(kind, i);
-    w.put(s, "iib", i);
-    w.put(s, "ft", kOwnMap);
-    w.put(s, "fc", 0);
-    w.put(s, "it", input);
-    w.put(s, "sa", 0);
-    w.put(s, "o", i);
+    io_map(w, kind, i, "iib", "it", input, kOwnMap, 0, 0, i);
 }
 
 // The running numbers of the slaves' maps (16-bit, as the controller reads them).
@@ -212,16 +219,7 @@ uint16_t slave_maps(MapWriter& w, uint16_t ConnectNo, const DeviceTableEntry& d,
         int32_t off = 0;
         const uint16_t status = bit_offset(ConnectNo, a, map, type, &off);
         if (status != kOk) return status;
-        for (int32_t j = 0; j < count; ++j) {
-            const int32_t n = first + j;
-            const std::string s = numbered(kind, n);
-            w.put(s, "iib", n);
-            w.put(s, "ft", kBusMap);
-            w.put(s, "fc", kBusPort);
-            w.put(s, "it", input);
-            w.put(s, "sa", a);
-            w.put(s, "o", off + j);
-        }
+        for (int32_t j = 0; j < count; ++j) io_map(w, kind, first + j, "iib", "it", input, kBusMap, kBusPort, a, off + j);
         return kOk;
     };
     const auto analog = [&](const char* kind, int32_t count, int32_t first, const int32_t* maps, uint16_t type,
@@ -230,14 +228,7 @@ uint16_t slave_maps(MapWriter& w, uint16_t ConnectNo, const DeviceTableEntry& d,
             int32_t off = 0;
             const uint16_t status = bit_offset(ConnectNo, a, maps[k], type, &off);
             if (status != kOk) return status;
-            const int32_t n = first + k;
-            const std::string s = numbered(kind, n);
-            w.put(s, "aib", n);
-            w.put(s, "ft", kBusMap);
-            w.put(s, "fc", kBusPort);
-            w.put(s, "at", input);
-            w.put(s, "sa", a);
-            w.put(s, "o", off + k);
+            io_map(w, kind, first + k, "aib", "at", input, kBusMap, kBusPort, a, off + k);
         }
         return kOk;
     };

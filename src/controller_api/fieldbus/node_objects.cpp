@@ -49,6 +49,22 @@ uint16_t errcode_with_fallback(int32_t first, uint16_t ConnectNo, uint8_t old_ar
     return to_status(status);
 }
 
+// The byte-object calls: checked, sent and logged alike (a refusal is logged too).
+template <class Call, class Data>
+uint16_t node_od_bytes(const char* name, Call call, uint16_t ConnectNo, uint16_t PortNum, uint32_t NodeNum,
+                       uint16_t Index, uint16_t SubIndex, uint16_t Bytes, Data* pData) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (Bytes > ctrlcmd::kBusNodeOdBytesMax || (Bytes != 0 && pData == nullptr))
+        status = kBadArgument;
+    else
+        status = to_status(call(ConnectNo, low8(PortNum), NodeNum, Index, low8(SubIndex), pData, Bytes));
+    TOB_CALL_LOG(status, "%s:ConnectNo:%d,PortNum:%d,NodeNum:%d,Index:%d,SubIndex:%d,Bytes:%d", name, ConnectNo,
+                 PortNum, static_cast<int>(NodeNum), Index, SubIndex, Bytes);
+    return status;
+}
+
 }  // namespace
 
 // --- object dictionaries -------------------------------------------------------------------------
@@ -120,32 +136,14 @@ MH_API uint16_t fexs_get_node_od_float(uint16_t ConnectNo, uint16_t PortNum, uin
 
 MH_API uint16_t fexs_set_node_od_pbyte(uint16_t ConnectNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index,
                                        uint16_t SubIndex, uint16_t Bytes, const uint8_t* pData) {
-    uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (Bytes > ctrlcmd::kBusNodeOdBytesMax || (Bytes != 0 && pData == nullptr))
-        status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Bus_SetNodeOdBytes(ConnectNo, low8(PortNum), NodeNum, Index,
-                                                             low8(SubIndex), pData, Bytes));
-    TOB_CALL_LOG(status, "%s:ConnectNo:%d,PortNum:%d,NodeNum:%d,Index:%d,SubIndex:%d,Bytes:%d",
-                 "fexs_set_node_od_pbyte", ConnectNo, PortNum, static_cast<int>(NodeNum), Index, SubIndex, Bytes);
-    return status;
+    return node_od_bytes("fexs_set_node_od_pbyte", ctrlcmd::QXTOB_Bus_SetNodeOdBytes, ConnectNo, PortNum, NodeNum,
+                         Index, SubIndex, Bytes, pData);
 }
 
 MH_API uint16_t fexs_get_node_od_pbyte(uint16_t ConnectNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index,
                                        uint16_t SubIndex, uint16_t Bytes, uint8_t* pData) {
-    uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (Bytes > ctrlcmd::kBusNodeOdBytesMax || (Bytes != 0 && pData == nullptr))
-        status = kBadArgument;
-    else
-        status = to_status(ctrlcmd::QXTOB_Bus_GetNodeOdBytes(ConnectNo, low8(PortNum), NodeNum, Index,
-                                                             low8(SubIndex), pData, Bytes));
-    TOB_CALL_LOG(status, "%s:ConnectNo:%d,PortNum:%d,NodeNum:%d,Index:%d,SubIndex:%d,Bytes:%d",
-                 "fexs_get_node_od_pbyte", ConnectNo, PortNum, static_cast<int>(NodeNum), Index, SubIndex, Bytes);
-    return status;
+    return node_od_bytes("fexs_get_node_od_pbyte", ctrlcmd::QXTOB_Bus_GetNodeOdBytes, ConnectNo, PortNum, NodeNum,
+                         Index, SubIndex, Bytes, pData);
 }
 
 // --- CiA 402 drive control -------------------------------------------------------------------------
