@@ -1257,6 +1257,222 @@ MH_API uint16_t tob_set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t 
    *MapIoType as it was). The outputs read 0 when the command fails. */
 MH_API uint16_t tob_get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
                                     uint16_t* MapIoIndex, double* Filter);
+/* The signal modes: the setting in the low byte of an axis parameter; axis 255 sets every axis
+   where stated. ALM, EL and EMG of an axis beyond the controller's own go to the extension (255
+   never does). Getters return 0 and mark a failed read: 255 for a byte setting, -1 for the latch
+   stop time, 4294967.295 for the decelerate-stop time and distance. */
+/* axis 255: every axis. alm_action is not sent to the controller. */
+MH_API uint16_t tob_set_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
+                                 uint16_t alm_action);
+/* alm_action is left as it is for the controller's own axes. */
+MH_API uint16_t tob_get_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
+                                 uint16_t* alm_action);
+/* axis 255: every axis. Each value above 3 gives 2. */
+MH_API uint16_t tob_set_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t el_logic,
+                                uint16_t el_mode);
+MH_API uint16_t tob_get_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* el_logic,
+                                uint16_t* el_mode);
+/* axis 255: every axis. */
+MH_API uint16_t tob_set_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t emg_logic);
+MH_API uint16_t tob_get_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* emg_logic);
+MH_API uint16_t tob_set_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t inp_logic);
+MH_API uint16_t tob_get_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* inp_logic);
+/* Both settings are sent whatever the first write answered; returns 0 whatever the writes
+   answered (9 for a bad connection number) and writes no log line. */
+MH_API uint16_t tob_set_rdy_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t rdy_logic);
+/* Writes no log line. */
+MH_API uint16_t tob_get_rdy_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic);
+/* ltc_mode and filter are not sent. */
+MH_API uint16_t tob_set_ltc_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode,
+                                 double filter);
+/* ltc_mode and filter read 0. */
+MH_API uint16_t tob_get_ltc_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,
+                                 double* filter);
+/* A failing write is returned without a log line. */
+MH_API uint16_t tob_set_latch_stop_time(uint16_t ConnectNo, uint16_t axis, int32_t time);
+MH_API uint16_t tob_get_latch_stop_time(uint16_t ConnectNo, uint16_t axis, int32_t* time);
+MH_API uint16_t tob_set_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t logic);
+MH_API uint16_t tob_get_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* logic);
+/* time in seconds, sent as milliseconds; negative, NaN or too large gives 2. */
+MH_API uint16_t tob_set_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double time);
+MH_API uint16_t tob_get_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double* time);
+/* dist sent as thousandths; negative, NaN or too large gives 2. */
+MH_API uint16_t tob_set_dec_stop_dist_unit(uint16_t ConnectNo, uint16_t axis, double dist);
+MH_API uint16_t tob_get_dec_stop_dist_unit(uint16_t ConnectNo, uint16_t axis, double* dist);
+/* The pins. The plain readers return the pin level itself (0 when the read fails, 9 for a bad
+   connection number); the _ex readers return the status and store the level. An EtherCAT or
+   RTEX controller reports servo-on inverted, which tob_read_sevon_pin_ex corrects. None of the
+   readers writes a log line. */
+MH_API uint16_t tob_read_elp_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_eln_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_org_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_emg_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_alarm_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_rdy_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_inp_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_ez_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_sevon_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_erc_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_sen_pin(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_read_elp_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_read_eln_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_read_org_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_read_emg_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_read_alarm_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_read_rdy_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_read_inp_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_read_ez_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_read_sevon_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_read_erc_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t tob_write_sevon_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on_off);
+MH_API uint16_t tob_write_erc_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on_off);
+MH_API uint16_t tob_write_sen_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on_off);
+/* Exact stop on up to 32 inputs (more give 2 without a log line); ioNum 0 sends nothing and
+   returns 0. ioList holds ioNum entries. */
+MH_API uint16_t tob_set_io_exactstop(uint16_t ConnectNo, uint16_t axis, uint16_t ioNum, const uint16_t* ioList,
+                                     uint16_t enable, uint16_t valid_logic, uint16_t action, uint16_t move_dir);
+/* The same with a type and a logic per input; ioNum 0 still sends empty lists.
+   ioList holds ioNum entries. ioTypeList holds ioNum entries. ioLogicList holds ioNum entries. */
+MH_API uint16_t tob_set_io_exactstop_ex(uint16_t ConnectNo, uint16_t axis, uint16_t ioNum, const uint16_t* ioList,
+                                        const uint16_t* ioTypeList, const uint16_t* ioLogicList, uint16_t enable,
+                                        uint16_t action, uint16_t move_dir);
+MH_API uint16_t tob_set_sinp_param_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double inp_error,
+                                        double inp_time_s);
+/* The outputs read 0 when the command fails. */
+MH_API uint16_t tob_get_sinp_param_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* inp_error,
+                                        double* inp_time_s);
+MH_API uint16_t tob_set_axis_err_band_unit(uint16_t ConnectNo, uint16_t axis, double err_band, uint16_t set_cycle);
+/* The outputs read 0 when the command fails. */
+MH_API uint16_t tob_get_axis_err_band_unit(uint16_t ConnectNo, uint16_t axis, double* err_band, uint16_t* set_cycle);
 /* ---- end of the axis signal block ---- */
+
+/* ---- Axis protection and compensation ----
+   The host's in-position check, the pulse and encoder count comparison, leadscrew tables,
+   interpolation compensation, extended readings, the position range limit, the modulo profile,
+   tangential following, a delayed output reversal and the soft-start point move. */
+/* factor and error band of the host's in-position check; 9 for a bad connection or axis. */
+MH_API uint16_t tob_set_factor_error_unit(uint16_t ConnectNo, uint16_t axis, double factor, double error);
+MH_API uint16_t tob_get_factor_error_unit(uint16_t ConnectNo, uint16_t axis, double* factor, double* error);
+/* 1 when, within 100 ms, the command position (mode 0) or the encoder position times the factor
+   (mode 1) comes within the error band of the target, compared in whole units; 0 otherwise and for
+   every failure, also while another check of the same axis runs. Writes no log line. */
+MH_API uint16_t tob_check_done_pos(uint16_t ConnectNo, uint16_t axis, uint16_t mode);
+MH_API uint16_t tob_check_success_pulse(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_check_success_encoder(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_set_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint16_t axis, double error);
+/* Written only when the read succeeds. Returns 0. */
+MH_API uint16_t tob_get_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint16_t axis, double* error);
+/* Returns the controller's count-error state (0: no error), or 10000 + the status of a failed
+   command; 0 for a bad connection number. */
+MH_API uint16_t tob_check_pulse_encoder_count_error_unit(uint16_t ConnectNo, uint16_t axis, double* pulse_error,
+                                                         double* encoder_error);
+MH_API uint16_t tob_set_encoder_count_error_action_config(uint16_t ConnectNo, uint16_t mode, uint16_t action);
+/* The outputs read 0 when the command fails. */
+MH_API uint16_t tob_get_encoder_count_error_action_config(uint16_t ConnectNo, uint16_t* mode, uint16_t* action);
+MH_API uint16_t tob_enable_leadscrew_comp(uint16_t ConnectNo, uint16_t axis, uint16_t enable);
+/* n values per table, at most 504 (more give 2); the positive table first, the negative one after
+   it succeeded. pCompPos holds n entries. pCompNeg holds n entries. */
+MH_API uint16_t tob_set_leadscrew_comp_config_unit(uint16_t ConnectNo, uint16_t axis, uint16_t n, double startpos,
+                                                   double lenpos, const double* pCompPos, const double* pCompNeg);
+/* Stores no more values than the reply carries. pCompPos holds 504 entries. pCompNeg holds 504 entries. */
+MH_API uint16_t tob_get_leadscrew_comp_config_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* n, double* startpos,
+                                                   double* lenpos, double* pCompPos, double* pCompNeg);
+/* comp_value and comp_time sent as thousandths; values that do not fit give 2. */
+MH_API uint16_t tob_set_interp_compensation(uint16_t ConnectNo, uint16_t axis, double comp_value, double comp_time);
+/* A failed read gives -0.001. Returns 0. */
+MH_API uint16_t tob_get_interp_compensation(uint16_t ConnectNo, uint16_t axis, double* comp_value, double* comp_time);
+/* 0 without a command for a bad connection or axis; written only on success. */
+MH_API uint16_t tob_get_position_ex_unit(uint16_t ConnectNo, uint16_t axis, double* position);
+MH_API uint16_t tob_get_encoder_ex_unit(uint16_t ConnectNo, uint16_t axis, double* encoder);
+MH_API uint16_t tob_set_position_range_limit(uint16_t ConnectNo, uint16_t Axis, uint16_t enable);
+/* 255 when the read fails. */
+MH_API uint16_t tob_get_position_range_limit(uint16_t ConnectNo, uint16_t Axis, uint16_t* enable);
+MH_API uint16_t tob_set_modulo_profile(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double Modulo_Vel);
+MH_API uint16_t tob_get_modulo_profile(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* Modulo_Vel);
+MH_API uint16_t tob_set_tangent_follow(uint16_t ConnectNo, uint16_t crd, uint16_t axis, uint8_t follow_mode,
+                                       uint8_t dir, double angle);
+/* Written only on success. */
+MH_API uint16_t tob_get_tangent_follow_param(uint16_t ConnectNo, uint16_t crd, uint16_t* axis, uint16_t* follow_mode,
+                                             uint16_t* dir, double* angle);
+MH_API uint16_t tob_disable_follow_move(uint16_t ConnectNo, uint16_t follow);
+/* Times in seconds, sent as milliseconds. */
+MH_API uint16_t tob_set_outbit_delay_reverse(uint16_t ConnectNo, uint16_t channel, uint16_t outbit, uint16_t outlevel,
+                                             double outtime, uint16_t outmode, uint16_t outlevel2, uint16_t outmode2,
+                                             double outtime2);
+/* delay_time in seconds. No check that the axis is idle or known. */
+MH_API uint16_t tob_pmove_extern_softstart_unit(uint16_t ConnectNo, uint16_t axis, double MidPos, double TargetPos,
+                                                double start_Vel, double Max_Vel, double stop_Vel, double delay_time,
+                                                double Max_Vel2, double stop_vel2, double acc_time, double dec_time,
+                                                double smooth_time, uint16_t posi_mode);
+MH_API uint16_t tob_t_pmove_extern_softstart_unit(uint16_t ConnectNo, uint16_t axis, double MidPos, double TargetPos,
+                                                  double start_Vel, double Max_Vel, double stop_Vel, double delay_time,
+                                                  double Max_Vel2, double stop_vel2, double acc_time, double dec_time,
+                                                  uint16_t posi_mode);
+/* ---- end of the axis protection block ---- */
+
+/* ---- Latches and counters ----
+   The axis latch of the latch input, the home latch and the EZ latch of each axis, the encoder
+   counter settings, the numbered hardware latches with the axes they stop, and the soft latches
+   on a general input bit. Mode getters return 0 and mark a failed read with 255; flag getters
+   return the flag itself, 0 when the read fails. */
+MH_API uint16_t tob_set_homelatch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t logic,
+                                       uint16_t source);
+MH_API uint16_t tob_get_homelatch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                                       uint16_t* source);
+MH_API uint16_t tob_get_homelatch_flag(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_reset_homelatch_flag(uint16_t ConnectNo, uint16_t axis);
+/* One value for an axis below 64; for axis 255 one per controller axis (those the controller did
+   not send read 0); nothing for axes 64 to 254. pos holds 64 entries. */
+MH_API uint16_t tob_get_homelatch_value_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
+/* all_enable 2 latches every axis, 0 does not; any other value gives 2. triger_chunnel is not sent. */
+MH_API uint16_t tob_set_latch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t all_enable, uint16_t latch_source,
+                                   uint16_t triger_chunnel);
+/* all_enable reads 2 only when the controller holds exactly 1, else 0. */
+MH_API uint16_t tob_get_latch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* all_enable, uint16_t* latch_source);
+/* As tob_get_homelatch_value_unit. pos holds 64 entries. */
+MH_API uint16_t tob_get_latch_value_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
+MH_API uint16_t tob_get_latch_flag(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_reset_latch_flag(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_set_ezlatch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t logic,
+                                     uint16_t source);
+MH_API uint16_t tob_get_ezlatch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                                     uint16_t* source);
+MH_API uint16_t tob_get_ezlatch_flag(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_reset_ezlatch_flag(uint16_t ConnectNo, uint16_t axis);
+/* As tob_get_homelatch_value_unit. pos holds 64 entries. */
+MH_API uint16_t tob_get_ezlatch_value_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
+MH_API uint16_t tob_set_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t mode);
+MH_API uint16_t tob_get_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode);
+MH_API uint16_t tob_set_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t reverse);
+MH_API uint16_t tob_get_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t* reverse);
+MH_API uint16_t tob_set_extra_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t reverse);
+MH_API uint16_t tob_get_extra_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t* reverse);
+MH_API uint16_t tob_ltc_set_mode(uint16_t ConnectNo, uint16_t latch, uint16_t ltc_mode, uint16_t ltc_source,
+                                 double filter);
+/* Written only on success. */
+MH_API uint16_t tob_ltc_get_mode(uint16_t ConnectNo, uint16_t latch, uint16_t* ltc_mode, uint16_t* ltc_logic,
+                                 double* filter);
+/* At most 63 axes; more, or no list, give 2 without a log line. axislist holds num entries. */
+MH_API uint16_t tob_set_latch_stop_axis(uint16_t ConnectNo, uint16_t latch, uint16_t num, const uint16_t* axislist);
+/* A list of more than 64 axes gives 100 and stores nothing. axislist holds 64 entries. */
+MH_API uint16_t tob_get_latch_stop_axis(uint16_t ConnectNo, uint16_t latch, uint16_t* num, uint16_t* axislist);
+MH_API uint16_t tob_ltc_set_source(uint16_t ConnectNo, uint16_t latch, uint16_t axis, uint16_t ltc_source);
+/* The latch getters write their outputs only on success; a reply listing more than one value
+   gives 2. */
+MH_API uint16_t tob_ltc_get_source(uint16_t ConnectNo, uint16_t latch, uint16_t axis, uint16_t* ltc_source);
+MH_API uint16_t tob_ltc_reset(uint16_t ConnectNo, uint16_t latch);
+MH_API uint16_t tob_ltc_get_number(uint16_t ConnectNo, uint16_t latch, uint16_t axis, int32_t* number);
+MH_API uint16_t tob_ltc_get_value_unit(uint16_t ConnectNo, uint16_t latch, uint16_t axis, double* value);
+MH_API uint16_t tob_softltc_set_mode(uint16_t ConnectNo, uint16_t latch, uint16_t ltc_enable, uint16_t ltc_mode,
+                                     uint16_t ltc_inbit, uint16_t ltc_logic, double filter);
+/* The outputs read 0 when the command fails. */
+MH_API uint16_t tob_softltc_get_mode(uint16_t ConnectNo, uint16_t latch, uint16_t* ltc_enable, uint16_t* ltc_mode,
+                                     uint16_t* ltc_inbit, uint16_t* ltc_logic, double* filter);
+MH_API uint16_t tob_softltc_set_source(uint16_t ConnectNo, uint16_t latch, uint16_t axis, uint16_t ltc_source);
+MH_API uint16_t tob_softltc_get_source(uint16_t ConnectNo, uint16_t latch, uint16_t axis, uint16_t* ltc_source);
+MH_API uint16_t tob_softltc_reset(uint16_t ConnectNo, uint16_t latch);
+MH_API uint16_t tob_softltc_get_number(uint16_t ConnectNo, uint16_t latch, uint16_t axis, int32_t* number);
+MH_API uint16_t tob_softltc_get_value_unit(uint16_t ConnectNo, uint16_t latch, uint16_t axis, double* value);
+/* ---- end of the latch block ---- */
 
 #endif

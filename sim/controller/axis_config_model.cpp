@@ -166,7 +166,18 @@ struct AxisConfigModel::State {
         return Reply::ok(std::move(data));
     }
 
-    Reply encoder_check(const Request&) { return Reply::ok(std::vector<uint8_t>(20, 0)); }
+    // Count-error state per axis: the 20 reply bytes (two reserved, the state, two f64).
+    std::map<uint16_t, std::vector<uint8_t>> count_errors;
+
+    Reply encoder_check(const Request& r) {
+        ArgReader in(r.args());
+        in.bytes(4);
+        const uint16_t axis = in.u16();
+        if (!in.ok()) return Reply::status(kBadRequest);
+        std::lock_guard lock(mutex);
+        auto it = count_errors.find(axis);
+        return Reply::ok(it == count_errors.end() ? std::vector<uint8_t>(20, 0) : it->second);
+    }
 
     Reply set_extra_encoder(const Request& r) {
         std::lock_guard lock(mutex);
@@ -257,6 +268,15 @@ void AxisConfigModel::set_speed_word(uint8_t axis, uint32_t word) {
 void AxisConfigModel::set_vector_speed(uint8_t crd, double speed) {
     std::lock_guard lock(state_->mutex);
     if (crd < state_->vector_speeds.size()) state_->vector_speeds[crd] = speed;
+}
+
+void AxisConfigModel::set_count_error(uint16_t axis, uint16_t state, double first, double second) {
+    std::vector<uint8_t> data(2, 0);
+    put_le(data, state, 2);
+    put_le(data, std::bit_cast<uint64_t>(first), 8);
+    put_le(data, std::bit_cast<uint64_t>(second), 8);
+    std::lock_guard lock(state_->mutex);
+    state_->count_errors[axis] = std::move(data);
 }
 
 }  // namespace mh::sim

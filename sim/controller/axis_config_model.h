@@ -24,6 +24,8 @@ public:
     // and the vector speed of a coordinate system.
     void set_speed_word(uint8_t axis, uint32_t word);
     void set_vector_speed(uint8_t crd, double speed);
+    // What the count-error check (259) of an axis answers: the state word and two values.
+    void set_count_error(uint16_t axis, uint16_t state, double first, double second);
 
 private:
     struct State;

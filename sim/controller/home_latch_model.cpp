@@ -148,7 +148,9 @@ struct HomeLatchModel::State {
     Reply value(const Request& r) {
         ArgReader in(r.args());
         const uint8_t axis = in.u8();
-        if (!in.ok() || (axis >= kAxes && axis != kAllAxes)) return Reply::status(kBadRequest);
+        if (!in.ok()) return Reply::status(kBadRequest);
+        // An axis the controller does not have latched nothing.
+        if (axis >= kAxes && axis != kAllAxes) return Reply::ok(std::vector<uint8_t>(8, 0));
         std::lock_guard lock(mutex);
         std::vector<uint8_t> data;
         const uint16_t first = axis == kAllAxes ? 0 : axis;

@@ -25,6 +25,7 @@
 #include "controller/program_model.h"
 #include "controller/runtime_model.h"
 #include "controller/fieldbus_model.h"
+#include "controller/signal_model.h"
 
 namespace mh::sim {
 
@@ -99,6 +100,7 @@ public:
     ControllerPathCompModel path_comp{sim};
     ControllerFieldbusModel fieldbus{sim};
     HomeLatchModel home{sim, axes};
+    SignalModel signals{sim};
 
 private:
     struct State;

@@ -12,6 +12,7 @@
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
+#include "controller_api/out_values.h"
 #include "controller_commands/axis_config.h"
 #include "controller_commands/io_map_codes.h"
 #include "motionhost/tob.h"
@@ -31,7 +32,9 @@ constexpr uint32_t kHomeProfileWordsF32 = 4;
 // The extra encoder's parameters sit at the axis index with this bit.
 constexpr uint16_t kExtraEncoderIndex = 0x80;
 
-uint16_t index_of(uint16_t axis) { return axis & 0xFF; }
+uint16_t index_of(uint16_t axis) {
+    return axis & 0xFF;
+}
 
 // A u32 thousandths parameter divided by 1000 in whole numbers; 4294967 when the read fails.
 double whole_units_param(uint16_t connect_no, uint16_t id, uint16_t index) {
@@ -44,16 +47,6 @@ double whole_units_param(uint16_t connect_no, uint16_t id, uint16_t index) {
 uint16_t param_word(uint16_t connect_no, uint16_t id, uint16_t index) {
     uint32_t v = 0;
     return QXTOB_Param_Get32(connect_no, id, index, &v) == kOk ? static_cast<uint16_t>(v) : kUnreadWord;
-}
-
-template <class T>
-void deliver(T* out, T value) {
-    if (out != nullptr) *out = value;
-}
-
-template <class T>
-T logged(const T* p) {
-    return p != nullptr ? *p : T{};
 }
 
 // Mode (154, or 13 on a controller answering 21510), direction, and for local axes the speed
@@ -185,9 +178,9 @@ MH_API uint16_t tob_get_home_profile_unit(uint16_t ConnectNo, uint16_t axis, dou
     } else {
         const bool f64 = feature_present(controller_info(ConnectNo).m_nProfileLevel);
         uint32_t w[kHomeProfileWordsF64] = {};
-        status = to_status(ctrlcmd::QXTOB_System_GetDwordListByU8(ConnectNo, ctrlcmd::cmd::kGetHomeProfile,
-                                                         static_cast<uint8_t>(axis), w,
-                                                         f64 ? kHomeProfileWordsF64 : kHomeProfileWordsF32, nullptr));
+        status = to_status(
+            ctrlcmd::QXTOB_System_GetDwordListByU8(ConnectNo, ctrlcmd::cmd::kGetHomeProfile, static_cast<uint8_t>(axis),
+                                                   w, f64 ? kHomeProfileWordsF64 : kHomeProfileWordsF32, nullptr));
         if (status == kOk) {
             double* outs[4] = {Low_Vel, High_Vel, Tacc, Tdec};
             for (size_t i = 0; i < 4; ++i) {
@@ -263,8 +256,7 @@ MH_API uint16_t tob_get_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16
     return status;
 }
 
-MH_API uint16_t tob_set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode,
-                                double filter) {
+MH_API uint16_t tob_set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode, double filter) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -341,8 +333,7 @@ MH_API uint16_t tob_set_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis,
     return status;
 }
 
-MH_API uint16_t tob_get_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable,
-                                              double* deviation) {
+MH_API uint16_t tob_get_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* deviation) {
     uint16_t status;
     uint8_t en = 0;
     double dev = 0;
@@ -360,25 +351,25 @@ MH_API uint16_t tob_get_el_ret_deviation_unit(uint16_t ConnectNo, uint16_t axis,
     return status;
 }
 
-MH_API uint16_t tob_set_ez_map_input(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t mode,
-                                     uint16_t index, uint16_t sub_index) {
-    const uint16_t status = !connect_no_valid(ConnectNo)
-                                ? kNotOpen
-                                : to_status(ctrlcmd::QXTOB_Io_SetEzMapInput(ConnectNo, axis, enable, mode, index,
-                                                                            sub_index));
-    TOB_CALL_LOG(status, "tob_set_ez_map_input:ConnectNo:%d,axis:%d,enable:%d,mode:%d,index:%d,sub_index:%d",
-                 ConnectNo, axis, enable, mode, index, sub_index);
+MH_API uint16_t tob_set_ez_map_input(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t mode, uint16_t index,
+                                     uint16_t sub_index) {
+    const uint16_t status =
+        !connect_no_valid(ConnectNo)
+            ? kNotOpen
+            : to_status(ctrlcmd::QXTOB_Io_SetEzMapInput(ConnectNo, axis, enable, mode, index, sub_index));
+    TOB_CALL_LOG(status, "tob_set_ez_map_input:ConnectNo:%d,axis:%d,enable:%d,mode:%d,index:%d,sub_index:%d", ConnectNo,
+                 axis, enable, mode, index, sub_index);
     return status;
 }
 
 MH_API uint16_t tob_get_ez_map_input(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* mode,
                                      uint16_t* index, uint16_t* sub_index) {
-    const uint16_t status = !connect_no_valid(ConnectNo)
-                                ? kNotOpen
-                                : to_status(ctrlcmd::QXTOB_Io_GetEzMapInput(ConnectNo, axis, enable, mode, index,
-                                                                            sub_index));
-    TOB_CALL_LOG(status, "tob_get_ez_map_input:ConnectNo:%d,axis:%d,enable:%d,mode:%d,index:%d,sub_index:%d",
-                 ConnectNo, axis, logged(enable), logged(mode), logged(index), logged(sub_index));
+    const uint16_t status =
+        !connect_no_valid(ConnectNo)
+            ? kNotOpen
+            : to_status(ctrlcmd::QXTOB_Io_GetEzMapInput(ConnectNo, axis, enable, mode, index, sub_index));
+    TOB_CALL_LOG(status, "tob_get_ez_map_input:ConnectNo:%d,axis:%d,enable:%d,mode:%d,index:%d,sub_index:%d", ConnectNo,
+                 axis, logged(enable), logged(mode), logged(index), logged(sub_index));
     return status;
 }
 

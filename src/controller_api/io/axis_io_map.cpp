@@ -1,7 +1,10 @@
 // The axis IO map: an axis signal (IoType) taken from another input, named by its kind
 // (MapIoType, translated to the controller's map code and back) and number, with a filter time
 // in seconds that travels as thousandths. The map index is one byte wide on controllers below
-// the IO-map feature level, 16 bits from it on.
+// the IO-map feature level, 16 bits from it on. Also the axis pins (read and written directly),
+// the exact stop on a list of inputs, the servo in-position check and the following-error band.
+#include <cmath>
+
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
 #include "controller_commands/axis_config.h"
@@ -27,10 +30,10 @@ MH_API uint16_t tob_set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t 
         const auto a = static_cast<uint8_t>(axis);
         const auto t = static_cast<uint8_t>(IoType);
         const auto f = static_cast<int32_t>(filter);
-        status = to_status(feature_present(controller_info(ConnectNo).m_nIoMapLevel)
-                               ? ctrlcmd::QXTOB_Io_SetAxisIoMapWide(ConnectNo, a, t, code, MapIoIndex, f)
-                               : ctrlcmd::QXTOB_Io_SetAxisIoMap(ConnectNo, a, t, code,
-                                                                static_cast<uint8_t>(MapIoIndex), f));
+        status =
+            to_status(feature_present(controller_info(ConnectNo).m_nIoMapLevel)
+                          ? ctrlcmd::QXTOB_Io_SetAxisIoMapWide(ConnectNo, a, t, code, MapIoIndex, f)
+                          : ctrlcmd::QXTOB_Io_SetAxisIoMap(ConnectNo, a, t, code, static_cast<uint8_t>(MapIoIndex), f));
     }
     TOB_CALL_LOG(status, "tob_set_axis_io_map:ConnectNo:%d,axis:%d,IoType:%d,MapIoType:%d,MapIoIndex:%d,Filter:%f",
                  ConnectNo, axis, IoType, MapIoType, MapIoIndex, Filter);
@@ -49,7 +52,7 @@ MH_API uint16_t tob_get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t 
         int32_t filter = 0;
         const bool wide = feature_present(controller_info(ConnectNo).m_nIoMapLevel);
         status = to_status(ctrlcmd::QXTOB_Io_GetAxisIoMap(ConnectNo, static_cast<uint8_t>(axis),
-                                                           static_cast<uint8_t>(IoType), wide, &code, &index, &filter));
+                                                          static_cast<uint8_t>(IoType), wide, &code, &index, &filter));
         if (status == kOk) {
             type = ctrlcmd::map_io_type_of(code, IoType, MapIoType != nullptr ? *MapIoType : 0);
             seconds = static_cast<double>(static_cast<uint32_t>(filter)) / 1000.0;
@@ -65,3 +68,273 @@ MH_API uint16_t tob_get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t 
     return status;
 }
 
+// --- pins ----------------------------------------------------------------------------------------
+
+namespace {
+
+// Bus kinds of the controller information that carry their axes on a fieldbus.
+constexpr int32_t kBusKindEthercat = 1;
+constexpr int32_t kBusKindRtex = 2;
+
+// Pin selectors of the pin read (506) and write (505) commands.
+enum PinSelector : uint8_t {
+    kPinElp = 0,
+    kPinEln = 1,
+    kPinOrg = 2,
+    kPinEmg = 3,
+    kPinAlarm = 5,
+    kPinRdy = 6,
+    kPinInp = 7,
+    kPinEz = 9,
+    kPinSevon = 10,
+    kPinErc = 11,
+    kPinSen = 13,
+};
+
+// The pin byte; 0 when the command fails (the plain readers have no status), 9 for a bad number.
+uint16_t read_pin(uint16_t connect_no, uint8_t pin, uint16_t axis) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    uint8_t level = 0;
+    if (ctrlcmd::QXTOB_Io_ReadAxisPin(connect_no, pin, static_cast<uint8_t>(axis), &level) != kOk) return 0;
+    return level;
+}
+
+// The command status, the pin byte into `value` on success.
+uint16_t read_pin_ex(uint16_t connect_no, uint8_t pin, uint16_t axis, uint16_t* value) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (value == nullptr) return kBadArgument;
+    uint8_t level = 0;
+    const uint16_t status =
+        to_status(ctrlcmd::QXTOB_Io_ReadAxisPin(connect_no, pin, static_cast<uint8_t>(axis), &level));
+    if (status == kOk) *value = level;
+    return status;
+}
+
+uint16_t write_pin(uint16_t connect_no, uint8_t pin, uint16_t axis, uint16_t on_off) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    return to_status(
+        ctrlcmd::QXTOB_Io_WriteAxisPin(connect_no, pin, static_cast<uint8_t>(axis), static_cast<uint8_t>(on_off)));
+}
+
+}  // namespace
+
+MH_API uint16_t tob_read_elp_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinElp, axis);
+}
+MH_API uint16_t tob_read_eln_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinEln, axis);
+}
+MH_API uint16_t tob_read_org_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinOrg, axis);
+}
+MH_API uint16_t tob_read_emg_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinEmg, axis);
+}
+MH_API uint16_t tob_read_alarm_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinAlarm, axis);
+}
+MH_API uint16_t tob_read_rdy_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinRdy, axis);
+}
+MH_API uint16_t tob_read_inp_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinInp, axis);
+}
+MH_API uint16_t tob_read_ez_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinEz, axis);
+}
+MH_API uint16_t tob_read_sevon_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinSevon, axis);
+}
+MH_API uint16_t tob_read_erc_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinErc, axis);
+}
+MH_API uint16_t tob_read_sen_pin(uint16_t ConnectNo, uint16_t axis) {
+    return read_pin(ConnectNo, kPinSen, axis);
+}
+
+MH_API uint16_t tob_read_elp_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value) {
+    return read_pin_ex(ConnectNo, kPinElp, axis, value);
+}
+MH_API uint16_t tob_read_eln_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value) {
+    return read_pin_ex(ConnectNo, kPinEln, axis, value);
+}
+MH_API uint16_t tob_read_org_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value) {
+    return read_pin_ex(ConnectNo, kPinOrg, axis, value);
+}
+MH_API uint16_t tob_read_emg_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value) {
+    return read_pin_ex(ConnectNo, kPinEmg, axis, value);
+}
+MH_API uint16_t tob_read_alarm_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value) {
+    return read_pin_ex(ConnectNo, kPinAlarm, axis, value);
+}
+MH_API uint16_t tob_read_rdy_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value) {
+    return read_pin_ex(ConnectNo, kPinRdy, axis, value);
+}
+MH_API uint16_t tob_read_inp_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value) {
+    return read_pin_ex(ConnectNo, kPinInp, axis, value);
+}
+MH_API uint16_t tob_read_ez_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value) {
+    return read_pin_ex(ConnectNo, kPinEz, axis, value);
+}
+MH_API uint16_t tob_read_erc_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value) {
+    return read_pin_ex(ConnectNo, kPinErc, axis, value);
+}
+// A fieldbus controller (EtherCAT or RTEX) reports the servo-on output inverted.
+MH_API uint16_t tob_read_sevon_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_t* value) {
+    const uint16_t status = read_pin_ex(ConnectNo, kPinSevon, axis, value);
+    if (status != kOk) return status;
+    const int32_t bus = controller_info(ConnectNo).m_nBusKind;
+    if (bus == kBusKindEthercat || bus == kBusKindRtex) *value = *value == 0 ? 1 : 0;
+    return status;
+}
+
+MH_API uint16_t tob_write_sevon_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on_off) {
+    const uint16_t status = write_pin(ConnectNo, kPinSevon, axis, on_off);
+    TOB_CALL_LOG(status, "tob_write_sevon_pin:ConnectNo:%d,axis:%d,on_off:%d", ConnectNo, axis, on_off);
+    return status;
+}
+MH_API uint16_t tob_write_erc_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on_off) {
+    const uint16_t status = write_pin(ConnectNo, kPinErc, axis, on_off);
+    TOB_CALL_LOG(status, "tob_write_erc_pin:ConnectNo:%d,axis:%d,on_off:%d", ConnectNo, axis, on_off);
+    return status;
+}
+MH_API uint16_t tob_write_sen_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on_off) {
+    const uint16_t status = write_pin(ConnectNo, kPinSen, axis, on_off);
+    TOB_CALL_LOG(status, "tob_write_sen_pin:ConnectNo:%d,axis:%d,on_off:%d", ConnectNo, axis, on_off);
+    return status;
+}
+
+// --- exact stop on inputs ------------------------------------------------------------------------
+
+namespace {
+// The low bytes of the first n entries of a list (n at most 32, checked by the caller).
+void low_bytes(const uint16_t* list, uint16_t n, uint8_t (&out)[ctrlcmd::kMaxExactStopInputs]) {
+    for (uint16_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(list[i]);
+}
+uint16_t first_of(const uint16_t* list, uint16_t n) {
+    return n != 0 && list != nullptr ? list[0] : 0;
+}
+}  // namespace
+
+MH_API uint16_t tob_set_io_exactstop(uint16_t ConnectNo, uint16_t axis, uint16_t ioNum, const uint16_t* ioList,
+                                     uint16_t enable, uint16_t valid_logic, uint16_t action, uint16_t move_dir) {
+    uint16_t status;
+    uint8_t inputs[ctrlcmd::kMaxExactStopInputs] = {};
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (ioNum > ctrlcmd::kMaxExactStopInputs) {
+        return kBadArgument;
+    } else if (ioNum == 0) {
+        status = kOk;  // no input: nothing to send
+    } else if (ioList == nullptr) {
+        status = kBadArgument;
+    } else {
+        low_bytes(ioList, ioNum, inputs);
+        status = to_status(ctrlcmd::QXTOB_Io_SetExactStop(
+            ConnectNo, static_cast<uint8_t>(axis), static_cast<uint8_t>(ioNum), static_cast<uint8_t>(enable),
+            static_cast<uint8_t>(valid_logic), static_cast<uint8_t>(action), static_cast<uint8_t>(move_dir), inputs));
+    }
+    TOB_CALL_LOG(status,
+                 "tob_set_io_exactstop:ConnectNo:%d,axis:%d,ioNum:%d,ioList:%d,enable:%d,valid_logic:%d,action:%d,"
+                 "move_dir:%d",
+                 ConnectNo, axis, ioNum, first_of(ioList, ioNum), enable, valid_logic, action, move_dir);
+    return status;
+}
+
+MH_API uint16_t tob_set_io_exactstop_ex(uint16_t ConnectNo, uint16_t axis, uint16_t ioNum, const uint16_t* ioList,
+                                        const uint16_t* ioTypeList, const uint16_t* ioLogicList, uint16_t enable,
+                                        uint16_t action, uint16_t move_dir) {
+    uint16_t status;
+    uint8_t inputs[ctrlcmd::kMaxExactStopInputs] = {}, types[ctrlcmd::kMaxExactStopInputs] = {},
+            logics[ctrlcmd::kMaxExactStopInputs] = {};
+    const bool lists = ioNum == 0 || (ioList != nullptr && ioTypeList != nullptr && ioLogicList != nullptr);
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (ioNum > ctrlcmd::kMaxExactStopInputs) {
+        return kBadArgument;
+    } else if (!lists) {
+        status = kBadArgument;
+    } else {
+        low_bytes(ioList, ioNum, inputs);
+        low_bytes(ioTypeList, ioNum, types);
+        low_bytes(ioLogicList, ioNum, logics);
+        status = to_status(ctrlcmd::QXTOB_Io_SetExactStopEx(
+            ConnectNo, static_cast<uint8_t>(axis), static_cast<uint8_t>(ioNum), static_cast<uint8_t>(enable),
+            static_cast<uint8_t>(action), static_cast<uint8_t>(move_dir), inputs, types, logics));
+    }
+    TOB_CALL_LOG(status,
+                 "tob_set_io_exactstop_ex:ConnectNo:%d,axis:%d,ioNum:%d,ioList:%d,ioTypeList:%d,ioLogicList:%d,"
+                 "enable:%d,action:%d,move_dir:%d",
+                 ConnectNo, axis, ioNum, first_of(ioList, ioNum), first_of(ioTypeList, ioNum),
+                 first_of(ioLogicList, ioNum), enable, action, move_dir);
+    if (lists && connect_no_valid(ConnectNo))
+        for (uint16_t i = 0; i < ioNum; ++i)
+            TOB_CALL_LOG_ITEM(status, "tob_set_io_exactstop_ex:i:%d,ioList:%d,ioTypeList:%d,ioLogicList:%d", i,
+                              ioList[i], ioTypeList[i], ioLogicList[i]);
+    return status;
+}
+
+// --- servo in-position and following-error band ----------------------------------------------------
+
+MH_API uint16_t tob_set_sinp_param_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double inp_error,
+                                        double inp_time_s) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!mh::platform::all_finite({inp_error, inp_time_s}))
+        status = kBadArgument;
+    else
+        status = to_status(ctrlcmd::QXTOB_Axis_SetSinpParam(ConnectNo, axis, enable, inp_error, inp_time_s));
+    TOB_CALL_LOG(status, "tob_set_sinp_param_unit:ConnectNo:%d,axis:%d,enable:%d,inp_error:%f,inp_time_s:%f", ConnectNo,
+                 axis, enable, inp_error, inp_time_s);
+    return status;
+}
+
+MH_API uint16_t tob_get_sinp_param_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* inp_error,
+                                        double* inp_time_s) {
+    uint16_t status;
+    uint16_t en = 0;
+    double error = 0, time = 0;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else {
+        status = to_status(ctrlcmd::QXTOB_Axis_GetSinpParam(ConnectNo, axis, &en, &error, &time));
+        if (status != kOk) en = 0, error = 0, time = 0;  // a failed read gives zeros
+        if (enable != nullptr) *enable = en;
+        if (inp_error != nullptr) *inp_error = error;
+        if (inp_time_s != nullptr) *inp_time_s = time;
+    }
+    TOB_CALL_LOG(status, "tob_get_sinp_param_unit:ConnectNo:%d,axis:%d,enable:%d,inp_error:%f,inp_time_s:%f", ConnectNo,
+                 axis, en, error, time);
+    return status;
+}
+
+MH_API uint16_t tob_set_axis_err_band_unit(uint16_t ConnectNo, uint16_t axis, double err_band, uint16_t set_cycle) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!std::isfinite(err_band))
+        status = kBadArgument;
+    else
+        status = to_status(ctrlcmd::QXTOB_Axis_SetErrBand(ConnectNo, axis, err_band, set_cycle));
+    TOB_CALL_LOG(status, "tob_set_axis_err_band_unit:ConnectNo:%d,axis:%d,err_band:%f,set_cycle:%d", ConnectNo, axis,
+                 err_band, set_cycle);
+    return status;
+}
+
+MH_API uint16_t tob_get_axis_err_band_unit(uint16_t ConnectNo, uint16_t axis, double* err_band, uint16_t* set_cycle) {
+    uint16_t status;
+    double band = 0;
+    uint16_t cycle = 0;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else {
+        status = to_status(ctrlcmd::QXTOB_Axis_GetErrBand(ConnectNo, axis, &band, &cycle));
+        if (status != kOk) band = 0, cycle = 0;  // a failed read gives zeros
+        if (err_band != nullptr) *err_band = band;
+        if (set_cycle != nullptr) *set_cycle = cycle;
+    }
+    TOB_CALL_LOG(status, "tob_get_axis_err_band_unit:ConnectNo:%d,axis:%d,err_band:%f,set_cycle:%d", ConnectNo, axis,
+                 band, cycle);
+    return status;
+}

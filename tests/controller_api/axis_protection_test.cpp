@@ -1,0 +1,249 @@
+// Axis protection and compensation through the exported calls: the host's in-position check
+// (band arithmetic, the factor, the busy flag under two threads and after failures), the count
+// error check, leadscrew tables, interpolation compensation and its own log line, extended
+// readings, the range limit, modulo, tangent follow, output reversal and the soft-start move.
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include "controller/axis_config_model.h"
+#include "param_writes.h"
+
+using namespace roadtest;
+using mh::sim::Reply;
+
+namespace {
+
+constexpr uint16_t kGetPositionF64 = 871;
+constexpr uint16_t kGetEncoderF64 = 872;
+constexpr uint16_t kGetTargetF64 = 875;
+
+class ProtectionTest : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        ctl.axes.set_move_time_ms(0);
+        open();
+    }
+    // Every read of `cmd` answers `value` (an f64 of one axis).
+    void answer(uint16_t cmd, double value) {
+        ctl.sim.on_command(cmd, [value](const Request&) { return Reply::ok(f64le(value)); });
+    }
+    std::vector<std::string> writes() { return param_writes(ctl.sim); }
+    mh::sim::AxisConfigModel cfg{ctl.sim};
+};
+
+}  // namespace
+
+TEST_F(ProtectionTest, InPositionComparesWholeUnits) {
+    struct Case {
+        const char* name;
+        uint16_t mode;
+        double factor, band, target, position;
+        uint16_t expected;
+    } cases[] = {
+        {"97.6 against 100 within 2.5", 0, 1.0, 2.5, 100.0, 97.6, 0},
+        {"97.6 against 100 within 3", 0, 1.0, 3.0, 100.0, 97.6, 1},
+        {"command position ignores the factor", 0, 0.5, 0.0, 100.0, 100.9, 1},
+        {"encoder through the factor", 1, 0.5, 0.0, 100.0, 200.0, 1},
+        {"encoder beyond 32 bits", 1, 1.0, 1e12, 1e11, 1e11, 0},
+        {"encoder NaN", 1, 1.0, 1e6, 0.0, std::nan(""), 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(tob_set_factor_error_unit(kConn, 1, c.factor, c.band), 0);
+        answer(kGetTargetF64, c.target);
+        answer(c.mode == 1 ? kGetEncoderF64 : kGetPositionF64, c.position);
+        EXPECT_EQ(tob_check_done_pos(kConn, 1, c.mode), c.expected);
+    }
+    answer(kGetTargetF64, 100.0);
+    answer(kGetEncoderF64, 200.0);
+    ASSERT_EQ(tob_set_factor_error_unit(kConn, 1, 0.5, 0.0), 0);
+    answer(kGetPositionF64, 50.0);
+    EXPECT_EQ(tob_check_success_encoder(kConn, 1), 1);
+    EXPECT_EQ(tob_check_success_pulse(kConn, 1), 0);
+    EXPECT_EQ(tob_check_success_pulse(255, 1), 9);
+
+    // The stored values, and the checks of connection and axis.
+    double factor = 0, band = 0;
+    ASSERT_EQ(tob_get_factor_error_unit(kConn, 1, &factor, &band), 0);
+    EXPECT_EQ(factor, 0.5);
+    EXPECT_EQ(tob_set_factor_error_unit(kConn, info().m_wTotalAxes, 1, 1), 9);
+    EXPECT_EQ(tob_get_factor_error_unit(255, 1, &factor, &band), 9);
+    EXPECT_EQ(tob_set_factor_error_unit(kConn, 1, std::nan(""), 1), 2);
+    EXPECT_EQ(tob_check_done_pos(kConn, info().m_wTotalAxes, 0), 0);
+}
+
+TEST_F(ProtectionTest, OneCheckPerAxisAndTheFlagIsFreedOnEveryExit) {
+    ASSERT_EQ(tob_set_factor_error_unit(kConn, 2, 1.0, 0.0), 0);
+    answer(kGetTargetF64, 100.0);
+    answer(kGetPositionF64, 50.0);  // never in band: the first check runs its whole window
+    ctl.sim.clear_requests();
+    std::atomic<uint16_t> first{9};
+    std::thread t([&] { first = tob_check_done_pos(kConn, 2, 0); });
+    ASSERT_TRUE(ctl.sim.wait_requests(1, 2000, kGetTargetF64));
+    // The second check of the same axis answers 0 without a command.
+    EXPECT_EQ(tob_check_done_pos(kConn, 2, 0), 0);
+    EXPECT_EQ(ctl.sim.requests_for(kGetTargetF64).size(), 1u);
+    t.join();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(info().m_abCheckPosBusy[2], 0);
+
+    // A failed target read and a failed position read both free the flag.
+    ctl.sim.script(kGetTargetF64, Reply::status(35));
+    EXPECT_EQ(tob_check_done_pos(kConn, 2, 0), 0);
+    EXPECT_EQ(info().m_abCheckPosBusy[2], 0);
+    ctl.sim.script(kGetPositionF64, Reply::status(35));
+    EXPECT_EQ(tob_check_done_pos(kConn, 2, 0), 0);
+    EXPECT_EQ(info().m_abCheckPosBusy[2], 0);
+    answer(kGetPositionF64, 100.0);
+    EXPECT_EQ(tob_check_done_pos(kConn, 2, 0), 1);
+}
+
+TEST_F(ProtectionTest, CountErrorCheck) {
+    cfg.set_count_error(1, 3, 1.5, -2.5);
+    double pulse = 0, encoder = 0;
+    EXPECT_EQ(tob_check_pulse_encoder_count_error_unit(kConn, 1, &pulse, &encoder), 3);
+    EXPECT_EQ(pulse, 1.5);
+    EXPECT_EQ(encoder, -2.5);
+    ctl.sim.script(259, Reply::status(35));
+    EXPECT_EQ(tob_check_pulse_encoder_count_error_unit(kConn, 1, &pulse, &encoder), 10035);
+    EXPECT_EQ(pulse, 1.5);
+    EXPECT_EQ(tob_check_pulse_encoder_count_error_unit(255, 1, &pulse, &encoder), 0);
+
+    ASSERT_EQ(tob_set_pulse_encoder_count_error_unit(kConn, 1, 0.25), 0);
+    EXPECT_EQ(last_args(ctl.sim, 2), cat({le(270, 2), le(1, 2), le(std::bit_cast<uint32_t>(0.25f), 4)}));
+    double error = 0;
+    ASSERT_EQ(tob_get_pulse_encoder_count_error_unit(kConn, 1, &error), 0);
+    EXPECT_EQ(error, 0.25);
+
+    ASSERT_EQ(tob_set_encoder_count_error_action_config(kConn, 0x102, 3), 0);
+    EXPECT_EQ(last_args(ctl.sim, 263), (Bytes{2, 3}));
+    uint16_t mode = 0, action = 0;
+    ASSERT_EQ(tob_get_encoder_count_error_action_config(kConn, &mode, &action), 0);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(action, 3);
+    ctl.sim.script(264, Reply::status(35));
+    EXPECT_EQ(tob_get_encoder_count_error_action_config(kConn, &mode, &action), 35);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(action, 0);
+}
+
+TEST_F(ProtectionTest, LeadscrewTables) {
+    const double pos[3] = {0.1, 0.2, 0.3};
+    const double neg[3] = {-0.1, -0.2, -0.3};
+    ASSERT_EQ(tob_set_leadscrew_comp_config_unit(kConn, 1, 3, 10.0, 5.0, pos, neg), 0);
+    const auto p = ctl.sim.requests_for(457);
+    const auto n = ctl.sim.requests_for(458);
+    ASSERT_EQ(p.size(), 1u);
+    ASSERT_EQ(n.size(), 1u);
+    EXPECT_EQ(p[0].payload().size(), 38u);
+    EXPECT_EQ(n[0].payload().size(), 38u);
+    uint16_t count = 0;
+    double start = 0, len = 0;
+    std::vector<double> gp(504, 9.0), gn(504, 9.0);
+    ASSERT_EQ(tob_get_leadscrew_comp_config_unit(kConn, 1, &count, &start, &len, gp.data(), gn.data()), 0);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(start, 10.0);
+    EXPECT_EQ(gn[2], static_cast<double>(-0.3f));
+    EXPECT_EQ(gp[3], 9.0);  // no more than the reply carries
+
+    // The negative table only after the positive one succeeded.
+    ctl.sim.clear_requests();
+    ctl.sim.script(457, Reply::status(35));
+    EXPECT_EQ(tob_set_leadscrew_comp_config_unit(kConn, 1, 3, 10.0, 5.0, pos, neg), 35);
+    EXPECT_TRUE(ctl.sim.requests_for(458).empty());
+    std::vector<double> big(505, 0.0);
+    EXPECT_EQ(tob_set_leadscrew_comp_config_unit(kConn, 1, 505, 0, 1, big.data(), big.data()), 2);
+    EXPECT_EQ(tob_set_leadscrew_comp_config_unit(kConn, 1, 1, std::nan(""), 1, pos, neg), 2);
+    EXPECT_TRUE(ctl.sim.requests_for(457).size() == 1u);
+
+    ASSERT_EQ(tob_enable_leadscrew_comp(kConn, 1, 1), 0);
+    EXPECT_EQ(writes(), (std::vector<std::string>{"234/1=1"}));
+}
+
+TEST_F(ProtectionTest, InterpolationCompensationAndItsOwnLogLine) {
+    DebugCapture log;
+    mh::link::g_nCtrlLogMode = 1;
+    ASSERT_EQ(tob_set_interp_compensation(kConn, 1, 0.5, 0.0125), 0);
+    ASSERT_EQ(tob_set_pulse_encoder_count_error_unit(kConn, 2, 1.5), 0);
+    EXPECT_EQ(writes(), (std::vector<std::string>{"307/1=500", "308/1=12", "270/2=" +
+                                                                               std::to_string(std::bit_cast<int32_t>(1.5f))}));
+    EXPECT_EQ(log.lines_starting_with("tob_set_interp_compensation("),
+              (std::vector<std::string>{"tob_set_interp_compensation(ConnectNo=5,axis=1,comp_value=0.500000,comp_time=0.012500)=0\n"}));
+    EXPECT_EQ(log.lines_starting_with("tob_set_pulse_encoder_count_error_unit("),
+              (std::vector<std::string>{"tob_set_pulse_encoder_count_error_unit(ConnectNo=5,axis=2,error=1.500000)=0\n"}));
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+
+    double value = 0, time = 0;
+    ASSERT_EQ(tob_get_interp_compensation(kConn, 1, &value, &time), 0);
+    EXPECT_EQ(value, 0.5);
+    EXPECT_EQ(time, 0.012);
+    ctl.params.forget(307);
+    ASSERT_EQ(tob_get_interp_compensation(kConn, 1, &value, &time), 0);
+    EXPECT_EQ(value, -0.001);
+    EXPECT_EQ(tob_set_interp_compensation(kConn, 1, 3e6, 0), 2);
+    EXPECT_EQ(tob_set_interp_compensation(kConn, 1, 0, std::nan("")), 2);
+}
+
+TEST_F(ProtectionTest, ExtendedReadings) {
+    answer(489, 12.5);
+    answer(490, -3.25);
+    double v = 7;
+    ASSERT_EQ(tob_get_position_ex_unit(kConn, 1, &v), 0);
+    EXPECT_EQ(v, 12.5);
+    EXPECT_EQ(last_args(ctl.sim, 489), le(1, 2));
+    ASSERT_EQ(tob_get_encoder_ex_unit(kConn, 1, &v), 0);
+    EXPECT_EQ(v, -3.25);
+    ctl.sim.clear_requests();
+    v = 7;
+    EXPECT_EQ(tob_get_position_ex_unit(kConn, info().m_wTotalAxes, &v), 0);
+    EXPECT_EQ(tob_get_encoder_ex_unit(255, 0, &v), 0);
+    EXPECT_EQ(v, 7);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    ctl.sim.script(489, Reply::status(35));
+    EXPECT_EQ(tob_get_position_ex_unit(kConn, 1, &v), 35);
+    EXPECT_EQ(v, 7);
+}
+
+TEST_F(ProtectionTest, SettingsOfSingleCommands) {
+    ASSERT_EQ(tob_set_position_range_limit(kConn, 2, 1), 0);
+    uint16_t enable = 0;
+    ASSERT_EQ(tob_get_position_range_limit(kConn, 2, &enable), 0);
+    EXPECT_EQ(enable, 1);
+    ctl.params.forget(470);
+    ASSERT_EQ(tob_get_position_range_limit(kConn, 2, &enable), 0);
+    EXPECT_EQ(enable, 255);
+
+    ASSERT_EQ(tob_set_modulo_profile(kConn, 1, 1, 360.0), 0);
+    EXPECT_EQ(last_args(ctl.sim, 804), cat({le(1, 4), le(1, 4), f64le(360.0)}));
+    double vel = 0;
+    ASSERT_EQ(tob_get_modulo_profile(kConn, 1, &enable, &vel), 0);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(vel, 360.0);
+
+    ASSERT_EQ(tob_set_tangent_follow(kConn, 1, 3, 2, 1, 45.0), 0);
+    EXPECT_EQ(last_args(ctl.sim, 434), cat({Bytes{1, 3, 2, 1}, f64le(45.0)}));
+    uint16_t axis = 0, mode = 0, dir = 0;
+    double angle = 0;
+    ASSERT_EQ(tob_get_tangent_follow_param(kConn, 1, &axis, &mode, &dir, &angle), 0);
+    EXPECT_EQ(axis, 3);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(angle, 45.0);
+    ASSERT_EQ(tob_disable_follow_move(kConn, 0x0102), 0);
+    EXPECT_EQ(last_args(ctl.sim, 436), le(0x0102, 2));
+
+    ASSERT_EQ(tob_set_outbit_delay_reverse(kConn, 1, 5, 1, 0.25, 2, 0, 1, 1.5), 0);
+    EXPECT_EQ(last_args(ctl.sim, 250),
+              cat({le(1, 4), le(5, 4), le(1, 4), le(250, 4), le(2, 4), le(0, 4), le(1, 4), le(1500, 4)}));
+    EXPECT_EQ(tob_set_outbit_delay_reverse(kConn, 1, 5, 1, -3e6, 2, 0, 1, 1.5), 2);
+
+    ASSERT_EQ(tob_t_pmove_extern_softstart_unit(kConn, 2, 1, 2, 3, 4, 5, 0.5, 7, 8, 9, 10, 1), 0);
+    const Bytes a = last_args(ctl.sim, 269);
+    EXPECT_EQ(a, cat({Bytes{2, 1}, f64le(1), f64le(2), f64le(3), f64le(4), f64le(5), f64le(500), f64le(7), f64le(8),
+                      f64le(9), f64le(10), f64le(0)}));
+    ASSERT_EQ(tob_pmove_extern_softstart_unit(kConn, 2, 1, 2, 3, 4, 5, 0.5, 7, 8, 9, 10, 0.125, 0), 0);
+    EXPECT_EQ(last_args(ctl.sim, 269).back(), f64le(0.125).back());
+    EXPECT_EQ(tob_pmove_extern_softstart_unit(kConn, 2, 1, std::nan(""), 3, 4, 5, 0.5, 7, 8, 9, 10, 0.125, 0), 2);
+}

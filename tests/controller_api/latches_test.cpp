@@ -1,0 +1,261 @@
+// Latches and counters through the exported calls: the latch settings as parameters, flags and
+// values of the home, axis and EZ latches (one axis, every axis, axes the controller does not
+// have), the counter settings, the hardware and soft latches and their stop-axis lists, and a
+// whole home search that ends with the home latch.
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "param_writes.h"
+
+using namespace roadtest;
+using mh::sim::Reply;
+
+namespace {
+
+mh::sim::ControllerProfile six_axes() {
+    auto p = mh::sim::personas::standalone();
+    p.persona.axis_count = 6;
+    return p;
+}
+
+class LatchTest : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        ctl.axes.set_move_time_ms(0);
+    }
+    std::vector<std::string> writes() { return param_writes(ctl.sim); }
+};
+
+}  // namespace
+
+TEST_F(LatchTest, LatchSettingsAreParameters) {
+    open();
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+        uint16_t status;
+        std::vector<std::string> writes;
+    } cases[] = {
+        {"home latch", [] { return tob_set_homelatch_mode(kConn, 1, 1, 0, 2); }, 0, {"93/1=0", "94/1=2", "92/1=1"}},
+        {"EZ latch", [] { return tob_set_ezlatch_mode(kConn, 2, 1, 1, 3); }, 0, {"200/2=1", "201/2=1", "202/2=3"}},
+        {"all axes off", [] { return tob_set_latch_mode(kConn, 3, 0, 1, 9); }, 0, {"54/3=0", "74/3=1"}},
+        {"all axes on", [] { return tob_set_latch_mode(kConn, 3, 2, 1, 9); }, 0, {"54/3=1", "74/3=1"}},
+        {"all_enable 1", [] { return tob_set_latch_mode(kConn, 3, 1, 1, 9); }, 2, {}},
+        {"counter mode", [] { return tob_set_counter_inmode(kConn, 2, 3); }, 0, {"15/2=3"}},
+        {"counter reverse", [] { return tob_set_counter_reverse(kConn, 2, 1); }, 0, {"48/2=1"}},
+        {"extra counter reverse", [] { return tob_set_extra_counter_reverse(kConn, 3, 1); }, 0, {"48/131=1"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.clear_requests();
+        EXPECT_EQ(c.call(), c.status);
+        EXPECT_EQ(writes(), c.writes);
+    }
+    // The first failing write ends the call.
+    ctl.sim.clear_requests();
+    ctl.sim.script(2, Reply::ok());
+    ctl.sim.script(2, Reply::status(35));
+    EXPECT_EQ(tob_set_homelatch_mode(kConn, 1, 1, 0, 2), 35);
+    EXPECT_EQ(writes().size(), 2u);
+}
+
+TEST_F(LatchTest, LatchSettingsReadBack) {
+    open();
+    ASSERT_EQ(tob_set_homelatch_mode(kConn, 1, 1, 0, 2), 0);
+    uint16_t enable = 9, logic = 9, source = 9;
+    ASSERT_EQ(tob_get_homelatch_mode(kConn, 1, &enable, nullptr, &source), 0);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(source, 2);
+    EXPECT_EQ(logic, 9);
+    ctl.params.forget(200);
+    ASSERT_EQ(tob_get_ezlatch_mode(kConn, 1, &enable, &logic, nullptr), 0);
+    EXPECT_EQ(enable, 255);
+
+    struct Case {
+        const char* name;
+        std::optional<uint32_t> param54;  // absent: the read fails
+        uint16_t all_enable;
+    } cases[] = {{"1", 1, 2}, {"0", 0, 0}, {"3", 3, 0}, {"0x101", 0x101, 2}, {"failed read", std::nullopt, 0}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.param54) {
+            ctl.params.define(54);
+            ctl.params.set_value(54, 4, le(*c.param54, 4));
+        } else {
+            ctl.params.forget(54);
+        }
+        uint16_t all = 9;
+        ctl.sim.clear_requests();
+        ASSERT_EQ(tob_get_latch_mode(kConn, 4, &all, nullptr), 0);
+        EXPECT_EQ(all, c.all_enable);
+        EXPECT_EQ(trace(ctl.sim), (std::vector<std::string>{"param 54/4"}));
+    }
+    uint16_t all = 0;
+    ASSERT_EQ(tob_get_latch_mode(kConn, 4, &all, &source), 0);
+    EXPECT_EQ(trace(ctl.sim).back(), "param 74/4");
+
+    ASSERT_EQ(tob_set_extra_counter_reverse(kConn, 3, 1), 0);
+    uint16_t reverse = 0, mode = 0;
+    ASSERT_EQ(tob_get_extra_counter_reverse(kConn, 3, &reverse), 0);
+    EXPECT_EQ(reverse, 1);
+    ASSERT_EQ(tob_get_counter_reverse(kConn, 3, &reverse), 0);
+    EXPECT_EQ(reverse, 0);
+    ctl.params.forget(15);
+    ASSERT_EQ(tob_get_counter_inmode(kConn, 3, &mode), 0);
+    EXPECT_EQ(mode, 255);
+}
+
+TEST_F(LatchTest, FlagsAndValues) {
+    open(six_axes());
+    ctl.home.set_latch(0, 2, 1, 12.5);   // axis latch
+    ctl.home.set_latch(1, 2, 1, -0.25);  // EZ latch
+    EXPECT_EQ(tob_get_latch_flag(kConn, 2), 1);
+    EXPECT_EQ(tob_get_ezlatch_flag(kConn, 2), 1);
+    EXPECT_EQ(tob_get_homelatch_flag(kConn, 2), 0);
+    double pos[64] = {};
+    ASSERT_EQ(tob_get_latch_value_unit(kConn, 2, pos), 0);
+    EXPECT_EQ(pos[0], 12.5);
+    ASSERT_EQ(tob_get_ezlatch_value_unit(kConn, 2, pos), 0);
+    EXPECT_EQ(pos[0], -0.25);
+    ASSERT_EQ(tob_reset_latch_flag(kConn, 2), 0);
+    ASSERT_EQ(tob_reset_ezlatch_flag(kConn, 2), 0);
+    EXPECT_EQ(tob_get_latch_flag(kConn, 2), 0);
+    EXPECT_EQ(tob_get_ezlatch_flag(kConn, 2), 0);
+    ASSERT_EQ(tob_reset_homelatch_flag(kConn, 2), 0);
+    EXPECT_EQ(last_args(ctl.sim, 42), Bytes{2});
+
+    // Every axis: one value per controller axis.
+    ASSERT_EQ(info().m_wTotalAxes, 6);
+    for (double& p : pos) p = -1;
+    ASSERT_EQ(tob_get_latch_value_unit(kConn, 255, pos), 0);
+    EXPECT_EQ(pos[2], 12.5);
+    EXPECT_EQ(pos[5], 0.0);
+    EXPECT_EQ(pos[6], -1);
+    // An axis between 64 and 254: the command's status, nothing written.
+    pos[0] = -1;
+    EXPECT_EQ(tob_get_latch_value_unit(kConn, 100, pos), 0);
+    EXPECT_EQ(pos[0], -1);
+    ctl.sim.script(92, Reply::status(35));
+    EXPECT_EQ(tob_get_latch_value_unit(kConn, 100, pos), 35);
+    // Failures read as flags not set; the value readers check the number and the output.
+    ctl.home.set_latch(0, 2, 1, 12.5);
+    ctl.sim.script(93, Reply::status(35));
+    EXPECT_EQ(tob_get_latch_flag(kConn, 2), 0);
+    EXPECT_EQ(tob_get_latch_flag(255, 2), 0);
+    EXPECT_EQ(tob_get_homelatch_value_unit(255, 2, pos), 9);
+    EXPECT_EQ(tob_get_homelatch_value_unit(kConn, 2, nullptr), 2);
+}
+
+TEST_F(LatchTest, HardwareAndSoftLatches) {
+    open();
+    ASSERT_EQ(tob_ltc_set_mode(kConn, 1, 2, 3, 0.5), 0);
+    uint16_t mode = 0, logic = 0;
+    double filter = 0;
+    ASSERT_EQ(tob_ltc_get_mode(kConn, 1, &mode, &logic, &filter), 0);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(logic, 3);
+    EXPECT_EQ(filter, 0.5);
+
+    ASSERT_EQ(tob_softltc_set_mode(kConn, 0, 1, 2, 300, 1, 0.125), 0);
+    uint16_t v[4] = {};
+    ASSERT_EQ(tob_softltc_get_mode(kConn, 0, &v[0], &v[1], &v[2], &v[3], &filter), 0);
+    EXPECT_EQ(std::vector<uint16_t>(v, v + 4), (std::vector<uint16_t>{1, 2, 300, 1}));
+    EXPECT_EQ(filter, 0.125);
+    ctl.sim.script(411, Reply::status(35));
+    EXPECT_EQ(tob_softltc_get_mode(kConn, 0, &v[0], &v[1], &v[2], &v[3], &filter), 35);
+    EXPECT_EQ(std::vector<uint16_t>(v, v + 4), (std::vector<uint16_t>{0, 0, 0, 0}));
+
+    using SetSource = uint16_t (*)(uint16_t, uint16_t, uint16_t, uint16_t);
+    using GetSource = uint16_t (*)(uint16_t, uint16_t, uint16_t, uint16_t*);
+    using GetNumber = uint16_t (*)(uint16_t, uint16_t, uint16_t, int32_t*);
+    using GetValue = uint16_t (*)(uint16_t, uint16_t, uint16_t, double*);
+    using Reset = uint16_t (*)(uint16_t, uint16_t);
+    struct Bank {
+        const char* name;
+        bool hardware;
+        SetSource set_source;
+        GetSource get_source;
+        GetNumber get_number;
+        GetValue get_value;
+        Reset reset;
+        uint16_t get_source_cmd;
+    } banks[] = {
+        {"hardware", true, tob_ltc_set_source, tob_ltc_get_source, tob_ltc_get_number, tob_ltc_get_value_unit,
+         tob_ltc_reset, 403},
+        {"soft", false, tob_softltc_set_source, tob_softltc_get_source, tob_softltc_get_number,
+         tob_softltc_get_value_unit, tob_softltc_reset, 413},
+    };
+    for (auto& b : banks) {
+        SCOPED_TRACE(b.name);
+        ASSERT_EQ(b.set_source(kConn, 2, 1, 7), 0);
+        uint16_t source = 0;
+        ASSERT_EQ(b.get_source(kConn, 2, 1, &source), 0);
+        EXPECT_EQ(source, 7);
+        EXPECT_EQ(last_args(ctl.sim, b.get_source_cmd), le(0x00020001, 4));
+        ctl.home.set_capture(b.hardware, 2, 1, 4, 1.5f);
+        int32_t number = 0;
+        double value = 0;
+        ASSERT_EQ(b.get_number(kConn, 2, 1, &number), 0);
+        ASSERT_EQ(b.get_value(kConn, 2, 1, &value), 0);
+        EXPECT_EQ(number, 4);
+        EXPECT_EQ(value, 1.5);
+        ASSERT_EQ(b.reset(kConn, 2), 0);
+        ASSERT_EQ(b.get_number(kConn, 2, 1, &number), 0);
+        EXPECT_EQ(number, 0);
+        // A list of more than one word: 2, the output kept.
+        ctl.sim.script(b.get_source_cmd, Reply::ok(cat({le(2, 4), le(1, 4), le(2, 4)})));
+        EXPECT_EQ(b.get_source(kConn, 2, 1, &source), 2);
+        EXPECT_EQ(source, 7);
+    }
+}
+
+TEST_F(LatchTest, StopAxisLists) {
+    open();
+    DebugCapture log;
+    uint16_t axes[64];
+    for (uint16_t i = 0; i < 64; ++i) axes[i] = i;
+    EXPECT_EQ(tob_set_latch_stop_axis(kConn, 1, 64, axes), 2);
+    EXPECT_EQ(tob_set_latch_stop_axis(kConn, 1, 2, nullptr), 2);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    EXPECT_TRUE(log.calls().empty());
+    ASSERT_EQ(tob_set_latch_stop_axis(kConn, 1, 63, axes), 0);
+    EXPECT_EQ(last_args(ctl.sim, 407).size(), 65u * 2);
+    EXPECT_EQ(ctl.home.stop_axes(1).size(), 63u);
+    uint16_t num = 0, out[64] = {};
+    ASSERT_EQ(tob_get_latch_stop_axis(kConn, 1, &num, out), 0);
+    EXPECT_EQ(num, 63);
+    EXPECT_EQ(out[62], 62);
+    EXPECT_EQ(tob_get_latch_stop_axis(kConn, 1, nullptr, out), 2);
+    EXPECT_EQ(tob_get_latch_stop_axis(kConn, 1, &num, nullptr), 2);
+}
+
+TEST_F(LatchTest, WholeHomeSearchEndsWithTheHomeLatch) {
+    for (bool old_form : {false, true}) {
+        SCOPED_TRACE(old_form ? "controller answering 21510" : "newer controller");
+        open(old_form ? mh::sim::personas::old_home_mode() : mh::sim::personas::standalone());
+        ctl.axes.set_move_time_ms(60);
+        ctl.home.set_home_switch(1, 3.5);
+        ASSERT_EQ(tob_set_homemode(kConn, 1, 1, 2.0, 0, 0), 0);
+        ASSERT_EQ(tob_set_home_profile_unit(kConn, 1, 1.0, 10.0, 0.1, 0.1), 0);
+        ASSERT_EQ(tob_home_move(kConn, 1), 0);
+        uint16_t state = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < until) {
+            ASSERT_EQ(tob_get_home_result(kConn, 1, &state), 0);
+            if (state == 1 && tob_check_done(kConn, 1) == 1) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(state, 1);
+        EXPECT_EQ(tob_get_homelatch_flag(kConn, 1), 1);
+        double pos[64] = {};
+        ASSERT_EQ(tob_get_homelatch_value_unit(kConn, 1, pos), 0);
+        EXPECT_EQ(pos[0], 3.5);
+        ASSERT_EQ(tob_get_homelatch_value_unit(kConn, 255, pos), 0);
+        EXPECT_EQ(pos[1], 3.5);
+        ASSERT_EQ(tob_reset_homelatch_flag(kConn, 1), 0);
+        EXPECT_EQ(tob_get_homelatch_flag(kConn, 1), 0);
+        tob_board_close(kConn);
+    }
+}
