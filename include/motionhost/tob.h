@@ -1177,6 +1177,12 @@ MH_API uint16_t tob_pdo_buffer_stop_multi(uint16_t ConnectNo, uint16_t AxisNum, 
  * AxisList holds AxisNum entries. pData holds DataCount entries. */
 MH_API uint16_t tob_pdo_buffer_add_data_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
                                               int32_t DataCount, const int32_t* pData);
+/* Servo on or off: by the servo-on pin (active low) on a controller without fieldbus, else by
+ * the drive's enable on the bus. */
+MH_API uint16_t tob_set_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t flag);
+/* flag: 1 when the servo is on (controller without fieldbus), else the servo-on pin as read;
+ * always returns 0. */
+MH_API uint16_t tob_get_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* flag);
 /* ---- end of the fieldbus counts and PDO buffers ---- */
 /* ---- Homing ----
    Home mode, speeds and profile, the search and its result, the origin and index-pulse signals,

@@ -281,3 +281,38 @@ TEST(FieldbusOlderNames, EveryOlderNameReachesItsNewerCall) {
 
 }  // namespace
 }  // namespace roadtest
+
+namespace roadtest {
+namespace {
+
+// Servo on and off by the bus kind: the servo-on pin (active low) without a fieldbus, the drive
+// enable on a bus.
+TEST_F(RoadTest, ServoOnByBusKind) {
+    open(mh::sim::personas::standalone());
+    ASSERT_EQ(tob_set_sevon_enable(kConn, 1, 1), 0);
+    EXPECT_EQ(tob_read_sevon_pin(kConn, 1), 0);
+    uint16_t flag = 9;
+    ASSERT_EQ(tob_get_sevon_enable(kConn, 1, &flag), 0);
+    EXPECT_EQ(flag, 1);
+    ASSERT_EQ(tob_set_sevon_enable(kConn, 1, 0), 0);
+    EXPECT_EQ(tob_read_sevon_pin(kConn, 1), 1);
+    ASSERT_EQ(tob_get_sevon_enable(kConn, 1, &flag), 0);
+    EXPECT_EQ(flag, 0);
+    EXPECT_TRUE(ctl.sim.requests_for(1015).empty());
+
+    tob_board_close(kConn);
+    open(mh::sim::personas::ethercat());
+    ASSERT_EQ(tob_set_sevon_enable(kConn, 1, 1), 0);
+    ASSERT_EQ(tob_set_sevon_enable(kConn, 2, 0), 0);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{1015, 1017}));
+    EXPECT_TRUE(ctl.fieldbus.axis_enabled(1));
+    // On a bus the pin is reported as read.
+    ASSERT_EQ(tob_write_sevon_pin(kConn, 1, 1), 0);
+    ASSERT_EQ(tob_get_sevon_enable(kConn, 1, &flag), 0);
+    EXPECT_EQ(flag, tob_read_sevon_pin(kConn, 1));
+    EXPECT_EQ(tob_set_sevon_enable(255, 1, 1), 9);
+    EXPECT_EQ(tob_get_sevon_enable(255, 1, &flag), 0);
+}
+
+}  // namespace
+}  // namespace roadtest

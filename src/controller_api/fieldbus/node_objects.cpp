@@ -10,6 +10,7 @@
 #include "controller_commands/param.h"
 #include "controller_commands/param_ids.h"
 #include "motionhost/fexs.h"
+#include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
 namespace {
@@ -27,6 +28,8 @@ constexpr uint16_t kObjRestore = 0x1011;
 constexpr uint8_t kSubAll = 4;
 constexpr uint32_t kSignatureSave = 0x65766173;  // "save"
 constexpr uint32_t kSignatureLoad = 0x64616F6C;  // "load"
+// Bus kind of a controller without fieldbus.
+constexpr int32_t kNoBus = 3;
 // Port byte meaning the controller itself.
 constexpr uint8_t kControllerPort = 255;
 
@@ -154,6 +157,20 @@ MH_API uint16_t fexs_set_axis_enable(uint16_t ConnectNo, uint16_t axis) {
 
 MH_API uint16_t fexs_set_axis_disable(uint16_t ConnectNo, uint16_t axis) {
     return to_status(ctrlcmd::QXTOB_System_SendCmdU16(ConnectNo, cmd::kBusAxisDisable, axis));
+}
+
+MH_API uint16_t tob_set_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t flag) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    // Without a fieldbus the drive is enabled by its servo-on pin, active low.
+    if (controller_info(ConnectNo).m_nBusKind == kNoBus) return tob_write_sevon_pin(ConnectNo, axis, flag != 0 ? 0 : 1);
+    return flag != 0 ? fexs_set_axis_enable(ConnectNo, axis) : fexs_set_axis_disable(ConnectNo, axis);
+}
+
+MH_API uint16_t tob_get_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* flag) {
+    if (!connect_no_valid(ConnectNo)) return kOk;
+    const uint16_t level = tob_read_sevon_pin(ConnectNo, axis);
+    if (flag != nullptr) *flag = controller_info(ConnectNo).m_nBusKind == kNoBus ? (level == 0 ? 1 : 0) : level;
+    return kOk;
 }
 
 MH_API uint16_t fexs_set_alarm_clear(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum) {
