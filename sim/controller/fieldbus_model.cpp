@@ -209,44 +209,49 @@ struct ControllerFieldbusModel::State {
     }
 
     // ---- node IO and analog channels ----
-    Reply write_out(const Request& req) {
-        ArgReader in(req.args());
+    // u8 port (bit 7: a whole port), u16 node, u16 bit or port number.
+    static IoKey io_key(ArgReader& in) {
         const uint8_t port = in.u8();
         const uint16_t node = in.u16();
         const uint16_t number = in.u16();
+        return {static_cast<uint8_t>(port & 0x7F), node, number, (port & 0x80) != 0};
+    }
+    // u8 port, u16 node, u8 channel.
+    static std::tuple<uint8_t, uint16_t, uint8_t> channel_key(ArgReader& in) {
+        const uint8_t port = in.u8();
+        const uint16_t node = in.u16();
+        return {port, node, in.u8()};
+    }
+    Reply write_out(const Request& req) {
+        ArgReader in(req.args());
+        const IoKey key = io_key(in);
         const uint32_t value = static_cast<uint32_t>(in.le(4));
         if (!in.ok()) return Reply::status(kRefused);
-        outputs[{static_cast<uint8_t>(port & 0x7F), node, number, (port & 0x80) != 0}] = value;
+        outputs[key] = value;
         return Reply::ok();
     }
     Reply read_io(const Request& req, const std::map<IoKey, uint32_t>& table) {
         ArgReader in(req.args());
-        const uint8_t port = in.u8();
-        const uint16_t node = in.u16();
-        const uint16_t number = in.u16();
+        const IoKey key = io_key(in);
         if (!in.ok()) return Reply::status(kRefused);
-        const auto it = table.find({static_cast<uint8_t>(port & 0x7F), node, number, (port & 0x80) != 0});
+        const auto it = table.find(key);
         return word_reply(it == table.end() ? 0 : it->second, 4);
     }
     Reply read_out(const Request& req) { return read_io(req, outputs); }
     Reply read_in(const Request& req) { return read_io(req, inputs); }
     Reply set_da(const Request& req) {
         ArgReader in(req.args());
-        const uint8_t port = in.u8();
-        const uint16_t node = in.u16();
-        const uint8_t ch = in.u8();
+        const auto key = channel_key(in);
         const uint32_t value = static_cast<uint32_t>(in.le(4));
         if (!in.ok()) return Reply::status(kRefused);
-        analog_out[{port, node, ch}] = value;
+        analog_out[key] = value;
         return Reply::ok();
     }
     Reply analog_read(const Request& req, bool output) {
         ArgReader in(req.args());
-        const uint8_t port = in.u8();
-        const uint16_t node = in.u16();
-        const uint8_t ch = in.u8();
+        const auto key = channel_key(in);
         if (!in.ok()) return Reply::status(kRefused);
-        return word_reply(output ? analog_out[{port, node, ch}] : analog_in[{port, node, ch}], 2);
+        return word_reply(output ? analog_out[key] : analog_in[key], 2);
     }
     Reply get_da(const Request& req) { return analog_read(req, true); }
     Reply get_ad(const Request& req) { return analog_read(req, false); }
