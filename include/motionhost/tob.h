@@ -1368,6 +1368,46 @@ MH_API uint16_t tob_wafer_meas_add_point(uint16_t ConnectNo, double start_pos, d
 /* positions holds 65535 entries. values holds 65535 entries. */
 MH_API uint16_t tob_wafer_meas_get_value(uint16_t ConnectNo, int64_t* positions, int32_t* values);
 /* ---- end of the compare FIFO and wafer block ---- */
+
+/* ---- Fieldbus counts and PDO buffers ----
+ * Input and output counts of the controller: each optional, 0xFFFF when its read fails; always
+ * returns 0. */
+MH_API uint16_t tob_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
+/* Analog input and output counts of the controller itself; each optional and written whatever the
+ * status (0 after a failure). */
+MH_API uint16_t tob_get_total_adcnum(uint16_t ConnectNo, uint16_t* adcnum, uint16_t* dacnum);
+/* PDO buffers: an axis in PDO buffer mode plays out the 32-bit words put into its buffer on the
+ * controller. The multi-axis calls address the axes of AxisList by (axis & 63); AxisState[i] gets
+ * whether the controller acted on AxisList[i] (all 0 after a failure). Every call is logged. */
+MH_API uint16_t tob_pdo_buffer_enter(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_pdo_buffer_stop(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_pdo_buffer_clear(uint16_t ConnectNo, uint16_t axis);
+/* Up to four run-state values, each optional; more than four gives 2. */
+MH_API uint16_t tob_pdo_buffer_run_state(uint16_t ConnectNo, uint16_t axis, int32_t* State1, int32_t* State2,
+                                         int32_t* State3, int32_t* State4);
+/* DataCount outside 0 to 256 gives 2.
+ * pData holds DataCount entries. */
+MH_API uint16_t tob_pdo_buffer_add_data(uint16_t ConnectNo, uint16_t axis, int32_t DataCount, const int32_t* pData);
+/* AxisList holds AxisNum entries. AxisState holds AxisNum entries. */
+MH_API uint16_t tob_pdo_buffer_start_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
+                                           int16_t* AxisState);
+/* AxisList holds AxisNum entries. AxisState holds AxisNum entries. */
+MH_API uint16_t tob_pdo_buffer_pause_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
+                                           int16_t* AxisState);
+/* AxisList holds AxisNum entries. AxisState holds AxisNum entries. */
+MH_API uint16_t tob_pdo_buffer_stop_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
+                                          int16_t* AxisState);
+/* The same words into the buffer of every listed axis; DataCount outside 0 to 506 gives 2.
+ * AxisList holds AxisNum entries. pData holds DataCount entries. */
+MH_API uint16_t tob_pdo_buffer_add_data_multi(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
+                                              int32_t DataCount, const int32_t* pData);
+/* Servo on or off: by the servo-on pin (active low) on a controller without fieldbus, else by
+ * the drive's enable on the bus. */
+MH_API uint16_t tob_set_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t flag);
+/* flag: 1 when the servo is on (controller without fieldbus), else the servo-on pin as read;
+ * always returns 0. */
+MH_API uint16_t tob_get_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* flag);
+/* ---- end of the fieldbus counts and PDO buffers ---- */
 /* ---- Homing ----
    Home mode, speeds and profile, the search and its result, the origin and index-pulse signals,
    the limit switch as origin, the inputs that confirm the end of homing, the offset applied

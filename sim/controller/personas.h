@@ -24,6 +24,7 @@
 #include "controller/persistent_memory.h"
 #include "controller/program_model.h"
 #include "controller/runtime_model.h"
+#include "controller/fieldbus_model.h"
 #include "controller/signal_model.h"
 #include "controller/io_model.h"
 #include "controller/outputs_model.h"
@@ -101,6 +102,7 @@ public:
     RuntimeModel runtime{sim};
     ControllerGroupModel groups{sim};
     ControllerPathCompModel path_comp{sim};
+    ControllerFieldbusModel fieldbus{sim};
     HomeLatchModel home{sim, axes};
     SignalModel signals{sim};
     // Digital IO, analog and PWM outputs.

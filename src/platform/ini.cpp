@@ -242,17 +242,17 @@ std::vector<std::string> keys(std::string_view path, std::string_view section) {
     return names;
 }
 
-bool write_string(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
+namespace {
+
+// WritePrivateProfileString on a file's content in memory; false (content unchanged) for a
+// name or value that cannot be stored as one line.
+bool set_key(std::string& content, std::string_view section, std::string_view key, std::string_view value) {
     section = trim(section);
     key = trim(key);
     if (section.empty() || key.empty() || has_line_break(section) || has_line_break(key) || has_line_break(value) ||
         key.find('=') != std::string_view::npos || key.front() == '[' || key.front() == ';')
         return false;
 
-    std::lock_guard lock(g_write_mutex);
-    std::string content;
-    if (!load(path, content))
-        return false;
     // New lines follow the file's own line end; a new file gets CRLF.
     const size_t first_nl = content.find('\n');
     const std::string nl = (first_nl != std::string::npos && (first_nl == 0 || content[first_nl - 1] != '\r'))
@@ -281,7 +281,30 @@ bool write_string(std::string_view path, std::string_view section, std::string_v
         insert.append(entry_for(key)).append(nl);
         content.insert(lines[last].end, insert);
     }
+    return true;
+}
+
+}  // namespace
+
+bool write_string(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
+    std::lock_guard lock(g_write_mutex);
+    std::string content;
+    if (!load(path, content))
+        return false;
+    if (!set_key(content, section, key, value))
+        return false;
     return replace_file(path, content.data(), content.size());
+}
+
+bool write_strings(std::string_view path, std::span<const KeyValue> entries) {
+    std::lock_guard lock(g_write_mutex);
+    std::string content;
+    if (!load(path, content))
+        return false;
+    bool all = true;
+    for (const KeyValue& e : entries)
+        all = set_key(content, e.section, e.key, e.value) && all;
+    return replace_file(path, content.data(), content.size()) && all;
 }
 
 bool delete_key(std::string_view path, std::string_view section, std::string_view key) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,16 @@ std::vector<std::string> keys(std::string_view path, std::string_view section);
 // values that cannot be stored as one line (a line break anywhere, a key containing '=' or
 // starting with '[' or ';', an empty section or key name).
 bool write_string(std::string_view path, std::string_view section, std::string_view key, std::string_view value);
+
+// Many key writes, in order, on one reading of the file, which is then replaced once: the file
+// ends byte for byte as after write_string for each entry in turn. An entry write_string would
+// refuse is left out and makes the result false; an I/O error gives false.
+struct KeyValue {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+bool write_strings(std::string_view path, std::span<const KeyValue> entries);
 // WritePrivateProfileString(section, key, NULL): removes the first matching key line. True
 // when the key is gone afterwards (also when it was never there; no file is created).
 bool delete_key(std::string_view path, std::string_view section, std::string_view key);

@@ -29,4 +29,9 @@ std::string executable_dir();
 // directory exists afterwards.
 bool ensure_parent_dirs(const std::string& host_path);
 
+// A file an application names itself (opened as given, not mapped onto a drive), as an absolute
+// host path that map_path leaves unchanged: a relative name is taken from the current directory.
+// Empty when the current directory cannot be read.
+std::string local_absolute_path(std::string_view path);
+
 }  // namespace mh::platform

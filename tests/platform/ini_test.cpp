@@ -276,3 +276,27 @@ TEST(IniWrite, ThreadsWritingOneFileLoseNoKey) {
             EXPECT_EQ(ini::get_int(p, "T" + std::to_string(t), "k" + std::to_string(i), -1), i);
     }
 }
+
+TEST(IniWrite, ManyKeysAtOnceAsKeyByKey) {
+    const std::vector<ini::KeyValue> entries = {
+        {"Map1", "a", "1"}, {"map1", "B", "2"}, {"Other", "x", "y"}, {"Map1", "a", "3"},
+        {"Map2", "k=v", "bad"}, {"New", "n", "4"}, {" Other ", "z", " spaced "},
+    };
+    const std::optional<std::string> files[] = {
+        std::nullopt,
+        std::string(""),
+        std::string("; head\r\n[map1]\r\nA=old\r\n\r\n[Other]\r\nx=1\r\n"),
+        std::string("[Map1]\nb=0\n[Keep]\nk=1"),
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.value_or("<missing>"));
+        const std::string one_by_one = make_file(file);
+        bool all = true;
+        for (const auto& e : entries) all = ini::write_string(one_by_one, e.section, e.key, e.value) && all;
+        const std::string at_once = make_file(file);
+        EXPECT_EQ(ini::write_strings(at_once, entries), all);
+        EXPECT_FALSE(all);  // the entry with '=' in its key is refused either way
+        EXPECT_EQ(contents(at_once), contents(one_by_one));
+    }
+    EXPECT_FALSE(ini::write_strings("q:\\absent\\drive.ini", entries));
+}

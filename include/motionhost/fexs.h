@@ -1,0 +1,394 @@
+/* motionhost: fieldbus of the networked controller (fexs_*, and the older qxfex_* names of the
+ * same calls). Every call returns 0 on success; ConnectNo is a connection opened with
+ * tob_board_init (above 254: 9). */
+#ifndef MOTIONHOST_FEXS_H
+#define MOTIONHOST_FEXS_H
+
+#include "motionhost/export.h"
+
+/* ---- Fieldbus nodes and objects ----
+ * The object dictionaries of the bus master (port PortNum) and of its nodes, CiA 402 drive
+ * control, node error codes, node lists, NMT, and the digital and analog IO of bus nodes.
+ * valuelength is an object's size in bits (8, 16 or 32). Out-parameters are written on success
+ * only, unless a call says otherwise; a NULL out-parameter is skipped. */
+MH_API uint16_t fexs_set_manager_para(uint16_t ConnectNo, uint16_t PortNum, int32_t Value, int32_t Value2);
+/* Value gets -1 and Value2 255 when their read fails; always returns 0. */
+MH_API uint16_t fexs_get_manager_para(uint16_t ConnectNo, uint16_t PortNum, int32_t* Value, int32_t* Value2);
+MH_API uint16_t fexs_set_manager_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t Index, uint16_t SubIndex,
+                                    uint16_t valuelength, int32_t value);
+MH_API uint16_t fexs_get_manager_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t Index, uint16_t SubIndex,
+                                    uint16_t valuelength, int32_t* value);
+MH_API uint16_t fexs_set_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
+                                 uint16_t subindex, uint16_t valuelength, int32_t value);
+/* The float's bit pattern is the object's value. */
+MH_API uint16_t fexs_set_node_od_float(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
+                                       uint16_t subindex, uint16_t valuelength, float value);
+MH_API uint16_t fexs_get_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
+                                 uint16_t subindex, uint16_t valuelength, int32_t* value);
+MH_API uint16_t fexs_get_node_od_float(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
+                                       uint16_t subindex, uint16_t valuelength, float* value);
+/* Bytes above 200 gives 2 and sends nothing.
+ * pData holds Bytes bytes. */
+MH_API uint16_t fexs_set_node_od_pbyte(uint16_t ConnectNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index,
+                                       uint16_t SubIndex, uint16_t Bytes, const uint8_t* pData);
+/* Bytes above 200 gives 2; a reply above 200 bytes gives 100. A node answering fewer than
+ * Bytes bytes gets the rest of pData zero-filled.
+ * pData holds Bytes bytes. */
+MH_API uint16_t fexs_get_node_od_pbyte(uint16_t ConnectNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index,
+                                       uint16_t SubIndex, uint16_t Bytes, uint8_t* pData);
+MH_API uint16_t fexs_set_axis_enable(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t fexs_set_axis_disable(uint16_t ConnectNo, uint16_t axis);
+/* Reads the node's status word and, when it shows a fault, writes the fault reset into its
+ * control word and reads the status word once more. Returns 0 whatever the node answered
+ * (9 or 19 for a connection that is not an open controller link). */
+MH_API uint16_t fexs_set_alarm_clear(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum);
+/* pData holds 8 bytes. */
+MH_API uint16_t fexs_enable_axis(uint16_t ConnectNo, const uint8_t* pData);
+MH_API uint16_t fexs_set_axis_contrlword(uint16_t ConnectNo, uint16_t axis, int32_t value);
+/* value gets 0 on failure. */
+MH_API uint16_t fexs_get_axis_contrlword(uint16_t ConnectNo, uint16_t axis, int32_t* value);
+MH_API uint16_t fexs_set_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int32_t value);
+/* value gets 0 on failure. */
+MH_API uint16_t fexs_get_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int32_t* value);
+/* An axis beyond the controller's gives 2. */
+MH_API uint16_t fexs_get_axis_statusword(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+/* Make the node restore its factory parameters, or store its parameters. */
+MH_API uint16_t fexs_reset_to_factory(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum);
+MH_API uint16_t fexs_write_to_pci(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum);
+MH_API uint16_t fexs_get_errcode(uint16_t ConnectNo, uint16_t PortNum, uint32_t* errcode);
+MH_API uint16_t fexs_get_card_errcode(uint16_t ConnectNo, uint32_t* errcode);
+/* Every code the axis reports (more than 508 gives 100).
+ * errcode holds 508 entries. */
+MH_API uint16_t fexs_get_axis_errcode(uint16_t ConnectNo, uint16_t axis, uint32_t* errcode);
+MH_API uint16_t fexs_clear_errcode(uint16_t ConnectNo, uint16_t PortNum);
+MH_API uint16_t fexs_clear_card_errcode(uint16_t ConnectNo);
+MH_API uint16_t fexs_clear_axis_errcode(uint16_t ConnectNo, uint16_t axis);
+/* Each count is optional and written whatever the status (0 after a failure). */
+MH_API uint16_t fexs_get_total_adcnum(uint16_t ConnectNo, uint16_t* adcnum, uint16_t* dacnum);
+MH_API uint16_t fexs_get_total_slaves(uint16_t ConnectNo, uint16_t PortNum, uint16_t* count);
+/* More than 16 nodes gives 100.
+ * nodes holds 16 entries. */
+MH_API uint16_t fexs_get_slave_nodes(uint16_t ConnectNo, uint16_t PortNum, uint16_t Selector, int16_t* nodes,
+                                     uint16_t* count);
+/* More than 256 nodes gives 100.
+ * nodes holds 256 entries. */
+MH_API uint16_t fexs_get_LostHeartbeat_Nodes(uint16_t ConnectNo, uint16_t PortNum, int16_t* nodes, uint16_t* count);
+/* Each message is four bytes, most significant first; more than 64, or a partial one, gives 100.
+ * messages holds 64 entries. */
+MH_API uint16_t fexs_get_EmergeneyMessege_Nodes(uint16_t ConnectNo, uint16_t PortNum, uint32_t* messages,
+                                                uint16_t* count);
+MH_API uint16_t fexs_SendNmtCommand(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t NmtCommand);
+MH_API uint16_t fexs_set_master_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t Setting1, uint32_t Setting2,
+                                     uint16_t Setting3);
+MH_API uint16_t fexs_get_master_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t* Setting1, uint32_t* Setting2,
+                                     uint16_t* Setting3);
+/* Return the low 16 bits of the axis's bus IO word, not a status (9 for a connection number
+ * above 254); a failed read cannot be told from a value. */
+MH_API uint16_t fexs_get_axis_io_out(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t fexs_set_axis_io_out(uint16_t ConnectNo, uint16_t axis, uint32_t value);
+MH_API uint16_t fexs_get_axis_io_in(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t fexs_set_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
+                                   int32_t Value);
+/* Value is written whatever the status. */
+MH_API uint16_t fexs_get_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
+                                   int32_t* Value);
+MH_API uint16_t fexs_get_ad_input(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
+                                  int32_t* Value);
+MH_API uint16_t fexs_write_outbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
+                                  uint32_t IoValue);
+MH_API uint16_t fexs_read_outbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
+                                 uint32_t* IoValue);
+MH_API uint16_t fexs_read_inbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
+                                uint32_t* IoValue);
+MH_API uint16_t fexs_write_outport(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
+                                   uint32_t outport_val);
+MH_API uint16_t fexs_read_outport(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
+                                  uint32_t* outport_val);
+MH_API uint16_t fexs_read_inport(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
+                                 uint32_t* inport_val);
+MH_API uint16_t fexs_write_outbit_extern(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
+                                         uint32_t IoValue);
+MH_API uint16_t fexs_read_outbit_extern(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
+                                        uint32_t* IoValue);
+MH_API uint16_t fexs_read_inbit_extern(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
+                                       uint32_t* IoValue);
+MH_API uint16_t fexs_write_outport_extern(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
+                                          uint32_t outport_val);
+MH_API uint16_t fexs_read_outport_extern(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
+                                         uint32_t* outport_val);
+MH_API uint16_t fexs_read_inport_extern(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
+                                        uint32_t* inport_val);
+MH_API uint16_t fexs_set_slave_output_retain(uint16_t ConnectNo, uint16_t enable);
+/* enable gets 255 on any failure; always returns 0. */
+MH_API uint16_t fexs_get_slave_output_retain(uint16_t ConnectNo, uint16_t* enable);
+MH_API uint16_t fexs_set_dcm_mode(uint16_t ConnectNo, uint16_t mode);
+/* mode gets 255 on any failure; always returns 0. */
+MH_API uint16_t fexs_get_dcm_mode(uint16_t ConnectNo, uint16_t* mode);
+/* A repeated axis, or a position that is not finite, gives 2 and sends nothing.
+ * AxisList holds AxisNum entries. Position holds AxisNum entries. posi_mode holds AxisNum entries. */
+MH_API uint16_t fexs_syn_move_unit(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
+                                   const double* Position, const uint16_t* posi_mode);
+
+/* The older names of the same calls. */
+#define MH_FEXS_OLDER_NAMES(X)                                                                                   \
+    X(qxfex_set_manager_para, fexs_set_manager_para) X(qxfex_set_manager_od, fexs_set_manager_od)                \
+    X(qxfex_get_manager_od, fexs_get_manager_od) X(qxfex_set_node_od, fexs_set_node_od)                          \
+    X(qxfex_get_node_od, fexs_get_node_od) X(qxfex_set_axis_disable, fexs_set_axis_disable)                      \
+    X(qxfex_reset_to_factory, fexs_reset_to_factory) X(qxfex_write_to_pci, fexs_write_to_pci)                    \
+    X(qxfex_get_card_errcode, fexs_get_card_errcode) X(qxfex_clear_errcode, fexs_clear_errcode)                  \
+    X(qxfex_clear_card_errcode, fexs_clear_card_errcode) X(qxfex_clear_axis_errcode, fexs_clear_axis_errcode)    \
+    X(qxfex_enable_axis, fexs_enable_axis) X(qxfex_set_axis_contrlword, fexs_set_axis_contrlword)                \
+    X(qxfex_set_axis_contrlmode, fexs_set_axis_contrlmode) X(qxfex_get_axis_statusword, fexs_get_axis_statusword) \
+    X(qxfex_get_total_adcnum, fexs_get_total_adcnum) X(qxfex_SendNmtCommand, fexs_SendNmtCommand)                \
+    X(qxfex_syn_move_unit, fexs_syn_move_unit) X(qxfex_set_master_para, fexs_set_master_para)                    \
+    X(qxfex_set_da_output, fexs_set_da_output) X(qxfex_get_da_output, fexs_get_da_output)                        \
+    X(qxfex_get_ad_input, fexs_get_ad_input) X(qxfex_write_outbit, fexs_write_outbit)                            \
+    X(qxfex_read_outbit, fexs_read_outbit) X(qxfex_read_inbit, fexs_read_inbit)                                  \
+    X(qxfex_write_outport, fexs_write_outport) X(qxfex_read_outport, fexs_read_outport)                          \
+    X(qxfex_read_inport, fexs_read_inport) X(qxfex_get_manager_para, fexs_get_manager_para)                      \
+    X(qxfex_set_alarm_clear, fexs_set_alarm_clear) X(qxfex_get_errcode, fexs_get_errcode)                        \
+    X(qxfex_get_axis_errcode, fexs_get_axis_errcode) X(qxfex_get_axis_contrlword, fexs_get_axis_contrlword)      \
+    X(qxfex_get_axis_contrlmode, fexs_get_axis_contrlmode) X(qxfex_get_total_axes, fexs_get_total_axes)          \
+    X(qxfex_get_total_ionum, fexs_get_total_ionum) X(qxfex_get_LostHeartbeat_Nodes, fexs_get_LostHeartbeat_Nodes) \
+    X(qxfex_get_EmergeneyMessege_Nodes, fexs_get_EmergeneyMessege_Nodes)                                         \
+    X(qxfex_get_master_para, fexs_get_master_para) X(qxfex_get_slave_nodes, fexs_get_slave_nodes)
+/* Each older name takes the arguments of its newer one. */
+MH_API uint16_t qxfex_set_manager_para(uint16_t ConnectNo, uint16_t PortNum, int32_t Value, int32_t Value2);
+MH_API uint16_t qxfex_set_manager_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t Index, uint16_t SubIndex,
+                                     uint16_t valuelength, int32_t value);
+MH_API uint16_t qxfex_get_manager_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t Index, uint16_t SubIndex,
+                                     uint16_t valuelength, int32_t* value);
+MH_API uint16_t qxfex_set_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
+                                  uint16_t subindex, uint16_t valuelength, int32_t value);
+MH_API uint16_t qxfex_get_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
+                                  uint16_t subindex, uint16_t valuelength, int32_t* value);
+MH_API uint16_t qxfex_set_axis_disable(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t qxfex_reset_to_factory(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum);
+MH_API uint16_t qxfex_write_to_pci(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum);
+MH_API uint16_t qxfex_get_card_errcode(uint16_t ConnectNo, uint32_t* errcode);
+MH_API uint16_t qxfex_clear_errcode(uint16_t ConnectNo, uint16_t PortNum);
+MH_API uint16_t qxfex_clear_card_errcode(uint16_t ConnectNo);
+MH_API uint16_t qxfex_clear_axis_errcode(uint16_t ConnectNo, uint16_t axis);
+/* pData holds 8 bytes. */
+MH_API uint16_t qxfex_enable_axis(uint16_t ConnectNo, const uint8_t* pData);
+MH_API uint16_t qxfex_set_axis_contrlword(uint16_t ConnectNo, uint16_t axis, int32_t value);
+MH_API uint16_t qxfex_set_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int32_t value);
+MH_API uint16_t qxfex_get_axis_statusword(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
+MH_API uint16_t qxfex_get_total_adcnum(uint16_t ConnectNo, uint16_t* adcnum, uint16_t* dacnum);
+MH_API uint16_t qxfex_SendNmtCommand(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t NmtCommand);
+/* AxisList holds AxisNum entries. Position holds AxisNum entries. posi_mode holds AxisNum entries. */
+MH_API uint16_t qxfex_syn_move_unit(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
+                                    const double* Position, const uint16_t* posi_mode);
+MH_API uint16_t qxfex_set_master_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t Setting1, uint32_t Setting2,
+                                      uint16_t Setting3);
+MH_API uint16_t qxfex_set_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
+                                    int32_t Value);
+MH_API uint16_t qxfex_get_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
+                                    int32_t* Value);
+MH_API uint16_t qxfex_get_ad_input(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
+                                   int32_t* Value);
+MH_API uint16_t qxfex_write_outbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
+                                   uint32_t IoValue);
+MH_API uint16_t qxfex_read_outbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
+                                  uint32_t* IoValue);
+MH_API uint16_t qxfex_read_inbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
+                                 uint32_t* IoValue);
+MH_API uint16_t qxfex_write_outport(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
+                                    uint32_t outport_val);
+MH_API uint16_t qxfex_read_outport(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
+                                   uint32_t* outport_val);
+MH_API uint16_t qxfex_read_inport(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
+                                  uint32_t* inport_val);
+MH_API uint16_t qxfex_get_manager_para(uint16_t ConnectNo, uint16_t PortNum, int32_t* Value, int32_t* Value2);
+MH_API uint16_t qxfex_set_alarm_clear(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum);
+MH_API uint16_t qxfex_get_errcode(uint16_t ConnectNo, uint16_t PortNum, uint32_t* errcode);
+/* errcode holds 508 entries. */
+MH_API uint16_t qxfex_get_axis_errcode(uint16_t ConnectNo, uint16_t axis, uint32_t* errcode);
+MH_API uint16_t qxfex_get_axis_contrlword(uint16_t ConnectNo, uint16_t axis, int32_t* value);
+MH_API uint16_t qxfex_get_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int32_t* value);
+MH_API uint16_t qxfex_get_total_axes(uint16_t ConnectNo, int32_t* count);
+MH_API uint16_t qxfex_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
+/* nodes holds 256 entries. */
+MH_API uint16_t qxfex_get_LostHeartbeat_Nodes(uint16_t ConnectNo, uint16_t PortNum, int16_t* nodes, uint16_t* count);
+/* messages holds 64 entries. */
+MH_API uint16_t qxfex_get_EmergeneyMessege_Nodes(uint16_t ConnectNo, uint16_t PortNum, uint32_t* messages,
+                                                 uint16_t* count);
+MH_API uint16_t qxfex_get_master_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t* Setting1, uint32_t* Setting2,
+                                      uint16_t* Setting3);
+/* nodes holds 16 entries. */
+MH_API uint16_t qxfex_get_slave_nodes(uint16_t ConnectNo, uint16_t PortNum, uint16_t Selector, int16_t* nodes,
+                                      uint16_t* count);
+/* ---- end of the fieldbus nodes and objects ---- */
+
+/* ---- Fieldbus bus control and diagnostics ----
+ * The bus itself (alarm, stop, work mode, cycle times, slave states), the bus scan and the slave
+ * information, PDO extra words, drive parameters and logs, the PDO trace, the bus error state,
+ * position offsets and EtherCAT slave registers. axis 255 means every axis where a call says so;
+ * its arrays then hold one entry per controller axis (the rest zero-filled). Out-parameters are
+ * written on success only, unless a call says otherwise. */
+MH_API uint16_t fexs_clear_alarm_fieldbus(uint16_t ConnectNo, uint16_t PortNum);
+MH_API uint16_t fexs_stop_etc(uint16_t ConnectNo, int16_t* state);
+MH_API uint16_t fexs_get_controller_workmode(uint16_t ConnectNo, int16_t* controller_mode);
+MH_API uint16_t fexs_set_controller_workmode(uint16_t ConnectNo, uint16_t controller_mode);
+MH_API uint16_t fexs_set_cycletime(uint16_t ConnectNo, uint16_t PortNum, int32_t CycleTime);
+MH_API uint16_t fexs_get_cycletime(uint16_t ConnectNo, uint16_t PortNum, int32_t* CycleTime);
+MH_API uint16_t fexs_set_cmdcycletime(uint16_t ConnectNo, uint16_t PortNum, int32_t CycleRatio);
+/* CycleRatio is required (NULL gives 2). */
+MH_API uint16_t fexs_get_cmdcycletime(uint16_t ConnectNo, uint16_t PortNum, int32_t* CycleRatio);
+MH_API uint16_t fexs_set_slave_state(uint16_t ConnectNo, uint16_t SlaveId, uint16_t SlaveState);
+MH_API uint16_t fexs_get_slave_state(uint16_t ConnectNo, uint16_t SlaveId, uint16_t* SlaveState);
+MH_API uint16_t fexs_set_data_offset_time(uint16_t ConnectNo, int32_t offset_us);
+/* offset_us gets -1 on failure. */
+MH_API uint16_t fexs_get_data_offset_time(uint16_t ConnectNo, int32_t* offset_us);
+MH_API uint16_t fexs_set_error_checktimes(uint16_t ConnectNo, uint16_t channel, int32_t enable);
+/* enable gets -1 on failure; always returns 0. */
+MH_API uint16_t fexs_get_error_checktimes(uint16_t ConnectNo, uint16_t channel, int32_t* enable);
+MH_API uint16_t fexs_set_fieldbus_error_switch(uint16_t ConnectNo, uint16_t Channel, uint16_t Switch);
+MH_API uint16_t fexs_get_fieldbus_error_switch(uint16_t ConnectNo, uint16_t Channel, uint16_t* Switch);
+/* A diff_pos that is not finite gives 2. */
+MH_API uint16_t fexs_set_etc_el_stop_mode(uint16_t ConnectNo, uint16_t axis, uint16_t el_control_mode, double diff_pos,
+                                          int32_t extra);
+MH_API uint16_t fexs_set_axis_run_mode(uint16_t ConnectNo, uint16_t axis, uint16_t run_mode);
+MH_API uint16_t fexs_sync_pos_change_mode(uint16_t ConnectNo, uint16_t portno, uint16_t axis);
+/* A NULL type gives 9.
+ * type holds 64 entries. */
+MH_API uint16_t fexs_get_axis_type(uint16_t ConnectNo, uint16_t axis, uint16_t* type);
+/* state holds 64 entries. */
+MH_API uint16_t fexs_get_axis_state_machine(uint16_t ConnectNo, uint16_t axis, uint16_t* state);
+/* NodeAddress holds 64 entries. NodeWord2 holds 64 entries. */
+MH_API uint16_t fexs_get_axis_node_address(uint16_t ConnectNo, uint16_t axis, uint16_t* NodeAddress,
+                                           uint16_t* NodeWord2);
+/* All three outputs are required (NULL gives 2).
+ * Cycles holds 1 entries. */
+MH_API uint16_t fexs_get_consume_time_fieldbus(uint16_t ConnectNo, uint16_t PortNum, int32_t* Average_time,
+                                               int32_t* Max_time, uint64_t* Cycles);
+MH_API uint16_t fexs_clear_consume_time_fieldbus(uint16_t ConnectNo);
+MH_API uint16_t fexs_get_perline_time(uint16_t ConnectNo, uint16_t PortNum, int32_t* PerLine1, int32_t* PerLine2,
+                                      uint64_t* PerLineCount);
+/* The offset goes in thousandths, rounded half away from zero. A connection number above 254,
+ * an axis beyond the controller's or above 254, or an offset that is not finite gives 2. */
+MH_API uint16_t fexs_set_offset_pos(uint16_t ConnectNo, uint16_t axis, double offset_pos);
+/* offset_pos gets 0.0 on failure; a connection number or axis the setter refuses returns 0
+ * without writing. */
+MH_API uint16_t fexs_get_offset_pos(uint16_t ConnectNo, uint16_t axis, double* offset_pos);
+/* count gets the slaves; pData their 24-byte records (an empty bus: count 0 and a zero first word).
+ * pData holds 2036 bytes. */
+MH_API uint16_t fexs_start_connect(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
+/* The scan in packets of 32 records; at most 1024 records (more gives 100).
+ * pData holds 24576 bytes. */
+MH_API uint16_t fexs_start_connect_ex(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint32_t* count);
+/* count is required.
+ * pData holds 2036 bytes. */
+MH_API uint16_t fexs_get_vendor_info(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
+/* A controller without the information answers the text "0" and count 0 (status 0).
+ * pData holds 998 bytes. */
+MH_API uint16_t fexs_get_slave_type_info(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
+/* pData holds 998 bytes. */
+MH_API uint16_t fexs_get_slave_name_info(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
+/* pData holds 998 bytes. */
+MH_API uint16_t fexs_get_slave_version_info(uint16_t ConnectNo, uint16_t PortNum, uint8_t* pData, uint16_t* count);
+/* DataLen 0 or 1 sends the low 16 bits of Value, 2 or more all 32. */
+MH_API uint16_t fexs_write_rxpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint16_t address, uint16_t DataLen,
+                                       uint32_t Value);
+/* DataLen above 1019 gives 2; a reply shorter than DataLen words gives 18.
+ * pData holds DataLen entries. */
+MH_API uint16_t fexs_read_rxpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint16_t address, uint16_t DataLen,
+                                      uint16_t* pData);
+/* pData holds DataLen entries. */
+MH_API uint16_t fexs_read_txpdo_extra(uint16_t ConnectNo, uint16_t PortNum, uint16_t address, uint16_t DataLen,
+                                      uint16_t* pData);
+MH_API uint16_t fexs_write_parameter(uint16_t ConnectNo, uint16_t Sel1, uint16_t Sel2, uint16_t Sel3, int32_t Value);
+MH_API uint16_t fexs_read_parameter(uint16_t ConnectNo, uint16_t Sel1, uint16_t Sel2, uint16_t Sel3, int32_t* Value);
+MH_API uint16_t fexs_read_parameter_attributes(uint16_t ConnectNo, uint16_t Sel1, uint16_t Sel2, uint16_t Sel3,
+                                               int32_t* Value);
+MH_API uint16_t fexs_write_slave_eeprom(uint16_t ConnectNo, uint16_t SlaveId);
+MH_API uint16_t fexs_driver_reset(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t fexs_start_log(uint16_t ConnectNo, uint16_t LogArg1, uint16_t LogArg2, uint16_t LogArg3);
+MH_API uint16_t fexs_config_atuo_log(uint16_t ConnectNo, uint16_t LogArg1, uint16_t LogArg2, uint16_t LogArg3,
+                                     uint16_t LogArg4, uint16_t LogArg5, uint32_t LogArg6);
+/* A NULL record gives 2.
+ * record holds 4 entries. */
+MH_API uint16_t fexs_get_log(uint16_t ConnectNo, uint16_t LogArg1, uint16_t LogArg2, uint64_t* record);
+MH_API uint16_t fexs_get_log_state(uint16_t ConnectNo, uint16_t LogArg1, int32_t* state);
+/* Num above 507, or a NULL item list, gives 2.
+ * Item1 holds Num entries. Item2 holds Num entries. */
+MH_API uint16_t fexs_start_pdo_trace(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Num,
+                                     uint32_t Option, const uint16_t* Item1, const uint16_t* Item2);
+/* Any NULL gives 2; more than 508 items gives 100.
+ * Item1 holds 508 entries. Item2 holds 508 entries. */
+MH_API uint16_t fexs_get_pdo_trace(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t* Num,
+                                   int32_t* Option, uint16_t* Item1, uint16_t* Item2);
+MH_API uint16_t fexs_set_pdo_trace_trig_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Trig1,
+                                             uint16_t Trig2, uint32_t Trig3, uint16_t Trig4);
+/* Any NULL gives 2. */
+MH_API uint16_t fexs_get_pdo_trace_trig_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t* Trig1,
+                                             uint16_t* Trig2, int32_t* Trig3, int16_t* Trig4);
+MH_API uint16_t fexs_stop_pdo_trace(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum);
+MH_API uint16_t fexs_clear_pdo_trace_data(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum);
+/* Records held and the size of one in bytes; a NULL output gives 2. */
+MH_API uint16_t fexs_get_pdo_trace_num(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, int32_t* Num,
+                                       int32_t* RecordSize);
+MH_API uint16_t fexs_get_pdo_trace_state(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t* state);
+/* The first Num records (at most those held) in chunks of 19; Bytes gets their byte count.
+ * Num below 0, or Num x record size above 2147483647, gives 2; a record size above 107 bytes,
+ * or a chunk shorter than it should be, gives 18. Reserved is not read.
+ * pData takes Num records of the size fexs_get_pdo_trace_num gives.
+ * Bytes holds 1 entries.
+ * pData holds Num * 107 bytes. */
+MH_API uint16_t fexs_read_pdo_trace_data(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Reserved,
+                                         int32_t Num, int32_t* Bytes, uint8_t* pData);
+/* Any NULL gives 2. */
+MH_API uint16_t fexs_get_current_fieldbus_state_info(uint16_t ConnectNo, uint16_t Channel, uint16_t* Axis,
+                                                     uint16_t* ErrorType, uint16_t* SlaveAddr,
+                                                     int32_t* ErrorFieldbusCode);
+/* Any NULL gives 2; more than 203 records gives 100.
+ * Axis holds 203 entries. ErrorType holds 203 entries. SlaveAddr holds 203 entries.
+ * ErrorFieldbusCode holds 203 entries. */
+MH_API uint16_t fexs_get_detail_fieldbus_state_info(uint16_t ConnectNo, uint16_t Channel, uint32_t Start,
+                                                    int32_t* Total, uint32_t* Num, uint16_t* Axis,
+                                                    uint16_t* ErrorType, uint16_t* SlaveAddr,
+                                                    int32_t* ErrorFieldbusCode);
+/* wLen above 2038 gives 2; a reply shorter than wLen bytes gives 18.
+ * pData holds wLen bytes. */
+MH_API uint16_t fexs_ecat_read_slave_register(uint16_t ConnectNo, uint16_t wSlaveAddress, uint16_t wRegisterOffset,
+                                              uint16_t wLen, uint8_t* pData);
+/* wLen above 500 gives 2.
+ * pData holds wLen bytes. */
+MH_API uint16_t fexs_ecat_write_slave_register(uint16_t ConnectNo, uint16_t wSlaveAddress, uint16_t wRegisterOffset,
+                                               uint16_t wLen, const uint8_t* pData);
+/* ---- end of the fieldbus bus control and diagnostics ---- */
+
+/* ---- EtherCAT configuration files ----
+ * Both generators scan port 2 (at most 128 slaves) and know slaves by vendor id and product code
+ * from a device description file (INI: [Device0] DeviceNum, then [Device1] ... with VendorId,
+ * ProductCode, DeviceName, MaxAxisNum, MaxInput, MaxOutput, MaxADInput, MaxDAOutput, InputMap0,
+ * OutputMap0, ADInputMap<k>, DAOutputMap<k>), loaded by the first generation after a connection
+ * is opened. File names are used as given (a relative one from the current directory) and read
+ * up to 4095 characters; a missing one gives 2. */
+/* Adds the devices of the file that the table does not know yet. */
+MH_API uint16_t fexs_load_device_info_list(const char* DeviceFile);
+/* Writes the network information file (XML). 0xFFFF when EniFile is NULL, 0xFFFE when the file
+ * cannot be written, else 0 or the scan's status. */
+MH_API uint16_t fexs_generate_eni_config_file(uint16_t ConnectNo, const char* DeviceFile, const char* EniFile);
+/* Writes the mapping file (INI) of the controller's own axes, IO and analog channels and of every
+ * known slave, after sending DownloadFile (when not NULL) to the controller. The status of the
+ * first failing step (sections written before it stay), 2 when a map number would pass 65535,
+ * 0xFFFE when the file cannot be written. */
+MH_API uint16_t fexs_generate_ecat_config_file(uint16_t ConnectNo, const char* DeviceFile, const char* DownloadFile,
+                                               const char* MapFile);
+/* The bit offset in the process image of a slave's object; PdoType 1 for outputs, 0 for inputs. */
+MH_API uint16_t fexs_get_pdo_bitoffset(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeId, uint16_t Index,
+                                       uint16_t SubIndex, uint16_t PdoType, int32_t* BitOffset);
+/* ---- end of the EtherCAT configuration files ---- */
+
+/* ---- Homing of bus axes ----
+ * The drive's own homing: its mode, speeds, ramps and home position through the homing calls of
+ * tob.h, each step only after the one before succeeded (the first failing status is returned). */
+MH_API uint16_t fexs_set_home_profile(uint16_t ConnectNo, uint16_t axis, uint16_t home_mode, double High_Vel,
+                                      double Low_Vel, double Tacc, double Tdec, double position);
+MH_API uint16_t fexs_get_home_profile(uint16_t ConnectNo, uint16_t axis, uint16_t* home_mode, double* High_Vel,
+                                      double* Low_Vel, double* Tacc, double* Tdec, double* position);
+MH_API uint16_t fexs_home_move(uint16_t ConnectNo, uint16_t axis);
+/* ---- end of the homing of bus axes ---- */
+
+#endif

@@ -1,0 +1,292 @@
+// Control of the fieldbus itself: alarm, stop, work mode, cycle times, slave states, data offset
+// and error checks, the axis information of bus axes, their position offsets, and the drive
+// parameters and bus logs.
+#include <cmath>
+#include <cstring>
+
+#include "controller_api/call_template.h"
+#include "controller_api/controller_info.h"
+#include "controller_commands/bus.h"
+#include "controller_commands/generic.h"
+#include "controller_commands/param.h"
+#include "controller_commands/param_ids.h"
+#include "motionhost/fexs.h"
+
+namespace mh::ctrlapi {
+namespace {
+
+namespace cmd = ctrlcmd::cmd;
+namespace param = ctrlcmd::param;
+
+constexpr int32_t kUnreadable = -1;
+
+uint8_t low8(uint16_t v) { return static_cast<uint8_t>(v); }
+
+// A 32-bit parameter value, or -1 when the read fails.
+int32_t param_or_unreadable(uint16_t ConnectNo, uint16_t id, uint16_t index, uint16_t* status) {
+    int32_t v = 0;
+    *status = to_status(ctrlcmd::QXTOB_Param_Get32(ConnectNo, id, index, &v));
+    return *status == kOk ? v : kUnreadable;
+}
+
+// One axis (a u16 into out[0], and the next into second[0]) or, for axis 255, every axis of
+// the controller (its first words into out[], the next as many into second[]); entries the
+// reply does not carry and those past the axes are zero.
+uint16_t axis_words(uint16_t ConnectNo, uint16_t command, uint16_t axis, uint16_t* out, uint16_t* second) {
+    uint16_t words[ctrlcmd::kBusAxisWordsMax] = {};
+    uint32_t n = 0;
+    const uint16_t status = to_status(
+        ctrlcmd::QXTOB_Bus_GetAxisWords(ConnectNo, command, axis, words, ctrlcmd::kBusAxisWordsMax, &n));
+    if (status != kOk) return status;
+    if (axis != kAllAxes) {
+        if (n < (second != nullptr ? 2u : 1u)) return to_status(ctrlcmd::kBadReplyLength);
+        out[0] = words[0];
+        if (second != nullptr) second[0] = words[1];
+        return kOk;
+    }
+    const uint16_t total = controller_info(ConnectNo).m_wTotalAxes;
+    for (uint16_t i = 0; i < kMaxAxes; ++i) {
+        out[i] = i < total ? words[i] : 0;
+        if (second != nullptr) second[i] = i < total ? words[total + i] : 0;
+    }
+    return kOk;
+}
+
+// The axis checks of the offset calls.
+bool offset_axis_valid(uint16_t ConnectNo, uint16_t axis) {
+    const uint16_t total = controller_info(ConnectNo).m_wTotalAxes;
+    return total <= kMaxAxes && axis < total;
+}
+
+}  // namespace
+
+// --- bus control ----------------------------------------------------------------------------------
+
+MH_API uint16_t fexs_clear_alarm_fieldbus(uint16_t ConnectNo, uint16_t PortNum) {
+    return to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, cmd::kBusClearAlarm, low8(PortNum)));
+}
+
+MH_API uint16_t fexs_stop_etc(uint16_t ConnectNo, int16_t* state) {
+    return to_status(ctrlcmd::QXTOB_System_GetI16(ConnectNo, cmd::kBusStop, state));
+}
+
+MH_API uint16_t fexs_get_controller_workmode(uint16_t ConnectNo, int16_t* controller_mode) {
+    return to_status(ctrlcmd::QXTOB_System_GetI16(ConnectNo, cmd::kBusGetWorkMode, controller_mode));
+}
+
+MH_API uint16_t fexs_set_controller_workmode(uint16_t ConnectNo, uint16_t controller_mode) {
+    return to_status(ctrlcmd::QXTOB_System_SendCmdU16(ConnectNo, cmd::kBusSetWorkMode, controller_mode));
+}
+
+MH_API uint16_t fexs_set_cycletime(uint16_t ConnectNo, uint16_t PortNum, int32_t CycleTime) {
+    return to_status(ctrlcmd::QXTOB_System_SendCmdI32(ConnectNo, cmd::kBusSetCycleTime, CycleTime));
+}
+
+MH_API uint16_t fexs_get_cycletime(uint16_t ConnectNo, uint16_t PortNum, int32_t* CycleTime) {
+    return to_status(ctrlcmd::QXTOB_System_GetI32(ConnectNo, cmd::kBusGetCycleTime, CycleTime));
+}
+
+MH_API uint16_t fexs_set_cmdcycletime(uint16_t ConnectNo, uint16_t PortNum, int32_t CycleRatio) {
+    return to_status(ctrlcmd::QXTOB_System_SendCmdI32(ConnectNo, cmd::kBusSetCmdCycleTime, CycleRatio));
+}
+
+MH_API uint16_t fexs_get_cmdcycletime(uint16_t ConnectNo, uint16_t PortNum, int32_t* CycleRatio) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (CycleRatio == nullptr) return kBadArgument;
+    const uint16_t status = to_status(ctrlcmd::QXTOB_System_GetI32(ConnectNo, cmd::kBusGetCmdCycleTime, CycleRatio));
+    TOB_CALL_LOG_ITEM(status, "fexs_get_cmdcycletime:ConnectNo:%d,CycleRatio:%d", ConnectNo, *CycleRatio);
+    return status;
+}
+
+MH_API uint16_t fexs_set_slave_state(uint16_t ConnectNo, uint16_t SlaveId, uint16_t SlaveState) {
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Bus_SetSlaveState(ConnectNo, SlaveId, SlaveState));
+    TOB_CALL_LOG(status, "fexs_set_slave_state:ConnectNo:%d,SlaveId:%d,SlaveState:%d", ConnectNo, SlaveId,
+                 SlaveState);
+    return status;
+}
+
+MH_API uint16_t fexs_get_slave_state(uint16_t ConnectNo, uint16_t SlaveId, uint16_t* SlaveState) {
+    uint16_t state = 0;
+    const uint16_t status =
+        to_status(ctrlcmd::QXTOB_System_GetU16ByU16(ConnectNo, cmd::kBusGetSlaveState, SlaveId, &state));
+    if (status == kOk && SlaveState != nullptr) *SlaveState = state;
+    TOB_CALL_LOG(status, "fexs_get_slave_state:ConnectNo:%d,SlaveId:%d,SlaveState:%d", ConnectNo, SlaveId,
+                 SlaveState != nullptr ? *SlaveState : 0);
+    return status;
+}
+
+MH_API uint16_t fexs_set_data_offset_time(uint16_t ConnectNo, int32_t offset_us) {
+    const uint16_t status =
+        connect_no_valid(ConnectNo)
+            ? to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kDataOffsetTime, 0, &offset_us))
+            : kNotOpen;
+    TOB_CALL_LOG(status, "fexs_set_data_offset_time:ConnectNo:%d,offset_us:%d", ConnectNo, offset_us);
+    return status;
+}
+
+MH_API uint16_t fexs_get_data_offset_time(uint16_t ConnectNo, int32_t* offset_us) {
+    uint16_t status = kNotOpen;
+    int32_t value = kUnreadable;
+    if (connect_no_valid(ConnectNo)) {
+        value = param_or_unreadable(ConnectNo, param::kDataOffsetTime, 0, &status);
+        if (offset_us != nullptr) *offset_us = value;
+    }
+    TOB_CALL_LOG(status, "fexs_get_data_offset_time:ConnectNo:%d,offset_us:%d", ConnectNo, value);
+    return status;
+}
+
+MH_API uint16_t fexs_set_error_checktimes(uint16_t ConnectNo, uint16_t channel, int32_t enable) {
+    const uint16_t status =
+        connect_no_valid(ConnectNo)
+            ? to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kErrorCheckTimes, channel, &enable))
+            : kNotOpen;
+    TOB_CALL_LOG(status, "fexs_set_error_checktimes:ConnectNo:%d,channel:%d,enable:%d", ConnectNo, channel, enable);
+    return status;
+}
+
+MH_API uint16_t fexs_get_error_checktimes(uint16_t ConnectNo, uint16_t channel, int32_t* enable) {
+    uint16_t read = kNotOpen;
+    const int32_t value =
+        connect_no_valid(ConnectNo) ? param_or_unreadable(ConnectNo, param::kErrorCheckTimes, channel, &read)
+                                    : kUnreadable;
+    if (enable != nullptr) *enable = value;
+    TOB_CALL_LOG(kOk, "fexs_get_error_checktimes:ConnectNo:%d,channel:%d,enable:%d", ConnectNo, channel, value);
+    return kOk;
+}
+
+MH_API uint16_t fexs_set_fieldbus_error_switch(uint16_t ConnectNo, uint16_t Channel, uint16_t Switch) {
+    return to_status(ctrlcmd::QXTOB_Bus_SetErrorSwitch(ConnectNo, Channel, Switch));
+}
+
+MH_API uint16_t fexs_get_fieldbus_error_switch(uint16_t ConnectNo, uint16_t Channel, uint16_t* Switch) {
+    return to_status(ctrlcmd::QXTOB_Bus_GetErrorSwitch(ConnectNo, Channel, Switch));
+}
+
+MH_API uint16_t fexs_set_etc_el_stop_mode(uint16_t ConnectNo, uint16_t axis, uint16_t el_control_mode, double diff_pos,
+                                          int32_t extra) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!std::isfinite(diff_pos))
+        status = kBadArgument;
+    else
+        status = to_status(ctrlcmd::QXTOB_Bus_SetElStopMode(ConnectNo, axis, el_control_mode, diff_pos, extra));
+    TOB_CALL_LOG(status, "fexs_set_etc_el_stop_mode:ConnectNo:%d,axis:%d,el_control_mode:%d,diff_pos:%f", ConnectNo,
+                 axis, el_control_mode, diff_pos);
+    return status;
+}
+
+MH_API uint16_t fexs_set_axis_run_mode(uint16_t ConnectNo, uint16_t axis, uint16_t run_mode) {
+    if (!connect_no_valid(ConnectNo)) {
+        TOB_CALL_LOG(kNotOpen, "fexs_set_axis_run_mode:CardNo:%d,axis%d,run_mode%d", ConnectNo, axis, run_mode);
+        return kNotOpen;
+    }
+    return to_status(ctrlcmd::QXTOB_Bus_SetAxisRunMode(ConnectNo, axis, run_mode));
+}
+
+MH_API uint16_t fexs_sync_pos_change_mode(uint16_t ConnectNo, uint16_t portno, uint16_t axis) {
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Bus_SyncPosChangeMode(ConnectNo, portno, axis));
+    TOB_CALL_LOG(status, "fexs_sync_pos_change_mode:ConnectNo:%d,portno:%d,axis:%d", ConnectNo, portno, axis);
+    return status;
+}
+
+// --- axis information ---------------------------------------------------------------------------
+
+MH_API uint16_t fexs_get_axis_type(uint16_t ConnectNo, uint16_t axis, uint16_t* type) {
+    if (!connect_no_valid(ConnectNo) || type == nullptr) return kNotOpen;
+    return axis_words(ConnectNo, cmd::kBusAxisType, axis, type, nullptr);
+}
+
+MH_API uint16_t fexs_get_axis_state_machine(uint16_t ConnectNo, uint16_t axis, uint16_t* state) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (state == nullptr) return kBadArgument;
+    return axis_words(ConnectNo, cmd::kBusAxisStateMachine, axis, state, nullptr);
+}
+
+MH_API uint16_t fexs_get_axis_node_address(uint16_t ConnectNo, uint16_t axis, uint16_t* NodeAddress,
+                                           uint16_t* NodeWord2) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (NodeAddress == nullptr || NodeWord2 == nullptr) return kBadArgument;
+    return axis_words(ConnectNo, cmd::kBusAxisNodeAddress, axis, NodeAddress, NodeWord2);
+}
+
+MH_API uint16_t fexs_get_consume_time_fieldbus(uint16_t ConnectNo, uint16_t PortNum, int32_t* Average_time,
+                                               int32_t* Max_time, uint64_t* Cycles) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (Average_time == nullptr || Max_time == nullptr || Cycles == nullptr) return kBadArgument;
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Bus_GetConsumeTime(ConnectNo, Average_time, Max_time, Cycles));
+    TOB_CALL_LOG_ITEM(status,
+                      "fexs_get_consume_time_fieldbus:ConnectNo:%d,PortNum:%d,Average_time:%d, Max_time:%d;Cycles:%d ",
+                      ConnectNo, PortNum, *Average_time, *Max_time, static_cast<int>(static_cast<uint32_t>(*Cycles)));
+    return status;
+}
+
+MH_API uint16_t fexs_clear_consume_time_fieldbus(uint16_t ConnectNo) {
+    return to_status(ctrlcmd::QXTOB_System_SendCmd(ConnectNo, cmd::kBusClearConsumeTime));
+}
+
+MH_API uint16_t fexs_get_perline_time(uint16_t ConnectNo, uint16_t PortNum, int32_t* PerLine1, int32_t* PerLine2,
+                                      uint64_t* PerLineCount) {
+    return to_status(ctrlcmd::QXTOB_Bus_GetPerLineTime(ConnectNo, PortNum, PerLine1, PerLine2, PerLineCount));
+}
+
+MH_API uint16_t fexs_set_offset_pos(uint16_t ConnectNo, uint16_t axis, double offset_pos) {
+    // A bad connection number gives 2 here, as callers of this call expect.
+    if (!connect_no_valid(ConnectNo) || !offset_axis_valid(ConnectNo, axis) || !std::isfinite(offset_pos))
+        return kBadArgument;
+    return to_status(ctrlcmd::QXTOB_Bus_SetOffsetPos(ConnectNo, offset_pos, static_cast<uint8_t>(axis)));
+}
+
+MH_API uint16_t fexs_get_offset_pos(uint16_t ConnectNo, uint16_t axis, double* offset_pos) {
+    if (!connect_no_valid(ConnectNo) || !offset_axis_valid(ConnectNo, axis)) return kOk;
+    double v = 0.0;
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Bus_GetOffsetPos(ConnectNo, axis, &v));
+    if (offset_pos != nullptr) *offset_pos = status == kOk ? v : 0.0;
+    return status;
+}
+
+// --- drive parameters and bus logs -------------------------------------------------------------------
+
+MH_API uint16_t fexs_write_parameter(uint16_t ConnectNo, uint16_t Sel1, uint16_t Sel2, uint16_t Sel3, int32_t Value) {
+    return to_status(ctrlcmd::QXTOB_Bus_WriteParameter(ConnectNo, Sel1, Sel2, Sel3, Value));
+}
+
+MH_API uint16_t fexs_read_parameter(uint16_t ConnectNo, uint16_t Sel1, uint16_t Sel2, uint16_t Sel3, int32_t* Value) {
+    return to_status(ctrlcmd::QXTOB_Bus_ReadParameter(ConnectNo, Sel1, Sel2, Sel3, Value));
+}
+
+MH_API uint16_t fexs_read_parameter_attributes(uint16_t ConnectNo, uint16_t Sel1, uint16_t Sel2, uint16_t Sel3,
+                                               int32_t* Value) {
+    return to_status(
+        ctrlcmd::QXTOB_Bus_ReadParameter.as(cmd::kBusReadParameterAttributes, ConnectNo, Sel1, Sel2, Sel3, Value));
+}
+
+MH_API uint16_t fexs_write_slave_eeprom(uint16_t ConnectNo, uint16_t SlaveId) {
+    return to_status(ctrlcmd::QXTOB_Bus_WriteSlaveEeprom(ConnectNo, SlaveId));
+}
+
+MH_API uint16_t fexs_driver_reset(uint16_t ConnectNo, uint16_t axis) {
+    return to_status(ctrlcmd::QXTOB_System_SendCmdU16(ConnectNo, cmd::kBusDriverReset, axis));
+}
+
+MH_API uint16_t fexs_start_log(uint16_t ConnectNo, uint16_t LogArg1, uint16_t LogArg2, uint16_t LogArg3) {
+    return to_status(ctrlcmd::QXTOB_Bus_StartLog(ConnectNo, LogArg1, LogArg2, LogArg3));
+}
+
+MH_API uint16_t fexs_config_atuo_log(uint16_t ConnectNo, uint16_t LogArg1, uint16_t LogArg2, uint16_t LogArg3,
+                                     uint16_t LogArg4, uint16_t LogArg5, uint32_t LogArg6) {
+    return to_status(ctrlcmd::QXTOB_Bus_ConfigAutoLog(ConnectNo, LogArg1, LogArg2, LogArg3, LogArg4, LogArg5, LogArg6));
+}
+
+MH_API uint16_t fexs_get_log(uint16_t ConnectNo, uint16_t LogArg1, uint16_t LogArg2, uint64_t* record) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (record == nullptr) return kBadArgument;
+    return to_status(ctrlcmd::QXTOB_Bus_GetLog(ConnectNo, LogArg1, LogArg2, &record[0], &record[1], &record[2],
+                                               &record[3]));
+}
+
+MH_API uint16_t fexs_get_log_state(uint16_t ConnectNo, uint16_t LogArg1, int32_t* state) {
+    return to_status(ctrlcmd::QXTOB_Bus_GetLogState(ConnectNo, low8(LogArg1), state));
+}
+
+}  // namespace mh::ctrlapi

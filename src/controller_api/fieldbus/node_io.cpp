@@ -1,0 +1,288 @@
+// Counts and lists of bus nodes, NMT, the master's settings, the digital and analog IO of bus
+// nodes and the synchronous move of several bus axes.
+#include "controller_api/call_template.h"
+#include "controller_api/fieldbus/older_names.h"
+#include "controller_commands/bus.h"
+#include "controller_commands/generic.h"
+#include "controller_commands/param.h"
+#include "controller_commands/param_ids.h"
+#include "motionhost/fexs.h"
+#include "motionhost/tob.h"
+#include "wire/bytes.h"
+
+namespace mh::ctrlapi {
+namespace {
+
+namespace cmd = ctrlcmd::cmd;
+namespace param = ctrlcmd::param;
+
+constexpr uint8_t kControllerNode = 0;
+constexpr uint8_t kBusNodes = 255;
+constexpr uint32_t kSlaveNodesMax = 16;
+constexpr uint32_t kNodeListBytes = 256;
+constexpr uint16_t kCountUnreadable = 0xFFFF;
+constexpr uint16_t kSettingUnreadable = 255;
+
+uint8_t low8(uint16_t v) { return static_cast<uint8_t>(v); }
+
+// The analog input and output counts of command 228; both written whatever the status.
+uint16_t analog_counts(uint16_t ConnectNo, uint8_t node, uint16_t* adcnum, uint16_t* dacnum) {
+    uint8_t counts[2] = {};
+    const uint16_t status =
+        connect_no_valid(ConnectNo)
+            ? to_status(ctrlcmd::QXTOB_System_GetBytesByU8(ConnectNo, cmd::kBusAnalogCounts, node, counts, 2, nullptr))
+            : kNotOpen;
+    if (status != kOk) counts[0] = counts[1] = 0;
+    if (adcnum != nullptr) *adcnum = counts[0];
+    if (dacnum != nullptr) *dacnum = counts[1];
+    return status;
+}
+
+// A node list: each data byte one i16 entry.
+uint16_t node_list(int32_t status, const uint8_t* bytes, uint32_t n, int16_t* nodes, uint16_t* count) {
+    if (status != ctrlcmd::kOk) return to_status(status);
+    for (uint32_t i = 0; i < n; ++i) nodes[i] = bytes[i];
+    if (count != nullptr) *count = static_cast<uint16_t>(n);
+    return kOk;
+}
+
+// A one-byte setting of parameter `id`, or 255 on any failure; always 0.
+uint16_t byte_setting(uint16_t ConnectNo, uint16_t id, uint16_t* value) {
+    uint8_t bytes[4] = {};
+    const bool ok = connect_no_valid(ConnectNo) && ctrlcmd::QXTOB_Param_Get32(ConnectNo, id, 0, bytes) == ctrlcmd::kOk;
+    if (value != nullptr) *value = ok ? bytes[0] : kSettingUnreadable;
+    return kOk;
+}
+
+uint16_t set_word(uint16_t ConnectNo, uint16_t id, uint32_t value) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    return to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, id, 0, &value));
+}
+
+// The low 16 bits of a bus axis's IO word (not a status).
+uint16_t axis_io(uint16_t ConnectNo, uint16_t command, uint16_t axis) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    uint32_t value = 0;
+    (void)ctrlcmd::QXTOB_System_GetU32ByU16(ConnectNo, command, axis, &value);
+    return static_cast<uint16_t>(value);
+}
+
+// An analog channel of a node; Value written whatever the status.
+template <class Read>
+uint16_t analog_channel(const Read& read, uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
+                        int32_t* Value) {
+    uint16_t v = 0;
+    const uint16_t status = to_status(read(ConnectNo, low8(PortNum), NodeNum, low8(Channel), &v));
+    if (Value != nullptr) *Value = v;
+    return status;
+}
+
+// A bit (low 16 bits of the value) or a whole port (bit 7 of the port byte, all 32 bits).
+template <class Read>
+uint16_t read_io(const Read& read, uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t number,
+                 uint32_t* value, bool port) {
+    uint32_t v = 0;
+    const uint8_t channel = port ? static_cast<uint8_t>(Channel | ctrlcmd::kBusWholePort) : low8(Channel);
+    const uint16_t status = to_status(read(ConnectNo, channel, NoteID, number, &v));
+    if (status == kOk && value != nullptr) *value = port ? v : (v & 0xFFFF);
+    return status;
+}
+
+}  // namespace
+
+// --- counts and node lists ---------------------------------------------------------------------
+
+MH_API uint16_t qxfex_get_total_axes(uint16_t ConnectNo, int32_t* count) { return fexs_get_total_axes(ConnectNo, count); }
+
+MH_API uint16_t qxfex_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut) {
+    return fexs_get_total_ionum(ConnectNo, TotalIn, TotalOut);
+}
+
+MH_API uint16_t tob_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut) {
+    const auto count = [ConnectNo](uint16_t id) {
+        uint32_t v = 0;
+        const bool ok = connect_no_valid(ConnectNo) && ctrlcmd::QXTOB_Param_Get32(ConnectNo, id, 0, &v) == ctrlcmd::kOk;
+        return ok ? static_cast<uint16_t>(v) : kCountUnreadable;
+    };
+    if (TotalIn != nullptr) *TotalIn = count(param::kInputCount);
+    if (TotalOut != nullptr) *TotalOut = count(param::kOutputCount);
+    return kOk;
+}
+
+MH_API uint16_t tob_get_total_adcnum(uint16_t ConnectNo, uint16_t* adcnum, uint16_t* dacnum) {
+    return analog_counts(ConnectNo, kControllerNode, adcnum, dacnum);
+}
+
+MH_API uint16_t fexs_get_total_adcnum(uint16_t ConnectNo, uint16_t* adcnum, uint16_t* dacnum) {
+    return analog_counts(ConnectNo, kBusNodes, adcnum, dacnum);
+}
+
+MH_API uint16_t fexs_get_total_slaves(uint16_t ConnectNo, uint16_t PortNum, uint16_t* count) {
+    uint16_t n = 0;
+    const uint16_t status = to_status(ctrlcmd::QXTOB_System_GetU16ByU16(ConnectNo, cmd::kBusTotalSlaves, PortNum, &n));
+    if (status == kOk && count != nullptr) *count = n;
+    return status;
+}
+
+MH_API uint16_t fexs_get_slave_nodes(uint16_t ConnectNo, uint16_t PortNum, uint16_t Selector, int16_t* nodes,
+                                     uint16_t* count) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (nodes == nullptr) return kBadArgument;
+    uint8_t bytes[kSlaveNodesMax] = {};
+    uint32_t n = 0;
+    const uint16_t arg = static_cast<uint16_t>((Selector << 8) | (PortNum & 0xFF));
+    const int32_t status =
+        ctrlcmd::QXTOB_System_GetBytesByU16(ConnectNo, cmd::kBusSlaveNodes, arg, bytes, kSlaveNodesMax, &n);
+    return node_list(status, bytes, n, nodes, count);
+}
+
+MH_API uint16_t fexs_get_LostHeartbeat_Nodes(uint16_t ConnectNo, uint16_t PortNum, int16_t* nodes, uint16_t* count) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (nodes == nullptr) return kBadArgument;
+    uint8_t bytes[kNodeListBytes] = {};
+    uint32_t n = 0;
+    const int32_t status =
+        ctrlcmd::QXTOB_System_GetBytesByU8(ConnectNo, cmd::kBusLostHeartbeat, low8(PortNum), bytes, kNodeListBytes, &n);
+    return node_list(status, bytes, n, nodes, count);
+}
+
+MH_API uint16_t fexs_get_EmergeneyMessege_Nodes(uint16_t ConnectNo, uint16_t PortNum, uint32_t* messages,
+                                                uint16_t* count) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (messages == nullptr) return kBadArgument;
+    uint8_t bytes[kNodeListBytes] = {};
+    uint32_t n = 0;
+    const int32_t status = ctrlcmd::QXTOB_System_GetBytesByU8(ConnectNo, cmd::kBusEmergencyNodes, low8(PortNum), bytes,
+                                                              kNodeListBytes, &n);
+    if (status != ctrlcmd::kOk) return to_status(status);
+    if (n % 4 != 0) return to_status(ctrlcmd::kReplyTooLong);
+    // Each message arrives most significant byte first.
+    for (uint32_t i = 0; i < n / 4; ++i)
+        messages[i] = static_cast<uint32_t>(bytes[4 * i]) << 24 | static_cast<uint32_t>(bytes[4 * i + 1]) << 16 |
+                      static_cast<uint32_t>(bytes[4 * i + 2]) << 8 | bytes[4 * i + 3];
+    if (count != nullptr) *count = static_cast<uint16_t>(n / 4);
+    return kOk;
+}
+
+MH_API uint16_t fexs_SendNmtCommand(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t NmtCommand) {
+    return to_status(ctrlcmd::QXTOB_Bus_SendNmt(ConnectNo, low8(PortNum), low8(NodeNum), low8(NmtCommand)));
+}
+
+// --- master and bus IO ------------------------------------------------------------------------
+
+MH_API uint16_t fexs_set_master_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t Setting1, uint32_t Setting2,
+                                     uint16_t Setting3) {
+    return to_status(ctrlcmd::QXTOB_Bus_SetMasterPara(ConnectNo, low8(PortNum), low8(Setting1),
+                                                      static_cast<uint16_t>(Setting2), low8(Setting3)));
+}
+
+MH_API uint16_t fexs_get_master_para(uint16_t ConnectNo, uint16_t PortNum, uint16_t* Setting1, uint32_t* Setting2,
+                                     uint16_t* Setting3) {
+    return to_status(ctrlcmd::QXTOB_Bus_GetMasterPara(ConnectNo, low8(PortNum), Setting1, Setting2, Setting3));
+}
+
+MH_API uint16_t fexs_get_axis_io_out(uint16_t ConnectNo, uint16_t axis) {
+    return axis_io(ConnectNo, cmd::kBusGetAxisIoOut, axis);
+}
+
+MH_API uint16_t fexs_set_axis_io_out(uint16_t ConnectNo, uint16_t axis, uint32_t value) {
+    return to_status(ctrlcmd::QXTOB_Bus_SetAxisIoOut(ConnectNo, axis, value));
+}
+
+MH_API uint16_t fexs_get_axis_io_in(uint16_t ConnectNo, uint16_t axis) {
+    return axis_io(ConnectNo, cmd::kBusGetAxisIoIn, axis);
+}
+
+MH_API uint16_t fexs_set_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
+                                   int32_t Value) {
+    return to_status(ctrlcmd::QXTOB_Bus_SetDaOutput(ConnectNo, low8(PortNum), NodeNum, low8(Channel),
+                                                    static_cast<uint32_t>(Value)));
+}
+
+MH_API uint16_t fexs_get_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
+                                   int32_t* Value) {
+    return analog_channel(ctrlcmd::QXTOB_Bus_GetDaOutput, ConnectNo, PortNum, NodeNum, Channel, Value);
+}
+
+MH_API uint16_t fexs_get_ad_input(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
+                                  int32_t* Value) {
+    return analog_channel(ctrlcmd::QXTOB_Bus_GetAdInput, ConnectNo, PortNum, NodeNum, Channel, Value);
+}
+
+MH_API uint16_t fexs_write_outbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
+                                  uint32_t IoValue) {
+    return to_status(ctrlcmd::QXTOB_Bus_WriteExternOut(ConnectNo, low8(Channel), NoteID, IoBit, IoValue & 0xFFFF));
+}
+
+MH_API uint16_t fexs_read_outbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
+                                 uint32_t* IoValue) {
+    return read_io(ctrlcmd::QXTOB_Bus_ReadExternOut, ConnectNo, Channel, NoteID, IoBit, IoValue, false);
+}
+
+MH_API uint16_t fexs_read_inbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
+                                uint32_t* IoValue) {
+    return read_io(ctrlcmd::QXTOB_Bus_ReadExternIn, ConnectNo, Channel, NoteID, IoBit, IoValue, false);
+}
+
+MH_API uint16_t fexs_write_outport(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
+                                   uint32_t outport_val) {
+    return to_status(ctrlcmd::QXTOB_Bus_WriteExternOut(
+        ConnectNo, static_cast<uint8_t>(Channel | ctrlcmd::kBusWholePort), NoteID, portno, outport_val));
+}
+
+MH_API uint16_t fexs_read_outport(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
+                                  uint32_t* outport_val) {
+    return read_io(ctrlcmd::QXTOB_Bus_ReadExternOut, ConnectNo, Channel, NoteID, portno, outport_val, true);
+}
+
+MH_API uint16_t fexs_read_inport(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
+                                 uint32_t* inport_val) {
+    return read_io(ctrlcmd::QXTOB_Bus_ReadExternIn, ConnectNo, Channel, NoteID, portno, inport_val, true);
+}
+
+MH_API uint16_t fexs_set_slave_output_retain(uint16_t ConnectNo, uint16_t enable) {
+    return set_word(ConnectNo, param::kSlaveOutputRetain, enable);
+}
+
+MH_API uint16_t fexs_get_slave_output_retain(uint16_t ConnectNo, uint16_t* enable) {
+    return byte_setting(ConnectNo, param::kSlaveOutputRetain, enable);
+}
+
+MH_API uint16_t fexs_set_dcm_mode(uint16_t ConnectNo, uint16_t mode) {
+    return set_word(ConnectNo, param::kDcmMode, mode);
+}
+
+MH_API uint16_t fexs_get_dcm_mode(uint16_t ConnectNo, uint16_t* mode) {
+    return byte_setting(ConnectNo, param::kDcmMode, mode);
+}
+
+MH_API uint16_t fexs_syn_move_unit(uint16_t ConnectNo, uint16_t AxisNum, const uint16_t* AxisList,
+                                   const double* Position, const uint16_t* posi_mode) {
+    return to_status(ctrlcmd::QXTOB_Bus_SynMove(ConnectNo, low8(AxisNum), AxisList, Position, posi_mode));
+}
+
+}  // namespace mh::ctrlapi
+
+MH_FEXS_SAME_ENTRY(fexs_write_outbit_extern, fexs_write_outbit)
+MH_FEXS_SAME_ENTRY(fexs_read_outbit_extern, fexs_read_outbit)
+MH_FEXS_SAME_ENTRY(fexs_read_inbit_extern, fexs_read_inbit)
+MH_FEXS_SAME_ENTRY(fexs_write_outport_extern, fexs_write_outport)
+MH_FEXS_SAME_ENTRY(fexs_read_outport_extern, fexs_read_outport)
+MH_FEXS_SAME_ENTRY(fexs_read_inport_extern, fexs_read_inport)
+MH_FEXS_SAME_ENTRY(qxfex_get_total_adcnum, fexs_get_total_adcnum)
+MH_FEXS_SAME_ENTRY(qxfex_get_LostHeartbeat_Nodes, fexs_get_LostHeartbeat_Nodes)
+MH_FEXS_SAME_ENTRY(qxfex_get_EmergeneyMessege_Nodes, fexs_get_EmergeneyMessege_Nodes)
+MH_FEXS_SAME_ENTRY(qxfex_get_slave_nodes, fexs_get_slave_nodes)
+MH_FEXS_SAME_ENTRY(qxfex_SendNmtCommand, fexs_SendNmtCommand)
+MH_FEXS_SAME_ENTRY(qxfex_set_master_para, fexs_set_master_para)
+MH_FEXS_SAME_ENTRY(qxfex_get_master_para, fexs_get_master_para)
+MH_FEXS_SAME_ENTRY(qxfex_set_da_output, fexs_set_da_output)
+MH_FEXS_SAME_ENTRY(qxfex_get_da_output, fexs_get_da_output)
+MH_FEXS_SAME_ENTRY(qxfex_get_ad_input, fexs_get_ad_input)
+MH_FEXS_SAME_ENTRY(qxfex_write_outbit, fexs_write_outbit)
+MH_FEXS_SAME_ENTRY(qxfex_read_outbit, fexs_read_outbit)
+MH_FEXS_SAME_ENTRY(qxfex_read_inbit, fexs_read_inbit)
+MH_FEXS_SAME_ENTRY(qxfex_write_outport, fexs_write_outport)
+MH_FEXS_SAME_ENTRY(qxfex_read_outport, fexs_read_outport)
+MH_FEXS_SAME_ENTRY(qxfex_read_inport, fexs_read_inport)
+MH_FEXS_SAME_ENTRY(qxfex_syn_move_unit, fexs_syn_move_unit)

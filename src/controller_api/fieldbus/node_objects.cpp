@@ -1,0 +1,286 @@
+// Object dictionaries of the bus master and its nodes, CiA 402 drive control and the nodes'
+// error codes. Each call sends its one command; none but the byte-array calls writes the log.
+#include <bit>
+
+#include "controller_api/call_template.h"
+#include "controller_api/controller_info.h"
+#include "controller_api/fieldbus/older_names.h"
+#include "controller_commands/bus.h"
+#include "controller_commands/generic.h"
+#include "controller_commands/param.h"
+#include "controller_commands/param_ids.h"
+#include "motionhost/fexs.h"
+#include "motionhost/tob.h"
+
+namespace mh::ctrlapi {
+namespace {
+
+namespace cmd = ctrlcmd::cmd;
+namespace param = ctrlcmd::param;
+
+// CiA 402 and CiA 301 objects of a node.
+constexpr uint16_t kObjControlWord = 0x6040;
+constexpr uint16_t kObjStatusWord = 0x6041;
+constexpr uint16_t kStatusFault = 1u << 3;
+constexpr uint32_t kFaultReset = 0x80;
+constexpr uint16_t kObjStore = 0x1010;
+constexpr uint16_t kObjRestore = 0x1011;
+constexpr uint8_t kSubAll = 4;
+constexpr uint32_t kSignatureSave = 0x65766173;  // "save"
+constexpr uint32_t kSignatureLoad = 0x64616F6C;  // "load"
+// Bus kind of a controller without fieldbus.
+constexpr int32_t kNoBus = 3;
+// Port byte meaning the controller itself.
+constexpr uint8_t kControllerPort = 255;
+
+uint8_t low8(uint16_t v) { return static_cast<uint8_t>(v); }
+
+// The 16-bit word a drive-word read answers, widened; 0 on failure.
+uint16_t drive_word(uint16_t ConnectNo, uint16_t command, uint16_t axis, int32_t* value) {
+    uint16_t word = 0;
+    const uint16_t status = to_status(ctrlcmd::QXTOB_System_GetU16ByU16(ConnectNo, command, axis, &word));
+    if (value != nullptr) *value = status == kOk ? word : 0;
+    return status;
+}
+
+// Error codes with the older command 106 for controllers that do not know `command`.
+uint16_t errcode_with_fallback(int32_t first, uint16_t ConnectNo, uint8_t old_arg, uint32_t* errcode) {
+    if (first != ctrlcmd::kUnknownCommand) return to_status(first);
+    uint16_t code = 0;
+    const int32_t status = ctrlcmd::QXTOB_Bus_GetErrcodeOld(ConnectNo, old_arg, &code);
+    if (status == ctrlcmd::kOk && errcode != nullptr) *errcode = code;
+    return to_status(status);
+}
+
+// The byte-object calls: checked, sent and logged alike (a refusal is logged too).
+template <class Call, class Data>
+uint16_t node_od_bytes(const char* name, Call call, uint16_t ConnectNo, uint16_t PortNum, uint32_t NodeNum,
+                       uint16_t Index, uint16_t SubIndex, uint16_t Bytes, Data* pData) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (Bytes > ctrlcmd::kBusNodeOdBytesMax || (Bytes != 0 && pData == nullptr))
+        status = kBadArgument;
+    else
+        status = to_status(call(ConnectNo, low8(PortNum), NodeNum, Index, low8(SubIndex), pData, Bytes));
+    TOB_CALL_LOG(status, "%s:ConnectNo:%d,PortNum:%d,NodeNum:%d,Index:%d,SubIndex:%d,Bytes:%d", name, ConnectNo,
+                 PortNum, static_cast<int>(NodeNum), Index, SubIndex, Bytes);
+    return status;
+}
+
+}  // namespace
+
+// --- object dictionaries -------------------------------------------------------------------------
+
+MH_API uint16_t fexs_set_manager_para(uint16_t ConnectNo, uint16_t PortNum, int32_t Value, int32_t Value2) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    uint32_t bytes = static_cast<uint32_t>(Value);
+    uint16_t status = to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kAxisControlWord, PortNum, &bytes));
+    if (status != kOk) return status;
+    bytes = (bytes & ~0xFFu) | (static_cast<uint32_t>(Value2) & 0xFFu);
+    return to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kAxisControlWord, PortNum, &bytes));
+}
+
+MH_API uint16_t fexs_get_manager_para(uint16_t ConnectNo, uint16_t PortNum, int32_t* Value, int32_t* Value2) {
+    if (Value != nullptr) {
+        int32_t v = -1;
+        if (!connect_no_valid(ConnectNo) ||
+            ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kManagerParaRead, PortNum, &v) != ctrlcmd::kOk)
+            v = -1;
+        *Value = v;
+    }
+    if (Value2 != nullptr) {
+        uint32_t v = 0;
+        const bool ok = connect_no_valid(ConnectNo) &&
+                        ctrlcmd::QXTOB_Param_Get32(ConnectNo, param::kManagerParaRead2, PortNum, &v) == ctrlcmd::kOk;
+        *Value2 = ok ? static_cast<int32_t>(v & 0xFF) : 255;
+    }
+    return kOk;
+}
+
+MH_API uint16_t fexs_set_manager_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t Index, uint16_t SubIndex,
+                                    uint16_t valuelength, int32_t value) {
+    return to_status(ctrlcmd::QXTOB_Bus_SetManagerOd(ConnectNo, low8(PortNum), Index, low8(SubIndex),
+                                                     low8(valuelength), static_cast<uint32_t>(value)));
+}
+
+MH_API uint16_t fexs_get_manager_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t Index, uint16_t SubIndex,
+                                    uint16_t valuelength, int32_t* value) {
+    return to_status(ctrlcmd::QXTOB_Bus_GetManagerOd(ConnectNo, low8(PortNum), Index, low8(SubIndex),
+                                                     low8(valuelength), reinterpret_cast<uint32_t*>(value)));
+}
+
+MH_API uint16_t fexs_set_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
+                                 uint16_t subindex, uint16_t valuelength, int32_t value) {
+    return to_status(ctrlcmd::QXTOB_Bus_SetNodeOd(ConnectNo, low8(PortNum), nodenum, index, low8(subindex),
+                                                  low8(valuelength), static_cast<uint32_t>(value)));
+}
+
+MH_API uint16_t fexs_set_node_od_float(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
+                                       uint16_t subindex, uint16_t valuelength, float value) {
+    return fexs_set_node_od(ConnectNo, PortNum, nodenum, index, subindex, valuelength,
+                            std::bit_cast<int32_t>(value));
+}
+
+MH_API uint16_t fexs_get_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
+                                 uint16_t subindex, uint16_t valuelength, int32_t* value) {
+    return to_status(ctrlcmd::QXTOB_Bus_GetNodeOd(ConnectNo, low8(PortNum), nodenum, index, low8(subindex),
+                                                  low8(valuelength), reinterpret_cast<uint32_t*>(value)));
+}
+
+MH_API uint16_t fexs_get_node_od_float(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
+                                       uint16_t subindex, uint16_t valuelength, float* value) {
+    uint32_t bits = 0;
+    const uint16_t status = fexs_get_node_od(ConnectNo, PortNum, nodenum, index, subindex, valuelength,
+                                             reinterpret_cast<int32_t*>(&bits));
+    if (status == kOk && value != nullptr) *value = std::bit_cast<float>(bits);
+    return status;
+}
+
+MH_API uint16_t fexs_set_node_od_pbyte(uint16_t ConnectNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index,
+                                       uint16_t SubIndex, uint16_t Bytes, const uint8_t* pData) {
+    return node_od_bytes("fexs_set_node_od_pbyte", ctrlcmd::QXTOB_Bus_SetNodeOdBytes, ConnectNo, PortNum, NodeNum,
+                         Index, SubIndex, Bytes, pData);
+}
+
+MH_API uint16_t fexs_get_node_od_pbyte(uint16_t ConnectNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index,
+                                       uint16_t SubIndex, uint16_t Bytes, uint8_t* pData) {
+    return node_od_bytes("fexs_get_node_od_pbyte", ctrlcmd::QXTOB_Bus_GetNodeOdBytes, ConnectNo, PortNum, NodeNum,
+                         Index, SubIndex, Bytes, pData);
+}
+
+// --- CiA 402 drive control -------------------------------------------------------------------------
+
+MH_API uint16_t fexs_set_axis_enable(uint16_t ConnectNo, uint16_t axis) {
+    return to_status(ctrlcmd::QXTOB_System_SendCmdU16(ConnectNo, cmd::kBusAxisEnable, axis));
+}
+
+MH_API uint16_t fexs_set_axis_disable(uint16_t ConnectNo, uint16_t axis) {
+    return to_status(ctrlcmd::QXTOB_System_SendCmdU16(ConnectNo, cmd::kBusAxisDisable, axis));
+}
+
+MH_API uint16_t tob_set_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t flag) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    // Without a fieldbus the drive is enabled by its servo-on pin, active low.
+    if (controller_info(ConnectNo).m_nBusKind == kNoBus) return tob_write_sevon_pin(ConnectNo, axis, flag != 0 ? 0 : 1);
+    return flag != 0 ? fexs_set_axis_enable(ConnectNo, axis) : fexs_set_axis_disable(ConnectNo, axis);
+}
+
+MH_API uint16_t tob_get_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* flag) {
+    if (!connect_no_valid(ConnectNo)) return kOk;
+    const uint16_t level = tob_read_sevon_pin(ConnectNo, axis);
+    if (flag != nullptr) *flag = controller_info(ConnectNo).m_nBusKind == kNoBus ? (level == 0 ? 1 : 0) : level;
+    return kOk;
+}
+
+MH_API uint16_t fexs_set_alarm_clear(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum) {
+    const uint8_t port = low8(PortNum);
+    uint32_t status_word = 0;
+    const int32_t read = ctrlcmd::QXTOB_Bus_GetNodeOd(ConnectNo, port, NodeNum, kObjStatusWord, 0, 16, &status_word);
+    // A connection that is not an open controller link answers as every call does.
+    if (read == ctrlcmd::kNotOpen || read == ctrlcmd::kNotControllerLink) return to_status(read);
+    if (read != ctrlcmd::kOk || (status_word & kStatusFault) == 0) return kOk;
+    // Fault reset, then one more status read; the drive's answers are not waited for.
+    (void)ctrlcmd::QXTOB_Bus_SetNodeOd(ConnectNo, port, NodeNum, kObjControlWord, 0, 16, kFaultReset);
+    (void)ctrlcmd::QXTOB_Bus_GetNodeOd(ConnectNo, port, NodeNum, kObjStatusWord, 0, 16, nullptr);
+    return kOk;
+}
+
+MH_API uint16_t fexs_enable_axis(uint16_t ConnectNo, const uint8_t* pData) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (pData == nullptr) return kBadArgument;
+    return to_status(ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, cmd::kBusEnableAxisBlock, pData, 8));
+}
+
+MH_API uint16_t fexs_set_axis_contrlword(uint16_t ConnectNo, uint16_t axis, int32_t value) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    return to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kAxisControlWord, axis, &value));
+}
+
+MH_API uint16_t fexs_get_axis_contrlword(uint16_t ConnectNo, uint16_t axis, int32_t* value) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    return drive_word(ConnectNo, cmd::kBusGetControlWord, axis, value);
+}
+
+MH_API uint16_t fexs_set_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int32_t value) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    return to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kAxisControlMode, axis, &value));
+}
+
+MH_API uint16_t fexs_get_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int32_t* value) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    return drive_word(ConnectNo, cmd::kBusGetControlMode, axis, value);
+}
+
+MH_API uint16_t fexs_get_axis_statusword(uint16_t ConnectNo, uint16_t axis, uint16_t* value) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (axis >= controller_info(ConnectNo).m_wTotalAxes) return kBadArgument;
+    return to_status(ctrlcmd::QXTOB_System_GetU16ByU16(ConnectNo, cmd::kBusGetStatusWord, axis, value));
+}
+
+MH_API uint16_t fexs_reset_to_factory(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum) {
+    return to_status(
+        ctrlcmd::QXTOB_Bus_SetNodeOd(ConnectNo, low8(PortNum), NodeNum, kObjRestore, kSubAll, 32, kSignatureLoad));
+}
+
+MH_API uint16_t fexs_write_to_pci(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum) {
+    return to_status(
+        ctrlcmd::QXTOB_Bus_SetNodeOd(ConnectNo, low8(PortNum), NodeNum, kObjStore, kSubAll, 32, kSignatureSave));
+}
+
+// --- error codes -----------------------------------------------------------------------------------
+
+MH_API uint16_t fexs_get_errcode(uint16_t ConnectNo, uint16_t PortNum, uint32_t* errcode) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    const int32_t first =
+        ctrlcmd::QXTOB_System_GetI32ByU8(ConnectNo, cmd::kBusGetErrcode, low8(PortNum),
+                                         reinterpret_cast<int32_t*>(errcode));
+    return errcode_with_fallback(first, ConnectNo, kControllerPort, errcode);
+}
+
+MH_API uint16_t fexs_get_card_errcode(uint16_t ConnectNo, uint32_t* errcode) {
+    return fexs_get_errcode(ConnectNo, kControllerPort, errcode);
+}
+
+MH_API uint16_t fexs_get_axis_errcode(uint16_t ConnectNo, uint16_t axis, uint32_t* errcode) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (errcode == nullptr) return kBadArgument;
+    const int32_t first = ctrlcmd::QXTOB_Bus_GetAxisErrcode(ConnectNo, cmd::kBusGetAxisErrcode, axis, errcode,
+                                                            ctrlcmd::kBusErrcodesMax, nullptr);
+    return errcode_with_fallback(first, ConnectNo, low8(axis), errcode);
+}
+
+MH_API uint16_t fexs_clear_errcode(uint16_t ConnectNo, uint16_t PortNum) {
+    return to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, cmd::kBusClearErrcode, low8(PortNum)));
+}
+
+MH_API uint16_t fexs_clear_card_errcode(uint16_t ConnectNo) { return fexs_clear_errcode(ConnectNo, kControllerPort); }
+
+MH_API uint16_t fexs_clear_axis_errcode(uint16_t ConnectNo, uint16_t axis) {
+    return to_status(ctrlcmd::QXTOB_System_SendCmdU16(ConnectNo, cmd::kBusClearAxisErrcode, axis));
+}
+
+}  // namespace mh::ctrlapi
+
+MH_FEXS_SAME_ENTRY(qxfex_set_manager_para, fexs_set_manager_para)
+MH_FEXS_SAME_ENTRY(qxfex_get_manager_para, fexs_get_manager_para)
+MH_FEXS_SAME_ENTRY(qxfex_set_manager_od, fexs_set_manager_od)
+MH_FEXS_SAME_ENTRY(qxfex_get_manager_od, fexs_get_manager_od)
+MH_FEXS_SAME_ENTRY(qxfex_set_node_od, fexs_set_node_od)
+MH_FEXS_SAME_ENTRY(qxfex_get_node_od, fexs_get_node_od)
+MH_FEXS_SAME_ENTRY(qxfex_set_axis_disable, fexs_set_axis_disable)
+MH_FEXS_SAME_ENTRY(qxfex_set_alarm_clear, fexs_set_alarm_clear)
+MH_FEXS_SAME_ENTRY(qxfex_enable_axis, fexs_enable_axis)
+MH_FEXS_SAME_ENTRY(qxfex_set_axis_contrlword, fexs_set_axis_contrlword)
+MH_FEXS_SAME_ENTRY(qxfex_get_axis_contrlword, fexs_get_axis_contrlword)
+MH_FEXS_SAME_ENTRY(qxfex_set_axis_contrlmode, fexs_set_axis_contrlmode)
+MH_FEXS_SAME_ENTRY(qxfex_get_axis_contrlmode, fexs_get_axis_contrlmode)
+MH_FEXS_SAME_ENTRY(qxfex_get_axis_statusword, fexs_get_axis_statusword)
+MH_FEXS_SAME_ENTRY(qxfex_reset_to_factory, fexs_reset_to_factory)
+MH_FEXS_SAME_ENTRY(qxfex_write_to_pci, fexs_write_to_pci)
+MH_FEXS_SAME_ENTRY(qxfex_get_errcode, fexs_get_errcode)
+MH_FEXS_SAME_ENTRY(qxfex_get_card_errcode, fexs_get_card_errcode)
+MH_FEXS_SAME_ENTRY(qxfex_get_axis_errcode, fexs_get_axis_errcode)
+MH_FEXS_SAME_ENTRY(qxfex_clear_errcode, fexs_clear_errcode)
+MH_FEXS_SAME_ENTRY(qxfex_clear_card_errcode, fexs_clear_card_errcode)
+MH_FEXS_SAME_ENTRY(qxfex_clear_axis_errcode, fexs_clear_axis_errcode)

@@ -1,0 +1,448 @@
+#include "controller_commands/bus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "controller_commands/generic.h"
+
+namespace mh::ctrlcmd {
+
+// --- object dictionaries ------------------------------------------------------------------------
+
+MH_CTRL_ROW(QXTOB_Bus_SetManagerOd, cmd::kBusSetManagerOd, 15, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1),
+            in(9, Wire::kU8, 2), in(10, Wire::kU8, 3), in(11, Wire::kU32, 4));
+MH_CTRL_ROW(QXTOB_Bus_GetManagerOd, cmd::kBusGetManagerOd, 11, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1),
+            in(9, Wire::kU8, 2), in(10, Wire::kU8, 3), out(10, Wire::kU32, 0));
+MH_CTRL_ROW(QXTOB_Bus_SetNodeOd, cmd::kBusSetNodeOd, 17, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1),
+            in(9, Wire::kU16, 2), in(11, Wire::kU8, 3), in(12, Wire::kU8, 4), in(13, Wire::kU32, 5));
+MH_CTRL_ROW(QXTOB_Bus_GetNodeOd, cmd::kBusGetNodeOd, 13, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1),
+            in(9, Wire::kU16, 2), in(11, Wire::kU8, 3), in(12, Wire::kU8, 4), out(10, Wire::kU32, 0));
+
+namespace {
+
+// The header both byte-array commands start with.
+void node_od_header(NetRequest& request, uint8_t port, uint32_t node, uint16_t index, uint8_t sub_index,
+                    uint32_t bytes) {
+    request.args().u8(port).u32(node).u16(index).u8(sub_index).skip(3).u32(bytes);
+}
+
+// Reply data bytes from `skip` on into `out`: more than `capacity` gives 100, a reply shorter
+// than `skip` 18. Returns the number of bytes copied through `copied`.
+int32_t copy_tail(const NetReplyBuffer& reply, size_t skip, uint8_t* out, size_t capacity, size_t* copied) {
+    const size_t n = reply.data_size();
+    if (n < skip) return kBadReplyLength;
+    if (n - skip > capacity) return kReplyTooLong;
+    if (out != nullptr) reply.data().copy(skip, out, n - skip);
+    *copied = n - skip;
+    return kOk;
+}
+
+}  // namespace
+
+int32_t QXTOB_Bus_SetNodeOdBytes(uint16_t connect_no, uint8_t port, uint32_t node, uint16_t index, uint8_t sub_index,
+                                 const uint8_t* data, uint32_t bytes) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (bytes > kBusNodeOdBytesMax || (bytes != 0 && data == nullptr)) return kBadArgument;
+    NetRequest request(cmd::kBusSetNodeOdBytes);
+    node_od_header(request, port, node, index, sub_index, bytes);
+    request.args().bytes(data, bytes);
+    return transact(connect_no, request);
+}
+
+int32_t QXTOB_Bus_GetNodeOdBytes(uint16_t connect_no, uint8_t port, uint32_t node, uint16_t index, uint8_t sub_index,
+                                 uint8_t* data, uint32_t bytes) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (bytes > kBusNodeOdBytesMax || (bytes != 0 && data == nullptr)) return kBadArgument;
+    NetRequest request(cmd::kBusGetNodeOdBytes);
+    node_od_header(request, port, node, index, sub_index, bytes);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    if (reply.data_size() > kBusNodeOdBytesMax) return kReplyTooLong;
+    if (bytes != 0) reply.data().copy_some(0, data, bytes);
+    return kOk;
+}
+
+// --- master, node IO and analog channels ----------------------------------------------------------
+
+MH_CTRL_ROW(QXTOB_Bus_SendNmt, cmd::kBusNmt, 9, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU8, 2));
+MH_CTRL_ROW(QXTOB_Bus_SetMasterPara, cmd::kBusSetMasterPara, 11, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+            in(8, Wire::kU16, 2), in(10, Wire::kU8, 3));
+MH_CTRL_ROW(QXTOB_Bus_GetMasterPara, cmd::kBusGetMasterPara, 8, in(6, Wire::kU8, 0), out(11, Wire::kU8, 0),
+            out(12, Wire::kU16, 1), out(14, Wire::kU8, 2));
+MH_CTRL_ROW(QXTOB_Bus_WriteExternOut, cmd::kBusWriteExternOut, 15, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1),
+            in(9, Wire::kU16, 2), in(11, Wire::kU32, 3));
+MH_CTRL_ROW(QXTOB_Bus_ReadExternOut, cmd::kBusReadExternOut, 11, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1),
+            in(9, Wire::kU16, 2), out(10, Wire::kU32, 0));
+MH_CTRL_ROW(QXTOB_Bus_ReadExternIn, cmd::kBusReadExternIn, 11, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1),
+            in(9, Wire::kU16, 2), out(10, Wire::kU32, 0));
+MH_CTRL_ROW(QXTOB_Bus_SetDaOutput, cmd::kBusSetDaOutput, 14, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1),
+            in(9, Wire::kU8, 2), in(10, Wire::kU32, 3));
+MH_CTRL_ROW(QXTOB_Bus_GetDaOutput, cmd::kBusGetDaOutput, 10, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1),
+            in(9, Wire::kU8, 2), out(10, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Bus_GetAdInput, cmd::kBusGetAdInput, 10, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1),
+            in(9, Wire::kU8, 2), out(10, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Bus_SetAxisIoOut, cmd::kBusSetAxisIoOut, 14, in(6, Wire::kU32, 0), in(10, Wire::kU32, 1));
+
+int32_t QXTOB_Bus_SynMove(uint16_t connect_no, uint8_t n, const uint16_t* axes, const double* targets,
+                          const uint16_t* modes) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (n != 0 && (axes == nullptr || targets == nullptr || modes == nullptr)) return kBadArgument;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (!std::isfinite(targets[i])) return kBadArgument;
+        for (uint32_t j = i + 1; j < n; ++j)
+            if (axes[i] == axes[j]) return kBadArgument;
+    }
+    NetRequest request(cmd::kBusSynMove);
+    request.args().u8(n);
+    for (uint32_t i = 0; i < n; ++i)
+        request.args()
+            .u8(static_cast<uint8_t>(axes[i]))
+            .u8(static_cast<uint8_t>(modes[i]))
+            .f32(static_cast<float>(targets[i]));
+    return transact(connect_no, request);
+}
+
+// --- timing, error codes, axis information ----------------------------------------------------------
+
+MH_CTRL_ROW(QXTOB_Bus_GetConsumeTime, cmd::kBusGetConsumeTime, 6, out(10, Wire::kI32, 0), out(14, Wire::kI32, 1),
+            out(18, Wire::kU64, 2));
+MH_CTRL_ROW(QXTOB_Bus_GetPerLineTime, cmd::kBusGetPerLineTime, 8, in(6, Wire::kU16, 0), out(10, Wire::kI32, 0),
+            out(14, Wire::kI32, 1), out(18, Wire::kU64, 2));
+MH_CTRL_ROW(QXTOB_Bus_GetErrcodeOld, cmd::kBusGetErrcodeOld, 7, in(6, Wire::kU8, 0), out(10, Wire::kU16, 0));
+
+int32_t QXTOB_Bus_GetAxisErrcode(uint16_t connect_no, uint16_t command, int32_t axis, uint32_t* codes,
+                                 uint32_t capacity, uint32_t* count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (codes == nullptr && capacity != 0) return kBadArgument;
+    // The list reader refuses a count beyond the caller's room with 2; here that is a reply
+    // longer than the codes of one axis can be.
+    const int32_t status =
+        QXTOB_System_GetDwordListByU32(connect_no, command, static_cast<uint32_t>(axis), codes, capacity, count);
+    return status == kBadArgument ? kReplyTooLong : status;
+}
+
+int32_t QXTOB_Bus_GetAxisWords(uint16_t connect_no, uint16_t command, uint16_t axis, uint16_t* words,
+                               uint32_t capacity, uint32_t* count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (words == nullptr) return kBadArgument;
+    NetRequest request(command);
+    request.args().u16(axis);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    const size_t n = reply.data_size() / 2;
+    if (n > kBusAxisWordsMax) return kReplyTooLong;
+    const WireReader data = reply.data();
+    for (uint32_t i = 0; i < capacity; ++i) words[i] = i < n ? data.u16(size_t{i} * 2) : 0;
+    if (count != nullptr) *count = static_cast<uint32_t>(n);
+    return kOk;
+}
+
+// --- PDO extra words ----------------------------------------------------------------------------
+
+int32_t QXTOB_Bus_WriteRxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words,
+                                  uint32_t value) {
+    NetRequest request(cmd::kBusWriteRxPdoExtra);
+    request.args().u8(port).u32(address).u16(words);
+    if (words <= 1)
+        request.args().u16(static_cast<uint16_t>(value));
+    else
+        request.args().u32(value);
+    return transact(connect_no, request);
+}
+
+namespace {
+
+int32_t read_pdo_extra(uint16_t connect_no, uint16_t command, uint8_t port, uint32_t address, uint16_t words,
+                       uint16_t* data) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (words > kBusPdoExtraWordsMax) return kBadArgument;
+    NetRequest request(command);
+    request.args().u8(port).u32(address).u16(words);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    const WireReader d = reply.data();
+    if (!d.has(0, size_t{words} * 2)) return kBadReplyLength;
+    if (data != nullptr)
+        for (uint32_t i = 0; i < words; ++i) data[i] = d.u16(size_t{i} * 2);
+    return kOk;
+}
+
+}  // namespace
+
+int32_t QXTOB_Bus_ReadRxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words,
+                                 uint16_t* data) {
+    return read_pdo_extra(connect_no, cmd::kBusReadRxPdoExtra, port, address, words, data);
+}
+
+int32_t QXTOB_Bus_ReadTxPdoExtra(uint16_t connect_no, uint8_t port, uint32_t address, uint16_t words,
+                                 uint16_t* data) {
+    return read_pdo_extra(connect_no, cmd::kBusReadTxPdoExtra, port, address, words, data);
+}
+
+// --- scans and slave information ------------------------------------------------------------------
+
+namespace {
+
+// A u16 count at data 0 and the bytes behind it, for the scan and the information commands.
+int32_t counted_block(uint16_t connect_no, uint16_t command, uint16_t port, uint8_t* buffer, uint16_t* count,
+                      size_t capacity, bool empty_is_none, uint32_t* bytes = nullptr) {
+    NetRequest request(command);
+    request.args().u16(port);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    if (empty_is_none && reply.data_size() == 0) {
+        if (buffer != nullptr) std::memset(buffer, 0, 2);
+        if (count != nullptr) *count = 0;
+        if (bytes != nullptr) *bytes = 0;
+        return kOk;
+    }
+    size_t copied = 0;
+    const int32_t s = copy_tail(reply, 2, buffer, capacity, &copied);
+    if (s != kOk) return s;
+    if (count != nullptr) *count = reply.data().u16(0);
+    if (bytes != nullptr) *bytes = static_cast<uint32_t>(copied);
+    return kOk;
+}
+
+int32_t slave_text(uint16_t connect_no, uint16_t command, uint16_t port, uint8_t* buffer, uint16_t* count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (buffer == nullptr || count == nullptr) return kBadArgument;
+    NetRequest request(command);
+    request.args().u16(port);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    constexpr size_t kShortest = kNetReplyHeaderSize + 1;
+    constexpr size_t kLongest = kNetReplyHeaderSize + 2 + kBusSlaveTextBytesMax;
+    if (reply.length() < kShortest || reply.length() > kLongest) {
+        // No information: the text "0".
+        buffer[0] = '0';
+        buffer[1] = 0;
+        *count = 0;
+        return kOk;
+    }
+    size_t copied = 0;
+    const int32_t s = copy_tail(reply, 2, buffer, kBusSlaveTextBytesMax, &copied);
+    if (s != kOk) return s;
+    *count = reply.data().u16(0);
+    return kOk;
+}
+
+}  // namespace
+
+int32_t QXTOB_Bus_StartConnect(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count,
+                               uint32_t* bytes) {
+    return counted_block(connect_no, cmd::kBusStartConnect, port, buffer, count, kBusInfoBytesMax, true, bytes);
+}
+
+int32_t QXTOB_Bus_GetVendorInfo(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (count == nullptr) return kBadArgument;
+    return counted_block(connect_no, cmd::kBusVendorInfo, port, buffer, count, kBusInfoBytesMax, false);
+}
+
+int32_t QXTOB_Bus_GetSlaveTypeInfo(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count) {
+    return slave_text(connect_no, cmd::kBusSlaveTypeInfo, port, buffer, count);
+}
+int32_t QXTOB_Bus_GetSlaveNameInfo(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count) {
+    return slave_text(connect_no, cmd::kBusSlaveNameInfo, port, buffer, count);
+}
+int32_t QXTOB_Bus_GetSlaveVersionInfo(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint16_t* count) {
+    return slave_text(connect_no, cmd::kBusSlaveVersionInfo, port, buffer, count);
+}
+
+int32_t QXTOB_Bus_StartConnectEx(uint16_t connect_no, uint16_t port, uint8_t* buffer, uint32_t* count) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    uint32_t total = 0;
+    {
+        NetRequest request(cmd::kBusStartConnectEx);
+        request.args().u16(port).u16(0);
+        NetReplyBuffer reply;
+        const int32_t status = transact(connect_no, request, reply);
+        if (status != kOk) return status;
+        if (!reply.data().has(0, 2)) return kBadReplyLength;
+        total = reply.data().u16(0);
+    }
+    if (total > kBusScanExRecordsMax) return kReplyTooLong;
+    if (total != 0 && buffer == nullptr) return kBadArgument;
+    const size_t limit = size_t{total} * kBusScanRecordBytes;
+    const uint32_t packets = (total + kBusScanExPacketRecords - 1) / kBusScanExPacketRecords;
+    size_t copied = 0;
+    int64_t remaining = total;
+    for (uint32_t k = 1; k <= packets && remaining > 0; ++k) {
+        NetRequest request(cmd::kBusStartConnectEx);
+        request.args().u16(port).u16(static_cast<uint16_t>(k));
+        NetReplyBuffer reply;
+        const int32_t status = transact(connect_no, request, reply);
+        if (status != kOk) return status;
+        // Records from reply byte 14 (data byte 4).
+        const size_t n = reply.data_size() >= 4 ? reply.data_size() - 4 : 0;
+        if (!reply.data().has(0, 2) || copied + n > limit) return kBadReplyLength;
+        reply.data().copy(4, buffer + copied, n);
+        copied += n;
+        remaining -= reply.data().u16(0);
+    }
+    if (count != nullptr) *count = total;
+    return kOk;
+}
+
+// --- drive parameters and logs -------------------------------------------------------------------
+
+MH_CTRL_ROW(QXTOB_Bus_WriteParameter, cmd::kBusWriteParameter, 26, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+            in(10, Wire::kU16, 2), in(12, Wire::kI32, 3));
+MH_CTRL_ROW(QXTOB_Bus_ReadParameter, cmd::kBusReadParameter, 12, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+            in(10, Wire::kU16, 2), out(10, Wire::kI32, 0));
+MH_CTRL_ROW(QXTOB_Bus_WriteSlaveEeprom, cmd::kBusWriteSlaveEeprom, 10, in(6, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Bus_ConfigAutoLog, cmd::kBusConfigAutoLog, 20, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+            in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4), in(16, Wire::kU32, 5));
+MH_CTRL_ROW(QXTOB_Bus_StartLog, cmd::kBusStartLog, 12, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+            in(10, Wire::kU16, 2));
+MH_CTRL_ROW(QXTOB_Bus_GetLog, cmd::kBusGetLog, 12, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+            out(10, Wire::kU64, 0), out(18, Wire::kU64, 1), out(26, Wire::kU64, 2), out(34, Wire::kU64, 3));
+MH_CTRL_ROW(QXTOB_Bus_GetLogState, cmd::kBusGetLogState, 7, in(6, Wire::kU8, 0), out(10, Wire::kI32, 0));
+
+// --- bus settings --------------------------------------------------------------------------------
+
+MH_CTRL_ROW(QXTOB_Bus_SetSlaveState, cmd::kBusSetSlaveState, 10, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
+MH_CTRL_ROW(QXTOB_Bus_SetErrorSwitch, cmd::kBusSetErrorSwitch, 10, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
+MH_CTRL_ROW(QXTOB_Bus_GetErrorSwitch, cmd::kBusGetErrorSwitch, 8, in(6, Wire::kU16, 0), out(10, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Bus_SetElStopMode, cmd::kBusElStopMode, 26, in(6, Wire::kU32, 0), in(10, Wire::kU32, 1),
+            in(14, Wire::kF64, 2), in(22, Wire::kI32, 3));
+MH_CTRL_ROW(QXTOB_Bus_SetAxisRunMode, cmd::kBusAxisRunMode, 10, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
+MH_CTRL_ROW(QXTOB_Bus_SyncPosChangeMode, cmd::kBusSyncPosChangeMode, 10, in(6, Wire::kU16, 0),
+            in(8, Wire::kU16, 1));
+MH_CTRL_ROW(QXTOB_Bus_SetOffsetPos, cmd::kBusSetOffsetPos, 15, in(6, Wire::kI64, 0, Conv::kTimes1000),
+            in(14, Wire::kU8, 1));
+MH_CTRL_ROW(QXTOB_Bus_GetOffsetPos, cmd::kBusGetOffsetPos, 8, in(6, Wire::kU16, 0),
+            out(10, Wire::kI64, 0, Conv::kDiv1000));
+
+// --- bus error state -----------------------------------------------------------------------------
+
+MH_CTRL_ROW(QXTOB_Bus_GetCurrentStateInfo, cmd::kBusCurrentStateInfo, 7, in(6, Wire::kU8, 0),
+            out(10, Wire::kU16, 0), out(12, Wire::kU16, 1), out(14, Wire::kU16, 2), out(16, Wire::kI32, 3));
+
+int32_t QXTOB_Bus_GetDetailStateInfo(uint16_t connect_no, uint8_t channel, uint32_t start, int32_t* total,
+                                     uint32_t* n, uint16_t* axis, uint16_t* type, uint16_t* slave, int32_t* code,
+                                     uint32_t capacity) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (total == nullptr || n == nullptr || axis == nullptr || type == nullptr || slave == nullptr || code == nullptr)
+        return kBadArgument;
+    NetRequest request(cmd::kBusDetailStateInfo);
+    request.args().u8(channel).u32(start);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    const WireReader d = reply.data();
+    if (!d.has(0, 8)) return kBadReplyLength;
+    const uint32_t records = d.u32(4);
+    if (records > capacity) return kReplyTooLong;
+    constexpr size_t kRecord = 10;
+    if (!d.has(8, size_t{records} * kRecord)) return kBadReplyLength;
+    for (uint32_t i = 0; i < records; ++i) {
+        const size_t at = 8 + size_t{i} * kRecord;
+        axis[i] = d.u16(at);
+        type[i] = d.u16(at + 2);
+        slave[i] = d.u16(at + 4);
+        code[i] = d.i32(at + 6);
+    }
+    *total = d.i32(0);
+    *n = records;
+    return kOk;
+}
+
+// --- PDO trace -------------------------------------------------------------------------------------
+
+int32_t QXTOB_Bus_StartPdoTrace(uint16_t connect_no, uint8_t port, uint16_t node, uint16_t n, uint32_t option,
+                                const uint16_t* item1, const uint16_t* item2) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (n > kBusPdoTraceItemsMax || (n != 0 && (item1 == nullptr || item2 == nullptr))) return kBadArgument;
+    NetRequest request(cmd::kBusStartPdoTrace);
+    request.args().u8(port).u16(node).u16(n).u32(option);
+    for (uint32_t i = 0; i < n; ++i) request.args().u16(item1[i]).u16(item2[i]);
+    return transact(connect_no, request);
+}
+
+int32_t QXTOB_Bus_GetPdoTrace(uint16_t connect_no, uint8_t port, uint16_t node, uint16_t* n, int32_t* option,
+                              uint16_t* item1, uint16_t* item2, uint32_t capacity) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (n == nullptr || option == nullptr || item1 == nullptr || item2 == nullptr) return kBadArgument;
+    NetRequest request(cmd::kBusGetPdoTrace);
+    request.args().u8(port).u16(node);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    const WireReader d = reply.data();
+    if (!d.has(0, 6)) return kBadReplyLength;
+    const uint16_t items = d.u16(0);
+    if (items > capacity) return kReplyTooLong;
+    if (!d.has(6, size_t{items} * 4)) return kBadReplyLength;
+    for (uint32_t i = 0; i < items; ++i) {
+        item1[i] = d.u16(6 + size_t{i} * 4);
+        item2[i] = d.u16(8 + size_t{i} * 4);
+    }
+    *n = items;
+    *option = d.i32(2);
+    return kOk;
+}
+
+MH_CTRL_ROW(QXTOB_Bus_SetPdoTraceTrigPara, cmd::kBusSetPdoTraceTrig, 18, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1),
+            in(9, Wire::kU16, 2), in(11, Wire::kU16, 3), in(13, Wire::kU32, 4), in(17, Wire::kU8, 5));
+MH_CTRL_ROW(QXTOB_Bus_GetPdoTraceTrigPara, cmd::kBusGetPdoTraceTrig, 9, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1),
+            out(10, Wire::kU16, 0), out(12, Wire::kU16, 1), out(14, Wire::kI32, 2), out(18, Wire::kU8, 3));
+MH_CTRL_ROW(QXTOB_Bus_StopPdoTrace, cmd::kBusStopPdoTrace, 9, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1));
+MH_CTRL_ROW(QXTOB_Bus_ClearPdoTraceData, cmd::kBusClearPdoTrace, 9, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1));
+MH_CTRL_ROW(QXTOB_Bus_GetPdoTraceNum, cmd::kBusGetPdoTraceNum, 9, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1),
+            out(14, Wire::kI32, 0), out(18, Wire::kI32, 1));
+MH_CTRL_ROW(QXTOB_Bus_GetPdoTraceState, cmd::kBusGetPdoTraceState, 9, in(6, Wire::kU8, 0), in(7, Wire::kU16, 1),
+            out(10, Wire::kU16, 0));
+
+int32_t QXTOB_Bus_ReadPdoTraceChunk(uint16_t connect_no, uint8_t port, uint16_t node, int32_t start, int32_t n,
+                                    uint32_t record_size, uint8_t* out) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (n < 0 || record_size > kBusPdoTraceRecordMax || (n != 0 && out == nullptr)) return kBadArgument;
+    NetRequest request(cmd::kBusReadPdoTraceData);
+    request.args().u8(port).u16(node).i32(start).i32(n);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    const size_t bytes = static_cast<size_t>(n) * record_size;
+    if (!reply.data().copy(4, out, bytes)) return kBadReplyLength;
+    return kOk;
+}
+
+// --- EtherCAT ------------------------------------------------------------------------------------------
+
+MH_CTRL_ROW(QXTOB_Bus_GetPdoBitOffset, cmd::kBusPdoBitOffset, 16, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+            in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4), out(10, Wire::kU32, 0));
+
+int32_t QXTOB_Bus_ReadSlaveRegister(uint16_t connect_no, uint16_t slave, uint16_t offset, uint16_t len,
+                                    uint8_t* data) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (len > kBusRegisterReadMax || (len != 0 && data == nullptr)) return kBadArgument;
+    NetRequest request(cmd::kBusReadSlaveRegister);
+    request.args().u16(slave).u16(offset).u16(len);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    if (!reply.data().copy(0, data, len)) return kBadReplyLength;
+    return kOk;
+}
+
+int32_t QXTOB_Bus_WriteSlaveRegister(uint16_t connect_no, uint16_t slave, uint16_t offset, uint16_t len,
+                                     const uint8_t* data) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (len > kBusRegisterWriteMax || (len != 0 && data == nullptr)) return kBadArgument;
+    NetRequest request(cmd::kBusWriteSlaveRegister);
+    request.args().u16(slave).u16(offset).u16(len).bytes(data, len);
+    // Whole words: an odd count gets one zero byte.
+    if (len % 2 != 0) request.args().skip(1);
+    return transact(connect_no, request);
+}
+
+}  // namespace mh::ctrlcmd

@@ -1,0 +1,241 @@
+// The EtherCAT configuration files against a simulated EtherCAT master: the device description
+// loader, golden ENI files (checked by xmllint too) and a golden mapping file, and the failures
+// that stop a generation.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "controller_api/fieldbus/device_table.h"
+#include "motionhost/fexs.h"
+#include "road_fixture.h"
+
+namespace roadtest {
+namespace {
+
+using mh::ctrlapi::g_DeviceTable;
+using mh::sim::Reply;
+using mh::sim::ScannedSlave;
+
+std::string read_text(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_text(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+constexpr char kDevices[] =
+    "[Device0]\r\nDeviceNum=2\r\n"
+    "[Device1]\r\nDeviceName=Drive <A&B> \"x\"\r\nVendorId=1234\r\nProductCode=26\r\nMaxAxisNum=1\r\n"
+    "MaxInput=2\r\nMaxOutput=3\r\nMaxADInput=1\r\nMaxDAOutput=1\r\nInputMap0=0x60FD0020\r\n"
+    "OutputMap0=0x60FE0120\r\nADInputMap0=0x70000110\r\nDAOutputMap0=0x70010210\r\n"
+    "[Device2]\r\nDeviceName=IO\r\nVendorId=1234\r\nProductCode=27\r\nMaxInput=16\r\n";
+
+class EthercatFilesTest : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        std::memset(g_DeviceTable, 0, sizeof g_DeviceTable);
+        mh::ctrlapi::g_bDeviceTableLoaded = 0;
+        dir = std::filesystem::temp_directory_path() /
+              ("mh_ecat_" + std::to_string(getpid()) + "_" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        devices = (dir / "devices.ini").string();
+        write_text(devices, kDevices);
+        auto profile = mh::sim::personas::ethercat();
+        profile.persona.axis_count = 2;
+        open(profile);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        RoadTest::TearDown();
+    }
+    mh::sim::ControllerFieldbusModel& bus() { return ctl.fieldbus; }
+
+    std::filesystem::path dir;
+    std::string devices;
+};
+
+TEST_F(EthercatFilesTest, DeviceLoader) {
+    struct Case {
+        const char* name;
+        std::string file;
+        int rows;
+    } cases[] = {
+        {"no devices", "[Device0]\nDeviceNum=0\n[Device1]\nVendorId=1\nProductCode=1\n", 0},
+        {"too many", "[Device0]\nDeviceNum=1025\n[Device1]\nVendorId=1\nProductCode=1\n", 0},
+        {"negative", "[Device0]\nDeviceNum=-2\n[Device1]\nVendorId=1\nProductCode=1\n", 0},
+        {"a missing section", "[Device0]\nDeviceNum=2\n[Device2]\nVendorId=1\nProductCode=1\n", 1},
+        {"a pair twice", "[Device0]\nDeviceNum=2\n[Device1]\nVendorId=1\nProductCode=1\n"
+                         "[Device2]\nVendorId=1\nProductCode=1\nDeviceName=second\n", 1},
+        {"no file", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::memset(g_DeviceTable, 0, sizeof g_DeviceTable);
+        const auto path = dir / "case.ini";
+        std::filesystem::remove(path);
+        if (!c.file.empty()) write_text(path, c.file);
+        ASSERT_EQ(fexs_load_device_info_list(path.c_str()), 0);
+        int rows = 0;
+        for (const auto& r : g_DeviceTable) rows += (r.m_nVendorId != 0 || r.m_nProductCode != 0) ? 1 : 0;
+        EXPECT_EQ(rows, c.rows);
+        if (rows == 1) {
+            EXPECT_STREQ(g_DeviceTable[0].m_szName, "UnKnown");
+        }
+    }
+    EXPECT_EQ(fexs_load_device_info_list(nullptr), 2);
+    // Ten analog maps at most; a relative name is taken from the current directory.
+    std::memset(g_DeviceTable, 0, sizeof g_DeviceTable);
+    std::string many = "[Device0]\nDeviceNum=1\n[Device1]\nVendorId=7\nProductCode=8\nMaxADInput=12\n";
+    for (int k = 0; k < 12; ++k) many += "ADInputMap" + std::to_string(k) + "=" + std::to_string(100 + k) + "\n";
+    write_text(dir / "many.ini", many);
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    ASSERT_EQ(fexs_load_device_info_list("many.ini"), 0);
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(g_DeviceTable[0].m_nMaxADInput, 12);
+    EXPECT_EQ(g_DeviceTable[0].m_anADInputMap[9], 109);
+    EXPECT_EQ(g_DeviceTable[1].m_nVendorId, 0);
+}
+
+constexpr char kEniHead[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r<Config>\r  <Info>\r    <EniFileName>ENI/eni.xml</EniFileName>\r"
+    "    <FileFormatVersion>1.1</FileFormatVersion>\r  </Info>\r  <Master Name=\"Class-A Master\">\r"
+    "    <CycleTime>1000</CycleTime>\r"
+    "    <Dc Mode=\"BusShift\" SyncWindowMonitoring=\"1\" SystemTime64Bit=\"0\" />\r  </Master> \r  <Slaves>\r";
+
+TEST_F(EthercatFilesTest, EniFile) {
+    bus().set_slaves({{1234, 26, 0x10000, 0}, {99, 5, 1, 1}, {1234, 26, 0x10000, 2}});
+    const auto eni = dir / "eni.xml";
+    ASSERT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), eni.c_str()), 0);
+    const std::string golden = std::string(kEniHead) +
+        "\t<Slave Name=\"Slave_1000 [Drive &lt;A&amp;B&gt; &quot;x&quot;]\" PhysAddr=\"1000\">\r"
+        "      <Description>\r        <VendorId>1234</VendorId>\r        <ProductCode>#x1a</ProductCode>\r"
+        "        <RevisionNo>#x10000</RevisionNo>\r      </Description>\r    </Slave>\r"
+        "\t<Slave Name=\"Slave_1001 [UnKnown]\" PhysAddr=\"1001\">\r"
+        "      <Description>\r        <VendorId>99</VendorId>\r        <ProductCode>#x5</ProductCode>\r"
+        "        <RevisionNo>#x1</RevisionNo>\r      </Description>\r    </Slave>\r"
+        "\t<Slave Name=\"Slave_1002 [Drive &lt;A&amp;B&gt; &quot;x&quot;]\" PhysAddr=\"1002\">\r"
+        "      <Description>\r        <VendorId>1234</VendorId>\r        <ProductCode>#x1a</ProductCode>\r"
+        "        <RevisionNo>#x10000</RevisionNo>\r      </Description>\r"
+        "\t  <PreviousPort>\r        <PhysAddr>1001</PhysAddr>\r        <Port>B</Port>\r\t  </PreviousPort>\r"
+        "    </Slave>\r"
+        "\t</Slaves>\r</Config>";
+    EXPECT_EQ(read_text(eni), golden);
+    EXPECT_EQ(std::system(("xmllint --noout " + eni.string() + " 2>/dev/null").c_str()), 0);
+    // An empty bus: the head and the closing tags.
+    bus().set_slaves({});
+    ASSERT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), eni.c_str()), 0);
+    EXPECT_EQ(read_text(eni), std::string(kEniHead) + "\t</Slaves>\r</Config>");
+    EXPECT_EQ(std::system(("xmllint --noout " + eni.string() + " 2>/dev/null").c_str()), 0);
+}
+
+TEST_F(EthercatFilesTest, EniFailures) {
+    const auto eni = dir / "eni.xml";
+    EXPECT_EQ(fexs_generate_eni_config_file(kConn, nullptr, eni.c_str()), 2);
+    EXPECT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), nullptr), 0xFFFF);
+    EXPECT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), (dir / "no" / "eni.xml").c_str()), 0xFFFE);
+    ctl.sim.script(1037, Reply::status(5));
+    EXPECT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), eni.c_str()), 5);
+    EXPECT_FALSE(std::filesystem::exists(eni));
+    // More slaves announced than records carried: only the records.
+    ctl.sim.script(1037, Reply::ok(cat({le(5, 2), Bytes(24, 0)})));
+    ASSERT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), eni.c_str()), 0);
+    const std::string text = read_text(eni);
+    EXPECT_NE(text.find("Slave_1000 [UnKnown]"), std::string::npos);
+    EXPECT_EQ(text.find("Slave_1001"), std::string::npos);
+}
+
+TEST_F(EthercatFilesTest, MappingFile) {
+    bus().set_slaves({{1234, 26, 1, 0}, {99, 5, 1, 1}, {1234, 27, 1, 2}});
+    ctl.params.set_value(70, 0, le(4, 4));
+    ctl.params.set_value(71, 0, le(2, 4));
+    bus().set_analog_counts(0, 1, 1);
+    const auto map = dir / "map.ini";
+    ASSERT_EQ(fexs_generate_ecat_config_file(kConn, devices.c_str(), nullptr, map.c_str()), 0);
+    const std::string text = read_text(map);
+    const std::string golden =
+        "[STRUCT_ETC_MAP]\r\nfw=0\r\nts=3\r\ntri=0\r\ntro=0\r\n"
+        // The counters after the last known slave; "ti" counts the input sections.
+        "ta=3\r\nti=22\r\nto=5\r\ntai=2\r\ntao=2\r\n"
+        "[STRUCT_BUS_AXIS_MAP0]\r\naib=0\r\nft=3\r\nfc=0\r\nsa=0\r\nssa=0\r\n"
+        "[STRUCT_BUS_AXIS_MAP1]\r\naib=1\r\nft=3\r\nfc=0\r\nsa=0\r\nssa=0\r\n"
+        "[STRUCT_BUS_OUTIO_MAP0]\r\niib=0\r\nft=3\r\nfc=0\r\nit=0\r\nsa=0\r\no=0\r\n"
+        "[STRUCT_BUS_OUTIO_MAP1]\r\niib=1\r\nft=3\r\nfc=0\r\nit=0\r\nsa=0\r\no=1\r\n"
+        "[STRUCT_BUS_INIO_MAP0]\r\niib=0\r\nft=3\r\nfc=0\r\nit=1\r\nsa=0\r\no=0\r\n"
+        "[STRUCT_BUS_INIO_MAP1]\r\niib=1\r\nft=3\r\nfc=0\r\nit=1\r\nsa=0\r\no=1\r\n"
+        "[STRUCT_BUS_INIO_MAP2]\r\niib=2\r\nft=3\r\nfc=0\r\nit=1\r\nsa=0\r\no=2\r\n"
+        "[STRUCT_BUS_INIO_MAP3]\r\niib=3\r\nft=3\r\nfc=0\r\nit=1\r\nsa=0\r\no=3\r\n"
+        "[STRUCT_BUS_DAC_MAP0]\r\niib=0\r\nft=3\r\nfc=0\r\nit=0\r\nsa=0\r\no=0\r\n"
+        "[STRUCT_BUS_ADC_MAP0]\r\niib=0\r\nft=3\r\nfc=0\r\nit=1\r\nsa=0\r\no=0\r\n"
+        "[STRUCT_BUS_AXIS_MAP2]\r\naib=2\r\nft=1\r\nfc=2\r\nsa=1000\r\nssa=0\r\n"
+        "[STRUCT_BUS_OUTIO_MAP2]\r\niib=2\r\nft=1\r\nfc=2\r\nit=0\r\nsa=1000\r\no=16001\r\n"
+        "[STRUCT_BUS_OUTIO_MAP3]\r\niib=3\r\nft=1\r\nfc=2\r\nit=0\r\nsa=1000\r\no=16002\r\n"
+        "[STRUCT_BUS_OUTIO_MAP4]\r\niib=4\r\nft=1\r\nfc=2\r\nit=0\r\nsa=1000\r\no=16003\r\n"
+        "[STRUCT_BUS_INIO_MAP4]\r\niib=4\r\nft=1\r\nfc=2\r\nit=1\r\nsa=1000\r\no=16008\r\n"
+        "[STRUCT_BUS_INIO_MAP5]\r\niib=5\r\nft=1\r\nfc=2\r\nit=1\r\nsa=1000\r\no=16009\r\n"
+        "[STRUCT_BUS_DAC_MAP1]\r\naib=1\r\nft=1\r\nfc=2\r\nat=0\r\nsa=1000\r\no=16002\r\n"
+        "[STRUCT_BUS_ADC_MAP1]\r\naib=1\r\nft=1\r\nfc=2\r\nat=1\r\nsa=1000\r\no=16009\r\n";
+    EXPECT_EQ(text.substr(0, golden.size()), golden) << text;
+    // The IO slave at 1002 (16 inputs from 1002 * 16 + 8) follows; "ti" ends with its inputs.
+    EXPECT_NE(text.find("[STRUCT_BUS_INIO_MAP21]\r\niib=21\r\nft=1\r\nfc=2\r\nit=1\r\nsa=1002\r\no=16055\r\n"),
+              std::string::npos);
+    EXPECT_EQ(text.find("sa=1001"), std::string::npos);
+}
+
+TEST_F(EthercatFilesTest, MappingFailuresAndTheLoadedTable) {
+    bus().set_slaves({{1234, 26, 1, 0}});
+    const auto map = dir / "map.ini";
+    EXPECT_EQ(fexs_generate_ecat_config_file(kConn, devices.c_str(), nullptr, nullptr), 2);
+    EXPECT_EQ(fexs_generate_ecat_config_file(kConn, nullptr, nullptr, map.c_str()), 2);
+    // A failing output-count read stops the generation; what came before stays.
+    ctl.sim.on_command(1, [](const Request& r) {
+        const auto a = r.args();
+        if (le16(a, 0) == 71) return Reply::status(5);
+        return Reply::ok(le(4, 4));
+    });
+    EXPECT_EQ(fexs_generate_ecat_config_file(kConn, devices.c_str(), nullptr, map.c_str()), 5);
+    const std::string partial = read_text(map);
+    EXPECT_NE(partial.find("[STRUCT_BUS_AXIS_MAP1]"), std::string::npos);
+    EXPECT_EQ(partial.find("STRUCT_BUS_OUTIO_MAP"), std::string::npos);
+    // The table was loaded by the first generation: another device file is not read.
+    EXPECT_EQ(g_DeviceTable[0].m_nProductCode, 26);
+    write_text(dir / "other.ini", "[Device0]\nDeviceNum=1\n[Device1]\nVendorId=5\nProductCode=6\n");
+    ctl.sim.script(1080, Reply::status(6));
+    EXPECT_EQ(fexs_generate_eni_config_file(kConn, (dir / "other.ini").c_str(), (dir / "e.xml").c_str()), 0);
+    EXPECT_EQ(g_DeviceTable[2].m_nVendorId, 0);
+    // A failed probe stops before anything is written.
+    std::filesystem::remove(map);
+    EXPECT_EQ(fexs_generate_ecat_config_file(kConn, devices.c_str(), nullptr, map.c_str()), 6);
+    EXPECT_FALSE(std::filesystem::exists(map));
+    // An unwritable mapping file.
+    ctl.sim.on_command(1, [](const Request&) { return Reply::ok(le(0, 4)); });
+    EXPECT_EQ(fexs_generate_ecat_config_file(kConn, devices.c_str(), nullptr, (dir / "devices.ini" / "m.ini").c_str()),
+              0xFFFE);
+}
+
+TEST_F(EthercatFilesTest, BitOffsetQueryAndItsLogLine) {
+    mh::link::g_nCtrlLogMode = 1;
+    DebugCapture log;
+    int32_t offset = 0;
+    ASSERT_EQ(fexs_get_pdo_bitoffset(kConn, 2, 1001, 0x7000, 1, 1, &offset), 0);
+    EXPECT_EQ(offset, 16017);
+    EXPECT_EQ(last_args(ctl.sim, 1080), cat({le(2, 2), le(1001, 2), le(0x7000, 2), le(1, 2), le(1, 2)}));
+    EXPECT_EQ(fexs_get_pdo_bitoffset(255, 2, 1001, 0x7000, 1, 1, &offset), 9);
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{"fexs_get_pdo_bitoffset:ConnectNo:5,PortNum:2, NodeId:1001, "
+                                                     "Index:28672, SubIndex:1, PdoType:1, BitOffset:16017,return:0\r\n"}));
+}
+
+}  // namespace
+}  // namespace roadtest

@@ -1,0 +1,267 @@
+// Fieldbus bus control and diagnostics through the exported calls against a simulated EtherCAT
+// master: the PDO trace read in chunks, offsets in thousandths, axis information, scans and
+// slave information, PDO extra words, registers, and the call-log lines of the section.
+#include <cmath>
+#include <functional>
+
+#include "motionhost/fexs.h"
+#include "road_fixture.h"
+
+namespace roadtest {
+namespace {
+
+using mh::sim::Reply;
+using mh::sim::ScannedSlave;
+
+class FieldbusBusTest : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        open(mh::sim::personas::ethercat());
+        ctl.fieldbus.set_axis_count(info().m_wTotalAxes);
+    }
+    mh::sim::ControllerFieldbusModel& bus() { return ctl.fieldbus; }
+
+    // (start, count) of every trace chunk sent.
+    std::vector<std::pair<int32_t, int32_t>> chunks() const {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (const auto& r : ctl.sim.requests_for(1067)) {
+            const auto a = r.args();
+            out.emplace_back(static_cast<int32_t>(le16(a, 3) | le16(a, 5) << 16),
+                             static_cast<int32_t>(le16(a, 7) | le16(a, 9) << 16));
+        }
+        return out;
+    }
+};
+
+TEST_F(FieldbusBusTest, PdoTraceReadInChunksOf19) {
+    bus().set_trace(100, 12);
+    std::vector<uint8_t> data(40 * 12 + 1, 0xEE);
+    int32_t bytes = 0;
+    ASSERT_EQ(fexs_read_pdo_trace_data(kConn, 2, 1001, 0xFFFF, 40, &bytes, data.data()), 0);
+    EXPECT_EQ(bytes, 480);
+    EXPECT_EQ(chunks(), (std::vector<std::pair<int32_t, int32_t>>{{0, 19}, {19, 19}, {38, 2}}));
+    for (uint32_t i = 0; i < 40; ++i)
+        for (uint32_t j = 0; j < 12; ++j) ASSERT_EQ(data[i * 12 + j], mh::sim::ControllerFieldbusModel::trace_byte(i, j));
+    EXPECT_EQ(data[480], 0xEE);
+    // Asking for more than is held reads what is held; none reads nothing.
+    ctl.sim.clear_requests();
+    bus().set_trace(3, 12);
+    ASSERT_EQ(fexs_read_pdo_trace_data(kConn, 2, 1001, 0, 40, &bytes, data.data()), 0);
+    EXPECT_EQ(bytes, 36);
+    ctl.sim.clear_requests();
+    ASSERT_EQ(fexs_read_pdo_trace_data(kConn, 2, 1001, 0, 0, &bytes, data.data()), 0);
+    EXPECT_EQ(bytes, 0);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{1068}));
+}
+
+TEST_F(FieldbusBusTest, PdoTraceReadRefusals) {
+    std::vector<uint8_t> data(4096);
+    int32_t bytes = 0;
+    const auto count_reply = [](uint32_t held, uint32_t size) {
+        return Reply::ok(cat({le(0, 4), le(held, 4), le(size, 4)}));
+    };
+    struct Case {
+        const char* name;
+        std::vector<Reply> replies;  // for 1068, then 1067
+        int32_t num;
+        uint16_t status;
+    } cases[] = {
+        {"negative count", {}, -1, 2},
+        {"record above 107 bytes", {count_reply(10, 108)}, 1, 18},
+        {"negative record size", {count_reply(10, 0xFFFFFFFF)}, 1, 18},
+        {"more bytes than a count holds", {count_reply(0x7FFFFFFF, 107)}, 0x7FFFFFFF, 2},
+        {"chunk short", {count_reply(10, 12), Reply::ok(cat({le(24, 4), Bytes(23, 1)}))}, 2, 18},
+        {"chunk fails", {count_reply(10, 12), Reply::status(7)}, 2, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.clear_requests();
+        if (!c.replies.empty()) ctl.sim.script(1068, c.replies[0]);
+        if (c.replies.size() > 1) ctl.sim.script(1067, c.replies[1]);
+        bytes = 77;
+        EXPECT_EQ(fexs_read_pdo_trace_data(kConn, 2, 1, 0, c.num, &bytes, data.data()), c.status);
+        EXPECT_EQ(bytes, 77);
+    }
+    EXPECT_EQ(fexs_read_pdo_trace_data(kConn, 2, 1, 0, 1, nullptr, data.data()), 2);
+}
+
+TEST_F(FieldbusBusTest, PdoTraceSettings) {
+    const uint16_t a[2] = {0x6064, 0x606C}, b[2] = {0x20, 0x120};
+    ASSERT_EQ(fexs_start_pdo_trace(kConn, 2, 1001, 2, 5, a, b), 0);
+    uint16_t n = 0, ra[508] = {}, rb[508] = {};
+    int32_t option = 0;
+    ASSERT_EQ(fexs_get_pdo_trace(kConn, 2, 1001, &n, &option, ra, rb), 0);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(option, 5);
+    EXPECT_EQ(ra[1], 0x606C);
+    EXPECT_EQ(rb[1], 0x120);
+    EXPECT_EQ(fexs_start_pdo_trace(kConn, 2, 1001, 2, 5, nullptr, b), 2);
+    EXPECT_EQ(fexs_get_pdo_trace(kConn, 2, 1001, &n, nullptr, ra, rb), 2);
+    int32_t records = 0;
+    EXPECT_EQ(fexs_get_pdo_trace_num(kConn, 2, 1001, &records, nullptr), 2);
+    ctl.sim.script(1064, Reply::ok(cat({le(1, 2), le(2, 2), le(static_cast<uint32_t>(-3), 4), Bytes{200}})));
+    uint16_t t1 = 0, t2 = 0;
+    int32_t t3 = 0;
+    int16_t t4 = 0;
+    ASSERT_EQ(fexs_get_pdo_trace_trig_para(kConn, 2, 1001, &t1, &t2, &t3, &t4), 0);
+    EXPECT_EQ(t3, -3);
+    EXPECT_EQ(t4, 200);
+}
+
+TEST_F(FieldbusBusTest, OffsetsInThousandths) {
+    const uint16_t total = info().m_wTotalAxes;
+    for (const auto& [value, wire] : {std::pair{1.2345, int64_t{1235}}, std::pair{-1.2345, int64_t{-1235}},
+                                      std::pair{0.0, int64_t{0}}, std::pair{-0.0005, int64_t{-1}}}) {
+        SCOPED_TRACE(value);
+        ASSERT_EQ(fexs_set_offset_pos(kConn, 1, value), 0);
+        EXPECT_EQ(last_args(ctl.sim, 1056), cat({le(static_cast<uint64_t>(wire), 8), Bytes{1}}));
+        double back = 99;
+        ASSERT_EQ(fexs_get_offset_pos(kConn, 1, &back), 0);
+        EXPECT_DOUBLE_EQ(back, static_cast<double>(wire) / 1000.0);
+    }
+    ctl.sim.clear_requests();
+    EXPECT_EQ(fexs_set_offset_pos(255, 1, 1.0), 2);
+    EXPECT_EQ(fexs_set_offset_pos(kConn, total, 1.0), 2);
+    EXPECT_EQ(fexs_set_offset_pos(kConn, 1, std::nan("")), 2);
+    double unchanged = 5.5;
+    EXPECT_EQ(fexs_get_offset_pos(kConn, total, &unchanged), 0);
+    EXPECT_EQ(fexs_get_offset_pos(255, 0, &unchanged), 0);
+    EXPECT_EQ(unchanged, 5.5);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    ctl.sim.script(1057, Reply::status(4));
+    EXPECT_EQ(fexs_get_offset_pos(kConn, 1, &unchanged), 4);
+    EXPECT_EQ(unchanged, 0.0);
+}
+
+TEST_F(FieldbusBusTest, AxisInformationOfEveryAxis) {
+    const uint16_t total = info().m_wTotalAxes;
+    uint16_t types[64];
+    std::fill(std::begin(types), std::end(types), uint16_t{0xEEEE});
+    ASSERT_EQ(fexs_get_axis_type(kConn, 255, types), 0);
+    for (uint16_t i = 0; i < 64; ++i) EXPECT_EQ(types[i], i < total ? 1 : 0) << i;
+    uint16_t address[64], second[64];
+    ASSERT_EQ(fexs_get_axis_node_address(kConn, 255, address, second), 0);
+    EXPECT_EQ(address[total - 1], 1000 + total - 1);
+    EXPECT_EQ(second[0], 0);
+    ASSERT_EQ(fexs_set_axis_enable(kConn, 1), 0);
+    uint16_t state = 0;
+    ASSERT_EQ(fexs_get_axis_state_machine(kConn, 1, &state), 0);
+    EXPECT_EQ(state, 8);
+    EXPECT_EQ(fexs_get_axis_type(kConn, 1, nullptr), 9);
+    // An all-axes reply past 64 axes: 100.
+    ctl.sim.script(1009, Reply::ok(Bytes(258, 1)));
+    EXPECT_EQ(fexs_get_axis_type(kConn, 255, types), 100);
+}
+
+TEST_F(FieldbusBusTest, ScanAndSlaveInformation) {
+    std::vector<ScannedSlave> slaves;
+    for (uint16_t i = 0; i < 70; ++i) slaves.push_back({0x1DD, 0x10000u + i, 0x20, i});
+    bus().set_slaves(slaves);
+    std::vector<uint8_t> buf(24576, 0);
+    uint16_t count = 0;
+    ASSERT_EQ(fexs_start_connect(kConn, 2, buf.data(), &count), 0);
+    EXPECT_EQ(count, 70);
+    EXPECT_EQ(le16(buf, 8 + 24 * 69), 69);
+    uint32_t total = 0;
+    ctl.sim.clear_requests();
+    std::fill(buf.begin(), buf.end(), 0);
+    ASSERT_EQ(fexs_start_connect_ex(kConn, 2, buf.data(), &total), 0);
+    EXPECT_EQ(total, 70u);
+    std::vector<uint16_t> packets;
+    for (const auto& r : ctl.sim.requests_for(1089)) packets.push_back(le16(r.args(), 2));
+    EXPECT_EQ(packets, (std::vector<uint16_t>{0, 1, 2, 3}));
+    EXPECT_EQ(le16(buf, 20 + 24 * 69), 69);
+    // Slave texts: none gives "0", a text comes with its count.
+    uint8_t text[998] = {};
+    ASSERT_EQ(fexs_get_slave_name_info(kConn, 2, text, &count), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_STREQ(reinterpret_cast<char*>(text), "0");
+    bus().set_info_text(1041, 2, std::string("Drive A\0IO B\0", 14));
+    ASSERT_EQ(fexs_get_slave_name_info(kConn, 2, text, &count), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_STREQ(reinterpret_cast<char*>(text) + 8, "IO B");
+    EXPECT_EQ(fexs_get_vendor_info(kConn, 2, text, nullptr), 2);
+}
+
+TEST_F(FieldbusBusTest, PdoExtraWordsAndRegisters) {
+    ASSERT_EQ(fexs_write_rxpdo_extra(kConn, 2, 0x40, 2, 0xAABBCCDD), 0);
+    uint16_t words[2] = {};
+    ASSERT_EQ(fexs_read_rxpdo_extra(kConn, 2, 0x40, 2, words), 0);
+    EXPECT_EQ(words[0], 0xCCDD);
+    EXPECT_EQ(words[1], 0xAABB);
+    EXPECT_EQ(fexs_read_txpdo_extra(kConn, 2, 0x40, 1020, words), 2);
+    const uint8_t reg[3] = {1, 2, 3};
+    ASSERT_EQ(fexs_ecat_write_slave_register(kConn, 1001, 0x100, 3, reg), 0);
+    const auto sent = ctl.sim.requests_for(1097).back().args();
+    EXPECT_EQ(sent.size(), 10u);  // three header words, two data words
+    uint8_t back[3] = {};
+    ASSERT_EQ(fexs_ecat_read_slave_register(kConn, 1001, 0x100, 3, back), 0);
+    EXPECT_EQ(Bytes(back, back + 3), Bytes(reg, reg + 3));
+    EXPECT_EQ(fexs_ecat_write_slave_register(kConn, 1001, 0, 501, reg), 2);
+    uint64_t record[4];
+    EXPECT_EQ(fexs_get_log(kConn, 1, 2, nullptr), 2);
+    ctl.sim.script(1050, Reply::ok(cat({le(1, 8), le(2, 8), le(3, 8), le(4, 8)})));
+    ASSERT_EQ(fexs_get_log(kConn, 1, 2, record), 0);
+    EXPECT_EQ(record[3], 4u);
+}
+
+TEST_F(FieldbusBusTest, IrregularCallLogLines) {
+    mh::link::g_nCtrlLogMode = 1;
+    DebugCapture log;
+    ctl.sim.script(1052, Reply::ok(le(4, 4)));
+    int32_t ratio = 0;
+    ASSERT_EQ(fexs_get_cmdcycletime(kConn, 2, &ratio), 0);
+    ctl.sim.script(1018, Reply::ok(cat({le(10, 4), le(20, 4), le(0x100000005ull, 8)})));
+    int32_t avg = 0, max = 0;
+    uint64_t cycles = 0;
+    ASSERT_EQ(fexs_get_consume_time_fieldbus(kConn, 2, &avg, &max, &cycles), 0);
+    ASSERT_EQ(fexs_set_etc_el_stop_mode(kConn, 1, 2, 0.5, 9), 0);
+    ASSERT_EQ(fexs_set_error_checktimes(kConn, 3, 1), 0);
+    int32_t checks = 0;
+    ASSERT_EQ(fexs_get_error_checktimes(kConn, 3, &checks), 0);
+    ASSERT_EQ(fexs_set_slave_state(kConn, 1001, 8), 0);
+    ctl.sim.script(1091, Reply::ok(le(4, 2)));
+    uint16_t state = 0;
+    ASSERT_EQ(fexs_get_slave_state(kConn, 1001, &state), 0);
+    ASSERT_EQ(fexs_set_data_offset_time(kConn, 250), 0);
+    int32_t offset = 0;
+    ASSERT_EQ(fexs_get_data_offset_time(kConn, &offset), 0);
+    ASSERT_EQ(fexs_sync_pos_change_mode(kConn, 2, 1), 0);
+    ASSERT_EQ(fexs_set_axis_run_mode(kConn, 1, 1), 0);
+    EXPECT_EQ(fexs_set_axis_run_mode(255, 1, 1), 9);
+    ctl.sim.script(1059, Reply::ok(cat({le(1, 2), le(2, 2), le(1001, 2), le(static_cast<uint32_t>(-7), 4)})));
+    uint16_t axis = 0, type = 0, slave = 0;
+    int32_t code = 0;
+    ASSERT_EQ(fexs_get_current_fieldbus_state_info(kConn, 0, &axis, &type, &slave, &code), 0);
+    ASSERT_EQ(fexs_ecat_read_slave_register(kConn, 1001, 16, 2, reinterpret_cast<uint8_t*>(&axis)), 0);
+    EXPECT_EQ(log.calls(),
+              (std::vector<std::string>{
+                  "fexs_get_cmdcycletime:ConnectNo:5,CycleRatio:4\r\n",
+                  "fexs_get_consume_time_fieldbus:ConnectNo:5,PortNum:2,Average_time:10, Max_time:20;Cycles:5 \r\n",
+                  "fexs_set_etc_el_stop_mode:ConnectNo:5,axis:1,el_control_mode:2,diff_pos:0.500000,return:0\r\n",
+                  "fexs_set_error_checktimes:ConnectNo:5,channel:3,enable:1,return:0\r\n",
+                  "fexs_get_error_checktimes:ConnectNo:5,channel:3,enable:1,return:0\r\n",
+                  "fexs_set_slave_state:ConnectNo:5,SlaveId:1001,SlaveState:8,return:0\r\n",
+                  "fexs_get_slave_state:ConnectNo:5,SlaveId:1001,SlaveState:4,return:0\r\n",
+                  "fexs_set_data_offset_time:ConnectNo:5,offset_us:250,return:0\r\n",
+                  "fexs_get_data_offset_time:ConnectNo:5,offset_us:250,return:0\r\n",
+                  "fexs_sync_pos_change_mode:ConnectNo:5,portno:2,axis:1,return:0\r\n",
+                  "fexs_set_axis_run_mode:CardNo:255,axis1,run_mode1,return:9\r\n",
+                  "fexs_get_current_fieldbus_state_info:ConnectNo:5,Channel:0,Axis:1,ErrorType:2,SlaveAddr:1001,"
+                  "ErrorFieldbusCode:-7,return:0\r\n",
+                  "fexs_ecat_read_slave_register:CardNo:5,wSlaveAddress:1001,wRegisterOffset:16,wLen:2,return:0\r\n",
+              }));
+    // In mode 0 the getter of the error checks writes nothing, even when its read fails.
+    mh::link::g_nCtrlLogMode = 0;
+    const size_t lines = log.calls().size();
+    ctl.sim.script(1, Reply::status(5));
+    ASSERT_EQ(fexs_get_error_checktimes(kConn, 3, &checks), 0);
+    EXPECT_EQ(checks, -1);
+    ctl.sim.script(1004, Reply::status(5));
+    EXPECT_EQ(fexs_set_axis_run_mode(kConn, 1, 1), 5);
+    EXPECT_EQ(log.calls().size(), lines);
+}
+
+}  // namespace
+}  // namespace roadtest

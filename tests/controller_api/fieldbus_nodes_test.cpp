@@ -1,0 +1,318 @@
+// Fieldbus nodes and objects through the exported calls against a simulated EtherCAT master:
+// object dictionaries, byte objects, CiA 402 drive control and alarm clear, error codes with
+// the older command, node lists, node IO, the synchronous move and the older names.
+#include <functional>
+
+#include "motionhost/fexs.h"
+#include "road_fixture.h"
+
+namespace roadtest {
+namespace {
+
+using mh::sim::Reply;
+
+class FieldbusNodesTest : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        open(mh::sim::personas::ethercat());
+    }
+    mh::sim::ControllerFieldbusModel& bus() { return ctl.fieldbus; }
+};
+
+TEST_F(FieldbusNodesTest, ObjectsWrittenAndReadBack) {
+    ASSERT_EQ(fexs_set_node_od(kConn, 2, 1001, 0x6060, 0, 8, 8), 0);
+    EXPECT_EQ(bus().node_object(2, 1001, 0x6060, 0), 8u);
+    int32_t v = 0;
+    ASSERT_EQ(fexs_get_node_od(kConn, 2, 1001, 0x6060, 0, 8, &v), 0);
+    EXPECT_EQ(v, 8);
+    ASSERT_EQ(fexs_set_node_od_float(kConn, 2, 1001, 0x2001, 1, 32, 1.5f), 0);
+    EXPECT_EQ(bus().node_object(2, 1001, 0x2001, 1), 0x3FC00000u);
+    float f = 0;
+    ASSERT_EQ(fexs_get_node_od_float(kConn, 2, 1001, 0x2001, 1, 32, &f), 0);
+    EXPECT_EQ(f, 1.5f);
+    ASSERT_EQ(fexs_set_manager_od(kConn, 2, 0x1C32, 2, 32, 1000000), 0);
+    ASSERT_EQ(fexs_get_manager_od(kConn, 2, 0x1C32, 2, 32, &v), 0);
+    EXPECT_EQ(v, 1000000);
+}
+
+TEST_F(FieldbusNodesTest, SignaturesOfStoreAndRestore) {
+    ASSERT_EQ(fexs_write_to_pci(kConn, 2, 1001), 0);
+    EXPECT_EQ(last_args(ctl.sim, 103), cat({Bytes{2}, le(1001, 2), le(0x1010, 2), Bytes{4, 32, 0x73, 0x61, 0x76, 0x65}}));
+    ASSERT_EQ(fexs_reset_to_factory(kConn, 2, 1001), 0);
+    EXPECT_EQ(last_args(ctl.sim, 103), cat({Bytes{2}, le(1001, 2), le(0x1011, 2), Bytes{4, 32, 0x6C, 0x6F, 0x61, 0x64}}));
+}
+
+TEST_F(FieldbusNodesTest, ByteObjectsAndTheirLogLines) {
+    DebugCapture log;
+    uint8_t data[201];
+    for (size_t i = 0; i < sizeof data; ++i) data[i] = static_cast<uint8_t>(i * 3);
+    ASSERT_EQ(fexs_set_node_od_pbyte(kConn, 2, 1002, 0x3000, 1, 200, data), 0);
+    const auto sent = ctl.sim.requests_for(1075);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].payload().size(), 221u);
+    EXPECT_EQ(bus().node_bytes(2, 1002, 0x3000, 1), Bytes(data, data + 200));
+    uint8_t back[200] = {};
+    ASSERT_EQ(fexs_get_node_od_pbyte(kConn, 2, 1002, 0x3000, 1, 200, back), 0);
+    EXPECT_EQ(Bytes(back, back + 200), Bytes(data, data + 200));
+    // Success is not logged in mode 0; a refusal is, and sends nothing.
+    EXPECT_TRUE(log.calls().empty());
+    ctl.sim.clear_requests();
+    EXPECT_EQ(fexs_set_node_od_pbyte(kConn, 2, 1002, 0x3000, 1, 201, data), 2);
+    EXPECT_EQ(fexs_get_node_od_pbyte(255, 2, 1002, 0x3000, 1, 4, back), 9);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    EXPECT_EQ(log.calls(),
+              (std::vector<std::string>{
+                  "fexs_set_node_od_pbyte:ConnectNo:5,PortNum:2,NodeNum:1002,Index:12288,SubIndex:1,Bytes:201,return:2\r\n",
+                  "fexs_get_node_od_pbyte:ConnectNo:255,PortNum:2,NodeNum:1002,Index:12288,SubIndex:1,Bytes:4,return:9\r\n"}));
+    // Every call in mode 1.
+    mh::link::g_nCtrlLogMode = 1;
+    ASSERT_EQ(fexs_get_node_od_pbyte(kConn, 2, 1002, 0x3000, 1, 4, back), 0);
+    EXPECT_EQ(log.calls().back(),
+              "fexs_get_node_od_pbyte:ConnectNo:5,PortNum:2,NodeNum:1002,Index:12288,SubIndex:1,Bytes:4,return:0\r\n");
+}
+
+TEST_F(FieldbusNodesTest, AlarmClearResetsAFaultOnly) {
+    // No fault: the status read alone.
+    bus().set_node_object(2, 1001, 0x6041, 0, 0x0237);
+    ASSERT_EQ(fexs_set_alarm_clear(kConn, 2, 1001), 0);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{104}));
+    // Fault: read, fault reset, read again; the drive leaves the fault.
+    ctl.sim.clear_requests();
+    bus().set_node_object(2, 1001, 0x6041, 0, 0x0218);
+    ASSERT_EQ(fexs_set_alarm_clear(kConn, 2, 1001), 0);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{104, 103, 104}));
+    EXPECT_EQ(last_args(ctl.sim, 103), cat({Bytes{2}, le(1001, 2), le(0x6040, 2), Bytes{0, 16}, le(0x80, 4)}));
+    EXPECT_EQ(bus().node_object(2, 1001, 0x6041, 0) & 0x8, 0u);
+    // Whatever the node answers, 0; a failed status read sends nothing more.
+    ctl.sim.clear_requests();
+    ctl.sim.script(104, Reply::status(5));
+    EXPECT_EQ(fexs_set_alarm_clear(kConn, 2, 1001), 0);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{104}));
+    EXPECT_EQ(fexs_set_alarm_clear(255, 2, 1001), 9);
+}
+
+TEST_F(FieldbusNodesTest, DriveEnableAndStatusWord) {
+    const uint16_t total = info().m_wTotalAxes;
+    ASSERT_GT(total, 1);
+    bus().set_axis_count(total);
+    ASSERT_EQ(fexs_set_axis_enable(kConn, 1), 0);
+    EXPECT_TRUE(bus().axis_enabled(1));
+    uint16_t word = 0;
+    ASSERT_EQ(fexs_get_axis_statusword(kConn, 1, &word), 0);
+    EXPECT_EQ(word, 0x0237);
+    ASSERT_EQ(qxfex_set_axis_disable(kConn, 1), 0);
+    EXPECT_FALSE(bus().axis_enabled(1));
+    ctl.sim.clear_requests();
+    EXPECT_EQ(fexs_get_axis_statusword(kConn, total, &word), 2);
+    // The obsolete older name of the enable sends nothing.
+    EXPECT_EQ(qxfex_set_axis_enable(kConn, 1), 0);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    // Control word and mode: written as parameters 67 and 68, read by 1012 and 1014.
+    ASSERT_EQ(fexs_set_axis_contrlword(kConn, 1, 0x0F), 0);
+    EXPECT_EQ(trace(ctl.sim).back(), "cmd 2");
+    ctl.sim.script(1012, Reply::ok(le(0x8F0F, 2)));
+    int32_t cw = 0;
+    ASSERT_EQ(fexs_get_axis_contrlword(kConn, 1, &cw), 0);
+    EXPECT_EQ(cw, 0x8F0F);
+    ctl.sim.script(1014, Reply::status(7));
+    int32_t mode = 5;
+    EXPECT_EQ(fexs_get_axis_contrlmode(kConn, 1, &mode), 7);
+    EXPECT_EQ(mode, 0);
+}
+
+TEST_F(FieldbusNodesTest, ErrorCodesWithTheOlderCommand) {
+    bus().set_axis_errcodes(2, {0x7305, 0x2310});
+    uint32_t codes[508] = {};
+    ASSERT_EQ(fexs_get_axis_errcode(kConn, 2, codes), 0);
+    EXPECT_EQ(codes[0], 0x7305u);
+    EXPECT_EQ(codes[1], 0x2310u);
+    // A controller that does not know 1031: 106 with the axis, the u16 widened.
+    bus().set_axis_errcode_known(false);
+    ctl.sim.clear_requests();
+    codes[0] = 0;
+    ASSERT_EQ(fexs_get_axis_errcode(kConn, 2, codes), 0);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{1031, 106}));
+    EXPECT_EQ(last_args(ctl.sim, 106), Bytes{2});
+    EXPECT_EQ(codes[0], 0x7305u);
+    // Other failures are returned as they are.
+    ctl.sim.clear_requests();
+    ctl.sim.script(1010, Reply::status(5));
+    uint32_t code = 0;
+    EXPECT_EQ(fexs_get_errcode(kConn, 2, &code), 5);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{1010}));
+    ctl.sim.script(1010, Reply::status(17));
+    bus().set_port_errcode(255, 0x1234);
+    ASSERT_EQ(qxfex_get_errcode(kConn, 2, &code), 0);
+    EXPECT_EQ(last_args(ctl.sim, 106), Bytes{255});
+    EXPECT_EQ(code, 0x1234u);
+    ASSERT_EQ(fexs_clear_card_errcode(kConn), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1011), Bytes{255});
+    ASSERT_EQ(fexs_get_card_errcode(kConn, &code), 0);
+    EXPECT_EQ(code, 0u);
+}
+
+TEST_F(FieldbusNodesTest, NodeListsAndCounts) {
+    bus().set_node_lists({3, 7}, {1, 2, 3, 4, 5, 6, 7, 8});
+    int16_t nodes[256];
+    uint16_t count = 0;
+    ASSERT_EQ(fexs_get_LostHeartbeat_Nodes(kConn, 2, nodes, &count), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(nodes[0], 3);
+    EXPECT_EQ(nodes[1], 7);
+    uint32_t messages[64];
+    std::fill(std::begin(messages), std::end(messages), 0xFFFFFFFFu);
+    ASSERT_EQ(qxfex_get_EmergeneyMessege_Nodes(kConn, 2, messages, &count), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(messages[0], 0x01020304u);
+    EXPECT_EQ(messages[1], 0x05060708u);
+    bus().set_node_lists(Bytes(257, 1), {1, 2, 3, 4, 5, 6});
+    EXPECT_EQ(fexs_get_EmergeneyMessege_Nodes(kConn, 2, messages, &count), 100);
+    EXPECT_EQ(fexs_get_LostHeartbeat_Nodes(kConn, 2, nodes, &count), 100);
+    ctl.sim.script(219, Reply::ok(Bytes(17, 1)));
+    EXPECT_EQ(fexs_get_slave_nodes(kConn, 2, 1, nodes, &count), 100);
+    EXPECT_EQ(last_args(ctl.sim, 219), le(0x0102, 2));
+    // Analog counts: the controller's own (node byte 0) and the bus's (255), written whatever the status.
+    bus().set_analog_counts(0, 2, 1);
+    bus().set_analog_counts(255, 4, 3);
+    uint16_t adc = 9, dac = 9;
+    ASSERT_EQ(tob_get_total_adcnum(kConn, &adc, &dac), 0);
+    EXPECT_EQ(last_args(ctl.sim, 228), Bytes{0});
+    EXPECT_EQ(adc * 10 + dac, 21);
+    ASSERT_EQ(fexs_get_total_adcnum(kConn, &adc, &dac), 0);
+    EXPECT_EQ(last_args(ctl.sim, 228), Bytes{255});
+    EXPECT_EQ(adc * 10 + dac, 43);
+    ctl.sim.script(228, Reply::status(5, {7, 7}));
+    EXPECT_EQ(qxfex_get_total_adcnum(kConn, &adc, &dac), 5);
+    EXPECT_EQ(adc + dac, 0);
+    // Parameter counts: -1 as a 16-bit value when a read fails; always 0.
+    uint16_t in = 0, out = 0;
+    ctl.sim.script(1, Reply::status(5));
+    ASSERT_EQ(tob_get_total_ionum(kConn, &in, &out), 0);
+    EXPECT_EQ(in, 0xFFFF);
+    EXPECT_NE(out, 0xFFFF);
+}
+
+TEST_F(FieldbusNodesTest, ManagerParameters) {
+    ASSERT_EQ(fexs_set_manager_para(kConn, 2, 0x11223344, 0x1AB), 0);
+    const auto writes = ctl.sim.requests_for(2);
+    ASSERT_EQ(writes.size(), 2u);
+    const auto value_of = [](const Request& r) { return Bytes(r.args().begin(), r.args().end()); };
+    EXPECT_EQ(value_of(writes[0]), cat({le(67, 2), le(2, 2), le(0x11223344, 4)}));
+    EXPECT_EQ(value_of(writes[1]), cat({le(67, 2), le(2, 2), le(0x112233AB, 4)}));
+    // A failing first write stops the call.
+    ctl.sim.clear_requests();
+    ctl.sim.script(2, Reply::status(6));
+    EXPECT_EQ(fexs_set_manager_para(kConn, 2, 1, 2), 6);
+    EXPECT_EQ(ctl.sim.requests_for(2).size(), 1u);
+    int32_t v = 0, v2 = 0;
+    ctl.sim.script(1, Reply::status(6));
+    ctl.sim.script(1, Reply::status(6));
+    ASSERT_EQ(qxfex_get_manager_para(kConn, 2, &v, &v2), 0);
+    EXPECT_EQ(v, -1);
+    EXPECT_EQ(v2, 255);
+    uint16_t retain = 0;
+    ctl.sim.script(1, Reply::status(6));
+    ASSERT_EQ(fexs_get_slave_output_retain(kConn, &retain), 0);
+    EXPECT_EQ(retain, 255);
+    ASSERT_EQ(fexs_set_dcm_mode(kConn, 1), 0);
+    uint16_t dcm = 0;
+    ASSERT_EQ(fexs_get_dcm_mode(kConn, &dcm), 0);
+    EXPECT_EQ(dcm, 1);
+}
+
+TEST_F(FieldbusNodesTest, NodeIo) {
+    ASSERT_EQ(fexs_write_outbit(kConn, 2, 1003, 5, 0x12345), 0);
+    EXPECT_EQ(bus().node_output(2, 1003, 5, false), 0x2345u);
+    ASSERT_EQ(fexs_write_outport_extern(kConn, 2, 1003, 1, 0xCAFEF00D), 0);
+    EXPECT_EQ(last_args(ctl.sim, 222), cat({Bytes{0x82}, le(1003, 2), le(1, 2), le(0xCAFEF00D, 4)}));
+    uint32_t v = 0;
+    ASSERT_EQ(fexs_read_outport(kConn, 2, 1003, 1, &v), 0);
+    EXPECT_EQ(v, 0xCAFEF00Du);
+    bus().set_node_input(2, 1003, 4, false, 0x10001);
+    ASSERT_EQ(qxfex_read_inbit(kConn, 2, 1003, 4, &v), 0);
+    EXPECT_EQ(v, 1u);
+    bus().set_node_input(2, 1003, 0, true, 0x80000001);
+    ASSERT_EQ(fexs_read_inport_extern(kConn, 2, 1003, 0, &v), 0);
+    EXPECT_EQ(v, 0x80000001u);
+    ASSERT_EQ(fexs_set_da_output(kConn, 2, 1004, 1, 3000), 0);
+    int32_t value = 0;
+    ASSERT_EQ(fexs_get_da_output(kConn, 2, 1004, 1, &value), 0);
+    EXPECT_EQ(value, 3000);
+    bus().set_analog_input(2, 1004, 0, 1234);
+    ASSERT_EQ(fexs_get_ad_input(kConn, 2, 1004, 0, &value), 0);
+    EXPECT_EQ(value, 1234);
+    // The axis IO readers return the value, not a status.
+    ctl.sim.script(1023, Reply::ok(le(0x00120034, 4)));
+    EXPECT_EQ(fexs_get_axis_io_out(kConn, 0), 0x34);
+    EXPECT_EQ(fexs_get_axis_io_in(255, 0), 9);
+}
+
+TEST_F(FieldbusNodesTest, SynchronousMove) {
+    const uint16_t axes[3] = {0, 1, 0};
+    const double pos[3] = {1.0, 2.0, 3.0};
+    const uint16_t modes[3] = {1, 1, 1};
+    EXPECT_EQ(fexs_syn_move_unit(kConn, 3, axes, pos, modes), 2);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    ASSERT_EQ(qxfex_syn_move_unit(kConn, 2, axes, pos, modes), 0);
+    EXPECT_EQ(ctl.sim.requests_for(113).back().payload().size(), 19u);
+}
+
+// The older names: the same entry point as their newer call, or a call that forwards to it.
+TEST(FieldbusOlderNames, EveryOlderNameReachesItsNewerCall) {
+    struct Pair {
+        const char* older;
+        const void* a;
+        const void* b;
+    };
+#define MH_PAIR(older, newer) {#older, reinterpret_cast<const void*>(&older), reinterpret_cast<const void*>(&newer)},
+    const Pair pairs[] = {MH_FEXS_OLDER_NAMES(MH_PAIR)};
+#undef MH_PAIR
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.older);
+        const std::string name = p.older;
+        if (name == "qxfex_get_total_axes" || name == "qxfex_get_total_ionum")
+            EXPECT_NE(p.a, p.b);  // forwards to the connection probe's own calls
+        else
+            EXPECT_EQ(p.a, p.b);
+    }
+    EXPECT_EQ(reinterpret_cast<const void*>(&fexs_read_outbit_extern), reinterpret_cast<const void*>(&fexs_read_outbit));
+}
+
+}  // namespace
+}  // namespace roadtest
+
+namespace roadtest {
+namespace {
+
+// Servo on and off by the bus kind: the servo-on pin (active low) without a fieldbus, the drive
+// enable on a bus.
+TEST_F(RoadTest, ServoOnByBusKind) {
+    open(mh::sim::personas::standalone());
+    ASSERT_EQ(tob_set_sevon_enable(kConn, 1, 1), 0);
+    EXPECT_EQ(tob_read_sevon_pin(kConn, 1), 0);
+    uint16_t flag = 9;
+    ASSERT_EQ(tob_get_sevon_enable(kConn, 1, &flag), 0);
+    EXPECT_EQ(flag, 1);
+    ASSERT_EQ(tob_set_sevon_enable(kConn, 1, 0), 0);
+    EXPECT_EQ(tob_read_sevon_pin(kConn, 1), 1);
+    ASSERT_EQ(tob_get_sevon_enable(kConn, 1, &flag), 0);
+    EXPECT_EQ(flag, 0);
+    EXPECT_TRUE(ctl.sim.requests_for(1015).empty());
+
+    tob_board_close(kConn);
+    open(mh::sim::personas::ethercat());
+    ASSERT_EQ(tob_set_sevon_enable(kConn, 1, 1), 0);
+    ASSERT_EQ(tob_set_sevon_enable(kConn, 2, 0), 0);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{1015, 1017}));
+    EXPECT_TRUE(ctl.fieldbus.axis_enabled(1));
+    // On a bus the pin is reported as read.
+    ASSERT_EQ(tob_write_sevon_pin(kConn, 1, 1), 0);
+    ASSERT_EQ(tob_get_sevon_enable(kConn, 1, &flag), 0);
+    EXPECT_EQ(flag, tob_read_sevon_pin(kConn, 1));
+    EXPECT_EQ(tob_set_sevon_enable(255, 1, 1), 9);
+    EXPECT_EQ(tob_get_sevon_enable(255, 1, &flag), 0);
+}
+
+}  // namespace
+}  // namespace roadtest

@@ -1,0 +1,81 @@
+// PDO buffer streaming through the exported calls against a simulated EtherCAT master: the
+// packed first word, the axis masks, the states from the result mask and the log lines.
+#include "road_fixture.h"
+
+namespace roadtest {
+namespace {
+
+using mh::sim::Reply;
+
+class PdoBufferTest : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        open(mh::sim::personas::ethercat());
+    }
+};
+
+TEST_F(PdoBufferTest, WordsStreamedToAnAxis) {
+    ASSERT_EQ(tob_pdo_buffer_enter(kConn, 3), 0);
+    const int32_t words[2] = {100, -200};
+    ASSERT_EQ(tob_pdo_buffer_add_data(kConn, 3, 2, words), 0);
+    EXPECT_EQ(last_args(ctl.sim, 721), cat({le(0x00020003, 4), le(100, 4), le(static_cast<uint32_t>(-200), 4)}));
+    EXPECT_EQ(ctl.fieldbus.pdo_buffer(3).words, (std::vector<int32_t>{100, -200}));
+    ASSERT_EQ(tob_pdo_buffer_add_data(kConn, 3, 0, nullptr), 0);
+    EXPECT_EQ(last_args(ctl.sim, 721), le(0x00000003, 4));
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_pdo_buffer_add_data(kConn, 3, 257, words), 2);
+    EXPECT_EQ(tob_pdo_buffer_add_data(kConn, 3, -1, words), 2);
+    const uint16_t one[1] = {3};
+    EXPECT_EQ(tob_pdo_buffer_add_data_multi(kConn, 1, one, 507, words), 2);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    int32_t s1 = -1, s2 = -1, s3 = -1, s4 = -1;
+    ASSERT_EQ(tob_pdo_buffer_run_state(kConn, 3, &s1, &s2, &s3, &s4), 0);
+    EXPECT_EQ(last_args(ctl.sim, 717), le(3, 4));
+    EXPECT_EQ(s1, 1);
+    EXPECT_EQ(s3, 2);
+    ctl.sim.script(717, Reply::ok(cat({le(5, 4), Bytes(20, 0)})));
+    EXPECT_EQ(tob_pdo_buffer_run_state(kConn, 3, &s1, &s2, &s3, &s4), 2);
+    ASSERT_EQ(tob_pdo_buffer_clear(kConn, 3), 0);
+    EXPECT_TRUE(ctl.fieldbus.pdo_buffer(3).words.empty());
+}
+
+TEST_F(PdoBufferTest, AxisMasksAndStates) {
+    ASSERT_EQ(tob_pdo_buffer_enter(kConn, 0), 0);
+    ASSERT_EQ(tob_pdo_buffer_enter(kConn, 1), 0);
+    const uint16_t axes[3] = {0, 2, 65};
+    int16_t state[3] = {9, 9, 9};
+    ASSERT_EQ(tob_pdo_buffer_start_multi(kConn, 3, axes, state), 0);
+    EXPECT_EQ(last_args(ctl.sim, 718), le(0x7, 8));
+    // The model acts on axes 0 and 1 (65 lands on bit 1), not on 2.
+    EXPECT_EQ((std::vector<int16_t>(state, state + 3)), (std::vector<int16_t>{1, 0, 1}));
+    ctl.sim.script(719, Reply::ok(Bytes{0x04}));
+    ASSERT_EQ(tob_pdo_buffer_pause_multi(kConn, 3, axes, state), 0);
+    EXPECT_EQ((std::vector<int16_t>(state, state + 3)), (std::vector<int16_t>{0, 1, 0}));
+    // A reply of nine data bytes: 100 and every state 0.
+    ctl.sim.script(720, Reply::ok(Bytes(9, 0xFF)));
+    EXPECT_EQ(tob_pdo_buffer_stop_multi(kConn, 3, axes, state), 100);
+    EXPECT_EQ((std::vector<int16_t>(state, state + 3)), (std::vector<int16_t>{0, 0, 0}));
+    // An empty list still sends mask 0.
+    ASSERT_EQ(tob_pdo_buffer_stop_multi(kConn, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(last_args(ctl.sim, 720), le(0, 8));
+    const int32_t w[1] = {5};
+    ASSERT_EQ(tob_pdo_buffer_add_data_multi(kConn, 3, axes, 1, w), 0);
+    EXPECT_EQ(last_args(ctl.sim, 722), cat({le(0x7, 8), le(1, 4), le(5, 4)}));
+}
+
+TEST_F(PdoBufferTest, LogLines) {
+    DebugCapture log;
+    mh::link::g_nCtrlLogMode = 1;
+    ASSERT_EQ(tob_pdo_buffer_stop(kConn, 2), 0);
+    const uint16_t axes[1] = {1};
+    int16_t state[1];
+    ASSERT_EQ(tob_pdo_buffer_pause_multi(kConn, 1, axes, state), 0);
+    EXPECT_EQ(tob_pdo_buffer_enter(255, 2), 9);
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{"tob_pdo_buffer_stop:ConnectNo:5,axis:2,return:0\r\n",
+                                                     "tob_pdo_buffer_pause_multi:ConnectNo:5,AxisNum:1,return:0\r\n",
+                                                     "tob_pdo_buffer_enter:ConnectNo:255,axis:2,return:9\r\n"}));
+}
+
+}  // namespace
+}  // namespace roadtest
