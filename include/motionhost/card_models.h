@@ -664,6 +664,20 @@ MH_API uint16_t q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, uint16_
                                          double delay);
 MH_API uint16_t q7216_conti_delay(uint16_t card_no, uint16_t crd, double delay, int32_t mark);
 
+/* DA outputs inside a list. The voltage goes as the card's DA word: millivolts on cards whose DA
+ * takes them, else the 12-bit code of 0 to 10 V (above 10 V gives 2); channel above 2 gives 2.
+ * The follow-speed pair takes da_no 0 to 3 (else 2) and values in thousandths on the card:
+ * max_value within -32.768..32.767, the others within the 32-bit range (else 2, nothing sent). */
+MH_API uint16_t q7216_conti_set_da_enable(uint16_t card_no, uint16_t crd, uint16_t enable, uint16_t channel,
+                                          int32_t mark);
+MH_API uint16_t q7216_conti_set_da_output(uint16_t card_no, uint16_t crd, uint16_t channel, double vout);
+MH_API uint16_t q7216_conti_set_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no, double max_vel,
+                                                double max_value, double acc_offset, double dec_offset,
+                                                double acc_time, double dec_time);
+MH_API uint16_t q7216_conti_get_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no, double* max_vel,
+                                                double* max_value, double* acc_offset, double* dec_offset,
+                                                double* acc_time, double* dec_time);
+
 /* The single list of coordinate system 0 with segments in pulses (posi_mode 0 relative). Mode 0:
  * the host limits the speed at each corner (corner_vel, corner_angle in degrees, corner_acc of
  * the curvature limit, off below 1) from the host vector profile's maximum speed; mode 1: the

@@ -32,6 +32,7 @@ constexpr uint16_t kCmdLineExtern = 177, kCmdPwmFollow = 178, kCmdAxisMove = 182
 constexpr uint16_t kCmdArcCenterExtern = 230, kCmdLineFollow = 244, kCmdAxisGearMove = 245;
 constexpr uint16_t kCmdLineExtend = 278, kCmdLineIoUnion = 279;
 constexpr uint16_t kCmdDaOutput = 521, kCmdDaFollowSpeed = 524, kCmdDaEnable = 531;
+constexpr uint16_t kCmdGetDaFollowSpeed = 525;
 
 constexpr uint8_t kRunning = 1, kPaused = 2, kStopped = 4;
 
@@ -85,6 +86,7 @@ constexpr CommandRow<Handler> kCommands[] = {
     {kCmdDaOutput, &ListModel::item},
     {kCmdDaFollowSpeed, &ListModel::item},
     {kCmdDaEnable, &ListModel::item},
+    {kCmdGetDaFollowSpeed, &ListModel::da_follow_speed},
 };
 static_assert(command_ids_unique(kCommands));
 
@@ -195,6 +197,16 @@ uint8_t decode(uint16_t command, std::span<const uint8_t> r, ListItem& item) {
         case kCmdAxisGearMove:
             item.mark = at32(r, 12);
             item.values = {at8(r, 17), at32(r, 20)};
+            return at8(r, 16);
+        case kCmdDaOutput:
+            item.values = {at8(r, 13), static_cast<uint16_t>(at8(r, 14) | (at8(r, 15) << 8))};
+            return at8(r, 12);
+        case kCmdDaFollowSpeed:
+            item.values = {at8(r, 13)};
+            return at8(r, 12);
+        case kCmdDaEnable:
+            item.mark = at32(r, 12);
+            item.values = {at8(r, 17), at8(r, 18)};
             return at8(r, 16);
         default:
             return at8(r, 6);
@@ -360,6 +372,22 @@ CardAnswer ListModel::item(std::span<const uint8_t> r) {
     if (l.room && *l.room > 0) --*l.room;
     l.items.push_back(std::move(item));
     return {};
+}
+
+CardAnswer ListModel::da_follow_speed(std::span<const uint8_t> r) {
+    const uint8_t crd = at8(r, 12), da_no = at8(r, 13);
+    if (r.size() < 14 || crd >= kListCount) return CardAnswer{kCardStatusBadRequest, {}};
+    std::lock_guard lock(mutex_);
+    // The last follow setting of this output in the list, as it was written (bytes 12 to 35).
+    const std::vector<ListItem>& items = lists_[crd].items;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->command == kCmdDaFollowSpeed && it->bytes.size() >= 36 && it->bytes[13] == da_no)
+            return CardAnswer{0, std::vector<uint8_t>(it->bytes.begin() + 12, it->bytes.begin() + 36)};
+    }
+    std::vector<uint8_t> none(24, 0);
+    none[0] = crd;
+    none[1] = da_no;
+    return CardAnswer{0, none};
 }
 
 #undef MH_LIST_OF

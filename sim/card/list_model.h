@@ -76,6 +76,8 @@ public:
     CardAnswer total_length(std::span<const uint8_t> r);
     CardAnswer remain_length(std::span<const uint8_t> r);
     CardAnswer item(std::span<const uint8_t> r);
+    // 525: the last follow-speed setting (524) of a DA output in the list, zeros when none.
+    CardAnswer da_follow_speed(std::span<const uint8_t> r);
 
 private:
     uint32_t room_of(const ListRecord& l) const;
