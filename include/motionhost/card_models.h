@@ -1086,5 +1086,16 @@ MH_API uint16_t q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t m
 MH_API uint16_t q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode);
 MH_API uint16_t q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms);
 /* ==== end of continuous lists of the newer command set ==== */
+/* ==== Card-wide signal settings and flags ====
+ * Speaker logic 0 or 1 (else 2); the getter gives 255 when the card cannot be read and returns 0.
+ * The counter-flag word holds the flag of axis n at bit 4 x n modulo 32 (axes 0 to 127 ORed, a
+ * flag that cannot be read as 0; 0 for a card number above 15). The resets walk axes 0 to 127 and
+ * stop at the first failure, which they return. */
+MH_API uint16_t q7216_set_speaker_logic(uint16_t card_no, uint16_t speaker_logic);
+MH_API uint16_t q7216_get_speaker_logic(uint16_t card_no, uint16_t* speaker_logic);
+MH_API uint32_t q7216_get_counter_flag(uint16_t card_no);
+MH_API uint16_t q7216_reset_counter_flag(uint16_t card_no);
+MH_API uint16_t q7216_reset_clear_flag(uint16_t card_no);
+/* ==== end of card-wide signal settings and flags ==== */
 
 #endif

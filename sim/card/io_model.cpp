@@ -60,6 +60,24 @@ constexpr uint16_t kCmdSetDaCurve = 837;
 constexpr uint16_t kCmdGetDaCurve = 839;
 constexpr uint16_t kCmdSetPwmCurve = 840;
 constexpr uint16_t kCmdGetPwmCurve = 841;
+constexpr uint16_t kCmdSetPwmOnOff = 154;
+constexpr uint16_t kCmdGetPwmOnOff = 155;
+constexpr uint16_t kCmdPwmPulseTrain = 674;
+constexpr uint16_t kCmdSetAxisPwmFollow = 780;
+constexpr uint16_t kCmdGetAxisPwmFollow = 781;
+constexpr uint16_t kCmdSetAxisDaFollow = 788;
+constexpr uint16_t kCmdGetAxisDaFollow = 789;
+constexpr uint16_t kCmdGetAdAppend = 905;
+constexpr uint16_t kCmdNodeDaTimed = 942;
+constexpr uint16_t kCmdNodeDaConfigure = 943;
+constexpr uint16_t kCmdNodeDaEnable = 944;
+constexpr uint16_t kCmdNodeDaStop = 945;
+constexpr uint16_t kCmdNodeDaMode = 946;
+constexpr uint16_t kCmdResetClearFlag = 96;
+constexpr uint16_t kCmdCounterFlag = 97;
+constexpr uint16_t kCmdResetCounterFlag = 98;
+constexpr uint16_t kCmdErrcode = 106;
+constexpr size_t kPwmOnOffWideLength = 28;
 constexpr size_t kProfileRequestBytes = 164;
 constexpr size_t kProfileListBytes = 128;  // the reply's room: 64 values
 
@@ -147,6 +165,23 @@ void IoModel::attach(CardFirmwareModel& firmware) {
         {kCmdGetDaCurve, &IoModel::get_da_curve},
         {kCmdSetPwmCurve, &IoModel::store_request},
         {kCmdGetPwmCurve, &IoModel::get_pwm_curve},
+        {kCmdSetPwmOnOff, &IoModel::store_request},
+        {kCmdGetPwmOnOff, &IoModel::get_pwm_onoff},
+        {kCmdPwmPulseTrain, &IoModel::store_request},
+        {kCmdSetAxisPwmFollow, &IoModel::store_request},
+        {kCmdGetAxisPwmFollow, &IoModel::get_axis_pwm_follow},
+        {kCmdSetAxisDaFollow, &IoModel::store_request},
+        {kCmdGetAxisDaFollow, &IoModel::get_axis_da_follow},
+        {kCmdGetAdAppend, &IoModel::get_ad_append},
+        {kCmdNodeDaTimed, &IoModel::store_request},
+        {kCmdNodeDaConfigure, &IoModel::store_request},
+        {kCmdNodeDaEnable, &IoModel::store_request},
+        {kCmdNodeDaStop, &IoModel::store_request},
+        {kCmdNodeDaMode, &IoModel::store_request},
+        {kCmdResetClearFlag, &IoModel::reset_clear_flag},
+        {kCmdCounterFlag, &IoModel::get_counter_flag},
+        {kCmdResetCounterFlag, &IoModel::reset_counter_flag},
+        {kCmdErrcode, &IoModel::get_errcode},
     };
     static_assert(command_ids_unique(kCommands));
     register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) {
@@ -236,6 +271,10 @@ void IoModel::reset() {
     da_mv_.clear();
     stored_.clear();
     ad_results_.clear();
+    ad_append_.clear();
+    counter_flags_.clear();
+    clear_flags_.clear();
+    errcodes_.clear();
 }
 
 // ---- helpers (lock held) ----
@@ -532,7 +571,13 @@ uint32_t IoModel::store_key(uint16_t command, std::span<const uint8_t> r) {
         case kCmdSetDaCurve:
         case kCmdGetDaCurve:
         case kCmdSetPwmCurve:
-        case kCmdGetPwmCurve: return static_cast<uint32_t>(at<uint16_t>(r, 6)) << 16 | at<uint16_t>(r, 8);
+        case kCmdGetPwmCurve:
+        case kCmdNodeDaTimed:
+        case kCmdNodeDaConfigure:
+        case kCmdNodeDaEnable:
+        case kCmdNodeDaStop: return static_cast<uint32_t>(at<uint16_t>(r, 6)) << 16 | at<uint16_t>(r, 8);
+        case kCmdSetPwmOnOff:
+        case kCmdGetPwmOnOff: return static_cast<uint32_t>(at<int32_t>(r, 8));
         default: return at<uint16_t>(r, 6);
     }
 }
@@ -590,6 +635,50 @@ CardAnswer IoModel::get_ad_monitor_result(std::span<const uint8_t> r) {
 CardAnswer IoModel::clear_ad_monitor_result(std::span<const uint8_t> r) {
     ad_results_.erase(at<uint8_t>(r, 6));
     return ok();
+}
+// 155 answers the duties in the form they were set (f64 from the 28-byte request, else f32).
+CardAnswer IoModel::get_pwm_onoff(std::span<const uint8_t> r) {
+    const std::vector<uint8_t> s = stored_locked(kCmdSetPwmOnOff, store_key(kCmdGetPwmOnOff, r));
+    return echo(s, 16, {{12, 12, s.size() == kPwmOnOffWideLength ? 16u : 8u}});
+}
+// 781 and 789 answer the setting from the axis on, each field 4 bytes further on than it came.
+CardAnswer IoModel::get_axis_pwm_follow(std::span<const uint8_t> r) {
+    return echo(stored_locked(kCmdSetAxisPwmFollow, store_key(kCmdGetAxisPwmFollow, r)), 48, {{12, 8, 48}});
+}
+CardAnswer IoModel::get_axis_da_follow(std::span<const uint8_t> r) {
+    return echo(stored_locked(kCmdSetAxisDaFollow, store_key(kCmdGetAxisDaFollow, r)), 44, {{12, 8, 44}});
+}
+CardAnswer IoModel::get_ad_append(std::span<const uint8_t> r) {
+    const auto it = ad_append_.find(at<uint16_t>(r, 6));
+    CardAnswer a{0, {}};
+    put(a.data, it == ad_append_.end() ? 0.0f : it->second);
+    return a;
+}
+
+// ---- counter and clear flags, error codes ----
+
+CardAnswer IoModel::get_counter_flag(std::span<const uint8_t> r) {
+    const auto it = counter_flags_.find(at<uint8_t>(r, 6));
+    return CardAnswer{0, {it == counter_flags_.end() ? uint8_t{0} : it->second}};
+}
+CardAnswer IoModel::reset_counter_flag(std::span<const uint8_t> r) {
+    counter_flags_.erase(at<uint8_t>(r, 6));
+    return ok();
+}
+CardAnswer IoModel::reset_clear_flag(std::span<const uint8_t> r) {
+    clear_flags_.insert(at<uint8_t>(r, 6));
+    return ok();
+}
+// 106: the error record of the index at 6 (255 the CAN bus): code, two data bytes, 16 bytes more.
+CardAnswer IoModel::get_errcode(std::span<const uint8_t> r) {
+    const auto it = errcodes_.find(at<uint8_t>(r, 6));
+    const ErrorRecord e = it == errcodes_.end() ? ErrorRecord{} : it->second;
+    CardAnswer a{0, {}};
+    put(a.data, e.code);
+    put(a.data, e.data1);
+    put(a.data, e.data2);
+    a.data.resize(a.data.size() + 16, 0);
+    return a;
 }
 
 // ---- newer counters (one image with the older ones for bits 0..255) and profiles ----
@@ -651,6 +740,28 @@ CardAnswer IoModel::clear_profile_count(std::span<const uint8_t> r) {
 CardAnswer IoModel::get_profile_count(std::span<const uint8_t> r) {
     const auto it = profile_counts_.find(at<uint16_t>(r, 6));
     return word_answer(static_cast<uint32_t>(it == profile_counts_.end() ? 0 : it->second));
+}
+
+void IoModel::set_ad_append(uint16_t channel, float volts) {
+    std::lock_guard lock(mutex_);
+    ad_append_[channel] = volts;
+}
+void IoModel::set_counter_flag(uint8_t axis, uint8_t flag) {
+    std::lock_guard lock(mutex_);
+    counter_flags_[axis] = flag;
+}
+uint8_t IoModel::counter_flag(uint8_t axis) const {
+    std::lock_guard lock(mutex_);
+    const auto it = counter_flags_.find(axis);
+    return it == counter_flags_.end() ? 0 : it->second;
+}
+bool IoModel::clear_flag_reset(uint8_t axis) const {
+    std::lock_guard lock(mutex_);
+    return clear_flags_.count(axis) != 0;
+}
+void IoModel::set_errcode(uint8_t index, ErrorRecord e) {
+    std::lock_guard lock(mutex_);
+    errcodes_[index] = e;
 }
 
 }  // namespace mh::sim
