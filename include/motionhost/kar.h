@@ -664,6 +664,10 @@ MH_API uint16_t kar_get_gear_in_pos(uint16_t CardNo, uint8_t* a2, uint8_t key, u
 MH_API uint16_t kar_get_in_gear_state(uint16_t CardNo, uint8_t key, uint16_t* state);
 MH_API uint16_t kar_get_gear_aborted_state(uint16_t CardNo, uint8_t key, uint16_t* state);
 MH_API uint16_t kar_gear_out(uint16_t CardNo, uint8_t key);
+/* Queues a gear move of `axis` (below 255) by dist user units into the continuous list of Crd;
+ * packed while pack mode is on. A distance whose thousandths do not fit 32 bits gives 2. */
+MH_API uint16_t kar_conti_gear_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dist, uint16_t follow_mode,
+                                    int32_t imark);
 /* Motion blocks keyed by a 16-bit key (the first argument): setter, getter (bytes widened to
  * 16 bits), status reader (state bytes widened, error id). */
 MH_API uint16_t kar_mc_gear_in(uint16_t CardNo, uint16_t key, uint16_t a3, uint8_t a4, uint8_t a5, uint8_t a6,
