@@ -106,6 +106,12 @@ void put(std::vector<uint8_t>& d, T v) {
 uint16_t length_of(std::span<const uint8_t> r) { return at<uint16_t>(r, 0); }
 CardAnswer ok() { return CardAnswer{0, {}}; }
 CardAnswer byte_answer(bool v) { return CardAnswer{0, {static_cast<uint8_t>(v ? 1 : 0)}}; }
+// The value kept for a key, or the value-initialised one when there is none.
+template <class Map>
+typename Map::mapped_type found_or_none(const Map& m, const typename Map::key_type& key) {
+    const auto it = m.find(key);
+    return it == m.end() ? typename Map::mapped_type{} : it->second;
+}
 CardAnswer word_answer(uint32_t v) {
     CardAnswer a{0, {}};
     put(a.data, v);
@@ -335,24 +341,10 @@ void IoModel::set_profile(uint16_t channel, std::vector<uint8_t> request) {
     std::lock_guard lock(mutex_);
     profiles_[channel] = std::move(request);
 }
-void IoModel::set_profile_count(uint16_t channel, int32_t value) {
-    std::lock_guard lock(mutex_);
-    profile_counts_[channel] = value;
-}
-void IoModel::set_counter(uint8_t bit, int64_t value) {
-    std::lock_guard lock(mutex_);
-    counters_[bit] = value;
-}
-int64_t IoModel::counter(uint8_t bit) const {
-    std::lock_guard lock(mutex_);
-    const auto it = counters_.find(bit);
-    return it == counters_.end() ? 0 : it->second;
-}
-int64_t IoModel::turn_out_delay(uint8_t bit) const {
-    std::lock_guard lock(mutex_);
-    const auto it = delays_.find(bit);
-    return it == delays_.end() ? 0 : it->second;
-}
+void IoModel::set_profile_count(uint16_t channel, int32_t value) { store_locked_value(profile_counts_, channel, value); }
+void IoModel::set_counter(uint8_t bit, int64_t value) { store_locked_value(counters_, bit, value); }
+int64_t IoModel::counter(uint8_t bit) const { return load_locked_value(counters_, bit); }
+int64_t IoModel::turn_out_delay(uint8_t bit) const { return load_locked_value(delays_, bit); }
 IoModel::Map IoModel::map(uint8_t axis, uint8_t type_or_bit) const {
     std::lock_guard lock(mutex_);
     const auto it = maps_.find({axis, type_or_bit});
@@ -649,30 +641,27 @@ CardAnswer IoModel::get_axis_da_follow(std::span<const uint8_t> r) {
     return echo(stored_locked(kCmdSetAxisDaFollow, store_key(kCmdGetAxisDaFollow, r)), 44, {{12, 8, 44}});
 }
 CardAnswer IoModel::get_ad_append(std::span<const uint8_t> r) {
-    const auto it = ad_append_.find(at<uint16_t>(r, 6));
     CardAnswer a{0, {}};
-    put(a.data, it == ad_append_.end() ? 0.0f : it->second);
+    put(a.data, found_or_none(ad_append_, at<uint16_t>(r, 6)));
     return a;
 }
 
 // ---- counter and clear flags, error codes ----
 
 CardAnswer IoModel::get_counter_flag(std::span<const uint8_t> r) {
-    const auto it = counter_flags_.find(at<uint8_t>(r, 6));
-    return CardAnswer{0, {it == counter_flags_.end() ? uint8_t{0} : it->second}};
+    return CardAnswer{0, {found_or_none(counter_flags_, at<uint8_t>(r, 6))}};
 }
 CardAnswer IoModel::reset_counter_flag(std::span<const uint8_t> r) {
     counter_flags_.erase(at<uint8_t>(r, 6));
     return ok();
 }
 CardAnswer IoModel::reset_clear_flag(std::span<const uint8_t> r) {
-    clear_flags_.insert(at<uint8_t>(r, 6));
+    clear_flags_[at<uint8_t>(r, 6)] = true;
     return ok();
 }
 // 106: the error record of the index at 6 (255 the CAN bus): code, two data bytes, 16 bytes more.
 CardAnswer IoModel::get_errcode(std::span<const uint8_t> r) {
-    const auto it = errcodes_.find(at<uint8_t>(r, 6));
-    const ErrorRecord e = it == errcodes_.end() ? ErrorRecord{} : it->second;
+    const ErrorRecord e = found_or_none(errcodes_, at<uint8_t>(r, 6));
     CardAnswer a{0, {}};
     put(a.data, e.code);
     put(a.data, e.data1);
@@ -738,30 +727,13 @@ CardAnswer IoModel::clear_profile_count(std::span<const uint8_t> r) {
     return ok();
 }
 CardAnswer IoModel::get_profile_count(std::span<const uint8_t> r) {
-    const auto it = profile_counts_.find(at<uint16_t>(r, 6));
-    return word_answer(static_cast<uint32_t>(it == profile_counts_.end() ? 0 : it->second));
+    return word_answer(static_cast<uint32_t>(found_or_none(profile_counts_, at<uint16_t>(r, 6))));
 }
 
-void IoModel::set_ad_append(uint16_t channel, float volts) {
-    std::lock_guard lock(mutex_);
-    ad_append_[channel] = volts;
-}
-void IoModel::set_counter_flag(uint8_t axis, uint8_t flag) {
-    std::lock_guard lock(mutex_);
-    counter_flags_[axis] = flag;
-}
-uint8_t IoModel::counter_flag(uint8_t axis) const {
-    std::lock_guard lock(mutex_);
-    const auto it = counter_flags_.find(axis);
-    return it == counter_flags_.end() ? 0 : it->second;
-}
-bool IoModel::clear_flag_reset(uint8_t axis) const {
-    std::lock_guard lock(mutex_);
-    return clear_flags_.count(axis) != 0;
-}
-void IoModel::set_errcode(uint8_t index, ErrorRecord e) {
-    std::lock_guard lock(mutex_);
-    errcodes_[index] = e;
-}
+void IoModel::set_ad_append(uint16_t channel, float volts) { store_locked_value(ad_append_, channel, volts); }
+void IoModel::set_counter_flag(uint8_t axis, uint8_t flag) { store_locked_value(counter_flags_, axis, flag); }
+uint8_t IoModel::counter_flag(uint8_t axis) const { return load_locked_value(counter_flags_, axis); }
+bool IoModel::clear_flag_reset(uint8_t axis) const { return load_locked_value(clear_flags_, axis); }
+void IoModel::set_errcode(uint8_t index, ErrorRecord e) { store_locked_value(errcodes_, index, e); }
 
 }  // namespace mh::sim

@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <span>
 #include <tuple>
@@ -173,6 +172,18 @@ private:
     static uint32_t port_of(const std::map<uint32_t, uint32_t>& ports, uint32_t port);
 
     void sync_locked();
+    // A test control's write and read of one keyed value, under the model's lock.
+    template <class Map, class Key, class Value>
+    void store_locked_value(Map& m, const Key& key, Value v) {
+        std::lock_guard lock(mutex_);
+        m[key] = std::move(v);
+    }
+    template <class Map, class Key>
+    typename Map::mapped_type load_locked_value(const Map& m, const Key& key) const {
+        std::lock_guard lock(mutex_);
+        const auto it = m.find(key);
+        return it == m.end() ? typename Map::mapped_type{} : it->second;
+    }
 
     mutable std::mutex mutex_;
     std::shared_ptr<platform::pci::CardPort> port_;
@@ -206,7 +217,7 @@ private:
     std::map<std::pair<uint16_t, uint32_t>, uint32_t> node_outputs_, node_inputs_;
     std::map<uint16_t, float> ad_append_;
     std::map<uint8_t, uint8_t> counter_flags_;
-    std::set<uint8_t> clear_flags_;
+    std::map<uint8_t, bool> clear_flags_;  // axes whose clear flag was reset
     std::map<uint8_t, ErrorRecord> errcodes_;
 };
 

@@ -405,42 +405,42 @@ protected:
         pack_.attach(firmware());
         firmware().clear_requests();
     }
+    // The 245 request of a gear move, written out field by field.
+    static std::vector<uint8_t> gear_move(int32_t mark, uint8_t list, uint8_t axis, int32_t thousandths, uint8_t follow) {
+        std::vector<uint8_t> b(32, 0);
+        auto put = [&b](size_t off, const void* v, size_t n) { std::memcpy(b.data() + off, v, n); };
+        const uint16_t head[] = {32, 245};
+        put(0, head, 4);
+        put(12, &mark, 4);
+        b[16] = list;
+        b[17] = axis;
+        put(20, &thousandths, 4);
+        b[28] = follow;
+        return b;
+    }
     mh::sim::ListModel list_;
     mh::sim::PackModel pack_{&list_};
 };
 
-std::vector<uint8_t> gear_move(int32_t mark, uint8_t list, uint8_t axis, int32_t thousandths, uint8_t follow) {
-    std::vector<uint8_t> b(32, 0);
-    auto put = [&b](size_t off, const void* v, size_t n) { std::memcpy(b.data() + off, v, n); };
-    const uint16_t head[] = {32, 245};
-    put(0, head, 4);
-    put(12, &mark, 4);
-    b[16] = list;
-    b[17] = axis;
-    put(20, &thousandths, 4);
-    b[28] = follow;
-    return b;
-}
-
 }  // namespace
 
 TEST_F(ContiGearExport, QueuesTheGearMoveInThousandths) {
+    // crd and distance -> list and thousandths on the wire
     struct Case {
-        const char* name;
         bool newer;
         uint16_t crd;
         double dist;
         uint8_t list;
         int32_t thousandths;
     };
-    const std::vector<Case> cases = {
-        {"older set, crd 1 is list 3", false, 1, 1.2345, 3, 1234},
-        {"truncated toward zero", false, 0, -1.2345, 2, -1234},
-        {"older set, crd 129 is list 5", false, 129, 2.0, 5, 2000},
-        {"newer set keeps the number", true, 1, 0.0005, 1, 0},
+    const Case cases[] = {
+        {false, 1, 1.2345, 3, 1234},    // older set: crd 1 is list 3
+        {false, 0, -1.2345, 2, -1234},  // truncated toward zero
+        {false, 129, 2.0, 5, 2000},     // crd 129 is list 5
+        {true, 1, 0.0005, 1, 0},        // the newer set keeps the number
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.name);
+        SCOPED_TRACE(testing::Message() << "crd " << k.crd << ", dist " << k.dist);
         if (k.newer) {
             make_newer();
         } else {
