@@ -1098,4 +1098,40 @@ MH_API uint16_t q7216_reset_counter_flag(uint16_t card_no);
 MH_API uint16_t q7216_reset_clear_flag(uint16_t card_no);
 /* ==== end of card-wide signal settings and flags ==== */
 
+/* ==== Vector speed profiles and move curves ====
+ * Card number above 15: 9 unless stated; a coordinate system the card does not have: 2. The
+ * list-profile setters keep the maximum speed and the acceleration time (or rate) of the last
+ * profile the card took, per coordinate system; the reader falls back on them when the card
+ * cannot answer. */
+MH_API uint16_t q7216_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                              double tacc, double tdec, double stop_vel);
+MH_API uint16_t q9623_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                              double tacc, double tdec, double stop_vel);
+MH_API uint16_t q9623_set_vector_profile_unit_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                                  double acc, double dec, double stop_vel);
+MH_API uint16_t q7158_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                              double tacc, double tdec, double stop_vel);
+MH_API uint16_t q7216_get_vector_profile_unit(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
+                                              double* tacc, double* tdec, double* stop_vel);
+/* Vector smoothing time (ms) with its mode; the reader reports the last time set. */
+MH_API uint16_t q7216_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint16_t s_mode, int32_t time_ms);
+MH_API uint16_t q7216_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms);
+/* Vector profile of the older cards (speed 1..4,000,000): 4 while the coordinate system moves or
+ * for one the card does not have. The _acc form takes the maximum speed and the acceleration only
+ * (its second argument is not used). */
+MH_API uint16_t q7216_set_vector_profile_multicoor(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                                   double tacc, double tdec, double stop_vel);
+MH_API uint16_t q7216_set_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double unused, double max_vel,
+                                                       double acc);
+/* Move curve (mode, time in s) of an axis or, numbered after the axes, a coordinate system; it
+ * must be idle (4). q7216_set_move_curve gives 2 for a card number above 15. */
+MH_API uint16_t q7216_set_move_curve(uint16_t card_no, uint16_t index, uint16_t mode, double time);
+MH_API uint16_t q7216_set_move_vector_curve(uint16_t card_no, uint16_t crd, uint16_t mode, double time);
+/* Soft-limit settings read back (pulses; the q9623 form from thousandths, truncated). */
+MH_API uint16_t q7216_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                                           uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit);
+MH_API uint16_t q9623_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                                           uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit);
+/* ==== end of vector speed profiles and move curves ==== */
+
 #endif

@@ -963,4 +963,533 @@ MH_API uint16_t kar_get_pmove_change_pos_speed_state(uint16_t CardNo, uint16_t a
                                                      double* trig_pos);
 /* ---- end of the on-the-fly changes ---- */
 
+/* ---- Vector speed profiles of a coordinate system ----
+ * Speeds in units per second, Tacc/Tdec in seconds, Acc/Dec in units per second squared; a card
+ * number above 15 gives 9, a value that is not finite 2. While pack mode is on the
+ * kar_set_vector_profile_unit, _extern and _s_profile setters append their record to the pack
+ * buffer (0, or the status of a flush that failed) instead of sending. */
+/* The host-only vector profile of the host path generators (times below 1 ms kept as 1 ms);
+ * nothing is sent and nothing logged. */
+MH_API uint16_t kar_set_vector_profile(uint16_t CardNo, double Min_Vel, double Max_Vel, double Tacc, double Tdec,
+                                       double Stop_Vel);
+MH_API uint16_t kar_get_vector_profile(uint16_t CardNo, double* Min_Vel, double* Max_Vel, double* Tacc,
+                                       double* Tdec, double* Stop_Vel);
+/* The list profile; older cards of the 0x9D14 family take the _multicoor form instead. The _acc
+ * forms take rates on newer cards (the older set passes them on as times) and log under the
+ * time forms' names. */
+MH_API uint16_t kar_set_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                            double Tacc, double Tdec, double Stop_Vel);
+MH_API uint16_t kar_get_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                            double* Tacc, double* Tdec, double* Stop_Vel);
+MH_API uint16_t kar_set_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                                double Acc, double Dec, double Stop_Vel);
+MH_API uint16_t kar_get_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                                double* Acc, double* Dec, double* Stop_Vel);
+/* The parameter form of the older cards (the platform and types 0x9A14, 0x9B14, 0x9053, 0x9C14
+ * take the list form): 4 while the coordinate system moves. The getters fill Max_Vel and Tacc
+ * (or Acc) only; the _acc pair uses Max_Vel and Acc only. */
+MH_API uint16_t kar_set_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                                 double Tacc, double Tdec, double Stop_Vel);
+MH_API uint16_t kar_get_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                                 double* Tacc, double* Tdec, double* Stop_Vel);
+MH_API uint16_t kar_set_vector_profile_multicoor_acc(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                                     double Acc, double Dec, double Stop_Vel);
+MH_API uint16_t kar_get_vector_profile_multicoor_acc(uint16_t CardNo, uint16_t Crd, double* Min_Vel,
+                                                     double* Max_Vel, double* Acc, double* Dec, double* Stop_Vel);
+/* The whole vector profile with jerks (read back by kar_get_vector_profile_extern). */
+MH_API uint16_t kar_set_vector_profile_extern(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                              double Tacc, double Tdec, double Ajerk, double Djerk, double stop_vel);
+/* Vector smoothing in seconds (kept as whole ms of the absolute value). The getter answers 0 s
+ * for an s_mode other than 0 without asking the card, 2 for a null s_para, and writes no log. */
+MH_API uint16_t kar_set_vector_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode, double s_para);
+MH_API uint16_t kar_get_vector_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode, double* s_para);
+/* ---- end of the vector speed profiles ---- */
+
+/* ---- Axis motion settings ----
+ * Card number above 15: 9 unless stated; an axis or coordinate system the card does not have: 2;
+ * a value that is not finite: 2, nothing sent. */
+/* Soft limits in pulses (the newer cards keep thousandths), and in units. */
+MH_API uint16_t kar_set_softlimit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                  uint16_t SL_action, int32_t N_limit, int32_t P_limit);
+MH_API uint16_t kar_get_softlimit(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                                  uint16_t* SL_action, int32_t* N_limit, int32_t* P_limit);
+MH_API uint16_t kar_set_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                       uint16_t SL_action, double N_limit, double P_limit);
+MH_API uint16_t kar_get_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                                       uint16_t* SL_action, double* N_limit, double* P_limit);
+/* Speed (x 1000 on the card) and acceleration limits with the even time in seconds. The axis
+ * getter reports the fixed ceilings 2000000.0 and 200000000.0 and leaves EvenTime as it is; a
+ * limit whose whole thousandths do not fit 32 bits gives 2. */
+MH_API uint16_t kar_set_profile_limit(uint16_t CardNo, uint16_t axis, double Max_Vel, double Max_Acc,
+                                      double EvenTime);
+MH_API uint16_t kar_get_profile_limit(uint16_t CardNo, uint16_t axis, double* Max_Vel, double* Max_Acc,
+                                      double* EvenTime);
+MH_API uint16_t kar_set_vector_profile_limit(uint16_t CardNo, uint16_t Crd, double Max_Vel, double Max_Acc,
+                                             double EvenTime);
+MH_API uint16_t kar_get_vector_profile_limit(uint16_t CardNo, uint16_t Crd, double* Max_Vel, double* Max_Acc,
+                                             double* EvenTime);
+MH_API uint16_t kar_set_profile_limit_unit(uint16_t CardNo, uint16_t axis, double Limit_Max_Vel,
+                                           double Limit_Max_Acc, double EvenTime);
+MH_API uint16_t kar_get_profile_limit_unit(uint16_t CardNo, uint16_t axis, double* Limit_Max_Vel,
+                                           double* Limit_Max_Acc, double* EvenTime);
+MH_API uint16_t kar_set_vector_profile_limit_unit(uint16_t CardNo, uint16_t Crd, double Limit_Max_Vel,
+                                                  double Limit_Max_Acc, double EvenTime);
+MH_API uint16_t kar_get_vector_profile_limit_unit(uint16_t CardNo, uint16_t Crd, double* Limit_Max_Vel,
+                                                  double* Limit_Max_Acc, double* EvenTime);
+/* Whether the limits apply per axis (the getters read 0xFFFF when the card does not answer). The
+ * vector pair gives 2 for a card number above 15. */
+MH_API uint16_t kar_set_profile_limit_by_axis(uint16_t CardNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t kar_get_profile_limit_by_axis(uint16_t CardNo, uint16_t axis, uint16_t* enable);
+MH_API uint16_t kar_set_vector_profile_limit_by_axis(uint16_t CardNo, uint16_t Crd, uint16_t Enable);
+MH_API uint16_t kar_get_vector_profile_limit_by_axis(uint16_t CardNo, uint16_t Crd, uint16_t* Enable);
+/* Backlash in pulses: the platform and the 0x9D14 family keep it in the newer form; a 0x9E14 card
+ * sets the newer form but reads back the older one, as released. Backlash time in seconds
+ * (older command set only; 24 on newer cards), backlash in units, and the backlash move. */
+MH_API uint16_t kar_set_backlash(uint16_t CardNo, uint16_t axis, int32_t backlash);
+MH_API uint16_t kar_get_backlash(uint16_t CardNo, uint16_t axis, int32_t* backlash);
+MH_API uint16_t kar_set_backlashTime(uint16_t CardNo, uint16_t axis, double BacklashTime);
+MH_API uint16_t kar_get_backlashTime(uint16_t CardNo, uint16_t axis, double* BacklashTime);
+MH_API uint16_t kar_set_backlash_unit(uint16_t CardNo, uint16_t axis, double backlash);
+MH_API uint16_t kar_get_backlash_unit(uint16_t CardNo, uint16_t axis, double* backlash);
+MH_API uint16_t kar_set_backlash_unit_extern(uint16_t CardNo, uint16_t axis, double backlash, uint16_t mode,
+                                             int16_t dir, double vel, double acc, uint16_t time_ms);
+MH_API uint16_t kar_get_backlash_unit_extern(uint16_t CardNo, uint16_t axis, double* backlash, uint16_t* mode,
+                                             int16_t* dir, double* vel, double* acc, uint16_t* time_ms);
+/* The pulse equivalent (pulses per unit) that every _unit call converts with; kept on the host
+ * after a successful call. 2 for an axis outside the host table (128 axes). */
+MH_API uint16_t kar_set_equiv(uint16_t CardNo, uint16_t axis, double new_equiv);
+MH_API uint16_t kar_get_equiv(uint16_t CardNo, uint16_t axis, double* equiv);
+/* Move curve of an axis or coordinate system (time in seconds): 4 while it moves; a card number
+ * above 15 gives 2 for the axis pair. Not logged. */
+MH_API uint16_t kar_set_move_curve(uint16_t CardNo, uint16_t axis, int32_t curve_type, double curve_time);
+MH_API uint16_t kar_get_move_curve(uint16_t CardNo, uint16_t axis, int16_t* curve_type, double* curve_time);
+MH_API uint16_t kar_set_move_vector_curve(uint16_t CardNo, uint16_t Crd, int32_t curve_type, double curve_time);
+MH_API uint16_t kar_get_move_vector_curve(uint16_t CardNo, uint16_t Crd, int16_t* curve_type, double* curve_time);
+MH_API uint16_t kar_set_count_source(uint16_t CardNo, uint16_t axis, uint16_t CountSource);
+MH_API uint16_t kar_get_count_source(uint16_t CardNo, uint16_t axis, uint16_t* CountSource);
+/* The axis's maximum interpolation speed and its switch; the switch reader returns 0 once the
+ * card number is good (enable 255 when the card does not answer). */
+MH_API uint16_t kar_set_axis_max_interpo_speed(uint16_t CardNo, uint16_t axis, double max_speed);
+MH_API uint16_t kar_get_axis_max_interpo_speed(uint16_t CardNo, uint16_t axis, double* max_speed);
+MH_API uint16_t kar_set_axis_max_interpo_speed_enable(uint16_t CardNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t kar_get_axis_max_interpo_speed_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
+/* ---- end of the axis motion settings ---- */
+
+/* ---- command buffer ----
+ * Numbered groups of queued commands the card runs by itself once a group is started: open a
+ * group on its axes (1 to 16, else 18), give them profiles, fill it, start, pause, stop, close,
+ * read its state. Values travel as given. A count beyond a request's slots, a missing array the
+ * command needs or a missing output gives 18 and sends nothing. */
+MH_API uint16_t kar_cmd_buf_open(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list);
+MH_API uint16_t kar_cmd_buf_close(uint16_t CardNo, uint16_t group);
+MH_API uint16_t kar_cmd_buf_start(uint16_t CardNo, uint16_t group);
+MH_API uint16_t kar_cmd_buf_stop(uint16_t CardNo, uint16_t group, uint16_t stop_mode);
+MH_API uint16_t kar_cmd_buf_temp_stop(uint16_t CardNo, uint16_t group, uint16_t mode);
+MH_API uint16_t kar_cmd_buf_temp_delete(uint16_t CardNo, uint16_t group, uint16_t addr, uint16_t num,
+                                        uint16_t delete_mode);
+/* axis_num gets the card's count; at most 12 axes are copied. axis_list holds 12 entries. */
+MH_API uint16_t kar_cmd_buf_get_group_config(uint16_t CardNo, uint16_t group, int16_t* group_state,
+                                             uint16_t* axis_num, int16_t* axis_list);
+MH_API uint16_t kar_cmd_buf_get_group_run_info(uint16_t CardNo, uint16_t group, uint16_t* enable, int32_t* mark,
+                                               int32_t* stop_reason, uint16_t* trig_phase, uint16_t* state);
+/* One command of a group. cmd_type 0 (motion) and 4 (torque) need the eight axis arrays, of at
+ * most 2 axes; a trig_kind whose low byte is not 0 needs the six trigger arrays, with at most 3
+ * trigger axes and 5 trigger inputs; bitno and on_off serve types 1 and 2. */
+MH_API uint16_t kar_cmd_buf_add_cmd(uint16_t CardNo, uint16_t group, int32_t mark, uint8_t cmd_type,
+                                    uint8_t process_mode, uint16_t axis_num, const uint16_t* axis_list,
+                                    const double* Target_pos, const double* softland_pos,
+                                    const uint16_t* softland_flag, const double* softland_vel,
+                                    const double* softland_endvel, const uint16_t* pos_mode, const double* safePos,
+                                    uint16_t trig_kind, uint16_t trigAxisNum, const uint16_t* trigAxisList,
+                                    const uint16_t* trigPosType, const uint16_t* trigMode, const double* trigPos,
+                                    uint16_t TrigINNum, const uint16_t* trigINstate, const uint16_t* trigINList,
+                                    int32_t time_value, uint16_t bitno, uint16_t on_off, uint8_t aux_byte);
+/* At most 2 axes (times, or rates for _acc); the extended form at most 16 axes. */
+MH_API uint16_t kar_cmd_buf_set_axis_profile(uint16_t CardNo, uint16_t group, uint16_t axis_num,
+                                             const uint16_t* axis_list, const double* start_vel,
+                                             const double* max_vel, const double* stop_vel, const double* tacc,
+                                             const double* tdec);
+MH_API uint16_t kar_cmd_buf_set_axis_profile_acc(uint16_t CardNo, uint16_t group, uint16_t axis_num,
+                                                 const uint16_t* axis_list, const double* start_vel,
+                                                 const double* max_vel, const double* stop_vel, const double* tacc,
+                                                 const double* tdec);
+MH_API uint16_t kar_cmd_buf_set_axis_profile_ext(uint16_t CardNo, uint16_t group, uint16_t axis_num,
+                                                 const uint16_t* axis_list, const uint16_t* plan_mode,
+                                                 const double* start_vel, const double* max_vel,
+                                                 const double* stop_vel, const double* tacc, const double* tdec,
+                                                 const double* ja, const double* jd);
+MH_API uint16_t kar_cmd_buf_set_line_profile_ext(uint16_t CardNo, uint16_t group, uint16_t plan_mode,
+                                                 double start_vel, double max_vel, double stop_vel, double tacc,
+                                                 double tdec, double ja, double jd);
+MH_API uint16_t kar_cmd_buf_set_allow_error(uint16_t CardNo, uint16_t group, double allow_error);
+MH_API uint16_t kar_cmd_buf_get_allow_error(uint16_t CardNo, uint16_t group, double* allow_error);
+/* ---- end of the command buffer ---- */
+
+/* ---- multi-segment lists ----
+ * A command-buffer group as a list of ready-made segments: moves of one or two axes (two-stage
+ * forms with a soft-landing second stage), raising and lowering segments, segments released by an
+ * input or by axes passing positions, output actions, waits and delays. A segment of more than 2
+ * axes, 3 trigger axes or 5 trigger inputs gives 18 and sends nothing. Wait and delay times are
+ * seconds; one that is not a number or does not fit the card's tick count gives 2. */
+MH_API uint16_t kar_m_add_sigaxis_moveseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double Target_pos,
+                                               uint16_t process_mode, int32_t mark);
+MH_API uint16_t kar_m_add_sigaxis_move_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axis,
+                                                   double Target_pos, double softland_pos, double softland_vel,
+                                                   double softland_endvel, uint16_t process_mode, int32_t mark);
+MH_API uint16_t kar_m_add_mutiaxis_moveseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
+                                                const uint16_t* axis_list, const double* Target_pos,
+                                                uint16_t process_mode, int32_t mark);
+MH_API uint16_t kar_m_add_mutiaxis_move_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
+                                                    const uint16_t* axis_list, const double* Target_pos,
+                                                    const double* softland_pos, const double* softland_vel,
+                                                    const double* softland_endvel, uint16_t process_mode,
+                                                    int32_t mark);
+MH_API uint16_t kar_m_add_upseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double Target_pos, int32_t mark);
+MH_API uint16_t kar_m_add_up_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double Target_pos,
+                                         double softland_pos, double softland_vel, double softland_endvel,
+                                         int32_t mark);
+MH_API uint16_t kar_m_add_ioTrig_movseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
+                                             const uint16_t* axisList, const double* Target_pos,
+                                             uint16_t process_mode, uint16_t trigINbit, uint16_t trigINstate,
+                                             int32_t mark);
+MH_API uint16_t kar_m_add_ioPosTrig_movseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
+                                                const uint16_t* axisList, const double* Target_pos,
+                                                uint16_t process_mode, uint16_t trigAxis, double trigPos,
+                                                uint16_t trigPosType, uint16_t trigMode, uint16_t TrigINNum,
+                                                const uint16_t* trigINList, const uint16_t* trigINstate,
+                                                int32_t mark);
+MH_API uint16_t kar_m_add_ioPosTrig_mov_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
+                                                    const uint16_t* axisList, const double* Target_pos,
+                                                    const double* softland_pos, const double* softland_vel,
+                                                    const double* softland_endvel, uint16_t process_mode,
+                                                    uint16_t trigAxis, double trigPos, uint16_t trigPosType,
+                                                    uint16_t trigMode, uint16_t TrigINNum, const uint16_t* trigINList,
+                                                    const uint16_t* trigINstate, int32_t mark);
+MH_API uint16_t kar_m_add_posTrig_movseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
+                                              const uint16_t* axisList, const double* Target_pos,
+                                              uint16_t process_mode, uint16_t trigAxis, double trigPos,
+                                              uint16_t trigPosType, uint16_t trigMode, int32_t mark);
+MH_API uint16_t kar_m_add_posTrig_mov_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
+                                                  const uint16_t* axisList, const double* Target_pos,
+                                                  const double* softland_pos, const double* softland_vel,
+                                                  const double* softland_endvel, uint16_t process_mode,
+                                                  uint16_t trigAxis, double trigPos, uint16_t trigPosType,
+                                                  uint16_t trigMode, int32_t mark);
+MH_API uint16_t kar_m_add_mutiposTrig_movseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double Target_pos,
+                                                  uint16_t process_mode, uint16_t trigaxisNum,
+                                                  const uint16_t* trigAxisList, const double* trigPos,
+                                                  const uint16_t* trigPosType, const uint16_t* trigPosMode,
+                                                  int32_t mark);
+MH_API uint16_t kar_m_add_mutiposTrig_mov_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axis,
+                                                      double Target_pos, double softland_pos, double softland_vel,
+                                                      double softland_endvel, uint16_t process_mode,
+                                                      uint16_t trigAxisNum, const uint16_t* trigAxisList,
+                                                      const double* trigPos, const uint16_t* trigPosType,
+                                                      const uint16_t* trigPosMode, int32_t mark);
+MH_API uint16_t kar_m_add_posTrig_torque_movseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double torque,
+                                                     double PosLimitValue, uint16_t PosLimitValid, uint16_t PosMode,
+                                                     uint16_t trigAxis, double trigPos, uint16_t trigPosType,
+                                                     uint16_t trigMode, int32_t mark);
+MH_API uint16_t kar_m_add_posTrig_down_seg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double safePos,
+                                                double Target_pos, uint16_t trigAxisNum, const uint16_t* trigAxisList,
+                                                const double* trigPos, const uint16_t* trigPosType,
+                                                const uint16_t* trigMode, int32_t mark);
+MH_API uint16_t kar_m_add_posTrig_down_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double safePos,
+                                                   double Target_pos, double softland_pos, double softland_vel,
+                                                   double softland_endvel, uint16_t trigAxisNum,
+                                                   const uint16_t* trigAxisList, const double* trigPos,
+                                                   const uint16_t* trigPosType, const uint16_t* trigMode,
+                                                   int32_t mark);
+MH_API uint16_t kar_m_add_ioPosTrig_down_seg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double safePos,
+                                                  double Target_pos, uint16_t trigAxisNum,
+                                                  const uint16_t* trigAxisList, const double* trigPos,
+                                                  const uint16_t* trigPosType, const uint16_t* trigMode,
+                                                  uint16_t trigIN, uint16_t trigINstate, int32_t mark);
+MH_API uint16_t kar_m_add_ioPosTrig_down_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double safePos,
+                                                     double Target_pos, double softland_pos, double softland_vel,
+                                                     double softland_endvel, uint16_t trigAxisNum,
+                                                     const uint16_t* trigAxisList, const double* trigPos,
+                                                     const uint16_t* trigPosType, const uint16_t* trigMode,
+                                                     uint16_t trigIN, uint16_t trigINstate, int32_t mark);
+MH_API uint16_t kar_m_add_posTrig_down_seg_cmd_data(uint16_t CardNo, uint16_t group, uint16_t axis, double safePos,
+                                                    double Target_pos, uint16_t trigAxisNum,
+                                                    const uint16_t* trigAxisList, int32_t mark);
+MH_API uint16_t kar_m_add_posTrig_down_twoseg_cmd_data(uint16_t CardNo, uint16_t group, uint16_t axis,
+                                                       double safePos, double Target_pos, double softland_pos,
+                                                       double softland_vel, double softland_endvel,
+                                                       uint16_t trigAxisNum, const uint16_t* trigAxisList,
+                                                       int32_t mark);
+MH_API uint16_t kar_m_add_mutiposTrig_singledown_seg_data(uint16_t CardNo, uint16_t group, uint16_t axis,
+                                                          double safePos, double Target_pos, uint16_t process_mode,
+                                                          uint16_t trigAxisNum, const uint16_t* trigAxisList,
+                                                          const double* trigPos, const uint16_t* trigPosType,
+                                                          const uint16_t* trigMode, int32_t mark);
+MH_API uint16_t kar_m_add_mutiposTrig_mutidown_seg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
+                                                        const uint16_t* axis_list, const double* safePos,
+                                                        const double* Target_pos, uint16_t process_mode,
+                                                        uint16_t trigAxisNum, const uint16_t* trigAxisList,
+                                                        const double* trigPos, const uint16_t* trigPosType,
+                                                        const uint16_t* trigMode, int32_t mark);
+MH_API uint16_t kar_m_posTrig_outbit(uint16_t CardNo, uint16_t group, uint16_t bitno, uint16_t on_off,
+                                     uint16_t ahead_axis, double ahead_value, uint16_t ahead_PosType,
+                                     uint16_t ahead_Mode, int32_t mark);
+MH_API uint16_t kar_m_mutiposTrig_outbit(uint16_t CardNo, uint16_t group, uint16_t bitno, uint16_t on_off,
+                                         uint16_t process_mode, uint16_t trigaxisNum, const uint16_t* trigAxisList,
+                                         const double* trigPos, const uint16_t* trigPosType,
+                                         const uint16_t* trigMode, int32_t mark);
+MH_API uint16_t kar_m_immediate_write_outbit(uint16_t CardNo, uint16_t group, uint16_t bitno, uint16_t on_off,
+                                             int32_t mark);
+MH_API uint16_t kar_m_wait_input(uint16_t CardNo, uint16_t group, uint16_t bitno, uint16_t on_off, double time_out,
+                                 int32_t mark);
+MH_API uint16_t kar_m_delay_time(uint16_t CardNo, uint16_t group, double delay_time, int32_t mark);
+MH_API uint16_t kar_m_add_sigaxis_moveseg_data_ex(uint16_t CardNo, uint16_t group, uint16_t Axis, double Target_pos,
+                                                  int32_t mark);
+/* One segment per axis, each with its own mark; more than 16 axes give 2. */
+MH_API uint16_t kar_m_add_sigaxis_moveseg_data_multi(uint16_t CardNo, uint16_t group, uint16_t AxisNum,
+                                                     const uint16_t* AxisList, const double* Target_Pos,
+                                                     const int32_t* mark);
+/* A line of up to 16 axes (more give 18). */
+MH_API uint16_t kar_m_add_line_moveseg_data_multi(uint16_t CardNo, uint16_t group, uint16_t AxisNum,
+                                                  const uint16_t* AxisList, const double* Target_pos, int32_t mark);
+MH_API uint16_t kar_m_add_wait_event_data(uint16_t CardNo, uint16_t group, uint16_t event, uint16_t num,
+                                          uint16_t CompareOperator, double target_value, int32_t mark);
+MH_API uint16_t kar_m_add_trigger_data(uint16_t CardNo, uint16_t group, uint16_t mode, uint16_t num,
+                                       double Target_Value, int32_t mark);
+MH_API uint16_t kar_m_add_time_delay(uint16_t CardNo, uint16_t group, double Time_delay, int32_t mark);
+MH_API uint16_t kar_m_add_trigger_set_od(uint16_t CardNo, uint16_t Group, uint16_t NodeNum, uint16_t Index,
+                                         uint16_t SubIndex, uint16_t ValLength, int32_t Value, int32_t Mark);
+/* Value must fit 16 bits (-32768..65535, else 2); Mark travels as its low 16 bits. */
+MH_API uint16_t kar_m_add_trigger_set_rxpdo_extra(uint16_t CardNo, uint16_t Group, uint16_t Address,
+                                                  uint16_t DataLen, uint16_t Mode, uint16_t ModeVal, int32_t Value,
+                                                  int32_t Mark);
+MH_API uint16_t kar_m_open_list(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list);
+MH_API uint16_t kar_m_close_list(uint16_t CardNo, uint16_t group);
+MH_API uint16_t kar_m_start_list(uint16_t CardNo, uint16_t group);
+MH_API uint16_t kar_m_stop_list(uint16_t CardNo, uint16_t group, uint16_t stopMode);
+MH_API uint16_t kar_m_pause_list(uint16_t CardNo, uint16_t group, uint16_t mode);
+MH_API uint16_t kar_m_get_run_state(uint16_t CardNo, uint16_t group, uint16_t* state, uint16_t* enable,
+                                    int32_t* stop_reason, uint16_t* trig_phase, int32_t* mark);
+/* The group's free room. data holds 1 entries. */
+MH_API uint16_t kar_m_remain_space(uint16_t CardNo, uint16_t Crd, int32_t* data);
+MH_API uint16_t kar_m_set_muti_profile_unit(uint16_t CardNo, uint16_t group, uint16_t axis_num,
+                                            const uint16_t* axis_list, const double* start_vel,
+                                            const double* max_vel, const double* tacc, const double* tdec,
+                                            const double* stop_vel);
+MH_API uint16_t kar_m_set_profile_unit(uint16_t CardNo, uint16_t group, uint16_t axis, double start_vel,
+                                       double max_vel, double tacc, double tdec, double stop_vel);
+MH_API uint16_t kar_m_set_profile_unit_acc(uint16_t CardNo, uint16_t group, uint16_t axis, double start_vel,
+                                           double max_vel, double tacc, double tdec, double stop_vel);
+MH_API uint16_t kar_m_cmd_buf_set_profile_extern(uint16_t CardNo, uint16_t group, uint16_t axis_num,
+                                                 const uint16_t* axis_list, const uint16_t* plan_mode,
+                                                 const double* start_vel, const double* max_vel,
+                                                 const double* stop_vel, const double* tacc, const double* tdec,
+                                                 const double* ja, const double* jd);
+MH_API uint16_t kar_m_set_encoder_error_allow(uint16_t CardNo, uint16_t group, double allow_error);
+MH_API uint16_t kar_m_get_encoder_error_allow(uint16_t CardNo, uint16_t group, double* allow_error);
+MH_API uint16_t kar_m_set_factor_error(uint16_t CardNo, uint16_t axis, uint16_t enable, double Positive_error,
+                                       double Negative_error, uint16_t retain);
+MH_API uint16_t kar_m_set_wait_flag(uint16_t CardNo, uint16_t Group, uint16_t FlagNo, uint16_t Wait_Flag);
+MH_API uint16_t kar_m_get_wait_flag(uint16_t CardNo, uint16_t Group, uint16_t FlagNo, uint16_t* Wait_Flag);
+/* ---- end of the multi-segment lists ---- */
+
+/* ---- special axis motions ----
+ * Motions the card runs from a few values: portal moves of a coordinate system (lift, traverse,
+ * lower), tangent following, an axis following the vector speed of others, sine oscillation,
+ * rotary cutting, knife positioning, U-moves of a group, pressure-controlled soft landing, gantry
+ * coupling inside continuous lists, cam moves and a swing move from a PVT table. A coordinate
+ * system is tested on its low four bits against the card's count (2). Missing outputs give 18. */
+MH_API uint16_t kar_m_move_set_coodinate(uint16_t CardNo, uint16_t Crd, uint16_t axis_num, const uint16_t* axis_list,
+                                         int32_t coord_value, uint8_t coord_byte, uint8_t coord_flag);
+/* At most 12 axes are copied. axis_list holds 12 entries. */
+MH_API uint16_t kar_m_move_get_coodinate_para(uint16_t CardNo, uint16_t Crd, uint16_t* axis_num, uint16_t* axis_list,
+                                              int32_t* coord_value, uint8_t* coord_byte, uint8_t* coord_flag);
+MH_API uint16_t kar_m_move_set_z_para(uint16_t CardNo, uint16_t Crd, double z_param1, double z_param2,
+                                      double z_param3, double z_param4);
+MH_API uint16_t kar_m_move_get_z_para(uint16_t CardNo, uint16_t Crd, double* z_param1, double* z_param2,
+                                      double* z_param3, double* z_param4);
+/* count of at most 12 values (else 2). */
+MH_API uint16_t kar_m_move_set_xy_para(uint16_t CardNo, uint16_t Crd, double xy_param1, double xy_param2,
+                                       double xy_param3, uint16_t count, const double* xy_values);
+/* The first count (at most 12, else 2) of the card's 12 values. xy_values holds count entries. */
+MH_API uint16_t kar_m_move_get_xy_para(uint16_t CardNo, uint16_t Crd, double* xy_param1, double* xy_param2,
+                                       double* xy_param3, uint16_t count, double* xy_values);
+/* At most 32 axes on the newer command set and 8 on the older (else 2); values x 1000 truncated. */
+MH_API uint16_t kar_m_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis_num, const uint16_t* axis_list,
+                                const double* value_list1, const double* value_list2, const double* value_list3,
+                                uint16_t mode);
+/* axis_list holds 32 entries. value_list1 holds 32 entries. value_list2 holds 32 entries.
+ * value_list3 holds 32 entries. */
+MH_API uint16_t kar_get_m_move_config(uint16_t CardNo, uint16_t Crd, uint16_t* axis_num, uint16_t* axis_list,
+                                      double* value_list1, double* value_list2, double* value_list3, int16_t* mode);
+MH_API uint16_t kar_m_move_axes(uint16_t CardNo, uint16_t Crd);
+MH_API uint16_t kar_m_move_get_run_phase(uint16_t CardNo, uint16_t Crd, int16_t* phase);
+/* stop_mode 0 decelerates, 1 stops at once, others do nothing; 0 when accepted (or nothing was
+ * sent), 1 for any failure. */
+MH_API uint16_t kar_m_move_stop(uint16_t CardNo, uint16_t Crd, uint16_t stop_mode);
+/* axis 255 or more gives 2. */
+MH_API uint16_t kar_set_tangent_follow(uint16_t CardNo, uint16_t Crd, uint16_t axis, uint16_t follow_param1,
+                                       uint16_t follow_param2, double follow_value);
+MH_API uint16_t kar_get_tangent_follow_param(uint16_t CardNo, uint16_t Crd, uint16_t* axis, uint16_t* follow_param1,
+                                             uint16_t* follow_param2, double* follow_value);
+MH_API uint16_t kar_disable_follow_move(uint16_t CardNo, uint16_t Crd);
+/* At most 620 following axes (one request), else 2. */
+MH_API uint16_t kar_follow_vector_speed_move(uint16_t CardNo, uint16_t Axis, uint16_t FollowAxisNum,
+                                             const uint16_t* FollowAxisList, double ratio);
+MH_API uint16_t kar_sine_oscillate_set_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t mode);
+/* mode is 255 when the read fails. */
+MH_API uint16_t kar_sine_oscillate_get_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t* mode);
+MH_API uint16_t kar_sine_oscillate_set_cycle_num(uint16_t CardNo, uint16_t Axis, int32_t cycle_num);
+/* cycle_num is -1 when the read fails. */
+MH_API uint16_t kar_sine_oscillate_get_cycle_num(uint16_t CardNo, uint16_t Axis, int32_t* cycle_num);
+MH_API uint16_t kar_sine_oscillate(uint16_t CardNo, uint16_t Axis, double Amplitude, double Frequency);
+MH_API uint16_t kar_sine_oscillate_unit(uint16_t CardNo, uint16_t Axis, double Amplitude, double Frequency);
+MH_API uint16_t kar_sine_oscillate_extern(uint16_t CardNo, uint16_t Axis, double Amplitude, double Frequency,
+                                          double cycle, uint16_t param);
+MH_API uint16_t kar_sine_oscillate_extern_unit(uint16_t CardNo, uint16_t Axis, double Amplitude, double Frequency,
+                                               double cycle, uint16_t param);
+MH_API uint16_t kar_sine_oscillate_stop(uint16_t CardNo, uint16_t Axis);
+MH_API uint16_t kar_set_apf_rotary_cut_init(uint16_t CardNo, int32_t rotary_cut_id, uint16_t execute,
+                                            double rotary_axis_radius, int32_t rotary_axis_knife_num,
+                                            double feed_axis_radius, double cutlength, double sync_start_pos,
+                                            double sync_stop_pos, double rot_start_pos, double fed_stop_pos);
+MH_API uint16_t kar_get_apf_rotary_cut_init(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* execute,
+                                            double* rotary_axis_radius, int32_t* rotary_axis_knife_num,
+                                            double* feed_axis_radius, double* cutlength, double* sync_start_pos,
+                                            double* sync_stop_pos, double* rot_start_pos, double* fed_stop_pos);
+MH_API uint16_t kar_apf_rotary_cut_in(uint16_t CardNo, int32_t rotary_cut_id, uint16_t execute, uint16_t rotary_axis,
+                                      uint16_t feed_axis);
+MH_API uint16_t kar_get_apf_rotary_cut_in(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* execute,
+                                          uint16_t* rotary_axis, uint16_t* feed_axis);
+MH_API uint16_t kar_apf_rotary_cut_out(uint16_t CardNo, int32_t rotary_cut_id, uint16_t execute,
+                                       uint16_t rotary_axis);
+/* done, busy and error are 0 before the request and take the card's bytes after it. */
+MH_API uint16_t kar_get_apf_rotary_cut_init_status(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* done,
+                                                   uint16_t* busy, uint16_t* error, int32_t* error_id);
+MH_API uint16_t kar_get_apf_rotary_cut_in_status(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* done,
+                                                 uint16_t* busy, uint16_t* error, int32_t* error_id);
+MH_API uint16_t kar_get_apf_rotary_cut_out_status(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* done,
+                                                  uint16_t* busy, uint16_t* error, int32_t* error_id);
+MH_API uint16_t kar_set_knife_positioned(uint16_t CardNo, uint16_t Crd, double SecondVel, double SecondPos);
+MH_API uint16_t kar_get_knife_positioned(uint16_t CardNo, uint16_t Crd, double* SecondVel, double* SecondPos);
+MH_API uint16_t kar_set_knife_positioned_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
+MH_API uint16_t kar_get_knife_positioned_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
+/* move_num of at most 6 (else 2); the three move arrays are read whole. move_axis_list holds 6
+ * entries. move_pos_list holds 6 entries. move_param_list holds 6 entries. */
+MH_API uint16_t kar_umove_unit(uint16_t CardNo, uint16_t group, uint16_t mode, uint16_t sources, uint16_t io_index,
+                               uint16_t io_value, uint16_t up_axis, double up_pos, double up_safe_distance,
+                               uint16_t move_num, const uint16_t* move_axis_list, const double* move_pos_list,
+                               const double* move_param_list, uint16_t down_axis, double down_pos,
+                               uint16_t posi_mode);
+/* runsts holds 1 entries. */
+MH_API uint16_t kar_get_umove_runsts(uint16_t CardNo, uint16_t group, uint16_t* runsts);
+MH_API uint16_t kar_umove_stop(uint16_t CardNo, uint16_t group);
+MH_API uint16_t kar_set_pt_soft_land_profile(uint16_t CardNo, uint16_t AxisNo, int32_t PpModePos, int32_t ChangePos,
+                                             int32_t PosTorLimit, int32_t DelayTime, int32_t KeepTorque,
+                                             int32_t Mode);
+MH_API uint16_t kar_set_pt_soft_land_init_profile(uint16_t CardNo, uint16_t AxisNo, int32_t PpModeVel,
+                                                  int32_t PpModeAcc, int32_t PpModeDec, int32_t SuccessMaxVel,
+                                                  int32_t ReturnPos, int32_t PvModeVel, int32_t PvModeSecondVel);
+MH_API uint16_t kar_start_pt_soft_land(uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode);
+MH_API uint16_t kar_pt_soft_land_return(uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode);
+MH_API uint16_t kar_stop_pt_soft_land(uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode);
+MH_API uint16_t kar_clear_pt_soft_land_errcode(uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode);
+/* Flag is 0 when the request fails. */
+MH_API uint16_t kar_get_pt_soft_land_arrive_flag(uint16_t CardNo, uint16_t AxisNo, uint16_t* Flag);
+MH_API uint16_t kar_set_pt_soft_land_PosTorLimit(uint16_t CardNo, uint16_t AxisNo, int32_t PosTorLimit);
+/* In pack mode the record joins the card's pack buffer. At most 619 slave axes (one request). */
+MH_API uint16_t kar_conti_gantry_move(uint16_t CardNo, uint16_t Crd, uint16_t master_axis, uint16_t slave_num,
+                                      const uint16_t* axis_list, uint16_t on_off);
+MH_API uint16_t kar_conti_set_gantry_error_protect_unit(uint16_t CardNo, uint16_t Crd, uint16_t master_axis,
+                                                        double dstp_err, double emg_err, uint16_t on_off);
+MH_API uint16_t kar_cam_move(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_cam_move_cycle(uint16_t CardNo, uint16_t axis);
+/* A PVT table of count points (positions, times in ms) loaded and run on one axis. A moving axis
+ * gives 4 and a diagnostic line; a table that fails to load gives its status and starts nothing. */
+MH_API uint16_t kar_ArmSwingMove(uint16_t CardNo, uint16_t axis, const int32_t* pos_list, const int32_t* time_list,
+                                 uint16_t count, double start_vel, double end_vel);
+/* ---- end of the special axis motions ---- */
+
+/* ---- trajectory shaping and path compensation ----
+ * Settings the card applies to trajectories: input shapers, feedforward, modulo axes, tracking,
+ * add-on moves, minimum travel time, splicing tolerance, acute angles, axis links, tool length,
+ * normal direction, gap compensation, displacement following and synchronous motion. Values pass
+ * unconverted. Missing outputs give 2. The three enable readers of tool length, normal direction
+ * and gap compensation return 0 always and report a failed read as enable 0xFFFF. */
+/* num of at most 5 (else 2). */
+MH_API uint16_t kar_input_shaper_on(uint16_t CardNo, uint16_t axis, const double* shaper_value_list,
+                                    const int32_t* shaper_int_list, uint16_t num);
+MH_API uint16_t kar_input_shaper_off(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_get_input_shaper_status(uint16_t CardNo, uint16_t axis, uint16_t* status);
+MH_API uint16_t kar_set_input_shaper_compesation_enable(uint16_t CardNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t kar_get_input_shaper_compesation_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable);
+MH_API uint16_t kar_set_input_shaper_compesation(uint16_t CardNo, uint16_t axis, double T, double freq, double zeta,
+                                                 double alpha);
+MH_API uint16_t kar_get_input_shaper_compesation(uint16_t CardNo, uint16_t axis, double* T, double* freq,
+                                                 double* zeta, double* alpha);
+MH_API uint16_t kar_set_input_shaper_compesation_error(uint16_t CardNo, uint16_t axis, double delay_T,
+                                                       double pos_error);
+MH_API uint16_t kar_get_input_shaper_compesation_error(uint16_t CardNo, uint16_t axis, double* delay_T,
+                                                       double* pos_error);
+MH_API uint16_t kar_set_feedforward_profile(uint16_t CardNo, uint16_t Axis, double vel_offset_coef,
+                                            double tor_offset_coef);
+/* The outputs read 0 after a failed request. */
+MH_API uint16_t kar_get_feedforward_profile(uint16_t CardNo, uint16_t Axis, double* vel_offset_coef,
+                                            double* tor_offset_coef);
+MH_API uint16_t kar_set_modulo_profile(uint16_t CardNo, uint16_t axis, uint16_t enable, double Modulo_Vel);
+MH_API uint16_t kar_get_modulo_profile(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* Modulo_Vel);
+/* At most 10 slave axes (else 2), one entry of every list per slave axis. */
+MH_API uint16_t kar_set_track_config_unit(uint16_t CardNo, uint16_t m_slave_axis_num, const uint16_t* m_master_axis,
+                                          const uint16_t* m_slave_axis, const uint16_t* m_coordinate_axis,
+                                          const double* m_angle, const double* m_start_distance,
+                                          const double* m_master_vel, const double* m_start_time,
+                                          const double* m_sync_distance);
+MH_API uint16_t kar_get_track_config_unit(uint16_t CardNo, uint16_t slave_axis, uint16_t* m_track_state);
+MH_API uint16_t kar_add_move_config_unit(uint16_t CardNo, uint16_t add_axis, uint16_t added_axis, uint16_t enable);
+MH_API uint16_t kar_set_traj_min_travel_time(uint16_t CardNo, uint16_t Crd, double min_travel_time);
+MH_API uint16_t kar_get_traj_min_travel_time(uint16_t CardNo, uint16_t Crd, double* min_travel_time);
+/* Stored as a float: 0.1 reads back as 0.10000000149011612. */
+MH_API uint16_t kar_set_trajectory_splicing_error(uint16_t CardNo, uint16_t crd, double error);
+MH_API uint16_t kar_get_trajectory_splicing_error(uint16_t CardNo, uint16_t crd, double* error);
+MH_API uint16_t kar_set_acuate_angle_config_params(uint16_t CardNo, uint16_t Crd, double acuate_angle,
+                                                   double angle_trans_speed, uint16_t enable);
+MH_API uint16_t kar_get_acuate_angle_config_params(uint16_t CardNo, uint16_t Crd, double* acuate_angle,
+                                                   double* angle_trans_speed, uint16_t* enable);
+MH_API uint16_t kar_set_axes_link_params(uint16_t CardNo, uint16_t master, uint16_t slave);
+MH_API uint16_t kar_get_axes_link_params(uint16_t CardNo, uint16_t master, uint16_t* slave);
+MH_API uint16_t kar_remove_axes_link_params(uint16_t CardNo, uint16_t master);
+MH_API uint16_t kar_set_tool_length_compensation_param(uint16_t CardNo, uint16_t axis, double length);
+MH_API uint16_t kar_get_tool_length_compensation_param(uint16_t CardNo, uint16_t axis, double* length);
+MH_API uint16_t kar_set_tool_length_compensation_enable(uint16_t CardNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t kar_get_tool_length_compensation_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable);
+MH_API uint16_t kar_set_normal_direction_control(uint16_t CardNo, uint16_t crd, uint16_t axis, uint16_t mode);
+MH_API uint16_t kar_get_normal_direction_control(uint16_t CardNo, uint16_t crd, uint16_t* axis, uint16_t* mode);
+MH_API uint16_t kar_set_normal_direction_control_enable(uint16_t CardNo, uint16_t crd, uint16_t enable);
+MH_API uint16_t kar_get_normal_direction_control_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable);
+/* gap holds 3 entries. */
+MH_API uint16_t kar_set_gap_cmp_param(uint16_t CardNo, uint16_t crd, uint16_t pin, uint16_t logic, uint16_t mode,
+                                      uint16_t auxi_axis, uint16_t source, int32_t rev_time, const double* gap);
+/* gap holds 3 entries. */
+MH_API uint16_t kar_get_gap_cmp_param(uint16_t CardNo, uint16_t crd, uint16_t* pin, uint16_t* logic, uint16_t* mode,
+                                      uint16_t* auxi_axis, uint16_t* source, int32_t* rev_time, double* gap);
+MH_API uint16_t kar_set_gap_cmp_enable(uint16_t CardNo, uint16_t crd, uint16_t enable);
+MH_API uint16_t kar_get_gap_cmp_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable);
+/* At most 127 axes (else 2). */
+MH_API uint16_t kar_set_axis_follow_trajectory_displacement(uint16_t CardNo, uint16_t crd, uint16_t num,
+                                                            const uint16_t* axislist);
+/* num gets the card's count; at most 127 axes, and no more than the reply carries, are copied.
+ * axislist holds 127 entries. */
+MH_API uint16_t kar_get_axis_follow_trajectory_displacement(uint16_t CardNo, uint16_t crd, uint16_t* num,
+                                                            uint16_t* axislist);
+MH_API uint16_t kar_syncmotion_set_enable(uint16_t CardNo, uint16_t slaveAxisNo, uint16_t enable);
+MH_API uint16_t kar_syncmotion_get_enable(uint16_t CardNo, uint16_t slaveAxisNo, uint16_t* enable);
+MH_API uint16_t kar_set_syncmotion_configparams(uint16_t CardNo, uint16_t masterAxisNo, uint16_t slaveAxisNo,
+                                                uint16_t follow_src_sel, uint16_t master_type, double scale_coe,
+                                                uint16_t dir_rev);
+MH_API uint16_t kar_get_syncmotion_configparams(uint16_t CardNo, uint16_t slaveAxisNo, uint16_t* masterAxisNo,
+                                                uint16_t* follow_src_sel, uint16_t* master_type, double* scale_coe,
+                                                uint16_t* dir_rev);
+MH_API uint16_t kar_syncmotion_cancle(uint16_t CardNo, uint16_t slaveAxisNo, double dec, double jerk);
+MH_API uint16_t kar_syncmotion_updatescale(uint16_t CardNo, uint16_t slaveAxisNo, double scale_coe);
+/* ---- end of the trajectory shaping and path compensation ---- */
+
 #endif

@@ -108,4 +108,24 @@ uint16_t Safety_GetSpaceCollisionZone(card::CardContext* ctx, uint16_t* axis_num
                                       uint32_t axis_capacity, uint16_t* zone_num, double* pos_a, double* pos_b,
                                       uint32_t value_capacity, uint16_t* stop_mode, uint16_t* pos_source);
 
+// ---- speed and acceleration limits in units: (axis or crd, Limit_Max_Vel, Limit_Max_Acc, EvenTime) ----
+// The set commands carry the number as a 32-bit word at 8 and the three f64 from 12; the get
+// commands take the number as a byte and answer a word count at 12 and the three f64 from 16.
+inline constexpr uint16_t kCmdSetProfileLimitUnit = 800;
+inline constexpr uint16_t kCmdGetProfileLimitUnit = 801;
+inline constexpr uint16_t kCmdSetVectorProfileLimitUnit = 802;
+inline constexpr uint16_t kCmdGetVectorProfileLimitUnit = 803;
+
+#define MH_PROFILE_LIMIT_ROWS(set, get, set_id, get_id)                                                         \
+    MH_CARD_SETTER(set, set_id, 36, kStandard, (uint32_t, double, double, double), in(8, Wire::kU32, 0),         \
+        in(12, Wire::kF64, 1), in(20, Wire::kF64, 2), in(28, Wire::kF64, 3));                                    \
+    MH_CARD_QUERY(get, get_id, 8, kStandard, (uint8_t), (double*, double*, double*), in(6, Wire::kU8, 0),         \
+        out(16, Wire::kF64, 0), out(24, Wire::kF64, 1), out(32, Wire::kF64, 2))
+
+MH_PROFILE_LIMIT_ROWS(Motion_SetProfileLimitUnit, Motion_GetProfileLimitUnit, kCmdSetProfileLimitUnit,
+                      kCmdGetProfileLimitUnit);
+MH_PROFILE_LIMIT_ROWS(Conti_SetVectorProfileLimitUnit, Conti_GetVectorProfileLimitUnit, kCmdSetVectorProfileLimitUnit,
+                      kCmdGetVectorProfileLimitUnit);
+#undef MH_PROFILE_LIMIT_ROWS
+
 }  // namespace mh::cardcmd

@@ -28,6 +28,11 @@ constexpr uint16_t kParamBacklash = 2;
 constexpr uint16_t kParamBacklashNew = 400;
 constexpr uint16_t kParamBacklashTime = 98;
 constexpr uint16_t kParamTrace = 123;
+constexpr uint16_t kParamSoftlimitSourceBus = 1;
+constexpr uint16_t kParamSoftlimitEnable = 9;
+constexpr uint16_t kParamSoftlimitPos = 10;
+constexpr uint16_t kParamSoftlimitNeg = 11;
+constexpr uint16_t kParamSoftlimitAction = 16;
 constexpr uint16_t kCmdPidAdjustStart = 146;
 constexpr uint16_t kCmdPidAdjustState = 147;
 constexpr uint16_t kCmdPidAdjustMode = 148;
@@ -345,6 +350,39 @@ MH_API uint16_t q7216_get_move_vector_curve(uint16_t card_no, uint16_t crd, int1
     return models::read_curve(c, static_cast<uint16_t>(index), mode, time);
 }
 
+// Move curves: the number is an axis below the card's axis count, a coordinate system after it;
+// either must be idle. The time is written in ms.
+namespace mh::models {
+namespace {
+uint16_t write_curve(uint16_t card_no, CardContext* c, uint32_t index, uint16_t mode, double time) {
+    if (index >= uint32_t{c->m_byAxisNum} + c->m_byCrdNum) return kStatusBadArgument;
+    int32_t ms = 0;
+    if (!truncated_i32(time * 1000.0, &ms)) return kStatusBadArgument;
+    const auto number = static_cast<uint16_t>(index);
+    const bool idle = index < c->m_byAxisNum
+                          ? q7216_check_done(card_no, number) != 0
+                          : q7216_check_done_multicoor(card_no, static_cast<uint16_t>(index - c->m_byAxisNum)) != 0;
+    if (!idle) return kStatusAxisBusy;
+    if (const uint16_t s = card::MSetting_SetCurveMode(c, number, static_cast<uint8_t>(mode)); s != kStatusOk) return s;
+    return card::MSetting_SetCurveTime(c, number, ms);
+}
+}  // namespace
+}  // namespace mh::models
+
+MH_API uint16_t q7216_set_move_curve(uint16_t card_no, uint16_t index, uint16_t mode, double time) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusBadArgument;
+    return models::write_curve(card_no, c, index, mode, time);
+}
+
+MH_API uint16_t q7216_set_move_vector_curve(uint16_t card_no, uint16_t crd, uint16_t mode, double time) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    // Counted past the axes without wrapping: a large crd is refused, never taken for an axis.
+    if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;
+    return models::write_curve(card_no, c, uint32_t{c->m_byAxisNum} + crd, mode, time);
+}
+
 // ---- counter source and trace ----
 
 MH_API uint16_t q7216_set_count_source(uint16_t card_no, uint16_t axis, uint16_t source) {
@@ -463,4 +501,56 @@ MH_API uint16_t q9623_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t
     if (s == 0) s = card::MSetting_SetSoftlimitAction(c, axis, static_cast<uint8_t>(sl_action));
     if (s == 0) s = card::MSetting_SetSoftlimitEnable(c, axis, static_cast<uint8_t>(enable));
     return s;
+}
+
+MH_API uint16_t q7216_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                                           uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    if (card::card_on_platform_7339(*c)) {
+        uint8_t en = 0, src = 0, act = 0;
+        double n = 0, p = 0;
+        const uint16_t s = cardcmd::Axis_GetSoftlimitUnit(c, cardcmd::kCmdSoftlimitUnitGetModel,
+                                                          static_cast<uint8_t>(axis), &en, &src, &act, &n, &p);
+        if (s != 0) return s;
+        models::put(enable, uint16_t{en});
+        models::put(source_sel, uint16_t{src});
+        models::put(sl_action, uint16_t{act});
+        models::put(n_limit, platform::saturating_trunc<int32_t>(n));
+        models::put(p_limit, platform::saturating_trunc<int32_t>(p));
+        return 0;
+    }
+    const uint8_t source = card::MSetting_GetSoftlimitSource(c, axis);
+    models::put(enable, uint16_t{card::MSetting_GetSoftlimitEnable(c, axis)});
+    models::put(sl_action, uint16_t{card::MSetting_GetSoftlimitAction(c, axis)});
+    // Only sources 0 and 1 exist; anything else (a failed read too) reads as 0.
+    models::put(source_sel, uint16_t{source > 1 ? uint8_t{0} : source});
+    models::put(n_limit, card::MSetting_GetSoftlimitNeg(c, axis));
+    models::put(p_limit, card::MSetting_GetSoftlimitPos(c, axis));
+    return 0;
+}
+
+MH_API uint16_t q9623_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                                           uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
+    models::put(enable, uint16_t{0});
+    models::put(source_sel, uint16_t{0});
+    models::put(sl_action, uint16_t{0});
+    models::put(n_limit, 0);
+    models::put(p_limit, 0);
+    uint8_t v = 0;
+    if (const uint16_t s = card::MSetting_ReadParamU8(c, models::kParamSoftlimitEnable, axis, &v); s != 0) return s;
+    models::put(enable, uint16_t{v});
+    if (const uint16_t s = card::MSetting_ReadParamU8(c, models::kParamSoftlimitAction, axis, &v); s != 0) return s;
+    models::put(sl_action, uint16_t{v});
+    // The limits are kept in thousandths, 64 bits wide.
+    for (const auto& [id, out] : {std::pair{models::kParamSoftlimitNeg, n_limit}, std::pair{models::kParamSoftlimitPos, p_limit}}) {
+        uint64_t raw = 0;
+        if (const uint16_t s = card::MSetting_GetParam64(c, id, axis, &raw); s != 0) return s;
+        models::put(out, platform::saturating_trunc<int32_t>(static_cast<double>(static_cast<int64_t>(raw) / 1000)));
+    }
+    if (const uint16_t s = card::MSetting_ReadParamU8(c, models::kParamSoftlimitSourceBus, axis, &v); s != 0) return s;
+    models::put(source_sel, uint16_t{v});
+    return 0;
 }

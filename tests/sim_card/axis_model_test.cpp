@@ -12,23 +12,13 @@
 #include "card/param_store.h"
 #include "card/pci_card.h"
 #include "card_commands/axis_wire.h"
+#include "sim_card/card_answer.h"
 
 namespace mh::sim {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 using test::Packet;
-
-struct Answer {
-    int32_t status;
-    Bytes data;
-    template <class T>
-    T at(size_t off) const {
-        T v{};
-        if (off + sizeof v <= data.size()) std::memcpy(&v, data.data() + off, sizeof v);
-        return v;
-    }
-};
 
 class AxisModelTest : public testing::Test {
 protected:
@@ -38,13 +28,7 @@ protected:
         model_->use_params(&params_);
         params_.attach(firmware_);
     }
-    Answer send(const Packet& p) {
-        const Bytes reply = firmware_.handle(p.bytes());
-        Answer a{};
-        std::memcpy(&a.status, reply.data() + 8, 4);
-        a.data.assign(reply.begin() + 12, reply.end());
-        return a;
-    }
+    Answer send(const Packet& p) { return answer_of(firmware_, p); }
     Answer axis_cmd(uint16_t id, uint8_t axis) { return send(Packet(8, id).u8(6, axis)); }
     bool done(uint8_t axis) { return axis_cmd(3, axis).at<uint8_t>(0) == 1; }
     void set_equiv(uint16_t axis, float e) { params_.set(106, axis, std::bit_cast<uint32_t>(e)); }

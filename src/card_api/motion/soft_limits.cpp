@@ -1,0 +1,66 @@
+// Software position limits of an axis: in pulses through the model back-ends (the newer cards
+// keep thousandths), and in units as one request.
+#include "card_api/export_prelude.h"
+#include "card_commands/multi_axis.h"
+#include "platform/numeric.h"
+
+uint16_t kar_set_softlimit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel, uint16_t SL_action,
+                           int32_t N_limit, int32_t P_limit) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = newer_set(*c)
+                                ? q9623_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit)
+                                : q7216_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
+    KAR_LOG(status, "kar_set_softlimit:CardNo:%d,axis:%d,enable:%d,source_sel:%d,SL_action:%d,N_limit:%d,P_limit:%d",
+            CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
+    return status;
+}
+
+uint16_t kar_get_softlimit(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                           uint16_t* SL_action, int32_t* N_limit, int32_t* P_limit) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status =
+        newer_set(*c) ? q9623_get_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit)
+                      : q7216_get_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
+    KAR_LOG(status, "kar_get_softlimit:CardNo:%d,axis:%d,enable:%d,source_sel:%d,SL_action:%d,N_limit:%d,P_limit:%d",
+            CardNo, axis, log_out(enable), log_out(source_sel), log_out(SL_action), log_out(N_limit),
+            log_out(P_limit));
+    return status;
+}
+
+uint16_t kar_set_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                uint16_t SL_action, double N_limit, double P_limit) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!axis_valid(c, axis) || !mh::platform::all_finite({N_limit, P_limit})) return kBadArgument;
+        return cardcmd::Axis_SetSoftlimitUnit(&c, cardcmd::kCmdSoftlimitUnitSet, static_cast<uint8_t>(axis),
+                                              static_cast<uint8_t>(enable), static_cast<uint8_t>(source_sel),
+                                              static_cast<uint8_t>(SL_action), N_limit, P_limit);
+    });
+    KAR_LOG(status, "kar_set_softlimit_unit:CardNo:%d,axis:%d,enable:%d,source_sel:%d,SL_action:%d,N_limit:%f,P_limit:%f",
+            CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
+    return status;
+}
+
+// The three switches travel as one byte each.
+uint16_t kar_get_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                                uint16_t* SL_action, double* N_limit, double* P_limit) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!axis_valid(c, axis)) return kBadArgument;
+        uint8_t en = 0, src = 0, act = 0;
+        double n = 0, p = 0;
+        const uint16_t s = cardcmd::Axis_GetSoftlimitUnit(&c, cardcmd::kCmdSoftlimitUnitGet, static_cast<uint8_t>(axis),
+                                                          &en, &src, &act, &n, &p);
+        if (s != kOk) return s;
+        if (enable != nullptr) *enable = en;
+        if (source_sel != nullptr) *source_sel = src;
+        if (SL_action != nullptr) *SL_action = act;
+        if (N_limit != nullptr) *N_limit = n;
+        if (P_limit != nullptr) *P_limit = p;
+        return kOk;
+    });
+    KAR_LOG(status, "kar_get_softlimit_unit:CardNo:%d,axis:%d,enable:%d,source_sel:%d,SL_action:%d,N_limit:%f,P_limit:%f",
+            CardNo, axis, log_out(enable), log_out(source_sel), log_out(SL_action), log_out(N_limit),
+            log_out(P_limit));
+    return status;
+}

@@ -1,0 +1,173 @@
+// Vector speed profiles of a coordinate system: the list-profile call of each card family with
+// the host copy of the last vector profile, the vector smoothing time, and the older cards'
+// vector profile as parameters 20, 21 and 22.
+#include <algorithm>
+#include <cmath>
+
+#include "card_access/card_params.h"
+#include "card_access/param_accessors.h"
+#include "card_models/axis_common.h"
+#include "card_models/crd_common.h"
+#include "link/log.h"
+#include "motionhost/card_models.h"
+#include "platform/numeric.h"
+
+namespace mh::models {
+namespace {
+
+using card::CardContext;
+
+constexpr double kMinTime = 0.001;
+constexpr double kSpeedFloor = 1.0;
+constexpr double kSpeedCeiling = 4000000.0;
+constexpr uint16_t kParamVectorSmoothPair = 128;
+
+// The host copy of a vector profile, where the host tables have a row for the number.
+void cache_vector(CardContext& c, uint16_t row, double max_vel, double acc_or_time) {
+    if (row >= card::kMaxCrd) return;
+    c.m_dfVectorMaxVel[row] = max_vel;
+    c.m_dfVectorAcc[row] = acc_or_time;
+}
+
+// Runs a list-profile call and keeps its maximum and its fourth value at `row` when it succeeds.
+template <class Send>
+uint16_t set_and_cache(CardContext& c, uint16_t row, double max_vel, double acc_or_time, Send send) {
+    const uint16_t s = send();
+    if (s == kStatusOk) cache_vector(c, row, max_vel, acc_or_time);
+    return s;
+}
+
+// The list-profile setters of the newer families: the list profile, then the copy at the mapped
+// coordinate system or at the number as given. `check_crd` refuses a coordinate system the card
+// does not have before anything is sent (the list call checks it otherwise).
+enum class CopyRow : uint8_t { kMapped, kAsGiven };
+using ListProfileCall = uint16_t (*)(uint16_t, uint16_t, double, double, double, double, double);
+uint16_t send_list_profile(ListProfileCall call, CopyRow row, bool check_crd, uint16_t card_no, uint16_t crd,
+                           double min_vel, double max_vel, double t1, double t2, double stop_vel) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (check_crd && !crd_plain_ok(*c, crd)) return kStatusBadArgument;
+    const uint16_t copy = row == CopyRow::kMapped ? map_legacy_crd(*c, crd) : crd;
+    return set_and_cache(*c, copy, max_vel, t1, [&] { return call(card_no, crd, min_vel, max_vel, t1, t2, stop_vel); });
+}
+
+// The acceleration time the host keeps for a rate: max / acc, and 0 where that has no value (a
+// rate of 0 or not finite), never a division by 0.
+double accel_time(double max_vel, double acc) { return acc > 0.0 && std::isfinite(acc) ? max_vel / acc : 0.0; }
+
+// The older cards' vector profile: the coordinate system must be idle (which also refuses one the
+// card does not have); the refusal is written to the diagnostic log under the caller's name.
+uint16_t check_vector_idle(uint16_t card_no, uint16_t crd, const char* refusal) {
+    if (q7216_check_done_multicoor(card_no, crd) != 0) return kStatusOk;
+    link::write_diag_log("%s", refusal);
+    return kStatusAxisBusy;
+}
+
+// The maximum vector speed x 1000 as parameter 20 keeps it: unsigned (4,000,000 x 1000 needs
+// all 32 bits), sent as its bit pattern.
+int32_t vector_max_param(double max_vel) {
+    return static_cast<int32_t>(platform::saturating_trunc<uint32_t>(max_vel * 1000.0));
+}
+
+}  // namespace
+}  // namespace mh::models
+
+using namespace mh;
+using models::card_of;
+
+MH_API uint16_t q7216_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                              double tacc, double tdec, double stop_vel) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    uint8_t row = 0;
+    if (!models::mapped_list_crd(*c, crd, &row)) return models::kStatusBadArgument;
+    return models::set_and_cache(*c, row, max_vel, tacc, [&] {
+        return q7216_conti_set_profile(card_no, crd, min_vel, max_vel, tacc, tdec, stop_vel);
+    });
+}
+
+MH_API uint16_t q9623_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                              double tacc, double tdec, double stop_vel) {
+    return models::send_list_profile(q9623_conti_set_profile, models::CopyRow::kMapped, false, card_no, crd, min_vel,
+                                     max_vel, tacc, tdec, stop_vel);
+}
+
+MH_API uint16_t q9623_set_vector_profile_unit_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                                  double acc, double dec, double stop_vel) {
+    return models::send_list_profile(q9623_conti_set_profile_acc, models::CopyRow::kMapped, true, card_no, crd,
+                                     min_vel, max_vel, acc, dec, stop_vel);
+}
+
+MH_API uint16_t q7158_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                              double tacc, double tdec, double stop_vel) {
+    // This family keeps the copy at the number as given.
+    return models::send_list_profile(q7158_conti_set_profile, models::CopyRow::kAsGiven, false, card_no, crd, min_vel,
+                                     max_vel, tacc, tdec, stop_vel);
+}
+
+MH_API uint16_t q7216_get_vector_profile_unit(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
+                                              double* tacc, double* tdec, double* stop_vel) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    uint8_t row = 0;
+    if (!models::mapped_list_crd(*c, crd, &row)) return models::kStatusBadArgument;
+    const uint16_t s = q7216_conti_get_profile(card_no, crd, min_vel, max_vel, tacc, tdec, stop_vel);
+    if (s != models::kStatusOk) {
+        // The card could not say: the host copy of the last profile set.
+        if (max_vel != nullptr) *max_vel = c->m_dfVectorMaxVel[row];
+        if (tacc != nullptr) *tacc = c->m_dfVectorAcc[row];
+    }
+    return s;
+}
+
+MH_API uint16_t q7216_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint16_t s_mode, int32_t time_ms) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    uint8_t row = 0;
+    if (!models::mapped_list_crd(*c, crd, &row)) return models::kStatusBadArgument;
+    c->m_nVectorSmoothTime[row] = time_ms;
+    return card::MSetting_SetParamI32Pair(c, models::kParamVectorSmoothPair, row, time_ms, s_mode);
+}
+
+MH_API uint16_t q7216_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    uint8_t row = 0;
+    if (!models::mapped_list_crd(*c, crd, &row)) return models::kStatusBadArgument;
+    if (time_ms != nullptr) *time_ms = static_cast<uint32_t>(c->m_nVectorSmoothTime[row]);
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_set_vector_profile_multicoor(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                                   double tacc, double tdec, double stop_vel) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!platform::all_finite({min_vel, max_vel, tacc, tdec, stop_vel})) return models::kStatusBadArgument;
+    if (const uint16_t s = models::check_vector_idle(card_no, crd, "Err4  q7216_set_vector_profile_multicoor");
+        s != models::kStatusOk)
+        return s;
+    max_vel = std::clamp(max_vel, models::kSpeedFloor, models::kSpeedCeiling);
+    const double acc = (max_vel - std::min(min_vel, max_vel)) / std::max(tacc, models::kMinTime);
+    const double dec = (max_vel - std::min(stop_vel, max_vel)) / std::max(tdec, models::kMinTime);
+    models::cache_vector(*c, crd, max_vel, models::accel_time(max_vel, acc));
+    // The card's answers to the speed and the acceleration are not looked at; a card without a
+    // separate deceleration (24) has still taken the profile.
+    card::MSetting_SetVectorMaxVel(c, crd, models::vector_max_param(max_vel));
+    card::MSetting_SetVectorAcc(c, crd, platform::saturating_trunc<int32_t>(acc));
+    const uint16_t s = card::MSetting_SetVectorDec(c, crd, platform::saturating_trunc<int32_t>(dec));
+    return s == models::kStatusUnsupported ? models::kStatusOk : s;
+}
+
+MH_API uint16_t q7216_set_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double, double max_vel,
+                                                       double acc) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (!platform::all_finite({max_vel, acc})) return models::kStatusBadArgument;
+    if (const uint16_t s = models::check_vector_idle(card_no, crd, "Err4  q7216_set_vector_profile_multicoor_acc");
+        s != models::kStatusOk)
+        return s;
+    max_vel = std::clamp(max_vel, models::kSpeedFloor, models::kSpeedCeiling);
+    models::cache_vector(*c, crd, max_vel, models::accel_time(max_vel, acc));
+    card::MSetting_SetVectorMaxVel(c, crd, models::vector_max_param(max_vel));
+    return card::MSetting_SetVectorAcc(c, crd, platform::saturating_trunc<int32_t>(acc));
+}

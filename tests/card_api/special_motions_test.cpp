@@ -1,0 +1,292 @@
+// The special axis motions against the simulated card: the portal move's two forms, its
+// coordinate-system test and counts, its stop's reduced status, settings read back through the
+// card, the rotary-cut states widened, the swing move's refusals, gantry records in pack mode and
+// the irregular log lines.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "card_access/conti_pack_mode.h"
+#include "card_models/conti_pack.h"
+#include "motion_lists_fixture.h"
+
+using mh::sim::CardAnswer;
+using mh::test::Data;
+using mh::test::MotionListsTest;
+using mh::test::Packet;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+class SpecialMotions : public MotionListsTest {
+protected:
+    void SetUp() override {
+        MotionListsTest::SetUp();
+        for (uint16_t id : {2005, 2014, 287, 288, 289, 906, 907, 436, 277, 387, 388, 613, 959, 960, 961, 962, 964, 965,
+                            983, 795, 796, 124, 127, 128, 50, 51, 164, 165})
+            firmware().script(id, CardAnswer{0, {}});
+    }
+};
+
+template <class T>
+T at(const Bytes& b, size_t off) {
+    T v{};
+    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
+    return v;
+}
+
+}  // namespace
+
+TEST_F(SpecialMotions, PortalMoveFormsByCommandSet) {
+    const uint16_t axes[33] = {5, 6};
+    double v1[33] = {1.2345, -2.5}, v2[33] = {3.0, 4.0}, v3[33] = {0.0015, 7.0};
+    // Older set: 220 bytes, values x 1000 truncated; Crd 17 passes on 4 systems and goes out as 17.
+    ASSERT_EQ(kar_m_move_unit(0, 17, 2, axes, v1, v2, v3, 3), 0);
+    Bytes r = last(2005);
+    ASSERT_EQ(r.size(), 220u);
+    EXPECT_EQ(at<uint16_t>(r, 6), 17);
+    EXPECT_EQ(at<uint16_t>(r, 8), 2);
+    EXPECT_EQ(at<uint16_t>(r, 10), 3);
+    EXPECT_EQ(at<uint16_t>(r, 12), 5);
+    EXPECT_EQ(at<int64_t>(r, 28), 1234);
+    EXPECT_EQ(at<int64_t>(r, 36), -2500);
+    EXPECT_EQ(at<int64_t>(r, 92), 3000);
+    EXPECT_EQ(at<int64_t>(r, 156), 1);
+    make_newer();
+    ASSERT_EQ(kar_m_move_unit(0, 1, 2, axes, v1, v2, v3, 3), 0);
+    r = last(2005);
+    ASSERT_EQ(r.size(), 844u);
+    EXPECT_EQ(at<int64_t>(r, 76), 1234);
+    EXPECT_EQ(at<int64_t>(r, 332), 3000);
+    EXPECT_EQ(at<int64_t>(r, 588), 1);
+    firmware().clear_requests();
+    EXPECT_EQ(kar_m_move_unit(0, 1, 33, axes, v1, v2, v3, 0), 2);   // beyond the 32 slots
+    EXPECT_EQ(kar_m_move_unit(0, 1, 128, axes, v1, v2, v3, 0), 2);
+    EXPECT_EQ(kar_m_move_unit(0, 4, 1, axes, v1, v2, v3, 0), 2);    // 4 & 0xF is not below 4
+    EXPECT_EQ(kar_set_tangent_follow(0, 4, 1, 0, 0, 1.0), 2);
+    EXPECT_EQ(kar_set_tangent_follow(0, 1, 255, 0, 0, 1.0), 2);
+    make_older();
+    EXPECT_EQ(kar_m_move_unit(0, 1, 9, axes, v1, v2, v3, 0), 2);    // beyond the 8 slots
+    EXPECT_EQ(kar_m_move_unit(16, 1, 1, axes, v1, v2, v3, 0), 9);
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(SpecialMotions, PortalSettingsReadBack) {
+    const uint16_t list[13] = {1, 2, 3};
+    ASSERT_EQ(kar_m_move_set_coodinate(0, 1, 3, list, -5, 7, 9), 0);
+    EXPECT_EQ(last(2007), Bytes(Packet(44, 2007).u16(6, 1).u16(8, 3).u16(10, 9).u16(12, 1).u16(14, 2).u16(16, 3)
+                                    .i32(36, -5).u8(40, 7)));
+    uint16_t n = 0, got[12] = {};
+    int32_t value = 0;
+    uint8_t byte = 0, flag = 0;
+    ASSERT_EQ(kar_m_move_get_coodinate_para(0, 1, &n, got, &value, &byte, &flag), 0);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(got[2], 3);
+    EXPECT_EQ(value, -5);
+    EXPECT_EQ(byte, 7);
+    EXPECT_EQ(flag, 9);
+    EXPECT_EQ(kar_m_move_set_coodinate(0, 1, 13, list, 0, 0, 0), 18);
+    const double xy[13] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    ASSERT_EQ(kar_m_move_set_xy_para(0, 2, 0.5, 1.5, 2.5, 3, xy), 0);
+    double a = 0, b = 0, c = 0, table[12] = {};
+    table[3] = 99;
+    ASSERT_EQ(kar_m_move_get_xy_para(0, 2, &a, &b, &c, 3, table), 0);
+    EXPECT_EQ(c, 2.5);
+    EXPECT_EQ(table[2], 3);
+    EXPECT_EQ(table[3], 99);
+    firmware().clear_requests();
+    EXPECT_EQ(kar_m_move_set_xy_para(0, 2, 0, 0, 0, 13, xy), 2);
+    EXPECT_EQ(kar_m_move_get_xy_para(0, 2, &a, &b, &c, 13, table), 2);
+    EXPECT_EQ(kar_m_move_get_z_para(0, 2, &a, &b, &c, nullptr), 18);
+    EXPECT_EQ(kar_m_move_get_run_phase(0, 2, nullptr), 18);
+    EXPECT_EQ(kar_m_move_get_coodinate_para(0, 1, &n, nullptr, &value, &byte, &flag), 18);
+    EXPECT_TRUE(requests().empty());
+    ASSERT_EQ(kar_m_move_set_z_para(0, 2, 1, 2, 3, 4), 0);
+    double d = 0;
+    ASSERT_EQ(kar_m_move_get_z_para(0, 2, &a, &b, &c, &d), 0);
+    EXPECT_EQ(d, 4);
+    ASSERT_EQ(kar_set_tangent_follow(0, 1, 3, 1, 2, 0.75), 0);
+    uint16_t axis = 0, p1 = 0, p2 = 0;
+    double fv = 0;
+    ASSERT_EQ(kar_get_tangent_follow_param(0, 1, &axis, &p1, &p2, &fv), 0);
+    EXPECT_EQ(axis, 3);
+    EXPECT_EQ(p2, 2);
+    EXPECT_EQ(fv, 0.75);
+}
+
+TEST_F(SpecialMotions, PortalStopReducesItsStatus) {
+    EXPECT_EQ(kar_m_move_stop(0, 1, 2), 0);
+    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(kar_m_move_stop(0, 1, 0), 0);
+    EXPECT_EQ(kar_m_move_stop(0, 1, 1), 0);
+    EXPECT_EQ(requests().size(), 2u);
+    for (uint16_t id : {50, 51, 164, 165}) firmware().script(id, CardAnswer{7, {}});
+    EXPECT_EQ(kar_m_move_stop(0, 1, 0), 1);
+    EXPECT_EQ(kar_m_move_stop(0, 1, 1), 1);
+}
+
+TEST_F(SpecialMotions, RotaryCutStatesAreWidened) {
+    firmware().script(612, CardAnswer{0, Data().u8(1).u8(0).u8(255).u8(0).i32(-3)});
+    uint16_t done = 9, busy = 9, error = 9;
+    int32_t id = 0;
+    ASSERT_EQ(kar_get_apf_rotary_cut_in_status(0, 4, &done, &busy, &error, &id), 0);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(busy, 0);
+    EXPECT_EQ(error, 255);
+    EXPECT_EQ(id, -3);
+    EXPECT_EQ(last(612), Bytes(Packet(12, 612).i32(8, 4)));
+    // A failed read leaves the flags at 0.
+    firmware().script(614, CardAnswer{6, {}});
+    done = busy = error = 9;
+    EXPECT_EQ(kar_get_apf_rotary_cut_out_status(0, 4, &done, &busy, &error, &id), 6);
+    EXPECT_EQ(done + busy + error, 0);
+    // The initialisation and cut-in read back under their cutter id.
+    ASSERT_EQ(kar_set_apf_rotary_cut_init(0, 4, 1, 10.5, 3, 20.5, 30.5, 1, 2, 3, 4), 0);
+    uint16_t exec = 0;
+    int32_t knives = 0;
+    double r1 = 0, r2 = 0, len = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+    ASSERT_EQ(kar_get_apf_rotary_cut_init(0, 4, &exec, &r1, &knives, &r2, &len, &s1, &s2, &s3, &s4), 0);
+    EXPECT_EQ(exec, 1);
+    EXPECT_EQ(knives, 3);
+    EXPECT_EQ(r2, 20.5);
+    EXPECT_EQ(s4, 4);
+    ASSERT_EQ(kar_apf_rotary_cut_in(0, 4, 1, 2, 3), 0);
+    uint16_t rot = 0, feed = 0;
+    ASSERT_EQ(kar_get_apf_rotary_cut_in(0, 4, &exec, &rot, &feed), 0);
+    EXPECT_EQ(feed, 3);
+}
+
+TEST_F(SpecialMotions, SwingMoveRefusesAMovingAxisAndAFailedTable) {
+    const int32_t pos[2] = {100, 200}, time[2] = {10, 20};
+    axes_->set_position(3, 4321);
+    axes_->hold(3, true);
+    ASSERT_EQ(kar_pmove(0, 3, 100, 0), 0);
+    axes_->publish();
+    firmware().clear_requests();
+    output_.clear();
+    EXPECT_EQ(kar_ArmSwingMove(0, 3, pos, time, 2, 0, 0), 4);
+    EXPECT_TRUE(sent(124).empty());
+    EXPECT_TRUE(sent(128).empty());
+    bool seen = false;
+    for (const std::string& l : output_.lines())
+        if (l.rfind("Err4", 0) == 0) {
+            EXPECT_EQ(l, "Err4  kar_ArmSwingMove Pos=4321\r\n");
+            seen = true;
+        }
+    EXPECT_TRUE(seen);
+    settle(3);
+    firmware().clear_requests();
+    // A table that fails to load starts nothing.
+    firmware().script_once(124, CardAnswer{3, {}});
+    EXPECT_EQ(kar_ArmSwingMove(0, 3, pos, time, 2, 0, 0), 3);
+    EXPECT_TRUE(sent(128).empty());
+    ASSERT_EQ(kar_ArmSwingMove(0, 3, pos, time, 2, 0, 0), 0);
+    EXPECT_EQ(sent(128).size(), 1u);
+}
+
+TEST_F(SpecialMotions, GantryRecordsInPackModeAndAlone) {
+    const uint16_t slaves[3] = {4, 5, 6};
+    ASSERT_EQ(kar_conti_gantry_move(0, 1, 2, 1, slaves, 1), 0);
+    ASSERT_EQ(kar_conti_gantry_move(0, 1, 2, 3, slaves, 1), 0);
+    const auto sets = sent(795);
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[0].bytes.size(), 16u);
+    EXPECT_EQ(sets[1].bytes.size(), 20u);
+    firmware().clear_requests();
+    ASSERT_EQ(mh::models::conti_pack_on(0), 0);
+    ASSERT_EQ(kar_conti_gantry_move(0, 1, 2, 2, slaves, 1), 0);
+    ASSERT_EQ(kar_conti_set_gantry_error_protect_unit(0, 1, 2, 0.5, 1.5, 1), 0);
+    EXPECT_TRUE(requests().empty());
+    // opcode, crd, master, count, two axes, on_off; then opcode, crd, master, two f64, on_off.
+    EXPECT_EQ(mh::models::conti_pack_fill(0), 14u + 24u);
+    firmware().script(799, CardAnswer{0, {}});
+    ASSERT_EQ(mh::models::conti_pack_off(0), 0);
+    const Bytes r = last(799);
+    ASSERT_GE(r.size(), 9u + 38u);
+    EXPECT_EQ(at<uint16_t>(r, 9), 286);
+    EXPECT_EQ(at<uint16_t>(r, 15), 2);
+    EXPECT_EQ(at<uint16_t>(r, 19), 5);
+    EXPECT_EQ(at<uint16_t>(r, 23), 287);
+    EXPECT_EQ(at<double>(r, 29), 0.5);
+}
+
+TEST_F(SpecialMotions, SettingsThroughParametersAndValues) {
+    uint16_t mode = 0;
+    int32_t cycles = 0;
+    ASSERT_EQ(kar_sine_oscillate_set_mode(0, 2, 3), 0);
+    ASSERT_EQ(kar_sine_oscillate_get_mode(0, 2, &mode), 0);
+    EXPECT_EQ(mode, 3);
+    ASSERT_EQ(kar_sine_oscillate_set_cycle_num(0, 2, -7), 0);
+    ASSERT_EQ(kar_sine_oscillate_get_cycle_num(0, 2, &cycles), 0);
+    EXPECT_EQ(cycles, -7);
+    params_.fail_with(5);
+    EXPECT_EQ(kar_sine_oscillate_get_mode(0, 2, &mode), 5);
+    EXPECT_EQ(mode, 255);
+    EXPECT_EQ(kar_sine_oscillate_get_cycle_num(0, 2, &cycles), 5);
+    EXPECT_EQ(cycles, -1);
+    params_.fail_with(0);
+    ASSERT_EQ(kar_set_knife_positioned(0, 1, 2.5, 3.5), 0);
+    double vel = 0, pos = 0;
+    ASSERT_EQ(kar_get_knife_positioned(0, 1, &vel, &pos), 0);
+    EXPECT_EQ(vel, 2.5);
+    EXPECT_EQ(pos, 3.5);
+    uint16_t enable = 0;
+    ASSERT_EQ(kar_set_knife_positioned_enable(0, 1, 1), 0);
+    ASSERT_EQ(kar_get_knife_positioned_enable(0, 1, &enable), 0);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(params_.get(243, 1).first, 1u);
+    // U-move: its state follows the start and the stop.
+    const uint16_t axes[6] = {1, 2};
+    const double vals[6] = {};
+    uint16_t runsts = 9;
+    ASSERT_EQ(kar_umove_unit(0, 3, 0, 0, 0, 0, 1, 1.0, 2.0, 2, axes, vals, vals, 1, 0.0, 0), 0);
+    ASSERT_EQ(kar_get_umove_runsts(0, 3, &runsts), 0);
+    EXPECT_EQ(runsts, 1);
+    ASSERT_EQ(kar_umove_stop(0, 3), 0);
+    ASSERT_EQ(kar_get_umove_runsts(0, 3, &runsts), 0);
+    EXPECT_EQ(runsts, 0);
+    EXPECT_EQ(kar_umove_unit(0, 3, 0, 0, 0, 0, 1, 1.0, 2.0, 7, axes, vals, vals, 1, 0.0, 0), 2);
+    // Soft landing: a failed arrival read gives 0.
+    firmware().script(963, CardAnswer{4, {}});
+    uint16_t flag = 9;
+    EXPECT_EQ(kar_get_pt_soft_land_arrive_flag(0, 1, &flag), 4);
+    EXPECT_EQ(flag, 0);
+    ASSERT_EQ(kar_start_pt_soft_land(0, 1, 2), 0);
+    ASSERT_EQ(kar_clear_pt_soft_land_errcode(0, 1, 2), 0);
+    EXPECT_EQ(last(961), Bytes(Packet(12, 961).u16(6, 1).u16(8, 2)));
+    EXPECT_EQ(last(965), Bytes(Packet(12, 965).u16(6, 1).u16(8, 2)));
+}
+
+TEST_F(SpecialMotions, IrregularLogLines) {
+    log_everything();
+    const uint16_t follow[2] = {4, 5};
+    const uint16_t six[6] = {};
+    const double vals[6] = {};
+    ASSERT_EQ(kar_sine_oscillate(0, 1, 2.5, 3.5), 0);
+    ASSERT_EQ(kar_sine_oscillate_extern_unit(0, 1, 2.5, 3.5, 4.5, 6), 0);
+    ASSERT_EQ(kar_follow_vector_speed_move(0, 2, 1, follow, 1.5), 0);
+    ASSERT_EQ(kar_umove_unit(0, 3, 1, 2, 3, 4, 5, 6.5, 7.5, 0, six, vals, vals, 8, 9.5, 1), 0);
+    ASSERT_EQ(kar_sine_oscillate_set_mode(0, 1, 2), 0);
+    ASSERT_EQ(kar_set_knife_positioned(0, 1, 2.5, 3.5), 0);
+    ASSERT_EQ(kar_set_pt_soft_land_PosTorLimit(0, 1, -70000), 0);
+    const uint16_t slaves[2] = {4, 5};
+    ASSERT_EQ(kar_conti_gantry_move(0, 1, 2, 2, slaves, 1), 0);
+    const std::vector<std::string> want = {
+        "Dll_Source\\KAR,L:#,kar_sine_oscillate_unit:CardNo:0,Axis:1,Amplitude:2.500000,Frequency:3.500000,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_sine_oscillate_extern:CardNo:0,Axis:1,Amplitude:2.500000,Frequency:3.500000,"
+        "cycle:4.500000,param:6,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_follow_vector_speed_move:CardNo:0,Axis:2,FollowAxisNum:1,FollowAxisList:4 0,"
+        "ratio:1.500000,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_umove_unit:CardNo:0,group:3,mode:1,sources:2,io_index:3,io_value:4,up_axis:5,"
+        "up_pos:6.500000,up_safe_distance,7.500000,move_num:0,down_axis:8,down_pos:9.500000,posi_mode:1,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_sine_oscillate_set_mode:ConnectNo:0,Axis:1,mode:2,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_set_knife_positioned:CardNo:0,Crd:1,SecondVel=2.500000,SecondPos=3.500000,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_set_pt_soft_land_PosTorLimit:CardNo:0,AxisNo:1,PosTorLimit:-70000,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_conti_gantry_move:CardNo:0,Crd:1,master_axis:2,slave_num:2,on_off:1,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_conti_gantry_move:i:0,axis_list:4,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_conti_gantry_move:i:1,axis_list:5,return:0\r\n",
+    };
+    EXPECT_EQ(call_lines(), want);
+    // The following request carries the block of 12 + 2n bytes.
+    EXPECT_EQ(last(277), Bytes(Packet(20, 277).u16(6, 2).f64(8, 1.5).u16(16, 1).u16(18, 4)));
+}
