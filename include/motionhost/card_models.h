@@ -664,6 +664,20 @@ MH_API uint16_t q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, uint16_
                                          double delay);
 MH_API uint16_t q7216_conti_delay(uint16_t card_no, uint16_t crd, double delay, int32_t mark);
 
+/* DA outputs inside a list. The voltage goes as the card's DA word: millivolts on cards whose DA
+ * takes them, else the 12-bit code of 0 to 10 V (above 10 V gives 2); channel above 2 gives 2.
+ * The follow-speed pair takes da_no 0 to 3 (else 2) and values in thousandths on the card:
+ * max_value within -32.768..32.767, the others within the 32-bit range (else 2, nothing sent). */
+MH_API uint16_t q7216_conti_set_da_enable(uint16_t card_no, uint16_t crd, uint16_t enable, uint16_t channel,
+                                          int32_t mark);
+MH_API uint16_t q7216_conti_set_da_output(uint16_t card_no, uint16_t crd, uint16_t channel, double vout);
+MH_API uint16_t q7216_conti_set_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no, double max_vel,
+                                                double max_value, double acc_offset, double dec_offset,
+                                                double acc_time, double dec_time);
+MH_API uint16_t q7216_conti_get_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no, double* max_vel,
+                                                double* max_value, double* acc_offset, double* dec_offset,
+                                                double* acc_time, double* dec_time);
+
 /* The single list of coordinate system 0 with segments in pulses (posi_mode 0 relative). Mode 0:
  * the host limits the speed at each corner (corner_vel, corner_angle in degrees, corner_acc of
  * the curvature limit, off below 1) from the host vector profile's maximum speed; mode 1: the
@@ -1080,6 +1094,17 @@ MH_API uint16_t q9623_check_success_encoder(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q9623_check_success_pulse_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms);
 MH_API uint16_t q9623_check_success_encoder_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms);
 /* ==== end of continuous lists of the newer command set ==== */
+/* ==== Card-wide signal settings and flags ====
+ * Speaker logic 0 or 1 (else 2); the getter gives 255 when the card cannot be read and returns 0.
+ * The counter-flag word holds the flag of axis n at bit 4 x n modulo 32 (axes 0 to 127 ORed, a
+ * flag that cannot be read as 0; 0 for a card number above 15). The resets walk axes 0 to 127 and
+ * stop at the first failure, which they return. */
+MH_API uint16_t q7216_set_speaker_logic(uint16_t card_no, uint16_t speaker_logic);
+MH_API uint16_t q7216_get_speaker_logic(uint16_t card_no, uint16_t* speaker_logic);
+MH_API uint32_t q7216_get_counter_flag(uint16_t card_no);
+MH_API uint16_t q7216_reset_counter_flag(uint16_t card_no);
+MH_API uint16_t q7216_reset_clear_flag(uint16_t card_no);
+/* ==== end of card-wide signal settings and flags ==== */
 
 /* ==== Vector speed profiles and move curves ====
  * Card number above 15: 9 unless stated; a coordinate system the card does not have: 2. The

@@ -360,6 +360,20 @@ MH_API uint16_t kar_read_can_inbit(uint16_t CardNo, uint16_t NodeNum, uint16_t b
 MH_API uint16_t kar_write_can_outport(uint16_t CardNo, uint16_t NodeNum, uint16_t portno, uint32_t outport_val);
 MH_API uint32_t kar_read_can_outport(uint16_t CardNo, uint16_t NodeNum);
 MH_API uint32_t kar_read_can_inport(uint16_t CardNo, uint16_t NodeNum);
+/* The CAN error code (Errcode 0xFFFF when the card cannot be read; returns 0), and the extended
+ * form with the two data bytes of the last error (returns the card's status). */
+MH_API uint16_t kar_get_can_errcode(uint16_t CardNo, uint16_t* Errcode);
+MH_API uint16_t kar_get_can_errcode_extern(uint16_t CardNo, uint16_t* Errcode, uint16_t* ErrData1,
+                                           uint16_t* ErrData2);
+
+/* Speaker logic 0 or 1 (else 2); the getter gives 255 when the card cannot be read and returns
+ * 0. kar_get_counter_flag packs the counter flag of axis n at bit 4 x n modulo 32 (0 for a bad
+ * card); the two resets walk every axis and return the first failure. */
+MH_API uint16_t kar_set_speaker_logic(uint16_t CardNo, uint16_t speaker_logic);
+MH_API uint16_t kar_get_speaker_logic(uint16_t CardNo, uint16_t* speaker_logic);
+MH_API uint32_t kar_get_counter_flag(uint16_t CardNo);
+MH_API uint16_t kar_reset_counter_flag(uint16_t CardNo);
+MH_API uint16_t kar_reset_clear_flag(uint16_t CardNo);
 /* ---- end of digital IO ---- */
 
 /* ---- IO counters ----
@@ -650,6 +664,10 @@ MH_API uint16_t kar_get_gear_in_pos(uint16_t CardNo, uint8_t* a2, uint8_t key, u
 MH_API uint16_t kar_get_in_gear_state(uint16_t CardNo, uint8_t key, uint16_t* state);
 MH_API uint16_t kar_get_gear_aborted_state(uint16_t CardNo, uint8_t key, uint16_t* state);
 MH_API uint16_t kar_gear_out(uint16_t CardNo, uint8_t key);
+/* Queues a gear move of `axis` (below 255) by dist user units into the continuous list of Crd;
+ * packed while pack mode is on. A distance whose thousandths do not fit 32 bits gives 2. */
+MH_API uint16_t kar_conti_gear_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dist, uint16_t follow_mode,
+                                    int32_t imark);
 /* Motion blocks keyed by a 16-bit key (the first argument): setter, getter (bytes widened to
  * 16 bits), status reader (state bytes widened, error id). */
 MH_API uint16_t kar_mc_gear_in(uint16_t CardNo, uint16_t key, uint16_t a3, uint8_t a4, uint8_t a5, uint8_t a6,

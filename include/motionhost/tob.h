@@ -1705,4 +1705,24 @@ MH_API uint16_t tob_softltc_get_number(uint16_t ConnectNo, uint16_t latch, uint1
 MH_API uint16_t tob_softltc_get_value_unit(uint16_t ConnectNo, uint16_t latch, uint16_t axis, double* value);
 /* ---- end of the latch block ---- */
 
+/* ---- Smoothed contours through the outside spline library ----
+ * The points go to the spline library (its entry point: motionhost/bspline.h), loaded from the
+ * program's directory at every call. Library or entry point missing: 24, nothing sent and
+ * nothing written; the library's own failure is returned (low 16 bits). Both calls hold the
+ * controller mutex "QXTOB_MUTEX" while they run and write no log line. pPosZ may be null when
+ * the library takes plane contours. */
+/* The library's segments go into the list of Crd in frames of 30; AxisNum above 12 gives 2, and
+ * so does a segment count outside 0 to 500 (nothing is sent).
+ * AxisList holds AxisNum entries. pPosX, pPosY and pPosZ hold PosNum entries. */
+MH_API uint16_t tob_conti_smooth_contour_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                              const uint16_t* AxisList, uint16_t PosNum, const double* pPosX,
+                                              const double* pPosY, const double* pPosZ, double ContourPara,
+                                              double SmoothPara, int32_t mark);
+/* No controller needed; pCurveValue receives the curve's value (pCurveZ may be null).
+ * pPosX, pPosY and pPosZ hold PosNum entries. pCurveX, pCurveY and pCurveZ hold 500 entries. */
+MH_API uint16_t tob_get_conti_smooth_contour_curve(uint16_t PosNum, const double* pPosX, const double* pPosY,
+                                                   const double* pPosZ, double SmoothPara, double* pCurveX,
+                                                   double* pCurveY, double* pCurveZ, double* pCurveValue);
+/* ---- end of the smoothed contour block ---- */
+
 #endif

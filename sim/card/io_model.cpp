@@ -60,6 +60,24 @@ constexpr uint16_t kCmdSetDaCurve = 837;
 constexpr uint16_t kCmdGetDaCurve = 839;
 constexpr uint16_t kCmdSetPwmCurve = 840;
 constexpr uint16_t kCmdGetPwmCurve = 841;
+constexpr uint16_t kCmdSetPwmOnOff = 154;
+constexpr uint16_t kCmdGetPwmOnOff = 155;
+constexpr uint16_t kCmdPwmPulseTrain = 674;
+constexpr uint16_t kCmdSetAxisPwmFollow = 780;
+constexpr uint16_t kCmdGetAxisPwmFollow = 781;
+constexpr uint16_t kCmdSetAxisDaFollow = 788;
+constexpr uint16_t kCmdGetAxisDaFollow = 789;
+constexpr uint16_t kCmdGetAdAppend = 905;
+constexpr uint16_t kCmdNodeDaTimed = 942;
+constexpr uint16_t kCmdNodeDaConfigure = 943;
+constexpr uint16_t kCmdNodeDaEnable = 944;
+constexpr uint16_t kCmdNodeDaStop = 945;
+constexpr uint16_t kCmdNodeDaMode = 946;
+constexpr uint16_t kCmdResetClearFlag = 96;
+constexpr uint16_t kCmdCounterFlag = 97;
+constexpr uint16_t kCmdResetCounterFlag = 98;
+constexpr uint16_t kCmdErrcode = 106;
+constexpr size_t kPwmOnOffWideLength = 28;
 constexpr size_t kProfileRequestBytes = 164;
 constexpr size_t kProfileListBytes = 128;  // the reply's room: 64 values
 
@@ -88,6 +106,12 @@ void put(std::vector<uint8_t>& d, T v) {
 uint16_t length_of(std::span<const uint8_t> r) { return at<uint16_t>(r, 0); }
 CardAnswer ok() { return CardAnswer{0, {}}; }
 CardAnswer byte_answer(bool v) { return CardAnswer{0, {static_cast<uint8_t>(v ? 1 : 0)}}; }
+// The value kept for a key, or the value-initialised one when there is none.
+template <class Map>
+typename Map::mapped_type found_or_none(const Map& m, const typename Map::key_type& key) {
+    const auto it = m.find(key);
+    return it == m.end() ? typename Map::mapped_type{} : it->second;
+}
 CardAnswer word_answer(uint32_t v) {
     CardAnswer a{0, {}};
     put(a.data, v);
@@ -147,6 +171,23 @@ void IoModel::attach(CardFirmwareModel& firmware) {
         {kCmdGetDaCurve, &IoModel::get_da_curve},
         {kCmdSetPwmCurve, &IoModel::store_request},
         {kCmdGetPwmCurve, &IoModel::get_pwm_curve},
+        {kCmdSetPwmOnOff, &IoModel::store_request},
+        {kCmdGetPwmOnOff, &IoModel::get_pwm_onoff},
+        {kCmdPwmPulseTrain, &IoModel::store_request},
+        {kCmdSetAxisPwmFollow, &IoModel::store_request},
+        {kCmdGetAxisPwmFollow, &IoModel::get_axis_pwm_follow},
+        {kCmdSetAxisDaFollow, &IoModel::store_request},
+        {kCmdGetAxisDaFollow, &IoModel::get_axis_da_follow},
+        {kCmdGetAdAppend, &IoModel::get_ad_append},
+        {kCmdNodeDaTimed, &IoModel::store_request},
+        {kCmdNodeDaConfigure, &IoModel::store_request},
+        {kCmdNodeDaEnable, &IoModel::store_request},
+        {kCmdNodeDaStop, &IoModel::store_request},
+        {kCmdNodeDaMode, &IoModel::store_request},
+        {kCmdResetClearFlag, &IoModel::reset_clear_flag},
+        {kCmdCounterFlag, &IoModel::get_counter_flag},
+        {kCmdResetCounterFlag, &IoModel::reset_counter_flag},
+        {kCmdErrcode, &IoModel::get_errcode},
     };
     static_assert(command_ids_unique(kCommands));
     register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) {
@@ -236,6 +277,10 @@ void IoModel::reset() {
     da_mv_.clear();
     stored_.clear();
     ad_results_.clear();
+    ad_append_.clear();
+    counter_flags_.clear();
+    clear_flags_.clear();
+    errcodes_.clear();
 }
 
 // ---- helpers (lock held) ----
@@ -296,24 +341,10 @@ void IoModel::set_profile(uint16_t channel, std::vector<uint8_t> request) {
     std::lock_guard lock(mutex_);
     profiles_[channel] = std::move(request);
 }
-void IoModel::set_profile_count(uint16_t channel, int32_t value) {
-    std::lock_guard lock(mutex_);
-    profile_counts_[channel] = value;
-}
-void IoModel::set_counter(uint8_t bit, int64_t value) {
-    std::lock_guard lock(mutex_);
-    counters_[bit] = value;
-}
-int64_t IoModel::counter(uint8_t bit) const {
-    std::lock_guard lock(mutex_);
-    const auto it = counters_.find(bit);
-    return it == counters_.end() ? 0 : it->second;
-}
-int64_t IoModel::turn_out_delay(uint8_t bit) const {
-    std::lock_guard lock(mutex_);
-    const auto it = delays_.find(bit);
-    return it == delays_.end() ? 0 : it->second;
-}
+void IoModel::set_profile_count(uint16_t channel, int32_t value) { store_locked_value(profile_counts_, channel, value); }
+void IoModel::set_counter(uint8_t bit, int64_t value) { store_locked_value(counters_, bit, value); }
+int64_t IoModel::counter(uint8_t bit) const { return load_locked_value(counters_, bit); }
+int64_t IoModel::turn_out_delay(uint8_t bit) const { return load_locked_value(delays_, bit); }
 IoModel::Map IoModel::map(uint8_t axis, uint8_t type_or_bit) const {
     std::lock_guard lock(mutex_);
     const auto it = maps_.find({axis, type_or_bit});
@@ -532,7 +563,13 @@ uint32_t IoModel::store_key(uint16_t command, std::span<const uint8_t> r) {
         case kCmdSetDaCurve:
         case kCmdGetDaCurve:
         case kCmdSetPwmCurve:
-        case kCmdGetPwmCurve: return static_cast<uint32_t>(at<uint16_t>(r, 6)) << 16 | at<uint16_t>(r, 8);
+        case kCmdGetPwmCurve:
+        case kCmdNodeDaTimed:
+        case kCmdNodeDaConfigure:
+        case kCmdNodeDaEnable:
+        case kCmdNodeDaStop: return static_cast<uint32_t>(at<uint16_t>(r, 6)) << 16 | at<uint16_t>(r, 8);
+        case kCmdSetPwmOnOff:
+        case kCmdGetPwmOnOff: return static_cast<uint32_t>(at<int32_t>(r, 8));
         default: return at<uint16_t>(r, 6);
     }
 }
@@ -590,6 +627,47 @@ CardAnswer IoModel::get_ad_monitor_result(std::span<const uint8_t> r) {
 CardAnswer IoModel::clear_ad_monitor_result(std::span<const uint8_t> r) {
     ad_results_.erase(at<uint8_t>(r, 6));
     return ok();
+}
+// 155 answers the duties in the form they were set (f64 from the 28-byte request, else f32).
+CardAnswer IoModel::get_pwm_onoff(std::span<const uint8_t> r) {
+    const std::vector<uint8_t> s = stored_locked(kCmdSetPwmOnOff, store_key(kCmdGetPwmOnOff, r));
+    return echo(s, 16, {{12, 12, s.size() == kPwmOnOffWideLength ? 16u : 8u}});
+}
+// 781 and 789 answer the setting from the axis on, each field 4 bytes further on than it came.
+CardAnswer IoModel::get_axis_pwm_follow(std::span<const uint8_t> r) {
+    return echo(stored_locked(kCmdSetAxisPwmFollow, store_key(kCmdGetAxisPwmFollow, r)), 48, {{12, 8, 48}});
+}
+CardAnswer IoModel::get_axis_da_follow(std::span<const uint8_t> r) {
+    return echo(stored_locked(kCmdSetAxisDaFollow, store_key(kCmdGetAxisDaFollow, r)), 44, {{12, 8, 44}});
+}
+CardAnswer IoModel::get_ad_append(std::span<const uint8_t> r) {
+    CardAnswer a{0, {}};
+    put(a.data, found_or_none(ad_append_, at<uint16_t>(r, 6)));
+    return a;
+}
+
+// ---- counter and clear flags, error codes ----
+
+CardAnswer IoModel::get_counter_flag(std::span<const uint8_t> r) {
+    return CardAnswer{0, {found_or_none(counter_flags_, at<uint8_t>(r, 6))}};
+}
+CardAnswer IoModel::reset_counter_flag(std::span<const uint8_t> r) {
+    counter_flags_.erase(at<uint8_t>(r, 6));
+    return ok();
+}
+CardAnswer IoModel::reset_clear_flag(std::span<const uint8_t> r) {
+    clear_flags_[at<uint8_t>(r, 6)] = true;
+    return ok();
+}
+// 106: the error record of the index at 6 (255 the CAN bus): code, two data bytes, 16 bytes more.
+CardAnswer IoModel::get_errcode(std::span<const uint8_t> r) {
+    const ErrorRecord e = found_or_none(errcodes_, at<uint8_t>(r, 6));
+    CardAnswer a{0, {}};
+    put(a.data, e.code);
+    put(a.data, e.data1);
+    put(a.data, e.data2);
+    a.data.resize(a.data.size() + 16, 0);
+    return a;
 }
 
 // ---- newer counters (one image with the older ones for bits 0..255) and profiles ----
@@ -649,8 +727,13 @@ CardAnswer IoModel::clear_profile_count(std::span<const uint8_t> r) {
     return ok();
 }
 CardAnswer IoModel::get_profile_count(std::span<const uint8_t> r) {
-    const auto it = profile_counts_.find(at<uint16_t>(r, 6));
-    return word_answer(static_cast<uint32_t>(it == profile_counts_.end() ? 0 : it->second));
+    return word_answer(static_cast<uint32_t>(found_or_none(profile_counts_, at<uint16_t>(r, 6))));
 }
+
+void IoModel::set_ad_append(uint16_t channel, float volts) { store_locked_value(ad_append_, channel, volts); }
+void IoModel::set_counter_flag(uint8_t axis, uint8_t flag) { store_locked_value(counter_flags_, axis, flag); }
+uint8_t IoModel::counter_flag(uint8_t axis) const { return load_locked_value(counter_flags_, axis); }
+bool IoModel::clear_flag_reset(uint8_t axis) const { return load_locked_value(clear_flags_, axis); }
+void IoModel::set_errcode(uint8_t index, ErrorRecord e) { store_locked_value(errcodes_, index, e); }
 
 }  // namespace mh::sim

@@ -93,6 +93,19 @@ public:
     // Node bits and ports as the card holds them (levels as they travel on the wire).
     uint32_t node_output_port(uint16_t node, uint16_t port) const;
     void set_node_input_port(uint16_t node, uint16_t port, uint32_t value);
+    // The appended AD inputs (905) in volts.
+    void set_ad_append(uint16_t channel, float volts);
+    // Counter flags by axis (97; 98 clears one) and the axes whose clear flag was reset (96).
+    void set_counter_flag(uint8_t axis, uint8_t flag);
+    uint8_t counter_flag(uint8_t axis) const;
+    bool clear_flag_reset(uint8_t axis) const;
+    // The error record 106 answers for an index (an axis, or 255 for the CAN bus).
+    struct ErrorRecord {
+        uint16_t code = 0;
+        uint8_t data1 = 0;
+        uint8_t data2 = 0;
+    };
+    void set_errcode(uint8_t index, ErrorRecord e);
 
 private:
     using Handler = CardAnswer (IoModel::*)(std::span<const uint8_t> request);
@@ -144,6 +157,14 @@ private:
     CardAnswer clear_profile_count(std::span<const uint8_t> r);
     CardAnswer get_profile_count(std::span<const uint8_t> r);
     CardAnswer get_pwm(std::span<const uint8_t> r);
+    CardAnswer get_pwm_onoff(std::span<const uint8_t> r);
+    CardAnswer get_axis_pwm_follow(std::span<const uint8_t> r);
+    CardAnswer get_axis_da_follow(std::span<const uint8_t> r);
+    CardAnswer get_ad_append(std::span<const uint8_t> r);
+    CardAnswer get_counter_flag(std::span<const uint8_t> r);
+    CardAnswer reset_counter_flag(std::span<const uint8_t> r);
+    CardAnswer reset_clear_flag(std::span<const uint8_t> r);
+    CardAnswer get_errcode(std::span<const uint8_t> r);
 
     static uint32_t port_key(uint32_t port);
     static bool bit_of(const std::map<uint32_t, uint32_t>& ports, uint32_t bit);
@@ -151,6 +172,18 @@ private:
     static uint32_t port_of(const std::map<uint32_t, uint32_t>& ports, uint32_t port);
 
     void sync_locked();
+    // A test control's write and read of one keyed value, under the model's lock.
+    template <class Map, class Key, class Value>
+    void store_locked_value(Map& m, const Key& key, Value v) {
+        std::lock_guard lock(mutex_);
+        m[key] = std::move(v);
+    }
+    template <class Map, class Key>
+    typename Map::mapped_type load_locked_value(const Map& m, const Key& key) const {
+        std::lock_guard lock(mutex_);
+        const auto it = m.find(key);
+        return it == m.end() ? typename Map::mapped_type{} : it->second;
+    }
 
     mutable std::mutex mutex_;
     std::shared_ptr<platform::pci::CardPort> port_;
@@ -182,6 +215,10 @@ private:
     std::map<uint16_t, uint16_t> profile_enable_;
     // (node, port) -> value; node bits b live in port b / 32 of the node.
     std::map<std::pair<uint16_t, uint32_t>, uint32_t> node_outputs_, node_inputs_;
+    std::map<uint16_t, float> ad_append_;
+    std::map<uint8_t, uint8_t> counter_flags_;
+    std::map<uint8_t, bool> clear_flags_;  // axes whose clear flag was reset
+    std::map<uint8_t, ErrorRecord> errcodes_;
 };
 
 }  // namespace mh::sim

@@ -36,6 +36,7 @@ constexpr uint16_t kCmdLineSection = 198, kCmdArcSection = 199, kCmdEllipse = 43
 constexpr uint16_t kCmdSafePause = 787, kCmdForcePosition = 790, kCmdClearMark = 589, kCmdRemaining = 878;
 constexpr uint16_t kCmdSetWaitFlag = 669, kCmdGetWaitFlag = 670, kCmdCrdState = 682;
 constexpr uint16_t kCmdDaOutput = 521, kCmdDaFollowSpeed = 524, kCmdDaEnable = 531;
+constexpr uint16_t kCmdGetDaFollowSpeed = 525;
 
 constexpr uint8_t kRunning = 1, kPaused = 2, kStopped = 4;
 
@@ -102,6 +103,7 @@ constexpr CommandRow<Handler> kCommands[] = {
     {kCmdSetWaitFlag, &ListModel::set_wait_flag},
     {kCmdGetWaitFlag, &ListModel::get_wait_flag},
     {kCmdCrdState, &ListModel::crd_state},
+    {kCmdGetDaFollowSpeed, &ListModel::da_follow_speed},
 };
 static_assert(command_ids_unique(kCommands));
 
@@ -270,6 +272,16 @@ uint8_t decode(uint16_t command, std::span<const uint8_t> r, ListItem& item) {
         case kCmdAxisGearMove:
             item.mark = at32(r, 12);
             item.values = {at8(r, 17), at32(r, 20)};
+            return at8(r, 16);
+        case kCmdDaOutput:
+            item.values = {at8(r, 13), static_cast<uint16_t>(at8(r, 14) | (at8(r, 15) << 8))};
+            return at8(r, 12);
+        case kCmdDaFollowSpeed:
+            item.values = {at8(r, 13)};
+            return at8(r, 12);
+        case kCmdDaEnable:
+            item.mark = at32(r, 12);
+            item.values = {at8(r, 17), at8(r, 18)};
             return at8(r, 16);
         default:
             return at8(r, 6);
@@ -512,6 +524,22 @@ void ListModel::set_crd_state(uint8_t crd, uint16_t state, int32_t stop_reason) 
         lists_[crd].state = state;
         lists_[crd].stop_reason = stop_reason;
     }
+}
+
+CardAnswer ListModel::da_follow_speed(std::span<const uint8_t> r) {
+    const uint8_t crd = at8(r, 12), da_no = at8(r, 13);
+    if (r.size() < 14 || crd >= kListCount) return CardAnswer{kCardStatusBadRequest, {}};
+    std::lock_guard lock(mutex_);
+    // The last follow setting of this output in the list, as it was written (bytes 12 to 35).
+    const std::vector<ListItem>& items = lists_[crd].items;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->command == kCmdDaFollowSpeed && it->bytes.size() >= 36 && it->bytes[13] == da_no)
+            return CardAnswer{0, std::vector<uint8_t>(it->bytes.begin() + 12, it->bytes.begin() + 36)};
+    }
+    std::vector<uint8_t> none(24, 0);
+    none[0] = crd;
+    none[1] = da_no;
+    return CardAnswer{0, none};
 }
 
 #undef MH_LIST_OF

@@ -102,6 +102,9 @@ public:
     // The 682 answer of a list.
     void set_crd_state(uint8_t crd, uint16_t state, int32_t stop_reason);
 
+    // 525: the last follow-speed setting (524) of a DA output in the list, zeros when none.
+    CardAnswer da_follow_speed(std::span<const uint8_t> r);
+
 private:
     uint32_t room_of(const ListRecord& l) const;
 

@@ -391,6 +391,13 @@ uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis) {
 
 uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis) { return card_send_id_u16(ctx, 1032, axis); }
 
+uint8_t card_query_counter_flag(CardContext* ctx, uint8_t axis) {
+    uint8_t v = 0;
+    return card_query_id_u8_u8(ctx, 97, axis, &v) == kCardOk ? v : 0;
+}
+uint16_t card_send_reset_clear_flag(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 96, axis); }
+uint16_t card_send_reset_counter_flag(CardContext* ctx, uint8_t axis) { return card_send_id_u8(ctx, 98, axis); }
+
 
 namespace {
 constexpr size_t kSynMoveBlockSize = 256;

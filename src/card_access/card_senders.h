@@ -112,6 +112,11 @@ uint16_t card_query_errcode(CardContext* ctx, uint8_t axis);             // 106;
 uint16_t card_query_bus_errcode(CardContext* ctx, uint8_t port, uint16_t* out);  // 1010; out 0 on failure
 uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis);       // 1031, from reply byte 16
 uint16_t card_send_clear_axis_errcode(CardContext* ctx, uint16_t axis);  // 1032
+// The counter flag of an axis (97, u8 at 12; 0 when the exchange fails) and the resets of the
+// clear flag (96) and the counter flag (98), each with the axis byte.
+uint8_t card_query_counter_flag(CardContext* ctx, uint8_t axis);
+uint16_t card_send_reset_clear_flag(CardContext* ctx, uint8_t axis);
+uint16_t card_send_reset_counter_flag(CardContext* ctx, uint8_t axis);
 // 113: u8 axis count, then per axis u8 axis, u8 position mode, i32 (or f32) distance, sent as a
 // byte block. An axis named twice, more than 42 axes or a null array gives 2 and sends nothing.
 uint16_t card_send_syn_move(CardContext* ctx, uint32_t count, const uint8_t* axes, const uint8_t* modes,

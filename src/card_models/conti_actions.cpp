@@ -5,9 +5,11 @@
 // milliseconds through checked conversions: a value that does not fit gives 2, nothing sent.
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 #include "card_commands/conti_segments.h"
 #include "card_commands/interp_older.h"
+#include "card_commands/io.h"
 #include "card_models/axis_common.h"
 #include "card_models/crd_common.h"
 #include "motionhost/card_models.h"
@@ -139,4 +141,75 @@ MH_API uint16_t q7216_conti_delay(uint16_t card_no, uint16_t crd, double delay, 
     if (!models::mapped_list_crd(*c, crd, &k) || !models::whole(std::fabs(delay), models::kAsGiven, &whole_delay))
         return kStatusBadArgument;
     return cardcmd::Conti_AddDelay(c, k, mark, whole_delay);
+}
+
+// ---- DA outputs inside a list ----
+//
+// These ride in the list of the mapped number without the coordinate-system check of the other
+// actions; the mapped number still has to fit the request's byte (else 2, nothing sent).
+
+namespace mh::models {
+namespace {
+
+constexpr uint16_t kDaChannelMax = 2;
+constexpr uint16_t kDaFollowMax = 3;
+
+// The card and the mapped list number as the request's byte: 9 for a bad card, 2 when it does not fit.
+uint16_t da_list(uint16_t card_no, uint16_t crd, CardContext** c, uint8_t* mapped) {
+    *c = card_of(card_no);
+    if (*c == nullptr) return kStatusNotOpen;
+    const uint16_t m = map_legacy_crd(**c, crd);
+    if (m > UINT8_MAX) return kStatusBadArgument;
+    *mapped = static_cast<uint8_t>(m);
+    return kStatusOk;
+}
+
+}  // namespace
+}  // namespace mh::models
+
+MH_API uint16_t q7216_conti_set_da_enable(uint16_t card_no, uint16_t crd, uint16_t enable, uint16_t channel,
+                                          int32_t mark) {
+    CardContext* c = nullptr;
+    uint8_t k = 0;
+    if (const uint16_t s = models::da_list(card_no, crd, &c, &k); s != models::kStatusOk) return s;
+    return cardcmd::Conti_SetDaEnable(c, mark, k, static_cast<uint8_t>(channel), static_cast<uint8_t>(enable));
+}
+
+MH_API uint16_t q7216_conti_set_da_output(uint16_t card_no, uint16_t crd, uint16_t channel, double vout) {
+    CardContext* c = nullptr;
+    uint8_t k = 0;
+    if (const uint16_t s = models::da_list(card_no, crd, &c, &k); s != models::kStatusOk) return s;
+    uint16_t word = 0;
+    if (channel > models::kDaChannelMax || cardcmd::Io_DaOutputWord(c->m_byCmd237, channel, vout, &word) != 0)
+        return kStatusBadArgument;
+    return cardcmd::Conti_SetDaOutput(c, k, static_cast<uint8_t>(channel), word);
+}
+
+MH_API uint16_t q7216_conti_set_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no, double max_vel,
+                                                double max_value, double acc_offset, double dec_offset,
+                                                double acc_time, double dec_time) {
+    CardContext* c = nullptr;
+    uint8_t k = 0;
+    if (const uint16_t s = models::list_card(card_no, crd, &c, &k); s != models::kStatusOk) return s;
+    if (da_no > models::kDaFollowMax) return kStatusBadArgument;
+    return cardcmd::Conti_SetDaFollowSpeed(c, k, static_cast<uint8_t>(da_no),
+                                           {max_value, max_vel, acc_offset, dec_offset, acc_time, dec_time});
+}
+
+MH_API uint16_t q7216_conti_get_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no, double* max_vel,
+                                                double* max_value, double* acc_offset, double* dec_offset,
+                                                double* acc_time, double* dec_time) {
+    CardContext* c = nullptr;
+    uint8_t k = 0;
+    if (const uint16_t s = models::list_card(card_no, crd, &c, &k); s != models::kStatusOk) return s;
+    if (da_no > models::kDaFollowMax) return kStatusBadArgument;
+    cardcmd::DaFollowSpeed f{};
+    const uint16_t s = cardcmd::Conti_GetDaFollowSpeed(c, k, static_cast<uint8_t>(da_no), &f);
+    if (s != models::kStatusOk) return s;
+    const std::pair<double*, double> outs[] = {{max_vel, f.max_vel},       {max_value, f.max_value},
+                                               {acc_offset, f.acc_offset}, {dec_offset, f.dec_offset},
+                                               {acc_time, f.acc_time},     {dec_time, f.dec_time}};
+    for (const auto& [p, v] : outs)
+        if (p != nullptr) *p = v;
+    return s;
 }

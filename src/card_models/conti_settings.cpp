@@ -56,13 +56,6 @@ bool time_ms(double seconds, int32_t otherwise, int32_t* ms) {
     return platform::checked_trunc(seconds * 1000.0 + 0.5, ms);
 }
 
-// The card and its mapped list number: 9 for a bad card, 2 for a bad crd.
-uint16_t list_card(uint16_t card_no, uint16_t crd, CardContext** c, uint8_t* mapped) {
-    *c = card_of(card_no);
-    if (*c == nullptr) return kStatusNotOpen;
-    return mapped_list_crd(**c, crd, mapped) ? kStatusOk : kStatusBadArgument;
-}
-
 // Speed-ratio writes of the guarded cards, one at a time.
 constinit platform::CriticalSection g_csContiSpeedRatio;
 

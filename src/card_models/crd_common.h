@@ -8,6 +8,7 @@
 
 #include "card_access/card_context.h"
 #include "card_access/command_set.h"
+#include "card_models/axis_common.h"
 
 namespace mh::models {
 
@@ -54,6 +55,13 @@ inline bool mapped_list_crd(const card::CardContext& c, uint16_t crd, uint8_t* m
     if (m >= card::kMaxCrd) return false;
     *mapped = static_cast<uint8_t>(m);
     return true;
+}
+
+// The card and its mapped list number: 9 for a bad card, 2 for a bad crd.
+inline uint16_t list_card(uint16_t card_no, uint16_t crd, card::CardContext** c, uint8_t* mapped) {
+    *c = card_of(card_no);
+    if (*c == nullptr) return kStatusNotOpen;
+    return mapped_list_crd(**c, crd, mapped) ? kStatusOk : kStatusBadArgument;
 }
 
 // Waits while the list of `crd` has fewer than two free entries: 0 once there is room, 51 when

@@ -81,9 +81,10 @@ TEST_F(PwmDaAd, AdVoltsOfBothCommandSets) {
     c.firmware().script_once(349, CardAnswer{3, {}});
     EXPECT_EQ(kar_get_ad_input(0, 2, &v), 3);
     EXPECT_EQ(v, 0.0);
-    c.firmware().script_once(905, CardAnswer{0, {0, 0, 0x20, 0x40}});  // 2.5f
+    c.model().io().set_ad_append(1, 2.5f);
     EXPECT_EQ(kar_get_ad_input_append(0, 1, &v), 0);
     EXPECT_DOUBLE_EQ(v, 2.5);
+    EXPECT_EQ(last(c, 905), (Bytes{8, 0, 0x89, 0x03, 0, 0, 1, 0}));
 }
 
 TEST_F(PwmDaAd, OnOffDutyForms) {
@@ -91,19 +92,28 @@ TEST_F(PwmDaAd, OnOffDutyForms) {
     EXPECT_EQ(kar_set_pwm_onoff_duty(0, 2, 0.25, 0.75), 0);  // the older set's parameters
     EXPECT_TRUE(last(c, 154).empty());
     main_card(0).m_info[15] = 0x1001;  // the wide request wins even on an older record
-    c.firmware().script(154, CardAnswer{0, {}});
-    EXPECT_EQ(kar_set_pwm_onoff_duty(0, 2, 0.25, 0.75), 0);
+    EXPECT_EQ(kar_set_pwm_onoff_duty(0, 2, 0.1, 0.7), 0);
     Bytes r = last(c, 154);
     EXPECT_EQ(at<uint16_t>(r, 0), 28);
     EXPECT_EQ(at<int32_t>(r, 8), 2);
-    EXPECT_EQ(at<double>(r, 12), 0.25);
-    EXPECT_EQ(at<double>(r, 20), 0.75);
+    EXPECT_EQ(at<double>(r, 12), 0.1);
+    EXPECT_EQ(at<double>(r, 20), 0.7);
+    double on = 0, off = 0;
+    EXPECT_EQ(kar_get_pwm_onoff_duty(0, 2, &on, &off), 0);
+    EXPECT_EQ(on, 0.1);  // f64 both ways: no rounding
+    EXPECT_EQ(off, 0.7);
+    EXPECT_EQ(at<int32_t>(last(c, 155), 8), 2);
     main_card(0).m_info[15] = 0;
     main_card(0).m_info[0] = 1;  // newer record: the narrow request
-    EXPECT_EQ(kar_set_pwm_onoff_duty(0, 2, 0.25, 0.75), 0);
+    EXPECT_EQ(kar_set_pwm_onoff_duty(0, 3, 0.25, 0.75), 0);
     r = last(c, 154);
     EXPECT_EQ(at<uint16_t>(r, 0), 20);
     EXPECT_EQ(at<float>(r, 16), 0.75f);
+    EXPECT_EQ(kar_get_pwm_onoff_duty(0, 3, &on, &off), 0);
+    EXPECT_EQ(on, 0.25);
+    EXPECT_EQ(off, 0.75);
+    fail(c, 155, 3);
+    EXPECT_EQ(kar_get_pwm_onoff_duty(0, 3, &on, &off), 3);
 
     EXPECT_EQ(kar_set_pwm_output(0, 12, 0.5, 1000), 2);
     EXPECT_EQ(kar_set_pwm_output(0, 0, 1.01, 1000), 2);
@@ -230,14 +240,25 @@ TEST_F(PwmDaAd, NodeDaRequests) {
         t[i] = static_cast<uint16_t>(100 + i);
         v[i] = static_cast<uint16_t>(200 + i);
     }
-    EXPECT_EQ(kar_set_node_da_output(0, 1, 2, 3, t, v), 24);  // the persona does not know 942
-    const Bytes r = last(c, 942);
+    EXPECT_EQ(kar_set_node_da_output(0, 1, 2, 3, t, v), 0);
+    const Bytes r = c.model().io().stored(942, 1u << 16 | 2);
     EXPECT_EQ(r.size(), 58u);
+    EXPECT_EQ(at<uint16_t>(r, 10), 3);
     EXPECT_EQ(at<uint16_t>(r, 12), 100);
     EXPECT_EQ(at<uint16_t>(r, 50), 209);
-    EXPECT_EQ(kar_set_node_DA_mode(0, 1, 2, 3, 4, 5, 6), 24);
+    EXPECT_EQ(kar_set_node_DA_configure(0, 1, 2, 3, 4), 0);
+    EXPECT_EQ(c.model().io().stored(943, 1u << 16 | 2), (Bytes{16, 0, 0xAF, 0x03, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 0, 0}));
+    EXPECT_EQ(kar_set_node_DA_enable(0, 1, 2, 3, 500), 0);
+    EXPECT_EQ(at<uint16_t>(c.model().io().stored(944, 1u << 16 | 2), 12), 500);
+    EXPECT_EQ(kar_set_node_DA_stop(0, 1, 2, 3), 0);
+    EXPECT_EQ(c.model().io().stored(945, 1u << 16 | 2), (Bytes{16, 0, 0xB1, 0x03, 0, 0, 1, 0, 2, 0, 3, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(kar_set_node_DA_mode(0, 1, 2, 3, 4, 5, 6), 0);
     const Bytes m = last(c, 946);
     EXPECT_EQ(m, (Bytes{20, 0, 0xB2, 0x03, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 0, 0}));
+    EXPECT_EQ(c.model().io().stored(946, 1), m);
+    fail(c, 942, 3);
+    EXPECT_EQ(kar_set_node_da_output(0, 1, 2, 3, t, v), 3);
+    EXPECT_EQ(kar_set_node_da_output(0, 1, 2, 3, nullptr, v), 2);
     EXPECT_EQ(kar_set_node_DA_stop(16, 1, 2, 3), 9);
 }
 
@@ -250,6 +271,46 @@ TEST_F(PwmDaAd, AccurateIoReadsAMarker) {
     c.model().params().fail_with(3);
     EXPECT_EQ(kar_get_accurateIo_enable(0, 1, &en), 0);
     EXPECT_EQ(en, 0xFFFF);
+}
+
+TEST_F(PwmDaAd, AxisFollowSettingsComeBackAsSet) {
+    sim::SimPersonaCard& c = start(true);
+    EXPECT_EQ(kar_set_axis_pwm_follow_speed(0, 1, 4, 2, 300.0, 10.0, 0.9, 0.5, 0.1, 1), 0);
+    const Bytes set = last(c, 780);
+    EXPECT_EQ(set.size(), 56u);
+    EXPECT_EQ(at<uint16_t>(set, 12), 1);      // min_ctl_mode
+    EXPECT_EQ(at<double>(set, 16), 0.9);      // max_value
+    EXPECT_EQ(at<double>(set, 24), 300.0);    // max_vel
+    uint16_t axis = 0, mode = 0, min_ctl = 0;
+    double vmax = 0, vmin = 0, max_value = 0, out_value = 0, min_value = 0;
+    EXPECT_EQ(kar_get_axis_pwm_follow_speed(0, 1, &axis, &mode, &vmax, &vmin, &max_value, &out_value, &min_value,
+                                            &min_ctl),
+              0);
+    EXPECT_EQ(std::vector<double>({vmax, vmin, max_value, out_value, min_value}),
+              std::vector<double>({300.0, 10.0, 0.9, 0.5, 0.1}));
+    EXPECT_EQ(axis, 4);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(min_ctl, 1);
+
+    EXPECT_EQ(kar_set_axis_da_follow_speed(0, 2, 5, 1, 500.0, 5.0, 9.5, -9.5, 0.25), 0);
+    EXPECT_EQ(at<double>(last(c, 788), 12), 9.5);  // max_value first on the wire
+    double offset = 0;
+    EXPECT_EQ(kar_get_axis_da_follow_speed(0, 2, &axis, &mode, &vmax, &vmin, &max_value, &min_value, &offset), 0);
+    EXPECT_EQ(std::vector<double>({vmax, vmin, max_value, min_value, offset}),
+              std::vector<double>({500.0, 5.0, 9.5, -9.5, 0.25}));
+    EXPECT_EQ(axis, 5);
+    EXPECT_EQ(mode, 1);
+    // Another channel was never set: zeros.
+    EXPECT_EQ(kar_get_axis_da_follow_speed(0, 3, &axis, &mode, &vmax, &vmin, &max_value, &min_value, &offset), 0);
+    EXPECT_EQ(axis, 0);
+    EXPECT_EQ(vmax, 0.0);
+
+    EXPECT_EQ(kar_set_pwm_output_extern(0, 1, 1, 12.5, 2000.0, 40), 0);
+    const Bytes train = c.model().io().stored(674, 1);
+    EXPECT_EQ(train.size(), 30u);
+    EXPECT_EQ(at<double>(train, 10), 12.5);
+    EXPECT_EQ(at<double>(train, 18), 2000.0);
+    EXPECT_EQ(at<int32_t>(train, 26), 40);
 }
 
 }  // namespace

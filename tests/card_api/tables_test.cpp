@@ -5,12 +5,16 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <thread>
 #include <vector>
 
+#include "card/list_model.h"
+#include "card/pack_model.h"
 #include "card/table_model.h"
 #include "card_access/card_attach.h"
 #include "card_commands/tables.h"
+#include "card_models/conti_pack.h"
 #include "front_fixture.h"
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
@@ -388,4 +392,114 @@ TEST_F(TableExports, EndToEndTablesRunToTheirLastPoints) {
     EXPECT_DOUBLE_EQ(pos, 2.25);
     ASSERT_EQ(kar_get_position_unit(kCard, 3, &pos), 0);
     EXPECT_DOUBLE_EQ(pos, -1.75);
+}
+
+namespace {
+
+// A card whose firmware also keeps the continuous lists and takes the pack stream.
+class ContiGearExport : public TableExports {
+protected:
+    void SetUp() override {
+        TableExports::SetUp();
+        list_.attach(firmware());
+        pack_.attach(firmware());
+        firmware().clear_requests();
+    }
+    // The 245 request of a gear move, written out field by field.
+    static std::vector<uint8_t> gear_move(int32_t mark, uint8_t list, uint8_t axis, int32_t thousandths, uint8_t follow) {
+        std::vector<uint8_t> b(32, 0);
+        auto put = [&b](size_t off, const void* v, size_t n) { std::memcpy(b.data() + off, v, n); };
+        const uint16_t head[] = {32, 245};
+        put(0, head, 4);
+        put(12, &mark, 4);
+        b[16] = list;
+        b[17] = axis;
+        put(20, &thousandths, 4);
+        b[28] = follow;
+        return b;
+    }
+    mh::sim::ListModel list_;
+    mh::sim::PackModel pack_{&list_};
+};
+
+}  // namespace
+
+TEST_F(ContiGearExport, QueuesTheGearMoveInThousandths) {
+    // crd and distance -> list and thousandths on the wire
+    struct Case {
+        bool newer;
+        uint16_t crd;
+        double dist;
+        uint8_t list;
+        int32_t thousandths;
+    };
+    const Case cases[] = {
+        {false, 1, 1.2345, 3, 1234},    // older set: crd 1 is list 3
+        {false, 0, -1.2345, 2, -1234},  // truncated toward zero
+        {false, 129, 2.0, 5, 2000},     // crd 129 is list 5
+        {true, 1, 0.0005, 1, 0},        // the newer set keeps the number
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "crd " << k.crd << ", dist " << k.dist);
+        if (k.newer) {
+            make_newer();
+        } else {
+            make_older();
+        }
+        firmware().clear_requests();
+        ASSERT_EQ(kar_conti_gear_unit(kCard, k.crd, 2, k.dist, 1, 77), 0);
+        ASSERT_EQ(requests().size(), 1u);
+        EXPECT_EQ(last_request().bytes, gear_move(77, k.list, 2, k.thousandths, 1));
+        const auto items = list_.list(k.list).items;
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items.back().command, 245);
+        EXPECT_EQ(items.back().values, (std::vector<int64_t>{2, k.thousandths}));
+    }
+}
+
+TEST_F(ContiGearExport, RefusalsSendNothingAndAreLogged) {
+    set_output_enable(OutputEnable::kOne);
+    output_.clear();
+    const double kNaN = std::nan("");
+    EXPECT_EQ(kar_conti_gear_unit(kCard, 1, 255, 1.0, 0, 0), 2);
+    EXPECT_EQ(kar_conti_gear_unit(kCard, 4, 2, 1.0, 0, 0), 2);     // four coordinate systems
+    EXPECT_EQ(kar_conti_gear_unit(kCard, 0x14, 2, 1.0, 0, 0), 2);  // passes the low-bit test, names no list
+    EXPECT_EQ(kar_conti_gear_unit(kCard, 1, 2, kNaN, 0, 0), 2);
+    EXPECT_EQ(kar_conti_gear_unit(kCard, 1, 2, 3e6, 0, 0), 2);     // thousandths past 32 bits
+    EXPECT_EQ(kar_conti_gear_unit(kCard, 1, 2, 1.0, 256, 0), 2);
+    EXPECT_EQ(kar_conti_gear_unit(16, 1, 2, 1.0, 0, 0), 9);
+    EXPECT_TRUE(requests().empty());
+    output_.clear();
+    firmware().script_once(245, CardAnswer{5, {}});
+    EXPECT_EQ(kar_conti_gear_unit(kCard, 1, 2, 1.2345, 1, 77), 5);
+    const auto lines = log_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Dll_Source\\KAR,L:#,kar_conti_gear_unit:CardNo:0,Crd:1,axis:2,dist:1.234500,follow_mode:1,"
+                        "imark:77,return:5\r\n");
+}
+
+TEST_F(ContiGearExport, PackModeBuffersTheRecord) {
+    ctx().m_wOpened = 1;
+    ASSERT_EQ(kar_conti_pack_on(kCard), 0);
+    ASSERT_EQ(kar_conti_gear_unit(kCard, 1, 2, 1.2345, 1, 77), 0);
+    EXPECT_TRUE(requests().empty());
+    ASSERT_EQ(kar_conti_pack_flush(kCard), 0);
+    EXPECT_EQ(command_ids(), (std::vector<uint16_t>{799}));
+    const auto records = pack_.records();
+    ASSERT_EQ(records.size(), 1u);
+    std::vector<uint8_t> want(20, 0);
+    const uint16_t head[] = {284, 1, 2};
+    const double dist = 1.2345;
+    const uint16_t follow = 1;
+    const int32_t mark = 77;
+    std::memcpy(want.data(), head, 6);
+    std::memcpy(want.data() + 6, &dist, 8);
+    std::memcpy(want.data() + 14, &follow, 2);
+    std::memcpy(want.data() + 16, &mark, 4);
+    EXPECT_EQ(records[0].bytes, want);
+    // The checks come first in pack mode too.
+    EXPECT_EQ(kar_conti_gear_unit(kCard, 1, 2, std::nan(""), 1, 77), 2);
+    EXPECT_EQ(kar_conti_gear_unit(kCard, 1, 300, 1.0, 1, 77), 2);
+    EXPECT_EQ(mh::models::conti_pack_fill(kCard), 0u);  // flushed, and nothing refused was buffered
+    ASSERT_EQ(kar_conti_pack_off(kCard), 0);
 }

@@ -245,3 +245,71 @@ TEST_F(ContiSettings, ActionRequests) {
     EXPECT_EQ(q7216_conti_write_outbit(16, 1, 7, 1, 0), 9);
     EXPECT_TRUE(firmware().requests().empty());
 }
+
+TEST_F(ContiSettings, DaActionsInTheList) {
+    // Word of the 12-bit form: code | 0x1000 | channel << 14; millivolts where the DA takes them.
+    struct Case {
+        std::string name;
+        uint8_t da_kind;
+        uint16_t channel;
+        double vout;
+        uint16_t word;
+    };
+    const std::vector<Case> cases = {
+        {"5 V, channel 0", 0, 0, 5.0, 0x1800},
+        {"-5 V drops the sign", 0, 0, -5.0, 0x1800},
+        {"5 V, channel 2", 0, 2, 5.0, 0x9800},
+        {"10 V full scale", 0, 1, 10.0, 0x5FFF},
+        {"millivolts -1.5 V", 4, 1, -1.5, 0xFA24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx().m_byCmd237 = c.da_kind;
+        clear_requests();
+        ASSERT_EQ(q7216_conti_set_da_output(kCard, 1, c.channel, c.vout), 0);
+        EXPECT_EQ(request_of(521), Bytes(Packet(16, 521).u8(12, kList).u8(13, static_cast<uint8_t>(c.channel))
+                                             .u16(14, c.word)));
+    }
+    ctx().m_byCmd237 = 0;
+    clear_requests();
+    ASSERT_EQ(q7216_conti_set_da_enable(kCard, 1, 1, 2, -7), 0);
+    EXPECT_EQ(request_of(531), Bytes(Packet(20, 531).i32(12, -7).u8(16, kList).u8(17, 2).u8(18, 1)));
+    // The DA actions land in the list of the mapped number.
+    const auto items = list_->list(kList).items;
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.back().command, 531);
+    EXPECT_EQ(items.back().mark, -7);
+
+    clear_requests();
+    ASSERT_EQ(q7216_conti_set_da_follow_speed(kCard, 1, 3, -120.5, -2.5, 0.25, -0.125, 0.05, 0.1), 0);
+    EXPECT_EQ(request_of(524), Bytes(Packet(36, 524).u8(12, kList).u8(13, 3).i16(14, -2500).i32(16, 120500)
+                                         .i32(20, 250).i32(24, -125).i32(28, 50).i32(32, 100)));
+    double v[6] = {};
+    ASSERT_EQ(q7216_conti_get_da_follow_speed(kCard, 1, 3, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 0);
+    EXPECT_EQ(request_of(525), Bytes(Packet(36, 525).u8(12, kList).u8(13, 3)));
+    const double expected[6] = {120.5, -2.5, 0.25, -0.125, 0.05, 0.1};
+    for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(v[i], expected[i]) << i;
+    // Null outputs are skipped; a failed query leaves the outputs as they were.
+    EXPECT_EQ(q7216_conti_get_da_follow_speed(kCard, 1, 3, nullptr, &v[1], nullptr, nullptr, nullptr, nullptr), 0);
+    firmware().script_once(525, CardAnswer{17, {}});
+    v[0] = 42;
+    EXPECT_EQ(q7216_conti_get_da_follow_speed(kCard, 1, 3, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 17);
+    EXPECT_EQ(v[0], 42);
+
+    // Refusals: nothing reaches the card.
+    clear_requests();
+    EXPECT_EQ(q7216_conti_set_da_output(kCard, 1, 3, 1.0), 2);
+    EXPECT_EQ(q7216_conti_set_da_output(kCard, 1, 0, 10.01), 2);
+    EXPECT_EQ(q7216_conti_set_da_output(kCard, 1, 0, kNaN), 2);
+    EXPECT_EQ(q7216_conti_set_da_output(kCard, 300, 0, 1.0), 2);  // past the request's byte
+    EXPECT_EQ(q7216_conti_set_da_enable(kCard, 300, 1, 0, 0), 2);
+    EXPECT_EQ(q7216_conti_set_da_follow_speed(kCard, 1, 4, 1, 1, 0, 0, 0, 0), 2);
+    EXPECT_EQ(q7216_conti_set_da_follow_speed(kCard, 1, 0, 1, 32.768, 0, 0, 0, 0), 2);
+    EXPECT_EQ(q7216_conti_set_da_follow_speed(kCard, 1, 0, kNaN, 1, 0, 0, 0, 0), 2);
+    EXPECT_EQ(q7216_conti_set_da_follow_speed(kCard, 4, 0, 1, 1, 0, 0, 0, 0), 2);
+    EXPECT_EQ(q7216_conti_get_da_follow_speed(kCard, 1, 4, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 2);
+    EXPECT_EQ(q7216_conti_set_da_enable(16, 1, 1, 0, 0), 9);
+    EXPECT_EQ(q7216_conti_set_da_output(16, 1, 0, 1.0), 9);
+    EXPECT_EQ(q7216_conti_get_da_follow_speed(16, 1, 0, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 9);
+    EXPECT_TRUE(firmware().requests().empty());
+}

@@ -14,6 +14,7 @@ constexpr int kFeatureWordIoMap = 11;
 constexpr uint16_t kOlderBitBase = 1;
 constexpr uint16_t kParamOutputRepower = 246;
 constexpr uint16_t kMaxIoType = 7;
+constexpr uint16_t kCanErrcodeIndex = 255;
 
 // User MapIoType -> card code.
 constexpr uint8_t kMapCodes[] = {0, 1, 2, 5, 6, 7, 9};
@@ -278,4 +279,36 @@ uint32_t kar_read_can_outport(uint16_t CardNo, uint16_t NodeNum) {
 uint32_t kar_read_can_inport(uint16_t CardNo, uint16_t NodeNum) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     return q7216_read_can_inport(CardNo, NodeNum);
+}
+// The CAN error code through the axis error query with the bus's own index 255.
+uint16_t kar_get_can_errcode(uint16_t CardNo, uint16_t* Errcode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_get_errcode(CardNo, kCanErrcodeIndex, Errcode);
+}
+uint16_t kar_get_can_errcode_extern(uint16_t CardNo, uint16_t* Errcode, uint16_t* ErrData1, uint16_t* ErrData2) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_get_can_errcode_extern(CardNo, Errcode, ErrData1, ErrData2);
+}
+
+// ---- speaker and the card-wide flags (forwarders) ----
+
+uint16_t kar_set_speaker_logic(uint16_t CardNo, uint16_t speaker_logic) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_set_speaker_logic(CardNo, speaker_logic);
+}
+uint16_t kar_get_speaker_logic(uint16_t CardNo, uint16_t* speaker_logic) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_get_speaker_logic(CardNo, speaker_logic);
+}
+uint32_t kar_get_counter_flag(uint16_t CardNo) {
+    if (card_ctx(CardNo) == nullptr) return 0;
+    return q7216_get_counter_flag(CardNo);
+}
+uint16_t kar_reset_counter_flag(uint16_t CardNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_reset_counter_flag(CardNo);
+}
+uint16_t kar_reset_clear_flag(uint16_t CardNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_reset_clear_flag(CardNo);
 }

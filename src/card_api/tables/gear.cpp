@@ -4,11 +4,18 @@
 #include "card_api/export_prelude.h"
 #include "card_api/tables/block_call.h"
 #include "card_commands/gear_cam.h"
+#include "card_commands/io.h"
+#include "card_models/conti_pack.h"
+#include "card_models/crd_common.h"
+#include "platform/numeric.h"
 
 namespace {
 
 constexpr uint16_t kParamGearFollowRatio = 405;
 constexpr uint16_t kEnableWithRatio = 1;
+constexpr uint16_t kOpContiGearUnit = 284;
+constexpr uint16_t kGearAxisLimit = 255;
+constexpr int32_t kGearPosiRelative = 0;
 
 }  // namespace
 
@@ -128,3 +135,33 @@ uint16_t kar_get_gear_aborted_state(uint16_t CardNo, uint8_t key, uint16_t* stat
 }
 
 uint16_t kar_gear_out(uint16_t CardNo, uint8_t key) { return block_call(CardNo, cardcmd::Gear_GearOut, key); }
+
+// ---- gear move in a continuous list ----
+
+// The axis follows the list by `dist` user units (sent in thousandths). A distance whose
+// thousandths do not fit 32 bits, a follow mode above 255 and a list number that names no list
+// give 2.
+uint16_t kar_conti_gear_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dist, uint16_t follow_mode,
+                             int32_t imark) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        uint8_t list = 0;
+        int32_t thousandths = 0;
+        if (axis >= kGearAxisLimit || follow_mode > UINT8_MAX || !mh::models::mapped_list_crd(c, Crd, &list) ||
+            !mh::platform::checked_trunc(dist * 1000.0, &thousandths))
+            return kBadArgument;
+        return packed_or_sent(
+            CardNo,
+            [&] {
+                return mh::models::conti_pack_append(
+                    CardNo, kOpContiGearUnit, {{double(Crd), double(axis), dist, double(follow_mode), double(imark)}});
+            },
+            [&] {
+                return cardcmd::Conti_AddAxisMove(&c, cardcmd::kCmdContiGearMove, imark, list,
+                                                  static_cast<uint8_t>(axis), thousandths, kGearPosiRelative,
+                                                  static_cast<uint8_t>(follow_mode));
+            });
+    });
+    KAR_LOG(status, "kar_conti_gear_unit:CardNo:%d,Crd:%d,axis:%d,dist:%f,follow_mode:%d,imark:%d", CardNo, Crd, axis,
+            dist, follow_mode, imark);
+    return status;
+}
