@@ -377,19 +377,6 @@ uint32_t card_query_vector_speed(CardContext* ctx, uint8_t crd) { return query_u
 uint16_t card_query_conti_total_length(CardContext* ctx, double* out) { return query_length(ctx, 117, out); }
 
 
-uint32_t card_query_compare_points_runned_multi(CardContext* ctx, uint8_t unit) {
-    uint32_t v = 0;
-    const uint16_t status = card_query_id_u8_u32(ctx, 209, unit, &v);
-    return status != kCardOk ? status : v;
-}
-
-uint32_t card_query_compare_points_remained_multi(CardContext* ctx, uint8_t unit) {
-    uint16_t v = 0;
-    const uint16_t status = card_query_id_u8_u16(ctx, 210, unit, &v);
-    return status != kCardOk ? status : v;
-}
-
-
 uint16_t card_query_errcode(CardContext* ctx, uint8_t axis) {
     uint16_t v = 0;
     return card_query_id_u8_u16(ctx, 106, axis, &v) == kCardOk ? v : kErrcodeUnknown;

@@ -111,9 +111,6 @@ uint32_t card_query_conti_processed_remain_space(CardContext* ctx, uint8_t crd);
 uint32_t card_query_vector_speed(CardContext* ctx, uint8_t crd);         // 56; 0 on failure
 // 117: a float widened into the out-value; a null out-value gives 2.
 uint16_t card_query_conti_total_length(CardContext* ctx, double* out);
-// 209 and 210: the status when it is not 0, else the value.
-uint32_t card_query_compare_points_runned_multi(CardContext* ctx, uint8_t unit);
-uint32_t card_query_compare_points_remained_multi(CardContext* ctx, uint8_t unit);
 uint16_t card_query_errcode(CardContext* ctx, uint8_t axis);             // 106; kErrcodeUnknown on failure
 uint16_t card_query_bus_errcode(CardContext* ctx, uint8_t port, uint16_t* out);  // 1010; out 0 on failure
 uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis);       // 1031, from reply byte 16
