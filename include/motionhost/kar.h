@@ -945,4 +945,70 @@ MH_API uint16_t kar_get_pmove_change_pos_speed_state(uint16_t CardNo, uint16_t a
                                                      double* trig_pos);
 /* ---- end of the on-the-fly changes ---- */
 
+/* ---- Compare point lists ----
+ * Per axis a list of compare points: when the axis passes a point in its direction (dir), the
+ * card performs the point's action with actpara (actions 1-3 and 5-8, and 14 in the multi
+ * compare, switch the output bit actpara, counted from 0). Axis 255 is the card-wide two-axis
+ * list. Pulse positions go to the older command set as they are and to the newer one in
+ * thousandths of a unit; the _unit forms take f64 units (rounded half away from zero to
+ * thousandths in the two-axis forms, truncated in the cycle form); a position that is not a
+ * finite number, or whose thousandths do not fit, gives 2 and nothing is sent. The point lists
+ * take, unless the card runs in bus-axis mode, axes below 64 or 255. The count readers give 2 for
+ * a bad axis and the read's status when it fails (the count untouched). The cycle forms give 24
+ * on the older command set. */
+MH_API uint16_t kar_compare_set_config(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t cmp_source);
+MH_API uint16_t kar_compare_get_config(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* cmp_source);
+MH_API uint16_t kar_compare_clear_points(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_compare_add_point(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
+                                      int32_t actpara);
+/* para holds para_num entries (at most 8, else 2). */
+MH_API uint16_t kar_compare_add_point_extend(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir,
+                                             uint16_t action, uint16_t para_num, const int64_t* para,
+                                             int32_t actpara);
+/* With a start position; on cards of type 0x8153 and 0x9862 and the older command set only (24
+ * elsewhere); bit 16 is the highest output bit. */
+MH_API uint16_t kar_compare_add_point_XD(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
+                                         int32_t actpara, int32_t start_pos);
+MH_API uint16_t kar_compare_add_point_cycle(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, int32_t bitno,
+                                            int32_t cycle, uint16_t level);
+MH_API uint16_t kar_compare_add_point_cycle_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t dir,
+                                                 int32_t bitno, int32_t cycle, uint16_t level);
+MH_API uint16_t kar_compare_add_point_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t dir, uint16_t action,
+                                           int32_t actpara);
+/* The current point (axis 255: both of the two-axis list) in pulses, or whole units on the newer
+ * command set; the read's status. pos holds 2 entries. */
+MH_API uint16_t kar_compare_get_current_point(uint16_t CardNo, uint16_t axis, int32_t* pos);
+MH_API uint16_t kar_compare_get_current_point_unit(uint16_t CardNo, uint16_t axis, double* pos);
+MH_API uint16_t kar_compare_get_points_runned(uint16_t CardNo, uint16_t axis, int32_t* count);
+MH_API uint16_t kar_compare_get_points_remained(uint16_t CardNo, uint16_t axis, int32_t* count);
+MH_API uint16_t kar_compare_set_config_multi(uint16_t CardNo, uint16_t a, uint16_t b, uint16_t c, uint16_t d);
+MH_API uint16_t kar_compare_get_config_multi(uint16_t CardNo, uint16_t a, uint16_t* b, uint16_t* c, uint16_t* d);
+/* times in seconds, at least 0.001 (sent in whole ms). */
+MH_API uint16_t kar_compare_add_point_multi(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir,
+                                            uint16_t action, int32_t actpara, double times);
+MH_API uint16_t kar_compare_add_point_multi_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t dir,
+                                                 uint16_t action, int32_t actpara, double times);
+MH_API uint16_t kar_compare_set_config_extern(uint16_t CardNo, uint16_t enable, uint16_t cmp_source);
+MH_API uint16_t kar_compare_get_config_extern(uint16_t CardNo, uint16_t* enable, uint16_t* cmp_source);
+MH_API uint16_t kar_compare_clear_points_extern(uint16_t CardNo);
+/* Two distinct axes (else 2). axis, pos and dir hold 2 entries. */
+MH_API uint16_t kar_compare_add_point_extern(uint16_t CardNo, const uint16_t* axis, const int32_t* pos,
+                                             const uint16_t* dir, uint16_t action, int32_t actpara);
+/* axis, pos and dir hold 2 entries. */
+MH_API uint16_t kar_compare_add_point_extern_unit(uint16_t CardNo, const uint16_t* axis, const double* pos,
+                                                  const uint16_t* dir, uint16_t action, int32_t actpara);
+/* A cyclic two-axis point; bitno 0 to 65535. axis, pos and dir hold 2 entries. */
+MH_API uint16_t kar_compare_add_point_cycle_2d(uint16_t CardNo, const uint16_t* axis, const double* pos,
+                                               const uint16_t* dir, int32_t bitno, int32_t cycle, uint16_t level);
+/* Both current points of the two-axis list; 1 for a null output. pos holds 2 entries. */
+MH_API uint16_t kar_compare_get_current_point_extern_unit(uint16_t CardNo, double* pos);
+/* pos holds 2 entries. */
+MH_API uint16_t kar_compare_get_current_point_extern(uint16_t CardNo, int32_t* pos);
+MH_API uint16_t kar_compare_get_points_runned_extern(uint16_t CardNo, int32_t* count);
+MH_API uint16_t kar_compare_get_points_remained_extern(uint16_t CardNo, int32_t* count);
+/* The points left in the two-axis list, or the card's code when the read fails; 0 for a card
+ * number above 15. */
+MH_API uint32_t kar_compare_get_state_extern(uint16_t CardNo);
+/* ---- end of compare point lists ---- */
+
 #endif

@@ -15,6 +15,7 @@
 #include "card_commands/interp_older.h"
 #include "card_commands/io.h"
 #include "card_models/axis_common.h"
+#include "card_models/compare_rules.h"
 #include "card_models/startup.h"
 #include "link/log.h"
 #include "motionhost/card_models.h"
@@ -44,9 +45,9 @@ constexpr uint8_t kCmpModeBusy = 0x10;
 constexpr uint8_t kHcmpModeAppend4 = 4;
 constexpr uint8_t kHcmpModeAppend6 = 6;
 constexpr uint8_t kHcmpToggleMode = 4;
-constexpr uint16_t kListAxisLimit = 64;
-constexpr uint16_t kBusAxisLimit = 255;
-constexpr uint32_t kNonBusAxesMax = 128;
+constexpr uint16_t kListAxisLimit = kCompareListAxes;
+constexpr uint16_t kBusAxisLimit = kCompareBusAxes;
+constexpr uint32_t kNonBusAxesMax = kCompareNonBusAxesMax;
 constexpr double kMultiTimeMin = 0.001;
 constexpr double kThousand = 1000.0;
 
@@ -60,7 +61,7 @@ constexpr uint16_t kCmpPinBitGroupK = 21;
 constexpr uint16_t kCmpPinBitPlain = 13;
 constexpr uint8_t kPinKindCmp = 12;
 
-bool bus_axis_mode(const CardContext& c) { return c.m_byBusAxisMode != 0; }
+bool bus_axis_mode(const CardContext& c) { return compare_bus_axis_mode(c); }
 bool group_k(const CardContext& c) { return type_in_group_k(c.m_dwCardType) && !card::card_on_platform_7339(c); }
 
 // The point calls' axis rule: any axis in bus-axis mode; else an axis below 64 or 255, on a card
@@ -69,22 +70,14 @@ bool list_axis_ok(const CardContext& c, uint16_t axis) {
     if (bus_axis_mode(c)) return true;
     return (axis < kListAxisLimit || axis == kAllAxes) && c.m_byAxisNum <= kNonBusAxesMax;
 }
-// The readers' rule: an axis below 64 (below 255 in bus-axis mode) or 255.
-bool read_axis_ok(const CardContext& c, uint16_t axis) {
-    return axis == kAllAxes || axis < (bus_axis_mode(c) ? kBusAxisLimit : kListAxisLimit);
-}
-
-// Actions 1-3 and 5-8 (and 14 in the multi compare) name an output bit in actpara.
-bool bit_action(uint16_t action, bool multi) {
-    return (action >= 1 && action <= 3) || (action >= 5 && action <= 8) || (multi && action == 14);
-}
+bool read_axis_ok(const CardContext& c, uint16_t axis) { return compare_reader_axis_ok(c, axis); }
 
 enum class BitForm : uint8_t { kPoint, kXd, kMulti };
 
 // The older command set's output-bit rule: the bit checked against the card's limit and sent + 1.
 bool card_actpara(const CardContext& c, uint16_t action, int32_t actpara, BitForm form, int32_t* out) {
     *out = actpara;
-    if (!bit_action(action, form == BitForm::kMulti)) return true;
+    if (!compare_bit_action(action, form == BitForm::kMulti)) return true;
     int64_t limit = INT32_MAX - 1;
     if (group_k(c)) limit = kBitLimitGroupK;
     else if (form == BitForm::kXd) limit = kBitLimitXd;
