@@ -1011,4 +1011,83 @@ MH_API uint16_t kar_compare_get_points_remained_extern(uint16_t CardNo, int32_t*
 MH_API uint32_t kar_compare_get_state_extern(uint16_t CardNo);
 /* ---- end of compare point lists ---- */
 
+/* ---- Position compare ----
+ * The one-point compare and the CMP pin of the older cards, and the high-speed compare units
+ * (hcmp 0 to 5 where a call checks it): a mode, an axis with its source, an output logic and
+ * pulse time, single points, linear runs, a table, a state and a clear. Positions in pulses, or
+ * f64 user units in the _unit forms (a value that is not a finite number gives 2). A compare unit
+ * whose parameter 78 has bit 0x10 set is busy: kar_set_HCMP_Mode gives 22. */
+MH_API uint16_t kar_set_cmp_config(uint16_t CardNo, uint16_t axis, int32_t cmp_pos, uint16_t cmp_source,
+                                   uint16_t cmp_logic);
+MH_API uint16_t kar_get_cmp_config(uint16_t CardNo, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
+                                   uint16_t* cmp_logic);
+MH_API uint16_t kar_set_cmp_enable(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_enable);
+MH_API uint16_t kar_get_cmp_enable(uint16_t CardNo, uint16_t hcmp, uint16_t* cmp_enable);
+MH_API uint16_t kar_set_HCMP_Enable(uint16_t CardNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t kar_get_HCMP_Enable(uint16_t CardNo, uint16_t axis, uint16_t* enable);
+MH_API uint16_t kar_set_HCMP_Mode(uint16_t CardNo, uint16_t axis, uint16_t CmpAxis, uint16_t CmpMode,
+                                  uint16_t CmpSource, int32_t CmpTime);
+MH_API uint16_t kar_get_HCMP_Mode(uint16_t CardNo, uint16_t axis, uint16_t* CmpAxis, uint16_t* CmpMode,
+                                  uint16_t* CmpSource, int32_t* CmpTime);
+/* The axis's compare table in packets of 50 positions (not on a card attached over Ethernet:
+ * 24). A negative count gives 2. table holds count entries. */
+MH_API uint16_t kar_HCMP_FifoTable(uint16_t CardNo, uint16_t axis, int32_t count, const int32_t* table);
+MH_API uint16_t kar_set_HCMP_LinerPara(uint16_t CardNo, uint16_t axis, int32_t first, int32_t second);
+/* The CMP pin's level (0 or 1). */
+MH_API uint16_t kar_read_cmp_pin(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_write_cmp_pin(uint16_t CardNo, uint16_t axis, uint16_t on_off);
+MH_API uint16_t kar_hcmp_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_mode);
+MH_API uint16_t kar_hcmp_get_mode(uint16_t CardNo, uint16_t hcmp, uint16_t* cmp_mode);
+MH_API uint16_t kar_hcmp_set_config(uint16_t CardNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
+                                    uint16_t cmp_logic, int32_t time);
+MH_API uint16_t kar_hcmp_get_config(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
+                                    uint16_t* cmp_logic, int32_t* time);
+MH_API uint16_t kar_hcmp_set_config_extern(uint16_t CardNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
+                                           uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time);
+MH_API uint16_t kar_hcmp_get_config_extern(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
+                                           uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time);
+/* Outside modes 4 and 6 the point replaces the unit's points. */
+MH_API uint16_t kar_hcmp_add_point(uint16_t CardNo, uint16_t hcmp, int32_t cmp_pos);
+MH_API uint16_t kar_hcmp_set_liner(uint16_t CardNo, uint16_t hcmp, int32_t Increment, int32_t Count);
+MH_API uint16_t kar_hcmp_get_liner(uint16_t CardNo, uint16_t hcmp, int32_t* Increment, int32_t* Count);
+/* remained_points holds 1 entries. */
+MH_API uint16_t kar_hcmp_get_current_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points,
+                                           int32_t* current_point, int32_t* current_state);
+MH_API uint16_t kar_hcmp_clear_points(uint16_t CardNo, uint16_t hcmp);
+MH_API uint16_t kar_hcmp_add_point_unit(uint16_t CardNo, uint16_t hcmp, double cmp_pos);
+MH_API uint16_t kar_hcmp_set_liner_unit(uint16_t CardNo, uint16_t hcmp, double Increment, int32_t Count);
+/* 2 for a card number above 15. */
+MH_API uint16_t kar_hcmp_get_liner_unit(uint16_t CardNo, uint16_t hcmp, double* Increment, int32_t* Count);
+/* 2 for a card number above 15. remained_points holds 1 entries. */
+MH_API uint16_t kar_hcmp_get_current_state_unit(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points,
+                                                double* current_point, int32_t* current_state);
+/* One linear run of compare points: count points from start, increment apart (units). */
+typedef struct KarHcmpLinearRun {
+    double start;
+    double increment;
+    int32_t count;
+} KarHcmpLinearRun;
+/* Linear runs in packets of 50, holding the card mutex "KarCard_MUTEX" until the last packet is
+ * answered; count 0 or less sends nothing. runs holds count entries. */
+MH_API uint16_t kar_hcmp_add_linear_unit(uint16_t CardNo, uint16_t hcmp, int32_t count, const KarHcmpLinearRun* runs);
+/* 2 for a card number above 15. */
+MH_API uint16_t kar_hcmp_set_config_overlap(uint16_t CardNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
+                                            uint16_t cmp_logic, int32_t time, uint16_t overlap1, uint16_t overlap2,
+                                            uint16_t overlap3);
+/* 2 for a card number above 15; 0 otherwise (outputs whose read fails are left alone). */
+MH_API uint16_t kar_hcmp_get_config_overlap(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
+                                            uint16_t* cmp_logic, int32_t* time, uint16_t* overlap1,
+                                            uint16_t* overlap2, uint16_t* overlap3);
+MH_API uint16_t kar_set_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t delay_cycle);
+MH_API uint16_t kar_get_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t* delay_cycle);
+MH_API uint16_t kar_set_gap_cmp_space(uint16_t CardNo, uint16_t crd, double space);
+MH_API uint16_t kar_get_gap_cmp_space(uint16_t CardNo, uint16_t crd, double* space);
+MH_API uint16_t kar_set_logic_analyzer_config(uint16_t CardNo, uint16_t channel, int32_t SampleFre,
+                                              int32_t SampleDepth, uint16_t SampleMode);
+MH_API uint16_t kar_start_logic_analyzer(uint16_t CardNo, uint16_t channel, uint16_t enable);
+/* counter -1 when the read fails; returns 0. */
+MH_API uint16_t kar_get_logic_analyzer_counter(uint16_t CardNo, uint16_t channel, int32_t* counter);
+MH_API uint16_t kar_get_cmd_position(uint16_t CardNo, uint16_t axis, double* pos);
+/* ---- end of position compare ---- */
+
 #endif

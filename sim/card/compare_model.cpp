@@ -189,7 +189,20 @@ void CompareModel::attach(CardFirmwareModel& firmware, ParamStore& params, AxisM
         {kCmdAddPointCycle, &CompareModel::add_point_cycle},
     };
     static_assert(command_ids_unique(kCommands));
-    register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) { return (this->*h)(r); });
+    register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) {
+        std::function<void(uint16_t)> observer;
+        {
+            std::lock_guard lock(mutex_);
+            observer = observer_;
+        }
+        if (observer) observer(load_at<uint16_t>(r, 2));
+        return (this->*h)(r);
+    });
+}
+
+void CompareModel::set_observer(std::function<void(uint16_t command)> observer) {
+    std::lock_guard lock(mutex_);
+    observer_ = std::move(observer);
 }
 
 void CompareModel::set_width(AxisWidth width) {

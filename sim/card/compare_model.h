@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <span>
@@ -52,6 +53,10 @@ public:
     void set_knows_hcmp_clear(bool known);
     // The free space the FIFO free-space commands report.
     void set_fifo_free(uint32_t free);
+
+    // Called with the command id at the start of every request this model answers, on the
+    // card's thread (a test looks at the host's state while a request is in flight).
+    void set_observer(std::function<void(uint16_t command)> observer);
 
     // ---- test view ----
     std::vector<Point> points(uint8_t axis) const;
@@ -161,6 +166,7 @@ private:
     std::map<uint8_t, uint8_t> fifo_modes_;
     std::map<uint8_t, std::vector<double>> hcmp_fifo_;
     int32_t fault_ = 0;
+    std::function<void(uint16_t)> observer_;
 };
 
 }  // namespace mh::sim

@@ -163,8 +163,11 @@ TEST_F(CompareBackends, ThousandthsAndMilliseconds) {
     for (const Case& c : cases) {
         clear_requests();
         EXPECT_EQ(q7216_compare_add_point_multi(kCard, 1, 10, 1, 0, 0, c.times), c.status) << c.times;
-        if (c.status == 0) EXPECT_EQ(at<int32_t>(all(205).at(0), 20), c.ms) << c.times;
-        else EXPECT_TRUE(firmware().requests().empty());
+        if (c.status == 0) {
+            EXPECT_EQ(at<int32_t>(all(205).at(0), 20), c.ms) << c.times;
+        } else {
+            EXPECT_TRUE(firmware().requests().empty());
+        }
     }
 }
 
