@@ -1090,4 +1090,48 @@ MH_API uint16_t kar_get_logic_analyzer_counter(uint16_t CardNo, uint16_t channel
 MH_API uint16_t kar_get_cmd_position(uint16_t CardNo, uint16_t axis, double* pos);
 /* ---- end of position compare ---- */
 
+/* ---- Two-axis high-speed compare ----
+ * A unit fires an output when the pair of positions of its X and Y axis reaches a point within
+ * the error band. The pulse forms take integer positions and the time in ms; the unit forms and
+ * the PWM output take f64 on the 0x7339 platform and f32 elsewhere (a value that is not a finite
+ * number there gives 2). Null outputs of the readers are skipped. */
+MH_API uint16_t kar_hcmp_2d_set_enable(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_enable);
+MH_API uint16_t kar_hcmp_2d_get_enable(uint16_t CardNo, uint16_t hcmp, uint16_t* cmp_enable);
+/* p1 to p5 are passed to the card as they are (p2 as f32). */
+MH_API uint16_t kar_hcmp_2d_set_config(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis,
+                                       uint16_t x_cmp_source, uint16_t y_axis, uint16_t y_cmp_source, int32_t error,
+                                       uint16_t cmp_logic, int32_t time, uint16_t p1, double p2, int32_t p3,
+                                       uint16_t p4, uint16_t p5);
+MH_API uint16_t kar_hcmp_2d_get_config(uint16_t CardNo, uint16_t hcmp, uint16_t* cmp_mode, uint16_t* x_axis,
+                                       uint16_t* x_cmp_source, uint16_t* y_axis, uint16_t* y_cmp_source,
+                                       int32_t* error, uint16_t* cmp_logic, int32_t* time, uint16_t* p1, double* p2,
+                                       int32_t* p3, uint16_t* p4, uint16_t* p5);
+MH_API uint16_t kar_hcmp_2d_add_point(uint16_t CardNo, uint16_t hcmp, int32_t x_cmp_pos, int32_t y_cmp_pos);
+/* remained_points holds 1 entries. runned_points holds 1 entries. */
+MH_API uint16_t kar_hcmp_2d_get_current_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points,
+                                              int32_t* x_current_point, int32_t* y_current_point,
+                                              int32_t* runned_points, uint16_t* current_state);
+MH_API uint16_t kar_hcmp_2d_clear_points(uint16_t CardNo, uint16_t hcmp);
+MH_API uint16_t kar_hcmp_2d_force_output(uint16_t CardNo, uint16_t hcmp, uint16_t outbit);
+MH_API uint16_t kar_hcmp_2d_set_config_unit(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis,
+                                            uint16_t x_cmp_source, double x_cmp_error, uint16_t y_axis,
+                                            uint16_t y_cmp_source, double y_cmp_error, uint16_t cmp_logic,
+                                            int32_t time);
+MH_API uint16_t kar_hcmp_2d_get_config_unit(uint16_t CardNo, uint16_t hcmp, uint16_t* cmp_mode, uint16_t* x_axis,
+                                            uint16_t* x_cmp_source, double* x_cmp_error, uint16_t* y_axis,
+                                            uint16_t* y_cmp_source, double* y_cmp_error, uint16_t* cmp_logic,
+                                            int32_t* time);
+MH_API uint16_t kar_hcmp_2d_add_point_unit(uint16_t CardNo, uint16_t hcmp, double x_cmp_pos, double y_cmp_pos,
+                                           uint16_t cmp_outbit);
+/* remained_points holds 1 entries. runned_points holds 1 entries. */
+MH_API uint16_t kar_hcmp_2d_get_current_state_unit(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points,
+                                                   double* x_current_point, double* y_current_point,
+                                                   int32_t* runned_points, uint16_t* current_state,
+                                                   uint16_t* current_outbit);
+MH_API uint16_t kar_hcmp_2d_set_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16_t pwm_enable, double duty,
+                                          double freq, uint16_t pwm_number);
+MH_API uint16_t kar_hcmp_2d_get_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16_t* pwm_enable, double* duty,
+                                          double* freq, uint16_t* pwm_number);
+/* ---- end of two-axis high-speed compare ---- */
+
 #endif
