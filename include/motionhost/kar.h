@@ -1134,4 +1134,87 @@ MH_API uint16_t kar_hcmp_2d_get_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16
                                           double* freq, uint16_t* pwm_number);
 /* ---- end of two-axis high-speed compare ---- */
 
+/* ---- Compare FIFOs ----
+ * The compare FIFO of a coordinate system, fed by list segments that carry compare positions:
+ * each segment goes out in packets of 100 positions (every packet repeats the segment; the card
+ * runs it once, after the last), holding the card mutex "KarCard_MUTEX" from before the
+ * free-space check until the last packet is answered. More positions than the FIFO has free, more
+ * axes than a segment holds (19 for a line, 16 for an arc) or a missing array give 2 and nothing
+ * is sent; a failed free-space read ends the call with its status. The FIFOs of the high-speed
+ * compare units take packets of at most 300 (100 with a direction, 50 two-axis points); their
+ * table writers cut longer tables into packets after the same free-space check. */
+MH_API uint16_t kar_cmp_fifo_set_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
+/* enable 0xFFFF when the read fails; returns 0. */
+MH_API uint16_t kar_cmp_fifo_get_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
+MH_API uint16_t kar_cmp_fifo_get_state(uint16_t CardNo, uint16_t Crd, int32_t* value);
+MH_API uint16_t kar_cmp_fifo_clear_points(uint16_t CardNo, uint16_t Crd);
+MH_API uint16_t kar_cmp_fifo_set_config_params(uint16_t CardNo, uint16_t Crd, uint16_t Bitno, uint16_t On_Off,
+                                               uint16_t Io_Mode, double Time_Dist_Value, double ReverseTime);
+MH_API uint16_t kar_cmp_fifo_get_config_params(uint16_t CardNo, uint16_t Crd, uint16_t* Bitno, uint16_t* On_Off,
+                                               uint16_t* Io_Mode, double* Time_Dist_Value, double* ReverseTime);
+MH_API uint16_t kar_cmp_fifo_get_total_point(uint16_t CardNo, uint16_t Crd, int32_t* count);
+MH_API uint16_t kar_cmp_fifo_get_remain_point(uint16_t CardNo, uint16_t Crd, int32_t* count);
+MH_API uint16_t kar_cmp_fifo_get_trig_point(uint16_t CardNo, uint16_t Crd, int32_t* count);
+MH_API uint16_t kar_cmp_fifo_get_force_trig_point(uint16_t CardNo, uint16_t Crd, int32_t* count);
+MH_API uint16_t kar_cmp_fifo_set_hcmp2d_pos_ratio(uint16_t CardNo, uint16_t Crd, uint16_t hcmp2d, double xpos_ratio,
+                                                  double ypos_ratio);
+MH_API uint16_t kar_cmp_fifo_get_hcmp2d_pos_ratio(uint16_t CardNo, uint16_t Crd, uint16_t hcmp2d, double* xpos_ratio,
+                                                  double* ypos_ratio);
+MH_API uint16_t kar_cmp_fifo_get_fpga_receive_point(uint16_t CardNo, uint16_t cmp_no, uint32_t* receive_point);
+MH_API uint16_t kar_cmp_fifo_check_fpga_clear_status(uint16_t CardNo, uint16_t cmp_no, uint16_t* clr_status,
+                                                     int32_t* clr_point);
+/* AxisList and Target_Pos hold AxisNum entries. CmpPos holds CmpNum entries. */
+MH_API uint16_t kar_conti_line_add_cmp_fifo_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                 const uint16_t* AxisList, const double* Target_Pos,
+                                                 const double* CmpPos, uint16_t CmpNum, uint16_t posi_mode,
+                                                 int32_t mark);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. CmpPos holds CmpNum entries. */
+MH_API uint16_t kar_conti_arc_move_3points_add_cmp_fifo_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                             const uint16_t* AxisList, const double* Target_Pos,
+                                                             const double* Mid_Pos, int32_t Circle,
+                                                             const double* CmpPos, uint16_t CmpNum,
+                                                             uint16_t posi_mode, int32_t mark);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. CmpPos holds CmpNum entries. */
+MH_API uint16_t kar_conti_arc_move_center_add_cmp_fifo_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                            const uint16_t* AxisList, const double* Target_Pos,
+                                                            const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                            const double* CmpPos, uint16_t CmpNum, uint16_t posi_mode,
+                                                            int32_t mark);
+/* AxisList and Target_Pos hold AxisNum entries. CmpPos holds CmpNum entries. */
+MH_API uint16_t kar_conti_arc_move_radius_add_cmp_fifo_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                            const uint16_t* AxisList, const double* Target_Pos,
+                                                            double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                                            const double* CmpPos, uint16_t CmpNum, uint16_t posi_mode,
+                                                            int32_t mark);
+MH_API uint16_t kar_hcmp_fifo_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t fifo_mode);
+MH_API uint16_t kar_hcmp_fifo_get_mode(uint16_t CardNo, uint16_t hcmp, uint16_t* fifo_mode);
+/* remained_points holds 1 entries. */
+MH_API uint16_t kar_hcmp_fifo_get_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points);
+/* cmp_pos holds num entries. */
+MH_API uint16_t kar_hcmp_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos);
+/* cmp_pos holds num entries. */
+MH_API uint16_t kar_hcmp_fifo_add_point_dir_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos,
+                                                 int32_t dir);
+MH_API uint16_t kar_hcmp_fifo_clear_points(uint16_t CardNo, uint16_t hcmp);
+/* Under the card mutex; packets of 100 or 300 as the card takes them. cmp_pos holds num entries. */
+MH_API uint16_t kar_hcmp_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos);
+/* cmp_pos holds num entries. */
+MH_API uint16_t kar_hcmp_fifo_add_table_dir(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos,
+                                            int32_t dir);
+MH_API uint16_t kar_hcmp_2d_fifo_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t fifo_mode);
+MH_API uint16_t kar_hcmp_2d_fifo_get_mode(uint16_t CardNo, uint16_t hcmp, uint16_t* fifo_mode);
+/* remained_points holds 1 entries. */
+MH_API uint16_t kar_hcmp_2d_fifo_get_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points);
+/* x_cmp_pos, y_cmp_pos and cmp_outbit hold num entries. */
+MH_API uint16_t kar_hcmp_2d_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
+                                                const double* y_cmp_pos, const uint16_t* cmp_outbit);
+MH_API uint16_t kar_hcmp_2d_fifo_clear_points(uint16_t CardNo, uint16_t hcmp);
+/* Every point with output bit 0. x_cmp_pos and y_cmp_pos hold num entries. */
+MH_API uint16_t kar_hcmp_2d_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
+                                           const double* y_cmp_pos);
+/* x_cmp_pos, y_cmp_pos and cmp_outbit hold num entries. */
+MH_API uint16_t kar_hcmp_2d_fifo_add_table_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
+                                                const double* y_cmp_pos, const uint16_t* cmp_outbit);
+/* ---- end of compare FIFOs ---- */
+
 #endif
