@@ -133,6 +133,13 @@ uint16_t Compare_GetHcmpState64(CardContext* ctx, uint8_t hcmp, int32_t* remaine
 }
 
 uint16_t Compare_AddHcmpLinearRuns(CardContext* ctx, int32_t hcmp, uint32_t count, const HcmpLinearRun* runs) {
+    return Compare_AddHcmpLinearRuns(ctx, hcmp, count, runs, [](const void* records, uint32_t i) {
+        return static_cast<const HcmpLinearRun*>(records)[i];
+    });
+}
+
+uint16_t Compare_AddHcmpLinearRuns(CardContext* ctx, int32_t hcmp, uint32_t count, const void* runs,
+                                   HcmpLinearRunAt at) {
     constexpr uint32_t kWordsPerRun = 5;
     if (runs == nullptr && count != 0) return kCardBadArgument;
     if (count > static_cast<uint32_t>(INT32_MAX)) return kCardBadArgument;
@@ -142,7 +149,7 @@ uint16_t Compare_AddHcmpLinearRuns(CardContext* ctx, int32_t hcmp, uint32_t coun
         words[0] = hcmp;
         words[1] = static_cast<int32_t>(count);
         for (uint32_t k = 0; k < n; ++k) {
-            const HcmpLinearRun& r = runs[sent + k];
+            const HcmpLinearRun r = at(runs, sent + k);
             int32_t* rec = &words[2 + kWordsPerRun * k];
             std::memcpy(&rec[0], &r.start, sizeof r.start);
             std::memcpy(&rec[2], &r.increment, sizeof r.increment);

@@ -195,6 +195,10 @@ struct HcmpLinearRun {
     int32_t count;
 };
 inline constexpr uint32_t kHcmpLinearChunk = 50;
+// Run i of the caller's records.
+using HcmpLinearRunAt = HcmpLinearRun (*)(const void* records, uint32_t i);
+uint16_t Compare_AddHcmpLinearRuns(card::CardContext* ctx, int32_t hcmp, uint32_t count, const void* records,
+                                   HcmpLinearRunAt at);
 uint16_t Compare_AddHcmpLinearRuns(card::CardContext* ctx, int32_t hcmp, uint32_t count, const HcmpLinearRun* runs);
 
 // ---- two-axis high-speed compare ----

@@ -259,9 +259,12 @@ MH_API uint16_t kar_hcmp_add_linear_unit(uint16_t CardNo, uint16_t hcmp, int32_t
         if (runs == nullptr) {
             status = kBadArgument;
         } else {
-            std::vector<cc::HcmpLinearRun> records(static_cast<size_t>(count));
-            for (size_t i = 0; i < records.size(); ++i) records[i] = {runs[i].start, runs[i].increment, runs[i].count};
-            status = cc::Compare_AddHcmpLinearRuns(c, hcmp, static_cast<uint32_t>(count), records.data());
+            status = cc::Compare_AddHcmpLinearRuns(c, hcmp, static_cast<uint32_t>(count), runs,
+                                                   [](const void* records, uint32_t i) {
+                                                       const KarHcmpLinearRun& r =
+                                                           static_cast<const KarHcmpLinearRun*>(records)[i];
+                                                       return cc::HcmpLinearRun{r.start, r.increment, r.count};
+                                                   });
         }
     }
     KAR_LOG(status, "kar_hcmp_add_linear_unit:CardNo:%d,hcmp:%d,count:%d", CardNo, hcmp, count);
