@@ -111,6 +111,26 @@ CardAnswer counted(uint32_t v) {
     append(a.data, v);
     return a;
 }
+// A point of the pulse layout (+6 axis, +8 i32 position, +12 actpara, +16 dir, +17 action) and of
+// the unit layout (+8 f64 position, +16 actpara, +20 dir, +21 action).
+CompareModel::Point pulse_point(std::span<const uint8_t> r) {
+    CompareModel::Point p;
+    p.axis[0] = load_at<uint8_t>(r, 6);
+    p.pos[0] = load_at<int32_t>(r, 8);
+    p.actpara = load_at<int32_t>(r, 12);
+    p.dir[0] = load_at<uint8_t>(r, 16);
+    p.action = load_at<uint8_t>(r, 17);
+    return p;
+}
+CompareModel::Point unit_point(std::span<const uint8_t> r) {
+    CompareModel::Point p;
+    p.axis[0] = load_at<uint8_t>(r, 6);
+    p.pos[0] = load_at<double>(r, 8);
+    p.actpara = load_at<int32_t>(r, 16);
+    p.dir[0] = load_at<uint8_t>(r, 20);
+    p.action = load_at<uint8_t>(r, 21);
+    return p;
+}
 uint16_t key(uint16_t command, uint8_t unit) { return static_cast<uint16_t>((command - 400) << 8 | unit); }
 
 }  // namespace
@@ -335,10 +355,7 @@ CardAnswer CompareModel::add_point(std::span<const uint8_t> r) {
     p.axis[0] = load_at<uint8_t>(r, 6);
     const uint16_t len = length_of(r);
     if (len == 20 || (len == 24 && !wide())) {  // pulses, with or without a start position
-        p.pos[0] = load_at<int32_t>(r, 8);
-        p.actpara = load_at<int32_t>(r, 12);
-        p.dir[0] = load_at<uint8_t>(r, 16);
-        p.action = load_at<uint8_t>(r, 17);
+        p = pulse_point(r);
     } else if (len == 24) {
         p.pos[0] = static_cast<double>(load_at<int64_t>(r, 8)) / 1000.0;
         p.actpara = load_at<int32_t>(r, 16);
@@ -352,12 +369,7 @@ CardAnswer CompareModel::add_point(std::span<const uint8_t> r) {
 }
 CardAnswer CompareModel::add_point_unit(std::span<const uint8_t> r) {
     std::lock_guard lock(mutex_);
-    Point p;
-    p.axis[0] = load_at<uint8_t>(r, 6);
-    p.pos[0] = load_at<double>(r, 8);
-    p.actpara = load_at<int32_t>(r, 16);
-    p.dir[0] = load_at<uint8_t>(r, 20);
-    p.action = load_at<uint8_t>(r, 21);
+    const Point p = unit_point(r);
     lists_[p.axis[0]].push_back(p);
     return ok();
 }
@@ -479,24 +491,14 @@ CardAnswer CompareModel::get_multi(std::span<const uint8_t> r) {
 }
 CardAnswer CompareModel::add_multi(std::span<const uint8_t> r) {
     std::lock_guard lock(mutex_);
-    Point p;
-    p.axis[0] = load_at<uint8_t>(r, 6);
-    p.pos[0] = load_at<int32_t>(r, 8);
-    p.actpara = load_at<int32_t>(r, 12);
-    p.dir[0] = load_at<uint8_t>(r, 16);
-    p.action = load_at<uint8_t>(r, 17);
+    const Point p = pulse_point(r);
     if (load_at<int32_t>(r, 20) < 1) return refused();  // a pulse of at least 1 ms
     multi_[p.axis[0]].push_back(p);
     return ok();
 }
 CardAnswer CompareModel::add_multi_unit(std::span<const uint8_t> r) {
     std::lock_guard lock(mutex_);
-    Point p;
-    p.axis[0] = load_at<uint8_t>(r, 6);
-    p.pos[0] = load_at<double>(r, 8);
-    p.actpara = load_at<int32_t>(r, 16);
-    p.dir[0] = load_at<uint8_t>(r, 20);
-    p.action = load_at<uint8_t>(r, 21);
+    const Point p = unit_point(r);
     if (load_at<int32_t>(r, 24) < 1) return refused();
     multi_[p.axis[0]].push_back(p);
     return ok();

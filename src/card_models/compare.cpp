@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 #include "card_access/card_params.h"
 #include "card_access/card_status.h"
@@ -91,25 +92,19 @@ bool card_actpara(const CardContext& c, uint16_t action, int32_t actpara, BitFor
 int64_t thousandths(int32_t pos) { return int64_t{pos} * 1000; }
 
 uint16_t read_u8_into(CardContext* c, uint16_t id, uint16_t index, uint16_t* out) {
-    uint8_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamU8(c, id, index, &v);
-    if (s == kStatusOk && out != nullptr) *out = v;
-    return s;
+    return compare_read_u8(c, id, index, out);
 }
 uint16_t read_i32_into(CardContext* c, uint16_t id, uint16_t index, int32_t* out) {
-    int32_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamI32(c, id, index, &v);
-    if (s == kStatusOk && out != nullptr) *out = v;
-    return s;
+    return compare_read_i32(c, id, index, out);
 }
-
-// Runs the steps in order and returns the first failure.
 template <class... Steps>
 uint16_t in_order(Steps&&... steps) {
-    uint16_t s = kStatusOk;
-    ((s == kStatusOk ? (s = steps(), 0) : 0), ...);
-    return s;
+    return compare_in_order(std::forward<Steps>(steps)...);
 }
+
+// A u8 parameter of a unit, written or read back.
+uint16_t set_u8_param(uint16_t card_no, uint16_t id, uint16_t unit, uint16_t value);
+uint16_t get_u8_param(uint16_t card_no, uint16_t id, uint16_t unit, uint16_t* out);
 
 // Axis, time, source and logic of a compare unit: 90, 82, 76, 77 in that order.
 uint16_t set_unit_config(CardContext* c, uint16_t unit, uint16_t axis, uint16_t source, uint16_t logic, int32_t time) {
@@ -157,6 +152,14 @@ uint32_t multi_value(uint16_t card_no, uint16_t command, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return cc::Compare_MultiValue(c, command, static_cast<uint8_t>(axis));
+}
+
+uint16_t set_u8_param(uint16_t card_no, uint16_t id, uint16_t unit, uint16_t value) {
+    return on_card(card_no,
+                   [&](CardContext* c) { return card::MSetting_SetParamU8(c, id, unit, static_cast<uint8_t>(value)); });
+}
+uint16_t get_u8_param(uint16_t card_no, uint16_t id, uint16_t unit, uint16_t* out) {
+    return on_card(card_no, [&](CardContext* c) { return read_u8_into(c, id, unit, out); });
 }
 
 }  // namespace
@@ -446,12 +449,10 @@ MH_API uint32_t q7216_compare_get_points_remained_multi(uint16_t card_no, uint16
 // ---- high-speed compare units ----
 
 MH_API uint16_t q7216_hcmp_set_mode(uint16_t card_no, uint16_t hcmp, uint16_t cmp_mode) {
-    return on_card(card_no, [&](CardContext* c) {
-        return card::MSetting_SetParamU8(c, kParamCmpMode, hcmp, static_cast<uint8_t>(cmp_mode));
-    });
+    return set_u8_param(card_no, kParamCmpMode, hcmp, cmp_mode);
 }
 MH_API uint16_t q7216_hcmp_get_mode(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_mode) {
-    return on_card(card_no, [&](CardContext* c) { return read_u8_into(c, kParamCmpMode, hcmp, cmp_mode); });
+    return get_u8_param(card_no, kParamCmpMode, hcmp, cmp_mode);
 }
 MH_API uint16_t q7216_hcmp_set_config(uint16_t card_no, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
                                       uint16_t cmp_logic, int32_t time) {
@@ -476,7 +477,7 @@ MH_API uint16_t q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16
                         [&] { return read_u8_into(c, kParamCmpConfigMode, hcmp, cmp_mode); },
                         [&] {
                             uint16_t d = 0;
-                            const uint16_t s = card::MSetting_ReadParamU16(c, kParamCmpDist, hcmp, &d);
+                            const uint16_t s = compare_read_u16(c, kParamCmpDist, hcmp, &d);
                             if (s == kStatusOk && dist != nullptr) *dist = d;
                             return s;
                         });
@@ -541,12 +542,10 @@ MH_API uint16_t q9623_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, in
 // ---- two-axis high-speed compare, pulses ----
 
 MH_API uint16_t q7216_hcmp_set_enable_extern(uint16_t card_no, uint16_t hcmp, uint16_t cmp_enable) {
-    return on_card(card_no, [&](CardContext* c) {
-        return card::MSetting_SetParamU8(c, kParamCmp2dEnable, hcmp, static_cast<uint8_t>(cmp_enable));
-    });
+    return set_u8_param(card_no, kParamCmp2dEnable, hcmp, cmp_enable);
 }
 MH_API uint16_t q7216_hcmp_get_enable_extern(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_enable) {
-    return on_card(card_no, [&](CardContext* c) { return read_u8_into(c, kParamCmp2dEnable, hcmp, cmp_enable); });
+    return get_u8_param(card_no, kParamCmp2dEnable, hcmp, cmp_enable);
 }
 MH_API uint16_t q7216_hcmp_set_config_extern(uint16_t card_no, uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis,
                                              uint16_t x_cmp_source, uint16_t y_axis, uint16_t y_cmp_source,

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "card_access/card_context.h"
+#include "card_access/card_params.h"
 
 namespace mh::models {
 
@@ -33,6 +34,34 @@ constexpr bool compare_card_bit_unlimited(uint16_t action, int32_t actpara, bool
     if (actpara == INT32_MAX) return false;
     *out = actpara + 1;
     return true;
+}
+
+// Runs the steps in order and returns the first failure (the later steps are not run).
+template <class... Steps>
+uint16_t compare_in_order(Steps&&... steps) {
+    uint16_t s = 0;
+    ((s == 0 ? (s = steps(), 0) : 0), ...);
+    return s;
+}
+
+// A parameter into a caller's output (null skipped), written only when the read succeeds.
+inline uint16_t compare_read_u8(card::CardContext* c, uint16_t id, uint16_t index, uint16_t* out) {
+    uint8_t v = 0;
+    const uint16_t s = card::MSetting_ReadParamU8(c, id, index, &v);
+    if (s == 0 && out != nullptr) *out = v;
+    return s;
+}
+inline uint16_t compare_read_u16(card::CardContext* c, uint16_t id, uint16_t index, uint16_t* out) {
+    uint16_t v = 0;
+    const uint16_t s = card::MSetting_ReadParamU16(c, id, index, &v);
+    if (s == 0 && out != nullptr) *out = v;
+    return s;
+}
+inline uint16_t compare_read_i32(card::CardContext* c, uint16_t id, uint16_t index, int32_t* out) {
+    int32_t v = 0;
+    const uint16_t s = card::MSetting_ReadParamI32(c, id, index, &v);
+    if (s == 0 && out != nullptr) *out = v;
+    return s;
 }
 
 }  // namespace mh::models

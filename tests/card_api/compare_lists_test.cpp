@@ -4,44 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "card/compare_model.h"
-#include "card/io_model.h"
-#include "front_fixture.h"
-#include "motionhost/kar.h"
+#include "compare_fixture.h"
 
 namespace mh::test {
 namespace {
 
-class CompareLists : public FrontCardTest {
-protected:
-    void SetUp() override {
-        FrontCardTest::SetUp();
-        io_.attach(firmware());
-        compare_.attach(firmware(), params_, axes_.get(), &io_);
-    }
-    void newer() {
-        make_newer();
-        compare_.set_width(sim::AxisWidth::kThousandths64);
-    }
-    void platform() {
-        make_platform();
-        compare_.set_width(sim::AxisWidth::kUnits64);
-    }
-    std::vector<std::vector<uint8_t>> sent(uint16_t command) {
-        std::vector<std::vector<uint8_t>> out;
-        for (const auto& r : requests())
-            if (r.command == command) out.push_back(r.bytes);
-        return out;
-    }
-    bool logged(const std::string& text) {
-        for (const std::string& l : output_.normalised())
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-
-    sim::IoModel io_;
-    sim::CompareModel compare_;
-};
+using CompareLists = CompareFront;
 
 }  // namespace
 

@@ -28,6 +28,26 @@ uint16_t fifo_value(CardContext& c, uint16_t command, uint16_t unit, int32_t* ou
     return cc::Compare_GetFifoValueOf(&c, command, u8(unit), out);
 }
 
+// The FIFO mode of a unit (291 / 571) into the caller's output (null skipped).
+uint16_t fifo_mode_of(uint16_t CardNo, uint16_t command, uint16_t hcmp, uint16_t* fifo_mode) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        uint8_t m = 0;
+        const cc::Value args[] = {u8(hcmp)};
+        const cc::OutRef outs[] = {&m};
+        const uint16_t s = cc::run_layout_as(&c, cc::Compare_GetFifoMode_layout, command, args, outs);
+        if (s == kOk && fifo_mode != nullptr) *fifo_mode = m;
+        return s;
+    });
+}
+// The free room of a unit's FIFO (292 / 572): 0 first, then the card's value.
+uint16_t fifo_room_of(uint16_t CardNo, uint16_t command, uint16_t hcmp, int32_t* remained_points) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (remained_points == nullptr) return kBadArgument;
+        *remained_points = 0;
+        return fifo_value(c, command, hcmp, remained_points);
+    });
+}
+
 // One segment streamed with its compare positions: packets of 100 numbered 0, 1, ... (mod
 // 0xFFFF), then the rest (0 to 99) in the packet 0xFFFF, all under the card mutex after the
 // free-space check. `send` sends one packet.
@@ -278,21 +298,12 @@ MH_API uint16_t kar_hcmp_fifo_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t 
     return status;
 }
 MH_API uint16_t kar_hcmp_fifo_get_mode(uint16_t CardNo, uint16_t hcmp, uint16_t* fifo_mode) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        uint8_t m = 0;
-        const uint16_t s = cc::Compare_GetFifoMode(&c, u8(hcmp), &m);
-        if (s == kOk && fifo_mode != nullptr) *fifo_mode = m;
-        return s;
-    });
+    const uint16_t status = fifo_mode_of(CardNo, cc::kCmdHcmpFifoGetMode, hcmp, fifo_mode);
     KAR_LOG(status, "kar_hcmp_fifo_get_mode:CardNo:%d,hcmp:%d,fifo_mode:%d", CardNo, hcmp, log_out(fifo_mode));
     return status;
 }
 MH_API uint16_t kar_hcmp_fifo_get_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (remained_points == nullptr) return kBadArgument;
-        *remained_points = 0;
-        return fifo_value(c, cc::kCmdHcmpFifoFree, hcmp, remained_points);
-    });
+    const uint16_t status = fifo_room_of(CardNo, cc::kCmdHcmpFifoFree, hcmp, remained_points);
     KAR_LOG(status, "kar_hcmp_fifo_get_state:CardNo:%d,hcmp:%d,remained_points:%d", CardNo, hcmp,
             log_out(remained_points));
     return status;
@@ -351,23 +362,12 @@ MH_API uint16_t kar_hcmp_2d_fifo_set_mode(uint16_t CardNo, uint16_t hcmp, uint16
     return status;
 }
 MH_API uint16_t kar_hcmp_2d_fifo_get_mode(uint16_t CardNo, uint16_t hcmp, uint16_t* fifo_mode) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        uint8_t m = 0;
-        const cc::Value args[] = {u8(hcmp)};
-        const cc::OutRef outs[] = {&m};
-        const uint16_t s = cc::run_layout_as(&c, cc::Compare_GetFifoMode_layout, cc::kCmdHcmp2dFifoGetMode, args, outs);
-        if (s == kOk && fifo_mode != nullptr) *fifo_mode = m;
-        return s;
-    });
+    const uint16_t status = fifo_mode_of(CardNo, cc::kCmdHcmp2dFifoGetMode, hcmp, fifo_mode);
     KAR_LOG(status, "kar_hcmp_2d_fifo_get_mode:CardNo:%d,hcmp:%d,fifo_mode:%d", CardNo, hcmp, log_out(fifo_mode));
     return status;
 }
 MH_API uint16_t kar_hcmp_2d_fifo_get_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (remained_points == nullptr) return kBadArgument;
-        *remained_points = 0;
-        return fifo_value(c, cc::kCmdHcmp2dFifoFree, hcmp, remained_points);
-    });
+    const uint16_t status = fifo_room_of(CardNo, cc::kCmdHcmp2dFifoFree, hcmp, remained_points);
     KAR_LOG(status, "kar_hcmp_2d_fifo_get_state:CardNo:%d,hcmp:%d,remained_points:%d", CardNo, hcmp,
             log_out(remained_points));
     return status;

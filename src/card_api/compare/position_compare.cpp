@@ -3,12 +3,14 @@
 // requests), linear runs streamed under the card mutex, and the small related settings: the
 // overlap configuration, PSO delay, gap-compare spacing, logic analyzer and command position.
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "card_access/card_params.h"
 #include "card_api/export_prelude.h"
 #include "card_commands/compare.h"
 #include "card_commands/values64.h"
+#include "card_models/compare_rules.h"
 #include "platform/numeric.h"
 
 namespace {
@@ -34,28 +36,16 @@ uint8_t u8(uint16_t v) { return static_cast<uint8_t>(v); }
 
 template <class... Steps>
 uint16_t in_order(Steps&&... steps) {
-    uint16_t s = kOk;
-    ((s == kOk ? (s = steps(), 0) : 0), ...);
-    return s;
+    return mh::models::compare_in_order(std::forward<Steps>(steps)...);
 }
-
 uint16_t read_u8(CardContext& c, uint16_t id, uint16_t index, uint16_t* out) {
-    uint8_t v = 0;
-    const uint16_t s = mh::card::MSetting_ReadParamU8(&c, id, index, &v);
-    if (s == kOk && out != nullptr) *out = v;
-    return s;
+    return mh::models::compare_read_u8(&c, id, index, out);
 }
 uint16_t read_u16(CardContext& c, uint16_t id, uint16_t index, uint16_t* out) {
-    uint16_t v = 0;
-    const uint16_t s = mh::card::MSetting_ReadParamU16(&c, id, index, &v);
-    if (s == kOk && out != nullptr) *out = v;
-    return s;
+    return mh::models::compare_read_u16(&c, id, index, out);
 }
 uint16_t read_i32(CardContext& c, uint16_t id, uint16_t index, int32_t* out) {
-    int32_t v = 0;
-    const uint16_t s = mh::card::MSetting_ReadParamI32(&c, id, index, &v);
-    if (s == kOk && out != nullptr) *out = v;
-    return s;
+    return mh::models::compare_read_i32(&c, id, index, out);
 }
 
 // The three f64 of 472 (current point, remained points, state) into the caller's outputs.
