@@ -1156,6 +1156,7 @@ MH_API uint16_t q7216_hcmp_set_config(uint16_t card_no, uint16_t hcmp, uint16_t 
                                       uint16_t cmp_logic, int32_t time);
 MH_API uint16_t q7216_hcmp_get_config(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                       uint16_t* cmp_logic, int32_t* time);
+/* dist 0 to 65535, else 2. */
 MH_API uint16_t q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
                                          uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time);
 MH_API uint16_t q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,

@@ -465,6 +465,7 @@ MH_API uint16_t q7216_hcmp_get_config(uint16_t card_no, uint16_t hcmp, uint16_t*
 MH_API uint16_t q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
                                          uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (dist < 0 || dist > UINT16_MAX) return kStatusBadArgument;  // parameter 227 is 16 bits
         return in_order([&] { return set_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); },
                         [&] { return card::MSetting_SetParamU8(c, kParamCmpConfigMode, hcmp, static_cast<uint8_t>(cmp_mode)); },
                         [&] { return card::MSetting_SetParamU16(c, kParamCmpDist, hcmp, static_cast<uint16_t>(dist)); });

@@ -234,6 +234,13 @@ TEST_F(CompareBackends, BusyUnitRefusesTheExternConfig) {
     ASSERT_EQ(q7216_get_cmp_config_extern(kCard, 1, &cmp_axis, &mode, &source, &time), 0);
     EXPECT_EQ(time, 500);
     EXPECT_EQ(q7216_set_cmp_config_extern(kCard, 8, 2, 3, 4, 500), 2);
+    // The distance of the extended configuration is 16 bits on the card.
+    clear_requests();
+    EXPECT_EQ(q7216_hcmp_set_config_ex(kCard, 1, 2, 3, 1, 0, 65536, 40), 2);
+    EXPECT_EQ(q7216_hcmp_set_config_ex(kCard, 1, 2, 3, 1, 0, -1, 40), 2);
+    EXPECT_TRUE(param_writes().empty());
+    ASSERT_EQ(q7216_hcmp_set_config_ex(kCard, 1, 2, 3, 1, 5, 65535, 40), 0);
+    EXPECT_EQ(std::get<2>(param_writes().back()), 65535u);
     // The stop at the first failing write.
     clear_requests();
     firmware().script_once(0, sim::CardAnswer{});
