@@ -300,10 +300,7 @@ MH_CARD_QUERY(Compare_GetHcmp2dStateWords, kCmdHcmp2dState, 8, kStandard, (uint8
 
 // ---- related ----
 
-// 534: the card's logic analyzer: +12 channel, +16 sample frequency, +20 depth, +24 mode.
-inline constexpr uint16_t kCmdLogicAnalyzer = 534;
-MH_CARD_SETTER(Diag_SetLogicAnalyzerConfig, kCmdLogicAnalyzer, 28, kStandard, (uint8_t, int32_t, int32_t, uint8_t),
-               in(12, Wire::kU8, 0), in(16, Wire::kI32, 1), in(20, Wire::kI32, 2), in(24, Wire::kU8, 3));
+// 534, the card's logic analyzer, is Diag_SetLogicAnalyzerConfig of the extended motion commands.
 // 298: the command position of an axis as one 8-byte value (the generic 8-byte read).
 inline constexpr uint16_t kCmdCommandPosition = 298;
 

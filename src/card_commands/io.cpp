@@ -39,16 +39,6 @@ bool follow_speed_words(const DaFollowSpeed& f, Int* max_value, int32_t words[5]
            thousandths(std::fabs(f.acc_time), &words[3]) && thousandths(std::fabs(f.dec_time), &words[4]);
 }
 
-// Reads a node bit through `row` and hands back the inverted level.
-template <class Row>
-uint16_t read_inverted(const Row& row, CardContext* ctx, uint8_t node, uint8_t bit, uint8_t* level) {
-    if (level == nullptr) return kCardBadArgument;
-    uint8_t raw = 0;
-    const uint16_t status = row(ctx, node, bit, &raw);
-    if (status == kCardOk) *level = inverted_level(raw);
-    return status;
-}
-
 }  // namespace
 
 uint16_t Io_WriteOutportMask(CardContext* ctx, uint32_t port, uint32_t mask, uint32_t state,
@@ -178,57 +168,6 @@ uint16_t Axis_ReadIoStatusSelect(CardContext* ctx, uint8_t axis, uint8_t* record
         for (const auto& m : kMap) record[m.at] = r.u8(m.from);
         if (r.length_word() == kSelectReplyWithRdy) record[14] = r.u8(29);
     });
-}
-
-uint16_t Io_ReadNodeOutbit(CardContext* ctx, uint8_t node, uint8_t bit, uint8_t* level) {
-    return read_inverted(Io_ReadNodeOutbitRow, ctx, node, bit, level);
-}
-
-uint16_t Io_ReadNodeInbit(CardContext* ctx, uint8_t node, uint8_t bit, uint8_t* level) {
-    return read_inverted(Io_ReadNodeInbitRow, ctx, node, bit, level);
-}
-
-uint16_t Io_WriteNodeOutbitExtern(CardContext* ctx, uint16_t node, uint16_t bit, uint8_t value, uint8_t channel) {
-    const Value args[] = {static_cast<uint8_t>(node), static_cast<uint8_t>(bit), value, channel, node, bit};
-    return run_layout(ctx, Io_WriteNodeOutbitExternRow_layout, args, {});
-}
-
-namespace {
-uint16_t read_node_bit_extern(CardContext* ctx, const Layout& layout, uint16_t node, uint16_t bit, uint8_t channel,
-                              uint8_t* value) {
-    if (value == nullptr) return kCardBadArgument;
-    const Value args[] = {static_cast<uint8_t>(node), static_cast<uint8_t>(bit), channel, node, bit};
-    const OutRef outs[] = {value};
-    return run_layout(ctx, layout, args, outs);
-}
-uint16_t read_node_port_extern(CardContext* ctx, const Layout& layout, uint16_t node, uint16_t portno,
-                               uint8_t channel, uint32_t* value) {
-    if (value == nullptr) return kCardBadArgument;
-    const Value args[] = {portno, static_cast<uint8_t>(node), channel, node};
-    const OutRef outs[] = {value};
-    return run_layout(ctx, layout, args, outs);
-}
-}  // namespace
-
-uint16_t Io_ReadNodeOutbitExtern(CardContext* ctx, uint16_t node, uint16_t bit, uint8_t channel, uint8_t* value) {
-    return read_node_bit_extern(ctx, Io_ReadNodeOutbitExternRow_layout, node, bit, channel, value);
-}
-uint16_t Io_ReadNodeInbitExtern(CardContext* ctx, uint16_t node, uint16_t bit, uint8_t channel, uint8_t* value) {
-    return read_node_bit_extern(ctx, Io_ReadNodeInbitExternRow_layout, node, bit, channel, value);
-}
-
-uint16_t Io_WriteNodeOutportExtern(CardContext* ctx, uint16_t node, uint16_t portno, uint8_t channel,
-                                   uint32_t value) {
-    const Value args[] = {portno, static_cast<uint8_t>(node), channel, value, node};
-    return run_layout(ctx, Io_WriteNodeOutportExternRow_layout, args, {});
-}
-uint16_t Io_ReadNodeOutportExtern(CardContext* ctx, uint16_t node, uint16_t portno, uint8_t channel,
-                                  uint32_t* value) {
-    return read_node_port_extern(ctx, Io_ReadNodeOutportExternRow_layout, node, portno, channel, value);
-}
-uint16_t Io_ReadNodeInportExtern(CardContext* ctx, uint16_t node, uint16_t portno, uint8_t channel,
-                                 uint32_t* value) {
-    return read_node_port_extern(ctx, Io_ReadNodeInportExternRow_layout, node, portno, channel, value);
 }
 
 uint16_t Io_GetAdInputAll(CardContext* ctx, uint16_t* raw) {

@@ -35,15 +35,6 @@ inline constexpr uint16_t kCmdSetPwmOutput = 180;
 inline constexpr uint16_t kCmdGetPwmOutput = 181;
 inline constexpr uint16_t kCmdContiAxisMove = 182;
 inline constexpr uint16_t kCmdContiGearMove = 245;
-inline constexpr uint16_t kCmdWriteNodeOutbit = 222;
-inline constexpr uint16_t kCmdReadNodeOutbit = 223;
-inline constexpr uint16_t kCmdReadNodeInbit = 224;
-inline constexpr uint16_t kCmdSetNodeDaOutput = 225;
-inline constexpr uint16_t kCmdGetNodeDaOutput = 226;
-inline constexpr uint16_t kCmdGetNodeAdInput = 227;
-inline constexpr uint16_t kCmdWriteNodeOutport = 270;
-inline constexpr uint16_t kCmdReadNodeOutport = 271;
-inline constexpr uint16_t kCmdReadNodeInport = 272;
 inline constexpr uint16_t kCmdGetAdInput = 349;
 inline constexpr uint16_t kCmdGetAdInputAll = 483;
 inline constexpr uint16_t kCmdReadPinSignal = 506;
@@ -263,69 +254,6 @@ MH_CARD_QUERY(Io_GetIoFilterRow, kCmdAxisIoMapGet, 20, kStandard, (uint8_t), (in
 inline uint16_t Io_GetIoFilter(card::CardContext* ctx, uint8_t bitno, int32_t* filter_ms) {
     return query_into(Io_GetIoFilterRow, ctx, filter_ms, bitno);
 }
-
-// ---- node IO (fieldbus and CAN nodes) ----
-// The narrow bit forms carry inverted levels both ways; the extern forms (with the bus channel
-// and the node and bit repeated as 16-bit words) pass levels through.
-
-MH_CARD_SETTER(Io_WriteNodeOutbitRow, kCmdWriteNodeOutbit, 12, kStandard, (uint8_t, uint8_t, uint8_t),
-               in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kU8, 2));
-MH_CARD_QUERY(Io_ReadNodeOutbitRow, kCmdReadNodeOutbit, 8, kStandard, (uint8_t, uint8_t), (uint8_t*),
-              in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), out(12, Wire::kU8, 0));
-MH_CARD_QUERY(Io_ReadNodeInbitRow, kCmdReadNodeInbit, 8, kStandard, (uint8_t, uint8_t), (uint8_t*),
-              in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), out(12, Wire::kU8, 0));
-
-// The level on the card for a level asked for, and back: 0 <-> 1, any other level -> 0.
-constexpr uint8_t inverted_level(uint8_t level) { return level == 0 ? 1 : 0; }
-
-inline uint16_t Io_WriteNodeOutbit(card::CardContext* ctx, uint8_t node, uint8_t bit, uint8_t level) {
-    return Io_WriteNodeOutbitRow(ctx, node, bit, inverted_level(level));
-}
-uint16_t Io_ReadNodeOutbit(card::CardContext* ctx, uint8_t node, uint8_t bit, uint8_t* level);
-uint16_t Io_ReadNodeInbit(card::CardContext* ctx, uint8_t node, uint8_t bit, uint8_t* level);
-
-MH_CARD_LAYOUT(Io_WriteNodeOutbitExternRow, kCmdWriteNodeOutbit, 14, kStandard, in(6, Wire::kU8, 0),
-               in(7, Wire::kU8, 1), in(8, Wire::kU8, 2), in(9, Wire::kU8, 3), in(10, Wire::kU16, 4),
-               in(12, Wire::kU16, 5));
-MH_CARD_LAYOUT(Io_ReadNodeOutbitExternRow, kCmdReadNodeOutbit, 14, kStandard, in(6, Wire::kU8, 0),
-               in(7, Wire::kU8, 1), in(8, Wire::kU8, 2), in(10, Wire::kU16, 3), in(12, Wire::kU16, 4),
-               out(12, Wire::kU8, 0));
-MH_CARD_LAYOUT(Io_ReadNodeInbitExternRow, kCmdReadNodeInbit, 14, kStandard, in(6, Wire::kU8, 0),
-               in(7, Wire::kU8, 1), in(8, Wire::kU8, 2), in(10, Wire::kU16, 3), in(12, Wire::kU16, 4),
-               out(12, Wire::kU8, 0));
-uint16_t Io_WriteNodeOutbitExtern(card::CardContext* ctx, uint16_t node, uint16_t bit, uint8_t value,
-                                  uint8_t channel);
-uint16_t Io_ReadNodeOutbitExtern(card::CardContext* ctx, uint16_t node, uint16_t bit, uint8_t channel,
-                                 uint8_t* value);
-uint16_t Io_ReadNodeInbitExtern(card::CardContext* ctx, uint16_t node, uint16_t bit, uint8_t channel,
-                                uint8_t* value);
-
-MH_CARD_SETTER(Io_SetNodeDaOutput, kCmdSetNodeDaOutput, 12, kStandard, (uint8_t, uint8_t, int32_t),
-               in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), in(8, Wire::kI32, 2));
-MH_CARD_QUERY(Io_GetNodeDaOutput, kCmdGetNodeDaOutput, 8, kStandard, (uint8_t, uint8_t), (uint16_t*),
-              in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), out(12, Wire::kU16, 0));
-MH_CARD_QUERY(Io_GetNodeAdInput, kCmdGetNodeAdInput, 8, kStandard, (uint8_t, uint8_t), (uint16_t*),
-              in(6, Wire::kU8, 0), in(7, Wire::kU8, 1), out(12, Wire::kU16, 0));
-
-MH_CARD_SETTER(Io_WriteNodeOutport, kCmdWriteNodeOutport, 16, kStandard, (uint8_t, uint16_t, uint32_t),
-               in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), in(12, Wire::kU32, 2));
-MH_CARD_QUERY(Io_ReadNodeOutport, kCmdReadNodeOutport, 10, kStandard, (uint8_t, uint16_t), (uint32_t*),
-              in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), out(12, Wire::kU32, 0));
-MH_CARD_QUERY(Io_ReadNodeInport, kCmdReadNodeInport, 10, kStandard, (uint8_t, uint16_t), (uint32_t*),
-              in(6, Wire::kU8, 0), in(8, Wire::kU16, 1), out(12, Wire::kU32, 0));
-
-MH_CARD_LAYOUT(Io_WriteNodeOutportExternRow, kCmdWriteNodeOutport, 20, kStandard, in(6, Wire::kU16, 0),
-               in(8, Wire::kU8, 1), in(9, Wire::kU8, 2), in(12, Wire::kU32, 3), in(16, Wire::kU16, 4));
-MH_CARD_LAYOUT(Io_ReadNodeOutportExternRow, kCmdReadNodeOutport, 12, kStandard, in(6, Wire::kU16, 0),
-               in(8, Wire::kU8, 1), in(9, Wire::kU8, 2), in(10, Wire::kU16, 3), out(12, Wire::kU32, 0));
-MH_CARD_LAYOUT(Io_ReadNodeInportExternRow, kCmdReadNodeInport, 12, kStandard, in(6, Wire::kU16, 0),
-               in(8, Wire::kU8, 1), in(9, Wire::kU8, 2), in(10, Wire::kU16, 3), out(12, Wire::kU32, 0));
-uint16_t Io_WriteNodeOutportExtern(card::CardContext* ctx, uint16_t node, uint16_t portno, uint8_t channel,
-                                   uint32_t value);
-uint16_t Io_ReadNodeOutportExtern(card::CardContext* ctx, uint16_t node, uint16_t portno, uint8_t channel,
-                                  uint32_t* value);
-uint16_t Io_ReadNodeInportExtern(card::CardContext* ctx, uint16_t node, uint16_t portno, uint8_t channel,
-                                 uint32_t* value);
 
 // ---- analog inputs and outputs ----
 

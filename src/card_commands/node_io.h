@@ -44,12 +44,13 @@ inline uint16_t Io_WriteNodeOutbit(card::CardContext* ctx, uint8_t node, uint8_t
     const Value args[] = {node, bit, node_level_to_wire(level)};
     return run_layout(ctx, Io_WriteNodeOutbitRow_layout, args, {});
 }
-// The level is written only after a successful exchange.
+// The level is written only after a successful exchange; a null output gives 2 and sends nothing.
 template <class RawRead>
 inline uint16_t read_inverted_bit(RawRead raw, card::CardContext* ctx, uint8_t node, uint8_t bit, uint8_t* level) {
+    if (level == nullptr) return card::kCardBadArgument;
     uint8_t wire = 0;
     const uint16_t status = raw(ctx, node, bit, &wire);
-    if (status == card::kCardOk && level != nullptr) *level = node_level_from_wire(wire);
+    if (status == card::kCardOk) *level = node_level_from_wire(wire);
     return status;
 }
 inline uint16_t Io_ReadNodeOutbit(card::CardContext* ctx, uint8_t node, uint8_t bit, uint8_t* level) {
@@ -74,6 +75,7 @@ inline uint16_t Io_WriteNodeOutbitExtern(card::CardContext* ctx, uint8_t channel
 }
 inline uint16_t read_extern_bit(const Layout& row, card::CardContext* ctx, uint8_t channel, uint16_t node,
                                 uint16_t bit, uint8_t* level) {
+    if (level == nullptr) return card::kCardBadArgument;
     const Value args[] = {static_cast<uint8_t>(node), static_cast<uint8_t>(bit), channel, node, bit};
     const OutRef outs[] = {level};
     return run_layout(ctx, row, args, outs);
@@ -128,6 +130,7 @@ inline uint16_t Io_WriteNodeOutportExtern(card::CardContext* ctx, uint8_t channe
 }
 inline uint16_t read_extern_port(const Layout& row, card::CardContext* ctx, uint8_t channel, uint16_t node,
                                  uint16_t port, uint32_t* value) {
+    if (value == nullptr) return card::kCardBadArgument;
     const Value args[] = {port, static_cast<uint8_t>(node), channel, node};
     const OutRef outs[] = {value};
     return run_layout(ctx, row, args, outs);

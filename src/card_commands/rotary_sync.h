@@ -15,8 +15,6 @@ namespace mh::cardcmd {
 inline constexpr uint16_t kCmdSetAcuteAngle = 284;
 inline constexpr uint16_t kCmdGetAcuteAngle = 285;
 inline constexpr uint16_t kCmdRemoveAxesLink = 286;
-inline constexpr uint16_t kCmdCheckFifoClear = 551;
-inline constexpr uint16_t kCmdClearCurrentMark = 589;
 inline constexpr uint16_t kCmdSetRotaryCutInit = 607;
 inline constexpr uint16_t kCmdGetRotaryCutInit = 608;
 inline constexpr uint16_t kCmdRotaryCutInitStatus = 609;
@@ -82,13 +80,12 @@ MH_CARD_SETTER(Conti_SetAcuteAngleConfig, kCmdSetAcuteAngle, 28, kStandard, (uin
 MH_CARD_QUERY(Conti_GetAcuteAngleConfig, kCmdGetAcuteAngle, 8, kStandard, (uint16_t), (uint16_t*, double*, double*),
               in(6, Wire::kU16, 0), out(12, Wire::kU8, 0), out(16, Wire::kF64, 1), out(24, Wire::kF64, 2));
 MH_CARD_SETTER(Motion_RemoveAxesLink, kCmdRemoveAxesLink, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
-MH_CARD_SETTER(Conti_ClearCurrentMark, kCmdClearCurrentMark, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
 MH_CARD_SETTER(Axis_ClearAbnormalState, kCmdClearAxisAbnormal, 12, kStandard, (uint16_t, uint16_t),
                in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
 MH_CARD_SETTER(Motion_ClearCrdAbnormalState, kCmdClearCrdAbnormal, 12, kStandard, (uint16_t, uint16_t),
                in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
-MH_CARD_QUERY(Compare_CheckFifoFpgaClearStatus, kCmdCheckFifoClear, 8, kStandard, (uint16_t), (uint8_t*, int32_t*),
-              in(6, Wire::kU16, 0), out(16, Wire::kU8, 0), out(20, Wire::kI32, 1));
+// The list's mark clear (589) is Conti_ClearCurrentMark of the list state commands, the FIFO
+// clear check (551) Compare_CheckFifoFpgaClearStatus of the compare FIFO commands.
 // The slave alias query (1087) is Bus_GetSlaveAlias of the fieldbus commands.
 
 }  // namespace mh::cardcmd

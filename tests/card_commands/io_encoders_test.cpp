@@ -11,6 +11,7 @@
 #include "card_access/svc_sim_card.h"
 #include "card_commands/axis_wire.h"
 #include "card_commands/io.h"
+#include "card_commands/node_io.h"
 
 using namespace mh::cardcmd;
 using mh::card::CardContext;
@@ -111,19 +112,19 @@ TEST_F(IoEncoders, RequestBytesOfEveryShape) {
          Packet(8, 223).u8(6, 3).u8(7, 7)},
         {"node_read_inbit", false, [&](CardContext* c) { return Io_ReadNodeInbit(c, 3, 7, &u8); },
          Packet(8, 224).u8(6, 3).u8(7, 7)},
-        {"node_outbit_extern", false, [](CardContext* c) { return Io_WriteNodeOutbitExtern(c, 0x102, 0x203, 0, 2); },
+        {"node_outbit_extern", false, [](CardContext* c) { return Io_WriteNodeOutbitExtern(c, 2, 0x102, 0x203, 0); },
          Packet(14, 222).u8(6, 0x02).u8(7, 0x03).u8(8, 0).u8(9, 2).u16(10, 0x102).u16(12, 0x203)},
         {"node_read_outbit_extern", false,
-         [&](CardContext* c) { return Io_ReadNodeOutbitExtern(c, 0x102, 0x203, 2, &u8); },
+         [&](CardContext* c) { return Io_ReadNodeOutbitExtern(c, 2, 0x102, 0x203, &u8); },
          Packet(14, 223).u8(6, 0x02).u8(7, 0x03).u8(8, 2).u16(10, 0x102).u16(12, 0x203)},
         {"node_read_inbit_extern", false,
-         [&](CardContext* c) { return Io_ReadNodeInbitExtern(c, 0x102, 0x203, 2, &u8); },
+         [&](CardContext* c) { return Io_ReadNodeInbitExtern(c, 2, 0x102, 0x203, &u8); },
          Packet(14, 224).u8(6, 0x02).u8(7, 0x03).u8(8, 2).u16(10, 0x102).u16(12, 0x203)},
         {"node_da", false, [](CardContext* c) { return Io_SetNodeDaOutput(c, 3, 1, -5000); },
          Packet(12, 225).u8(6, 3).u8(7, 1).i32(8, -5000)},
-        {"node_get_da", false, [&](CardContext* c) { return Io_GetNodeDaOutput(c, 3, 1, &u16); },
+        {"node_get_da", false, [&](CardContext* c) { return Io_GetNodeDaOutput(c, 3, 1, &i32); },
          Packet(8, 226).u8(6, 3).u8(7, 1)},
-        {"node_ad", false, [&](CardContext* c) { return Io_GetNodeAdInput(c, 3, 1, &u16); },
+        {"node_ad", false, [&](CardContext* c) { return Io_GetNodeAdInput(c, 3, 1, &i32); },
          Packet(8, 227).u8(6, 3).u8(7, 1)},
         {"node_outport", false, [](CardContext* c) { return Io_WriteNodeOutport(c, 3, 0x102, 0xDEADBEEF); },
          Packet(16, 270).u8(6, 3).u16(8, 0x102).u32(12, 0xDEADBEEF)},
@@ -132,13 +133,13 @@ TEST_F(IoEncoders, RequestBytesOfEveryShape) {
         {"node_read_inport", false, [&](CardContext* c) { return Io_ReadNodeInport(c, 3, 0x102, &u32); },
          Packet(10, 272).u8(6, 3).u16(8, 0x102)},
         {"node_outport_extern", false,
-         [](CardContext* c) { return Io_WriteNodeOutportExtern(c, 0x103, 0x102, 2, 0xDEADBEEF); },
+         [](CardContext* c) { return Io_WriteNodeOutportExtern(c, 2, 0x103, 0x102, 0xDEADBEEF); },
          Packet(20, 270).u16(6, 0x102).u8(8, 3).u8(9, 2).u32(12, 0xDEADBEEF).u16(16, 0x103)},
         {"node_read_outport_extern", false,
-         [&](CardContext* c) { return Io_ReadNodeOutportExtern(c, 0x103, 0x102, 2, &u32); },
+         [&](CardContext* c) { return Io_ReadNodeOutportExtern(c, 2, 0x103, 0x102, &u32); },
          Packet(12, 271).u16(6, 0x102).u8(8, 3).u8(9, 2).u16(10, 0x103)},
         {"node_read_inport_extern", false,
-         [&](CardContext* c) { return Io_ReadNodeInportExtern(c, 0x103, 0x102, 2, &u32); },
+         [&](CardContext* c) { return Io_ReadNodeInportExtern(c, 2, 0x103, 0x102, &u32); },
          Packet(12, 272).u16(6, 0x102).u8(8, 3).u8(9, 2).u16(10, 0x103)},
         {"ad_input", false, [&](CardContext* c) { return Io_GetAdInput(c, 5, &u16); }, Packet(8, 349).u8(6, 5)},
         {"ad_input_all", false,

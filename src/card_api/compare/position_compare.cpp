@@ -9,6 +9,7 @@
 #include "card_access/card_params.h"
 #include "card_api/export_prelude.h"
 #include "card_commands/compare.h"
+#include "card_commands/motion_extended.h"
 #include "card_commands/values64.h"
 #include "card_models/compare_rules.h"
 #include "platform/numeric.h"
