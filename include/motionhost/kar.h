@@ -1119,17 +1119,9 @@ MH_API uint16_t kar_pid_adjust_start(uint16_t CardNo, uint16_t AdjustMode, uint1
 MH_API uint16_t kar_pid_adjust_state(uint16_t CardNo);
 /* The outputs are written also after a failed read. */
 MH_API uint16_t kar_get_pid_adjust_mode(uint16_t CardNo, int32_t* PidValue1, double* PidValue2, int32_t* PidValue3);
-/* One recorded motion sample (speeds and the position error in units). */
-typedef struct kar_motion_sample_record {
-    int32_t Time;
-    int32_t CommandPos;
-    double CommandVel;
-    int32_t CommandAcc;
-    int32_t FpgaPos;
-    double FpgaVel;
-    int32_t EncoderPos;
-    double ErrorPos;
-} kar_motion_sample_record;
+/* One recorded motion sample (speeds and the position error in units): the record
+ * q7216_motion_data_record of motionhost/card_models.h, which a caller includes to allocate it. */
+typedef struct q7216_motion_data_record kar_motion_sample_record;
 /* The samples of the last auto-adjust run as text, one line each after a header; the file is
  * replaced. Reads at most 259 characters of FileName; a bare name lands in the program's
  * directory. 2 when the file cannot be opened, 2103 for a sample out of order (its line is
@@ -1166,5 +1158,45 @@ MH_API uint16_t kar_set_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint
 MH_API uint16_t kar_get_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 MH_API uint16_t kar_get_diagnosis_log_data(uint16_t CardNo, uint16_t Crd);
 /* ==== end of trace and diagnosis ==== */
+
+/* ==== Card services ====
+ * Calls of this section give 9 for a card number above 15 (kar_check_if_crc_support: 0). */
+/* The card's mailbox time-out in ms; 0 waits without a time limit. */
+MH_API uint16_t kar_set_timeout(uint16_t CardNo, int32_t timems);
+/* The persistent (power-fail safe) register space by byte address: at most 1024 bytes per call
+ * (else 2); a read of 0 bytes gives 2 and never copies more than length bytes (100 when the card
+ * answers more). data holds length bytes. */
+MH_API uint16_t kar_set_persistent_reg(uint16_t CardNo, int32_t start, int32_t length, const uint8_t* data);
+/* data holds length bytes. */
+MH_API uint16_t kar_get_persistent_reg(uint16_t CardNo, int32_t start, int32_t length, uint8_t* data);
+/* The byte area (start 0..4095, at most 256 bytes, not past 4096; else 2). data holds count bytes. */
+MH_API uint16_t kar_set_persistent_reg_byte(uint16_t CardNo, int32_t start, int32_t count, const uint8_t* data);
+/* data holds count bytes. */
+MH_API uint16_t kar_get_persistent_reg_byte(uint16_t CardNo, int32_t start, int32_t count, uint8_t* data);
+/* The integer and float areas (index 0..1023, at most 128 values, not past 1024; else 2). data
+ * holds count entries. */
+MH_API uint16_t kar_set_persistent_reg_int(uint16_t CardNo, int32_t index, int32_t count, const int32_t* data);
+/* data holds count entries. */
+MH_API uint16_t kar_get_persistent_reg_int(uint16_t CardNo, int32_t index, int32_t count, int32_t* data);
+/* data holds count entries. */
+MH_API uint16_t kar_set_persistent_reg_float(uint16_t CardNo, int32_t index, int32_t count, const float* data);
+/* data holds count entries. */
+MH_API uint16_t kar_get_persistent_reg_float(uint16_t CardNo, int32_t index, int32_t count, float* data);
+/* Version texts: the text and its terminating zero, at most 100 bytes; no buffer gives 2.
+ * ReleaseVersion holds 100 characters. */
+MH_API uint16_t kar_get_release_version(uint16_t CardNo, char* ReleaseVersion);
+/* SystemVersion holds 100 characters. */
+MH_API uint16_t kar_get_system_version(uint16_t CardNo, char* SystemVersion);
+/* ReleaseVersion holds 100 characters. */
+MH_API uint16_t kar_get_traj_algorithm_version(uint16_t CardNo, char* ReleaseVersion);
+/* Whether the card checks requests by CRC: 0 when it does not know the question, else its answer
+ * (255 when the query failed). */
+MH_API uint16_t kar_check_if_crc_support(uint16_t CardNo);
+/* The card's IP address as text: at most 15 characters are read (a longer one gives 2). The reader
+ * gives 100 when the card's answer does not fit. ipaddr holds 16 characters. */
+MH_API uint16_t kar_set_ipaddr(uint16_t CardNo, const char* ipaddr);
+/* ipaddr holds 16 characters. */
+MH_API uint16_t kar_get_ipaddr(uint16_t CardNo, char* ipaddr);
+/* ==== end of card services ==== */
 
 #endif

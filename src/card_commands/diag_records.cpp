@@ -88,14 +88,6 @@ constexpr uint16_t kCamDiagnoseLength = 44;
 constexpr uint16_t kRecordRequestLength = 10;
 constexpr size_t kPlanAxes = 12;
 
-void print_diagnose_error(uint16_t status) {
-    if (status != kCardOk)
-        link::write_diag_log("COMMAND_ID_Get_diagnoseData id: %d,  return err:%d", kCmdDiagnoseData, status);
-}
-
-int32_t i32_of(const card::ReplyReader& r, size_t off) { return r.i32(off); }
-int32_t i16_of(const card::ReplyReader& r, size_t off) { return r.i16(off); }
-
 }  // namespace
 
 uint16_t Diag_GetAxisDebugState(CardContext* ctx, uint8_t axis, uint8_t* record) {
@@ -124,35 +116,42 @@ uint16_t Diag_GetAxisDebugState(CardContext* ctx, uint8_t axis, uint8_t* record)
     return kCardOk;
 }
 
-uint16_t Diag_ReadListDiagnoseData(CardContext* ctx) {
-    card::Request<> request(kCmdDiagnoseData, kListDiagnoseLength);
+namespace {
+
+// One read of command 208 in the form of `length`: the record is printed whatever the status (the
+// card may have filled it even when the status is not 0), then the error line on failure.
+template <class Print>
+uint16_t read_diagnose(CardContext* ctx, uint16_t length, Print&& print) {
+    card::Request<> request(kCmdDiagnoseData, length);
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
-    const card::ReplyReader r = reply.reader();
-    // The card may have filled the record even when m_done turned the status non-zero.
-    link::write_diag_log(
-        "\r\n after m_start=%d;\r\n m_done=%d;\r\n m_runcycle=%d;\r\n m_active_index=%d;\r\n m_seg_state=%d;\r\n"
-        " m_type=%d;\r\n m_reqvel=%d;\r\n m_tartet=%d;\r\n aborting=%d;\r\n progress=%d;\r\n stopreason=%d;\r\n"
-        " list_state=%d;\r\n has_paused=%d;\r\n pausing=%d;\r\n list_speed=%d;\r\n Dvalid_flag=%d;\r\n"
-        " Dcount=%d;\r\n Dtype=%d;\r\n",
-        i16_of(r, 6), i16_of(r, 8), i32_of(r, 12), i16_of(r, 16), i16_of(r, 18), i16_of(r, 20), i32_of(r, 24),
-        i32_of(r, 28), i16_of(r, 32), i32_of(r, 36), i16_of(r, 40), i16_of(r, 42), i16_of(r, 44), i16_of(r, 46),
-        i32_of(r, 48), i16_of(r, 52), i16_of(r, 54), i16_of(r, 56));
-    print_diagnose_error(status);
+    print(reply.reader());
+    if (status != kCardOk)
+        link::write_diag_log("COMMAND_ID_Get_diagnoseData id: %d,  return err:%d", kCmdDiagnoseData, status);
     return status;
 }
 
+}  // namespace
+
+uint16_t Diag_ReadListDiagnoseData(CardContext* ctx) {
+    return read_diagnose(ctx, kListDiagnoseLength, [](const card::ReplyReader& r) {
+        link::write_diag_log(
+            "\r\n after m_start=%d;\r\n m_done=%d;\r\n m_runcycle=%d;\r\n m_active_index=%d;\r\n m_seg_state=%d;\r\n"
+            " m_type=%d;\r\n m_reqvel=%d;\r\n m_tartet=%d;\r\n aborting=%d;\r\n progress=%d;\r\n stopreason=%d;\r\n"
+            " list_state=%d;\r\n has_paused=%d;\r\n pausing=%d;\r\n list_speed=%d;\r\n Dvalid_flag=%d;\r\n"
+            " Dcount=%d;\r\n Dtype=%d;\r\n",
+            r.i16(6), r.i16(8), r.i32(12), r.i16(16), r.i16(18), r.i16(20), r.i32(24), r.i32(28), r.i16(32), r.i32(36),
+            r.i16(40), r.i16(42), r.i16(44), r.i16(46), r.i32(48), r.i16(52), r.i16(54), r.i16(56));
+    });
+}
+
 uint16_t Diag_ReadCamDiagnoseData(CardContext* ctx) {
-    card::Request<> request(kCmdDiagnoseData, kCamDiagnoseLength);
-    card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, request, reply);
-    const card::ReplyReader r = reply.reader();
-    link::write_diag_log(
-        "\r\n  m_camp_finished=%d;\r\n m_cam_action=%d;\r\n m_cam_rev=%d;\r\n m_cam_pos_1=%d;\r\n"
-        " m_cam_pos_2=%d;\r\n m_cam_pos_3=%d;\r\n m_cam_pos_4=%d;\r\n m_cam_pos_5=%d;\r\n",
-        r.i32(12), r.i32(16), r.i32(20), r.i32(24), r.i32(28), r.i32(32), r.i32(36), r.i32(40));
-    print_diagnose_error(status);
-    return status;
+    return read_diagnose(ctx, kCamDiagnoseLength, [](const card::ReplyReader& r) {
+        link::write_diag_log(
+            "\r\n  m_camp_finished=%d;\r\n m_cam_action=%d;\r\n m_cam_rev=%d;\r\n m_cam_pos_1=%d;\r\n"
+            " m_cam_pos_2=%d;\r\n m_cam_pos_3=%d;\r\n m_cam_pos_4=%d;\r\n m_cam_pos_5=%d;\r\n",
+            r.i32(12), r.i32(16), r.i32(20), r.i32(24), r.i32(28), r.i32(32), r.i32(36), r.i32(40));
+    });
 }
 
 uint16_t MSetting_Get_Diagnosis_Record_Data(CardContext* ctx, uint16_t record_id) {

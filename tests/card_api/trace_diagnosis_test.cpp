@@ -14,6 +14,7 @@
 #include "card/tuning_model.h"
 #include "card_access/card_attach.h"
 #include "front_fixture.h"
+#include "motionhost/card_models.h"
 #include "motionhost/kar.h"
 #include "platform/paths.h"
 

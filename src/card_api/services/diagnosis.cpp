@@ -1,8 +1,6 @@
 // Diagnosis of a card: the PID auto-adjust run and the capture of its motion samples, direct
 // reads of the card's first memory window, the axis debug record, and the list, cam, planned-move
 // and segment records the card keeps, which go to the diagnostic text logs.
-#include <cstddef>
-
 #include "card_api/export_prelude.h"
 #include "card_access/card_params.h"
 #include "card_commands/diag_records.h"
@@ -48,11 +46,7 @@ MH_API uint16_t kar_get_data_to_file(uint16_t CardNo, const char* FileName) {
 
 MH_API uint16_t kar_get_data_to_buffer(uint16_t CardNo, int32_t Count, kar_motion_sample_record* Records) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    // The same record as the back-end's, under the name of this family.
-    static_assert(sizeof(kar_motion_sample_record) == sizeof(q7216_motion_data_record));
-    static_assert(offsetof(kar_motion_sample_record, ErrorPos) == offsetof(q7216_motion_data_record, ErrorPos));
-    static_assert(offsetof(kar_motion_sample_record, FpgaVel) == offsetof(q7216_motion_data_record, FpgaVel));
-    return q7216_get_data_to_buffer(CardNo, Count, reinterpret_cast<q7216_motion_data_record*>(Records));
+    return q7216_get_data_to_buffer(CardNo, Count, Records);
 }
 
 MH_API uint16_t kar_read_buffer(uint16_t CardNo) {
