@@ -1285,4 +1285,13 @@ MH_API uint16_t q7216_hcmp_get_current_state_extern(uint16_t card_no, uint16_t h
 MH_API uint16_t q7216_hcmp_clear_points_extern(uint16_t card_no, uint16_t hcmp);
 /* ==== end of position compare and high-speed compare ==== */
 
+/* ==== Diagnostic records ==== */
+/* The debug state of an axis's motion generator, also written to the diagnostic log: the card's
+ * reply from its first byte. record holds 120 bytes. No record gives 2. */
+MH_API uint16_t q7216_get_axis_debug_state(uint16_t card_no, uint16_t axis, uint8_t* record);
+/* Writes the card's list or cam state to the diagnostic log, as the kind of card keeps it; the
+ * status of the list read on a card that keeps the list record, else 0. */
+MH_API uint16_t q7216_read_diagnoseData(uint16_t card_no);
+/* ==== end of diagnostic records ==== */
+
 #endif

@@ -1970,4 +1970,146 @@ MH_API uint16_t kar_hcmp_2d_fifo_add_table_unit(uint16_t CardNo, uint16_t hcmp, 
                                                 const double* y_cmp_pos, const uint16_t* cmp_outbit);
 /* ---- end of compare FIFOs ---- */
 
+/* ==== Trace and diagnosis ====
+ * Calls of this section give 9 for a card number above 15. */
+/* The older per-axis trace (24 on the newer command set). kar_get_trace reports 255 when the card
+ * does not answer, with status 0. */
+MH_API uint16_t kar_set_trace(uint16_t CardNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t kar_get_trace(uint16_t CardNo, uint16_t axis, int16_t* enable);
+/* Trace samples. Older command set: at most 10 samples; TraceCount gets their number and
+ * TraceInfo the card's extra word. Newer command set: *TraceCount is the number of entries each
+ * array holds (0 or less gives 2) and TraceInfo gets the card's sample count, which may be larger
+ * than what was copied (an older card fills at most 10). TraceValue1 holds 10 entries.
+ * TraceValue2 holds 10 entries. */
+MH_API uint16_t kar_read_trace_data(uint16_t CardNo, uint16_t axis, uint16_t TraceOption, int32_t* TraceCount,
+                                    double* TraceValue1, double* TraceValue2, int32_t* TraceInfo);
+/* The run mode of an axis, written also when the read fails. */
+MH_API uint16_t kar_get_axis_run_mode(uint16_t CardNo, uint16_t axis, int16_t* RunMode);
+MH_API uint16_t kar_measure_time_enable(uint16_t CardNo, uint16_t enable);
+/* The three consumed times of the last point move. */
+MH_API uint16_t kar_get_pmove_consumed_time(uint16_t CardNo, int16_t* Time1, int16_t* Time2, int16_t* Time3);
+/* Trace objects of the newer firmware: at most 38 axes per start (more gives 2). AxisList holds
+ * AxisNum entries. */
+MH_API uint16_t kar_trace_start(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList);
+MH_API uint16_t kar_trace_stop(uint16_t CardNo);
+/* The five settings are 16-bit values to the card (a wider value is cut to 16 bits). */
+MH_API uint16_t kar_trace_set_config(uint16_t CardNo, int32_t trace_cycle, int32_t lost_handle, int32_t trace_type,
+                                     int32_t trigger_object_index, int32_t trigger_type, int32_t mask,
+                                     uint64_t condition);
+/* Null outputs are skipped; the condition is not read back. */
+MH_API uint16_t kar_trace_get_config(uint16_t CardNo, int16_t* trace_cycle, int16_t* lost_handle, int16_t* trace_type,
+                                     int16_t* trigger_object_index, int16_t* trigger_type, int32_t* mask);
+MH_API uint16_t kar_trace_reset_config_object(uint16_t CardNo);
+MH_API uint16_t kar_trace_add_config_object(uint16_t CardNo, int32_t data_type, int32_t data_index,
+                                            int32_t data_sub_index, int32_t slave_id, int32_t data_bytes);
+/* One object's settings; each output is one value. data_bytes holds 1 entries. */
+MH_API uint16_t kar_trace_get_config_object(uint16_t CardNo, int32_t object_index, int16_t* data_type,
+                                            int32_t* data_index, int32_t* data_sub_index, int16_t* slave_id,
+                                            int16_t* data_bytes);
+MH_API uint16_t kar_trace_data_start(uint16_t CardNo);
+MH_API uint16_t kar_trace_data_stop(uint16_t CardNo);
+MH_API uint16_t kar_trace_get_flag(uint16_t CardNo, int16_t* start_flag, int16_t* triggered_flag, int16_t* lost_flag);
+/* Each output is one value. object_total_bytes holds 1 entries. */
+MH_API uint16_t kar_trace_get_state(uint16_t CardNo, int32_t* valid_num, int32_t* free_num,
+                                    int32_t* object_total_bytes, int32_t* object_total_num);
+/* The recorded bytes: bufsize 0 or less, or no data, gives 2; more than bufsize bytes waiting gives
+ * 100. byte_size (may be null) gets the bytes delivered. data holds bufsize bytes. */
+MH_API uint16_t kar_trace_get_data(uint16_t CardNo, int32_t bufsize, uint8_t* data, int32_t* byte_size);
+MH_API uint16_t kar_trace_reset_lost_flag(uint16_t CardNo);
+MH_API uint16_t kar_trace_set_source(uint16_t CardNo, uint16_t source);
+MH_API uint16_t kar_trace_data_reset(uint16_t CardNo);
+/* Message buffers of the card. */
+MH_API uint16_t kar_message_buffer_enable(uint16_t CardNo, uint16_t index, int32_t buffer_size,
+                                          uint16_t console_enable);
+MH_API uint16_t kar_message_buffer_disable(uint16_t CardNo, uint16_t index);
+/* The read follows the rules of kar_trace_get_data. data holds bufsize bytes. */
+MH_API uint16_t kar_message_buffer_get_data(uint16_t CardNo, uint16_t index, int32_t bufsize, uint8_t* data,
+                                            uint16_t* recv_size);
+/* PID auto-adjust over SampleCount samples (at most 5000, axis at most 127; else 2). The state is a
+ * flag: 1 while the run is active, else 0. */
+MH_API uint16_t kar_pid_adjust_start(uint16_t CardNo, uint16_t AdjustMode, uint16_t axis, int32_t SampleCount,
+                                     int32_t AdjustPara1, int32_t AdjustPara2);
+MH_API uint16_t kar_pid_adjust_state(uint16_t CardNo);
+/* The outputs are written also after a failed read. */
+MH_API uint16_t kar_get_pid_adjust_mode(uint16_t CardNo, int32_t* PidValue1, double* PidValue2, int32_t* PidValue3);
+/* One recorded motion sample (speeds and the position error in units): the record
+ * q7216_motion_data_record of motionhost/card_models.h, which a caller includes to allocate it. */
+typedef struct q7216_motion_data_record kar_motion_sample_record;
+/* The samples of the last auto-adjust run as text, one line each after a header; the file is
+ * replaced. Reads at most 259 characters of FileName; a bare name lands in the program's
+ * directory. 2 when the file cannot be opened, 2103 for a sample out of order (its line is
+ * written). */
+MH_API uint16_t kar_get_data_to_file(uint16_t CardNo, const char* FileName);
+/* The same into the caller's records: Count 0 or less, or no array, gives 2; a sample past Count
+ * records ends the read with 100. Records holds Count entries. */
+MH_API uint16_t kar_get_data_to_buffer(uint16_t CardNo, int32_t Count, kar_motion_sample_record* Records);
+/* Kept for old programs: they do nothing and return 0. */
+MH_API uint16_t kar_read_buffer(uint16_t CardNo);
+MH_API uint16_t kar_set_buffer(uint16_t CardNo);
+MH_API uint16_t kar_get_buffer(uint16_t CardNo);
+/* Words of the card's first memory window: the address time, the speed of an axis (0 for a word
+ * outside the window) and the position of an axis (0 for an axis outside the card); 9 for a bad
+ * card number. */
+MH_API uint32_t kar_get_address_time(uint16_t CardNo);
+MH_API uint32_t kar_get_address_speed(uint16_t CardNo, uint16_t axis);
+MH_API int64_t kar_get_address_position(uint16_t CardNo, uint16_t axis);
+/* The debug record of an axis, also written to the diagnostic log. DebugState holds 120 bytes.
+ * No record gives 2. */
+MH_API uint16_t kar_get_axis_debug_state(uint16_t CardNo, uint16_t axis, uint8_t* DebugState);
+/* The card's list or cam state into the diagnostic log. */
+MH_API uint16_t kar_read_diagnoseData(uint16_t CardNo);
+MH_API uint16_t kar_get_diagnose_param(uint16_t CardNo);
+/* Planned-move records (older command set; 24 on the newer one; enable 0 or 1). The read writes
+ * records 0 to 99 to the diagnosis log and returns 0: a failed record is noted only in the
+ * diagnostic log. */
+MH_API uint16_t kar_diagnosis_record_enable(uint16_t CardNo, uint16_t enable);
+MH_API uint16_t kar_get_diagnosis_record_data(uint16_t CardNo);
+/* The segment log of a coordinate system: its switch (255 read back when the card does not
+ * answer) and the dump of every logged segment into the diagnosis log, which stops at the first
+ * failing record and returns its status. */
+MH_API uint16_t kar_set_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
+MH_API uint16_t kar_get_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
+MH_API uint16_t kar_get_diagnosis_log_data(uint16_t CardNo, uint16_t Crd);
+/* ==== end of trace and diagnosis ==== */
+
+/* ==== Card services ====
+ * Calls of this section give 9 for a card number above 15 (kar_check_if_crc_support: 0). */
+/* The card's mailbox time-out in ms; 0 waits without a time limit. */
+MH_API uint16_t kar_set_timeout(uint16_t CardNo, int32_t timems);
+/* The persistent (power-fail safe) register space by byte address: at most 1024 bytes per call
+ * (else 2); a read of 0 bytes gives 2 and never copies more than length bytes (100 when the card
+ * answers more). data holds length bytes. */
+MH_API uint16_t kar_set_persistent_reg(uint16_t CardNo, int32_t start, int32_t length, const uint8_t* data);
+/* data holds length bytes. */
+MH_API uint16_t kar_get_persistent_reg(uint16_t CardNo, int32_t start, int32_t length, uint8_t* data);
+/* The byte area (start 0..4095, at most 256 bytes, not past 4096; else 2). data holds count bytes. */
+MH_API uint16_t kar_set_persistent_reg_byte(uint16_t CardNo, int32_t start, int32_t count, const uint8_t* data);
+/* data holds count bytes. */
+MH_API uint16_t kar_get_persistent_reg_byte(uint16_t CardNo, int32_t start, int32_t count, uint8_t* data);
+/* The integer and float areas (index 0..1023, at most 128 values, not past 1024; else 2). data
+ * holds count entries. */
+MH_API uint16_t kar_set_persistent_reg_int(uint16_t CardNo, int32_t index, int32_t count, const int32_t* data);
+/* data holds count entries. */
+MH_API uint16_t kar_get_persistent_reg_int(uint16_t CardNo, int32_t index, int32_t count, int32_t* data);
+/* data holds count entries. */
+MH_API uint16_t kar_set_persistent_reg_float(uint16_t CardNo, int32_t index, int32_t count, const float* data);
+/* data holds count entries. */
+MH_API uint16_t kar_get_persistent_reg_float(uint16_t CardNo, int32_t index, int32_t count, float* data);
+/* Version texts: the text and its terminating zero, at most 100 bytes; no buffer gives 2.
+ * ReleaseVersion holds 100 characters. */
+MH_API uint16_t kar_get_release_version(uint16_t CardNo, char* ReleaseVersion);
+/* SystemVersion holds 100 characters. */
+MH_API uint16_t kar_get_system_version(uint16_t CardNo, char* SystemVersion);
+/* ReleaseVersion holds 100 characters. */
+MH_API uint16_t kar_get_traj_algorithm_version(uint16_t CardNo, char* ReleaseVersion);
+/* Whether the card checks requests by CRC: 0 when it does not know the question, else its answer
+ * (255 when the query failed). */
+MH_API uint16_t kar_check_if_crc_support(uint16_t CardNo);
+/* The card's IP address as text: at most 15 characters are read (a longer one gives 2). The reader
+ * gives 100 when the card's answer does not fit. ipaddr holds 16 characters. */
+MH_API uint16_t kar_set_ipaddr(uint16_t CardNo, const char* ipaddr);
+/* ipaddr holds 16 characters. */
+MH_API uint16_t kar_get_ipaddr(uint16_t CardNo, char* ipaddr);
+/* ==== end of card services ==== */
+
 #endif

@@ -1,7 +1,10 @@
-// Diagnostic records the tuning back-ends read: one block of the motion data recorded by a PID
-// auto-adjust run (145) and the trace samples of an axis (191, in the older and the newer form).
+// Diagnostic records: one block of the motion data recorded by a PID auto-adjust run (145), the
+// trace samples of an axis (191, in the older and the newer form), and the records the card keeps
+// for diagnosis (axis debug state 557, list or cam state 208, planned-move records 9001, segment
+// log 9002), which are also written as text to the diagnostic logs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "card_access/card_context.h"
@@ -10,6 +13,12 @@ namespace mh::cardcmd {
 
 inline constexpr uint16_t kCmdMotionDataRecord = 145;
 inline constexpr uint16_t kCmdTraceData = 191;
+inline constexpr uint16_t kCmdAxisDebugState = 557;
+inline constexpr uint16_t kCmdDiagnoseData = 208;
+inline constexpr uint16_t kCmdDiagnosisRecord = 9001;
+inline constexpr uint16_t kCmdDiagnosisLog = 9002;
+// Bytes of the axis debug record: the reply from its first byte (header included) to byte 119.
+inline constexpr size_t kAxisDebugRecordBytes = 120;
 // The block number of the last block.
 inline constexpr uint16_t kLastMotionBlock = 0xFFFF;
 // Samples of the older trace reply.
@@ -43,5 +52,27 @@ uint16_t Diag_ReadTraceData(card::CardContext* ctx, uint8_t a, uint8_t b, int32_
 // null); min(count, capacity, what the reply carries) are copied and `count` gets the card's count.
 uint16_t Diag_ReadTraceDataFloat(card::CardContext* ctx, uint8_t index, uint32_t capacity, double* word,
                                  double* first, double* second, double* third, int32_t* count);
+
+// 557 (length 8: u8 axis at 6): the axis's motion-generator state. On success the record is
+// written to the diagnostic log, then reply bytes 0 to 119 are copied to `record` (120 bytes). A
+// null `record` gives 2 and sends nothing.
+uint16_t Diag_GetAxisDebugState(card::CardContext* ctx, uint8_t axis, uint8_t* record);
+
+// 208 in its list form (length 60): the state of the continuous list, written to the diagnostic
+// log whatever the status, with an error line after it on failure. The record starts at byte 6,
+// so the list's m_done is also the low half of the reply's status.
+uint16_t Diag_ReadListDiagnoseData(card::CardContext* ctx);
+// 208 in its cam form (length 44): eight i32 from 12, printed like the list record.
+uint16_t Diag_ReadCamDiagnoseData(card::CardContext* ctx);
+
+// 9001 (length 10: the record id at 6 and at 8): one planned-move record, written to the
+// diagnosis log; a failure writes one error line to the diagnostic log instead.
+uint16_t MSetting_Get_Diagnosis_Record_Data(card::CardContext* ctx, uint16_t record_id);
+
+// Segment log (`command`, 9002; length 10: u8 coordinate system at 6, u16 data id at 8). Data id 0
+// asks for the number of logged segments (the i32 at 16; `count` is written only on success).
+uint16_t Diag_GetDiagnosisLogCount(card::CardContext* ctx, uint16_t command, uint8_t crd, int32_t* count);
+// Data id 1 .. count: one segment record, written to the diagnosis log on success only.
+uint16_t Diag_PrintDiagnosisLogRecord(card::CardContext* ctx, uint16_t command, uint8_t crd, uint16_t data_id);
 
 }  // namespace mh::cardcmd

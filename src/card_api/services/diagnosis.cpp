@@ -1,0 +1,152 @@
+// Diagnosis of a card: the PID auto-adjust run and the capture of its motion samples, direct
+// reads of the card's first memory window, the axis debug record, and the list, cam, planned-move
+// and segment records the card keeps, which go to the diagnostic text logs.
+#include "card_api/export_prelude.h"
+#include "card_access/card_params.h"
+#include "card_commands/diag_records.h"
+#include "link/log.h"
+
+namespace {
+
+constexpr uint16_t kParamDiagnosisRecordEnable = 20001;
+constexpr uint16_t kParamDiagnosisLogEnable = 20002;
+constexpr uint16_t kDiagnosisRecords = 100;
+constexpr uint8_t kReadFailedByte = 255;
+
+// The diagnosis-log calls write their line to the diagnostic log under the card log rule.
+#define DIAG_LOG(status, fmt, ...)                                                        \
+    do {                                                                                  \
+        if (::mh::cardapi::log_rule_standard(status)) mh::link::write_diag_log(fmt, __VA_ARGS__); \
+    } while (0)
+
+}  // namespace
+
+// ---- PID auto-adjust and the capture of its samples ----
+
+MH_API uint16_t kar_pid_adjust_start(uint16_t CardNo, uint16_t AdjustMode, uint16_t axis, int32_t SampleCount,
+                                     int32_t AdjustPara1, int32_t AdjustPara2) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_pid_adjust_start(CardNo, AdjustMode, axis, SampleCount, AdjustPara1, AdjustPara2);
+}
+
+MH_API uint16_t kar_pid_adjust_state(uint16_t CardNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_pid_adjust_state(CardNo);
+}
+
+MH_API uint16_t kar_get_pid_adjust_mode(uint16_t CardNo, int32_t* PidValue1, double* PidValue2, int32_t* PidValue3) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_get_pid_adjust_mode(CardNo, PidValue1, PidValue2, PidValue3);
+}
+
+MH_API uint16_t kar_get_data_to_file(uint16_t CardNo, const char* FileName) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_get_data_to_file(CardNo, FileName);
+}
+
+MH_API uint16_t kar_get_data_to_buffer(uint16_t CardNo, int32_t Count, kar_motion_sample_record* Records) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_get_data_to_buffer(CardNo, Count, Records);
+}
+
+MH_API uint16_t kar_read_buffer(uint16_t CardNo) {
+    (void)CardNo;
+    return kOk;
+}
+
+MH_API uint16_t kar_set_buffer(uint16_t CardNo) {
+    (void)CardNo;
+    return kOk;
+}
+
+MH_API uint16_t kar_get_buffer(uint16_t CardNo) {
+    (void)CardNo;
+    return kOk;
+}
+
+// ---- the card's first memory window ----
+
+MH_API uint32_t kar_get_address_time(uint16_t CardNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_get_address_time(CardNo);
+}
+
+MH_API uint32_t kar_get_address_speed(uint16_t CardNo, uint16_t axis) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_get_address_speed(CardNo, axis);
+}
+
+MH_API int64_t kar_get_address_position(uint16_t CardNo, uint16_t axis) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_get_position(CardNo, axis);
+}
+
+// ---- debug and diagnosis records ----
+
+MH_API uint16_t kar_get_axis_debug_state(uint16_t CardNo, uint16_t axis, uint8_t* DebugState) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_get_axis_debug_state(CardNo, axis, DebugState);
+}
+
+MH_API uint16_t kar_read_diagnoseData(uint16_t CardNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_read_diagnoseData(CardNo);
+}
+
+MH_API uint16_t kar_get_diagnose_param(uint16_t CardNo) { return card_ctx(CardNo) == nullptr ? kBadCard : kOk; }
+
+MH_API uint16_t kar_diagnosis_record_enable(uint16_t CardNo, uint16_t enable) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (route_of(c) != Route::kOlderSet) return kNotSupported;
+        if (enable > 1) return kBadArgument;
+        return mh::card::MSetting_SetParamU8(&c, kParamDiagnosisRecordEnable, 0, static_cast<uint8_t>(enable));
+    });
+}
+
+MH_API uint16_t kar_get_diagnosis_record_data(uint16_t CardNo) {
+    return with_card(CardNo, [&](CardContext& c) {
+        // A record that fails is noted in the diagnostic log by the reader; the rest still come.
+        for (uint16_t id = 0; id < kDiagnosisRecords; ++id) cardcmd::MSetting_Get_Diagnosis_Record_Data(&c, id);
+        return kOk;
+    });
+}
+
+MH_API uint16_t kar_set_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return mh::card::MSetting_SetParamU8(&c, kParamDiagnosisLogEnable, Crd, static_cast<uint8_t>(enable));
+    });
+    DIAG_LOG(status, "kar_set_diagnosis_log_enable CardNo=%d,Crd=%d,enable=%d,return=%d\n", CardNo, Crd, enable,
+             log_status(status));
+    return status;
+}
+
+MH_API uint16_t kar_get_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (enable == nullptr) return kBadArgument;
+        *enable = 0;
+        uint8_t v = 0;
+        if (mh::card::MSetting_ReadParamU8(&c, kParamDiagnosisLogEnable, Crd, &v) != kOk) v = kReadFailedByte;
+        *enable = v;
+        return kOk;
+    });
+    DIAG_LOG(status, "kar_get_diagnosis_log_enable CardNo=%d,Crd=%d,enable=%d,return=%d\n", CardNo, Crd,
+             log_out(enable), log_status(status));
+    return status;
+}
+
+MH_API uint16_t kar_get_diagnosis_log_data(uint16_t CardNo, uint16_t Crd) {
+    int32_t count = 0;
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        // The count and the records it announces come as one sequence, not interleaved with another
+        // process's requests.
+        const CardMutexHold hold = hold_card_mutex();
+        const auto crd = static_cast<uint8_t>(Crd);
+        uint16_t s = cardcmd::Diag_GetDiagnosisLogCount(&c, cardcmd::kCmdDiagnosisLog, crd, &count);
+        for (int32_t id = 1; s == kOk && id <= count && id <= UINT16_MAX; ++id)
+            s = cardcmd::Diag_PrintDiagnosisLogRecord(&c, cardcmd::kCmdDiagnosisLog, crd, static_cast<uint16_t>(id));
+        return s;
+    });
+    DIAG_LOG(status, "kar_get_diagnosis_log_data CardNo=%d,Crd=%d,datasize=%d,return=%d\n", CardNo, Crd, count,
+             log_status(status));
+    return status;
+}

@@ -1,0 +1,286 @@
+// Trace and measurement: the older per-axis trace and its samples, the trace objects of the newer
+// firmware, the card's message buffers, the axis run mode, the time-measurement switch and the
+// consumed time of the last point move.
+#include "card_api/export_prelude.h"
+#include "card_access/card_params.h"
+#include "card_access/card_senders.h"
+#include "card_commands/trace_objects.h"
+
+namespace {
+
+using namespace mh::cardcmd;
+
+constexpr uint16_t kParamTrace = 123;
+constexpr uint8_t kReadFailedByte = 255;
+
+// A 16-bit trace setting as the card takes it: cut to 16 bits, sign-extended into its slot.
+int32_t slot16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+
+template <class T>
+void put_if(T* out, int32_t v) {
+    if (out != nullptr) *out = static_cast<T>(v);
+}
+
+// A command of no parameters, refused with 9 for a bad card number.
+uint16_t send_plain(uint16_t CardNo, uint16_t id) {
+    return with_card(CardNo, [&](CardContext& c) { return mh::card::card_send_id(&c, id); });
+}
+
+// A bounded byte read of the trace data or a message buffer: a size of 0 or less gives 2 (the
+// card would otherwise take the caller's buffer as unbounded).
+template <class Query>
+uint16_t read_block(int32_t bufsize, void* data, uint32_t* delivered, Query&& query) {
+    *delivered = 0;
+    if (bufsize <= 0 || data == nullptr) return kBadArgument;
+    uint32_t available = 0;
+    const uint16_t s = query(static_cast<uint32_t>(bufsize), &available);
+    if (s == kOk) *delivered = std::min(available, static_cast<uint32_t>(bufsize));
+    return s;
+}
+
+}  // namespace
+
+// ---- older trace, run mode and time measurement ----
+
+MH_API uint16_t kar_set_trace(uint16_t CardNo, uint16_t axis, uint16_t enable) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (route_of(c) != Route::kOlderSet) return kNotSupported;
+        return q7216_set_trace(CardNo, axis, enable);
+    });
+}
+
+MH_API uint16_t kar_get_trace(uint16_t CardNo, uint16_t axis, int16_t* enable) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (route_of(c) != Route::kOlderSet) return kNotSupported;
+        uint8_t v = 0;
+        if (mh::card::MSetting_ReadParamU8(&c, kParamTrace, axis, &v) != kOk) v = kReadFailedByte;
+        put_if(enable, v);
+        return kOk;
+    });
+}
+
+MH_API uint16_t kar_read_trace_data(uint16_t CardNo, uint16_t axis, uint16_t TraceOption, int32_t* TraceCount,
+                                    double* TraceValue1, double* TraceValue2, int32_t* TraceInfo) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (route_of(c) == Route::kOlderSet)
+            return q7216_read_trace_data(CardNo, static_cast<uint8_t>(axis), static_cast<uint8_t>(TraceOption),
+                                         TraceCount, TraceValue1, TraceValue2, TraceInfo);
+        // The newer form: *TraceCount is the number of records each array holds.
+        if (TraceCount == nullptr || *TraceCount <= 0) return kBadArgument;
+        return q9623_read_trace_data(CardNo, axis, TraceOption, static_cast<uint32_t>(*TraceCount), TraceValue1,
+                                     TraceValue2, TraceInfo);
+    });
+}
+
+MH_API uint16_t kar_get_axis_run_mode(uint16_t CardNo, uint16_t axis, int16_t* RunMode) {
+    return with_card(CardNo, [&](CardContext&) {
+        int16_t mode = 0;
+        const uint16_t s = q7216_get_run_mode(CardNo, axis, &mode);
+        put_if(RunMode, mode);
+        return s;
+    });
+}
+
+MH_API uint16_t kar_measure_time_enable(uint16_t CardNo, uint16_t enable) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = mh::card::card_send_id_u16_i32(c, kCmdMeasureTimeEnable, enable);
+    KAR_LOG(status, "kar_measure_time_enable:CardNo:%d,enable:%d", CardNo, enable);
+    return status;
+}
+
+MH_API uint16_t kar_get_pmove_consumed_time(uint16_t CardNo, int16_t* Time1, int16_t* Time2, int16_t* Time3) {
+    return with_card(CardNo, [&](CardContext& c) {
+        int16_t t[3] = {};
+        const uint16_t s = Motion_GetPmoveConsumedTime(&c, &t[0], &t[1], &t[2]);
+        if (s == kOk) {
+            put_if(Time1, t[0]);
+            put_if(Time2, t[1]);
+            put_if(Time3, t[2]);
+        }
+        return s;
+    });
+}
+
+// ---- trace objects ----
+
+MH_API uint16_t kar_trace_start(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (AxisNum > kTraceAxesMax || (AxisNum > 0 && AxisList == nullptr)) return kBadArgument;
+        uint16_t block[2 + kTraceAxesMax] = {1, AxisNum};
+        std::copy(AxisList, AxisList + AxisNum, block + 2);
+        return mh::card::card_send_id_bytes(&c, kCmdTraceAxes, block, 4u + 2u * AxisNum);
+    });
+}
+
+MH_API uint16_t kar_trace_stop(uint16_t CardNo) {
+    return with_card(CardNo, [&](CardContext& c) {
+        const uint16_t off = 0;
+        return mh::card::card_send_id_bytes(&c, kCmdTraceAxes, &off, sizeof off);
+    });
+}
+
+MH_API uint16_t kar_trace_set_config(uint16_t CardNo, int32_t trace_cycle, int32_t lost_handle, int32_t trace_type,
+                                     int32_t trigger_object_index, int32_t trigger_type, int32_t mask,
+                                     uint64_t condition) {
+    return with_card(CardNo, [&](CardContext& c) {
+        const int32_t slots[kTraceConfigSlots] = {slot16(trace_cycle),
+                                                  slot16(lost_handle),
+                                                  slot16(trace_type),
+                                                  slot16(trigger_object_index),
+                                                  slot16(trigger_type),
+                                                  mask,
+                                                  static_cast<int32_t>(static_cast<uint32_t>(condition)),
+                                                  static_cast<int32_t>(static_cast<uint32_t>(condition >> 32))};
+        return mh::card::card_send_id_i32s(&c, kCmdTraceSetConfig, slots, kTraceConfigSlots);
+    });
+}
+
+MH_API uint16_t kar_trace_get_config(uint16_t CardNo, int16_t* trace_cycle, int16_t* lost_handle, int16_t* trace_type,
+                                     int16_t* trigger_object_index, int16_t* trigger_type, int32_t* mask) {
+    return with_card(CardNo, [&](CardContext& c) {
+        int32_t v[kTraceConfigSlots] = {};
+        const uint16_t s = mh::card::card_query_id_i32s(&c, kCmdTraceGetConfig, v, kTraceConfigSlots, nullptr);
+        if (s == kOk) {
+            put_if(trace_cycle, v[0]);
+            put_if(lost_handle, v[1]);
+            put_if(trace_type, v[2]);
+            put_if(trigger_object_index, v[3]);
+            put_if(trigger_type, v[4]);
+            put_if(mask, v[5]);
+        }
+        return s;
+    });
+}
+
+MH_API uint16_t kar_trace_reset_config_object(uint16_t CardNo) { return send_plain(CardNo, kCmdTraceResetConfigObject); }
+
+MH_API uint16_t kar_trace_add_config_object(uint16_t CardNo, int32_t data_type, int32_t data_index,
+                                            int32_t data_sub_index, int32_t slave_id, int32_t data_bytes) {
+    return with_card(CardNo, [&](CardContext& c) {
+        const int32_t slots[kTraceObjectSlots] = {slot16(data_type), data_index, data_sub_index, slave_id,
+                                                  slot16(data_bytes)};
+        return mh::card::card_send_id_i32s(&c, kCmdTraceAddConfigObject, slots, kTraceObjectSlots);
+    });
+}
+
+MH_API uint16_t kar_trace_get_config_object(uint16_t CardNo, int32_t object_index, int16_t* data_type,
+                                            int32_t* data_index, int32_t* data_sub_index, int16_t* slave_id,
+                                            int16_t* data_bytes) {
+    return with_card(CardNo, [&](CardContext& c) {
+        int32_t v[kTraceObjectSlots] = {};
+        const uint16_t s = mh::card::card_query_id_u16_i32_i32s(&c, kCmdTraceGetConfigObject, object_index, v,
+                                                                kTraceObjectSlots, nullptr);
+        if (s == kOk) {
+            put_if(data_type, v[0]);
+            put_if(data_index, v[1]);
+            put_if(data_sub_index, v[2]);
+            put_if(slave_id, v[3]);
+            put_if(data_bytes, v[4]);
+        }
+        return s;
+    });
+}
+
+MH_API uint16_t kar_trace_data_start(uint16_t CardNo) { return send_plain(CardNo, kCmdTraceDataStart); }
+
+MH_API uint16_t kar_trace_data_stop(uint16_t CardNo) { return send_plain(CardNo, kCmdTraceDataStop); }
+
+MH_API uint16_t kar_trace_get_flag(uint16_t CardNo, int16_t* start_flag, int16_t* triggered_flag, int16_t* lost_flag) {
+    return with_card(CardNo, [&](CardContext& c) {
+        int32_t v[3] = {};
+        const uint16_t s = mh::card::card_query_id_i32s(&c, kCmdTraceGetFlag, v, 3, nullptr);
+        if (s == kOk) {
+            put_if(start_flag, v[0]);
+            put_if(triggered_flag, v[1]);
+            put_if(lost_flag, v[2]);
+        }
+        return s;
+    });
+}
+
+MH_API uint16_t kar_trace_get_state(uint16_t CardNo, int32_t* valid_num, int32_t* free_num,
+                                    int32_t* object_total_bytes, int32_t* object_total_num) {
+    return with_card(CardNo, [&](CardContext& c) {
+        int32_t v[4] = {};
+        const uint16_t s = mh::card::card_query_id_i32s(&c, kCmdTraceGetState, v, 4, nullptr);
+        if (s == kOk) {
+            put_if(valid_num, v[0]);
+            put_if(free_num, v[1]);
+            put_if(object_total_bytes, v[2]);
+            put_if(object_total_num, v[3]);
+        }
+        return s;
+    });
+}
+
+MH_API uint16_t kar_trace_get_data(uint16_t CardNo, int32_t bufsize, uint8_t* data, int32_t* byte_size) {
+    uint32_t delivered = 0;
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return read_block(bufsize, data, &delivered, [&](uint32_t capacity, uint32_t* available) {
+            const auto asked = static_cast<uint16_t>(std::min<uint32_t>(capacity, UINT16_MAX));
+            return mh::card::card_query_id_u16_bytes(&c, kCmdTraceGetData, asked, data, capacity, available);
+        });
+    });
+    if (byte_size != nullptr) *byte_size = static_cast<int32_t>(delivered);
+    KAR_LOG(status, "kar_trace_get_data:CardNo:%d,bufsize:%d,data:%d,byte_size:%d", CardNo, bufsize,
+            delivered > 0 ? data[0] : 0, static_cast<int32_t>(delivered));
+    return status;
+}
+
+MH_API uint16_t kar_trace_reset_lost_flag(uint16_t CardNo) {
+    const uint16_t status = send_plain(CardNo, kCmdTraceResetLostFlag);
+    KAR_LOG(status, "kar_trace_reset_lost_flag:CardNo:%d", CardNo);
+    return status;
+}
+
+MH_API uint16_t kar_trace_set_source(uint16_t CardNo, uint16_t source) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        const auto byte = static_cast<uint8_t>(source);
+        return mh::card::card_send_id_bytes(&c, kCmdTraceSource, &byte, 1);
+    });
+    KAR_LOG(status, "kar_trace_set_source:CardNo:%d,source:%d", CardNo, source);
+    return status;
+}
+
+MH_API uint16_t kar_trace_data_reset(uint16_t CardNo) {
+    const uint16_t status = send_plain(CardNo, kCmdTraceDataReset);
+    KAR_LOG(status, "kar_trace_data_reset:CardNo:%d", CardNo);
+    return status;
+}
+
+// ---- message buffers ----
+
+MH_API uint16_t kar_message_buffer_enable(uint16_t CardNo, uint16_t index, int32_t buffer_size,
+                                          uint16_t console_enable) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        const int32_t slots[] = {index, buffer_size, console_enable & 0xFF};
+        return mh::card::card_send_id_i32s(&c, kCmdMessageBufferEnable, slots, 3);
+    });
+    KAR_LOG(status, "kar_message_buffer_enable:CardNo:%d,index:%d,buffer_size:%d,console_enable:%d", CardNo, index,
+            buffer_size, console_enable);
+    return status;
+}
+
+MH_API uint16_t kar_message_buffer_disable(uint16_t CardNo, uint16_t index) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        const int32_t slot = index;
+        return mh::card::card_send_id_i32s(&c, kCmdMessageBufferDisable, &slot, 1);
+    });
+    KAR_LOG(status, "kar_message_buffer_disable:CardNo:%d,index:%d", CardNo, index);
+    return status;
+}
+
+MH_API uint16_t kar_message_buffer_get_data(uint16_t CardNo, uint16_t index, int32_t bufsize, uint8_t* data,
+                                            uint16_t* recv_size) {
+    uint32_t delivered = 0;
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return read_block(bufsize, data, &delivered, [&](uint32_t capacity, uint32_t* available) {
+            const int32_t slots[] = {index, bufsize};
+            return mh::card::card_query_id_i32s_block(&c, kCmdMessageBufferGetData, slots, 2, data, capacity,
+                                                      available);
+        });
+    });
+    if (recv_size != nullptr) *recv_size = static_cast<uint16_t>(delivered);
+    return status;
+}

@@ -1,0 +1,371 @@
+// Trace and diagnosis exports against the simulated card: the trace objects and their slots, the
+// bounded byte reads, both trace sample forms, the capture of auto-adjust samples through the
+// exports, the diagnosis log under the card mutex and the dumps each kind of card makes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "card/diag_model.h"
+#include "card/trace_model.h"
+#include "card/tuning_model.h"
+#include "card_access/card_attach.h"
+#include "front_fixture.h"
+#include "motionhost/card_models.h"
+#include "motionhost/kar.h"
+#include "platform/paths.h"
+
+using mh::sim::CardAnswer;
+using mh::test::field;
+using mh::test::FrontCardTest;
+using mh::test::OutputEnable;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class TraceDiagnosis : public FrontCardTest {
+protected:
+    void SetUp() override {
+        FrontCardTest::SetUp();
+        trace_.attach(firmware());
+        tuning_.attach(firmware());
+        diag_.attach(firmware());
+        params_.set_max_id(20002);  // the diagnosis switches
+        if (mh::card::g_hCardMutex == 0) mh::card::g_hCardMutex = mh::card::card_mutex_open();
+        firmware().clear_requests();
+    }
+    std::vector<mh::sim::CardRequestRecord> of(uint16_t id) {
+        std::vector<mh::sim::CardRequestRecord> out;
+        for (const auto& r : requests())
+            if (r.command == id) out.push_back(r);
+        return out;
+    }
+    std::string printed() const {
+        std::string all;
+        for (const auto& l : output_.lines()) all += l;
+        return all;
+    }
+    static bool mutex_free() {
+        return std::async(std::launch::async, [] {
+                   const uint32_t m = mh::card::g_hCardMutex;
+                   if (mh::card::card_mutex_lock(m, 0) != 0) return false;
+                   mh::card::card_mutex_unlock(m);
+                   return true;
+               })
+            .get();
+    }
+    static std::string read_text(const char* path) {
+        std::ifstream in(mh::platform::map_path(path), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    mh::sim::TraceModel trace_;
+    mh::sim::TuningModel tuning_;
+    mh::sim::DiagModel diag_;
+};
+
+}  // namespace
+
+TEST_F(TraceDiagnosis, BadCardNumberGivesNine) {
+    int16_t v16 = 0;
+    int32_t v32 = 0;
+    uint8_t byte = 0;
+    EXPECT_EQ(kar_set_trace(16, 0, 1), 9);
+    EXPECT_EQ(kar_trace_get_flag(16, &v16, &v16, &v16), 9);
+    EXPECT_EQ(kar_trace_get_data(16, 1, &byte, &v32), 9);
+    EXPECT_EQ(kar_get_address_time(16), 9u);
+    EXPECT_EQ(kar_get_address_position(16, 0), 9);
+    EXPECT_EQ(kar_get_diagnosis_log_data(16, 0), 9);
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(TraceDiagnosis, TraceConfigurationSlots) {
+    // Each 16-bit setting is cut to 16 bits and sign-extended into its slot.
+    ASSERT_EQ(kar_trace_set_config(kCard, 0x18000, 2, -3, 0x7FFF, 0x1FFFF, -5, 0x1122334455667788ull), 0);
+    const Bytes req = last_request().bytes;
+    EXPECT_EQ(field<uint16_t>(req, 0), 40);
+    const int32_t expected[] = {-32768, 2, -3, 0x7FFF, -1, -5, 0x55667788, 0x11223344};
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(field<int32_t>(req, 8 + 4 * i), expected[i]) << i;
+
+    int16_t cycle = 0, type = 0, trigger = 0;
+    int32_t mask = 0;
+    ASSERT_EQ(kar_trace_get_config(kCard, &cycle, nullptr, &type, nullptr, &trigger, &mask), 0);
+    EXPECT_EQ(cycle, -32768);
+    EXPECT_EQ(type, -3);
+    EXPECT_EQ(trigger, -1);
+    EXPECT_EQ(mask, -5);
+
+    // Objects: added, read back, and one the card does not have.
+    ASSERT_EQ(kar_trace_reset_config_object(kCard), 0);
+    ASSERT_EQ(kar_trace_add_config_object(kCard, 0x10007, 0x6064, 2, 3, 4), 0);
+    EXPECT_EQ(field<int32_t>(last_request().bytes, 8), 7);
+    int16_t data_type = 0, slave = 0, bytes = 0;
+    int32_t index = 0, sub = 0;
+    ASSERT_EQ(kar_trace_get_config_object(kCard, 0, &data_type, &index, &sub, &slave, &bytes), 0);
+    EXPECT_EQ(field<int32_t>(last_request().bytes, 8), 0);
+    EXPECT_EQ((std::vector<int32_t>{data_type, index, sub, slave, bytes}), (std::vector<int32_t>{7, 0x6064, 2, 3, 4}));
+    EXPECT_EQ(kar_trace_get_config_object(kCard, 1, &data_type, &index, &sub, &slave, &bytes), 2);
+
+    int32_t valid = 0, free_bytes = 0, total_bytes = 0, total = 0;
+    trace_.set_recorded_bytes(6);
+    ASSERT_EQ(kar_trace_get_state(kCard, &valid, &free_bytes, &total_bytes, &total), 0);
+    EXPECT_EQ((std::vector<int32_t>{valid, free_bytes, total_bytes, total}), (std::vector<int32_t>{6, 4090, 4, 1}));
+    trace_.set_flags(1, 0, 1);
+    int16_t start = -1, lost = -1;
+    ASSERT_EQ(kar_trace_get_flag(kCard, &start, nullptr, &lost), 0);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(lost, 1);
+}
+
+TEST_F(TraceDiagnosis, TraceStartAndStopBlocks) {
+    const uint16_t axes[] = {4, 0, 9};
+    ASSERT_EQ(kar_trace_start(kCard, 3, axes), 24);  // the simulated card does not know 5300
+    EXPECT_EQ(last_request().bytes, (Bytes{16, 0, 0xB4, 0x14, last_request().bytes[4], last_request().bytes[5], 1, 0,
+                                           3, 0, 4, 0, 0, 0, 9, 0}));
+    firmware().script(5300, CardAnswer{0, {}});
+    ASSERT_EQ(kar_trace_stop(kCard), 0);
+    EXPECT_EQ(last_request().bytes.size(), 8u);
+    EXPECT_EQ(field<uint16_t>(last_request().bytes, 6), 0);
+
+    firmware().clear_requests();
+    std::vector<uint16_t> many(39, 1);
+    EXPECT_EQ(kar_trace_start(kCard, 39, many.data()), 2);
+    EXPECT_EQ(kar_trace_start(kCard, 1, nullptr), 2);
+    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(kar_trace_start(kCard, 38, many.data()), 0);
+    EXPECT_EQ(field<uint16_t>(last_request().bytes, 0), 6 + 4 + 2 * 38);
+    EXPECT_EQ(field<uint16_t>(last_request().bytes, 6 + 4 + 2 * 37), 1);
+}
+
+TEST_F(TraceDiagnosis, BoundedByteReads) {
+    struct Case {
+        const char* name;
+        int32_t bufsize;
+        uint32_t recorded;
+        uint16_t status;
+        int32_t delivered;
+    };
+    const Case cases[] = {
+        {"fits", 10, 5, 0, 5},
+        {"exact", 5, 5, 0, 5},
+        {"more waiting", 4, 5, 100, 0},
+        {"zero size", 0, 5, 2, 0},
+        {"negative size", -1, 5, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        trace_.set_recorded_bytes(c.recorded);
+        std::vector<uint8_t> buf(16, 0xEE);
+        int32_t byte_size = -1;
+        EXPECT_EQ(kar_trace_get_data(kCard, c.bufsize, buf.data(), &byte_size), c.status);
+        EXPECT_EQ(byte_size, c.delivered);
+        for (int32_t i = 0; i < c.delivered; ++i) EXPECT_EQ(buf[static_cast<size_t>(i)], i);
+        if (c.status == 0) {
+            EXPECT_EQ(buf[static_cast<size_t>(c.delivered)], 0xEE);
+        }
+
+        std::fill(buf.begin(), buf.end(), 0xEE);
+        uint16_t recv = 0xFFFF;
+        EXPECT_EQ(kar_message_buffer_get_data(kCard, 2, c.bufsize, buf.data(), &recv), c.status);
+        EXPECT_EQ(recv, c.delivered);
+        if (c.status != 2) {
+            const Bytes req = last_request().bytes;
+            EXPECT_EQ(field<uint16_t>(req, 2), 747);
+            EXPECT_EQ(field<int32_t>(req, 8), 2);
+            EXPECT_EQ(field<int32_t>(req, 12), c.bufsize);
+        }
+    }
+    // The trace read asks for its size in the word at 6, and logs the first byte.
+    set_output_enable(OutputEnable::kOne);
+    output_.clear();
+    trace_.set_recorded_bytes(3);
+    uint8_t buf[8] = {};
+    ASSERT_EQ(kar_trace_get_data(kCard, 8, buf, nullptr), 0);
+    EXPECT_EQ(field<uint16_t>(last_request().bytes, 6), 8);
+    EXPECT_EQ(output_.normalised(), (std::vector<std::string>{
+                                        "Dll_Source\\KAR,L:#,kar_trace_get_data:CardNo:0,bufsize:8,data:0,byte_size:3,"
+                                        "return:0\r\n"}));
+}
+
+TEST_F(TraceDiagnosis, TraceSamplesOfBothCommandSets) {
+    tuning_.set_trace_samples(12);
+    int32_t count = 0, info = 0;
+    double first[10] = {}, second[10] = {};
+    ASSERT_EQ(kar_read_trace_data(kCard, 1, 2, &count, first, second, &info), 0);
+    EXPECT_EQ(count, 10);  // an older card announcing 12 delivers its 10
+    EXPECT_EQ(info, 77);
+    EXPECT_EQ(first[9], 10.0);
+    EXPECT_EQ(second[9], -10.0);
+
+    make_newer();
+    tuning_.set_trace_samples(5);
+    double a[4] = {0, 0, 0, -7}, b[4] = {0, 0, 0, -7};
+    count = 3;
+    ASSERT_EQ(kar_read_trace_data(kCard, 2, 0, &count, a, b, &info), 0);
+    EXPECT_EQ(field<uint32_t>(last_request().bytes, 7), 3u);
+    EXPECT_EQ(info, 5);
+    // The record's first two values (the sample word, then the first float).
+    EXPECT_EQ(a[2], 2.0);
+    EXPECT_EQ(b[2], 2.5);
+    EXPECT_EQ(a[3], -7);
+    EXPECT_EQ(b[3], -7);
+    count = 0;
+    EXPECT_EQ(kar_read_trace_data(kCard, 2, 0, &count, a, b, &info), 2);
+    EXPECT_EQ(kar_read_trace_data(kCard, 2, 0, nullptr, a, b, &info), 2);
+    int16_t enable = 0;
+    EXPECT_EQ(kar_set_trace(kCard, 1, 1), 24);
+    EXPECT_EQ(kar_get_trace(kCard, 1, &enable), 24);
+}
+
+TEST_F(TraceDiagnosis, ConsumedTimeAndRunMode) {
+    int16_t t1 = 0, t2 = 0, t3 = 0;
+    ASSERT_EQ(kar_get_pmove_consumed_time(kCard, &t1, &t2, &t3), 0);
+    EXPECT_EQ(last_request().bytes.size(), 6u);
+    EXPECT_EQ((std::vector<int16_t>{t1, t2, t3}), (std::vector<int16_t>{11, -12, 13}));
+    // The run mode is written even when the read fails.
+    int16_t mode = 99;
+    firmware().script_once(190, CardAnswer{3, {}});
+    EXPECT_EQ(kar_get_axis_run_mode(kCard, 1, &mode), 3);
+    EXPECT_EQ(mode, 0);
+}
+
+TEST_F(TraceDiagnosis, PidAdjustStartRangeAndMagnitudes) {
+    ctx().m_nCaptureCount = 7;
+    EXPECT_EQ(kar_pid_adjust_start(kCard, 1, 2, 5001, 0, 0), 2);
+    EXPECT_EQ(kar_pid_adjust_start(kCard, 1, 128, 10, 0, 0), 2);
+    EXPECT_EQ(ctx().m_nCaptureCount, 7);
+    EXPECT_TRUE(requests().empty());
+    ASSERT_EQ(kar_pid_adjust_start(kCard, 1, 2, -100, -4, 5), 0);
+    EXPECT_EQ(ctx().m_nCaptureCount, -100);
+    EXPECT_EQ(tuning_.adjust_request(), (std::array<int32_t, 5>{1, 2, 100, 5, 4}));
+}
+
+TEST_F(TraceDiagnosis, CaptureEndings) {
+    const std::string header =
+        "Time CommandPos CommandVel CommandAcc FpgaPos FpgaVel EncoderPos ErrorPos BlockNum\r\n";
+    // The first sample is already the last one: the header and that line.
+    ASSERT_EQ(kar_pid_adjust_start(kCard, 0, 1, 0, 0, 0), 0);
+    ASSERT_EQ(kar_get_data_to_file(kCard, "c:\\capture.txt"), 0);
+    EXPECT_EQ(read_text("c:\\capture.txt"), header + "0 0 0.500000 0 1 0.000000 2 0.000000 65535\r\n");
+
+    // 100 samples asked for: the capture ends after block 99, with 100 lines.
+    ASSERT_EQ(kar_pid_adjust_start(kCard, 0, 1, 100, 0, 0), 0);
+    tuning_.run_past_count(true);
+    ASSERT_EQ(kar_get_data_to_file(kCard, "c:\\capture.txt"), 0);
+    std::string text = read_text("c:\\capture.txt");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 101);
+    EXPECT_NE(text.find("990 9900 99.500000 -99 9901 198.000000 9902 24.750000 99\r\n"), std::string::npos);
+    tuning_.run_past_count(false);
+
+    // Block 5 where 4 was due: that line is written, then 2103.
+    ASSERT_EQ(kar_pid_adjust_start(kCard, 0, 1, 10, 0, 0), 0);
+    tuning_.misnumber(4, 5);
+    EXPECT_EQ(kar_get_data_to_file(kCard, "c:\\capture.txt"), 2103);
+    text = read_text("c:\\capture.txt");
+    EXPECT_EQ(text.substr(text.size() - 48), "40 400 4.500000 -4 401 8.000000 402 1.000000 5\r\n");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
+
+    // Into records: a capture longer than Count stops with 100.
+    ASSERT_EQ(kar_pid_adjust_start(kCard, 0, 1, 5, 0, 0), 0);
+    kar_motion_sample_record records[3] = {};
+    EXPECT_EQ(kar_get_data_to_buffer(kCard, 2, records), 100);
+    EXPECT_EQ(records[1].CommandVel, 1.5);
+    EXPECT_EQ(records[2].Time, 0);
+    EXPECT_EQ(kar_get_data_to_buffer(kCard, 0, records), 2);
+}
+
+TEST_F(TraceDiagnosis, DiagnosisLogUnderTheCardMutex) {
+    // A logged count of 0: one request, 0.
+    diag_.set_segment_count(0);
+    EXPECT_EQ(kar_get_diagnosis_log_data(kCard, 1), 0);
+    EXPECT_EQ(requests().size(), 1u);
+    EXPECT_TRUE(mutex_free());
+
+    // Three segments, the second fails: its status, the first printed, the mutex free again.
+    firmware().clear_requests();
+    set_output_enable(OutputEnable::kOne);
+    output_.clear();
+    diag_.set_segment_count(3);
+    diag_.fail_record(2, 6);
+    EXPECT_EQ(kar_get_diagnosis_log_data(kCard, 1), 6);
+    EXPECT_EQ(of(9002).size(), 3u);
+    EXPECT_TRUE(mutex_free());
+    const std::string text = printed();
+    EXPECT_NE(text.find(" dataId = 1, line_type = 11\r\n "), std::string::npos);
+    EXPECT_EQ(text.find(" dataId = 2"), std::string::npos);
+    EXPECT_NE(text.find("kar_get_diagnosis_log_data CardNo=0,Crd=1,datasize=3,return=6\n"), std::string::npos);
+}
+
+TEST_F(TraceDiagnosis, DiagnosisRecordsAndSwitches) {
+    diag_.fail_record(7, 3);
+    output_.clear();
+    EXPECT_EQ(kar_get_diagnosis_record_data(kCard), 0);
+    EXPECT_EQ(of(9001).size(), 100u);
+    EXPECT_NE(printed().find("MSetting_Get_Diagnosis_Record_Data, para id: 7, return err:3\r\n"), std::string::npos);
+
+    EXPECT_EQ(kar_diagnosis_record_enable(kCard, 2), 2);
+    ASSERT_EQ(kar_diagnosis_record_enable(kCard, 1), 0);
+    make_newer();
+    EXPECT_EQ(kar_diagnosis_record_enable(kCard, 1), 24);
+
+    uint16_t enable = 0;
+    ASSERT_EQ(kar_set_diagnosis_log_enable(kCard, 2, 1), 0);
+    ASSERT_EQ(kar_get_diagnosis_log_enable(kCard, 2, &enable), 0);
+    EXPECT_EQ(enable, 1);
+}
+
+TEST_F(TraceDiagnosis, DiagnoseDataByKindOfCard) {
+    struct Case {
+        const char* name;
+        uint32_t type;
+        bool platform;
+        int16_t done;
+        uint16_t status;
+        const char* record;  // the first words of the record printed, or none
+        const char* line;
+    };
+    const Case cases[] = {
+        {"platform", 0x9647, true, 1, 0, "\r\n  m_camp_finished=11;", nullptr},
+        {"list card", 0x9A1E, false, 1, 1, "\r\n after m_start=0;", "\r\n cardType CORRECT=0;\r\n"},
+        {"cam card", 0x9053, false, 0, 0, "\r\n  m_camp_finished=11;", "\r\n 9053cardType ERRORS=0;\r\n"},
+        {"other card", 0x9D14, false, 0, 0, nullptr, "\r\n cardType ERRORS=0;\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make_older(c.type);
+        if (c.platform) make_platform();
+        diag_.set_list_done(c.done);
+        firmware().clear_requests();
+        output_.clear();
+        EXPECT_EQ(kar_read_diagnoseData(kCard), c.status);
+        const std::string text = printed();
+        EXPECT_EQ(of(208).size(), c.record != nullptr ? 1u : 0u);
+        if (c.record != nullptr) {
+            EXPECT_EQ(text.rfind(c.record, 0), 0u) << text;
+        }
+        if (c.line != nullptr) {
+            ASSERT_GE(text.size(), std::string(c.line).size());
+            EXPECT_EQ(text.substr(text.size() - std::string(c.line).size()), c.line);
+        }
+    }
+}
+
+TEST_F(TraceDiagnosis, DebugStateAndWindowWords) {
+    uint8_t record[120] = {};
+    ASSERT_EQ(kar_get_axis_debug_state(kCard, 2, record), 0);
+    EXPECT_EQ(field<uint16_t>(Bytes(record, record + 120), 12), 201);
+    EXPECT_EQ(kar_get_axis_debug_state(kCard, 2, nullptr), 2);
+
+    sim_->set_mailbox_word(460, 0x1234);
+    sim_->set_mailbox_word(464 + 8, 0xBEEF);
+    EXPECT_EQ(kar_get_address_time(kCard), 0x1234u);
+    EXPECT_EQ(kar_get_address_speed(kCard, 2), 0xBEEFu);
+    // A word past the window is not read.
+    EXPECT_EQ(kar_get_address_speed(kCard, 0xFFFF), 0u);
+}
