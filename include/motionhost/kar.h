@@ -2112,4 +2112,61 @@ MH_API uint16_t kar_set_ipaddr(uint16_t CardNo, const char* ipaddr);
 MH_API uint16_t kar_get_ipaddr(uint16_t CardNo, char* ipaddr);
 /* ==== end of card services ==== */
 
+/* ---- continuous list settings ----
+ * How the card runs the list of a coordinate system: blend and blend distance, look-ahead,
+ * override and speed ratio, the list profile and S-curve, the pause output, wait mode,
+ * transition and arc modes, corner angles, coordinate, follow and fairing parameters. Getters
+ * clear their out-values first; a read that fails leaves the failure value (255 for a byte,
+ * 0xFFFF for a word, -1, 4294967296.0) in them. */
+MH_API uint16_t kar_conti_set_blend(uint16_t CardNo, uint16_t Crd, uint16_t enable);
+MH_API uint16_t kar_conti_get_blend(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
+MH_API uint16_t kar_conti_set_arc_blend_enable(uint16_t CardNo, uint16_t Crd, uint16_t Enable);
+MH_API uint16_t kar_conti_get_arc_blend_enable(uint16_t CardNo, uint16_t Crd, uint16_t* Enable);
+MH_API uint16_t kar_conti_set_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, int32_t LookaheadSegments, double PathError, double LookaheadAcc);
+/* LookaheadSegments holds 1 entries (one count). */
+MH_API uint16_t kar_conti_get_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable, int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc);
+MH_API uint16_t kar_conti_set_lookahead_end_vel_zero(uint16_t CardNo, uint16_t Crd, uint16_t enable);
+MH_API uint16_t kar_conti_get_lookahead_end_vel_zero(uint16_t CardNo, uint16_t Crd, int16_t* enable);
+MH_API uint16_t kar_conti_set_lookahead_Acc(uint16_t CardNo, uint16_t Crd, int32_t LookaheadAcc);
+MH_API uint16_t kar_conti_get_lookahead_Acc(uint16_t CardNo, uint16_t Crd, int32_t* LookaheadAcc);
+MH_API uint16_t kar_conti_set_lookahead_path_error(uint16_t CardNo, uint16_t Crd, double patherr);
+MH_API uint16_t kar_conti_get_lookahead_path_error(uint16_t CardNo, uint16_t Crd, double* patherr);
+MH_API uint16_t kar_conti_set_override(uint16_t CardNo, uint16_t Crd, double Percent);
+MH_API uint16_t kar_conti_set_taccdec(uint16_t CardNo, uint16_t Crd, double Taccdec);
+MH_API uint16_t kar_conti_set_speed_unit(uint16_t CardNo, uint16_t Crd, double Max_vel);
+MH_API uint16_t kar_conti_get_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_vel, double* Tacc, double* Tdec, double* Stop_Vel);
+MH_API uint16_t kar_conti_set_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode, double s_para);
+MH_API uint16_t kar_conti_get_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode, double* s_para);
+MH_API uint16_t kar_conti_set_pause_output(uint16_t CardNo, uint16_t Crd, uint16_t action, int32_t mask, int32_t state);
+MH_API uint16_t kar_conti_get_pause_output(uint16_t CardNo, uint16_t Crd, uint16_t* enable, int32_t* mask, int32_t* state);
+MH_API uint16_t kar_conti_set_arc_translate_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode);
+MH_API uint16_t kar_conti_get_arc_translate_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode);
+MH_API uint16_t kar_conti_set_transarc_io_insert_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode);
+MH_API uint16_t kar_conti_get_transarc_io_insert_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode);
+MH_API uint16_t kar_conti_set_trans_arc_speed_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode);
+MH_API uint16_t kar_conti_get_trans_arc_speed_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode);
+MH_API uint16_t kar_conti_set_transvelocity_mode(uint16_t CardNo, uint16_t Crd, uint16_t transvel_mode);
+MH_API uint16_t kar_conti_get_transvelocity_mode(uint16_t CardNo, uint16_t Crd, uint16_t* transvel_mode);
+MH_API uint16_t kar_conti_delay_set_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode);
+MH_API uint16_t kar_conti_delay_get_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode);
+MH_API uint16_t kar_conti_set_involute_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode);
+MH_API uint16_t kar_conti_get_involute_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode);
+MH_API uint16_t kar_conti_set_blend_distance(uint16_t CardNo, uint16_t Crd, uint16_t Enable, double BlendDistance);
+MH_API uint16_t kar_conti_change_speed_ratio(uint16_t CardNo, uint16_t Crd, double percent);
+MH_API uint16_t kar_conti_change_speed_ratio_ex(uint16_t CardNo, uint16_t Crd, uint16_t Mode, double SpeedRatio);
+MH_API uint16_t kar_conti_set_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_vel, double Tacc, double Tdec, double Stop_Vel);
+MH_API uint16_t kar_conti_set_wait_mode(uint16_t CardNo, uint16_t Crd, uint16_t wait_mode);
+MH_API uint16_t kar_conti_get_wait_mode(uint16_t CardNo, uint16_t Crd, uint16_t* wait_mode);
+MH_API uint16_t kar_conti_set_corner_angle_param(uint16_t CardNo, uint16_t Crd, double dec_angle, double stop_angle, uint16_t enable);
+MH_API uint16_t kar_conti_get_corner_angle_param(uint16_t CardNo, uint16_t Crd, double* dec_angle, double* stop_angle, uint16_t* enable);
+MH_API uint16_t kar_conti_set_coordinate_params(uint16_t CardNo, uint16_t Crd, double T, double radius, double limit_vel);
+MH_API uint16_t kar_conti_get_coordinate_params(uint16_t CardNo, uint16_t Crd, double* T, double* radius, double* limit_vel);
+MH_API uint16_t kar_conti_set_follow_params(uint16_t CardNo, uint16_t Crd, uint16_t Follow_type, uint16_t Master, uint16_t Slave);
+MH_API uint16_t kar_conti_get_follow_params(uint16_t CardNo, uint16_t Crd, uint16_t* Follow_type, uint16_t* Master, int16_t* Slave);
+MH_API uint16_t kar_conti_set_fairing_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable, double fairing_length);
+MH_API uint16_t kar_conti_get_fairing_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable, double* fairing_length);
+MH_API uint16_t kar_conti_set_crd_param_ex(uint16_t CardNo, uint16_t Crd, uint16_t ParamNo, double Value);
+/* ---- end of continuous list settings ---- */
+
+
 #endif

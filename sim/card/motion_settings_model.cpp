@@ -49,6 +49,12 @@ const Pair kPairs[] = {
     {596, 597, 6, 6, 2, 38, {{12, 8, 38}}, 0, true},                                // gap compensation
     {590, 591, 6, 6, 2, 0, {}, 0, true, 8},                                         // displacement following
     {990, 991, 8, 6, 2, 16, {{12, 6, 2}, {14, 10, 1}, {15, 11, 1}, {16, 12, 1}, {20, 16, 8}}},  // synchronous motion
+    // list settings, by coordinate system
+    {587, 588, 6, 6, 2, 2, {{12, 8, 1}}},                                           // list wait mode
+    {898, 899, 6, 6, 2, 24, {{12, 8, 24}}},                                         // coordinate parameters
+    {900, 901, 6, 6, 2, 18, {{12, 8, 16}, {28, 24, 1}}},                           // corner angles
+    {968, 969, 6, 6, 2, 6, {{12, 8, 6}}},                                           // list follow parameters
+    {810, 811, 6, 6, 2, 10, {{12, 8, 10}}},                                         // fairing (f64 unaligned at 14)
 };
 
 uint32_t key_at(std::span<const uint8_t> r, uint16_t off, uint8_t bytes) {

@@ -1,0 +1,286 @@
+// Settings of a continuous list kept as card parameters of its coordinate system: blend, arc
+// blend, look-ahead, override, the list profile and S-curve, the pause output, the transition and
+// arc modes, the delay mode and the involute mode. Getters clear their out-value first; a read
+// that fails leaves the parameter layer's failure value in it.
+#include <cfloat>
+#include <cmath>
+
+#include "card_api/export_prelude.h"
+#include "card_access/card_params.h"
+#include "card_models/conti_pack.h"
+#include "platform/numeric.h"
+
+namespace {
+
+constexpr uint16_t kParamTransArcSpeedMode = 156;
+constexpr uint16_t kParamTransArcIoInsertMode = 178;
+constexpr uint16_t kParamLookaheadEndVelZero = 221;
+constexpr uint16_t kParamArcTranslateMode = 273;
+constexpr uint16_t kParamArcBlendEnable = 281;
+constexpr uint16_t kParamPathError = 282;
+constexpr uint16_t kParamInvoluteMode = 314;
+constexpr uint16_t kParamTransVelocityMode = 519;
+constexpr uint16_t kParamDelayMode = 520;
+constexpr uint16_t kOpSetLookaheadPathError = 309;
+constexpr uint16_t kOpSetOverride = 256;
+constexpr uint16_t kOpSetPauseOutput = 264;
+
+using mh::card::MSetting_ReadParamF32;
+using mh::card::MSetting_ReadParamU16;
+using mh::card::MSetting_ReadParamU8;
+using mh::card::MSetting_SetParamF32;
+using mh::card::MSetting_SetParamU16;
+using mh::card::MSetting_SetParamU8;
+
+// The width a parameter travels in, picked by the value's type.
+uint16_t write_param(CardContext& c, uint16_t id, uint16_t crd, uint8_t v) { return MSetting_SetParamU8(&c, id, crd, v); }
+uint16_t write_param(CardContext& c, uint16_t id, uint16_t crd, uint16_t v) { return MSetting_SetParamU16(&c, id, crd, v); }
+
+// One parameter of the list written as `Wire` (u8 or u16); 9 for a bad card.
+template <class Wire>
+uint16_t set_list_param(uint16_t card_no, uint16_t id, uint16_t crd, uint16_t value) {
+    return with_card(card_no, [&](CardContext& c) { return write_param(c, id, crd, static_cast<Wire>(value)); });
+}
+
+// One parameter read as `Wire` into a u16: 0 first, then the value or the failure value
+// (255 for a byte, 0xFFFF for a word); the read's status.
+template <class Wire>
+uint16_t get_list_param(uint16_t card_no, uint16_t id, uint16_t crd, uint16_t* out) {
+    return with_card(card_no, [&](CardContext& c) -> uint16_t {
+        if (out == nullptr) return kBadArgument;
+        *out = 0;
+        if constexpr (sizeof(Wire) == 1) {
+            uint8_t v = 0;
+            const uint16_t s = MSetting_ReadParamU8(&c, id, crd, &v);
+            *out = v;
+            return s;
+        } else {
+            return MSetting_ReadParamU16(&c, id, crd, out);
+        }
+    });
+}
+
+}  // namespace
+
+// ---- blend ----
+MH_API uint16_t kar_conti_set_blend(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return newer_set(c) ? q9623_conti_set_blend(CardNo, Crd, enable) : q7216_conti_set_blend(CardNo, Crd, enable);
+    });
+    KAR_LOG(status, "kar_conti_set_blend:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, enable);
+    return status;
+}
+
+MH_API uint16_t kar_conti_get_blend(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return newer_set(c) ? q9623_conti_get_blend(CardNo, Crd, enable) : q7216_conti_get_blend(CardNo, Crd, enable);
+    });
+    KAR_LOG(status, "kar_conti_get_blend:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, log_out(enable));
+    return status;
+}
+
+// ---- look-ahead ----
+MH_API uint16_t kar_conti_set_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, int32_t LookaheadSegments,
+                                             double PathError, double LookaheadAcc) {
+    const uint16_t status = q7216_conti_set_lookahead_mode(CardNo, Crd, enable, LookaheadSegments, PathError, LookaheadAcc);
+    KAR_LOG(status,
+            "kar_conti_set_lookahead_mode:CardNo:%d,Crd:%d,enable:%d,LookaheadSegments:%d,PathError:%f,LookaheadAcc:%f",
+            CardNo, Crd, enable, LookaheadSegments, PathError, LookaheadAcc);
+    return status;
+}
+
+MH_API uint16_t kar_conti_get_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable,
+                                             int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc) {
+    const uint16_t status = q7216_conti_get_lookahead_mode(CardNo, Crd, enable, LookaheadSegments, PathError, LookaheadAcc);
+    KAR_LOG(status,
+            "kar_conti_get_lookahead_mode:CardNo:%d,Crd:%d,enable:%d,LookaheadSegments:%d,PathError:%f,LookaheadAcc:%f",
+            CardNo, Crd, log_out(enable), log_out(LookaheadSegments), log_out(PathError), log_out(LookaheadAcc));
+    return status;
+}
+
+// The end-velocity switch exists on the older command set only.
+MH_API uint16_t kar_conti_set_lookahead_end_vel_zero(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (newer_set(*c)) return kNotSupported;
+    return set_list_param<uint8_t>(CardNo, kParamLookaheadEndVelZero, Crd, enable);
+}
+
+MH_API uint16_t kar_conti_get_lookahead_end_vel_zero(uint16_t CardNo, uint16_t Crd, int16_t* enable) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (newer_set(*c)) return kNotSupported;
+    if (enable == nullptr) return kBadArgument;
+    uint8_t v = 0;
+    const uint16_t s = MSetting_ReadParamU8(c, kParamLookaheadEndVelZero, Crd, &v);
+    *enable = s == kOk ? static_cast<int16_t>(static_cast<int8_t>(v)) : int16_t{-1};
+    return kOk;
+}
+
+MH_API uint16_t kar_conti_set_lookahead_Acc(uint16_t CardNo, uint16_t Crd, int32_t LookaheadAcc) {
+    return q7216_conti_set_lookahead_Acc(CardNo, Crd, LookaheadAcc);
+}
+
+MH_API uint16_t kar_conti_get_lookahead_Acc(uint16_t CardNo, uint16_t Crd, int32_t* LookaheadAcc) {
+    return q7216_conti_get_lookahead_Acc(CardNo, Crd, LookaheadAcc);
+}
+
+MH_API uint16_t kar_conti_set_lookahead_path_error(uint16_t CardNo, uint16_t Crd, double patherr) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        // The card keeps it as f32.
+        if (!(std::fabs(patherr) <= FLT_MAX)) return kBadArgument;
+        return packed_or_sent(
+            CardNo, [&] { return mh::models::conti_pack_append(CardNo, kOpSetLookaheadPathError, {{double(Crd), patherr}}); },
+            [&] { return MSetting_SetParamF32(&c, kParamPathError, Crd, static_cast<float>(patherr)); });
+    });
+    KAR_LOG(status, "kar_conti_set_lookahead_path_error:CardNo:%d,Crd:%d,patherr:%f", CardNo, Crd, patherr);
+    return status;
+}
+
+MH_API uint16_t kar_conti_get_lookahead_path_error(uint16_t CardNo, uint16_t Crd, double* patherr) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (patherr == nullptr) return kBadArgument;
+        *patherr = 0;
+        return MSetting_ReadParamF32(&c, kParamPathError, Crd, patherr);
+    });
+    KAR_LOG(status, "kar_conti_get_lookahead_path_error:CardNo:%d,Crd:%d,patherr:%f", CardNo, Crd, log_out(patherr));
+    return status;
+}
+
+// ---- speed, profile, S-curve ----
+MH_API uint16_t kar_conti_set_override(uint16_t CardNo, uint16_t Crd, double Percent) {
+    const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
+        if (!mh::platform::all_finite({Percent})) return kBadArgument;
+        return packed_or_sent(
+            CardNo, [&] { return mh::models::conti_pack_append(CardNo, kOpSetOverride, {{double(Crd), Percent}}); },
+            [&] { return q7216_conti_override(CardNo, Crd, Percent); });
+    });
+    KAR_LOG(status, "kar_conti_set_override:CardNo:%d,Crd:%d,Percent:%f", CardNo, Crd, Percent);
+    return status;
+}
+
+MH_API uint16_t kar_conti_set_taccdec(uint16_t CardNo, uint16_t Crd, double Taccdec) {
+    const uint16_t status = q7216_conti_set_taccdec(CardNo, Crd, Taccdec);
+    KAR_LOG(status, "kar_conti_set_taccdec:CardNo:%d,Crd:%d,Taccdec:%f", CardNo, Crd, Taccdec);
+    return status;
+}
+
+MH_API uint16_t kar_conti_set_speed_unit(uint16_t CardNo, uint16_t Crd, double Max_vel) {
+    const uint16_t status = q7216_conti_set_speed_unit(CardNo, Crd, Max_vel);
+    KAR_LOG(status, "kar_conti_set_speed_unit:CardNo:%d,Crd:%d,Max_vel:%f", CardNo, Crd, Max_vel);
+    return status;
+}
+
+MH_API uint16_t kar_conti_get_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_vel,
+                                           double* Tacc, double* Tdec, double* Stop_Vel) {
+    const uint16_t status = q7216_conti_get_profile(CardNo, Crd, Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel);
+    KAR_LOG(status, "kar_conti_get_profile_unit:CardNo:%d,Crd:%d,Min_Vel:%f,Max_vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
+            CardNo, Crd, log_out(Min_Vel), log_out(Max_vel), log_out(Tacc), log_out(Tdec), log_out(Stop_Vel));
+    return status;
+}
+
+MH_API uint16_t kar_conti_set_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode, double s_para) {
+    const uint16_t status = q7216_conti_set_s_profile(CardNo, Crd, s_mode, s_para);
+    KAR_LOG(status, "kar_conti_set_s_profile:CardNo:%d,Crd:%d,s_mode:%d,s_para:%f", CardNo, Crd, s_mode, s_para);
+    return status;
+}
+
+MH_API uint16_t kar_conti_get_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode, double* s_para) {
+    uint16_t mode = s_mode;
+    const uint16_t status = q7216_conti_get_s_profile(CardNo, Crd, &mode, s_para);
+    KAR_LOG(status, "kar_conti_get_s_profile:CardNo:%d,Crd:%d,s_mode:%d,s_para:%f", CardNo, Crd, s_mode,
+            log_out(s_para));
+    return status;
+}
+
+// ---- pause output ----
+MH_API uint16_t kar_conti_set_pause_output(uint16_t CardNo, uint16_t Crd, uint16_t action, int32_t mask,
+                                           int32_t state) {
+    const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
+        return packed_or_sent(
+            CardNo,
+            [&] {
+                return mh::models::conti_pack_append(CardNo, kOpSetPauseOutput,
+                                                     {{double(Crd), double(action), double(mask), double(state)}});
+            },
+            [&] { return q7216_conti_set_pause_output(CardNo, Crd, action, mask, state); });
+    });
+    KAR_LOG(status, "kar_conti_set_pause_output:CardNo:%d,Crd:%d,action:%d,mask:%d,state:%d", CardNo, Crd, action,
+            mask, state);
+    return status;
+}
+
+MH_API uint16_t kar_conti_get_pause_output(uint16_t CardNo, uint16_t Crd, uint16_t* enable, int32_t* mask,
+                                           int32_t* state) {
+    const uint16_t status = q7216_conti_get_pause_output(CardNo, Crd, enable, mask, state);
+    KAR_LOG(status, "kar_conti_get_pause_output:CardNo:%d,Crd:%d,enable:%d,mask:%d,state:%d", CardNo, Crd,
+            log_out(enable), log_out(mask), log_out(state));
+    return status;
+}
+
+// ---- transition and arc modes ----
+// A mode word of the list: the setter writes it as `Wire`, the getter clears and reads it.
+#define MH_LIST_MODE_EXPORTS(Wire, id, set_fn, get_fn, arg, set_fmt, get_fmt)                  \
+    MH_API uint16_t set_fn(uint16_t CardNo, uint16_t Crd, uint16_t arg) {                      \
+        const uint16_t status = set_list_param<Wire>(CardNo, id, Crd, arg);                    \
+        KAR_LOG(status, set_fmt, CardNo, Crd, arg);                                             \
+        return status;                                                                          \
+    }                                                                                           \
+    MH_API uint16_t get_fn(uint16_t CardNo, uint16_t Crd, uint16_t* arg) {                     \
+        const uint16_t status = get_list_param<Wire>(CardNo, id, Crd, arg);                    \
+        KAR_LOG(status, get_fmt, CardNo, Crd, log_out(arg));                                    \
+        return status;                                                                          \
+    }
+
+MH_LIST_MODE_EXPORTS(uint16_t, kParamArcBlendEnable, kar_conti_set_arc_blend_enable, kar_conti_get_arc_blend_enable,
+                     Enable, "kar_conti_set_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d",
+                     "kar_conti_get_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d")
+MH_LIST_MODE_EXPORTS(uint8_t, kParamArcTranslateMode, kar_conti_set_arc_translate_mode,
+                     kar_conti_get_arc_translate_mode, mode, "kar_conti_set_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d",
+                     "kar_conti_get_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d")
+MH_LIST_MODE_EXPORTS(uint16_t, kParamTransArcSpeedMode, kar_conti_set_trans_arc_speed_mode,
+                     kar_conti_get_trans_arc_speed_mode, mode,
+                     "kar_conti_set_trans_arc_speed_mode:CardNo:%d,Crd:%d,mode:%d",
+                     "kar_conti_get_trans_arc_speed_mode:CardNo:%d,Crd:%d,mode:%d")
+MH_LIST_MODE_EXPORTS(uint8_t, kParamTransVelocityMode, kar_conti_set_transvelocity_mode,
+                     kar_conti_get_transvelocity_mode, transvel_mode,
+                     "kar_conti_set_transvelocity_mode:CardNo:%d,Crd:%d, transvel_mode:%d",
+                     "kar_conti_get_transvelocity_mode:CardNo:%d,Crd:%d, transvel_mode:%d")
+MH_LIST_MODE_EXPORTS(uint16_t, kParamDelayMode, kar_conti_delay_set_mode, kar_conti_delay_get_mode, mode,
+                     "kar_conti_delay_set_mode:CardNo:%d,Crd:%d,mode :%d ",
+                     "kar_conti_delay_get_mode:CardNo:%d,Crd:%d,mode :%d ")
+#undef MH_LIST_MODE_EXPORTS
+
+MH_API uint16_t kar_conti_set_transarc_io_insert_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode) {
+    const uint16_t status = set_list_param<uint8_t>(CardNo, kParamTransArcIoInsertMode, Crd, mode);
+    // This line has always been written without its status.
+    KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_conti_set_transarc_io_insert_mode:CardNo:%d,Crd:%d,mode:%d",
+                    CardNo, Crd, mode);
+    return status;
+}
+
+MH_API uint16_t kar_conti_get_transarc_io_insert_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode) {
+    const uint16_t status = get_list_param<uint8_t>(CardNo, kParamTransArcIoInsertMode, Crd, mode);
+    KAR_LOG(status, "kar_conti_get_transarc_io_insert_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, log_out(mode));
+    return status;
+}
+
+// ---- involute mode: a card parameter on the platform and the newer set, a host table on the older set ----
+MH_API uint16_t kar_conti_set_involute_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (on_platform_7339(c) || newer_set(c)) return MSetting_SetParamU16(&c, kParamInvoluteMode, Crd, mode);
+        return q7216_conti_set_involute_mode(CardNo, Crd, mode);
+    });
+    KAR_LOG(status, "kar_conti_set_involute_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, mode);
+    return status;
+}
+
+MH_API uint16_t kar_conti_get_involute_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (mode == nullptr) return kBadArgument;
+        if (on_platform_7339(c) || newer_set(c)) return MSetting_ReadParamU16(&c, kParamInvoluteMode, Crd, mode);
+        return q7216_conti_get_involute_mode(CardNo, Crd, mode);
+    });
+    KAR_LOG(status, "kar_conti_get_involute_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, log_out(mode));
+    return status;
+}
