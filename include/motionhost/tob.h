@@ -1145,6 +1145,229 @@ MH_API uint16_t tob_conti_pmove_unit_pausemode(uint16_t ConnectNo, uint16_t axis
 MH_API uint16_t tob_conti_return_pausemode(uint16_t ConnectNo, uint16_t Crd, uint8_t value);
 /* ---- end of the curve, list gear and pause-mode block ---- */
 
+/* ---- Digital IO ----
+   Inputs and outputs by bit and by 32-bit port. The IO of an extension behind the controller
+   continues the controller's numbering (bits from the controller's input and output counts on);
+   on firmware after 20160811 a port is 32 bits of that joined sequence and may straddle the end of
+   the controller's own IO. Without an extension a bit beyond the controller reads 1 and a port 0,
+   with status 2. tob_read_inbit and tob_read_outbit return the state (1 for a bad connection),
+   tob_read_inport and tob_read_outport the value (0xFFFFFFFF for a bad connection, 0 when the read
+   fails). Extension outputs are written by bit only. */
+MH_API uint16_t tob_read_inbit(uint16_t ConnectNo, uint16_t bitno);
+MH_API uint16_t tob_read_inbit_ex(uint16_t ConnectNo, uint16_t bitno, uint16_t* state);
+MH_API uint16_t tob_read_outbit(uint16_t ConnectNo, uint16_t bitno);
+MH_API uint16_t tob_read_outbit_ex(uint16_t ConnectNo, uint16_t bitno, uint16_t* on_off);
+MH_API uint16_t tob_write_outbit(uint16_t ConnectNo, uint16_t bitno, uint16_t on_off);
+MH_API uint32_t tob_read_inport(uint16_t ConnectNo, uint16_t portno);
+MH_API uint16_t tob_read_inport_ex(uint16_t ConnectNo, uint16_t portno, uint32_t* value);
+MH_API uint32_t tob_read_outport(uint16_t ConnectNo, uint16_t portno);
+MH_API uint16_t tob_read_outport_ex(uint16_t ConnectNo, uint16_t portno, uint32_t* value);
+MH_API uint16_t tob_write_outport(uint16_t ConnectNo, uint16_t portno, uint32_t outport_val);
+/* Inverts an output for reverse_time seconds (whole milliseconds); a negative time gives 2. */
+MH_API uint16_t tob_reverse_outbit(uint16_t ConnectNo, uint16_t bitno, double reverse_time);
+/* The pulse counter of an input: its mode and input filter (seconds), its count. */
+MH_API uint16_t tob_set_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16_t mode, double filter);
+MH_API uint16_t tob_get_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16_t* mode, double* filter);
+MH_API uint16_t tob_set_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t CountValue);
+MH_API uint16_t tob_get_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t* CountValue);
+/* Routes a signal to virtual input bitno. MapIoType 0-6 and 8 (7 and others give 2); Filter in
+   seconds. Reading back, outputs are 0 when the read fails. */
+MH_API uint16_t tob_set_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint16_t MapIoType, uint16_t MapIoIndex,
+                                       double Filter);
+MH_API uint16_t tob_get_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint16_t* MapIoType, uint16_t* MapIoIndex,
+                                       double* Filter);
+/* The state of a virtual input; 0 when it cannot be read. */
+MH_API uint16_t tob_read_inbit_virtual(uint16_t ConnectNo, uint16_t bitno);
+/* ---- end of the digital IO block ---- */
+
+/* ---- Analog, PWM and laser outputs ----
+   Analog values are volts (sent as whole thousandths), PWM duties fractions, frequencies Hz (sent as
+   thousandths), times seconds (sent as whole milliseconds unless said otherwise). A value that is not
+   finite or does not fit its field gives 2 and sends nothing. tob_get_ain returns volts (0 when the
+   read fails), tob_get_ain_state the state (0 when it fails). */
+MH_API double tob_get_ain(uint16_t ConnectNo, uint16_t channel);
+MH_API uint16_t tob_get_ain_extern(uint16_t ConnectNo, uint16_t channel, double* Value);
+MH_API uint16_t tob_set_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_t mode, double fvoltage,
+                                   uint16_t action, double actpara);
+MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_t* mode, double* fvoltage,
+                                   uint16_t* action, double* actpara);
+MH_API uint16_t tob_get_ain_state(uint16_t ConnectNo, uint16_t channel);
+MH_API uint16_t tob_set_ain_state(uint16_t ConnectNo, uint16_t state);
+MH_API uint16_t tob_set_da_output(uint16_t ConnectNo, uint16_t channel, double Vout);
+/* Vout is 0 when the read fails. */
+MH_API uint16_t tob_get_da_output(uint16_t ConnectNo, uint16_t channel, double* Vout);
+MH_API uint16_t tob_laser_set_output(uint16_t ConnectNo, uint16_t Enable, uint16_t Width);
+MH_API uint16_t tob_laser_get_output(uint16_t ConnectNo, uint16_t* Enable, uint16_t* Width);
+/* A dispensing profile: three settings, values_a and values_b as 32-bit floats, times in seconds.
+   values_a holds 3 entries. values_b holds 5 entries. times holds 2 entries. */
+MH_API uint16_t tob_glue_set_profile(uint16_t ConnectNo, uint16_t index, uint16_t setting1, uint16_t setting2,
+                                     const double* values_a, const double* values_b, const double* times);
+/* values_a holds 3 entries. values_b holds 5 entries. times holds 2 entries. */
+MH_API uint16_t tob_glue_get_profile(uint16_t ConnectNo, uint16_t index, uint16_t* setting1, uint16_t* setting2,
+                                     double* values_a, double* values_b, double* times);
+/* enable reads 255 when it cannot be read; the call returns 0. */
+MH_API uint16_t tob_set_pwm_enable(uint16_t ConnectNo, uint16_t pwm, uint16_t enable);
+MH_API uint16_t tob_get_pwm_enable(uint16_t ConnectNo, uint16_t pwm, uint16_t* enable);
+MH_API uint16_t tob_set_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double fDuty, double fFre);
+MH_API uint16_t tob_get_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double* fDuty, double* fFre);
+/* num pulses of the given duty and frequency. */
+MH_API uint16_t tob_set_pwm_output_num(uint16_t ConnectNo, uint16_t PwmNo, double fDuty, double fFre, uint16_t num);
+MH_API uint16_t tob_force_pwm_output_level(uint16_t ConnectNo, uint16_t PwmNo, uint16_t level);
+MH_API uint16_t tob_get_pwm_output_state(uint16_t ConnectNo, uint16_t PwmNo, uint16_t* state, uint16_t* level,
+                                         uint16_t* num);
+/* PWM following the vector speed: mode 4 outputs OutValue at MaxVel and at most MaxValue; mode 3 the
+   reverse roles. Reading back, modes other than 3 and 4 report the mode alone. */
+MH_API uint16_t tob_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, uint16_t mode, double MaxVel,
+                                         double MaxValue, double OutValue);
+MH_API uint16_t tob_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, uint16_t* mode, double* MaxVel,
+                                         double* MaxValue, double* OutValue);
+/* Reading back, values the controller did not send (or a failed read) are 0. */
+MH_API uint16_t tob_set_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uint16_t Crd, uint16_t on_off);
+MH_API uint16_t tob_get_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uint16_t* Crd, uint16_t* on_off);
+MH_API uint16_t tob_set_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, double fOnDuty, double fOffDuty);
+MH_API uint16_t tob_get_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, double* fOnDuty, double* fOffDuty);
+/* A fixed high-level width in seconds (sent unchanged); both outputs of the reader are required. */
+MH_API uint16_t tob_set_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, uint16_t enable, double high_width_s);
+MH_API uint16_t tob_get_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, uint16_t* enable,
+                                           double* high_width_s);
+/* counts pulses on digital output outbit, time1 on and time2 off (seconds, sent unchanged). */
+MH_API uint16_t tob_set_io_pwmoutput(uint16_t ConnectNo, uint16_t outbit, double time1, double time2, int32_t counts);
+MH_API uint16_t tob_clear_io_pwmoutput(uint16_t ConnectNo, uint16_t outbit);
+/* PWM elements of a continuous list (pack buffer in pack mode). The actions change PWM pwmno after
+   the segment start (delay_mode 0 or 1) or ahead of its end (ahead_mode 0 or 1), or at that point of
+   the list, for ReverseTime seconds; another mode gives 2. */
+MH_API uint16_t tob_conti_set_pwm_output(uint16_t ConnectNo, uint16_t Crd, uint16_t PwmNo, double fDuty, double fFre);
+MH_API uint16_t tob_conti_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t Crd, uint16_t pwm_no, uint16_t mode,
+                                               double MaxVel, double MaxValue, double OutValue);
+MH_API uint16_t tob_conti_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t Crd, uint16_t pwm_no, uint16_t* mode,
+                                               double* MaxVel, double* MaxValue, double* OutValue);
+MH_API uint16_t tob_conti_delay_pwm_to_start(uint16_t ConnectNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
+                                             double delay_value, uint16_t delay_mode, double ReverseTime);
+MH_API uint16_t tob_conti_ahead_pwm_to_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
+                                            double ahead_value, uint16_t ahead_mode, double ReverseTime);
+MH_API uint16_t tob_conti_write_pwm(uint16_t ConnectNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
+                                    double ReverseTime);
+/* ---- end of the analog, PWM and laser block ---- */
+
+/* ---- Position compare ----
+   The compare of an axis (axis 255 in the _extern forms: a pair of axes) switches an output or emits
+   a pulse when the axis passes a queued point. Positions go out as whole thousandths rounded half
+   away from zero (a NaN as 0; beyond 64 bits gives 2), except tob_compare_add_point_cycle, which
+   sends its position unscaled. The point counters and the current point of an axis read 0 after a
+   failed read and return 0. The two-axis calls refuse equal axes with 2. */
+MH_API uint16_t tob_compare_set_config(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t cmp_source);
+MH_API uint16_t tob_compare_get_config(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* cmp_source);
+MH_API uint16_t tob_compare_clear_points(uint16_t ConnectNo, uint16_t axis);
+MH_API uint16_t tob_compare_add_point_unit(uint16_t ConnectNo, uint16_t axis, double pos, uint16_t dir,
+                                           uint16_t action, int32_t actpara);
+MH_API uint16_t tob_compare_add_point_cycle(uint16_t ConnectNo, uint16_t cmp, double pos, uint16_t dir, int32_t bitno,
+                                            int32_t cycle, uint16_t level);
+MH_API uint16_t tob_compare_get_current_point_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
+MH_API uint16_t tob_compare_get_points_runned(uint16_t ConnectNo, uint16_t axis, int32_t* count);
+MH_API uint16_t tob_compare_get_points_remained(uint16_t ConnectNo, uint16_t axis, int32_t* count);
+MH_API uint16_t tob_compare_set_config_extern(uint16_t ConnectNo, uint16_t enable, uint16_t cmp_source);
+MH_API uint16_t tob_compare_get_config_extern(uint16_t ConnectNo, uint16_t* enable, uint16_t* cmp_source);
+MH_API uint16_t tob_compare_clear_points_extern(uint16_t ConnectNo);
+/* axis holds 2 entries. pos holds 2 entries. dir holds 2 entries. */
+MH_API uint16_t tob_compare_add_point_extern_unit(uint16_t ConnectNo, const uint16_t* axis, const double* pos,
+                                                  const uint16_t* dir, uint16_t action, int32_t actpara);
+/* axis holds 2 entries. pos holds 2 entries. dir holds 2 entries. */
+MH_API uint16_t tob_compare_add_point_cycle_2d(uint16_t ConnectNo, const uint16_t* axis, const double* pos,
+                                               const uint16_t* dir, int32_t bitno, int32_t cycle, uint16_t level);
+/* pos holds 2 entries. */
+MH_API uint16_t tob_compare_get_current_point_extern_unit(uint16_t ConnectNo, double* pos);
+MH_API uint16_t tob_compare_get_points_runned_extern(uint16_t ConnectNo, int32_t* count);
+MH_API uint16_t tob_compare_get_points_remained_extern(uint16_t ConnectNo, int32_t* count);
+/* 1-D high-speed comparators 0 to 3: positions as 32-bit floats. The getters of mode, configuration
+   and linear series return 0 and show a failed read as 255, -1 or a NaN increment. */
+MH_API uint16_t tob_hcmp_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_mode);
+MH_API uint16_t tob_hcmp_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* cmp_mode);
+MH_API uint16_t tob_hcmp_set_config(uint16_t ConnectNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
+                                    uint16_t cmp_logic, int32_t time);
+MH_API uint16_t tob_hcmp_get_config(uint16_t ConnectNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
+                                    uint16_t* cmp_logic, int32_t* time);
+MH_API uint16_t tob_hcmp_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, double cmp_pos);
+MH_API uint16_t tob_hcmp_add_point_logic(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_pos_logic);
+MH_API uint16_t tob_hcmp_set_liner_unit(uint16_t ConnectNo, uint16_t hcmp, double Increment, int32_t Count);
+MH_API uint16_t tob_hcmp_get_liner_unit(uint16_t ConnectNo, uint16_t hcmp, double* Increment, int32_t* Count);
+/* remained_points holds 1 entries. runned_points holds 1 entries. */
+MH_API uint16_t tob_hcmp_get_current_state_unit(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
+                                                double* current_point, int32_t* runned_points);
+MH_API uint16_t tob_hcmp_clear_points(uint16_t ConnectNo, uint16_t hcmp);
+/* 2-D high-speed comparators: an X and a Y axis, each with a source and an error band. */
+MH_API uint16_t tob_hcmp_2d_set_enable(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_enable);
+MH_API uint16_t tob_hcmp_2d_get_enable(uint16_t ConnectNo, uint16_t hcmp, uint16_t* cmp_enable);
+MH_API uint16_t tob_hcmp_2d_set_config_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis,
+                                            uint16_t x_cmp_source, double x_cmp_error, uint16_t y_axis,
+                                            uint16_t y_cmp_source, double y_cmp_error, uint16_t cmp_logic,
+                                            int32_t time);
+MH_API uint16_t tob_hcmp_2d_get_config_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t* cmp_mode, uint16_t* x_axis,
+                                            uint16_t* x_cmp_source, double* x_cmp_error, uint16_t* y_axis,
+                                            uint16_t* y_cmp_source, double* y_cmp_error, uint16_t* cmp_logic,
+                                            int32_t* time);
+MH_API uint16_t tob_hcmp_2d_set_pwmoutput(uint16_t ConnectNo, uint16_t hcmp, uint16_t pwm_enable, double duty,
+                                          double freq, uint16_t pwm_number);
+MH_API uint16_t tob_hcmp_2d_get_pwmoutput(uint16_t ConnectNo, uint16_t hcmp, uint16_t* pwm_enable, double* duty,
+                                          double* freq, uint16_t* pwm_number);
+MH_API uint16_t tob_hcmp_2d_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, double x_cmp_pos, double y_cmp_pos,
+                                           uint16_t cmp_outbit);
+/* remained_points holds 1 entries. runned_points holds 1 entries. */
+MH_API uint16_t tob_hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
+                                                   double* x_current_point, double* y_current_point,
+                                                   int32_t* runned_points, uint16_t* current_state,
+                                                   uint16_t* current_outbit);
+/* remained_points holds 1 entries. runned_points holds 1 entries. */
+MH_API uint16_t tob_hcmp_2d_get_current_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
+                                              double* x_current_point, double* y_current_point, int32_t* runned_points,
+                                              uint16_t* current_state, uint16_t* current_outbit);
+MH_API uint16_t tob_hcmp_2d_clear_points(uint16_t ConnectNo, uint16_t hcmp);
+MH_API uint16_t tob_hcmp_2d_force_output(uint16_t ConnectNo, uint16_t hcmp, uint16_t enable);
+/* The 2-D compare FIFO: at most 50 points a call; the table call reads the FIFO's count first (more
+   points than it gives 2) and sends frames of 50, stopping at the first failing one. */
+MH_API uint16_t tob_hcmp_2d_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode);
+MH_API uint16_t tob_hcmp_2d_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode);
+/* remained_points holds 1 entries. */
+MH_API uint16_t tob_hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points);
+/* x_cmp_pos holds num entries. y_cmp_pos holds num entries. cmp_outbit holds num entries. */
+MH_API uint16_t tob_hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num,
+                                                const double* x_cmp_pos, const double* y_cmp_pos,
+                                                const uint16_t* cmp_outbit);
+MH_API uint16_t tob_hcmp_2d_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp);
+/* x_cmp_pos holds num entries. y_cmp_pos holds num entries. */
+MH_API uint16_t tob_hcmp_2d_fifo_add_table_unit(uint16_t ConnectNo, uint16_t hcmp, uint32_t num,
+                                                const double* x_cmp_pos, const double* y_cmp_pos, uint16_t cmp_outbit);
+/* The output of comparator hcmp: read (0 when the read fails) and set. */
+MH_API uint16_t tob_read_cmp_pin(uint16_t ConnectNo, uint16_t hcmp);
+MH_API uint16_t tob_write_cmp_pin(uint16_t ConnectNo, uint16_t hcmp, uint16_t on_off);
+/* ---- end of the position compare block ---- */
+
+/* ---- Compare FIFOs and wafer measurement ----
+   The FIFO of a 1-D comparator takes at most 100 positions a call (32-bit floats); the table call
+   reads the FIFO's count first (more positions than it gives 2) and sends frames of 100. */
+MH_API uint16_t tob_hcmp_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode);
+MH_API uint16_t tob_hcmp_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode);
+/* remained_points holds 1 entries. */
+MH_API uint16_t tob_hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points);
+/* cmp_pos holds num entries. */
+MH_API uint16_t tob_hcmp_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num, const double* cmp_pos);
+MH_API uint16_t tob_hcmp_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp);
+/* cmp_pos holds num entries. */
+MH_API uint16_t tob_hcmp_fifo_add_table(uint16_t ConnectNo, uint16_t hcmp, uint32_t num, const double* cmp_pos);
+MH_API uint16_t tob_cmp_fifo_set_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t Crd, uint16_t hcmp2d, double xpos_ratio,
+                                                  double ypos_ratio);
+MH_API uint16_t tob_cmp_fifo_get_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t Crd, uint16_t hcmp2d, double* xpos_ratio,
+                                                  double* ypos_ratio);
+/* Wafer measurement: count samples from start_pos at interval along the axis, fetched afterwards
+   as (position, value) pairs in batches. The arrays must hold the count given to
+   tob_wafer_meas_add_point; a controller that sends more pairs than a measurement holds (65535)
+   ends the read with 18, the pairs before stay. */
+MH_API uint16_t tob_wafer_meas_compare_config(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t source,
+                                              uint16_t mode);
+MH_API uint16_t tob_wafer_meas_clear_point(uint16_t ConnectNo);
+MH_API uint16_t tob_wafer_meas_add_point(uint16_t ConnectNo, double start_pos, double interval, uint16_t count);
+/* positions holds 65535 entries. values holds 65535 entries. */
+MH_API uint16_t tob_wafer_meas_get_value(uint16_t ConnectNo, int64_t* positions, int32_t* values);
+/* ---- end of the compare FIFO and wafer block ---- */
 /* ---- Homing ----
    Home mode, speeds and profile, the search and its result, the origin and index-pulse signals,
    the limit switch as origin, the inputs that confirm the end of homing, the offset applied

@@ -34,6 +34,11 @@ constexpr uint16_t kCmdWaitInput = 173;
 constexpr uint16_t kCmdLine = 174;
 constexpr uint16_t kCmdArc = 175;
 constexpr uint16_t kCmdListPointMove = 182;
+constexpr uint16_t kCmdPwmAction = 159;
+constexpr uint16_t kCmdListPwmOutput = 176;
+constexpr size_t kPwmActionNarrowArgs = 18;
+constexpr size_t kPwmActionWideArgs = 21;
+constexpr size_t kListPwmOutputArgs = 19;
 constexpr uint16_t kCmdListGearMove = 245;
 constexpr uint16_t kCmdFifoBatch = 279;
 constexpr uint16_t kCmdListVelocity = 491;
@@ -310,6 +315,39 @@ struct ControllerListModel::State {
         e.time_ms = in.i32();
         e.value = f32_of(in.le(4));
         std::lock_guard lock(mutex);
+        return add(std::move(e));
+    }
+
+    // A PWM change tied to a segment: kind, PWM number (u8 or u32), level, time and value.
+    Reply pwm_action(const Request& req) {
+        const size_t n = req.args().size();
+        ArgReader in(req.args());
+        ListElement e = element(Kind::kPwmAction, kCmdPwmAction);
+        e.crd = in.u8();
+        e.code = in.u8();
+        in.le(4);
+        const bool wide = n == kPwmActionWideArgs;
+        e.bitno = static_cast<uint32_t>(in.le(wide ? 4 : 1));
+        e.on_off = in.u8();
+        in.u16();
+        e.time_ms = in.i32();
+        e.value = f32_of(in.le(4));
+        std::lock_guard lock(mutex);
+        if (n != kPwmActionNarrowArgs && !wide) return refuse();
+        return add(std::move(e));
+    }
+
+    // A PWM output set at this point of the list: duty (f32) and frequency in thousandths of Hz.
+    Reply pwm_output(const Request& req) {
+        ArgReader in(req.args());
+        ListElement e = element(Kind::kPwmOutput, kCmdListPwmOutput);
+        in.le(4);
+        e.crd = in.u8();
+        e.bitno = in.u8();
+        e.value = f32_of(in.le(4));
+        e.s = static_cast<double>(in.le(4)) / 1000.0;
+        std::lock_guard lock(mutex);
+        if (req.args().size() != kListPwmOutputArgs) return refuse();
         return add(std::move(e));
     }
 
@@ -605,6 +643,8 @@ ControllerListModel::ControllerListModel(ControllerSim& sim, ControllerAxisModel
         {kCmdListAxisStop, &State::axis_velocity},
         {kCmdPackedBatch, &State::packed_batch},
         {kCmdFifoBatch, &State::fifo_batch},
+        {kCmdPwmAction, &State::pwm_action},
+        {kCmdListPwmOutput, &State::pwm_output},
     };
     static_assert(command_ids_unique(kCommands));
     auto s = state_;

@@ -28,7 +28,7 @@ inline constexpr uint8_t kListStatePaused = 2;
 inline constexpr uint8_t kListStateStopped = 4;
 
 struct ListElement {
-    enum class Kind : uint8_t { kLine, kArc, kIoAction, kWait, kDelay, kAxisMove, kOther };
+    enum class Kind : uint8_t { kLine, kArc, kIoAction, kWait, kDelay, kAxisMove, kOther, kPwmAction, kPwmOutput };
     Kind kind = Kind::kOther;
     uint16_t source = 0;  // command id it came with (799 and 279 for the batches)
     uint8_t crd = 0;
@@ -36,13 +36,13 @@ struct ListElement {
     std::vector<double> a;  // line and arc targets, axis-move distance
     std::vector<double> b;  // arc centre, middle point or target again (as many as were sent)
     double s = 0.0;         // arc radius or angle
-    uint8_t code = 0;       // arc kind, IO action code
+    uint8_t code = 0;       // arc kind, IO or PWM action kind
     uint8_t posi_mode = 0;
     uint8_t direction = 0;
     int32_t circle = 0;
-    uint32_t bitno = 0;
+    uint32_t bitno = 0;     // IO bit or PWM number
     uint8_t on_off = 0;
-    double value = 0.0;
+    double value = 0.0;     // IO action value, PWM duty
     int32_t time_ms = 0;  // IO time, wait time-out, dwell
     std::optional<int32_t> mark;
 };

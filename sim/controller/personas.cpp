@@ -172,6 +172,7 @@ void SimulatedController::apply(const ControllerProfile& profile) {
     axes.set_value_count(all_axes);
     home.set_value_count(all_axes);
     params.refuse(kParamHomeMode, profile.old_home_mode ? kOldHomeModeAnswer : 0);
+    outputs.set_da_reply_u16(profile.da_reply_u16);
 }
 
 ControllerProfile SimulatedController::profile() const { return state_->get(); }

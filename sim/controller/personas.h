@@ -25,6 +25,9 @@
 #include "controller/program_model.h"
 #include "controller/runtime_model.h"
 #include "controller/signal_model.h"
+#include "controller/io_model.h"
+#include "controller/outputs_model.h"
+#include "controller/compare_model.h"
 
 namespace mh::sim {
 
@@ -52,6 +55,7 @@ struct ControllerProfile {
     std::string release_text = "V2.4.5";
     ControllerInfoForm info_form = ControllerInfoForm::kLong;
     bool old_home_mode = false;     // the home mode lives in parameter 13: 154 answers 21510
+    bool da_reply_u16 = false;      // command 516 answers one u16 word (older firmware)
 };
 
 // The type word a persona answers to command 73.
@@ -99,6 +103,10 @@ public:
     ControllerPathCompModel path_comp{sim};
     HomeLatchModel home{sim, axes};
     SignalModel signals{sim};
+    // Digital IO, analog and PWM outputs.
+    ControllerIoModel io{sim};
+    ControllerOutputsModel outputs{sim};
+    ControllerCompareModel compare{sim, axes};
 
 private:
     struct State;

@@ -374,12 +374,23 @@ uint32_t ext_axis_io_status(uint16_t c, uint16_t axis) {
 
 namespace {
 
-uint16_t read_port(uint16_t c, uint16_t first_coil, uint16_t port, uint32_t* value) {
+// `count` coils (1 or 32) from `first_coil` + `at`; coil 0 in bit 0 of the value.
+uint16_t read_coils(uint16_t c, uint16_t first_coil, uint32_t at, uint16_t count, uint32_t* value) {
     if (!connect_no_valid(c)) return kNotOpen;
     uint8_t bits[kPortCoils / 8] = {};
-    const uint16_t status = link::ModbusMConnect_ReadCoils(record_of(c), offset(first_coil, 32u * port), kPortCoils, bits);
-    if (status == kOk && value != nullptr)
-        *value = WireReader(bits, sizeof bits).u32(0);  // coil 0 in bit 0
+    const uint16_t status = link::ModbusMConnect_ReadCoils(record_of(c), offset(first_coil, at), count, bits);
+    if (status == kOk && value != nullptr) *value = WireReader(bits, sizeof bits).u32(0);
+    return status;
+}
+
+uint16_t read_port(uint16_t c, uint16_t first_coil, uint16_t port, uint32_t* value) {
+    return read_coils(c, first_coil, 32u * port, kPortCoils, value);
+}
+
+uint16_t read_coil(uint16_t c, uint16_t first_coil, uint16_t bit, uint8_t* state) {
+    uint32_t v = 0;
+    const uint16_t status = read_coils(c, first_coil, bit, 1, &v);
+    if (status == kOk && state != nullptr) *state = static_cast<uint8_t>(v & 1);
     return status;
 }
 
@@ -389,6 +400,12 @@ uint16_t ext_read_inport(uint16_t c, uint16_t port, uint32_t* value) { return re
 
 uint16_t ext_read_outport(uint16_t c, uint16_t port, uint32_t* value) {
     return read_port(c, addr(g_IoOutAddr), port, value);
+}
+
+uint16_t ext_read_incoil(uint16_t c, uint16_t bit, uint8_t* state) { return read_coil(c, addr(g_IoInAddr), bit, state); }
+
+uint16_t ext_read_outcoil(uint16_t c, uint16_t bit, uint8_t* state) {
+    return read_coil(c, addr(g_IoOutAddr), bit, state);
 }
 
 }  // namespace mh::ctrlapi

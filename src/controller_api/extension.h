@@ -200,4 +200,9 @@ uint16_t ext_read_axis_status(uint16_t connect_no, uint16_t axis, uint32_t* valu
 uint16_t ext_read_inport(uint16_t connect_no, uint16_t port, uint32_t* value);
 uint16_t ext_read_outport(uint16_t connect_no, uint16_t port, uint32_t* value);
 
+// One coil of an input or output bit (the bit counted from the first coil); the state (0 or 1)
+// is stored when non-null and the read succeeded.
+uint16_t ext_read_incoil(uint16_t connect_no, uint16_t bit, uint8_t* state);
+uint16_t ext_read_outcoil(uint16_t connect_no, uint16_t bit, uint8_t* state);
+
 }  // namespace mh::ctrlapi

@@ -1,0 +1,48 @@
+// Steps shared by the compare exports: the FIFO table download in frames.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "controller_api/call_template.h"
+#include "controller_commands/compare.h"
+
+namespace mh::ctrlapi {
+
+// Sends `num` points to a compare FIFO in frames of at most `frame` points, after the FIFO's
+// state (`read_state(&count)`) said it has room: a failing state read ends the call with its
+// status, more points than the count give 2. `send(first, n)` sends points first .. first+n-1;
+// the first failing frame ends the call (the earlier frames stay queued). num 0 sends nothing.
+template <class ReadState, class SendFrame>
+uint16_t add_in_frames(uint32_t num, uint32_t frame, ReadState&& read_state, SendFrame&& send) {
+    int32_t count = 0;
+    const uint16_t status = read_state(&count);
+    if (status != kOk) return status;
+    if (count < 0 || num > static_cast<uint32_t>(count)) return kBadArgument;
+    for (uint32_t first = 0; first < num;) {
+        const uint32_t n = std::min(frame, num - first);
+        const uint16_t sent = send(first, n);
+        if (sent != kOk) return sent;
+        first += n;
+    }
+    return kOk;
+}
+
+// The mode byte (`command` 291 or 571) and the room (292 or 572) of a comparator FIFO; each
+// output is stored only when the read succeeded; `value` receives what the log line shows.
+inline uint16_t read_fifo_mode(uint16_t c, uint16_t command, uint16_t hcmp, uint16_t* fifo_mode, uint8_t* value) {
+    const uint16_t status =
+        to_status(ctrlcmd::QXTOB_Compare_GetHcmpFifoMode(c, command, static_cast<uint8_t>(hcmp), value));
+    if (status == kOk && fifo_mode != nullptr) *fifo_mode = *value;
+    return status;
+}
+inline uint16_t read_fifo_room(uint16_t c, uint16_t command, uint16_t hcmp, int32_t* remained, int32_t* value) {
+    uint32_t n = 0;
+    const uint16_t status =
+        to_status(ctrlcmd::QXTOB_Compare_GetHcmpFifoRemained(c, command, static_cast<uint8_t>(hcmp), &n));
+    *value = static_cast<int32_t>(n);
+    if (status == kOk && remained != nullptr) *remained = *value;
+    return status;
+}
+
+}  // namespace mh::ctrlapi

@@ -1,0 +1,238 @@
+// Position compare of an axis and of an axis pair (axis 255), with the cyclic point forms, and
+// the compare output pins. Positions go out as thousandths rounded half away from zero (a NaN
+// as 0, a value beyond 64 bits refused with 2), except the cyclic point of one axis, which
+// travels as f64. The point counters and the current point report a failed read as 0 and
+// return 0; other readers leave their outputs alone when the read fails.
+#include <cmath>
+#include <cstdint>
+
+#include "controller_api/call_template.h"
+#include "controller_api/command_names.h"
+#include "controller_commands/axis_config.h"
+#include "controller_commands/compare.h"
+#include "motionhost/tob.h"
+#include "platform/numeric.h"
+
+namespace mh::ctrlapi {
+namespace {
+
+namespace ccmd = mh::ctrlcmd::cmd;
+
+// The two-axis compare.
+constexpr uint8_t kPairAxis = 255;
+
+uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
+
+// Position x 1000 rounded half away from zero; an unordered value is 0. False when the result
+// does not fit 64 bits.
+bool compare_thousandths(double pos, int64_t* out) {
+    if (std::isnan(pos)) {
+        *out = 0;
+        return true;
+    }
+    return platform::checked_round_half_away<int64_t>(pos * 1000.0, out);
+}
+
+uint16_t set_config(uint16_t c, uint8_t axis, uint16_t enable, uint16_t cmp_source) {
+    return to_status(mh::ctrlcmd::QXTOB_Compare_SetConfig(c, low(enable), axis, low(cmp_source)));
+}
+
+uint16_t get_config(uint16_t c, uint8_t axis, uint16_t* enable, uint16_t* cmp_source) {
+    uint8_t e = 0, a = 0, s = 0;
+    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Compare_GetConfig(c, axis, &e, &a, &s));
+    if (status != kOk) return status;
+    if (enable != nullptr) *enable = e;
+    if (cmp_source != nullptr) *cmp_source = s;
+    return kOk;
+}
+
+// The point counters: a failed read counts as 0.
+void points_runned(uint16_t c, uint8_t axis, int32_t* count) {
+    const int32_t n = mh::ctrlcmd::QXTOB_Compare_GetPointsRunned(c, axis);
+    if (count != nullptr) *count = n;
+}
+void points_remained(uint16_t c, uint8_t axis, int32_t* count) {
+    const uint16_t n = mh::ctrlcmd::QXTOB_Compare_GetPointsRemained(c, axis);
+    if (count != nullptr) *count = n;
+}
+
+// The two positions of a pair in thousandths; false for equal axes, missing arrays or a
+// position beyond 64 bits.
+bool pair_points(const uint16_t* axis, const double* pos, const uint16_t* dir, int64_t (&milli)[2]) {
+    if (axis == nullptr || pos == nullptr || dir == nullptr || axis[0] == axis[1]) return false;
+    return compare_thousandths(pos[0], &milli[0]) && compare_thousandths(pos[1], &milli[1]);
+}
+
+}  // namespace
+}  // namespace mh::ctrlapi
+
+using namespace mh::ctrlapi;
+namespace ctrlcmd = mh::ctrlcmd;
+
+// --- compare of an axis --------------------------------------------------------------------------
+
+MH_API uint16_t tob_compare_set_config(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t cmp_source) {
+    const uint16_t status = connect_no_valid(ConnectNo) ? set_config(ConnectNo, low(axis), enable, cmp_source) : kNotOpen;
+    TOB_CALL_LOG(status, "tob_compare_set_config:ConnectNo:%d,axis:%d,enable:%d,cmp_source:%d", ConnectNo, axis,
+                 enable, cmp_source);
+    return status;
+}
+
+MH_API uint16_t tob_compare_get_config(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* cmp_source) {
+    const uint16_t status = connect_no_valid(ConnectNo) ? get_config(ConnectNo, low(axis), enable, cmp_source) : kNotOpen;
+    TOB_CALL_LOG(status, "tob_compare_get_config:ConnectNo:%d,axis:%d,enable:%d,cmp_source:%d", ConnectNo, axis,
+                 enable != nullptr ? *enable : 0, cmp_source != nullptr ? *cmp_source : 0);
+    return status;
+}
+
+MH_API uint16_t tob_compare_clear_points(uint16_t ConnectNo, uint16_t axis) {
+    uint16_t status = kNotOpen;
+    if (connect_no_valid(ConnectNo))
+        status = to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, ccmd::kCompareClearPoints, low(axis)));
+    TOB_CALL_LOG(status, "tob_compare_clear_points:ConnectNo:%d,axis:%d", ConnectNo, axis);
+    return status;
+}
+
+MH_API uint16_t tob_compare_add_point_unit(uint16_t ConnectNo, uint16_t axis, double pos, uint16_t dir,
+                                           uint16_t action, int32_t actpara) {
+    uint16_t status;
+    int64_t milli = 0;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!compare_thousandths(pos, &milli))
+        status = kBadArgument;
+    else
+        status = to_status(ctrlcmd::QXTOB_Compare_AddPoint(ConnectNo, low(axis), milli, actpara, low(dir), low(action)));
+    TOB_CALL_LOG(status, "tob_compare_add_point:ConnectNo:%d,axis:%d,pos:%f,dir:%d,action:%d,actpara:%d", ConnectNo,
+                 axis, pos, dir, action, actpara);
+    return status;
+}
+
+MH_API uint16_t tob_compare_add_point_cycle(uint16_t ConnectNo, uint16_t cmp, double pos, uint16_t dir, int32_t bitno,
+                                            int32_t cycle, uint16_t level) {
+    uint16_t status = kNotOpen;
+    if (connect_no_valid(ConnectNo))
+        status = to_status(
+            ctrlcmd::QXTOB_Compare_AddPointCycle(ConnectNo, low(cmp), pos, low(dir), bitno, cycle, low(level)));
+    TOB_CALL_LOG(status, "tob_compare_add_point_cycle:ConnectNo:%d,cmp:%d,pos:%f,dir:%d,bitno:%d,cycle:%d,level:%d",
+                 ConnectNo, cmp, pos, dir, bitno, cycle, level);
+    return status;
+}
+
+MH_API uint16_t tob_compare_get_current_point_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    int64_t first = 0, second = 0;
+    if (ctrlcmd::QXTOB_Compare_GetCurrentPoint(ConnectNo, low(axis), &first, &second) == kOk && pos != nullptr)
+        *pos = static_cast<double>(first) / 1000.0;
+    return kOk;
+}
+
+MH_API uint16_t tob_compare_get_points_runned(uint16_t ConnectNo, uint16_t axis, int32_t* count) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    points_runned(ConnectNo, low(axis), count);
+    return kOk;
+}
+
+MH_API uint16_t tob_compare_get_points_remained(uint16_t ConnectNo, uint16_t axis, int32_t* count) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    points_remained(ConnectNo, low(axis), count);
+    return kOk;
+}
+
+// --- compare of an axis pair ---------------------------------------------------------------------
+
+MH_API uint16_t tob_compare_set_config_extern(uint16_t ConnectNo, uint16_t enable, uint16_t cmp_source) {
+    const uint16_t status = connect_no_valid(ConnectNo) ? set_config(ConnectNo, kPairAxis, enable, cmp_source) : kNotOpen;
+    TOB_CALL_LOG(status, "tob_compare_set_config_extern:ConnectNo:%d,enable:%d,cmp_source:%d", ConnectNo, enable,
+                 cmp_source);
+    return status;
+}
+
+MH_API uint16_t tob_compare_get_config_extern(uint16_t ConnectNo, uint16_t* enable, uint16_t* cmp_source) {
+    const uint16_t status = connect_no_valid(ConnectNo) ? get_config(ConnectNo, kPairAxis, enable, cmp_source) : kNotOpen;
+    TOB_CALL_LOG(status, "tob_compare_get_config_extern:ConnectNo:%d,enable:%d,cmp_source:%d", ConnectNo,
+                 enable != nullptr ? *enable : 0, cmp_source != nullptr ? *cmp_source : 0);
+    return status;
+}
+
+MH_API uint16_t tob_compare_clear_points_extern(uint16_t ConnectNo) {
+    uint16_t status = kNotOpen;
+    if (connect_no_valid(ConnectNo))
+        status = to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, ccmd::kCompareClearPoints, kPairAxis));
+    TOB_CALL_LOG(status, "tob_compare_clear_points_extern:ConnectNo:%d", ConnectNo);
+    return status;
+}
+
+MH_API uint16_t tob_compare_add_point_extern_unit(uint16_t ConnectNo, const uint16_t* axis, const double* pos,
+                                                  const uint16_t* dir, uint16_t action, int32_t actpara) {
+    uint16_t status;
+    int64_t milli[2] = {};
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!pair_points(axis, pos, dir, milli))
+        status = kBadArgument;
+    else
+        status = to_status(ctrlcmd::QXTOB_Compare_AddPointExtern(ConnectNo, low(axis[0]), low(axis[1]), milli[0],
+                                                                 milli[1], actpara, low(dir[0]), low(dir[1]),
+                                                                 low(action)));
+    TOB_CALL_LOG(status, "tob_compare_add_point_extern_unit:ConnectNo:%d,axis[0]:%d,pos[0]:%f,dir[0]:%d,action:%d,"
+                         "actpara:%d",
+                 ConnectNo, axis != nullptr ? axis[0] : 0, pos != nullptr ? pos[0] : 0.0, dir != nullptr ? dir[0] : 0,
+                 action, actpara);
+    return status;
+}
+
+MH_API uint16_t tob_compare_add_point_cycle_2d(uint16_t ConnectNo, const uint16_t* axis, const double* pos,
+                                               const uint16_t* dir, int32_t bitno, int32_t cycle, uint16_t level) {
+    uint16_t status;
+    int64_t milli[2] = {};
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!pair_points(axis, pos, dir, milli))
+        status = kBadArgument;
+    else
+        status = to_status(ctrlcmd::QXTOB_Compare_AddPointCycle2d(ConnectNo, low(axis[0]), low(axis[1]), milli[0],
+                                                                  milli[1], low(dir[0]), low(dir[1]), low(level),
+                                                                  static_cast<uint16_t>(bitno), cycle));
+    TOB_CALL_LOG(status, "tob_compare_add_point_extern_cycle:ConnectNo:%d,axis[0]:%d,pos[0]:%f,dir[0]:%d,bitno:%d,"
+                         "cycle:%d,level:%d",
+                 ConnectNo, axis != nullptr ? axis[0] : 0, pos != nullptr ? pos[0] : 0.0, dir != nullptr ? dir[0] : 0,
+                 bitno, cycle, level);
+    return status;
+}
+
+MH_API uint16_t tob_compare_get_current_point_extern_unit(uint16_t ConnectNo, double* pos) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    int64_t first = 0, second = 0;
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_GetCurrentPoint(ConnectNo, kPairAxis, &first, &second));
+    if (status == kOk && pos != nullptr) {
+        pos[0] = static_cast<double>(first) / 1000.0;
+        pos[1] = static_cast<double>(second) / 1000.0;
+    }
+    return status;
+}
+
+MH_API uint16_t tob_compare_get_points_runned_extern(uint16_t ConnectNo, int32_t* count) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    points_runned(ConnectNo, kPairAxis, count);
+    return kOk;
+}
+
+MH_API uint16_t tob_compare_get_points_remained_extern(uint16_t ConnectNo, int32_t* count) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    points_remained(ConnectNo, kPairAxis, count);
+    return kOk;
+}
+
+// --- compare pins --------------------------------------------------------------------------------
+
+MH_API uint16_t tob_read_cmp_pin(uint16_t ConnectNo, uint16_t hcmp) {
+    uint8_t level = 0;
+    // A failed read reads as an inactive output, as the other pin readers do.
+    if (ctrlcmd::QXTOB_Io_ReadAxisPin(ConnectNo, ctrlcmd::kPinCompareOutput, low(hcmp), &level) != kOk) return 0;
+    return level;
+}
+
+MH_API uint16_t tob_write_cmp_pin(uint16_t ConnectNo, uint16_t hcmp, uint16_t on_off) {
+    return to_status(ctrlcmd::QXTOB_Io_WriteAxisPin(ConnectNo, ctrlcmd::kPinCompareOutput, low(hcmp), low(on_off)));
+}

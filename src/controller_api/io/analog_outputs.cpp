@@ -1,0 +1,207 @@
+// Analog inputs and their threshold actions, DA outputs, the laser output and the dispensing
+// profiles. Volts travel as i32 thousandths and times in seconds as i32 milliseconds (both
+// truncated toward zero); a value that does not fit its field gives 2 before anything is sent.
+#include <bit>
+#include <cstdint>
+
+#include "controller_api/call_template.h"
+#include "controller_api/command_names.h"
+#include "controller_commands/lists.h"
+#include "controller_commands/outputs.h"
+#include "motionhost/tob.h"
+#include "platform/numeric.h"
+
+namespace mh::ctrlapi {
+namespace {
+
+namespace ocmd = mh::ctrlcmd::cmd;
+using mh::ctrlcmd::list_thousandths;
+
+uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
+
+// Words a DA read may answer with.
+constexpr uint32_t kDaReplyWords = 8;
+// Values of a dispensing profile.
+constexpr size_t kGlueA = 3;
+constexpr size_t kGlueB = 5;
+constexpr size_t kGlueTimes = 2;
+
+// Command 349 in volts.
+uint16_t read_ain(uint16_t c, uint16_t channel, double* volts) {
+    int32_t mv = 0;
+    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Analog_GetAin(c, low(channel), &mv));
+    *volts = status == kOk ? static_cast<double>(mv) / 1000.0 : 0.0;
+    return status;
+}
+
+}  // namespace
+}  // namespace mh::ctrlapi
+
+using namespace mh::ctrlapi;
+using mh::platform::all_finite;
+
+// --- analog inputs -------------------------------------------------------------------------------
+
+MH_API double tob_get_ain(uint16_t ConnectNo, uint16_t channel) {
+    if (!connect_no_valid(ConnectNo)) return 0.0;
+    double Value = 0.0;
+    const uint16_t status = read_ain(ConnectNo, channel, &Value);
+    TOB_CALL_LOG(status, "tob_get_ain:ConnectNo:%d,channel:%d,Value:%f", ConnectNo, channel, Value);
+    return Value;
+}
+
+MH_API uint16_t tob_get_ain_extern(uint16_t ConnectNo, uint16_t channel, double* Value) {
+    uint16_t status;
+    double v = 0.0;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (Value == nullptr)
+        status = kBadArgument;
+    else
+        status = read_ain(ConnectNo, channel, &v);
+    if (Value != nullptr && status != kNotOpen) *Value = v;
+    TOB_CALL_LOG(status, "tob_get_ain_extern:ConnectNo:%d,channel:%d,Value:%f", ConnectNo, channel, v);
+    return status;
+}
+
+MH_API uint16_t tob_set_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_t mode, double fvoltage,
+                                   uint16_t action, double actpara) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!all_finite({fvoltage, actpara}))
+        status = kBadArgument;
+    else
+        status = to_status(mh::ctrlcmd::QXTOB_Analog_SetAinAction(ConnectNo, low(channel), low(mode), fvoltage,
+                                                                  low(action), actpara));
+    TOB_CALL_LOG(status, "tob_set_ain_action:ConnectNo:%d,channel:%d,mode:%d,fvoltage:%f,action:%d,actpara:%f",
+                 ConnectNo, channel, mode, fvoltage, action, actpara);
+    return status;
+}
+
+MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_t* mode, double* fvoltage,
+                                   uint16_t* action, double* actpara) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    uint8_t m = 0, a = 0;
+    double v = 0, p = 0;
+    const uint16_t status =
+        to_status(mh::ctrlcmd::QXTOB_Analog_GetAinAction(ConnectNo, low(channel), &m, &v, &a, &p));
+    if (status != kOk) return status;
+    if (mode != nullptr) *mode = m;
+    if (fvoltage != nullptr) *fvoltage = v;
+    if (action != nullptr) *action = a;
+    if (actpara != nullptr) *actpara = p;
+    return kOk;
+}
+
+MH_API uint16_t tob_get_ain_state(uint16_t ConnectNo, uint16_t channel) {
+    if (!connect_no_valid(ConnectNo)) return 0;
+    uint8_t state = 0;
+    const uint16_t status =
+        to_status(mh::ctrlcmd::QXTOB_System_GetU8ByU8(ConnectNo, ocmd::kGetAinState, low(channel), &state));
+    if (status != kOk) state = 0;
+    TOB_CALL_LOG(status, "tob_get_ain_state:ConnectNo:%d,channel:%d,state:%d", ConnectNo, channel, state);
+    return state;
+}
+
+MH_API uint16_t tob_set_ain_state(uint16_t ConnectNo, uint16_t state) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    return to_status(mh::ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, ocmd::kSetAinState, low(state)));
+}
+
+// --- DA outputs ----------------------------------------------------------------------------------
+
+MH_API uint16_t tob_set_da_output(uint16_t ConnectNo, uint16_t channel, double Vout) {
+    uint16_t status;
+    int32_t mv = 0;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (!list_thousandths(Vout, &mv)) {
+        status = kBadArgument;
+    } else {
+        const auto bits = static_cast<uint32_t>(mv);
+        const uint16_t words[3] = {channel, static_cast<uint16_t>(bits), static_cast<uint16_t>(bits >> 16)};
+        status = to_status(mh::ctrlcmd::QXTOB_System_SendCmdU16Array(ConnectNo, ocmd::kSetDaOutput, words, 3));
+    }
+    TOB_CALL_LOG(status, "tob_set_da_output:ConnectNo:%d,channel:%d,Vout:%f", ConnectNo, channel, Vout);
+    return status;
+}
+
+MH_API uint16_t tob_get_da_output(uint16_t ConnectNo, uint16_t channel, double* Vout) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (Vout == nullptr) return kBadArgument;
+    uint16_t words[kDaReplyWords] = {};
+    uint32_t n = 0;
+    const uint16_t status = to_status(
+        mh::ctrlcmd::QXTOB_System_GetU16ArrayByU16(ConnectNo, ocmd::kGetDaOutput, channel, words, kDaReplyWords, &n));
+    if (status != kOk) {
+        *Vout = 0.0;
+        return status;
+    }
+    // Two words: an unsigned 16-bit value and the channel; otherwise an i32 first, low word first.
+    const double mv = n == 2 ? static_cast<double>(words[0])
+                             : static_cast<double>(static_cast<int32_t>(words[0] | static_cast<uint32_t>(words[1]) << 16));
+    *Vout = mv / 1000.0;
+    return kOk;
+}
+
+// --- laser ---------------------------------------------------------------------------------------
+
+MH_API uint16_t tob_laser_set_output(uint16_t ConnectNo, uint16_t Enable, uint16_t Width) {
+    uint16_t status = kNotOpen;
+    if (connect_no_valid(ConnectNo)) {
+        const int32_t values[2] = {Enable, Width};
+        status = to_status(mh::ctrlcmd::QXTOB_System_SendCmdI32Array(ConnectNo, ocmd::kLaserSetOutput, values, 2));
+    }
+    TOB_CALL_LOG(status, "tob_laser_set_output:ConnectNo:%d,Enable:%d,Width:%d", ConnectNo, Enable, Width);
+    return status;
+}
+
+MH_API uint16_t tob_laser_get_output(uint16_t ConnectNo, uint16_t* Enable, uint16_t* Width) {
+    uint16_t status = kNotOpen;
+    uint32_t values[2] = {};
+    if (connect_no_valid(ConnectNo))
+        status = to_status(mh::ctrlcmd::QXTOB_System_GetDwordList(ConnectNo, ocmd::kLaserGetOutput, values, 2, nullptr));
+    if (status == kOk) {
+        if (Enable != nullptr) *Enable = static_cast<uint16_t>(values[0]);
+        if (Width != nullptr) *Width = static_cast<uint16_t>(values[1]);
+    }
+    TOB_CALL_LOG(status, "tob_laser_get_output:ConnectNo:%d,Enable:%d,Width:%d", ConnectNo,
+                 static_cast<uint16_t>(values[0]), static_cast<uint16_t>(values[1]));
+    return status;
+}
+
+// --- dispensing profile --------------------------------------------------------------------------
+
+MH_API uint16_t tob_glue_set_profile(uint16_t ConnectNo, uint16_t index, uint16_t setting1, uint16_t setting2,
+                                     const double* values_a, const double* values_b, const double* times) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (values_a == nullptr || values_b == nullptr || times == nullptr) return kBadArgument;
+    int32_t ms[kGlueTimes] = {};
+    for (size_t i = 0; i < kGlueTimes; ++i)
+        if (!list_thousandths(times[i], &ms[i])) return kBadArgument;
+    for (size_t i = 0; i < kGlueA; ++i)
+        if (!all_finite({values_a[i]})) return kBadArgument;
+    for (size_t i = 0; i < kGlueB; ++i)
+        if (!all_finite({values_b[i]})) return kBadArgument;
+    return to_status(mh::ctrlcmd::QXTOB_Glue_SetProfile(ConnectNo, low(index), low(setting1), low(setting2),
+                                                        values_a[0], values_a[1], values_a[2], values_b[0], ms[0],
+                                                        values_b[1], ms[1], values_b[2], values_b[3], values_b[4]));
+}
+
+MH_API uint16_t tob_glue_get_profile(uint16_t ConnectNo, uint16_t index, uint16_t* setting1, uint16_t* setting2,
+                                     double* values_a, double* values_b, double* times) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    uint8_t s1 = 0, s2 = 0;
+    double a[kGlueA] = {}, b[kGlueB] = {};
+    int32_t ms[kGlueTimes] = {};
+    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Glue_GetProfile(
+        ConnectNo, low(index), &s1, &s2, &a[0], &a[1], &a[2], &b[0], &ms[0], &b[1], &ms[1], &b[2], &b[3], &b[4]));
+    if (status != kOk) return status;
+    if (setting1 != nullptr) *setting1 = s1;
+    if (setting2 != nullptr) *setting2 = s2;
+    for (size_t i = 0; values_a != nullptr && i < kGlueA; ++i) values_a[i] = a[i];
+    for (size_t i = 0; values_b != nullptr && i < kGlueB; ++i) values_b[i] = b[i];
+    for (size_t i = 0; times != nullptr && i < kGlueTimes; ++i) times[i] = static_cast<double>(ms[i]) / 1000.0;
+    return kOk;
+}

@@ -1,0 +1,407 @@
+// PWM outputs: enable, duty and frequency, a number of pulses, forced level and state, speed-
+// following PWM, on/off duties, a fixed high width, timed pulse trains on a digital output, and
+// the PWM elements of a continuous list (set output, follow speed, and the changes tied to a
+// segment's start or end). Duties travel as f32, frequencies as u32 thousandths of a hertz
+// (command 215 carries both as f32), times in seconds as i32 milliseconds; a value that does not
+// fit its field, or is not finite, gives 2 before anything is sent.
+#include <bit>
+#include <cstdint>
+
+#include "controller_api/axis_common.h"
+#include "controller_api/call_template.h"
+#include "controller_api/command_names.h"
+#include "controller_api/lists/list_common.h"
+#include "controller_commands/lists.h"
+#include "controller_commands/outputs.h"
+#include "motionhost/tob.h"
+
+namespace mh::ctrlapi {
+namespace {
+
+namespace ocmd = mh::ctrlcmd::cmd;
+using mh::ctrlcmd::list_thousandths;
+
+uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
+uint16_t word_lo(uint32_t v) { return static_cast<uint16_t>(v); }
+uint16_t word_hi(uint32_t v) { return static_cast<uint16_t>(v >> 16); }
+
+// The immediate PWM follow speed addresses coordinate system 255.
+constexpr uint8_t kNoCrd = 255;
+
+// Commands 153 and 155: up to two 32-bit values; what the reply does not carry (or a failed
+// read) reads 0.
+uint16_t read_pwm_pair(uint16_t c, uint16_t cmd, uint16_t PwmNo, uint32_t (&values)[2]) {
+    uint32_t n = 0;
+    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_System_GetDwordListByU32(
+        c, cmd, PwmNo, values, mh::ctrlcmd::kPwmPairValues, &n));
+    if (status != kOk) n = 0;
+    for (uint32_t i = n; i < mh::ctrlcmd::kPwmPairValues; ++i) values[i] = 0;
+    return status;
+}
+
+// The PWM change of a list action in the form the controller's table level takes.
+uint16_t send_pwm_action(uint16_t c, uint16_t Crd, uint16_t pwmno, uint16_t on_off, double value, uint8_t kind,
+                         double ReverseTime) {
+    int32_t ms = 0;
+    if (!list_thousandths(ReverseTime, &ms) || !finite_value(value)) return kBadArgument;
+    if (feature_present(controller_info(c).m_nTableLevel))
+        return to_status(mh::ctrlcmd::QXTOB_Conti_PwmActionWide(c, low(Crd), pwmno, low(on_off), value, kind, ms));
+    return to_status(mh::ctrlcmd::QXTOB_Conti_PwmAction(c, low(Crd), low(pwmno), low(on_off), value, kind, ms));
+}
+
+// A delay or ahead mode of 0 or 1 added to a base kind.
+bool action_kind(uint16_t mode, uint8_t base, uint8_t* kind) {
+    if (mode > 1) return false;
+    *kind = static_cast<uint8_t>(base + mode);
+    return true;
+}
+
+// The delay and ahead actions: the checks, the pack entry or the command. False (with the
+// status) when the call returns without a line: an unknown mode.
+using PackPwmAction = int32_t (*)(uint16_t, uint16_t, uint16_t, uint16_t, double, uint16_t, double);
+bool timed_pwm_action(uint16_t c, uint16_t Crd, uint16_t pwmno, uint16_t on_off, double value, uint16_t mode,
+                      double ReverseTime, uint8_t base, PackPwmAction pack, uint16_t* status) {
+    uint8_t kind = 0;
+    if (!connect_no_valid(c))
+        *status = kNotOpen;
+    else if (!crd_ok(c, Crd))
+        *status = kBadArgument;
+    else if (packing(c))
+        *status = to_status(pack(c, Crd, pwmno, on_off, value, mode, ReverseTime));
+    else if (action_kind(mode, base, &kind))
+        *status = send_pwm_action(c, Crd, pwmno, on_off, value, kind, ReverseTime);
+    else {
+        *status = kBadArgument;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+}  // namespace mh::ctrlapi
+
+using namespace mh::ctrlapi;
+namespace ctrlcmd = mh::ctrlcmd;
+
+// --- enable, duty and frequency ------------------------------------------------------------------
+
+MH_API uint16_t tob_set_pwm_enable(uint16_t ConnectNo, uint16_t pwm, uint16_t enable) {
+    uint16_t status = kNotOpen;
+    if (connect_no_valid(ConnectNo)) status = to_status(set_param_u32(ConnectNo, param::kPwmEnable, pwm, enable & 0xFF));
+    TOB_CALL_LOG(status, "tob_set_pwm_enable:ConnectNo:%d,pwm:%d,enable:%d", ConnectNo, pwm, enable);
+    return status;
+}
+
+MH_API uint16_t tob_get_pwm_enable(uint16_t ConnectNo, uint16_t pwm, uint16_t* enable) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    // A failed read shows as 255; the call itself succeeds.
+    const uint8_t value = param_low_byte(ConnectNo, param::kPwmEnable, pwm);
+    if (enable != nullptr) *enable = value;
+    TOB_CALL_LOG(kOk, "tob_get_pwm_enable:ConnectNo:%d,pwm:%d,enable:%d", ConnectNo, pwm, value);
+    return kOk;
+}
+
+MH_API uint16_t tob_set_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double fDuty, double fFre) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!all_finite({fDuty, fFre}))
+        status = kBadArgument;
+    else
+        status = to_status(ctrlcmd::QXTOB_Pwm_SetOutput(ConnectNo, ocmd::kSetPwmOutput, 0, low(PwmNo), fDuty, fFre));
+    TOB_CALL_LOG(status, "tob_set_pwm_output:ConnectNo:%d,PwmNo:%d,fDuty:%f,fFre:%f", ConnectNo, PwmNo, fDuty, fFre);
+    return status;
+}
+
+MH_API uint16_t tob_get_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double* fDuty, double* fFre) {
+    uint16_t status = kNotOpen;
+    double duty = 0, fre = 0;
+    if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Pwm_GetOutput(ConnectNo, low(PwmNo), &duty, &fre));
+    if (status == kOk) {
+        if (fDuty != nullptr) *fDuty = duty;
+        if (fFre != nullptr) *fFre = fre;
+    }
+    TOB_CALL_LOG(status, "tob_get_pwm_output:ConnectNo:%d,PwmNo:%d,fDuty:%f,fFre:%f", ConnectNo, PwmNo, duty, fre);
+    return status;
+}
+
+MH_API uint16_t tob_set_pwm_output_num(uint16_t ConnectNo, uint16_t PwmNo, double fDuty, double fFre, uint16_t num) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (!all_finite({fDuty, fFre})) {
+        status = kBadArgument;
+    } else {
+        const uint32_t duty = std::bit_cast<uint32_t>(ctrlcmd::narrow_to_f32(fDuty));
+        const uint32_t fre = std::bit_cast<uint32_t>(ctrlcmd::narrow_to_f32(fFre));
+        const uint16_t words[6] = {PwmNo, num, word_lo(duty), word_hi(duty), word_lo(fre), word_hi(fre)};
+        status = to_status(ctrlcmd::QXTOB_System_SendCmdU16Array(ConnectNo, ocmd::kSetPwmOutputNum, words, 6));
+    }
+    TOB_CALL_LOG(status, "tob_set_pwm_output_num:ConnectNo:%d,PwmNo:%d,fDuty:%f,fFre:%f,num:%d", ConnectNo, PwmNo,
+                 fDuty, fFre, num);
+    return status;
+}
+
+MH_API uint16_t tob_force_pwm_output_level(uint16_t ConnectNo, uint16_t PwmNo, uint16_t level) {
+    uint16_t status = kNotOpen;
+    if (connect_no_valid(ConnectNo)) {
+        const uint16_t words[2] = {PwmNo, level};
+        status = to_status(ctrlcmd::QXTOB_System_SendCmdU16Array(ConnectNo, ocmd::kForcePwmOutputLevel, words, 2));
+    }
+    TOB_CALL_LOG(status, "tob_force_pwm_output_level:ConnectNo:%d,PwmNo:%d,level:%d", ConnectNo, PwmNo, level);
+    return status;
+}
+
+MH_API uint16_t tob_get_pwm_output_state(uint16_t ConnectNo, uint16_t PwmNo, uint16_t* state, uint16_t* level,
+                                         uint16_t* num) {
+    uint16_t status = kNotOpen;
+    uint16_t words[2] = {};
+    if (connect_no_valid(ConnectNo))
+        status = to_status(
+            ctrlcmd::QXTOB_System_GetU16ArrayByU16(ConnectNo, ocmd::kGetPwmOutputState, PwmNo, words, 2, nullptr));
+    // Word 0 holds the state in its high byte and the level in its low byte.
+    const uint16_t st = words[0] >> 8, lv = words[0] & 0xFF;
+    if (status == kOk) {
+        if (state != nullptr) *state = st;
+        if (level != nullptr) *level = lv;
+        if (num != nullptr) *num = words[1];
+    }
+    TOB_CALL_LOG(status, "tob_get_pwm_output_state:ConnectNo:%d,PwmNo:%d,state:%d,level:%d,num:%d", ConnectNo, PwmNo,
+                 st, lv, words[1]);
+    return status;
+}
+
+// --- speed following and on/off duties -----------------------------------------------------------
+
+MH_API uint16_t tob_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, uint16_t mode, double MaxVel,
+                                         double MaxValue, double OutValue) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!all_finite({MaxVel, MaxValue, OutValue}))
+        status = kBadArgument;
+    else
+        status = to_status(
+            ctrlcmd::QXTOB_Pwm_SetFollowSpeed(ConnectNo, kNoCrd, low(pwm_no), mode, MaxVel, MaxValue, OutValue));
+    TOB_CALL_LOG(status, "tob_set_pwm_follow_speed:ConnectNo:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
+                 ConnectNo, pwm_no, mode, MaxVel, MaxValue, OutValue);
+    return status;
+}
+
+MH_API uint16_t tob_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, uint16_t* mode, double* MaxVel,
+                                         double* MaxValue, double* OutValue) {
+    uint16_t status = kNotOpen;
+    if (connect_no_valid(ConnectNo))
+        status = to_status(
+            ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, kNoCrd, low(pwm_no), mode, MaxVel, MaxValue, OutValue));
+    TOB_CALL_LOG(status, "tob_get_pwm_follow_speed:ConnectNo:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
+                 ConnectNo, pwm_no, mode != nullptr ? *mode : 0, MaxVel != nullptr ? *MaxVel : 0.0,
+                 MaxValue != nullptr ? *MaxValue : 0.0, OutValue != nullptr ? *OutValue : 0.0);
+    return status;
+}
+
+MH_API uint16_t tob_set_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uint16_t Crd, uint16_t on_off) {
+    uint16_t status = kNotOpen;
+    if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Pwm_SetFollowOnOff(ConnectNo, PwmNo, Crd, on_off));
+    TOB_CALL_LOG(status, "tob_set_pwm_follow_onoff:ConnectNo:%d,PwmNo:%d,Crd:%d,on_off:%d", ConnectNo, PwmNo, Crd,
+                 on_off);
+    return status;
+}
+
+MH_API uint16_t tob_get_pwm_follow_onoff(uint16_t ConnectNo, uint16_t PwmNo, uint16_t* Crd, uint16_t* on_off) {
+    uint16_t status = kNotOpen;
+    uint32_t values[2] = {};
+    if (connect_no_valid(ConnectNo)) {
+        status = read_pwm_pair(ConnectNo, ocmd::kGetPwmFollowOnOff, PwmNo, values);
+        if (Crd != nullptr) *Crd = static_cast<uint16_t>(values[0]);
+        if (on_off != nullptr) *on_off = static_cast<uint16_t>(values[1]);
+    }
+    TOB_CALL_LOG(status, "tob_get_pwm_follow_onoff:ConnectNo:%d,PwmNo:%d,Crd:%d,on_off:%d", ConnectNo, PwmNo,
+                 static_cast<uint16_t>(values[0]), static_cast<uint16_t>(values[1]));
+    return status;
+}
+
+MH_API uint16_t tob_set_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, double fOnDuty, double fOffDuty) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!all_finite({fOnDuty, fOffDuty}))
+        status = kBadArgument;
+    else
+        status = to_status(ctrlcmd::QXTOB_Pwm_SetOnOffDuty(ConnectNo, PwmNo, fOnDuty, fOffDuty));
+    TOB_CALL_LOG(status, "tob_set_pwm_onoff_duty:ConnectNo:%d,PwmNo:%d,fOnDuty:%f,fOffDuty:%f", ConnectNo, PwmNo,
+                 fOnDuty, fOffDuty);
+    return status;
+}
+
+MH_API uint16_t tob_get_pwm_onoff_duty(uint16_t ConnectNo, uint16_t PwmNo, double* fOnDuty, double* fOffDuty) {
+    uint16_t status = kNotOpen;
+    uint32_t values[2] = {};
+    if (connect_no_valid(ConnectNo)) {
+        status = read_pwm_pair(ConnectNo, ocmd::kGetPwmOnOffDuty, PwmNo, values);
+        if (fOnDuty != nullptr) *fOnDuty = std::bit_cast<float>(values[0]);
+        if (fOffDuty != nullptr) *fOffDuty = std::bit_cast<float>(values[1]);
+    }
+    TOB_CALL_LOG(status, "tob_get_pwm_onoff_duty:ConnectNo:%d,PwmNo:%d,fOnDuty:%f,fOffDuty:%f", ConnectNo, PwmNo,
+                 static_cast<double>(std::bit_cast<float>(values[0])),
+                 static_cast<double>(std::bit_cast<float>(values[1])));
+    return status;
+}
+
+// --- fixed high width and pulse trains -----------------------------------------------------------
+
+MH_API uint16_t tob_set_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, uint16_t enable,
+                                           double high_width_s) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (!finite_value(high_width_s)) {
+        status = kBadArgument;
+    } else {
+        uint8_t block[10] = {low(pwm_no), low(enable)};
+        mh::wire::store(block + 2, high_width_s);
+        status = to_status(ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, ocmd::kSetPwmFixHighWidth, block, 10));
+    }
+    TOB_CALL_LOG(status, "tob_set_pwm_fix_high_width:ConnectNo:%d,pwm_no:%d,enable:%d,high_width_s:%f", ConnectNo,
+                 pwm_no, enable, high_width_s);
+    return status;
+}
+
+MH_API uint16_t tob_get_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, uint16_t* enable,
+                                           double* high_width_s) {
+    uint16_t status;
+    uint8_t block[9] = {};
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else if (enable == nullptr || high_width_s == nullptr) {
+        status = kBadArgument;
+    } else {
+        uint32_t n = 0;
+        status = to_status(
+            ctrlcmd::QXTOB_System_GetBytesByU8(ConnectNo, ocmd::kGetPwmFixHighWidth, low(pwm_no), block, 9, &n));
+        if (status == kOk && n != sizeof block) status = static_cast<uint16_t>(ctrlcmd::kBadReplyLength);
+        if (status == kOk) {
+            *enable = block[0];
+            *high_width_s = mh::wire::load<double>(block + 1);
+        }
+    }
+    TOB_CALL_LOG(status, "tob_get_pwm_fix_high_width:ConnectNo:%d,pwm_no:%d,enable:%d,high_width_s:%f", ConnectNo,
+                 pwm_no, block[0], mh::wire::load<double>(block + 1));
+    return status;
+}
+
+MH_API uint16_t tob_set_io_pwmoutput(uint16_t ConnectNo, uint16_t outbit, double time1, double time2, int32_t counts) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!all_finite({time1, time2}))
+        status = kBadArgument;
+    else
+        status = to_status(ctrlcmd::QXTOB_Pwm_SetIoPwmOutput(ConnectNo, outbit, time1, time2, counts));
+    TOB_CALL_LOG(status, "tob_set_io_pwmoutput:ConnectNo:%d,outbit:%d,time1:%f,time2:%f,counts:%d", ConnectNo, outbit,
+                 time1, time2, counts);
+    return status;
+}
+
+MH_API uint16_t tob_clear_io_pwmoutput(uint16_t ConnectNo, uint16_t outbit) {
+    uint16_t status = kNotOpen;
+    if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Pwm_ClearIoPwmOutput(ConnectNo, outbit));
+    TOB_CALL_LOG(status, "tob_clear_io_pwmoutput:ConnectNo:%d,outbit:%d", ConnectNo, outbit);
+    return status;
+}
+
+// --- PWM in continuous lists ---------------------------------------------------------------------
+
+MH_API uint16_t tob_conti_set_pwm_output(uint16_t ConnectNo, uint16_t Crd, uint16_t PwmNo, double fDuty, double fFre) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd) || !all_finite({fDuty, fFre}))
+        status = kBadArgument;
+    else if (packing(ConnectNo))
+        status = to_status(ctrlcmd::QXTOB_Pack_SetPwmOutput(ConnectNo, Crd, PwmNo, fDuty, fFre));
+    else
+        status = to_status(
+            ctrlcmd::QXTOB_Pwm_SetOutput(ConnectNo, ocmd::kContiSetPwmOutput, low(Crd), low(PwmNo), fDuty, fFre));
+    TOB_CALL_LOG(status, "tob_conti_set_pwm_output:ConnectNo:%d,Crd:%d,PwmNo:%d,fDuty:%f,fFre:%f", ConnectNo, Crd,
+                 PwmNo, fDuty, fFre);
+    return status;
+}
+
+MH_API uint16_t tob_conti_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t Crd, uint16_t pwm_no, uint16_t mode,
+                                               double MaxVel, double MaxValue, double OutValue) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd) || !all_finite({MaxVel, MaxValue, OutValue}))
+        status = kBadArgument;
+    else if (packing(ConnectNo))
+        status = to_status(
+            ctrlcmd::QXTOB_Pack_SetPwmFollowSpeed(ConnectNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue));
+    else
+        status = to_status(
+            ctrlcmd::QXTOB_Pwm_SetFollowSpeed(ConnectNo, low(Crd), low(pwm_no), mode, MaxVel, MaxValue, OutValue));
+    TOB_CALL_LOG(status,
+                 "tob_conti_set_pwm_follow_speed:ConnectNo:%d,Crd:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
+                 ConnectNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue);
+    return status;
+}
+
+MH_API uint16_t tob_conti_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t Crd, uint16_t pwm_no, uint16_t* mode,
+                                               double* MaxVel, double* MaxValue, double* OutValue) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd))
+        status = kBadArgument;
+    else
+        status = to_status(
+            ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, low(Crd), low(pwm_no), mode, MaxVel, MaxValue, OutValue));
+    TOB_CALL_LOG(status,
+                 "tob_conti_get_pwm_follow_speed:ConnectNo:%d,Crd:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
+                 ConnectNo, Crd, pwm_no, mode != nullptr ? *mode : 0, MaxVel != nullptr ? *MaxVel : 0.0,
+                 MaxValue != nullptr ? *MaxValue : 0.0, OutValue != nullptr ? *OutValue : 0.0);
+    return status;
+}
+
+MH_API uint16_t tob_conti_delay_pwm_to_start(uint16_t ConnectNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
+                                             double delay_value, uint16_t delay_mode, double ReverseTime) {
+    uint16_t status;
+    if (!timed_pwm_action(ConnectNo, Crd, pwmno, on_off, delay_value, delay_mode, ReverseTime,
+                          ctrlcmd::kPwmActionDelayToStart, ctrlcmd::QXTOB_Pack_DelayPwmToStart, &status))
+        return status;
+    TOB_CALL_LOG(status,
+                 "tob_conti_delay_pwm_to_start:ConnectNo:%d,Crd:%d,pwmno:%d,on_off:%d,delay_value:%f,delay_mode:%d,"
+                 "ReverseTime:%f",
+                 ConnectNo, Crd, pwmno, on_off, delay_value, delay_mode, ReverseTime);
+    return status;
+}
+
+MH_API uint16_t tob_conti_ahead_pwm_to_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
+                                            double ahead_value, uint16_t ahead_mode, double ReverseTime) {
+    uint16_t status;
+    if (!timed_pwm_action(ConnectNo, Crd, pwmno, on_off, ahead_value, ahead_mode, ReverseTime,
+                          ctrlcmd::kPwmActionAheadToStop, ctrlcmd::QXTOB_Pack_AheadPwmToStop, &status))
+        return status;
+    TOB_CALL_LOG(status,
+                 "tob_conti_ahead_pwm_to_stop:ConnectNo:%d,Crd:%d,pwmno:%d,on_off:%d,ahead_value:%f,ahead_mode:%d,"
+                 "ReverseTime:%f",
+                 ConnectNo, Crd, pwmno, on_off, ahead_value, ahead_mode, ReverseTime);
+    return status;
+}
+
+MH_API uint16_t tob_conti_write_pwm(uint16_t ConnectNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
+                                    double ReverseTime) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!crd_ok(ConnectNo, Crd))
+        status = kBadArgument;
+    else if (packing(ConnectNo))
+        status = to_status(ctrlcmd::QXTOB_Pack_WritePwm(ConnectNo, Crd, pwmno, on_off, ReverseTime));
+    else
+        status = send_pwm_action(ConnectNo, Crd, pwmno, on_off, 0.0, ctrlcmd::kPwmActionWrite, ReverseTime);
+    TOB_CALL_LOG(status, "tob_conti_write_pwm:ConnectNo:%d,Crd:%d,pwmno:%d,on_off:%d,ReverseTime:%f", ConnectNo, Crd,
+                 pwmno, on_off, ReverseTime);
+    return status;
+}

@@ -1,0 +1,118 @@
+#include "controller_commands/outputs.h"
+
+#include <cmath>
+
+#include "controller_commands/convert.h"
+#include "controller_commands/net_frame.h"
+#include "platform/numeric.h"
+
+namespace mh::ctrlcmd {
+
+namespace {
+
+// |v| x 1000 into a u32 field: rounded to the nearest integer or truncated; false when it does
+// not fit (or is not a number).
+bool magnitude_thousandths(double v, bool rounded, uint32_t* out) {
+    const double scaled = std::fabs(v) * 1000.0 + (rounded ? 0.5 : 0.0);
+    return platform::checked_trunc(scaled, out);
+}
+
+// The PWM unit of commands 176 to 180: four reserved bytes, crd, PWM number.
+void pwm_unit(WireWriter& w, uint8_t crd, uint8_t pwm) { w.skip(4).u8(crd).u8(pwm); }
+
+constexpr size_t kFollowArgBytes = 19;  // argument bytes of commands 178 and 179
+
+}  // namespace
+
+// --- PWM outputs ---------------------------------------------------------------------------------
+
+int32_t QXTOB_Pwm_SetOutput(uint16_t connect_no, uint16_t command, uint8_t crd, uint8_t pwm, double duty,
+                            double frequency) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    uint32_t freq = 0;
+    if (!magnitude_thousandths(frequency, true, &freq)) return kBadArgument;
+    NetRequest request(command);
+    WireWriter& w = request.args();
+    pwm_unit(w, crd, pwm);
+    w.f32(narrow_to_f32(duty)).u32(freq).skip(5);
+    return transact(connect_no, request);
+}
+
+MH_CTRL_ROW(QXTOB_Pwm_GetOutput, cmd::kGetPwmOutput, 7, in(6, Wire::kU8, 0), out(12, Wire::kF32, 0),
+            out(16, Wire::kU32, 1, Conv::kDiv1000));
+
+int32_t QXTOB_Pwm_SetFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t pwm, uint16_t mode, double MaxVel,
+                                 double MaxValue, double OutValue) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    const bool out_in_a = mode == kFollowModeOutInA;
+    const double a = out_in_a ? OutValue : MaxValue;
+    uint32_t b = 0;
+    uint32_t vel = 0;
+    if (!magnitude_thousandths(out_in_a ? MaxValue : OutValue, false, &b) ||
+        !magnitude_thousandths(MaxVel, false, &vel))
+        return kBadArgument;
+    NetRequest request(cmd::kSetPwmFollowSpeed);
+    WireWriter& w = request.args();
+    pwm_unit(w, crd, pwm);
+    w.f32(narrow_to_f32(a)).u32(b).u8(static_cast<uint8_t>(mode)).u32(vel);
+    return transact(connect_no, request);
+}
+
+int32_t QXTOB_Pwm_GetFollowSpeed(uint16_t connect_no, uint8_t crd, uint8_t pwm, uint16_t* mode, double* MaxVel,
+                                 double* MaxValue, double* OutValue) {
+    NetRequest request(cmd::kGetPwmFollowSpeed);
+    WireWriter& w = request.args();
+    pwm_unit(w, crd, pwm);
+    w.skip(kFollowArgBytes - 6);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    // The record sits at payload 12, reply data byte 2.
+    const WireReader data = reply.data();
+    if (!data.has(2, 13)) return kBadReplyLength;
+    const double a = data.f32(2);
+    const double b = static_cast<double>(data.u32(6)) / 1000.0;
+    const uint16_t m = data.u8(10);
+    if (mode != nullptr) *mode = m;
+    if (m != kFollowModeMaxInA && m != kFollowModeOutInA) return kOk;
+    const bool out_in_a = m == kFollowModeOutInA;
+    if (MaxValue != nullptr) *MaxValue = out_in_a ? b : a;
+    if (OutValue != nullptr) *OutValue = out_in_a ? a : b;
+    if (MaxVel != nullptr) *MaxVel = static_cast<double>(data.u32(11)) / 1000.0;
+    return kOk;
+}
+
+MH_CTRL_ROW(QXTOB_Conti_PwmAction, cmd::kContiPwmAction, 24, in(6, Wire::kU8, 0), in(7, Wire::kU8, 4),
+            in(12, Wire::kU8, 1), in(13, Wire::kU8, 2), in(16, Wire::kI32, 5), in(20, Wire::kF32, 3));
+// The wide form shares its command id with the row above.
+int32_t QXTOB_Conti_PwmActionWide(uint16_t connect_no, uint8_t crd, uint32_t pwm, uint8_t on_off, double value,
+                                  uint8_t kind, int32_t time_ms) {
+    NetRequest request(cmd::kContiPwmAction);
+    request.args().u8(crd).u8(kind).skip(4).u32(pwm).u8(on_off).u16(0).i32(time_ms).f32(narrow_to_f32(value));
+    return transact(connect_no, request);
+}
+MH_CTRL_ROW(QXTOB_Pwm_SetIoPwmOutput, cmd::kSetIoPwmOutput, 22, in(6, Wire::kU32, 0), in(10, Wire::kF32, 1),
+            in(14, Wire::kF32, 2), in(18, Wire::kI32, 3));
+MH_CTRL_ROW(QXTOB_Pwm_ClearIoPwmOutput, cmd::kClearIoPwmOutput, 10, in(6, Wire::kU32, 0));
+MH_CTRL_ROW(QXTOB_Pwm_SetFollowOnOff, cmd::kSetPwmFollowOnOff, 18, in(6, Wire::kU32, 0), in(10, Wire::kU32, 1),
+            in(14, Wire::kU32, 2));
+MH_CTRL_ROW(QXTOB_Pwm_SetOnOffDuty, cmd::kSetPwmOnOffDuty, 18, in(6, Wire::kU32, 0), in(10, Wire::kF32, 1),
+            in(14, Wire::kF32, 2));
+
+// --- analog inputs and dispensing ----------------------------------------------------------------
+
+MH_CTRL_ROW(QXTOB_Analog_GetAin, cmd::kGetAin, 7, in(6, Wire::kU8, 0), out(10, Wire::kI32, 0));
+MH_CTRL_ROW(QXTOB_Analog_SetAinAction, cmd::kSetAinAction, 21, in(10, Wire::kU8, 0), in(11, Wire::kU8, 1),
+            in(12, Wire::kF32, 2), in(16, Wire::kU8, 3), in(17, Wire::kF32, 4));
+MH_CTRL_ROW(QXTOB_Analog_GetAinAction, cmd::kGetAinAction, 7, in(6, Wire::kU8, 0), out(11, Wire::kU8, 0),
+            out(12, Wire::kF32, 1), out(16, Wire::kU8, 2), out(17, Wire::kF32, 3));
+MH_CTRL_ROW(QXTOB_Glue_SetProfile, cmd::kGlueSetProfile, 53, in(10, Wire::kU8, 0), in(11, Wire::kU8, 1),
+            in(12, Wire::kU8, 2), in(13, Wire::kF32, 3), in(17, Wire::kF32, 4), in(21, Wire::kF32, 5),
+            in(25, Wire::kF32, 6), in(29, Wire::kI32, 7), in(33, Wire::kF32, 8), in(37, Wire::kI32, 9),
+            in(41, Wire::kF32, 10), in(45, Wire::kF32, 11), in(49, Wire::kF32, 12));
+MH_CTRL_ROW(QXTOB_Glue_GetProfile, cmd::kGlueGetProfile, 7, in(6, Wire::kU8, 0), out(11, Wire::kU8, 0),
+            out(12, Wire::kU8, 1), out(13, Wire::kF32, 2), out(17, Wire::kF32, 3), out(21, Wire::kF32, 4),
+            out(25, Wire::kF32, 5), out(29, Wire::kI32, 6), out(33, Wire::kF32, 7), out(37, Wire::kI32, 8),
+            out(41, Wire::kF32, 9), out(45, Wire::kF32, 10), out(49, Wire::kF32, 11));
+
+}  // namespace mh::ctrlcmd

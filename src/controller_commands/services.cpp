@@ -1,0 +1,44 @@
+#include "controller_commands/services.h"
+
+#include "controller_commands/net_frame.h"
+
+namespace mh::ctrlcmd {
+
+int32_t QXTOB_Trace_ReadData(uint16_t connect_no, uint8_t channel, int32_t asked, int32_t* count, double* time,
+                             double* value1, double* value2, double* value3) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (asked > 0 && (time == nullptr || value1 == nullptr || value2 == nullptr || value3 == nullptr))
+        return kBadArgument;
+    NetRequest request(cmd::kTraceReadData);
+    request.args().u8(channel).i32(asked);
+    NetReplyBuffer reply;
+    const int32_t status = transact(connect_no, request, reply);
+    if (status != kOk) return status;
+    const WireReader data = reply.data();
+    if (!data.has(0, 4)) return kBadReplyLength;
+    const int32_t n = data.i32(0);
+    const int32_t stored = n < asked ? n : asked;
+    if (stored > 0 && !data.has(4, static_cast<size_t>(stored) * kTraceRecordSize)) return kBadReplyLength;
+    for (int32_t i = 0; i < stored; ++i) {
+        const size_t at = 4 + static_cast<size_t>(i) * kTraceRecordSize;
+        time[i] = static_cast<double>(data.u32(at));
+        value1[i] = data.f32(at + 4);
+        value2[i] = data.f32(at + 8);
+        value3[i] = data.f32(at + 12);
+    }
+    if (count != nullptr) *count = n;
+    return kOk;
+}
+
+MH_CTRL_ROW(QXTOB_Watchdog_SetEnable, cmd::kWatchdogSetEnable, 15, in(6, Wire::kF64, 0), in(14, Wire::kU8, 1));
+MH_CTRL_ROW(QXTOB_Watchdog_GetEnable, cmd::kWatchdogGetEnable, 15, out(10, Wire::kF64, 0), out(18, Wire::kU8, 1));
+MH_CTRL_ROW(QXTOB_Watchdog_SetEnableExtern, cmd::kWatchdogSetEnableExtern, 17, in(6, Wire::kU16, 0),
+            in(8, Wire::kF64, 1), in(16, Wire::kU8, 2));
+MH_CTRL_ROW(QXTOB_Watchdog_GetEnableExtern, cmd::kWatchdogGetEnableExtern, 8, in(6, Wire::kU16, 0),
+            out(10, Wire::kF64, 0), out(18, Wire::kU8, 1));
+MH_CTRL_ROW(QXTOB_Io_SetCheckControl, cmd::kIoSetCheckControl, 16, in(6, Wire::kU16, 0), in(8, Wire::kU8, 1),
+            in(9, Wire::kU16, 2), in(11, Wire::kU16, 3), in(13, Wire::kU16, 4), in(15, Wire::kU8, 5));
+MH_CTRL_ROW(QXTOB_Io_GetCheckControl, cmd::kIoGetCheckControl, 16, out(10, Wire::kU16, 0), out(12, Wire::kU8, 1),
+            out(13, Wire::kU16, 2), out(15, Wire::kU16, 3), out(17, Wire::kU16, 4), out(19, Wire::kU8, 5));
+
+}  // namespace mh::ctrlcmd

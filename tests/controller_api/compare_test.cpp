@@ -1,0 +1,409 @@
+// Position compare, the high-speed comparators, the compare FIFOs and wafer measurement through
+// the exports against the simulated controller: the thousandths rounding, the forms of the point
+// commands, the 1-D log rule, FIFO tables in frames, the batched wafer read and its refusals.
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "road_fixture.h"
+
+using namespace roadtest;
+using mh::sim::Reply;
+
+namespace {
+
+Bytes f64le_(double v) { return f64le(v); }
+
+class CompareTest : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        open();
+    }
+    // The point counts of the frames of a FIFO command, in order (u32 num at argument byte 4).
+    std::vector<uint32_t> frame_sizes(uint16_t cmd) {
+        std::vector<uint32_t> out;
+        for (const auto& r : ctl.sim.requests_for(cmd)) {
+            const auto a = r.args();
+            out.push_back(a.size() >= 8 ? static_cast<uint32_t>(le16(a, 4) | le16(a, 6) << 16) : 0xFFFFFFFFu);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(CompareTest, ThousandthsRoundHalfAwayFromZero) {
+    struct Case {
+        double pos;
+        uint16_t status;
+        int64_t sent;
+    } cases[] = {{0.0005, 0, 1}, {-0.0005, 0, -1}, {0.0004, 0, 0}, {NAN, 0, 0}, {-2.4996, 0, -2500}, {1e19, 2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pos);
+        ctl.sim.clear_requests();
+        EXPECT_EQ(tob_compare_add_point_unit(kConn, 1, c.pos, 1, 2, 7), c.status);
+        if (c.status != 0) {
+            EXPECT_TRUE(trace(ctl.sim).empty());
+            continue;
+        }
+        EXPECT_EQ(last_args(ctl.sim, 87), cat({{1}, le(static_cast<uint64_t>(c.sent), 8), le(7, 4), {1, 2}}));
+    }
+}
+
+TEST_F(CompareTest, CyclicPointsOneAxisUnscaledPairInThousandths) {
+    ASSERT_EQ(tob_compare_add_point_cycle(kConn, 2, 1.2345, 1, 5, 100, 1), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1054), cat({{2}, f64le_(1.2345), {1}, le(5, 4), le(100, 4), {1}}));
+    const uint16_t axes[2] = {0, 1}, dirs[2] = {1, 0};
+    const double pos[2] = {1.2345, -0.5};
+    ASSERT_EQ(tob_compare_add_point_cycle_2d(kConn, axes, pos, dirs, 5, 100, 1), 0);
+    EXPECT_EQ(last_args(ctl.sim, 206), cat({{0, 1}, le(1235, 8), le(static_cast<uint64_t>(-500), 8), {1, 0, 1},
+                                            le(5, 2), le(100, 4)}));
+    ASSERT_EQ(tob_compare_add_point_extern_unit(kConn, axes, pos, dirs, 3, 9), 0);
+    EXPECT_EQ(last_args(ctl.sim, 111), cat({{0, 1}, le(1235, 8), le(static_cast<uint64_t>(-500), 8), le(9, 4),
+                                            {1, 0, 3}}));
+    // Equal axes are refused before anything is sent.
+    ctl.sim.clear_requests();
+    const uint16_t same[2] = {2, 2};
+    EXPECT_EQ(tob_compare_add_point_extern_unit(kConn, same, pos, dirs, 3, 9), 2);
+    EXPECT_EQ(tob_compare_add_point_cycle_2d(kConn, same, pos, dirs, 5, 100, 1), 2);
+    EXPECT_EQ(tob_compare_add_point_extern_unit(kConn, nullptr, pos, dirs, 3, 9), 2);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+}
+
+TEST_F(CompareTest, QueueRunDownByAMovingAxis) {
+    ASSERT_EQ(tob_compare_set_config(kConn, 0, 1, 0), 0);
+    uint16_t enable = 0, source = 9;
+    ASSERT_EQ(tob_compare_get_config(kConn, 0, &enable, &source), 0);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(source, 0);
+    for (double p : {1.0, 2.0, 3.0}) ASSERT_EQ(tob_compare_add_point_unit(kConn, 0, p, 1, 1, 0), 0);
+    int32_t remained = 0, runned = -1;
+    ASSERT_EQ(tob_compare_get_points_remained(kConn, 0, &remained), 0);
+    EXPECT_EQ(remained, 3);
+
+    ctl.axes.set_move_time_ms(60);
+    ASSERT_EQ(tob_pmove_unit(kConn, 0, 2.5, 1), 0);
+    for (int i = 0; i < 100 && tob_check_done(kConn, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(tob_check_done(kConn, 0), 1);
+    ASSERT_EQ(tob_compare_get_points_runned(kConn, 0, &runned), 0);
+    EXPECT_EQ(runned, 2);
+    ASSERT_EQ(tob_compare_get_points_remained(kConn, 0, &remained), 0);
+    EXPECT_EQ(remained, 1);
+    double current = 0;
+    ASSERT_EQ(tob_compare_get_current_point_unit(kConn, 0, &current), 0);
+    EXPECT_EQ(current, 3.0);
+
+    // Failed reads: the counters read 0, the current point is left alone, all return 0.
+    ctl.sim.script(89, Reply::status(17));
+    ctl.sim.script(88, Reply::status(17));
+    ASSERT_EQ(tob_compare_get_points_runned(kConn, 0, &runned), 0);
+    EXPECT_EQ(runned, 0);
+    current = 7;
+    ASSERT_EQ(tob_compare_get_current_point_unit(kConn, 0, &current), 0);
+    EXPECT_EQ(current, 7);
+    ASSERT_EQ(tob_compare_clear_points(kConn, 0), 0);
+    EXPECT_EQ(ctl.compare.queued(0), 0u);
+}
+
+TEST_F(CompareTest, HighSpeedComparatorChecksAndParameters) {
+    int32_t remained = 0;
+    EXPECT_EQ(tob_hcmp_get_current_state_unit(kConn, 4, &remained, nullptr, nullptr), 2);
+    EXPECT_EQ(tob_hcmp_get_current_state_unit(255, 0, &remained, nullptr, nullptr), 2);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    // hcmp 4 goes out unchanged where nothing checks it: parameter 75, index 4, the f32.
+    ASSERT_EQ(tob_hcmp_add_point_unit(kConn, 4, 1.5), 0);
+    EXPECT_EQ(last_args(ctl.sim, 2), cat({le(75, 2), le(4, 2), le(std::bit_cast<uint32_t>(1.5f), 4)}));
+
+    ctl.compare.set_hcmp_state(1, 2500, 7, 3);
+    double current = 0;
+    int32_t runned = 0;
+    ASSERT_EQ(tob_hcmp_get_current_state_unit(kConn, 1, &remained, &current, &runned), 0);
+    EXPECT_EQ(current, 2.5);
+    EXPECT_EQ(remained, 7);
+    EXPECT_EQ(runned, 3);
+
+    ASSERT_EQ(tob_hcmp_set_config(kConn, 2, 3, 1, 0, 500), 0);
+    EXPECT_EQ(trace(ctl.sim).size(), 4u + 0u + 1u + 1u);  // state read, point, and the four writes
+    uint16_t axis = 0, src = 0, logic = 9;
+    int32_t time = 0;
+    ASSERT_EQ(tob_hcmp_get_config(kConn, 2, &axis, &src, &logic, &time), 0);
+    EXPECT_EQ(axis, 3);
+    EXPECT_EQ(src, 1);
+    EXPECT_EQ(logic, 0);
+    EXPECT_EQ(time, 500);
+
+    ASSERT_EQ(tob_hcmp_set_liner_unit(kConn, 0, 0.5, 10), 0);
+    double inc = 0;
+    int32_t count = 0;
+    ASSERT_EQ(tob_hcmp_get_liner_unit(kConn, 0, &inc, &count), 0);
+    EXPECT_EQ(inc, 0.5);
+    EXPECT_EQ(count, 10);
+    // A failed read: the NaN pattern, -1 and the call still returns 0.
+    ctl.sim.script(1, Reply::status(17));
+    ctl.sim.script(1, Reply::status(17));
+    ASSERT_EQ(tob_hcmp_get_liner_unit(kConn, 0, &inc, &count), 0);
+    EXPECT_TRUE(std::isnan(inc));
+    EXPECT_EQ(count, -1);
+    ctl.sim.script(1, Reply::status(17));
+    uint16_t mode = 0;
+    ASSERT_EQ(tob_hcmp_get_mode(kConn, 0, &mode), 0);
+    EXPECT_EQ(mode, 255);
+}
+
+TEST_F(CompareTest, OneDimensionalLogRule) {
+    struct Case {
+        uint32_t log_mode;
+        bool fail;
+        size_t setter_lines, getter_lines;
+        uint16_t setter_status;
+    } cases[] = {
+        {0, false, 0, 0, 0}, {0, true, 0, 0, 17}, {1, false, 1, 1, 0},
+        {1, true, 0, 1, 17}, {2, false, 0, 0, 0}, {2, true, 0, 0, 17},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.log_mode << (c.fail ? " failing" : " passing"));
+        mh::link::g_nCtrlLogMode = c.log_mode;
+        DebugCapture log;
+        if (c.fail) ctl.sim.script(2, Reply::status(17));
+        EXPECT_EQ(tob_hcmp_set_mode(kConn, 1, 2), c.setter_status);
+        EXPECT_EQ(log.calls().size(), c.setter_lines);
+        if (c.fail) ctl.sim.script(1, Reply::status(17));
+        uint16_t mode = 0;
+        EXPECT_EQ(tob_hcmp_get_mode(kConn, 1, &mode), 0);
+        const auto lines = log.calls();
+        EXPECT_EQ(lines.size(), c.setter_lines + c.getter_lines);
+        if (c.getter_lines != 0) {
+            EXPECT_EQ(lines.back(), std::string("tob_hcmp_get_mode:ConnectNo:5,hcmp:1,cmp_mode:") +
+                                        (c.fail ? "255" : "2") + ",return:0\r\n");
+        }
+    }
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    // The common rule of the logic setter: a failure is logged in mode 0.
+    DebugCapture log;
+    ctl.sim.script(2, Reply::status(17));
+    EXPECT_EQ(tob_hcmp_add_point_logic(kConn, 0, 1), 17);
+    EXPECT_EQ(log.calls().size(), 1u);
+}
+
+TEST_F(CompareTest, TwoDimensionalComparator) {
+    ASSERT_EQ(tob_hcmp_2d_set_config_unit(kConn, 1, 2, 0, 1, 0.5, 1, 1, 0.25, 1, 10), 0);
+    EXPECT_EQ(last_args(ctl.sim, 526).size(), 23u);
+    uint16_t mode = 0, xa = 9, ya = 9, logic = 0;
+    double xe = 0, ye = 0;
+    int32_t time = 0;
+    ASSERT_EQ(tob_hcmp_2d_get_config_unit(kConn, 1, &mode, &xa, nullptr, &xe, &ya, nullptr, &ye, &logic, &time), 0);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(xa, 0);
+    EXPECT_EQ(ya, 1);
+    EXPECT_EQ(xe, 0.5);
+    EXPECT_EQ(ye, 0.25);
+    EXPECT_EQ(time, 10);
+    ASSERT_EQ(tob_hcmp_2d_add_point_unit(kConn, 1, 1.5, 2.5, 3), 0);
+    ASSERT_EQ(tob_hcmp_2d_add_point_unit(kConn, 1, 1.5, 2.5, 3), 0);
+    int32_t remained = 0, runned = 0;
+    double x = 0, y = 0;
+    uint16_t state = 0, outbit = 0;
+    ASSERT_EQ(tob_hcmp_2d_get_current_state(kConn, 1, &remained, &x, &y, &runned, &state, &outbit), 0);
+    EXPECT_EQ(remained, 2);
+    EXPECT_EQ(state, 1);
+    ctl.sim.script(529, Reply::ok(cat({le(7, 4), Bytes(28, 0)})));
+    EXPECT_EQ(tob_hcmp_2d_get_current_state_unit(kConn, 1, &remained, &x, &y, &runned, &state, &outbit), 2);
+    ASSERT_EQ(tob_hcmp_2d_set_pwmoutput(kConn, 0, 1, 0.5, 1000, 2), 0);
+    uint16_t pe = 0, pn = 0;
+    double duty = 0, freq = 0;
+    ASSERT_EQ(tob_hcmp_2d_get_pwmoutput(kConn, 0, &pe, &duty, &freq, &pn), 0);
+    EXPECT_EQ(pe, 1);
+    EXPECT_EQ(duty, 0.5);
+    EXPECT_EQ(freq, 1000);
+    EXPECT_EQ(pn, 2);
+    ASSERT_EQ(tob_write_cmp_pin(kConn, 1, 1), 0);
+    EXPECT_EQ(last_args(ctl.sim, 505), (Bytes{12, 1, 1}));
+    EXPECT_EQ(tob_read_cmp_pin(kConn, 1), 1);
+    EXPECT_EQ(last_args(ctl.sim, 506), (Bytes{12, 1}));
+    ctl.sim.script(506, Reply::status(17, {1}));
+    EXPECT_EQ(tob_read_cmp_pin(kConn, 1), 0);
+}
+
+TEST_F(CompareTest, TwoDimensionalFifoTableInFramesOf50) {
+    std::vector<double> xs(120), ys(120);
+    for (size_t i = 0; i < xs.size(); ++i) xs[i] = static_cast<double>(i), ys[i] = -static_cast<double>(i);
+    struct Case {
+        uint32_t num;
+        uint32_t capacity;
+        std::vector<uint32_t> frames;
+        uint16_t status;
+    } cases[] = {
+        {120, 1000, {50, 50, 20}, 0}, {51, 1000, {50, 1}, 0}, {0, 1000, {}, 0}, {120, 100, {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.num);
+        ASSERT_EQ(tob_hcmp_2d_fifo_clear_points(kConn, 1), 0);
+        ctl.compare.set_fifo_capacity(c.capacity);
+        ctl.sim.clear_requests();
+        EXPECT_EQ(tob_hcmp_2d_fifo_add_table_unit(kConn, 1, c.num, xs.data(), ys.data(), 7), c.status);
+        EXPECT_EQ(frame_sizes(573), c.frames);
+    }
+    // The first failing frame ends the call; the frames before it stay queued.
+    ASSERT_EQ(tob_hcmp_2d_fifo_clear_points(kConn, 1), 0);
+    ctl.compare.set_fifo_capacity(1000);
+    ctl.sim.clear_requests();
+    ctl.sim.script(573, Reply::ok());
+    ctl.sim.script(573, Reply::status(30));
+    EXPECT_EQ(tob_hcmp_2d_fifo_add_table_unit(kConn, 1, 120, xs.data(), ys.data(), 7), 30);
+    EXPECT_EQ(frame_sizes(573).size(), 2u);
+    // A failing state read ends it before any frame.
+    ctl.sim.clear_requests();
+    ctl.sim.script(572, Reply::status(17));
+    EXPECT_EQ(tob_hcmp_2d_fifo_add_table_unit(kConn, 1, 10, xs.data(), ys.data(), 7), 17);
+    EXPECT_TRUE(frame_sizes(573).empty());
+
+    // One frame: 14 + 20 bytes a point; num 0 is the bare command; more than 50 is refused.
+    const uint16_t bits[1] = {9};
+    ASSERT_EQ(tob_hcmp_2d_fifo_add_point_unit(kConn, 2, 1, xs.data() + 1, ys.data() + 1, bits), 0);
+    EXPECT_EQ(last_args(ctl.sim, 573), cat({le(2, 4), le(1, 4), f64le_(1), f64le_(-1), le(9, 4)}));
+    ctl.sim.script(573, Reply::ok());
+    ASSERT_EQ(tob_hcmp_2d_fifo_add_point_unit(kConn, 2, 0, nullptr, nullptr, nullptr), 0);
+    EXPECT_TRUE(last_args(ctl.sim, 573).empty());
+    ctl.sim.clear_requests();
+    std::vector<uint16_t> many(51, 1);
+    EXPECT_EQ(tob_hcmp_2d_fifo_add_point_unit(kConn, 2, 51, xs.data(), ys.data(), many.data()), 2);
+    ys[3] = INFINITY;
+    EXPECT_EQ(tob_hcmp_2d_fifo_add_point_unit(kConn, 2, 4, xs.data(), ys.data(), many.data()), 2);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    ASSERT_EQ(tob_hcmp_2d_fifo_set_mode(kConn, 2, 1), 0);
+    uint16_t mode = 0;
+    ASSERT_EQ(tob_hcmp_2d_fifo_get_mode(kConn, 2, &mode), 0);
+    EXPECT_EQ(mode, 1);
+}
+
+TEST_F(CompareTest, HcmpFifoTableInFramesOf100) {
+    std::vector<double> pos(250);
+    for (size_t i = 0; i < pos.size(); ++i) pos[i] = 0.5 * static_cast<double>(i);
+    ctl.compare.set_fifo_capacity(300);
+    ASSERT_EQ(tob_hcmp_fifo_add_table(kConn, 0, 250, pos.data()), 0);
+    EXPECT_EQ(frame_sizes(293), (std::vector<uint32_t>{100, 100, 50}));
+    const auto fifo = ctl.compare.hcmp_fifo(0);
+    ASSERT_EQ(fifo.size(), 250u);
+    EXPECT_EQ(fifo[249], 124.5f);
+    // The FIFO now has room for 50: a table of 200 is refused unsent.
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_hcmp_fifo_add_table(kConn, 0, 200, pos.data()), 2);
+    EXPECT_TRUE(frame_sizes(293).empty());
+    EXPECT_EQ(tob_hcmp_fifo_add_point_unit(kConn, 0, 101, pos.data()), 2);
+    pos[1] = NAN;
+    EXPECT_EQ(tob_hcmp_fifo_add_point_unit(kConn, 0, 2, pos.data()), 2);
+    EXPECT_TRUE(frame_sizes(293).empty());
+    ASSERT_EQ(tob_hcmp_fifo_add_point_unit(kConn, 3, 0, nullptr), 0);
+    EXPECT_EQ(last_args(ctl.sim, 293), cat({le(3, 4), le(0, 4)}));
+    int32_t room = 0;
+    ASSERT_EQ(tob_hcmp_fifo_get_state(kConn, 0, &room), 0);
+    EXPECT_EQ(room, 50);
+    ctl.sim.script(292, Reply::ok(cat({le(2, 4), le(1, 4), le(1, 4)})));
+    EXPECT_EQ(tob_hcmp_fifo_get_state(kConn, 0, &room), 2);
+    ASSERT_EQ(tob_hcmp_fifo_clear_points(kConn, 0), 0);
+    EXPECT_TRUE(ctl.compare.hcmp_fifo(0).empty());
+}
+
+TEST_F(CompareTest, PositionRatios) {
+    ASSERT_EQ(tob_cmp_fifo_set_hcmp2d_pos_ratio(kConn, 1, 2, 0.5, 2.0), 0);
+    EXPECT_EQ(last_args(ctl.sim, 630), cat({{1, 2}, f64le_(0.5), f64le_(2.0)}));
+    double x = 0, y = 0;
+    ASSERT_EQ(tob_cmp_fifo_get_hcmp2d_pos_ratio(kConn, 1, 2, &x, &y), 0);
+    EXPECT_EQ(x, 0.5);
+    EXPECT_EQ(y, 2.0);
+    ctl.sim.script(631, Reply::ok(Bytes(17, 0)));
+    EXPECT_EQ(tob_cmp_fifo_get_hcmp2d_pos_ratio(kConn, 1, 2, &x, &y), 100);
+    EXPECT_EQ(x, 0.5);
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_cmp_fifo_get_hcmp2d_pos_ratio(kConn, 1, 2, nullptr, &y), 2);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+}
+
+TEST_F(CompareTest, WaferMeasurementInBatches) {
+    ASSERT_EQ(tob_wafer_meas_compare_config(kConn, 2, 1, 0, 1), 0);
+    EXPECT_EQ(last_args(ctl.sim, 928), (Bytes{1, 2, 0, 1}));
+    ASSERT_EQ(tob_wafer_meas_clear_point(kConn), 0);
+    ASSERT_EQ(tob_wafer_meas_add_point(kConn, 10.0, 0.5, 250), 0);
+    EXPECT_EQ(last_args(ctl.sim, 930), cat({le(250, 2), f64le_(10.0), f64le_(0.5)}));
+    ctl.compare.set_wafer_value_base(1000);
+    ctl.sim.clear_requests();
+    std::vector<int64_t> pos(250, -1);
+    std::vector<int32_t> val(250, -1);
+    ASSERT_EQ(tob_wafer_meas_get_value(kConn, pos.data(), val.data()), 0);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{931, 931, 931}));
+    for (size_t i : {size_t{0}, size_t{99}, size_t{100}, size_t{249}}) {
+        EXPECT_EQ(pos[i], 10000 + 500 * static_cast<int64_t>(i));
+        EXPECT_EQ(val[i], 1000 + static_cast<int32_t>(i));
+    }
+}
+
+TEST_F(CompareTest, WaferRepliesThatMustStopTheRead) {
+    const auto reply = [](uint16_t batches, uint16_t n, int64_t first) {
+        Bytes data = cat({le(batches, 2), le(n, 2), le(0, 2)});
+        for (int i = 0; i < 100; ++i) data = cat({data, le(static_cast<uint64_t>(first + i), 8)});
+        for (int i = 0; i < 100; ++i) data = cat({data, le(static_cast<uint32_t>(i), 4)});
+        return Reply::ok(data);
+    };
+    int64_t pos[300];
+    int32_t val[300];
+    // Batch count 0: nothing more is asked for.
+    ctl.sim.script(931, reply(0, 0, 0));
+    ASSERT_EQ(tob_wafer_meas_get_value(kConn, pos, val), 0);
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{931}));
+    // Three batches of 2 pairs: in reply order.
+    ctl.sim.clear_requests();
+    ctl.sim.script(931, reply(3, 2, 100));
+    ctl.sim.script(931, reply(9, 2, 200));
+    ctl.sim.script(931, reply(9, 2, 300));
+    ASSERT_EQ(tob_wafer_meas_get_value(kConn, pos, val), 0);
+    EXPECT_EQ(command_ids(ctl.sim).size(), 3u);
+    EXPECT_EQ(std::vector<int64_t>(pos, pos + 6), (std::vector<int64_t>{100, 101, 200, 201, 300, 301}));
+    // A reply claiming 101 entries ends the call with 18; the earlier pairs stay.
+    pos[2] = -1;
+    ctl.sim.script(931, reply(2, 2, 500));
+    ctl.sim.script(931, reply(2, 101, 600));
+    EXPECT_EQ(tob_wafer_meas_get_value(kConn, pos, val), 18);
+    EXPECT_EQ(pos[1], 501);
+    EXPECT_EQ(pos[2], -1);
+    // A failing batch ends the loop with its status.
+    ctl.sim.script(931, reply(3, 1, 0));
+    ctl.sim.script(931, Reply::status(17));
+    EXPECT_EQ(tob_wafer_meas_get_value(kConn, pos, val), 17);
+    EXPECT_EQ(tob_wafer_meas_get_value(kConn, nullptr, val), 2);
+}
+
+TEST_F(CompareTest, WaferPairsBeyondWhatAMeasurementHoldsAreRefused) {
+    // A controller that keeps answering full batches: 656 of 100 would pass 65535 pairs.
+    ctl.sim.on_command(931, [](const mh::sim::Request&) {
+        Bytes data = cat({le(700, 2), le(100, 2), le(0, 2)});
+        data.resize(6 + 1200, 0);
+        return Reply::ok(data);
+    });
+    std::vector<int64_t> pos(65535);
+    std::vector<int32_t> val(65535);
+    EXPECT_EQ(tob_wafer_meas_get_value(kConn, pos.data(), val.data()), 18);
+    EXPECT_EQ(ctl.sim.count_for(931), 656u);
+}
+
+TEST_F(CompareTest, WaferSettersLogOnlyABadConnectionNumber) {
+    DebugCapture log;
+    mh::link::g_nCtrlLogMode = 1;
+    ASSERT_EQ(tob_wafer_meas_clear_point(kConn), 0);
+    ctl.sim.script(930, Reply::status(17));
+    EXPECT_EQ(tob_wafer_meas_add_point(kConn, 0, 1, 10), 17);
+    EXPECT_TRUE(log.calls().empty());
+    EXPECT_EQ(tob_wafer_meas_compare_config(255, 1, 2, 3, 4), 9);
+    EXPECT_EQ(tob_wafer_meas_clear_point(255), 9);
+    EXPECT_EQ(tob_wafer_meas_add_point(255, 1.5, 0.5, 3), 9);
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{
+                               "tob_wafer_meas_compare_config:CardNo:255,axis1,enable2,source3,mode4,return:9\r\n",
+                               "tob_wafer_meas_clear_point:CardNo:255,return:9\r\n",
+                               "tob_wafer_meas_add_point:CardNo:255,start_pos:1.500000,interval:0.500000,count:3,"
+                               "return:9\r\n"}));
+    mh::link::g_nCtrlLogMode = 2;
+    EXPECT_EQ(tob_wafer_meas_clear_point(255), 9);
+    EXPECT_EQ(log.calls().size(), 3u);
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+}
