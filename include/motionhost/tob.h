@@ -1665,4 +1665,37 @@ MH_API uint16_t tob_softltc_get_number(uint16_t ConnectNo, uint16_t latch, uint1
 MH_API uint16_t tob_softltc_get_value_unit(uint16_t ConnectNo, uint16_t latch, uint16_t axis, double* value);
 /* ---- end of the latch block ---- */
 
+/* ---- host sockets and the controller's serial pass-through ---- */
+/* Plain TCP sockets on this computer, independent of any controller connection; they write no
+   log line. A socket handle is valid from the init that returned it until its tob_eth_close;
+   any other value (negative, closed, or a descriptor the library did not open) gives -1 and is
+   left untouched. At most 64 are open at once: a further init opens nothing.
+   tob_eth_server_init listens on port (every local address, or the one the environment variable
+   MOTIONHOST_ETH_SERVER_ADDR names), waits without limit for the first client from anywhere,
+   stores its socket in sock and closes the listener: 0, or -3 when nothing was accepted (also
+   when the port cannot be bound, or 64 sockets are open), -1 for a null sock. */
+MH_API int32_t tob_eth_server_init(uint16_t port, int32_t* sock);
+/* Connects to ip (dotted IPv4 text, at most 15 characters) and port: 0 with the socket stored in
+   sock, or -1 (bad address, refused, 64 sockets open) with nothing left open. */
+MH_API int32_t tob_eth_client_init(const char* ip, uint16_t port, int32_t* sock);
+/* One send of len bytes: the count sent, or -1 (also when the peer has gone; the process gets no
+   signal). data holds len bytes. */
+MH_API int32_t tob_eth_send(int32_t sock, int32_t len, const char* data);
+/* One receive of at most size bytes, blocking until something arrives: the count, 0 when the
+   peer closed or the socket was closed meanwhile, or -1. buf holds size bytes. */
+MH_API int32_t tob_eth_recv(int32_t sock, int32_t size, char* buf);
+/* Shuts the socket down (a call blocked on it returns) and closes it: 0, or -1. */
+MH_API int32_t tob_eth_close(int32_t sock);
+/* The controller's serial port com: its mode (the controller defines the values). */
+MH_API uint16_t tob_com_set_mode(uint16_t ConnectNo, uint16_t com, uint16_t mode);
+/* Reads at most len (up to 512) bytes the port received; their number goes to count (optional,
+   0 on failure). More than 512 gives 2, more bytes in the reply than len gives 100.
+   buf holds len bytes. */
+MH_API uint16_t tob_com_read(uint16_t ConnectNo, uint16_t com, uint16_t len, uint8_t* buf, int32_t* count);
+/* Sends len (up to 512) bytes out of the port; the controller's answer, if any, goes to reply
+   (optional). More than 512 gives 2. data holds len bytes. reply holds 512 bytes. */
+MH_API uint16_t tob_com_write(uint16_t ConnectNo, uint16_t com, uint16_t len, const uint8_t* data,
+                              uint8_t* reply);
+/* ---- end of the host sockets block ---- */
+
 #endif

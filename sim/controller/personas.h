@@ -28,6 +28,7 @@
 #include "controller/io_model.h"
 #include "controller/outputs_model.h"
 #include "controller/compare_model.h"
+#include "controller/serial_port_model.h"
 
 namespace mh::sim {
 
@@ -107,6 +108,8 @@ public:
     ControllerIoModel io{sim};
     ControllerOutputsModel outputs{sim};
     ControllerCompareModel compare{sim, axes};
+    // The serial ports the host passes bytes through.
+    ControllerSerialModel serial{sim};
 
 private:
     struct State;
