@@ -1698,4 +1698,68 @@ MH_API uint16_t tob_com_write(uint16_t ConnectNo, uint16_t com, uint16_t len, co
                               uint8_t* reply);
 /* ---- end of the host sockets block ---- */
 
+/* ---- RTCP kinematics ---- */
+/* The kinematic model of coordinate system Crd of a five-axis machine, held and evaluated by the
+   controller; values pass through unchanged (a value that is not finite gives 2, nothing sent).
+   Getters need every output pointer and write them only on success; a reply shorter than its
+   values gives 18. */
+MH_API uint16_t tob_rtcp_set_kinematic_type(uint16_t ConnectNo, uint16_t Crd, uint16_t machine_type);
+MH_API uint16_t tob_rtcp_get_kinematic_type(uint16_t ConnectNo, uint16_t Crd, uint16_t* machine_type);
+MH_API uint16_t tob_rtcp_set_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable);
+MH_API uint16_t tob_rtcp_get_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable);
+MH_API uint16_t tob_rtcp_set_position_type(uint16_t ConnectNo, uint16_t Crd, uint16_t position_type);
+MH_API uint16_t tob_rtcp_get_position_type(uint16_t ConnectNo, uint16_t Crd, uint16_t* position_type);
+/* a_offset holds 3 entries. */
+MH_API uint16_t tob_rtcp_set_vector_a(uint16_t ConnectNo, uint16_t Crd, const double* a_offset);
+/* a_offset holds 3 entries. */
+MH_API uint16_t tob_rtcp_get_vector_a(uint16_t ConnectNo, uint16_t Crd, double* a_offset);
+/* b_offset holds 3 entries. */
+MH_API uint16_t tob_rtcp_set_vector_b(uint16_t ConnectNo, uint16_t Crd, const double* b_offset);
+/* b_offset holds 3 entries. */
+MH_API uint16_t tob_rtcp_get_vector_b(uint16_t ConnectNo, uint16_t Crd, double* b_offset);
+/* c_offset holds 3 entries. */
+MH_API uint16_t tob_rtcp_set_vector_c(uint16_t ConnectNo, uint16_t Crd, const double* c_offset);
+/* c_offset holds 3 entries. */
+MH_API uint16_t tob_rtcp_get_vector_c(uint16_t ConnectNo, uint16_t Crd, double* c_offset);
+MH_API uint16_t tob_rtcp_set_rotate_joint_offset(uint16_t ConnectNo, uint16_t Crd, double A, double B, double C);
+MH_API uint16_t tob_rtcp_get_rotate_joint_offset(uint16_t ConnectNo, uint16_t Crd, double* A, double* B, double* C);
+/* dir holds 5 entries. */
+MH_API uint16_t tob_rtcp_set_joints_direction(uint16_t ConnectNo, uint16_t Crd, const int32_t* dir);
+/* Stores all five directions, zeros for those the reply does not carry (all zeros on failure; a
+   reply of more than five gives 2). dir holds 5 entries. */
+MH_API uint16_t tob_rtcp_get_joints_direction(uint16_t ConnectNo, uint16_t Crd, int32_t* dir);
+MH_API uint16_t tob_rtcp_set_tool_length(uint16_t ConnectNo, uint16_t Crd, double tool);
+MH_API uint16_t tob_rtcp_get_tool_length(uint16_t ConnectNo, uint16_t Crd, double* tool);
+MH_API uint16_t tob_rtcp_set_max_rotate_param(uint16_t ConnectNo, uint16_t Crd, double rotate_speed,
+                                              double rotate_acc);
+MH_API uint16_t tob_rtcp_get_max_rotate_param(uint16_t ConnectNo, uint16_t Crd, double* rotate_speed,
+                                              double* rotate_acc);
+MH_API uint16_t tob_rtcp_set_workpiece_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t enable,
+                                            uint16_t workpiece_index);
+MH_API uint16_t tob_rtcp_get_workpiece_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable,
+                                            uint16_t* workpiece_index);
+/* offset holds 5 entries. */
+MH_API uint16_t tob_rtcp_set_workpiece_offset(uint16_t ConnectNo, uint16_t Crd, uint16_t workpiece_index,
+                                              const double* offset);
+/* offset holds 5 entries. */
+MH_API uint16_t tob_rtcp_get_workpiece_offset(uint16_t ConnectNo, uint16_t Crd, uint16_t workpiece_index,
+                                              double* offset);
+/* The conversions the controller computes; the output is written only on success.
+   joint_pos holds 5 entries. pos holds 5 entries. */
+MH_API uint16_t tob_rtcp_kinematics_forward(uint16_t ConnectNo, uint16_t Crd, const double* joint_pos, double* pos);
+/* joint_pos holds 5 entries. pos holds 5 entries. */
+MH_API uint16_t tob_rtcp_kinematics_forward_ex(uint16_t ConnectNo, uint16_t Crd, const double* joint_pos,
+                                               double* pos);
+/* axis_pos holds 5 entries. joint holds 5 entries. */
+MH_API uint16_t tob_rtcp_kinematics_inverse(uint16_t ConnectNo, uint16_t Crd, const double* axis_pos, double* joint);
+/* The encoder (actual) or command positions of the AxisNum (1 to 5) listed axes as joints, the
+   others 0, converted by the forward kinematics. AxisList holds AxisNum entries.
+   actual_pos holds 5 entries. */
+MH_API uint16_t tob_rtcp_get_actual_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                        const uint16_t* AxisList, double* actual_pos);
+/* AxisList holds AxisNum entries. command_pos holds 5 entries. */
+MH_API uint16_t tob_rtcp_get_command_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                         const uint16_t* AxisList, double* command_pos);
+/* ---- end of the RTCP block ---- */
+
 #endif
