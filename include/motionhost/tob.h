@@ -1725,4 +1725,101 @@ MH_API uint16_t tob_get_conti_smooth_contour_curve(uint16_t PosNum, const double
                                                    double* pCurveY, double* pCurveZ, double* pCurveValue);
 /* ---- end of the smoothed contour block ---- */
 
+/* ---- host sockets and the controller's serial pass-through ---- */
+/* Plain TCP sockets on this computer, independent of any controller connection; they write no
+   log line. A socket handle is valid from the init that returned it until its tob_eth_close;
+   any other value (negative, closed, or a descriptor the library did not open) gives -1 and is
+   left untouched. At most 64 are open at once: a further init opens nothing.
+   tob_eth_server_init listens on port (every local address, or the one the environment variable
+   MOTIONHOST_ETH_SERVER_ADDR names), waits without limit for the first client from anywhere,
+   stores its socket in sock and closes the listener: 0, or -3 when nothing was accepted (also
+   when the port cannot be bound, or 64 sockets are open), -1 for a null sock. */
+MH_API int32_t tob_eth_server_init(uint16_t port, int32_t* sock);
+/* Connects to ip (dotted IPv4 text, at most 15 characters) and port: 0 with the socket stored in
+   sock, or -1 (bad address, refused, 64 sockets open) with nothing left open. */
+MH_API int32_t tob_eth_client_init(const char* ip, uint16_t port, int32_t* sock);
+/* One send of len bytes: the count sent, or -1 (also when the peer has gone; the process gets no
+   signal). data holds len bytes. */
+MH_API int32_t tob_eth_send(int32_t sock, int32_t len, const char* data);
+/* One receive of at most size bytes, blocking until something arrives: the count, 0 when the
+   peer closed or the socket was closed meanwhile, or -1. buf holds size bytes. */
+MH_API int32_t tob_eth_recv(int32_t sock, int32_t size, char* buf);
+/* Shuts the socket down (a call blocked on it returns) and closes it: 0, or -1. */
+MH_API int32_t tob_eth_close(int32_t sock);
+/* The controller's serial port com: its mode (the controller defines the values). */
+MH_API uint16_t tob_com_set_mode(uint16_t ConnectNo, uint16_t com, uint16_t mode);
+/* Reads at most len (up to 512) bytes the port received; their number goes to count (optional,
+   0 on failure). More than 512 gives 2, more bytes in the reply than len gives 100.
+   buf holds len bytes. */
+MH_API uint16_t tob_com_read(uint16_t ConnectNo, uint16_t com, uint16_t len, uint8_t* buf, int32_t* count);
+/* Sends len (up to 512) bytes out of the port; the controller's answer, if any, goes to reply
+   (optional). More than 512 gives 2. data holds len bytes. reply holds 512 bytes. */
+MH_API uint16_t tob_com_write(uint16_t ConnectNo, uint16_t com, uint16_t len, const uint8_t* data,
+                              uint8_t* reply);
+/* ---- end of the host sockets block ---- */
+
+/* ---- RTCP kinematics ---- */
+/* The kinematic model of coordinate system Crd of a five-axis machine, held and evaluated by the
+   controller; values pass through unchanged (a value that is not finite gives 2, nothing sent).
+   Getters need every output pointer and write them only on success; a reply shorter than its
+   values gives 18. */
+MH_API uint16_t tob_rtcp_set_kinematic_type(uint16_t ConnectNo, uint16_t Crd, uint16_t machine_type);
+MH_API uint16_t tob_rtcp_get_kinematic_type(uint16_t ConnectNo, uint16_t Crd, uint16_t* machine_type);
+MH_API uint16_t tob_rtcp_set_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable);
+MH_API uint16_t tob_rtcp_get_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable);
+MH_API uint16_t tob_rtcp_set_position_type(uint16_t ConnectNo, uint16_t Crd, uint16_t position_type);
+MH_API uint16_t tob_rtcp_get_position_type(uint16_t ConnectNo, uint16_t Crd, uint16_t* position_type);
+/* a_offset holds 3 entries. */
+MH_API uint16_t tob_rtcp_set_vector_a(uint16_t ConnectNo, uint16_t Crd, const double* a_offset);
+/* a_offset holds 3 entries. */
+MH_API uint16_t tob_rtcp_get_vector_a(uint16_t ConnectNo, uint16_t Crd, double* a_offset);
+/* b_offset holds 3 entries. */
+MH_API uint16_t tob_rtcp_set_vector_b(uint16_t ConnectNo, uint16_t Crd, const double* b_offset);
+/* b_offset holds 3 entries. */
+MH_API uint16_t tob_rtcp_get_vector_b(uint16_t ConnectNo, uint16_t Crd, double* b_offset);
+/* c_offset holds 3 entries. */
+MH_API uint16_t tob_rtcp_set_vector_c(uint16_t ConnectNo, uint16_t Crd, const double* c_offset);
+/* c_offset holds 3 entries. */
+MH_API uint16_t tob_rtcp_get_vector_c(uint16_t ConnectNo, uint16_t Crd, double* c_offset);
+MH_API uint16_t tob_rtcp_set_rotate_joint_offset(uint16_t ConnectNo, uint16_t Crd, double A, double B, double C);
+MH_API uint16_t tob_rtcp_get_rotate_joint_offset(uint16_t ConnectNo, uint16_t Crd, double* A, double* B, double* C);
+/* dir holds 5 entries. */
+MH_API uint16_t tob_rtcp_set_joints_direction(uint16_t ConnectNo, uint16_t Crd, const int32_t* dir);
+/* Stores all five directions, zeros for those the reply does not carry (all zeros on failure; a
+   reply of more than five gives 2). dir holds 5 entries. */
+MH_API uint16_t tob_rtcp_get_joints_direction(uint16_t ConnectNo, uint16_t Crd, int32_t* dir);
+MH_API uint16_t tob_rtcp_set_tool_length(uint16_t ConnectNo, uint16_t Crd, double tool);
+MH_API uint16_t tob_rtcp_get_tool_length(uint16_t ConnectNo, uint16_t Crd, double* tool);
+MH_API uint16_t tob_rtcp_set_max_rotate_param(uint16_t ConnectNo, uint16_t Crd, double rotate_speed,
+                                              double rotate_acc);
+MH_API uint16_t tob_rtcp_get_max_rotate_param(uint16_t ConnectNo, uint16_t Crd, double* rotate_speed,
+                                              double* rotate_acc);
+MH_API uint16_t tob_rtcp_set_workpiece_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t enable,
+                                            uint16_t workpiece_index);
+MH_API uint16_t tob_rtcp_get_workpiece_mode(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable,
+                                            uint16_t* workpiece_index);
+/* offset holds 5 entries. */
+MH_API uint16_t tob_rtcp_set_workpiece_offset(uint16_t ConnectNo, uint16_t Crd, uint16_t workpiece_index,
+                                              const double* offset);
+/* offset holds 5 entries. */
+MH_API uint16_t tob_rtcp_get_workpiece_offset(uint16_t ConnectNo, uint16_t Crd, uint16_t workpiece_index,
+                                              double* offset);
+/* The conversions the controller computes; the output is written only on success.
+   joint_pos holds 5 entries. pos holds 5 entries. */
+MH_API uint16_t tob_rtcp_kinematics_forward(uint16_t ConnectNo, uint16_t Crd, const double* joint_pos, double* pos);
+/* joint_pos holds 5 entries. pos holds 5 entries. */
+MH_API uint16_t tob_rtcp_kinematics_forward_ex(uint16_t ConnectNo, uint16_t Crd, const double* joint_pos,
+                                               double* pos);
+/* axis_pos holds 5 entries. joint holds 5 entries. */
+MH_API uint16_t tob_rtcp_kinematics_inverse(uint16_t ConnectNo, uint16_t Crd, const double* axis_pos, double* joint);
+/* The encoder (actual) or command positions of the AxisNum (1 to 5) listed axes as joints, the
+   others 0, converted by the forward kinematics. AxisList holds AxisNum entries.
+   actual_pos holds 5 entries. */
+MH_API uint16_t tob_rtcp_get_actual_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                        const uint16_t* AxisList, double* actual_pos);
+/* AxisList holds AxisNum entries. command_pos holds 5 entries. */
+MH_API uint16_t tob_rtcp_get_command_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                         const uint16_t* AxisList, double* command_pos);
+/* ---- end of the RTCP block ---- */
+
 #endif

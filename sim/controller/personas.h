@@ -29,6 +29,8 @@
 #include "controller/io_model.h"
 #include "controller/outputs_model.h"
 #include "controller/compare_model.h"
+#include "controller/serial_port_model.h"
+#include "controller/rtcp_model.h"
 
 namespace mh::sim {
 
@@ -109,6 +111,10 @@ public:
     ControllerIoModel io{sim};
     ControllerOutputsModel outputs{sim};
     ControllerCompareModel compare{sim, axes};
+    // The serial ports the host passes bytes through.
+    ControllerSerialModel serial{sim};
+    // The RTCP kinematic model of each coordinate system.
+    ControllerRtcpModel rtcp{sim};
 
 private:
     struct State;

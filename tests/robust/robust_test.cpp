@@ -621,6 +621,9 @@ bool set_up(State s, Peers& peers) {
     const std::string prefix = std::string(parent_prefix ? parent_prefix : "mhrobust_") + "c" +
                                std::to_string(serial) + "_";
     setenv("MOTIONHOST_IPC_PREFIX", prefix.c_str(), 1);
+    // The host socket server waits without limit for a client; a local address that cannot be
+    // bound makes it give up at once.
+    setenv("MOTIONHOST_ETH_SERVER_ADDR", "0.0.0.0.0", 1);
     if (chdir(mh::test::scratch_dir().c_str()) != 0) _exit(kSetupFailed);
     Peers peers;
     if (!set_up(s, peers)) {
