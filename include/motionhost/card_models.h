@@ -1138,4 +1138,125 @@ MH_API uint16_t q7216_ClearStopReason(uint16_t card_no, uint16_t axis);
 /* The card's link state byte, written on success. */
 MH_API uint16_t q7216_LinkState(uint16_t card_no, int16_t* state);
 /* ==== end of axis IO status words, stop reasons and link state ==== */
+/* ==== Position compare and high-speed compare ====
+ * The one-point compare of the older cards and its CMP pin (parameters 75 to 82 by axis), the
+ * compare point list of an axis (axis 255: the card-wide two-axis list), the multi-point compare,
+ * the high-speed compare units (hcmp) and the two-axis high-speed compare in pulses. For the
+ * point actions 1-3 and 5-8 (and 14 in the multi compare) actpara is an output bit counted from
+ * 0: the q7216 and q9862 calls send it + 1 and accept at most bit 15 (16 in the start-position
+ * form; 20 on cards of type 0x8152, 0x8153, 0x9862 and 0x9A1E off the 0x7339 platform; the multi
+ * compare limits only those cards), else 2. The point calls accept, unless the card runs in
+ * bus-axis mode, an axis below 64 or 255 on a card of at most 128 axes, else 2. The value
+ * readers give 0 when their read fails; the multi readers give the card's code instead of the
+ * value when their read fails; q7216_hcmp_get_liner reads the count 0xFFFF when its read fails. */
+MH_API uint16_t q7216_set_cmp_config(uint16_t card_no, uint16_t axis, int32_t cmp_pos, uint16_t cmp_source,
+                                     uint16_t cmp_logic);
+MH_API uint16_t q7216_get_cmp_config(uint16_t card_no, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
+                                     uint16_t* cmp_logic);
+/* Parameter 78 of the axis; returns 0 once the axis is valid. */
+MH_API uint16_t q7216_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t cmp_enable);
+MH_API uint16_t q7216_get_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t* cmp_enable);
+/* Refused with 22 (and a line in the diagnostic log) while the unit is busy (bit 0x10 of its
+ * parameter 78). */
+MH_API uint16_t q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t cmp_axis, uint16_t config_mode,
+                                            uint16_t cmp_source, int32_t time);
+MH_API uint16_t q7216_get_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t* cmp_axis,
+                                            uint16_t* config_mode, uint16_t* cmp_source, int32_t* time);
+MH_API uint16_t q7216_set_CmpLiner(uint16_t card_no, uint16_t axis, int32_t first, int32_t second);
+MH_API uint16_t q7216_get_CmpLiner_extern(uint16_t card_no, uint16_t axis, int32_t* first, int32_t* second);
+/* The unit's table in packets of 50 positions. A negative count gives 2; 0 sends one empty
+ * packet. A card attached over Ethernet gives 24 (its relay renumbers the packets). table holds
+ * count entries. */
+MH_API uint16_t q7216_CmpFifoTable(uint16_t card_no, uint16_t axis, int32_t count, const int32_t* table);
+/* CMP pin: the level (0 or 1; 0 when the read fails), 2 for a bad axis on the older set. */
+MH_API uint16_t q7216_read_CMP_PIN(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on_off);
+MH_API uint16_t q9623_read_CMP_PIN(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q9623_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on_off);
+
+MH_API uint16_t q7216_compare_config(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t cmp_source);
+MH_API uint16_t q7216_compare_get_config(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* cmp_source);
+MH_API uint16_t q7216_compare_clear_points(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
+                                        int32_t actpara);
+MH_API uint16_t q9862_compare_add_point_XD(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
+                                           uint16_t action, int32_t actpara, int32_t start_pos);
+/* Newer command set: the position in pulses sent as thousandths, actpara unchanged. */
+MH_API uint16_t q9623_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
+                                        int32_t actpara);
+MH_API uint16_t q9623_compare_add_point_new(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir, int32_t bitno,
+                                            int32_t cycle, uint16_t level);
+/* axis, pos and dir hold 2 entries; both axes below the card's axis count. */
+MH_API uint16_t q7216_compare_add_point_ex(uint16_t card_no, const uint16_t* axis, const int32_t* pos,
+                                           const uint16_t* dir, uint16_t action, int32_t actpara);
+/* axis, pos and dir hold 2 entries. */
+MH_API uint16_t q9623_compare_add_point_ex(uint16_t card_no, const uint16_t* axis, const int32_t* pos,
+                                           const uint16_t* dir, uint16_t action, int32_t actpara);
+/* The current compare point (axis 255: both points of the two-axis list) in pulses, whole units
+ * on the newer command set. Returns the read's status; a failed read leaves out alone.
+ * out holds 2 entries. */
+MH_API uint16_t q7216_compare_get_current_point(uint16_t card_no, uint16_t axis, int32_t* out);
+/* Points done; 0 when the read fails, 2 for an axis above 63 (254 in bus-axis mode). */
+MH_API uint32_t q7216_compare_get_points_runned(uint16_t card_no, uint16_t axis);
+/* Points done of the two-axis list; 2 for a card number above 15. */
+MH_API uint32_t q7216_compare_get_points_runned_extern(uint16_t card_no, uint16_t unused);
+/* Points left; the card's code when the read fails, 2 for a bad axis. */
+MH_API uint32_t q7216_compare_get_points_remained(uint16_t card_no, uint16_t axis);
+
+MH_API uint16_t q7216_compare_config_multi(uint16_t card_no, uint16_t first, uint16_t second, uint16_t axis,
+                                           uint16_t third);
+MH_API uint16_t q7216_compare_get_config_multi(uint16_t card_no, uint16_t first, uint16_t* o1, uint16_t* o2,
+                                               uint16_t* o3);
+MH_API uint16_t q7216_compare_clear_points_multi(uint16_t card_no, uint16_t axis);
+/* times in seconds, at least 0.001, sent in whole ms; not a number gives 2. */
+MH_API uint16_t q7216_compare_add_point_multi(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
+                                              uint16_t action, int32_t actpara, double times);
+MH_API uint32_t q7216_compare_get_current_point_multi(uint16_t card_no, uint16_t axis);
+MH_API uint32_t q7216_compare_get_points_runned_multi(uint16_t card_no, uint16_t axis);
+MH_API uint32_t q7216_compare_get_points_remained_multi(uint16_t card_no, uint16_t axis);
+
+MH_API uint16_t q7216_hcmp_set_mode(uint16_t card_no, uint16_t hcmp, uint16_t cmp_mode);
+MH_API uint16_t q7216_hcmp_get_mode(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_mode);
+MH_API uint16_t q7216_hcmp_set_config(uint16_t card_no, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
+                                      uint16_t cmp_logic, int32_t time);
+MH_API uint16_t q7216_hcmp_get_config(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
+                                      uint16_t* cmp_logic, int32_t* time);
+/* dist 0 to 65535, else 2. */
+MH_API uint16_t q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
+                                         uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time);
+MH_API uint16_t q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
+                                         uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time);
+/* A negative Count gives 2. */
+MH_API uint16_t q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32_t Increment, int32_t Count);
+MH_API uint16_t q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* Increment, int32_t* Count);
+/* Outside modes 4 and 6 the unit's points are cleared first, so the point replaces them. */
+MH_API uint16_t q7216_hcmp_add_point(uint16_t card_no, uint16_t hcmp, int32_t cmp_pos);
+MH_API uint16_t q7216_hcmp_clear_points(uint16_t card_no, uint16_t hcmp);
+MH_API uint16_t q9623_hcmp_clear_points(uint16_t card_no, uint16_t hcmp);
+/* remained_points holds 1 entries. */
+MH_API uint16_t q7216_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
+                                             int32_t* current_point, int32_t* current_state);
+/* Newer command set only (24 elsewhere); the position in whole units. remained_points holds 1
+ * entries. */
+MH_API uint16_t q9623_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
+                                             int32_t* current_point, int32_t* current_state);
+MH_API uint16_t q7216_hcmp_set_enable_extern(uint16_t card_no, uint16_t hcmp, uint16_t cmp_enable);
+MH_API uint16_t q7216_hcmp_get_enable_extern(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_enable);
+/* time in ms; p1 to p5 are passed to the card as they are (p2 as f32). */
+MH_API uint16_t q7216_hcmp_set_config_extern(uint16_t card_no, uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis,
+                                             uint16_t x_cmp_source, uint16_t y_axis, uint16_t y_cmp_source,
+                                             int32_t error, uint16_t cmp_logic, int32_t time, uint16_t p1, double p2,
+                                             int32_t p3, uint16_t p4, uint16_t p5);
+MH_API uint16_t q7216_hcmp_get_config_extern(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_mode, uint16_t* x_axis,
+                                             uint16_t* x_cmp_source, uint16_t* y_axis, uint16_t* y_cmp_source,
+                                             int32_t* error, uint16_t* cmp_logic, int32_t* time, uint16_t* p1,
+                                             double* p2, int32_t* p3, uint16_t* p4, uint16_t* p5);
+MH_API uint16_t q7216_hcmp_add_point_extern(uint16_t card_no, uint16_t hcmp, int32_t x_cmp_pos, int32_t y_cmp_pos);
+/* remained_points holds 1 entries. runned_points holds 1 entries. */
+MH_API uint16_t q7216_hcmp_get_current_state_extern(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
+                                                    int32_t* x_current_point, int32_t* y_current_point,
+                                                    int32_t* runned_points, uint16_t* current_state);
+MH_API uint16_t q7216_hcmp_clear_points_extern(uint16_t card_no, uint16_t hcmp);
+/* ==== end of position compare and high-speed compare ==== */
+
 #endif

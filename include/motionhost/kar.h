@@ -1679,5 +1679,276 @@ MH_API uint16_t kar_conti_line_io_union(uint16_t CardNo, uint16_t Crd, uint16_t 
                                         uint16_t io_on_off, double io_value, uint16_t io_type, uint16_t io_axis,
                                         uint16_t io_pos_source, double io_reverse_time, int32_t mark);
 /* ---- end of continuous list segments ---- */
+/* ---- Compare point lists ----
+ * Per axis a list of compare points: when the axis passes a point in its direction (dir), the
+ * card performs the point's action with actpara (actions 1-3 and 5-8, and 14 in the multi
+ * compare, switch the output bit actpara, counted from 0). Axis 255 is the card-wide two-axis
+ * list. Pulse positions go to the older command set as they are and to the newer one in
+ * thousandths of a unit; the _unit forms take f64 units (rounded half away from zero to
+ * thousandths in the two-axis forms, truncated in the cycle form); a position that is not a
+ * finite number, or whose thousandths do not fit, gives 2 and nothing is sent. The point lists
+ * take, unless the card runs in bus-axis mode, axes below 64 or 255. The count readers give 2 for
+ * a bad axis and the read's status when it fails (the count untouched). The cycle forms give 24
+ * on the older command set. */
+MH_API uint16_t kar_compare_set_config(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t cmp_source);
+MH_API uint16_t kar_compare_get_config(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* cmp_source);
+MH_API uint16_t kar_compare_clear_points(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_compare_add_point(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
+                                      int32_t actpara);
+/* para holds para_num entries (at most 8, else 2). */
+MH_API uint16_t kar_compare_add_point_extend(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir,
+                                             uint16_t action, uint16_t para_num, const int64_t* para,
+                                             int32_t actpara);
+/* With a start position; on cards of type 0x8153 and 0x9862 and the older command set only (24
+ * elsewhere); bit 16 is the highest output bit. */
+MH_API uint16_t kar_compare_add_point_XD(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
+                                         int32_t actpara, int32_t start_pos);
+MH_API uint16_t kar_compare_add_point_cycle(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, int32_t bitno,
+                                            int32_t cycle, uint16_t level);
+MH_API uint16_t kar_compare_add_point_cycle_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t dir,
+                                                 int32_t bitno, int32_t cycle, uint16_t level);
+MH_API uint16_t kar_compare_add_point_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t dir, uint16_t action,
+                                           int32_t actpara);
+/* The current point (axis 255: both of the two-axis list) in pulses, or whole units on the newer
+ * command set; the read's status. pos holds 2 entries. */
+MH_API uint16_t kar_compare_get_current_point(uint16_t CardNo, uint16_t axis, int32_t* pos);
+MH_API uint16_t kar_compare_get_current_point_unit(uint16_t CardNo, uint16_t axis, double* pos);
+MH_API uint16_t kar_compare_get_points_runned(uint16_t CardNo, uint16_t axis, int32_t* count);
+MH_API uint16_t kar_compare_get_points_remained(uint16_t CardNo, uint16_t axis, int32_t* count);
+MH_API uint16_t kar_compare_set_config_multi(uint16_t CardNo, uint16_t a, uint16_t b, uint16_t c, uint16_t d);
+MH_API uint16_t kar_compare_get_config_multi(uint16_t CardNo, uint16_t a, uint16_t* b, uint16_t* c, uint16_t* d);
+/* times in seconds, at least 0.001 (sent in whole ms). */
+MH_API uint16_t kar_compare_add_point_multi(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir,
+                                            uint16_t action, int32_t actpara, double times);
+MH_API uint16_t kar_compare_add_point_multi_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t dir,
+                                                 uint16_t action, int32_t actpara, double times);
+MH_API uint16_t kar_compare_set_config_extern(uint16_t CardNo, uint16_t enable, uint16_t cmp_source);
+MH_API uint16_t kar_compare_get_config_extern(uint16_t CardNo, uint16_t* enable, uint16_t* cmp_source);
+MH_API uint16_t kar_compare_clear_points_extern(uint16_t CardNo);
+/* Two distinct axes (else 2). axis, pos and dir hold 2 entries. */
+MH_API uint16_t kar_compare_add_point_extern(uint16_t CardNo, const uint16_t* axis, const int32_t* pos,
+                                             const uint16_t* dir, uint16_t action, int32_t actpara);
+/* axis, pos and dir hold 2 entries. */
+MH_API uint16_t kar_compare_add_point_extern_unit(uint16_t CardNo, const uint16_t* axis, const double* pos,
+                                                  const uint16_t* dir, uint16_t action, int32_t actpara);
+/* A cyclic two-axis point; bitno 0 to 65535. axis, pos and dir hold 2 entries. */
+MH_API uint16_t kar_compare_add_point_cycle_2d(uint16_t CardNo, const uint16_t* axis, const double* pos,
+                                               const uint16_t* dir, int32_t bitno, int32_t cycle, uint16_t level);
+/* Both current points of the two-axis list; 1 for a null output. pos holds 2 entries. */
+MH_API uint16_t kar_compare_get_current_point_extern_unit(uint16_t CardNo, double* pos);
+/* pos holds 2 entries. */
+MH_API uint16_t kar_compare_get_current_point_extern(uint16_t CardNo, int32_t* pos);
+MH_API uint16_t kar_compare_get_points_runned_extern(uint16_t CardNo, int32_t* count);
+MH_API uint16_t kar_compare_get_points_remained_extern(uint16_t CardNo, int32_t* count);
+/* The points left in the two-axis list, or the card's code when the read fails; 0 for a card
+ * number above 15. */
+MH_API uint32_t kar_compare_get_state_extern(uint16_t CardNo);
+/* ---- end of compare point lists ---- */
+
+/* ---- Position compare ----
+ * The one-point compare and the CMP pin of the older cards, and the high-speed compare units
+ * (hcmp 0 to 5 where a call checks it): a mode, an axis with its source, an output logic and
+ * pulse time, single points, linear runs, a table, a state and a clear. Positions in pulses, or
+ * f64 user units in the _unit forms (a value that is not a finite number gives 2). A compare unit
+ * whose parameter 78 has bit 0x10 set is busy: kar_set_HCMP_Mode gives 22. */
+MH_API uint16_t kar_set_cmp_config(uint16_t CardNo, uint16_t axis, int32_t cmp_pos, uint16_t cmp_source,
+                                   uint16_t cmp_logic);
+MH_API uint16_t kar_get_cmp_config(uint16_t CardNo, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
+                                   uint16_t* cmp_logic);
+MH_API uint16_t kar_set_cmp_enable(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_enable);
+MH_API uint16_t kar_get_cmp_enable(uint16_t CardNo, uint16_t hcmp, uint16_t* cmp_enable);
+MH_API uint16_t kar_set_HCMP_Enable(uint16_t CardNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t kar_get_HCMP_Enable(uint16_t CardNo, uint16_t axis, uint16_t* enable);
+MH_API uint16_t kar_set_HCMP_Mode(uint16_t CardNo, uint16_t axis, uint16_t CmpAxis, uint16_t CmpMode,
+                                  uint16_t CmpSource, int32_t CmpTime);
+MH_API uint16_t kar_get_HCMP_Mode(uint16_t CardNo, uint16_t axis, uint16_t* CmpAxis, uint16_t* CmpMode,
+                                  uint16_t* CmpSource, int32_t* CmpTime);
+/* The axis's compare table in packets of 50 positions (not on a card attached over Ethernet:
+ * 24). A negative count gives 2. table holds count entries. */
+MH_API uint16_t kar_HCMP_FifoTable(uint16_t CardNo, uint16_t axis, int32_t count, const int32_t* table);
+MH_API uint16_t kar_set_HCMP_LinerPara(uint16_t CardNo, uint16_t axis, int32_t first, int32_t second);
+/* The CMP pin's level (0 or 1). */
+MH_API uint16_t kar_read_cmp_pin(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_write_cmp_pin(uint16_t CardNo, uint16_t axis, uint16_t on_off);
+MH_API uint16_t kar_hcmp_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_mode);
+MH_API uint16_t kar_hcmp_get_mode(uint16_t CardNo, uint16_t hcmp, uint16_t* cmp_mode);
+MH_API uint16_t kar_hcmp_set_config(uint16_t CardNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
+                                    uint16_t cmp_logic, int32_t time);
+MH_API uint16_t kar_hcmp_get_config(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
+                                    uint16_t* cmp_logic, int32_t* time);
+MH_API uint16_t kar_hcmp_set_config_extern(uint16_t CardNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
+                                           uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time);
+MH_API uint16_t kar_hcmp_get_config_extern(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
+                                           uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time);
+/* Outside modes 4 and 6 the point replaces the unit's points. */
+MH_API uint16_t kar_hcmp_add_point(uint16_t CardNo, uint16_t hcmp, int32_t cmp_pos);
+MH_API uint16_t kar_hcmp_set_liner(uint16_t CardNo, uint16_t hcmp, int32_t Increment, int32_t Count);
+MH_API uint16_t kar_hcmp_get_liner(uint16_t CardNo, uint16_t hcmp, int32_t* Increment, int32_t* Count);
+/* remained_points holds 1 entries. */
+MH_API uint16_t kar_hcmp_get_current_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points,
+                                           int32_t* current_point, int32_t* current_state);
+MH_API uint16_t kar_hcmp_clear_points(uint16_t CardNo, uint16_t hcmp);
+MH_API uint16_t kar_hcmp_add_point_unit(uint16_t CardNo, uint16_t hcmp, double cmp_pos);
+MH_API uint16_t kar_hcmp_set_liner_unit(uint16_t CardNo, uint16_t hcmp, double Increment, int32_t Count);
+/* 2 for a card number above 15. */
+MH_API uint16_t kar_hcmp_get_liner_unit(uint16_t CardNo, uint16_t hcmp, double* Increment, int32_t* Count);
+/* 2 for a card number above 15. remained_points holds 1 entries. */
+MH_API uint16_t kar_hcmp_get_current_state_unit(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points,
+                                                double* current_point, int32_t* current_state);
+/* One linear run of compare points: count points from start, increment apart (units). */
+typedef struct KarHcmpLinearRun {
+    double start;
+    double increment;
+    int32_t count;
+} KarHcmpLinearRun;
+/* Linear runs in packets of 50, holding the card mutex "KarCard_MUTEX" until the last packet is
+ * answered; count 0 or less sends nothing. runs holds count entries. */
+MH_API uint16_t kar_hcmp_add_linear_unit(uint16_t CardNo, uint16_t hcmp, int32_t count, const KarHcmpLinearRun* runs);
+/* 2 for a card number above 15. */
+MH_API uint16_t kar_hcmp_set_config_overlap(uint16_t CardNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
+                                            uint16_t cmp_logic, int32_t time, uint16_t overlap1, uint16_t overlap2,
+                                            uint16_t overlap3);
+/* 2 for a card number above 15; 0 otherwise (outputs whose read fails are left alone). */
+MH_API uint16_t kar_hcmp_get_config_overlap(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
+                                            uint16_t* cmp_logic, int32_t* time, uint16_t* overlap1,
+                                            uint16_t* overlap2, uint16_t* overlap3);
+MH_API uint16_t kar_set_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t delay_cycle);
+MH_API uint16_t kar_get_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t* delay_cycle);
+MH_API uint16_t kar_set_gap_cmp_space(uint16_t CardNo, uint16_t crd, double space);
+MH_API uint16_t kar_get_gap_cmp_space(uint16_t CardNo, uint16_t crd, double* space);
+MH_API uint16_t kar_set_logic_analyzer_config(uint16_t CardNo, uint16_t channel, int32_t SampleFre,
+                                              int32_t SampleDepth, uint16_t SampleMode);
+MH_API uint16_t kar_start_logic_analyzer(uint16_t CardNo, uint16_t channel, uint16_t enable);
+/* counter -1 when the read fails; returns 0. */
+MH_API uint16_t kar_get_logic_analyzer_counter(uint16_t CardNo, uint16_t channel, int32_t* counter);
+MH_API uint16_t kar_get_cmd_position(uint16_t CardNo, uint16_t axis, double* pos);
+/* ---- end of position compare ---- */
+
+/* ---- Two-axis high-speed compare ----
+ * A unit fires an output when the pair of positions of its X and Y axis reaches a point within
+ * the error band. The pulse forms take integer positions and the time in ms; the unit forms and
+ * the PWM output take f64 on the 0x7339 platform and f32 elsewhere (a value that is not a finite
+ * number there gives 2). Null outputs of the readers are skipped. */
+MH_API uint16_t kar_hcmp_2d_set_enable(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_enable);
+MH_API uint16_t kar_hcmp_2d_get_enable(uint16_t CardNo, uint16_t hcmp, uint16_t* cmp_enable);
+/* p1 to p5 are passed to the card as they are (p2 as f32). */
+MH_API uint16_t kar_hcmp_2d_set_config(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis,
+                                       uint16_t x_cmp_source, uint16_t y_axis, uint16_t y_cmp_source, int32_t error,
+                                       uint16_t cmp_logic, int32_t time, uint16_t p1, double p2, int32_t p3,
+                                       uint16_t p4, uint16_t p5);
+MH_API uint16_t kar_hcmp_2d_get_config(uint16_t CardNo, uint16_t hcmp, uint16_t* cmp_mode, uint16_t* x_axis,
+                                       uint16_t* x_cmp_source, uint16_t* y_axis, uint16_t* y_cmp_source,
+                                       int32_t* error, uint16_t* cmp_logic, int32_t* time, uint16_t* p1, double* p2,
+                                       int32_t* p3, uint16_t* p4, uint16_t* p5);
+MH_API uint16_t kar_hcmp_2d_add_point(uint16_t CardNo, uint16_t hcmp, int32_t x_cmp_pos, int32_t y_cmp_pos);
+/* remained_points holds 1 entries. runned_points holds 1 entries. */
+MH_API uint16_t kar_hcmp_2d_get_current_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points,
+                                              int32_t* x_current_point, int32_t* y_current_point,
+                                              int32_t* runned_points, uint16_t* current_state);
+MH_API uint16_t kar_hcmp_2d_clear_points(uint16_t CardNo, uint16_t hcmp);
+MH_API uint16_t kar_hcmp_2d_force_output(uint16_t CardNo, uint16_t hcmp, uint16_t outbit);
+MH_API uint16_t kar_hcmp_2d_set_config_unit(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis,
+                                            uint16_t x_cmp_source, double x_cmp_error, uint16_t y_axis,
+                                            uint16_t y_cmp_source, double y_cmp_error, uint16_t cmp_logic,
+                                            int32_t time);
+MH_API uint16_t kar_hcmp_2d_get_config_unit(uint16_t CardNo, uint16_t hcmp, uint16_t* cmp_mode, uint16_t* x_axis,
+                                            uint16_t* x_cmp_source, double* x_cmp_error, uint16_t* y_axis,
+                                            uint16_t* y_cmp_source, double* y_cmp_error, uint16_t* cmp_logic,
+                                            int32_t* time);
+MH_API uint16_t kar_hcmp_2d_add_point_unit(uint16_t CardNo, uint16_t hcmp, double x_cmp_pos, double y_cmp_pos,
+                                           uint16_t cmp_outbit);
+/* remained_points holds 1 entries. runned_points holds 1 entries. */
+MH_API uint16_t kar_hcmp_2d_get_current_state_unit(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points,
+                                                   double* x_current_point, double* y_current_point,
+                                                   int32_t* runned_points, uint16_t* current_state,
+                                                   uint16_t* current_outbit);
+MH_API uint16_t kar_hcmp_2d_set_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16_t pwm_enable, double duty,
+                                          double freq, uint16_t pwm_number);
+MH_API uint16_t kar_hcmp_2d_get_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16_t* pwm_enable, double* duty,
+                                          double* freq, uint16_t* pwm_number);
+/* ---- end of two-axis high-speed compare ---- */
+
+/* ---- Compare FIFOs ----
+ * The compare FIFO of a coordinate system, fed by list segments that carry compare positions:
+ * each segment goes out in packets of 100 positions (every packet repeats the segment; the card
+ * runs it once, after the last), holding the card mutex "KarCard_MUTEX" from before the
+ * free-space check until the last packet is answered. More positions than the FIFO has free, more
+ * axes than a segment holds (19 for a line, 16 for an arc) or a missing array give 2 and nothing
+ * is sent; a failed free-space read ends the call with its status. The FIFOs of the high-speed
+ * compare units take packets of at most 300 (100 with a direction, 50 two-axis points); their
+ * table writers cut longer tables into packets after the same free-space check. */
+MH_API uint16_t kar_cmp_fifo_set_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
+/* enable 0xFFFF when the read fails; returns 0. */
+MH_API uint16_t kar_cmp_fifo_get_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
+MH_API uint16_t kar_cmp_fifo_get_state(uint16_t CardNo, uint16_t Crd, int32_t* value);
+MH_API uint16_t kar_cmp_fifo_clear_points(uint16_t CardNo, uint16_t Crd);
+MH_API uint16_t kar_cmp_fifo_set_config_params(uint16_t CardNo, uint16_t Crd, uint16_t Bitno, uint16_t On_Off,
+                                               uint16_t Io_Mode, double Time_Dist_Value, double ReverseTime);
+MH_API uint16_t kar_cmp_fifo_get_config_params(uint16_t CardNo, uint16_t Crd, uint16_t* Bitno, uint16_t* On_Off,
+                                               uint16_t* Io_Mode, double* Time_Dist_Value, double* ReverseTime);
+MH_API uint16_t kar_cmp_fifo_get_total_point(uint16_t CardNo, uint16_t Crd, int32_t* count);
+MH_API uint16_t kar_cmp_fifo_get_remain_point(uint16_t CardNo, uint16_t Crd, int32_t* count);
+MH_API uint16_t kar_cmp_fifo_get_trig_point(uint16_t CardNo, uint16_t Crd, int32_t* count);
+MH_API uint16_t kar_cmp_fifo_get_force_trig_point(uint16_t CardNo, uint16_t Crd, int32_t* count);
+MH_API uint16_t kar_cmp_fifo_set_hcmp2d_pos_ratio(uint16_t CardNo, uint16_t Crd, uint16_t hcmp2d, double xpos_ratio,
+                                                  double ypos_ratio);
+MH_API uint16_t kar_cmp_fifo_get_hcmp2d_pos_ratio(uint16_t CardNo, uint16_t Crd, uint16_t hcmp2d, double* xpos_ratio,
+                                                  double* ypos_ratio);
+MH_API uint16_t kar_cmp_fifo_get_fpga_receive_point(uint16_t CardNo, uint16_t cmp_no, uint32_t* receive_point);
+MH_API uint16_t kar_cmp_fifo_check_fpga_clear_status(uint16_t CardNo, uint16_t cmp_no, uint16_t* clr_status,
+                                                     int32_t* clr_point);
+/* AxisList and Target_Pos hold AxisNum entries. CmpPos holds CmpNum entries. */
+MH_API uint16_t kar_conti_line_add_cmp_fifo_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                 const uint16_t* AxisList, const double* Target_Pos,
+                                                 const double* CmpPos, uint16_t CmpNum, uint16_t posi_mode,
+                                                 int32_t mark);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. CmpPos holds CmpNum entries. */
+MH_API uint16_t kar_conti_arc_move_3points_add_cmp_fifo_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                             const uint16_t* AxisList, const double* Target_Pos,
+                                                             const double* Mid_Pos, int32_t Circle,
+                                                             const double* CmpPos, uint16_t CmpNum,
+                                                             uint16_t posi_mode, int32_t mark);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. CmpPos holds CmpNum entries. */
+MH_API uint16_t kar_conti_arc_move_center_add_cmp_fifo_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                            const uint16_t* AxisList, const double* Target_Pos,
+                                                            const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                            const double* CmpPos, uint16_t CmpNum, uint16_t posi_mode,
+                                                            int32_t mark);
+/* AxisList and Target_Pos hold AxisNum entries. CmpPos holds CmpNum entries. */
+MH_API uint16_t kar_conti_arc_move_radius_add_cmp_fifo_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                            const uint16_t* AxisList, const double* Target_Pos,
+                                                            double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                                            const double* CmpPos, uint16_t CmpNum, uint16_t posi_mode,
+                                                            int32_t mark);
+MH_API uint16_t kar_hcmp_fifo_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t fifo_mode);
+MH_API uint16_t kar_hcmp_fifo_get_mode(uint16_t CardNo, uint16_t hcmp, uint16_t* fifo_mode);
+/* remained_points holds 1 entries. */
+MH_API uint16_t kar_hcmp_fifo_get_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points);
+/* cmp_pos holds num entries. */
+MH_API uint16_t kar_hcmp_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos);
+/* cmp_pos holds num entries. */
+MH_API uint16_t kar_hcmp_fifo_add_point_dir_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos,
+                                                 int32_t dir);
+MH_API uint16_t kar_hcmp_fifo_clear_points(uint16_t CardNo, uint16_t hcmp);
+/* Under the card mutex; packets of 100 or 300 as the card takes them. cmp_pos holds num entries. */
+MH_API uint16_t kar_hcmp_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos);
+/* cmp_pos holds num entries. */
+MH_API uint16_t kar_hcmp_fifo_add_table_dir(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos,
+                                            int32_t dir);
+MH_API uint16_t kar_hcmp_2d_fifo_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t fifo_mode);
+MH_API uint16_t kar_hcmp_2d_fifo_get_mode(uint16_t CardNo, uint16_t hcmp, uint16_t* fifo_mode);
+/* remained_points holds 1 entries. */
+MH_API uint16_t kar_hcmp_2d_fifo_get_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points);
+/* x_cmp_pos, y_cmp_pos and cmp_outbit hold num entries. */
+MH_API uint16_t kar_hcmp_2d_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
+                                                const double* y_cmp_pos, const uint16_t* cmp_outbit);
+MH_API uint16_t kar_hcmp_2d_fifo_clear_points(uint16_t CardNo, uint16_t hcmp);
+/* Every point with output bit 0. x_cmp_pos and y_cmp_pos hold num entries. */
+MH_API uint16_t kar_hcmp_2d_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
+                                           const double* y_cmp_pos);
+/* x_cmp_pos, y_cmp_pos and cmp_outbit hold num entries. */
+MH_API uint16_t kar_hcmp_2d_fifo_add_table_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
+                                                const double* y_cmp_pos, const uint16_t* cmp_outbit);
+/* ---- end of compare FIFOs ---- */
 
 #endif

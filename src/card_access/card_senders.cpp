@@ -355,19 +355,6 @@ uint16_t card_query_id_text(CardContext* ctx, uint16_t id, char* out, uint32_t c
 
 
 
-uint32_t card_query_compare_points_runned_multi(CardContext* ctx, uint8_t unit) {
-    uint32_t v = 0;
-    const uint16_t status = card_query_id_u8_u32(ctx, 209, unit, &v);
-    return status != kCardOk ? status : v;
-}
-
-uint32_t card_query_compare_points_remained_multi(CardContext* ctx, uint8_t unit) {
-    uint16_t v = 0;
-    const uint16_t status = card_query_id_u8_u16(ctx, 210, unit, &v);
-    return status != kCardOk ? status : v;
-}
-
-
 uint16_t card_query_errcode(CardContext* ctx, uint8_t axis) {
     uint16_t v = 0;
     return card_query_id_u8_u16(ctx, 106, axis, &v) == kCardOk ? v : kErrcodeUnknown;

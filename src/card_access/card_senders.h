@@ -105,9 +105,6 @@ uint16_t card_query_id_text(CardContext* ctx, uint16_t id, char* out, uint32_t c
 
 
 // ---- axis and list commands (u8 axis, coordinate system or unit at 6) ----
-// 209 and 210: the status when it is not 0, else the value.
-uint32_t card_query_compare_points_runned_multi(CardContext* ctx, uint8_t unit);
-uint32_t card_query_compare_points_remained_multi(CardContext* ctx, uint8_t unit);
 uint16_t card_query_errcode(CardContext* ctx, uint8_t axis);             // 106; kErrcodeUnknown on failure
 uint16_t card_query_bus_errcode(CardContext* ctx, uint8_t port, uint16_t* out);  // 1010; out 0 on failure
 uint16_t card_query_axis_errcode(CardContext* ctx, uint16_t axis);       // 1031, from reply byte 16

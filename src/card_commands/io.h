@@ -427,3 +427,13 @@ uint16_t Conti_GetNodeDaFollowSpeed(card::CardContext* ctx, uint16_t crd, uint16
                                     DaFollowSpeed* f);
 
 }  // namespace mh::cardcmd
+
+namespace mh::cardcmd {
+
+// 505: one signal of the newer command set written by kind (6 RDY, 10 SEVON, 11 ERC, 12 CMP):
+// +6 kind, +7 axis, +8 level, a zero byte at 9.
+inline constexpr uint16_t kCmdWritePinSignal = 505;
+MH_CARD_SETTER(Io_WritePinSignal, kCmdWritePinSignal, 10, kStandard, (uint8_t, uint8_t, uint8_t), in(6, Wire::kU8, 0),
+               in(7, Wire::kU8, 1), in(8, Wire::kU8, 2));
+
+}  // namespace mh::cardcmd

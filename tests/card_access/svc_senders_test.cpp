@@ -9,6 +9,7 @@
 
 #include "card_access/card_senders.h"
 #include "card_access/card_status.h"
+#include "card_commands/compare.h"
 #include "svc_sim_card.h"
 
 using namespace mh::card;
@@ -265,11 +266,11 @@ TEST_F(CardSenders, ReleaseTextTagAndTheCompareQueryShareCommand210) {
     // The compare form: an 8-byte request with the unit byte.
     id.compare_remained[3] = 0x1234;
     identity_.set_identity(id);
-    EXPECT_EQ(card_query_compare_points_remained_multi(card(), 3), 0x1234u);
+    EXPECT_EQ(mh::cardcmd::Compare_MultiValue(card(), 210, 3), 0x1234u);
     EXPECT_EQ(last_request().bytes, (std::vector<uint8_t>{8, 0, 210, 0, 0, 0, 3, 0}));
     identity_.switch_off(210);
     EXPECT_EQ(card_release_has_p_tag(card()), -1);
-    EXPECT_EQ(card_query_compare_points_remained_multi(card(), 3), kCardUnknownCommand);
+    EXPECT_EQ(mh::cardcmd::Compare_MultiValue(card(), 210, 3), kCardUnknownCommand);
 }
 
 TEST_F(CardSenders, FixedQueriesOnFailureAndSpecialReplies) {
@@ -281,9 +282,9 @@ TEST_F(CardSenders, FixedQueriesOnFailureAndSpecialReplies) {
     uint16_t bus = 9;
     EXPECT_EQ(card_query_bus_errcode(card(), 1, &bus), kCardUnknownCommand);
     EXPECT_EQ(bus, 0);
-    EXPECT_EQ(card_query_compare_points_runned_multi(card(), 0), kCardUnknownCommand);
+    EXPECT_EQ(mh::cardcmd::Compare_MultiValue(card(), 209, 0), kCardUnknownCommand);
     answer(209, u32s({40000}));
-    EXPECT_EQ(card_query_compare_points_runned_multi(card(), 0), 40000u);
+    EXPECT_EQ(mh::cardcmd::Compare_MultiValue(card(), 209, 0), 40000u);
 }
 
 TEST_F(CardSenders, SynMove) {

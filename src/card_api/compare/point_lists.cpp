@@ -1,0 +1,320 @@
+// Compare point lists of the card interface: per axis (pulses on the older command set,
+// thousandths or f64 units on the newer ones), the multi-point compare and the card-wide
+// two-axis list (axis 255). The pulse exports route to the back-ends by command set; the unit
+// exports build the newer requests themselves.
+#include <cmath>
+
+#include "card_api/export_prelude.h"
+#include "card_commands/compare.h"
+#include "card_commands/values64.h"
+#include "card_models/compare_rules.h"
+#include "platform/numeric.h"
+
+namespace {
+
+namespace cc = mh::cardcmd;
+using mh::models::compare_card_bit_unlimited;
+using mh::models::compare_reader_axis_ok;
+
+constexpr uint16_t kNullOutput = 1;  // the extern current-point readers' answer for a null output
+constexpr double kMultiTimeMin = 0.001;
+constexpr uint32_t kTypeXd8153 = 0x8153;
+constexpr uint32_t kTypeXd9862 = 0x9862;
+
+bool older(const CardContext& c) { return route_of(c) == Route::kOlderSet; }
+
+// A position in units as i64 thousandths, rounded half away from zero; false when it does not fit.
+bool rounded_thousandths(double v, int64_t* out) { return mh::platform::checked_round_half_away(v * 1000.0, out); }
+bool truncated_thousandths(double v, int64_t* out) { return mh::platform::checked_trunc(v * 1000.0, out); }
+// Seconds as whole ms, at least 1; false when the time does not fit.
+bool multi_ms(double times, int32_t* ms) {
+    return std::isfinite(times) && mh::platform::checked_trunc((times < kMultiTimeMin ? kMultiTimeMin : times) * 1000.0, ms);
+}
+
+uint8_t u8(uint16_t v) { return static_cast<uint8_t>(v); }
+
+// A count of the point list read through `read` into *count: 2 for a bad axis or a null output,
+// the read's status when it fails (the count untouched).
+template <class Read>
+uint16_t read_count(uint16_t CardNo, uint16_t axis, int32_t* count, Read read) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!compare_reader_axis_ok(*c, axis) || count == nullptr) return kBadArgument;
+    uint32_t v = 0;
+    const uint16_t status = read(c, u8(axis), &v);
+    if (status == kOk) *count = static_cast<int32_t>(v);
+    return status;
+}
+uint16_t read_done(CardContext* c, uint8_t axis, uint32_t* v) { return cc::Compare_GetPointsRunned(c, axis, v); }
+uint16_t read_left(CardContext* c, uint8_t axis, uint32_t* v) {
+    uint16_t n = 0;
+    const uint16_t status = cc::Compare_GetPointsRemained(c, axis, &n);
+    *v = n;
+    return status;
+}
+
+// Both current points of the two-axis list in units: 467 on the platform, else 88 for axis 255
+// in thousandths.
+uint16_t extern_point_units(CardContext& c, double* pos) {
+    if (on_platform_7339(c)) return cc::Axis_ReadValues64(&c, cc::kCmdCompareCurrentPointExternUnit, 0, pos, 2);
+    int64_t p[2] = {};
+    const uint16_t status = cc::Compare_GetCurrentPointExtern(&c, cc::kCompareExternAxis, p);
+    if (status != kOk) return status;
+    pos[0] = static_cast<double>(p[0]) / 1000.0;
+    pos[1] = static_cast<double>(p[1]) / 1000.0;
+    return status;
+}
+
+bool pair_given(const void* a, const void* b, const void* c) { return a != nullptr && b != nullptr && c != nullptr; }
+
+}  // namespace
+
+// ---- axis lists ----
+
+MH_API uint16_t kar_compare_set_config(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t cmp_source) {
+    const uint16_t status = q7216_compare_config(CardNo, axis, enable, cmp_source);
+    KAR_LOG(status, "kar_compare_set_config:CardNo:%d,axis:%d,enable:%d,cmp_source:%d", CardNo, axis, enable,
+            cmp_source);
+    return status;
+}
+
+MH_API uint16_t kar_compare_get_config(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* cmp_source) {
+    const uint16_t status = q7216_compare_get_config(CardNo, axis, enable, cmp_source);
+    KAR_LOG(status, "kar_compare_get_config:CardNo:%d,axis:%d,enable:%d,cmp_source:%d", CardNo, axis,
+            log_out(enable), log_out(cmp_source));
+    return status;
+}
+
+MH_API uint16_t kar_compare_clear_points(uint16_t CardNo, uint16_t axis) {
+    const uint16_t status = q7216_compare_clear_points(CardNo, axis);
+    KAR_LOG(status, "kar_compare_clear_points:CardNo:%d,axis:%d", CardNo, axis);
+    return status;
+}
+
+MH_API uint16_t kar_compare_add_point(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
+                                      int32_t actpara) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return older(c) ? q7216_compare_add_point(CardNo, axis, pos, dir, action, actpara)
+                        : q9623_compare_add_point(CardNo, axis, pos, dir, action, actpara);
+    });
+    KAR_LOG(status, "kar_compare_add_point:CardNo:%d,axis:%d,pos:%d,dir:%d,action:%d,actpara:%d", CardNo, axis, pos,
+            dir, action, actpara);
+    return status;
+}
+
+MH_API uint16_t kar_compare_add_point_extend(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir,
+                                             uint16_t action, uint16_t para_num, const int64_t* para,
+                                             int32_t actpara) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!compare_reader_axis_ok(c, axis) || para_num > cc::kCompareExtendParams) return kBadArgument;
+        return cc::Compare_AddPointExtend(&c, u8(axis), pos, u8(para_num), para, u8(dir), u8(action), actpara);
+    });
+    KAR_LOG(status, "kar_compare_add_point_extend:CardNo:%d,axis:%d,pos:%d,dir:%d,action:%d,para_num:%d,actpara:%d",
+            CardNo, axis, pos, dir, action, para_num, actpara);
+    return status;
+}
+
+MH_API uint16_t kar_compare_add_point_XD(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
+                                         int32_t actpara, int32_t start_pos) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (on_platform_7339(c)) return kNotSupported;
+        const bool xd_card = c.m_dwCardType == kTypeXd8153 || c.m_dwCardType == kTypeXd9862;
+        if (!xd_card && !older(c)) return kNotSupported;
+        return q9862_compare_add_point_XD(CardNo, axis, pos, dir, action, actpara, start_pos);
+    });
+    KAR_LOG(status, "kar_compare_add_point:CardNo:%d,axis:%d,pos:%d,dir:%d,action:%d,actpara:%d,start_pos:%d",
+            CardNo, axis, pos, dir, action, actpara, start_pos);
+    return status;
+}
+
+MH_API uint16_t kar_compare_add_point_cycle(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, int32_t bitno,
+                                            int32_t cycle, uint16_t level) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (older(c)) return kNotSupported;
+        return q9623_compare_add_point_new(CardNo, axis, pos, dir, bitno, cycle, level);
+    });
+    KAR_LOG(status, "kar_compare_add_point_cycle:CardNo:%d,axis:%d,pos:%d,dir:%d,bitno:%d,cycle:%d,level:%d", CardNo,
+            axis, pos, dir, bitno, cycle, level);
+    return status;
+}
+
+MH_API uint16_t kar_compare_add_point_cycle_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t dir,
+                                                 int32_t bitno, int32_t cycle, uint16_t level) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (older(c)) return kNotSupported;
+        int64_t p = 0;
+        if (!truncated_thousandths(pos, &p)) return kBadArgument;
+        return cc::Compare_AddPointCycle(&c, u8(axis), p, u8(dir), bitno, cycle, u8(level));
+    });
+    KAR_LOG(status, "kar_compare_add_point_cycle_unit:CardNo:%d,axis:%d,pos:%f,dir:%d,bitno:%d,cycle:%d,level:%d",
+            CardNo, axis, pos, dir, bitno, cycle, level);
+    return status;
+}
+
+MH_API uint16_t kar_compare_add_point_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t dir, uint16_t action,
+                                           int32_t actpara) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    int32_t bit = 0;
+    if (!compare_reader_axis_ok(*c, axis) || !std::isfinite(pos) ||
+        !compare_card_bit_unlimited(action, actpara, false, &bit))
+        return kBadArgument;
+    return cc::Compare_AddPointUnit(c, u8(axis), pos, bit, u8(dir), u8(action));
+}
+
+MH_API uint16_t kar_compare_get_current_point(uint16_t CardNo, uint16_t axis, int32_t* pos) {
+    return q7216_compare_get_current_point(CardNo, axis, pos);
+}
+
+MH_API uint16_t kar_compare_get_current_point_unit(uint16_t CardNo, uint16_t axis, double* pos) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!compare_reader_axis_ok(*c, axis) || pos == nullptr) return kBadArgument;
+    return cc::Axis_ReadF64(c, cc::kCmdCompareCurrentPointUnit, axis, pos);
+}
+
+MH_API uint16_t kar_compare_get_points_runned(uint16_t CardNo, uint16_t axis, int32_t* count) {
+    return read_count(CardNo, axis, count, read_done);
+}
+
+MH_API uint16_t kar_compare_get_points_remained(uint16_t CardNo, uint16_t axis, int32_t* count) {
+    return read_count(CardNo, axis, count, read_left);
+}
+
+// ---- multi-point compare ----
+
+MH_API uint16_t kar_compare_set_config_multi(uint16_t CardNo, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
+    return q7216_compare_config_multi(CardNo, a, b, c, d);
+}
+
+MH_API uint16_t kar_compare_get_config_multi(uint16_t CardNo, uint16_t a, uint16_t* b, uint16_t* c, uint16_t* d) {
+    return q7216_compare_get_config_multi(CardNo, a, b, c, d);
+}
+
+MH_API uint16_t kar_compare_add_point_multi(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir,
+                                            uint16_t action, int32_t actpara, double times) {
+    const uint16_t status = q7216_compare_add_point_multi(CardNo, axis, pos, dir, action, actpara, times);
+    KAR_LOG(status, "q7216_compare_add_point_multi:CardNo:%d,axis:%d,pos:%d,dir:%d,action:%d,actpara:%d,times:%f",
+            CardNo, axis, pos, dir, action, actpara, times);
+    return status;
+}
+
+MH_API uint16_t kar_compare_add_point_multi_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t dir,
+                                                 uint16_t action, int32_t actpara, double times) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        int32_t bit = 0, ms = 0;
+        if (!std::isfinite(pos) || !multi_ms(times, &ms) || !compare_card_bit_unlimited(action, actpara, true, &bit))
+            return kBadArgument;
+        return cc::Compare_AddMultiPointUnit(&c, u8(axis), pos, bit, u8(dir), u8(action), ms);
+    });
+    KAR_LOG(status, "q7216_compare_add_point_multi:CardNo:%d,axis:%d,pos:%f,dir:%d,action:%d,actpara:%d,times:%f",
+            CardNo, axis, pos, dir, action, actpara, times);
+    return status;
+}
+
+// ---- the two-axis list ----
+
+MH_API uint16_t kar_compare_set_config_extern(uint16_t CardNo, uint16_t enable, uint16_t cmp_source) {
+    const uint16_t status = q7216_compare_config(CardNo, kAllAxes, enable, cmp_source);
+    KAR_LOG(status, "kar_compare_set_config_extern:CardNo:%d,enable:%d,cmp_source:%d", CardNo, enable, cmp_source);
+    return status;
+}
+
+MH_API uint16_t kar_compare_get_config_extern(uint16_t CardNo, uint16_t* enable, uint16_t* cmp_source) {
+    const uint16_t status = q7216_compare_get_config(CardNo, kAllAxes, enable, cmp_source);
+    KAR_LOG(status, "kar_compare_get_config_extern:CardNo:%d,enable:%d,cmp_source:%d", CardNo, log_out(enable),
+            log_out(cmp_source));
+    return status;
+}
+
+MH_API uint16_t kar_compare_clear_points_extern(uint16_t CardNo) {
+    const uint16_t status = q7216_compare_clear_points(CardNo, kAllAxes);
+    KAR_LOG(status, "kar_compare_clear_points_extern:CardNo:%d", CardNo);
+    return status;
+}
+
+MH_API uint16_t kar_compare_add_point_extern(uint16_t CardNo, const uint16_t* axis, const int32_t* pos,
+                                             const uint16_t* dir, uint16_t action, int32_t actpara) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!pair_given(axis, pos, dir) || axis[0] == axis[1]) return kBadArgument;
+        return older(c) ? q7216_compare_add_point_ex(CardNo, axis, pos, dir, action, actpara)
+                        : q9623_compare_add_point_ex(CardNo, axis, pos, dir, action, actpara);
+    });
+    KAR_LOG(status, "kar_compare_add_point_extern:CardNo:%d,axis0:%d,axis1:%d,pos0:%d,pos1:%d,action:%d,actpara:%d",
+            CardNo, log_elem(axis, 0), log_elem(axis, 1), log_elem(pos, 0), log_elem(pos, 1), action, actpara);
+    return status;
+}
+
+MH_API uint16_t kar_compare_add_point_extern_unit(uint16_t CardNo, const uint16_t* axis, const double* pos,
+                                                  const uint16_t* dir, uint16_t action, int32_t actpara) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!pair_given(axis, pos, dir) || !mh::platform::all_finite({pos[0], pos[1]})) return kBadArgument;
+    const uint8_t a[2] = {u8(axis[0]), u8(axis[1])};
+    const uint8_t d[2] = {u8(dir[0]), u8(dir[1])};
+    if (on_platform_7339(*c)) {
+        // The platform takes f64 units and is not logged.
+        int32_t bit = 0;
+        if (!axis_valid(*c, axis[0]) || !axis_valid(*c, axis[1]) ||
+            !compare_card_bit_unlimited(action, actpara, false, &bit))
+            return kBadArgument;
+        return cc::Compare_AddPointExternUnit(c, a, pos, bit, d, u8(action));
+    }
+    uint16_t status = kBadArgument;
+    int64_t p[2] = {};
+    if (axis[0] != axis[1] && rounded_thousandths(pos[0], &p[0]) && rounded_thousandths(pos[1], &p[1]))
+        status = cc::Compare_AddPointExtern(c, a, p, actpara, d, u8(action));
+    KAR_LOG(status, "kar_compare_add_point_extern_unit:CardNo:%d,axis0:%d,axis1:%d,pos0:%f,pos1:%f,action:%d,"
+            "actpara:%d", CardNo, axis[0], axis[1], pos[0], pos[1], action, actpara);
+    return status;
+}
+
+MH_API uint16_t kar_compare_add_point_cycle_2d(uint16_t CardNo, const uint16_t* axis, const double* pos,
+                                               const uint16_t* dir, int32_t bitno, int32_t cycle, uint16_t level) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        int64_t p[2] = {};
+        if (!pair_given(axis, pos, dir) || axis[0] == axis[1] || !rounded_thousandths(pos[0], &p[0]) ||
+            !rounded_thousandths(pos[1], &p[1]) || bitno < 0 || bitno > UINT16_MAX)
+            return kBadArgument;
+        const uint8_t a[2] = {u8(axis[0]), u8(axis[1])};
+        const uint8_t d[2] = {u8(dir[0]), u8(dir[1])};
+        return cc::Compare_AddPointCycle2d(&c, a, p, d, u8(level), static_cast<uint16_t>(bitno), cycle);
+    });
+    KAR_LOG(status, "kar_compare_add_point_extern_cycle:CardNo:%d,axis0:%d,axis1:%d,pos0:%f,pos1:%f,bitno:%d,"
+            "cycle:%d,level:%d", CardNo, log_elem(axis, 0), log_elem(axis, 1), log_elem(pos, 0), log_elem(pos, 1),
+            bitno, cycle, level);
+    return status;
+}
+
+MH_API uint16_t kar_compare_get_current_point_extern_unit(uint16_t CardNo, double* pos) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (pos == nullptr) return kNullOutput;
+    return extern_point_units(*c, pos);
+}
+
+MH_API uint16_t kar_compare_get_current_point_extern(uint16_t CardNo, int32_t* pos) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (older(*c)) return q7216_compare_get_current_point(CardNo, kAllAxes, pos);
+    if (pos == nullptr) return kNullOutput;
+    double units[2] = {};
+    const uint16_t status = extern_point_units(*c, units);
+    if (status != kOk) return status;
+    pos[0] = mh::card::truncate_to_i32(units[0]);
+    pos[1] = mh::card::truncate_to_i32(units[1]);
+    return status;
+}
+
+MH_API uint16_t kar_compare_get_points_runned_extern(uint16_t CardNo, int32_t* count) {
+    return read_count(CardNo, kAllAxes, count, read_done);
+}
+
+MH_API uint16_t kar_compare_get_points_remained_extern(uint16_t CardNo, int32_t* count) {
+    return read_count(CardNo, kAllAxes, count, read_left);
+}
+
+MH_API uint32_t kar_compare_get_state_extern(uint16_t CardNo) {
+    if (card_ctx(CardNo) == nullptr) return 0;
+    return q7216_compare_get_points_remained(CardNo, kAllAxes);
+}

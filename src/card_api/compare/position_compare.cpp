@@ -1,0 +1,364 @@
+// Single-axis position compare of the card interface: the one-point compare and the CMP pin,
+// the high-speed compare units in pulses (through the back-ends) and in units (the newer
+// requests), linear runs streamed under the card mutex, and the small related settings: the
+// overlap configuration, PSO delay, gap-compare spacing, logic analyzer and command position.
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "card_access/card_params.h"
+#include "card_api/export_prelude.h"
+#include "card_commands/compare.h"
+#include "card_commands/values64.h"
+#include "card_models/compare_rules.h"
+#include "platform/numeric.h"
+
+namespace {
+
+namespace cc = mh::cardcmd;
+
+constexpr uint16_t kHcmpUnits = 6;
+constexpr uint16_t kParamCmpAxis = 90;
+constexpr uint16_t kParamCmpTime = 82;
+constexpr uint16_t kParamCmpSource = 76;
+constexpr uint16_t kParamCmpLogic = 77;
+constexpr uint16_t kParamLinerCount = 114;
+constexpr uint16_t kParamAnalyzerStart = 247;
+constexpr uint16_t kParamAnalyzerCounter = 248;
+constexpr uint16_t kParamOverlap1 = 249;
+constexpr uint16_t kParamOverlap2 = 250;
+constexpr uint16_t kParamOverlap3 = 251;
+constexpr uint16_t kParamPsoDelay = 513;
+constexpr uint16_t kParamGapSpace = 514;
+
+bool hcmp_valid(uint16_t hcmp) { return hcmp < kHcmpUnits; }
+uint8_t u8(uint16_t v) { return static_cast<uint8_t>(v); }
+
+template <class... Steps>
+uint16_t in_order(Steps&&... steps) {
+    return mh::models::compare_in_order(std::forward<Steps>(steps)...);
+}
+uint16_t read_u8(CardContext& c, uint16_t id, uint16_t index, uint16_t* out) {
+    return mh::models::compare_read_u8(&c, id, index, out);
+}
+uint16_t read_u16(CardContext& c, uint16_t id, uint16_t index, uint16_t* out) {
+    return mh::models::compare_read_u16(&c, id, index, out);
+}
+uint16_t read_i32(CardContext& c, uint16_t id, uint16_t index, int32_t* out) {
+    return mh::models::compare_read_i32(&c, id, index, out);
+}
+
+// The three f64 of 472 (current point, remained points, state) into the caller's outputs.
+uint16_t state_unit(CardContext& c, uint16_t hcmp, int32_t* remained, double* current, int32_t* state) {
+    double v[3] = {};
+    const uint16_t s = cc::Axis_ReadValues64(&c, cc::kCmdHcmpStateUnit, hcmp, v, 3);
+    if (s != kOk) return s;
+    if (current != nullptr) *current = v[0];
+    if (remained != nullptr) *remained = mh::card::truncate_to_i32(v[1]);
+    if (state != nullptr) *state = mh::card::truncate_to_i32(v[2]);
+    return s;
+}
+
+}  // namespace
+
+// ---- one-point compare and CMP pin ----
+
+MH_API uint16_t kar_set_cmp_config(uint16_t CardNo, uint16_t axis, int32_t cmp_pos, uint16_t cmp_source,
+                                   uint16_t cmp_logic) {
+    const uint16_t status = q7216_set_cmp_config(CardNo, axis, cmp_pos, cmp_source, cmp_logic);
+    KAR_LOG(status, "kar_set_cmp_config:CardNo:%d,axis:%d,cmp_pos:%d,cmp_source:%d,cmp_logic:%d", CardNo, axis,
+            cmp_pos, cmp_source, cmp_logic);
+    return status;
+}
+MH_API uint16_t kar_get_cmp_config(uint16_t CardNo, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
+                                   uint16_t* cmp_logic) {
+    const uint16_t status = q7216_get_cmp_config(CardNo, axis, cmp_pos, cmp_source, cmp_logic);
+    KAR_LOG(status, "kar_get_cmp_config:CardNo:%d,axis:%d,cmp_pos:%d,cmp_source:%d,cmp_logic:%d", CardNo, axis,
+            log_out(cmp_pos), log_out(cmp_source), log_out(cmp_logic));
+    return status;
+}
+MH_API uint16_t kar_set_cmp_enable(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_enable) {
+    const uint16_t status = q7216_config_CMP_PIN(CardNo, hcmp, cmp_enable);
+    KAR_LOG(status, "kar_set_cmp_enable:CardNo:%d,hcmp:%d,cmp_enable:%d", CardNo, hcmp, cmp_enable);
+    return status;
+}
+MH_API uint16_t kar_get_cmp_enable(uint16_t CardNo, uint16_t hcmp, uint16_t* cmp_enable) {
+    const uint16_t status = q7216_get_config_CMP_PIN(CardNo, hcmp, cmp_enable);
+    KAR_LOG(status, "kar_get_cmp_enable:CardNo:%d,hcmp:%d,cmp_enable:%d", CardNo, hcmp, log_out(cmp_enable));
+    return status;
+}
+MH_API uint16_t kar_set_HCMP_Enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
+    return q7216_config_CMP_PIN(CardNo, axis, enable);
+}
+MH_API uint16_t kar_get_HCMP_Enable(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
+    return q7216_get_config_CMP_PIN(CardNo, axis, enable);
+}
+MH_API uint16_t kar_set_HCMP_Mode(uint16_t CardNo, uint16_t axis, uint16_t CmpAxis, uint16_t CmpMode,
+                                  uint16_t CmpSource, int32_t CmpTime) {
+    return q7216_set_cmp_config_extern(CardNo, axis, CmpAxis, CmpMode, CmpSource, CmpTime);
+}
+MH_API uint16_t kar_get_HCMP_Mode(uint16_t CardNo, uint16_t axis, uint16_t* CmpAxis, uint16_t* CmpMode,
+                                  uint16_t* CmpSource, int32_t* CmpTime) {
+    return q7216_get_cmp_config_extern(CardNo, axis, CmpAxis, CmpMode, CmpSource, CmpTime);
+}
+MH_API uint16_t kar_HCMP_FifoTable(uint16_t CardNo, uint16_t axis, int32_t count, const int32_t* table) {
+    return q7216_CmpFifoTable(CardNo, axis, count, table);
+}
+MH_API uint16_t kar_set_HCMP_LinerPara(uint16_t CardNo, uint16_t axis, int32_t first, int32_t second) {
+    return q7216_set_CmpLiner(CardNo, axis, first, second);
+}
+MH_API uint16_t kar_read_cmp_pin(uint16_t CardNo, uint16_t axis) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    return newer_set(*c) ? q9623_read_CMP_PIN(CardNo, axis) : q7216_read_CMP_PIN(CardNo, axis);
+}
+MH_API uint16_t kar_write_cmp_pin(uint16_t CardNo, uint16_t axis, uint16_t on_off) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    return newer_set(*c) ? q9623_write_CMP_PIN(CardNo, axis, on_off) : q7216_write_CMP_PIN(CardNo, axis, on_off);
+}
+
+// ---- high-speed compare, pulses ----
+
+MH_API uint16_t kar_hcmp_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_mode) {
+    const uint16_t status = q7216_hcmp_set_mode(CardNo, hcmp, cmp_mode);
+    KAR_LOG(status, "kar_hcmp_set_mode:CardNo:%d,hcmp:%d,cmp_mode:%d", CardNo, hcmp, cmp_mode);
+    return status;
+}
+MH_API uint16_t kar_hcmp_get_mode(uint16_t CardNo, uint16_t hcmp, uint16_t* cmp_mode) {
+    const uint16_t status = q7216_hcmp_get_mode(CardNo, hcmp, cmp_mode);
+    KAR_LOG(status, "kar_hcmp_get_mode:CardNo:%d,hcmp:%d,cmp_mode:%d", CardNo, hcmp, log_out(cmp_mode));
+    return status;
+}
+MH_API uint16_t kar_hcmp_set_config(uint16_t CardNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
+                                    uint16_t cmp_logic, int32_t time) {
+    const uint16_t status = q7216_hcmp_set_config(CardNo, hcmp, axis, cmp_source, cmp_logic, time);
+    KAR_LOG(status, "kar_hcmp_set_config:CardNo:%d,hcmp:%d,axis:%d,cmp_source:%d,cmp_logic:%d,time:%d", CardNo, hcmp,
+            axis, cmp_source, cmp_logic, time);
+    return status;
+}
+MH_API uint16_t kar_hcmp_get_config(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
+                                    uint16_t* cmp_logic, int32_t* time) {
+    const uint16_t status = q7216_hcmp_get_config(CardNo, hcmp, axis, cmp_source, cmp_logic, time);
+    KAR_LOG(status, "kar_hcmp_get_config:CardNo:%d,hcmp:%d,axis:%d,cmp_source:%d,cmp_logic:%d,time:%d", CardNo, hcmp,
+            log_out(axis), log_out(cmp_source), log_out(cmp_logic), log_out(time));
+    return status;
+}
+MH_API uint16_t kar_hcmp_set_config_extern(uint16_t CardNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
+                                           uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time) {
+    const uint16_t status = q7216_hcmp_set_config_ex(CardNo, hcmp, axis, cmp_source, cmp_logic, cmp_mode, dist, time);
+    KAR_LOG(status,
+            "q7216_hcmp_set_config_ex:CardNo:%d,hcmp:%d,axis:%d,cmp_source:%d,cmp_logic:%d,cmp_mode:%d,dist:%d,time:%d",
+            CardNo, hcmp, axis, cmp_source, cmp_logic, cmp_mode, dist, time);
+    return status;
+}
+MH_API uint16_t kar_hcmp_get_config_extern(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
+                                           uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time) {
+    const uint16_t status = q7216_hcmp_get_config_ex(CardNo, hcmp, axis, cmp_source, cmp_logic, cmp_mode, dist, time);
+    KAR_LOG(status,
+            "q7216_hcmp_get_config_ex:CardNo:%d,hcmp:%d,axis:%d,cmp_source:%d,cmp_logic:%d,cmp_mode:%d,dist:%d,time:%d",
+            CardNo, hcmp, log_out(axis), log_out(cmp_source), log_out(cmp_logic), log_out(cmp_mode), log_out(dist),
+            log_out(time));
+    return status;
+}
+MH_API uint16_t kar_hcmp_add_point(uint16_t CardNo, uint16_t hcmp, int32_t cmp_pos) {
+    const uint16_t status = q7216_hcmp_add_point(CardNo, hcmp, cmp_pos);
+    KAR_LOG(status, "kar_hcmp_add_point:CardNo:%d,hcmp:%d,cmp_pos:%d", CardNo, hcmp, cmp_pos);
+    return status;
+}
+MH_API uint16_t kar_hcmp_set_liner(uint16_t CardNo, uint16_t hcmp, int32_t Increment, int32_t Count) {
+    const uint16_t status = q7216_hcmp_set_liner(CardNo, hcmp, Increment, Count);
+    KAR_LOG(status, "kar_hcmp_set_liner:CardNo:%d,hcmp:%d,Increment:%d,Count:%d", CardNo, hcmp, Increment, Count);
+    return status;
+}
+MH_API uint16_t kar_hcmp_get_liner(uint16_t CardNo, uint16_t hcmp, int32_t* Increment, int32_t* Count) {
+    const uint16_t status = q7216_hcmp_get_liner(CardNo, hcmp, Increment, Count);
+    KAR_LOG(status, "kar_hcmp_get_liner:CardNo:%d,hcmp:%d,Increment:%d,Count:%d", CardNo, hcmp, log_out(Increment),
+            log_out(Count));
+    return status;
+}
+MH_API uint16_t kar_hcmp_get_current_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points,
+                                           int32_t* current_point, int32_t* current_state) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    return by_route(
+        route_of(*c),
+        [&] {
+            double current = 0;
+            const uint16_t s = state_unit(*c, hcmp, remained_points, &current, current_state);
+            if (s == kOk && current_point != nullptr) *current_point = mh::card::truncate_to_i32(current);
+            return s;
+        },
+        [&] { return q9623_hcmp_get_current_state(CardNo, hcmp, remained_points, current_point, current_state); },
+        [&] { return q7216_hcmp_get_current_state(CardNo, hcmp, remained_points, current_point, current_state); });
+}
+MH_API uint16_t kar_hcmp_clear_points(uint16_t CardNo, uint16_t hcmp) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (newer_set(*c)) return q9623_hcmp_clear_points(CardNo, hcmp);
+    uint16_t status = q9623_hcmp_clear_points(CardNo, hcmp);
+    if (status == kNotSupported) status = q7216_hcmp_clear_points(CardNo, hcmp);
+    KAR_LOG(status, "kar_hcmp_clear_points:CardNo:%d,hcmp:%d", CardNo, hcmp);
+    return status;
+}
+
+// ---- high-speed compare, units ----
+
+MH_API uint16_t kar_hcmp_add_point_unit(uint16_t CardNo, uint16_t hcmp, double cmp_pos) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!std::isfinite(cmp_pos)) return kBadArgument;
+    return cc::Axis_WriteF64(c, cc::kCmdHcmpAddPointUnit, hcmp, cmp_pos);
+}
+MH_API uint16_t kar_hcmp_set_liner_unit(uint16_t CardNo, uint16_t hcmp, double Increment, int32_t Count) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!hcmp_valid(hcmp) || Count < 0 || !std::isfinite(Increment)) return kBadArgument;
+    return in_order([&] { return cc::Axis_WriteF64(c, cc::kCmdHcmpSetLinerUnit, hcmp, Increment); },
+                    [&] { return mh::card::MSetting_SetParamI32(c, kParamLinerCount, hcmp, Count); });
+}
+MH_API uint16_t kar_hcmp_get_liner_unit(uint16_t CardNo, uint16_t hcmp, double* Increment, int32_t* Count) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr || !hcmp_valid(hcmp)) return kBadArgument;
+    double inc = 0;
+    return in_order(
+        [&] {
+            const uint16_t s = cc::Axis_ReadF64(c, cc::kCmdHcmpGetLinerUnit, hcmp, &inc);
+            if (s == kOk && Increment != nullptr) *Increment = inc;
+            return s;
+        },
+        [&] {
+            uint16_t n = 0;
+            const uint16_t s = read_u16(*c, kParamLinerCount, hcmp, &n);
+            if (s == kOk && Count != nullptr) *Count = n;
+            return s;
+        });
+}
+MH_API uint16_t kar_hcmp_get_current_state_unit(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points,
+                                                double* current_point, int32_t* current_state) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr || !hcmp_valid(hcmp)) return kBadArgument;
+    return state_unit(*c, hcmp, remained_points, current_point, current_state);
+}
+MH_API uint16_t kar_hcmp_add_linear_unit(uint16_t CardNo, uint16_t hcmp, int32_t count, const KarHcmpLinearRun* runs) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const CardMutexHold hold = hold_card_mutex();
+    uint16_t status = kOk;
+    if (count > 0) {
+        if (runs == nullptr) {
+            status = kBadArgument;
+        } else {
+            status = cc::Compare_AddHcmpLinearRuns(c, hcmp, static_cast<uint32_t>(count), runs,
+                                                   [](const void* records, uint32_t i) {
+                                                       const KarHcmpLinearRun& r =
+                                                           static_cast<const KarHcmpLinearRun*>(records)[i];
+                                                       return cc::HcmpLinearRun{r.start, r.increment, r.count};
+                                                   });
+        }
+    }
+    KAR_LOG(status, "kar_hcmp_add_linear_unit:CardNo:%d,hcmp:%d,count:%d", CardNo, hcmp, count);
+    return status;
+}
+
+// ---- related settings ----
+
+MH_API uint16_t kar_hcmp_set_config_overlap(uint16_t CardNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
+                                            uint16_t cmp_logic, int32_t time, uint16_t overlap1, uint16_t overlap2,
+                                            uint16_t overlap3) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr || !axis_valid(*c, axis) || !hcmp_valid(hcmp)) return kBadArgument;
+    using mh::card::MSetting_SetParamI32;
+    using mh::card::MSetting_SetParamU16;
+    using mh::card::MSetting_SetParamU8;
+    return in_order([&] { return MSetting_SetParamU8(c, kParamCmpAxis, hcmp, u8(axis)); },
+                    [&] { return MSetting_SetParamI32(c, kParamCmpTime, hcmp, time); },
+                    [&] { return MSetting_SetParamU8(c, kParamCmpSource, hcmp, u8(cmp_source)); },
+                    [&] { return MSetting_SetParamU8(c, kParamCmpLogic, hcmp, u8(cmp_logic)); },
+                    [&] { return MSetting_SetParamU16(c, kParamOverlap1, hcmp, overlap1); },
+                    [&] { return MSetting_SetParamU16(c, kParamOverlap2, hcmp, overlap2); },
+                    [&] { return MSetting_SetParamU16(c, kParamOverlap3, hcmp, overlap3); });
+}
+MH_API uint16_t kar_hcmp_get_config_overlap(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
+                                            uint16_t* cmp_logic, int32_t* time, uint16_t* overlap1,
+                                            uint16_t* overlap2, uint16_t* overlap3) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr || !hcmp_valid(hcmp)) return kBadArgument;
+    read_u8(*c, kParamCmpAxis, hcmp, axis);
+    read_i32(*c, kParamCmpTime, hcmp, time);
+    read_u8(*c, kParamCmpSource, hcmp, cmp_source);
+    read_u8(*c, kParamCmpLogic, hcmp, cmp_logic);
+    read_u16(*c, kParamOverlap1, hcmp, overlap1);
+    read_u16(*c, kParamOverlap2, hcmp, overlap2);
+    read_u16(*c, kParamOverlap3, hcmp, overlap3);
+    return kOk;
+}
+MH_API uint16_t kar_set_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t delay_cycle) {
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return mh::card::MSetting_SetParamI32(&c, kParamPsoDelay, axis, delay_cycle); });
+    KAR_LOG(status, "kar_set_pso_output_delay:CardNo:%d,axis:%d,delay_cycle:%d", CardNo, axis, delay_cycle);
+    return status;
+}
+MH_API uint16_t kar_get_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t* delay_cycle) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (delay_cycle == nullptr) return kBadArgument;
+        return read_i32(c, kParamPsoDelay, axis, delay_cycle);
+    });
+    KAR_LOG(status, "kar_get_pso_output_delay:CardNo:%d,axis:%d,delay_cycle:%d", CardNo, axis, log_out(delay_cycle));
+    return status;
+}
+MH_API uint16_t kar_set_gap_cmp_space(uint16_t CardNo, uint16_t crd, double space) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!std::isfinite(space)) return kBadArgument;
+        return mh::card::MSetting_SetParamF32(&c, kParamGapSpace, crd, static_cast<float>(space));
+    });
+    KAR_LOG(status, "kar_set_pso_output_delay:CardNo:%d,crd:%d,space:%f", CardNo, crd, space);
+    return status;
+}
+MH_API uint16_t kar_get_gap_cmp_space(uint16_t CardNo, uint16_t crd, double* space) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (space == nullptr) return kBadArgument;
+        *space = 0;
+        double v = 0;
+        const uint16_t s = mh::card::MSetting_ReadParamF32(&c, kParamGapSpace, crd, &v);
+        if (s == kOk) *space = v;
+        return s;
+    });
+    KAR_LOG(status, "kar_get_gap_cmp_space:CardNo:%d,crd:%d,space:%f", CardNo, crd, log_out(space));
+    return status;
+}
+MH_API uint16_t kar_set_logic_analyzer_config(uint16_t CardNo, uint16_t channel, int32_t SampleFre,
+                                              int32_t SampleDepth, uint16_t SampleMode) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return cc::Diag_SetLogicAnalyzerConfig(&c, u8(channel), SampleFre, SampleDepth, u8(SampleMode));
+    });
+    KAR_LOG(status, "kar_set_logic_analyzer_config:CardNo:%d,channel:%d,SampleFre:%d,SampleDepth:%d,SampleMode:%d",
+            CardNo, channel, SampleFre, SampleDepth, SampleMode);
+    return status;
+}
+MH_API uint16_t kar_start_logic_analyzer(uint16_t CardNo, uint16_t channel, uint16_t enable) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return mh::card::MSetting_SetParamU8(&c, kParamAnalyzerStart, channel, u8(enable));
+    });
+    KAR_LOG(status, "kar_start_logic_analyzer:CardNo:%d,channel:%d,enable:%d", CardNo, channel, enable);
+    return status;
+}
+MH_API uint16_t kar_get_logic_analyzer_counter(uint16_t CardNo, uint16_t channel, int32_t* counter) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (counter == nullptr) return kBadArgument;
+        int32_t v = 0;
+        *counter = mh::card::MSetting_ReadParamI32(&c, kParamAnalyzerCounter, channel, &v) == kOk ? v : -1;
+        return kOk;
+    });
+    KAR_LOG_WHEN_ENABLED(status, "kar_get_logic_analyzer_counter:CardNo:%d,channel:%d,counter:%d", CardNo, channel,
+                         log_out(counter));
+    return status;
+}
+MH_API uint16_t kar_get_cmd_position(uint16_t CardNo, uint16_t axis, double* pos) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (pos == nullptr) return kBadArgument;
+        return cc::Axis_ReadF64(&c, cc::kCmdCommandPosition, axis, pos);
+    });
+    KAR_LOG(status, "kar_get_cmd_position:CardNo:%d,axis:%d,pos:%f", CardNo, axis, log_out(pos));
+    return status;
+}

@@ -1,0 +1,70 @@
+#include "card_commands/latch.h"
+
+#include <algorithm>
+
+#include "card_access/card_transact.h"
+#include "card_access/command_set.h"
+#include "card_access/packet_codec.h"
+
+namespace mh::cardcmd {
+
+using card::CardContext;
+using card::kCardOk;
+
+namespace {
+
+uint8_t flag_of(CardContext* ctx, uint16_t command, uint8_t axis) {
+    uint8_t v = 0;
+    const Value args[] = {axis};
+    const OutRef outs[] = {&v};
+    return run_layout_as(ctx, Latch_QueryFlag_layout, command, args, outs) == kCardOk ? v : 0;
+}
+
+int64_t value_of(CardContext* ctx, uint16_t command, uint8_t axis) {
+    const Value args[] = {axis};
+    if (card::card_newer_by_type_or_info(*ctx)) {
+        int64_t v = 0;
+        const OutRef outs[] = {&v};
+        return run_layout_as(ctx, Latch_ValueNewer_layout, command, args, outs) == kCardOk ? v : 0;
+    }
+    int32_t v = 0;
+    const OutRef outs[] = {&v};
+    return run_layout_as(ctx, Latch_ValueOlder_layout, command, args, outs) == kCardOk ? v : 0;
+}
+
+}  // namespace
+
+uint8_t Latch_GetHomeLatchFlag(CardContext* ctx, uint8_t axis) { return flag_of(ctx, kCmdHomeLatchFlag, axis); }
+uint8_t Latch_GetEzLatchFlag(CardContext* ctx, uint8_t axis) { return flag_of(ctx, kCmdEzLatchFlag, axis); }
+uint8_t Latch_GetCounterFlag(CardContext* ctx, uint8_t axis) { return flag_of(ctx, kCmdCounterFlag, axis); }
+int64_t Latch_GetHomeLatchValue(CardContext* ctx, uint8_t axis) { return value_of(ctx, kCmdHomeLatchValue, axis); }
+int64_t Latch_GetEzLatchValue(CardContext* ctx, uint8_t axis) { return value_of(ctx, kCmdEzLatchValue, axis); }
+
+int32_t Latch_GetLatchValue(CardContext* ctx, uint8_t axis) {
+    int32_t v = 0;
+    const Value args[] = {axis};
+    const OutRef outs[] = {&v};
+    return run_layout(ctx, Latch_ValueI32_layout, args, outs) == kCardOk ? v : 0;
+}
+
+uint16_t Latch_GetLatchValueWide(CardContext* ctx, uint8_t axis, int64_t* values, uint32_t capacity) {
+    constexpr size_t kValuesAt = 12;
+    if (values == nullptr || capacity == 0) return card::kCardBadArgument;
+    card::Request<> request(kCmdLatchValue, 8);
+    request.u8(6, axis);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    if (axis != kLatchAllAxes) {
+        if (!r.has(kValuesAt, 8)) return card::kCardBadReplyLength;
+        values[0] = r.i64(kValuesAt);
+        return kCardOk;
+    }
+    const size_t axes = std::min<size_t>(ctx->m_byAxisNum, static_cast<size_t>(card::kMaxAxes));
+    const size_t n = r.clamp_count(axes, kValuesAt, 8, capacity);
+    for (size_t i = 0; i < n; ++i) values[i] = r.i64(kValuesAt + 8 * i);
+    return kCardOk;
+}
+
+}  // namespace mh::cardcmd

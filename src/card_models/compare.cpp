@@ -1,0 +1,616 @@
+// Position compare back-ends: the one-point compare and CMP pin of the older cards (parameters
+// 75 to 82), the compare point list of an axis and the two-axis list, the multi-point compare,
+// the high-speed compare units (mode, configuration, linear runs, single points, table, state)
+// and the two-axis high-speed compare in pulses. Output bits of the older command set are sent
+// as the card numbers them (+ 1), within the limit of the card's group.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <type_traits>
+#include <utility>
+
+#include "card_access/card_params.h"
+#include "card_access/card_status.h"
+#include "card_access/command_set.h"
+#include "card_commands/compare.h"
+#include "card_commands/interp_older.h"
+#include "card_commands/io.h"
+#include "card_models/axis_common.h"
+#include "card_models/compare_rules.h"
+#include "card_models/startup.h"
+#include "link/log.h"
+#include "motionhost/card_models.h"
+#include "platform/numeric.h"
+
+namespace mh::models {
+namespace {
+
+using card::CardContext;
+namespace cc = mh::cardcmd;
+
+// Parameters of the compare units.
+constexpr uint16_t kParamCmpPos = 75;
+constexpr uint16_t kParamCmpSource = 76;
+constexpr uint16_t kParamCmpLogic = 77;
+constexpr uint16_t kParamCmpMode = 78;
+constexpr uint16_t kParamCmpConfigMode = 81;
+constexpr uint16_t kParamCmpTime = 82;
+constexpr uint16_t kParamCmpAxis = 90;
+constexpr uint16_t kParamLinerCount = 114;
+constexpr uint16_t kParamLinerIncrement = 115;
+constexpr uint16_t kParamCmp2dEnable = 218;
+constexpr uint16_t kParamCmpDist = 227;
+
+constexpr uint16_t kSecondLinerValue = 0x80;
+constexpr uint8_t kCmpModeBusy = 0x10;
+constexpr uint8_t kHcmpModeAppend4 = 4;
+constexpr uint8_t kHcmpModeAppend6 = 6;
+constexpr uint8_t kHcmpToggleMode = 4;
+constexpr uint16_t kListAxisLimit = kCompareListAxes;
+constexpr uint16_t kBusAxisLimit = kCompareBusAxes;
+constexpr uint32_t kNonBusAxesMax = kCompareNonBusAxesMax;
+constexpr double kMultiTimeMin = 0.001;
+constexpr double kThousand = 1000.0;
+
+// The highest output bit a point may name.
+constexpr uint16_t kBitLimitPlain = 15;
+constexpr uint16_t kBitLimitXd = 16;
+constexpr uint16_t kBitLimitGroupK = 20;
+
+// CMP pin output bits of the older command set.
+constexpr uint16_t kCmpPinBitGroupK = 21;
+constexpr uint16_t kCmpPinBitPlain = 13;
+constexpr uint8_t kPinKindCmp = 12;
+
+bool bus_axis_mode(const CardContext& c) { return compare_bus_axis_mode(c); }
+bool group_k(const CardContext& c) { return type_in_group_k(c.m_dwCardType) && !card::card_on_platform_7339(c); }
+
+// The point calls' axis rule: any axis in bus-axis mode; else an axis below 64 or 255, on a card
+// with at most 128 axes.
+bool list_axis_ok(const CardContext& c, uint16_t axis) {
+    if (bus_axis_mode(c)) return true;
+    return (axis < kListAxisLimit || axis == kAllAxes) && c.m_byAxisNum <= kNonBusAxesMax;
+}
+bool read_axis_ok(const CardContext& c, uint16_t axis) { return compare_reader_axis_ok(c, axis); }
+
+enum class BitForm : uint8_t { kPoint, kXd, kMulti };
+
+// The older command set's output-bit rule: the bit checked against the card's limit and sent + 1.
+bool card_actpara(const CardContext& c, uint16_t action, int32_t actpara, BitForm form, int32_t* out) {
+    *out = actpara;
+    if (!compare_bit_action(action, form == BitForm::kMulti)) return true;
+    int64_t limit = INT32_MAX - 1;
+    if (group_k(c)) limit = kBitLimitGroupK;
+    else if (form == BitForm::kXd) limit = kBitLimitXd;
+    else if (form == BitForm::kPoint) limit = kBitLimitPlain;
+    if (actpara < 0 || actpara > limit) return false;
+    *out = actpara + 1;
+    return true;
+}
+
+// An i32 position as i64 thousandths.
+int64_t thousandths(int32_t pos) { return int64_t{pos} * 1000; }
+
+uint16_t read_u8_into(CardContext* c, uint16_t id, uint16_t index, uint16_t* out) {
+    return compare_read_u8(c, id, index, out);
+}
+uint16_t read_i32_into(CardContext* c, uint16_t id, uint16_t index, int32_t* out) {
+    return compare_read_i32(c, id, index, out);
+}
+template <class... Steps>
+uint16_t in_order(Steps&&... steps) {
+    return compare_in_order(std::forward<Steps>(steps)...);
+}
+
+// A u8 parameter of a unit, written or read back.
+uint16_t set_u8_param(uint16_t card_no, uint16_t id, uint16_t unit, uint16_t value);
+uint16_t get_u8_param(uint16_t card_no, uint16_t id, uint16_t unit, uint16_t* out);
+
+// Axis, time, source and logic of a compare unit: 90, 82, 76, 77 in that order.
+uint16_t set_unit_config(CardContext* c, uint16_t unit, uint16_t axis, uint16_t source, uint16_t logic, int32_t time) {
+    return in_order([&] { return card::MSetting_SetParamU8(c, kParamCmpAxis, unit, static_cast<uint8_t>(axis)); },
+                    [&] { return card::MSetting_SetParamI32(c, kParamCmpTime, unit, time); },
+                    [&] { return card::MSetting_SetParamU8(c, kParamCmpSource, unit, static_cast<uint8_t>(source)); },
+                    [&] { return card::MSetting_SetParamU8(c, kParamCmpLogic, unit, static_cast<uint8_t>(logic)); });
+}
+uint16_t get_unit_config(CardContext* c, uint16_t unit, uint16_t* axis, uint16_t* source, uint16_t* logic,
+                         int32_t* time) {
+    return in_order([&] { return read_u8_into(c, kParamCmpAxis, unit, axis); },
+                    [&] { return read_i32_into(c, kParamCmpTime, unit, time); },
+                    [&] { return read_u8_into(c, kParamCmpSource, unit, source); },
+                    [&] { return read_u8_into(c, kParamCmpLogic, unit, logic); });
+}
+
+// The older engine's clear: mode 0 written over a non-zero mode (4 over mode 0), then the mode
+// written back.
+uint16_t toggle_clear(CardContext* c, uint16_t hcmp) {
+    uint8_t mode = 0;
+    card::MSetting_ReadParamU8(c, kParamCmpMode, hcmp, &mode);
+    const uint8_t other = mode != 0 ? 0 : kHcmpToggleMode;
+    return in_order([&] { return card::MSetting_SetParamU8(c, kParamCmpMode, hcmp, other); },
+                    [&] { return card::MSetting_SetParamU8(c, kParamCmpMode, hcmp, mode); });
+}
+
+uint8_t hcmp_mode(CardContext* c, uint16_t hcmp) {
+    uint8_t mode = 0;
+    card::MSetting_ReadParamU8(c, kParamCmpMode, hcmp, &mode);
+    return mode;
+}
+
+// The two axes of an extern point below the axis count.
+bool pair_axes_ok(const CardContext& c, const uint16_t* axis) {
+    return axis != nullptr && axis_in(c, axis[0]) && axis_in(c, axis[1]);
+}
+
+template <class Body>
+uint16_t on_card(uint16_t card_no, Body&& body) {
+    CardContext* c = card_of(card_no);
+    return c != nullptr ? static_cast<uint16_t>(body(c)) : kStatusNotOpen;
+}
+
+uint32_t multi_value(uint16_t card_no, uint16_t command, uint16_t axis) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    return cc::Compare_MultiValue(c, command, static_cast<uint8_t>(axis));
+}
+
+uint16_t set_u8_param(uint16_t card_no, uint16_t id, uint16_t unit, uint16_t value) {
+    return on_card(card_no,
+                   [&](CardContext* c) { return card::MSetting_SetParamU8(c, id, unit, static_cast<uint8_t>(value)); });
+}
+uint16_t get_u8_param(uint16_t card_no, uint16_t id, uint16_t unit, uint16_t* out) {
+    return on_card(card_no, [&](CardContext* c) { return read_u8_into(c, id, unit, out); });
+}
+
+}  // namespace
+}  // namespace mh::models
+
+using namespace mh;
+using namespace mh::models;
+using card::CardContext;
+namespace cc = mh::cardcmd;
+
+// ---- one-point compare and CMP pin of the older engine ----
+
+MH_API uint16_t q7216_set_cmp_config(uint16_t card_no, uint16_t axis, int32_t cmp_pos, uint16_t cmp_source,
+                                     uint16_t cmp_logic) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!axis_in(*c, axis)) return kStatusBadArgument;
+        return in_order([&] { return card::MSetting_SetParamI32(c, kParamCmpPos, axis, cmp_pos); },
+                        [&] { return card::MSetting_SetParamU8(c, kParamCmpSource, axis, static_cast<uint8_t>(cmp_source)); },
+                        [&] { return card::MSetting_SetParamU8(c, kParamCmpLogic, axis, static_cast<uint8_t>(cmp_logic)); });
+    });
+}
+MH_API uint16_t q7216_get_cmp_config(uint16_t card_no, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
+                                     uint16_t* cmp_logic) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        return in_order([&] { return read_i32_into(c, kParamCmpPos, axis, cmp_pos); },
+                        [&] { return read_u8_into(c, kParamCmpSource, axis, cmp_source); },
+                        [&] { return read_u8_into(c, kParamCmpLogic, axis, cmp_logic); });
+    });
+}
+MH_API uint16_t q7216_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t cmp_enable) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!axis_in(*c, axis)) return kStatusBadArgument;
+        card::MSetting_SetParamU8(c, kParamCmpMode, axis, static_cast<uint8_t>(cmp_enable));
+        return kStatusOk;
+    });
+}
+MH_API uint16_t q7216_get_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t* cmp_enable) {
+    return on_card(card_no, [&](CardContext* c) { return read_u8_into(c, kParamCmpMode, axis, cmp_enable); });
+}
+MH_API uint16_t q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t cmp_axis, uint16_t config_mode,
+                                            uint16_t cmp_source, int32_t time) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!axis_in(*c, axis)) return kStatusBadArgument;
+        if ((hcmp_mode(c, axis) & kCmpModeBusy) != 0) {
+            link::write_diag_log("Err10 q7216_set_cmp_config_extern CardNo:%d axis:%d  return:%d\r\n", card_no, axis,
+                                 kStatusTargetRefused);
+            return kStatusTargetRefused;
+        }
+        return in_order(
+            [&] { return card::MSetting_SetParamU8(c, kParamCmpAxis, axis, static_cast<uint8_t>(cmp_axis)); },
+            [&] { return card::MSetting_SetParamU8(c, kParamCmpConfigMode, axis, static_cast<uint8_t>(config_mode)); },
+            [&] { return card::MSetting_SetParamU8(c, kParamCmpSource, axis, static_cast<uint8_t>(cmp_source)); },
+            [&] { return card::MSetting_SetParamI32(c, kParamCmpTime, axis, time); });
+    });
+}
+MH_API uint16_t q7216_get_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t* cmp_axis,
+                                            uint16_t* config_mode, uint16_t* cmp_source, int32_t* time) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        return in_order([&] { return read_u8_into(c, kParamCmpAxis, axis, cmp_axis); },
+                        [&] { return read_u8_into(c, kParamCmpConfigMode, axis, config_mode); },
+                        [&] { return read_u8_into(c, kParamCmpSource, axis, cmp_source); },
+                        [&] { return read_i32_into(c, kParamCmpTime, axis, time); });
+    });
+}
+MH_API uint16_t q7216_set_CmpLiner(uint16_t card_no, uint16_t axis, int32_t first, int32_t second) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        return in_order([&] { return card::MSetting_SetParamI32(c, kParamCmpPos, axis, first); },
+                        [&] {
+                            return card::MSetting_SetParamI32(c, kParamCmpPos, axis | kSecondLinerValue, second);
+                        });
+    });
+}
+MH_API uint16_t q7216_get_CmpLiner_extern(uint16_t card_no, uint16_t axis, int32_t* first, int32_t* second) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        return in_order([&] { return read_i32_into(c, kParamCmpPos, axis, first); },
+                        [&] { return read_i32_into(c, kParamCmpPos, axis | kSecondLinerValue, second); });
+    });
+}
+MH_API uint16_t q7216_CmpFifoTable(uint16_t card_no, uint16_t axis, int32_t count, const int32_t* table) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!axis_in(*c, axis) || count < 0) return kStatusBadArgument;
+        return cc::Compare_WriteHcmpFifoTable(c, static_cast<uint8_t>(axis), static_cast<uint32_t>(count), table);
+    });
+}
+
+MH_API uint16_t q7216_read_CMP_PIN(uint16_t card_no, uint16_t axis) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!axis_in(*c, axis)) return kStatusBadArgument;
+        const uint16_t bit = static_cast<uint16_t>(axis + (group_k(*c) ? kCmpPinBitGroupK : kCmpPinBitPlain));
+        uint8_t level = 0;
+        return cc::Io_ReadOutbit(c, bit, &level) == kStatusOk ? level : 0;
+    });
+}
+MH_API uint16_t q7216_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on_off) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!axis_in(*c, axis)) return kStatusBadArgument;
+        const uint16_t bit = static_cast<uint16_t>(axis + (group_k(*c) ? kCmpPinBitGroupK : kCmpPinBitPlain));
+        return cc::Io_WriteOutbit(c, bit, static_cast<uint8_t>(on_off));
+    });
+}
+MH_API uint16_t q9623_read_CMP_PIN(uint16_t card_no, uint16_t axis) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return 0;
+    uint8_t level = 0;
+    return cc::Io_ReadPinSignal(c, kPinKindCmp, static_cast<uint8_t>(axis), &level) == kStatusOk ? level : 0;
+}
+MH_API uint16_t q9623_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on_off) {
+    return on_card(card_no, [&](CardContext* c) {
+        return cc::Io_WritePinSignal(c, kPinKindCmp, static_cast<uint8_t>(axis), static_cast<uint8_t>(on_off));
+    });
+}
+
+// ---- compare points of an axis ----
+
+MH_API uint16_t q7216_compare_config(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t cmp_source) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!bus_axis_mode(*c) && ((axis != kAllAxes && !axis_in(*c, axis)) || c->m_byAxisNum > kNonBusAxesMax))
+            return kStatusBadArgument;
+        return cc::Compare_SetConfig(c, static_cast<uint8_t>(enable), static_cast<uint8_t>(axis),
+                                     static_cast<uint8_t>(cmp_source));
+    });
+}
+MH_API uint16_t q7216_compare_get_config(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* cmp_source) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        uint8_t e = 0, s = 0;
+        const uint16_t status = cc::Compare_GetConfig(c, static_cast<uint8_t>(axis), &e, &s);
+        if (status != kStatusOk) return status;
+        if (enable != nullptr) *enable = e;
+        if (cmp_source != nullptr) *cmp_source = s;
+        return status;
+    });
+}
+MH_API uint16_t q7216_compare_clear_points(uint16_t card_no, uint16_t axis) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!list_axis_ok(*c, axis)) return kStatusBadArgument;
+        return cc::Compare_ClearPoints(c, static_cast<uint8_t>(axis));
+    });
+}
+MH_API uint16_t q7216_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
+                                        int32_t actpara) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        int32_t bit = 0;
+        if (!list_axis_ok(*c, axis) || !card_actpara(*c, action, actpara, BitForm::kPoint, &bit))
+            return kStatusBadArgument;
+        return cc::Compare_AddPoint(c, static_cast<uint8_t>(axis), pos, bit, static_cast<uint8_t>(dir),
+                                    static_cast<uint8_t>(action));
+    });
+}
+MH_API uint16_t q9862_compare_add_point_XD(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
+                                           uint16_t action, int32_t actpara, int32_t start_pos) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        int32_t bit = 0;
+        if (!list_axis_ok(*c, axis) || !card_actpara(*c, action, actpara, BitForm::kXd, &bit))
+            return kStatusBadArgument;
+        return cc::Compare_AddPointXd(c, static_cast<uint8_t>(axis), pos, bit, static_cast<uint8_t>(dir),
+                                      static_cast<uint8_t>(action), start_pos);
+    });
+}
+MH_API uint16_t q9623_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
+                                        int32_t actpara) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!list_axis_ok(*c, axis)) return kStatusBadArgument;
+        return cc::Compare_AddPointWide(c, static_cast<uint8_t>(axis), thousandths(pos), actpara,
+                                        static_cast<uint8_t>(dir), static_cast<uint8_t>(action));
+    });
+}
+MH_API uint16_t q9623_compare_add_point_new(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir, int32_t bitno,
+                                            int32_t cycle, uint16_t level) {
+    return on_card(card_no, [&](CardContext* c) {
+        return cc::Compare_AddPointCycle(c, static_cast<uint8_t>(axis), thousandths(pos), static_cast<uint8_t>(dir),
+                                         bitno, cycle, static_cast<uint8_t>(level));
+    });
+}
+MH_API uint16_t q7216_compare_add_point_ex(uint16_t card_no, const uint16_t* axis, const int32_t* pos,
+                                           const uint16_t* dir, uint16_t action, int32_t actpara) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        int32_t bit = 0;
+        if (!pair_axes_ok(*c, axis) || pos == nullptr || dir == nullptr ||
+            !card_actpara(*c, action, actpara, BitForm::kPoint, &bit))
+            return kStatusBadArgument;
+        const uint8_t a[2] = {static_cast<uint8_t>(axis[0]), static_cast<uint8_t>(axis[1])};
+        const uint8_t d[2] = {static_cast<uint8_t>(dir[0]), static_cast<uint8_t>(dir[1])};
+        const int64_t p[2] = {pos[0], pos[1]};
+        return cc::Compare_AddPointExtern(c, a, p, bit, d, static_cast<uint8_t>(action));
+    });
+}
+MH_API uint16_t q9623_compare_add_point_ex(uint16_t card_no, const uint16_t* axis, const int32_t* pos,
+                                           const uint16_t* dir, uint16_t action, int32_t actpara) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!pair_axes_ok(*c, axis) || pos == nullptr || dir == nullptr) return kStatusBadArgument;
+        const uint8_t a[2] = {static_cast<uint8_t>(axis[0]), static_cast<uint8_t>(axis[1])};
+        const uint8_t d[2] = {static_cast<uint8_t>(dir[0]), static_cast<uint8_t>(dir[1])};
+        const int64_t p[2] = {thousandths(pos[0]), thousandths(pos[1])};
+        return cc::Compare_AddPointExtern(c, a, p, actpara, d, static_cast<uint8_t>(action));
+    });
+}
+MH_API uint16_t q7216_compare_get_current_point(uint16_t card_no, uint16_t axis, int32_t* out) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!bus_axis_mode(*c) && axis >= kListAxisLimit && axis != kAllAxes) return kStatusBadArgument;
+        if (out == nullptr) return kStatusBadArgument;
+        const bool both = axis == kAllAxes;
+        // A failed read is reported and leaves the outputs as they were.
+        if (!older_set(*c)) {
+            int64_t p[2] = {};
+            const uint16_t status = cc::Compare_GetCurrentPointExtern(c, static_cast<uint8_t>(axis), p);
+            if (status != kStatusOk) return status;
+            out[0] = static_cast<int32_t>(p[0] / 1000);
+            if (both) out[1] = static_cast<int32_t>(p[1] / 1000);
+            return status;
+        }
+        int32_t p[2] = {};
+        const uint16_t status = cc::Compare_GetCurrentPoint(c, static_cast<uint8_t>(axis), p);
+        if (status != kStatusOk) return status;
+        out[0] = p[0];
+        if (both) out[1] = p[1];
+        return status;
+    });
+}
+MH_API uint32_t q7216_compare_get_points_runned(uint16_t card_no, uint16_t axis) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return 0;
+    if (axis > (bus_axis_mode(*c) ? kBusAxisLimit - 1 : kListAxisLimit - 1) && axis != kAllAxes)
+        return kStatusBadArgument;
+    uint32_t v = 0;
+    return cc::Compare_GetPointsRunned(c, static_cast<uint8_t>(axis), &v) == kStatusOk ? v : 0;
+}
+MH_API uint32_t q7216_compare_get_points_runned_extern(uint16_t card_no, uint16_t unused) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusBadArgument;
+    uint32_t v = 0;
+    return cc::Compare_GetPointsRunned(c, cc::kCompareExternAxis, &v) == kStatusOk ? v : 0;
+}
+MH_API uint32_t q7216_compare_get_points_remained(uint16_t card_no, uint16_t axis) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return 0;
+    if (!read_axis_ok(*c, axis)) return kStatusBadArgument;
+    uint16_t v = 0;
+    const uint16_t status = cc::Compare_GetPointsRemained(c, static_cast<uint8_t>(axis), &v);
+    return status != kStatusOk ? status : v;
+}
+
+// ---- multi-point compare ----
+
+MH_API uint16_t q7216_compare_config_multi(uint16_t card_no, uint16_t first, uint16_t second, uint16_t axis,
+                                           uint16_t third) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!axis_in(*c, axis)) return kStatusBadArgument;
+        return cc::Compare_SetMultiConfig(c, static_cast<uint8_t>(first), static_cast<uint8_t>(second),
+                                          static_cast<uint8_t>(axis), static_cast<uint8_t>(third));
+    });
+}
+MH_API uint16_t q7216_compare_get_config_multi(uint16_t card_no, uint16_t first, uint16_t* o1, uint16_t* o2,
+                                               uint16_t* o3) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        uint8_t a = 0, b = 0, d = 0;
+        const uint16_t status = cc::Compare_GetMultiConfig(c, static_cast<uint8_t>(first), &a, &b, &d);
+        if (status != kStatusOk) return status;
+        if (o1 != nullptr) *o1 = a;
+        if (o2 != nullptr) *o2 = b;
+        if (o3 != nullptr) *o3 = d;
+        return status;
+    });
+}
+MH_API uint16_t q7216_compare_clear_points_multi(uint16_t card_no, uint16_t axis) {
+    return on_card(card_no, [&](CardContext* c) { return cc::Compare_ClearMultiPoints(c, static_cast<uint8_t>(axis)); });
+}
+MH_API uint16_t q7216_compare_add_point_multi(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
+                                              uint16_t action, int32_t actpara, double times) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        int32_t bit = 0, ms = 0;
+        if (!std::isfinite(times) || !card_actpara(*c, action, actpara, BitForm::kMulti, &bit)) return kStatusBadArgument;
+        if (!platform::checked_trunc(std::max(times, kMultiTimeMin) * kThousand, &ms)) return kStatusBadArgument;
+        return cc::Compare_AddMultiPoint(c, static_cast<uint8_t>(axis), pos, bit, static_cast<uint8_t>(dir),
+                                         static_cast<uint8_t>(action), ms);
+    });
+}
+MH_API uint32_t q7216_compare_get_current_point_multi(uint16_t card_no, uint16_t axis) {
+    return multi_value(card_no, cc::kCmdCompareCurrentMulti, axis);
+}
+MH_API uint32_t q7216_compare_get_points_runned_multi(uint16_t card_no, uint16_t axis) {
+    return multi_value(card_no, cc::kCmdCompareMultiRunned, axis);
+}
+MH_API uint32_t q7216_compare_get_points_remained_multi(uint16_t card_no, uint16_t axis) {
+    return multi_value(card_no, cc::kCmdCompareMultiRemained, axis);
+}
+
+// ---- high-speed compare units ----
+
+MH_API uint16_t q7216_hcmp_set_mode(uint16_t card_no, uint16_t hcmp, uint16_t cmp_mode) {
+    return set_u8_param(card_no, kParamCmpMode, hcmp, cmp_mode);
+}
+MH_API uint16_t q7216_hcmp_get_mode(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_mode) {
+    return get_u8_param(card_no, kParamCmpMode, hcmp, cmp_mode);
+}
+MH_API uint16_t q7216_hcmp_set_config(uint16_t card_no, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
+                                      uint16_t cmp_logic, int32_t time) {
+    return on_card(card_no, [&](CardContext* c) { return set_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); });
+}
+MH_API uint16_t q7216_hcmp_get_config(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
+                                      uint16_t* cmp_logic, int32_t* time) {
+    return on_card(card_no, [&](CardContext* c) { return get_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); });
+}
+MH_API uint16_t q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
+                                         uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (dist < 0 || dist > UINT16_MAX) return kStatusBadArgument;  // parameter 227 is 16 bits
+        return in_order([&] { return set_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); },
+                        [&] { return card::MSetting_SetParamU8(c, kParamCmpConfigMode, hcmp, static_cast<uint8_t>(cmp_mode)); },
+                        [&] { return card::MSetting_SetParamU16(c, kParamCmpDist, hcmp, static_cast<uint16_t>(dist)); });
+    });
+}
+MH_API uint16_t q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
+                                         uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        return in_order([&] { return get_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); },
+                        [&] { return read_u8_into(c, kParamCmpConfigMode, hcmp, cmp_mode); },
+                        [&] {
+                            uint16_t d = 0;
+                            const uint16_t s = compare_read_u16(c, kParamCmpDist, hcmp, &d);
+                            if (s == kStatusOk && dist != nullptr) *dist = d;
+                            return s;
+                        });
+    });
+}
+MH_API uint16_t q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32_t Increment, int32_t Count) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (Count < 0) return kStatusBadArgument;
+        return in_order([&] { return card::MSetting_SetParamI32(c, kParamLinerIncrement, hcmp, Increment); },
+                        [&] { return card::MSetting_SetParamI32(c, kParamLinerCount, hcmp, Count); });
+    });
+}
+MH_API uint16_t q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* Increment, int32_t* Count) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        uint32_t word = 0;
+        card::MSetting_GetParam(c, kParamLinerIncrement, hcmp, &word);
+        // Newer cards off the 0x7339 platform hold the increment as f32.
+        const bool as_float = !older_set(*c) && !card::card_on_platform_7339(*c);
+        if (Increment != nullptr)
+            *Increment = as_float ? card::truncate_to_i32(std::bit_cast<float>(word)) : static_cast<int32_t>(word);
+        if (Count != nullptr) *Count = card::MSetting_GetParamU16(c, kParamLinerCount, hcmp);
+        return kStatusOk;
+    });
+}
+MH_API uint16_t q7216_hcmp_clear_points(uint16_t card_no, uint16_t hcmp) {
+    return on_card(card_no, [&](CardContext* c) { return toggle_clear(c, hcmp); });
+}
+MH_API uint16_t q9623_hcmp_clear_points(uint16_t card_no, uint16_t hcmp) {
+    return on_card(card_no, [&](CardContext* c) { return cc::Compare_ClearHcmpPoints(c, static_cast<uint8_t>(hcmp)); });
+}
+MH_API uint16_t q7216_hcmp_add_point(uint16_t card_no, uint16_t hcmp, int32_t cmp_pos) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        const uint8_t mode = hcmp_mode(c, hcmp);
+        // Outside the appending modes a new point replaces the unit's points.
+        if (mode != kHcmpModeAppend4 && mode != kHcmpModeAppend6) {
+            if (cc::Compare_ClearHcmpPoints(c, static_cast<uint8_t>(hcmp)) == card::kCardUnknownCommand)
+                toggle_clear(c, hcmp);
+        }
+        return card::MSetting_SetParamI32(c, kParamCmpPos, hcmp, cmp_pos);
+    });
+}
+MH_API uint16_t q7216_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
+                                             int32_t* current_point, int32_t* current_state) {
+    return on_card(card_no, [&](CardContext* c) {
+        return cc::Compare_GetHcmpState(c, static_cast<uint8_t>(hcmp), remained_points, current_point, current_state);
+    });
+}
+MH_API uint16_t q9623_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
+                                             int32_t* current_point, int32_t* current_state) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        int32_t r = 0, s = 0;
+        int64_t cur = 0;
+        const uint16_t status = cc::Compare_GetHcmpState64(c, static_cast<uint8_t>(hcmp), &r, &cur, &s);
+        if (status != kStatusOk) return status;
+        if (remained_points != nullptr) *remained_points = r;
+        if (current_point != nullptr) *current_point = static_cast<int32_t>(cur / 1000);
+        if (current_state != nullptr) *current_state = s;
+        return status;
+    });
+}
+
+// ---- two-axis high-speed compare, pulses ----
+
+MH_API uint16_t q7216_hcmp_set_enable_extern(uint16_t card_no, uint16_t hcmp, uint16_t cmp_enable) {
+    return set_u8_param(card_no, kParamCmp2dEnable, hcmp, cmp_enable);
+}
+MH_API uint16_t q7216_hcmp_get_enable_extern(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_enable) {
+    return get_u8_param(card_no, kParamCmp2dEnable, hcmp, cmp_enable);
+}
+MH_API uint16_t q7216_hcmp_set_config_extern(uint16_t card_no, uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis,
+                                             uint16_t x_cmp_source, uint16_t y_axis, uint16_t y_cmp_source,
+                                             int32_t error, uint16_t cmp_logic, int32_t time, uint16_t p1, double p2,
+                                             int32_t p3, uint16_t p4, uint16_t p5) {
+    return on_card(card_no, [&](CardContext* c) {
+        const cc::Hcmp2dPulseConfig cfg{static_cast<uint8_t>(cmp_mode), static_cast<uint8_t>(x_axis),
+                                        static_cast<uint8_t>(x_cmp_source), static_cast<uint8_t>(y_axis),
+                                        static_cast<uint8_t>(y_cmp_source), error, static_cast<uint8_t>(cmp_logic),
+                                        time, static_cast<uint8_t>(p1), p2, p3, static_cast<uint8_t>(p4), p5};
+        return cc::Compare_SetHcmpExternConfig(c, static_cast<uint8_t>(hcmp), cfg);
+    });
+}
+MH_API uint16_t q7216_hcmp_get_config_extern(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_mode, uint16_t* x_axis,
+                                             uint16_t* x_cmp_source, uint16_t* y_axis, uint16_t* y_cmp_source,
+                                             int32_t* error, uint16_t* cmp_logic, int32_t* time, uint16_t* p1,
+                                             double* p2, int32_t* p3, uint16_t* p4, uint16_t* p5) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        cc::Hcmp2dPulseConfig v{};
+        const uint16_t status = cc::Compare_GetHcmpExternConfig(c, static_cast<uint8_t>(hcmp), &v);
+        if (status != kStatusOk) return status;
+        const auto put = [](auto* out, auto value) {
+            if (out != nullptr) *out = static_cast<std::remove_pointer_t<decltype(out)>>(value);
+        };
+        put(cmp_mode, v.cmp_mode);
+        put(x_axis, v.x_axis);
+        put(x_cmp_source, v.x_cmp_source);
+        put(y_axis, v.y_axis);
+        put(y_cmp_source, v.y_cmp_source);
+        put(error, v.error);
+        put(cmp_logic, v.cmp_logic);
+        put(time, v.time);
+        put(p1, v.p1);
+        put(p2, v.p2);
+        put(p3, v.p3);
+        put(p4, v.p4);
+        put(p5, v.p5);
+        return status;
+    });
+}
+MH_API uint16_t q7216_hcmp_add_point_extern(uint16_t card_no, uint16_t hcmp, int32_t x_cmp_pos, int32_t y_cmp_pos) {
+    return on_card(card_no, [&](CardContext* c) {
+        return cc::Compare_AddHcmpExternPoint(c, static_cast<uint8_t>(hcmp), x_cmp_pos, y_cmp_pos);
+    });
+}
+MH_API uint16_t q7216_hcmp_get_current_state_extern(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
+                                                    int32_t* x_current_point, int32_t* y_current_point,
+                                                    int32_t* runned_points, uint16_t* current_state) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        uint16_t remained = 0, runned = 0;
+        int32_t x = 0, y = 0;
+        uint8_t state = 0;
+        const uint16_t status =
+            cc::Compare_GetHcmpExternState(c, static_cast<uint8_t>(hcmp), &remained, &x, &y, &runned, &state);
+        if (status != kStatusOk) return status;
+        if (remained_points != nullptr) *remained_points = remained;
+        if (x_current_point != nullptr) *x_current_point = x;
+        if (y_current_point != nullptr) *y_current_point = y;
+        if (runned_points != nullptr) *runned_points = runned;
+        if (current_state != nullptr) *current_state = state;
+        return status;
+    });
+}
+MH_API uint16_t q7216_hcmp_clear_points_extern(uint16_t card_no, uint16_t hcmp) {
+    return on_card(card_no,
+                   [&](CardContext* c) { return cc::Compare_ClearHcmpExternPoints(c, static_cast<uint8_t>(hcmp)); });
+}

@@ -1,0 +1,250 @@
+// Compare point lists through the card interface against the simulated card and its compare
+// model: the route per command set, the output-bit rule, scaling and rounding of the unit
+// forms, refusals before anything is sent, the readers' statuses and the log lines.
+#include <cmath>
+#include <string>
+
+#include "compare_fixture.h"
+
+namespace mh::test {
+namespace {
+
+using CompareLists = CompareFront;
+
+}  // namespace
+
+TEST_F(CompareLists, AddPointRoutesAndTheOutputBitRule) {
+    struct Case {
+        const char* name;
+        uint32_t type;
+        int32_t actpara;
+        uint16_t status;
+        int32_t sent;
+    };
+    const Case cases[] = {
+        {"older 15", 0x9D14, 15, 0, 16},   {"older 16", 0x9D14, 16, 2, 0},  {"0x8152 20", 0x8152, 20, 0, 21},
+        {"0x8153 21", 0x8153, 21, 2, 0},   {"0x9862 20", 0x9862, 20, 0, 21}, {"0x9A1E 21", 0x9A1E, 21, 2, 0},
+    };
+    for (const Case& c : cases) {
+        make_older(c.type);
+        firmware().clear_requests();
+        EXPECT_EQ(kar_compare_add_point(kCard, 1, -300, 1, 1, c.actpara), c.status) << c.name;
+        const auto adds = sent(87);
+        if (c.status != 0) {
+            EXPECT_TRUE(requests().empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(adds.size(), 1u) << c.name;
+        EXPECT_EQ(adds[0].size(), 20u);
+        EXPECT_EQ(field<int32_t>(adds[0], 12), c.sent) << c.name;
+    }
+    newer();
+    firmware().clear_requests();
+    ASSERT_EQ(kar_compare_add_point(kCard, 1, -300, 1, 1, 16), 0);  // sent as given, in thousandths
+    EXPECT_EQ(field<int64_t>(sent(87).at(0), 8), -300000);
+    EXPECT_EQ(field<int32_t>(sent(87).at(0), 16), 16);
+    EXPECT_EQ(kar_compare_add_point(16, 1, 0, 1, 1, 0), 9);
+}
+
+TEST_F(CompareLists, UnitFormsScaleRoundAndRefuse) {
+    newer();
+    const uint16_t axes[2] = {0, 1}, dirs[2] = {0, 1};
+    struct Case {
+        double pos0;
+        int64_t sent0;
+    };
+    const Case cases[] = {{-0.0015, -2}, {0.0015, 2}, {1.2344, 1234}, {-0.0004, 0}, {2.5, 2500}};
+    for (const Case& c : cases) {
+        const double pos[2] = {c.pos0, 1.0};
+        firmware().clear_requests();
+        ASSERT_EQ(kar_compare_add_point_extern_unit(kCard, axes, pos, dirs, 1, 3), 0) << c.pos0;
+        const auto req = sent(111).at(0);
+        EXPECT_EQ(req.size(), 32u);
+        EXPECT_EQ(field<int64_t>(req, 8), c.sent0) << c.pos0;
+        EXPECT_EQ(field<int32_t>(req, 24), 3);  // actpara unchanged
+    }
+    // Refusals: equal axes, non-finite or too large positions; nothing sent.
+    const uint16_t same[2] = {2, 2};
+    const double ok_pos[2] = {1, 2}, nan_pos[2] = {NAN, 1}, huge_pos[2] = {1e300, 1};
+    const int32_t ipos[2] = {1, 2};
+    firmware().clear_requests();
+    EXPECT_EQ(kar_compare_add_point_extern_unit(kCard, same, ok_pos, dirs, 1, 3), 2);
+    EXPECT_EQ(kar_compare_add_point_extern_unit(kCard, axes, nan_pos, dirs, 1, 3), 2);
+    EXPECT_EQ(kar_compare_add_point_extern_unit(kCard, axes, huge_pos, dirs, 1, 3), 2);
+    EXPECT_EQ(kar_compare_add_point_extern_unit(kCard, nullptr, ok_pos, dirs, 1, 3), 2);
+    EXPECT_EQ(kar_compare_add_point_extern(kCard, same, ipos, dirs, 1, 3), 2);
+    EXPECT_EQ(kar_compare_add_point_cycle_2d(kCard, same, ok_pos, dirs, 1, 1, 1), 2);
+    EXPECT_EQ(kar_compare_add_point_cycle_unit(kCard, 1, NAN, 1, 1, 1, 1), 2);
+    EXPECT_EQ(kar_compare_add_point_unit(kCard, 1, INFINITY, 1, 1, 1), 2);
+    EXPECT_EQ(kar_compare_add_point_multi_unit(kCard, 1, 1.0, 1, 1, 1, NAN), 2);
+    EXPECT_TRUE(requests().empty());
+
+    // The cyclic forms: rounded in the two-axis one, truncated in the single one.
+    const double cyc[2] = {-1.0625, 0.0019};
+    ASSERT_EQ(kar_compare_add_point_cycle_2d(kCard, axes, cyc, dirs, 300, 5, 1), 0);
+    const auto c2 = sent(206).at(0);
+    EXPECT_EQ(c2.size(), 36u);
+    EXPECT_EQ(field<int64_t>(c2, 8), -1063);
+    EXPECT_EQ(field<int64_t>(c2, 16), 2);
+    EXPECT_EQ(field<uint16_t>(c2, 28), 300);
+    ASSERT_EQ(kar_compare_add_point_cycle_unit(kCard, 1, 0.0019, 1, 4, 2, 1), 0);
+    EXPECT_EQ(field<int64_t>(sent(1054).at(0), 8), 1);
+
+    // The single unit point: f64, the output bit + 1, axis 255 accepted, 64 not.
+    ASSERT_EQ(kar_compare_add_point_unit(kCard, 255, 1.5, 1, 2, 7), 0);
+    EXPECT_EQ(field<double>(sent(464).at(0), 8), 1.5);
+    EXPECT_EQ(field<int32_t>(sent(464).at(0), 16), 8);
+    EXPECT_EQ(kar_compare_add_point_unit(kCard, 64, 1.5, 1, 2, 7), 2);
+
+    // Multi in units: times below 1 ms become 1 ms; action 14 takes an output bit.
+    ASSERT_EQ(kar_compare_add_point_multi_unit(kCard, 1, 2.0, 1, 14, 4, 0), 0);
+    EXPECT_EQ(field<int32_t>(sent(468).at(0), 24), 1);
+    EXPECT_EQ(field<int32_t>(sent(468).at(0), 16), 5);
+
+    // The platform takes f64 units for the two-axis point and is not logged.
+    platform();
+    set_output_enable(OutputEnable::kOne);
+    output_.clear();
+    firmware().clear_requests();
+    const double fpos[2] = {-0.0015, 3.25};
+    ASSERT_EQ(kar_compare_add_point_extern_unit(kCard, axes, fpos, dirs, 1, 3), 0);
+    EXPECT_EQ(field<double>(sent(466).at(0), 8), -0.0015);
+    EXPECT_EQ(field<int32_t>(sent(466).at(0), 24), 4);
+    EXPECT_FALSE(logged("kar_compare_add_point_extern_unit"));
+    const uint16_t far_axes[2] = {0, 8};
+    EXPECT_EQ(kar_compare_add_point_extern_unit(kCard, far_axes, fpos, dirs, 1, 3), 2);
+}
+
+TEST_F(CompareLists, CardKindsOfTheXdAndCycleForms) {
+    struct Case {
+        const char* name;
+        int kind;  // 0 older, 1 newer, 2 platform
+        uint32_t type;
+        uint16_t xd;
+        uint16_t cycle;
+    };
+    const Case cases[] = {
+        {"older", 0, 0x9D14, 0, 24},
+        {"newer 0x9647", 1, 0x9647, 24, 0},
+        {"platform", 2, 0x9647, 24, 0},
+    };
+    for (const Case& c : cases) {
+        if (c.kind == 0) make_older(c.type);
+        else if (c.kind == 1) newer();
+        else platform();
+        firmware().clear_requests();
+        EXPECT_EQ(kar_compare_add_point_XD(kCard, 1, 100, 1, 1, 16, -5), c.xd) << c.name;
+        EXPECT_EQ(kar_compare_add_point_cycle(kCard, 1, 100, 1, 3, 2, 1), c.cycle) << c.name;
+        if (c.xd == 0) {
+            const auto req = sent(87).at(0);
+            EXPECT_EQ(req.size(), 24u);
+            EXPECT_EQ(field<int32_t>(req, 12), 17);
+            EXPECT_EQ(field<int32_t>(req, 20), -5);
+        }
+    }
+    // A newer card of type 0x8153 takes the start-position form.
+    newer();
+    ctx().m_dwCardType = 0x8153;
+    EXPECT_EQ(kar_compare_add_point_XD(kCard, 1, 100, 1, 1, 16, -5), 0);
+}
+
+TEST_F(CompareLists, ReadersReportTheirStatus) {
+    ASSERT_EQ(kar_compare_add_point(kCard, 1, 100, 1, 1, 0), 0);
+    int32_t count = -1;
+    ASSERT_EQ(kar_compare_get_points_remained(kCard, 1, &count), 0);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(kar_compare_get_points_runned(kCard, 1, &count), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(kar_compare_get_points_runned(kCard, 64, &count), 2);
+    EXPECT_EQ(kar_compare_get_points_runned(kCard, 1, nullptr), 2);
+    firmware().script_once(89, sim::CardAnswer{31, {}});
+    count = 77;
+    EXPECT_EQ(kar_compare_get_points_runned(kCard, 1, &count), 31);
+    EXPECT_EQ(count, 77);  // never a code as the count
+    firmware().script_once(90, sim::CardAnswer{31, {}});
+    EXPECT_EQ(kar_compare_get_points_remained_extern(kCard, &count), 31);
+    EXPECT_EQ(kar_compare_get_points_runned(16, 1, &count), 9);
+
+    int32_t pos[2] = {5, 5};
+    firmware().script_once(88, sim::CardAnswer{12, {}});
+    EXPECT_EQ(kar_compare_get_current_point(kCard, 1, pos), 12);
+    EXPECT_EQ(pos[0], 5);
+    ASSERT_EQ(kar_compare_get_current_point(kCard, 1, pos), 0);
+    EXPECT_EQ(pos[0], 100);
+
+    // The two-axis readers: 1 for a null output on the newer sets, units / 1000 off the platform.
+    newer();
+    const uint16_t axes[2] = {2, 3}, dirs[2] = {1, 1};
+    const int32_t ipos[2] = {7, -9};
+    ASSERT_EQ(kar_compare_add_point_extern(kCard, axes, ipos, dirs, 0, 0), 0);
+    double units[2] = {};
+    ASSERT_EQ(kar_compare_get_current_point_extern_unit(kCard, units), 0);
+    EXPECT_DOUBLE_EQ(units[0], 7);
+    EXPECT_DOUBLE_EQ(units[1], -9);
+    ASSERT_EQ(kar_compare_get_current_point_extern(kCard, pos), 0);
+    EXPECT_EQ(pos[1], -9);
+    EXPECT_EQ(kar_compare_get_current_point_extern(kCard, nullptr), 1);
+    EXPECT_EQ(kar_compare_get_current_point_extern_unit(kCard, nullptr), 1);
+    EXPECT_EQ(kar_compare_get_state_extern(kCard), 1u);
+    EXPECT_EQ(kar_compare_get_state_extern(16), 0u);
+    platform();
+    const double upos[2] = {1.25, -2.5};
+    ASSERT_EQ(kar_compare_add_point_extern_unit(kCard, axes, upos, dirs, 0, 0), 0);
+    ASSERT_EQ(kar_compare_clear_points_extern(kCard), 0);
+    ASSERT_EQ(kar_compare_add_point_extern_unit(kCard, axes, upos, dirs, 0, 0), 0);
+    ASSERT_EQ(kar_compare_get_current_point_extern_unit(kCard, units), 0);
+    EXPECT_DOUBLE_EQ(units[1], -2.5);
+    EXPECT_EQ(sent(467).at(0).size(), 8u);
+}
+
+TEST_F(CompareLists, LogLinesNameTheirCall) {
+    set_output_enable(OutputEnable::kOne);
+    output_.clear();
+    ASSERT_EQ(kar_compare_set_config(kCard, 1, 1, 2), 0);
+    EXPECT_TRUE(logged("kar_compare_set_config:CardNo:0,axis:1,enable:1,cmp_source:2,return:0"));
+    uint16_t enable = 0, source = 0;
+    ASSERT_EQ(kar_compare_get_config_extern(kCard, &enable, &source), 0);
+    EXPECT_TRUE(logged("kar_compare_get_config_extern:CardNo:0,enable:0,cmp_source:0,return:0"));
+    ASSERT_EQ(kar_compare_add_point_multi(kCard, 1, 5, 1, 0, 0, 0.5), 0);
+    EXPECT_TRUE(logged("q7216_compare_add_point_multi:CardNo:0,axis:1,pos:5,dir:1,action:0,actpara:0,times:0.500000"));
+    EXPECT_EQ(kar_compare_add_point_XD(16, 1, 100, 1, 1, 16, -5), 9);
+    EXPECT_TRUE(logged("kar_compare_add_point:CardNo:16,axis:1,pos:100,dir:1,action:1,actpara:16,start_pos:-5,return:9"));
+    const uint16_t axes[2] = {0, 1}, dirs[2] = {1, 1};
+    const double pos[2] = {1, 2};
+    newer();
+    ASSERT_EQ(kar_compare_add_point_cycle_2d(kCard, axes, pos, dirs, 2, 3, 1), 0);
+    EXPECT_TRUE(logged("kar_compare_add_point_extern_cycle:CardNo:0,axis0:0,axis1:1,pos0:1.000000"));
+}
+
+TEST_F(CompareLists, MovingAxisFiresThePointsEndToEnd) {
+    // Older card: output bit 5 on at 1000 and off at 3000 on axis 0; a two-axis point on 1 and 2.
+    ASSERT_EQ(kar_compare_clear_points(kCard, 0), 0);
+    ASSERT_EQ(kar_compare_add_point(kCard, 0, 1000, 1, 1, 5), 0);
+    ASSERT_EQ(kar_compare_add_point(kCard, 0, 3000, 1, 2, 5), 0);
+    const uint16_t axes[2] = {1, 2}, dirs[2] = {1, 0};
+    const int32_t pos[2] = {500, -500};
+    ASSERT_EQ(kar_compare_add_point_extern(kCard, axes, pos, dirs, 1, 6), 0);
+
+    int32_t done = -1, left = -1;
+    axes_->set_position(0, 2000);
+    ASSERT_EQ(kar_compare_get_points_runned(kCard, 0, &done), 0);
+    ASSERT_EQ(kar_compare_get_points_remained(kCard, 0, &left), 0);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(io_.output_port(0) >> 6 & 1u, 1u);  // card bit 6 = output bit 5
+
+    axes_->set_position(1, 600);  // only one axis of the pair there
+    ASSERT_EQ(kar_compare_get_points_remained_extern(kCard, &left), 0);
+    EXPECT_EQ(left, 1);
+    axes_->set_position(2, -600);
+    ASSERT_EQ(kar_compare_get_points_runned_extern(kCard, &done), 0);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(io_.output_port(0) >> 7 & 1u, 1u);
+
+    axes_->set_position(0, 3500);
+    ASSERT_EQ(kar_compare_get_points_runned(kCard, 0, &done), 0);
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(io_.output_port(0) >> 6 & 1u, 0u);
+}
+
+}  // namespace mh::test

@@ -1,0 +1,92 @@
+// Two-axis high-speed compare through the card interface: the pulse form's time scale, the unit
+// forms per card kind (f32 in 20 bytes, f64 in 28 on the platform), the PWM store read back, the
+// state read with null outputs, refusals of non-finite values.
+#include <cmath>
+
+#include "card_commands/axis_wire.h"
+#include "compare_fixture.h"
+
+namespace mh::test {
+
+using sim::CardAnswer;
+
+TEST_F(CompareFront, TwoAxisPulseFormAndTimeScale) {
+    ASSERT_EQ(kar_hcmp_2d_set_enable(kCard, 1, 1), 0);
+    uint16_t enable = 0;
+    ASSERT_EQ(kar_hcmp_2d_get_enable(kCard, 1, &enable), 0);
+    EXPECT_EQ(enable, 1);
+    ASSERT_EQ(kar_hcmp_2d_set_config(kCard, 1, 2, 0, 1, 1, 1, 10, 1, 3, 4, 0.5, 6, 7, 8), 0);
+    EXPECT_EQ(field<int32_t>(sent(526).at(0), 28), 240);
+    uint16_t mode = 0, p1 = 0, p4 = 0, p5 = 0;
+    int32_t error = 0, time = 0, p3 = 0;
+    double p2 = 0;
+    ASSERT_EQ(kar_hcmp_2d_get_config(kCard, 1, &mode, nullptr, nullptr, nullptr, nullptr, &error, nullptr, &time, &p1,
+                                     &p2, &p3, &p4, &p5),
+              0);
+    EXPECT_EQ(time, 3);
+    EXPECT_EQ(error, 10);
+    EXPECT_DOUBLE_EQ(p2, 0.5);
+    EXPECT_EQ(kar_hcmp_2d_set_config(kCard, 1, 2, 0, 1, 1, 1, 10, 1, 3, 4, NAN, 6, 7, 8), 2);
+    ASSERT_EQ(kar_hcmp_2d_add_point(kCard, 1, 100, -100), 0);
+    int32_t remained = 0, x = 0;
+    ASSERT_EQ(kar_hcmp_2d_get_current_state(kCard, 1, &remained, &x, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(remained, 1);
+    EXPECT_EQ(x, 100);
+    ASSERT_EQ(kar_hcmp_2d_clear_points(kCard, 1), 0);
+    ASSERT_EQ(kar_hcmp_2d_force_output(kCard, 1, 5), 0);
+    EXPECT_EQ(params_.get(305, 1).first, 5u);
+    EXPECT_EQ(kar_hcmp_2d_force_output(16, 1, 5), 9);
+}
+
+TEST_F(CompareFront, TwoAxisUnitFormsPerCardKind) {
+    newer();
+    ASSERT_EQ(kar_hcmp_2d_add_point_unit(kCard, 2, 1.5, -0.25, 9), 0);
+    EXPECT_EQ(sent(528).at(0), std::vector<uint8_t>(Packet(20, 528).u8(6, 2).f32(8, 1.5f).f32(12, -0.25f).u16(16, 9)));
+    EXPECT_EQ(kar_hcmp_2d_add_point_unit(kCard, 2, 1e39, 0, 9), 2);  // no f32 holds it
+    ASSERT_EQ(kar_hcmp_2d_set_config_unit(kCard, 2, 1, 0, 1, 0.01, 1, 1, 0.02, 1, 5), 0);
+    uint16_t mode = 0;
+    double xe = 0;
+    int32_t time = 0;
+    ASSERT_EQ(kar_hcmp_2d_get_config_unit(kCard, 2, &mode, nullptr, nullptr, &xe, nullptr, nullptr, nullptr, nullptr,
+                                          &time),
+              0);
+    EXPECT_EQ(mode, 1);
+    EXPECT_DOUBLE_EQ(xe, static_cast<double>(0.01f));
+    EXPECT_EQ(time, 5);
+    int32_t remained = 0, runned = -1;
+    double x = 0;
+    uint16_t outbit = 0;
+    ASSERT_EQ(kar_hcmp_2d_get_current_state_unit(kCard, 2, &remained, &x, nullptr, &runned, nullptr, &outbit), 0);
+    EXPECT_EQ(remained, 1);
+    EXPECT_DOUBLE_EQ(x, 1);  // integers off the platform
+    EXPECT_EQ(outbit, 9);
+    firmware().script_once(529, CardAnswer{6, {}});
+    EXPECT_EQ(kar_hcmp_2d_get_current_state_unit(kCard, 2, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 6);
+    ASSERT_EQ(kar_hcmp_2d_set_pwmoutput(kCard, 2, 1, 0.25, 2000, 60000), 0);
+    EXPECT_EQ(sent(532).at(0),
+              std::vector<uint8_t>(Packet(28, 532).i32(8, 2).i32(12, 1).f32(16, 0.25f).f32(20, 2000.0f).i32(24, 60000)));
+    uint16_t pwm_enable = 0, number = 0;
+    double duty = 0, freq = 0;
+    ASSERT_EQ(kar_hcmp_2d_get_pwmoutput(kCard, 2, &pwm_enable, &duty, &freq, &number), 0);
+    EXPECT_EQ(pwm_enable, 1);
+    EXPECT_DOUBLE_EQ(freq, 2000);
+
+    platform();
+    firmware().clear_requests();
+    ASSERT_EQ(kar_hcmp_2d_add_point_unit(kCard, 2, 1.5, -0.25, 9), 0);
+    EXPECT_EQ(sent(475).at(0), std::vector<uint8_t>(Packet(28, 475).u8(6, 2).f64(8, 1.5).f64(16, -0.25).u16(24, 9)));
+    ASSERT_EQ(kar_hcmp_2d_set_config_unit(kCard, 2, 1, 0, 1, 0.01, 1, 1, 0.02, 1, 5), 0);
+    ASSERT_EQ(kar_hcmp_2d_get_config_unit(kCard, 2, &mode, nullptr, nullptr, &xe, nullptr, nullptr, nullptr, nullptr,
+                                          &time),
+              0);
+    EXPECT_DOUBLE_EQ(xe, 0.01);
+    ASSERT_EQ(kar_hcmp_2d_get_current_state_unit(kCard, 2, &remained, &x, nullptr, nullptr, nullptr, &outbit), 0);
+    EXPECT_DOUBLE_EQ(x, 1.5);
+    ASSERT_EQ(kar_hcmp_2d_set_pwmoutput(kCard, 2, 1, 0.25, 2000, 7), 0);
+    ASSERT_EQ(kar_hcmp_2d_get_pwmoutput(kCard, 2, &pwm_enable, &duty, &freq, &number), 0);
+    EXPECT_DOUBLE_EQ(duty, 0.25);
+    EXPECT_EQ(number, 7);
+    EXPECT_EQ(kar_hcmp_2d_set_pwmoutput(kCard, 2, 1, NAN, 2000, 7), 2);
+}
+
+}  // namespace mh::test

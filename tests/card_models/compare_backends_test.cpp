@@ -1,0 +1,357 @@
+// The compare back-ends against a simulated card with moving axes, its IO image and its compare
+// model: the output-bit rule per card group, the axis rule, the scaling to thousandths and ms,
+// the high-speed compare clear and add per mode, the busy refusal, the readers' statuses, and
+// points that a moving axis consumes, switching the output.
+#include <cmath>
+#include <string>
+
+#include "card/compare_model.h"
+#include "card/io_model.h"
+#include "card_models/axis_fixture.h"
+#include "motionhost/card_models.h"
+#include "support/debug_capture.h"
+
+namespace mh::test {
+namespace {
+
+template <class T>
+T at(const std::vector<uint8_t>& b, size_t off) {
+    T v{};
+    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
+    return v;
+}
+
+class CompareBackends : public AxisCardTest {
+protected:
+    void SetUp() override { use(CardKind::kOlder); }
+    void use(CardKind kind, uint32_t axes = 8) {
+        plug(kind, axes);
+        compare_.set_width(kind == CardKind::kOlder   ? sim::AxisWidth::kPulses32
+                           : kind == CardKind::kNewer ? sim::AxisWidth::kThousandths64
+                                                      : sim::AxisWidth::kUnits64);
+        io_.attach(firmware());
+        compare_.attach(firmware(), params_, &axes_, &io_);
+    }
+    // The requests with this id.
+    std::vector<std::vector<uint8_t>> all(uint16_t command) {
+        std::vector<std::vector<uint8_t>> out;
+        for (const auto& r : firmware().requests())
+            if (r.command == command) out.push_back(r.bytes);
+        return out;
+    }
+    // (id, index, value) of every parameter write.
+    std::vector<std::tuple<uint16_t, uint16_t, uint32_t>> param_writes() {
+        std::vector<std::tuple<uint16_t, uint16_t, uint32_t>> out;
+        for (const auto& b : all(0)) out.emplace_back(at<uint16_t>(b, 6), at<uint16_t>(b, 8), at<uint32_t>(b, 12));
+        return out;
+    }
+
+    sim::IoModel io_;
+    sim::CompareModel compare_;
+};
+
+}  // namespace
+
+TEST_F(CompareBackends, OutputBitRulePerCardGroup) {
+    enum class Call { kPoint, kXd, kMulti };
+    struct Case {
+        const char* name;
+        uint32_t type;
+        bool platform;
+        Call call;
+        uint16_t action;
+        int32_t actpara;
+        uint16_t status;
+        int32_t sent;  // actpara on the wire
+    };
+    const Case cases[] = {
+        {"plain 15", 0x9D14, false, Call::kPoint, 1, 15, 0, 16},
+        {"plain 16", 0x9D14, false, Call::kPoint, 1, 16, 2, 0},
+        {"plain negative", 0x9D14, false, Call::kPoint, 2, -1, 2, 0},
+        {"plain action 4", 0x9D14, false, Call::kPoint, 4, 99, 0, 99},
+        {"group K 20", 0x8152, false, Call::kPoint, 3, 20, 0, 21},
+        {"group K 21", 0x9A1E, false, Call::kPoint, 5, 21, 2, 0},
+        {"platform off group K", 0x8152, true, Call::kPoint, 1, 16, 2, 0},
+        {"XD 16", 0x9D14, false, Call::kXd, 8, 16, 0, 17},
+        {"XD 17", 0x9D14, false, Call::kXd, 8, 17, 2, 0},
+        {"multi unlimited", 0x9D14, false, Call::kMulti, 14, 100, 0, 101},
+        {"multi group K", 0x8153, false, Call::kMulti, 14, 21, 2, 0},
+        {"multi action 9", 0x8153, false, Call::kMulti, 9, 77, 0, 77},
+    };
+    for (const Case& c : cases) {
+        ctx().m_dwCardType = c.type;
+        ctx().m_dwPlatform = c.platform ? card::kPlatform7339 : 0;
+        clear_requests();
+        uint16_t status = 0;
+        uint16_t id = 87;
+        switch (c.call) {
+            case Call::kPoint: status = q7216_compare_add_point(kCard, 1, 500, 1, c.action, c.actpara); break;
+            case Call::kXd: status = q9862_compare_add_point_XD(kCard, 1, 500, 1, c.action, c.actpara, 7); break;
+            case Call::kMulti:
+                status = q7216_compare_add_point_multi(kCard, 1, 500, 1, c.action, c.actpara, 0.5);
+                id = 205;
+                break;
+        }
+        EXPECT_EQ(status, c.status) << c.name;
+        const auto sent = all(id);
+        if (c.status != 0) {
+            EXPECT_TRUE(firmware().requests().empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u) << c.name;
+        EXPECT_EQ(at<int32_t>(sent[0], 12), c.sent) << c.name;
+    }
+    // The two-axis point of the older set takes the same rule.
+    const uint16_t axes[2] = {0, 1}, dirs[2] = {1, 1};
+    const int32_t pos[2] = {10, 20};
+    ctx().m_dwCardType = 0x9D14;
+    ctx().m_dwPlatform = 0;
+    EXPECT_EQ(q7216_compare_add_point_ex(kCard, axes, pos, dirs, 1, 16), 2);
+    clear_requests();
+    ASSERT_EQ(q7216_compare_add_point_ex(kCard, axes, pos, dirs, 1, 15), 0);
+    EXPECT_EQ(at<int32_t>(all(111).at(0), 16), 16);
+}
+
+TEST_F(CompareBackends, AxisRuleOfThePointCalls) {
+    struct Case {
+        uint8_t bus_mode;
+        uint8_t axis_num;
+        uint16_t axis;
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {0, 8, 63, 0}, {0, 8, 64, 2}, {0, 8, 255, 0}, {0, 8, 254, 2}, {1, 8, 200, 0}, {0, 129, 0, 2}, {1, 129, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ctx().m_byBusAxisMode = c.bus_mode;
+        ctx().m_byAxisNum = c.axis_num;
+        EXPECT_EQ(q7216_compare_add_point(kCard, c.axis, 1, 1, 0, 0), c.status) << int(c.axis);
+        EXPECT_EQ(q7216_compare_clear_points(kCard, c.axis), c.status) << int(c.axis);
+        EXPECT_EQ(q9623_compare_add_point(kCard, c.axis, 1, 1, 0, 0), c.status) << int(c.axis);
+    }
+    EXPECT_EQ(q7216_compare_add_point(16, 0, 1, 1, 0, 0), 9);
+    // The readers: an axis above 63 (254 in bus-axis mode) but 255 gives 2.
+    ctx().m_byBusAxisMode = 0;
+    ctx().m_byAxisNum = 8;
+    EXPECT_EQ(q7216_compare_get_points_remained(kCard, 64), 2u);
+    EXPECT_EQ(q7216_compare_get_points_runned(kCard, 64), 2u);
+    EXPECT_EQ(q7216_compare_get_points_runned_extern(16, 0), 2u);
+}
+
+TEST_F(CompareBackends, ThousandthsAndMilliseconds) {
+    use(CardKind::kNewer);
+    ASSERT_EQ(q9623_compare_add_point(kCard, 2, 1234, 1, 1, 5), 0);
+    const auto add = all(87).at(0);
+    EXPECT_EQ(at<uint16_t>(add, 0), 24);
+    EXPECT_EQ(at<int64_t>(add, 8), 1234000);
+    EXPECT_EQ(at<int32_t>(add, 16), 5);  // actpara unchanged
+    const uint16_t axes[2] = {0, 1}, dirs[2] = {1, 0};
+    const int32_t pos[2] = {-7, 3};
+    ASSERT_EQ(q9623_compare_add_point_ex(kCard, axes, pos, dirs, 1, 5), 0);
+    EXPECT_EQ(at<int64_t>(all(111).at(0), 8), -7000);
+    const uint16_t bad_axes[2] = {0, 8};
+    EXPECT_EQ(q9623_compare_add_point_ex(kCard, bad_axes, pos, dirs, 1, 5), 2);
+    ASSERT_EQ(q9623_compare_add_point_new(kCard, 1, -2, 1, 3, 4, 1), 0);
+    EXPECT_EQ(at<int64_t>(all(1054).at(0), 8), -2000);
+
+    struct Case {
+        double times;
+        uint16_t status;
+        int32_t ms;
+    };
+    const Case cases[] = {{0, 0, 1}, {0.0005, 0, 1}, {0.0025, 0, 2}, {1.5, 0, 1500}, {NAN, 2, 0}, {3e6, 2, 0}};
+    for (const Case& c : cases) {
+        clear_requests();
+        EXPECT_EQ(q7216_compare_add_point_multi(kCard, 1, 10, 1, 0, 0, c.times), c.status) << c.times;
+        if (c.status == 0) {
+            EXPECT_EQ(at<int32_t>(all(205).at(0), 20), c.ms) << c.times;
+        } else {
+            EXPECT_TRUE(firmware().requests().empty());
+        }
+    }
+}
+
+TEST_F(CompareBackends, HcmpAddPointPerMode) {
+    struct Case {
+        uint32_t mode;
+        bool knows_377;
+        std::vector<uint16_t> commands;  // after the mode read
+        std::vector<uint32_t> mode_writes;
+    };
+    const Case cases[] = {
+        {0, true, {377, 0}, {}},
+        {4, true, {0}, {}},
+        {6, true, {0}, {}},
+        {2, false, {377, 1, 0, 0, 0}, {0, 2}},  // the parameter-78 toggle: 0 over 2, then 2 back
+        {0, false, {377, 1, 0, 0, 0}, {4, 0}},
+    };
+    for (const Case& c : cases) {
+        params_.set(78, 1, c.mode);
+        compare_.set_knows_hcmp_clear(c.knows_377);
+        ASSERT_EQ(q7216_hcmp_add_point(kCard, 1, 100), 0);
+        clear_requests();
+        ASSERT_EQ(q7216_hcmp_add_point(kCard, 1, 200), 0);
+        auto ids = commands();
+        ASSERT_FALSE(ids.empty());
+        EXPECT_EQ(ids.front(), 1) << c.mode;  // the mode read
+        ids.erase(ids.begin());
+        EXPECT_EQ(ids, c.commands) << c.mode;
+        std::vector<uint32_t> mode_writes;
+        for (const auto& [id, index, value] : param_writes())
+            if (id == 78) mode_writes.push_back(value);
+        EXPECT_EQ(mode_writes, c.mode_writes) << c.mode;
+        // Outside modes 4 and 6 the point replaces the unit's points.
+        const bool appends = c.mode == 4 || c.mode == 6;
+        EXPECT_EQ(compare_.hcmp_points(1), appends ? std::vector<double>({100, 200}) : std::vector<double>({200}));
+        compare_.set_knows_hcmp_clear(true);
+        ASSERT_EQ(q9623_hcmp_clear_points(kCard, 1), 0);
+    }
+    // The older engine's clear on a unit in mode 0 writes 4, then 0.
+    params_.set(78, 2, 0);
+    clear_requests();
+    ASSERT_EQ(q7216_hcmp_clear_points(kCard, 2), 0);
+    EXPECT_EQ(param_writes(), (std::vector<std::tuple<uint16_t, uint16_t, uint32_t>>{{78, 2, 4}, {78, 2, 0}}));
+    firmware().script_once(0, sim::CardAnswer{5, {}});
+    EXPECT_EQ(q7216_hcmp_clear_points(kCard, 2), 5);
+}
+
+TEST_F(CompareBackends, BusyUnitRefusesTheExternConfig) {
+    DebugCapture capture;
+    params_.set(78, 1, 0x14);
+    clear_requests();
+    EXPECT_EQ(q7216_set_cmp_config_extern(kCard, 1, 2, 3, 4, 500), 22);
+    EXPECT_TRUE(param_writes().empty());
+    bool logged = false;
+    for (const std::string& l : capture.lines())
+        logged = logged || l.find("Err10 q7216_set_cmp_config_extern CardNo:3 axis:1  return:22\r\n") != std::string::npos;
+    EXPECT_TRUE(logged);
+    params_.set(78, 1, 0x04);
+    ASSERT_EQ(q7216_set_cmp_config_extern(kCard, 1, 2, 3, 4, 500), 0);
+    EXPECT_EQ(param_writes(), (std::vector<std::tuple<uint16_t, uint16_t, uint32_t>>{
+                                  {90, 1, 2}, {81, 1, 3}, {76, 1, 4}, {82, 1, 500}}));
+    uint16_t cmp_axis = 0, mode = 0, source = 0;
+    int32_t time = 0;
+    ASSERT_EQ(q7216_get_cmp_config_extern(kCard, 1, &cmp_axis, &mode, &source, &time), 0);
+    EXPECT_EQ(time, 500);
+    EXPECT_EQ(q7216_set_cmp_config_extern(kCard, 8, 2, 3, 4, 500), 2);
+    // The distance of the extended configuration is 16 bits on the card.
+    clear_requests();
+    EXPECT_EQ(q7216_hcmp_set_config_ex(kCard, 1, 2, 3, 1, 0, 65536, 40), 2);
+    EXPECT_EQ(q7216_hcmp_set_config_ex(kCard, 1, 2, 3, 1, 0, -1, 40), 2);
+    EXPECT_TRUE(param_writes().empty());
+    ASSERT_EQ(q7216_hcmp_set_config_ex(kCard, 1, 2, 3, 1, 5, 65535, 40), 0);
+    EXPECT_EQ(std::get<2>(param_writes().back()), 65535u);
+    // The stop at the first failing write.
+    clear_requests();
+    firmware().script_once(0, sim::CardAnswer{});
+    firmware().script_once(0, sim::CardAnswer{7, {}});
+    EXPECT_EQ(q7216_hcmp_set_config(kCard, 1, 2, 3, 1, 40), 7);
+    EXPECT_EQ(all(0).size(), 2u);
+}
+
+TEST_F(CompareBackends, ReadersAndTheirStatuses) {
+    use(CardKind::kNewer);
+    const uint16_t axes[2] = {0, 1}, dirs[2] = {1, 1};
+    const int32_t pos[2] = {2, 3};
+    ASSERT_EQ(q9623_compare_add_point_ex(kCard, axes, pos, dirs, 0, 0), 0);
+    int32_t out[2] = {-1, -1};
+    ASSERT_EQ(q7216_compare_get_current_point(kCard, 255, out), 0);
+    EXPECT_EQ(out[0], 2);
+    EXPECT_EQ(out[1], 3);
+    firmware().script_once(88, sim::CardAnswer{5, {}});
+    out[0] = 42;
+    EXPECT_EQ(q7216_compare_get_current_point(kCard, 255, out), 5);
+    EXPECT_EQ(out[0], 42);
+    EXPECT_EQ(q7216_compare_get_current_point(kCard, 64, out), 2);
+
+    // The increment held as f32 on newer cards, the count 0xFFFF after a failed read.
+    params_.set(115, 2, std::bit_cast<uint32_t>(-12.75f));
+    params_.set(114, 2, 9);
+    int32_t inc = 0, count = 0;
+    ASSERT_EQ(q7216_hcmp_get_liner(kCard, 2, &inc, &count), 0);
+    EXPECT_EQ(inc, -12);
+    EXPECT_EQ(count, 9);
+    firmware().script_once(1, sim::CardAnswer{});
+    firmware().script_once(1, sim::CardAnswer{3, {}});
+    ASSERT_EQ(q7216_hcmp_get_liner(kCard, 2, &inc, &count), 0);
+    EXPECT_EQ(count, 0xFFFF);
+    EXPECT_EQ(q7216_hcmp_set_liner(kCard, 2, 1, -1), 2);
+
+    // The hcmp state in whole units from the wide reply; the older layout has none.
+    params_.set(78, 3, 4);
+    ASSERT_EQ(q7216_hcmp_add_point(kCard, 3, 2999), 0);
+    int32_t remained = 0, current = 0, state = 0;
+    ASSERT_EQ(q9623_hcmp_get_current_state(kCard, 3, &remained, &current, &state), 0);
+    EXPECT_EQ(remained, 1);
+    EXPECT_EQ(current, 2999);
+    ctx().m_info[0] = card::kInfoKindLegacy;
+    ctx().m_dwCardType = 0x9D14;
+    EXPECT_EQ(q9623_hcmp_get_current_state(kCard, 3, &remained, &current, &state), 24);
+
+    // Multi readers: the value, or the card's code when the read fails.
+    firmware().script_once(207, sim::CardAnswer{31, {}});
+    EXPECT_EQ(q7216_compare_get_current_point_multi(kCard, 1), 31u);
+    EXPECT_EQ(q7216_compare_get_current_point_multi(16, 1), 9u);
+}
+
+TEST_F(CompareBackends, TwoAxisPulseFormRoundTrip) {
+    ASSERT_EQ(q7216_hcmp_set_config_extern(kCard, 1, 2, 0, 3, 1, 4, -5, 1, 3, 7, 0.25, -8, 9, 0x1234), 0);
+    EXPECT_EQ(at<int32_t>(all(526).at(0), 28), 240);
+    uint16_t mode = 0, xa = 0, xs = 0, ya = 0, ys = 0, logic = 0, p1 = 0, p4 = 0, p5 = 0;
+    int32_t err = 0, time = 0, p3 = 0;
+    double p2 = 0;
+    ASSERT_EQ(q7216_hcmp_get_config_extern(kCard, 1, &mode, &xa, &xs, &ya, &ys, &err, &logic, &time, &p1, &p2, &p3,
+                                           &p4, &p5),
+              0);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(ya, 1);
+    EXPECT_EQ(err, -5);
+    EXPECT_EQ(time, 3);
+    EXPECT_DOUBLE_EQ(p2, 0.25);
+    EXPECT_EQ(p5, 0x1234);
+    ASSERT_EQ(q7216_hcmp_add_point_extern(kCard, 1, 100, -200), 0);
+    int32_t remained = 0, x = 0, y = 0, runned = 0;
+    uint16_t state = 0;
+    ASSERT_EQ(q7216_hcmp_get_current_state_extern(kCard, 1, &remained, &x, &y, &runned, &state), 0);
+    EXPECT_EQ(remained, 1);
+    EXPECT_EQ(y, -200);
+    ASSERT_EQ(q7216_hcmp_get_current_state_extern(kCard, 1, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(q7216_hcmp_clear_points_extern(kCard, 1), 0);
+    ASSERT_EQ(q7216_hcmp_get_current_state_extern(kCard, 1, &remained, &x, &y, &runned, &state), 0);
+    EXPECT_EQ(remained, 0);
+}
+
+TEST_F(CompareBackends, MovingAxisConsumesPointsAndSwitchesTheOutput) {
+    // Output bit 3 (card bit 4) on at 100, off again at 200, while axis 2 moves up.
+    ASSERT_EQ(q7216_compare_clear_points(kCard, 2), 0);
+    ASSERT_EQ(q7216_compare_add_point(kCard, 2, 100, 1, 1, 3), 0);
+    ASSERT_EQ(q7216_compare_add_point(kCard, 2, 200, 1, 2, 3), 0);
+    EXPECT_EQ(q7216_compare_get_points_remained(kCard, 2), 2u);
+    EXPECT_EQ(q7216_compare_get_points_runned(kCard, 2), 0u);
+    int32_t current[2] = {};
+    ASSERT_EQ(q7216_compare_get_current_point(kCard, 2, current), 0);
+    EXPECT_EQ(current[0], 100);
+
+    axes_.set_position(2, 150);
+    EXPECT_EQ(q7216_compare_get_points_runned(kCard, 2), 1u);
+    EXPECT_EQ(q7216_compare_get_points_remained(kCard, 2), 1u);
+    EXPECT_EQ(q7216_read_outbit(kCard, 3), 1);
+    ASSERT_EQ(q7216_compare_get_current_point(kCard, 2, current), 0);
+    EXPECT_EQ(current[0], 200);
+
+    axes_.set_position(2, 250);
+    EXPECT_EQ(q7216_compare_get_points_runned(kCard, 2), 2u);
+    EXPECT_EQ(q7216_compare_get_points_remained(kCard, 2), 0u);
+    EXPECT_EQ(q7216_read_outbit(kCard, 3), 0);
+
+    // The CMP pin of the older set is output bit axis + 13.
+    ASSERT_EQ(q7216_write_CMP_PIN(kCard, 2, 1), 0);
+    EXPECT_EQ(io_.output_port(0) & (1u << 15), 1u << 15);
+    EXPECT_EQ(q7216_read_CMP_PIN(kCard, 2), 1);
+    EXPECT_EQ(q7216_read_CMP_PIN(kCard, 8), 2);
+    ctx().m_dwCardType = 0x8153;  // group K: axis + 21
+    ASSERT_EQ(q7216_write_CMP_PIN(kCard, 1, 1), 0);
+    EXPECT_EQ(io_.output_port(0) & (1u << 22), 1u << 22);
+}
+
+}  // namespace mh::test
