@@ -1259,4 +1259,52 @@ MH_API uint16_t q7216_hcmp_get_current_state_extern(uint16_t card_no, uint16_t h
 MH_API uint16_t q7216_hcmp_clear_points_extern(uint16_t card_no, uint16_t hcmp);
 /* ==== end of position compare and high-speed compare ==== */
 
+
+/* ==== Latches ====
+ * The LTC pin (logic; the filter in seconds, shared by four axes on some cards), the latch output,
+ * the latch mode and source, latch flags and values, the home and EZ latches and the latch stop
+ * time. Card number above 15: 9 (0 for the flag and value readers). In latch mode 2 the library
+ * keeps the latched values of axes 0 to 7 (the newest 10000 per axis, oldest first):
+ * q7216_get_latch_value appends one waiting capture per call and otherwise returns the newest
+ * (-1 when none); q7216_get_latch_value_extern reads entry `index` after taking every waiting
+ * capture (0 outside the history). Higher axes reach the card without a host history. The newer
+ * command set knows latch modes 0 and 2 (else 2, nothing written); the older one sets the mode
+ * for the group of four axes that holds the axis. Multi-write setters stop at the first failure. */
+MH_API uint16_t q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode,
+                                     double filter);
+MH_API uint16_t q7216_get_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,
+                                         double* filter);
+MH_API uint16_t q7216_SetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t bitno);
+MH_API uint16_t q7216_GetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* bitno);
+MH_API uint16_t q7216_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t all_enable, uint16_t latch_source);
+MH_API uint16_t q7216_get_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t* mode, uint16_t* latch_source);
+MH_API uint16_t q7216_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t ltc_logic,
+                                               uint16_t latch_source);
+MH_API uint16_t q7216_get_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic,
+                                                   uint16_t* latch_source);
+MH_API uint16_t q7216_get_latch_flag(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_reset_latch_flag(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_reset_latch_flag_ex(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_reset_clear_flag_ex(uint16_t card_no, uint16_t axis);
+MH_API int32_t q7216_get_latch_value(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_get_latch_flag_extern(uint16_t card_no, uint16_t axis);
+MH_API int32_t q7216_get_latch_value_extern(uint16_t card_no, uint16_t axis, int32_t index);
+MH_API uint16_t q7216_get_homelatch_flag(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_get_ezlatch_flag(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_reset_homelatch_flag(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_reset_ezlatch_flag(uint16_t card_no, uint16_t axis);
+MH_API int64_t q7216_get_homelatch_value(uint16_t card_no, uint16_t axis);
+MH_API int64_t q7216_get_ezlatch_value(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_set_homelatch_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic,
+                                         uint16_t source);
+MH_API uint16_t q7216_get_homelatch_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                                         uint16_t* source);
+MH_API uint16_t q7216_set_ezlatch_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic,
+                                       uint16_t source);
+MH_API uint16_t q7216_get_ezlatch_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                                       uint16_t* source);
+MH_API uint16_t q7216_set_latch_stop_time(uint16_t card_no, uint16_t axis, int32_t time);
+MH_API uint16_t q7216_get_latch_stop_time(uint16_t card_no, uint16_t axis, int32_t* time);
+/* ==== end of latches ==== */
+
 #endif
