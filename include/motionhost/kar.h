@@ -1951,4 +1951,37 @@ MH_API uint16_t kar_hcmp_2d_fifo_add_table_unit(uint16_t CardNo, uint16_t hcmp, 
                                                 const double* y_cmp_pos, const uint16_t* cmp_outbit);
 /* ---- end of compare FIFOs ---- */
 
+
+/* ---- Per-axis latches ----
+ * Latch mode and source, capture flags and latched values of an axis, the LTC pin and the latch
+ * stop time. Card number above 15: 9, or 0 for the exports that return a count or a value. In
+ * latch mode 2 the library keeps the newest 10000 captures of axes 0 to 7: the _extern readers
+ * take every capture waiting on the card into that history and read entry `index` (0, and pos
+ * left as it was, outside the history). triger_chunnel and ltc_mode are accepted and not used
+ * (the getters report 0). */
+MH_API uint16_t kar_set_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t all_enable, uint16_t latch_source,
+                                   uint16_t triger_chunnel);
+MH_API uint16_t kar_get_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t* all_enable, uint16_t* latch_source,
+                                   uint16_t* triger_chunnel);
+MH_API uint16_t kar_set_latch_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t ltc_logic, uint16_t latch_source);
+MH_API uint16_t kar_get_latch_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t* ltc_logic,
+                                          uint16_t* latch_source);
+MH_API uint16_t kar_get_latch_flag(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_get_latch_flag_extern(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_reset_latch_flag(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_reset_latch_flag_extern(uint16_t CardNo, uint16_t axis);
+MH_API int32_t kar_get_latch_value(uint16_t CardNo, uint16_t axis);
+/* Axis 255 reads every mapped axis (at most 128); 2 for an axis above 255 or a null pos.
+ * pos holds 128 entries. */
+MH_API uint16_t kar_get_latch_value_unit(uint16_t CardNo, uint16_t axis, double* pos);
+MH_API int32_t kar_get_latch_value_extern(uint16_t CardNo, uint16_t axis, int32_t index);
+MH_API uint16_t kar_get_latch_value_extern_unit(uint16_t CardNo, uint16_t axis, int32_t index, double* pos);
+MH_API uint16_t kar_set_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode,
+                                 double filter);
+MH_API uint16_t kar_get_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,
+                                 double* filter);
+MH_API uint16_t kar_set_latch_stop_time(uint16_t CardNo, uint16_t axis, int32_t time);
+MH_API uint16_t kar_get_latch_stop_time(uint16_t CardNo, uint16_t axis, int32_t* time);
+/* ---- end of the per-axis latches ---- */
+
 #endif

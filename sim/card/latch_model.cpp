@@ -12,6 +12,7 @@ constexpr uint16_t kCmdLatchValue = 92;
 constexpr uint16_t kCmdLatchCount = 93;
 constexpr uint16_t kCmdResetLatch = 94;
 constexpr size_t kAxisAt = 6;
+constexpr uint8_t kAllAxes = 255;
 
 }  // namespace
 
@@ -28,7 +29,13 @@ void LatchModel::attach(CardFirmwareModel& firmware) {
     });
 }
 
-void LatchModel::capture(uint8_t axis, int32_t position) {
+void LatchModel::set_wide(bool wide, uint8_t axes) {
+    std::lock_guard lock(mutex_);
+    wide_ = wide;
+    axes_ = axes;
+}
+
+void LatchModel::capture(uint8_t axis, int64_t position) {
     std::lock_guard lock(mutex_);
     queues_[axis].push_back(position);
 }
@@ -47,14 +54,24 @@ CardAnswer LatchModel::latch_count(std::span<const uint8_t> r) {
 }
 
 CardAnswer LatchModel::latch_value(std::span<const uint8_t> r) {
-    auto& q = queues_[load_at<uint8_t>(r, kAxisAt)];
-    int32_t v = 0;
-    if (!q.empty()) {
-        v = q.front();
-        q.pop_front();
-    }
+    auto take = [this](uint8_t axis) {
+        auto& q = queues_[axis];
+        int64_t v = 0;
+        if (!q.empty()) {
+            v = q.front();
+            q.pop_front();
+        }
+        return v;
+    };
+    const uint8_t axis = load_at<uint8_t>(r, kAxisAt);
     std::vector<uint8_t> data;
-    append<int32_t>(data, v);
+    if (!wide_) {
+        append<int32_t>(data, static_cast<int32_t>(take(axis)));
+    } else if (axis != kAllAxes) {
+        append<int64_t>(data, take(axis));
+    } else {
+        for (uint8_t a = 0; a < axes_; ++a) append<int64_t>(data, take(a));
+    }
     return CardAnswer{0, data};
 }
 

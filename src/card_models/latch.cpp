@@ -16,6 +16,7 @@
 #include "card_commands/card_info.h"
 #include "card_commands/latch.h"
 #include "card_models/axis_common.h"
+#include "card_models/latch.h"
 #include "card_models/startup.h"
 #include "motionhost/card_models.h"
 #include "platform/sync.h"
@@ -301,14 +302,22 @@ MH_API uint16_t q7216_get_latch_flag_extern(uint16_t card_no, uint16_t axis) {
     return static_cast<uint16_t>(std::min(waiting + c->m_nLatchHistoryCount[axis], kHistoryDepth));
 }
 
-MH_API int32_t q7216_get_latch_value_extern(uint16_t card_no, uint16_t axis, int32_t index) {
+bool mh::models::latch_history_entry(uint16_t card_no, uint16_t axis, int32_t index, int32_t* out) {
     CardContext* c = card_of(card_no);
-    if (c == nullptr || !axis_in(*c, axis) || !has_history(axis) || index < 0 || index >= kHistoryDepth) return 0;
+    if (c == nullptr || !axis_in(*c, axis) || !has_history(axis) || index < 0 || index >= kHistoryDepth) return false;
     platform::Guard guard(history_lock(*c));
     const int32_t waiting = cc::Latch_GetLatchFlag(c, static_cast<uint8_t>(axis));
-    if (index >= waiting + c->m_nLatchHistoryCount[axis]) return 0;
+    if (index >= waiting + c->m_nLatchHistoryCount[axis]) return false;
     for (int32_t i = 0; i < waiting; ++i) latch_value(c, axis);
-    return index < c->m_nLatchHistoryCount[axis] ? c->m_nLatchHistory[axis][index] : 0;
+    // A capture whose read failed is not in the history, so the index may still be beyond it.
+    if (index >= c->m_nLatchHistoryCount[axis]) return false;
+    *out = c->m_nLatchHistory[axis][index];
+    return true;
+}
+
+MH_API int32_t q7216_get_latch_value_extern(uint16_t card_no, uint16_t axis, int32_t index) {
+    int32_t v = 0;
+    return latch_history_entry(card_no, axis, index, &v) ? v : 0;
 }
 
 // ---- home and EZ latches, stop time ----
