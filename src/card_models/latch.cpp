@@ -9,6 +9,7 @@
 // write and leave the earlier ones in place.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "card_access/card_params.h"
 #include "card_access/card_status.h"
@@ -16,6 +17,7 @@
 #include "card_commands/card_info.h"
 #include "card_commands/latch.h"
 #include "card_models/axis_common.h"
+#include "card_models/compare_rules.h"
 #include "card_models/latch.h"
 #include "card_models/startup.h"
 #include "motionhost/card_models.h"
@@ -55,7 +57,7 @@ platform::CriticalSection& history_lock(const CardContext& c) {
 }
 
 bool has_history(uint32_t axis) { return axis < static_cast<uint32_t>(card::kLatchAxes); }
-bool bus_axis_mode(const CardContext& c) { return c.m_byBusAxisMode != 0; }
+bool bus_axis_mode(const CardContext& c) { return compare_bus_axis_mode(c); }
 bool too_many_axes(const CardContext& c) { return !bus_axis_mode(c) && c.m_byAxisNum > kNonBusAxesMax; }
 // The home-latch, EZ-latch and stop-time axis rule.
 bool latch_axis_ok(const CardContext& c, uint16_t axis) {
@@ -86,16 +88,10 @@ uint16_t on_card(uint16_t card_no, Body&& body) {
 
 template <class... Steps>
 uint16_t in_order(Steps&&... steps) {
-    uint16_t status = kStatusOk;
-    ((status = status == kStatusOk ? steps() : status), ...);
-    return status;
+    return compare_in_order(std::forward<Steps>(steps)...);
 }
-
 uint16_t read_u8(CardContext* c, uint16_t id, uint16_t index, uint16_t* out) {
-    uint8_t v = 0;
-    const uint16_t status = card::MSetting_ReadParamU8(c, id, index, &v);
-    if (status == kStatusOk && out != nullptr) *out = v;
-    return status;
+    return compare_read_u8(c, id, index, out);
 }
 uint16_t set_u8(CardContext* c, uint16_t id, uint16_t index, uint16_t value) {
     return card::MSetting_SetParamU8(c, id, index, static_cast<uint8_t>(value));
@@ -414,6 +410,6 @@ MH_API uint16_t q7216_get_latch_stop_time(uint16_t card_no, uint16_t axis, int32
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!latch_axis_ok(*c, axis)) return kStatusBadArgument;
         if (time == nullptr) return kStatusBadArgument;
-        return card::MSetting_ReadParamI32(c, kParamLatchStopTime, axis, time);
+        return compare_read_i32(c, kParamLatchStopTime, axis, time);
     });
 }

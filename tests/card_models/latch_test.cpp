@@ -12,13 +12,6 @@
 namespace mh::test {
 namespace {
 
-template <class T>
-T at(const std::vector<uint8_t>& b, size_t off) {
-    T v{};
-    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-    return v;
-}
-
 class LatchBackends : public AxisCardTest {
 protected:
     void SetUp() override { use(CardKind::kOlder); }
@@ -26,13 +19,6 @@ protected:
         plug(kind, axes);
         latches_ = std::make_unique<sim::LatchModel>();
         latches_->attach(firmware());
-    }
-    // (id, index, value) of every parameter write.
-    std::vector<std::tuple<uint16_t, uint16_t, uint32_t>> param_writes() {
-        std::vector<std::tuple<uint16_t, uint16_t, uint32_t>> out;
-        for (const auto& r : firmware().requests())
-            if (r.command == 0) out.emplace_back(at<uint16_t>(r.bytes, 6), at<uint16_t>(r.bytes, 8), at<uint32_t>(r.bytes, 12));
-        return out;
     }
     std::unique_ptr<sim::LatchModel> latches_;
 };
