@@ -318,37 +318,43 @@ MH_API int32_t q7216_get_latch_value_extern(uint16_t card_no, uint16_t axis, int
 
 // ---- home and EZ latches, stop time ----
 
-MH_API uint16_t q7216_get_homelatch_flag(uint16_t card_no, uint16_t axis) {
+namespace mh::models {
+namespace {
+
+// A home or EZ latch reader: 0 for a bad card or axis.
+template <class Read>
+auto latch_read(uint16_t card_no, uint16_t axis, Read read) -> decltype(read(nullptr, uint8_t{})) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !latch_axis_ok(*c, axis)) return 0;
-    return cc::Latch_GetHomeLatchFlag(c, static_cast<uint8_t>(axis));
+    return read(c, static_cast<uint8_t>(axis));
+}
+template <class Reset>
+uint16_t latch_reset(uint16_t card_no, uint16_t axis, Reset reset) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        return latch_axis_ok(*c, axis) ? reset(c, static_cast<uint8_t>(axis)) : kStatusBadArgument;
+    });
+}
+
+}  // namespace
+}  // namespace mh::models
+
+MH_API uint16_t q7216_get_homelatch_flag(uint16_t card_no, uint16_t axis) {
+    return latch_read(card_no, axis, cc::Latch_GetHomeLatchFlag);
 }
 MH_API uint16_t q7216_get_ezlatch_flag(uint16_t card_no, uint16_t axis) {
-    CardContext* c = card_of(card_no);
-    if (c == nullptr || !latch_axis_ok(*c, axis)) return 0;
-    return cc::Latch_GetEzLatchFlag(c, static_cast<uint8_t>(axis));
+    return latch_read(card_no, axis, cc::Latch_GetEzLatchFlag);
 }
 MH_API uint16_t q7216_reset_homelatch_flag(uint16_t card_no, uint16_t axis) {
-    return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        if (!latch_axis_ok(*c, axis)) return kStatusBadArgument;
-        return cc::Latch_ResetHomeLatchFlag(c, static_cast<uint8_t>(axis));
-    });
+    return latch_reset(card_no, axis, cc::Latch_ResetHomeLatchFlag);
 }
 MH_API uint16_t q7216_reset_ezlatch_flag(uint16_t card_no, uint16_t axis) {
-    return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        if (!latch_axis_ok(*c, axis)) return kStatusBadArgument;
-        return cc::Latch_ResetEzLatchFlag(c, static_cast<uint8_t>(axis));
-    });
+    return latch_reset(card_no, axis, cc::Latch_ResetEzLatchFlag);
 }
 MH_API int64_t q7216_get_homelatch_value(uint16_t card_no, uint16_t axis) {
-    CardContext* c = card_of(card_no);
-    if (c == nullptr || !latch_axis_ok(*c, axis)) return 0;
-    return cc::Latch_GetHomeLatchValue(c, static_cast<uint8_t>(axis));
+    return latch_read(card_no, axis, cc::Latch_GetHomeLatchValue);
 }
 MH_API int64_t q7216_get_ezlatch_value(uint16_t card_no, uint16_t axis) {
-    CardContext* c = card_of(card_no);
-    if (c == nullptr || !latch_axis_ok(*c, axis)) return 0;
-    return cc::Latch_GetEzLatchValue(c, static_cast<uint8_t>(axis));
+    return latch_read(card_no, axis, cc::Latch_GetEzLatchValue);
 }
 
 namespace mh::models {
