@@ -1164,6 +1164,64 @@ MH_API uint16_t q7216_ClearStopReason(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q7216_LinkState(uint16_t card_no, int16_t* state);
 /* ==== end of axis IO status words, stop reasons and link state ==== */
 
+
+/* ==== Vector speed profiles and move curves ====
+ * Card number above 15: 9 unless stated; a coordinate system the card does not have: 2. The
+ * list-profile setters keep the maximum speed and the acceleration time (or rate) of the last
+ * profile the card took, per coordinate system; the reader falls back on them when the card
+ * cannot answer. */
+MH_API uint16_t q7216_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                              double tacc, double tdec, double stop_vel);
+MH_API uint16_t q9623_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                              double tacc, double tdec, double stop_vel);
+MH_API uint16_t q9623_set_vector_profile_unit_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                                  double acc, double dec, double stop_vel);
+MH_API uint16_t q7158_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                              double tacc, double tdec, double stop_vel);
+MH_API uint16_t q7216_get_vector_profile_unit(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
+                                              double* tacc, double* tdec, double* stop_vel);
+/* Vector smoothing time (ms) with its mode; the reader reports the last time set. */
+MH_API uint16_t q7216_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint16_t s_mode, int32_t time_ms);
+MH_API uint16_t q7216_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms);
+/* Vector profile of the older cards (speed 1..4,000,000): 4 while the coordinate system moves or
+ * for one the card does not have. The _acc form takes the maximum speed and the acceleration only
+ * (its second argument is not used). */
+MH_API uint16_t q7216_set_vector_profile_multicoor(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                                   double tacc, double tdec, double stop_vel);
+MH_API uint16_t q7216_set_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double unused, double max_vel,
+                                                       double acc);
+/* Move curve (mode, time in s) of an axis or, numbered after the axes, a coordinate system; it
+ * must be idle (4). q7216_set_move_curve gives 2 for a card number above 15. */
+MH_API uint16_t q7216_set_move_curve(uint16_t card_no, uint16_t index, uint16_t mode, double time);
+MH_API uint16_t q7216_set_move_vector_curve(uint16_t card_no, uint16_t crd, uint16_t mode, double time);
+/* Soft-limit settings read back (pulses; the q9623 form from thousandths, truncated). */
+MH_API uint16_t q7216_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                                           uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit);
+MH_API uint16_t q9623_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                                           uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit);
+/* ==== end of vector speed profiles and move curves ==== */
+
+
+
+/* ==== axis IO status words, stop reasons and link state ====
+ * The status words have one bit per axis signal, set while the signal is active: the plain word
+ * (bits 0 alarm, 1 and 2 limits, 3 card status, 4 home, 5 emergency, 6 to 9 further signals, 10
+ * a card flag) and the select word (13 bits). They are 0 for a bad card or axis and when the
+ * card cannot be read. q7216_axis_io_status_select gives the plain word on the cards that keep
+ * that layout, else the select word; q7339_axis_io_status_select asks the card for its word and
+ * composes the select word where the firmware does not know the request. */
+MH_API uint32_t q7216_axis_io_status(uint16_t card_no, uint16_t axis);
+MH_API uint32_t q7216_axis_io_status_6929(uint16_t card_no, uint16_t axis);
+MH_API uint32_t q9623_axis_io_status_select(uint16_t card_no, uint16_t axis);
+MH_API uint32_t q7216_axis_io_status_select(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7339_axis_io_status_select(uint16_t card_no, uint16_t axis, uint32_t* word);
+/* The axis's stop reason (0 when the card does not answer; the status is 0 once card and axis
+ * pass) and its clearing. */
+MH_API uint16_t q7216_GetStopReason(uint16_t card_no, uint16_t axis, int32_t* reason);
+MH_API uint16_t q7216_ClearStopReason(uint16_t card_no, uint16_t axis);
+/* The card's link state byte, written on success. */
+MH_API uint16_t q7216_LinkState(uint16_t card_no, int16_t* state);
+/* ==== end of axis IO status words, stop reasons and link state ==== */
 /* ==== Position compare and high-speed compare ====
  * The one-point compare of the older cards and its CMP pin (parameters 75 to 82 by axis), the
  * compare point list of an axis (axis 255: the card-wide two-axis list), the multi-point compare,
@@ -1293,5 +1351,54 @@ MH_API uint16_t q7216_get_axis_debug_state(uint16_t card_no, uint16_t axis, uint
  * status of the list read on a card that keeps the list record, else 0. */
 MH_API uint16_t q7216_read_diagnoseData(uint16_t card_no);
 /* ==== end of diagnostic records ==== */
+
+
+
+/* ==== Latches ====
+ * The LTC pin (logic; the filter in seconds, shared by four axes on some cards), the latch output,
+ * the latch mode and source, latch flags and values, the home and EZ latches and the latch stop
+ * time. Card number above 15: 9 (0 for the flag and value readers). In latch mode 2 the library
+ * keeps the latched values of axes 0 to 7 (the newest 10000 per axis, oldest first):
+ * q7216_get_latch_value appends one waiting capture per call and otherwise returns the newest
+ * (-1 when none); q7216_get_latch_value_extern reads entry `index` after taking every waiting
+ * capture (0 outside the history). Higher axes reach the card without a host history. The newer
+ * command set knows latch modes 0 and 2 (else 2, nothing written); the older one sets the mode
+ * for the group of four axes that holds the axis. Multi-write setters stop at the first failure. */
+MH_API uint16_t q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode,
+                                     double filter);
+MH_API uint16_t q7216_get_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,
+                                         double* filter);
+MH_API uint16_t q7216_SetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t bitno);
+MH_API uint16_t q7216_GetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* bitno);
+MH_API uint16_t q7216_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t all_enable, uint16_t latch_source);
+MH_API uint16_t q7216_get_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t* mode, uint16_t* latch_source);
+MH_API uint16_t q7216_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t ltc_logic,
+                                               uint16_t latch_source);
+MH_API uint16_t q7216_get_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic,
+                                                   uint16_t* latch_source);
+MH_API uint16_t q7216_get_latch_flag(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_reset_latch_flag(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_reset_latch_flag_ex(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_reset_clear_flag_ex(uint16_t card_no, uint16_t axis);
+MH_API int32_t q7216_get_latch_value(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_get_latch_flag_extern(uint16_t card_no, uint16_t axis);
+MH_API int32_t q7216_get_latch_value_extern(uint16_t card_no, uint16_t axis, int32_t index);
+MH_API uint16_t q7216_get_homelatch_flag(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_get_ezlatch_flag(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_reset_homelatch_flag(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_reset_ezlatch_flag(uint16_t card_no, uint16_t axis);
+MH_API int64_t q7216_get_homelatch_value(uint16_t card_no, uint16_t axis);
+MH_API int64_t q7216_get_ezlatch_value(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_set_homelatch_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic,
+                                         uint16_t source);
+MH_API uint16_t q7216_get_homelatch_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                                         uint16_t* source);
+MH_API uint16_t q7216_set_ezlatch_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic,
+                                       uint16_t source);
+MH_API uint16_t q7216_get_ezlatch_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                                       uint16_t* source);
+MH_API uint16_t q7216_set_latch_stop_time(uint16_t card_no, uint16_t axis, int32_t time);
+MH_API uint16_t q7216_get_latch_stop_time(uint16_t card_no, uint16_t axis, int32_t* time);
+/* ==== end of latches ==== */
 
 #endif

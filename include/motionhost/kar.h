@@ -1698,6 +1698,7 @@ MH_API uint16_t kar_conti_line_io_union(uint16_t CardNo, uint16_t Crd, uint16_t 
                                         uint16_t io_pos_source, double io_reverse_time, int32_t mark);
 /* ---- end of continuous list segments ---- */
 
+
 /* ---- Compare point lists ----
  * Per axis a list of compare points: when the axis passes a point in its direction (dir), the
  * card performs the point's action with actpara (actions 1-3 and 5-8, and 14 in the multi
@@ -2168,5 +2169,38 @@ MH_API uint16_t kar_conti_get_fairing_enable(uint16_t CardNo, uint16_t Crd, uint
 MH_API uint16_t kar_conti_set_crd_param_ex(uint16_t CardNo, uint16_t Crd, uint16_t ParamNo, double Value);
 /* ---- end of continuous list settings ---- */
 
+
+
+/* ---- Per-axis latches ----
+ * Latch mode and source, capture flags and latched values of an axis, the LTC pin and the latch
+ * stop time. Card number above 15: 9, or 0 for the exports that return a count or a value. In
+ * latch mode 2 the library keeps the newest 10000 captures of axes 0 to 7: the _extern readers
+ * take every capture waiting on the card into that history and read entry `index` (0, and pos
+ * left as it was, outside the history). triger_chunnel and ltc_mode are accepted and not used
+ * (the getters report 0). */
+MH_API uint16_t kar_set_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t all_enable, uint16_t latch_source,
+                                   uint16_t triger_chunnel);
+MH_API uint16_t kar_get_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t* all_enable, uint16_t* latch_source,
+                                   uint16_t* triger_chunnel);
+MH_API uint16_t kar_set_latch_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t ltc_logic, uint16_t latch_source);
+MH_API uint16_t kar_get_latch_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t* ltc_logic,
+                                          uint16_t* latch_source);
+MH_API uint16_t kar_get_latch_flag(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_get_latch_flag_extern(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_reset_latch_flag(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_reset_latch_flag_extern(uint16_t CardNo, uint16_t axis);
+MH_API int32_t kar_get_latch_value(uint16_t CardNo, uint16_t axis);
+/* Axis 255 reads every mapped axis (at most 128); 2 for an axis above 255 or a null pos.
+ * pos holds 128 entries. */
+MH_API uint16_t kar_get_latch_value_unit(uint16_t CardNo, uint16_t axis, double* pos);
+MH_API int32_t kar_get_latch_value_extern(uint16_t CardNo, uint16_t axis, int32_t index);
+MH_API uint16_t kar_get_latch_value_extern_unit(uint16_t CardNo, uint16_t axis, int32_t index, double* pos);
+MH_API uint16_t kar_set_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode,
+                                 double filter);
+MH_API uint16_t kar_get_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,
+                                 double* filter);
+MH_API uint16_t kar_set_latch_stop_time(uint16_t CardNo, uint16_t axis, int32_t time);
+MH_API uint16_t kar_get_latch_stop_time(uint16_t CardNo, uint16_t axis, int32_t* time);
+/* ---- end of the per-axis latches ---- */
 
 #endif

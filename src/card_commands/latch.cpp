@@ -40,11 +40,19 @@ uint8_t Latch_GetCounterFlag(CardContext* ctx, uint8_t axis) { return flag_of(ct
 int64_t Latch_GetHomeLatchValue(CardContext* ctx, uint8_t axis) { return value_of(ctx, kCmdHomeLatchValue, axis); }
 int64_t Latch_GetEzLatchValue(CardContext* ctx, uint8_t axis) { return value_of(ctx, kCmdEzLatchValue, axis); }
 
-int32_t Latch_GetLatchValue(CardContext* ctx, uint8_t axis) {
+uint16_t Latch_ReadLatchValue(CardContext* ctx, uint8_t axis, int32_t* out) {
     int32_t v = 0;
     const Value args[] = {axis};
     const OutRef outs[] = {&v};
-    return run_layout(ctx, Latch_ValueI32_layout, args, outs) == kCardOk ? v : 0;
+    const uint16_t status = run_layout(ctx, Latch_ValueI32_layout, args, outs);
+    if (status == kCardOk) *out = v;
+    return status;
+}
+
+int32_t Latch_GetLatchValue(CardContext* ctx, uint8_t axis) {
+    int32_t v = 0;
+    Latch_ReadLatchValue(ctx, axis, &v);
+    return v;
 }
 
 uint16_t Latch_GetLatchValueWide(CardContext* ctx, uint8_t axis, int64_t* values, uint32_t capacity) {

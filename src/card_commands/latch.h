@@ -17,6 +17,7 @@ inline constexpr uint16_t kCmdHomeLatchValue = 38;
 inline constexpr uint16_t kCmdResetHomeLatchFlag = 42;
 inline constexpr uint16_t kCmdLatchValue = 92;
 inline constexpr uint16_t kCmdResetLatchFlag = 94;
+inline constexpr uint16_t kCmdResetClearFlag = 96;
 inline constexpr uint16_t kCmdCounterFlag = 97;
 inline constexpr uint16_t kCmdEzLatchFlag = 200;
 inline constexpr uint16_t kCmdEzLatchValue = 201;
@@ -32,6 +33,7 @@ MH_CARD_LAYOUT(Latch_ValueI32, kCmdLatchValue, 8, kStandard, in(6, Wire::kU8, 0)
 
 MH_CARD_SETTER(Latch_ResetHomeLatchFlag, kCmdResetHomeLatchFlag, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
 MH_CARD_SETTER(Latch_ResetLatchFlag, kCmdResetLatchFlag, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Latch_ResetClearFlag, kCmdResetClearFlag, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
 MH_CARD_SETTER(Latch_ResetEzLatchFlag, kCmdResetEzLatchFlag, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
 
 // The flag byte at 12 as the result; 0 when the exchange fails.
@@ -42,6 +44,8 @@ uint8_t Latch_GetCounterFlag(card::CardContext* ctx, uint8_t axis);
 int64_t Latch_GetHomeLatchValue(card::CardContext* ctx, uint8_t axis);
 int64_t Latch_GetEzLatchValue(card::CardContext* ctx, uint8_t axis);
 int32_t Latch_GetLatchValue(card::CardContext* ctx, uint8_t axis);
+// The latched i32 position with the status; `out` is written on success only.
+uint16_t Latch_ReadLatchValue(card::CardContext* ctx, uint8_t axis, int32_t* out);
 // The latched position(s) with the status. Axis 255: one i64 per axis from 12, at most
 // min(m_byAxisNum, 128, what the reply carries, capacity) of them; any other axis: the i64 at 12
 // into values[0] (capacity at least 1, else 2). A null array gives 2, nothing sent.

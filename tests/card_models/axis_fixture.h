@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "card/axis_model.h"
@@ -20,6 +21,14 @@
 namespace mh::test {
 
 enum class CardKind { kOlder, kNewer, kPlatform7339 };
+
+// A little-endian field of a recorded request; zero past its end.
+template <class T>
+T field_at(const std::vector<uint8_t>& b, size_t off) {
+    T v{};
+    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
+    return v;
+}
 
 class AxisCardTest : public testing::Test {
 protected:
@@ -88,6 +97,15 @@ protected:
 
     sim::CardFirmwareModel& firmware() { return sim_->firmware(); }
     void clear_requests() { firmware().clear_requests(); }
+    // (id, index, value) of every parameter write.
+    std::vector<std::tuple<uint16_t, uint16_t, uint32_t>> param_writes() {
+        std::vector<std::tuple<uint16_t, uint16_t, uint32_t>> out;
+        for (const auto& r : firmware().requests())
+            if (r.command == 0)
+                out.emplace_back(field_at<uint16_t>(r.bytes, 6), field_at<uint16_t>(r.bytes, 8),
+                                 field_at<uint32_t>(r.bytes, 12));
+        return out;
+    }
     std::vector<uint16_t> commands() {
         std::vector<uint16_t> ids;
         for (const auto& r : firmware().requests()) ids.push_back(r.command);

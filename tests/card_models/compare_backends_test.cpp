@@ -14,13 +14,6 @@
 namespace mh::test {
 namespace {
 
-template <class T>
-T at(const std::vector<uint8_t>& b, size_t off) {
-    T v{};
-    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-    return v;
-}
-
 class CompareBackends : public AxisCardTest {
 protected:
     void SetUp() override { use(CardKind::kOlder); }
@@ -37,12 +30,6 @@ protected:
         std::vector<std::vector<uint8_t>> out;
         for (const auto& r : firmware().requests())
             if (r.command == command) out.push_back(r.bytes);
-        return out;
-    }
-    // (id, index, value) of every parameter write.
-    std::vector<std::tuple<uint16_t, uint16_t, uint32_t>> param_writes() {
-        std::vector<std::tuple<uint16_t, uint16_t, uint32_t>> out;
-        for (const auto& b : all(0)) out.emplace_back(at<uint16_t>(b, 6), at<uint16_t>(b, 8), at<uint32_t>(b, 12));
         return out;
     }
 
@@ -99,7 +86,7 @@ TEST_F(CompareBackends, OutputBitRulePerCardGroup) {
             continue;
         }
         ASSERT_EQ(sent.size(), 1u) << c.name;
-        EXPECT_EQ(at<int32_t>(sent[0], 12), c.sent) << c.name;
+        EXPECT_EQ(field_at<int32_t>(sent[0], 12), c.sent) << c.name;
     }
     // The two-axis point of the older set takes the same rule.
     const uint16_t axes[2] = {0, 1}, dirs[2] = {1, 1};
@@ -109,7 +96,7 @@ TEST_F(CompareBackends, OutputBitRulePerCardGroup) {
     EXPECT_EQ(q7216_compare_add_point_ex(kCard, axes, pos, dirs, 1, 16), 2);
     clear_requests();
     ASSERT_EQ(q7216_compare_add_point_ex(kCard, axes, pos, dirs, 1, 15), 0);
-    EXPECT_EQ(at<int32_t>(all(111).at(0), 16), 16);
+    EXPECT_EQ(field_at<int32_t>(all(111).at(0), 16), 16);
 }
 
 TEST_F(CompareBackends, AxisRuleOfThePointCalls) {
@@ -142,17 +129,17 @@ TEST_F(CompareBackends, ThousandthsAndMilliseconds) {
     use(CardKind::kNewer);
     ASSERT_EQ(q9623_compare_add_point(kCard, 2, 1234, 1, 1, 5), 0);
     const auto add = all(87).at(0);
-    EXPECT_EQ(at<uint16_t>(add, 0), 24);
-    EXPECT_EQ(at<int64_t>(add, 8), 1234000);
-    EXPECT_EQ(at<int32_t>(add, 16), 5);  // actpara unchanged
+    EXPECT_EQ(field_at<uint16_t>(add, 0), 24);
+    EXPECT_EQ(field_at<int64_t>(add, 8), 1234000);
+    EXPECT_EQ(field_at<int32_t>(add, 16), 5);  // actpara unchanged
     const uint16_t axes[2] = {0, 1}, dirs[2] = {1, 0};
     const int32_t pos[2] = {-7, 3};
     ASSERT_EQ(q9623_compare_add_point_ex(kCard, axes, pos, dirs, 1, 5), 0);
-    EXPECT_EQ(at<int64_t>(all(111).at(0), 8), -7000);
+    EXPECT_EQ(field_at<int64_t>(all(111).at(0), 8), -7000);
     const uint16_t bad_axes[2] = {0, 8};
     EXPECT_EQ(q9623_compare_add_point_ex(kCard, bad_axes, pos, dirs, 1, 5), 2);
     ASSERT_EQ(q9623_compare_add_point_new(kCard, 1, -2, 1, 3, 4, 1), 0);
-    EXPECT_EQ(at<int64_t>(all(1054).at(0), 8), -2000);
+    EXPECT_EQ(field_at<int64_t>(all(1054).at(0), 8), -2000);
 
     struct Case {
         double times;
@@ -164,7 +151,7 @@ TEST_F(CompareBackends, ThousandthsAndMilliseconds) {
         clear_requests();
         EXPECT_EQ(q7216_compare_add_point_multi(kCard, 1, 10, 1, 0, 0, c.times), c.status) << c.times;
         if (c.status == 0) {
-            EXPECT_EQ(at<int32_t>(all(205).at(0), 20), c.ms) << c.times;
+            EXPECT_EQ(field_at<int32_t>(all(205).at(0), 20), c.ms) << c.times;
         } else {
             EXPECT_TRUE(firmware().requests().empty());
         }
@@ -296,7 +283,7 @@ TEST_F(CompareBackends, ReadersAndTheirStatuses) {
 
 TEST_F(CompareBackends, TwoAxisPulseFormRoundTrip) {
     ASSERT_EQ(q7216_hcmp_set_config_extern(kCard, 1, 2, 0, 3, 1, 4, -5, 1, 3, 7, 0.25, -8, 9, 0x1234), 0);
-    EXPECT_EQ(at<int32_t>(all(526).at(0), 28), 240);
+    EXPECT_EQ(field_at<int32_t>(all(526).at(0), 28), 240);
     uint16_t mode = 0, xa = 0, xs = 0, ya = 0, ys = 0, logic = 0, p1 = 0, p4 = 0, p5 = 0;
     int32_t err = 0, time = 0, p3 = 0;
     double p2 = 0;

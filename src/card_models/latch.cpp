@@ -1,0 +1,421 @@
+// Latch back-ends: the LTC pin and its group rules, the latch mode, flags and values, the home
+// and EZ latches, the latch stop time, and the host history of latched values kept per axis in
+// latch mode 2.
+//
+// The history holds axes 0 to 7. Latch calls on higher axes reach the card as in other modes and
+// keep no host state; history reads answer for them as for an index out of range. One lock per
+// card guards the history, so two threads reading latches of one axis lose no capture. A read of
+// a latched value that fails appends nothing. The multi-write setters stop at the first failing
+// write and leave the earlier ones in place.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "card_access/card_params.h"
+#include "card_access/card_status.h"
+#include "card_access/command_set.h"
+#include "card_commands/card_info.h"
+#include "card_commands/latch.h"
+#include "card_models/axis_common.h"
+#include "card_models/compare_rules.h"
+#include "card_models/latch.h"
+#include "card_models/startup.h"
+#include "motionhost/card_models.h"
+#include "platform/sync.h"
+
+namespace mh::models {
+namespace {
+
+using card::CardContext;
+namespace cc = mh::cardcmd;
+
+constexpr uint16_t kParamLtcLogic = 51;
+constexpr uint16_t kParamLatchMode = 54;
+constexpr uint16_t kParamLatchSource = 74;
+constexpr uint16_t kParamLatchOutEnable = 87;
+constexpr uint16_t kParamLatchOutBit = 88;
+constexpr uint16_t kParamHomeLatchEnable = 92;
+constexpr uint16_t kParamHomeLatchLogic = 93;
+constexpr uint16_t kParamHomeLatchSource = 94;
+constexpr uint16_t kParamLatchStopTime = 95;
+constexpr uint16_t kParamLtcFilter = 152;
+constexpr uint16_t kParamEzLatchEnable = 200;
+constexpr uint16_t kParamEzLatchLogic = 201;
+constexpr uint16_t kParamEzLatchSource = 202;
+
+constexpr int32_t kHistoryMode = 2;
+constexpr int32_t kHistoryDepth = card::kLatchHistoryDepth;
+constexpr uint32_t kNonBusAxesMax = 128;
+constexpr uint32_t kLtcGroup = 4;
+constexpr double kThousand = 1000.0;
+constexpr uint32_t kCardType8152 = 0x8152;
+
+platform::CriticalSection g_history_lock[card::kCardCount];
+
+platform::CriticalSection& history_lock(const CardContext& c) {
+    return g_history_lock[&c - &card::g_aCardMain[0]];
+}
+
+bool has_history(uint32_t axis) { return axis < static_cast<uint32_t>(card::kLatchAxes); }
+bool bus_axis_mode(const CardContext& c) { return compare_bus_axis_mode(c); }
+bool too_many_axes(const CardContext& c) { return !bus_axis_mode(c) && c.m_byAxisNum > kNonBusAxesMax; }
+// The home-latch, EZ-latch and stop-time axis rule.
+bool latch_axis_ok(const CardContext& c, uint16_t axis) {
+    return bus_axis_mode(c) || (axis < c.m_byAxisNum && c.m_byAxisNum <= kNonBusAxesMax);
+}
+bool group_k(const CardContext& c) { return type_in_group_k(c.m_dwCardType) && !card::card_on_platform_7339(c); }
+bool mode_follows_type(const CardContext& c) {
+    return c.m_dwCardType == kCardType8152 || c.m_dwCardType == card::kCardType8153 ||
+           c.m_dwCardType == card::kCardType9862;
+}
+
+// The LTC filter is shared by four axes on these cards; the reader knows one type fewer.
+bool filter_grouped_for_write(const CardContext& c) {
+    const uint32_t t = c.m_dwCardType;
+    return card::card_on_platform_7339(c) || t == card::kCardType9D14 || t == card::kCardType9F14 ||
+           t == card::kCardTypeA014 || card::card_type_crd_unit_family(t);
+}
+bool filter_grouped_for_read(const CardContext& c) {
+    return filter_grouped_for_write(c) && c.m_dwCardType != card::kCardType9C14;
+}
+uint16_t ltc_index(uint16_t axis, bool grouped) { return grouped ? static_cast<uint16_t>(axis / kLtcGroup) : axis; }
+
+template <class Body>
+uint16_t on_card(uint16_t card_no, Body&& body) {
+    CardContext* c = card_of(card_no);
+    return c != nullptr ? static_cast<uint16_t>(body(c)) : kStatusNotOpen;
+}
+
+template <class... Steps>
+uint16_t in_order(Steps&&... steps) {
+    return compare_in_order(std::forward<Steps>(steps)...);
+}
+uint16_t read_u8(CardContext* c, uint16_t id, uint16_t index, uint16_t* out) {
+    return compare_read_u8(c, id, index, out);
+}
+uint16_t set_u8(CardContext* c, uint16_t id, uint16_t index, uint16_t value) {
+    return card::MSetting_SetParamU8(c, id, index, static_cast<uint8_t>(value));
+}
+
+void clear_history(CardContext& c, uint16_t axis) {
+    if (!has_history(axis)) return;
+    platform::Guard guard(history_lock(c));
+    c.m_nLatchHistoryCount[axis] = 0;
+}
+void store_mode(CardContext& c, uint16_t axis, int32_t mode) {
+    if (has_history(axis)) c.m_anLatchMode[axis] = mode;
+}
+
+// One latched position as the card gives it (thousandths to pulses on the newer command set).
+uint16_t read_one(CardContext* c, uint16_t axis, int32_t* out) {
+    int32_t raw = 0;
+    const uint16_t status = cc::Latch_ReadLatchValue(c, static_cast<uint8_t>(axis), &raw);
+    if (status != kStatusOk) return status;
+    *out = older_set(*c) ? raw : static_cast<int32_t>(raw / kThousand);
+    return kStatusOk;
+}
+
+// Appends a value; a full history drops its oldest entry and keeps the order.
+void append_locked(CardContext& c, uint16_t axis, int32_t value) {
+    int32_t& count = c.m_nLatchHistoryCount[axis];
+    int32_t* h = c.m_nLatchHistory[axis];
+    if (count < kHistoryDepth) {
+        h[count++] = value;
+        return;
+    }
+    std::memmove(h, h + 1, sizeof(int32_t) * (kHistoryDepth - 1));
+    h[kHistoryDepth - 1] = value;
+}
+
+int32_t latch_value(CardContext* c, uint16_t axis) {
+    if (!has_history(axis) || c->m_anLatchMode[axis] != kHistoryMode) {
+        int32_t v = 0;
+        read_one(c, axis, &v);
+        return v;
+    }
+    platform::Guard guard(history_lock(*c));
+    const int32_t count = c->m_nLatchHistoryCount[axis];
+    if (cc::Latch_GetLatchFlag(c, static_cast<uint8_t>(axis)) == 0)
+        return count > 0 ? c->m_nLatchHistory[axis][count - 1] : -1;
+    int32_t v = 0;
+    if (read_one(c, axis, &v) != kStatusOk) return 0;
+    append_locked(*c, axis, v);
+    return v;
+}
+
+}  // namespace
+}  // namespace mh::models
+
+using namespace mh;
+using namespace mh::models;
+using card::CardContext;
+namespace cc = mh::cardcmd;
+
+// ---- LTC pin and latch output ----
+
+MH_API uint16_t q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t ltc_logic, uint16_t /*unused*/,
+                                     double filter) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        int32_t ms = 0;
+        if (!truncated_i32(filter * kThousand, &ms)) return kStatusBadArgument;
+        set_u8(c, kParamLtcLogic, axis, ltc_logic);
+        return card::MSetting_SetParamI32(c, kParamLtcFilter, ltc_index(axis, filter_grouped_for_write(*c)), ms);
+    });
+}
+
+MH_API uint16_t q7216_get_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,
+                                         double* filter) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!axis_in(*c, axis)) return kStatusBadArgument;
+        read_u8(c, kParamLtcLogic, axis, ltc_logic);
+        if (ltc_mode != nullptr) *ltc_mode = 0;
+        if (filter == nullptr) return kStatusOk;
+        if (!older_set(*c)) {
+            *filter = 0;
+        } else if (filter_grouped_for_read(*c)) {
+            int32_t ms = 0;
+            if (card::MSetting_ReadParamI32(c, kParamLtcFilter, ltc_index(axis, true), &ms) == kStatusOk)
+                *filter = static_cast<uint32_t>(ms) / kThousand;
+        }
+        return kStatusOk;
+    });
+}
+
+MH_API uint16_t q7216_SetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t bitno) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!axis_in(*c, axis)) return kStatusBadArgument;
+        const uint16_t index = ltc_index(axis, !group_k(*c));
+        return in_order([&] { return set_u8(c, kParamLatchOutEnable, index, enable); },
+                        [&] { return set_u8(c, kParamLatchOutBit, index, bitno); });
+    });
+}
+
+MH_API uint16_t q7216_GetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* bitno) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!axis_in(*c, axis)) return kStatusBadArgument;
+        const uint16_t index = ltc_index(axis, !group_k(*c));
+        return in_order([&] { return read_u8(c, kParamLatchOutEnable, index, enable); },
+                        [&] { return read_u8(c, kParamLatchOutBit, index, bitno); });
+    });
+}
+
+// ---- latch mode ----
+
+MH_API uint16_t q7216_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t all_enable, uint16_t latch_source) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (too_many_axes(*c)) return kStatusBadArgument;
+        // The newer command set knows modes 0 and 2 only: checked before anything is written.
+        if (!mode_follows_type(*c) && !older_set(*c) && all_enable != 0 && all_enable != kHistoryMode)
+            return kStatusBadArgument;
+        const uint16_t source = set_u8(c, kParamLatchSource, axis, latch_source);
+        if (source != kStatusOk) return source;
+        if (mode_follows_type(*c)) {
+            if (has_history(axis) && c->m_anLatchMode[axis] != all_enable) clear_history(*c, axis);
+            store_mode(*c, axis, all_enable);
+            return set_u8(c, kParamLatchMode, axis, all_enable);
+        }
+        if (older_set(*c)) {
+            // The mode applies to the group of four axes that holds the axis.
+            const uint16_t first = static_cast<uint16_t>(axis / kLtcGroup * kLtcGroup);
+            for (uint16_t j = first; j < first + kLtcGroup; ++j) {
+                clear_history(*c, j);
+                store_mode(*c, j, all_enable);
+                const uint16_t status = set_u8(c, kParamLatchMode, j, all_enable);
+                if (status != kStatusOk) return status;
+            }
+            return kStatusOk;
+        }
+        clear_history(*c, axis);
+        store_mode(*c, axis, all_enable);
+        return set_u8(c, kParamLatchMode, axis, all_enable == kHistoryMode ? 1 : 0);
+    });
+}
+
+MH_API uint16_t q7216_get_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t* mode, uint16_t* latch_source) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!axis_in(*c, axis)) return kStatusBadArgument;
+        read_u8(c, kParamLatchSource, axis, latch_source);
+        uint16_t m = 0;
+        read_u8(c, kParamLatchMode, axis, &m);
+        if (!group_k(*c) && !older_set(*c)) m = m == 1 ? kHistoryMode : 0;
+        if (mode != nullptr) *mode = m;
+        return kStatusOk;
+    });
+}
+
+MH_API uint16_t q7216_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t ltc_logic,
+                                               uint16_t latch_source) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        return in_order([&] { return set_u8(c, kParamLatchSource, axis, latch_source); },
+                        [&] { return set_u8(c, kParamLtcLogic, axis, ltc_logic); });
+    });
+}
+
+MH_API uint16_t q7216_get_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic,
+                                                   uint16_t* latch_source) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        return in_order([&] { return read_u8(c, kParamLatchSource, axis, latch_source); },
+                        [&] { return read_u8(c, kParamLtcLogic, axis, ltc_logic); });
+    });
+}
+
+// ---- latch flags, values and history ----
+
+MH_API uint16_t q7216_get_latch_flag(uint16_t card_no, uint16_t axis) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr || !axis_in(*c, axis)) return 0;
+    return cc::Latch_GetLatchFlag(c, static_cast<uint8_t>(axis));
+}
+
+MH_API uint16_t q7216_reset_latch_flag(uint16_t card_no, uint16_t axis) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (too_many_axes(*c)) return kStatusBadArgument;
+        clear_history(*c, axis);
+        return cc::Latch_ResetLatchFlag(c, static_cast<uint8_t>(axis));
+    });
+}
+
+MH_API uint16_t q7216_reset_latch_flag_ex(uint16_t card_no, uint16_t axis) {
+    return on_card(card_no, [&](CardContext* c) { return cc::Latch_ResetLatchFlag(c, static_cast<uint8_t>(axis)); });
+}
+
+MH_API uint16_t q7216_reset_clear_flag_ex(uint16_t card_no, uint16_t axis) {
+    return on_card(card_no, [&](CardContext* c) { return cc::Latch_ResetClearFlag(c, static_cast<uint8_t>(axis)); });
+}
+
+MH_API int32_t q7216_get_latch_value(uint16_t card_no, uint16_t axis) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr || too_many_axes(*c)) return 0;
+    return latch_value(c, axis);
+}
+
+MH_API uint16_t q7216_get_latch_flag_extern(uint16_t card_no, uint16_t axis) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr || !axis_in(*c, axis)) return 0;
+    const int32_t waiting = cc::Latch_GetLatchFlag(c, static_cast<uint8_t>(axis));
+    if (!has_history(axis)) return static_cast<uint16_t>(waiting);
+    platform::Guard guard(history_lock(*c));
+    return static_cast<uint16_t>(std::min(waiting + c->m_nLatchHistoryCount[axis], kHistoryDepth));
+}
+
+bool mh::models::latch_history_entry(uint16_t card_no, uint16_t axis, int32_t index, int32_t* out) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr || !axis_in(*c, axis) || !has_history(axis) || index < 0 || index >= kHistoryDepth) return false;
+    platform::Guard guard(history_lock(*c));
+    const int32_t waiting = cc::Latch_GetLatchFlag(c, static_cast<uint8_t>(axis));
+    if (index >= waiting + c->m_nLatchHistoryCount[axis]) return false;
+    for (int32_t i = 0; i < waiting; ++i) latch_value(c, axis);
+    // A capture whose read failed is not in the history, so the index may still be beyond it.
+    if (index >= c->m_nLatchHistoryCount[axis]) return false;
+    *out = c->m_nLatchHistory[axis][index];
+    return true;
+}
+
+MH_API int32_t q7216_get_latch_value_extern(uint16_t card_no, uint16_t axis, int32_t index) {
+    int32_t v = 0;
+    return latch_history_entry(card_no, axis, index, &v) ? v : 0;
+}
+
+// ---- home and EZ latches, stop time ----
+
+namespace mh::models {
+namespace {
+
+// A home or EZ latch reader: 0 for a bad card or axis.
+template <class Read>
+auto latch_read(uint16_t card_no, uint16_t axis, Read read) -> decltype(read(nullptr, uint8_t{})) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr || !latch_axis_ok(*c, axis)) return 0;
+    return read(c, static_cast<uint8_t>(axis));
+}
+template <class Reset>
+uint16_t latch_reset(uint16_t card_no, uint16_t axis, Reset reset) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        return latch_axis_ok(*c, axis) ? reset(c, static_cast<uint8_t>(axis)) : kStatusBadArgument;
+    });
+}
+
+}  // namespace
+}  // namespace mh::models
+
+MH_API uint16_t q7216_get_homelatch_flag(uint16_t card_no, uint16_t axis) {
+    return latch_read(card_no, axis, cc::Latch_GetHomeLatchFlag);
+}
+MH_API uint16_t q7216_get_ezlatch_flag(uint16_t card_no, uint16_t axis) {
+    return latch_read(card_no, axis, cc::Latch_GetEzLatchFlag);
+}
+MH_API uint16_t q7216_reset_homelatch_flag(uint16_t card_no, uint16_t axis) {
+    return latch_reset(card_no, axis, cc::Latch_ResetHomeLatchFlag);
+}
+MH_API uint16_t q7216_reset_ezlatch_flag(uint16_t card_no, uint16_t axis) {
+    return latch_reset(card_no, axis, cc::Latch_ResetEzLatchFlag);
+}
+MH_API int64_t q7216_get_homelatch_value(uint16_t card_no, uint16_t axis) {
+    return latch_read(card_no, axis, cc::Latch_GetHomeLatchValue);
+}
+MH_API int64_t q7216_get_ezlatch_value(uint16_t card_no, uint16_t axis) {
+    return latch_read(card_no, axis, cc::Latch_GetEzLatchValue);
+}
+
+namespace mh::models {
+namespace {
+
+// Logic, source, then enable: the card arms the latch with the enable.
+struct LatchParams {
+    uint16_t enable, logic, source;
+};
+constexpr LatchParams kHomeLatch{kParamHomeLatchEnable, kParamHomeLatchLogic, kParamHomeLatchSource};
+constexpr LatchParams kEzLatch{kParamEzLatchEnable, kParamEzLatchLogic, kParamEzLatchSource};
+
+uint16_t set_latch_mode(uint16_t card_no, const LatchParams& p, uint16_t axis, uint16_t enable, uint16_t logic,
+                        uint16_t source) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!latch_axis_ok(*c, axis)) return kStatusBadArgument;
+        return in_order([&] { return set_u8(c, p.logic, axis, logic); },
+                        [&] { return set_u8(c, p.source, axis, source); },
+                        [&] { return set_u8(c, p.enable, axis, enable); });
+    });
+}
+uint16_t get_latch_mode(uint16_t card_no, const LatchParams& p, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                        uint16_t* source) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!latch_axis_ok(*c, axis)) return kStatusBadArgument;
+        return in_order([&] { return read_u8(c, p.logic, axis, logic); },
+                        [&] { return read_u8(c, p.source, axis, source); },
+                        [&] { return read_u8(c, p.enable, axis, enable); });
+    });
+}
+
+}  // namespace
+}  // namespace mh::models
+
+MH_API uint16_t q7216_set_homelatch_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic,
+                                         uint16_t source) {
+    return set_latch_mode(card_no, kHomeLatch, axis, enable, logic, source);
+}
+MH_API uint16_t q7216_get_homelatch_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                                         uint16_t* source) {
+    return get_latch_mode(card_no, kHomeLatch, axis, enable, logic, source);
+}
+MH_API uint16_t q7216_set_ezlatch_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic,
+                                       uint16_t source) {
+    return set_latch_mode(card_no, kEzLatch, axis, enable, logic, source);
+}
+MH_API uint16_t q7216_get_ezlatch_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                                       uint16_t* source) {
+    return get_latch_mode(card_no, kEzLatch, axis, enable, logic, source);
+}
+
+MH_API uint16_t q7216_set_latch_stop_time(uint16_t card_no, uint16_t axis, int32_t time) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!latch_axis_ok(*c, axis)) return kStatusBadArgument;
+        return card::MSetting_SetParamI32(c, kParamLatchStopTime, axis, time);
+    });
+}
+MH_API uint16_t q7216_get_latch_stop_time(uint16_t card_no, uint16_t axis, int32_t* time) {
+    return on_card(card_no, [&](CardContext* c) -> uint16_t {
+        if (!latch_axis_ok(*c, axis)) return kStatusBadArgument;
+        if (time == nullptr) return kStatusBadArgument;
+        return compare_read_i32(c, kParamLatchStopTime, axis, time);
+    });
+}

@@ -1,0 +1,13 @@
+// The host latch history, for the card interface's unit readers.
+#pragma once
+
+#include <cstdint>
+
+namespace mh::models {
+
+// Entry `index` of the axis's latch history after every capture waiting on the card was taken
+// into it. False (and `out` untouched) for a bad card, an axis without host history or not on
+// the card, and an index outside the history.
+bool latch_history_entry(uint16_t card_no, uint16_t axis, int32_t index, int32_t* out);
+
+}  // namespace mh::models

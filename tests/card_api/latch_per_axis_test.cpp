@@ -1,0 +1,141 @@
+// The per-axis latch exports end to end against a simulated card with latch queues: captures of
+// a moving axis in latch mode 2 read back in order (raw and in units), the newer cards' unit
+// values and their truncation, axis 255, the history's range, bad numbers, and calls that
+// complete while another thread holds the card mutex.
+#include <future>
+#include <thread>
+
+#include "card/latch_model.h"
+#include "card_access/card_attach.h"
+#include "front_fixture.h"
+#include "motionhost/kar.h"
+
+namespace mh::test {
+namespace {
+
+class LatchPerAxis : public FrontCardTest {
+protected:
+    void SetUp() override {
+        FrontCardTest::SetUp();
+        sim::SimPciCardConfig config;
+        config.window_size = 0x4000;  // room for the all-axes reply
+        plug(config);
+        latches_ = std::make_unique<sim::LatchModel>();
+        latches_->attach(firmware());
+        card::g_hCardMutex = card::card_mutex_open();
+        ASSERT_NE(card::g_hCardMutex, 0u);
+    }
+    std::unique_ptr<sim::LatchModel> latches_;
+};
+
+}  // namespace
+
+TEST_F(LatchPerAxis, CapturesOfAMovingAxisReadBackInOrder) {
+    ASSERT_EQ(kar_set_latch_mode(kCard, 2, 2, 1, 7), 0);
+    uint16_t mode = 0, source = 0, chunnel = 9;
+    EXPECT_EQ(kar_get_latch_mode(kCard, 2, &mode, &source, &chunnel), 0);
+    EXPECT_EQ((std::vector<uint16_t>{mode, source, chunnel}), (std::vector<uint16_t>{2, 1, 0}));
+    ASSERT_EQ(kar_vmove(kCard, 2, 1), 0);
+    for (int32_t p : {1000, 2500, 4000}) latches_->capture(2, p);
+    EXPECT_EQ(kar_get_latch_flag(kCard, 2), 3);
+    EXPECT_EQ(kar_get_latch_flag_extern(kCard, 2), 3);
+    EXPECT_EQ(kar_get_latch_value_extern(kCard, 2, 1), 2500);
+    ctx().m_dfEquiv[2] = 100.0;
+    double pos = -1;
+    EXPECT_EQ(kar_get_latch_value_extern_unit(kCard, 2, 2, &pos), 0);
+    EXPECT_DOUBLE_EQ(pos, 40.0);
+    EXPECT_EQ(kar_get_latch_value_extern_unit(kCard, 2, 0, &pos), 0);
+    EXPECT_DOUBLE_EQ(pos, 10.0);
+    pos = -1;
+    EXPECT_EQ(kar_get_latch_value_extern_unit(kCard, 2, 10000, &pos), 0);  // out of range: untouched
+    EXPECT_EQ(kar_get_latch_value_extern_unit(kCard, 2, 3, &pos), 0);
+    EXPECT_EQ(pos, -1);
+    EXPECT_EQ(kar_get_latch_value(kCard, 2), 4000);  // nothing waiting: the newest
+    EXPECT_EQ(kar_reset_latch_flag(kCard, 2), 0);
+    EXPECT_EQ(kar_get_latch_value(kCard, 2), -1);
+    EXPECT_EQ(kar_stop(kCard, 2, 0), 0);
+}
+
+TEST_F(LatchPerAxis, UnitValuesOfTheNewerCards) {
+    make_newer();
+    latches_->set_wide(true);
+    latches_->capture(1, -2700);
+    latches_->capture(1, -2700);
+    double pos = 0;
+    EXPECT_EQ(kar_get_latch_value_unit(kCard, 1, &pos), 0);
+    EXPECT_DOUBLE_EQ(pos, -2.7);
+    EXPECT_EQ(kar_get_latch_value(kCard, 1), -2);  // truncated toward zero
+
+    // Axis 255: one value per mapped axis.
+    for (uint8_t a = 0; a < 8; ++a) latches_->capture(a, 1000 * (a + 1));
+    double all[128] = {};
+    EXPECT_EQ(kar_get_latch_value_unit(kCard, 255, all), 0);
+    EXPECT_DOUBLE_EQ(all[0], 1.0);
+    EXPECT_DOUBLE_EQ(all[7], 8.0);
+    EXPECT_EQ(all[8], 0.0);
+
+    firmware().script_once(92, sim::CardAnswer{31, {}});
+    pos = 5;
+    EXPECT_EQ(kar_get_latch_value_unit(kCard, 1, &pos), 31);
+    EXPECT_EQ(pos, 5);
+    EXPECT_EQ(kar_get_latch_value_unit(kCard, 256, &pos), 2);
+    EXPECT_EQ(kar_get_latch_value_unit(kCard, 1, nullptr), 2);
+}
+
+TEST_F(LatchPerAxis, LtcPinStopTimeAndBadNumbers) {
+    EXPECT_EQ(kar_set_ltc_mode(kCard, 1, 1, 5, 0.004), 0);
+    uint16_t logic = 0, mode = 9;
+    double filter = 0;
+    EXPECT_EQ(kar_get_ltc_mode(kCard, 1, &logic, &mode, &filter), 0);
+    EXPECT_EQ(logic, 1);
+    EXPECT_EQ(mode, 0);
+    EXPECT_DOUBLE_EQ(filter, 0.004);
+    EXPECT_EQ(kar_set_latch_stop_time(kCard, 1, 250), 0);
+    int32_t t = 0;
+    EXPECT_EQ(kar_get_latch_stop_time(kCard, 1, &t), 0);
+    EXPECT_EQ(t, 250);
+
+    double pos = 0;
+    struct Case {
+        const char* name;
+        int64_t result;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {"set mode", kar_set_latch_mode(16, 0, 2, 0, 0), 9},
+        {"flag", kar_get_latch_flag(16, 0), 0},
+        {"flag extern", kar_get_latch_flag_extern(16, 0), 0},
+        {"value", kar_get_latch_value(16, 0), 0},
+        {"value extern", kar_get_latch_value_extern(16, 0, 0), 0},
+        {"value unit", kar_get_latch_value_unit(16, 0, &pos), 9},
+        {"extern unit", kar_get_latch_value_extern_unit(16, 0, 0, &pos), 9},
+        {"extern unit axis", kar_get_latch_value_extern_unit(kCard, 8, 0, &pos), 2},
+        {"ltc", kar_set_ltc_mode(16, 0, 0, 0, 0.0), 9},
+        {"stop time", kar_set_latch_stop_time(16, 0, 0), 9},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.result, c.expected) << c.name;
+}
+
+TEST_F(LatchPerAxis, CompleteWhileAnotherThreadHoldsTheCardMutex) {
+    std::promise<void> taken, release;
+    std::thread holder([&] {
+        card::card_mutex_lock(card::g_hCardMutex);
+        taken.set_value();
+        release.get_future().wait();
+        card::card_mutex_unlock(card::g_hCardMutex);
+    });
+    taken.get_future().wait();
+    auto calls = std::async(std::launch::async, [&] {
+        latches_->capture(3, 42);
+        const bool ok = kar_set_latch_mode(kCard, 3, 2, 0, 0) == 0 && kar_get_latch_flag(kCard, 3) == 1 &&
+                        kar_get_latch_value(kCard, 3) == 42 && kar_reset_latch_flag(kCard, 3) == 0;
+        return ok;
+    });
+    const auto done = calls.wait_for(std::chrono::seconds(10));
+    release.set_value();
+    holder.join();
+    ASSERT_EQ(done, std::future_status::ready);
+    EXPECT_TRUE(calls.get());
+}
+
+}  // namespace mh::test

@@ -1,0 +1,177 @@
+// The latch back-ends against a simulated card with a latch queue per axis: the host history of
+// latch mode 2 (empty, growing, full and rolling, read by index), the mode rules per command set,
+// the LTC group rule, failed reads, axes without host history and two threads reading one axis.
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include "card/latch_model.h"
+#include "card_models/axis_fixture.h"
+#include "motionhost/card_models.h"
+
+namespace mh::test {
+namespace {
+
+class LatchBackends : public AxisCardTest {
+protected:
+    void SetUp() override { use(CardKind::kOlder); }
+    void use(CardKind kind, uint32_t axes = 12) {
+        plug(kind, axes);
+        latches_ = std::make_unique<sim::LatchModel>();
+        latches_->attach(firmware());
+    }
+    std::unique_ptr<sim::LatchModel> latches_;
+};
+
+}  // namespace
+
+TEST_F(LatchBackends, HistoryOfModeTwo) {
+    ASSERT_EQ(q7216_config_latch_mode(kCard, 1, 2, 0), 0);
+    EXPECT_EQ(q7216_get_latch_value(kCard, 1), -1);  // empty, nothing waiting
+    EXPECT_EQ(q7216_get_latch_value_extern(kCard, 1, 0), 0);
+
+    // Three waiting and an empty history: index 2 is valid, 3, 10000 and -1 are not.
+    for (int32_t v : {10, 20, 30}) latches_->capture(1, v);
+    EXPECT_EQ(q7216_get_latch_flag_extern(kCard, 1), 3);
+    struct Case {
+        int32_t index;
+        int32_t value;
+    };
+    for (const Case& c : {Case{3, 0}, Case{10000, 0}, Case{-1, 0}, Case{2, 30}, Case{0, 10}, Case{1, 20}})
+        EXPECT_EQ(q7216_get_latch_value_extern(kCard, 1, c.index), c.value) << c.index;
+    EXPECT_EQ(latches_->waiting(1), 0u);
+    EXPECT_EQ(q7216_get_latch_value(kCard, 1), 30);  // the newest, nothing waiting
+
+    // Grows to 10000, then rolls: the oldest drops and the order stays.
+    for (int32_t v = 0; v < 9997; ++v) {
+        latches_->capture(1, 100 + v);
+        ASSERT_EQ(q7216_get_latch_value(kCard, 1), 100 + v);
+    }
+    EXPECT_EQ(ctx().m_nLatchHistoryCount[1], 10000);
+    latches_->capture(1, -7);
+    latches_->capture(1, -8);
+    EXPECT_EQ(q7216_get_latch_flag_extern(kCard, 1), 10000);  // never above the history's depth
+    EXPECT_EQ(q7216_get_latch_value_extern(kCard, 1, 9999), -8);
+    EXPECT_EQ(q7216_get_latch_value_extern(kCard, 1, 9998), -7);
+    EXPECT_EQ(q7216_get_latch_value_extern(kCard, 1, 0), 30);  // 10 and 20 dropped
+    EXPECT_EQ(ctx().m_nLatchHistoryCount[1], 10000);
+
+    // A reset clears the history and the card's queue.
+    EXPECT_EQ(q7216_reset_latch_flag(kCard, 1), 0);
+    EXPECT_EQ(q7216_get_latch_value(kCard, 1), -1);
+}
+
+TEST_F(LatchBackends, FailedReadAppendsNothing) {
+    ASSERT_EQ(q7216_config_latch_mode(kCard, 2, 2, 0), 0);
+    latches_->capture(2, 55);
+    firmware().script_once(92, sim::CardAnswer{31, {}});
+    EXPECT_EQ(q7216_get_latch_value(kCard, 2), 0);
+    EXPECT_EQ(ctx().m_nLatchHistoryCount[2], 0);
+    EXPECT_EQ(q7216_get_latch_value(kCard, 2), 55);
+    EXPECT_EQ(ctx().m_nLatchHistoryCount[2], 1);
+}
+
+TEST_F(LatchBackends, ModePerCommandSet) {
+    // Older set: the group of four axes that holds axis 5, each history cleared.
+    ctx().m_nLatchHistoryCount[6] = 4;
+    clear_requests();
+    EXPECT_EQ(q7216_config_latch_mode(kCard, 5, 2, 1), 0);
+    EXPECT_EQ(param_writes(), (std::vector<std::tuple<uint16_t, uint16_t, uint32_t>>{
+                                  {74, 5, 1}, {54, 4, 2}, {54, 5, 2}, {54, 6, 2}, {54, 7, 2}}));
+    EXPECT_EQ(ctx().m_nLatchHistoryCount[6], 0);
+    EXPECT_EQ(ctx().m_anLatchMode[7], 2);
+
+    // Newer set: 0 and 2 only (2 goes as 1 and reads back as 2); anything else writes nothing.
+    use(CardKind::kNewer);
+    clear_requests();
+    EXPECT_EQ(q7216_config_latch_mode(kCard, 1, 1, 3), 2);
+    EXPECT_TRUE(param_writes().empty());
+    EXPECT_EQ(q7216_config_latch_mode(kCard, 1, 2, 3), 0);
+    EXPECT_EQ(param_writes(), (std::vector<std::tuple<uint16_t, uint16_t, uint32_t>>{{74, 1, 3}, {54, 1, 1}}));
+    uint16_t mode = 9, source = 9;
+    EXPECT_EQ(q7216_get_config_latch_mode(kCard, 1, &mode, &source), 0);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(source, 3);
+    EXPECT_EQ(q7216_get_config_latch_mode(kCard, 12, &mode, &source), 2);
+}
+
+TEST_F(LatchBackends, AxesWithoutHostHistoryReachTheCard) {
+    for (uint16_t axis : {8, 9}) {
+        clear_requests();
+        EXPECT_EQ(q7216_config_latch_mode(kCard, axis, 2, 0), 0) << axis;
+        EXPECT_EQ(std::get<1>(param_writes().back()), axis / 4 * 4 + 3);  // its group of four
+        latches_->capture(static_cast<uint8_t>(axis), 77);
+        EXPECT_EQ(q7216_get_latch_flag_extern(kCard, axis), 1);
+        EXPECT_EQ(q7216_get_latch_value(kCard, axis), 77);  // straight from the card
+        EXPECT_EQ(q7216_get_latch_value_extern(kCard, axis, 0), 0);
+        EXPECT_EQ(q7216_reset_latch_flag(kCard, axis), 0);
+    }
+}
+
+TEST_F(LatchBackends, TwoThreadsLoseNoCapture) {
+    ASSERT_EQ(q7216_config_latch_mode(kCard, 0, 2, 0), 0);
+    constexpr int kCaptures = 200;
+    for (int i = 0; i < kCaptures; ++i) latches_->capture(0, i);
+    auto reader = [] {
+        for (int i = 0; i < kCaptures; ++i) q7216_get_latch_value(kCard, 0);
+    };
+    std::thread a(reader), b(reader);
+    a.join();
+    b.join();
+    ASSERT_EQ(ctx().m_nLatchHistoryCount[0], kCaptures);
+    for (int i = 0; i < kCaptures; ++i) EXPECT_EQ(ctx().m_nLatchHistory[0][i], i);
+}
+
+TEST_F(LatchBackends, LtcPinGroupRule) {
+    ctx().m_dwCardType = 0x9A14;
+    clear_requests();
+    EXPECT_EQ(q7216_config_LTC_PIN(kCard, 6, 1, 0, 0.002), 0);
+    EXPECT_EQ(param_writes(), (std::vector<std::tuple<uint16_t, uint16_t, uint32_t>>{{51, 6, 1}, {152, 1, 2}}));
+    uint16_t logic = 0, mode = 9;
+    double filter = 0;
+    EXPECT_EQ(q7216_get_config_LTC_PIN(kCard, 6, &logic, &mode, &filter), 0);
+    EXPECT_EQ(logic, 1);
+    EXPECT_EQ(mode, 0);
+    EXPECT_DOUBLE_EQ(filter, 0.002);
+    clear_requests();
+    EXPECT_EQ(q7216_config_LTC_PIN(kCard, 6, 1, 0, std::numeric_limits<double>::quiet_NaN()), 2);
+    EXPECT_TRUE(param_writes().empty());
+
+    // The latch output is shared by four axes outside group K.
+    clear_requests();
+    EXPECT_EQ(q7216_SetLtcOutMode(kCard, 6, 1, 3), 0);
+    EXPECT_EQ(param_writes(), (std::vector<std::tuple<uint16_t, uint16_t, uint32_t>>{{87, 1, 1}, {88, 1, 3}}));
+    ctx().m_dwCardType = 0x8152;
+    clear_requests();
+    EXPECT_EQ(q7216_SetLtcOutMode(kCard, 6, 1, 3), 0);
+    EXPECT_EQ(param_writes(), (std::vector<std::tuple<uint16_t, uint16_t, uint32_t>>{{87, 6, 1}, {88, 6, 3}}));
+}
+
+TEST_F(LatchBackends, HomeAndEzLatchSettingsAndRefusals) {
+    EXPECT_EQ(q7216_set_homelatch_mode(kCard, 2, 1, 0, 3), 0);
+    uint16_t e = 0, l = 9, s = 0;
+    EXPECT_EQ(q7216_get_homelatch_mode(kCard, 2, &e, &l, &s), 0);
+    EXPECT_EQ((std::vector<uint16_t>{e, l, s}), (std::vector<uint16_t>{1, 0, 3}));
+    EXPECT_EQ(q7216_set_ezlatch_mode(kCard, 2, 1, 1, 2), 0);
+    EXPECT_EQ(q7216_set_latch_stop_time(kCard, 2, 1500), 0);
+    int32_t t = 0;
+    EXPECT_EQ(q7216_get_latch_stop_time(kCard, 2, &t), 0);
+    EXPECT_EQ(t, 1500);
+    struct Case {
+        const char* name;
+        uint32_t status;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"bad card set", q7216_set_homelatch_mode(16, 0, 1, 0, 0), 9},
+        {"bad axis set", q7216_set_ezlatch_mode(kCard, 12, 1, 0, 0), 2},
+        {"bad card value", static_cast<uint32_t>(q7216_get_latch_value(16, 0)), 0},
+        {"bad card flag", q7216_get_homelatch_flag(16, 0), 0},
+        {"bad axis ez value", static_cast<uint32_t>(q7216_get_ezlatch_value(kCard, 12)), 0},
+        {"bad card mode", q7216_config_latch_mode(16, 0, 2, 0), 9},
+        {"null stop time", q7216_get_latch_stop_time(kCard, 0, nullptr), 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.status, c.expected) << c.name;
+}
+
+}  // namespace mh::test
