@@ -1164,64 +1164,6 @@ MH_API uint16_t q7216_ClearStopReason(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q7216_LinkState(uint16_t card_no, int16_t* state);
 /* ==== end of axis IO status words, stop reasons and link state ==== */
 
-
-/* ==== Vector speed profiles and move curves ====
- * Card number above 15: 9 unless stated; a coordinate system the card does not have: 2. The
- * list-profile setters keep the maximum speed and the acceleration time (or rate) of the last
- * profile the card took, per coordinate system; the reader falls back on them when the card
- * cannot answer. */
-MH_API uint16_t q7216_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                              double tacc, double tdec, double stop_vel);
-MH_API uint16_t q9623_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                              double tacc, double tdec, double stop_vel);
-MH_API uint16_t q9623_set_vector_profile_unit_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                                  double acc, double dec, double stop_vel);
-MH_API uint16_t q7158_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                              double tacc, double tdec, double stop_vel);
-MH_API uint16_t q7216_get_vector_profile_unit(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
-                                              double* tacc, double* tdec, double* stop_vel);
-/* Vector smoothing time (ms) with its mode; the reader reports the last time set. */
-MH_API uint16_t q7216_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint16_t s_mode, int32_t time_ms);
-MH_API uint16_t q7216_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms);
-/* Vector profile of the older cards (speed 1..4,000,000): 4 while the coordinate system moves or
- * for one the card does not have. The _acc form takes the maximum speed and the acceleration only
- * (its second argument is not used). */
-MH_API uint16_t q7216_set_vector_profile_multicoor(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                                   double tacc, double tdec, double stop_vel);
-MH_API uint16_t q7216_set_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double unused, double max_vel,
-                                                       double acc);
-/* Move curve (mode, time in s) of an axis or, numbered after the axes, a coordinate system; it
- * must be idle (4). q7216_set_move_curve gives 2 for a card number above 15. */
-MH_API uint16_t q7216_set_move_curve(uint16_t card_no, uint16_t index, uint16_t mode, double time);
-MH_API uint16_t q7216_set_move_vector_curve(uint16_t card_no, uint16_t crd, uint16_t mode, double time);
-/* Soft-limit settings read back (pulses; the q9623 form from thousandths, truncated). */
-MH_API uint16_t q7216_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
-                                           uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit);
-MH_API uint16_t q9623_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
-                                           uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit);
-/* ==== end of vector speed profiles and move curves ==== */
-
-
-
-/* ==== axis IO status words, stop reasons and link state ====
- * The status words have one bit per axis signal, set while the signal is active: the plain word
- * (bits 0 alarm, 1 and 2 limits, 3 card status, 4 home, 5 emergency, 6 to 9 further signals, 10
- * a card flag) and the select word (13 bits). They are 0 for a bad card or axis and when the
- * card cannot be read. q7216_axis_io_status_select gives the plain word on the cards that keep
- * that layout, else the select word; q7339_axis_io_status_select asks the card for its word and
- * composes the select word where the firmware does not know the request. */
-MH_API uint32_t q7216_axis_io_status(uint16_t card_no, uint16_t axis);
-MH_API uint32_t q7216_axis_io_status_6929(uint16_t card_no, uint16_t axis);
-MH_API uint32_t q9623_axis_io_status_select(uint16_t card_no, uint16_t axis);
-MH_API uint32_t q7216_axis_io_status_select(uint16_t card_no, uint16_t axis);
-MH_API uint16_t q7339_axis_io_status_select(uint16_t card_no, uint16_t axis, uint32_t* word);
-/* The axis's stop reason (0 when the card does not answer; the status is 0 once card and axis
- * pass) and its clearing. */
-MH_API uint16_t q7216_GetStopReason(uint16_t card_no, uint16_t axis, int32_t* reason);
-MH_API uint16_t q7216_ClearStopReason(uint16_t card_no, uint16_t axis);
-/* The card's link state byte, written on success. */
-MH_API uint16_t q7216_LinkState(uint16_t card_no, int16_t* state);
-/* ==== end of axis IO status words, stop reasons and link state ==== */
 /* ==== Position compare and high-speed compare ====
  * The one-point compare of the older cards and its CMP pin (parameters 75 to 82 by axis), the
  * compare point list of an axis (axis 255: the card-wide two-axis list), the multi-point compare,
