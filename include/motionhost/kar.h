@@ -2203,4 +2203,104 @@ MH_API uint16_t kar_set_latch_stop_time(uint16_t CardNo, uint16_t axis, int32_t 
 MH_API uint16_t kar_get_latch_stop_time(uint16_t CardNo, uint16_t axis, int32_t* time);
 /* ---- end of the per-axis latches ---- */
 
+
+/* ---- Coordinated line, arc and ellipse moves ----
+ * One interpolated move of the axes of a coordinate system, accepted by the card before the call
+ * returns (ask the coordinate system's done state for its end). The card takes the move as one
+ * command where it can, else as a one-segment list of its command set. Pulse forms take i32
+ * positions, _unit forms f64 user units; posi_mode 0 relative, 1 absolute. Card number above 15:
+ * 9. The pulse arcs take two axes. */
+/* AxisList and Target_Pos hold axisNum entries. */
+MH_API uint16_t kar_line_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t axisNum, const uint16_t* AxisList,
+                                   const int32_t* Target_Pos, uint16_t posi_mode);
+/* AxisList, Target_Pos and Cen_Pos hold 2 entries. */
+MH_API uint16_t kar_arc_move_multicoor(uint16_t CardNo, uint16_t Crd, const uint16_t* AxisList,
+                                       const int32_t* Target_Pos, const int32_t* Cen_Pos, uint16_t Arc_Dir,
+                                       uint16_t posi_mode);
+/* AxisList and Target_Pos hold 2 entries. */
+MH_API uint16_t kar_arc_move_radius_multicoor(uint16_t CardNo, uint16_t Crd, const uint16_t* AxisList,
+                                              const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
+                                              int32_t Circle, uint16_t posi_mode);
+/* AxisList, Target_Pos and Mid_Pos hold 2 entries. */
+MH_API uint16_t kar_arc_move_3points_multicoor(uint16_t CardNo, uint16_t Crd, const uint16_t* AxisList,
+                                               const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
+                                               uint16_t posi_mode);
+/* A chain of at most 10 points over at most 8 axes (more gives 2); point i is PosList[8i .. 8i+7].
+ * wait_mark and wait_enable are not used.
+ * AxisList holds AxisNum entries.
+ * PosList holds 8 * PointNum entries. */
+MH_API uint16_t kar_line_mutli_line(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                    uint16_t PointNum, const double* PosList, uint16_t wait_mark, uint16_t wait_enable,
+                                    uint16_t posi_mode);
+/* The one-segment arcs and helices of the older command set (user units, sent in thousandths).
+ * arc_mode: 0 centre, 1 three points, 2 radius. Card number above 15: 2. */
+MH_API uint16_t kar_arc_move_multicoor_extern(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                              const uint16_t* AxisList, const double* Target_Pos,
+                                              const double* Cen_Pos, uint16_t Arc_Dir, double Arc_Radius,
+                                              int32_t arc_mode, uint16_t posi_mode);
+MH_API uint16_t kar_arc_move_center(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                    const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                    uint16_t posi_mode);
+MH_API uint16_t kar_arc_move_radius(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                    const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
+                                    uint16_t posi_mode);
+MH_API uint16_t kar_arc_move_3points(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                     const double* Target_Pos, const double* Mid_Pos, uint16_t posi_mode);
+MH_API uint16_t kar_helix_move_center(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                      const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                      int32_t Circle, uint16_t posi_mode);
+MH_API uint16_t kar_helix_move_radius(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                      const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                      uint16_t posi_mode);
+MH_API uint16_t kar_helix_move_3points(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                       const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
+                                       uint16_t posi_mode);
+/* axis is a coordinate-system number; MaxCenAcc and MaxArcError are logged only. Card number above
+ * 15 or a coordinate system the card does not have: 2. */
+MH_API uint16_t kar_set_arc_limit(uint16_t CardNo, uint16_t axis, uint16_t enable, double MaxCenAcc,
+                                  double MaxArcError);
+MH_API uint16_t kar_get_arc_limit(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* MaxCenAcc,
+                                  double* MaxArcError);
+/* The user-unit moves. On a card of the 0x9D14 family without the one-command moves, the line and
+ * the centre arc run as pulse moves (the values times the axes' pulse equivalents).
+ * AxisList and Dist hold AxisNum entries. */
+MH_API uint16_t kar_line_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                              const double* Dist, uint16_t posi_mode);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_arc_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                         int32_t Circle, uint16_t posi_mode);
+/* AxisList and Target_Pos hold AxisNum entries. */
+MH_API uint16_t kar_arc_move_radius_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
+                                         int32_t Circle, uint16_t posi_mode);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+MH_API uint16_t kar_arc_move_3points_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
+                                          uint16_t posi_mode);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_circle_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                            const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                            int32_t Circle, uint16_t posi_mode);
+/* A full circle through three points, as a one-segment list on every card.
+ * AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+MH_API uint16_t kar_circle_move_3point_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                            const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
+                                            uint16_t posi_mode);
+/* An arc by angle (degrees; the card takes |Angle| in thousandths without whole turns, the
+ * direction from arc_dir); below a thousandth of a degree: 2.
+ * AxisList, Cen_Pos and Target_Pos hold AxisNum entries. */
+MH_API uint16_t kar_arc_move_angle_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                        const double* Cen_Pos, double Angle, const double* Target_Pos, uint16_t arc_dir,
+                                        int32_t circle, uint16_t posi_mode);
+/* An ellipse over at most 3 axes (2 on cards without the one-command moves, each once).
+ * Axis_List, Target_Pos and Cen_Pos hold axisNum entries. */
+MH_API uint16_t kar_ellipse_move(uint16_t CardNo, uint16_t Crd, uint16_t axisNum, const uint16_t* Axis_List,
+                                 const double* Target_Pos, const double* Cen_Pos, double A_Axis_Len, double B_Axis_Len,
+                                 uint16_t Dir, uint16_t Pos_Mode);
+/* AxisList and Dist hold AxisNum entries. */
+MH_API uint16_t kar_line_unit_follow(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                     const double* Dist, uint16_t posi_mode);
+/* ---- end of coordinated line, arc and ellipse moves ---- */
+
 #endif

@@ -310,6 +310,9 @@ uint16_t Conti_AddArcUnitF64(card::CardContext* ctx, const ContiArcUnit& a) {
 }
 uint16_t Conti_AddArcG0(card::CardContext* ctx, const ContiArcUnit& a) { return arc_f64(ctx, kCmdContiArcG0, a, nullptr); }
 uint16_t Motion_MoveArc(card::CardContext* ctx, const ContiArcUnit& a) { return arc_f64(ctx, kCmdMoveArc, a, nullptr); }
+uint16_t Motion_MoveArcMulticoor(card::CardContext* ctx, const ContiArcUnit& a) {
+    return arc_f64(ctx, kCmdMoveArcMulticoor, a, nullptr);
+}
 uint16_t Conti_AddArcSection(card::CardContext* ctx, const ContiArcUnit& a, const ContiSection& section) {
     return arc_f64(ctx, kCmdContiArcSection, a, &section);
 }

@@ -39,6 +39,7 @@ inline constexpr uint16_t kCmdContiArcUnit = 175;
 inline constexpr uint16_t kCmdContiArcG0 = 814;
 inline constexpr uint16_t kCmdContiArcSection = 199;
 inline constexpr uint16_t kCmdMoveArc = 60;
+inline constexpr uint16_t kCmdMoveArcMulticoor = 197;
 inline constexpr uint16_t kCmdContiPwmFollowSpeed = 178;
 inline constexpr uint16_t kCmdContiPwmFollowSpeedRead = 179;
 
@@ -208,6 +209,8 @@ uint16_t Conti_AddArcUnit(card::CardContext* ctx, const ContiArcUnit& a);
 uint16_t Conti_AddArcUnitF64(card::CardContext* ctx, const ContiArcUnit& a);
 uint16_t Conti_AddArcG0(card::CardContext* ctx, const ContiArcUnit& a);
 uint16_t Motion_MoveArc(card::CardContext* ctx, const ContiArcUnit& a);
+// 197: the two-axis arc in pulses with 60's layout.
+uint16_t Motion_MoveArcMulticoor(card::CardContext* ctx, const ContiArcUnit& a);
 // 199, 72 + 16n: 175's f64 layout up to +47, the section at 48..71, then ends and centre slots.
 uint16_t Conti_AddArcSection(card::CardContext* ctx, const ContiArcUnit& a, const ContiSection& section);
 

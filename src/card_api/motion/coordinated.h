@@ -1,0 +1,21 @@
+// What the coordinated-move exports share: the card families that take a move through another
+// form, and the conversion of user units into pulses by the axes' pulse equivalents.
+#pragma once
+
+#include <cstdint>
+
+#include "card_access/card_context.h"
+
+namespace mh::cardapi {
+
+// Older-set cards that run pulse moves through the unit back-ends.
+bool family_9a14(uint32_t type);
+// Older-set cards that run unit moves through the pulse exports.
+bool family_9d14(uint32_t type);
+// n axes below the card's axis count, with the arrays given when n is not 0.
+bool axes_fit_card(const card::CardContext& c, uint16_t n, const uint16_t* axes, const void* values);
+// values[i] x the pulse equivalent of axes[i], truncated; false when one is not finite or does
+// not fit 32 bits (an axis outside the table has no equivalent and gives false too).
+bool pulses_of(const card::CardContext& c, uint16_t n, const uint16_t* axes, const double* values, int32_t* out);
+
+}  // namespace mh::cardapi

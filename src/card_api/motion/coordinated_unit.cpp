@@ -1,0 +1,369 @@
+// Coordinated moves in user units: lines, arcs and circles take one command where the card's
+// line/arc feature word allows it, else a one-segment list of the card's command set (cards of
+// the 0x9D14 family run the line and the centre arc as pulse moves); the three-point circle and
+// the arc by angle always go through a one-segment list; the ellipse has a ladder of its own; the
+// _unit1 forms compute the ramp of the segment on the host (older command set only).
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+#include "card_access/card_params.h"
+#include "card_api/conti/segment_frame.h"
+#include "card_api/export_prelude.h"
+#include "card_api/motion/coordinated.h"
+#include "card_commands/conti_segments.h"
+#include "card_commands/interp_older.h"
+#include "card_commands/conti_control.h"
+#include "card_commands/multi_axis.h"
+#include "platform/numeric.h"
+
+namespace {
+
+constexpr int kFeatureLineArc = 17;  // the one-command moves
+constexpr uint16_t kParamLookahead = 119;
+constexpr uint8_t kArcCentre = 0, kArcPoints = 1, kArcRadius = 2, kArcAngle = 3, kCircleCentre = 4, kCirclePoints = 7;
+constexpr size_t kAxisSlots = 256;  // every count an axis-count byte allows
+constexpr uint16_t kPulseArcAxes = 2;
+
+// What a route answered, and whether the export still writes its own line (a bridge into
+// another export leaves the line to that export).
+struct Routed {
+    uint16_t status;
+    bool logged;
+};
+
+// One command, the list back-end of the newer set or the platform, the bridge of the 0x9D14
+// family where the move has one, else the list back-end of the older set.
+template <class One, class Newer, class Bridge, class Older>
+Routed ladder(const CardContext& c, One&& one, Newer&& newer, Bridge&& bridge, Older&& older) {
+    if (feature_newer(c, kFeatureLineArc)) return {one(), true};
+    if (on_platform_7339(c) || newer_set(c)) return {newer(), true};
+    if (family_9d14(c.m_dwCardType))
+        if (const std::optional<Routed> r = bridge()) return *r;
+    return {older(), true};
+}
+inline std::optional<Routed> no_bridge() { return std::nullopt; }
+
+cardcmd::ContiArcUnit arc(uint16_t crd, uint16_t n, const uint16_t* axes, uint8_t kind, uint16_t dir,
+                          uint16_t posi_mode, double radius, int32_t turns, const double* ends, const double* centres) {
+    return {static_cast<uint8_t>(crd), n, axes, 0, kind, static_cast<uint8_t>(dir), static_cast<uint8_t>(posi_mode),
+            radius, turns, ends, centres};
+}
+
+// Open, start, the segment, close; the first failing step ends it and leaves the list open.
+template <class Segment>
+uint16_t one_segment_list(uint16_t card_no, uint16_t crd, uint16_t n, const uint16_t* axes, Segment&& segment) {
+    uint16_t s = qxtob_conti_open_list(card_no, crd, n, axes);
+    if (s == kOk) s = qxtob_conti_start_list(card_no, crd);
+    if (s == kOk) s = segment();
+    if (s == kOk) s = qxtob_conti_close_list(card_no, crd);
+    return s;
+}
+
+// ---- log lines of the user-unit moves ----
+
+void log_centre(const char* name, uint16_t status, uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                const uint16_t* AxisList, const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                int32_t Circle, uint16_t posi_mode) {
+    KAR_LOG(status,
+            "%s:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Cen_Pos[0]:%f,Arc_Dir:%d,Circle:%d,"
+            "posi_mode:%d",
+            name, CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum),
+            first_of(Cen_Pos, AxisNum), Arc_Dir, Circle, posi_mode);
+    for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
+        KAR_LOG_ITEM_IF(true, "%s:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", name, i, AxisList[i],
+                        Target_Pos[i], shown_centre(Cen_Pos, i));
+}
+
+void log_points(const char* name, uint16_t status, uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                const uint16_t* AxisList, const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
+                uint16_t posi_mode) {
+    KAR_LOG(status, "%s:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Mid_Pos[0]:%f,Circle:%d,posi_mode:%d",
+            name, CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum),
+            first_of(Mid_Pos, AxisNum), Circle, posi_mode);
+    for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
+        KAR_LOG_ITEM_IF(true, "%s:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Mid_Pos[i]:%f", name, i, AxisList[i],
+                        Target_Pos[i], shown_centre(Mid_Pos, i));
+}
+
+void log_radius(const char* name, uint16_t status, uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                const uint16_t* AxisList, const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
+                int32_t Circle, uint16_t posi_mode) {
+    KAR_LOG(status,
+            "%s:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Arc_Radius:%f,Arc_Dir:%d,Circle:%d,"
+            "posi_mode:%d",
+            name, CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum), Arc_Radius,
+            Arc_Dir, Circle, posi_mode);
+    for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
+        KAR_LOG_ITEM_IF(true, "%s:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", name, i, AxisList[i], Target_Pos[i]);
+}
+
+void log_line(const char* name, uint16_t status, uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+              const uint16_t* AxisList, const double* Dist, uint16_t posi_mode) {
+    KAR_LOG(status, "%s:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Dist[0]:%f,posi_mode:%d", name, CardNo, Crd,
+            AxisNum, first_of(AxisList, AxisNum), first_of(Dist, AxisNum), posi_mode);
+    for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Dist}); ++i)
+        KAR_LOG_ITEM_IF(true, "%s:i:%d,AxisList[i]:%d,Dist[i]:%f", name, i, AxisList[i], Dist[i]);
+}
+
+}  // namespace
+
+// ---- the ladder of the line, arcs and centre circle ----
+
+MH_API uint16_t kar_line_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                              const double* Dist, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const Routed r = ladder(
+        *c, [&] { return cardcmd::Motion_MoveLine(c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(posi_mode), AxisNum, AxisList, 0, Dist); },
+        [&] { return q9623_line_unit(CardNo, Crd, AxisNum, AxisList, Dist, posi_mode); },
+        [&]() -> std::optional<Routed> {
+            int32_t pulses[kAxisSlots] = {};
+            if (!axes_fit_card(*c, AxisNum, AxisList, Dist) || !pulses_of(*c, AxisNum, AxisList, Dist, pulses))
+                return Routed{kBadArgument, true};
+            return Routed{kar_line_multicoor(CardNo, Crd, AxisNum, AxisList, pulses, posi_mode), false};
+        },
+        [&] { return q7216_line_unit(CardNo, Crd, AxisNum, AxisList, Dist, posi_mode); });
+    if (r.logged) log_line("kar_line_unit", r.status, CardNo, Crd, AxisNum, AxisList, Dist, posi_mode);
+    return r.status;
+}
+
+MH_API uint16_t kar_arc_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                         int32_t Circle, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const Routed r = ladder(
+        *c,
+        [&] {
+            return cardcmd::Motion_MoveArc(
+                c, arc(Crd, AxisNum, AxisList, kArcCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos, Cen_Pos));
+        },
+        [&] {
+            return q9623_arc_move_center_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle,
+                                              posi_mode);
+        },
+        [&]() -> std::optional<Routed> {
+            int32_t target[kPulseArcAxes] = {}, centre[kPulseArcAxes] = {};
+            if (!axes_fit_card(*c, kPulseArcAxes, AxisList, Target_Pos) || Cen_Pos == nullptr ||
+                !pulses_of(*c, kPulseArcAxes, AxisList, Target_Pos, target) ||
+                !pulses_of(*c, kPulseArcAxes, AxisList, Cen_Pos, centre))
+                return Routed{kBadArgument, true};
+            return Routed{kar_arc_move_multicoor(CardNo, Crd, AxisList, target, centre, Arc_Dir, posi_mode), false};
+        },
+        [&] {
+            return q7216_arc_move_center_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle,
+                                              posi_mode);
+        });
+    if (r.logged)
+        log_centre("kar_arc_move_center_unit", r.status, CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
+                   Circle, posi_mode);
+    return r.status;
+}
+
+MH_API uint16_t kar_arc_move_radius_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
+                                         int32_t Circle, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const Routed r = ladder(
+        *c,
+        [&] {
+            return cardcmd::Motion_MoveArc(c, arc(Crd, AxisNum, AxisList, kArcRadius, Arc_Dir, posi_mode, Arc_Radius,
+                                                  Circle, Target_Pos, Target_Pos));
+        },
+        [&] {
+            return q9623_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius, Arc_Dir, Circle,
+                                              posi_mode);
+        },
+        no_bridge,
+        [&] {
+            return q7216_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius, Arc_Dir, Circle,
+                                              posi_mode);
+        });
+    log_radius("kar_arc_move_radius_unit", r.status, CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius, Arc_Dir,
+               Circle, posi_mode);
+    return r.status;
+}
+
+MH_API uint16_t kar_arc_move_3points_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
+                                          uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const Routed r = ladder(
+        *c,
+        [&] {
+            return cardcmd::Motion_MoveArc(
+                c, arc(Crd, AxisNum, AxisList, kArcPoints, 0, posi_mode, 0.0, Circle, Target_Pos, Mid_Pos));
+        },
+        [&] { return q9623_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle, posi_mode); },
+        no_bridge,
+        [&] { return q7216_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle, posi_mode); });
+    log_points("kar_arc_move_3points_unit", r.status, CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
+               posi_mode);
+    return r.status;
+}
+
+MH_API uint16_t kar_circle_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                            const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                            int32_t Circle, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const Routed r = ladder(
+        *c,
+        [&] {
+            return cardcmd::Motion_MoveArc(
+                c, arc(Crd, AxisNum, AxisList, kCircleCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos, Cen_Pos));
+        },
+        [&] {
+            return q9623_circle_move_center_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle,
+                                                 posi_mode);
+        },
+        no_bridge,
+        [&] {
+            return q7216_circle_move_center_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle,
+                                                 posi_mode);
+        });
+    log_centre("kar_circle_move_center_unit", r.status, CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
+               Circle, posi_mode);
+    return r.status;
+}
+
+// ---- one-segment lists on every card ----
+
+MH_API uint16_t kar_circle_move_3point_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                            const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
+                                            uint16_t posi_mode) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        mh::card::MSetting_SetParamU8(&c, kParamLookahead, Crd, 0);  // its answer is not used
+        return one_segment_list(CardNo, Crd, AxisNum, AxisList, [&] {
+            return cardcmd::Motion_MoveArc(
+                &c, arc(Crd, AxisNum, AxisList, kCirclePoints, 0, posi_mode, 0.0, Circle, Target_Pos, Mid_Pos));
+        });
+    });
+    log_points("kar_circle_move_3point_unit", status, CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
+               posi_mode);
+    return status;
+}
+
+namespace {
+
+// The angle the card takes: thousandths of a degree kept, the sign dropped (the direction says
+// it) and whole turns removed; false for an angle below a thousandth or beyond 32 bits.
+bool reduced_angle(double degrees, double* sent) {
+    constexpr int64_t kTurn = 360000;
+    int32_t t = 0;
+    if (!mh::platform::checked_trunc(degrees * 1000.0, &t) || t == 0) return false;
+    *sent = static_cast<double>(std::llabs(static_cast<int64_t>(t)) % kTurn) / 1000.0;
+    return true;
+}
+
+}  // namespace
+
+MH_API uint16_t kar_arc_move_angle_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                        const double* Cen_Pos, double Angle, const double* Target_Pos, uint16_t arc_dir,
+                                        int32_t circle, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    double sent = 0.0;
+    uint16_t status = kOk;
+    if (Crd >= mh::card::kMaxCrd || c->m_byCrdNum > mh::card::kMaxCrd || !reduced_angle(Angle, &sent)) status = kBadArgument;
+    if (status == kOk) status = qxtob_conti_open_list(CardNo, Crd, AxisNum, AxisList);
+    if (status == kOk) status = qxtob_conti_start_list(CardNo, Crd);
+    if (status == kOk)
+        status = cardcmd::Motion_MoveArc(
+            c, arc(Crd, AxisNum, AxisList, kArcAngle, arc_dir, posi_mode, sent, circle, Target_Pos, Cen_Pos));
+    qxtob_conti_close_list(CardNo, Crd);  // on every path; its answer is not used
+    KAR_LOG(status, "kar_arc_move_angle_unit:CardNo:%d,Crd:%d,AxisNum:%d,Angle:%f,arc_dir:%d,circle:%d,posi_mode:%d",
+            CardNo, Crd, AxisNum, Angle, arc_dir, circle, posi_mode);
+    for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
+        KAR_LOG_ITEM_IF(true, "kar_arc_move_angle_unit:i:%d,AxisList[i]:%d,Cen_Pos[i]:%f,Target_Pos[i]:%f", i,
+                        AxisList[i], shown_centre(Cen_Pos, i), Target_Pos[i]);
+    return status;
+}
+
+// ---- the ellipse ----
+
+namespace {
+
+constexpr uint8_t kCrdLowBits = 0x0F;
+
+// Axis numbers as the ellipse requests carry them: their low bytes.
+void axis_bytes(uint16_t n, const uint16_t* axes, uint8_t* out) {
+    for (uint16_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(axes[i]);
+}
+
+// Fewer than 3 axes, each on the card and none twice.
+bool ellipse_axes_ok(const CardContext& c, uint16_t n, const uint16_t* axes) {
+    if (n >= cardcmd::kEllipseAxesMax || (n > 0 && axes == nullptr)) return false;
+    for (uint16_t i = 0; i < n; ++i) {
+        if (axes[i] >= c.m_byAxisNum) return false;
+        for (uint16_t j = 0; j < i; ++j)
+            if (axes[j] == axes[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+MH_API uint16_t kar_ellipse_move(uint16_t CardNo, uint16_t Crd, uint16_t axisNum, const uint16_t* Axis_List,
+                                 const double* Target_Pos, const double* Cen_Pos, double A_Axis_Len, double B_Axis_Len,
+                                 uint16_t Dir, uint16_t Pos_Mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if ((Crd & kCrdLowBits) >= c->m_byCrdNum || c->m_byCrdNum > mh::card::kMaxCrd) return kBadArgument;
+    const auto crd = static_cast<uint8_t>(Crd);
+    uint8_t axes[cardcmd::kEllipseAxesMax] = {};
+    const auto send = [&] {
+        return cardcmd::Motion_EllipseMove(c, crd, static_cast<uint8_t>(axisNum), axes, Target_Pos, Cen_Pos,
+                                           A_Axis_Len, B_Axis_Len, static_cast<uint8_t>(Dir),
+                                           static_cast<uint8_t>(Pos_Mode));
+    };
+    uint16_t status = kOk;
+    if (feature_newer(*c, kFeatureLineArc)) {
+        // The request has three target and three centre slots.
+        if (axisNum > cardcmd::kEllipseAxesMax || (axisNum > 0 && Axis_List == nullptr)) return kBadArgument;
+        axis_bytes(axisNum, Axis_List, axes);
+        status = send();
+    } else {
+        if (!ellipse_axes_ok(*c, axisNum, Axis_List)) return kBadArgument;
+        axis_bytes(axisNum, Axis_List, axes);
+        if (newer_set(*c)) {
+            status = q9623_ellipse_move(CardNo, Crd, axisNum, Axis_List, Target_Pos, Cen_Pos, A_Axis_Len, B_Axis_Len,
+                                        Dir, Pos_Mode);
+            if (Crd < mh::card::kMaxCrd) c->m_byCrdContiMove[Crd] = 0;
+        } else if (on_platform_7339(*c)) {
+            status = one_segment_list(CardNo, Crd, axisNum, Axis_List, [&] {
+                return qxtob_conti_ellipse_move_unit(CardNo, Crd, axisNum, Axis_List, Target_Pos, Cen_Pos, A_Axis_Len,
+                                                     B_Axis_Len, Dir, Pos_Mode, 0);
+            });
+            if (status != kOk) qxtob_conti_close_list(CardNo, Crd);
+            return status;  // this route writes no line
+        } else {
+            if (const uint16_t s = cardcmd::Conti_OpenList(c, crd, axisNum, Axis_List); s != kOk) return s;
+            if (const uint16_t s = send(); s != kOk) return s;
+            if (const uint16_t s = cardcmd::Conti_StartList(c, crd); s != kOk) return s;
+            if (Crd < mh::card::kMaxCrd) c->m_byCrdContiMove[Crd] = 0;
+        }
+    }
+    KAR_LOG(status,
+            "kar_ellipse_move:CardNo:%d,Crd:%d,axisNum:%d,Axis_List[0]:%d,Target_Pos[0]:%f,Cen_Pos[0]:%f,"
+            "A_Axis_Len:%f,B_Axis_Len:%f,Dir:%d,Pos_Mode:%d",
+            CardNo, Crd, axisNum, first_of(Axis_List, axisNum), first_of(Target_Pos, axisNum),
+            first_of(Cen_Pos, axisNum), A_Axis_Len, B_Axis_Len, Dir, Pos_Mode);
+    for (uint16_t i = 0; i < axis_lines(status, axisNum, {Axis_List, Target_Pos}); ++i)
+        KAR_LOG_ITEM_IF(true, "kar_ellipse_move:i:%d,Axis_List[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", i, Axis_List[i],
+                        Target_Pos[i], shown_centre(Cen_Pos, i));
+    return status;
+}
+
+// ---- the following line ----
+
+MH_API uint16_t kar_line_unit_follow(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                     const double* Dist, uint16_t posi_mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    const uint16_t status = q7216_line_unit_follow(CardNo, Crd, AxisNum, AxisList, Dist, posi_mode);
+    log_line("q7216_line_unit_follow", status, CardNo, Crd, AxisNum, AxisList, Dist, posi_mode);
+    return status;
+}
