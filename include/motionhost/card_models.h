@@ -1343,4 +1343,31 @@ MH_API uint16_t q7216_set_latch_stop_time(uint16_t card_no, uint16_t axis, int32
 MH_API uint16_t q7216_get_latch_stop_time(uint16_t card_no, uint16_t axis, int32_t* time);
 /* ==== end of latches ==== */
 
+/* ==== host-timed single moves (older command set) ====
+ * A one-segment list whose acceleration time is shortened on the host to fit the segment's
+ * length (at least 1 ms): the list profile gets start speed 0, maximum speed `speed`, that time,
+ * no deceleration time and stop speed 0; the S-curve time follows once the list has started.
+ * The start is the axes' current position in absolute mode (posi_mode not 0), else 0. Arcs need
+ * two axes and take their length from the first three; a centre arc with negative turns keeps
+ * `ta`. 53 while the coordinate system's list still runs.
+ * axis_list and target hold axis_num entries (at most 6 for the line). */
+MH_API uint16_t q7216_line_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                 const double* target, uint16_t posi_mode, double speed, double ta, double s_time);
+/* axis_list, target and centre hold axis_num entries. */
+MH_API uint16_t q7216_arc_move_center_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                            const uint16_t* axis_list, const double* target, const double* centre,
+                                            uint16_t arc_dir, int32_t turns, uint16_t posi_mode, double speed,
+                                            double ta, double s_time);
+/* axis_list and target hold axis_num entries. */
+MH_API uint16_t q7216_arc_move_radius_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                            const uint16_t* axis_list, const double* target, double radius,
+                                            uint16_t arc_dir, int32_t turns, uint16_t posi_mode, double speed,
+                                            double ta, double s_time);
+/* axis_list, target and middle hold axis_num entries. */
+MH_API uint16_t q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                             const uint16_t* axis_list, const double* target, const double* middle,
+                                             int32_t turns, uint16_t posi_mode, double speed, double ta,
+                                             double s_time);
+/* ==== end of host-timed single moves ==== */
+
 #endif

@@ -2301,6 +2301,26 @@ MH_API uint16_t kar_ellipse_move(uint16_t CardNo, uint16_t Crd, uint16_t axisNum
 /* AxisList and Dist hold AxisNum entries. */
 MH_API uint16_t kar_line_unit_follow(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                      const double* Dist, uint16_t posi_mode);
+/* The same moves with a ramp fitted to the segment on the host (older command set only; 24
+ * without a line in the log on a card of the newer set): maximum speed MaxVel, acceleration time
+ * Taccdec shortened to the segment's length, S-curve time Tspara.
+ * AxisList and Dist hold AxisNum entries. */
+MH_API uint16_t kar_line_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                               const double* Dist, uint16_t posi_mode, double MaxVel, double Taccdec, double Tspara);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_arc_move_center_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                          int32_t Circle, uint16_t posi_mode, double MaxVel, double Taccdec,
+                                          double Tspara);
+/* AxisList and Target_Pos hold AxisNum entries. */
+MH_API uint16_t kar_arc_move_radius_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
+                                          int32_t Circle, uint16_t posi_mode, double MaxVel, double Taccdec,
+                                          double Tspara);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+MH_API uint16_t kar_arc_move_3points_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                           const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
+                                           uint16_t posi_mode, double MaxVel, double Taccdec, double Tspara);
 /* ---- end of coordinated line, arc and ellipse moves ---- */
 
 #endif

@@ -7,6 +7,7 @@
 #include "card_models/axis_common.h"
 #include "card_models/conti_newer.h"
 #include "card_models/crd_common.h"
+#include "card_models/single_segment.h"
 #include "motionhost/card_models.h"
 
 namespace mh::models {
@@ -17,7 +18,6 @@ using card::CardContext;
 constexpr uint32_t kOneCommandMoves = 0x7349;
 constexpr uint16_t kParamLookahead = 119;
 constexpr uint16_t kParamSmoothTime = 128;
-constexpr uint16_t kStatusListRunning = 53;
 constexpr uint8_t kLookaheadCentre = 0;  // centre arcs and circles
 constexpr uint8_t kLookaheadPoints = 2;  // radius and three-point arcs, the ellipse
 
@@ -51,27 +51,13 @@ uint16_t newer_arc_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const
     return s;
 }
 
-// The older-set single move: the list must have stopped (53), then open, start, the smoothing
-// time of the mapped list, the segment, close; a failure closes the list once more.
+// The older-set single move with the list's smoothing time restored after the start.
 template <class Segment>
 uint16_t older_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, Segment segment) {
-    CardContext* c = card_of(card_no);
-    if (c == nullptr) return kStatusNotOpen;
-    uint8_t k = 0;
-    if (!mapped_list_crd(*c, crd, &k)) return kStatusBadArgument;
-    if (q7216_conti_check_done(card_no, crd) != 1) return kStatusListRunning;
-    uint16_t s = q7216_conti_open_list_extern(card_no, crd, axis_num, axis_list);
-    if (s == kStatusOk) s = q7216_conti_start_list_extern(card_no, crd);
-    if (s == kStatusOk) s = card::MSetting_SetParamI32(c, kParamSmoothTime, k, c->m_nVectorSmoothTime[k]);
-    if (s == kStatusOk) s = segment();
-    if (s == kStatusOk) s = q7216_conti_close_list_extern(card_no, crd);
-    if (s != kStatusOk) {
-        q7216_conti_close_list_extern(card_no, crd);
-        return s;
-    }
-    // The flag table has a row per coordinate system below 16 (128 and 129 map onto 4 and 5).
-    if (crd < card::kMaxCrd) c->m_byCrdContiMove[crd] = 1;
-    return kStatusOk;
+    return older_list_move(
+        card_no, crd, axis_num, axis_list, [](CardContext&, uint8_t) { return kStatusOk; },
+        [](CardContext& c, uint8_t k) { return card::MSetting_SetParamI32(&c, kParamSmoothTime, k, c.m_nVectorSmoothTime[k]); },
+        segment);
 }
 
 }  // namespace

@@ -367,3 +367,80 @@ MH_API uint16_t kar_line_unit_follow(uint16_t CardNo, uint16_t Crd, uint16_t Axi
     log_line("q7216_line_unit_follow", status, CardNo, Crd, AxisNum, AxisList, Dist, posi_mode);
     return status;
 }
+
+// ---- host-timed forms (older command set) ----
+
+MH_API uint16_t kar_line_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                               const double* Dist, uint16_t posi_mode, double MaxVel, double Taccdec, double Tspara) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (newer_set(*c)) return kNotSupported;
+    const uint16_t status = q7216_line_unit1(CardNo, Crd, AxisNum, AxisList, Dist, posi_mode, MaxVel, Taccdec, Tspara);
+    KAR_LOG(status,
+            "kar_line_unit1:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Dist[0]:%f,posi_mode:%d,MaxVel:%f,Taccdec:%f,"
+            "Tspara:%f",
+            CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Dist, AxisNum), posi_mode, MaxVel, Taccdec,
+            Tspara);
+    for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Dist}); ++i)
+        KAR_LOG_ITEM_IF(true, "kar_line_unit1:i:%d,AxisList[i]:%d,Dist[i]:%f", i, AxisList[i], Dist[i]);
+    return status;
+}
+
+MH_API uint16_t kar_arc_move_center_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                          int32_t Circle, uint16_t posi_mode, double MaxVel, double Taccdec,
+                                          double Tspara) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (newer_set(*c)) return kNotSupported;
+    const uint16_t status = q7216_arc_move_center_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
+                                                        Circle, posi_mode, MaxVel, Taccdec, Tspara);
+    KAR_LOG(status,
+            "kar_arc_move_center_unit1:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Cen_Pos[0]:%f,"
+            "Arc_Dir:%d,Circle:%d,posi_mode:%d,MaxVel:%f,Taccdec:%f,Tspara:%f",
+            CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum),
+            first_of(Cen_Pos, AxisNum), Arc_Dir, Circle, posi_mode, MaxVel, Taccdec, Tspara);
+    for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
+        KAR_LOG_ITEM_IF(true, "kar_arc_move_center_unit1:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", i,
+                        AxisList[i], Target_Pos[i], shown_centre(Cen_Pos, i));
+    return status;
+}
+
+MH_API uint16_t kar_arc_move_radius_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
+                                          int32_t Circle, uint16_t posi_mode, double MaxVel, double Taccdec,
+                                          double Tspara) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (newer_set(*c)) return kNotSupported;
+    const uint16_t status = q7216_arc_move_radius_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
+                                                        Arc_Dir, Circle, posi_mode, MaxVel, Taccdec, Tspara);
+    KAR_LOG(status,
+            "kar_arc_move_radius_unit1:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Arc_Radius:%f,"
+            "Arc_Dir:%d,Circle:%d,posi_mode:%d,MaxVel:%f,Taccdec:%f,Tspara:%f",
+            CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum), Arc_Radius, Arc_Dir,
+            Circle, posi_mode, MaxVel, Taccdec, Tspara);
+    for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
+        KAR_LOG_ITEM_IF(true, "kar_arc_move_radius_unit1:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i, AxisList[i],
+                        Target_Pos[i]);
+    return status;
+}
+
+MH_API uint16_t kar_arc_move_3points_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                           const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
+                                           uint16_t posi_mode, double MaxVel, double Taccdec, double Tspara) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (newer_set(*c)) return kNotSupported;
+    const uint16_t status = q7216_arc_move_3points_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
+                                                         posi_mode, MaxVel, Taccdec, Tspara);
+    KAR_LOG(status,
+            "kar_arc_move_3points_unit1:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Mid_Pos[0]:%f,"
+            "Circle:%d,posi_mode:%d,MaxVel:%f,Taccdec:%f,Tspara:%f",
+            CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(Target_Pos, AxisNum),
+            first_of(Mid_Pos, AxisNum), Circle, posi_mode, MaxVel, Taccdec, Tspara);
+    for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
+        KAR_LOG_ITEM_IF(true, "kar_arc_move_3points_unit1:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Mid_Pos[i]:%f", i,
+                        AxisList[i], Target_Pos[i], shown_centre(Mid_Pos, i));
+    return status;
+}

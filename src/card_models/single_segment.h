@@ -1,0 +1,42 @@
+// The one-segment list of the older command set, shared by the single moves that differ in what
+// they set before the list opens and after it starts.
+#pragma once
+
+#include <cstdint>
+
+#include "card_access/card_context.h"
+#include "card_models/axis_common.h"
+#include "card_models/crd_common.h"
+#include "motionhost/card_models.h"
+
+namespace mh::models {
+
+inline constexpr uint16_t kStatusListRunning = 53;
+
+// The list must have stopped (53), then `before_open`, open, start, `after_start`, the segment,
+// close; a failure after the open closes the list once more. Success marks the coordinate system
+// as running a list, so its done test asks the list.
+template <class BeforeOpen, class AfterStart, class Segment>
+uint16_t older_list_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                         BeforeOpen before_open, AfterStart after_start, Segment segment) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    uint8_t k = 0;
+    if (!mapped_list_crd(*c, crd, &k)) return kStatusBadArgument;
+    if (q7216_conti_check_done(card_no, crd) != 1) return kStatusListRunning;
+    if (const uint16_t s = before_open(*c, k); s != kStatusOk) return s;
+    uint16_t s = q7216_conti_open_list_extern(card_no, crd, axis_num, axis_list);
+    if (s == kStatusOk) s = q7216_conti_start_list_extern(card_no, crd);
+    if (s == kStatusOk) s = after_start(*c, k);
+    if (s == kStatusOk) s = segment();
+    if (s == kStatusOk) s = q7216_conti_close_list_extern(card_no, crd);
+    if (s != kStatusOk) {
+        q7216_conti_close_list_extern(card_no, crd);
+        return s;
+    }
+    // The flag table has a row per coordinate system below 16 (128 and 129 map onto 4 and 5).
+    if (crd < card::kMaxCrd) c->m_byCrdContiMove[crd] = 1;
+    return kStatusOk;
+}
+
+}  // namespace mh::models
