@@ -128,22 +128,28 @@ MH_API uint16_t kar_line_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, c
     return r.status;
 }
 
-MH_API uint16_t kar_arc_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
-                                         const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
-                                         int32_t Circle, uint16_t posi_mode) {
+namespace {
+
+using CentreBackEnd = uint16_t (*)(uint16_t, uint16_t, uint16_t, const uint16_t*, const double*, const double*,
+                                   uint16_t, int32_t, uint16_t);
+
+// The centre arc and the centre circle: one ladder, their own arc kind, back-ends and name; only
+// the arc has the pulse bridge.
+uint16_t centre_move(const char* name, uint8_t kind, bool bridged, CentreBackEnd newer, CentreBackEnd older,
+                     uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                     const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                     uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const Routed r = ladder(
         *c,
         [&] {
             return cardcmd::Motion_MoveArc(
-                c, arc(Crd, AxisNum, AxisList, kArcCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos, Cen_Pos));
+                c, arc(Crd, AxisNum, AxisList, kind, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos, Cen_Pos));
         },
-        [&] {
-            return q9623_arc_move_center_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle,
-                                              posi_mode);
-        },
+        [&] { return newer(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode); },
         [&]() -> std::optional<Routed> {
+            if (!bridged) return std::nullopt;
             int32_t target[kPulseArcAxes] = {}, centre[kPulseArcAxes] = {};
             if (!axes_fit_card(*c, kPulseArcAxes, AxisList, Target_Pos) || Cen_Pos == nullptr ||
                 !pulses_of(*c, kPulseArcAxes, AxisList, Target_Pos, target) ||
@@ -151,14 +157,28 @@ MH_API uint16_t kar_arc_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t
                 return Routed{kBadArgument, true};
             return Routed{kar_arc_move_multicoor(CardNo, Crd, AxisList, target, centre, Arc_Dir, posi_mode), false};
         },
-        [&] {
-            return q7216_arc_move_center_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle,
-                                              posi_mode);
-        });
+        [&] { return older(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode); });
     if (r.logged)
-        log_centre("kar_arc_move_center_unit", r.status, CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
-                   Circle, posi_mode);
+        log_centre(name, r.status, CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode);
     return r.status;
+}
+
+}  // namespace
+
+MH_API uint16_t kar_arc_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                         int32_t Circle, uint16_t posi_mode) {
+    return centre_move("kar_arc_move_center_unit", kArcCentre, true, q9623_arc_move_center_unit,
+                       q7216_arc_move_center_unit, CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
+                       Circle, posi_mode);
+}
+
+MH_API uint16_t kar_circle_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                            const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
+                                            int32_t Circle, uint16_t posi_mode) {
+    return centre_move("kar_circle_move_center_unit", kCircleCentre, false, q9623_circle_move_center_unit,
+                       q7216_circle_move_center_unit, CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
+                       Circle, posi_mode);
 }
 
 MH_API uint16_t kar_arc_move_radius_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
@@ -202,31 +222,6 @@ MH_API uint16_t kar_arc_move_3points_unit(uint16_t CardNo, uint16_t Crd, uint16_
         [&] { return q7216_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle, posi_mode); });
     log_points("kar_arc_move_3points_unit", r.status, CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
                posi_mode);
-    return r.status;
-}
-
-MH_API uint16_t kar_circle_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
-                                            const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
-                                            int32_t Circle, uint16_t posi_mode) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const Routed r = ladder(
-        *c,
-        [&] {
-            return cardcmd::Motion_MoveArc(
-                c, arc(Crd, AxisNum, AxisList, kCircleCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos, Cen_Pos));
-        },
-        [&] {
-            return q9623_circle_move_center_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle,
-                                                 posi_mode);
-        },
-        no_bridge,
-        [&] {
-            return q7216_circle_move_center_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle,
-                                                 posi_mode);
-        });
-    log_centre("kar_circle_move_center_unit", r.status, CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
-               Circle, posi_mode);
     return r.status;
 }
 
