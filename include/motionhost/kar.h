@@ -2203,4 +2203,12 @@ MH_API uint16_t kar_set_latch_stop_time(uint16_t CardNo, uint16_t axis, int32_t 
 MH_API uint16_t kar_get_latch_stop_time(uint16_t CardNo, uint16_t axis, int32_t* time);
 /* ---- end of the per-axis latches ---- */
 
+/* ---- Debug data word by combined number ----
+ * combined: the card number times 128 plus the axis (the parameter's index is its low byte); a
+ * number naming a card above 15 (2048 or more) gives 9. The getter returns the word (-1 when it
+ * cannot be read). */
+MH_API uint16_t kar_set_debugdata(uint16_t combined, int32_t value);
+MH_API int32_t kar_get_debugdata(uint16_t combined);
+/* ---- end of the debug data word ---- */
+
 #endif
