@@ -27,15 +27,43 @@ constexpr size_t kLengthAt = 0;
 constexpr size_t kCommandAt = 2;
 constexpr size_t kFieldsAt = 12;
 
+constexpr uint16_t kCmdSetWatchdog = 438;
+constexpr uint16_t kCmdGetWatchdog = 439;
+constexpr uint16_t kCmdSetIoCheck = 440;
+constexpr uint16_t kCmdGetIoCheck = 441;
+constexpr uint16_t kCmdSetOutportValue = 974;
+constexpr uint16_t kCmdGetOutportValue = 975;
+constexpr uint16_t kCmdSetOutportMask = 976;
+constexpr uint16_t kCmdGetOutportMask = 977;
+constexpr uint16_t kCmdSetEmgLock = 676;
+constexpr uint16_t kCmdGetEmgLock = 677;
+constexpr uint16_t kCmdEmgUnlock = 678;
+constexpr uint16_t kCmdEmgLockStatus = 679;
+constexpr uint16_t kCmdTripStatus = 554;
+
+enum class Key : uint8_t { kNone, kByteAt12, kI32At8 };
+
+// A set command's fields [from, from + size) are answered by its get command from reply byte
+// reply_at.
 struct RecordKind {
     uint16_t set;
     uint16_t get;
-    bool per_axis;
+    Key key;
+    uint16_t from;
+    uint16_t size;
+    uint16_t reply_at;
 };
 constexpr RecordKind kRecords[] = {
-    {kCmdSetIoLimit, kCmdGetIoLimit, true},         {kCmdSetZoneLimit, kCmdGetZoneLimit, false},
-    {kCmdSetInterlock, kCmdGetInterlock, false},    {kCmdSetGrantProtect, kCmdGetGrantProtect, true},
-    {kCmdSetCameraBlow, kCmdGetCameraBlow, false},
+    {kCmdSetIoLimit, kCmdGetIoLimit, Key::kByteAt12, 12, 8, 12},
+    {kCmdSetZoneLimit, kCmdGetZoneLimit, Key::kNone, 12, 28, 12},
+    {kCmdSetInterlock, kCmdGetInterlock, Key::kNone, 12, 16, 12},
+    {kCmdSetGrantProtect, kCmdGetGrantProtect, Key::kByteAt12, 12, 12, 12},
+    {kCmdSetCameraBlow, kCmdGetCameraBlow, Key::kNone, 12, 24, 12},
+    {kCmdSetWatchdog, kCmdGetWatchdog, Key::kNone, 8, 12, 12},
+    {kCmdSetIoCheck, kCmdGetIoCheck, Key::kNone, 6, 12, 12},
+    {kCmdSetOutportValue, kCmdGetOutportValue, Key::kI32At8, 12, 4, 16},
+    {kCmdSetOutportMask, kCmdGetOutportMask, Key::kI32At8, 12, 4, 16},
+    {kCmdSetEmgLock, kCmdGetEmgLock, Key::kNone, 6, 14, 12},
 };
 
 const RecordKind* kind_of(uint16_t command) {
@@ -44,9 +72,17 @@ const RecordKind* kind_of(uint16_t command) {
     return nullptr;
 }
 
-// The key of a record request: its axis byte, or 0.
-std::pair<uint16_t, uint8_t> key_of(const RecordKind& k, std::span<const uint8_t> r) {
-    return {k.set, k.per_axis ? load_at<uint8_t>(r, kFieldsAt) : uint8_t{0}};
+// The key of a record request: its axis byte or port, or 0.
+std::pair<uint16_t, int32_t> key_of(const RecordKind& k, std::span<const uint8_t> r) {
+    switch (k.key) {
+        case Key::kByteAt12:
+            return {k.set, load_at<uint8_t>(r, kFieldsAt)};
+        case Key::kI32At8:
+            return {k.set, load_at<int32_t>(r, 8)};
+        case Key::kNone:
+            break;
+    }
+    return {k.set, 0};
 }
 
 size_t request_length(std::span<const uint8_t> r) {
@@ -71,6 +107,19 @@ void SafetyModel::attach(CardFirmwareModel& firmware) {
         {kCmdGetGrantProtectUnit, &SafetyModel::get_unit_protect},
         {kCmdSetLscIndex, &SafetyModel::set_lsc},
         {kCmdGetLscIndex, &SafetyModel::get_lsc},
+        {kCmdSetWatchdog, &SafetyModel::set_record},
+        {kCmdGetWatchdog, &SafetyModel::get_record},
+        {kCmdSetIoCheck, &SafetyModel::set_record},
+        {kCmdGetIoCheck, &SafetyModel::get_record},
+        {kCmdSetOutportValue, &SafetyModel::set_record},
+        {kCmdGetOutportValue, &SafetyModel::get_record},
+        {kCmdSetOutportMask, &SafetyModel::set_record},
+        {kCmdGetOutportMask, &SafetyModel::get_record},
+        {kCmdSetEmgLock, &SafetyModel::set_record},
+        {kCmdGetEmgLock, &SafetyModel::get_record},
+        {kCmdEmgUnlock, &SafetyModel::emg_unlock},
+        {kCmdEmgLockStatus, &SafetyModel::emg_lock_status},
+        {kCmdTripStatus, &SafetyModel::trip_status},
     };
     static_assert(command_ids_unique(kCommands));
     register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) {
@@ -79,9 +128,9 @@ void SafetyModel::attach(CardFirmwareModel& firmware) {
     });
 }
 
-std::vector<uint8_t> SafetyModel::record(uint16_t set_command, uint8_t axis) const {
+std::vector<uint8_t> SafetyModel::record(uint16_t set_command, int32_t key) const {
     std::lock_guard lock(mutex_);
-    const auto it = records_.find({set_command, axis});
+    const auto it = records_.find({set_command, key});
     return it == records_.end() ? std::vector<uint8_t>{} : it->second;
 }
 
@@ -93,20 +142,20 @@ int32_t SafetyModel::lsc_index_value(uint8_t axis, uint8_t index) const {
 
 CardAnswer SafetyModel::set_record(std::span<const uint8_t> r) {
     const RecordKind* k = kind_of(load_at<uint16_t>(r, kCommandAt));
-    const size_t len = request_length(r);
-    if (k == nullptr || len < kFieldsAt) return CardAnswer{2, {}};
-    records_[key_of(*k, r)].assign(r.begin() + kFieldsAt, r.begin() + static_cast<std::ptrdiff_t>(len));
+    if (k == nullptr || request_length(r) < static_cast<size_t>(k->from + k->size)) return CardAnswer{2, {}};
+    const auto first = r.begin() + k->from;
+    records_[key_of(*k, r)].assign(first, first + k->size);
     return CardAnswer{0, {}};
 }
 
 CardAnswer SafetyModel::get_record(std::span<const uint8_t> r) {
     const RecordKind* k = kind_of(load_at<uint16_t>(r, kCommandAt));
-    const size_t len = request_length(r);
-    if (k == nullptr || len < kFieldsAt) return CardAnswer{2, {}};
-    std::vector<uint8_t> data(len - kFieldsAt, 0);
+    if (k == nullptr) return CardAnswer{2, {}};
+    const size_t at = k->reply_at - kFieldsAt;
+    std::vector<uint8_t> data(at + k->size, 0);
     const auto it = records_.find(key_of(*k, r));
-    if (it != records_.end()) std::copy_n(it->second.begin(), std::min(data.size(), it->second.size()), data.begin());
-    if (k->per_axis && !data.empty()) data[0] = load_at<uint8_t>(r, kFieldsAt);
+    if (it != records_.end()) std::copy(it->second.begin(), it->second.end(), data.begin() + static_cast<std::ptrdiff_t>(at));
+    if (k->key == Key::kByteAt12) data[0] = load_at<uint8_t>(r, kFieldsAt);
     return CardAnswer{0, data};
 }
 
@@ -127,6 +176,31 @@ CardAnswer SafetyModel::get_unit_protect(std::span<const uint8_t> r) {
     const auto it = records_.find({kCmdSetGrantProtectUnit, axis});
     if (it != records_.end()) data = it->second;
     data[0] = axis;
+    return CardAnswer{0, data};
+}
+
+void SafetyModel::set_trip_status(uint8_t status) {
+    std::lock_guard lock(mutex_);
+    trip_status_ = status;
+}
+
+void SafetyModel::set_emg_lock_status(uint16_t status, uint16_t type) {
+    std::lock_guard lock(mutex_);
+    lock_status_ = status;
+    lock_type_ = type;
+}
+
+CardAnswer SafetyModel::trip_status(std::span<const uint8_t>) { return CardAnswer{0, {trip_status_}}; }
+
+CardAnswer SafetyModel::emg_unlock(std::span<const uint8_t>) {
+    lock_status_ = 0;
+    return CardAnswer{0, {}};
+}
+
+CardAnswer SafetyModel::emg_lock_status(std::span<const uint8_t>) {
+    std::vector<uint8_t> data;
+    append<uint16_t>(data, lock_status_);
+    append<uint16_t>(data, lock_type_);
     return CardAnswer{0, data};
 }
 

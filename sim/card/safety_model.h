@@ -8,6 +8,12 @@
 // and 16) answers 454 with the axis at 12, the enable at 13 and the two values at 16 and 24. The
 // LSC index values (187: u8 axis at 12, u8 index at 13, i32 at 16) answer 188 (axis at 12, i32
 // index at 16) with the i32 at 16.
+//
+// Supervision: the watchdog enable (438: f64 at 8, u8 at 16; 439 answers them at 12 and 20), the
+// IO check (440 fields 6..17, answered by 441 from 12), the value and mask written to an output
+// port on a trip (974 / 976: i32 port at 8, i32 at 12; 975 / 977 answer it at 16), the emergency
+// lock (676 fields 6..19, answered by 677 from 12; 678 unlocks; 679 answers status and type) and
+// the trip status byte (554), which a test sets.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +31,12 @@ namespace mh::sim {
 class SafetyModel {
 public:
     void attach(CardFirmwareModel& firmware);
-    // The stored bytes (from request byte 12) of a record by its set command and axis (0 for
-    // records without one); empty when never set.
-    std::vector<uint8_t> record(uint16_t set_command, uint8_t axis = 0) const;
+    // The stored field bytes of a record by its set command and key (axis or port; 0 for records
+    // without one); empty when never set.
+    std::vector<uint8_t> record(uint16_t set_command, int32_t key = 0) const;
     int32_t lsc_index_value(uint8_t axis, uint8_t index) const;
+    void set_trip_status(uint8_t status);
+    void set_emg_lock_status(uint16_t status, uint16_t type);
 
 private:
     using Handler = CardAnswer (SafetyModel::*)(std::span<const uint8_t> request);
@@ -38,9 +46,15 @@ private:
     CardAnswer get_unit_protect(std::span<const uint8_t> r);
     CardAnswer set_lsc(std::span<const uint8_t> r);
     CardAnswer get_lsc(std::span<const uint8_t> r);
+    CardAnswer trip_status(std::span<const uint8_t> r);
+    CardAnswer emg_unlock(std::span<const uint8_t> r);
+    CardAnswer emg_lock_status(std::span<const uint8_t> r);
 
     mutable std::mutex mutex_;
-    std::map<std::pair<uint16_t, uint8_t>, std::vector<uint8_t>> records_;
+    std::map<std::pair<uint16_t, int32_t>, std::vector<uint8_t>> records_;
+    uint8_t trip_status_ = 0;
+    uint16_t lock_status_ = 0;
+    uint16_t lock_type_ = 0;
     std::map<std::pair<uint8_t, uint8_t>, int32_t> lsc_;
 };
 
