@@ -2249,4 +2249,41 @@ MH_API uint16_t kar_emg_unlock(uint16_t CardNo);
 MH_API uint16_t kar_emg_lock_status(uint16_t CardNo, uint16_t* lock_status, uint16_t* lock_type);
 /* ---- end of the watchdog, IO check and emergency lock ---- */
 
+/* ---- Zones, interlock, following-error protection, IO limit and safety parameter ----
+ * The card checks and acts. Card number above 15: 9; a value for a byte field above 255, or an
+ * enable above 1, gives 2 and sends nothing. The following-error protection goes with a 16-bit
+ * axis on the newer command set and a byte axis on the older one; the unit forms need an axis of
+ * the card. kar_set_safety_param writes the mode and value and then stops the axis at once, also
+ * when the card refused the writes. */
+/* AxisList holds 2 entries. SourceList holds 2 entries. */
+MH_API uint16_t kar_set_zone_limit_config(uint16_t CardNo, const uint16_t* AxisList, const uint16_t* SourceList,
+                                          int32_t Limit1, int32_t Limit2, int32_t Limit3, int32_t Limit4,
+                                          uint16_t StopMode);
+/* AxisList holds 2 entries. SourceList holds 2 entries. */
+MH_API uint16_t kar_get_zone_limit_config(uint16_t CardNo, uint16_t* AxisList, uint16_t* SourceList, int32_t* Limit1,
+                                          int32_t* Limit2, int32_t* Limit3, int32_t* Limit4, uint16_t* StopMode);
+MH_API uint16_t kar_set_zone_limit_enable(uint16_t CardNo, uint16_t enable);
+/* AxisList holds 2 entries. SourceList holds 2 entries. */
+MH_API uint16_t kar_set_interlock_config(uint16_t CardNo, const uint16_t* AxisList, const uint16_t* SourceList,
+                                         int32_t Distance, uint16_t StopMode);
+/* AxisList holds 2 entries. SourceList holds 2 entries. */
+MH_API uint16_t kar_get_interlock_config(uint16_t CardNo, uint16_t* AxisList, uint16_t* SourceList, int32_t* Distance,
+                                         uint16_t* StopMode);
+MH_API uint16_t kar_set_interlock_enable(uint16_t CardNo, uint16_t enable);
+MH_API uint16_t kar_set_grant_error_protect(uint16_t CardNo, uint16_t axis, uint16_t enable, int32_t dstp_error,
+                                            int32_t emg_error);
+MH_API uint16_t kar_get_grant_error_protect(uint16_t CardNo, uint16_t axis, uint8_t* enable, int32_t* dstp_error,
+                                            int32_t* emg_error);
+MH_API uint16_t kar_set_grant_error_protect_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, double dstp_error,
+                                                 double emg_error);
+MH_API uint16_t kar_get_grant_error_protect_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* dstp_error,
+                                                 double* emg_error);
+MH_API uint16_t kar_set_io_limit_config(uint16_t CardNo, uint16_t axis, uint16_t Setting1, uint16_t Setting2,
+                                        uint16_t Setting3, uint16_t Setting4);
+MH_API uint16_t kar_get_io_limit_config(uint16_t CardNo, uint16_t axis, uint8_t* Setting1, uint8_t* Setting2,
+                                        uint8_t* Setting3, uint8_t* Setting4);
+MH_API uint16_t kar_set_safety_param(uint16_t CardNo, uint16_t axis, uint16_t Mode, int32_t Value);
+MH_API uint16_t kar_get_safety_param(uint16_t CardNo, uint16_t axis, uint16_t* Mode, int32_t* Value);
+/* ---- end of zones and error protection ---- */
+
 #endif
