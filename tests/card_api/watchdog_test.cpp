@@ -4,25 +4,11 @@
 #include <cmath>
 #include <memory>
 
-#include "card/safety_model.h"
-#include "card_api/front_fixture.h"
+#include "card_api/safety_fixture.h"
 #include "motionhost/kar.h"
 
 namespace mh::test {
-namespace {
-
-class Watchdog : public FrontCardTest {
-protected:
-    void SetUp() override {
-        FrontCardTest::SetUp();
-        safety_ = std::make_unique<sim::SafetyModel>();
-        safety_->attach(firmware());
-        firmware().clear_requests();
-    }
-    std::unique_ptr<sim::SafetyModel> safety_;
-};
-
-}  // namespace
+using Watchdog = SafetyCardTest;
 
 TEST_F(Watchdog, EnablingOpensTheMaskOfPortsZeroAndOne) {
     ASSERT_EQ(kar_set_watchdog_enable(kCard, 0.5, 1), 0);
