@@ -2323,4 +2323,87 @@ MH_API uint16_t kar_arc_move_3points_unit1(uint16_t CardNo, uint16_t Crd, uint16
                                            uint16_t posi_mode, double MaxVel, double Taccdec, double Tspara);
 /* ---- end of coordinated line, arc and ellipse moves ---- */
 
+/* ---- Debug data word by combined number ----
+ * combined: the card number times 128 plus the axis (the parameter's index is its low byte); a
+ * number naming a card above 15 (2048 or more) gives 9. The getter returns the word (-1 when it
+ * cannot be read). */
+MH_API uint16_t kar_set_debugdata(uint16_t combined, int32_t value);
+MH_API int32_t kar_get_debugdata(uint16_t combined);
+/* ---- end of the debug data word ---- */
+
+/* ---- Watchdog, IO check and emergency lock ----
+ * The older watchdog: two settings (bytes) and a feed, both reporting 0 whatever the card says.
+ * The newer one: period and enable (enabling opens the whole output mask of ports 0 and 1),
+ * action events (a byte; the getter returns 0 and -1 as the mask when it cannot be read), timer
+ * reset, trip status and its reset, and per output port the value written on a trip and its
+ * mask (the _ex forms take and give the complement; the mask-enable call always sends 0xFFFF).
+ * Card number above 15: 9. */
+MH_API uint16_t kar_set_watchdog(uint16_t CardNo, uint16_t watchdog_arg1, uint16_t watchdog_arg2);
+MH_API uint16_t kar_call_watchdog(uint16_t CardNo);
+MH_API uint16_t kar_set_watchdog_enable(uint16_t CardNo, double timer_period, uint16_t enable);
+MH_API uint16_t kar_get_watchdog_enable(uint16_t CardNo, double* timer_period, uint8_t* enable);
+MH_API uint16_t kar_set_watchdog_action_event(uint16_t CardNo, uint16_t event_mask);
+MH_API uint16_t kar_get_watchdog_action_event(uint16_t CardNo, int16_t* event_mask);
+MH_API uint16_t kar_reset_watchdog_timer(uint16_t CardNo);
+MH_API uint16_t kar_get_watchdog_trig_status(uint16_t CardNo, uint16_t* status);
+MH_API uint16_t kar_reset_watchdog_trig_status(uint16_t CardNo);
+MH_API uint16_t kar_set_watchdog_write_outport_mask(uint16_t CardNo, int32_t PortNum, int32_t PortValue);
+MH_API uint16_t kar_get_watchdog_write_outport_mask(uint16_t CardNo, int32_t PortNum, int32_t* PortValue);
+MH_API uint16_t kar_set_watchdog_write_outport_mask_ex(uint16_t CardNo, int32_t PortNum, int32_t PortValue);
+MH_API uint16_t kar_get_watchdog_write_outport_mask_ex(uint16_t CardNo, int32_t PortNum, int32_t* PortValue);
+MH_API uint16_t kar_set_watchdog_outport_mask_enable(uint16_t CardNo, int32_t PortNum, int32_t Enable);
+MH_API uint16_t kar_get_watchdog_outport_mask_enable(uint16_t CardNo, int32_t PortNum, int32_t* Enable);
+/* The IO check fields are the card's. */
+MH_API uint16_t kar_set_io_check_control(uint16_t CardNo, uint16_t check1, uint8_t check2, uint16_t check3,
+                                         uint16_t check4, uint16_t check5, uint8_t check6);
+MH_API uint16_t kar_get_io_check_control(uint16_t CardNo, uint16_t* check1, uint8_t* check2, uint16_t* check3,
+                                         uint16_t* check4, uint16_t* check5, uint8_t* check6);
+MH_API uint16_t kar_stop_io_check_control(uint16_t CardNo);
+/* Emergency lock: enable, input bit and level, and the output mark and level set while locked.
+ * The getter's outputs read 0 after a failure. */
+MH_API uint16_t kar_set_emg_lock(uint16_t CardNo, uint16_t enable, uint16_t bit_no, uint16_t level, int32_t out_mark,
+                                 int32_t out_level);
+MH_API uint16_t kar_get_emg_lock(uint16_t CardNo, uint16_t* enable, uint16_t* bit_no, uint16_t* level,
+                                 int32_t* out_mark, int32_t* out_level);
+MH_API uint16_t kar_emg_unlock(uint16_t CardNo);
+MH_API uint16_t kar_emg_lock_status(uint16_t CardNo, uint16_t* lock_status, uint16_t* lock_type);
+/* ---- end of the watchdog, IO check and emergency lock ---- */
+
+/* ---- Zones, interlock, following-error protection, IO limit and safety parameter ----
+ * The card checks and acts. Card number above 15: 9; a value for a byte field above 255, or an
+ * enable above 1, gives 2 and sends nothing. The following-error protection goes with a 16-bit
+ * axis on the newer command set and a byte axis on the older one; the unit forms need an axis of
+ * the card. kar_set_safety_param writes the mode and value and then stops the axis at once, also
+ * when the card refused the writes. */
+/* AxisList holds 2 entries. SourceList holds 2 entries. */
+MH_API uint16_t kar_set_zone_limit_config(uint16_t CardNo, const uint16_t* AxisList, const uint16_t* SourceList,
+                                          int32_t Limit1, int32_t Limit2, int32_t Limit3, int32_t Limit4,
+                                          uint16_t StopMode);
+/* AxisList holds 2 entries. SourceList holds 2 entries. */
+MH_API uint16_t kar_get_zone_limit_config(uint16_t CardNo, uint16_t* AxisList, uint16_t* SourceList, int32_t* Limit1,
+                                          int32_t* Limit2, int32_t* Limit3, int32_t* Limit4, uint16_t* StopMode);
+MH_API uint16_t kar_set_zone_limit_enable(uint16_t CardNo, uint16_t enable);
+/* AxisList holds 2 entries. SourceList holds 2 entries. */
+MH_API uint16_t kar_set_interlock_config(uint16_t CardNo, const uint16_t* AxisList, const uint16_t* SourceList,
+                                         int32_t Distance, uint16_t StopMode);
+/* AxisList holds 2 entries. SourceList holds 2 entries. */
+MH_API uint16_t kar_get_interlock_config(uint16_t CardNo, uint16_t* AxisList, uint16_t* SourceList, int32_t* Distance,
+                                         uint16_t* StopMode);
+MH_API uint16_t kar_set_interlock_enable(uint16_t CardNo, uint16_t enable);
+MH_API uint16_t kar_set_grant_error_protect(uint16_t CardNo, uint16_t axis, uint16_t enable, int32_t dstp_error,
+                                            int32_t emg_error);
+MH_API uint16_t kar_get_grant_error_protect(uint16_t CardNo, uint16_t axis, uint8_t* enable, int32_t* dstp_error,
+                                            int32_t* emg_error);
+MH_API uint16_t kar_set_grant_error_protect_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, double dstp_error,
+                                                 double emg_error);
+MH_API uint16_t kar_get_grant_error_protect_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* dstp_error,
+                                                 double* emg_error);
+MH_API uint16_t kar_set_io_limit_config(uint16_t CardNo, uint16_t axis, uint16_t Setting1, uint16_t Setting2,
+                                        uint16_t Setting3, uint16_t Setting4);
+MH_API uint16_t kar_get_io_limit_config(uint16_t CardNo, uint16_t axis, uint8_t* Setting1, uint8_t* Setting2,
+                                        uint8_t* Setting3, uint8_t* Setting4);
+MH_API uint16_t kar_set_safety_param(uint16_t CardNo, uint16_t axis, uint16_t Mode, int32_t Value);
+MH_API uint16_t kar_get_safety_param(uint16_t CardNo, uint16_t axis, uint16_t* Mode, int32_t* Value);
+/* ---- end of zones and error protection ---- */
+
 #endif

@@ -90,4 +90,22 @@ MH_CARD_QUERY(Sorting_GetCameraBlowConfig, kCmdGetCameraBlowConfig, 36, kStandar
 MH_CARD_QUERY(Axis_GetHomeResult, kCmdGetHomeResult, 8, kStandard, (uint8_t), (uint8_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU8, 0));
 
+// Emergency lock: the enable, the input bit and its level, then the output mark and level the
+// card sets while locked (two words each, low first). The reader and the status take a zero word.
+inline constexpr uint16_t kCmdWatchdogTripStatus = 554;
+inline constexpr uint16_t kCmdSetEmgLock = 676;
+inline constexpr uint16_t kCmdGetEmgLock = 677;
+inline constexpr uint16_t kCmdEmgUnlock = 678;
+inline constexpr uint16_t kCmdEmgLockStatus = 679;
+
+MH_CARD_SETTER(Safety_SetEmgLock, kCmdSetEmgLock, 20, kStandard, (uint16_t, uint16_t, uint16_t, int32_t, int32_t),
+               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kI32, 3),
+               in(16, Wire::kI32, 4));
+MH_CARD_QUERY(Safety_GetEmgLock, kCmdGetEmgLock, 8, kStandard, (uint16_t),
+              (uint16_t*, uint16_t*, uint16_t*, int32_t*, int32_t*), in(6, Wire::kU16, 0), out(12, Wire::kU16, 0),
+              out(14, Wire::kU16, 1), out(16, Wire::kU16, 2), out(18, Wire::kI32, 3), out(22, Wire::kI32, 4));
+MH_CARD_SETTER(Safety_EmgUnlock, kCmdEmgUnlock, 8, kStandard, (uint16_t), in(6, Wire::kU16, 0));
+MH_CARD_QUERY(Safety_GetEmgLockStatus, kCmdEmgLockStatus, 8, kStandard, (uint16_t), (uint16_t*, uint16_t*),
+              in(6, Wire::kU16, 0), out(12, Wire::kU16, 0), out(14, Wire::kU16, 1));
+
 }  // namespace mh::cardcmd
