@@ -12,7 +12,7 @@ using mh::sim::Reply;
 
 namespace {
 
-Bytes u16(uint16_t v) { return le(v, 2); }
+// Little-endian 32-bit word.
 Bytes i32(int32_t v) { return le(static_cast<uint32_t>(v), 4); }
 
 Bytes words(std::initializer_list<int32_t> v) {
@@ -56,9 +56,9 @@ TEST_F(TraceWatchdogTest, RequestBytes) {
         {"watchdog", [] { return tob_set_watchdog_enable(kConn, 0.5, 1); }, 438, cat({f64le(0.5), {0x01}})},
         {"watchdog get", [] { return tob_get_watchdog_enable(kConn, nullptr, nullptr); }, 439, Bytes(9, 0)},
         {"watchdog extern", [] { return tob_set_watchdog_enable_extern(kConn, 3, 2.25, 1); }, 418,
-         cat({u16(3), f64le(2.25), {0x01}})},
+         cat({le(3, 2), f64le(2.25), {0x01}})},
         {"watchdog extern get", [] { return tob_get_watchdog_enable_extern(kConn, 3, nullptr, nullptr); }, 419,
-         u16(3)},
+         le(3, 2)},
         {"io check", [] { return tob_set_io_check_control(kConn, 0x1234, 0x56, 0x789A, 0xBCDE, 0x0F01, 0x23); }, 440,
          {0x34, 0x12, 0x56, 0x9A, 0x78, 0xDE, 0xBC, 0x01, 0x0F, 0x23}},
         {"io check get", [] { return tob_get_io_check_control(kConn, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -253,7 +253,7 @@ TEST_F(TraceWatchdogTest, ByteReadsAgainstTheCallersSize) {
         Bytes buf(200, 0xEE);
         int32_t got = -1;
         EXPECT_EQ(k.read(kConn, 100, buf.data(), &got), 100);
-        EXPECT_EQ(last_args(ctl.sim, k.cmd), u16(100));
+        EXPECT_EQ(last_args(ctl.sim, k.cmd), le(100, 2));
         EXPECT_EQ(got, 0);
         EXPECT_EQ(buf, Bytes(200, 0xEE));
         ASSERT_EQ(k.read(kConn, 120, buf.data(), &got), 0);

@@ -14,10 +14,18 @@ namespace {
 
 namespace cmd = ctrlcmd::cmd;
 
-// Stores word `i` of a reader's list into an optional output of type T (the low bits).
-template <class T>
-void store_word(T* out, const uint32_t* words, uint32_t i, uint32_t n) {
-    if (out != nullptr && i < n) *out = static_cast<T>(words[i]);
+// Stores the words of a reader's list, in order, into the optional outputs (their low bits); only
+// as many as the reply carried.
+template <class... T>
+void store_words(const uint32_t* words, uint32_t n, T*... out) {
+    uint32_t i = 0;
+    ((out != nullptr && i < n ? (void)(*out = static_cast<T>(words[i])) : (void)0, ++i), ...);
+}
+
+// A word-list read of the object trace: the number check, then the reader.
+uint16_t read_words(uint16_t ConnectNo, uint16_t command, uint32_t* words, uint32_t capacity, uint32_t* n) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    return to_status(ctrlcmd::QXTOB_System_GetDwordList(ConnectNo, command, words, capacity, n));
 }
 
 // The object-trace commands without values: checked, sent and logged alike.
@@ -29,12 +37,19 @@ uint16_t send_plain(uint16_t ConnectNo, uint16_t command) {
 }  // namespace
 }  // namespace mh::ctrlapi
 
+// An object-trace command without values: the export checks the number, sends and logs.
+#define TRACE_PLAIN_CALL(name, command)                                   \
+    MH_API uint16_t name(uint16_t ConnectNo) {                            \
+        const uint16_t status = send_plain(ConnectNo, command);           \
+        TOB_CALL_LOG(status, #name ":ConnectNo:%d", ConnectNo);           \
+        return status;                                                    \
+    }
+
 using namespace mh::ctrlapi;
 using mh::ctrlcmd::QXTOB_System_SendCmdU16Array;
 using mh::ctrlcmd::QXTOB_System_SendCmdU8;
 using mh::ctrlcmd::QXTOB_Trace_ReadData;
 using mh::ctrlcmd::QXTOB_Trace_SetConfig;
-using mh::ctrlcmd::QXTOB_System_GetDwordList;
 using mh::ctrlcmd::QXTOB_Trace_AddConfigObject;
 using mh::ctrlcmd::QXTOB_System_GetDwordListByU32;
 using mh::ctrlcmd::kTraceMaxSources;
@@ -90,26 +105,15 @@ MH_API uint16_t tob_trace_set_config(uint16_t ConnectNo, int16_t trace_cycle, in
 MH_API uint16_t tob_trace_get_config(uint16_t ConnectNo, int16_t* trace_cycle, int16_t* lost_handle,
                                      int16_t* trace_type, int16_t* trigger_object_index, int16_t* trigger_type,
                                      int32_t* mask) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint32_t words[kObjTraceConfigWords] = {};
     uint32_t n = 0;
-    const uint16_t status =
-        to_status(QXTOB_System_GetDwordList(ConnectNo, cmd::kObjTraceGetConfig, words, kObjTraceConfigWords, &n));
+    const uint16_t status = read_words(ConnectNo, cmd::kObjTraceGetConfig, words, kObjTraceConfigWords, &n);
     if (status != kOk) return status;
-    store_word(trace_cycle, words, 0, n);
-    store_word(lost_handle, words, 1, n);
-    store_word(trace_type, words, 2, n);
-    store_word(trigger_object_index, words, 3, n);
-    store_word(trigger_type, words, 4, n);
-    store_word(mask, words, 5, n);
+    store_words(words, n, trace_cycle, lost_handle, trace_type, trigger_object_index, trigger_type, mask);
     return status;
 }
 
-MH_API uint16_t tob_trace_reset_config_object(uint16_t ConnectNo) {
-    const uint16_t status = send_plain(ConnectNo, cmd::kObjTraceResetObjects);
-    TOB_CALL_LOG(status, "tob_trace_reset_config_object:ConnectNo:%d", ConnectNo);
-    return status;
-}
+TRACE_PLAIN_CALL(tob_trace_reset_config_object, cmd::kObjTraceResetObjects)
 
 MH_API uint16_t tob_trace_add_config_object(uint16_t ConnectNo, int16_t data_type, int32_t data_index,
                                             int32_t data_sub_index, int16_t slave_id, int16_t data_bytes) {
@@ -139,11 +143,7 @@ MH_API uint16_t tob_trace_get_config_object(uint16_t ConnectNo, uint32_t object_
         status = to_status(QXTOB_System_GetDwordListByU32(ConnectNo, cmd::kObjTraceGetObject, object_index, words,
                                                           kObjTraceObjectWords, &n));
         if (status == kOk) {
-            store_word(data_type, words, 0, n);
-            store_word(data_index, words, 1, n);
-            store_word(data_sub_index, words, 2, n);
-            store_word(slave_id, words, 3, n);
-            store_word(data_bytes, words, 4, n);
+            store_words(words, n, data_type, data_index, data_sub_index, slave_id, data_bytes);
         }
     }
     TOB_CALL_LOG(status,
@@ -155,33 +155,17 @@ MH_API uint16_t tob_trace_get_config_object(uint16_t ConnectNo, uint32_t object_
     return status;
 }
 
-MH_API uint16_t tob_trace_data_start(uint16_t ConnectNo) {
-    const uint16_t status = send_plain(ConnectNo, cmd::kObjTraceStart);
-    TOB_CALL_LOG(status, "tob_trace_data_start:ConnectNo:%d", ConnectNo);
-    return status;
-}
+TRACE_PLAIN_CALL(tob_trace_data_start, cmd::kObjTraceStart)
 
-MH_API uint16_t tob_trace_data_stop(uint16_t ConnectNo) {
-    const uint16_t status = send_plain(ConnectNo, cmd::kObjTraceStop);
-    TOB_CALL_LOG(status, "tob_trace_data_stop:ConnectNo:%d", ConnectNo);
-    return status;
-}
+TRACE_PLAIN_CALL(tob_trace_data_stop, cmd::kObjTraceStop)
 
 MH_API uint16_t tob_trace_get_flag(uint16_t ConnectNo, int16_t* start_flag, int16_t* triggered_flag,
                                    int16_t* lost_flag) {
-    uint16_t status;
-    if (!connect_no_valid(ConnectNo)) {
-        status = kNotOpen;
-    } else {
-        uint32_t words[kObjTraceFlagWords] = {};
-        uint32_t n = 0;
-        status = to_status(
-            QXTOB_System_GetDwordList(ConnectNo, cmd::kObjTraceGetFlags, words, kObjTraceFlagWords, &n));
-        if (status == kOk) {
-            store_word(start_flag, words, 0, n);
-            store_word(triggered_flag, words, 1, n);
-            store_word(lost_flag, words, 2, n);
-        }
+    uint32_t words[kObjTraceFlagWords] = {};
+    uint32_t n = 0;
+    const uint16_t status = read_words(ConnectNo, cmd::kObjTraceGetFlags, words, kObjTraceFlagWords, &n);
+    if (status == kOk) {
+        store_words(words, n, start_flag, triggered_flag, lost_flag);
     }
     TOB_CALL_LOG(status, "tob_trace_get_flag:ConnectNo:%d,start_flag:%d,triggered_flag:%d,lost_flag:%d", ConnectNo,
                  start_flag ? *start_flag : 0, triggered_flag ? *triggered_flag : 0, lost_flag ? *lost_flag : 0);
@@ -190,20 +174,11 @@ MH_API uint16_t tob_trace_get_flag(uint16_t ConnectNo, int16_t* start_flag, int1
 
 MH_API uint16_t tob_trace_get_state(uint16_t ConnectNo, int32_t* valid_num, int32_t* free_num,
                                     int32_t* object_total_bytes, int32_t* object_total_num) {
-    uint16_t status;
-    if (!connect_no_valid(ConnectNo)) {
-        status = kNotOpen;
-    } else {
-        uint32_t words[kObjTraceStateWords] = {};
-        uint32_t n = 0;
-        status = to_status(
-            QXTOB_System_GetDwordList(ConnectNo, cmd::kObjTraceGetState, words, kObjTraceStateWords, &n));
-        if (status == kOk) {
-            store_word(valid_num, words, 0, n);
-            store_word(free_num, words, 1, n);
-            store_word(object_total_bytes, words, 2, n);
-            store_word(object_total_num, words, 3, n);
-        }
+    uint32_t words[kObjTraceStateWords] = {};
+    uint32_t n = 0;
+    const uint16_t status = read_words(ConnectNo, cmd::kObjTraceGetState, words, kObjTraceStateWords, &n);
+    if (status == kOk) {
+        store_words(words, n, valid_num, free_num, object_total_bytes, object_total_num);
     }
     TOB_CALL_LOG(status,
                  "tob_trace_get_state:ConnectNo:%d,valid_num:%d,free_num:%d,object_total_bytes:%d,"
@@ -213,25 +188,8 @@ MH_API uint16_t tob_trace_get_state(uint16_t ConnectNo, int32_t* valid_num, int3
     return status;
 }
 
-MH_API uint16_t tob_trace_get_data(uint16_t ConnectNo, uint16_t bufsize, uint8_t* data, int32_t* byte_size) {
-    uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else
-        status = read_sized_bytes(ConnectNo, cmd::kObjTraceGetData, bufsize, data, byte_size);
-    TOB_CALL_LOG(status, "tob_trace_get_data:ConnectNo:%d,bufsize:%d,byte_size:%d", ConnectNo, bufsize,
-                 byte_size ? *byte_size : 0);
-    return status;
-}
+TOB_SIZED_READ_CALL(tob_trace_get_data, cmd::kObjTraceGetData, bufsize, data, byte_size)
 
-MH_API uint16_t tob_trace_reset_lost_flag(uint16_t ConnectNo) {
-    const uint16_t status = send_plain(ConnectNo, cmd::kObjTraceResetLostFlag);
-    TOB_CALL_LOG(status, "tob_trace_reset_lost_flag:ConnectNo:%d", ConnectNo);
-    return status;
-}
+TRACE_PLAIN_CALL(tob_trace_reset_lost_flag, cmd::kObjTraceResetLostFlag)
 
-MH_API uint16_t tob_trace_data_reset(uint16_t ConnectNo) {
-    const uint16_t status = send_plain(ConnectNo, cmd::kObjTraceResetData);
-    TOB_CALL_LOG(status, "tob_trace_data_reset:ConnectNo:%d", ConnectNo);
-    return status;
-}
+TRACE_PLAIN_CALL(tob_trace_data_reset, cmd::kObjTraceResetData)

@@ -274,24 +274,6 @@ MH_API uint16_t tob_fpga_get_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16
 
 // --- data acquisition -------------------------------------------------------------------------------
 
-MH_API uint16_t tob_daq_get_data(uint16_t ConnectNo, uint16_t BufSize, uint8_t* pData, int32_t* RecvSize) {
-    uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else
-        status = read_sized_bytes(ConnectNo, cmd::kDaqGetData, BufSize, pData, RecvSize);
-    TOB_CALL_LOG(status, "tob_daq_get_data:ConnectNo:%d,BufSize:%d,RecvSize:%d", ConnectNo, BufSize,
-                 RecvSize ? *RecvSize : 0);
-    return status;
-}
+TOB_SIZED_READ_CALL(tob_daq_get_data, cmd::kDaqGetData, BufSize, pData, RecvSize)
 
-MH_API uint16_t tob_daq_get_data_smaller(uint16_t ConnectNo, uint16_t BufSize, uint8_t* pData, int32_t* RecvSize) {
-    uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else
-        status = read_sized_bytes(ConnectNo, cmd::kDaqGetDataSmaller, BufSize, pData, RecvSize);
-    TOB_CALL_LOG(status, "tob_daq_get_data_smaller:ConnectNo:%d,BufSize:%d,RecvSize:%d", ConnectNo, BufSize,
-                 RecvSize ? *RecvSize : 0);
-    return status;
-}
+TOB_SIZED_READ_CALL(tob_daq_get_data_smaller, cmd::kDaqGetDataSmaller, BufSize, pData, RecvSize)
