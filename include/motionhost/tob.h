@@ -1822,4 +1822,77 @@ MH_API uint16_t tob_rtcp_get_command_pos(uint16_t ConnectNo, uint16_t Crd, uint1
                                          const uint16_t* AxisList, double* command_pos);
 /* ---- end of the RTCP block ---- */
 
+
+/* ---- trace, watchdog, IO check, FPGA registers and data acquisition ---- */
+/* The scope trace samples the listed sources; Num is at most 1017 (else 2, nothing sent).
+   SourceList holds Num entries. */
+MH_API uint16_t tob_trace_start(uint16_t ConnectNo, uint16_t Num, const uint16_t* SourceList);
+MH_API uint16_t tob_trace_stop(uint16_t ConnectNo);
+MH_API uint16_t tob_trace_set_source(uint16_t ConnectNo, uint16_t source);
+/* Reads up to Count records of a channel: time stamps and three values. ReadCount gets the
+   number of records the controller had, which may exceed Count.
+   Time holds Count entries. Value1 holds Count entries. Value2 holds Count entries.
+   Value3 holds Count entries. */
+MH_API uint16_t tob_read_trace_data(uint16_t ConnectNo, uint16_t Channel, int32_t Count, double* Time,
+                                    double* Value1, double* Value2, double* Value3, int32_t* ReadCount);
+/* The object trace: its configuration, the objects it records, recording and its data. Every
+   out-parameter may be null. */
+MH_API uint16_t tob_trace_set_config(uint16_t ConnectNo, int16_t trace_cycle, int16_t lost_handle, int16_t trace_type,
+                                     int16_t trigger_object_index, int16_t trigger_type, int32_t mask,
+                                     int64_t condition);
+MH_API uint16_t tob_trace_get_config(uint16_t ConnectNo, int16_t* trace_cycle, int16_t* lost_handle,
+                                     int16_t* trace_type, int16_t* trigger_object_index, int16_t* trigger_type,
+                                     int32_t* mask);
+MH_API uint16_t tob_trace_reset_config_object(uint16_t ConnectNo);
+MH_API uint16_t tob_trace_add_config_object(uint16_t ConnectNo, int16_t data_type, int32_t data_index,
+                                            int32_t data_sub_index, int16_t slave_id, int16_t data_bytes);
+/* data_bytes holds 1 entries. */
+MH_API uint16_t tob_trace_get_config_object(uint16_t ConnectNo, uint32_t object_index, int16_t* data_type,
+                                            int32_t* data_index, int32_t* data_sub_index, int16_t* slave_id,
+                                            int16_t* data_bytes);
+MH_API uint16_t tob_trace_data_start(uint16_t ConnectNo);
+MH_API uint16_t tob_trace_data_stop(uint16_t ConnectNo);
+MH_API uint16_t tob_trace_get_flag(uint16_t ConnectNo, int16_t* start_flag, int16_t* triggered_flag,
+                                   int16_t* lost_flag);
+/* object_total_bytes holds 1 entries. */
+MH_API uint16_t tob_trace_get_state(uint16_t ConnectNo, int32_t* valid_num, int32_t* free_num,
+                                    int32_t* object_total_bytes, int32_t* object_total_num);
+/* The recorded bytes; more than bufsize gives 100 with byte_size 0, a bufsize of 0 or a null data
+   gives 2. data holds bufsize bytes. */
+MH_API uint16_t tob_trace_get_data(uint16_t ConnectNo, uint16_t bufsize, uint8_t* data, int32_t* byte_size);
+MH_API uint16_t tob_trace_reset_lost_flag(uint16_t ConnectNo);
+MH_API uint16_t tob_trace_data_reset(uint16_t ConnectNo);
+/* The communication watchdogs: the main one and indexed further ones. The event-mask getters
+   return 0 and store 255 when the read failed. */
+MH_API uint16_t tob_set_watchdog_action_event(uint16_t ConnectNo, uint16_t event_mask);
+MH_API uint16_t tob_get_watchdog_action_event(uint16_t ConnectNo, uint16_t* event_mask);
+MH_API uint16_t tob_set_watchdog_enable(uint16_t ConnectNo, double timer_period, uint16_t enable);
+MH_API uint16_t tob_get_watchdog_enable(uint16_t ConnectNo, double* timer_period, uint16_t* enable);
+MH_API uint16_t tob_reset_watchdog_timer(uint16_t ConnectNo);
+MH_API uint16_t tob_set_watchdog_action_event_extern(uint16_t ConnectNo, uint16_t index, uint16_t event_mask);
+MH_API uint16_t tob_get_watchdog_action_event_extern(uint16_t ConnectNo, uint16_t index, uint16_t* event_mask);
+MH_API uint16_t tob_set_watchdog_enable_extern(uint16_t ConnectNo, uint16_t index, double timer_period,
+                                               uint16_t enable);
+MH_API uint16_t tob_get_watchdog_enable_extern(uint16_t ConnectNo, uint16_t index, double* timer_period,
+                                               uint16_t* enable);
+MH_API uint16_t tob_reset_watchdog_timer_extern(uint16_t ConnectNo, uint16_t index);
+/* The IO check: six settings passed through to the controller. */
+MH_API uint16_t tob_set_io_check_control(uint16_t ConnectNo, uint16_t Check1, uint16_t Check2, uint16_t Check3,
+                                         uint16_t Check4, uint16_t Check5, uint16_t Check6);
+MH_API uint16_t tob_get_io_check_control(uint16_t ConnectNo, int16_t* Check1, int16_t* Check2, int16_t* Check3,
+                                         int16_t* Check4, int16_t* Check5, int16_t* Check6);
+MH_API uint16_t tob_stop_io_check_control(uint16_t ConnectNo);
+/* FPGA registers by address (its low 16 bits). The getters return 0 and store -1 (32-bit) or
+   0xFFFF (16-bit) when the read failed. */
+MH_API uint16_t tob_fpga_set_uint32(uint16_t ConnectNo, uint32_t regaddr, uint32_t regvalue);
+MH_API uint16_t tob_fpga_get_uint32(uint16_t ConnectNo, uint32_t regaddr, uint32_t* regvalue);
+MH_API uint16_t tob_fpga_set_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16_t regvalue);
+MH_API uint16_t tob_fpga_get_uint16(uint16_t ConnectNo, uint32_t regaddr, uint16_t* regvalue);
+/* Acquisition data; more than BufSize bytes give 100 with RecvSize 0, a BufSize of 0 or a null
+   pData gives 2. pData holds BufSize bytes. */
+MH_API uint16_t tob_daq_get_data(uint16_t ConnectNo, uint16_t BufSize, uint8_t* pData, int32_t* RecvSize);
+/* pData holds BufSize bytes. */
+MH_API uint16_t tob_daq_get_data_smaller(uint16_t ConnectNo, uint16_t BufSize, uint8_t* pData, int32_t* RecvSize);
+/* ---- end of the trace and watchdog block ---- */
+
 #endif

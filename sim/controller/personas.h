@@ -31,6 +31,7 @@
 #include "controller/compare_model.h"
 #include "controller/serial_port_model.h"
 #include "controller/rtcp_model.h"
+#include "controller/service_model.h"
 
 namespace mh::sim {
 
@@ -115,6 +116,8 @@ public:
     ControllerSerialModel serial{sim};
     // The RTCP kinematic model of each coordinate system.
     ControllerRtcpModel rtcp{sim};
+    // The scope and object traces, watchdogs, IO check and acquisition data.
+    ControllerServiceModel services{sim};
 
 private:
     struct State;

@@ -40,5 +40,10 @@ MH_CTRL_ROW(QXTOB_Io_SetCheckControl, cmd::kIoSetCheckControl, 16, in(6, Wire::k
             in(9, Wire::kU16, 2), in(11, Wire::kU16, 3), in(13, Wire::kU16, 4), in(15, Wire::kU8, 5));
 MH_CTRL_ROW(QXTOB_Io_GetCheckControl, cmd::kIoGetCheckControl, 16, out(10, Wire::kU16, 0), out(12, Wire::kU8, 1),
             out(13, Wire::kU16, 2), out(15, Wire::kU16, 3), out(17, Wire::kU16, 4), out(19, Wire::kU8, 5));
+MH_CTRL_ROW(QXTOB_Trace_SetConfig, cmd::kObjTraceSetConfig, 38, in(6, Wire::kI32, 0), in(10, Wire::kI32, 1),
+            in(14, Wire::kI32, 2), in(18, Wire::kI32, 3), in(22, Wire::kI32, 4), in(26, Wire::kI32, 5),
+            in(30, Wire::kI64, 6));
+MH_CTRL_ROW(QXTOB_Trace_AddConfigObject, cmd::kObjTraceAddObject, 26, in(6, Wire::kI32, 0), in(10, Wire::kI32, 1),
+            in(14, Wire::kI32, 2), in(18, Wire::kI32, 3), in(22, Wire::kI32, 4));
 
 }  // namespace mh::ctrlcmd

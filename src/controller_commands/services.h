@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "controller_commands/net_frame.h"
 #include "controller_commands/rows.h"
 
 namespace mh::ctrlcmd {
@@ -18,7 +19,35 @@ inline constexpr uint16_t kWatchdogSetEnable = 438;
 inline constexpr uint16_t kWatchdogGetEnable = 439;
 inline constexpr uint16_t kIoSetCheckControl = 440;
 inline constexpr uint16_t kIoGetCheckControl = 441;
+// Scope trace: start (a source list) or stop, and the source of the next start.
+inline constexpr uint16_t kTraceSetup = 5300;
+inline constexpr uint16_t kTraceSetSource = 5301;
+// Object trace: configuration, objects, recording, state and data.
+inline constexpr uint16_t kObjTraceSetConfig = 730;
+inline constexpr uint16_t kObjTraceGetConfig = 731;
+inline constexpr uint16_t kObjTraceResetObjects = 732;
+inline constexpr uint16_t kObjTraceAddObject = 733;
+inline constexpr uint16_t kObjTraceGetObject = 734;
+inline constexpr uint16_t kObjTraceStart = 735;
+inline constexpr uint16_t kObjTraceStop = 736;
+inline constexpr uint16_t kObjTraceGetFlags = 737;
+inline constexpr uint16_t kObjTraceGetState = 738;
+inline constexpr uint16_t kObjTraceGetData = 739;
+inline constexpr uint16_t kObjTraceResetLostFlag = 740;
+inline constexpr uint16_t kObjTraceResetData = 741;
+// Data acquisition reads, each with the caller's buffer size.
+inline constexpr uint16_t kDaqGetData = 3000;
+inline constexpr uint16_t kDaqGetDataSmaller = 3001;
 }  // namespace cmd
+
+// Most sources one scope-trace start carries: the header, the constant, the count and the sources
+// within the link's longest payload.
+inline constexpr uint32_t kTraceMaxSources = (kMaxNetPayload - kNetHeaderSize - 4) / 2;
+// Words the object-trace readers take: the configuration, one object, the flags, the state.
+inline constexpr uint32_t kObjTraceConfigWords = 8;
+inline constexpr uint32_t kObjTraceObjectWords = 5;
+inline constexpr uint32_t kObjTraceFlagWords = 3;
+inline constexpr uint32_t kObjTraceStateWords = 4;
 
 // Bytes of one trace record: u32 time stamp and three f32 values.
 inline constexpr size_t kTraceRecordSize = 16;
@@ -40,5 +69,15 @@ extern const RowCommand<int32_t(uint16_t a, uint8_t b, uint16_t c, uint16_t d, u
     QXTOB_Io_SetCheckControl;
 extern const RowCommand<int32_t(uint16_t* a, uint8_t* b, uint16_t* c, uint16_t* d, uint16_t* e, uint8_t* f)>
     QXTOB_Io_GetCheckControl;
+
+// The object-trace configuration: five 16-bit settings sign-extended to 32-bit words, the mask,
+// then the trigger condition as a 64-bit value (words 6 and 7).
+extern const RowCommand<int32_t(int16_t trace_cycle, int16_t lost_handle, int16_t trace_type,
+                                int16_t trigger_object_index, int16_t trigger_type, int32_t mask, int64_t condition)>
+    QXTOB_Trace_SetConfig;
+// One recorded object: type, index, sub-index, slave and size as 32-bit words.
+extern const RowCommand<int32_t(int16_t data_type, int32_t data_index, int32_t data_sub_index, int16_t slave_id,
+                                int16_t data_bytes)>
+    QXTOB_Trace_AddConfigObject;
 
 }  // namespace mh::ctrlcmd

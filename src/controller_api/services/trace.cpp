@@ -1,0 +1,195 @@
+// The controller's recorders: the scope trace (chosen sources sampled into records of a time
+// stamp and three values) and the object trace (configured data objects with a trigger, read back
+// as raw bytes). Values pass through unchanged; out-values are written only on success.
+#include <cstdint>
+
+#include "controller_api/call_template.h"
+#include "controller_api/services/sized_read.h"
+#include "controller_commands/generic.h"
+#include "controller_commands/services.h"
+#include "motionhost/tob.h"
+
+namespace mh::ctrlapi {
+namespace {
+
+namespace cmd = ctrlcmd::cmd;
+
+// Stores the words of a reader's list, in order, into the optional outputs (their low bits); only
+// as many as the reply carried.
+template <class... T>
+void store_words(const uint32_t* words, uint32_t n, T*... out) {
+    uint32_t i = 0;
+    ((out != nullptr && i < n ? (void)(*out = static_cast<T>(words[i])) : (void)0, ++i), ...);
+}
+
+// A word-list read of the object trace: the number check, then the reader.
+uint16_t read_words(uint16_t ConnectNo, uint16_t command, uint32_t* words, uint32_t capacity, uint32_t* n) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    return to_status(ctrlcmd::QXTOB_System_GetDwordList(ConnectNo, command, words, capacity, n));
+}
+
+// The object-trace commands without values: checked, sent and logged alike.
+uint16_t send_plain(uint16_t ConnectNo, uint16_t command) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    return to_status(ctrlcmd::QXTOB_System_SendCmd(ConnectNo, command));
+}
+
+}  // namespace
+}  // namespace mh::ctrlapi
+
+// An object-trace command without values: the export checks the number, sends and logs.
+#define TRACE_PLAIN_CALL(name, command)                                   \
+    MH_API uint16_t name(uint16_t ConnectNo) {                            \
+        const uint16_t status = send_plain(ConnectNo, command);           \
+        TOB_CALL_LOG(status, #name ":ConnectNo:%d", ConnectNo);           \
+        return status;                                                    \
+    }
+
+using namespace mh::ctrlapi;
+using mh::ctrlcmd::QXTOB_System_SendCmdU16Array;
+using mh::ctrlcmd::QXTOB_System_SendCmdU8;
+using mh::ctrlcmd::QXTOB_Trace_ReadData;
+using mh::ctrlcmd::QXTOB_Trace_SetConfig;
+using mh::ctrlcmd::QXTOB_Trace_AddConfigObject;
+using mh::ctrlcmd::QXTOB_System_GetDwordListByU32;
+using mh::ctrlcmd::kTraceMaxSources;
+using mh::ctrlcmd::kObjTraceConfigWords;
+using mh::ctrlcmd::kObjTraceObjectWords;
+using mh::ctrlcmd::kObjTraceFlagWords;
+using mh::ctrlcmd::kObjTraceStateWords;
+
+// --- scope trace (not logged) ---------------------------------------------------------------------
+
+MH_API uint16_t tob_trace_start(uint16_t ConnectNo, uint16_t Num, const uint16_t* SourceList) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    // The count is checked before anything is built, so no source is ever dropped.
+    if (Num > kTraceMaxSources || (Num > 0 && SourceList == nullptr)) return kBadArgument;
+    uint16_t words[2 + kTraceMaxSources] = {1, Num};
+    for (uint16_t i = 0; i < Num; ++i) words[2 + i] = SourceList[i];
+    return to_status(QXTOB_System_SendCmdU16Array(ConnectNo, cmd::kTraceSetup, words, 2u + Num));
+}
+
+MH_API uint16_t tob_trace_stop(uint16_t ConnectNo) {
+    return to_status(QXTOB_System_SendCmdU8(ConnectNo, cmd::kTraceSetup, 0));
+}
+
+MH_API uint16_t tob_trace_set_source(uint16_t ConnectNo, uint16_t source) {
+    return to_status(QXTOB_System_SendCmdU8(ConnectNo, cmd::kTraceSetSource, static_cast<uint8_t>(source)));
+}
+
+MH_API uint16_t tob_read_trace_data(uint16_t ConnectNo, uint16_t Channel, int32_t Count, double* Time,
+                                    double* Value1, double* Value2, double* Value3, int32_t* ReadCount) {
+    return to_status(QXTOB_Trace_ReadData(ConnectNo, static_cast<uint8_t>(Channel), Count, ReadCount, Time, Value1,
+                                          Value2, Value3));
+}
+
+// --- object trace ---------------------------------------------------------------------------------
+
+MH_API uint16_t tob_trace_set_config(uint16_t ConnectNo, int16_t trace_cycle, int16_t lost_handle, int16_t trace_type,
+                                     int16_t trigger_object_index, int16_t trigger_type, int32_t mask,
+                                     int64_t condition) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else
+        status = to_status(QXTOB_Trace_SetConfig(ConnectNo, trace_cycle, lost_handle, trace_type,
+                                                 trigger_object_index, trigger_type, mask, condition));
+    TOB_CALL_LOG(status,
+                 "tob_trace_set_config:ConnectNo:%d,trace_cycle:%d,lost_handle:%d,trace_type:%d,"
+                 "trigger_object_index:%d,trigger_type:%d,mask:%d,condition:%X",
+                 ConnectNo, trace_cycle, lost_handle, trace_type, trigger_object_index, trigger_type, mask,
+                 static_cast<unsigned>(static_cast<uint64_t>(condition) & 0xFFFFFFFFu));
+    return status;
+}
+
+MH_API uint16_t tob_trace_get_config(uint16_t ConnectNo, int16_t* trace_cycle, int16_t* lost_handle,
+                                     int16_t* trace_type, int16_t* trigger_object_index, int16_t* trigger_type,
+                                     int32_t* mask) {
+    uint32_t words[kObjTraceConfigWords] = {};
+    uint32_t n = 0;
+    const uint16_t status = read_words(ConnectNo, cmd::kObjTraceGetConfig, words, kObjTraceConfigWords, &n);
+    if (status != kOk) return status;
+    store_words(words, n, trace_cycle, lost_handle, trace_type, trigger_object_index, trigger_type, mask);
+    return status;
+}
+
+TRACE_PLAIN_CALL(tob_trace_reset_config_object, cmd::kObjTraceResetObjects)
+
+MH_API uint16_t tob_trace_add_config_object(uint16_t ConnectNo, int16_t data_type, int32_t data_index,
+                                            int32_t data_sub_index, int16_t slave_id, int16_t data_bytes) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else
+        status = to_status(
+            QXTOB_Trace_AddConfigObject(ConnectNo, data_type, data_index, data_sub_index, slave_id, data_bytes));
+    TOB_CALL_LOG(status,
+                 "tob_trace_add_config_object:ConnectNo:%d,data_type:%d,data_index:%d,data_sub_index:%d,"
+                 "slave_id:%d,data_bytes:%d",
+                 ConnectNo, data_type, data_index, data_sub_index, slave_id, data_bytes);
+    return status;
+}
+
+MH_API uint16_t tob_trace_get_config_object(uint16_t ConnectNo, uint32_t object_index, int16_t* data_type,
+                                            int32_t* data_index, int32_t* data_sub_index, int16_t* slave_id,
+                                            int16_t* data_bytes) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) {
+        status = kNotOpen;
+    } else {
+        uint32_t words[kObjTraceObjectWords] = {};
+        uint32_t n = 0;
+        // A reply of fewer words sets only the outputs it carries.
+        status = to_status(QXTOB_System_GetDwordListByU32(ConnectNo, cmd::kObjTraceGetObject, object_index, words,
+                                                          kObjTraceObjectWords, &n));
+        if (status == kOk) {
+            store_words(words, n, data_type, data_index, data_sub_index, slave_id, data_bytes);
+        }
+    }
+    TOB_CALL_LOG(status,
+                 "tob_trace_get_config_object:ConnectNo:%d,object_index:%d,data_type:%d,data_index:%d,"
+                 "data_sub_index:%d,slave_id:%d,data_bytes:%d",
+                 ConnectNo, static_cast<int>(object_index), data_type ? *data_type : 0,
+                 data_index ? *data_index : 0, data_sub_index ? *data_sub_index : 0, slave_id ? *slave_id : 0,
+                 data_bytes ? *data_bytes : 0);
+    return status;
+}
+
+TRACE_PLAIN_CALL(tob_trace_data_start, cmd::kObjTraceStart)
+
+TRACE_PLAIN_CALL(tob_trace_data_stop, cmd::kObjTraceStop)
+
+MH_API uint16_t tob_trace_get_flag(uint16_t ConnectNo, int16_t* start_flag, int16_t* triggered_flag,
+                                   int16_t* lost_flag) {
+    uint32_t words[kObjTraceFlagWords] = {};
+    uint32_t n = 0;
+    const uint16_t status = read_words(ConnectNo, cmd::kObjTraceGetFlags, words, kObjTraceFlagWords, &n);
+    if (status == kOk) {
+        store_words(words, n, start_flag, triggered_flag, lost_flag);
+    }
+    TOB_CALL_LOG(status, "tob_trace_get_flag:ConnectNo:%d,start_flag:%d,triggered_flag:%d,lost_flag:%d", ConnectNo,
+                 start_flag ? *start_flag : 0, triggered_flag ? *triggered_flag : 0, lost_flag ? *lost_flag : 0);
+    return status;
+}
+
+MH_API uint16_t tob_trace_get_state(uint16_t ConnectNo, int32_t* valid_num, int32_t* free_num,
+                                    int32_t* object_total_bytes, int32_t* object_total_num) {
+    uint32_t words[kObjTraceStateWords] = {};
+    uint32_t n = 0;
+    const uint16_t status = read_words(ConnectNo, cmd::kObjTraceGetState, words, kObjTraceStateWords, &n);
+    if (status == kOk) {
+        store_words(words, n, valid_num, free_num, object_total_bytes, object_total_num);
+    }
+    TOB_CALL_LOG(status,
+                 "tob_trace_get_state:ConnectNo:%d,valid_num:%d,free_num:%d,object_total_bytes:%d,"
+                 "object_total_num:%d",
+                 ConnectNo, valid_num ? *valid_num : 0, free_num ? *free_num : 0,
+                 object_total_bytes ? *object_total_bytes : 0, object_total_num ? *object_total_num : 0);
+    return status;
+}
+
+TOB_SIZED_READ_CALL(tob_trace_get_data, cmd::kObjTraceGetData, bufsize, data, byte_size)
+
+TRACE_PLAIN_CALL(tob_trace_reset_lost_flag, cmd::kObjTraceResetLostFlag)
+
+TRACE_PLAIN_CALL(tob_trace_data_reset, cmd::kObjTraceResetData)

@@ -1,0 +1,372 @@
+// Scope and object traces, watchdogs, IO check, FPGA registers and acquisition reads against the
+// simulated controller: request bytes, values read back, the byte-read limits, the always-0
+// getters' markers and the log lines.
+#include <cmath>
+#include <functional>
+
+#include "param_writes.h"
+#include "road_fixture.h"
+
+using namespace roadtest;
+using mh::sim::Reply;
+
+namespace {
+
+// Little-endian 32-bit word.
+Bytes i32(int32_t v) { return le(static_cast<uint32_t>(v), 4); }
+
+Bytes words(std::initializer_list<int32_t> v) {
+    Bytes out = i32(static_cast<int32_t>(v.size()));
+    for (int32_t w : v) out = cat({out, i32(w)});
+    return out;
+}
+
+class TraceWatchdogTest : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        open();
+    }
+};
+
+}  // namespace
+
+TEST_F(TraceWatchdogTest, RequestBytes) {
+    const uint16_t sources[3] = {7, 8, 9};
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+        uint16_t cmd;
+        Bytes args;
+    };
+    const Case cases[] = {
+        {"trace start", [&] { return tob_trace_start(kConn, 3, sources); }, 5300,
+         {0x01, 0x00, 0x03, 0x00, 0x07, 0x00, 0x08, 0x00, 0x09, 0x00}},
+        {"trace stop", [] { return tob_trace_stop(kConn); }, 5300, {0x00}},
+        {"trace source", [] { return tob_trace_set_source(kConn, 4); }, 5301, {0x04}},
+        {"set config", [] { return tob_trace_set_config(kConn, -2, 3, -4, 5, -6, -7, 0x123456789ALL); }, 730,
+         cat({i32(-2), i32(3), i32(-4), i32(5), i32(-6), i32(-7), le(0x123456789AULL, 8)})},
+        {"reset objects", [] { return tob_trace_reset_config_object(kConn); }, 732, {}},
+        {"add object", [] { return tob_trace_add_config_object(kConn, -1, 0x6064, 0x10002, -3, 4); }, 733,
+         cat({i32(-1), i32(0x6064), i32(0x10002), i32(-3), i32(4)})},
+        {"data start", [] { return tob_trace_data_start(kConn); }, 735, {}},
+        {"data stop", [] { return tob_trace_data_stop(kConn); }, 736, {}},
+        {"reset lost", [] { return tob_trace_reset_lost_flag(kConn); }, 740, {}},
+        {"data reset", [] { return tob_trace_data_reset(kConn); }, 741, {}},
+        {"watchdog", [] { return tob_set_watchdog_enable(kConn, 0.5, 1); }, 438, cat({f64le(0.5), {0x01}})},
+        {"watchdog get", [] { return tob_get_watchdog_enable(kConn, nullptr, nullptr); }, 439, Bytes(9, 0)},
+        {"watchdog extern", [] { return tob_set_watchdog_enable_extern(kConn, 3, 2.25, 1); }, 418,
+         cat({le(3, 2), f64le(2.25), {0x01}})},
+        {"watchdog extern get", [] { return tob_get_watchdog_enable_extern(kConn, 3, nullptr, nullptr); }, 419,
+         le(3, 2)},
+        {"io check", [] { return tob_set_io_check_control(kConn, 0x1234, 0x56, 0x789A, 0xBCDE, 0x0F01, 0x23); }, 440,
+         {0x34, 0x12, 0x56, 0x9A, 0x78, 0xDE, 0xBC, 0x01, 0x0F, 0x23}},
+        {"io check get", [] { return tob_get_io_check_control(kConn, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                              nullptr); },
+         441, {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ctl.sim.clear_requests();
+        const uint16_t status = k.call();
+        if (k.cmd == 441) {
+            // The six outputs are all required.
+            EXPECT_EQ(status, 2);
+            EXPECT_TRUE(trace(ctl.sim).empty());
+            continue;
+        }
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(ctl.sim.requests_for(k.cmd).size(), 1u);
+        EXPECT_EQ(last_args(ctl.sim, k.cmd), k.args);
+    }
+
+    // The fixed lengths: the start 2 x Num + 10, the watchdog reads 15 and 8, the IO check 16.
+    ctl.sim.clear_requests();
+    ASSERT_EQ(tob_trace_start(kConn, 3, sources), 0);
+    ASSERT_EQ(tob_get_watchdog_enable(kConn, nullptr, nullptr), 0);
+    ASSERT_EQ(tob_get_watchdog_enable_extern(kConn, 1, nullptr, nullptr), 0);
+    EXPECT_EQ(ctl.sim.requests_for(5300).back().payload().size(), 16u);
+    EXPECT_EQ(ctl.sim.requests_for(439).back().payload().size(), 15u);
+    EXPECT_EQ(ctl.sim.requests_for(419).back().payload().size(), 8u);
+}
+
+TEST_F(TraceWatchdogTest, ParameterWritesByIndex) {
+    ASSERT_EQ(tob_set_watchdog_action_event(kConn, 0x1FF), 0);
+    ASSERT_EQ(tob_set_watchdog_action_event_extern(kConn, 3, 6), 0);
+    ASSERT_EQ(tob_reset_watchdog_timer(kConn), 0);
+    ASSERT_EQ(tob_reset_watchdog_timer_extern(kConn, 2), 0);
+    ASSERT_EQ(tob_stop_io_check_control(kConn), 0);
+    ASSERT_EQ(tob_fpga_set_uint32(kConn, 0xABCD0010, 0x89ABCDEF), 0);
+    ASSERT_EQ(tob_fpga_set_uint16(kConn, 0x20, 0xBEEF), 0);
+    // The mask as one byte; the register address by its low 16 bits; the 16-bit value's high half 0.
+    EXPECT_EQ(param_writes(ctl.sim), (std::vector<std::string>{"174/0=255", "174/3=6", "175/0=0", "175/2=0",
+                                                               "176/0=0", "1001/16=-1985229329", "1000/32=48879"}));
+
+    uint16_t mask = 0;
+    ctl.sim.clear_requests();
+    ASSERT_EQ(tob_get_watchdog_action_event_extern(kConn, 3, &mask), 0);
+    EXPECT_EQ(trace(ctl.sim), (std::vector<std::string>{"param 174/3"}));
+    EXPECT_EQ(mask, 6);
+    ASSERT_EQ(tob_get_watchdog_action_event(kConn, &mask), 0);
+    EXPECT_EQ(mask, 255);
+    uint32_t v32 = 0;
+    uint16_t v16 = 0;
+    ASSERT_EQ(tob_fpga_get_uint32(kConn, 0x10, &v32), 0);
+    EXPECT_EQ(v32, 0x89ABCDEFu);
+    ASSERT_EQ(tob_fpga_get_uint16(kConn, 0x20, &v16), 0);
+    EXPECT_EQ(v16, 0xBEEF);
+
+    // A null mask sends nothing.
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_get_watchdog_action_event(kConn, nullptr), 0);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+}
+
+TEST_F(TraceWatchdogTest, SettingsReadBack) {
+    ASSERT_EQ(tob_set_watchdog_enable(kConn, 0.5, 1), 0);
+    ASSERT_EQ(tob_set_watchdog_enable_extern(kConn, 4, 1.75, 1), 0);
+    double period = 0;
+    uint16_t enable = 0;
+    ASSERT_EQ(tob_get_watchdog_enable(kConn, &period, &enable), 0);
+    EXPECT_EQ(period, 0.5);
+    EXPECT_EQ(enable, 1);
+    ASSERT_EQ(tob_get_watchdog_enable_extern(kConn, 4, &period, &enable), 0);
+    EXPECT_EQ(period, 1.75);
+    ASSERT_EQ(tob_get_watchdog_enable_extern(kConn, 5, &period, &enable), 0);
+    EXPECT_EQ(period, 0);
+    EXPECT_EQ(enable, 0);
+
+    ASSERT_EQ(tob_set_io_check_control(kConn, 0xFFFE, 200, 3, 4, 5, 6), 0);
+    int16_t c[6] = {};
+    ASSERT_EQ(tob_get_io_check_control(kConn, &c[0], &c[1], &c[2], &c[3], &c[4], &c[5]), 0);
+    EXPECT_EQ(std::vector<int16_t>(c, c + 6), (std::vector<int16_t>{-2, 200, 3, 4, 5, 6}));
+
+    ASSERT_EQ(tob_trace_set_config(kConn, 10, -1, 2, 3, 4, 0x7F, -5), 0);
+    int16_t cycle = 0, lost = 0, type = 0, trig = 0, trig_type = 0;
+    int32_t mask = 0;
+    ASSERT_EQ(tob_trace_get_config(kConn, &cycle, &lost, &type, &trig, &trig_type, &mask), 0);
+    EXPECT_EQ(std::vector<int32_t>({cycle, lost, type, trig, trig_type, mask}),
+              (std::vector<int32_t>{10, -1, 2, 3, 4, 0x7F}));
+    EXPECT_EQ(ctl.services.object_trace_config().condition, -5);
+
+    ASSERT_EQ(tob_trace_add_config_object(kConn, 1, 0x6064, 0, -1, 4), 0);
+    ASSERT_EQ(tob_trace_add_config_object(kConn, 2, 0x606C, 1, 3, 8), 0);
+    int16_t dtype = 0, slave = 0, bytes = 0;
+    int32_t index = 0, sub = 0;
+    ASSERT_EQ(tob_trace_get_config_object(kConn, 1, &dtype, &index, &sub, &slave, &bytes), 0);
+    EXPECT_EQ(last_args(ctl.sim, 734), i32(1));
+    EXPECT_EQ(std::vector<int32_t>({dtype, index, sub, slave, bytes}), (std::vector<int32_t>{2, 0x606C, 1, 3, 8}));
+    EXPECT_EQ(tob_trace_get_config_object(kConn, 2, &dtype, &index, &sub, &slave, &bytes), 2);
+
+    ctl.services.set_object_trace_records(7, 93);
+    ASSERT_EQ(tob_trace_data_start(kConn), 0);
+    ctl.services.set_object_trace_flags(true, true);
+    int16_t start = 0, triggered = 0, lost_flag = 0;
+    ASSERT_EQ(tob_trace_get_flag(kConn, &start, &triggered, &lost_flag), 0);
+    EXPECT_EQ(std::vector<int16_t>({start, triggered, lost_flag}), (std::vector<int16_t>{1, 1, 1}));
+    ASSERT_EQ(tob_trace_reset_lost_flag(kConn), 0);
+    ASSERT_EQ(tob_trace_get_flag(kConn, nullptr, nullptr, &lost_flag), 0);
+    EXPECT_EQ(lost_flag, 0);
+    int32_t valid = 0, free = 0, total_bytes = 0, total_num = 0;
+    ASSERT_EQ(tob_trace_get_state(kConn, &valid, &free, &total_bytes, &total_num), 0);
+    EXPECT_EQ(std::vector<int32_t>({valid, free, total_bytes, total_num}), (std::vector<int32_t>{7, 93, 12, 2}));
+}
+
+TEST_F(TraceWatchdogTest, ObjectWordsOnlyAsTheReplyCarries) {
+    struct Case {
+        const char* name;
+        Bytes reply;
+        uint16_t status;
+        std::vector<int32_t> values;
+    };
+    const Case cases[] = {
+        {"five", words({1, 2, 3, 4, 5}), 0, {1, 2, 3, 4, 5}},
+        {"three", words({1, 2, 3}), 0, {1, 2, 3, -9, -9}},
+        {"six", words({1, 2, 3, 4, 5, 6}), 2, {-9, -9, -9, -9, -9}},
+        {"short", cat({i32(5), i32(1)}), 18, {-9, -9, -9, -9, -9}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ctl.sim.script(734, Reply::ok(k.reply));
+        int16_t dtype = -9, slave = -9, bytes = -9;
+        int32_t index = -9, sub = -9;
+        EXPECT_EQ(tob_trace_get_config_object(kConn, 0, &dtype, &index, &sub, &slave, &bytes), k.status);
+        EXPECT_EQ(std::vector<int32_t>({dtype, index, sub, slave, bytes}), k.values);
+    }
+}
+
+TEST_F(TraceWatchdogTest, ScopeTraceRecords) {
+    std::vector<mh::sim::TraceRecord> records;
+    for (uint32_t i = 0; i < 4; ++i)
+        records.push_back({1000 + i, 0.5f * static_cast<float>(i), -1.25f, static_cast<float>(i * i)});
+    struct Case {
+        int32_t count;
+        size_t filled;
+    };
+    const Case cases[] = {{10, 4}, {2, 2}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.count);
+        ctl.services.queue_trace_records(1, records);
+        std::vector<double> t(10, -1), v1(10, -1), v2(10, -1), v3(10, -1);
+        int32_t read = 0;
+        ASSERT_EQ(tob_read_trace_data(kConn, 1, k.count, t.data(), v1.data(), v2.data(), v3.data(), &read), 0);
+        EXPECT_EQ(last_args(ctl.sim, 191), cat({{0x01}, i32(k.count)}));
+        EXPECT_EQ(read, 4);
+        for (size_t i = 0; i < 10; ++i) {
+            if (i < k.filled) {
+                EXPECT_EQ(t[i], 1000.0 + static_cast<double>(i));
+                EXPECT_EQ(v1[i], 0.5 * static_cast<double>(i));
+                EXPECT_EQ(v2[i], -1.25);
+                EXPECT_EQ(v3[i], static_cast<double>(i * i));
+            } else {
+                EXPECT_EQ(t[i], -1);
+                EXPECT_EQ(v3[i], -1);
+            }
+        }
+    }
+    const uint16_t sources[2] = {5, 6};
+    ASSERT_EQ(tob_trace_start(kConn, 2, sources), 0);
+    EXPECT_TRUE(ctl.services.trace_running());
+    EXPECT_EQ(ctl.services.trace_sources(), (std::vector<uint16_t>{5, 6}));
+    ASSERT_EQ(tob_trace_stop(kConn), 0);
+    EXPECT_FALSE(ctl.services.trace_running());
+}
+
+TEST_F(TraceWatchdogTest, ByteReadsAgainstTheCallersSize) {
+    using Read = uint16_t (*)(uint16_t, uint16_t, uint8_t*, int32_t*);
+    struct Case {
+        const char* name;
+        Read read;
+        uint16_t cmd;
+    };
+    const Case cases[] = {
+        {"daq", &tob_daq_get_data, 3000},
+        {"daq smaller", &tob_daq_get_data_smaller, 3001},
+        {"trace data", &tob_trace_get_data, 739},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Bytes data(120);
+        for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i);
+        ctl.services.set_acquisition_data(data);
+        ctl.services.set_object_trace_data(data);
+        Bytes buf(200, 0xEE);
+        int32_t got = -1;
+        EXPECT_EQ(k.read(kConn, 100, buf.data(), &got), 100);
+        EXPECT_EQ(last_args(ctl.sim, k.cmd), le(100, 2));
+        EXPECT_EQ(got, 0);
+        EXPECT_EQ(buf, Bytes(200, 0xEE));
+        ASSERT_EQ(k.read(kConn, 120, buf.data(), &got), 0);
+        EXPECT_EQ(got, 120);
+        EXPECT_EQ(Bytes(buf.begin(), buf.begin() + 120), data);
+        // A size of 0 or no buffer: nothing sent.
+        ctl.sim.clear_requests();
+        EXPECT_EQ(k.read(kConn, 0, buf.data(), &got), 2);
+        EXPECT_EQ(k.read(kConn, 10, nullptr, &got), 2);
+        EXPECT_EQ(k.read(255, 10, buf.data(), &got), 9);
+        EXPECT_TRUE(trace(ctl.sim).empty());
+    }
+}
+
+TEST_F(TraceWatchdogTest, RefusedArgumentsSendNothing) {
+    std::vector<uint16_t> sources(1021, 1);
+    // The link carries 2044 bytes: 1017 sources at most.
+    double d[4] = {};
+    int16_t c[6] = {};
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {"1021 sources", [&] { return tob_trace_start(kConn, 1021, sources.data()); }, 2},
+        {"1018 sources", [&] { return tob_trace_start(kConn, 1018, sources.data()); }, 2},
+        {"null sources", [&] { return tob_trace_start(kConn, 2, nullptr); }, 2},
+        {"null arrays", [&] { return tob_read_trace_data(kConn, 0, 2, d, d, nullptr, d, nullptr); }, 2},
+        {"period NaN", [&] { return tob_set_watchdog_enable(kConn, std::nan(""), 1); }, 2},
+        {"period inf", [&] { return tob_set_watchdog_enable_extern(kConn, 1, HUGE_VAL, 1); }, 2},
+        {"io check null", [&] { return tob_get_io_check_control(kConn, &c[0], &c[1], nullptr, &c[3], &c[4], &c[5]); },
+         2},
+        {"number start", [&] { return tob_trace_start(255, 1, sources.data()); }, 9},
+        {"number config", [&] { return tob_trace_set_config(300, 0, 0, 0, 0, 0, 0, 0); }, 9},
+        {"number flags", [&] { return tob_trace_get_flag(255, nullptr, nullptr, nullptr); }, 9},
+        {"number watchdog", [&] { return tob_reset_watchdog_timer_extern(255, 1); }, 9},
+        {"number io check", [&] { return tob_stop_io_check_control(255); }, 9},
+        {"number fpga", [&] { return tob_fpga_set_uint32(255, 1, 1); }, 9},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(k.call(), k.status);
+    }
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    ASSERT_EQ(tob_trace_start(kConn, 1017, sources.data()), 0);
+    EXPECT_EQ(ctl.sim.requests_for(5300).back().payload().size(), 2044u);
+}
+
+TEST_F(TraceWatchdogTest, MarkersAfterFailures) {
+    for (int i = 0; i < 4; ++i) ctl.sim.script(1, Reply::status(17));
+    uint16_t mask = 0;
+    uint32_t v32 = 0;
+    uint16_t v16 = 0;
+    EXPECT_EQ(tob_get_watchdog_action_event(kConn, &mask), 0);
+    EXPECT_EQ(mask, 255);
+    EXPECT_EQ(tob_get_watchdog_action_event_extern(kConn, 2, &mask), 0);
+    EXPECT_EQ(mask, 255);
+    EXPECT_EQ(tob_fpga_get_uint32(kConn, 4, &v32), 0);
+    EXPECT_EQ(v32, 0xFFFFFFFFu);
+    EXPECT_EQ(tob_fpga_get_uint16(kConn, 4, &v16), 0);
+    EXPECT_EQ(v16, 0xFFFF);
+    EXPECT_EQ(tob_fpga_get_uint16(255, 4, &v16), 9);
+
+    // The other getters keep their outputs on failure.
+    ctl.sim.script(439, Reply::status(17));
+    double period = 3;
+    uint16_t enable = 4;
+    EXPECT_EQ(tob_get_watchdog_enable(kConn, &period, &enable), 17);
+    EXPECT_EQ(period, 3);
+    EXPECT_EQ(enable, 4);
+}
+
+TEST_F(TraceWatchdogTest, LogLines) {
+    mh::link::g_nCtrlLogMode = 1;
+    DebugCapture log;
+    ASSERT_EQ(tob_trace_set_config(kConn, -1, 2, 3, 4, 5, -6, 0x1122334455667788LL), 0);
+    ASSERT_EQ(tob_trace_data_start(kConn), 0);
+    ASSERT_EQ(tob_set_watchdog_enable_extern(kConn, 2, 0.5, 1), 0);
+    ASSERT_EQ(tob_set_watchdog_action_event(kConn, 9), 0);
+    uint32_t v = 0;
+    ASSERT_EQ(tob_fpga_set_uint32(kConn, 0x1A, 0xBEEF), 0);
+    ASSERT_EQ(tob_fpga_get_uint32(kConn, 0x1A, &v), 0);
+    ctl.services.set_acquisition_data(Bytes(120, 1));
+    int32_t got = 0;
+    Bytes buf(100);
+    EXPECT_EQ(tob_daq_get_data(kConn, 100, buf.data(), &got), 100);
+    int16_t f[3] = {};
+    ASSERT_EQ(tob_trace_get_flag(kConn, &f[0], nullptr, &f[2]), 0);
+    ASSERT_EQ(tob_set_io_check_control(kConn, 1, 2, 3, 4, 5, 6), 0);
+    int16_t cfg = 0;
+    ASSERT_EQ(tob_trace_get_config(kConn, &cfg, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(log.calls(),
+              (std::vector<std::string>{
+                  "tob_trace_set_config:ConnectNo:5,trace_cycle:-1,lost_handle:2,trace_type:3,trigger_object_index:4,"
+                  "trigger_type:5,mask:-6,condition:55667788,return:0\r\n",
+                  "tob_trace_data_start:ConnectNo:5,return:0\r\n",
+                  "tob_set_watchdog_enable_extern:ConnectNo:5,index:2,timer_period:0.500000,enable:1,return:0\r\n",
+                  "tob_set_watchdog_action_event:ConnectNo:5,event_mask:9,return:0\r\n",
+                  "tob_fpga_set_uint32:ConnectNo:5,regaddr:1a,regvalue:beef,return:0\r\n",
+                  "tob_fpga_get_uint32:ConnectNo:5,regaddr:1a,regvalue:beef,return:0\r\n",
+                  "tob_daq_get_data:ConnectNo:5,BufSize:100,RecvSize:0,return:100\r\n",
+                  "tob_trace_get_flag:ConnectNo:5,start_flag:1,triggered_flag:0,lost_flag:0,return:0\r\n",
+                  "tob_set_io_check_control:ConnectNo:5,return:0\r\n",
+              }));
+
+    // Mode 0: failures only, so the always-0 getters never log.
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    DebugCapture quiet;
+    ctl.sim.script(1, Reply::status(17));
+    ASSERT_EQ(tob_fpga_get_uint16(kConn, 1, nullptr), 0);
+    EXPECT_EQ(tob_reset_watchdog_timer_extern(kConn, 1), 0);
+    ctl.sim.script(736, Reply::status(17));
+    EXPECT_EQ(tob_trace_data_stop(kConn), 17);
+    EXPECT_EQ(quiet.calls(), (std::vector<std::string>{"tob_trace_data_stop:ConnectNo:5,return:17\r\n"}));
+}
