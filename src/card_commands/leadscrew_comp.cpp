@@ -171,30 +171,6 @@ uint16_t Comp_ReadLeadscrewTableNegative(CardContext* ctx, uint16_t axis, uint16
     return read_blocks(ctx, kCmdLeadscrewBlockReadNegative, axis, n, startpos, lenpos, values);
 }
 
-// ---- legacy index value ----
-
-uint16_t Axis_SetLscIndexValue(CardContext* ctx, uint8_t axis, uint8_t index, int32_t value) {
-    const int64_t thousandths = int64_t{value} * 1000;
-    if (thousandths < std::numeric_limits<int32_t>::min() || thousandths > std::numeric_limits<int32_t>::max())
-        return kCardBadArgument;
-    card::Request<> request(kCmdLscIndexSet, 20);
-    request.u8(12, axis).u8(13, index).i32(16, static_cast<int32_t>(thousandths));
-    return send_request(ctx, request);
-}
-
-uint16_t Axis_GetLscIndexValue(CardContext* ctx, uint8_t axis, int32_t index, int32_t* value) {
-    if (value == nullptr) return kCardBadArgument;
-    card::Request<> request(kCmdLscIndexGet, 20);
-    request.u8(12, axis).i32(16, index);
-    card::Reply<> reply;
-    const uint16_t status = exchange(ctx, request, reply);
-    if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    if (!r.has(16, 4)) return kCardBadReplyLength;
-    *value = r.i32(16) / 1000;
-    return status;
-}
-
 // ---- 2-D grids ----
 
 uint16_t Comp_Set2dConfig(CardContext* ctx, uint16_t axis, const Grid2dConfig& g) {

@@ -1,7 +1,6 @@
 // Compensation tables of the card: the one-dimensional leadscrew tables of an axis (positive and
-// negative travel) in their four request forms and three read forms, the legacy leadscrew index
-// value, the 2-D compensation grids (by axis, or by table index in the extended family) with their
-// angles and enables, the pulse/encoder count-error check and the distance to a path's start.
+// negative travel) in their four request forms and three read forms, the 2-D compensation grids
+// (by axis, or by table index in the extended family) with their angles and enables, the pulse/encoder count-error check and the distance to a path's start.
 // Each takes the card first and returns the exchange status.
 #pragma once
 
@@ -12,8 +11,6 @@
 
 namespace mh::cardcmd {
 
-inline constexpr uint16_t kCmdLscIndexSet = 187;
-inline constexpr uint16_t kCmdLscIndexGet = 188;
 inline constexpr uint16_t kCmdLeadscrewPositive = 194;
 inline constexpr uint16_t kCmdLeadscrewNegative = 195;
 inline constexpr uint16_t kCmdCountErrorCheck = 258;
@@ -87,12 +84,6 @@ uint16_t Comp_ReadLeadscrewTablePositive(card::CardContext* ctx, uint16_t axis, 
                                          double* lenpos, double* values);
 uint16_t Comp_ReadLeadscrewTableNegative(card::CardContext* ctx, uint16_t axis, uint16_t* n, double* startpos,
                                          double* lenpos, double* values);
-
-// ---- legacy leadscrew index value (older command set) ----
-// 187: value x 1000 as i32; a value whose thousandths do not fit gives 2.
-uint16_t Axis_SetLscIndexValue(card::CardContext* ctx, uint8_t axis, uint8_t index, int32_t value);
-// 188: the reply's thousandths divided by 1000, truncated toward zero.
-uint16_t Axis_GetLscIndexValue(card::CardContext* ctx, uint8_t axis, int32_t index, int32_t* value);
 
 // ---- 2-D compensation grids ----
 // The grid description: two reference values, the two point counts, the first and second pairs.

@@ -38,7 +38,7 @@ protected:
         mh::sim::SimPciCardConfig config;
         config.window_size = 0x4000;
         plug(config);
-        for (uint16_t id : {187, 194, 195, 263, 457, 890, 891, 894, 896, 917, 918, 932, 933, 936, 938})
+        for (uint16_t id : {194, 195, 263, 457, 890, 891, 894, 896, 917, 918, 932, 933, 936, 938})
             firmware().script(id, CardAnswer{0, {}});
     }
     void run_cases(const std::vector<Case>& cases) {
@@ -80,8 +80,6 @@ TEST_F(LeadscrewEncoders, RequestsMatchTheirLayouts) {
         {"unit table narrowed to f32",
          [&](CardContext* c) { return Comp_SetLeadscrewConfigUnit(c, 457, 4, 2, 1.5, 2.5, units); },
          Packet(36, 457).u16(6, 4).u16(8, 2).f64(12, 1.5).f64(20, 2.5).f32(28, 0.25f).f32(32, -1.5f)},
-        {"index value in thousandths", [](CardContext* c) { return Axis_SetLscIndexValue(c, 2, 7, -3); },
-         Packet(20, 187).u8(12, 2).u8(13, 7).i32(16, -3000)},
         {"grid header", [&](CardContext* c) { return Comp_Set2dConfig(c, 5, g); },
          Packet(48, 890).u16(6, 5).u16(8, 1).u16(10, 2).u16(12, 10).u16(14, 30).f64(16, 0.5).f64(24, 1.5)
              .f64(32, 100).f64(40, 200)},
@@ -131,8 +129,6 @@ TEST_F(LeadscrewEncoders, LimitsAreRefusedBeforeSending) {
          [&](CardContext* c) { return Comp_SetLeadscrewConfigLegacy(c, 194, 0, 257, 0, 0, pulses.data()); },
          kBadArg},
         {"unit NaN start", [&](CardContext* c) { return Comp_SetLeadscrewConfigUnit(c, 457, 0, 1, nan, 0, units.data()); },
-         kBadArg},
-        {"index value past i32 thousandths", [](CardContext* c) { return Axis_SetLscIndexValue(c, 0, 0, 3000000); },
          kBadArg},
         {"grid block of 129", [&](CardContext* c) { return Comp_Set2dTableBlock(c, 0, 129, 0, 128, units.data()); },
          kBadArg},
@@ -254,12 +250,6 @@ TEST_F(LeadscrewEncoders, MisbehavingBlockRepliesEndTheRead) {
 }
 
 TEST_F(LeadscrewEncoders, RepliesAreUnpacked) {
-    int32_t value = 0;
-    firmware().script(188, CardAnswer{0, Data().zeros(4).i32(-2500)});
-    ASSERT_EQ(Axis_GetLscIndexValue(card(), 1, 9, &value), 0);
-    EXPECT_EQ(value, -2);
-    EXPECT_EQ(last_request().bytes, Bytes(Packet(20, 188).u8(12, 1).i32(16, 9)));
-
     double first = 0, second = 0;
     firmware().script(558, CardAnswer{0, Data().zeros(8).i32(1234).i32(-1)});
     ASSERT_EQ(Motion_GetDistanceToStart(card(), 2, 77, &first, &second), 0);
