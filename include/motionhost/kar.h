@@ -2203,4 +2203,101 @@ MH_API uint16_t kar_set_latch_stop_time(uint16_t CardNo, uint16_t axis, int32_t 
 MH_API uint16_t kar_get_latch_stop_time(uint16_t CardNo, uint16_t axis, int32_t* time);
 /* ---- end of the per-axis latches ---- */
 
+/* ==== Leadscrew compensation ====
+ * The pitch error tables of an axis, one for positive and one for negative travel, in pulses or
+ * user units, the card's table store, and the 2-D compensation grids (by axis, or by table index
+ * in the _ex calls) with their angles and enables. Card number above 15: 9. Where one call loads
+ * or reads both tables, a failure of the negative table is its status plus 10000 (the positive
+ * table is then already on the card). Table reads fill each table with the count the card reports. */
+/* Table mode (no store, or the store off): n 0 gives 2; at most 152 values on newer cards and 256
+ * on older ones. Store mode: n above the store's capacity gives 2. Holds the card mutex.
+ * positive holds n entries.
+ * negative holds n entries. */
+MH_API uint16_t kar_set_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t n, int32_t startpos,
+                                              int32_t lenpos, const int32_t* positive, const int32_t* negative);
+/* positive holds n entries.
+ * negative holds n entries. */
+MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t* n, int32_t* startpos,
+                                              int32_t* lenpos, int32_t* positive, int32_t* negative);
+/* Values go to the card as f32; n 0 gives 2.
+ * positive holds n entries.
+ * negative holds n entries. */
+MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t n, double startpos,
+                                                   double lenpos, const double* positive, const double* negative);
+/* A read whose blocks claim more than they may, change the total or come out of order gives 18.
+ * positive holds n entries.
+ * negative holds n entries. */
+MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t* n, double* startpos,
+                                                   double* lenpos, double* positive, double* negative);
+MH_API uint16_t kar_set_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_t axis, uint16_t enable,
+                                                        int32_t point_num);
+/* enable and point_num are 0 unless the card answers; the call logs under the setter's name. */
+MH_API uint16_t kar_get_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable,
+                                                        int32_t* point_num);
+/* The grid goes in blocks of 128 values under the card mutex.
+ * two holds 2 entries.
+ * starts holds 2 entries.
+ * lens holds 2 entries.
+ * counts holds 2 entries.
+ * grid holds counts[0] x counts[1] entries. */
+MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t axis, const uint16_t* two,
+                                                      const double* starts, const double* lens,
+                                                      const uint16_t* counts, const double* grid);
+/* The grid is read in blocks of 50 values under the card mutex; a block reply shorter than asked
+ * gives 18.
+ * two holds 2 entries.
+ * starts holds 2 entries.
+ * lens holds 2 entries.
+ * counts holds 2 entries.
+ * grid holds counts[0] x counts[1] entries (the counts the card reports). */
+MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t axis, uint16_t* two, double* starts,
+                                                      double* lens, uint16_t* counts, double* grid);
+/* two holds 2 entries.
+ * starts holds 2 entries.
+ * lens holds 2 entries.
+ * counts holds 2 entries.
+ * grid holds counts[0] x counts[1] entries. */
+MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t axis,
+                                                         const uint16_t* two, const double* starts,
+                                                         const double* lens, const uint16_t* counts,
+                                                         const double* grid);
+/* two holds 2 entries.
+ * starts holds 2 entries.
+ * lens holds 2 entries.
+ * counts holds 2 entries.
+ * grid holds counts[0] x counts[1] entries (the counts the card reports). */
+MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t* axis,
+                                                         uint16_t* two, double* starts, double* lens,
+                                                         uint16_t* counts, double* grid);
+/* two holds 2 entries.
+ * first holds 2 entries.
+ * second holds 2 entries. */
+MH_API uint16_t kar_set_leadscrew_comp_2D_angle_unit(uint16_t CardNo, uint16_t axis, const uint16_t* two,
+                                                     const double* first, const double* second, double angle);
+/* two holds 2 entries.
+ * first holds 2 entries.
+ * second holds 2 entries. */
+MH_API uint16_t kar_get_leadscrew_comp_2D_angle_unit(uint16_t CardNo, uint16_t axis, uint16_t* two, double* first,
+                                                     double* second, double* angle);
+/* two holds 2 entries.
+ * first holds 2 entries.
+ * second holds 2 entries. */
+MH_API uint16_t kar_set_leadscrew_comp_2D_angle_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t comp_axis,
+                                                        const uint16_t* two, const double* first,
+                                                        const double* second, double angle);
+/* two holds 2 entries.
+ * first holds 2 entries.
+ * second holds 2 entries. */
+MH_API uint16_t kar_get_leadscrew_comp_2D_angle_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t* comp_axis,
+                                                        uint16_t* two, double* first, double* second,
+                                                        double* angle);
+/* The host keeps a copy of the enable of axes 0..127 after a successful call. */
+MH_API uint16_t kar_set_leadscrew_comp_2D_enable(uint16_t CardNo, uint16_t axis, uint16_t mode, uint16_t enable);
+MH_API uint16_t kar_get_leadscrew_comp_2D_enable(uint16_t CardNo, uint16_t axis, uint16_t* mode, uint16_t* enable);
+/* axis: the table index (or the axis) the card keys the enable by. */
+MH_API uint16_t kar_set_leadscrew_comp_2D_enable_ex(uint16_t CardNo, uint16_t axis, uint16_t mode, uint16_t enable);
+MH_API uint16_t kar_get_leadscrew_comp_2D_enable_ex(uint16_t CardNo, uint16_t table_index, uint16_t* mode,
+                                                    uint16_t* enable);
+/* ==== end of leadscrew compensation ==== */
+
 #endif

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "card_access/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_commands/array_fields.h"
@@ -169,6 +170,34 @@ uint16_t Comp_ReadLeadscrewTablePositive(CardContext* ctx, uint16_t axis, uint16
 uint16_t Comp_ReadLeadscrewTableNegative(CardContext* ctx, uint16_t axis, uint16_t* n, double* startpos,
                                          double* lenpos, double* values) {
     return read_blocks(ctx, kCmdLeadscrewBlockReadNegative, axis, n, startpos, lenpos, values);
+}
+
+// ---- table store ----
+
+uint16_t Comp_WriteLeadscrewDatasheetBlock(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, uint16_t block,
+                                           uint32_t c, int32_t startpos, int32_t lenpos, const int32_t* values) {
+    if (c > kDatasheetWriteBlock || (c != 0 && values == nullptr)) return kCardBadArgument;
+    int32_t words[kDatasheetHeadWords + kDatasheetWriteBlock] = {axis, n, block, static_cast<int32_t>(c), startpos,
+                                                                 lenpos};
+    std::copy(values, values + c, words + kDatasheetHeadWords);
+    return card::card_send_id_i32s(ctx, id, words, kDatasheetHeadWords + c);
+}
+
+uint16_t Comp_ReadLeadscrewDatasheetBlock(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t block,
+                                          int32_t* words, uint32_t* carried) {
+    if (words == nullptr || carried == nullptr) return kCardBadArgument;
+    constexpr size_t kWordsAt = 16;
+    constexpr uint32_t kWords = kDatasheetHeadWords + kDatasheetReadBlock;
+    card::Request<> request(id, 16);
+    request.i32(8, axis).i32(12, block);
+    card::Reply<> reply;
+    const uint16_t status = exchange(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    const size_t n = r.clamp_count(kWords, kWordsAt, 4, kWords, kWords);
+    for (size_t i = 0; i < n; ++i) words[i] = r.i32(kWordsAt + 4 * i);
+    *carried = static_cast<uint32_t>(n);
+    return status;
 }
 
 // ---- 2-D grids ----

@@ -24,6 +24,10 @@ inline constexpr uint16_t kCmdLeadscrewUnitNegative = 458;
 inline constexpr uint16_t kCmdLeadscrewUnitReadPositive = 459;
 inline constexpr uint16_t kCmdLeadscrewUnitReadNegative = 460;
 inline constexpr uint16_t kCmdDistanceToStart = 558;
+inline constexpr uint16_t kCmdLeadscrewDatasheetEnableSet = 632;
+inline constexpr uint16_t kCmdLeadscrewDatasheetEnableGet = 633;
+inline constexpr uint16_t kCmdLeadscrewDatasheetPositive = 636;
+inline constexpr uint16_t kCmdLeadscrewDatasheetNegative = 637;
 inline constexpr uint16_t kCmdGrid2dConfigSet = 890;
 inline constexpr uint16_t kCmdGrid2dBlockSet = 891;
 inline constexpr uint16_t kCmdGrid2dConfigGet = 892;
@@ -84,6 +88,20 @@ uint16_t Comp_ReadLeadscrewTablePositive(card::CardContext* ctx, uint16_t axis, 
                                          double* lenpos, double* values);
 uint16_t Comp_ReadLeadscrewTableNegative(card::CardContext* ctx, uint16_t axis, uint16_t* n, double* startpos,
                                          double* lenpos, double* values);
+
+// ---- the card's table store (datasheet) ----
+// A block as 32-bit words: axis, n, block index, c, startpos, lenpos, then c values.
+inline constexpr uint32_t kDatasheetHeadWords = 6;
+inline constexpr uint32_t kDatasheetWriteBlock = 300;
+inline constexpr uint32_t kDatasheetReadBlock = 100;
+// 636 / 637: one block of c values (at most 300, else 2), words from request +8.
+uint16_t Comp_WriteLeadscrewDatasheetBlock(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n,
+                                           uint16_t block, uint32_t c, int32_t startpos, int32_t lenpos,
+                                           const int32_t* values);
+// 455 / 456 with (axis, block) as two words: the reply's words from +16 into `words` (at most
+// 106); `carried` gets the number of whole words the reply holds.
+uint16_t Comp_ReadLeadscrewDatasheetBlock(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t block,
+                                          int32_t* words, uint32_t* carried);
 
 // ---- 2-D compensation grids ----
 // The grid description: two reference values, the two point counts, the first and second pairs.
