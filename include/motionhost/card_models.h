@@ -1365,5 +1365,73 @@ MH_API uint16_t q7216_get_leadscrew_comp_config_buffer(uint16_t card_no, uint16_
                                                        int32_t* startpos, int32_t* lenpos, int32_t* positive,
                                                        int32_t* negative);
 /* ==== end of leadscrew table store ==== */
+/* ==== Card protections, watchdog, camera/blow, LSC settings and debug words ====
+ * The card checks and acts; these calls place the values. Card number above 15: 9 (also for the
+ * value reader q7216_get_debugdata). A value for a byte field above 255 gives 2 and sends nothing.
+ * The safety parameter, watchdog and LSC setters write every value whatever each write answers:
+ * the first two return 0, the LSC setter the status of its last write. Their getters return 0;
+ * a value that cannot be read is left at its reader's failure value (255 for bytes, 0xFFFF for
+ * 16-bit words, -1 for 32-bit ones, 4294967296.0 for the LSC float). */
+/* axis_list holds 2 entries. source_list holds 2 entries. */
+MH_API uint16_t q7216_set_zone_limit_config(uint16_t card_no, const uint16_t* axis_list, const uint16_t* source_list,
+                                            int32_t limit1, int32_t limit2, int32_t limit3, int32_t limit4,
+                                            uint16_t stop_mode);
+/* axis_list holds 2 entries. source_list holds 2 entries. */
+MH_API uint16_t q7216_get_zone_limit_config(uint16_t card_no, uint16_t* axis_list, uint16_t* source_list,
+                                            int32_t* limit1, int32_t* limit2, int32_t* limit3, int32_t* limit4,
+                                            uint16_t* stop_mode);
+/* enable 0 or 1, else 2. */
+MH_API uint16_t q7216_set_zone_limit_enable(uint16_t card_no, uint16_t enable);
+/* axis_list holds 2 entries. source_list holds 2 entries. */
+MH_API uint16_t q7216_set_interlock_config(uint16_t card_no, const uint16_t* axis_list, const uint16_t* source_list,
+                                           int32_t distance, uint16_t stop_mode);
+/* axis_list holds 2 entries. source_list holds 2 entries. */
+MH_API uint16_t q7216_get_interlock_config(uint16_t card_no, uint16_t* axis_list, uint16_t* source_list,
+                                           int32_t* distance, uint16_t* stop_mode);
+/* enable 0 or 1, else 2. */
+MH_API uint16_t q7216_set_interlock_enable(uint16_t card_no, uint16_t enable);
+/* Following-error protection on decelerating and emergency stops, in pulses. The q7216 form
+ * carries the axis as a byte (above 255 gives 2), the q9623 form as a 16-bit word. */
+MH_API uint16_t q7216_set_grant_error_protect(uint16_t card_no, uint16_t axis, uint16_t enable, int32_t dstp_error,
+                                              int32_t emg_error);
+MH_API uint16_t q7216_get_grant_error_protect(uint16_t card_no, uint16_t axis, uint8_t* enable, int32_t* dstp_error,
+                                              int32_t* emg_error);
+MH_API uint16_t q9623_set_grant_error_protect(uint16_t card_no, uint16_t axis, uint16_t enable, int32_t dstp_error,
+                                              int32_t emg_error);
+MH_API uint16_t q9623_get_grant_error_protect(uint16_t card_no, uint16_t axis, uint8_t* enable, int32_t* dstp_error,
+                                              int32_t* emg_error);
+MH_API uint16_t q7216_set_io_limit_config(uint16_t card_no, uint16_t axis, uint16_t setting1, uint16_t setting2,
+                                          uint16_t setting3, uint16_t setting4);
+MH_API uint16_t q7216_get_io_limit_config(uint16_t card_no, uint16_t axis, uint8_t* setting1, uint8_t* setting2,
+                                          uint8_t* setting3, uint8_t* setting4);
+/* The safety parameter of an axis: a mode byte and a value. */
+MH_API uint16_t q7216_set_safety_param(uint16_t card_no, uint16_t axis, uint16_t mode, int32_t value);
+MH_API uint16_t q7216_get_safety_param(uint16_t card_no, uint16_t axis, uint16_t* mode, int32_t* value);
+/* Nothing to read: 0. */
+MH_API uint16_t q7216_get_diagnose_param(uint16_t card_no);
+/* The camera/blow record of sorting machines, and its error code (cleared to 0; the getter
+ * returns 0 and 255 as the code when it cannot be read). */
+MH_API uint16_t q7216_set_camerablow_config(uint16_t card_no, uint8_t p1, int32_t p2, uint16_t p3, int32_t p4,
+                                            uint8_t p5, int32_t p6);
+MH_API uint16_t q7216_get_camerablow_config(uint16_t card_no, uint8_t* p1, int32_t* p2, uint16_t* p3, int32_t* p4,
+                                            uint8_t* p5, int32_t* p6);
+MH_API uint16_t q7216_clear_camerablow_errorcode(uint16_t card_no);
+MH_API uint16_t q7216_get_camerablow_errorcode(uint16_t card_no, uint16_t* code);
+/* The card's watchdog of the host: its two settings (bytes), and the feed. Both return 0. */
+MH_API uint16_t q7216_set_watchdog(uint16_t card_no, uint16_t first, uint16_t second);
+MH_API uint16_t q7216_call_watchdog(uint16_t card_no);
+/* LSC index value of an axis (axis rule of the latches, index 0..255): whole values, kept by the
+ * card in thousandths (a value whose thousandths do not fit 32 bits gives 2). */
+MH_API uint16_t q7216_set_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32_t index, int32_t value);
+MH_API uint16_t q7216_get_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32_t index, int32_t* value);
+/* The five LSC settings of an axis (the second one kept in thousandths, the fifth as f32). */
+MH_API uint16_t q7216_set_LSC_config(uint16_t card_no, uint16_t axis, uint16_t value1, int32_t value2, int32_t value3,
+                                     int32_t value4, double value5);
+MH_API uint16_t q7216_get_LSC_config(uint16_t card_no, uint16_t axis, uint16_t* value1, int32_t* value2,
+                                     int32_t* value3, int32_t* value4, double* value5);
+/* The debug data word of an axis; the getter returns it (-1 when it cannot be read). */
+MH_API uint16_t q7216_set_debugdata(uint16_t card_no, uint16_t axis, int32_t value);
+MH_API int32_t q7216_get_debugdata(uint16_t card_no, uint16_t axis);
+/* ==== end of card protections ==== */
 
 #endif

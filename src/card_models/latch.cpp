@@ -59,10 +59,6 @@ platform::CriticalSection& history_lock(const CardContext& c) {
 bool has_history(uint32_t axis) { return axis < static_cast<uint32_t>(card::kLatchAxes); }
 bool bus_axis_mode(const CardContext& c) { return compare_bus_axis_mode(c); }
 bool too_many_axes(const CardContext& c) { return !bus_axis_mode(c) && c.m_byAxisNum > kNonBusAxesMax; }
-// The home-latch, EZ-latch and stop-time axis rule.
-bool latch_axis_ok(const CardContext& c, uint16_t axis) {
-    return bus_axis_mode(c) || (axis < c.m_byAxisNum && c.m_byAxisNum <= kNonBusAxesMax);
-}
 bool group_k(const CardContext& c) { return type_in_group_k(c.m_dwCardType) && !card::card_on_platform_7339(c); }
 bool mode_follows_type(const CardContext& c) {
     return c.m_dwCardType == kCardType8152 || c.m_dwCardType == card::kCardType8153 ||
@@ -144,6 +140,11 @@ int32_t latch_value(CardContext* c, uint16_t axis) {
 }
 
 }  // namespace
+
+bool latch_axis_ok(const CardContext& c, uint16_t axis) {
+    return bus_axis_mode(c) || (axis < c.m_byAxisNum && c.m_byAxisNum <= kNonBusAxesMax);
+}
+
 }  // namespace mh::models
 
 using namespace mh;

@@ -1,0 +1,301 @@
+// The safety back-ends against a simulated card that stores the protection records: request
+// bytes, values read back in the read layouts, the narrow-field and enable checks, the setters
+// that report 0 whatever the card answered, and the debug word by combined number.
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "card/safety_model.h"
+#include "card_models/axis_fixture.h"
+#include "motionhost/card_models.h"
+#include "motionhost/kar.h"
+
+namespace mh::test {
+namespace {
+
+using Writes = std::vector<std::tuple<uint16_t, uint16_t, uint32_t>>;
+
+class SafetyBackends : public AxisCardTest {
+protected:
+    void SetUp() override {
+        plug(CardKind::kOlder, 12);
+        safety_ = std::make_unique<sim::SafetyModel>();
+        safety_->attach(firmware());
+        clear_requests();
+    }
+    std::unique_ptr<sim::SafetyModel> safety_;
+};
+
+}  // namespace
+
+TEST_F(SafetyBackends, BadCardNumberTouchesNothing) {
+    const uint16_t axes[2] = {0, 1};
+    uint16_t u16 = 0;
+    uint8_t u8 = 0;
+    int32_t i32 = 0;
+    double f64 = 0;
+    const std::vector<std::function<uint16_t(uint16_t)>> calls = {
+        [&](uint16_t n) { return q7216_set_zone_limit_config(n, axes, axes, 1, 2, 3, 4, 0); },
+        [&](uint16_t n) { return q7216_set_zone_limit_enable(n, 1); },
+        [&](uint16_t n) { return q7216_set_interlock_config(n, axes, axes, 5, 0); },
+        [&](uint16_t n) { return q7216_set_interlock_enable(n, 0); },
+        [&](uint16_t n) { return q7216_set_grant_error_protect(n, 0, 1, 2, 3); },
+        [&](uint16_t n) { return q9623_get_grant_error_protect(n, 0, &u8, &i32, &i32); },
+        [&](uint16_t n) { return q7216_get_io_limit_config(n, 0, &u8, &u8, &u8, &u8); },
+        [&](uint16_t n) { return q7216_set_safety_param(n, 0, 1, 2); },
+        [&](uint16_t n) { return q7216_get_safety_param(n, 0, &u16, &i32); },
+        [&](uint16_t n) { return q7216_get_diagnose_param(n); },
+        [&](uint16_t n) { return q7216_set_camerablow_config(n, 1, 2, 3, 4, 5, 6); },
+        [&](uint16_t n) { return q7216_clear_camerablow_errorcode(n); },
+        [&](uint16_t n) { return q7216_get_camerablow_errorcode(n, &u16); },
+        [&](uint16_t n) { return q7216_set_watchdog(n, 1, 2); },
+        [&](uint16_t n) { return q7216_call_watchdog(n); },
+        [&](uint16_t n) { return q7216_set_LSC_Index_Value(n, 0, 0, 1); },
+        [&](uint16_t n) { return q7216_get_LSC_config(n, 0, &u16, &i32, &i32, &i32, &f64); },
+        [&](uint16_t n) { return q7216_set_debugdata(n, 0, 1); },
+        [&](uint16_t n) { return static_cast<uint16_t>(q7216_get_debugdata(n, 0)); },
+    };
+    for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i](16), 9) << i;
+    EXPECT_TRUE(commands().empty());
+    EXPECT_EQ(q7216_get_diagnose_param(kCard), 0);
+    EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(SafetyBackends, ZoneLimitAndInterlockRecords) {
+    const uint16_t axes[2] = {1, 2};
+    const uint16_t sources[2] = {0, 1};
+    ASSERT_EQ(q7216_set_zone_limit_config(kCard, axes, sources, -100, 200, -300, 400, 3), 0);
+    const auto req = request_of(238);
+    ASSERT_EQ(req.size(), 40u);
+    EXPECT_EQ(field_at<uint16_t>(req, 12), 1);
+    EXPECT_EQ(field_at<uint16_t>(req, 18), 1);
+    EXPECT_EQ(field_at<int32_t>(req, 20), -100);
+    EXPECT_EQ(field_at<int32_t>(req, 32), 400);
+    EXPECT_EQ(field_at<uint8_t>(req, 36), 3);
+
+    uint16_t got_axes[2] = {}, got_sources[2] = {}, mode = 0;
+    int32_t l[4] = {};
+    ASSERT_EQ(q7216_get_zone_limit_config(kCard, got_axes, got_sources, &l[0], &l[1], &l[2], &l[3], &mode), 0);
+    EXPECT_EQ(got_axes[1], 2);
+    EXPECT_EQ(got_sources[1], 1);
+    EXPECT_EQ(l[2], -300);
+    EXPECT_EQ(mode, 3);
+
+    ASSERT_EQ(q7216_set_interlock_config(kCard, axes, sources, 777, 1), 0);
+    int32_t distance = 0;
+    ASSERT_EQ(q7216_get_interlock_config(kCard, got_axes, got_sources, &distance, &mode), 0);
+    EXPECT_EQ(distance, 777);
+    EXPECT_EQ(mode, 1);
+
+    // A stop mode beyond its byte, or a missing list, sends nothing.
+    clear_requests();
+    EXPECT_EQ(q7216_set_zone_limit_config(kCard, axes, sources, 0, 0, 0, 0, 256), 2);
+    EXPECT_EQ(q7216_set_interlock_config(kCard, nullptr, sources, 0, 0), 2);
+    EXPECT_EQ(q7216_get_interlock_config(kCard, got_axes, got_sources, nullptr, &mode), 2);
+    EXPECT_TRUE(commands().empty());
+
+    // A refusal passes through and leaves the outputs.
+    firmware().script_once(239, sim::CardAnswer{31, {}});
+    mode = 42;
+    EXPECT_EQ(q7216_get_zone_limit_config(kCard, got_axes, got_sources, &l[0], &l[1], &l[2], &l[3], &mode), 31);
+    EXPECT_EQ(mode, 42);
+}
+
+TEST_F(SafetyBackends, Enables) {
+    struct Case {
+        uint16_t (*call)(uint16_t, uint16_t);
+        uint16_t param;
+    };
+    for (const Case& c : {Case{q7216_set_zone_limit_enable, 222}, Case{q7216_set_interlock_enable, 223}}) {
+        clear_requests();
+        EXPECT_EQ(c.call(kCard, 1), 0);
+        EXPECT_EQ(c.call(kCard, 0), 0);
+        EXPECT_EQ(c.call(kCard, 2), 2);
+        EXPECT_EQ(param_writes(), (Writes{{c.param, 0, 1}, {c.param, 0, 0}})) << c.param;
+    }
+}
+
+TEST_F(SafetyBackends, GrantProtectionNarrowAndWide) {
+    ASSERT_EQ(q7216_set_grant_error_protect(kCard, 5, 1, 1000, 2000), 0);
+    auto req = request_of(242);
+    EXPECT_EQ(field_at<uint8_t>(req, 12), 5);
+    EXPECT_EQ(field_at<uint8_t>(req, 13), 1);
+    EXPECT_EQ(field_at<int32_t>(req, 20), 2000);
+    uint8_t enable = 0;
+    int32_t dstp = 0, emg = 0;
+    ASSERT_EQ(q7216_get_grant_error_protect(kCard, 5, &enable, &dstp, &emg), 0);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(dstp, 1000);
+    EXPECT_EQ(emg, 2000);
+
+    // The narrow form cannot carry axis 300; the wide one can, with the enable at 14.
+    clear_requests();
+    EXPECT_EQ(q7216_set_grant_error_protect(kCard, 300, 1, 1, 1), 2);
+    EXPECT_EQ(q7216_get_grant_error_protect(kCard, 300, &enable, &dstp, &emg), 2);
+    EXPECT_EQ(q7216_set_grant_error_protect(kCard, 1, 256, 1, 1), 2);
+    EXPECT_TRUE(commands().empty());
+    ASSERT_EQ(q9623_set_grant_error_protect(kCard, 300, 1, 7, 8), 0);
+    req = request_of(242);
+    EXPECT_EQ(field_at<uint16_t>(req, 12), 300);
+    EXPECT_EQ(field_at<uint8_t>(req, 14), 1);
+    EXPECT_EQ(field_at<int32_t>(req, 16), 7);
+}
+
+TEST_F(SafetyBackends, IoLimitAndCameraBlow) {
+    ASSERT_EQ(q7216_set_io_limit_config(kCard, 4, 1, 2, 3, 4), 0);
+    uint8_t s[4] = {};
+    ASSERT_EQ(q7216_get_io_limit_config(kCard, 4, &s[0], &s[1], &s[2], &s[3]), 0);
+    EXPECT_EQ((std::array<uint8_t, 4>{s[0], s[1], s[2], s[3]}), (std::array<uint8_t, 4>{1, 2, 3, 4}));
+    clear_requests();
+    EXPECT_EQ(q7216_set_io_limit_config(kCard, 4, 1, 2, 3, 256), 2);
+    EXPECT_TRUE(commands().empty());
+
+    ASSERT_EQ(q7216_set_camerablow_config(kCard, 9, -2, 0xBEEF, 4, 5, 6), 0);
+    uint8_t p1 = 0, p5 = 0;
+    uint16_t p3 = 0;
+    int32_t p2 = 0, p4 = 0, p6 = 0;
+    ASSERT_EQ(q7216_get_camerablow_config(kCard, &p1, &p2, &p3, &p4, &p5, &p6), 0);
+    EXPECT_EQ(p1, 9);
+    EXPECT_EQ(p2, -2);
+    EXPECT_EQ(p3, 0xBEEF);
+    EXPECT_EQ(p6, 6);
+}
+
+TEST_F(SafetyBackends, CameraBlowErrorCode) {
+    params_.set(226, 0, 17);
+    uint16_t code = 0;
+    EXPECT_EQ(q7216_get_camerablow_errorcode(kCard, &code), 0);
+    EXPECT_EQ(code, 17);
+    EXPECT_EQ(q7216_clear_camerablow_errorcode(kCard), 0);
+    EXPECT_EQ(param_writes(), (Writes{{226, 0, 0}}));
+    params_.fail_with(31);
+    EXPECT_EQ(q7216_clear_camerablow_errorcode(kCard), 31);
+    EXPECT_EQ(q7216_get_camerablow_errorcode(kCard, &code), 0);  // a marker, not a status
+    EXPECT_EQ(code, 255);
+}
+
+TEST_F(SafetyBackends, MultiWriteSettersReportZeroWhateverTheCardSays) {
+    for (int32_t refusal : {0, 31}) {
+        params_.fail_with(refusal);
+        clear_requests();
+        EXPECT_EQ(q7216_set_safety_param(kCard, 6, 2, -50), 0) << refusal;
+        EXPECT_EQ(q7216_set_watchdog(kCard, 10, 20), 0) << refusal;
+        EXPECT_EQ(q7216_call_watchdog(kCard), 0) << refusal;
+        EXPECT_EQ(param_writes(),
+                  (Writes{{300, 6, 2}, {301, 6, static_cast<uint32_t>(-50)}, {210, 0, 10}, {211, 0, 20}, {212, 0, 254}}))
+            << refusal;
+    }
+    params_.fail_with(0);
+    uint16_t mode = 0;
+    int32_t value = 0;
+    EXPECT_EQ(q7216_get_safety_param(kCard, 6, &mode, &value), 0);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(value, -50);
+    params_.fail_with(31);
+    EXPECT_EQ(q7216_get_safety_param(kCard, 6, &mode, &value), 0);
+    EXPECT_EQ(mode, 255);
+    EXPECT_EQ(value, -1);
+
+    // Values beyond their bytes are refused before anything is written.
+    params_.fail_with(0);
+    clear_requests();
+    EXPECT_EQ(q7216_set_safety_param(kCard, 6, 256, 1), 2);
+    EXPECT_EQ(q7216_set_watchdog(kCard, 1, 300), 2);
+    EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(SafetyBackends, LscIndexValue) {
+    ASSERT_EQ(q7216_set_LSC_Index_Value(kCard, 2, 7, 3), 0);
+    const auto req = request_of(187);
+    ASSERT_EQ(req.size(), 20u);
+    EXPECT_EQ(field_at<uint8_t>(req, 12), 2);
+    EXPECT_EQ(field_at<uint8_t>(req, 13), 7);
+    EXPECT_EQ(field_at<int32_t>(req, 16), 3000);
+    int32_t value = 0;
+    ASSERT_EQ(q7216_get_LSC_Index_Value(kCard, 2, 7, &value), 0);
+    EXPECT_EQ(value, 3);
+    EXPECT_EQ(field_at<int32_t>(request_of(188), 16), 7);
+
+    // Thousandths truncated toward zero.
+    std::vector<uint8_t> reply(8, 0);
+    const int32_t raw = -2500;
+    std::memcpy(reply.data() + 4, &raw, sizeof raw);
+    firmware().script_once(188, sim::CardAnswer{0, reply});
+    ASSERT_EQ(q7216_get_LSC_Index_Value(kCard, 2, 7, &value), 0);
+    EXPECT_EQ(value, -2);
+
+    clear_requests();
+    struct Case {
+        uint16_t axis;
+        int32_t index;
+        int32_t value;
+    };
+    for (const Case& c : {Case{12, 0, 1}, Case{0, 256, 1}, Case{0, -1, 1}, Case{0, 0, 2147484}, Case{0, 0, -2147484}})
+        EXPECT_EQ(q7216_set_LSC_Index_Value(kCard, c.axis, c.index, c.value), 2) << c.axis << " " << c.index;
+    EXPECT_EQ(q7216_get_LSC_Index_Value(kCard, 12, 0, &value), 2);
+    EXPECT_EQ(q7216_get_LSC_Index_Value(kCard, 0, 0, nullptr), 2);
+    EXPECT_TRUE(commands().empty());
+    // In bus-axis mode any axis that fits the byte is taken.
+    ctx().m_byBusAxisMode = 1;
+    EXPECT_EQ(q7216_set_LSC_Index_Value(kCard, 200, 0, 1), 0);
+}
+
+TEST_F(SafetyBackends, LscConfig) {
+    ASSERT_EQ(q7216_set_LSC_config(kCard, 3, 11, 3, -4, 5, 0.25), 0);
+    EXPECT_EQ(param_writes(), (Writes{{146, 3, 11},
+                                      {147, 3, 3000},
+                                      {148, 3, static_cast<uint32_t>(-4)},
+                                      {149, 3, 5},
+                                      {150, 3, std::bit_cast<uint32_t>(0.25f)}}));
+    uint16_t v1 = 0;
+    int32_t v2 = 0, v3 = 0, v4 = 0;
+    double v5 = 0;
+    ASSERT_EQ(q7216_get_LSC_config(kCard, 3, &v1, &v2, &v3, &v4, &v5), 0);
+    EXPECT_EQ(v1, 11);
+    EXPECT_EQ(v2, 3);
+    EXPECT_EQ(v3, -4);
+    EXPECT_EQ(v4, 5);
+    EXPECT_EQ(v5, 0.25);
+
+    // Only the last write's status comes back; every write is still made.
+    firmware().script_once(0, sim::CardAnswer{31, {}});
+    clear_requests();
+    EXPECT_EQ(q7216_set_LSC_config(kCard, 3, 1, 1, 1, 1, 1.0), 0);
+    EXPECT_EQ(param_writes().size(), 5u);
+    params_.fail_with(33);
+    EXPECT_EQ(q7216_set_LSC_config(kCard, 3, 1, 1, 1, 1, 1.0), 33);
+    EXPECT_EQ(q7216_get_LSC_config(kCard, 3, &v1, &v2, &v3, &v4, &v5), 0);
+    EXPECT_EQ(v1, 0xFFFF);
+    EXPECT_EQ(v3, -1);
+    EXPECT_EQ(v5, 4294967296.0);
+
+    params_.fail_with(0);
+    clear_requests();
+    for (double bad : {std::nan(""), static_cast<double>(INFINITY), 1e39}) EXPECT_EQ(q7216_set_LSC_config(kCard, 3, 1, 1, 1, 1, bad), 2);
+    EXPECT_EQ(q7216_set_LSC_config(kCard, 3, 1, 2147484, 1, 1, 1.0), 2);
+    EXPECT_EQ(q7216_set_LSC_config(kCard, 256, 1, 1, 1, 1, 1.0), 2);
+    EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(SafetyBackends, DebugWordByAxisAndByCombinedNumber) {
+    ASSERT_EQ(q7216_set_debugdata(kCard, 4, -9), 0);
+    EXPECT_EQ(q7216_get_debugdata(kCard, 4), -9);
+    // Card 3, and the low byte of the combined number as the index.
+    const uint16_t combined = kCard * 128 + 1;
+    clear_requests();
+    ASSERT_EQ(kar_set_debugdata(combined, 77), 0);
+    EXPECT_EQ(param_writes(), (Writes{{99, 0x81, 77}}));
+    EXPECT_EQ(kar_get_debugdata(combined), 77);
+    params_.fail_with(31);
+    EXPECT_EQ(q7216_get_debugdata(kCard, 4), -1);
+    clear_requests();
+    for (uint16_t beyond : {2048, 0xFFFF}) {
+        EXPECT_EQ(kar_set_debugdata(beyond, 1), 9);
+        EXPECT_EQ(kar_get_debugdata(beyond), 9);
+    }
+    EXPECT_TRUE(commands().empty());
+}
+
+}  // namespace mh::test
