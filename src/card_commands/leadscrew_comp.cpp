@@ -128,9 +128,11 @@ uint16_t Comp_WriteLeadscrewTableNegative(CardContext* ctx, uint16_t axis, uint1
     return write_blocks(ctx, kCmdLeadscrewBlockWriteNegative, axis, n, startpos, lenpos, values);
 }
 
-uint16_t Comp_GetLeadscrewConfig(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, int32_t* startpos,
-                                 int32_t* lenpos, int32_t* values) {
-    if (n == nullptr || startpos == nullptr || lenpos == nullptr || values == nullptr) return kCardBadArgument;
+namespace {
+
+// One single-request table read: the reply's count at +14; `unpack` reads the rest.
+template <class Unpack>
+uint16_t read_single_table(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, Unpack&& unpack) {
     card::Request<> request(id, 8);
     request.u16(6, axis);
     card::Reply<> reply;
@@ -138,28 +140,32 @@ uint16_t Comp_GetLeadscrewConfig(CardContext* ctx, uint16_t id, uint16_t axis, u
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
     *n = r.u16(14);
-    *startpos = r.i32(16);
-    *lenpos = r.i32(20);
-    const size_t copy = r.clamp_count(*n, 24, 4, kLeadscrewReadMax, kLeadscrewReadMax);
-    for (size_t i = 0; i < copy; ++i) values[i] = r.i32(24 + 4 * i);
+    unpack(r);
     return status;
+}
+
+}  // namespace
+
+uint16_t Comp_GetLeadscrewConfig(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, int32_t* startpos,
+                                 int32_t* lenpos, int32_t* values) {
+    if (n == nullptr || startpos == nullptr || lenpos == nullptr || values == nullptr) return kCardBadArgument;
+    return read_single_table(ctx, id, axis, n, [&](const card::ReplyReader& r) {
+        *startpos = r.i32(16);
+        *lenpos = r.i32(20);
+        const size_t copy = r.clamp_count(*n, 24, 4, kLeadscrewReadMax, kLeadscrewReadMax);
+        for (size_t i = 0; i < copy; ++i) values[i] = r.i32(24 + 4 * i);
+    });
 }
 
 uint16_t Comp_GetLeadscrewConfigUnit(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, double* startpos,
                                      double* lenpos, double* values) {
     if (n == nullptr || startpos == nullptr || lenpos == nullptr || values == nullptr) return kCardBadArgument;
-    card::Request<> request(id, 8);
-    request.u16(6, axis);
-    card::Reply<> reply;
-    const uint16_t status = exchange(ctx, request, reply);
-    if (status != kCardOk) return status;
-    const card::ReplyReader r = reply.reader();
-    *n = r.u16(14);
-    *startpos = r.f64(16);
-    *lenpos = r.f64(24);
-    const size_t copy = r.clamp_count(*n, 32, 4, kLeadscrewUnitReadMax, kLeadscrewUnitReadMax);
-    for (size_t i = 0; i < copy; ++i) values[i] = static_cast<double>(r.f32(32 + 4 * i));
-    return status;
+    return read_single_table(ctx, id, axis, n, [&](const card::ReplyReader& r) {
+        *startpos = r.f64(16);
+        *lenpos = r.f64(24);
+        const size_t copy = r.clamp_count(*n, 32, 4, kLeadscrewUnitReadMax, kLeadscrewUnitReadMax);
+        for (size_t i = 0; i < copy; ++i) values[i] = static_cast<double>(r.f32(32 + 4 * i));
+    });
 }
 
 uint16_t Comp_ReadLeadscrewTablePositive(CardContext* ctx, uint16_t axis, uint16_t* n, double* startpos,

@@ -78,7 +78,9 @@ TEST_F(LeadscrewBuffer, WriterBlocksOfThreeHundred) {
         }
         const sim::LeadscrewTable t = comp_->table(2, true);
         EXPECT_EQ(t.n, s.n);
-        if (s.n != 0) EXPECT_EQ(t.values.back(), neg[s.n - 1]);
+        if (s.n != 0) {
+            EXPECT_EQ(t.values.back(), neg[s.n - 1]);
+        }
     }
     // The first failing block ends the transfer.
     clear_requests();

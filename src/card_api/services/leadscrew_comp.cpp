@@ -17,8 +17,22 @@ constexpr uint16_t kSecondTable = 10000;
 constexpr uint16_t kUnknownCommand = mh::card::kCardUnknownCommand;
 constexpr uint32_t kGridReadBlock = 50;
 
-uint16_t second_table(uint16_t status) {
-    return status == 0 ? 0 : static_cast<uint16_t>(status + kSecondTable);
+// The positive table, then, when it went through, the negative one: its failure plus 10000.
+template <class Positive, class Negative>
+uint16_t both_tables(Positive&& positive, Negative&& negative) {
+    const uint16_t status = positive();
+    if (status != 0) return status;
+    const uint16_t second = negative();
+    return second == 0 ? 0 : static_cast<uint16_t>(second + kSecondTable);
+}
+
+// The block commands, or on a card that does not know them (24) the single requests.
+template <class BlockPositive, class BlockNegative, class SinglePositive, class SingleNegative>
+uint16_t blocks_or_single(BlockPositive&& block_positive, BlockNegative&& block_negative,
+                          SinglePositive&& single_positive, SingleNegative&& single_negative) {
+    const uint16_t status = block_positive();
+    if (status == kUnknownCommand) return both_tables(single_positive, single_negative);
+    return both_tables([status] { return status; }, block_negative);
 }
 
 // Cards that keep their pulse tables in the table store.
@@ -36,9 +50,8 @@ bool reads_from_store(const CardContext& c) {
 uint16_t send_pulse_tables(CardContext& c, uint16_t axis, uint16_t n, int32_t startpos, int32_t lenpos,
                            const int32_t* positive, const int32_t* negative) {
     const auto send = newer_set(c) ? Comp_SetLeadscrewConfig : Comp_SetLeadscrewConfigLegacy;
-    const uint16_t status = send(&c, kCmdLeadscrewPositive, axis, n, startpos, lenpos, positive);
-    if (status != 0) return status;
-    return second_table(send(&c, kCmdLeadscrewNegative, axis, n, startpos, lenpos, negative));
+    return both_tables([&] { return send(&c, kCmdLeadscrewPositive, axis, n, startpos, lenpos, positive); },
+                       [&] { return send(&c, kCmdLeadscrewNegative, axis, n, startpos, lenpos, negative); });
 }
 
 // Values of a grid: the product of its two counts.
@@ -139,9 +152,9 @@ MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
         const auto hold = hold_card_mutex();
         return q7216_get_leadscrew_comp_config_buffer(CardNo, axis, n, startpos, lenpos, positive, negative);
     }
-    const uint16_t status = Comp_GetLeadscrewConfig(c, kCmdLeadscrewReadPositive, axis, n, startpos, lenpos, positive);
-    if (status != 0) return status;
-    return second_table(Comp_GetLeadscrewConfig(c, kCmdLeadscrewReadNegative, axis, n, startpos, lenpos, negative));
+    return both_tables(
+        [&] { return Comp_GetLeadscrewConfig(c, kCmdLeadscrewReadPositive, axis, n, startpos, lenpos, positive); },
+        [&] { return Comp_GetLeadscrewConfig(c, kCmdLeadscrewReadNegative, axis, n, startpos, lenpos, negative); });
 }
 
 MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t n, double startpos,
@@ -149,16 +162,11 @@ MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!axis_valid(*c, axis) || n == 0 || !given(positive, negative)) return kBadArgument;
-    const uint16_t status = Comp_WriteLeadscrewTablePositive(c, axis, n, startpos, lenpos, positive);
-    if (status == kUnknownCommand) {
-        const uint16_t first =
-            Comp_SetLeadscrewConfigUnit(c, kCmdLeadscrewUnitPositive, axis, n, startpos, lenpos, positive);
-        if (first != 0) return first;
-        return second_table(
-            Comp_SetLeadscrewConfigUnit(c, kCmdLeadscrewUnitNegative, axis, n, startpos, lenpos, negative));
-    }
-    if (status != 0) return status;
-    return second_table(Comp_WriteLeadscrewTableNegative(c, axis, n, startpos, lenpos, negative));
+    return blocks_or_single(
+        [&] { return Comp_WriteLeadscrewTablePositive(c, axis, n, startpos, lenpos, positive); },
+        [&] { return Comp_WriteLeadscrewTableNegative(c, axis, n, startpos, lenpos, negative); },
+        [&] { return Comp_SetLeadscrewConfigUnit(c, kCmdLeadscrewUnitPositive, axis, n, startpos, lenpos, positive); },
+        [&] { return Comp_SetLeadscrewConfigUnit(c, kCmdLeadscrewUnitNegative, axis, n, startpos, lenpos, negative); });
 }
 
 MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t* n, double* startpos,
@@ -166,16 +174,11 @@ MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!axis_valid(*c, axis) || !given(n, startpos, lenpos, positive, negative)) return kBadArgument;
-    const uint16_t status = Comp_ReadLeadscrewTablePositive(c, axis, n, startpos, lenpos, positive);
-    if (status == kUnknownCommand) {
-        const uint16_t first =
-            Comp_GetLeadscrewConfigUnit(c, kCmdLeadscrewUnitReadPositive, axis, n, startpos, lenpos, positive);
-        if (first != 0) return first;
-        return second_table(
-            Comp_GetLeadscrewConfigUnit(c, kCmdLeadscrewUnitReadNegative, axis, n, startpos, lenpos, negative));
-    }
-    if (status != 0) return status;
-    return second_table(Comp_ReadLeadscrewTableNegative(c, axis, n, startpos, lenpos, negative));
+    return blocks_or_single(
+        [&] { return Comp_ReadLeadscrewTablePositive(c, axis, n, startpos, lenpos, positive); },
+        [&] { return Comp_ReadLeadscrewTableNegative(c, axis, n, startpos, lenpos, negative); },
+        [&] { return Comp_GetLeadscrewConfigUnit(c, kCmdLeadscrewUnitReadPositive, axis, n, startpos, lenpos, positive); },
+        [&] { return Comp_GetLeadscrewConfigUnit(c, kCmdLeadscrewUnitReadNegative, axis, n, startpos, lenpos, negative); });
 }
 
 MH_API uint16_t kar_set_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_t axis, uint16_t enable,
