@@ -1359,8 +1359,8 @@ MH_API uint16_t q7216_set_leadscrew_comp_config_buffer(uint16_t card_no, uint16_
 /* Both tables in blocks of 100 values. A block that claims more values than it may, states another
  * total or answers out of order ends the read with 18; nothing is written past the card's count.
  * Each table takes the count the card reports for it.
- * positive holds n entries.
- * negative holds n entries. */
+ * positive holds 65535 entries.
+ * negative holds 65535 entries. */
 MH_API uint16_t q7216_get_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis, uint16_t* n,
                                                        int32_t* startpos, int32_t* lenpos, int32_t* positive,
                                                        int32_t* negative);

@@ -2215,8 +2215,8 @@ MH_API uint16_t kar_get_latch_stop_time(uint16_t CardNo, uint16_t axis, int32_t*
  * negative holds n entries. */
 MH_API uint16_t kar_set_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t n, int32_t startpos,
                                               int32_t lenpos, const int32_t* positive, const int32_t* negative);
-/* positive holds n entries.
- * negative holds n entries. */
+/* positive holds 65535 entries.
+ * negative holds 65535 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t* n, int32_t* startpos,
                                               int32_t* lenpos, int32_t* positive, int32_t* negative);
 /* Values go to the card as f32; n 0 gives 2.
@@ -2225,8 +2225,8 @@ MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
 MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t n, double startpos,
                                                    double lenpos, const double* positive, const double* negative);
 /* A read whose blocks claim more than they may, change the total or come out of order gives 18.
- * positive holds n entries.
- * negative holds n entries. */
+ * positive holds 65535 entries.
+ * negative holds 65535 entries. */
 MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t* n, double* startpos,
                                                    double* lenpos, double* positive, double* negative);
 MH_API uint16_t kar_set_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_t axis, uint16_t enable,
