@@ -1370,6 +1370,29 @@ MH_API uint16_t q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uin
                                              double s_time);
 /* ==== end of host-timed single moves ==== */
 
+
+/* ==== Leadscrew table store ====
+ * Newer firmware keeps the leadscrew compensation tables of an axis in a store that takes tables
+ * longer than one request. The values are pulses as given. Card number above 15: 9. */
+/* enable and capacity (the most points a table may have) are 0 unless the card answers; a card
+ * without the store answers 24. */
+MH_API uint16_t q7216_get_leadscrew_comp_datasheet_enable(uint16_t card_no, uint16_t axis, int16_t* enable,
+                                                          int32_t* capacity);
+/* Both tables in blocks of 300 values; the first failing block ends the transfer.
+ * positive holds n entries.
+ * negative holds n entries. */
+MH_API uint16_t q7216_set_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis, uint16_t n, int32_t startpos,
+                                                       int32_t lenpos, const int32_t* positive,
+                                                       const int32_t* negative);
+/* Both tables in blocks of 100 values. A block that claims more values than it may, states another
+ * total or answers out of order ends the read with 18; nothing is written past the card's count.
+ * Each table takes the count the card reports for it.
+ * positive holds 65535 entries.
+ * negative holds 65535 entries. */
+MH_API uint16_t q7216_get_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis, uint16_t* n,
+                                                       int32_t* startpos, int32_t* lenpos, int32_t* positive,
+                                                       int32_t* negative);
+/* ==== end of leadscrew table store ==== */
 /* ==== Card protections, watchdog, camera/blow, LSC settings and debug words ====
  * The card checks and acts; these calls place the values. Card number above 15: 9 (also for the
  * value reader q7216_get_debugdata). A value for a byte field above 255 gives 2 and sends nothing.

@@ -2323,6 +2323,103 @@ MH_API uint16_t kar_arc_move_3points_unit1(uint16_t CardNo, uint16_t Crd, uint16
                                            uint16_t posi_mode, double MaxVel, double Taccdec, double Tspara);
 /* ---- end of coordinated line, arc and ellipse moves ---- */
 
+
+/* ==== Leadscrew compensation ====
+ * The pitch error tables of an axis, one for positive and one for negative travel, in pulses or
+ * user units, the card's table store, and the 2-D compensation grids (by axis, or by table index
+ * in the _ex calls) with their angles and enables. Card number above 15: 9. Where one call loads
+ * or reads both tables, a failure of the negative table is its status plus 10000 (the positive
+ * table is then already on the card). Table reads fill each table with the count the card reports. */
+/* Table mode (no store, or the store off): n 0 gives 2; at most 152 values on newer cards and 256
+ * on older ones. Store mode: n above the store's capacity gives 2. Holds the card mutex.
+ * positive holds n entries.
+ * negative holds n entries. */
+MH_API uint16_t kar_set_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t n, int32_t startpos,
+                                              int32_t lenpos, const int32_t* positive, const int32_t* negative);
+/* positive holds 65535 entries.
+ * negative holds 65535 entries. */
+MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t* n, int32_t* startpos,
+                                              int32_t* lenpos, int32_t* positive, int32_t* negative);
+/* Values go to the card as f32; n 0 gives 2.
+ * positive holds n entries.
+ * negative holds n entries. */
+MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t n, double startpos,
+                                                   double lenpos, const double* positive, const double* negative);
+/* A read whose blocks claim more than they may, change the total or come out of order gives 18.
+ * positive holds 65535 entries.
+ * negative holds 65535 entries. */
+MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t* n, double* startpos,
+                                                   double* lenpos, double* positive, double* negative);
+MH_API uint16_t kar_set_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_t axis, uint16_t enable,
+                                                        int32_t point_num);
+/* enable and point_num are 0 unless the card answers; the call logs under the setter's name. */
+MH_API uint16_t kar_get_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable,
+                                                        int32_t* point_num);
+/* The grid goes in blocks of 128 values under the card mutex.
+ * two holds 2 entries.
+ * starts holds 2 entries.
+ * lens holds 2 entries.
+ * counts holds 2 entries.
+ * grid holds counts[0] x counts[1] entries. */
+MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t axis, const uint16_t* two,
+                                                      const double* starts, const double* lens,
+                                                      const uint16_t* counts, const double* grid);
+/* The grid is read in blocks of 50 values under the card mutex; a block reply shorter than asked
+ * gives 18.
+ * two holds 2 entries.
+ * starts holds 2 entries.
+ * lens holds 2 entries.
+ * counts holds 2 entries.
+ * grid holds counts[0] x counts[1] entries (the counts the card reports). */
+MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t axis, uint16_t* two, double* starts,
+                                                      double* lens, uint16_t* counts, double* grid);
+/* two holds 2 entries.
+ * starts holds 2 entries.
+ * lens holds 2 entries.
+ * counts holds 2 entries.
+ * grid holds counts[0] x counts[1] entries. */
+MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t axis,
+                                                         const uint16_t* two, const double* starts,
+                                                         const double* lens, const uint16_t* counts,
+                                                         const double* grid);
+/* two holds 2 entries.
+ * starts holds 2 entries.
+ * lens holds 2 entries.
+ * counts holds 2 entries.
+ * grid holds counts[0] x counts[1] entries (the counts the card reports). */
+MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t* axis,
+                                                         uint16_t* two, double* starts, double* lens,
+                                                         uint16_t* counts, double* grid);
+/* two holds 2 entries.
+ * first holds 2 entries.
+ * second holds 2 entries. */
+MH_API uint16_t kar_set_leadscrew_comp_2D_angle_unit(uint16_t CardNo, uint16_t axis, const uint16_t* two,
+                                                     const double* first, const double* second, double angle);
+/* two holds 2 entries.
+ * first holds 2 entries.
+ * second holds 2 entries. */
+MH_API uint16_t kar_get_leadscrew_comp_2D_angle_unit(uint16_t CardNo, uint16_t axis, uint16_t* two, double* first,
+                                                     double* second, double* angle);
+/* two holds 2 entries.
+ * first holds 2 entries.
+ * second holds 2 entries. */
+MH_API uint16_t kar_set_leadscrew_comp_2D_angle_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t comp_axis,
+                                                        const uint16_t* two, const double* first,
+                                                        const double* second, double angle);
+/* two holds 2 entries.
+ * first holds 2 entries.
+ * second holds 2 entries. */
+MH_API uint16_t kar_get_leadscrew_comp_2D_angle_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t* comp_axis,
+                                                        uint16_t* two, double* first, double* second,
+                                                        double* angle);
+/* The host keeps a copy of the enable of axes 0..127 after a successful call. */
+MH_API uint16_t kar_set_leadscrew_comp_2D_enable(uint16_t CardNo, uint16_t axis, uint16_t mode, uint16_t enable);
+MH_API uint16_t kar_get_leadscrew_comp_2D_enable(uint16_t CardNo, uint16_t axis, uint16_t* mode, uint16_t* enable);
+/* axis: the table index (or the axis) the card keys the enable by. */
+MH_API uint16_t kar_set_leadscrew_comp_2D_enable_ex(uint16_t CardNo, uint16_t axis, uint16_t mode, uint16_t enable);
+MH_API uint16_t kar_get_leadscrew_comp_2D_enable_ex(uint16_t CardNo, uint16_t table_index, uint16_t* mode,
+                                                    uint16_t* enable);
+/* ==== end of leadscrew compensation ==== */
 /* ---- Debug data word by combined number ----
  * combined: the card number times 128 plus the axis (the parameter's index is its low byte); a
  * number naming a card above 15 (2048 or more) gives 9. The getter returns the word (-1 when it
@@ -2405,5 +2502,104 @@ MH_API uint16_t kar_get_io_limit_config(uint16_t CardNo, uint16_t axis, uint8_t*
 MH_API uint16_t kar_set_safety_param(uint16_t CardNo, uint16_t axis, uint16_t Mode, int32_t Value);
 MH_API uint16_t kar_get_safety_param(uint16_t CardNo, uint16_t axis, uint16_t* Mode, int32_t* Value);
 /* ---- end of zones and error protection ---- */
+
+/* ==== Sorting line ====
+ * A sorting module of the card: pieces on a conveyor axis trigger cameras at configured positions
+ * and blow valves further on. The _ex calls address one of several modules (sortModuleNo, sent as
+ * one byte). At most 18 cameras and 14 valves. Card number above 15: 9. Output numbers go to the
+ * card as the low byte of each entry. */
+/* More than 18 cameras or 14 valves gives 18 and sends nothing.
+ * pCameraPos holds cameraCount entries.
+ * pCamIONo holds cameraCount entries.
+ * pBlowPos holds blowCount entries.
+ * pBlowIONo holds blowCount entries. */
+MH_API uint16_t kar_sorting_set_init_config(uint16_t CardNo, uint16_t cameraCount, const int32_t* pCameraPos,
+                                            const uint16_t* pCamIONo, int32_t cameraTime, uint16_t cameraTrigLevel,
+                                            uint16_t blowCount, const int32_t* pBlowPos, const uint16_t* pBlowIONo,
+                                            int32_t blowTime, uint16_t blowTrigLevel, uint16_t axis, uint16_t dir,
+                                            uint16_t checkMode);
+MH_API uint16_t kar_sorting_start(uint16_t CardNo);
+MH_API uint16_t kar_sorting_close(uint16_t CardNo);
+MH_API uint16_t kar_sorting_set_camera_trig_count(uint16_t CardNo, uint16_t cameraNum, int32_t cameraTrigCnt);
+/* count above 18 gives 18; at most what the card's reply carries is copied.
+ * pCameraTrigCnt holds count entries. */
+MH_API uint16_t kar_sorting_get_camera_trig_count(uint16_t CardNo, uint16_t cameraNum, int32_t* pCameraTrigCnt,
+                                                  uint16_t count);
+MH_API uint16_t kar_sorting_set_blow_trig_count(uint16_t CardNo, uint16_t blowNum, int32_t blowTrigCnt);
+/* count above 14 gives 18.
+ * pBlowTrigCnt holds count entries. */
+MH_API uint16_t kar_sorting_get_blow_trig_count(uint16_t CardNo, uint16_t blowNum, int32_t* pBlowTrigCnt,
+                                                uint16_t count);
+MH_API uint16_t kar_sorting_get_camera_config(uint16_t CardNo, uint16_t index, int32_t* pos, int32_t* trigTime,
+                                              uint8_t* ioNo, uint8_t* trigLevel);
+MH_API uint16_t kar_sorting_get_blow_config(uint16_t CardNo, uint16_t index, int32_t* pos, int32_t* trigTime,
+                                            uint8_t* ioNo, uint8_t* trigLevel);
+MH_API uint16_t kar_sorting_get_blow_status(uint16_t CardNo, int32_t* trigCntAll, uint8_t* trigMore,
+                                            uint8_t* trigLess);
+MH_API uint16_t kar_sorting_trig_blow(uint16_t CardNo, uint16_t blowNum);
+MH_API uint16_t kar_sorting_set_blow_enable(uint16_t CardNo, uint16_t blowNum, uint16_t enable);
+MH_API uint16_t kar_sorting_set_piece_config(uint16_t CardNo, int32_t maxWidth, int32_t minWidth, int32_t minDistance,
+                                             int32_t minTimeIntervel);
+MH_API uint16_t kar_sorting_get_piece_status(uint16_t CardNo, int32_t* pieceFind, int32_t* piecePassCam,
+                                             int32_t* dist2next, int32_t* pieceWidth);
+/* The trigger phases of a valve, as 32-bit floats. */
+MH_API uint16_t kar_sorting_set_cam_trig_phase(uint16_t CardNo, uint16_t blowNo, double coef);
+MH_API uint16_t kar_sorting_set_blow_trig_phase(uint16_t CardNo, uint16_t blowNo, double coef);
+/* min(count, 14) counters are copied, no more than the card's reply carries.
+ * counts holds count entries. */
+MH_API uint16_t kar_get_sortdev_blow_cmd_cnt(uint16_t CardNo, uint16_t count, int32_t* counts);
+/* counts holds count entries. */
+MH_API uint16_t kar_get_sortdev_blow_cmderr_cnt(uint16_t CardNo, uint16_t count, int32_t* counts);
+MH_API uint16_t kar_get_sortqueue_status(uint16_t CardNo, uint16_t* QueueState, int32_t* QueueValue);
+MH_API uint16_t kar_sorting_start_ex(uint16_t CardNo, uint16_t sortModuleNo);
+MH_API uint16_t kar_sorting_close_ex(uint16_t CardNo, uint16_t sortModuleNo);
+/* pCameraPos holds cameraCount entries.
+ * pCamIONo holds cameraCount entries.
+ * pBlowPos holds blowCount entries.
+ * pBlowIONo holds blowCount entries. */
+MH_API uint16_t kar_sorting_set_init_config_ex(uint16_t CardNo, uint16_t cameraCount, const int32_t* pCameraPos,
+                                               const uint16_t* pCamIONo, int32_t cameraTime,
+                                               uint16_t cameraTrigLevel, uint16_t blowCount, const int32_t* pBlowPos,
+                                               const uint16_t* pBlowIONo, int32_t blowTime, uint16_t blowTrigLevel,
+                                               uint16_t axis, uint16_t dir, uint16_t checkMode,
+                                               uint16_t sortModuleNo);
+MH_API uint16_t kar_sorting_set_camera_trig_count_ex(uint16_t CardNo, uint16_t cameraNum, int32_t cameraTrigCnt,
+                                                     uint16_t sortModuleNo);
+/* count above 18 gives 18.
+ * pCameraTrigCnt holds count entries. */
+MH_API uint16_t kar_sorting_get_camera_trig_count_ex(uint16_t CardNo, uint16_t cameraNum, int32_t* pCameraTrigCnt,
+                                                     uint16_t count, uint16_t sortModuleNo);
+MH_API uint16_t kar_sorting_set_blow_trig_count_ex(uint16_t CardNo, uint16_t blowNum, int32_t blowTrigCnt,
+                                                   uint16_t sortModuleNo);
+/* count above 18 gives 18.
+ * pBlowTrigCnt holds count entries. */
+MH_API uint16_t kar_sorting_get_blow_trig_count_ex(uint16_t CardNo, uint16_t blowNum, int32_t* pBlowTrigCnt,
+                                                   uint16_t count, uint16_t sortModuleNo);
+MH_API uint16_t kar_sorting_get_camera_config_ex(uint16_t CardNo, uint16_t index, int32_t* pos, int32_t* trigTime,
+                                                 uint8_t* ioNo, uint8_t* trigLevel, uint16_t sortModuleNo);
+MH_API uint16_t kar_sorting_get_blow_config_ex(uint16_t CardNo, uint16_t index, int32_t* pos, int32_t* trigTime,
+                                               uint8_t* ioNo, uint8_t* trigLevel, uint16_t sortModuleNo);
+MH_API uint16_t kar_sorting_get_blow_status_ex(uint16_t CardNo, int32_t* trigCntAll, uint8_t* trigMore,
+                                               uint8_t* trigLess, uint16_t sortModuleNo);
+MH_API uint16_t kar_sorting_trig_blow_ex(uint16_t CardNo, uint16_t blowNum, uint16_t sortModuleNo);
+MH_API uint16_t kar_sorting_set_blow_enable_ex(uint16_t CardNo, uint16_t blowNum, uint16_t enable,
+                                               uint16_t sortModuleNo);
+MH_API uint16_t kar_sorting_set_piece_config_ex(uint16_t CardNo, int32_t maxWidth, int32_t minWidth,
+                                                int32_t minDistance, int32_t minTimeIntervel, uint16_t sortModuleNo);
+MH_API uint16_t kar_sorting_get_piece_status_ex(uint16_t CardNo, int32_t* pieceFind, int32_t* piecePassCam,
+                                                int32_t* dist2next, int32_t* pieceWidth, uint16_t sortModuleNo);
+MH_API uint16_t kar_sorting_set_cam_trig_phase_ex(uint16_t CardNo, uint16_t blowNo, double coef,
+                                                  uint16_t sortModuleNo);
+MH_API uint16_t kar_sorting_set_blow_trig_phase_ex(uint16_t CardNo, uint16_t blowNo, double coef,
+                                                   uint16_t sortModuleNo);
+/* The older single camera-and-blow unit: its record of six values and its error code. */
+MH_API uint16_t kar_set_camerablow_config(uint16_t CardNo, uint8_t p1, int32_t p2, uint16_t p3, int32_t p4, uint8_t p5,
+                                          int32_t p6);
+MH_API uint16_t kar_get_camerablow_config(uint16_t CardNo, uint8_t* p1, int32_t* p2, uint16_t* p3, int32_t* p4,
+                                          uint8_t* p5, int32_t* p6);
+MH_API uint16_t kar_clear_camerablow_errorcode(uint16_t CardNo);
+/* Returns 0 even when the code cannot be read; errcode then reads 255. */
+MH_API uint16_t kar_get_camerablow_errorcode(uint16_t CardNo, uint16_t* errcode);
+/* ==== end of sorting line ==== */
 
 #endif

@@ -1,0 +1,387 @@
+// Leadscrew compensation: the pitch error tables of an axis (positive and negative travel) in
+// pulses through single requests or the card's table store, in units through blocks of 128 (or
+// single requests on cards without the block commands), the table store switch, and the 2-D
+// compensation grids by axis and by table index with their angles and enables. Where one call
+// loads or reads both tables, a failure of the second is its status plus 10000.
+#include "card_api/export_prelude.h"
+#include "card_access/card_senders.h"
+#include "card_access/card_status.h"
+#include "card_commands/card_info.h"
+#include "card_commands/leadscrew_comp.h"
+
+namespace {
+
+using namespace mh::cardcmd;
+
+constexpr uint16_t kSecondTable = 10000;
+constexpr uint16_t kUnknownCommand = mh::card::kCardUnknownCommand;
+constexpr uint32_t kGridReadBlock = 50;
+
+// The positive table, then, when it went through, the negative one: its failure plus 10000.
+template <class Positive, class Negative>
+uint16_t both_tables(Positive&& positive, Negative&& negative) {
+    const uint16_t status = positive();
+    if (status != 0) return status;
+    const uint16_t second = negative();
+    return second == 0 ? 0 : static_cast<uint16_t>(second + kSecondTable);
+}
+
+// The block commands, or on a card that does not know them (24) the single requests.
+template <class BlockPositive, class BlockNegative, class SinglePositive, class SingleNegative>
+uint16_t blocks_or_single(BlockPositive&& block_positive, BlockNegative&& block_negative,
+                          SinglePositive&& single_positive, SingleNegative&& single_negative) {
+    const uint16_t status = block_positive();
+    if (status == kUnknownCommand) return both_tables(single_positive, single_negative);
+    return both_tables([status] { return status; }, block_negative);
+}
+
+// Cards that keep their pulse tables in the table store.
+bool reads_from_store(const CardContext& c) {
+    switch (c.m_dwCardType) {
+        case 0x9D14:
+        case 0x9E14:
+        case 0x9F14:
+        case 0xA014: return true;
+        default: return false;
+    }
+}
+
+// The pulse tables as two single requests, wide (i64 thousandths) on the newer command set.
+uint16_t send_pulse_tables(CardContext& c, uint16_t axis, uint16_t n, int32_t startpos, int32_t lenpos,
+                           const int32_t* positive, const int32_t* negative) {
+    const auto send = newer_set(c) ? Comp_SetLeadscrewConfig : Comp_SetLeadscrewConfigLegacy;
+    return both_tables([&] { return send(&c, kCmdLeadscrewPositive, axis, n, startpos, lenpos, positive); },
+                       [&] { return send(&c, kCmdLeadscrewNegative, axis, n, startpos, lenpos, negative); });
+}
+
+// Values of a grid: the product of its two counts.
+uint64_t grid_total(const uint16_t* counts) { return uint64_t{counts[0]} * counts[1]; }
+
+// Sends a grid's values in blocks: full blocks while more than one block remains, then the rest;
+// a grid without values goes as one empty block with last index 0xFFFFFFFF.
+template <class SendBlock>
+uint16_t send_grid(uint64_t total, uint32_t block, const double* values, SendBlock&& send_block) {
+    if (total == 0) return send_block(0, 0, 0xFFFFFFFFu, values);
+    for (uint64_t first = 0; first < total; first += block) {
+        const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(block, total - first));
+        const uint16_t status = send_block(count, static_cast<uint32_t>(first),
+                                           static_cast<uint32_t>(first + count - 1), values + first);
+        if (status != 0) return status;
+    }
+    return 0;
+}
+
+template <class ReadBlock>
+uint16_t read_grid(uint64_t total, uint32_t block, double* values, ReadBlock&& read_block) {
+    for (uint64_t first = 0; first < total; first += block) {
+        const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(block, total - first));
+        const uint16_t status =
+            read_block(count, static_cast<uint32_t>(first), static_cast<uint32_t>(first + count - 1), values + first);
+        if (status != 0) return status;
+    }
+    return 0;
+}
+
+Grid2dConfig grid_config(const uint16_t* two, const double* starts, const double* lens, const uint16_t* counts) {
+    return {{two[0], two[1]}, {counts[0], counts[1]}, {starts[0], starts[1]}, {lens[0], lens[1]}};
+}
+
+void copy_grid_config(const Grid2dConfig& g, uint16_t* two, double* starts, double* lens, uint16_t* counts) {
+    for (int i = 0; i < 2; ++i) {
+        two[i] = g.ref_axis[i];
+        starts[i] = g.first[i];
+        lens[i] = g.second[i];
+        counts[i] = g.count[i];
+    }
+}
+
+Grid2dAngle grid_angle(const uint16_t* two, const double* a, const double* b, double angle) {
+    return {{two[0], two[1]}, angle, {a[0], a[1]}, {b[0], b[1]}};
+}
+
+void copy_grid_angle(const Grid2dAngle& g, uint16_t* two, double* a, double* b, double* angle) {
+    for (int i = 0; i < 2; ++i) {
+        two[i] = g.ref_axis[i];
+        a[i] = g.first[i];
+        b[i] = g.second[i];
+    }
+    *angle = g.angle;
+}
+
+template <class... T>
+bool given(const T*... p) {
+    return ((p != nullptr) && ...);
+}
+
+}  // namespace
+
+// ---- one-dimensional tables ----
+
+MH_API uint16_t kar_set_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t n, int32_t startpos,
+                                              int32_t lenpos, const int32_t* positive, const int32_t* negative) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const auto hold = hold_card_mutex();
+    int16_t enable = 0;
+    int32_t capacity = 0;
+    const uint16_t query = q7216_get_leadscrew_comp_datasheet_enable(CardNo, axis, &enable, &capacity);
+    uint16_t status = 0;
+    if (n != 0 && !given(positive, negative)) {
+        status = kBadArgument;
+    } else if (query == kUnknownCommand || enable == 0) {
+        status = n == 0 ? kBadArgument : send_pulse_tables(*c, axis, n, startpos, lenpos, positive, negative);
+    } else if (query != 0) {
+        status = query;
+    } else {
+        status = n > capacity ? kBadArgument
+                              : q7216_set_leadscrew_comp_config_buffer(CardNo, axis, n, startpos, lenpos, positive,
+                                                                       negative);
+    }
+    if (log_rule_standard(status))
+        mh::card::write_card_log("kar_set_leadscrew_comp_config CardNo=%d,axis=%d,n=%d,startpos=%d,lenpos=%d,return=%d\n",
+                                 CardNo, axis, n, startpos, lenpos, log_status(status));
+    return status;
+}
+
+MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, uint16_t* n, int32_t* startpos,
+                                              int32_t* lenpos, int32_t* positive, int32_t* negative) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!axis_valid(*c, axis) || !given(n, startpos, lenpos, positive, negative)) return kBadArgument;
+    if (reads_from_store(*c)) {
+        const auto hold = hold_card_mutex();
+        return q7216_get_leadscrew_comp_config_buffer(CardNo, axis, n, startpos, lenpos, positive, negative);
+    }
+    return both_tables(
+        [&] { return Comp_GetLeadscrewConfig(c, kCmdLeadscrewReadPositive, axis, n, startpos, lenpos, positive); },
+        [&] { return Comp_GetLeadscrewConfig(c, kCmdLeadscrewReadNegative, axis, n, startpos, lenpos, negative); });
+}
+
+MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t n, double startpos,
+                                                   double lenpos, const double* positive, const double* negative) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!axis_valid(*c, axis) || n == 0 || !given(positive, negative)) return kBadArgument;
+    return blocks_or_single(
+        [&] { return Comp_WriteLeadscrewTablePositive(c, axis, n, startpos, lenpos, positive); },
+        [&] { return Comp_WriteLeadscrewTableNegative(c, axis, n, startpos, lenpos, negative); },
+        [&] { return Comp_SetLeadscrewConfigUnit(c, kCmdLeadscrewUnitPositive, axis, n, startpos, lenpos, positive); },
+        [&] { return Comp_SetLeadscrewConfigUnit(c, kCmdLeadscrewUnitNegative, axis, n, startpos, lenpos, negative); });
+}
+
+MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t* n, double* startpos,
+                                                   double* lenpos, double* positive, double* negative) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!axis_valid(*c, axis) || !given(n, startpos, lenpos, positive, negative)) return kBadArgument;
+    return blocks_or_single(
+        [&] { return Comp_ReadLeadscrewTablePositive(c, axis, n, startpos, lenpos, positive); },
+        [&] { return Comp_ReadLeadscrewTableNegative(c, axis, n, startpos, lenpos, negative); },
+        [&] { return Comp_GetLeadscrewConfigUnit(c, kCmdLeadscrewUnitReadPositive, axis, n, startpos, lenpos, positive); },
+        [&] { return Comp_GetLeadscrewConfigUnit(c, kCmdLeadscrewUnitReadNegative, axis, n, startpos, lenpos, negative); });
+}
+
+MH_API uint16_t kar_set_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_t axis, uint16_t enable,
+                                                        int32_t point_num) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        const int32_t words[] = {axis, enable, point_num};
+        return mh::card::card_send_id_i32s(&c, kCmdLeadscrewDatasheetEnableSet, words, 3);
+    });
+    KAR_LOG(status, "kar_set_leadscrew_comp_datasheet_enable:CardNo:%d,axis:%d,enable:%d,point_num:%d", CardNo, axis,
+            enable, point_num);
+    return status;
+}
+
+MH_API uint16_t kar_get_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable,
+                                                        int32_t* point_num) {
+    if (enable != nullptr) *enable = 0;
+    if (point_num != nullptr) *point_num = 0;
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        int32_t values[2] = {};
+        uint32_t count = 0;
+        const uint16_t s =
+            mh::card::card_query_id_u16_i32_i32s(&c, kCmdLeadscrewDatasheetEnableGet, axis, values, 2, &count);
+        if (s != 0) return s;
+        if (enable != nullptr) *enable = static_cast<uint16_t>(values[0]);
+        if (point_num != nullptr) *point_num = values[1];
+        return s;
+    });
+    // The read logs under the setter's name.
+    KAR_LOG(status, "kar_set_leadscrew_comp_datasheet_enable:CardNo:%d,axis:%d,enable:%d,point_num:%d", CardNo, axis,
+            log_out(enable), log_out(point_num));
+    return status;
+}
+
+// ---- 2-D grids ----
+
+MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t axis, const uint16_t* two,
+                                                      const double* starts, const double* lens,
+                                                      const uint16_t* counts, const double* grid) {
+    const auto hold = hold_card_mutex();
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!given(two, starts, lens, counts)) return kBadArgument;
+        const uint64_t total = grid_total(counts);
+        if (total != 0 && grid == nullptr) return kBadArgument;
+        const uint16_t s = Comp_Set2dConfig(&c, axis, grid_config(two, starts, lens, counts));
+        if (s != 0) return s;
+        return send_grid(total, kGrid2dBlock, grid, [&](uint32_t n, uint32_t first, uint32_t last, const double* v) {
+            return Comp_Set2dTableBlock(&c, axis, n, first, last, v);
+        });
+    });
+    KAR_LOG(status, "kar_set_leadscrew_comp_2D_config_unit:CardNo:%d,axis:%d", CardNo, axis);
+    return status;
+}
+
+MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t axis, uint16_t* two, double* starts,
+                                                      double* lens, uint16_t* counts, double* grid) {
+    const auto hold = hold_card_mutex();
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!given(two, starts, lens, counts)) return kBadArgument;
+        Grid2dConfig g{};
+        const uint16_t s = Comp_Get2dConfig(&c, axis, &g);
+        if (s != 0) return s;
+        copy_grid_config(g, two, starts, lens, counts);
+        const uint64_t total = grid_total(g.count);
+        if (total != 0 && grid == nullptr) return kBadArgument;
+        return read_grid(total, kGridReadBlock, grid, [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
+            return Comp_Get2dTableBlock(&c, axis, n, first, last, v);
+        });
+    });
+    KAR_LOG(status, "kar_get_leadscrew_comp_2D_config_unit:CardNo:%d,axis:%d", CardNo, axis);
+    return status;
+}
+
+MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t axis,
+                                                         const uint16_t* two, const double* starts,
+                                                         const double* lens, const uint16_t* counts,
+                                                         const double* grid) {
+    const auto hold = hold_card_mutex();
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!given(two, starts, lens, counts)) return kBadArgument;
+        const uint64_t total = grid_total(counts);
+        if (total != 0 && grid == nullptr) return kBadArgument;
+        const uint16_t s = Comp_Set2dConfigEx(&c, table_index, axis, grid_config(two, starts, lens, counts));
+        if (s != 0) return s;
+        return send_grid(total, kGrid2dBlockEx, grid, [&](uint32_t n, uint32_t first, uint32_t last, const double* v) {
+            return Comp_Set2dTableBlockEx(&c, table_index, n, first, last, v);
+        });
+    });
+    KAR_LOG(status, "kar_set_leadscrew_comp_2D_config_unit_ex:CardNo:%d,table_index:%d,axis:%d", CardNo, table_index,
+            axis);
+    return status;
+}
+
+MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t* axis,
+                                                         uint16_t* two, double* starts, double* lens,
+                                                         uint16_t* counts, double* grid) {
+    const auto hold = hold_card_mutex();
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!given(axis, two, starts, lens, counts)) return kBadArgument;
+        Grid2dConfig g{};
+        const uint16_t s = Comp_Get2dConfigEx(&c, table_index, axis, &g);
+        if (s != 0) return s;
+        copy_grid_config(g, two, starts, lens, counts);
+        const uint64_t total = grid_total(g.count);
+        if (total != 0 && grid == nullptr) return kBadArgument;
+        return read_grid(total, kGrid2dBlockEx, grid, [&](uint32_t n, uint32_t first, uint32_t last, double* v) {
+            return Comp_Get2dTableBlockEx(&c, table_index, n, first, last, v);
+        });
+    });
+    KAR_LOG(status, "kar_get_leadscrew_comp_2D_config_unit_ex:CardNo:%d,table_index:%d,axis:%d", CardNo, table_index,
+            log_out(axis));
+    return status;
+}
+
+MH_API uint16_t kar_set_leadscrew_comp_2D_angle_unit(uint16_t CardNo, uint16_t axis, const uint16_t* two,
+                                                     const double* first, const double* second, double angle) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!given(two, first, second)) return kBadArgument;
+        return Comp_Set2dAngle(&c, axis, grid_angle(two, first, second, angle));
+    });
+    KAR_LOG(status, "kar_set_leadscrew_comp_2D_angle_unit:CardNo:%d,axis:%d, angle:%d", CardNo, axis, log_int(angle));
+    return status;
+}
+
+MH_API uint16_t kar_get_leadscrew_comp_2D_angle_unit(uint16_t CardNo, uint16_t axis, uint16_t* two, double* first,
+                                                     double* second, double* angle) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!given(two, first, second, angle)) return kBadArgument;
+        Grid2dAngle g{};
+        const uint16_t s = Comp_Get2dAngle(&c, axis, &g);
+        if (s == 0) copy_grid_angle(g, two, first, second, angle);
+        return s;
+    });
+    KAR_LOG(status, "kar_get_leadscrew_comp_2D_angle_unit:CardNo:%d,axis:%d, angle:%d", CardNo, axis,
+            log_int(log_out(angle)));
+    return status;
+}
+
+MH_API uint16_t kar_set_leadscrew_comp_2D_angle_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t comp_axis,
+                                                        const uint16_t* two, const double* first,
+                                                        const double* second, double angle) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!given(two, first, second)) return kBadArgument;
+        return Comp_Set2dAngleEx(&c, table_index, comp_axis, grid_angle(two, first, second, angle));
+    });
+    KAR_LOG(status, "kar_set_leadscrew_comp_2D_angle_unit_ex:CardNo:%d,table_index:%d,comp_axis:%d, angle:%d", CardNo,
+            table_index, comp_axis, log_int(angle));
+    return status;
+}
+
+MH_API uint16_t kar_get_leadscrew_comp_2D_angle_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t* comp_axis,
+                                                        uint16_t* two, double* first, double* second,
+                                                        double* angle) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!given(comp_axis, two, first, second, angle)) return kBadArgument;
+        Grid2dAngle g{};
+        const uint16_t s = Comp_Get2dAngleEx(&c, table_index, comp_axis, &g);
+        if (s == 0) copy_grid_angle(g, two, first, second, angle);
+        return s;
+    });
+    KAR_LOG(status, "kar_get_leadscrew_comp_2D_angle_unit_ex:CardNo:%d,table_index:%d,axis:%d, angle:%d", CardNo,
+            table_index, log_out(comp_axis), log_int(log_out(angle)));
+    return status;
+}
+
+// The host keeps a copy of the 2-D enable of axes 0..127; the request goes whatever the axis.
+MH_API uint16_t kar_set_leadscrew_comp_2D_enable(uint16_t CardNo, uint16_t axis, uint16_t mode, uint16_t enable) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        const uint16_t s = Comp_SetLeadscrew2dEnable(&c, axis, mode, enable);
+        if (s == 0 && axis < mh::card::kMaxAxes) c.m_wLeadscrew2DEnable[axis] = enable;
+        return s;
+    });
+    KAR_LOG(status, "kar_set_leadscrew_comp_2D_enable:CardNo:%d,axis:%d, mode:%d, enable:%d", CardNo, axis, mode,
+            enable);
+    return status;
+}
+
+MH_API uint16_t kar_get_leadscrew_comp_2D_enable(uint16_t CardNo, uint16_t axis, uint16_t* mode, uint16_t* enable) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!given(mode, enable)) return kBadArgument;
+        const uint16_t s = Comp_GetLeadscrew2dEnable(&c, axis, mode, enable);
+        if (s == 0 && axis < mh::card::kMaxAxes) c.m_wLeadscrew2DEnable[axis] = *enable;
+        return s;
+    });
+    KAR_LOG(status, "kar_get_leadscrew_comp_2D_enable:CardNo:%d,axis:%d, mode:%d, enable:%d", CardNo, axis,
+            log_out(mode), log_out(enable));
+    return status;
+}
+
+MH_API uint16_t kar_set_leadscrew_comp_2D_enable_ex(uint16_t CardNo, uint16_t axis, uint16_t mode, uint16_t enable) {
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return Comp_Set2dEnableEx(&c, axis, mode, enable); });
+    KAR_LOG(status, "kar_set_leadscrew_comp_2D_enable_ex:CardNo:%d,axis:%d, mode:%d, enable:%d", CardNo, axis, mode,
+            enable);
+    return status;
+}
+
+MH_API uint16_t kar_get_leadscrew_comp_2D_enable_ex(uint16_t CardNo, uint16_t table_index, uint16_t* mode,
+                                                    uint16_t* enable) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!given(mode, enable)) return kBadArgument;
+        return Comp_Get2dEnableEx(&c, table_index, mode, enable);
+    });
+    KAR_LOG(status, "kar_get_leadscrew_comp_2D_enable_ex:CardNo:%d,table_index:%d, mode:%d, enable:%d", CardNo,
+            table_index, log_out(mode), log_out(enable));
+    return status;
+}

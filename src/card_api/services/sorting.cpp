@@ -1,0 +1,372 @@
+// The card's sorting line: configuring, starting and stopping a sorting module (the _ex calls
+// address one of several modules), its trigger counts, camera and valve settings, pieces, phases
+// and device counters, and the older single camera-and-blow unit with its error code.
+#include "card_api/export_prelude.h"
+#include "card_access/card_params.h"
+#include "card_commands/sorting.h"
+
+namespace {
+
+using namespace mh::cardcmd;
+
+constexpr uint16_t kTooMany = 18;
+constexpr uint16_t kParamCamTrigPhase = 236;
+constexpr uint16_t kParamBlowTrigPhase = 237;
+constexpr uint32_t kBlowTrigCountsPlain = 14;
+
+uint8_t module_byte(uint16_t sortModuleNo) { return static_cast<uint8_t>(sortModuleNo); }
+
+// A card number above 15 gives 9 before anything of the card is read; nothing is logged.
+template <class Body>
+uint16_t on_card(uint16_t CardNo, Body&& body) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    return body(c);
+}
+
+SortingLine line_of(uint16_t cameraCount, const int32_t* pCameraPos, const uint16_t* pCamIONo, int32_t cameraTime,
+                    uint16_t cameraTrigLevel, uint16_t blowCount, const int32_t* pBlowPos, const uint16_t* pBlowIONo,
+                    int32_t blowTime, uint16_t blowTrigLevel, uint16_t axis, uint16_t dir, uint16_t checkMode) {
+    return {static_cast<uint8_t>(cameraCount), pCameraPos, pCamIONo, cameraTime,
+            static_cast<uint8_t>(cameraTrigLevel), static_cast<uint8_t>(blowCount), pBlowPos, pBlowIONo, blowTime,
+            static_cast<uint8_t>(blowTrigLevel), static_cast<uint8_t>(axis), static_cast<uint8_t>(dir),
+            static_cast<uint8_t>(checkMode)};
+}
+
+bool line_too_large(uint16_t cameraCount, uint16_t blowCount) {
+    return cameraCount > kSortingCameras || blowCount > kSortingValves;
+}
+
+uint16_t set_phase(uint16_t CardNo, uint16_t id, uint16_t blowNo, double coef) {
+    return on_card(CardNo, [&](CardContext* c) {
+        return mh::card::MSetting_SetParamF32(c, id, blowNo, static_cast<float>(coef));
+    });
+}
+
+uint16_t set_phase_ex(uint16_t CardNo, uint16_t id, uint16_t blowNo, double coef, uint16_t sortModuleNo) {
+    return on_card(CardNo, [&](CardContext* c) {
+        return mh::card::MSetting_SetParamF32U8(c, id, blowNo, static_cast<float>(coef), module_byte(sortModuleNo));
+    });
+}
+
+}  // namespace
+
+// ---- the single module ----
+
+MH_API uint16_t kar_sorting_start(uint16_t CardNo) {
+    const uint16_t status = on_card(CardNo, [](CardContext* c) { return Sorting_Start(c); });
+    KAR_LOG(status, "TOBSortingStart");
+    return status;
+}
+
+MH_API uint16_t kar_sorting_close(uint16_t CardNo) {
+    const uint16_t status = on_card(CardNo, [](CardContext* c) { return Sorting_Close(c); });
+    KAR_LOG(status, "kar_sorting_close");
+    return status;
+}
+
+MH_API uint16_t kar_sorting_set_init_config(uint16_t CardNo, uint16_t cameraCount, const int32_t* pCameraPos,
+                                            const uint16_t* pCamIONo, int32_t cameraTime, uint16_t cameraTrigLevel,
+                                            uint16_t blowCount, const int32_t* pBlowPos, const uint16_t* pBlowIONo,
+                                            int32_t blowTime, uint16_t blowTrigLevel, uint16_t axis, uint16_t dir,
+                                            uint16_t checkMode) {
+    if (line_too_large(cameraCount, blowCount)) return kTooMany;
+    const uint16_t status = on_card(CardNo, [&](CardContext* c) {
+        return Sorting_SetInitConfig(c, line_of(cameraCount, pCameraPos, pCamIONo, cameraTime, cameraTrigLevel,
+                                                blowCount, pBlowPos, pBlowIONo, blowTime, blowTrigLevel, axis, dir,
+                                                checkMode));
+    });
+    KAR_LOG(status, "kar_sorting_set_init_config:CardNo:%d,cameraCount:%d,cameraTime:%d,blowCount:%d", CardNo,
+            cameraCount, cameraTime, blowCount);
+    return status;
+}
+
+MH_API uint16_t kar_sorting_set_camera_trig_count(uint16_t CardNo, uint16_t cameraNum, int32_t cameraTrigCnt) {
+    return on_card(CardNo, [&](CardContext* c) {
+        return Sorting_SetCameraTrigCount(c, static_cast<uint8_t>(cameraNum), cameraTrigCnt);
+    });
+}
+
+MH_API uint16_t kar_sorting_get_camera_trig_count(uint16_t CardNo, uint16_t cameraNum, int32_t* pCameraTrigCnt,
+                                                  uint16_t count) {
+    if (count > kSortingTrigCounts) return kTooMany;
+    return on_card(CardNo, [&](CardContext* c) {
+        return Sorting_GetCameraTrigCount(c, static_cast<uint8_t>(cameraNum), static_cast<uint8_t>(count),
+                                          pCameraTrigCnt);
+    });
+}
+
+MH_API uint16_t kar_sorting_set_blow_trig_count(uint16_t CardNo, uint16_t blowNum, int32_t blowTrigCnt) {
+    return on_card(CardNo, [&](CardContext* c) {
+        return Sorting_SetBlowTrigCount(c, static_cast<uint8_t>(blowNum), blowTrigCnt);
+    });
+}
+
+MH_API uint16_t kar_sorting_get_blow_trig_count(uint16_t CardNo, uint16_t blowNum, int32_t* pBlowTrigCnt,
+                                                uint16_t count) {
+    if (count > kBlowTrigCountsPlain) return kTooMany;
+    return on_card(CardNo, [&](CardContext* c) {
+        return Sorting_GetBlowTrigCount(c, static_cast<uint8_t>(blowNum), static_cast<uint8_t>(count), pBlowTrigCnt);
+    });
+}
+
+MH_API uint16_t kar_sorting_get_camera_config(uint16_t CardNo, uint16_t index, int32_t* pos, int32_t* trigTime,
+                                              uint8_t* ioNo, uint8_t* trigLevel) {
+    return on_card(CardNo, [&](CardContext* c) {
+        return Sorting_GetCameraConfig(c, static_cast<uint8_t>(index), pos, trigTime, ioNo, trigLevel);
+    });
+}
+
+MH_API uint16_t kar_sorting_get_blow_config(uint16_t CardNo, uint16_t index, int32_t* pos, int32_t* trigTime,
+                                            uint8_t* ioNo, uint8_t* trigLevel) {
+    return on_card(CardNo, [&](CardContext* c) {
+        return Sorting_GetBlowConfig(c, static_cast<uint8_t>(index), pos, trigTime, ioNo, trigLevel);
+    });
+}
+
+MH_API uint16_t kar_sorting_get_blow_status(uint16_t CardNo, int32_t* trigCntAll, uint8_t* trigMore,
+                                            uint8_t* trigLess) {
+    return on_card(CardNo, [&](CardContext* c) { return Sorting_GetBlowStatus(c, trigCntAll, trigMore, trigLess); });
+}
+
+MH_API uint16_t kar_sorting_trig_blow(uint16_t CardNo, uint16_t blowNum) {
+    return on_card(CardNo, [&](CardContext* c) { return Sorting_TrigBlow(c, static_cast<uint8_t>(blowNum)); });
+}
+
+MH_API uint16_t kar_sorting_set_blow_enable(uint16_t CardNo, uint16_t blowNum, uint16_t enable) {
+    return on_card(CardNo, [&](CardContext* c) {
+        return Sorting_SetBlowEnable(c, static_cast<uint8_t>(blowNum), static_cast<uint8_t>(enable));
+    });
+}
+
+MH_API uint16_t kar_sorting_set_piece_config(uint16_t CardNo, int32_t maxWidth, int32_t minWidth, int32_t minDistance,
+                                             int32_t minTimeIntervel) {
+    return on_card(CardNo, [&](CardContext* c) {
+        return Sorting_SetPieceConfig(c, maxWidth, minWidth, minDistance, minTimeIntervel);
+    });
+}
+
+MH_API uint16_t kar_sorting_get_piece_status(uint16_t CardNo, int32_t* pieceFind, int32_t* piecePassCam,
+                                             int32_t* dist2next, int32_t* pieceWidth) {
+    return on_card(CardNo, [&](CardContext* c) {
+        return Sorting_GetPieceStatus(c, pieceFind, piecePassCam, dist2next, pieceWidth);
+    });
+}
+
+MH_API uint16_t kar_sorting_set_cam_trig_phase(uint16_t CardNo, uint16_t blowNo, double coef) {
+    const uint16_t status = set_phase(CardNo, kParamCamTrigPhase, blowNo, coef);
+    KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_sorting_set_cam_trig_phase:CardNo:%d,blowNo:%d,coef:%f", CardNo,
+                    blowNo, coef);
+    return status;
+}
+
+MH_API uint16_t kar_sorting_set_blow_trig_phase(uint16_t CardNo, uint16_t blowNo, double coef) {
+    const uint16_t status = set_phase(CardNo, kParamBlowTrigPhase, blowNo, coef);
+    KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_sorting_set_blow_trig_phase:CardNo:%d,blowNo:%d,coef:%f", CardNo,
+                    blowNo, coef);
+    return status;
+}
+
+MH_API uint16_t kar_get_sortdev_blow_cmd_cnt(uint16_t CardNo, uint16_t count, int32_t* counts) {
+    return on_card(CardNo, [&](CardContext* c) { return Sorting_GetBlowCmdCount(c, count, counts, nullptr); });
+}
+
+MH_API uint16_t kar_get_sortdev_blow_cmderr_cnt(uint16_t CardNo, uint16_t count, int32_t* counts) {
+    return on_card(CardNo, [&](CardContext* c) { return Sorting_GetBlowCmdErrCount(c, count, counts, nullptr); });
+}
+
+MH_API uint16_t kar_get_sortqueue_status(uint16_t CardNo, uint16_t* QueueState, int32_t* QueueValue) {
+    return on_card(CardNo, [&](CardContext* c) { return Sorting_GetQueueStatus(c, QueueState, QueueValue); });
+}
+
+// ---- one module of several ----
+
+MH_API uint16_t kar_sorting_start_ex(uint16_t CardNo, uint16_t sortModuleNo) {
+    const uint16_t status =
+        on_card(CardNo, [&](CardContext* c) { return Sorting_StartEx(c, module_byte(sortModuleNo)); });
+    KAR_LOG(status, "kar_sorting_start_ex:CardNo:%d,sortModuleNo:%d", CardNo, sortModuleNo);
+    return status;
+}
+
+MH_API uint16_t kar_sorting_close_ex(uint16_t CardNo, uint16_t sortModuleNo) {
+    const uint16_t status =
+        on_card(CardNo, [&](CardContext* c) { return Sorting_CloseEx(c, module_byte(sortModuleNo)); });
+    KAR_LOG(status, "kar_sorting_close_ex:CardNo:%d,sortModuleNo:%d", CardNo, sortModuleNo);
+    return status;
+}
+
+MH_API uint16_t kar_sorting_set_init_config_ex(uint16_t CardNo, uint16_t cameraCount, const int32_t* pCameraPos,
+                                               const uint16_t* pCamIONo, int32_t cameraTime,
+                                               uint16_t cameraTrigLevel, uint16_t blowCount, const int32_t* pBlowPos,
+                                               const uint16_t* pBlowIONo, int32_t blowTime, uint16_t blowTrigLevel,
+                                               uint16_t axis, uint16_t dir, uint16_t checkMode,
+                                               uint16_t sortModuleNo) {
+    if (line_too_large(cameraCount, blowCount)) return kTooMany;
+    const uint16_t status = on_card(CardNo, [&](CardContext* c) {
+        return Sorting_SetInitConfigEx(c,
+                                       line_of(cameraCount, pCameraPos, pCamIONo, cameraTime, cameraTrigLevel,
+                                               blowCount, pBlowPos, pBlowIONo, blowTime, blowTrigLevel, axis, dir,
+                                               checkMode),
+                                       module_byte(sortModuleNo));
+    });
+    KAR_LOG(status,
+            "kar_sorting_set_init_config_ex:CardNo:%d,cameraCount:%d,pCameraPos[0]:%d,pCamIONo[0]:%d,cameraTime:%d,"
+            "cameraTrigLevel:%d,blowCount:%d,pBlowPos[0]:%d,pBlowIONo[0]:%d,blowTime:%d,blowTrigLevel:%d,axis:%d,"
+            "dir:%d,checkMode:%d,sortModuleNo:%d",
+            CardNo, cameraCount, log_elem(cameraCount ? pCameraPos : nullptr, 0),
+            log_elem(cameraCount ? pCamIONo : nullptr, 0), cameraTime, cameraTrigLevel, blowCount,
+            log_elem(blowCount ? pBlowPos : nullptr, 0), log_elem(blowCount ? pBlowIONo : nullptr, 0), blowTime,
+            blowTrigLevel, axis, dir, checkMode, sortModuleNo);
+    return status;
+}
+
+MH_API uint16_t kar_sorting_set_camera_trig_count_ex(uint16_t CardNo, uint16_t cameraNum, int32_t cameraTrigCnt,
+                                                     uint16_t sortModuleNo) {
+    const uint16_t status = on_card(CardNo, [&](CardContext* c) {
+        return Sorting_SetCameraTrigCountEx(c, static_cast<uint8_t>(cameraNum), cameraTrigCnt,
+                                            module_byte(sortModuleNo));
+    });
+    KAR_LOG(status, "kar_sorting_set_camera_trig_count_ex:CardNo:%d,cameraNum:%d,cameraTrigCnt:%d,sortModuleNo:%d",
+            CardNo, cameraNum, cameraTrigCnt, sortModuleNo);
+    return status;
+}
+
+MH_API uint16_t kar_sorting_get_camera_trig_count_ex(uint16_t CardNo, uint16_t cameraNum, int32_t* pCameraTrigCnt,
+                                                     uint16_t count, uint16_t sortModuleNo) {
+    if (count > kSortingTrigCounts) return kTooMany;
+    const uint16_t status = on_card(CardNo, [&](CardContext* c) {
+        return Sorting_GetCameraTrigCountEx(c, static_cast<uint8_t>(cameraNum), static_cast<uint8_t>(count),
+                                            pCameraTrigCnt, module_byte(sortModuleNo));
+    });
+    KAR_LOG(status, "kar_sorting_get_camera_trig_count_ex:CardNo:%d,cameraNum:%d,count:%d,sortModuleNo:%d", CardNo,
+            cameraNum, count, sortModuleNo);
+    return status;
+}
+
+MH_API uint16_t kar_sorting_set_blow_trig_count_ex(uint16_t CardNo, uint16_t blowNum, int32_t blowTrigCnt,
+                                                   uint16_t sortModuleNo) {
+    const uint16_t status = on_card(CardNo, [&](CardContext* c) {
+        return Sorting_SetBlowTrigCountEx(c, static_cast<uint8_t>(blowNum), blowTrigCnt, module_byte(sortModuleNo));
+    });
+    KAR_LOG(status, "kar_sorting_set_blow_trig_count_ex:CardNo:%d,blowNum:%d,blowTrigCnt:%d,sortModuleNo:%d", CardNo,
+            blowNum, blowTrigCnt, sortModuleNo);
+    return status;
+}
+
+// The module form takes up to 18 counts, as the card's module reads them.
+MH_API uint16_t kar_sorting_get_blow_trig_count_ex(uint16_t CardNo, uint16_t blowNum, int32_t* pBlowTrigCnt,
+                                                   uint16_t count, uint16_t sortModuleNo) {
+    if (count > kSortingTrigCounts) return kTooMany;
+    const uint16_t status = on_card(CardNo, [&](CardContext* c) {
+        return Sorting_GetBlowTrigCountEx(c, static_cast<uint8_t>(blowNum), static_cast<uint8_t>(count), pBlowTrigCnt,
+                                          module_byte(sortModuleNo));
+    });
+    KAR_LOG(status, "kar_sorting_get_blow_trig_count_ex:CardNo:%d,blowNum:%d,count:%d,sortModuleNo:%d", CardNo,
+            blowNum, count, sortModuleNo);
+    return status;
+}
+
+MH_API uint16_t kar_sorting_get_camera_config_ex(uint16_t CardNo, uint16_t index, int32_t* pos, int32_t* trigTime,
+                                                 uint8_t* ioNo, uint8_t* trigLevel, uint16_t sortModuleNo) {
+    const uint16_t status = on_card(CardNo, [&](CardContext* c) {
+        return Sorting_GetCameraConfigEx(c, static_cast<uint8_t>(index), module_byte(sortModuleNo), pos, trigTime,
+                                         ioNo, trigLevel);
+    });
+    KAR_LOG(status, "kar_sorting_get_camera_config_ex:CardNo:%d,index:%d,sortModuleNo:%d", CardNo, index,
+            sortModuleNo);
+    return status;
+}
+
+MH_API uint16_t kar_sorting_get_blow_config_ex(uint16_t CardNo, uint16_t index, int32_t* pos, int32_t* trigTime,
+                                               uint8_t* ioNo, uint8_t* trigLevel, uint16_t sortModuleNo) {
+    const uint16_t status = on_card(CardNo, [&](CardContext* c) {
+        return Sorting_GetBlowConfigEx(c, static_cast<uint8_t>(index), module_byte(sortModuleNo), pos, trigTime, ioNo,
+                                       trigLevel);
+    });
+    KAR_LOG(status, "kar_sorting_get_blow_config_ex:CardNo:%d,index:%d,sortModuleNo:%d", CardNo, index, sortModuleNo);
+    return status;
+}
+
+MH_API uint16_t kar_sorting_get_blow_status_ex(uint16_t CardNo, int32_t* trigCntAll, uint8_t* trigMore,
+                                               uint8_t* trigLess, uint16_t sortModuleNo) {
+    const uint16_t status = on_card(CardNo, [&](CardContext* c) {
+        return Sorting_GetBlowStatusEx(c, module_byte(sortModuleNo), trigCntAll, trigMore, trigLess);
+    });
+    KAR_LOG(status, "kar_sorting_get_blow_status_ex:CardNo:%d,sortModuleNo:%d", CardNo, sortModuleNo);
+    return status;
+}
+
+MH_API uint16_t kar_sorting_trig_blow_ex(uint16_t CardNo, uint16_t blowNum, uint16_t sortModuleNo) {
+    const uint16_t status = on_card(CardNo, [&](CardContext* c) {
+        return Sorting_TrigBlowEx(c, static_cast<uint8_t>(blowNum), module_byte(sortModuleNo));
+    });
+    KAR_LOG(status, "kar_sorting_trig_blow_ex:CardNo:%d,blowNum:%d,sortModuleNo:%d", CardNo, blowNum, sortModuleNo);
+    return status;
+}
+
+MH_API uint16_t kar_sorting_set_blow_enable_ex(uint16_t CardNo, uint16_t blowNum, uint16_t enable,
+                                               uint16_t sortModuleNo) {
+    const uint16_t status = on_card(CardNo, [&](CardContext* c) {
+        return Sorting_SetBlowEnableEx(c, static_cast<uint8_t>(blowNum), static_cast<uint8_t>(enable),
+                                       module_byte(sortModuleNo));
+    });
+    KAR_LOG(status, "kar_sorting_set_blow_enable_ex:CardNo:%d,blowNum:%d,enable:%d,sortModuleNo:%d", CardNo, blowNum,
+            enable, sortModuleNo);
+    return status;
+}
+
+MH_API uint16_t kar_sorting_set_piece_config_ex(uint16_t CardNo, int32_t maxWidth, int32_t minWidth,
+                                                int32_t minDistance, int32_t minTimeIntervel, uint16_t sortModuleNo) {
+    const uint16_t status = on_card(CardNo, [&](CardContext* c) {
+        return Sorting_SetPieceConfigEx(c, maxWidth, minWidth, minDistance, minTimeIntervel, module_byte(sortModuleNo));
+    });
+    KAR_LOG(status,
+            "kar_sorting_set_piece_config_ex:CardNo:%d,maxWidth:%d,minWidth:%d,minDistance:%d,minTimeIntervel:%d,"
+            "sortModuleNo:%d",
+            CardNo, maxWidth, minWidth, minDistance, minTimeIntervel, sortModuleNo);
+    return status;
+}
+
+MH_API uint16_t kar_sorting_get_piece_status_ex(uint16_t CardNo, int32_t* pieceFind, int32_t* piecePassCam,
+                                                int32_t* dist2next, int32_t* pieceWidth, uint16_t sortModuleNo) {
+    const uint16_t status = on_card(CardNo, [&](CardContext* c) {
+        return Sorting_GetPieceStatusEx(c, module_byte(sortModuleNo), pieceFind, piecePassCam, dist2next, pieceWidth);
+    });
+    KAR_LOG(status, "kar_sorting_get_piece_status_ex:CardNo:%d,sortModuleNo:%d", CardNo, sortModuleNo);
+    return status;
+}
+
+MH_API uint16_t kar_sorting_set_cam_trig_phase_ex(uint16_t CardNo, uint16_t blowNo, double coef,
+                                                  uint16_t sortModuleNo) {
+    const uint16_t status = set_phase_ex(CardNo, kParamCamTrigPhase, blowNo, coef, sortModuleNo);
+    KAR_LOG(status, "kar_sorting_set_cam_trig_phase_ex:CardNo:%d,blowNo:%d,coef:%f,sortModuleNo:%d", CardNo, blowNo,
+            coef, sortModuleNo);
+    return status;
+}
+
+MH_API uint16_t kar_sorting_set_blow_trig_phase_ex(uint16_t CardNo, uint16_t blowNo, double coef,
+                                                   uint16_t sortModuleNo) {
+    const uint16_t status = set_phase_ex(CardNo, kParamBlowTrigPhase, blowNo, coef, sortModuleNo);
+    KAR_LOG(status, "kar_sorting_set_blow_trig_phase_ex:CardNo:%d,blowNo:%d,coef:%f,sortModuleNo:%d", CardNo, blowNo,
+            coef, sortModuleNo);
+    return status;
+}
+
+// ---- the single camera-and-blow unit ----
+
+MH_API uint16_t kar_set_camerablow_config(uint16_t CardNo, uint8_t p1, int32_t p2, uint16_t p3, int32_t p4, uint8_t p5,
+                                          int32_t p6) {
+    return q7216_set_camerablow_config(CardNo, p1, p2, p3, p4, p5, p6);
+}
+
+MH_API uint16_t kar_get_camerablow_config(uint16_t CardNo, uint8_t* p1, int32_t* p2, uint16_t* p3, int32_t* p4,
+                                          uint8_t* p5, int32_t* p6) {
+    return q7216_get_camerablow_config(CardNo, p1, p2, p3, p4, p5, p6);
+}
+
+MH_API uint16_t kar_clear_camerablow_errorcode(uint16_t CardNo) { return q7216_clear_camerablow_errorcode(CardNo); }
+
+// Returns 0 even when the code cannot be read; the code then reads 255.
+MH_API uint16_t kar_get_camerablow_errorcode(uint16_t CardNo, uint16_t* errcode) {
+    return q7216_get_camerablow_errorcode(CardNo, errcode);
+}

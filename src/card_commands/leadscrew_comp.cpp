@@ -1,0 +1,334 @@
+#include "card_commands/leadscrew_comp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "card_access/card_senders.h"
+#include "card_access/card_status.h"
+#include "card_access/card_transact.h"
+#include "card_commands/array_fields.h"
+
+namespace mh::cardcmd {
+
+using card::CardContext;
+using card::ExchangeVariant;
+using card::kCardBadArgument;
+using card::kCardBadReplyLength;
+using card::kCardOk;
+
+namespace {
+
+// f32 narrowing of a finite double that stays finite.
+bool fits_f32(double v) {
+    return std::isfinite(v) && std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+uint16_t exchange(CardContext* ctx, card::PacketWriter& request, card::Reply<>& reply) {
+    return card::card_transact(ctx, request, reply);
+}
+
+// One 917 / 918 transfer.
+uint16_t write_blocks(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, double startpos, double lenpos,
+                      const double* values) {
+    if (n != 0 && values == nullptr) return kCardBadArgument;
+    for (uint32_t i = 0; i < n; ++i)
+        if (!fits_f32(values[i])) return kCardBadArgument;
+    uint16_t status = kCardOk;
+    for (uint32_t block = 0; block * kLeadscrewBlock < n; ++block) {
+        const uint32_t first = block * kLeadscrewBlock;
+        const uint32_t c = std::min<uint32_t>(kLeadscrewBlock, n - first);
+        // A full block keeps four reserved bytes after its values; a short one ends with them.
+        const uint32_t length = c == kLeadscrewBlock ? 36 + 4 * kLeadscrewBlock : 36 + 4 * c;
+        card::Request<> request(id, length);
+        request.u16(6, axis).u16(8, n).u16(10, static_cast<uint16_t>(block)).u16(12, static_cast<uint16_t>(c));
+        request.f64(16, startpos).f64(24, lenpos);
+        for (uint32_t k = 0; k < c; ++k) request.f32(32 + 4 * k, static_cast<float>(values[first + k]));
+        card::Reply<> reply;
+        status = exchange(ctx, request, reply);
+        if (status != kCardOk) return status;
+    }
+    return status;
+}
+
+// One 919 / 920 transfer.
+uint16_t read_blocks(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, double* startpos, double* lenpos,
+                     double* values) {
+    if (n == nullptr || startpos == nullptr || lenpos == nullptr) return kCardBadArgument;
+    uint32_t total = 0;
+    for (uint32_t block = 0;; ++block) {
+        card::Request<> request(id, 10);
+        request.u16(6, axis).u16(8, static_cast<uint16_t>(block));
+        card::Reply<> reply;
+        const uint16_t status = exchange(ctx, request, reply);
+        if (status != kCardOk) return status;
+        const card::ReplyReader r = reply.reader();
+        if (!r.has(20, 16)) return kCardBadReplyLength;
+        const uint32_t reply_total = r.u16(14);
+        if (block == 0) {
+            total = reply_total;
+        } else if (reply_total != total) {
+            return kCardBadReplyLength;
+        }
+        if (r.u16(16) != block) return kCardBadReplyLength;
+        const uint32_t first = block * kLeadscrewBlock;
+        const uint32_t left = total > first ? total - first : 0;
+        const uint32_t c = r.u16(18);
+        if (c > kLeadscrewBlock || c > left || !r.has(36, 4 * static_cast<size_t>(c))) return kCardBadReplyLength;
+        if (c != 0 && values == nullptr) return kCardBadArgument;
+        *n = static_cast<uint16_t>(total);
+        *startpos = r.f64(20);
+        *lenpos = r.f64(28);
+        for (uint32_t k = 0; k < c; ++k) values[first + k] = static_cast<double>(r.f32(36 + 4 * k));
+        if (first + kLeadscrewBlock >= total) return kCardOk;
+    }
+}
+
+}  // namespace
+
+uint16_t Comp_SetLeadscrewConfigLegacy(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, int32_t startpos,
+                                       int32_t lenpos, const int32_t* values) {
+    if (n > kLeadscrewLegacyMax || (n != 0 && values == nullptr)) return kCardBadArgument;
+    card::Request<> request(id, 24 + 4 * static_cast<size_t>(n));
+    request.u16(12, axis).u16(14, n).i32(16, startpos).i32(20, lenpos);
+    put_i32s(request, 24, values, n);
+    return send_request(ctx, request);
+}
+
+uint16_t Comp_SetLeadscrewConfig(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, int32_t startpos,
+                                 int32_t lenpos, const int32_t* values) {
+    if (n > kLeadscrewWideMax || (n != 0 && values == nullptr)) return kCardBadArgument;
+    card::Request<> request(id, 32 + 8 * static_cast<size_t>(n));
+    request.u16(12, axis).u16(14, n);
+    // An i32 times 1000 always fits an i64.
+    request.i64(16, int64_t{startpos} * 1000).i64(24, int64_t{lenpos} * 1000);
+    for (uint32_t i = 0; i < n; ++i) request.i64(32 + 8 * i, int64_t{values[i]} * 1000);
+    return send_request(ctx, request);
+}
+
+uint16_t Comp_SetLeadscrewConfigUnit(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, double startpos,
+                                     double lenpos, const double* values) {
+    if (n > kLeadscrewUnitMax || (n != 0 && values == nullptr)) return kCardBadArgument;
+    if (!std::isfinite(startpos) || !std::isfinite(lenpos)) return kCardBadArgument;
+    for (uint32_t i = 0; i < n; ++i)
+        if (!fits_f32(values[i])) return kCardBadArgument;
+    card::Request<> request(id, 28 + 4 * static_cast<size_t>(n));
+    request.u16(6, axis).u16(8, n).f64(12, startpos).f64(20, lenpos);
+    for (uint32_t i = 0; i < n; ++i) request.f32(28 + 4 * i, static_cast<float>(values[i]));
+    return send_request(ctx, request);
+}
+
+uint16_t Comp_WriteLeadscrewTablePositive(CardContext* ctx, uint16_t axis, uint16_t n, double startpos, double lenpos,
+                                          const double* values) {
+    return write_blocks(ctx, kCmdLeadscrewBlockWritePositive, axis, n, startpos, lenpos, values);
+}
+
+uint16_t Comp_WriteLeadscrewTableNegative(CardContext* ctx, uint16_t axis, uint16_t n, double startpos, double lenpos,
+                                          const double* values) {
+    return write_blocks(ctx, kCmdLeadscrewBlockWriteNegative, axis, n, startpos, lenpos, values);
+}
+
+namespace {
+
+// One single-request table read: the reply's count at +14; `unpack` reads the rest.
+template <class Unpack>
+uint16_t read_single_table(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, Unpack&& unpack) {
+    card::Request<> request(id, 8);
+    request.u16(6, axis);
+    card::Reply<> reply;
+    const uint16_t status = exchange(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    *n = r.u16(14);
+    unpack(r);
+    return status;
+}
+
+}  // namespace
+
+uint16_t Comp_GetLeadscrewConfig(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, int32_t* startpos,
+                                 int32_t* lenpos, int32_t* values) {
+    if (n == nullptr || startpos == nullptr || lenpos == nullptr || values == nullptr) return kCardBadArgument;
+    return read_single_table(ctx, id, axis, n, [&](const card::ReplyReader& r) {
+        *startpos = r.i32(16);
+        *lenpos = r.i32(20);
+        const size_t copy = r.clamp_count(*n, 24, 4, kLeadscrewReadMax, kLeadscrewReadMax);
+        for (size_t i = 0; i < copy; ++i) values[i] = r.i32(24 + 4 * i);
+    });
+}
+
+uint16_t Comp_GetLeadscrewConfigUnit(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, double* startpos,
+                                     double* lenpos, double* values) {
+    if (n == nullptr || startpos == nullptr || lenpos == nullptr || values == nullptr) return kCardBadArgument;
+    return read_single_table(ctx, id, axis, n, [&](const card::ReplyReader& r) {
+        *startpos = r.f64(16);
+        *lenpos = r.f64(24);
+        const size_t copy = r.clamp_count(*n, 32, 4, kLeadscrewUnitReadMax, kLeadscrewUnitReadMax);
+        for (size_t i = 0; i < copy; ++i) values[i] = static_cast<double>(r.f32(32 + 4 * i));
+    });
+}
+
+uint16_t Comp_ReadLeadscrewTablePositive(CardContext* ctx, uint16_t axis, uint16_t* n, double* startpos,
+                                         double* lenpos, double* values) {
+    return read_blocks(ctx, kCmdLeadscrewBlockReadPositive, axis, n, startpos, lenpos, values);
+}
+
+uint16_t Comp_ReadLeadscrewTableNegative(CardContext* ctx, uint16_t axis, uint16_t* n, double* startpos,
+                                         double* lenpos, double* values) {
+    return read_blocks(ctx, kCmdLeadscrewBlockReadNegative, axis, n, startpos, lenpos, values);
+}
+
+// ---- table store ----
+
+uint16_t Comp_WriteLeadscrewDatasheetBlock(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, uint16_t block,
+                                           uint32_t c, int32_t startpos, int32_t lenpos, const int32_t* values) {
+    if (c > kDatasheetWriteBlock || (c != 0 && values == nullptr)) return kCardBadArgument;
+    int32_t words[kDatasheetHeadWords + kDatasheetWriteBlock] = {axis, n, block, static_cast<int32_t>(c), startpos,
+                                                                 lenpos};
+    std::copy(values, values + c, words + kDatasheetHeadWords);
+    return card::card_send_id_i32s(ctx, id, words, kDatasheetHeadWords + c);
+}
+
+uint16_t Comp_ReadLeadscrewDatasheetBlock(CardContext* ctx, uint16_t id, uint16_t axis, uint16_t block,
+                                          int32_t* words, uint32_t* carried) {
+    if (words == nullptr || carried == nullptr) return kCardBadArgument;
+    constexpr size_t kWordsAt = 16;
+    constexpr uint32_t kWords = kDatasheetHeadWords + kDatasheetReadBlock;
+    card::Request<> request(id, 16);
+    request.i32(8, axis).i32(12, block);
+    card::Reply<> reply;
+    const uint16_t status = exchange(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    const size_t n = r.clamp_count(kWords, kWordsAt, 4, kWords, kWords);
+    for (size_t i = 0; i < n; ++i) words[i] = r.i32(kWordsAt + 4 * i);
+    *carried = static_cast<uint32_t>(n);
+    return status;
+}
+
+// ---- 2-D grids ----
+
+uint16_t Comp_Set2dConfig(CardContext* ctx, uint16_t axis, const Grid2dConfig& g) {
+    const Value v[] = {Value(axis),       Value(g.ref_axis[0]), Value(g.ref_axis[1]), Value(g.count[0]),
+                       Value(g.count[1]), Value(g.first[0]),    Value(g.first[1]),    Value(g.second[0]),
+                       Value(g.second[1])};
+    return run_layout(ctx, Comp_Set2dConfig_layout, v, {});
+}
+
+uint16_t Comp_Get2dConfig(CardContext* ctx, uint16_t axis, Grid2dConfig* g) {
+    if (g == nullptr) return kCardBadArgument;
+    const Value v[] = {Value(axis)};
+    const OutRef o[] = {OutRef(&g->ref_axis[0]), OutRef(&g->ref_axis[1]), OutRef(&g->count[0]),
+                        OutRef(&g->count[1]),    OutRef(&g->first[0]),    OutRef(&g->first[1]),
+                        OutRef(&g->second[0]),   OutRef(&g->second[1])};
+    return run_layout(ctx, Comp_Get2dConfig_layout, v, o);
+}
+
+uint16_t Comp_Set2dConfigEx(CardContext* ctx, uint16_t table_index, uint16_t axis, const Grid2dConfig& g) {
+    const Value v[] = {Value(table_index), Value(axis),       Value(g.ref_axis[0]), Value(g.ref_axis[1]),
+                       Value(g.count[0]),  Value(g.count[1]), Value(g.first[0]),    Value(g.first[1]),
+                       Value(g.second[0]), Value(g.second[1])};
+    return run_layout(ctx, Comp_Set2dConfigEx_layout, v, {});
+}
+
+uint16_t Comp_Get2dConfigEx(CardContext* ctx, uint16_t table_index, uint16_t* axis, Grid2dConfig* g) {
+    if (axis == nullptr || g == nullptr) return kCardBadArgument;
+    const Value v[] = {Value(table_index)};
+    const OutRef o[] = {OutRef(axis),           OutRef(&g->ref_axis[0]), OutRef(&g->ref_axis[1]),
+                        OutRef(&g->count[0]),   OutRef(&g->count[1]),    OutRef(&g->first[0]),
+                        OutRef(&g->first[1]),   OutRef(&g->second[0]),   OutRef(&g->second[1])};
+    return run_layout(ctx, Comp_Get2dConfigEx_layout, v, o);
+}
+
+uint16_t Comp_Set2dAngle(CardContext* ctx, uint16_t axis, const Grid2dAngle& a) {
+    const Value v[] = {Value(axis),       Value(a.ref_axis[0]), Value(a.ref_axis[1]), Value(a.angle),
+                       Value(a.first[0]), Value(a.first[1]),    Value(a.second[0]),   Value(a.second[1])};
+    return run_layout(ctx, Comp_Set2dAngle_layout, v, {});
+}
+
+uint16_t Comp_Get2dAngle(CardContext* ctx, uint16_t axis, Grid2dAngle* a) {
+    if (a == nullptr) return kCardBadArgument;
+    const Value v[] = {Value(axis)};
+    const OutRef o[] = {OutRef(&a->ref_axis[0]), OutRef(&a->ref_axis[1]), OutRef(&a->angle),
+                        OutRef(&a->first[0]),    OutRef(&a->first[1]),    OutRef(&a->second[0]),
+                        OutRef(&a->second[1])};
+    return run_layout(ctx, Comp_Get2dAngle_layout, v, o);
+}
+
+uint16_t Comp_Set2dAngleEx(CardContext* ctx, uint16_t table_index, uint16_t comp_axis, const Grid2dAngle& a) {
+    const Value v[] = {Value(table_index), Value(comp_axis), Value(a.ref_axis[0]), Value(a.ref_axis[1]),
+                       Value(a.angle),     Value(a.first[0]), Value(a.first[1]),   Value(a.second[0]),
+                       Value(a.second[1])};
+    return run_layout(ctx, Comp_Set2dAngleEx_layout, v, {});
+}
+
+uint16_t Comp_Get2dAngleEx(CardContext* ctx, uint16_t table_index, uint16_t* comp_axis, Grid2dAngle* a) {
+    if (comp_axis == nullptr || a == nullptr) return kCardBadArgument;
+    const Value v[] = {Value(table_index)};
+    const OutRef o[] = {OutRef(comp_axis),     OutRef(&a->ref_axis[0]), OutRef(&a->ref_axis[1]),
+                        OutRef(&a->angle),     OutRef(&a->first[0]),    OutRef(&a->first[1]),
+                        OutRef(&a->second[0]), OutRef(&a->second[1])};
+    return run_layout(ctx, Comp_Get2dAngleEx_layout, v, o);
+}
+
+namespace {
+
+template <ExchangeVariant V>
+uint16_t set_grid_block(CardContext* ctx, uint16_t id, uint16_t length, uint32_t block, uint16_t key,
+                        uint32_t count, uint32_t first, uint32_t last, const double* values) {
+    if (count > block || (count != 0 && values == nullptr)) return kCardBadArgument;
+    card::Request<V> request(id, length);
+    request.u16(6, key).u32(8, first).u32(12, last);
+    if (count != 0) request.bytes(16, values, 8 * static_cast<size_t>(count));
+    card::Reply<V> reply;
+    return card::card_transact(ctx, request, reply);
+}
+
+template <ExchangeVariant V>
+constexpr uint32_t grid_read_max() {
+    return (card::exchange_limits(V).reply_bytes - card::kReplyDataOffset) / 8;
+}
+
+template <ExchangeVariant V>
+uint16_t get_grid_block(CardContext* ctx, uint16_t id, uint16_t key, uint32_t count, uint32_t first, uint32_t last,
+                        double* values) {
+    if (count > grid_read_max<V>() || (count != 0 && values == nullptr)) return kCardBadArgument;
+    card::Request<V> request(id, 16);
+    request.u16(6, key).u32(8, first).u32(12, last);
+    card::Reply<V> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    if (!r.has(card::kReplyDataOffset, 8 * static_cast<size_t>(count))) return kCardBadReplyLength;
+    r.copy(card::kReplyDataOffset, values, 8 * static_cast<size_t>(count));
+    return status;
+}
+
+}  // namespace
+
+uint16_t Comp_Set2dTableBlock(CardContext* ctx, uint16_t axis, uint32_t count, uint32_t first, uint32_t last,
+                              const double* values) {
+    return set_grid_block<ExchangeVariant::kStandard>(ctx, kCmdGrid2dBlockSet, 16 + 8 * kGrid2dBlock, kGrid2dBlock,
+                                                      axis, count, first, last, values);
+}
+
+uint16_t Comp_Set2dTableBlockEx(CardContext* ctx, uint16_t table_index, uint32_t count, uint32_t first, uint32_t last,
+                                const double* values) {
+    return set_grid_block<ExchangeVariant::k4k>(ctx, kCmdGrid2dBlockSetEx, 16 + 8 * kGrid2dBlockEx, kGrid2dBlockEx,
+                                                table_index, count, first, last, values);
+}
+
+uint16_t Comp_Get2dTableBlock(CardContext* ctx, uint16_t axis, uint32_t count, uint32_t first, uint32_t last,
+                              double* values) {
+    return get_grid_block<ExchangeVariant::kStandard>(ctx, kCmdGrid2dBlockGet, axis, count, first, last, values);
+}
+
+uint16_t Comp_Get2dTableBlockEx(CardContext* ctx, uint16_t table_index, uint32_t count, uint32_t first, uint32_t last,
+                                double* values) {
+    return get_grid_block<ExchangeVariant::k4k>(ctx, kCmdGrid2dBlockGetEx, table_index, count, first, last, values);
+}
+
+uint32_t Comp_Get2dTableBlockMax() { return grid_read_max<ExchangeVariant::kStandard>(); }
+uint32_t Comp_Get2dTableBlockExMax() { return grid_read_max<ExchangeVariant::k4k>(); }
+
+}  // namespace mh::cardcmd

@@ -1,0 +1,203 @@
+// Compensation tables of the card: the one-dimensional leadscrew tables of an axis (positive and
+// negative travel) in their four request forms and three read forms, the 2-D compensation grids
+// (by axis, or by table index in the extended family) with their angles and enables, the pulse/encoder count-error check and the distance to a path's start.
+// Each takes the card first and returns the exchange status.
+#pragma once
+
+#include <cstdint>
+
+#include "card_access/card_context.h"
+#include "card_commands/layout.h"
+
+namespace mh::cardcmd {
+
+inline constexpr uint16_t kCmdLeadscrewPositive = 194;
+inline constexpr uint16_t kCmdLeadscrewNegative = 195;
+inline constexpr uint16_t kCmdCountErrorCheck = 258;
+inline constexpr uint16_t kCmdCountErrorCheckUnit = 259;
+inline constexpr uint16_t kCmdCountErrorActionSet = 263;
+inline constexpr uint16_t kCmdCountErrorActionGet = 264;
+inline constexpr uint16_t kCmdLeadscrewReadPositive = 455;
+inline constexpr uint16_t kCmdLeadscrewReadNegative = 456;
+inline constexpr uint16_t kCmdLeadscrewUnitPositive = 457;
+inline constexpr uint16_t kCmdLeadscrewUnitNegative = 458;
+inline constexpr uint16_t kCmdLeadscrewUnitReadPositive = 459;
+inline constexpr uint16_t kCmdLeadscrewUnitReadNegative = 460;
+inline constexpr uint16_t kCmdDistanceToStart = 558;
+inline constexpr uint16_t kCmdLeadscrewDatasheetEnableSet = 632;
+inline constexpr uint16_t kCmdLeadscrewDatasheetEnableGet = 633;
+inline constexpr uint16_t kCmdLeadscrewDatasheetPositive = 636;
+inline constexpr uint16_t kCmdLeadscrewDatasheetNegative = 637;
+inline constexpr uint16_t kCmdGrid2dConfigSet = 890;
+inline constexpr uint16_t kCmdGrid2dBlockSet = 891;
+inline constexpr uint16_t kCmdGrid2dConfigGet = 892;
+inline constexpr uint16_t kCmdGrid2dBlockGet = 893;
+inline constexpr uint16_t kCmdGrid2dAngleSet = 894;
+inline constexpr uint16_t kCmdGrid2dAngleGet = 895;
+inline constexpr uint16_t kCmdGrid2dEnableSet = 896;
+inline constexpr uint16_t kCmdLeadscrewBlockWritePositive = 917;
+inline constexpr uint16_t kCmdLeadscrewBlockWriteNegative = 918;
+inline constexpr uint16_t kCmdLeadscrewBlockReadPositive = 919;
+inline constexpr uint16_t kCmdLeadscrewBlockReadNegative = 920;
+inline constexpr uint16_t kCmdGrid2dConfigSetEx = 932;
+inline constexpr uint16_t kCmdGrid2dBlockSetEx = 933;
+inline constexpr uint16_t kCmdGrid2dConfigGetEx = 934;
+inline constexpr uint16_t kCmdGrid2dBlockGetEx = 935;
+inline constexpr uint16_t kCmdGrid2dAngleSetEx = 936;
+inline constexpr uint16_t kCmdGrid2dAngleGetEx = 937;
+inline constexpr uint16_t kCmdGrid2dEnableSetEx = 938;
+inline constexpr uint16_t kCmdGrid2dEnableGetEx = 939;
+
+// ---- one-dimensional leadscrew tables ----
+// Most values one single request carries, by form (the request must fit 1252 bytes).
+inline constexpr uint32_t kLeadscrewLegacyMax = 256;
+inline constexpr uint32_t kLeadscrewWideMax = 152;
+inline constexpr uint32_t kLeadscrewUnitMax = 306;
+// Most values a read reply carries, by form.
+inline constexpr uint32_t kLeadscrewReadMax = 307;
+inline constexpr uint32_t kLeadscrewUnitReadMax = 305;
+// Values per block of the block commands.
+inline constexpr uint32_t kLeadscrewBlock = 128;
+
+// (id 194 or 195, axis, n, startpos, lenpos, values i32[n]) as given; n above 256 gives 2, since
+// +14 announces n and the card would take n values.
+uint16_t Comp_SetLeadscrewConfigLegacy(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n,
+                                       int32_t startpos, int32_t lenpos, const int32_t* values);
+// (id 194 or 195, ...) with startpos, lenpos and values as i64 thousandths; n above 152 gives 2.
+uint16_t Comp_SetLeadscrewConfig(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n, int32_t startpos,
+                                 int32_t lenpos, const int32_t* values);
+// (id 457 or 458, ...) values narrowed to f32; n above 306 or a non-finite value gives 2.
+uint16_t Comp_SetLeadscrewConfigUnit(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n,
+                                     double startpos, double lenpos, const double* values);
+// 917 / 918: the table in blocks of 128 f32 values; the first failing block ends the transfer.
+uint16_t Comp_WriteLeadscrewTablePositive(card::CardContext* ctx, uint16_t axis, uint16_t n, double startpos,
+                                          double lenpos, const double* values);
+uint16_t Comp_WriteLeadscrewTableNegative(card::CardContext* ctx, uint16_t axis, uint16_t n, double startpos,
+                                          double lenpos, const double* values);
+// (id 455 or 456, axis, &n, &startpos, &lenpos, values): *n is the card's count; min(n, what the
+// reply carries, 307) values are copied.
+uint16_t Comp_GetLeadscrewConfig(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n, int32_t* startpos,
+                                 int32_t* lenpos, int32_t* values);
+// (id 459 or 460, ...) f32 widened; at most 305 values.
+uint16_t Comp_GetLeadscrewConfigUnit(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t* n,
+                                     double* startpos, double* lenpos, double* values);
+// 919 / 920: blocks 0, 1, ... until the block holding value n-1 (block 0 alone for n 0). A block
+// claiming more than 128 values, more than n leaves or its reply carries, a total other than block
+// 0's or a block index other than the one asked gives 18; nothing is written past n.
+uint16_t Comp_ReadLeadscrewTablePositive(card::CardContext* ctx, uint16_t axis, uint16_t* n, double* startpos,
+                                         double* lenpos, double* values);
+uint16_t Comp_ReadLeadscrewTableNegative(card::CardContext* ctx, uint16_t axis, uint16_t* n, double* startpos,
+                                         double* lenpos, double* values);
+
+// ---- the card's table store (datasheet) ----
+// A block as 32-bit words: axis, n, block index, c, startpos, lenpos, then c values.
+inline constexpr uint32_t kDatasheetHeadWords = 6;
+inline constexpr uint32_t kDatasheetWriteBlock = 300;
+inline constexpr uint32_t kDatasheetReadBlock = 100;
+// 636 / 637: one block of c values (at most 300, else 2), words from request +8.
+uint16_t Comp_WriteLeadscrewDatasheetBlock(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t n,
+                                           uint16_t block, uint32_t c, int32_t startpos, int32_t lenpos,
+                                           const int32_t* values);
+// 455 / 456 with (axis, block) as two words: the reply's words from +16 into `words` (at most
+// 106); `carried` gets the number of whole words the reply holds.
+uint16_t Comp_ReadLeadscrewDatasheetBlock(card::CardContext* ctx, uint16_t id, uint16_t axis, uint16_t block,
+                                          int32_t* words, uint32_t* carried);
+
+// ---- 2-D compensation grids ----
+// The grid description: two reference values, the two point counts, the first and second pairs.
+struct Grid2dConfig {
+    uint16_t ref_axis[2];
+    uint16_t count[2];
+    double first[2];
+    double second[2];
+};
+struct Grid2dAngle {
+    uint16_t ref_axis[2];
+    double angle;
+    double first[2];
+    double second[2];
+};
+// Values per table block: plain set 128, `_ex` 490 (over the 4 KB exchange).
+inline constexpr uint32_t kGrid2dBlock = 128;
+inline constexpr uint32_t kGrid2dBlockEx = 490;
+
+MH_CARD_LAYOUT(Comp_Set2dConfig, kCmdGrid2dConfigSet, 48, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+               in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4), in(16, Wire::kF64, 5),
+               in(24, Wire::kF64, 6), in(32, Wire::kF64, 7), in(40, Wire::kF64, 8));
+MH_CARD_LAYOUT(Comp_Get2dConfig, kCmdGrid2dConfigGet, 8, kStandard, in(6, Wire::kU16, 0), out(12, Wire::kU16, 0),
+               out(14, Wire::kU16, 1), out(16, Wire::kU16, 2), out(18, Wire::kU16, 3), out(20, Wire::kF64, 4),
+               out(28, Wire::kF64, 5), out(36, Wire::kF64, 6), out(44, Wire::kF64, 7));
+MH_CARD_LAYOUT(Comp_Set2dAngle, kCmdGrid2dAngleSet, 52, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+               in(10, Wire::kU16, 2), in(12, Wire::kF64, 3), in(20, Wire::kF64, 4), in(28, Wire::kF64, 5),
+               in(36, Wire::kF64, 6), in(44, Wire::kF64, 7));
+MH_CARD_LAYOUT(Comp_Get2dAngle, kCmdGrid2dAngleGet, 8, kStandard, in(6, Wire::kU16, 0), out(12, Wire::kU16, 0),
+               out(14, Wire::kU16, 1), out(16, Wire::kF64, 2), out(24, Wire::kF64, 3), out(32, Wire::kF64, 4),
+               out(40, Wire::kF64, 5), out(48, Wire::kF64, 6));
+MH_CARD_LAYOUT(Comp_Set2dConfigEx, kCmdGrid2dConfigSetEx, 52, kStandard, in(6, Wire::kU16, 0),
+               in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(14, Wire::kU16, 4),
+               in(16, Wire::kU16, 5), in(20, Wire::kF64, 6), in(28, Wire::kF64, 7), in(36, Wire::kF64, 8),
+               in(44, Wire::kF64, 9));
+MH_CARD_LAYOUT(Comp_Get2dConfigEx, kCmdGrid2dConfigGetEx, 8, kStandard, in(6, Wire::kU16, 0),
+               out(12, Wire::kU16, 0), out(14, Wire::kU16, 1), out(16, Wire::kU16, 2), out(18, Wire::kU16, 3),
+               out(20, Wire::kU16, 4), out(24, Wire::kF64, 5), out(32, Wire::kF64, 6), out(40, Wire::kF64, 7),
+               out(48, Wire::kF64, 8));
+MH_CARD_LAYOUT(Comp_Set2dAngleEx, kCmdGrid2dAngleSetEx, 56, kStandard, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+               in(10, Wire::kU16, 2), in(12, Wire::kU16, 3), in(16, Wire::kF64, 4), in(24, Wire::kF64, 5),
+               in(32, Wire::kF64, 6), in(40, Wire::kF64, 7), in(48, Wire::kF64, 8));
+MH_CARD_LAYOUT(Comp_Get2dAngleEx, kCmdGrid2dAngleGetEx, 8, kStandard, in(6, Wire::kU16, 0),
+               out(12, Wire::kU16, 0), out(14, Wire::kU16, 1), out(16, Wire::kU16, 2), out(20, Wire::kF64, 3),
+               out(28, Wire::kF64, 4), out(36, Wire::kF64, 5), out(44, Wire::kF64, 6), out(52, Wire::kF64, 7));
+
+// 890 / 932 (table_index, axis, ...) and their reads 892 / 934 (the `_ex` read gives the axis).
+uint16_t Comp_Set2dConfig(card::CardContext* ctx, uint16_t axis, const Grid2dConfig& g);
+uint16_t Comp_Get2dConfig(card::CardContext* ctx, uint16_t axis, Grid2dConfig* g);
+uint16_t Comp_Set2dConfigEx(card::CardContext* ctx, uint16_t table_index, uint16_t axis, const Grid2dConfig& g);
+uint16_t Comp_Get2dConfigEx(card::CardContext* ctx, uint16_t table_index, uint16_t* axis, Grid2dConfig* g);
+// 894 / 936 and their reads 895 / 937.
+uint16_t Comp_Set2dAngle(card::CardContext* ctx, uint16_t axis, const Grid2dAngle& a);
+uint16_t Comp_Get2dAngle(card::CardContext* ctx, uint16_t axis, Grid2dAngle* a);
+uint16_t Comp_Set2dAngleEx(card::CardContext* ctx, uint16_t table_index, uint16_t comp_axis, const Grid2dAngle& a);
+uint16_t Comp_Get2dAngleEx(card::CardContext* ctx, uint16_t table_index, uint16_t* comp_axis, Grid2dAngle* a);
+// 891 / 933: (key, count, first index, last index, values[count]) copied bit for bit; a count
+// above the block (128 / 490) gives 2.
+uint16_t Comp_Set2dTableBlock(card::CardContext* ctx, uint16_t axis, uint32_t count, uint32_t first, uint32_t last,
+                              const double* values);
+uint16_t Comp_Set2dTableBlockEx(card::CardContext* ctx, uint16_t table_index, uint32_t count, uint32_t first,
+                                uint32_t last, const double* values);
+// 893 / 935: `count` values from reply +12; a count above what the exchange's reply holds gives
+// 2, a reply shorter than the values asked gives 18 and writes nothing.
+uint16_t Comp_Get2dTableBlock(card::CardContext* ctx, uint16_t axis, uint32_t count, uint32_t first, uint32_t last,
+                              double* values);
+uint16_t Comp_Get2dTableBlockEx(card::CardContext* ctx, uint16_t table_index, uint32_t count, uint32_t first,
+                                 uint32_t last, double* values);
+// Most values a read block holds in one reply (plain, `_ex`).
+uint32_t Comp_Get2dTableBlockMax();
+uint32_t Comp_Get2dTableBlockExMax();
+
+// (axis, mode, enable); the `_ex` form keys by whatever the caller passes (axis or table index).
+MH_CARD_SETTER(Comp_SetLeadscrew2dEnable, kCmdGrid2dEnableSet, 12, kStandard, (uint16_t, uint16_t, uint16_t),
+               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2));
+MH_CARD_SETTER(Comp_Set2dEnableEx, kCmdGrid2dEnableSetEx, 12, kStandard, (uint16_t, uint16_t, uint16_t),
+               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2));
+MH_CARD_QUERY(Comp_Get2dEnableEx, kCmdGrid2dEnableGetEx, 8, kStandard, (uint16_t), (uint16_t*, uint16_t*),
+              in(6, Wire::kU16, 0), out(12, Wire::kU16, 0), out(14, Wire::kU16, 1));
+
+// ---- count error and distance ----
+// (axis) -> result, two values.
+MH_CARD_QUERY(Axis_CheckPulseEncoderCountError, kCmdCountErrorCheck, 24, kStandard, (uint16_t),
+              (uint16_t*, int32_t*, int32_t*), in(12, Wire::kU16, 0), out(14, Wire::kU16, 0),
+              out(16, Wire::kI32, 1), out(20, Wire::kI32, 2));
+MH_CARD_QUERY(Axis_CheckPulseEncoderCountErrorUnit, kCmdCountErrorCheckUnit, 32, kStandard, (uint16_t),
+              (uint16_t*, double*, double*), in(12, Wire::kU16, 0), out(14, Wire::kU16, 0),
+              out(16, Wire::kF64, 1), out(24, Wire::kF64, 2));
+MH_CARD_SETTER(Axis_SetCountErrorActionConfig, kCmdCountErrorActionSet, 8, kStandard, (uint8_t, uint8_t),
+               in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
+// The read declares 16 bytes and sends nothing after the header.
+MH_CARD_QUERY(Axis_GetCountErrorActionConfig, kCmdCountErrorActionGet, 16, kStandard, (), (uint8_t*, uint8_t*),
+              out(12, Wire::kU8, 0), out(13, Wire::kU8, 1));
+// (crd as the card numbers it, the caller's last argument) -> two distances from thousandths.
+MH_CARD_QUERY(Motion_GetDistanceToStart, kCmdDistanceToStart, 28, kStandard, (uint8_t, int32_t),
+              (double*, double*), in(12, Wire::kU8, 0), in(16, Wire::kI32, 1), out(20, Wire::kI32, 0, Conv::kDiv1000),
+              out(24, Wire::kI32, 1, Conv::kDiv1000));
+
+}  // namespace mh::cardcmd

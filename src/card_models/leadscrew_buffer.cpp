@@ -1,0 +1,109 @@
+// The card's leadscrew table store (datasheet): whether it is on for an axis and how many points a
+// table may have, and both tables written in blocks of 300 values and read back in blocks of 100.
+// The values travel as the caller's pulses. The caller holds the card mutex around a transfer, so
+// that no other process interleaves requests between blocks.
+#include <algorithm>
+
+#include "card_access/card_senders.h"
+#include "card_access/card_status.h"
+#include "card_commands/leadscrew_comp.h"
+#include "card_models/axis_common.h"
+#include "motionhost/card_models.h"
+
+namespace mh::models {
+namespace {
+
+using card::CardContext;
+namespace cmd = cardcmd;
+
+uint16_t write_table(CardContext* c, uint16_t id, uint16_t axis, uint16_t n, int32_t startpos, int32_t lenpos,
+                     const int32_t* values) {
+    // Full blocks while more than one block remains, then the rest (an empty block for n 0).
+    uint32_t sent = 0;
+    for (uint16_t block = 0;; ++block) {
+        const uint32_t count = std::min<uint32_t>(n - sent, cmd::kDatasheetWriteBlock);
+        const uint16_t status = cmd::Comp_WriteLeadscrewDatasheetBlock(c, id, axis, n, block, count, startpos,
+                                                                       lenpos, values + sent);
+        sent += count;
+        if (status != card::kCardOk || sent >= n) return status;
+    }
+}
+
+// Reads one table: block 0 gives the total, startpos and lenpos; blocks follow until the total is
+// counted or a block is empty. A block that claims more values than its slots, its reply or the
+// total leaves, states another total, or answers another block index gives 18.
+uint16_t read_table(CardContext* c, uint16_t id, uint16_t axis, uint16_t* total_out, int32_t* startpos,
+                    int32_t* lenpos, int32_t* values) {
+    int32_t words[cmd::kDatasheetHeadWords + cmd::kDatasheetReadBlock] = {};
+    uint32_t total = 0;
+    uint32_t counted = 0;
+    for (uint16_t block = 0;; ++block) {
+        uint32_t carried = 0;
+        const uint16_t status = cmd::Comp_ReadLeadscrewDatasheetBlock(c, id, axis, block, words, &carried);
+        if (status != card::kCardOk) return status;
+        if (carried < cmd::kDatasheetHeadWords) return card::kCardBadReplyLength;
+        const uint32_t stated = static_cast<uint16_t>(words[1]);
+        if (block == 0) {
+            total = stated;
+            if (total_out != nullptr) *total_out = static_cast<uint16_t>(total);
+            if (startpos != nullptr) *startpos = words[4];
+            if (lenpos != nullptr) *lenpos = words[5];
+        } else if (stated != total) {
+            return card::kCardBadReplyLength;
+        }
+        const uint32_t first = static_cast<uint32_t>(block) * cmd::kDatasheetReadBlock;
+        const int64_t count = words[3];
+        if (words[2] != block || count < 0 ||
+            count > cmd::kDatasheetReadBlock || count > carried - cmd::kDatasheetHeadWords || count > total - first)
+            return card::kCardBadReplyLength;
+        if (count != 0 && values == nullptr) return card::kCardBadArgument;
+        std::copy(words + cmd::kDatasheetHeadWords, words + cmd::kDatasheetHeadWords + count, values + first);
+        counted = first + static_cast<uint32_t>(count);
+        if (count == 0 || counted >= total || first + cmd::kDatasheetReadBlock >= total) return card::kCardOk;
+    }
+}
+
+}  // namespace
+
+MH_API uint16_t q7216_get_leadscrew_comp_datasheet_enable(uint16_t card_no, uint16_t axis, int16_t* enable,
+                                                          int32_t* capacity) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (enable != nullptr) *enable = 0;
+    if (capacity != nullptr) *capacity = 0;
+    int32_t values[2] = {};
+    uint32_t count = 0;
+    const uint16_t status =
+        card::card_query_id_u16_i32_i32s(c, cmd::kCmdLeadscrewDatasheetEnableGet, axis, values, 2, &count);
+    if (status != card::kCardOk) return status;
+    if (enable != nullptr) *enable = static_cast<int16_t>(values[0]);
+    if (capacity != nullptr) *capacity = values[1];
+    return status;
+}
+
+MH_API uint16_t q7216_set_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis, uint16_t n, int32_t startpos,
+                                                       int32_t lenpos, const int32_t* positive,
+                                                       const int32_t* negative) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (n != 0 && (positive == nullptr || negative == nullptr)) return kStatusBadArgument;
+    const uint16_t status = write_table(c, cmd::kCmdLeadscrewDatasheetPositive, axis, n, startpos, lenpos, positive);
+    if (status != card::kCardOk) return status;
+    return write_table(c, cmd::kCmdLeadscrewDatasheetNegative, axis, n, startpos, lenpos, negative);
+}
+
+MH_API uint16_t q7216_get_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis, uint16_t* n,
+                                                       int32_t* startpos, int32_t* lenpos, int32_t* positive,
+                                                       int32_t* negative) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (n != nullptr) *n = 0;
+    if (startpos != nullptr) *startpos = 0;
+    if (lenpos != nullptr) *lenpos = 0;
+    const uint16_t status =
+        read_table(c, cmd::kCmdLeadscrewReadPositive, axis, n, startpos, lenpos, positive);
+    if (status != card::kCardOk) return status;
+    return read_table(c, cmd::kCmdLeadscrewReadNegative, axis, nullptr, nullptr, nullptr, negative);
+}
+
+}  // namespace mh::models

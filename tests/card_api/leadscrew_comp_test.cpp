@@ -1,0 +1,226 @@
+// The leadscrew compensation exports against a simulated card that keeps the tables and grids:
+// table mode and store mode of the pulse tables, the unit tables with and without the block
+// commands, the second table's +10000, the card mutex, the 2-D grids in their blocks and read back
+// equal, the enable copy and the log lines.
+#include <atomic>
+#include <numeric>
+#include <thread>
+
+#include "card/compensation_model.h"
+#include "card_access/card_lock.h"
+#include "front_fixture.h"
+#include "motionhost/kar.h"
+
+namespace mh::test {
+namespace {
+
+class LeadscrewComp : public FrontCardTest {
+protected:
+    void SetUp() override {
+        FrontCardTest::SetUp();
+        sim::SimPciCardConfig config;
+        config.window_size = 0x4000;  // the 4 KB exchange of the extended grids
+        plug(config);
+        comp_ = std::make_unique<sim::CompensationModel>();
+        comp_->attach(firmware());
+    }
+    std::vector<uint16_t> ids_of(std::initializer_list<uint16_t> wanted) {
+        std::vector<uint16_t> out;
+        for (uint16_t id : command_ids())
+            if (std::find(wanted.begin(), wanted.end(), id) != wanted.end()) out.push_back(id);
+        return out;
+    }
+    // (first, last) index of every grid block sent or asked for with `id`.
+    std::vector<std::pair<uint32_t, uint32_t>> ranges(uint16_t id) {
+        std::vector<std::pair<uint32_t, uint32_t>> out;
+        for (const auto& r : requests())
+            if (r.command == id) out.emplace_back(field<uint32_t>(r.bytes, 8), field<uint32_t>(r.bytes, 12));
+        return out;
+    }
+    std::unique_ptr<sim::CompensationModel> comp_;
+};
+
+TEST_F(LeadscrewComp, PulseTablesInTableMode) {
+    const int32_t pos[3] = {1, 2, 3}, neg[3] = {-1, -2, -3};
+    // No store (24): two single requests, legacy form on an older card.
+    ASSERT_EQ(kar_set_leadscrew_comp_config(0, 2, 3, 100, 200, pos, neg), 0);
+    EXPECT_EQ(ids_of({633, 194, 195}), (std::vector<uint16_t>{633, 194, 195}));
+    EXPECT_EQ(last_request().bytes.size(), 36u);
+    EXPECT_EQ(comp_->table(2, true).values, (std::vector<double>{-1, -2, -3}));
+
+    // The store switched off and a newer card: the wide form.
+    make_newer();
+    comp_->set_datasheet(true, 0, 1000);
+    firmware().clear_requests();
+    ASSERT_EQ(kar_set_leadscrew_comp_config(0, 2, 3, 100, 200, pos, neg), 0);
+    EXPECT_EQ(last_request().bytes.size(), 56u);
+    EXPECT_EQ(comp_->table(2, false).startpos, 100);
+
+    // The negative table failing with 3 gives 10003.
+    firmware().script_once(195, sim::CardAnswer{3, {}});
+    EXPECT_EQ(kar_set_leadscrew_comp_config(0, 2, 3, 100, 200, pos, neg), 10003);
+}
+
+TEST_F(LeadscrewComp, ZeroPointsLeaveTheMutexFree) {
+    const int32_t pos[1] = {1};
+    mh::test::set_output_enable(OutputEnable::kOne);
+    output_.clear();
+    EXPECT_EQ(kar_set_leadscrew_comp_config(0, 1, 0, 5, 6, pos, pos), 2);
+    const auto lines = output_.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "kar_set_leadscrew_comp_config CardNo=0,axis=1,n=0,startpos=5,lenpos=6,return=2\n");
+    // Another thread gets the mutex at once.
+    std::atomic<uint16_t> other{99};
+    std::thread t([&] { other = kar_set_leadscrew_comp_config(0, 1, 1, 5, 6, pos, pos); });
+    t.join();
+    EXPECT_EQ(other.load(), 0);
+}
+
+TEST_F(LeadscrewComp, PulseTablesInStoreMode) {
+    std::vector<int32_t> pos(301), neg(301);
+    std::iota(pos.begin(), pos.end(), 0);
+    std::iota(neg.begin(), neg.end(), 1000);
+    comp_->set_datasheet(true, 1, 300);
+    EXPECT_EQ(kar_set_leadscrew_comp_config(0, 1, 301, 0, 0, pos.data(), neg.data()), 2);
+    EXPECT_TRUE(ids_of({636, 637}).empty());
+    ASSERT_EQ(kar_set_leadscrew_comp_config(0, 1, 300, 7, 8, pos.data(), neg.data()), 0);
+    EXPECT_EQ(ids_of({636, 637}), (std::vector<uint16_t>{636, 637}));
+
+    // An 0x9D14 card reads them back from the store.
+    std::vector<int32_t> p(300, -1), q(300, -1);
+    uint16_t n = 0;
+    int32_t start = 0, len = 0;
+    ASSERT_EQ(kar_get_leadscrew_comp_config(0, 1, &n, &start, &len, p.data(), q.data()), 0);
+    EXPECT_EQ(n, 300);
+    EXPECT_EQ(start, 7);
+    EXPECT_EQ(p, std::vector<int32_t>(pos.begin(), pos.begin() + 300));
+    EXPECT_EQ(q, std::vector<int32_t>(neg.begin(), neg.begin() + 300));
+    EXPECT_EQ(kar_get_leadscrew_comp_config(0, 8, &n, &start, &len, p.data(), q.data()), 2);
+}
+
+TEST_F(LeadscrewComp, UnitTablesLoadAndReadBackEqual) {
+    std::vector<double> pos(300), neg(300);
+    for (size_t i = 0; i < 300; ++i) {
+        pos[i] = static_cast<double>(i) * 0.5;
+        neg[i] = -static_cast<double>(i) * 0.25;
+    }
+    ASSERT_EQ(kar_set_leadscrew_comp_config_unit(0, 3, 300, 1.5, 2.5, pos.data(), neg.data()), 0);
+    EXPECT_EQ(ids_of({917, 918}), (std::vector<uint16_t>{917, 917, 917, 918, 918, 918}));
+    std::vector<double> p(300), q(300);
+    uint16_t n = 0;
+    double start = 0, len = 0;
+    ASSERT_EQ(kar_get_leadscrew_comp_config_unit(0, 3, &n, &start, &len, p.data(), q.data()), 0);
+    EXPECT_EQ(n, 300);
+    EXPECT_EQ(start, 1.5);
+    EXPECT_EQ(len, 2.5);
+    EXPECT_EQ(p, pos);
+    EXPECT_EQ(q, neg);
+
+    EXPECT_EQ(kar_set_leadscrew_comp_config_unit(0, 3, 0, 1.5, 2.5, pos.data(), neg.data()), 2);
+    EXPECT_EQ(kar_set_leadscrew_comp_config_unit(0, 8, 3, 1.5, 2.5, pos.data(), neg.data()), 2);
+    firmware().script_once(918, sim::CardAnswer{3, {}});
+    EXPECT_EQ(kar_set_leadscrew_comp_config_unit(0, 3, 3, 1.5, 2.5, pos.data(), neg.data()), 10003);
+}
+
+TEST_F(LeadscrewComp, UnitTablesWithoutBlockCommands) {
+    comp_->set_block_commands(false);
+    const double pos[2] = {0.5, 1.5}, neg[2] = {-0.5, -1.5};
+    ASSERT_EQ(kar_set_leadscrew_comp_config_unit(0, 1, 2, 0, 10, pos, neg), 0);
+    EXPECT_EQ(ids_of({917, 457, 458, 918}), (std::vector<uint16_t>{917, 457, 458}));
+    double p[2] = {}, q[2] = {};
+    uint16_t n = 0;
+    double start = 0, len = 0;
+    ASSERT_EQ(kar_get_leadscrew_comp_config_unit(0, 1, &n, &start, &len, p, q), 0);
+    EXPECT_EQ(ids_of({919, 459, 460, 920}), (std::vector<uint16_t>{919, 459, 460}));
+    EXPECT_EQ(q[1], -1.5);
+    firmware().script_once(458, sim::CardAnswer{3, {}});
+    EXPECT_EQ(kar_set_leadscrew_comp_config_unit(0, 1, 2, 0, 10, pos, neg), 10003);
+}
+
+TEST_F(LeadscrewComp, GridsInBlocksAndBack) {
+    const uint16_t two[2] = {1, 2}, counts[2] = {10, 30};
+    const double starts[2] = {0.5, 1.5}, lens[2] = {100, 200};
+    std::vector<double> grid(300);
+    for (size_t i = 0; i < grid.size(); ++i) grid[i] = static_cast<double>(i) / 8;
+    ASSERT_EQ(kar_set_leadscrew_comp_2D_config_unit(0, 4, two, starts, lens, counts, grid.data()), 0);
+    const std::vector<std::pair<uint32_t, uint32_t>> sent = {{0, 127}, {128, 255}, {256, 299}};
+    EXPECT_EQ(ranges(891), sent);
+
+    uint16_t t2[2] = {}, c2[2] = {};
+    double s2[2] = {}, l2[2] = {};
+    std::vector<double> back(300, -1);
+    ASSERT_EQ(kar_get_leadscrew_comp_2D_config_unit(0, 4, t2, s2, l2, c2, back.data()), 0);
+    EXPECT_EQ(ranges(893).size(), 6u);
+    EXPECT_EQ(ranges(893)[5], (std::pair<uint32_t, uint32_t>{250, 299}));
+    EXPECT_EQ(back, grid);
+    EXPECT_EQ(c2[1], 30);
+    EXPECT_EQ(s2[1], 1.5);
+    EXPECT_EQ(l2[0], 100);
+
+    // A short block reply ends the read with 18.
+    sim::CompensationFaults short_grid;
+    short_grid.short_grid = true;
+    comp_->set_faults(short_grid);
+    EXPECT_EQ(kar_get_leadscrew_comp_2D_config_unit(0, 4, t2, s2, l2, c2, back.data()), 18);
+}
+
+TEST_F(LeadscrewComp, ExtendedGridsOverTheLargeExchange) {
+    const uint16_t two[2] = {1, 2}, counts[2] = {20, 50};
+    const double starts[2] = {0, 0}, lens[2] = {1, 1};
+    std::vector<double> grid(1000);
+    for (size_t i = 0; i < grid.size(); ++i) grid[i] = static_cast<double>(i) - 500.25;
+    ASSERT_EQ(kar_set_leadscrew_comp_2D_config_unit_ex(0, 6, 3, two, starts, lens, counts, grid.data()), 0);
+    const std::vector<std::pair<uint32_t, uint32_t>> sent = {{0, 489}, {490, 979}, {980, 999}};
+    EXPECT_EQ(ranges(933), sent);
+    uint16_t axis = 0, t2[2] = {}, c2[2] = {};
+    double s2[2] = {}, l2[2] = {};
+    std::vector<double> back(1000);
+    ASSERT_EQ(kar_get_leadscrew_comp_2D_config_unit_ex(0, 6, &axis, t2, s2, l2, c2, back.data()), 0);
+    EXPECT_EQ(axis, 3);
+    EXPECT_EQ(back, grid);
+
+    // No values: one empty block with last index 0xFFFFFFFF.
+    const uint16_t none[2] = {0, 7};
+    firmware().clear_requests();
+    ASSERT_EQ(kar_set_leadscrew_comp_2D_config_unit_ex(0, 6, 3, two, starts, lens, none, nullptr), 0);
+    EXPECT_EQ(ranges(933), (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0xFFFFFFFFu}}));
+    EXPECT_EQ(kar_set_leadscrew_comp_2D_config_unit_ex(16, 6, 3, two, starts, lens, none, nullptr), 9);
+}
+
+TEST_F(LeadscrewComp, EnableCopyAndLogLines) {
+    mh::test::set_output_enable(OutputEnable::kOne);
+    output_.clear();
+    ASSERT_EQ(kar_set_leadscrew_comp_2D_enable(0, 3, 1, 1), 0);
+    EXPECT_EQ(ctx().m_wLeadscrew2DEnable[3], 1);
+    firmware().script_once(896, sim::CardAnswer{3, {}});
+    EXPECT_EQ(kar_set_leadscrew_comp_2D_enable(0, 3, 1, 0), 3);
+    EXPECT_EQ(ctx().m_wLeadscrew2DEnable[3], 1);
+    // Axes past the host copy still reach the card.
+    EXPECT_EQ(kar_set_leadscrew_comp_2D_enable(0, 200, 1, 1), 0);
+    EXPECT_EQ(comp_->grid(false, 200).enable, 1);
+
+    const uint16_t two[2] = {1, 2};
+    const double a[2] = {0, 0}, b[2] = {0, 0};
+    EXPECT_EQ(kar_set_leadscrew_comp_2D_angle_unit(0, 3, two, a, b, -12.9), 0);
+    EXPECT_EQ(kar_set_leadscrew_comp_2D_angle_unit(0, 3, two, a, b, 1e12), 0);
+    uint16_t enable = 9;
+    int32_t points = 9;
+    comp_->set_datasheet(true, 1, 500);
+    EXPECT_EQ(kar_get_leadscrew_comp_datasheet_enable(0, 4, &enable, &points), 0);
+    EXPECT_EQ(points, 500);
+    const auto lines = output_.normalised();
+    const std::vector<std::string> expected = {
+        "Dll_Source\\KAR,L:#,kar_set_leadscrew_comp_2D_enable:CardNo:0,axis:3, mode:1, enable:1,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_set_leadscrew_comp_2D_enable:CardNo:0,axis:3, mode:1, enable:0,return:3\r\n",
+        "Dll_Source\\KAR,L:#,kar_set_leadscrew_comp_2D_enable:CardNo:0,axis:200, mode:1, enable:1,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_set_leadscrew_comp_2D_angle_unit:CardNo:0,axis:3, angle:-12,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_set_leadscrew_comp_2D_angle_unit:CardNo:0,axis:3, angle:2147483647,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_set_leadscrew_comp_datasheet_enable:CardNo:0,axis:4,enable:1,point_num:500,"
+        "return:0\r\n",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(field<int32_t>(last_request().bytes, 8), 4);  // the axis as a 32-bit value at 8
+}
+
+}  // namespace
+}  // namespace mh::test

@@ -1,0 +1,147 @@
+// The leadscrew table store back-ends against a simulated card that keeps the tables: the store
+// query, the writer's blocks of 300, the reader's blocks of 100 and a misbehaving card's replies.
+#include <numeric>
+#include <vector>
+
+#include "card/compensation_model.h"
+#include "card_models/axis_fixture.h"
+#include "motionhost/card_models.h"
+
+namespace mh::test {
+namespace {
+
+class LeadscrewBuffer : public AxisCardTest {
+protected:
+    void SetUp() override {
+        sim::SimPciCardConfig config;
+        config.window_size = 0x4000;  // room for a block of 300
+        plug(CardKind::kOlder, 4, config, false);
+        comp_ = std::make_unique<sim::CompensationModel>();
+        comp_->attach(firmware());
+        comp_->set_datasheet(true, 1, 1000);
+    }
+    // (command, block index, values) of every store block sent.
+    struct Block {
+        uint16_t command;
+        int32_t block, count;
+        size_t length;
+    };
+    std::vector<Block> blocks() {
+        std::vector<Block> out;
+        for (const auto& r : firmware().requests())
+            if (r.command == 636 || r.command == 637)
+                out.push_back({r.command, field_at<int32_t>(r.bytes, 16), field_at<int32_t>(r.bytes, 20), r.bytes.size()});
+        return out;
+    }
+    std::unique_ptr<sim::CompensationModel> comp_;
+};
+
+TEST_F(LeadscrewBuffer, StoreQuery) {
+    int16_t enable = -1;
+    int32_t capacity = -1;
+    ASSERT_EQ(q7216_get_leadscrew_comp_datasheet_enable(kCard, 5, &enable, &capacity), 0);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(capacity, 1000);
+    const auto r = request_of(633);
+    EXPECT_EQ(r.size(), 12u);
+    EXPECT_EQ(field_at<int32_t>(r, 8), 5);
+
+    comp_->set_datasheet(false, 0, 0);
+    enable = -1;
+    capacity = -1;
+    EXPECT_EQ(q7216_get_leadscrew_comp_datasheet_enable(kCard, 5, &enable, &capacity), 24);
+    EXPECT_EQ(enable, 0);
+    EXPECT_EQ(capacity, 0);
+    EXPECT_EQ(q7216_get_leadscrew_comp_datasheet_enable(16, 5, &enable, &capacity), 9);
+}
+
+TEST_F(LeadscrewBuffer, WriterBlocksOfThreeHundred) {
+    std::vector<int32_t> pos(301), neg(301);
+    std::iota(pos.begin(), pos.end(), 1);
+    std::iota(neg.begin(), neg.end(), -400);
+    struct Shape {
+        uint16_t n;
+        std::vector<int32_t> counts;  // per table
+    };
+    for (const Shape& s : {Shape{300, {300}}, Shape{301, {300, 1}}, Shape{0, {0}}}) {
+        SCOPED_TRACE(s.n);
+        clear_requests();
+        ASSERT_EQ(q7216_set_leadscrew_comp_config_buffer(kCard, 2, s.n, 10, 20, pos.data(), neg.data()), 0);
+        const auto b = blocks();
+        ASSERT_EQ(b.size(), 2 * s.counts.size());
+        for (size_t i = 0; i < b.size(); ++i) {
+            const size_t k = i % s.counts.size();
+            EXPECT_EQ(b[i].command, i < s.counts.size() ? 636 : 637);
+            EXPECT_EQ(b[i].block, static_cast<int32_t>(k));
+            EXPECT_EQ(b[i].count, s.counts[k]);
+            EXPECT_EQ(b[i].length, 8 + 4 * (6 + static_cast<size_t>(s.counts[k])));
+        }
+        const sim::LeadscrewTable t = comp_->table(2, true);
+        EXPECT_EQ(t.n, s.n);
+        if (s.n != 0) {
+            EXPECT_EQ(t.values.back(), neg[s.n - 1]);
+        }
+    }
+    // The first failing block ends the transfer.
+    clear_requests();
+    firmware().script_once(636, sim::CardAnswer{0, {}});
+    firmware().script_once(636, sim::CardAnswer{3, {}});
+    EXPECT_EQ(q7216_set_leadscrew_comp_config_buffer(kCard, 2, 301, 10, 20, pos.data(), neg.data()), 3);
+    EXPECT_EQ(blocks().size(), 2u);
+}
+
+TEST_F(LeadscrewBuffer, ReaderPlacesBlocksOfOneHundred) {
+    sim::LeadscrewTable pos{250, 11, 22, {}}, neg{250, 11, 22, {}};
+    for (int i = 0; i < 250; ++i) {
+        pos.values.push_back(i);
+        neg.values.push_back(-i);
+    }
+    comp_->put_table(4, false, pos);
+    comp_->put_table(4, true, neg);
+    std::vector<int32_t> p(300, 99), q(300, 99);
+    uint16_t n = 0;
+    int32_t start = 0, len = 0;
+    ASSERT_EQ(q7216_get_leadscrew_comp_config_buffer(kCard, 4, &n, &start, &len, p.data(), q.data()), 0);
+    EXPECT_EQ(n, 250);
+    EXPECT_EQ(start, 11);
+    EXPECT_EQ(len, 22);
+    for (int i : {0, 99, 100, 199, 200, 249}) {
+        EXPECT_EQ(p[i], i);
+        EXPECT_EQ(q[i], -i);
+    }
+    EXPECT_EQ(p[250], 99);
+    std::vector<std::pair<uint16_t, int32_t>> asked;
+    for (const auto& r : firmware().requests())
+        if (r.command == 455 || r.command == 456) asked.emplace_back(r.command, field_at<int32_t>(r.bytes, 12));
+    const std::vector<std::pair<uint16_t, int32_t>> expected = {{455, 0}, {455, 1}, {455, 2},
+                                                                {456, 0}, {456, 1}, {456, 2}};
+    EXPECT_EQ(asked, expected);
+}
+
+TEST_F(LeadscrewBuffer, MisbehavingBlocksEndTheRead) {
+    sim::LeadscrewTable t{150, 0, 0, std::vector<double>(150, 5)};
+    comp_->put_table(1, false, t);
+    comp_->put_table(1, true, t);
+    struct Fault {
+        const char* name;
+        sim::CompensationFaults faults;
+    };
+    const Fault faults[] = {
+        {"over its slots", {true, 0, false, false}},
+        {"a changing total", {false, 50, false, false}},
+        {"a short block", {false, 0, true, false}},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        comp_->set_faults(f.faults);
+        std::vector<int32_t> p(400, -1), q(400, -1);
+        uint16_t n = 0;
+        int32_t start = 0, len = 0;
+        EXPECT_EQ(q7216_get_leadscrew_comp_config_buffer(kCard, 1, &n, &start, &len, p.data(), q.data()), 18);
+        for (size_t i = 150; i < p.size(); ++i) ASSERT_EQ(p[i], -1) << i;
+    }
+    EXPECT_EQ(q7216_get_leadscrew_comp_config_buffer(16, 1, nullptr, nullptr, nullptr, nullptr, nullptr), 9);
+}
+
+}  // namespace
+}  // namespace mh::test
