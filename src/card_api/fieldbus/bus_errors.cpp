@@ -43,6 +43,11 @@ uint16_t errcode_by_set(uint16_t CardNo, const CardContext& c, uint16_t port, in
     return status;
 }
 
+// A parameter byte of index 0.
+uint16_t write_param_byte(CardContext& c, uint16_t id, uint16_t value) {
+    return mh::card::MSetting_SetParamU16(&c, id, 0, static_cast<uint8_t>(value));
+}
+
 // A parameter byte of index 0 read into a cleared u16.
 uint16_t read_param_byte(CardContext& c, uint16_t id, uint16_t* out) {
     if (out != nullptr) *out = 0;
@@ -107,9 +112,7 @@ MH_API uint16_t fex_fieldbus_state_get_record_info(uint16_t CardNo, uint16_t Cha
 }
 
 MH_API uint16_t fex_fieldbus_state_set_record_stop(uint16_t CardNo, uint16_t Stop) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamU16(&c, kParamRecordStop, 0, static_cast<uint8_t>(Stop));
-    });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return write_param_byte(c, kParamRecordStop, Stop); });
     KAR_LOG(status, "fex_fieldbus_state_set_record_stop:CardNo:%d,Stop:%d", CardNo, Stop);
     return status;
 }
@@ -121,9 +124,7 @@ MH_API uint16_t fex_fieldbus_state_get_record_stop(uint16_t CardNo, uint16_t* St
 }
 
 MH_API uint16_t fex_fieldbus_state_set_record_mode(uint16_t CardNo, uint16_t Mode) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamU16(&c, kParamRecordMode, 0, static_cast<uint8_t>(Mode));
-    });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return write_param_byte(c, kParamRecordMode, Mode); });
     KAR_LOG(status, "fex_fieldbus_state_set_record_mode:CardNo:%d,Mode:%d", CardNo, Mode);
     return status;
 }

@@ -242,26 +242,23 @@ MH_API void get_bar2_value(uint16_t CardNo, uint16_t offset, uint16_t length, ui
     std::memcpy(value, &word, n);
 }
 
-MH_API uint16_t kar_read_pci_mass(uint16_t CardNo, uint16_t unused, uint16_t length) {
-    (void)unused;
+// The PCI block test: the status of the block access is not reported.
+template <uint16_t (*Test)(mh::card::CardContext*, uint32_t)>
+uint16_t pci_mass(uint16_t CardNo, uint16_t length) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    mh::card::card_mass_read(c, length);
+    Test(c, length);
     return kOk;
 }
 
-MH_API uint16_t kar_write_pci_mass(uint16_t CardNo, uint16_t unused, uint16_t length) {
-    (void)unused;
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    mh::card::card_mass_write(c, length);
-    return kOk;
+MH_API uint16_t kar_read_pci_mass(uint16_t CardNo, uint16_t, uint16_t length) {
+    return pci_mass<mh::card::card_mass_read>(CardNo, length);
 }
 
-MH_API uint16_t kar_check_pci_mass(uint16_t CardNo, uint16_t unused, uint16_t length) {
-    (void)unused;
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    mh::card::card_mass_check(c, length);
-    return kOk;
+MH_API uint16_t kar_write_pci_mass(uint16_t CardNo, uint16_t, uint16_t length) {
+    return pci_mass<mh::card::card_mass_write>(CardNo, length);
+}
+
+MH_API uint16_t kar_check_pci_mass(uint16_t CardNo, uint16_t, uint16_t length) {
+    return pci_mass<mh::card::card_mass_check>(CardNo, length);
 }
