@@ -417,4 +417,82 @@ MH_API uint16_t fex_read_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint1
     int32_t RecordNum, int32_t* ReturnBytes, uint8_t* Data);
 /* ==== end of the fieldbus calls ==== */
 
+/* ==== Fieldbus errors, state records, bus log and UDP pass-through ====
+ * Calls of this section give 9 for a card number above 15. */
+/* The current error state of a channel; any missing pointer gives 2 before anything is sent. */
+MH_API uint16_t fex_get_current_fieldbus_state_info(uint16_t CardNo, uint16_t Channel, uint16_t* Axis,
+    uint16_t* ErrorType, uint16_t* SlaveAddr, int32_t* ErrorFieldbusCode);
+/* The detailed state: Count gets the entries copied (at most 102); any missing pointer gives 2.
+ * Field0 holds 102 entries.
+ * Field1 holds 102 entries.
+ * Field2 holds 102 entries.
+ * Field3 holds 102 entries. */
+MH_API uint16_t fex_get_detail_fieldbus_state_info(uint16_t CardNo, uint16_t Channel, int32_t Selector2,
+    int32_t* Value, uint32_t* Count, int16_t* Field0, int16_t* Field1, int16_t* Field2, int32_t* Field3);
+/* The state records the card keeps, ReadErrNum of them from ReadErrIndex on, read in pages of 50
+ * while the pages come back full. ReturnErrNum gets the records delivered (never more than
+ * ReadErrNum; not written when a page fails, whose status is returned); TotalErrNum the card's
+ * total. A missing array is skipped.
+ * TimeStamp holds ReadErrNum entries.
+ * ErrIndex holds ReadErrNum entries.
+ * SlaveAddr holds ReadErrNum entries.
+ * ErrType holds ReadErrNum entries.
+ * ErrCode holds ReadErrNum entries.
+ * Info_0 holds ReadErrNum entries.
+ * Info_1 holds ReadErrNum entries.
+ * Info_2 holds ReadErrNum entries.
+ * Info_3 holds ReadErrNum entries. */
+MH_API uint16_t fex_fieldbus_state_get_record_info(uint16_t CardNo, uint16_t Channel, int32_t ReadErrNum,
+    int32_t ReadErrIndex, int32_t* TotalErrNum, uint16_t* ReturnErrNum, uint64_t* TimeStamp, int32_t* ErrIndex,
+    uint16_t* SlaveAddr, int32_t* ErrType, int32_t* ErrCode, int32_t* Info_0, int32_t* Info_1, int32_t* Info_2,
+    int32_t* Info_3);
+MH_API uint16_t fex_fieldbus_state_set_record_stop(uint16_t CardNo, uint16_t Stop);
+MH_API uint16_t fex_fieldbus_state_get_record_stop(uint16_t CardNo, uint16_t* Stop);
+MH_API uint16_t fex_fieldbus_state_set_record_mode(uint16_t CardNo, uint16_t Mode);
+MH_API uint16_t fex_fieldbus_state_get_record_mode(uint16_t CardNo, uint16_t* Mode);
+MH_API uint16_t fex_set_fieldbus_error_switch(uint16_t CardNo, uint16_t Index, uint16_t Value);
+MH_API uint16_t fex_get_fieldbus_error_switch(uint16_t CardNo, uint16_t Index, int16_t* Value);
+/* The error word of a port (255: the card). Port 2 of a card that keeps it in memory is read
+ * there without a request. On the older command set the status is 0 whatever the exchange gave:
+ * a failed read shows only in the value (0xFFFF). */
+MH_API uint16_t fex_get_errcode(uint16_t CardNo, uint16_t PortNum, int16_t* Errcode);
+MH_API uint16_t fex_get_card_errcode(uint16_t CardNo, int16_t* Errcode);
+/* The error word of a bus axis, or with axis 255 one per bus axis (at most 128). The status is 0
+ * whatever the exchange gave: a failed read shows only in the value.
+ * Errcode holds 128 entries. */
+MH_API uint16_t fex_get_axis_errcode(uint16_t CardNo, uint16_t axis, int16_t* Errcode);
+/* Axis 255 clears every axis. */
+MH_API uint16_t fex_clear_axis_errcode(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t fex_clear_errcode(uint16_t CardNo, uint16_t PortNum);
+MH_API uint16_t fex_clear_card_errcode(uint16_t CardNo);
+/* Both values 0 unless the card answers; 2 when it answers more than two values. */
+MH_API uint16_t fex_get_errcode_ex(uint16_t CardNo, uint16_t Channel, int32_t* ErrType, int32_t* ErrCode);
+MH_API uint16_t fex_clear_alarm_fieldbus(uint16_t CardNo, uint16_t PortNum);
+/* The nodes whose heartbeat was lost, from the card's 256-byte block (100 when the card sends
+ * less or more); NodeNum gets 256.
+ * NodeID holds 256 entries. */
+MH_API uint16_t fex_get_LostHeartbeat_Nodes(uint16_t CardNo, uint16_t PortNum, uint16_t* NodeID, uint16_t* NodeNum);
+/* The emergency codes of the card's 256-byte block, each from four bytes, the first most
+ * significant (100 when the card sends less or more); MsgNum gets 64.
+ * NodeMsg holds 64 entries. */
+MH_API uint16_t fex_get_EmergeneyMessege_Nodes(uint16_t CardNo, uint16_t PortNum, uint32_t* NodeMsg,
+    uint16_t* MsgNum);
+MH_API uint16_t fex_SendNmtCommand(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t NmtCommand);
+MH_API uint16_t fex_start_log(uint16_t CardNo, uint16_t LogPara1, uint16_t LogPara2, uint16_t LogPara3);
+/* One 32-byte log record; a missing LogData gives 2 before anything is sent.
+ * LogData holds 4 entries. */
+MH_API uint16_t fex_get_log(uint16_t CardNo, uint16_t LogPara1, uint16_t LogPara2, uint64_t* LogData);
+MH_API uint16_t fex_config_atuo_log(uint16_t CardNo, uint16_t AutoPara1, uint16_t AutoPara2, uint16_t AutoPara3,
+    uint16_t AutoPara4, uint16_t AutoPara5, int32_t AutoPara6);
+MH_API uint16_t fex_get_log_state(uint16_t CardNo, uint16_t LogIndex, uint32_t* LogState);
+MH_API uint16_t fex_udp_connect(uint16_t CardNo, uint16_t PortNum);
+MH_API uint16_t fex_udp_close(uint16_t CardNo, uint16_t PortNum);
+/* Sends SendLenth words and takes the answer: RecvLenth gets the words received, at most 99 and
+ * never more than the card's reply carries. A SendLenth the request cannot hold gives 2.
+ * SendData holds SendLenth entries.
+ * RecvData holds 99 entries. */
+MH_API uint16_t fex_udp_send_data(uint16_t CardNo, uint16_t PortNum, uint16_t SendLenth, const uint16_t* SendData,
+    uint16_t* RecvLenth, uint16_t* RecvData);
+/* ==== end of fieldbus errors and state records ==== */
+
 #endif

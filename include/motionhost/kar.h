@@ -2602,4 +2602,94 @@ MH_API uint16_t kar_clear_camerablow_errorcode(uint16_t CardNo);
 MH_API uint16_t kar_get_camerablow_errorcode(uint16_t CardNo, uint16_t* errcode);
 /* ==== end of sorting line ==== */
 
+/* ==== Card services: user library, switches, soft reset and raw reads ====
+ * Calls of this section give 9 for a card number above 15. */
+/* The connect time-out of every TCP link opened afterwards, cards and controllers alike, in ms
+ * (0 or less: the default). Returns 0. */
+MH_API uint16_t kar_set_eth_timeout(int32_t eth_timeout);
+MH_API uint16_t kar_set_persistent_param_config(uint16_t CardNo, uint16_t axis, int32_t item);
+MH_API uint16_t kar_get_persistent_param_config(uint16_t CardNo, uint16_t axis, int32_t* item);
+/* Set to 0 first, then the card's answer. */
+MH_API uint16_t kar_get_ec_engineer_version(uint16_t CardNo, uint32_t* ec_engineer_version);
+MH_API uint16_t kar_get_firmware_boot_type(uint16_t CardNo, uint16_t* boot_type);
+/* Loads the card's user library by name; reads at most 1252 characters of pLibname (a name that
+ * does not fit one request with its terminator gives 2). */
+MH_API uint16_t kar_userlib_loadlibrary(uint16_t CardNo, const char* pLibname);
+/* A block that does not fit one request (at most 1248 bytes) gives 2. pParameter holds length
+ * bytes. */
+MH_API uint16_t kar_userlib_set_parameter(uint16_t CardNo, int32_t type, const uint8_t* pParameter, int32_t length);
+/* A length of 0 or less gives 2; 100 when the card answers more than length bytes.
+ * pParameter holds length bytes. */
+MH_API uint16_t kar_userlib_get_parameter(uint16_t CardNo, int32_t type, uint8_t* pParameter, int32_t length);
+/* An axis not on the card gives 2. */
+MH_API uint16_t kar_userlib_imd_stop(uint16_t CardNo, uint16_t axis);
+/* Position-loop gains 1 to 7 of an axis. */
+MH_API uint16_t kar_set_pid(uint16_t CardNo, uint16_t axis, double p1, double p2, double p3, double p4, double p5,
+                            double p6, double p7);
+MH_API uint16_t kar_get_pid(uint16_t CardNo, uint16_t axis, double* p1, double* p2, double* p3, double* p4,
+                            double* p5, double* p6, double* p7);
+/* The axes of a coordinate system. axes holds count entries. */
+MH_API uint16_t kar_set_crd(uint16_t CardNo, uint16_t Crd, uint16_t count, const uint16_t* axes);
+/* axes holds 9 entries. */
+MH_API uint16_t kar_get_crd(uint16_t CardNo, uint16_t Crd, uint16_t* count, uint16_t* axes);
+/* The card's function switches by mode; a failed read gives 65535. */
+MH_API uint16_t kar_set_func_enable(uint16_t CardNo, uint16_t mode, uint16_t enable);
+MH_API uint16_t kar_get_func_enable(uint16_t CardNo, uint16_t mode, uint16_t* enable);
+/* Resets the card's settings. On a bus card the call then waits until the bus reports no error
+ * and clears the axis errors that the reset leaves (it may clear them more than once); a failed
+ * reset of a bus card returns at once. */
+MH_API uint16_t kar_soft_reset(uint16_t CardNo);
+/* The encoder speed the card keeps for an axis (-1 when it cannot be read). */
+MH_API uint16_t kar_read_encoder_speed(uint16_t CardNo, uint16_t axis, double* speed);
+/* One speed, or with axis 255 one per axis of the card.
+ * vel holds 128 entries. */
+MH_API uint16_t kar_get_encoder_speed(uint16_t CardNo, uint16_t axis, double* vel);
+/* length bytes (at most 4) of register window 2 at offset; nothing for a bad card or an offset
+ * outside the window. value holds length bytes. */
+MH_API void get_bar2_value(uint16_t CardNo, uint16_t offset, uint16_t length, uint8_t* value);
+/* The PCI block test at the mailbox reply area: read, write, or write and read back length
+ * bytes (at most 3000 to read, 1264 to write or check). Return 0. */
+MH_API uint16_t kar_read_pci_mass(uint16_t CardNo, uint16_t unused, uint16_t length);
+MH_API uint16_t kar_write_pci_mass(uint16_t CardNo, uint16_t unused, uint16_t length);
+MH_API uint16_t kar_check_pci_mass(uint16_t CardNo, uint16_t unused, uint16_t length);
+/* Capability questions: 1 when the card model has the feature, else 0. */
+MH_API uint16_t kar_pwm_valid(uint16_t CardNo);
+MH_API uint16_t kar_can_io_valid(uint16_t CardNo);
+MH_API uint16_t kar_home_latch_valid(uint16_t CardNo);
+MH_API uint16_t kar_conti_liner_valid(uint16_t CardNo);
+/* Despite its name a setter: switches the extended speed of a coordinate system on (enable not
+ * 0) or off. */
+MH_API uint16_t kar_conti_extendSpeed_valid(uint16_t CardNo, uint16_t Crd, uint16_t enable);
+/* ==== end of card services: user library, switches, soft reset and raw reads ==== */
+
+/* ==== Card interrupts ====
+ * Calls of this section give 9 for a card number above 15. */
+/* The application's handler of a card's interrupt, called with the pointer given at registration. */
+typedef void (*kar_int_handler)(void* user_arg);
+/* Registers the handler of a card and arms its interrupt. The handler runs on the interrupt
+ * thread of the card, not the caller's; interrupts of one card within 1 ms of the last one passed
+ * on are dropped (each card has its own time stamp). 9 when the card is not open or a handler is
+ * already registered, 11 when the driver refuses the interrupt. */
+MH_API uint16_t kar_int_enable(uint16_t CardNo, kar_int_handler handler, void* user_arg);
+/* Removes the registration: once it returns no handler call runs or starts (called from the
+ * card's own handler it returns at once, and the handler is not called again). The last handler
+ * and data stay recorded. 9 when no handler is registered. */
+MH_API uint16_t kar_int_disable(uint16_t CardNo);
+/* The 32 interrupt-mode slots of a card (index 0..31, else 2): enable and configuration. A
+ * failed enable read gives 65535. */
+MH_API uint16_t kar_set_intmode_enable(uint16_t CardNo, uint16_t index, uint16_t enable);
+MH_API uint16_t kar_get_intmode_enable(uint16_t CardNo, uint16_t index, uint16_t* enable);
+MH_API uint16_t kar_set_intmode_config(uint16_t CardNo, uint16_t index, uint8_t mode, uint16_t value1,
+                                       uint16_t value2, uint8_t level);
+MH_API uint16_t kar_get_intmode_config(uint16_t CardNo, uint16_t index, uint16_t* mode, uint16_t* value1,
+                                       uint16_t* value2, uint16_t* level);
+/* Reads the interrupt status word, then acknowledges the interrupt; a failed read returns its
+ * status and acknowledges nothing. */
+MH_API uint16_t kar_get_int_status(uint16_t CardNo, uint32_t* status);
+/* Acknowledges the interrupt and tells the card `value`. */
+MH_API uint16_t kar_reset_int_status(uint16_t CardNo, uint16_t value);
+/* Re-arms the interrupt. Returns 0. */
+MH_API uint16_t kar_set_pci_int(uint16_t CardNo);
+/* ==== end of card interrupts ==== */
+
 #endif

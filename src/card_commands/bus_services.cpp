@@ -60,7 +60,7 @@ uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_
         request.i32(8, channel).i32(12, static_cast<int32_t>(ask)).i32(16, index);
         card::Reply<card::ExchangeVariant::k2k> reply;
         status = card::card_transact(ctx, request, reply);
-        if (status != kCardOk) break;
+        if (status != kCardOk) return status;  // the count of a failed read is left as it was
         const card::ReplyReader r = reply.reader();
         if (first && total != nullptr) *total = r.i32(12);
         first = false;
@@ -83,6 +83,22 @@ uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_
     } while (wanted > 0);
     if (returned != nullptr) *returned = static_cast<uint16_t>(stored);
     return status;
+}
+
+uint16_t Bus_UdpSendData(CardContext* ctx, uint16_t port, uint16_t send_len, const uint16_t* send_data,
+                         uint16_t* recv_len, uint16_t* recv_data) {
+    if (send_len != 0 && send_data == nullptr) return card::kCardBadArgument;
+    card::Request<> request(kCmdUdpSend, 10 + 2 * size_t{send_len});
+    request.u16(6, port).u16(8, send_len);
+    for (size_t i = 0; i < send_len; ++i) request.u16(10 + 2 * i, send_data[i]);
+    card::Reply<> reply;
+    const uint16_t status = card::card_transact(ctx, request, reply);
+    if (status != kCardOk) return status;
+    const card::ReplyReader r = reply.reader();
+    const size_t n = r.clamp_count(r.u16(12), 14, 2, kUdpRecvWordsMax);
+    for (size_t i = 0; i < n; ++i) put(recv_data, i, r.u16(14 + 2 * i));
+    if (recv_len != nullptr) *recv_len = static_cast<uint16_t>(n);
+    return kCardOk;
 }
 
 }  // namespace mh::cardcmd

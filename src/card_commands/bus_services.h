@@ -48,4 +48,26 @@ struct StateRecords {
 uint16_t Bus_GetStateRecordInfo(card::CardContext* ctx, int32_t channel, int32_t read_num, int32_t read_index,
                                 int32_t* total, uint16_t* returned, const StateRecords& records);
 
+// Commands of the error, log and UDP calls that go through the generic senders.
+namespace bus_ids {
+inline constexpr uint16_t kCmdGetErrcodeEx = 970;
+inline constexpr uint16_t kCmdClearAlarmFieldbus = 1003;
+inline constexpr uint16_t kCmdConfigAutoLog = 1048;
+inline constexpr uint16_t kCmdStartLog = 1049;
+inline constexpr uint16_t kCmdGetLogState = 1053;
+inline constexpr uint16_t kCmdSetErrorSwitch = 1070;
+inline constexpr uint16_t kCmdGetErrorSwitch = 1071;
+inline constexpr uint16_t kCmdUdpConnect = 1092;
+inline constexpr uint16_t kCmdUdpClose = 1093;
+}  // namespace bus_ids
+
+// 1094, the UDP pass-through: the port, the word count and the words from byte 6; the reply
+// carries the received word count at 12 and the words from 14. A count the request cannot hold
+// gives 2 before anything is sent; at most 99 words, and never more than the reply carries, are
+// copied (`recv_len` gets that number).
+inline constexpr uint16_t kCmdUdpSend = 1094;
+inline constexpr uint32_t kUdpRecvWordsMax = 99;
+uint16_t Bus_UdpSendData(card::CardContext* ctx, uint16_t port, uint16_t send_len, const uint16_t* send_data,
+                         uint16_t* recv_len, uint16_t* recv_data);
+
 }  // namespace mh::cardcmd

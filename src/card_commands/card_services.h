@@ -29,4 +29,16 @@ inline constexpr int32_t kPersistentWordCountMax = 128;
 inline constexpr uint32_t kVersionTextBytes = 100;
 inline constexpr uint32_t kIpAddrTextBytes = 16;
 
+// Persistent parameter settings of an axis (i32 axis and item from byte 8), the engineering
+// version (u32) and the boot type (u16), and the card's user library: load by name, set and get
+// a parameter block by type, stop an axis at once.
+inline constexpr uint16_t kCmdBootType = 366;
+inline constexpr uint16_t kCmdPersistentParamSet = 378;
+inline constexpr uint16_t kCmdPersistentParamGet = 379;
+inline constexpr uint16_t kCmdEngineerVersion = 1199;
+inline constexpr uint16_t kCmdUserLibLoad = 11000;
+inline constexpr uint16_t kCmdUserLibSetParameter = 11001;
+inline constexpr uint16_t kCmdUserLibGetParameter = 11002;
+inline constexpr uint16_t kCmdUserLibImdStop = 11003;
+
 }  // namespace mh::cardcmd

@@ -413,13 +413,16 @@ TEST_F(ExtendedEncoders, StateRecordsArePagedByFifty) {
     ASSERT_EQ(Bus_GetStateRecordInfo(card(), 1, 5, 0, &total, &returned, rec), 0);
     EXPECT_EQ(returned, 5);
 
-    // A failure midway ends the call with its status, the records so far kept.
+    // A failure midway ends the call with its status, the records so far kept, the count left
+    // as it was.
     firmware().clear_requests();
+    returned = 0xEEEE;
     answer_once(971, state_records(500, 50, 0));
     answer_once(971, {}, 33);
     EXPECT_EQ(Bus_GetStateRecordInfo(card(), 1, 120, 0, &total, &returned, rec), 33);
     EXPECT_EQ(requests().size(), 2u);
-    EXPECT_EQ(returned, 50);
+    EXPECT_EQ(returned, 0xEEEE);
+    EXPECT_EQ(index[49], 49);
 }
 
 TEST_F(ExtendedEncoders, ParameterFormsOnAPciCard) {

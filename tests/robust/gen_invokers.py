@@ -106,7 +106,12 @@ class Param:
         self.const_data = "const" in head.split()
         # const after the first star: char* const* (the array of pointers is not written)
         self.stars = stars
-        if stars == 0:
+        if stars == 0 and self.base.endswith("_handler"):
+            # A callback type: handed over as a pointer to data the runs choose, never a function
+            # the library could call (no card of a run raises an interrupt).
+            stars = self.stars = 1
+            self.cls = "in"
+        elif stars == 0:
             if self.base in INT_TYPES:
                 self.cls = classify_int(self.name)
             elif self.base in REAL_TYPES:

@@ -400,7 +400,7 @@ bool Driver::transfer(uint32_t card_handle, uint32_t item, uint64_t offset, void
 uint32_t Driver::interrupt_enable(uint32_t card_handle, uint32_t interrupt, InterruptHandler handler,
                                   void* context) {
     Registration* reg = registration(card_handle);
-    if (!reg || !handler)
+    if (!reg || !handler || faults().interrupt_refused)
         return 0;
     bool found = false;
     for (uint32_t i = 0; i < reg->info.item_count; ++i)

@@ -65,6 +65,7 @@ struct BusFaults {
     bool driver_open_fails = false;
     bool scan_fails = false;
     bool registration_refused = false;
+    bool interrupt_refused = false;  // interrupt_enable answers 0
 };
 void set_faults(const BusFaults& faults);
 BusFaults faults();

@@ -1,0 +1,345 @@
+// Fieldbus errors and state of a card: the current and detailed state, the state records the
+// card keeps (read in pages), the error codes per port, card and bus axis (some of them straight
+// from card memory), the CANopen heartbeat, emergency and NMT services, the bus log, the UDP
+// pass-through and the capability questions about the card model.
+#include <algorithm>
+
+#include "card_access/card_params.h"
+#include "card_access/card_registers.h"
+#include "card_access/card_senders.h"
+#include "card_api/export_prelude.h"
+#include "card_commands/bus_services.h"
+#include "card_commands/fieldbus.h"
+
+namespace {
+
+using namespace mh::cardcmd::bus_ids;
+
+constexpr uint16_t kParamRecordStop = 256;
+constexpr uint16_t kParamRecordMode = 257;
+
+// The port whose error word a card may keep in memory, and the port number of the whole card.
+constexpr uint16_t kMemoryBusPort = 2;
+constexpr uint16_t kCardPort = 255;
+// Entries of the detailed state the caller's arrays take.
+constexpr uint32_t kDetailEntries = 102;
+
+template <class... P>
+bool all_given(const P*... p) {
+    return ((p != nullptr) && ...);
+}
+
+// One error word through the card's command set (the memory path is the caller's).
+uint16_t errcode_by_set(uint16_t CardNo, const CardContext& c, uint16_t port, int16_t* Errcode) {
+    uint16_t code = 0;
+    if (newer_set(c)) {
+        if (Errcode == nullptr) return kOk;
+        const uint16_t status = q9623_get_errcode_fieldbus(CardNo, port, &code);
+        *Errcode = static_cast<int16_t>(code);
+        return status;
+    }
+    const uint16_t status = q7216_get_errcode(CardNo, port, &code);
+    if (Errcode != nullptr) *Errcode = static_cast<int16_t>(code);
+    return status;
+}
+
+// A parameter byte of index 0.
+uint16_t write_param_byte(CardContext& c, uint16_t id, uint16_t value) {
+    return mh::card::MSetting_SetParamU16(&c, id, 0, static_cast<uint8_t>(value));
+}
+
+// A parameter byte of index 0 read into a cleared u16.
+uint16_t read_param_byte(CardContext& c, uint16_t id, uint16_t* out) {
+    if (out != nullptr) *out = 0;
+    uint16_t v = 0;
+    const uint16_t status = mh::card::MSetting_ReadParamU16(&c, id, 0, &v);
+    if (status == kOk && out != nullptr) *out = static_cast<uint8_t>(v);
+    return status;
+}
+
+}  // namespace
+
+// ---- state ----
+
+MH_API uint16_t fex_get_current_fieldbus_state_info(uint16_t CardNo, uint16_t Channel, uint16_t* Axis,
+                                                    uint16_t* ErrorType, uint16_t* SlaveAddr,
+                                                    int32_t* ErrorFieldbusCode) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(Axis, ErrorType, SlaveAddr, ErrorFieldbusCode)) return kBadArgument;
+        return cardcmd::Bus_GetCurrentStateInfo(&c, static_cast<uint8_t>(Channel), Axis, ErrorType, SlaveAddr,
+                                                ErrorFieldbusCode);
+    });
+    KAR_LOG(status,
+            "fex_get_current_fieldbus_errorcode:CardNo:%d,Channel:%d,Axis:%d,ErrorType:%d,SlaveAddr:%d,"
+            "ErrorFieldbusCode:%d",
+            CardNo, Channel, log_out(Axis), log_out(ErrorType), log_out(SlaveAddr), log_out(ErrorFieldbusCode));
+    return status;
+}
+
+MH_API uint16_t fex_get_detail_fieldbus_state_info(uint16_t CardNo, uint16_t Channel, int32_t Selector2,
+                                                   int32_t* Value, uint32_t* Count, int16_t* Field0,
+                                                   int16_t* Field1, int16_t* Field2, int32_t* Field3) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_given(Value, Count, Field0, Field1, Field2, Field3)) return kBadArgument;
+        return cardcmd::Bus_GetDetailStateInfo(&c, static_cast<uint8_t>(Channel), Selector2, Value, Count, Field0,
+                                               Field1, Field2, Field3, kDetailEntries);
+    });
+}
+
+MH_API uint16_t fex_fieldbus_state_get_record_info(uint16_t CardNo, uint16_t Channel, int32_t ReadErrNum,
+                                                   int32_t ReadErrIndex, int32_t* TotalErrNum,
+                                                   uint16_t* ReturnErrNum, uint64_t* TimeStamp, int32_t* ErrIndex,
+                                                   uint16_t* SlaveAddr, int32_t* ErrType, int32_t* ErrCode,
+                                                   int32_t* Info_0, int32_t* Info_1, int32_t* Info_2,
+                                                   int32_t* Info_3) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        const cardcmd::StateRecords records{TimeStamp, ErrIndex, SlaveAddr, ErrType, ErrCode,
+                                            {Info_0, Info_1, Info_2, Info_3},
+                                            static_cast<uint32_t>(std::max(ReadErrNum, 0))};
+        return cardcmd::Bus_GetStateRecordInfo(&c, Channel, ReadErrNum, ReadErrIndex, TotalErrNum, ReturnErrNum,
+                                               records);
+    });
+    // Element 0 of each array, which exists only when records were asked for.
+    const auto first = [&](const auto* p) { return ReadErrNum > 0 ? log_elem(p, 0) : decltype(log_elem(p, 0)){}; };
+    KAR_LOG(status,
+            "fex_fieldbus_state_get_record_info:CardNo:%d,Channel:%d,ReadErrNum:%d,ReadErrIndex:%d,TotalErrNum:%d,"
+            "ReturnErrNum:%d,TimeStamp:%" PRIu64 ",ErrIndex:%d,SlaveAddr:%d,ErrType:%d,ErrCode:%d,Info_0:%d,"
+            "Info_1:%d,Info_2:%d,Info_3:%d",
+            CardNo, Channel, ReadErrNum, ReadErrIndex, log_out(TotalErrNum), log_out(ReturnErrNum),
+            first(TimeStamp), first(ErrIndex), first(SlaveAddr), first(ErrType), first(ErrCode), first(Info_0),
+            first(Info_1), first(Info_2), first(Info_3));
+    return status;
+}
+
+MH_API uint16_t fex_fieldbus_state_set_record_stop(uint16_t CardNo, uint16_t Stop) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return write_param_byte(c, kParamRecordStop, Stop); });
+    KAR_LOG(status, "fex_fieldbus_state_set_record_stop:CardNo:%d,Stop:%d", CardNo, Stop);
+    return status;
+}
+
+MH_API uint16_t fex_fieldbus_state_get_record_stop(uint16_t CardNo, uint16_t* Stop) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return read_param_byte(c, kParamRecordStop, Stop); });
+    KAR_LOG(status, "fex_fieldbus_state_get_record_stop:CardNo:%d,Stop:%d", CardNo, log_out(Stop));
+    return status;
+}
+
+MH_API uint16_t fex_fieldbus_state_set_record_mode(uint16_t CardNo, uint16_t Mode) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return write_param_byte(c, kParamRecordMode, Mode); });
+    KAR_LOG(status, "fex_fieldbus_state_set_record_mode:CardNo:%d,Mode:%d", CardNo, Mode);
+    return status;
+}
+
+MH_API uint16_t fex_fieldbus_state_get_record_mode(uint16_t CardNo, uint16_t* Mode) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return read_param_byte(c, kParamRecordMode, Mode); });
+    KAR_LOG(status, "fex_fieldbus_state_get_record_mode:CardNo:%d,Mode:%d", CardNo, log_out(Mode));
+    return status;
+}
+
+MH_API uint16_t fex_set_fieldbus_error_switch(uint16_t CardNo, uint16_t Index, uint16_t Value) {
+    return with_card(CardNo, [&](CardContext& c) {
+        const uint16_t words[] = {Index, Value};
+        return mh::card::card_send_id_u16s(&c, kCmdSetErrorSwitch, words, 2);
+    });
+}
+
+MH_API uint16_t fex_get_fieldbus_error_switch(uint16_t CardNo, uint16_t Index, int16_t* Value) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        uint16_t v = 0;
+        const uint16_t status = cardcmd::card_query_id_u16_u16(&c, kCmdGetErrorSwitch, Index, &v);
+        if (status == kOk && Value != nullptr) *Value = static_cast<int16_t>(v);
+        return status;
+    });
+}
+
+// ---- error codes ----
+
+MH_API uint16_t fex_get_errcode(uint16_t CardNo, uint16_t PortNum, int16_t* Errcode) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (PortNum == kMemoryBusPort && c.m_byBar2BusErrcode == 1) {
+            if (Errcode != nullptr) {
+                *Errcode = 0;
+                *Errcode = static_cast<int16_t>(mh::card::card_reg_get_bus_errcode(&c));
+            }
+            return kOk;
+        }
+        return errcode_by_set(CardNo, c, PortNum, Errcode);
+    });
+}
+
+MH_API uint16_t fex_get_card_errcode(uint16_t CardNo, int16_t* Errcode) {
+    return with_card(CardNo, [&](CardContext& c) { return errcode_by_set(CardNo, c, kCardPort, Errcode); });
+}
+
+MH_API uint16_t fex_get_axis_errcode(uint16_t CardNo, uint16_t axis, int16_t* Errcode) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (c.m_byBar2AxisErrcode == 1) {
+            if (Errcode == nullptr) return kOk;
+            if (axis != kAllAxes) {
+                *Errcode = static_cast<int16_t>(q9647_get_axis_errcode_bar2(CardNo, axis));
+                return kOk;
+            }
+            const uint32_t n = all_axes_count(c);
+            for (uint32_t i = 0; i < n; ++i)
+                Errcode[i] = static_cast<int16_t>(q9647_get_axis_errcode_bar2(CardNo, all_axes_number(c, i)));
+            return kOk;
+        }
+        uint16_t code = 0;
+        if (newer_set(c)) {
+            if (Errcode == nullptr) return kOk;
+            const uint16_t status = q9623_get_axis_errcode(CardNo, axis, &code);
+            *Errcode = static_cast<int16_t>(code);
+            return status;
+        }
+        const uint16_t status = q7216_get_errcode(CardNo, axis, &code);
+        if (Errcode != nullptr) *Errcode = static_cast<int16_t>(code);
+        return status;
+    });
+}
+
+MH_API uint16_t fex_clear_axis_errcode(uint16_t CardNo, uint16_t axis) {
+    return with_card(CardNo, [&](CardContext& c) {
+        return newer_set(c) ? q9623_clear_axis_errcode(CardNo, axis) : q7216_clear_errcode(CardNo, axis);
+    });
+}
+
+MH_API uint16_t fex_clear_errcode(uint16_t CardNo, uint16_t PortNum) {
+    const CallTimer timer(mh::card::TimedCall::kFexClearErrcode);
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status =
+        newer_set(*c) ? q9623_clear_errcode_fieldbus(CardNo, PortNum) : q7216_clear_errcode(CardNo, PortNum);
+    timer.record();
+    return status;
+}
+
+MH_API uint16_t fex_clear_card_errcode(uint16_t CardNo) {
+    const CallTimer timer(mh::card::TimedCall::kFexClearCardErrcode);
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status =
+        newer_set(*c) ? fex_clear_axis_errcode(CardNo, kAllAxes) : q7216_clear_errcode(CardNo, kCardPort);
+    timer.record();
+    return status;
+}
+
+MH_API uint16_t fex_get_errcode_ex(uint16_t CardNo, uint16_t Channel, int32_t* ErrType, int32_t* ErrCode) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (ErrType != nullptr) *ErrType = 0;
+        if (ErrCode != nullptr) *ErrCode = 0;
+        int32_t values[2] = {};
+        uint32_t n = 0;
+        const uint16_t s =
+            mh::card::card_query_id_u8_i32s(&c, kCmdGetErrcodeEx, static_cast<uint8_t>(Channel), values, 2, &n);
+        if (s != kOk) return s;
+        if (ErrType != nullptr) *ErrType = values[0];
+        if (ErrCode != nullptr) *ErrCode = values[1];
+        return kOk;
+    });
+    KAR_LOG(status, "fex_set_alarm_clear:CardNo:%d,Channel:%d,ErrType:%d,ErrCode:%d", CardNo, Channel,
+            log_out(ErrType), log_out(ErrCode));
+    return status;
+}
+
+MH_API uint16_t fex_clear_alarm_fieldbus(uint16_t CardNo, uint16_t PortNum) {
+    return with_card(CardNo, [&](CardContext& c) {
+        return mh::card::card_send_id_u8(&c, kCmdClearAlarmFieldbus, static_cast<uint8_t>(PortNum));
+    });
+}
+
+// ---- CANopen services ----
+
+MH_API uint16_t fex_get_LostHeartbeat_Nodes(uint16_t CardNo, uint16_t PortNum, uint16_t* NodeID, uint16_t* NodeNum) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_get_LostHeartbeat_Nodes(CardNo, PortNum, NodeID, NodeNum);
+}
+
+MH_API uint16_t fex_get_EmergeneyMessege_Nodes(uint16_t CardNo, uint16_t PortNum, uint32_t* NodeMsg,
+                                               uint16_t* MsgNum) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_get_EmergeneyMessege_Nodes(CardNo, PortNum, NodeMsg, MsgNum);
+}
+
+MH_API uint16_t fex_SendNmtCommand(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t NmtCommand) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_SendNmtCommand(CardNo, static_cast<uint8_t>(PortNum), static_cast<uint8_t>(NodeID),
+                                static_cast<uint8_t>(NmtCommand));
+}
+
+// ---- bus log and UDP pass-through ----
+
+MH_API uint16_t fex_start_log(uint16_t CardNo, uint16_t LogPara1, uint16_t LogPara2, uint16_t LogPara3) {
+    return with_card(CardNo, [&](CardContext& c) {
+        const uint16_t words[] = {LogPara1, LogPara2, LogPara3};
+        return mh::card::card_send_id_u16s(&c, kCmdStartLog, words, 3);
+    });
+}
+
+MH_API uint16_t fex_get_log(uint16_t CardNo, uint16_t LogPara1, uint16_t LogPara2, uint64_t* LogData) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (LogData == nullptr) return kBadArgument;
+        return cardcmd::Bus_GetLog(&c, LogPara1, LogPara2, reinterpret_cast<uint8_t*>(LogData));
+    });
+}
+
+MH_API uint16_t fex_config_atuo_log(uint16_t CardNo, uint16_t AutoPara1, uint16_t AutoPara2, uint16_t AutoPara3,
+                                    uint16_t AutoPara4, uint16_t AutoPara5, int32_t AutoPara6) {
+    return with_card(CardNo, [&](CardContext& c) {
+        const uint32_t six = static_cast<uint32_t>(AutoPara6);
+        const uint16_t words[] = {AutoPara1, AutoPara2, AutoPara3, AutoPara4, AutoPara5,
+                                  static_cast<uint16_t>(six & 0xFFFF), static_cast<uint16_t>(six >> 16)};
+        return mh::card::card_send_id_u16s(&c, kCmdConfigAutoLog, words, 7);
+    });
+}
+
+MH_API uint16_t fex_get_log_state(uint16_t CardNo, uint16_t LogIndex, uint32_t* LogState) {
+    return with_card(CardNo, [&](CardContext& c) {
+        return mh::card::card_query_id_u8_u32(&c, kCmdGetLogState, static_cast<uint8_t>(LogIndex), LogState);
+    });
+}
+
+MH_API uint16_t fex_udp_connect(uint16_t CardNo, uint16_t PortNum) {
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return mh::card::card_send_id_u16(&c, kCmdUdpConnect, PortNum); });
+    KAR_LOG(status, "fex_udp_connect:CardNo:%d,PortNum:%d", CardNo, PortNum);
+    return status;
+}
+
+MH_API uint16_t fex_udp_close(uint16_t CardNo, uint16_t PortNum) {
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return mh::card::card_send_id_u16(&c, kCmdUdpClose, PortNum); });
+    KAR_LOG(status, "fex_udp_close:CardNo:%d,PortNum:%d", CardNo, PortNum);
+    return status;
+}
+
+MH_API uint16_t fex_udp_send_data(uint16_t CardNo, uint16_t PortNum, uint16_t SendLenth, const uint16_t* SendData,
+                                  uint16_t* RecvLenth, uint16_t* RecvData) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        return cardcmd::Bus_UdpSendData(&c, PortNum, SendLenth, SendData, RecvLenth, RecvData);
+    });
+    KAR_LOG(status, "fex_udp_read_data:CardNo:%d,PortNum:%d,SendLenth:%d", CardNo, PortNum, SendLenth);
+    return status;
+}
+
+// ---- capability questions ----
+
+MH_API uint16_t kar_pwm_valid(uint16_t CardNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_pwm_valid(CardNo);
+}
+
+MH_API uint16_t kar_can_io_valid(uint16_t CardNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_can_io_valid(CardNo);
+}
+
+MH_API uint16_t kar_home_latch_valid(uint16_t CardNo) { return kar_can_io_valid(CardNo); }
+
+MH_API uint16_t kar_conti_liner_valid(uint16_t CardNo) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_conti_liner_valid(CardNo);
+}
+
+MH_API uint16_t kar_conti_extendSpeed_valid(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    return q7216_conti_extendSpeed_valid(CardNo, Crd, enable);
+}
