@@ -1343,4 +1343,12 @@ MH_API uint16_t q7216_set_latch_stop_time(uint16_t card_no, uint16_t axis, int32
 MH_API uint16_t q7216_get_latch_stop_time(uint16_t card_no, uint16_t axis, int32_t* time);
 /* ==== end of latches ==== */
 
+/* ==== firmware download ==== */
+/* Checks the firmware package file_name against the card and downloads it. The name is mapped
+   like every system path (a bare name is taken from the program's directory); at most 260
+   characters once mapped. 12 package CRC wrong, 14 package made for another card, 10014 the card
+   refused it. */
+MH_API uint16_t q7216_download_firmware(uint16_t card_no, const char* file_name);
+/* ==== end of firmware download ==== */
+
 #endif
