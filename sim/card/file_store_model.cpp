@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "card/pci_card.h"
+#include "card/reply_bytes.h"
 #include "command_table.h"
 
 namespace mh::sim {
@@ -24,32 +26,11 @@ constexpr uint16_t kLast = 0xFFFF;
 constexpr uint8_t kTypeFoe = 209;
 constexpr uint8_t kTypeSlotted = 202;
 
-template <class T>
-T rd(std::span<const uint8_t> b, size_t off) {
-    T v{};
-    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-    return v;
-}
-template <class T>
-void wr(std::vector<uint8_t>& d, size_t off, T v) {
-    if (off + sizeof v > d.size()) d.resize(off + sizeof v);
-    std::memcpy(d.data() + off, &v, sizeof v);
-}
-
 // A zero-terminated name from `off`, at most `max` characters, inside the request.
 std::string name_at(std::span<const uint8_t> b, size_t off, size_t max) {
     std::string s;
     for (size_t i = off; i < b.size() && s.size() < max && b[i] != 0; ++i) s.push_back(static_cast<char>(b[i]));
     return s;
-}
-
-uint16_t crc16_xmodem(const uint8_t* p, size_t n) {
-    uint16_t crc = 0;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= static_cast<uint16_t>(p[i] << 8);
-        for (int k = 0; k < 8; ++k) crc = (crc & 0x8000) ? static_cast<uint16_t>(crc << 1 ^ 0x1021) : static_cast<uint16_t>(crc << 1);
-    }
-    return crc;
 }
 
 }  // namespace
@@ -150,21 +131,21 @@ void FileStoreModel::store(uint16_t command, Incoming& in) {
 CardAnswer FileStoreModel::download(uint16_t command, const DownloadForm& form, std::span<const uint8_t> request) {
     std::lock_guard lock(mutex_);
     Incoming& in = incoming_[command];
-    const uint16_t length = rd<uint16_t>(request, 0);
-    const uint16_t number = rd<uint16_t>(request, form.number_at);
+    const uint16_t length = load_at<uint16_t>(request, 0);
+    const uint16_t number = load_at<uint16_t>(request, form.number_at);
     auto refuse = [&](int32_t status) {
         ++refused_;
         in = Incoming{};
         return CardAnswer{status, {}};
     };
     if (number == 0) {
-        const uint16_t name_field = rd<uint16_t>(request, form.number_at + 2);
+        const uint16_t name_field = load_at<uint16_t>(request, form.number_at + 2);
         if (name_field < 5 || length != name_field + 12) return refuse(kRefused);
         in = Incoming{};
         in.open = true;
-        in.type = form.type_at ? rd<uint8_t>(request, form.type_at) : 0;
+        in.type = form.type_at ? load_at<uint8_t>(request, form.type_at) : 0;
         in.name = name_at(request, 16, name_field - 5);
-        in.total = rd<uint32_t>(request, 12);
+        in.total = load_at<uint32_t>(request, 12);
         return {};
     }
     if (auto f = chunk_faults_.find(command); f != chunk_faults_.end() && f->second.first > 0) {
@@ -172,12 +153,12 @@ CardAnswer FileStoreModel::download(uint16_t command, const DownloadForm& form, 
         return {f->second.second, {}};
     }
     if (!in.open || (number != kLast && number != in.next)) return refuse(kRefused);
-    const uint16_t n = rd<uint16_t>(request, form.number_at + 2);
+    const uint16_t n = load_at<uint16_t>(request, form.number_at + 2);
     if (n == 0 || n > form.max_chunk || length != n + form.overhead || request.size() < form.data_at + n)
         return refuse(kRefused);
     const uint8_t* data = request.data() + form.data_at;
-    if (form.crc && crc16_xmodem(data, n) != rd<uint16_t>(request, 10)) return refuse(kBadCrc);
-    if (form.type_at && rd<uint8_t>(request, form.type_at) != in.type) return refuse(kRefused);
+    if (form.crc && card_side_crc(data, n) != load_at<uint16_t>(request, 10)) return refuse(kBadCrc);
+    if (form.type_at && load_at<uint8_t>(request, form.type_at) != in.type) return refuse(kRefused);
     if (in.data.size() + n > in.total) return refuse(kRefused);
     in.data.insert(in.data.end(), data, data + n);
     ++in.next;
@@ -203,8 +184,8 @@ CardAnswer FileStoreModel::config_download(std::span<const uint8_t> request) {
 CardAnswer FileStoreModel::upload(uint16_t command, std::span<const uint8_t> request) {
     std::lock_guard lock(mutex_);
     const bool long_form = command == kCmdFileUpload;
-    const uint16_t length = rd<uint16_t>(request, 0);
-    const uint16_t number = rd<uint16_t>(request, long_form ? 8 : 6);
+    const uint16_t length = load_at<uint16_t>(request, 0);
+    const uint16_t number = load_at<uint16_t>(request, long_form ? 8 : 6);
     Outgoing& out = outgoing_[command];
     if (number == 0) {
         out = Outgoing{};
@@ -213,9 +194,9 @@ CardAnswer FileStoreModel::upload(uint16_t command, std::span<const uint8_t> req
         std::string name = name_at(request, name_at_, length - name_at_);
         std::optional<std::vector<uint8_t>> data;
         if (long_form) {
-            const uint8_t type = rd<uint8_t>(request, 6);
+            const uint8_t type = load_at<uint8_t>(request, 6);
             if (type == kTypeSlotted) {
-                last_slot_ = rd<uint8_t>(request, 10);
+                last_slot_ = load_at<uint8_t>(request, 10);
                 name = std::string(1, static_cast<char>(last_slot_)) + name_at(request, 11, length - 11);
             }
             if (const auto f = files_.find({type, name}); f != files_.end()) data = f->second;
@@ -225,8 +206,8 @@ CardAnswer FileStoreModel::upload(uint16_t command, std::span<const uint8_t> req
         if (!data) return {kRefused, {}};
         out.open = true;
         out.data = std::move(*data);
-        std::vector<uint8_t> reply(8, 0);
-        wr<uint32_t>(reply, 4, static_cast<uint32_t>(out.data.size()));
+        std::vector<uint8_t> reply(4, 0);
+        append<uint32_t>(reply, static_cast<uint32_t>(out.data.size()));
         return {0, reply};
     }
     if (number == kLast) {  // the host ends the transfer
@@ -236,10 +217,11 @@ CardAnswer FileStoreModel::upload(uint16_t command, std::span<const uint8_t> req
     if (!out.open || number != out.next) return {kRefused, {}};
     const size_t n = std::min(upload_chunk_, out.data.size() - out.sent);
     const bool last = out.sent + n >= out.data.size();
-    std::vector<uint8_t> reply(4 + n, 0);
-    wr<uint16_t>(reply, 0, last ? kLast : number);
-    wr<uint16_t>(reply, 2, static_cast<uint16_t>(n));
-    if (n) std::memcpy(reply.data() + 4, out.data.data() + out.sent, n);
+    std::vector<uint8_t> reply;
+    append<uint16_t>(reply, last ? kLast : number);
+    append<uint16_t>(reply, static_cast<uint16_t>(n));
+    reply.insert(reply.end(), out.data.begin() + static_cast<std::ptrdiff_t>(out.sent),
+                 out.data.begin() + static_cast<std::ptrdiff_t>(out.sent + n));
     out.sent += n;
     ++out.next;
     if (last) out = Outgoing{};
@@ -252,13 +234,13 @@ CardAnswer FileStoreModel::file_upload(std::span<const uint8_t> request) { retur
 
 CardAnswer FileStoreModel::announce(std::span<const uint8_t> request) {
     std::lock_guard lock(mutex_);
-    announced_.push_back(rd<int32_t>(request, 8));
+    announced_.push_back(load_at<int32_t>(request, 8));
     return {};
 }
 
 CardAnswer FileStoreModel::foe_download(std::span<const uint8_t> request) {
     std::lock_guard lock(mutex_);
-    if (rd<uint16_t>(request, 0) != 80) return {kRefused, {}};
+    if (load_at<uint16_t>(request, 0) != 80) return {kRefused, {}};
     const auto f = files_.find({kTypeFoe, "foe"});
     if (f == files_.end()) return {kRefused, {}};
     slave_[name_at(request, 16, 64)] = f->second;
@@ -267,7 +249,7 @@ CardAnswer FileStoreModel::foe_download(std::span<const uint8_t> request) {
 
 CardAnswer FileStoreModel::foe_upload(std::span<const uint8_t> request) {
     std::lock_guard lock(mutex_);
-    if (rd<uint16_t>(request, 0) != 80) return {kRefused, {}};
+    if (load_at<uint16_t>(request, 0) != 80) return {kRefused, {}};
     const std::string name = name_at(request, 16, 64);
     const auto f = slave_.find(name);
     if (f == slave_.end()) return {kRefused, {}};

@@ -48,7 +48,7 @@ size_t fit_chunk(const CardContext* ctx, ExchangeVariant v, size_t wanted, size_
     return std::min(wanted, request_room(ctx, v) - overhead);
 }
 
-size_t name_length(const char* name) { return name ? std::strlen(name) : 0; }
+size_t name_length(const char* name) { return name ? strnlen(name, kTransferLongNameMax + 1) : 0; }
 
 // The header request of a download; the caller places the file type where its form has one.
 template <ExchangeVariant V>

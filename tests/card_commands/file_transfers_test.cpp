@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "card/ethernet_card.h"
 #include "card/file_store_model.h"
 #include "card_access/card_mailbox.h"
 #include "card_access/card_status.h"
@@ -14,6 +16,7 @@
 #include "card_access/svc_sim_card.h"
 #include "card_commands/file_transfers.h"
 #include "motionhost/card_models.h"
+#include "link/connect.h"
 #include "platform/files.h"
 #include "support/test_env.h"
 
@@ -116,6 +119,29 @@ TEST_F(FileTransferTest, DownloadsSplitIntoTheCardsChunks) {
         EXPECT_EQ(store_.file(7, "a.bin"), data);
         EXPECT_EQ(card::card_progress(card()), 0.0f);
     }
+}
+
+TEST(EthernetFileTransfer, ChunksOf1024Bytes) {
+    static CardContext ctx;
+    constexpr uint16_t kCard = 4;
+    std::memset(&ctx, 0, sizeof ctx);
+    ctx.m_byConnectType = card::kConnectEthernet;
+    ctx.m_wCardNo = kCard;
+    ctx.m_dwCardType = card::kCardType9647;
+    sim::SimEthernetCard sim_card;
+    ASSERT_TRUE(sim_card.listen(loopback_ip().c_str()));
+    sim::FileStoreModel store;
+    store.attach(sim_card.firmware());
+    link::ModbusMConnect_SetCardPort(502);
+    ASSERT_EQ(link::ModbusMConnect_OpenForCard(kCard, 0x82, loopback_ip().c_str(), 0, 0, 0, 0), 0);
+    const auto data = pattern(3000);
+    EXPECT_EQ(card::card_send_file_chunks(&ctx, cc::kCmdFileDownload, data.data(), data.size(), "e.bin", 7), 0);
+    std::vector<std::pair<uint16_t, uint16_t>> sent;
+    for (const auto& r : sim_card.firmware().requests())
+        if (r.command == cc::kCmdFileDownload && le16(r.bytes, 8) != 0) sent.emplace_back(le16(r.bytes, 8), le16(r.bytes, 10));
+    EXPECT_EQ(sent, (std::vector<std::pair<uint16_t, uint16_t>>{{1, 1024}, {2, 1024}, {kLast, 952}}));
+    EXPECT_EQ(store.file(7, "e.bin"), data);
+    link::ModbusMConnect_CloseByNo(kCard);
 }
 
 TEST_F(FileTransferTest, HeaderAndChunkBytes) {

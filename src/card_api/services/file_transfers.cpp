@@ -34,6 +34,18 @@ bool output_enabled() { return mh::card::g_nDebugOutputEnable.load(std::memory_o
 // The card's file type byte; wider types cannot be sent.
 bool file_type_fits(uint16_t type) { return type <= 0xFF; }
 
+// Both FoE directions: the card check, the transfer, the log line.
+template <class Transfer>
+uint16_t foe_transfer(Transfer transfer, uint16_t card_no, uint16_t port, int32_t node, int32_t param,
+                      const char* host_file, const char* slave_file) {
+    CardContext* c = card_ctx(card_no);
+    if (!c) return kBadCard;
+    const uint16_t status = transfer(c, port, static_cast<uint32_t>(node), static_cast<uint32_t>(param), host_file,
+                                     slave_file);
+    if (output_enabled()) mh::link::write_diag_log("fex_foe_download_file iret=%d\r\n", status);
+    return status;
+}
+
 }  // namespace
 
 MH_API uint16_t kar_download_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType) {
@@ -132,22 +144,13 @@ MH_API uint16_t fex_download_mapfile(uint16_t CardNo, const char* HostFile) {
 
 MH_API uint16_t fex_foe_download_file(uint16_t CardNo, uint16_t PortNum, int32_t NodeNum, int32_t Param,
                                       const char* HostFile, const char* SlaveFile) {
-    CardContext* c = card_ctx(CardNo);
-    if (!c) return kBadCard;
-    const uint16_t status = cardcmd::card_download_foe(c, PortNum, static_cast<uint32_t>(NodeNum),
-                                                       static_cast<uint32_t>(Param), HostFile, SlaveFile);
-    if (output_enabled()) mh::link::write_diag_log("fex_foe_download_file iret=%d\r\n", status);
-    return status;
+    return foe_transfer(cardcmd::card_download_foe, CardNo, PortNum, NodeNum, Param, HostFile, SlaveFile);
 }
 
+// Logged under the download's name, as the system has always written it.
 MH_API uint16_t fex_foe_upload_file(uint16_t CardNo, uint16_t PortNum, int32_t NodeNum, int32_t Param,
                                     const char* HostFile, const char* SlaveFile) {
-    CardContext* c = card_ctx(CardNo);
-    if (!c) return kBadCard;
-    const uint16_t status = cardcmd::card_upload_foe(c, PortNum, static_cast<uint32_t>(NodeNum),
-                                                     static_cast<uint32_t>(Param), HostFile, SlaveFile);
-    if (output_enabled()) mh::link::write_diag_log("fex_foe_download_file iret=%d\r\n", status);
-    return status;
+    return foe_transfer(cardcmd::card_upload_foe, CardNo, PortNum, NodeNum, Param, HostFile, SlaveFile);
 }
 
 MH_API uint16_t fex_modify_slaveid(uint16_t CardNo, int32_t PortNum, int32_t OldId, uint16_t NewId,
