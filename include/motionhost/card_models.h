@@ -1462,4 +1462,21 @@ MH_API uint16_t q7216_set_debugdata(uint16_t card_no, uint16_t axis, int32_t val
 MH_API int32_t q7216_get_debugdata(uint16_t card_no, uint16_t axis);
 /* ==== end of card protections ==== */
 
+/* ==== firmware and bus configuration files ==== */
+/* Checks the firmware package file_name against the card and downloads it. The name is mapped
+   like every system path (a bare name is taken from the program's directory); at most 260
+   characters once mapped. 12 package CRC wrong, 14 package made for another card, 10014 the card
+   refused it. */
+MH_API uint16_t q7216_download_firmware(uint16_t card_no, const char* file_name);
+/* The bus configuration file of a port type (0 "CANBUS_0", 1 "CANBUS_1", 2 "EhterCAT_0", any
+   other "EhterCAT_1") read back into, or sent from, host_file (mapped like file_name above). */
+MH_API uint16_t q7216_upload_configfile(uint16_t card_no, uint16_t port_type, const char* host_file);
+MH_API uint16_t q7216_download_configfile(uint16_t card_no, uint16_t port_type, const char* host_file);
+/* Rewrites the slave ids old_id of port port_num in the bus map file file_name to new_id: "aib"
+   of the axis maps, "sa" of the IO maps. 0 when an entry changed, 0xFFFF when none matched (the
+   file then stays as it was). The card number is not used. */
+MH_API uint16_t q7216_modify_slaveid(uint16_t card_no, int32_t port_num, int32_t old_id, uint16_t new_id,
+                                     const char* file_name);
+/* ==== end of firmware and bus configuration files ==== */
+
 #endif

@@ -495,4 +495,29 @@ MH_API uint16_t fex_udp_send_data(uint16_t CardNo, uint16_t PortNum, uint16_t Se
     uint16_t* RecvLenth, uint16_t* RecvData);
 /* ==== end of fieldbus errors and state records ==== */
 
+/* ==== fieldbus files ==== */
+/* Reads the bus configuration of PortType (0 "CANBUS_0", 1 "CANBUS_1", 2 "EhterCAT_0", other
+ * "EhterCAT_1") into HostFile, then closes and starts every card again (other threads lose their
+ * cards meanwhile): 0 when a card was found again, 65535 when none.
+ * HostFile holds 260 characters. */
+MH_API uint16_t fex_upload_configfile(uint16_t CardNo, uint16_t PortType, const char* HostFile);
+/* HostFile holds 260 characters. */
+MH_API uint16_t fex_download_configfile(uint16_t CardNo, uint16_t PortType, const char* HostFile);
+/* HostFile holds 260 characters. */
+MH_API uint16_t fex_download_mapfile(uint16_t CardNo, const char* HostFile);
+/* FoE: HostFile goes to the card as "foe", then to the slave under SlaveFile (13 when SlaveFile
+ * is longer than 64 characters, nothing sent).
+ * HostFile holds 260 characters. SlaveFile holds 64 characters. */
+MH_API uint16_t fex_foe_download_file(uint16_t CardNo, uint16_t PortNum, int32_t NodeNum, int32_t Param,
+                                      const char* HostFile, const char* SlaveFile);
+/* HostFile holds 260 characters. SlaveFile holds 64 characters. */
+MH_API uint16_t fex_foe_upload_file(uint16_t CardNo, uint16_t PortNum, int32_t NodeNum, int32_t Param,
+                                    const char* HostFile, const char* SlaveFile);
+/* Rewrites slave id OldId of port PortNum to NewId in a bus map file: 0, or 65535 when no entry
+ * matched (the file is left as it was).
+ * FileName holds 260 characters. */
+MH_API uint16_t fex_modify_slaveid(uint16_t CardNo, int32_t PortNum, int32_t OldId, uint16_t NewId,
+                                   const char* FileName);
+/* ==== end of fieldbus files ==== */
+
 #endif

@@ -2692,4 +2692,36 @@ MH_API uint16_t kar_reset_int_status(uint16_t CardNo, uint16_t value);
 MH_API uint16_t kar_set_pci_int(uint16_t CardNo);
 /* ==== end of card interrupts ==== */
 
+/* ---- files, firmware and error descriptions ----
+ * Host file names are mapped like every system path (a bare name is taken from the program's
+ * directory) and may be 260 characters long once mapped; card file names at most 16 characters.
+ * Statuses: 2 host file missing, 6 short read or write, 12 package check, 13 name too long,
+ * 14 package made for another card, 15 card file larger than the buffer. */
+/* HostFile holds 260 characters. CardFile holds 16 characters. */
+MH_API uint16_t kar_download_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType);
+/* Type 201 (bus mapping file) makes a newer card read its bus configuration again.
+ * Buffer holds BufferSize bytes. CardFile holds 16 characters. */
+MH_API uint16_t kar_download_memfile(uint16_t CardNo, const uint8_t* Buffer, int32_t BufferSize, const char* CardFile,
+                                     uint16_t FileType);
+/* HostFile holds 260 characters. CardFile holds 2950 characters. */
+MH_API uint16_t kar_upload_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType);
+/* FileSize receives the bytes received.
+ * Buffer holds BufferSize bytes. CardFile holds 2950 characters. FileSize holds 1 entries. */
+MH_API uint16_t kar_upload_memfile(uint16_t CardNo, uint8_t* Buffer, int32_t BufferSize, const char* CardFile,
+                                   uint32_t* FileSize, uint16_t FileType);
+/* Downloads a firmware package, then resets the card 100 ms later.
+ * FileName holds 260 characters. */
+MH_API uint16_t kar_download_firmware(uint16_t CardNo, const char* FileName);
+/* The running transfer's fraction done, 0..1 (0 when none runs).
+ * progress holds 1 entries. */
+MH_API uint16_t kar_get_progress(uint16_t CardNo, float* progress);
+/* Runs the firmware-update program "DUVezuVureredoZozozi.exe" from the program's directory (or
+ * the absolute path in MOTIONHOST_UPDATER) and waits for its end; 2 when it cannot be started. */
+MH_API uint16_t kar_firmware_auto_update(void);
+/* The text of section "DESCRIPTION", key ErrorCode, of "kar_errorcode.ini" in the current
+ * directory, or a default text (GBK); always 0.
+ * Description holds 2000 bytes. */
+MH_API uint16_t kar_get_error_description(int32_t ErrorCode, char* Description);
+/* ---- end of files, firmware and error descriptions ---- */
+
 #endif

@@ -24,6 +24,11 @@ uint16_t crc_of_byte(uint8_t value) {
     return crc;
 }
 
+uint32_t load_word(const uint8_t* p) { return __atomic_load_n(reinterpret_cast<const uint32_t*>(p), __ATOMIC_ACQUIRE); }
+void store_word(uint8_t* p, uint32_t v) { __atomic_store_n(reinterpret_cast<uint32_t*>(p), v, __ATOMIC_RELEASE); }
+
+}  // namespace
+
 uint16_t card_side_crc(const uint8_t* data, size_t length) {
     static const std::array<uint16_t, 256> table = [] {
         std::array<uint16_t, 256> t{};
@@ -36,11 +41,6 @@ uint16_t card_side_crc(const uint8_t* data, size_t length) {
         crc = static_cast<uint16_t>((crc << 8) ^ table[((crc >> 8) ^ data[i]) & 0xFF]);
     return crc;
 }
-
-uint32_t load_word(const uint8_t* p) { return __atomic_load_n(reinterpret_cast<const uint32_t*>(p), __ATOMIC_ACQUIRE); }
-void store_word(uint8_t* p, uint32_t v) { __atomic_store_n(reinterpret_cast<uint32_t*>(p), v, __ATOMIC_RELEASE); }
-
-}  // namespace
 
 MailboxLayout mailbox_layout(uint32_t window_size) {
     switch (window_size) {

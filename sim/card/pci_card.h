@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,9 @@ struct MailboxLayout {
     uint32_t reply_flag;      // reply flag word R; the reply packet follows at R + 4
 };
 MailboxLayout mailbox_layout(uint32_t window_size);
+
+// CRC-16/XMODEM as the card reckons it (request CRCs, chunk CRCs of file transfers).
+uint16_t card_side_crc(const uint8_t* data, size_t length);
 
 struct SimPciCardConfig {
     uint32_t vendor = kCardVendor;

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "card/file_store_model.h"
+#include "front_fixture.h"
+#include "motionhost/card_models.h"
+#include "motionhost/fex.h"
+#include "motionhost/kar.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "support/test_env.h"
+
+namespace mh::test {
+namespace {
+
+void write_text(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string read_text(const std::string& path) {
+    std::vector<uint8_t> b;
+    platform::read_file(path, b, 1 << 20);
+    return {b.begin(), b.end()};
+}
+
+// Runs the body with the scratch directory as the current directory.
+template <class Body>
+void in_scratch_dir(Body body) {
+    char old[4096] = {};
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(chdir(scratch_dir().c_str()), 0);
+    body();
+    ASSERT_EQ(chdir(old), 0);
+}
+
+class FileExports : public FrontCardTest {
+protected:
+    void SetUp() override {
+        FrontCardTest::SetUp();
+        store_.attach(firmware());
+    }
+    sim::FileStoreModel store_;
+};
+
+TEST_F(FileExports, ConfigurationDownloadTakesABareNameFromTheProgramsDirectory) {
+    const std::string name = "cfg_" + std::to_string(getpid()) + ".xml";
+    const std::string path = platform::executable_dir() + name;
+    write_text(path, "<bus/>");
+    EXPECT_EQ(fex_download_configfile(0, 5, name.c_str()), 0);
+    platform::delete_file(path);
+    const auto stored = store_.file(200, "");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(std::string(stored->begin(), stored->end()), "<bus/>");
+    EXPECT_EQ(fex_download_configfile(16, 5, name.c_str()), 9);
+}
+
+TEST_F(FileExports, MappingFileReReadsTheBusOnlyOnNewerCards) {
+    const uint8_t data[] = {1, 2, 3, 4};
+    // Older card (information word 0 is 3): only the download.
+    EXPECT_EQ(kar_download_memfile(0, data, sizeof data, "map", 201), 0);
+    for (const auto& r : requests()) EXPECT_EQ(r.command, 302);
+    // Newer card: the bus configuration is read again after the download.
+    firmware().clear_requests();
+    ctx().m_info[0] = 0;
+    EXPECT_EQ(kar_download_memfile(0, data, sizeof data, "map", 201), 0);
+    const auto all = requests();
+    ASSERT_FALSE(all.empty());
+    EXPECT_NE(all.back().command, 302);
+    EXPECT_EQ(store_.file(201, "map"), std::vector<uint8_t>(data, data + 4));
+}
+
+TEST_F(FileExports, FoeSlaveNameTooLongSendsNothing) {
+    const std::string in = scratch_dir() + "/foe.bin";
+    write_text(in, "foe data");
+    const std::string name(65, 's');
+    EXPECT_EQ(fex_foe_download_file(0, 1, 2, 3, in.c_str(), name.c_str()), 13);
+    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(fex_foe_download_file(0, 1, 2, 3, in.c_str(), "drive.bin"), 0);
+    EXPECT_TRUE(store_.slave_file("drive.bin").has_value());
+}
+
+TEST_F(FileExports, ConfigurationUploadNamesTheCardFileByPortType) {
+    store_.put_config("EhterCAT_1", {'e', 't', 'c'});
+    store_.put_config("CANBUS_1", {'c', 'a', 'n'});
+    const std::string out = scratch_dir() + "/cfg_up.bin";
+    EXPECT_EQ(q7216_upload_configfile(0, 5, out.c_str()), 0);
+    EXPECT_EQ(read_text(out), "etc");
+    EXPECT_EQ(q7216_upload_configfile(0, 1, out.c_str()), 0);
+    EXPECT_EQ(read_text(out), "can");
+    EXPECT_EQ(q7216_upload_configfile(16, 1, out.c_str()), 9);
+}
+
+TEST_F(FileExports, ProgressReadsZeroWhenIdleAndSkipsANullPointer) {
+    float p = 0.5f;
+    EXPECT_EQ(kar_get_progress(0, &p), 0);
+    EXPECT_EQ(p, 0.0f);
+    EXPECT_EQ(kar_get_progress(0, nullptr), 0);
+    EXPECT_EQ(kar_get_progress(16, &p), 9);
+}
+
+TEST(ErrorDescription, FileKeyAndDefault) {
+    const std::string kDefault = "\xce\xb4\xd5\xd2\xb5\xbd\xb4\xed\xce\xf3\xc2\xeb\xc3\xe8\xca\xf6";
+    in_scratch_dir([&] {
+        char text[2000];
+        std::memset(text, 'x', sizeof text);
+        EXPECT_EQ(kar_get_error_description(12, text), 0);
+        EXPECT_EQ(std::string(text), kDefault);
+        write_text("kar_errorcode.ini", "[DESCRIPTION]\r\n12=axis busy\r\n");
+        EXPECT_EQ(kar_get_error_description(13, text), 0);
+        EXPECT_EQ(std::string(text), kDefault);
+        EXPECT_EQ(kar_get_error_description(12, text), 0);
+        EXPECT_EQ(std::string(text), "axis busy");
+        write_text("kar_errorcode.ini", "[DESCRIPTION]\r\n12=" + std::string(3000, 'y') + "\r\n");
+        std::memset(text, 'x', sizeof text);
+        EXPECT_EQ(kar_get_error_description(12, text), 0);
+        EXPECT_EQ(std::strlen(text), 1999u);
+        platform::delete_file("kar_errorcode.ini");
+    });
+}
+
+TEST(BusMapFile, SlaveIdsRewrittenWhereTheyMatch) {
+    const std::string fixture =
+        "[STRUCT_ETC_MAP]\r\nta=2\r\nti=1\r\nto=0\r\n"
+        "[STRUCT_BUS_AXIS_MAP0]\r\nsa=3\r\naib=1\r\n"
+        "[STRUCT_BUS_AXIS_MAP1]\r\nsa=2\r\naib=1\r\n"
+        "[STRUCT_BUS_INIO_MAP0]\r\nft=53\r\nsa=1\r\n";
+    const std::string path = scratch_dir() + "/busmap.ini";
+    write_text(path, fixture);
+    EXPECT_EQ(fex_modify_slaveid(0, 4, 1, 7, path.c_str()), 65535);
+    EXPECT_EQ(read_text(path), fixture);
+    EXPECT_EQ(fex_modify_slaveid(0, 3, 1, 7, path.c_str()), 0);
+    EXPECT_EQ(read_text(path),
+              "[STRUCT_ETC_MAP]\r\nta=2\r\nti=1\r\nto=0\r\n"
+              "[STRUCT_BUS_AXIS_MAP0]\r\nsa=3\r\naib=7\r\n"
+              "[STRUCT_BUS_AXIS_MAP1]\r\nsa=2\r\naib=1\r\n"
+              "[STRUCT_BUS_INIO_MAP0]\r\nft=53\r\nsa=7\r\n");
+    EXPECT_EQ(fex_modify_slaveid(0, 3, 1, 7, (scratch_dir() + "/missing.ini").c_str()), 65535);
+}
+
+TEST(FirmwareUpdater, RunsOnlyTheProgramBesideTheExecutable) {
+    const std::string marker = scratch_dir() + "/updater_ran";
+    const std::string script = "#!/bin/sh\ntouch '" + marker + "'\n";
+    const std::string beside = platform::executable_dir() + "DUVezuVureredoZozozi.exe";
+    unsetenv("MOTIONHOST_UPDATER");
+    write_text(beside, script);
+    chmod(beside.c_str(), 0700);
+    EXPECT_EQ(kar_firmware_auto_update(), 0);
+    EXPECT_TRUE(platform::file_exists(marker));
+    platform::delete_file(beside);
+    platform::delete_file(marker);
+
+    // One planted in the current directory is not run.
+    in_scratch_dir([&] {
+        write_text("DUVezuVureredoZozozi.exe", script);
+        chmod("DUVezuVureredoZozozi.exe", 0700);
+        EXPECT_EQ(kar_firmware_auto_update(), 2);
+        EXPECT_FALSE(platform::file_exists(marker));
+        platform::delete_file("DUVezuVureredoZozozi.exe");
+    });
+}
+
+}  // namespace
+}  // namespace mh::test
