@@ -37,6 +37,11 @@ constexpr uint16_t kCmdSafePause = 787, kCmdForcePosition = 790, kCmdClearMark =
 constexpr uint16_t kCmdSetWaitFlag = 669, kCmdGetWaitFlag = 670, kCmdCrdState = 682;
 constexpr uint16_t kCmdDaOutput = 521, kCmdDaFollowSpeed = 524, kCmdDaEnable = 531;
 constexpr uint16_t kCmdGetDaFollowSpeed = 525;
+constexpr uint16_t kCmdWaitInputAction = 160, kCmdNodeWaitInput = 585, kCmdNodeIoAction = 586;
+constexpr uint16_t kCmdNodeDaEnable = 793, kCmdNodeDaOutput = 794, kCmdNodeDaFollowSpeed = 827;
+constexpr uint16_t kCmdDaCurve = 838, kCmdPwmCurve = 842, kCmdNodeOd = 908, kCmdPwmOutputExtern = 921;
+constexpr uint16_t kCmdNodeDaFollowStart = 940, kCmdNodeDaFollowStop = 941, kCmdRxPdoExtra = 996;
+constexpr uint16_t kCmdClearIoTable = 229;
 
 constexpr uint8_t kRunning = 1, kPaused = 2, kStopped = 4;
 
@@ -104,6 +109,20 @@ constexpr CommandRow<Handler> kCommands[] = {
     {kCmdGetWaitFlag, &ListModel::get_wait_flag},
     {kCmdCrdState, &ListModel::crd_state},
     {kCmdGetDaFollowSpeed, &ListModel::da_follow_speed},
+    {kCmdWaitInputAction, &ListModel::item},
+    {kCmdNodeWaitInput, &ListModel::item},
+    {kCmdNodeIoAction, &ListModel::item},
+    {kCmdNodeDaEnable, &ListModel::item},
+    {kCmdNodeDaOutput, &ListModel::item},
+    {kCmdNodeDaFollowSpeed, &ListModel::item},
+    {kCmdDaCurve, &ListModel::item},
+    {kCmdPwmCurve, &ListModel::item},
+    {kCmdNodeOd, &ListModel::item},
+    {kCmdPwmOutputExtern, &ListModel::item},
+    {kCmdNodeDaFollowStart, &ListModel::item},
+    {kCmdNodeDaFollowStop, &ListModel::item},
+    {kCmdRxPdoExtra, &ListModel::item},
+    {kCmdClearIoTable, &ListModel::clear_io_table},
 };
 static_assert(command_ids_unique(kCommands));
 
@@ -117,6 +136,9 @@ int64_t at64(std::span<const uint8_t> r, size_t off) {
     uint64_t v = 0;
     for (size_t i = 0; i < 8; ++i) v |= static_cast<uint64_t>(at8(r, off + i)) << (8 * i);
     return static_cast<int64_t>(v);
+}
+uint16_t at16(std::span<const uint8_t> r, size_t off) {
+    return static_cast<uint16_t>(at8(r, off) | (at8(r, off + 1) << 8));
 }
 uint16_t length_of(std::span<const uint8_t> r) { return static_cast<uint16_t>(at8(r, 0) | (at8(r, 1) << 8)); }
 
@@ -254,16 +276,67 @@ uint8_t decode(uint16_t command, std::span<const uint8_t> r, ListItem& item) {
             item.values = {at32(r, 8)};
             return at8(r, 12);
         case kCmdDelay:
-        case kCmdWaitInput:
             item.mark = at32(r, 8);
             item.values = {at32(r, 12)};
             return at8(r, 6);
+        case kCmdWaitInput:
+            // {input, on_off, time-out in ms}: the narrow form (20 bytes) or the wide one (24).
+            item.mark = at32(r, 8);
+            if (len == 24) item.values = {at32(r, 12), at8(r, 16), at32(r, 20)};
+            else item.values = {at8(r, 12), at8(r, 13), at32(r, 16)};
+            return at8(r, 6);
+        case kCmdWaitInputAction:
+            // {input, on_off, time-out in ms, action}
+            item.mark = at32(r, 28);
+            item.values = {at32(r, 12), at32(r, 16), at32(r, 20), at32(r, 24)};
+            return static_cast<uint8_t>(at32(r, 8));
+        case kCmdNodeWaitInput:
+        case kCmdNodeIoAction:
+            // {node, input or output (the mask of type 7), on_off}; reals {time in s, value}
+            item.kind = at8(r, 7);
+            item.values = {at16(r, 12), at32(r, 16), at8(r, 20)};
+            item.reals = {atf64(r, 24), atf64(r, 32)};
+            return at8(r, 6);
+        case kCmdNodeOd:
+            // {node, index, sub-index, length, value}
+            item.values = {at16(r, 8), at16(r, 10), at8(r, 12), at8(r, 13), at32(r, 16)};
+            return at8(r, 6);
+        case kCmdRxPdoExtra:
+            // {address, length, mode, mode value, value}
+            item.values = {at32(r, 8), at16(r, 12), at16(r, 14), at16(r, 16), at16(r, 18)};
+            return at8(r, 6);
+        case kCmdDaCurve:
+        case kCmdPwmCurve:
+            // {curve, channel, mode}; reals {value}
+            item.mark = at32(r, 20);
+            item.values = {at16(r, 8), at16(r, 10), at16(r, 12)};
+            item.reals = {static_cast<double>(atf32(r, 16))};
+            return static_cast<uint8_t>(at16(r, 6));
+        case kCmdNodeDaEnable:
+        case kCmdNodeDaOutput:
+        case kCmdPwmOutputExtern:
+        case kCmdNodeDaFollowStart:
+        case kCmdNodeDaFollowStop:
+            item.values = {at16(r, 8), at16(r, 10), at16(r, 12)};
+            return static_cast<uint8_t>(at16(r, 6));
+        case kCmdNodeDaFollowSpeed:
+            item.values = {at16(r, 10), at16(r, 12)};
+            return static_cast<uint8_t>(at16(r, 8));
         case kCmdDelayOutbitLegacy:
             item.values = {at8(r, 6), at8(r, 7), at32(r, 16)};
             return at8(r, 8);
         case kCmdIoAction:
         case kCmdPwmAction:
+            // {output, on_off, axis, position source, time}; reals {value}: the narrow form (24
+            // bytes, one-byte output) or the wide one (28).
             item.kind = at8(r, 7);
+            if (len == 28) {
+                item.values = {static_cast<uint32_t>(at32(r, 12)), at8(r, 16), at8(r, 17), at8(r, 18), at32(r, 20)};
+                item.reals = {static_cast<double>(atf32(r, 24))};
+            } else {
+                item.values = {at8(r, 12), at8(r, 13), at8(r, 14), at8(r, 15), at32(r, 16)};
+                item.reals = {static_cast<double>(atf32(r, 20))};
+            }
             return at8(r, 6);
         case kCmdPwmOutput:
         case kCmdPwmFollow:
@@ -448,6 +521,9 @@ CardAnswer ListModel::item(std::span<const uint8_t> r) {
     l.items.push_back(std::move(item));
     return {};
 }
+
+// The output action tables live outside the lists; clearing one is taken as done.
+CardAnswer ListModel::clear_io_table(std::span<const uint8_t>) { return {}; }
 
 CardAnswer ListModel::safe_pause(std::span<const uint8_t> r) {
     MH_LIST_OF(r);

@@ -92,6 +92,7 @@ public:
     CardAnswer total_length(std::span<const uint8_t> r);
     CardAnswer remain_length(std::span<const uint8_t> r);
     CardAnswer item(std::span<const uint8_t> r);
+    CardAnswer clear_io_table(std::span<const uint8_t> r);
     CardAnswer safe_pause(std::span<const uint8_t> r);
     CardAnswer force_position(std::span<const uint8_t> r);
     CardAnswer clear_mark(std::span<const uint8_t> r);

@@ -22,6 +22,7 @@ inline constexpr uint16_t kCmdContiPwmAction = 159;
 inline constexpr uint16_t kCmdContiNodeIoAction = 586;
 inline constexpr uint16_t kCmdContiNodeWaitInput = 585;
 inline constexpr uint16_t kCmdContiWaitInput = 173;
+inline constexpr uint16_t kCmdContiWaitInputAction = 160;
 inline constexpr uint16_t kCmdContiLineInt = 174;
 inline constexpr uint16_t kCmdContiLineInt64 = 196;
 inline constexpr uint16_t kCmdContiLineExtend = 278;
@@ -97,6 +98,11 @@ uint16_t Conti_AddWaitInput(card::CardContext* ctx, uint8_t crd, int32_t mark, u
 MH_CARD_SETTER(Conti_AddWaitInputWide, kCmdContiWaitInput, 24, kStandard, (uint8_t, int32_t, int32_t, uint8_t, int32_t),
                in(6, Wire::kU8, 0), in(8, Wire::kI32, 1), in(12, Wire::kI32, 2), in(16, Wire::kU8, 3),
                in(20, Wire::kI32, 4));
+
+// 160, length 32: six i32 from 8: crd, input, on_off, time-out in ms, action on time-out, mark.
+MH_CARD_SETTER(Conti_AddWaitInputAction, kCmdContiWaitInputAction, 32, kStandard,
+               (int32_t, int32_t, int32_t, int32_t, int32_t, int32_t), in(8, Wire::kI32, 0), in(12, Wire::kI32, 1),
+               in(16, Wire::kI32, 2), in(20, Wire::kI32, 3), in(24, Wire::kI32, 4), in(28, Wire::kI32, 5));
 
 // ---- unit segments with integer positions (older command set) ----
 // `pos` holds n values in slot order; crd is the mapped number.
