@@ -40,6 +40,7 @@ inline constexpr uint16_t kCmdContiArcUnit = 175;
 inline constexpr uint16_t kCmdContiArcG0 = 814;
 inline constexpr uint16_t kCmdContiArcSection = 199;
 inline constexpr uint16_t kCmdMoveArc = 60;
+inline constexpr uint16_t kCmdMoveArcMulticoor = 197;
 inline constexpr uint16_t kCmdContiPwmFollowSpeed = 178;
 inline constexpr uint16_t kCmdContiPwmFollowSpeedRead = 179;
 
@@ -214,6 +215,11 @@ uint16_t Conti_AddArcUnit(card::CardContext* ctx, const ContiArcUnit& a);
 uint16_t Conti_AddArcUnitF64(card::CardContext* ctx, const ContiArcUnit& a);
 uint16_t Conti_AddArcG0(card::CardContext* ctx, const ContiArcUnit& a);
 uint16_t Motion_MoveArc(card::CardContext* ctx, const ContiArcUnit& a);
+// 197, 48 + 16n: the single arc of a coordinate system in 175's f64 layout (targets at +48, then
+// the middle point's first min(n, 3) values); more than 16 axes give 2.
+uint16_t Motion_MoveArcMulticoor(card::CardContext* ctx, uint8_t crd, uint16_t n, const uint16_t* axes,
+                                 const double* target, const double* middle, uint8_t arc_dir, double radius,
+                                 uint8_t arc_kind, uint8_t posi_mode, int32_t mark, int32_t circle);
 // 199, 72 + 16n: 175's f64 layout up to +47, the section at 48..71, then ends and centre slots.
 uint16_t Conti_AddArcSection(card::CardContext* ctx, const ContiArcUnit& a, const ContiSection& section);
 
