@@ -2317,4 +2317,37 @@ MH_API uint16_t kar_conti_set_rxpdo_extra(uint16_t CardNo, uint16_t Crd, uint16_
 MH_API uint16_t kar_clear_io_action(uint16_t CardNo, uint16_t table_index, uint16_t mode);
 /* ---- end of continuous list IO, DA and PWM actions ---- */
 
+/* ---- continuous list axis moves and smoothed contours ----
+ * Moves of one axis at their place in a list: point moves (with or without their own profile), a
+ * velocity move and its stop, an axis stop, the pause-mode point move and its return. The
+ * smoothed contour hands the points to the outside spline library ("bspline_dll.dll", on Linux
+ * libbspline_dll.so beside the program) and sends its samples into the list (24 when the library
+ * is missing, its own status when it fails, 18 for a sample count outside 0..500, 2 for more
+ * than 15 axes); nothing is sent on any of these. */
+MH_API uint16_t kar_conti_pmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dist, uint16_t posi_mode,
+                                     uint16_t mode, int32_t imark);
+MH_API uint16_t kar_conti_pmove_extern_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dist, double Min_Vel,
+                                            double Max_vel, double Tacc, double Tdec, double Stop_Vel,
+                                            uint16_t posi_mode, uint16_t mode, int32_t mark);
+MH_API uint16_t kar_conti_vmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double vel, double acc,
+                                     uint16_t dir, int32_t imark);
+MH_API uint16_t kar_conti_vmove_stop(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark);
+MH_API uint16_t kar_conti_stop_axis(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark);
+MH_API uint16_t kar_conti_pmove_unit_pausemode(uint16_t CardNo, uint16_t axis, double TargetPos, double Min_Vel,
+                                               double Max_Vel, double stop_Vel, double acc, double dec,
+                                               double pause_value, uint16_t posi_mode);
+MH_API uint16_t kar_conti_return_pausemode(uint16_t CardNo, uint16_t Crd, int32_t return_mode);
+/* AxisList holds AxisNum entries. point_data1, point_data2 and point_data3 hold point_num entries. */
+MH_API uint16_t kar_conti_smooth_contour_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                              const uint16_t* AxisList, uint16_t point_num, const double* point_data1,
+                                              const double* point_data2, const double* point_data3, double seg_value,
+                                              double calc_param, int32_t mark);
+/* The library's curve for the points, without a card.
+ * out_data1 holds 500 entries. out_data2 holds 500 entries. out_data3 holds 500 entries. */
+MH_API uint16_t kar_get_conti_smooth_contour_curve(uint16_t point_num, const double* point_data1,
+                                                   const double* point_data2, const double* point_data3,
+                                                   double calc_param, double* out_data1, double* out_data2,
+                                                   double* out_data3, double* out_value);
+/* ---- end of continuous list axis moves and smoothed contours ---- */
+
 #endif

@@ -1,5 +1,6 @@
 #include "card/list_model.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "command_table.h"
@@ -42,6 +43,8 @@ constexpr uint16_t kCmdNodeDaEnable = 793, kCmdNodeDaOutput = 794, kCmdNodeDaFol
 constexpr uint16_t kCmdDaCurve = 838, kCmdPwmCurve = 842, kCmdNodeOd = 908, kCmdPwmOutputExtern = 921;
 constexpr uint16_t kCmdNodeDaFollowStart = 940, kCmdNodeDaFollowStop = 941, kCmdRxPdoExtra = 996;
 constexpr uint16_t kCmdClearIoTable = 229;
+constexpr uint16_t kCmdPmoveExtern = 923, kCmdVmove = 491, kCmdVmoveStop = 492, kCmdStopAxis = 498;
+constexpr uint16_t kCmdPmovePauseMode = 484, kCmdReturnPauseMode = 485, kCmdSmoothContour = 214;
 
 constexpr uint8_t kRunning = 1, kPaused = 2, kStopped = 4;
 
@@ -123,6 +126,13 @@ constexpr CommandRow<Handler> kCommands[] = {
     {kCmdNodeDaFollowStop, &ListModel::item},
     {kCmdRxPdoExtra, &ListModel::item},
     {kCmdClearIoTable, &ListModel::clear_io_table},
+    {kCmdPmoveExtern, &ListModel::item},
+    {kCmdVmove, &ListModel::item},
+    {kCmdVmoveStop, &ListModel::item},
+    {kCmdStopAxis, &ListModel::item},
+    {kCmdSmoothContour, &ListModel::contour_frame},
+    {kCmdPmovePauseMode, &ListModel::pause_mode},
+    {kCmdReturnPauseMode, &ListModel::pause_mode},
 };
 static_assert(command_ids_unique(kCommands));
 
@@ -319,6 +329,36 @@ uint8_t decode(uint16_t command, std::span<const uint8_t> r, ListItem& item) {
         case kCmdNodeDaFollowStop:
             item.values = {at16(r, 8), at16(r, 10), at16(r, 12)};
             return static_cast<uint8_t>(at16(r, 6));
+        case kCmdPmoveExtern:
+            // {axis, posi_mode, mode}; reals {dist, min, max, tacc, tdec, stop}
+            item.mark = at32(r, 16);
+            item.values = {at16(r, 8), at16(r, 10), at16(r, 12)};
+            for (size_t i = 0; i < 6; ++i) item.reals.push_back(atf64(r, 20 + 8 * i));
+            return static_cast<uint8_t>(at16(r, 6));
+        case kCmdVmove:
+            // {axis, dir}; reals {vel, acc}
+            item.mark = at32(r, 8);
+            item.values = {at8(r, 13), at8(r, 32)};
+            item.reals = {atf64(r, 24), atf64(r, 16)};
+            return at8(r, 12);
+        case kCmdVmoveStop:
+        case kCmdStopAxis:
+            // {axis}; reals {dec}
+            item.mark = at32(r, 8);
+            item.values = {at8(r, 13)};
+            item.reals = {atf64(r, 16)};
+            return at8(r, 12);
+        case kCmdSmoothContour: {
+            // kind: 0 or 0xFF (last frame); {total, k}; the axes; reals: the k samples' four values
+            const size_t n = std::min<size_t>(at8(r, 8), 15);
+            const size_t k = static_cast<size_t>(std::max(0, at32(r, 36)));
+            item.kind = at8(r, 6);
+            item.mark = at32(r, 24);
+            item.values = {at32(r, 32), at32(r, 36)};
+            for (size_t i = 0; i < n; ++i) item.axes.push_back(at8(r, 9 + i));
+            if (len >= 64 + 32 * k) reals(item, r, 64, 4 * k, true);
+            return at8(r, 7);
+        }
         case kCmdNodeDaFollowSpeed:
             item.values = {at16(r, 10), at16(r, 12)};
             return static_cast<uint8_t>(at16(r, 8));
@@ -521,6 +561,36 @@ CardAnswer ListModel::item(std::span<const uint8_t> r) {
     l.items.push_back(std::move(item));
     return {};
 }
+
+// A contour frame joins the list like any item; the frames in order make the curve, and the frame
+// marked 0xFF ends it. A frame whose count disagrees with its length, or whose total does not
+// match the curve it continues, is refused with 2.
+CardAnswer ListModel::contour_frame(std::span<const uint8_t> r) {
+    const size_t k = static_cast<size_t>(std::max(0, at32(r, 36)));
+    if (length_of(r) != 64 + 32 * k || k > 30) return CardAnswer{kCardStatusBadRequest, {}};
+    ListItem frame;
+    const uint8_t crd = decode(kCmdSmoothContour, r, frame);
+    if (crd >= kListCount) return CardAnswer{kCardStatusBadRequest, {}};
+    std::lock_guard lock(mutex_);
+    ListRecord& l = lists_[crd];
+    const auto total = static_cast<size_t>(std::max(0, at32(r, 32)));
+    if (l.contour_pending.size() + 4 * k > 4 * total) return CardAnswer{kCardStatusBadRequest, {}};
+    l.contour_pending.insert(l.contour_pending.end(), frame.reals.begin(), frame.reals.end());
+    if (frame.kind == 0xFF) {
+        if (l.contour_pending.size() != 4 * total) {
+            l.contour_pending.clear();
+            return CardAnswer{kCardStatusBadRequest, {}};
+        }
+        l.contours.push_back(std::move(l.contour_pending));
+        l.contour_pending.clear();
+    }
+    if (l.room && *l.room > 0) --*l.room;
+    l.items.push_back(std::move(frame));
+    return {};
+}
+
+// The pause-mode point move and the return of the paused list are taken as done.
+CardAnswer ListModel::pause_mode(std::span<const uint8_t>) { return {}; }
 
 // The output action tables live outside the lists; clearing one is taken as done.
 CardAnswer ListModel::clear_io_table(std::span<const uint8_t>) { return {}; }
