@@ -44,6 +44,18 @@ bool da_thousandths(double vout, uint16_t* word) {
     return true;
 }
 
+enum class Curve : uint8_t { kDa, kPwm };
+
+// One run-control record of a DA or PWM curve.
+uint16_t curve_control(uint16_t card_no, Curve kind, uint16_t crd, uint16_t curve_no, uint16_t channel, uint16_t mode,
+                       float value, int32_t mark) {
+    return with_card(card_no, [&](CardContext& c) -> uint16_t {
+        if (!std::isfinite(value)) return kBadArgument;
+        if (kind == Curve::kDa) return cardcmd::Io_DaCurveControl(&c, crd, curve_no, channel, mode, value, mark);
+        return cardcmd::Io_PwmCurveControl(&c, crd, curve_no, channel, mode, value, mark, cardcmd::kCmdPwmCurveControl);
+    });
+}
+
 }  // namespace
 
 // ---- DA outputs ----
@@ -133,10 +145,7 @@ MH_API uint16_t kar_conti_get_encoder_da_follow_enable(uint16_t CardNo, uint16_t
 MH_API uint16_t kar_conti_da_curve_control_to_start(uint16_t CardNo, uint16_t Crd, uint16_t curve_no,
                                                     uint16_t da_channel, uint16_t delay_mode, float delay_value,
                                                     int32_t mark) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!std::isfinite(delay_value)) return kBadArgument;
-        return cardcmd::Io_DaCurveControl(&c, Crd, curve_no, da_channel, delay_mode, delay_value, mark);
-    });
+    const uint16_t status = curve_control(CardNo, Curve::kDa, Crd, curve_no, da_channel, delay_mode, delay_value, mark);
     KAR_LOG(status,
             "kar_conti_da_curve_control_to_start:CardNo:%d,Crd:%d,curve_no:%d,da_channel:%d,delay_mode:%d,"
             "delay_value:%f,mark:%d",
@@ -148,10 +157,7 @@ MH_API uint16_t kar_conti_da_curve_control_to_stop(uint16_t CardNo, uint16_t Crd
                                                    uint16_t da_channel, uint16_t ahead_mode, float ahead_value,
                                                    int32_t mark) {
     const uint16_t mode = curve_stop_mode(ahead_mode);
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!std::isfinite(ahead_value)) return kBadArgument;
-        return cardcmd::Io_DaCurveControl(&c, Crd, curve_no, da_channel, mode, ahead_value, mark);
-    });
+    const uint16_t status = curve_control(CardNo, Curve::kDa, Crd, curve_no, da_channel, mode, ahead_value, mark);
     KAR_LOG(status,
             "kar_conti_da_curve_control_to_stop:CardNo:%d,Crd:%d,curve_no:%d,da_channel:%d,ahead_mode:%d,"
             "ahead_value:%f,mark:%d",
@@ -212,11 +218,8 @@ MH_API uint16_t kar_conti_set_pwm_output_extern(uint16_t CardNo, uint16_t Crd, u
 MH_API uint16_t kar_conti_pwm_curve_control_to_start(uint16_t CardNo, uint16_t Crd, uint16_t curve_no,
                                                      uint16_t pwm_channel, uint16_t delay_mode, float delay_value,
                                                      int32_t mark) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!std::isfinite(delay_value)) return kBadArgument;
-        return cardcmd::Io_PwmCurveControl(&c, Crd, curve_no, pwm_channel, delay_mode, delay_value, mark,
-                                           cardcmd::kCmdPwmCurveControl);
-    });
+    const uint16_t status =
+        curve_control(CardNo, Curve::kPwm, Crd, curve_no, pwm_channel, delay_mode, delay_value, mark);
     KAR_LOG(status,
             "kar_conti_pwm_curve_control_to_start:CardNo:%d,Crd:%d,curve_no:%d,pwm_channel:%d,delay_mode:%d,"
             "delay_value:%f,mark:%d",
@@ -228,11 +231,7 @@ MH_API uint16_t kar_conti_pwm_curve_control_to_stop(uint16_t CardNo, uint16_t Cr
                                                     uint16_t pwm_channel, uint16_t ahead_mode, float ahead_value,
                                                     int32_t mark) {
     const uint16_t mode = curve_stop_mode(ahead_mode);
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!std::isfinite(ahead_value)) return kBadArgument;
-        return cardcmd::Io_PwmCurveControl(&c, Crd, curve_no, pwm_channel, mode, ahead_value, mark,
-                                           cardcmd::kCmdPwmCurveControl);
-    });
+    const uint16_t status = curve_control(CardNo, Curve::kPwm, Crd, curve_no, pwm_channel, mode, ahead_value, mark);
     KAR_LOG(status,
             "kar_conti_pwm_curve_control_to_stop:CardNo:%d,Crd:%d,curve_no:%d,pwm_channel:%d,ahead_mode:%d,"
             "ahead_value:%f,mark:%d",

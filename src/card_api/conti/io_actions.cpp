@@ -109,38 +109,36 @@ double d(int64_t v) { return static_cast<double>(v); }
 
 // ---- the shared bodies of the output and PWM forms ----
 
-uint16_t delay_to_start(uint16_t card_no, uint16_t crd, Output kind, uint16_t opcode, uint16_t no, uint16_t on_off,
-                        double delay_value, uint16_t delay_mode, double reverse_time) {
+// The older back-end of the forms with a delay or ahead mode.
+using LegacyModed = uint16_t (*)(uint16_t, uint16_t, uint16_t, uint16_t, double, uint16_t, double);
+
+// The forms with a delay or ahead mode (types base + mode): the pack stream, the older back-end,
+// or the mode check and the record.
+uint16_t moded_action(uint16_t card_no, uint16_t crd, Output kind, uint16_t opcode, uint8_t base, LegacyModed legacy,
+                      uint16_t no, uint16_t on_off, double value, uint16_t mode, double reverse_time) {
     return with_card(card_no, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(card_no))
-            return conti_pack_append(card_no, opcode,
-                                     {{d(crd), d(no), d(on_off), delay_value, d(delay_mode), reverse_time}});
+            return conti_pack_append(card_no, opcode, {{d(crd), d(no), d(on_off), value, d(mode), reverse_time}});
         if (io_action_legacy_route(c)) {
             uint16_t out = no;
             if (kind == Output::kPwm && !legacy_pwm_output(no, &out)) return kBadArgument;
-            return q7216_conti_delay_outbit_start(card_no, crd, out, on_off, delay_value, delay_mode, reverse_time);
+            return legacy(card_no, crd, out, on_off, value, mode, reverse_time);
         }
-        if (!mode_ok(delay_mode)) return kBadArgument;
-        return timed_action(c, kind, crd, static_cast<uint8_t>(kDelayFromStart + delay_mode), no, on_off, delay_value,
-                            reverse_time);
+        if (!mode_ok(mode)) return kBadArgument;
+        return timed_action(c, kind, crd, static_cast<uint8_t>(base + mode), no, on_off, value, reverse_time);
     });
+}
+
+uint16_t delay_to_start(uint16_t card_no, uint16_t crd, Output kind, uint16_t opcode, uint16_t no, uint16_t on_off,
+                        double delay_value, uint16_t delay_mode, double reverse_time) {
+    return moded_action(card_no, crd, kind, opcode, kDelayFromStart, q7216_conti_delay_outbit_start, no, on_off,
+                        delay_value, delay_mode, reverse_time);
 }
 
 uint16_t ahead_to_stop(uint16_t card_no, uint16_t crd, Output kind, uint16_t opcode, uint16_t no, uint16_t on_off,
                        double ahead_value, uint16_t ahead_mode, double reverse_time) {
-    return with_card(card_no, [&](CardContext& c) -> uint16_t {
-        if (mh::card::conti_pack_mode_on(card_no))
-            return conti_pack_append(card_no, opcode,
-                                     {{d(crd), d(no), d(on_off), ahead_value, d(ahead_mode), reverse_time}});
-        if (io_action_legacy_route(c)) {
-            uint16_t out = no;
-            if (kind == Output::kPwm && !legacy_pwm_output(no, &out)) return kBadArgument;
-            return q7216_conti_ahead_outbit_stop(card_no, crd, out, on_off, ahead_value, ahead_mode, reverse_time);
-        }
-        if (!mode_ok(ahead_mode)) return kBadArgument;
-        return timed_action(c, kind, crd, static_cast<uint8_t>(kAheadOfEnd + ahead_mode), no, on_off, ahead_value,
-                            reverse_time);
-    });
+    return moded_action(card_no, crd, kind, opcode, kAheadOfEnd, q7216_conti_ahead_outbit_stop, no, on_off,
+                        ahead_value, ahead_mode, reverse_time);
 }
 
 uint16_t write_at_once(uint16_t card_no, uint16_t crd, Output kind, uint16_t opcode, uint16_t no, uint16_t on_off,
@@ -166,6 +164,17 @@ uint16_t path_action(uint16_t card_no, uint16_t crd, uint16_t opcode, mh::models
         if (mh::card::conti_pack_mode_on(card_no)) return conti_pack_append(card_no, opcode, args);
         return send(c);
     });
+}
+
+// The path forms with a delay or ahead mode (types base + mode).
+uint16_t path_moded(uint16_t card_no, uint16_t crd, uint16_t opcode, uint8_t base, uint16_t bitno, uint16_t on_off,
+                    double value, uint16_t mode, double reverse_time) {
+    return path_action(card_no, crd, opcode, {{d(crd), d(bitno), d(on_off), value, d(mode), reverse_time}},
+                       [&](CardContext& c) -> uint16_t {
+                           if (!mode_ok(mode)) return kBadArgument;
+                           return timed_action(c, Output::kDigital, path_crd(c, crd), static_cast<uint8_t>(base + mode),
+                                               bitno, on_off, value, reverse_time);
+                       });
 }
 
 }  // namespace
@@ -262,14 +271,8 @@ MH_API uint16_t kar_conti_accurate_outbit_unit(uint16_t CardNo, uint16_t Crd, ui
 
 MH_API uint16_t kar_conti_delay_outbit_to_start_path(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                      double delay_value, uint16_t delay_mode, double ReverseTime) {
-    const uint16_t status = path_action(
-        CardNo, Crd, kOpDelayOutbitToStartPath, {{d(Crd), d(bitno), d(on_off), delay_value, d(delay_mode), ReverseTime}},
-        [&](CardContext& c) -> uint16_t {
-            if (!mode_ok(delay_mode)) return kBadArgument;
-            return timed_action(c, Output::kDigital, path_crd(c, Crd),
-                                static_cast<uint8_t>(kPathDelayFromStart + delay_mode), bitno, on_off, delay_value,
-                                ReverseTime);
-        });
+    const uint16_t status = path_moded(CardNo, Crd, kOpDelayOutbitToStartPath, kPathDelayFromStart, bitno, on_off,
+                                       delay_value, delay_mode, ReverseTime);
     KAR_LOG(status,
             "kar_conti_delay_outbit_to_start_path:CardNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_value:%f,delay_mode:%d,"
             "ReverseTime:%f",
@@ -293,14 +296,8 @@ MH_API uint16_t kar_conti_delay_outbit_to_stop_path(uint16_t CardNo, uint16_t Cr
 
 MH_API uint16_t kar_conti_ahead_outbit_to_stop_path(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                     double ahead_value, uint16_t ahead_mode, double ReverseTime) {
-    const uint16_t status = path_action(
-        CardNo, Crd, kOpAheadOutbitToStopPath, {{d(Crd), d(bitno), d(on_off), ahead_value, d(ahead_mode), ReverseTime}},
-        [&](CardContext& c) -> uint16_t {
-            if (!mode_ok(ahead_mode)) return kBadArgument;
-            return timed_action(c, Output::kDigital, path_crd(c, Crd),
-                                static_cast<uint8_t>(kPathAheadOfEnd + ahead_mode), bitno, on_off, ahead_value,
-                                ReverseTime);
-        });
+    const uint16_t status = path_moded(CardNo, Crd, kOpAheadOutbitToStopPath, kPathAheadOfEnd, bitno, on_off,
+                                       ahead_value, ahead_mode, ReverseTime);
     KAR_LOG(status,
             "kar_conti_ahead_outbit_to_stop_path:CardNo:%d,Crd:%d,bitno:%d,on_off:%d,ahead_value:%f,ahead_mode:%d,"
             "ReverseTime:%f",

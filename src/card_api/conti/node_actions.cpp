@@ -62,6 +62,16 @@ cardcmd::DaFollowSpeed follow_of(double max_vel, double max_value, double acc_of
     return {max_value, max_vel, acc_offset, dec_offset, acc_time, dec_time};
 }
 
+// The node DA follow started after a segment starts or stopped before it ends (940 / 941).
+template <class Encoder>
+uint16_t node_da_follow(uint16_t card_no, Encoder encoder, uint16_t crd, uint16_t node_id, uint16_t da_no,
+                        uint16_t mode, double value, double min_value, double max_value, double period) {
+    return with_card(card_no, [&](CardContext& c) -> uint16_t {
+        if (!mh::platform::all_finite({value, min_value, max_value, period})) return kBadArgument;
+        return encoder(&c, crd, node_id, da_no, mode, value, min_value, max_value, period);
+    });
+}
+
 }  // namespace
 
 // ---- node inputs and outputs ----
@@ -221,11 +231,8 @@ MH_API uint16_t kar_conti_get_node_da_follow_speed(uint16_t CardNo, uint16_t Crd
 MH_API uint16_t kar_conti_delay_node_da_follow_to_start(uint16_t CardNo, uint16_t Crd, uint16_t node_id,
                                                         uint16_t da_no, uint16_t delay_mode, double delay_value,
                                                         double min_value, double max_value, double period) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!mh::platform::all_finite({delay_value, min_value, max_value, period})) return kBadArgument;
-        return cardcmd::Conti_DelayNodeDaFollowToStart(&c, Crd, node_id, da_no, delay_mode, delay_value, min_value,
-                                                       max_value, period);
-    });
+    const uint16_t status = node_da_follow(CardNo, cardcmd::Conti_DelayNodeDaFollowToStart, Crd, node_id, da_no,
+                                           delay_mode, delay_value, min_value, max_value, period);
     KAR_LOG(status,
             "kar_conti_delay_node_da_follow_to_start:CardNo:%d,Crd:%d, node_id:%d,da_no:%d,delay_mode:%d, "
             "delay_value:%f, min_value:%f,max_value:%f, period:%f",
@@ -236,11 +243,8 @@ MH_API uint16_t kar_conti_delay_node_da_follow_to_start(uint16_t CardNo, uint16_
 MH_API uint16_t kar_conti_ahead_node_da_follow_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t node_id, uint16_t da_no,
                                                        uint16_t ahead_mode, double ahead_value, double min_value,
                                                        double max_value, double period) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!mh::platform::all_finite({ahead_value, min_value, max_value, period})) return kBadArgument;
-        return cardcmd::Conti_AheadNodeDaFollowToStop(&c, Crd, node_id, da_no, ahead_mode, ahead_value, min_value,
-                                                      max_value, period);
-    });
+    const uint16_t status = node_da_follow(CardNo, cardcmd::Conti_AheadNodeDaFollowToStop, Crd, node_id, da_no,
+                                           ahead_mode, ahead_value, min_value, max_value, period);
     KAR_LOG(status,
             "kar_conti_ahead_node_da_follow_to_stop:CardNo:%d,Crd:%d, node_id:%d,da_no:%d,ahead_mode:%d, "
             "ahead_value:%f, min_value:%f,max_value:%f, period:%f",
