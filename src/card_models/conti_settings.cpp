@@ -120,6 +120,25 @@ MH_API uint16_t q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double m
     return card::MSetting_SetParamF32(c, models::kParamMaxVel, k, static_cast<float>(max_vel));
 }
 
+uint16_t mh::models::read_list_profile(card::CardContext* c, uint8_t k, double* min_vel, double* max_vel, double* tacc,
+                                      double* tdec, double* stop_vel) {
+    double vmin = 0, vmax = 0, vstop = 0;
+    int32_t acc = 0, dec = 0;
+    FirstFailure first;
+    first.take(card::MSetting_ReadParamF32(c, kParamStartVel, k, &vmin));
+    first.take(card::MSetting_ReadParamF32(c, kParamMaxVel, k, &vmax));
+    first.take(card::MSetting_ReadParamF32(c, kParamStopVel, k, &vstop));
+    first.take(card::MSetting_ReadParamI32(c, kParamAccTime, k, &acc));
+    first.take(card::MSetting_ReadParamI32(c, kParamDecTime, k, &dec));
+    if (first.status != kStatusOk) return first.status;
+    put(min_vel, vmin);
+    put(max_vel, vmax);
+    put(stop_vel, vstop);
+    put(tacc, acc / 1000.0);
+    put(tdec, dec / 1000.0);
+    return first.status;
+}
+
 MH_API uint16_t q7216_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
                                         double* tacc, double* tdec, double* stop_vel) {
     MH_LIST_CARD(card_no, crd);
