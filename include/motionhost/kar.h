@@ -2724,4 +2724,151 @@ MH_API uint16_t kar_firmware_auto_update(void);
 MH_API uint16_t kar_get_error_description(int32_t ErrorCode, char* Description);
 /* ---- end of files, firmware and error descriptions ---- */
 
+/* ---- continuous list IO, DA and PWM actions ----
+ * Records the card runs at their place in the list of a coordinate system: outputs and PWM
+ * outputs switched a time (seconds) or distance after a segment starts, before it ends, after
+ * it ends, at an axis position or at once; waits for an input; pauses; DA and PWM outputs by
+ * value, by the path speed or by a curve; fieldbus-node outputs, inputs, DA outputs, object
+ * dictionary and process data. Cards with the narrow record carry output numbers up to 255 (a
+ * larger number gives 2). While pack mode is on the packable calls append their record to the
+ * pack stream. kar_clear_io_action clears an output action table outside lists. */
+MH_API uint16_t kar_conti_delay_outbit_to_start(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                                double delay_value, uint16_t delay_mode, double ReverseTime);
+MH_API uint16_t kar_conti_delay_outbit_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                               double delay_time, double ReverseTime);
+MH_API uint16_t kar_conti_ahead_outbit_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                               double ahead_value, uint16_t ahead_mode, double ReverseTime);
+MH_API uint16_t kar_conti_write_outbit(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                       double ReverseTime);
+MH_API uint16_t kar_conti_delay_outbit(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                       double delay_time);
+MH_API uint16_t kar_conti_accurate_outbit_unit(uint16_t CardNo, uint16_t Crd, uint16_t cmp_no, uint16_t on_off,
+                                               uint16_t axis, double delay_dist, uint16_t pos_source,
+                                               double ReverseTime);
+MH_API uint16_t kar_conti_delay_outbit_to_start_path(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                                     double delay_value, uint16_t delay_mode, double ReverseTime);
+MH_API uint16_t kar_conti_delay_outbit_to_stop_path(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                                    double delay_time, double ReverseTime);
+MH_API uint16_t kar_conti_ahead_outbit_to_stop_path(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                                    double ahead_value, uint16_t ahead_mode, double ReverseTime);
+MH_API uint16_t kar_conti_delay_pwm_to_start(uint16_t CardNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
+                                             double delay_value, uint16_t delay_mode, double ReverseTime);
+MH_API uint16_t kar_conti_ahead_pwm_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
+                                            double ahead_value, uint16_t ahead_mode, double ReverseTime);
+MH_API uint16_t kar_conti_write_pwm(uint16_t CardNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
+                                    double ReverseTime);
+MH_API uint16_t kar_conti_reverse_outbit(uint16_t CardNo, uint16_t Crd, uint16_t bitno, double reverse_time);
+MH_API uint16_t kar_conti_clear_io_action(uint16_t CardNo, uint16_t Crd, int32_t Io_Mask);
+MH_API uint16_t kar_conti_set_da_action(uint16_t CardNo, uint16_t Crd, uint16_t mode, uint16_t portno, double dvalue);
+MH_API uint16_t kar_conti_wait_input(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off, double TimeOut,
+                                     int32_t mark);
+MH_API uint16_t kar_conti_wait_input_action(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
+                                            double TimeOut, uint16_t action, int32_t mark);
+MH_API uint16_t kar_conti_delay(uint16_t CardNo, uint16_t Crd, double delay_time, int32_t mark);
+MH_API uint16_t kar_conti_set_da_output(uint16_t CardNo, uint16_t Crd, uint16_t channel, double Vout);
+MH_API uint16_t kar_conti_set_da_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable, uint16_t channel,
+                                        int32_t mark);
+MH_API uint16_t kar_conti_set_da_follow_speed(uint16_t CardNo, uint16_t Crd, uint16_t da_no, double MaxVel,
+                                              double MaxValue, double acc_offset, double dec_offset, double acc_time,
+                                              double dec_time);
+MH_API uint16_t kar_conti_get_da_follow_speed(uint16_t CardNo, uint16_t Crd, uint16_t da_no, double* MaxVel,
+                                              double* MaxValue, double* acc_offset, double* dec_offset,
+                                              double* acc_time, double* dec_time);
+MH_API uint16_t kar_conti_set_encoder_da_follow_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable,
+                                                       uint16_t follow_source);
+/* Any failure gives 0xFFFF and leaves the out-values unchanged. */
+MH_API uint16_t kar_conti_get_encoder_da_follow_enable(uint16_t CardNo, uint16_t Crd, int16_t* enable,
+                                                       uint8_t* follow_source);
+MH_API uint16_t kar_conti_da_curve_control_to_start(uint16_t CardNo, uint16_t Crd, uint16_t curve_no,
+                                                    uint16_t da_channel, uint16_t delay_mode, float delay_value,
+                                                    int32_t mark);
+MH_API uint16_t kar_conti_da_curve_control_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t curve_no,
+                                                   uint16_t da_channel, uint16_t ahead_mode, float ahead_value,
+                                                   int32_t mark);
+MH_API uint16_t kar_conti_set_pwm_output(uint16_t CardNo, uint16_t Crd, uint16_t PwmNo, double fDuty, double fFre);
+MH_API uint16_t kar_conti_set_pwm_follow_speed(uint16_t CardNo, uint16_t Crd, uint16_t pwm_no, uint16_t mode,
+                                               double MaxVel, double MaxValue, double OutValue);
+MH_API uint16_t kar_conti_get_pwm_follow_speed(uint16_t CardNo, uint16_t Crd, uint16_t pwm_no, uint16_t* mode,
+                                               double* MaxVel, double* MaxValue, double* OutValue);
+MH_API uint16_t kar_conti_set_pwm_output_extern(uint16_t CardNo, uint16_t Crd, uint16_t pwm_no, uint16_t enable,
+                                                double width_us, double frequency, int32_t number);
+MH_API uint16_t kar_conti_pwm_curve_control_to_start(uint16_t CardNo, uint16_t Crd, uint16_t curve_no,
+                                                     uint16_t pwm_channel, uint16_t delay_mode, float delay_value,
+                                                     int32_t mark);
+MH_API uint16_t kar_conti_pwm_curve_control_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t curve_no,
+                                                    uint16_t pwm_channel, uint16_t ahead_mode, float ahead_value,
+                                                    int32_t mark);
+MH_API uint16_t kar_conti_wait_node_input_delay_to_start(uint16_t CardNo, uint16_t Crd, uint16_t node_ID,
+                                                         uint16_t bitno, uint16_t on_off, double delay_value,
+                                                         uint16_t delay_mode, double TimeOut);
+MH_API uint16_t kar_conti_wait_node_input_ahead_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t node_ID,
+                                                        uint16_t bitno, uint16_t on_off, double ahead_value,
+                                                        uint16_t ahead_mode, double TimeOut);
+MH_API uint16_t kar_conti_delay_node_outbit_to_start(uint16_t CardNo, uint16_t Crd, uint16_t node_ID, uint16_t bitno,
+                                                     uint16_t on_off, double delay_value, uint16_t delay_mode,
+                                                     double ReverseTime);
+MH_API uint16_t kar_conti_delay_node_outbit_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t node_ID, uint16_t bitno,
+                                                    uint16_t on_off, double delay_time, double ReverseTime);
+MH_API uint16_t kar_conti_ahead_node_outbit_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t node_ID, uint16_t bitno,
+                                                    uint16_t on_off, double ahead_value, uint16_t ahead_mode,
+                                                    double ReverseTime);
+MH_API uint16_t kar_conti_write_node_outbit(uint16_t CardNo, uint16_t Crd, uint16_t node_ID, uint16_t bitno,
+                                            uint16_t on_off, double ReverseTime);
+MH_API uint16_t kar_conti_clear_node_io_action(uint16_t CardNo, uint16_t Crd, uint16_t node_ID, int32_t Io_Mask);
+MH_API uint16_t kar_conti_set_node_da_enable(uint16_t CardNo, uint16_t Crd, uint16_t node_id, uint16_t channel,
+                                             uint16_t enable);
+MH_API uint16_t kar_conti_set_node_da_output(uint16_t CardNo, uint16_t Crd, uint16_t node_id, uint16_t channel,
+                                             double Vout);
+MH_API uint16_t kar_conti_set_node_da_follow_speed(uint16_t CardNo, uint16_t Crd, uint16_t node_id, uint16_t da_no,
+                                                   double MaxVel, double MaxValue, double acc_offset,
+                                                   double dec_offset, double acc_time, double dec_time);
+MH_API uint16_t kar_conti_get_node_da_follow_speed(uint16_t CardNo, uint16_t Crd, uint16_t node_id, uint16_t da_no,
+                                                   double* MaxVel, double* MaxValue, double* acc_offset,
+                                                   double* dec_offset, double* acc_time, double* dec_time);
+MH_API uint16_t kar_conti_delay_node_da_follow_to_start(uint16_t CardNo, uint16_t Crd, uint16_t node_id,
+                                                        uint16_t da_no, uint16_t delay_mode, double delay_value,
+                                                        double min_value, double max_value, double period);
+MH_API uint16_t kar_conti_ahead_node_da_follow_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t node_id, uint16_t da_no,
+                                                       uint16_t ahead_mode, double ahead_value, double min_value,
+                                                       double max_value, double period);
+MH_API uint16_t kar_conti_set_node_od(uint16_t CardNo, uint16_t Crd, uint16_t NodeNum, uint16_t Index,
+                                      uint16_t SubIndex, uint16_t ValLength, int32_t Value);
+MH_API uint16_t kar_conti_set_rxpdo_extra(uint16_t CardNo, uint16_t Crd, uint16_t Address, uint16_t DataLen,
+                                          uint16_t Mode, uint16_t ModeVal, int32_t Value);
+MH_API uint16_t kar_clear_io_action(uint16_t CardNo, uint16_t table_index, uint16_t mode);
+/* ---- end of continuous list IO, DA and PWM actions ---- */
+
+/* ---- continuous list axis moves and smoothed contours ----
+ * Moves of one axis at their place in a list: point moves (with or without their own profile), a
+ * velocity move and its stop, an axis stop, the pause-mode point move and its return. The
+ * smoothed contour hands the points to the outside spline library ("bspline_dll.dll", on Linux
+ * libbspline_dll.so beside the program) and sends its samples into the list (24 when the library
+ * is missing, its own status when it fails, 18 for a sample count outside 0..500, 2 for more
+ * than 15 axes); nothing is sent on any of these. */
+MH_API uint16_t kar_conti_pmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dist, uint16_t posi_mode,
+                                     uint16_t mode, int32_t imark);
+MH_API uint16_t kar_conti_pmove_extern_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dist, double Min_Vel,
+                                            double Max_vel, double Tacc, double Tdec, double Stop_Vel,
+                                            uint16_t posi_mode, uint16_t mode, int32_t mark);
+MH_API uint16_t kar_conti_vmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, double vel, double acc,
+                                     uint16_t dir, int32_t imark);
+MH_API uint16_t kar_conti_vmove_stop(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark);
+MH_API uint16_t kar_conti_stop_axis(uint16_t CardNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark);
+MH_API uint16_t kar_conti_pmove_unit_pausemode(uint16_t CardNo, uint16_t axis, double TargetPos, double Min_Vel,
+                                               double Max_Vel, double stop_Vel, double acc, double dec,
+                                               double pause_value, uint16_t posi_mode);
+MH_API uint16_t kar_conti_return_pausemode(uint16_t CardNo, uint16_t Crd, int32_t return_mode);
+/* AxisList holds AxisNum entries. point_data1, point_data2 and point_data3 hold point_num entries. */
+MH_API uint16_t kar_conti_smooth_contour_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                              const uint16_t* AxisList, uint16_t point_num, const double* point_data1,
+                                              const double* point_data2, const double* point_data3, double seg_value,
+                                              double calc_param, int32_t mark);
+/* The library's curve for the points, without a card.
+ * out_data1 holds 500 entries. out_data2 holds 500 entries. out_data3 holds 500 entries. */
+MH_API uint16_t kar_get_conti_smooth_contour_curve(uint16_t point_num, const double* point_data1,
+                                                   const double* point_data2, const double* point_data3,
+                                                   double calc_param, double* out_data1, double* out_data2,
+                                                   double* out_data3, double* out_value);
+/* ---- end of continuous list axis moves and smoothed contours ---- */
+
 #endif

@@ -1,5 +1,6 @@
 #include "card/list_model.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "command_table.h"
@@ -37,6 +38,13 @@ constexpr uint16_t kCmdSafePause = 787, kCmdForcePosition = 790, kCmdClearMark =
 constexpr uint16_t kCmdSetWaitFlag = 669, kCmdGetWaitFlag = 670, kCmdCrdState = 682;
 constexpr uint16_t kCmdDaOutput = 521, kCmdDaFollowSpeed = 524, kCmdDaEnable = 531;
 constexpr uint16_t kCmdGetDaFollowSpeed = 525;
+constexpr uint16_t kCmdWaitInputAction = 160, kCmdNodeWaitInput = 585, kCmdNodeIoAction = 586;
+constexpr uint16_t kCmdNodeDaEnable = 793, kCmdNodeDaOutput = 794, kCmdNodeDaFollowSpeed = 827;
+constexpr uint16_t kCmdDaCurve = 838, kCmdPwmCurve = 842, kCmdNodeOd = 908, kCmdPwmOutputExtern = 921;
+constexpr uint16_t kCmdNodeDaFollowStart = 940, kCmdNodeDaFollowStop = 941, kCmdRxPdoExtra = 996;
+constexpr uint16_t kCmdClearIoTable = 229;
+constexpr uint16_t kCmdPmoveExtern = 923, kCmdVmove = 491, kCmdVmoveStop = 492, kCmdStopAxis = 498;
+constexpr uint16_t kCmdPmovePauseMode = 484, kCmdReturnPauseMode = 485, kCmdSmoothContour = 214;
 
 constexpr uint8_t kRunning = 1, kPaused = 2, kStopped = 4;
 
@@ -104,6 +112,27 @@ constexpr CommandRow<Handler> kCommands[] = {
     {kCmdGetWaitFlag, &ListModel::get_wait_flag},
     {kCmdCrdState, &ListModel::crd_state},
     {kCmdGetDaFollowSpeed, &ListModel::da_follow_speed},
+    {kCmdWaitInputAction, &ListModel::item},
+    {kCmdNodeWaitInput, &ListModel::item},
+    {kCmdNodeIoAction, &ListModel::item},
+    {kCmdNodeDaEnable, &ListModel::item},
+    {kCmdNodeDaOutput, &ListModel::item},
+    {kCmdNodeDaFollowSpeed, &ListModel::item},
+    {kCmdDaCurve, &ListModel::item},
+    {kCmdPwmCurve, &ListModel::item},
+    {kCmdNodeOd, &ListModel::item},
+    {kCmdPwmOutputExtern, &ListModel::item},
+    {kCmdNodeDaFollowStart, &ListModel::item},
+    {kCmdNodeDaFollowStop, &ListModel::item},
+    {kCmdRxPdoExtra, &ListModel::item},
+    {kCmdClearIoTable, &ListModel::clear_io_table},
+    {kCmdPmoveExtern, &ListModel::item},
+    {kCmdVmove, &ListModel::item},
+    {kCmdVmoveStop, &ListModel::item},
+    {kCmdStopAxis, &ListModel::item},
+    {kCmdSmoothContour, &ListModel::contour_frame},
+    {kCmdPmovePauseMode, &ListModel::pause_mode},
+    {kCmdReturnPauseMode, &ListModel::pause_mode},
 };
 static_assert(command_ids_unique(kCommands));
 
@@ -117,6 +146,9 @@ int64_t at64(std::span<const uint8_t> r, size_t off) {
     uint64_t v = 0;
     for (size_t i = 0; i < 8; ++i) v |= static_cast<uint64_t>(at8(r, off + i)) << (8 * i);
     return static_cast<int64_t>(v);
+}
+uint16_t at16(std::span<const uint8_t> r, size_t off) {
+    return static_cast<uint16_t>(at8(r, off) | (at8(r, off + 1) << 8));
 }
 uint16_t length_of(std::span<const uint8_t> r) { return static_cast<uint16_t>(at8(r, 0) | (at8(r, 1) << 8)); }
 
@@ -254,16 +286,97 @@ uint8_t decode(uint16_t command, std::span<const uint8_t> r, ListItem& item) {
             item.values = {at32(r, 8)};
             return at8(r, 12);
         case kCmdDelay:
-        case kCmdWaitInput:
             item.mark = at32(r, 8);
             item.values = {at32(r, 12)};
             return at8(r, 6);
+        case kCmdWaitInput:
+            // {input, on_off, time-out in ms}: the narrow form (20 bytes) or the wide one (24).
+            item.mark = at32(r, 8);
+            if (len == 24) item.values = {at32(r, 12), at8(r, 16), at32(r, 20)};
+            else item.values = {at8(r, 12), at8(r, 13), at32(r, 16)};
+            return at8(r, 6);
+        case kCmdWaitInputAction:
+            // {input, on_off, time-out in ms, action}
+            item.mark = at32(r, 28);
+            item.values = {at32(r, 12), at32(r, 16), at32(r, 20), at32(r, 24)};
+            return static_cast<uint8_t>(at32(r, 8));
+        case kCmdNodeWaitInput:
+        case kCmdNodeIoAction:
+            // {node, input or output (the mask of type 7), on_off}; reals {time in s, value}
+            item.kind = at8(r, 7);
+            item.values = {at16(r, 12), at32(r, 16), at8(r, 20)};
+            item.reals = {atf64(r, 24), atf64(r, 32)};
+            return at8(r, 6);
+        case kCmdNodeOd:
+            // {node, index, sub-index, length, value}
+            item.values = {at16(r, 8), at16(r, 10), at8(r, 12), at8(r, 13), at32(r, 16)};
+            return at8(r, 6);
+        case kCmdRxPdoExtra:
+            // {address, length, mode, mode value, value}
+            item.values = {at32(r, 8), at16(r, 12), at16(r, 14), at16(r, 16), at16(r, 18)};
+            return at8(r, 6);
+        case kCmdDaCurve:
+        case kCmdPwmCurve:
+            // {curve, channel, mode}; reals {value}
+            item.mark = at32(r, 20);
+            item.values = {at16(r, 8), at16(r, 10), at16(r, 12)};
+            item.reals = {static_cast<double>(atf32(r, 16))};
+            return static_cast<uint8_t>(at16(r, 6));
+        case kCmdNodeDaEnable:
+        case kCmdNodeDaOutput:
+        case kCmdPwmOutputExtern:
+        case kCmdNodeDaFollowStart:
+        case kCmdNodeDaFollowStop:
+            item.values = {at16(r, 8), at16(r, 10), at16(r, 12)};
+            return static_cast<uint8_t>(at16(r, 6));
+        case kCmdPmoveExtern:
+            // {axis, posi_mode, mode}; reals {dist, min, max, tacc, tdec, stop}
+            item.mark = at32(r, 16);
+            item.values = {at16(r, 8), at16(r, 10), at16(r, 12)};
+            for (size_t i = 0; i < 6; ++i) item.reals.push_back(atf64(r, 20 + 8 * i));
+            return static_cast<uint8_t>(at16(r, 6));
+        case kCmdVmove:
+            // {axis, dir}; reals {vel, acc}
+            item.mark = at32(r, 8);
+            item.values = {at8(r, 13), at8(r, 32)};
+            item.reals = {atf64(r, 24), atf64(r, 16)};
+            return at8(r, 12);
+        case kCmdVmoveStop:
+        case kCmdStopAxis:
+            // {axis}; reals {dec}
+            item.mark = at32(r, 8);
+            item.values = {at8(r, 13)};
+            item.reals = {atf64(r, 16)};
+            return at8(r, 12);
+        case kCmdSmoothContour: {
+            // kind: 0 or 0xFF (last frame); {total, k}; the axes; reals: the k samples' four values
+            const size_t n = std::min<size_t>(at8(r, 8), 15);
+            const size_t k = static_cast<size_t>(std::max(0, at32(r, 36)));
+            item.kind = at8(r, 6);
+            item.mark = at32(r, 24);
+            item.values = {at32(r, 32), at32(r, 36)};
+            for (size_t i = 0; i < n; ++i) item.axes.push_back(at8(r, 9 + i));
+            if (len >= 64 + 32 * k) reals(item, r, 64, 4 * k, true);
+            return at8(r, 7);
+        }
+        case kCmdNodeDaFollowSpeed:
+            item.values = {at16(r, 10), at16(r, 12)};
+            return static_cast<uint8_t>(at16(r, 8));
         case kCmdDelayOutbitLegacy:
             item.values = {at8(r, 6), at8(r, 7), at32(r, 16)};
             return at8(r, 8);
         case kCmdIoAction:
         case kCmdPwmAction:
+            // {output, on_off, axis, position source, time}; reals {value}: the narrow form (24
+            // bytes, one-byte output) or the wide one (28).
             item.kind = at8(r, 7);
+            if (len == 28) {
+                item.values = {static_cast<uint32_t>(at32(r, 12)), at8(r, 16), at8(r, 17), at8(r, 18), at32(r, 20)};
+                item.reals = {static_cast<double>(atf32(r, 24))};
+            } else {
+                item.values = {at8(r, 12), at8(r, 13), at8(r, 14), at8(r, 15), at32(r, 16)};
+                item.reals = {static_cast<double>(atf32(r, 20))};
+            }
             return at8(r, 6);
         case kCmdPwmOutput:
         case kCmdPwmFollow:
@@ -448,6 +561,39 @@ CardAnswer ListModel::item(std::span<const uint8_t> r) {
     l.items.push_back(std::move(item));
     return {};
 }
+
+// A contour frame joins the list like any item; the frames in order make the curve, and the frame
+// marked 0xFF ends it. A frame whose count disagrees with its length, or whose total does not
+// match the curve it continues, is refused with 2.
+CardAnswer ListModel::contour_frame(std::span<const uint8_t> r) {
+    const size_t k = static_cast<size_t>(std::max(0, at32(r, 36)));
+    if (length_of(r) != 64 + 32 * k || k > 30) return CardAnswer{kCardStatusBadRequest, {}};
+    ListItem frame;
+    const uint8_t crd = decode(kCmdSmoothContour, r, frame);
+    if (crd >= kListCount) return CardAnswer{kCardStatusBadRequest, {}};
+    std::lock_guard lock(mutex_);
+    ListRecord& l = lists_[crd];
+    const auto total = static_cast<size_t>(std::max(0, at32(r, 32)));
+    if (l.contour_pending.size() + 4 * k > 4 * total) return CardAnswer{kCardStatusBadRequest, {}};
+    l.contour_pending.insert(l.contour_pending.end(), frame.reals.begin(), frame.reals.end());
+    if (frame.kind == 0xFF) {
+        if (l.contour_pending.size() != 4 * total) {
+            l.contour_pending.clear();
+            return CardAnswer{kCardStatusBadRequest, {}};
+        }
+        l.contours.push_back(std::move(l.contour_pending));
+        l.contour_pending.clear();
+    }
+    if (l.room && *l.room > 0) --*l.room;
+    l.items.push_back(std::move(frame));
+    return {};
+}
+
+// The pause-mode point move and the return of the paused list are taken as done.
+CardAnswer ListModel::pause_mode(std::span<const uint8_t>) { return {}; }
+
+// The output action tables live outside the lists; clearing one is taken as done.
+CardAnswer ListModel::clear_io_table(std::span<const uint8_t>) { return {}; }
 
 CardAnswer ListModel::safe_pause(std::span<const uint8_t> r) {
     MH_LIST_OF(r);

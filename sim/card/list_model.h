@@ -56,6 +56,10 @@ struct ListRecord {
     uint16_t wait_flag = 0;
     uint16_t state = 0;          // the coordinate-system state word of 682
     int32_t stop_reason = 0;
+    // Smoothed contours: the samples (four values each) of the curves the list took, in order,
+    // and those of a curve whose last frame has not come yet.
+    std::vector<std::vector<double>> contours;
+    std::vector<double> contour_pending;
 };
 
 struct ListModelConfig {
@@ -92,6 +96,9 @@ public:
     CardAnswer total_length(std::span<const uint8_t> r);
     CardAnswer remain_length(std::span<const uint8_t> r);
     CardAnswer item(std::span<const uint8_t> r);
+    CardAnswer clear_io_table(std::span<const uint8_t> r);
+    CardAnswer contour_frame(std::span<const uint8_t> r);
+    CardAnswer pause_mode(std::span<const uint8_t> r);
     CardAnswer safe_pause(std::span<const uint8_t> r);
     CardAnswer force_position(std::span<const uint8_t> r);
     CardAnswer clear_mark(std::span<const uint8_t> r);

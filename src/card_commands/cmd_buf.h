@@ -35,6 +35,7 @@ inline constexpr uint16_t kCmdGetConflictConfig = 487;
 inline constexpr uint16_t kCmdContiVmoveUnit = 491;
 inline constexpr uint16_t kCmdContiVmoveStop = 492;
 inline constexpr uint16_t kCmdContiStopAxis = 498;
+inline constexpr uint16_t kCmdContiReturnPauseMode = 485;
 inline constexpr uint16_t kCmdCmdBufSetWaitFlag = 817;
 inline constexpr uint16_t kCmdCmdBufGetWaitFlag = 818;
 
@@ -154,5 +155,8 @@ MH_CARD_SETTER(Conti_VmoveStop, kCmdContiVmoveStop, 24, kStandard, (uint8_t, uin
                in(12, Wire::kU8, 0), in(13, Wire::kU8, 1), in(16, Wire::kF64, 2), in(8, Wire::kI32, 3));
 MH_CARD_SETTER(Conti_StopAxis, kCmdContiStopAxis, 24, kStandard, (uint8_t, uint8_t, double, int32_t),
                in(12, Wire::kU8, 0), in(13, Wire::kU8, 1), in(16, Wire::kF64, 2), in(8, Wire::kI32, 3));
+// 485, 8: +6 crd, +7 the return mode (its low byte): how the paused list takes up its path.
+MH_CARD_SETTER(Conti_ReturnPauseMode, kCmdContiReturnPauseMode, 8, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0),
+               in(7, Wire::kU8, 1));
 
 }  // namespace mh::cardcmd

@@ -22,6 +22,7 @@ inline constexpr uint16_t kCmdContiPwmAction = 159;
 inline constexpr uint16_t kCmdContiNodeIoAction = 586;
 inline constexpr uint16_t kCmdContiNodeWaitInput = 585;
 inline constexpr uint16_t kCmdContiWaitInput = 173;
+inline constexpr uint16_t kCmdContiWaitInputAction = 160;
 inline constexpr uint16_t kCmdContiLineInt = 174;
 inline constexpr uint16_t kCmdContiLineInt64 = 196;
 inline constexpr uint16_t kCmdContiLineExtend = 278;
@@ -98,6 +99,11 @@ uint16_t Conti_AddWaitInput(card::CardContext* ctx, uint8_t crd, int32_t mark, u
 MH_CARD_SETTER(Conti_AddWaitInputWide, kCmdContiWaitInput, 24, kStandard, (uint8_t, int32_t, int32_t, uint8_t, int32_t),
                in(6, Wire::kU8, 0), in(8, Wire::kI32, 1), in(12, Wire::kI32, 2), in(16, Wire::kU8, 3),
                in(20, Wire::kI32, 4));
+
+// 160, length 32: six i32 from 8: crd, input, on_off, time-out in ms, action on time-out, mark.
+MH_CARD_SETTER(Conti_AddWaitInputAction, kCmdContiWaitInputAction, 32, kStandard,
+               (int32_t, int32_t, int32_t, int32_t, int32_t, int32_t), in(8, Wire::kI32, 0), in(12, Wire::kI32, 1),
+               in(16, Wire::kI32, 2), in(20, Wire::kI32, 3), in(24, Wire::kI32, 4), in(28, Wire::kI32, 5));
 
 // ---- unit segments with integer positions (older command set) ----
 // `pos` holds n values in slot order; crd is the mapped number.
@@ -211,6 +217,12 @@ uint16_t Conti_AddArcG0(card::CardContext* ctx, const ContiArcUnit& a);
 uint16_t Motion_MoveArc(card::CardContext* ctx, const ContiArcUnit& a);
 // 197: the two-axis arc in pulses with 60's layout.
 uint16_t Motion_MoveArcMulticoor(card::CardContext* ctx, const ContiArcUnit& a);
+
+// 197, 48 + 16n: the single arc of a coordinate system in 175's f64 layout (targets at +48, then
+// the middle point's first min(n, 3) values); more than 16 axes give 2.
+uint16_t Motion_MoveArcMulticoor(card::CardContext* ctx, uint8_t crd, uint16_t n, const uint16_t* axes,
+                                 const double* target, const double* middle, uint8_t arc_dir, double radius,
+                                 uint8_t arc_kind, uint8_t posi_mode, int32_t mark, int32_t circle);
 // 199, 72 + 16n: 175's f64 layout up to +47, the section at 48..71, then ends and centre slots.
 uint16_t Conti_AddArcSection(card::CardContext* ctx, const ContiArcUnit& a, const ContiSection& section);
 

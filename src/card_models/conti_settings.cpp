@@ -41,10 +41,16 @@ constexpr uint16_t kParamCmdEnd = 220;
 constexpr uint16_t kParamEndVelZero = 221;
 constexpr uint16_t kParamErrcode = 229;
 constexpr uint32_t kCardType9A1E = 0x9A1E;
-constexpr uint8_t kReadFailedByte = 255;
 
 // A real the card keeps as f32: finite and within the f32 range.
 bool fits_f32(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
+
+// The getters of the value-returning accessors: status 0 after the crd checks, and the value
+// read, or the accessor's failure value (255, -1, 4294967296.0) when the card did not answer.
+template <class T>
+void put(T* out, T v) {
+    if (out != nullptr) *out = v;
+}
 
 // Seconds to whole milliseconds, rounded; `otherwise` when not above 0. False when it does not fit.
 bool time_ms(double seconds, int32_t otherwise, int32_t* ms) {
@@ -87,10 +93,8 @@ MH_API uint16_t q7216_conti_extendSpeed_valid(uint16_t card_no, uint16_t crd, ui
 MH_API uint16_t q7216_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable) {
     MH_LIST_CARD(card_no, crd);
     if (enable == nullptr) return kStatusBadArgument;
-    uint8_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamU8(c, models::kParamBlend, k, &v);
-    *enable = s == kStatusOk ? v : models::kReadFailedByte;
-    return s;
+    *enable = card::MSetting_GetParamU8(c, models::kParamBlend, k);
+    return kStatusOk;
 }
 
 MH_API uint16_t q7216_conti_override(uint16_t card_no, uint16_t crd, double percent) {
@@ -116,23 +120,33 @@ MH_API uint16_t q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double m
     return card::MSetting_SetParamF32(c, models::kParamMaxVel, k, static_cast<float>(max_vel));
 }
 
+uint16_t mh::models::read_list_profile(card::CardContext* c, uint8_t k, double* min_vel, double* max_vel, double* tacc,
+                                      double* tdec, double* stop_vel) {
+    double vmin = 0, vmax = 0, vstop = 0;
+    int32_t acc = 0, dec = 0;
+    FirstFailure first;
+    first.take(card::MSetting_ReadParamF32(c, kParamStartVel, k, &vmin));
+    first.take(card::MSetting_ReadParamF32(c, kParamMaxVel, k, &vmax));
+    first.take(card::MSetting_ReadParamF32(c, kParamStopVel, k, &vstop));
+    first.take(card::MSetting_ReadParamI32(c, kParamAccTime, k, &acc));
+    first.take(card::MSetting_ReadParamI32(c, kParamDecTime, k, &dec));
+    if (first.status != kStatusOk) return first.status;
+    put(min_vel, vmin);
+    put(max_vel, vmax);
+    put(stop_vel, vstop);
+    put(tacc, acc / 1000.0);
+    put(tdec, dec / 1000.0);
+    return first.status;
+}
+
 MH_API uint16_t q7216_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
                                         double* tacc, double* tdec, double* stop_vel) {
     MH_LIST_CARD(card_no, crd);
-    double vmin = 0, vmax = 0, vstop = 0;
-    int32_t acc = 0, dec = 0;
-    models::FirstFailure first;
-    first.take(card::MSetting_ReadParamF32(c, models::kParamStartVel, k, &vmin));
-    first.take(card::MSetting_ReadParamF32(c, models::kParamMaxVel, k, &vmax));
-    first.take(card::MSetting_ReadParamF32(c, models::kParamStopVel, k, &vstop));
-    first.take(card::MSetting_ReadParamI32(c, models::kParamAccTime, k, &acc));
-    first.take(card::MSetting_ReadParamI32(c, models::kParamDecTime, k, &dec));
-    if (first.status != kStatusOk) return first.status;
-    if (min_vel != nullptr) *min_vel = vmin;
-    if (max_vel != nullptr) *max_vel = vmax;
-    if (stop_vel != nullptr) *stop_vel = vstop;
-    if (tacc != nullptr) *tacc = acc / 1000.0;
-    if (tdec != nullptr) *tdec = dec / 1000.0;
+    models::put(min_vel, card::MSetting_GetParamF32(c, models::kParamStartVel, k));
+    models::put(max_vel, card::MSetting_GetParamF32(c, models::kParamMaxVel, k));
+    models::put(stop_vel, card::MSetting_GetParamF32(c, models::kParamStopVel, k));
+    models::put(tacc, card::MSetting_GetParamI32(c, models::kParamAccTime, k) / 1000.0);
+    models::put(tdec, card::MSetting_GetParamI32(c, models::kParamDecTime, k) / 1000.0);
     return kStatusOk;
 }
 
@@ -158,10 +172,8 @@ MH_API uint16_t q7216_conti_set_s_profile(uint16_t card_no, uint16_t crd, uint16
 
 MH_API uint16_t q7216_conti_get_s_profile(uint16_t card_no, uint16_t crd, uint16_t*, double* s_para) {
     MH_LIST_CARD(card_no, crd);
-    int32_t ms = 0;
-    const uint16_t s = card::MSetting_ReadParamI32(c, models::kParamSTime, k, &ms);
-    if (s == kStatusOk && s_para != nullptr) *s_para = ms / 1000.0;
-    return s;
+    models::put(s_para, card::MSetting_GetParamI32(c, models::kParamSTime, k) / 1000.0);
+    return kStatusOk;
 }
 
 MH_API uint16_t q7216_conti_set_pause_output(uint16_t card_no, uint16_t crd, uint16_t action, int32_t mask,
@@ -177,16 +189,9 @@ MH_API uint16_t q7216_conti_set_pause_output(uint16_t card_no, uint16_t crd, uin
 MH_API uint16_t q7216_conti_get_pause_output(uint16_t card_no, uint16_t crd, uint16_t* action, int32_t* mask,
                                              int32_t* state) {
     MH_LIST_CARD(card_no, crd);
-    uint8_t a = 0;
-    int32_t m = 0, s = 0;
-    models::FirstFailure first;
-    first.take(card::MSetting_ReadParamU8(c, models::kParamPauseAction, k, &a));
-    first.take(card::MSetting_ReadParamI32(c, models::kParamPauseMask, k, &m));
-    first.take(card::MSetting_ReadParamI32(c, models::kParamPauseState, k, &s));
-    if (first.status != kStatusOk) return first.status;
-    if (action != nullptr) *action = a;
-    if (mask != nullptr) *mask = m;
-    if (state != nullptr) *state = s;
+    models::put(action, uint16_t{card::MSetting_GetParamU8(c, models::kParamPauseAction, k)});
+    models::put(mask, card::MSetting_GetParamI32(c, models::kParamPauseMask, k));
+    models::put(state, card::MSetting_GetParamI32(c, models::kParamPauseState, k));
     return kStatusOk;
 }
 
@@ -208,25 +213,12 @@ MH_API uint16_t q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t crd, u
 MH_API uint16_t q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t* enable, int32_t* segments,
                                                double* path_error, double* lookahead_acc) {
     MH_LIST_CARD(card_no, crd);
-    uint8_t e = 0;
-    int32_t n = 0;
-    double err = 0, acc = 0;
-    models::FirstFailure first;
-    first.take(card::MSetting_ReadParamU8(c, models::kParamLookaheadEnable, k, &e));
-    first.take(card::MSetting_ReadParamI32(c, models::kParamLookaheadSegments, k, &n));
-    if (card::card_newer_by_type_or_info(*c)) {
-        first.take(card::MSetting_ReadParamF32(c, models::kParamLookaheadPathError, crd, &err));
-    } else {
-        uint32_t thousandths = 0;
-        first.take(card::MSetting_GetParam(c, models::kParamLookaheadPathError, k, &thousandths));
-        err = thousandths / 1000.0;
-    }
-    first.take(card::MSetting_ReadParamF32(c, models::kParamLookaheadAcc, k, &acc));
-    if (first.status != kStatusOk) return first.status;
-    if (enable != nullptr) *enable = e;
-    if (segments != nullptr) *segments = n;
-    if (path_error != nullptr) *path_error = err;
-    if (lookahead_acc != nullptr) *lookahead_acc = acc;
+    models::put(enable, uint16_t{card::MSetting_GetParamU8(c, models::kParamLookaheadEnable, k)});
+    models::put(segments, card::MSetting_GetParamI32(c, models::kParamLookaheadSegments, k));
+    models::put(path_error, card::card_newer_by_type_or_info(*c)
+                                ? card::MSetting_GetParamF32(c, models::kParamLookaheadPathError, crd)
+                                : card::MSetting_GetParamI32(c, models::kParamLookaheadPathError, k) / 1000.0);
+    models::put(lookahead_acc, card::MSetting_GetParamF32(c, models::kParamLookaheadAcc, k));
     return kStatusOk;
 }
 

@@ -64,6 +64,11 @@ inline uint16_t list_card(uint16_t card_no, uint16_t crd, card::CardContext** c,
     return mapped_list_crd(**c, crd, mapped) ? kStatusOk : kStatusBadArgument;
 }
 
+// The list profile of the mapped list k (start, maximum and stop speeds, Tacc and Tdec in
+// seconds), written only when every read succeeded; the first failing read's status.
+uint16_t read_list_profile(card::CardContext* c, uint8_t k, double* min_vel, double* max_vel, double* tacc,
+                           double* tdec, double* stop_vel);
+
 // Waits while the list of `crd` has fewer than two free entries: 0 once there is room, 51 when
 // the list stopped meanwhile (run state 4), or the status of a room or run-state query that
 // failed. While the card answers there is no time limit; it polls every millisecond.

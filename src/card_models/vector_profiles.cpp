@@ -111,7 +111,7 @@ MH_API uint16_t q7216_get_vector_profile_unit(uint16_t card_no, uint16_t crd, do
     if (c == nullptr) return models::kStatusNotOpen;
     uint8_t row = 0;
     if (!models::mapped_list_crd(*c, crd, &row)) return models::kStatusBadArgument;
-    const uint16_t s = q7216_conti_get_profile(card_no, crd, min_vel, max_vel, tacc, tdec, stop_vel);
+    const uint16_t s = models::read_list_profile(c, row, min_vel, max_vel, tacc, tdec, stop_vel);
     if (s != models::kStatusOk) {
         // The card could not say: the host copy of the last profile set.
         if (max_vel != nullptr) *max_vel = c->m_dfVectorMaxVel[row];

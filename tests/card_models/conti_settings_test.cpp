@@ -106,10 +106,34 @@ TEST_F(ContiSettings, ParametersOfTheMappedCoordinateSystem) {
     EXPECT_EQ(q7216_conti_set_lookahead_mode(kCard, 1, 1, 1, 3e6, 0), 2);
     EXPECT_EQ(params_.writes(), writes);
 
-    // A failed read.
+    // A failed read: the value getters answer 0 and leave the accessors' failure values.
     params_.fail_with(7);
-    EXPECT_EQ(q7216_conti_get_blend(kCard, 1, &blend), 7);
+    EXPECT_EQ(q7216_conti_get_blend(kCard, 1, &blend), 0);
     EXPECT_EQ(blend, 255);
+    {
+        double vmin = 0, vmax = 0, tacc = 0, tdec = 0, vstop = 0, s_para = 0, path_error = 0, look_acc = 0;
+        EXPECT_EQ(q7216_conti_get_profile(kCard, 1, &vmin, &vmax, &tacc, &tdec, &vstop), 0);
+        EXPECT_EQ(vmin, 4294967296.0);
+        EXPECT_EQ(vmax, 4294967296.0);
+        EXPECT_EQ(vstop, 4294967296.0);
+        EXPECT_EQ(tacc, -0.001);
+        EXPECT_EQ(tdec, -0.001);
+        EXPECT_EQ(q7216_conti_get_s_profile(kCard, 1, nullptr, &s_para), 0);
+        EXPECT_EQ(s_para, -0.001);
+        uint16_t pause_action = 0, look_enable = 0;
+        int32_t mask = 0, state = 0, segments = 0;
+        EXPECT_EQ(q7216_conti_get_pause_output(kCard, 1, &pause_action, &mask, &state), 0);
+        EXPECT_EQ(pause_action, 255);
+        EXPECT_EQ(mask, -1);
+        EXPECT_EQ(state, -1);
+        EXPECT_EQ(q7216_conti_get_lookahead_mode(kCard, 1, &look_enable, &segments, &path_error, &look_acc), 0);
+        EXPECT_EQ(look_enable, 255);
+        EXPECT_EQ(segments, -1);
+        EXPECT_EQ(path_error, -0.001);
+        EXPECT_EQ(look_acc, 4294967296.0);
+        // The crd checks still come first.
+        EXPECT_EQ(q7216_conti_get_profile(kCard, 4, &vmin, &vmax, &tacc, &tdec, &vstop), 2);
+    }
     EXPECT_EQ(q7216_conti_get_lookahead_end_vel_zero(kCard, 1, &flag), 7);
     EXPECT_EQ(flag, -1);
     EXPECT_EQ(q7216_conti_get_crd_errcode(kCard, 1, &errcode), 0);

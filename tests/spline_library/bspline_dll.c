@@ -4,7 +4,8 @@
  * the second (x, y); v1 = smooth_para, v2 = the point count. Curve mode (1): each curve buffer
  * holds the points moved by smooth_para (z, or 0 without z), v1 = 100 + the point count.
  * Chosen smooth_para values: 7 fails with 7 (v1 = 0.5 already set), 31 answers 31 numbered
- * segments, 501 announces 501 segments (the arrays are written only up to their 500 entries). */
+ * segments, 501 announces 501 segments (the arrays are written only up to their 500 entries), -1
+ * announces -1 segments. */
 #include "motionhost/bspline.h"
 
 #include <stddef.h>
@@ -12,6 +13,7 @@
 #define FAIL_PARA 7.0
 #define NUMBERED_PARA 31.0
 #define OVERSIZE_PARA 501.0
+#define NEGATIVE_PARA -1.0
 
 int32_t bspline_calc(uint16_t pos_num, const double* pos_x, const double* pos_y, const double* pos_z,
                      double smooth_para, int32_t* n, double* a, double* b, double* c, double* d, double* v1,
@@ -20,6 +22,10 @@ int32_t bspline_calc(uint16_t pos_num, const double* pos_x, const double* pos_y,
     if (smooth_para == FAIL_PARA) {
         *v1 = 0.5;
         return 7;
+    }
+    if (smooth_para == NEGATIVE_PARA && mode == 0) {
+        *n = -1;
+        return 0;
     }
     if (mode == 1) {
         for (i = 0; i < pos_num && i < MH_BSPLINE_SEGMENTS_MAX; ++i) {

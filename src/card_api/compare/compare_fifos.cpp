@@ -6,6 +6,7 @@
 
 #include "card_access/card_params.h"
 #include "card_access/card_senders.h"
+#include "card_access/chunked.h"
 #include "card_api/export_prelude.h"
 #include "card_commands/compare_fifo.h"
 
@@ -14,7 +15,6 @@ namespace {
 namespace cc = mh::cardcmd;
 
 constexpr uint16_t kParamCmpFifoEnable = 524;
-constexpr uint16_t kLastPacket = 0xFFFF;
 constexpr uint32_t kVersionTextBytes = 100;
 constexpr uint16_t kCmdVersionText = 210;
 constexpr uint32_t kPacketSmall = 100;
@@ -48,9 +48,9 @@ uint16_t fifo_room_of(uint16_t CardNo, uint16_t command, uint16_t hcmp, int32_t*
     });
 }
 
-// One segment streamed with its compare positions: packets of 100 numbered 0, 1, ... (mod
-// 0xFFFF), then the rest (0 to 99) in the packet 0xFFFF, all under the card mutex after the
-// free-space check. `send` sends one packet.
+// One segment streamed with its compare positions: packets of 100 numbered 0, 1, ..., then the
+// rest (0 to 99) in the packet 0xFFFF, all under the card mutex after the free-space check.
+// `send` sends one packet.
 template <class Send>
 uint16_t stream_segment(uint16_t CardNo, uint16_t Crd, const cc::CmpFifoSegment& seg, uint32_t max_axes,
                         const double* CmpPos, uint16_t CmpNum, Send send) {
@@ -64,16 +64,11 @@ uint16_t stream_segment(uint16_t CardNo, uint16_t Crd, const cc::CmpFifoSegment&
     const uint16_t s = fifo_value(*c, cc::kCmdCmpFifoFree, Crd, &free);
     if (s != kOk) return s;
     if (CmpNum > free) return kBadArgument;
-    uint32_t sent = 0;
-    uint32_t packet = 0;
-    while (CmpNum - sent >= cc::kCmpFifoPacketPoints) {
-        const uint16_t status =
-            send(*c, seg, static_cast<uint16_t>(packet % kLastPacket), cc::kCmpFifoPacketPoints, CmpPos + sent);
-        if (status != kOk) return status;
-        ++packet;
-        sent += cc::kCmpFifoPacketPoints;
-    }
-    return send(*c, seg, kLastPacket, CmpNum - sent, CmpPos == nullptr ? nullptr : CmpPos + sent);
+    const mh::card::ChunkPlan plan{0, 0, CmpNum, cc::kCmpFifoPacketPoints, true};
+    return mh::card::for_each_chunk(plan, [&](const mh::card::ChunkInfo& chunk) {
+        const double* first = CmpPos == nullptr ? nullptr : CmpPos + chunk.first_item;
+        return send(*c, seg, chunk.number, static_cast<uint32_t>(chunk.item_count), first);
+    });
 }
 uint16_t send_line(CardContext& c, const cc::CmpFifoSegment& s, uint16_t seq, uint32_t n, const double* p) {
     return cc::Conti_AddLineCmpFifo(&c, s, seq, n, p);
