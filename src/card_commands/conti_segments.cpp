@@ -311,8 +311,8 @@ uint16_t Conti_AddArcUnitF64(card::CardContext* ctx, const ContiArcUnit& a) {
 uint16_t Motion_MoveArcMulticoor(card::CardContext* ctx, uint8_t crd, uint16_t n, const uint16_t* axes,
                                  const double* target, const double* middle, uint8_t arc_dir, double radius,
                                  uint8_t arc_kind, uint8_t posi_mode, int32_t mark, int32_t circle) {
-    const ContiArcUnit a{crd, n, axes, mark, arc_kind, arc_dir, posi_mode, radius, circle, target, middle};
-    return arc_f64(ctx, kCmdMoveArcMulticoor, a, nullptr);
+    return Motion_MoveArcMulticoor(
+        ctx, ContiArcUnit{crd, n, axes, mark, arc_kind, arc_dir, posi_mode, radius, circle, target, middle});
 }
 uint16_t Conti_AddArcG0(card::CardContext* ctx, const ContiArcUnit& a) { return arc_f64(ctx, kCmdContiArcG0, a, nullptr); }
 uint16_t Motion_MoveArc(card::CardContext* ctx, const ContiArcUnit& a) { return arc_f64(ctx, kCmdMoveArc, a, nullptr); }

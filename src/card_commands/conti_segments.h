@@ -215,9 +215,8 @@ uint16_t Conti_AddArcUnit(card::CardContext* ctx, const ContiArcUnit& a);
 uint16_t Conti_AddArcUnitF64(card::CardContext* ctx, const ContiArcUnit& a);
 uint16_t Conti_AddArcG0(card::CardContext* ctx, const ContiArcUnit& a);
 uint16_t Motion_MoveArc(card::CardContext* ctx, const ContiArcUnit& a);
-// 197: the two-axis arc in pulses with 60's layout.
+// 197 from a filled segment record (the same bytes as the argument form below).
 uint16_t Motion_MoveArcMulticoor(card::CardContext* ctx, const ContiArcUnit& a);
-
 // 197, 48 + 16n: the single arc of a coordinate system in 175's f64 layout (targets at +48, then
 // the middle point's first min(n, 3) values); more than 16 axes give 2.
 uint16_t Motion_MoveArcMulticoor(card::CardContext* ctx, uint8_t crd, uint16_t n, const uint16_t* axes,
