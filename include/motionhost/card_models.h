@@ -1437,4 +1437,33 @@ MH_API uint16_t q9623_read_ERC_PIN(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q9623_read_RDY_PIN(uint16_t card_no, uint16_t axis);
 /* ==== end of axis signal settings and servo pins ==== */
 
+/* ==== Home search ====
+ * Card number above 15: 9; axis not below the card's axis count: 2 (the newer forms also refuse
+ * an axis of 128 or more, or a card of more than 128 axes, outside bus-axis mode; in bus-axis mode
+ * an axis the card does not list gives 0 and sends nothing). The card counts modes from 1: the
+ * caller's mode + 1 is stored (q7216: modes below 13, not on type 0xC7A1). vel_mode not a number
+ * or too large for the card's integer: 2, nothing written. q7216_config_home_mode goes on past
+ * a refused parameter except on the 0x7339 platform (firmware variants refuse single
+ * parameters) and returns 0 at the end; the q9623 setters stop at the first refusal and return
+ * it. q9623_config_home_mode falls back to the 8-bit mode when the card has no 16-bit one (the
+ * _int16 form does not). The q9623 getters fill only the outputs given and return 0 after the
+ * checks. q7216_get_config_home_mode gives vel_mode 0 or 1 (the speed-mode flag). */
+MH_API uint16_t q7216_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode,
+                                       uint16_t mode, int32_t ez_count);
+MH_API uint16_t q7216_get_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t* home_dir, double* vel_mode,
+                                           uint16_t* mode, uint16_t* ez_count);
+MH_API uint16_t q9623_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode,
+                                       uint16_t home_mode, uint16_t pos_source);
+MH_API uint16_t q9623_config_home_mode_int16(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode,
+                                             int16_t home_mode, uint16_t pos_source);
+MH_API uint16_t q9623_get_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t* home_dir, double* vel_mode,
+                                           uint16_t* home_mode, uint16_t* pos_source);
+MH_API uint16_t q9623_get_config_home_mode_int16(uint16_t card_no, uint16_t axis, int16_t* home_dir, double* vel_mode,
+                                                 int16_t* home_mode, int16_t* pos_source);
+/* Starts the home search; the status of the card. */
+MH_API uint16_t q7216_home_move(uint16_t card_no, uint16_t axis);
+/* The result byte of the last home search (0 when the card does not answer); the card's status. */
+MH_API uint16_t q7216_get_home_result(uint16_t card_no, uint16_t axis, int16_t* result);
+/* ==== end of home search ==== */
+
 #endif
