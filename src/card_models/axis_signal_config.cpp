@@ -6,6 +6,7 @@
 // keeps what it took); the EL setters check all three values first, so a refused value writes
 // nothing. Getters store what the parameter layer gives (255 for a byte it could not read).
 #include <cmath>
+#include <initializer_list>
 
 #include "card_access/card_params.h"
 #include "card_models/axis_common.h"
@@ -85,6 +86,28 @@ constexpr ElSide kElSideB{kParamElEnableB, kParamElLogicB, kParamElModeB};
 
 bool ez_axes_refused(const CardContext& c) { return c.m_byBusAxisMode == 0 && c.m_byAxisNum > kEzNonBusAxesMax; }
 
+// Byte settings of one axis written in the order given; the card's answers are not returned.
+struct ByteSetting {
+    uint16_t id;
+    uint16_t value;
+};
+uint16_t set_bytes(uint16_t card_no, uint16_t axis, std::initializer_list<ByteSetting> settings) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = check(card_no, axis, &c); s != 0) return s;
+    for (const ByteSetting& p : settings) card::MSetting_SetParamU8(c, p.id, axis, byte(p.value));
+    return kStatusOk;
+}
+struct ByteOutput {
+    uint16_t id;
+    uint16_t* out;
+};
+uint16_t get_bytes(uint16_t card_no, uint16_t axis, std::initializer_list<ByteOutput> outputs) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = check(card_no, axis, &c); s != 0) return s;
+    for (const ByteOutput& o : outputs) put(o.out, u8_of(c, o.id, axis));
+    return kStatusOk;
+}
+
 }  // namespace
 }  // namespace mh::models
 
@@ -102,10 +125,7 @@ MH_API uint16_t q7216_set_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_
 }
 
 MH_API uint16_t q7216_get_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t* outmode) {
-    CardContext* c = nullptr;
-    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    models::put(outmode, models::u8_of(c, models::kParamOutmode, axis));
-    return models::kStatusOk;
+    return models::get_bytes(card_no, axis, {{models::kParamOutmode, outmode}});
 }
 
 MH_API uint16_t q7216_counter_config(uint16_t card_no, uint16_t axis, uint16_t mode) {
@@ -152,35 +172,19 @@ MH_API uint16_t q7216_get_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16_
 }
 
 MH_API uint16_t q7216_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t inp_logic) {
-    CardContext* c = nullptr;
-    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, models::kParamInpEnable, axis, models::byte(enable));
-    MSetting_SetParamU8(c, models::kParamInpLogic, axis, models::byte(inp_logic));
-    return models::kStatusOk;
+    return models::set_bytes(card_no, axis, {{models::kParamInpEnable, enable}, {models::kParamInpLogic, inp_logic}});
 }
 
 MH_API uint16_t q7216_get_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* inp_logic) {
-    CardContext* c = nullptr;
-    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    models::put(enable, models::u8_of(c, models::kParamInpEnable, axis));
-    models::put(inp_logic, models::u8_of(c, models::kParamInpLogic, axis));
-    return models::kStatusOk;
+    return models::get_bytes(card_no, axis, {{models::kParamInpEnable, enable}, {models::kParamInpLogic, inp_logic}});
 }
 
 MH_API uint16_t q7216_set_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t rdy_logic) {
-    CardContext* c = nullptr;
-    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, models::kParamRdyFirst, axis, models::byte(enable));
-    MSetting_SetParamU8(c, models::kParamRdySecond, axis, models::byte(rdy_logic));
-    return models::kStatusOk;
+    return models::set_bytes(card_no, axis, {{models::kParamRdyFirst, enable}, {models::kParamRdySecond, rdy_logic}});
 }
 
 MH_API uint16_t q7216_get_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic) {
-    CardContext* c = nullptr;
-    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    models::put(enable, models::u8_of(c, models::kParamRdyFirst, axis));
-    models::put(rdy_logic, models::u8_of(c, models::kParamRdySecond, axis));
-    return models::kStatusOk;
+    return models::get_bytes(card_no, axis, {{models::kParamRdyFirst, enable}, {models::kParamRdySecond, rdy_logic}});
 }
 
 MH_API uint16_t q7216_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t erc_logic,
@@ -206,11 +210,7 @@ MH_API uint16_t q7216_get_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16
 }
 
 MH_API uint16_t q7216_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t alm_logic) {
-    CardContext* c = nullptr;
-    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, models::kParamAlmEnable, axis, models::byte(enable));
-    MSetting_SetParamU8(c, models::kParamAlmLogic, axis, models::byte(alm_logic));
-    return models::kStatusOk;
+    return models::set_bytes(card_no, axis, {{models::kParamAlmEnable, enable}, {models::kParamAlmLogic, alm_logic}});
 }
 
 MH_API uint16_t q7216_get_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
@@ -303,20 +303,12 @@ MH_API uint16_t q7216_get_config_EMG_PIN(uint16_t card_no, uint16_t* enable, uin
 }
 
 MH_API uint16_t q7216_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t emg_logic) {
-    CardContext* c = nullptr;
-    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, models::kParamEmgLogic, axis, models::byte(emg_logic));
-    MSetting_SetParamU8(c, models::kParamEmgEnable, axis, models::byte(enable));
-    return models::kStatusOk;
+    return models::set_bytes(card_no, axis, {{models::kParamEmgLogic, emg_logic}, {models::kParamEmgEnable, enable}});
 }
 
 MH_API uint16_t q7216_get_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t* enable,
                                                 uint16_t* emg_logic) {
-    CardContext* c = nullptr;
-    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    models::put(enable, models::u8_of(c, models::kParamEmgEnable, axis));
-    models::put(emg_logic, models::u8_of(c, models::kParamEmgLogic, axis));
-    return models::kStatusOk;
+    return models::get_bytes(card_no, axis, {{models::kParamEmgEnable, enable}, {models::kParamEmgLogic, emg_logic}});
 }
 
 // ---- DSTP and the decelerating stop ----
@@ -341,19 +333,11 @@ MH_API uint16_t q7216_get_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* e
 }
 
 MH_API uint16_t q7216_set_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic) {
-    CardContext* c = nullptr;
-    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, models::kParamDstpLogic, axis, models::byte(logic));
-    MSetting_SetParamU8(c, models::kParamDstpEnable, axis, models::byte(enable));
-    return models::kStatusOk;
+    return models::set_bytes(card_no, axis, {{models::kParamDstpLogic, logic}, {models::kParamDstpEnable, enable}});
 }
 
 MH_API uint16_t q7216_get_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic) {
-    CardContext* c = nullptr;
-    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    models::put(enable, models::u8_of(c, models::kParamDstpEnable, axis));
-    models::put(logic, models::u8_of(c, models::kParamDstpLogic, axis));
-    return models::kStatusOk;
+    return models::get_bytes(card_no, axis, {{models::kParamDstpEnable, enable}, {models::kParamDstpLogic, logic}});
 }
 
 MH_API uint16_t q7216_set_dstp_time(uint16_t card_no, uint16_t axis, int32_t time) {

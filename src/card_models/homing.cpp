@@ -106,6 +106,44 @@ uint16_t get_newer(uint16_t card_no, uint16_t axis, bool byte_fallback, bool wan
     return kStatusOk;
 }
 
+// The newer setters with their log line; the mode is shown in the caller's own type.
+template <class Mode>
+uint16_t config_logged(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode, Mode home_mode,
+                       uint16_t pos_source, bool byte_fallback) {
+    const uint16_t s = config_newer(card_no, axis, home_dir, vel_mode, static_cast<uint16_t>(home_mode), pos_source,
+                                    byte_fallback);
+    if (output_enabled()) {
+        card::write_card_log(
+            "%s,L:%u,kar_set_homemode:ConnectNo:%d,axis:%d,home_dir:%d,vel_mode:%f,home_mode:%d,pos_source:%d,"
+            "return:%d\r\n",
+            card::kBackendLogSource, __LINE__, card_no, axis, home_dir, vel_mode, static_cast<int>(home_mode),
+            pos_source, s);
+    }
+    return s;
+}
+
+// The newer getters: the outputs given are filled; the line shows 0 for those not asked for.
+template <class T>
+uint16_t get_logged(uint16_t card_no, uint16_t axis, bool byte_fallback, T* home_dir, double* vel_mode, T* home_mode,
+                    T* pos_source) {
+    NewerConfig v;
+    const uint16_t s = get_newer(card_no, axis, byte_fallback, home_dir != nullptr, vel_mode != nullptr,
+                                 home_mode != nullptr, pos_source != nullptr, &v);
+    if (s == kStatusOk) {
+        if (home_dir != nullptr) *home_dir = static_cast<T>(v.home_dir);
+        if (vel_mode != nullptr) *vel_mode = v.vel_mode;
+        if (home_mode != nullptr) *home_mode = static_cast<T>(v.home_mode);
+        if (pos_source != nullptr) *pos_source = static_cast<T>(v.pos_source);
+    }
+    if (output_enabled()) {
+        card::write_card_log(
+            "%s,L:%u,kar_get_homemode:ConnectNo:%d,axis:%d,home_dir:%d,vel_mode:%f,mode:%d,pos_source:%d,return:%d\r\n",
+            card::kBackendLogSource, __LINE__, card_no, axis, v.home_dir, v.vel_mode,
+            static_cast<int>(static_cast<T>(v.home_mode)), v.pos_source, s);
+    }
+    return s;
+}
+
 }  // namespace
 }  // namespace mh::models
 
@@ -148,66 +186,22 @@ MH_API uint16_t q7216_get_config_home_mode(uint16_t card_no, uint16_t axis, uint
 
 MH_API uint16_t q9623_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode,
                                        uint16_t home_mode, uint16_t pos_source) {
-    const uint16_t s = models::config_newer(card_no, axis, home_dir, vel_mode, home_mode, pos_source, true);
-    if (models::output_enabled()) {
-        card::write_card_log(
-            "%s,L:%u,kar_set_homemode:ConnectNo:%d,axis:%d,home_dir:%d,vel_mode:%f,home_mode:%d,pos_source:%d,"
-            "return:%d\r\n",
-            card::kBackendLogSource, __LINE__, card_no, axis, home_dir, vel_mode, home_mode, pos_source, s);
-    }
-    return s;
+    return models::config_logged(card_no, axis, home_dir, vel_mode, home_mode, pos_source, true);
 }
 
 MH_API uint16_t q9623_config_home_mode_int16(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode,
                                              int16_t home_mode, uint16_t pos_source) {
-    const uint16_t s = models::config_newer(card_no, axis, home_dir, vel_mode, static_cast<uint16_t>(home_mode),
-                                            pos_source, false);
-    if (models::output_enabled()) {
-        card::write_card_log(
-            "%s,L:%u,kar_set_homemode:ConnectNo:%d,axis:%d,home_dir:%d,vel_mode:%f,home_mode:%d,pos_source:%d,"
-            "return:%d\r\n",
-            card::kBackendLogSource, __LINE__, card_no, axis, home_dir, vel_mode, home_mode, pos_source, s);
-    }
-    return s;
+    return models::config_logged(card_no, axis, home_dir, vel_mode, home_mode, pos_source, false);
 }
 
 MH_API uint16_t q9623_get_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t* home_dir, double* vel_mode,
                                            uint16_t* home_mode, uint16_t* pos_source) {
-    models::NewerConfig v;
-    const uint16_t s = models::get_newer(card_no, axis, true, home_dir != nullptr, vel_mode != nullptr,
-                                         home_mode != nullptr, pos_source != nullptr, &v);
-    if (s == models::kStatusOk) {
-        if (home_dir != nullptr) *home_dir = v.home_dir;
-        if (vel_mode != nullptr) *vel_mode = v.vel_mode;
-        if (home_mode != nullptr) *home_mode = v.home_mode;
-        if (pos_source != nullptr) *pos_source = v.pos_source;
-    }
-    if (models::output_enabled()) {
-        card::write_card_log(
-            "%s,L:%u,kar_get_homemode:ConnectNo:%d,axis:%d,home_dir:%d,vel_mode:%f,mode:%d,pos_source:%d,return:%d\r\n",
-            card::kBackendLogSource, __LINE__, card_no, axis, v.home_dir, v.vel_mode, v.home_mode, v.pos_source, s);
-    }
-    return s;
+    return models::get_logged(card_no, axis, true, home_dir, vel_mode, home_mode, pos_source);
 }
 
 MH_API uint16_t q9623_get_config_home_mode_int16(uint16_t card_no, uint16_t axis, int16_t* home_dir, double* vel_mode,
                                                  int16_t* home_mode, int16_t* pos_source) {
-    models::NewerConfig v;
-    const uint16_t s = models::get_newer(card_no, axis, false, home_dir != nullptr, vel_mode != nullptr,
-                                         home_mode != nullptr, pos_source != nullptr, &v);
-    if (s == models::kStatusOk) {
-        if (home_dir != nullptr) *home_dir = static_cast<int16_t>(v.home_dir);
-        if (vel_mode != nullptr) *vel_mode = v.vel_mode;
-        if (home_mode != nullptr) *home_mode = static_cast<int16_t>(v.home_mode);
-        if (pos_source != nullptr) *pos_source = static_cast<int16_t>(v.pos_source);
-    }
-    if (models::output_enabled()) {
-        card::write_card_log(
-            "%s,L:%u,kar_get_homemode:ConnectNo:%d,axis:%d,home_dir:%d,vel_mode:%f,mode:%d,pos_source:%d,return:%d\r\n",
-            card::kBackendLogSource, __LINE__, card_no, axis, v.home_dir, v.vel_mode, static_cast<int16_t>(v.home_mode),
-            v.pos_source, s);
-    }
-    return s;
+    return models::get_logged(card_no, axis, false, home_dir, vel_mode, home_mode, pos_source);
 }
 
 MH_API uint16_t q7216_home_move(uint16_t card_no, uint16_t axis) {
