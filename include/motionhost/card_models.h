@@ -1096,9 +1096,9 @@ MH_API uint16_t q9623_check_success_encoder_ex(uint16_t card_no, uint16_t axis, 
 /* ==== end of continuous lists of the newer command set ==== */
 /* ==== Card-wide signal settings and flags ====
  * Speaker logic 0 or 1 (else 2); the getter gives 255 when the card cannot be read and returns 0.
- * The counter-flag word holds the flag of axis n at bit 4 x n modulo 32 (axes 0 to 127 ORed, a
- * flag that cannot be read as 0; 0 for a card number above 15). The resets walk axes 0 to 127 and
- * stop at the first failure, which they return. */
+ * The counter-flag word holds the low 4 bits of the flag of axis n at bit 4 x n modulo 32 (axes
+ * 0 to 127 ORed, a flag that cannot be read as 0; 0 for a card number above 15). The resets walk
+ * axes 0 to 127 and stop at the first failure, which they return. */
 MH_API uint16_t q7216_set_speaker_logic(uint16_t card_no, uint16_t speaker_logic);
 MH_API uint16_t q7216_get_speaker_logic(uint16_t card_no, uint16_t* speaker_logic);
 MH_API uint32_t q7216_get_counter_flag(uint16_t card_no);
@@ -1153,6 +1153,10 @@ MH_API uint16_t q9623_get_config_softlimit(uint16_t card_no, uint16_t axis, uint
  * composes the select word where the firmware does not know the request. */
 MH_API uint32_t q7216_axis_io_status(uint16_t card_no, uint16_t axis);
 MH_API uint32_t q7216_axis_io_status_6929(uint16_t card_no, uint16_t axis);
+/* The short word (bits 11 alarm, 12 and 13 limits, 14 home, 15 emergency) and the rsts word
+ * (bit 7 card status, 9, 11, 12, 14, 15, 17, 18 further signals), 0 as the plain word. */
+MH_API uint32_t q7216_axis_io_status_ex(uint16_t card_no, uint16_t axis);
+MH_API uint32_t q7216_get_rsts(uint16_t card_no, uint16_t axis);
 MH_API uint32_t q9623_axis_io_status_select(uint16_t card_no, uint16_t axis);
 MH_API uint32_t q7216_axis_io_status_select(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q7339_axis_io_status_select(uint16_t card_no, uint16_t axis, uint32_t* word);
@@ -1478,5 +1482,124 @@ MH_API uint16_t q7216_download_configfile(uint16_t card_no, uint16_t port_type, 
 MH_API uint16_t q7216_modify_slaveid(uint16_t card_no, int32_t port_num, int32_t old_id, uint16_t new_id,
                                      const char* file_name);
 /* ==== end of firmware and bus configuration files ==== */
+
+/* ==== Axis signal settings and servo pins ====
+ * One card parameter per setting, index = axis. Card number above 15: 9 (2 from the card-wide
+ * EMG calls); axis not below the card's axis count: 2, except the counter mode, the EZ calls
+ * (which refuse only a card of more than 128 axes outside bus-axis mode) and the decelerating
+ * stop time by index. Setters that write several parameters return 0 whatever the card answered
+ * to each (the card keeps what it took); single-parameter setters return the card's status.
+ * Getters return 0 and give 255 for a byte the card did not answer (-1 for a 32-bit value); each
+ * output may be null. EL values 0 to 3 stand for the pair of sides (A, B): 0 none, 1 both, 2 B
+ * only, 3 A only; cards of type 0x8152, 0x8153, 0x9647, 0x9862 and 0x9A1E off the 0x7339
+ * platform have side A only and take 0 and 1. The three values are checked before any is
+ * written: a refused one gives 2 and writes nothing. SD: enable 0 stores 0, else sd_mode + 1.
+ * The DSTP input bit (0 to 31) maps the axis's DSTP signal to a general input, filter in
+ * seconds (stored in whole ms). The pin readers return the level (0 or 1; 0 when the card does
+ * not answer) or 9 / 2 for a bad card / axis; SEVON exists for axes 0 to 7 on the older cards
+ * (write 2, read 0 above). */
+MH_API uint16_t q7216_set_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t outmode);
+MH_API uint16_t q7216_get_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t* outmode);
+MH_API uint16_t q7216_counter_config(uint16_t card_no, uint16_t axis, uint16_t mode);
+MH_API uint16_t q7216_get_counter_config(uint16_t card_no, uint16_t axis, uint16_t* mode);
+MH_API uint16_t q7216_triger_chunnel(uint16_t card_no, uint16_t channel);
+MH_API uint16_t q7216_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t sd_logic,
+                                    uint16_t sd_mode);
+MH_API uint16_t q7216_get_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* sd_logic,
+                                        uint16_t* sd_mode);
+MH_API uint16_t q7216_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t inp_logic);
+MH_API uint16_t q7216_get_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* inp_logic);
+MH_API uint16_t q7216_set_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t rdy_logic);
+MH_API uint16_t q7216_get_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic);
+/* ERC width and off time travel as 32-bit parameters. */
+MH_API uint16_t q7216_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t erc_logic,
+                                     uint16_t erc_width, uint16_t erc_off_time);
+MH_API uint16_t q7216_get_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* erc_logic,
+                                         uint16_t* erc_width, uint16_t* erc_off_time);
+MH_API uint16_t q7216_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t alm_logic);
+/* alm_action reads 0. */
+MH_API uint16_t q7216_get_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
+                                         uint16_t* alm_action);
+MH_API uint16_t q7216_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t el_logic,
+                                    uint16_t el_mode);
+MH_API uint16_t q7216_get_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* el_logic,
+                                        uint16_t* el_mode);
+/* One side as given: side 1 is side B (side A on the single-side types 0x8152, 0x8153, 0x9862,
+ * 0x9A1E off the 0x7339 platform), any other side A. The getter reads side B for side 1. */
+MH_API uint16_t q7216_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t side, uint16_t enable,
+                                           uint16_t el_logic, uint16_t el_mode);
+MH_API uint16_t q7216_get_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t side, uint16_t* enable,
+                                               uint16_t* el_logic, uint16_t* el_mode);
+MH_API uint16_t q7216_config_EMG_PIN(uint16_t card_no, uint16_t enable, uint16_t emg_logic);
+MH_API uint16_t q7216_get_config_EMG_PIN(uint16_t card_no, uint16_t* enable, uint16_t* emg_logic);
+MH_API uint16_t q7216_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t emg_logic);
+MH_API uint16_t q7216_get_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                                uint16_t* emg_logic);
+/* Times in ms, distances in pulses. */
+MH_API uint16_t q7216_set_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic, int32_t time);
+MH_API uint16_t q7216_get_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                                    int32_t* time);
+MH_API uint16_t q7216_set_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic);
+MH_API uint16_t q7216_get_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic);
+MH_API uint16_t q7216_set_dstp_time(uint16_t card_no, uint16_t axis, int32_t time);
+MH_API uint16_t q7216_get_dstp_time(uint16_t card_no, uint16_t axis, int32_t* time);
+/* Index = low byte of axis: past the axes it names a coordinate system's stop time. */
+MH_API uint16_t q7216_SetDecStopTime(uint16_t card_no, uint16_t axis, int32_t time);
+MH_API uint16_t q7216_GetDecStopTime(uint16_t card_no, uint16_t axis, int32_t* time);
+MH_API uint16_t q7216_set_dstp_dist(uint16_t card_no, uint16_t axis, int32_t dist);
+/* Returns the status of the read. */
+MH_API uint16_t q7216_get_dstp_dist(uint16_t card_no, uint16_t axis, int32_t* dist);
+/* filter not a number, or too large for whole ms: 2. The getter returns the map read's status. */
+MH_API uint16_t q7216_set_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_t bitno, double filter);
+MH_API uint16_t q7216_get_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_t* bitno, double* filter);
+/* The ORG filter is not kept on type 0x9647 (it reads 0 there). */
+MH_API uint16_t q7216_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t org_logic, uint16_t filter);
+MH_API uint16_t q7216_get_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t* org_logic,
+                                                uint16_t* filter);
+/* The setters return the status of the mode write (the last). */
+MH_API uint16_t q7216_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode);
+MH_API uint16_t q7216_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode);
+MH_API uint16_t q9623_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode);
+MH_API uint16_t q9623_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode);
+MH_API uint16_t q7216_write_SEVON_PIN(uint16_t card_no, uint16_t axis, uint16_t level);
+MH_API uint16_t q7216_write_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t level);
+MH_API uint16_t q7216_read_SEVON_PIN(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_read_ERC_PIN(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_read_RDY_PIN(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q9623_write_SEVON_PIN(uint16_t card_no, uint16_t axis, uint16_t level);
+MH_API uint16_t q9623_write_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t level);
+MH_API uint16_t q9623_read_SEVON_PIN(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q9623_read_ERC_PIN(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q9623_read_RDY_PIN(uint16_t card_no, uint16_t axis);
+/* ==== end of axis signal settings and servo pins ==== */
+
+/* ==== Home search ====
+ * Card number above 15: 9; axis not below the card's axis count: 2 (the newer forms also refuse
+ * an axis of 128 or more, or a card of more than 128 axes, outside bus-axis mode; in bus-axis mode
+ * an axis the card does not list gives 0 and sends nothing). The card counts modes from 1: the
+ * caller's mode + 1 is stored (q7216: modes below 13, not on type 0xC7A1). vel_mode not a number
+ * or too large for the card's integer: 2, nothing written. q7216_config_home_mode goes on past
+ * a refused parameter except on the 0x7339 platform (firmware variants refuse single
+ * parameters) and returns 0 at the end; the q9623 setters stop at the first refusal and return
+ * it. q9623_config_home_mode falls back to the 8-bit mode when the card has no 16-bit one (the
+ * _int16 form does not). The q9623 getters fill only the outputs given and return 0 after the
+ * checks. q7216_get_config_home_mode gives vel_mode 0 or 1 (the speed-mode flag). */
+MH_API uint16_t q7216_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode,
+                                       uint16_t mode, int32_t ez_count);
+MH_API uint16_t q7216_get_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t* home_dir, double* vel_mode,
+                                           uint16_t* mode, uint16_t* ez_count);
+MH_API uint16_t q9623_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode,
+                                       uint16_t home_mode, uint16_t pos_source);
+MH_API uint16_t q9623_config_home_mode_int16(uint16_t card_no, uint16_t axis, uint16_t home_dir, double vel_mode,
+                                             int16_t home_mode, uint16_t pos_source);
+MH_API uint16_t q9623_get_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t* home_dir, double* vel_mode,
+                                           uint16_t* home_mode, uint16_t* pos_source);
+MH_API uint16_t q9623_get_config_home_mode_int16(uint16_t card_no, uint16_t axis, int16_t* home_dir, double* vel_mode,
+                                                 int16_t* home_mode, int16_t* pos_source);
+/* Starts the home search; the status of the card. */
+MH_API uint16_t q7216_home_move(uint16_t card_no, uint16_t axis);
+/* The result byte of the last home search (0 when the card does not answer); the card's status. */
+MH_API uint16_t q7216_get_home_result(uint16_t card_no, uint16_t axis, int16_t* result);
+/* ==== end of home search ==== */
 
 #endif

@@ -2871,4 +2871,82 @@ MH_API uint16_t kar_get_conti_smooth_contour_curve(uint16_t point_num, const dou
                                                    double* out_data3, double* out_value);
 /* ---- end of continuous list axis moves and smoothed contours ---- */
 
+/* ==== Axis signal settings, servo pins and decelerating stop ====
+ * Card number above 15: 9; axis not below the card's axis count: 2 (not checked by the counter
+ * mode, EZ, stop time by index and newer-set pin calls: the card answers them). The
+ * multi-parameter setters return 0 whatever the card answered to each write. EL values 0 to 3
+ * stand for the pair of sides (A, B): 0 none, 1 both, 2 B only, 3 A only; single-side cards
+ * (types 0x8152, 0x8153, 0x9647, 0x9862, 0x9A1E off the 0x7339 platform) take 0 and 1. Every
+ * value is checked before the first write, so a refused one (2) changes nothing. ERC settings
+ * and the servo-reset pin give 24 on the newer command set. The pin readers return the level (0
+ * or 1), or 9 / 2 / 24 as values. kar_set_sevon_enable drives SEVON active low on cards of
+ * information kind 3, and enables the drive through the fieldbus elsewhere. Stop times in
+ * seconds become whole ms, at least 1 (not a number or too long: 2); stop distances in pulses,
+ * negative: 2. */
+MH_API uint16_t kar_set_pulse_outmode(uint16_t CardNo, uint16_t axis, uint16_t outmode);
+MH_API uint16_t kar_get_pulse_outmode(uint16_t CardNo, uint16_t axis, uint16_t* outmode);
+MH_API uint16_t kar_set_counter_inmode(uint16_t CardNo, uint16_t axis, uint16_t mode);
+MH_API uint16_t kar_get_counter_inmode(uint16_t CardNo, uint16_t axis, uint16_t* mode);
+MH_API uint16_t kar_set_inp_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t inp_logic);
+MH_API uint16_t kar_get_inp_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* inp_logic);
+MH_API uint16_t kar_set_rdy_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t rdy_logic);
+MH_API uint16_t kar_get_rdy_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic);
+MH_API uint16_t kar_set_erc_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t erc_logic,
+                                 uint16_t erc_width, uint16_t erc_off_time);
+MH_API uint16_t kar_get_erc_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* erc_logic,
+                                 uint16_t* erc_width, uint16_t* erc_off_time);
+/* alm_action is only logged (the getter gives 0). */
+MH_API uint16_t kar_set_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
+                                 uint16_t alm_action);
+MH_API uint16_t kar_get_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
+                                 uint16_t* alm_action);
+/* filter is only logged (the getter gives 0.0); 2 for a card of more than 128 axes outside
+ * bus-axis mode. */
+MH_API uint16_t kar_set_ez_mode(uint16_t CardNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode, double filter);
+MH_API uint16_t kar_get_ez_mode(uint16_t CardNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode,
+                                double* filter);
+MH_API uint16_t kar_set_sd_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t sd_logic, uint16_t sd_mode);
+MH_API uint16_t kar_get_sd_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* sd_logic,
+                                uint16_t* sd_mode);
+MH_API uint16_t kar_set_el_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t el_logic, uint16_t el_mode);
+MH_API uint16_t kar_get_el_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* el_logic,
+                                uint16_t* el_mode);
+/* One side, enabled: side 1 is side B where the card has it, else side A. */
+MH_API uint16_t kar_set_el_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t side, uint16_t el_logic,
+                                       uint16_t el_mode);
+MH_API uint16_t kar_get_el_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t side, uint16_t* el_logic,
+                                       uint16_t* el_mode);
+MH_API uint16_t kar_set_emg_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t emg_logic);
+MH_API uint16_t kar_set_emg_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t emg_logic);
+MH_API uint16_t kar_get_emg_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* emg_logic);
+MH_API uint16_t kar_get_emg_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* emg_logic);
+/* time in ms. */
+MH_API uint16_t kar_set_dstp_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic, int32_t time);
+MH_API uint16_t kar_get_dstp_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* logic, int32_t* time);
+MH_API uint16_t kar_set_io_dstp_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic);
+MH_API uint16_t kar_get_io_dstp_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* logic);
+/* The DSTP signal from general input bitno (0 to 31), filter in seconds. */
+MH_API uint16_t kar_set_io_dstp_bitno(uint16_t CardNo, uint16_t axis, uint16_t bitno, double filter);
+MH_API uint16_t kar_get_io_dstp_bitno(uint16_t CardNo, uint16_t axis, uint16_t* bitno, double* filter);
+/* SEVON on the older command set: axes 0 to 7 (write 2, read 0 above). */
+MH_API uint16_t kar_write_sevon_pin(uint16_t CardNo, uint16_t axis, uint16_t on_off);
+MH_API uint16_t kar_read_sevon_pin(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_set_sevon_enable(uint16_t CardNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t kar_get_sevon_enable(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_read_rdy_pin(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_write_erc_pin(uint16_t CardNo, uint16_t axis, uint16_t sel);
+MH_API uint16_t kar_read_erc_pin(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_write_sevrst_pin(uint16_t CardNo, uint16_t axis, uint16_t on_off);
+MH_API uint16_t kar_read_sevrst_pin(uint16_t CardNo, uint16_t axis);
+/* Stop time in ms by index (past the axes: a coordinate system's), and per axis. */
+MH_API uint16_t kar_SetDecStopTime(uint16_t CardNo, uint16_t axis, int32_t time);
+MH_API uint16_t kar_GetDecStopTime(uint16_t CardNo, uint16_t axis, int32_t* time);
+MH_API uint16_t kar_set_dstp_time(uint16_t CardNo, uint16_t axis, int32_t time);
+MH_API uint16_t kar_get_dstp_time(uint16_t CardNo, uint16_t axis, uint32_t* time);
+MH_API uint16_t kar_set_dec_stop_time(uint16_t CardNo, uint16_t axis, double time);
+MH_API uint16_t kar_get_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time);
+MH_API uint16_t kar_set_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t dist);
+MH_API uint16_t kar_get_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t* dist);
+/* ==== end of axis signal settings, servo pins and decelerating stop ==== */
+
 #endif

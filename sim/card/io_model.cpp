@@ -33,6 +33,7 @@ constexpr uint16_t kCmdReadNodeInport = 272;
 constexpr uint16_t kCmdGetAd = 349;
 constexpr uint16_t kCmdGetAdAll = 483;
 constexpr uint16_t kCmdPinSignal = 506;
+constexpr uint16_t kCmdWritePinSignal = 505;
 constexpr uint16_t kCmdReadInportAppend = 535;
 constexpr uint16_t kCmdReadOutportAppend = 536;
 constexpr uint16_t kCmdWriteOutportAppend = 537;
@@ -144,6 +145,7 @@ void IoModel::attach(CardFirmwareModel& firmware) {
         {kCmdGetAd, &IoModel::get_ad},
         {kCmdGetAdAll, &IoModel::get_ad_all},
         {kCmdPinSignal, &IoModel::read_pin_signal},
+        {kCmdWritePinSignal, &IoModel::write_pin_signal},
         {kCmdReadInportAppend, &IoModel::read_inport_append},
         {kCmdReadOutportAppend, &IoModel::read_outport_append},
         {kCmdWriteOutportAppend, &IoModel::write_outport_append},
@@ -430,8 +432,16 @@ CardAnswer IoModel::read_outbit_append(std::span<const uint8_t> r) {
     return byte_answer(bit_of(append_outputs_, at<uint16_t>(r, 6)));
 }
 CardAnswer IoModel::read_pin_signal(std::span<const uint8_t> r) {
-    if (at<uint8_t>(r, 6) != kVirtualSignal) return byte_answer(false);
+    const uint8_t kind = at<uint8_t>(r, 6);
+    if (kind != kVirtualSignal) {
+        const auto it = pins_.find({kind, at<uint8_t>(r, 7)});
+        return byte_answer(it != pins_.end() && it->second != 0);
+    }
     return byte_answer(bit_of(virtual_inputs_, at<uint8_t>(r, 7)));
+}
+CardAnswer IoModel::write_pin_signal(std::span<const uint8_t> r) {
+    pins_[{at<uint8_t>(r, 6), at<uint8_t>(r, 7)}] = at<uint8_t>(r, 8);
+    return ok();
 }
 
 // ---- maps, filters, pulses and counters ----
@@ -732,6 +742,10 @@ CardAnswer IoModel::get_profile_count(std::span<const uint8_t> r) {
 
 void IoModel::set_ad_append(uint16_t channel, float volts) { store_locked_value(ad_append_, channel, volts); }
 void IoModel::set_counter_flag(uint8_t axis, uint8_t flag) { store_locked_value(counter_flags_, axis, flag); }
+void IoModel::set_pin(uint8_t kind, uint8_t axis, uint8_t level) {
+    store_locked_value(pins_, std::make_pair(kind, axis), level);
+}
+uint8_t IoModel::pin(uint8_t kind, uint8_t axis) const { return load_locked_value(pins_, std::make_pair(kind, axis)); }
 uint8_t IoModel::counter_flag(uint8_t axis) const { return load_locked_value(counter_flags_, axis); }
 bool IoModel::clear_flag_reset(uint8_t axis) const { return load_locked_value(clear_flags_, axis); }
 void IoModel::set_errcode(uint8_t index, ErrorRecord e) { store_locked_value(errcodes_, index, e); }

@@ -97,6 +97,9 @@ public:
     void set_ad_append(uint16_t channel, float volts);
     // Counter flags by axis (97; 98 clears one) and the axes whose clear flag was reset (96).
     void set_counter_flag(uint8_t axis, uint8_t flag);
+    // Axis pins addressed by signal kind (505 writes, 506 reads): the level of (kind, axis).
+    void set_pin(uint8_t kind, uint8_t axis, uint8_t level);
+    uint8_t pin(uint8_t kind, uint8_t axis) const;
     uint8_t counter_flag(uint8_t axis) const;
     bool clear_flag_reset(uint8_t axis) const;
     // The error record 106 answers for an index (an axis, or 255 for the CAN bus).
@@ -123,6 +126,7 @@ private:
     CardAnswer write_outbit_append(std::span<const uint8_t> r);
     CardAnswer read_outbit_append(std::span<const uint8_t> r);
     CardAnswer read_pin_signal(std::span<const uint8_t> r);
+    CardAnswer write_pin_signal(std::span<const uint8_t> r);
     CardAnswer set_map_or_filter(std::span<const uint8_t> r);
     CardAnswer get_map_or_filter(std::span<const uint8_t> r);
     CardAnswer set_turn_out_delay(std::span<const uint8_t> r);
@@ -217,6 +221,7 @@ private:
     std::map<std::pair<uint16_t, uint32_t>, uint32_t> node_outputs_, node_inputs_;
     std::map<uint16_t, float> ad_append_;
     std::map<uint8_t, uint8_t> counter_flags_;
+    std::map<std::pair<uint8_t, uint8_t>, uint8_t> pins_;
     std::map<uint8_t, bool> clear_flags_;  // axes whose clear flag was reset
     std::map<uint8_t, ErrorRecord> errcodes_;
 };

@@ -43,7 +43,7 @@ void ParamStore::attach(CardFirmwareModel& firmware) {
 int32_t ParamStore::refusal(uint16_t id) const {
     if (fail_status_ != 0) return fail_status_;
     if (id > max_id_ || removed_.count(id) != 0) return kCardStatusUnknownCommand;
-    if (id == kParamHomeModeInt16 && !home_mode_int16_) return kCardStatusNoHomeModeInt16;
+    if (id == kParamHomeModeInt16 && !home_mode_int16_) return home_mode_int16_refusal_;
     return 0;
 }
 
@@ -147,6 +147,10 @@ void ParamStore::set_max_id(uint16_t max_id) {
     max_id_ = max_id;
 }
 
+void ParamStore::set_home_mode_int16_refusal(int32_t status) {
+    std::lock_guard lock(mutex_);
+    home_mode_int16_refusal_ = status;
+}
 void ParamStore::set_home_mode_int16_supported(bool supported) {
     std::lock_guard lock(mutex_);
     home_mode_int16_ = supported;

@@ -48,6 +48,8 @@ public:
     void remove_id(uint16_t id);
     void set_max_id(uint16_t max_id);
     void set_home_mode_int16_supported(bool supported);
+    // The status firmware without the 16-bit home mode answers (1954 unless set).
+    void set_home_mode_int16_refusal(int32_t status);
     // Every further request (get or set) answers this status; 0 switches it off.
     void fail_with(int32_t status);
 
@@ -65,6 +67,7 @@ private:
     std::set<uint16_t> removed_;
     uint16_t max_id_ = 1023;
     bool home_mode_int16_ = false;
+    int32_t home_mode_int16_refusal_ = kCardStatusNoHomeModeInt16;
     int32_t fail_status_ = 0;
     uint64_t writes_ = 0;
 };

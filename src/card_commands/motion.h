@@ -19,6 +19,7 @@ inline constexpr uint16_t kCmdPmovePrepare = 21;
 inline constexpr uint16_t kCmdPmoveStart = 26;
 inline constexpr uint16_t kCmdVmovePrepare = 29;
 inline constexpr uint16_t kCmdVmoveStart = 30;
+inline constexpr uint16_t kCmdHomeMove = 36;
 inline constexpr uint16_t kCmdPmoveRelative = 22;
 inline constexpr uint16_t kCmdSetAbsoluteTarget = 23;
 inline constexpr uint16_t kCmdUpdateTarget = 28;
@@ -54,6 +55,8 @@ MH_CARD_SETTER(Motion_PmovePrepare, kCmdPmovePrepare, 8, kStandard, (uint8_t), i
 MH_CARD_SETTER(Motion_PmoveStart, kCmdPmoveStart, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
 MH_CARD_SETTER(Motion_VmovePrepare, kCmdVmovePrepare, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
 MH_CARD_SETTER(Motion_VmoveStart, kCmdVmoveStart, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+// Starts the home search of the axis.
+MH_CARD_SETTER(card_send_home_move, kCmdHomeMove, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
 
 // ---- the two-form commands 22, 23, 28 (and 13, 14 of the axis setters) ----
 // Older command set (type not 0x9647, information kind 3): length 16, +8 i32, +12 u8 axis.

@@ -15,6 +15,7 @@ constexpr uint16_t kSpeakerLogicMax = 1;
 constexpr uint32_t kFlagAxes = 128;
 constexpr uint32_t kFlagBitsPerAxis = 4;
 constexpr uint32_t kWordBits = 32;
+constexpr uint32_t kFlagMask = 0xF;
 
 // Sends `reset` for axes 0 to 127 in turn; the first failure ends the walk and is returned.
 uint16_t reset_every_axis(uint16_t card_no, uint16_t (*reset)(card::CardContext*, uint8_t)) {
@@ -50,9 +51,8 @@ MH_API uint32_t q7216_get_counter_flag(uint16_t card_no) {
     if (c == nullptr) return 0;
     uint32_t word = 0;
     for (uint32_t axis = 0; axis < models::kFlagAxes; ++axis) {
-        // The flag byte is taken as signed, as the card's firmware defines it.
-        const auto flag = static_cast<uint32_t>(static_cast<int32_t>(
-            static_cast<int8_t>(card::card_query_counter_flag(c, static_cast<uint8_t>(axis)))));
+        // Each axis owns one nibble: a flag wider than that (or negative) stays in its own.
+        const uint32_t flag = card::card_query_counter_flag(c, static_cast<uint8_t>(axis)) & models::kFlagMask;
         word |= flag << (models::kFlagBitsPerAxis * axis % models::kWordBits);
     }
     return word;

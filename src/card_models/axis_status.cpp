@@ -28,6 +28,12 @@ constexpr uint8_t kPlainBits[] = {2, 6, 5, kNoBit, 1, 3, 13, 12, 4, 11};
 constexpr uint8_t kPlainStatusBit = 3;
 constexpr uint8_t kPlainFlagBit = 10;
 constexpr uint8_t kPlainFlagByte = 16;
+constexpr uint8_t N = kNoBit;
+// The short word: bits 11 to 15.
+constexpr uint8_t kShortBits[] = {N, N, N, N, N, N, N, N, N, N, N, 2, 6, 5, 1, 3};
+// The rsts word: bit 7 is the card status byte.
+constexpr uint8_t kRstsBits[] = {N, N, N, N, N, N, N, N, N, 11, N, 7, 8, N, 3, 4, N, 13, 12};
+constexpr uint8_t kRstsStatusBit = 7;
 
 template <size_t N>
 uint32_t active_bits(const uint8_t* record, const uint8_t (&bits)[N]) {
@@ -61,16 +67,26 @@ uint32_t select_word(CardContext* c, uint16_t axis) {
     return active_bits(s, kSelectBits);
 }
 
-uint32_t plain_word(CardContext* c, uint16_t axis) {
+// The word of `bits` from the axis status record, with the card status byte (command 70) at
+// `status_bit` when it is 0; a bit whose source could not be read is 0.
+template <size_t M>
+uint32_t record_word(CardContext* c, uint16_t axis, const uint8_t (&bits)[M], uint8_t status_bit,
+                     uint8_t flag_bit = kNoBit) {
     uint8_t r[cardcmd::kIoStatusRecordBytes];
     std::memset(r, kInactive, sizeof r);
     if (cardcmd::Axis_ReadIoStatus(c, static_cast<uint8_t>(axis), r) != kStatusOk) return 0;
-    uint32_t word = active_bits(r, kPlainBits);
-    uint8_t status_byte = kInactive;
-    if (cardcmd::card_query_card_status_byte(c, &status_byte) == kStatusOk && status_byte == 0)
-        word |= 1u << kPlainStatusBit;
-    if (r[kPlainFlagByte] == 1) word |= 1u << kPlainFlagBit;
+    uint32_t word = active_bits(r, bits);
+    if (status_bit != kNoBit) {
+        uint8_t status_byte = kInactive;
+        if (cardcmd::card_query_card_status_byte(c, &status_byte) == kStatusOk && status_byte == 0)
+            word |= 1u << status_bit;
+    }
+    if (flag_bit != kNoBit && r[kPlainFlagByte] == 1) word |= 1u << flag_bit;
     return word;
+}
+
+uint32_t plain_word(CardContext* c, uint16_t axis) {
+    return record_word(c, axis, kPlainBits, kPlainStatusBit, kPlainFlagBit);
 }
 
 }  // namespace
@@ -81,6 +97,16 @@ using namespace mh;
 MH_API uint32_t q7216_axis_io_status(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = models::axis_card(card_no, axis);
     return c != nullptr ? models::plain_word(c, axis) : 0;
+}
+
+MH_API uint32_t q7216_axis_io_status_ex(uint16_t card_no, uint16_t axis) {
+    card::CardContext* c = models::axis_card(card_no, axis);
+    return c != nullptr ? models::record_word(c, axis, models::kShortBits, models::kNoBit) : 0;
+}
+
+MH_API uint32_t q7216_get_rsts(uint16_t card_no, uint16_t axis) {
+    card::CardContext* c = models::axis_card(card_no, axis);
+    return c != nullptr ? models::record_word(c, axis, models::kRstsBits, models::kRstsStatusBit) : 0;
 }
 
 MH_API uint32_t q7216_axis_io_status_6929(uint16_t card_no, uint16_t axis) {

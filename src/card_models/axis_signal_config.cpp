@@ -1,0 +1,451 @@
+// Axis signal settings: pulse output, counter input, SD, INP, RDY, ERC, ALM, EL (both sides),
+// EMG, DSTP, ORG, EZ, the trigger channel and the decelerating stop. Each setting is one card
+// parameter, written and read one at a time.
+//
+// Setters that write several parameters return 0 whatever the single writes returned (the card
+// keeps what it took); the EL setters check all three values first, so a refused value writes
+// nothing. Getters store what the parameter layer gives (255 for a byte it could not read).
+#include <cmath>
+#include <initializer_list>
+
+#include "card_access/card_params.h"
+#include "card_models/axis_common.h"
+#include "card_models/startup.h"
+#include "motionhost/card_models.h"
+
+namespace mh::models {
+namespace {
+
+using card::CardContext;
+
+constexpr uint16_t kParamOutmode = 14;
+constexpr uint16_t kParamCounterMode = 15;
+constexpr uint16_t kParamElModeA = 17, kParamElModeB = 57;
+constexpr uint16_t kParamElLogicA = 37, kParamElLogicB = 56;
+constexpr uint16_t kParamElEnableA = 39, kParamElEnableB = 40;
+constexpr uint16_t kParamOrgLogic = 26, kParamOrgFilter = 44;
+constexpr uint16_t kParamInpLogic = 27, kParamInpEnable = 28;
+constexpr uint16_t kParamSdLogic = 29, kParamSdMode = 30;
+constexpr uint16_t kParamAlmLogic = 31, kParamAlmEnable = 32;
+constexpr uint16_t kParamErcSecond = 33, kParamErcFirst = 34, kParamErcThird = 35, kParamErcFourth = 36;
+constexpr uint16_t kParamEmgLogic = 38, kParamEmgEnable = 43;
+constexpr uint16_t kParamEzMode = 49, kParamEzLogic = 50;
+constexpr uint16_t kParamTriggerChannel = 52;
+constexpr uint16_t kParamRdySecond = 79, kParamRdyFirst = 80;
+constexpr uint16_t kParamDstpLogic = 83, kParamDstpEnable = 84;
+constexpr uint16_t kParamDstpTime = 89;
+constexpr uint16_t kParamDstpDist = 134;
+
+constexpr uint16_t kElValueMax = 3;
+constexpr uint16_t kTriggerChannelMax = 2;
+constexpr uint32_t kEzNonBusAxesMax = 128;
+constexpr uint16_t kDstpBitMax = 31;
+constexpr uint16_t kIoTypeDstp = 4;
+constexpr uint16_t kMapGeneralInput = 9;
+constexpr double kMsPerSecond = 1000.0;
+constexpr uint32_t kCardType9647 = 0x9647;
+
+// The card and, where a host table is indexed or the setting is per axis, the axis.
+uint16_t check(uint16_t card_no, uint16_t axis, CardContext** out) {
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (!axis_in(*c, axis)) return kStatusBadArgument;
+    *out = c;
+    return kStatusOk;
+}
+
+template <class T>
+void put(T* out, T v) {
+    if (out != nullptr) *out = v;
+}
+
+uint16_t u8_of(CardContext* c, uint16_t id, uint16_t index) { return card::MSetting_GetParamU8(c, id, index); }
+uint8_t byte(uint16_t v) { return static_cast<uint8_t>(v); }
+
+// The cards with one EL parameter set (side A), off the 0x7339 platform.
+bool single_el_side(const CardContext& c) {
+    if (card::card_on_platform_7339(c)) return false;
+    return c.m_dwCardType == kCardType9647 || type_in_group_k(c.m_dwCardType);
+}
+
+// EL value v (0..3) as the pair of sides: A for 1 and 3, B for 1 and 2.
+constexpr uint8_t el_side_a(uint16_t v) { return v == 1 || v == 3 ? 1 : 0; }
+constexpr uint8_t el_side_b(uint16_t v) { return v == 1 || v == 2 ? 1 : 0; }
+constexpr uint16_t el_value(uint8_t a, uint8_t b) {
+    if (a == 1 && b == 1) return 1;
+    if (a == 1 && b == 0) return 3;
+    if (a == 0 && b == 1) return 2;
+    return 0;
+}
+
+struct ElSide {
+    uint16_t enable, logic, mode;
+};
+constexpr ElSide kElSideA{kParamElEnableA, kParamElLogicA, kParamElModeA};
+constexpr ElSide kElSideB{kParamElEnableB, kParamElLogicB, kParamElModeB};
+
+bool ez_axes_refused(const CardContext& c) { return c.m_byBusAxisMode == 0 && c.m_byAxisNum > kEzNonBusAxesMax; }
+
+// Byte settings of one axis written in the order given; the card's answers are not returned.
+struct ByteSetting {
+    uint16_t id;
+    uint16_t value;
+};
+uint16_t set_bytes(uint16_t card_no, uint16_t axis, std::initializer_list<ByteSetting> settings) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = check(card_no, axis, &c); s != 0) return s;
+    for (const ByteSetting& p : settings) card::MSetting_SetParamU8(c, p.id, axis, byte(p.value));
+    return kStatusOk;
+}
+struct ByteOutput {
+    uint16_t id;
+    uint16_t* out;
+};
+uint16_t get_bytes(uint16_t card_no, uint16_t axis, std::initializer_list<ByteOutput> outputs) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = check(card_no, axis, &c); s != 0) return s;
+    for (const ByteOutput& o : outputs) put(o.out, u8_of(c, o.id, axis));
+    return kStatusOk;
+}
+
+}  // namespace
+}  // namespace mh::models
+
+using namespace mh;
+using mh::card::CardContext;
+using mh::card::MSetting_SetParamI32;
+using mh::card::MSetting_SetParamU8;
+
+// ---- pulse output and encoder counter ----
+
+MH_API uint16_t q7216_set_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t outmode) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    return MSetting_SetParamU8(c, models::kParamOutmode, axis, models::byte(outmode));
+}
+
+MH_API uint16_t q7216_get_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t* outmode) {
+    return models::get_bytes(card_no, axis, {{models::kParamOutmode, outmode}});
+}
+
+MH_API uint16_t q7216_counter_config(uint16_t card_no, uint16_t axis, uint16_t mode) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    return MSetting_SetParamU8(c, models::kParamCounterMode, axis, models::byte(mode));
+}
+
+MH_API uint16_t q7216_get_counter_config(uint16_t card_no, uint16_t axis, uint16_t* mode) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    models::put(mode, models::u8_of(c, models::kParamCounterMode, axis));
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_triger_chunnel(uint16_t card_no, uint16_t channel) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (channel > models::kTriggerChannelMax) return models::kStatusBadArgument;
+    return MSetting_SetParamU8(c, models::kParamTriggerChannel, 0, models::byte(channel));
+}
+
+// ---- SD, INP, RDY, ERC, ALM ----
+
+MH_API uint16_t q7216_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t sd_logic,
+                                    uint16_t sd_mode) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    MSetting_SetParamU8(c, models::kParamSdLogic, axis, models::byte(sd_logic));
+    // One parameter holds both: 0 is off, else the mode + 1.
+    MSetting_SetParamU8(c, models::kParamSdMode, axis, enable != 0 ? models::byte(sd_mode + 1) : 0);
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_get_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* sd_logic,
+                                        uint16_t* sd_mode) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    models::put(sd_logic, models::u8_of(c, models::kParamSdLogic, axis));
+    const uint16_t v = models::u8_of(c, models::kParamSdMode, axis);
+    models::put(enable, static_cast<uint16_t>(v != 0 ? 1 : 0));
+    models::put(sd_mode, static_cast<uint16_t>(v != 0 ? v - 1 : 0));
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t inp_logic) {
+    return models::set_bytes(card_no, axis, {{models::kParamInpEnable, enable}, {models::kParamInpLogic, inp_logic}});
+}
+
+MH_API uint16_t q7216_get_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* inp_logic) {
+    return models::get_bytes(card_no, axis, {{models::kParamInpEnable, enable}, {models::kParamInpLogic, inp_logic}});
+}
+
+MH_API uint16_t q7216_set_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t rdy_logic) {
+    return models::set_bytes(card_no, axis, {{models::kParamRdyFirst, enable}, {models::kParamRdySecond, rdy_logic}});
+}
+
+MH_API uint16_t q7216_get_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic) {
+    return models::get_bytes(card_no, axis, {{models::kParamRdyFirst, enable}, {models::kParamRdySecond, rdy_logic}});
+}
+
+MH_API uint16_t q7216_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t erc_logic,
+                                     uint16_t erc_width, uint16_t erc_off_time) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    MSetting_SetParamU8(c, models::kParamErcFirst, axis, models::byte(enable));
+    MSetting_SetParamU8(c, models::kParamErcSecond, axis, models::byte(erc_logic));
+    MSetting_SetParamI32(c, models::kParamErcThird, axis, erc_width);
+    MSetting_SetParamI32(c, models::kParamErcFourth, axis, erc_off_time);
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_get_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* erc_logic,
+                                         uint16_t* erc_width, uint16_t* erc_off_time) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    models::put(enable, models::u8_of(c, models::kParamErcFirst, axis));
+    models::put(erc_logic, models::u8_of(c, models::kParamErcSecond, axis));
+    models::put(erc_width, static_cast<uint16_t>(card::MSetting_GetParamI32(c, models::kParamErcThird, axis)));
+    models::put(erc_off_time, static_cast<uint16_t>(card::MSetting_GetParamI32(c, models::kParamErcFourth, axis)));
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t alm_logic) {
+    return models::set_bytes(card_no, axis, {{models::kParamAlmEnable, enable}, {models::kParamAlmLogic, alm_logic}});
+}
+
+MH_API uint16_t q7216_get_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
+                                         uint16_t* alm_action) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    models::put(enable, models::u8_of(c, models::kParamAlmEnable, axis));
+    models::put(alm_logic, models::u8_of(c, models::kParamAlmLogic, axis));
+    models::put(alm_action, uint16_t{0});
+    return models::kStatusOk;
+}
+
+// ---- EL ----
+
+MH_API uint16_t q7216_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t el_logic,
+                                    uint16_t el_mode) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    const bool single = models::single_el_side(*c);
+    const uint16_t max = single ? 1 : models::kElValueMax;
+    // Every value is checked before the first write: a refused one leaves the card as it was.
+    if (enable > max || el_logic > max || el_mode > max) return models::kStatusBadArgument;
+    const struct {
+        uint16_t v, a, b;
+    } kValues[] = {{enable, models::kParamElEnableA, models::kParamElEnableB},
+                   {el_logic, models::kParamElLogicA, models::kParamElLogicB},
+                   {el_mode, models::kParamElModeA, models::kParamElModeB}};
+    for (const auto& p : kValues) {
+        MSetting_SetParamU8(c, p.a, axis, models::el_side_a(p.v));
+        if (!single) MSetting_SetParamU8(c, p.b, axis, models::el_side_b(p.v));
+    }
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_get_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* el_logic,
+                                        uint16_t* el_mode) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    const bool single = models::single_el_side(*c);
+    const auto value = [&](uint16_t a_id, uint16_t b_id) -> uint16_t {
+        const uint8_t a = card::MSetting_GetParamU8(c, a_id, axis);
+        if (single) return a != 0 ? 1 : 0;
+        return models::el_value(a, card::MSetting_GetParamU8(c, b_id, axis));
+    };
+    models::put(enable, value(models::kParamElEnableA, models::kParamElEnableB));
+    models::put(el_logic, value(models::kParamElLogicA, models::kParamElLogicB));
+    models::put(el_mode, value(models::kParamElModeA, models::kParamElModeB));
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t side, uint16_t enable,
+                                           uint16_t el_logic, uint16_t el_mode) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    const bool side_b = side == 1 && (card::card_on_platform_7339(*c) || !models::type_in_group_k(c->m_dwCardType));
+    const models::ElSide& p = side_b ? models::kElSideB : models::kElSideA;
+    MSetting_SetParamU8(c, p.enable, axis, models::byte(enable));
+    MSetting_SetParamU8(c, p.logic, axis, models::byte(el_logic));
+    MSetting_SetParamU8(c, p.mode, axis, models::byte(el_mode));
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_get_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t side, uint16_t* enable,
+                                               uint16_t* el_logic, uint16_t* el_mode) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    const models::ElSide& p = side == 1 ? models::kElSideB : models::kElSideA;
+    models::put(enable, models::u8_of(c, p.enable, axis));
+    models::put(el_logic, models::u8_of(c, p.logic, axis));
+    models::put(el_mode, models::u8_of(c, p.mode, axis));
+    return models::kStatusOk;
+}
+
+// ---- EMG ----
+
+MH_API uint16_t q7216_config_EMG_PIN(uint16_t card_no, uint16_t enable, uint16_t emg_logic) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusBadArgument;
+    MSetting_SetParamU8(c, models::kParamEmgLogic, 0, models::byte(emg_logic));
+    MSetting_SetParamU8(c, models::kParamEmgEnable, 0, models::byte(enable));
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_get_config_EMG_PIN(uint16_t card_no, uint16_t* enable, uint16_t* emg_logic) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusBadArgument;
+    models::put(enable, models::u8_of(c, models::kParamEmgEnable, 0));
+    models::put(emg_logic, models::u8_of(c, models::kParamEmgLogic, 0));
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t emg_logic) {
+    return models::set_bytes(card_no, axis, {{models::kParamEmgLogic, emg_logic}, {models::kParamEmgEnable, enable}});
+}
+
+MH_API uint16_t q7216_get_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                                uint16_t* emg_logic) {
+    return models::get_bytes(card_no, axis, {{models::kParamEmgEnable, enable}, {models::kParamEmgLogic, emg_logic}});
+}
+
+// ---- DSTP and the decelerating stop ----
+
+MH_API uint16_t q7216_set_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic, int32_t time) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    MSetting_SetParamU8(c, models::kParamDstpLogic, axis, models::byte(logic));
+    MSetting_SetParamU8(c, models::kParamDstpEnable, axis, models::byte(enable));
+    MSetting_SetParamI32(c, models::kParamDstpTime, axis, time);
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_get_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                                    int32_t* time) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    models::put(enable, models::u8_of(c, models::kParamDstpEnable, axis));
+    models::put(logic, models::u8_of(c, models::kParamDstpLogic, axis));
+    models::put(time, card::MSetting_GetParamI32(c, models::kParamDstpTime, axis));
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_set_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic) {
+    return models::set_bytes(card_no, axis, {{models::kParamDstpLogic, logic}, {models::kParamDstpEnable, enable}});
+}
+
+MH_API uint16_t q7216_get_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic) {
+    return models::get_bytes(card_no, axis, {{models::kParamDstpEnable, enable}, {models::kParamDstpLogic, logic}});
+}
+
+MH_API uint16_t q7216_set_dstp_time(uint16_t card_no, uint16_t axis, int32_t time) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    MSetting_SetParamI32(c, models::kParamDstpTime, axis, time);
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_get_dstp_time(uint16_t card_no, uint16_t axis, int32_t* time) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    models::put(time, card::MSetting_GetParamI32(c, models::kParamDstpTime, axis));
+    return models::kStatusOk;
+}
+
+// The index is taken as it comes: past the axes it names a coordinate system's stop time.
+MH_API uint16_t q7216_SetDecStopTime(uint16_t card_no, uint16_t axis, int32_t time) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    return MSetting_SetParamI32(c, models::kParamDstpTime, models::byte(axis), time);
+}
+
+MH_API uint16_t q7216_GetDecStopTime(uint16_t card_no, uint16_t axis, int32_t* time) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    models::put(time, card::MSetting_GetParamI32(c, models::kParamDstpTime, models::byte(axis)));
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_set_dstp_dist(uint16_t card_no, uint16_t axis, int32_t dist) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    return MSetting_SetParamI32(c, models::kParamDstpDist, axis, dist);
+}
+
+MH_API uint16_t q7216_get_dstp_dist(uint16_t card_no, uint16_t axis, int32_t* dist) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    int32_t v = 0;
+    const uint16_t s = card::MSetting_ReadParamI32(c, models::kParamDstpDist, axis, &v);
+    models::put(dist, v);
+    return s;
+}
+
+MH_API uint16_t q7216_set_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_t bitno, double filter) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    int32_t ms = 0;
+    if (bitno > models::kDstpBitMax || !models::truncated_i32(filter * models::kMsPerSecond, &ms))
+        return models::kStatusBadArgument;
+    return q7216_set_AxisIoMap(card_no, axis, 0, models::kIoTypeDstp, models::kMapGeneralInput, bitno, ms);
+}
+
+MH_API uint16_t q7216_get_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_t* bitno, double* filter) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    uint16_t type = 0, index = 0;
+    int32_t ms = 0;
+    const uint16_t s = q7216_get_AxisIoMap(card_no, axis, 0, models::kIoTypeDstp, &type, &index, &ms);
+    models::put(bitno, type == models::kMapGeneralInput ? index : uint16_t{0});
+    models::put(filter, ms / models::kMsPerSecond);
+    return s;
+}
+
+// ---- ORG and EZ ----
+
+MH_API uint16_t q7216_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t org_logic, uint16_t filter) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    MSetting_SetParamU8(c, models::kParamOrgLogic, axis, models::byte(org_logic));
+    if (c->m_dwCardType != models::kCardType9647)
+        MSetting_SetParamU8(c, models::kParamOrgFilter, axis, models::byte(filter));
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q7216_get_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t* org_logic,
+                                                uint16_t* filter) {
+    CardContext* c = nullptr;
+    if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
+    models::put(org_logic, models::u8_of(c, models::kParamOrgLogic, axis));
+    models::put(filter, c->m_dwCardType != models::kCardType9647 ? models::u8_of(c, models::kParamOrgFilter, axis)
+                                                                   : uint16_t{0});
+    return models::kStatusOk;
+}
+
+// The EZ settings pass the axis to the card: no host table is indexed by it.
+MH_API uint16_t q7216_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (models::ez_axes_refused(*c)) return models::kStatusBadArgument;
+    MSetting_SetParamU8(c, models::kParamEzLogic, axis, models::byte(ez_logic));
+    return MSetting_SetParamU8(c, models::kParamEzMode, axis, models::byte(ez_mode));
+}
+
+MH_API uint16_t q7216_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode) {
+    CardContext* c = models::card_of(card_no);
+    if (c == nullptr) return models::kStatusNotOpen;
+    if (models::ez_axes_refused(*c)) return models::kStatusBadArgument;
+    models::put(ez_logic, models::u8_of(c, models::kParamEzLogic, axis));
+    models::put(ez_mode, models::u8_of(c, models::kParamEzMode, axis));
+    return models::kStatusOk;
+}
+
+MH_API uint16_t q9623_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode) {
+    return q7216_config_EZ_PIN(card_no, axis, ez_logic, ez_mode);
+}
+
+MH_API uint16_t q9623_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode) {
+    return q7216_get_config_EZ_PIN(card_no, axis, ez_logic, ez_mode);
+}

@@ -1,0 +1,439 @@
+// Axis signal settings, status words, counter flags and servo pins against started persona
+// cards: the EL sides per family of card, refused values that write nothing, the SD packing,
+// the DSTP input map, the status bits of each record byte, and the pins of both command sets.
+#include <cmath>
+#include <limits>
+
+#include "card_models/io_fixture.h"
+
+namespace mh::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using sim::CardAnswer;
+
+class AxisSignals : public PersonaIoTest {
+protected:
+    sim::ParamStore& params(sim::SimPersonaCard& c) { return c.model().params(); }
+    static uint32_t value(sim::SimPersonaCard& c, uint16_t id, uint16_t index) {
+        return c.model().params().get(id, index).first;
+    }
+    static card::CardContext& ctx() { return card::g_aCardMain[0]; }
+    // The card status byte command 70 answers (0: active).
+    static void status_byte(sim::SimPersonaCard& c, uint8_t v) {
+        sim::CardIdentity id = c.model().identity().identity();
+        id.status_byte = v;
+        c.model().identity().set_identity(id);
+    }
+};
+
+enum class Family { kPlatform7339, kLimitGroup, kOther };
+
+struct ElCase {
+    Family family;
+    uint16_t enable, logic, mode;
+    uint16_t status;
+    // Side A and side B of enable (39/40), logic (37/56), mode (17/57); -1: not written.
+    int a[3], b[3];
+};
+
+}  // namespace
+
+// The EL triples: each value becomes the pair (A, B); single-side cards write side A only.
+TEST_F(AxisSignals, ElValuesBecomeSidePairsPerFamily) {
+    const ElCase cases[] = {
+        {Family::kOther, 2, 3, 1, 0, {0, 1, 1}, {1, 0, 1}},
+        {Family::kOther, 0, 1, 3, 0, {0, 1, 1}, {0, 1, 0}},
+        {Family::kPlatform7339, 2, 0, 1, 0, {0, 0, 1}, {1, 0, 1}},
+        {Family::kLimitGroup, 1, 0, 1, 0, {1, 0, 1}, {-1, -1, -1}},
+    };
+    const uint16_t a_ids[] = {39, 37, 17}, b_ids[] = {40, 56, 57};
+    for (const ElCase& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.family));
+        TearDown();
+        SetUp();
+        sim::SimPersonaCard& c = k.family == Family::kPlatform7339 ? start_persona(sim::platform_7339_persona(0))
+                                                                   : start_set(false);
+        if (k.family == Family::kLimitGroup) ctx().m_dwCardType = 0x8153;
+        ASSERT_EQ(q7216_config_EL_PIN(0, 1, k.enable, k.logic, k.mode), k.status);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(value(c, a_ids[i], 1), static_cast<uint32_t>(k.a[i])) << a_ids[i];
+            if (k.b[i] < 0)
+                EXPECT_FALSE(params(c).has(b_ids[i], 1)) << b_ids[i];
+            else
+                EXPECT_EQ(value(c, b_ids[i], 1), static_cast<uint32_t>(k.b[i])) << b_ids[i];
+        }
+        uint16_t enable = 9, logic = 9, mode = 9;
+        ASSERT_EQ(q7216_get_config_EL_PIN(0, 1, &enable, &logic, &mode), 0);
+        EXPECT_EQ(enable, k.enable);
+        EXPECT_EQ(logic, k.logic);
+        EXPECT_EQ(mode, k.mode);
+    }
+}
+
+TEST_F(AxisSignals, RefusedElValueWritesNothing) {
+    struct Case {
+        bool hw9647;
+        uint32_t type;
+        uint16_t enable, logic, mode;
+    } const cases[] = {
+        {false, 0x8153, 1, 3, 0},  // the level is refused after an acceptable enable
+        {false, 0x8153, 0, 0, 2},
+        {true, 0, 2, 0, 0},
+        {false, 0, 4, 0, 0},  // above 3 on a two-side card
+        {false, 0, 0, 0, 7},
+    };
+    for (const Case& k : cases) {
+        TearDown();
+        SetUp();
+        sim::SimPersonaCard& c = k.hw9647 ? start_persona(sim::hardware_9647_persona(0)) : start_set(false);
+        if (k.type != 0) ctx().m_dwCardType = k.type;
+        const uint64_t before = params(c).writes();
+        EXPECT_EQ(q7216_config_EL_PIN(0, 0, k.enable, k.logic, k.mode), 2);
+        EXPECT_EQ(params(c).writes(), before);
+    }
+    EXPECT_EQ(q7216_config_EL_PIN(16, 0, 0, 0, 0), 9);
+    EXPECT_EQ(q7216_config_EL_PIN(0, 4, 0, 0, 0), 2);
+}
+
+TEST_F(AxisSignals, ElReadBackOfSidePairs) {
+    sim::SimPersonaCard& c = start_set(false);
+    const struct {
+        uint32_t a, b;
+        uint16_t v;
+    } pairs[] = {{1, 1, 1}, {1, 0, 3}, {0, 1, 2}, {0, 0, 0}, {2, 1, 0}, {255, 255, 0}};
+    for (const auto& p : pairs) {
+        params(c).set(39, 2, p.a);
+        params(c).set(40, 2, p.b);
+        uint16_t enable = 9;
+        ASSERT_EQ(q7216_get_config_EL_PIN(0, 2, &enable, nullptr, nullptr), 0);
+        EXPECT_EQ(enable, p.v) << p.a << "," << p.b;
+    }
+    // Single-side cards: side A alone.
+    ctx().m_dwCardType = 0x9862;
+    params(c).set(39, 2, 0);
+    params(c).set(40, 2, 1);
+    uint16_t enable = 9;
+    ASSERT_EQ(q7216_get_config_EL_PIN(0, 2, &enable, nullptr, nullptr), 0);
+    EXPECT_EQ(enable, 0);
+}
+
+TEST_F(AxisSignals, OneElSideByTypeOfCard) {
+    struct Case {
+        bool hw9647;
+        uint32_t type;
+        uint16_t side;
+        bool side_b;
+    } const cases[] = {
+        {true, 0, 1, true}, {false, 0x9862, 1, false}, {false, 0, 1, true}, {false, 0, 0, false}, {false, 0, 2, false},
+    };
+    for (const Case& k : cases) {
+        TearDown();
+        SetUp();
+        sim::SimPersonaCard& c = k.hw9647 ? start_persona(sim::hardware_9647_persona(0)) : start_set(false);
+        if (k.type != 0) ctx().m_dwCardType = k.type;
+        ASSERT_EQ(q7216_config_EL_PIN_extern(0, 1, k.side, 1, 0, 5), 0);
+        EXPECT_EQ(params(c).has(40, 1), k.side_b);
+        EXPECT_EQ(params(c).has(39, 1), !k.side_b);
+        EXPECT_EQ(value(c, k.side_b ? 57 : 17, 1), 5u);  // written as given
+    }
+    // The getter picks the side by the side number alone.
+    TearDown();
+    SetUp();
+    sim::SimPersonaCard& c = start_set(false);
+    ctx().m_dwCardType = 0x9862;
+    params(c).set(57, 1, 4);
+    uint16_t enable = 0, logic = 0, mode = 0;
+    ASSERT_EQ(q7216_get_config_EL_PIN_extern(0, 1, 1, &enable, &logic, &mode), 0);
+    EXPECT_EQ(mode, 4);
+}
+
+TEST_F(AxisSignals, SdModeIsPackedIntoOneParameter) {
+    sim::SimPersonaCard& c = start_set(false);
+    const struct {
+        uint16_t enable, logic, mode;
+        uint32_t stored;
+        uint16_t read_enable, read_mode;
+    } cases[] = {{0, 1, 2, 0, 0, 0}, {1, 1, 2, 3, 1, 2}, {5, 0, 0, 1, 1, 0}};
+    for (const auto& k : cases) {
+        ASSERT_EQ(q7216_config_SD_PIN(0, 3, k.enable, k.logic, k.mode), 0);
+        EXPECT_EQ(value(c, 30, 3), k.stored);
+        EXPECT_EQ(value(c, 29, 3), k.logic);
+        uint16_t enable = 9, logic = 9, mode = 9;
+        ASSERT_EQ(q7216_get_config_SD_PIN(0, 3, &enable, &logic, &mode), 0);
+        EXPECT_EQ(enable, k.read_enable);
+        EXPECT_EQ(mode, k.read_mode);
+        EXPECT_EQ(logic, k.logic);
+    }
+}
+
+TEST_F(AxisSignals, SettingsGoToTheirParametersInOrder) {
+    sim::SimPersonaCard& c = start_set(false);
+    struct Step {
+        const char* what;
+        uint16_t (*call)();
+        std::vector<uint16_t> ids;  // parameter ids written, in order
+    } const steps[] = {
+        {"inp", [] { return q7216_config_INP_PIN(0, 1, 1, 0); }, {28, 27}},
+        {"rdy", [] { return q7216_set_rdy_mode(0, 1, 1, 0); }, {80, 79}},
+        {"erc", [] { return q7216_config_ERC_PIN(0, 1, 1, 0, 300, 400); }, {34, 33, 35, 36}},
+        {"alm", [] { return q7216_config_ALM_PIN(0, 1, 1, 0); }, {32, 31}},
+        {"emg", [] { return q7216_config_EMG_PIN_extern(0, 1, 1, 0); }, {38, 43}},
+        {"dstp", [] { return q7216_set_dstp_mode(0, 1, 1, 0, 50); }, {83, 84, 89}},
+        {"io dstp", [] { return q7216_set_io_dstp_mode(0, 1, 1, 0); }, {83, 84}},
+        {"home", [] { return q7216_config_HOME_PIN_logic(0, 1, 1, 3); }, {26, 44}},
+        {"ez", [] { return q7216_config_EZ_PIN(0, 1, 1, 2); }, {50, 49}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        c.firmware().clear_requests();
+        ASSERT_EQ(s.call(), 0);
+        std::vector<uint16_t> ids;
+        for (const auto& r : sent(c, 0)) ids.push_back(le16(r.bytes, 6));
+        EXPECT_EQ(ids, s.ids);
+    }
+    EXPECT_EQ(value(c, 35, 1), 300u);
+    uint16_t enable = 0, logic = 0, width = 0, off = 0;
+    ASSERT_EQ(q7216_get_config_ERC_PIN(0, 1, &enable, &logic, &width, &off), 0);
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(off, 400);
+    uint16_t action = 7;
+    ASSERT_EQ(q7216_get_config_ALM_PIN(0, 1, &enable, &logic, &action), 0);
+    EXPECT_EQ(action, 0);
+
+    // Multi-parameter setters keep 0 when the card refuses a write; single ones return it.
+    fail(c, 0, 3);
+    EXPECT_EQ(q7216_config_INP_PIN(0, 1, 1, 0), 0);
+    fail(c, 0, 3);
+    EXPECT_EQ(q7216_set_dstp_dist(0, 1, 10), 3);
+    fail(c, 0, 3);
+    EXPECT_EQ(q7216_config_EZ_PIN(0, 1, 1, 2), 0);  // the mode write (the last) decides
+    c.firmware().script_once(0, CardAnswer{0, {}});
+    c.firmware().script_once(0, CardAnswer{5, {}});
+    EXPECT_EQ(q7216_config_EZ_PIN(0, 1, 1, 2), 5);
+
+    // Card-wide EMG: index 0, and 2 for a bad card.
+    ASSERT_EQ(q7216_config_EMG_PIN(0, 1, 0), 0);
+    EXPECT_EQ(value(c, 43, 0), 1u);
+    EXPECT_EQ(q7216_config_EMG_PIN(16, 1, 0), 2);
+    EXPECT_EQ(q7216_get_config_EMG_PIN(16, &enable, &logic), 2);
+    // The trigger channel is 0 to 2.
+    EXPECT_EQ(q7216_triger_chunnel(0, 3), 2);
+    ASSERT_EQ(q7216_triger_chunnel(0, 2), 0);
+    EXPECT_EQ(value(c, 52, 0), 2u);
+    // The stop time by index reaches past the axes (a coordinate system's).
+    ASSERT_EQ(q7216_SetDecStopTime(0, 0x105, 25), 0);
+    EXPECT_EQ(value(c, 89, 5), 25u);
+    EXPECT_EQ(q7216_set_dstp_time(0, 4, 25), 2);
+    // The ORG filter does not exist on type 0x9647.
+    ctx().m_dwCardType = 0x9647;
+    c.firmware().clear_requests();
+    ASSERT_EQ(q7216_config_HOME_PIN_logic(0, 2, 1, 3), 0);
+    EXPECT_EQ(sent(c, 0).size(), 1u);
+    // A getter stores what the parameter layer gives for an unreadable byte.
+    fail(c, 1, 3);
+    uint16_t outmode = 0;
+    ASSERT_EQ(q7216_get_pulse_outmode(0, 1, &outmode), 0);
+    EXPECT_EQ(outmode, 255);
+}
+
+TEST_F(AxisSignals, EzCallsRefuseOnlyManyAxesOutsideBusMode) {
+    start_set(false);
+    EXPECT_EQ(q7216_config_EZ_PIN(0, 200, 1, 1), 0);  // the axis goes to the card as it is
+    ctx().m_byAxisNum = 129;
+    EXPECT_EQ(q9623_config_EZ_PIN(0, 0, 1, 1), 2);
+    uint16_t logic = 0, mode = 0;
+    EXPECT_EQ(q9623_get_config_EZ_PIN(0, 0, &logic, &mode), 2);
+    ctx().m_byBusAxisMode = 1;
+    EXPECT_EQ(q9623_config_EZ_PIN(0, 0, 1, 1), 0);
+    ctx().m_byBusAxisMode = 0;
+    ctx().m_byAxisNum = 4;
+    EXPECT_EQ(q9623_config_EZ_PIN(16, 0, 1, 1), 9);
+}
+
+TEST_F(AxisSignals, DstpInputBitMapsTheSignal) {
+    sim::SimPersonaCard& c = start_set(false);
+    ASSERT_EQ(q7216_set_io_dstp_bitno(0, 2, 5, 0.01), 0);
+    const sim::IoModel::Map m = c.model().io().map(2, 4);
+    EXPECT_EQ(m.type, 9);
+    EXPECT_EQ(m.index, 5);
+    EXPECT_EQ(m.filter, 10);
+    uint16_t bitno = 0;
+    double filter = 0;
+    ASSERT_EQ(q7216_get_io_dstp_bitno(0, 2, &bitno, &filter), 0);
+    EXPECT_EQ(bitno, 5);
+    EXPECT_DOUBLE_EQ(filter, 0.01);
+    ASSERT_EQ(q7216_set_io_dstp_bitno(0, 2, 31, 0.005), 0);
+    EXPECT_EQ(c.model().io().map(2, 4).filter, 5);
+    // Another source than a general input reads as bit 0.
+    c.model().io().set_map(2, 4, sim::IoModel::Map{3, 7, 20});
+    ASSERT_EQ(q7216_get_io_dstp_bitno(0, 2, &bitno, &filter), 0);
+    EXPECT_EQ(bitno, 0);
+    EXPECT_DOUBLE_EQ(filter, 0.02);
+
+    c.firmware().clear_requests();
+    EXPECT_EQ(q7216_set_io_dstp_bitno(0, 2, 32, 0.01), 2);
+    EXPECT_EQ(q7216_set_io_dstp_bitno(0, 2, 1, std::nan("")), 2);
+    EXPECT_EQ(q7216_set_io_dstp_bitno(0, 2, 1, 1e12), 2);
+    EXPECT_EQ(q7216_set_io_dstp_bitno(0, 4, 1, 0.01), 2);
+    EXPECT_EQ(q7216_set_io_dstp_bitno(16, 0, 1, 0.01), 9);
+    EXPECT_TRUE(c.firmware().requests().empty());
+}
+
+// Reply data of command 69: `n` bytes of 0xFF (every signal inactive) with one byte 0.
+Bytes io_record(size_t n, int active) {
+    Bytes d(n, 0xFF);
+    if (active >= 0) d[static_cast<size_t>(active)] = 0;
+    return d;
+}
+
+TEST_F(AxisSignals, EachRecordByteSetsItsBitInEachWord) {
+    sim::SimPersonaCard& c = start_set(false);
+    // Record byte k is reply data byte k - 1.
+    const struct {
+        int byte;
+        uint32_t plain, shortw, rsts;
+    } cases[] = {
+        {1, 0x10, 0x4000, 0},       {2, 0x1, 0x800, 0},         {3, 0x20, 0x8000, 0x4000}, {4, 0x100, 0, 0x8000},
+        {5, 0x4, 0x2000, 0},        {6, 0x2, 0x1000, 0},        {7, 0, 0, 0x800},          {8, 0, 0, 0x1000},
+        {9, 0, 0, 0},               {10, 0, 0, 0},              {11, 0x200, 0, 0x200},     {12, 0x80, 0, 0x40000},
+        {13, 0x40, 0, 0x20000},     {14, 0, 0, 0},              {15, 0, 0, 0},             {16, 0, 0, 0},
+    };
+    status_byte(c, 1);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.byte);
+        c.firmware().script(69, CardAnswer{0, io_record(16, k.byte - 1)});
+        EXPECT_EQ(q7216_axis_io_status(0, 1), k.plain);
+        EXPECT_EQ(q7216_axis_io_status_ex(0, 1), k.shortw);
+        EXPECT_EQ(q7216_get_rsts(0, 1), k.rsts);
+    }
+    // The card status byte: plain bit 3, rsts bit 7; a failed status read leaves them 0.
+    c.firmware().script(69, CardAnswer{0, io_record(16, -1)});
+    status_byte(c, 0);
+    EXPECT_EQ(q7216_axis_io_status(0, 1), 0x8u);
+    EXPECT_EQ(q7216_get_rsts(0, 1), 0x80u);
+    fail(c, 70, 5, 2);
+    EXPECT_EQ(q7216_axis_io_status(0, 1), 0u);
+    EXPECT_EQ(q7216_get_rsts(0, 1), 0u);
+    status_byte(c, 1);
+    // Byte 16 equal to 1 sets plain bit 10.
+    Bytes flag = io_record(16, -1);
+    flag[15] = 1;
+    c.firmware().script(69, CardAnswer{0, flag});
+    EXPECT_EQ(q7216_axis_io_status(0, 1), 0x400u);
+    // A failed record read: every word 0, even with the status byte active.
+    status_byte(c, 0);
+    c.firmware().script(69, CardAnswer{3, {}});
+    EXPECT_EQ(q7216_axis_io_status(0, 1), 0u);
+    EXPECT_EQ(q7216_axis_io_status_ex(0, 1), 0u);
+    EXPECT_EQ(q7216_get_rsts(0, 1), 0u);
+    EXPECT_EQ(q7216_get_rsts(16, 1), 0u);
+    EXPECT_EQ(q7216_axis_io_status_ex(0, 4), 0u);
+}
+
+TEST_F(AxisSignals, SelectWordFromEachReplyByte) {
+    sim::SimPersonaCard& c = start_set(false);
+    // Reply data byte -> select bit (-1: no bit).
+    const int bit_of_byte[28] = {4, 0, 5, 8, 2, 1, -1, -1, -1, -1, 3, 10, 9, 7,
+                                 6, -1, 11, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    for (int i = 0; i < 28; ++i) {
+        SCOPED_TRACE(i);
+        c.firmware().script(69, CardAnswer{0, io_record(28, i)});
+        const uint32_t want = bit_of_byte[i] < 0 ? 0 : 1u << bit_of_byte[i];
+        EXPECT_EQ(q7216_axis_io_status_6929(0, 1), want);
+        EXPECT_EQ(q9623_axis_io_status_select(0, 1), want);
+    }
+    // A 36-byte reply does not carry the byte of bit 12.
+    c.firmware().script(69, CardAnswer{0, io_record(24, 17)});
+    EXPECT_EQ(q7216_axis_io_status_6929(0, 1), 0u);
+    // Firmware that does not know 812: the select word from the record.
+    c.firmware().script_once(812, CardAnswer{24, {}});
+    c.firmware().script(69, CardAnswer{0, io_record(28, 1)});
+    uint32_t word = 0xEEEE;
+    ASSERT_EQ(q7339_axis_io_status_select(0, 1, &word), 0);
+    EXPECT_EQ(word, 1u);
+    c.firmware().script_once(812, CardAnswer{24, {}});
+    c.firmware().script(69, CardAnswer{7, {}});
+    EXPECT_EQ(q7339_axis_io_status_select(0, 1, &word), 7);
+    EXPECT_EQ(word, 0u);
+}
+
+TEST_F(AxisSignals, CounterFlagsStayInTheirNibble) {
+    sim::SimPersonaCard& c = start_set(false);
+    const struct {
+        std::vector<std::pair<uint8_t, uint8_t>> flags;  // axis, flag
+        uint32_t word;
+    } cases[] = {
+        {{{1, 1}}, 0x10},
+        {{{0, 1}, {8, 2}}, 0x3},  // every eighth axis shares a nibble
+        {{{0, 0x13}}, 0x3},
+        {{{2, 0xFF}}, 0xF00},  // -1 from the card
+        {{{7, 4}, {127, 8}}, 0xC0000000},
+    };
+    for (const auto& k : cases) {
+        for (uint32_t a = 0; a < 128; ++a) c.model().io().set_counter_flag(static_cast<uint8_t>(a), 0);
+        for (const auto& [axis, flag] : k.flags) c.model().io().set_counter_flag(axis, flag);
+        EXPECT_EQ(q7216_get_counter_flag(0), k.word);
+    }
+    EXPECT_EQ(q7216_get_counter_flag(16), 0u);
+}
+
+TEST_F(AxisSignals, OlderPinsAreCardBits) {
+    struct Case {
+        bool group_k;
+        uint16_t sevon, erc, rdy;  // card bits of axis 0
+    } const cases[] = {{false, 17, 25, 49}, {true, 25, 29, 21}};
+    for (const Case& k : cases) {
+        TearDown();
+        SetUp();
+        sim::SimPersonaCard& c = start_persona(k.group_k ? sim::group_k_persona(0) : sim::older_set_persona(0));
+        ASSERT_EQ(q7216_write_SEVON_PIN(0, 2, 1), 0);
+        EXPECT_EQ(le16(sent(c, 63).back().bytes, 6), k.sevon + 2);
+        EXPECT_EQ(q7216_read_SEVON_PIN(0, 2), 1);
+        ASSERT_EQ(q7216_write_ERC_PIN(0, 1, 1), 0);
+        EXPECT_EQ(le16(sent(c, 63).back().bytes, 6), k.erc + 1);
+        EXPECT_EQ(q7216_read_ERC_PIN(0, 1), 1);
+        ASSERT_EQ(q7216_write_ERC_PIN(0, 1, 0), 0);
+        EXPECT_EQ(q7216_read_ERC_PIN(0, 1), 0);
+        c.model().io().set_input_bit(k.rdy + 3u, true);
+        EXPECT_EQ(q7216_read_RDY_PIN(0, 3), 1);
+        EXPECT_EQ(q7216_read_RDY_PIN(0, 2), 0);
+        fail(c, 66, 3);
+        EXPECT_EQ(q7216_read_RDY_PIN(0, 3), 0);  // a failed read reads 0
+    }
+    // Bad card and axis come back as values; SEVON exists for axes 0 to 7.
+    EXPECT_EQ(q7216_read_RDY_PIN(16, 0), 9);
+    EXPECT_EQ(q7216_read_ERC_PIN(0, 4), 2);
+    EXPECT_EQ(q7216_write_SEVON_PIN(0, 4, 1), 2);
+    ctx().m_byAxisNum = 12;
+    EXPECT_EQ(q7216_write_SEVON_PIN(0, 8, 1), 2);
+    EXPECT_EQ(q7216_read_SEVON_PIN(0, 8), 0);
+    EXPECT_EQ(q7216_write_ERC_PIN(0, 8, 1), 0);
+}
+
+TEST_F(AxisSignals, NewerPinsByKind) {
+    sim::SimPersonaCard& c = start_set(true);
+    const struct {
+        uint16_t (*write)(uint16_t, uint16_t, uint16_t);
+        uint16_t (*read)(uint16_t, uint16_t);
+        uint8_t kind;
+    } pins[] = {{q9623_write_SEVON_PIN, q9623_read_SEVON_PIN, 10}, {q9623_write_ERC_PIN, q9623_read_ERC_PIN, 11}};
+    for (const auto& p : pins) {
+        ASSERT_EQ(p.write(0, 9, 1), 0);
+        const Bytes req = last(c, 505);
+        EXPECT_EQ(le16(req, 0), 10);
+        EXPECT_EQ(Bytes(req.begin() + 6, req.end()), (Bytes{p.kind, 9, 1, 0}));
+        EXPECT_EQ(c.model().io().pin(p.kind, 9), 1);
+        EXPECT_EQ(p.read(0, 9), 1);
+        EXPECT_EQ(last(c, 506)[6], p.kind);
+        EXPECT_EQ(p.read(0, 8), 0);
+    }
+    c.model().io().set_pin(6, 2, 1);
+    EXPECT_EQ(q9623_read_RDY_PIN(0, 2), 1);
+    fail(c, 506, 3);
+    EXPECT_EQ(q9623_read_RDY_PIN(0, 2), 0);
+    EXPECT_EQ(q9623_read_RDY_PIN(16, 2), 9);
+    EXPECT_EQ(q9623_write_SEVON_PIN(16, 2, 1), 9);
+}
+
+}  // namespace mh::test
