@@ -113,4 +113,19 @@ uint16_t Conti_AddLineCmpFifo(card::CardContext* ctx, const CmpFifoSegment& s, u
 uint16_t Conti_AddArcCmpFifo(card::CardContext* ctx, const CmpFifoSegment& s, uint16_t sequence, uint32_t c,
                              const double* positions);
 
+// The same two segments from plain arguments, in the order the list calls hand them over.
+inline uint16_t Conti_AddLineCmpFifo(card::CardContext* ctx, uint8_t crd, int32_t mark, uint8_t posi_mode,
+                                     uint32_t n, const uint16_t* axes, const double* target, uint32_t c,
+                                     const double* positions, uint16_t chunk) {
+    const CmpFifoSegment s{crd, posi_mode, n, axes, target, mark, 0, 0, 0.0, nullptr, 0};
+    return Conti_AddLineCmpFifo(ctx, s, chunk, c, positions);
+}
+inline uint16_t Conti_AddArcCmpFifo(card::CardContext* ctx, uint8_t crd, uint32_t n, const uint16_t* axes,
+                                    const double* target, const double* middle, uint8_t arc_dir, double radius,
+                                    uint8_t arc_kind, uint8_t posi_mode, int32_t mark, int32_t circle, uint32_t c,
+                                    const double* positions, uint16_t chunk) {
+    const CmpFifoSegment s{crd, posi_mode, n, axes, target, mark, arc_kind, arc_dir, radius, middle, circle};
+    return Conti_AddArcCmpFifo(ctx, s, chunk, c, positions);
+}
+
 }  // namespace mh::cardcmd

@@ -294,3 +294,55 @@ TEST_F(GeometryChunks, AdMonitorResultCopiesWhatTheReplyCarries) {
 }
 
 }  // namespace
+
+TEST_F(GeometryChunks, CompareFifoSegmentsCarryTheirPositionsAfterTheTargets) {
+    for (uint16_t id : {579, 580}) firmware().script(id, CardAnswer{0, {}});
+    const uint16_t axes[] = {4, 0x105};
+    const double target[] = {1.5, -2.0};
+    const double middle[] = {0.5, 0.25};
+    const double positions[] = {7.0, 8.0, 9.0};
+
+    ASSERT_EQ(Conti_AddLineCmpFifo(card(), 2, -7, 1, 2, axes, target, 3, positions, 0xFFFF), 0);
+    Bytes b = last_request().bytes;
+    ASSERT_EQ(b.size(), 40u + 16 + 24);
+    EXPECT_EQ(at<uint16_t>(b, 2), 579);
+    EXPECT_EQ(b[6], 2);
+    EXPECT_EQ(b[7], 1);
+    EXPECT_EQ(b[8], 2);
+    EXPECT_EQ(b[9], 4);
+    EXPECT_EQ(b[10], 5);  // the low byte of the axis number
+    EXPECT_EQ(at<int32_t>(b, 28), -7);
+    EXPECT_EQ(at<uint16_t>(b, 34), 0xFFFF);
+    EXPECT_EQ(at<uint32_t>(b, 36), 3u);
+    EXPECT_EQ(at<double>(b, 40), 1.5);
+    EXPECT_EQ(at<double>(b, 48), -2.0);
+    EXPECT_EQ(at<double>(b, 56), 7.0);
+    EXPECT_EQ(at<double>(b, 72), 9.0);
+
+    ASSERT_EQ(Conti_AddArcCmpFifo(card(), 3, 2, axes, target, middle, 1, 6.5, 2, 0, 11, 4, 2, positions, 5), 0);
+    b = last_request().bytes;
+    ASSERT_EQ(b.size(), 56u + 32 + 16);
+    EXPECT_EQ(at<uint16_t>(b, 2), 580);
+    EXPECT_EQ(b[6], 3);
+    EXPECT_EQ(b[7], 2);
+    EXPECT_EQ(b[8], 4);
+    EXPECT_EQ(at<int32_t>(b, 24), 11);
+    EXPECT_EQ(b[28], 2);
+    EXPECT_EQ(b[29], 1);
+    EXPECT_EQ(b[30], 0);
+    EXPECT_EQ(b[31], 3);
+    EXPECT_EQ(at<double>(b, 32), 6.5);
+    EXPECT_EQ(at<int32_t>(b, 44), 4);
+    EXPECT_EQ(at<uint16_t>(b, 48), 5);
+    EXPECT_EQ(at<uint32_t>(b, 52), 2u);
+    EXPECT_EQ(at<double>(b, 56), 1.5);
+    EXPECT_EQ(at<double>(b, 72), 0.5);
+    EXPECT_EQ(at<double>(b, 80), 0.25);
+    EXPECT_EQ(at<double>(b, 88), 7.0);
+    EXPECT_EQ(at<double>(b, 96), 8.0);
+
+    firmware().clear_requests();
+    EXPECT_EQ(Conti_AddLineCmpFifo(card(), 2, 0, 1, 2, axes, target, 101, positions, 0), 2);
+    EXPECT_EQ(Conti_AddArcCmpFifo(card(), 3, 2, axes, target, nullptr, 1, 6.5, 2, 0, 0, 0, 1, positions, 0), 2);
+    EXPECT_TRUE(requests().empty());
+}
