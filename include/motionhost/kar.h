@@ -2503,6 +2503,62 @@ MH_API uint16_t kar_set_safety_param(uint16_t CardNo, uint16_t axis, uint16_t Mo
 MH_API uint16_t kar_get_safety_param(uint16_t CardNo, uint16_t axis, uint16_t* Mode, int32_t* Value);
 /* ---- end of zones and error protection ---- */
 
+/* ---- Arc zones, collision zones in space, axis conflict and position range limit ----
+ * The card stops axes entering a circular zone of two axes or one of up to ten zones in space of
+ * up to three axes, axes coming closer than the conflict distance, and axes leaving their position
+ * range. Card number above 15: 9. An arc zone of one axis twice gives 2 before the card number is
+ * looked at; the plain arc zone truncates its centres and radius to pulses, which must fit 32 bits.
+ * Numbers that travel as bytes (arc-zone axes, source and stop mode; the conflict axes, directions
+ * and stop mode) above 255, more than 3 axes or 10 zones, and non-finite values give 2 and send
+ * nothing. A reader whose card announces more than the arrays below hold gives 100 and leaves them
+ * unchanged. The collision-zone enable reads 0xFFFF when the card cannot be read. */
+/* AxisList holds 2 entries. Center holds 2 entries. */
+MH_API uint16_t kar_set_arc_zone_limit_config(uint16_t CardNo, const uint16_t* AxisList, uint16_t AxisNum,
+                                              const double* Center, double Radius, uint16_t Source, uint16_t StopMode);
+/* AxisList holds 2 entries. Center holds 2 entries. */
+MH_API uint16_t kar_set_arc_zone_limit_config_unit(uint16_t CardNo, const uint16_t* AxisList, uint16_t AxisNum,
+                                                   const double* Center, double Radius, uint16_t Source,
+                                                   uint16_t StopMode);
+/* AxisList holds 2 entries. Center holds 2 entries. */
+MH_API uint16_t kar_get_arc_zone_limit_config(uint16_t CardNo, uint16_t* AxisList, uint16_t* AxisNum, double* Center,
+                                              double* Radius, int16_t* Source, uint16_t* StopMode);
+/* AxisList holds 2 entries. Center holds 2 entries. */
+MH_API uint16_t kar_get_arc_zone_limit_config_unit(uint16_t CardNo, uint16_t* AxisList, uint16_t* AxisNum,
+                                                   double* Center, double* Radius, int16_t* Source,
+                                                   uint16_t* StopMode);
+/* AxisList holds axis_num entries.
+ * zone_pos_a holds 30 entries. zone_pos_b holds 30 entries. */
+MH_API uint16_t kar_set_space_collision_zone_param(uint16_t CardNo, uint16_t axis_num, const uint16_t* AxisList,
+                                                   uint16_t zone_num, const double* zone_pos_a,
+                                                   const double* zone_pos_b, uint16_t stop_mode, uint16_t pos_source);
+/* AxisList holds 3 entries.
+ * zone_pos_a holds 30 entries. zone_pos_b holds 30 entries. */
+MH_API uint16_t kar_get_space_collision_zone_param(uint16_t CardNo, uint16_t* axis_num, uint16_t* AxisList,
+                                                   uint16_t* zone_num, double* zone_pos_a, double* zone_pos_b,
+                                                   uint16_t* stop_mode, uint16_t* pos_source);
+MH_API uint16_t kar_set_space_collision_zone_enable(uint16_t CardNo, uint16_t enable);
+MH_API uint16_t kar_get_space_collision_zone_enable(uint16_t CardNo, uint16_t* enable);
+/* axis_list holds 2 entries. axis_depart_dir holds 2 entries. */
+MH_API uint16_t kar_set_axis_conflict_config(uint16_t CardNo, const uint16_t* axis_list,
+                                             const uint16_t* axis_depart_dir, double home_dist, double conflict_dist,
+                                             uint16_t stop_mode);
+/* axis_list holds 2 entries. axis_depart_dir holds 2 entries. */
+MH_API uint16_t kar_get_axis_conflict_config(uint16_t CardNo, uint16_t* axis_list, uint16_t* axis_depart_dir,
+                                             double* home_dist, double* conflict_dist, uint16_t* stop_mode);
+/* axis_list holds 2 entries. axis_depart_dir holds 2 entries. */
+MH_API uint16_t kar_set_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, const uint16_t* axis_list,
+                                                const uint16_t* axis_depart_dir, double home_dist,
+                                                double conflict_dist, uint16_t stop_mode);
+/* axis_list holds 2 entries. axis_depart_dir holds 2 entries. */
+MH_API uint16_t kar_get_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, uint16_t* axis_list,
+                                                uint16_t* axis_depart_dir, double* home_dist, double* conflict_dist,
+                                                uint16_t* stop_mode);
+MH_API uint16_t kar_axis_conflict_config_en_ex(uint16_t CardNo, uint16_t Crd, uint16_t enable);
+MH_API uint16_t kar_get_axis_conflict_config_en_ex(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
+MH_API uint16_t kar_set_position_range_limit(uint16_t CardNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t kar_get_position_range_limit(uint16_t CardNo, uint16_t axis, uint16_t* enable);
+/* ---- end of arc zones, collision zones, axis conflict and position range limit ---- */
+
 /* ==== Sorting line ====
  * A sorting module of the card: pieces on a conveyor axis trigger cameras at configured positions
  * and blow valves further on. The _ex calls address one of several modules (sortModuleNo, sent as

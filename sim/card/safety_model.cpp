@@ -89,6 +89,50 @@ size_t request_length(std::span<const uint8_t> r) {
     return std::min<size_t>(load_at<uint16_t>(r, kLengthAt), r.size());
 }
 
+// Zone and conflict records whose read layout is not one shifted block: the set request is kept
+// whole (per coordinate system where the word at 6 names one) and the get command answers the
+// listed pieces of it. A piece of width 1 taken from a word copies its low byte.
+constexpr uint16_t kCmdSetArcZone = 280;
+constexpr uint16_t kCmdGetArcZone = 281;
+constexpr uint16_t kCmdSetArcZoneUnit = 282;
+constexpr uint16_t kCmdGetArcZoneUnit = 283;
+constexpr uint16_t kCmdSetConflict = 486;
+constexpr uint16_t kCmdGetConflict = 487;
+constexpr uint16_t kCmdSetCollisionZone = 602;
+constexpr uint16_t kCmdGetCollisionZone = 603;
+constexpr uint16_t kCmdSetConflictEx = 984;
+constexpr uint16_t kCmdGetConflictEx = 985;
+constexpr uint16_t kCmdSetConflictEnableEx = 986;
+constexpr uint16_t kCmdGetConflictEnableEx = 987;
+
+struct Piece {
+    uint16_t from;
+    uint16_t to;
+    uint16_t size;
+};
+struct PieceRecord {
+    uint16_t set;
+    uint16_t get;
+    bool keyed;  // by the word at 6 of both requests
+    uint16_t reply_end;
+    Piece pieces[6];  // unused ones have size 0
+};
+const PieceRecord kPieceRecords[] = {
+    {kCmdSetArcZone, kCmdGetArcZone, false, 36, {{8, 12, 24}}},
+    {kCmdSetArcZoneUnit, kCmdGetArcZoneUnit, false, 52, {{8, 12, 40}}},
+    {kCmdSetConflict, kCmdGetConflict, false, 36, {{6, 12, 5}, {12, 20, 16}}},
+    {kCmdSetCollisionZone, kCmdGetCollisionZone, false, 508, {{6, 12, 14}, {20, 28, 480}}},
+    {kCmdSetConflictEx, kCmdGetConflictEx, true, 36,
+     {{8, 12, 1}, {10, 13, 1}, {12, 14, 1}, {14, 15, 1}, {16, 16, 1}, {20, 20, 16}}},
+    {kCmdSetConflictEnableEx, kCmdGetConflictEnableEx, true, 14, {{8, 12, 2}}},
+};
+
+const PieceRecord* piece_record_of(uint16_t command) {
+    for (const PieceRecord& k : kPieceRecords)
+        if (k.set == command || k.get == command) return &k;
+    return nullptr;
+}
+
 }  // namespace
 
 void SafetyModel::attach(CardFirmwareModel& firmware) {
@@ -120,6 +164,18 @@ void SafetyModel::attach(CardFirmwareModel& firmware) {
         {kCmdEmgUnlock, &SafetyModel::emg_unlock},
         {kCmdEmgLockStatus, &SafetyModel::emg_lock_status},
         {kCmdTripStatus, &SafetyModel::trip_status},
+        {kCmdSetArcZone, &SafetyModel::set_pieces},
+        {kCmdGetArcZone, &SafetyModel::get_pieces},
+        {kCmdSetArcZoneUnit, &SafetyModel::set_pieces},
+        {kCmdGetArcZoneUnit, &SafetyModel::get_pieces},
+        {kCmdSetConflict, &SafetyModel::set_pieces},
+        {kCmdGetConflict, &SafetyModel::get_pieces},
+        {kCmdSetCollisionZone, &SafetyModel::set_pieces},
+        {kCmdGetCollisionZone, &SafetyModel::get_pieces},
+        {kCmdSetConflictEx, &SafetyModel::set_pieces},
+        {kCmdGetConflictEx, &SafetyModel::get_pieces},
+        {kCmdSetConflictEnableEx, &SafetyModel::set_pieces},
+        {kCmdGetConflictEnableEx, &SafetyModel::get_pieces},
     };
     static_assert(command_ids_unique(kCommands));
     register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) {
@@ -216,6 +272,27 @@ CardAnswer SafetyModel::get_lsc(std::span<const uint8_t> r) {
     std::vector<uint8_t> data;
     append<uint32_t>(data, axis);
     append<int32_t>(data, it == lsc_.end() ? 0 : it->second);
+    return CardAnswer{0, data};
+}
+
+CardAnswer SafetyModel::set_pieces(std::span<const uint8_t> r) {
+    const PieceRecord* k = piece_record_of(load_at<uint16_t>(r, kCommandAt));
+    if (k == nullptr) return CardAnswer{2, {}};
+    const int32_t key = k->keyed ? load_at<uint16_t>(r, 6) : 0;
+    records_[{k->set, key}].assign(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(request_length(r)));
+    return CardAnswer{0, {}};
+}
+
+CardAnswer SafetyModel::get_pieces(std::span<const uint8_t> r) {
+    const PieceRecord* k = piece_record_of(load_at<uint16_t>(r, kCommandAt));
+    if (k == nullptr) return CardAnswer{2, {}};
+    const int32_t key = k->keyed ? load_at<uint16_t>(r, 6) : 0;
+    std::vector<uint8_t> data(k->reply_end - kFieldsAt, 0);
+    const auto it = records_.find({k->set, key});
+    if (it == records_.end()) return CardAnswer{0, data};
+    const std::vector<uint8_t>& kept = it->second;
+    for (const Piece& p : k->pieces)
+        for (uint16_t i = 0; i < p.size && p.from + i < kept.size(); ++i) data[p.to - kFieldsAt + i] = kept[p.from + i];
     return CardAnswer{0, data};
 }
 

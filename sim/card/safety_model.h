@@ -14,6 +14,11 @@
 // port on a trip (974 / 976: i32 port at 8, i32 at 12; 975 / 977 answer it at 16), the emergency
 // lock (676 fields 6..19, answered by 677 from 12; 678 unlocks; 679 answers status and type) and
 // the trip status byte (554), which a test sets.
+//
+// Zones and conflict guards (arc zones 280/281 and 282/283, collision zones 602/603, the axis
+// conflict 486/487 and per coordinate system 984/985 with its enable 986/987): the set request is
+// kept and the get command answers its fields in the read layout; 985 gives the words of 984 back
+// as bytes.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +54,8 @@ private:
     CardAnswer trip_status(std::span<const uint8_t> r);
     CardAnswer emg_unlock(std::span<const uint8_t> r);
     CardAnswer emg_lock_status(std::span<const uint8_t> r);
+    CardAnswer set_pieces(std::span<const uint8_t> r);
+    CardAnswer get_pieces(std::span<const uint8_t> r);
 
     mutable std::mutex mutex_;
     std::map<std::pair<uint16_t, int32_t>, std::vector<uint8_t>> records_;

@@ -108,4 +108,11 @@ MH_CARD_SETTER(Safety_EmgUnlock, kCmdEmgUnlock, 8, kStandard, (uint16_t), in(6, 
 MH_CARD_QUERY(Safety_GetEmgLockStatus, kCmdEmgLockStatus, 8, kStandard, (uint16_t), (uint16_t*, uint16_t*),
               in(6, Wire::kU16, 0), out(12, Wire::kU16, 0), out(14, Wire::kU16, 1));
 
+// Axis conflict enable of one coordinate system: 986 sends the words (Crd, enable); 987 (Crd)
+// answers the enable word.
+inline constexpr uint16_t kCmdSetAxisConflictEnableEx = 986;
+inline constexpr uint16_t kCmdGetAxisConflictEnableEx = 987;
+MH_CARD_QUERY(Safety_GetAxisConflictEnableEx, kCmdGetAxisConflictEnableEx, 8, kStandard, (uint16_t), (uint16_t*),
+              in(6, Wire::kU16, 0), out(12, Wire::kU16, 0));
+
 }  // namespace mh::cardcmd
