@@ -2419,6 +2419,34 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_enable(uint16_t CardNo, uint16_t axis,
 MH_API uint16_t kar_set_leadscrew_comp_2D_enable_ex(uint16_t CardNo, uint16_t axis, uint16_t mode, uint16_t enable);
 MH_API uint16_t kar_get_leadscrew_comp_2D_enable_ex(uint16_t CardNo, uint16_t table_index, uint16_t* mode,
                                                     uint16_t* enable);
+/* The 1-D tables on (1) or off (0) for an axis; enable above 255 gives 2. */
+MH_API uint16_t kar_enable_leadscrew_comp(uint16_t CardNo, uint16_t axis, uint16_t enable);
+/* In-position calibration of an axis: settle time, error band and enable. A non-finite err_band
+ * gives 2 and sends nothing. */
+MH_API uint16_t kar_set_pos_calibrate_config(uint16_t CardNo, uint16_t axis, uint16_t settle_time, double err_band,
+                                             uint16_t enable);
+/* The outputs are 0 unless the card answers them. */
+MH_API uint16_t kar_get_pos_calibrate_config(uint16_t CardNo, uint16_t axis, uint16_t* settle_time, double* err_band,
+                                             uint16_t* enable);
+/* Leadscrew-correction settings of the older cards. The index value goes as thousandths: a value
+ * whose thousandths do not fit 32 bits gives 2. */
+MH_API uint16_t kar_set_lsc_index_value(uint16_t CardNo, uint16_t axis, int32_t index, int32_t value);
+/* The card's thousandths divided by 1000, truncated toward zero. */
+MH_API uint16_t kar_get_lsc_index_value(uint16_t CardNo, uint16_t axis, int32_t index, int32_t* value);
+/* value2 goes as thousandths (2 when they do not fit), value5 as f32; the status of the last
+ * write is returned. */
+MH_API uint16_t kar_set_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t value1, int32_t value2, int32_t value3,
+                                   int32_t value4, double value5);
+/* Returns 0 even when a read fails; that value is then 0xFFFF (value1), -1 (value3, value4),
+ * 4294967 (value2) or 4294967296.0 (value5). */
+MH_API uint16_t kar_get_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t* value1, int32_t* value2,
+                                   int32_t* value3, int32_t* value4, double* value5);
+/* Interpolation compensation: both values go as thousandths truncated toward zero (0.0015 sends
+ * 1); a NaN or a value whose thousandths do not fit 32 bits gives 2 and sends nothing. The
+ * second is sent only when the first was taken. */
+MH_API uint16_t kar_set_interp_compensation(uint16_t CardNo, uint16_t index, double value1, double value2);
+/* Returns 0 even when a read fails; that value is then 4294967.295. */
+MH_API uint16_t kar_get_interp_compensation(uint16_t CardNo, uint16_t index, double* value1, double* value2);
 /* ==== end of leadscrew compensation ==== */
 /* ---- Debug data word by combined number ----
  * combined: the card number times 128 plus the axis (the parameter's index is its low byte); a

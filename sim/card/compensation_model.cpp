@@ -19,6 +19,8 @@ constexpr uint16_t kCmdUnitReadPos = 459;
 constexpr uint16_t kCmdUnitReadNeg = 460;
 constexpr uint16_t kCmdStoreEnableSet = 632;
 constexpr uint16_t kCmdStoreEnableGet = 633;
+constexpr uint16_t kCmdCalibrateSet = 634;
+constexpr uint16_t kCmdCalibrateGet = 635;
 constexpr uint16_t kCmdStorePos = 636;
 constexpr uint16_t kCmdStoreNeg = 637;
 constexpr uint16_t kCmdGridHeader = 890;
@@ -84,6 +86,8 @@ void CompensationModel::attach(CardFirmwareModel& firmware) {
         {kCmdUnitReadNeg, &CompensationModel::unit_read},
         {kCmdStoreEnableSet, &CompensationModel::datasheet_enable_set},
         {kCmdStoreEnableGet, &CompensationModel::datasheet_enable_get},
+        {kCmdCalibrateSet, &CompensationModel::calibrate_set},
+        {kCmdCalibrateGet, &CompensationModel::calibrate_get},
         {kCmdStorePos, &CompensationModel::datasheet_write},
         {kCmdStoreNeg, &CompensationModel::datasheet_write},
         {kCmdBlockWritePos, &CompensationModel::block_write},
@@ -287,6 +291,32 @@ CardAnswer CompensationModel::datasheet_enable_get(std::span<const uint8_t>) {
     append(d, datasheet_enable_);
     append(d, datasheet_capacity_);
     return {0, d};
+}
+
+CardAnswer CompensationModel::calibrate_set(std::span<const uint8_t> r) {
+    if (length_of(r) != 28) return {kRefused, {}};
+    PosCalibration& p = calibrations_[static_cast<uint16_t>(load_at<int32_t>(r, 8))];
+    p.settle_time = load_at<int32_t>(r, 12);
+    p.enable = load_at<int32_t>(r, 16);
+    p.err_band = load_at<double>(r, 20);
+    return {0, {}};
+}
+
+CardAnswer CompensationModel::calibrate_get(std::span<const uint8_t> r) {
+    const auto it = calibrations_.find(static_cast<uint16_t>(load_at<int32_t>(r, 8)));
+    const PosCalibration p = it == calibrations_.end() ? PosCalibration{} : it->second;
+    std::vector<uint8_t> d;
+    append(d, uint32_t{4});
+    append(d, p.settle_time);
+    append(d, p.enable);
+    append(d, p.err_band);
+    return {0, d};
+}
+
+PosCalibration CompensationModel::calibration(uint16_t axis) const {
+    std::lock_guard lock(mutex_);
+    const auto it = calibrations_.find(axis);
+    return it == calibrations_.end() ? PosCalibration{} : it->second;
 }
 
 CardAnswer CompensationModel::datasheet_write(std::span<const uint8_t> r) {

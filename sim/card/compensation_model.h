@@ -7,6 +7,8 @@
 // table store answers 24 to its query. Faults: a read block claiming more values than it has
 // slots, a total that changes between blocks, a block reply shorter than it says.
 //
+// In-position calibration: settle time, enable and error band per axis (634 writes, 635 reads).
+//
 // 2-D grids: by axis and by table index, the header as written, the values by element index, the
 // angle settings and the enables. A short-grid fault drops the last value of every block read.
 #pragma once
@@ -43,6 +45,11 @@ struct Grid2d {
     uint16_t mode = 0, enable = 0;
 };
 
+struct PosCalibration {
+    int32_t settle_time = 0, enable = 0;
+    double err_band = 0;
+};
+
 class CompensationModel {
 public:
     void attach(CardFirmwareModel& firmware);
@@ -57,6 +64,7 @@ public:
     void put_table(uint16_t axis, bool negative, LeadscrewTable t);
     // The grid of an axis (ex false) or a table index (ex true).
     Grid2d grid(bool ex, uint16_t key) const;
+    PosCalibration calibration(uint16_t axis) const;
 
 private:
     using Handler = CardAnswer (CompensationModel::*)(std::span<const uint8_t> request);
@@ -69,6 +77,8 @@ private:
     CardAnswer datasheet_enable_set(std::span<const uint8_t> r);
     CardAnswer datasheet_enable_get(std::span<const uint8_t> r);
     CardAnswer datasheet_write(std::span<const uint8_t> r);
+    CardAnswer calibrate_set(std::span<const uint8_t> r);
+    CardAnswer calibrate_get(std::span<const uint8_t> r);
     CardAnswer grid_header_set(std::span<const uint8_t> r);
     CardAnswer grid_header_get(std::span<const uint8_t> r);
     CardAnswer grid_block_set(std::span<const uint8_t> r);
@@ -84,6 +94,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::pair<uint16_t, bool>, LeadscrewTable> tables_;
     std::map<std::pair<bool, uint16_t>, Grid2d> grids_;
+    std::map<uint16_t, PosCalibration> calibrations_;
     bool blocks_known_ = true;
     bool datasheet_present_ = false;
     int32_t datasheet_enable_ = 0, datasheet_capacity_ = 0;

@@ -3,10 +3,13 @@
 // commands, the second table's +10000, the card mutex, the 2-D grids in their blocks and read back
 // equal, the enable copy and the log lines.
 #include <atomic>
+#include <cstring>
+#include <limits>
 #include <numeric>
 #include <thread>
 
 #include "card/compensation_model.h"
+#include "card/safety_model.h"
 #include "card_access/card_lock.h"
 #include "front_fixture.h"
 #include "motionhost/kar.h"
@@ -38,6 +41,7 @@ protected:
         return out;
     }
     std::unique_ptr<sim::CompensationModel> comp_;
+    std::unique_ptr<sim::SafetyModel> safety_;  // outlives the card, like comp_
 };
 
 TEST_F(LeadscrewComp, PulseTablesInTableMode) {
@@ -220,6 +224,147 @@ TEST_F(LeadscrewComp, EnableCopyAndLogLines) {
     };
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(field<int32_t>(last_request().bytes, 8), 4);  // the axis as a 32-bit value at 8
+}
+
+// ---- 1-D enable, interpolation compensation, in-position calibration, older correction ----
+
+size_t count_of(const std::vector<uint16_t>& ids, uint16_t id) {
+    return static_cast<size_t>(std::count(ids.begin(), ids.end(), id));
+}
+
+TEST_F(LeadscrewComp, EnableGoesAsAByteParameter) {
+    mh::test::set_output_enable(OutputEnable::kOne);
+    output_.clear();
+    ASSERT_EQ(kar_enable_leadscrew_comp(0, 3, 1), 0);
+    EXPECT_EQ(params_.get(234, 3).first, 1u);
+    const uint64_t writes = params_.writes();
+    EXPECT_EQ(kar_enable_leadscrew_comp(0, 3, 256), 2);  // would reach the card as 0
+    EXPECT_EQ(kar_enable_leadscrew_comp(16, 3, 1), 9);
+    EXPECT_EQ(params_.writes(), writes);
+    EXPECT_EQ(params_.get(234, 3).first, 1u);
+    const auto lines = output_.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "kar_enable_leadscrew_comp CardNo=0,axis=3,enable=1,return=0\n");
+}
+
+TEST_F(LeadscrewComp, InterpCompensationInThousandths) {
+    ASSERT_EQ(kar_set_interp_compensation(0, 2, 0.0015, -2.5), 0);
+    EXPECT_EQ(params_.get(307, 2).first, 1u);
+    EXPECT_EQ(static_cast<int32_t>(params_.get(308, 2).first), -2500);
+    double a = 0, b = 0;
+    ASSERT_EQ(kar_get_interp_compensation(0, 2, &a, &b), 0);
+    EXPECT_DOUBLE_EQ(a, 0.001);
+    EXPECT_DOUBLE_EQ(b, 4294964.796);  // the card's word read as unsigned
+
+    // Values that cannot be thousandths in 32 bits send nothing.
+    const uint64_t writes = params_.writes();
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double first, second;
+    };
+    for (const Case& c : {Case{nan, 0}, Case{0, nan}, Case{inf, 0}, Case{0, -inf}, Case{2147484.0, 0},
+                          Case{0, -2147484.0}})
+        EXPECT_EQ(kar_set_interp_compensation(0, 2, c.first, c.second), 2) << c.first << " " << c.second;
+    EXPECT_EQ(kar_set_interp_compensation(16, 2, 1, 1), 9);
+    EXPECT_EQ(params_.writes(), writes);
+
+    // The second goes only when the first was taken.
+    firmware().clear_requests();
+    firmware().script_once(0, sim::CardAnswer{3, {}});
+    EXPECT_EQ(kar_set_interp_compensation(0, 2, 1, 1), 3);
+    EXPECT_EQ(count_of(command_ids(), 0), 1u);
+
+    // Failed reads give 0 with the failure value.
+    params_.fail_with(3);
+    ASSERT_EQ(kar_get_interp_compensation(0, 2, &a, &b), 0);
+    EXPECT_DOUBLE_EQ(a, 4294967.295);
+    EXPECT_DOUBLE_EQ(b, 4294967.295);
+    EXPECT_EQ(kar_get_interp_compensation(0, 2, nullptr, &b), 2);
+    EXPECT_EQ(kar_get_interp_compensation(16, 2, &a, &b), 9);
+}
+
+TEST_F(LeadscrewComp, PosCalibrationRoundTrip) {
+    mh::test::set_output_enable(OutputEnable::kOne);
+    output_.clear();
+    ASSERT_EQ(kar_set_pos_calibrate_config(0, 2, 150, 0.025, 1), 0);
+    const auto req = last_request();
+    EXPECT_EQ(req.command, 634);
+    ASSERT_EQ(req.bytes.size(), 28u);
+    EXPECT_EQ(field<int32_t>(req.bytes, 8), 2);
+    EXPECT_EQ(field<int32_t>(req.bytes, 12), 150);
+    EXPECT_EQ(field<int32_t>(req.bytes, 16), 1);
+    EXPECT_EQ(field<double>(req.bytes, 20), 0.025);
+
+    uint16_t settle = 9, enable = 9;
+    double band = 9;
+    ASSERT_EQ(kar_get_pos_calibrate_config(0, 2, &settle, &band, &enable), 0);
+    EXPECT_EQ(settle, 150);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(band, 0.025);
+    EXPECT_EQ(field<int32_t>(last_request().bytes, 8), 2);
+
+    firmware().clear_requests();
+    EXPECT_EQ(kar_set_pos_calibrate_config(0, 2, 150, std::numeric_limits<double>::quiet_NaN(), 1), 2);
+    EXPECT_EQ(kar_set_pos_calibrate_config(16, 2, 150, 0.5, 1), 9);
+    EXPECT_TRUE(requests().empty());
+
+    // A failing read leaves every output 0; a reply of two words gives the band 0.
+    firmware().script_once(635, sim::CardAnswer{3, {}});
+    EXPECT_EQ(kar_get_pos_calibrate_config(0, 2, &settle, &band, &enable), 3);
+    EXPECT_EQ(settle, 0);
+    EXPECT_EQ(enable, 0);
+    EXPECT_EQ(band, 0.0);
+    firmware().script_once(635, sim::CardAnswer{0, data_of<int32_t>({2, 40, 1})});
+    ASSERT_EQ(kar_get_pos_calibrate_config(0, 2, &settle, &band, &enable), 0);
+    EXPECT_EQ(settle, 40);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(band, 0.0);
+
+    const auto lines = output_.normalised();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Dll_Source\\KAR,L:#,kar_set_pos_calibrate_config:CardNo:0,axis:2,settle_time:150,"
+                        "err_band:0.025000,enable:1,return:0\r\n");
+    EXPECT_EQ(lines[1], "Dll_Source\\KAR,L:#,kar_get_pos_calibrate_config:CardNo:0,axis:2,settle_time:150,"
+                        "err_band:0.025000,enable:1,return:0\r\n");
+}
+
+TEST_F(LeadscrewComp, OlderCorrectionSettings) {
+    safety_ = std::make_unique<sim::SafetyModel>();  // the card's LSC index values
+    safety_->attach(firmware());
+    ASSERT_EQ(kar_set_lsc_index_value(0, 2, 7, 3), 0);
+    EXPECT_EQ(last_request().command, 187);
+    EXPECT_EQ(field<int32_t>(last_request().bytes, 16), 3000);
+    std::vector<uint8_t> reply(8, 0);
+    const int32_t raw = -2500;
+    std::memcpy(reply.data() + 4, &raw, sizeof raw);
+    firmware().script_once(188, sim::CardAnswer{0, reply});
+    int32_t value = 0;
+    ASSERT_EQ(kar_get_lsc_index_value(0, 2, 7, &value), 0);
+    EXPECT_EQ(value, -2);
+    EXPECT_EQ(kar_set_lsc_index_value(0, 2, 7, 2147484), 2);  // thousandths beyond 32 bits
+    EXPECT_EQ(kar_set_lsc_index_value(16, 2, 7, 3), 9);
+    EXPECT_EQ(kar_get_lsc_index_value(16, 2, 7, &value), 9);
+
+    ASSERT_EQ(kar_set_lsc_config(0, 4, 7, 5, -6, 8, 0.5), 0);
+    EXPECT_EQ(params_.get(146, 4).first, 7u);
+    EXPECT_EQ(params_.get(147, 4).first, 5000u);
+    uint16_t v1 = 0;
+    int32_t v2 = 0, v3 = 0, v4 = 0;
+    double v5 = 0;
+    ASSERT_EQ(kar_get_lsc_config(0, 4, &v1, &v2, &v3, &v4, &v5), 0);
+    EXPECT_EQ(v1, 7);
+    EXPECT_EQ(v2, 5);
+    EXPECT_EQ(v3, -6);
+    EXPECT_EQ(v4, 8);
+    EXPECT_EQ(v5, 0.5);
+    EXPECT_EQ(kar_set_lsc_config(16, 4, 7, 5, -6, 8, 0.5), 9);
+
+    params_.fail_with(3);
+    ASSERT_EQ(kar_get_lsc_config(0, 4, &v1, &v2, &v3, &v4, &v5), 0);
+    EXPECT_EQ(v1, 0xFFFF);
+    EXPECT_EQ(v3, -1);
+    EXPECT_EQ(v4, -1);
+    EXPECT_EQ(v5, 4294967296.0);
 }
 
 }  // namespace

@@ -2,8 +2,14 @@
 // pulses through single requests or the card's table store, in units through blocks of 128 (or
 // single requests on cards without the block commands), the table store switch, and the 2-D
 // compensation grids by axis and by table index with their angles and enables. Where one call
-// loads or reads both tables, a failure of the second is its status plus 10000.
+// loads or reads both tables, a failure of the second is its status plus 10000. Also the 1-D
+// enable, the in-position calibration, the older correction (LSC) settings and the interpolation
+// compensation parameters.
+#include <cstring>
+
 #include "card_api/export_prelude.h"
+#include "card_access/card_params.h"
+#include "platform/numeric.h"
 #include "card_access/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_commands/card_info.h"
@@ -16,6 +22,10 @@ using namespace mh::cardcmd;
 constexpr uint16_t kSecondTable = 10000;
 constexpr uint16_t kUnknownCommand = mh::card::kCardUnknownCommand;
 constexpr uint32_t kGridReadBlock = 50;
+constexpr uint16_t kParamLeadscrewEnable = 234;
+constexpr uint16_t kParamInterpCompFirst = 307;
+constexpr uint16_t kParamInterpCompSecond = 308;
+constexpr double kThousand = 1000.0;
 
 // The positive table, then, when it went through, the negative one: its failure plus 10000.
 template <class Positive, class Negative>
@@ -384,4 +394,100 @@ MH_API uint16_t kar_get_leadscrew_comp_2D_enable_ex(uint16_t CardNo, uint16_t ta
     KAR_LOG(status, "kar_get_leadscrew_comp_2D_enable_ex:CardNo:%d,table_index:%d, mode:%d, enable:%d", CardNo,
             table_index, log_out(mode), log_out(enable));
     return status;
+}
+
+// ---- 1-D enable, in-position calibration ----
+
+MH_API uint16_t kar_enable_leadscrew_comp(uint16_t CardNo, uint16_t axis, uint16_t enable) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        // The card keeps a byte: a larger value would silently switch it to something else.
+        if (enable > 0xFF) return kBadArgument;
+        return mh::card::MSetting_SetParamU8(&c, kParamLeadscrewEnable, axis, static_cast<uint8_t>(enable));
+    });
+    if (log_rule_standard(status))
+        mh::card::write_card_log("kar_enable_leadscrew_comp CardNo=%d,axis=%d,enable=%d,return=%d\n", CardNo, axis,
+                                 enable, log_status(status));
+    return status;
+}
+
+MH_API uint16_t kar_set_pos_calibrate_config(uint16_t CardNo, uint16_t axis, uint16_t settle_time, double err_band,
+                                             uint16_t enable) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!std::isfinite(err_band)) return kBadArgument;
+        int32_t words[5] = {axis, settle_time, enable, 0, 0};
+        std::memcpy(&words[3], &err_band, sizeof err_band);
+        return mh::card::card_send_id_i32s(&c, kCmdPosCalibrateSet, words, 5);
+    });
+    KAR_LOG(status, "kar_set_pos_calibrate_config:CardNo:%d,axis:%d,settle_time:%d,err_band:%f,enable:%d", CardNo,
+            axis, settle_time, err_band, enable);
+    return status;
+}
+
+MH_API uint16_t kar_get_pos_calibrate_config(uint16_t CardNo, uint16_t axis, uint16_t* settle_time, double* err_band,
+                                             uint16_t* enable) {
+    if (settle_time != nullptr) *settle_time = 0;
+    if (err_band != nullptr) *err_band = 0;
+    if (enable != nullptr) *enable = 0;
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        int32_t words[4] = {};
+        uint32_t count = 0;
+        const uint16_t s = mh::card::card_query_id_u16_i32_i32s(&c, kCmdPosCalibrateGet, axis, words, 4, &count);
+        if (s != 0) return s;
+        // Only what the reply carries is taken.
+        if (settle_time != nullptr && count >= 1) *settle_time = static_cast<uint16_t>(words[0]);
+        if (enable != nullptr && count >= 2) *enable = static_cast<uint16_t>(words[1]);
+        if (err_band != nullptr && count >= 4) std::memcpy(err_band, &words[2], sizeof *err_band);
+        return s;
+    });
+    KAR_LOG(status, "kar_get_pos_calibrate_config:CardNo:%d,axis:%d,settle_time:%d,err_band:%f,enable:%d", CardNo,
+            axis, log_out(settle_time), log_out(err_band), log_out(enable));
+    return status;
+}
+
+// ---- older correction settings: the card-model back-ends test the card number ----
+
+MH_API uint16_t kar_set_lsc_index_value(uint16_t CardNo, uint16_t axis, int32_t index, int32_t value) {
+    return q7216_set_LSC_Index_Value(CardNo, axis, index, value);
+}
+
+MH_API uint16_t kar_get_lsc_index_value(uint16_t CardNo, uint16_t axis, int32_t index, int32_t* value) {
+    return q7216_get_LSC_Index_Value(CardNo, axis, index, value);
+}
+
+MH_API uint16_t kar_set_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t value1, int32_t value2, int32_t value3,
+                                   int32_t value4, double value5) {
+    return q7216_set_LSC_config(CardNo, axis, value1, value2, value3, value4, value5);
+}
+
+MH_API uint16_t kar_get_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t* value1, int32_t* value2,
+                                   int32_t* value3, int32_t* value4, double* value5) {
+    return q7216_get_LSC_config(CardNo, axis, value1, value2, value3, value4, value5);
+}
+
+// ---- interpolation compensation: two parameters in thousandths ----
+
+MH_API uint16_t kar_set_interp_compensation(uint16_t CardNo, uint16_t index, double value1, double value2) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        int32_t first = 0, second = 0;
+        if (!mh::platform::checked_trunc(value1 * kThousand, &first) ||
+            !mh::platform::checked_trunc(value2 * kThousand, &second))
+            return kBadArgument;
+        const uint16_t s = mh::card::MSetting_SetParamI32(&c, kParamInterpCompFirst, index, first);
+        if (s != 0) return s;
+        return mh::card::MSetting_SetParamI32(&c, kParamInterpCompSecond, index, second);
+    });
+}
+
+MH_API uint16_t kar_get_interp_compensation(uint16_t CardNo, uint16_t index, double* value1, double* value2) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!given(value1, value2)) return kBadArgument;
+        // A failed read leaves the failure word, all ones, in the value.
+        const auto read = [&](uint16_t id) {
+            return static_cast<double>(static_cast<uint32_t>(mh::card::MSetting_GetParamI32(&c, id, index))) /
+                   kThousand;
+        };
+        *value1 = read(kParamInterpCompFirst);
+        *value2 = read(kParamInterpCompSecond);
+        return 0;
+    });
 }
