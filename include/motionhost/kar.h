@@ -2973,6 +2973,10 @@ MH_API uint16_t kar_axis_follow_line_enable(uint16_t CardNo, uint16_t Crd, uint1
 MH_API uint16_t kar_get_axis_follow_line_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 MH_API uint16_t kar_set_start_distance_flag(uint16_t CardNo, uint16_t Crd, uint16_t flag);
 MH_API uint16_t kar_set_path_fitting_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
+/* The two distances (user units) of the coordinate system's path from its start; Index selects
+ * the point. */
+MH_API uint16_t kar_get_distance_to_start(uint16_t CardNo, uint16_t Crd, double* Dist1, double* Dist2,
+                                          int32_t Index);
 /* Decelerating stop of a coordinate system (time in s, at least 1 ms; time may be null) and by
  * distance in user units (not negative). */
 MH_API uint16_t kar_set_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double time);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "card_models/crd_common.h"
 #include "card_models/io_fixture.h"
@@ -188,4 +190,28 @@ TEST_F(AxisCounterSettings, StopDistanceInUserUnits) {
     EXPECT_EQ(dist, 4294967.295);  // an unreadable distance reads all ones
     EXPECT_EQ(kar_set_dec_stop_dist_unit(kBadCardNo, 1, 1.0), 9);
     EXPECT_EQ(kar_get_dec_stop_dist_unit(kBadCardNo, 1, &dist), 9);
+}
+
+TEST_F(AxisCounterSettings, DistancesToStart) {
+    // Reply from offset 12: two 32-bit thousandths at +20 and +24.
+    std::vector<uint8_t> reply(16, 0);
+    const int32_t first = 2500, second = -1000;
+    std::memcpy(reply.data() + 8, &first, 4);
+    std::memcpy(reply.data() + 12, &second, 4);
+    firmware().script_once(558, CardAnswer{0, reply});
+    firmware().clear_requests();
+    double d1 = 0, d2 = 0;
+    ASSERT_EQ(kar_get_distance_to_start(kCard, 1, &d1, &d2, 7), 0);
+    EXPECT_EQ(d1, 2.5);
+    EXPECT_EQ(d2, -1.0);
+    const auto sent = firmware().requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, 558);
+    EXPECT_EQ(sent[0].bytes[12], mh::models::map_legacy_crd(ctx(), 1));
+    int32_t index = 0;
+    std::memcpy(&index, sent[0].bytes.data() + 16, 4);
+    EXPECT_EQ(index, 7);
+    firmware().script_once(558, CardAnswer{3, {}});
+    EXPECT_EQ(kar_get_distance_to_start(kCard, 1, &d1, &d2, 7), 3);
+    EXPECT_EQ(kar_get_distance_to_start(kBadCardNo, 1, &d1, &d2, 7), 9);
 }

@@ -1,8 +1,10 @@
 // Further axis settings kept as card parameters: the extended alarm reaction, the latch output,
 // encoder direction and counter reversal (main and extra counter), the pulse fraction, the
-// follow-line, start-distance and path-fitting switches of a coordinate system.
+// follow-line, start-distance and path-fitting switches of a coordinate system, and the distances
+// of a coordinate system's path from its start.
 #include "card_api/export_prelude.h"
 #include "card_api/io/param_io.h"
+#include "card_commands/leadscrew_comp.h"
 #include "card_models/crd_common.h"
 
 namespace {
@@ -137,4 +139,10 @@ uint16_t kar_set_start_distance_flag(uint16_t CardNo, uint16_t Crd, uint16_t fla
 }
 uint16_t kar_set_path_fitting_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
     return with_card(CardNo, [&](CardContext& c) { return set_u8(c, kParamPathFitting, Crd, enable); });
+}
+uint16_t kar_get_distance_to_start(uint16_t CardNo, uint16_t Crd, double* Dist1, double* Dist2, int32_t Index) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        const auto crd = static_cast<uint8_t>(mh::models::map_legacy_crd(c, Crd));
+        return cardcmd::Motion_GetDistanceToStart(&c, crd, Index, Dist1, Dist2);
+    });
 }
