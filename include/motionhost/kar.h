@@ -3033,4 +3033,40 @@ MH_API uint16_t kar_set_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t di
 MH_API uint16_t kar_get_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t* dist);
 /* ==== end of axis signal settings, servo pins and decelerating stop ==== */
 
+/* ==== further axis settings: alarm reaction, latch output, counters, coordinate-system switches ==== */
+/* alm_action and alm_all are 16-bit card values; the getters give 0xFFFF for one the card did not
+ * answer, and both return the status of the last access. */
+MH_API uint16_t kar_set_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
+                                    uint16_t alm_action, uint16_t alm_all);
+MH_API uint16_t kar_get_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
+                                    uint16_t* alm_action, uint16_t* alm_all);
+/* Latch output of the axis's latch group. */
+MH_API uint16_t kar_SetLtcOutMode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t bitno);
+MH_API uint16_t kar_GetLtcOutMode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* bitno);
+MH_API uint16_t kar_set_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t dir);
+MH_API uint16_t kar_get_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t* dir);
+/* Counter reversal of the axis's counter and of its extra counter; reverse may be null. */
+MH_API uint16_t kar_set_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t reverse);
+MH_API uint16_t kar_get_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t* reverse);
+MH_API uint16_t kar_set_extra_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t reverse);
+MH_API uint16_t kar_get_extra_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t* reverse);
+MH_API uint16_t kar_set_pulse_fractional_number(uint16_t CardNo, uint16_t axis, uint16_t number);
+MH_API uint16_t kar_get_pulse_fractional_number(uint16_t CardNo, uint16_t axis, uint16_t* number);
+/* Switches of a coordinate system. */
+MH_API uint16_t kar_axis_follow_line_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
+MH_API uint16_t kar_get_axis_follow_line_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
+MH_API uint16_t kar_set_start_distance_flag(uint16_t CardNo, uint16_t Crd, uint16_t flag);
+MH_API uint16_t kar_set_path_fitting_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
+/* The two distances (user units) of the coordinate system's path from its start; Index selects
+ * the point. */
+MH_API uint16_t kar_get_distance_to_start(uint16_t CardNo, uint16_t Crd, double* Dist1, double* Dist2,
+                                          int32_t Index);
+/* Decelerating stop of a coordinate system (time in s, at least 1 ms; time may be null) and by
+ * distance in user units (not negative). */
+MH_API uint16_t kar_set_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double time);
+MH_API uint16_t kar_get_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time);
+MH_API uint16_t kar_set_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double dist);
+MH_API uint16_t kar_get_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double* dist);
+/* ==== end of further axis settings ==== */
+
 #endif

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
+#include "card_models/crd_common.h"
 #include "card_models/io_fixture.h"
 #include "motionhost/kar.h"
 
@@ -13,6 +16,7 @@ using mh::sim::CardAnswer;
 namespace {
 
 constexpr uint16_t kCard = 0;
+constexpr uint16_t kBadCardNo = 16;
 
 class AxisSignalExports : public mh::test::PersonaIoTest {
 protected:
@@ -150,4 +154,181 @@ TEST_F(AxisSignalExports, StopTimesAndDistances) {
     ASSERT_EQ(kar_GetDecStopTime(kCard, 9, &by_index), 0);
     EXPECT_EQ(by_index, 30);
     EXPECT_EQ(kar_SetDecStopTime(16, 0, 30), 9);
+}
+
+TEST_F(AxisSignalExports, SettersReachTheirParameterAndIndex) {
+    const struct {
+        const char* name;
+        uint16_t (*set)(uint16_t, uint16_t, uint16_t);
+        uint16_t target;  // axis or coordinate system
+        uint16_t value;
+        uint16_t id;
+        uint16_t index;
+    } cases[] = {
+        {"encoder_dir", kar_set_encoder_dir, 2, 1, 311, 2},
+        {"counter_reverse", kar_set_counter_reverse, 3, 1, 48, 3},
+        {"extra_counter_reverse", kar_set_extra_counter_reverse, 3, 1, 48, 131},
+        {"extra_counter_reverse cut to 8 bits", kar_set_extra_counter_reverse, 0x103, 1, 48, 131},
+        {"pulse_fractional_number", kar_set_pulse_fractional_number, 1, 7, 280, 1},
+        {"follow_line", kar_axis_follow_line_enable, 1, 1, 306, 1},
+        {"path_fitting", kar_set_path_fitting_enable, 1, 1, 233, 1},
+    };
+    for (const auto& t : cases) {
+        params().set(t.id, t.index, 0);
+        EXPECT_EQ(t.set(kCard, t.target, t.value), 0) << t.name;
+        EXPECT_EQ(value(t.id, t.index), t.value) << t.name;
+        EXPECT_EQ(t.set(kBadCardNo, t.target, t.value), 9) << t.name;
+    }
+    const uint16_t mapped = mh::models::map_legacy_crd(ctx(), 1);
+    ASSERT_EQ(kar_set_start_distance_flag(kCard, 1, 1), 0);
+    EXPECT_EQ(value(309, mapped), 1u);
+    EXPECT_EQ(kar_set_start_distance_flag(kBadCardNo, 1, 1), 9);
+}
+
+TEST_F(AxisSignalExports, GettersReadBackAndReportFailures) {
+    params().set(311, 2, 1);
+    params().set(48, 3, 1);
+    params().set(48, 131, 0);
+    params().set(280, 1, 9);
+    params().set(306, 1, 1);
+    uint16_t v = 0xAAAA;
+    ASSERT_EQ(kar_get_encoder_dir(kCard, 2, &v), 0);
+    EXPECT_EQ(v, 1);
+    ASSERT_EQ(kar_get_counter_reverse(kCard, 3, &v), 0);
+    EXPECT_EQ(v, 1);
+    ASSERT_EQ(kar_get_extra_counter_reverse(kCard, 3, &v), 0);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(kar_get_counter_reverse(kCard, 3, nullptr), 0);  // the value may be left out
+    EXPECT_EQ(kar_get_extra_counter_reverse(kCard, 3, nullptr), 0);
+    ASSERT_EQ(kar_get_pulse_fractional_number(kCard, 1, &v), 0);
+    EXPECT_EQ(v, 9);
+    ASSERT_EQ(kar_get_axis_follow_line_enable(kCard, 1, &v), 0);
+    EXPECT_EQ(v, 1);
+
+    // A refused read: the status where the getter reports one, the value cleared.
+    firmware().script_once(1, CardAnswer{3, {}});
+    v = 0xAAAA;
+    EXPECT_EQ(kar_get_pulse_fractional_number(kCard, 1, &v), 3);
+    EXPECT_EQ(v, 0);
+    firmware().script_once(1, CardAnswer{3, {}});
+    EXPECT_EQ(kar_get_encoder_dir(kCard, 2, &v), 3);
+    firmware().script_once(1, CardAnswer{3, {}});
+    EXPECT_EQ(kar_get_counter_reverse(kCard, 3, &v), 0);
+    EXPECT_EQ(v, 0xFF);
+
+    for (auto get : {kar_get_encoder_dir, kar_get_counter_reverse, kar_get_extra_counter_reverse,
+                     kar_get_pulse_fractional_number, kar_get_axis_follow_line_enable})
+        EXPECT_EQ(get(kBadCardNo, 0, &v), 9);
+}
+
+TEST_F(AxisSignalExports, AlarmReactionWithAction) {
+    ASSERT_EQ(kar_set_alm_mode_ex(kCard, 2, 1, 1, 0x1234, 1), 0);
+    EXPECT_EQ(value(32, 2), 1u);
+    EXPECT_EQ(value(31, 2), 1u);
+    EXPECT_EQ(value(505, 2), 0x1234u);
+    EXPECT_EQ(value(510, 2), 1u);
+    uint16_t enable = 0, logic = 0, action = 0, all = 0;
+    ASSERT_EQ(kar_get_alm_mode_ex(kCard, 2, &enable, &logic, &action, &all), 0);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(logic, 1);
+    EXPECT_EQ(action, 0x1234);
+    EXPECT_EQ(all, 1);
+    // The status is the last access's: firmware without the all-axes flag refuses it, and the
+    // getter shows the flag as unreadable.
+    params().remove_id(510);
+    EXPECT_NE(kar_set_alm_mode_ex(kCard, 2, 1, 1, 5, 0), 0);
+    EXPECT_EQ(value(505, 2), 5u);
+    EXPECT_NE(kar_get_alm_mode_ex(kCard, 2, &enable, &logic, &action, &all), 0);
+    EXPECT_EQ(action, 5);
+    EXPECT_EQ(all, 0xFFFF);
+    EXPECT_EQ(kar_set_alm_mode_ex(kBadCardNo, 2, 1, 1, 5, 0), 9);
+    EXPECT_EQ(kar_get_alm_mode_ex(kBadCardNo, 2, &enable, &logic, &action, &all), 9);
+}
+
+TEST_F(AxisSignalExports, LatchOutputAtItsGroup) {
+    ctx().m_byAxisNum = 8;
+    ASSERT_EQ(kar_SetLtcOutMode(kCard, 5, 1, 7), 0);  // axis 5 is in group 1
+    EXPECT_EQ(value(87, 1), 1u);
+    EXPECT_EQ(value(88, 1), 7u);
+    uint16_t enable = 0, bitno = 0;
+    ASSERT_EQ(kar_GetLtcOutMode(kCard, 5, &enable, &bitno), 0);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(bitno, 7);
+    ctx().m_dwCardType = 0x8153;  // one latch output per axis
+    ASSERT_EQ(kar_SetLtcOutMode(kCard, 5, 1, 3), 0);
+    EXPECT_EQ(value(88, 5), 3u);
+    EXPECT_EQ(kar_SetLtcOutMode(kCard, ctx().m_byAxisNum, 1, 3), 2);
+    EXPECT_EQ(kar_SetLtcOutMode(kBadCardNo, 0, 1, 3), 9);
+    EXPECT_EQ(kar_GetLtcOutMode(kBadCardNo, 0, &enable, &bitno), 9);
+}
+
+TEST_F(AxisSignalExports, VectorStopTimeByCommandSet) {
+    const struct {
+        double seconds;
+        uint16_t status;
+        uint32_t ms;
+    } times[] = {{0.0005, 0, 1}, {0.0025, 0, 2}, {0.25, 0, 250}, {std::nan(""), 2, 0}, {3e7, 2, 0}};
+    for (const bool newer_set : {false, true}) {
+        if (newer_set) newer();
+        const uint16_t id = newer_set ? 302 : 89;
+        const uint16_t index = newer_set ? 1 : 129;
+        for (const auto& t : times) {
+            params().set(id, index, 0);
+            EXPECT_EQ(kar_set_vector_dec_stop_time(kCard, 1, t.seconds), t.status) << t.seconds;
+            EXPECT_EQ(value(id, index), t.ms) << t.seconds;
+        }
+        params().set(id, index, 1500);
+        double seconds = 0;
+        ASSERT_EQ(kar_get_vector_dec_stop_time(kCard, 1, &seconds), 0);
+        EXPECT_EQ(seconds, 1.5);
+        EXPECT_EQ(kar_get_vector_dec_stop_time(kCard, 1, nullptr), 0);
+        EXPECT_EQ(kar_set_vector_dec_stop_time(kBadCardNo, 1, 0.1), 9);
+        EXPECT_EQ(kar_get_vector_dec_stop_time(kBadCardNo, 1, &seconds), 9);
+    }
+}
+
+TEST_F(AxisSignalExports, StopDistanceInUserUnits) {
+    const struct {
+        double dist;
+        uint16_t status;
+        uint32_t thousandths;
+    } dists[] = {{0.0, 0, 0}, {2.5, 0, 2500}, {0.0019, 0, 1}, {-0.001, 2, 7}, {std::nan(""), 2, 7}, {3e6, 2, 7}};
+    for (const auto& t : dists) {
+        params().set(155, 1, 7);
+        EXPECT_EQ(kar_set_dec_stop_dist_unit(kCard, 1, t.dist), t.status) << t.dist;
+        EXPECT_EQ(value(155, 1), t.thousandths) << t.dist;
+    }
+    params().set(155, 1, 12500);
+    double dist = 0;
+    ASSERT_EQ(kar_get_dec_stop_dist_unit(kCard, 1, &dist), 0);
+    EXPECT_EQ(dist, 12.5);
+    firmware().script_once(1, CardAnswer{3, {}});
+    ASSERT_EQ(kar_get_dec_stop_dist_unit(kCard, 1, &dist), 0);
+    EXPECT_EQ(dist, 4294967.295);  // an unreadable distance reads all ones
+    EXPECT_EQ(kar_set_dec_stop_dist_unit(kBadCardNo, 1, 1.0), 9);
+    EXPECT_EQ(kar_get_dec_stop_dist_unit(kBadCardNo, 1, &dist), 9);
+}
+
+TEST_F(AxisSignalExports, DistancesToStart) {
+    // Reply from offset 12: two 32-bit thousandths at +20 and +24.
+    std::vector<uint8_t> reply(16, 0);
+    const int32_t first = 2500, second = -1000;
+    std::memcpy(reply.data() + 8, &first, 4);
+    std::memcpy(reply.data() + 12, &second, 4);
+    firmware().script_once(558, CardAnswer{0, reply});
+    firmware().clear_requests();
+    double d1 = 0, d2 = 0;
+    ASSERT_EQ(kar_get_distance_to_start(kCard, 1, &d1, &d2, 7), 0);
+    EXPECT_EQ(d1, 2.5);
+    EXPECT_EQ(d2, -1.0);
+    const auto sent = firmware().requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, 558);
+    EXPECT_EQ(sent[0].bytes[12], mh::models::map_legacy_crd(ctx(), 1));
+    int32_t index = 0;
+    std::memcpy(&index, sent[0].bytes.data() + 16, 4);
+    EXPECT_EQ(index, 7);
+    firmware().script_once(558, CardAnswer{3, {}});
+    EXPECT_EQ(kar_get_distance_to_start(kCard, 1, &d1, &d2, 7), 3);
+    EXPECT_EQ(kar_get_distance_to_start(kBadCardNo, 1, &d1, &d2, 7), 9);
 }

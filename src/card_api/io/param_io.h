@@ -57,6 +57,10 @@ inline uint16_t param_read(card::CardContext& c, uint16_t id, uint16_t index, in
 inline uint16_t param_read(card::CardContext& c, uint16_t id, uint16_t index, double* v) {
     return card::MSetting_ReadParamF32(&c, id, index, v);
 }
+// An index with bit 7 set, cut to 8 bits: the second item an index names (an axis's extra
+// counter, a coordinate system's stop time on the older command set).
+constexpr uint16_t with_bit7(uint16_t index) { return static_cast<uint16_t>((index | 0x80U) & 0xFFU); }
+
 // A parameter of width Raw into a caller's value that is cleared first.
 template <class Raw, class T>
 uint16_t param_get(card::CardContext& c, uint16_t id, uint16_t index, T* out) {

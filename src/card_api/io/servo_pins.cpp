@@ -2,6 +2,7 @@
 // distance. The older command set reaches the pins as card IO bits, the newer one by signal kind;
 // the pin readers return the level itself.
 #include "card_api/export_prelude.h"
+#include "card_api/io/param_io.h"
 #include "card_models/axis_common.h"
 
 namespace {
@@ -13,6 +14,9 @@ constexpr uint16_t kOlderSevonAxisMax = 7;
 constexpr uint32_t kInfoKindActiveLowSevon = 3;
 constexpr double kMsPerSecond = 1000.0;
 constexpr double kShortestStop = 0.001;  // s
+constexpr uint16_t kParamStopTime = 89;
+constexpr uint16_t kParamStopDistUnit = 155;
+constexpr uint16_t kParamVectorStopTime = 302;
 
 // A stop time in seconds as whole ms, at least 1; false for a time that is not a number or too long.
 bool stop_ms(double time, int32_t* ms) {
@@ -21,6 +25,20 @@ bool stop_ms(double time, int32_t* ms) {
         return true;
     }
     return mh::models::truncated_i32(time * kMsPerSecond, ms);
+}
+
+// The stop time of a coordinate system: parameter 302 on the newer command set, else the axis
+// stop time with bit 7 of the index set.
+void vector_stop_param(const CardContext& c, uint16_t crd, uint16_t* id, uint16_t* index) {
+    const bool newer = newer_set(c);
+    *id = newer ? kParamVectorStopTime : kParamStopTime;
+    *index = newer ? crd : with_bit7(crd);
+}
+// A 32-bit parameter read as unsigned thousandths (all ones when unreadable).
+double thousandths(CardContext& c, uint16_t id, uint16_t index) {
+    int32_t raw = -1;
+    if (param_read(c, id, index, &raw) != kOk) raw = -1;
+    return static_cast<uint32_t>(raw) / kMsPerSecond;
 }
 
 }  // namespace
@@ -129,5 +147,48 @@ uint16_t kar_set_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t dist) {
 uint16_t kar_get_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t* dist) {
     const uint16_t status = q7216_get_dstp_dist(CardNo, axis, dist);
     KAR_LOG(status, "kar_get_dec_stop_dist:CardNo:%d,axis:%d,dist:%d", CardNo, axis, log_out(dist));
+    return status;
+}
+uint16_t kar_set_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double time) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        int32_t ms = 1;
+        if (!stop_ms(time, &ms)) return kBadArgument;
+        uint16_t id = 0, index = 0;
+        vector_stop_param(c, axis, &id, &index);
+        return param_set(c, id, index, ms);
+    });
+    KAR_LOG(status, "kar_set_vector_dec_stop_time:CardNo:%d,axis:%d,time:%f", CardNo, axis, time);
+    return status;
+}
+uint16_t kar_get_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time) {
+    double t = 0.0;
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        uint16_t id = 0, index = 0;
+        vector_stop_param(c, axis, &id, &index);
+        t = thousandths(c, id, index);
+        if (time != nullptr) *time = t;
+        return kOk;
+    });
+    KAR_LOG_WHEN_ENABLED(status, "kar_get_vector_dec_stop_time:CardNo:%d,axis:%d,time:%f", CardNo, axis, t);
+    return status;
+}
+
+uint16_t kar_set_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double dist) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        int32_t thousandths_of_unit = 0;
+        if (!(dist >= 0.0) || !mh::models::truncated_i32(dist * kMsPerSecond, &thousandths_of_unit)) return kBadArgument;
+        return param_set(c, kParamStopDistUnit, axis, thousandths_of_unit);
+    });
+    KAR_LOG(status, "kar_set_dec_stop_dist_unit:CardNo:%d,axis:%d,dist:%f", CardNo, axis, dist);
+    return status;
+}
+uint16_t kar_get_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double* dist) {
+    double d = 0.0;
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        d = thousandths(c, kParamStopDistUnit, axis);
+        if (dist != nullptr) *dist = d;
+        return kOk;
+    });
+    KAR_LOG_WHEN_ENABLED(status, "kar_get_dec_stop_dist_unit:CardNo:%d,axis:%d,dist:%f", CardNo, axis, d);
     return status;
 }
