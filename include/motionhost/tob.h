@@ -1895,4 +1895,21 @@ MH_API uint16_t tob_daq_get_data(uint16_t ConnectNo, uint16_t BufSize, uint8_t* 
 MH_API uint16_t tob_daq_get_data_smaller(uint16_t ConnectNo, uint16_t BufSize, uint8_t* pData, int32_t* RecvSize);
 /* ---- end of the trace and watchdog block ---- */
 
+/* ---- the axis parameter file ----
+   Every axis and coordinate-system setting of a connection saved to an INI file and applied from
+   it, through the setters and getters of this header (each logs as it always does). FileName is
+   read up to 255 characters: a name that begins with '/' is a host path, one holding a
+   backslash a system path ("c:\\dir\\para.ini"), any other name is taken from the directory of
+   the executable; a longer name, or a path that names no place on this host, gives 2. The
+   download refuses a file not marked complete by an upload with 2104 before sending anything. A
+   connection that is not open gives 9. A failing setting ends the call with its step code
+   (14000 to 40000 per axis setting, 50000 and 51000 per coordinate system, plus the status);
+   settings applied and sections written before it stay. Every failure but 2104 writes one line
+   to the controller log whatever the log mode. The two shorter names are the same calls. */
+MH_API uint16_t tob_download_parafile_ex(uint16_t ConnectNo, const char* FileName);
+MH_API uint16_t tob_download_parafile(uint16_t ConnectNo, const char* FileName);
+MH_API uint16_t tob_upload_parafile_ex(uint16_t ConnectNo, const char* FileName);
+MH_API uint16_t tob_upload_parafile(uint16_t ConnectNo, const char* FileName);
+/* ---- end of the axis parameter file block ---- */
+
 #endif

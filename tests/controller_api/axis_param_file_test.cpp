@@ -1,0 +1,620 @@
+// The axis parameter file through the exported calls against a simulated controller: the file an
+// upload writes (golden text), the download of that file into a fresh controller, the step codes,
+// the conditions on bus axes and the 0x253 model, the path rule and the failure lines.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "controller/axis_config_model.h"
+#include "controller_api/param_file_path.h"
+#include "param_writes.h"
+#include "platform/paths.h"
+
+using namespace roadtest;
+using mh::sim::Reply;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+void spill(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// The text with every line ended by CRLF, as the INI writer creates a new file.
+std::string crlf(std::string_view text) {
+    std::string out;
+    for (const char ch : text) out += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    return out;
+}
+
+// Two controller axes, one bus axis and one coordinate system.
+mh::sim::ControllerProfile two_local_one_bus() {
+    auto p = mh::sim::personas::ethercat();
+    p.persona.axis_count = 2;
+    p.bus_axes = 1;
+    p.net_axes = 0;
+    return p;
+}
+
+class ParaFileTest : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        ctl.axes.set_move_time_ms(0);
+        dir = mh::test::scratch_dir();
+    }
+    void open_as(const mh::sim::ControllerProfile& p, uint16_t coords = 1) {
+        open(p);
+        info().m_wCoordCount = coords;
+    }
+    // A file of this test's own in the process's scratch folder.
+    std::string file(const char* name) const {
+        return dir + "/" + testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + name;
+    }
+
+    mh::sim::AxisConfigModel cfg{ctl.sim};
+    std::string dir;
+};
+
+// A file with a value of its own for every key of the three axes and the coordinate system
+// (the logic and enable keys take what the setters accept).
+std::string seed_file() {
+    std::string t;
+    for (int a = 0; a < 3; ++a) {
+        const double d = a * 0.25;
+        char buf[4096];
+        std::snprintf(buf, sizeof buf,
+            "[ParaAxis%d]\r\nPulseMode=%d\r\nPulseUnit=%.3f\r\nBackLash=%.3f\r\nEncoderCountMode=%d\r\n"
+            "EncoderCountReverse=1\r\nStartVel=%.3f\r\nRunVel=%.3f\r\nStopVel=%.3f\r\nTacc=%.3f\r\nTdec=%.3f\r\n"
+            "Tspara=%.3f\r\nPlanMode=1\r\nHomeVelLow=%.3f\r\nHomeVelHigh=%.3f\r\nHomeTacc=%.3f\r\nHomeMode=%d\r\n"
+            "HomeDir=1\r\nHomeHighValid=1\r\nHomeFinishMode=1\r\nHomeOffsetPos=%.3f\r\nHomingLatchSrc=1\r\n"
+            "EzHighValid=1\r\nSlValid=1\r\nSlSource=1\r\nSlStopMode=1\r\nSlPlimitValue=%.3f\r\nSlNlimitValue=%.3f\r\n"
+            "ElValid=0\r\nElStopMode=1\r\nElHighValid=1\r\nEMGValid=1\r\nEMGHighValid=1\r\nAlmValid=0\r\n"
+            "AlmHighValid=1\r\nInpValid=1\r\nInpHighValid=1\r\nDstpValid=1\r\nDstpHighValid=1\r\nDstpTime=%.3f\r\n"
+            "PelMsgMapIoType=3\r\nPelMsgMapIoIndex=%d\r\nPelMsgMapIoFilter=%.3f\r\n"
+            "NelMsgMapIoType=3\r\nNelMsgMapIoIndex=%d\r\nNelMsgMapIoFilter=0\r\n"
+            "OrgMsgMapIoType=3\r\nOrgMsgMapIoIndex=%d\r\nOrgMsgMapIoFilter=%.3f\r\n"
+            "EmgMsgMapIoType=3\r\nEmgMsgMapIoIndex=%d\r\nEmgMsgMapIoFilter=%.3f\r\n"
+            "DstpMsgMapIoType=3\r\nDstpMsgMapIoIndex=%d\r\nDstpMsgMapIoFilter=%.3f\r\n"
+            "AlmMsgMapIoType=3\r\nAlmMsgMapIoIndex=%d\r\nAlmMsgMapIoFilter=%.3f\r\n"
+            "InpMsgMapIoType=3\r\nInpMsgMapIoIndex=%d\r\nInpMsgMapIoFilter=%.3f\r\n",
+            a, a + 1, 2 + d, 0.5 + d, a + 2, 3 + d, 400.0 + a, 5 + d, 0.06 + a / 100.0, 0.07 + a / 100.0, 0.08 + a / 100.0,
+            9 + d, 900.0 + a, 0.11 + a / 100.0, a + 1, 12 + d, 1300.0 + a, -1400.0 - a, 0.15 + a / 100.0, 10 + a,
+            0.016 + a / 1000.0, 11 + a, 12 + a, 0.018 + a / 1000.0, 13 + a, 0.019 + a / 1000.0, 14 + a,
+            0.020 + a / 1000.0, 15 + a, 0.021 + a / 1000.0, 16 + a, 0.022 + a / 1000.0);
+        t += buf;
+    }
+    t += "[ParaLiner0]\r\nStartVel=23.000\r\nRunVel=2400.000\r\nStopVel=25.000\r\nTacc=0.260\r\nTdec=0.270\r\n"
+         "Tspara=0.028\r\n[CardInf]\r\nFileValid=65278\r\n";
+    return t;
+}
+
+// What an upload of the seed file's controller writes, after the NEL filter of axis 0 and the
+// PEL filter of axis 1 were set to 2.5: the bus axis (2) has no keys of the controller's own axes.
+const std::string kGolden = crlf(R"([ParaAxis0]
+PulseMode=1
+PulseUnit=2.000
+BackLash=0.500
+EncoderCountMode=2
+EncoderCountReverse=1
+StartVel=3.000
+RunVel=400.000
+StopVel=5.000
+Tacc=0.060
+Tdec=0.070
+Tspara=0.080
+PlanMode=1
+HomeVelLow=9.000
+HomeVelHigh=900.000
+HomeTacc=0.110
+HomeMode=1
+HomeDir=1
+HomeHighValid=1
+HomeFinishMode=1
+HomeOffsetPos=12.000
+HomingLatchSrc=1
+EzHighValid=1
+SlValid=1
+SlSource=1
+SlStopMode=1
+SlPlimitValue=1300.000
+SlNlimitValue=-1400.000
+ElValid=0
+ElStopMode=1
+ElHighValid=1
+EMGValid=1
+EMGHighValid=1
+AlmValid=0
+AlmHighValid=1
+InpValid=1
+InpHighValid=1
+DstpValid=1
+DstpHighValid=1
+DstpTime=0.150
+PelMsgMapIoType=3
+PelMsgMapIoIndex=10
+PelMsgMapIoFilter=0.016
+NelMsgMapIoType=3
+NelMsgMapIoIndex=11
+NelMsgMapIoFilter=2
+OrgMsgMapIoType=3
+OrgMsgMapIoIndex=12
+OrgMsgMapIoFilter=0.018
+EmgMsgMapIoType=3
+EmgMsgMapIoIndex=13
+EmgMsgMapIoFilter=0.019
+DstpMsgMapIoType=3
+DstpMsgMapIoIndex=14
+DstpMsgMapIoFilter=0.020
+AlmMsgMapIoType=3
+AlmMsgMapIoIndex=15
+AlmMsgMapIoFilter=0.021
+InpMsgMapIoType=3
+InpMsgMapIoIndex=16
+InpMsgMapIoFilter=0.022
+[ParaAxis1]
+PulseMode=2
+PulseUnit=2.250
+BackLash=0.750
+EncoderCountMode=3
+EncoderCountReverse=1
+StartVel=3.250
+RunVel=401.000
+StopVel=5.250
+Tacc=0.070
+Tdec=0.080
+Tspara=0.090
+PlanMode=1
+HomeVelLow=9.250
+HomeVelHigh=901.000
+HomeTacc=0.120
+HomeMode=2
+HomeDir=1
+HomeHighValid=1
+HomeFinishMode=1
+HomeOffsetPos=12.250
+HomingLatchSrc=1
+EzHighValid=1
+SlValid=1
+SlSource=1
+SlStopMode=1
+SlPlimitValue=1301.000
+SlNlimitValue=-1401.000
+ElValid=0
+ElStopMode=1
+ElHighValid=1
+EMGValid=1
+EMGHighValid=1
+AlmValid=0
+AlmHighValid=1
+InpValid=1
+InpHighValid=1
+DstpValid=1
+DstpHighValid=1
+DstpTime=0.160
+PelMsgMapIoType=3
+PelMsgMapIoIndex=11
+PelMsgMapIoFilter=2.500
+NelMsgMapIoType=3
+NelMsgMapIoIndex=12
+NelMsgMapIoFilter=0
+OrgMsgMapIoType=3
+OrgMsgMapIoIndex=13
+OrgMsgMapIoFilter=0.019
+EmgMsgMapIoType=3
+EmgMsgMapIoIndex=14
+EmgMsgMapIoFilter=0.020
+DstpMsgMapIoType=3
+DstpMsgMapIoIndex=15
+DstpMsgMapIoFilter=0.021
+AlmMsgMapIoType=3
+AlmMsgMapIoIndex=16
+AlmMsgMapIoFilter=0.022
+InpMsgMapIoType=3
+InpMsgMapIoIndex=17
+InpMsgMapIoFilter=0.023
+[ParaAxis2]
+PulseUnit=2.500
+StartVel=3.500
+RunVel=402.000
+StopVel=5.500
+Tacc=0.080
+Tdec=0.090
+Tspara=0.100
+PlanMode=1
+HomeVelLow=9.500
+HomeVelHigh=902.000
+HomeTacc=0.130
+HomeMode=3
+HomeDir=1
+SlValid=1
+SlSource=1
+SlStopMode=1
+SlPlimitValue=1302.000
+SlNlimitValue=-1402.000
+EMGValid=1
+EMGHighValid=1
+DstpValid=1
+DstpHighValid=1
+DstpTime=0.170
+EmgMsgMapIoType=3
+EmgMsgMapIoIndex=15
+EmgMsgMapIoFilter=0.021
+DstpMsgMapIoType=3
+DstpMsgMapIoIndex=16
+DstpMsgMapIoFilter=0.022
+[ParaLiner0]
+StartVel=23.000
+RunVel=2400.000
+StopVel=25.000
+Tacc=0.260
+Tdec=0.270
+Tspara=0.028
+[CardInf]
+FileValid=65278
+)");
+
+// The same seed on a 0x253 controller with one axis: the skipped settings keep their presets.
+const std::string kGolden253 = crlf(R"([ParaAxis0]
+PulseMode=1
+PulseUnit=2.000
+BackLash=0.500
+EncoderCountMode=2
+EncoderCountReverse=0
+StartVel=3.000
+RunVel=400.000
+StopVel=5.000
+Tacc=0.060
+Tdec=0.070
+Tspara=0.080
+PlanMode=0
+HomeVelLow=9.000
+HomeVelHigh=900.000
+HomeTacc=0.110
+HomeMode=1
+HomeDir=1
+HomeHighValid=1
+HomeFinishMode=0
+HomeOffsetPos=0.000
+HomingLatchSrc=1
+EzHighValid=0
+SlValid=1
+SlSource=1
+SlStopMode=1
+SlPlimitValue=1300.000
+SlNlimitValue=-1400.000
+ElValid=0
+ElStopMode=1
+ElHighValid=1
+EMGValid=1
+EMGHighValid=1
+AlmValid=0
+AlmHighValid=1
+InpValid=0
+InpHighValid=0
+DstpValid=0
+DstpHighValid=0
+DstpTime=1.000
+PelMsgMapIoType=0
+PelMsgMapIoIndex=0
+PelMsgMapIoFilter=0.000
+NelMsgMapIoType=1
+NelMsgMapIoIndex=0
+NelMsgMapIoFilter=0
+OrgMsgMapIoType=2
+OrgMsgMapIoIndex=0
+OrgMsgMapIoFilter=0.000
+EmgMsgMapIoType=6
+EmgMsgMapIoIndex=0
+EmgMsgMapIoFilter=0.000
+DstpMsgMapIoType=6
+DstpMsgMapIoIndex=0
+DstpMsgMapIoFilter=0.000
+AlmMsgMapIoType=3
+AlmMsgMapIoIndex=0
+AlmMsgMapIoFilter=0.000
+InpMsgMapIoType=5
+InpMsgMapIoIndex=0
+InpMsgMapIoFilter=0.000
+[ParaLiner0]
+StartVel=23.000
+RunVel=2400.000
+StopVel=25.000
+Tacc=0.260
+Tdec=0.270
+Tspara=0.028
+[CardInf]
+FileValid=65278
+)");
+
+// The export names a download called, in order, from the call-log lines of one axis ("axis:<n>,").
+std::vector<std::string> calls_for_axis(const std::vector<std::string>& calls, int axis) {
+    std::vector<std::string> out;
+    const std::string tag = ",axis:" + std::to_string(axis) + ",";
+    for (const auto& l : calls)
+        if (l.find(tag) != std::string::npos) out.push_back(l.substr(0, l.find(':')));
+    return out;
+}
+
+mh::sim::ControllerProfile model_253_one_axis() {
+    auto p = mh::sim::personas::model_253(20150101);
+    p.persona.axis_count = 1;
+    return p;
+}
+
+TEST_F(ParaFileTest, UploadWritesEveryKeyInTableOrder) {
+    open_as(two_local_one_bus());
+    ASSERT_EQ(info().m_wLocalAxes, 2);
+    ASSERT_EQ(info().m_wTotalAxes, 3);
+    const std::string seed = file("seed.ini"), path = file("up.ini");
+    spill(seed, seed_file());
+    ASSERT_EQ(tob_download_parafile_ex(kConn, seed.c_str()), 0);
+    ASSERT_EQ(tob_set_axis_io_map(kConn, 0, 1, 3, 11, 2.5), 0);
+    ASSERT_EQ(tob_set_axis_io_map(kConn, 1, 0, 3, 11, 2.5), 0);
+    EXPECT_EQ(tob_upload_parafile_ex(kConn, path.c_str()), 0);
+    EXPECT_EQ(slurp(path), kGolden);
+    // The shorter name is the same call.
+    EXPECT_EQ(tob_upload_parafile(kConn, file("up2.ini").c_str()), 0);
+    EXPECT_EQ(slurp(file("up2.ini")), kGolden);
+}
+
+TEST_F(ParaFileTest, GoldenFileReproducesEverySettingInAFreshController) {
+    open_as(two_local_one_bus());
+    spill(file("golden.ini"), kGolden);
+    EXPECT_EQ(tob_download_parafile(kConn, file("golden.ini").c_str()), 0);
+    EXPECT_EQ(tob_upload_parafile_ex(kConn, file("again.ini").c_str()), 0);
+    EXPECT_EQ(slurp(file("again.ini")), kGolden);
+}
+
+TEST_F(ParaFileTest, Model253KeepsThePresetsOfSkippedSettings) {
+    open_as(model_253_one_axis());
+    spill(file("seed.ini"), seed_file());
+    ASSERT_EQ(tob_download_parafile_ex(kConn, file("seed.ini").c_str()), 0);
+    EXPECT_EQ(tob_upload_parafile_ex(kConn, file("up.ini").c_str()), 0);
+    EXPECT_EQ(slurp(file("up.ini")), kGolden253);
+}
+
+TEST_F(ParaFileTest, UploadKeepsOtherSectionsAndUpdatesKeysInPlace) {
+    open_as(model_253_one_axis());
+    spill(file("up.ini"), "; notes\r\n[Mine]\r\nA=1\r\n[ParaAxis0]\r\nRunVel=7\r\nOwnKey=x\r\n");
+    ASSERT_EQ(tob_upload_parafile_ex(kConn, file("up.ini").c_str()), 0);
+    const std::string text = slurp(file("up.ini"));
+    EXPECT_EQ(text.rfind("; notes\r\n[Mine]\r\nA=1\r\n[ParaAxis0]\r\nRunVel=0.000\r\nOwnKey=x\r\nPulseMode=", 0), 0u)
+        << text;
+    EXPECT_EQ(text.substr(text.size() - 28), "[CardInf]\r\nFileValid=65278\r\n");
+}
+
+struct CallsCase {
+    const char* name;
+    bool model_253;
+    int axis;
+    std::vector<std::string> calls;
+};
+
+TEST_F(ParaFileTest, DownloadCallsTheSettersTheAxisTakes) {
+    const std::vector<CallsCase> cases = {
+        {"own axis", false, 1,
+         {"tob_set_inp_mode", "tob_set_pulse_outmode", "tob_set_equiv", "tob_set_backlash_unit",
+          "tob_set_counter_inmode", "tob_set_counter_reverse", "tob_set_profile_unit", "tob_set_s_profile",
+          "tob_set_plan_mode", "tob_set_home_profile_unit", "tob_set_homemode", "tob_set_home_pin_logic",
+          "tob_set_home_position_unit", "tob_set_ez_mode", "tob_set_softlimit_unit", "tob_set_io_dstp_mode",
+          "tob_set_dec_stop_time", "tob_set_el_mode", "tob_set_emg_mode", "tob_set_alm_mode", "tob_set_axis_io_map",
+          "tob_set_axis_io_map", "tob_set_axis_io_map", "tob_set_axis_io_map", "tob_set_axis_io_map",
+          "tob_set_axis_io_map", "tob_set_axis_io_map", "tob_set_inp_mode"}},
+        {"bus axis", false, 2,
+         {"tob_set_equiv", "tob_set_profile_unit", "tob_set_s_profile", "tob_set_plan_mode",
+          "tob_set_home_profile_unit", "tob_set_homemode", "tob_set_softlimit_unit", "tob_set_io_dstp_mode",
+          "tob_set_dec_stop_time", "tob_set_emg_mode", "tob_set_axis_io_map", "tob_set_axis_io_map"}},
+        {"0x253", true, 0,
+         {"tob_set_pulse_outmode", "tob_set_equiv", "tob_set_backlash_unit", "tob_set_counter_inmode",
+          "tob_set_profile_unit", "tob_set_s_profile", "tob_set_home_profile_unit", "tob_set_homemode",
+          "tob_set_home_pin_logic", "tob_set_softlimit_unit", "tob_set_el_mode", "tob_set_emg_mode",
+          "tob_set_alm_mode"}},
+    };
+    spill(file("golden.ini"), kGolden);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tob_board_close(kConn);
+        open_as(c.model_253 ? model_253_one_axis() : two_local_one_bus());
+        mh::link::g_nCtrlLogMode = 1;
+        DebugCapture log;
+        EXPECT_EQ(tob_download_parafile_ex(kConn, file("golden.ini").c_str()), 0);
+        mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+        EXPECT_EQ(calls_for_axis(log.calls(), c.axis), c.calls);
+    }
+}
+
+TEST_F(ParaFileTest, MissingKeysTakeTheDownloadDefaults) {
+    open_as(model_253_one_axis());
+    spill(file("bare.ini"), "[CardInf]\r\nFileValid=65278\r\n");
+    ASSERT_EQ(tob_download_parafile_ex(kConn, file("bare.ini").c_str()), 0);
+    double lo = 0, hi = 0, acc = 0, dec = 0, pu = 0, tacc = 0, tdec = 0, run = 0, np = 0, pp = 0;
+    EXPECT_EQ(tob_get_home_profile_unit(kConn, 0, &lo, &hi, &acc, &dec), 0);
+    EXPECT_EQ(tob_get_equiv(kConn, 0, &pu), 0);
+    EXPECT_EQ(tob_get_vector_profile_unit(kConn, 0, &lo, &run, &tacc, &tdec, &hi), 0);
+    uint16_t en = 0, src = 0, act = 0, el = 9, alm = 9, logic = 0, mode = 0;
+    EXPECT_EQ(tob_get_softlimit_unit(kConn, 0, &en, &src, &act, &np, &pp), 0);
+    EXPECT_EQ(tob_get_el_mode(kConn, 0, &el, &logic, &mode), 0);
+    EXPECT_EQ(tob_get_alm_mode(kConn, 0, &alm, &logic, nullptr), 0);
+    EXPECT_DOUBLE_EQ(acc, 1.0);
+    EXPECT_DOUBLE_EQ(dec, 1.0);
+    EXPECT_DOUBLE_EQ(pu, 1.0);
+    EXPECT_DOUBLE_EQ(run, 1000.0);
+    EXPECT_NEAR(tacc, 0.002, 1e-9);  // the controller keeps it as an f32
+    EXPECT_DOUBLE_EQ(np, -1000.0);
+    EXPECT_DOUBLE_EQ(pp, 1000.0);
+    EXPECT_EQ(el, 1);
+    EXPECT_EQ(alm, 1);
+}
+
+// How the controller answers, and the code the operation returns.
+struct StepCase {
+    const char* name;
+    bool upload;
+    std::function<void(mh::sim::SimulatedController&)> arrange;
+    uint16_t expected;
+};
+
+TEST_F(ParaFileTest, StepStatusesAndTheirCodes) {
+    const std::vector<StepCase> cases = {
+        {"pulse mode refused while moving", false, [](auto& c) { c.params.refuse(14, 22); }, 14022},
+        // The single-parameter readers report a failed read through the value, not the status.
+        {"pulse mode read refused", true, [](auto& c) { c.params.refuse(14, 22); }, 0},
+        {"plan mode unknown passes", false, [](auto& c) { c.params.refuse(112, 17); }, 0},
+        {"plan mode 1010 passes", false, [](auto& c) { c.params.refuse(112, 1010); }, 0},
+        {"plan mode read 1010 passes", true, [](auto& c) { c.params.refuse(112, 1010); }, 0},
+        {"equivalent 3", false, [](auto& c) { c.params.refuse(106, 3); }, 15003},
+        {"vector profile 17", false, [](auto& c) { c.sim.script(394, Reply::status(17)); }, 50017},
+        {"vector profile read 5", true, [](auto& c) { c.sim.script(395, Reply::status(5)); }, 50005},
+        // The axis S step passes a 17; the coordinate system's does not.
+        {"S parameter 17", false, [](auto& c) { c.params.refuse(63, 17); }, 51017},
+        {"negative status", false, [](auto& c) { c.params.refuse(106, -1); }, 14999},
+        {"counter readers never fail", true, [](auto& c) {
+             c.params.refuse(15, 5);
+             c.params.refuse(48, 5);
+         }, 0},
+    };
+    spill(file("golden.ini"), kGolden);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tob_board_close(kConn);
+        open_as(two_local_one_bus());
+        for (uint16_t id : {14, 15, 48, 63, 106, 112}) ctl.params.refuse(id, 0);
+        c.arrange(ctl);
+        const std::string path = file(c.upload ? "out.ini" : "golden.ini");
+        EXPECT_EQ(c.upload ? tob_upload_parafile_ex(kConn, path.c_str()) : tob_download_parafile_ex(kConn, path.c_str()),
+                  c.expected);
+    }
+}
+
+TEST_F(ParaFileTest, CoordinateSParameterBeyond32BitsIsRefusedUnsent) {
+    open_as(model_253_one_axis());
+    spill(file("p.ini"), "[ParaLiner0]\r\nTspara=4294967.295\r\n[CardInf]\r\nFileValid=65278\r\n");
+    EXPECT_EQ(tob_download_parafile_ex(kConn, file("p.ini").c_str()), 51002);
+    for (const auto& w : param_writes(ctl.sim)) EXPECT_NE(w.rfind("63/128=", 0), 0u) << w;
+    spill(file("p.ini"), "[ParaLiner0]\r\nTspara=nan\r\n[CardInf]\r\nFileValid=65278\r\n");
+    EXPECT_EQ(tob_download_parafile_ex(kConn, file("p.ini").c_str()), 51002);
+    spill(file("p.ini"), "[ParaLiner0]\r\nTspara=1.5\r\n[CardInf]\r\nFileValid=65278\r\n");
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_download_parafile_ex(kConn, file("p.ini").c_str()), 0);
+    const auto writes = param_writes(ctl.sim);
+    EXPECT_NE(std::find(writes.begin(), writes.end(), "63/128=1500"), writes.end());
+}
+
+TEST_F(ParaFileTest, FileNotMarkedValidIsRefusedUnsentAndUnlogged) {
+    open_as(two_local_one_bus());
+    for (const char* text : {"", "[CardInf]\r\nFileValid=65277\r\n", "[ParaAxis0]\r\nPulseMode=1\r\n"}) {
+        SCOPED_TRACE(text);
+        spill(file("p.ini"), text);
+        mh::link::g_nCtrlLogMode = 1;
+        DebugCapture log;
+        ctl.sim.clear_requests();
+        EXPECT_EQ(tob_download_parafile_ex(kConn, file("p.ini").c_str()), 2104);
+        mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+        EXPECT_TRUE(requests(ctl.sim).empty());
+        EXPECT_TRUE(log.lines().empty());
+    }
+    EXPECT_EQ(tob_download_parafile_ex(kConn, file("never-written.ini").c_str()), 2104);
+}
+
+TEST_F(ParaFileTest, FailedUploadKeepsTheFileValidMark) {
+    open_as(two_local_one_bus());
+    spill(file("seed.ini"), seed_file());
+    ASSERT_EQ(tob_download_parafile_ex(kConn, file("seed.ini").c_str()), 0);
+    ASSERT_EQ(tob_upload_parafile_ex(kConn, file("up.ini").c_str()), 0);
+    const std::string before = slurp(file("up.ini"));
+    ctl.sim.script(395, Reply::status(5));
+    EXPECT_EQ(tob_upload_parafile_ex(kConn, file("up.ini").c_str()), 50005);
+    EXPECT_EQ(slurp(file("up.ini")), before);
+    ctl.params.refuse(14, 22);
+    EXPECT_EQ(tob_download_parafile_ex(kConn, file("up.ini").c_str()), 14022);
+    ctl.params.refuse(14, 0);
+    EXPECT_EQ(tob_download_parafile_ex(kConn, file("up.ini").c_str()), 0);
+}
+
+struct FailureLineCase {
+    const char* name;
+    bool upload;
+    uint16_t conn;
+    std::string file_name;  // "<null>": a null pointer
+    uint16_t expected;
+    std::string line;
+};
+
+TEST_F(ParaFileTest, FailuresWriteOneLineWhateverTheLogMode) {
+    open_as(two_local_one_bus());
+    ctl.params.refuse(14, 22);
+    ctl.sim.on_command(395, [](const Request&) { return Reply::status(5); });
+    spill(file("golden.ini"), kGolden);
+    const std::string g = file("golden.ini");
+    const std::string long_name(256, 'a');
+    const std::vector<FailureLineCase> cases = {
+        {"download step", false, kConn, g, 14022, "tob_download_parafile(ConnectNo:5,FileName:" + g + ")=14022\n"},
+        {"upload step", true, kConn, g, 50005, "tob_upload_parafile(ConnectNo:5,FileName:" + g + ")=50005\n"},
+        {"number", true, 300, g, 9, "tob_upload_parafile(ConnectNo:300,FileName:" + g + ")=9\n"},
+        {"not open", false, 7, g, 9, "tob_download_parafile(ConnectNo:7,FileName:" + g + ")=9\n"},
+        {"null name", true, kConn, "<null>", 2, "tob_upload_parafile(ConnectNo:5,FileName:(null))=2\n"},
+        {"line break", true, 7, "a\r\nb.ini", 9, "tob_upload_parafile(ConnectNo:7,FileName:a  b.ini)=9\n"},
+        {"too long", false, kConn, long_name, 2, "tob_download_parafile(ConnectNo:5,FileName:" + long_name + ")=2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mh::link::g_nCtrlLogMode = mh::link::kCtrlLogNothing;
+        DebugCapture log;
+        const char* name = c.file_name == "<null>" ? nullptr : c.file_name.c_str();
+        EXPECT_EQ(c.upload ? tob_upload_parafile_ex(c.conn, name) : tob_download_parafile_ex(c.conn, name), c.expected);
+        mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+        EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
+    }
+}
+
+TEST_F(ParaFileTest, SuccessIsNotLogged) {
+    open_as(model_253_one_axis());
+    spill(file("seed.ini"), seed_file());
+    DebugCapture log;
+    EXPECT_EQ(tob_download_parafile_ex(kConn, file("seed.ini").c_str()), 0);
+    EXPECT_EQ(tob_upload_parafile_ex(kConn, file("up.ini").c_str()), 0);
+    EXPECT_EQ(tob_download_parafile_ex(kConn, file("up.ini").c_str()), 0);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(ParameterFilePath, NamesResolveByTheirSeparators) {
+    const std::string exe = mh::platform::executable_dir();
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"para.ini", exe + "para.ini"},
+        {"sub/para.ini", exe + "sub/para.ini"},
+        {"c:\\machine\\para.ini", "c:\\machine\\para.ini"},
+        {"dir\\para.ini", "dir\\para.ini"},
+        {"/var/tmp/para.ini", "/var/tmp/para.ini"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mh::ctrlapi::resolve_parameter_file_path(c.name), c.path) << c.name;
+}
+
+TEST_F(ParaFileTest, DriveAndRelativeNamesReachTheirFiles) {
+    open_as(model_253_one_axis());
+    ASSERT_EQ(tob_upload_parafile_ex(kConn, "c:\\machine\\para.ini"), 0);
+    EXPECT_EQ(slurp(mh::test::drive_c() + "/machine/para.ini").substr(0, 13), "[ParaAxis0]\r\n");
+    const std::string bare = "parafile-" + std::to_string(::getpid()) + ".ini";
+    ASSERT_EQ(tob_upload_parafile_ex(kConn, bare.c_str()), 0);
+    const std::string beside = mh::platform::executable_dir() + bare;
+    EXPECT_EQ(slurp(beside).substr(0, 13), "[ParaAxis0]\r\n");
+    std::remove(beside.c_str());
+    // A drive this host does not have names no file.
+    EXPECT_EQ(tob_upload_parafile_ex(kConn, "q:\\para.ini"), 2);
+}
+
+}  // namespace
