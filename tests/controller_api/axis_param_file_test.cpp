@@ -12,6 +12,7 @@
 
 #include "controller/axis_config_model.h"
 #include "controller_api/param_file_path.h"
+#include "controller_commands/pack.h"
 #include "param_writes.h"
 #include "platform/paths.h"
 
@@ -512,6 +513,19 @@ TEST_F(ParaFileTest, CoordinateSParameterBeyond32BitsIsRefusedUnsent) {
     EXPECT_NE(std::find(writes.begin(), writes.end(), "63/128=1500"), writes.end());
 }
 
+TEST_F(ParaFileTest, CoordinateSParameterIsQueuedInPackMode) {
+    open_as(model_253_one_axis());
+    spill(file("p.ini"), "[ParaLiner0]\r\nTspara=1.5\r\n[CardInf]\r\nFileValid=65278\r\n");
+    ASSERT_EQ(tob_conti_pack_on(kConn), 0);
+    EXPECT_EQ(tob_download_parafile_ex(kConn, file("p.ini").c_str()), 0);
+    for (const auto& w : param_writes(ctl.sim)) EXPECT_NE(w.rfind("63/128=", 0), 0u) << w;
+    // The entry: u16 318, u16 crd, u16 s mode 0, f64 Tspara.
+    const Bytes entry = cat({le(318, 2), le(0, 2), le(0, 2), f64le(1.5)});
+    Bytes packed(mh::ctrlcmd::kPackBufferSize);
+    packed.resize(mh::ctrlcmd::pack_contents(kConn, packed.data()));
+    EXPECT_NE(std::search(packed.begin(), packed.end(), entry.begin(), entry.end()), packed.end());
+}
+
 TEST_F(ParaFileTest, FileNotMarkedValidIsRefusedUnsentAndUnlogged) {
     open_as(two_local_one_bus());
     for (const char* text : {"", "[CardInf]\r\nFileValid=65277\r\n", "[ParaAxis0]\r\nPulseMode=1\r\n"}) {
@@ -564,6 +578,7 @@ TEST_F(ParaFileTest, FailuresWriteOneLineWhateverTheLogMode) {
         {"upload step", true, kConn, g, 50005, "tob_upload_parafile(ConnectNo:5,FileName:" + g + ")=50005\n"},
         {"number", true, 300, g, 9, "tob_upload_parafile(ConnectNo:300,FileName:" + g + ")=9\n"},
         {"not open", false, 7, g, 9, "tob_download_parafile(ConnectNo:7,FileName:" + g + ")=9\n"},
+        {"upload not open", true, 7, g + "x", 9, "tob_upload_parafile(ConnectNo:7,FileName:" + g + "x)=9\n"},
         {"null name", true, kConn, "<null>", 2, "tob_upload_parafile(ConnectNo:5,FileName:(null))=2\n"},
         {"line break", true, 7, "a\r\nb.ini", 9, "tob_upload_parafile(ConnectNo:7,FileName:a  b.ini)=9\n"},
         {"too long", false, kConn, long_name, 2, "tob_download_parafile(ConnectNo:5,FileName:" + long_name + ")=2\n"},
@@ -577,6 +592,8 @@ TEST_F(ParaFileTest, FailuresWriteOneLineWhateverTheLogMode) {
         mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
         EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
     }
+    // Nothing was written for the connection that is not open.
+    EXPECT_EQ(::access((g + "x").c_str(), F_OK), -1);
 }
 
 TEST_F(ParaFileTest, SuccessIsNotLogged) {
