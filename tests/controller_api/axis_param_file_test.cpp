@@ -469,12 +469,15 @@ struct StepCase {
 
 TEST_F(ParaFileTest, StepStatusesAndTheirCodes) {
     const std::vector<StepCase> cases = {
-        {"pulse mode refused while moving", false, [](auto& c) { c.params.refuse(14, 22); }, 14022},
+        {"pulse mode answers 22", false, [](auto& c) { c.params.refuse(14, 22); }, 14022},
         // The single-parameter readers report a failed read through the value, not the status.
         {"pulse mode read refused", true, [](auto& c) { c.params.refuse(14, 22); }, 0},
         {"plan mode unknown passes", false, [](auto& c) { c.params.refuse(112, 17); }, 0},
         {"plan mode 1010 passes", false, [](auto& c) { c.params.refuse(112, 1010); }, 0},
         {"plan mode read 1010 passes", true, [](auto& c) { c.params.refuse(112, 1010); }, 0},
+        {"signal map read 1010 passes", true, [](auto& c) { c.sim.script(134, Reply::status(1010)); }, 0},
+        {"signal map read 17 passes", true, [](auto& c) { c.sim.script(134, Reply::status(17)); }, 0},
+        {"signal map read 5", true, [](auto& c) { c.sim.script(134, Reply::status(5)); }, 32005},
         {"equivalent 3", false, [](auto& c) { c.params.refuse(106, 3); }, 15003},
         {"vector profile 17", false, [](auto& c) { c.sim.script(394, Reply::status(17)); }, 50017},
         {"vector profile read 5", true, [](auto& c) { c.sim.script(395, Reply::status(5)); }, 50005},
@@ -485,6 +488,11 @@ TEST_F(ParaFileTest, StepStatusesAndTheirCodes) {
              c.params.refuse(15, 5);
              c.params.refuse(48, 5);
          }, 0},
+        // Last: the axis stays held for the rest of the test.
+        {"axis moving", false, [](auto& c) {
+             c.axes.hold(0, true);
+             c.axes.start_move(0, 100.0);
+         }, 14022},
     };
     spill(file("golden.ini"), kGolden);
     for (const auto& c : cases) {
