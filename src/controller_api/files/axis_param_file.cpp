@@ -260,6 +260,17 @@ constexpr uint8_t kPlanStep = 8;
 constexpr uint8_t kInpStep = kStepCount - 1;
 static_assert(kSteps[kPlanStep].base == 40000 && kSteps[kInpStep].base == 39000);
 
+// Every key belongs to a step of the table.
+constexpr bool keys_have_steps() {
+    for (const KeyRow& row : kAxisKeys) {
+        bool found = false;
+        for (const Step& step : kSteps) found = found || step.base == row.base;
+        if (!found) return false;
+    }
+    return true;
+}
+static_assert(keys_have_steps());
+
 // The upload reads the plan mode and the in-position check after the signal maps.
 constexpr auto kSaveOrder = [] {
     std::array<uint8_t, kStepCount - 1> order{};
@@ -296,7 +307,7 @@ void read_keys(const std::string& path, const std::string& section, std::span<co
 }
 
 std::string key_text(KeyForm form, double value) {
-    char text[64];
+    char text[512];  // "%.3f" of the largest double needs 313 characters
     if (form == KeyForm::kInt)
         std::snprintf(text, sizeof text, "%d", platform::saturating_trunc<int32_t>(value));
     else
