@@ -74,15 +74,17 @@ std::string seed_file() {
     std::string t;
     for (int a = 0; a < 3; ++a) {
         const double d = a * 0.25;
+        // The on/off keys alternate from axis to axis and differ within each call.
+        const int odd = a % 2;
         char buf[4096];
         std::snprintf(buf, sizeof buf,
             "[ParaAxis%d]\r\nPulseMode=%d\r\nPulseUnit=%.3f\r\nBackLash=%.3f\r\nEncoderCountMode=%d\r\n"
-            "EncoderCountReverse=1\r\nStartVel=%.3f\r\nRunVel=%.3f\r\nStopVel=%.3f\r\nTacc=%.3f\r\nTdec=%.3f\r\n"
-            "Tspara=%.3f\r\nPlanMode=1\r\nHomeVelLow=%.3f\r\nHomeVelHigh=%.3f\r\nHomeTacc=%.3f\r\nHomeMode=%d\r\n"
-            "HomeDir=1\r\nHomeHighValid=1\r\nHomeFinishMode=1\r\nHomeOffsetPos=%.3f\r\nHomingLatchSrc=1\r\n"
-            "EzHighValid=1\r\nSlValid=1\r\nSlSource=1\r\nSlStopMode=1\r\nSlPlimitValue=%.3f\r\nSlNlimitValue=%.3f\r\n"
-            "ElValid=0\r\nElStopMode=1\r\nElHighValid=1\r\nEMGValid=1\r\nEMGHighValid=1\r\nAlmValid=0\r\n"
-            "AlmHighValid=1\r\nInpValid=1\r\nInpHighValid=1\r\nDstpValid=1\r\nDstpHighValid=1\r\nDstpTime=%.3f\r\n"
+            "EncoderCountReverse=%d\r\nStartVel=%.3f\r\nRunVel=%.3f\r\nStopVel=%.3f\r\nTacc=%.3f\r\nTdec=%.3f\r\n"
+            "Tspara=%.3f\r\nPlanMode=%d\r\nHomeVelLow=%.3f\r\nHomeVelHigh=%.3f\r\nHomeTacc=%.3f\r\nHomeMode=%d\r\n"
+            "HomeDir=%d\r\nHomeHighValid=%d\r\nHomeFinishMode=1\r\nHomeOffsetPos=%.3f\r\nHomingLatchSrc=1\r\n"
+            "EzHighValid=%d\r\nSlValid=1\r\nSlSource=%d\r\nSlStopMode=%d\r\nSlPlimitValue=%.3f\r\nSlNlimitValue=%.3f\r\n"
+            "ElValid=%d\r\nElStopMode=1\r\nElHighValid=%d\r\nEMGValid=1\r\nEMGHighValid=%d\r\nAlmValid=%d\r\n"
+            "AlmHighValid=%d\r\nInpValid=1\r\nInpHighValid=%d\r\nDstpValid=1\r\nDstpHighValid=%d\r\nDstpTime=%.3f\r\n"
             "PelMsgMapIoType=3\r\nPelMsgMapIoIndex=%d\r\nPelMsgMapIoFilter=%.3f\r\n"
             "NelMsgMapIoType=3\r\nNelMsgMapIoIndex=%d\r\nNelMsgMapIoFilter=0\r\n"
             "OrgMsgMapIoType=3\r\nOrgMsgMapIoIndex=%d\r\nOrgMsgMapIoFilter=%.3f\r\n"
@@ -90,8 +92,9 @@ std::string seed_file() {
             "DstpMsgMapIoType=3\r\nDstpMsgMapIoIndex=%d\r\nDstpMsgMapIoFilter=%.3f\r\n"
             "AlmMsgMapIoType=3\r\nAlmMsgMapIoIndex=%d\r\nAlmMsgMapIoFilter=%.3f\r\n"
             "InpMsgMapIoType=3\r\nInpMsgMapIoIndex=%d\r\nInpMsgMapIoFilter=%.3f\r\n",
-            a, a + 1, 2 + d, 0.5 + d, a + 2, 3 + d, 400.0 + a, 5 + d, 0.06 + a / 100.0, 0.07 + a / 100.0, 0.08 + a / 100.0,
-            9 + d, 900.0 + a, 0.11 + a / 100.0, a + 1, 12 + d, 1300.0 + a, -1400.0 - a, 0.15 + a / 100.0, 10 + a,
+            a, a + 1, 2 + d, 0.5 + d, a + 2, 1 - odd, 3 + d, 400.0 + a, 5 + d, 0.06 + a / 100.0, 0.07 + a / 100.0,
+            0.08 + a / 100.0, odd, 9 + d, 900.0 + a, 0.11 + a / 100.0, a + 1, odd, 1 - odd, 12 + d, odd, odd, 1 - odd,
+            1300.0 + a, -1400.0 - a, odd, 1 - odd, odd, odd, 1 - odd, odd, 1 - odd, 0.15 + a / 100.0, 10 + a,
             0.016 + a / 1000.0, 11 + a, 12 + a, 0.018 + a / 1000.0, 13 + a, 0.019 + a / 1000.0, 14 + a,
             0.020 + a / 1000.0, 15 + a, 0.021 + a / 1000.0, 16 + a, 0.022 + a / 1000.0);
         t += buf;
