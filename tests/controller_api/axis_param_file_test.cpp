@@ -105,10 +105,7 @@ std::string seed_file() {
 }
 
 // A golden file of this folder, its lines ended by CRLF as the INI writer creates a new file.
-std::string golden(const char* name) {
-    const std::string here = __FILE__;
-    return crlf(slurp(here.substr(0, here.rfind('/')) + "/golden/" + name));
-}
+std::string golden(const char* name) { return crlf(slurp(std::string(MOTIONHOST_PARAFILE_GOLDEN_DIR "/") + name)); }
 
 // What an upload of the seed file's controller writes, after the NEL filter of axis 0 and the
 // PEL filter of axis 1 were set to 2.5: the bus axis (2) has no keys of the controller's own axes.
