@@ -120,19 +120,18 @@ TEST_F(ErrorChecks, SettingsThroughParameters) {
         Set set;
         Get get;
         uint16_t id, index;
-        uint16_t get_status;  // 0 for the readers without a status
-        bool byte;            // values above 255 refused
+        bool byte;  // values above 255 refused
     };
     const Case cases[] = {
-        {"arc zone enable", kar_set_arc_zone_limit_enable, kar_get_arc_zone_limit_enable, 313, 0, 0, true},
-        {"axis conflict enable", kar_axis_conflict_config_en, kar_get_axis_conflict_config_en, 401, 0, 0, true},
-        {"axis abnormal mode", kar_set_axis_abnormal_mode, kar_get_axis_abnormal_mode, 471, 0, 0, true},
-        {"coordinate abnormal mode", kar_set_coordinate_abnormal_mode, kar_get_coordinate_abnormal_mode, 472, 0, 0,
-         true},
-        {"remaining space of crd 2", [](uint16_t card, uint16_t v) { return kar_set_coordinate_remainspace_mode(card, 2, v); },
-         [](uint16_t card, uint16_t* v) { return kar_get_coordinate_remainspace_mode(card, 2, v); }, 473, 2, 0, true},
+        {"arc zone enable", kar_set_arc_zone_limit_enable, kar_get_arc_zone_limit_enable, 313, 0, true},
+        {"axis conflict enable", kar_axis_conflict_config_en, kar_get_axis_conflict_config_en, 401, 0, true},
+        {"axis abnormal mode", kar_set_axis_abnormal_mode, kar_get_axis_abnormal_mode, 471, 0, true},
+        {"coordinate abnormal mode", kar_set_coordinate_abnormal_mode, kar_get_coordinate_abnormal_mode, 472, 0, true},
+        {"remaining space of crd 2",
+         [](uint16_t card, uint16_t v) { return kar_set_coordinate_remainspace_mode(card, 2, v); },
+         [](uint16_t card, uint16_t* v) { return kar_get_coordinate_remainspace_mode(card, 2, v); }, 473, 2, true},
         {"ALM of axis 5", [](uint16_t card, uint16_t v) { return kar_set_alm_control_function(card, 5, v); },
-         [](uint16_t card, uint16_t* v) { return kar_get_alm_control_function(card, 5, v); }, 518, 5, 0, false},
+         [](uint16_t card, uint16_t* v) { return kar_get_alm_control_function(card, 5, v); }, 518, 5, false},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(c.set(kCard, 3), 0) << c.name;

@@ -67,15 +67,15 @@ uint16_t kar_get_arc_zone_limit_axis_status(uint16_t CardNo, uint16_t axis) {
     uint8_t v = 0;
     const uint16_t s = card::MSetting_ReadParamU8(c, kParamArcZoneStatus, axis, &v);
     // The card's state is a signed byte: -1 reads 0xFFFF like an unreadable one.
-    const uint16_t state = s == kOk ? static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(v))) : kUnreadable;
+    const uint16_t state =
+        s == kOk ? static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(v))) : kUnreadable;
     KAR_LOG_ITEM_IF(log_rule_enabled(), "kar_get_arc_zone_limit_axis_status:CardNo:%d,axis:%d,status:%d", CardNo, axis,
                     static_cast<int16_t>(state));
     return state;
 }
 
 uint16_t kar_set_arc_zone_limit_enable(uint16_t CardNo, uint16_t enable) {
-    const uint16_t status =
-        set_byte_param(CardNo, kParamArcZoneEnable, 0, enable);
+    const uint16_t status = set_byte_param(CardNo, kParamArcZoneEnable, 0, enable);
     KAR_LOG(status, "kar_arc_zone_limit_enable:CardNo:%d,enable:%d", CardNo, enable);
     return status;
 }
@@ -88,8 +88,7 @@ uint16_t kar_get_arc_zone_limit_enable(uint16_t CardNo, uint16_t* enable) {
 
 // ---- plain axis conflict switch ----
 uint16_t kar_axis_conflict_config_en(uint16_t CardNo, uint16_t enable) {
-    const uint16_t status =
-        set_byte_param(CardNo, kParamAxisConflictEnable, 0, enable);
+    const uint16_t status = set_byte_param(CardNo, kParamAxisConflictEnable, 0, enable);
     KAR_LOG(status, "kar_axis_conflict_config_en:CardNo:%d,enable:%d", CardNo, enable);
     return status;
 }
@@ -137,15 +136,13 @@ uint16_t kar_clear_crd_abnormal_state(uint16_t CardNo, uint16_t Crd, int32_t cou
 }
 
 uint16_t kar_set_coordinate_remainspace_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
-    const uint16_t status =
-        set_byte_param(CardNo, kParamCrdRemainSpaceMode, Crd, enable);
+    const uint16_t status = set_byte_param(CardNo, kParamCrdRemainSpaceMode, Crd, enable);
     KAR_LOG(status, "kar_set_coordinate_remainspace_mode:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, enable);
     return status;
 }
 
 uint16_t kar_get_coordinate_remainspace_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
-    const uint16_t status =
-        read_byte_param(CardNo, kParamCrdRemainSpaceMode, Crd, enable);
+    const uint16_t status = read_byte_param(CardNo, kParamCrdRemainSpaceMode, Crd, enable);
     KAR_LOG(status, "kar_get_coordinate_remainspace_mode:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, log_out(enable));
     return status;
 }
