@@ -2587,6 +2587,52 @@ MH_API uint16_t kar_set_position_range_limit(uint16_t CardNo, uint16_t axis, uin
 MH_API uint16_t kar_get_position_range_limit(uint16_t CardNo, uint16_t axis, uint16_t* enable);
 /* ---- end of arc zones, collision zones, axis conflict and position range limit ---- */
 
+/* ---- Arc-zone and conflict switches, error band, peak guard, ALM, abnormal states, count errors ----
+ * Card number above 15: 9. Settings that travel as bytes (the switches, the abnormal and
+ * remaining-space modes, the count-error actions) above 255, a clear count outside 0..65535 and a
+ * non-finite value give 2 and send nothing.
+ * kar_get_arc_zone_limit_axis_status answers the axis's state (a signed byte: -1 reads 0xFFFF),
+ * 0xFFFF when the card cannot be read. The enable readers without a status answer 0 and leave
+ * 255 in enable when the card cannot be read; the count-error thresholds read 0xFFFF (pulses) or
+ * 4294967296.0 (units) then.
+ * The count-error checks answer the card's flag; any failure reads 10000 + its status (10009 for
+ * a bad card number, 10002 for a missing pointer, 10003 for a card that does not answer). */
+MH_API uint16_t kar_get_arc_zone_limit_axis_status(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_set_arc_zone_limit_enable(uint16_t CardNo, uint16_t enable);
+MH_API uint16_t kar_get_arc_zone_limit_enable(uint16_t CardNo, uint16_t* enable);
+MH_API uint16_t kar_axis_conflict_config_en(uint16_t CardNo, uint16_t enable);
+MH_API uint16_t kar_get_axis_conflict_config_en(uint16_t CardNo, uint16_t* enable);
+/* The band in pulses or, for the _unit forms, user units; set_cycle is the card's cycle count. */
+MH_API uint16_t kar_set_axis_err_band(uint16_t CardNo, uint16_t axis, double err_band, uint16_t set_cycle);
+MH_API uint16_t kar_set_axis_err_band_unit(uint16_t CardNo, uint16_t axis, double err_band, uint16_t set_cycle);
+MH_API uint16_t kar_get_axis_err_band(uint16_t CardNo, uint16_t axis, double* err_band, uint16_t* set_cycle);
+MH_API uint16_t kar_get_axis_err_band_unit(uint16_t CardNo, uint16_t axis, double* err_band, uint16_t* set_cycle);
+MH_API uint16_t kar_set_peak_config(uint16_t CardNo, uint16_t axis, uint16_t enable, double u_time);
+MH_API uint16_t kar_get_peak_config(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* u_time);
+MH_API uint16_t kar_set_alm_control_function(uint16_t CardNo, uint16_t axis, uint16_t control_function);
+MH_API uint16_t kar_get_alm_control_function(uint16_t CardNo, uint16_t axis, uint16_t* control_function);
+/* The getters clear the mode first; it reads 0 after a failure. */
+MH_API uint16_t kar_set_axis_abnormal_mode(uint16_t CardNo, uint16_t abnormal_mode);
+MH_API uint16_t kar_get_axis_abnormal_mode(uint16_t CardNo, uint16_t* abnormal_mode);
+MH_API uint16_t kar_clear_axis_abnormal_state(uint16_t CardNo, uint16_t axis, int32_t count);
+MH_API uint16_t kar_set_coordinate_abnormal_mode(uint16_t CardNo, uint16_t abnormal_mode);
+MH_API uint16_t kar_get_coordinate_abnormal_mode(uint16_t CardNo, uint16_t* abnormal_mode);
+MH_API uint16_t kar_clear_crd_abnormal_state(uint16_t CardNo, uint16_t Crd, int32_t count);
+MH_API uint16_t kar_set_coordinate_remainspace_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable);
+MH_API uint16_t kar_get_coordinate_remainspace_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
+/* Pulse / encoder count error: the threshold in pulses or user units, the check (Value1 and
+ * Value2 are the card's two counts), and the card's two action settings. */
+MH_API uint16_t kar_set_pulse_encoder_count_error(uint16_t CardNo, uint16_t axis, uint16_t error);
+MH_API uint16_t kar_set_pulse_encoder_count_error_unit(uint16_t CardNo, uint16_t axis, double error);
+MH_API uint16_t kar_get_pulse_encoder_count_error(uint16_t CardNo, uint16_t axis, uint16_t* error);
+MH_API uint16_t kar_get_pulse_encoder_count_error_unit(uint16_t CardNo, uint16_t axis, double* error);
+MH_API uint16_t kar_check_pulse_encoder_count_error(uint16_t CardNo, uint16_t axis, int32_t* Value1, int32_t* Value2);
+MH_API uint16_t kar_check_pulse_encoder_count_error_unit(uint16_t CardNo, uint16_t axis, double* Value1,
+                                                         double* Value2);
+MH_API uint16_t kar_set_encoder_count_error_action_config(uint16_t CardNo, uint16_t Arg1, uint16_t Arg2);
+MH_API uint16_t kar_get_encoder_count_error_action_config(uint16_t CardNo, uint16_t* Arg1, uint16_t* Arg2);
+/* ---- end of switches, error band, abnormal states and count errors ---- */
+
 /* ==== Sorting line ====
  * A sorting module of the card: pieces on a conveyor axis trigger cameras at configured positions
  * and blow valves further on. The _ex calls address one of several modules (sortModuleNo, sent as

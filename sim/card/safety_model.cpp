@@ -104,6 +104,12 @@ constexpr uint16_t kCmdSetConflictEx = 984;
 constexpr uint16_t kCmdGetConflictEx = 985;
 constexpr uint16_t kCmdSetConflictEnableEx = 986;
 constexpr uint16_t kCmdGetConflictEnableEx = 987;
+constexpr uint16_t kCmdSetErrBand = 598;
+constexpr uint16_t kCmdGetErrBand = 599;
+constexpr uint16_t kCmdSetErrBandUnit = 622;
+constexpr uint16_t kCmdGetErrBandUnit = 623;
+constexpr uint16_t kCmdSetCountAction = 263;
+constexpr uint16_t kCmdGetCountAction = 264;
 
 struct Piece {
     uint16_t from;
@@ -125,7 +131,18 @@ const PieceRecord kPieceRecords[] = {
     {kCmdSetConflictEx, kCmdGetConflictEx, true, 36,
      {{8, 12, 1}, {10, 13, 1}, {12, 14, 1}, {14, 15, 1}, {16, 16, 1}, {20, 20, 16}}},
     {kCmdSetConflictEnableEx, kCmdGetConflictEnableEx, true, 14, {{8, 12, 2}}},
+    {kCmdSetErrBand, kCmdGetErrBand, true, 22, {{8, 12, 8}, {16, 20, 2}}},
+    {kCmdSetErrBandUnit, kCmdGetErrBandUnit, true, 22, {{8, 12, 8}, {16, 20, 2}}},
+    {kCmdSetCountAction, kCmdGetCountAction, false, 14, {{6, 12, 2}}},
 };
+
+// The pulse / encoder count check (258 in pulses, 259 in units: u16 axis at 12) answers the axis
+// at 12, the flag at 14 and the two counts from 16; the clears of an abnormal axis (627) and
+// coordinate system (628) keep their request by the word at 6.
+constexpr uint16_t kCmdCountCheck = 258;
+constexpr uint16_t kCmdCountCheckUnit = 259;
+constexpr uint16_t kCmdClearAxisAbnormal = 627;
+constexpr uint16_t kCmdClearCrdAbnormal = 628;
 
 const PieceRecord* piece_record_of(uint16_t command) {
     for (const PieceRecord& k : kPieceRecords)
@@ -176,6 +193,16 @@ void SafetyModel::attach(CardFirmwareModel& firmware) {
         {kCmdGetConflictEx, &SafetyModel::get_pieces},
         {kCmdSetConflictEnableEx, &SafetyModel::set_pieces},
         {kCmdGetConflictEnableEx, &SafetyModel::get_pieces},
+        {kCmdSetErrBand, &SafetyModel::set_pieces},
+        {kCmdGetErrBand, &SafetyModel::get_pieces},
+        {kCmdSetErrBandUnit, &SafetyModel::set_pieces},
+        {kCmdGetErrBandUnit, &SafetyModel::get_pieces},
+        {kCmdSetCountAction, &SafetyModel::set_pieces},
+        {kCmdGetCountAction, &SafetyModel::get_pieces},
+        {kCmdCountCheck, &SafetyModel::count_check},
+        {kCmdCountCheckUnit, &SafetyModel::count_check},
+        {kCmdClearAxisAbnormal, &SafetyModel::clear_abnormal},
+        {kCmdClearCrdAbnormal, &SafetyModel::clear_abnormal},
     };
     static_assert(command_ids_unique(kCommands));
     register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) {
@@ -294,6 +321,35 @@ CardAnswer SafetyModel::get_pieces(std::span<const uint8_t> r) {
     for (const Piece& p : k->pieces)
         for (uint16_t i = 0; i < p.size && p.from + i < kept.size(); ++i) data[p.to - kFieldsAt + i] = kept[p.from + i];
     return CardAnswer{0, data};
+}
+
+void SafetyModel::set_count_check(uint16_t axis, uint16_t flag, double first, double second) {
+    std::lock_guard lock(mutex_);
+    count_checks_[axis] = CountCheck{flag, first, second};
+}
+
+CardAnswer SafetyModel::count_check(std::span<const uint8_t> r) {
+    const uint16_t axis = load_at<uint16_t>(r, kFieldsAt);
+    const auto it = count_checks_.find(axis);
+    const CountCheck check = it == count_checks_.end() ? CountCheck{} : it->second;
+    std::vector<uint8_t> data;
+    append<uint16_t>(data, axis);
+    append<uint16_t>(data, check.flag);
+    if (load_at<uint16_t>(r, kCommandAt) == kCmdCountCheckUnit) {
+        append<double>(data, check.first);
+        append<double>(data, check.second);
+    } else {
+        append<int32_t>(data, static_cast<int32_t>(check.first));
+        append<int32_t>(data, static_cast<int32_t>(check.second));
+    }
+    return CardAnswer{0, data};
+}
+
+CardAnswer SafetyModel::clear_abnormal(std::span<const uint8_t> r) {
+    const uint16_t command = load_at<uint16_t>(r, kCommandAt);
+    records_[{command, load_at<uint16_t>(r, 6)}].assign(r.begin(),
+                                                         r.begin() + static_cast<std::ptrdiff_t>(request_length(r)));
+    return CardAnswer{0, {}};
 }
 
 }  // namespace mh::sim

@@ -19,6 +19,12 @@
 // conflict 486/487 and per coordinate system 984/985 with its enable 986/987): the set request is
 // kept and the get command answers its fields in the read layout; 985 gives the words of 984 back
 // as bytes.
+//
+// Error band (598 pulses, 622 units: u16 axis at 6, f64 at 8, u16 cycles at 16) answered by 599 /
+// 623 per axis with the band at 12 and the cycles at 20; the count-error actions (263: two bytes
+// at 6) answered by 264 at 12. The count check (258 / 259) answers what a test set for the axis
+// (flag and two counts; zeros otherwise), and the abnormal-state clears (627 axis, 628 coordinate
+// system) are kept by the word at 6 (record(627 or 628, key) gives the request).
 #pragma once
 
 #include <cstdint>
@@ -42,6 +48,8 @@ public:
     int32_t lsc_index_value(uint8_t axis, uint8_t index) const;
     void set_trip_status(uint8_t status);
     void set_emg_lock_status(uint16_t status, uint16_t type);
+    // What the count check of an axis answers: its flag and two counts (truncated for 258).
+    void set_count_check(uint16_t axis, uint16_t flag, double first, double second);
 
 private:
     using Handler = CardAnswer (SafetyModel::*)(std::span<const uint8_t> request);
@@ -56,6 +64,14 @@ private:
     CardAnswer emg_lock_status(std::span<const uint8_t> r);
     CardAnswer set_pieces(std::span<const uint8_t> r);
     CardAnswer get_pieces(std::span<const uint8_t> r);
+    CardAnswer count_check(std::span<const uint8_t> r);
+    CardAnswer clear_abnormal(std::span<const uint8_t> r);
+
+    struct CountCheck {
+        uint16_t flag = 0;
+        double first = 0;
+        double second = 0;
+    };
 
     mutable std::mutex mutex_;
     std::map<std::pair<uint16_t, int32_t>, std::vector<uint8_t>> records_;
@@ -63,6 +79,7 @@ private:
     uint16_t lock_status_ = 0;
     uint16_t lock_type_ = 0;
     std::map<std::pair<uint8_t, uint8_t>, int32_t> lsc_;
+    std::map<uint16_t, CountCheck> count_checks_;
 };
 
 }  // namespace mh::sim

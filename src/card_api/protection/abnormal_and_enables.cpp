@@ -1,0 +1,148 @@
+// The switches of the card's zone and conflict guards (arc zone, plain axis conflict), the trip
+// state of an axis in its arc zone, and how the card treats abnormal axes and coordinate systems:
+// the reaction modes, the remaining-space mode of a coordinate system and clearing an abnormal
+// state once its cause is gone.
+//
+// Every value that travels as a byte refuses numbers above 255 with 2, and the clear count that
+// travels as a word refuses numbers outside 0..65535, so nothing reaches the card cut short.
+// Kept as the card family has always done it: the enable readers of the arc zone and the axis
+// conflict answer 0 and leave 255 in `enable` when the card cannot be read; the arc-zone state
+// reads 0xFFFF then.
+#include "card_access/card_params.h"
+#include "card_api/export_prelude.h"
+#include "card_api/io/param_io.h"
+#include "card_commands/rotary_sync.h"
+
+namespace {
+
+namespace card = mh::card;
+
+constexpr uint16_t kParamArcZoneStatus = 312;
+constexpr uint16_t kParamArcZoneEnable = 313;
+constexpr uint16_t kParamAxisConflictEnable = 401;
+constexpr uint16_t kParamAxisAbnormalMode = 471;
+constexpr uint16_t kParamCrdAbnormalMode = 472;
+constexpr uint16_t kParamCrdRemainSpaceMode = 473;
+constexpr uint16_t kByteMax = 0xFF;
+constexpr uint16_t kUnreadable = 0xFFFF;
+
+// A byte setting of a card at one index; above 255 gives 2 and writes nothing.
+uint16_t set_byte_param(uint16_t CardNo, uint16_t id, uint16_t index, uint16_t value) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (value > kByteMax) return kBadArgument;
+        return card::MSetting_SetParamU8(&c, id, index, static_cast<uint8_t>(value));
+    });
+}
+
+// A byte setting read into a word that is cleared first and keeps 0 after a failure.
+uint16_t read_byte_param(uint16_t CardNo, uint16_t id, uint16_t index, uint16_t* out) {
+    return with_card(CardNo, [&](CardContext& c) { return param_get<uint8_t>(c, id, index, out); });
+}
+
+// The reader without a status: 0 once the card number passed, 255 left in `out` when the card
+// cannot be read.
+uint16_t byte_param_or_marker(uint16_t CardNo, uint16_t id, uint16_t* out) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (out == nullptr) return kBadArgument;
+        *out = card::MSetting_GetParamU8(&c, id, 0);
+        return kOk;
+    });
+}
+
+// The clear of an abnormal state: the count travels as a word.
+template <class ClearAbnormal>
+uint16_t clear_abnormal(uint16_t CardNo, uint16_t which, int32_t count, ClearAbnormal clear) {
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (count < 0 || count > 0xFFFF) return kBadArgument;
+        return clear(&c, which, static_cast<uint16_t>(count));
+    });
+}
+
+}  // namespace
+
+// ---- arc zone switch and state ----
+uint16_t kar_get_arc_zone_limit_axis_status(uint16_t CardNo, uint16_t axis) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    uint8_t v = 0;
+    const uint16_t s = card::MSetting_ReadParamU8(c, kParamArcZoneStatus, axis, &v);
+    // The card's state is a signed byte: -1 reads 0xFFFF like an unreadable one.
+    const uint16_t state =
+        s == kOk ? static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(v))) : kUnreadable;
+    KAR_LOG_ITEM_IF(log_rule_enabled(), "kar_get_arc_zone_limit_axis_status:CardNo:%d,axis:%d,status:%d", CardNo, axis,
+                    static_cast<int16_t>(state));
+    return state;
+}
+
+uint16_t kar_set_arc_zone_limit_enable(uint16_t CardNo, uint16_t enable) {
+    const uint16_t status = set_byte_param(CardNo, kParamArcZoneEnable, 0, enable);
+    KAR_LOG(status, "kar_arc_zone_limit_enable:CardNo:%d,enable:%d", CardNo, enable);
+    return status;
+}
+
+uint16_t kar_get_arc_zone_limit_enable(uint16_t CardNo, uint16_t* enable) {
+    const uint16_t status = byte_param_or_marker(CardNo, kParamArcZoneEnable, enable);
+    KAR_LOG_ITEM_IF(log_rule_enabled(), "kar_get_arc_zone_limit_enable:CardNo:%d,enable:%d", CardNo, log_out(enable));
+    return status;
+}
+
+// ---- plain axis conflict switch ----
+uint16_t kar_axis_conflict_config_en(uint16_t CardNo, uint16_t enable) {
+    const uint16_t status = set_byte_param(CardNo, kParamAxisConflictEnable, 0, enable);
+    KAR_LOG(status, "kar_axis_conflict_config_en:CardNo:%d,enable:%d", CardNo, enable);
+    return status;
+}
+
+uint16_t kar_get_axis_conflict_config_en(uint16_t CardNo, uint16_t* enable) {
+    return byte_param_or_marker(CardNo, kParamAxisConflictEnable, enable);
+}
+
+// ---- abnormal axes ----
+uint16_t kar_set_axis_abnormal_mode(uint16_t CardNo, uint16_t abnormal_mode) {
+    const uint16_t status = set_byte_param(CardNo, kParamAxisAbnormalMode, 0, abnormal_mode);
+    KAR_LOG(status, "kar_set_axis_abnormal_mode:CardNo:%d,enable:%d", CardNo, abnormal_mode);
+    return status;
+}
+
+uint16_t kar_get_axis_abnormal_mode(uint16_t CardNo, uint16_t* abnormal_mode) {
+    const uint16_t status = read_byte_param(CardNo, kParamAxisAbnormalMode, 0, abnormal_mode);
+    KAR_LOG(status, "kar_set_axis_abnormal_mode:CardNo:%d,enable:%d", CardNo, log_out(abnormal_mode));
+    return status;
+}
+
+uint16_t kar_clear_axis_abnormal_state(uint16_t CardNo, uint16_t axis, int32_t count) {
+    const uint16_t status = clear_abnormal(CardNo, axis, count, cardcmd::Axis_ClearAbnormalState);
+    KAR_LOG(status, "kar_clear_axis_abnormal_state:CardNo:%d,axis:%d,count:%d", CardNo, axis, count);
+    return status;
+}
+
+// ---- abnormal coordinate systems ----
+uint16_t kar_set_coordinate_abnormal_mode(uint16_t CardNo, uint16_t abnormal_mode) {
+    const uint16_t status = set_byte_param(CardNo, kParamCrdAbnormalMode, 0, abnormal_mode);
+    KAR_LOG(status, "kar_set_coordinate_abnormal_mode:CardNo:%d,abnormal_mode:%d", CardNo, abnormal_mode);
+    return status;
+}
+
+uint16_t kar_get_coordinate_abnormal_mode(uint16_t CardNo, uint16_t* abnormal_mode) {
+    const uint16_t status = read_byte_param(CardNo, kParamCrdAbnormalMode, 0, abnormal_mode);
+    KAR_LOG(status, "kar_get_coordinate_abnormal_mode:CardNo:%d,abnormal_mode:%d", CardNo, log_out(abnormal_mode));
+    return status;
+}
+
+uint16_t kar_clear_crd_abnormal_state(uint16_t CardNo, uint16_t Crd, int32_t count) {
+    const uint16_t status = clear_abnormal(CardNo, Crd, count, cardcmd::Motion_ClearCrdAbnormalState);
+    KAR_LOG(status, "kar_clear_axis_abnormal_state:CardNo:%d,Crd:%d,count:%d", CardNo, Crd, count);
+    return status;
+}
+
+uint16_t kar_set_coordinate_remainspace_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
+    const uint16_t status = set_byte_param(CardNo, kParamCrdRemainSpaceMode, Crd, enable);
+    KAR_LOG(status, "kar_set_coordinate_remainspace_mode:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, enable);
+    return status;
+}
+
+uint16_t kar_get_coordinate_remainspace_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
+    const uint16_t status = read_byte_param(CardNo, kParamCrdRemainSpaceMode, Crd, enable);
+    KAR_LOG(status, "kar_get_coordinate_remainspace_mode:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, log_out(enable));
+    return status;
+}
