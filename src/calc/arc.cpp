@@ -259,4 +259,33 @@ uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t 
     return space_arc_general(p2, p3, lift, radius_growth, turns, resolution, total_ms, acc_ms, out);
 }
 
+uint16_t PlaneArc3_Calculate(const int32_t middle[2], const int32_t end[2], int32_t radius_growth, double turns,
+                             double resolution, uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x,
+                             int32_t* y, int32_t* count) {
+    const IVec3 m{middle[0], middle[1], 0};
+    const IVec3 e{end[0], end[1], 0};
+    if (collinear_with_origin(m, e)) {
+        // A middle point on the way to the end is a straight move; beyond it there is no circle.
+        if (!on_segment_from_origin(m, e)) return kBadArgument;
+        time_ms[0] = 0;
+        time_ms[1] = saturating_trunc<int32_t>(static_cast<double>(total_ms));
+        x[0] = y[0] = 0;
+        x[1] = end[0];
+        y[1] = end[1];
+        *count = 2;
+        return kOk;
+    }
+    const auto c = circle_centre_2d_truncated(m.x, m.y, e.x, e.y);
+    if (!c) return kBadArgument;
+    const double s_angle = sense_polar_angle(0.0 - c->x, 0.0 - c->y);
+    const double m_angle = sense_polar_angle(static_cast<double>(m.x) - c->x, static_cast<double>(m.y) - c->y);
+    const double e_angle = sense_polar_angle(static_cast<double>(e.x) - c->x, static_cast<double>(e.y) - c->y);
+    const int32_t centre[2] = {c->x, c->y};
+    const uint16_t dir = runs_counterclockwise(s_angle, m_angle, e_angle) ? 1 : 0;
+    // The arc's third axis is not loaded: its table is filled and dropped.
+    std::array<int32_t, MH_CALC_CURVE_TABLE_SIZE> lift{};
+    return Arc_Calculate(0, 0, end, centre, dir, 0, radius_growth, turns, resolution, total_ms, acc_ms, time_ms, x, y,
+                         lift.data(), count);
+}
+
 }  // namespace mh::calc
