@@ -307,8 +307,10 @@ MH_API uint16_t q7216_get_arc_limit(uint16_t card_no, uint16_t crd, uint16_t* en
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
     const uint16_t mapped = models::map_legacy_crd(*c, crd);
     // The enable byte is signed: a failed read (255) reads 0xFFFF. A failed limit reads 2^32 - 1.
-    if (enable != nullptr)
-        *enable = static_cast<uint16_t>(static_cast<int8_t>(card::MSetting_GetParamU8(c, models::kParamArcLimitEnable, mapped)));
+    if (enable != nullptr) {
+        const uint8_t byte = card::MSetting_GetParamU8(c, models::kParamArcLimitEnable, mapped);
+        *enable = static_cast<uint16_t>(static_cast<int8_t>(byte));
+    }
     uint32_t a = UINT32_MAX, b = UINT32_MAX;
     if (card::MSetting_GetParam(c, models::kParamArcLimitA, mapped, &a) != kStatusOk) a = UINT32_MAX;
     if (card::MSetting_GetParam(c, models::kParamArcLimitB, mapped, &b) != kStatusOk) b = UINT32_MAX;

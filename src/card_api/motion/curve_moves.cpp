@@ -90,6 +90,21 @@ uint16_t run_curve(uint16_t card_no, uint16_t n, const uint16_t* axes, bool busy
     });
 }
 
+// The timed curves of two given point arrays and extra turns: the card number, the arrays, the
+// turns and the timing, the curve's own geometry test, then the road with its busy test.
+bool any_geometry(const int32_t*, const int32_t*) { return true; }
+
+template <class Calc>
+uint16_t timed_curve(uint16_t card_no, uint16_t n, const uint16_t* axes, const int32_t* p, const int32_t* q,
+                     double turns, uint32_t total_ms, uint32_t acc_ms, double resolution, Calc&& calc,
+                     bool (*geometry_ok)(const int32_t*, const int32_t*) = any_geometry) {
+    if (card_ctx(card_no) == nullptr) return kBadCard;
+    if (!all_given(axes, p, q) || !std::isfinite(turns) || !arc_timing_ok(total_ms, acc_ms, resolution) ||
+        !geometry_ok(p, q))
+        return kBadArgument;
+    return run_curve(card_no, n, axes, true, calc);
+}
+
 // The B-spline keeps its control points, the ends tripled, in 700 slots, and its tables hold 1024
 // points: 4 <= n <= 696 and (n + 1) x steps + 1 <= 1024.
 bool bspline_fits(uint32_t n, uint32_t steps) {
@@ -153,27 +168,19 @@ uint16_t cosine_tables(int32_t length, uint32_t amplitude, uint32_t period, uint
 
 MH_API uint16_t kar_arc_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos, const int32_t* CenPos,
                              uint16_t Dir, uint32_t TotalTime, uint32_t AccTime, double Resolution) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (!all_given(AxisList, EndPos, CenPos) || !arc_timing_ok(TotalTime, AccTime, Resolution) ||
-        !end_on_circle(EndPos, CenPos))
-        return kBadArgument;
-    return run_curve(CardNo, kPlaneAxes, AxisList, true, [&](PointTables& o) {
-        return mh::calc::Arc_Calculate(CardNo, AxisList[0], EndPos, CenPos, Dir, 0, 0, 0.0, Resolution, TotalTime,
-                                       AccTime, o.t.data(), o.x.data(), o.y.data(), o.z.data(), &o.count);
-    });
+    return kar_helix_move(CardNo, AxisList, EndPos, CenPos, Dir, 0, 0.0, TotalTime, AccTime, Resolution);
 }
 
 MH_API uint16_t kar_helix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos, const int32_t* CenPos,
                                uint16_t Dir, int32_t RadiusChange, double Turns, uint32_t TotalTime, uint32_t AccTime,
                                double Resolution) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (!all_given(AxisList, EndPos, CenPos) || !std::isfinite(Turns) ||
-        !arc_timing_ok(TotalTime, AccTime, Resolution) || !end_on_circle(EndPos, CenPos))
-        return kBadArgument;
-    return run_curve(CardNo, kPlaneAxes, AxisList, true, [&](PointTables& o) {
-        return mh::calc::Arc_Calculate(CardNo, AxisList[0], EndPos, CenPos, Dir, 0, RadiusChange, Turns, Resolution,
-                                       TotalTime, AccTime, o.t.data(), o.x.data(), o.y.data(), o.z.data(), &o.count);
-    });
+    return timed_curve(
+        CardNo, kPlaneAxes, AxisList, EndPos, CenPos, Turns, TotalTime, AccTime, Resolution,
+        [&](PointTables& o) {
+            return mh::calc::Arc_Calculate(CardNo, AxisList[0], EndPos, CenPos, Dir, 0, RadiusChange, Turns,
+                                           Resolution, TotalTime, AccTime, o.t.data(), o.x.data(), o.y.data(),
+                                           o.z.data(), &o.count);
+        }, end_on_circle);
 }
 
 MH_API uint16_t kar_PlaneArc_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
@@ -184,30 +191,26 @@ MH_API uint16_t kar_PlaneArc_move(uint16_t CardNo, const uint16_t* AxisList, con
 MH_API uint16_t kar_PlaneHelix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
                                     const int32_t* EndPos, int32_t RadiusChange, double Turns, uint32_t TotalTime,
                                     uint32_t AccTime, double Resolution) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (!all_given(AxisList, MidPos, EndPos) || !std::isfinite(Turns) ||
-        !arc_timing_ok(TotalTime, AccTime, Resolution))
-        return kBadArgument;
-    return run_curve(CardNo, kPlaneAxes, AxisList, true, [&](PointTables& o) {
-        return mh::calc::PlaneArc3_Calculate(MidPos, EndPos, RadiusChange, Turns, Resolution, TotalTime, AccTime,
-                                             o.t.data(), o.x.data(), o.y.data(), &o.count);
-    });
+    return timed_curve(
+        CardNo, kPlaneAxes, AxisList, MidPos, EndPos, Turns, TotalTime, AccTime, Resolution,
+        [&](PointTables& o) {
+            return mh::calc::PlaneArc3_Calculate(MidPos, EndPos, RadiusChange, Turns, Resolution, TotalTime, AccTime,
+                                                 o.t.data(), o.x.data(), o.y.data(), &o.count);
+        });
 }
 
 MH_API uint16_t kar_PlaneHelix_move_extern(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos,
                                            const int32_t* CenPos, uint16_t Dir, double Turns, uint16_t RelativeMode,
                                            uint32_t TotalTime, uint32_t AccTime, double Resolution) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (!all_given(AxisList, EndPos, CenPos) || !std::isfinite(Turns) ||
-        !arc_timing_ok(TotalTime, AccTime, Resolution))
-        return kBadArgument;
-    return run_curve(CardNo, kPlaneAxes, AxisList, true, [&](PointTables& o) {
-        int32_t end[2] = {EndPos[0], EndPos[1]};  // the calculator rewrites its points
-        int32_t centre[2] = {CenPos[0], CenPos[1]};
-        return mh::calc::PlaneHelix_Calculate(CardNo, AxisList[0], end, centre, static_cast<int16_t>(Dir), 0,
-                                              Resolution, Turns, static_cast<int16_t>(RelativeMode), TotalTime,
-                                              AccTime, o.t.data(), o.x.data(), o.y.data(), o.z.data(), &o.count);
-    });
+    return timed_curve(
+        CardNo, kPlaneAxes, AxisList, EndPos, CenPos, Turns, TotalTime, AccTime, Resolution,
+        [&](PointTables& o) {
+            int32_t end[2] = {EndPos[0], EndPos[1]};  // the calculator rewrites its points
+            int32_t centre[2] = {CenPos[0], CenPos[1]};
+            return mh::calc::PlaneHelix_Calculate(CardNo, AxisList[0], end, centre, static_cast<int16_t>(Dir), 0,
+                                                  Resolution, Turns, static_cast<int16_t>(RelativeMode), TotalTime,
+                                                  AccTime, o.t.data(), o.x.data(), o.y.data(), o.z.data(), &o.count);
+        });
 }
 
 // ---- arcs and helices in space ----
@@ -215,15 +218,13 @@ MH_API uint16_t kar_PlaneHelix_move_extern(uint16_t CardNo, const uint16_t* Axis
 MH_API uint16_t kar_SpaceHelix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
                                     const int32_t* EndPos, int32_t Lift, int32_t RadiusChange, double Turns,
                                     uint32_t TotalTime, uint32_t AccTime, double Resolution) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (!all_given(AxisList, MidPos, EndPos) || !std::isfinite(Turns) ||
-        !arc_timing_ok(TotalTime, AccTime, Resolution))
-        return kBadArgument;
-    return run_curve(CardNo, kSpaceAxes, AxisList, true, [&](PointTables& o) {
-        return mh::calc::SpaceArc_Calculate(CardNo, AxisList[0], MidPos, EndPos, Lift, RadiusChange, Turns, Resolution,
-                                            TotalTime, AccTime, o.t.data(), o.x.data(), o.y.data(), o.z.data(),
-                                            &o.count);
-    });
+    return timed_curve(
+        CardNo, kSpaceAxes, AxisList, MidPos, EndPos, Turns, TotalTime, AccTime, Resolution,
+        [&](PointTables& o) {
+            return mh::calc::SpaceArc_Calculate(CardNo, AxisList[0], MidPos, EndPos, Lift, RadiusChange, Turns,
+                                                Resolution, TotalTime, AccTime, o.t.data(), o.x.data(), o.y.data(),
+                                                o.z.data(), &o.count);
+        });
 }
 
 MH_API uint16_t kar_SpaceArc_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
@@ -240,15 +241,13 @@ MH_API uint16_t kar_CylinderHelix_move(uint16_t CardNo, const uint16_t* AxisList
 MH_API uint16_t kar_SpaceHelix_move_extern(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
                                            const int32_t* EndPos, uint16_t DirFlag, int32_t Lift, double Turns,
                                            uint32_t TotalTime, uint32_t AccTime, double Resolution) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (!all_given(AxisList, MidPos, EndPos) || !std::isfinite(Turns) ||
-        !arc_timing_ok(TotalTime, AccTime, Resolution))
-        return kBadArgument;
-    return run_curve(CardNo, kSpaceAxes, AxisList, true, [&](PointTables& o) {
-        return mh::calc::SpaceHelix_Calculate(CardNo, AxisList[0], MidPos, EndPos, static_cast<int16_t>(DirFlag), Lift,
-                                              0, Turns, Resolution, TotalTime, AccTime, o.t.data(), o.x.data(),
-                                              o.y.data(), o.z.data(), &o.count);
-    });
+    return timed_curve(
+        CardNo, kSpaceAxes, AxisList, MidPos, EndPos, Turns, TotalTime, AccTime, Resolution,
+        [&](PointTables& o) {
+            return mh::calc::SpaceHelix_Calculate(CardNo, AxisList[0], MidPos, EndPos, static_cast<int16_t>(DirFlag),
+                                                  Lift, 0, Turns, Resolution, TotalTime, AccTime, o.t.data(), o.x.data(),
+                                                  o.y.data(), o.z.data(), &o.count);
+        });
 }
 
 // ---- sine and cosine paths ----
