@@ -275,12 +275,30 @@ uint16_t PlaneArc3_Calculate(const int32_t middle[2], const int32_t end[2], int3
         *count = 2;
         return kOk;
     }
-    const auto c = circle_centre_2d_truncated(m.x, m.y, e.x, e.y);
-    if (!c) return kBadArgument;
-    const double s_angle = sense_polar_angle(0.0 - c->x, 0.0 - c->y);
-    const double m_angle = sense_polar_angle(static_cast<double>(m.x) - c->x, static_cast<double>(m.y) - c->y);
-    const double e_angle = sense_polar_angle(static_cast<double>(e.x) - c->x, static_cast<double>(e.y) - c->y);
-    const int32_t centre[2] = {c->x, c->y};
+    // The centre from the bisectors of start-middle and middle-end, each coordinate cut to a
+    // whole pulse as soon as it is known; the cut Cy gives Cx. The points are not collinear, so
+    // the divisors are not 0.
+    const double Mx = middle[0], My = middle[1], Ex = end[0], Ey = end[1];
+    const double a = 2 * (0 - Mx), b = 2 * (0 - My), c = 2 * (Mx - Ex), d = 2 * (My - Ey);
+    const double h = -Mx * Mx - My * My;
+    const double k = Mx * Mx - Ex * Ex + My * My - Ey * Ey;
+    int32_t cx = 0, cy = 0;
+    const bool fits = a != 0 ? mh::platform::checked_trunc((k - c * h / a) / (d - c * b / a), &cy) &&
+                                   mh::platform::checked_trunc((h - cy * b) / a, &cx)
+                             : mh::platform::checked_trunc((h - k * a / c) / (b - d * a / c), &cy) &&
+                                   mh::platform::checked_trunc((k - cy * d) / c, &cx);
+    if (!fits) return kBadArgument;
+    const double R = std::sqrt(static_cast<double>(cx) * cx + static_cast<double>(cy) * cy);
+    if (R == 0.0) return kBadArgument;
+    // Angles about the centre, each measured over the start's radius.
+    auto angle = [&](double px, double py) {
+        const double t = clamped_acos((px - cx) / R);
+        return py - cy < 0 ? kTwoPi - t : t;
+    };
+    const double s_angle = angle(0, 0);
+    const double m_angle = angle(Mx, My);
+    const double e_angle = angle(Ex, Ey);
+    const int32_t centre[2] = {cx, cy};
     const uint16_t dir = runs_counterclockwise(s_angle, m_angle, e_angle) ? 1 : 0;
     // The arc's third axis is not loaded: its table is filled and dropped.
     std::array<int32_t, MH_CALC_CURVE_TABLE_SIZE> lift{};

@@ -202,6 +202,8 @@ TEST_F(CurveMoves, ThreePointArcs) {
         {"end at the start", {50, 50}, {0, 0}, 2, 0},
         {"centre beyond 32 bits", {1, 1}, {2147483647, 2147483646}, 2, 0},
         {"half circle", {100, 100}, {200, 0}, 0, 0},
+        {"middle straight above the start", {0, 100}, {100, 100}, 0, 0},
+        {"centre off the pulse grid", {10, 3}, {20, 0}, 0xFFFF, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
