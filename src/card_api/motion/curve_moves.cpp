@@ -116,26 +116,31 @@ bool spans_fit(uint32_t n, uint32_t steps, uint64_t most) {
     return steps != 0 && static_cast<uint64_t>(steps) * (n > 0 ? n - 1 : 0) <= most;
 }
 
-uint16_t bspline_tables(const int32_t* x, const int32_t* y, uint32_t n, uint32_t steps, int32_t total_ms,
-                        PointTables& out) {
+// The splines time their points in unsigned milliseconds from 0 to a total time that is not
+// negative, so the times fit the tables' signed ones.
+template <class Calc>
+uint16_t with_unsigned_times(PointTables& out, Calc&& calc) {
     std::array<uint32_t, kTablePoints> times{};
-    const uint16_t s = mh::calc::BSpline3_Calculate(0, 0, x, y, n, steps, static_cast<uint32_t>(total_ms), 0,
-                                                    times.data(), out.x.data(), out.y.data(), &out.count);
-    if (s != kOk) return s;
-    // The times run from 0 to the total time, which is not negative: they fit 32 signed bits.
+    if (const uint16_t s = calc(times.data()); s != kOk) return s;
     for (int32_t i = 0; i < out.count && i < kTablePoints; ++i) out.t[i] = static_cast<int32_t>(times[i]);
     return kOk;
 }
 
+uint16_t bspline_tables(const int32_t* x, const int32_t* y, uint32_t n, uint32_t steps, int32_t total_ms,
+                        PointTables& out) {
+    return with_unsigned_times(out, [&](uint32_t* times) {
+        return mh::calc::BSpline3_Calculate(0, 0, x, y, n, steps, static_cast<uint32_t>(total_ms), 0, times,
+                                            out.x.data(), out.y.data(), &out.count);
+    });
+}
+
 uint16_t spline_tables(const int32_t* x, const int32_t* y, uint32_t n, uint32_t steps, double start_slope,
                        double end_slope, int32_t total_ms, PointTables& out) {
-    std::array<uint32_t, kTablePoints> times{};
-    const uint16_t s =
-        mh::calc::Spline3_Calculate(0, 0, x, y, n, steps, start_slope, end_slope, static_cast<uint32_t>(total_ms), 0,
-                                    times.data(), out.x.data(), out.y.data(), &out.count);
-    if (s != kOk) return s;
-    for (int32_t i = 0; i < out.count && i < kTablePoints; ++i) out.t[i] = static_cast<int32_t>(times[i]);
-    return kOk;
+    return with_unsigned_times(out, [&](uint32_t* times) {
+        return mh::calc::Spline3_Calculate(0, 0, x, y, n, steps, start_slope, end_slope,
+                                           static_cast<uint32_t>(total_ms), 0, times, out.x.data(), out.y.data(),
+                                           &out.count);
+    });
 }
 
 // The cosine path about the axes' current positions p0 and p1: 700 steps and the end point, each
