@@ -3115,4 +3115,129 @@ MH_API uint16_t kar_set_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, doubl
 MH_API uint16_t kar_get_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double* dist);
 /* ==== end of further axis settings ==== */
 
+/* ==== Curves computed on the host and arc calculators ====
+ * Older command set. The host turns the curve into a table of (time in ms, position in pulses)
+ * points per axis, loads each axis's table as a complete trajectory table (the card derives the
+ * speeds; a table replaces what the axis held) and starts all the tables together. Points are
+ * relative to the start of the move; times in ms; angles and resolutions in degrees. No call
+ * log. Card number above 15: 9, before anything else. Then 2 for the export's own checks (null
+ * pointers and non-finite values among them), 4 when an axis of the list is not idle (curves
+ * with a busy test; nothing is loaded then), the calculator's refusal as it is (0xFFFF for
+ * geometry that makes no arc), and the first failing table load or the start's answer. Tables
+ * already loaded for earlier axes stay on the card when a later one fails.
+ * The timed arcs ask total time >= 2 x acceleration time and a resolution of at least 0.001. */
+
+/* Arc about CenPos to EndPos (the end must lie on the circle exactly), Dir 1 positive.
+ * AxisList holds 2 entries. EndPos holds 2 entries. CenPos holds 2 entries. */
+MH_API uint16_t kar_arc_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos, const int32_t* CenPos,
+                             uint16_t Dir, uint32_t TotalTime, uint32_t AccTime, double Resolution);
+/* The arc with the radius changing by RadiusChange over Turns extra turns.
+ * AxisList holds 2 entries. EndPos holds 2 entries. CenPos holds 2 entries. */
+MH_API uint16_t kar_helix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos, const int32_t* CenPos,
+                               uint16_t Dir, int32_t RadiusChange, double Turns, uint32_t TotalTime, uint32_t AccTime,
+                               double Resolution);
+/* Arc through MidPos to EndPos; a middle point on the segment to the end makes a straight move,
+ * one on the line beyond it gives 2. AxisList holds 2 entries. MidPos holds 2 entries.
+ * EndPos holds 2 entries. */
+MH_API uint16_t kar_PlaneArc_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
+                                  const int32_t* EndPos, uint32_t TotalTime, uint32_t AccTime, double Resolution);
+/* AxisList holds 2 entries. MidPos holds 2 entries. EndPos holds 2 entries. */
+MH_API uint16_t kar_PlaneHelix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
+                                    const int32_t* EndPos, int32_t RadiusChange, double Turns, uint32_t TotalTime,
+                                    uint32_t AccTime, double Resolution);
+/* Spiral to EndPos about CenPos: RelativeMode not 0, the points are relative to the start,
+ * else to the centre. AxisList holds 2 entries. EndPos holds 2 entries. CenPos holds 2 entries. */
+MH_API uint16_t kar_PlaneHelix_move_extern(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos,
+                                           const int32_t* CenPos, uint16_t Dir, double Turns, uint16_t RelativeMode,
+                                           uint32_t TotalTime, uint32_t AccTime, double Resolution);
+/* Arcs and helices in space through MidPos to EndPos.
+ * AxisList holds 3 entries. MidPos holds 3 entries. EndPos holds 3 entries. */
+MH_API uint16_t kar_SpaceArc_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
+                                  const int32_t* EndPos, uint32_t TotalTime, uint32_t AccTime, double Resolution);
+/* AxisList holds 3 entries. MidPos holds 3 entries. EndPos holds 3 entries. */
+MH_API uint16_t kar_SpaceHelix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
+                                    const int32_t* EndPos, int32_t Lift, int32_t RadiusChange, double Turns,
+                                    uint32_t TotalTime, uint32_t AccTime, double Resolution);
+/* AxisList holds 3 entries. MidPos holds 3 entries. EndPos holds 3 entries. */
+MH_API uint16_t kar_CylinderHelix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
+                                       const int32_t* EndPos, int32_t Lift, double Turns, uint32_t TotalTime,
+                                       uint32_t AccTime, double Resolution);
+/* AxisList holds 3 entries. MidPos holds 3 entries. EndPos holds 3 entries. */
+MH_API uint16_t kar_SpaceHelix_move_extern(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
+                                           const int32_t* EndPos, uint16_t DirFlag, int32_t Lift, double Turns,
+                                           uint32_t TotalTime, uint32_t AccTime, double Resolution);
+/* Sine along the first axis: a point every 2 ms (at most 700) and the end; Wavelength 0 gives 2.
+ * AxisList holds 2 entries. */
+MH_API uint16_t kar_Sine_move(uint16_t CardNo, const uint16_t* AxisList, int32_t Length, uint32_t Amplitude,
+                              uint32_t Wavelength, uint32_t TotalTime, int32_t Reserved);
+/* Cosine in 701 points about the axes' current positions; Period 0 gives 2.
+ * AxisList holds 2 entries. */
+MH_API uint16_t kar_cosine_move(uint16_t CardNo, const uint16_t* AxisList, int32_t Length, uint32_t Amplitude,
+                                uint32_t Period, uint32_t TotalTime);
+/* Uniform cubic B-spline through Num control points, Steps points a span: 2 unless
+ * 4 <= Num <= 696, 1 <= Steps, Steps x (Num - 1) <= 700 and (Num + 1) x Steps + 1 <= 1024, or for
+ * a negative total time. No busy test. AxisList holds 2 entries. XPos holds Num entries.
+ * YPos holds Num entries. */
+MH_API uint16_t kar_BSpline3_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* XPos, const int32_t* YPos,
+                                  uint32_t Num, uint32_t Steps, int32_t TotalTime, uint32_t Reserved);
+/* Mode 1: the B-spline (its bounds); other modes: the cubic spline with end slopes (3 <= Num).
+ * Steps x (Num - 1) <= 1000, Steps not 0. No busy test. AxisList holds 2 entries.
+ * XPos holds Num entries. YPos holds Num entries. */
+MH_API uint16_t kar_Spline3_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* XPos, const int32_t* YPos,
+                                 uint32_t Num, uint32_t Steps, uint16_t Mode, double StartSlope, double EndSlope,
+                                 int32_t TotalTime);
+/* The cubic spline timed by a path speed (pulses/s), one point an interval, the points rounded
+ * to whole pulses: 2 for Num outside 3..1001, Steps of 0 or Steps x (Num - 1) above 5000. The
+ * tables carry Speed as the first point's velocity. No busy test. AxisList holds 2 entries.
+ * XPos holds Num entries. YPos holds Num entries. */
+MH_API uint16_t kar_Spline3_move_Extern(uint16_t CardNo, const uint16_t* AxisList, const double* XPos,
+                                        const double* YPos, uint32_t Num, uint32_t Steps, double StartSlope,
+                                        double EndSlope, double Speed);
+/* Ellipse with a major axis from AxisEnd1 to AxisEnd2 and the semi-minor length MinorAxis. No
+ * busy test. AxisList holds 2 entries. AxisEnd1 holds 2 entries. AxisEnd2 holds 2 entries. */
+MH_API uint16_t kar_PlaneEllipse_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* AxisEnd1,
+                                      const int32_t* AxisEnd2, int32_t MinorAxis, double StartAngle, double EndAngle,
+                                      uint16_t Dir, uint32_t TotalTime, uint32_t AccTime, double Resolution);
+/* AxisList holds 3 entries. AxisEnd1 holds 3 entries. AxisEnd2 holds 3 entries. */
+MH_API uint16_t kar_SpaceEllipse_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* AxisEnd1,
+                                      const int32_t* AxisEnd2, int32_t MinorAxis, double StartAngle, double EndAngle,
+                                      uint16_t Dir, uint32_t TotalTime, uint32_t AccTime, double Resolution);
+/* The arc with no time to run in: 4 for busy axes (the first axis's position goes to the
+ * diagnostic log), else the calculator's 2; nothing is loaded and PointCount is not written.
+ * AxisList holds 2 entries. EndPos holds 2 entries. CenPos holds 2 entries. */
+MH_API uint16_t kar_arc_move_test(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos,
+                                  const int32_t* CenPos, uint16_t Dir, uint32_t Resolution, int32_t* PointCount);
+
+/* Arc calculators: no card. Points of 3 doubles (the plane ones use elements 0 and 1); circle
+ * counts extra turns, its sign ignored. 0, 2 for a null pointer or a non-finite value, 0xFFFF
+ * for geometry that makes no arc. Outputs are written on success only.
+ * start_pos holds 3 entries. target_pos holds 3 entries. cen_pos holds 3 entries. */
+MH_API uint16_t kar_calculate_arclength_center(const double* start_pos, const double* target_pos,
+                                               const double* cen_pos, uint16_t arc_dir, double circle,
+                                               double* ArcLength);
+/* start_pos holds 3 entries. target_pos holds 3 entries. */
+MH_API uint16_t kar_calculate_arclength_radius(const double* start_pos, const double* target_pos, double arc_radius,
+                                               uint16_t arc_dir, double circle, double* ArcLength);
+/* start_pos holds 3 entries. mid_pos holds 3 entries. target_pos holds 3 entries. */
+MH_API uint16_t kar_calculate_arclength_3point(const double* start_pos, const double* mid_pos,
+                                               const double* target_pos, double circle, double* ArcLength);
+/* The same with the start angle and the signed sweep, in degrees.
+ * start_pos holds 3 entries. target_pos holds 3 entries. cen_pos holds 3 entries. */
+MH_API uint16_t kar_calculate_arcprofile_center(const double* start_pos, const double* target_pos,
+                                                const double* cen_pos, uint16_t arc_dir, double circle,
+                                                double* ArcLength, double* StartAngle, double* TotalAngle);
+/* start_pos holds 3 entries. target_pos holds 3 entries. */
+MH_API uint16_t kar_calculate_arcprofile_radius(const double* start_pos, const double* target_pos, double arc_radius,
+                                                uint16_t arc_dir, double circle, double* ArcLength,
+                                                double* StartAngle, double* TotalAngle);
+/* start_pos holds 3 entries. mid_pos holds 3 entries. target_pos holds 3 entries. */
+MH_API uint16_t kar_calculate_arcprofile_3point(const double* start_pos, const double* mid_pos,
+                                                const double* target_pos, double circle, double* ArcLength,
+                                                double* StartAngle, double* TotalAngle);
+/* Centre of the circle through three points; 0xFFFF for a null pointer or points on a line.
+ * p1 holds 3 entries. p2 holds 3 entries. p3 holds 3 entries. centre holds 3 entries. */
+MH_API uint16_t kar_calculate_arccenter_3point(const double* p1, const double* p2, const double* p3,
+                                               double* centre);
+/* ==== end of curves computed on the host and arc calculators ==== */
+
 #endif

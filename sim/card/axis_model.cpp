@@ -262,6 +262,14 @@ void AxisModel::stop(uint32_t axis) {
     if (axis < kMaxAxes) halt(axis, Clock::now());
 }
 
+void AxisModel::run_to(uint32_t axis, double target_pulses) {
+    std::lock_guard lock(mutex_);
+    if (axis >= kMaxAxes) return;
+    const auto now = Clock::now();
+    start_point(axis, target_pulses, now);
+    publish_locked(now);
+}
+
 int64_t AxisModel::handwheel(uint32_t axis) const {
     std::lock_guard lock(mutex_);
     return axis < kMaxAxes ? axes_[axis].handwheel : 0;

@@ -259,4 +259,51 @@ uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t 
     return space_arc_general(p2, p3, lift, radius_growth, turns, resolution, total_ms, acc_ms, out);
 }
 
+uint16_t PlaneArc3_Calculate(const int32_t middle[2], const int32_t end[2], int32_t radius_growth, double turns,
+                             double resolution, uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x,
+                             int32_t* y, int32_t* count) {
+    const IVec3 m{middle[0], middle[1], 0};
+    const IVec3 e{end[0], end[1], 0};
+    if (collinear_with_origin(m, e)) {
+        // A middle point on the way to the end is a straight move; beyond it there is no circle.
+        if (!on_segment_from_origin(m, e)) return kBadArgument;
+        time_ms[0] = 0;
+        time_ms[1] = saturating_trunc<int32_t>(static_cast<double>(total_ms));
+        x[0] = y[0] = 0;
+        x[1] = end[0];
+        y[1] = end[1];
+        *count = 2;
+        return kOk;
+    }
+    // The centre from the bisectors of start-middle and middle-end, each coordinate cut to a
+    // whole pulse as soon as it is known; the cut Cy gives Cx. The points are not collinear, so
+    // the divisors are not 0.
+    const double Mx = middle[0], My = middle[1], Ex = end[0], Ey = end[1];
+    const double a = 2 * (0 - Mx), b = 2 * (0 - My), c = 2 * (Mx - Ex), d = 2 * (My - Ey);
+    const double h = -Mx * Mx - My * My;
+    const double k = Mx * Mx - Ex * Ex + My * My - Ey * Ey;
+    int32_t cx = 0, cy = 0;
+    const bool fits = a != 0 ? mh::platform::checked_trunc((k - c * h / a) / (d - c * b / a), &cy) &&
+                                   mh::platform::checked_trunc((h - cy * b) / a, &cx)
+                             : mh::platform::checked_trunc((h - k * a / c) / (b - d * a / c), &cy) &&
+                                   mh::platform::checked_trunc((k - cy * d) / c, &cx);
+    if (!fits) return kBadArgument;
+    const double R = std::sqrt(static_cast<double>(cx) * cx + static_cast<double>(cy) * cy);
+    if (R == 0.0) return kBadArgument;
+    // Angles about the centre, each measured over the start's radius.
+    auto angle = [&](double px, double py) {
+        const double t = clamped_acos((px - cx) / R);
+        return py - cy < 0 ? kTwoPi - t : t;
+    };
+    const double s_angle = angle(0, 0);
+    const double m_angle = angle(Mx, My);
+    const double e_angle = angle(Ex, Ey);
+    const int32_t centre[2] = {cx, cy};
+    const uint16_t dir = runs_counterclockwise(s_angle, m_angle, e_angle) ? 1 : 0;
+    // The arc's third axis is not loaded: its table is filled and dropped.
+    std::array<int32_t, MH_CALC_CURVE_TABLE_SIZE> lift{};
+    return Arc_Calculate(0, 0, end, centre, dir, 0, radius_growth, turns, resolution, total_ms, acc_ms, time_ms, x, y,
+                         lift.data(), count);
+}
+
 }  // namespace mh::calc

@@ -26,6 +26,15 @@ uint16_t Arc_Calculate_extern(double recorded_radius_change, const int32_t end[2
                               uint16_t dir, int32_t height, int32_t radius_growth, double turns, double resolution,
                               double speed, int32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* z,
                               int32_t* count);
+// Arc from the origin through `middle` to `end` in the plane, the radius growing by
+// `radius_growth` over `turns` extra turns: Arc_Calculate about the circle's centre in whole
+// pulses, in the sense that passes the middle point. A middle point on the segment to the end
+// gives the straight two-point table {0, total_ms}; 2 for a middle point on the line beyond it
+// (or an end at the start) and for a centre outside 32 bits. The tables hold
+// MH_CALC_CURVE_TABLE_SIZE entries.
+uint16_t PlaneArc3_Calculate(const int32_t middle[2], const int32_t end[2], int32_t radius_growth, double turns,
+                             double resolution, uint32_t total_ms, uint32_t acc_ms, int32_t* time_ms, int32_t* x,
+                             int32_t* y, int32_t* count);
 uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t middle[3], const int32_t end[3],
                             int32_t lift, int32_t radius_growth, double turns, double resolution, uint32_t total_ms,
                             uint32_t acc_ms, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* z, int32_t* count);

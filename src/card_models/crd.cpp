@@ -4,6 +4,7 @@
 // tests that take a host-generated arc into account.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "card_commands/conti_control.h"
 #include "card_access/card_params.h"
@@ -305,10 +306,14 @@ MH_API uint16_t q7216_get_arc_limit(uint16_t card_no, uint16_t crd, uint16_t* en
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
     const uint16_t mapped = models::map_legacy_crd(*c, crd);
-    if (enable != nullptr) *enable = card::MSetting_GetParamU8(c, models::kParamArcLimitEnable, mapped);
-    uint32_t a = 0, b = 0;
-    card::MSetting_GetParam(c, models::kParamArcLimitA, mapped, &a);
-    card::MSetting_GetParam(c, models::kParamArcLimitB, mapped, &b);
+    // The enable byte is signed: a failed read (255) reads 0xFFFF. A failed limit reads 2^32 - 1.
+    if (enable != nullptr) {
+        const uint8_t byte = card::MSetting_GetParamU8(c, models::kParamArcLimitEnable, mapped);
+        *enable = static_cast<uint16_t>(static_cast<int8_t>(byte));
+    }
+    uint32_t a = UINT32_MAX, b = UINT32_MAX;
+    if (card::MSetting_GetParam(c, models::kParamArcLimitA, mapped, &a) != kStatusOk) a = UINT32_MAX;
+    if (card::MSetting_GetParam(c, models::kParamArcLimitB, mapped, &b) != kStatusOk) b = UINT32_MAX;
     if (limit_a != nullptr) *limit_a = a;
     if (limit_b != nullptr) *limit_b = b;
     return kStatusOk;

@@ -129,6 +129,26 @@ TEST_F(AxisModelTest, VelocityMoveRunsUntilStopped) {
     EXPECT_TRUE(done(1));
 }
 
+// A move the card runs on its own (a started table): busy on the way, done at its target, and
+// ended where it stands by the immediate stop.
+TEST_F(AxisModelTest, CardRunMoveEndsAtItsTargetOrOnStop) {
+    make(instant(AxisWidth::kPulses32));
+    model_->hold(2, true);
+    model_->run_to(2, 300);
+    EXPECT_FALSE(done(2));
+    model_->hold(2, false);
+    EXPECT_TRUE(done(2));
+    EXPECT_EQ(axis_cmd(11, 2).at<int32_t>(0), 300);
+
+    model_->hold(2, true);
+    model_->run_to(2, 900);
+    EXPECT_FALSE(done(2));
+    EXPECT_EQ(axis_cmd(5, 2).status, 0);
+    EXPECT_TRUE(done(2));
+    model_->hold(2, false);
+    EXPECT_EQ(axis_cmd(11, 2).at<int32_t>(0), 300);
+}
+
 TEST_F(AxisModelTest, TargetUpdatesOnlyWhileMoving) {
     make(instant(AxisWidth::kPulses32));
     EXPECT_EQ(send(Packet(16, 28).i32(8, 50).u8(12, 0)).status, 1);
