@@ -3069,4 +3069,36 @@ MH_API uint16_t kar_set_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, doubl
 MH_API uint16_t kar_get_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double* dist);
 /* ==== end of further axis settings ==== */
 
+/* ==== encoder checks, drive signal sources and the return from a limit switch ==== */
+/* Checks the card runs against the encoder: the done state with the encoder position, the target
+ * and in-position checks (error in user units, check time in s) and the link of the following
+ * error to the encoder. Error values and times must be finite (else 2, nothing sent). */
+MH_API uint16_t kar_check_encoder_done(uint16_t CardNo, uint16_t axis, uint16_t* state, double* EncoderPos);
+MH_API uint16_t kar_set_check_target_encoder(uint16_t CardNo, uint16_t axis, uint16_t TargetCheckEnable,
+                                             double TargetError, double TargetCheckTime_s);
+MH_API uint16_t kar_get_check_target_encoder(uint16_t CardNo, uint16_t axis, uint16_t* TargetCheckEnable,
+                                             double* TargetError, double* TargetCheckTime_s);
+MH_API uint16_t kar_set_check_inp_encoder(uint16_t CardNo, uint16_t axis, uint16_t InpCheckEnable, double InpError,
+                                          double InpCheckTime_s);
+MH_API uint16_t kar_get_check_inp_encoder(uint16_t CardNo, uint16_t axis, uint16_t* InpCheckEnable,
+                                          double* InpError, double* InpCheckTime_s);
+MH_API uint16_t kar_set_connect_to_encoder(uint16_t CardNo, uint16_t axis, uint16_t enable, double error);
+MH_API uint16_t kar_get_connect_to_encoder(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* error);
+/* The drive object entry (index, sub-index and, for INP, the bit) the card takes the axis's EZ
+ * or INP signal from. Outputs may be null. */
+MH_API uint16_t kar_set_ez_map_input(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t mode, uint16_t index,
+                                     uint16_t sub_index);
+MH_API uint16_t kar_get_ez_map_input(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* mode,
+                                     uint16_t* index, uint16_t* sub_index);
+MH_API uint16_t kar_set_inp_map_input(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t index,
+                                      uint16_t sub_index, uint16_t bit_index, uint16_t inp_validvalue,
+                                      uint16_t connect_checkdone);
+MH_API uint16_t kar_get_inp_map_input(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* index,
+                                      uint16_t* sub_index, uint16_t* bit_index, uint16_t* inp_validvalue,
+                                      uint16_t* connect_checkdone);
+/* Return from a limit switch by a deviation in user units (finite, else 2). */
+MH_API uint16_t kar_set_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_t enable, double deviation);
+MH_API uint16_t kar_get_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* deviation);
+/* ==== end of encoder checks, drive signal sources and the return from a limit switch ==== */
+
 #endif

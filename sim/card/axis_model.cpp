@@ -244,6 +244,12 @@ void AxisModel::set_encoder(uint32_t axis, double pulses) {
     axes_[axis].encoder_offset = pulses - sample(axis, Clock::now()).position;
 }
 
+void AxisModel::move_to(uint32_t axis, double target_pulses) {
+    std::lock_guard lock(mutex_);
+    if (axis >= kMaxAxes) return;
+    start_point(axis, target_pulses, Clock::now());
+}
+
 void AxisModel::hold(uint32_t axis, bool held) {
     std::lock_guard lock(mutex_);
     if (axis >= kMaxAxes) return;

@@ -96,6 +96,8 @@ public:
     // its full time from the release.
     void hold(uint32_t axis, bool held);
     void stop(uint32_t axis);
+    // A move the card starts by itself (a home search): a point move of the usual time.
+    void move_to(uint32_t axis, double target_pulses);
     // The value the handwheel encoder commands read and write, raw.
     int64_t handwheel(uint32_t axis) const;
     // Writes the registers now (the publisher does it every millisecond).
