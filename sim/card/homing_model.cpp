@@ -19,6 +19,7 @@ constexpr uint16_t kCmdEzLatchValue = 201;
 constexpr uint16_t kCmdEzLatchReset = 202;
 constexpr uint16_t kCmdHomeResult = 370;
 constexpr uint16_t kCmdHomeLatchUnits = 461;
+constexpr uint16_t kCmdEzLatchUnits = 462;
 constexpr uint16_t kCmdEncoderDone = 650;
 constexpr uint16_t kCmdSetElReturn = 442;
 constexpr uint16_t kCmdGetElReturn = 443;
@@ -116,10 +117,15 @@ void HomingModel::set_node_address(uint16_t axis, uint16_t node) {
     std::lock_guard lock(mutex_);
     nodes_[axis] = node;
 }
-void HomingModel::capture_ez(uint16_t axis, int32_t pulses) {
+void HomingModel::capture_ez(uint16_t axis, double position) {
     std::lock_guard lock(mutex_);
     homes_[axis].ez_latched = true;
-    homes_[axis].ez_value = pulses;
+    homes_[axis].ez_value = position;
+    if (axes_ != nullptr) axes_->set_values(kCmdEzLatchUnits, axis, {std::bit_cast<uint64_t>(position)});
+}
+void HomingModel::set_ez_units(bool units) {
+    std::lock_guard lock(mutex_);
+    ez_units_ = units;
 }
 std::vector<uint8_t> HomingModel::stored(uint16_t set_command, uint16_t axis) const {
     std::lock_guard lock(mutex_);
@@ -149,6 +155,7 @@ CardAnswer HomingModel::home_move(std::span<const uint8_t> r) {
         const double at = h.home_switch;
         axes_->set_values(kCmdHomeLatchUnits, axis, {std::bit_cast<uint64_t>(at)});
         axes_->move_to(axis, at);
+        axes_->publish();  // busy in the card's windows before the start is answered
     }
     return ok();
 }
@@ -193,8 +200,12 @@ CardAnswer HomingModel::ez_flag(std::span<const uint8_t> r) {
 CardAnswer HomingModel::ez_value(std::span<const uint8_t> r) {
     std::lock_guard lock(mutex_);
     const auto it = homes_.find(load_at<uint8_t>(r, 6));
+    const double v = it != homes_.end() ? it->second.ez_value : 0.0;
     CardAnswer a{0, {}};
-    append<int32_t>(a.data, it != homes_.end() ? it->second.ez_value : 0);
+    if (ez_units_)
+        append<double>(a.data, v);
+    else
+        append<int32_t>(a.data, static_cast<int32_t>(v));
     return a;
 }
 

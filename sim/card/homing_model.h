@@ -4,7 +4,8 @@
 // axis model, so it reports busy and then done), the home result (370) reads 1 once the axis is
 // done at home, and the home latch holds the switch position: flag 35 (cleared by 42), value 38
 // (i32 pulses, or i64 on newer cards) and the f64 value 461 of the axis model's value store.
-// The EZ latch answers 200 (flag), 201 (i32 pulses) and 202 (reset) the same way.
+// The EZ latch answers 200 (flag), 201 (i32 pulses, or f64 units on the newest platform) and 202
+// (reset) the same way; 201 and 462 of the axis model's value store follow its captures.
 //
 // Settings kept as the set command sent them and answered by their get command: the home profile
 // (371/372, f64 or f32 form by the request's length), home position offset (373/374), finish map
@@ -40,8 +41,10 @@ public:
     void set_wide_latch(bool wide);
     void set_axis_type(uint16_t axis, uint16_t type);
     void set_node_address(uint16_t axis, uint16_t node);
-    // The latch of the EZ signal at this position (pulses).
-    void capture_ez(uint16_t axis, int32_t pulses);
+    // The latch of the EZ signal at this position (pulses; the same number as units in 462).
+    void capture_ez(uint16_t axis, double position);
+    // 201 answers the EZ latch as f64 units (the newest platform) rather than i32 pulses.
+    void set_ez_units(bool units);
     // The last request of a set command for an axis (empty when none).
     std::vector<uint8_t> stored(uint16_t set_command, uint16_t axis) const;
     // How many home searches were started on the axis.
@@ -54,7 +57,7 @@ private:
         uint32_t moves = 0;
         double home_switch = 0;
         bool ez_latched = false;
-        int32_t ez_value = 0;
+        double ez_value = 0;
     };
     CardAnswer home_move(std::span<const uint8_t> r);
     CardAnswer home_result(std::span<const uint8_t> r);
@@ -76,6 +79,7 @@ private:
     mutable std::mutex mutex_;
     AxisModel* axes_ = nullptr;
     bool wide_latch_ = false;
+    bool ez_units_ = false;
     std::map<uint16_t, Home> homes_;
     std::map<uint16_t, uint16_t> types_;
     std::map<uint16_t, uint16_t> nodes_;
