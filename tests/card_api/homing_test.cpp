@@ -40,19 +40,9 @@ constexpr uint16_t kCmdHomeMove = 36;
 class Homing : public mh::test::FrontCardTest {
 protected:
     void SetUp() override {
-        mh::card::reset_debug_log_state();
-        mh::card::timing_reset_for_tests();
-        mh::sim::SimPciCardConfig config;
-        config.window_size = 0x4000;
-        plug(config);
+        FrontCardTest::SetUp();
         homing_.attach(firmware(), axes_.get());
         bus_.attach(firmware());
-    }
-    std::vector<Bytes> sent(uint16_t id) {
-        std::vector<Bytes> out;
-        for (const auto& r : requests())
-            if (r.command == id) out.push_back(r.bytes);
-        return out;
     }
     uint32_t param(uint16_t id, uint16_t index) { return params_.get(id, index).first; }
     // Waits until the card shows the axis done (a home search takes the model's move time).
