@@ -1602,4 +1602,10 @@ MH_API uint16_t q7216_home_move(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q7216_get_home_result(uint16_t card_no, uint16_t axis, int16_t* result);
 /* ==== end of home search ==== */
 
+/* ==== home search start on bus axes ====
+ * An axis that still moves gives 4 and nothing is sent; otherwise the drive is switched to its
+ * homing mode (a refusal does not stop the start), and 10 ms later the search starts. An axis
+ * beyond the card's axes in bus-axis mode sends nothing and gives 0. */
+MH_API uint16_t q9623_home_move(uint16_t card_no, uint16_t axis);
+/* ==== end of home search start on bus axes ==== */
 #endif

@@ -520,4 +520,18 @@ MH_API uint16_t fex_modify_slaveid(uint16_t CardNo, int32_t PortNum, int32_t Old
                                    const char* FileName);
 /* ==== end of fieldbus files ==== */
 
+/* ==== home search of bus axes ==== */
+MH_API uint16_t fex_home_move(uint16_t CardNo, uint16_t axis);
+/* Mode, profile and position offset (enabled) in one call; stops at the first failure. The _acc
+ * form sets the drive's homing objects, and goes on when the mode is refused; its seventh
+ * argument is not used. */
+MH_API uint16_t fex_set_home_profile(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel,
+                                     double High_Vel, double Tacc, double Tdec, double position);
+MH_API uint16_t fex_set_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel,
+                                         double High_Vel, double Acc, double Unused, double position);
+MH_API uint16_t fex_get_home_profile(uint16_t CardNo, uint16_t axis, uint16_t* home_mode, double* Low_Vel,
+                                     double* High_Vel, double* Tacc, double* Tdec, double* position);
+MH_API uint16_t fex_get_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t* home_mode, double* Low_Vel,
+                                         double* High_Vel, double* Tacc, double* Tdec, double* position);
+/* ==== end of home search of bus axes ==== */
 #endif

@@ -3240,4 +3240,116 @@ MH_API uint16_t kar_calculate_arccenter_3point(const double* p1, const double* p
                                                double* centre);
 /* ==== end of curves computed on the host and arc calculators ==== */
 
+
+/* ==== encoder checks, drive signal sources and the return from a limit switch ==== */
+/* Checks the card runs against the encoder: the done state with the encoder position, the target
+ * and in-position checks (error in user units, check time in s) and the link of the following
+ * error to the encoder. Error values and times must be finite (else 2, nothing sent). */
+MH_API uint16_t kar_check_encoder_done(uint16_t CardNo, uint16_t axis, uint16_t* state, double* EncoderPos);
+MH_API uint16_t kar_set_check_target_encoder(uint16_t CardNo, uint16_t axis, uint16_t TargetCheckEnable,
+                                             double TargetError, double TargetCheckTime_s);
+MH_API uint16_t kar_get_check_target_encoder(uint16_t CardNo, uint16_t axis, uint16_t* TargetCheckEnable,
+                                             double* TargetError, double* TargetCheckTime_s);
+MH_API uint16_t kar_set_check_inp_encoder(uint16_t CardNo, uint16_t axis, uint16_t InpCheckEnable, double InpError,
+                                          double InpCheckTime_s);
+MH_API uint16_t kar_get_check_inp_encoder(uint16_t CardNo, uint16_t axis, uint16_t* InpCheckEnable,
+                                          double* InpError, double* InpCheckTime_s);
+MH_API uint16_t kar_set_connect_to_encoder(uint16_t CardNo, uint16_t axis, uint16_t enable, double error);
+MH_API uint16_t kar_get_connect_to_encoder(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* error);
+/* The drive object entry (index, sub-index and, for INP, the bit) the card takes the axis's EZ
+ * or INP signal from. Outputs may be null. */
+MH_API uint16_t kar_set_ez_map_input(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t mode, uint16_t index,
+                                     uint16_t sub_index);
+MH_API uint16_t kar_get_ez_map_input(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* mode,
+                                     uint16_t* index, uint16_t* sub_index);
+MH_API uint16_t kar_set_inp_map_input(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t index,
+                                      uint16_t sub_index, uint16_t bit_index, uint16_t inp_validvalue,
+                                      uint16_t connect_checkdone);
+MH_API uint16_t kar_get_inp_map_input(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* index,
+                                      uint16_t* sub_index, uint16_t* bit_index, uint16_t* inp_validvalue,
+                                      uint16_t* connect_checkdone);
+/* Return from a limit switch by a deviation in user units (finite, else 2). */
+MH_API uint16_t kar_set_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_t enable, double deviation);
+MH_API uint16_t kar_get_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* deviation);
+/* ==== end of encoder checks, drive signal sources and the return from a limit switch ==== */
+
+/* ==== home search ==== */
+/* Mode, direction, speed and index count (the home position source on the newer command set) of
+ * the axis's home search. On the newer command set the speed reaches the card as given on cards
+ * that take whole units, as vel_mode on bus axes of type 3, and as 1000 on other axes. */
+MH_API uint16_t kar_set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t mode,
+                                 uint16_t EZ_count);
+MH_API uint16_t kar_get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode,
+                                 uint16_t* mode, uint16_t* EZ_count);
+/* The home input taken from a limit input: type 0 the negative, 1 the positive, 2 the axis's own
+ * home input; any other type changes nothing and gives 0. */
+MH_API uint16_t kar_set_el_home(uint16_t CardNo, uint16_t axis, uint16_t type);
+/* Starts the home search. On bus axes the drive is switched to its homing mode first; an axis
+ * that still moves gives 4. */
+MH_API uint16_t kar_home_move(uint16_t CardNo, uint16_t axis);
+/* Home speed in units: 0 < home_speed <= 4294967 (else 2). Read back in whole units. */
+MH_API uint16_t kar_set_homespeed_unit(uint16_t CardNo, uint16_t axis, double home_speed);
+MH_API uint16_t kar_get_homespeed_unit(uint16_t CardNo, uint16_t axis, double* home_speed);
+/* The result of the last home search (0 when the card does not answer). */
+MH_API uint16_t kar_get_home_result(uint16_t CardNo, uint16_t axis, uint16_t* state);
+/* Speeds and acceleration times of the search. An axis not below the axis count gives 2. The
+ * times read back cut to three decimals. */
+MH_API uint16_t kar_set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel,
+                                          double Tacc, double Tdec);
+MH_API uint16_t kar_get_home_profile_unit(uint16_t CardNo, uint16_t axis, double* Low_Vel, double* High_Vel,
+                                          double* Tacc, double* Tdec);
+/* The homing objects of the axis's drive (search speeds and acceleration, whole numbers that fit
+ * 32 bits, else 2); the reader gives the acceleration in both Tacc and Tdec. */
+MH_API uint16_t kar_set_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel,
+                                              double Acc);
+MH_API uint16_t kar_get_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* Low_Vel, double* High_Vel,
+                                              double* Tacc, double* Tdec);
+/* The position the axis takes at home when enabled. Outputs may be null. */
+MH_API uint16_t kar_set_home_position_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, double position);
+MH_API uint16_t kar_get_home_position_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* position);
+MH_API uint16_t kar_set_home_position(uint16_t CardNo, uint16_t axis, uint16_t enable, double position);
+MH_API uint16_t kar_get_home_position(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* position);
+/* Logic and filter (whole ms) of the home input. */
+MH_API uint16_t kar_set_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t org_logic, double filter);
+MH_API uint16_t kar_get_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t* org_logic, double* filter);
+/* The shift after homing; the reader gives 0xFFFF for any failure. */
+MH_API uint16_t kar_set_home_shift_param(uint16_t CardNo, uint16_t axis, uint16_t shift_mode, double shift);
+MH_API uint16_t kar_get_home_shift_param(uint16_t CardNo, uint16_t axis, uint8_t* shift_mode, double* shift);
+/* Soft limits of the search; a limit the card does not answer reads -1. */
+MH_API uint16_t kar_set_home_soft_limit(uint16_t CardNo, uint16_t axis, int32_t N_limit, int32_t P_limit);
+MH_API uint16_t kar_get_home_soft_limit(uint16_t CardNo, uint16_t axis, int32_t* N_limit, int32_t* P_limit);
+/* Return from a limit switch during the search; the reader gives 255 when the card does not answer. */
+MH_API uint16_t kar_set_home_el_return(uint16_t CardNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t kar_get_home_el_return(uint16_t CardNo, uint16_t axis, uint16_t* enable);
+/* Longest travel of each search stage, in pulses or in units. */
+MH_API uint16_t kar_set_home_search_limit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t stop_mode,
+                                          int32_t limit_length, int32_t org_length, int32_t ez_length);
+MH_API uint16_t kar_set_home_search_limit_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t stop_mode,
+                                               double limit_length, double org_length, double ez_length);
+/* The drive object bit that ends the search. Every output of the reader is needed: at the first
+ * null one it gives 2, the outputs before it filled. */
+MH_API uint16_t kar_set_home_finish_map(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t mode,
+                                        uint16_t index, uint16_t sub_index, uint16_t bit_index, uint16_t bit_logic);
+MH_API uint16_t kar_get_home_finish_map(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* mode,
+                                        uint16_t* index, uint16_t* sub_index, uint16_t* bit_index,
+                                        uint16_t* bit_logic);
+/* Home and EZ latches: the flag and value readers return the value (0 for a bad card number or a
+ * failed read); the _unit readers give the position in units. */
+MH_API uint16_t kar_set_homelatch_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic,
+                                       uint16_t source);
+MH_API uint16_t kar_get_homelatch_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                                       uint16_t* source);
+MH_API uint16_t kar_get_homelatch_flag(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_reset_homelatch_flag(uint16_t CardNo, uint16_t axis);
+MH_API int32_t kar_get_homelatch_value(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_get_homelatch_value_unit(uint16_t CardNo, uint16_t axis, double* pos);
+MH_API uint16_t kar_set_ezlatch_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic,
+                                     uint16_t source);
+MH_API uint16_t kar_get_ezlatch_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                                     uint16_t* source);
+MH_API uint16_t kar_get_ezlatch_flag(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_reset_ezlatch_flag(uint16_t CardNo, uint16_t axis);
+MH_API int32_t kar_get_ezlatch_value(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_get_ezlatch_value_unit(uint16_t CardNo, uint16_t axis, double* pos);
+/* ==== end of home search ==== */
 #endif

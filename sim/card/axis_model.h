@@ -96,8 +96,8 @@ public:
     // its full time from the release.
     void hold(uint32_t axis, bool held);
     void stop(uint32_t axis);
-    // A move the card runs on its own (a started trajectory table): the axis runs from where it
-    // stands to `target_pulses` in move_time_ms, busy meanwhile; the stop commands end it.
+    // A move the card runs on its own (a started trajectory table, a home search): the axis runs
+    // from where it stands to `target_pulses` in move_time_ms, busy meanwhile; the stop commands end it.
     void run_to(uint32_t axis, double target_pulses);
     // The value the handwheel encoder commands read and write, raw.
     int64_t handwheel(uint32_t axis) const;

@@ -37,13 +37,6 @@ protected:
         plug(config);
         bus_.attach(firmware());
     }
-    // The requests with this command id, in order.
-    std::vector<Bytes> sent(uint16_t id) {
-        std::vector<Bytes> out;
-        for (const auto& r : requests())
-            if (r.command == id) out.push_back(r.bytes);
-        return out;
-    }
     // The (index, sub-index, value) of each node object write, and the index of each read.
     struct Access {
         char kind;  // 'w' or 'r'

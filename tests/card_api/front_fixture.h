@@ -129,6 +129,13 @@ protected:
         for (const auto& r : requests()) ids.push_back(r.command);
         return ids;
     }
+    // The request bytes with this command id, in order.
+    std::vector<std::vector<uint8_t>> sent(uint16_t id) {
+        std::vector<std::vector<uint8_t>> out;
+        for (const auto& r : requests())
+            if (r.command == id) out.push_back(r.bytes);
+        return out;
+    }
     sim::CardRequestRecord last_request() {
         const auto all = requests();
         return all.empty() ? sim::CardRequestRecord{} : all.back();

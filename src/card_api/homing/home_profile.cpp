@@ -1,0 +1,233 @@
+// Home profile and home position offset of an axis, and the fieldbus names that set or read a
+// whole home setting (mode, profile and position) in one call.
+//
+// The profile goes to the card's profile command where the card has one (f64 where feature word
+// 15 has the newer form, f32 on the other newer cards); elsewhere the axis's ordinary profile
+// carries the homing speeds, start and stop speed both the low speed. The `_acc` forms set the
+// drive's own homing objects (CiA 402: 0x6099 sub 1 and 2, the search speeds, and 0x609A, the
+// homing acceleration) on port 2.
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+
+#include "card_api/export_prelude.h"
+#include "card_access/card_senders.h"
+#include "card_commands/homing.h"
+
+namespace {
+
+constexpr uint16_t kAxisNumberMax = 254;
+constexpr int kFeatureWordHomeProfile = 15;
+constexpr uint16_t kDrivePort = 2;
+constexpr uint16_t kObjHomingSpeeds = 0x6099;
+constexpr uint16_t kSubSwitchSpeed = 1;
+constexpr uint16_t kSubZeroSpeed = 2;
+constexpr uint16_t kObjHomingAcc = 0x609A;
+constexpr uint16_t kObjBits = 32;
+
+bool all_finite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// Acceleration times are read back cut to three decimals.
+double three_decimals(double v) { return mh::card::truncate_to_i32(v * 1000.0) / 1000.0; }
+
+void put(double* out, double v) {
+    if (out != nullptr) *out = v;
+}
+
+// The drive's node of a bus axis.
+uint16_t axis_node(uint16_t card_no, uint16_t axis, uint16_t* node) {
+    uint16_t nodes[mh::card::kMaxAxes] = {};
+    uint16_t second[mh::card::kMaxAxes] = {};
+    const uint16_t status = fex_get_axis_node_address(card_no, axis, nodes, second);
+    *node = nodes[0];
+    return status;
+}
+
+}  // namespace
+
+uint16_t kar_set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel, double Tacc,
+                                   double Tdec) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        const bool f64_form = feature_newer(c, kFeatureWordHomeProfile);
+        if (f64_form || newer_set(c)) {
+            if (!axis_valid(c, axis) || !all_finite({Low_Vel, High_Vel, Tacc, Tdec})) return kBadArgument;
+            const auto a = static_cast<int32_t>(axis);
+            return f64_form ? cardcmd::Home_SetProfileF64(&c, a, Low_Vel, High_Vel, Tacc, Tdec)
+                            : cardcmd::Home_SetProfileF32(&c, a, Low_Vel, High_Vel, Tacc, Tdec);
+        }
+        if (on_platform_7339(c)) return q9623_set_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, Low_Vel);
+        return q7216_set_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, Low_Vel);
+    });
+    KAR_LOG(status, "kar_set_home_profile_unit:CardNo:%d,axis:%d,Low_Vel:%f,High_Vel:%f,Tacc:%f,Tdec:%f", CardNo,
+            axis, Low_Vel, High_Vel, Tacc, Tdec);
+    return status;
+}
+
+uint16_t kar_get_home_profile_unit(uint16_t CardNo, uint16_t axis, double* Low_Vel, double* High_Vel, double* Tacc,
+                                   double* Tdec) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (axis > kAxisNumberMax || !axis_valid(c, axis)) return kBadArgument;
+        const bool f64_form = feature_newer(c, kFeatureWordHomeProfile);
+        if (f64_form || newer_set(c)) {
+            int32_t words[cardcmd::kHomeProfileWordsF64] = {};
+            const uint32_t capacity = f64_form ? cardcmd::kHomeProfileWordsF64 : cardcmd::kHomeProfileWordsF32;
+            const uint16_t s = mh::card::card_query_id_u8_i32s(&c, cardcmd::kCmdGetHomeProfile,
+                                                               static_cast<uint8_t>(axis), words, capacity, nullptr);
+            if (s != kOk) return s;
+            double v[4] = {};
+            for (size_t i = 0; i < 4; ++i) {
+                if (f64_form) {
+                    std::memcpy(&v[i], &words[2 * i], sizeof(double));
+                } else {
+                    float f = 0;
+                    std::memcpy(&f, &words[i], sizeof f);
+                    v[i] = f;
+                }
+            }
+            put(Low_Vel, v[0]);
+            put(High_Vel, v[1]);
+            put(Tacc, three_decimals(v[2]));
+            put(Tdec, three_decimals(v[3]));
+            return kOk;
+        }
+        double stop = 0;
+        if (on_platform_7339(c)) return q9623_get_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, &stop);
+        q7216_get_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, &stop);
+        return kOk;
+    });
+    KAR_LOG(status, "kar_get_home_profile_unit:CardNo:%d,axis:%d,Low_Vel:%f,High_Vel:%f,Tacc:%f,Tdec:%f", CardNo,
+            axis, log_out(Low_Vel), log_out(High_Vel), log_out(Tacc), log_out(Tdec));
+    return status;
+}
+
+// The drive values are whole numbers; a value that is not finite or does not fit 32 bits gives 2
+// before anything is written.
+uint16_t kar_set_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel, double Acc) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    int32_t low = 0, high = 0, acc = 0;
+    if (!mh::platform::checked_trunc(Low_Vel, &low) || !mh::platform::checked_trunc(High_Vel, &high) ||
+        !mh::platform::checked_trunc(Acc, &acc))
+        return kBadArgument;
+    uint16_t node = 0;
+    uint16_t s = axis_node(CardNo, axis, &node);
+    if (s == kOk) s = fex_set_node_od(CardNo, kDrivePort, node, kObjHomingSpeeds, kSubZeroSpeed, kObjBits, low);
+    if (s == kOk) s = fex_set_node_od(CardNo, kDrivePort, node, kObjHomingSpeeds, kSubSwitchSpeed, kObjBits, high);
+    if (s == kOk) s = fex_set_node_od(CardNo, kDrivePort, node, kObjHomingAcc, 0, kObjBits, acc);
+    return s;
+}
+
+uint16_t kar_get_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* Low_Vel, double* High_Vel,
+                                       double* Tacc, double* Tdec) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (axis > kAxisNumberMax || !axis_valid(*c, axis)) return kBadArgument;
+    uint16_t node = 0;
+    uint16_t s = axis_node(CardNo, axis, &node);
+    int32_t v = 0;
+    if (s == kOk) s = fex_get_node_od(CardNo, kDrivePort, node, kObjHomingSpeeds, kSubZeroSpeed, kObjBits, &v);
+    if (s != kOk) return s;
+    put(Low_Vel, v);
+    s = fex_get_node_od(CardNo, kDrivePort, node, kObjHomingSpeeds, kSubSwitchSpeed, kObjBits, &v);
+    if (s != kOk) return s;
+    put(High_Vel, v);
+    s = fex_get_node_od(CardNo, kDrivePort, node, kObjHomingAcc, 0, kObjBits, &v);
+    if (s != kOk) return s;
+    put(Tacc, v);
+    put(Tdec, v);
+    return kOk;
+}
+
+// ---- the position offset taken at home ----
+namespace {
+
+uint16_t set_home_position(CardContext& c, uint16_t axis, uint16_t enable, double position) {
+    if (!std::isfinite(position)) return kBadArgument;
+    return cardcmd::Home_SetPosition(&c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable), position);
+}
+uint16_t get_home_position(CardContext& c, uint16_t axis, uint16_t* enable, double* position) {
+    return cardcmd::Home_GetPosition(&c, static_cast<uint8_t>(axis), enable, position);
+}
+
+}  // namespace
+
+uint16_t kar_set_home_position_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, double position) {
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return set_home_position(c, axis, enable, position); });
+    KAR_LOG(status, "kar_set_home_position_unit:CardNo:%d,axis:%d,enable:%d,position:%f", CardNo, axis, enable,
+            position);
+    return status;
+}
+uint16_t kar_get_home_position_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* position) {
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return get_home_position(c, axis, enable, position); });
+    KAR_LOG(status, "kar_get_home_position_unit:CardNo:%d,axis:%d,enable:%d,position:%f", CardNo, axis,
+            log_out(enable), log_out(position));
+    return status;
+}
+uint16_t kar_set_home_position(uint16_t CardNo, uint16_t axis, uint16_t enable, double position) {
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return set_home_position(c, axis, enable, position); });
+    KAR_LOG_WHEN_ENABLED(status, "kar_set_home_position:CardNo:%d,axis:%d,enable:%d,position:%f", CardNo, axis,
+                         enable, position);
+    return status;
+}
+uint16_t kar_get_home_position(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* position) {
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return get_home_position(c, axis, enable, position); });
+    KAR_LOG_WHEN_ENABLED(status, "kar_get_home_position:CardNo:%d,axis:%d,enable:%d,position:%f", CardNo, axis,
+                         log_out(enable), log_out(position));
+    return status;
+}
+
+// ---- the whole home setting in one call; each stops at the first failure ----
+uint16_t fex_set_home_profile(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel, double High_Vel,
+                              double Tacc, double Tdec, double position) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    uint16_t s = kar_set_homemode(CardNo, axis, 0, 1.0, home_mode, 0);
+    if (s == kOk) s = kar_set_home_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
+    if (s == kOk) s = kar_set_home_position_unit(CardNo, axis, 1, position);
+    return s;
+}
+
+// The mode is set as the plain form does, but its refusal does not stop the drive's profile.
+uint16_t fex_set_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel,
+                                  double High_Vel, double Acc, double /*unused*/, double position) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    kar_set_homemode(CardNo, axis, 0, 1.0, home_mode, 0);
+    uint16_t s = kar_set_home_profile_unit_acc(CardNo, axis, Low_Vel, High_Vel, Acc);
+    if (s == kOk) s = kar_set_home_position_unit(CardNo, axis, 1, position);
+    return s;
+}
+
+namespace {
+
+template <class GetProfile>
+uint16_t get_home_setting(uint16_t card_no, uint16_t axis, uint16_t* home_mode, double* position,
+                          GetProfile&& get_profile) {
+    if (card_ctx(card_no) == nullptr) return kBadCard;
+    uint16_t dir = 0, ez = 0, enable = 0;
+    double vel = 0;
+    uint16_t s = kar_get_homemode(card_no, axis, &dir, &vel, home_mode, &ez);
+    if (s == kOk) s = get_profile();
+    if (s == kOk) s = kar_get_home_position_unit(card_no, axis, &enable, position);
+    return s;
+}
+
+}  // namespace
+
+uint16_t fex_get_home_profile(uint16_t CardNo, uint16_t axis, uint16_t* home_mode, double* Low_Vel,
+                              double* High_Vel, double* Tacc, double* Tdec, double* position) {
+    return get_home_setting(CardNo, axis, home_mode, position, [&] {
+        return kar_get_home_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
+    });
+}
+uint16_t fex_get_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t* home_mode, double* Low_Vel,
+                                  double* High_Vel, double* Tacc, double* Tdec, double* position) {
+    return get_home_setting(CardNo, axis, home_mode, position, [&] {
+        return kar_get_home_profile_unit_acc(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
+    });
+}

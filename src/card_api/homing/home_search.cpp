@@ -1,0 +1,142 @@
+// Home mode, speed, start and result of an axis's home search. The card runs the search; the host
+// prepares the speed from the axis type, and on bus axes switches the drive to its homing mode
+// before the start.
+//
+// Kept as the card interface has always done it: a bus-axis start goes on after a refused switch
+// of the drive's run mode (firmware without that command still homes with the start command).
+#include <cmath>
+
+#include "card_api/export_prelude.h"
+#include "card_access/card_params.h"
+#include "card_commands/motion.h"
+#include "card_commands/safety.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr uint16_t kParamHomeSpeed = 6;
+constexpr double kHomeSpeedMax = 4294967.0;  // thousandths of it still fit the card's u32
+constexpr double kThousand = 1000.0;
+constexpr uint16_t kAxisNumberMax = 254;
+constexpr uint32_t kInfoKindWholeUnits = 2;  // the home speed passes unchanged
+constexpr int16_t kAxisTypeUnitSpeed = 3;    // bus axes that take the speed in units
+constexpr uint16_t kIoTypeOrg = 2;
+constexpr uint16_t kNonBusAxesMax = 128;
+constexpr uint16_t kRunModeHoming = 6;       // the drive's homing mode
+constexpr uint32_t kRunModeSettleMs = 10;
+
+// The speed the newer command set's back-end is given: vel_mode on cards that take whole units,
+// vel_mode / 1000 on bus axes of type 3, else 1.0 (the back-end writes it x 1000).
+double prepared_home_speed(uint16_t card_no, const CardContext& c, uint16_t axis, double vel_mode) {
+    if (c.m_info[0] == kInfoKindWholeUnits) return vel_mode;
+    int16_t types[mh::card::kMaxAxes] = {};
+    if (fex_get_axis_type(card_no, axis, types) == kOk && types[0] == kAxisTypeUnitSpeed) return vel_mode / kThousand;
+    return 1.0;
+}
+
+bool axis_in_range(const CardContext& c, uint16_t axis) { return axis <= kAxisNumberMax && axis_valid(c, axis); }
+
+}  // namespace
+
+uint16_t kar_set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t mode,
+                          uint16_t EZ_count) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (newer_set(c))
+            return q9623_config_home_mode(CardNo, axis, home_dir, prepared_home_speed(CardNo, c, axis, vel_mode), mode,
+                                          EZ_count);
+        return q7216_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
+    });
+    KAR_LOG(status, "kar_set_homemode:CardNo:%d,axis:%d,home_dir:%d,vel_mode:%f,mode:%d,EZ_count:%d", CardNo, axis,
+            home_dir, vel_mode, mode, EZ_count);
+    return status;
+}
+
+uint16_t kar_get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
+                          uint16_t* EZ_count) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return newer_set(c) ? q9623_get_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count)
+                            : q7216_get_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
+    });
+    KAR_LOG(status, "kar_get_homemode:CardNo:%d,axis:%d,home_dir:%d,vel_mode:%f,mode:%d,EZ_count:%d", CardNo, axis,
+            log_out(home_dir), log_out(vel_mode), log_out(mode), log_out(EZ_count));
+    return status;
+}
+
+// The ORG input of the axis taken from a limit input: type 0 the negative, 1 the positive, 2 the
+// axis's own home input (the IO map's input kinds 2, 0, 1). Another type changes nothing.
+uint16_t kar_set_el_home(uint16_t CardNo, uint16_t axis, uint16_t type) {
+    constexpr uint16_t kMapKind[] = {2, 0, 1};
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (type >= std::size(kMapKind)) return kOk;
+    return kar_set_axis_io_map(CardNo, axis, kIoTypeOrg, kMapKind[type], axis, 0.0);
+}
+
+uint16_t q9623_home_move(uint16_t CardNo, uint16_t axis) {
+    uint16_t status = kOk;
+    if (CardContext* c = card_ctx(CardNo); c == nullptr) {
+        status = kBadCard;
+    } else if (c->m_byBusAxisMode == 0 &&
+               (axis >= kNonBusAxesMax || !axis_valid(*c, axis) || c->m_byAxisNum > kNonBusAxesMax)) {
+        status = kBadArgument;
+    } else if (q7216_check_done(CardNo, axis) == 0) {
+        status = kAxisBusy;
+    } else if (axis_valid(*c, axis)) {
+        fex_set_axis_run_mode(CardNo, axis, kRunModeHoming);
+        mh::platform::sleep_ms(kRunModeSettleMs);
+        status = cardcmd::card_send_home_move(c, static_cast<uint8_t>(axis));
+    }
+    if (log_rule_enabled())
+        mh::card::write_card_log("%s,L:%u,kar_home_move:ConnectNo:%d,axis:%d,return:%d\r\n",
+                                 mh::card::kBackendLogSource, static_cast<unsigned>(__LINE__), CardNo, axis,
+                                 log_status(status));
+    return status;
+}
+
+uint16_t kar_home_move(uint16_t CardNo, uint16_t axis) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return newer_set(c) ? q9623_home_move(CardNo, axis) : q7216_home_move(CardNo, axis);
+    });
+    KAR_LOG(status, "kar_home_move:CardNo:%d,axis:%d", CardNo, axis);
+    return status;
+}
+uint16_t fex_home_move(uint16_t CardNo, uint16_t axis) { return kar_home_move(CardNo, axis); }
+
+// Home speed in units, kept by the card in thousandths (u32): 0 < home_speed <= 4294967.
+uint16_t kar_set_homespeed_unit(uint16_t CardNo, uint16_t axis, double home_speed) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!axis_in_range(c, axis)) return kBadArgument;
+        if (std::isnan(home_speed) || home_speed <= 0.0 || home_speed > kHomeSpeedMax) return kBadArgument;
+        uint32_t thousandths = 0;
+        if (!mh::platform::checked_trunc(home_speed * kThousand, &thousandths)) return kBadArgument;
+        return mh::card::MSetting_SetParam(&c, kParamHomeSpeed, axis, thousandths);
+    });
+    KAR_LOG(status, "kar_set_homespeed_unit:CardNo:%d,axis:%d,home_speed:%f", CardNo, axis, home_speed);
+    return status;
+}
+
+// Whole units: the thousandths are divided in whole numbers (12.5 reads back as 12). A failed
+// read is reported and leaves the caller's value as it was.
+uint16_t kar_get_homespeed_unit(uint16_t CardNo, uint16_t axis, double* home_speed) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!axis_in_range(c, axis)) return kBadArgument;
+        if (home_speed == nullptr) return kOk;
+        uint32_t thousandths = 0;
+        const uint16_t s = mh::card::MSetting_GetParam(&c, kParamHomeSpeed, axis, &thousandths);
+        if (s == kOk) *home_speed = static_cast<double>(thousandths / 1000U);
+        return s;
+    });
+    KAR_LOG(status, "kar_get_homespeed_unit:CardNo:%d,axis:%d,home_speed:%f", CardNo, axis, log_out(home_speed));
+    return status;
+}
+
+uint16_t kar_get_home_result(uint16_t CardNo, uint16_t axis, uint16_t* state) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!axis_in_range(c, axis) || state == nullptr) return kBadArgument;
+        uint8_t byte = 0;
+        const uint16_t s = cardcmd::Axis_GetHomeResult(&c, static_cast<uint8_t>(axis), &byte);
+        *state = s == kOk ? byte : 0;
+        return s;
+    });
+    KAR_LOG(status, "kar_get_home_result:CardNo:%d,axis:%d,state:%d", CardNo, axis, log_out(state));
+    return status;
+}
