@@ -1602,4 +1602,24 @@ MH_API uint16_t q7216_home_move(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q7216_get_home_result(uint16_t card_no, uint16_t axis, int16_t* result);
 /* ==== end of home search ==== */
 
+/* ==== Rectangle fills and the G-code runner ====
+ * The rectangle fills add absolute two-axis lines to an open list: a raster of Count passes
+ * (mode 0) or an inward spiral of Count loops (mode 1) over the rectangle with corner S (the
+ * list's targets; q7339: the axes' command positions), its first side towards Mark_Pos and the
+ * opposite corner Target_Pos (both relative to S unless posi_mode is 1). Before each line they
+ * wait for room in the list: 51 when the list stops meanwhile. A card number above 15, more than
+ * 2 axes, a list number the card does not have or a value that is not a number: 2; an unknown
+ * mode: 2; a count below 2 or a rectangle without area: one line to Target_Pos. q7339 runs a
+ * spiral of one loop (or none, for a count below 1) and then a line back to S.
+ * Target_Pos holds 2 entries. Mark_Pos holds 2 entries. axis_list holds axis_num entries. */
+MH_API uint16_t q7216_conti_rectangle_move_unit(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                const uint16_t* axis_list, const double* Target_Pos,
+                                                const double* Mark_Pos, int32_t count, int16_t mode,
+                                                int16_t posi_mode, int32_t mark);
+MH_API uint16_t q7339_conti_rectangle_move_unit(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                const uint16_t* axis_list, const double* Target_Pos,
+                                                const double* Mark_Pos, int32_t count, int16_t mode,
+                                                int16_t posi_mode, int32_t mark);
+/* ==== end of rectangle fills and the G-code runner ==== */
+
 #endif
