@@ -1620,6 +1620,14 @@ MH_API uint16_t q7339_conti_rectangle_move_unit(uint16_t card_no, uint16_t list,
                                                 const uint16_t* axis_list, const double* Target_Pos,
                                                 const double* Mark_Pos, int32_t count, int16_t mode,
                                                 int16_t posi_mode, int32_t mark);
+/* Runs the G-code program file `path` (at most 255 characters; a bare name is taken from the
+ * program's own directory, "c:\..." from the drive folder) on list 0 of the card, axes 0, 1 and
+ * 2, in the card's worker thread, and returns at once: 0 when the runner started, or when the
+ * card's runner is already running (nothing else started); 2 for a card number above 15, a null
+ * or longer path; 65535 when no thread could be started. The runner ends at the end of the text
+ * (the list is then closed), at the first segment the card refuses, when the list stops while it
+ * waits for room, or when the card is closed. */
+MH_API uint16_t q7216_nc_program(uint16_t card_no, const char* path);
 /* ==== end of rectangle fills and the G-code runner ==== */
 
 #endif

@@ -3088,6 +3088,14 @@ MH_API uint16_t kar_conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uin
 MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                         const double* Target_Pos, const double* Mark_Pos, int32_t Count,
                                         int32_t rect_mode, uint16_t posi_mode);
+/* Runs the G-code program file FileName on list 0 of the card (axes 0, 1 and 2) in a thread of
+ * the library and returns at once: 0 when it started or when the card's program still runs
+ * (nothing else started); 2 for a card number above 15, a null name or a name that resolves to
+ * no path of at most 255 characters; 65535 when no thread could be started. A bare name is taken
+ * from the program's own directory. Blocks end at a carriage return or an N word; G0, G1, G2
+ * and G3 add list segments in absolute units, F sets the list speed. Not logged.
+ * FileName holds at most 255 characters. */
+MH_API uint16_t kar_nc_program(uint16_t CardNo, const char* FileName);
 /* ==== end of rectangle fills and G-code programs ==== */
 
 #endif
