@@ -3094,7 +3094,7 @@ MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t 
  * no path of at most 255 characters; 65535 when no thread could be started. A bare name is taken
  * from the program's own directory. Blocks end at a carriage return or an N word; G0, G1, G2
  * and G3 add list segments in absolute units, F sets the list speed. Not logged.
- * FileName holds at most 255 characters. */
+ * FileName holds 256 characters. */
 MH_API uint16_t kar_nc_program(uint16_t CardNo, const char* FileName);
 /* ==== end of rectangle fills and G-code programs ==== */
 
