@@ -96,6 +96,42 @@ uint16_t stream(const Fill& f, const double* T, int16_t posi_mode, Path path) {
     return status;
 }
 
+// The arguments of a fill call as the caller gave them.
+struct FillArgs {
+    uint16_t card_no, list, n;
+    const uint16_t* axes;
+    const double* T;
+    const double* M;
+    int32_t count;
+    int16_t mode, posi_mode;
+    int32_t mark;
+};
+
+// Checks, the start S (by `start`), then the path. With `closing_spiral`, a spiral of one loop
+// (or none) ends with a line back to S.
+template <class Start>
+uint16_t fill(const FillArgs& a, LineCall line, bool closing_spiral, Start start) {
+    Fill f{};
+    if (const uint16_t s = fill_checks(a.card_no, a.list, a.n, a.axes, a.T, a.M, &f); s != kStatusOk) return s;
+    f.mark = a.mark;
+    f.line = line;
+    Point2 S;
+    if (const uint16_t s = start(f, &S); s != kStatusOk) return s;
+    Point2 T, M;
+    absolute_points(S, a.T, a.M, a.posi_mode, &T, &M);
+    if (!closing_spiral || a.count >= 2 || a.mode != kSpiral)
+        return stream(f, a.T, a.posi_mode, [&](const auto& sink) {
+            return calc::rectangle_path(S, M, T, a.count, static_cast<uint16_t>(a.mode), sink);
+        });
+    bool closing = false;
+    const uint16_t s = stream(f, a.T, a.posi_mode, [&](const auto& sink) {
+        const RectangleResult r = calc::rectangle_spiral_any_count(S, M, T, a.count, sink);
+        closing = r == RectangleResult::kPoints;
+        return r;
+    });
+    return s != kStatusOk || !closing ? s : line_to(f, S);
+}
+
 }  // namespace
 }  // namespace mh::models
 
@@ -106,18 +142,13 @@ MH_API uint16_t q7216_conti_rectangle_move_unit(uint16_t card_no, uint16_t list,
                                                 const uint16_t* axis_list, const double* Target_Pos,
                                                 const double* Mark_Pos, int32_t count, int16_t mode,
                                                 int16_t posi_mode, int32_t mark) {
-    models::Fill f{};
-    if (const uint16_t s = models::fill_checks(card_no, list, axis_num, axis_list, Target_Pos, Mark_Pos, &f);
-        s != kStatusOk)
-        return s;
-    f.mark = mark;
-    f.line = &q7216_conti_line_unit;
-    const double* targets = f.c->m_dfContiTarget[f.mapped];
-    const calc::Point2 S{targets[0], targets[1]};
-    calc::Point2 T, M;
-    models::absolute_points(S, Target_Pos, Mark_Pos, posi_mode, &T, &M);
-    return models::stream(f, Target_Pos, posi_mode, [&](const auto& sink) {
-        return calc::rectangle_path(S, M, T, count, static_cast<uint16_t>(mode), sink);
+    const models::FillArgs a{card_no, list, axis_num, axis_list, Target_Pos, Mark_Pos, count, mode, posi_mode, mark};
+    // The start: the list's stored targets of its first two axes.
+    return models::fill(a, &q7216_conti_line_unit, false, [&](const models::Fill& f, calc::Point2* S) {
+        const auto hold = models::lock_list_state(card_no);
+        const double* targets = f.c->m_dfContiTarget[f.mapped];
+        *S = {targets[0], targets[1]};
+        return kStatusOk;
     });
 }
 
@@ -125,32 +156,17 @@ MH_API uint16_t q7339_conti_rectangle_move_unit(uint16_t card_no, uint16_t list,
                                                 const uint16_t* axis_list, const double* Target_Pos,
                                                 const double* Mark_Pos, int32_t count, int16_t mode,
                                                 int16_t posi_mode, int32_t mark) {
-    models::Fill f{};
-    if (const uint16_t s = models::fill_checks(card_no, list, axis_num, axis_list, Target_Pos, Mark_Pos, &f);
-        s != kStatusOk)
-        return s;
-    f.mark = mark;
-    f.line = &qxtob_conti_line_unit;
-    // The start: the command positions of the given axes (0 for an axis not given).
-    double start[models::kRectangleAxes] = {};
-    for (uint16_t i = 0; i < axis_num; ++i)
-        if (const uint16_t s = cardcmd::Axis_ReadValues64(f.c, cardcmd::kCmdGetPosition, axis_list[i], &start[i], 1);
-            s != kStatusOk)
-            return s;
-    const calc::Point2 S{start[0], start[1]};
-    calc::Point2 T, M;
-    models::absolute_points(S, Target_Pos, Mark_Pos, posi_mode, &T, &M);
-    if (count >= 2 || mode != models::kSpiral)
-        return models::stream(f, Target_Pos, posi_mode, [&](const auto& sink) {
-            return calc::rectangle_path(S, M, T, count, static_cast<uint16_t>(mode), sink);
-        });
-    // A spiral of one loop (or none) closes with a line back to the start.
-    bool closing = false;
-    const uint16_t s = models::stream(f, Target_Pos, posi_mode, [&](const auto& sink) {
-        const calc::RectangleResult r = calc::rectangle_spiral_any_count(S, M, T, count, sink);
-        closing = r == calc::RectangleResult::kPoints;
-        return r;
+    const models::FillArgs a{card_no, list, axis_num, axis_list, Target_Pos, Mark_Pos, count, mode, posi_mode, mark};
+    // The start: the command positions of the given axes (0 for an axis not given); a failed
+    // read is the call's status.
+    return models::fill(a, &qxtob_conti_line_unit, true, [&](const models::Fill& f, calc::Point2* S) {
+        double start[models::kRectangleAxes] = {};
+        for (uint16_t i = 0; i < axis_num; ++i)
+            if (const uint16_t s =
+                    cardcmd::Axis_ReadValues64(f.c, cardcmd::kCmdGetPosition, axis_list[i], &start[i], 1);
+                s != kStatusOk)
+                return s;
+        *S = {start[0], start[1]};
+        return kStatusOk;
     });
-    if (s != kStatusOk || !closing) return s;
-    return models::line_to(f, S);
 }
