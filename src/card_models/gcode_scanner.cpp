@@ -1,4 +1,5 @@
 // The G-code scanner: program text to list steps, with the modal state of the blocks.
+#include <algorithm>
 #include <charconv>
 #include <string>
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "card_models/crd_common.h"
 #include "card_models/gcode_program.h"
 #include "card_models/host_threads.h"
 #include "card_models/list_fixture.h"
@@ -161,4 +162,17 @@ TEST_F(GcodeRunner, EmptyProgramClosesTheList) {
     ASSERT_TRUE(worker_ended());
     EXPECT_TRUE(list_->list(kList).closed);
     EXPECT_TRUE(items().empty());
+}
+
+TEST_F(GcodeRunner, WorkerWaitsForTheApplicationsListState) {
+    const std::string name = program("shared.nc", "G1 X1\r");
+    {
+        const auto hold = mh::models::lock_list_state(kCard);  // an application call in progress
+        ASSERT_EQ(kar_nc_program(kCard, name.c_str()), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_EQ(count_of(261), 0u);  // the open waits: it rewrites the list's targets
+    }
+    ASSERT_TRUE(worker_ended());
+    EXPECT_EQ(count_of(261), 1u);
+    EXPECT_EQ(count_of(kLineCmd), 1u);
 }
