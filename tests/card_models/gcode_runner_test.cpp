@@ -176,3 +176,17 @@ TEST_F(GcodeRunner, WorkerWaitsForTheApplicationsListState) {
     EXPECT_EQ(count_of(261), 1u);
     EXPECT_EQ(count_of(kLineCmd), 1u);
 }
+
+TEST_F(GcodeRunner, CardCloseJoinsAWaitingWorker) {
+    list_->set_room(kList, 0);
+    firmware().on_command(kRunStateCmd, [](std::span<const uint8_t>) { return CardAnswer{0, {1}}; });  // runs
+    const std::string name = program("close.nc", "G1 X1\rX2\r");
+    ASSERT_EQ(kar_nc_program(kCard, name.c_str()), 0);
+    ASSERT_TRUE(firmware().wait_requests(8, 5000));
+    q7216_one_board_close(kCard);
+    EXPECT_FALSE(mh::models::card_worker_active(kCard));
+    const size_t after_close = firmware().request_count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(firmware().request_count(), after_close);
+    EXPECT_EQ(count_of(kLineCmd), 0u);
+}
