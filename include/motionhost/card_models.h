@@ -1608,4 +1608,33 @@ MH_API uint16_t q7216_get_home_result(uint16_t card_no, uint16_t axis, int16_t* 
  * beyond the card's axes in bus-axis mode sends nothing and gives 0. */
 MH_API uint16_t q9623_home_move(uint16_t card_no, uint16_t axis);
 /* ==== end of home search start on bus axes ==== */
+
+/* ==== Rectangle fills and the G-code runner ====
+ * The rectangle fills add absolute two-axis lines to an open list: a raster of Count passes
+ * (mode 0) or an inward spiral of Count loops (mode 1) over the rectangle with corner S (the
+ * list's targets; q7339: the axes' command positions), its first side towards Mark_Pos and the
+ * opposite corner Target_Pos (both relative to S unless posi_mode is 1). Before each line they
+ * wait for room in the list: 51 when the list stops meanwhile. A card number above 15, more than
+ * 2 axes, a list number the card does not have or a value that is not a number: 2; an unknown
+ * mode: 2; a count below 2 or a rectangle without area: one line to Target_Pos. q7339 runs a
+ * spiral of one loop (or none, for a count below 1) and then a line back to S.
+ * Target_Pos holds 2 entries. Mark_Pos holds 2 entries. axis_list holds axis_num entries. */
+MH_API uint16_t q7216_conti_rectangle_move_unit(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                const uint16_t* axis_list, const double* Target_Pos,
+                                                const double* Mark_Pos, int32_t count, int16_t mode,
+                                                int16_t posi_mode, int32_t mark);
+MH_API uint16_t q7339_conti_rectangle_move_unit(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                const uint16_t* axis_list, const double* Target_Pos,
+                                                const double* Mark_Pos, int32_t count, int16_t mode,
+                                                int16_t posi_mode, int32_t mark);
+/* Runs the G-code program file `path` (at most 255 characters; a bare name is taken from the
+ * program's own directory, "c:\..." from the drive folder) on list 0 of the card, axes 0, 1 and
+ * 2, in the card's worker thread, and returns at once: 0 when the runner started, or when the
+ * card's runner is already running (nothing else started); 2 for a card number above 15, a null
+ * or longer path; 65535 when no thread could be started. The runner ends at the end of the text
+ * (the list is then closed), at the first segment the card refuses, when the list stops while it
+ * waits for room, or when the card is closed. path holds 256 characters. */
+MH_API uint16_t q7216_nc_program(uint16_t card_no, const char* path);
+/* ==== end of rectangle fills and the G-code runner ==== */
+
 #endif

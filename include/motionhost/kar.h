@@ -3352,4 +3352,34 @@ MH_API uint16_t kar_reset_ezlatch_flag(uint16_t CardNo, uint16_t axis);
 MH_API int32_t kar_get_ezlatch_value(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_get_ezlatch_value_unit(uint16_t CardNo, uint16_t axis, double* pos);
 /* ==== end of home search ==== */
+
+/* ==== Rectangle fills and G-code programs ====
+ * A rectangle filled by straight list segments: a raster of Count passes (rect_mode 0) or an
+ * inward spiral of Count loops (rect_mode 1). The rectangle's corner is the list's position, its
+ * first side runs towards Mark_Pos and Target_Pos is the opposite corner (both relative to the
+ * list's position unless posi_mode is 1). Two axes at most; a count below 2 or a rectangle
+ * without area draws one line to Target_Pos. The call waits for room in the list before every
+ * line; 51 when the list stops meanwhile. Cards of the newer command set (not the newest
+ * platform): 24.
+ * Target_Pos holds 2 entries. Mark_Pos holds 2 entries. AxisList holds AxisNum entries. */
+MH_API uint16_t kar_conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                              const uint16_t* AxisList, const double* Target_Pos,
+                                              const double* Mark_Pos, int32_t Count, uint16_t rect_mode,
+                                              uint16_t posi_mode, int32_t mark);
+/* The same fill as one move in a list of its own (opened, started, filled, closed); on the older
+ * command set 53 while the coordinate system's list still runs. Not logged.
+ * Target_Pos holds 2 entries. Mark_Pos holds 2 entries. AxisList holds AxisNum entries. */
+MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                        const double* Target_Pos, const double* Mark_Pos, int32_t Count,
+                                        int32_t rect_mode, uint16_t posi_mode);
+/* Runs the G-code program file FileName on list 0 of the card (axes 0, 1 and 2) in a thread of
+ * the library and returns at once: 0 when it started or when the card's program still runs
+ * (nothing else started); 2 for a card number above 15, a null name or a name that resolves to
+ * no path of at most 255 characters; 65535 when no thread could be started. A bare name is taken
+ * from the program's own directory. Blocks end at a carriage return or an N word; G0, G1, G2
+ * and G3 add list segments in absolute units, F sets the list speed. Not logged.
+ * FileName holds 256 characters. */
+MH_API uint16_t kar_nc_program(uint16_t CardNo, const char* FileName);
+/* ==== end of rectangle fills and G-code programs ==== */
+
 #endif

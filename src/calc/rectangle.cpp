@@ -70,11 +70,11 @@ Frame frame_of(Point2 S, Point2 M, Point2 T, int32_t count) {
         f.theta = std::atan(f.k);
         f.v = (S.y - f.k * S.x + f.k * T.x - T.y) / std::sqrt(f.k * f.k + 1.0);
         f.F = {T.x - f.v * std::sin(f.theta), T.y + f.v * std::cos(f.theta)};
-        f.step = scale(f.v / n, {std::sin(f.theta), -std::cos(f.theta)});
+        if (n != 0.0) f.step = scale(f.v / n, {std::sin(f.theta), -std::cos(f.theta)});
     } else {
         f.v = T.x - S.x;
         f.F = {S.x, T.y};
-        f.step = {f.v / n, 0.0};
+        if (n != 0.0) f.step = {f.v / n, 0.0};
     }
     return f;
 }
@@ -160,25 +160,39 @@ bool rotated_spiral(Point2 S, Point2 T, const Frame& f, int32_t count, Emit& out
     return true;
 }
 
-}  // namespace
-
-RectangleResult rectangle_path(Point2 S, Point2 M, Point2 T, int32_t count, uint16_t mode,
-                               const std::function<bool(Point2)>& sink) {
-    if (count < 2) return RectangleResult::kSingle;
+bool coincident(Point2 S, Point2 M, Point2 T) {
     const Point2 sm = sub(S, M), ts = sub(T, S);
-    if (sm.x * sm.x + sm.y * sm.y < kCoincident || ts.x * ts.x + ts.y * ts.y < kCoincident)
-        return RectangleResult::kSingle;
-    if (mode != static_cast<uint16_t>(RectangleMode::kMeander) && mode != static_cast<uint16_t>(RectangleMode::kSpiral))
-        return RectangleResult::kBadMode;
+    return sm.x * sm.x + sm.y * sm.y < kCoincident || ts.x * ts.x + ts.y * ts.y < kCoincident;
+}
+
+RectangleResult spiral(Point2 S, Point2 M, Point2 T, int32_t count, Emit& out) {
     const Frame f = frame_of(S, M, T, count);
-    Emit out(sink);
-    if (mode == static_cast<uint16_t>(RectangleMode::kMeander))
-        meander(S, f, count, out);
-    else if (f.dx == 0.0 || trunc_int(M.y - S.y) == 0.0)
+    if (f.dx == 0.0 || trunc_int(M.y - S.y) == 0.0)
         parallel_spiral(S, T, f, count, out);
     else if (!rotated_spiral(S, T, f, count, out))
         return RectangleResult::kUndefined;
     return out.stopped() ? RectangleResult::kStopped : RectangleResult::kPoints;
+}
+
+}  // namespace
+
+RectangleResult rectangle_path(Point2 S, Point2 M, Point2 T, int32_t count, uint16_t mode,
+                               const std::function<bool(Point2)>& sink) {
+    if (count < 2 || coincident(S, M, T)) return RectangleResult::kSingle;
+    if (mode != static_cast<uint16_t>(RectangleMode::kMeander) && mode != static_cast<uint16_t>(RectangleMode::kSpiral))
+        return RectangleResult::kBadMode;
+    Emit out(sink);
+    if (mode == static_cast<uint16_t>(RectangleMode::kSpiral)) return spiral(S, M, T, count, out);
+    meander(S, frame_of(S, M, T, count), count, out);
+    return out.stopped() ? RectangleResult::kStopped : RectangleResult::kPoints;
+}
+
+RectangleResult rectangle_spiral_any_count(Point2 S, Point2 M, Point2 T, int32_t count,
+                                           const std::function<bool(Point2)>& sink) {
+    if (coincident(S, M, T)) return RectangleResult::kSingle;
+    Emit out(sink);
+    if (count < 1) return RectangleResult::kPoints;
+    return spiral(S, M, T, count, out);
 }
 
 }  // namespace mh::calc

@@ -28,4 +28,9 @@ enum class RectangleResult {
 RectangleResult rectangle_path(Point2 S, Point2 M, Point2 T, int32_t count, uint16_t mode,
                                const std::function<bool(Point2)>& sink);
 
+// The spiral alone for any count: one loop for a count of 1, none below it (kPoints with no
+// point); a start that coincides with the mark point or the target gives kSingle.
+RectangleResult rectangle_spiral_any_count(Point2 S, Point2 M, Point2 T, int32_t count,
+                                           const std::function<bool(Point2)>& sink);
+
 }  // namespace mh::calc

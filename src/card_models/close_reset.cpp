@@ -9,6 +9,7 @@
 #include "card_access/card_window.h"
 #include "card_access/debug_log.h"
 #include "card_models/card_interface.h"
+#include "card_models/host_threads.h"
 #include "card_models/startup.h"
 #include "link/connect.h"
 #include "motionhost/card_models.h"
@@ -23,7 +24,6 @@ using card::g_aCardMain;
 using card::g_aCardScan;
 using card::kCardOk;
 
-constexpr uint32_t kArcMonitorStopMs = 15;
 constexpr uint32_t kResetPulseMs = 10;
 constexpr uint32_t kResetRegister = 0;
 constexpr uint16_t kResetAllCards = 255;
@@ -113,8 +113,8 @@ uint16_t send_to_card(uint16_t card_no, uint16_t command) {
 using namespace mh;
 
 MH_API uint16_t q7216_board_close(void) {
-    card::g_nArcMonitorRun = 0;
-    platform::sleep_ms(models::kArcMonitorStopMs);
+    // The host threads go first, joined with no lock held, so none sends to a closed card.
+    models::stop_all_host_threads();
     const int32_t first = card::g_anCardNoList[0];
     const int32_t count = card::card_no_valid(static_cast<uint32_t>(first)) ? card::g_aCardMain[first].m_wCardCount : 0;
     for (int32_t i = 0; i < count && i < card::kCardCount; ++i) {
@@ -131,6 +131,7 @@ MH_API uint16_t q7216_board_close(void) {
 
 uint16_t mh::models::board_close() {
     uint16_t result = card::kCardOk;
+    models::stop_all_host_threads();
     const int32_t listed = card::CardIdList::count();
     for (int32_t i = 0; card::CardIdList::valid(i) && i < listed; ++i) {
         const uint16_t number = card::CardIdList::card_no(i);
@@ -155,8 +156,8 @@ uint16_t mh::models::board_close() {
 
 MH_API uint16_t q7216_one_board_close(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
-    card::g_nArcMonitorRun = 0;
-    platform::sleep_ms(models::kArcMonitorStopMs);
+    const uint16_t closed[1] = {card_no};
+    models::stop_host_threads(closed);
     for (int32_t i = 0; card::CardIdList::valid(i); ++i) {
         card::CardContext& r = card::g_aCardScan[i];
         if (r.m_wCardNo != card_no || r.m_pDevice == nullptr) continue;
@@ -171,6 +172,8 @@ uint16_t mh::models::board_close_onecard(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     card::CardContext& c = card::g_aCardMain[card_no];
     if (c.m_byConnectType == card::kConnectPci) return q7216_one_board_close(card_no);
+    const uint16_t closed[1] = {card_no};
+    models::stop_host_threads(closed);
     const uint16_t status = link::ModbusMConnect_CloseByNo(card_no);
     c.m_byConnectType = card::kConnectPci;
     return status;

@@ -25,6 +25,15 @@ namespace mh::models {
 
 std::atomic<int32_t> g_anContiInvoluteMode[card::kMaxCrd] = {};
 
+namespace {
+std::recursive_mutex g_list_state_locks[card::kCardCount];
+}  // namespace
+
+std::unique_lock<std::recursive_mutex> lock_list_state(uint16_t card_no) {
+    if (!card::card_no_valid(card_no)) return {};
+    return std::unique_lock<std::recursive_mutex>(g_list_state_locks[card_no]);
+}
+
 uint16_t wait_list_room(card::CardContext* ctx, uint8_t crd) {
     constexpr uint32_t kRoomNeeded = 2;
     constexpr uint8_t kRunStateStopped = 4;
@@ -62,6 +71,7 @@ struct Segment {
     uint8_t d = 0;
     double before[kContiSlots] = {};
     double after[kContiSlots] = {};
+    std::unique_lock<std::recursive_mutex> hold;  // the list state, for the whole call
 
     int slot_of(uint16_t axis) const {
         for (uint16_t j = 0; j < n; ++j)
@@ -78,6 +88,7 @@ uint16_t begin_segment(uint16_t card_no, uint16_t crd, uint16_t axis_num, const 
                        std::initializer_list<const double*> arrays, Segment* s) {
     s->c = card_of(card_no);
     if (s->c == nullptr) return kStatusNotOpen;
+    s->hold = lock_list_state(card_no);
     if (!mapped_list_crd(*s->c, crd, &s->crd)) return kStatusBadArgument;
     s->n = s->c->m_wCrdAxisList[s->crd].m_wCount;
     if (s->n < 2 || s->n > kContiSlots || axis_num > s->n || axis_num < 2 || axes == nullptr)
@@ -277,6 +288,7 @@ MH_API uint16_t q7216_conti_open_list_extern(uint16_t card_no, uint16_t crd, uin
         for (uint16_t j = 0; j < i; ++j)
             if (axis_list[j] == axis_list[i]) return kStatusBadArgument;
     }
+    const auto hold = models::lock_list_state(card_no);
     uint16_t s = cardcmd::Conti_OpenListEx(c, k, axis_num, axis_list);
     bool absolute = true;
     if (s == models::kStatusUnsupported) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "card_access/card_context.h"
 #include "card_access/command_set.h"
@@ -68,6 +69,12 @@ inline uint16_t list_card(uint16_t card_no, uint16_t crd, card::CardContext** c,
 // seconds), written only when every read succeeded; the first failing read's status.
 uint16_t read_list_profile(card::CardContext* c, uint8_t k, double* min_vel, double* max_vel, double* tacc,
                            double* tdec, double* stop_vel);
+
+// The host state of a card's lists (axis lists, origins and targets) is shared by the
+// application's threads and the card's G-code worker: the back-ends that read or write it hold
+// this per-card lock for the whole call, from the read of the state to its update after the
+// card's answer. A card number above 15 gives an empty lock.
+std::unique_lock<std::recursive_mutex> lock_list_state(uint16_t card_no);
 
 // Waits while the list of `crd` has fewer than two free entries: 0 once there is room, 51 when
 // the list stopped meanwhile (run state 4), or the status of a room or run-state query that

@@ -1,0 +1,51 @@
+// A rectangle fill as one move: a list of its own on the coordinate system, opened, started,
+// filled by the list's rectangle segment and closed. The older command set refuses while the
+// coordinate system's list still runs (53), resends the list's smoothing time after the start
+// and marks the coordinate system as running a list.
+#include "card_access/card_params.h"
+#include "card_api/export_prelude.h"
+#include "card_models/crd_common.h"
+#include "card_models/single_segment.h"
+
+namespace {
+
+constexpr uint16_t kParamLookahead = 119;
+constexpr uint16_t kParamSmoothTime = 128;
+constexpr uint8_t kLookaheadCentre = 0;
+constexpr uint16_t kUnknownMode = 0xFFFF;
+
+// A mode outside the segment's 16 bits stays unknown instead of wrapping onto a known one.
+uint16_t mode_of(int32_t rect_mode) {
+    return rect_mode >= 0 && rect_mode <= 0xFFFF ? static_cast<uint16_t>(rect_mode) : kUnknownMode;
+}
+
+}  // namespace
+
+MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                        const double* Target_Pos, const double* Mark_Pos, int32_t Count,
+                                        int32_t rect_mode, uint16_t posi_mode) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (!mh::models::crd_masked_ok(*c, Crd)) return kBadArgument;
+    const auto fill = [&] {
+        return kar_conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count,
+                                             mode_of(rect_mode), posi_mode, 0);
+    };
+    if (on_platform_7339(*c)) {
+        mh::card::MSetting_SetParamU8(c, kParamLookahead, Crd, kLookaheadCentre);  // its answer is not used
+        uint16_t s = qxtob_conti_open_list(CardNo, Crd, AxisNum, AxisList);
+        if (s == kOk) s = qxtob_conti_start_list(CardNo, Crd);
+        if (s == kOk) s = fill();
+        if (s != kOk) {
+            qxtob_conti_close_list(CardNo, Crd);
+            return s;
+        }
+        return qxtob_conti_close_list(CardNo, Crd);
+    }
+    return mh::models::older_list_move(
+        CardNo, Crd, AxisNum, AxisList, [](CardContext&, uint8_t) { return kOk; },
+        [](CardContext& card, uint8_t k) {
+            return mh::card::MSetting_SetParamI32(&card, kParamSmoothTime, k, card.m_nVectorSmoothTime[k]);
+        },
+        fill);
+}
