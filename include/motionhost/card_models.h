@@ -1602,4 +1602,16 @@ MH_API uint16_t q7216_home_move(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q7216_get_home_result(uint16_t card_no, uint16_t axis, int16_t* result);
 /* ==== end of home search ==== */
 
+/* ==== axis parameter file back-ends ==== */
+/* The loaders behind kar_download_configfile*: the basic keys on every axis (in bus-axis mode
+ * on the axes whose section exists), the advanced keys likewise, and the section-driven forms,
+ * which give 317 when the number of sections loaded differs from the card's axis map.
+ * file_name holds 260 characters. */
+MH_API uint16_t q7216_download_parafile(uint16_t card_no, const char* file_name);
+MH_API uint16_t q7216_download_parafile_ex(uint16_t card_no, const char* file_name);
+MH_API uint16_t q7216_download_parafile_alias(uint16_t card_no, const char* file_name);
+MH_API uint16_t q7216_download_parafile_alias_ex(uint16_t card_no, const char* file_name);
+MH_API uint16_t q7216_download_parafile_address(uint16_t card_no, const char* file_name);
+/* ==== end of axis parameter file back-ends ==== */
+
 #endif

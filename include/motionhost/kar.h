@@ -3069,4 +3069,21 @@ MH_API uint16_t kar_set_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, doubl
 MH_API uint16_t kar_get_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double* dist);
 /* ==== end of further axis settings ==== */
 
+/* ==== axis parameter files ==== */
+/* Applies an axis parameter file (INI, one section "ParaAxis<n>" per axis) through the axis
+ * setters, stopping at the first failure: 0, or a numbered code (300 to 317, a setter's base
+ * plus its status, 65535 for a missing advanced key). A bare file name is read from the
+ * executable's directory; a mapped path over 260 characters gives 2. The _ex form applies the
+ * advanced keys, the _address form both steps on the axes whose section exists (317 when their
+ * count differs from the card's axis map). FileName holds 260 characters. */
+MH_API uint16_t kar_download_configfile(uint16_t CardNo, const char* FileName);
+MH_API uint16_t kar_download_configfile_ex(uint16_t CardNo, const char* FileName);
+MH_API uint16_t kar_download_configfile_address(uint16_t CardNo, const char* FileName);
+/* The last failure of a parameter-file load in this process: axis, step (1 to 32) and code (-1
+ * a key missing or not a number, -24 the axis type unreadable, else the setter's status); all 0
+ * before any failure. ErrReserved is always 0. Always returns 0. */
+MH_API uint16_t kar_get_config_error_info(uint16_t CardNo, int32_t* ErrAxis, int32_t* ErrReserved, int32_t* ErrStep,
+                                          int32_t* ErrCode);
+/* ==== end of axis parameter files ==== */
+
 #endif
