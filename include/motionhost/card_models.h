@@ -1612,6 +1612,9 @@ MH_API uint16_t q7216_download_parafile_ex(uint16_t card_no, const char* file_na
 MH_API uint16_t q7216_download_parafile_alias(uint16_t card_no, const char* file_name);
 MH_API uint16_t q7216_download_parafile_alias_ex(uint16_t card_no, const char* file_name);
 MH_API uint16_t q7216_download_parafile_address(uint16_t card_no, const char* file_name);
+/* The RTCP parameter file loader behind kar_rtcp_download_configfile. file_name holds 260
+ * characters. */
+MH_API uint16_t q7216_download_rtcp_parafile(uint16_t card_no, const char* file_name);
 /* ==== end of axis parameter file back-ends ==== */
 
 #endif

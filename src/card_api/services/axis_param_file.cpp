@@ -65,6 +65,22 @@ ConfigError last_config_error() {
     return g_config_error;
 }
 
+bool ini_number(const std::string& path, std::string_view section, std::string_view key, std::string_view fallback,
+                double* out) {
+    char text[100] = {};
+    platform::ini::get_string(path, section, key, fallback, text, sizeof text);
+    const std::string_view view(text);
+    if (!is_numeric_text(view)) return false;
+    std::from_chars(view.data(), view.data() + view.size(), *out);
+    return true;
+}
+
+bool parameter_file_path(const char* name, std::string* path) {
+    if (name == nullptr) return false;
+    *path = platform::map_path(name);
+    return path->size() <= cardcmd::kHostPathMax;
+}
+
 void reset_config_error() {
     std::lock_guard lock(g_config_error_lock);
     g_config_error = {};
@@ -84,7 +100,6 @@ constexpr int32_t kCodeKey = -1;
 constexpr int32_t kCodeAxisType = -24;
 constexpr uint16_t kCountMismatch = 317;
 constexpr uint16_t kAdvancedKeyFails = 65535;
-constexpr size_t kTextBytes = 100;
 constexpr uint16_t kMaxAxis = 254;
 
 // Card types that take the pulse equivalent and the speed profile in units off the platform.
@@ -126,12 +141,7 @@ public:
     }
     // A text key that holds a plain decimal number.
     bool number(const char* key, double* out) const {
-        char text[kTextBytes] = {};
-        ini::get_string(path_, name_, key, "errorvalue", text, sizeof text);
-        const std::string_view view(text);
-        if (!mh::cardapi::is_numeric_text(view)) return false;
-        std::from_chars(view.data(), view.data() + view.size(), *out);
-        return true;
+        return mh::cardapi::ini_number(path_, name_, key, "errorvalue", out);
     }
 
     // Records a failed step: the code the load returns.
@@ -400,14 +410,6 @@ uint16_t load_axis_parameters_adv(const CardContext& c, uint16_t card, uint16_t 
 
 bool section_exists(const std::string& path, uint16_t axis) {
     return !ini::keys(path, "ParaAxis" + std::to_string(axis)).empty();
-}
-
-// The host path of a file name; false when the mapped path is longer than a path buffer holds.
-// A name that maps nowhere reads like a missing file.
-bool parameter_file_path(const char* name, std::string* path) {
-    if (name == nullptr) return false;
-    *path = mh::platform::map_path(name);
-    return path->size() <= cardcmd::kHostPathMax;
 }
 
 using Step = uint16_t (*)(const CardContext&, uint16_t, uint16_t, const std::string&);

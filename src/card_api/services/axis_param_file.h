@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace mh::cardapi {
@@ -12,6 +13,16 @@ namespace mh::cardapi {
 // most one '.', neither first nor last. "12", "-0.5" and "3.25" pass; "", ".5", "5.", "-.5",
 // "+5", "1e3", " 5" and "1.2.3" do not. Independent of the locale.
 bool is_numeric_text(std::string_view text);
+
+// A text key of an INI file read into a 100-byte buffer that holds a plain decimal number
+// (is_numeric_text): true and the value. A missing key reads as `fallback`, which is no number.
+bool ini_number(const std::string& path, std::string_view section, std::string_view key, std::string_view fallback,
+                double* out);
+
+// The host path of a parameter file name through the platform path mapping (a bare name lands in
+// the executable's directory); false for a null name or a mapped path longer than 260
+// characters. A name that maps nowhere gives an empty path, which reads like a missing file.
+bool parameter_file_path(const char* name, std::string* path);
 
 // The last failure of a parameter-file load, process-wide (one set for every card).
 struct ConfigError {
