@@ -3156,7 +3156,8 @@ MH_API uint16_t kar_rtcp_get_rotation_axis_transform_enable(uint16_t CardNo, uin
 /* Set-up from measured points (five coordinates each): P eight linear points, A three points
  * turning the first rotary axis, C three turning c; Crd 0 to 7 (else 2). Joint directions first
  * (a failure gives 4 for x, 1 for y, 2 for z, 3 for the rotary joints), then the rotation
- * centres (points on a line give 65535); the card is written only when all were found.
+ * centres (points on a line give 65535); the card is written only when all were found. A
+ * machine type that cannot be read counts as 0 (first rotary axis a; type 2 means b).
  * P holds 40 entries.
  * A holds 15 entries.
  * C holds 15 entries. */
