@@ -300,21 +300,26 @@ MH_API uint16_t kar_rtcp_get_workpiece_mode(uint16_t CardNo, uint16_t Crd, uint1
 }
 
 // ---- transforms ----
+namespace {
+template <uint16_t kCommand>
+uint16_t transform(uint16_t card_no, uint16_t crd, const double* in, double* out) {
+    return with_card(card_no, [&](CardContext& c) { return Rtcp_Transform(&c, kCommand, crd, in, out); });
+}
+}  // namespace
+
 MH_API uint16_t kar_rtcp_kinematics_forward(uint16_t CardNo, uint16_t Crd, const double* joint_pos, double* out) {
-    return with_card(CardNo, [&](CardContext& c) { return Rtcp_Transform(&c, kCmdRtcpForward, Crd, joint_pos, out); });
+    return transform<kCmdRtcpForward>(CardNo, Crd, joint_pos, out);
 }
 
 MH_API uint16_t kar_rtcp_kinematics_forward_ex(uint16_t CardNo, uint16_t Crd, const double* joint_pos, double* out) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return Rtcp_Transform(&c, kCmdRtcpForwardEx, Crd, joint_pos, out); });
+    const uint16_t status = transform<kCmdRtcpForwardEx>(CardNo, Crd, joint_pos, out);
     KAR_LOG(status, "kar_rtcp_kinematics_forward_ex:CardNo:%d,Crd:%d,joint_pos:%f,%f,%f", CardNo, Crd,
             log_elem(joint_pos, 0), log_elem(joint_pos, 1), log_elem(joint_pos, 2));
     return status;
 }
 
 MH_API uint16_t kar_rtcp_kinematics_inverse(uint16_t CardNo, uint16_t Crd, const double* axis_pos, double* out) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return Rtcp_Transform(&c, kCmdRtcpInverse, Crd, axis_pos, out); });
+    const uint16_t status = transform<kCmdRtcpInverse>(CardNo, Crd, axis_pos, out);
     KAR_LOG(status, "kar_rtcp_kinematics_inverse:CardNo:%d,Crd:%d,axis_pos:%f,%f,%f", CardNo, Crd,
             log_elem(axis_pos, 0), log_elem(axis_pos, 1), log_elem(axis_pos, 2));
     return status;
