@@ -1637,4 +1637,19 @@ MH_API uint16_t q7339_conti_rectangle_move_unit(uint16_t card_no, uint16_t list,
 MH_API uint16_t q7216_nc_program(uint16_t card_no, const char* path);
 /* ==== end of rectangle fills and the G-code runner ==== */
 
+/* ==== axis parameter file back-ends ==== */
+/* The loaders behind kar_download_configfile*: the basic keys on every axis (in bus-axis mode
+ * on the axes whose section exists), the advanced keys likewise, and the section-driven forms,
+ * which give 317 when the number of sections loaded differs from the card's axis map.
+ * file_name holds 260 characters. */
+MH_API uint16_t q7216_download_parafile(uint16_t card_no, const char* file_name);
+MH_API uint16_t q7216_download_parafile_ex(uint16_t card_no, const char* file_name);
+MH_API uint16_t q7216_download_parafile_alias(uint16_t card_no, const char* file_name);
+MH_API uint16_t q7216_download_parafile_alias_ex(uint16_t card_no, const char* file_name);
+MH_API uint16_t q7216_download_parafile_address(uint16_t card_no, const char* file_name);
+/* The RTCP parameter file loader behind kar_rtcp_download_configfile. file_name holds 260
+ * characters. */
+MH_API uint16_t q7216_download_rtcp_parafile(uint16_t card_no, const char* file_name);
+/* ==== end of axis parameter file back-ends ==== */
+
 #endif

@@ -3382,4 +3382,210 @@ MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t 
 MH_API uint16_t kar_nc_program(uint16_t CardNo, const char* FileName);
 /* ==== end of rectangle fills and G-code programs ==== */
 
+/* ==== axis parameter files ==== */
+/* Applies an axis parameter file (INI, one section "ParaAxis<n>" per axis) through the axis
+ * setters, stopping at the first failure: 0, or a numbered code (300 to 317, a setter's base
+ * plus its status, 65535 for a missing advanced key). A bare file name is read from the
+ * executable's directory; a mapped path over 260 characters gives 2. The _ex form applies the
+ * advanced keys, the _address form both steps on the axes whose section exists (317 when their
+ * count differs from the card's axis map). FileName holds 260 characters. */
+MH_API uint16_t kar_download_configfile(uint16_t CardNo, const char* FileName);
+MH_API uint16_t kar_download_configfile_ex(uint16_t CardNo, const char* FileName);
+MH_API uint16_t kar_download_configfile_address(uint16_t CardNo, const char* FileName);
+/* The last failure of a parameter-file load in this process: axis, step (1 to 32) and code (-1
+ * a key missing or not a number, -24 the axis type unreadable, else the setter's status); all 0
+ * before any failure. ErrReserved is always 0. Always returns 0. */
+MH_API uint16_t kar_get_config_error_info(uint16_t CardNo, int32_t* ErrAxis, int32_t* ErrReserved, int32_t* ErrStep,
+                                          int32_t* ErrCode);
+/* ==== end of axis parameter files ==== */
+
+/* ==== RTCP kinematics and robot arm ==== */
+/* The RTCP model the card keeps per coordinate system and its transforms. Vectors hold 3
+ * entries, joint directions and positions 5, a workpiece offset 7. A non-finite value gives 2
+ * and sends nothing; a getter writes its outputs only on success. */
+MH_API uint16_t kar_rtcp_set_kinematic_type(uint16_t CardNo, uint16_t Crd, uint16_t machine_type);
+MH_API uint16_t kar_rtcp_get_kinematic_type(uint16_t CardNo, uint16_t Crd, uint16_t* machine_type);
+MH_API uint16_t kar_rtcp_set_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
+MH_API uint16_t kar_rtcp_get_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
+MH_API uint16_t kar_rtcp_set_position_type(uint16_t CardNo, uint16_t Crd, uint16_t position_type);
+MH_API uint16_t kar_rtcp_get_position_type(uint16_t CardNo, uint16_t Crd, uint16_t* position_type);
+/* a_offset holds 3 entries. */
+MH_API uint16_t kar_rtcp_set_vector_a(uint16_t CardNo, uint16_t Crd, const double* a_offset);
+/* a_offset holds 3 entries. */
+MH_API uint16_t kar_rtcp_get_vector_a(uint16_t CardNo, uint16_t Crd, double* a_offset);
+/* b_offset holds 3 entries. */
+MH_API uint16_t kar_rtcp_set_vector_b(uint16_t CardNo, uint16_t Crd, const double* b_offset);
+/* b_offset holds 3 entries. */
+MH_API uint16_t kar_rtcp_get_vector_b(uint16_t CardNo, uint16_t Crd, double* b_offset);
+/* c_offset holds 3 entries. */
+MH_API uint16_t kar_rtcp_set_vector_c(uint16_t CardNo, uint16_t Crd, const double* c_offset);
+/* c_offset holds 3 entries. */
+MH_API uint16_t kar_rtcp_get_vector_c(uint16_t CardNo, uint16_t Crd, double* c_offset);
+MH_API uint16_t kar_rtcp_set_rotate_joint_offset(uint16_t CardNo, uint16_t Crd, double A, double B, double C);
+MH_API uint16_t kar_rtcp_get_rotate_joint_offset(uint16_t CardNo, uint16_t Crd, double* A, double* B, double* C);
+/* dir holds 5 entries. */
+MH_API uint16_t kar_rtcp_set_joints_direction(uint16_t CardNo, uint16_t Crd, const int32_t* dir);
+/* dir holds 5 entries. */
+MH_API uint16_t kar_rtcp_get_joints_direction(uint16_t CardNo, uint16_t Crd, int32_t* dir);
+MH_API uint16_t kar_rtcp_set_tool_length(uint16_t CardNo, uint16_t Crd, double tool);
+MH_API uint16_t kar_rtcp_get_tool_length(uint16_t CardNo, uint16_t Crd, double* tool);
+MH_API uint16_t kar_rtcp_set_max_rotate_param(uint16_t CardNo, uint16_t Crd, double rotate_speed, double rotate_acc);
+MH_API uint16_t kar_rtcp_get_max_rotate_param(uint16_t CardNo, uint16_t Crd, double* rotate_speed,
+                                              double* rotate_acc);
+/* offset holds 7 entries. */
+MH_API uint16_t kar_rtcp_set_workpiece_offset(uint16_t CardNo, uint16_t Crd, uint16_t workpiece_index,
+                                              const double* offset);
+/* offset holds 7 entries. */
+MH_API uint16_t kar_rtcp_get_workpiece_offset(uint16_t CardNo, uint16_t Crd, uint16_t workpiece_index,
+                                              double* offset);
+MH_API uint16_t kar_rtcp_set_workpiece_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, uint16_t workpiece_index);
+MH_API uint16_t kar_rtcp_get_workpiece_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable,
+                                            uint16_t* workpiece_index);
+/* Joint positions to tool positions (the plain form writes no log line) and back.
+ * joint_pos holds 5 entries.
+ * out holds 5 entries. */
+MH_API uint16_t kar_rtcp_kinematics_forward(uint16_t CardNo, uint16_t Crd, const double* joint_pos, double* out);
+/* joint_pos holds 5 entries.
+ * out holds 5 entries. */
+MH_API uint16_t kar_rtcp_kinematics_forward_ex(uint16_t CardNo, uint16_t Crd, const double* joint_pos, double* out);
+/* axis_pos holds 5 entries.
+ * out holds 5 entries. */
+MH_API uint16_t kar_rtcp_kinematics_inverse(uint16_t CardNo, uint16_t Crd, const double* axis_pos, double* out);
+/* The encoder (actual) or command positions of AxisNum axes (1 to 5, else 2) as joints, the
+ * rest 0, through the forward transform.
+ * AxisList holds AxisNum entries.
+ * actual_pos holds 5 entries. */
+MH_API uint16_t kar_rtcp_get_actual_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                        double* actual_pos);
+/* AxisList holds AxisNum entries.
+ * command_pos holds 5 entries. */
+MH_API uint16_t kar_rtcp_get_command_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         double* command_pos);
+/* Rod length and switch of a rotation axis's transform. */
+MH_API uint16_t kar_rtcp_rotation_axis_transform_param(uint16_t CardNo, uint16_t axis, double rod_len);
+MH_API uint16_t kar_rtcp_get_rotation_axis_transform_param(uint16_t CardNo, uint16_t axis, double* rod_len);
+MH_API uint16_t kar_rtcp_rotation_axis_transform_enable(uint16_t CardNo, uint16_t axis, uint16_t enable);
+MH_API uint16_t kar_rtcp_get_rotation_axis_transform_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable);
+/* Set-up from measured points (five coordinates each): P eight linear points, A three points
+ * turning the first rotary axis, C three turning c; Crd 0 to 7 (else 2). Joint directions first
+ * (a failure gives 4 for x, 1 for y, 2 for z, 3 for the rotary joints), then the rotation
+ * centres (points on a line give 65535); the card is written only when all were found. A
+ * machine type that cannot be read counts as 0 (first rotary axis a; type 2 means b).
+ * P holds 40 entries.
+ * A holds 15 entries.
+ * C holds 15 entries. */
+MH_API uint16_t kar_rtcp_configure_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,
+                                             const double* C);
+/* P holds 40 entries.
+ * A holds 15 entries.
+ * C holds 15 entries. */
+MH_API uint16_t kar_rtcp_configure_dir_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,
+                                                 const double* C);
+/* The set-up's results without writing to the card.
+ * P holds 40 entries.
+ * A holds 15 entries.
+ * C holds 15 entries.
+ * dir holds 5 entries.
+ * vector1 holds 3 entries.
+ * vector2 holds 3 entries. */
+MH_API uint16_t kar_rtcp_calc_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,
+                                        const double* C, int32_t* dir, double* vector1, double* vector2);
+/* An RTCP parameter file (INI: "Overall", "AxisSet", "Point0" to "Point13"): equivalents, machine
+ * type, enable, tool length, joint offsets, then the set-up from its points. A value missing,
+ * not a number or too large for its integer gives 88. A bare name is read from the
+ * executable's directory; a mapped path over 260 characters gives 2. FileName holds 260
+ * characters. */
+MH_API uint16_t kar_rtcp_download_configfile(uint16_t CardNo, const char* FileName);
+/* Robot arm of a coordinate system; the card runs the kinematics. Parameter sets hold 6 values,
+ * calibration sets 9, frames 16, teach points 3. At most 7 joints in a configuration and 6 in a
+ * move (else 2).
+ * joint_list holds joint_num entries.
+ * set_a holds 6 entries.
+ * set_b holds 6 entries.
+ * set_c holds 6 entries.
+ * set_d holds 6 entries. */
+MH_API uint16_t kar_set_robot_config(uint16_t CardNo, uint16_t Crd, uint16_t robot_type, uint16_t elbow,
+                                     uint16_t joint_num, const uint16_t* joint_list, const double* set_a,
+                                     const double* set_b, const double* set_c, const double* set_d);
+/* joint_list holds 7 entries.
+ * set_a holds 6 entries.
+ * set_b holds 6 entries.
+ * set_c holds 6 entries.
+ * set_d holds 6 entries. */
+MH_API uint16_t kar_get_robot_config(uint16_t CardNo, uint16_t Crd, uint16_t* robot_type, uint16_t* elbow,
+                                     uint16_t* joint_num, uint16_t* joint_list, double* set_a, double* set_b,
+                                     double* set_c, double* set_d);
+MH_API uint16_t kar_set_robot_enable(uint16_t CardNo, uint16_t Crd, uint16_t user_crd, uint16_t tool_crd,
+                                     uint16_t enable);
+/* joint_list holds joint_num entries.
+ * target holds joint_num entries. */
+MH_API uint16_t kar_robot_ptp_move(uint16_t CardNo, uint16_t Crd, uint16_t joint_num, const uint16_t* joint_list,
+                                   const double* target);
+MH_API uint16_t kar_get_robot_sts(uint16_t CardNo, uint16_t Crd, uint16_t* complete, uint16_t* user_crd,
+                                  uint16_t* tool_crd, uint16_t* enable);
+/* pos holds 6 entries. */
+MH_API uint16_t kar_get_robot_pos(uint16_t CardNo, uint16_t Crd, double* pos);
+/* set_a holds 6 entries.
+ * set_b holds 6 entries.
+ * set_c holds 6 entries.
+ * set_d holds 6 entries. */
+MH_API uint16_t kar_set_robot_kinematics_calib(uint16_t CardNo, uint16_t Crd, const double* set_a, const double* set_b,
+                                               const double* set_c, const double* set_d);
+/* set_a holds 6 entries.
+ * set_b holds 6 entries.
+ * set_c holds 6 entries.
+ * set_d holds 6 entries. */
+MH_API uint16_t kar_get_robot_kinematics_calib(uint16_t CardNo, uint16_t Crd, double* set_a, double* set_b,
+                                               double* set_c, double* set_d);
+/* pose1 holds 6 entries.
+ * pose2 holds 6 entries.
+ * pose3 holds 6 entries.
+ * pose4 holds 6 entries.
+ * pose5 holds 6 entries.
+ * pose6 holds 6 entries.
+ * pose7 holds 6 entries.
+ * pose8 holds 6 entries.
+ * pose9 holds 6 entries.
+ * set1 holds 9 entries.
+ * set2 holds 9 entries.
+ * set3 holds 9 entries. */
+MH_API uint16_t kar_robot_kinematics_calib(uint16_t CardNo, uint16_t Crd, const double* pose1, const double* pose2,
+                                           const double* pose3, const double* pose4, const double* pose5,
+                                           const double* pose6, const double* pose7, const double* pose8,
+                                           const double* pose9, const double* set1, const double* set2,
+                                           const double* set3);
+/* matrix holds 16 entries. */
+MH_API uint16_t kar_set_robot_user_coordinate(uint16_t CardNo, uint16_t Crd, uint16_t user_crd, uint16_t complete,
+                                              const double* matrix);
+/* matrix holds 16 entries. */
+MH_API uint16_t kar_get_robot_user_coordinate(uint16_t CardNo, uint16_t Crd, uint16_t user_crd, uint16_t* complete,
+                                              double* matrix);
+/* point1 holds 3 entries.
+ * point2 holds 3 entries.
+ * point3 holds 3 entries. */
+MH_API uint16_t kar_robot_user_coordinate(uint16_t CardNo, uint16_t Crd, uint16_t user_crd, const double* point1,
+                                          const double* point2, const double* point3);
+/* matrix holds 16 entries. */
+MH_API uint16_t kar_set_robot_tool_coordinate(uint16_t CardNo, uint16_t Crd, uint16_t tool_crd, uint16_t complete,
+                                              const double* matrix);
+/* matrix holds 16 entries. */
+MH_API uint16_t kar_get_robot_tool_coordinate(uint16_t CardNo, uint16_t Crd, uint16_t tool_crd, uint16_t* complete,
+                                              double* matrix);
+/* pose1 holds 6 entries.
+ * pose2 holds 6 entries.
+ * pose3 holds 6 entries.
+ * pose4 holds 6 entries.
+ * pose5 holds 6 entries.
+ * pose6 holds 6 entries.
+ * pose7 holds 6 entries.
+ * pose8 holds 6 entries.
+ * pose9 holds 6 entries. */
+MH_API uint16_t kar_robot_tool_coordinate(uint16_t CardNo, uint16_t Crd, uint16_t tool_crd, const double* pose1,
+                                          const double* pose2, const double* pose3, const double* pose4,
+                                          const double* pose5, const double* pose6, const double* pose7,
+                                          const double* pose8, const double* pose9);
+/* pose holds 6 entries. */
+MH_API uint16_t kar_robot_workspace_detect(uint16_t CardNo, uint16_t Crd, const double* pose);
+/* ==== end of RTCP kinematics and robot arm ==== */
+
 #endif

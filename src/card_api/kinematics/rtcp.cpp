@@ -1,0 +1,412 @@
+// RTCP kinematics of a five-axis coordinate system: the card's model (machine type, enable,
+// position type, vectors a, b and c, rotary joint offsets, joint directions, tool length, rotary
+// limits, workpiece mode and offsets), its forward and inverse transforms, positions read through
+// the forward transform, the rod length and switch of a rotation axis, and the set-up of the
+// model from measured points. The set-up writes to the card only after every joint direction
+// and both rotation centres were found, so a failed set-up leaves the card's model as it was.
+#include "card_api/export_prelude.h"
+
+#include <cmath>
+
+#include "calc/calculators.h"
+#include "card_access/card_params.h"
+#include "card_commands/rtcp.h"
+#include "link/log.h"
+
+namespace {
+
+using namespace mh::cardcmd;
+
+constexpr int32_t kPointCrds = 8;
+constexpr uint16_t kMachineTypeB = 2;  // the first rotary axis is b
+// Axis 255 makes the position readers fill one value per axis.
+constexpr size_t kAllAxesValues = 128;
+constexpr uint16_t kJointXFails = 4;
+
+uint16_t get_word(CardContext& c, uint16_t id, uint16_t crd, uint16_t* out) {
+    return out == nullptr ? kBadArgument : Rtcp_GetValues(&c, id, crd, out, 1, nullptr, 0);
+}
+
+uint16_t get_doubles(CardContext& c, uint16_t id, uint16_t crd, std::initializer_list<double*> outs) {
+    for (double* p : outs)
+        if (p == nullptr) return kBadArgument;
+    double values[3] = {};
+    const uint16_t status = Rtcp_GetValues(&c, id, crd, nullptr, 0, values, static_cast<uint32_t>(outs.size()));
+    if (status != kOk) return status;
+    size_t i = 0;
+    for (double* p : outs) *p = values[i++];
+    return kOk;
+}
+
+// ---- set-up from points ----
+// P: eight points, A and C: three points each; five coordinates per point.
+struct Points {
+    const double* p;
+    const double* a;
+    const double* c;
+    double coord(const double* set, int point, int axis) const { return set[5 * point + axis]; }
+};
+
+// +1, -1 or 0 (undecided) from the two comparisons of a joint.
+int32_t direction(bool plus_first, bool plus_second, bool minus_first, bool minus_second) {
+    if (plus_first && plus_second) return 1;
+    if (minus_first && minus_second) return -1;
+    return 0;
+}
+
+// The five joint directions; 0 or the failing joint's status with its diagnostic line.
+uint16_t joint_directions(const Points& pts, int32_t dir[5]) {
+    auto P = [&](int point, int axis) { return pts.coord(pts.p, point, axis); };
+    auto A = [&](int point) { return pts.coord(pts.a, point, 3); };
+    auto C = [&](int point) { return pts.coord(pts.c, point, 4); };
+    struct Joint {
+        int32_t dir;
+        const char* line;
+        uint16_t status;
+    };
+    const Joint joints[5] = {
+        {direction(P(2, 0) > P(0, 0), P(1, 0) > P(3, 0), P(2, 0) <= P(0, 0), P(3, 0) > P(1, 0)),
+         "dir error in joint x\r\n", kJointXFails},
+        {direction(P(2, 1) > P(0, 1), P(3, 1) > P(1, 1), P(2, 1) <= P(0, 1), P(1, 1) > P(3, 1)),
+         "dir error in joint y\r\n", 1},
+        {direction(P(4, 2) > P(0, 2), P(6, 2) > P(2, 2), P(4, 2) <= P(0, 2), P(2, 2) > P(6, 2)),
+         "dir error in joint z\r\n", 2},
+        {direction(A(1) > A(0), A(2) > A(0), A(1) <= A(0), A(0) > A(2)), "dir error in joint a\r\n", 3},
+        {direction(C(1) > C(0), C(2) > C(0), C(1) <= C(0), C(0) > C(2)), "dir error in joint c\r\n", 3},
+    };
+    for (int i = 0; i < 5; ++i) {
+        if (joints[i].dir == 0) {
+            mh::link::write_diag_log("%s", joints[i].line);
+            return joints[i].status;
+        }
+        dir[i] = joints[i].dir;
+    }
+    return kOk;
+}
+
+// The centre of the circle through the first three coordinates of three points.
+uint16_t arc_center_3points(const double* set, double centre[3]) {
+    return mh::calc::Arc_Calculate_ArcCenter(set, set + 5, set + 10, centre);
+}
+
+uint16_t machine_type(uint16_t card_no, uint16_t crd) {
+    uint16_t type = 0;
+    if (kar_rtcp_get_kinematic_type(card_no, crd, &type) != kOk) type = 0;
+    return type;
+}
+
+struct SetUp {
+    int32_t dir[5] = {};
+    double vector1[3] = {};
+    double vector2[3] = {};
+};
+
+// Directions, centres and vectors; nothing is written to the card.
+uint16_t calc_set_up(uint16_t card_no, uint16_t crd, const Points& pts, SetUp* out) {
+    if (const uint16_t st = joint_directions(pts, out->dir); st != kOk) return st;
+    double centre1[3] = {}, centre2[3] = {};
+    if (const uint16_t st = arc_center_3points(pts.a, centre1); st != kOk) return st;
+    if (const uint16_t st = arc_center_3points(pts.c, centre2); st != kOk) return st;
+    if (machine_type(card_no, crd) == kMachineTypeB) {
+        out->vector1[0] = centre1[0] - centre2[0];
+    } else {
+        out->vector1[1] = centre1[1] - centre2[1];
+    }
+    out->vector2[0] = centre2[0];
+    out->vector2[1] = centre2[1];
+    out->vector2[2] = centre1[2];
+    return kOk;
+}
+
+void log_directions(const int32_t dir[5]) {
+    mh::link::write_diag_log("dir show below:\r\n");
+    for (int i = 0; i < 5; ++i) mh::link::write_diag_log("%d: dir %d\r\n", i, dir[i]);
+}
+
+// The checks of the point-driven exports: the card, the three point sets and Crd 0 to 7.
+uint16_t check_points(uint16_t card_no, int32_t crd, const double* p, const double* a, const double* c) {
+    if (!card_ctx(card_no)) return kBadCard;
+    if (p == nullptr || a == nullptr || c == nullptr || crd < 0 || crd >= kPointCrds) return kBadArgument;
+    return kOk;
+}
+
+// The joints of the listed axes by `read` (the others 0) through the forward transform.
+template <class Read>
+uint16_t positions_forward(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                           double* out, Read read) {
+    if (!card_ctx(card_no)) return kBadCard;
+    if (axis_num < 1 || axis_num > kRtcpJoints || axis_list == nullptr || out == nullptr) return kBadArgument;
+    double joints[kRtcpJoints] = {};
+    for (uint16_t i = 0; i < axis_num; ++i) {
+        double values[kAllAxesValues] = {};
+        if (const uint16_t st = read(card_no, axis_list[i], values); st != kOk) return st;
+        joints[i] = values[0];
+    }
+    return kar_rtcp_kinematics_forward(card_no, crd, joints, out);
+}
+
+}  // namespace
+
+// ---- model words ----
+// Machine type, enable and position type: one 16-bit value each, logged under its own name.
+#define MH_RTCP_WORD_EXPORTS(name, Name, value)                                                                \
+    MH_API uint16_t kar_rtcp_set_##name(uint16_t CardNo, uint16_t Crd, uint16_t value) {                       \
+        const uint16_t status =                                                                                \
+            with_card(CardNo, [&](CardContext& c) { return Rtcp_SetValues(&c, kCmdRtcpSet##Name, Crd, {value}, {}); }); \
+        KAR_LOG(status, "kar_rtcp_set_" #name ":CardNo:%d,Crd:%d," #value ":%d", CardNo, Crd, value);          \
+        return status;                                                                                         \
+    }                                                                                                          \
+    MH_API uint16_t kar_rtcp_get_##name(uint16_t CardNo, uint16_t Crd, uint16_t* value) {                      \
+        const uint16_t status =                                                                                \
+            with_card(CardNo, [&](CardContext& c) { return get_word(c, kCmdRtcpGet##Name, Crd, value); });     \
+        KAR_LOG(status, "kar_rtcp_get_" #name ":CardNo:%d,Crd:%d," #value ":%d", CardNo, Crd, log_out(value)); \
+        return status;                                                                                         \
+    }
+
+MH_RTCP_WORD_EXPORTS(kinematic_type, KinematicType, machine_type)
+MH_RTCP_WORD_EXPORTS(enable, Enable, enable)
+MH_RTCP_WORD_EXPORTS(position_type, PositionType, position_type)
+
+// ---- vectors ----
+// Vectors a, b and c: three doubles each, set and read whole; every line names the values
+// a_offset, as the card's tools expect.
+#define MH_RTCP_VECTOR_EXPORTS(letter, Letter)                                                                  \
+    MH_API uint16_t kar_rtcp_set_vector_##letter(uint16_t CardNo, uint16_t Crd, const double* letter##_offset) { \
+        const uint16_t status = with_card(CardNo, [&](CardContext& c) {                                         \
+            return Rtcp_SetArray(&c, kCmdRtcpSetVector##Letter, Crd, {}, letter##_offset, 3);                   \
+        });                                                                                                     \
+        KAR_LOG(status, "kar_rtcp_set_vector_" #letter ":CardNo:%d,Crd:%d,a_offset:%f,%f,%f", CardNo, Crd,      \
+                log_elem(letter##_offset, 0), log_elem(letter##_offset, 1), log_elem(letter##_offset, 2));      \
+        return status;                                                                                          \
+    }                                                                                                           \
+    MH_API uint16_t kar_rtcp_get_vector_##letter(uint16_t CardNo, uint16_t Crd, double* letter##_offset) {       \
+        const uint16_t status = with_card(CardNo, [&](CardContext& c) {                                         \
+            return Rtcp_GetValues(&c, kCmdRtcpGetVector##Letter, Crd, nullptr, 0, letter##_offset, 3);          \
+        });                                                                                                     \
+        KAR_LOG(status, "kar_rtcp_get_vector_" #letter ":CardNo:%d,Crd:%d,a_offset:%f,%f,%f", CardNo, Crd,      \
+                log_elem(letter##_offset, 0), log_elem(letter##_offset, 1), log_elem(letter##_offset, 2));      \
+        return status;                                                                                          \
+    }
+
+MH_RTCP_VECTOR_EXPORTS(a, A)
+MH_RTCP_VECTOR_EXPORTS(b, B)
+MH_RTCP_VECTOR_EXPORTS(c, C)
+
+// ---- offsets, directions, tool, limits ----
+MH_API uint16_t kar_rtcp_set_rotate_joint_offset(uint16_t CardNo, uint16_t Crd, double A, double B, double C) {
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return Rtcp_SetValues(&c, kCmdRtcpSetRotateJointOffset, Crd, {}, {A, B, C}); });
+    KAR_LOG(status, "kar_rtcp_set_rotate_joint_offset:CardNo:%d,Crd:%d,A:%f,B:%f,C:%f", CardNo, Crd, A, B, C);
+    return status;
+}
+
+MH_API uint16_t kar_rtcp_get_rotate_joint_offset(uint16_t CardNo, uint16_t Crd, double* A, double* B, double* C) {
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return get_doubles(c, kCmdRtcpGetRotateJointOffset, Crd, {A, B, C}); });
+    KAR_LOG(status, "kar_rtcp_get_rotate_joint_offset:CardNo:%d,Crd:%d,A:%f,B:%f,C:%f", CardNo, Crd, log_out(A),
+            log_out(B), log_out(C));
+    return status;
+}
+
+MH_API uint16_t kar_rtcp_set_joints_direction(uint16_t CardNo, uint16_t Crd, const int32_t* dir) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return Rtcp_SetJointsDirection(&c, Crd, dir); });
+    KAR_LOG(status, "kar_rtcp_set_joints_direction:CardNo:%d,Crd:%d,dir:%d", CardNo, Crd, log_elem(dir, 0));
+    return status;
+}
+
+MH_API uint16_t kar_rtcp_get_joints_direction(uint16_t CardNo, uint16_t Crd, int32_t* dir) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return Rtcp_GetJointsDirection(&c, Crd, dir); });
+    KAR_LOG(status, "kar_rtcp_get_joints_direction:CardNo:%d,Crd:%d,dir:%d", CardNo, Crd, log_elem(dir, 0));
+    return status;
+}
+
+MH_API uint16_t kar_rtcp_set_tool_length(uint16_t CardNo, uint16_t Crd, double tool) {
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return Rtcp_SetValues(&c, kCmdRtcpSetToolLength, Crd, {}, {tool}); });
+    KAR_LOG(status, "kar_rtcp_set_tool_length:CardNo:%d,Crd:%d,tool:%f", CardNo, Crd, tool);
+    return status;
+}
+
+MH_API uint16_t kar_rtcp_get_tool_length(uint16_t CardNo, uint16_t Crd, double* tool) {
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return get_doubles(c, kCmdRtcpGetToolLength, Crd, {tool}); });
+    KAR_LOG(status, "kar_rtcp_get_tool_length:CardNo:%d,Crd:%d,tool:%f", CardNo, Crd, log_out(tool));
+    return status;
+}
+
+MH_API uint16_t kar_rtcp_set_max_rotate_param(uint16_t CardNo, uint16_t Crd, double rotate_speed, double rotate_acc) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return Rtcp_SetValues(&c, kCmdRtcpSetMaxRotateParam, Crd, {}, {rotate_speed, rotate_acc});
+    });
+    KAR_LOG(status, "kar_rtcp_set_max_rotate_param:CardNo:%d,Crd:%d,rotate_speed:%f,rotate_acc:%f", CardNo, Crd,
+            rotate_speed, rotate_acc);
+    return status;
+}
+
+MH_API uint16_t kar_rtcp_get_max_rotate_param(uint16_t CardNo, uint16_t Crd, double* rotate_speed,
+                                              double* rotate_acc) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return get_doubles(c, kCmdRtcpGetMaxRotateParam, Crd, {rotate_speed, rotate_acc});
+    });
+    KAR_LOG(status, "kar_rtcp_get_max_rotate_param:CardNo:%d,Crd:%d,rotate_speed:%f,rotate_acc:%f", CardNo, Crd,
+            log_out(rotate_speed), log_out(rotate_acc));
+    return status;
+}
+
+// ---- workpiece ----
+MH_API uint16_t kar_rtcp_set_workpiece_offset(uint16_t CardNo, uint16_t Crd, uint16_t workpiece_index,
+                                              const double* offset) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return Rtcp_SetArray(&c, kCmdRtcpSetWorkpieceOffset, Crd, {workpiece_index}, offset, kRtcpWorkpieceValues);
+    });
+    KAR_LOG(status, "kar_rtcp_set_workpiece_offset:CardNo:%d,Crd:%d,workpiece_index:%d,offset:%f,%f,%f", CardNo, Crd,
+            workpiece_index, log_elem(offset, 0), log_elem(offset, 1), log_elem(offset, 2));
+    return status;
+}
+
+MH_API uint16_t kar_rtcp_get_workpiece_offset(uint16_t CardNo, uint16_t Crd, uint16_t workpiece_index,
+                                              double* offset) {
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return Rtcp_GetWorkpieceOffset(&c, Crd, workpiece_index, offset); });
+    KAR_LOG(status, "kar_rtcp_get_workpiece_offset:CardNo:%d,Crd:%d,workpiece_index:%d,offset:%f,%f,%f", CardNo, Crd,
+            workpiece_index, log_elem(offset, 0), log_elem(offset, 1), log_elem(offset, 2));
+    return status;
+}
+
+MH_API uint16_t kar_rtcp_set_workpiece_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, uint16_t workpiece_index) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return Rtcp_SetValues(&c, kCmdRtcpSetWorkpieceMode, Crd, {enable, workpiece_index}, {});
+    });
+    KAR_LOG(status, "kar_rtcp_set_workpiece_mode:CardNo:%d,Crd:%d,enable:%d,workpiece_index:%d", CardNo, Crd, enable,
+            workpiece_index);
+    return status;
+}
+
+MH_API uint16_t kar_rtcp_get_workpiece_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable,
+                                            uint16_t* workpiece_index) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (enable == nullptr || workpiece_index == nullptr) return kBadArgument;
+        uint16_t words[2] = {};
+        const uint16_t st = Rtcp_GetValues(&c, kCmdRtcpGetWorkpieceMode, Crd, words, 2, nullptr, 0);
+        if (st == kOk) {
+            *enable = words[0];
+            *workpiece_index = words[1];
+        }
+        return st;
+    });
+    KAR_LOG(status, "kar_rtcp_get_workpiece_mode:CardNo:%d,Crd:%d,enable:%d,workpiece_index:%d", CardNo, Crd,
+            log_out(enable), log_out(workpiece_index));
+    return status;
+}
+
+// ---- transforms ----
+namespace {
+template <uint16_t kCommand>
+uint16_t transform(uint16_t card_no, uint16_t crd, const double* in, double* out) {
+    return with_card(card_no, [&](CardContext& c) { return Rtcp_Transform(&c, kCommand, crd, in, out); });
+}
+}  // namespace
+
+MH_API uint16_t kar_rtcp_kinematics_forward(uint16_t CardNo, uint16_t Crd, const double* joint_pos, double* out) {
+    return transform<kCmdRtcpForward>(CardNo, Crd, joint_pos, out);
+}
+
+MH_API uint16_t kar_rtcp_kinematics_forward_ex(uint16_t CardNo, uint16_t Crd, const double* joint_pos, double* out) {
+    const uint16_t status = transform<kCmdRtcpForwardEx>(CardNo, Crd, joint_pos, out);
+    KAR_LOG(status, "kar_rtcp_kinematics_forward_ex:CardNo:%d,Crd:%d,joint_pos:%f,%f,%f", CardNo, Crd,
+            log_elem(joint_pos, 0), log_elem(joint_pos, 1), log_elem(joint_pos, 2));
+    return status;
+}
+
+MH_API uint16_t kar_rtcp_kinematics_inverse(uint16_t CardNo, uint16_t Crd, const double* axis_pos, double* out) {
+    const uint16_t status = transform<kCmdRtcpInverse>(CardNo, Crd, axis_pos, out);
+    KAR_LOG(status, "kar_rtcp_kinematics_inverse:CardNo:%d,Crd:%d,axis_pos:%f,%f,%f", CardNo, Crd,
+            log_elem(axis_pos, 0), log_elem(axis_pos, 1), log_elem(axis_pos, 2));
+    return status;
+}
+
+MH_API uint16_t kar_rtcp_get_actual_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                        double* actual_pos) {
+    return positions_forward(ConnectNo, Crd, AxisNum, AxisList, actual_pos, kar_get_encoder_unit);
+}
+
+MH_API uint16_t kar_rtcp_get_command_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                         double* command_pos) {
+    return positions_forward(ConnectNo, Crd, AxisNum, AxisList, command_pos, kar_get_position_unit);
+}
+
+// ---- rotation axis ----
+MH_API uint16_t kar_rtcp_rotation_axis_transform_param(uint16_t CardNo, uint16_t axis, double rod_len) {
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return Rtcp_SetValues(&c, kCmdRotationAxisRodSet, axis, {}, {rod_len}); });
+    KAR_LOG_WHEN_ENABLED(status, "kar_rtcp_rotation_axis_transform_param:CardNo:%d,axis:%d,rod_len:%f", CardNo, axis,
+                         rod_len);
+    return status;
+}
+
+MH_API uint16_t kar_rtcp_get_rotation_axis_transform_param(uint16_t CardNo, uint16_t axis, double* rod_len) {
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return get_doubles(c, kCmdRotationAxisRodGet, axis, {rod_len}); });
+    KAR_LOG_WHEN_ENABLED(status, "kar_rtcp_get_rotation_axis_transform_param:CardNo:%d,axis:%d,rod_len:%f", CardNo,
+                         axis, log_out(rod_len));
+    return status;
+}
+
+MH_API uint16_t kar_rtcp_rotation_axis_transform_enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return mh::card::MSetting_SetParamU16(&c, kParamRotationAxisTransform, axis, enable);
+    });
+    KAR_LOG(status, "kar_rtcp_rotation_aixs_transform_enable:CardNo:%d,axis:%d,enable:%d", CardNo, axis, enable);
+    return status;
+}
+
+MH_API uint16_t kar_rtcp_get_rotation_axis_transform_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (enable == nullptr) return kBadArgument;
+        return mh::card::MSetting_ReadParamU16(&c, kParamRotationAxisTransform, axis, enable);
+    });
+    KAR_LOG(status, "kar_rtcp_get_rotation_aixs_transform_enable:CardNo:%d,axis:%d,enable:%d", CardNo, axis,
+            log_out(enable));
+    return status;
+}
+
+// ---- set-up from points ----
+MH_API uint16_t kar_rtcp_calc_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,
+                                        const double* C, int32_t* dir, double* vector1, double* vector2) {
+    if (const uint16_t st = check_points(CardNo, Crd, P, A, C); st != kOk) return st;
+    if (dir == nullptr || vector1 == nullptr || vector2 == nullptr) return kBadArgument;
+    SetUp s;
+    if (const uint16_t st = calc_set_up(CardNo, static_cast<uint16_t>(Crd), {P, A, C}, &s); st != kOk) return st;
+    std::copy(s.dir, s.dir + 5, dir);
+    std::copy(s.vector1, s.vector1 + 3, vector1);
+    std::copy(s.vector2, s.vector2 + 3, vector2);
+    return kOk;
+}
+
+MH_API uint16_t kar_rtcp_configure_dir_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,
+                                                 const double* C) {
+    if (const uint16_t st = check_points(CardNo, Crd, P, A, C); st != kOk) return st;
+    int32_t dir[5] = {};
+    if (const uint16_t st = joint_directions({P, A, C}, dir); st != kOk) return st;
+    log_directions(dir);
+    return kar_rtcp_set_joints_direction(CardNo, static_cast<uint16_t>(Crd), dir);
+}
+
+MH_API uint16_t kar_rtcp_configure_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,
+                                             const double* C) {
+    if (const uint16_t st = check_points(CardNo, Crd, P, A, C); st != kOk) return st;
+    const uint16_t crd = static_cast<uint16_t>(Crd);
+    SetUp s;
+    if (const uint16_t st = calc_set_up(CardNo, crd, {P, A, C}, &s); st != kOk) return st;
+    mh::link::write_diag_log("calc center show below:\r\n");
+    for (int i = 0; i < 3; ++i)
+        mh::link::write_diag_log("%d:center1 %lf center2 %lf\r\n", i, s.vector1[i], s.vector2[i]);
+    log_directions(s.dir);
+    kar_rtcp_set_joints_direction(CardNo, crd, s.dir);
+    if (machine_type(CardNo, crd) == kMachineTypeB)
+        kar_rtcp_set_vector_b(CardNo, crd, s.vector1);
+    else
+        kar_rtcp_set_vector_a(CardNo, crd, s.vector1);
+    kar_rtcp_set_vector_c(CardNo, crd, s.vector2);
+    return kOk;
+}
