@@ -198,15 +198,19 @@ TEST_F(AxisParamFile, SetterStatusAddsToTheStepsBase) {
     }
 }
 
-TEST_F(AxisParamFile, HomeSettingsThisBuildLacksAnswerNotSupported) {
+TEST_F(AxisParamFile, HomeSettingsNeedTheirKeys) {
     Keys keys = older_keys();
     keys["home_export"] = "1";
     keys["HomeVelMode"] = "0";
     keys["HomeMode"] = "1";
     keys["HomeDir"] = "0";
-    const std::string f = write_file({{0, keys}});
-    EXPECT_EQ(kar_download_configfile(kCard, f.c_str()), 1824);
-    EXPECT_EQ(error_info(), (ErrorInfo{0, 0, 7, 24}));
+    // Without HomeHighValid step 8 fails after the home mode went out.
+    EXPECT_EQ(kar_download_configfile(kCard, write_file({{0, keys}}).c_str()), 303);
+    EXPECT_EQ(error_info(), (ErrorInfo{0, 0, 8, -1}));
+    keys["HomeHighValid"] = "1";
+    mh::cardapi::reset_config_error();
+    EXPECT_EQ(kar_download_configfile(kCard, write_file({{0, keys}, {1, keys}}).c_str()), 0);
+    EXPECT_EQ(error_info(), (ErrorInfo{0, 0, 0, 0}));
 }
 
 // Step 2 on an older card: the encoder direction (parameter 311) succeeds with 0, 24 and 1954.
