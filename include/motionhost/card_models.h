@@ -1602,4 +1602,27 @@ MH_API uint16_t q7216_home_move(uint16_t card_no, uint16_t axis);
 MH_API uint16_t q7216_get_home_result(uint16_t card_no, uint16_t axis, int16_t* result);
 /* ==== end of home search ==== */
 
+/* ==== Host-computed arcs and recorded helix requests (older command set) ====
+ * q7216_arc_move_multicoor runs a two-axis arc of coordinate system 0 or 1 as host-computed PVT
+ * tables on its two axes (at the coordinate system's vector speed and acceleration time); a
+ * monitor thread stops the partner axis as soon as one axis of the pair has stopped. Card above
+ * 15: 9; crd 2 or above, or not below the card's count, a repeated or unknown axis, a vector
+ * speed of 0.01 or less, radii (end and start) more than 1000 pulses apart: 2; the pair already
+ * running or an axis moving: 4; monitor not started or end point off the circle: 0xFFFF.
+ * posi_mode 1: absolute positions, else relative to the start. The recording calls keep a helix
+ * or space-arc request in the card's record (card above 15: 9, a missing array: 2). */
+/* axis_list, target_pos and cen_pos hold 2 entries. */
+MH_API uint16_t q7216_arc_move_multicoor(uint16_t card_no, uint16_t crd, const uint16_t* axis_list,
+                                         const int32_t* target_pos, const int32_t* cen_pos, uint16_t arc_dir,
+                                         uint16_t posi_mode);
+/* end and centre hold 2 entries. */
+MH_API uint16_t q7216_rel_helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
+                                     uint8_t dir, int32_t mark);
+/* end and centre hold 2 entries. */
+MH_API uint16_t q7216_helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
+                                 uint8_t dir, int32_t mark);
+/* p1, p2 and p3 hold 3 entries. */
+MH_API uint16_t q7216_SpaceArc_move(uint16_t card_no, const int32_t* p1, const int32_t* p2, const int32_t* p3);
+/* ==== end of host-computed arcs ==== */
+
 #endif
