@@ -1372,6 +1372,48 @@ MH_API uint16_t q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uin
                                              const uint16_t* axis_list, const double* target, const double* middle,
                                              int32_t turns, uint16_t posi_mode, double speed, double ta,
                                              double s_time);
+/* Segments added to an open list 0 or 1 with a host-fitted ramp (no floor): the start is the
+ * list's last target of each axis (absolute mode) or 0. Each step (profile, S-curve time,
+ * segment) waits for room in the list first; the wait ends with 51 when the list has stopped
+ * with no room, or with the status of a failed query. List above 1 or more than 6 axes: 2; the
+ * absolute line also refuses an axis above 254. Only the line stops at a refused profile.
+ * axis_list and target hold axis_num entries. */
+MH_API uint16_t q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num, const uint16_t* axis_list,
+                                       const double* target, uint16_t posi_mode, int32_t mark, double speed,
+                                       double ta, double s_time);
+/* axis_list, target and centre hold axis_num entries. */
+MH_API uint16_t q7216_conti_arc_move_center_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                  const uint16_t* axis_list, const double* target,
+                                                  const double* centre, uint16_t arc_dir, int32_t turns,
+                                                  uint16_t posi_mode, int32_t mark, double speed, double ta,
+                                                  double s_time);
+/* axis_list and target hold axis_num entries. */
+MH_API uint16_t q7216_conti_arc_move_radius_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                  const uint16_t* axis_list, const double* target, double radius,
+                                                  uint16_t arc_dir, int32_t turns, uint16_t posi_mode, int32_t mark,
+                                                  double speed, double ta, double s_time);
+/* axis_list, target and middle hold axis_num entries. */
+MH_API uint16_t q7216_conti_arc_move_3points_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                   const uint16_t* axis_list, const double* target,
+                                                   const double* middle, int32_t turns, uint16_t posi_mode,
+                                                   int32_t mark, double speed, double ta, double s_time);
+/* Host-built helices. helix_move draws an arc of axes 0 and 1 about `centre` from the current
+ * point to `end` (relative), axis 2 rising by `height`, as straight lines on the single list
+ * whose chord deviates 0.01 pulse from the arc; dir 0 clockwise, 1 counterclockwise. 1 when
+ * there is nothing to draw (another direction, a radius below 1, no full step); 0xFFFF once
+ * the list was stopped (until the next recorded helix request); 51 when the list stopped with no
+ * room; the status of a refused line or failed query (9 once the card is closed). Card above
+ * 15: 9. end and centre hold 2 entries. */
+MH_API uint16_t helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
+                           int16_t dir, int32_t mark);
+/* A plane spiral of 2 x max(turns, 1) - 1 half circles from start to end in the first two axes,
+ * the other axes moving in proportion, added to list crd; the list is started when it ran out
+ * of room while stopped. Card above 15: 9; crd 16 or above, fewer than 2 axes, more than 128
+ * axes outside bus-axis mode: 2. The first refused segment's status.
+ * axis_list, start and end hold axis_num entries. */
+MH_API uint16_t qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                            const uint16_t* axis_list, const double* start, const double* end,
+                                            uint16_t arc_dir, int32_t turns, uint16_t unused, int32_t mark);
 /* ==== end of host-timed single moves ==== */
 
 
