@@ -190,6 +190,16 @@ uint16_t list_segment(uint16_t card_no, uint16_t list, double speed, double ramp
     return segment();
 }
 
+// An arc added to an open list: the checks, its start on the list, the ramp from its length.
+template <class Length, class Segment>
+uint16_t list_arc(uint16_t card_no, uint16_t list, uint16_t n, const uint16_t* axes, const double* target,
+                  const void* other, uint16_t posi_mode, double speed, double ta, double s_time, Length length,
+                  Segment segment) {
+    if (const uint16_t s = list_checks(card_no, list, n, axes, target, other); s != kStatusOk) return s;
+    const Start from = list_start_of(card_no, list, n, axes, posi_mode, kArcLengthAxes);
+    return list_segment(card_no, list, speed, list_ramp(speed, ta, length(from)), s_time, false, segment);
+}
+
 }  // namespace
 }  // namespace mh::models
 
@@ -290,43 +300,41 @@ MH_API uint16_t q7216_conti_arc_move_center_unit1(uint16_t card_no, uint16_t lis
                                                   const double* centre, uint16_t arc_dir, int32_t turns,
                                                   uint16_t posi_mode, int32_t mark, double speed, double ta,
                                                   double s_time) {
-    if (const uint16_t s = models::list_checks(card_no, list, axis_num, axis_list, target, centre); s != kStatusOk)
-        return s;
-    const models::Start from =
-        models::list_start_of(card_no, list, axis_num, axis_list, posi_mode, models::kArcLengthAxes);
-    const double ramp = models::list_ramp(speed, ta, models::centre_arc_length(from, axis_num, target, centre, arc_dir, turns));
-    return models::list_segment(card_no, list, speed, ramp, s_time, false, [&] {
-        return q7216_conti_arc_move_center_unit(card_no, list, axis_num, axis_list, target, centre, arc_dir, turns,
-                                                posi_mode, mark);
-    });
+    return models::list_arc(
+        card_no, list, axis_num, axis_list, target, centre, posi_mode, speed, ta, s_time,
+        [&](const models::Start& from) {
+            return models::centre_arc_length(from, axis_num, target, centre, arc_dir, turns);
+        },
+        [&] {
+            return q7216_conti_arc_move_center_unit(card_no, list, axis_num, axis_list, target, centre, arc_dir,
+                                                    turns, posi_mode, mark);
+        });
 }
 
 MH_API uint16_t q7216_conti_arc_move_radius_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
                                                   const uint16_t* axis_list, const double* target, double radius,
                                                   uint16_t arc_dir, int32_t turns, uint16_t posi_mode, int32_t mark,
                                                   double speed, double ta, double s_time) {
-    if (const uint16_t s = models::list_checks(card_no, list, axis_num, axis_list, target, target); s != kStatusOk)
-        return s;
-    const models::Start from =
-        models::list_start_of(card_no, list, axis_num, axis_list, posi_mode, models::kArcLengthAxes);
-    const double ramp = models::list_ramp(speed, ta, models::radius_arc_length(from, axis_num, target, radius, arc_dir, turns));
-    return models::list_segment(card_no, list, speed, ramp, s_time, false, [&] {
-        return q7216_conti_arc_move_radius_unit(card_no, list, axis_num, axis_list, target, radius, arc_dir, turns,
-                                                posi_mode, mark);
-    });
+    return models::list_arc(
+        card_no, list, axis_num, axis_list, target, target, posi_mode, speed, ta, s_time,
+        [&](const models::Start& from) {
+            return models::radius_arc_length(from, axis_num, target, radius, arc_dir, turns);
+        },
+        [&] {
+            return q7216_conti_arc_move_radius_unit(card_no, list, axis_num, axis_list, target, radius, arc_dir,
+                                                    turns, posi_mode, mark);
+        });
 }
 
 MH_API uint16_t q7216_conti_arc_move_3points_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
                                                    const uint16_t* axis_list, const double* target,
                                                    const double* middle, int32_t turns, uint16_t posi_mode,
                                                    int32_t mark, double speed, double ta, double s_time) {
-    if (const uint16_t s = models::list_checks(card_no, list, axis_num, axis_list, target, middle); s != kStatusOk)
-        return s;
-    const models::Start from =
-        models::list_start_of(card_no, list, axis_num, axis_list, posi_mode, models::kArcLengthAxes);
-    const double ramp = models::list_ramp(speed, ta, models::three_point_length(from, axis_num, target, middle, turns));
-    return models::list_segment(card_no, list, speed, ramp, s_time, false, [&] {
-        return q7216_conti_arc_move_3points_unit(card_no, list, axis_num, axis_list, target, middle, turns, posi_mode,
-                                                 mark);
-    });
+    return models::list_arc(
+        card_no, list, axis_num, axis_list, target, middle, posi_mode, speed, ta, s_time,
+        [&](const models::Start& from) { return models::three_point_length(from, axis_num, target, middle, turns); },
+        [&] {
+            return q7216_conti_arc_move_3points_unit(card_no, list, axis_num, axis_list, target, middle, turns,
+                                                     posi_mode, mark);
+        });
 }

@@ -15,7 +15,6 @@ using mh::test::CardKind;
 
 namespace {
 
-constexpr uint16_t kParamAccTime = 127;
 const uint16_t kAxes2[] = {0, 1};
 const uint16_t kAxes3[] = {0, 1, 2};
 
@@ -29,12 +28,6 @@ protected:
     void TearDown() override {
         mh::card::reset_debug_log_state();
         ListCardTest::TearDown();
-    }
-    std::vector<uint32_t> acc_times() {
-        std::vector<uint32_t> out;
-        for (const auto& [id, index, value] : param_writes())
-            if (id == kParamAccTime) out.push_back(value);
-        return out;
     }
     std::vector<std::string> log() { return capture_.normalised(); }
     mh::test::DebugCapture capture_;

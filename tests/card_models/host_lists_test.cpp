@@ -17,7 +17,6 @@
 namespace mh::test {
 namespace {
 
-constexpr uint16_t kParamAccTime = 127;
 constexpr uint16_t kCmdLine = 59;
 constexpr uint16_t kCmdRoom = 167;
 const uint16_t kAxes2[] = {0, 1};
@@ -29,12 +28,6 @@ protected:
         ListCardTest::SetUp();
         ASSERT_EQ(q7216_conti_open_list_extern(kCard, 0, 2, kAxes2), 0);
         clear_requests();
-    }
-    std::vector<uint32_t> acc_times() {
-        std::vector<uint32_t> out;
-        for (const auto& [id, index, value] : param_writes())
-            if (id == kParamAccTime) out.push_back(value);
-        return out;
     }
     size_t count_of(uint16_t id) {
         const auto ids = commands();
@@ -153,6 +146,19 @@ protected:
         set_vector_speed(0, 1000);
         ctx().m_wContiExtMode = 1;  // lines pass straight to the card
     }
+    // A helix waiting for room in a paused list, in a thread of its own, while `meanwhile` runs;
+    // the helix's result.
+    uint16_t helix_waiting_while(const std::function<void()>& meanwhile) {
+        const int32_t end[2] = {0, 0}, centre[2] = {1000, 0};
+        list_->set_room(0, 0u);
+        list_->set_run_state(0, 2);  // paused: the wait goes on
+        std::atomic<uint16_t> result{0};
+        std::thread caller([&] { result = helix_move(kCard, end, centre, 0, 0, 0); });
+        platform::sleep_ms(20);
+        meanwhile();
+        caller.join();
+        return result.load();
+    }
     // Sum of the relative lines sent (x, y, z) and their count.
     std::pair<std::vector<int64_t>, size_t> lines() {
         std::vector<int64_t> sum(3, 0);
@@ -202,29 +208,15 @@ TEST_F(ChordHelix, ARefusedChordEndsItWithItsStatus) {
 }
 
 TEST_F(ChordHelix, AWaitingHelixEndsOnAStopFromAnotherThread) {
-    const int32_t end[2] = {0, 0}, centre[2] = {1000, 0};
-    list_->set_room(0, 0u);
-    list_->set_run_state(0, 2);  // paused: the wait goes on
-    std::atomic<uint16_t> result{0};
-    std::thread caller([&] { result = helix_move(kCard, end, centre, 0, 0, 0); });
-    platform::sleep_ms(20);
-    EXPECT_EQ(q7216_conti_sudden_stop_list(kCard), 0);
-    caller.join();
-    EXPECT_EQ(result.load(), 0xFFFF);
+    EXPECT_EQ(helix_waiting_while([] { EXPECT_EQ(q7216_conti_sudden_stop_list(kCard), 0); }), 0xFFFF);
 }
 
 TEST_F(ChordHelix, AWaitingHelixEndsWith9OnceTheCardIsGone) {
-    const int32_t end[2] = {0, 0}, centre[2] = {1000, 0};
-    list_->set_room(0, 0u);
-    list_->set_run_state(0, 2);  // paused: the wait goes on
-    std::atomic<uint16_t> result{0};
-    std::thread caller([&] { result = helix_move(kCard, end, centre, 0, 0, 0); });
-    platform::sleep_ms(20);
     card::CardDevice* const device = ctx().m_pDevice;
-    std::atomic_ref<card::CardDevice*>(ctx().m_pDevice).store(nullptr);  // the card is closed
-    caller.join();
+    // The card is closed: its record has no device any more.
+    const auto close = [] { std::atomic_ref<card::CardDevice*>(ctx().m_pDevice).store(nullptr); };
+    EXPECT_EQ(helix_waiting_while(close), 9);
     ctx().m_pDevice = device;
-    EXPECT_EQ(result.load(), 9);
 }
 
 // ---- spiral of half circles ----
