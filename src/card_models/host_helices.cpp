@@ -125,26 +125,27 @@ MH_API uint16_t qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd, uint
     };
     int64_t free_room = room();
 
-    const int32_t t = std::max(turns, 1);
-    const int32_t halves = 2 * t - 1;
+    const int64_t t = std::max(turns, 1);
+    const int64_t halves = 2 * t - 1;
     const double dx = end[0] - start[0], dy = end[1] - start[1];
-    const double l = std::hypot(dx, dy) / t;
+    const double l = std::hypot(dx, dy) / static_cast<double>(t);
     const auto theta = static_cast<float>(std::atan2(dy, dx));
     const double gx = static_cast<float>(std::cos(theta)), gy = static_cast<float>(std::sin(theta));
     std::vector<double> target(start, start + axis_num), centre(start, start + axis_num);
     const double mid[2] = {start[0] + l / 2 * gx, start[1] + l / 2 * gy};
     double px = start[0], py = start[1];
-    for (int32_t i = 0; i < halves; ++i) {
+    for (int64_t i = 0; i < halves; ++i) {
         const double sign = i % 2 == 0 ? 1.0 : -1.0;
-        px += (i + 1) * l * sign * gx;
-        py += (i + 1) * l * sign * gy;
+        const auto step = static_cast<double>(i + 1) * l * sign;
+        px += step * gx;
+        py += step * gy;
         const bool last = i == halves - 1;
         target[0] = last ? end[0] : px;
         target[1] = last ? end[1] : py;
         centre[0] = i % 2 == 0 ? mid[0] : start[0];
         centre[1] = i % 2 == 0 ? mid[1] : start[1];
         for (uint16_t k = 2; k < axis_num; ++k) {
-            target[k] = last ? end[k] : start[k] + (end[k] - start[k]) * (i + 1) / halves;
+            target[k] = last ? end[k] : start[k] + (end[k] - start[k]) * static_cast<double>(i + 1) / static_cast<double>(halves);
             centre[k] = target[k];
         }
         const uint16_t s =

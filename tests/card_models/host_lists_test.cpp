@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -238,7 +240,12 @@ TEST_F(HostLists, SpiralRefusals) {
     EXPECT_EQ(qxtob_conti_helix_move_unit(kCard, 16, 3, kAxes3, start, end, 0, 3, 0, 0), 2);
     EXPECT_EQ(qxtob_conti_helix_move_unit(kCard, 0, 1, kAxes3, start, end, 0, 3, 0, 0), 2);
     EXPECT_EQ(qxtob_conti_helix_move_unit(kCard, 0, 3, kAxes3, nullptr, end, 0, 3, 0, 0), 2);
+    const double not_a_number[3] = {0, std::nan(""), 0};
+    EXPECT_EQ(qxtob_conti_helix_move_unit(kCard, 0, 3, kAxes3, start, not_a_number, 0, 3, 0, 0), 2);
     EXPECT_TRUE(commands().empty());
+    // The most turns there are: the first half circle is refused (no list is open), nothing wraps.
+    firmware().script_once(175, sim::CardAnswer{5, {}});
+    EXPECT_NE(qxtob_conti_helix_move_unit(kCard, 0, 3, kAxes3, start, end, 0, INT32_MAX, 0, 0), 0);
 }
 
 }  // namespace
