@@ -1372,6 +1372,48 @@ MH_API uint16_t q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uin
                                              const uint16_t* axis_list, const double* target, const double* middle,
                                              int32_t turns, uint16_t posi_mode, double speed, double ta,
                                              double s_time);
+/* Segments added to an open list 0 or 1 with a host-fitted ramp (no floor): the start is the
+ * list's last target of each axis (absolute mode) or 0. Each step (profile, S-curve time,
+ * segment) waits for room in the list first; the wait ends with 51 when the list has stopped
+ * with no room, or with the status of a failed query. List above 1 or more than 6 axes: 2; the
+ * absolute line also refuses an axis above 254. Only the line stops at a refused profile.
+ * axis_list and target hold axis_num entries. */
+MH_API uint16_t q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num, const uint16_t* axis_list,
+                                       const double* target, uint16_t posi_mode, int32_t mark, double speed,
+                                       double ta, double s_time);
+/* axis_list, target and centre hold axis_num entries. */
+MH_API uint16_t q7216_conti_arc_move_center_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                  const uint16_t* axis_list, const double* target,
+                                                  const double* centre, uint16_t arc_dir, int32_t turns,
+                                                  uint16_t posi_mode, int32_t mark, double speed, double ta,
+                                                  double s_time);
+/* axis_list and target hold axis_num entries. */
+MH_API uint16_t q7216_conti_arc_move_radius_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                  const uint16_t* axis_list, const double* target, double radius,
+                                                  uint16_t arc_dir, int32_t turns, uint16_t posi_mode, int32_t mark,
+                                                  double speed, double ta, double s_time);
+/* axis_list, target and middle hold axis_num entries. */
+MH_API uint16_t q7216_conti_arc_move_3points_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                   const uint16_t* axis_list, const double* target,
+                                                   const double* middle, int32_t turns, uint16_t posi_mode,
+                                                   int32_t mark, double speed, double ta, double s_time);
+/* Host-built helices. helix_move draws an arc of axes 0 and 1 about `centre` from the current
+ * point to `end` (relative), axis 2 rising by `height`, as straight lines on the single list
+ * whose chord deviates 0.01 pulse from the arc; dir 0 clockwise, 1 counterclockwise. 1 when
+ * there is nothing to draw (another direction, a radius below 1, no full step); 0xFFFF once
+ * the list was stopped (until the next recorded helix request); 51 when the list stopped with no
+ * room; the status of a refused line or failed query (9 once the card is closed). Card above
+ * 15: 9. end and centre hold 2 entries. */
+MH_API uint16_t helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
+                           int16_t dir, int32_t mark);
+/* A plane spiral of 2 x max(turns, 1) - 1 half circles from start to end in the first two axes,
+ * the other axes moving in proportion, added to list crd; the list is started when it ran out
+ * of room while stopped. Card above 15: 9; crd 16 or above, fewer than 2 axes, more than 128
+ * axes outside bus-axis mode: 2. The first refused segment's status.
+ * axis_list, start and end hold axis_num entries. */
+MH_API uint16_t qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                            const uint16_t* axis_list, const double* start, const double* end,
+                                            uint16_t arc_dir, int32_t turns, uint16_t unused, int32_t mark);
 /* ==== end of host-timed single moves ==== */
 
 
@@ -1651,5 +1693,28 @@ MH_API uint16_t q7216_download_parafile_address(uint16_t card_no, const char* fi
  * characters. */
 MH_API uint16_t q7216_download_rtcp_parafile(uint16_t card_no, const char* file_name);
 /* ==== end of axis parameter file back-ends ==== */
+
+/* ==== Host-computed arcs and recorded helix requests (older command set) ====
+ * q7216_arc_move_multicoor runs a two-axis arc of coordinate system 0 or 1 as host-computed PVT
+ * tables on its two axes (at the coordinate system's vector speed and acceleration time); a
+ * monitor thread stops the partner axis as soon as one axis of the pair has stopped. Card above
+ * 15: 9; crd 2 or above, or not below the card's count, a repeated or unknown axis, a vector
+ * speed of 0.01 or less, radii (end and start) more than 1000 pulses apart: 2; the pair already
+ * running or an axis moving: 4; monitor not started or end point off the circle: 0xFFFF.
+ * posi_mode 1: absolute positions, else relative to the start. The recording calls keep a helix
+ * or space-arc request in the card's record (card above 15: 9, a missing array: 2). */
+/* axis_list, target_pos and cen_pos hold 2 entries. */
+MH_API uint16_t q7216_arc_move_multicoor(uint16_t card_no, uint16_t crd, const uint16_t* axis_list,
+                                         const int32_t* target_pos, const int32_t* cen_pos, uint16_t arc_dir,
+                                         uint16_t posi_mode);
+/* end and centre hold 2 entries. */
+MH_API uint16_t q7216_rel_helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
+                                     uint8_t dir, int32_t mark);
+/* end and centre hold 2 entries. */
+MH_API uint16_t q7216_helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
+                                 uint8_t dir, int32_t mark);
+/* p1, p2 and p3 hold 3 entries. */
+MH_API uint16_t q7216_SpaceArc_move(uint16_t card_no, const int32_t* p1, const int32_t* p2, const int32_t* p3);
+/* ==== end of host-computed arcs ==== */
 
 #endif

@@ -3588,4 +3588,42 @@ MH_API uint16_t kar_robot_tool_coordinate(uint16_t CardNo, uint16_t Crd, uint16_
 MH_API uint16_t kar_robot_workspace_detect(uint16_t CardNo, uint16_t Crd, const double* pose);
 /* ==== end of RTCP kinematics and robot arm ==== */
 
+/* ==== Host-built helices and segments with a host-fitted ramp ====
+ * kar_helix_move_unit runs a plane spiral of 2 x max(Circle, 1) - 1 half circles from StartPos to
+ * TargetPos (first two axes; the other axes in proportion) as a list of its own: open, segments,
+ * start, close, up to the first failing step (Crd above 15: 2). kar_conti_helix_move_unit adds the
+ * same segments to an open list. The _unit1 segments (older command set; 24 on the newer set)
+ * fit the acceleration time to the segment's length at MaxVel from Taccdec, set the list
+ * profile and the S-curve time Tspara, then add the segment, each step once the list has room.
+ * mode and helix_mode are not used. */
+/* AxisList, StartPos and TargetPos hold AxisNum entries. */
+MH_API uint16_t kar_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                    const double* StartPos, const double* TargetPos, uint16_t Arc_Dir, int32_t Circle,
+                                    uint16_t mode);
+/* AxisList, StratPos and TargetPos hold AxisNum entries. */
+MH_API uint16_t kar_conti_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* StratPos, const double* TargetPos, uint16_t Arc_Dir,
+                                          int32_t Circle, uint16_t helix_mode, int32_t mark);
+/* AxisList and pPosList hold AxisNum entries. */
+MH_API uint16_t kar_conti_line_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                     const double* pPosList, uint16_t posi_mode, int32_t mark, double MaxVel,
+                                     double Taccdec, double Tspara);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_center_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                const uint16_t* AxisList, const double* Target_Pos,
+                                                const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                uint16_t posi_mode, int32_t mark, double MaxVel, double Taccdec,
+                                                double Tspara);
+/* AxisList and Target_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_radius_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                const uint16_t* AxisList, const double* Target_Pos, double Arc_Radius,
+                                                uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark,
+                                                double MaxVel, double Taccdec, double Tspara);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
+MH_API uint16_t kar_conti_arc_move_3points_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                 const uint16_t* AxisList, const double* Target_Pos,
+                                                 const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                 int32_t mark, double MaxVel, double Taccdec, double Tspara);
+/* ==== end of host-built helices ==== */
+
 #endif

@@ -95,6 +95,9 @@ public:
     // A held axis stays busy at the start of its move until it is released; the move then runs
     // its full time from the release.
     void hold(uint32_t axis, bool held);
+    // Starts a point move of the axis to `target_pulses` as a move command would (a held axis
+    // stays moving until it is released or stopped).
+    void start_move(uint32_t axis, double target_pulses);
     void stop(uint32_t axis);
     // A move the card runs on its own (a started trajectory table, a home search): the axis runs
     // from where it stands to `target_pulses` in move_time_ms, busy meanwhile; the stop commands end it.

@@ -498,18 +498,33 @@ CardAnswer ListModel::stop(std::span<const uint8_t> r) {
     return {};
 }
 
-CardAnswer ListModel::run_state(std::span<const uint8_t> r) {
-    MH_LIST_OF(r);
-    // A running list takes one item per query; it stops once it ran out.
-    if (l.run_state == kRunning) {
+void ListModel::consume(ListRecord& l, uint32_t count) {
+    for (uint32_t i = 0; i < count && l.run_state == kRunning; ++i) {
         if (l.next < l.items.size()) l.current_mark = l.items[l.next++].mark;
         if (l.next >= l.items.size()) l.run_state = kStopped;
     }
+}
+
+void ListModel::set_run_state(uint8_t crd, uint8_t state) {
+    std::lock_guard lock(mutex_);
+    if (crd < kListCount) lists_[crd].run_state = state;
+}
+
+void ListModel::set_consume_per_room_query(uint32_t items) {
+    std::lock_guard lock(mutex_);
+    consume_per_room_query_ = items;
+}
+
+CardAnswer ListModel::run_state(std::span<const uint8_t> r) {
+    MH_LIST_OF(r);
+    // A running list takes one item per query; it stops once it ran out.
+    consume(l, 1);
     return CardAnswer{0, {l.run_state}};
 }
 
 CardAnswer ListModel::room(std::span<const uint8_t> r) {
     MH_LIST_OF(r);
+    consume(l, consume_per_room_query_);
     return CardAnswer{0, le32(room_of(l))};
 }
 

@@ -80,6 +80,11 @@ public:
     void set_room(uint8_t crd, std::optional<uint32_t> room);
     void set_lengths(uint8_t crd, float total, float remain);
     void set_crd_axes(uint8_t crd, std::vector<uint8_t> axes);
+    // Sets a list's run state now (4: the list stops, as after a stop from the panel).
+    void set_run_state(uint8_t crd, uint8_t state);
+    // A running list takes this many items per room query as well (0: none), so a host that
+    // waits for room sees the list drain at a scripted rate.
+    void set_consume_per_room_query(uint32_t items);
 
     CardAnswer open(std::span<const uint8_t> r);
     CardAnswer open_ex(std::span<const uint8_t> r);
@@ -115,7 +120,11 @@ public:
 private:
     uint32_t room_of(const ListRecord& l) const;
 
+    // Takes up to `count` items of a running list; it stops once it ran out.
+    static void consume(ListRecord& l, uint32_t count);
+
     ListModelConfig config_;
+    uint32_t consume_per_room_query_ = 0;
     mutable std::mutex mutex_;
     std::array<ListRecord, kListCount> lists_{};
     std::array<std::vector<uint8_t>, kListCount> crd_axes_{};

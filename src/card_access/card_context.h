@@ -173,6 +173,13 @@ struct CardContext {
     int32_t m_nCaptureCount;
 };
 
+// The bytes the host threads share with the callers' threads (host-arc busy and started marks,
+// the helix stop request) are read and written whole through these.
+inline uint8_t shared_byte(const uint8_t& b) {
+    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(b)).load();
+}
+inline void set_shared_byte(uint8_t& b, uint8_t v) { std::atomic_ref<uint8_t>(b).store(v); }
+
 // Whole-record copies are how cards move between the arrays.
 static_assert(std::is_trivially_copyable_v<CardContext>);
 static_assert(std::is_standard_layout_v<CardContext>);

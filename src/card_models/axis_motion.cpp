@@ -204,7 +204,7 @@ MH_API uint16_t q7216_imd_stop(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis, models::kAllAxes)) return models::kStatusBadArgument;
-    if (axis != kHelixFreeAxis) c->m_byHelixStop = 1;
+    if (axis != kHelixFreeAxis) card::set_shared_byte(c->m_byHelixStop, 1);
     cardcmd::Motion_ImdStop(c, static_cast<uint8_t>(axis));
     return models::kStatusOk;
 }

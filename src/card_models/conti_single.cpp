@@ -226,14 +226,14 @@ MH_API uint16_t q7216_conti_decel_stop_list(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     cardcmd::Conti_DecelStopList(c, models::kCrd0);
-    c->m_byHelixStop = 1;
+    card::set_shared_byte(c->m_byHelixStop, 1);
     return kStatusOk;
 }
 
 MH_API uint16_t q7216_conti_sudden_stop_list(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    c->m_byHelixStop = 1;
+    card::set_shared_byte(c->m_byHelixStop, 1);
     cardcmd::Conti_ImdStopList(c, models::kCrd0);
     return kStatusOk;
 }

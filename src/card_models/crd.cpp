@@ -160,7 +160,7 @@ uint16_t extern_single_move(uint16_t card_no, uint16_t crd, uint16_t count, cons
 template <class StopList, class StopAxis>
 uint16_t stop_crd(CardContext* c, uint16_t card_no, uint16_t crd, StopList stop_list, StopAxis stop_axis) {
     const uint16_t s = stop_list(c, static_cast<uint8_t>(crd));
-    if (crd <= 1 && c->m_abyCrdHostArcBusy[crd] != 0) {
+    if (crd <= 1 && card::shared_byte(c->m_abyCrdHostArcBusy[crd]) != 0) {
         stop_axis(card_no, c->m_wCrdAxisList[crd][0]);
         stop_axis(card_no, c->m_wCrdAxisList[crd][1]);
     }
@@ -457,7 +457,7 @@ MH_API uint16_t q7216_ImdStop_multicoor(uint16_t card_no, uint16_t crd) {
 MH_API uint8_t q7216_check_done_multicoor(uint16_t card_no, uint16_t crd) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return 0;
-    if (crd <= 1 && c->m_abyCrdHostArcBusy[crd] == 1) return 0;
+    if (crd <= 1 && card::shared_byte(c->m_abyCrdHostArcBusy[crd]) == 1) return 0;
     const uint16_t asked = c->m_byCrdContiMove[crd] == 1 ? models::map_legacy_crd(*c, crd) : crd;
     return cardcmd::Crd_CheckDone(c, static_cast<uint8_t>(asked));
 }

@@ -34,14 +34,12 @@ struct Slot {
     bool active = false;
 };
 
-bool pair_busy(uint16_t card, int crd) {
-    return std::atomic_ref<uint8_t>(card::g_aCardMain[card].m_abyCrdHostArcBusy[crd]).load() != 0;
-}
+bool pair_busy(uint16_t card, int crd) { return card::shared_byte(card::g_aCardMain[card].m_abyCrdHostArcBusy[crd]) != 0; }
 
 void clear_pairs(uint16_t card) {
     for (int crd = 0; crd < 2; ++crd) {
-        std::atomic_ref<uint8_t>(card::g_aCardMain[card].m_abyCrdHostArcBusy[crd]).store(0);
-        std::atomic_ref<uint8_t>(card::g_aCardMain[card].m_abyCrdHostArcStarted[crd]).store(0);
+        card::set_shared_byte(card::g_aCardMain[card].m_abyCrdHostArcBusy[crd], 0);
+        card::set_shared_byte(card::g_aCardMain[card].m_abyCrdHostArcStarted[crd], 0);
     }
 }
 

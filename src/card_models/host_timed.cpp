@@ -9,6 +9,8 @@
 
 #include "calc/calculators.h"
 #include "card_models/axis_common.h"
+#include "card_models/crd_common.h"
+#include "card_models/list_room.h"
 #include "card_models/single_segment.h"
 #include "motionhost/card_models.h"
 
@@ -55,6 +57,63 @@ double ramp_for(double speed, double ta, std::optional<double> length) {
     return std::max(calc::GetTaccdec(speed, ta, *length), kShortestRamp);
 }
 
+// ---- segment lengths from a start ----
+
+double line_length(const Start& from, const double* target, uint16_t n) {
+    double sum = 0.0;
+    for (uint16_t i = 0; i < n && i < kStartAxes; ++i) sum += (target[i] - from.v[i]) * (target[i] - from.v[i]);
+    return std::sqrt(sum);
+}
+
+// nullopt for negative turns: such an arc keeps Ta.
+std::optional<double> centre_arc_length(const Start& from, uint16_t n, const double* target, const double* centre,
+                                        uint16_t dir, int32_t turns) {
+    if (turns < 0) return std::nullopt;
+    const Start end = first_three(target, n);
+    double arc = 0.0, a0 = 0.0, sweep = 0.0;
+    const uint16_t s = calc::Arc_Calculate_ArcLength(from.v, end.v, centre, dir, std::fabs(static_cast<double>(turns)),
+                                                     &arc, &a0, &sweep);
+    return helical(s, arc, height(from, end, n));
+}
+
+std::optional<double> radius_arc_length(const Start& from, uint16_t n, const double* target, double radius,
+                                        uint16_t dir, int32_t turns) {
+    const Start end = first_three(target, n);
+    double arc = 0.0, a0 = 0.0, sweep = 0.0;
+    const uint16_t s = calc::Arc_CalculateByRadius_ArcLength(from.v, end.v, radius, dir,
+                                                             std::fabs(static_cast<double>(turns)), &arc, &a0, &sweep);
+    return helical(s, arc, height(from, end, n));
+}
+
+std::optional<double> three_point_length(const Start& from, uint16_t n, const double* target, const double* middle,
+                                         int32_t turns) {
+    Start mid = first_three(middle, n);
+    Start end = first_three(target, n);
+    double h = 0.0, extra = 0.0;
+    if (turns >= 0) {
+        // The arc in the start's plane of the third axis; the third axis adds the height.
+        h = height(from, end, n);
+        mid.v[2] = from.v[2];
+        end.v[2] = from.v[2];
+        extra = turns;
+    } else {
+        extra = -static_cast<double>(turns) - 1.0;  // a full space arc, no height
+    }
+    double arc = 0.0, a0 = 0.0, sweep = 0.0;
+    const uint16_t s = calc::SpaceArc_Calculate_ArcLength(from.v, mid.v, end.v, extra, &arc, &a0, &sweep);
+    return helical(s, arc, h);
+}
+
+// The single move's length: from the axes' positions (absolute) or 0; nullopt when a position
+// cannot be read or the length is unknown.
+template <class FromStart>
+std::optional<double> single_length(uint16_t card_no, uint16_t n, const uint16_t* axes, uint16_t posi_mode,
+                                    uint16_t start_axes, FromStart from_start) {
+    const auto start = start_of(card_no, std::min(n, start_axes), axes, posi_mode);
+    if (!start) return std::nullopt;
+    return from_start(*start);
+}
+
 // Checks, ramp, profile, then the one-segment list with the S-curve time after its start.
 template <class Length, class Segment>
 uint16_t host_timed_move(uint16_t card_no, uint16_t crd, uint16_t n, const uint16_t* axes, double speed, double ta,
@@ -74,6 +133,73 @@ uint16_t arc_checks(uint16_t card_no, uint16_t n, const uint16_t* axes, const do
     return kStatusOk;
 }
 
+
+// ---- list segments ----
+
+constexpr uint16_t kHostLists = 2;  // lists 0 and 1 only
+constexpr uint16_t kWireAxisMax = 254;
+
+// The list calls' checks: the card, list 0 or 1, at most 6 axes and their arrays.
+uint16_t list_checks(uint16_t card_no, uint16_t list, uint16_t n, const uint16_t* axes, const double* target,
+                     const void* other) {
+    if (card_of(card_no) == nullptr) return kStatusNotOpen;
+    if (list >= kHostLists || n > kStartAxes) return kStatusBadArgument;
+    if (n > 0 && (axes == nullptr || target == nullptr || other == nullptr)) return kStatusBadArgument;
+    return kStatusOk;
+}
+
+// The segment's start on the list: the list's last target of each axis, found among the first
+// `places` entries of the list's axis list (0 when it is not there); 0 in relative mode.
+Start list_start_of(uint16_t card_no, uint16_t list, uint16_t n, const uint16_t* axes, uint16_t posi_mode,
+                    uint16_t places) {
+    Start s;
+    const card::CardContext* c = card_of(card_no);
+    if (posi_mode == 0 || c == nullptr) return s;
+    const uint16_t k = map_legacy_crd(*c, list);
+    if (k >= card::kMaxCrd) return s;
+    const card::CrdAxisList& listed = c->m_wCrdAxisList[k];
+    const uint16_t count = std::min<uint16_t>({listed.m_wCount, places, static_cast<uint16_t>(card::kContiSlots)});
+    for (uint16_t i = 0; i < n && i < kStartAxes; ++i)
+        for (uint16_t j = 0; j < count; ++j)
+            if (listed[j] == axes[i]) {
+                s.v[i] = c->m_dfContiTarget[k][j];
+                break;
+            }
+    return s;
+}
+
+// The list segment's ramp: the fitted time unchanged (no floor), Ta when the length is unknown.
+double list_ramp(double speed, double ta, std::optional<double> length) {
+    return length ? calc::GetTaccdec(speed, ta, *length) : ta;
+}
+
+// Room before each step; the profile, the S-curve time, then the segment. Only the line stops at
+// a refused profile; the arcs go on regardless.
+template <class Segment>
+uint16_t list_segment(uint16_t card_no, uint16_t list, double speed, double ramp, double s_time, bool line,
+                      Segment segment) {
+    const card::CardContext* c = card_of(card_no);
+    const auto wire = static_cast<uint8_t>(map_legacy_crd(*c, list));
+    const StopToken caller;
+    if (const uint16_t s = wait_list_room(card_no, wire, caller); s != kStatusOk) return s;
+    const uint16_t profile = q7216_conti_set_profile(card_no, list, 0.0, speed, ramp, 0.0, 0.0);
+    if (line && profile != kStatusOk) return profile;
+    if (const uint16_t s = wait_list_room(card_no, wire, caller); s != kStatusOk) return s;
+    if (const uint16_t s = q7216_conti_set_s_profile(card_no, list, 0, s_time); s != kStatusOk) return s;
+    if (const uint16_t s = wait_list_room(card_no, wire, caller); s != kStatusOk) return s;
+    return segment();
+}
+
+// An arc added to an open list: the checks, its start on the list, the ramp from its length.
+template <class Length, class Segment>
+uint16_t list_arc(uint16_t card_no, uint16_t list, uint16_t n, const uint16_t* axes, const double* target,
+                  const void* other, uint16_t posi_mode, double speed, double ta, double s_time, Length length,
+                  Segment segment) {
+    if (const uint16_t s = list_checks(card_no, list, n, axes, target, other); s != kStatusOk) return s;
+    const Start from = list_start_of(card_no, list, n, axes, posi_mode, kArcLengthAxes);
+    return list_segment(card_no, list, speed, list_ramp(speed, ta, length(from)), s_time, false, segment);
+}
+
 }  // namespace
 }  // namespace mh::models
 
@@ -86,12 +212,11 @@ MH_API uint16_t q7216_line_unit1(uint16_t card_no, uint16_t crd, uint16_t axis_n
     if (models::card_of(card_no) == nullptr) return models::kStatusNotOpen;
     if (axis_num > models::kStartAxes || (axis_num > 0 && (axis_list == nullptr || target == nullptr)))
         return kStatusBadArgument;
-    const auto length = [&]() -> std::optional<double> {
-        const auto start = models::start_of(card_no, axis_num, axis_list, posi_mode);
-        if (!start) return std::nullopt;
-        double sum = 0.0;
-        for (uint16_t i = 0; i < axis_num; ++i) sum += (target[i] - start->v[i]) * (target[i] - start->v[i]);
-        return std::sqrt(sum);
+    const auto length = [&] {
+        return models::single_length(card_no, axis_num, axis_list, posi_mode, models::kStartAxes,
+                                     [&](const models::Start& from) -> std::optional<double> {
+                                         return models::line_length(from, target, axis_num);
+                                     });
     };
     return models::host_timed_move(card_no, crd, axis_num, axis_list, speed, ta, s_time, length, [&] {
         return q7216_conti_line_unit(card_no, crd, axis_num, axis_list, target, posi_mode, 0);
@@ -104,14 +229,12 @@ MH_API uint16_t q7216_arc_move_center_unit1(uint16_t card_no, uint16_t crd, uint
                                             double ta, double s_time) {
     if (const uint16_t s = models::arc_checks(card_no, axis_num, axis_list, target, centre); s != kStatusOk) return s;
     const auto length = [&]() -> std::optional<double> {
-        if (turns < 0) return std::nullopt;  // Ta as given
-        const auto start = models::start_of(card_no, std::min(axis_num, models::kArcLengthAxes), axis_list, posi_mode);
-        if (!start) return std::nullopt;
-        const models::Start end = models::first_three(target, axis_num);
-        double arc = 0.0, a0 = 0.0, sweep = 0.0;
-        const uint16_t s = calc::Arc_Calculate_ArcLength(start->v, end.v, centre, arc_dir, std::fabs(static_cast<double>(turns)), &arc, &a0,
-                                                         &sweep);
-        return models::helical(s, arc, models::height(*start, end, axis_num));
+        if (turns < 0) return std::nullopt;  // Ta as given, no position read
+        return models::single_length(card_no, axis_num, axis_list, posi_mode, models::kArcLengthAxes,
+                                     [&](const models::Start& from) {
+                                         return models::centre_arc_length(from, axis_num, target, centre, arc_dir,
+                                                                          turns);
+                                     });
     };
     return models::host_timed_move(card_no, crd, axis_num, axis_list, speed, ta, s_time, length, [&] {
         return q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, target, centre, arc_dir, turns,
@@ -124,14 +247,12 @@ MH_API uint16_t q7216_arc_move_radius_unit1(uint16_t card_no, uint16_t crd, uint
                                             uint16_t arc_dir, int32_t turns, uint16_t posi_mode, double speed,
                                             double ta, double s_time) {
     if (const uint16_t s = models::arc_checks(card_no, axis_num, axis_list, target, target); s != kStatusOk) return s;
-    const auto length = [&]() -> std::optional<double> {
-        const auto start = models::start_of(card_no, std::min(axis_num, models::kArcLengthAxes), axis_list, posi_mode);
-        if (!start) return std::nullopt;
-        const models::Start end = models::first_three(target, axis_num);
-        double arc = 0.0, a0 = 0.0, sweep = 0.0;
-        const uint16_t s = calc::Arc_CalculateByRadius_ArcLength(start->v, end.v, radius, arc_dir, std::fabs(static_cast<double>(turns)),
-                                                                 &arc, &a0, &sweep);
-        return models::helical(s, arc, models::height(*start, end, axis_num));
+    const auto length = [&] {
+        return models::single_length(card_no, axis_num, axis_list, posi_mode, models::kArcLengthAxes,
+                                     [&](const models::Start& from) {
+                                         return models::radius_arc_length(from, axis_num, target, radius, arc_dir,
+                                                                          turns);
+                                     });
     };
     return models::host_timed_move(card_no, crd, axis_num, axis_list, speed, ta, s_time, length, [&] {
         return q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, target, radius, arc_dir, turns,
@@ -144,27 +265,76 @@ MH_API uint16_t q7216_arc_move_3points_unit1(uint16_t card_no, uint16_t crd, uin
                                              int32_t turns, uint16_t posi_mode, double speed, double ta,
                                              double s_time) {
     if (const uint16_t s = models::arc_checks(card_no, axis_num, axis_list, target, middle); s != kStatusOk) return s;
-    const auto length = [&]() -> std::optional<double> {
-        const auto start = models::start_of(card_no, std::min(axis_num, models::kArcLengthAxes), axis_list, posi_mode);
-        if (!start) return std::nullopt;
-        models::Start mid = models::first_three(middle, axis_num);
-        models::Start end = models::first_three(target, axis_num);
-        double h = 0.0, extra = 0.0;
-        if (turns >= 0) {
-            // The arc in the start's plane of the third axis; the third axis adds the height.
-            h = models::height(*start, end, axis_num);
-            mid.v[2] = start->v[2];
-            end.v[2] = start->v[2];
-            extra = turns;
-        } else {
-            extra = -static_cast<double>(turns) - 1.0;  // a full space arc, no height
-        }
-        double arc = 0.0, a0 = 0.0, sweep = 0.0;
-        const uint16_t s = calc::SpaceArc_Calculate_ArcLength(start->v, mid.v, end.v, extra, &arc, &a0, &sweep);
-        return models::helical(s, arc, h);
+    const auto length = [&] {
+        return models::single_length(card_no, axis_num, axis_list, posi_mode, models::kArcLengthAxes,
+                                     [&](const models::Start& from) {
+                                         return models::three_point_length(from, axis_num, target, middle, turns);
+                                     });
     };
     return models::host_timed_move(card_no, crd, axis_num, axis_list, speed, ta, s_time, length, [&] {
         return q7216_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, target, middle, turns, posi_mode,
                                                  0);
     });
+}
+
+// ---- segments added to an open list ----
+
+MH_API uint16_t q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num, const uint16_t* axis_list,
+                                       const double* target, uint16_t posi_mode, int32_t mark, double speed,
+                                       double ta, double s_time) {
+    if (const uint16_t s = models::list_checks(card_no, list, axis_num, axis_list, target, target); s != kStatusOk)
+        return s;
+    if (posi_mode != 0) {
+        for (uint16_t i = 0; i < axis_num; ++i)
+            if (axis_list[i] > models::kWireAxisMax) return kStatusBadArgument;
+    }
+    const models::Start from = models::list_start_of(card_no, list, axis_num, axis_list, posi_mode, models::kStartAxes);
+    const double ramp = calc::GetTaccdec(speed, ta, models::line_length(from, target, axis_num));
+    return models::list_segment(card_no, list, speed, ramp, s_time, true, [&] {
+        return q7216_conti_line_unit(card_no, list, axis_num, axis_list, target, posi_mode, mark);
+    });
+}
+
+MH_API uint16_t q7216_conti_arc_move_center_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                  const uint16_t* axis_list, const double* target,
+                                                  const double* centre, uint16_t arc_dir, int32_t turns,
+                                                  uint16_t posi_mode, int32_t mark, double speed, double ta,
+                                                  double s_time) {
+    return models::list_arc(
+        card_no, list, axis_num, axis_list, target, centre, posi_mode, speed, ta, s_time,
+        [&](const models::Start& from) {
+            return models::centre_arc_length(from, axis_num, target, centre, arc_dir, turns);
+        },
+        [&] {
+            return q7216_conti_arc_move_center_unit(card_no, list, axis_num, axis_list, target, centre, arc_dir,
+                                                    turns, posi_mode, mark);
+        });
+}
+
+MH_API uint16_t q7216_conti_arc_move_radius_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                  const uint16_t* axis_list, const double* target, double radius,
+                                                  uint16_t arc_dir, int32_t turns, uint16_t posi_mode, int32_t mark,
+                                                  double speed, double ta, double s_time) {
+    return models::list_arc(
+        card_no, list, axis_num, axis_list, target, target, posi_mode, speed, ta, s_time,
+        [&](const models::Start& from) {
+            return models::radius_arc_length(from, axis_num, target, radius, arc_dir, turns);
+        },
+        [&] {
+            return q7216_conti_arc_move_radius_unit(card_no, list, axis_num, axis_list, target, radius, arc_dir,
+                                                    turns, posi_mode, mark);
+        });
+}
+
+MH_API uint16_t q7216_conti_arc_move_3points_unit1(uint16_t card_no, uint16_t list, uint16_t axis_num,
+                                                   const uint16_t* axis_list, const double* target,
+                                                   const double* middle, int32_t turns, uint16_t posi_mode,
+                                                   int32_t mark, double speed, double ta, double s_time) {
+    return models::list_arc(
+        card_no, list, axis_num, axis_list, target, middle, posi_mode, speed, ta, s_time,
+        [&](const models::Start& from) { return models::three_point_length(from, axis_num, target, middle, turns); },
+        [&] {
+            return q7216_conti_arc_move_3points_unit(card_no, list, axis_num, axis_list, target, middle, turns,
+                                                     posi_mode, mark);
+        });
 }

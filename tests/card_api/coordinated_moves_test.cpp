@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "card/table_model.h"
+#include "card_models/host_threads.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
@@ -32,6 +34,7 @@ protected:
         mh::card::reset_debug_log_state();
     }
     void TearDown() override {
+        mh::models::stop_all_host_threads();
         mh::card::reset_debug_log_state();
         ListCardTest::TearDown();
     }
@@ -52,6 +55,7 @@ protected:
     std::vector<std::string> log() { return capture_.normalised(); }
 
     mh::test::DebugCapture capture_;
+    mh::sim::TableModel tables_;
 };
 
 }  // namespace
@@ -176,21 +180,29 @@ TEST_F(CoordinatedMoves, PulseArcBridgesByKindAndFirmware) {
               "Target_Pos[0]:1000.000000,Cen_Pos[0]:500.000000,Arc_Dir:1,Circle:0,posi_mode:0,return:0\r\n");
     EXPECT_TRUE(sent(175));
 
-    // Arc mode 1: firmware x1617 takes the card-side arc, x1616 the host arc (not available).
+    // Arc mode 1: firmware x1617 takes the card-side arc, x1616 the host arc: two PVT tables
+    // (124) started together (128) at the coordinate system's vector speed.
     struct Case {
         uint32_t firmware;
         uint16_t status;
         bool card_arc;
     };
-    const Case cases[] = {{1001617, 0, true}, {1001616, 24, false}};
+    const Case cases[] = {{1001617, 0, true}, {1001616, 0, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.firmware);
         plug_kind(CardKind::kOlder, 0x9D14);
+        tables_.reset();
+        tables_.attach(firmware());
         ctx().m_byArcMode = 1;
         ctx().m_dwFirmwareVersion = k.firmware;
+        ctx().m_dfVectorMaxVel[0] = 1000.0;
+        ctx().m_dfVectorAcc[0] = 0.1;
         capture_.clear();
         EXPECT_EQ(kar_arc_move_multicoor(kCard, 0, kAxes2, target, centre, 1, 0), k.status);
         EXPECT_EQ(sent(60), k.card_arc);
+        EXPECT_EQ(sent(124), !k.card_arc);
+        EXPECT_EQ(sent(128), !k.card_arc);
+        mh::models::stop_all_host_threads();
         const auto lines = log();
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[1], "Dll_Source\\KAR,L:#,kar_arc_move_multicoor:i:0,AxisList[i]:0,Target_Pos[i]:1000.000000,"

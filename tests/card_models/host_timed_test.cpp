@@ -16,20 +16,10 @@ using mh::test::CardKind;
 
 namespace {
 
-constexpr uint16_t kParamAccTime = 127;
 const uint16_t kAxes2[] = {0, 1};
 const uint16_t kAxes3[] = {0, 1, 2};
 
-class HostTimedMoves : public mh::test::ListCardTest {
-protected:
-    // The acceleration times written, in milliseconds.
-    std::vector<uint32_t> acc_times() {
-        std::vector<uint32_t> out;
-        for (const auto& [id, index, value] : param_writes())
-            if (id == kParamAccTime) out.push_back(value);
-        return out;
-    }
-};
+class HostTimedMoves : public mh::test::ListCardTest {};
 
 }  // namespace
 

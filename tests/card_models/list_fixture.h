@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "card/list_model.h"
 #include "card_models/axis_fixture.h"
@@ -27,6 +28,14 @@ protected:
     void set_position(uint32_t axis, double pulses) {
         axes_.set_position(axis, pulses);
         axes_.publish();
+    }
+
+    // The acceleration times written (parameter 127, milliseconds).
+    std::vector<uint32_t> acc_times() {
+        std::vector<uint32_t> out;
+        for (const auto& [id, index, value] : param_writes())
+            if (id == 127) out.push_back(value);
+        return out;
     }
 
     std::unique_ptr<sim::ListModel> list_;

@@ -87,8 +87,9 @@ MH_API uint16_t kar_arc_move_multicoor(uint16_t CardNo, uint16_t Crd, const uint
         return kar_arc_move_center_unit(CardNo, Crd, kTwoAxes, AxisList, targets, centres, Arc_Dir, 0, posi_mode);
     if (c->m_dwCardType == 0x8153)
         return q7216_arc_move_multicoor_new(CardNo, Crd, kTwoAxes, AxisList, targets, centres, Arc_Dir, posi_mode);
-    // The host-computed arc of the oldest firmware is not available in this library.
-    const uint16_t status = host_arc_card(*c) ? kNotSupported
+    // The oldest firmware asks for the arc computed on the host and run as two tables.
+    const uint16_t status = host_arc_card(*c) ? q7216_arc_move_multicoor(CardNo, Crd, AxisList, Target_Pos, Cen_Pos,
+                                                                         Arc_Dir, posi_mode)
                                               : q7216_arc_move_multicoor_new(CardNo, Crd, kTwoAxes, AxisList, targets,
                                                                              centres, Arc_Dir, posi_mode);
     KAR_LOG(status,

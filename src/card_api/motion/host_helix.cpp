@@ -1,0 +1,30 @@
+// The helix of half circles as a single move: a list of its own, built on the host.
+#include "card_api/conti/segment_frame.h"
+#include "card_api/export_prelude.h"
+
+MH_API uint16_t kar_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                    const double* StartPos, const double* TargetPos, uint16_t Arc_Dir, int32_t Circle,
+                                    uint16_t mode) {
+    return segment_call(
+        CardNo, BadCardLog::kSilent, SegmentLock::kNone,
+        [&](CardContext& c) -> uint16_t {
+            if (Crd > 15 || c.m_byCrdNum > 16) return kBadArgument;
+            uint16_t s = kar_conti_open_list(CardNo, Crd, AxisNum, AxisList);
+            if (s == 0)
+                s = qxtob_conti_helix_move_unit(CardNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir, Circle,
+                                                mode, 0);
+            if (s == 0) s = kar_conti_start_list(CardNo, Crd);
+            if (s == 0) s = kar_conti_close_list(CardNo, Crd);
+            return s;
+        },
+        [&](uint16_t status) {
+            KAR_LOG(status,
+                    "kar_helix_move_unit:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,TargetPos[0]:%f,StartPos[0]:%f,"
+                    "Arc_Dir:%d,Circle:%d",
+                    CardNo, Crd, AxisNum, first_of(AxisList, AxisNum), first_of(TargetPos, AxisNum),
+                    first_of(StartPos, AxisNum), Arc_Dir, Circle);
+            for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, TargetPos, StartPos}); ++i)
+                KAR_LOG_ITEM_IF(true, "kar_helix_move_unit:i:%d,AxisList[i]:%d,TargetPos[i]:%f,StartPos[i]:%f", i,
+                                AxisList[i], TargetPos[i], StartPos[i]);
+        });
+}

@@ -1,0 +1,170 @@
+// Helices built on the host from list segments: the chord helix of the single list (short lines
+// whose chord deviates 0.01 pulse from the arc) and the plane spiral of half circles.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "card_access/command_set.h"
+#include "card_models/axis_common.h"
+#include "card_models/crd_common.h"
+#include "card_models/list_room.h"
+#include "motionhost/card_models.h"
+
+namespace mh::models {
+namespace {
+
+constexpr uint16_t kNothingToDraw = 1;
+constexpr double kPiAsWritten = 3.141592654;  // the sweep's full turn, as the generator has it
+constexpr double kChordError = 0.01;           // pulses
+constexpr double kTwoRootTwo = 2.8284;
+constexpr uint8_t kSingleList = 0;
+constexpr uint32_t kChordPollMs = 2;
+constexpr uint16_t kRelative = 0;
+constexpr uint16_t kAbsolute = 1;
+constexpr uint16_t kHelixAxes[3] = {0, 1, 2};
+constexpr uint16_t kMaxListAxes = 128;
+constexpr uint8_t kRunStateStopped = 4;
+
+struct Point3 {
+    int32_t x = 0, y = 0, z = 0;
+};
+
+// The chords of a helix: m steps over sweep A from angle v. Pure; the last chord goes to the
+// end itself.
+struct ChordPlan {
+    double r = 0, v = 0, sweep = 0;
+    int64_t steps = 0;
+    bool clockwise = true;
+};
+
+// 0 with a plan, 1 when nothing is to be drawn.
+uint16_t plan_chords(const int32_t end[2], const int32_t centre[2], int16_t dir, ChordPlan* plan) {
+    if (dir != 0 && dir != 1) return kNothingToDraw;
+    const double cx = centre[0], cy = centre[1];
+    const auto r = static_cast<float>(std::hypot(static_cast<double>(end[0]) - cx, static_cast<double>(end[1]) - cy));
+    if (!(r >= 1.0f)) return kNothingToDraw;  // no angle step for a radius below one pulse
+    const double u = std::sqrt(kChordError * r) * kTwoRootTwo / r;
+    // The start is the origin; the negation is whole-numbered, so a centre on an axis gives +0.
+    const double v = std::atan2(static_cast<double>(-int64_t{centre[1]}), static_cast<double>(-int64_t{centre[0]}));
+    const double w = std::atan2(end[1] - cy, end[0] - cx);
+    double sweep = dir == 0 ? v - w : w - v;
+    if (dir == 0 ? !(v > w) : !(w > v)) sweep += 2 * kPiAsWritten;
+    const double steps = std::trunc(sweep / u);
+    if (!(steps >= 1.0)) return kNothingToDraw;
+    *plan = ChordPlan{r, v, sweep, static_cast<int64_t>(steps), dir == 0};
+    return 0;
+}
+
+Point3 chord_point(const ChordPlan& p, const int32_t centre[2], int32_t height, int64_t i) {
+    const double step = static_cast<double>(i) * p.sweep / static_cast<double>(p.steps);
+    const double phi = p.clockwise ? p.v - step : p.v + step;
+    int32_t x = 0, y = 0, z = 0;
+    truncated_i32(centre[0] + p.r * std::cos(phi), &x);
+    truncated_i32(centre[1] + p.r * std::sin(phi), &y);
+    truncated_i32(static_cast<double>(i) * height / static_cast<double>(p.steps), &z);
+    return {x, y, z};
+}
+
+uint16_t line_to(uint16_t card_no, Point3& at, const Point3& to, int32_t mark) {
+    const int32_t delta[3] = {static_cast<int32_t>(int64_t{to.x} - at.x), static_cast<int32_t>(int64_t{to.y} - at.y),
+                              static_cast<int32_t>(int64_t{to.z} - at.z)};
+    at = to;
+    return q7216_conti_extern_lines(card_no, 3, kHelixAxes, delta, kRelative, mark);
+}
+
+// The newer commands serve type 0x9647 and the newer information kinds.
+bool spiral_on_newer(const card::CardContext& c) { return card::card_newer_by_type_or_info(c); }
+
+}  // namespace
+}  // namespace mh::models
+
+using namespace mh;
+using card::CardContext;
+using models::card_of;
+using models::kStatusBadArgument;
+using models::kStatusNotOpen;
+using models::kStatusOk;
+
+MH_API uint16_t helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height, int16_t dir,
+                           int32_t mark) {
+    if (card_of(card_no) == nullptr) return kStatusNotOpen;
+    if (end == nullptr || centre == nullptr) return kStatusBadArgument;
+    models::ChordPlan plan;
+    if (const uint16_t s = models::plan_chords(end, centre, dir, &plan); s != kStatusOk) return s;
+    const models::StopToken caller;
+    const models::RoomWait chords{models::kChordPollMs, true};
+    models::Point3 at;
+    for (int64_t i = 1; i < plan.steps; ++i) {
+        const models::Point3 next = models::chord_point(plan, centre, height, i);
+        if (const uint16_t s = models::wait_list_room(card_no, models::kSingleList, caller, chords); s != kStatusOk)
+            return s;
+        if (const uint16_t s = models::line_to(card_no, at, next, mark); s != kStatusOk) return s;
+    }
+    // The last line goes to the end point itself.
+    if (const uint16_t s = models::wait_list_room(card_no, models::kSingleList, caller, {1, true}); s != kStatusOk)
+        return s;
+    return models::line_to(card_no, at, {end[0], end[1], height}, mark);
+}
+
+MH_API uint16_t qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                            const uint16_t* axis_list, const double* start, const double* end,
+                                            uint16_t arc_dir, int32_t turns, uint16_t unused, int32_t mark) {
+    (void)unused;
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    if (crd >= card::kMaxCrd || c->m_byCrdNum > card::kMaxCrd) return kStatusBadArgument;
+    if (c->m_byBusAxisMode == 0 && axis_num > models::kMaxListAxes) return kStatusBadArgument;
+    if (axis_num < 2 || axis_list == nullptr || start == nullptr || end == nullptr) return kStatusBadArgument;
+    for (uint16_t k = 0; k < axis_num; ++k)
+        if (!std::isfinite(start[k]) || !std::isfinite(end[k])) return kStatusBadArgument;
+    const bool newer = models::spiral_on_newer(*c);
+    const bool platform = card::card_on_platform_7339(*c);
+    const auto room = [&] {
+        return static_cast<int64_t>(newer ? q9623_conti_check_remain_space_extern(card_no, crd)
+                                          : q7216_conti_check_remain_space_extern(card_no, crd));
+    };
+    int64_t free_room = room();
+
+    const int64_t t = std::max(turns, 1);
+    const int64_t halves = 2 * t - 1;
+    const double dx = end[0] - start[0], dy = end[1] - start[1];
+    const double l = std::hypot(dx, dy) / static_cast<double>(t);
+    const auto theta = static_cast<float>(std::atan2(dy, dx));
+    const double gx = static_cast<float>(std::cos(theta)), gy = static_cast<float>(std::sin(theta));
+    std::vector<double> target(start, start + axis_num), centre(start, start + axis_num);
+    const double mid[2] = {start[0] + l / 2 * gx, start[1] + l / 2 * gy};
+    double px = start[0], py = start[1];
+    for (int64_t i = 0; i < halves; ++i) {
+        const double sign = i % 2 == 0 ? 1.0 : -1.0;
+        const auto step = static_cast<double>(i + 1) * l * sign;
+        px += step * gx;
+        py += step * gy;
+        const bool last = i == halves - 1;
+        target[0] = last ? end[0] : px;
+        target[1] = last ? end[1] : py;
+        centre[0] = i % 2 == 0 ? mid[0] : start[0];
+        centre[1] = i % 2 == 0 ? mid[1] : start[1];
+        for (uint16_t k = 2; k < axis_num; ++k) {
+            target[k] = last ? end[k] : start[k] + (end[k] - start[k]) * static_cast<double>(i + 1) / static_cast<double>(halves);
+            centre[k] = target[k];
+        }
+        const uint16_t s =
+            platform ? qxtob_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, target.data(),
+                                                        centre.data(), arc_dir, 0, models::kAbsolute, mark)
+                     : q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, target.data(),
+                                                        centre.data(), arc_dir, 0, models::kAbsolute, mark);
+        if (s != kStatusOk) return s;
+        if (--free_room >= 0 || last) continue;
+        // The list is full: start it if it has not run yet, then wait for room as it runs.
+        const uint8_t state = newer ? q9623_conti_check_run_state(card_no, crd) : q7216_conti_check_run_state(card_no, crd);
+        if (state == models::kRunStateStopped) {
+            const uint16_t started =
+                platform ? qxtob_conti_start_list(card_no, crd) : q7216_conti_start_list_extern(card_no, crd);
+            if (started != kStatusOk) return started;
+        }
+        const auto wire = static_cast<uint8_t>(models::map_legacy_crd(*c, crd));
+        if (const uint16_t w = models::wait_list_room(card_no, wire, models::StopToken{}); w != kStatusOk) return w;
+        free_room = room();
+    }
+    return kStatusOk;
+}

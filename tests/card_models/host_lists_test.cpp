@@ -1,0 +1,252 @@
+// Segments added to an open list with a host-fitted ramp, the room waits, and the host-built
+// helices (chord helix of the single list, spiral of half circles) against the list model.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "card_access/card_context.h"
+#include "card_models/crd_common.h"
+#include "card_models/list_fixture.h"
+#include "motionhost/card_models.h"
+#include "platform/clock.h"
+
+namespace mh::test {
+namespace {
+
+constexpr uint16_t kCmdLine = 59;
+constexpr uint16_t kCmdRoom = 167;
+const uint16_t kAxes2[] = {0, 1};
+const uint16_t kAxes3[] = {0, 1, 2};
+
+class HostLists : public ListCardTest {
+protected:
+    void SetUp() override {
+        ListCardTest::SetUp();
+        ASSERT_EQ(q7216_conti_open_list_extern(kCard, 0, 2, kAxes2), 0);
+        clear_requests();
+    }
+    size_t count_of(uint16_t id) {
+        const auto ids = commands();
+        return static_cast<size_t>(std::count(ids.begin(), ids.end(), id));
+    }
+    uint8_t list0() const { return static_cast<uint8_t>(models::map_legacy_crd(ctx(), 0)); }
+};
+
+TEST_F(HostLists, ListSegmentRampIsFittedWithoutAFloor) {
+    const double two_units[] = {2.0, 0.0};
+    const double nothing[] = {0.0, 0.0};
+    const double semi_end[] = {2.0, 0.0};
+    const double centre[] = {1.0, 0.0};
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+        uint32_t ms;
+    };
+    const Case cases[] = {
+        {"2-unit line at 100, Ta 0.1: 0.0447 s",
+         [&] { return q7216_conti_line_unit1(kCard, 0, 2, kAxes2, two_units, 0, 0, 100, 0.1, 0); }, 45},
+        // Ta 0 goes to the profile setter, whose own floor writes 1 ms
+        {"zero length: 0", [&] { return q7216_conti_line_unit1(kCard, 0, 2, kAxes2, nothing, 0, 0, 100, 0.1, 0); }, 1},
+        {"centre arc: pi at 100, Ta 1",
+         [&] { return q7216_conti_arc_move_center_unit1(kCard, 0, 2, kAxes2, semi_end, centre, 0, 0, 0, 0, 100, 1, 0); },
+         177},
+        {"centre arc with negative turns keeps Ta",
+         [&] { return q7216_conti_arc_move_center_unit1(kCard, 0, 2, kAxes2, semi_end, centre, 0, -1, 0, 0, 100, 1, 0); },
+         1000},
+        {"radius arc",
+         [&] { return q7216_conti_arc_move_radius_unit1(kCard, 0, 2, kAxes2, semi_end, 1.0, 0, 0, 0, 0, 100, 1, 0); },
+         177},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        clear_requests();
+        ASSERT_EQ(k.call(), 0);
+        EXPECT_EQ(acc_times(), std::vector<uint32_t>{k.ms});
+        EXPECT_GE(count_of(kCmdRoom), 3u);  // room asked before the profile, the S-time and the segment
+    }
+}
+
+TEST_F(HostLists, AbsoluteListLineStartsAtTheListsLastTarget) {
+    const uint8_t k = list0();
+    ctx().m_wCrdAxisList[k][0] = 1;
+    ctx().m_wCrdAxisList[k][1] = 0;
+    ctx().m_wCrdAxisList[k].m_wCount = 2;
+    ctx().m_dfContiTarget[k][0] = 20.0;  // axis 1
+    ctx().m_dfContiTarget[k][1] = 10.0;  // axis 0
+    const double target[] = {10.0, 22.0};
+    ASSERT_EQ(q7216_conti_line_unit1(kCard, 0, 2, kAxes2, target, 1, 0, 100, 0.1, 0), 0);
+    EXPECT_EQ(acc_times(), std::vector<uint32_t>{45});
+}
+
+TEST_F(HostLists, ListSegmentRefusals) {
+    const double v[7] = {1, 1, 1, 1, 1, 1, 1};
+    const uint16_t seven[7] = {0, 1, 2, 3, 4, 5, 6};
+    const uint16_t far[2] = {0, 255};
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {"card above 15", [&] { return q7216_conti_line_unit1(16, 0, 2, kAxes2, v, 0, 0, 100, 0.1, 0); }, 9},
+        {"list 2", [&] { return q7216_conti_line_unit1(kCard, 2, 2, kAxes2, v, 0, 0, 100, 0.1, 0); }, 2},
+        {"seven axes", [&] { return q7216_conti_line_unit1(kCard, 0, 7, seven, v, 0, 0, 100, 0.1, 0); }, 2},
+        {"absolute axis 255", [&] { return q7216_conti_line_unit1(kCard, 0, 2, far, v, 1, 0, 100, 0.1, 0); }, 2},
+        {"arc list 2",
+         [&] { return q7216_conti_arc_move_radius_unit1(kCard, 2, 2, kAxes2, v, 1.0, 0, 0, 0, 0, 100, 1, 0); }, 2},
+        {"three points, no middle",
+         [&] { return q7216_conti_arc_move_3points_unit1(kCard, 0, 2, kAxes2, v, nullptr, 0, 0, 0, 100, 1, 0); }, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        clear_requests();
+        EXPECT_EQ(k.call(), k.status);
+        EXPECT_TRUE(commands().empty());
+    }
+}
+
+TEST_F(HostLists, RoomWaitEndsWhenTheListStopsOrAQueryFails) {
+    const double target[] = {2.0, 0.0};
+    list_->set_room(list0(), 0u);
+    list_->set_run_state(list0(), 4);
+    EXPECT_EQ(q7216_conti_line_unit1(kCard, 0, 2, kAxes2, target, 0, 0, 100, 0.1, 0), 51);
+    EXPECT_TRUE(acc_times().empty());
+
+    // A card closed meanwhile: its record has no device, the next query fails with 9.
+    list_->set_run_state(list0(), 2);  // paused: the wait would go on
+    card::CardDevice* const device = ctx().m_pDevice;
+    ctx().m_pDevice = nullptr;
+    EXPECT_EQ(q7216_conti_line_unit1(kCard, 0, 2, kAxes2, target, 0, 0, 100, 0.1, 0), 9);
+    ctx().m_pDevice = device;
+}
+
+TEST_F(HostLists, RoomWaitGoesOnUntilThePausedListFreesRoom) {
+    const double target[] = {2.0, 0.0};
+    list_->set_room(list0(), 0u);
+    list_->set_run_state(list0(), 2);
+    std::thread freer([&] {
+        platform::sleep_ms(20);
+        list_->set_room(list0(), std::nullopt);
+    });
+    EXPECT_EQ(q7216_conti_line_unit1(kCard, 0, 2, kAxes2, target, 0, 0, 100, 0.1, 0), 0);
+    freer.join();
+    EXPECT_EQ(acc_times(), std::vector<uint32_t>{45});
+}
+
+// ---- helix_move (the single list, crd 0 on the wire) ----
+
+class ChordHelix : public HostLists {
+protected:
+    void SetUp() override {
+        HostLists::SetUp();
+        set_vector_speed(0, 1000);
+        ctx().m_wContiExtMode = 1;  // lines pass straight to the card
+    }
+    // A helix waiting for room in a paused list, in a thread of its own, while `meanwhile` runs;
+    // the helix's result.
+    uint16_t helix_waiting_while(const std::function<void()>& meanwhile) {
+        const int32_t end[2] = {0, 0}, centre[2] = {1000, 0};
+        list_->set_room(0, 0u);
+        list_->set_run_state(0, 2);  // paused: the wait goes on
+        std::atomic<uint16_t> result{0};
+        std::thread caller([&] { result = helix_move(kCard, end, centre, 0, 0, 0); });
+        platform::sleep_ms(20);
+        meanwhile();
+        caller.join();
+        return result.load();
+    }
+    // Sum of the relative lines sent (x, y, z) and their count.
+    std::pair<std::vector<int64_t>, size_t> lines() {
+        std::vector<int64_t> sum(3, 0);
+        size_t n = 0;
+        for (const auto& r : firmware().requests()) {
+            if (r.command != kCmdLine) continue;
+            ++n;
+            for (size_t k = 0; k < 3; ++k) sum[k] += field_at<int32_t>(r.bytes, 16 + 4 * k);  // i32 at 16
+        }
+        return {sum, n};
+    }
+};
+
+TEST_F(ChordHelix, FullTurnInAbout2PiOverUChordsEndingAtTheEnd) {
+    const int32_t end[2] = {0, 0}, centre[2] = {1000, 0};
+    ASSERT_EQ(helix_move(kCard, end, centre, 300, 0, 0), 0);
+    const auto [sum, n] = lines();
+    // u = sqrt(0.01 * 1000) * 2.8284 / 1000 = 0.0089443; 2 pi / u = 702.5
+    EXPECT_EQ(n, 702u);
+    EXPECT_EQ(sum, (std::vector<int64_t>{0, 0, 300}));
+}
+
+TEST_F(ChordHelix, NothingToDrawGives1AndSendsNothing) {
+    const int32_t end[2] = {0, 0}, centre[2] = {1000, 0}, tiny[2] = {0, 0};
+    EXPECT_EQ(helix_move(kCard, end, centre, 0, 2, 0), 1);
+    EXPECT_EQ(helix_move(kCard, end, tiny, 0, 0, 0), 1);  // radius 0
+    EXPECT_EQ(helix_move(16, end, centre, 0, 0, 0), 9);
+    EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(ChordHelix, AListStopEndsItUntilTheNextHelixRequestClearsIt) {
+    const int32_t end[2] = {0, 0}, centre[2] = {1000, 0};
+    ASSERT_EQ(q7216_conti_sudden_stop_list(kCard), 0);
+    clear_requests();
+    EXPECT_EQ(helix_move(kCard, end, centre, 0, 0, 0), 0xFFFF);
+    EXPECT_EQ(helix_move(kCard, end, centre, 0, 1, 0), 0xFFFF);
+    EXPECT_EQ(lines().second, 0u);
+    ASSERT_EQ(q7216_rel_helix_move(kCard, end, centre, 0, 0, 0), 0);
+    EXPECT_EQ(helix_move(kCard, end, centre, 0, 0, 0), 0);
+}
+
+TEST_F(ChordHelix, ARefusedChordEndsItWithItsStatus) {
+    const int32_t end[2] = {0, 0}, centre[2] = {1000, 0};
+    firmware().script_once(kCmdLine, sim::CardAnswer{5, {}});
+    EXPECT_EQ(helix_move(kCard, end, centre, 0, 0, 0), 2);  // the line call reports a refusal as 2
+    EXPECT_EQ(lines().second, 1u);
+}
+
+TEST_F(ChordHelix, AWaitingHelixEndsOnAStopFromAnotherThread) {
+    EXPECT_EQ(helix_waiting_while([] { EXPECT_EQ(q7216_conti_sudden_stop_list(kCard), 0); }), 0xFFFF);
+}
+
+TEST_F(ChordHelix, AWaitingHelixEndsWith9OnceTheCardIsGone) {
+    card::CardDevice* const device = ctx().m_pDevice;
+    // The card is closed: its record has no device any more.
+    const auto close = [] { std::atomic_ref<card::CardDevice*>(ctx().m_pDevice).store(nullptr); };
+    EXPECT_EQ(helix_waiting_while(close), 9);
+    ctx().m_pDevice = device;
+}
+
+// ---- spiral of half circles ----
+
+TEST_F(HostLists, SpiralOfThreeTurnsAddsFiveHalfCircles) {
+    const double start[3] = {0, 0, 0}, end[3] = {30, 0, 6};
+    const uint8_t k = list0();
+    ASSERT_EQ(q7216_conti_open_list_extern(kCard, 0, 3, kAxes3), 0);
+    const size_t before = list_->list(k).items.size();
+    ASSERT_EQ(qxtob_conti_helix_move_unit(kCard, 0, 3, kAxes3, start, end, 0, 3, 0, 7), 0);
+    const auto items = list_->list(k).items;
+    ASSERT_EQ(items.size() - before, 5u);
+    for (size_t i = before; i < items.size(); ++i) EXPECT_EQ(items[i].mark, 7);
+}
+
+TEST_F(HostLists, SpiralRefusals) {
+    const double start[3] = {0, 0, 0}, end[3] = {30, 0, 6};
+    EXPECT_EQ(qxtob_conti_helix_move_unit(16, 0, 3, kAxes3, start, end, 0, 3, 0, 0), 9);
+    EXPECT_EQ(qxtob_conti_helix_move_unit(kCard, 16, 3, kAxes3, start, end, 0, 3, 0, 0), 2);
+    EXPECT_EQ(qxtob_conti_helix_move_unit(kCard, 0, 1, kAxes3, start, end, 0, 3, 0, 0), 2);
+    EXPECT_EQ(qxtob_conti_helix_move_unit(kCard, 0, 3, kAxes3, nullptr, end, 0, 3, 0, 0), 2);
+    const double not_a_number[3] = {0, std::nan(""), 0};
+    EXPECT_EQ(qxtob_conti_helix_move_unit(kCard, 0, 3, kAxes3, start, not_a_number, 0, 3, 0, 0), 2);
+    EXPECT_TRUE(commands().empty());
+    // The most turns there are: the first half circle is refused (no list is open), nothing wraps.
+    firmware().script_once(175, sim::CardAnswer{5, {}});
+    EXPECT_NE(qxtob_conti_helix_move_unit(kCard, 0, 3, kAxes3, start, end, 0, INT32_MAX, 0, 0), 0);
+}
+
+}  // namespace
+}  // namespace mh::test
