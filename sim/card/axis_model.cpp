@@ -257,13 +257,6 @@ void AxisModel::hold(uint32_t axis, bool held) {
     x.t1 = now + std::chrono::milliseconds(config_.move_time_ms);
 }
 
-void AxisModel::start_move(uint32_t axis, double target_pulses) {
-    std::lock_guard lock(mutex_);
-    if (axis >= kMaxAxes) return;
-    start_point(axis, target_pulses, Clock::now());
-    publish_locked(Clock::now());
-}
-
 void AxisModel::stop(uint32_t axis) {
     std::lock_guard lock(mutex_);
     if (axis < kMaxAxes) halt(axis, Clock::now());

@@ -95,12 +95,10 @@ public:
     // A held axis stays busy at the start of its move until it is released; the move then runs
     // its full time from the release.
     void hold(uint32_t axis, bool held);
-    // Starts a point move of the axis to `target_pulses` as a move command would (a held axis
-    // stays moving until it is released or stopped).
-    void start_move(uint32_t axis, double target_pulses);
     void stop(uint32_t axis);
-    // A move the card runs on its own (a started trajectory table, a home search): the axis runs
-    // from where it stands to `target_pulses` in move_time_ms, busy meanwhile; the stop commands end it.
+    // Starts a point move of the axis to `target_pulses` as a move command would (a started
+    // trajectory table, a home search): it runs in move_time_ms, busy meanwhile (a held axis stays
+    // moving until it is released); the stop commands end it.
     void run_to(uint32_t axis, double target_pulses);
     // The value the handwheel encoder commands read and write, raw.
     int64_t handwheel(uint32_t axis) const;

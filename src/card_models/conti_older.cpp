@@ -17,6 +17,7 @@
 #include "card_commands/interp_older.h"
 #include "card_models/axis_common.h"
 #include "card_models/crd_common.h"
+#include "card_models/list_room.h"
 #include "link/log.h"
 #include "motionhost/card_models.h"
 #include "platform/clock.h"
@@ -36,17 +37,7 @@ std::unique_lock<std::recursive_mutex> lock_list_state(uint16_t card_no) {
 
 uint16_t wait_list_room(card::CardContext* ctx, uint8_t crd) {
     constexpr uint32_t kRoomNeeded = 2;
-    constexpr uint8_t kRunStateStopped = 4;
-    constexpr uint32_t kPollMs = 1;
-    for (;;) {
-        uint32_t room = 0;
-        if (const uint16_t s = cardcmd::Conti_QueryRemainSpace(ctx, crd, &room); s != kStatusOk) return s;
-        if (room >= kRoomNeeded) return kStatusOk;
-        uint8_t state = 0;
-        if (const uint16_t s = cardcmd::Conti_QueryRunState(ctx, crd, &state); s != kStatusOk) return s;
-        if (state == kRunStateStopped) return kStatusListStopped;
-        platform::sleep_ms(kPollMs);
-    }
+    return wait_list_room(ctx, crd, StopToken{}, RoomWait{.room_needed = kRoomNeeded});
 }
 
 namespace {

@@ -20,11 +20,15 @@ bool stop_wanted(const card::CardContext& c, const StopToken& token, const RoomW
 uint16_t wait_list_room(uint16_t card_no, uint8_t wire_crd, const StopToken& token, RoomWait how) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
+    return wait_list_room(c, wire_crd, token, how);
+}
+
+uint16_t wait_list_room(card::CardContext* c, uint8_t wire_crd, const StopToken& token, RoomWait how) {
     for (;;) {
         if (stop_wanted(*c, token, how)) return kStatusStopRequested;
         uint32_t room = 0;
         if (const uint16_t s = cardcmd::Conti_QueryRemainSpace(c, wire_crd, &room); s != kStatusOk) return s;
-        if (room > 0) return kStatusOk;
+        if (room >= how.room_needed) return kStatusOk;
         uint8_t state = 0;
         if (const uint16_t s = cardcmd::Conti_QueryRunState(c, wire_crd, &state); s != kStatusOk) return s;
         // A stop request that stopped the list as well is reported as the stop.

@@ -8,6 +8,10 @@
 
 #include "card_models/host_threads.h"
 
+namespace mh::card {
+struct CardContext;
+}
+
 namespace mh::models {
 
 inline constexpr uint16_t kStatusStopRequested = 0xFFFF;
@@ -16,6 +20,8 @@ struct RoomWait {
     uint32_t poll_ms = 1;
     // Also give up when the card's helix stop request is set.
     bool watch_helix_stop = false;
+    // Free entries the caller needs.
+    uint32_t room_needed = 1;
 };
 
 // Waits until list `wire_crd` (the number the card's room and run-state commands take) has room
@@ -23,5 +29,7 @@ struct RoomWait {
 // watched); the status of a failed room or run-state query (9 once the card is closed); 51 when
 // the list has no room and has stopped (run state 4).
 uint16_t wait_list_room(uint16_t card_no, uint8_t wire_crd, const StopToken& token, RoomWait how = {});
+// The same on a card already looked up.
+uint16_t wait_list_room(card::CardContext* c, uint8_t wire_crd, const StopToken& token, RoomWait how = {});
 
 }  // namespace mh::models

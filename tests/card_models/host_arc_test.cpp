@@ -37,7 +37,7 @@ protected:
         // A started table keeps its axis moving towards the last point until the axis is stopped.
         tables_.set_mover([this](uint32_t axis, double last, sim::TableForm) {
             axes_.hold(axis, true);
-            axes_.start_move(axis, last);
+            axes_.run_to(axis, last);
         });
         ctx().m_dfVectorMaxVel[0] = 20000.0;
         ctx().m_dfVectorAcc[0] = 0.1;
@@ -217,9 +217,9 @@ TEST_F(HostArc, RecordedRequestsKeepTheirValuesAndSilenceTheRoomQuery) {
 }
 
 TEST_F(HostArc, AbsoluteHelixRequestIsRecordedRelativeToTheTargets) {
-    axes_.start_move(0, 10);
-    axes_.start_move(1, 20);
-    axes_.start_move(2, 30);
+    axes_.run_to(0, 10);
+    axes_.run_to(1, 20);
+    axes_.run_to(2, 30);
     const int32_t end[2] = {110, 220}, centre[2] = {60, 70};
     EXPECT_EQ(q7216_helix_move(kCard, end, centre, 330, 0, 0), 0);
     EXPECT_EQ(ctx().m_anHelixEnd[0], 100);
