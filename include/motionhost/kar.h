@@ -3069,4 +3069,39 @@ MH_API uint16_t kar_set_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, doubl
 MH_API uint16_t kar_get_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double* dist);
 /* ==== end of further axis settings ==== */
 
+/* ==== latch units ====
+ * Numbered latch units of the newer firmware (mode, source axis, capture counter, latched value,
+ * the axes stopped on a capture, the output pulsed on a capture) and software latch units, which
+ * capture on a general input bit. Filters are in seconds; the card keeps every setting. A null
+ * out-value is skipped. */
+MH_API uint16_t kar_ltc_set_mode(uint16_t CardNo, uint16_t latch, uint16_t ltc_mode, uint16_t ltc_source,
+                                 double filter);
+MH_API uint16_t kar_ltc_get_mode(uint16_t CardNo, uint16_t latch, uint16_t* ltc_mode, uint16_t* ltc_logic,
+                                 double* filter);
+MH_API uint16_t kar_ltc_set_source(uint16_t CardNo, uint16_t latch, uint16_t axis, uint16_t ltc_source);
+MH_API uint16_t kar_ltc_get_source(uint16_t CardNo, uint16_t latch, uint16_t axis, uint16_t* ltc_source);
+MH_API uint16_t kar_ltc_reset(uint16_t CardNo, uint16_t latch);
+MH_API uint16_t kar_ltc_get_number(uint16_t CardNo, uint16_t latch, uint16_t axis, int32_t* number);
+MH_API uint16_t kar_ltc_get_value_unit(uint16_t CardNo, uint16_t latch, uint16_t axis, double* value);
+/* At most 127 axes; more, or a null list, gives 2 and sends nothing.
+ * axislist holds num entries. */
+MH_API uint16_t kar_set_latch_stop_axis(uint16_t CardNo, uint16_t latch, uint16_t num, const uint16_t* axislist);
+/* axislist holds 128 entries. */
+MH_API uint16_t kar_get_latch_stop_axis(uint16_t CardNo, uint16_t latch, uint16_t* num, uint16_t* axislist);
+/* The output pulsed on a capture: delay and pulse time in seconds. */
+MH_API uint16_t kar_ltc_set_outbit(uint16_t CardNo, uint16_t latch, uint16_t enable, uint16_t bitno, uint16_t logic,
+                                   double delaytime_s, double outtime_s);
+MH_API uint16_t kar_ltc_get_outbit(uint16_t CardNo, uint16_t latch, uint16_t* enable, uint16_t* bitno,
+                                   uint16_t* logic, double* delaytime_s, double* outtime_s);
+MH_API uint16_t kar_softltc_set_mode(uint16_t CardNo, uint16_t latch, uint16_t ltc_enable, uint16_t ltc_mode,
+                                     uint16_t ltc_inbit, uint16_t ltc_logic, double filter);
+MH_API uint16_t kar_softltc_get_mode(uint16_t CardNo, uint16_t latch, uint16_t* ltc_enable, uint16_t* ltc_mode,
+                                     uint16_t* ltc_inbit, uint16_t* ltc_logic, double* filter);
+MH_API uint16_t kar_softltc_set_source(uint16_t CardNo, uint16_t latch, uint16_t axis, uint16_t ltc_source);
+MH_API uint16_t kar_softltc_get_source(uint16_t CardNo, uint16_t latch, uint16_t axis, uint16_t* ltc_source);
+MH_API uint16_t kar_softltc_reset(uint16_t CardNo, uint16_t latch);
+MH_API uint16_t kar_softltc_get_number(uint16_t CardNo, uint16_t latch, uint16_t axis, int32_t* number);
+MH_API uint16_t kar_softltc_get_value_unit(uint16_t CardNo, uint16_t latch, uint16_t axis, double* value);
+/* ==== end of latch units ==== */
+
 #endif
