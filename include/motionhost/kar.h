@@ -3104,4 +3104,59 @@ MH_API uint16_t kar_softltc_get_number(uint16_t CardNo, uint16_t latch, uint16_t
 MH_API uint16_t kar_softltc_get_value_unit(uint16_t CardNo, uint16_t latch, uint16_t axis, double* value);
 /* ==== end of latch units ==== */
 
+/* ==== handwheel ====
+ * A handwheel on the card drives one or more axes, each with its own ratio. Cards of the newer
+ * command set keep numbered axis lists and ratio lists (two decimals), a list-wide input mode and a
+ * selection index (kar_handwheel_*); the per-axis calls (kar_*handwheel_inmode*) set the input mode
+ * and ratios on whichever form the card has. Lists hold at most 128 axes: a longer list, an axis
+ * above 255 in a list or a ratio that does not fit gives 2 before anything is stopped or written.
+ * On cards of the older command set the axes the handwheel drives are stopped before a change. The
+ * list reads return the card's status word. vh is accepted and not used; the getters set it to 0. */
+/* AxisList holds AxisNum entries. */
+MH_API uint16_t kar_handwheel_set_axislist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t AxisNum,
+                                           const uint16_t* AxisList);
+/* AxisList holds 128 entries. */
+MH_API uint16_t kar_handwheel_get_axislist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t* AxisNum,
+                                           uint16_t* AxisList);
+/* ratio_list holds AxisNum entries. */
+MH_API uint16_t kar_handwheel_set_ratiolist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t StartIndex,
+                                            uint16_t AxisNum, const double* ratio_list);
+/* ratio_list holds AxisNum entries. */
+MH_API uint16_t kar_handwheel_get_ratiolist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t StartIndex,
+                                            uint16_t AxisNum, double* ratio_list);
+MH_API uint16_t kar_handwheel_set_mode(uint16_t CardNo, uint16_t inmode, uint16_t mode);
+MH_API uint16_t kar_handwheel_get_mode(uint16_t CardNo, uint16_t* inmode, uint16_t* mode);
+MH_API uint16_t kar_handwheel_set_index(uint16_t CardNo, uint16_t index0, uint16_t index1);
+MH_API uint16_t kar_handwheel_get_index(uint16_t CardNo, uint16_t* index0, uint16_t* index1);
+MH_API uint16_t kar_handwheel_stop(uint16_t CardNo);
+MH_API uint16_t kar_handwheel_move(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_handwheel_move_extern(uint16_t CardNo);
+MH_API uint16_t kar_set_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_t inmode, int32_t multi, double vh);
+MH_API uint16_t kar_get_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_t* inmode, int32_t* multi,
+                                         double* vh);
+MH_API uint16_t kar_set_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t inmode, double multi,
+                                                  double vh);
+/* On the newer command set the first ratio of list 0 is returned whatever the axis. */
+MH_API uint16_t kar_get_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t* inmode, double* multi,
+                                                  double* vh);
+/* AxisList holds AxisNum entries. multi holds AxisNum entries. */
+MH_API uint16_t kar_set_handwheel_inmode_extern(uint16_t CardNo, uint16_t inmode, uint16_t AxisNum,
+                                                const uint16_t* AxisList, const int32_t* multi);
+/* AxisList holds 128 entries. multi holds 128 entries. */
+MH_API uint16_t kar_get_handwheel_inmode_extern(uint16_t CardNo, uint16_t* inmode, uint16_t* AxisNum,
+                                                uint16_t* AxisList, int32_t* multi);
+/* AxisList holds AxisNum entries. ratio holds AxisNum entries. */
+MH_API uint16_t kar_set_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16_t inmode, uint16_t AxisNum,
+                                                         const uint16_t* AxisList, const double* ratio);
+/* AxisList holds 128 entries. ratio holds 128 entries. */
+MH_API uint16_t kar_get_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16_t* inmode, uint16_t* AxisNum,
+                                                         uint16_t* AxisList, double* ratio);
+MH_API uint16_t kar_set_handwheel_channel(uint16_t CardNo, uint16_t index);
+MH_API uint16_t kar_get_handwheel_channel(uint16_t CardNo, uint16_t* index);
+MH_API uint16_t kar_set_handwheel_filter(uint16_t CardNo, uint16_t axis, double filter);
+MH_API uint16_t kar_get_handwheel_filter(uint16_t CardNo, uint16_t axis, double* filter);
+MH_API uint16_t kar_set_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo, uint16_t axis, double frequancy);
+MH_API uint16_t kar_get_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo, uint16_t axis, double* frequancy);
+/* ==== end of handwheel ==== */
+
 #endif
