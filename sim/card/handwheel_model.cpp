@@ -26,6 +26,9 @@ constexpr uint16_t kCmdStop = 363;
 constexpr uint16_t kCmdSetEncode = 364;
 constexpr uint16_t kCmdGetEncode = 365;
 
+constexpr uint16_t kParamInmode = 41;
+constexpr uint16_t kIndexAxisMask = 255;
+constexpr uint8_t kMaskAxes = 8;
 constexpr uint8_t kListBeginning = 255;
 constexpr size_t kListMax = 255;
 
@@ -58,6 +61,17 @@ void HandwheelModel::attach(CardFirmwareModel& firmware) {
         std::lock_guard lock(mutex_);
         return (this->*h)(r);
     });
+}
+
+void HandwheelModel::use_params(ParamStore* params) {
+    std::lock_guard lock(mutex_);
+    params_ = params;
+}
+
+void HandwheelModel::drive(uint8_t axis) {
+    if (params_ == nullptr || axis >= kMaskAxes) return;
+    const uint32_t mask = params_->get(kParamInmode, kIndexAxisMask).first;
+    params_->set(kParamInmode, kIndexAxisMask, mask | (1u << axis));
 }
 
 HandwheelModel::OlderRatio HandwheelModel::older_ratio(uint8_t axis) const {
@@ -99,6 +113,7 @@ uint8_t HandwheelModel::started_with() const {
 CardAnswer HandwheelModel::set_integer(std::span<const uint8_t> r) {
     integer_[load_at<uint8_t>(r, 6)] = {load_at<uint8_t>(r, 7), load_at<uint16_t>(r, 8)};
     thousandths_.erase(load_at<uint8_t>(r, 6));
+    drive(load_at<uint8_t>(r, 6));
     return CardAnswer{0, {}};
 }
 
@@ -113,6 +128,7 @@ CardAnswer HandwheelModel::get_integer(std::span<const uint8_t> r) {
 CardAnswer HandwheelModel::set_thousandths(std::span<const uint8_t> r) {
     thousandths_[load_at<uint8_t>(r, 6)] = {load_at<uint8_t>(r, 7), load_at<int32_t>(r, 8)};
     integer_.erase(load_at<uint8_t>(r, 6));
+    drive(load_at<uint8_t>(r, 6));
     return CardAnswer{0, {}};
 }
 

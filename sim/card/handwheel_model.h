@@ -4,7 +4,8 @@
 // 6, flag at 7, u16 at 8; 39 answers the u16 at 12 and the flag at 14) and in thousandths (253:
 // i32 at 8; 254 answers the i32 at 12 and the flag at 16); 41 starts the handwheel with one byte.
 // The input mode, the mask of driven axes (index 255), the channel and the filter are parameters
-// 41, 91 and 228 of the parameter store.
+// 41, 91 and 228 of the parameter store; with a store given, writing an axis's ratio (axes 0 to 7)
+// adds the axis to the mask, as the firmware then drives it from the handwheel.
 //
 // Newer command set: the mode (358 / 359, two bytes), the index (360 / 361), axis lists (354: list
 // at 6, count at 7, one byte per axis from 8; 355 answers the count at 12 and the axes from 13),
@@ -22,12 +23,15 @@
 #include <vector>
 
 #include "card/firmware_model.h"
+#include "card/param_store.h"
 
 namespace mh::sim {
 
 class HandwheelModel {
 public:
     void attach(CardFirmwareModel& firmware);
+    // The parameter store whose handwheel mask the older ratio writes keep (it must outlive this).
+    void use_params(ParamStore* params);
 
     struct OlderRatio {
         uint8_t reverse = 0;
@@ -57,6 +61,7 @@ private:
     CardAnswer get_ratios(std::span<const uint8_t> r);
     CardAnswer set_encode(std::span<const uint8_t> r);
     CardAnswer get_encode(std::span<const uint8_t> r);
+    void drive(uint8_t axis);
 
     mutable std::mutex mutex_;
     std::map<uint8_t, OlderRatio> integer_;
@@ -66,6 +71,7 @@ private:
     std::map<uint8_t, std::vector<uint8_t>> axis_lists_;
     std::map<uint8_t, std::vector<int32_t>> ratio_lists_;
     std::map<uint8_t, std::pair<uint8_t, uint8_t>> encode_;
+    ParamStore* params_ = nullptr;
     bool running_ = false;
     uint8_t started_with_ = 0;
 };

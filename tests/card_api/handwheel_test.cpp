@@ -25,6 +25,7 @@ protected:
         FrontCardTest::SetUp();
         handwheel_ = std::make_unique<sim::HandwheelModel>();
         handwheel_->attach(firmware());
+        handwheel_->use_params(&params_);
         firmware().clear_requests();
     }
     void make_decimal_newer() {
@@ -50,6 +51,12 @@ TEST_F(HandwheelExports, SetAndStartedOnAnOlderCard) {
     EXPECT_EQ(inmode, 2);
     EXPECT_EQ(multi, -4);
     EXPECT_EQ(vh, 0.0);
+
+    // Axis 1 is now driven by the handwheel too: the next change stops axes 0 and 1 first.
+    firmware().clear_requests();
+    ASSERT_EQ(kar_set_handwheel_inmode_decimals(kCard, 3, 2, 0.25, 0), 0);
+    EXPECT_EQ(command_ids(), (std::vector<uint16_t>{1, 5, 5, 0, 253}));
+    EXPECT_EQ(handwheel_->older_ratio(3).magnitude, 250);
 
     output_.clear();
     ASSERT_EQ(kar_handwheel_move(kCard, 1), 0);
