@@ -1607,8 +1607,8 @@ MH_API uint16_t q7216_get_home_result(uint16_t card_no, uint16_t axis, int16_t* 
  * decimals), the list forms over the axes the handwheel drives (the card-wide mode; at most 8
  * axes), the start, the channel and the filter. Newer command set: one handwheel record with a
  * mode, an axis list and a ratio list (two decimals). Every argument is checked before anything
- * is stopped or written: a ratio of 0 in a list, a ratio that does not fit its field, a list above
- * 128 axes or a missing array give 2. The older setters stop the handwheel axes first. The older
+ * is stopped or written: a ratio of 0 in a list, a ratio that does not fit its field, a mode or
+ * channel above 255, a list above 128 axes or a missing array give 2. The older setters stop the handwheel axes first. The older
  * getters return 0, the ratio 0 when it could not be read. Outside the 0x7339 platform the newer
  * list forms send and read only the first ratio. */
 MH_API uint16_t q7216_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode, int32_t multi);

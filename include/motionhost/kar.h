@@ -3073,7 +3073,8 @@ MH_API uint16_t kar_get_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, doubl
  * Numbered latch units of the newer firmware (mode, source axis, capture counter, latched value,
  * the axes stopped on a capture, the output pulsed on a capture) and software latch units, which
  * capture on a general input bit. Filters are in seconds; the card keeps every setting. A null
- * out-value is skipped. */
+ * out-value is skipped. A unit number, mode, enable or logic above 255, or a filter or time that is
+ * not a finite number, gives 2 and sends nothing. */
 MH_API uint16_t kar_ltc_set_mode(uint16_t CardNo, uint16_t latch, uint16_t ltc_mode, uint16_t ltc_source,
                                  double filter);
 MH_API uint16_t kar_ltc_get_mode(uint16_t CardNo, uint16_t latch, uint16_t* ltc_mode, uint16_t* ltc_logic,
@@ -3109,7 +3110,8 @@ MH_API uint16_t kar_softltc_get_value_unit(uint16_t CardNo, uint16_t latch, uint
  * command set keep numbered axis lists and ratio lists (two decimals), a list-wide input mode and a
  * selection index (kar_handwheel_*); the per-axis calls (kar_*handwheel_inmode*) set the input mode
  * and ratios on whichever form the card has. Lists hold at most 128 axes: a longer list, an axis
- * above 255 in a list or a ratio that does not fit gives 2 before anything is stopped or written.
+ * above 255 in a list, a mode, index or channel above 255 or a ratio that does not fit gives 2
+ * before anything is stopped or written.
  * On cards of the older command set the axes the handwheel drives are stopped before a change. The
  * list reads return the card's status word. vh is accepted and not used; the getters set it to 0. */
 /* AxisList holds AxisNum entries. */

@@ -6,13 +6,14 @@
 // stop command (363).
 //
 // Every argument is checked before anything is stopped or written: a ratio of 0 or one that does
-// not fit its wire field, a list longer than 128 axes, an axis number above 255 for a list, a
-// missing array. The older setters first stop the axes the handwheel drives (1 ms apart). Kept as
+// not fit its wire field, a list longer than 128 axes, an axis number above 255 for a list, an
+// input mode or channel above 255 (they travel in one byte), a missing array. The older setters first stop the axes the handwheel drives (1 ms apart). Kept as
 // the card family has always done it: the older setters stop at the first failing write and leave
 // the earlier ones in place; the older getters report 0 with a ratio of 0 when the ratio read
 // failed; the newer single-axis setter does not check the status of its axis-list write; the
 // newer list forms send only the first ratio outside the 0x7339 platform.
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -83,7 +84,7 @@ template <class Ratio, class Fits, class Send>
 uint16_t older_set_one(uint16_t card_no, uint16_t axis, uint16_t inmode, Ratio ratio, Fits fits, Send send) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!axis_in(*c, axis) || !fits(ratio)) return kStatusBadArgument;
+    if (!axis_in(*c, axis) || inmode > UINT8_MAX || !fits(ratio)) return kStatusBadArgument;
     if (!group_k(*c)) stop_handwheel_axes(card_no, c);
     const uint16_t status = card::MSetting_SetParamU8(c, kParamInmode, axis, static_cast<uint8_t>(inmode));
     if (status != kStatusOk) return status;
@@ -97,7 +98,7 @@ uint16_t older_set_list(uint16_t card_no, uint16_t inmode, uint16_t count, const
                         const Ratio* ratios, Fits fits, Send send) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (count != 0 && (axes == nullptr || ratios == nullptr)) return kStatusBadArgument;
+    if (inmode > UINT8_MAX || (count != 0 && (axes == nullptr || ratios == nullptr))) return kStatusBadArgument;
     for (uint16_t i = 0; i < count; ++i)
         if (ratios[i] == 0 || !fits(ratios[i])) return kStatusBadArgument;
     stop_handwheel_axes(card_no, c);
@@ -231,6 +232,7 @@ MH_API uint16_t q7216_handwheel_move_extern(uint16_t card_no) {
 MH_API uint16_t q7216_set_handwheel_channel(uint16_t card_no, uint16_t channel) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
+    if (channel > UINT8_MAX) return kStatusBadArgument;
     return card::MSetting_SetParamU8(c, kParamChannel, 0, static_cast<uint8_t>(channel));
 }
 
@@ -266,7 +268,7 @@ MH_API uint16_t q9623_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     const double ratio = multi;
-    if (axis > std::numeric_limits<uint8_t>::max() || !hundredths_fit(ratio)) return kStatusBadArgument;
+    if (axis > UINT8_MAX || inmode > UINT8_MAX || !hundredths_fit(ratio)) return kStatusBadArgument;
     cc::Motion_HandwheelStop(c);
     const uint16_t status = cc::Motion_SetHandwheelMode(c, static_cast<uint8_t>(inmode), kModeSingleAxis);
     if (status != kStatusOk) return status;
@@ -293,7 +295,8 @@ MH_API uint16_t q9623_set_handwheel_inmode_extern(uint16_t card_no, uint16_t inm
                                                   const uint16_t* axes, const int32_t* multis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!list_axes_fit(count, axes) || (count != 0 && multis == nullptr)) return kStatusBadArgument;
+    if (inmode > UINT8_MAX || !list_axes_fit(count, axes) || (count != 0 && multis == nullptr))
+        return kStatusBadArgument;
     double ratios[kListAxesMax] = {};
     for (uint16_t i = 0; i < count; ++i) {
         ratios[i] = multis[i];
@@ -334,6 +337,7 @@ MH_API uint16_t q9623_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* in
 MH_API uint16_t q9623_set_handwheel_encode_inmode(uint16_t card_no, uint16_t first, uint16_t second) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
+    if (first > UINT8_MAX || second > UINT8_MAX) return kStatusBadArgument;
     return cc::Motion_SetHandwheelEncodeInmode(c, static_cast<uint8_t>(first), static_cast<uint8_t>(second));
 }
 

@@ -165,6 +165,13 @@ TEST_F(HandwheelExports, ListsAboveTheCapacityAreRefusedBeforeSending) {
         {"axis above a byte", [&] { return kar_handwheel_set_axislist(kCard, 0, 2, wide); }},
         {"NaN ratio", [&] { return kar_handwheel_set_ratiolist(kCard, 0, 0, 2, bad_ratio); }},
         {"null list", [&] { return kar_handwheel_set_axislist(kCard, 0, 2, nullptr); }},
+        {"list 256", [&] { return kar_handwheel_set_axislist(kCard, 256, 1, axes.data()); }},
+        {"ratio start 256", [&] { return kar_handwheel_set_ratiolist(kCard, 0, 256, 1, ratios.data()); }},
+        {"mode 256", [&] { return kar_handwheel_set_mode(kCard, 256, 0); }},
+        {"index 256", [&] { return kar_handwheel_set_index(kCard, 0, 256); }},
+        {"inmode 256", [&] { return kar_set_handwheel_inmode_extern(kCard, 256, 1, axes.data(), multis.data()); }},
+        {"channel 256", [&] { return kar_set_handwheel_channel(kCard, 256); }},
+        {"single inmode 256", [&] { return kar_set_handwheel_inmode(kCard, 1, 256, 1, 0); }},
     };
     for (const Case& c : refused) EXPECT_EQ(c.call(), 2) << c.name;
     EXPECT_TRUE(requests().empty());

@@ -3,7 +3,9 @@
 // simulator's stores, captures counted and read as f32, the list limits checked before anything
 // is sent, refusals passed through, and calls that complete while another thread holds the card
 // mutex.
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "card/latch_unit_model.h"
 #include "card_access/card_attach.h"
@@ -160,6 +162,31 @@ TEST_F(LatchUnits, StopAxisListLimits) {
     num = 5;
     EXPECT_EQ(kar_get_latch_stop_axis(kCard, 0, &num, back.data()), 100);
     EXPECT_EQ(num, 5);
+}
+
+TEST_F(LatchUnits, NarrowFieldsAndNonFiniteValuesAreRefusedBeforeSending) {
+    const double inf = std::numeric_limits<double>::infinity();
+    uint16_t u = 0;
+    double d = 0;
+    struct Case {
+        const char* name;
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {"unit 256", kar_ltc_set_mode(kCard, 256, 0, 0, 0.0)},
+        {"mode 256", kar_ltc_set_mode(kCard, 0, 256, 0, 0.0)},
+        {"NaN filter", kar_ltc_set_mode(kCard, 0, 0, 0, std::nan(""))},
+        {"read unit 256", kar_ltc_get_mode(kCard, 256, &u, &u, &d)},
+        {"reset 256", kar_ltc_reset(kCard, 256)},
+        {"soft reset 256", kar_softltc_reset(kCard, 300)},
+        {"soft logic 256", kar_softltc_set_mode(kCard, 0, 1, 0, 5, 256, 0.0)},
+        {"soft filter", kar_softltc_set_mode(kCard, 0, 1, 0, 5, 0, 1e39)},
+        {"soft read 256", kar_softltc_get_mode(kCard, 256, &u, &u, &u, &u, &d)},
+        {"infinite delay", kar_ltc_set_outbit(kCard, 0, 1, 2, 0, inf, 0.0)},
+        {"NaN width", kar_ltc_set_outbit(kCard, 0, 1, 2, 0, 0.0, std::nan(""))},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.status, 2) << c.name;
+    EXPECT_TRUE(requests().empty());
 }
 
 TEST_F(LatchUnits, BadCardNumberTouchesNothing) {

@@ -71,6 +71,7 @@ TEST_F(HandwheelBackends, HandwheelAxesStoppedFirstAndBadArgumentsStopNothing) {
 
     const uint16_t axes[] = {0, 1};
     const int32_t with_zero[] = {2, 0};
+    const int32_t nonzero[] = {2, 3};
     const double zero_decimal[] = {0.5, 0.0};
     const double not_a_number[] = {0.5, std::nan("")};
     struct Case {
@@ -86,6 +87,8 @@ TEST_F(HandwheelBackends, HandwheelAxesStoppedFirstAndBadArgumentsStopNothing) {
         {"magnitude", q7216_set_handwheel_inmode(kCard, 1, 1, 70000)},
         {"thousandths", q7216_set_handwheel_inmode_decimals(kCard, 1, 1, 3e6)},
         {"axis", q7216_set_handwheel_inmode(kCard, 8, 1, 1)},
+        {"inmode", q7216_set_handwheel_inmode(kCard, 1, 256, 1)},
+        {"list inmode", q7216_set_handwheel_inmode_extern(kCard, 256, 2, axes, nonzero)},
         {"null list", q7216_set_handwheel_inmode_extern(kCard, 1, 2, nullptr, with_zero)},
     };
     for (const Case& c : cases) EXPECT_EQ(c.status, 2) << c.name;

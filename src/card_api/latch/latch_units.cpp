@@ -1,11 +1,24 @@
 // Latch units and software latch units of the newer firmware, their stop-axis lists and the
 // output pulsed on a capture. Each call is one request; the card keeps the state.
+#include <cfloat>
+#include <cmath>
+#include <initializer_list>
+
 #include "card_api/export_prelude.h"
 #include "card_commands/latch_units.h"
+#include "platform/numeric.h"
 
 namespace {
 
 namespace cc = mh::cardcmd;
+
+// Unit numbers, modes and logic travel in one byte; a larger number would address another unit.
+bool bytes_fit(std::initializer_list<uint16_t> values) {
+    for (uint16_t v : values)
+        if (v > UINT8_MAX) return false;
+    return true;
+}
+bool f32_fits(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
 
 template <class T>
 void put(T* out, T v) {
@@ -54,6 +67,7 @@ uint16_t unit_get_source(bool soft, uint16_t CardNo, uint16_t latch, uint16_t ax
 uint16_t unit_reset(bool soft, uint16_t CardNo, uint16_t latch) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!bytes_fit({latch})) return kBadArgument;
     const auto unit = static_cast<uint8_t>(latch);
     const uint16_t status = soft ? cc::SoftLatchUnit_Reset(c, unit) : cc::LatchUnit_Reset(c, unit);
     if (soft)
@@ -103,6 +117,7 @@ MH_API uint16_t kar_ltc_set_mode(uint16_t CardNo, uint16_t latch, uint16_t ltc_m
                                  double filter) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!bytes_fit({latch, ltc_mode, ltc_source}) || !f32_fits(filter)) return kBadArgument;
     const uint16_t status = cc::LatchUnit_SetMode(c, static_cast<uint8_t>(latch), static_cast<uint8_t>(ltc_mode),
                                                   static_cast<uint8_t>(ltc_source), filter);
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_ltc_set_mode:CardNo:%d,latch:%d,ltc_mode:%d,ltc_source:%d,filter:%f", CardNo,
@@ -114,6 +129,7 @@ MH_API uint16_t kar_ltc_get_mode(uint16_t CardNo, uint16_t latch, uint16_t* ltc_
                                  double* filter) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!bytes_fit({latch})) return kBadArgument;
     uint8_t mode = 0, logic = 0;
     double f = 0;
     const uint16_t status = cc::LatchUnit_GetMode(c, static_cast<uint8_t>(latch), &mode, &logic, &f);
@@ -170,6 +186,7 @@ MH_API uint16_t kar_ltc_set_outbit(uint16_t CardNo, uint16_t latch, uint16_t ena
                                    double delaytime_s, double outtime_s) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!mh::platform::all_finite({delaytime_s, outtime_s})) return kBadArgument;
     const uint16_t status = cc::LatchUnit_SetOutbit(c, latch, enable, bitno, logic, delaytime_s, outtime_s);
     KAR_LOG(status, "kar_ltc_set_outbit:CardNo:%d,latch:%d,enable:%d,bitno:%d,logic:%d,delaytime_s:%f,outtime_s:%f",
             CardNo, latch, enable, bitno, logic, delaytime_s, outtime_s);
@@ -201,6 +218,7 @@ MH_API uint16_t kar_softltc_set_mode(uint16_t CardNo, uint16_t latch, uint16_t l
                                      uint16_t ltc_inbit, uint16_t ltc_logic, double filter) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!bytes_fit({latch, ltc_enable, ltc_mode, ltc_logic}) || !f32_fits(filter)) return kBadArgument;
     const uint16_t status = cc::SoftLatchUnit_SetMode(c, static_cast<uint8_t>(latch), static_cast<uint8_t>(ltc_enable),
                                                       static_cast<uint8_t>(ltc_mode), ltc_inbit,
                                                       static_cast<uint8_t>(ltc_logic), filter);
@@ -214,6 +232,7 @@ MH_API uint16_t kar_softltc_get_mode(uint16_t CardNo, uint16_t latch, uint16_t* 
                                      uint16_t* ltc_inbit, uint16_t* ltc_logic, double* filter) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!bytes_fit({latch})) return kBadArgument;
     uint8_t e = 0, m = 0, l = 0;
     uint16_t bit = 0;
     double f = 0;

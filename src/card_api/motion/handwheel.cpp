@@ -7,6 +7,7 @@
 // list or a ratio that does not fit gives 2 before anything is stopped or written.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include "card_access/card_params.h"
@@ -42,6 +43,10 @@ bool ratios_fit(uint16_t n, const double* ratios) {
         return t >= -2147483648.0 && t <= 2147483647.0;
     });
 }
+// Modes, selection indexes and list starts travel in one byte.
+bool bytes_fit(std::initializer_list<uint16_t> values) {
+    return std::all_of(values.begin(), values.end(), [](uint16_t v) { return v <= UINT8_MAX; });
+}
 bool f32_fits(double v) {
     return std::isfinite(v) && std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
 }
@@ -72,7 +77,7 @@ MH_API uint16_t kar_handwheel_set_axislist(uint16_t CardNo, uint16_t AxisSelInde
                                            const uint16_t* AxisList) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!list_fits(AxisNum, AxisList)) return kBadArgument;
+    if (!bytes_fit({AxisSelIndex}) || !list_fits(AxisNum, AxisList)) return kBadArgument;
     const uint16_t status = cc::Motion_SetHandwheelAxisList(c, static_cast<uint8_t>(AxisSelIndex), AxisNum, AxisList);
     KAR_LOG(status, "kar_handwheel_set_axislist:CardNo:%d,AxisSelIndex:%d,AxisNum:%d", CardNo, AxisSelIndex, AxisNum);
     for (uint16_t i = 0; i < AxisNum; ++i)
@@ -84,7 +89,7 @@ MH_API uint16_t kar_handwheel_get_axislist(uint16_t CardNo, uint16_t AxisSelInde
                                            uint16_t* AxisList) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (AxisNum == nullptr || AxisList == nullptr) return kBadArgument;
+    if (!bytes_fit({AxisSelIndex}) || AxisNum == nullptr || AxisList == nullptr) return kBadArgument;
     return cc::Motion_GetHandwheelAxisList(c, static_cast<uint8_t>(AxisSelIndex), AxisNum, AxisList, kListAxesMax);
 }
 
@@ -92,7 +97,8 @@ MH_API uint16_t kar_handwheel_set_ratiolist(uint16_t CardNo, uint16_t AxisSelInd
                                             uint16_t AxisNum, const double* ratio_list) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (AxisNum > kListAxesMax || !ratios_fit(AxisNum, ratio_list)) return kBadArgument;
+    if (!bytes_fit({AxisSelIndex, StartIndex}) || AxisNum > kListAxesMax || !ratios_fit(AxisNum, ratio_list))
+        return kBadArgument;
     return cc::Motion_SetHandwheelRatioList(c, static_cast<uint8_t>(AxisSelIndex), static_cast<uint8_t>(StartIndex),
                                             AxisNum, ratio_list);
 }
@@ -101,7 +107,8 @@ MH_API uint16_t kar_handwheel_get_ratiolist(uint16_t CardNo, uint16_t AxisSelInd
                                             uint16_t AxisNum, double* ratio_list) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (AxisNum > kListAxesMax || (AxisNum != 0 && ratio_list == nullptr)) return kBadArgument;
+    if (!bytes_fit({AxisSelIndex, StartIndex}) || AxisNum > kListAxesMax || (AxisNum != 0 && ratio_list == nullptr))
+        return kBadArgument;
     return cc::Motion_GetHandwheelRatioList(c, static_cast<uint8_t>(AxisSelIndex), static_cast<uint8_t>(StartIndex),
                                             AxisNum, ratio_list);
 }
@@ -109,6 +116,7 @@ MH_API uint16_t kar_handwheel_get_ratiolist(uint16_t CardNo, uint16_t AxisSelInd
 MH_API uint16_t kar_handwheel_set_mode(uint16_t CardNo, uint16_t inmode, uint16_t mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!bytes_fit({inmode, mode})) return kBadArgument;
     return cc::Motion_SetHandwheelMode(c, static_cast<uint8_t>(inmode), static_cast<uint8_t>(mode));
 }
 
@@ -121,6 +129,7 @@ MH_API uint16_t kar_handwheel_get_mode(uint16_t CardNo, uint16_t* inmode, uint16
 MH_API uint16_t kar_handwheel_set_index(uint16_t CardNo, uint16_t index0, uint16_t index1) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
+    if (!bytes_fit({index0, index1})) return kBadArgument;
     return cc::Motion_SetHandwheelIndex(c, static_cast<uint8_t>(index0), static_cast<uint8_t>(index1));
 }
 
@@ -162,7 +171,7 @@ MH_API uint16_t kar_set_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16
                                                          const uint16_t* AxisList, const double* ratio) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!list_fits(AxisNum, AxisList)) return kBadArgument;
+    if (!bytes_fit({inmode}) || !list_fits(AxisNum, AxisList)) return kBadArgument;
     if (legacy_record(*c)) return q7216_set_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratio);
     if (!ratios_fit(AxisNum, ratio)) return kBadArgument;
     cc::Motion_HandwheelStop(c);
