@@ -1,22 +1,22 @@
-// Runs calls on a second thread while a third holds the card mutex: calls that do not take the
-// mutex complete; one that takes it would wait, and the check gives up after ten seconds.
+// Runs calls on a thread of their own while another thread holds the card mutex, for the exports
+// that must not wait for it.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <chrono>
-#include <functional>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "card_access/card_attach.h"
+#include "card_access/card_context.h"
 
 namespace mh::test {
 
-// True when `calls` finished while the mutex was held and returned true.
-inline bool completes_while_card_mutex_held(const std::function<bool()>& calls) {
+// The calls' result, or nothing when they did not finish within ten seconds (they are then left
+// to finish once the mutex is free again). Opens the card mutex when it is not open yet.
+template <class Calls>
+auto while_card_mutex_held(Calls calls) -> std::optional<decltype(calls())> {
     if (card::g_hCardMutex == 0) card::g_hCardMutex = card::card_mutex_open();
-    if (card::g_hCardMutex == 0) return false;
     std::promise<void> taken, release;
     std::thread holder([&] {
         card::card_mutex_lock(card::g_hCardMutex);
@@ -25,11 +25,12 @@ inline bool completes_while_card_mutex_held(const std::function<bool()>& calls) 
         card::card_mutex_unlock(card::g_hCardMutex);
     });
     taken.get_future().wait();
-    auto done = std::async(std::launch::async, calls);
-    const bool in_time = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    auto result = std::async(std::launch::async, calls);
+    const bool finished = result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     release.set_value();
     holder.join();
-    return in_time && done.get();
+    if (!finished) return std::nullopt;
+    return result.get();
 }
 
 }  // namespace mh::test

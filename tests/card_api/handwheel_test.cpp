@@ -231,7 +231,7 @@ TEST_F(HandwheelExports, BadCardNumberTouchesNothing) {
 
 TEST_F(HandwheelExports, CompleteWhileAnotherThreadHoldsTheCardMutex) {
     make_decimal_newer();
-    EXPECT_TRUE(completes_while_card_mutex_held([&] {
+    const auto done = while_card_mutex_held([&] {
         const uint16_t axes[] = {1};
         const double ratios[] = {2.0};
         uint16_t inmode = 0, count = 0, list[128] = {};
@@ -241,7 +241,9 @@ TEST_F(HandwheelExports, CompleteWhileAnotherThreadHoldsTheCardMutex) {
                kar_get_handwheel_inmode_extern_decimals(kCard, &inmode, &count, list, back) == 0 &&
                kar_handwheel_move(kCard, 1) == 0 && kar_handwheel_stop(kCard) == 0 &&
                kar_set_axis_handwheel_encoder_filter_frequancy(kCard, 0, 100.0) == 0;
-    }));
+    });
+    ASSERT_TRUE(done.has_value());
+    EXPECT_TRUE(*done);
 }
 
 }  // namespace mh::test

@@ -7,7 +7,6 @@
 
 #include "card/latch_model.h"
 #include "card_access/card_attach.h"
-#include "card_mutex_holder.h"
 #include "front_fixture.h"
 #include "motionhost/kar.h"
 
@@ -118,12 +117,25 @@ TEST_F(LatchPerAxis, LtcPinStopTimeAndBadNumbers) {
 }
 
 TEST_F(LatchPerAxis, CompleteWhileAnotherThreadHoldsTheCardMutex) {
-    EXPECT_TRUE(completes_while_card_mutex_held([&] {
+    std::promise<void> taken, release;
+    std::thread holder([&] {
+        card::card_mutex_lock(card::g_hCardMutex);
+        taken.set_value();
+        release.get_future().wait();
+        card::card_mutex_unlock(card::g_hCardMutex);
+    });
+    taken.get_future().wait();
+    auto calls = std::async(std::launch::async, [&] {
         latches_->capture(3, 42);
         const bool ok = kar_set_latch_mode(kCard, 3, 2, 0, 0) == 0 && kar_get_latch_flag(kCard, 3) == 1 &&
                         kar_get_latch_value(kCard, 3) == 42 && kar_reset_latch_flag(kCard, 3) == 0;
         return ok;
-    }));
+    });
+    const auto done = calls.wait_for(std::chrono::seconds(10));
+    release.set_value();
+    holder.join();
+    ASSERT_EQ(done, std::future_status::ready);
+    EXPECT_TRUE(calls.get());
 }
 
 }  // namespace mh::test

@@ -219,14 +219,16 @@ TEST_F(LatchUnits, FailuresAreLoggedEvenWithLoggingOff) {
 }
 
 TEST_F(LatchUnits, CompleteWhileAnotherThreadHoldsTheCardMutex) {
-    EXPECT_TRUE(completes_while_card_mutex_held([&] {
+    const auto done = while_card_mutex_held([&] {
         const uint16_t axes[] = {1, 2};
         uint16_t num = 0, back[128] = {};
         int32_t n = 0;
         return kar_ltc_set_mode(kCard, 0, 1, 0, 0.0) == 0 && kar_set_latch_stop_axis(kCard, 0, 2, axes) == 0 &&
                kar_get_latch_stop_axis(kCard, 0, &num, back) == 0 && kar_softltc_get_number(kCard, 0, 0, &n) == 0 &&
                kar_ltc_set_outbit(kCard, 0, 1, 2, 0, 0.0, 0.0) == 0;
-    }));
+    });
+    ASSERT_TRUE(done.has_value());
+    EXPECT_TRUE(*done);
 }
 
 }  // namespace mh::test
