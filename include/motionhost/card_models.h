@@ -249,6 +249,50 @@ MH_API uint16_t q9623_get_handwheel_encoder_unit(uint16_t card_no, uint16_t axis
 MH_API uint16_t q9623_get_handwheel_encoder_unit_ex(uint16_t card_no, uint16_t axis, double* pos);
 MH_API uint16_t q9623_set_handwheelencoder_unit(uint16_t card_no, uint16_t axis, double pos);
 MH_API uint16_t q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t axis, double pos);
+/* ==== handwheel ====
+ * Older command set: the input mode and the signed ratio per axis (integer, or with three
+ * decimals), the list forms over the axes the handwheel drives (the card-wide mode; at most 8
+ * axes), the start, the channel and the filter. Newer command set: one handwheel record with a
+ * mode, an axis list and a ratio list (two decimals). Every argument is checked before anything
+ * is stopped or written: a ratio of 0 in a list, a ratio that does not fit its field, a mode or
+ * channel above 255, a list above 128 axes or a missing array give 2. The older setters stop the handwheel axes first. The older
+ * getters return 0, the ratio 0 when it could not be read. Outside the 0x7339 platform the newer
+ * list forms send and read only the first ratio. */
+MH_API uint16_t q7216_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode, int32_t multi);
+MH_API uint16_t q7216_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t* inmode, int32_t* multi);
+MH_API uint16_t q7216_set_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t inmode, double multi);
+MH_API uint16_t q7216_get_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t* inmode,
+                                                    double* multi);
+/* axes holds count entries. multis holds count entries. */
+MH_API uint16_t q7216_set_handwheel_inmode_extern(uint16_t card_no, uint16_t inmode, uint16_t count,
+                                                  const uint16_t* axes, const int32_t* multis);
+/* axes holds 8 entries. multis holds 8 entries. */
+MH_API uint16_t q7216_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* inmode, uint16_t* count,
+                                                  uint16_t* axes, int32_t* multis);
+/* axes holds count entries. ratios holds count entries. */
+MH_API uint16_t q7216_set_handwheel_inmode_extern_decimals(uint16_t card_no, uint16_t inmode, uint16_t count,
+                                                           const uint16_t* axes, const double* ratios);
+/* axes holds 8 entries. ratios holds 8 entries. */
+MH_API uint16_t q7216_get_handwheel_inmode_extern_decimals(uint16_t card_no, uint16_t* inmode, uint16_t* count,
+                                                           uint16_t* axes, double* ratios);
+MH_API uint16_t q7216_handwheel_move(uint16_t card_no, uint16_t axis);
+MH_API uint16_t q7216_handwheel_move_extern(uint16_t card_no);
+MH_API uint16_t q7216_set_handwheel_channel(uint16_t card_no, uint16_t channel);
+MH_API uint16_t q7216_get_handwheel_channel(uint16_t card_no, uint16_t* channel);
+MH_API uint16_t q7216_set_handwheel_filter(uint16_t card_no, uint16_t axis, double filter);
+MH_API uint16_t q7216_get_handwheel_filter(uint16_t card_no, uint16_t axis, double* filter);
+MH_API uint16_t q9623_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode, int32_t multi);
+MH_API uint16_t q9623_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t* inmode, int32_t* multi);
+/* axes holds count entries. multis holds count entries. */
+MH_API uint16_t q9623_set_handwheel_inmode_extern(uint16_t card_no, uint16_t inmode, uint16_t count,
+                                                  const uint16_t* axes, const int32_t* multis);
+/* axes holds 128 entries. multis holds 128 entries. */
+MH_API uint16_t q9623_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* inmode, uint16_t* count,
+                                                  uint16_t* axes, int32_t* multis);
+/* The mode of the extra encoder input; a and b may be null. */
+MH_API uint16_t q9623_set_handwheel_encode_inmode(uint16_t card_no, uint16_t first, uint16_t second);
+MH_API uint16_t q9623_get_handwheel_encode_inmode(uint16_t card_no, uint16_t first, uint16_t* a, uint16_t* b);
+/* ==== end of handwheel ==== */
 /* ==== end of single-axis motion ==== */
 
 

@@ -2202,6 +2202,96 @@ MH_API uint16_t kar_get_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t* ltc_l
 MH_API uint16_t kar_set_latch_stop_time(uint16_t CardNo, uint16_t axis, int32_t time);
 MH_API uint16_t kar_get_latch_stop_time(uint16_t CardNo, uint16_t axis, int32_t* time);
 /* ---- end of the per-axis latches ---- */
+/* ==== latch units ====
+ * Numbered latch units of the newer firmware (mode, source axis, capture counter, latched value,
+ * the axes stopped on a capture, the output pulsed on a capture) and software latch units, which
+ * capture on a general input bit. Filters are in seconds; the card keeps every setting. A null
+ * out-value is skipped. A unit number, mode, enable or logic above 255, or a filter or time that is
+ * not a finite number, gives 2 and sends nothing. */
+MH_API uint16_t kar_ltc_set_mode(uint16_t CardNo, uint16_t latch, uint16_t ltc_mode, uint16_t ltc_source,
+                                 double filter);
+MH_API uint16_t kar_ltc_get_mode(uint16_t CardNo, uint16_t latch, uint16_t* ltc_mode, uint16_t* ltc_logic,
+                                 double* filter);
+MH_API uint16_t kar_ltc_set_source(uint16_t CardNo, uint16_t latch, uint16_t axis, uint16_t ltc_source);
+MH_API uint16_t kar_ltc_get_source(uint16_t CardNo, uint16_t latch, uint16_t axis, uint16_t* ltc_source);
+MH_API uint16_t kar_ltc_reset(uint16_t CardNo, uint16_t latch);
+MH_API uint16_t kar_ltc_get_number(uint16_t CardNo, uint16_t latch, uint16_t axis, int32_t* number);
+MH_API uint16_t kar_ltc_get_value_unit(uint16_t CardNo, uint16_t latch, uint16_t axis, double* value);
+/* At most 127 axes; more, or a null list, gives 2 and sends nothing.
+ * axislist holds num entries. */
+MH_API uint16_t kar_set_latch_stop_axis(uint16_t CardNo, uint16_t latch, uint16_t num, const uint16_t* axislist);
+/* axislist holds 128 entries. */
+MH_API uint16_t kar_get_latch_stop_axis(uint16_t CardNo, uint16_t latch, uint16_t* num, uint16_t* axislist);
+/* The output pulsed on a capture: delay and pulse time in seconds. */
+MH_API uint16_t kar_ltc_set_outbit(uint16_t CardNo, uint16_t latch, uint16_t enable, uint16_t bitno, uint16_t logic,
+                                   double delaytime_s, double outtime_s);
+MH_API uint16_t kar_ltc_get_outbit(uint16_t CardNo, uint16_t latch, uint16_t* enable, uint16_t* bitno,
+                                   uint16_t* logic, double* delaytime_s, double* outtime_s);
+MH_API uint16_t kar_softltc_set_mode(uint16_t CardNo, uint16_t latch, uint16_t ltc_enable, uint16_t ltc_mode,
+                                     uint16_t ltc_inbit, uint16_t ltc_logic, double filter);
+MH_API uint16_t kar_softltc_get_mode(uint16_t CardNo, uint16_t latch, uint16_t* ltc_enable, uint16_t* ltc_mode,
+                                     uint16_t* ltc_inbit, uint16_t* ltc_logic, double* filter);
+MH_API uint16_t kar_softltc_set_source(uint16_t CardNo, uint16_t latch, uint16_t axis, uint16_t ltc_source);
+MH_API uint16_t kar_softltc_get_source(uint16_t CardNo, uint16_t latch, uint16_t axis, uint16_t* ltc_source);
+MH_API uint16_t kar_softltc_reset(uint16_t CardNo, uint16_t latch);
+MH_API uint16_t kar_softltc_get_number(uint16_t CardNo, uint16_t latch, uint16_t axis, int32_t* number);
+MH_API uint16_t kar_softltc_get_value_unit(uint16_t CardNo, uint16_t latch, uint16_t axis, double* value);
+/* ==== end of latch units ==== */
+/* ==== handwheel ====
+ * A handwheel on the card drives one or more axes, each with its own ratio. Cards of the newer
+ * command set keep numbered axis lists and ratio lists (two decimals), a list-wide input mode and a
+ * selection index (kar_handwheel_*); the per-axis calls (kar_*handwheel_inmode*) set the input mode
+ * and ratios on whichever form the card has. Lists hold at most 128 axes: a longer list, an axis
+ * above 255 in a list, a mode, index or channel above 255 or a ratio that does not fit gives 2
+ * before anything is stopped or written.
+ * On cards of the older command set the axes the handwheel drives are stopped before a change. The
+ * list reads return the card's status word. vh is accepted and not used; the getters set it to 0. */
+/* AxisList holds AxisNum entries. */
+MH_API uint16_t kar_handwheel_set_axislist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t AxisNum,
+                                           const uint16_t* AxisList);
+/* AxisList holds 128 entries. */
+MH_API uint16_t kar_handwheel_get_axislist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t* AxisNum,
+                                           uint16_t* AxisList);
+/* ratio_list holds AxisNum entries. */
+MH_API uint16_t kar_handwheel_set_ratiolist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t StartIndex,
+                                            uint16_t AxisNum, const double* ratio_list);
+/* ratio_list holds AxisNum entries. */
+MH_API uint16_t kar_handwheel_get_ratiolist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t StartIndex,
+                                            uint16_t AxisNum, double* ratio_list);
+MH_API uint16_t kar_handwheel_set_mode(uint16_t CardNo, uint16_t inmode, uint16_t mode);
+MH_API uint16_t kar_handwheel_get_mode(uint16_t CardNo, uint16_t* inmode, uint16_t* mode);
+MH_API uint16_t kar_handwheel_set_index(uint16_t CardNo, uint16_t index0, uint16_t index1);
+MH_API uint16_t kar_handwheel_get_index(uint16_t CardNo, uint16_t* index0, uint16_t* index1);
+MH_API uint16_t kar_handwheel_stop(uint16_t CardNo);
+MH_API uint16_t kar_handwheel_move(uint16_t CardNo, uint16_t axis);
+MH_API uint16_t kar_handwheel_move_extern(uint16_t CardNo);
+MH_API uint16_t kar_set_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_t inmode, int32_t multi, double vh);
+MH_API uint16_t kar_get_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_t* inmode, int32_t* multi,
+                                         double* vh);
+MH_API uint16_t kar_set_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t inmode, double multi,
+                                                  double vh);
+/* On the newer command set the first ratio of list 0 is returned whatever the axis. */
+MH_API uint16_t kar_get_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t* inmode, double* multi,
+                                                  double* vh);
+/* AxisList holds AxisNum entries. multi holds AxisNum entries. */
+MH_API uint16_t kar_set_handwheel_inmode_extern(uint16_t CardNo, uint16_t inmode, uint16_t AxisNum,
+                                                const uint16_t* AxisList, const int32_t* multi);
+/* AxisList holds 128 entries. multi holds 128 entries. */
+MH_API uint16_t kar_get_handwheel_inmode_extern(uint16_t CardNo, uint16_t* inmode, uint16_t* AxisNum,
+                                                uint16_t* AxisList, int32_t* multi);
+/* AxisList holds AxisNum entries. ratio holds AxisNum entries. */
+MH_API uint16_t kar_set_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16_t inmode, uint16_t AxisNum,
+                                                         const uint16_t* AxisList, const double* ratio);
+/* AxisList holds 128 entries. ratio holds 128 entries. */
+MH_API uint16_t kar_get_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16_t* inmode, uint16_t* AxisNum,
+                                                         uint16_t* AxisList, double* ratio);
+MH_API uint16_t kar_set_handwheel_channel(uint16_t CardNo, uint16_t index);
+MH_API uint16_t kar_get_handwheel_channel(uint16_t CardNo, uint16_t* index);
+MH_API uint16_t kar_set_handwheel_filter(uint16_t CardNo, uint16_t axis, double filter);
+MH_API uint16_t kar_get_handwheel_filter(uint16_t CardNo, uint16_t axis, double* filter);
+MH_API uint16_t kar_set_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo, uint16_t axis, double frequancy);
+MH_API uint16_t kar_get_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo, uint16_t axis, double* frequancy);
+/* ==== end of handwheel ==== */
 
 
 /* ---- Coordinated line, arc and ellipse moves ----

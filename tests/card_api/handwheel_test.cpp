@@ -1,0 +1,249 @@
+// The handwheel exports end to end against a simulated card with a handwheel: the handwheel set
+// and started on an older and a newer card, the per-axis view taken onto the newer card's lists
+// (decimal ratios where feature word 14 says so), ratios in hundredths, the 128-axis limit checked
+// before anything is sent, the call log, bad card numbers, and calls that complete while another
+// thread holds the card mutex.
+#include <bit>
+#include <cmath>
+#include <functional>
+
+#include "card/handwheel_model.h"
+#include "card_mutex_holder.h"
+#include "front_fixture.h"
+#include "motionhost/card_models.h"
+#include "motionhost/kar.h"
+
+namespace mh::test {
+namespace {
+
+constexpr uint16_t kParamInmode = 41;
+constexpr int kFeatureWordHandwheel = 14;
+
+class HandwheelExports : public FrontCardTest {
+protected:
+    void SetUp() override {
+        FrontCardTest::SetUp();
+        handwheel_ = std::make_unique<sim::HandwheelModel>();
+        handwheel_->attach(firmware());
+        handwheel_->use_params(&params_);
+        firmware().clear_requests();
+    }
+    void make_decimal_newer() {
+        make_newer();
+        ctx().m_info[kFeatureWordHandwheel] = 0x1001;
+    }
+    std::unique_ptr<sim::HandwheelModel> handwheel_;
+};
+
+}  // namespace
+
+TEST_F(HandwheelExports, SetAndStartedOnAnOlderCard) {
+    params_.set(kParamInmode, 255, 0x01);
+    set_output_enable(OutputEnable::kOne);
+    ASSERT_EQ(kar_set_handwheel_inmode(kCard, 1, 2, -4, 9.5), 0);
+    EXPECT_EQ(command_ids(), (std::vector<uint16_t>{1, 5, 0, 40}));  // mask read, axis 0 stopped, mode, ratio
+    EXPECT_EQ(handwheel_->older_ratio(1).magnitude, 4);
+    EXPECT_EQ(handwheel_->older_ratio(1).reverse, 1);
+    uint16_t inmode = 0;
+    int32_t multi = 0;
+    double vh = 3;
+    EXPECT_EQ(kar_get_handwheel_inmode(kCard, 1, &inmode, &multi, &vh), 0);
+    EXPECT_EQ(inmode, 2);
+    EXPECT_EQ(multi, -4);
+    EXPECT_EQ(vh, 0.0);
+
+    // Axis 1 is now driven by the handwheel too: the next change stops axes 0 and 1 first.
+    firmware().clear_requests();
+    ASSERT_EQ(kar_set_handwheel_inmode_decimals(kCard, 3, 2, 0.25, 0), 0);
+    EXPECT_EQ(command_ids(), (std::vector<uint16_t>{1, 5, 5, 0, 253}));
+    EXPECT_EQ(handwheel_->older_ratio(3).magnitude, 250);
+
+    output_.clear();
+    ASSERT_EQ(kar_handwheel_move(kCard, 1), 0);
+    EXPECT_TRUE(handwheel_->running());
+    EXPECT_EQ(handwheel_->started_with(), 0);
+    EXPECT_EQ(output_.normalised(),
+              (std::vector<std::string>{"Dll_Source\\KAR,L:#,kar_handwheel_move:CardNo:0,axis:1,return:0\r\n"}));
+    ASSERT_EQ(kar_handwheel_stop(kCard), 0);
+    EXPECT_FALSE(handwheel_->running());
+}
+
+TEST_F(HandwheelExports, SetAndStartedOnANewerCard) {
+    make_newer();
+    set_output_enable(OutputEnable::kOne);
+    const uint16_t axes[] = {2, 3};
+    const double ratios[] = {1.239, -0.5};
+    ASSERT_EQ(kar_handwheel_set_mode(kCard, 1, 0), 0);
+    ASSERT_EQ(kar_handwheel_set_axislist(kCard, 0, 2, axes), 0);
+    EXPECT_EQ(output_.normalised(),
+              (std::vector<std::string>{
+                  "Dll_Source\\KAR,L:#,kar_handwheel_set_axislist:CardNo:0,AxisSelIndex:0,AxisNum:2,return:0\r\n",
+                  "Dll_Source\\KAR,L:#,AxisList[0]:2\r\n", "Dll_Source\\KAR,L:#,AxisList[1]:3\r\n"}));
+    ASSERT_EQ(kar_handwheel_set_ratiolist(kCard, 0, 0, 2, ratios), 0);
+    EXPECT_EQ(field<int32_t>(last_request().bytes, 12), 123);  // hundredths, truncated
+    EXPECT_EQ(field<int32_t>(last_request().bytes, 16), -50);
+    double back[2] = {};
+    ASSERT_EQ(kar_handwheel_get_ratiolist(kCard, 0, 0, 2, back), 0);
+    EXPECT_DOUBLE_EQ(back[0], 1.23);
+    EXPECT_DOUBLE_EQ(back[1], -0.5);
+    uint16_t num = 0, list[128] = {};
+    ASSERT_EQ(kar_handwheel_get_axislist(kCard, 0, &num, list), 0);
+    EXPECT_EQ(num, 2);
+    EXPECT_EQ(list[1], 3);
+    ASSERT_EQ(kar_handwheel_set_index(kCard, 1, 2), 0);
+    uint16_t i0 = 0, i1 = 0, inmode = 0, mode = 9;
+    ASSERT_EQ(kar_handwheel_get_index(kCard, &i0, &i1), 0);
+    EXPECT_EQ(i1, 2);
+    ASSERT_EQ(kar_handwheel_get_mode(kCard, &inmode, &mode), 0);
+    EXPECT_EQ(inmode, 1);
+    EXPECT_EQ(mode, 0);
+
+    output_.clear();
+    ASSERT_EQ(kar_handwheel_move(kCard, 2), 0);  // not written to the call log
+    EXPECT_EQ(last_request().bytes, (std::vector<uint8_t>{8, 0, 0x6A, 1, 0, 0, 2, 0}));
+    EXPECT_TRUE(handwheel_->running());
+    EXPECT_TRUE(output_.lines_starting_with("Dll_Source").empty());
+    ASSERT_EQ(kar_handwheel_move_extern(kCard), 0);
+    EXPECT_EQ(handwheel_->started_with(), 0);
+}
+
+TEST_F(HandwheelExports, PerAxisViewOnTheListsOfDecimalFirmware) {
+    make_decimal_newer();
+    ASSERT_EQ(kar_set_handwheel_inmode(kCard, 5, 2, -3, 0), 0);
+    EXPECT_EQ(command_ids(), (std::vector<uint16_t>{363, 358, 354, 356}));
+    EXPECT_EQ(handwheel_->ratio_list(0), (std::vector<int32_t>{-300}));
+    EXPECT_EQ(handwheel_->axis_list(0), (std::vector<uint8_t>{5}));
+    EXPECT_EQ(handwheel_->mode(), (std::pair<uint8_t, uint8_t>{2, 0}));
+    EXPECT_EQ(field<uint8_t>(last_request().bytes, 7), 255);  // the whole list
+
+    uint16_t inmode = 0;
+    int32_t multi = 0;
+    EXPECT_EQ(kar_get_handwheel_inmode(kCard, 5, &inmode, &multi, nullptr), 0);
+    EXPECT_EQ(inmode, 2);
+    EXPECT_EQ(multi, -3);
+    double ratio = 0;
+    EXPECT_EQ(kar_get_handwheel_inmode_decimals(kCard, 7, &inmode, &ratio, nullptr), 0);  // any axis: the first
+    EXPECT_DOUBLE_EQ(ratio, -3.0);
+
+    const uint16_t axes[] = {1, 4};
+    const int32_t multis[] = {2, 7};
+    ASSERT_EQ(kar_set_handwheel_inmode_extern(kCard, 1, 2, axes, multis), 0);
+    EXPECT_EQ(handwheel_->ratio_list(0), (std::vector<int32_t>{200, 700}));
+    uint16_t count = 0, back_axes[128] = {};
+    int32_t back[128] = {};
+    ASSERT_EQ(kar_get_handwheel_inmode_extern(kCard, &inmode, &count, back_axes, back), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(back[1], 7);
+
+    // Integer firmware on the newer command set: the single-axis record.
+    ctx().m_info[kFeatureWordHandwheel] = 0;
+    firmware().clear_requests();
+    ASSERT_EQ(kar_set_handwheel_inmode(kCard, 6, 1, 4, 0), 0);
+    EXPECT_EQ(command_ids(), (std::vector<uint16_t>{363, 358, 354, 356}));
+    EXPECT_EQ(handwheel_->mode(), (std::pair<uint8_t, uint8_t>{1, 1}));
+}
+
+TEST_F(HandwheelExports, ListsAboveTheCapacityAreRefusedBeforeSending) {
+    make_newer();
+    std::vector<uint16_t> axes(129);
+    for (uint16_t i = 0; i < 129; ++i) axes[i] = i;
+    std::vector<int32_t> multis(129, 1);
+    std::vector<double> ratios(129, 1.0);
+    const uint16_t wide[] = {1, 300};
+    const double bad_ratio[] = {1.0, std::nan("")};
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+    };
+    const Case refused[] = {
+        {"extern 129", [&] { return kar_set_handwheel_inmode_extern(kCard, 1, 129, axes.data(), multis.data()); }},
+        {"extern decimals 129",
+         [&] { return kar_set_handwheel_inmode_extern_decimals(kCard, 1, 129, axes.data(), ratios.data()); }},
+        {"axis list 129", [&] { return kar_handwheel_set_axislist(kCard, 0, 129, axes.data()); }},
+        {"ratio list 129", [&] { return kar_handwheel_set_ratiolist(kCard, 0, 0, 129, ratios.data()); }},
+        {"ratio read 129", [&] { return kar_handwheel_get_ratiolist(kCard, 0, 0, 129, ratios.data()); }},
+        {"axis above a byte", [&] { return kar_handwheel_set_axislist(kCard, 0, 2, wide); }},
+        {"NaN ratio", [&] { return kar_handwheel_set_ratiolist(kCard, 0, 0, 2, bad_ratio); }},
+        {"null list", [&] { return kar_handwheel_set_axislist(kCard, 0, 2, nullptr); }},
+        {"list 256", [&] { return kar_handwheel_set_axislist(kCard, 256, 1, axes.data()); }},
+        {"ratio start 256", [&] { return kar_handwheel_set_ratiolist(kCard, 0, 256, 1, ratios.data()); }},
+        {"mode 256", [&] { return kar_handwheel_set_mode(kCard, 256, 0); }},
+        {"index 256", [&] { return kar_handwheel_set_index(kCard, 0, 256); }},
+        {"inmode 256", [&] { return kar_set_handwheel_inmode_extern(kCard, 256, 1, axes.data(), multis.data()); }},
+        {"channel 256", [&] { return kar_set_handwheel_channel(kCard, 256); }},
+        {"single inmode 256", [&] { return kar_set_handwheel_inmode(kCard, 1, 256, 1, 0); }},
+    };
+    for (const Case& c : refused) EXPECT_EQ(c.call(), 2) << c.name;
+    EXPECT_TRUE(requests().empty());
+
+    ASSERT_EQ(kar_set_handwheel_inmode_extern(kCard, 1, 128, axes.data(), multis.data()), 0);
+    EXPECT_EQ(handwheel_->axis_list(0).size(), 128u);
+    EXPECT_EQ(handwheel_->ratio_list(0).size(), 1u);  // off the platform only the first ratio
+    ASSERT_EQ(kar_handwheel_set_axislist(kCard, 1, 128, axes.data()), 0);
+    EXPECT_EQ(last_request().bytes.size(), 136u);
+}
+
+TEST_F(HandwheelExports, ChannelAndFilters) {
+    ASSERT_EQ(kar_set_handwheel_channel(kCard, 1), 0);
+    uint16_t channel = 0;
+    EXPECT_EQ(kar_get_handwheel_channel(kCard, &channel), 0);
+    EXPECT_EQ(channel, 1);
+    ASSERT_EQ(kar_set_handwheel_filter(kCard, 2, 0.5), 0);
+    double filter = 0;
+    EXPECT_EQ(kar_get_handwheel_filter(kCard, 2, &filter), 0);
+    EXPECT_DOUBLE_EQ(filter, 0.5);
+    ASSERT_EQ(kar_set_axis_handwheel_encoder_filter_frequancy(kCard, 3, 2500.0), 0);
+    EXPECT_EQ(params_.get(474, 3).first, std::bit_cast<uint32_t>(2500.0f));
+    double f = -1;
+    EXPECT_EQ(kar_get_axis_handwheel_encoder_filter_frequancy(kCard, 3, &f), 0);
+    EXPECT_DOUBLE_EQ(f, 2500.0);
+    firmware().clear_requests();
+    EXPECT_EQ(kar_set_axis_handwheel_encoder_filter_frequancy(kCard, 3, std::nan("")), 2);
+    EXPECT_EQ(kar_set_axis_handwheel_encoder_filter_frequancy(kCard, 3, 1e40), 2);
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(HandwheelExports, BadCardNumberTouchesNothing) {
+    uint16_t u = 0, list[128] = {};
+    int32_t i = 0, ints[128] = {};
+    double d = 0, ds[128] = {};
+    const uint16_t one_axis[] = {0};
+    const int32_t one_multi[] = {1};
+    const double one_ratio[] = {1.0};
+    const uint16_t results[] = {
+        kar_handwheel_set_axislist(16, 0, 1, one_axis), kar_handwheel_get_axislist(16, 0, &u, list),
+        kar_handwheel_set_ratiolist(16, 0, 0, 1, one_ratio), kar_handwheel_get_ratiolist(16, 0, 0, 1, ds),
+        kar_handwheel_set_mode(16, 0, 0), kar_handwheel_get_mode(16, &u, &u), kar_handwheel_set_index(16, 0, 0),
+        kar_handwheel_get_index(16, &u, &u), kar_handwheel_stop(16), kar_handwheel_move(16, 0),
+        kar_handwheel_move_extern(16), kar_set_handwheel_inmode(16, 0, 0, 1, 0),
+        kar_get_handwheel_inmode(16, 0, &u, &i, &d), kar_set_handwheel_inmode_decimals(16, 0, 0, 1, 0),
+        kar_get_handwheel_inmode_decimals(16, 0, &u, &d, &d),
+        kar_set_handwheel_inmode_extern(16, 0, 1, one_axis, one_multi),
+        kar_get_handwheel_inmode_extern(16, &u, &u, list, ints),
+        kar_set_handwheel_inmode_extern_decimals(16, 0, 1, one_axis, one_ratio),
+        kar_get_handwheel_inmode_extern_decimals(16, &u, &u, list, ds), kar_set_handwheel_channel(16, 0),
+        kar_get_handwheel_channel(16, &u), kar_set_handwheel_filter(16, 0, 0), kar_get_handwheel_filter(16, 0, &d),
+        kar_set_axis_handwheel_encoder_filter_frequancy(16, 0, 0),
+        kar_get_axis_handwheel_encoder_filter_frequancy(16, 0, &d), q9623_set_handwheel_inmode(16, 0, 0, 1)};
+    for (size_t k = 0; k < std::size(results); ++k) EXPECT_EQ(results[k], 9) << k;
+    EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(HandwheelExports, CompleteWhileAnotherThreadHoldsTheCardMutex) {
+    make_decimal_newer();
+    const auto done = while_card_mutex_held([&] {
+        const uint16_t axes[] = {1};
+        const double ratios[] = {2.0};
+        uint16_t inmode = 0, count = 0, list[128] = {};
+        double back[128] = {};
+        return kar_set_handwheel_inmode(kCard, 1, 1, 2, 0) == 0 &&
+               kar_set_handwheel_inmode_extern_decimals(kCard, 1, 1, axes, ratios) == 0 &&
+               kar_get_handwheel_inmode_extern_decimals(kCard, &inmode, &count, list, back) == 0 &&
+               kar_handwheel_move(kCard, 1) == 0 && kar_handwheel_stop(kCard) == 0 &&
+               kar_set_axis_handwheel_encoder_filter_frequancy(kCard, 0, 100.0) == 0;
+    });
+    ASSERT_TRUE(done.has_value());
+    EXPECT_TRUE(*done);
+}
+
+}  // namespace mh::test

@@ -1,0 +1,243 @@
+// The handwheel back-ends against a simulated card: the ratio with its reverse flag in both older
+// forms, the axes the handwheel drives stopped first, every argument refused before anything is
+// stopped or written, the list forms of both command sets (only the first ratio outside the
+// platform), the start byte by card group, channel, filter and the extra encoder input's mode.
+#include <cmath>
+#include <limits>
+
+#include "card/handwheel_model.h"
+#include "card_models/axis_fixture.h"
+#include "motionhost/card_models.h"
+
+namespace mh::test {
+namespace {
+
+constexpr uint16_t kParamInmode = 41;
+constexpr uint16_t kImdStop = 5;
+
+class HandwheelBackends : public AxisCardTest {
+protected:
+    void SetUp() override { use(CardKind::kOlder); }
+    void use(CardKind kind, uint32_t axes = 8) {
+        plug(kind, axes);
+        handwheel_ = std::make_unique<sim::HandwheelModel>();
+        handwheel_->attach(firmware());
+        clear_requests();
+    }
+    // The axes stopped, in order.
+    std::vector<uint8_t> stopped() {
+        std::vector<uint8_t> out;
+        for (const auto& r : firmware().requests())
+            if (r.command == kImdStop) out.push_back(r.bytes[6]);
+        return out;
+    }
+    std::unique_ptr<sim::HandwheelModel> handwheel_;
+};
+
+}  // namespace
+
+TEST_F(HandwheelBackends, OlderRatioMagnitudeAndReverseFlag) {
+    ASSERT_EQ(q7216_set_handwheel_inmode(kCard, 2, 1, -5), 0);
+    EXPECT_EQ(request_of(40), (std::vector<uint8_t>{10, 0, 40, 0, 0, 0, 2, 1, 5, 0}));
+    EXPECT_EQ(params_.get(kParamInmode, 2).first, 1u);
+    uint16_t inmode = 0;
+    int32_t multi = 0;
+    EXPECT_EQ(q7216_get_handwheel_inmode(kCard, 2, &inmode, &multi), 0);
+    EXPECT_EQ(inmode, 1);
+    EXPECT_EQ(multi, -5);
+
+    ASSERT_EQ(q7216_set_handwheel_inmode_decimals(kCard, 3, 2, -0.5), 0);
+    EXPECT_EQ(field_at<int32_t>(request_of(253), 8), 500);
+    EXPECT_EQ(field_at<uint8_t>(request_of(253), 7), 1);
+    double ratio = 0;
+    EXPECT_EQ(q7216_get_handwheel_inmode_decimals(kCard, 3, &inmode, &ratio), 0);
+    EXPECT_EQ(inmode, 2);
+    EXPECT_DOUBLE_EQ(ratio, -0.5);
+
+    // A failed ratio read still answers 0, with the ratio 0.
+    firmware().script_once(39, sim::CardAnswer{31, {}});
+    multi = 7;
+    EXPECT_EQ(q7216_get_handwheel_inmode(kCard, 2, &inmode, &multi), 0);
+    EXPECT_EQ(multi, 0);
+}
+
+TEST_F(HandwheelBackends, HandwheelAxesStoppedFirstAndBadArgumentsStopNothing) {
+    params_.set(kParamInmode, 255, 0x05);
+    ASSERT_EQ(q7216_set_handwheel_inmode(kCard, 1, 1, 3), 0);
+    EXPECT_EQ(stopped(), (std::vector<uint8_t>{0, 2}));
+    const auto ids = commands();
+    EXPECT_LT(std::find(ids.begin(), ids.end(), kImdStop) - ids.begin(),
+              std::find(ids.begin(), ids.end(), 40) - ids.begin());
+
+    const uint16_t axes[] = {0, 1};
+    const int32_t with_zero[] = {2, 0};
+    const int32_t nonzero[] = {2, 3};
+    const double zero_decimal[] = {0.5, 0.0};
+    const double not_a_number[] = {0.5, std::nan("")};
+    struct Case {
+        const char* name;
+        uint16_t status;
+    };
+    clear_requests();
+    const uint64_t writes = params_.writes();
+    const Case cases[] = {
+        {"zero ratio", q7216_set_handwheel_inmode_extern(kCard, 1, 2, axes, with_zero)},
+        {"zero decimal", q7216_set_handwheel_inmode_extern_decimals(kCard, 1, 2, axes, zero_decimal)},
+        {"NaN", q7216_set_handwheel_inmode_extern_decimals(kCard, 1, 2, axes, not_a_number)},
+        {"magnitude", q7216_set_handwheel_inmode(kCard, 1, 1, 70000)},
+        {"thousandths", q7216_set_handwheel_inmode_decimals(kCard, 1, 1, 3e6)},
+        {"axis", q7216_set_handwheel_inmode(kCard, 8, 1, 1)},
+        {"inmode", q7216_set_handwheel_inmode(kCard, 1, 256, 1)},
+        {"list inmode", q7216_set_handwheel_inmode_extern(kCard, 256, 2, axes, nonzero)},
+        {"null list", q7216_set_handwheel_inmode_extern(kCard, 1, 2, nullptr, with_zero)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.status, 2) << c.name;
+    EXPECT_TRUE(stopped().empty());
+    EXPECT_EQ(params_.writes(), writes);
+    EXPECT_FALSE(sent(40) || sent(253));
+}
+
+TEST_F(HandwheelBackends, GroupKSingleAxisSetterDoesNotStop) {
+    ctx().m_dwCardType = 0x8152;
+    params_.set(kParamInmode, 255, 0x01);
+    ASSERT_EQ(q7216_set_handwheel_inmode(kCard, 1, 1, 3), 0);
+    EXPECT_TRUE(stopped().empty());
+    ASSERT_EQ(q7216_handwheel_move(kCard, 3), 0);
+    EXPECT_EQ(handwheel_->started_with(), 3);  // group K starts one axis
+
+    ctx().m_dwCardType = 0x9D14;
+    ASSERT_EQ(q7216_handwheel_move(kCard, 3), 0);
+    EXPECT_EQ(handwheel_->started_with(), 0);  // an ordinary card: 0 whatever the axis
+    EXPECT_EQ(q7216_handwheel_move(kCard, 8), 2);
+    ASSERT_EQ(q7216_handwheel_move_extern(kCard), 0);
+    EXPECT_EQ(request_of(41), (std::vector<uint8_t>{8, 0, 41, 0, 0, 0, 3, 0}));
+}
+
+TEST_F(HandwheelBackends, OlderListFormsWriteAndReadTheMaskAxes) {
+    params_.set(kParamInmode, 255, 0x05);
+    const uint16_t axes[] = {0, 2};
+    const double ratios[] = {1.5, -2.25};
+    ASSERT_EQ(q7216_set_handwheel_inmode_extern_decimals(kCard, 3, 2, axes, ratios), 0);
+    EXPECT_EQ(stopped(), (std::vector<uint8_t>{0, 2}));
+    EXPECT_EQ(params_.get(kParamInmode, 0).first, 3u);
+    EXPECT_EQ(handwheel_->older_ratio(2).magnitude, 2250);
+    EXPECT_EQ(handwheel_->older_ratio(2).reverse, 1);
+
+    uint16_t inmode = 0, count = 0, back_axes[8] = {};
+    double back[8] = {};
+    ASSERT_EQ(q7216_get_handwheel_inmode_extern_decimals(kCard, &inmode, &count, back_axes, back), 0);
+    EXPECT_EQ(inmode, 3);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(back_axes[1], 2);
+    EXPECT_DOUBLE_EQ(back[0], 1.5);
+    EXPECT_DOUBLE_EQ(back[1], -2.25);
+
+    const int32_t multis[] = {4, -6};
+    ASSERT_EQ(q7216_set_handwheel_inmode_extern(kCard, 1, 2, axes, multis), 0);
+    int32_t ints[8] = {};
+    ASSERT_EQ(q7216_get_handwheel_inmode_extern(kCard, &inmode, &count, back_axes, ints), 0);
+    EXPECT_EQ(ints[1], -6);
+
+    // The writes stop at the first failure and keep the earlier ones.
+    firmware().script_once(40, sim::CardAnswer{0, {}});
+    firmware().script_once(40, sim::CardAnswer{7, {}});
+    const int32_t next[] = {9, 9};
+    EXPECT_EQ(q7216_set_handwheel_inmode_extern(kCard, 1, 2, axes, next), 7);
+}
+
+TEST_F(HandwheelBackends, NewerSingleAxisSequence) {
+    use(CardKind::kNewer);
+    ASSERT_EQ(q9623_set_handwheel_inmode(kCard, 5, 2, -3), 0);
+    EXPECT_EQ(commands(), (std::vector<uint16_t>{363, 358, 354, 356}));
+    EXPECT_EQ(handwheel_->mode(), (std::pair<uint8_t, uint8_t>{2, 1}));
+    EXPECT_EQ(handwheel_->axis_list(0), (std::vector<uint8_t>{5}));
+    EXPECT_EQ(handwheel_->ratio_list(0), (std::vector<int32_t>{-300}));
+    uint16_t inmode = 0;
+    int32_t multi = 0;
+    EXPECT_EQ(q9623_get_handwheel_inmode(kCard, 5, &inmode, &multi), 0);
+    EXPECT_EQ(inmode, 2);
+    EXPECT_EQ(multi, -3);
+
+    // A refused mode stops the sequence; the axis-list write is not checked.
+    firmware().script_once(358, sim::CardAnswer{5, {}});
+    EXPECT_EQ(q9623_set_handwheel_inmode(kCard, 5, 2, 1), 5);
+    firmware().script_once(354, sim::CardAnswer{6, {}});
+    EXPECT_EQ(q9623_set_handwheel_inmode(kCard, 5, 2, 1), 0);
+
+    clear_requests();
+    EXPECT_EQ(q9623_set_handwheel_inmode(kCard, 256, 2, 1), 2);
+    EXPECT_EQ(q9623_set_handwheel_inmode(kCard, 1, 2, std::numeric_limits<int32_t>::max()), 2);
+    EXPECT_TRUE(commands().empty());  // nothing stopped
+}
+
+TEST_F(HandwheelBackends, NewerListsFirstRatioOnlyOffThePlatform) {
+    const uint16_t axes[] = {1, 4, 6};
+    const int32_t multis[] = {2, -3, 4};
+    struct Case {
+        CardKind kind;
+        std::vector<int32_t> ratios;  // hundredths on the card
+        std::vector<int32_t> read;
+    };
+    for (const Case& c : {Case{CardKind::kNewer, {200}, {2}}, Case{CardKind::kPlatform7339, {200, -300, 400}, {2, -3, 4}}}) {
+        use(c.kind);
+        ASSERT_EQ(q9623_set_handwheel_inmode_extern(kCard, 1, 3, axes, multis), 0);
+        EXPECT_EQ(handwheel_->axis_list(0), (std::vector<uint8_t>{1, 4, 6}));
+        EXPECT_EQ(handwheel_->ratio_list(0), c.ratios);
+        EXPECT_EQ(handwheel_->mode(), (std::pair<uint8_t, uint8_t>{1, 0}));
+        uint16_t inmode = 0, count = 0, back_axes[128] = {};
+        int32_t back[128] = {};
+        ASSERT_EQ(q9623_get_handwheel_inmode_extern(kCard, &inmode, &count, back_axes, back), 0);
+        EXPECT_EQ(count, 3);
+        EXPECT_EQ(back_axes[2], 6);
+        EXPECT_EQ(std::vector<int32_t>(back, back + c.read.size()), c.read);
+        EXPECT_EQ(back[c.read.size()], 0);
+    }
+
+    clear_requests();
+    const int32_t with_zero[] = {2, 0, 4};
+    std::vector<uint16_t> many(129, 1);
+    std::vector<int32_t> ones(129, 1);
+    const uint16_t wide[] = {1, 256, 2};
+    EXPECT_EQ(q9623_set_handwheel_inmode_extern(kCard, 1, 3, axes, with_zero), 2);
+    EXPECT_EQ(q9623_set_handwheel_inmode_extern(kCard, 1, 129, many.data(), ones.data()), 2);
+    EXPECT_EQ(q9623_set_handwheel_inmode_extern(kCard, 1, 3, wide, multis), 2);
+    EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(HandwheelBackends, ChannelFilterAndEncoderInputMode) {
+    ASSERT_EQ(q7216_set_handwheel_channel(kCard, 2), 0);
+    uint16_t channel = 0;
+    EXPECT_EQ(q7216_get_handwheel_channel(kCard, &channel), 0);
+    EXPECT_EQ(channel, 2);
+    ASSERT_EQ(q7216_set_handwheel_filter(kCard, 3, 0.25), 0);
+    double filter = 0;
+    EXPECT_EQ(q7216_get_handwheel_filter(kCard, 3, &filter), 0);
+    EXPECT_DOUBLE_EQ(filter, 0.25);
+    EXPECT_EQ(q7216_set_handwheel_filter(kCard, 8, 0.25), 2);
+    EXPECT_EQ(q7216_set_handwheel_filter(kCard, 3, std::nan("")), 2);
+
+    use(CardKind::kNewer);
+    ASSERT_EQ(q9623_set_handwheel_encode_inmode(kCard, 1, 3), 0);
+    EXPECT_EQ(request_of(364), (std::vector<uint8_t>{25, 0, 0x6C, 1, 0, 0, 3, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                     0, 0, 0, 0, 0}));
+    uint16_t a = 0, b = 0;
+    EXPECT_EQ(q9623_get_handwheel_encode_inmode(kCard, 1, &a, &b), 0);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(q9623_get_handwheel_encode_inmode(kCard, 1, nullptr, nullptr), 0);
+
+    const uint16_t list[] = {0};
+    const int32_t one[] = {1};
+    uint16_t u = 0;
+    int32_t i = 0;
+    double d = 0;
+    const uint16_t results[] = {
+        q7216_set_handwheel_inmode(16, 0, 0, 1),         q7216_get_handwheel_inmode(16, 0, &u, &i),
+        q7216_set_handwheel_inmode_extern(16, 0, 1, list, one), q7216_handwheel_move(16, 0),
+        q7216_set_handwheel_channel(16, 0),              q7216_get_handwheel_filter(16, 0, &d),
+        q9623_set_handwheel_inmode(16, 0, 0, 1),         q9623_get_handwheel_inmode_extern(16, &u, &u, &u, &i),
+        q9623_set_handwheel_encode_inmode(16, 0, 0)};
+    for (uint16_t r : results) EXPECT_EQ(r, 9);
+}
+
+}  // namespace mh::test
