@@ -155,8 +155,11 @@ protected:
         list_->set_room(0, 0u);
         list_->set_run_state(0, 2);  // paused: the wait goes on
         std::atomic<uint16_t> result{0};
+        firmware().clear_requests();
         std::thread caller([&] { result = helix_move(kCard, end, centre, 0, 0, 0); });
-        platform::sleep_ms(20);
+        // The helix is in its wait once it has asked for room twice (a loaded machine may take a
+        // while to get there).
+        for (int ms = 0; ms < 5000 && count_of(kCmdRoom) < 2; ++ms) platform::sleep_ms(1);
         meanwhile();
         caller.join();
         return result.load();
