@@ -1904,7 +1904,8 @@ MH_API uint16_t tob_daq_get_data_smaller(uint16_t ConnectNo, uint16_t BufSize, u
    download refuses a file not marked complete by an upload with 2104 before sending anything. A
    connection that is not open gives 9. A failing setting ends the call with its step code
    (14000 to 40000 per axis setting, 50000 and 51000 per coordinate system, plus the status);
-   settings applied and sections written before it stay. Every failure but 2104 writes one line
+   settings applied and sections written before it stay. An upload whose file cannot be written
+   gives 2 and leaves the file unmarked. Every failure but 2104 writes one line
    to the controller log whatever the log mode. The two shorter names are the same calls. */
 MH_API uint16_t tob_download_parafile_ex(uint16_t ConnectNo, const char* FileName);
 MH_API uint16_t tob_download_parafile(uint16_t ConnectNo, const char* FileName);

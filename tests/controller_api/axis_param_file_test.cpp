@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -338,6 +339,15 @@ TEST_F(ParaFileTest, FailedUploadKeepsTheFileValidMark) {
     EXPECT_EQ(tob_download_parafile_ex(kConn, file("up.ini").c_str()), 14022);
     ctl.params.refuse(14, 0);
     EXPECT_EQ(tob_download_parafile_ex(kConn, file("up.ini").c_str()), 0);
+}
+
+TEST_F(ParaFileTest, UploadThatCannotWriteItsFileGives2) {
+    open_as(two_local_one_bus());
+    // A folder stands where the file would go.
+    const std::string path = file("taken.ini");
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(tob_upload_parafile_ex(kConn, path.c_str()), 2);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
 struct FailureLineCase {

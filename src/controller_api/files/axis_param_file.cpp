@@ -316,14 +316,14 @@ std::string key_text(KeyForm form, double value) {
 }
 
 // One replacement of the file per section; a key for the controller's own axes only is left out
-// for the others.
-void write_keys(const std::string& path, const std::string& section, std::span<const KeyRow> rows,
+// for the others. False when the file cannot be written.
+bool write_keys(const std::string& path, const std::string& section, std::span<const KeyRow> rows,
                 const double* values, bool own_axis) {
     std::vector<platform::ini::KeyValue> entries;
     entries.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
         if (!rows[i].local_only || own_axis) entries.push_back({section, rows[i].key, key_text(rows[i].form, values[i])});
-    platform::ini::write_strings(path, entries);
+    return platform::ini::write_strings(path, entries);
 }
 
 // --- one section each ---------------------------------------------------------------------------
@@ -350,8 +350,7 @@ uint16_t save_axis_parameters(uint16_t c, uint16_t axis, const std::string& path
         const uint16_t status = step.save(x, v);
         if (!step_passes(status)) return step_code(step.base, status);
     }
-    write_keys(path, section_name("ParaAxis", axis), kAxisKeys, v, x.own);
-    return kOk;
+    return write_keys(path, section_name("ParaAxis", axis), kAxisKeys, v, x.own) ? kOk : kBadArgument;
 }
 
 uint16_t apply_coordinate_parameters(uint16_t c, uint16_t crd, const std::string& path) {
@@ -375,8 +374,7 @@ uint16_t save_coordinate_parameters(uint16_t c, uint16_t crd, const std::string&
     if (status != kOk) return step_code(kProfileBase, status);
     // A failed read gives 4294967.295, which the file keeps.
     tob_get_vector_s_profile(c, crd, 0, &v[kLinerTspara]);
-    write_keys(path, section_name("ParaLiner", crd), kLinerKeys, v, true);
-    return kOk;
+    return write_keys(path, section_name("ParaLiner", crd), kLinerKeys, v, true) ? kOk : kBadArgument;
 }
 
 // --- the whole file ---------------------------------------------------------------------------
@@ -416,8 +414,10 @@ uint16_t upload(uint16_t c, const char* name) {
     for (uint16_t crd = 0; crd < info.m_wCoordCount; ++crd)
         if (const uint16_t status = save_coordinate_parameters(c, crd, path); status != kOk) return status;
     // Written last: a file whose upload stopped part-way never becomes valid.
-    platform::ini::write_string(path, kInfoSection, kFileValidKey, std::to_string(kFileValid));
-    return kOk;
+    // A file that cannot be written (no such folder, a full disk) gives 2, as a host file that
+    // cannot be created does elsewhere.
+    return platform::ini::write_string(path, kInfoSection, kFileValidKey, std::to_string(kFileValid)) ? kOk
+                                                                                                      : kBadArgument;
 }
 
 // The failure line of the file calls goes out whatever the log mode.
