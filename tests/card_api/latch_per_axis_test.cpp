@@ -2,11 +2,10 @@
 // a moving axis in latch mode 2 read back in order (raw and in units), the newer cards' unit
 // values and their truncation, axis 255, the history's range, bad numbers, and calls that
 // complete while another thread holds the card mutex.
-#include <future>
-#include <thread>
 
 #include "card/latch_model.h"
 #include "card_access/card_attach.h"
+#include "card_mutex_holder.h"
 #include "front_fixture.h"
 #include "motionhost/kar.h"
 
@@ -117,25 +116,13 @@ TEST_F(LatchPerAxis, LtcPinStopTimeAndBadNumbers) {
 }
 
 TEST_F(LatchPerAxis, CompleteWhileAnotherThreadHoldsTheCardMutex) {
-    std::promise<void> taken, release;
-    std::thread holder([&] {
-        card::card_mutex_lock(card::g_hCardMutex);
-        taken.set_value();
-        release.get_future().wait();
-        card::card_mutex_unlock(card::g_hCardMutex);
-    });
-    taken.get_future().wait();
-    auto calls = std::async(std::launch::async, [&] {
+    const auto ok = while_card_mutex_held([&] {
         latches_->capture(3, 42);
-        const bool ok = kar_set_latch_mode(kCard, 3, 2, 0, 0) == 0 && kar_get_latch_flag(kCard, 3) == 1 &&
-                        kar_get_latch_value(kCard, 3) == 42 && kar_reset_latch_flag(kCard, 3) == 0;
-        return ok;
+        return kar_set_latch_mode(kCard, 3, 2, 0, 0) == 0 && kar_get_latch_flag(kCard, 3) == 1 &&
+               kar_get_latch_value(kCard, 3) == 42 && kar_reset_latch_flag(kCard, 3) == 0;
     });
-    const auto done = calls.wait_for(std::chrono::seconds(10));
-    release.set_value();
-    holder.join();
-    ASSERT_EQ(done, std::future_status::ready);
-    EXPECT_TRUE(calls.get());
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_TRUE(*ok);
 }
 
 }  // namespace mh::test
