@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "card_access/card_device.h"
+#include "card_access/card_lock.h"
 #include "card_access/card_lock_internal.h"
 #include "platform/ipc.h"
 
@@ -88,8 +89,10 @@ void forget_device(CardContext& record, const CardDevice* device) {
 }
 
 // Closes the device of enumeration index i and clears every record that refers to it, so no
-// copy of a record keeps a dangling device.
+// copy of a record keeps a dangling device. Under the command lock: no transaction of another
+// thread is using the device meanwhile, and one waiting for the lock finds the card closed.
 void close_device_at(uint32_t i, CardContext* array) {
+    CardCommandLock lock;
     CardDevice* device = g_apCardDevice[i];
     if (!device)
         return;
@@ -105,6 +108,7 @@ void close_device_at(uint32_t i, CardContext* array) {
 }
 
 void close_device(CardContext* array, uint32_t i) {
+    CardCommandLock lock;
     array[i].m_pDevice = nullptr;
     array[i].m_wOpened = 0;
     close_device_at(i, array);
@@ -193,6 +197,7 @@ int32_t close_card_record(CardContext* record) {
         if (g_apCardDevice[i] != record->m_pDevice)
             continue;
         card_mutex_unlock(record->m_hCardMutex);
+        CardCommandLock lock;
         record->m_pDevice = nullptr;
         record->m_wOpened = 0;
         close_device_at(i, nullptr);

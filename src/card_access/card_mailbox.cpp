@@ -121,8 +121,10 @@ uint16_t exchange(const Variant& v, CardContext* ctx, const CardPacket* request,
                                   ctx->m_info[0] != kInfoKindLegacy);
     const uint32_t timeout_ms = timeout_applies ? ctx->m_dwTimeoutMs : 0;
 
-    // 4.
+    // 4. A card closed by another thread while this one waited for the lock is not open.
     CardCommandLock lock;
+    if (!ctx->m_pDevice)
+        return kCardNotOpen;
 
     // 5. Wait for a free mailbox.
     for (PollWait wait(polls, timeout_ms); is_set(read_word(ctx, 0));)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "card_access/card_context.h"
+#include "card_access/card_lock.h"
 #include "card_models/crd_common.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"
@@ -218,8 +219,12 @@ TEST_F(ChordHelix, AWaitingHelixEndsOnAStopFromAnotherThread) {
 
 TEST_F(ChordHelix, AWaitingHelixEndsWith9OnceTheCardIsGone) {
     card::CardDevice* const device = ctx().m_pDevice;
-    // The card is closed: its record has no device any more.
-    const auto close = [] { std::atomic_ref<card::CardDevice*>(ctx().m_pDevice).store(nullptr); };
+    // The card is closed as the closes do it, between two transactions: its record has no device
+    // any more.
+    const auto close = [] {
+        card::CardCommandLock lock;
+        ctx().m_pDevice = nullptr;
+    };
     EXPECT_EQ(helix_waiting_while(close), 9);
     ctx().m_pDevice = device;
 }
