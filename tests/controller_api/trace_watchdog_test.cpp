@@ -285,6 +285,9 @@ TEST_F(TraceWatchdogTest, RefusedArgumentsSendNothing) {
         {"null arrays", [&] { return tob_read_trace_data(kConn, 0, 2, d, d, nullptr, d, nullptr); }, 2},
         {"period NaN", [&] { return tob_set_watchdog_enable(kConn, std::nan(""), 1); }, 2},
         {"period inf", [&] { return tob_set_watchdog_enable_extern(kConn, 1, HUGE_VAL, 1); }, 2},
+        // 256 would arrive as 0 and switch the watchdog off
+        {"enable 256", [&] { return tob_set_watchdog_enable(kConn, 0.5, 256); }, 2},
+        {"enable extern 256", [&] { return tob_set_watchdog_enable_extern(kConn, 1, 0.5, 256); }, 2},
         {"io check null", [&] { return tob_get_io_check_control(kConn, &c[0], &c[1], nullptr, &c[3], &c[4], &c[5]); },
          2},
         {"number start", [&] { return tob_trace_start(255, 1, sources.data()); }, 9},

@@ -60,6 +60,15 @@ uint16_t reset_timer(uint16_t ConnectNo, uint16_t index) {
     return to_status(ctrlcmd::QXTOB_Param_Set32(ConnectNo, param::kWatchdogReset, index, zero.bytes));
 }
 
+// The enable setters: the period must be finite, the enable travels as one byte (a larger value
+// would arrive cut, 256 as "off", so it gives 2).
+template <class Write>
+uint16_t set_enable(uint16_t ConnectNo, double timer_period, uint16_t enable, Write&& write) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!std::isfinite(timer_period) || enable > 0xFF) return kBadArgument;
+    return to_status(write(static_cast<uint8_t>(enable)));
+}
+
 // The enable readers store both outputs on success only.
 template <class Read>
 uint16_t get_enable(uint16_t ConnectNo, double* timer_period, uint16_t* enable, Read&& read) {
@@ -116,13 +125,9 @@ MH_API uint16_t tob_get_watchdog_action_event(uint16_t ConnectNo, uint16_t* even
 }
 
 MH_API uint16_t tob_set_watchdog_enable(uint16_t ConnectNo, double timer_period, uint16_t enable) {
-    uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!std::isfinite(timer_period))
-        status = kBadArgument;
-    else
-        status = to_status(QXTOB_Watchdog_SetEnable(ConnectNo, timer_period, static_cast<uint8_t>(enable)));
+    const uint16_t status = set_enable(ConnectNo, timer_period, enable, [&](uint8_t on) {
+        return QXTOB_Watchdog_SetEnable(ConnectNo, timer_period, on);
+    });
     TOB_CALL_LOG(status, "tob_set_watchdog_enable:ConnectNo:%d,timer_period:%f,enable:%d", ConnectNo, timer_period,
                  enable);
     return status;
@@ -159,14 +164,9 @@ MH_API uint16_t tob_get_watchdog_action_event_extern(uint16_t ConnectNo, uint16_
 
 MH_API uint16_t tob_set_watchdog_enable_extern(uint16_t ConnectNo, uint16_t index, double timer_period,
                                                uint16_t enable) {
-    uint16_t status;
-    if (!connect_no_valid(ConnectNo))
-        status = kNotOpen;
-    else if (!std::isfinite(timer_period))
-        status = kBadArgument;
-    else
-        status = to_status(
-            QXTOB_Watchdog_SetEnableExtern(ConnectNo, index, timer_period, static_cast<uint8_t>(enable)));
+    const uint16_t status = set_enable(ConnectNo, timer_period, enable, [&](uint8_t on) {
+        return QXTOB_Watchdog_SetEnableExtern(ConnectNo, index, timer_period, on);
+    });
     TOB_CALL_LOG(status, "tob_set_watchdog_enable_extern:ConnectNo:%d,index:%d,timer_period:%f,enable:%d", ConnectNo,
                  index, timer_period, enable);
     return status;
