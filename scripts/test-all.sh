@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, configures, builds and runs every test (warnings are errors).
+# Installs what is missing, configures, builds and runs every test (warnings are errors), and
+# prints the wall time of each step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-cmake --preset ci
-cmake --build --preset ci
-ctest --preset ci -j "$(nproc)"
+jobs=$(nproc)
+step() {
+  local title=$1 started
+  shift
+  started=$(date +%s)
+  "$@"
+  local took=$(( $(date +%s) - started ))
+  printf -- '-- %s: %d min %02d s\n' "$title" $(( took / 60 )) $(( took % 60 ))
+}
+step "install packages" scripts/install-deps.sh
+step "configure" cmake --preset ci
+step "build" cmake --build --preset ci -j "$jobs"
+step "tests" ctest --preset ci -j "$jobs"

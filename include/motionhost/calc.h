@@ -24,6 +24,9 @@
  * splines solve systems of at most 1001 rows. */
 #define MH_CALC_BSPLINE_MAX_POINTS 696
 #define MH_CALC_SPLINE_MAX_POINTS 1001
+/* Points of a spline table: the longest trajectory table a card or controller takes is a card's
+ * PT or PTS table of 20000 points (PVT tables hold 5000), so a longer spline could not be run. */
+#define MH_CALC_SPLINE_TABLE_MAX 20000
 /* Rotary compensation: 24 tables of at most 1023 rows. */
 #define MH_CALC_ROTARY_TABLES 24
 #define MH_CALC_ROTARY_MAX_ROWS 1023
@@ -122,22 +125,23 @@ MH_API uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const i
  * (n + 1) * steps + 1 points, times spread over total_ms.
  * time_ms holds (n + 1) * steps + 1 entries. out_x holds (n + 1) * steps + 1 entries.
  * out_y holds (n + 1) * steps + 1 entries. 2 for n of 0 or above 696, or a table of more than
- * 2^31 - 1 points. */
+ * MH_CALC_SPLINE_TABLE_MAX points. */
 MH_API uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                    uint32_t n, uint32_t steps, uint32_t total_ms, uint32_t reserved,
                                    uint32_t* time_ms, int32_t* out_x, int32_t* out_y, int32_t* count);
 
 /* The same B-spline in floating point, without times. Writes a line to the controller call log.
  * out_x holds (n + 1) * steps + 1 entries. out_y holds (n + 1) * steps + 1 entries. 2 for n below
- * 3 or a table of more than 2^31 - 1 points. */
+ * 3 or a table of more than MH_CALC_SPLINE_TABLE_MAX points (for a steps of 0 as if it were 1,
+ * so n stays below that limit too). */
 MH_API uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, uint32_t steps,
                                         double* out_x, double* out_y, int32_t* count);
 
 /* Interpolating cubic spline y(x) with end slopes, `steps` points per interval, timed evenly over
  * total_ms: (n - 1) * steps + 1 points. time_ms holds (n - 1) * steps + 1 entries.
  * out_x holds (n - 1) * steps + 1 entries. out_y holds (n - 1) * steps + 1 entries. 2 for n
- * outside 3..1001, x values not strictly increasing, a non-finite slope or a table of more than
- * 2^31 - 1 points. */
+ * outside 3..1001, a table of more than MH_CALC_SPLINE_TABLE_MAX points, x values not strictly
+ * increasing or a non-finite slope. */
 MH_API uint16_t Spline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                   uint32_t n, uint32_t steps, double start_slope, double end_slope,
                                   uint32_t total_ms, uint32_t reserved, uint32_t* time_ms, int32_t* out_x,
@@ -152,7 +156,8 @@ MH_API uint16_t QXTOBSpline3_Calculate(uint16_t card_no, uint16_t axis_list, con
 /* The interpolating spline timed by a path speed (pulses/s), at least 1 ms per point, starting
  * with (0, 0, 0): (n - 1) * steps + 2 points. time_ms holds (n - 1) * steps + 2 entries.
  * out_x holds (n - 1) * steps + 2 entries. out_y holds (n - 1) * steps + 2 entries. 2 as
- * Spline3_Calculate, for a speed of 1e-5 or less, or times beyond 2^31 - 1 ms. */
+ * Spline3_Calculate (a table of more than MH_CALC_SPLINE_TABLE_MAX points among them), for a
+ * speed of 1e-5 or less, or times beyond 2^31 - 1 ms. */
 MH_API uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                          uint32_t n, uint32_t steps, double start_slope, double end_slope,
                                          double speed, int32_t* time_ms, int32_t* out_x, int32_t* out_y,

@@ -933,7 +933,8 @@ MH_API uint16_t q9623_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum);
  * 0x800 mailbox, 5 or 10 otherwise). Times in ms, positions in pulses, velocities in pulses per
  * ms (a velocity above 2000 or not a number gives 2 in a 0x800 mailbox). The PT and PTS forms
  * keep the last point of each card's axis, which the _Add forms continue from; they give 2 for an
- * axis of 128 or more. Missing arrays give 2. */
+ * axis of 128 or more. Missing arrays give 2. A PVT or PVTS table takes at most 5000 points, a PT
+ * or PTS table (or an addition to one) 20000: a longer n gives 2 and nothing is sent. */
 /* time holds n entries. position holds n entries. velocity holds n entries. */
 MH_API uint16_t q7216_PvtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
                                const int32_t* position, const double* velocity);

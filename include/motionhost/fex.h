@@ -432,7 +432,8 @@ MH_API uint16_t fex_get_detail_fieldbus_state_info(uint16_t CardNo, uint16_t Cha
 /* The state records the card keeps, ReadErrNum of them from ReadErrIndex on, read in pages of 50
  * while the pages come back full. ReturnErrNum gets the records delivered (never more than
  * ReadErrNum; not written when a page fails, whose status is returned); TotalErrNum the card's
- * total. A missing array is skipped.
+ * total. A missing array is skipped. A ReadErrNum below 0 or above 65535 (more than ReturnErrNum
+ * can count) gives 2 with nothing sent or written.
  * TimeStamp holds ReadErrNum entries.
  * ErrIndex holds ReadErrNum entries.
  * SlaveAddr holds ReadErrNum entries.

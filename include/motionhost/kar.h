@@ -607,7 +607,8 @@ MH_API uint16_t kar_pvt_move(uint16_t CardNo, uint16_t AxisNum, const uint16_t* 
  * number above 15. */
 MH_API uint16_t kar_pvt_get_remain_space(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_pvt_get_run_index(uint16_t CardNo, uint16_t axis, uint32_t* index);
-/* Continuous PVT table, sent in chunks of 25 points.
+/* Continuous PVT table of 1 to 20000 points (a longer one gives 2 and nothing is sent), sent in
+ * chunks of 25 points.
  * pos holds count entries.
  * vel holds count entries.
  * percent holds count entries.
@@ -619,8 +620,8 @@ MH_API uint16_t kar_pvt_table_continuous(uint16_t CardNo, uint16_t axis, uint32_
                                          const double* acc, const double* dec);
 /* The card's computed times of the axis's last continuous table loaded by this process (2 when
  * none is known; 100 when the card announces more values than that table has points).
- * It writes as many entries as that table has points, at most 65535 chunks of 25:
- * time holds 1638375 entries. */
+ * It writes as many entries as that table has points, at most 20000:
+ * time holds 20000 entries. */
 MH_API uint16_t kar_pvt_continuous_calculate(uint16_t CardNo, uint16_t axis, double* time);
 /* At most 125 axes. axis_list holds axis_num entries. start_delay_time holds axis_num entries. */
 MH_API uint16_t kar_pvt_continuous_start(uint16_t CardNo, uint16_t axis_num, const uint16_t* axis_list,

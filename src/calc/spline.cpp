@@ -14,9 +14,23 @@
 namespace mh::calc {
 namespace {
 
-constexpr int64_t kMaxTablePoints = std::numeric_limits<int32_t>::max();
+// No card or controller runs a longer table; the counts are taken in 64 bits, so no product of
+// hostile counts wraps into a small table.
+constexpr uint64_t kMaxTablePoints = MH_CALC_SPLINE_TABLE_MAX;
 // First time in ms that a 32-bit time table cannot hold.
 constexpr int64_t kTimeBeyondTable = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+
+// Points of a B-spline table over n control points: (n + 1) spans of `steps` points and the last
+// control point. A steps of 0 counts as 1 for the limit, so the control points (read up to
+// index n - 1) stay within it too.
+bool bspline_table_fits(uint32_t n, uint32_t steps) {
+    return (uint64_t{n} + 1) * std::max<uint64_t>(steps, 1) + 1 <= kMaxTablePoints;
+}
+// Points of an interpolating spline table: (n - 1) intervals of `steps` points, then `extra`
+// (the last point; the start entry too in the speed-timed form). n >= 1.
+bool spline_table_fits(uint32_t n, uint32_t steps, uint64_t extra) {
+    return (uint64_t{n} - 1) * steps + extra <= kMaxTablePoints;
+}
 
 // ---- Uniform cubic B-spline ---------------------------------------------------------------
 
@@ -154,8 +168,10 @@ void spline_points(const int32_t* x, const int32_t* y, uint32_t n, uint32_t step
     }
 }
 
-bool spline_input_ok(const int32_t* x, uint32_t n, double start_slope, double end_slope) {
-    if (n < 3 || n > MH_CALC_SPLINE_MAX_POINTS) return false;
+// The counts first, so a hostile count is refused before any point is looked at.
+bool spline_input_ok(const int32_t* x, uint32_t n, uint32_t steps, uint64_t extra, double start_slope,
+                     double end_slope) {
+    if (n < 3 || n > MH_CALC_SPLINE_MAX_POINTS || !spline_table_fits(n, steps, extra)) return false;
     if (!std::isfinite(start_slope) || !std::isfinite(end_slope)) return false;
     return strictly_increasing(x, n);
 }
@@ -168,9 +184,8 @@ uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t*
     (void)card_no;
     (void)axis_list;
     (void)reserved;
-    if (n == 0 || n > MH_CALC_BSPLINE_MAX_POINTS) return kBadArgument;
+    if (n == 0 || n > MH_CALC_BSPLINE_MAX_POINTS || !bspline_table_fits(n, steps)) return kBadArgument;
     const int64_t points = (static_cast<int64_t>(n) + 1) * steps;
-    if (points + 1 > kMaxTablePoints) return kBadArgument;
 
     const double span = static_cast<double>(points);
     bspline_points(x, y, n, steps, [&](int64_t j, double px, double py) {
@@ -187,9 +202,8 @@ uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t*
 
 uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, uint32_t steps,
                                         double* out_x, double* out_y, int32_t* count) {
-    if (n < 3) return kBadArgument;
+    if (n < 3 || !bspline_table_fits(n, steps)) return kBadArgument;
     const int64_t points = (static_cast<int64_t>(n) + 1) * steps;
-    if (points + 1 > kMaxTablePoints) return kBadArgument;
 
     bspline_points(x, y, n, steps, [&](int64_t j, double px, double py) {
         out_x[j] = px;
@@ -208,9 +222,8 @@ uint16_t Spline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* 
     (void)card_no;
     (void)axis_list;
     (void)reserved;
-    if (!spline_input_ok(x, n, start_slope, end_slope)) return kBadArgument;
+    if (!spline_input_ok(x, n, steps, 1, start_slope, end_slope)) return kBadArgument;
     const int64_t points = static_cast<int64_t>(n - 1) * steps;
-    if (points + 1 > kMaxTablePoints) return kBadArgument;
 
     ClampedSpline sp;
     solve_moments(x, y, n, start_slope, end_slope, sp);
@@ -241,11 +254,10 @@ uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, const in
                                          int32_t* count) {
     (void)card_no;
     (void)axis_list;
-    if (!spline_input_ok(x, n, start_slope, end_slope) || !(speed > 1e-5) || !std::isfinite(speed)) {
+    if (!spline_input_ok(x, n, steps, 2, start_slope, end_slope) || !(speed > 1e-5) || !std::isfinite(speed)) {
         return kBadArgument;
     }
     const int64_t points = static_cast<int64_t>(n - 1) * steps;
-    if (points + 2 > kMaxTablePoints) return kBadArgument;
 
     ClampedSpline sp;
     solve_moments(x, y, n, start_slope, end_slope, sp);

@@ -78,7 +78,8 @@ uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_
         }
         stored += static_cast<uint32_t>(n);
         wanted -= ask;
-        index += static_cast<int32_t>(kStateRecordsPerRead);
+        // The next page's index as the 32-bit field carries it (wrapping, never overflowing).
+        index = static_cast<int32_t>(static_cast<uint32_t>(index) + kStateRecordsPerRead);
         if (n < kStateRecordsPerRead) break;
     } while (wanted > 0);
     if (returned != nullptr) *returned = static_cast<uint16_t>(stored);

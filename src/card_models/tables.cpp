@@ -22,6 +22,11 @@ constexpr uint32_t kBigChunkWindow = 0x800;
 constexpr uint16_t kTableMoveAxesMax = 9;
 constexpr uint16_t kGearMoveAxesMax = 5;
 constexpr uint16_t kTableCapacity = 1000;
+// Points of one table load: a PVT or PVTS table holds at most 5000 points, a PT or PTS table
+// 20000. A longer count is refused before the begin command, so nothing of it reaches the card
+// and no point past the caller's table is read.
+constexpr uint32_t kPvtTableMaxPoints = 5000;
+constexpr uint32_t kPtTableMaxPoints = 20000;
 constexpr uint16_t kWireAxisMax = 255;
 constexpr uint32_t kGearFollowAxesMax = 128;
 
@@ -71,7 +76,7 @@ MH_API uint16_t q7216_PvtTable(uint16_t card_no, uint16_t axis, uint32_t n, cons
                                const int32_t* position, const double* velocity) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (axis > kWireAxisMax) return kStatusBadArgument;
+    if (axis > kWireAxisMax || n > kPvtTableMaxPoints) return kStatusBadArgument;
     const auto a = static_cast<uint8_t>(axis);
     return begin_then_chunks([&] { return mh::cardcmd::Table_BeginPvtTable(c, a, n); },
                              [&] {
@@ -85,7 +90,7 @@ MH_API uint16_t q7216_PvtTableComplete(uint16_t card_no, uint16_t axis, uint32_t
                                        const int32_t* position, double vel_begin, double vel_end) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (axis > kWireAxisMax) return kStatusBadArgument;
+    if (axis > kWireAxisMax || n > kPvtTableMaxPoints) return kStatusBadArgument;
     const auto a = static_cast<uint8_t>(axis);
     return begin_then_chunks(
         [&] { return mh::cardcmd::Table_BeginPvtTable(c, a, n); },
@@ -105,7 +110,8 @@ uint16_t pt_family_table(uint16_t card_no, uint16_t axis, uint32_t n, const int3
                          uint16_t (*begin)(CardContext*, uint8_t, uint32_t), bool record_on_failure, Chunks chunks) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!pt_axis(axis) || (n > 0 && (time == nullptr || position == nullptr))) return kStatusBadArgument;
+    if (!pt_axis(axis) || n > kPtTableMaxPoints || (n > 0 && (time == nullptr || position == nullptr)))
+        return kStatusBadArgument;
     const auto a = static_cast<uint8_t>(axis);
     if (begin != nullptr) {
         const uint16_t begun = begin(c, a, n);

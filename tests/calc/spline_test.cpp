@@ -235,3 +235,163 @@ TEST(BSpline, FloatingPointFormLogsEveryCall) {
 }
 
 }  // namespace
+
+// ---- Counts no table can take ---------------------------------------------------------------
+
+namespace {
+
+enum class SplineExport { kBSpline, kQxtobBSpline, kSpline, kQxtobSpline, kSplineExtern };
+
+// Strictly rising control points, more than any accepted count reads.
+struct ControlPoints {
+    std::vector<int32_t> x, y;
+    std::vector<double> fx, fy;
+    ControlPoints() {
+        for (int32_t i = 0; i < 20000; ++i) {
+            x.push_back(i * 10);
+            y.push_back((i * 7) % 50);
+            fx.push_back(x.back());
+            fy.push_back(y.back());
+        }
+    }
+};
+
+// Output tables one entry longer than the largest table, filled with a marker.
+constexpr int32_t kMark = -123456789;
+struct SplineOutputs {
+    std::vector<uint32_t> t = std::vector<uint32_t>(MH_CALC_SPLINE_TABLE_MAX + 1, 0xDEADBEEFu);
+    std::vector<int32_t> st = std::vector<int32_t>(MH_CALC_SPLINE_TABLE_MAX + 1, kMark);
+    std::vector<int32_t> x = std::vector<int32_t>(MH_CALC_SPLINE_TABLE_MAX + 1, kMark);
+    std::vector<int32_t> y = std::vector<int32_t>(MH_CALC_SPLINE_TABLE_MAX + 1, kMark);
+    std::vector<double> fx = std::vector<double>(MH_CALC_SPLINE_TABLE_MAX + 1, -7.0);
+    std::vector<double> fy = std::vector<double>(MH_CALC_SPLINE_TABLE_MAX + 1, -7.0);
+    int32_t count = kMark;
+
+    bool untouched() const {
+        if (count != kMark) return false;
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i] != 0xDEADBEEFu || st[i] != kMark || x[i] != kMark || y[i] != kMark || fx[i] != -7.0 ||
+                fy[i] != -7.0)
+                return false;
+        }
+        return true;
+    }
+};
+
+uint16_t calculate(SplineExport e, const ControlPoints& p, uint32_t n, uint32_t steps, SplineOutputs& o) {
+    switch (e) {
+        case SplineExport::kBSpline:
+            return BSpline3_Calculate(0, 0, p.x.data(), p.y.data(), n, steps, 1000, 0, o.t.data(), o.x.data(),
+                                      o.y.data(), &o.count);
+        case SplineExport::kQxtobBSpline:
+            return QXTOBBSpline3_Calculate(p.fx.data(), p.fy.data(), n, steps, o.fx.data(), o.fy.data(), &o.count);
+        case SplineExport::kSpline:
+            return Spline3_Calculate(0, 0, p.x.data(), p.y.data(), n, steps, 0.0, 0.0, 1000, 0, o.t.data(), o.x.data(),
+                                     o.y.data(), &o.count);
+        case SplineExport::kQxtobSpline:
+            return QXTOBSpline3_Calculate(0, 0, p.x.data(), p.y.data(), n, steps, 0.0, 0.0, 1000, 0, o.t.data(),
+                                          o.x.data(), o.y.data(), &o.count);
+        case SplineExport::kSplineExtern:
+            return Spline3_Calculate_Extern(0, 0, p.x.data(), p.y.data(), n, steps, 0.0, 0.0, 1e6, o.st.data(),
+                                            o.x.data(), o.y.data(), &o.count);
+    }
+    return 0xFFFF;
+}
+
+struct CountCase {
+    const char* name;
+    SplineExport e;
+    uint32_t n;
+    uint32_t steps;
+};
+
+constexpr uint32_t kI32Max = 0x7FFFFFFFu;
+constexpr uint32_t kU32Max = 0xFFFFFFFFu;
+
+}  // namespace
+
+// Each refused before anything is computed or written: 2, every table and the count as they were.
+TEST(SplineCounts, HostileCountsAreRefusedWithNothingWritten) {
+    using enum SplineExport;
+    const CountCase cases[] = {
+        // B-spline: (n + 1) * steps + 1 points from 1 to 696 control points.
+        {"bspline n 0", kBSpline, 0, 10},
+        {"bspline n 697", kBSpline, 697, 1},
+        {"bspline n 2^31-1", kBSpline, kI32Max, 1},
+        {"bspline n 2^32-1", kBSpline, kU32Max, 1},
+        {"bspline 20001 points", kBSpline, 4, 4000},
+        {"bspline 20001 points from 1 point", kBSpline, 1, 10000},
+        {"bspline steps 2^31-1", kBSpline, 1, kI32Max},
+        {"bspline steps 2^32-1", kBSpline, 696, kU32Max},
+        {"bspline product wrapping to a small table", kBSpline, 1, 0x80000000u},
+        // Floating-point B-spline: from 3 points, no fixed control array.
+        {"qxtob bspline n 0", kQxtobBSpline, 0, 10},
+        {"qxtob bspline 20001 points", kQxtobBSpline, 4, 4000},
+        {"qxtob bspline n 2^31-1", kQxtobBSpline, kI32Max, 1},
+        {"qxtob bspline n 2^32-1 without steps", kQxtobBSpline, kU32Max, 0},
+        {"qxtob bspline 19999 points without steps", kQxtobBSpline, 19999, 0},
+        {"qxtob bspline steps 2^31-1", kQxtobBSpline, 3, kI32Max},
+        {"qxtob bspline steps 2^32-1", kQxtobBSpline, 3, kU32Max},
+        // Interpolating spline: (n - 1) * steps + 1 points from 3 to 1001 points.
+        {"spline n 0", kSpline, 0, 10},
+        {"spline n 1002", kSpline, 1002, 1},
+        {"spline n 2^31-1", kSpline, kI32Max, 1},
+        {"spline n 2^32-1", kSpline, kU32Max, 1},
+        {"spline 20001 points", kSpline, 3, 10000},
+        {"spline steps 2^31-1", kSpline, 3, kI32Max},
+        {"spline steps 2^32-1", kSpline, 1001, kU32Max},
+        {"qxtob spline n 0", kQxtobSpline, 0, 10},
+        {"qxtob spline n 1002", kQxtobSpline, 1002, 1},
+        {"qxtob spline 20001 points", kQxtobSpline, 3, 10000},
+        {"qxtob spline steps 2^31-1", kQxtobSpline, 3, kI32Max},
+        {"qxtob spline n 2^32-1", kQxtobSpline, kU32Max, kU32Max},
+        // Speed-timed spline: (n - 1) * steps + 2 points.
+        {"extern n 0", kSplineExtern, 0, 10},
+        {"extern n 1002", kSplineExtern, 1002, 1},
+        {"extern n 2^32-1", kSplineExtern, kU32Max, 1},
+        {"extern 20001 points", kSplineExtern, 8, 2857},
+        {"extern steps 2^31-1", kSplineExtern, 3, kI32Max},
+        {"extern steps 2^32-1", kSplineExtern, 1001, kU32Max},
+    };
+    const ControlPoints points;
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplineOutputs o;
+        EXPECT_EQ(calculate(c.e, points, c.n, c.steps, o), 2);
+        EXPECT_TRUE(o.untouched());
+    }
+}
+
+// A table of exactly MH_CALC_SPLINE_TABLE_MAX points is still made, ending on the last point.
+TEST(SplineCounts, TheLargestTableIsStillMade) {
+    using enum SplineExport;
+    const CountCase cases[] = {
+        {"bspline 7 x 2857 + 1", kBSpline, 6, 2857},
+        {"qxtob bspline 7 x 2857 + 1", kQxtobBSpline, 6, 2857},
+        {"qxtob bspline 19998 points without steps", kQxtobBSpline, 19998, 0},
+        {"spline 7 x 2857 + 1", kSpline, 8, 2857},
+        {"qxtob spline 7 x 2857 + 1", kQxtobSpline, 8, 2857},
+        {"extern 2 x 9999 + 2", kSplineExtern, 3, 9999},
+    };
+    const ControlPoints points;
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SplineOutputs o;
+        ASSERT_EQ(calculate(c.e, points, c.n, c.steps, o), 0);
+        const int32_t want = c.steps == 0 ? 1 : MH_CALC_SPLINE_TABLE_MAX;
+        ASSERT_EQ(o.count, want);
+        const size_t last = static_cast<size_t>(want - 1);
+        if (c.e == kQxtobBSpline) {
+            EXPECT_EQ(o.fx[last], points.fx[c.n - 1]);
+            EXPECT_EQ(o.fy[last], points.fy[c.n - 1]);
+            EXPECT_EQ(o.fx[last + 1], -7.0);
+        } else {
+            EXPECT_EQ(o.x[last], points.x[c.n - 1]);
+            EXPECT_EQ(o.y[last], points.y[c.n - 1]);
+            EXPECT_EQ(o.x[last + 1], kMark);
+        }
+        if (c.e == kBSpline || c.e == kSpline || c.e == kQxtobSpline) {
+            EXPECT_EQ(o.t[last], 1000u);
+        }
+    }
+}

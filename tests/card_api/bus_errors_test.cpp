@@ -3,6 +3,7 @@
 // UDP pass-through and the capability questions.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -124,6 +125,50 @@ TEST_F(BusErrors, StateRecordsInPages) {
     EXPECT_EQ(fex_fieldbus_state_get_record_info(16, 1, 1, 0, &total, &returned, nullptr, nullptr, nullptr, nullptr,
                                                  nullptr, nullptr, nullptr, nullptr, nullptr),
               9);
+}
+
+// A record count below 0 or above 65535 (what ReturnErrNum can count) is refused: 2, no request,
+// the arrays and both counts as they were. 4294967295 arrives as -1.
+TEST_F(BusErrors, StateRecordCountsBeyondTheRead) {
+    bus_.set_records(300);
+    for (const int32_t read_num : {-1, INT32_MIN, 65536, INT32_MAX}) {
+        SCOPED_TRACE(read_num);
+        firmware().clear_requests();
+        RecordArrays a(4);
+        int32_t total = -7;
+        uint16_t returned = 0xEEEE;
+        EXPECT_EQ(fex_fieldbus_state_get_record_info(kCard, 1, read_num, 0, &total, &returned, a.time.data(),
+                                                     a.index.data(), a.slave.data(), a.type.data(), a.code.data(),
+                                                     a.info0.data(), a.info1.data(), a.info2.data(), a.info3.data()),
+                  2);
+        EXPECT_TRUE(requests().empty());
+        EXPECT_EQ(total, -7);
+        EXPECT_EQ(returned, 0xEEEE);
+        const RecordArrays untouched(4);
+        EXPECT_EQ(a.time, untouched.time);
+        EXPECT_EQ(a.index, untouched.index);
+        EXPECT_EQ(a.slave, untouched.slave);
+        EXPECT_EQ(a.info3, untouched.info3);
+    }
+    // 65535 is read: full pages while the card has records, the first short page ends it.
+    firmware().clear_requests();
+    RecordArrays a(65535);
+    int32_t total = -7;
+    uint16_t returned = 0xEEEE;
+    ASSERT_EQ(fex_fieldbus_state_get_record_info(kCard, 1, 65535, 200, &total, &returned, a.time.data(),
+                                                 a.index.data(), a.slave.data(), a.type.data(), a.code.data(),
+                                                 a.info0.data(), a.info1.data(), a.info2.data(), a.info3.data()),
+              0);
+    const auto sent = requests_of(kStateRecords);
+    ASSERT_EQ(sent.size(), 3u);
+    for (size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(field<int32_t>(sent[i], 12), 50);
+        EXPECT_EQ(field<int32_t>(sent[i], 16), 200 + 50 * static_cast<int32_t>(i));
+    }
+    EXPECT_EQ(returned, 100);
+    EXPECT_EQ(total, 300);
+    EXPECT_EQ(a.index[99], 299);
+    EXPECT_EQ(a.index[100], -1);
 }
 
 TEST_F(BusErrors, CurrentAndDetailedState) {

@@ -137,6 +137,149 @@ TEST_F(TableExports, PtsLimitsByCommandSet) {
     EXPECT_TRUE(requests().empty());
 }
 
+namespace {
+
+// The table exports loading axis 1 of card 0 with `count` points of the given arrays.
+enum class TableExport { kPvt, kPts, kPtt, kPtsAdd, kContinuous };
+
+uint16_t load_table(TableExport e, uint32_t count, const std::vector<double>& t, const std::vector<int32_t>& pos,
+                    const std::vector<double>& third) {
+    switch (e) {
+        case TableExport::kPvt: return kar_PvtTable(0, 1, count, t.data(), pos.data(), third.data());
+        case TableExport::kPts: return kar_PtsTable(0, 1, count, t.data(), pos.data(), third.data());
+        case TableExport::kPtt: return kar_PttTable(0, 1, count, t.data(), pos.data());
+        case TableExport::kPtsAdd: return kar_PtsTable_add(0, 1, count, t.data(), pos.data(), third.data());
+        case TableExport::kContinuous:
+            return kar_pvt_table_continuous(0, 1, count, third.data(), third.data(), third.data(), third.data(),
+                                            third.data(), third.data());
+    }
+    return 0xFFFF;
+}
+
+}  // namespace
+
+// Counts no table takes: 2 before anything is read, converted or sent, on either command set,
+// and the axis's stored last point stays.
+TEST_F(TableExports, HostileCountsAreRefusedWithNothingSent) {
+    using enum TableExport;
+    struct Case {
+        const char* name;
+        TableExport e;
+        bool newer;
+        uint32_t count;
+    };
+    const Case cases[] = {
+        {"pvt 0", kPvt, false, 0},
+        {"pvt 5001", kPvt, false, 5001},
+        {"pvt 2^31-1", kPvt, false, 0x7FFFFFFF},
+        {"pvt 2^32-1", kPvt, false, 0xFFFFFFFF},
+        {"pvt 0 on a newer card", kPvt, true, 0},
+        {"pvt 5001 on a newer card", kPvt, true, 5001},
+        {"pvt 2^31-1 on a newer card", kPvt, true, 0x7FFFFFFF},
+        {"pvt 2^32-1 on a newer card", kPvt, true, 0xFFFFFFFF},
+        {"pts 0", kPts, false, 0},
+        {"pts 20001", kPts, false, 20001},
+        {"pts 2^31-1", kPts, false, 0x7FFFFFFF},
+        {"pts 2^32-1", kPts, false, 0xFFFFFFFF},
+        {"pts 1001 on a newer card", kPts, true, 1001},
+        {"pts 2^32-1 on a newer card", kPts, true, 0xFFFFFFFF},
+        {"ptt 0", kPtt, false, 0},
+        {"ptt 20001", kPtt, false, 20001},
+        {"ptt 2^31-1", kPtt, false, 0x7FFFFFFF},
+        {"ptt 2^32-1", kPtt, false, 0xFFFFFFFF},
+        {"ptt 1001 on a newer card", kPtt, true, 1001},
+        {"ptt 2^31-1 on a newer card", kPtt, true, 0x7FFFFFFF},
+        {"pts add 0", kPtsAdd, false, 0},
+        {"pts add 20001", kPtsAdd, false, 20001},
+        {"pts add 2^31-1", kPtsAdd, false, 0x7FFFFFFF},
+        {"pts add 2^32-1", kPtsAdd, true, 0xFFFFFFFF},
+        {"continuous 0", kContinuous, true, 0},
+        {"continuous 20001", kContinuous, true, 20001},
+        {"continuous 2^31-1", kContinuous, true, 0x7FFFFFFF},
+        {"continuous 2^32-1", kContinuous, false, 0xFFFFFFFF},
+    };
+    // Three points: a refused count reads none of them.
+    const std::vector<double> t{0, 0.001, 0.002};
+    const std::vector<int32_t> pos{0, 10, 20};
+    const std::vector<double> third{0, 1, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.newer) {
+            make_newer();
+        } else {
+            make_older();
+        }
+        mh::cardcmd::g_PtLastPoint[kCard].position[1] = -5;
+        mh::cardcmd::g_PtLastPoint[kCard].time[1] = -1;
+        firmware().clear_requests();
+        EXPECT_EQ(load_table(c.e, c.count, t, pos, third), 2);
+        EXPECT_TRUE(requests().empty());
+        EXPECT_EQ(mh::cardcmd::g_PtLastPoint[kCard].position[1], -5);
+        EXPECT_EQ(mh::cardcmd::g_PtLastPoint[kCard].time[1], -1);
+    }
+}
+
+// The longest table each export takes still goes out whole.
+TEST_F(TableExports, TheLongestTablesAreSent) {
+    using enum TableExport;
+    struct Case {
+        const char* name;
+        TableExport e;
+        bool newer;
+        uint32_t count;
+        uint16_t chunk;  // command of the chunks
+        uint32_t per_chunk;
+    };
+    const Case cases[] = {
+        {"pvt 5000", kPvt, false, 5000, 125, 50},
+        {"pvt 5000 on a newer card", kPvt, true, 5000, 125, 50},
+        {"ptt 20000", kPtt, false, 20000, 121, 50},
+        {"pts add 20000", kPtsAdd, false, 20000, 126, 50},
+        {"continuous 20000", kContinuous, true, 20000, 559, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.newer) {
+            make_newer();
+        } else {
+            make_older();
+        }
+        ctx().m_dwWindowSize = 0x800;
+        tables_.reset();
+        mh::cardcmd::g_PtLastPoint[kCard] = {};
+        // The addition extends a table of two points ending at 0 ms and starts after it; the
+        // others start at time 0.
+        const uint32_t before = c.e == kPtsAdd ? 2 : 0;
+        if (before > 0) {
+            const double t0[] = {0, 0.0004};
+            const int32_t p0[] = {0, 0};
+            const double s0[] = {0, 0};
+            ASSERT_EQ(kar_PtsTable(kCard, 1, before, t0, p0, s0), 0);
+        }
+        const double start = c.e == kPtsAdd ? 0.001 : 0.0;
+        std::vector<double> t(c.count), third(c.count, 0.0);
+        std::vector<int32_t> pos(c.count);
+        for (uint32_t i = 0; i < c.count; ++i) {
+            t[i] = start + 0.001 * i;
+            pos[i] = static_cast<int32_t>(i);
+        }
+        firmware().clear_requests();
+        ASSERT_EQ(load_table(c.e, c.count, t, pos, third), 0);
+        const auto chunks = of(c.chunk);
+        ASSERT_EQ(chunks.size(), c.count / c.per_chunk);
+        EXPECT_EQ(field<uint16_t>(chunks.back().bytes, c.e == kContinuous || c.newer ? 6 : 4), 0xFFFF);
+        const auto table = tables_.table(1);
+        EXPECT_TRUE(table.complete);
+        if (c.e == kContinuous) {
+            EXPECT_EQ(field<uint32_t>(of(562).back().bytes, 8), c.count);
+            EXPECT_EQ(table.continuous.size(), c.count);
+        } else {
+            ASSERT_EQ(table.points.size(), before + c.count);
+            EXPECT_EQ(table.points.back().time, static_cast<int32_t>(c.count) - (c.e == kPtsAdd ? 0 : 1));
+        }
+    }
+}
+
 TEST_F(TableExports, AppendsContinueTheStoredTable) {
     const double t[] = {0, 0.01, 0.02};
     const int32_t pos[] = {0, 100, 200};

@@ -177,3 +177,88 @@ TEST_F(TableBackends, GearProfileAndFollow) {
     EXPECT_EQ(enable, 0);
     EXPECT_EQ(master, 0);
 }
+
+namespace {
+
+// One table back-end loading axis 3 with n points of the given arrays.
+struct TableLoad {
+    const char* name;
+    uint32_t max;     // the most points one load takes
+    uint16_t chunk;   // command of its chunks
+    bool keeps_last;  // a PT or PTS table: the host keeps the axis's last point
+    bool extends;     // an addition to the table of the load listed before it
+    uint16_t (*load)(uint16_t card, uint32_t n, const Points& p);
+};
+
+const TableLoad kLoads[] = {
+    {"pvt", 5000, 125, false, false,
+     [](uint16_t card, uint32_t n, const Points& p) {
+         return q7216_PvtTable(card, 3, n, p.time.data(), p.pos.data(), p.extra.data());
+     }},
+    {"pvts", 5000, 127, false, false,
+     [](uint16_t card, uint32_t n, const Points& p) {
+         return q7216_PvtTableComplete(card, 3, n, p.time.data(), p.pos.data(), 0.5, 0.25);
+     }},
+    {"pts", 20000, 126, true, false,
+     [](uint16_t card, uint32_t n, const Points& p) {
+         return q7216_PvtTablePercent(card, 3, n, p.time.data(), p.pos.data(), p.extra.data());
+     }},
+    {"pts add", 20000, 126, true, true,
+     [](uint16_t card, uint32_t n, const Points& p) {
+         return q7216_PvtTablePercent_Add(card, 3, n, p.time.data(), p.pos.data(), p.extra.data());
+     }},
+    {"pt", 20000, 121, true, false,
+     [](uint16_t card, uint32_t n, const Points& p) { return q7216_PtTable(card, 3, n, p.time.data(), p.pos.data()); }},
+    {"pt add", 20000, 121, true, true,
+     [](uint16_t card, uint32_t n, const Points& p) {
+         return q7216_PtTable_Add(card, 3, n, p.time.data(), p.pos.data());
+     }},
+};
+
+}  // namespace
+
+// A count beyond what a table takes is refused before the begin command: nothing reaches the
+// card, no point of the caller's arrays is read and the axis's stored last point stays.
+TEST_F(TableBackends, CountsBeyondATableAreRefusedBeforeTheBegin) {
+    const Points p = points(3, 30, 20);
+    for (const TableLoad& load : kLoads) {
+        for (const uint32_t n : {load.max + 1, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+            SCOPED_TRACE(testing::Message() << load.name << " with " << n << " points");
+            g_PtLastPoint[kCard].position[3] = 11;
+            g_PtLastPoint[kCard].time[3] = 22;
+            clear_requests();
+            EXPECT_EQ(load.load(kCard, n, p), 2);
+            EXPECT_TRUE(firmware().requests().empty());
+            EXPECT_EQ(g_PtLastPoint[kCard].position[3], 11);
+            EXPECT_EQ(g_PtLastPoint[kCard].time[3], 22);
+        }
+    }
+}
+
+// The longest table of each kind still goes out whole, in 50-point chunks of a 0x800 mailbox;
+// an addition extends the table loaded just before it.
+TEST_F(TableBackends, TheLongestTableOfEachKindIsSent) {
+    for (const TableLoad& load : kLoads) {
+        SCOPED_TRACE(load.name);
+        const bool adds = load.extends;
+        const int32_t max = static_cast<int32_t>(load.max);
+        const int32_t scale = adds ? 5 : 3;
+        const Points p = points(load.max, scale * max, 2 * scale * max);
+        if (!adds) {
+            tables_.reset();
+            g_PtLastPoint[kCard] = {};
+        }
+        clear_requests();
+        ASSERT_EQ(load.load(kCard, load.max, p), 0);
+        EXPECT_EQ(of(load.chunk).size(), load.max / 50);
+        const auto t = tables_.table(3);
+        ASSERT_EQ(t.points.size(), adds ? 2 * load.max : load.max);
+        EXPECT_TRUE(t.complete);
+        EXPECT_EQ(t.points.back().position, scale * max);
+        EXPECT_EQ(t.points.back().time, 2 * scale * max);
+        if (load.keeps_last) {
+            EXPECT_EQ(g_PtLastPoint[kCard].position[3], scale * max);
+            EXPECT_EQ(g_PtLastPoint[kCard].time[3], 2 * scale * max);
+        }
+    }
+}

@@ -4,12 +4,18 @@
 // an empty or very long text), and once with every pointer null. The rows come from the public
 // headers through gen_invokers.py, so the test grows with the interface.
 //
-// Each call runs in a child process of its own that first sets up one of the states (nothing
+// The calls run in child processes, each of which first sets up one of the states (nothing
 // open; a controller opened with tob_board_init against the controller simulator; a card on the
-// virtual PCI bus; a card attached over Ethernet), with short link time-outs. The call fails the
-// test when the child crashes, does not return within kCallLimitSec, prints a sanitizer report,
-// or touches memory past a buffer's stated size (every buffer ends at an inaccessible page) or
-// writes into an input buffer (inputs are mapped read-only).
+// virtual PCI bus; a card attached over Ethernet), with short link time-outs, and then makes
+// call after call in it. A child is replaced when a call changed its state (closed the
+// controller or the card) or took long, and after a failure. A call fails the test when its
+// child crashes, when the call hangs (see kStuckSec), prints a sanitizer report, touches memory
+// past a buffer's stated size (every buffer ends at an inaccessible page) or writes into an input
+// buffer (inputs are mapped read-only); a call that failed after others is made again alone in a
+// fresh child, and that verdict counts, so no call is blamed for what an earlier one left behind.
+//
+// Test entries: one per family (public header), state and share of about kCallsPerEntry calls;
+// a failure names the export and its arguments, and each entry prints where its time went.
 //
 // Buffers: an output holds what the comment above its prototype states ("x holds 1024
 // entries."), else what `T x[N]` declares, else one value; an array out-parameter without a
@@ -18,25 +24,29 @@
 // buffers gets 256 bytes per text. Only the end of a buffer is guarded.
 //
 // Sampling: the product of all hostile values is not tried; each hostile value goes in one
-// argument at a time, the others benign (about 12,500 calls, two minutes under the sanitizers on
-// six jobs). MOTIONHOST_ROBUST_SAMPLE=<k> (k >= 1) keeps, per export and state, the benign
-// call, the all-null call and every k-th hostile call (rotated by a hash of the export's name,
-// so different exports try different values); the CI runs the full set.
+// argument at a time, the others benign (about 110,000 calls in all). MOTIONHOST_ROBUST_SAMPLE=<k>
+// (k >= 1) keeps, per export and state, the benign call, the all-null call and every k-th hostile
+// call (rotated by a hash of the export's name, so different exports try different values).
 #include <gtest/gtest.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -44,7 +54,9 @@
 
 #include "card/axis_model.h"
 #include "card/personas.h"
+#include "card_access/card_context.h"
 #include "controller/personas.h"
+#include "link/connect.h"
 #include "motionhost/kar.h"
 #include "motionhost/tob.h"
 #include "platform/ipc.h"
@@ -55,17 +67,27 @@ namespace {
 
 using namespace mh::robust;
 
-constexpr int kCallLimitSec = 10;      // a call waits out at most a few short link time-outs
+// A call hangs when the thread that made it has not run for kStuckSec (it waits for something
+// that does not come), or when it runs longer than kCallLimitSec whatever it does. Calls wait
+// out at most a few short link time-outs; some work through a count they accept (thousands of
+// segments), which takes seconds on a slow machine but never leaves the calling thread idle,
+// so the verdict does not depend on the machine's speed.
+constexpr int kStuckSec = 30;
+constexpr int kCallLimitSec = 600;
 constexpr uint32_t kLinkTimeoutMs = 300;
-constexpr int kHangsBeforeGivingUp = 2;  // per export: a hanging export costs kCallLimitSec each
+constexpr int kHangsBeforeGivingUp = 2;  // per export: each hang costs the time it took to see it
+constexpr int kSlowCallMs = 1000;        // a call this slow ends its child: the next starts afresh
+constexpr size_t kCallsPerEntry = 1500;  // calls per test entry, about
 constexpr uint16_t kConn = 3;            // the connection the controller state opens
 constexpr uint16_t kEthCard = 2;         // the card number the Ethernet card is attached as
 constexpr int kSetupFailed = 90;         // child exit code: the state could not be set up
 constexpr int kGuardHit = 91;            // child exit code: a buffer's guard page or read-only input touched
 constexpr int kStackShown = 92;          // child exit code: it showed its stack on the parent's request
+constexpr int kReplace = 93;             // child exit code: the state changed, go on in a fresh child
 constexpr size_t kInputEntries = 65536;  // inputs without a stated size: more than any call takes
 constexpr size_t kUnsizedBytes = 65536;  // array outputs whose capacity the header does not state
 constexpr size_t kMaxMappedBytes = 64u << 20;
+constexpr size_t kFilledBytes = 1u << 20;     // the start of a buffer that holds ascending values
 constexpr size_t kTextBuffers = 64;      // entries of an array of text buffers without a stated count
 constexpr size_t kTextBufferBytes = 256;
 
@@ -560,7 +582,9 @@ std::vector<Arg> build_args(const ExportInfo& e, const Case& c) {
         }
         const size_t bytes = entries > kMaxMappedBytes / (unit ? unit : 1) ? kMaxMappedBytes : entries * unit;
         a.p = guarded(bytes, p.name);
-        fill_elements(p, a.p, bytes, pointer_ordinal);
+        // The values a call can reasonably read; past them a buffer reads as zeros (filling a
+        // buffer sized by a hostile count would cost more than the call).
+        fill_elements(p, a.p, std::min(bytes, kFilledBytes), pointer_ordinal);
         if (p.cls == ArgClass::kIn) make_read_only(a.p);
     }
     return args;
@@ -612,7 +636,65 @@ bool set_up(State s, Peers& peers) {
     return false;
 }
 
-[[noreturn]] void run_child(const ExportInfo& e, const Case& c, State s, int out_fd, unsigned serial) {
+
+// The state is still what the calls are meant to meet: a call that closed the controller or the
+// card (or opened something in the empty state) ends its child, so the next call gets a fresh one.
+bool state_intact(State s) {
+    const auto connection_open = [](uint16_t no) { return mh::link::g_aModbusMConnect[no].IsOpen(); };
+    const auto card_open = [](uint16_t no) { return mh::card::g_aCardMain[no].m_wOpened == 1; };
+    switch (s) {
+    case State::kNothingOpen:
+        for (uint16_t no = 0; no < mh::link::kMaxConnections; ++no)
+            if (connection_open(no)) return false;
+        for (uint16_t no = 0; no < mh::card::kCardCount; ++no)
+            if (card_open(no)) return false;
+        return true;
+    case State::kController: return connection_open(kConn);
+    case State::kPciCard: return card_open(0);
+    case State::kEthernetCard:  // attached over its own link, on the connection of its number
+        return mh::card::g_aCardMain[kEthCard].m_byConnectType == mh::card::kConnectEthernet &&
+               connection_open(kEthCard);
+    }
+    return false;
+}
+
+// The short link time-outs again, in case a call changed them.
+void restore_settings(State s) {
+    tob_set_connect_timeout(kLinkTimeoutMs);
+    tob_set_send_recv_timeout(kLinkTimeoutMs, kLinkTimeoutMs);
+    if (s == State::kController) tob_set_timeout(kConn, static_cast<int32_t>(kLinkTimeoutMs));
+}
+
+void release_buffers() {
+    for (size_t i = 0; i < g_region_count; ++i) {
+        const Region& r = g_regions[i];
+        munmap(reinterpret_cast<void*>(r.begin), r.guard - r.begin + page());
+    }
+    g_region_count = 0;
+}
+
+// ---- batches: many calls in one child -------------------------------------------------------
+
+// One call to make: an export, the state it is made in, its arguments.
+struct Item {
+    uint32_t export_index;
+    State state;
+    Case c;
+};
+
+// What a child tells its parent while it runs, in memory both share.
+struct Progress {
+    std::atomic<int32_t> running;   // the item being called, -1 between calls
+    std::atomic<int32_t> next;      // every item before it has returned
+    std::atomic<int64_t> cpu_ns;    // CPU time of the calling thread, as a watcher last saw it
+    std::atomic<uint32_t> call_us[1];  // per item: how long its call took (sized at mapping)
+};
+
+
+// Runs items[from, to) in the child, all in one state set up once. Leaves early (kReplace) after
+// a call that changed the state or took long, so the rest starts afresh.
+[[noreturn]] void run_child(const std::vector<Item>& items, size_t from, size_t to, Progress* progress, int out_fd,
+                            unsigned serial) {
     dup2(out_fd, 1);
     dup2(out_fd, 2);
     // Named objects of this child apart from every other child's; the parent's clean-up at exit
@@ -625,26 +707,48 @@ bool set_up(State s, Peers& peers) {
     // bound makes it give up at once.
     setenv("MOTIONHOST_ETH_SERVER_ADDR", "0.0.0.0.0", 1);
     if (chdir(mh::test::scratch_dir().c_str()) != 0) _exit(kSetupFailed);
+    const State s = items[from].state;
     Peers peers;
     if (!set_up(s, peers)) {
         write_text("ROBUST-SETUP: the state could not be set up\n");
         _exit(kSetupFailed);
     }
-    std::vector<Arg> args = build_args(e, c);
     install_fault_handler();
-    if (e.variadic) args.push_back(Arg{});  // room for what a variadic call reads
-    e.invoke(args.data());
+    // The parent sees that a long call still works by its thread's CPU time.
+    clockid_t cpu_clock;
+    if (pthread_getcpuclockid(pthread_self(), &cpu_clock) != 0) _exit(kSetupFailed);
+    std::thread([progress, cpu_clock] {
+        for (;;) {
+            timespec t{};
+            clock_gettime(cpu_clock, &t);
+            progress->cpu_ns.store(int64_t{t.tv_sec} * 1000000000 + t.tv_nsec);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }).detach();
+    for (size_t i = from; i < to; ++i) {
+        const ExportInfo& e = exports()[items[i].export_index];
+        const auto start = std::chrono::steady_clock::now();
+        progress->running.store(static_cast<int32_t>(i));
+        std::vector<Arg> args = build_args(e, items[i].c);
+        if (e.variadic) args.push_back(Arg{});  // room for what a variadic call reads
+        e.invoke(args.data());
+        release_buffers();
+        const auto took = std::chrono::steady_clock::now() - start;
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
+        progress->call_us[i].store(static_cast<uint32_t>(std::min<int64_t>(us, UINT32_MAX)));
+        progress->next.store(static_cast<int32_t>(i + 1));
+        progress->running.store(-1);
+        if (i + 1 < to && (took > std::chrono::milliseconds(kSlowCallMs) || !state_intact(s))) {
+            mh::platform::remove_named_objects_with_prefix();
+            _exit(kReplace);
+        }
+        restore_settings(s);
+    }
     mh::platform::remove_named_objects_with_prefix();
     _exit(0);  // the simulators' threads go with the process
 }
 
 // ---- the parent ----------------------------------------------------------------------------
-
-struct Outcome {
-    bool ok = true;
-    bool hang = false;
-    std::string why;
-};
 
 std::string read_all(int fd) {
     std::string out;
@@ -710,109 +814,294 @@ std::string excerpt(const std::string& text, size_t max_lines = 40) {
     return out;
 }
 
-Outcome run_case(const ExportInfo& e, const Case& c, State s, unsigned serial) {
-    char path[] = "/tmp/motionhost-robust-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) return {false, false, "cannot create the child's output file"};
-    unlink(path);
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(fd);
-        return {false, false, "fork failed"};
-    }
-    if (pid == 0) run_child(e, c, s, fd, serial);
+// How one child ended.
+struct ChildEnd {
+    enum Kind { kAllReturned, kReplaced, kSetupFailed, kFailed } kind = kAllReturned;
+    bool hang = false;
+    int32_t failed_item = -1;  // the call running (or last returned) when it failed
+    std::string why;           // for kFailed and kSetupFailed, with the child's output
+};
 
-    int status = 0;
-    bool done = false;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(kCallLimitSec);
-    for (auto pause = std::chrono::microseconds(50);; pause = std::min(pause * 2, std::chrono::microseconds(5000))) {
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) {
-            done = true;
-            break;
-        }
-        if (std::chrono::steady_clock::now() > limit) break;
-        std::this_thread::sleep_for(pause);
+std::string why_it_ended(int status, const std::string& text) {
+    if (text.find("ROBUST-GUARD") != std::string::npos)
+        return "touched memory past a stated size or wrote into an input";
+    if (text.find("Sanitizer") != std::string::npos || text.find("runtime error:") != std::string::npos)
+        return "sanitizer report";
+    if (WIFSIGNALED(status))
+        return std::string("crashed with signal ") + std::to_string(WTERMSIG(status)) + " (" +
+               strsignal(WTERMSIG(status)) + ")";
+    return "the process ended with exit code " + std::to_string(WEXITSTATUS(status));
+}
+
+class ChildRunner {
+public:
+    explicit ChildRunner(size_t items) {
+        bytes_ = sizeof(Progress) + items * sizeof(std::atomic<uint32_t>);
+        void* m = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        progress_ = m == MAP_FAILED ? nullptr : new (m) Progress{};
     }
-    Outcome out;
-    if (!done) {
-        kill(pid, SIGUSR2);
-        const auto grace = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (waitpid(pid, &status, WNOHANG) != pid) {
-            if (std::chrono::steady_clock::now() > grace) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
+    ~ChildRunner() {
+        if (progress_) munmap(progress_, bytes_);
+    }
+    ChildRunner(const ChildRunner&) = delete;
+    ChildRunner& operator=(const ChildRunner&) = delete;
+
+    uint32_t call_us(size_t i) const { return progress_->call_us[i].load(); }
+
+    // Runs items[from, to) in one child and says how it ended.
+    ChildEnd run(const std::vector<Item>& items, size_t from, size_t to) {
+        ChildEnd end;
+        char path[] = "/tmp/motionhost-robust-XXXXXX";
+        const int fd = mkstemp(path);
+        if (!progress_ || fd < 0) {
+            if (fd >= 0) close(fd);
+            return {ChildEnd::kFailed, false, -1, "cannot set up the child's shared memory or output file"};
+        }
+        unlink(path);
+        progress_->running.store(-1);
+        progress_->next.store(static_cast<int32_t>(from));
+        progress_->cpu_ns.store(-1);
+        std::fflush(nullptr);
+        const unsigned serial = ++serial_;
+        const pid_t pid = fork();
+        if (pid < 0) {
+            close(fd);
+            return {ChildEnd::kFailed, false, -1, "fork failed"};
+        }
+        if (pid == 0) run_child(items, from, to, progress_, fd, serial);
+
+        // Progress is a call returning or the calling thread running; see kStuckSec.
+        int status = 0;
+        bool exited = false;
+        int32_t seen_running = -2, seen_next = -2;
+        int64_t seen_cpu = -1;
+        auto last_change = std::chrono::steady_clock::now(), call_start = last_change;
+        for (auto pause = std::chrono::microseconds(50);;
+             pause = std::min(pause * 2, std::chrono::microseconds(2000))) {
+            const pid_t r = waitpid(pid, &status, WNOHANG);
+            if (r == pid) {
+                exited = true;
                 break;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (r < 0) {
+                close(fd);
+                return {ChildEnd::kFailed, false, progress_->running.load(),
+                        std::string("waiting for the child failed: ") + std::strerror(errno)};
+            }
+            const int32_t running = progress_->running.load(), next = progress_->next.load();
+            const int64_t cpu = progress_->cpu_ns.load();
+            const auto now = std::chrono::steady_clock::now();
+            if (running != seen_running || next != seen_next) {
+                seen_running = running;
+                seen_next = next;
+                call_start = now;
+                last_change = now;
+                pause = std::chrono::microseconds(50);
+            } else if (cpu != seen_cpu) {
+                seen_cpu = cpu;
+                last_change = now;
+            }
+            if (now - last_change > std::chrono::seconds(kStuckSec) ||
+                now - call_start > std::chrono::seconds(kCallLimitSec))
+                break;
+            std::this_thread::sleep_for(pause);
         }
-        out.ok = false;
-        out.hang = true;
-        out.why = "did not return within " + std::to_string(kCallLimitSec) + " s";
+        const int32_t running = progress_->running.load();
+        const int32_t next = progress_->next.load();
+        if (!exited) {
+            kill(pid, SIGUSR2);
+            const auto grace = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (waitpid(pid, &status, WNOHANG) != pid) {
+                if (std::chrono::steady_clock::now() > grace) {
+                    kill(pid, SIGKILL);
+                    waitpid(pid, &status, 0);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        const std::string text = exited && WIFEXITED(status) &&
+                                         (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == kReplace)
+                                     ? std::string()
+                                     : read_all(fd);
+        close(fd);
+        if (exited && WIFEXITED(status) && WEXITSTATUS(status) == 0 && next == static_cast<int32_t>(to)) return end;
+        if (exited && WIFEXITED(status) && WEXITSTATUS(status) == kReplace) {
+            end.kind = ChildEnd::kReplaced;
+            return end;
+        }
+        if (exited && WIFEXITED(status) && WEXITSTATUS(status) == kSetupFailed && running < 0 &&
+            next == static_cast<int32_t>(from)) {
+            end.kind = ChildEnd::kSetupFailed;
+            end.why = "the state could not be set up\n" + excerpt(symbolise(text));
+            return end;
+        }
+        end.kind = ChildEnd::kFailed;
+        end.failed_item = running >= 0 ? running : std::max<int32_t>(next - 1, static_cast<int32_t>(from));
+        end.hang = !exited;
+        end.why = !exited ? "did not return: its thread stood still for " + std::to_string(kStuckSec) +
+                                " s, or it ran for " + std::to_string(kCallLimitSec) + " s"
+                          : why_it_ended(status, text);
+        if (running < 0 && exited) end.why += " (after the call had returned)";
+        end.why += "\n" + excerpt(symbolise(text));
+        return end;
     }
-    const std::string text = read_all(fd);
-    close(fd);
-    if (!done) {
-        out.why += "\n" + excerpt(symbolise(text));
-        return out;
+
+    size_t next_item() const { return static_cast<size_t>(progress_->next.load()); }
+
+private:
+    Progress* progress_ = nullptr;
+    size_t bytes_ = 0;
+    static inline unsigned serial_ = 0;
+};
+
+// ---- the test entries: one per family, state and share of the calls ------------------------
+
+struct Group {
+    std::string name;
+    State state;
+    std::vector<uint32_t> exports;
+};
+
+const char* state_tag(State s) {
+    switch (s) {
+    case State::kNothingOpen: return "NothingOpen";
+    case State::kController: return "Controller";
+    case State::kPciCard: return "PciCard";
+    case State::kEthernetCard: return "EthernetCard";
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return out;
-    out.ok = false;
-    if (text.find("ROBUST-SETUP") != std::string::npos)
-        out.why = "the state could not be set up";
-    else if (text.find("ROBUST-GUARD") != std::string::npos)
-        out.why = "touched memory past a stated size or wrote into an input";
-    else if (text.find("Sanitizer") != std::string::npos || text.find("runtime error:") != std::string::npos)
-        out.why = "sanitizer report";
-    else if (WIFSIGNALED(status))
-        out.why = std::string("crashed with signal ") + std::to_string(WTERMSIG(status)) + " (" +
-                  strsignal(WTERMSIG(status)) + ")";
-    else
-        out.why = "the process ended with exit code " + std::to_string(WEXITSTATUS(status));
-    out.why += "\n" + excerpt(symbolise(text));
-    return out;
+    return "?";
 }
+
+// Exports of one family (public header) called in one state, cut into shares of about
+// kCallsPerEntry calls, so the entries run side by side and none runs for long.
+const std::vector<Group>& groups() {
+    static const std::vector<Group> all = [] {
+        std::vector<std::string> headers;
+        for (const ExportInfo& e : exports())
+            if (std::find(headers.begin(), headers.end(), e.header) == headers.end()) headers.push_back(e.header);
+        std::vector<Group> out;
+        for (State s : {State::kNothingOpen, State::kController, State::kPciCard, State::kEthernetCard}) {
+            for (const std::string& h : headers) {
+                std::string family = h.substr(0, h.find('.'));
+                size_t calls = 0, share = 0;
+                for (uint32_t i = 0; i < exports().size(); ++i) {
+                    const ExportInfo& e = exports()[i];
+                    if (h != e.header) continue;
+                    const auto st = states_for(e);
+                    if (std::find(st.begin(), st.end(), s) == st.end()) continue;
+                    if (out.empty() || out.back().state != s || calls >= kCallsPerEntry ||
+                        out.back().name.rfind(family + "_", 0) != 0) {
+                        out.push_back({family + "_" + state_tag(s) + "_" + std::to_string(++share), s, {}});
+                        calls = 0;
+                    }
+                    out.back().exports.push_back(i);
+                    calls += cases_for(e, s).size();
+                }
+            }
+        }
+        return out;
+    }();
+    return all;
+}
+
+struct Tally {
+    int failures = 0;
+    int hangs = 0;
+    int skipped = 0;
+};
 
 class Robust : public testing::TestWithParam<size_t> {};
 
 TEST_P(Robust, HostileArgumentsGiveAStatus) {
-    const ExportInfo& e = exports()[GetParam()];
-    if (e.problems[0] != '\0')
-        ADD_FAILURE() << e.name << " (" << e.header << "): the generator cannot size every buffer: " << e.problems
-                      << ".\nRule: a non-const pointer is one value unless the comment above the prototype says "
-                         "'<param> holds <N> entries|characters|bytes.' or it reads as an array (a char*, a "
-                         "plural or collection name); an array needs its capacity stated.";
-    static unsigned serial = 0;
-    int failures = 0, hangs = 0, skipped = 0;
-    for (State s : states_for(e)) {
-        for (const Case& c : cases_for(e, s)) {
-            if (hangs >= kHangsBeforeGivingUp) {
-                ++skipped;
+    const Group& g = groups()[GetParam()];
+    std::vector<Item> items;
+    for (uint32_t x : g.exports) {
+        const ExportInfo& e = exports()[x];
+        if (g.state == State::kNothingOpen && e.problems[0] != '\0')
+            ADD_FAILURE() << e.name << " (" << e.header << "): the generator cannot size every buffer: " << e.problems
+                          << ".\nRule: a non-const pointer is one value unless the comment above the prototype "
+                             "says '<param> holds <N> entries|characters|bytes.' or it reads as an array (a char*, "
+                             "a plural or collection name); an array needs its capacity stated.";
+        for (Case& c : cases_for(e, g.state)) items.push_back({x, g.state, std::move(c)});
+    }
+    ChildRunner runner(items.size());
+    std::map<uint32_t, Tally> tally;
+    auto report = [&](size_t i, const ChildEnd& end) {
+        const ExportInfo& e = exports()[items[i].export_index];
+        Tally& t = tally[items[i].export_index];
+        t.hangs += end.hang ? 1 : 0;
+        if (++t.failures <= 12)
+            ADD_FAILURE() << "[" << state_name(g.state) << "] " << describe_call(e, items[i].c) << " -- "
+                          << items[i].c.what << ": " << end.why;
+    };
+    const auto started = std::chrono::steady_clock::now();
+    int children = 0;
+    size_t pos = 0;
+    while (pos < items.size()) {
+        // An export that hung twice is given up (each hang costs the whole time limit).
+        if (tally[items[pos].export_index].hangs >= kHangsBeforeGivingUp) {
+            ++tally[items[pos++].export_index].skipped;
+            continue;
+        }
+        size_t to = pos;
+        while (to < items.size() && tally[items[to].export_index].hangs < kHangsBeforeGivingUp) ++to;
+        ++children;
+        const ChildEnd end = runner.run(items, pos, to);
+        switch (end.kind) {
+        case ChildEnd::kAllReturned: pos = to; continue;
+        case ChildEnd::kReplaced: pos = runner.next_item(); continue;
+        case ChildEnd::kSetupFailed:
+            FAIL() << "[" << state_name(g.state) << "] " << end.why;
+        case ChildEnd::kFailed: break;
+        }
+        const size_t f = static_cast<size_t>(end.failed_item);
+        // A call that failed after others in the same child is tried again alone: the verdict is
+        // the call's own, not that of whatever ran before it.
+        if (f != pos || to - pos > 1) {
+            ++children;
+            const ChildEnd alone = runner.run(items, f, f + 1);
+            if (alone.kind != ChildEnd::kFailed) {
+                pos = f + 1;
                 continue;
             }
-            const Outcome o = run_case(e, c, s, ++serial);
-            if (o.ok) continue;
-            hangs += o.hang ? 1 : 0;
-            if (++failures <= 12)
-                ADD_FAILURE() << "[" << state_name(s) << "] " << describe_call(e, c) << " -- " << c.what << ": "
-                              << o.why;
+            report(f, alone);
+        } else {
+            report(f, end);
         }
+        pos = f + 1;
     }
-    if (failures > 12) ADD_FAILURE() << e.name << ": " << failures - 12 << " more failing calls not shown";
-    if (skipped > 0)
-        ADD_FAILURE() << e.name << ": " << skipped << " calls skipped after " << hangs << " calls that hung";
+    for (const auto& [x, t] : tally) {
+        const ExportInfo& e = exports()[x];
+        if (t.failures > 12) ADD_FAILURE() << e.name << ": " << t.failures - 12 << " more failing calls not shown";
+        if (t.skipped > 0)
+            ADD_FAILURE() << e.name << ": " << t.skipped << " calls skipped after " << t.hangs << " calls that hung";
+    }
+    // Where the time went: the slowest calls of this entry.
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const size_t shown = std::min<size_t>(3, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(shown), order.end(),
+                      [&](size_t a, size_t b) { return runner.call_us(a) > runner.call_us(b); });
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%zu calls of %zu exports in %.1f s, %d children; slowest:", items.size(), g.exports.size(), secs,
+                children);
+    for (size_t k = 0; k < shown; ++k)
+        std::printf("\n  %.1f ms %.200s", runner.call_us(order[k]) / 1000.0,
+                    describe_call(exports()[items[order[k]].export_index], items[order[k]].c).c_str());
+    std::printf("\n");
+    std::fflush(stdout);
 }
 
-std::string export_name(const testing::TestParamInfo<size_t>& info) { return exports()[info.param].name; }
+std::string group_name(const testing::TestParamInfo<size_t>& info) { return groups()[info.param].name; }
 
-std::vector<size_t> export_indexes() {
+std::vector<size_t> group_indexes() {
     std::vector<size_t> out;
-    for (size_t i = 0; i < exports().size(); ++i) out.push_back(i);
+    for (size_t i = 0; i < groups().size(); ++i) out.push_back(i);
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Exports, Robust, testing::ValuesIn(export_indexes()), export_name);
+INSTANTIATE_TEST_SUITE_P(Exports, Robust, testing::ValuesIn(group_indexes()), group_name);
 
 // The generator saw the interface: the families are there and every row is callable.
 TEST(RobustTable, ListsEveryFamily) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <mutex>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +10,9 @@
 #include "platform/debug_output.h"
 
 namespace mh::test {
+
+// `line` with every ",L:<digits>," written ",L:#,".
+std::string without_line_number(std::string_view line);
 
 class DebugCapture {
 public:
@@ -38,9 +40,8 @@ public:
     // The lines with the call site's line number replaced by "#", so a golden line does not
     // change when code moves.
     std::vector<std::string> normalised() const {
-        static const std::regex kLine(",L:[0-9]+,");
         std::vector<std::string> out;
-        for (const std::string& l : lines()) out.push_back(std::regex_replace(l, kLine, ",L:#,"));
+        for (const std::string& l : lines()) out.push_back(without_line_number(l));
         return out;
     }
     void clear() {

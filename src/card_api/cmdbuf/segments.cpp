@@ -2,6 +2,7 @@
 // of one or two axes (plain or with a soft-landing second stage), raising and lowering segments,
 // segments released by an input or by axes passing positions, output actions, waits and delays.
 // One table says how each export fills the entry; the exports gather the caller's values.
+#include <algorithm>
 #include <cstdint>
 
 #include "card_api/cmdbuf/cmd_buf_calls.h"
@@ -117,8 +118,13 @@ uint16_t add_segment(CardContext& c, const SegmentRow& row, const Segment& s) {
 }
 
 void log_segment_items(const char* name, const Segment& s, const SegmentLogNames& n) {
+    // At most what one entry holds: a segment with more items was refused (18), and its log
+    // shows the items an entry could have taken, not tens of thousands of lines.
+    const uint32_t axis_num = std::min<uint32_t>(s.axis_num, kCmdBufEntryAxes);
+    const uint32_t trig_axis_num = std::min<uint32_t>(s.trig_axis_num, kCmdBufEntryTriggerAxes);
+    const uint32_t in_num = std::min<uint32_t>(s.in_num, kCmdBufEntryInputs);
     if (n.axis_list != nullptr) {
-        for (uint32_t i = 0; i < s.axis_num; ++i) {
+        for (uint32_t i = 0; i < axis_num; ++i) {
             if (n.two_stage) {
                 KAR_LOG_ITEM_IF(true,
                                 "%s:i:%d,%s[i]:%d,Target_pos[i]:%f,softland_pos[i]:%f,softland_vel[i]:%f,"
@@ -131,7 +137,7 @@ void log_segment_items(const char* name, const Segment& s, const SegmentLogNames
             }
         }
     }
-    for (uint32_t i = 0; i < s.trig_axis_num && (n.trig_mode != nullptr || n.commanded); ++i) {
+    for (uint32_t i = 0; i < trig_axis_num && (n.trig_mode != nullptr || n.commanded); ++i) {
         if (n.commanded) {
             KAR_LOG_ITEM_IF(true, "%s:i:%d,trigAxisList[i]:%d", name, static_cast<int>(i), log_elem(s.trig_axes, i));
         } else {
@@ -140,7 +146,7 @@ void log_segment_items(const char* name, const Segment& s, const SegmentLogNames
                             log_elem(s.trig_pos_type, i), n.trig_mode, log_elem(s.trig_mode, i));
         }
     }
-    for (uint32_t i = 0; i < s.in_num && n.inputs; ++i)
+    for (uint32_t i = 0; i < in_num && n.inputs; ++i)
         KAR_LOG_ITEM_IF(true, "%s:i:%d,trigINList[i]:%d,trigINstate[i]:%d", name, static_cast<int>(i),
                         log_elem(s.in_list, i), log_elem(s.in_state, i));
 }

@@ -2,8 +2,6 @@
 // card keeps (read in pages), the error codes per port, card and bus axis (some of them straight
 // from card memory), the CANopen heartbeat, emergency and NMT services, the bus log, the UDP
 // pass-through and the capability questions about the card model.
-#include <algorithm>
-
 #include "card_access/card_params.h"
 #include "card_access/card_registers.h"
 #include "card_access/card_senders.h"
@@ -23,6 +21,10 @@ constexpr uint16_t kMemoryBusPort = 2;
 constexpr uint16_t kCardPort = 255;
 // Entries of the detailed state the caller's arrays take.
 constexpr uint32_t kDetailEntries = 102;
+// The most state records one read asks for: ReturnErrNum counts the records delivered in 16
+// bits, so a longer read could not report them. A count outside 0 .. 65535 is refused before
+// anything is sent or written.
+constexpr int32_t kStateRecordsReadMax = 65535;
 
 template <class... P>
 bool all_given(const P*... p) {
@@ -92,15 +94,18 @@ MH_API uint16_t fex_fieldbus_state_get_record_info(uint16_t CardNo, uint16_t Cha
                                                    uint16_t* SlaveAddr, int32_t* ErrType, int32_t* ErrCode,
                                                    int32_t* Info_0, int32_t* Info_1, int32_t* Info_2,
                                                    int32_t* Info_3) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+    const bool count_ok = ReadErrNum >= 0 && ReadErrNum <= kStateRecordsReadMax;
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!count_ok) return kBadArgument;
         const cardcmd::StateRecords records{TimeStamp, ErrIndex, SlaveAddr, ErrType, ErrCode,
-                                            {Info_0, Info_1, Info_2, Info_3},
-                                            static_cast<uint32_t>(std::max(ReadErrNum, 0))};
+                                            {Info_0, Info_1, Info_2, Info_3}, static_cast<uint32_t>(ReadErrNum)};
         return cardcmd::Bus_GetStateRecordInfo(&c, Channel, ReadErrNum, ReadErrIndex, TotalErrNum, ReturnErrNum,
                                                records);
     });
     // Element 0 of each array, which exists only when records were asked for.
-    const auto first = [&](const auto* p) { return ReadErrNum > 0 ? log_elem(p, 0) : decltype(log_elem(p, 0)){}; };
+    const auto first = [&](const auto* p) {
+        return count_ok && ReadErrNum > 0 ? log_elem(p, 0) : decltype(log_elem(p, 0)){};
+    };
     KAR_LOG(status,
             "fex_fieldbus_state_get_record_info:CardNo:%d,Channel:%d,ReadErrNum:%d,ReadErrIndex:%d,TotalErrNum:%d,"
             "ReturnErrNum:%d,TimeStamp:%" PRIu64 ",ErrIndex:%d,SlaveAddr:%d,ErrType:%d,ErrCode:%d,Info_0:%d,"

@@ -25,8 +25,9 @@ constexpr uint16_t kTableMoveMaxAxes = 128;
 constexpr uint16_t kContinuousStartMaxAxes = 125;
 constexpr uint16_t kWireAxisLimit = 255;
 constexpr int kTableFeatureWord = 12;
-constexpr uint32_t kContinuousChunkPoints = 25;
-constexpr uint64_t kChunkNumbers = 0x10000;  // 0 .. 0xFFFE, then the end mark
+// A card's trajectory table holds at most 20000 points (PT and PTS tables); a continuous table
+// is refused above that before anything is read or sent.
+constexpr uint32_t kContinuousMaxPoints = 20000;
 
 // The point count of the axis's last continuous table this process loaded, per card.
 uint32_t g_continuous_points[mh::card::kCardCount][kWireAxisLimit + 1] = {};
@@ -77,10 +78,11 @@ uint16_t append_checks(uint16_t card_no, uint16_t axis, uint32_t n, const double
     return times_to_ms(time, n, false, ms) ? kOk : kBadArgument;
 }
 
-// Pulse positions as the unit exports take them; null for a missing array or a count no table
-// takes (the unit export refuses the count before it looks at the array).
-const double* as_doubles(const int32_t* v, uint32_t n, std::vector<double>& out) {
-    if (v == nullptr || n > kPtsMaxPoints) return nullptr;
+// Pulse positions as the unit exports take them; null for a missing array or a count above the
+// unit export's `max` (which refuses the count before it looks at the array), so nothing is
+// copied for a count that is refused.
+const double* as_doubles(const int32_t* v, uint32_t n, uint32_t max, std::vector<double>& out) {
+    if (v == nullptr || n > max) return nullptr;
     out.assign(v, v + n);
     return out.data();
 }
@@ -210,7 +212,8 @@ uint16_t kar_PvtTable(uint16_t CardNo, uint16_t axis, uint32_t count, const doub
         CardNo,
         [&] {
             std::vector<double> units;
-            return kar_pvt_table_unit(CardNo, axis, count, time, as_doubles(position, count, units), velocity);
+            return kar_pvt_table_unit(CardNo, axis, count, time, as_doubles(position, count, kPvtMaxPoints, units),
+                                      velocity);
         },
         [&]() -> uint16_t {
             std::vector<int32_t> ms;
@@ -232,7 +235,8 @@ uint16_t kar_PtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const doub
         CardNo,
         [&] {
             std::vector<double> units;
-            return kar_pts_table_unit(CardNo, axis, count, time, as_doubles(position, count, units), percent);
+            return kar_pts_table_unit(CardNo, axis, count, time,
+                                      as_doubles(position, count, kUnitPtsMaxPoints, units), percent);
         },
         [&]() -> uint16_t {
             std::vector<int32_t> ms;
@@ -252,8 +256,8 @@ uint16_t kar_PvtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const dou
         CardNo,
         [&] {
             std::vector<double> units;
-            return kar_pvts_table_unit(CardNo, axis, count, time, as_doubles(position, count, units), velBegin,
-                                       velEnd);
+            return kar_pvts_table_unit(CardNo, axis, count, time, as_doubles(position, count, kPvtMaxPoints, units),
+                                       velBegin, velEnd);
         },
         [&]() -> uint16_t {
             if (!in_range(count, kPvtMaxPoints) || !(velBegin <= kPulseVelocityLimit) ||
@@ -275,7 +279,8 @@ uint16_t kar_PttTable(uint16_t CardNo, uint16_t axis, uint32_t count, const doub
         CardNo,
         [&] {
             std::vector<double> units;
-            return kar_ptt_table_unit(CardNo, axis, count, time, as_doubles(position, count, units));
+            return kar_ptt_table_unit(CardNo, axis, count, time,
+                                      as_doubles(position, count, kUnitPtsMaxPoints, units));
         },
         [&]() -> uint16_t {
             std::vector<int32_t> ms;
@@ -351,8 +356,7 @@ uint16_t kar_pvt_table_continuous(uint16_t CardNo, uint16_t axis, uint32_t count
     if (c == nullptr) return kBadCard;
     const double* const arrays[] = {pos, vel, percent, vel_max, acc, dec};
     uint16_t status = kOk;
-    // The chunk numbers of a longer table would run into the end mark.
-    if (axis > kWireAxisLimit || count == 0 || count > kContinuousChunkPoints * kChunkNumbers) status = kBadArgument;
+    if (axis > kWireAxisLimit || count == 0 || count > kContinuousMaxPoints) status = kBadArgument;
     for (const double* a : arrays)
         if (status == kOk && (a == nullptr || !all_finite(a, count))) status = kBadArgument;
     if (status == kOk) {
