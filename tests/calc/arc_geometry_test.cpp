@@ -5,6 +5,7 @@
 #include "motionhost/calc.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr double kPi = 3.1415926;
 
@@ -272,4 +273,5 @@ TEST(TangentLeads, ByCentre) {
     EXPECT_EQ(untouched[0], -1);
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace

@@ -8,6 +8,7 @@
 #include "motionhost/calc.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using mh::test::dist2;
 using mh::test::dist3;
@@ -338,4 +339,5 @@ TEST(SpaceArc, LiftRaisesAlongTheNormal) {
     EXPECT_NEAR(rise, 1000.0 * last / lifted.count, 3.0);
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace

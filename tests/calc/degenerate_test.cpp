@@ -12,6 +12,7 @@
 #include "motionhost/calc.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using mh::test::Tables;
 
@@ -654,4 +655,5 @@ TEST(DegenerateTables, SpaceArcWithoutMovementIsTwoPointsAtTheStart) {
     EXPECT_EQ(t.t[1], 400);
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace

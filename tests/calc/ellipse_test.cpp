@@ -7,6 +7,7 @@
 #include "motionhost/calc.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using mh::test::Tables;
 
@@ -223,4 +224,5 @@ TEST(Sine, LongTimesUseSevenHundredPoints) {
     EXPECT_EQ(t[701], -1);
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include "calc/extended_line.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 TEST(ExtendedLine, OvershootsAlongTheSegment) {
     const double start[] = {12.0, 0.0};
     const double target[] = {10.0, 10.0};
@@ -13,3 +16,5 @@ TEST(ExtendedLine, OvershootsAlongTheSegment) {
     EXPECT_FALSE(mh::calc::conti_extend_segment(2, target, target, 2.0, untouched));
     EXPECT_EQ(untouched[0], 7.0);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -6,6 +6,7 @@
 #include "motionhost/calc.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using mh::test::dist2;
 using mh::test::dist3;
@@ -224,4 +225,5 @@ TEST(SpaceHelix, StartDirectionOnTheWayToTheEndIsRefused) {
     EXPECT_TRUE(tb.untouched());
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace

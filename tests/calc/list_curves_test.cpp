@@ -8,6 +8,7 @@
 #include "calc/list_curves.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 struct P {
     double x, y;
@@ -32,7 +33,10 @@ double basis(const double* p, double t) {
            6;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(ListCurves, BsplineMatchesTheBasis) {
     const std::vector<double> x{0, 10, 20}, y{0, 5, -3};
@@ -80,3 +84,5 @@ TEST(ListCurves, HelixArcs) {
     EXPECT_NEAR(zero[0].target[1], 6, 1e-6);
     EXPECT_NEAR(zero[0].cy, 3, 1e-6);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

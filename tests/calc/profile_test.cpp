@@ -11,6 +11,7 @@
 #include "motionhost/calc.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr double kPi = 3.1415926;
 
@@ -351,4 +352,5 @@ TEST(SaturatingTrunc, NanAndOutOfRangeValuesAreDefined) {
     EXPECT_EQ(round_half_away<int32_t>(2.4999), 2);
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace

@@ -11,6 +11,7 @@ using mh::calc::Point2;
 using mh::calc::RectangleResult;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 std::vector<Point2> path(Point2 S, Point2 M, Point2 T, int32_t count, uint16_t mode, RectangleResult* r = nullptr) {
     std::vector<Point2> out;
@@ -30,7 +31,10 @@ void expect_points(const std::vector<Point2>& got, const std::vector<Point2>& wa
     }
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(RectanglePath, MeanderOfThreePasses) {
     expect_points(path({0, 0}, {10, 0}, {10, 4}, 3, 0), {{10, 0}, {10, 2}, {0, 2}, {0, 4}, {10, 4}});
@@ -123,3 +127,5 @@ TEST(RectanglePath, RotatedSpiralBelowOneUnitIsRefused) {
     EXPECT_TRUE(path({0, 0}, {10, 5}, {9.9, 5.6}, 3, 1, &r).empty());
     EXPECT_EQ(r, RectangleResult::kUndefined);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -7,6 +7,7 @@
 #include "motionhost/calc.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 struct LoopCase {
     const char* name;
@@ -106,4 +107,5 @@ TEST(RotaryCompConfig, ConfigurationRacingACompensationSeesWholeTables) {
     writer.join();
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace

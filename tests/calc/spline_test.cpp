@@ -10,6 +10,7 @@
 #include "support/test_env.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // The uniform cubic B-spline basis at s in [0, 1] over four control values.
 double basis(double p0, double p1, double p2, double p3, double s) {
@@ -208,9 +209,11 @@ TEST(Spline3Extern, NoStepsGivesTheStartAndTheEnd) {
     EXPECT_EQ(t[2], -1);
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 std::string read_all(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -234,11 +237,13 @@ TEST(BSpline, FloatingPointFormLogsEveryCall) {
     EXPECT_EQ(text.size() % (first + line.size()), 0u);
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
 
 // ---- Counts no table can take ---------------------------------------------------------------
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 enum class SplineExport { kBSpline, kQxtobBSpline, kSpline, kQxtobSpline, kSplineExtern };
 
@@ -308,7 +313,10 @@ struct CountCase {
 constexpr uint32_t kI32Max = 0x7FFFFFFFu;
 constexpr uint32_t kU32Max = 0xFFFFFFFFu;
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // Each refused before anything is computed or written: 2, every table and the count as they were.
 TEST(SplineCounts, HostileCountsAreRefusedWithNothingWritten) {
@@ -395,3 +403,5 @@ TEST(SplineCounts, TheLargestTableIsStillMade) {
         }
     }
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -21,6 +21,8 @@
 
 namespace mh::card {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using sim::SimPciCard;
 using sim::SimPciCardConfig;
@@ -322,5 +324,7 @@ TEST_F(TwoProcessTest, CommandLockSerialisesTheProcesses) {
     EXPECT_EQ(shared_->violations.load(), 0);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::card

@@ -11,10 +11,16 @@
 #include "motionhost/kar.h"
 #include "support/test_env.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 namespace fs = std::filesystem;
 using namespace mh::card;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class CallTiming : public testing::Test {
 protected:
@@ -42,7 +48,10 @@ protected:
     fs::path dir_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CallTiming, EmptyTableHasAHeaderAndZeroRows) {
     ASSERT_EQ(kar_printall_time(), 0);
@@ -92,3 +101,5 @@ TEST_F(CallTiming, ClearZeroesTheMaxima) {
     EXPECT_EQ(timing_call_max(TimedCall::kCheckDone), 0.0f);
     EXPECT_LT(timing_elapsed_max(static_cast<size_t>(TimedCall::kCheckDone), timing_start()), 1000.0f);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -6,6 +6,8 @@
 
 namespace mh::card {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 TEST(CardContext, ArraysStartZeroAndCardListCounts) {
     for (int i = 0; i < kCardCount; ++i) {
@@ -57,5 +59,7 @@ TEST(CardContext, CommandSetFollowsPlatformTypeAndInfoKind) {
     EXPECT_TRUE(card_is_newer_set(c));
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::card

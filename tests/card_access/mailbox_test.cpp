@@ -12,6 +12,8 @@
 
 namespace mh::card {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using sim::CardAnswer;
 using sim::MailboxFaults;
@@ -305,5 +307,7 @@ TEST_F(MailboxTest, RequestBeforeAnyOpenGives9) {
     EXPECT_EQ(card_exchange_long(&never_opened, &request, &reply), kCardNotOpen);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::card

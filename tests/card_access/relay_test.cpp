@@ -11,6 +11,8 @@
 
 namespace mh::card {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using sim::CardAnswer;
 
@@ -109,5 +111,7 @@ TEST_F(RelayTest, ClosedRecordGives9) {
     EXPECT_EQ(card_exchange_4k(&ctx(), &p, &reply), kCardNotOpen);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::card

@@ -5,9 +5,15 @@
 
 #include "card_access/command_set.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::card;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 std::unique_ptr<CardContext> card(uint32_t type, uint32_t info0, uint32_t platform) {
     auto c = std::make_unique<CardContext>();
@@ -17,7 +23,10 @@ std::unique_ptr<CardContext> card(uint32_t type, uint32_t info0, uint32_t platfo
     return c;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(CommandSet, PredicatesTable) {
     struct Case {
@@ -95,3 +104,5 @@ TEST(CommandSet, FrontEndRoutesTable) {
         EXPECT_EQ(card_type_zero_start_stop_profile(c.type), c.zero_start_stop);
     }
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

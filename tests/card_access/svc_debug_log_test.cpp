@@ -15,10 +15,16 @@
 #include "platform/paths.h"
 #include "support/test_env.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 namespace fs = std::filesystem;
 using namespace mh::card;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 std::string read_all(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -63,7 +69,10 @@ protected:
     fs::path d_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CardDebugLog, OutputEnableDecidesWhatIsLogged) {
     struct Case {
@@ -256,3 +265,5 @@ TEST_F(CardDebugLog, CallLogMacroFollowsTheCardRule) {
     EXPECT_EQ(captured, "Dll_Source\\KARsrc,L:" + std::to_string(line) + ",kar_x,CardNo:3,Dist:1.500,return:9\r\n");
     EXPECT_EQ(captured.find('/'), std::string::npos);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -14,11 +14,17 @@
 #include "support/test_env.h"
 #include "svc_sim_card.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::card;
 using mh::test::le16;
 using mh::test::le32;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class CardParams : public mh::test::SimCardTest {};
 
@@ -129,7 +135,10 @@ void check_every_accessor(CardContext* card, mh::sim::CardFirmwareModel& firmwar
     EXPECT_NE(setters, 0u);
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CardParams, EveryAccessorThroughTheStore) { check_every_accessor(card(), firmware(), params_, kCmdParamSet); }
 
@@ -315,3 +324,5 @@ TEST_F(CardParams, SetCommandOnAnEthernetCard) {
     EXPECT_EQ(le32(*reply, 8), 0u);
     EXPECT_EQ(params_.get(9, 1).first, 0x11223344u);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

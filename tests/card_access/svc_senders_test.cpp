@@ -12,12 +12,18 @@
 #include "card_commands/compare.h"
 #include "svc_sim_card.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::card;
 using mh::sim::CardAnswer;
 using mh::test::le16;
 using mh::test::le32;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class CardSenders : public mh::test::SimCardTest {
 protected:
@@ -34,7 +40,10 @@ std::vector<uint8_t> u32s(std::initializer_list<uint32_t> values) {
     return out;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CardSenders, RequestBytesPerShape) {
     const uint8_t block5[5] = {1, 2, 3, 4, 5};
@@ -312,3 +321,5 @@ TEST_F(CardSenders, SynMove) {
     card_send_syn_move(card(), 42, many_axes.data(), many_modes.data(), many_dist.data());
     EXPECT_EQ(last_request().bytes.size(), 6u * 42 + 8);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -14,6 +14,8 @@ extern "C" int kar_header_compiles_as_c(void);
 
 namespace mh::card {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using sim::SimPciCard;
 using sim::SimPciCardConfig;
@@ -157,5 +159,7 @@ TEST_F(WindowTest, RawRegisterExportsTakeAnEnumerationIndex) {
     EXPECT_EQ(write_dword_pci_register(1, 0x40, 1), kCardWriteNotOpen);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::card

@@ -15,6 +15,7 @@
 using mh::test::OutputEnable;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ArcCalculators : public testing::Test {
 protected:
@@ -30,7 +31,10 @@ const double kRight[] = {20, 0, 0};
 const double kCentre[] = {10, 0, 0};
 const double kTop[] = {10, 10, 0};
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // The turn count counts without its sign; each length matches the calculator it wraps.
 TEST_F(ArcCalculators, LengthsFollowTheCalculators) {
@@ -154,3 +158,5 @@ TEST_F(ArcCalculators, LogLines) {
     ASSERT_EQ(kar_calculate_arccenter_3point(kOrigin, kTop, kRight, centre), 0);
     EXPECT_TRUE(lines().empty());
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

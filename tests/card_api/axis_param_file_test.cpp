@@ -25,6 +25,7 @@ using mh::sim::CardAnswer;
 using mh::test::FrontCardTest;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using Keys = std::map<std::string, std::string>;
 
@@ -390,4 +391,5 @@ TEST_F(AxisParamFile, AppliedFileReadsBackThroughTheGetters) {
     }
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace

@@ -23,6 +23,7 @@ using mh::test::FrontCardTest;
 using mh::test::OutputEnable;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -45,7 +46,10 @@ protected:
     mh::sim::ProfileStore store_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(AxisSettings, SoftLimitRoutes) {
     // Older set: pulses into 11, 10, 16, 241, 9.
@@ -404,3 +408,5 @@ TEST_F(AxisSettings, IrregularLogLines) {
     ASSERT_EQ(kar_get_vector_profile_limit(kCard, 1, &v, &a, &t), 0);
     EXPECT_EQ(output_.lines().size(), 1u);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

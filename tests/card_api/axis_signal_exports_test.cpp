@@ -14,6 +14,7 @@
 using mh::sim::CardAnswer;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr uint16_t kCard = 0;
 constexpr uint16_t kBadCardNo = 16;
@@ -38,7 +39,10 @@ protected:
     mh::sim::SimPersonaCard* card_ = nullptr;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(AxisSignalExports, SettingsReachTheirParameters) {
     ASSERT_EQ(kar_set_sd_mode(kCard, 1, 0, 1, 2), 0);
@@ -332,3 +336,5 @@ TEST_F(AxisSignalExports, DistancesToStart) {
     EXPECT_EQ(kar_get_distance_to_start(kCard, 1, &d1, &d2, 7), 3);
     EXPECT_EQ(kar_get_distance_to_start(kBadCardNo, 1, &d1, &d2, 7), 9);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -14,6 +14,7 @@ using mh::test::CardKind;
 using Ids = std::vector<uint16_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class AxisState : public mh::test::ListCardTest {
 protected:
@@ -32,7 +33,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(AxisState, DoneForOneAxisAndForAll) {
     plug_kind(CardKind::kOlder);
@@ -99,3 +103,5 @@ TEST_F(AxisState, CrdDoneRoutes) {
     EXPECT_EQ(firmware().requests().back().bytes[6], 0x82);
     EXPECT_EQ(kar_check_done_multicoor(16, 2), 0);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

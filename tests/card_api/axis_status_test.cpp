@@ -19,6 +19,7 @@ using mh::test::CardKind;
 using Ids = std::vector<uint16_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 std::atomic<uint32_t> g_now{0};
 uint32_t fake_clock() { return g_now.load(); }
@@ -55,7 +56,10 @@ std::vector<uint8_t> io_record(size_t n, std::initializer_list<size_t> active) {
     return d;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(AxisStatus, StopReasonIsReadAndCleared) {
     state_.set(2, AxisStateWords{.stop_reason = 17});
@@ -208,3 +212,5 @@ TEST_F(AxisStatus, InPositionRoutesAndTheFactorExports) {
     EXPECT_EQ(kar_set_factor(16, 1, 1.0), 9);
     EXPECT_EQ(kar_set_factor_error(kCard, 1, 1.0, 1), 0);  // the pair works on every card
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -19,6 +19,7 @@ using mh::test::field;
 using mh::test::FrontCardTest;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr uint16_t kStateRecords = 971;
 
@@ -51,7 +52,10 @@ struct RecordArrays {
     std::vector<int32_t> type, code, info0, info1, info2, info3;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(BusErrors, StateRecordsInPages) {
     struct Case {
@@ -400,3 +404,5 @@ TEST_F(BusErrors, CapabilitiesAndRecordSettings) {
     EXPECT_EQ(v, 3);
     EXPECT_EQ(fex_fieldbus_state_set_record_mode(16, 3), 9);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -22,6 +22,7 @@ using mh::test::field;
 using mh::test::FrontCardTest;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 struct Seen {
     std::atomic<int> calls{0};
@@ -71,7 +72,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CardInterrupts, EnableAndDisableRefusals) {
     Seen seen;
@@ -237,3 +241,5 @@ TEST_F(CardInterrupts, StatusAcknowledgeAndSlots) {
     EXPECT_EQ(kar_get_intmode_config(kCard, 32, &mode, &v1, &v2, &level), 2);
     EXPECT_TRUE(requests().empty());
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

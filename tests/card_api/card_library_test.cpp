@@ -20,6 +20,7 @@ using mh::test::field;
 using mh::test::FrontCardTest;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr uint16_t kSoftReset = 80;
 constexpr uint16_t kBusErrcode = 1010;
@@ -49,7 +50,10 @@ protected:
     mh::sim::BusErrorModel bus_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CardLibrary, PersistentSettingsAndIdentity) {
     ASSERT_EQ(kar_set_persistent_param_config(kCard, 3, -77), 0);
@@ -227,3 +231,5 @@ TEST_F(CardLibrary, RegisterWindowAndBlockTest) {
     EXPECT_EQ(kar_set_eth_timeout(-5), 0);
     EXPECT_EQ(kar_set_eth_timeout(0), 0);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -16,6 +16,7 @@ using mh::test::field;
 using mh::test::FrontCardTest;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class CardServices : public FrontCardTest {
 protected:
@@ -27,7 +28,10 @@ protected:
     mh::sim::ServiceModel services_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CardServices, PersistentRanges) {
     enum Area { kPlain, kByte, kInt, kFloat };
@@ -163,3 +167,5 @@ TEST_F(CardServices, CrcProbeIpAddressAndTimeout) {
     EXPECT_EQ(ctx().m_dwTimeoutMs, 250u);
     EXPECT_EQ(kar_set_timeout(16, 250), 9);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

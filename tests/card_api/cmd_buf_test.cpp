@@ -17,6 +17,7 @@ using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class CmdBuf : public MotionListsTest {};
 
@@ -54,7 +55,10 @@ struct Row {
     bool zero_trigger_values = false;  // commanded axes: positions, types and modes 0
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CmdBuf, EverySegmentRowFillsItsEntry) {
     const std::vector<Row> rows = {
@@ -457,3 +461,5 @@ TEST_F(CmdBuf, BadCardNumberSendsNothing) {
     EXPECT_EQ(kar_m_delay_time(16, 1, 0.1, 0), 9);
     EXPECT_TRUE(requests().empty());
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

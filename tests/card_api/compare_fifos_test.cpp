@@ -8,6 +8,8 @@
 #include "compare_fixture.h"
 
 namespace mh::test {
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using sim::CardAnswer;
 
@@ -171,4 +173,6 @@ TEST_F(CompareFront, TwoAxisFifoTableInPacketsOfFifty) {
     EXPECT_EQ(clr_point, 0);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::test

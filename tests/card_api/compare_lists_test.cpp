@@ -8,6 +8,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using CompareLists = CompareFront;
 
@@ -247,4 +249,6 @@ TEST_F(CompareLists, MovingAxisFiresThePointsEndToEnd) {
     EXPECT_EQ(io_.output_port(0) >> 6 & 1u, 0u);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::test

@@ -25,6 +25,7 @@ using mh::test::CardKind;
 using mh::test::kAxes2;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 const double kX[] = {0.0, 10.0, 20.0};
 const double kY[] = {1.0, 5.0, -3.0};
@@ -302,4 +303,5 @@ TEST_F(ContiAxisMoves, ListRunsToItsEndWithEveryKindOfRecord) {
     }
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace

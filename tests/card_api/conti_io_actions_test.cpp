@@ -21,6 +21,7 @@ using mh::test::Bytes;
 using mh::test::kAxes2;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ContiIoActions : public mh::test::ContiActionsTest {};
 
@@ -428,4 +429,5 @@ TEST_F(ContiIoActions, ListRunsWithItsActionsInOrder) {
     }
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace

@@ -16,6 +16,7 @@ using mh::test::CardKind;
 using Ids = std::vector<uint16_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ContiLifeCycle : public mh::test::ListCardTest {
 protected:
@@ -72,7 +73,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiLifeCycle, OlderCardRunsTheMappedList) {
     plug_kind(CardKind::kOlder);
@@ -158,3 +162,5 @@ TEST_F(ContiLifeCycle, OpenWithoutAxisListGivesTwoAndFreesTheMutex) {
     const uint16_t axes[] = {0, 1};
     EXPECT_EQ(kar_conti_open_list(kCard, 0, 2, axes), 0);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

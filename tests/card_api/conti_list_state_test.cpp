@@ -16,6 +16,7 @@ using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ContiListState : public mh::test::ListCardTest {
 protected:
@@ -30,7 +31,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiListState, ClearMarkModeIsACardParameter) {
     ASSERT_EQ(kar_conti_set_clear_current_mark_mode(kCard, 2, 1), 0);
@@ -69,3 +73,5 @@ TEST_F(ContiListState, EmptyExportDoesNothing) {
     EXPECT_EQ(q7216_set_buffer(kCard, 0, 1), 0);
     EXPECT_EQ(firmware().request_count(), 0u);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

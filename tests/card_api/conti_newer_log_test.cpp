@@ -12,6 +12,7 @@ using mh::test::FrontCardTest;
 using mh::test::OutputEnable;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ContiNewerLog : public FrontCardTest {
 protected:
@@ -28,7 +29,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiNewerLog, ListCallsWriteBackEndLines) {
     const uint16_t axes[] = {3};
@@ -47,3 +51,5 @@ TEST_F(ContiNewerLog, ListCallsWriteBackEndLines) {
                   "return:2\r\n",
               }));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

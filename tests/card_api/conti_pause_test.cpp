@@ -15,6 +15,7 @@ using mh::sim::CardAnswer;
 using mh::test::CardKind;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ContiPause : public mh::test::ListCardTest {
 protected:
@@ -43,7 +44,10 @@ protected:
 const uint16_t kSlots[6] = {0, 1, 0, 0, 0, 0};
 const double kValues[6] = {1, 2, 3, 4, 5, 6};
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiPause, SafePauseSendsEverySlotAndLogsSixLines) {
     run(3);
@@ -135,3 +139,5 @@ TEST_F(ContiPause, InterpolationMapAddsTheListOrigin) {
     EXPECT_EQ(kar_conti_get_interp_map(16, 0, &n, list, p), 9);
     EXPECT_EQ(kar_conti_get_interp_map(kCard, 0, nullptr, list, p), 2);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

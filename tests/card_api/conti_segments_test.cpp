@@ -27,6 +27,7 @@ using mh::test::CardKind;
 using Ids = std::vector<uint16_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 template <class T>
 T at(const std::vector<uint8_t>& b, size_t off) {
@@ -89,7 +90,10 @@ protected:
 
 const uint16_t kAxes2[] = {0, 1};
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiSegments, ThreeWayLineAndArcByKindOfCard) {
     struct Case {
@@ -514,3 +518,5 @@ TEST_F(ContiSegments, WholeListRunsDirectlyAndInPackMode) {
         }
     }
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

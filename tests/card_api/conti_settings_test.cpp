@@ -18,6 +18,7 @@ using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ContiSettings : public MotionListsTest {
 protected:
@@ -47,7 +48,10 @@ struct ModeCase {
     uint16_t failure;  // what a failed read leaves
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiSettings, ModesAreParametersOfTheGivenCrd) {
     const ModeCase cases[] = {
@@ -286,3 +290,5 @@ TEST_F(ContiSettings, LogLines) {
     };
     EXPECT_EQ(call_lines(), want);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

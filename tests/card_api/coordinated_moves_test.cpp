@@ -22,6 +22,7 @@ using mh::test::field_at;
 using Ids = std::vector<uint16_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr uint16_t kFeatureOneCommand = 0x1001;
 const uint16_t kAxes2[] = {0, 1};
@@ -58,7 +59,10 @@ protected:
     mh::sim::TableModel tables_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // The route of each kind of card by the requests it leaves: one command where feature word 17
 // allows it, the newer set's list on the platform and the newer set, the pulse bridge on the
@@ -355,3 +359,5 @@ TEST_F(CoordinatedMoves, FollowLineLogsUnderTheBackEndName) {
                         "posi_mode:0,return:" + std::to_string(static_cast<int16_t>(s)) + "\r\n");
     EXPECT_EQ(kar_line_unit_follow(16, 0, 2, kAxes2, d, 0), 9);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -20,6 +20,7 @@
 using mh::test::FrontCardTest;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr uint16_t kBeginPvt = 124;
 constexpr uint16_t kTableStart = 128;
@@ -79,7 +80,10 @@ protected:
     mh::sim::TableModel tables_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // The arc's own checks: the end on the circle (in 64 bits), both ramps inside the total time, a
 // resolution of at least 0.001 degrees; nothing reaches the card when one fails.
@@ -478,3 +482,5 @@ TEST_F(CurveMoves, ArcLimitFailedReads) {
     EXPECT_EQ(a, 4294967295.0);
     EXPECT_EQ(q7216_get_arc_limit(16, 0, &enable, &a, &b), 2);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -12,6 +12,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 using sim::CardAnswer;
@@ -359,5 +361,7 @@ TEST_F(DigitalIo, CommandRoutesAreLoggedThePollingReadsAreNot) {
     EXPECT_EQ(lines[1], "Dll_Source\\KAR,L:#,kar_write_outport:CardNo:0,portno:1,outport_val:2,return:0\r\n");
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

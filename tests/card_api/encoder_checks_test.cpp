@@ -20,6 +20,7 @@ using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr uint16_t kBadCardNo = 16;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -40,7 +41,10 @@ struct SetterCase {
     Bytes request;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(EncoderChecks, SettersSendTheirWordLists) {
     const SetterCase cases[] = {
@@ -189,3 +193,5 @@ TEST_F(EncoderChecks, LogLines) {
     ASSERT_EQ(output_.lines().size(), 1u);
     EXPECT_NE(output_.lines()[0].find("kar_set_ez_map_input:CardNo:16,axis:1"), std::string::npos);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -17,6 +17,8 @@ using mh::sim::CardAnswer;
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 class ErrorChecks : public SafetyCardTest {
 protected:
@@ -363,4 +365,6 @@ TEST_F(ErrorChecks, NoneWaitsForTheCardMutex) {
     EXPECT_EQ(*status, 0);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::test

@@ -26,6 +26,7 @@ using mh::test::OutputEnable;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class FieldbusFront : public mh::test::FrontCardTest {
 protected:
@@ -69,7 +70,10 @@ protected:
     mh::sim::FieldbusModel bus_;  // outlives nothing the card calls after TearDown (unplug first)
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // ---- objects and drive words ----
 
@@ -642,3 +646,5 @@ TEST_F(FieldbusFront, BusAxisCardFromScanToMoves) {
     EXPECT_EQ(level, 1);
     ASSERT_EQ(fex_set_axis_disable(0, 0), 0);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

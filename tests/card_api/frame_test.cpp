@@ -19,13 +19,19 @@
 #include "motionhost/kar.h"
 #include "support/test_env.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 namespace fs = std::filesystem;
 using namespace mh::cardapi;
 using mh::card::CardContext;
 using mh::test::FrontCardTest;
 using mh::test::OutputEnable;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class CardFrame : public FrontCardTest {};
 
@@ -38,7 +44,10 @@ void write_config(const std::string& body) {
     f << "[DebugConfig]\r\n" << body;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // OutputEnable absent, 1 and 2, read from the configuration file, against statuses 0, 2 and
 // 0xFFFF (printed -1), observed on a standard export.
@@ -160,7 +169,10 @@ TEST_F(CardFrame, BadCardNumbersInEachStyle) {
     EXPECT_TRUE(requests().empty());
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // A multi-request call shape: the mutex from after the number check to after the log line.
 uint16_t multi_request_call(uint16_t card_no, int fail_at, int* steps) {
@@ -187,7 +199,10 @@ bool card_mutex_free() {
     return free;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CardFrame, CardMutexReleasedOnEveryPath) {
     mh::card::g_hCardMutex = mh::card::card_mutex_open();
@@ -309,3 +324,5 @@ TEST(CardFrameRoute, RouteOfTheRecordAndTheIntegerFormsBranch) {
         EXPECT_EQ(by_route_via_unit(*c, [] { return 'L'; }, [] { return 'U'; }, [] { return 'O'; }), k.integer_form);
     }
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -20,6 +20,7 @@ using mh::test::FrontCardTest;
 using mh::test::OutputEnable;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class GoldenLog : public FrontCardTest {
 protected:
@@ -38,7 +39,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(GoldenLog, StandardExportLineAndTheFileStamp) {
     const std::string log = mh::platform::map_path(mh::card::debug_log_path());
@@ -172,3 +176,5 @@ TEST_F(GoldenLog, PositionSetterBusyLine) {
     axes_->hold(2, false);
     settle(2);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

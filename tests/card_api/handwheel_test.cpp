@@ -15,6 +15,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 constexpr uint16_t kParamInmode = 41;
 constexpr int kFeatureWordHandwheel = 14;
@@ -246,4 +248,6 @@ TEST_F(HandwheelExports, CompleteWhileAnotherThreadHoldsTheCardMutex) {
     EXPECT_TRUE(*done);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::test

@@ -30,6 +30,7 @@ using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr uint16_t kBadCardNo = 16;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -64,7 +65,10 @@ protected:
     mh::sim::FieldbusModel bus_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // ---- the start on bus axes ----
 
@@ -589,3 +593,5 @@ TEST_F(Homing, NoCallTakesTheCardMutex) {
     release = true;
     holder.join();
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

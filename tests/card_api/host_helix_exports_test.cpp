@@ -14,6 +14,7 @@
 using mh::test::CardKind;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 const uint16_t kAxes2[] = {0, 1};
 const uint16_t kAxes3[] = {0, 1, 2};
@@ -33,7 +34,10 @@ protected:
     mh::test::DebugCapture capture_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(HostHelixExports, ListLineUnit1FitsTheRampAndLogsTheProfile) {
     ASSERT_EQ(q7216_conti_open_list_extern(kCard, 0, 2, kAxes2), 0);
@@ -98,3 +102,5 @@ TEST_F(HostHelixExports, ContiHelixMoveUnitLogsUnderTheConnectionName) {
               "Dll_Source\\KAR,L:#,kar_conti_helix_move_unit:ConnectNo:3,Crd:0,AxisNum:3,AxisList[0]:0,"
               "TargetPos[0]:30.000000,StratPos[0]:0.000000,Arc_Dir:1,Circle:2,mark:9,return:0\r\n");
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

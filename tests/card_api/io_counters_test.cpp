@@ -6,6 +6,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 using sim::CardAnswer;
@@ -152,5 +154,7 @@ TEST_F(IoCounters, ProfilesFillTheirListAndRefuseMore) {
     EXPECT_EQ(kar_clear_io_count(16, 2), 9);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

@@ -11,6 +11,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 class LatchPerAxis : public FrontCardTest {
 protected:
@@ -125,4 +127,6 @@ TEST_F(LatchPerAxis, CompleteWhileAnotherThreadHoldsTheCardMutex) {
     EXPECT_TRUE(*ok);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::test

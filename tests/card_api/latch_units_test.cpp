@@ -16,6 +16,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -231,4 +233,6 @@ TEST_F(LatchUnits, CompleteWhileAnotherThreadHoldsTheCardMutex) {
     EXPECT_TRUE(*done);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::test

@@ -16,6 +16,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 class LeadscrewComp : public FrontCardTest {
 protected:
@@ -367,5 +369,7 @@ TEST_F(LeadscrewComp, OlderCorrectionSettings) {
     EXPECT_EQ(v5, 4294967296.0);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

@@ -15,6 +15,7 @@ using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class PathSettings : public MotionListsTest {
 protected:
@@ -24,7 +25,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(PathSettings, ShaperCountsAndPlaces) {
     const double values[6] = {1, 2, 3, 4, 5, 6};
@@ -231,3 +235,5 @@ TEST_F(PathSettings, BadCardNumberSendsNothing) {
     EXPECT_EQ(kar_syncmotion_updatescale(65535, 1, 1.0), 9);
     EXPECT_TRUE(requests().empty());
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

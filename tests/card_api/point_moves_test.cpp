@@ -13,6 +13,7 @@ using mh::test::FrontCardTest;
 using mh::test::OutputEnable;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class PointMoves : public FrontCardTest {
 protected:
@@ -35,7 +36,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // kar_pmove_extern (clamp A) and kar_pmove_extern_acc (clamp B), as command 256 carries them:
 // dist, Min_Vel x 1000, Max_Vel x 1000, stop_Vel x 1000, acc, dec, s.
@@ -221,3 +225,5 @@ TEST_F(PointMoves, RefusedBeforeSending) {
     EXPECT_TRUE(requests_of(257).empty());
     EXPECT_TRUE(requests_of(830).empty());
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

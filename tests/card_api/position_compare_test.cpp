@@ -16,6 +16,8 @@ using mh::test::Packet;
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 class PositionCompare : public CompareFront {
 protected:
@@ -256,4 +258,6 @@ TEST_F(PositionCompare, CardMutexHolderAndBadNumber) {
     EXPECT_FALSE(mutex_held_elsewhere());
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::test

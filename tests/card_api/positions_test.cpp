@@ -12,6 +12,7 @@ using mh::test::field;
 using mh::test::FrontCardTest;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class Positions : public FrontCardTest {
 protected:
@@ -22,7 +23,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // Axis 255 on a card whose fast path is the window-0 status block: one element per axis-map
 // entry, read from card memory without a command; in bus-axis mode element i is the axis of map
@@ -173,3 +177,5 @@ TEST_F(Positions, TargetInUnitsOnAnOlderCardIsNotSupported) {
     EXPECT_EQ(target, 5.0);
     EXPECT_TRUE(requests().empty());
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -18,6 +18,7 @@ using mh::test::FrontCardTest;
 using mh::test::OutputEnable;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class Profiles : public FrontCardTest {
 protected:
@@ -36,7 +37,10 @@ protected:
     mh::sim::ProfileStore store_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(Profiles, SetProfileRoutes) {
     struct Case {
@@ -199,3 +203,5 @@ TEST_F(Profiles, JerkRatioProfilesRoundTrip) {
     EXPECT_EQ(kar_set_acc_jerkratio_profile_unit(0, 1, 1, 2, 3, 4, NAN, 0.25, 7), 2);
     EXPECT_EQ(kar_get_vector_profile_extern(16, 1, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]), 9);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -8,6 +8,8 @@
 #include "motionhost/kar.h"
 
 namespace mh::test {
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 using Protection = SafetyCardTest;
 
 TEST_F(Protection, GrantProtectionNarrowWideAndUnit) {
@@ -119,4 +121,6 @@ TEST_F(Protection, LogLines) {
               "emg_error:2.000000,return:0\r\n");
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::test

@@ -9,6 +9,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 using sim::CardAnswer;
@@ -313,5 +315,7 @@ TEST_F(PwmDaAd, AxisFollowSettingsComeBackAsSet) {
     EXPECT_EQ(at<int32_t>(train, 26), 40);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

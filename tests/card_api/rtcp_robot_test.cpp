@@ -23,6 +23,7 @@ using mh::test::FrontCardTest;
 using mh::test::OutputEnable;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -70,7 +71,10 @@ protected:
     mh::sim::ProfileStore profiles_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // ---- robot arm ----
 
@@ -532,3 +536,5 @@ TEST_F(RtcpFile, ValuesThatAreNotNumbersOrDoNotFitGive88) {
     EXPECT_EQ(kar_rtcp_download_configfile(kCard, ("c:\\" + std::string(300, 'r')).c_str()), 2);
     EXPECT_EQ(kar_rtcp_download_configfile(16, write_file().c_str()), 9);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

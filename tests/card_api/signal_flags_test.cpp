@@ -5,6 +5,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -122,5 +124,7 @@ TEST_F(SignalFlags, CanErrorCodes) {
     EXPECT_EQ(kar_get_can_errcode_extern(16, &code, &d1, &d2), 9);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

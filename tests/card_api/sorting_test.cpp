@@ -7,6 +7,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 class Sorting : public FrontCardTest {
 protected:
@@ -121,5 +123,7 @@ TEST_F(Sorting, PhasesAsFloats) {
     EXPECT_EQ(field<float>(e, 12), 0.25f);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

@@ -17,6 +17,7 @@ using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class SpecialMotions : public MotionListsTest {
 protected:
@@ -35,7 +36,10 @@ T at(const Bytes& b, size_t off) {
     return v;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(SpecialMotions, PortalMoveFormsByCommandSet) {
     const uint16_t axes[33] = {5, 6};
@@ -290,3 +294,5 @@ TEST_F(SpecialMotions, IrregularLogLines) {
     // The following request carries the block of 12 + 2n bytes.
     EXPECT_EQ(last(277), Bytes(Packet(20, 277).u16(6, 2).f64(8, 1.5).u16(16, 1).u16(18, 4)));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

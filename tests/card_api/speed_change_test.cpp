@@ -20,6 +20,7 @@ using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class SpeedChange : public FrontCardTest {
 protected:
@@ -42,7 +43,10 @@ bool has_line(const std::vector<std::string>& lines, const std::string& text) {
     return false;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(SpeedChange, IdleAxisIsRefusedWithALine) {
     mh::test::set_output_enable(OutputEnable::kOne);
@@ -147,3 +151,5 @@ TEST_F(SpeedChange, EndToEndOnAnOlderAndANewerCard) {
         EXPECT_EQ(kar_reset_target_position_unit(0, 1, 12.5), 22);
     }
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

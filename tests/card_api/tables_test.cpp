@@ -25,6 +25,7 @@ using mh::test::OutputEnable;
 using mh::sim::CardAnswer;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class TableExports : public FrontCardTest {
 protected:
@@ -57,7 +58,10 @@ std::vector<double> seconds(size_t n, double step) {
     return t;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // Times to ms: every point but the last rounds; the last truncates except in kar_PvtTable.
 TEST_F(TableExports, PulseTableTimeRounding) {
@@ -137,7 +141,10 @@ TEST_F(TableExports, PtsLimitsByCommandSet) {
     EXPECT_TRUE(requests().empty());
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // The table exports loading axis 1 of card 0 with `count` points of the given arrays.
 enum class TableExport { kPvt, kPts, kPtt, kPtsAdd, kContinuous };
@@ -156,7 +163,10 @@ uint16_t load_table(TableExport e, uint32_t count, const std::vector<double>& t,
     return 0xFFFF;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // Counts no table takes: 2 before anything is read, converted or sent, on either command set,
 // and the axis's stored last point stays.
@@ -537,7 +547,10 @@ TEST_F(TableExports, EndToEndTablesRunToTheirLastPoints) {
     EXPECT_DOUBLE_EQ(pos, -1.75);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // A card whose firmware also keeps the continuous lists and takes the pack stream.
 class ContiGearExport : public TableExports {
@@ -565,7 +578,10 @@ protected:
     mh::sim::PackModel pack_{&list_};
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiGearExport, QueuesTheGearMoveInThousandths) {
     // crd and distance -> list and thousandths on the wire
@@ -646,3 +662,5 @@ TEST_F(ContiGearExport, PackModeBuffersTheRecord) {
     EXPECT_EQ(mh::models::conti_pack_fill(kCard), 0u);  // flushed, and nothing refused was buffered
     ASSERT_EQ(kar_conti_pack_off(kCard), 0);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

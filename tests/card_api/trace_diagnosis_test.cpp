@@ -24,6 +24,7 @@ using mh::test::FrontCardTest;
 using mh::test::OutputEnable;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using Bytes = std::vector<uint8_t>;
 
@@ -70,7 +71,10 @@ protected:
     mh::sim::DiagModel diag_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(TraceDiagnosis, BadCardNumberGivesNine) {
     int16_t v16 = 0;
@@ -369,3 +373,5 @@ TEST_F(TraceDiagnosis, DebugStateAndWindowWords) {
     // A word past the window is not read.
     EXPECT_EQ(kar_get_address_speed(kCard, 0xFFFF), 0u);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

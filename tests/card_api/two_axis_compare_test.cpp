@@ -7,6 +7,8 @@
 #include "compare_fixture.h"
 
 namespace mh::test {
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using sim::CardAnswer;
 
@@ -89,4 +91,6 @@ TEST_F(CompareFront, TwoAxisUnitFormsPerCardKind) {
     EXPECT_EQ(kar_hcmp_2d_set_pwmoutput(kCard, 2, 1, NAN, 2000, 7), 2);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::test

@@ -22,6 +22,7 @@ using mh::test::FrontCardTest;
 using mh::test::OutputEnable;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -64,7 +65,10 @@ protected:
     mh::sim::ProfileStore store_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(VectorProfiles, UnitProfileRoutes) {
     struct Case {
@@ -252,3 +256,5 @@ TEST_F(VectorProfiles, LogLines) {
               0u)
         << lines[2];
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

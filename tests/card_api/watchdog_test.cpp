@@ -8,6 +8,8 @@
 #include "motionhost/kar.h"
 
 namespace mh::test {
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 using Watchdog = SafetyCardTest;
 
 TEST_F(Watchdog, EnablingOpensTheMaskOfPortsZeroAndOne) {
@@ -163,4 +165,6 @@ TEST_F(Watchdog, LogLines) {
               "Dll_Source\\KAR,L:#,kar_set_watchdog_write_outport_mask:CardNo:0,PortNum:0,PortValue:-1,return:0\r\n");
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::test

@@ -10,6 +10,8 @@
 #include "motionhost/kar.h"
 
 namespace mh::test {
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 using Zones = SafetyCardTest;
 
 TEST_F(Zones, ArcZoneSendsTwoAxesAndReadsThemBack) {
@@ -286,4 +288,6 @@ TEST_F(Zones, LogLines) {
     EXPECT_EQ(lines[3], "Dll_Source\\KAR,L:#,kar_set_axis_conflict_config_ex:CardNo:0,Crd:1,enable:1,return:0\r\n");
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::test

@@ -21,6 +21,9 @@
 #include "card_access/debug_log.h"
 #include "platform/debug_output.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::card::CardContext;
 using mh::sim::CardAnswer;
@@ -28,7 +31,10 @@ using mh::test::Data;
 using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // A card with a 16 KB mailbox window: room for the longest replies, and the position registers
 // lie inside window 0.
@@ -47,7 +53,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(AxisEncoders, StartStopAndDoneOfOneAxis) {
     struct Case {
@@ -614,7 +623,10 @@ TEST_F(AxisEncoders, HandwheelEncoderCommands) {
         << seen;
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class AxisRegisters : public AxisEncoders {
 protected:
@@ -622,7 +634,10 @@ protected:
     void put_bar2(uint32_t offset, int32_t value) { std::memcpy(sim_->registers() + offset, &value, 4); }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(AxisRegisters, PositionRegisterOfAxisTwoIsBytes0x1032To0x1039) {
     uint8_t slot[16];
@@ -704,3 +719,5 @@ TEST(AxisFastRead, SelectorTable) {
     EXPECT_EQ(Axis_SelectFastRead(16, 0, 0), FastRead::kByCommand);
     std::memset(&c, 0, sizeof c);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

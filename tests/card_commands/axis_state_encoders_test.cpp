@@ -14,6 +14,9 @@
 #include "card_commands/axis_wire.h"
 #include "card_commands/conti_pause.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::card::CardContext;
 using mh::sim::CardAnswer;
@@ -21,7 +24,10 @@ using mh::test::Data;
 using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class AxisStateEncoders : public mh::test::SimCardTest {
 protected:
@@ -46,7 +52,10 @@ Bytes safe_pause_bytes() {
     return p;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(AxisStateEncoders, SixSlotArraysTravelWhole) {
     const ContiSafePause pause{kAxes, kA, kB, kA, kB, kA, kB};
@@ -104,3 +113,5 @@ TEST_F(AxisStateEncoders, StateWordsAreReadFromTheirOffsets) {
     ASSERT_EQ(requests().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(requests()[i].bytes, expected[i]) << i;
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

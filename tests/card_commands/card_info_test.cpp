@@ -12,13 +12,19 @@
 #include "card_commands/card_info.h"
 #include "card_commands/layout_table.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::card::CardInfoRecord;
 using mh::sim::CardAnswer;
 using mh::sim::HardwareForm;
 using mh::sim::InfoForm;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class CardInfo : public mh::test::SimCardTest {
 protected:
@@ -36,7 +42,10 @@ CardInfoRecord stale_record() {
     return r;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CardInfo, InformationRecordReplyForms) {
     struct Case {
@@ -237,11 +246,17 @@ TEST(CardLayoutTable, EveryRowIsSound) {
     }
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 MH_CARD_LAYOUT(Sample_SetPair, 650, 16, kStandard, in(6, Wire::kU8, 0), in(8, Wire::kI32, 1, Conv::kTimes1000),
                in(12, Wire::kF32, 2));
 constexpr Setter<Sample_SetPair_layout, uint8_t, double, float> Sample_SetPair{};
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CardInfo, SetterRowOverTheChannel) {
     firmware().script(650, CardAnswer{0, {}});
@@ -270,3 +285,5 @@ TEST_F(CardInfo, ChunksOverTheChannelCarryTheirNumbers) {
     EXPECT_EQ(r[2].sequence, 0xFFFF);
     EXPECT_EQ(r[2].bytes.size(), 8u + 4 * 50);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -18,6 +18,9 @@
 #include "card_commands/shaping.h"
 #include "card_commands/special_motion.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::card::CardContext;
 using mh::sim::CardAnswer;
@@ -25,7 +28,10 @@ using mh::test::Data;
 using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr uint16_t kRefused = 18;
 constexpr uint16_t kBadArg = 2;
@@ -113,7 +119,10 @@ Packet entry_header(uint8_t kind) {
     return std::move(Packet(172, 2018).u16(6, 0x0102).i32(8, -77).u8(12, kind).u8(13, 3));
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // ---- the 172-byte entry ----
 
@@ -490,3 +499,5 @@ TEST_F(CmdBufEncoders, WordCountedReadsCheckTheirCounts) {
     EXPECT_EQ(list[1], 8);
     EXPECT_EQ(list[2], 0xAAAA);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -12,6 +12,9 @@
 #include "card_commands/compare.h"
 #include "card_commands/latch.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::card::CardContext;
 using mh::sim::CardAnswer;
@@ -20,7 +23,10 @@ using mh::test::Packet;
 using mh::test::command_of;
 using Bytes = std::vector<uint8_t>;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class CompareEncoders : public mh::test::SimCardTest {
 protected:
@@ -42,7 +48,10 @@ struct Golden {
     Bytes bytes;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CompareEncoders, PointRequestsPerLayout) {
     const uint8_t axes[2] = {3, 5};
@@ -347,3 +356,5 @@ TEST_F(CompareEncoders, LinearRunsInChunksOfFifty) {
         first += counts[k];
     }
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

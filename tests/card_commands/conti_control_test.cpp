@@ -9,11 +9,17 @@
 #include "card_access/svc_sim_card.h"
 #include "card_commands/conti_control.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using namespace mh::card;
 using mh::sim::CardAnswer;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ContiControl : public mh::test::SimCardTest {};
 
@@ -24,7 +30,10 @@ std::vector<uint8_t> u32s(std::initializer_list<uint32_t> values) {
     return out;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiControl, ListCommandSelectionMatrix) {
     struct Case {
@@ -105,3 +114,5 @@ TEST_F(ContiControl, VectorSpeedAndTotalLength) {
     EXPECT_DOUBLE_EQ(len, 2.5);
     EXPECT_EQ(requests().back().bytes.size(), 6u);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

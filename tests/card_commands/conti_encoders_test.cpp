@@ -16,6 +16,9 @@
 #include "card_commands/interp_older.h"
 #include "card_commands/line_segments.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::card::CardContext;
 using mh::sim::CardAnswer;
@@ -23,7 +26,10 @@ using mh::test::Data;
 using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -55,7 +61,10 @@ protected:
 const uint16_t kAxes[] = {0x0102, 3, 5, 7};
 const double kPos[] = {12.3456, 7.0, -1.5, 2.0};
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiEncoders, IntegerSegmentsScaleAgainstTheOrigin) {
     const double centres[] = {1.0, 2.0};
@@ -320,3 +329,5 @@ TEST_F(ContiEncoders, ListQueriesCarryTheirStatus) {
     EXPECT_EQ(Conti_QueryRemainSpace(card(), 2, &room), 5);
     EXPECT_EQ(room, 99u);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -12,6 +12,9 @@
 #include "card_commands/axis_wire.h"
 #include "card_commands/conti_extension.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::card::CardContext;
 using mh::sim::CardAnswer;
@@ -19,7 +22,10 @@ using mh::test::Data;
 using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ContiExtension : public mh::test::SimCardTest {
 protected:
@@ -36,7 +42,10 @@ struct Case {
     Bytes bytes;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiExtension, RequestsFollowTheirLayouts) {
     const std::vector<Case> cases = {
@@ -111,3 +120,5 @@ TEST_F(ContiExtension, AppendedAnalogReadTakesTheCallersIdAndCount) {
               mh::card::kCardBadArgument);
     EXPECT_EQ(requests().size(), 2u);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

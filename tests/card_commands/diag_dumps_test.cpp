@@ -12,10 +12,16 @@
 #include "card_commands/diag_records.h"
 #include "platform/debug_output.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::test::le16;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class DiagDumps : public mh::test::SimCardTest {
 protected:
@@ -65,7 +71,10 @@ std::string list_record(int done) {
     return buf;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(DiagDumps, AxisDebugStatePrintedAndCopiedFromTheFirstByte) {
     std::array<uint8_t, kAxisDebugRecordBytes + 4> record{};
@@ -180,3 +189,5 @@ TEST_F(DiagDumps, SegmentLogCountAndRecords) {
     EXPECT_EQ(count, 2);
     EXPECT_EQ(text(), "");
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

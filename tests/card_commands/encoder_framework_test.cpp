@@ -12,10 +12,16 @@
 #include "card_access/packet_codec.h"
 #include "card_commands/layout.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::card;
 using namespace mh::cardcmd;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // Records every request and answers with a canned reply (length word set from its size).
 struct FakeExchange {
@@ -42,7 +48,10 @@ std::vector<uint8_t> reply_with(size_t length, std::initializer_list<std::pair<s
     return r;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(RequestWriter, HeaderAndLittleEndianFieldsOverZeroedBuffer) {
     Request<> r(0x1234, 20);
@@ -132,14 +141,20 @@ TEST(ReplyReader, ReadsZeroPastTheReplyAndClampsCounts) {
     EXPECT_EQ(r.length_word(), 0xFFFF);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 MH_CARD_LAYOUT(Sample_Set, 321, 20, kStandard, in(6, Wire::kU8, 0), in(8, Wire::kI32, 1, Conv::kTimes1000),
                in(12, Wire::kF32, 2), in(16, Wire::kU16, 3));
 MH_CARD_LAYOUT(Sample_Get, 322, 8, kStandard, in(6, Wire::kU16, 0), out(12, Wire::kU16, 0),
                out(14, Wire::kI32, 1, Conv::kDiv1000), out(18, Wire::kF32, 2));
 static_assert(layout_fault(Sample_Set_layout, 4, 0).empty());
 static_assert(layout_fault(Sample_Get_layout, 1, 3).empty());
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(Layout, PacksArgumentsByTheRow) {
     FakeExchange fake;
@@ -294,3 +309,5 @@ TEST(Chunked, FirstFailureEndsTheTransferAndTooManyChunksAreRefused) {
     EXPECT_EQ(send_chunks(fake, ChunkPlan{9, 0, 1, 1}, req, reply, overflow), kCardBadArgument);
     EXPECT_TRUE(fake.requests.empty());
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -11,6 +11,9 @@
 #include "card_access/svc_sim_card.h"
 #include "card_commands/error_band.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::card::CardContext;
 using mh::card::kCardOk;
@@ -19,7 +22,10 @@ using mh::test::Data;
 using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ErrBandEncoders : public mh::test::SimCardTest {};
 
@@ -36,7 +42,10 @@ const Form kForms[] = {
     {"units", Axis_SetErrBandUnit, Axis_GetErrBandUnit, 622, 623},
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ErrBandEncoders, RequestsAndReplies) {
     for (const Form& f : kForms) {
@@ -78,3 +87,5 @@ TEST_F(ErrBandEncoders, ReaderLeavesOutputsOnFailure) {
         }
     }
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -15,6 +15,9 @@
 #include "card_commands/fieldbus.h"
 #include "card_commands/node_io.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::card::CardContext;
 using mh::sim::CardAnswer;
@@ -22,7 +25,10 @@ using mh::test::Data;
 using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class FieldbusEncoders : public mh::test::SimCardTest {
 protected:
@@ -46,7 +52,10 @@ struct RequestCase {
     Bytes bytes;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(FieldbusEncoders, ObjectAccessAndSettersSendTheirLayouts) {
     const uint8_t w[] = {0xAA, 0xBB, 0xCC};
@@ -338,7 +347,10 @@ TEST_F(FieldbusEncoders, NodePortsAndAnalogChannels) {
 
 // ---- the scan ----
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // A page reply: its own count at 12, entries from 16.
 Bytes page(uint16_t own, uint16_t first, uint16_t entries) {
@@ -348,7 +360,10 @@ Bytes page(uint16_t own, uint16_t first, uint16_t entries) {
     return d;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(FieldbusEncoders, PagedScanTable) {
     struct Case {
@@ -409,3 +424,5 @@ TEST_F(FieldbusEncoders, SingleScanOverTheLongChannel) {
     EXPECT_EQ(last().size(), 12u);
     EXPECT_EQ(count, 0);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -22,6 +22,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using card::CardContext;
 namespace cc = mh::cardcmd;
@@ -404,9 +406,13 @@ TEST_F(FileTransferTest, FoeHandsFilesToAndFromTheSlave) {
 }
 
 }  // namespace
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::test
 
 namespace mh::test {
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 namespace {
 
 TEST(FirmwareExport, CardNumberAndNameChecked) {
@@ -414,5 +420,7 @@ TEST(FirmwareExport, CardNumberAndNameChecked) {
     EXPECT_EQ(q7216_download_firmware(0, nullptr), 2);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

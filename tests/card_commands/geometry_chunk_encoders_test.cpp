@@ -18,11 +18,17 @@
 #include "card_commands/smooth_contour.h"
 #include "card_commands/tables.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::sim::CardAnswer;
 using Bytes = std::vector<uint8_t>;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 template <class T>
 T at(const Bytes& b, size_t off) {
@@ -293,7 +299,10 @@ TEST_F(GeometryChunks, AdMonitorResultCopiesWhatTheReplyCarries) {
     EXPECT_EQ(pos[2], -1.0);
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(GeometryChunks, CompareFifoSegmentsCarryTheirPositionsAfterTheTargets) {
     for (uint16_t id : {579, 580}) firmware().script(id, CardAnswer{0, {}});
@@ -346,3 +355,5 @@ TEST_F(GeometryChunks, CompareFifoSegmentsCarryTheirPositionsAfterTheTargets) {
     EXPECT_EQ(Conti_AddArcCmpFifo(card(), 3, 2, axes, target, nullptr, 1, 6.5, 2, 0, 0, 0, 1, positions, 0), 2);
     EXPECT_TRUE(requests().empty());
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

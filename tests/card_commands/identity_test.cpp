@@ -9,14 +9,23 @@
 #include "card_access/svc_sim_card.h"
 #include "card_commands/identity.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::card;
 using namespace mh::cardcmd;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class CardIdentityQueries : public mh::test::SimCardTest {};
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CardIdentityQueries, RequestBytes) {
     uint8_t u8 = 0;
@@ -115,3 +124,5 @@ TEST_F(CardIdentityQueries, HardwareIdIsAWordOnLargeWindows) {
     EXPECT_EQ(last_request().command, 74);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -13,6 +13,9 @@
 #include "card_commands/io.h"
 #include "card_commands/node_io.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::card::CardContext;
 using mh::sim::CardAnswer;
@@ -20,7 +23,10 @@ using mh::test::Data;
 using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class IoEncoders : public mh::test::SimCardTest {
 protected:
@@ -43,7 +49,10 @@ struct Golden {
     Bytes bytes;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(IoEncoders, RequestBytesOfEveryShape) {
     uint8_t u8 = 0;
@@ -373,3 +382,5 @@ TEST(IoNumbers, DaWordsAndAdVolts) {
     EXPECT_DOUBLE_EQ(Io_AdVolts(0), ((1.0 * 5 / 4096) - 2.5) * 5);
     EXPECT_NEAR(Io_AdVolts(4095), 12.5, 1e-12);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

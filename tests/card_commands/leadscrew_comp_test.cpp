@@ -13,6 +13,9 @@
 #include "card_access/svc_sim_card.h"
 #include "card_commands/leadscrew_comp.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::card::CardContext;
 using mh::sim::CardAnswer;
@@ -20,7 +23,10 @@ using mh::test::Data;
 using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr uint16_t kBadArg = 2;
 constexpr uint16_t kBadReply = 18;
@@ -314,4 +320,5 @@ TEST_F(LeadscrewEncoders, GridBlockReadNeedsEveryValueAsked) {
     EXPECT_EQ(fresh[0], -1);
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace

@@ -10,10 +10,16 @@
 #include "card_commands/line_segments.h"
 #include "card_commands/planned_move.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::sim::CardAnswer;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class MoveRequest : public mh::test::SimCardTest {};
 
@@ -33,7 +39,10 @@ std::vector<uint8_t> f64s(std::initializer_list<double> values) {
     return out;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(MoveRequest, PlannedMoveCarriesTheParametersOfItsPlanMode) {
     const double params[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -113,3 +122,5 @@ TEST_F(MoveRequest, ExtendedReadsWidenTheI32) {
     EXPECT_EQ(Axis_GetEncoderEx(card(), 1, &value), 24);
     EXPECT_EQ(value, 3);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -22,6 +22,9 @@
 #include "link/connect.h"
 #include "support/test_env.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::card::CardContext;
 using mh::sim::CardAnswer;
@@ -29,7 +32,10 @@ using mh::test::Data;
 using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ExtendedEncoders : public mh::test::SimCardTest {
 protected:
@@ -65,7 +71,10 @@ void expect_golden(ExtendedEncoders& t, CardContext* c, const std::vector<Golden
     }
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ExtendedEncoders, GoldenRequests) {
     // The simulated card knows none of these commands: every one is scripted to answer 0.
@@ -365,7 +374,10 @@ TEST_F(ExtendedEncoders, ArcZoneReadsThreeAxes) {
     EXPECT_EQ(num, 2);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // A reply of 971 with `n` records numbered from `first`.
 Bytes state_records(int32_t total, uint32_t n, int32_t first) {
@@ -377,7 +389,10 @@ Bytes state_records(int32_t total, uint32_t n, int32_t first) {
     return d;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ExtendedEncoders, StateRecordsArePagedByFifty) {
     std::vector<int32_t> index(120, -1);
@@ -480,3 +495,5 @@ TEST(ExtendedEncodersEthernet, ParameterFormsSetWithCommand2) {
     EXPECT_EQ(body(all[1].bytes), body(Packet(20, 2).u16(6, 310).u16(8, 1).u8(12, 1).u32(16, 0x3F000000)));
     mh::link::ModbusMConnect_CloseByNo(kCardNo);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

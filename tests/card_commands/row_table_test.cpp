@@ -13,10 +13,16 @@
 #include "card_commands/extended_settings.h"
 #include "card_commands/layout_table.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::card::ExchangeVariant;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 std::string base_name(std::string_view path) {
     const size_t slash = path.find_last_of('/');
@@ -41,7 +47,10 @@ std::set<std::string> topic_files_with_rows() {
     return files;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(CardRowRegistry, EveryRowIsSoundAndNamedOnce) {
     std::set<std::string_view> names;
@@ -121,3 +130,5 @@ TEST(CardRowValidator, FaultsOnCardRows) {
         EXPECT_EQ(layout_fault(row), c.fault) << c.what;
     }
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -12,6 +12,9 @@
 #include "card_commands/interp_older.h"
 #include "card_commands/safety.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::card::CardContext;
 using mh::card::kCardBadArgument;
@@ -21,7 +24,10 @@ using mh::test::Data;
 using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class SafetyEncoders : public mh::test::SimCardTest {
 protected:
@@ -36,7 +42,10 @@ struct Golden {
     Bytes bytes;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(SafetyEncoders, SetterRequests) {
     const Golden cases[] = {
@@ -174,3 +183,5 @@ TEST_F(SafetyEncoders, InterpolationMapAddsTheListOrigin) {
     EXPECT_EQ(Conti_GetInterpMap(card(), 16, &n, axes, pos), kCardBadArgument);
     EXPECT_EQ(n, 42);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

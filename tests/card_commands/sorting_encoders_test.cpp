@@ -11,6 +11,9 @@
 #include "card_access/svc_sim_card.h"
 #include "card_commands/sorting.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::card::CardContext;
 using mh::sim::CardAnswer;
@@ -18,7 +21,10 @@ using mh::test::Data;
 using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 struct Case {
     std::string name;
@@ -172,4 +178,5 @@ TEST_F(SortingEncoders, CountedReadsStayWithinTheirLimits) {
     EXPECT_EQ(level, 1);
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace

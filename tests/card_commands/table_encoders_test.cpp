@@ -17,6 +17,9 @@
 #include "card_commands/rotary_sync.h"
 #include "card_commands/tables.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::cardcmd;
 using mh::sim::CardAnswer;
 using mh::test::Data;
@@ -24,7 +27,10 @@ using mh::test::le16;
 using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 template <class T>
 T at(const Bytes& b, size_t off) {
@@ -88,7 +94,10 @@ std::vector<Chunk> expected_chunks(size_t n, size_t c) {
     }
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // Every layout, for n in {1, C, C+1, 2C, 2C+1}: numbers, counts, fixed lengths, headers rebuilt
 // per chunk (with the card in CRC mode) and every array at its offset; padding is zero.
@@ -412,7 +421,10 @@ TEST_F(TableEncoders, CamPointsWritten) {
     EXPECT_EQ(le16(of(672)[0].bytes, 10), 0xFFFF);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 // A read-back reply: total, k points (values from `first`), the two table values.
 CardAnswer cam_reply(uint16_t total, uint16_t k, size_t first, size_t carry = 10) {
     Data d;
@@ -424,7 +436,10 @@ CardAnswer cam_reply(uint16_t total, uint16_t k, size_t first, size_t carry = 10
     if (carry < 10) answer.data.resize(12 + 24 + carry * 8);  // a reply cut short
     return answer;
 }
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(TableEncoders, CamPointsReadBack) {
     for (uint16_t k = 0; k < 3; ++k) firmware().script_once(673, cam_reply(25, k < 2 ? 10 : 5, 10u * k));
@@ -621,3 +636,5 @@ TEST_F(TableEncoders, RotaryCutAndRecovery) {
     ASSERT_EQ(Axis_ClearAbnormalState(card(), 2, 5), 0);
     EXPECT_EQ(last_request().bytes, Bytes(Packet(12, 627).u16(6, 2).u16(8, 5)));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

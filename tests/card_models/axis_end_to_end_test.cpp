@@ -16,6 +16,7 @@
 #include "card_models/startup_fixture.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using namespace mh;
 using mh::test::StartupTest;
@@ -84,7 +85,10 @@ double platform_position(uint16_t card_no, uint16_t axis) {
     return units;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(AxisEndToEnd, OlderCommandSet) {
     sim::SimPersonaCard& card = plug(sim::older_set_persona(1));
@@ -240,3 +244,5 @@ TEST_F(AxisEndToEnd, CloseReleasesAnUnlistedEthernetCard) {
     EXPECT_EQ(kar_board_init_eth(2, test::loopback_ip().c_str()), 0) << "the first link was left open";
     EXPECT_EQ(kar_board_close(), 0);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -24,10 +24,14 @@ using Bytes = std::vector<uint8_t>;
 using Ids = std::vector<uint16_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class AxisMotion : public AxisCardTest {};
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(AxisMotion, PointMoveRequestSequences) {
     struct Case {
@@ -257,7 +261,10 @@ TEST_F(AxisMotion, DoneTestInBusAxisModeGoesThroughTheSlot) {
     EXPECT_TRUE(commands().empty());
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // A card whose mailbox window is IO-mapped, so every host read of the done word can be scripted.
 class UnstableDoneRegister : public AxisCardTest {
@@ -300,7 +307,10 @@ protected:
     int reads_ = 0;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(UnstableDoneRegister, TwoEqualReadsInARowOrTheFifthDecides) {
     struct Case {
@@ -544,3 +554,5 @@ TEST_F(AxisMotion, NonFiniteValuesAreRefusedBeforeSending) {
         }
     }
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -24,10 +24,14 @@ using Bytes = std::vector<uint8_t>;
 using Ids = std::vector<uint16_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class AxisPositions : public AxisCardTest {};
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(AxisPositions, OlderCardConvertsPulsesWithTheEquivalent) {
     axes_.set_encoder(1, 1234);
@@ -431,3 +435,5 @@ TEST_F(AxisPositions, BusAxisCardsStayWithinTheHostTables) {
     EXPECT_EQ(all[7], 0.0);
     EXPECT_EQ(all[8], -1.0);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

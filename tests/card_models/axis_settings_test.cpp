@@ -24,6 +24,7 @@ using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr uint16_t kCard = 3;  // the fixture's card number
 
@@ -47,7 +48,10 @@ protected:
     mh::sim::TuningModel tuning_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(AxisSettings, BacklashPidAndLimits) {
     ASSERT_EQ(q7216_set_backlash(kCard, 1, -12), 0);
@@ -347,3 +351,5 @@ TEST_F(AxisSettings, RetiredNamesDoNothing) {
     EXPECT_EQ(params_.writes(), writes);
     EXPECT_EQ(untouched, -5);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

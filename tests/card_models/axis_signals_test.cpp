@@ -8,6 +8,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 using sim::CardAnswer;
@@ -436,4 +438,6 @@ TEST_F(AxisSignals, NewerPinsByKind) {
     EXPECT_EQ(q9623_write_SEVON_PIN(16, 2, 1), 9);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::test

@@ -9,6 +9,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using sim::CardAnswer;
 using sim::CardRequestRecord;
@@ -223,5 +225,7 @@ TEST_F(StartupTest, OriginalResetLogsACardWhoseWindowHasNoRestoreWord) {
     EXPECT_NE(text.str().find(",TOB_Original_Reset,return:0\r\n"), std::string::npos);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

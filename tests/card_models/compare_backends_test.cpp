@@ -13,6 +13,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 class CompareBackends : public AxisCardTest {
 protected:
@@ -341,4 +343,6 @@ TEST_F(CompareBackends, MovingAxisConsumesPointsAndSwitchesTheOutput) {
     EXPECT_EQ(io_.output_port(0) & (1u << 22), 1u << 22);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::test

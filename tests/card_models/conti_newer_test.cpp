@@ -19,6 +19,7 @@ using Bytes = std::vector<uint8_t>;
 using Ids = std::vector<uint16_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ContiNewer : public mh::test::ListCardTest {
 protected:
@@ -43,7 +44,10 @@ protected:
 const uint16_t ContiNewer::kAxes[2] = {0, 1};
 const double ContiNewer::kPos[2] = {1.5, -2.0};
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiNewer, OpenIsResentWhileTheCardAnswersBusy) {
     for (int i = 0; i < 19; ++i) firmware().script_once(161, CardAnswer{10000, {}});
@@ -192,3 +196,5 @@ TEST_F(ContiOlderSingle, SingleLineRunsAsAListAndMarksTheCrd) {
     ASSERT_GE(ids.size(), 5u);
     EXPECT_EQ(ids.back(), 166);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

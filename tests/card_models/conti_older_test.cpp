@@ -21,6 +21,7 @@ using Ids = std::vector<uint16_t>;
 using Values = std::vector<int64_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ContiOlder : public mh::test::ListCardTest {
 protected:
@@ -52,7 +53,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiOlder, OpenTakesTheAbsolutePathWhen261IsKnown) {
     open({0, 1, 2}, {100, 200, 300});
@@ -302,7 +306,10 @@ TEST_F(ContiOlder, LifeCycleCommands) {
     EXPECT_EQ(q7216_conti_check_run_state(16, 0), 0);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // Sets a coordinate system, opens its list, adds absolute and relative lines and arcs, starts it
 // and polls room and mark until it has run out; the decoded requests follow the path.
@@ -334,7 +341,10 @@ void run_path(mh::test::ListCardTest& t, uint16_t card, bool host_list, uint8_t 
     (void)t;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiOlder, PathOnA9A14Card) {
     // The host list starts from the positions at opening (absolute path).
@@ -360,3 +370,5 @@ TEST_F(ContiOlder, PathOnAnOlderCardWithoutHostListState) {
     EXPECT_EQ(positions(all[1], 2), (Values{10000, 10000}));
     EXPECT_EQ(positions(all[3], 2), (Values{-2500, 0}));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -21,6 +21,7 @@ using mh::test::Data;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ContiPack : public mh::test::AxisCardTest {
 protected:
@@ -48,7 +49,10 @@ protected:
     uint16_t delay() { return conti_pack_append(kCard, 265, PackArgs{{1, 0.5, 3}}); }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiPack, FixedAndPerAxisRecordsAsTheTableSays) {
     ASSERT_EQ(delay(), 0);
@@ -173,3 +177,5 @@ TEST_F(ContiPack, SendPackTakesAtMostTwelveHundredBytes) {
     EXPECT_EQ(b[6], 1);
     EXPECT_EQ(b[7] | (b[8] << 8), 1200);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

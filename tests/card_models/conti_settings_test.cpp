@@ -23,6 +23,7 @@ using Bytes = std::vector<uint8_t>;
 using Ids = std::vector<uint16_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ContiSettings : public mh::test::ListCardTest {
 protected:
@@ -38,7 +39,10 @@ protected:
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiSettings, ParametersOfTheMappedCoordinateSystem) {
     ASSERT_EQ(q7216_conti_set_blend(kCard, 1, 1), 0);
@@ -337,3 +341,5 @@ TEST_F(ContiSettings, DaActionsInTheList) {
     EXPECT_EQ(q7216_conti_get_da_follow_speed(16, 1, 0, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 9);
     EXPECT_TRUE(firmware().requests().empty());
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

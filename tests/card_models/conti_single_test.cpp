@@ -22,6 +22,7 @@ using Bytes = std::vector<uint8_t>;
 using Ids = std::vector<uint16_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 struct Dir {
     int32_t v[kCornerAxes] = {};
@@ -44,7 +45,10 @@ struct Path {
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(CornerSpeed, Table) {
     struct Case {
@@ -106,7 +110,10 @@ TEST(CornerSpeed, ReferenceAndRunLength) {
     EXPECT_NEAR(chain.run, 1000, 1);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ContiSingle : public mh::test::ListCardTest {
 protected:
@@ -133,7 +140,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ContiSingle, OpenTakesTheCommandPositions) {
     EXPECT_EQ(list_->list(0).open_command, 43);
@@ -238,3 +248,5 @@ TEST_F(ContiSingle, SmallListCalls) {
     EXPECT_EQ(mode, 0);
     EXPECT_EQ(angle, 30);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -17,10 +17,14 @@ using Bytes = std::vector<uint8_t>;
 using Ids = std::vector<uint16_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class Crd : public mh::test::ListCardTest {};
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(Crd, MappingAndChecks) {
     struct Row {
@@ -205,3 +209,5 @@ TEST_F(Crd, ProfileStopsAndDone) {
     EXPECT_EQ(q7216_conti_check_done_crd(kCard, 2), 1);
     EXPECT_EQ(q7216_conti_check_done_crd(kCard, 16), 0);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -11,6 +11,7 @@
 #include "motionhost/kar.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using namespace mh;
 
@@ -20,7 +21,10 @@ protected:
     sim::FieldbusModel bus_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(FieldbusEndToEnd, BusAxisCardFromStartUpToClose) {
     sim::SimPersonaCard& card = plug(sim::bus_axis_persona(5));
@@ -60,3 +64,5 @@ TEST_F(FieldbusEndToEnd, BusAxisCardFromStartUpToClose) {
     ASSERT_EQ(fex_set_axis_disable(n, 5), 0);
     EXPECT_EQ(kar_board_close(), 0);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -15,6 +15,7 @@ using mh::test::CardKind;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class FieldbusBackends : public AxisCardTest {
 protected:
@@ -35,7 +36,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(FieldbusBackends, ManagerParametersInOrderAndStopAtTheFirstFailure) {
     EXPECT_EQ(q7216_set_manager_para(kCard, 2, 1000, 7), 0);
@@ -216,3 +220,5 @@ TEST_F(FieldbusBackends, ConnectionStateFromTheSignedByte) {
     EXPECT_EQ(q7216_set_can_state(kCard, 3, 1, 2), 0);
     EXPECT_EQ(params_.get(132, 0x203).first, 1u);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

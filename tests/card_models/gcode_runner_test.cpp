@@ -22,6 +22,7 @@
 using mh::sim::CardAnswer;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr uint8_t kList = 2;  // list 0 of the older set, mapped
 constexpr uint16_t kLineCmd = 174, kArcCmd = 175, kRunStateCmd = 169, kProfileCmd = 0;
@@ -57,7 +58,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(GcodeRunner, RunsAProgramFileToItsEnd) {
     const std::string name = program("path.nc", "F50\rG0 X1 Y2 Z3\rG1 X4 (move) Y5\rG2 X6 Y5 I5 J5\rG3 X4 Y5 R1\rM30\r");
@@ -190,3 +194,5 @@ TEST_F(GcodeRunner, CardCloseJoinsAWaitingWorker) {
     EXPECT_EQ(firmware().request_count(), after_close);
     EXPECT_EQ(count_of(kLineCmd), 0u);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -12,6 +12,7 @@ using mh::models::NcStep;
 using mh::models::NcStepKind;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // A step as one line of text: kind, mark, then what the kind uses.
 std::string text_of(const NcStep& s) {
@@ -45,7 +46,10 @@ std::vector<std::string> scan(std::string_view text) {
     return out;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(GcodeScanner, Blocks) {
     struct Case {
@@ -104,3 +108,5 @@ TEST(GcodeScanner, SinkEndsTheScan) {
     EXPECT_FALSE(mh::models::scan_nc_program("G1 X1\rX2\rX3\r", [&](NcStep&) { return ++n < 2; }));
     EXPECT_EQ(n, 2);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

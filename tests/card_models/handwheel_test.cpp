@@ -11,6 +11,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 constexpr uint16_t kParamInmode = 41;
 constexpr uint16_t kImdStop = 5;
@@ -240,4 +242,6 @@ TEST_F(HandwheelBackends, ChannelFilterAndEncoderInputMode) {
     for (uint16_t r : results) EXPECT_EQ(r, 9);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::test

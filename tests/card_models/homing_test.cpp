@@ -9,6 +9,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using sim::CardAnswer;
 
@@ -203,4 +205,6 @@ TEST_F(Homing, LogLines) {
                         "mode:3,pos_source:0,return:0\r\n"}));
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::test

@@ -14,6 +14,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 constexpr uint16_t kCmdBeginPvt = 124;
 constexpr uint16_t kCmdTableStart = 128;
@@ -228,5 +230,7 @@ TEST_F(HostArc, AbsoluteHelixRequestIsRecordedRelativeToTheTargets) {
     EXPECT_EQ(ctx().m_nHelixHeight, 300);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

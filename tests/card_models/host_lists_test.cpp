@@ -19,6 +19,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 constexpr uint16_t kCmdLine = 59;
 constexpr uint16_t kCmdRoom = 167;
@@ -256,5 +258,7 @@ TEST_F(HostLists, SpiralRefusals) {
     EXPECT_NE(qxtob_conti_helix_move_unit(kCard, 0, 3, kAxes3, start, end, 0, INT32_MAX, 0, 0), 0);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

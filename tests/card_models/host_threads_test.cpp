@@ -12,6 +12,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using models::StopToken;
 using models::WorkerStart;
@@ -101,5 +103,7 @@ TEST(HostThreads, CallerTokenIsNeverStopped) {
     EXPECT_TRUE(caller.sleep_ms(1));
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

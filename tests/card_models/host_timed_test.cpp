@@ -15,13 +15,17 @@
 using mh::test::CardKind;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 const uint16_t kAxes2[] = {0, 1};
 const uint16_t kAxes3[] = {0, 1, 2};
 
 class HostTimedMoves : public mh::test::ListCardTest {};
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(HostTimedMoves, RampFitsTheSegment) {
     const double two_units[] = {2.0, 0.0};
@@ -100,3 +104,5 @@ TEST_F(HostTimedMoves, CardInterfaceFormsOnlyOnTheOlderSet) {
     EXPECT_TRUE(firmware().requests().empty());
     mh::card::reset_debug_log_state();
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

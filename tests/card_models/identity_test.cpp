@@ -8,6 +8,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using sim::CardAnswer;
 
@@ -298,5 +300,7 @@ TEST_F(StartupTest, SoftwareTestCarriesItsFourValues) {
     EXPECT_EQ(seen[0].bytes, (std::vector<uint8_t>{14, 0, 78, 0, 0, 0, 0x11, 0x11, 0x22, 0x22, 0x33, 0x33, 0x44, 0x44}));
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

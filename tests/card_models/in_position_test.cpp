@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 std::atomic<uint32_t> g_now{0};
 uint32_t fake_clock() { return g_now.load(); }
@@ -30,7 +31,10 @@ protected:
     bool busy(uint16_t axis) { return std::atomic_ref<uint8_t>(ctx().m_abCheckDonePosBusy[axis]).load() == 1; }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(InPosition, FactorAndBandSetters) {
     ASSERT_EQ(q7216_set_PosError(kCard, 1, 0.001, 10), 0);
@@ -73,3 +77,5 @@ TEST_F(InPosition, WithinTheBandAtOnce) {
     EXPECT_EQ(q7216_check_done_pos(kCard, 1, 1), 1);
     EXPECT_EQ(q7216_check_done_pos(kCard, 1, 0), 1);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

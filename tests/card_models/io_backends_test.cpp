@@ -13,6 +13,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 using sim::CardAnswer;
@@ -356,5 +358,7 @@ TEST_F(IoBackends, PwmFollowingTheListSpeed) {
     EXPECT_EQ(max_value, 0.0);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

@@ -11,6 +11,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 class LatchBackends : public AxisCardTest {
 protected:
@@ -174,4 +176,6 @@ TEST_F(LatchBackends, HomeAndEzLatchSettingsAndRefusals) {
     for (const Case& c : cases) EXPECT_EQ(c.status, c.expected) << c.name;
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::test

@@ -9,6 +9,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 class LeadscrewBuffer : public AxisCardTest {
 protected:
@@ -143,5 +145,7 @@ TEST_F(LeadscrewBuffer, MisbehavingBlocksEndTheRead) {
     EXPECT_EQ(q7216_get_leadscrew_comp_config_buffer(16, 1, nullptr, nullptr, nullptr, nullptr, nullptr), 9);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

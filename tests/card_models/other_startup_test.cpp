@@ -8,6 +8,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using sim::CardAnswer;
 
@@ -208,5 +210,7 @@ TEST_F(StartupTest, FieldbusStartUpInBusAxisModeStaysInsideTheCaches) {
     EXPECT_EQ(std::count(ids.begin(), ids.end(), uint16_t{1}), 128 * 6 + 2 + 16);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

@@ -18,6 +18,7 @@ using mh::models::PackField;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class PackDecoder : public mh::test::AxisCardTest {
 protected:
@@ -39,7 +40,10 @@ protected:
     std::unique_ptr<mh::sim::PackModel> pack_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(PackDecoder, EveryOpcodeRoundTrips) {
     const uint16_t axes[] = {0, 1};
@@ -118,3 +122,5 @@ TEST_F(PackDecoder, UnknownOpcodeOrRecordPastTheBlockIsRefused) {
     const uint8_t cut[] = {0x0D, 0x01, 0x01, 0x00, 0x00, 0x00};  // a delay record of 16 bytes, cut at 6
     EXPECT_EQ(kar_send_pack(kCard, 0, sizeof cut, cut), 2);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -8,6 +8,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using sim::CardAnswer;
 
@@ -431,5 +433,7 @@ TEST_F(StartupTest, ModelVariantStartsOnlyItsOwnDeviceId) {
     EXPECT_EQ(q6271_board_init_ex(), 0);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

@@ -22,6 +22,7 @@ using mh::test::Packet;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr uint16_t kCard = 3;  // the fixture's card number
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -41,7 +42,10 @@ protected:
     std::unique_ptr<mh::sim::ProfileStore> store_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(Profiles, OlderSetProfileWritesSpeedsInThousandthsAndRates) {
     ASSERT_EQ(q7216_set_profile(kCard, 1, 100, 1000, 0.5, 0.25, 200), 0);
@@ -322,3 +326,5 @@ TEST_F(Profiles, GetSProfileLogsZeroWithoutAnOutput) {
               std::string::npos)
         << seen;
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -16,6 +16,7 @@
 using mh::test::CardKind;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr uint16_t kLineCmd = 174;
 constexpr uint8_t kList = 2;  // coordinate system 0 of the older set, mapped
@@ -58,7 +59,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(RectangleFill, GoldenPaths) {
     struct Case {
@@ -244,3 +248,5 @@ TEST_F(RectangleFill, OneMoveListOnThePlatformClosesAfterAFailure) {
     EXPECT_EQ(kar_rectangle_move_unit(kCard, 0, 2, kXY, T, M, 2, 0, 1), 7);
     EXPECT_TRUE(list_->list(0).closed);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

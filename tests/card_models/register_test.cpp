@@ -9,6 +9,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 // Where a layout keeps each value: window and offsets of port p / axis slot a.
 struct Layout {
@@ -225,5 +227,7 @@ TEST_F(RegisterTest, BitWritesOfManyThreadsAreNotLost) {
     EXPECT_EQ(sim_card.pci().register_word(0x08), 0xFFu);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

@@ -14,6 +14,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Writes = std::vector<std::tuple<uint16_t, uint16_t, uint32_t>>;
 
@@ -298,4 +300,6 @@ TEST_F(SafetyBackends, DebugWordByAxisAndByCombinedNumber) {
     EXPECT_TRUE(commands().empty());
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::test

@@ -15,6 +15,7 @@ using mh::test::AxisCardTest;
 using mh::test::CardKind;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 uint32_t le(const std::vector<uint8_t>& b, size_t off, size_t n) {
     uint32_t v = 0;
@@ -60,7 +61,10 @@ Points points(size_t n, int32_t last_pos, int32_t last_time) {
     return p;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(TableBackends, PvtTableChunkFormByWindow) {
     const Points p = points(60, 6000, 590);
@@ -178,7 +182,10 @@ TEST_F(TableBackends, GearProfileAndFollow) {
     EXPECT_EQ(master, 0);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // One table back-end loading axis 3 with n points of the given arrays.
 struct TableLoad {
@@ -215,7 +222,10 @@ const TableLoad kLoads[] = {
      }},
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // A count beyond what a table takes is refused before the begin command: nothing reaches the
 // card, no point of the caller's arrays is read and the axis's stored last point stays.
@@ -262,3 +272,5 @@ TEST_F(TableBackends, TheLongestTableOfEachKindIsSent) {
         }
     }
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -21,6 +21,7 @@ using mh::test::AxisCardTest;
 using mh::test::CardKind;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr uint16_t kCard = 3;  // the fixture's card number
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -48,7 +49,10 @@ protected:
     mh::sim::ProfileStore store_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(VectorProfiles, OlderListProfileCachesAtTheMappedNumber) {
     // Coordinate system 1 is list 3 on the older set.
@@ -292,3 +296,5 @@ TEST_F(VectorProfiles, SoftLimitReadBack) {
     EXPECT_EQ(n, -30);
     EXPECT_EQ(p, 40);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -6,11 +6,17 @@
 
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::ListElement;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 Bytes u16(uint16_t v) { return le(v, 2); }
 Bytes f32(float v) { return le(std::bit_cast<uint32_t>(v), 4); }
@@ -23,7 +29,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(AnalogPwmTest, DaOutputInThousandthsAndBothReplySizes) {
     ASSERT_EQ(tob_set_da_output(kConn, 1, -2.5), 0);
@@ -241,3 +250,5 @@ TEST_F(AnalogPwmTest, ListPwmElementsNarrowWideAndPacked) {
     }
     EXPECT_EQ(subs, (std::vector<uint16_t>{273, 274, 275, 277, 278}));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -5,10 +5,16 @@
 
 #include "param_writes.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::ExtensionModel;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class AxisConfigTest : public RoadTest {
 protected:
@@ -20,7 +26,10 @@ protected:
     ExtensionModel ext{ctl.sim};
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(AxisConfigTest, SoftLimits) {
     struct Case {
@@ -181,3 +190,5 @@ TEST_F(AxisConfigTest, LogLines) {
                                "tob_set_backlash_unit:ConnectNo:5,axis:1,backlash:0.250000,return:0\r\n",
                            }));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -17,10 +17,16 @@
 #include "param_writes.h"
 #include "platform/paths.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -427,4 +433,5 @@ TEST_F(ParaFileTest, DriveAndRelativeNamesReachTheirFiles) {
     EXPECT_EQ(tob_upload_parafile_ex(kConn, "q:\\para.ini"), 2);
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace

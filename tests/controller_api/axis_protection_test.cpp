@@ -10,10 +10,16 @@
 #include "controller/axis_config_model.h"
 #include "param_writes.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr uint16_t kGetPositionF64 = 871;
 constexpr uint16_t kGetEncoderF64 = 872;
@@ -34,7 +40,10 @@ protected:
     mh::sim::AxisConfigModel cfg{ctl.sim};
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ProtectionTest, InPositionComparesWholeUnits) {
     struct Case {
@@ -247,3 +256,5 @@ TEST_F(ProtectionTest, SettingsOfSingleCommands) {
     EXPECT_EQ(last_args(ctl.sim, 269).back(), f64le(0.125).back());
     EXPECT_EQ(tob_pmove_extern_softstart_unit(kConn, 2, 1, std::nan(""), 3, 4, 5, 0.5, 7, 8, 9, 10, 0.125, 0), 2);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

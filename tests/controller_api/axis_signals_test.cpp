@@ -8,10 +8,16 @@
 #include "controller/axis_config_model.h"
 #include "param_writes.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 mh::sim::ControllerProfile narrow_map() {
     auto p = mh::sim::personas::standalone();
@@ -28,7 +34,10 @@ protected:
     std::vector<std::string> writes() { return param_writes(ctl.sim); }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(AxisSignalTest, SignalModesWriteTheirParameters) {
     mh::sim::ExtensionModel ext{ctl.sim};
@@ -310,3 +319,5 @@ TEST_F(AxisSignalTest, InPositionAndErrorBand) {
     EXPECT_EQ(band, 0.0);
     EXPECT_EQ(tob_set_axis_err_band_unit(kConn, 1, std::numeric_limits<double>::infinity(), 3), 2);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

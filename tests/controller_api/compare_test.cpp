@@ -8,10 +8,16 @@
 
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 Bytes f64le_(double v) { return f64le(v); }
 
@@ -32,7 +38,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CompareTest, ThousandthsRoundHalfAwayFromZero) {
     struct Case {
@@ -407,3 +416,5 @@ TEST_F(CompareTest, WaferSettersLogOnlyABadConnectionNumber) {
     EXPECT_EQ(log.calls().size(), 3u);
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -1,10 +1,16 @@
 // NURBS, helix, list gear and pause mode against the simulated controller.
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class CurvesGear : public RoadTest {
 protected:
@@ -19,7 +25,10 @@ protected:
 const double kX[] = {0, 10, 20};
 const double kY[] = {0, 5, -3};
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CurvesGear, NurbsSendsEveryPointAndStopsAtAFailure) {
     open_list();
@@ -80,3 +89,5 @@ TEST_F(CurvesGear, GearRoutesAndPauseMode) {
     ASSERT_EQ(tob_conti_return_pausemode(kConn, 3, 1), 0);
     EXPECT_EQ(last_args(ctl.sim, 485), (Bytes{3, 1}));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -7,12 +7,18 @@
 
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using namespace mh::ctrlapi;
 using mh::sim::ExtensionModel;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr int32_t kJoined = 20221117;
 constexpr int32_t kOlder = 20160811;
@@ -45,7 +51,10 @@ protected:
     ExtensionModel ext{ctl.sim};
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(DigitalIoTest, PortTableWithAndWithoutTheExtension) {
     const uint32_t c20 = 0x000ABCDE;  // 20 controller inputs
@@ -252,3 +261,5 @@ TEST_F(DigitalIoTest, VirtualMapAndInputs) {
     ctl.sim.script(506, Reply::status(17, {1}));
     EXPECT_EQ(tob_read_inbit_virtual(kConn, 9), 0);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

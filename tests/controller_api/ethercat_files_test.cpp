@@ -15,6 +15,8 @@
 
 namespace roadtest {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using mh::ctrlapi::g_DeviceTable;
 using mh::sim::Reply;
@@ -237,5 +239,7 @@ TEST_F(EthercatFilesTest, BitOffsetQueryAndItsLogLine) {
                                                      "Index:28672, SubIndex:1, PdoType:1, BitOffset:16017,return:0\r\n"}));
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace roadtest

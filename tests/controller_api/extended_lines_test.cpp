@@ -6,9 +6,15 @@
 
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ExtendedLines : public RoadTest {};
 
@@ -34,7 +40,10 @@ std::vector<Line> lines(const mh::sim::ControllerSim& sim) {
     return out;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ExtendedLines, EachSegmentOvershootsAndTheNextStartsThere) {
     open();
@@ -96,3 +105,5 @@ TEST_F(ExtendedLines, RefusalsSendNothing) {
     EXPECT_EQ(tob_conti_line_io_union(255, 0, 2, kXY, pos, 0, 1, 1, 0.0, 0, 0, 0, 0.1, 0), 9);
     EXPECT_TRUE(requests(ctl.sim).empty());
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -9,6 +9,8 @@
 
 namespace roadtest {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using mh::sim::Reply;
 using mh::sim::ScannedSlave;
@@ -263,5 +265,7 @@ TEST_F(FieldbusBusTest, IrregularCallLogLines) {
     EXPECT_EQ(log.calls().size(), lines);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace roadtest

@@ -8,6 +8,8 @@
 
 namespace roadtest {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using mh::sim::Reply;
 
@@ -67,5 +69,7 @@ TEST_F(FieldbusHomingTest, HomeMoveIsTheHomingSearch) {
     EXPECT_EQ(fexs_home_move(kConn, 2), 4);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace roadtest

@@ -8,6 +8,8 @@
 
 namespace roadtest {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using mh::sim::Reply;
 
@@ -280,9 +282,13 @@ TEST(FieldbusOlderNames, EveryOlderNameReachesItsNewerCall) {
 }
 
 }  // namespace
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace roadtest
 
 namespace roadtest {
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 namespace {
 
 // Servo on and off by the bus kind: the servo-on pin (active low) without a fieldbus, the drive
@@ -314,5 +320,7 @@ TEST_F(RoadTest, ServoOnByBusKind) {
     EXPECT_EQ(tob_get_sevon_enable(255, 1, &flag), 0);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace roadtest

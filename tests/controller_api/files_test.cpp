@@ -10,6 +10,8 @@
 
 namespace roadtest {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 namespace fs = std::filesystem;
 using mh::sim::Reply;
@@ -183,5 +185,7 @@ TEST_F(FilesTest, UsbStorage) {
     EXPECT_EQ(ctl.sim.requests_for(5403).back().payload().size(), 108u);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace roadtest

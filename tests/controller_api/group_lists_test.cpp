@@ -6,10 +6,16 @@
 
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class GroupLists : public RoadTest {
 protected:
@@ -21,7 +27,10 @@ protected:
 
 const uint16_t kAxes[] = {0, 1, 2};
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(GroupLists, AGroupRunsThroughItsLife) {
     open();
@@ -136,3 +145,5 @@ TEST_F(GroupLists, LogLines) {
                                "target_value:1.500000,mark:4,return:0\r\n",
                            }));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

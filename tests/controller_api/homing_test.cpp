@@ -11,10 +11,16 @@
 #include "controller/axis_config_model.h"
 #include "param_writes.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 mh::sim::ControllerProfile older() {
     auto p = mh::sim::personas::standalone();
@@ -38,7 +44,10 @@ double f64_at(const Bytes& b, size_t at) {
     return std::bit_cast<double>(v);
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(HomingTest, HomeModeOnBothParameterForms) {
     for (bool old_form : {false, true}) {
@@ -343,3 +352,5 @@ TEST_F(HomingTest, LogLines) {
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
     EXPECT_EQ(tob_set_homemode(255, 1, 1, 0.5, 2, 0), 9);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -4,10 +4,16 @@
 
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 Bytes f32le(float v) { return le(std::bit_cast<uint32_t>(v), 4); }
 
@@ -27,7 +33,10 @@ protected:
     static constexpr uint16_t kAxes[] = {0, 1};
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(HostFifo, FiftyRecordsMakeABatchAndCloseSendsTheRest) {
     for (int i = 0; i < 49; ++i) ASSERT_EQ(line(i), 0);
@@ -137,3 +146,5 @@ TEST_F(HostFifo, OpenEmptiesTheFifo) {
     EXPECT_EQ(tob_conti_send_list_fifo(kConn, 1), 0);
     EXPECT_TRUE(requests(ctl.sim).empty());
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -21,6 +21,7 @@
 #include "support/test_env.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 const char* ip() { return mh::test::loopback_ip().c_str(); }
 
@@ -79,7 +80,10 @@ protected:
     Pair pair_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(HostSocketsTest, ServerReturnsTheClientsSocketAndListensNoMore) {
     EXPECT_NE(pair_.server, pair_.client);
@@ -203,3 +207,5 @@ TEST_F(HostSocketsTest, ServerThatCannotListenOpensNothing) {
     ::setenv("MOTIONHOST_ETH_SERVER_ADDR", ip(), 1);
     EXPECT_EQ(open_descriptors(), before);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -7,10 +7,16 @@
 #include "controller/segment_model.h"
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 mh::sim::ControllerProfile with_segments() { return mh::sim::personas::standalone(); }
 mh::sim::ControllerProfile without_segments() {
@@ -43,7 +49,10 @@ protected:
 
 const uint16_t kAxes[2] = {0, 1};
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(InterpolationTest, RouteByTheSegmentLevel) {
     const double dist[2] = {10, 20};
@@ -208,3 +217,5 @@ TEST_F(InterpolationTest, LogLines) {
                   "tob_get_cir_count_flag:CardNo:5,Channel3,Flag:1,return:0\r\n",
               }));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -8,10 +8,16 @@
 
 #include "param_writes.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 mh::sim::ControllerProfile six_axes() {
     auto p = mh::sim::personas::standalone();
@@ -28,7 +34,10 @@ protected:
     std::vector<std::string> writes() { return param_writes(ctl.sim); }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(LatchTest, LatchSettingsAreParameters) {
     open();
@@ -259,3 +268,5 @@ TEST_F(LatchTest, WholeHomeSearchEndsWithTheHomeLatch) {
         tob_board_close(kConn);
     }
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -7,11 +7,17 @@
 #include "controller_commands/pack.h"
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 namespace personas = mh::sim::personas;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ListControl : public RoadTest {
 protected:
@@ -23,7 +29,10 @@ protected:
 
 const uint16_t kTwoAxes[] = {0, 1};
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ListControl, OpenChecksTheAxesBeforeSending) {
     open();
@@ -217,3 +226,5 @@ TEST_F(ListControl, AReopenedConnectionStartsWithoutPackOrFifo) {
     EXPECT_EQ(tob_conti_set_override(kConn, 0, 80.0), 0);
     EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{2}));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

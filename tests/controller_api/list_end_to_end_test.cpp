@@ -6,10 +6,16 @@
 #include "controller/list_model.h"
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::ListElement;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 enum class Route { kDirect, kPack, kFifo };
 
@@ -55,7 +61,10 @@ std::vector<ListElement> run_list(mh::sim::SimulatedController& ctl, uint16_t co
     return ctl.lists.elements(kCrd);
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_P(ListEndToEnd, TheControllerHoldsTheListInOrder) {
     open();
@@ -89,3 +98,5 @@ INSTANTIATE_TEST_SUITE_P(Routes, ListEndToEnd, testing::Values(Route::kDirect, R
                          [](const testing::TestParamInfo<Route>& p) {
                              return p.param == Route::kDirect ? "Direct" : p.param == Route::kPack ? "Pack" : "Fifo";
                          });
+}  // namespace MH_TEST_UNIT
+}  // namespace

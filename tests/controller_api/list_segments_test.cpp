@@ -8,12 +8,18 @@
 #include "controller_commands/pack.h"
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::ControllerProfile;
 using mh::sim::Reply;
 namespace personas = mh::sim::personas;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 Bytes f32le(float v) { return le(std::bit_cast<uint32_t>(v), 4); }
 double f64_at(const Bytes& b, size_t at) {
@@ -54,7 +60,10 @@ protected:
     uint16_t centre_arc() { return tob_conti_arc_move_center_unit(kConn, 0, 2, kAxes, kPos, kCentre, 1, 0, 1, 4); }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ListSegments, LineRoutes) {
     struct Case {
@@ -377,3 +386,5 @@ TEST_F(ListSegments, LogLinesWithOneLinePerAxis) {
                   "tob_conti_arc_move_angle_unit:i:1,AxisList[i]:1,Target_Pos[i]:-2.000000\r\n",
               }));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -3,9 +3,15 @@
 #include "controller_api/call_template.h"
 #include "link/settings.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace ctrltest;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // Restores the log mode after each test.
 class LogRule : public testing::Test {
@@ -22,7 +28,10 @@ uint16_t logged_call(uint16_t status) {
     return status;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(LogRule, ModeAndStatusDecideTheLine) {
     struct Case {
@@ -78,3 +87,5 @@ TEST(CallTemplate, FormChoiceAndGates) {
     EXPECT_EQ(gate_axis_moving(0, 1, idle), kRefusedWhileMoving);
     EXPECT_EQ(gate_axis_moving(0, 1, moving), kOk);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

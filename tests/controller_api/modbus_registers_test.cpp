@@ -5,9 +5,15 @@
 #include "link/settings.h"
 #include "motionhost/tob.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace ctrltest;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class ModbusRegisters : public ControllerTest {
 protected:
@@ -20,7 +26,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ModbusRegisters, FunctionChoiceAndEncodings) {
     const uint8_t one[] = {0x03};  // only bit 0 counts
@@ -180,3 +189,5 @@ TEST_F(ModbusRegisters, WritesAreLoggedWithEveryElement) {
                          "tob_set_modbus_4x:pdata[1]=65535\r\n",
                      }));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

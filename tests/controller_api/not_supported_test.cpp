@@ -5,11 +5,20 @@
 #include "link/settings.h"
 #include "motionhost/tob.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace ctrltest;
 
-namespace {
-class NotSupported : public ControllerTest {};
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+class NotSupported : public ControllerTest {};
+}  // namespace MH_TEST_UNIT
+}  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // Every listed name answers 24 whatever it is given, sends nothing and logs nothing, on an open
 // connection, a closed one and numbers no connection can have.
@@ -49,3 +58,5 @@ TEST_F(NotSupported, EveryNameAnswers24AndSendsNothing) {
 }
 
 TEST(NotSupportedClosed, BacklashOnAClosedConnection) { EXPECT_EQ(tob_set_backlash(0, 1, 5), 24); }
+}  // namespace MH_TEST_UNIT
+}  // namespace

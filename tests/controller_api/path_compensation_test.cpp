@@ -6,10 +6,16 @@
 
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class PathCompensation : public RoadTest {
 protected:
@@ -19,7 +25,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(PathCompensation, FollowListOf63AxesAndNoMore) {
     open();
@@ -130,3 +139,5 @@ TEST_F(PathCompensation, EnableReadersShowFailures) {
     EXPECT_EQ(tob_get_axis_conflict_config_en(kConn, &enable), 0);
     EXPECT_EQ(enable, 0xFF);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

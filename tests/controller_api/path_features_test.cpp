@@ -9,10 +9,16 @@
 #include "controller_commands/pack.h"
 #include "param_writes.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class PathFeatureTest : public RoadTest {
 protected:
@@ -24,7 +30,10 @@ protected:
     mh::sim::AxisConfigModel settings{ctl.sim};
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(PathFeatureTest, ParameterSettings) {
     ASSERT_EQ(tob_set_vector_dec_stop_time(kConn, 1, 0.0005), 0);
@@ -203,3 +212,5 @@ TEST_F(PathFeatureTest, LogLines) {
                   "tob_get_arc_zone_limit_axis_status:ConnectNo:5,status:0\r\n",
               }));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -4,6 +4,8 @@
 
 namespace roadtest {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using mh::sim::Reply;
 
@@ -77,5 +79,7 @@ TEST_F(PdoBufferTest, LogLines) {
                                                      "tob_pdo_buffer_enter:ConnectNo:255,axis:2,return:9\r\n"}));
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace roadtest

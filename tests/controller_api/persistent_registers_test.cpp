@@ -4,9 +4,15 @@
 #include "../controller_commands/controller_fixture.h"
 #include "motionhost/tob.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace ctrltest;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class PersistentRegisters : public ControllerTest {
 protected:
@@ -18,7 +24,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(PersistentRegisters, ByteWritePadsToWholeWords) {
     const uint8_t data[] = {1, 2, 3, 4};
@@ -128,3 +137,5 @@ TEST_F(PersistentRegisters, ReadRepliesAreHeldToTheLength) {
     EXPECT_EQ(out[0], 0xEE);
     EXPECT_EQ(tob_get_persistent_reg(kConn, 0, 0, nullptr), 0);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

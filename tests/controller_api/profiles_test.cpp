@@ -8,10 +8,16 @@
 #include "controller_commands/pack.h"
 #include "param_writes.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 mh::sim::ControllerProfile newer() { return mh::sim::personas::standalone(); }
 mh::sim::ControllerProfile older() {
@@ -65,7 +71,10 @@ const Kind kKinds[] = {
      {"param 45/130", "param 5/130", "param 3/194", "param 4/194", "param 62/130"}},
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ProfileTest, ThreeFormsOfEveryProfile) {
     for (const Kind& k : kKinds) {
@@ -325,3 +334,5 @@ TEST_F(ProfileTest, SetReadBackAndMoveOnBothPersonas) {
     }
     cfg.refuse_profile_commands(false);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -11,6 +11,8 @@
 
 namespace roadtest {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using mh::sim::Reply;
 
@@ -368,5 +370,7 @@ TEST_F(ProgramsTest, GcodeLogLines) {
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace roadtest

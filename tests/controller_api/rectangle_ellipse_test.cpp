@@ -4,10 +4,16 @@
 
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class RectangleEllipse : public RoadTest {
 protected:
@@ -33,7 +39,10 @@ protected:
 const double kTarget[] = {10, 4};
 const double kMark[] = {10, 0};
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(RectangleEllipse, MeanderWaitsForRoomBeforeEachSegment) {
     open_list();
@@ -130,3 +139,5 @@ TEST_F(RectangleEllipse, EllipseAsOneCommandOrThroughAList) {
     EXPECT_EQ(tob_ellipse_move(kConn, 1, 2, kXY, target, centre, 5, 3, 0, 1), 5);
     EXPECT_EQ(list_commands(), (std::vector<uint16_t>{2, 161, 162, 166}));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

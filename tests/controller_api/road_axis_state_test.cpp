@@ -4,12 +4,18 @@
 
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::ControllerProfile;
 using mh::sim::Reply;
 namespace personas = mh::sim::personas;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class AxisStateTest : public RoadTest {
 protected:
@@ -25,7 +31,10 @@ ControllerProfile integer_form() {
     return s;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(AxisStateTest, DoneState) {
     open();
@@ -281,3 +290,5 @@ TEST_F(AxisStateTest, ReadersRefuseWhatTheyCannotServe) {
     EXPECT_EQ(tob_get_position_unit(kConn, 0, &pos), 9);
     EXPECT_EQ(tob_set_workpos_unit(255, 0, 1.0), 9);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

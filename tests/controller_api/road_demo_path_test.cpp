@@ -5,6 +5,9 @@
 
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 
 TEST_F(RoadTest, DemoPathEndToEnd) {
@@ -43,3 +46,5 @@ TEST_F(RoadTest, DemoPathEndToEnd) {
     EXPECT_EQ(tob_get_connect_status(kConn), 0);
     EXPECT_EQ(tob_pmove_unit(kConn, 0, 1.0, 0), 9);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -7,12 +7,18 @@
 
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using namespace mh::ctrlapi;
 using mh::sim::ExtensionModel;
 using mh::sim::MailboxOutcome;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // A 4-axis controller with an extension: axis 4 is extension axis 0.
 class ExtensionTest : public RoadTest {
@@ -36,7 +42,10 @@ protected:
 uint16_t lo(float f) { return static_cast<uint16_t>(std::bit_cast<uint32_t>(f)); }
 uint16_t hi(float f) { return static_cast<uint16_t>(std::bit_cast<uint32_t>(f) >> 16); }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(ExtensionImage, WordsOfARow) {
     ExtImage image(extcode::kSetEquiv, 2);
@@ -342,3 +351,5 @@ TEST_F(ExtensionTest, OneMailboxExchangeAtATime) {
     }
     EXPECT_EQ(writes, 20u);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

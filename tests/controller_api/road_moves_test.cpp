@@ -8,12 +8,18 @@
 
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::ControllerProfile;
 using mh::sim::Reply;
 namespace personas = mh::sim::personas;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // Moves end at once here; a test that needs a moving axis holds it.
 class MovesTest : public RoadTest {
@@ -32,7 +38,10 @@ ControllerProfile controller(uint16_t type_id, uint32_t date, bool unit_feature)
     return s;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(MovesTest, PointToPointFormChoice) {
     struct Case {
@@ -365,3 +374,5 @@ TEST_F(MovesTest, NonFiniteValuesAreRefusedBeforeSending) {
         }
     }
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

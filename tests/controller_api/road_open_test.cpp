@@ -6,6 +6,9 @@
 #include "controller_commands/generic.h"
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::ctrlapi::controller_info;
 using mh::ctrlapi::g_nCtrlOpenCount;
@@ -13,7 +16,10 @@ using mh::sim::ControllerProfile;
 using mh::sim::Reply;
 namespace personas = mh::sim::personas;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class OpenTest : public RoadTest {
 protected:
@@ -42,7 +48,10 @@ void expect_counts(const mh::ctrlapi::ControllerInfo& info, const Expected& e) {
     EXPECT_EQ(info.m_nBusKind, e.bus_kind);
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(OpenTest, NoBusControllerSequenceAndInformation) {
     ControllerProfile profile = personas::standalone();
@@ -502,3 +511,5 @@ TEST(TypeDefaults, ExpansionBoardOf0x953) {
     EXPECT_EQ(mh::ctrlapi::type_defaults(0x757, 0).input_ports, 1);
     EXPECT_EQ(mh::ctrlapi::type_defaults(0x1234, 0).inputs, 64);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -8,10 +8,16 @@
 
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr uint16_t kCmdPvtHeader = 124;
 constexpr uint16_t kCmdPttHeader = 120;
@@ -35,7 +41,10 @@ protected:
     void table_level(int32_t level) { info().m_nTableLevel = level; }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(TablesTest, ConversionsInBothForms) {
     // Older form: thousandths and milliseconds truncated, never an undefined conversion.
@@ -373,3 +382,5 @@ TEST_F(TablesTest, HandwheelInMode) {
     ASSERT_EQ(tob_get_handwheel_inmode_extern_decimals(kConn, &inmode, &count, got_axes, got_ratios), 0);
     EXPECT_EQ(count, 0);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

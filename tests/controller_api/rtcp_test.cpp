@@ -6,10 +6,16 @@
 
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 Bytes u16(uint16_t v) { return le(v, 2); }
 Bytes i32(int32_t v) { return le(static_cast<uint32_t>(v), 4); }
@@ -30,7 +36,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(RtcpTest, SettingsRequestsAndValuesBack) {
     const double a[3] = {1.5, -2, 3.25}, b[3] = {4, 5, 6}, c[3] = {-7, 8.5, 9};
@@ -240,3 +249,5 @@ TEST_F(RtcpTest, LogLines) {
                                "actual_pos[4]:0.000000,return:2\r\n",
                            }));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -7,6 +7,8 @@
 
 namespace roadtest {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using mh::sim::Reply;
 
@@ -329,5 +331,7 @@ TEST_F(RuntimeTest, ProfilesAndClock) {
     EXPECT_EQ(tob_sys_get_jog_profile(kConn, 2, ra_back, rb_back, &v), 2);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace roadtest

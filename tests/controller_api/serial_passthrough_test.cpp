@@ -2,10 +2,16 @@
 // the length limit, written bytes read back and the reply limits.
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class SerialPassthroughTest : public RoadTest {
 protected:
@@ -17,7 +23,10 @@ protected:
 
 Bytes u16(uint16_t v) { return le(v, 2); }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(SerialPassthroughTest, ModeWordsAndStatus) {
     ASSERT_EQ(tob_com_set_mode(kConn, 1, 7), 0);
@@ -100,3 +109,5 @@ TEST_F(SerialPassthroughTest, ReplyLongerThanAskedOrKept) {
     ctl.sim.script(4002, Reply::status(22));
     EXPECT_EQ(tob_com_write(kConn, 3, 1, one.data(), reply.data()), 22);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

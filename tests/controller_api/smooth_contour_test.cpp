@@ -13,9 +13,15 @@
 #include "platform/spline_library.h"
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 const uint16_t kAxes[] = {0, 1, 2};
 const double kX[] = {0.0, 10.0, 20.0};
@@ -89,7 +95,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(SmoothContour, SegmentsGoIntoTheListAsComputed) {
     open();
@@ -203,3 +212,5 @@ TEST_F(SmoothContour, WaitsForTheControllerMutex) {
     EXPECT_TRUE(done);
     EXPECT_EQ(frames(ctl.sim).size(), 1u);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

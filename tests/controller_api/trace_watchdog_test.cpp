@@ -7,10 +7,16 @@
 #include "param_writes.h"
 #include "road_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace roadtest;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // Little-endian 32-bit word.
 Bytes i32(int32_t v) { return le(static_cast<uint32_t>(v), 4); }
@@ -29,7 +35,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(TraceWatchdogTest, RequestBytes) {
     const uint16_t sources[3] = {7, 8, 9};
@@ -373,3 +382,5 @@ TEST_F(TraceWatchdogTest, LogLines) {
     EXPECT_EQ(tob_trace_data_stop(kConn), 17);
     EXPECT_EQ(quiet.calls(), (std::vector<std::string>{"tob_trace_data_stop:ConnectNo:5,return:17\r\n"}));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

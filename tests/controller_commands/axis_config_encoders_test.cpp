@@ -8,11 +8,17 @@
 #include "controller_fixture.h"
 #include "link/connect.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace ctrltest;
 using namespace mh::ctrlcmd;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class AxisConfigEncoderTest : public ControllerTest {
 protected:
@@ -28,7 +34,10 @@ Bytes f64(double v) { return le64(std::bit_cast<uint64_t>(v)); }
 Bytes f32(float v) { return le32(std::bit_cast<uint32_t>(v)); }
 Bytes header(uint16_t length, uint16_t cmd) { return cat({u16(length), u16(cmd), u16(0)}); }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(AxisConfigEncoderTest, RequestLayouts) {
     const uint8_t two_inputs[2] = {3, 17};
@@ -241,3 +250,5 @@ TEST_F(AxisConfigEncoderTest, SettingsComeBackAsSet) {
     EXPECT_EQ(index, 9);
     EXPECT_EQ(filter, 250);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

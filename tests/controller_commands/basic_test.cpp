@@ -6,11 +6,17 @@
 #include "controller_commands/convert.h"
 #include "controller_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace ctrltest;
 using namespace mh::ctrlcmd;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class BasicTest : public ControllerTest {};
 
@@ -36,7 +42,10 @@ std::vector<Chunk> chunks_of(const mh::sim::ControllerSim& sim) {
     return out;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(BasicTest, VariablesRoundTripInFixedPoint) {
     const int64_t values[] = {basic_fixed_from_double(1.5), basic_fixed_from_double(-0.75)};
@@ -310,3 +319,5 @@ TEST_F(BasicTest, SubProgramLineCopiesAtMost200Bytes) {
     EXPECT_EQ(QXTOB_Basic_GetSubProgramLine(kConn, text, 2045, out), 2);
     EXPECT_EQ(QXTOB_Basic_GetSubProgramLine(kConn, nullptr, 1, out), 2);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -9,11 +9,17 @@
 #include "controller_commands/pdo_buffer.h"
 #include "controller_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace ctrltest;
 using namespace mh::ctrlcmd;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // A payload: length, command id, zero sequence, then the arguments.
 Bytes payload(uint16_t cmd, Bytes args) {
@@ -39,7 +45,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(BusEncoderTest, GoldenRequests) {
     uint32_t u32v = 0;
@@ -339,3 +348,5 @@ TEST_F(BusEncoderTest, OffsetsAndLogsReadBack) {
     EXPECT_EQ(s2, 0x1234u);
     EXPECT_EQ(s3, 7);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

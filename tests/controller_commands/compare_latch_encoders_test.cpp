@@ -11,11 +11,17 @@
 #include "controller_fixture.h"
 #include "link/connect.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace ctrltest;
 using namespace mh::ctrlcmd;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class CompareLatchEncoderTest : public ControllerTest {
 protected:
@@ -31,7 +37,10 @@ Bytes f32(float v) { return le32(std::bit_cast<uint32_t>(v)); }
 Bytes header(uint16_t length, uint16_t cmd) { return cat({u16(length), u16(cmd), u16(0)}); }
 Bytes i64(int64_t v) { return le64(static_cast<uint64_t>(v)); }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CompareLatchEncoderTest, RequestLayouts) {
     const double positions[100] = {1.5, -2.25};
@@ -360,3 +369,5 @@ TEST_F(CompareLatchEncoderTest, WaferReadStoresOnlyWhatTheReplyCarries) {
     }
     EXPECT_EQ(QXTOB_Wafer_GetValue(kConn, &batch, &n, nullptr, val), 2);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -5,6 +5,9 @@
 
 #include "controller_commands/convert.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::ctrlcmd;
 
 TEST(Convert, SaturatingTruncation) {
@@ -39,3 +42,5 @@ TEST(Convert, BasicFixedPointBothWays) {
     EXPECT_EQ(basic_fixed_from_double(3e9), std::numeric_limits<int64_t>::max());
     EXPECT_EQ(basic_fixed_from_double(std::nan("")), 0);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -19,6 +19,8 @@
 
 namespace ctrltest {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using namespace mh::ctrlcmd;
 namespace fs = std::filesystem;
@@ -500,5 +502,7 @@ TEST_F(FileTransferTest, DeleteByTypeAndVersionCheckRows) {
               cat({{18, 0, 189, 0, 0, 0}, le32(1), le32(0xFFFFFFFE), le32(3)}));
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace ctrltest

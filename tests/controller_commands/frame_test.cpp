@@ -7,17 +7,26 @@
 #include "controller_fixture.h"
 #include "link/connect.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace ctrltest;
 using namespace mh::ctrlcmd;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr uint16_t kCmd = 4321;
 
 class FrameTest : public ControllerTest {};
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(FrameTest, GenericEncodersSendTheirArgumentsFromByte6) {
     sim.on_command(kCmd, [](const mh::sim::Request&) { return Reply::ok(Bytes(8, 0)); });
@@ -297,3 +306,5 @@ TEST_F(FrameTest, ListsAndBlocksUnpackInOrder) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(payload_without_seq(sent[0]), (Bytes{8, 0, 0x38, 0x02, 0, 0, 2, 0}));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -6,11 +6,17 @@
 #include "controller_commands/groups.h"
 #include "controller_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace ctrltest;
 using namespace mh::ctrlcmd;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 Bytes le16(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
 Bytes f64le(double v) { return le64(std::bit_cast<uint64_t>(v)); }
@@ -29,7 +35,10 @@ protected:
 
 const uint16_t kAxes[] = {0, 1, 2};
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(GroupEncoders, RequestGoldens) {
     struct Case {
@@ -103,3 +112,5 @@ TEST_F(GroupEncoders, RunStateRecordUnpackedAndKeptOnFailure) {
     EXPECT_EQ(QXTOB_Multi_GetRunState(kConn, 6, &kept), 18);
     EXPECT_EQ(kept.mark, 99);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

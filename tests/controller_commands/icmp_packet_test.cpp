@@ -5,6 +5,9 @@
 
 #include "controller_commands/icmp_packet.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::ctrlcmd;
 
 TEST(IcmpPacket, EchoRequestLayoutAndChecksum) {
@@ -34,7 +37,10 @@ TEST(IcmpPacket, ChecksumOfAKnownHeader) {
     EXPECT_EQ(internet_checksum(odd, 1), static_cast<uint16_t>(~0x0100));
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 std::vector<uint8_t> datagram(size_t ihl_words, uint8_t type, uint16_t id) {
     std::vector<uint8_t> d(ihl_words * 4 + 8 + 32, 0);
     d[0] = static_cast<uint8_t>(0x40 | ihl_words);
@@ -42,7 +48,10 @@ std::vector<uint8_t> datagram(size_t ihl_words, uint8_t type, uint16_t id) {
     std::memcpy(&d[ihl_words * 4 + 4], &id, 2);
     return d;
 }
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(IcmpPacket, ReplyCheckReadsTheHeaderLengthFromThePacket) {
     struct Case {
@@ -68,3 +77,5 @@ TEST(IcmpPacket, ReplyCheckReadsTheHeaderLengthFromThePacket) {
     EXPECT_FALSE(is_echo_reply_for(v6.data(), v6.size(), 77));
     EXPECT_FALSE(is_echo_reply_for(nullptr, 0, 77));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -4,11 +4,17 @@
 #include "controller_commands/generic.h"
 #include "controller_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace ctrltest;
 using namespace mh::ctrlcmd;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 class IdentityTest : public ControllerTest {};
 
 struct Triple {
@@ -16,7 +22,10 @@ struct Triple {
     bool operator==(const Triple&) const = default;
 };
 Triple of(const VersionTriple& v) { return {v.major, v.minor, v.patch}; }
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(VersionText, ShapesAndDigits) {
     struct Case {
@@ -109,3 +118,5 @@ TEST_F(IdentityTest, ControllerInformationReplyForms) {
     EXPECT_EQ(QXTOB_System_GetControllerInfo(kConn, record), 18);
     for (int32_t w : record) EXPECT_EQ(w, -1);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

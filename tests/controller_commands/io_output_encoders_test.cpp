@@ -10,11 +10,17 @@
 #include "controller_commands/services.h"
 #include "controller_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace ctrltest;
 using namespace mh::ctrlcmd;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class IoOutputEncoderTest : public ControllerTest {
 protected:
@@ -30,7 +36,10 @@ Bytes f32(float v) { return le32(std::bit_cast<uint32_t>(v)); }
 Bytes header(uint16_t length, uint16_t cmd) { return cat({u16(length), u16(cmd), u16(0)}); }
 Bytes zeros(size_t n) { return Bytes(n, 0); }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(IoOutputEncoderTest, RequestLayouts) {
     uint8_t b = 0;
@@ -222,3 +231,5 @@ TEST_F(IoOutputEncoderTest, TraceRecords) {
     EXPECT_EQ(QXTOB_Trace_ReadData(kConn, 0, 1, &count, nullptr, a2, b2, c2), 2);
     EXPECT_TRUE(commands(sim).empty());
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -7,10 +7,16 @@
 #include "controller_commands/lists.h"
 #include "controller_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace ctrltest;
 using namespace mh::ctrlcmd;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 Bytes le16(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
 Bytes f32le(float v) { return le32(std::bit_cast<uint32_t>(v)); }
@@ -33,7 +39,10 @@ const uint16_t kAxes[] = {0, 1, 2, 3};
 const double kTargets[] = {10.0, -2.5, 7.25, 1.0};
 const double kCentres[] = {1.0, 2.0, 3.0, 4.0};
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ListEncoders, SegmentGoldens) {
     struct Case {
@@ -281,3 +290,5 @@ TEST_F(ListEncoders, ReplyUnpacking) {
     EXPECT_DOUBLE_EQ(angle, 30.0);
     EXPECT_DOUBLE_EQ(speed, 5.0);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

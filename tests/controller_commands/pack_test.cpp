@@ -7,10 +7,16 @@
 #include "controller_commands/status.h"
 #include "controller_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace ctrltest;
 using namespace mh::ctrlcmd;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 Bytes le16(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
 Bytes f64le(double v) { return le64(std::bit_cast<uint64_t>(v)); }
@@ -50,7 +56,10 @@ protected:
     Bytes held_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(PackBuffer, EntryBytes) {
     const uint16_t axes[] = {1, 2};
@@ -155,3 +164,5 @@ TEST_F(PackBuffer, BatchLimitsAndConnectionNumbers) {
     EXPECT_EQ(QXTOB_Pack_Flush(255), kNotOpen);
     EXPECT_TRUE(commands(sim).empty());
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -4,6 +4,9 @@
 
 #include "controller_commands/param_ids.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::ctrlcmd::param;
 
 TEST(ParamTable, EveryIdOnceWithAccessAndWidth) {
@@ -30,3 +33,5 @@ TEST(ParamTable, EightByteValuesOnlyWhereTheControllerTakesThem) {
     EXPECT_EQ(find_param(kInputCount)->access, kRead);
     EXPECT_EQ(find_param(9999), nullptr);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -5,13 +5,22 @@
 #include "controller_commands/param_ids.h"
 #include "controller_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace ctrltest;
 using namespace mh::ctrlcmd;
 using mh::sim::Reply;
 
-namespace {
-class ParamTest : public ControllerTest {};
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+class ParamTest : public ControllerTest {};
+}  // namespace MH_TEST_UNIT
+}  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ParamTest, WriteOfTheEquivalentForAxis3) {
     const int32_t value = 0x11223344;
@@ -71,3 +80,5 @@ TEST_F(ParamTest, UnknownParameterAndBadArguments) {
     EXPECT_EQ(QXTOB_Param_Set32(300, param::kEquiv, 0, &value), 9);
     EXPECT_EQ(commands(sim).size(), 0u);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -6,6 +6,7 @@
 #include "platform/net.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // Raw (or ping) ICMP sockets need a permission the test machine may not grant.
 bool icmp_permitted() {
@@ -15,7 +16,10 @@ bool icmp_permitted() {
     return true;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(Ping, LoopbackAnswers) {
     if (!icmp_permitted()) GTEST_SKIP() << "ICMP sockets are not permitted here";
@@ -35,3 +39,5 @@ TEST(Ping, AddressTextIsValidatedFirst) {
         EXPECT_EQ(tob_ping_ip_status(bad), 0) << bad;
     EXPECT_EQ(tob_ping_ip_status(nullptr), 0);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -5,11 +5,17 @@
 #include "controller_commands/motion.h"
 #include "controller_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace ctrltest;
 using namespace mh::ctrlcmd;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class MotionEncoderTest : public ControllerTest {
 protected:
@@ -25,7 +31,10 @@ Bytes f64(double v) { return le64(std::bit_cast<uint64_t>(v)); }
 // The 6-byte header of a request of this length and command.
 Bytes header(uint16_t length, uint16_t cmd) { return cat({u16(length), u16(cmd), u16(0)}); }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(MotionEncoderTest, RequestLayouts) {
     const uint16_t axes[2] = {0, 1};
@@ -213,3 +222,5 @@ TEST_F(MotionEncoderTest, DistanceAndCounterReplies) {
     EXPECT_EQ(QXTOB_Counter_GetValue(4, 1, &value), 9);
     EXPECT_EQ(QXTOB_Motion_Vmove(255, 0, 0), 9);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -11,6 +11,9 @@
 #include "controller_commands/system.h"
 #include "controller_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace ctrltest;
 using namespace mh::ctrlcmd;
 using mh::sim::Reply;
@@ -20,7 +23,10 @@ using mh::wire::Field;
 using mh::wire::Row;
 using mh::wire::Wire;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 Bytes u16(uint16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)}; }
 Bytes f64(double v) { return le64(std::bit_cast<uint64_t>(v)); }
@@ -34,7 +40,10 @@ protected:
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(ControllerRowTable, EveryRowIsSoundAndNamedOnce) {
     const auto rows = controller_rows();
@@ -190,3 +199,5 @@ TEST_F(RowEncoderTest, OscillationFallsBackToTheOlderIds) {
     ASSERT_EQ(QXTOB_Motion_SineOscillateStop(kConn, 2), 0);
     EXPECT_EQ(last_payload(), cat({header(8, 271), u16(2)}));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -15,11 +15,17 @@
 #include "controller_commands/tables.h"
 #include "controller_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace ctrltest;
 using namespace mh::ctrlcmd;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 uint64_t le64_at(std::span<const uint8_t> p, size_t at) {
     uint64_t v = 0;
@@ -69,7 +75,10 @@ struct Plan {
     std::vector<size_t> lengths;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(TableEncoderTest, FramePlans) {
     struct Case {
@@ -439,7 +448,10 @@ TEST_F(TableEncoderTest, HandwheelListsDecoded) {
     EXPECT_EQ(mode, 2);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // A PTT frame as a peer might send it: number, n and total length chosen by the test.
 int32_t raw_ptt_frame(uint16_t conn, uint16_t number, uint8_t n, size_t length) {
@@ -449,7 +461,10 @@ int32_t raw_ptt_frame(uint16_t conn, uint16_t number, uint8_t n, size_t length) 
     return transact(conn, request);
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(TableEncoderTest, SimulatorRefusesFramesThatDoNotFit) {
     struct Case {
@@ -477,3 +492,5 @@ TEST_F(TableEncoderTest, SimulatorRefusesFramesThatDoNotFit) {
     ASSERT_EQ(QXTOB_Table_StartPvt(kConn, 2, 30), 0);
     EXPECT_EQ(raw_ptt_frame(kConn, 0xFFFF, 30, 250), 2);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

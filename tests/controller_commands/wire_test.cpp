@@ -5,6 +5,9 @@
 
 #include "controller_commands/wire.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using mh::ctrlcmd::WireReader;
 using mh::ctrlcmd::WireWriter;
 
@@ -65,3 +68,5 @@ TEST(WireReader, CopyRefusesBeyondTheSpan) {
     EXPECT_EQ(out[0], 3);
     EXPECT_EQ(out[1], 4);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

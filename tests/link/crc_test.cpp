@@ -9,8 +9,12 @@ using mh::link::crc16_modbus;
 using mh::link::crc16_xmodem;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 const uint8_t kCheck[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+}  // namespace MH_TEST_UNIT
 }
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(Crc, StandardCheckValues) {
     EXPECT_EQ(crc16_modbus(kCheck, sizeof kCheck), 0x4B37);
@@ -30,3 +34,5 @@ TEST(Crc, OnlyTheFirst128BytesAreChecked) {
     EXPECT_NE(crc16_modbus(bytes.data(), 128), 0xFFFF);
     EXPECT_EQ(crc16_modbus(bytes.data(), 129), 0xFFFF);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -20,6 +20,8 @@
 
 namespace mh::link {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -168,5 +170,7 @@ TEST_F(LogTest, SymbolicLinkAtTheLogPathIsNotFollowed) {
     EXPECT_EQ(read_all(target), "untouched");
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::link

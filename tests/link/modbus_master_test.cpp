@@ -22,6 +22,8 @@
 
 namespace mh::link {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -597,5 +599,7 @@ TEST(ModbusWait, RegisterReplyIsConvertedFromBigEndian) {
     EXPECT_EQ(regs[3], 0);  // not carried by the reply
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::link

@@ -19,6 +19,8 @@
 
 namespace mh::link {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 namespace fs = std::filesystem;
 namespace ini = platform::ini;
@@ -178,5 +180,7 @@ TEST_F(SettingsTest, StartUpConfiguration) {
     EXPECT_EQ(ctrl_log_path(), "c:\\TOBDebugLog.txt");
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::link

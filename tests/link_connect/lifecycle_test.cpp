@@ -9,6 +9,9 @@
 #include "link_fixture.h"
 #include "motionhost/tob.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace linktest;
 using namespace mh::link;
 
@@ -170,3 +173,5 @@ TEST(LinkConnectFailure, SilentPeerGivesEightAfterTheConnectTimeout) {
     ::close(filler);
     ::close(fd);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -17,10 +17,16 @@
 #include "link_fixture.h"
 #include "motionhost/tob.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace linktest;
 using namespace mh::link;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // Points "COM<n>" at a device path for this process.
 void map_com(int n, const std::string& path) {
@@ -49,7 +55,10 @@ struct RawPty {
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(SerialPortClass, PortNumbersOutsideTheRangeTouchNoDevice) {
     cnComm port;
@@ -181,7 +190,10 @@ TEST(SerialLink, MissingDeviceGives7) {
 
 // --- raw access against libmodbus ----------------------------------------------------------
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // A libmodbus RTU slave (id 8) on one side of a pty pair, serving until destroyed.
 class LibmodbusSlave {
@@ -231,7 +243,10 @@ private:
     std::thread thread_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(SerialLink, RawCoilAndRegisterAccessAgainstLibmodbus) {
     mh::sim::PtyPair pair;
@@ -287,3 +302,5 @@ TEST(SerialLink, RawCoilAndRegisterAccessAgainstLibmodbus) {
     EXPECT_EQ(ModbusMConnect_ReadCoils(rec, 195, 10, got), st::exception(2));
     ModbusMConnect_CloseByNo(22);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

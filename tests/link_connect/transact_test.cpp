@@ -10,11 +10,17 @@
 #include "motionhost/tob.h"
 #include "platform/clock.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace linktest;
 using namespace mh::link;
 using mh::sim::Reply;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class Transact : public LinkTest {
 protected:
@@ -28,7 +34,10 @@ protected:
     static constexpr uint16_t kNo = 12;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(Transact, RequestGoesOutWholeAndItsReplyComesBack) {
     sim.script(300, Reply::status(-5, {0xDE, 0xAD, 0xBE}));
@@ -296,7 +305,10 @@ TEST(LinkStale, PartialFrameIsContinuedUnlessItHasGoneStale) {
 
 // --- card relay --------------------------------------------------------------------------
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class CardRelay : public testing::Test {
 protected:
@@ -324,7 +336,10 @@ protected:
     const Bytes packet = {8, 0, 42, 0, 0xEE, 0xEE, 5, 6};
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CardRelay, PacketGoesOutAsThePayloadAndTheReplyPacketComesBack) {
     uint8_t reply[64];
@@ -380,3 +395,5 @@ TEST_F(CardRelay, CardLinksGetTheHeartbeatToo) {
     uint8_t reply[64];
     EXPECT_EQ(ModbusMConnect_CardTransact(kCard, packet, reply), st::kOk);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -3,6 +3,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Activation = SlaveTest;
 
@@ -45,5 +47,7 @@ TEST_F(Activation, ListenerFailuresAreReturnedAndLeaveTcpFree) {
     EXPECT_EQ(c.recv(11, 2000).size(), 11u);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

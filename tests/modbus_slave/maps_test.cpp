@@ -8,6 +8,7 @@
 #include "motionhost/kar.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(ModbusSlaveMaps, CoilReadKeepsTheOtherBitsOfItsLastByte) {
     const uint8_t on[1] = {0x05};  // coils 100 and 102 on, 101 off
@@ -134,4 +135,5 @@ TEST(ModbusSlaveMaps, NeighbouringCoilWritersLoseNothing) {
     EXPECT_EQ(state[0] & 0x03, 0x00) << "both end off after an even number of writes";
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace

@@ -13,6 +13,8 @@
 
 namespace mh::modbus_slave {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 uint32_t g_now = 0;
 std::vector<uint8_t> g_sent;
@@ -248,5 +250,7 @@ TEST_F(ParserTest, LongestReads) {
     EXPECT_EQ(to_hex({g_sent.begin(), g_sent.begin() + 9}), "00 09 00 00 01 02 08 01 FF");
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::modbus_slave

@@ -14,9 +14,16 @@
 #include "platform/serial.h"
 #include "slave_fixture.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 extern char** environ;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace mh::test {
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 namespace {
 
 using namespace std::chrono_literals;
@@ -183,5 +190,7 @@ TEST_F(SerialSlave, ActivationFailures) {
     free_master(m);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

@@ -10,6 +10,8 @@
 
 namespace mh::test {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using namespace std::chrono_literals;
 
@@ -271,5 +273,7 @@ TEST_F(TcpSlave, RtuFramingOverTcp) {
     EXPECT_EQ(reg(1), 0x1234);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

@@ -9,6 +9,9 @@
 #include "env_guard.h"
 #include "platform/debug_output.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::platform;
 using mh::test::EnvGuard;
 
@@ -65,3 +68,5 @@ TEST(DebugOutput, SinkSwapsWhileOtherThreadsWrite) {
     set_debug_output_capture({});
     EXPECT_GE(calls.load(), 1);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -11,9 +11,15 @@
 #include "platform/process.h"
 #include "support/test_env.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::platform;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using ProbeFn = int (*)(int);
 
@@ -29,7 +35,10 @@ private:
     std::filesystem::path saved_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(DynLoad, LoadsFromTheExecutableDirectory) {
     for (const char* name : {"dynload_probe.dll", "dynload_probe.DLL", "libdynload_probe.so"}) {
@@ -85,3 +94,5 @@ TEST(Process, RefusesRelativeOrMissingPrograms) {
     EXPECT_EQ(run_process("true", {}), -1);
     EXPECT_EQ(run_process("/nonexistent/program", {}), -1);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -10,9 +10,15 @@
 #include "platform/paths.h"
 #include "support/test_env.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::platform;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 std::string host(const std::string& system_path) { return map_path(system_path); }
 
@@ -33,7 +39,10 @@ uint32_t mode_of(const std::string& host_path) {
     return st.st_mode & 07777;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(Files, WriteReadSizeExistsDelete) {
     const std::string p = "c:\\files\\basic\\data.bin";
@@ -175,3 +184,5 @@ TEST(Files, ReplaceFileKeepsTheModeAndLeavesNoTemporary) {
     }
     EXPECT_EQ(entries, 1u);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

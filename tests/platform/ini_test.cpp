@@ -9,9 +9,15 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::platform;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 int g_file_counter = 0;
 
@@ -40,7 +46,10 @@ std::string get(const std::string& p, const char* section, const char* key, cons
     return buf;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 struct ReadCase {
     const char* behaviour;
@@ -300,3 +309,5 @@ TEST(IniWrite, ManyKeysAtOnceAsKeyByKey) {
     }
     EXPECT_FALSE(ini::write_strings("q:\\absent\\drive.ini", entries));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

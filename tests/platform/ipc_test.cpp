@@ -15,9 +15,15 @@
 #include "platform/ipc.h"
 #include "platform/sync.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::platform;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // Each test process removes the objects it made under its own prefix.
 class IpcCleanup : public testing::Environment {
@@ -40,7 +46,10 @@ int run_child(Body body) {
 
 std::string dev_shm_path(const char* name, const char* kind) { return "/dev/shm" + named_object_name(name, kind); }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(NamedMutex, RecursiveForTheOwnerThread) {
     NamedMutex m;
@@ -364,3 +373,5 @@ TEST(NamedObjects, WorldWritableObjectRefused) {
     m.close();
     shm_unlink(name.c_str());
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -11,9 +11,15 @@
 #include "platform/net.h"
 #include "support/test_env.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::platform;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 const char* ip() { return mh::test::loopback_ip().c_str(); }
 
@@ -41,7 +47,10 @@ struct Pair {
     }
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(Ipv4, ParseTable) {
     struct Case {
@@ -303,3 +312,5 @@ TEST(Listen, FailuresNameTheirCause) {
     EXPECT_EQ(err, EINVAL);
     socket_close(first);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -5,6 +5,9 @@
 
 #include "platform/numeric.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::platform;
 
 TEST(CheckedConversion, RefusesWhatDoesNotFitAndLeavesTheOutputAlone) {
@@ -46,3 +49,5 @@ TEST(CheckedConversion, RoundsHalfAwayFromZero) {
     }
     EXPECT_FALSE(checked_round_half_away(std::nan(""), &out));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -6,10 +6,16 @@
 #include "platform/paths.h"
 #include "support/test_env.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::platform;
 using mh::test::EnvGuard;
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 struct MapCase {
     const char* system_path;
@@ -30,7 +36,10 @@ std::string expected(const MapCase& c, const std::string& d_dir) {
     return c.rest;
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(MapPath, TableOfSystemPaths) {
     EnvGuard env;
@@ -120,3 +129,5 @@ TEST(EnsureParentDirs, CreatesMissingLevelsPrivately) {
     fclose(f);
     EXPECT_FALSE(ensure_parent_dirs(blocker + "/below.txt"));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -15,6 +15,9 @@
 #include "platform/serial.h"
 #include "platform/serial_line.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::platform;
 using mh::test::EnvGuard;
 
@@ -45,7 +48,10 @@ TEST(SerialName, DevicePathFromTheNumberOnly) {
     EXPECT_FALSE(port.open(256));
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // A pty pair standing in for a serial line: the port opens the slave as COM<n>, the test
 // plays the device on the master.
@@ -105,7 +111,10 @@ protected:
     std::string path_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(SerialPty, RoundTripBothWays) {
     SerialPort port;
@@ -306,3 +315,5 @@ TEST_F(SerialPty, LineSettingsReadBackWhatThePtyKeeps) {
     EXPECT_EQ(baud, 4800u);
     EXPECT_EQ(stop, SerialPort::kOneStopBit);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -5,6 +5,9 @@
 #include "platform/clock.h"
 #include "platform/sync.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::platform;
 
 TEST(Event, AutoResetIsConsumedByOneWait) {
@@ -54,3 +57,5 @@ TEST(Clock, TickAdvances) {
     sleep_ms(15);
     EXPECT_GE(ticks_since(start), 10u);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -12,6 +12,8 @@
 
 namespace mh::card {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 namespace pci = mh::platform::pci;
 using sim::SimPciCard;
@@ -271,5 +273,7 @@ TEST_F(BusTest, TwoCardsEachReachTheirOwnHandler) {
     EXPECT_EQ(card0.port()->interrupt_listeners(), 0u);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::card

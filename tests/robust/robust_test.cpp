@@ -64,6 +64,7 @@
 #include "support/test_env.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using namespace mh::robust;
 
@@ -1116,4 +1117,5 @@ TEST(RobustTable, ListsEveryFamily) {
     EXPECT_TRUE(seen[0] && seen[1] && seen[2] && seen[3]);
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace

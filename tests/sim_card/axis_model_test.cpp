@@ -16,6 +16,8 @@
 
 namespace mh::sim {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 using test::Packet;
@@ -265,9 +267,13 @@ TEST(AxisModelRegisters, NewerCardDoneWordsAndPositionRegister) {
     EXPECT_EQ(bar2, 3);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::sim
 
 namespace mh::sim {
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // On a 4 KB window the done words lie in the tail of the reply area: they are written only
 // where no reply the host may still be reading lies.
@@ -298,4 +304,6 @@ TEST(AxisModelRegisters, DoneWordsNeverOverwriteALiveReply) {
     EXPECT_EQ(done, 0x5A5A);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::sim

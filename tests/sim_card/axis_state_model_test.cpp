@@ -11,6 +11,8 @@
 
 namespace mh::sim {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -108,5 +110,7 @@ TEST(ListModel, WaitFlagMarkAndCrdState) {
     EXPECT_EQ(lists.list(2).safe_pause.size(), 312u);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::sim

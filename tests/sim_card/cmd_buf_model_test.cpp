@@ -13,6 +13,8 @@
 
 namespace mh::sim {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 using mh::test::Packet;
@@ -94,5 +96,7 @@ TEST(MotionSettingsModel, AnswersUnderTheKeyAtTheGetsOffsets) {
     EXPECT_EQ(r.size(), 12u + 4u + 2u);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::sim

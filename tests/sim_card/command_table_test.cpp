@@ -9,6 +9,8 @@
 
 namespace mh::sim {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -34,5 +36,7 @@ TEST(CommandTable, EachRowAnswersItsOwnIdAndOthersStayUnknown) {
     EXPECT_EQ(firmware.handle(request(11))[12], 0xB2);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::sim

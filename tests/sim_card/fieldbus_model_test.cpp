@@ -10,6 +10,8 @@
 
 namespace mh::sim {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 using test::Packet;
@@ -81,4 +83,6 @@ TEST_F(FieldbusModelTest, TraceStoreAnswersRecordsAndCounts) {
     EXPECT_EQ(data[4], 1);  // record 1, byte 0
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::sim

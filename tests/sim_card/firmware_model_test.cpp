@@ -7,6 +7,8 @@
 
 namespace mh::sim {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -57,5 +59,7 @@ TEST(SimPciCard, MailboxLayoutsAndResources) {
     EXPECT_FALSE(card.plugged());
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::sim

@@ -8,6 +8,8 @@
 
 namespace mh::sim {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using test::Packet;
 
@@ -70,5 +72,7 @@ TEST_F(HandwheelModelTest, NewerListsModeIndexAndEncoderInput) {
     EXPECT_EQ(encode.at<uint8_t>(1), 1);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::sim

@@ -12,6 +12,8 @@
 
 namespace mh::sim {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using test::Packet;
 
@@ -77,5 +79,7 @@ TEST(HomingModelTest, SettingsAnswerAtTheirOffsets) {
     EXPECT_EQ(answer_of(firmware, Packet(8, 201).u8(6, 7)).at<double>(0), -3.75);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::sim

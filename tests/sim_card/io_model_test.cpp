@@ -10,6 +10,8 @@
 
 namespace mh::sim {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -107,5 +109,7 @@ TEST_F(IoModelStores, FlagsErrorCodesAndAppendedAd) {
     EXPECT_GE(e.size(), 32u);  // the two 8-byte blocks follow
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::sim

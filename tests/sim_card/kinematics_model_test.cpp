@@ -8,6 +8,8 @@
 
 namespace mh::sim {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using test::Packet;
 
@@ -69,5 +71,7 @@ TEST(KinematicsModelTest, RobotConfigurationAndMoves) {
     EXPECT_EQ(kin.robot(1).pose[1], 0);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::sim

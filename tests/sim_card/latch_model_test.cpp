@@ -7,6 +7,8 @@
 
 namespace mh::sim {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using test::Packet;
 
@@ -33,5 +35,7 @@ TEST(LatchModelTest, QueuesPerAxisInBothWidths) {
     EXPECT_EQ(latches.waiting(2), 0u);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::sim

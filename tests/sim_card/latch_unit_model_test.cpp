@@ -10,6 +10,8 @@
 
 namespace mh::sim {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using test::Packet;
 
@@ -62,5 +64,7 @@ TEST_F(LatchUnitModelTest, SourcesCapturesAndStopAxes) {
     EXPECT_EQ(list.at<uint16_t>(2), 300);
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::sim

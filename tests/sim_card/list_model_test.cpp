@@ -7,6 +7,8 @@
 
 namespace mh::sim {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -75,5 +77,7 @@ TEST(ListModel, Command261AndCoordinateSystems) {
     EXPECT_EQ(Bytes(reply.begin() + 12, reply.end()), (Bytes{2, 4, 6, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+}  // namespace
+}  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::sim

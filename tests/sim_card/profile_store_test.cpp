@@ -11,6 +11,8 @@
 
 namespace mh::sim {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using Bytes = std::vector<uint8_t>;
 using test::Packet;
@@ -89,4 +91,6 @@ TEST_F(ProfileStoreTest, SoftLimitsShareOneStore) {
     EXPECT_NE(send(Packet(20, 479).u8(6, 3)).status, 0);
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::sim

@@ -11,6 +11,8 @@
 
 namespace mh::sim {
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+namespace {
 
 using test::Packet;
 
@@ -69,4 +71,6 @@ TEST_F(SafetyModelTest, AbnormalClearsKeptByNumber) {
     EXPECT_TRUE(model_.record(627, 1).empty());
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 }  // namespace mh::sim

@@ -9,6 +9,7 @@
 #include "card_commands/axis_wire.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using mh::sim::CardFirmwareModel;
 using mh::sim::TableModel;
@@ -36,7 +37,10 @@ protected:
     TableModel tables_;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(TableAssembler, ChunkOrderCountsAndDeltas) {
     ASSERT_EQ(send(Packet(12, 120).u8(6, 1).u32(8, 25)), 0);
@@ -84,3 +88,5 @@ TEST_F(TableAssembler, ContinuousValuesPaged) {
     std::memcpy(&v, second.data() + 16, 8);
     EXPECT_DOUBLE_EQ(v, 1.5);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

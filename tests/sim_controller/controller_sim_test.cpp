@@ -22,6 +22,7 @@ using mh::sim::rtu_frame;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 // A raw client: writes bytes, reads what arrives within a time.
 class RawPeer {
@@ -106,7 +107,10 @@ protected:
     ControllerSim sim;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(SimFrames, RtuFrameCarriesCrcLowByteFirstAndFfFfPast128) {
     EXPECT_EQ(rtu_frame(8, 70, Bytes{6, 0, 0, 0, 0, 0}), (Bytes{8, 0x46, 6, 0, 0, 0, 0, 0, 0x66, 0x0F}));
@@ -329,3 +333,5 @@ TEST(SimPty, PairJoinsTwoDevices) {
     b.send({4, 5});
     EXPECT_EQ(a.read(2), (Bytes{4, 5}));
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

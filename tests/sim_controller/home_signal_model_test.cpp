@@ -13,6 +13,7 @@
 #include "support/test_env.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using Bytes = std::vector<uint8_t>;
 using mh::ctrlcmd::QXTOB_System_QueryBytes;
@@ -46,7 +47,10 @@ protected:
     mh::sim::SimulatedController ctl;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(HomeSignalModel, HomeSearchEndsAtTheSwitchWithTheLatchSet) {
     ctl.axes.set_move_time_ms(40);
@@ -102,3 +106,5 @@ TEST_F(HomeSignalModel, PinsAndIoMap) {
     // An exact stop whose count does not match its inputs is refused.
     EXPECT_EQ(ask(260, {1, 2, 1, 0, 0, 0, 5}).first, 2);
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -13,6 +13,7 @@
 #include "support/test_env.h"
 
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using Bytes = std::vector<uint8_t>;
 using mh::ctrlcmd::QXTOB_System_GetBytesByU8;
@@ -61,7 +62,10 @@ protected:
     mh::sim::SimulatedController ctl;
 };
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(ListModel, QueueRunStateSpaceAndMark) {
     EXPECT_EQ(send(174, line(1, 1.0, 5)), 3);  // no list open
@@ -112,3 +116,5 @@ TEST_F(ListModel, RequestsOfTheWrongLengthAreRefused) {
     EXPECT_EQ(ctl.lists.malformed(), 4u);
     EXPECT_TRUE(ctl.lists.elements(0).empty());
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -22,8 +22,8 @@
 #include "support/test_env.h"
 
 extern char** environ;
-
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using Clock = std::chrono::steady_clock;
 
@@ -302,4 +302,5 @@ TEST(SimTool, ListenerThatCannotBeOpenedExitsWith1AndSaysWhich) {
     }
 }
 
+}  // namespace MH_TEST_UNIT
 }  // namespace

@@ -11,6 +11,9 @@
 #include "wire/row.h"
 #include "registry_rows.h"
 
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
 using namespace mh::wire;
 
 TEST(ByteWriter, WritesLittleEndianAtOffsetsAndRefusesPastTheLimit) {
@@ -86,7 +89,10 @@ TEST(ByteReader, ZeroPastTheEndMarksShortAndClampsCounts) {
     EXPECT_EQ(0, std::memcmp(out, want, 4));
 }
 
+}  // namespace MH_TEST_UNIT
+}  // namespace
 namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 constexpr Frame kCardFrame{6, 12, 1256, 1252};
 constexpr Frame kControllerFrame{6, 10, 2044, 2044};
@@ -98,7 +104,10 @@ constexpr Row kSample{"Sample", 321, 20, kCardFrame, kSampleFields};
 static_assert(row_fault(kSample, 4, 3).empty());
 static_assert(count_slots(kSample, Dir::kIn) == 4 && count_slots(kSample, Dir::kOut) == 3);
 
+}  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST(RowValidator, FindsEveryKindOfFault) {
     struct Case {
@@ -210,3 +219,5 @@ TEST(RowRegistry, WalksEveryRegisteredRowOnceAcrossTranslationUnits) {
     EXPECT_STREQ(unique[0].file, "a");
     EXPECT_STREQ(unique[1].file, "b");
 }
+}  // namespace MH_TEST_UNIT
+}  // namespace
