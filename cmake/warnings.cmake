@@ -13,3 +13,11 @@ if(MOTIONHOST_SANITIZE)
     -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
   target_link_options(motionhost_flags INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
+
+# The standard headers most sources include, parsed once per target (a precompiled header):
+# in C++20 they cost more than most of the code that includes them.
+function(motionhost_std_pch target)
+  target_precompile_headers(${target} PRIVATE
+    <algorithm> <array> <atomic> <bit> <cmath> <cstddef> <cstdint> <cstdio> <cstring> <functional>
+    <limits> <optional> <span> <string_view> <vector>)
+endfunction()
