@@ -10,7 +10,7 @@ step() {
   started=$(date +%s)
   "$@"
   local took=$(( $(date +%s) - started ))
-  printf -- '-- %s: %d min %02d s\n' "$title" $(( took / 60 )) $(( took % 60 ))
+  printf '>> %s: %d min %02d s\n' "$title" $(( took / 60 )) $(( took % 60 ))
 }
 step "install packages" scripts/install-deps.sh
 step "configure" cmake --preset ci

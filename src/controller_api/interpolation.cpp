@@ -6,6 +6,7 @@
 // one-segment continuous list: open, start, the segment, close (the close always, its status
 // not reported). Before the list, the 0x9xx controllers get their look-ahead switched to the
 // single-segment setting for the calls that need it.
+#include <algorithm>
 #include <cstdlib>
 
 #include "controller_api/axis_common.h"
@@ -70,6 +71,8 @@ First first_of(uint16_t n, const uint16_t* axes, const double* a, const double* 
     return {axes[0], a[0], b != nullptr ? b[0] : 0.0};
 }
 bool arrays_given(uint16_t n, const uint16_t* axes, const double* a) { return n != 0 && axes != nullptr && a != nullptr; }
+// Item lines stop at the axes a segment takes: a larger count was refused, and its log stays short.
+uint16_t logged_axes(uint16_t n) { return std::min(n, kMaxSegmentAxes); }
 
 // The centre arc and the circle share their steps; they differ in kind, list call and check.
 template <bool kCircle>
@@ -116,7 +119,7 @@ MH_API uint16_t tob_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum
     const First f = first_of(AxisNum, AxisList, Dist, nullptr);
     TOB_CALL_LOG(status, "tob_line_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Dist[0]:%f,posi_mode:%d",
                  ConnectNo, Crd, AxisNum, f.axis, f.a, posi_mode);
-    for (uint16_t i = 0; arrays_given(AxisNum, AxisList, Dist) && i < AxisNum; ++i)
+    for (uint16_t i = 0; arrays_given(AxisNum, AxisList, Dist) && i < logged_axes(AxisNum); ++i)
         TOB_CALL_LOG_ITEM(status, "tob_line_unit:i:%d,AxisList[i]:%d,Dist[i]:%f", i, AxisList[i], Dist[i]);
     return status;
 }
@@ -131,7 +134,8 @@ MH_API uint16_t tob_arc_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint1
                  "tob_arc_move_center_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,"
                  "Cen_Pos[0]:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d",
                  ConnectNo, Crd, AxisNum, f.axis, f.a, f.b, Arc_Dir, Circle, posi_mode);
-    for (uint16_t i = 0; arrays_given(AxisNum, AxisList, Target_Pos) && Cen_Pos != nullptr && i < AxisNum; ++i)
+    for (uint16_t i = 0; arrays_given(AxisNum, AxisList, Target_Pos) && Cen_Pos != nullptr && i < logged_axes(AxisNum);
+         ++i)
         TOB_CALL_LOG_ITEM(status, "tob_arc_move_center_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", i,
                           AxisList[i], Target_Pos[i], i < kLoggedCentres ? Cen_Pos[i] : 0.0);
     return status;
@@ -147,7 +151,8 @@ MH_API uint16_t tob_circle_move_center_unit(uint16_t ConnectNo, uint16_t Crd, ui
                  "tob_circle_move_center_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,"
                  "Cen_Pos[0]:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d",
                  ConnectNo, Crd, AxisNum, f.axis, f.a, f.b, Arc_Dir, Circle, posi_mode);
-    for (uint16_t i = 0; arrays_given(AxisNum, AxisList, Target_Pos) && Cen_Pos != nullptr && i < AxisNum; ++i)
+    for (uint16_t i = 0; arrays_given(AxisNum, AxisList, Target_Pos) && Cen_Pos != nullptr && i < logged_axes(AxisNum);
+         ++i)
         TOB_CALL_LOG_ITEM(status, "tob_circle_move_center_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", i,
                           AxisList[i], Target_Pos[i], Cen_Pos[i]);
     return status;
@@ -177,7 +182,7 @@ MH_API uint16_t tob_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd, uint1
                  "tob_arc_move_radius_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,"
                  "Arc_Radius:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d",
                  ConnectNo, Crd, AxisNum, f.axis, f.a, Arc_Radius, Arc_Dir, Circle, posi_mode);
-    for (uint16_t i = 0; arrays_given(AxisNum, AxisList, Target_Pos) && i < AxisNum; ++i)
+    for (uint16_t i = 0; arrays_given(AxisNum, AxisList, Target_Pos) && i < logged_axes(AxisNum); ++i)
         TOB_CALL_LOG_ITEM(status, "tob_arc_move_radius_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i, AxisList[i],
                           Target_Pos[i]);
     return status;
@@ -207,7 +212,8 @@ MH_API uint16_t tob_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd, uint
                  "tob_arc_move_3points_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,"
                  "Mid_Pos[0]:%f,Circle:%d,posi_mode:%d",
                  ConnectNo, Crd, AxisNum, f.axis, f.a, f.b, Circle, posi_mode);
-    for (uint16_t i = 0; arrays_given(AxisNum, AxisList, Target_Pos) && Mid_Pos != nullptr && i < AxisNum; ++i)
+    for (uint16_t i = 0; arrays_given(AxisNum, AxisList, Target_Pos) && Mid_Pos != nullptr && i < logged_axes(AxisNum);
+         ++i)
         TOB_CALL_LOG_ITEM(status, "tob_arc_move_3points_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Mid_Pos[i]:%f", i,
                           AxisList[i], Target_Pos[i], Mid_Pos[i]);
     return status;
@@ -244,7 +250,7 @@ MH_API uint16_t tob_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16
                  "tob_arc_move_angle_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Angle:%f,"
                  "posi_mode:%d",
                  ConnectNo, Crd, AxisNum, f.axis, f.a, Angle, posi_mode);
-    for (uint16_t i = 0; arrays_given(AxisNum, AxisList, Target_Pos) && i < AxisNum; ++i)
+    for (uint16_t i = 0; arrays_given(AxisNum, AxisList, Target_Pos) && i < logged_axes(AxisNum); ++i)
         TOB_CALL_LOG_ITEM(status, "tob_arc_move_angle_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i, AxisList[i],
                           Target_Pos[i]);
     return status;
@@ -279,7 +285,7 @@ MH_API uint16_t tob_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd,
                  "tob_arc_move_center_angle_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,"
                  "Angle:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d",
                  ConnectNo, Crd, AxisNum, f.axis, f.a, Angle, Arc_Dir, Circle, posi_mode);
-    for (uint16_t i = 0; arrays_given(AxisNum, AxisList, Target_Pos) && i < AxisNum; ++i)
+    for (uint16_t i = 0; arrays_given(AxisNum, AxisList, Target_Pos) && i < logged_axes(AxisNum); ++i)
         TOB_CALL_LOG_ITEM(status, "tob_arc_move_center_angle_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i,
                           AxisList[i], Target_Pos[i]);
     return status;

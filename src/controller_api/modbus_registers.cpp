@@ -1,11 +1,13 @@
 // Raw Modbus access to the controller's coils ("0x") and holding registers ("4x") with the
 // link's master requests, on the same connection as the controller commands. 32-bit values
 // occupy register pairs (register_pair.h).
+#include <algorithm>
 #include <cstring>
 
 #include "controller_api/call_template.h"
 #include "controller_api/register_pair.h"
 #include "link/connect.h"
+#include "link/modbus_master.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
@@ -13,6 +15,9 @@ namespace {
 
 // The _float and _int register calls carry at most 49 values (98 registers).
 constexpr uint16_t kMaxValues32 = 49;
+
+// Item lines stop at what one request carries: the master refused a larger count.
+uint16_t logged_count(uint16_t n, uint16_t most) { return std::min(n, most); }
 
 link::ModbusMConnect* record_of(uint16_t connect_no) { return &link::g_aModbusMConnect[connect_no]; }
 
@@ -64,7 +69,7 @@ MH_API uint16_t tob_set_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t i
     TOB_CALL_LOG(status, "tob_set_modbus_0x:ConnectNo:%d,start:%d,inum:%d,pdata[0]=%d", ConnectNo, start, inum,
                  have_data ? pdata[0] : 0);
     // One line per byte of coils.
-    for (int i = 0; have_data && i < (inum + 7) / 8; ++i)
+    for (int i = 0; have_data && i < (logged_count(inum, mh::link::modbus::kMaxWriteCoils) + 7) / 8; ++i)
         TOB_CALL_LOG_ITEM(status, "tob_set_modbus_0x:pdata[%d]=%d", i, pdata[i]);
     return status;
 }
@@ -83,7 +88,8 @@ MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t i
     TOB_CALL_LOG(status, "tob_set_modbus_4x:ConnectNo:%d,start:%d,inum:%d,pdata[0]=%d", ConnectNo, start, inum,
                  have_data ? pdata[0] : 0);
     // One line per register.
-    for (int i = 0; have_data && i < inum; ++i) TOB_CALL_LOG_ITEM(status, "tob_set_modbus_4x:pdata[%d]=%d", i, pdata[i]);
+    for (int i = 0; have_data && i < logged_count(inum, mh::link::modbus::kMaxWriteRegisters); ++i)
+        TOB_CALL_LOG_ITEM(status, "tob_set_modbus_4x:pdata[%d]=%d", i, pdata[i]);
     return status;
 }
 

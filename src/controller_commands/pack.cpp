@@ -123,7 +123,7 @@ int32_t append_centre_arc(uint16_t c, uint16_t subcmd, uint16_t crd, uint16_t n,
     e.values(n, target);
     e.values(n, centre);
     e.w().u16(Arc_Dir).i32(Circle).u16(posi_mode).i32(mark);
-    return e.append(c, 18u * n + 18);
+    return e.append(c, pack_centre_arc_bytes(n));
 }
 
 }  // namespace
@@ -244,7 +244,7 @@ int32_t QXTOB_Pack_Line(uint16_t c, uint16_t crd, uint16_t n, const uint16_t* ax
     e.axes(n, axes);
     e.values(n, pos);
     e.w().u16(posi_mode).i32(mark);
-    return e.append(c, 10u * n + 12);
+    return e.append(c, pack_line_bytes(n));
 }
 int32_t QXTOB_Pack_ArcCenter(uint16_t c, uint16_t crd, uint16_t n, const uint16_t* axes, const double* target,
                              const double* centre, uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode,
@@ -264,7 +264,7 @@ int32_t QXTOB_Pack_ArcRadius(uint16_t c, uint16_t crd, uint16_t n, const uint16_
     e.axes(n, axes);
     e.values(n, target);
     e.w().f64(Arc_Radius).u16(Arc_Dir).i32(Circle).u16(posi_mode).i32(mark);
-    return e.append(c, 10u * n + 26);
+    return e.append(c, pack_arc_radius_bytes(n));
 }
 int32_t QXTOB_Pack_Arc3Points(uint16_t c, uint16_t crd, uint16_t n, const uint16_t* axes, const double* target,
                               const double* mid, int32_t Circle, uint16_t posi_mode, int32_t mark) {
@@ -275,7 +275,7 @@ int32_t QXTOB_Pack_Arc3Points(uint16_t c, uint16_t crd, uint16_t n, const uint16
     e.values(n, target);
     e.values(n, mid);
     e.w().i32(Circle).u16(posi_mode).i32(mark);
-    return e.append(c, 18u * n + 16);
+    return e.append(c, pack_arc_3points_bytes(n));
 }
 
 int32_t QXTOB_Pack_Pmove(uint16_t c, uint16_t crd, uint16_t axis, double dist, uint16_t posi_mode, uint16_t mode,

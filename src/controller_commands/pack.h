@@ -48,6 +48,18 @@ int32_t QXTOB_Pack_SendBuffer(uint16_t connect_no, uint32_t L, const uint8_t* by
 
 // --- the entries: each appends one and returns 0, or the status of the flush it needed ----------
 
+// Bytes of the entries with axis arrays for n axes; one larger than the buffer is refused (2).
+inline constexpr size_t pack_line_bytes(size_t n) { return 10 * n + 12; }
+inline constexpr size_t pack_centre_arc_bytes(size_t n) { return 18 * n + 18; }
+inline constexpr size_t pack_arc_radius_bytes(size_t n) { return 10 * n + 26; }
+inline constexpr size_t pack_arc_3points_bytes(size_t n) { return 18 * n + 16; }
+// The most axes an entry of that size rule carries.
+inline constexpr uint16_t pack_entry_axes(size_t (*bytes)(size_t)) {
+    uint16_t n = 0;
+    while (bytes(n + 1u) <= kPackBufferSize) ++n;
+    return n;
+}
+
 int32_t QXTOB_Pack_SetOverride(uint16_t c, uint16_t crd, double Percent);
 int32_t QXTOB_Pack_WaitInput(uint16_t c, uint16_t crd, uint16_t bitno, uint16_t on_off, double TimeOut, int32_t mark);
 int32_t QXTOB_Pack_DelayOutbitToStart(uint16_t c, uint16_t crd, uint16_t bitno, uint16_t on_off, double delay_value,

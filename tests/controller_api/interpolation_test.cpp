@@ -219,3 +219,40 @@ TEST_F(InterpolationTest, LogLines) {
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+// A refused axis count writes the call's line and no more item lines than a segment takes (16),
+// however many the caller claims; the arrays are long enough for every claimed axis.
+TEST_F(InterpolationTest, RefusedAxisCountKeepsItsLogShort) {
+    open(with_segments());
+    const std::vector<uint16_t> axes(UINT16_MAX, 0);
+    const std::vector<double> values(UINT16_MAX, 1.0);
+    const uint16_t* a = axes.data();
+    const double* v = values.data();
+    struct Case {
+        const char* name;
+        uint16_t conn;
+        uint16_t status;
+        uint16_t (*call)(uint16_t conn, const uint16_t* a, const double* v);
+    } cases[] = {
+        {"tob_line_unit", kConn, 2, [](uint16_t n, const uint16_t* a, const double* v) {
+             return tob_line_unit(n, 1, UINT16_MAX, a, v, 0);
+         }},
+        {"tob_line_unit", 255, 9, [](uint16_t n, const uint16_t* a, const double* v) {
+             return tob_line_unit(n, 1, UINT16_MAX, a, v, 0);
+         }},
+        {"tob_arc_move_3points_unit", kConn, 2, [](uint16_t n, const uint16_t* a, const double* v) {
+             return tob_arc_move_3points_unit(n, 1, UINT16_MAX, a, v, v, 0, 0);
+         }},
+        {"tob_arc_move_center_unit", 255, 9, [](uint16_t n, const uint16_t* a, const double* v) {
+             return tob_arc_move_center_unit(n, 1, UINT16_MAX, a, v, v, 0, 0, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " on " << c.conn);
+        expect_item_lines(c.name, c.status, 16, [&] { return c.call(c.conn, a, v); });
+    }
+}
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <mutex>
 #include <string>
@@ -113,6 +114,23 @@ public:
         return out;
     }
 };
+
+// Makes `call` with every call logged and checks its status, its call line and `items` item lines
+// numbered from 0 (each call's arrays hold axis 0 first).
+inline void expect_item_lines(const std::string& name, uint16_t status, size_t items,
+                              const std::function<uint16_t()>& call) {
+    DebugCapture capture;
+    mh::link::g_nCtrlLogMode = 1;
+    const uint16_t got = call();
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    EXPECT_EQ(got, status);
+    const auto lines = capture.calls();
+    ASSERT_EQ(lines.size(), 1 + items);
+    EXPECT_TRUE(lines[0].starts_with(name + ":ConnectNo:")) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(",return:" + std::to_string(status) + "\r\n")) << lines[0];
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].starts_with(name + ":i:" + std::to_string(i - 1) + ",AxisList[i]:0,")) << lines[i];
+}
 
 // Connection kConn to a simulated controller listening on this process's loopback address.
 class RoadTest : public testing::Test {

@@ -31,6 +31,21 @@ bool segment_ok(uint16_t c, uint16_t Crd, uint16_t n, const uint16_t* axes, cons
 
 uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
 
+// The most axes a segment takes on any of its routes: the widest direct form, the host FIFO, a
+// pack entry. Its item lines stop there: a larger count was refused, and its log stays short.
+uint16_t widest(uint16_t (*slots)(ListForm)) {
+    return std::max({slots(ListForm::kMilli), slots(ListForm::kFloat8), slots(ListForm::kFloat16),
+                     slots(ListForm::kDouble)});
+}
+uint16_t line_axes_max() {
+    return std::max({widest(mh::ctrlcmd::line_slots), kFifoLineAxes,
+                     mh::ctrlcmd::pack_entry_axes(mh::ctrlcmd::pack_line_bytes)});
+}
+uint16_t arc_axes_max(size_t (*pack_bytes)(size_t)) {
+    return std::max(widest(mh::ctrlcmd::arc_slots), mh::ctrlcmd::pack_entry_axes(pack_bytes));
+}
+uint16_t logged_axes(uint16_t n, uint16_t most) { return std::min(n, most); }
+
 // The arc of a call: axes, the two arrays, its kind and scalar, and the common fields.
 ArcSegment arc_of(uint16_t n, const uint16_t* axes, const double* a, const double* b, uint8_t kind, double s,
                   uint16_t direction, uint16_t posi_mode, int32_t mark, int32_t circle) {
@@ -92,7 +107,7 @@ MH_API uint16_t tob_conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t A
     TOB_CALL_LOG(status, "tob_conti_line_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,pPosList[0]:%f,"
                  "posi_mode:%d,mark:%d", ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? pPosList[0] : 0.0,
                  posi_mode, mark);
-    for (uint16_t i = 0; arrays && i < AxisNum; ++i)
+    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, line_axes_max()); ++i)
         TOB_CALL_LOG_ITEM(status, "tob_conti_line_unit:i:%d,AxisList[i]:%d,pPosList[i]:%f", i, AxisList[i],
                           pPosList[i]);
     return status;
@@ -112,7 +127,7 @@ MH_API uint16_t tob_conti_line_change_pos_unit(uint16_t ConnectNo, uint16_t Crd,
     TOB_CALL_LOG(status, "tob_conti_line_change_pos_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
                  "pPosList[0]:%f,mark:%d", ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0,
                  arrays ? pPosList[0] : 0.0, mark);
-    for (uint16_t i = 0; arrays && i < AxisNum; ++i)
+    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, mh::ctrlcmd::kLineChangePosSlots); ++i)
         TOB_CALL_LOG_ITEM(status, "tob_conti_line_change_pos_unit:i:%d,AxisList[i]:%d,pPosList[i]:%f", i,
                           AxisList[i], pPosList[i]);
     return status;
@@ -150,7 +165,7 @@ uint16_t centre_arc(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* 
     TOB_CALL_LOG(status, name ":ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Cen_Pos[0]:%f,"      \
                  "Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d", ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0,      \
                  arrays ? Target_Pos[0] : 0.0, arrays ? Cen_Pos[0] : 0.0, Arc_Dir, Circle, posi_mode, mark);          \
-    for (uint16_t i = 0; arrays && i < AxisNum; ++i)                                                               \
+    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, arc_axes_max(mh::ctrlcmd::pack_centre_arc_bytes)); ++i) \
         TOB_CALL_LOG_ITEM(status, name ":i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", i, AxisList[i],      \
                           Target_Pos[i], Cen_Pos[i]);                                                              \
     return status
@@ -192,7 +207,7 @@ MH_API uint16_t tob_conti_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd,
     TOB_CALL_LOG(status, "tob_conti_arc_move_radius_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
                  "Target_Pos[0]:%f,Arc_Radius:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d", ConnectNo, Crd, AxisNum,
                  arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0, Arc_Radius, Arc_Dir, Circle, posi_mode, mark);
-    for (uint16_t i = 0; arrays && i < AxisNum; ++i)
+    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, arc_axes_max(mh::ctrlcmd::pack_arc_radius_bytes)); ++i)
         TOB_CALL_LOG_ITEM(status, "tob_conti_arc_move_radius_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i,
                           AxisList[i], Target_Pos[i]);
     return status;
@@ -221,7 +236,7 @@ MH_API uint16_t tob_conti_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd
                  "Target_Pos[0]:%f,Mid_Pos[0]:%f,Circle:%d,posi_mode:%d,mark:%d", ConnectNo, Crd, AxisNum,
                  arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0, arrays ? Mid_Pos[0] : 0.0, Circle, posi_mode,
                  mark);
-    for (uint16_t i = 0; arrays && i < AxisNum; ++i)
+    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, arc_axes_max(mh::ctrlcmd::pack_arc_3points_bytes)); ++i)
         TOB_CALL_LOG_ITEM(status, "tob_conti_arc_move_3points_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Mid_Pos[i]:%f",
                           i, AxisList[i], Target_Pos[i], Mid_Pos[i]);
     return status;
@@ -252,7 +267,7 @@ MH_API uint16_t tob_conti_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, 
                  "Cen_Pos[0]:%f,Angle:%f,Target_Pos[0]:%f,posi_mode:%d,mark:%d", ConnectNo, Crd, AxisNum,
                  arrays ? AxisList[0] : 0, arrays ? Cen_Pos[0] : 0.0, Angle, arrays ? Target_Pos[0] : 0.0, posi_mode,
                  mark);
-    for (uint16_t i = 0; arrays && i < AxisNum; ++i)
+    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, widest(mh::ctrlcmd::arc_slots)); ++i)
         TOB_CALL_LOG_ITEM(status, "tob_conti_arc_move_angle_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f", i,
                           AxisList[i], Target_Pos[i]);
     return status;
@@ -280,7 +295,7 @@ MH_API uint16_t tob_conti_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_
                  "Target_Pos[0]:%f,Cen_Pos[0]:%f,Angle:%f,Arc_Dir:%d,Circle:%d,posi_mode:%d,mark:%d", ConnectNo, Crd,
                  AxisNum, arrays ? AxisList[0] : 0, arrays ? Target_Pos[0] : 0.0, arrays ? Cen_Pos[0] : 0.0, Angle,
                  Arc_Dir, Circle, posi_mode, mark);
-    for (uint16_t i = 0; arrays && i < AxisNum; ++i)
+    for (uint16_t i = 0; arrays && i < logged_axes(AxisNum, widest(mh::ctrlcmd::arc_slots)); ++i)
         TOB_CALL_LOG_ITEM(status,
                           "tob_conti_arc_move_center_angle_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f",
                           i, AxisList[i], Target_Pos[i], Cen_Pos[i]);
