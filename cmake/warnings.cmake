@@ -9,8 +9,12 @@ endif()
 if(MOTIONHOST_SANITIZE)
   # float-cast-overflow is not part of "undefined" in GCC: NaN, infinities and out-of-range doubles
   # converted to integers are exactly what callers pass by mistake.
-  target_compile_options(motionhost_flags INTERFACE -fsanitize=address,undefined,float-cast-overflow
-    -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
+  # Test programs set MOTIONHOST_UNINSTRUMENTED: their own code is not instrumented (it is most of
+  # what the build compiles), while the library and the simulators they drive are.
+  set(instrumented "$<NOT:$<BOOL:$<TARGET_PROPERTY:MOTIONHOST_UNINSTRUMENTED>>>")
+  target_compile_options(motionhost_flags INTERFACE
+    "$<${instrumented}:-fsanitize=address,undefined,float-cast-overflow;-fno-sanitize-recover=undefined,float-cast-overflow>"
+    -fno-omit-frame-pointer)
   target_link_options(motionhost_flags INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 
