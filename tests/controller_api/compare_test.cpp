@@ -78,7 +78,16 @@ TEST_F(CompareTest, CyclicPointsOneAxisUnscaledPairInThousandths) {
     EXPECT_EQ(tob_compare_add_point_extern_unit(kConn, same, pos, dirs, 3, 9), 2);
     EXPECT_EQ(tob_compare_add_point_cycle_2d(kConn, same, pos, dirs, 5, 100, 1), 2);
     EXPECT_EQ(tob_compare_add_point_extern_unit(kConn, nullptr, pos, dirs, 3, 9), 2);
+    // The cyclic pair's output bit travels as 16 bits: a bit beyond them is refused, not cut.
+    for (int32_t bitno : {65536, 65536 + 5, -1}) {
+        SCOPED_TRACE(bitno);
+        EXPECT_EQ(tob_compare_add_point_cycle_2d(kConn, axes, pos, dirs, bitno, 100, 1), 2);
+    }
     EXPECT_TRUE(trace(ctl.sim).empty());
+    ASSERT_EQ(tob_compare_add_point_cycle_2d(kConn, axes, pos, dirs, 65535, 100, 1), 0);
+    const Bytes sent = last_args(ctl.sim, 206);
+    ASSERT_EQ(sent.size(), 27u);
+    EXPECT_EQ(Bytes(sent.begin() + 21, sent.begin() + 23), le(0xFFFF, 2));
 }
 
 TEST_F(CompareTest, QueueRunDownByAMovingAxis) {

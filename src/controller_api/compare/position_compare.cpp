@@ -188,8 +188,8 @@ MH_API uint16_t tob_compare_add_point_cycle_2d(uint16_t ConnectNo, const uint16_
     int64_t milli[2] = {};
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else if (!pair_points(axis, pos, dir, milli))
-        status = kBadArgument;
+    else if (!pair_points(axis, pos, dir, milli) || bitno < 0 || bitno > 0xFFFF)
+        status = kBadArgument;  // the output bit travels as 16 bits: another bit is never switched
     else
         status = to_status(ctrlcmd::QXTOB_Compare_AddPointCycle2d(ConnectNo, low(axis[0]), low(axis[1]), milli[0],
                                                                   milli[1], low(dir[0]), low(dir[1]), low(level),
