@@ -242,6 +242,12 @@ TEST_F(CompareTest, TwoDimensionalComparator) {
     EXPECT_EQ(last_args(ctl.sim, 506), (Bytes{12, 1}));
     ctl.sim.script(506, Reply::status(17, {1}));
     EXPECT_EQ(tob_read_cmp_pin(kConn, 1), 0);
+    // A comparator beyond the pin request's byte: refused, never comparator 1 (257's low byte).
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_write_cmp_pin(kConn, 257, 1), 2);
+    EXPECT_EQ(tob_read_cmp_pin(kConn, 257), 0);
+    EXPECT_EQ(tob_write_cmp_pin(300, 257, 1), 9);
+    EXPECT_TRUE(trace(ctl.sim).empty());
 }
 
 TEST_F(CompareTest, TwoDimensionalFifoTableInFramesOf50) {

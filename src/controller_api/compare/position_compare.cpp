@@ -228,11 +228,14 @@ MH_API uint16_t tob_compare_get_points_remained_extern(uint16_t ConnectNo, int32
 
 MH_API uint16_t tob_read_cmp_pin(uint16_t ConnectNo, uint16_t hcmp) {
     uint8_t level = 0;
-    // A failed read reads as an inactive output, as the other pin readers do.
+    // A failed read, like a comparator beyond the request's byte, reads as an inactive output.
+    if (hcmp > 0xFF) return 0;
     if (ctrlcmd::QXTOB_Io_ReadAxisPin(ConnectNo, ctrlcmd::kPinCompareOutput, low(hcmp), &level) != kOk) return 0;
     return level;
 }
 
 MH_API uint16_t tob_write_cmp_pin(uint16_t ConnectNo, uint16_t hcmp, uint16_t on_off) {
+    // The comparator travels as one byte: a higher number would set another comparator's output.
+    if (connect_no_valid(ConnectNo) && hcmp > 0xFF) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Io_WriteAxisPin(ConnectNo, ctrlcmd::kPinCompareOutput, low(hcmp), low(on_off)));
 }
