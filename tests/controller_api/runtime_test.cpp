@@ -257,6 +257,14 @@ TEST_F(RuntimeTest, RepliesLaidOutByHand) {
     EXPECT_EQ(num, -1);
     EXPECT_EQ(Bytes(var, var + 4), (Bytes{0x11, 0x22, 0x33, 0}));
 
+    // Break lines: a word list whose first value is the announced number, then the lines.
+    uint32_t lines[100] = {};
+    uint32_t linenum = 0;
+    ctl.sim.script(5620, Reply::ok(cat({le(3, 4), le(0x80000001, 4), le(0xFFFFFFFF, 4), le(7, 4)})));
+    ASSERT_EQ(tob_plc_get_break_info(kConn, lines, &linenum), 0);
+    EXPECT_EQ(linenum, 0x80000001u);
+    EXPECT_EQ(std::vector<uint32_t>(lines, lines + 3), (std::vector<uint32_t>{0xFFFFFFFF, 7, 0}));
+
     // The load: an f32 and an i32.
     float cpu = 0;
     int32_t mem = 0;
