@@ -89,11 +89,14 @@ MH_API uint16_t fexs_set_axis_io_out(uint16_t ConnectNo, uint16_t axis, uint32_t
 MH_API uint16_t fexs_get_axis_io_in(uint16_t ConnectNo, uint16_t axis);
 MH_API uint16_t fexs_set_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                                    int32_t Value);
-/* Value is written whatever the status. */
+/* Value is written whatever the status of the exchange; a Channel above 255 gives 2 with
+ * nothing sent or written. */
 MH_API uint16_t fexs_get_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                                    int32_t* Value);
 MH_API uint16_t fexs_get_ad_input(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                                   int32_t* Value);
+/* The bit and port calls give 2 with nothing sent for a Channel above 127 (bit 7 of the channel
+ * byte selects a whole port); fexs_set_da_output and the analog readers for one above 255. */
 MH_API uint16_t fexs_write_outbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
                                   uint32_t IoValue);
 MH_API uint16_t fexs_read_outbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
@@ -250,7 +253,8 @@ MH_API uint16_t fexs_set_etc_el_stop_mode(uint16_t ConnectNo, uint16_t axis, uin
                                           int32_t extra);
 MH_API uint16_t fexs_set_axis_run_mode(uint16_t ConnectNo, uint16_t axis, uint16_t run_mode);
 MH_API uint16_t fexs_sync_pos_change_mode(uint16_t ConnectNo, uint16_t portno, uint16_t axis);
-/* A NULL type gives 9.
+/* A NULL type gives 9. Axis 255 fills the first m_wTotalAxes entries (at most 64) and writes
+ * nothing past them.
  * type holds 64 entries. */
 MH_API uint16_t fexs_get_axis_type(uint16_t ConnectNo, uint16_t axis, uint16_t* type);
 /* state holds 64 entries. */

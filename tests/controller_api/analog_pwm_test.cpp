@@ -3,6 +3,7 @@
 // in the narrow and wide forms and through the pack buffer.
 #include <bit>
 #include <cmath>
+#include <functional>
 
 #include "road_fixture.h"
 
@@ -55,6 +56,13 @@ TEST_F(AnalogPwmTest, DaOutputInThousandthsAndBothReplySizes) {
     ctl.sim.script(516, Reply::status(17));
     EXPECT_EQ(tob_get_da_output(kConn, 1, &v), 17);
     EXPECT_EQ(v, 0.0);
+    // Laid out by hand: two words read the first unsigned; more read an i32, low word first.
+    ctl.sim.script(516, Reply::ok(cat({u16(0xFFFF), u16(0x0102)})));
+    ASSERT_EQ(tob_get_da_output(kConn, 1, &v), 0);
+    EXPECT_EQ(v, 65.535);
+    ctl.sim.script(516, Reply::ok(cat({u16(0x0001), u16(0x8000), u16(0x0102)})));
+    ASSERT_EQ(tob_get_da_output(kConn, 1, &v), 0);
+    EXPECT_EQ(v, -2147483.647);
 }
 
 TEST_F(AnalogPwmTest, AnalogInputsAndActions) {
@@ -249,6 +257,62 @@ TEST_F(AnalogPwmTest, ListPwmElementsNarrowWideAndPacked) {
         at += 4 + kSizes.at(sub);
     }
     EXPECT_EQ(subs, (std::vector<uint16_t>{273, 274, 275, 277, 278}));
+}
+
+// Output, input, PWM and channel numbers that travel as one byte: a number beyond it is refused
+// with nothing sent, never cut to the number's low byte (300 would switch 44).
+TEST_F(AnalogPwmTest, NumbersBeyondTheirByteAreRefused) {
+    const uint16_t axes[2] = {0, 1};
+    ASSERT_EQ(tob_conti_open_list(kConn, 1, 2, axes), 0);
+    info().m_nTableLevel = 0;
+    info().m_nIoMapLevel = 0;
+    ctl.sim.clear_requests();
+    uint16_t u16v = 7;
+    double d = 7;
+    int32_t i32v = 7;
+    struct Case {
+        const char* what;
+        std::function<uint16_t()> call;
+    } cases[] = {
+        {"reverse_outbit", [] { return tob_reverse_outbit(kConn, 300, 0.01); }},
+        {"set_io_count_value", [] { return tob_set_io_count_value(kConn, 256, 5); }},
+        {"get_io_count_value", [&] { return tob_get_io_count_value(kConn, 0x1FF, &i32v); }},
+        {"set_io_map_virtual bit", [] { return tob_set_io_map_virtual(kConn, 300, 1, 2, 0.0); }},
+        {"set_io_map_virtual narrow index", [] { return tob_set_io_map_virtual(kConn, 3, 1, 300, 0.0); }},
+        {"get_io_map_virtual", [&] { return tob_get_io_map_virtual(kConn, 256, &u16v, &u16v, &d); }},
+        {"set_pwm_output", [] { return tob_set_pwm_output(kConn, 300, 0.5, 1000); }},
+        {"get_pwm_output", [&] { return tob_get_pwm_output(kConn, 256, &d, &d); }},
+        {"set_pwm_follow_speed", [] { return tob_set_pwm_follow_speed(kConn, 257, 1, 10, 1, 2); }},
+        {"get_pwm_follow_speed", [&] { return tob_get_pwm_follow_speed(kConn, 257, &u16v, &d, &d, &d); }},
+        {"set_pwm_fix_high_width", [] { return tob_set_pwm_fix_high_width(kConn, 300, 1, 0.001); }},
+        {"get_pwm_fix_high_width", [&] { return tob_get_pwm_fix_high_width(kConn, 300, &u16v, &d); }},
+        {"conti_set_pwm_output", [] { return tob_conti_set_pwm_output(kConn, 1, 300, 0.5, 2000); }},
+        {"conti_set_pwm_follow_speed", [] { return tob_conti_set_pwm_follow_speed(kConn, 1, 300, 3, 10, 1, 2); }},
+        {"conti_get_pwm_follow_speed",
+         [&] { return tob_conti_get_pwm_follow_speed(kConn, 1, 300, &u16v, &d, &d, &d); }},
+        {"conti_write_pwm narrow", [] { return tob_conti_write_pwm(kConn, 1, 300, 1, 0); }},
+        {"conti_delay_pwm_to_start narrow", [] { return tob_conti_delay_pwm_to_start(kConn, 1, 256, 1, 0.5, 0, 0); }},
+        {"get_ain_extern", [&] { return tob_get_ain_extern(kConn, 256, &d); }},
+        {"set_ain_action", [] { return tob_set_ain_action(kConn, 300, 1, 2.5, 1, 0); }},
+        {"get_ain_action", [&] { return tob_get_ain_action(kConn, 300, &u16v, &d, &u16v, &d); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.call(), 2);
+    }
+    EXPECT_EQ(tob_get_ain(kConn, 300), 0.0);
+    EXPECT_EQ(tob_get_ain_state(kConn, 300), 0);
+    EXPECT_EQ(tob_read_inbit_virtual(kConn, 300), 0);
+    EXPECT_EQ(u16v, 7);
+    EXPECT_EQ(i32v, 7);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    // The wide forms carry the whole number.
+    info().m_nTableLevel = 0x1001;
+    ASSERT_EQ(tob_conti_write_pwm(kConn, 1, 300, 1, 0), 0);
+    EXPECT_EQ(le16(last_args(ctl.sim, 159), 6), 300);
+    // The byte's own top value still goes out.
+    ASSERT_EQ(tob_reverse_outbit(kConn, 255, 0.01), 0);
+    EXPECT_EQ(last_args(ctl.sim, 136).at(8), 255);
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace

@@ -78,7 +78,86 @@ TEST_F(CompareTest, CyclicPointsOneAxisUnscaledPairInThousandths) {
     EXPECT_EQ(tob_compare_add_point_extern_unit(kConn, same, pos, dirs, 3, 9), 2);
     EXPECT_EQ(tob_compare_add_point_cycle_2d(kConn, same, pos, dirs, 5, 100, 1), 2);
     EXPECT_EQ(tob_compare_add_point_extern_unit(kConn, nullptr, pos, dirs, 3, 9), 2);
+    // The cyclic pair's output bit travels as 16 bits: a bit beyond them is refused, not cut.
+    for (int32_t bitno : {65536, 65536 + 5, -1}) {
+        SCOPED_TRACE(bitno);
+        EXPECT_EQ(tob_compare_add_point_cycle_2d(kConn, axes, pos, dirs, bitno, 100, 1), 2);
+    }
     EXPECT_TRUE(trace(ctl.sim).empty());
+    ASSERT_EQ(tob_compare_add_point_cycle_2d(kConn, axes, pos, dirs, 65535, 100, 1), 0);
+    const Bytes sent = last_args(ctl.sim, 206);
+    ASSERT_EQ(sent.size(), 27u);
+    EXPECT_EQ(Bytes(sent.begin() + 21, sent.begin() + 23), le(0xFFFF, 2));
+}
+
+// Compare replies laid out by hand, as the exports hand them to the caller: thousandths above
+// 32 bits and negative, counters at their sign edges, f32 values widened, low halves of words.
+TEST_F(CompareTest, RepliesLaidOutByHand) {
+    const auto f32 = [](float v) { return le(std::bit_cast<uint32_t>(v), 4); };
+    double pos[2] = {};
+    ctl.sim.script(88, Reply::ok(cat({le(static_cast<uint64_t>(-5000000000123ll), 8), le(2500, 8)})));
+    ASSERT_EQ(tob_compare_get_current_point_extern_unit(kConn, pos), 0);
+    EXPECT_EQ(last_args(ctl.sim, 88), (Bytes{255}));
+    EXPECT_EQ(pos[0], -5000000000.123);
+    EXPECT_EQ(pos[1], 2.5);
+    ctl.sim.script(88, Reply::ok(cat({le(0x7FFFFFFFFFFFFFFFull, 8), le(1, 8)})));
+    ASSERT_EQ(tob_compare_get_current_point_unit(kConn, 3, &pos[0]), 0);
+    EXPECT_EQ(pos[0], static_cast<double>(INT64_MAX) / 1000.0);
+    int32_t count = 0;
+    ctl.sim.script(89, Reply::ok(le(0xFFFFFFFF, 4)));
+    ASSERT_EQ(tob_compare_get_points_runned(kConn, 3, &count), 0);
+    EXPECT_EQ(count, -1);
+    ctl.sim.script(90, Reply::ok(le(0xFFFF, 2)));
+    ASSERT_EQ(tob_compare_get_points_remained_extern(kConn, &count), 0);
+    EXPECT_EQ(count, 65535);
+    uint16_t enable = 0, source = 0;
+    ctl.sim.script(91, Reply::ok({0xFE, 0x11, 0x81}));
+    ASSERT_EQ(tob_compare_get_config(kConn, 0x103, &enable, &source), 0);
+    EXPECT_EQ(last_args(ctl.sim, 91), (Bytes{3}));
+    EXPECT_EQ(enable, 0xFE);
+    EXPECT_EQ(source, 0x81);
+
+    // 1-D comparator: the state record, the liner increment (f32) and count (i32).
+    int32_t remained = 0, runned = 0;
+    double current = 0;
+    ctl.sim.script(114, Reply::ok(cat({le(static_cast<uint64_t>(-1234567), 8), le(0x80000000, 4), le(0x55555555, 4),
+                                       le(0x7FFFFFFF, 4)})));
+    ASSERT_EQ(tob_hcmp_get_current_state_unit(kConn, 3, &remained, &current, &runned), 0);
+    EXPECT_EQ(last_args(ctl.sim, 114), (Bytes{3}));
+    EXPECT_EQ(current, -1234.567);
+    EXPECT_EQ(remained, INT32_MIN);
+    EXPECT_EQ(runned, INT32_MAX);
+    ctl.sim.on_command(1, [f32](const Request& r) {
+        const uint16_t id = le16(r.args(), 0);
+        return id == 115 ? Reply::ok(f32(-3.14159274f)) : id == 114 ? Reply::ok(le(0xFFFFFFFB, 4)) : Reply::status(9);
+    });
+    double increment = 0;
+    ASSERT_EQ(tob_hcmp_get_liner_unit(kConn, 2, &increment, &count), 0);
+    EXPECT_EQ(increment, static_cast<double>(-3.14159274f));
+    EXPECT_EQ(count, -5);
+
+    // 2-D comparator: six words, the last two by their low halves.
+    int32_t rem2 = 0, run2 = 0;
+    double x = 0, y = 0;
+    uint16_t st = 0, outbit = 0;
+    ctl.sim.script(529, Reply::ok(cat({le(6, 4), le(0xFFFFFFFE, 4), f32(-0.125f), f32(1e20f), le(0x80000001, 4),
+                                       le(0x0001FFFF, 4), le(0xABCD8001, 4)})));
+    ASSERT_EQ(tob_hcmp_2d_get_current_state_unit(kConn, 1, &rem2, &x, &y, &run2, &st, &outbit), 0);
+    EXPECT_EQ(last_args(ctl.sim, 529), le(1, 4));
+    EXPECT_EQ(rem2, -2);
+    EXPECT_EQ(x, -0.125);
+    EXPECT_EQ(y, static_cast<double>(1e20f));
+    EXPECT_EQ(run2, INT32_MIN + 1);
+    EXPECT_EQ(st, 0xFFFF);
+    EXPECT_EQ(outbit, 0x8001);
+
+    // The FIFO ratios: two f64 as sent.
+    double xr = 0, yr = 0;
+    ctl.sim.script(631, Reply::ok(cat({f64le(-0.000123), f64le(1e15 + 0.5)})));
+    ASSERT_EQ(tob_cmp_fifo_get_hcmp2d_pos_ratio(kConn, 2, 1, &xr, &yr), 0);
+    EXPECT_EQ(last_args(ctl.sim, 631), (Bytes{2, 1}));
+    EXPECT_EQ(xr, -0.000123);
+    EXPECT_EQ(yr, 1e15 + 0.5);
 }
 
 TEST_F(CompareTest, QueueRunDownByAMovingAxis) {
@@ -233,6 +312,12 @@ TEST_F(CompareTest, TwoDimensionalComparator) {
     EXPECT_EQ(last_args(ctl.sim, 506), (Bytes{12, 1}));
     ctl.sim.script(506, Reply::status(17, {1}));
     EXPECT_EQ(tob_read_cmp_pin(kConn, 1), 0);
+    // A comparator beyond the pin request's byte: refused, never comparator 1 (257's low byte).
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_write_cmp_pin(kConn, 257, 1), 2);
+    EXPECT_EQ(tob_read_cmp_pin(kConn, 257), 0);
+    EXPECT_EQ(tob_write_cmp_pin(300, 257, 1), 9);
+    EXPECT_TRUE(trace(ctl.sim).empty());
 }
 
 TEST_F(CompareTest, TwoDimensionalFifoTableInFramesOf50) {

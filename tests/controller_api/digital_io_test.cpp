@@ -214,6 +214,40 @@ TEST_F(DigitalIoTest, CountersThroughParametersAndCommands) {
     EXPECT_EQ(mode, 77);
 }
 
+// Replies laid out by hand: both map-read forms (type at 3; index u8 at 4 and filter at 5, or
+// index u16 at 4 and filter at 6; the filter read unsigned), the counter as a signed value and a
+// count filter above the signed range.
+TEST_F(DigitalIoTest, RepliesLaidOutByHand) {
+    open_as(24, false, kJoined);
+    uint16_t type = 0, index = 0;
+    double filter = 0;
+    info().m_nIoMapLevel = 0;
+    ctl.sim.script(134, Reply::ok(cat({Bytes{0x11, 0x22, 0x33, 7, 0xFE}, le(0xFFFFFFFF, 4)})));
+    ASSERT_EQ(tob_get_io_map_virtual(kConn, 5, &type, &index, &filter), 0);
+    EXPECT_EQ(last_args(ctl.sim, 134), cat({Bytes(4, 0), le(255, 2), {5}}));
+    EXPECT_EQ(type, 5);
+    EXPECT_EQ(index, 0xFE);
+    EXPECT_EQ(filter, 4294967.295);
+    info().m_nIoMapLevel = 0x1001;
+    ctl.sim.script(134, Reply::ok(cat({Bytes{0x11, 0x22, 0x33, 10}, le(0xABCD, 2), le(0x80000001, 4)})));
+    ASSERT_EQ(tob_get_io_map_virtual(kConn, 5, &type, &index, &filter), 0);
+    EXPECT_EQ(type, 8);
+    EXPECT_EQ(index, 0xABCD);
+    EXPECT_EQ(filter, 2147483.649);
+
+    int32_t count = 0;
+    ctl.sim.script(138, Reply::ok(le(static_cast<uint32_t>(-123456), 4)));
+    ASSERT_EQ(tob_get_io_count_value(kConn, 200, &count), 0);
+    EXPECT_EQ(last_args(ctl.sim, 138), (Bytes{200}));
+    EXPECT_EQ(count, -123456);
+    uint16_t mode = 0;
+    ctl.sim.script(1, Reply::ok({0xFE, 0x01, 0x02, 0x03}));
+    ctl.sim.script(1, Reply::ok(le(0x80000001, 4)));
+    ASSERT_EQ(tob_get_io_count_mode(kConn, 3, &mode, &filter), 0);
+    EXPECT_EQ(mode, 0xFE);
+    EXPECT_EQ(filter, 2147483.649);
+}
+
 TEST_F(DigitalIoTest, VirtualMapAndInputs) {
     open_as(24, false, kJoined);
     struct Case {

@@ -169,8 +169,8 @@ TEST_F(EthercatFilesTest, MappingFile) {
     const std::string text = read_text(map);
     const std::string golden =
         "[STRUCT_ETC_MAP]\r\nfw=0\r\nts=3\r\ntri=0\r\ntro=0\r\n"
-        // The counters after the last known slave; "ti" counts the input sections.
-        "ta=3\r\nti=22\r\nto=5\r\ntai=2\r\ntao=2\r\n"
+        // The counters after the last known slave; "ti" keeps its second value, the output sections.
+        "ta=3\r\nti=5\r\ntai=2\r\ntao=2\r\n"
         "[STRUCT_BUS_AXIS_MAP0]\r\naib=0\r\nft=3\r\nfc=0\r\nsa=0\r\nssa=0\r\n"
         "[STRUCT_BUS_AXIS_MAP1]\r\naib=1\r\nft=3\r\nfc=0\r\nsa=0\r\nssa=0\r\n"
         "[STRUCT_BUS_OUTIO_MAP0]\r\niib=0\r\nft=3\r\nfc=0\r\nit=0\r\nsa=0\r\no=0\r\n"
@@ -190,10 +190,142 @@ TEST_F(EthercatFilesTest, MappingFile) {
         "[STRUCT_BUS_DAC_MAP1]\r\naib=1\r\nft=1\r\nfc=2\r\nat=0\r\nsa=1000\r\no=16002\r\n"
         "[STRUCT_BUS_ADC_MAP1]\r\naib=1\r\nft=1\r\nfc=2\r\nat=1\r\nsa=1000\r\no=16009\r\n";
     EXPECT_EQ(text.substr(0, golden.size()), golden) << text;
-    // The IO slave at 1002 (16 inputs from 1002 * 16 + 8) follows; "ti" ends with its inputs.
+    // The IO slave at 1002 (16 inputs from 1002 * 16 + 8) follows.
     EXPECT_NE(text.find("[STRUCT_BUS_INIO_MAP21]\r\niib=21\r\nft=1\r\nfc=2\r\nit=1\r\nsa=1002\r\no=16055\r\n"),
               std::string::npos);
     EXPECT_EQ(text.find("sa=1001"), std::string::npos);
+}
+
+// The whole mapping file from hand-laid replies: a scan whose records carry distinct values in
+// every field, bit offsets answered per object (one above the signed range, one negative as i32),
+// and counts that differ for inputs and outputs, so that each counter shows where it is read.
+class EthercatMapGolden : public EthercatFilesTest {
+protected:
+    static Bytes record(uint32_t vendor, uint32_t product, uint16_t phys, uint8_t fill) {
+        return cat({le(0x01010101u * fill, 4), le(vendor, 4), le(product, 4), le(0x02020202u * fill, 4),
+                    le(0x03030303u * fill, 4), le(phys, 2), le(0x0404u * fill, 2)});
+    }
+    void script_controller() {
+        ctl.sim.script(1037, Reply::ok(cat({le(3, 2), record(1234, 26, 7, 0x11),
+                                            record(0x0A0B0C0D, 0x01020304, 1001, 0x22),
+                                            record(1234, 27, 1500, 0x33)})));
+        ctl.sim.script(76, Reply::ok({2}));
+        ctl.sim.on_command(1, [](const Request& r) {
+            const uint16_t id = le16(r.args(), 0);
+            return id == 70 ? Reply::ok(le(3, 4)) : id == 71 ? Reply::ok(le(2, 4)) : Reply::status(99);
+        });
+        ctl.sim.script(228, Reply::ok({1, 2}));
+        // port, node, index, sub-index, type -> offset
+        ctl.sim.on_command(1080, [](const Request& r) {
+            const Bytes a(r.args().begin(), r.args().end());
+            const struct {
+                Bytes args;
+                uint32_t offset;
+            } offsets[] = {
+                {cat({le(2, 2), le(0, 2), le(0, 2), le(0, 2), le(0, 2)}), 77},
+                {cat({le(2, 2), le(1007, 2), le(0x7010, 2), le(1, 2), le(1, 2)}), 74565},
+                {cat({le(2, 2), le(1007, 2), le(0x60FD, 2), le(0, 2), le(0, 2)}), 300},
+                {cat({le(2, 2), le(1007, 2), le(0x7020, 2), le(3, 2), le(1, 2)}), 0x7FFFFFFF},
+                {cat({le(2, 2), le(1007, 2), le(0x6001, 2), le(1, 2), le(0, 2)}), 400},
+                {cat({le(2, 2), le(1007, 2), le(0x6001, 2), le(2, 2), le(0, 2)}), 0xFFFFFFF0},
+                {cat({le(2, 2), le(1500, 2), le(0x7000, 2), le(1, 2), le(1, 2)}), 500},
+                {cat({le(2, 2), le(1500, 2), le(0x6000, 2), le(2, 2), le(0, 2)}), 600},
+            };
+            for (const auto& o : offsets)
+                if (o.args == a) return Reply::ok(le(o.offset, 4));
+            return Reply::status(98);
+        });
+    }
+    // Servo: 2 axes, 1 input, 3 outputs, 2 AD, 1 DA; IO: 3 inputs, 1 output. Map words in decimal
+    // (0x60FD0020, 0x70100108, 0x60010110, 0x60010210, 0x70200310; 0x60000201, 0x70000101).
+    std::string write_devices() {
+        const auto path = dir / "golden_devices.ini";
+        write_text(path,
+                   "[Device0]\r\nDeviceNum=2\r\n"
+                   "[Device1]\r\nDeviceName=Servo\r\nVendorId=1234\r\nProductCode=26\r\nMaxAxisNum=2\r\nMaxInput=1\r\n"
+                   "MaxOutput=3\r\nMaxADInput=2\r\nMaxDAOutput=1\r\nInputMap0=1627193376\r\nOutputMap0=1880097032\r\n"
+                   "ADInputMap0=1610678544\r\nADInputMap1=1610678800\r\nDAOutputMap0=1881146128\r\n"
+                   "[Device2]\r\nDeviceName=IO\r\nVendorId=1234\r\nProductCode=27\r\nMaxInput=3\r\nMaxOutput=1\r\n"
+                   "InputMap0=1610613249\r\nOutputMap0=1879048449\r\n");
+        return path.string();
+    }
+};
+
+// Axes 2, inputs I0 3, outputs O0 2, AD0 1, DA0 2; the Servo at raw address 7 (station 1007), an
+// unknown slave at 1001 (left out), the IO module at 1500.
+constexpr char kGoldenMap[] =
+    "[STRUCT_ETC_MAP]\r\nfw=0\r\nts=3\r\ntri=0\r\ntro=0\r\nta=4\r\nti=6\r\ntai=3\r\ntao=3\r\n"
+    "[STRUCT_BUS_AXIS_MAP0]\r\naib=0\r\nft=3\r\nfc=0\r\nsa=0\r\nssa=0\r\n"
+    "[STRUCT_BUS_AXIS_MAP1]\r\naib=1\r\nft=3\r\nfc=0\r\nsa=0\r\nssa=0\r\n"
+    "[STRUCT_BUS_OUTIO_MAP0]\r\niib=0\r\nft=3\r\nfc=0\r\nit=0\r\nsa=0\r\no=0\r\n"
+    "[STRUCT_BUS_OUTIO_MAP1]\r\niib=1\r\nft=3\r\nfc=0\r\nit=0\r\nsa=0\r\no=1\r\n"
+    "[STRUCT_BUS_INIO_MAP0]\r\niib=0\r\nft=3\r\nfc=0\r\nit=1\r\nsa=0\r\no=0\r\n"
+    "[STRUCT_BUS_INIO_MAP1]\r\niib=1\r\nft=3\r\nfc=0\r\nit=1\r\nsa=0\r\no=1\r\n"
+    "[STRUCT_BUS_INIO_MAP2]\r\niib=2\r\nft=3\r\nfc=0\r\nit=1\r\nsa=0\r\no=2\r\n"
+    "[STRUCT_BUS_DAC_MAP0]\r\niib=0\r\nft=3\r\nfc=0\r\nit=0\r\nsa=0\r\no=0\r\n"
+    "[STRUCT_BUS_DAC_MAP1]\r\niib=1\r\nft=3\r\nfc=0\r\nit=0\r\nsa=0\r\no=1\r\n"
+    "[STRUCT_BUS_ADC_MAP0]\r\niib=0\r\nft=3\r\nfc=0\r\nit=1\r\nsa=0\r\no=0\r\n"
+    "[STRUCT_BUS_AXIS_MAP2]\r\naib=2\r\nft=1\r\nfc=2\r\nsa=1007\r\nssa=0\r\n"
+    "[STRUCT_BUS_AXIS_MAP3]\r\naib=3\r\nft=1\r\nfc=2\r\nsa=1007\r\nssa=1\r\n"
+    "[STRUCT_BUS_OUTIO_MAP2]\r\niib=2\r\nft=1\r\nfc=2\r\nit=0\r\nsa=1007\r\no=74565\r\n"
+    "[STRUCT_BUS_OUTIO_MAP3]\r\niib=3\r\nft=1\r\nfc=2\r\nit=0\r\nsa=1007\r\no=74566\r\n"
+    "[STRUCT_BUS_OUTIO_MAP4]\r\niib=4\r\nft=1\r\nfc=2\r\nit=0\r\nsa=1007\r\no=74567\r\n"
+    "[STRUCT_BUS_INIO_MAP3]\r\niib=3\r\nft=1\r\nfc=2\r\nit=1\r\nsa=1007\r\no=300\r\n"
+    "[STRUCT_BUS_DAC_MAP2]\r\naib=2\r\nft=1\r\nfc=2\r\nat=0\r\nsa=1007\r\no=2147483647\r\n"
+    "[STRUCT_BUS_ADC_MAP1]\r\naib=1\r\nft=1\r\nfc=2\r\nat=1\r\nsa=1007\r\no=400\r\n"
+    "[STRUCT_BUS_ADC_MAP2]\r\naib=2\r\nft=1\r\nfc=2\r\nat=1\r\nsa=1007\r\no=-15\r\n"
+    "[STRUCT_BUS_OUTIO_MAP5]\r\niib=5\r\nft=1\r\nfc=2\r\nit=0\r\nsa=1500\r\no=500\r\n"
+    "[STRUCT_BUS_INIO_MAP4]\r\niib=4\r\nft=1\r\nfc=2\r\nit=1\r\nsa=1500\r\no=600\r\n"
+    "[STRUCT_BUS_INIO_MAP5]\r\niib=5\r\nft=1\r\nfc=2\r\nit=1\r\nsa=1500\r\no=601\r\n"
+    "[STRUCT_BUS_INIO_MAP6]\r\niib=6\r\nft=1\r\nfc=2\r\nit=1\r\nsa=1500\r\no=602\r\n";
+
+TEST_F(EthercatMapGolden, WholeFileByteForByte) {
+    const std::string device_file = write_devices();
+    script_controller();
+    const auto map = dir / "map.ini";
+    ASSERT_EQ(fexs_generate_ecat_config_file(kConn, device_file.c_str(), nullptr, map.c_str()), 0);
+    EXPECT_EQ(read_text(map), kGoldenMap);
+    EXPECT_EQ(last_args(ctl.sim, 1037), le(2, 2));
+    EXPECT_EQ(ctl.sim.requests_for(1080).size(), 8u);
+
+    // Over a file that holds keys of its own: every written key takes its line in place (the
+    // second "ti" too), the rest stays.
+    write_text(map, "[Other]\r\nk=v\r\n[STRUCT_ETC_MAP]\r\nti=1\r\nkeep=8\r\n");
+    script_controller();
+    ASSERT_EQ(fexs_generate_ecat_config_file(kConn, device_file.c_str(), nullptr, map.c_str()), 0);
+    const std::string golden = kGoldenMap;
+    const std::string own_keys = "[STRUCT_ETC_MAP]\r\nfw=0\r\nts=3\r\ntri=0\r\ntro=0\r\nta=4\r\nti=6\r\ntai=3\r\ntao=3\r\n";
+    EXPECT_EQ(read_text(map), "[Other]\r\nk=v\r\n[STRUCT_ETC_MAP]\r\nti=6\r\nkeep=8\r\nfw=0\r\nts=3\r\ntri=0\r\ntro=0\r\n"
+                              "ta=4\r\ntai=3\r\ntao=3\r\n" +
+                                  golden.substr(own_keys.size()));
+}
+
+// The ENI file from a hand-laid scan: a vendor id above the signed range is written as its signed
+// value ("%d"), product code and revision in lower-case hexadecimal, raw addresses 1000 and 1001
+// as 2000 and 1001, and a count above the records the scan carried.
+TEST_F(EthercatMapGolden, EniFromHandLaidScan) {
+    const std::string device_file = write_devices();
+    ctl.sim.script(1037, Reply::ok(cat({le(4, 2), record(0x80000001u, 0xABCDEF12u, 1000, 0x11),
+                                        record(1234, 27, 1001, 0x22), record(1234, 26, 0xFFFF, 0x33)})));
+    const auto eni = dir / "eni.xml";
+    ASSERT_EQ(fexs_generate_eni_config_file(kConn, device_file.c_str(), eni.c_str()), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1037), le(2, 2));
+    const std::string golden = std::string(kEniHead) +
+        "\t<Slave Name=\"Slave_2000 [UnKnown]\" PhysAddr=\"2000\">\r"
+        "      <Description>\r        <VendorId>-2147483647</VendorId>\r        <ProductCode>#xabcdef12</ProductCode>\r"
+        "        <RevisionNo>#x22222222</RevisionNo>\r      </Description>\r"
+        "\t  <PreviousPort>\r        <PhysAddr>1999</PhysAddr>\r        <Port>B</Port>\r\t  </PreviousPort>\r"
+        "    </Slave>\r"
+        "\t<Slave Name=\"Slave_1001 [IO]\" PhysAddr=\"1001\">\r"
+        "      <Description>\r        <VendorId>1234</VendorId>\r        <ProductCode>#x1b</ProductCode>\r"
+        "        <RevisionNo>#x44444444</RevisionNo>\r      </Description>\r    </Slave>\r"
+        "\t<Slave Name=\"Slave_65535 [Servo]\" PhysAddr=\"65535\">\r"
+        "      <Description>\r        <VendorId>1234</VendorId>\r        <ProductCode>#x1a</ProductCode>\r"
+        "        <RevisionNo>#x66666666</RevisionNo>\r      </Description>\r"
+        "\t  <PreviousPort>\r        <PhysAddr>65534</PhysAddr>\r        <Port>B</Port>\r\t  </PreviousPort>\r"
+        "    </Slave>\r"
+        "\t</Slaves>\r</Config>";
+    EXPECT_EQ(read_text(eni), golden);
 }
 
 TEST_F(EthercatFilesTest, MappingFailuresAndTheLoadedTable) {

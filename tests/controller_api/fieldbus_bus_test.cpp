@@ -1,6 +1,7 @@
 // Fieldbus bus control and diagnostics through the exported calls against a simulated EtherCAT
 // master: the PDO trace read in chunks, offsets in thousandths, axis information, scans and
 // slave information, PDO extra words, registers, and the call-log lines of the section.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -136,16 +137,178 @@ TEST_F(FieldbusBusTest, OffsetsInThousandths) {
     EXPECT_EQ(unchanged, 0.0);
 }
 
+// Bus control and diagnostic replies laid out by hand, each field at a width or sign edge, as
+// the caller receives them.
+TEST_F(FieldbusBusTest, RepliesLaidOutByHand) {
+    int16_t i16 = 0;
+    int32_t i32 = 0;
+    uint16_t u16 = 0;
+    ctl.sim.script(1008, Reply::ok(le(0x8002, 2)));
+    ASSERT_EQ(fexs_stop_etc(kConn, &i16), 0);
+    EXPECT_EQ(i16, -32766);
+    ctl.sim.script(1019, Reply::ok(le(0xFFFF, 2)));
+    ASSERT_EQ(fexs_get_controller_workmode(kConn, &i16), 0);
+    EXPECT_EQ(i16, -1);
+    ctl.sim.script(1006, Reply::ok(le(0x80000007, 4)));
+    ASSERT_EQ(fexs_get_cycletime(kConn, 2, &i32), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1006), Bytes{});
+    EXPECT_EQ(i32, INT32_MIN + 7);
+    ctl.sim.script(1052, Reply::ok(le(0xFFFFFFF9, 4)));
+    ASSERT_EQ(fexs_get_cmdcycletime(kConn, 2, &i32), 0);
+    EXPECT_EQ(i32, -7);
+    ctl.sim.script(1091, Reply::ok(le(0xFF08, 2)));
+    ASSERT_EQ(fexs_get_slave_state(kConn, 0x1234, &u16), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1091), le(0x1234, 2));
+    EXPECT_EQ(u16, 0xFF08);
+    ctl.sim.script(1, Reply::ok(le(0xFFFFFC18, 4)));
+    ASSERT_EQ(fexs_get_data_offset_time(kConn, &i32), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1), cat({le(512, 2), le(0, 2)}));
+    EXPECT_EQ(i32, -1000);
+    ctl.sim.script(1, Reply::ok(le(0x80000000, 4)));
+    ASSERT_EQ(fexs_get_error_checktimes(kConn, 3, &i32), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1), cat({le(5000, 2), le(3, 2)}));
+    EXPECT_EQ(i32, INT32_MIN);
+    ctl.sim.script(1071, Reply::ok(le(0xC001, 2)));
+    ASSERT_EQ(fexs_get_fieldbus_error_switch(kConn, 0x0102, &u16), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1071), le(0x0102, 2));
+    EXPECT_EQ(u16, 0xC001);
+
+    // Times: two i32 and a u64 cycle count above 32 bits.
+    int32_t avg = 0, max = 0;
+    uint64_t cycles = 0;
+    ctl.sim.script(1018, Reply::ok(cat({le(0xFFFFFFFE, 4), le(0x7FFFFFFF, 4), le(0x8000000100000002ull, 8)})));
+    ASSERT_EQ(fexs_get_consume_time_fieldbus(kConn, 2, &avg, &max, &cycles), 0);
+    EXPECT_EQ(avg, -2);
+    EXPECT_EQ(max, INT32_MAX);
+    EXPECT_EQ(cycles, 0x8000000100000002ull);
+    ctl.sim.script(1030, Reply::ok(cat({le(0x80000000, 4), le(0xFFFFFFFF, 4), le(0xFEDCBA9876543210ull, 8)})));
+    ASSERT_EQ(fexs_get_perline_time(kConn, 0x0203, &avg, &max, &cycles), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1030), le(0x0203, 2));
+    EXPECT_EQ(avg, INT32_MIN);
+    EXPECT_EQ(max, -1);
+    EXPECT_EQ(cycles, 0xFEDCBA9876543210ull);
+
+    // The offset: an i64 of thousandths, beyond 32 bits and negative.
+    double offset = 0;
+    ctl.sim.script(1057, Reply::ok(le(static_cast<uint64_t>(-5000000000123ll), 8)));
+    ASSERT_EQ(fexs_get_offset_pos(kConn, 1, &offset), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1057), le(1, 2));
+    EXPECT_EQ(offset, -5000000000.123);
+
+    // Drive parameters and the bus log.
+    ctl.sim.script(1045, Reply::ok(le(0xFFFFFF00, 4)));
+    ASSERT_EQ(fexs_read_parameter(kConn, 0x102, 0x304, 0x506, &i32), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1045), cat({le(0x102, 2), le(0x304, 2), le(0x506, 2)}));
+    EXPECT_EQ(i32, -256);
+    ctl.sim.script(1046, Reply::ok(le(0x80000001, 4)));
+    ASSERT_EQ(fexs_read_parameter_attributes(kConn, 1, 2, 3, &i32), 0);
+    EXPECT_EQ(i32, INT32_MIN + 1);
+    uint64_t record[4] = {};
+    ctl.sim.script(1050, Reply::ok(cat({le(0x8877665544332211ull, 8), le(0xFFFFFFFFFFFFFFFEull, 8),
+                                        le(0x0102030405060708ull, 8), le(0x1000000000000001ull, 8)})));
+    ASSERT_EQ(fexs_get_log(kConn, 0x0A0B, 0x0C0D, record), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1050), cat({le(0x0A0B, 2), le(0x0C0D, 2), le(0, 2)}));
+    EXPECT_EQ(record[0], 0x8877665544332211ull);
+    EXPECT_EQ(record[1], 0xFFFFFFFFFFFFFFFEull);
+    EXPECT_EQ(record[3], 0x1000000000000001ull);
+    ctl.sim.script(1053, Reply::ok(le(0xFFFFFFFD, 4)));
+    ASSERT_EQ(fexs_get_log_state(kConn, 0x105, &i32), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1053), (Bytes{0x05}));
+    EXPECT_EQ(i32, -3);
+
+    // PDO trace: the count and record size, and the state.
+    int32_t records = 0, size = 0;
+    ctl.sim.script(1068, Reply::ok(cat({le(0xDEADBEEF, 4), le(0x01020304, 4), le(0x6B, 4)})));
+    ASSERT_EQ(fexs_get_pdo_trace_num(kConn, 2, 0x1234, &records, &size), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1068), cat({Bytes{2}, le(0x1234, 2)}));
+    EXPECT_EQ(records, 0x01020304);
+    EXPECT_EQ(size, 0x6B);
+    ctl.sim.script(1069, Reply::ok(le(0x8421, 2)));
+    ASSERT_EQ(fexs_get_pdo_trace_state(kConn, 2, 1001, &u16), 0);
+    EXPECT_EQ(u16, 0x8421);
+    uint16_t t1 = 0, t2 = 0;
+    int16_t t4 = 0;
+    ctl.sim.script(1064, Reply::ok(cat({le(0xFFFE, 2), le(0x8001, 2), le(0x80000000, 4), Bytes{0xFF}})));
+    ASSERT_EQ(fexs_get_pdo_trace_trig_para(kConn, 2, 1001, &t1, &t2, &i32, &t4), 0);
+    EXPECT_EQ(t1, 0xFFFE);
+    EXPECT_EQ(t2, 0x8001);
+    EXPECT_EQ(i32, INT32_MIN);
+    EXPECT_EQ(t4, 255);
+    uint16_t n = 0;
+    int32_t option = 0;
+    uint16_t item1[8] = {}, item2[8] = {};
+    ctl.sim.script(1062, Reply::ok(cat({le(2, 2), le(0xFFFFFF80, 4), le(0x6041, 2), le(0x8010, 2), le(0x606C, 2),
+                                        le(0xFF20, 2)})));
+    ASSERT_EQ(fexs_get_pdo_trace(kConn, 2, 1001, &n, &option, item1, item2), 0);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(option, -128);
+    EXPECT_EQ(item1[0], 0x6041);
+    EXPECT_EQ(item2[0], 0x8010);
+    EXPECT_EQ(item1[1], 0x606C);
+    EXPECT_EQ(item2[1], 0xFF20);
+
+    // The bus error state: three u16 and an i32; the history in 10-byte records from data 8.
+    uint16_t ax = 0, type = 0, slave = 0;
+    ctl.sim.script(1059, Reply::ok(cat({le(0x8003, 2), le(0xFFF1, 2), le(0x03EB, 2), le(0xFFFFFFF0, 4)})));
+    ASSERT_EQ(fexs_get_current_fieldbus_state_info(kConn, 0x102, &ax, &type, &slave, &i32), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1059), (Bytes{0x02}));
+    EXPECT_EQ(ax, 0x8003);
+    EXPECT_EQ(type, 0xFFF1);
+    EXPECT_EQ(slave, 0x03EB);
+    EXPECT_EQ(i32, -16);
+    int32_t total = 0;
+    uint32_t count = 0;
+    uint16_t axes[4] = {}, types[4] = {}, slaves[4] = {};
+    int32_t codes[4] = {};
+    ctl.sim.script(1060, Reply::ok(cat({le(0xFFFFFFFF, 4), le(2, 4), le(0x8001, 2), le(0x0002, 2), le(0x03E9, 2),
+                                        le(0x80000000, 4), le(0x0007, 2), le(0xFFFF, 2), le(0x07D0, 2),
+                                        le(0x7FFFFFFF, 4)})));
+    ASSERT_EQ(fexs_get_detail_fieldbus_state_info(kConn, 1, 0x01020304, &total, &count, axes, types, slaves, codes), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1060), cat({Bytes{1}, le(0x01020304, 4)}));
+    EXPECT_EQ(total, -1);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(axes[0], 0x8001);
+    EXPECT_EQ(types[0], 2);
+    EXPECT_EQ(slaves[0], 0x03E9);
+    EXPECT_EQ(codes[0], INT32_MIN);
+    EXPECT_EQ(axes[1], 7);
+    EXPECT_EQ(types[1], 0xFFFF);
+    EXPECT_EQ(slaves[1], 0x07D0);
+    EXPECT_EQ(codes[1], INT32_MAX);
+}
+
 TEST_F(FieldbusBusTest, AxisInformationOfEveryAxis) {
     const uint16_t total = info().m_wTotalAxes;
     uint16_t types[64];
     std::fill(std::begin(types), std::end(types), uint16_t{0xEEEE});
     ASSERT_EQ(fexs_get_axis_type(kConn, 255, types), 0);
-    for (uint16_t i = 0; i < 64; ++i) EXPECT_EQ(types[i], i < total ? 1 : 0) << i;
+    // The controller's axes are filled; the entries past them are the caller's and stay.
+    for (uint16_t i = 0; i < 64; ++i) EXPECT_EQ(types[i], i < total ? 1 : 0xEEEE) << i;
     uint16_t address[64], second[64];
+    std::fill(std::begin(address), std::end(address), uint16_t{0xEEEE});
+    std::fill(std::begin(second), std::end(second), uint16_t{0xEEEE});
     ASSERT_EQ(fexs_get_axis_node_address(kConn, 255, address, second), 0);
     EXPECT_EQ(address[total - 1], 1000 + total - 1);
     EXPECT_EQ(second[0], 0);
+    EXPECT_EQ(address[total], 0xEEEE);
+    EXPECT_EQ(second[total], 0xEEEE);
+    // Laid out by hand: the addresses, then the second words, m_wTotalAxes of each.
+    Bytes words;
+    for (uint16_t i = 0; i < total; ++i) words = cat({words, le(0xA000u + i, 2)});
+    for (uint16_t i = 0; i < total; ++i) words = cat({words, le(0xB000u + i, 2)});
+    ctl.sim.script(1022, Reply::ok(words));
+    ASSERT_EQ(fexs_get_axis_node_address(kConn, 255, address, second), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1022), le(255, 2));
+    EXPECT_EQ(address[0], 0xA000);
+    EXPECT_EQ(address[total - 1], 0xA000 + total - 1);
+    EXPECT_EQ(second[0], 0xB000);
+    EXPECT_EQ(second[total - 1], 0xB000 + total - 1);
+    EXPECT_EQ(address[total], 0xEEEE);
+    EXPECT_EQ(second[total], 0xEEEE);
+    ctl.sim.script(1022, Reply::ok({0x34, 0x92, 0x78, 0xF6}));
+    ASSERT_EQ(fexs_get_axis_node_address(kConn, 3, address, second), 0);
+    EXPECT_EQ(address[0], 0x9234);
+    EXPECT_EQ(second[0], 0xF678);
     ASSERT_EQ(fexs_set_axis_enable(kConn, 1), 0);
     uint16_t state = 0;
     ASSERT_EQ(fexs_get_axis_state_machine(kConn, 1, &state), 0);

@@ -1,6 +1,7 @@
 // Fieldbus nodes and objects through the exported calls against a simulated EtherCAT master:
 // object dictionaries, byte objects, CiA 402 drive control and alarm clear, error codes with
 // the older command, node lists, node IO, the synchronous move and the older names.
+#include <bit>
 #include <functional>
 
 #include "motionhost/fexs.h"
@@ -244,10 +245,136 @@ TEST_F(FieldbusNodesTest, NodeIo) {
     bus().set_analog_input(2, 1004, 0, 1234);
     ASSERT_EQ(fexs_get_ad_input(kConn, 2, 1004, 0, &value), 0);
     EXPECT_EQ(value, 1234);
+    // Channel numbers that do not fit their byte (or would set the whole-port bit 7 of a bit or
+    // port write) are refused with nothing sent, never cut to another channel.
+    ctl.sim.clear_requests();
+    EXPECT_EQ(fexs_set_da_output(kConn, 2, 1004, 257, 3000), 2);
+    EXPECT_EQ(qxfex_set_da_output(kConn, 2, 1004, 0x100, 3000), 2);
+    EXPECT_EQ(fexs_write_outbit(kConn, 0x82, 1003, 5, 1), 2);
+    EXPECT_EQ(fexs_write_outbit(kConn, 0x102, 1003, 5, 1), 2);
+    EXPECT_EQ(fexs_write_outbit_extern(kConn, 0x80, 1003, 5, 1), 2);
+    EXPECT_EQ(fexs_write_outport(kConn, 0x81, 1003, 1, 1), 2);
+    EXPECT_EQ(qxfex_write_outport(kConn, 0x102, 1003, 1, 1), 2);
+    uint32_t bits = 7;
+    int32_t level = 7;
+    EXPECT_EQ(fexs_read_outbit(kConn, 0x85, 1003, 5, &bits), 2);
+    EXPECT_EQ(fexs_read_inbit_extern(kConn, 0x105, 1003, 5, &bits), 2);
+    EXPECT_EQ(qxfex_read_outport(kConn, 0x80, 1003, 1, &bits), 2);
+    EXPECT_EQ(fexs_read_inport(kConn, 0x181, 1003, 1, &bits), 2);
+    EXPECT_EQ(fexs_get_da_output(kConn, 2, 1004, 0x101, &level), 2);
+    EXPECT_EQ(qxfex_get_ad_input(kConn, 2, 1004, 0x100, &level), 2);
+    EXPECT_EQ(bits, 7u);
+    EXPECT_EQ(level, 7);
+    EXPECT_EQ(fexs_set_da_output(300, 2, 1004, 257, 3000), 9);
+    EXPECT_EQ(fexs_write_outbit(300, 0x82, 1003, 5, 1), 9);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    ASSERT_EQ(fexs_set_da_output(kConn, 2, 1004, 255, 3000), 0);
+    ASSERT_EQ(fexs_write_outbit(kConn, 0x7F, 1003, 5, 1), 0);
+    EXPECT_EQ(last_args(ctl.sim, 222), cat({Bytes{0x7F}, le(1003, 2), le(5, 2), le(1, 4)}));
     // The axis IO readers return the value, not a status.
     ctl.sim.script(1023, Reply::ok(le(0x00120034, 4)));
     EXPECT_EQ(fexs_get_axis_io_out(kConn, 0), 0x34);
     EXPECT_EQ(fexs_get_axis_io_in(255, 0), 9);
+}
+
+// Node and object replies laid out by hand, each field at a width or sign edge, as the caller
+// receives them, beside the request each one answers.
+TEST_F(FieldbusNodesTest, RepliesLaidOutByHand) {
+    int32_t i32 = 0;
+    uint32_t u32 = 0;
+    uint16_t u16 = 0;
+    float f = 0;
+    // Object values: the 32 bits as they come (a float's bit pattern unchanged).
+    ctl.sim.script(104, Reply::ok(le(0x80000001, 4)));
+    ASSERT_EQ(fexs_get_node_od(kConn, 2, 1001, 0x6064, 3, 32, &i32), 0);
+    EXPECT_EQ(i32, INT32_MIN + 1);
+    ctl.sim.script(104, Reply::ok(le(0xC0490FDB, 4)));
+    ASSERT_EQ(fexs_get_node_od_float(kConn, 2, 1001, 0x2001, 1, 32, &f), 0);
+    EXPECT_EQ(std::bit_cast<uint32_t>(f), 0xC0490FDBu);
+    ctl.sim.script(102, Reply::ok(le(0xFFFFFFFE, 4)));
+    ASSERT_EQ(fexs_get_manager_od(kConn, 2, 0x1C32, 2, 32, &i32), 0);
+    EXPECT_EQ(i32, -2);
+    // Control word and mode: a u16 widened, never sign-extended.
+    ctl.sim.script(1012, Reply::ok(le(0xFFFE, 2)));
+    ASSERT_EQ(fexs_get_axis_contrlword(kConn, 1, &i32), 0);
+    EXPECT_EQ(i32, 0xFFFE);
+    ctl.sim.script(1014, Reply::ok(le(0x8001, 2)));
+    ASSERT_EQ(fexs_get_axis_contrlmode(kConn, 1, &i32), 0);
+    EXPECT_EQ(i32, 0x8001);
+    ctl.sim.script(1013, Reply::ok(le(0xA5F0, 2)));
+    ASSERT_EQ(fexs_get_axis_statusword(kConn, 0, &u16), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1013), le(0, 2));
+    EXPECT_EQ(u16, 0xA5F0);
+    // Error codes: the i32 of command 1010, and the older u16 widened.
+    ctl.sim.script(1010, Reply::ok(le(0x89ABCDEF, 4)));
+    ASSERT_EQ(fexs_get_errcode(kConn, 3, &u32), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1010), (Bytes{3}));
+    EXPECT_EQ(u32, 0x89ABCDEFu);
+    ctl.sim.script(1010, Reply::status(17));
+    ctl.sim.script(106, Reply::ok(le(0xFFFD, 2)));
+    ASSERT_EQ(fexs_get_errcode(kConn, 3, &u32), 0);
+    EXPECT_EQ(last_args(ctl.sim, 106), (Bytes{255}));
+    EXPECT_EQ(u32, 0xFFFDu);
+    // Counts of slaves and channels.
+    ctl.sim.script(1021, Reply::ok(le(0xFEDC, 2)));
+    ASSERT_EQ(fexs_get_total_slaves(kConn, 0x102, &u16), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1021), le(0x102, 2));
+    EXPECT_EQ(u16, 0xFEDC);
+    uint16_t ad = 0, da = 0;
+    ctl.sim.script(228, Reply::ok({0xF1, 0x9E}));
+    ASSERT_EQ(fexs_get_total_adcnum(kConn, &ad, &da), 0);
+    EXPECT_EQ(ad, 0xF1);
+    EXPECT_EQ(da, 0x9E);
+    // Node lists: each byte one entry (zero-extended), messages most significant byte first.
+    int16_t nodes[256] = {};
+    ctl.sim.script(219, Reply::ok({0xFF, 0x80, 0x01}));
+    ASSERT_EQ(fexs_get_slave_nodes(kConn, 0x1203, 0x05, nodes, &u16), 0);
+    EXPECT_EQ(last_args(ctl.sim, 219), le(0x0503, 2));
+    EXPECT_EQ(u16, 3);
+    EXPECT_EQ((std::vector<int16_t>(nodes, nodes + 3)), (std::vector<int16_t>{255, 128, 1}));
+    ctl.sim.script(108, Reply::ok({0xFE, 0x07}));
+    ASSERT_EQ(fexs_get_LostHeartbeat_Nodes(kConn, 2, nodes, &u16), 0);
+    EXPECT_EQ(u16, 2);
+    EXPECT_EQ((std::vector<int16_t>(nodes, nodes + 2)), (std::vector<int16_t>{254, 7}));
+    uint32_t messages[64] = {};
+    ctl.sim.script(109, Reply::ok({0xF1, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x88}));
+    ASSERT_EQ(fexs_get_EmergeneyMessege_Nodes(kConn, 2, messages, &u16), 0);
+    EXPECT_EQ(u16, 2);
+    EXPECT_EQ(messages[0], 0xF1020304u);
+    EXPECT_EQ(messages[1], 0x05060788u);
+    // Master settings: byte 0 skipped, byte 1, bytes 2-3, byte 4.
+    uint16_t s1 = 0, s3 = 0;
+    uint32_t s2 = 0;
+    ctl.sim.script(221, Reply::ok({0x11, 0xE2, 0x34, 0xF2, 0xC5, 0x66}));
+    ASSERT_EQ(fexs_get_master_para(kConn, 2, &s1, &s2, &s3), 0);
+    EXPECT_EQ(s1, 0xE2);
+    EXPECT_EQ(s2, 0xF234u);
+    EXPECT_EQ(s3, 0xC5);
+    // Analog channels: a u16 into an i32, zero-extended.
+    ctl.sim.script(226, Reply::ok(le(0xFFFF, 2)));
+    ASSERT_EQ(fexs_get_da_output(kConn, 2, 0x1234, 7, &i32), 0);
+    EXPECT_EQ(last_args(ctl.sim, 226), cat({Bytes{2}, le(0x1234, 2), Bytes{7}}));
+    EXPECT_EQ(i32, 65535);
+    ctl.sim.script(227, Reply::ok(le(0x8000, 2)));
+    ASSERT_EQ(fexs_get_ad_input(kConn, 2, 1004, 1, &i32), 0);
+    EXPECT_EQ(i32, 32768);
+    // Bus IO: a bit read keeps the low 16 bits, a port read all 32; the axis IO readers return
+    // the low 16 bits as their result.
+    ctl.sim.script(223, Reply::ok(le(0xABCD8765, 4)));
+    ASSERT_EQ(fexs_read_outbit(kConn, 2, 1003, 5, &u32), 0);
+    EXPECT_EQ(last_args(ctl.sim, 223), cat({Bytes{2}, le(1003, 2), le(5, 2)}));
+    EXPECT_EQ(u32, 0x8765u);
+    ctl.sim.script(224, Reply::ok(le(0xABCD8765, 4)));
+    ASSERT_EQ(fexs_read_inport(kConn, 2, 1003, 1, &u32), 0);
+    EXPECT_EQ(last_args(ctl.sim, 224), cat({Bytes{0x82}, le(1003, 2), le(1, 2)}));
+    EXPECT_EQ(u32, 0xABCD8765u);
+    ctl.sim.script(1025, Reply::ok(le(0xFFFF8001, 4)));
+    EXPECT_EQ(fexs_get_axis_io_in(kConn, 2), 0x8001);
+    // Byte settings read through parameter 1: the first byte.
+    ctl.sim.script(1, Reply::ok({0xFE, 0x01, 0x02, 0x03}));
+    ASSERT_EQ(fexs_get_dcm_mode(kConn, &u16), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1), cat({le(511, 2), le(0, 2)}));
+    EXPECT_EQ(u16, 0xFE);
 }
 
 TEST_F(FieldbusNodesTest, SynchronousMove) {

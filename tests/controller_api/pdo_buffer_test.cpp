@@ -66,6 +66,26 @@ TEST_F(PdoBufferTest, AxisMasksAndStates) {
     EXPECT_EQ(last_args(ctl.sim, 722), cat({le(0x7, 8), le(1, 4), le(5, 4)}));
 }
 
+// Replies laid out by hand: the run state's four words at their sign edges, a result mask of
+// eight bytes (bit 63 from the last byte), and one shorter than eight.
+TEST_F(PdoBufferTest, RepliesLaidOutByHand) {
+    int32_t s[4] = {};
+    ctl.sim.script(717, Reply::ok(cat({le(4, 4), le(0xFFFFFFFF, 4), le(0x80000000, 4), le(0x7FFFFFFF, 4),
+                                       le(0x01020304, 4)})));
+    ASSERT_EQ(tob_pdo_buffer_run_state(kConn, 0x1234, &s[0], &s[1], &s[2], &s[3]), 0);
+    EXPECT_EQ(last_args(ctl.sim, 717), le(0x1234, 4));
+    EXPECT_EQ(std::vector<int32_t>(s, s + 4), (std::vector<int32_t>{-1, INT32_MIN, INT32_MAX, 0x01020304}));
+    const uint16_t axes[3] = {63, 0, 8};
+    int16_t state[3] = {9, 9, 9};
+    ctl.sim.script(718, Reply::ok(le(0x8000000000000100ull, 8)));
+    ASSERT_EQ(tob_pdo_buffer_start_multi(kConn, 3, axes, state), 0);
+    EXPECT_EQ(last_args(ctl.sim, 718), le(0x8000000000000101ull, 8));
+    EXPECT_EQ((std::vector<int16_t>(state, state + 3)), (std::vector<int16_t>{1, 0, 1}));
+    ctl.sim.script(719, Reply::ok({0x01}));
+    ASSERT_EQ(tob_pdo_buffer_pause_multi(kConn, 3, axes, state), 0);
+    EXPECT_EQ((std::vector<int16_t>(state, state + 3)), (std::vector<int16_t>{0, 1, 0}));
+}
+
 TEST_F(PdoBufferTest, LogLines) {
     DebugCapture log;
     mh::link::g_nCtrlLogMode = 1;

@@ -193,6 +193,154 @@ TEST_F(ProgramsTest, NamesAndControl) {
     EXPECT_EQ(Bytes(out, out + 4), (Bytes{'s', 'u', 'b', 0}));
 }
 
+// BASIC replies laid out by hand: 8-byte fixed-point values at their edges (the largest and the
+// smallest 64-bit value, one step, whole and half numbers), the type words as signed values, the
+// state byte above 127 and a line number above 32767, each as the caller receives it.
+TEST_F(ProgramsTest, BasicRepliesLaidOutByHand) {
+    open();
+    const int64_t wire[] = {4294967296, -2147483648, INT64_MAX, INT64_MIN, 1, -6442450944};
+    const double doubles[] = {1.0, -0.5, 2147483648.0, -2147483648.0, 2.3283064365386963e-10, -1.5};
+    Bytes values;
+    for (int64_t v : wire) values = cat({values, le(static_cast<uint64_t>(v), 8)});
+    const Bytes reply = cat({le(6, 4), values});
+
+    ctl.sim.script(335, Reply::ok(reply));
+    double d[1024] = {};
+    uint32_t num = 0;
+    ASSERT_EQ(tob_read_var_ex(kConn, "Va", d, &num), 0);
+    EXPECT_EQ(last_args(ctl.sim, 335), (Bytes{'V', 'a'}));
+    ASSERT_EQ(num, 6u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(d[i], doubles[i]) << i;
+
+    ctl.sim.script(335, Reply::ok(reply));
+    int64_t raw[254] = {};
+    int32_t n = 0;
+    ASSERT_EQ(tob_read_var(kConn, "Va", raw, &n), 0);
+    ASSERT_EQ(n, 6);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(raw[i], wire[i]) << i;
+
+    // The array read: i32 start index, then the name with its terminator.
+    ctl.sim.script(339, Reply::ok(reply));
+    int32_t count = 0;
+    ASSERT_EQ(tob_read_array_ex(kConn, "Arr", -7, d, &count), 0);
+    EXPECT_EQ(last_args(ctl.sim, 339), (Bytes{0xF9, 0xFF, 0xFF, 0xFF, 'A', 'r', 'r', 0}));
+    ASSERT_EQ(count, 6);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(d[i], doubles[i]) << i;
+    ctl.sim.script(339, Reply::ok(reply));
+    ASSERT_EQ(tob_read_array(kConn, "Arr", 0x01020304, raw, &count), 0);
+    EXPECT_EQ(last_args(ctl.sim, 339), (Bytes{4, 3, 2, 1, 'A', 'r', 'r', 0}));
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(raw[i], wire[i]) << i;
+
+    // The type of a name and its second value, both signed.
+    ctl.sim.script(337, Reply::ok(cat({le(0xFFFFFFFD, 4), le(0x80000001, 4)})));
+    int32_t type = 0, second = 0;
+    ASSERT_EQ(tob_get_stringtype(kConn, "x", &type, &second), 0);
+    EXPECT_EQ(type, -3);
+    EXPECT_EQ(second, INT32_MIN + 1);
+
+    // The program state byte, zero-extended (also into the G-code's 16-bit signed state).
+    ctl.sim.script(300, Reply::ok({0xC8}));
+    uint16_t state = 0;
+    ASSERT_EQ(tob_basic_state(kConn, &state), 0);
+    EXPECT_EQ(state, 200);
+    EXPECT_EQ(last_args(ctl.sim, 300), (Bytes{0}));
+    ctl.sim.script(300, Reply::ok({0xFE}));
+    int16_t gstate = 0;
+    ASSERT_EQ(tob_gcode_state(kConn, &gstate), 0);
+    EXPECT_EQ(gstate, 254);
+    EXPECT_EQ(last_args(ctl.sim, 300), (Bytes{1}));
+    ctl.sim.script(300, Reply::ok({0x81}));
+    ASSERT_EQ(tob_gcode_get_step_state(kConn, &gstate), 0);
+    EXPECT_EQ(gstate, 129);
+    EXPECT_EQ(last_args(ctl.sim, 300), (Bytes{2}));
+
+    // The current line: a u16 zero-extended, then the text.
+    ctl.sim.script(334, Reply::ok({0xFE, 0xFF, 'G', '1', 0}));
+    int32_t line = 0;
+    ASSERT_EQ(tob_basic_current_line(kConn, &line), 0);
+    EXPECT_EQ(line, 65534);
+    EXPECT_EQ(last_args(ctl.sim, 334), (Bytes{0}));
+    ctl.sim.script(334, Reply::ok({0x01, 0x80, 'G', '2', 0}));
+    char text[256] = {};
+    ASSERT_EQ(tob_gcode_get_current_line(kConn, &line, text), 0);
+    EXPECT_EQ(line, 32769);
+    EXPECT_STREQ(text, "G2");
+    EXPECT_EQ(last_args(ctl.sim, 334), (Bytes{2}));
+
+    // The limits record: four u16, a u32, six u16 and two u32, each as sent.
+    Bytes limits;
+    for (uint8_t i = 0; i < 32; ++i) limits.push_back(static_cast<uint8_t>(0xA0 + i));
+    ctl.sim.script(324, Reply::ok(limits));
+    TobSysMaxInfo info{};
+    ASSERT_EQ(tob_basic_get_maxspecs(kConn, &info), 0);
+    EXPECT_EQ(info.words_a[0], 0xA1A0);
+    EXPECT_EQ(info.words_a[3], 0xA7A6);
+    EXPECT_EQ(info.value_8, 0xABAAA9A8u);
+    EXPECT_EQ(info.words_b[0], 0xADAC);
+    EXPECT_EQ(info.words_b[5], 0xB7B6);
+    EXPECT_EQ(info.value_24, 0xBBBAB9B8u);
+    EXPECT_EQ(info.value_28, 0xBFBEBDBCu);
+}
+
+// G-code file lookups laid out by hand: the number beside a name (its low 16 bits for the current
+// file), the file-by-name words (the first one's low 16 bits, signed) and the answer -1 of a lookup.
+TEST_F(ProgramsTest, GcodeFileRepliesLaidOutByHand) {
+    open();
+    char name[256] = {};
+    int32_t number = 0;
+    ctl.sim.script(312, Reply::ok(cat({le(0x80000002, 4), Bytes{'a', '.', 'n', 'c'}})));
+    ASSERT_EQ(tob_gcode_get_first_file(kConn, name, &number), 0);
+    EXPECT_EQ(last_args(ctl.sim, 312), (Bytes{0, 0}));
+    EXPECT_STREQ(name, "a.nc");
+    EXPECT_EQ(number, INT32_MIN + 2);
+    ctl.sim.script(312, Reply::ok(cat({le(0x00017FFF, 4), Bytes{'b'}})));
+    ASSERT_EQ(tob_gcode_get_next_file(kConn, name, &number), 0);
+    EXPECT_EQ(last_args(ctl.sim, 312), (Bytes{0xFF, 0xFF}));
+    EXPECT_EQ(number, 0x17FFF);
+    ctl.sim.script(312, Reply::ok(cat({le(0x12348001, 4), Bytes{'c', '.', 'n', 'c'}})));
+    int16_t id16 = 0;
+    ASSERT_EQ(tob_gcode_get_current_file(kConn, name, &id16), 0);
+    EXPECT_EQ(last_args(ctl.sim, 312), (Bytes{0xFE, 0xFF}));
+    EXPECT_STREQ(name, "c.nc");
+    EXPECT_EQ(id16, -32767);
+
+    uint8_t exists = 9;
+    int32_t id = 0;
+    ctl.sim.script(311, Reply::ok(le(0xFFFFFFFF, 4)));
+    ASSERT_EQ(tob_gcode_check_file(kConn, "a.nc", &exists, &id), 0);
+    EXPECT_EQ(last_args(ctl.sim, 311), (Bytes{'a', '.', 'n', 'c'}));
+    EXPECT_EQ(exists, 0);
+    ctl.sim.script(311, Reply::ok(le(0xFFFFFFFE, 4)));
+    ASSERT_EQ(tob_gcode_check_file(kConn, "a.nc", &exists, &id), 0);
+    EXPECT_EQ(exists, 1);
+    EXPECT_EQ(id, -2);
+
+    int32_t size = 0, lines = 0;
+    ctl.sim.script(5026, Reply::ok(cat({le(0x1234FFFE, 4), le(0x80000000, 4), le(0x7FFFFFFF, 4)})));
+    ASSERT_EQ(tob_gcode_check_file_name(kConn, "a.nc", &id16, &size, &lines), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5026), (Bytes{'a', '.', 'n', 'c', 0}));
+    EXPECT_EQ(id16, -2);
+    EXPECT_EQ(size, INT32_MIN);
+    EXPECT_EQ(lines, INT32_MAX);
+
+    // The file by id: a word list (count, then the words), name from word 2.
+    ctl.sim.script(5025, Reply::ok(cat({le(4, 4), le(0xFFFFFF00, 4), le(0x00010002, 4), Bytes{'d', '.', 'n', 'c',
+                                                                                                  0, 'z', 'z', 'z'}})));
+    ASSERT_EQ(tob_gcode_check_file_id(kConn, 0x1FE, name, &size, &lines), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5025), (Bytes{0xFE}));
+    EXPECT_STREQ(name, "d.nc");
+    EXPECT_EQ(size, -256);
+    EXPECT_EQ(lines, 0x00010002);
+
+    // The file profile: three words, as signed values.
+    int32_t a = 0, b = 0, c = 0;
+    ctl.sim.script(346, Reply::ok(cat({le(3, 4), le(0xFFFFFFFF, 4), le(0x80000000, 4), le(0x01020304, 4)})));
+    ASSERT_EQ(tob_gcode_get_file_profile(kConn, &a, &b, &c), 0);
+    EXPECT_EQ(a, -1);
+    EXPECT_EQ(b, INT32_MIN);
+    EXPECT_EQ(c, 0x01020304);
+}
+
 TEST_F(ProgramsTest, BasicStateLogsFailuresInEveryMode) {
     DebugCapture log;
     mh::link::g_nCtrlLogMode = 2;

@@ -105,6 +105,43 @@ TEST_F(RtcpTest, SettingsRequestsAndValuesBack) {
     EXPECT_EQ(v[4], 4.5);
 }
 
+// Replies laid out by hand: words at their top values, f64 values that are no simulator's, and
+// the conversions' five values in reply order.
+TEST_F(RtcpTest, RepliesLaidOutByHand) {
+    uint16_t w1 = 0, w2 = 0;
+    ctl.sim.script(2101, Reply::ok(u16(0xFFFE)));
+    ASSERT_EQ(tob_rtcp_get_kinematic_type(kConn, 0x0102, &w1), 0);
+    EXPECT_EQ(last_args(ctl.sim, 2101), u16(0x0102));
+    EXPECT_EQ(w1, 0xFFFE);
+    ctl.sim.script(2125, Reply::ok(cat({u16(0x8001), u16(0x7FFF)})));
+    ASSERT_EQ(tob_rtcp_get_workpiece_mode(kConn, 1, &w1, &w2), 0);
+    EXPECT_EQ(w1, 0x8001);
+    EXPECT_EQ(w2, 0x7FFF);
+    double a = 0, b = 0, c = 0;
+    ctl.sim.script(2111, Reply::ok(f64s({-1e300, 5e-324, -0.0})));
+    ASSERT_EQ(tob_rtcp_get_rotate_joint_offset(kConn, 1, &a, &b, &c), 0);
+    EXPECT_EQ(a, -1e300);
+    EXPECT_EQ(b, 5e-324);
+    EXPECT_TRUE(std::signbit(c));
+    ctl.sim.script(2123, Reply::ok(f64s({123.0625, -7.5})));
+    ASSERT_EQ(tob_rtcp_get_max_rotate_param(kConn, 1, &a, &b), 0);
+    EXPECT_EQ(a, 123.0625);
+    EXPECT_EQ(b, -7.5);
+    int32_t dir[5] = {9, 9, 9, 9, 9};
+    ctl.sim.script(2113, Reply::ok(cat({i32(3), i32(-1), i32(INT32_MIN), i32(0x7FFFFFFF)})));
+    ASSERT_EQ(tob_rtcp_get_joints_direction(kConn, 1, dir), 0);
+    EXPECT_EQ(std::vector<int32_t>(dir, dir + 5), (std::vector<int32_t>{-1, INT32_MIN, INT32_MAX, 0, 0}));
+    const double joints[5] = {1.5, -2.25, 3.125, -4.0625, 5e10};
+    double pos[5] = {};
+    ctl.sim.script(2121, Reply::ok(f64s({-9.5, 8.25, -7.125, 6.0625, -5e-10})));
+    ASSERT_EQ(tob_rtcp_kinematics_inverse(kConn, 3, joints, pos), 0);
+    EXPECT_EQ(last_args(ctl.sim, 2121), cat({u16(3), f64s({1.5, -2.25, 3.125, -4.0625, 5e10})}));
+    EXPECT_EQ(std::vector<double>(pos, pos + 5), (std::vector<double>{-9.5, 8.25, -7.125, 6.0625, -5e-10}));
+    ctl.sim.script(2128, Reply::ok(f64s({0.5, 0.25, 0.125, 0.0625, 0.03125})));
+    ASSERT_EQ(tob_rtcp_kinematics_forward_ex(kConn, 3, joints, pos), 0);
+    EXPECT_EQ(pos[4], 0.03125);
+}
+
 TEST_F(RtcpTest, JointDirections) {
     const int32_t dir[5] = {1, -1, 1, -1, 1};
     ASSERT_EQ(tob_rtcp_set_joints_direction(kConn, 3, dir), 0);

@@ -1,5 +1,6 @@
 // The PLC runtime, the user library and system state, and the process profiles and clock
 // through the exported calls against the simulated controller.
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -185,6 +186,114 @@ TEST_F(RuntimeTest, PlcBreakLines) {
     ASSERT_EQ(tob_plc_set_breakpoint(kConn, 1, 2, 1), 0);
     EXPECT_EQ(last_args(ctl.sim, 5618), cat({le(1, 4), le(2, 4), le(1, 2)}));
     ASSERT_EQ(tob_plc_clear_all_breakpoint(kConn), 0);
+}
+
+// PLC, load and profile replies laid out by hand, every field distinct and at a width or sign
+// edge, as the caller receives them.
+TEST_F(RuntimeTest, RepliesLaidOutByHand) {
+    open();
+    uint16_t state = 0;
+    int32_t time = 0;
+    ctl.sim.script(5600, Reply::ok({0xFE, 0xFF, 0xF6, 0xFF, 0xFF, 0xFF}));
+    ASSERT_EQ(tob_plc_get_runstate(kConn, &state, &time), 0);
+    EXPECT_EQ(state, 0xFFFE);
+    EXPECT_EQ(time, -10);
+    ctl.sim.script(5624, Reply::ok({0x01, 0x80}));
+    ASSERT_EQ(tob_plc_get_debug_runstate(kConn, &state), 0);
+    EXPECT_EQ(state, 0x8001);
+    ctl.sim.script(5602, Reply::ok(le(0x80000005, 4)));
+    ASSERT_EQ(tob_plc_get_circletime(kConn, &time), 0);
+    EXPECT_EQ(time, INT32_MIN + 5);
+    ctl.sim.script(5623, Reply::ok({0xCD, 0xAB}));
+    ASSERT_EQ(tob_plc_get_filecrc(kConn, &state), 0);
+    EXPECT_EQ(state, 0xABCD);
+    ctl.sim.script(5607, Reply::ok(le(0xFFFFFFFE, 4)));
+    ASSERT_EQ(tob_plc_get_forcevar_count(kConn, &time), 0);
+    EXPECT_EQ(time, -2);
+    ctl.sim.script(5609, Reply::ok({0x12, 0xF0}));
+    ASSERT_EQ(tob_plc_get_forcevar(kConn, 300, &state), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5609), (Bytes{44}));
+    EXPECT_EQ(state, 0xF012);
+    // Program and network ids: two signed 16-bit values.
+    int32_t pro = 0, net = 0;
+    ctl.sim.script(5616, Reply::ok({0x01, 0x80, 0xFE, 0x7F}));
+    ASSERT_EQ(tob_plc_get_current_pronetid(kConn, &pro, &net), 0);
+    EXPECT_EQ(pro, -32767);
+    EXPECT_EQ(net, 32766);
+
+    // Registers by width: the reply's bytes little-endian into the register's own type.
+    uint8_t vb = 0, g = 0, f = 0;
+    int16_t vw = 0;
+    int32_t vd = 0;
+    double vr = 0;
+    ctl.sim.script(5622, Reply::ok({0xAB}));
+    ASSERT_EQ(tob_plc_get_reg_vb(kConn, -1, &vb), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5622), (Bytes{1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(vb, 0xAB);
+    ctl.sim.script(5622, Reply::ok({0x01, 0x80}));
+    ASSERT_EQ(tob_plc_get_reg_vw(kConn, 2, &vw), 0);
+    EXPECT_EQ(vw, -32767);
+    ctl.sim.script(5622, Reply::ok({0x03, 0x00, 0x00, 0x80}));
+    ASSERT_EQ(tob_plc_get_reg_vd(kConn, 3, &vd), 0);
+    EXPECT_EQ(vd, INT32_MIN + 3);
+    ctl.sim.script(5622, Reply::ok(f64le(-1234.5625)));
+    ASSERT_EQ(tob_plc_get_reg_vr(kConn, 4, &vr), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5622), (Bytes{4, 0, 0, 0, 4, 0, 0, 0}));
+    EXPECT_EQ(vr, -1234.5625);
+    ctl.sim.script(5622, Reply::ok({0x9C}));
+    ASSERT_EQ(tob_plc_get_reg_g(kConn, 5, &g), 0);
+    EXPECT_EQ(g, 0x9C);
+    ctl.sim.script(5622, Reply::ok({0xE1}));
+    ASSERT_EQ(tob_plc_get_reg_f(kConn, 6, &f), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5622), (Bytes{6, 0, 0, 0, 6, 0, 0, 0}));
+    EXPECT_EQ(f, 0xE1);
+
+    // Watch variables: a signed count, then the bytes.
+    int32_t num = 0;
+    uint8_t var[1000] = {};
+    ctl.sim.script(5612, Reply::ok(cat({le(0xFFFFFFFF, 4), Bytes{0x11, 0x22, 0x33}})));
+    ASSERT_EQ(tob_plc_get_watch_var(kConn, 0x01020304, &num, var), 0);
+    EXPECT_EQ(last_args(ctl.sim, 5612), cat({le(0x01020304, 4), Bytes(12, 0)}));
+    EXPECT_EQ(num, -1);
+    EXPECT_EQ(Bytes(var, var + 4), (Bytes{0x11, 0x22, 0x33, 0}));
+
+    // Break lines: a word list whose first value is the announced number, then the lines.
+    uint32_t lines[100] = {};
+    uint32_t linenum = 0;
+    ctl.sim.script(5620, Reply::ok(cat({le(3, 4), le(0x80000001, 4), le(0xFFFFFFFF, 4), le(7, 4)})));
+    ASSERT_EQ(tob_plc_get_break_info(kConn, lines, &linenum), 0);
+    EXPECT_EQ(linenum, 0x80000001u);
+    EXPECT_EQ(std::vector<uint32_t>(lines, lines + 3), (std::vector<uint32_t>{0xFFFFFFFF, 7, 0}));
+
+    // The load: an f32 and an i32.
+    float cpu = 0;
+    int32_t mem = 0;
+    ctl.sim.script(5420, Reply::ok(cat({le(std::bit_cast<uint32_t>(12.375f), 4), le(0xFFFFFF85, 4)})));
+    ASSERT_EQ(tob_get_cpu_mem_state(kConn, &cpu, &mem), 0);
+    EXPECT_EQ(cpu, 12.375f);
+    EXPECT_EQ(mem, -123);
+
+    // The dispensing drop profile: value 0's low 16 bits as a signed selector, then the words.
+    int16_t sel = 0;
+    int32_t x = 0, y = 0, z = 0;
+    uint32_t record[6] = {};
+    Bytes drop = cat({le(10, 4), le(0x0001FFFE, 4), le(0x80000000, 4), le(0xFFFFFFFF, 4), le(7, 4)});
+    for (uint32_t i = 0; i < 6; ++i) drop = cat({drop, le(0xA0000000u + i, 4)});
+    ctl.sim.script(5103, Reply::ok(drop));
+    ASSERT_EQ(tob_glue_get_drop_profile(kConn, &sel, &x, &y, &z, record), 0);
+    EXPECT_EQ(sel, -2);
+    EXPECT_EQ(x, INT32_MIN);
+    EXPECT_EQ(y, -1);
+    EXPECT_EQ(z, 7);
+    EXPECT_EQ(record[0], 0xA0000000u);
+    EXPECT_EQ(record[5], 0xA0000005u);
+
+    // The clock: six signed words in reply order.
+    int32_t t[6] = {};
+    ctl.sim.script(382, Reply::ok(cat({le(6, 4), le(2027, 4), le(1, 4), le(31, 4), le(23, 4), le(59, 4),
+                                       le(0xFFFFFFFF, 4)})));
+    ASSERT_EQ(tob_rtc_get_time(kConn, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5]), 0);
+    EXPECT_EQ(std::vector<int32_t>(t, t + 6), (std::vector<int32_t>{2027, 1, 31, 23, 59, -1}));
 }
 
 TEST_F(RuntimeTest, UserLibraryAndLoad) {

@@ -1,6 +1,7 @@
 // Scope and object traces, watchdogs, IO check, FPGA registers and acquisition reads against the
 // simulated controller: request bytes, values read back, the byte-read limits, the always-0
 // getters' markers and the log lines.
+#include <bit>
 #include <cmath>
 #include <functional>
 
@@ -239,6 +240,83 @@ TEST_F(TraceWatchdogTest, ScopeTraceRecords) {
     EXPECT_EQ(ctl.services.trace_sources(), (std::vector<uint16_t>{5, 6}));
     ASSERT_EQ(tob_trace_stop(kConn), 0);
     EXPECT_FALSE(ctl.services.trace_running());
+}
+
+// Replies laid out by hand, each field at a width or sign edge, as the caller receives them.
+TEST_F(TraceWatchdogTest, RepliesLaidOutByHand) {
+    // Scope records: a u32 time stamp (above the signed range) and three f32 values as doubles.
+    const auto f32 = [](float v) { return le(std::bit_cast<uint32_t>(v), 4); };
+    ctl.sim.script(191, Reply::ok(cat({i32(2), le(0xFFFFFFFF, 4), f32(-0.375f), f32(1e30f), f32(-65504.5f),
+                                       le(0x80000000, 4), f32(3.5f), f32(-0.0f), f32(0.1f)})));
+    double t[3] = {-1, -1, -1}, v1[3] = {}, v2[3] = {}, v3[3] = {};
+    int32_t read = 0;
+    ASSERT_EQ(tob_read_trace_data(kConn, 0x102, 3, t, v1, v2, v3, &read), 0);
+    EXPECT_EQ(last_args(ctl.sim, 191), cat({{0x02}, i32(3)}));
+    EXPECT_EQ(read, 2);
+    EXPECT_EQ(t[0], 4294967295.0);
+    EXPECT_EQ(t[1], 2147483648.0);
+    EXPECT_EQ(t[2], -1);
+    EXPECT_EQ(v1[0], -0.375);
+    EXPECT_EQ(v2[0], static_cast<double>(1e30f));
+    EXPECT_EQ(v3[0], -65504.5);
+    EXPECT_EQ(v1[1], 3.5);
+    EXPECT_TRUE(std::signbit(v2[1]));
+    EXPECT_EQ(v3[1], static_cast<double>(0.1f));
+
+    // Watchdog: an f64 period at 0 and the enable byte at 8.
+    double period = 0;
+    uint16_t enable = 0;
+    ctl.sim.script(439, Reply::ok(cat({f64le(-1234.0625), Bytes{0xFE}})));
+    ASSERT_EQ(tob_get_watchdog_enable(kConn, &period, &enable), 0);
+    EXPECT_EQ(last_args(ctl.sim, 439), Bytes(9, 0));
+    EXPECT_EQ(period, -1234.0625);
+    EXPECT_EQ(enable, 0xFE);
+    ctl.sim.script(419, Reply::ok(cat({f64le(1e-9), Bytes{0x81}})));
+    ASSERT_EQ(tob_get_watchdog_enable_extern(kConn, 0x0203, &period, &enable), 0);
+    EXPECT_EQ(last_args(ctl.sim, 419), le(0x0203, 2));
+    EXPECT_EQ(period, 1e-9);
+    EXPECT_EQ(enable, 0x81);
+    uint16_t mask = 0;
+    ctl.sim.script(1, Reply::ok({0xC3, 0x11, 0x22, 0x33}));
+    ASSERT_EQ(tob_get_watchdog_action_event_extern(kConn, 3, &mask), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1), cat({le(174, 2), le(3, 2)}));
+    EXPECT_EQ(mask, 0xC3);
+
+    // IO check: u16 at 0, u8 at 2, u16 at 3, 5 and 7, u8 at 9, each widened into an i16.
+    int16_t c[6] = {};
+    ctl.sim.script(441, Reply::ok({0x01, 0x80, 0xF0, 0xFF, 0x7F, 0x34, 0x12, 0xFE, 0xFF, 0xC8}));
+    ASSERT_EQ(tob_get_io_check_control(kConn, &c[0], &c[1], &c[2], &c[3], &c[4], &c[5]), 0);
+    EXPECT_EQ(last_args(ctl.sim, 441), Bytes(10, 0));
+    EXPECT_EQ(std::vector<int16_t>(c, c + 6), (std::vector<int16_t>{-32767, 240, 0x7FFF, 0x1234, -2, 200}));
+
+    // FPGA registers: the 32-bit value whole, the 16-bit one's low half.
+    uint32_t r32 = 0;
+    uint16_t r16 = 0;
+    ctl.sim.script(1, Reply::ok(le(0xFFFFFFFE, 4)));
+    ASSERT_EQ(tob_fpga_get_uint32(kConn, 0x12345678, &r32), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1), cat({le(1001, 2), le(0x5678, 2)}));
+    EXPECT_EQ(r32, 0xFFFFFFFEu);
+    ctl.sim.script(1, Reply::ok(le(0xABCD8001, 4)));
+    ASSERT_EQ(tob_fpga_get_uint16(kConn, 0x20, &r16), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1), cat({le(1000, 2), le(0x20, 2)}));
+    EXPECT_EQ(r16, 0x8001);
+
+    // Object trace words: the low halves into the i16 outputs, the mask whole.
+    int16_t cycle = 0, lost = 0, type = 0, trig = 0, trig_type = 0;
+    int32_t m = 0;
+    ctl.sim.script(731, Reply::ok(words({0x00018002, -1, 0x7FFF, 0x10000, 0xFFFF, INT32_MIN, 5})));
+    ASSERT_EQ(tob_trace_get_config(kConn, &cycle, &lost, &type, &trig, &trig_type, &m), 0);
+    EXPECT_EQ(std::vector<int32_t>({cycle, lost, type, trig, trig_type, m}),
+              (std::vector<int32_t>{-32766, -1, 0x7FFF, 0, -1, INT32_MIN}));
+    int16_t start = 0, triggered = 0, lost_flag = 0;
+    ctl.sim.script(737, Reply::ok(words({0x12340001, 0xFFFF, 2})));
+    ASSERT_EQ(tob_trace_get_flag(kConn, &start, &triggered, &lost_flag), 0);
+    EXPECT_EQ(std::vector<int16_t>({start, triggered, lost_flag}), (std::vector<int16_t>{1, -1, 2}));
+    int32_t valid = 0, free = 0, total_bytes = 0, total_num = 0;
+    ctl.sim.script(738, Reply::ok(words({-7, INT32_MAX, INT32_MIN, 0x01020304})));
+    ASSERT_EQ(tob_trace_get_state(kConn, &valid, &free, &total_bytes, &total_num), 0);
+    EXPECT_EQ(std::vector<int32_t>({valid, free, total_bytes, total_num}),
+              (std::vector<int32_t>{-7, INT32_MAX, INT32_MIN, 0x01020304}));
 }
 
 TEST_F(TraceWatchdogTest, ByteReadsAgainstTheCallersSize) {

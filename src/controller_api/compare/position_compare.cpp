@@ -188,8 +188,8 @@ MH_API uint16_t tob_compare_add_point_cycle_2d(uint16_t ConnectNo, const uint16_
     int64_t milli[2] = {};
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else if (!pair_points(axis, pos, dir, milli))
-        status = kBadArgument;
+    else if (!pair_points(axis, pos, dir, milli) || bitno < 0 || bitno > 0xFFFF)
+        status = kBadArgument;  // the output bit travels as 16 bits: another bit is never switched
     else
         status = to_status(ctrlcmd::QXTOB_Compare_AddPointCycle2d(ConnectNo, low(axis[0]), low(axis[1]), milli[0],
                                                                   milli[1], low(dir[0]), low(dir[1]), low(level),
@@ -228,11 +228,14 @@ MH_API uint16_t tob_compare_get_points_remained_extern(uint16_t ConnectNo, int32
 
 MH_API uint16_t tob_read_cmp_pin(uint16_t ConnectNo, uint16_t hcmp) {
     uint8_t level = 0;
-    // A failed read reads as an inactive output, as the other pin readers do.
+    // A failed read, like a comparator beyond the request's byte, reads as an inactive output.
+    if (hcmp > 0xFF) return 0;
     if (ctrlcmd::QXTOB_Io_ReadAxisPin(ConnectNo, ctrlcmd::kPinCompareOutput, low(hcmp), &level) != kOk) return 0;
     return level;
 }
 
 MH_API uint16_t tob_write_cmp_pin(uint16_t ConnectNo, uint16_t hcmp, uint16_t on_off) {
+    // The comparator travels as one byte: a higher number would set another comparator's output.
+    if (connect_no_valid(ConnectNo) && hcmp > 0xFF) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Io_WriteAxisPin(ConnectNo, ctrlcmd::kPinCompareOutput, low(hcmp), low(on_off)));
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <algorithm>
+
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
 #include "controller_commands/bus.h"
@@ -44,10 +46,11 @@ uint16_t axis_words(uint16_t ConnectNo, uint16_t command, uint16_t axis, uint16_
         if (second != nullptr) second[0] = words[1];
         return kOk;
     }
-    const uint16_t total = controller_info(ConnectNo).m_wTotalAxes;
-    for (uint16_t i = 0; i < kMaxAxes; ++i) {
-        out[i] = i < total ? words[i] : 0;
-        if (second != nullptr) second[i] = i < total ? words[total + i] : 0;
+    // The caller's arrays hold the controller's axes: nothing is written past them.
+    const uint16_t total = std::min(controller_info(ConnectNo).m_wTotalAxes, kMaxAxes);
+    for (uint16_t i = 0; i < total; ++i) {
+        out[i] = words[i];
+        if (second != nullptr) second[i] = words[total + i];
     }
     return kOk;
 }

@@ -202,6 +202,12 @@ uint16_t bit_offset(uint16_t ConnectNo, int32_t station, int32_t map, uint16_t t
                                   map_sub_index(map), type, offset);
 }
 
+// A bit offset the controller answered, plus the channel, in 32-bit arithmetic that wraps (an
+// offset near the top of the range is no overflow).
+int32_t offset_plus(int32_t off, int32_t channel) {
+    return static_cast<int32_t>(static_cast<uint32_t>(off) + static_cast<uint32_t>(channel));
+}
+
 // The maps of one known slave at station a.
 uint16_t slave_maps(MapWriter& w, uint16_t ConnectNo, const DeviceTableEntry& d, int32_t a, const Counters& before) {
     for (int32_t j = 0; j < d.m_nMaxAxisNum; ++j) {
@@ -219,7 +225,8 @@ uint16_t slave_maps(MapWriter& w, uint16_t ConnectNo, const DeviceTableEntry& d,
         int32_t off = 0;
         const uint16_t status = bit_offset(ConnectNo, a, map, type, &off);
         if (status != kOk) return status;
-        for (int32_t j = 0; j < count; ++j) io_map(w, kind, first + j, "iib", "it", input, kBusMap, kBusPort, a, off + j);
+        for (int32_t j = 0; j < count; ++j)
+            io_map(w, kind, first + j, "iib", "it", input, kBusMap, kBusPort, a, offset_plus(off, j));
         return kOk;
     };
     const auto analog = [&](const char* kind, int32_t count, int32_t first, const int32_t* maps, uint16_t type,
@@ -228,7 +235,7 @@ uint16_t slave_maps(MapWriter& w, uint16_t ConnectNo, const DeviceTableEntry& d,
             int32_t off = 0;
             const uint16_t status = bit_offset(ConnectNo, a, maps[k], type, &off);
             if (status != kOk) return status;
-            io_map(w, kind, first + k, "aib", "at", input, kBusMap, kBusPort, a, off + k);
+            io_map(w, kind, first + k, "aib", "at", input, kBusMap, kBusPort, a, offset_plus(off, k));
         }
         return kOk;
     };
@@ -283,7 +290,9 @@ uint16_t mapping(MapWriter& w, uint16_t ConnectNo, const char* DeviceFile, const
     for (int32_t i = 0; i < analog[1]; ++i) own_io(w, kDacMap, i, 0);
     for (int32_t i = 0; i < analog[0]; ++i) own_io(w, kAdcMap, i, 1);
 
-    // Each kind of map continues after the controller's own.
+    // Each kind of map continues after the controller's own: the slaves' output sections after the
+    // O0 own output sections, their input sections after the I0 own input sections, so no slave map
+    // overwrites one of the controller's.
     Counters c{a0, analog[0], analog[1], outputs, inputs};
     for (const Slave& s : slaves) {
         const DeviceTableEntry* d = find_device(static_cast<int32_t>(s.vendor), static_cast<int32_t>(s.product));
@@ -291,8 +300,10 @@ uint16_t mapping(MapWriter& w, uint16_t ConnectNo, const char* DeviceFile, const
         const Counters before = c;
         if (!advance(c, *d)) return kBadArgument;
         w.put(kEtcMap, "ta", c.axes);
+        // "ti" is written twice, the input-section counter and then the output-section counter:
+        // the controller reads the value that stays, and there is no key "to".
         w.put(kEtcMap, "ti", c.inputs);
-        w.put(kEtcMap, "to", c.outputs);
+        w.put(kEtcMap, "ti", c.outputs);
         w.put(kEtcMap, "tai", c.ad);
         w.put(kEtcMap, "tao", c.da);
         status = slave_maps(w, ConnectNo, *d, s.station, before);

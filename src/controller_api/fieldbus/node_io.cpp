@@ -67,10 +67,12 @@ uint16_t axis_io(uint16_t ConnectNo, uint16_t command, uint16_t axis) {
     return static_cast<uint16_t>(value);
 }
 
-// An analog channel of a node; Value written whatever the status.
+// An analog channel of a node; Value written whatever the status of the exchange.
 template <class Read>
 uint16_t analog_channel(const Read& read, uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                         int32_t* Value) {
+    // The channel travels as one byte: a number above 255 would read another channel.
+    if (connect_no_valid(ConnectNo) && Channel > 0xFF) return kBadArgument;
     uint16_t v = 0;
     const uint16_t status = to_status(read(ConnectNo, low8(PortNum), NodeNum, low8(Channel), &v));
     if (Value != nullptr) *Value = v;
@@ -81,6 +83,10 @@ uint16_t analog_channel(const Read& read, uint16_t ConnectNo, uint16_t PortNum, 
 template <class Read>
 uint16_t read_io(const Read& read, uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t number,
                  uint32_t* value, bool port) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    // Bit 7 of the channel byte selects a whole port: a channel beyond 127 would read another
+    // input or output than the one asked for.
+    if (Channel >= ctrlcmd::kBusWholePort) return kBadArgument;
     uint32_t v = 0;
     const uint8_t channel = port ? static_cast<uint8_t>(Channel | ctrlcmd::kBusWholePort) : low8(Channel);
     const uint16_t status = to_status(read(ConnectNo, channel, NoteID, number, &v));
@@ -195,6 +201,9 @@ MH_API uint16_t fexs_get_axis_io_in(uint16_t ConnectNo, uint16_t axis) {
 
 MH_API uint16_t fexs_set_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                                    int32_t Value) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    // The channel travels as one byte: a number above 255 would drive another channel.
+    if (Channel > 0xFF) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Bus_SetDaOutput(ConnectNo, low8(PortNum), NodeNum, low8(Channel),
                                                     static_cast<uint32_t>(Value)));
 }
@@ -211,6 +220,10 @@ MH_API uint16_t fexs_get_ad_input(uint16_t ConnectNo, uint16_t PortNum, uint16_t
 
 MH_API uint16_t fexs_write_outbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
                                   uint32_t IoValue) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    // Bit 7 of the channel byte selects a whole port: a channel beyond 127 would write another
+    // output (or a port) than the one asked for.
+    if (Channel >= ctrlcmd::kBusWholePort) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Bus_WriteExternOut(ConnectNo, low8(Channel), NoteID, IoBit, IoValue & 0xFFFF));
 }
 
@@ -226,6 +239,8 @@ MH_API uint16_t fexs_read_inbit(uint16_t ConnectNo, uint16_t Channel, uint16_t N
 
 MH_API uint16_t fexs_write_outport(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
                                    uint32_t outport_val) {
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (Channel >= ctrlcmd::kBusWholePort) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_Bus_WriteExternOut(
         ConnectNo, static_cast<uint8_t>(Channel | ctrlcmd::kBusWholePort), NoteID, portno, outport_val));
 }
