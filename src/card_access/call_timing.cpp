@@ -18,7 +18,7 @@ constexpr std::array<const char*, kTimedCallCount> kCallNames = {
     "kar_check_done",        "kar_pmove_extern_unit",  "kar_get_encoder_unit",     "kar_check_success_encoder",
     "fex_clear_errcode",     "fex_clear_card_errcode", "kar_get_stop_reason",      "kar_read_inbit",
     "kar_read_outbit",       "kar_write_outbit",       "fex_read_inport_extern",   "fex_read_outport_extern",
-    "fex_write_outport_extern", "kar_get_position_unit", "kar_axis_io_status",     "kar_get_profile_unit_acc",
+    "fex_write_outport_extern", "kar_get_position_unit", "kar_axis_io_status",
 };
 
 // The stop-reason reader and the stop-reason clear share one maximum.
@@ -85,6 +85,14 @@ void timing_clear() {
 }
 
 void timing_record(TimedCall call, uint64_t start) {
+    if (call == TimedCall::kGetProfileUnitAcc) {
+        // Counted as the plain profile reader, whose row it shares; no time text.
+        constexpr size_t kRow = static_cast<size_t>(TimedCall::kGetProfileUnit);
+        const float max = timing_elapsed_max(kRow, start);
+        std::lock_guard lock(g_timingMutex);
+        g_afCallMax[kRow] = max;
+        return;
+    }
     const auto i = static_cast<size_t>(call);
     if (i >= kTimedCallCount) return;
     const float max = timing_elapsed_max(i, start);

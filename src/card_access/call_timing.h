@@ -32,18 +32,19 @@ enum class TimedCall : uint8_t {
     kFexWriteOutportExtern,
     kGetPositionUnit,
     kAxisIoStatus,
-    // The acceleration form of the profile reader keeps a record of its own, so its times never
-    // overwrite those of the plain reader.
+    // Not a row of its own: the acceleration form of the profile reader is timed as
+    // kar_get_profile_unit (the name it also logs under). Its duration raises that row's maximum,
+    // measured in that row's slot, and stamps no time text.
     kGetProfileUnitAcc,
-    kCount,
 };
 
-inline constexpr size_t kTimedCallCount = static_cast<size_t>(TimedCall::kCount);
+// The rows of the CSV table (kClearStopReason .. kAxisIoStatus) and their slots.
+inline constexpr size_t kTimedCallCount = static_cast<size_t>(TimedCall::kGetProfileUnitAcc);
 inline constexpr size_t kTimingSlots = kTimedCallCount;
 inline constexpr size_t kTimeTextSize = 32;
 inline constexpr const char* kTimingCsvName = "function_times.csv";
 
-// The export name of a timed call, as its CSV row shows it.
+// The export name of a timed call, as its CSV row shows it ("" for a call without a row).
 const char* timed_call_name(TimedCall call);
 
 // A performance-counter stamp (nanoseconds).
@@ -59,7 +60,7 @@ void timing_clear();
 // when the file is empty: 0; printf's count of the message when the file cannot be opened.
 int32_t timing_print_all();
 // The end of one timed call: the call's maximum becomes its slot's maximum, and its time text is
-// stamped when that changed the maximum.
+// stamped when that changed the maximum (the acceleration profile reader: see kGetProfileUnitAcc).
 void timing_record(TimedCall call, uint64_t start);
 
 // The record of one call, for tests and diagnostics.

@@ -55,9 +55,15 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CallTiming, EmptyTableHasAHeaderAndZeroRows) {
     ASSERT_EQ(kar_printall_time(), 0);
+    // Exactly these 19 rows, in this order.
     std::string expected = "函数名称,指令执行时间(us),调用系统时间\n";
-    for (size_t i = 0; i < kTimedCallCount; ++i)
-        expected += std::string(timed_call_name(static_cast<TimedCall>(i))) + ",0.000000,\n";
+    for (const char* name :
+         {"kar_clear_stop_reason", "kar_get_profile_unit", "kar_set_profile_unit", "kar_pmove_unit", "kar_check_done",
+          "kar_pmove_extern_unit", "kar_get_encoder_unit", "kar_check_success_encoder", "fex_clear_errcode",
+          "fex_clear_card_errcode", "kar_get_stop_reason", "kar_read_inbit", "kar_read_outbit", "kar_write_outbit",
+          "fex_read_inport_extern", "fex_read_outport_extern", "fex_write_outport_extern", "kar_get_position_unit",
+          "kar_axis_io_status"})
+        expected += std::string(name) + ",0.000000,\n";
     expected += "\n\n";
     EXPECT_EQ(csv(), expected);
     // A second table goes below the first, without a second header.
@@ -86,10 +92,16 @@ TEST_F(CallTiming, SharedAndOwnSlots) {
     // The stop-reason reader and its clear share a maximum.
     timing_elapsed_max(0, timing_start() - 3'000'000);
     EXPECT_GE(timing_elapsed_max(10, timing_start()), 3000.0f);
-    // The acceleration profile reader keeps its own record, apart from the plain reader's.
+    // The acceleration profile reader counts as the plain reader (no row of its own) and stamps
+    // no time text; a shorter plain read afterwards leaves that maximum.
     timing_record(TimedCall::kGetProfileUnitAcc, timing_start() - 4'000'000);
-    EXPECT_GE(timing_call_max(TimedCall::kGetProfileUnitAcc), 4000.0f);
-    EXPECT_EQ(timing_call_max(TimedCall::kGetProfileUnit), 0.0f);
+    const float acc = timing_call_max(TimedCall::kGetProfileUnit);
+    EXPECT_GE(acc, 4000.0f);
+    EXPECT_EQ(timing_call_time_text(TimedCall::kGetProfileUnit), "");
+    timing_record(TimedCall::kGetProfileUnit, timing_start());
+    EXPECT_EQ(timing_call_max(TimedCall::kGetProfileUnit), acc);
+    EXPECT_STREQ(timed_call_name(TimedCall::kGetProfileUnitAcc), "");
+    EXPECT_EQ(kTimedCallCount, 19u);
     // A slot outside the table keeps nothing.
     EXPECT_LT(timing_elapsed_max(kTimingSlots, timing_start()), 3000.0f);
 }

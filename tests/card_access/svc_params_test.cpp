@@ -5,6 +5,8 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "card_access/card_params.h"
 #include "card_access/card_status.h"
@@ -308,6 +310,122 @@ TEST_F(CardParams, ChangeSpeedByCommandSet) {
     make_newer();
     ASSERT_EQ(MSetting_SetChangeSpeed(card(), 3, 12.3456, 0.2), kCardOk);
     EXPECT_EQ(params_.get(5, 3).first, f32_bits(12.3456));
+}
+
+// Replies laid out by hand: the get reply carries the value at 12, a pair at 16 and 20, a 64-bit
+// value as its low word at 12 and its high word at 16. Every field holds distinct bytes, so a
+// reader that takes the wrong offset or width shows it.
+std::vector<uint8_t> words(std::initializer_list<uint32_t> values) {
+    std::vector<uint8_t> out;
+    for (uint32_t v : values)
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    return out;
+}
+
+TEST_F(CardParams, HandLaidRepliesThroughEveryReaderShape) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> reply;  // data from byte 12
+        std::function<double(CardContext*)> read;
+        double expected;
+    };
+    const auto both = words({0x44332211, 0x88776655, 0xCCBBAA99});
+    const Case cases[] = {
+        {"raw", both, [](CardContext* c) { uint32_t v = 0; MSetting_GetParam(c, 9, 1, &v); return double(v); },
+         double(0x44332211u)},
+        {"pair first from 16", both,
+         [](CardContext* c) { uint32_t a = 0, b = 0; MSetting_GetParamPair(c, 9, 1, &a, &b); return double(a); },
+         double(0x88776655u)},
+        {"pair second from 20", both,
+         [](CardContext* c) { uint32_t a = 0, b = 0; MSetting_GetParamPair(c, 9, 1, &a, &b); return double(b); },
+         double(0xCCBBAA99u)},
+        {"64-bit: low at 12, high at 16", both,
+         [](CardContext* c) { uint64_t v = 0; MSetting_GetParam64(c, 9, 1, &v); return double(v); },
+         double(0x8877665544332211ull)},
+        {"two indexes", both,
+         [](CardContext* c) { uint32_t v = 0; MSetting_GetParam2(c, 9, 1, 2, &v); return double(v); },
+         double(0x44332211u)},
+        {"u8: low byte", both, [](CardContext* c) { return double(MSetting_GetParamU8(c, 9, 1)); }, 0x11},
+        {"u16: low half", both, [](CardContext* c) { return double(MSetting_GetParamU16(c, 9, 1)); }, 0x2211},
+        {"u16 or 1954: not sign-extended", words({0x0001ABCD}),
+         [](CardContext* c) { return double(MSetting_GetHomeModeInt16(c, 1)); }, 0xABCD},
+        {"signed u16 copy", words({0xFFFE8001}),
+         [](CardContext* c) { int16_t v = 0; MSetting_ReadParamU16_copy2(c, 9, 1, &v); return double(v); }, -32767},
+        {"i32: top bit set is negative", words({0x80000001}),
+         [](CardContext* c) { return double(MSetting_GetParamI32(c, 9, 1)); }, -2147483647.0},
+        {"pair of u16 from 16 and 20", words({0x0BAD0BAD, 0x12345678, 0x9ABCDEF0}),
+         [](CardContext* c) {
+             uint16_t a = 0, b = 0;
+             MSetting_ReadParamPairU16(c, 304, 0, &a, &b);
+             return double(a) * 65536.0 + double(b);
+         },
+         double(0x5678) * 65536.0 + double(0xDEF0)},
+        {"f32 widened", words({std::bit_cast<uint32_t>(-0.125f)}),
+         [](CardContext* c) { return MSetting_GetEquiv(c, 1); }, -0.125},
+        // Scaled getters read the 32 bits as unsigned: a value above i32 stays positive.
+        {"max speed / 1000 above i32", words({0x80000001}),
+         [](CardContext* c) { return MSetting_GetMaxVel(c, 1); }, 2147483.649},
+        {"acceleration as unsigned", words({0x80000000}),
+         [](CardContext* c) { return MSetting_GetAcc(c, 1); }, 2147483648.0},
+        {"PID gain / 10000 of the u32 maximum", words({0xFFFFFFFF}),
+         [](CardContext* c) { return MSetting_GetPidParam100(c, 1); }, 429496.7295},
+        {"PID gain / 256", words({384}), [](CardContext* c) { return MSetting_GetPidParam103(c, 1); }, 1.5},
+        {"stop distance / 1000", words({2500}),
+         [](CardContext* c) { return MSetting_GetDecStopDistUnit(c, 1); }, 2.5},
+        {"latch filter as unsigned", words({0xFFFFFFF0}),
+         [](CardContext* c) { return MSetting_GetLtcFilter(c, 1); }, 4294967280.0},
+    };
+    for (const Case& c : cases) {
+        firmware().script_once(kCmdParamGet, mh::sim::CardAnswer{0, c.reply});
+        firmware().clear_requests();
+        EXPECT_DOUBLE_EQ(c.read(card()), c.expected) << c.what;
+        EXPECT_EQ(last_request().command, kCmdParamGet) << c.what;
+    }
+    // The exact get request: length 10, command 1, the id and the index cut to the axis byte.
+    firmware().script_once(kCmdParamGet, mh::sim::CardAnswer{0, both});
+    firmware().clear_requests();
+    (void)MSetting_GetMaxVel(card(), 0x0102);
+    EXPECT_EQ(last_request().bytes, (std::vector<uint8_t>{10, 0, 1, 0, 0, 0, 5, 0, 2, 0}));
+    // The float reader passes a NaN through as a NaN.
+    firmware().script_once(kCmdParamGet, mh::sim::CardAnswer{0, words({0x7FC00000})});
+    EXPECT_TRUE(std::isnan(MSetting_GetParamF32(card(), 18, 0)));
+}
+
+TEST_F(CardParams, ScaledSettersTruncateTowardZero) {
+    struct Case {
+        const char* what;
+        std::function<uint16_t(CardContext*)> set;
+        uint16_t id;
+        uint32_t wire;
+    };
+    const Case cases[] = {
+        {"PID x 10000", [](CardContext* c) { return MSetting_SetPidParam100(c, 1, 1.23456); }, 100, 12345},
+        {"PID x 10000 negative", [](CardContext* c) { return MSetting_SetPidParam101(c, 1, -1.23456); }, 101,
+         static_cast<uint32_t>(-12345)},
+        {"PID x 256", [](CardContext* c) { return MSetting_SetPidParam103(c, 1, 1.5); }, 103, 384},
+        {"PID x 256 below one step", [](CardContext* c) { return MSetting_SetPidParam104(c, 1, 0.0039); }, 104, 0},
+        {"PID truncated", [](CardContext* c) { return MSetting_SetPidParam105(c, 1, -7.9); }, 105,
+         static_cast<uint32_t>(-7)},
+        {"stop distance x 1000 at .5", [](CardContext* c) { return MSetting_SetDecStopDistUnit(c, 1, 2.0005); }, 155,
+         2000},
+        {"stop distance negative at .5", [](CardContext* c) { return MSetting_SetDecStopDistUnit(c, 1, -2.0005); },
+         155, static_cast<uint32_t>(-2000)},
+        {"acceleration truncated", [](CardContext* c) { return MSetting_SetAcc(c, 1, 99.99); }, 3, 99},
+        {"path error x 1000 (older set)", [](CardContext* c) { return MSetting_SetLookaheadPathError(c, 1, 0.0125); },
+         121, 12},
+        // Through the one guarded conversion: beyond i32 saturates, NaN sends 0.
+        {"stop distance beyond i32", [](CardContext* c) { return MSetting_SetDecStopDistUnit(c, 1, 3.0e6); }, 155,
+         0x7FFFFFFFu},
+        {"PID NaN", [](CardContext* c) { return MSetting_SetPidParam102(c, 1, std::nan("")); }, 102, 0},
+    };
+    for (const Case& c : cases) {
+        firmware().clear_requests();
+        ASSERT_EQ(c.set(card()), kCardOk) << c.what;
+        std::vector<uint8_t> expected = {16, 0, 0, 0, 0, 0, static_cast<uint8_t>(c.id), static_cast<uint8_t>(c.id >> 8),
+                                         1, 0, 0, 0};
+        for (int i = 0; i < 4; ++i) expected.push_back(static_cast<uint8_t>(c.wire >> (8 * i)));
+        EXPECT_EQ(last_request().bytes, expected) << c.what;
+    }
 }
 
 TEST_F(CardParams, SetCommandOnAnEthernetCard) {

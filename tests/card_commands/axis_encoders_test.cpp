@@ -461,6 +461,46 @@ TEST_F(AxisEncoders, MultiAxisMoveConfigAndCoordinateReadBack) {
     EXPECT_EQ(setting, 9);
 }
 
+TEST_F(AxisEncoders, MultiAxisSettingsAndTangentFollowReadBack) {
+    // 2010: four f64 from 16 (the word at 12 is not a value).
+    answer_once(2010, Data().u32(0xA5A5A5A5).f64(-1.5).f64(2.25).f64(1e10).f64(-0.001));
+    double z[4] = {};
+    ASSERT_EQ(Motion_MMoveGetZPara(card(), 3, &z[0], &z[1], &z[2], &z[3]), 0);
+    EXPECT_EQ(last_request().bytes, Bytes(Packet(8, 2010).u16(6, 3)));
+    EXPECT_EQ(z[0], -1.5);
+    EXPECT_EQ(z[1], 2.25);
+    EXPECT_EQ(z[2], 1e10);
+    EXPECT_EQ(z[3], -0.001);
+
+    // 2012: three f64 from 16, then the twelve-value table from 40.
+    Data xy;
+    xy.u32(0xA5A5A5A5).f64(7.5).f64(-8.5).f64(9.5);
+    for (int i = 0; i < 12; ++i) xy.f64(100.0 + i);
+    answer_once(2012, xy);
+    double a = 0, b = 0, c = 0, table[12] = {};
+    ASSERT_EQ(Motion_MMoveGetXyPara(card(), 2, &a, &b, &c, table), 0);
+    EXPECT_EQ(a, 7.5);
+    EXPECT_EQ(b, -8.5);
+    EXPECT_EQ(c, 9.5);
+    EXPECT_EQ(table[0], 100.0);
+    EXPECT_EQ(table[11], 111.0);
+
+    // 2013: the phase byte widened; 435: three bytes widened and the f64 at 16.
+    answer_once(2013, Data().u8(0xFE).u8(0x77));
+    uint16_t phase = 0;
+    ASSERT_EQ(Motion_MMoveGetRunPhase(card(), 1, &phase), 0);
+    EXPECT_EQ(phase, 0xFE);
+    answer_once(435, Data().u8(0x81).u8(0x92).u8(0xA3).u8(0x77).f64(-45.125));
+    uint16_t t1 = 0, t2 = 0, t3 = 0;
+    double angle = 0;
+    ASSERT_EQ(Motion_GetTangentFollowParam(card(), 5, &t1, &t2, &t3, &angle), 0);
+    EXPECT_EQ(last_request().bytes, Bytes(Packet(20, 435).u8(6, 5)));
+    EXPECT_EQ(t1, 0x81);
+    EXPECT_EQ(t2, 0x92);
+    EXPECT_EQ(t3, 0xA3);
+    EXPECT_EQ(angle, -45.125);
+}
+
 TEST_F(AxisEncoders, EllipsePutsTheCentreBeforeTheTarget) {
     answer(kCmdEllipseMove);
     const uint8_t axes[2] = {0, 1};

@@ -136,6 +136,85 @@ TEST_F(CardInfo, HardwareInformationReplyForms) {
     }
 }
 
+// Replies laid out by hand from the record tables, every word and byte distinct and non-zero.
+TEST_F(CardInfo, HandLaidInformationRecordReplies) {
+    auto words = [](size_t n) {
+        std::vector<uint8_t> d;
+        for (uint32_t i = 0; i < n; ++i)
+            for (int b = 0; b < 4; ++b) d.push_back(static_cast<uint8_t>(0xA0 + i + 0x10 * b));
+        return d;
+    };
+    auto word = [](uint32_t i) { return 0xD0C0B0A0u + i * 0x01010101u; };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;  // reply length = 12 + data
+        uint32_t words_from_card;   // words 0.. taken from reply byte 12 on; the rest of 0..10 stale, 11..22 zero
+    };
+    const Case cases[] = {
+        {"104-byte reply: all 23 words", words(23), 23},
+        {"56-byte reply: words 0 to 10", words(11), 11},
+        {"reply of another length: words 0 to 10 only", words(14), 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firmware().script_once(kCmdCardInfoRecord, CardAnswer{0, c.data});
+        CardInfoRecord rec = stale_record();
+        ASSERT_EQ(System_GetCardInfoRecord(card(), &rec), 0);
+        for (uint32_t i = 0; i < 23; ++i) EXPECT_EQ(rec[i], i < c.words_from_card ? word(i) : 0u) << "word " << i;
+    }
+}
+
+TEST_F(CardInfo, HandLaidHardwareInformationReplies) {
+    auto bytes = [](size_t n, uint8_t first) {
+        std::vector<uint8_t> d(n);
+        for (size_t i = 0; i < n; ++i) d[i] = static_cast<uint8_t>(first + i);
+        return d;
+    };
+    // 24-byte reply: bytes 0 to 10 from reply bytes 12 to 22; the wide part is left alone.
+    firmware().script_once(kCmdHardwareInfo, CardAnswer{0, bytes(12, 0x40)});
+    uint8_t out[52];
+    std::fill(std::begin(out), std::end(out), 0x11);
+    ASSERT_EQ(System_GetCardHardwareInfo(card(), out), 0);
+    for (size_t i = 0; i < 11; ++i) EXPECT_EQ(out[i], static_cast<uint8_t>(0x40 + i)) << i;
+    EXPECT_EQ(out[11], 0x11);
+    EXPECT_EQ(out[12], 0x11);
+
+    // 64-byte reply whose data byte 8 is 1: a second read fills bytes 0 to 10 and the ten u32 of
+    // reply bytes 24 to 63 into bytes 12 to 51.
+    auto first = bytes(52, 0x60);
+    first[8] = 1;
+    firmware().script_once(kCmdHardwareInfo, CardAnswer{0, first});
+    firmware().script_once(kCmdHardwareInfo, CardAnswer{0, bytes(52, 0x90)});
+    std::fill(std::begin(out), std::end(out), 0x11);
+    firmware().clear_requests();
+    ASSERT_EQ(System_GetCardHardwareInfo(card(), out), 0);
+    EXPECT_EQ(firmware().request_count(), 2u);
+    for (size_t i = 0; i < 11; ++i) EXPECT_EQ(out[i], static_cast<uint8_t>(0x90 + i)) << i;
+    EXPECT_EQ(out[11], 0x11);
+    for (size_t i = 12; i < 52; ++i) EXPECT_EQ(out[i], static_cast<uint8_t>(0x90 + i)) << i;
+
+    // 64-byte reply whose data byte 8 is not 1: one read, bytes 0 to 10 only.
+    auto older = bytes(52, 0x20);
+    older[8] = 2;
+    firmware().script_once(kCmdHardwareInfo, CardAnswer{0, older});
+    std::fill(std::begin(out), std::end(out), 0x11);
+    ASSERT_EQ(System_GetCardHardwareInfo(card(), out), 0);
+    EXPECT_EQ(out[0], 0x20);
+    EXPECT_EQ(out[8], 2);
+    EXPECT_EQ(out[10], 0x2A);
+    EXPECT_EQ(out[12], 0x11);
+
+    // Any other length: bytes 0 and 1, the rest but byte 11 cleared.
+    firmware().script_once(kCmdHardwareInfo, CardAnswer{0, bytes(20, 0x70)});
+    std::fill(std::begin(out), std::end(out), 0x11);
+    ASSERT_EQ(System_GetCardHardwareInfo(card(), out), 0);
+    EXPECT_EQ(out[0], 0x70);
+    EXPECT_EQ(out[1], 0x71);
+    EXPECT_EQ(out[2], 0);
+    EXPECT_EQ(out[11], 0x11);
+    EXPECT_EQ(out[51], 0);
+}
+
 TEST_F(CardInfo, SecondHardwareReadFailureClearsTheRecord) {
     auto id = identity_with_record();
     id.hardware_form = HardwareForm::kLong64;

@@ -233,6 +233,49 @@ TEST_F(FileTransferTest, UploadOverflowEndsWithTheLastChunkRequest) {
     EXPECT_TRUE(std::equal(buffer, buffer + 250, expect.begin()));
 }
 
+// Upload replies laid out by hand: the header reply's size at 16 (byte 12 holds something else),
+// each chunk reply's packet at 12, n at 14 and the n data bytes from 16.
+TEST_F(FileTransferTest, HandLaidUploadReplies) {
+    const std::vector<uint8_t> header = {0xA1, 0xA2, 0xA3, 0xA4, 7, 0, 0, 0};
+    const std::vector<uint8_t> chunk1 = {1, 0, 4, 0, 0xB1, 0xB2, 0xB3, 0xB4, 0xEE};  // one byte beyond n
+    const std::vector<uint8_t> last = {0xFF, 0xFF, 3, 0, 0xC1, 0xC2, 0xC3};
+    // The short form (configuration file, command 100).
+    firmware().script_once(cc::kCmdConfigUpload, {0, header});
+    firmware().script_once(cc::kCmdConfigUpload, {0, chunk1});
+    firmware().script_once(cc::kCmdConfigUpload, {0, last});
+    uint32_t size = 0;
+    ASSERT_EQ(card::card_upload_begin(card(), cc::kCmdConfigUpload, &size, "cfg"), 0);
+    EXPECT_EQ(size, 7u);
+    std::vector<uint8_t> buffer(8, 0x5A);
+    ASSERT_EQ(card::card_upload_chunks(card(), cc::kCmdConfigUpload, buffer.data(), 7), 0);
+    EXPECT_EQ(buffer, (std::vector<uint8_t>{0xB1, 0xB2, 0xB3, 0xB4, 0xC1, 0xC2, 0xC3, 0x5A}));
+    auto r = requests();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].bytes, (std::vector<uint8_t>{12, 0, 100, 0, 0, 0, 0, 0, 'c', 'f', 'g', 0}));
+    EXPECT_EQ(r[1].bytes, (std::vector<uint8_t>{8, 0, 100, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(r[2].bytes, (std::vector<uint8_t>{8, 0, 100, 0, 0, 0, 2, 0}));
+
+    // The long form (files, command 306): the file type at 6, the numbers at 8.
+    firmware().clear_requests();
+    firmware().script_once(cc::kCmdFileUpload, {0, header});
+    firmware().script_once(cc::kCmdFileUpload, {0, chunk1});
+    firmware().script_once(cc::kCmdFileUpload, {0, last});
+    size = 0;
+    ASSERT_EQ(card::card_upload_begin_long(card(), cc::kCmdFileUpload, &size, "ab", 9, 0), 0);
+    EXPECT_EQ(size, 7u);
+    std::fill(buffer.begin(), buffer.end(), 0x5A);
+    uint32_t received = 0;
+    ASSERT_EQ(card::card_upload_chunks_long(card(), cc::kCmdFileUpload, buffer.data(), 7, &received, 9), 0);
+    EXPECT_EQ(received, 7u);
+    EXPECT_EQ(buffer, (std::vector<uint8_t>{0xB1, 0xB2, 0xB3, 0xB4, 0xC1, 0xC2, 0xC3, 0x5A}));
+    r = requests();
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].bytes, (std::vector<uint8_t>{13, 0, 0x32, 1, 0, 0, 9, 0, 0, 0, 'a', 'b', 0}));
+    EXPECT_EQ(r[1].bytes, (std::vector<uint8_t>{10, 0, 0x32, 1, 0, 0, 9, 0, 1, 0}));
+    EXPECT_EQ(r[2].bytes, (std::vector<uint8_t>{10, 0, 0x32, 1, 0, 0, 9, 0, 2, 0}));
+    EXPECT_EQ(card::card_progress(card()), 0.0f);
+}
+
 struct LyingCase {
     const char* what;
     std::vector<uint8_t> chunk_reply;  // data of every chunk reply

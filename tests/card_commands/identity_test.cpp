@@ -111,6 +111,49 @@ TEST_F(CardIdentityQueries, IdentityQueries) {
     EXPECT_EQ(card_query_dip_byte(card()), 0);
 }
 
+// Each query against a hand-laid reply of four distinct bytes at 12: the value is read at its
+// own width from byte 12 and no further.
+TEST_F(CardIdentityQueries, HandLaidRepliesReadAtTheirWidths) {
+    const std::vector<uint8_t> reply = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
+    struct Case {
+        const char* name;
+        uint16_t command;
+        std::function<uint32_t(CardContext*)> read;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"status byte", 70, [](CardContext* c) { uint8_t v = 0; card_query_card_status_byte(c, &v); return uint32_t{v}; },
+         0x11},
+        {"crd count", 71, [](CardContext* c) { uint8_t v = 0; card_query_crd_count(c, &v); return uint32_t{v}; }, 0x11},
+        {"client id", 72, [](CardContext* c) { uint16_t v = 0; card_query_client_id(c, &v); return uint32_t{v}; },
+         0x2211},
+        {"type word", 73, [](CardContext* c) { uint32_t v = 0; card_query_type_word(c, &v); return v; }, 0x44332211},
+        {"hardware id, small window: u16", 74, [](CardContext* c) { uint32_t v = 0; TOBGetHardwareId(c, &v); return v; },
+         0x2211},
+        {"firmware version", 75,
+         [](CardContext* c) { uint32_t v = 0; card_query_firmware_version(c, &v); return v; }, 0x44332211},
+        {"axis count", 76, [](CardContext* c) { uint8_t v = 0; card_query_axis_count(c, &v); return uint32_t{v}; }, 0x11},
+        {"switch byte", 81, [](CardContext* c) { return uint32_t{card_query_dip_byte(c)}; }, 0x11},
+        {"byte 237", 237, [](CardContext* c) { uint8_t v = 0; card_query_byte237(c, &v); return uint32_t{v}; }, 0x11},
+        {"platform word", 500,
+         [](CardContext* c) { uint32_t v = 0; TOBGetSoftPlatformVersion(c, &v); return v; }, 0x44332211},
+    };
+    for (const Case& c : cases) {
+        firmware().script_once(c.command, mh::sim::CardAnswer{0, reply});
+        firmware().clear_requests();
+        EXPECT_EQ(c.read(card()), c.expected) << c.name;
+        EXPECT_EQ(last_request().bytes, (std::vector<uint8_t>{6, 0, static_cast<uint8_t>(c.command),
+                                                              static_cast<uint8_t>(c.command >> 8), 0, 0}))
+            << c.name;
+    }
+    // The platform's own hardware id command answers 32 bits.
+    ctx().m_dwPlatform = 0x7339;
+    firmware().script_once(499, mh::sim::CardAnswer{0, reply});
+    uint32_t v = 0;
+    EXPECT_EQ(TOBGetHardwareId(card(), &v), kCardOk);
+    EXPECT_EQ(v, 0x44332211u);
+}
+
 TEST_F(CardIdentityQueries, HardwareIdIsAWordOnLargeWindows) {
     mh::sim::SimPciCardConfig config;
     config.window_size = 0x4000;

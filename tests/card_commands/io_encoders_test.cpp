@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
 
 #include "card_access/card_status.h"
 #include "card_access/svc_sim_card.h"
+#include "card_commands/analog_io.h"
 #include "card_commands/axis_wire.h"
 #include "card_commands/io.h"
 #include "card_commands/node_io.h"
@@ -325,6 +327,74 @@ TEST_F(IoEncoders, RepliesUnpackedAndFailuresLeaveOutputs) {
     answer(483, Data().u16(9));
     EXPECT_EQ(Io_GetAdInputAll(card(), ad), 18);
     EXPECT_EQ(ad[0], 1);
+}
+
+// Reply data laid out by hand at reply offsets (data from 12); unlisted bytes hold 0x5A.
+template <class T>
+void put_at(Bytes& data, size_t at, T v) {
+    if (data.size() < at - 12 + sizeof v) data.resize(at - 12 + sizeof v, 0x5A);
+    std::memcpy(data.data() + (at - 12), &v, sizeof v);
+}
+
+TEST_F(IoEncoders, HandLaidCounterProfileAndCurveReplies) {
+    // 2001: count at 14, the list from 16, the word at 144, i64 at 148, bytes at 156 and 157, u32 at 160.
+    Bytes profile(152, 0x5A);
+    put_at<uint16_t>(profile, 12, 0x1212);
+    put_at<uint16_t>(profile, 14, 3);
+    for (uint16_t i = 0; i < 3; ++i) put_at<uint16_t>(profile, 16 + 2 * i, static_cast<uint16_t>(0xA100 + i));
+    put_at<uint16_t>(profile, 144, 0xBEEF);
+    put_at<int64_t>(profile, 148, -5'000'000'000LL);
+    put_at<uint8_t>(profile, 156, 0x81);
+    put_at<uint8_t>(profile, 157, 0x92);
+    put_at<uint32_t>(profile, 160, 0xF0000001u);
+    answer(kCmdGetIoCountProfile, profile);
+    IoCountProfile p{};
+    uint16_t list[4] = {7, 7, 7, 7};
+    uint16_t n = 0;
+    ASSERT_EQ(Io_GetIoCountProfile(card(), 0x0102, &p, list, 4, &n), 0);
+    EXPECT_EQ(requests().back().bytes, Bytes(Packet(8, 2001).u16(6, 0x0102)));
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(list[0], 0xA100);
+    EXPECT_EQ(list[2], 0xA102);
+    EXPECT_EQ(list[3], 7);
+    EXPECT_EQ(p.word_param, 0xBEEFu);
+    EXPECT_DOUBLE_EQ(p.long_param, -5.0e9);
+    EXPECT_EQ(p.flag_param, 0x81);
+    EXPECT_EQ(p.byte_param, 0x92);
+    EXPECT_DOUBLE_EQ(p.int_param, 4026531841.0);  // read as unsigned
+
+    // 839: mode at 12, count at 14, points (f32 value, f32 time) from 16.
+    Bytes da(24, 0x5A);
+    put_at<int16_t>(da, 12, -2);
+    put_at<uint16_t>(da, 14, 2);
+    put_at<float>(da, 16, -1.5f);
+    put_at<float>(da, 20, 10.25f);
+    put_at<float>(da, 24, 2.5f);
+    put_at<float>(da, 28, 20.5f);
+    answer(839, da);
+    int16_t da_mode = 0;
+    CurvePoint points[3] = {};
+    ASSERT_EQ(Io_GetDaCurve(card(), 4, 5, &da_mode, &n, points, 3), 0);
+    EXPECT_EQ(requests().back().bytes, Bytes(Packet(12, 839).u16(6, 4).u16(8, 5)));
+    EXPECT_EQ(da_mode, -2);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(points[0].value, -1.5f);
+    EXPECT_EQ(points[1].t_ms, 20.5f);
+    EXPECT_EQ(points[2].value, 0.0f);
+
+    // 841: mode at 14, count at 20, points from 24 (fl_mode and the constant are not read).
+    Bytes pwm(28, 0x5A);
+    put_at<uint16_t>(pwm, 14, 6);
+    put_at<uint16_t>(pwm, 20, 1);
+    put_at<float>(pwm, 24, 0.75f);
+    put_at<float>(pwm, 28, 3.0f);
+    answer(841, pwm);
+    uint16_t pwm_mode = 0;
+    ASSERT_EQ(Io_GetPwmCurve(card(), 1, 2, &pwm_mode, &n, points, 3), 0);
+    EXPECT_EQ(pwm_mode, 6);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(points[0].value, 0.75f);
+    EXPECT_EQ(points[0].t_ms, 3.0f);
 }
 
 TEST_F(IoEncoders, StatusRecords) {

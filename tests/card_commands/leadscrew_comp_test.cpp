@@ -12,6 +12,7 @@
 #include "axis_wire.h"
 #include "card_access/svc_sim_card.h"
 #include "card_commands/leadscrew_comp.h"
+#include "card_commands/lsc_index.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -300,6 +301,34 @@ TEST_F(LeadscrewEncoders, RepliesAreUnpacked) {
     EXPECT_EQ(n, 300);
     EXPECT_EQ(table[1], 2);
     EXPECT_EQ(table[2], -1);
+
+    // The unit form: n at 14, f64 start and length at 16 and 24, f32 values from 32, widened.
+    double ustart = 0, ulen = 0;
+    std::vector<double> units(8, 9.0);
+    firmware().script(459, CardAnswer{0, Data().u16(0x5A5A).u16(3).f64(-12.5).f64(0.25).f32(-0.125f).f32(1.5f)
+                                             .f32(3e9f).f32(7.0f)});
+    ASSERT_EQ(Comp_GetLeadscrewConfigUnit(card(), 459, 4, &n, &ustart, &ulen, units.data()), 0);
+    EXPECT_EQ(last_request().bytes, Bytes(Packet(8, 459).u16(6, 4)));
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(ustart, -12.5);
+    EXPECT_EQ(ulen, 0.25);
+    EXPECT_EQ(units[0], -0.125);
+    EXPECT_EQ(units[2], static_cast<double>(3e9f));
+    EXPECT_EQ(units[3], 9.0);
+
+    // The older set's index value: the card's thousandths divided by 1000 in integers, toward zero.
+    struct IndexCase {
+        int32_t wire;
+        int32_t value;
+    };
+    for (const IndexCase& k : {IndexCase{2999, 2}, IndexCase{-2999, -2}, IndexCase{INT32_MIN, -2147483},
+                               IndexCase{999, 0}}) {
+        firmware().script_once(188, CardAnswer{0, Data().u32(0xA5A5A5A5).i32(k.wire)});
+        int32_t v = 77;
+        ASSERT_EQ(Axis_GetLscIndexValue(card(), 6, 9, &v), 0);
+        EXPECT_EQ(v, k.value) << k.wire;
+        EXPECT_EQ(last_request().bytes, Bytes(Packet(20, 188).u8(12, 6).i32(16, 9)));
+    }
 }
 
 TEST_F(LeadscrewEncoders, GridBlockReadNeedsEveryValueAsked) {
