@@ -36,6 +36,16 @@ bool in_range(const pci::ResourceItem* item, uint64_t offset, uint64_t bytes) {
     return offset <= item->size && bytes <= item->size - offset;
 }
 
+// Says why Linux refused the card (a permission, lockdown, a malformed or missing file).
+void log_refusal(const CardDevice* d, uint32_t index) {
+    if (!d->driver.uses_sysfs() || d->driver.last_refusal() == 0)
+        return;
+    char line[160];
+    const int n = std::snprintf(line, sizeof line, "motionhost: PCI card %u refused: %s\n", index,
+                                d->driver.last_refusal_text());
+    platform::debug_output(std::string_view(line, n > 0 ? static_cast<size_t>(n) : 0));
+}
+
 void free_device(CardDevice* d) {
     if (d->card_handle != 0)
         d->driver.unregister_card(d->card_handle);
@@ -74,6 +84,7 @@ int32_t card_dev_open(uint32_t index, uint32_t vendor, uint32_t device, CardDevi
     pci::ScanResult scan;
     if (d->driver.version() < pci::kDriverVersion || !d->driver.scan(vendor, device, scan) || scan.count == 0 ||
         index >= scan.count || !d->driver.card_info(scan.slots[index], d->card)) {
+        log_refusal(d, index);
         free_device(d);
         return 0;
     }
@@ -89,6 +100,7 @@ int32_t card_dev_open(uint32_t index, uint32_t vendor, uint32_t device, CardDevi
             window = static_cast<uint32_t>(item.size);
     }
     if (window == 0 || !d->driver.register_card(d->card, d->card_handle)) {
+        log_refusal(d, index);
         free_device(d);
         return 0;
     }

@@ -1,17 +1,25 @@
 #include "platform/pci/virtual_bus.h"
 
+#include <fcntl.h>
 #include <linux/futex.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "platform/pci/sysfs_bus.h"
 #include "platform/sync.h"
 
 namespace mh::platform::pci {
@@ -57,12 +65,25 @@ struct Registry {
     std::vector<std::shared_ptr<CardPort>> cards;  // in bus order
     uint32_t next_slot = 0;
     BusFaults faults;
+    bool simulator_used = false;  // a card was plugged or a fault set in this process
 };
 
 // Built on first use: loading the library runs no initialiser.
 Registry& registry() {
     static Registry r;
     return r;
+}
+
+// The virtual bus serves a process whose simulator has used it, or one the setting sends there.
+bool virtual_bus_chosen() {
+    const char* v = std::getenv("MOTIONHOST_PCI_BUS");
+    if (v && std::strcmp(v, "virtual") == 0)
+        return true;
+    if (v && std::strcmp(v, "sysfs") == 0)
+        return false;
+    Registry& reg = registry();
+    std::lock_guard lock(reg.mutex);
+    return reg.simulator_used;
 }
 
 bool resources_valid(std::span<const CardResource> resources) {
@@ -113,6 +134,10 @@ CardPort::~CardPort() {
         munmap(irq_, kPage);
     if (irq_fd_ >= 0)
         ::close(irq_fd_);
+    if (uio_master_ >= 0)
+        ::close(uio_master_);
+    if (uio_slave_ >= 0)
+        ::close(uio_slave_);
 }
 
 const CardPort::Space* CardPort::find_space(uint32_t bar) const {
@@ -133,9 +158,24 @@ uint64_t CardPort::space_size(uint32_t bar) const {
 }
 
 void CardPort::raise_interrupt() {
-    irq_->raised.fetch_add(1, std::memory_order_acq_rel);
+    const uint32_t count = irq_->raised.fetch_add(1, std::memory_order_acq_rel) + 1;
     irq_->sequence.fetch_add(1, std::memory_order_acq_rel);
     futex_wake_all(&irq_->sequence);
+    if (uio_master_ >= 0) {
+        // What a read of /dev/uioK gives: the count of interrupts so far. A host that does not
+        // read loses it, as the line stays masked until the host unmasks it.
+        [[maybe_unused]] const ssize_t n = ::write(uio_master_, &count, sizeof count);
+    }
+}
+
+uint32_t CardPort::uio_unmasks() {
+    if (uio_master_ < 0)
+        return 0;
+    uint8_t buffer[256];
+    ssize_t n;
+    while ((n = ::read(uio_master_, buffer, sizeof buffer)) > 0)
+        uio_bytes_ += static_cast<uint64_t>(n);
+    return static_cast<uint32_t>(uio_bytes_ / 4);
 }
 
 uint32_t CardPort::interrupts_raised() const { return irq_->raised.load(std::memory_order_acquire); }
@@ -193,6 +233,7 @@ std::shared_ptr<CardPort> plug_card(uint32_t vendor, uint32_t device, std::span<
 
     Registry& reg = registry();
     std::lock_guard lock(reg.mutex);
+    reg.simulator_used = true;
     card->slot_ = PciSlot{1, reg.next_slot++, 0};
     reg.cards.push_back(card);
     return card;
@@ -214,6 +255,7 @@ void set_faults(const BusFaults& f) {
     Registry& reg = registry();
     std::lock_guard lock(reg.mutex);
     reg.faults = f;
+    reg.simulator_used = true;
 }
 
 BusFaults faults() {
@@ -247,6 +289,11 @@ Driver::~Driver() { close(); }
 bool Driver::open() {
     if (open_)
         return true;
+    if (!virtual_bus_chosen()) {
+        sysfs_ = std::make_unique<sysfs::SysfsDriver>();
+        open_ = true;
+        return true;
+    }
     if (faults().driver_open_fails)
         return false;
     open_ = true;
@@ -254,6 +301,12 @@ bool Driver::open() {
 }
 
 void Driver::close() {
+    if (sysfs_) {
+        sysfs_->close();
+        sysfs_.reset();
+        open_ = false;
+        return;
+    }
     std::vector<uint32_t> handles;
     for (const auto& t : interrupts_)
         handles.push_back(t->handle);
@@ -263,12 +316,24 @@ void Driver::close() {
     open_ = false;
 }
 
-uint32_t Driver::version() const { return open_ ? faults().driver_version : 0; }
+uint32_t Driver::version() const {
+    if (!open_)
+        return 0;
+    return sysfs_ ? kDriverVersion : faults().driver_version;
+}
+
+uint32_t Driver::last_refusal() const { return sysfs_ ? static_cast<uint32_t>(sysfs_->last_refusal()) : 0; }
+
+const char* Driver::last_refusal_text() const {
+    return sysfs::refusal_text(sysfs_ ? sysfs_->last_refusal() : sysfs::Refusal::kNone);
+}
 
 bool Driver::scan(uint32_t vendor, uint32_t device, ScanResult& out) const {
     std::memset(&out, 0, sizeof out);
     if (!open_)
         return false;
+    if (sysfs_)
+        return sysfs_->scan(vendor, device, out);
     Registry& reg = registry();
     std::lock_guard lock(reg.mutex);
     if (reg.faults.scan_fails)
@@ -299,6 +364,8 @@ bool Driver::card_info(const PciSlot& slot, CardInfo& out) const {
     std::memset(&out, 0, sizeof out);
     if (!open_)
         return false;
+    if (sysfs_)
+        return sysfs_->card_info(slot, out);
     std::shared_ptr<CardPort> card = find_card(slot);
     if (!card)
         return false;
@@ -316,6 +383,8 @@ bool Driver::card_info(const PciSlot& slot, CardInfo& out) const {
 
 bool Driver::register_card(CardInfo& info, uint32_t& card_handle) {
     card_handle = 0;
+    if (sysfs_)
+        return sysfs_->register_card(info, card_handle);
     if (!open_ || faults().registration_refused || info.item_count > kMaxItems)
         return false;
     std::shared_ptr<CardPort> card = find_card(info.slot);
@@ -351,6 +420,8 @@ Driver::Registration* Driver::registration(uint32_t card_handle) const {
 }
 
 void Driver::unregister_card(uint32_t card_handle) {
+    if (sysfs_)
+        return sysfs_->unregister_card(card_handle);
     Registration* reg = registration(card_handle);
     if (!reg)
         return;
@@ -365,6 +436,8 @@ void Driver::unregister_card(uint32_t card_handle) {
 
 bool Driver::transfer(uint32_t card_handle, uint32_t item, uint64_t offset, void* buffer, uint32_t bytes,
                       bool write) {
+    if (sysfs_)
+        return sysfs_->transfer(card_handle, item, offset, buffer, bytes, write);
     const uint32_t units = (bytes + 3) / 4;
     auto fail = [&] {
         if (!write && buffer)
@@ -399,6 +472,8 @@ bool Driver::transfer(uint32_t card_handle, uint32_t item, uint64_t offset, void
 
 uint32_t Driver::interrupt_enable(uint32_t card_handle, uint32_t interrupt, InterruptHandler handler,
                                   void* context) {
+    if (sysfs_)
+        return sysfs_->interrupt_enable(card_handle, interrupt, handler, context);
     Registration* reg = registration(card_handle);
     if (!reg || !handler || faults().interrupt_refused)
         return 0;
@@ -440,6 +515,8 @@ uint32_t Driver::interrupt_enable(uint32_t card_handle, uint32_t interrupt, Inte
 }
 
 void Driver::interrupt_disable(uint32_t thread_handle) {
+    if (sysfs_)
+        return sysfs_->interrupt_disable(thread_handle);
     auto it = std::find_if(interrupts_.begin(), interrupts_.end(),
                            [&](const auto& t) { return t->handle == thread_handle; });
     if (it == interrupts_.end())
@@ -454,6 +531,124 @@ void Driver::interrupt_disable(uint32_t thread_handle) {
     t.thread.join();
     page->listeners.fetch_sub(1, std::memory_order_acq_rel);
     interrupts_.erase(it);
+}
+
+// ---- the bus as the kernel shows it ----
+
+namespace {
+
+bool make_dirs(const std::string& path) {
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/')
+            continue;
+        if (::mkdir(path.substr(0, i).c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+bool write_file(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f)
+        return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && written;
+}
+
+bool link_to(const std::string& target, const std::string& path) {
+    ::unlink(path.c_str());
+    return ::symlink(target.c_str(), path.c_str()) == 0;
+}
+
+// A pseudo-terminal in raw mode, so 4-byte counts and unmask words pass unchanged both ways.
+bool make_uio_terminal(int& master, int& slave, std::string& slave_path) {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char name[128];
+    termios tio{};
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0 || ::ptsname_r(master, name, sizeof name) != 0)
+        return false;
+    slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0 || ::tcgetattr(slave, &tio) != 0)
+        return false;
+    ::cfmakeraw(&tio);
+    if (::tcsetattr(slave, TCSANOW, &tio) != 0 || ::fcntl(master, F_SETFL, O_NONBLOCK) != 0)
+        return false;
+    slave_path = name;
+    return true;
+}
+
+std::string hex_line(uint64_t start, uint64_t end, uint64_t flags) {
+    char line[80];
+    std::snprintf(line, sizeof line, "0x%016llx 0x%016llx 0x%016llx\n", static_cast<unsigned long long>(start),
+                  static_cast<unsigned long long>(end), static_cast<unsigned long long>(flags));
+    return line;
+}
+
+}  // namespace
+
+bool write_sysfs_tree(const std::string& root) {
+    std::vector<std::shared_ptr<CardPort>> cards;
+    {
+        Registry& reg = registry();
+        std::lock_guard lock(reg.mutex);
+        cards = reg.cards;
+    }
+    const std::string devices = root + "/sys/bus/pci/devices";
+    if (!make_dirs(devices) || !make_dirs(root + "/dev"))
+        return false;
+    const std::string own_fds = "/proc/" + std::to_string(::getpid()) + "/fd/";
+    uint32_t next_uio = 0;
+    for (const auto& card : cards) {
+        const PciSlot slot = card->slot();
+        char name[32];
+        std::snprintf(name, sizeof name, "0000:%02x:%02x.%x", slot.bus & 0xFF, slot.slot & 0xFF, slot.function & 7);
+        const std::string dir = devices + "/" + name;
+        if (!make_dirs(dir))
+            return false;
+        // Addresses of the card's own: 128 MiB a slot, 8 MiB a BAR, page-aligned.
+        std::string resource;
+        for (uint32_t bar = 0; bar < 17; ++bar) {  // the kernel lists 17 resources, the BARs first
+            const CardPort::Space* s = bar < kMaxBars ? card->find_space(bar) : nullptr;
+            if (!s) {
+                resource += hex_line(0, 0, 0);
+                continue;
+            }
+            const uint64_t start = 0x80000000ull + uint64_t{slot.slot} * 0x08000000ull + uint64_t{bar} * 0x00800000ull;
+            resource += hex_line(start, start + s->size - 1, s->type == kItemMemory ? 0x40200 : 0x40101);
+        }
+        uint32_t interrupts = 0;
+        for (const CardResource& r : card->resources_)
+            interrupts += r.type == kItemInterrupt;
+        char text[32];
+        bool ok = true;
+        std::snprintf(text, sizeof text, "0x%04x\n", card->vendor());
+        ok &= write_file(dir + "/vendor", text);
+        std::snprintf(text, sizeof text, "0x%04x\n", card->device());
+        ok &= write_file(dir + "/device", text);
+        std::snprintf(text, sizeof text, "%u\n", interrupts != 0 ? 16 + slot.slot : 0);
+        ok &= write_file(dir + "/irq", text);
+        ok &= write_file(dir + "/enable", "1\n");
+        ok &= write_file(dir + "/resource", resource);
+        for (const CardPort::Space& s : card->spaces_)
+            ok &= link_to(own_fds + std::to_string(s.fd), dir + "/resource" + std::to_string(s.bar));
+        if (!ok)
+            return false;
+        if (interrupts != 1)
+            continue;
+        std::string terminal;
+        if (card->uio_master_ < 0 && !make_uio_terminal(card->uio_master_, card->uio_slave_, terminal))
+            return false;
+        if (terminal.empty()) {
+            char pts[128];
+            if (::ptsname_r(card->uio_master_, pts, sizeof pts) != 0)
+                return false;
+            terminal = pts;
+        }
+        const std::string uio = "uio" + std::to_string(next_uio++);
+        if (!make_dirs(dir + "/uio/" + uio) || !link_to(terminal, root + "/dev/" + uio))
+            return false;
+    }
+    return true;
 }
 
 void spin_pause() { platform::spin_pause(); }

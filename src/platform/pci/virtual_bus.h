@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace mh::platform::pci {
@@ -71,9 +72,14 @@ void set_faults(const BusFaults& faults);
 BusFaults faults();
 
 class CardPort;
+namespace sysfs {
+class SysfsDriver;
+}
 
-// One open handle of the driver. Card registrations and interrupt threads belong to the handle
-// that made them; close() releases what is left.
+// One open handle of the driver: the kernel's own PCI interfaces (sysfs, uio), or the virtual
+// bus once a simulator has plugged a card in or set a fault in this process; MOTIONHOST_PCI_BUS
+// ("sysfs" or "virtual") chooses for the process. Card registrations and interrupt threads
+// belong to the handle that made them; close() releases what is left.
 class Driver {
 public:
     Driver();
@@ -84,6 +90,11 @@ public:
     bool open();
     void close();
     bool is_open() const { return open_; }
+    // True when this handle reaches the cards through sysfs.
+    bool uses_sysfs() const { return sysfs_ != nullptr; }
+    // Why sysfs refused the last card (its text for the log); 0 on the virtual bus.
+    uint32_t last_refusal() const;
+    const char* last_refusal_text() const;
 
     uint32_t version() const;
     // Cards with this vendor and device id, in bus order; false when the scan fails.
@@ -113,6 +124,7 @@ private:
     Registration* registration(uint32_t card_handle) const;
 
     bool open_ = false;
+    std::unique_ptr<sysfs::SysfsDriver> sysfs_;
     std::vector<std::unique_ptr<Registration>> registrations_;
     std::vector<std::unique_ptr<InterruptThread>> interrupts_;
 };
@@ -152,6 +164,9 @@ public:
 
     void set_io_hook(IoHook hook);
 
+    // Unmask writes of a host on the card's uio device (write_sysfs_tree) so far.
+    uint32_t uio_unmasks();
+
 private:
     friend class Driver;
     friend std::shared_ptr<CardPort> plug_card(uint32_t, uint32_t, std::span<const CardResource>);
@@ -168,6 +183,10 @@ private:
     std::vector<Space> spaces_;
     int irq_fd_ = -1;
     IrqPage* irq_ = nullptr;
+    int uio_master_ = -1;  // the pseudo-terminal that stands for /dev/uioK
+    int uio_slave_ = -1;   // kept open, so the terminal stays set up between hosts
+    uint64_t uio_bytes_ = 0;   // bytes the hosts wrote there
+    friend bool write_sysfs_tree(const std::string&);
     std::mutex hook_mutex_;
     IoHook hook_;
 };
@@ -180,6 +199,14 @@ std::shared_ptr<CardPort> plug_card(uint32_t vendor, uint32_t device, std::span<
 void unplug_card(const std::shared_ptr<CardPort>& card);
 // Cards on the bus now.
 uint32_t plugged_count();
+
+// Writes the bus as the kernel would show it, under `root` (a folder standing for "/", as
+// MOTIONHOST_PCI_ROOT names it): sys/bus/pci/devices/0000:01:ss.0/ with vendor, device,
+// resource, irq, enable, resourceN (links to the cards' own spaces, so a host that maps them
+// shares the card's memory) and uio/uioK, and dev/uioK (a pseudo-terminal: the card writes its
+// interrupt count there, the host's unmask writes come back). Only cards with one interrupt
+// get a uio device. False when a file could not be made.
+bool write_sysfs_tree(const std::string& root);
 
 // Pacing of busy polls on a card's memory: a pause for the first rounds, then giving the
 // processor away, so a long wait does not starve the card's own thread.
