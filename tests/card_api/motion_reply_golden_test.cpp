@@ -351,6 +351,19 @@ TEST_F(MotionReplies, SettingReaders) {
         EXPECT_EQ(y, 2.5e6) << id;
         EXPECT_EQ(z, 0.015625) << id;
         EXPECT_EQ(last_of(id).at(6), 3) << id;
+        // A count above the six words gives 2, one below them 18; nothing is written either way.
+        answer(id, ReplyAt().u32(12, 7).f64(16, 1).f64(24, 2).f64(32, 3).u32(40, 4));
+        EXPECT_EQ(id == 801 ? kar_get_profile_limit_unit(0, 3, &x, &y, &z)
+                            : kar_get_vector_profile_limit_unit(0, 3, &x, &y, &z),
+                  2)
+            << id;
+        answer(id, ReplyAt().u32(12, 4).f64(16, 1).f64(24, 2).f64(32, 3));
+        EXPECT_EQ(id == 801 ? kar_get_profile_limit_unit(0, 3, &x, &y, &z)
+                            : kar_get_vector_profile_limit_unit(0, 3, &x, &y, &z),
+                  18)
+            << id;
+        EXPECT_EQ(x, 15000.5) << id;
+        EXPECT_EQ(z, 0.015625) << id;
     }
 
     double backlash = 0, vel = 0, acc = 0;
@@ -381,11 +394,21 @@ TEST_F(MotionReplies, SettingReaders) {
     EXPECT_EQ(enable, 1);
     EXPECT_EQ(inbit, 0x2A);
     EXPECT_EQ(mh::test::field<uint16_t>(last_of(568), 6), 3);
+    // A reply that counts one value only: 18, nothing written.
+    answer(568, ReplyAt().u32(12, 1).u32(16, 0x00070000));
+    EXPECT_EQ(kar_get_pmove_change_pos_speed_inbit(0, 3, &inbit, &enable), 18);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(inbit, 0x2A);
 
     uint16_t trig_num = 0;
     double trig_pos = 0;
     answer(297, ReplyAt().u16(12, 0xBEEF).f64(14, -3.0e10).to(24));
     ASSERT_EQ(kar_get_pmove_change_pos_speed_state(0, 3, &trig_num, &trig_pos), 0);
+    EXPECT_EQ(trig_num, 0xBEEF);
+    EXPECT_EQ(trig_pos, -3.0e10);
+    // Three words of the five (and the closing bytes): 18, nothing written.
+    answer(297, ReplyAt().u16(12, 0x1111).u16(14, 0x2222).u16(16, 0x3333).to(20));
+    EXPECT_EQ(kar_get_pmove_change_pos_speed_state(0, 3, &trig_num, &trig_pos), 18);
     EXPECT_EQ(trig_num, 0xBEEF);
     EXPECT_EQ(trig_pos, -3.0e10);
 
