@@ -238,6 +238,18 @@ TEST_F(MotionReplies, PositionReadersOfTheNewerSet) {
     EXPECT_EQ(last_of(11).at(6), 255);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(many[i], (i + 1) * 1000001LL * (i % 2 ? -1 : 1) / 1000.0) << i;
     EXPECT_EQ(many[8], -5);
+    // A reply short of the card's axes gives 18 and writes nothing, for the positions and the
+    // encoders alike.
+    for (uint16_t id : {11, 12}) {
+        answer(id, ReplyAt().i64(12, 111000).i64(20, 222000).i64(28, 333000));
+        std::fill(many.begin(), many.end(), -5);
+        EXPECT_EQ(id == 11 ? kar_get_position_unit(0, 255, many.data()) : kar_get_encoder_unit(0, 255, many.data()), 18)
+            << id;
+        EXPECT_EQ(many[0], -5) << id;
+    }
+    answer(12, all);
+    ASSERT_EQ(kar_get_encoder_unit(0, 255, many.data()), 0);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(many[i], (i + 1) * 1000001LL * (i % 2 ? -1 : 1) / 1000.0) << i;
 
     // The "extern" and unit "ex" readers: f64 values as the card gives them.
     ReplyAt doubles;
