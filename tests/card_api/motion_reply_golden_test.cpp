@@ -424,6 +424,21 @@ TEST_F(MotionReplies, SettingReaders) {
     EXPECT_EQ(trig_num, 0xBEEF);
     EXPECT_EQ(trig_pos, -3.0e10);
 
+    // 682: a count of eighteen 32-bit values; the state is the low half of the first, the reason the
+    // second, the record the other sixteen as eight 8-byte values.
+    ReplyAt crd;
+    crd.u32(12, 18).u32(16, 0x00070003).i32(20, -2);
+    for (int i = 0; i < 8; ++i) crd.f64(24 + 8 * i, -1.5 * (i + 1));
+    answer(682, crd);
+    uint16_t crd_state = 0;
+    int32_t crd_reason = 0;
+    double record[8] = {};
+    ASSERT_EQ(kar_check_done_multicoor_extern(0, 2, &crd_state, &crd_reason, record), 0);
+    EXPECT_EQ(crd_state, 3);
+    EXPECT_EQ(crd_reason, -2);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(record[i], -1.5 * (i + 1)) << i;
+    EXPECT_EQ(mh::test::field<uint16_t>(last_of(682), 6), 2);
+
     int32_t reason = 0;
     answer(8, ReplyAt().i32(12, -2147483647).to(20));
     ASSERT_EQ(kar_get_stop_reason(0, 3, &reason), 0);
@@ -740,6 +755,54 @@ TEST_F(MotionReplies, SpecialMotionAndShapingReaders) {
     ASSERT_EQ(kar_get_normal_direction_control(0, 1, &nd_axis, &nd_mode), 0);
     EXPECT_EQ(nd_axis, 0x3131);
     EXPECT_EQ(nd_mode, 0x4242);
+}
+
+
+// 673: packets of cam points. +14 the table's total, +18 the points of this packet, +20 and +28 the
+// two table values, f64[10] arrays from +36, +116, +196, +276, +356 and u16[10] types from +436;
+// packets 0, 1, ... until the total is read.
+TEST_F(MotionReplies, CamPointPackets) {
+    make_newer();
+    auto packet = [](uint16_t total, uint16_t first, uint16_t n) {
+        ReplyAt p;
+        p.u16(12, 0x5151).u16(14, total).u16(16, 0x6161).u16(18, n).f64(20, 12.75).f64(28, -0.5);
+        for (uint16_t i = 0; i < n; ++i) {
+            const double k = first + i;
+            p.f64(36 + 8 * i, k + 0.125).f64(116 + 8 * i, -k).f64(196 + 8 * i, k * 10).f64(276 + 8 * i, k * 100)
+                .f64(356 + 8 * i, k * 1000);
+            p.u16(436 + 2 * i, static_cast<uint16_t>(0x100 + first + i));
+        }
+        return p.to(460);
+    };
+    answer(673, packet(12, 0, 10));
+    answer(673, packet(12, 10, 2));
+    uint16_t total = 0;
+    double first = 0, second = 0;
+    std::vector<double> a(20, -9), b(20, -9), c(20, -9), d(20, -9), e(20, -9);
+    std::vector<uint16_t> type(20, 0xEEEE);
+    ASSERT_EQ(kar_cam_read_points_packet(0, 6, &total, &first, &second, a.data(), b.data(), c.data(), d.data(),
+                                         e.data(), type.data()),
+              0);
+    EXPECT_EQ(total, 12);
+    EXPECT_EQ(first, 12.75);
+    EXPECT_EQ(second, -0.5);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(a[i], i + 0.125) << i;
+        EXPECT_EQ(b[i], -i) << i;
+        EXPECT_EQ(c[i], i * 10.0) << i;
+        EXPECT_EQ(d[i], i * 100.0) << i;
+        EXPECT_EQ(e[i], i * 1000.0) << i;
+        EXPECT_EQ(type[i], 0x100 + i) << i;
+    }
+    EXPECT_EQ(a[12], -9);
+    EXPECT_EQ(type[12], 0xEEEE);
+    const auto asked = sent(673);
+    ASSERT_EQ(asked.size(), 2u);
+    for (uint16_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(mh::test::field<uint16_t>(asked[k], 0), 10) << k;
+        EXPECT_EQ(mh::test::field<uint16_t>(asked[k], 6), 6) << k;
+        EXPECT_EQ(mh::test::field<uint16_t>(asked[k], 8), k) << k;
+    }
 }
 
 }  // namespace MH_TEST_UNIT
