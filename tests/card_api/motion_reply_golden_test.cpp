@@ -805,5 +805,95 @@ TEST_F(MotionReplies, CamPointPackets) {
     }
 }
 
+
+// The one-field and few-field readers of the special motions and the path settings, each reply
+// filled at its table's offsets.
+TEST_F(MotionReplies, SmallSettingReaders) {
+    make_newer();
+    uint16_t w[3] = {};
+    int16_t phase = 0;
+    double d[16] = {};
+    struct Case {
+        const char* name;
+        uint16_t command;
+        Bytes reply;
+        std::function<uint16_t()> call;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"2012 traverse", 2012,
+         [] {
+             ReplyAt p;
+             p.u32(12, 0x12).f64(16, 1.5).f64(24, 2.5).f64(32, 3.5);
+             for (int i = 0; i < 12; ++i) p.f64(40 + 8 * i, -0.25 * (i + 1));
+             return Bytes(p);
+         }(),
+         [&] { return kar_m_move_get_xy_para(0, 2, &d[0], &d[1], &d[2], 12, &d[3]); },
+         [&] {
+             EXPECT_EQ(d[0], 1.5);
+             EXPECT_EQ(d[2], 3.5);
+             for (int i = 0; i < 12; ++i) EXPECT_EQ(d[3 + i], -0.25 * (i + 1)) << i;
+         }},
+        {"2013 phase", 2013, ReplyAt().u8(12, 0x7B).to(16), [&] { return kar_m_move_get_run_phase(0, 2, &phase); },
+         [&] { EXPECT_EQ(phase, 0x7B); }},
+        {"435 tangent", 435, ReplyAt().u8(12, 0x31).u8(13, 0x32).u8(14, 0x33).f64(16, -44.25),
+         [&] { return kar_get_tangent_follow_param(0, 2, &w[0], &w[1], &w[2], &d[0]); },
+         [&] {
+             EXPECT_EQ(w[0], 0x31);
+             EXPECT_EQ(w[1], 0x32);
+             EXPECT_EQ(w[2], 0x33);
+             EXPECT_EQ(d[0], -44.25);
+         }},
+        {"611 rotary cut in", 611, ReplyAt().u16(12, 0xA0A1).u16(14, 0xB0B1).u16(16, 0xC0C1).to(20),
+         [&] { return kar_get_apf_rotary_cut_in(0, 5, &w[0], &w[1], &w[2]); },
+         [&] {
+             EXPECT_EQ(w[0], 0xA0A1);
+             EXPECT_EQ(w[1], 0xB0B1);
+             EXPECT_EQ(w[2], 0xC0C1);
+         }},
+        {"786 knife", 786, ReplyAt().f64(12, 250.5).f64(20, -3.75),
+         [&] { return kar_get_knife_positioned(0, 2, &d[0], &d[1]); },
+         [&] {
+             EXPECT_EQ(d[0], 250.5);
+             EXPECT_EQ(d[1], -3.75);
+         }},
+        {"783 U-move", 783, ReplyAt().u16(12, 0xF00D).to(16), [&] { return kar_get_umove_runsts(0, 2, &w[0]); },
+         [&] { EXPECT_EQ(w[0], 0xF00D); }},
+        {"963 landed", 963, ReplyAt().u16(12, 0x0E0F).to(16),
+         [&] { return kar_get_pt_soft_land_arrive_flag(0, 3, &w[0]); }, [&] { EXPECT_EQ(w[0], 0x0E0F); }},
+        {"912 shaper", 912, ReplyAt().u16(12, 0xABCD).to(16), [&] { return kar_get_input_shaper_status(0, 3, &w[0]); },
+         [&] { EXPECT_EQ(w[0], 0xABCD); }},
+        {"914 shaper compensation", 914, ReplyAt().f64(12, 0.004).f64(20, 125.5).f64(28, 0.07).f64(36, -0.5),
+         [&] { return kar_get_input_shaper_compesation(0, 3, &d[0], &d[1], &d[2], &d[3]); },
+         [&] {
+             EXPECT_EQ(d[0], 0.004);
+             EXPECT_EQ(d[1], 125.5);
+             EXPECT_EQ(d[2], 0.07);
+             EXPECT_EQ(d[3], -0.5);
+         }},
+        {"916 shaper error", 916, ReplyAt().f64(12, 0.0025).f64(20, -0.0125),
+         [&] { return kar_get_input_shaper_compesation_error(0, 3, &d[0], &d[1]); },
+         [&] {
+             EXPECT_EQ(d[0], 0.0025);
+             EXPECT_EQ(d[1], -0.0125);
+         }},
+        {"903 tracking", 903, ReplyAt().u16(12, 0x4321).to(16), [&] { return kar_get_track_config_unit(0, 3, &w[0]); },
+         [&] { EXPECT_EQ(w[0], 0x4321); }},
+        {"967 travel time", 967, ReplyAt().f64(12, 0.0375),
+         [&] { return kar_get_traj_min_travel_time(0, 1, &d[0]); }, [&] { EXPECT_EQ(d[0], 0.0375); }},
+        {"593 tool length", 593, ReplyAt().f64(12, -150.125),
+         [&] { return kar_get_tool_length_compensation_param(0, 3, &d[0]); }, [&] { EXPECT_EQ(d[0], -150.125); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (double& x : d) x = -99;
+        w[0] = w[1] = w[2] = 0;
+        answer(k.command, k.reply);
+        ASSERT_EQ(k.call(), 0);
+        k.check();
+        EXPECT_EQ(last_of(k.command).size() >= 8, true);
+    }
+}
+
 }  // namespace MH_TEST_UNIT
 }  // namespace
