@@ -881,6 +881,27 @@ TEST_F(MotionReplies, SmallSettingReaders) {
          [&] { EXPECT_EQ(w[0], 0x4321); }},
         {"967 travel time", 967, ReplyAt().f64(12, 0.0375),
          [&] { return kar_get_traj_min_travel_time(0, 1, &d[0]); }, [&] { EXPECT_EQ(d[0], 0.0375); }},
+        {"899 coordinate", 899, ReplyAt().f64(12, 0.002).f64(20, 15.5).f64(28, -600.25),
+         [&] { return kar_conti_get_coordinate_params(0, 1, &d[0], &d[1], &d[2]); },
+         [&] {
+             EXPECT_EQ(d[0], 0.002);
+             EXPECT_EQ(d[1], 15.5);
+             EXPECT_EQ(d[2], -600.25);
+         }},
+        {"901 corner angles", 901, ReplyAt().f64(12, 120.5).f64(20, 170.25).u8(28, 0xC5).u8(29, 0x5C).to(32),
+         [&] { return kar_conti_get_corner_angle_param(0, 1, &d[0], &d[1], &w[0]); },
+         [&] {
+             EXPECT_EQ(d[0], 120.5);
+             EXPECT_EQ(d[1], 170.25);
+             EXPECT_EQ(w[0], 0xC5);  // one byte, widened
+         }},
+        {"969 follow", 969, ReplyAt().u16(12, 0x0A0B).u16(14, 0x0C0D).i16(16, -3).to(20),
+         [&] { return kar_conti_get_follow_params(0, 1, &w[0], &w[1], &phase); },
+         [&] {
+             EXPECT_EQ(w[0], 0x0A0B);
+             EXPECT_EQ(w[1], 0x0C0D);
+             EXPECT_EQ(phase, -3);
+         }},
         {"593 tool length", 593, ReplyAt().f64(12, -150.125),
          [&] { return kar_get_tool_length_compensation_param(0, 3, &d[0]); }, [&] { EXPECT_EQ(d[0], -150.125); }},
     };
