@@ -42,6 +42,15 @@ size_t all_axes_count(const card::ReplyReader& r, uint32_t axes, size_t width, u
     return r.clamp_count(axes, card::kReplyDataOffset, width, capacity, kAxisReadAllMax);
 }
 
+// An all-axes reply must carry a value for every entry the caller is handed: one per mapped axis
+// (min(mapped axes, axis count, 128, capacity)). A shorter one would leave stale entries beside
+// fresh ones. A bus-axis card counts more axes than it maps and answers for the mapped ones.
+bool carries_all_axes(const card::ReplyReader& r, const CardContext& c, uint32_t axes, size_t width,
+                      uint32_t capacity) {
+    const size_t asked = std::min<size_t>({axes, c.m_byAxisMapCount, capacity, kAxisReadAllMax});
+    return r.has(card::kReplyDataOffset, width * asked);
+}
+
 // Reads i64 values of one axis or of all; the older set's i32 is widened (one axis only).
 uint16_t read_positions(CardContext* ctx, uint16_t id, uint8_t axis, int64_t* out, uint32_t capacity,
                         uint32_t* count) {
@@ -52,6 +61,7 @@ uint16_t read_positions(CardContext* ctx, uint16_t id, uint8_t axis, int64_t* ou
     const card::ReplyReader r = reply.reader();
     const bool newer = card::card_newer_by_type_or_info(*ctx);
     if (axis == kAllAxes && newer) {
+        if (!carries_all_axes(r, *ctx, ctx->m_byAxisNum, 8, capacity)) return card::kCardBadReplyLength;
         const size_t n = all_axes_count(r, ctx->m_byAxisNum, 8, capacity);
         for (size_t i = 0; i < n; ++i) out[i] = r.i64(card::kReplyDataOffset + 8 * i);
         if (count != nullptr) *count = static_cast<uint32_t>(n);
@@ -120,6 +130,7 @@ uint16_t Axis_GetPositionAll(CardContext* ctx, int64_t* out, uint32_t capacity, 
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
+    if (!carries_all_axes(r, *ctx, ctx->m_byAxisNum, 8, capacity)) return card::kCardBadReplyLength;
     const size_t n = all_axes_count(r, ctx->m_byAxisNum, 8, capacity);
     for (size_t i = 0; i < n; ++i) out[i] = r.i64(card::kReplyDataOffset + 8 * i);
     if (count != nullptr) *count = static_cast<uint32_t>(n);
@@ -134,6 +145,7 @@ uint16_t Axis_GetPositionAllUnit(CardContext* ctx, double* out, uint32_t capacit
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
+    if (!carries_all_axes(r, *ctx, ctx->m_byAxisMapCount, 8, capacity)) return card::kCardBadReplyLength;
     const size_t n = all_axes_count(r, ctx->m_byAxisMapCount, 8, capacity);
     for (size_t i = 0; i < n; ++i) out[i] = static_cast<double>(r.i64(card::kReplyDataOffset + 8 * i)) / 1000.0;
     if (count != nullptr) *count = static_cast<uint32_t>(n);

@@ -1,8 +1,10 @@
 #include "card_commands/profile_settings.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "card_access/card_params.h"
+#include "card_access/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_commands/param_form.h"
@@ -24,7 +26,30 @@ constexpr size_t kCollisionReplyAxesAt = 20;
 constexpr size_t kCollisionReplyFirstAt = 28;
 constexpr size_t kCollisionReplySecondAt = 268;
 
+// 801 / 803: the count-then-values answer of six 32-bit words, the three f64 in order.
+uint16_t read_limits(CardContext* ctx, uint16_t id, uint8_t number, double* vel, double* acc, double* even_time) {
+    if (vel == nullptr || acc == nullptr || even_time == nullptr) return kCardBadArgument;
+    int32_t words[kProfileLimitWords] = {};
+    uint32_t count = 0;
+    const uint16_t status = card::card_query_id_u8_i32s(ctx, id, number, words, kProfileLimitWords, &count);
+    if (status != kCardOk) return status;
+    if (count < kProfileLimitWords) return card::kCardBadReplyLength;
+    std::memcpy(vel, &words[0], sizeof(double));
+    std::memcpy(acc, &words[2], sizeof(double));
+    std::memcpy(even_time, &words[4], sizeof(double));
+    return kCardOk;
+}
+
 }  // namespace
+
+uint16_t Motion_GetProfileLimitUnit(CardContext* ctx, uint8_t axis, double* vel, double* acc, double* even_time) {
+    return read_limits(ctx, kCmdGetProfileLimitUnit, axis, vel, acc, even_time);
+}
+
+uint16_t Conti_GetVectorProfileLimitUnit(CardContext* ctx, uint8_t crd, double* vel, double* acc,
+                                         double* even_time) {
+    return read_limits(ctx, kCmdGetVectorProfileLimitUnit, crd, vel, acc, even_time);
+}
 
 uint16_t Conti_GetRmdParamEx(CardContext* ctx, uint16_t crd, double* rmdas, double* wait_flag, int32_t* rmdnts,
                              int32_t* rmdntm, int32_t* rmdnte) {

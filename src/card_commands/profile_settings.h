@@ -110,22 +110,24 @@ uint16_t Safety_GetSpaceCollisionZone(card::CardContext* ctx, uint16_t* axis_num
 
 // ---- speed and acceleration limits in units: (axis or crd, Limit_Max_Vel, Limit_Max_Acc, EvenTime) ----
 // The set commands carry the number as a 32-bit word at 8 and the three f64 from 12; the get
-// commands take the number as a byte and answer a word count at 12 and the three f64 from 16.
+// commands take the number as a byte and answer a count of 32-bit words at 12 and the words from
+// 16: six of them, the three f64. A count above six gives 2, one below six 18; nothing is written
+// then.
 inline constexpr uint16_t kCmdSetProfileLimitUnit = 800;
 inline constexpr uint16_t kCmdGetProfileLimitUnit = 801;
 inline constexpr uint16_t kCmdSetVectorProfileLimitUnit = 802;
 inline constexpr uint16_t kCmdGetVectorProfileLimitUnit = 803;
+inline constexpr uint32_t kProfileLimitWords = 6;
 
-#define MH_PROFILE_LIMIT_ROWS(set, get, set_id, get_id)                                                         \
+#define MH_PROFILE_LIMIT_ROW(set, set_id)                                                                       \
     MH_CARD_SETTER(set, set_id, 36, kStandard, (uint32_t, double, double, double), in(8, Wire::kU32, 0),         \
-        in(12, Wire::kF64, 1), in(20, Wire::kF64, 2), in(28, Wire::kF64, 3));                                    \
-    MH_CARD_QUERY(get, get_id, 8, kStandard, (uint8_t), (double*, double*, double*), in(6, Wire::kU8, 0),         \
-        out(16, Wire::kF64, 0), out(24, Wire::kF64, 1), out(32, Wire::kF64, 2))
+        in(12, Wire::kF64, 1), in(20, Wire::kF64, 2), in(28, Wire::kF64, 3))
 
-MH_PROFILE_LIMIT_ROWS(Motion_SetProfileLimitUnit, Motion_GetProfileLimitUnit, kCmdSetProfileLimitUnit,
-                      kCmdGetProfileLimitUnit);
-MH_PROFILE_LIMIT_ROWS(Conti_SetVectorProfileLimitUnit, Conti_GetVectorProfileLimitUnit, kCmdSetVectorProfileLimitUnit,
-                      kCmdGetVectorProfileLimitUnit);
-#undef MH_PROFILE_LIMIT_ROWS
+MH_PROFILE_LIMIT_ROW(Motion_SetProfileLimitUnit, kCmdSetProfileLimitUnit);
+MH_PROFILE_LIMIT_ROW(Conti_SetVectorProfileLimitUnit, kCmdSetVectorProfileLimitUnit);
+#undef MH_PROFILE_LIMIT_ROW
+uint16_t Motion_GetProfileLimitUnit(card::CardContext* ctx, uint8_t axis, double* vel, double* acc, double* even_time);
+uint16_t Conti_GetVectorProfileLimitUnit(card::CardContext* ctx, uint8_t crd, double* vel, double* acc,
+                                         double* even_time);
 
 }  // namespace mh::cardcmd

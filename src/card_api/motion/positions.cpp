@@ -9,6 +9,7 @@
 #include "card_commands/conti_control.h"
 #include "card_access/card_registers.h"
 #include "card_access/card_senders.h"
+#include "card_access/card_status.h"
 #include "card_api/export_prelude.h"
 #include "card_api/fast_read.h"
 #include "card_commands/axis_read.h"
@@ -423,13 +424,15 @@ uint16_t kar_read_vector_length_unit(uint16_t CardNo, uint16_t Crd, double* tota
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (total_length == nullptr || left_length == nullptr) return kBadArgument;
         uint16_t words[kVectorLengthWords] = {};
+        uint32_t carried = 0;
         const uint16_t read =
-            mh::card::card_query_id_u16_words(&c, kCmdVectorLength, Crd, words, kVectorLengthWords, nullptr);
-        if (read == kOk) {
-            std::memcpy(total_length, &words[0], sizeof(double));
-            std::memcpy(left_length, &words[4], sizeof(double));
-        }
-        return read;
+            mh::card::card_query_id_u16_words(&c, kCmdVectorLength, Crd, words, kVectorLengthWords, &carried);
+        if (read != kOk) return read;
+        // Both lengths or neither: a reply short of the eight words is refused.
+        if (carried < kVectorLengthWords) return mh::card::kCardBadReplyLength;
+        std::memcpy(total_length, &words[0], sizeof(double));
+        std::memcpy(left_length, &words[4], sizeof(double));
+        return kOk;
     });
     KAR_LOG(status, "kar_read_vector_length_unit:CardNo:%d,Crd:%d,total_length:%f,left_length:%f", CardNo, Crd,
             log_out(total_length), log_out(left_length));

@@ -7,6 +7,7 @@
 
 #include "card_access/card_params.h"
 #include "card_access/card_senders.h"
+#include "card_access/card_status.h"
 #include "card_api/export_prelude.h"
 #include "card_commands/motion.h"
 #include "card_commands/motion_extended.h"
@@ -246,6 +247,8 @@ uint16_t kar_get_pmove_change_pos_speed_inbit(uint16_t CardNo, uint16_t axis, ui
         uint32_t count = 0;
         const uint16_t s = mh::card::card_query_id_u16_i32s(&c, kCmdGetChangePosSpeedInbit, axis, values, 2, &count);
         if (s != kOk) return s;
+        // Both values or neither: a reply that counts fewer is refused.
+        if (count < 2) return mh::card::kCardBadReplyLength;
         if (enable != nullptr) *enable = static_cast<uint16_t>(values[0]);
         if (inbit != nullptr) *inbit = static_cast<uint16_t>(values[1]);
         return kOk;
@@ -261,6 +264,8 @@ uint16_t kar_get_pmove_change_pos_speed_state(uint16_t CardNo, uint16_t axis, ui
         uint32_t count = 0;
         const uint16_t s = mh::card::card_query_id_u16_words(&c, kCmdChangePosSpeedState, axis, words, 5, &count);
         if (s != kOk) return s;
+        // A reply short of the five words would leave part of the position unread: refused.
+        if (count < 5) return mh::card::kCardBadReplyLength;
         if (trig_num != nullptr) *trig_num = words[0];
         if (trig_pos != nullptr) std::memcpy(trig_pos, &words[1], sizeof(double));
         return kOk;
