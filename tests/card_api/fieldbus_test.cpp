@@ -476,7 +476,10 @@ TEST_F(FieldbusFront, TraceReadInPieces) {
     }
     int32_t bytes = 0;
     std::vector<uint8_t> data(64);
-    EXPECT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, -1, &bytes, data.data()), 2);
+    // A negative count, taken as unsigned, reads everything recorded.
+    bus_.set_trace(3, 16);
+    ASSERT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, -1, &bytes, data.data()), 0);
+    EXPECT_EQ(bytes, 48);
     bus_.set_trace(2, 1025);
     EXPECT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, 2, &bytes, data.data()), 2);
     bus_.set_trace(2, 0);
