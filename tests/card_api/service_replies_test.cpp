@@ -176,6 +176,46 @@ TEST_F(ServiceReplies, AxisDebugRecordFromTheReplysFirstByte) {
           0, "257,2313,-100000,168496141,-56,4026531958,-104,45332,193,194,-10,-128"}});
 }
 
+// A failed read or more values than its three places still writes the outputs: zeros.
+TEST_F(ServiceReplies, PidAdjustModeWrittenAfterAFailedRead) {
+    for (const mh::sim::CardAnswer& answer :
+         {mh::sim::CardAnswer{5, {}}, mh::sim::CardAnswer{0, Image().u32(12, 4).fill(16, 16, 0x21).data()}}) {
+        firmware().script(148, answer);
+        int32_t a = 7, c = 7;
+        double b = 7;
+        EXPECT_EQ(kar_get_pid_adjust_mode(0, &a, &b, &c), answer.status == 5 ? 5 : 2);
+        EXPECT_EQ(show(a, b, c), "0,0,0");
+    }
+}
+
+// A capture sample: the block number at 12, then eight i32 from 16; the three thousandths
+// fields divided by 1000 into the record.
+TEST_F(ServiceReplies, CaptureSampleIntoTheRecord) {
+    ctx().m_nCaptureCount = 100;
+    run({{"the last sample", kOlder, 145,
+          Image()
+              .u16(12, 0xFFFF)
+              .u16(14, 0x1414)
+              .i32(16, 0x01000001)
+              .i32(20, -2000000000)
+              .i32(24, 1234567)
+              .i32(28, -4)
+              .i32(32, 5)
+              .i32(36, -6500)
+              .i32(40, 0x7FFFFFFF)
+              .i32(44, -1),
+          Req(6, 145),
+          [](std::string& o) {
+              kar_motion_sample_record r[2] = {};
+              r[1].Time = 77;
+              const uint16_t s = kar_get_data_to_buffer(0, 2, r);
+              o = show(r[0].Time, r[0].CommandPos, r[0].CommandVel, r[0].CommandAcc, r[0].FpgaPos, r[0].FpgaVel,
+                       r[0].EncoderPos, r[0].ErrorPos, r[1].Time);
+              return s;
+          },
+          0, show(16777217, -2000000000, 1234567 / 1000.0, -4, 5, -6.5, 2147483647, -1 / 1000.0, 77)}});
+}
+
 // ---- card services ----
 
 TEST_F(ServiceReplies, CardServiceReaders) {
@@ -350,6 +390,44 @@ TEST_F(ServiceReplies, RtcpModelReaders) {
          0, "1 -1 1 -1 2147483647 3"},
     };
     run(cases);
+}
+
+// The transforms: the system and five f64 as words from 6, five f64 back from 12.
+TEST_F(ServiceReplies, RtcpTransformsAndWorkpieceOffsets) {
+    Image five = Image().f64(12, -1.5).f64(20, 2.25).f64(28, 1e12).f64(36, -0.0625).f64(44, 360.5);
+    Image seven = Image();
+    for (size_t i = 0; i < 7; ++i) seven.f64(12 + 8 * i, -100.5 + static_cast<double>(i));
+    run({
+        {"forward transform", kNewer, 2120, five,
+         Req(48, 2120).u16(6, 2).f64(8, 10.5).f64(16, -20.25).f64(24, 30.125).f64(32, 45.0).f64(40, -90.0),
+         [](std::string& o) {
+             const double joints[5] = {10.5, -20.25, 30.125, 45.0, -90.0};
+             double out[6] = {9, 9, 9, 9, 9, 9};
+             const uint16_t s = kar_rtcp_kinematics_forward(0, 2, joints, out);
+             o = list(out, 6);
+             return s;
+         },
+         0, "-1.5 2.25 1000000000000 -0.0625 360.5 9"},
+        {"inverse transform", kNewer, 2121, five,
+         Req(48, 2121).u16(6, 1).f64(8, 1.0).f64(16, 2.0).f64(24, 3.0).f64(32, 4.0).f64(40, 5.0),
+         [](std::string& o) {
+             const double pos[5] = {1.0, 2.0, 3.0, 4.0, 5.0};
+             double out[5] = {};
+             const uint16_t s = kar_rtcp_kinematics_inverse(0, 1, pos, out);
+             o = list(out, 5);
+             return s;
+         },
+         0, "-1.5 2.25 1000000000000 -0.0625 360.5"},
+        {"workpiece offset: system and index as words, seven f64", kNewer, 2127, seven,
+         Req(10, 2127).u16(6, 3).u16(8, 0x0102),
+         [](std::string& o) {
+             double out[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+             const uint16_t s = kar_rtcp_get_workpiece_offset(0, 3, 0x0102, out);
+             o = list(out, 8);
+             return s;
+         },
+         0, "-100.5 -99.5 -98.5 -97.5 -96.5 -95.5 -94.5 9"},
+    });
 }
 
 // ---- compensation reads ----
