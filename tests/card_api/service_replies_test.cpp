@@ -143,6 +143,36 @@ TEST_F(ServiceReplies, TraceAndDiagnosisReaders) {
     run(cases);
 }
 
+// The trace samples: the fields both command sets' tables agree on (the older count, info word
+// and first values; the newer count and each record's value at +4).
+TEST_F(ServiceReplies, TraceSamplesOfBothCommandSets) {
+    Image older = Image().i32(12, 3).i32(16, -9).i32(20, -100).i32(24, 0x7FFFFFFF).i32(28, 300).fill(32, 28, 0x01);
+    older.fill(60, 80, 0x02);
+    Image newer = Image().i32(12, 5);
+    for (size_t i = 0; i < 5; ++i) newer.u32(16 + 16 * i, 0x01010101u).f32(20 + 16 * i, -0.5f - static_cast<float>(i)).fill(24 + 16 * i, 8, 0x03);
+    run({
+        {"older: count at 12, info at 16, first values from 20", kOlder, 191, older, Req(8, 191).u8(6, 1).u8(7, 2),
+         [](std::string& o) {
+             int32_t count = 0, info = 0;
+             double first[4] = {9, 9, 9, 9}, second[10] = {};
+             const uint16_t s = kar_read_trace_data(0, 1, 2, &count, first, second, &info);
+             o = show(count, info) + "|" + list(first, 4);
+             return s;
+         },
+         0, "3,-9|-100 2147483647 300 9"},
+        {"newer: the count to the info, each record's value at +4, capacity records", kNewer, 191, newer,
+         Req(12, 191).u8(6, 2).u32(7, 3),
+         [](std::string& o) {
+             int32_t count = 3, info = 0;
+             double first[4] = {9, 9, 9, 9}, second[4] = {9, 9, 9, 9};
+             const uint16_t s = kar_read_trace_data(0, 2, 0, &count, first, second, &info);
+             o = show(info) + "|" + list(second, 4) + "|" + show(first[3]);
+             return s;
+         },
+         0, "5|-0.5 -1.5 -2.5 9|9"},
+    });
+}
+
 // The debug record is the reply from its first byte: the fields at the offsets of its table.
 TEST_F(ServiceReplies, AxisDebugRecordFromTheReplysFirstByte) {
     Image reply(132);
