@@ -59,6 +59,10 @@ inline constexpr uint16_t kCmdSetErrorSwitch = 1070;
 inline constexpr uint16_t kCmdGetErrorSwitch = 1071;
 inline constexpr uint16_t kCmdUdpConnect = 1092;
 inline constexpr uint16_t kCmdUdpClose = 1093;
+// The CANopen node lists: u8 port at 6; the reply's data bytes are the list, at most 256.
+inline constexpr uint16_t kCmdLostHeartbeatNodes = 108;
+inline constexpr uint16_t kCmdEmergencyNodes = 109;
+inline constexpr uint32_t kNodeListBytesMax = 256;
 }  // namespace bus_ids
 
 // 1094, the UDP pass-through: the port, the word count and the words from byte 6; the reply

@@ -291,7 +291,8 @@ TEST_F(BusErrors, ErrorWords) {
 }
 
 TEST_F(BusErrors, NodeListsLogAndUdp) {
-    // Emergency codes, the first byte most significant, from a whole block; a short block is 100.
+    // Emergency codes, the first byte most significant, as many as the card's bytes hold; bytes
+    // that do not fill a code are 100.
     std::vector<uint8_t> block(256, 0);
     block[0] = 0x12, block[1] = 0x34, block[2] = 0x56, block[3] = 0x78, block[255] = 0x9A;
     bus_.set_node_block(109, block);
@@ -303,6 +304,10 @@ TEST_F(BusErrors, NodeListsLogAndUdp) {
     EXPECT_EQ(msgs[63], 0x9Au);
     EXPECT_EQ(msgs[64], 7u);
     bus_.set_node_block(109, std::vector<uint8_t>(8, 1));
+    ASSERT_EQ(fex_get_EmergeneyMessege_Nodes(kCard, 1, msgs.data(), &n), 0);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(msgs[1], 0x01010101u);
+    bus_.set_node_block(109, std::vector<uint8_t>(6, 1));
     EXPECT_EQ(fex_get_EmergeneyMessege_Nodes(kCard, 1, msgs.data(), &n), 100);
     bus_.set_node_block(108, block);
     std::vector<uint16_t> nodes(257, 0xEEEE);

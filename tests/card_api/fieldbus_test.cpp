@@ -168,10 +168,15 @@ TEST_F(FieldbusFront, OffsetPositionInThousandths) {
     firmware().script_once(1057, CardAnswer{0, mh::test::data_of<int64_t>({-1500})});
     EXPECT_EQ(fex_get_offset_pos(0, 3, &off), 0);
     EXPECT_EQ(off, -1.5);
+    // Every status but 0 leaves 0.0, the refusals included.
+    EXPECT_EQ(fex_get_offset_pos(0, 8, &off), 2);
+    EXPECT_EQ(off, 0.0);
     make_older();
     firmware().clear_requests();
     EXPECT_EQ(fex_set_offset_pos(0, 3, 1.0), 24);
+    off = 7.0;
     EXPECT_EQ(fex_get_offset_pos(0, 3, &off), 24);
+    EXPECT_EQ(off, 0.0);
     EXPECT_TRUE(requests().empty());
 }
 
@@ -476,7 +481,10 @@ TEST_F(FieldbusFront, TraceReadInPieces) {
     }
     int32_t bytes = 0;
     std::vector<uint8_t> data(64);
-    EXPECT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, -1, &bytes, data.data()), 2);
+    // A negative count, taken as unsigned, reads everything recorded.
+    bus_.set_trace(3, 16);
+    ASSERT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, -1, &bytes, data.data()), 0);
+    EXPECT_EQ(bytes, 48);
     bus_.set_trace(2, 1025);
     EXPECT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, 2, &bytes, data.data()), 2);
     bus_.set_trace(2, 0);

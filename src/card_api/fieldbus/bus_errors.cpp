@@ -2,9 +2,12 @@
 // card keeps (read in pages), the error codes per port, card and bus axis (some of them straight
 // from card memory), the CANopen heartbeat, emergency and NMT services, the bus log, the UDP
 // pass-through and the capability questions about the card model.
+#include <cstring>
+
 #include "card_access/card_params.h"
 #include "card_access/card_registers.h"
 #include "card_access/card_senders.h"
+#include "card_access/card_status.h"
 #include "card_api/export_prelude.h"
 #include "card_commands/bus_services.h"
 #include "card_commands/fieldbus.h"
@@ -43,6 +46,19 @@ uint16_t errcode_by_set(uint16_t CardNo, const CardContext& c, uint16_t port, in
     const uint16_t status = q7216_get_errcode(CardNo, port, &code);
     if (Errcode != nullptr) *Errcode = static_cast<int16_t>(code);
     return status;
+}
+
+// A CANopen node list: the reply's data bytes are the list. More than 256 bytes gives 100; the
+// list is copied into `bytes` (256) and `count` gets its length.
+uint16_t read_node_list(CardContext& c, uint16_t id, uint16_t port, uint8_t* bytes, uint32_t* count) {
+    uint8_t block[mh::card::kCardReplyDataMax] = {};
+    uint32_t available = 0;
+    const uint16_t status = mh::card::card_query_id_u8_bytes(&c, id, static_cast<uint8_t>(port), block, 0, &available);
+    if (status != kOk) return status;
+    if (available > kNodeListBytesMax) return mh::card::kCardBufferTooSmall;
+    std::memcpy(bytes, block, available);
+    *count = available;
+    return kOk;
 }
 
 // A parameter byte of index 0.
@@ -253,15 +269,38 @@ MH_API uint16_t fex_clear_alarm_fieldbus(uint16_t CardNo, uint16_t PortNum) {
 
 // ---- CANopen services ----
 
+// One node number per byte the card returns.
 MH_API uint16_t fex_get_LostHeartbeat_Nodes(uint16_t CardNo, uint16_t PortNum, uint16_t* NodeID, uint16_t* NodeNum) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_LostHeartbeat_Nodes(CardNo, PortNum, NodeID, NodeNum);
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (NodeID == nullptr || NodeNum == nullptr) return kBadArgument;
+        uint8_t bytes[kNodeListBytesMax] = {};
+        uint32_t n = 0;
+        const uint16_t status = read_node_list(c, kCmdLostHeartbeatNodes, PortNum, bytes, &n);
+        if (status != kOk) return status;
+        for (uint32_t i = 0; i < n; ++i) NodeID[i] = bytes[i];
+        *NodeNum = static_cast<uint16_t>(n);
+        return kOk;
+    });
 }
 
+// One message per four bytes the card returns, the first byte most significant; a byte count
+// that is not a multiple of four gives 100.
 MH_API uint16_t fex_get_EmergeneyMessege_Nodes(uint16_t CardNo, uint16_t PortNum, uint32_t* NodeMsg,
                                                uint16_t* MsgNum) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_EmergeneyMessege_Nodes(CardNo, PortNum, NodeMsg, MsgNum);
+    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (NodeMsg == nullptr || MsgNum == nullptr) return kBadArgument;
+        uint8_t bytes[kNodeListBytesMax] = {};
+        uint32_t n = 0;
+        const uint16_t status = read_node_list(c, kCmdEmergencyNodes, PortNum, bytes, &n);
+        if (status != kOk) return status;
+        if (n % 4 != 0) return mh::card::kCardBufferTooSmall;
+        for (uint32_t i = 0; i < n / 4; ++i) {
+            const uint8_t* b = bytes + 4 * i;
+            NodeMsg[i] = (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+        }
+        *MsgNum = static_cast<uint16_t>(n / 4);
+        return kOk;
+    });
 }
 
 MH_API uint16_t fex_SendNmtCommand(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t NmtCommand) {

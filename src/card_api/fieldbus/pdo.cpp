@@ -372,11 +372,13 @@ uint16_t fex_get_pdo_trace_state(uint16_t CardNo, uint16_t PortNum, uint16_t Sla
 }
 
 // Pieces of min(19, 1024 / RecordSize) records; a failing piece ends the read with its status.
+// RecordNum is compared with the recorded count as an unsigned number, so a negative one reads
+// everything recorded.
 uint16_t fex_read_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t /*unused*/,
                                  int32_t RecordNum, int32_t* ReturnBytes, uint8_t* Data) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (ReturnBytes == nullptr || Data == nullptr || RecordNum < 0) return kBadArgument;
+    if (ReturnBytes == nullptr || Data == nullptr) return kBadArgument;
     const auto port = static_cast<uint8_t>(PortNum);
     int32_t recorded = 0;
     uint32_t record_size = 0;

@@ -34,9 +34,18 @@ MH_API uint16_t kar_pid_adjust_state(uint16_t CardNo) {
     return q7216_pid_adjust_state(CardNo);
 }
 
+// The outputs are written after a failed read too (zeros then), as callers of this export read
+// them whatever the status.
 MH_API uint16_t kar_get_pid_adjust_mode(uint16_t CardNo, int32_t* PidValue1, double* PidValue2, int32_t* PidValue3) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_pid_adjust_mode(CardNo, PidValue1, PidValue2, PidValue3);
+    int32_t first = 0;
+    double second = 0.0;
+    int32_t third = 0;
+    const uint16_t status = q7216_get_pid_adjust_mode(CardNo, &first, &second, &third);
+    if (PidValue1 != nullptr) *PidValue1 = first;
+    if (PidValue2 != nullptr) *PidValue2 = second;
+    if (PidValue3 != nullptr) *PidValue3 = third;
+    return status;
 }
 
 MH_API uint16_t kar_get_data_to_file(uint16_t CardNo, const char* FileName) {
