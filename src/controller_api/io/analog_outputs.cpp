@@ -29,7 +29,9 @@ constexpr size_t kGlueTimes = 2;
 // Command 349 in volts.
 uint16_t read_ain(uint16_t c, uint16_t channel, double* volts) {
     int32_t mv = 0;
-    const uint16_t status = to_status(mh::ctrlcmd::QXTOB_Analog_GetAin(c, low(channel), &mv));
+    // The command carries the channel in one byte: a larger one is refused, not read from another.
+    const uint16_t status =
+        io_byte_fits(channel) ? to_status(mh::ctrlcmd::QXTOB_Analog_GetAin(c, low(channel), &mv)) : kBadArgument;
     *volts = status == kOk ? static_cast<double>(mv) / 1000.0 : 0.0;
     return status;
 }
@@ -69,7 +71,7 @@ MH_API uint16_t tob_set_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else if (!all_finite({fvoltage, actpara}))
+    else if (!all_finite({fvoltage, actpara}) || !io_byte_fits(channel))
         status = kBadArgument;
     else
         status = to_status(mh::ctrlcmd::QXTOB_Analog_SetAinAction(ConnectNo, low(channel), low(mode), fvoltage,
@@ -82,6 +84,7 @@ MH_API uint16_t tob_set_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
 MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_t* mode, double* fvoltage,
                                    uint16_t* action, double* actpara) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!io_byte_fits(channel)) return kBadArgument;
     uint8_t m = 0, a = 0;
     double v = 0, p = 0;
     const uint16_t status =
@@ -97,8 +100,9 @@ MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
 MH_API uint16_t tob_get_ain_state(uint16_t ConnectNo, uint16_t channel) {
     if (!connect_no_valid(ConnectNo)) return 0;
     uint8_t state = 0;
-    const uint16_t status =
-        to_status(mh::ctrlcmd::QXTOB_System_GetU8ByU8(ConnectNo, ocmd::kGetAinState, low(channel), &state));
+    const uint16_t status = io_byte_fits(channel) ? to_status(mh::ctrlcmd::QXTOB_System_GetU8ByU8(
+                                                        ConnectNo, ocmd::kGetAinState, low(channel), &state))
+                                                  : kBadArgument;
     if (status != kOk) state = 0;
     TOB_CALL_LOG(status, "tob_get_ain_state:ConnectNo:%d,channel:%d,state:%d", ConnectNo, channel, state);
     return state;

@@ -46,6 +46,8 @@ uint16_t send_pwm_action(uint16_t c, uint16_t Crd, uint16_t pwmno, uint16_t on_o
     if (!list_thousandths(ReverseTime, &ms) || !finite_value(value)) return kBadArgument;
     if (feature_present(controller_info(c).m_nTableLevel))
         return to_status(mh::ctrlcmd::QXTOB_Conti_PwmActionWide(c, low(Crd), pwmno, low(on_off), value, kind, ms));
+    // The narrow form carries the PWM number in one byte.
+    if (!io_byte_fits(pwmno)) return kBadArgument;
     return to_status(mh::ctrlcmd::QXTOB_Conti_PwmAction(c, low(Crd), low(pwmno), low(on_off), value, kind, ms));
 }
 
@@ -105,7 +107,7 @@ MH_API uint16_t tob_set_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double fD
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else if (!all_finite({fDuty, fFre}))
+    else if (!all_finite({fDuty, fFre}) || !io_byte_fits(PwmNo))
         status = kBadArgument;
     else
         status = to_status(ctrlcmd::QXTOB_Pwm_SetOutput(ConnectNo, ocmd::kSetPwmOutput, 0, low(PwmNo), fDuty, fFre));
@@ -116,7 +118,9 @@ MH_API uint16_t tob_set_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double fD
 MH_API uint16_t tob_get_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double* fDuty, double* fFre) {
     uint16_t status = kNotOpen;
     double duty = 0, fre = 0;
-    if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Pwm_GetOutput(ConnectNo, low(PwmNo), &duty, &fre));
+    if (connect_no_valid(ConnectNo))
+        status = io_byte_fits(PwmNo) ? to_status(ctrlcmd::QXTOB_Pwm_GetOutput(ConnectNo, low(PwmNo), &duty, &fre))
+                                     : kBadArgument;
     if (status == kOk) {
         if (fDuty != nullptr) *fDuty = duty;
         if (fFre != nullptr) *fFre = fre;
@@ -178,7 +182,7 @@ MH_API uint16_t tob_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, ui
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else if (!all_finite({MaxVel, MaxValue, OutValue}))
+    else if (!all_finite({MaxVel, MaxValue, OutValue}) || !io_byte_fits(pwm_no))
         status = kBadArgument;
     else
         status = to_status(
@@ -192,8 +196,9 @@ MH_API uint16_t tob_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, ui
                                          double* MaxValue, double* OutValue) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = to_status(
-            ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, kNoCrd, low(pwm_no), mode, MaxVel, MaxValue, OutValue));
+        status = io_byte_fits(pwm_no) ? to_status(ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, kNoCrd, low(pwm_no), mode,
+                                                                                     MaxVel, MaxValue, OutValue))
+                                      : kBadArgument;
     TOB_CALL_LOG(status, "tob_get_pwm_follow_speed:ConnectNo:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
                  ConnectNo, pwm_no, mode != nullptr ? *mode : 0, MaxVel != nullptr ? *MaxVel : 0.0,
                  MaxValue != nullptr ? *MaxValue : 0.0, OutValue != nullptr ? *OutValue : 0.0);
@@ -255,7 +260,7 @@ MH_API uint16_t tob_set_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, 
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!finite_value(high_width_s)) {
+    } else if (!finite_value(high_width_s) || !io_byte_fits(pwm_no)) {
         status = kBadArgument;
     } else {
         uint8_t block[10] = {low(pwm_no), low(enable)};
@@ -273,7 +278,7 @@ MH_API uint16_t tob_get_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, 
     uint8_t block[9] = {};
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (enable == nullptr || high_width_s == nullptr) {
+    } else if (enable == nullptr || high_width_s == nullptr || !io_byte_fits(pwm_no)) {
         status = kBadArgument;
     } else {
         uint32_t n = 0;
@@ -320,6 +325,8 @@ MH_API uint16_t tob_conti_set_pwm_output(uint16_t ConnectNo, uint16_t Crd, uint1
         status = kBadArgument;
     else if (packing(ConnectNo))
         status = to_status(ctrlcmd::QXTOB_Pack_SetPwmOutput(ConnectNo, Crd, PwmNo, fDuty, fFre));
+    else if (!io_byte_fits(PwmNo))
+        status = kBadArgument;
     else
         status = to_status(
             ctrlcmd::QXTOB_Pwm_SetOutput(ConnectNo, ocmd::kContiSetPwmOutput, low(Crd), low(PwmNo), fDuty, fFre));
@@ -338,6 +345,8 @@ MH_API uint16_t tob_conti_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t Crd,
     else if (packing(ConnectNo))
         status = to_status(
             ctrlcmd::QXTOB_Pack_SetPwmFollowSpeed(ConnectNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue));
+    else if (!io_byte_fits(pwm_no))
+        status = kBadArgument;
     else
         status = to_status(
             ctrlcmd::QXTOB_Pwm_SetFollowSpeed(ConnectNo, low(Crd), low(pwm_no), mode, MaxVel, MaxValue, OutValue));
@@ -352,7 +361,7 @@ MH_API uint16_t tob_conti_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t Crd,
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else if (!crd_ok(ConnectNo, Crd))
+    else if (!crd_ok(ConnectNo, Crd) || !io_byte_fits(pwm_no))
         status = kBadArgument;
     else
         status = to_status(
