@@ -109,7 +109,9 @@ TEST_F(IoNumberFit, WideListFormsCarryTheNumberAndTheAccurateOutputStaysNarrow) 
     open_levels(0x1001);
     ctl.sim.clear_requests();
     // The wide forms carry the number at byte 12 (argument byte 6) as a u32.
-    const auto u32_at_6 = [](const Bytes& args) { return args.size() >= 10 ? Bytes(args.begin() + 6, args.begin() + 10) : Bytes{}; };
+    const auto u32_at_6 = [](const Bytes& args) {
+        return args.size() >= 10 ? Bytes(args.begin() + 6, args.begin() + 10) : Bytes{};
+    };
     ASSERT_EQ(tob_conti_write_outbit(kConn, 0, kBig, 1, 0.5), 0);
     EXPECT_EQ(u32_at_6(last_args(ctl.sim, 172)), le(kBig, 4));
     ASSERT_EQ(tob_conti_wait_input(kConn, 0, kBig, 1, 2.5, 6), 0);
@@ -117,7 +119,8 @@ TEST_F(IoNumberFit, WideListFormsCarryTheNumberAndTheAccurateOutputStaysNarrow) 
     ASSERT_EQ(tob_conti_write_pwm(kConn, 0, kBig, 1, 0.5), 0);
     EXPECT_EQ(u32_at_6(last_args(ctl.sim, 159)), le(kBig, 4));
     // The accurate output has only the narrow form.
-    expect_refused({{"accurate output", [] { return tob_conti_accurate_outbit_unit(kConn, 0, kBig, 1, 1, 0.5, 3, 1.0); }}});
+    expect_refused(
+        {{"accurate output", [] { return tob_conti_accurate_outbit_unit(kConn, 0, kBig, 1, 1, 0.5, 3, 1.0); }}});
 }
 
 TEST_F(IoNumberFit, HostFifoRecordsRefuseTheNumberAndKeepNothing) {

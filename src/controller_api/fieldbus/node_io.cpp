@@ -80,8 +80,9 @@ uint16_t analog_channel(const Read& read, uint16_t ConnectNo, uint16_t PortNum, 
                         int32_t* Value) {
     uint16_t v = 0;
     // The command carries the channel in one byte.
-    const uint16_t status = io_byte_fits(Channel) ? to_status(read(ConnectNo, low8(PortNum), NodeNum, low8(Channel), &v))
-                                                  : refused_io(ConnectNo);
+    const uint16_t status = io_byte_fits(Channel)
+                                ? to_status(read(ConnectNo, low8(PortNum), NodeNum, low8(Channel), &v))
+                                : refused_io(ConnectNo);
     if (Value != nullptr) *Value = v;
     return status;
 }

@@ -346,10 +346,11 @@ MH_API uint16_t tob_get_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint1
     uint16_t index = 0;
     int32_t filter = 0;
     const bool wide = feature_present(controller_info(ConnectNo).m_nIoMapLevel);
+    const auto bit = static_cast<uint8_t>(bitno);
     const uint16_t status =
-        io_byte_fits(bitno) ? to_status(ctrlcmd::QXTOB_Io_GetAxisIoMap(ConnectNo, kVirtualAxis, static_cast<uint8_t>(bitno),
-                                                                       wide, &code, &index, &filter))
-                            : kBadArgument;
+        io_byte_fits(bitno)
+            ? to_status(ctrlcmd::QXTOB_Io_GetAxisIoMap(ConnectNo, kVirtualAxis, bit, wide, &code, &index, &filter))
+            : kBadArgument;
     if (status != kOk) code = 0, index = 0, filter = 0;
     if (MapIoType != nullptr) *MapIoType = status == kOk ? map_type_of(code) : 0;
     if (MapIoIndex != nullptr) *MapIoIndex = index;

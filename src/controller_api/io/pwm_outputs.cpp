@@ -195,10 +195,11 @@ MH_API uint16_t tob_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, ui
 MH_API uint16_t tob_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, uint16_t* mode, double* MaxVel,
                                          double* MaxValue, double* OutValue) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo))
-        status = io_byte_fits(pwm_no) ? to_status(ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, kNoCrd, low(pwm_no), mode,
-                                                                                     MaxVel, MaxValue, OutValue))
-                                      : kBadArgument;
+    if (connect_no_valid(ConnectNo) && !io_byte_fits(pwm_no))
+        status = kBadArgument;
+    else if (connect_no_valid(ConnectNo))
+        status = to_status(
+            ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, kNoCrd, low(pwm_no), mode, MaxVel, MaxValue, OutValue));
     TOB_CALL_LOG(status, "tob_get_pwm_follow_speed:ConnectNo:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
                  ConnectNo, pwm_no, mode != nullptr ? *mode : 0, MaxVel != nullptr ? *MaxVel : 0.0,
                  MaxValue != nullptr ? *MaxValue : 0.0, OutValue != nullptr ? *OutValue : 0.0);
