@@ -109,6 +109,55 @@ TEST_F(AxisSignalTest, RefusedValuesAndFailedWrites) {
     EXPECT_EQ(log.calls().size(), 1u);
 }
 
+// Parameter replies laid out by hand (every byte set), read through the signal getters: the
+// parameters read in their order, the low byte of each setting, the signed stop time and the
+// unsigned thousandths of the stop time and distance.
+TEST_F(AxisSignalTest, ParameterReadsLaidByHand) {
+    open();
+    uint16_t a = 0, b = 0, c = 0;
+    int32_t time = 0;
+    double seconds = 0;
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+        std::vector<uint16_t> ids;
+        std::function<void()> check;
+    } cases[] = {
+        {"alm", [&] { return tob_get_alm_mode(kConn, 3, &a, &b, nullptr); }, {32, 31},
+         [&] { EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD1, 0xD2})); }},
+        {"el", [&] { return tob_get_el_mode(kConn, 3, &a, &b, &c); }, {39, 37, 17},
+         [&] { EXPECT_EQ(std::vector<uint16_t>({a, b, c}), std::vector<uint16_t>({0xD1, 0xD2, 0xD3})); }},
+        {"emg", [&] { return tob_get_emg_mode(kConn, 3, &a, &b); }, {38, 43},
+         [&] { EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD2, 0xD1})); }},
+        {"inp", [&] { return tob_get_inp_mode(kConn, 3, &a, &b); }, {28, 27},
+         [&] { EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD1, 0xD2})); }},
+        {"rdy", [&] { return tob_get_rdy_mode(kConn, 3, &a, &b); }, {80, 79},
+         [&] { EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD1, 0xD2})); }},
+        {"dstp", [&] { return tob_get_io_dstp_mode(kConn, 3, &a, &b); }, {84, 83},
+         [&] { EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD1, 0xD2})); }},
+        {"latch stop time", [&] { return tob_get_latch_stop_time(kConn, 3, &time); }, {95},
+         [&] { EXPECT_EQ(time, static_cast<int32_t>(0xC3C2C1D1)); }},
+        {"dec stop time", [&] { return tob_get_dec_stop_time(kConn, 3, &seconds); }, {89},
+         [&] { EXPECT_EQ(seconds, 3284320721 / 1000.0); }},
+        {"dec stop distance", [&] { return tob_get_dec_stop_dist_unit(kConn, 3, &seconds); }, {155},
+         [&] { EXPECT_EQ(seconds, 3284320721 / 1000.0); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ctl.sim.clear_requests();
+        // Reply n of the call: the low byte 0xD1 + n, the other bytes C1 C2 C3.
+        for (size_t n = 0; n < k.ids.size(); ++n) ctl.sim.script(1, Reply::ok(le(0xC3C2C1D1u + n, 4)));
+        ASSERT_EQ(k.call(), 0);
+        std::vector<uint16_t> ids;
+        for (const auto& r : ctl.sim.requests_for(1)) {
+            ids.push_back(le16(r.args(), 0));
+            EXPECT_EQ(le16(r.args(), 2), 3);
+        }
+        EXPECT_EQ(ids, k.ids);
+        k.check();
+    }
+}
+
 TEST_F(AxisSignalTest, GettersMarkFailedReads) {
     open();
     ASSERT_EQ(tob_set_el_mode(kConn, 1, 1, 2, 3), 0);
