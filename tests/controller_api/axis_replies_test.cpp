@@ -219,6 +219,34 @@ TEST_F(AxisReplies, SpeedReaders) {
     ASSERT_EQ(tob_read_current_speed_unit(kConn, 2, &speed), 0);
     EXPECT_EQ(speed, 1.5);
 
+    // 397: the acceleration form of a coordinate system, f64 from level 0x1001.
+    ctl.sim.script(397, Reply::ok(cat({le(10, 4), f64le(0.5), f64le(250.0), f64le(1e4), f64le(2e4), f64le(0.25)})));
+    ASSERT_EQ(tob_get_vector_profile_unit_acc(kConn, 2, &p[0], &p[1], &p[2], &p[3], &p[4]), 0);
+    EXPECT_EQ(last_args(ctl.sim, 397), (Bytes{2}));
+    EXPECT_EQ((std::vector<double>(p, p + 5)), (std::vector<double>{0.5, 250.0, 1e4, 2e4, 0.25}));
+
+    // Look-ahead: 119 the low byte, 120 a signed 32-bit count, 121 and 96 f32.
+    ctl.sim.clear_requests();
+    ctl.sim.script(1, Reply::ok(le(0x0A0B0C01, 4)));
+    ctl.sim.script(1, Reply::ok(le(0xFFFFFFF6, 4)));
+    ctl.sim.script(1, Reply::ok(f32le(0.015625f)));
+    ctl.sim.script(1, Reply::ok(f32le(-2500.5f)));
+    uint16_t enable = 0;
+    int32_t segments = 0;
+    double path_error = 0, lookahead_acc = 0;
+    ASSERT_EQ(tob_conti_get_lookahead_mode(kConn, 1, &enable, &segments, &path_error, &lookahead_acc), 0);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(segments, -10);
+    EXPECT_EQ(path_error, 0.015625);
+    EXPECT_EQ(lookahead_acc, -2500.5);
+    std::vector<uint16_t> ids;
+    for (const auto& r : ctl.sim.requests_for(1)) ids.push_back(le16(r.args(), 0));
+    EXPECT_EQ(ids, (std::vector<uint16_t>{119, 120, 121, 96}));
+    // 450: the low byte.
+    ctl.sim.script(1, Reply::ok(le(0xFFFFFF02, 4)));
+    ASSERT_EQ(tob_get_vector_profile_limit_by_axis(kConn, 1, &enable), 0);
+    EXPECT_EQ(enable, 2);
+
     // The older float form answered 17: the parameters, unsigned thousandths.
     info().m_nTypeId = 0x955;
     info().m_nProfileLevel = 0;
