@@ -89,6 +89,11 @@ inline bool type_gate_dated(int32_t type_id, uint32_t firmware_date, uint32_t mi
 // A feature level of at least 0x1001 selects the f64 command forms of its feature.
 inline bool feature_present(int32_t level) { return level >= kFeaturePresent; }
 
+// Step 2 for IO numbers (outputs, inputs, PWM outputs) that travel in a one-byte field: a larger
+// number is refused (2) rather than cut to its low byte, which would switch or read another IO.
+inline constexpr uint16_t kMaxIoByte = 0xFF;
+inline bool io_byte_fits(uint32_t number) { return number <= kMaxIoByte; }
+
 enum class Form { kPack, kHostFifo, kIntegerThousandths, kOlder, kDouble };
 // The order the continuous-list calls test in: pack mode, host FIFO, type gate, feature level.
 inline Form choose_form(bool pack_mode, bool host_fifo, int32_t type_id, int32_t feature_level) {

@@ -277,6 +277,8 @@ MH_API uint16_t tob_conti_set_da_output(uint16_t ConnectNo, uint16_t Crd, uint16
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
         status = to_status(cc::QXTOB_Pack_SetDaOutput(ConnectNo, Crd, channel, Vout));
+    } else if (!io_byte_fits(channel)) {
+        status = kBadArgument;  // the command carries the channel in one byte
     } else {
         // The low 16 bits travel.
         status = to_status(
@@ -295,6 +297,8 @@ MH_API uint16_t tob_conti_set_da_enable(uint16_t ConnectNo, uint16_t Crd, uint16
         status = kBadArgument;
     else if (packing(ConnectNo))
         status = to_status(cc::QXTOB_Pack_SetDaEnable(ConnectNo, Crd, enable, channel, mark));
+    else if (!io_byte_fits(channel))
+        status = kBadArgument;
     else
         status = to_status(cc::QXTOB_Conti_SetDaEnable(ConnectNo, low(Crd), low(enable), low(channel), mark));
     TOB_CALL_LOG(status, "tob_conti_set_da_enable:ConnectNo:%d,Crd:%d,enable:%d,channel:%d,mark:%d", ConnectNo, Crd,
@@ -313,6 +317,8 @@ MH_API uint16_t tob_conti_set_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
     else if (packing(ConnectNo))
         status = to_status(cc::QXTOB_Pack_SetDaFollowSpeed(ConnectNo, Crd, da_no, MaxVel, MaxValue, acc_offset,
                                                            dec_offset, acc_time, dec_time));
+    else if (!io_byte_fits(da_no))
+        status = kBadArgument;
     else
         status = to_status(cc::QXTOB_Conti_SetDaFollowSpeed(ConnectNo, low(Crd), low(da_no), MaxVel, MaxValue,
                                                             acc_offset, dec_offset, acc_time, dec_time));
@@ -330,7 +336,7 @@ MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
     mh::ctrlcmd::DaFollowSpeed v;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!crd_ok(ConnectNo, Crd)) {
+    } else if (!crd_ok(ConnectNo, Crd) || !io_byte_fits(da_no)) {
         status = kBadArgument;
     } else if ((status = to_status(cc::QXTOB_Conti_GetDaFollowSpeed(ConnectNo, low(Crd), low(da_no), &v))) == kOk) {
         const double values[] = {v.MaxVel, v.MaxValue, v.acc_offset, v.dec_offset, v.acc_time, v.dec_time};

@@ -364,7 +364,7 @@ int32_t QXTOB_Gcode_GetFileName(uint16_t connect_no, uint16_t selector, char* na
     // A reply without room for a name carries none.
     const size_t n = d.size() > 4 ? d.size() - 4 : 0;
     if (name != nullptr) {
-        name[0] = 0;
+        // A name the buffer cannot take leaves the buffer as it was.
         if (n >= kGcodeNameSize) return kReplyTooLong;
         d.copy(4, name, n);
         name[n] = 0;

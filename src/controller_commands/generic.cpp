@@ -116,6 +116,8 @@ int32_t QXTOB_System_SendCmdI32Array(uint16_t connect_no, uint16_t cmd, const in
 int32_t QXTOB_System_SendCmdBytes(uint16_t connect_no, uint16_t cmd, const void* bytes, uint32_t n) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (n > kMaxNetPayload || (n != 0 && bytes == nullptr)) return kBadArgument;
+    // A block the encoder takes but the link does not carry: the link's refusal (501).
+    if (kNetHeaderSize + n > kMaxNetPayload) return transact_past_link_limit(connect_no, cmd, kNetHeaderSize + n);
     NetRequest request(cmd);
     request.args().bytes(bytes, n);
     return transact(connect_no, request);
@@ -125,6 +127,8 @@ int32_t QXTOB_System_SendCmdI32Bytes(uint16_t connect_no, uint16_t cmd, uint32_t
                                      uint32_t n) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (n > kMaxNetPayload || (n != 0 && bytes == nullptr)) return kBadArgument;
+    if (kNetHeaderSize + 4 + n > kMaxNetPayload)
+        return transact_past_link_limit(connect_no, cmd, kNetHeaderSize + 4 + n);
     NetRequest request(cmd);
     request.args().u32(value).bytes(bytes, n);
     return transact(connect_no, request);

@@ -22,7 +22,8 @@ int32_t QXTOB_System_SendCmdU16(uint16_t connect_no, uint16_t cmd, uint16_t valu
 int32_t QXTOB_System_SendCmdU16Array(uint16_t connect_no, uint16_t cmd, const uint16_t* values, uint32_t n);
 int32_t QXTOB_System_SendCmdI32(uint16_t connect_no, uint16_t cmd, int32_t value);
 int32_t QXTOB_System_SendCmdI32Array(uint16_t connect_no, uint16_t cmd, const int32_t* values, uint32_t n);
-// n above 2044 gives 2; a payload past the 2048-byte buffer gives 2; above 2044 the link gives 501.
+// Byte blocks: n above 2044 gives 2 before anything is sent; a block the encoder takes whose
+// payload passes 2044 bytes (n from 2039, or from 2035 behind the u32) is refused by the link (501).
 int32_t QXTOB_System_SendCmdBytes(uint16_t connect_no, uint16_t cmd, const void* bytes, uint32_t n);
 int32_t QXTOB_System_SendCmdI32Bytes(uint16_t connect_no, uint16_t cmd, uint32_t value, const void* bytes,
                                      uint32_t n);

@@ -60,6 +60,24 @@ int32_t transact(uint16_t connect_no, NetRequest& request) {
     return transact(connect_no, request, reply);
 }
 
+int32_t transact_past_link_limit(uint16_t connect_no, uint16_t cmd_id, size_t length) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    if (length <= kMaxNetPayload) return kBadArgument;
+    link::ModbusMConnect& record = link::g_aModbusMConnect[connect_no];
+    if (!record.IsOpen()) return kNotOpen;
+    if (record.m_nTcpPort.load(std::memory_order_relaxed) != kControllerPort) return kNotControllerLink;
+    // Only the header is built: the link reads the length word first and refuses it there.
+    NetRequest request(cmd_id);
+    request.seal();
+    request.args().bytes_writer().u16(0, static_cast<uint16_t>(length < 0xFFFF ? length : 0xFFFF));
+    NetReplyBuffer reply;
+    const auto* command = reinterpret_cast<const link::NetCommand*>(request.args().bytes_writer().data());
+    auto* net_reply = reinterpret_cast<link::NetReply*>(reply.bytes());
+    const int32_t status = link::ModbusMConnect_Transact(&record, command, net_reply);
+    // The link never sends such a request; should it answer otherwise, the request still did not go.
+    return status != kOk ? status : kRequestTooLong;
+}
+
 uint8_t link_type(uint16_t connect_no) {
     if (!connect_no_valid(connect_no)) return 0;
     const link::ModbusMConnect& record = link::g_aModbusMConnect[connect_no];

@@ -80,6 +80,11 @@ private:
 int32_t transact(uint16_t connect_no, NetRequest& request, NetReplyBuffer& reply);
 // The same for a command whose reply carries nothing the caller needs: the status alone.
 int32_t transact(uint16_t connect_no, NetRequest& request);
+// A request whose arguments its encoder accepted but whose payload, `length` bytes, passes what
+// the link carries (a byte block of up to 2044 bytes behind its header): the record checks (9,
+// 19), then the link, which refuses the length word (501, with its diagnostic line) before
+// anything is sent.
+int32_t transact_past_link_limit(uint16_t connect_no, uint16_t cmd_id, size_t length);
 
 // The link type of an open record (1 serial, 2 TCP); 0 when the number is out of range or the
 // record is closed.

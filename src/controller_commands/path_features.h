@@ -23,9 +23,11 @@ inline constexpr size_t kXyzIntRecordSize = 16;
 inline constexpr uint16_t kMaxXyzIntRecords = 90;
 inline constexpr size_t kXyzFloatRecordSize = 32;
 inline constexpr uint16_t kMaxXyzFloatRecords = 45;
-// Longest G-code line the add and insert commands carry (the terminating zero follows).
+// Longest G-code line the add and insert commands take (the terminating zero follows): the byte
+// block of at most 2044 bytes. The link carries less (behind the insert's u32 line, a text of
+// more than 2033 characters), and refuses what passes it with 501.
 inline constexpr size_t kMaxGcodeLine = 2043;
-inline constexpr size_t kMaxGcodeInsertLine = 2033;
+inline constexpr size_t kMaxGcodeInsertLine = 2043;
 
 // Command 810: u16 crd, u16 enable, f64 length.
 int32_t QXTOB_Conti_SetFairing(uint16_t connect_no, uint16_t crd, uint16_t enable, double length);

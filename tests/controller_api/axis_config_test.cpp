@@ -1,6 +1,7 @@
 // Axis pulse output, soft limits, S profile, plan mode and backlash through the exported calls:
 // the parameters written (ids, indices, widths, order), the gates, the getters' failure marks,
 // the extension redirects and the log lines.
+#include <bit>
 #include <cmath>
 
 #include "param_writes.h"
@@ -110,6 +111,65 @@ TEST_F(AxisConfigTest, SettersGatesAndValues) {
     EXPECT_EQ(tob_set_backlash_unit(kConn, 1, 0.5), 0);
     EXPECT_EQ(trace(ctl.sim), (std::vector<std::string>{"cmd 2"}));
     ctl.axes.hold(1, false);
+}
+
+// Parameter replies laid out by hand, read through the getters: byte settings take the low byte
+// of a value with every byte set, limits are signed thousandths (64-bit, or 32-bit on the type
+// gate), the S parameter unsigned thousandths, the backlash an f32.
+TEST_F(AxisConfigTest, ReadsLaidByHand) {
+    using mh::sim::Reply;
+    for (bool narrow : {false, true}) {
+        SCOPED_TRACE(narrow ? "type gate" : "64-bit limits");
+        open(narrow ? mh::sim::personas::model_253(20170101) : mh::sim::personas::standalone());
+        ctl.sim.clear_requests();
+        // Reads in order: 9, 1, 16, then 11 and 10.
+        ctl.sim.script(1, Reply::ok(le(0x040302F1, 4)));
+        ctl.sim.script(1, Reply::ok(le(0x080706F2, 4)));
+        ctl.sim.script(1, Reply::ok(le(0x0C0B0AF3, 4)));
+        if (narrow) {
+            ctl.sim.script(1, Reply::ok(le(0x80000001, 4)));  // -2147483.647
+            ctl.sim.script(1, Reply::ok(le(0x7FFFFFFF, 4)));  // 2147483.647
+        } else {
+            ctl.sim.script(1, Reply::ok(le(static_cast<uint64_t>(int64_t{-5000000000123}), 8)));
+            ctl.sim.script(1, Reply::ok(le(uint64_t{9000000000999}, 8)));
+        }
+        uint16_t enable = 0, source = 0, action = 0;
+        double n = 0, p = 0;
+        ASSERT_EQ(tob_get_softlimit_unit(kConn, 2, &enable, &source, &action, &n, &p), 0);
+        EXPECT_EQ(enable, 0xF1);
+        EXPECT_EQ(source, 0xF2);
+        EXPECT_EQ(action, 0xF3);
+        EXPECT_EQ(n, narrow ? -2147483.647 : -5000000000.123);
+        EXPECT_EQ(p, narrow ? 2147483.647 : 9000000000.999);
+        const auto reads = ctl.sim.requests_for(1);
+        ASSERT_EQ(reads.size(), 5u);
+        const uint16_t ids[5] = {9, 1, 16, 11, 10};
+        for (size_t i = 0; i < 5; ++i) EXPECT_EQ(Bytes(reads[i].args().begin(), reads[i].args().end()),
+                                                 cat({le(ids[i], 2), le(2, 2)}));
+
+        // 63 as unsigned thousandths: a value with bit 31 set is not negative.
+        double sp = 0;
+        ctl.sim.script(1, Reply::ok(le(0x80000000, 4)));
+        ASSERT_EQ(tob_get_s_profile(kConn, 2, 0, &sp), 0);
+        EXPECT_EQ(sp, 2147483.648);
+        // 2: an f32 widened.
+        double backlash = 0;
+        ctl.sim.script(1, Reply::ok(le(std::bit_cast<uint32_t>(-0.1f), 4)));
+        ASSERT_EQ(tob_get_backlash_unit(kConn, 2, &backlash), 0);
+        EXPECT_EQ(backlash, static_cast<double>(-0.1f));
+        // 112, 14, 280: the low byte.
+        uint16_t v = 0;
+        ctl.sim.script(1, Reply::ok(le(0xFFFFFF7E, 4)));
+        ASSERT_EQ(tob_get_plan_mode(kConn, 2, &v), 0);
+        EXPECT_EQ(v, 0x7E);
+        ctl.sim.script(1, Reply::ok(le(0x01020304, 4)));
+        ASSERT_EQ(tob_get_pulse_outmode(kConn, 2, &v), 0);
+        EXPECT_EQ(v, 0x04);
+        ctl.sim.script(1, Reply::ok(le(0xA0B0C0D0, 4)));
+        ASSERT_EQ(tob_get_pulse_fractional_number(kConn, 2, &v), 0);
+        EXPECT_EQ(v, 0xD0);
+        tob_board_close(kConn);
+    }
 }
 
 TEST_F(AxisConfigTest, GettersMarkFailedReadsAndReturn0) {

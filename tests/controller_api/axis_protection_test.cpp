@@ -3,6 +3,7 @@
 // error check, leadscrew tables, interpolation compensation and its own log line, extended
 // readings, the range limit, modulo, tangent follow, output reversal and the soft-start move.
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -194,6 +195,46 @@ TEST_F(ProtectionTest, InterpolationCompensationAndItsOwnLogLine) {
     EXPECT_EQ(value, -0.001);
     EXPECT_EQ(tob_set_interp_compensation(kConn, 1, 3e6, 0), 2);
     EXPECT_EQ(tob_set_interp_compensation(kConn, 1, 0, std::nan("")), 2);
+}
+
+// Replies laid out by hand, read through the exports.
+TEST_F(ProtectionTest, RepliesLaidByHand) {
+    const auto f32 = [](float v) { return le(std::bit_cast<uint32_t>(v), 4); };
+    // 459 and 460: data 0-1 not read, 2 u16 n, 4 f64 startpos, 12 f64 lenpos, 20 n f32; the
+    // second reply's n, startpos and lenpos stand.
+    ctl.sim.script(459, Reply::ok(cat({{0xEE, 0xEE}, le(2, 2), f64le(-100.5), f64le(250.25), f32(0.5f), f32(-1.25f)})));
+    ctl.sim.script(460, Reply::ok(cat({{0xEE, 0xEE}, le(3, 2), f64le(-7.5), f64le(8.5), f32(2.5f), f32(-3.75f),
+                                       f32(1e-3f)})));
+    uint16_t n = 0;
+    double start = 0, len = 0;
+    std::vector<double> gp(504, 9.0), gn(504, 9.0);
+    ASSERT_EQ(tob_get_leadscrew_comp_config_unit(kConn, 0x0102, &n, &start, &len, gp.data(), gn.data()), 0);
+    EXPECT_EQ(last_args(ctl.sim, 459), le(0x0102, 2));
+    EXPECT_EQ(last_args(ctl.sim, 460), le(0x0102, 2));
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(start, -7.5);
+    EXPECT_EQ(len, 8.5);
+    EXPECT_EQ((std::vector<double>(gp.begin(), gp.begin() + 3)), (std::vector<double>{0.5, -1.25, 9.0}));
+    EXPECT_EQ((std::vector<double>(gn.begin(), gn.begin() + 4)),
+              (std::vector<double>{2.5, -3.75, static_cast<double>(1e-3f), 9.0}));
+
+    // 307 and 308: signed thousandths.
+    ctl.sim.script(1, Reply::ok(le(0xFFFFFC17, 4)));
+    ctl.sim.script(1, Reply::ok(le(0x7FFFFFFF, 4)));
+    double value = 0, time = 0;
+    ASSERT_EQ(tob_get_interp_compensation(kConn, 1, &value, &time), 0);
+    EXPECT_EQ(value, -1.001);
+    EXPECT_EQ(time, 2147483.647);
+    // 270: an f32.
+    ctl.sim.script(1, Reply::ok(f32(-0.3f)));
+    double error = 0;
+    ASSERT_EQ(tob_get_pulse_encoder_count_error_unit(kConn, 1, &error), 0);
+    EXPECT_EQ(error, static_cast<double>(-0.3f));
+    // 470: the low byte.
+    ctl.sim.script(1, Reply::ok(le(0xFFFFFF5A, 4)));
+    uint16_t enable = 0;
+    ASSERT_EQ(tob_get_position_range_limit(kConn, 1, &enable), 0);
+    EXPECT_EQ(enable, 0x5A);
 }
 
 TEST_F(ProtectionTest, ExtendedReadings) {

@@ -109,6 +109,55 @@ TEST_F(AxisSignalTest, RefusedValuesAndFailedWrites) {
     EXPECT_EQ(log.calls().size(), 1u);
 }
 
+// Parameter replies laid out by hand (every byte set), read through the signal getters: the
+// parameters read in their order, the low byte of each setting, the signed stop time and the
+// unsigned thousandths of the stop time and distance.
+TEST_F(AxisSignalTest, ParameterReadsLaidByHand) {
+    open();
+    uint16_t a = 0, b = 0, c = 0;
+    int32_t time = 0;
+    double seconds = 0;
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+        std::vector<uint16_t> ids;
+        std::function<void()> check;
+    } cases[] = {
+        {"alm", [&] { return tob_get_alm_mode(kConn, 3, &a, &b, nullptr); }, {32, 31},
+         [&] { EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD1, 0xD2})); }},
+        {"el", [&] { return tob_get_el_mode(kConn, 3, &a, &b, &c); }, {39, 37, 17},
+         [&] { EXPECT_EQ(std::vector<uint16_t>({a, b, c}), std::vector<uint16_t>({0xD1, 0xD2, 0xD3})); }},
+        {"emg", [&] { return tob_get_emg_mode(kConn, 3, &a, &b); }, {38, 43},
+         [&] { EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD2, 0xD1})); }},
+        {"inp", [&] { return tob_get_inp_mode(kConn, 3, &a, &b); }, {28, 27},
+         [&] { EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD1, 0xD2})); }},
+        {"rdy", [&] { return tob_get_rdy_mode(kConn, 3, &a, &b); }, {80, 79},
+         [&] { EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD1, 0xD2})); }},
+        {"dstp", [&] { return tob_get_io_dstp_mode(kConn, 3, &a, &b); }, {84, 83},
+         [&] { EXPECT_EQ(std::vector<uint16_t>({a, b}), std::vector<uint16_t>({0xD1, 0xD2})); }},
+        {"latch stop time", [&] { return tob_get_latch_stop_time(kConn, 3, &time); }, {95},
+         [&] { EXPECT_EQ(time, static_cast<int32_t>(0xC3C2C1D1)); }},
+        {"dec stop time", [&] { return tob_get_dec_stop_time(kConn, 3, &seconds); }, {89},
+         [&] { EXPECT_EQ(seconds, 3284320721 / 1000.0); }},
+        {"dec stop distance", [&] { return tob_get_dec_stop_dist_unit(kConn, 3, &seconds); }, {155},
+         [&] { EXPECT_EQ(seconds, 3284320721 / 1000.0); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ctl.sim.clear_requests();
+        // Reply n of the call: the low byte 0xD1 + n, the other bytes C1 C2 C3.
+        for (size_t n = 0; n < k.ids.size(); ++n) ctl.sim.script(1, Reply::ok(le(0xC3C2C1D1u + n, 4)));
+        ASSERT_EQ(k.call(), 0);
+        std::vector<uint16_t> ids;
+        for (const auto& r : ctl.sim.requests_for(1)) {
+            ids.push_back(le16(r.args(), 0));
+            EXPECT_EQ(le16(r.args(), 2), 3);
+        }
+        EXPECT_EQ(ids, k.ids);
+        k.check();
+    }
+}
+
 TEST_F(AxisSignalTest, GettersMarkFailedReads) {
     open();
     ASSERT_EQ(tob_set_el_mode(kConn, 1, 1, 2, 3), 0);
@@ -144,19 +193,26 @@ TEST_F(AxisSignalTest, IoMapCodesBothWaysInBothWidths) {
         SCOPED_TRACE(wide ? "16-bit index" : "byte index");
         open(wide ? mh::sim::personas::standalone() : narrow_map());
         const uint8_t codes[] = {0, 1, 2, 5, 6, 7, 9, 3, 10};
+        // The older form carries the map index in one byte: an index it cannot hold is refused.
+        const uint16_t map_index = wide ? 0x0123 : 0x23;
+        if (!wide) {
+            ctl.sim.clear_requests();
+            EXPECT_EQ(tob_set_axis_io_map(kConn, 1, 4, 3, 0x0123, 0.0125), 2);
+            EXPECT_TRUE(ctl.sim.requests_for(133).empty());
+        }
         for (uint16_t type = 0; type <= 8; ++type) {
             SCOPED_TRACE(type);
-            ASSERT_EQ(tob_set_axis_io_map(kConn, 1, 4, type, 0x0123, 0.0125), 0);
+            ASSERT_EQ(tob_set_axis_io_map(kConn, 1, 4, type, map_index, 0.0125), 0);
             const auto e = ctl.signals.io_map(1, 4);
             ASSERT_TRUE(e.has_value());
             EXPECT_EQ(e->code, codes[type]);
-            EXPECT_EQ(e->index, wide ? 0x0123 : 0x23);
+            EXPECT_EQ(e->index, map_index);
             EXPECT_EQ(e->filter, 12u);
             uint16_t back = 99, index = 0;
             double filter = 0;
             ASSERT_EQ(tob_get_axis_io_map(kConn, 1, 4, &back, &index, &filter), 0);
             EXPECT_EQ(back, type);
-            EXPECT_EQ(index, wide ? 0x0123 : 0x23);
+            EXPECT_EQ(index, map_index);
             EXPECT_EQ(filter, 0.012);
         }
         EXPECT_EQ(last_args(ctl.sim, 133).size(), wide ? 14u : 13u);
@@ -263,7 +319,7 @@ TEST_F(AxisSignalTest, ExactStops) {
     open();
     DebugCapture log;
     mh::link::g_nCtrlLogMode = 1;
-    const uint16_t inputs[33] = {0x105, 7};
+    const uint16_t inputs[33] = {5, 7};
     const uint16_t types[2] = {1, 2};
     const uint16_t logics[2] = {0, 1};
     // No inputs: 260 is not sent, 384 is, with empty lists.
@@ -271,7 +327,14 @@ TEST_F(AxisSignalTest, ExactStops) {
     EXPECT_TRUE(ctl.sim.requests_for(260).empty());
     EXPECT_EQ(tob_set_io_exactstop_ex(kConn, 1, 0, nullptr, nullptr, nullptr, 1, 1, 0), 0);
     EXPECT_EQ(last_args(ctl.sim, 384), cat({Bytes{1, 0, 1, 1, 0}, Bytes(96, 0)}));
-    // Two inputs: the low bytes of each list.
+    // The input numbers travel as bytes: a list with one the byte cannot hold is refused
+    // before anything is sent (0x105 would be input 5).
+    const uint16_t beyond[2] = {0x105, 7};
+    EXPECT_EQ(tob_set_io_exactstop(kConn, 2, 2, beyond, 1, 0, 2, 1), 2);
+    EXPECT_EQ(tob_set_io_exactstop_ex(kConn, 3, 2, beyond, types, logics, 1, 2, 0), 2);
+    EXPECT_TRUE(ctl.sim.requests_for(260).empty());
+    EXPECT_EQ(ctl.sim.requests_for(384).size(), 1u);
+    // Two inputs: one byte each, the other lists likewise.
     ASSERT_EQ(tob_set_io_exactstop(kConn, 2, 2, inputs, 1, 0, 2, 1), 0);
     EXPECT_EQ(ctl.signals.exact_stop(2), (Bytes{2, 2, 1, 0, 2, 1, 5, 7}));
     ASSERT_EQ(tob_set_io_exactstop_ex(kConn, 3, 2, inputs, types, logics, 1, 2, 0), 0);
@@ -280,7 +343,7 @@ TEST_F(AxisSignalTest, ExactStops) {
     EXPECT_EQ(ctl.signals.exact_stop(3), ex);
     const auto lines = log.calls();
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 2], "tob_set_io_exactstop_ex:i:0,ioList:261,ioTypeList:1,ioLogicList:0\r\n");
+    EXPECT_EQ(lines[lines.size() - 2], "tob_set_io_exactstop_ex:i:0,ioList:5,ioTypeList:1,ioLogicList:0\r\n");
     EXPECT_EQ(lines.back(), "tob_set_io_exactstop_ex:i:1,ioList:7,ioTypeList:2,ioLogicList:1\r\n");
     // 33 inputs: 2, nothing sent, no log line.
     log.clear();

@@ -71,6 +71,68 @@ TEST_F(HomingTest, HomeModeOnBothParameterForms) {
     }
 }
 
+// Parameter replies laid out by hand, read through the homing getters.
+TEST_F(HomingTest, ParameterReadsLaidByHand) {
+    open();
+    ctl.sim.clear_requests();
+    // 154: the 16-bit value less 1; 12: a zero low byte is direction 0; 6: unsigned thousandths
+    // with the fraction dropped; 217: the low byte.
+    ctl.sim.script(1, Reply::ok(le(0xABCD0005, 4)));
+    ctl.sim.script(1, Reply::ok(le(0xFFFFFF00, 4)));
+    ctl.sim.script(1, Reply::ok(le(0xFFFFFFFE, 4)));
+    ctl.sim.script(1, Reply::ok(le(0x00001203, 4)));
+    uint16_t dir = 9, mode = 9, source = 9;
+    double vel = 0;
+    ASSERT_EQ(tob_get_homemode(kConn, 2, &dir, &vel, &mode, &source), 0);
+    EXPECT_EQ(mode, 4);
+    EXPECT_EQ(dir, 0);
+    EXPECT_EQ(vel, 4294967.0);
+    EXPECT_EQ(source, 3);
+    std::vector<uint16_t> ids;
+    for (const auto& r : ctl.sim.requests_for(1)) ids.push_back(le16(r.args(), 0));
+    EXPECT_EQ(ids, (std::vector<uint16_t>{154, 12, 6, 217}));
+
+    // The older parameter: 154 answered 21510, the low byte of 13 less 1.
+    ctl.sim.script(1, Reply::status(21510));
+    ctl.sim.script(1, Reply::ok(le(0x11223307, 4)));
+    ctl.sim.script(1, Reply::ok(le(0x00000100, 4)));
+    ctl.sim.script(1, Reply::ok(le(1999, 4)));
+    ctl.sim.script(1, Reply::ok(le(0xFF, 4)));
+    ASSERT_EQ(tob_get_homemode(kConn, 2, &dir, &vel, &mode, &source), 0);
+    EXPECT_EQ(mode, 6);
+    EXPECT_EQ(dir, 0);
+    EXPECT_EQ(vel, 1.0);
+    EXPECT_EQ(source, 0xFF);
+
+    // 7: the home speed, unsigned thousandths with the fraction dropped.
+    double speed = 0;
+    ctl.sim.script(1, Reply::ok(le(0x80000fff, 4)));
+    ASSERT_EQ(tob_get_homespeed_unit(kConn, 2, &speed), 0);
+    EXPECT_EQ(speed, 2147487.0);
+    // 26, 50 and 49, 122, 15 (index axis | 0x80).
+    uint16_t a = 0, b = 0;
+    double filter = 9;
+    ctl.sim.script(1, Reply::ok(le(0x010203E1, 4)));
+    ASSERT_EQ(tob_get_home_pin_logic(kConn, 2, &a, &filter), 0);
+    EXPECT_EQ(a, 0xE1);
+    EXPECT_EQ(filter, 0.0);
+    ctl.sim.script(1, Reply::ok(le(0x010203E2, 4)));
+    ctl.sim.script(1, Reply::ok(le(0x010203E3, 4)));
+    ASSERT_EQ(tob_get_ez_mode(kConn, 2, &a, &b, &filter), 0);
+    EXPECT_EQ(a, 0xE2);
+    EXPECT_EQ(b, 0xE3);
+    ctl.sim.script(1, Reply::ok(le(0xABCD1234, 4)));
+    ASSERT_EQ(tob_get_ez_count(kConn, 2, &a), 0);
+    EXPECT_EQ(a, 0x1234);
+    ctl.sim.clear_requests();
+    ctl.sim.script(1, Reply::ok(le(0x010203E4, 4)));
+    b = 9;
+    ASSERT_EQ(tob_get_extra_encoder_mode(kConn, 2, &a, &b), 0);
+    EXPECT_EQ(a, 0xE4);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(last_args(ctl.sim, 1), cat({le(15, 2), le(0x82, 2)}));
+}
+
 TEST_F(HomingTest, BusAxisWritesOnlyModeAndDirection) {
     open(mh::sim::personas::ethercat());
     const uint16_t bus_axis = info().m_wLocalAxes;

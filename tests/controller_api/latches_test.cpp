@@ -2,6 +2,7 @@
 // values of the home, axis and EZ latches (one axis, every axis, axes the controller does not
 // have), the counter settings, the hardware and soft latches and their stop-axis lists, and a
 // whole home search that ends with the home latch.
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -218,6 +219,85 @@ TEST_F(LatchTest, HardwareAndSoftLatches) {
         EXPECT_EQ(b.get_source(kConn, 2, 1, &source), 2);
         EXPECT_EQ(source, 7);
     }
+}
+
+// Replies laid out by hand from the command tables (data from reply byte 10), every field a
+// distinct non-zero value, read through the exports.
+TEST_F(LatchTest, RepliesLaidByHand) {
+    open(six_axes());
+    using Value = uint16_t (*)(uint16_t, uint16_t, double*);
+    // 38, 92, 201: i64 thousandths per axis; above i32, negative, and every axis.
+    const struct {
+        const char* name;
+        uint16_t cmd;
+        Value read;
+    } values[] = {{"home latch", 38, tob_get_homelatch_value_unit},
+                  {"axis latch", 92, tob_get_latch_value_unit},
+                  {"EZ latch", 201, tob_get_ezlatch_value_unit}};
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.name);
+        double pos[64] = {};
+        ctl.sim.script(v.cmd, Reply::ok(le(static_cast<uint64_t>(int64_t{-5000000000123}), 8)));
+        ASSERT_EQ(v.read(kConn, 3, pos), 0);
+        EXPECT_EQ(last_args(ctl.sim, v.cmd), (Bytes{3}));
+        EXPECT_EQ(pos[0], -5000000000.123);
+        Bytes all;
+        for (uint64_t i = 0; i < 6; ++i) all = cat({all, le(3000000000001ull * (i + 1), 8)});
+        ctl.sim.script(v.cmd, Reply::ok(all));
+        ASSERT_EQ(v.read(kConn, 255, pos), 0);
+        EXPECT_EQ(last_args(ctl.sim, v.cmd), (Bytes{0xFF}));
+        EXPECT_EQ(pos[0], 3000000000.001);
+        EXPECT_EQ(pos[5], 18000000000.006);
+    }
+
+    // Flags: 35 and 200 a byte, 93 a u16.
+    ctl.sim.script(35, Reply::ok({0xFE}));
+    EXPECT_EQ(tob_get_homelatch_flag(kConn, 2), 0xFE);
+    ctl.sim.script(93, Reply::ok(le(0x0102, 2)));
+    EXPECT_EQ(tob_get_latch_flag(kConn, 2), 0x0102);
+    ctl.sim.script(200, Reply::ok({0x81}));
+    EXPECT_EQ(tob_get_ezlatch_flag(kConn, 2), 0x81);
+
+    // 401: u8 ltc_mode, u8 ltc_logic, f32 filter.
+    uint16_t mode = 0, logic = 0;
+    double filter = 0;
+    ctl.sim.script(401, Reply::ok(cat({{0x0A, 0x0B}, le(std::bit_cast<uint32_t>(-0.375f), 4)})));
+    ASSERT_EQ(tob_ltc_get_mode(kConn, 4, &mode, &logic, &filter), 0);
+    EXPECT_EQ(last_args(ctl.sim, 401), (Bytes{4}));
+    EXPECT_EQ(mode, 0x0A);
+    EXPECT_EQ(logic, 0x0B);
+    EXPECT_EQ(filter, -0.375);
+
+    // 411: u8 ltc_enable, u8 ltc_mode, u16 ltc_inbit, u8 ltc_logic, f32 filter.
+    uint16_t s[4] = {};
+    ctl.sim.script(411, Reply::ok(cat({{0x01, 0x02}, le(0x0304, 2), {0x05}, le(std::bit_cast<uint32_t>(2.25f), 4)})));
+    ASSERT_EQ(tob_softltc_get_mode(kConn, 1, &s[0], &s[1], &s[2], &s[3], &filter), 0);
+    EXPECT_EQ((std::vector<uint16_t>(s, s + 4)), (std::vector<uint16_t>{1, 2, 0x0304, 5}));
+    EXPECT_EQ(filter, 2.25);
+
+    // 403, 405, 406: {u32 (latch << 16) | axis}; a list of one word: source (low 16 bits),
+    // number (i32), value (f32).
+    uint16_t source = 0;
+    ctl.sim.script(403, Reply::ok(cat({le(1, 4), le(0x00070003, 4)})));
+    ASSERT_EQ(tob_ltc_get_source(kConn, 2, 5, &source), 0);
+    EXPECT_EQ(last_args(ctl.sim, 403), le(0x00020005, 4));
+    EXPECT_EQ(source, 3);
+    int32_t number = 0;
+    ctl.sim.script(415, Reply::ok(cat({le(1, 4), le(0xFFFFFFF9, 4)})));
+    ASSERT_EQ(tob_softltc_get_number(kConn, 2, 5, &number), 0);
+    EXPECT_EQ(number, -7);
+    double value = 0;
+    ctl.sim.script(406, Reply::ok(cat({le(1, 4), le(std::bit_cast<uint32_t>(-1234.5f), 4)})));
+    ASSERT_EQ(tob_ltc_get_value_unit(kConn, 2, 5, &value), 0);
+    EXPECT_EQ(value, -1234.5);
+
+    // 408: u16 axis numbers, as many as the data carries.
+    ctl.sim.script(408, Reply::ok(cat({le(0x0102, 2), le(0x0304, 2), le(0x0506, 2)})));
+    uint16_t num = 0, axes[64] = {};
+    ASSERT_EQ(tob_get_latch_stop_axis(kConn, 1, &num, axes), 0);
+    EXPECT_EQ(last_args(ctl.sim, 408), le(1, 2));
+    EXPECT_EQ(num, 3);
+    EXPECT_EQ((std::vector<uint16_t>(axes, axes + 3)), (std::vector<uint16_t>{0x0102, 0x0304, 0x0506}));
 }
 
 TEST_F(LatchTest, StopAxisLists) {

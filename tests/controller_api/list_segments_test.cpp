@@ -351,6 +351,18 @@ TEST_F(ListSegments, PauseOutput) {
     EXPECT_EQ(enable, 1);
     EXPECT_EQ(mask, 0x0F);
     EXPECT_EQ(state, 0x05);
+    // Replies laid out by hand: 129 the low byte, 130 and 131 signed 32-bit, read in that order.
+    ctl.sim.clear_requests();
+    ctl.sim.script(1, Reply::ok(le(0xAABBCCFE, 4)));
+    ctl.sim.script(1, Reply::ok(le(0x80000000, 4)));
+    ctl.sim.script(1, Reply::ok(le(0xFFFFFFFE, 4)));
+    EXPECT_EQ(tob_conti_get_pause_output(kConn, 1, &enable, &mask, &state), 0);
+    EXPECT_EQ(enable, 0xFE);
+    EXPECT_EQ(mask, INT32_MIN);
+    EXPECT_EQ(state, -2);
+    std::vector<uint16_t> ids;
+    for (const auto& r : ctl.sim.requests_for(1)) ids.push_back(le16(r.args(), 0));
+    EXPECT_EQ(ids, (std::vector<uint16_t>{129, 130, 131}));
     // A closed connection reads as failures, still with status 0.
     EXPECT_EQ(tob_conti_get_pause_output(9, 1, &enable, &mask, &state), 0);
     EXPECT_EQ(enable, 255);

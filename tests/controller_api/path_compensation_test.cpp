@@ -114,6 +114,67 @@ TEST_F(PathCompensation, GapRecordCarriesReverseTimeLowWordFirst) {
                                "source:4.000000,rev_time:-5,gap:2147483647,return:0\r\n"}));
 }
 
+// Replies laid out by hand from the command tables, every field distinct, read through the
+// exports.
+TEST_F(PathCompensation, RepliesLaidByHand) {
+    open();
+    // 597: data 0, 2, 4, 6, 8 the five words, 10 i32 rev_time, 14, 22, 30 three f64.
+    ctl.sim.script(597, Reply::ok(cat({le(0x0101, 2), le(0x0202, 2), le(0x0303, 2), le(0x0404, 2), le(0x0505, 2),
+                                       le(0xFFFFFFF9, 4), f64le(1.25), f64le(-6e9), f64le(0.001)})));
+    uint16_t pin = 0, logic = 0, mode = 0, aux = 0, source = 0;
+    int32_t rev = 0;
+    double gap[3] = {};
+    ASSERT_EQ(tob_get_gap_cmp_param(kConn, 0x0102, &pin, &logic, &mode, &aux, &source, &rev, gap), 0);
+    EXPECT_EQ(last_args(ctl.sim, 597), le(0x0102, 2));
+    EXPECT_EQ((std::vector<uint16_t>{pin, logic, mode, aux, source}),
+              (std::vector<uint16_t>{0x0101, 0x0202, 0x0303, 0x0404, 0x0505}));
+    EXPECT_EQ(rev, -7);
+    EXPECT_EQ((std::vector<double>(gap, gap + 3)), (std::vector<double>{1.25, -6e9, 0.001}));
+
+    // 591: word 0 the count, then that many axes.
+    ctl.sim.script(591, Reply::ok(cat({le(3, 2), le(0x0A01, 2), le(0x0B02, 2), le(0x0C03, 2)})));
+    uint16_t num = 0, axes[63] = {};
+    ASSERT_EQ(tob_get_axis_follow_trajectory_displacement(kConn, 2, &num, axes), 0);
+    EXPECT_EQ(num, 3);
+    EXPECT_EQ((std::vector<uint16_t>(axes, axes + 3)), (std::vector<uint16_t>{0x0A01, 0x0B02, 0x0C03}));
+
+    // 593: one f64; 595: two words.
+    double length = 0;
+    ctl.sim.script(593, Reply::ok(f64le(-0.0625)));
+    ASSERT_EQ(tob_get_tool_length_compensation_param(kConn, 3, &length), 0);
+    EXPECT_EQ(length, -0.0625);
+    uint16_t axis = 0;
+    ctl.sim.script(595, Reply::ok(cat({le(0x1234, 2), le(0x5678, 2)})));
+    ASSERT_EQ(tob_get_normal_direction_control(kConn, 1, &axis, &mode), 0);
+    EXPECT_EQ(axis, 0x1234);
+    EXPECT_EQ(mode, 0x5678);
+
+    // 487: 10, 11 axis_list; 12, 13 axis_depart_dir; 14 stop_mode; 15, 23 two f64.
+    ctl.sim.script(487, Reply::ok(cat({{0xF1, 0xF2, 0x03, 0x04, 0x05}, f64le(-12.5), f64le(99.75)})));
+    uint16_t list[2] = {}, dir[2] = {}, stop = 0;
+    double home = 0, conflict = 0;
+    ASSERT_EQ(tob_get_axis_conflict_config_unit(kConn, list, dir, &home, &conflict, &stop), 0);
+    EXPECT_EQ((std::vector<uint16_t>{list[0], list[1], dir[0], dir[1], stop}),
+              (std::vector<uint16_t>{0xF1, 0xF2, 3, 4, 5}));
+    EXPECT_EQ(home, -12.5);
+    EXPECT_EQ(conflict, 99.75);
+
+    // 315 and 317: the low 16 bits; 316 and 401: the low byte.
+    uint16_t enable = 0;
+    ctl.sim.script(1, Reply::ok(le(0xAAAA1234, 4)));
+    ASSERT_EQ(tob_get_tool_length_compensation_enable(kConn, 1, &enable), 0);
+    EXPECT_EQ(enable, 0x1234);
+    ctl.sim.script(1, Reply::ok(le(0xAAAA5678, 4)));
+    ASSERT_EQ(tob_get_normal_direction_control_enable(kConn, 1, &enable), 0);
+    EXPECT_EQ(enable, 0x5678);
+    ctl.sim.script(1, Reply::ok(le(0xAAAAAA9A, 4)));
+    ASSERT_EQ(tob_get_gap_cmp_enable(kConn, 1, &enable), 0);
+    EXPECT_EQ(enable, 0x9A);
+    ctl.sim.script(1, Reply::ok(le(0xAAAAAA9B, 4)));
+    ASSERT_EQ(tob_get_axis_conflict_config_en(kConn, &enable), 0);
+    EXPECT_EQ(enable, 0x9B);
+}
+
 TEST_F(PathCompensation, EnableReadersShowFailures) {
     open();
     ASSERT_EQ(tob_set_tool_length_compensation_enable(kConn, 1, 1), 0);

@@ -75,6 +75,63 @@ TEST_F(PathFeatureTest, ParameterSettings) {
     EXPECT_EQ(enable, 7);
 }
 
+// Replies laid out by hand from the command tables, every field distinct, read through the
+// exports.
+TEST_F(PathFeatureTest, RepliesLaidByHand) {
+    // 811: u16 enable at data 0, f64 fairing length at 2.
+    ctl.sim.script(811, Reply::ok(cat({le(0x0203, 2), f64le(-0.75)})));
+    uint16_t enable = 0;
+    double a = 0, b = 0;
+    ASSERT_EQ(tob_conti_get_fairing_enable(kConn, 0x0102, &enable, &a), 0);
+    EXPECT_EQ(last_args(ctl.sim, 811), le(0x0102, 2));
+    EXPECT_EQ(enable, 0x0203);
+    EXPECT_EQ(a, -0.75);
+    // 119: two f64.
+    ctl.sim.script(119, Reply::ok(cat({f64le(1e10), f64le(-3.5)})));
+    ASSERT_EQ(tob_read_vector_length_unit(kConn, 2, &a, &b), 0);
+    EXPECT_EQ(a, 1e10);
+    EXPECT_EQ(b, -3.5);
+    // 285: 10 u8 enable, 11 f64 angle, 19 f64 speed.
+    ctl.sim.script(285, Reply::ok(cat({{0x07}, f64le(135.5), f64le(0.125)})));
+    ASSERT_EQ(tob_get_acuate_angle_config_params(kConn, 1, &a, &b, &enable), 0);
+    EXPECT_EQ(enable, 7);
+    EXPECT_EQ(a, 135.5);
+    EXPECT_EQ(b, 0.125);
+    // 283: 10 f64 Center[3], 34 f64 Radius, 42 u8 axis[3], 45 u8 AxisNum, 46 Source, 47 StopMode.
+    const Bytes zone_tail = {0x0A, 0x0B, 0x0C, 0x02, 0x0D, 0x0E};
+    ctl.sim.script(283, Reply::ok(cat({f64le(1.5), f64le(-2.5), f64le(3.5), f64le(40.25), zone_tail})));
+    uint16_t axes[3] = {9, 9, 9}, num = 0, source = 0, stop = 0;
+    double centre[3] = {9, 9, 9}, radius = 0;
+    ASSERT_EQ(tob_get_arc_zone_limit_config_unit(kConn, axes, &num, centre, &radius, &source, &stop), 0);
+    EXPECT_EQ(num, 2);
+    EXPECT_EQ((std::vector<uint16_t>(axes, axes + 3)), (std::vector<uint16_t>{0x0A, 0x0B, 9}));
+    EXPECT_EQ((std::vector<double>(centre, centre + 3)), (std::vector<double>{1.5, -2.5, 9}));
+    EXPECT_EQ(radius, 40.25);
+    EXPECT_EQ(source, 0x0D);
+    EXPECT_EQ(stop, 0x0E);
+    // 312: the low byte as a signed byte widened to 16 bits.
+    ctl.sim.script(1, Reply::ok(le(0x12345680, 4)));
+    EXPECT_EQ(tob_get_arc_zone_limit_axis_status(kConn, 2), 0xFF80);
+    ctl.sim.script(1, Reply::ok(le(0x1234567F, 4)));
+    EXPECT_EQ(tob_get_arc_zone_limit_axis_status(kConn, 2), 0x7F);
+    // 313 and 137, 306: the low byte.
+    ctl.sim.script(1, Reply::ok(le(0xFFFFFF31, 4)));
+    ASSERT_EQ(tob_get_arc_zone_limit_enable(kConn, &enable), 0);
+    EXPECT_EQ(enable, 0x31);
+    ctl.sim.script(1, Reply::ok(le(0xFFFFFF32, 4)));
+    ASSERT_EQ(tob_get_arc_limit(kConn, 1, &enable, nullptr, nullptr), 0);
+    EXPECT_EQ(enable, 0x32);
+    ctl.sim.script(1, Reply::ok(le(0xFFFFFF33, 4)));
+    ASSERT_EQ(tob_get_axis_follow_line_enable(kConn, 1, &enable), 0);
+    EXPECT_EQ(enable, 0x33);
+    // 89 at index Crd + 128: unsigned milliseconds.
+    ctl.sim.clear_requests();
+    ctl.sim.script(1, Reply::ok(le(0x80000001, 4)));
+    ASSERT_EQ(tob_get_vector_dec_stop_time(kConn, 3, &a), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1), cat({le(89, 2), le(131, 2)}));
+    EXPECT_EQ(a, 2147483.649);
+}
+
 TEST_F(PathFeatureTest, CommandsAndReplies) {
     ASSERT_EQ(tob_conti_set_fairing_enable(kConn, 1, 1, 0.5), 0);
     EXPECT_EQ(last_args(ctl.sim, 810), cat({Bytes{1, 0, 1, 0}, f64le(0.5)}));

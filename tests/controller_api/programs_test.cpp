@@ -481,13 +481,16 @@ TEST_F(ProgramsTest, GcodeGoldenBytesAndDecodes) {
     ctl.basic.set_current_line(2, {7, std::string(256, 't')});
     EXPECT_EQ(tob_gcode_get_current_line(kConn, &line, text), 100);
 
-    // A file-id name longer than 255 characters: 100 and an empty name.
+    // A file-id name longer than 255 characters: 100, and no output is written.
     Bytes id_reply = le(66 + 2, 4);
     id_reply = cat({id_reply, le(1, 4), le(2, 4), Bytes(264, 'n')});
     ctl.sim.script(5025, Reply::ok(id_reply));
-    char name[256];
-    EXPECT_EQ(tob_gcode_check_file_id(kConn, 1, name, nullptr, nullptr), 100);
-    EXPECT_STREQ(name, "");
+    char name[256] = "keep";
+    int32_t id_size = -7, id_lines = -8;
+    EXPECT_EQ(tob_gcode_check_file_id(kConn, 1, name, &id_size, &id_lines), 100);
+    EXPECT_STREQ(name, "keep");
+    EXPECT_EQ(id_size, -7);
+    EXPECT_EQ(id_lines, -8);
     int16_t fid = 5;
     int32_t size = 5;
     ctl.sim.script(5026, Reply::status(36));

@@ -110,6 +110,10 @@ TEST_F(RectangleEllipse, InvoluteMode) {
     uint16_t mode = 0;
     ASSERT_EQ(tob_conti_get_involute_mode(kConn, 2, &mode), 0);
     EXPECT_EQ(mode, 1);
+    // The low 16 bits of the value read.
+    ctl.sim.script(1, Reply::ok(le(0xABCD1234, 4)));
+    ASSERT_EQ(tob_conti_get_involute_mode(kConn, 2, &mode), 0);
+    EXPECT_EQ(mode, 0x1234);
     ctl.sim.script(1, Reply::status(24));
     EXPECT_EQ(tob_conti_get_involute_mode(kConn, 2, &mode), 0);
     EXPECT_EQ(mode, 0xFFFF);

@@ -213,6 +213,32 @@ TEST_F(AxisStateTest, PositionsInTheIntegerForm) {
     EXPECT_EQ(last_args(ctl.sim, 15), (Bytes{1}));
 }
 
+// Position replies laid out by hand in the integer form: i64 thousandths beyond i32, negative,
+// divided by 1000 for every reader.
+TEST_F(AxisStateTest, IntegerPositionsLaidByHand) {
+    open(integer_form());
+    using Reader = uint16_t (*)(uint16_t, uint16_t, double*);
+    const struct {
+        const char* name;
+        uint16_t cmd;
+        Reader read;
+    } readers[] = {{"command", 11, tob_get_position_unit},
+                   {"work", 10, tob_get_workpos_unit},
+                   {"encoder", 12, tob_get_encoder_unit},
+                   {"target", 15, tob_get_target_position_unit}};
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.name);
+        double pos = 0;
+        ctl.sim.script(r.cmd, Reply::ok(le(static_cast<uint64_t>(int64_t{-5000000000123}), 8)));
+        ASSERT_EQ(r.read(kConn, 2, &pos), 0);
+        EXPECT_EQ(last_args(ctl.sim, r.cmd), (Bytes{2}));
+        EXPECT_EQ(pos, -5000000000.123);
+        ctl.sim.script(r.cmd, Reply::ok(le(uint64_t{0x7FFFFFFFFFFF}, 8)));
+        ASSERT_EQ(r.read(kConn, 2, &pos), 0);
+        EXPECT_EQ(pos, 140737488355.327);
+    }
+}
+
 TEST_F(AxisStateTest, PositionsInTheF64Form) {
     open();
     ASSERT_EQ(tob_set_position_unit(kConn, 0, -1.2345), 0);

@@ -1,6 +1,7 @@
 // Extension axes behind the controller's Modbus registers: presence, the register images of
 // the mailbox commands, the mailbox's endings (done, error flag, never), reads, direct
 // register reads, the map file, and the exported calls that reach the extension.
+#include <bit>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -273,6 +274,31 @@ TEST_F(ExtensionTest, DirectReadsAndExportedCalls) {
     EXPECT_EQ(trace(ctl.sim).back(), "coils 32x32");
     ASSERT_EQ(ext_read_outport(kConn, 0, &port), 0);
     EXPECT_EQ(trace(ctl.sim).back(), "coils 1000x32");
+}
+
+// Registers laid out by hand (low word first), read through the exported calls.
+TEST_F(ExtensionTest, DirectRegistersLaidByHand) {
+    open_with_extension();
+    // Extension axis 1 (axis 5): position f32 at 202/203, status u32 at 402/403, done at 101.
+    const uint32_t bits = std::bit_cast<uint32_t>(-1234.5678f);
+    ctl.sim.set_holding_register(202, static_cast<uint16_t>(bits));
+    ctl.sim.set_holding_register(203, static_cast<uint16_t>(bits >> 16));
+    ctl.sim.set_holding_register(402, 0xCDEF);
+    ctl.sim.set_holding_register(403, 0x89AB);
+    ctl.sim.set_holding_register(101, 2);  // not exactly 1: not done
+    double pos = 0;
+    ASSERT_EQ(tob_get_position_unit(kConn, 5, &pos), 0);
+    EXPECT_EQ(pos, static_cast<double>(-1234.5678f));
+    EXPECT_EQ(tob_axis_io_status(kConn, 5), 0x89ABCDEFu);
+    int32_t status = 0;
+    ASSERT_EQ(tob_axis_io_status_ex(kConn, 5, &status), 0);
+    EXPECT_EQ(status, static_cast<int32_t>(0x89ABCDEFu));
+    EXPECT_EQ(tob_check_done(kConn, 5), 0);
+    int16_t done = 9;
+    ASSERT_EQ(tob_check_done_ex(kConn, 5, &done), 0);
+    EXPECT_EQ(done, 0);
+    ctl.sim.set_holding_register(101, 1);
+    EXPECT_EQ(tob_check_done(kConn, 5), 1);
 }
 
 TEST_F(ExtensionTest, AllAxesPositionIncludesTheExtensionAxes) {

@@ -319,6 +319,145 @@ TEST_F(TablesTest, HandwheelPlainCalls) {
     EXPECT_EQ(logic, 1);
 }
 
+// Replies laid out by hand from the command tables (data from reply byte 10), every field a
+// distinct non-zero value, read through the exports.
+TEST_F(TablesTest, GearAndHandwheelRepliesLaidByHand) {
+    // 542: 10 u8 buffer_mode, 11 u8 master_axis, 12 f64 ratio_num, 20 u8 master_src, 21 f64
+    // ratio_den, 29 acc, 37 dec, 45 jerk.
+    ctl.sim.script(542, Reply::ok(cat({{0x03, 0xC1}, f64le(1.25), {0x07}, f64le(-2.5), f64le(3.75), f64le(4.5e9),
+                                       f64le(-0.125)})));
+    uint16_t master = 0, src = 0, mode = 0;
+    double num = 0, den = 0, acc = 0, dec = 0, jerk = 0;
+    ASSERT_EQ(tob_gear_in_read(kConn, 0x0102, &master, &src, &num, &den, &acc, &dec, &jerk, &mode), 0);
+    EXPECT_EQ(last_args(ctl.sim, 542), (Bytes{0x02}));
+    EXPECT_EQ(master, 0xC1);
+    EXPECT_EQ(src, 7);
+    EXPECT_EQ(num, 1.25);
+    EXPECT_EQ(den, -2.5);
+    EXPECT_EQ(acc, 3.75);
+    EXPECT_EQ(dec, 4.5e9);
+    EXPECT_EQ(jerk, -0.125);
+    EXPECT_EQ(mode, 3);
+
+    // 545: 10 buffer_mode, 11 master_axis, 12 master_src, 13 to 84 nine f64.
+    Bytes in_pos = {0x04, 0x21, 0x09};
+    const double nine[9] = {1.5, -2.25, 3e10, -4e-3, 5.5, 6.75, 7.125, -8.5, 9.0625};
+    for (double d : nine) in_pos = cat({in_pos, f64le(d)});
+    ctl.sim.script(545, Reply::ok(in_pos));
+    double v[9] = {};
+    ASSERT_EQ(tob_gear_in_pos_read(kConn, 6, &master, &src, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
+                                   &v[8], &mode),
+              0);
+    EXPECT_EQ(master, 0x21);
+    EXPECT_EQ(src, 9);
+    EXPECT_EQ(mode, 4);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(v[i], nine[i]) << i;
+
+    // 546 and 547: the state byte at 10, widened.
+    uint16_t state = 0;
+    ctl.sim.script(546, Reply::ok({0xFE}));
+    ASSERT_EQ(tob_gear_in_state(kConn, 6, &state), 0);
+    EXPECT_EQ(state, 0xFE);
+    ctl.sim.script(547, Reply::ok({0x81}));
+    ASSERT_EQ(tob_get_gear_aborted_state(kConn, 6, &state), 0);
+    EXPECT_EQ(state, 0x81);
+
+    // 193: 10 u16 master_axis, 14 u8 enable (12 and 13 not read).
+    ctl.sim.script(193, Reply::ok({0x02, 0x01, 0xEE, 0xEE, 0x05}));
+    uint16_t enable = 0;
+    double ratio = 0;
+    ASSERT_EQ(tob_get_gear_follow_profile(kConn, 0x0304, &enable, &master, &ratio), 0);
+    EXPECT_EQ(last_args(ctl.sim, 193), cat({Bytes(6, 0), {0x04, 0x03}, Bytes(1, 0)}));
+    EXPECT_EQ(master, 0x0102);
+    EXPECT_EQ(enable, 5);
+    EXPECT_EQ(ratio, 1.0);
+
+    // 454: 11 u8 enable, 12 f64 dstp_error, 20 f64 emg_error (10 not read).
+    ctl.sim.script(454, Reply::ok(cat({{0x99, 0x06}, f64le(0.375), f64le(-7.5)})));
+    double dstp = 0, emg = 0;
+    ASSERT_EQ(tob_get_grant_error_protect_unit(kConn, 4, &enable, &dstp, &emg), 0);
+    EXPECT_EQ(enable, 6);
+    EXPECT_EQ(dstp, 0.375);
+    EXPECT_EQ(emg, -7.5);
+
+    // 355: 10 count, then that many axis bytes, widened.
+    ctl.sim.script(355, Reply::ok({3, 0xFE, 0x11, 0x22}));
+    uint16_t n = 0;
+    uint16_t list[255] = {};
+    ASSERT_EQ(tob_handwheel_get_axislist(kConn, 2, &n, list), 0);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(list[0], 0xFE);
+    EXPECT_EQ(list[1], 0x11);
+    EXPECT_EQ(list[2], 0x22);
+
+    // 357: ratios as i32 hundredths from reply byte 14 (10 to 13 not read).
+    ctl.sim.script(357, Reply::ok(cat({{0x7F, 0x7F, 0x7F, 0x7F}, le(150, 4), le(0xFFFFFFFF, 4), le(0x7FFFFFFF, 4)})));
+    double ratios[3] = {};
+    ASSERT_EQ(tob_handwheel_get_ratiolist(kConn, 2, 5, 3, ratios), 0);
+    EXPECT_EQ(last_args(ctl.sim, 357), (Bytes{2, 5, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(ratios[0], 1.5);
+    EXPECT_EQ(ratios[1], -0.01);
+    EXPECT_EQ(ratios[2], 21474836.47);
+
+    // 359 and 361: the two bytes at 10 and 11.
+    uint16_t a = 0, b = 0;
+    ctl.sim.script(359, Reply::ok({0x0A, 0xB0}));
+    ASSERT_EQ(tob_handwheel_get_mode(kConn, &a, &b), 0);
+    EXPECT_EQ(a, 0x0A);
+    EXPECT_EQ(b, 0xB0);
+    ctl.sim.script(361, Reply::ok({0x0C, 0xD0}));
+    ASSERT_EQ(tob_handwheel_get_index(kConn, &a, &b), 0);
+    EXPECT_EQ(a, 0x0C);
+    EXPECT_EQ(b, 0xD0);
+
+    // 368: three bytes in reply order.
+    uint16_t v1 = 0, v2 = 0, v3 = 0;
+    ctl.sim.script(368, Reply::ok({0xF1, 0x02, 0x83}));
+    ASSERT_EQ(tob_handwheel_get_input(kConn, &v1, &v2, &v3), 0);
+    EXPECT_EQ(v1, 0xF1);
+    EXPECT_EQ(v2, 0x02);
+    EXPECT_EQ(v3, 0x83);
+
+    // Parameter 97: bit 0 of the reply's u16.
+    uint16_t logic = 9;
+    ctl.sim.script(1, Reply::ok({0xFE, 0xFF, 0xFF, 0xFF}));
+    ASSERT_EQ(tob_handwheel_get_emg_logic(kConn, &logic), 0);
+    EXPECT_EQ(logic, 0);
+    ctl.sim.script(1, Reply::ok({0x03, 0x80, 0x00, 0x00}));
+    ASSERT_EQ(tob_handwheel_get_emg_logic(kConn, &logic), 0);
+    EXPECT_EQ(logic, 1);
+
+    // The in-mode readers: the ratio of list 0, index 255; the integer form truncates toward
+    // zero (-2.5 gives -2, 21474836.47 gives 21474836).
+    const struct {
+        uint32_t hundredths;
+        double decimals;
+        int32_t whole;
+    } ratio_cases[] = {{0xFFFFFF06, -2.5, -2}, {0x7FFFFFFF, 21474836.47, 21474836}, {199, 1.99, 1}};
+    for (const auto& rc : ratio_cases) {
+        SCOPED_TRACE(rc.decimals);
+        for (int form = 0; form < 2; ++form) {
+            ctl.sim.script(359, Reply::ok({0x02, 0x00}));
+            ctl.sim.script(355, Reply::ok({1, 0x07}));
+            ctl.sim.script(357, Reply::ok(cat({{0x7F, 0x7F, 0x7F, 0x7F}, le(rc.hundredths, 4)})));
+            uint16_t inmode = 0;
+            double vh = 9;
+            if (form == 0) {
+                double multi = 0;
+                ASSERT_EQ(tob_get_handwheel_inmode_decimals(kConn, 0, &inmode, &multi, &vh), 0);
+                EXPECT_EQ(multi, rc.decimals);
+            } else {
+                int32_t multi = 0;
+                ASSERT_EQ(tob_get_handwheel_inmode(kConn, 0, &inmode, &multi, &vh), 0);
+                EXPECT_EQ(multi, rc.whole);
+            }
+            EXPECT_EQ(last_args(ctl.sim, 357), (Bytes{0, 255, 1, 0, 0, 0, 0}));
+            EXPECT_EQ(inmode, 2);
+            EXPECT_EQ(vh, 0.0);
+        }
+    }
+}
+
 TEST_F(TablesTest, HandwheelInMode) {
     ASSERT_EQ(tob_set_handwheel_inmode_decimals(kConn, 2, 1, 0.015), 0);
     EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{kCmdHwSetMode, kCmdHwSetAxes, kCmdHwSetRatios}));

@@ -336,7 +336,7 @@ TEST_F(RuntimeTest, ArgumentLimits) {
         uint16_t (*call)(uint16_t);
     } cases[] = {
         {"set_parameter 2045", 2, false, [](uint16_t c) { return tob_userlib_set_parameter(c, 1, big, 2045); }},
-        {"set_parameter 2044", 2, false, [](uint16_t c) { return tob_userlib_set_parameter(c, 1, big, 2044); }},
+        {"set_parameter 2044", 501, false, [](uint16_t c) { return tob_userlib_set_parameter(c, 1, big, 2044); }},
         {"set_parameter 2035", 501, false, [](uint16_t c) { return tob_userlib_set_parameter(c, 1, big, 2035); }},
         {"set_parameter null", 2, false, [](uint16_t c) { return tob_userlib_set_parameter(c, 1, nullptr, 4); }},
         {"get_parameter 0", 2, false, [](uint16_t c) { return tob_userlib_get_parameter(c, 1, big, 0); }},

@@ -481,9 +481,11 @@ TEST_F(FileTransferTest, GcodeLookupAndListing) {
     EXPECT_STREQ(name, "p.nc");
     EXPECT_EQ(number, 4);
     EXPECT_EQ(payload_without_seq(sim.requests_for(312).back()), (Bytes{8, 0, 0x38, 0x01, 0, 0, 0xFE, 0xFF}));
-    sim.script(312, mh::sim::Reply::ok(cat({le32(4), Bytes(256, 'x')})));
+    // A name the buffer cannot take: 100, and neither the name nor the number is touched.
+    sim.script(312, mh::sim::Reply::ok(cat({le32(9), Bytes(256, 'x')})));
     EXPECT_EQ(QXTOB_Gcode_GetFileName(kConn, 0, name, &number), kReplyTooLong);
-    EXPECT_STREQ(name, "");
+    EXPECT_STREQ(name, "p.nc");
+    EXPECT_EQ(number, 4);
     sim.script(312, mh::sim::Reply::ok(cat({le32(4), Bytes(255, 'x')})));
     EXPECT_EQ(QXTOB_Gcode_GetFileName(kConn, 0, name, &number), 0);
     EXPECT_EQ(std::string(name).size(), 255u);

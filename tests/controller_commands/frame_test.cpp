@@ -166,17 +166,26 @@ TEST_F(FrameTest, RequestsThatCannotFitAreRefusedBeforeSending) {
         std::function<int32_t()> call;
         int32_t expected;
     } cases[] = {
-        // Byte blocks: above 2044 refused by the encoder; past the 2048-byte buffer refused too;
-        // within the buffer but above the link's 2044-byte payload the link says 501.
+        // Byte blocks: above 2044 refused by the encoder (2); from 2039 to 2044 (2035 to 2044
+        // behind the u32) the payload passes the link's 2044 bytes and the link says 501, whether
+        // or not it would have fitted a 2048-byte buffer.
         {"bytes 2045", [&] { return QXTOB_System_SendCmdBytes(kConn, kCmd, block.data(), 2045); }, 2},
+        {"bytes 2044 (2050-byte payload)", [&] { return QXTOB_System_SendCmdBytes(kConn, kCmd, block.data(), 2044); },
+         501},
         {"bytes 2043 (2049-byte payload)", [&] { return QXTOB_System_SendCmdBytes(kConn, kCmd, block.data(), 2043); },
-         2},
+         501},
         {"bytes 2042 (2048-byte payload)", [&] { return QXTOB_System_SendCmdBytes(kConn, kCmd, block.data(), 2042); },
          501},
         {"bytes 2039", [&] { return QXTOB_System_SendCmdBytes(kConn, kCmd, block.data(), 2039); }, 501},
+        {"i32 + bytes 2045", [&] { return QXTOB_System_SendCmdI32Bytes(kConn, kCmd, 0, block.data(), 2045); }, 2},
+        {"i32 + bytes 2044 (2054)", [&] { return QXTOB_System_SendCmdI32Bytes(kConn, kCmd, 0, block.data(), 2044); },
+         501},
+        {"i32 + bytes 2039 (2049)", [&] { return QXTOB_System_SendCmdI32Bytes(kConn, kCmd, 0, block.data(), 2039); },
+         501},
         {"i32 + bytes 2038 (2048)", [&] { return QXTOB_System_SendCmdI32Bytes(kConn, kCmd, 0, block.data(), 2038); },
          501},
-        {"i32 + bytes 2039", [&] { return QXTOB_System_SendCmdI32Bytes(kConn, kCmd, 0, block.data(), 2039); }, 2},
+        {"i32 + bytes 2035", [&] { return QXTOB_System_SendCmdI32Bytes(kConn, kCmd, 0, block.data(), 2035); }, 501},
+        {"bytes 2044 on a closed record", [&] { return QXTOB_System_SendCmdBytes(250, kCmd, block.data(), 2044); }, 9},
         {"i32 array of 510 (2046 bytes)", [&] { return QXTOB_System_SendCmdI32Array(kConn, kCmd, words.data(), 510); },
          2},
         {"null block", [&] { return QXTOB_System_SendCmdBytes(kConn, kCmd, nullptr, 1); }, 2},

@@ -170,6 +170,54 @@ TEST_F(IoOutputEncoderTest, RepliesUnpacked) {
     EXPECT_EQ(f, 10);
 }
 
+// Analog and dispensing replies laid out by hand from the command table (reply offsets from
+// byte 0 of the payload; data from 10), every field distinct.
+TEST_F(IoOutputEncoderTest, AnalogAndDispensingRepliesLaidByHand) {
+    // 349: i32 millivolts at 10.
+    int32_t mv = 0;
+    sim.script(349, Reply::ok(le32(static_cast<uint32_t>(-2147483647))));
+    ASSERT_EQ(QXTOB_Analog_GetAin(kConn, 7, &mv), 0);
+    EXPECT_EQ(last_payload(), cat({header(7, 349), {7}}));
+    EXPECT_EQ(mv, -2147483647);
+
+    // 351: byte 10 not read, 11 mode, 12 f32 fvoltage, 16 action, 17 f32 actpara.
+    uint8_t mode = 0, action = 0;
+    double volts = 0, para = 0;
+    sim.script(351, Reply::ok(cat({{0x99, 0x03}, f32(-2.5f), {0x04}, f32(0.1f)})));
+    ASSERT_EQ(QXTOB_Analog_GetAinAction(kConn, 5, &mode, &volts, &action, &para), 0);
+    EXPECT_EQ(last_payload(), cat({header(7, 351), {5}}));
+    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(volts, -2.5);
+    EXPECT_EQ(action, 4);
+    EXPECT_EQ(para, static_cast<double>(0.1f));
+
+    // 348: the fields of 347 at the same offsets: 11 setting1, 12 setting2, 13/17/21 a[0..2],
+    // 25 b[0], 29 i32 t[0], 33 b[1], 37 i32 t[1], 41/45/49 b[2..4] (10 not read).
+    sim.script(348, Reply::ok(cat({{0x77, 0x0B, 0x0C}, f32(1.5f), f32(-2.25f), f32(3e9f), f32(0.5f),
+                                   le32(static_cast<uint32_t>(-1500)), f32(6.75f), le32(250), f32(-7.5f),
+                                   f32(8.125f), f32(9.0f)})));
+    uint8_t s1 = 0, s2 = 0;
+    double a[3] = {}, b[5] = {};
+    int32_t t[2] = {};
+    ASSERT_EQ(QXTOB_Glue_GetProfile(kConn, 2, &s1, &s2, &a[0], &a[1], &a[2], &b[0], &t[0], &b[1], &t[1], &b[2], &b[3],
+                                    &b[4]),
+              0);
+    EXPECT_EQ(last_payload(), cat({header(7, 348), {2}}));
+    EXPECT_EQ(s1, 0x0B);
+    EXPECT_EQ(s2, 0x0C);
+    EXPECT_EQ((std::vector<double>(a, a + 3)), (std::vector<double>{1.5, -2.25, static_cast<double>(3e9f)}));
+    EXPECT_EQ((std::vector<double>(b, b + 5)), (std::vector<double>{0.5, 6.75, -7.5, 8.125, 9.0}));
+    EXPECT_EQ(t[0], -1500);
+    EXPECT_EQ(t[1], 250);
+    // A reply that ends before b[4]: nothing is stored.
+    sim.script(348, Reply::ok(Bytes(41, 1)));
+    s1 = 0;
+    EXPECT_EQ(QXTOB_Glue_GetProfile(kConn, 2, &s1, &s2, &a[0], &a[1], &a[2], &b[0], &t[0], &b[1], &t[1], &b[2], &b[3],
+                                    &b[4]),
+              18);
+    EXPECT_EQ(s1, 0);
+}
+
 TEST_F(IoOutputEncoderTest, FollowSpeedReadByTheRepliedMode) {
     struct Case {
         uint8_t mode;

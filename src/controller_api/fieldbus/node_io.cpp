@@ -25,6 +25,13 @@ constexpr uint16_t kSettingUnreadable = 255;
 
 uint8_t low8(uint16_t v) { return static_cast<uint8_t>(v); }
 
+// The node IO commands carry the port in the low 7 bits of a byte whose bit 7 asks for a whole
+// port: a larger port number would address another port, or turn a bit into a port access.
+constexpr uint16_t kMaxBusIoPort = 0x7F;
+bool bus_io_port_fits(uint16_t port) { return port <= kMaxBusIoPort; }
+// A refused IO number: 9 for a bad connection number as the encoders give it, else 2.
+uint16_t refused_io(uint16_t ConnectNo) { return connect_no_valid(ConnectNo) ? kBadArgument : kNotOpen; }
+
 // The analog input and output counts of command 228; both written whatever the status.
 uint16_t analog_counts(uint16_t ConnectNo, uint8_t node, uint16_t* adcnum, uint16_t* dacnum) {
     uint8_t counts[2] = {};
@@ -71,10 +78,11 @@ uint16_t axis_io(uint16_t ConnectNo, uint16_t command, uint16_t axis) {
 template <class Read>
 uint16_t analog_channel(const Read& read, uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                         int32_t* Value) {
-    // The channel travels as one byte: a number above 255 would read another channel.
-    if (connect_no_valid(ConnectNo) && Channel > 0xFF) return kBadArgument;
     uint16_t v = 0;
-    const uint16_t status = to_status(read(ConnectNo, low8(PortNum), NodeNum, low8(Channel), &v));
+    // The command carries the channel in one byte.
+    const uint16_t status = io_byte_fits(Channel)
+                                ? to_status(read(ConnectNo, low8(PortNum), NodeNum, low8(Channel), &v))
+                                : refused_io(ConnectNo);
     if (Value != nullptr) *Value = v;
     return status;
 }
@@ -83,10 +91,7 @@ uint16_t analog_channel(const Read& read, uint16_t ConnectNo, uint16_t PortNum, 
 template <class Read>
 uint16_t read_io(const Read& read, uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t number,
                  uint32_t* value, bool port) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    // Bit 7 of the channel byte selects a whole port: a channel beyond 127 would read another
-    // input or output than the one asked for.
-    if (Channel >= ctrlcmd::kBusWholePort) return kBadArgument;
+    if (!bus_io_port_fits(Channel)) return refused_io(ConnectNo);
     uint32_t v = 0;
     const uint8_t channel = port ? static_cast<uint8_t>(Channel | ctrlcmd::kBusWholePort) : low8(Channel);
     const uint16_t status = to_status(read(ConnectNo, channel, NoteID, number, &v));
@@ -201,9 +206,7 @@ MH_API uint16_t fexs_get_axis_io_in(uint16_t ConnectNo, uint16_t axis) {
 
 MH_API uint16_t fexs_set_da_output(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                                    int32_t Value) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    // The channel travels as one byte: a number above 255 would drive another channel.
-    if (Channel > 0xFF) return kBadArgument;
+    if (!io_byte_fits(Channel)) return refused_io(ConnectNo);
     return to_status(ctrlcmd::QXTOB_Bus_SetDaOutput(ConnectNo, low8(PortNum), NodeNum, low8(Channel),
                                                     static_cast<uint32_t>(Value)));
 }
@@ -220,10 +223,7 @@ MH_API uint16_t fexs_get_ad_input(uint16_t ConnectNo, uint16_t PortNum, uint16_t
 
 MH_API uint16_t fexs_write_outbit(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t IoBit,
                                   uint32_t IoValue) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    // Bit 7 of the channel byte selects a whole port: a channel beyond 127 would write another
-    // output (or a port) than the one asked for.
-    if (Channel >= ctrlcmd::kBusWholePort) return kBadArgument;
+    if (!bus_io_port_fits(Channel)) return refused_io(ConnectNo);
     return to_status(ctrlcmd::QXTOB_Bus_WriteExternOut(ConnectNo, low8(Channel), NoteID, IoBit, IoValue & 0xFFFF));
 }
 
@@ -239,8 +239,7 @@ MH_API uint16_t fexs_read_inbit(uint16_t ConnectNo, uint16_t Channel, uint16_t N
 
 MH_API uint16_t fexs_write_outport(uint16_t ConnectNo, uint16_t Channel, uint16_t NoteID, uint16_t portno,
                                    uint32_t outport_val) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (Channel >= ctrlcmd::kBusWholePort) return kBadArgument;
+    if (!bus_io_port_fits(Channel)) return refused_io(ConnectNo);
     return to_status(ctrlcmd::QXTOB_Bus_WriteExternOut(
         ConnectNo, static_cast<uint8_t>(Channel | ctrlcmd::kBusWholePort), NoteID, portno, outport_val));
 }

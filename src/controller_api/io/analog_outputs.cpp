@@ -26,14 +26,12 @@ constexpr size_t kGlueA = 3;
 constexpr size_t kGlueB = 5;
 constexpr size_t kGlueTimes = 2;
 
-// An analog input channel travels as one byte; a higher one is refused, never cut to another.
-bool channel_byte(uint16_t channel) { return channel <= 0xFF; }
-
 // Command 349 in volts.
 uint16_t read_ain(uint16_t c, uint16_t channel, double* volts) {
     int32_t mv = 0;
+    // The command carries the channel in one byte: a larger one is refused, not read from another.
     const uint16_t status =
-        channel_byte(channel) ? to_status(mh::ctrlcmd::QXTOB_Analog_GetAin(c, low(channel), &mv)) : kBadArgument;
+        io_byte_fits(channel) ? to_status(mh::ctrlcmd::QXTOB_Analog_GetAin(c, low(channel), &mv)) : kBadArgument;
     *volts = status == kOk ? static_cast<double>(mv) / 1000.0 : 0.0;
     return status;
 }
@@ -73,7 +71,7 @@ MH_API uint16_t tob_set_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else if (!all_finite({fvoltage, actpara}) || !channel_byte(channel))
+    else if (!all_finite({fvoltage, actpara}) || !io_byte_fits(channel))
         status = kBadArgument;
     else
         status = to_status(mh::ctrlcmd::QXTOB_Analog_SetAinAction(ConnectNo, low(channel), low(mode), fvoltage,
@@ -86,7 +84,7 @@ MH_API uint16_t tob_set_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
 MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_t* mode, double* fvoltage,
                                    uint16_t* action, double* actpara) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (!channel_byte(channel)) return kBadArgument;
+    if (!io_byte_fits(channel)) return kBadArgument;
     uint8_t m = 0, a = 0;
     double v = 0, p = 0;
     const uint16_t status =
@@ -102,10 +100,9 @@ MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
 MH_API uint16_t tob_get_ain_state(uint16_t ConnectNo, uint16_t channel) {
     if (!connect_no_valid(ConnectNo)) return 0;
     uint8_t state = 0;
-    const uint16_t status =
-        channel_byte(channel)
-            ? to_status(mh::ctrlcmd::QXTOB_System_GetU8ByU8(ConnectNo, ocmd::kGetAinState, low(channel), &state))
-            : kBadArgument;
+    const uint16_t status = io_byte_fits(channel) ? to_status(mh::ctrlcmd::QXTOB_System_GetU8ByU8(
+                                                        ConnectNo, ocmd::kGetAinState, low(channel), &state))
+                                                  : kBadArgument;
     if (status != kOk) state = 0;
     TOB_CALL_LOG(status, "tob_get_ain_state:ConnectNo:%d,channel:%d,state:%d", ConnectNo, channel, state);
     return state;

@@ -25,6 +25,8 @@ MH_API uint16_t tob_set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t 
         return kBadArgument;
     } else if (!mh::platform::checked_trunc<uint32_t>(Filter * 1000.0, &filter)) {
         status = kBadArgument;
+    } else if (!feature_present(controller_info(ConnectNo).m_nIoMapLevel) && !io_byte_fits(MapIoIndex)) {
+        status = kBadArgument;  // the older form carries the mapped IO index in one byte
     } else {
         const uint8_t code = ctrlcmd::kMapCodeOfType[MapIoType];
         const auto a = static_cast<uint8_t>(axis);
@@ -211,6 +213,12 @@ namespace {
 void low_bytes(const uint16_t* list, uint16_t n, uint8_t (&out)[ctrlcmd::kMaxExactStopInputs]) {
     for (uint16_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(list[i]);
 }
+// The input numbers travel as bytes: a list with a larger one is refused.
+bool inputs_fit(const uint16_t* list, uint16_t n) {
+    for (uint16_t i = 0; i < n; ++i)
+        if (!io_byte_fits(list[i])) return false;
+    return true;
+}
 uint16_t first_of(const uint16_t* list, uint16_t n) {
     return n != 0 && list != nullptr ? list[0] : 0;
 }
@@ -226,7 +234,7 @@ MH_API uint16_t tob_set_io_exactstop(uint16_t ConnectNo, uint16_t axis, uint16_t
         return kBadArgument;
     } else if (ioNum == 0) {
         status = kOk;  // no input: nothing to send
-    } else if (ioList == nullptr) {
+    } else if (ioList == nullptr || !inputs_fit(ioList, ioNum)) {
         status = kBadArgument;
     } else {
         low_bytes(ioList, ioNum, inputs);
@@ -252,7 +260,7 @@ MH_API uint16_t tob_set_io_exactstop_ex(uint16_t ConnectNo, uint16_t axis, uint1
         status = kNotOpen;
     } else if (ioNum > ctrlcmd::kMaxExactStopInputs) {
         return kBadArgument;
-    } else if (!lists) {
+    } else if (!lists || (ioNum != 0 && !inputs_fit(ioList, ioNum))) {
         status = kBadArgument;
     } else {
         low_bytes(ioList, ioNum, inputs);

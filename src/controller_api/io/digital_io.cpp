@@ -36,9 +36,6 @@ constexpr uint8_t kBitUnread = 1;
 // The virtual inputs in the IO map and the pin read.
 constexpr uint8_t kVirtualAxis = 255;
 constexpr uint8_t kVirtualPin = 255;
-// Bit, channel and index numbers that travel as one byte: a higher number is refused, never
-// cut to another one.
-constexpr uint16_t kByteBitMax = 0xFF;
 // An unsigned 32-bit thousandths value that could not be read (-1 read as unsigned).
 constexpr double kUnreadThousandths = 4294967.295;
 
@@ -258,10 +255,10 @@ MH_API uint16_t tob_reverse_outbit(uint16_t ConnectNo, uint16_t bitno, double re
     // A negative or unusable time is refused before anything is sent, without a line.
     int32_t ms = 0;
     if (!(reverse_time >= 0) || !platform::checked_trunc<int32_t>(reverse_time * 1000.0, &ms)) return kBadArgument;
-    // The bit travels as one byte: a higher one would reverse another output.
-    const uint16_t status = bitno > kByteBitMax
-                                ? kBadArgument
-                                : to_status(ctrlcmd::QXTOB_Io_ReverseOutBit(ConnectNo, static_cast<uint8_t>(bitno), ms));
+    // Command 136 carries the output in one byte: a larger number would reverse another output.
+    const uint16_t status = io_byte_fits(bitno)
+                                ? to_status(ctrlcmd::QXTOB_Io_ReverseOutBit(ConnectNo, static_cast<uint8_t>(bitno), ms))
+                                : kBadArgument;
     TOB_CALL_LOG(status, "tob_reverse_outbit:ConnectNo:%d,bitno:%d,reverse_time:%f", ConnectNo, bitno, reverse_time);
     return status;
 }
@@ -302,16 +299,16 @@ MH_API uint16_t tob_get_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16
 MH_API uint16_t tob_set_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t CountValue) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = bitno > kByteBitMax
-                     ? kBadArgument
-                     : to_status(ctrlcmd::QXTOB_Io_SetCountValue(ConnectNo, static_cast<uint8_t>(bitno), CountValue));
+        status = io_byte_fits(bitno)
+                     ? to_status(ctrlcmd::QXTOB_Io_SetCountValue(ConnectNo, static_cast<uint8_t>(bitno), CountValue))
+                     : kBadArgument;
     TOB_CALL_LOG(status, "tob_set_io_count_value:ConnectNo:%d,bitno:%d,CountValue:%d", ConnectNo, bitno, CountValue);
     return status;
 }
 
 MH_API uint16_t tob_get_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t* CountValue) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (bitno > kByteBitMax) return kBadArgument;
+    if (!io_byte_fits(bitno)) return kBadArgument;
     return to_status(QXTOB_Io_GetCountValue(ConnectNo, static_cast<uint8_t>(bitno), CountValue));
 }
 
@@ -324,9 +321,10 @@ MH_API uint16_t tob_set_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint1
     uint32_t filter_milli = 0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!map_code_of(MapIoType, &code) || !thousandths_u32(Filter, &filter_milli) || bitno > kByteBitMax ||
-               (!feature_present(controller_info(ConnectNo).m_nIoMapLevel) && MapIoIndex > kByteBitMax)) {
-        status = kBadArgument;  // a bit or index cut to its byte would map another signal
+    } else if (!map_code_of(MapIoType, &code) || !thousandths_u32(Filter, &filter_milli) || !io_byte_fits(bitno)) {
+        status = kBadArgument;
+    } else if (!feature_present(controller_info(ConnectNo).m_nIoMapLevel) && !io_byte_fits(MapIoIndex)) {
+        status = kBadArgument;  // the older form carries the mapped index in one byte
     } else {
         const auto filter = static_cast<int32_t>(filter_milli);
         const auto bit = static_cast<uint8_t>(bitno);
@@ -344,14 +342,16 @@ MH_API uint16_t tob_set_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint1
 MH_API uint16_t tob_get_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint16_t* MapIoType, uint16_t* MapIoIndex,
                                        double* Filter) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (bitno > kByteBitMax) return kBadArgument;
+    if (!io_byte_fits(bitno)) return kBadArgument;
     uint8_t code = 0;
     uint16_t index = 0;
     int32_t filter = 0;
     const bool wide = feature_present(controller_info(ConnectNo).m_nIoMapLevel);
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Io_GetAxisIoMap(ConnectNo, kVirtualAxis,
-                                                                     static_cast<uint8_t>(bitno), wide, &code, &index,
-                                                                     &filter));
+    const auto bit = static_cast<uint8_t>(bitno);
+    const uint16_t status =
+        io_byte_fits(bitno)
+            ? to_status(ctrlcmd::QXTOB_Io_GetAxisIoMap(ConnectNo, kVirtualAxis, bit, wide, &code, &index, &filter))
+            : kBadArgument;
     if (status != kOk) code = 0, index = 0, filter = 0;
     if (MapIoType != nullptr) *MapIoType = status == kOk ? map_type_of(code) : 0;
     if (MapIoIndex != nullptr) *MapIoIndex = index;
@@ -360,8 +360,7 @@ MH_API uint16_t tob_get_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint1
 }
 
 MH_API uint16_t tob_read_inbit_virtual(uint16_t ConnectNo, uint16_t bitno) {
-    // A bit beyond the request's byte, like a failed read, reads as an inactive input.
-    if (!connect_no_valid(ConnectNo) || bitno > kByteBitMax) return 0;
+    if (!connect_no_valid(ConnectNo) || !io_byte_fits(bitno)) return 0;
     uint8_t level = 0;
     // A failed read reads as an inactive input.
     if (ctrlcmd::QXTOB_Io_ReadAxisPin(ConnectNo, kVirtualPin, static_cast<uint8_t>(bitno), &level) != kOk) return 0;

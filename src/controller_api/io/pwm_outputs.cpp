@@ -22,8 +22,6 @@ namespace ocmd = mh::ctrlcmd::cmd;
 using mh::ctrlcmd::list_thousandths;
 
 uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
-// A PWM number that travels as one byte; a higher one is refused, never cut to another output.
-bool pwm_byte(uint16_t pwm) { return pwm <= 0xFF; }
 uint16_t word_lo(uint32_t v) { return static_cast<uint16_t>(v); }
 uint16_t word_hi(uint32_t v) { return static_cast<uint16_t>(v >> 16); }
 
@@ -48,7 +46,8 @@ uint16_t send_pwm_action(uint16_t c, uint16_t Crd, uint16_t pwmno, uint16_t on_o
     if (!list_thousandths(ReverseTime, &ms) || !finite_value(value)) return kBadArgument;
     if (feature_present(controller_info(c).m_nTableLevel))
         return to_status(mh::ctrlcmd::QXTOB_Conti_PwmActionWide(c, low(Crd), pwmno, low(on_off), value, kind, ms));
-    if (!pwm_byte(pwmno)) return kBadArgument;
+    // The narrow form carries the PWM number in one byte.
+    if (!io_byte_fits(pwmno)) return kBadArgument;
     return to_status(mh::ctrlcmd::QXTOB_Conti_PwmAction(c, low(Crd), low(pwmno), low(on_off), value, kind, ms));
 }
 
@@ -108,7 +107,7 @@ MH_API uint16_t tob_set_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double fD
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else if (!all_finite({fDuty, fFre}) || !pwm_byte(PwmNo))
+    else if (!all_finite({fDuty, fFre}) || !io_byte_fits(PwmNo))
         status = kBadArgument;
     else
         status = to_status(ctrlcmd::QXTOB_Pwm_SetOutput(ConnectNo, ocmd::kSetPwmOutput, 0, low(PwmNo), fDuty, fFre));
@@ -120,8 +119,8 @@ MH_API uint16_t tob_get_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double* f
     uint16_t status = kNotOpen;
     double duty = 0, fre = 0;
     if (connect_no_valid(ConnectNo))
-        status = pwm_byte(PwmNo) ? to_status(ctrlcmd::QXTOB_Pwm_GetOutput(ConnectNo, low(PwmNo), &duty, &fre))
-                                 : kBadArgument;
+        status = io_byte_fits(PwmNo) ? to_status(ctrlcmd::QXTOB_Pwm_GetOutput(ConnectNo, low(PwmNo), &duty, &fre))
+                                     : kBadArgument;
     if (status == kOk) {
         if (fDuty != nullptr) *fDuty = duty;
         if (fFre != nullptr) *fFre = fre;
@@ -183,7 +182,7 @@ MH_API uint16_t tob_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, ui
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else if (!all_finite({MaxVel, MaxValue, OutValue}) || !pwm_byte(pwm_no))
+    else if (!all_finite({MaxVel, MaxValue, OutValue}) || !io_byte_fits(pwm_no))
         status = kBadArgument;
     else
         status = to_status(
@@ -196,10 +195,11 @@ MH_API uint16_t tob_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, ui
 MH_API uint16_t tob_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, uint16_t* mode, double* MaxVel,
                                          double* MaxValue, double* OutValue) {
     uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo))
-        status = pwm_byte(pwm_no) ? to_status(ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, kNoCrd, low(pwm_no), mode,
-                                                                               MaxVel, MaxValue, OutValue))
-                                  : kBadArgument;
+    if (connect_no_valid(ConnectNo) && !io_byte_fits(pwm_no))
+        status = kBadArgument;
+    else if (connect_no_valid(ConnectNo))
+        status = to_status(
+            ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, kNoCrd, low(pwm_no), mode, MaxVel, MaxValue, OutValue));
     TOB_CALL_LOG(status, "tob_get_pwm_follow_speed:ConnectNo:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
                  ConnectNo, pwm_no, mode != nullptr ? *mode : 0, MaxVel != nullptr ? *MaxVel : 0.0,
                  MaxValue != nullptr ? *MaxValue : 0.0, OutValue != nullptr ? *OutValue : 0.0);
@@ -261,7 +261,7 @@ MH_API uint16_t tob_set_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, 
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!finite_value(high_width_s) || !pwm_byte(pwm_no)) {
+    } else if (!finite_value(high_width_s) || !io_byte_fits(pwm_no)) {
         status = kBadArgument;
     } else {
         uint8_t block[10] = {low(pwm_no), low(enable)};
@@ -279,7 +279,7 @@ MH_API uint16_t tob_get_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, 
     uint8_t block[9] = {};
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (enable == nullptr || high_width_s == nullptr || !pwm_byte(pwm_no)) {
+    } else if (enable == nullptr || high_width_s == nullptr || !io_byte_fits(pwm_no)) {
         status = kBadArgument;
     } else {
         uint32_t n = 0;
@@ -326,7 +326,7 @@ MH_API uint16_t tob_conti_set_pwm_output(uint16_t ConnectNo, uint16_t Crd, uint1
         status = kBadArgument;
     else if (packing(ConnectNo))
         status = to_status(ctrlcmd::QXTOB_Pack_SetPwmOutput(ConnectNo, Crd, PwmNo, fDuty, fFre));
-    else if (!pwm_byte(PwmNo))
+    else if (!io_byte_fits(PwmNo))
         status = kBadArgument;
     else
         status = to_status(
@@ -346,7 +346,7 @@ MH_API uint16_t tob_conti_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t Crd,
     else if (packing(ConnectNo))
         status = to_status(
             ctrlcmd::QXTOB_Pack_SetPwmFollowSpeed(ConnectNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue));
-    else if (!pwm_byte(pwm_no))
+    else if (!io_byte_fits(pwm_no))
         status = kBadArgument;
     else
         status = to_status(
@@ -362,7 +362,7 @@ MH_API uint16_t tob_conti_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t Crd,
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else if (!crd_ok(ConnectNo, Crd) || !pwm_byte(pwm_no))
+    else if (!crd_ok(ConnectNo, Crd) || !io_byte_fits(pwm_no))
         status = kBadArgument;
     else
         status = to_status(

@@ -83,7 +83,9 @@ void reset_list_state(uint16_t c) {
 uint16_t fifo_add_io(uint16_t c, uint16_t Crd, uint16_t bitno, uint16_t on_off, double value, uint16_t action,
                      uint16_t axis, uint16_t pos_source, double time) {
     int32_t ms = 0;
-    if (!finite_value(value) || !mh::ctrlcmd::list_thousandths(time, &ms)) return kBadArgument;
+    // The record carries the IO number in one byte.
+    if (!io_byte_fits(bitno) || !finite_value(value) || !mh::ctrlcmd::list_thousandths(time, &ms))
+        return kBadArgument;
     Record r(kRecordIo, Crd);
     r.w.u8(static_cast<uint8_t>(action)).f32(narrow_to_f32(value)).u8(static_cast<uint8_t>(bitno));
     r.w.u8(static_cast<uint8_t>(on_off)).i32(ms).u8(static_cast<uint8_t>(axis)).u8(static_cast<uint8_t>(pos_source));

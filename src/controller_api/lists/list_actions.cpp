@@ -60,6 +60,8 @@ uint16_t send_io(uint16_t c, uint16_t Crd, const IoRoute& r, uint16_t bitno, uin
     if (!fits || !finite_value(value)) return kBadArgument;
     if (wide_form(c, r.width))
         return to_status(QXTOB_Conti_IoActionWide(c, low(Crd), r.code, bitno, low(on_off), t, value));
+    // The narrow form carries the IO number in one byte.
+    if (!io_byte_fits(bitno)) return kBadArgument;
     return to_status(
         QXTOB_Conti_IoAction(c, low(Crd), r.code, low(bitno), low(on_off), low(axis), low(pos_source), t, value));
 }
@@ -81,6 +83,7 @@ bool mode_code(uint16_t mode, uint8_t base, uint8_t* code) {
 int32_t wait_input(uint16_t c, uint16_t Crd, uint16_t bitno, uint16_t on_off, int32_t ms, int32_t mark) {
     if (feature_present(controller_info(c).m_nTableLevel))
         return mh::ctrlcmd::QXTOB_Conti_WaitInputWide(c, low(Crd), mark, bitno, low(on_off), ms);
+    if (!io_byte_fits(bitno)) return kBadArgument;
     return mh::ctrlcmd::QXTOB_Conti_WaitInput(c, low(Crd), mark, low(bitno), low(on_off), ms);
 }
 

@@ -78,7 +78,8 @@ int32_t fifo_send(uint16_t connect_no, uint16_t Crd);
 void fifo_flush_before(uint16_t connect_no, uint16_t Crd);
 // Drops what the FIFO holds and forgets the last vector profile.
 void fifo_reset(uint16_t connect_no, uint16_t Crd);
-// A type-2 record (IO action): time x 1000 truncated; 2 when it does not fit an i32.
+// A type-2 record (IO action): time x 1000 truncated; 2 when it does not fit an i32, or when the
+// IO number does not fit the record's byte.
 uint16_t fifo_add_io(uint16_t connect_no, uint16_t Crd, uint16_t bitno, uint16_t on_off, double value,
                      uint16_t action, uint16_t axis, uint16_t pos_source, double time);
 // A type-1 record (line of at most 6 axes); the list positions on success.

@@ -164,14 +164,14 @@ MH_API uint16_t tob_gcode_check_file_id(uint16_t ConnectNo, uint16_t file_id, ch
     const uint16_t status = to_status(ctrlcmd::QXTOB_System_GetDwordListByU8(
         ConnectNo, kCmdFileById, static_cast<uint8_t>(file_id), words, kFileByIdWords, &n));
     if (status != kOk) return status;
+    // The name is checked before anything is stored: a refused name leaves every output as it was.
+    const size_t avail = n > 2 ? (n - 2) * 4 : 0;
+    const auto* text = reinterpret_cast<const char*>(words + 2);
+    const size_t len = strnlen(text, avail);
+    if (pFileName != nullptr && len >= kLineTextSize) return ctrlcmd::kReplyTooLong;
     if (filesize != nullptr) *filesize = static_cast<int32_t>(words[0]);
     if (total_line != nullptr) *total_line = static_cast<int32_t>(words[1]);
     if (pFileName != nullptr) {
-        const size_t avail = n > 2 ? (n - 2) * 4 : 0;
-        const auto* text = reinterpret_cast<const char*>(words + 2);
-        const size_t len = strnlen(text, avail);
-        pFileName[0] = 0;
-        if (len >= kLineTextSize) return ctrlcmd::kReplyTooLong;
         std::memcpy(pFileName, text, len);
         pFileName[len] = 0;
     }
