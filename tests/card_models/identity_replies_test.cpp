@@ -4,11 +4,13 @@
 // axis and coordinate-system counts as bytes), followed by bytes that a wider read would take.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
 #include <vector>
 
 #include "card_commands/axis_wire.h"
 #include "card_models/axis_fixture.h"
+#include "card_models/startup.h"
 #include "motionhost/card_models.h"
 
 using mh::sim::CardAnswer;
@@ -82,6 +84,55 @@ TEST_F(IdentityReplies, SoftVersionTypeWord) {
     ASSERT_EQ(q7216_get_card_soft_version(kCard, &type, &version), 0);
     EXPECT_EQ(type, 0x9F14u);
     EXPECT_EQ(version, 0x01020304u);
+}
+
+// The per-axis and vector caches the start-ups fill, from parameter replies laid out by hand
+// (command 1: id at 6, axis at 8, length 10; the u32 value at 12) and the 2-D leadscrew answer of
+// command 897 (mode u16 at 12, enable u16 at 14): speeds unsigned / 1000, rates unsigned, the
+// vector maximum / 1,000,000.
+TEST_F(IdentityReplies, StartUpCachesFromTheCardsParameters) {
+    const auto param = [&](uint32_t v) { firmware().script_once(1, CardAnswer{0, Data().u32(v)}); };
+    param(std::bit_cast<uint32_t>(2.5f));  // 106
+    param(0xEE6B2800);                     // 5
+    param(0xFFFFFFFF);                     // 3
+    param(0x80000000);                     // 4
+    param(0x80000001);                     // 45
+    param(1500);                           // 62
+    param(0x00000101);                     // 234, a byte
+    firmware().script_once(897, CardAnswer{0, Data().u16(0x0405).u16(0x0203).u32(0x7E7E7E7E)});
+    param(std::bit_cast<uint32_t>(-0.75f));  // 400
+    clear_requests();
+    mh::card::CardContext& r = ctx();
+    mh::models::fill_axis_caches(r, 2, 3, {true, true});
+    EXPECT_EQ(r.m_dfEquiv[2], 2.5);
+    EXPECT_EQ(r.m_adPmvMaxVel[2], 4000000.0);
+    EXPECT_EQ(r.m_adPmvAcc[2], 4294967295.0);
+    EXPECT_EQ(r.m_adPmvDec[2], 2147483648.0);
+    EXPECT_DOUBLE_EQ(r.m_adPmvMinVel[2], 2147483.649);
+    EXPECT_DOUBLE_EQ(r.m_adPmvStopVel[2], 1.5);
+    EXPECT_EQ(r.m_abyLeadscrewEnable[2], 1);
+    EXPECT_EQ(r.m_wLeadscrew2DEnable[2], 0x0203);
+    EXPECT_EQ(r.m_afBacklashUnit[2], -0.75f);
+    std::vector<uint16_t> ids;
+    for (const auto& q : firmware().requests()) {
+        if (q.command == 1) {
+            EXPECT_EQ(q.bytes, Bytes(Packet(10, 1).u16(6, mh::test::field_at<uint16_t>(q.bytes, 6)).u16(8, 3)));
+            ids.push_back(mh::test::field_at<uint16_t>(q.bytes, 6));
+        }
+    }
+    EXPECT_EQ(ids, (std::vector<uint16_t>{106, 5, 3, 4, 45, 62, 234, 400}));
+    EXPECT_EQ(request_of(897), Bytes(Packet(8, 897).u16(6, 3)));
+
+    // Vector caches of coordinate systems 0 and 1: parameter 20 / 1,000,000 and parameter 21.
+    param(0xEE6B2800);
+    param(250000);
+    param(0x80000000);
+    param(7);
+    mh::models::fill_vector_caches(r, 2);
+    EXPECT_EQ(r.m_dfVectorMaxVel[0], 4000.0);
+    EXPECT_EQ(r.m_dfVectorAcc[0], 250000.0);
+    EXPECT_DOUBLE_EQ(r.m_dfVectorMaxVel[1], 2147.483648);
+    EXPECT_EQ(r.m_dfVectorAcc[1], 7.0);
 }
 
 }  // namespace MH_TEST_UNIT
