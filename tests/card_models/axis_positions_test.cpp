@@ -451,6 +451,43 @@ TEST_F(AxisPositions, HandwheelEncoderForms) {
     }
 }
 
+// The handwheel encoder readers on replies laid out by hand: command 1026 or 1081 with the axis
+// as a u16 at 6 (length 8), the i64 count at 12; divided by 1000 only off the platform, outside
+// the firmware range and below feature word 16's newer form.
+TEST_F(AxisPositions, HandwheelEncoderReadersFromHandLaidReplies) {
+    struct Case {
+        const char* name;
+        uint32_t firmware;
+        uint32_t word16;
+        uint32_t platform;
+        bool ex;
+        uint16_t command;
+        int64_t count;
+        double value;
+    };
+    const Case cases[] = {
+        {"thousandths beyond i32", 1, 0x1000, 0, false, 1026, -5000000000123, -5000000000.123},
+        {"V2, whole counts", 1, 0x1001, 0, false, 1081, 0x123456789A, 78187493530.0},
+        {"firmware in the range", 300400500, 0x1000, 0, false, 1026, -7, -7.0},
+        {"platform", 1, 0x1000, 0x7339, false, 1026, 0x7FFFFFFFFFFF, 140737488355327.0},
+        {"ex form", 1, 0x1000, 0, true, 1081, -0x7FFFFFFFFFFF, -140737488355327.0},
+        {"ex form on the platform", 1, 0x1000, 0x7339, true, 1026, 4097, 4097.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plug(CardKind::kNewer);
+        ctx().m_dwFirmwareVersion = c.firmware;
+        ctx().m_info[16] = c.word16;
+        ctx().m_dwPlatform = c.platform;
+        firmware().script_once(c.command, CardAnswer{0, Data().i64(c.count).u32(0x7E7E7E7E)});
+        clear_requests();
+        double value = 1;
+        EXPECT_EQ((c.ex ? q9623_get_handwheel_encoder_unit_ex : q9623_get_handwheel_encoder_unit)(kCard, 2, &value), 0);
+        EXPECT_DOUBLE_EQ(value, c.value);
+        EXPECT_EQ(request_of(c.command), Bytes(Packet(8, c.command).u16(6, 2)));
+    }
+}
+
 TEST_F(AxisPositions, HandwheelEncoderSetters) {
     plug(CardKind::kNewer);
     ctx().m_dwFirmwareVersion = 1;
