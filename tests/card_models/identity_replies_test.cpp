@@ -12,6 +12,7 @@
 #include "card_models/axis_fixture.h"
 #include "card_models/startup.h"
 #include "motionhost/card_models.h"
+#include "motionhost/fex.h"
 
 using mh::sim::CardAnswer;
 using mh::test::AxisCardTest;
@@ -51,6 +52,13 @@ TEST_F(IdentityReplies, ValuesTheCallsReturn) {
          [] { return q7216_get_total_axes(kCard); }, 8},
         {"axes, newer card: command 76", CardKind::kNewer, {{76, {0x86, 0x7E, 0x7E, 0x7E}}},
          [] { return q7216_get_total_axes(kCard); }, 134},
+        // Command 1000 asked for two bytes: the first data word.
+        {"bus axes", CardKind::kNewer, {{1000, {0x34, 0x12, 0x7E, 0x7E}}},
+         [] {
+             uint32_t n = 0;
+             return fex_get_total_axes(kCard, &n) == 0 ? n : 0xDEADu;
+         },
+         0x1234},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
