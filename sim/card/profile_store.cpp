@@ -114,7 +114,8 @@ CardAnswer ProfileStore::get_record(uint16_t kind, bool wide, std::span<const ui
     if (request.size() < 7) return CardAnswer{kCardStatusBadRequest, {}};
     const std::array<double, 5> v = record(kind, request[6]);
     std::vector<uint8_t> data;
-    append<uint32_t>(data, 5);
+    // The count is of 32-bit words: five f32, or five f64 of two words each.
+    append<uint32_t>(data, wide ? 10 : 5);
     for (double x : v) {
         if (wide) {
             append(data, x);

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "card_access/card_status.h"
 #include "card_access/command_set.h"
 #include "card_access/convert.h"
 
@@ -16,9 +17,10 @@ T narrow_from_double(double v) {
     return static_cast<T>(truncate_to_i64(v));
 }
 
-// Speeds in units: older-set cards take thousandths, newer cards the value itself.
-int32_t speed_unit_value(const CardContext& c, double v) {
-    return truncate_to_i32(card_newer_by_type_or_info(c) ? v : v * 1000.0);
+// A speed or rate parameter written with a value it cannot carry: 2, nothing sent.
+uint16_t set_u32_param(CardContext* ctx, uint16_t id, uint16_t index, bool fits, uint32_t wire) {
+    if (!fits) return kCardBadArgument;
+    return MSetting_SetParam(ctx, id, index, wire);
 }
 
 uint16_t set_path_error(CardContext* ctx, uint16_t id, uint16_t index, double v, double scale) {
@@ -27,6 +29,15 @@ uint16_t set_path_error(CardContext* ctx, uint16_t id, uint16_t index, double v,
 }
 
 }  // namespace
+
+// Speeds and rates are unsigned 32-bit values on the card (4,000,000 in thousandths needs all 32
+// bits): truncated toward zero, and refused when that is negative, not a number or beyond 32 bits.
+bool rate_param_wire(double v, uint32_t* wire) { return platform::checked_trunc<uint32_t>(v, wire); }
+
+// Older-set cards take speeds in thousandths, newer cards the value itself.
+bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
+    return rate_param_wire(card_newer_by_type_or_info(c) ? v : v * 1000.0, wire);
+}
 
 #define MH_PARAM_IDX_VALUE_AXIS8 static_cast<uint8_t>(index)
 #define MH_PARAM_IDX_VALUE_WIDE16 index
@@ -64,7 +75,15 @@ uint16_t set_path_error(CardContext* ctx, uint16_t id, uint16_t index, double v,
     }
 #define MH_PARAM_DEF_SET_SPEED_UNIT(name, id, idx, scale)                                        \
     MH_PARAM_HEAD(uint16_t, name, idx, double value) {                                           \
-        return MSetting_SetParamI32(ctx, id, MH_IDX(idx), speed_unit_value(*ctx, value));        \
+        uint32_t wire = 0;                                                                       \
+        const bool fits = speed_param_wire(*ctx, value, &wire);                                  \
+        return set_u32_param(ctx, id, MH_IDX(idx), fits, wire);                                  \
+    }
+#define MH_PARAM_DEF_SET_U32(name, id, idx, scale)                                               \
+    MH_PARAM_HEAD(uint16_t, name, idx, double value) {                                           \
+        uint32_t wire = 0;                                                                       \
+        const bool fits = rate_param_wire(value, &wire);                                         \
+        return set_u32_param(ctx, id, MH_IDX(idx), fits, wire);                                  \
     }
 #define MH_PARAM_DEF_GET_F32(name, id, idx, scale) \
     MH_PARAM_HEAD(double, name, idx) { return MSetting_GetParamF32(ctx, id, MH_IDX(idx)); }
@@ -116,6 +135,7 @@ uint16_t set_path_error(CardContext* ctx, uint16_t id, uint16_t index, double v,
 #define MH_FNS_SET_64(name, idx) nullptr, MH_SETTER(name, idx, int64_t)
 #define MH_FNS_SET_I32_SCALED(name, idx) nullptr, MH_SETTER_D(name, idx)
 #define MH_FNS_SET_SPEED_UNIT(name, idx) nullptr, MH_SETTER_D(name, idx)
+#define MH_FNS_SET_U32(name, idx) nullptr, MH_SETTER_D(name, idx)
 #define MH_FNS_SET_PATH_ERROR(name, idx) nullptr, MH_SETTER_D(name, idx)
 #define MH_FNS_SET_F32(name, idx) \
     nullptr, [](CardContext* c, uint16_t index, double v) -> uint16_t { (void)index; return name(c MH_PARAM_IDX_ARG_##idx, static_cast<float>(v)); }

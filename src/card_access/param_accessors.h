@@ -18,6 +18,13 @@ inline uint16_t param_vector_index(const CardContext& c, uint16_t crd) {
     return static_cast<uint16_t>(c.m_byAxisNum + crd);
 }
 
+// The wire value of the speed parameters 45, 5 and 62 (thousandths on older-set cards, the value
+// itself on the others) and of the rate parameters 3 and 4 (unscaled): truncated toward zero and
+// sent as unsigned 32 bits; false, with *wire untouched, when that is negative, not a number or
+// beyond 32 bits. The setters of those parameters then give 2 and send nothing.
+bool speed_param_wire(const CardContext& c, double v, uint32_t* wire);
+bool rate_param_wire(double v, uint32_t* wire);
+
 #define MH_PARAM_IDX_PARAM_AXIS8 , uint16_t index
 #define MH_PARAM_IDX_PARAM_WIDE16 , uint16_t index
 #define MH_PARAM_IDX_PARAM_INDEX16 , uint16_t index
@@ -33,6 +40,7 @@ inline uint16_t param_vector_index(const CardContext& c, uint16_t crd) {
 #define MH_PARAM_DECL_SET_I32(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, int32_t value);
 #define MH_PARAM_DECL_SET_I32_SCALED(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, double value);
 #define MH_PARAM_DECL_SET_SPEED_UNIT(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, double value);
+#define MH_PARAM_DECL_SET_U32(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, double value);
 #define MH_PARAM_DECL_GET_F32(name, idx) double name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx);
 #define MH_PARAM_DECL_SET_F32(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, float value);
 #define MH_PARAM_DECL_READ_F32(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, double* value);
@@ -53,6 +61,7 @@ inline uint16_t param_vector_index(const CardContext& c, uint16_t crd) {
 #undef MH_PARAM_DECL_SET_I32
 #undef MH_PARAM_DECL_SET_I32_SCALED
 #undef MH_PARAM_DECL_SET_SPEED_UNIT
+#undef MH_PARAM_DECL_SET_U32
 #undef MH_PARAM_DECL_GET_F32
 #undef MH_PARAM_DECL_SET_F32
 #undef MH_PARAM_DECL_READ_F32
@@ -63,7 +72,7 @@ inline uint16_t param_vector_index(const CardContext& c, uint16_t crd) {
 // The rows as data, for the table test and for tools that walk the vocabulary.
 enum class ParamKind : uint8_t {
     GET_U8, SET_U8, GET_U16, SET_U16, GET_U16_OR_1954, GET_I32, GET_U32_SCALED, SET_I32, SET_I32_SCALED,
-    SET_SPEED_UNIT, GET_F32, SET_F32, READ_F32, SET_64, CALL_WATCHDOG, SET_PATH_ERROR,
+    SET_SPEED_UNIT, SET_U32, GET_F32, SET_F32, READ_F32, SET_64, CALL_WATCHDOG, SET_PATH_ERROR,
 };
 enum class ParamIndex : uint8_t { AXIS8, WIDE16, INDEX16, ZERO };
 

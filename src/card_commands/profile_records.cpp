@@ -1,5 +1,11 @@
 #include "card_commands/profile_records.h"
 
+#include <bit>
+#include <iterator>
+
+#include "card_access/card_senders.h"
+#include "card_access/card_status.h"
+
 namespace mh::cardcmd {
 
 uint16_t Motion_SetProfileRecord(card::CardContext* ctx, uint16_t command, bool wide, uint16_t axis,
@@ -11,12 +17,24 @@ uint16_t Motion_SetProfileRecord(card::CardContext* ctx, uint16_t command, bool 
 
 uint16_t Motion_GetProfileRecord(card::CardContext* ctx, uint16_t command, bool wide, uint16_t axis,
                                  ProfileValues* v) {
-    ProfileValues read{};
-    const Value values[] = {static_cast<uint8_t>(axis)};
-    const OutRef outs[] = {&read.start, &read.max, &read.acc, &read.dec, &read.stop};
-    const uint16_t status = run_layout_as(
-        ctx, wide ? Motion_ProfileReadWide_layout : Motion_ProfileReadNarrow_layout, command, values, outs);
-    if (status == card::kCardOk) *v = read;
+    // Five f32 words, or five f64 values of two words each (low word first).
+    constexpr uint32_t kNarrowWords = 5;
+    constexpr uint32_t kWideWords = 10;
+    int32_t words[kWideWords] = {};
+    const uint16_t status = card::card_query_id_u8_i32s(ctx, command, static_cast<uint8_t>(axis), words,
+                                                        wide ? kWideWords : kNarrowWords, nullptr);
+    if (status != card::kCardOk) return status;
+    double read[5] = {};
+    for (size_t i = 0; i < std::size(read); ++i) {
+        if (wide) {
+            const uint64_t bits = uint64_t{static_cast<uint32_t>(words[2 * i])} |
+                                  uint64_t{static_cast<uint32_t>(words[2 * i + 1])} << 32;
+            read[i] = std::bit_cast<double>(bits);
+        } else {
+            read[i] = std::bit_cast<float>(words[i]);
+        }
+    }
+    *v = {read[0], read[1], read[2], read[3], read[4]};
     return status;
 }
 

@@ -25,12 +25,6 @@ MH_CARD_LAYOUT(Motion_ProfileRecordNarrow, kCmdSetProfileTimes, 32, kStandard, i
     in(12, Wire::kF32, 1), in(16, Wire::kF32, 2), in(20, Wire::kF32, 3), in(24, Wire::kF32, 4), in(28, Wire::kF32, 5));
 MH_CARD_LAYOUT(Motion_ProfileRecordWide, kCmdSetProfileTimes, 52, kStandard, in(8, Wire::kI32, 0),
     in(12, Wire::kF64, 1), in(20, Wire::kF64, 2), in(28, Wire::kF64, 3), in(36, Wire::kF64, 4), in(44, Wire::kF64, 5));
-MH_CARD_LAYOUT(Motion_ProfileReadNarrow, kCmdGetProfileTimes, 8, kStandard, in(6, Wire::kU8, 0),
-    out(16, Wire::kF32, 0), out(20, Wire::kF32, 1), out(24, Wire::kF32, 2), out(28, Wire::kF32, 3),
-    out(32, Wire::kF32, 4));
-MH_CARD_LAYOUT(Motion_ProfileReadWide, kCmdGetProfileTimes, 8, kStandard, in(6, Wire::kU8, 0),
-    out(16, Wire::kF64, 0), out(24, Wire::kF64, 1), out(32, Wire::kF64, 2), out(40, Wire::kF64, 3),
-    out(48, Wire::kF64, 4));
 
 // The five values of a record, in the order of the record.
 struct ProfileValues {
@@ -44,7 +38,9 @@ struct ProfileValues {
 // Sends a record under `command` in the given width.
 uint16_t Motion_SetProfileRecord(card::CardContext* ctx, uint16_t command, bool wide, uint16_t axis,
                                  const ProfileValues& v);
-// Reads a record under `command` in the given width; `v` is written only on success.
+// Reads a record under `command` in the given width through the counted reader: the words the
+// card counts at 12 (at most 5 narrow, 10 wide; more gives 2), the values it does not carry 0.
+// `v` is written only on success.
 uint16_t Motion_GetProfileRecord(card::CardContext* ctx, uint16_t command, bool wide, uint16_t axis,
                                  ProfileValues* v);
 

@@ -62,6 +62,10 @@ bool time_ms(double seconds, int32_t otherwise, int32_t* ms) {
     return platform::checked_trunc(seconds * 1000.0 + 0.5, ms);
 }
 
+// A thousandths parameter read back as the card keeps it, unsigned, in units (a failed read's -1
+// gives 4294967.295).
+double unsigned_thousandths(int32_t raw) { return static_cast<uint32_t>(raw) / 1000.0; }
+
 // Speed-ratio writes of the guarded cards, one at a time.
 constinit platform::CriticalSection g_csContiSpeedRatio;
 
@@ -215,9 +219,10 @@ MH_API uint16_t q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, u
     MH_LIST_CARD(card_no, crd);
     models::put(enable, uint16_t{card::MSetting_GetParamU8(c, models::kParamLookaheadEnable, k)});
     models::put(segments, card::MSetting_GetParamI32(c, models::kParamLookaheadSegments, k));
-    models::put(path_error, card::card_newer_by_type_or_info(*c)
-                                ? card::MSetting_GetParamF32(c, models::kParamLookaheadPathError, crd)
-                                : card::MSetting_GetParamI32(c, models::kParamLookaheadPathError, k) / 1000.0);
+    models::put(path_error,
+                card::card_newer_by_type_or_info(*c)
+                    ? card::MSetting_GetParamF32(c, models::kParamLookaheadPathError, crd)
+                    : models::unsigned_thousandths(card::MSetting_GetParamI32(c, models::kParamLookaheadPathError, k)));
     models::put(lookahead_acc, card::MSetting_GetParamF32(c, models::kParamLookaheadAcc, k));
     return kStatusOk;
 }

@@ -64,9 +64,21 @@ void cache_unless_bus_mode(CardContext& c, uint16_t axis, double start, double m
     if (c.m_byBusAxisMode != 1) cache_profile(c, axis, start, max, stop, acc, dec);
 }
 
+// Whether the card can take the five values: speeds and rates are unsigned 32-bit parameters, so
+// a negative value or one beyond 32 bits (in the wrappers' scale) is refused before the first
+// write and leaves the card's profile as it was.
+bool profile_params_fit(const CardContext& c, double start, double max, double acc, double dec, double stop) {
+    uint32_t wire = 0;
+    return card::speed_param_wire(c, start, &wire) && card::speed_param_wire(c, max, &wire) &&
+           card::rate_param_wire(acc, &wire) && card::rate_param_wire(dec, &wire) &&
+           card::speed_param_wire(c, stop, &wire);
+}
+
 // Parameters 45, 5, 3, 4, 62 in that order through the speed wrappers; the first failure ends it.
+// Values the parameters cannot carry give 2 with nothing sent.
 uint16_t write_profile_params(CardContext& c, uint16_t axis, double start, double max, double acc, double dec,
                               double stop) {
+    if (!profile_params_fit(c, start, max, acc, dec, stop)) return kStatusBadArgument;
     uint16_t s = card::MSetting_SetMinVel(&c, axis, start);
     if (s == kStatusOk) s = card::MSetting_SetMaxVel(&c, axis, max);
     if (s == kStatusOk) s = card::MSetting_SetAcc(&c, axis, acc);
@@ -237,6 +249,8 @@ MH_API uint16_t q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double
     }
     const bool keeps_shape = c->m_dwCardType == models::kCardType9A15 || c->m_dwCardType == models::kCardType9054;
     models::clamp_rates(min_vel, max_vel, acc, dec, stop_vel, !keeps_shape);
+    // A profile the card cannot take sends nothing, not even its smoothing time.
+    if (!models::profile_params_fit(*c, min_vel, max_vel, acc, dec, stop_vel)) return models::kStatusBadArgument;
     if (!keeps_shape) {
         const double smooth = std::max(dec / std::max(djerk, 1.0), acc / std::max(ajerk, 1.0)) * 1000.0;
         // The smoothing call limits the time itself; its answer does not stop the profile.

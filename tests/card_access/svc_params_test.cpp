@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "card_access/card_params.h"
@@ -59,6 +60,8 @@ SetCase set_case(const ParamAccessor& a) {
         case ParamKind::SET_I32_SCALED:
             return {1.23456, static_cast<uint32_t>(static_cast<int32_t>(1.23456 * a.scale)), 0, 16};
         case ParamKind::SET_SPEED_UNIT: return {12.5, 12500, 0, 16};
+        // Unsigned: a value above 2^31 keeps its bits.
+        case ParamKind::SET_U32: return {3000000000.75, 3000000000u, 0, 16};
         case ParamKind::SET_F32: return {1.5, f32_bits(1.5), 0, 16};
         case ParamKind::SET_64: return {-3, 0xFFFFFFFD, 0xFFFFFFFF, 20};
         case ParamKind::CALL_WATCHDOG: return {0, 254, 0, 16};
@@ -183,6 +186,60 @@ TEST_F(CardParams, NewerCardsTakeSpeedsAndPathErrorUnscaled) {
     make_older();
     ASSERT_EQ(MSetting_SetMaxVel(card(), 2, 12.5), kCardOk);
     EXPECT_EQ(params_.get(5, 2).first, 12500u);
+}
+
+// The speed and rate setters send unsigned 32-bit values, truncated: up to 0xFFFFFFFF in the
+// card's scale; a negative value, NaN or one beyond 32 bits gives 2 with nothing sent.
+TEST_F(CardParams, SpeedAndRateSettersTakeUnsigned32) {
+    struct Case {
+        const char* what;
+        bool newer;
+        uint16_t (*set)(CardContext*, uint16_t, double);
+        double value;
+        uint16_t status;
+        uint32_t wire;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"older: 4,000,000 in thousandths", false, MSetting_SetMaxVel, 4000000, kCardOk, 0xEE6B2800},
+        {"older: 4,294,967.295 is the top", false, MSetting_SetMinVel, 4294967.2955, kCardOk, 0xFFFFFFFF},
+        {"older: 4,294,967.296 is beyond", false, MSetting_SetStopVel, 4294967.296, kCardBadArgument, 0},
+        {"older: truncated, not rounded", false, MSetting_SetMaxVel, 12.9995, kCardOk, 12999},
+        {"older: -0.0009 truncates to 0", false, MSetting_SetMinVel, -0.0009, kCardOk, 0},
+        {"older: -0.001", false, MSetting_SetMinVel, -0.001, kCardBadArgument, 0},
+        {"newer: 4e9 unscaled", true, MSetting_SetMaxVel, 4e9, kCardOk, 0xEE6B2800},
+        {"newer: 2^32 - 0.5", true, MSetting_SetStopVel, 4294967295.5, kCardOk, 0xFFFFFFFF},
+        {"newer: 2^32", true, MSetting_SetStopVel, 4294967296.0, kCardBadArgument, 0},
+        {"newer: -1", true, MSetting_SetMaxVel, -1, kCardBadArgument, 0},
+        {"newer: NaN", true, MSetting_SetMinVel, nan, kCardBadArgument, 0},
+        {"newer: infinity", true, MSetting_SetMaxVel, INFINITY, kCardBadArgument, 0},
+        {"rate above 2^31", false, MSetting_SetAcc, 2147483648.5, kCardOk, 0x80000000},
+        {"rate 2^32 - 1", false, MSetting_SetDec, 4294967295.0, kCardOk, 0xFFFFFFFF},
+        {"rate 2^32", false, MSetting_SetAcc, 4294967296.0, kCardBadArgument, 0},
+        {"rate -1", false, MSetting_SetDec, -1, kCardBadArgument, 0},
+        {"rate NaN", false, MSetting_SetAcc, nan, kCardBadArgument, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.newer) {
+            make_newer();
+        } else {
+            make_older();
+        }
+        firmware().clear_requests();
+        EXPECT_EQ(c.set(card(), 0x0207, c.value), c.status);
+        const auto all = firmware().requests();
+        if (c.status != kCardOk) {
+            EXPECT_TRUE(all.empty());
+            continue;
+        }
+        ASSERT_EQ(all.size(), 1u);
+        // Length 16, command 0, id, index cut to 8 bits, the value at 12.
+        EXPECT_EQ(le16(all[0].bytes, 0), 16u);
+        EXPECT_EQ(le16(all[0].bytes, 2), kCmdParamSet);
+        EXPECT_EQ(le16(all[0].bytes, 8), 7u);
+        EXPECT_EQ(le32(all[0].bytes, 12), c.wire);
+    }
 }
 
 TEST_F(CardParams, WrapperFailureValues) {

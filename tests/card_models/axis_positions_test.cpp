@@ -250,6 +250,90 @@ TEST_F(AxisPositions, CurrentSpeed) {
     EXPECT_EQ(q9623_read_current_speed_unit(kCard, 1, &speed), 0);
 }
 
+// Position, encoder and target readers on replies laid out by hand: command 11, 12 or 15 with
+// the axis as a byte at +6 (length 8); the value at +12, i32 on the older command set and i64 on
+// the newer, with the bytes after it filled so that a wider read would show.
+struct ReplyCase {
+    const char* what;
+    CardKind kind;
+    double equiv;
+    uint16_t command;
+    Bytes reply;
+};
+
+TEST_F(AxisPositions, IntegerReadersFromHandLaidReplies) {
+    struct Case {
+        ReplyCase r;
+        std::function<int64_t()> call;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {{"older position, i32 low edge", CardKind::kOlder, 1, 11, Data().i32(-2147483647).u32(0x5A5A5A5A)},
+         [] { return q7216_get_position(kCard, 2); }, -2147483647},
+        {{"older encoder, i32 high edge", CardKind::kOlder, 1, 12, Data().i32(0x7FFFFFFF).u32(0x7F7F7F7F)},
+         [] { return q7216_get_encoder(kCard, 2); }, 0x7FFFFFFF},
+        {{"older target, i32", CardKind::kOlder, 1, 15, Data().i32(-77).u32(0x7F7F7F7F)},
+         [] { return q7216_get_target_position(kCard, 2); }, -77},
+        {{"newer position, i64 above i32", CardKind::kNewer, 1, 11, Data().i64(0x0123456789ABCDEF).u32(0x5A5A5A5A)},
+         [] { return q7216_get_position(kCard, 2); }, 0x0123456789ABCDEF},
+        {{"newer encoder, i64 below i32", CardKind::kNewer, 1, 12, Data().i64(-0x123456789A).u32(0x5A5A5A5A)},
+         [] { return q7216_get_encoder(kCard, 2); }, -0x123456789A},
+        {{"newer target in whole units, truncated", CardKind::kNewer, 1, 15, Data().i64(-2999).u32(0x5A5A5A5A)},
+         [] { return q9623_get_target_position(kCard, 2); }, -2},
+        {{"newer target beyond i32 units", CardKind::kNewer, 1, 15, Data().i64(5000000123456).u32(0x5A5A5A5A)},
+         [] { return q9623_get_target_position(kCard, 2); }, 2147483647},
+        {{"newer target below i32 units", CardKind::kNewer, 1, 15, Data().i64(-5000000123456).u32(0x5A5A5A5A)},
+         [] { return q9623_get_target_position(kCard, 2); }, -2147483647 - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.r.what);
+        plug(c.r.kind);
+        firmware().script_once(c.r.command, CardAnswer{0, c.r.reply});
+        clear_requests();
+        EXPECT_EQ(c.call(), c.expected);
+        EXPECT_EQ(request_of(c.r.command), Bytes(Packet(8, c.r.command).u8(6, 2)));
+    }
+}
+
+TEST_F(AxisPositions, UnitReadersFromHandLaidReplies) {
+    struct Case {
+        ReplyCase r;
+        uint16_t (*call)(uint16_t, uint16_t, double*);
+        double expected;
+    };
+    const Case cases[] = {
+        // pulses x 1000 / equivalent, rounded half away from zero to thousandths.
+        {{"older position, 62.5 thousandths up", CardKind::kOlder, 16, 11, Data().i32(1).u32(0x11223344)},
+         q7216_get_position_unit, 0.063},
+        {{"older position, -62.5 thousandths down", CardKind::kOlder, 16, 11, Data().i32(-1).u32(0x11223344)},
+         q7216_get_position_unit, -0.063},
+        {{"older encoder", CardKind::kOlder, 3, 12, Data().i32(-1234).u32(0x11223344)}, q7216_get_encoder_unit,
+         -411.333},
+        {{"older encoder, i32 high edge", CardKind::kOlder, 2, 12, Data().i32(0x7FFFFFFF).u32(0x11223344)},
+         q7216_get_encoder_unit, 1073741823.5},
+        {{"newer position, thousandths beyond i32", CardKind::kNewer, 1, 11,
+          Data().i64(-5000000000123).u32(0x11223344)},
+         q7216_get_position_unit, -5000000000.123},
+        {{"newer encoder", CardKind::kNewer, 1, 12, Data().i64(3000000000500).u32(0x11223344)},
+         q7216_get_encoder_unit, 3000000000.5},
+        {{"newer encoder, wide form", CardKind::kNewer, 1, 12, Data().i64(-3000000000500).u32(0x11223344)},
+         q9623_get_encoder_unit, -3000000000.5},
+        {{"newer target", CardKind::kNewer, 1, 15, Data().i64(-1500).u32(0x11223344)}, q9623_get_target_positionEx,
+         -1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.r.what);
+        plug(c.r.kind);
+        ctx().m_dfEquiv[2] = c.r.equiv;
+        firmware().script_once(c.r.command, CardAnswer{0, c.r.reply});
+        clear_requests();
+        double value = 0;
+        EXPECT_EQ(c.call(kCard, 2, &value), 0);
+        EXPECT_DOUBLE_EQ(value, c.expected);
+        EXPECT_EQ(request_of(c.r.command), Bytes(Packet(8, c.r.command).u8(6, 2)));
+    }
+}
+
 TEST_F(AxisPositions, RunMode) {
     firmware().script_once(190, CardAnswer{0, {7}});
     int16_t mode = -1;
@@ -364,6 +448,43 @@ TEST_F(AxisPositions, HandwheelEncoderForms) {
         EXPECT_EQ(q9623_get_handwheel_encoder_unit(kCard, 1, &value), 0);
         EXPECT_EQ(commands(), c.ids);
         EXPECT_DOUBLE_EQ(value, c.value);
+    }
+}
+
+// The handwheel encoder readers on replies laid out by hand: command 1026 or 1081 with the axis
+// as a u16 at 6 (length 8), the i64 count at 12; divided by 1000 only off the platform, outside
+// the firmware range and below feature word 16's newer form.
+TEST_F(AxisPositions, HandwheelEncoderReadersFromHandLaidReplies) {
+    struct Case {
+        const char* name;
+        uint32_t firmware;
+        uint32_t word16;
+        uint32_t platform;
+        bool ex;
+        uint16_t command;
+        int64_t count;
+        double value;
+    };
+    const Case cases[] = {
+        {"thousandths beyond i32", 1, 0x1000, 0, false, 1026, -5000000000123, -5000000000.123},
+        {"V2, whole counts", 1, 0x1001, 0, false, 1081, 0x123456789A, 78187493530.0},
+        {"firmware in the range", 300400500, 0x1000, 0, false, 1026, -7, -7.0},
+        {"platform", 1, 0x1000, 0x7339, false, 1026, 0x7FFFFFFFFFFF, 140737488355327.0},
+        {"ex form", 1, 0x1000, 0, true, 1081, -0x7FFFFFFFFFFF, -140737488355327.0},
+        {"ex form on the platform", 1, 0x1000, 0x7339, true, 1026, 4097, 4097.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plug(CardKind::kNewer);
+        ctx().m_dwFirmwareVersion = c.firmware;
+        ctx().m_info[16] = c.word16;
+        ctx().m_dwPlatform = c.platform;
+        firmware().script_once(c.command, CardAnswer{0, Data().i64(c.count).u32(0x7E7E7E7E)});
+        clear_requests();
+        double value = 1;
+        EXPECT_EQ((c.ex ? q9623_get_handwheel_encoder_unit_ex : q9623_get_handwheel_encoder_unit)(kCard, 2, &value), 0);
+        EXPECT_DOUBLE_EQ(value, c.value);
+        EXPECT_EQ(request_of(c.command), Bytes(Packet(8, c.command).u16(6, 2)));
     }
 }
 

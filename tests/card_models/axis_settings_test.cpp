@@ -293,6 +293,67 @@ TEST_F(AxisSettings, CaptureToRecords) {
     EXPECT_EQ(q7216_get_data_to_buffer(kCard, 4, nullptr), 2);
 }
 
+// The tuning readers on replies laid out by hand. Parameter reads (command 1: id at 6, axis at 8,
+// length 10) answer a u32 at 12, which the PID getters read unsigned and scale back; command 148
+// (length 6) answers a count at 12 and i32 values from 16 (more than three gives 2); command 145
+// (length 6) answers BlockNum (u16) at 12 and the i32 fields from 16, speeds and the position
+// error in thousandths.
+TEST_F(AxisSettings, TuningReadersFromHandLaidReplies) {
+    using mh::sim::CardAnswer;
+    using mh::test::Data;
+    for (const uint32_t v : {0xFFFFFFFFu, 0x80000000u, 12345u, 0x80000000u, 0xFFFFFF00u, 0xFFFFFFFEu, 0x80000001u})
+        firmware().script_once(1, CardAnswer{0, Data().u32(v)});
+    clear_requests();
+    double p[7] = {};
+    ASSERT_EQ(q7216_get_pid(kCard, 2, &p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6]), 0);
+    const double expected[7] = {429496.7295, 214748.3648, 1.2345, 8388608.0, 16777215.0, 4294967294.0, 2147483649.0};
+    for (int i = 0; i < 7; ++i) EXPECT_DOUBLE_EQ(p[i], expected[i]) << i;
+    std::vector<uint16_t> ids;
+    for (const auto& r : firmware().requests()) {
+        EXPECT_EQ(r.bytes, Bytes(Packet(10, 1).u16(6, mh::test::field_at<uint16_t>(r.bytes, 6)).u16(8, 2)));
+        ids.push_back(mh::test::field_at<uint16_t>(r.bytes, 6));
+    }
+    EXPECT_EQ(ids, (std::vector<uint16_t>{100, 101, 102, 103, 104, 105, 107}));
+
+    // Command 148: the three words, the second / 1000.
+    firmware().script_once(148, CardAnswer{0, Data().u32(3).i32(-7).i32(INT32_MIN).i32(INT32_MAX).i32(0x5A5A)});
+    clear_requests();
+    int32_t first = 0, third = 0;
+    double second = 0;
+    ASSERT_EQ(q7216_get_pid_adjust_mode(kCard, &first, &second, &third), 0);
+    EXPECT_EQ(request_of(148), Bytes(Packet(6, 148)));
+    EXPECT_EQ(first, -7);
+    EXPECT_DOUBLE_EQ(second, -2147483.648);
+    EXPECT_EQ(third, INT32_MAX);
+    // A count above three: 2, the outputs untouched.
+    firmware().script_once(148, CardAnswer{0, Data().u32(4).i32(1).i32(2).i32(3).i32(4)});
+    EXPECT_EQ(q7216_get_pid_adjust_mode(kCard, &first, &second, &third), 2);
+    EXPECT_EQ(first, -7);
+
+    // Command 145: two blocks of a capture of two.
+    ASSERT_EQ(q7216_pid_adjust_start(kCard, 0, 1, 2, 0, 0), 0);
+    firmware().script_once(145, CardAnswer{0, Data().u16(0).u16(0x5A5A).i32(INT32_MAX).i32(INT32_MIN).i32(-1500)
+                                                  .i32(-7).i32(123456789).i32(INT32_MAX).i32(-99).i32(-1)});
+    firmware().script_once(145, CardAnswer{0, Data().u16(1).u16(0x5A5A).i32(11).i32(22).i32(3333).i32(44)
+                                                  .i32(55).i32(-6666).i32(77).i32(8888)});
+    clear_requests();
+    q7216_motion_data_record records[2] = {};
+    ASSERT_EQ(q7216_get_data_to_buffer(kCard, 2, records), 0);
+    EXPECT_EQ(request_of(145), Bytes(Packet(6, 145)));
+    EXPECT_EQ(records[0].Time, INT32_MAX);
+    EXPECT_EQ(records[0].CommandPos, INT32_MIN);
+    EXPECT_DOUBLE_EQ(records[0].CommandVel, -1.5);
+    EXPECT_EQ(records[0].CommandAcc, -7);
+    EXPECT_EQ(records[0].FpgaPos, 123456789);
+    EXPECT_DOUBLE_EQ(records[0].FpgaVel, 2147483.647);
+    EXPECT_EQ(records[0].EncoderPos, -99);
+    EXPECT_DOUBLE_EQ(records[0].ErrorPos, -0.001);
+    EXPECT_EQ(records[1].Time, 11);
+    EXPECT_DOUBLE_EQ(records[1].CommandVel, 3.333);
+    EXPECT_DOUBLE_EQ(records[1].FpgaVel, -6.666);
+    EXPECT_DOUBLE_EQ(records[1].ErrorPos, 8.888);
+}
+
 TEST_F(AxisSettings, AddressRegisters) {
     sim_->set_mailbox_word(460, 0x1234);
     sim_->set_mailbox_word(464 + 8, 0xBEEF);

@@ -113,6 +113,26 @@ TEST_F(ContiNewer, ProfileReadCutsTheTimesOfTheWideForm) {
     EXPECT_EQ(out[4], 0.0);
 }
 
+// The narrow list profile (feature word 15 below 0x1001): a count of five words at 12, five f32
+// from 16, widened and not cut; a count above five gives 2 and leaves the outputs.
+TEST_F(ContiNewer, ProfileReadOfTheNarrowForm) {
+    ctx().m_info[15] = 0x1000;
+    firmware().script_once(397, CardAnswer{0, mh::test::Data().u32(5).f32(1.5f).f32(3.0e9f).f32(0.12345f)
+                                                  .f32(-2.5f).f32(7.75f).u32(0x7E7E7E7E)});
+    firmware().clear_requests();
+    double out[5] = {};
+    ASSERT_EQ(q9623_conti_get_profile_acc(kCard, 2, &out[0], &out[1], &out[2], &out[3], &out[4]), 0);
+    EXPECT_EQ(firmware().requests()[0].bytes, Bytes(Packet(8, 397).u8(6, 2)));
+    EXPECT_EQ(out[0], 1.5);
+    EXPECT_EQ(out[1], 3.0e9);
+    EXPECT_EQ(out[2], static_cast<double>(0.12345f));
+    EXPECT_EQ(out[3], -2.5);
+    EXPECT_EQ(out[4], 7.75);
+    firmware().script_once(395, CardAnswer{0, mh::test::Data().u32(6).f32(1).f32(2).f32(3).f32(4).f32(5).f32(6)});
+    EXPECT_EQ(q9623_conti_get_profile(kCard, 2, &out[0], &out[1], &out[2], &out[3], &out[4]), 2);
+    EXPECT_EQ(out[0], 1.5);
+}
+
 TEST_F(ContiNewer, CrdStopsAndDoneUseTheFlaggedNumber) {
     ASSERT_EQ(qxtob_stop_multicoor(kCard, 2, 0), 0);
     ASSERT_EQ(qxtob_stop_crd(kCard, 2, 1), 0);

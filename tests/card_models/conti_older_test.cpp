@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -267,6 +268,44 @@ TEST_F(ContiOlder, WaitForRoomEndsWithTheListOrTheQuery) {
     list_->set_room(kList, 1);
     firmware().script_once(169, CardAnswer{5, {}});
     EXPECT_EQ(q7216_conti_arc_move_center_unit(kCard, 0, 2, axes, t, c, 0, -2, 1, 1), 5);
+}
+
+// The list-state readers on replies laid out by hand: the mapped list number as a byte at 6
+// (length 8), the answer at 12 (u32 room, processed room and mark, a run-state byte), followed
+// by bytes a wider read would take; 0 on a failed query.
+TEST_F(ContiOlder, ListStateReadersFromHandLaidReplies) {
+    using mh::test::Data;
+    struct Case {
+        const char* what;
+        uint16_t command;
+        Bytes reply;
+        int32_t status;
+        std::function<int64_t()> call;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {"room", 167, Data().u32(0xFFFFFFF0).u32(0x7E7E7E7E), 0,
+         [] { return q7216_conti_check_remain_space_extern(kCard, 0); }, 0xFFFFFFF0},
+        {"room, failed", 167, {}, 3, [] { return q7216_conti_check_remain_space_extern(kCard, 0); }, 0},
+        {"processed room", 185, Data().u32(0x80000000).u32(0x7E7E7E7E), 0,
+         [] { return q7216_conti_check_processed_remain_space(kCard, 0); }, 0x80000000},
+        {"mark", 168, Data().u32(0xFFFFFFFE).u32(0x7E7E7E7E), 0,
+         [] { return q7216_conti_read_current_mark_extern(kCard, 0); }, -2},
+        {"actual mark", 168, Data().u32(0x7FFFFFFF).u32(0x7E7E7E7E), 0,
+         [] { return q7216_conti_read_actual_current_mark_extern(kCard, 0); }, 0x7FFFFFFF},
+        {"mark, failed", 168, {}, 5, [] { return q7216_conti_read_current_mark_extern(kCard, 0); }, 0},
+        {"run state", 169, {0x84, 0x7E, 0x7E, 0x7E}, 0, [] { return q7216_conti_check_run_state(kCard, 0); }, 0x84},
+        {"done: state 4", 169, {0x04, 0x7E, 0x7E, 0x7E}, 0, [] { return q7216_conti_check_done(kCard, 0); }, 1},
+        {"not done: state 0x84", 169, {0x84, 0x7E, 0x7E, 0x7E}, 0, [] { return q7216_conti_check_done(kCard, 0); }, 0},
+        {"run state, failed", 169, {}, 3, [] { return q7216_conti_check_run_state(kCard, 0); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firmware().script_once(c.command, CardAnswer{c.status, c.reply});
+        clear_requests();
+        EXPECT_EQ(c.call(), c.expected);
+        EXPECT_EQ(request_of(c.command), Bytes(Packet(8, c.command).u8(6, kList)));
+    }
 }
 
 TEST_F(ContiOlder, LifeCycleCommands) {

@@ -133,7 +133,7 @@ TEST_F(ContiSettings, ParametersOfTheMappedCoordinateSystem) {
         EXPECT_EQ(q7216_conti_get_lookahead_mode(kCard, 1, &look_enable, &segments, &path_error, &look_acc), 0);
         EXPECT_EQ(look_enable, 255);
         EXPECT_EQ(segments, -1);
-        EXPECT_EQ(path_error, -0.001);
+        EXPECT_EQ(path_error, 4294967.295);  // the thousandths read unsigned
         EXPECT_EQ(look_acc, 4294967296.0);
         // The crd checks still come first.
         EXPECT_EQ(q7216_conti_get_profile(kCard, 4, &vmin, &vmax, &tacc, &tdec, &vstop), 2);
@@ -142,6 +142,53 @@ TEST_F(ContiSettings, ParametersOfTheMappedCoordinateSystem) {
     EXPECT_EQ(flag, -1);
     EXPECT_EQ(q7216_conti_get_crd_errcode(kCard, 1, &errcode), 0);
     EXPECT_EQ(errcode, -1);
+}
+
+// The list-setting readers on parameter replies laid out by hand (command 1: id at 6, the mapped
+// crd at 8, length 10; the u32 value at 12), in the readers' order.
+TEST_F(ContiSettings, ReadersFromHandLaidReplies) {
+    const auto script = [&](std::initializer_list<uint32_t> values) {
+        for (const uint32_t v : values) firmware().script_once(1, CardAnswer{0, Data().u32(v)});
+        clear_requests();
+    };
+    const auto ids_read = [&] {
+        std::vector<uint16_t> ids;
+        for (const auto& r : firmware().requests()) {
+            EXPECT_EQ(r.bytes, Bytes(Packet(10, 1).u16(6, mh::test::field_at<uint16_t>(r.bytes, 6)).u16(8, kList)));
+            ids.push_back(mh::test::field_at<uint16_t>(r.bytes, 6));
+        }
+        return ids;
+    };
+    // Older set: 119 byte, 120 i32, 121 thousandths read unsigned, 96 f32.
+    script({0x00000301, 0xFFFFFFF6, 0xFFFFFC18, std::bit_cast<uint32_t>(-2.5f)});
+    uint16_t enable = 0;
+    int32_t segments = 0;
+    double error = 0, acc = 0;
+    ASSERT_EQ(q7216_conti_get_lookahead_mode(kCard, 1, &enable, &segments, &error, &acc), 0);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(segments, -10);
+    EXPECT_DOUBLE_EQ(error, 4294966.296);
+    EXPECT_EQ(acc, -2.5);
+    EXPECT_EQ(ids_read(), (Ids{119, 120, 121, 96}));
+
+    // Profile: 142, 126, 143 as f32; 127 and 145 as i32 milliseconds.
+    script({std::bit_cast<uint32_t>(10.5f), std::bit_cast<uint32_t>(3.0e9f), std::bit_cast<uint32_t>(-0.25f),
+            0x00000FA1, 0xFFFFFF9C});
+    double v[5] = {};
+    ASSERT_EQ(q7216_conti_get_profile(kCard, 1, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
+    EXPECT_EQ(v[0], 10.5);
+    EXPECT_EQ(v[1], 3.0e9);
+    EXPECT_EQ(v[4], -0.25);
+    EXPECT_DOUBLE_EQ(v[2], 4.001);
+    EXPECT_DOUBLE_EQ(v[3], -0.1);
+    EXPECT_EQ(ids_read(), (Ids{142, 126, 143, 127, 145}));
+
+    // S-curve time: parameter 128 / 1000.
+    script({0x00001389});
+    double s_para = 0;
+    ASSERT_EQ(q7216_conti_get_s_profile(kCard, 1, nullptr, &s_para), 0);
+    EXPECT_DOUBLE_EQ(s_para, 5.001);
+    EXPECT_EQ(ids_read(), (Ids{128}));
 }
 
 TEST_F(ContiSettings, ProfileByCardType) {

@@ -163,6 +163,73 @@ TEST_F(Crd, MulticoorMoves) {
     EXPECT_EQ(arc[68] | arc[69] << 8, 2000);
 }
 
+// The coordinate-system readers on replies laid out by hand. Command 141 (crd byte at 6, length
+// 8) answers a count byte and the axis bytes from 12; parameter reads (command 1: id at 6, index
+// at 8, length 10) a u32 at 12; command 56 (crd byte at 6) a u32 at 12.
+TEST_F(Crd, ReadersFromHandLaidReplies) {
+    using mh::test::Data;
+    // Count 3, axes 4, 3, 1, then bytes that must not be taken as axes.
+    firmware().script_once(141, CardAnswer{0, {3, 4, 3, 1, 0x7E, 0x7D, 0x7C, 0x7B, 0x7A, 0x79}});
+    clear_requests();
+    uint16_t count = 0;
+    uint16_t got[9] = {0xAAAA, 0xAAAA, 0xAAAA, 0xAAAA, 0xAAAA, 0xAAAA, 0xAAAA, 0xAAAA, 0xAAAA};
+    ASSERT_EQ(q7216_get_crd(kCard, 2, &count, got), 0);
+    EXPECT_EQ(request_of(141), Bytes(Packet(8, 141).u8(6, 2)));
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ((std::vector<uint16_t>(got, got + 4)), (std::vector<uint16_t>{4, 3, 1, 0xAAAA}));
+    EXPECT_EQ(ctx().m_wCrdAxisList[2].m_wCount, 3);
+    EXPECT_EQ(ctx().m_wCrdAxisList[2][3], 255);
+    // A count of 200: the nine axes the answer holds.
+    firmware().script_once(141, CardAnswer{0, {200, 9, 8, 7, 6, 5, 4, 3, 2, 1}});
+    ASSERT_EQ(q7216_get_crd(kCard, 2, &count, got), 0);
+    EXPECT_EQ(count, 9);
+    EXPECT_EQ(got[8], 1);
+
+    // Parameter 20 / 1000 and parameter 21, both unsigned: above 2^31 they stay positive.
+    firmware().script_once(1, CardAnswer{0, Data().u32(0xEE6B2800)});
+    firmware().script_once(1, CardAnswer{0, Data().u32(0x80000000)});
+    clear_requests();
+    double vmax = 0, acc = 0, tacc = 0;
+    ASSERT_EQ(q7216_get_vector_profile_multicoor_acc(kCard, 3, nullptr, &vmax, &acc), 0);
+    EXPECT_EQ(vmax, 4000000.0);
+    EXPECT_EQ(acc, 2147483648.0);
+    std::vector<Bytes> gets;
+    for (const auto& r : firmware().requests()) gets.push_back(r.bytes);
+    EXPECT_EQ(gets, (std::vector<Bytes>{Packet(10, 1).u16(6, 20).u16(8, 3), Packet(10, 1).u16(6, 21).u16(8, 3)}));
+    // tacc = max / acc cut to three decimals: 4,000,000 / 1,600,000 = 2.5.
+    firmware().script_once(1, CardAnswer{0, Data().u32(0xEE6B2800)});
+    firmware().script_once(1, CardAnswer{0, Data().u32(1600000)});
+    ASSERT_EQ(q7216_get_vector_profile_multicoor(kCard, 3, nullptr, &vmax, &tacc), 0);
+    EXPECT_EQ(tacc, 2.5);
+    firmware().script_once(1, CardAnswer{0, Data().u32(3000001)});
+    firmware().script_once(1, CardAnswer{0, Data().u32(7000)});
+    ASSERT_EQ(q7216_get_vector_profile_multicoor(kCard, 3, nullptr, &vmax, &tacc), 0);
+    EXPECT_DOUBLE_EQ(vmax, 3000.001);
+    EXPECT_DOUBLE_EQ(tacc, 0.428);  // 0.42857... cut
+
+    // Command 56: the u32 read as unsigned.
+    firmware().script_once(56, CardAnswer{0, Data().u32(0xF0000001).u32(0x7F7F7F7F)});
+    clear_requests();
+    EXPECT_EQ(q7216_read_vector_speed(kCard), 4026531841.0);
+    EXPECT_EQ(request_of(56), Bytes(Packet(8, 56).u8(6, 0)));
+
+    // Arc limits of the mapped crd (1 -> 3): the enable byte sign-extended, the limits unsigned.
+    firmware().script_once(1, CardAnswer{0, Data().u32(0x12345680)});
+    firmware().script_once(1, CardAnswer{0, Data().u32(0xFFFFFFFE)});
+    firmware().script_once(1, CardAnswer{0, Data().u32(0x80000001)});
+    clear_requests();
+    uint16_t enable = 0;
+    double a = 0, b = 0;
+    ASSERT_EQ(q7216_get_arc_limit(kCard, 1, &enable, &a, &b), 0);
+    EXPECT_EQ(enable, 0xFF80);
+    EXPECT_EQ(a, 4294967294.0);
+    EXPECT_EQ(b, 2147483649.0);
+    gets.clear();
+    for (const auto& r : firmware().requests()) gets.push_back(r.bytes);
+    EXPECT_EQ(gets, (std::vector<Bytes>{Packet(10, 1).u16(6, 137).u16(8, 3), Packet(10, 1).u16(6, 108).u16(8, 3),
+                                        Packet(10, 1).u16(6, 109).u16(8, 3)}));
+}
+
 TEST_F(Crd, ProfileStopsAndDone) {
     EXPECT_EQ(q7216_set_vector_profile(kCard, 1, std::nan(""), 3, 4, 5), 2);
     ASSERT_EQ(q7216_set_vector_profile(kCard, 1, 2, 3, 4, 5), 0);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "card_api/front_fixture.h"
+#include "card_commands/axis_wire.h"
 #include "motionhost/card_models.h"
 
 namespace mh::test {
@@ -180,6 +181,75 @@ TEST_F(Homing, MoveResultAndStopReason) {
     EXPECT_EQ(q7216_get_home_result(kCard, 2, &result), 3);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(q7216_get_home_result(kCard, 2, nullptr), 2);
+}
+
+// The home-mode readers on parameter replies laid out by hand (command 1: id at 6, axis at 8,
+// length 10; the u32 value at 12), in the readers' order: 154 (mode + 1, 16 bits), 12 (the
+// direction byte), 6 (the speed, unsigned, / 1000 unless the information kind is 2), 217 (the
+// position source's low byte). 24 to 154 falls back to the byte of 13 in the plain form only.
+TEST_F(Homing, NewerReadersFromHandLaidReplies) {
+    struct Case {
+        const char* what;
+        uint32_t info_kind;
+        bool int16_form;
+        std::vector<CardAnswer> answers;
+        std::vector<uint16_t> ids;
+        int32_t mode, dir;
+        double vel;
+        int32_t source;
+    };
+    const Case cases[] = {
+        {"kind 1: thousandths above 2^31", 1, false,
+         {CardAnswer{0, Data().u32(0xABCD0005)}, CardAnswer{0, Data().u32(0x00000280)},
+          CardAnswer{0, Data().u32(0xFFFFFC18)}, CardAnswer{0, Data().u32(0x00001234)}},
+         {154, 12, 6, 217}, 4, 1, 4294966.296, 0x34},
+        {"kind 2: whole units", 2, false,
+         {CardAnswer{0, Data().u32(0x00010001)}, CardAnswer{0, Data().u32(0x00000300)},
+          CardAnswer{0, Data().u32(0x80000000)}, CardAnswer{0, Data().u32(0x000000FE)}},
+         {154, 12, 6, 217}, 0, 0, 2147483648.0, 0xFE},
+        {"no 16-bit mode: the byte of 13", 1, false,
+         {CardAnswer{24, {}}, CardAnswer{0, Data().u32(0x0000110E)}, CardAnswer{0, Data().u32(0x00000001)},
+          CardAnswer{0, Data().u32(1500)}, CardAnswer{0, Data().u32(0x00000007)}},
+         {154, 13, 12, 6, 217}, 13, 1, 1.5, 7},
+        {"16-bit form: no fallback", 1, true,
+         {CardAnswer{24, {}}, CardAnswer{0, Data().u32(0x00000001)}, CardAnswer{0, Data().u32(2500)},
+          CardAnswer{0, Data().u32(0x00000009)}},
+         {154, 12, 6, 217}, -2, 1, 2.5, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make_newer();
+        ctx().m_info[0] = c.info_kind;
+        for (const CardAnswer& a : c.answers) firmware().script_once(1, a);
+        firmware().clear_requests();
+        double vel = -1;
+        int32_t mode = -100, dir = -100, source = -100;
+        if (c.int16_form) {
+            int16_t d = 0, m = 0, s = 0;
+            ASSERT_EQ(q9623_get_config_home_mode_int16(kCard, 2, &d, &vel, &m, &s), 0);
+            dir = d;
+            mode = m;
+            source = s;
+        } else {
+            uint16_t d = 0, m = 0, s = 0;
+            ASSERT_EQ(q9623_get_config_home_mode(kCard, 2, &d, &vel, &m, &s), 0);
+            dir = d;
+            mode = m;
+            source = s;
+        }
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(dir, c.dir);
+        EXPECT_DOUBLE_EQ(vel, c.vel);
+        EXPECT_EQ(source, c.source);
+        std::vector<uint16_t> ids;
+        for (const auto& r : requests()) {
+            ids.push_back(static_cast<uint16_t>(r.bytes[6] | r.bytes[7] << 8));
+            EXPECT_EQ(r.bytes.size(), 10u);
+            EXPECT_EQ(r.command, 1);
+            EXPECT_EQ(r.bytes[8] | r.bytes[9] << 8, 2);
+        }
+        EXPECT_EQ(ids, c.ids);
+    }
 }
 
 TEST_F(Homing, LogLines) {

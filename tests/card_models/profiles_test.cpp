@@ -86,8 +86,8 @@ TEST_F(Profiles, SetProfileClamps) {
     // Above 4,000,000 the maximum is cut.
     ASSERT_EQ(q7216_set_profile(kCard, 1, 0, 5000000, 1, 1, 0), 0);
     EXPECT_EQ(ctx().m_adPmvMaxVel[1], 4000000);
-    // 4,000,000 x 1000 passes the 32-bit parameter's range: the parameter layer saturates it.
-    EXPECT_EQ(param(5, 1), 2147483647u);
+    // 4,000,000 x 1000 needs all 32 bits: the speed travels unsigned.
+    EXPECT_EQ(param(5, 1), 4000000000u);
     // A rate below 1 makes the start speed the maximum.
     ASSERT_EQ(q7216_set_profile(kCard, 1, 100, 100.5, 1, 1, 0), 0);
     EXPECT_EQ(param(45, 1), 100500u);
@@ -103,6 +103,100 @@ TEST_F(Profiles, SetProfileClamps) {
     EXPECT_EQ(q7216_set_profile_extern(kCard, 1, 0, 10, 1, 1, kNaN, 1, 0), 2);
     EXPECT_EQ(q9623_set_s_profile(kCard, 1, 0, kNaN), 2);
     EXPECT_EQ(params_.writes(), before);
+}
+
+// A parameter write as the card takes it: length 16, command 0, id at 6, index at 8, u32 value at 12.
+Bytes set_request(uint16_t id, uint16_t index, uint32_t value) {
+    return Packet(16, 0).u16(6, id).u16(8, index).u32(12, value);
+}
+
+// Speeds (45, 5, 62) and rates (3, 4) are unsigned 32-bit parameters: truncated, sent as their
+// bit pattern up to 0xFFFFFFFF; a negative value or one beyond 32 bits (in the card's scale)
+// gives 2 before the first write, so no part of the profile is sent.
+TEST_F(Profiles, SpeedsAndRatesTravelAsUnsigned32) {
+    struct Case {
+        const char* what;
+        CardKind kind;
+        std::function<uint16_t()> call;
+        uint16_t status;
+        std::vector<Bytes> writes;
+    };
+    const Case cases[] = {
+        {"older: the maximum cut to 4,000,000 goes as 4,000,000,000", CardKind::kOlder,
+         [] { return q7216_set_profile(kCard, 2, 1.5, 5000000, 1, 2, 2.25); }, 0,
+         {set_request(45, 2, 1500), set_request(5, 2, 0xEE6B2800), set_request(3, 2, 3999998),
+          set_request(4, 2, 1999998), set_request(62, 2, 2250)}},
+        {"newer: every value in thousandths, rates above 2^31", CardKind::kNewer,
+         [] { return q7216_set_profile(kCard, 2, 1.5, 5000000, 1, 2, 2.25); }, 0,
+         {set_request(45, 2, 1500), set_request(5, 2, 0xEE6B2800), set_request(3, 2, 3999998500u),
+          set_request(4, 2, 1999998875u), set_request(62, 2, 2250)}},
+        {"older rates: truncated up to the top of 32 bits", CardKind::kOlder,
+         [] { return q7216_set_profile_acc(kCard, 2, 1.9999, 1000, 4294967295.75, 4294967294.25, 2.2509); }, 0,
+         {set_request(45, 2, 1999), set_request(5, 2, 1000000), set_request(3, 2, 0xFFFFFFFF),
+          set_request(4, 2, 0xFFFFFFFE), set_request(62, 2, 2250)}},
+        {"older: a start of -0.0005 truncates to 0", CardKind::kOlder,
+         [] { return q7216_set_profile_acc(kCard, 2, -0.0005, 1000, 300, 400, 2.25); }, 0,
+         {set_request(45, 2, 0), set_request(5, 2, 1000000), set_request(3, 2, 300), set_request(4, 2, 400),
+          set_request(62, 2, 2250)}},
+        {"older: a rate of 2^32", CardKind::kOlder,
+         [] { return q7216_set_profile_acc(kCard, 2, 1.5, 1000, 4294967296.0, 400, 2.25); }, 2, {}},
+        {"older: a negative start", CardKind::kOlder,
+         [] { return q7216_set_profile_acc(kCard, 2, -0.002, 1000, 300, 400, 2.25); }, 2, {}},
+        {"older: a negative stop", CardKind::kOlder,
+         [] { return q7216_set_profile(kCard, 2, 1.5, 1000, 1, 1, -1); }, 2, {}},
+        {"newer: a rate beyond 32 bits in thousandths", CardKind::kNewer,
+         [] { return q7216_set_profile(kCard, 2, 0.5, 4000000, 0.001, 1, 0.5); }, 2, {}},
+        {"extern: a negative start sends not even the smoothing time", CardKind::kOlder,
+         [] { return q7216_set_profile_extern(kCard, 2, -1, 1000, 100, 100, 1000, 1000, 2.25); }, 2, {}},
+        {"unit: a negative stop in units", CardKind::kOlder,
+         [] { return q7216_set_profile_unit(kCard, 2, 1, 10, 0.1, 0.1, -0.5); }, 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plug(c.kind);
+        ctx().m_adPmvMaxVel[2] = 77;
+        EXPECT_EQ(c.call(), c.status);
+        std::vector<Bytes> writes;
+        for (const auto& r : firmware().requests())
+            if (r.command == 0) writes.push_back(r.bytes);
+        EXPECT_EQ(writes, c.writes);
+        // A refused profile leaves the host copy as it was.
+        if (c.status != 0) {
+            EXPECT_EQ(ctx().m_adPmvMaxVel[2], 77);
+        }
+    }
+}
+
+// The profile readers take the five parameters as unsigned 32-bit values; speeds / 1000, rates
+// as they are. Replies laid out by hand: the u32 value at 12.
+TEST_F(Profiles, ReadersTakeUnsigned32Values) {
+    const auto script_reads = [&] {
+        // In the readers' order: 45, 5, 62, 3, 4.
+        for (const uint32_t v : {0x89ABCDEFu, 0xEE6B2800u, 0x80000001u, 0x00A1B2C3u, 0x0F1E2D3Cu})
+            firmware().script_once(1, mh::sim::CardAnswer{0, mh::test::Data().u32(v)});
+    };
+    script_reads();
+    clear_requests();
+    double v[5] = {};
+    ASSERT_EQ(q7216_get_profile_acc(kCard, 2, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
+    EXPECT_DOUBLE_EQ(v[0], 2309737.967);
+    EXPECT_DOUBLE_EQ(v[1], 4000000.0);
+    EXPECT_DOUBLE_EQ(v[2], 10597059.0);
+    EXPECT_DOUBLE_EQ(v[3], 253635900.0);
+    EXPECT_DOUBLE_EQ(v[4], 2147483.649);
+    std::vector<Bytes> gets;
+    for (const auto& r : firmware().requests())
+        if (r.command == 1) gets.push_back(r.bytes);
+    EXPECT_EQ(gets, (std::vector<Bytes>{Packet(10, 1).u16(6, 45).u16(8, 2), Packet(10, 1).u16(6, 5).u16(8, 2),
+                                        Packet(10, 1).u16(6, 62).u16(8, 2), Packet(10, 1).u16(6, 3).u16(8, 2),
+                                        Packet(10, 1).u16(6, 4).u16(8, 2)}));
+    // The time form: |delta / rate| cut to three decimals.
+    script_reads();
+    ASSERT_EQ(q7216_get_profile(kCard, 2, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
+    EXPECT_DOUBLE_EQ(v[1], 4000000.0);
+    EXPECT_DOUBLE_EQ(v[2], 0.159);  // (4,000,000 - 2,309,737.967) / 10,597,059
+    EXPECT_DOUBLE_EQ(v[3], 0.007);  // (4,000,000 - 2,147,483.649) / 253,635,900
+    EXPECT_DOUBLE_EQ(v[4], 2147483.649);
 }
 
 TEST_F(Profiles, MovingAxisGetsFourAndALine) {
@@ -246,6 +340,61 @@ TEST_F(Profiles, RecordsInBothWidths) {
         EXPECT_EQ(r[2], wide ? 1234.567 : static_cast<double>(1234.5678f));
         // Only the outputs given are written.
         ASSERT_EQ(q9623_get_profile_unit_acc(kCard, 1, nullptr, &r[1], nullptr, nullptr, nullptr), 0);
+    }
+}
+
+// The record readers of the newer cards on replies laid out by hand: the axis as a byte at 6
+// (length 8); a u32 count of 32-bit words at 12, then five f32 (narrow) or five f64 (wide, ten
+// words) from 16. A count above the form's words gives 2 with nothing written; values the card
+// does not count read 0. Times (and the wide rates) are cut to three decimals.
+TEST_F(Profiles, RecordReadersFromHandLaidReplies) {
+    using mh::test::Data;
+    using Reader = uint16_t (*)(uint16_t, uint16_t, double*, double*, double*, double*, double*);
+    struct Case {
+        const char* what;
+        bool wide_card;
+        Reader read;
+        uint16_t command;
+        Bytes reply;
+        uint16_t status;
+        double expected[5];
+    };
+    const double f1 = static_cast<double>(1234.5678f);
+    const Case cases[] = {
+        {"narrow times", false, q9623_get_profile_unit, 391,
+         Data().u32(5).f32(1.5f).f32(1000.25f).f32(0.1239f).f32(0.2345f).f32(20.75f).u32(0x7F7F7F7F), 0,
+         {1.5, 1000.25, 0.123, 0.234, 20.75}},
+        {"wide times", true, q9623_get_profile_unit, 391,
+         Data().u32(10).f64(-2.5).f64(5e9).f64(1.23456).f64(2.3459).f64(7.25).u32(0x7F7F7F7F), 0,
+         {-2.5, 5e9, 1.234, 2.345, 7.25}},
+        {"narrow rates are not cut", false, q9623_get_profile_unit_acc, 393,
+         Data().u32(5).f32(3.5f).f32(600.5f).f32(1234.5678f).f32(2345.5f).f32(4.75f), 0,
+         {3.5, 600.5, f1, 2345.5, 4.75}},
+        {"wide rates are cut", true, q9623_get_profile_unit_acc, 393,
+         Data().u32(10).f64(3.5).f64(600.5).f64(1234.5678).f64(2345.6789).f64(4.75), 0,
+         {3.5, 600.5, 1234.567, 2345.678, 4.75}},
+        {"the 0x7339 record is narrow on any card", true, q9623_get_profile_new, 701,
+         Data().u32(5).f32(9.5f).f32(800.5f).f32(0.5f).f32(0.25f).f32(11.5f).f64(99.0), 0,
+         {9.5, 800.5, 0.5, 0.25, 11.5}},
+        {"a short count: the rest reads 0", false, q9623_get_profile_unit, 391,
+         Data().u32(2).f32(1.5f).f32(2.5f).f32(3.5f).f32(4.5f).f32(5.5f), 0, {1.5, 2.5, 0, 0, 0}},
+        {"narrow count above five", false, q9623_get_profile_unit, 391,
+         Data().u32(6).f32(1.5f).f32(2.5f).f32(3.5f).f32(4.5f).f32(5.5f).f32(6.5f), 2, {-1, -1, -1, -1, -1}},
+        {"wide count above ten", true, q9623_get_profile_unit_acc, 393,
+         Data().u32(11).f64(1).f64(2).f64(3).f64(4).f64(5).u32(6), 2, {-1, -1, -1, -1, -1}},
+        {"a count word of 0xFFFFFFFF", true, q9623_get_profile_unit, 391,
+         Data().u32(0xFFFFFFFF).f64(1).f64(2).f64(3).f64(4).f64(5), 2, {-1, -1, -1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plug(CardKind::kNewer);
+        ctx().m_info[15] = c.wide_card ? 0x1001 : 0x1000;
+        firmware().script_once(c.command, mh::sim::CardAnswer{0, c.reply});
+        clear_requests();
+        double v[5] = {-1, -1, -1, -1, -1};
+        EXPECT_EQ(c.read(kCard, 2, &v[0], &v[1], &v[2], &v[3], &v[4]), c.status);
+        for (int i = 0; i < 5; ++i) EXPECT_DOUBLE_EQ(v[i], c.expected[i]) << i;
+        EXPECT_EQ(request_of(c.command), Bytes(Packet(8, c.command).u8(6, 2)));
     }
 }
 

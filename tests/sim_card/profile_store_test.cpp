@@ -50,7 +50,8 @@ TEST_F(ProfileStoreTest, ListProfileInTheCardsWidth) {
         ASSERT_EQ(send(set).status, 0) << wide;
         const Answer a = send(Packet(8, 397).u8(6, 2));
         ASSERT_EQ(a.status, 0) << wide;
-        EXPECT_EQ(a.at<uint32_t>(0), 5u) << wide;
+        // The count is of 32-bit words: five f32, or five f64 of two words each.
+        EXPECT_EQ(a.at<uint32_t>(0), wide ? 10u : 5u) << wide;
         if (wide) {
             EXPECT_EQ(a.at<double>(4 + 8 * 2), 3000) << wide;
         } else {
