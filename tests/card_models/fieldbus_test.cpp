@@ -92,6 +92,64 @@ TEST_F(FieldbusBackends, ControlWordAndModeGetters) {
     EXPECT_EQ(mode, -1);
 }
 
+// The parameter and code readers against replies laid out by hand: 65 as i32 and the low byte
+// of 66; 70 and 71 as u16; 106 a u16 at +12 (axis byte at +6); 1031 a u16 at +16 (axis u16 at
+// +6); 1010 a u16 at +12 (port byte at +6), 0 when refused; 226 a u16 at +12, sign-extended.
+TEST_F(FieldbusBackends, ReadersFromHandLaidReplies) {
+    auto param_reads = [&] {
+        std::vector<std::pair<uint16_t, uint16_t>> out;
+        for (const auto& r : firmware().requests())
+            if (r.command == kParamGet) out.emplace_back(mh::test::field_at<uint16_t>(r.bytes, 6), mh::test::field_at<uint16_t>(r.bytes, 8));
+        return out;
+    };
+    using Reads = std::vector<std::pair<uint16_t, uint16_t>>;
+    firmware().script_once(kParamGet, CardAnswer{0, {0x01, 0x00, 0x00, 0x80}});
+    firmware().script_once(kParamGet, CardAnswer{0, {0xB9, 0xA8, 0x97, 0x86}});
+    int32_t value = 0;
+    uint16_t value2 = 0;
+    ASSERT_EQ(q7216_get_manager_para(kCard, 0x1A2, &value, &value2), 0);
+    EXPECT_EQ(value, INT32_MIN + 1);
+    EXPECT_EQ(value2, 0xB9);
+    EXPECT_EQ(param_reads(), (Reads{{65, 0x1A2}, {66, 0x1A2}}));
+
+    clear_requests();
+    firmware().script_once(kParamGet, CardAnswer{0, {0x34, 0x92, 0x11, 0x22}});
+    firmware().script_once(kParamGet, CardAnswer{3, {}});
+    uint16_t first = 0, second = 0;
+    ASSERT_EQ(q7216_get_total_ionum(kCard, &first, &second), 0);
+    EXPECT_EQ(first, 0x9234);
+    EXPECT_EQ(second, 0xFFFF);  // unreadable
+    EXPECT_EQ(param_reads(), (Reads{{70, 0}, {71, 0}}));
+
+    firmware().script_once(106, CardAnswer{0, {0xC5, 0xD6, 0xE7, 0xF8}});
+    uint16_t code = 0;
+    ASSERT_EQ(q7216_get_errcode(kCard, 0x2B, &code), 0);
+    EXPECT_EQ(code, 0xD6C5);
+    EXPECT_EQ(request_of(106), (Bytes{8, 0, 106, 0, 0, 0, 0x2B, 0}));
+
+    firmware().script_once(1031, CardAnswer{0, {0x11, 0x22, 0x33, 0x44, 0x7E, 0xEF, 0x55, 0x66}});
+    ASSERT_EQ(q9623_get_axis_errcode(kCard, 0x1C8, &code), 0);
+    EXPECT_EQ(code, 0xEF7E);
+    EXPECT_EQ(request_of(1031), (Bytes{8, 0, 0x07, 0x04, 0, 0, 0xC8, 0x01}));
+
+    firmware().script_once(1010, CardAnswer{0, {0x3C, 0xA5, 0x01, 0x02}});
+    ASSERT_EQ(q9623_get_errcode_fieldbus(kCard, 3, &code), 0);
+    EXPECT_EQ(code, 0xA53C);
+    EXPECT_EQ(request_of(1010), (Bytes{8, 0, 0xF2, 0x03, 0, 0, 3, 0}));
+    firmware().script_once(1010, CardAnswer{31, {}});
+    EXPECT_EQ(q9623_get_errcode_fieldbus(kCard, 3, &code), 31);
+    EXPECT_EQ(code, 0);
+
+    firmware().script_once(226, CardAnswer{0, {0x00, 0x80, 0x7F, 0x7F}});
+    int32_t da = 0;
+    ASSERT_EQ(q7216_fex_get_da_output(kCard, 5, 2, &da), 0);
+    EXPECT_EQ(da, -32768);
+    EXPECT_EQ(request_of(226), (Bytes{8, 0, 226, 0, 0, 0, 5, 2}));
+    firmware().script_once(227, CardAnswer{0, {0xFF, 0x7F, 0xFF, 0xFF}});
+    ASSERT_EQ(q7216_fex_get_ad_input(kCard, 5, 2, &da), 0);
+    EXPECT_EQ(da, 32767);
+}
+
 TEST_F(FieldbusBackends, LostHeartbeatNeedsAFullBlock) {
     const struct {
         size_t bytes;

@@ -124,6 +124,71 @@ TEST_F(LatchBackends, TwoThreadsLoseNoCapture) {
     for (int i = 0; i < kCaptures; ++i) EXPECT_EQ(ctx().m_nLatchHistory[0][i], i);
 }
 
+// The latch readers against replies laid out by hand; each request is 8 bytes with the axis
+// byte at +6. 92: i32 at +12 (thousandths on the newer command set, truncated to pulses);
+// 93: u16 at +12, 0 above 10000; 35 / 200: u8 at +12; 38 / 201: i64 at +12 on the newer
+// command set, i32 sign-extended on the older one.
+TEST_F(LatchBackends, ReadersFromHandLaidReplies) {
+    using Bytes = std::vector<uint8_t>;
+    struct Case {
+        const char* name;
+        CardKind kind;
+        uint16_t command;
+        Bytes reply;
+        int64_t (*read)(uint16_t, uint16_t);
+        int64_t want;
+    };
+    static constexpr auto value = [](uint16_t c, uint16_t a) -> int64_t { return q7216_get_latch_value(c, a); };
+    static constexpr auto flag = [](uint16_t c, uint16_t a) -> int64_t { return q7216_get_latch_flag(c, a); };
+    static constexpr auto home_flag = [](uint16_t c, uint16_t a) -> int64_t { return q7216_get_homelatch_flag(c, a); };
+    static constexpr auto ez_flag = [](uint16_t c, uint16_t a) -> int64_t { return q7216_get_ezlatch_flag(c, a); };
+    static constexpr auto home_value = [](uint16_t c, uint16_t a) { return q7216_get_homelatch_value(c, a); };
+    static constexpr auto ez_value = [](uint16_t c, uint16_t a) { return q7216_get_ezlatch_value(c, a); };
+    const Case cases[] = {
+        {"value older", CardKind::kOlder, 92, {0x87, 0x65, 0x43, 0xA1, 0x55}, value, static_cast<int32_t>(0xA1436587u)},
+        {"value newer", CardKind::kNewer, 92, {0xEB, 0x32, 0xA4, 0xF8}, value, -123456},  // -123456789
+        {"value newer max", CardKind::kNewer, 92, {0xFF, 0xFF, 0xFF, 0x7F}, value, 2147483},
+        {"flag", CardKind::kOlder, 93, {0xAB, 0x00, 0x77, 0x66}, flag, 0xAB},
+        {"flag 10000", CardKind::kOlder, 93, {0x10, 0x27, 0x01, 0x02}, flag, 10000},
+        {"flag above 10000", CardKind::kOlder, 93, {0x11, 0x27, 0x01, 0x02}, flag, 0},
+        {"home flag", CardKind::kOlder, 35, {0xC3, 0x01, 0x02, 0x03}, home_flag, 0xC3},
+        {"ez flag", CardKind::kNewer, 200, {0x9D, 0x04, 0x05, 0x06}, ez_flag, 0x9D},
+        {"home value older", CardKind::kOlder, 38, {0xFE, 0xFF, 0xFF, 0xFF, 0x11, 0x22, 0x33, 0x44}, home_value, -2},
+        {"home value newer", CardKind::kNewer, 38, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}, home_value,
+         static_cast<int64_t>(0x8877665544332211u)},
+        {"ez value newer", CardKind::kNewer, 201, {0x01, 0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x03}, ez_value,
+         0x03456789ABCDEF01},
+        {"ez value older", CardKind::kOlder, 201, {0x00, 0x00, 0x00, 0x80, 0x7F, 0x7F, 0x7F, 0x7F}, ez_value,
+         INT32_MIN},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        use(k.kind);
+        firmware().script_once(k.command, sim::CardAnswer{0, k.reply});
+        EXPECT_EQ(k.read(kCard, 3), k.want);
+        const auto req = request_of(k.command);
+        ASSERT_EQ(req.size(), 8u);
+        EXPECT_EQ(field_at<uint16_t>(req, 0), 8);
+        EXPECT_EQ(req[6], 3);
+        // A failed read reads 0.
+        firmware().script_once(k.command, sim::CardAnswer{3, {}});
+        EXPECT_EQ(k.read(kCard, 3), 0);
+    }
+
+    // The LTC filter of 152 is read as unsigned milliseconds.
+    use(CardKind::kOlder);
+    ctx().m_dwCardType = 0x9A14;
+    firmware().script_once(1, sim::CardAnswer{0, {0xE7, 0x00, 0x00, 0x00}});
+    firmware().script_once(1, sim::CardAnswer{0, {0x18, 0xFC, 0xFF, 0xFF}});
+    uint16_t logic = 0, mode = 9;
+    double filter = 0;
+    ASSERT_EQ(q7216_get_config_LTC_PIN(kCard, 6, &logic, &mode, &filter), 0);
+    EXPECT_EQ(logic, 0xE7);
+    EXPECT_DOUBLE_EQ(filter, 4294966.296);
+    EXPECT_EQ(field_at<uint16_t>(firmware().requests().back().bytes, 6), 152);
+    EXPECT_EQ(field_at<uint16_t>(firmware().requests().back().bytes, 8), 1);
+}
+
 TEST_F(LatchBackends, LtcPinGroupRule) {
     ctx().m_dwCardType = 0x9A14;
     clear_requests();

@@ -281,6 +281,56 @@ TEST_F(SafetyBackends, LscConfig) {
     EXPECT_TRUE(commands().empty());
 }
 
+// The parameter readers against words laid out by hand (command 1: id at +6, index at +8;
+// the word at reply +12): 146 as u16, 147 as unsigned thousandths, 148 and 149 as i32, 150 as
+// f32; 300 as a byte and 301 as i32; 226 as a byte; 99 as i32.
+TEST_F(SafetyBackends, ParameterReadersFromHandLaidWords) {
+    using Bytes = std::vector<uint8_t>;
+    auto answer = [&](Bytes word) { firmware().script_once(1, sim::CardAnswer{0, std::move(word)}); };
+    auto reads = [&] {
+        std::vector<std::pair<uint16_t, uint16_t>> out;
+        for (const auto& r : firmware().requests())
+            if (r.command == 1) out.emplace_back(field_at<uint16_t>(r.bytes, 6), field_at<uint16_t>(r.bytes, 8));
+        return out;
+    };
+    using Reads = std::vector<std::pair<uint16_t, uint16_t>>;
+
+    answer({0x34, 0x12, 0xAB, 0xCD});
+    answer({0x18, 0xFC, 0xFF, 0xFF});  // 4294966296 thousandths: above i32 as a signed word
+    answer({0x78, 0x56, 0x34, 0x92});
+    answer({0x21, 0x43, 0x65, 0x07});
+    answer({0xCD, 0xCC, 0xCC, 0xBD});  // -0.1f
+    uint16_t v1 = 0;
+    int32_t v2 = 0, v3 = 0, v4 = 0;
+    double v5 = 0;
+    ASSERT_EQ(q7216_get_LSC_config(kCard, 0xB7, &v1, &v2, &v3, &v4, &v5), 0);
+    EXPECT_EQ(v1, 0x1234);
+    EXPECT_EQ(v2, 4294966);
+    EXPECT_EQ(v3, static_cast<int32_t>(0x92345678u));
+    EXPECT_EQ(v4, 0x07654321);
+    EXPECT_EQ(v5, static_cast<double>(-0.1f));
+    EXPECT_EQ(reads(), (Reads{{146, 0xB7}, {147, 0xB7}, {148, 0xB7}, {149, 0xB7}, {150, 0xB7}}));
+
+    clear_requests();
+    answer({0xCD, 0xAB, 0x34, 0x12});
+    answer({0x0F, 0x1E, 0x2D, 0xFC});
+    uint16_t mode = 0;
+    int32_t value = 0;
+    ASSERT_EQ(q7216_get_safety_param(kCard, 0x1C3, &mode, &value), 0);
+    EXPECT_EQ(mode, 0xCD);
+    EXPECT_EQ(value, static_cast<int32_t>(0xFC2D1E0Fu));
+    EXPECT_EQ(reads(), (Reads{{300, 0x1C3}, {301, 0x1C3}}));
+
+    clear_requests();
+    answer({0xE9, 0x01, 0x02, 0x03});
+    uint16_t code = 0;
+    ASSERT_EQ(q7216_get_camerablow_errorcode(kCard, &code), 0);
+    EXPECT_EQ(code, 0xE9);
+    answer({0xFE, 0xFF, 0xFF, 0x80});
+    EXPECT_EQ(q7216_get_debugdata(kCard, 9), static_cast<int32_t>(0x80FFFFFEu));
+    EXPECT_EQ(reads(), (Reads{{226, 0}, {99, 9}}));
+}
+
 TEST_F(SafetyBackends, DebugWordByAxisAndByCombinedNumber) {
     ASSERT_EQ(q7216_set_debugdata(kCard, 4, -9), 0);
     EXPECT_EQ(q7216_get_debugdata(kCard, 4), -9);
