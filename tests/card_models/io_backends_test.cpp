@@ -350,6 +350,23 @@ TEST_F(IoBackends, ReadersFromHandLaidReplies) {
         return all.empty() ? Bytes{} : all.back().bytes;
     };
 
+    // Bits and ports: 64 / 66 (length 8, the card bit u16 at +6) answer a byte at +12, passed on
+    // as the level; 65 / 67 (length 12, the port u32 at +8) a u32 at +12; the CAN forms invert.
+    c.firmware().script_once(66, CardAnswer{0, {0x01, 0xFF}});
+    EXPECT_EQ(q7216_read_inbit(0, 0x1233), 1);
+    EXPECT_EQ(request(66), (Bytes{8, 0, 66, 0, 0, 0, 0x34, 0x12}));
+    c.firmware().script_once(64, CardAnswer{0, {0x5B}});
+    EXPECT_EQ(q9623_read_outbit(0, 0x1234), 0x5B);
+    EXPECT_EQ(le16(request(64), 6), 0x1234);
+    c.firmware().script_once(67, CardAnswer{0, {0x0D, 0xF0, 0xAD, 0xFB, 0x99}});
+    EXPECT_EQ(q7216_read_inport(0, 0xABCD), 0xFBADF00Du);
+    EXPECT_EQ(request(67), (Bytes{12, 0, 67, 0, 0, 0, 0, 0, 0xCD, 0xAB, 0, 0}));
+    c.firmware().script_once(65, CardAnswer{0, {0x0D, 0xF0, 0xAD, 0xFB}});
+    EXPECT_EQ(q7216_read_can_outport(0, 9), 0x04520FF2u);
+    EXPECT_EQ(le32(request(65), 8), 10u);  // node 9 is card port 10
+    c.firmware().script_once(67, CardAnswer{3, {}});
+    EXPECT_EQ(q7216_read_inport(0, 1), 0u);
+
     // 349: length 8, the channel at +6; the raw word at +12, Vout = ((raw + 1) x 5 / 4096 - 2.5) x 5.
     const struct {
         Bytes reply;
