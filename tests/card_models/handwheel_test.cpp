@@ -144,6 +144,27 @@ TEST_F(HandwheelBackends, RatioReadersFromHandLaidReplies) {
     EXPECT_EQ(request_of(355)[6], 0);
 }
 
+// The channel (91, index 0) as a byte and the filter (228, index axis) as f32 widened, from
+// words laid out by hand.
+TEST_F(HandwheelBackends, ChannelAndFilterFromHandLaidWords) {
+    firmware().script_once(1, sim::CardAnswer{0, {0xC9, 0x01, 0x02, 0x03}});
+    uint16_t channel = 0;
+    ASSERT_EQ(q7216_get_handwheel_channel(kCard, &channel), 0);
+    EXPECT_EQ(channel, 0xC9);
+    EXPECT_EQ(field_at<uint16_t>(request_of(1), 6), 91);
+    EXPECT_EQ(field_at<uint16_t>(request_of(1), 8), 0);
+    clear_requests();
+    firmware().script_once(1, sim::CardAnswer{0, {0xCD, 0xCC, 0xCC, 0xBD}});  // -0.1f
+    double filter = 0;
+    ASSERT_EQ(q7216_get_handwheel_filter(kCard, 3, &filter), 0);
+    EXPECT_EQ(filter, static_cast<double>(-0.1f));
+    EXPECT_EQ(field_at<uint16_t>(request_of(1), 6), 228);
+    EXPECT_EQ(field_at<uint16_t>(request_of(1), 8), 3);
+    firmware().script_once(1, sim::CardAnswer{7, {}});
+    EXPECT_EQ(q7216_get_handwheel_filter(kCard, 3, &filter), 7);
+    EXPECT_EQ(filter, 4294967296.0);
+}
+
 TEST_F(HandwheelBackends, HandwheelAxesStoppedFirstAndBadArgumentsStopNothing) {
     params_.set(kParamInmode, 255, 0x05);
     ASSERT_EQ(q7216_set_handwheel_inmode(kCard, 1, 1, 3), 0);

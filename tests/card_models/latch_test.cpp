@@ -189,6 +189,52 @@ TEST_F(LatchBackends, ReadersFromHandLaidReplies) {
     EXPECT_EQ(field_at<uint16_t>(firmware().requests().back().bytes, 8), 1);
 }
 
+// The home and EZ latch settings and the stop time from parameter words laid out by hand
+// (command 1: id at +6, the axis at +8; the word at +12): logic, source, enable as bytes, in
+// that order; the stop time (95) as i32; the latch mode (54) and source (74).
+TEST_F(LatchBackends, SettingReadersFromHandLaidWords) {
+    auto reads = [&] {
+        std::vector<std::pair<uint16_t, uint16_t>> out;
+        for (const auto& r : firmware().requests())
+            if (r.command == 1) out.emplace_back(field_at<uint16_t>(r.bytes, 6), field_at<uint16_t>(r.bytes, 8));
+        return out;
+    };
+    using Reads = std::vector<std::pair<uint16_t, uint16_t>>;
+    const struct {
+        uint16_t (*get)(uint16_t, uint16_t, uint16_t*, uint16_t*, uint16_t*);
+        uint16_t enable_id, logic_id, source_id;
+    } modes[] = {{q7216_get_homelatch_mode, 92, 93, 94}, {q7216_get_ezlatch_mode, 200, 201, 202}};
+    for (const auto& m : modes) {
+        clear_requests();
+        firmware().script_once(1, sim::CardAnswer{0, {0xA1, 0x11, 0x22, 0x33}});
+        firmware().script_once(1, sim::CardAnswer{0, {0xB2, 0x44, 0x55, 0x66}});
+        firmware().script_once(1, sim::CardAnswer{0, {0xC3, 0x77, 0x88, 0x99}});
+        uint16_t enable = 0, logic = 0, source = 0;
+        ASSERT_EQ(m.get(kCard, 5, &enable, &logic, &source), 0);
+        EXPECT_EQ(logic, 0xA1);
+        EXPECT_EQ(source, 0xB2);
+        EXPECT_EQ(enable, 0xC3);
+        EXPECT_EQ(reads(), (Reads{{m.logic_id, 5}, {m.source_id, 5}, {m.enable_id, 5}}));
+    }
+    clear_requests();
+    firmware().script_once(1, sim::CardAnswer{0, {0xFE, 0xFF, 0xFF, 0x9F}});
+    int32_t t = 0;
+    ASSERT_EQ(q7216_get_latch_stop_time(kCard, 6, &t), 0);
+    EXPECT_EQ(t, static_cast<int32_t>(0x9FFFFFFEu));
+    EXPECT_EQ(reads(), (Reads{{95, 6}}));
+
+    // Newer set: mode 1 on the card reads as mode 2; any other value as 0.
+    use(CardKind::kNewer);
+    for (const auto& [word, want] : {std::pair{uint8_t{1}, uint16_t{2}}, {uint8_t{0x81}, uint16_t{0}}}) {
+        firmware().script_once(1, sim::CardAnswer{0, {0xD7, 0x01, 0x02, 0x03}});
+        firmware().script_once(1, sim::CardAnswer{0, {word, 0x01, 0x00, 0x00}});
+        uint16_t mode = 9, source = 9;
+        ASSERT_EQ(q7216_get_config_latch_mode(kCard, 2, &mode, &source), 0);
+        EXPECT_EQ(source, 0xD7);
+        EXPECT_EQ(mode, want);
+    }
+}
+
 TEST_F(LatchBackends, LtcPinGroupRule) {
     ctx().m_dwCardType = 0x9A14;
     clear_requests();
