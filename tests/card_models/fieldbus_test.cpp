@@ -150,6 +150,42 @@ TEST_F(FieldbusBackends, ReadersFromHandLaidReplies) {
     EXPECT_EQ(da, 32767);
 }
 
+// The object-dictionary and master-parameter readers: 102 (12 bytes: port +6, index u16 +8,
+// subindex +10, length +11), 104 narrow (12 bytes: port +6, node +7, index +8, subindex +10,
+// length +11) and wide (14 bytes: port +6, node u16 +8, index u16 +10, subindex +12, length
+// +13) answer an i32 at +12; 221 (port at +6) answers bytes at +13 and +16 and a u16 at +14.
+TEST_F(FieldbusBackends, DictionaryReadersFromHandLaidReplies) {
+    firmware().script_once(102, CardAnswer{0, {0x9A, 0x78, 0x56, 0xF4}});
+    int32_t value = 0;
+    ASSERT_EQ(q7216_get_manager_od(kCard, 2, 0x6041, 0x1C, 4, &value), 0);
+    EXPECT_EQ(value, static_cast<int32_t>(0xF456789Au));
+    EXPECT_EQ(request_of(102), (Bytes{12, 0, 102, 0, 0, 0, 2, 0, 0x41, 0x60, 0x1C, 4}));
+
+    firmware().script_once(104, CardAnswer{0, {0x01, 0x00, 0x00, 0x80}});
+    ASSERT_EQ(q7216_get_node_od(kCard, 1, 0x2D, 0x607A, 0x03, 2, &value), 0);
+    EXPECT_EQ(value, INT32_MIN + 1);
+    firmware().script_once(104, CardAnswer{0, {0x44, 0x33, 0x22, 0x11}});
+    ASSERT_EQ(q9623_get_node_od(kCard, 3, 0x1F5, 0x6064, 0x07, 4, &value), 0);
+    EXPECT_EQ(value, 0x11223344);
+    std::vector<Bytes> od;
+    for (const auto& r : firmware().requests())
+        if (r.command == 104) od.push_back(r.bytes);
+    ASSERT_EQ(od.size(), 2u);
+    EXPECT_EQ(od[0], (Bytes{12, 0, 104, 0, 0, 0, 1, 0x2D, 0x7A, 0x60, 0x03, 2}));
+    EXPECT_EQ(od[1], (Bytes{14, 0, 104, 0, 0, 0, 3, 0, 0xF5, 0x01, 0x64, 0x60, 0x07, 4}));
+    firmware().script_once(104, CardAnswer{17, {}});
+    EXPECT_EQ(q7216_get_node_od(kCard, 1, 2, 0x6060, 0, 1, &value), 17);
+
+    firmware().script_once(221, CardAnswer{0, {0x10, 0xA3, 0xCD, 0xAB, 0xB4, 0x20}});
+    uint8_t para1 = 0, para2 = 0;
+    uint16_t word = 0;
+    ASSERT_EQ(q7216_get_master_para(kCard, 5, &para1, &word, &para2), 0);
+    EXPECT_EQ(para1, 0xA3);
+    EXPECT_EQ(word, 0xABCD);
+    EXPECT_EQ(para2, 0xB4);
+    EXPECT_EQ(request_of(221), (Bytes{8, 0, 221, 0, 0, 0, 5, 0}));
+}
+
 TEST_F(FieldbusBackends, LostHeartbeatNeedsAFullBlock) {
     const struct {
         size_t bytes;
