@@ -367,6 +367,24 @@ TEST_F(IoBackends, ReadersFromHandLaidReplies) {
     c.firmware().script_once(67, CardAnswer{3, {}});
     EXPECT_EQ(q7216_read_inport(0, 1), 0u);
 
+    // The input filter of a bit exists on the 0x9A1E card only: 134 (20 bytes, the bit at +12)
+    // answers the filter as i32 at +16; other cards send nothing and return 0.
+    int32_t filter = 55;
+    c.firmware().clear_requests();
+    ASSERT_EQ(q7216_get_IoFilter(0, 9, &filter), 0);
+    EXPECT_EQ(filter, 55);
+    EXPECT_TRUE(c.firmware().requests().empty());
+    const uint32_t type = main_card(0).m_dwCardType;
+    main_card(0).m_dwCardType = 0x9A1E;
+    c.firmware().script_once(134, CardAnswer{0, {0x11, 0x22, 0x33, 0x44, 0xF0, 0xD8, 0xFF, 0xFF}});
+    ASSERT_EQ(q7216_get_IoFilter(0, 9, &filter), 0);
+    EXPECT_EQ(filter, -10000);
+    ASSERT_EQ(request(134).size(), 20u);
+    EXPECT_EQ(request(134)[12], 9);
+    c.firmware().script_once(134, CardAnswer{5, {}});
+    EXPECT_EQ(q7216_get_IoFilter(0, 9, &filter), 5);
+    main_card(0).m_dwCardType = type;
+
     // 349: length 8, the channel at +6; the raw word at +12, Vout = ((raw + 1) x 5 / 4096 - 2.5) x 5.
     const struct {
         Bytes reply;

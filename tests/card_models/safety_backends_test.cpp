@@ -222,6 +222,25 @@ TEST_F(SafetyBackends, RecordsFromHandLaidReplies) {
     EXPECT_EQ(request_of(252).size(), 36u);
 }
 
+// 188 (20 bytes: the axis byte at +12, the index as i32 at +16) answers thousandths as i32 at
+// +16, divided by 1000 toward zero.
+TEST_F(SafetyBackends, LscIndexValueFromHandLaidReplies) {
+    const struct {
+        int32_t thousandths, value;
+    } cases[] = {{-2500, -2}, {2500, 2}, {INT32_MAX, 2147483}, {INT32_MIN, -2147483}, {999, 0}};
+    for (const auto& k : cases) {
+        clear_requests();
+        firmware().script_once(188, sim::CardAnswer{0, Reply(8).at(12, uint32_t{0x5A5A5A5A}).at(16, k.thousandths).b});
+        int32_t value = 77;
+        ASSERT_EQ(q7216_get_LSC_Index_Value(kCard, 3, 0xC4, &value), 0);
+        EXPECT_EQ(value, k.value) << k.thousandths;
+        const auto req = request_of(188);
+        ASSERT_EQ(req.size(), 20u);
+        EXPECT_EQ(req[12], 3);
+        EXPECT_EQ(field_at<int32_t>(req, 16), 0xC4);
+    }
+}
+
 TEST_F(SafetyBackends, Enables) {
     struct Case {
         uint16_t (*call)(uint16_t, uint16_t);
