@@ -520,10 +520,10 @@ MH_API uint16_t q7216_get_config_softlimit(uint16_t card_no, uint16_t axis, uint
         models::put(p_limit, platform::saturating_trunc<int32_t>(p));
         return 0;
     }
-    const uint8_t source = card::MSetting_GetSoftlimitSource(c, axis);
     models::put(enable, uint16_t{card::MSetting_GetSoftlimitEnable(c, axis)});
     models::put(sl_action, uint16_t{card::MSetting_GetSoftlimitAction(c, axis)});
     // Only sources 0 and 1 exist; anything else (a failed read too) reads as 0.
+    const uint8_t source = card::MSetting_GetSoftlimitSource(c, axis);
     models::put(source_sel, uint16_t{source > 1 ? uint8_t{0} : source});
     models::put(n_limit, card::MSetting_GetSoftlimitNeg(c, axis));
     models::put(p_limit, card::MSetting_GetSoftlimitPos(c, axis));

@@ -377,10 +377,9 @@ MH_API uint16_t q7216_set_dstp_dist(uint16_t card_no, uint16_t axis, int32_t dis
 MH_API uint16_t q7216_get_dstp_dist(uint16_t card_no, uint16_t axis, int32_t* dist) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    int32_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamI32(c, models::kParamDstpDist, axis, &v);
-    models::put(dist, v);
-    return s;
+    // An unreadable distance reads -1, as the stop time does; the call itself succeeded.
+    models::put(dist, card::MSetting_GetParamI32(c, models::kParamDstpDist, axis));
+    return models::kStatusOk;
 }
 
 MH_API uint16_t q7216_set_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_t bitno, double filter) {

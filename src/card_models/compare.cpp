@@ -262,7 +262,7 @@ MH_API uint16_t q7216_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on
 }
 MH_API uint16_t q9623_read_CMP_PIN(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
-    if (c == nullptr) return 0;
+    if (c == nullptr) return kStatusNotOpen;  // in the level's word, as the other pin readers
     uint8_t level = 0;
     return cc::Io_ReadPinSignal(c, kPinKindCmp, static_cast<uint8_t>(axis), &level) == kStatusOk ? level : 0;
 }
@@ -361,28 +361,26 @@ MH_API uint16_t q7216_compare_get_current_point(uint16_t card_no, uint16_t axis,
         if (!bus_axis_mode(*c) && axis >= kListAxisLimit && axis != kAllAxes) return kStatusBadArgument;
         if (out == nullptr) return kStatusBadArgument;
         const bool both = axis == kAllAxes;
-        // A failed read is reported and leaves the outputs as they were.
+        // The read's status is not reported: a point that cannot be read reads 0.
         if (!older_set(*c)) {
             int64_t p[2] = {};
-            const uint16_t status = cc::Compare_GetCurrentPointExtern(c, static_cast<uint8_t>(axis), p);
-            if (status != kStatusOk) return status;
-            out[0] = static_cast<int32_t>(p[0] / 1000);
-            if (both) out[1] = static_cast<int32_t>(p[1] / 1000);
-            return status;
+            if (cc::Compare_GetCurrentPointExtern(c, static_cast<uint8_t>(axis), p) != kStatusOk) p[0] = p[1] = 0;
+            out[0] = card::truncate_to_i32(static_cast<double>(p[0] / 1000));
+            if (both) out[1] = card::truncate_to_i32(static_cast<double>(p[1] / 1000));
+            return kStatusOk;
         }
         int32_t p[2] = {};
-        const uint16_t status = cc::Compare_GetCurrentPoint(c, static_cast<uint8_t>(axis), p);
-        if (status != kStatusOk) return status;
+        if (cc::Compare_GetCurrentPoint(c, static_cast<uint8_t>(axis), p) != kStatusOk) p[0] = p[1] = 0;
         out[0] = p[0];
         if (both) out[1] = p[1];
-        return status;
+        return kStatusOk;
     });
 }
 MH_API uint32_t q7216_compare_get_points_runned(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
-    if (c == nullptr) return 0;
-    if (axis > (bus_axis_mode(*c) ? kBusAxisLimit - 1 : kListAxisLimit - 1) && axis != kAllAxes)
-        return kStatusBadArgument;
+    if (c == nullptr) return kStatusNotOpen;
+    // Axes of the list only: the two-axis list has its own reader.
+    if (axis > (bus_axis_mode(*c) ? kBusAxisLimit - 1 : kListAxisLimit - 1)) return kStatusBadArgument;
     uint32_t v = 0;
     return cc::Compare_GetPointsRunned(c, static_cast<uint8_t>(axis), &v) == kStatusOk ? v : 0;
 }
@@ -394,7 +392,7 @@ MH_API uint32_t q7216_compare_get_points_runned_extern(uint16_t card_no, uint16_
 }
 MH_API uint32_t q7216_compare_get_points_remained(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
-    if (c == nullptr) return 0;
+    if (c == nullptr) return kStatusNotOpen;
     if (!read_axis_ok(*c, axis)) return kStatusBadArgument;
     uint16_t v = 0;
     const uint16_t status = cc::Compare_GetPointsRemained(c, static_cast<uint8_t>(axis), &v);
@@ -494,11 +492,14 @@ MH_API uint16_t q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32_t In
 MH_API uint16_t q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* Increment, int32_t* Count) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         uint32_t word = 0;
-        card::MSetting_GetParam(c, kParamLinerIncrement, hcmp, &word);
-        // Newer cards off the 0x7339 platform hold the increment as f32.
+        const bool read = card::MSetting_GetParam(c, kParamLinerIncrement, hcmp, &word) == kStatusOk;
+        // Newer cards off the 0x7339 platform hold the increment as f32; an unreadable one reads
+        // -1 in either form, as a 32-bit parameter does.
         const bool as_float = !older_set(*c) && !card::card_on_platform_7339(*c);
         if (Increment != nullptr)
-            *Increment = as_float ? card::truncate_to_i32(std::bit_cast<float>(word)) : static_cast<int32_t>(word);
+            *Increment = !read      ? card::kParamFailI32
+                         : as_float ? card::truncate_to_i32(std::bit_cast<float>(word))
+                                    : static_cast<int32_t>(word);
         if (Count != nullptr) *Count = card::MSetting_GetParamU16(c, kParamLinerCount, hcmp);
         return kStatusOk;
     });
@@ -534,7 +535,7 @@ MH_API uint16_t q9623_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, in
         const uint16_t status = cc::Compare_GetHcmpState64(c, static_cast<uint8_t>(hcmp), &r, &cur, &s);
         if (status != kStatusOk) return status;
         if (remained_points != nullptr) *remained_points = r;
-        if (current_point != nullptr) *current_point = static_cast<int32_t>(cur / 1000);
+        if (current_point != nullptr) *current_point = card::truncate_to_i32(static_cast<double>(cur / 1000));
         if (current_state != nullptr) *current_state = s;
         return status;
     });

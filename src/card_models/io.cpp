@@ -280,8 +280,10 @@ MH_API uint16_t q7216_SetIoCountValue(uint16_t card_no, uint16_t bitno, int32_t 
 MH_API uint16_t q7216_GetIoCountValue(uint16_t card_no, uint16_t bitno, int32_t* value) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (bitno > UINT8_MAX) return kStatusBadArgument;
-    return io::query_into(io::Io_QueryIoCount, c, value, static_cast<uint8_t>(bitno));
+    if (bitno > UINT8_MAX || value == nullptr) return kStatusBadArgument;
+    // A count that cannot be read reads 0; the call itself succeeded.
+    *value = io::Io_ReadIoCount(c, static_cast<uint8_t>(bitno));
+    return kStatusOk;
 }
 MH_API uint16_t q9623_GetIoCountValue(uint16_t card_no, uint16_t bitno, uint32_t* value) {
     CardContext* c = card_of(card_no);

@@ -173,7 +173,7 @@ MH_API uint16_t q7216_PtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_
 
 MH_API uint16_t q7216_pvt_get_remain_space(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
-    if (c == nullptr) return 0;
+    if (c == nullptr) return kStatusNotOpen;  // in the count's word, as the other back-ends
     uint16_t used = 0;  // a failed query counts as an empty table
     (void)mh::cardcmd::Table_GetPvtUsedPoints(c, static_cast<uint8_t>(axis), &used);
     return used <= kTableCapacity ? static_cast<uint16_t>(kTableCapacity - used) : 0;

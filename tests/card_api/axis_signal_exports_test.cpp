@@ -150,8 +150,10 @@ TEST_F(AxisSignalExports, StopTimesAndDistances) {
     int32_t dist = 0;
     ASSERT_EQ(kar_get_dec_stop_dist(kCard, 1, &dist), 0);
     EXPECT_EQ(dist, 400);
+    // An unreadable distance reads -1 and the read itself returns 0, as the stop time's does.
     firmware().script_once(1, CardAnswer{3, {}});
-    EXPECT_EQ(kar_get_dec_stop_dist(kCard, 1, &dist), 3);
+    EXPECT_EQ(kar_get_dec_stop_dist(kCard, 1, &dist), 0);
+    EXPECT_EQ(dist, -1);
 
     ASSERT_EQ(kar_SetDecStopTime(kCard, 9, 30), 0);  // past the axes: by index
     int32_t by_index = 0;

@@ -360,6 +360,65 @@ TEST_F(AxisSignals, SelectWordFromEachReplyByte) {
     EXPECT_EQ(word, 0u);
 }
 
+// Readers of the signal maps and card words against replies laid out by hand. 134 (16 bytes:
+// axis at +12, 0 at +13, the signal type at +14) answers the source type at +15, its index at
+// +16 and the filter as i32 at +20; 812 (the axis as u16 at +6) a u32 at +12; 139 a byte at +12;
+// 97 (the axis byte at +6) a byte at +12, sign-extended into its nibble.
+TEST_F(AxisSignals, MapAndWordReadersFromHandLaidReplies) {
+    sim::SimPersonaCard& c = start_set(false);
+    c.firmware().script_once(134, CardAnswer{0, {0x11, 0x22, 0x33, 0xC4, 0xB5, 0x66, 0x77, 0x88, 0x40, 0x9C, 0x00,
+                                                 0x80}});
+    uint16_t type = 0, index = 0;
+    int32_t filter = 0;
+    ASSERT_EQ(q7216_get_AxisIoMap(0, 2, 0, 6, &type, &index, &filter), 0);
+    EXPECT_EQ(type, 0xC4);
+    EXPECT_EQ(index, 0xB5);
+    EXPECT_EQ(filter, static_cast<int32_t>(0x80009C40u));
+    Bytes req = last(c, 134);
+    ASSERT_EQ(req.size(), 16u);
+    EXPECT_EQ(req[12], 2);
+    EXPECT_EQ(req[13], 0);
+    EXPECT_EQ(req[14], 6);
+
+    // The DSTP input of an axis: index only for a general input (9), filter in seconds.
+    c.firmware().script_once(134, CardAnswer{0, {0x11, 0x22, 0x33, 0x09, 0x1D, 0x66, 0x77, 0x88, 0xA1, 0x86, 0x01,
+                                                 0x00}});
+    uint16_t bitno = 0;
+    double seconds = 0;
+    ASSERT_EQ(q7216_get_io_dstp_bitno(0, 3, &bitno, &seconds), 0);
+    EXPECT_EQ(bitno, 0x1D);
+    EXPECT_DOUBLE_EQ(seconds, 100.001);
+    EXPECT_EQ(last(c, 134)[14], 4);
+
+    c.firmware().script_once(812, CardAnswer{0, {0x78, 0x56, 0x34, 0xF2, 0x01}});
+    uint32_t word = 0;
+    ASSERT_EQ(q7339_axis_io_status_select(0, 0x1A3, &word), 0);
+    EXPECT_EQ(word, 0xF2345678u);
+    EXPECT_EQ(le16(last(c, 812), 6), 0x1A3);
+    c.firmware().script_once(812, CardAnswer{7, {}});
+    EXPECT_EQ(q7339_axis_io_status_select(0, 1, &word), 7);
+
+    c.firmware().script_once(139, CardAnswer{0, {0xE5, 0x01, 0x02, 0x03}});
+    int16_t state = 0;
+    ASSERT_EQ(q7216_LinkState(0, &state), 0);
+    EXPECT_EQ(state, 0xE5);
+    c.firmware().script_once(139, CardAnswer{3, {}});
+    state = 99;
+    EXPECT_EQ(q7216_LinkState(0, &state), 3);
+    EXPECT_EQ(state, 99);
+
+    // 97 of axis 3 answers 0x86 (negative as a signed byte): it stays in its own nibble, bits
+    // 12-15, and sets no bit of another axis; the other axes answer 0.
+    c.firmware().clear_requests();
+    for (int a = 0; a < 128; ++a)
+        c.firmware().script_once(97, CardAnswer{0, {static_cast<uint8_t>(a == 3 ? 0x86 : 0), 0x7F}});
+    EXPECT_EQ(q7216_get_counter_flag(0), 0x6000u);
+    const auto flags = sent(c, 97);
+    ASSERT_EQ(flags.size(), 128u);
+    EXPECT_EQ(flags[3].bytes[6], 3);
+    EXPECT_EQ(flags[127].bytes[6], 127);
+}
+
 TEST_F(AxisSignals, CounterFlagsStayInTheirNibble) {
     sim::SimPersonaCard& c = start_set(false);
     const struct {
@@ -419,7 +478,9 @@ TEST_F(AxisSignals, NewerPinsByKind) {
         uint16_t (*write)(uint16_t, uint16_t, uint16_t);
         uint16_t (*read)(uint16_t, uint16_t);
         uint8_t kind;
-    } pins[] = {{q9623_write_SEVON_PIN, q9623_read_SEVON_PIN, 10}, {q9623_write_ERC_PIN, q9623_read_ERC_PIN, 11}};
+    } pins[] = {{q9623_write_SEVON_PIN, q9623_read_SEVON_PIN, 10},
+                {q9623_write_ERC_PIN, q9623_read_ERC_PIN, 11},
+                {q9623_write_CMP_PIN, q9623_read_CMP_PIN, 12}};
     for (const auto& p : pins) {
         ASSERT_EQ(p.write(0, 9, 1), 0);
         const Bytes req = last(c, 505);
@@ -434,8 +495,80 @@ TEST_F(AxisSignals, NewerPinsByKind) {
     EXPECT_EQ(q9623_read_RDY_PIN(0, 2), 1);
     fail(c, 506, 3);
     EXPECT_EQ(q9623_read_RDY_PIN(0, 2), 0);
-    EXPECT_EQ(q9623_read_RDY_PIN(16, 2), 9);
     EXPECT_EQ(q9623_write_SEVON_PIN(16, 2, 1), 9);
+
+    // Command 506 answers the level as a byte at +12; the reader passes it on as it is. The
+    // request: length 8, kind at +6, the axis at +7.
+    const struct {
+        uint16_t (*read)(uint16_t, uint16_t);
+        uint8_t kind;
+    } readers[] = {{q9623_read_SEVON_PIN, 10}, {q9623_read_ERC_PIN, 11}, {q9623_read_CMP_PIN, 12},
+                   {q9623_read_RDY_PIN, 6}};
+    for (const auto& r : readers) {
+        SCOPED_TRACE(static_cast<int>(r.kind));
+        c.firmware().script_once(506, CardAnswer{0, {0xA7, 0x5C, 0x3B, 0x19}});
+        c.firmware().clear_requests();
+        EXPECT_EQ(r.read(0, 0x1D), 0xA7);
+        const Bytes req = last(c, 506);
+        ASSERT_EQ(req.size(), 8u);
+        EXPECT_EQ(le16(req, 0), 8);
+        EXPECT_EQ(req[6], r.kind);
+        EXPECT_EQ(req[7], 0x1D);
+        // A bad card comes back as 9 in the level's word, before anything is sent.
+        c.firmware().clear_requests();
+        EXPECT_EQ(r.read(16, 2), 9);
+        EXPECT_EQ(r.read(0xFFFF, 2), 9);
+        EXPECT_TRUE(c.firmware().requests().empty());
+    }
+}
+
+// Decelerating-stop time and distance: one i32 parameter each (89, 134), read with command 1
+// (length 10, id at +6, the axis at +8) and answered at +12. An unreadable one reads -1 while
+// the call returns 0.
+TEST_F(AxisSignals, DecStopTimeAndDistanceReadAsSignedWords) {
+    sim::SimPersonaCard& c = start_set(false);
+    const struct {
+        const char* what;
+        uint16_t (*get)(uint16_t, uint16_t, int32_t*);
+        uint16_t id;
+    } getters[] = {{"time", q7216_get_dstp_time, 89}, {"dist", q7216_get_dstp_dist, 134}};
+    const struct {
+        Bytes reply;
+        int32_t value;
+    } replies[] = {
+        {{0x2D, 0x1C, 0x0B, 0x7A}, 0x7A0B1C2D},
+        {{0xEF, 0xCD, 0xAB, 0x89}, static_cast<int32_t>(0x89ABCDEFu)},
+        {{0xFE, 0xFF, 0xFF, 0xFF, 0x44, 0x55}, -2},  // bytes past the word are not read
+    };
+    for (const auto& g : getters) {
+        SCOPED_TRACE(g.what);
+        for (const auto& r : replies) {
+            c.firmware().clear_requests();
+            c.firmware().script_once(1, CardAnswer{0, r.reply});
+            int32_t v = 0x11111111;
+            ASSERT_EQ(g.get(0, 3, &v), 0);
+            EXPECT_EQ(v, r.value);
+            const Bytes req = last(c, 1);
+            ASSERT_EQ(req.size(), 10u);
+            EXPECT_EQ(le16(req, 0), 10);
+            EXPECT_EQ(le16(req, 6), g.id);
+            EXPECT_EQ(le16(req, 8), 3);
+        }
+        // Refused by the card, or a reply too short for the word: -1, and the call returns 0.
+        const CardAnswer failures[] = {CardAnswer{3, {}}, CardAnswer{0, {0x12, 0x34, 0x56}}};
+        for (const CardAnswer& f : failures) {
+            c.firmware().script_once(1, f);
+            int32_t v = 0x11111111;
+            EXPECT_EQ(g.get(0, 3, &v), 0);
+            EXPECT_EQ(v, -1);
+        }
+        int32_t v = 0x11111111;
+        c.firmware().clear_requests();
+        EXPECT_EQ(g.get(0, 4, &v), 2);
+        EXPECT_EQ(g.get(16, 0, &v), 9);
+        EXPECT_EQ(v, 0x11111111);
+        EXPECT_TRUE(c.firmware().requests().empty());
+    }
 }
 
 }  // namespace MH_TEST_UNIT

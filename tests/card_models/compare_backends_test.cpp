@@ -247,10 +247,12 @@ TEST_F(CompareBackends, ReadersAndTheirStatuses) {
     ASSERT_EQ(q7216_compare_get_current_point(kCard, 255, out), 0);
     EXPECT_EQ(out[0], 2);
     EXPECT_EQ(out[1], 3);
+    // The read's own status is not reported: a point that cannot be read reads 0.
     firmware().script_once(88, sim::CardAnswer{5, {}});
-    out[0] = 42;
-    EXPECT_EQ(q7216_compare_get_current_point(kCard, 255, out), 5);
-    EXPECT_EQ(out[0], 42);
+    out[0] = out[1] = 42;
+    EXPECT_EQ(q7216_compare_get_current_point(kCard, 255, out), 0);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[1], 0);
     EXPECT_EQ(q7216_compare_get_current_point(kCard, 64, out), 2);
 
     // The increment held as f32 on newer cards, the count 0xFFFF after a failed read.
@@ -281,6 +283,195 @@ TEST_F(CompareBackends, ReadersAndTheirStatuses) {
     firmware().script_once(207, sim::CardAnswer{31, {}});
     EXPECT_EQ(q7216_compare_get_current_point_multi(kCard, 1), 31u);
     EXPECT_EQ(q7216_compare_get_current_point_multi(16, 1), 9u);
+}
+
+// Little-endian reply bytes laid out by hand.
+struct Le {
+    std::vector<uint8_t> b;
+    explicit Le(size_t n) : b(n, 0) {}
+    template <class T>
+    Le& at(size_t off, T v) {
+        for (size_t i = 0; i < sizeof(T); ++i) b[off + i] = static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i));
+        return *this;
+    }
+};
+
+// The current point of command 88 (length 8, the axis at +6): two i32 at reply +12 and +16 on the
+// older command set, two i64 thousandths at +12 and +20 on the newer one (truncated to whole
+// units, saturated to i32).
+TEST_F(CompareBackends, CurrentPointFromHandLaidReplies) {
+    struct Case {
+        CardKind kind;
+        uint16_t axis;
+        std::vector<uint8_t> data;  // reply from +12
+        int32_t first, second;      // second: -7 when not written
+    };
+    const Case cases[] = {
+        {CardKind::kOlder, 255, Le(8).at(0, int32_t{-2128394905}).at(4, int32_t{0x76543210}).b, -2128394905,
+         0x76543210},
+        {CardKind::kOlder, 5, Le(8).at(0, int32_t{0x1A2B3C4D}).at(4, int32_t{0x55}).b, 0x1A2B3C4D, -7},
+        {CardKind::kNewer, 255, Le(16).at(0, int64_t{1250999896491}).at(8, int64_t{-2500000999}).b, 1250999896,
+         -2500000},
+        {CardKind::kNewer, 3, Le(16).at(0, int64_t{-1999}).at(8, int64_t{77000}).b, -1, -7},
+        {CardKind::kNewer, 255, Le(16).at(0, int64_t{INT64_MAX}).at(8, int64_t{-3000000000000}).b, INT32_MAX,
+         INT32_MIN},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.axis);
+        use(k.kind);
+        firmware().script_once(88, sim::CardAnswer{0, k.data});
+        int32_t out[2] = {-7, -7};
+        ASSERT_EQ(q7216_compare_get_current_point(kCard, k.axis, out), 0);
+        EXPECT_EQ(out[0], k.first);
+        EXPECT_EQ(out[1], k.second);
+        const auto req = all(88).at(0);
+        ASSERT_EQ(req.size(), 8u);
+        EXPECT_EQ(field_at<uint16_t>(req, 0), 8);
+        EXPECT_EQ(req[6], k.axis);
+    }
+    int32_t out[2] = {};
+    EXPECT_EQ(q7216_compare_get_current_point(16, 1, out), 9);
+    EXPECT_EQ(q7216_compare_get_current_point(kCard, 1, nullptr), 2);
+}
+
+// The counts of a point list (89: u32 at +12, 90: u16 at +12), the multi-compare values (207,
+// 209: u32 at +12; 210: the u16 at +12), each with the axis byte at +6 of an 8-byte request.
+TEST_F(CompareBackends, CountsFromHandLaidReplies) {
+    firmware().script_once(89, sim::CardAnswer{0, Le(4).at(0, uint32_t{0xC1D2E3F4}).b});
+    EXPECT_EQ(q7216_compare_get_points_runned(kCard, 0x3E), 0xC1D2E3F4u);
+    EXPECT_EQ(all(89).at(0)[6], 0x3E);
+    firmware().script_once(90, sim::CardAnswer{0, Le(4).at(0, uint32_t{0x9876FEDC}).b});
+    EXPECT_EQ(q7216_compare_get_points_remained(kCard, 0x3D), 0xFEDCu);
+    EXPECT_EQ(all(90).at(0)[6], 0x3D);
+    firmware().script_once(89, sim::CardAnswer{0, Le(4).at(0, uint32_t{0x8000000B}).b});
+    EXPECT_EQ(q7216_compare_get_points_runned_extern(kCard, 0), 0x8000000Bu);
+    EXPECT_EQ(all(89).back()[6], 255);
+    const uint16_t multi[] = {207, 209, 210};
+    uint32_t (*const readers[])(uint16_t, uint16_t) = {q7216_compare_get_current_point_multi,
+                                                       q7216_compare_get_points_runned_multi,
+                                                       q7216_compare_get_points_remained_multi};
+    const uint32_t want[] = {0xFEDCBA98u, 0xFEDCBA97u, 0xBA96u};
+    for (uint32_t i = 0; i < 3; ++i) {
+        firmware().script_once(multi[i], sim::CardAnswer{0, Le(4).at(0, 0xFEDCBA98u - i).b});
+        EXPECT_EQ(readers[i](kCard, 6), want[i]);
+        const auto req = all(multi[i]).at(0);
+        EXPECT_EQ(req.size(), 8u);
+        EXPECT_EQ(req[6], 6);
+    }
+
+    // A failed count reads 0 (runned) or the card's code (remained); axis 255 is the two-axis
+    // list's, which has its own reader; a bad card is 9 in the count's word.
+    firmware().script_once(89, sim::CardAnswer{3, {}});
+    EXPECT_EQ(q7216_compare_get_points_runned(kCard, 1), 0u);
+    firmware().script_once(90, sim::CardAnswer{3, {}});
+    EXPECT_EQ(q7216_compare_get_points_remained(kCard, 1), 3u);
+    clear_requests();
+    EXPECT_EQ(q7216_compare_get_points_runned(kCard, 255), 2u);
+    EXPECT_EQ(q7216_compare_get_points_runned(16, 1), 9u);
+    EXPECT_EQ(q7216_compare_get_points_remained(16, 1), 9u);
+    EXPECT_TRUE(firmware().requests().empty());
+    ctx().m_byBusAxisMode = 1;
+    EXPECT_EQ(q7216_compare_get_points_runned(kCard, 255), 2u);
+    firmware().script_once(89, sim::CardAnswer{0, Le(4).at(0, uint32_t{12}).b});
+    EXPECT_EQ(q7216_compare_get_points_runned(kCard, 254), 12u);
+}
+
+// The hcmp readers: 114's older reply (+12 position, +16 points left, +20 state), its wide form
+// (+12 i64 thousandths, +20 left, +28 state), 529 (u16 +12, i32 +16, i32 +20, u16 +24, u8 +26),
+// 527 (bytes +13..+17, i32 +20, u8 +24, time u32 +28 / 80, u8 +32, f32 +36, i32 +40, u8 +44,
+// u16 +46) and the linear setting of parameters 115 and 114.
+TEST_F(CompareBackends, HcmpReadersFromHandLaidReplies) {
+    int32_t left = 0, current = 0, state = 0;
+    firmware().script_once(114, sim::CardAnswer{0, Le(12)
+                                                       .at(0, int32_t{-123456789})
+                                                       .at(4, int32_t{0x0102A3B4})
+                                                       .at(8, int32_t{0x7E5D4C3B})
+                                                       .b});
+    ASSERT_EQ(q7216_hcmp_get_current_state(kCard, 2, &left, &current, &state), 0);
+    EXPECT_EQ(left, 0x0102A3B4);
+    EXPECT_EQ(current, -123456789);
+    EXPECT_EQ(state, 0x7E5D4C3B);
+    EXPECT_EQ(all(114).at(0)[6], 2);
+
+    use(CardKind::kNewer);
+    firmware().script_once(114, sim::CardAnswer{0, Le(12).at(0, int32_t{-123456789}).at(4, 9).at(8, 8).b});
+    ASSERT_EQ(q7216_hcmp_get_current_state(kCard, 2, &left, &current, &state), 0);
+    EXPECT_EQ(current, -123456);
+    firmware().script_once(114, sim::CardAnswer{0, Le(20)
+                                                       .at(0, int64_t{-9876543210987})
+                                                       .at(8, int32_t{0x31425364})
+                                                       .at(16, int32_t{-5})
+                                                       .b});
+    ASSERT_EQ(q9623_hcmp_get_current_state(kCard, 4, &left, &current, &state), 0);
+    EXPECT_EQ(left, 0x31425364);
+    EXPECT_EQ(current, INT32_MIN);  // -9876543210 units do not fit: saturated
+    EXPECT_EQ(state, -5);
+    firmware().script_once(114, sim::CardAnswer{0, Le(20).at(0, int64_t{2147483647999}).at(8, 1).at(16, 2).b});
+    ASSERT_EQ(q9623_hcmp_get_current_state(kCard, 4, &left, &current, &state), 0);
+    EXPECT_EQ(current, INT32_MAX);
+
+    firmware().script_once(529, sim::CardAnswer{0, Le(16)
+                                                       .at(0, uint16_t{0xF1E2})
+                                                       .at(4, int32_t{-70000})
+                                                       .at(8, int32_t{0x6A5B4C3D})
+                                                       .at(12, uint16_t{0xB7A8})
+                                                       .at(14, uint8_t{0x9C})
+                                                       .b});
+    int32_t x = 0, y = 0, runned = 0;
+    uint16_t st = 0;
+    ASSERT_EQ(q7216_hcmp_get_current_state_extern(kCard, 1, &left, &x, &y, &runned, &st), 0);
+    EXPECT_EQ(left, 0xF1E2);
+    EXPECT_EQ(x, -70000);
+    EXPECT_EQ(y, 0x6A5B4C3D);
+    EXPECT_EQ(runned, 0xB7A8);
+    EXPECT_EQ(st, 0x9C);
+
+    firmware().script_once(527, sim::CardAnswer{0, Le(36)
+                                                       .at(1, uint8_t{0xA1})
+                                                       .at(2, uint8_t{0xA2})
+                                                       .at(3, uint8_t{0xA3})
+                                                       .at(4, uint8_t{0xA4})
+                                                       .at(5, uint8_t{0xA5})
+                                                       .at(8, int32_t{-31})
+                                                       .at(12, uint8_t{0xA6})
+                                                       .at(16, uint32_t{4000000079u})
+                                                       .at(20, uint8_t{0xA7})
+                                                       .at(24, uint32_t{0x3FA00000})  // 1.25f
+                                                       .at(28, int32_t{-0x12345678})
+                                                       .at(32, uint8_t{0xA8})
+                                                       .at(34, uint16_t{0xBEEF})
+                                                       .b});
+    uint16_t mode = 0, xa = 0, xs = 0, ya = 0, ys = 0, logic = 0, p1 = 0, p4 = 0, p5 = 0;
+    int32_t err = 0, time = 0, p3 = 0;
+    double p2 = 0;
+    ASSERT_EQ(q7216_hcmp_get_config_extern(kCard, 1, &mode, &xa, &xs, &ya, &ys, &err, &logic, &time, &p1, &p2, &p3,
+                                           &p4, &p5),
+              0);
+    EXPECT_EQ((std::vector<uint16_t>{mode, xa, xs, ya, ys, logic, p1, p4, p5}),
+              (std::vector<uint16_t>{0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xBEEF}));
+    EXPECT_EQ(err, -31);
+    EXPECT_EQ(time, 50000000);  // 4000000079 / 80, truncated
+    EXPECT_EQ(p2, 1.25);
+    EXPECT_EQ(p3, -0x12345678);
+
+    // Increment: f32 on this newer card, truncated; count: the low 16 bits of 114.
+    firmware().script_once(1, sim::CardAnswer{0, Le(4).at(0, uint32_t{0xC2F6E979}).b});  // -123.456f
+    firmware().script_once(1, sim::CardAnswer{0, Le(4).at(0, uint32_t{0x0005FFFE}).b});
+    int32_t inc = 0, count = 0;
+    ASSERT_EQ(q7216_hcmp_get_liner(kCard, 2, &inc, &count), 0);
+    EXPECT_EQ(inc, -123);
+    EXPECT_EQ(count, 0xFFFE);
+    // An unreadable increment reads -1 in either form.
+    firmware().script_once(1, sim::CardAnswer{3, {}});
+    ASSERT_EQ(q7216_hcmp_get_liner(kCard, 2, &inc, &count), 0);
+    EXPECT_EQ(inc, -1);
+    use(CardKind::kOlder);
+    firmware().script_once(1, sim::CardAnswer{0, Le(4).at(0, uint32_t{0xC2F6E979}).b});
+    ASSERT_EQ(q7216_hcmp_get_liner(kCard, 2, &inc, &count), 0);
+    EXPECT_EQ(inc, static_cast<int32_t>(0xC2F6E979u));
+    firmware().script_once(1, sim::CardAnswer{3, {}});
+    ASSERT_EQ(q7216_hcmp_get_liner(kCard, 2, &inc, &count), 0);
+    EXPECT_EQ(inc, -1);
 }
 
 TEST_F(CompareBackends, TwoAxisPulseFormRoundTrip) {

@@ -92,6 +92,100 @@ TEST_F(FieldbusBackends, ControlWordAndModeGetters) {
     EXPECT_EQ(mode, -1);
 }
 
+// The parameter and code readers against replies laid out by hand: 65 as i32 and the low byte
+// of 66; 70 and 71 as u16; 106 a u16 at +12 (axis byte at +6); 1031 a u16 at +16 (axis u16 at
+// +6); 1010 a u16 at +12 (port byte at +6), 0 when refused; 226 a u16 at +12, sign-extended.
+TEST_F(FieldbusBackends, ReadersFromHandLaidReplies) {
+    auto param_reads = [&] {
+        std::vector<std::pair<uint16_t, uint16_t>> out;
+        for (const auto& r : firmware().requests())
+            if (r.command == kParamGet) out.emplace_back(mh::test::field_at<uint16_t>(r.bytes, 6), mh::test::field_at<uint16_t>(r.bytes, 8));
+        return out;
+    };
+    using Reads = std::vector<std::pair<uint16_t, uint16_t>>;
+    firmware().script_once(kParamGet, CardAnswer{0, {0x01, 0x00, 0x00, 0x80}});
+    firmware().script_once(kParamGet, CardAnswer{0, {0xB9, 0xA8, 0x97, 0x86}});
+    int32_t value = 0;
+    uint16_t value2 = 0;
+    ASSERT_EQ(q7216_get_manager_para(kCard, 0x1A2, &value, &value2), 0);
+    EXPECT_EQ(value, INT32_MIN + 1);
+    EXPECT_EQ(value2, 0xB9);
+    EXPECT_EQ(param_reads(), (Reads{{65, 0x1A2}, {66, 0x1A2}}));
+
+    clear_requests();
+    firmware().script_once(kParamGet, CardAnswer{0, {0x34, 0x92, 0x11, 0x22}});
+    firmware().script_once(kParamGet, CardAnswer{3, {}});
+    uint16_t first = 0, second = 0;
+    ASSERT_EQ(q7216_get_total_ionum(kCard, &first, &second), 0);
+    EXPECT_EQ(first, 0x9234);
+    EXPECT_EQ(second, 0xFFFF);  // unreadable
+    EXPECT_EQ(param_reads(), (Reads{{70, 0}, {71, 0}}));
+
+    firmware().script_once(106, CardAnswer{0, {0xC5, 0xD6, 0xE7, 0xF8}});
+    uint16_t code = 0;
+    ASSERT_EQ(q7216_get_errcode(kCard, 0x2B, &code), 0);
+    EXPECT_EQ(code, 0xD6C5);
+    EXPECT_EQ(request_of(106), (Bytes{8, 0, 106, 0, 0, 0, 0x2B, 0}));
+
+    firmware().script_once(1031, CardAnswer{0, {0x11, 0x22, 0x33, 0x44, 0x7E, 0xEF, 0x55, 0x66}});
+    ASSERT_EQ(q9623_get_axis_errcode(kCard, 0x1C8, &code), 0);
+    EXPECT_EQ(code, 0xEF7E);
+    EXPECT_EQ(request_of(1031), (Bytes{8, 0, 0x07, 0x04, 0, 0, 0xC8, 0x01}));
+
+    firmware().script_once(1010, CardAnswer{0, {0x3C, 0xA5, 0x01, 0x02}});
+    ASSERT_EQ(q9623_get_errcode_fieldbus(kCard, 3, &code), 0);
+    EXPECT_EQ(code, 0xA53C);
+    EXPECT_EQ(request_of(1010), (Bytes{8, 0, 0xF2, 0x03, 0, 0, 3, 0}));
+    firmware().script_once(1010, CardAnswer{31, {}});
+    EXPECT_EQ(q9623_get_errcode_fieldbus(kCard, 3, &code), 31);
+    EXPECT_EQ(code, 0);
+
+    firmware().script_once(226, CardAnswer{0, {0x00, 0x80, 0x7F, 0x7F}});
+    int32_t da = 0;
+    ASSERT_EQ(q7216_fex_get_da_output(kCard, 5, 2, &da), 0);
+    EXPECT_EQ(da, -32768);
+    EXPECT_EQ(request_of(226), (Bytes{8, 0, 226, 0, 0, 0, 5, 2}));
+    firmware().script_once(227, CardAnswer{0, {0xFF, 0x7F, 0xFF, 0xFF}});
+    ASSERT_EQ(q7216_fex_get_ad_input(kCard, 5, 2, &da), 0);
+    EXPECT_EQ(da, 32767);
+}
+
+// The object-dictionary and master-parameter readers: 102 (12 bytes: port +6, index u16 +8,
+// subindex +10, length +11), 104 narrow (12 bytes: port +6, node +7, index +8, subindex +10,
+// length +11) and wide (14 bytes: port +6, node u16 +8, index u16 +10, subindex +12, length
+// +13) answer an i32 at +12; 221 (port at +6) answers bytes at +13 and +16 and a u16 at +14.
+TEST_F(FieldbusBackends, DictionaryReadersFromHandLaidReplies) {
+    firmware().script_once(102, CardAnswer{0, {0x9A, 0x78, 0x56, 0xF4}});
+    int32_t value = 0;
+    ASSERT_EQ(q7216_get_manager_od(kCard, 2, 0x6041, 0x1C, 4, &value), 0);
+    EXPECT_EQ(value, static_cast<int32_t>(0xF456789Au));
+    EXPECT_EQ(request_of(102), (Bytes{12, 0, 102, 0, 0, 0, 2, 0, 0x41, 0x60, 0x1C, 4}));
+
+    firmware().script_once(104, CardAnswer{0, {0x01, 0x00, 0x00, 0x80}});
+    ASSERT_EQ(q7216_get_node_od(kCard, 1, 0x2D, 0x607A, 0x03, 2, &value), 0);
+    EXPECT_EQ(value, INT32_MIN + 1);
+    firmware().script_once(104, CardAnswer{0, {0x44, 0x33, 0x22, 0x11}});
+    ASSERT_EQ(q9623_get_node_od(kCard, 3, 0x1F5, 0x6064, 0x07, 4, &value), 0);
+    EXPECT_EQ(value, 0x11223344);
+    std::vector<Bytes> od;
+    for (const auto& r : firmware().requests())
+        if (r.command == 104) od.push_back(r.bytes);
+    ASSERT_EQ(od.size(), 2u);
+    EXPECT_EQ(od[0], (Bytes{12, 0, 104, 0, 0, 0, 1, 0x2D, 0x7A, 0x60, 0x03, 2}));
+    EXPECT_EQ(od[1], (Bytes{14, 0, 104, 0, 0, 0, 3, 0, 0xF5, 0x01, 0x64, 0x60, 0x07, 4}));
+    firmware().script_once(104, CardAnswer{17, {}});
+    EXPECT_EQ(q7216_get_node_od(kCard, 1, 2, 0x6060, 0, 1, &value), 17);
+
+    firmware().script_once(221, CardAnswer{0, {0x10, 0xA3, 0xCD, 0xAB, 0xB4, 0x20}});
+    uint8_t para1 = 0, para2 = 0;
+    uint16_t word = 0;
+    ASSERT_EQ(q7216_get_master_para(kCard, 5, &para1, &word, &para2), 0);
+    EXPECT_EQ(para1, 0xA3);
+    EXPECT_EQ(word, 0xABCD);
+    EXPECT_EQ(para2, 0xB4);
+    EXPECT_EQ(request_of(221), (Bytes{8, 0, 221, 0, 0, 0, 5, 0}));
+}
+
 TEST_F(FieldbusBackends, LostHeartbeatNeedsAFullBlock) {
     const struct {
         size_t bytes;

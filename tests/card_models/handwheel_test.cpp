@@ -63,6 +63,108 @@ TEST_F(HandwheelBackends, OlderRatioMagnitudeAndReverseFlag) {
     EXPECT_EQ(multi, 0);
 }
 
+// Little-endian reply bytes laid out by hand.
+std::vector<uint8_t> le_bytes(std::initializer_list<std::pair<size_t, int64_t>> fields, size_t n,
+                              std::initializer_list<size_t> widths) {
+    std::vector<uint8_t> b(n, 0);
+    auto w = widths.begin();
+    for (const auto& [off, v] : fields) {
+        for (size_t i = 0; i < *w; ++i) b[off + i] = static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i));
+        ++w;
+    }
+    return b;
+}
+
+// The ratio readers against replies laid out by hand (offsets from reply +12): 39 has the
+// magnitude u16 at +12 and the reverse flag at +14; 254 the thousandths i32 at +12 and the flag
+// at +16; 359 the input mode at +12; 355 a count at +12 and one byte per axis from +13; 357 the
+// ratios as i32 hundredths from +16, truncated to whole ratios.
+TEST_F(HandwheelBackends, RatioReadersFromHandLaidReplies) {
+    firmware().script_once(1, sim::CardAnswer{0, {0xA6, 0x01, 0x02, 0x03}});
+    firmware().script_once(39, sim::CardAnswer{0, {0xDC, 0xFE, 0x01, 0x77}});
+    uint16_t inmode = 0;
+    int32_t multi = 0;
+    ASSERT_EQ(q7216_get_handwheel_inmode(kCard, 6, &inmode, &multi), 0);
+    EXPECT_EQ(inmode, 0xA6);
+    EXPECT_EQ(multi, -65244);
+    EXPECT_EQ(request_of(39), (std::vector<uint8_t>{8, 0, 39, 0, 0, 0, 6, 0}));
+    EXPECT_EQ(field_at<uint16_t>(request_of(1), 6), 41);
+    EXPECT_EQ(field_at<uint16_t>(request_of(1), 8), 6);
+
+    const struct {
+        std::vector<uint8_t> reply;
+        double ratio;
+    } decimals[] = {
+        {le_bytes({{0, 2500123}, {4, 5}}, 8, {4, 1}), -2500.123},
+        {le_bytes({{0, 2147483647}, {4, 0}, {5, 0x7F}}, 8, {4, 1, 1}), 2147483.647},
+        {le_bytes({{0, -7}, {4, 0}}, 8, {4, 1}), -0.007},
+    };
+    for (const auto& k : decimals) {
+        firmware().script_once(254, sim::CardAnswer{0, k.reply});
+        double ratio = 0;
+        ASSERT_EQ(q7216_get_handwheel_inmode_decimals(kCard, 4, &inmode, &ratio), 0);
+        EXPECT_DOUBLE_EQ(ratio, k.ratio);
+    }
+
+    // Newer command set: the mode, then the first ratio of list 0.
+    use(CardKind::kNewer);
+    const struct {
+        int32_t hundredths;
+        int32_t whole;
+    } ratios[] = {{-12345, -123}, {250, 2}, {-250, -2}, {INT32_MAX, 21474836}, {99, 0}};
+    for (const auto& k : ratios) {
+        clear_requests();
+        firmware().script_once(359, sim::CardAnswer{0, {0x4B, 0x02, 0x03, 0x04}});
+        firmware().script_once(357, sim::CardAnswer{0, le_bytes({{0, 0x11223344}, {4, k.hundredths}}, 8, {4, 4})});
+        ASSERT_EQ(q9623_get_handwheel_inmode(kCard, 5, &inmode, &multi), 0);
+        EXPECT_EQ(inmode, 0x4B);
+        EXPECT_EQ(multi, k.whole) << k.hundredths;
+        const auto req = request_of(357);
+        ASSERT_EQ(req.size(), 16u);
+        EXPECT_EQ(req[6], 0);
+        EXPECT_EQ(req[7], 0);
+        EXPECT_EQ(req[8], 1);
+        EXPECT_EQ(request_of(359).size(), 6u);
+    }
+
+    // The list read on the platform: every ratio.
+    use(CardKind::kPlatform7339);
+    firmware().script_once(359, sim::CardAnswer{0, {0x0C, 0x00}});
+    firmware().script_once(355, sim::CardAnswer{0, {3, 0x11, 0x22, 0x33, 0x44}});
+    firmware().script_once(357,
+                           sim::CardAnswer{0, le_bytes({{4, -12345}, {8, 999999}, {12, 150}}, 16, {4, 4, 4})});
+    uint16_t count = 0, axes[128] = {};
+    int32_t multis[128] = {};
+    ASSERT_EQ(q9623_get_handwheel_inmode_extern(kCard, &inmode, &count, axes, multis), 0);
+    EXPECT_EQ(inmode, 0x0C);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ((std::vector<uint16_t>(axes, axes + 3)), (std::vector<uint16_t>{0x11, 0x22, 0x33}));
+    EXPECT_EQ((std::vector<int32_t>(multis, multis + 3)), (std::vector<int32_t>{-123, 9999, 1}));
+    EXPECT_EQ(request_of(357)[8], 3);
+    EXPECT_EQ(request_of(355)[6], 0);
+}
+
+// The channel (91, index 0) as a byte and the filter (228, index axis) as f32 widened, from
+// words laid out by hand.
+TEST_F(HandwheelBackends, ChannelAndFilterFromHandLaidWords) {
+    firmware().script_once(1, sim::CardAnswer{0, {0xC9, 0x01, 0x02, 0x03}});
+    uint16_t channel = 0;
+    ASSERT_EQ(q7216_get_handwheel_channel(kCard, &channel), 0);
+    EXPECT_EQ(channel, 0xC9);
+    EXPECT_EQ(field_at<uint16_t>(request_of(1), 6), 91);
+    EXPECT_EQ(field_at<uint16_t>(request_of(1), 8), 0);
+    clear_requests();
+    firmware().script_once(1, sim::CardAnswer{0, {0xCD, 0xCC, 0xCC, 0xBD}});  // -0.1f
+    double filter = 0;
+    ASSERT_EQ(q7216_get_handwheel_filter(kCard, 3, &filter), 0);
+    EXPECT_EQ(filter, static_cast<double>(-0.1f));
+    EXPECT_EQ(field_at<uint16_t>(request_of(1), 6), 228);
+    EXPECT_EQ(field_at<uint16_t>(request_of(1), 8), 3);
+    firmware().script_once(1, sim::CardAnswer{7, {}});
+    EXPECT_EQ(q7216_get_handwheel_filter(kCard, 3, &filter), 7);
+    EXPECT_EQ(filter, 4294967296.0);
+}
+
 TEST_F(HandwheelBackends, HandwheelAxesStoppedFirstAndBadArgumentsStopNothing) {
     params_.set(kParamInmode, 255, 0x05);
     ASSERT_EQ(q7216_set_handwheel_inmode(kCard, 1, 1, 3), 0);

@@ -241,13 +241,49 @@ TEST_F(IoBackends, CountersAndPulses) {
     int32_t v = 1;
     EXPECT_EQ(q7216_GetIoCountValue(0, 4, &v), 0);
     EXPECT_EQ(v, -9);
+    // A count that cannot be read reads 0 and the older reader returns 0; the newer reader
+    // returns the card's status and leaves the value alone.
     fail(c, 138, 3, 2);
     v = 77;
-    EXPECT_EQ(q7216_GetIoCountValue(0, 4, &v), 3);
-    EXPECT_EQ(v, 77);
+    EXPECT_EQ(q7216_GetIoCountValue(0, 4, &v), 0);
+    EXPECT_EQ(v, 0);
     uint32_t u = 5;
     EXPECT_EQ(q9623_GetIoCountValue(0, 4, &u), 3);
     EXPECT_EQ(u, 5u);
+    c.firmware().script_once(138, CardAnswer{0, {0x12, 0x34}});  // too short for the count
+    v = 77;
+    EXPECT_EQ(q7216_GetIoCountValue(0, 4, &v), 0);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(q7216_GetIoCountValue(0, 4, nullptr), 2);
+    EXPECT_EQ(q7216_GetIoCountValue(0, 256, &v), 2);
+
+    // Command 138: length 8, the bit byte at +6; the count at +12, signed for the older reader
+    // and unsigned for the newer one.
+    const struct {
+        Bytes reply;
+        int32_t count;
+        uint32_t ucount;
+    } counts[] = {
+        {{0x78, 0x56, 0x34, 0x92}, static_cast<int32_t>(0x92345678u), 0x92345678u},
+        {{0x9C, 0xFF, 0xFF, 0xFF, 0x21}, -100, 0xFFFFFF9Cu},
+        {{0x81, 0x6B, 0x5A, 0x49}, 0x495A6B81, 0x495A6B81u},
+    };
+    for (const auto& k : counts) {
+        c.firmware().clear_requests();
+        c.firmware().script_once(138, CardAnswer{0, k.reply});
+        c.firmware().script_once(138, CardAnswer{0, k.reply});
+        v = 0;
+        u = 0;
+        EXPECT_EQ(q7216_GetIoCountValue(0, 0xC7, &v), 0);
+        EXPECT_EQ(v, k.count);
+        EXPECT_EQ(q9623_GetIoCountValue(0, 0xC7, &u), 0);
+        EXPECT_EQ(u, k.ucount);
+        for (const auto& r : sent(c, 138)) {
+            EXPECT_EQ(r.bytes.size(), 8u);
+            EXPECT_EQ(le16(r.bytes, 0), 8);
+            EXPECT_EQ(r.bytes[6], 0xC7);
+        }
+    }
 
     EXPECT_EQ(q7216_IO_TurnOutDelay(0, 2, -100), 0);
     EXPECT_EQ(io.turn_out_delay(2), -100);
@@ -303,6 +339,151 @@ TEST_F(IoBackends, PwmDaAndAd) {
     EXPECT_EQ(q7216_get_ad_input(0, 1, &vout), 0);
     EXPECT_DOUBLE_EQ(vout, 0.0);
     EXPECT_EQ(q7216_get_ad_input(0, 1, nullptr), 2);
+}
+
+// The IO readers against replies laid out by hand: each reply carries other values than the
+// card models would, and the request is checked byte by byte.
+TEST_F(IoBackends, ReadersFromHandLaidReplies) {
+    sim::SimPersonaCard& c = start(sim::older_set_persona(0));
+    auto request = [&](uint16_t id) {
+        const auto all = sent(c, id);
+        return all.empty() ? Bytes{} : all.back().bytes;
+    };
+
+    // Bits and ports: 64 / 66 (length 8, the card bit u16 at +6) answer a byte at +12, passed on
+    // as the level; 65 / 67 (length 12, the port u32 at +8) a u32 at +12; the CAN forms invert.
+    c.firmware().script_once(66, CardAnswer{0, {0x01, 0xFF}});
+    EXPECT_EQ(q7216_read_inbit(0, 0x1233), 1);
+    EXPECT_EQ(request(66), (Bytes{8, 0, 66, 0, 0, 0, 0x34, 0x12}));
+    c.firmware().script_once(64, CardAnswer{0, {0x5B}});
+    EXPECT_EQ(q9623_read_outbit(0, 0x1234), 0x5B);
+    EXPECT_EQ(le16(request(64), 6), 0x1234);
+    c.firmware().script_once(67, CardAnswer{0, {0x0D, 0xF0, 0xAD, 0xFB, 0x99}});
+    EXPECT_EQ(q7216_read_inport(0, 0xABCD), 0xFBADF00Du);
+    EXPECT_EQ(request(67), (Bytes{12, 0, 67, 0, 0, 0, 0, 0, 0xCD, 0xAB, 0, 0}));
+    c.firmware().script_once(65, CardAnswer{0, {0x0D, 0xF0, 0xAD, 0xFB}});
+    EXPECT_EQ(q7216_read_can_outport(0, 9), 0x04520FF2u);
+    EXPECT_EQ(le32(request(65), 8), 10u);  // node 9 is card port 10
+    c.firmware().script_once(67, CardAnswer{3, {}});
+    EXPECT_EQ(q7216_read_inport(0, 1), 0u);
+
+    // The input filter of a bit exists on the 0x9A1E card only: 134 (20 bytes, the bit at +12)
+    // answers the filter as i32 at +16; other cards send nothing and return 0.
+    int32_t filter = 55;
+    c.firmware().clear_requests();
+    ASSERT_EQ(q7216_get_IoFilter(0, 9, &filter), 0);
+    EXPECT_EQ(filter, 55);
+    EXPECT_TRUE(c.firmware().requests().empty());
+    const uint32_t type = main_card(0).m_dwCardType;
+    main_card(0).m_dwCardType = 0x9A1E;
+    c.firmware().script_once(134, CardAnswer{0, {0x11, 0x22, 0x33, 0x44, 0xF0, 0xD8, 0xFF, 0xFF}});
+    ASSERT_EQ(q7216_get_IoFilter(0, 9, &filter), 0);
+    EXPECT_EQ(filter, -10000);
+    ASSERT_EQ(request(134).size(), 20u);
+    EXPECT_EQ(request(134)[12], 9);
+    c.firmware().script_once(134, CardAnswer{5, {}});
+    EXPECT_EQ(q7216_get_IoFilter(0, 9, &filter), 5);
+    main_card(0).m_dwCardType = type;
+
+    // 349: length 8, the channel at +6; the raw word at +12, Vout = ((raw + 1) x 5 / 4096 - 2.5) x 5.
+    const struct {
+        Bytes reply;
+        double volts;
+    } ad[] = {{{0x34, 0x12, 0x77}, 15.948486328125}, {{0x00, 0x00}, -12.493896484375}, {{0xFF, 0xFF}, 387.5}};
+    for (const auto& k : ad) {
+        c.firmware().script_once(349, CardAnswer{0, k.reply});
+        double v = 0;
+        ASSERT_EQ(q7216_get_ad_input(0, 0xA5, &v), 0);
+        EXPECT_DOUBLE_EQ(v, k.volts);
+        const Bytes req = request(349);
+        ASSERT_EQ(req.size(), 8u);
+        EXPECT_EQ(req[6], 0xA5);
+    }
+    c.firmware().script_once(349, CardAnswer{5, {}});
+    double vout = 42;
+    EXPECT_EQ(q7216_get_ad_input(0, 1, &vout), 5);
+    EXPECT_EQ(vout, 42);
+
+    // 181: length 8, the channel at +6; the duty as f32 at +16, the frequency as u32 at +20 in
+    // thousandths (above i32 here).
+    c.firmware().script_once(181, CardAnswer{0, {0x11, 0x22, 0x33, 0x44, 0x00, 0x00, 0x20, 0x3F, 0x90, 0xA1, 0xB2,
+                                                 0xC3}});
+    double duty = 0, fre = 0;
+    ASSERT_EQ(q7216_get_pwm_output(0, 7, &duty, &fre), 0);
+    EXPECT_EQ(duty, 0.625);
+    EXPECT_DOUBLE_EQ(fre, 3283263.888);
+    const Bytes pwm_req = request(181);
+    ASSERT_EQ(pwm_req.size(), 8u);
+    EXPECT_EQ(pwm_req[6], 7);
+
+    // Parameters through command 1 (length 10, id at +6, index at +8), value at +12.
+    struct ParamReply {
+        uint16_t id, index;
+        Bytes reply;
+    };
+    auto expect_param_requests = [&](std::initializer_list<std::pair<uint16_t, uint16_t>> want) {
+        const auto all = sent(c, 1);
+        ASSERT_EQ(all.size(), want.size());
+        size_t i = 0;
+        for (const auto& [id, index] : want) {
+            EXPECT_EQ(all[i].bytes.size(), 10u);
+            EXPECT_EQ(le16(all[i].bytes, 6), id);
+            EXPECT_EQ(le16(all[i].bytes, 8), index);
+            ++i;
+        }
+    };
+
+    // PWM on and off duty: f32 in 135 and 136 at the channel; an unreadable one reads 2^32.
+    c.firmware().clear_requests();
+    c.firmware().script_once(1, CardAnswer{0, {0xCD, 0xCC, 0xCC, 0x3D}});
+    c.firmware().script_once(1, CardAnswer{0, {0x00, 0x00, 0xC0, 0xBF}});
+    double on = 0, off = 0;
+    ASSERT_EQ(q7216_get_pwm_onoff_duty(0, 9, &on, &off), 0);
+    EXPECT_EQ(on, static_cast<double>(0.1f));
+    EXPECT_EQ(off, -1.5);
+    expect_param_requests({{135, 9}, {136, 9}});
+    c.firmware().script_once(1, CardAnswer{3, {}});
+    c.firmware().script_once(1, CardAnswer{0, {0x01, 0x02}});
+    ASSERT_EQ(q7216_get_pwm_onoff_duty(0, 9, &on, &off), 0);
+    EXPECT_EQ(on, 4294967296.0);
+    EXPECT_EQ(off, 4294967296.0);
+
+    // DA read-back of 141: the 12-bit code to volts, truncated to millivolts; millivolts as a
+    // signed word on cards that take them.
+    c.firmware().clear_requests();
+    const CardAnswer da_word{0, {0xA3, 0xB5, 0x66, 0x77}};
+    c.firmware().script_once(1, da_word);
+    c.firmware().script_once(1, da_word);
+    ASSERT_EQ(q7216_get_da_output(0, 2, &vout), 0);
+    EXPECT_DOUBLE_EQ(vout, 3.522);
+    main_card(0).m_byCmd237 = 4;
+    ASSERT_EQ(q7216_get_da_output(0, 1, &vout), 0);
+    EXPECT_DOUBLE_EQ(vout, -19.037);
+    main_card(0).m_byCmd237 = 0;
+    EXPECT_EQ(le16(request(1), 6), 141);
+    EXPECT_EQ(le16(request(1), 8), 1);
+
+    // CAN state: 132 at index 0 read as a signed byte; a failed read is a fault state.
+    const struct {
+        CardAnswer answer;
+        int16_t value;
+        uint16_t state;
+    } can[] = {
+        {CardAnswer{0, {0x7E, 0x11, 0x22, 0x33}}, 126, 1},
+        {CardAnswer{0, {0x00, 0x44, 0x55, 0x66}}, 0, 0},
+        {CardAnswer{0, {0x81, 0x00, 0x00, 0x00}}, 0, 2},
+        {CardAnswer{3, {}}, 0, 2},
+    };
+    for (const auto& k : can) {
+        c.firmware().script_once(1, k.answer);
+        int16_t value = 99;
+        uint16_t state = 99;
+        ASSERT_EQ(q7216_get_can_state(0, &value, &state), 0);
+        EXPECT_EQ(value, k.value);
+        EXPECT_EQ(state, k.state);
+        EXPECT_EQ(le16(request(1), 6), 132);
+        EXPECT_EQ(le16(request(1), 8), 0);
+    }
 }
 
 TEST_F(IoBackends, PointMoveInAList) {

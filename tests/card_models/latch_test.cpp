@@ -124,6 +124,117 @@ TEST_F(LatchBackends, TwoThreadsLoseNoCapture) {
     for (int i = 0; i < kCaptures; ++i) EXPECT_EQ(ctx().m_nLatchHistory[0][i], i);
 }
 
+// The latch readers against replies laid out by hand; each request is 8 bytes with the axis
+// byte at +6. 92: i32 at +12 (thousandths on the newer command set, truncated to pulses);
+// 93: u16 at +12, 0 above 10000; 35 / 200: u8 at +12; 38 / 201: i64 at +12 on the newer
+// command set, i32 sign-extended on the older one.
+TEST_F(LatchBackends, ReadersFromHandLaidReplies) {
+    using Bytes = std::vector<uint8_t>;
+    struct Case {
+        const char* name;
+        CardKind kind;
+        uint16_t command;
+        Bytes reply;
+        int64_t (*read)(uint16_t, uint16_t);
+        int64_t want;
+    };
+    static constexpr auto value = [](uint16_t c, uint16_t a) -> int64_t { return q7216_get_latch_value(c, a); };
+    static constexpr auto flag = [](uint16_t c, uint16_t a) -> int64_t { return q7216_get_latch_flag(c, a); };
+    static constexpr auto home_flag = [](uint16_t c, uint16_t a) -> int64_t { return q7216_get_homelatch_flag(c, a); };
+    static constexpr auto ez_flag = [](uint16_t c, uint16_t a) -> int64_t { return q7216_get_ezlatch_flag(c, a); };
+    static constexpr auto home_value = [](uint16_t c, uint16_t a) { return q7216_get_homelatch_value(c, a); };
+    static constexpr auto ez_value = [](uint16_t c, uint16_t a) { return q7216_get_ezlatch_value(c, a); };
+    const Case cases[] = {
+        {"value older", CardKind::kOlder, 92, {0x87, 0x65, 0x43, 0xA1, 0x55}, value, static_cast<int32_t>(0xA1436587u)},
+        {"value newer", CardKind::kNewer, 92, {0xEB, 0x32, 0xA4, 0xF8}, value, -123456},  // -123456789
+        {"value newer max", CardKind::kNewer, 92, {0xFF, 0xFF, 0xFF, 0x7F}, value, 2147483},
+        {"flag", CardKind::kOlder, 93, {0xAB, 0x00, 0x77, 0x66}, flag, 0xAB},
+        {"flag 10000", CardKind::kOlder, 93, {0x10, 0x27, 0x01, 0x02}, flag, 10000},
+        {"flag above 10000", CardKind::kOlder, 93, {0x11, 0x27, 0x01, 0x02}, flag, 0},
+        {"home flag", CardKind::kOlder, 35, {0xC3, 0x01, 0x02, 0x03}, home_flag, 0xC3},
+        {"ez flag", CardKind::kNewer, 200, {0x9D, 0x04, 0x05, 0x06}, ez_flag, 0x9D},
+        {"home value older", CardKind::kOlder, 38, {0xFE, 0xFF, 0xFF, 0xFF, 0x11, 0x22, 0x33, 0x44}, home_value, -2},
+        {"home value newer", CardKind::kNewer, 38, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}, home_value,
+         static_cast<int64_t>(0x8877665544332211u)},
+        {"ez value newer", CardKind::kNewer, 201, {0x01, 0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x03}, ez_value,
+         0x03456789ABCDEF01},
+        {"ez value older", CardKind::kOlder, 201, {0x00, 0x00, 0x00, 0x80, 0x7F, 0x7F, 0x7F, 0x7F}, ez_value,
+         INT32_MIN},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        use(k.kind);
+        firmware().script_once(k.command, sim::CardAnswer{0, k.reply});
+        EXPECT_EQ(k.read(kCard, 3), k.want);
+        const auto req = request_of(k.command);
+        ASSERT_EQ(req.size(), 8u);
+        EXPECT_EQ(field_at<uint16_t>(req, 0), 8);
+        EXPECT_EQ(req[6], 3);
+        // A failed read reads 0.
+        firmware().script_once(k.command, sim::CardAnswer{3, {}});
+        EXPECT_EQ(k.read(kCard, 3), 0);
+    }
+
+    // The LTC filter of 152 is read as unsigned milliseconds.
+    use(CardKind::kOlder);
+    ctx().m_dwCardType = 0x9A14;
+    firmware().script_once(1, sim::CardAnswer{0, {0xE7, 0x00, 0x00, 0x00}});
+    firmware().script_once(1, sim::CardAnswer{0, {0x18, 0xFC, 0xFF, 0xFF}});
+    uint16_t logic = 0, mode = 9;
+    double filter = 0;
+    ASSERT_EQ(q7216_get_config_LTC_PIN(kCard, 6, &logic, &mode, &filter), 0);
+    EXPECT_EQ(logic, 0xE7);
+    EXPECT_DOUBLE_EQ(filter, 4294966.296);
+    EXPECT_EQ(field_at<uint16_t>(firmware().requests().back().bytes, 6), 152);
+    EXPECT_EQ(field_at<uint16_t>(firmware().requests().back().bytes, 8), 1);
+}
+
+// The home and EZ latch settings and the stop time from parameter words laid out by hand
+// (command 1: id at +6, the axis at +8; the word at +12): logic, source, enable as bytes, in
+// that order; the stop time (95) as i32; the latch mode (54) and source (74).
+TEST_F(LatchBackends, SettingReadersFromHandLaidWords) {
+    auto reads = [&] {
+        std::vector<std::pair<uint16_t, uint16_t>> out;
+        for (const auto& r : firmware().requests())
+            if (r.command == 1) out.emplace_back(field_at<uint16_t>(r.bytes, 6), field_at<uint16_t>(r.bytes, 8));
+        return out;
+    };
+    using Reads = std::vector<std::pair<uint16_t, uint16_t>>;
+    const struct {
+        uint16_t (*get)(uint16_t, uint16_t, uint16_t*, uint16_t*, uint16_t*);
+        uint16_t enable_id, logic_id, source_id;
+    } modes[] = {{q7216_get_homelatch_mode, 92, 93, 94}, {q7216_get_ezlatch_mode, 200, 201, 202}};
+    for (const auto& m : modes) {
+        clear_requests();
+        firmware().script_once(1, sim::CardAnswer{0, {0xA1, 0x11, 0x22, 0x33}});
+        firmware().script_once(1, sim::CardAnswer{0, {0xB2, 0x44, 0x55, 0x66}});
+        firmware().script_once(1, sim::CardAnswer{0, {0xC3, 0x77, 0x88, 0x99}});
+        uint16_t enable = 0, logic = 0, source = 0;
+        ASSERT_EQ(m.get(kCard, 5, &enable, &logic, &source), 0);
+        EXPECT_EQ(logic, 0xA1);
+        EXPECT_EQ(source, 0xB2);
+        EXPECT_EQ(enable, 0xC3);
+        EXPECT_EQ(reads(), (Reads{{m.logic_id, 5}, {m.source_id, 5}, {m.enable_id, 5}}));
+    }
+    clear_requests();
+    firmware().script_once(1, sim::CardAnswer{0, {0xFE, 0xFF, 0xFF, 0x9F}});
+    int32_t t = 0;
+    ASSERT_EQ(q7216_get_latch_stop_time(kCard, 6, &t), 0);
+    EXPECT_EQ(t, static_cast<int32_t>(0x9FFFFFFEu));
+    EXPECT_EQ(reads(), (Reads{{95, 6}}));
+
+    // Newer set: mode 1 on the card reads as mode 2; any other value as 0.
+    use(CardKind::kNewer);
+    for (const auto& [word, want] : {std::pair{uint8_t{1}, uint16_t{2}}, {uint8_t{0x81}, uint16_t{0}}}) {
+        firmware().script_once(1, sim::CardAnswer{0, {0xD7, 0x01, 0x02, 0x03}});
+        firmware().script_once(1, sim::CardAnswer{0, {word, 0x01, 0x00, 0x00}});
+        uint16_t mode = 9, source = 9;
+        ASSERT_EQ(q7216_get_config_latch_mode(kCard, 2, &mode, &source), 0);
+        EXPECT_EQ(source, 0xD7);
+        EXPECT_EQ(mode, want);
+    }
+}
+
 TEST_F(LatchBackends, LtcPinGroupRule) {
     ctx().m_dwCardType = 0x9A14;
     clear_requests();

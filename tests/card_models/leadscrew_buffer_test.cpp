@@ -120,6 +120,67 @@ TEST_F(LeadscrewBuffer, ReaderPlacesBlocksOfOneHundred) {
     EXPECT_EQ(asked, expected);
 }
 
+// Reply data laid out by hand: 32-bit little-endian words from reply +12.
+std::vector<uint8_t> words_le(std::initializer_list<int64_t> words) {
+    std::vector<uint8_t> b;
+    for (int64_t w : words)
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(static_cast<uint64_t>(w) >> (8 * i)));
+    return b;
+}
+
+// 633 answers a count at +12 and the values from +16 (at most two: the enable in the low 16 bits
+// of the first, the capacity); a request of 12 bytes with the axis as i32 at +8.
+TEST_F(LeadscrewBuffer, StoreQueryFromHandLaidReplies) {
+    const struct {
+        std::vector<uint8_t> reply;
+        uint16_t status;
+        int16_t enable;
+        int32_t capacity;
+    } cases[] = {
+        {words_le({2, 0x00070003, 0x7FFFFFFE}), 0, 3, 0x7FFFFFFE},
+        {words_le({2, 0xFFFF, -5}), 0, -1, -5},
+        {words_le({1, 0x11}), 0, 0x11, 0},
+        {words_le({3, 1, 2, 3}), 2, 0, 0},  // more values than the two it takes
+    };
+    for (const auto& k : cases) {
+        clear_requests();
+        firmware().script_once(633, sim::CardAnswer{0, k.reply});
+        int16_t enable = 77;
+        int32_t capacity = 77;
+        EXPECT_EQ(q7216_get_leadscrew_comp_datasheet_enable(kCard, 0x1F3, &enable, &capacity), k.status);
+        EXPECT_EQ(enable, k.enable);
+        EXPECT_EQ(capacity, k.capacity);
+        const auto r = request_of(633);
+        ASSERT_EQ(r.size(), 12u);
+        EXPECT_EQ(field_at<uint16_t>(r, 0), 12);
+        EXPECT_EQ(field_at<uint16_t>(r, 6), 0);
+        EXPECT_EQ(field_at<int32_t>(r, 8), 0x1F3);
+    }
+}
+
+// 455 and 456 answer the block's words from +16 (axis, total, block, count, startpos, lenpos,
+// then the values); each request carries the axis and the block index as i32 at +8 and +12.
+TEST_F(LeadscrewBuffer, ReaderFromHandLaidBlocks) {
+    firmware().script_once(455, sim::CardAnswer{0, words_le({0x5A5A5A5A, 2, 3, 0, 3, -70000, 0x12345678, -1,
+                                                             INT32_MIN, 0x7FFFFFFF})});
+    firmware().script_once(456, sim::CardAnswer{0, words_le({0x5A5A5A5A, 2, 2, 0, 2, 9, 9, 0x0BADF00D, -42})});
+    std::vector<int32_t> p(4, 99), q(4, 99);
+    uint16_t n = 0;
+    int32_t start = 0, len = 0;
+    ASSERT_EQ(q7216_get_leadscrew_comp_config_buffer(kCard, 2, &n, &start, &len, p.data(), q.data()), 0);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(start, -70000);
+    EXPECT_EQ(len, 0x12345678);
+    EXPECT_EQ(p, (std::vector<int32_t>{-1, INT32_MIN, 0x7FFFFFFF, 99}));
+    EXPECT_EQ(q, (std::vector<int32_t>{0x0BADF00D, -42, 99, 99}));
+    for (uint16_t id : {455, 456}) {
+        const auto r = request_of(id);
+        ASSERT_EQ(r.size(), 16u) << id;
+        EXPECT_EQ(field_at<int32_t>(r, 8), 2);
+        EXPECT_EQ(field_at<int32_t>(r, 12), 0);
+    }
+}
+
 TEST_F(LeadscrewBuffer, MisbehavingBlocksEndTheRead) {
     sim::LeadscrewTable t{150, 0, 0, std::vector<double>(150, 5)};
     comp_->put_table(1, false, t);

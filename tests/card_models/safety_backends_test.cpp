@@ -105,6 +105,142 @@ TEST_F(SafetyBackends, ZoneLimitAndInterlockRecords) {
     EXPECT_EQ(mode, 42);
 }
 
+// Little-endian fields of a reply laid out by hand; `n` data bytes from reply +12.
+struct Reply {
+    std::vector<uint8_t> b;
+    explicit Reply(size_t n) : b(n, 0) {}
+    template <class T>
+    Reply& at(size_t reply_off, T v) {
+        for (size_t i = 0; i < sizeof(T); ++i)
+            b[reply_off - 12 + i] = static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i));
+        return *this;
+    }
+};
+
+// The safety records against replies laid out by hand (offsets from the reply's start).
+TEST_F(SafetyBackends, RecordsFromHandLaidReplies) {
+    firmware().script_once(239, sim::CardAnswer{0, Reply(28)
+                                                       .at(12, uint16_t{0xA1B2})
+                                                       .at(14, uint16_t{0x0C3D})
+                                                       .at(16, uint16_t{0x4E5F})
+                                                       .at(18, uint16_t{0x6071})
+                                                       .at(20, int32_t{INT32_MIN})
+                                                       .at(24, int32_t{-2})
+                                                       .at(28, int32_t{0x7FFFFFFF})
+                                                       .at(32, int32_t{0x12345678})
+                                                       .at(36, uint8_t{0xE4})
+                                                       .b});
+    uint16_t axes[2] = {}, sources[2] = {}, mode = 0;
+    int32_t l[4] = {};
+    ASSERT_EQ(q7216_get_zone_limit_config(kCard, axes, sources, &l[0], &l[1], &l[2], &l[3], &mode), 0);
+    EXPECT_EQ((std::array<uint16_t, 4>{axes[0], axes[1], sources[0], sources[1]}),
+              (std::array<uint16_t, 4>{0xA1B2, 0x0C3D, 0x4E5F, 0x6071}));
+    EXPECT_EQ((std::array<int32_t, 4>{l[0], l[1], l[2], l[3]}),
+              (std::array<int32_t, 4>{INT32_MIN, -2, 0x7FFFFFFF, 0x12345678}));
+    EXPECT_EQ(mode, 0xE4);
+    EXPECT_EQ(request_of(239).size(), 40u);
+
+    firmware().script_once(241, sim::CardAnswer{0, Reply(16)
+                                                       .at(12, uint16_t{0x1112})
+                                                       .at(14, uint16_t{0x2122})
+                                                       .at(16, uint16_t{0x3132})
+                                                       .at(18, uint16_t{0x4142})
+                                                       .at(20, int32_t{-123456789})
+                                                       .at(24, uint8_t{0x9A})
+                                                       .b});
+    int32_t distance = 0;
+    ASSERT_EQ(q7216_get_interlock_config(kCard, axes, sources, &distance, &mode), 0);
+    EXPECT_EQ((std::array<uint16_t, 4>{axes[0], axes[1], sources[0], sources[1]}),
+              (std::array<uint16_t, 4>{0x1112, 0x2122, 0x3132, 0x4142}));
+    EXPECT_EQ(distance, -123456789);
+    EXPECT_EQ(mode, 0x9A);
+    EXPECT_EQ(request_of(241).size(), 28u);
+
+    // 243: the narrow form has the axis byte at +12 and the enable at +13, the wide one the axis
+    // u16 at +12 and the enable at +14; both errors as i32 at +16 and +20.
+    firmware().script_once(243, sim::CardAnswer{0, Reply(12)
+                                                       .at(12, uint8_t{0x55})
+                                                       .at(13, uint8_t{0xB7})
+                                                       .at(14, uint8_t{0xC8})
+                                                       .at(16, int32_t{-7})
+                                                       .at(20, int32_t{0x7EDCBA98})
+                                                       .b});
+    firmware().script_once(243, sim::CardAnswer{0, Reply(12)
+                                                       .at(12, uint16_t{0x1234})
+                                                       .at(14, uint8_t{0xC8})
+                                                       .at(16, int32_t{0x01020304})
+                                                       .at(20, int32_t{INT32_MIN})
+                                                       .b});
+    uint8_t enable = 0;
+    int32_t dstp = 0, emg = 0;
+    ASSERT_EQ(q7216_get_grant_error_protect(kCard, 6, &enable, &dstp, &emg), 0);
+    EXPECT_EQ(enable, 0xB7);
+    EXPECT_EQ(dstp, -7);
+    EXPECT_EQ(emg, 0x7EDCBA98);
+    ASSERT_EQ(q9623_get_grant_error_protect(kCard, 0x1A5, &enable, &dstp, &emg), 0);
+    EXPECT_EQ(enable, 0xC8);
+    EXPECT_EQ(dstp, 0x01020304);
+    EXPECT_EQ(emg, INT32_MIN);
+    std::vector<std::vector<uint8_t>> grant;
+    for (const auto& r : firmware().requests())
+        if (r.command == 243) grant.push_back(r.bytes);
+    ASSERT_EQ(grant.size(), 2u);
+    EXPECT_EQ(grant[0].size(), 24u);
+    EXPECT_EQ(grant[0][12], 6);
+    EXPECT_EQ(field_at<uint16_t>(grant[1], 12), 0x1A5);
+
+    firmware().script_once(212, sim::CardAnswer{0, Reply(8)
+                                                       .at(12, uint8_t{0x01})
+                                                       .at(13, uint8_t{0xF1})
+                                                       .at(14, uint8_t{0xF2})
+                                                       .at(15, uint8_t{0xF3})
+                                                       .at(16, uint8_t{0xF4})
+                                                       .b});
+    uint8_t s[4] = {};
+    ASSERT_EQ(q7216_get_io_limit_config(kCard, 7, &s[0], &s[1], &s[2], &s[3]), 0);
+    EXPECT_EQ((std::array<uint8_t, 4>{s[0], s[1], s[2], s[3]}), (std::array<uint8_t, 4>{0xF1, 0xF2, 0xF3, 0xF4}));
+    EXPECT_EQ(request_of(212)[12], 7);
+
+    firmware().script_once(252, sim::CardAnswer{0, Reply(24)
+                                                       .at(12, uint8_t{0xD1})
+                                                       .at(16, int32_t{-99999})
+                                                       .at(20, uint16_t{0xFACE})
+                                                       .at(24, int32_t{0x40302010})
+                                                       .at(28, uint8_t{0xD5})
+                                                       .at(32, int32_t{INT32_MAX})
+                                                       .b});
+    uint8_t p1 = 0, p5 = 0;
+    uint16_t p3 = 0;
+    int32_t p2 = 0, p4 = 0, p6 = 0;
+    ASSERT_EQ(q7216_get_camerablow_config(kCard, &p1, &p2, &p3, &p4, &p5, &p6), 0);
+    EXPECT_EQ(p1, 0xD1);
+    EXPECT_EQ(p2, -99999);
+    EXPECT_EQ(p3, 0xFACE);
+    EXPECT_EQ(p4, 0x40302010);
+    EXPECT_EQ(p5, 0xD5);
+    EXPECT_EQ(p6, INT32_MAX);
+    EXPECT_EQ(request_of(252).size(), 36u);
+}
+
+// 188 (20 bytes: the axis byte at +12, the index as i32 at +16) answers thousandths as i32 at
+// +16, divided by 1000 toward zero.
+TEST_F(SafetyBackends, LscIndexValueFromHandLaidReplies) {
+    const struct {
+        int32_t thousandths, value;
+    } cases[] = {{-2500, -2}, {2500, 2}, {INT32_MAX, 2147483}, {INT32_MIN, -2147483}, {999, 0}};
+    for (const auto& k : cases) {
+        clear_requests();
+        firmware().script_once(188, sim::CardAnswer{0, Reply(8).at(12, uint32_t{0x5A5A5A5A}).at(16, k.thousandths).b});
+        int32_t value = 77;
+        ASSERT_EQ(q7216_get_LSC_Index_Value(kCard, 3, 0xC4, &value), 0);
+        EXPECT_EQ(value, k.value) << k.thousandths;
+        const auto req = request_of(188);
+        ASSERT_EQ(req.size(), 20u);
+        EXPECT_EQ(req[12], 3);
+        EXPECT_EQ(field_at<int32_t>(req, 16), 0xC4);
+    }
+}
+
 TEST_F(SafetyBackends, Enables) {
     struct Case {
         uint16_t (*call)(uint16_t, uint16_t);
@@ -279,6 +415,56 @@ TEST_F(SafetyBackends, LscConfig) {
     EXPECT_EQ(q7216_set_LSC_config(kCard, 3, 1, 2147484, 1, 1, 1.0), 2);
     EXPECT_EQ(q7216_set_LSC_config(kCard, 256, 1, 1, 1, 1, 1.0), 2);
     EXPECT_TRUE(commands().empty());
+}
+
+// The parameter readers against words laid out by hand (command 1: id at +6, index at +8;
+// the word at reply +12): 146 as u16, 147 as unsigned thousandths, 148 and 149 as i32, 150 as
+// f32; 300 as a byte and 301 as i32; 226 as a byte; 99 as i32.
+TEST_F(SafetyBackends, ParameterReadersFromHandLaidWords) {
+    using Bytes = std::vector<uint8_t>;
+    auto answer = [&](Bytes word) { firmware().script_once(1, sim::CardAnswer{0, std::move(word)}); };
+    auto reads = [&] {
+        std::vector<std::pair<uint16_t, uint16_t>> out;
+        for (const auto& r : firmware().requests())
+            if (r.command == 1) out.emplace_back(field_at<uint16_t>(r.bytes, 6), field_at<uint16_t>(r.bytes, 8));
+        return out;
+    };
+    using Reads = std::vector<std::pair<uint16_t, uint16_t>>;
+
+    answer({0x34, 0x12, 0xAB, 0xCD});
+    answer({0x18, 0xFC, 0xFF, 0xFF});  // 4294966296 thousandths: above i32 as a signed word
+    answer({0x78, 0x56, 0x34, 0x92});
+    answer({0x21, 0x43, 0x65, 0x07});
+    answer({0xCD, 0xCC, 0xCC, 0xBD});  // -0.1f
+    uint16_t v1 = 0;
+    int32_t v2 = 0, v3 = 0, v4 = 0;
+    double v5 = 0;
+    ASSERT_EQ(q7216_get_LSC_config(kCard, 0xB7, &v1, &v2, &v3, &v4, &v5), 0);
+    EXPECT_EQ(v1, 0x1234);
+    EXPECT_EQ(v2, 4294966);
+    EXPECT_EQ(v3, static_cast<int32_t>(0x92345678u));
+    EXPECT_EQ(v4, 0x07654321);
+    EXPECT_EQ(v5, static_cast<double>(-0.1f));
+    EXPECT_EQ(reads(), (Reads{{146, 0xB7}, {147, 0xB7}, {148, 0xB7}, {149, 0xB7}, {150, 0xB7}}));
+
+    clear_requests();
+    answer({0xCD, 0xAB, 0x34, 0x12});
+    answer({0x0F, 0x1E, 0x2D, 0xFC});
+    uint16_t mode = 0;
+    int32_t value = 0;
+    ASSERT_EQ(q7216_get_safety_param(kCard, 0x1C3, &mode, &value), 0);
+    EXPECT_EQ(mode, 0xCD);
+    EXPECT_EQ(value, static_cast<int32_t>(0xFC2D1E0Fu));
+    EXPECT_EQ(reads(), (Reads{{300, 0x1C3}, {301, 0x1C3}}));
+
+    clear_requests();
+    answer({0xE9, 0x01, 0x02, 0x03});
+    uint16_t code = 0;
+    ASSERT_EQ(q7216_get_camerablow_errorcode(kCard, &code), 0);
+    EXPECT_EQ(code, 0xE9);
+    answer({0xFE, 0xFF, 0xFF, 0x80});
+    EXPECT_EQ(q7216_get_debugdata(kCard, 9), static_cast<int32_t>(0x80FFFFFEu));
+    EXPECT_EQ(reads(), (Reads{{226, 0}, {99, 9}}));
 }
 
 TEST_F(SafetyBackends, DebugWordByAxisAndByCombinedNumber) {

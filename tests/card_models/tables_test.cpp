@@ -145,7 +145,67 @@ TEST_F(TableBackends, MovesAndRemainingSpace) {
     EXPECT_EQ(q7216_pvt_get_remain_space(kCard, 1), 0);
     firmware().script_once(123, CardAnswer{3, {}});
     EXPECT_EQ(q7216_pvt_get_remain_space(kCard, 1), 1000);
-    EXPECT_EQ(q7216_pvt_get_remain_space(16, 1), 0);
+    EXPECT_EQ(q7216_pvt_get_remain_space(16, 1), 9);  // a bad card, before anything is sent
+
+    // Command 123 (length 8, the axis at +6) answers the used points as u16 at +12.
+    const struct {
+        std::vector<uint8_t> reply;
+        uint16_t left;
+    } counts[] = {
+        {{0xF0, 0x00, 0x01, 0x00}, 760},  // 240: the word above is not part of the count
+        {{0xE7, 0x03, 0xFF, 0x7F}, 1},
+        {{0xE8, 0x03, 0x00, 0x00}, 0},
+        {{0xE9, 0x03, 0x00, 0x00}, 0},
+        {{0xFF, 0xFF}, 0},
+    };
+    for (const auto& k : counts) {
+        clear_requests();
+        firmware().script_once(123, CardAnswer{0, k.reply});
+        EXPECT_EQ(q7216_pvt_get_remain_space(kCard, 0x47), k.left);
+        EXPECT_EQ(of(123).at(0).bytes, (std::vector<uint8_t>{8, 0, 123, 0, 0, 0, 0x47, 0}));
+    }
+}
+
+// Gear readers against replies laid out by hand: 131 (two bytes at +13 and +14, three i32 from
+// +16), 193 in the byte form (+12 master, +14 enable; axis at +13 of a 16-byte request) and the
+// wide form (+12 u16 master, +16 enable; axis u16 at +14 of a 20-byte request).
+TEST_F(TableBackends, GearReadersFromHandLaidReplies) {
+    firmware().script_once(131, CardAnswer{0, {0x99, 0xC1, 0xD2, 0x77, 0x01, 0x00, 0x00, 0x80, 0xFE, 0xFF, 0xFF, 0xFF,
+                                               0x78, 0x56, 0x34, 0x12}});
+    uint16_t mode = 0, master = 0;
+    int32_t v1 = 0, v2 = 0, v3 = 0;
+    ASSERT_EQ(q7216_GetGearProfile(kCard, 5, &mode, &master, &v1, &v2, &v3), 0);
+    EXPECT_EQ(mode, 0xC1);
+    EXPECT_EQ(master, 0xD2);
+    EXPECT_EQ(v1, INT32_MIN + 1);
+    EXPECT_EQ(v2, -2);
+    EXPECT_EQ(v3, 0x12345678);
+    EXPECT_EQ(of(131).at(0).bytes, (std::vector<uint8_t>{8, 0, 131, 0, 0, 0, 5, 0}));
+
+    firmware().script_once(193, CardAnswer{0, {0xB4, 0x5A, 0xC7, 0x11}});
+    uint16_t enable = 9;
+    ASSERT_EQ(q7216_get_gear_follow_profile(kCard, 3, &enable, &master), 0);
+    EXPECT_EQ(master, 0xB4);
+    EXPECT_EQ(enable, 0xC7);
+    const auto narrow = of(193).at(0).bytes;
+    ASSERT_EQ(narrow.size(), 16u);
+    EXPECT_EQ(narrow[13], 3);
+
+    ctx().m_byBusAxisMode = 1;
+    firmware().script_once(193, CardAnswer{0, {0x2C, 0x01, 0x55, 0x66, 0xE1, 0x77}});
+    ASSERT_EQ(q9623_get_gear_follow_profile(kCard, 0x1F4, &enable, &master), 0);
+    EXPECT_EQ(master, 300);
+    EXPECT_EQ(enable, 0xE1);
+    const auto wide = of(193).at(1).bytes;
+    ASSERT_EQ(wide.size(), 20u);
+    EXPECT_EQ(mh::test::field_at<uint16_t>(wide, 14), 0x1F4);
+
+    // A card that does not answer: 3 with both outputs 0.
+    firmware().script_once(193, CardAnswer{3, {}});
+    enable = master = 7;
+    EXPECT_EQ(q9623_get_gear_follow_profile(kCard, 2, &enable, &master), 3);
+    EXPECT_EQ(enable, 0);
+    EXPECT_EQ(master, 0);
 }
 
 TEST_F(TableBackends, GearProfileAndFollow) {

@@ -4,6 +4,7 @@
 // form with its clamps and answers, and the move-curve setters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -295,6 +296,72 @@ TEST_F(VectorProfiles, SoftLimitReadBack) {
     EXPECT_EQ(act, 1);
     EXPECT_EQ(n, -30);
     EXPECT_EQ(p, 40);
+}
+
+// The soft-limit readers against words laid out by hand. Older set: command 1 reads of 9, 16,
+// 241, 11, 10 in that order (id at +6, axis at +8; the word at +12). Newer set: 9, 16, then 11
+// and 10 as 64-bit thousandths (truncated to pulses, saturated to i32), then 1. Platform:
+// command 478 with +13 enable, +14 source, +15 action, +16 and +24 the f64 limits, truncated.
+TEST_F(VectorProfiles, SoftLimitReadersFromHandLaidReplies) {
+    auto word = [](uint64_t v, size_t n) {
+        std::vector<uint8_t> b(n);
+        for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
+        return b;
+    };
+    auto ids_read = [&] {
+        std::vector<uint16_t> out;
+        for (const auto& r : firmware().requests())
+            if (r.command == 1) out.push_back(mh::test::field_at<uint16_t>(r.bytes, 6));
+        return out;
+    };
+    clear_requests();
+    for (uint64_t v : {0x01A0B0C1ull, 0x02D0E0F2ull, 0x11223301ull, 0x80000000ull, 0x7FFFFFFFull})
+        firmware().script_once(1, CardAnswer{0, word(v, 4)});
+    uint16_t en = 0, src = 0, act = 0;
+    int32_t n = 0, p = 0;
+    ASSERT_EQ(q7216_get_config_softlimit(kCard, 3, &en, &src, &act, &n, &p), 0);
+    EXPECT_EQ(en, 0xC1);
+    EXPECT_EQ(act, 0xF2);
+    EXPECT_EQ(src, 1);
+    EXPECT_EQ(n, INT32_MIN);
+    EXPECT_EQ(p, INT32_MAX);
+    EXPECT_EQ(ids_read(), (std::vector<uint16_t>{9, 16, 241, 11, 10}));
+    EXPECT_EQ(mh::test::field_at<uint16_t>(firmware().requests().back().bytes, 8), 3);
+
+    plug_kind(CardKind::kNewer);
+    clear_requests();
+    firmware().script_once(1, CardAnswer{0, word(0x77000003, 4)});
+    firmware().script_once(1, CardAnswer{0, word(0x66000005, 4)});
+    firmware().script_once(1, CardAnswer{0, word(static_cast<uint64_t>(-2999999999999ll), 8)});  // -2999999999.999
+    firmware().script_once(1, CardAnswer{0, word(1999999999, 8)});                              // 1999999.999
+    firmware().script_once(1, CardAnswer{0, word(0x55000001, 4)});
+    ASSERT_EQ(q9623_get_config_softlimit(kCard, 2, &en, &src, &act, &n, &p), 0);
+    EXPECT_EQ(en, 3);
+    EXPECT_EQ(act, 5);
+    EXPECT_EQ(n, INT32_MIN);
+    EXPECT_EQ(p, 1999999);
+    EXPECT_EQ(src, 1);
+    EXPECT_EQ(ids_read(), (std::vector<uint16_t>{9, 16, 11, 10, 1}));
+
+    plug_kind(CardKind::kPlatform7339);
+    std::vector<uint8_t> reply(20, 0);
+    reply[1] = 0xE1;
+    reply[2] = 0xE2;
+    reply[3] = 0xE3;
+    const std::vector<uint8_t> lo = word(std::bit_cast<uint64_t>(-12345.9), 8);
+    const std::vector<uint8_t> hi = word(std::bit_cast<uint64_t>(5e12), 8);
+    std::copy(lo.begin(), lo.end(), reply.begin() + 4);
+    std::copy(hi.begin(), hi.end(), reply.begin() + 12);
+    firmware().script_once(478, CardAnswer{0, reply});
+    ASSERT_EQ(q7216_get_config_softlimit(kCard, 1, &en, &src, &act, &n, &p), 0);
+    EXPECT_EQ(en, 0xE1);
+    EXPECT_EQ(src, 0xE2);
+    EXPECT_EQ(act, 0xE3);
+    EXPECT_EQ(n, -12345);
+    EXPECT_EQ(p, INT32_MAX);
+    EXPECT_EQ(request_of(478).size(), 8u);
+    firmware().script_once(478, CardAnswer{6, {}});
+    EXPECT_EQ(q7216_get_config_softlimit(kCard, 1, &en, &src, &act, &n, &p), 6);
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace
