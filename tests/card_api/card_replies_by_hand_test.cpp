@@ -138,6 +138,133 @@ TEST_F(RepliesByHand, DigitalIoAndCounters) {
     run(cases);
 }
 
+TEST_F(RepliesByHand, PwmDaAndAd) {
+    Data pwm_curve;
+    pwm_curve.u16(0x7777).u16(0x8102).u32(0x11111111).u16(2).u16(0x7777);  // +14 mode, +20 count
+    pwm_curve.f32(-1.5f).f32(10.0f).f32(2.25f).f32(1e9f).f32(99.0f).f32(99.0f);
+    Data da_curve;
+    da_curve.i16(-3).u16(2).f32(-0.5f).f32(0.125f).f32(7.0f).f32(3e9f).f32(99.0f);  // +12 mode, +14 count
+    Data monitor;
+    monitor.u16(0xA1A2).u16(2).f64(-1.25).f64(-5e9).f64(0.0625).f64(777.0);  // +12 ch, +14 num, +16 ADRet
+    const std::vector<Case> cases = {
+        {"axis PWM follow", Kind::kNewer, 781,
+         Data().u16(0xA1A2).u16(0xB3B4).u16(0xC5C6).u16(0x7777).f64(0.875).f64(3e9).f64(-0.5).f64(0.25).f64(0.0625),
+         Packet(8, 781).u16(6, 0x0102),
+         [](Shown& s) {
+             uint16_t axis = 9, mode = 9, ctl = 9;
+             double vmax = 9, vmin = 9, max_v = 9, out_v = 9, min_v = 9;
+             const uint16_t r =
+                 kar_get_axis_pwm_follow_speed(kCard, 0x0102, &axis, &mode, &vmax, &vmin, &max_v, &out_v, &min_v, &ctl);
+             s("axis", axis), s("mode", mode), s("min_ctl", ctl), s("max_value", max_v), s("max_vel", vmax);
+             s("min_vel", vmin), s("out_value", out_v), s("min_value", min_v);
+             return r;
+         },
+         0, "axis=41378 mode=46004 min_ctl=50630 max_value=0.875 max_vel=3000000000 min_vel=-0.5 out_value=0.25 "
+            "min_value=0.0625"},
+        {"axis DA follow", Kind::kNewer, 789,
+         Data().u16(0xA1A2).u16(0xB3B4).f64(9.5).f64(-9.5).f64(4e9).f64(-1.0).f64(0.03125), Packet(8, 789).u16(6, 3),
+         [](Shown& s) {
+             uint16_t axis = 9, mode = 9;
+             double vmax = 9, vmin = 9, max_v = 9, min_v = 9, offset = 9;
+             const uint16_t r = kar_get_axis_da_follow_speed(kCard, 3, &axis, &mode, &vmax, &vmin, &max_v, &min_v, &offset);
+             s("axis", axis), s("mode", mode), s("max_value", max_v), s("min_value", min_v), s("max_vel", vmax);
+             s("min_vel", vmin), s("offset", offset);
+             return r;
+         },
+         0, "axis=41378 mode=46004 max_value=9.5 min_value=-9.5 max_vel=4000000000 min_vel=-1 offset=0.03125"},
+        {"PWM curve: mode at 14, count at 20, points from 24", Kind::kNewer, 841, pwm_curve,
+         Packet(12, 841).u16(6, 1).u16(8, 2),
+         [](Shown& s) {
+             uint16_t fl = 9, mode = 9, n = 9;
+             float constant = 9;
+             KarCtrlPoint pts[28];
+             for (KarCtrlPoint& p : pts) p = KarCtrlPoint{-9, -9};
+             const uint16_t r = kar_get_pwm_curve(kCard, 1, 2, &fl, &mode, &constant, &n, pts);
+             s("mode", mode), s("n", n), s("v0", pts[0].vol_value), s("t0", pts[0].t_ms), s("v1", pts[1].vol_value);
+             s("t1", pts[1].t_ms), s("v2", pts[2].vol_value), s("fl", fl), s("const", constant);
+             return r;
+         },
+         0, "mode=33026 n=2 v0=-1.5 t0=10 v1=2.25 t1=1000000000 v2=-9 fl=9 const=9"},
+        {"DA curve: mode at 12, count at 14, points from 16", Kind::kNewer, 839, da_curve,
+         Packet(12, 839).u16(6, 3).u16(8, 4),
+         [](Shown& s) {
+             int16_t mode = 9;
+             uint16_t n = 9;
+             KarCtrlPoint pts[28];
+             for (KarCtrlPoint& p : pts) p = KarCtrlPoint{-9, -9};
+             const uint16_t r = kar_get_da_curve(kCard, 3, 4, &mode, &n, pts);
+             s("mode", mode), s("n", n), s("v0", pts[0].vol_value), s("t0", pts[0].t_ms), s("v1", pts[1].vol_value);
+             s("t1", pts[1].t_ms), s("v2", pts[2].vol_value);
+             return r;
+         },
+         0, "mode=-3 n=2 v0=-0.5 t0=0.125 v1=7 t1=3000000000 v2=-9"},
+        {"DA output in mV, newer", Kind::kNewer, 516, Data().i32(-2147483647 - 1).u16(0x7777), Packet(8, 516).u16(6, 2),
+         [](Shown& s) {
+             double v = 9;
+             const uint16_t r = kar_get_da_output(kCard, 2, &v);
+             s("v", v);
+             return r;
+         },
+         0, "v=-2147483.648"},
+        {"AD input in mV, newer: signed", Kind::kNewer, 349, Data().u32(0xFFFFF82Fu), Packet(8, 349).u8(6, 1),
+         [](Shown& s) {
+             double v = 9;
+             const uint16_t r = kar_get_ad_input(kCard, 1, &v);
+             s("v", v);
+             return r;
+         },
+         0, "v=-2.001"},
+        {"AD input raw, older", Kind::kOlder, 349, Data().u16(0xFFFF).u16(0x7777), Packet(8, 349).u8(6, 1),
+         [](Shown& s) {
+             double v = 9;
+             const uint16_t r = kar_get_ad_input(kCard, 1, &v);
+             s("v", v);
+             return r;
+         },
+         0, "v=387.5"},
+        {"all AD inputs raw", Kind::kOlder, 483,
+         Data().u16(0).u16(1).u16(2047).u16(4095).u16(4096).u16(0x8000).u16(0xFFFE).u16(0xFFFF), Packet(8, 483),
+         [](Shown& s) {
+             double v[8];
+             for (double& x : v) x = 9;
+             const uint16_t r = kar_get_ad_input_all(kCard, v);
+             for (double x : v) s("v", x);
+             return r;
+         },
+         0, "v=-12.493896484375 v=-12.48779296875 v=0 v=12.5 v=12.506103515625 v=187.506103515625 "
+            "v=387.493896484375 v=387.5"},
+        {"appended AD input: f32 volts", Kind::kNewer, 905, Data().f32(-10.75f), Packet(8, 905).u16(6, 6),
+         [](Shown& s) {
+             double v = 9;
+             const uint16_t r = kar_get_ad_input_append(kCard, 6, &v);
+             s("v", v);
+             return r;
+         },
+         0, "v=-10.75"},
+        {"AD monitor configuration", Kind::kNewer, 494,
+         Data().u16(0x7777).u16(0xA1A2).u16(0xB3B4).u16(0xC5C6).f64(4.5).f64(-0.5), Packet(8, 494).u16(6, 1),
+         [](Shown& s) {
+             uint16_t can = 9, ch = 9, en = 9;
+             double down = 9, up = 9;
+             const uint16_t r = kar_get_ad_monitor_config(kCard, 1, &can, &ch, &en, &down, &up);
+             s("can", can), s("ch", ch), s("en", en), s("down", down), s("up", up);
+             return r;
+         },
+         0, "can=41378 ch=46004 en=50630 down=-0.5 up=4.5"},
+        {"AD monitor result", Kind::kNewer, 495, monitor, Packet(8, 495).u16(6, 2),
+         [](Shown& s) {
+             uint16_t ch = 9, num = 9;
+             double ret = 9, pos[153];
+             for (double& p : pos) p = -9;
+             const uint16_t r = kar_get_ad_monitor_result(kCard, 2, &ch, &ret, &num, pos);
+             s("ch", ch), s("num", num), s("ret", ret), s("p0", pos[0]), s("p1", pos[1]), s("p2", pos[2]);
+             return r;
+         },
+         0, "ch=41378 num=2 ret=-1.25 p0=-5000000000 p1=0.0625 p2=-9"},
+    };
+    run(cases);
+}
+
 TEST_F(RepliesByHand, ProtectionSettings) {
     Data collision;
     collision.u16(3).u16(2).u16(0x0506).u16(0x0708);  // +12 axis_num, zone_num, stop_mode, pos_source
