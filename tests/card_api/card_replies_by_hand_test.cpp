@@ -138,6 +138,116 @@ TEST_F(RepliesByHand, DigitalIoAndCounters) {
     run(cases);
 }
 
+TEST_F(RepliesByHand, AxisIoMapsFiltersAndCounts) {
+    const auto wide = [] { ctx().m_info[11] = 0x1001; };
+    const auto narrow = [] { ctx().m_info[11] = 0; };
+    const std::vector<Case> cases = {
+        {"axis IO map: code 9 reads as 6", Kind::kOlder, 134,
+         Data().u8(0xEE).u8(0xEE).u8(0xEE).u8(9).u8(0xC3).u8(0x77).u16(0x7777).i32(-1500), Packet(16, 134).u8(12, 2).u8(14, 5),
+         [narrow](Shown& s) {
+             narrow();
+             uint16_t type = 99, index = 99;
+             uint32_t filter = 99;
+             const uint16_t r = kar_get_AxisIoMap(kCard, 2, 5, &type, &index, &filter);
+             s("type", type), s("index", index), s("filter", filter);
+             return r;
+         },
+         0, "type=6 index=195 filter=4294965796"},
+        {"axis IO map in seconds: code 3 of ALM is the signal's own source", Kind::kOlder, 134,
+         Data().u8(0xEE).u8(0xEE).u8(0xEE).u8(3).u8(0xC3).u8(0x77).u16(0x7777).i32(-1500), Packet(16, 134).u8(12, 2).u8(14, 5),
+         [narrow](Shown& s) {
+             narrow();
+             uint16_t type = 99, index = 99;
+             double filter = 99;
+             const uint16_t r = kar_get_axis_io_map(kCard, 2, 5, &type, &index, &filter);
+             s("type", type), s("index", index), s("filter", filter);
+             return r;
+         },
+         0, "type=4 index=195 filter=-1.5"},
+        {"axis IO map, wide: u16 index, u32 filter", Kind::kNewer, 134,
+         Data().u8(0xEE).u8(0xEE).u8(0xEE).u8(7).u16(0xA1A2).u16(0x7777).u32(0xFFFFFFFFu), Packet(16, 134).u8(12, 3).u8(14, 1),
+         [wide, narrow](Shown& s) {
+             wide();
+             uint16_t type = 99, index = 99;
+             double filter = 99;
+             const uint16_t r = kar_get_axis_io_map(kCard, 3, 1, &type, &index, &filter);
+             narrow();
+             s("type", type), s("index", index), s("filter", filter);
+             return r;
+         },
+         0, "type=5 index=41378 filter=4294967.295"},
+        {"virtual input map: axis 15, unknown codes read 0", Kind::kOlder, 134,
+         Data().u8(0xEE).u8(0xEE).u8(0xEE).u8(3).u8(0xC4).u8(0x77).u16(0x7777).i32(2500), Packet(16, 134).u8(12, 15).u8(14, 4),
+         [narrow](Shown& s) {
+             narrow();
+             uint16_t type = 99, index = 99;
+             double filter = 99;
+             const uint16_t r = kar_get_io_map_virtual(kCard, 4, &type, &index, &filter);
+             s("type", type), s("index", index), s("filter", filter);
+             return r;
+         },
+         0, "type=0 index=196 filter=2.5"},
+        {"virtual input map, wide: axis 255", Kind::kNewer, 134,
+         Data().u8(0xEE).u8(0xEE).u8(0xEE).u8(5).u16(0xB1B2).u16(0x7777).u32(0x80000000u),
+         Packet(16, 134).u8(12, 255).u8(14, 40),
+         [wide, narrow](Shown& s) {
+             wide();
+             uint16_t type = 99, index = 99;
+             double filter = 99;
+             const uint16_t r = kar_get_io_map_virtual(kCard, 40, &type, &index, &filter);
+             narrow();
+             s("type", type), s("index", index), s("filter", filter);
+             return r;
+         },
+         0, "type=3 index=45490 filter=2147483.648"},
+        {"input filter of a 0x9A1E card: ms at 16, bit + 1", Kind::kOlder, 134,
+         Data().u32(0x11111111).i32(-1500), Packet(20, 134).u8(12, 4),
+         [](Shown& s) {
+             ctx().m_dwCardType = 0x9A1E;
+             double filter = 99;
+             const uint16_t r = kar_get_IoFilter(kCard, 3, &filter);
+             ctx().m_dwCardType = 0x9D14;
+             s("filter", filter);
+             return r;
+         },
+         0, "filter=-1.5"},
+        {"PWM output: f32 duty at 16, frequency in thousandths at 20", Kind::kOlder, 181,
+         Data().u32(0x11111111).f32(0.375f).u32(0xFFFFFFFFu), Packet(8, 181).u8(6, 11),
+         [](Shown& s) {
+             double duty = 9, freq = 9;
+             const uint16_t r = kar_get_pwm_output(kCard, 11, &duty, &freq);
+             s("duty", duty), s("freq", freq);
+             return r;
+         },
+         0, "duty=0.375 freq=4294967.295"},
+        {"IO count value, older: bit + 1, i32", Kind::kOlder, 138, Data().i32(-2147483647 - 1), Packet(8, 138).u8(6, 16),
+         [](Shown& s) {
+             int32_t v = 9;
+             const uint16_t r = kar_GetIoCountValue(kCard, 15, &v);
+             s("v", v);
+             return r;
+         },
+         0, "v=-2147483648"},
+        {"IO count value, newer: 32 bits signed", Kind::kNewer, 138, Data().u32(0xFFFFFFFEu), Packet(8, 138).u8(6, 15),
+         [](Shown& s) {
+             int32_t v = 9;
+             const uint16_t r = kar_GetIoCountValue(kCard, 15, &v);
+             s("v", v);
+             return r;
+         },
+         0, "v=-2"},
+        {"IO count value by the newer request", Kind::kNewer, 808, Data().i32(2147483647), Packet(8, 808).u16(6, 20),
+         [](Shown& s) {
+             int32_t v = 9;
+             const uint16_t r = kar_get_io_count_value(kCard, 20, &v);
+             s("v", v);
+             return r;
+         },
+         0, "v=2147483647"},
+    };
+    run(cases);
+}
+
 TEST_F(RepliesByHand, PwmDaAndAd) {
     Data pwm_curve;
     pwm_curve.u16(0x7777).u16(0x8102).u32(0x11111111).u16(2).u16(0x7777);  // +14 mode, +20 count
