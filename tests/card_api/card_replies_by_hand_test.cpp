@@ -916,6 +916,27 @@ TEST_F(RepliesByHand, HandwheelLists) {
              return r;
          },
          0, "r0=-1.5 r1=21474836.47 r2=1.23 r3=9"},
+        {"older multiplier: magnitude at 12, sign byte at 14", Kind::kOlder, 39, Data().u16(0xFFFF).u8(1).u8(0x77),
+         Packet(8, 39).u8(6, 2),
+         [](Shown& s) {
+             uint16_t in = 9;
+             int32_t multi = 9;
+             double vh = 9;
+             const uint16_t r = kar_get_handwheel_inmode(kCard, 2, &in, &multi, &vh);
+             s("multi", multi), s("vh", vh);
+             return r;
+         },
+         0, "multi=-65535 vh=0"},
+        {"older ratio: thousandths at 12, sign byte at 16", Kind::kOlder, 254, Data().i32(2147483647).u8(1).u8(0x77),
+         Packet(8, 254).u8(6, 3),
+         [](Shown& s) {
+             uint16_t in = 9;
+             double multi = 9, vh = 9;
+             const uint16_t r = kar_get_handwheel_inmode_decimals(kCard, 3, &in, &multi, &vh);
+             s("multi", multi), s("vh", vh);
+             return r;
+         },
+         0, "multi=-2147483.647 vh=0"},
         {"mode bytes", Kind::kNewer, 359, Data().u8(0x81).u8(0x92), Packet(6, 359),
          [](Shown& s) {
              uint16_t in = 9, mode = 9;
