@@ -78,6 +78,91 @@ protected:
 
 }  // namespace
 
+// Parameter reads (command 1: id at 6, index at 8; the value at reply 12) whose exports convert
+// the value.
+TEST_F(RepliesByHand, ParameterConversions) {
+    const auto param = [](uint16_t id, uint16_t index) { return Bytes(Packet(10, 1).u16(6, id).u16(8, index)); };
+    const auto can_state = [](Shown& s) {
+        uint16_t node = 9, state = 9;
+        const uint16_t r = kar_get_can_state(kCard, &node, &state);
+        s("node", node), s("state", state);
+        return r;
+    };
+    const std::vector<Case> cases = {
+        {"CAN state: a positive byte is the node", Kind::kOlder, 1, Data().u32(0xFFFFFF05u), param(132, 0), can_state, 0,
+         "node=5 state=1"},
+        {"CAN state: a negative byte is state 2", Kind::kOlder, 1, Data().u32(0x00000085u), param(132, 0), can_state, 0,
+         "node=0 state=2"},
+        {"arc zone axis state: a signed byte", Kind::kNewer, 1, Data().u32(0x123456FEu), param(312, 3),
+         [](Shown&) { return kar_get_arc_zone_limit_axis_status(kCard, 3); }, 0xFFFE, ""},
+        {"watchdog action events: a signed byte", Kind::kNewer, 1, Data().u32(0x00000180u), param(174, 0),
+         [](Shown& s) {
+             int16_t v = 9;
+             const uint16_t r = kar_get_watchdog_action_event(kCard, &v);
+             s("v", v);
+             return r;
+         },
+         0, "v=-128"},
+        {"stop distance in units: unsigned thousandths", Kind::kNewer, 1, Data().u32(0xFFFFFFFFu), param(155, 4),
+         [](Shown& s) {
+             double v = 9;
+             const uint16_t r = kar_get_dec_stop_dist_unit(kCard, 4, &v);
+             s("v", v);
+             return r;
+         },
+         0, "v=4294967.295"},
+        {"vector stop time, newer: parameter 302, unsigned ms", Kind::kNewer, 1, Data().u32(0x80000001u), param(302, 1),
+         [](Shown& s) {
+             double v = 9;
+             const uint16_t r = kar_get_vector_dec_stop_time(kCard, 1, &v);
+             s("v", v);
+             return r;
+         },
+         0, "v=2147483.649"},
+        {"home speed: thousandths in whole units", Kind::kNewer, 1, Data().u32(0xFFFFFFFFu), param(6, 2),
+         [](Shown& s) {
+             double v = 9;
+             const uint16_t r = kar_get_homespeed_unit(kCard, 2, &v);
+             s("v", v);
+             return r;
+         },
+         0, "v=4294967"},
+        {"count error threshold in units: f32", Kind::kNewer, 1, Data().f32(-0.375f), param(270, 5),
+         [](Shown& s) {
+             double v = 9;
+             const uint16_t r = kar_get_pulse_encoder_count_error_unit(kCard, 5, &v);
+             s("v", v);
+             return r;
+         },
+         0, "v=-0.375"},
+        {"handwheel encoder filter: f32", Kind::kNewer, 1, Data().f32(2.5e9f), param(474, 6),
+         [](Shown& s) {
+             double v = 9;
+             const uint16_t r = kar_get_axis_handwheel_encoder_filter_frequancy(kCard, 6, &v);
+             s("v", v);
+             return r;
+         },
+         0, "v=2500000000"},
+        {"gap compare spacing: f32", Kind::kNewer, 1, Data().f32(-1.25f), param(514, 2),
+         [](Shown& s) {
+             double v = 9;
+             const uint16_t r = kar_get_gap_cmp_space(kCard, 2, &v);
+             s("v", v);
+             return r;
+         },
+         0, "v=-1.25"},
+        {"logic analyzer counter: i32", Kind::kNewer, 1, Data().u32(0x80000000u), param(248, 1),
+         [](Shown& s) {
+             int32_t v = 9;
+             const uint16_t r = kar_get_logic_analyzer_counter(kCard, 1, &v);
+             s("v", v);
+             return r;
+         },
+         0, "v=-2147483648"},
+    };
+    run(cases);
+}
+
 TEST_F(RepliesByHand, DigitalIoAndCounters) {
     Data profile;
     profile.u16(0x1111).u16(3);  // +12 (not read), +14 list length
