@@ -2191,7 +2191,8 @@ MH_API uint16_t kar_get_latch_flag_extern(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_reset_latch_flag(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_reset_latch_flag_extern(uint16_t CardNo, uint16_t axis);
 MH_API int32_t kar_get_latch_value(uint16_t CardNo, uint16_t axis);
-/* Axis 255 reads every mapped axis (at most 128); 2 for an axis above 255 or a null pos.
+/* Axis 255 reads every mapped axis (at most 128); 2 for an axis above 255 or a null pos. A reply
+ * without a value for every mapped axis gives 18 and leaves pos as it was.
  * pos holds 128 entries. */
 MH_API uint16_t kar_get_latch_value_unit(uint16_t CardNo, uint16_t axis, double* pos);
 MH_API int32_t kar_get_latch_value_extern(uint16_t CardNo, uint16_t axis, int32_t index);

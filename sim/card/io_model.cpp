@@ -600,15 +600,14 @@ CardAnswer echo(std::span<const uint8_t> req, size_t bytes, std::initializer_lis
     return a;
 }
 }  // namespace
-// 792 answers the stored second table first (the host swaps them back).
+// 792 and 836 answer the stored second table (the values) first, then the first (the speeds).
 CardAnswer IoModel::get_follow_table(std::span<const uint8_t> r) {
     const std::vector<uint8_t> s = stored_locked(kCmdSetFollowTable, store_key(kCmdGetFollowTable, r));
     return echo(s, 528 - 12 + 4, {{12, 8, 2}, {14, 10, 2}, {16, 12, 2}, {20, 272, 256}, {276, 16, 256}});
 }
-// 836 answers them in order.
 CardAnswer IoModel::get_node_follow_table(std::span<const uint8_t> r) {
     const std::vector<uint8_t> s = stored_locked(kCmdSetNodeFollowTable, store_key(kCmdGetNodeFollowTable, r));
-    return echo(s, 528 - 12 + 4, {{12, 10, 2}, {14, 12, 2}, {16, 14, 2}, {20, 16, 256}, {276, 272, 256}});
+    return echo(s, 528 - 12 + 4, {{12, 10, 2}, {14, 12, 2}, {16, 14, 2}, {20, 272, 256}, {276, 16, 256}});
 }
 CardAnswer IoModel::get_da_curve(std::span<const uint8_t> r) {
     const std::vector<uint8_t> s = stored_locked(kCmdSetDaCurve, store_key(kCmdGetDaCurve, r));
@@ -638,10 +637,14 @@ CardAnswer IoModel::clear_ad_monitor_result(std::span<const uint8_t> r) {
     ad_results_.erase(at<uint8_t>(r, 6));
     return ok();
 }
-// 155 answers the duties in the form they were set (f64 from the 28-byte request, else f32).
+// 155 answers the duties in the form they were set (f64 from the 28-byte request, else f32) as
+// a counted reply: the number of 32-bit words at 12, the words from 16.
 CardAnswer IoModel::get_pwm_onoff(std::span<const uint8_t> r) {
     const std::vector<uint8_t> s = stored_locked(kCmdSetPwmOnOff, store_key(kCmdGetPwmOnOff, r));
-    return echo(s, 16, {{12, 12, s.size() == kPwmOnOffWideLength ? 16u : 8u}});
+    const uint32_t words = s.size() == kPwmOnOffWideLength ? 4u : 2u;
+    CardAnswer a = echo(s, 4 + 4 * words, {{16, 12, 4 * words}});
+    std::memcpy(a.data.data(), &words, sizeof words);
+    return a;
 }
 // 781 and 789 answer the setting from the axis on, each field 4 bytes further on than it came.
 CardAnswer IoModel::get_axis_pwm_follow(std::span<const uint8_t> r) {

@@ -1,8 +1,10 @@
 #include "card_commands/analog_io.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#include "card_access/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 
@@ -120,6 +122,29 @@ uint16_t read_curve(CardContext* ctx, const CurveReply& at, uint16_t crd, uint16
 
 }  // namespace
 
+uint16_t Io_GetPwmOnOffDutyWide(CardContext* ctx, int32_t pwm, double* on, double* off) {
+    int32_t w[kPwmDutyWideWords] = {};
+    const uint16_t s = card::card_query_id_u16_i32_i32s(ctx, kCmdGetPwmOnOffDuty, pwm, w, kPwmDutyWideWords, nullptr);
+    if (s != kCardOk) return s;
+    double d[2] = {};
+    std::memcpy(d, w, sizeof d);
+    if (on != nullptr) *on = d[0];
+    if (off != nullptr) *off = d[1];
+    return kCardOk;
+}
+
+uint16_t Io_GetPwmOnOffDutyNarrow(CardContext* ctx, int32_t pwm, double* on, double* off) {
+    int32_t w[kPwmDutyNarrowWords] = {};
+    const uint16_t s =
+        card::card_query_id_u16_i32_i32s(ctx, kCmdGetPwmOnOffDuty, pwm, w, kPwmDutyNarrowWords, nullptr);
+    if (s != kCardOk) return s;
+    float d[2] = {};
+    std::memcpy(d, w, sizeof d);
+    if (on != nullptr) *on = d[0];
+    if (off != nullptr) *off = d[1];
+    return kCardOk;
+}
+
 uint16_t Io_SetAxisDaFollowSpeedExtern(CardContext* ctx, uint16_t da_channel, const FollowTable& t,
                                        const double* first, const double* second) {
     const uint16_t head[5] = {da_channel, t.axis, t.mode, t.segment, 0};
@@ -143,7 +168,7 @@ uint16_t Io_GetNodeDaFollowSpeedExtern(CardContext* ctx, uint16_t node_id, uint1
                                        double* first, double* second, uint32_t capacity) {
     card::Request<> request(kCmdGetNodeDaFollowSpeedExtern, 10);
     request.u16(6, node_id).u16(8, da_channel);
-    return read_follow_table(ctx, request, t, first, second, capacity, false);
+    return read_follow_table(ctx, request, t, first, second, capacity, true);
 }
 
 uint16_t Io_SetDaCurve(CardContext* ctx, uint16_t crd, uint16_t curve_no, uint16_t ctrl_mode, uint32_t n,

@@ -49,10 +49,13 @@ MH_CARD_SETTER(Io_SetPwmOnOffDutyWide, kCmdSetPwmOnOffDuty, 28, kStandard, (int3
                in(8, Wire::kI32, 0), in(12, Wire::kF64, 1), in(20, Wire::kF64, 2));
 MH_CARD_SETTER(Io_SetPwmOnOffDutyNarrow, kCmdSetPwmOnOffDuty, 20, kStandard, (int32_t, double, double),
                in(8, Wire::kI32, 0), in(12, Wire::kF32, 1), in(16, Wire::kF32, 2));
-MH_CARD_QUERY(Io_GetPwmOnOffDutyWide, kCmdGetPwmOnOffDuty, 12, kStandard, (int32_t), (double*, double*),
-              in(8, Wire::kI32, 0), out(12, Wire::kF64, 0), out(20, Wire::kF64, 1));
-MH_CARD_QUERY(Io_GetPwmOnOffDutyNarrow, kCmdGetPwmOnOffDuty, 12, kStandard, (int32_t), (double*, double*),
-              in(8, Wire::kI32, 0), out(12, Wire::kF32, 0), out(16, Wire::kF32, 1));
+// 155 (the channel as i32 at 8) answers the counted form: u32 count at 12, 32-bit words from
+// 16, room for four (two f64) or two (two f32). A count above the room gives 2 and nothing is
+// written; words the count leaves out read 0. Each duty is written when its pointer is given.
+inline constexpr uint32_t kPwmDutyWideWords = 4;
+inline constexpr uint32_t kPwmDutyNarrowWords = 2;
+uint16_t Io_GetPwmOnOffDutyWide(card::CardContext* ctx, int32_t pwm, double* on, double* off);
+uint16_t Io_GetPwmOnOffDutyNarrow(card::CardContext* ctx, int32_t pwm, double* on, double* off);
 
 // 674: a pulse train: pwm, enable, pulse width (us) and frequency (Hz) as f64, pulse count.
 MH_CARD_SETTER(Io_SetPwmOutputExtern, kCmdSetPwmOutputExtern, 30, kStandard,
@@ -84,8 +87,8 @@ MH_CARD_QUERY(Io_GetAxisDaFollowSpeed, kCmdGetAxisDaFollowSpeed, 8, kStandard, (
 
 // 791 / 835: two tables of at most 64 segments, f32 from the caller's doubles (first table at
 // 16, second at 272). 792 / 836 answer the segment count at 16 and the tables at 20 and 276;
-// 792 gives its first reply table to the caller's second table and its second to the first,
-// 836 keeps them in order.
+// both give their first reply table to the caller's second table and their second to the first
+// (the card answers the values first, the speeds second).
 inline constexpr uint32_t kFollowSegmentsMax = 64;
 struct FollowTable {
     uint16_t axis;

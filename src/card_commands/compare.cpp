@@ -173,7 +173,7 @@ uint16_t Compare_SetHcmpExternConfig(CardContext* ctx, uint8_t hcmp, const Hcmp2
 
 uint16_t Compare_GetHcmpExternConfig(CardContext* ctx, uint8_t hcmp, Hcmp2dPulseConfig* cfg) {
     Hcmp2dPulseConfig v{};
-    uint32_t time = 0;
+    int32_t time = 0;  // signed, as the setter writes it
     const Value args[] = {hcmp};
     const OutRef outs[] = {&v.cmp_mode, &v.x_axis, &v.x_cmp_source, &v.y_axis, &v.y_cmp_source, &v.error,
                            &v.cmp_logic, &time,    &v.p1,     &v.p2,           &v.p3,     &v.p4,           &v.p5};
@@ -212,6 +212,35 @@ uint16_t Compare_SetHcmp2dConfigUnitF64(CardContext* ctx, uint8_t hcmp, const Hc
 }
 uint16_t Compare_GetHcmp2dConfigUnitF64(CardContext* ctx, uint8_t hcmp, Hcmp2dUnitConfig* cfg) {
     return get_2d_unit(ctx, Compare_GetHcmp2dConfigUnitF64Row_layout, hcmp, cfg);
+}
+
+uint16_t Compare_GetHcmp2dPwmWords(CardContext* ctx, uint8_t hcmp, uint16_t* enable, double* duty, double* freq,
+                                   uint16_t* number) {
+    int32_t w[kHcmp2dPwmWords] = {};
+    const uint16_t s = card::card_query_id_u8_i32s(ctx, kCmdHcmp2dGetPwm, hcmp, w, kHcmp2dPwmWords, nullptr);
+    if (s != kCardOk) return s;
+    float d = 0, f = 0;
+    std::memcpy(&d, &w[1], sizeof d);
+    std::memcpy(&f, &w[2], sizeof f);
+    if (enable != nullptr) *enable = static_cast<uint16_t>(w[0]);
+    if (duty != nullptr) *duty = d;
+    if (freq != nullptr) *freq = f;
+    if (number != nullptr) *number = static_cast<uint16_t>(w[3]);
+    return kCardOk;
+}
+
+uint16_t Compare_GetHcmp2dStateWords(CardContext* ctx, uint8_t hcmp, int32_t* remained, int32_t* x, int32_t* y,
+                                     int32_t* runned, uint16_t* state, uint16_t* outbit) {
+    int32_t w[kHcmp2dStateWords] = {};
+    const uint16_t s = card::card_query_id_u8_i32s(ctx, kCmdHcmp2dState, hcmp, w, kHcmp2dStateWords, nullptr);
+    if (s != kCardOk) return s;
+    if (remained != nullptr) *remained = w[0];
+    if (x != nullptr) *x = w[1];
+    if (y != nullptr) *y = w[2];
+    if (runned != nullptr) *runned = w[3];
+    if (state != nullptr) *state = static_cast<uint16_t>(w[4]);
+    if (outbit != nullptr) *outbit = static_cast<uint16_t>(w[5]);
+    return kCardOk;
 }
 
 }  // namespace mh::cardcmd

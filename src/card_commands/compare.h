@@ -225,7 +225,7 @@ MH_CARD_LAYOUT(Compare_SetHcmpExternConfigRow, kCmdHcmp2dSetConfig, 48, kStandar
 uint16_t Compare_SetHcmpExternConfig(card::CardContext* ctx, uint8_t hcmp, const Hcmp2dPulseConfig& cfg);
 MH_CARD_LAYOUT(Compare_GetHcmpExternConfigRow, kCmdHcmp2dGetConfig, 8, kStandard, in(6, Wire::kU8, 0),
                out(13, Wire::kU8, 0), out(14, Wire::kU8, 1), out(15, Wire::kU8, 2), out(16, Wire::kU8, 3),
-               out(17, Wire::kU8, 4), out(20, Wire::kI32, 5), out(24, Wire::kU8, 6), out(28, Wire::kU32, 7),
+               out(17, Wire::kU8, 4), out(20, Wire::kI32, 5), out(24, Wire::kU8, 6), out(28, Wire::kI32, 7),
                out(32, Wire::kU8, 8), out(36, Wire::kF32, 9), out(40, Wire::kI32, 10), out(44, Wire::kU8, 11),
                out(46, Wire::kU16, 12));
 uint16_t Compare_GetHcmpExternConfig(card::CardContext* ctx, uint8_t hcmp, Hcmp2dPulseConfig* cfg);
@@ -283,20 +283,21 @@ MH_CARD_SETTER(Compare_SetHcmp2dPwmOutput, kCmdHcmp2dSetPwm, 28, kStandard, (uin
 MH_CARD_QUERY(Compare_GetHcmp2dPwmOutput, kCmdHcmp2dGetPwm, 8, kStandard, (uint8_t),
               (uint8_t*, double*, double*, uint16_t*), in(6, Wire::kU8, 0), out(13, Wire::kU8, 0),
               out(16, Wire::kF64, 1), out(24, Wire::kF64, 2), out(32, Wire::kU16, 3));
-// 532 / 533 elsewhere: five 32-bit words from 8 (hcmp, enable, f32 duty, f32 freq, number); the
-// read answers four from 16 (enable, f32 duty, f32 freq, number; enable and number in their low
-// 16 bits).
+// 532 / 533 elsewhere: five 32-bit words from 8 (hcmp, enable, f32 duty, f32 freq, number).
 MH_CARD_SETTER(Compare_SetHcmp2dPwmWords, kCmdHcmp2dSetPwm, 28, kStandard, (int32_t, int32_t, float, float, int32_t),
                in(8, Wire::kI32, 0), in(12, Wire::kI32, 1), in(16, Wire::kF32, 2), in(20, Wire::kF32, 3),
                in(24, Wire::kI32, 4));
-MH_CARD_QUERY(Compare_GetHcmp2dPwmWords, kCmdHcmp2dGetPwm, 8, kStandard, (uint8_t),
-              (uint16_t*, double*, double*, uint16_t*), in(6, Wire::kU8, 0), out(16, Wire::kU16, 0),
-              out(20, Wire::kF32, 1), out(24, Wire::kF32, 2), out(28, Wire::kU16, 3));
-// 529 read as six 32-bit words from 16 (remained, x, y, runned, state, outbit).
-MH_CARD_QUERY(Compare_GetHcmp2dStateWords, kCmdHcmp2dState, 8, kStandard, (uint8_t),
-              (int32_t*, int32_t*, int32_t*, int32_t*, uint16_t*, uint16_t*), in(6, Wire::kU8, 0),
-              out(16, Wire::kI32, 0), out(20, Wire::kI32, 1), out(24, Wire::kI32, 2), out(28, Wire::kI32, 3),
-              out(32, Wire::kU16, 4), out(36, Wire::kU16, 5));
+// 533 and 529 off the platform answer the counted form (u32 count at 12, 32-bit words from 16):
+// 533 four words (enable, f32 duty, f32 freq, number; enable and number in their low 16 bits),
+// 529 six (remained, x, y, runned, state, outbit; state and outbit in their low 16 bits). A
+// count above that gives 2 and nothing is written; words the count leaves out read 0. The
+// outputs are written only on success, each when given.
+inline constexpr uint32_t kHcmp2dPwmWords = 4;
+inline constexpr uint32_t kHcmp2dStateWords = 6;
+uint16_t Compare_GetHcmp2dPwmWords(card::CardContext* ctx, uint8_t hcmp, uint16_t* enable, double* duty, double* freq,
+                                   uint16_t* number);
+uint16_t Compare_GetHcmp2dStateWords(card::CardContext* ctx, uint8_t hcmp, int32_t* remained, int32_t* x, int32_t* y,
+                                     int32_t* runned, uint16_t* state, uint16_t* outbit);
 
 // ---- related ----
 

@@ -55,22 +55,19 @@ int32_t Latch_GetLatchValue(CardContext* ctx, uint8_t axis) {
     return v;
 }
 
-uint16_t Latch_GetLatchValueWide(CardContext* ctx, uint8_t axis, int64_t* values, uint32_t capacity) {
+uint16_t Latch_GetLatchValueWide(CardContext* ctx, uint8_t axis, int64_t* values, uint32_t count) {
     constexpr size_t kValuesAt = 12;
-    if (values == nullptr || capacity == 0) return card::kCardBadArgument;
+    if (values == nullptr || count == 0 || count > kLatchAllAxesMax) return card::kCardBadArgument;
     card::Request<> request(kCmdLatchValue, 8);
     request.u8(6, axis);
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
-    if (axis != kLatchAllAxes) {
-        if (!r.has(kValuesAt, 8)) return card::kCardBadReplyLength;
-        values[0] = r.i64(kValuesAt);
-        return kCardOk;
-    }
-    const size_t axes = std::min<size_t>(ctx->m_byAxisNum, static_cast<size_t>(card::kMaxAxes));
-    const size_t n = r.clamp_count(axes, kValuesAt, 8, capacity);
+    const size_t n = axis == kLatchAllAxes ? count : 1;
+    // A reply without a value for every axis asked for is refused whole: a missing position
+    // must not read as 0.
+    if (!r.has(kValuesAt, 8 * n)) return card::kCardBadReplyLength;
     for (size_t i = 0; i < n; ++i) values[i] = r.i64(kValuesAt + 8 * i);
     return kCardOk;
 }

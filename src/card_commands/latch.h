@@ -46,9 +46,11 @@ int64_t Latch_GetEzLatchValue(card::CardContext* ctx, uint8_t axis);
 int32_t Latch_GetLatchValue(card::CardContext* ctx, uint8_t axis);
 // The latched i32 position with the status; `out` is written on success only.
 uint16_t Latch_ReadLatchValue(card::CardContext* ctx, uint8_t axis, int32_t* out);
-// The latched position(s) with the status. Axis 255: one i64 per axis from 12, at most
-// min(m_byAxisNum, 128, what the reply carries, capacity) of them; any other axis: the i64 at 12
-// into values[0] (capacity at least 1, else 2). A null array gives 2, nothing sent.
-uint16_t Latch_GetLatchValueWide(card::CardContext* ctx, uint8_t axis, int64_t* values, uint32_t capacity);
+// The latched position(s) with the status. Axis 255: `count` i64 from 12, one per axis the
+// caller asks for (at most 128); any other axis: the i64 at 12 into values[0]. A reply shorter
+// than the values asked for gives 18 and writes nothing. A null array, a count of 0 or one above
+// 128 gives 2, nothing sent.
+inline constexpr uint32_t kLatchAllAxesMax = 128;
+uint16_t Latch_GetLatchValueWide(card::CardContext* ctx, uint8_t axis, int64_t* values, uint32_t count);
 
 }  // namespace mh::cardcmd

@@ -356,6 +356,13 @@ MH_API uint16_t q9623_compare_add_point_ex(uint16_t card_no, const uint16_t* axi
         return cc::Compare_AddPointExtern(c, a, p, actpara, d, static_cast<uint8_t>(action));
     });
 }
+namespace {
+int32_t whole_units_i32(int64_t thousandths) {
+    const int64_t units = thousandths / 1000;
+    return static_cast<int32_t>(std::clamp<int64_t>(units, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
 MH_API uint16_t q7216_compare_get_current_point(uint16_t card_no, uint16_t axis, int32_t* out) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!bus_axis_mode(*c) && axis >= kListAxisLimit && axis != kAllAxes) return kStatusBadArgument;
@@ -365,8 +372,8 @@ MH_API uint16_t q7216_compare_get_current_point(uint16_t card_no, uint16_t axis,
         if (!older_set(*c)) {
             int64_t p[2] = {};
             if (cc::Compare_GetCurrentPointExtern(c, static_cast<uint8_t>(axis), p) != kStatusOk) p[0] = p[1] = 0;
-            out[0] = card::truncate_to_i32(static_cast<double>(p[0] / 1000));
-            if (both) out[1] = card::truncate_to_i32(static_cast<double>(p[1] / 1000));
+            out[0] = whole_units_i32(p[0]);
+            if (both) out[1] = whole_units_i32(p[1]);
             return kStatusOk;
         }
         int32_t p[2] = {};

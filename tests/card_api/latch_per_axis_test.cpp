@@ -5,6 +5,7 @@
 
 #include "card/latch_model.h"
 #include "card_access/card_attach.h"
+#include "card_commands/axis_wire.h"
 #include "card_mutex_holder.h"
 #include "front_fixture.h"
 #include "motionhost/kar.h"
@@ -81,6 +82,53 @@ TEST_F(LatchPerAxis, UnitValuesOfTheNewerCards) {
     EXPECT_EQ(pos, 5);
     EXPECT_EQ(kar_get_latch_value_unit(kCard, 256, &pos), 2);
     EXPECT_EQ(kar_get_latch_value_unit(kCard, 1, nullptr), 2);
+}
+
+// Off the platform 92 answers one i64 of thousandths per axis from 12; axis 255 asks for one per
+// mapped axis, and a reply without all of them is refused whole. Replies laid out by hand.
+TEST_F(LatchPerAxis, LatchValueRepliesLaidOutByHand) {
+    make_newer();
+    ctx().m_byAxisMapCount = 3;
+    struct Case {
+        const char* name;
+        uint16_t axis;
+        std::vector<uint8_t> reply;
+        uint16_t status;
+        std::vector<double> pos;  // the first four entries; -9 left as it was
+    };
+    const Case cases[] = {
+        {"one axis, negative", 2, Data().i64(-2700), 0, {-2.7, -9, -9, -9}},
+        {"one axis, above u32", 2, Data().i64(4'294'967'296'500LL), 0, {4294967296.5, -9, -9, -9}},
+        {"all mapped axes", 255, Data().i64(-2700).i64(4'294'967'296'500LL).i64(1).i64(77'000), 0,
+         {-2.7, 4294967296.5, 0.001, -9}},
+        {"all axes, one missing", 255, Data().i64(-2700).i64(5000), 18, {-9, -9, -9, -9}},
+        {"all axes, a value cut short", 255, Data().i64(-2700).i64(5000).i32(7), 18, {-9, -9, -9, -9}},
+        {"one axis, cut short", 2, Data().i32(-2700), 18, {-9, -9, -9, -9}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        firmware().clear_requests();
+        firmware().script_once(92, sim::CardAnswer{0, k.reply});
+        double pos[128];
+        for (double& p : pos) p = -9;
+        EXPECT_EQ(kar_get_latch_value_unit(kCard, k.axis, pos), k.status);
+        EXPECT_EQ(std::vector<double>(pos, pos + 4), k.pos);
+        ASSERT_EQ(sent(92).size(), 1u);
+        EXPECT_EQ(sent(92).at(0), std::vector<uint8_t>(Packet(8, 92).u8(6, static_cast<uint8_t>(k.axis))));
+    }
+}
+
+// The value form of axis 255 reads every mapped axis into room of its own and returns the
+// first, truncated.
+TEST_F(LatchPerAxis, LatchValueOfAllAxesReturnsTheFirst) {
+    make_newer();
+    ctx().m_byAxisMapCount = 100;
+    Data d;
+    d.i64(-2700);
+    for (int i = 1; i < 100; ++i) d.i64(1'000'000LL * i);
+    firmware().script_once(92, sim::CardAnswer{0, d});
+    EXPECT_EQ(kar_get_latch_value(kCard, 255), -2);
+    EXPECT_EQ(sent(92).at(0), std::vector<uint8_t>(Packet(8, 92).u8(6, 255)));
 }
 
 TEST_F(LatchPerAxis, LtcPinStopTimeAndBadNumbers) {

@@ -3,7 +3,9 @@
 // misbehaving replies, the AD monitor and the node DA requests.
 #include <cmath>
 #include <cstring>
+#include <functional>
 
+#include "card_commands/axis_wire.h"
 #include "card_models/io_fixture.h"
 #include "support/debug_capture.h"
 
@@ -121,6 +123,92 @@ TEST_F(PwmDaAd, OnOffDutyForms) {
     EXPECT_EQ(kar_set_pwm_output(0, 0, 1.01, 1000), 2);
     EXPECT_EQ(kar_set_pwm_output(0, 0, 1.0, 1000), 0);
     EXPECT_EQ(kar_set_pwm_enable_extern(0, 1, 2), 2);
+}
+
+// 155 answers the counted form: u32 count at 12, then the 32-bit words from 16 (four for the
+// two f64 duties, two for the two f32 ones). Replies laid out by hand.
+TEST_F(PwmDaAd, OnOffDutyRepliesAreCounted) {
+    sim::SimPersonaCard& c = start(false);
+    struct Case {
+        const char* name;
+        bool wide;
+        std::vector<uint8_t> reply;
+        uint16_t status;
+        double on, off;  // -9: left as it was
+    };
+    const Case cases[] = {
+        {"narrow", false, Data().u32(2).f32(0.25f).f32(0.75f), 0, 0.25, 0.75},
+        {"narrow, rounding of f32 widened", false, Data().u32(2).f32(0.1f).f32(-0.3f), 0, double{0.1f}, double{-0.3f}},
+        {"narrow, one word counted", false, Data().u32(1).f32(0.375f).f32(0.875f), 0, 0.375, 0.0},
+        {"narrow, count above the room", false, Data().u32(3).f32(0.25f).f32(0.75f).f32(0.5f), 2, -9, -9},
+        {"narrow, count far above", false, Data().u32(0x80000002u).f32(0.25f).f32(0.75f), 2, -9, -9},
+        {"wide", true, Data().u32(4).f64(0.1).f64(0.7), 0, 0.1, 0.7},
+        {"wide, two words counted", true, Data().u32(2).f64(0.625).f64(0.125), 0, 0.625, 0.0},
+        {"wide, count above the room", true, Data().u32(5).f64(0.1).f64(0.7).u32(7), 2, -9, -9},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        main_card(0).m_info[15] = k.wide ? 0x1001 : 0;
+        main_card(0).m_info[0] = 1;  // not the older back-end's parameters
+        c.firmware().clear_requests();
+        c.firmware().script_once(155, CardAnswer{0, k.reply});
+        double on = -9, off = -9;
+        EXPECT_EQ(kar_get_pwm_onoff_duty(0, 7, &on, &off), k.status);
+        EXPECT_EQ(on, k.on);
+        EXPECT_EQ(off, k.off);
+        EXPECT_EQ(last(c, 155), Bytes(Packet(12, 155).i32(8, 7)));
+    }
+    // Null pointers are skipped.
+    main_card(0).m_info[15] = 0;
+    c.firmware().script_once(155, CardAnswer{0, Data().u32(2).f32(0.25f).f32(0.75f)});
+    double off = 0;
+    EXPECT_EQ(kar_get_pwm_onoff_duty(0, 7, nullptr, &off), 0);
+    EXPECT_EQ(off, 0.75);
+}
+
+// 792 and 836 answer the segment count at 16, then a table at 20 that holds the values and one
+// at 276 that holds the speeds. Replies laid out by hand.
+TEST_F(PwmDaAd, FollowTableRepliesGiveValuesFirst) {
+    sim::SimPersonaCard& c = start(true);
+    const auto reply = [] {
+        Data d;
+        d.u16(0x0A0B).u16(0x0C0D).u16(3).u16(0x7777);
+        for (int i = 0; i < 64; ++i) d.f32(static_cast<float>(i + 1) * 0.5f);    // +20: values
+        for (int i = 0; i < 64; ++i) d.f32(static_cast<float>(i + 1) * -100.0f);  // +276: speeds
+        return std::vector<uint8_t>(d);
+    }();
+    ASSERT_EQ(reply.size(), 276u - 12 + 256);
+    struct Case {
+        const char* name;
+        uint16_t command;
+        std::vector<uint8_t> request;
+        std::function<uint16_t(uint16_t*, uint16_t*, uint16_t*, double*, double*)> call;
+    };
+    const Case cases[] = {
+        {"792", 792, Packet(8, 792).u16(6, 0x0102),
+         [](uint16_t* a, uint16_t* m, uint16_t* s, double* vel, double* value) {
+             return kar_get_axis_da_follow_speed_extern(0, 0x0102, a, m, s, vel, value);
+         }},
+        {"836", 836, Packet(10, 836).u16(6, 0x0304).u16(8, 0x0506),
+         [](uint16_t* a, uint16_t* m, uint16_t* s, double* vel, double* value) {
+             return kar_get_node_da_follow_speed_extern(0, 0x0304, 0x0506, a, m, s, vel, value);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.firmware().clear_requests();
+        c.firmware().script_once(k.command, CardAnswer{0, reply});
+        uint16_t axis = 0, mode = 0, segment = 0;
+        double vel[64], value[64];
+        for (int i = 0; i < 64; ++i) vel[i] = value[i] = -1;
+        ASSERT_EQ(k.call(&axis, &mode, &segment, vel, value), 0);
+        EXPECT_EQ(last(c, k.command), k.request);
+        EXPECT_EQ(axis, 0x0A0B);
+        EXPECT_EQ(mode, 0x0C0D);
+        EXPECT_EQ(segment, 3);
+        EXPECT_EQ((std::vector<double>(value, value + 4)), (std::vector<double>{0.5, 1.0, 1.5, -1}));
+        EXPECT_EQ((std::vector<double>(vel, vel + 4)), (std::vector<double>{-100.0, -200.0, -300.0, -1}));
+    }
 }
 
 TEST_F(PwmDaAd, FollowTablesComeBackAsSet) {

@@ -91,6 +91,74 @@ TEST_F(CompareFront, TwoAxisUnitFormsPerCardKind) {
     EXPECT_EQ(kar_hcmp_2d_set_pwmoutput(kCard, 2, 1, NAN, 2000, 7), 2);
 }
 
+// Off the platform 529 and 533 answer the counted form: u32 count at 12, 32-bit words from 16
+// (six for the state, four for the PWM output); a count above that gives 2 and leaves the
+// outputs. Replies laid out by hand.
+TEST_F(CompareFront, TwoAxisCountedRepliesOffThePlatform) {
+    newer();
+    struct StateCase {
+        const char* name;
+        std::vector<uint8_t> reply;
+        uint16_t status;
+        int32_t remained;
+        double x, y;
+        int32_t runned;
+        uint16_t state, outbit;
+    };
+    const StateCase states[] = {
+        {"six words", Data().u32(6).i32(70000).i32(-2147483647 - 1).i32(2147483647).i32(-5).i32(0x00120034).i32(-2),
+         0, 70000, -2147483648.0, 2147483647.0, -5, 0x0034, 0xFFFE},
+        {"four words counted", Data().u32(4).i32(11).i32(-22).i32(33).i32(44).i32(55).i32(66), 0, 11, -22, 33, 44, 0,
+         0},
+        {"count above six", Data().u32(7).i32(11).i32(-22).i32(33).i32(44).i32(55).i32(66).i32(77), 2, -9, -9, -9, -9,
+         9, 9},
+    };
+    for (const StateCase& k : states) {
+        SCOPED_TRACE(k.name);
+        firmware().clear_requests();
+        firmware().script_once(529, CardAnswer{0, k.reply});
+        int32_t remained = -9, runned = -9;
+        double x = -9, y = -9;
+        uint16_t state = 9, outbit = 9;
+        EXPECT_EQ(kar_hcmp_2d_get_current_state_unit(kCard, 3, &remained, &x, &y, &runned, &state, &outbit), k.status);
+        EXPECT_EQ(sent(529).at(0), std::vector<uint8_t>(Packet(8, 529).u8(6, 3)));
+        EXPECT_EQ(remained, k.remained);
+        EXPECT_EQ(x, k.x);
+        EXPECT_EQ(y, k.y);
+        EXPECT_EQ(runned, k.runned);
+        EXPECT_EQ(state, k.state);
+        EXPECT_EQ(outbit, k.outbit);
+    }
+
+    struct PwmCase {
+        const char* name;
+        std::vector<uint8_t> reply;
+        uint16_t status;
+        uint16_t enable;
+        double duty, freq;
+        uint16_t number;
+    };
+    const PwmCase pwms[] = {
+        {"four words", Data().u32(4).i32(0x00050001).f32(0.1f).f32(1.5e9f).i32(70000), 0, 1, double{0.1f}, 1.5e9,
+         static_cast<uint16_t>(70000)},
+        {"two words counted", Data().u32(2).i32(3).f32(0.75f).f32(250.0f).i32(8), 0, 3, 0.75, 0, 0},
+        {"count above four", Data().u32(5).i32(3).f32(0.75f).f32(250.0f).i32(8).i32(9), 2, 9, -9, -9, 9},
+    };
+    for (const PwmCase& k : pwms) {
+        SCOPED_TRACE(k.name);
+        firmware().clear_requests();
+        firmware().script_once(533, CardAnswer{0, k.reply});
+        uint16_t enable = 9, number = 9;
+        double duty = -9, freq = -9;
+        EXPECT_EQ(kar_hcmp_2d_get_pwmoutput(kCard, 4, &enable, &duty, &freq, &number), k.status);
+        EXPECT_EQ(sent(533).at(0), std::vector<uint8_t>(Packet(8, 533).u8(6, 4)));
+        EXPECT_EQ(enable, k.enable);
+        EXPECT_EQ(duty, k.duty);
+        EXPECT_EQ(freq, k.freq);
+        EXPECT_EQ(number, k.number);
+    }
+}
+
 }  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

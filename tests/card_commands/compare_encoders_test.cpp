@@ -290,31 +290,31 @@ TEST_F(CompareEncoders, LatchReadersPerLayout) {
     EXPECT_EQ(Latch_GetEzLatchValue(card(), 2), 0);
 }
 
-TEST_F(CompareEncoders, WideLatchOfAllAxesIsClamped) {
+TEST_F(CompareEncoders, WideLatchOfAllAxesIsWholeOrRefused) {
     mh::sim::SimPciCardConfig config;
     config.window_size = 0x4000;  // room for a reply of 150 values
     plug(config);
     struct Case {
-        uint8_t axis_num;
+        uint32_t count;
         size_t reply_values;
-        uint32_t capacity;
+        uint16_t status;
         size_t copied;
     };
     const Case cases[] = {
-        {4, 8, 8, 4},       // the card's axis count
-        {8, 3, 8, 3},       // what the reply carries
-        {8, 8, 2, 2},       // the caller's capacity
-        {200, 150, 200, 128},  // never more than 128
+        {4, 8, 0, 4},       // the values asked for, the rest of the reply ignored
+        {8, 3, 18, 0},      // a reply short of them: nothing written
+        {128, 150, 0, 128},  // at most 128
+        {129, 150, 2, 0},
+        {0, 8, 2, 0},
     };
     for (const Case& c : cases) {
-        ctx().m_byAxisNum = c.axis_num;
         Data d;
         for (size_t i = 0; i < c.reply_values; ++i) d.i64(static_cast<int64_t>(i) - 100);
         answer(92, d);
-        std::vector<int64_t> out(c.capacity + 1, 999);
-        ASSERT_EQ(Latch_GetLatchValueWide(card(), 255, out.data(), c.capacity), 0);
+        std::vector<int64_t> out(c.count + 1, 999);
+        ASSERT_EQ(Latch_GetLatchValueWide(card(), 255, out.data(), c.count), c.status) << c.count;
         for (size_t i = 0; i < c.copied; ++i) EXPECT_EQ(out[i], static_cast<int64_t>(i) - 100);
-        EXPECT_EQ(out[c.copied], 999) << int(c.axis_num);
+        EXPECT_EQ(out[c.copied], 999) << c.count;
     }
     answer(92, Data().i64(55));
     int64_t one = 0;

@@ -60,11 +60,13 @@ uint16_t set_axis_map(uint16_t card_no, CardContext& c, uint16_t axis, uint16_t 
     return q7216_set_AxisIoMap(card_no, axis, 0, io_type, code, map_index, filter);
 }
 
+// The filter as the card's form answers it: signed 32 bits in the older request, unsigned in the
+// wide one.
 uint16_t get_axis_map(uint16_t card_no, CardContext& c, uint16_t axis, uint16_t io_type, uint16_t* map_type,
-                      uint16_t* map_index, int32_t* filter) {
+                      uint16_t* map_index, int64_t* filter) {
     if (axis > UINT8_MAX || io_type > UINT8_MAX) return kBadArgument;
     uint16_t code = 0, index = 0;
-    int32_t f = 0;
+    int64_t f = 0;
     uint16_t status = kOk;
     if (wide_map(c)) {
         uint8_t code8 = 0;
@@ -72,9 +74,11 @@ uint16_t get_axis_map(uint16_t card_no, CardContext& c, uint16_t axis, uint16_t 
         status = io::Io_GetAxisIoMapWide(&c, static_cast<uint8_t>(axis), static_cast<uint8_t>(io_type), &code8, &index,
                                          &fu);
         code = code8;
-        f = static_cast<int32_t>(fu);
+        f = fu;
     } else {
-        status = q7216_get_AxisIoMap(card_no, axis, 0, io_type, &code, &index, &f);
+        int32_t fi = 0;
+        status = q7216_get_AxisIoMap(card_no, axis, 0, io_type, &code, &index, &fi);
+        f = fi;
     }
     if (status != kOk) return status;
     if (map_type != nullptr) *map_type = axis_map_type(code, io_type);
@@ -147,7 +151,7 @@ uint16_t kar_set_axis_io_map(uint16_t CardNo, uint16_t axis, uint16_t IoType, ui
 
 uint16_t kar_get_AxisIoMap(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType, uint16_t* MapIoIndex,
                            uint32_t* Filter) {
-    int32_t f = 0;
+    int64_t f = 0;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return get_axis_map(CardNo, c, axis, IoType, MapIoType, MapIoIndex, &f);
     });
@@ -159,11 +163,11 @@ uint16_t kar_get_AxisIoMap(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint
 
 uint16_t kar_get_axis_io_map(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
                              uint16_t* MapIoIndex, double* Filter) {
-    int32_t f = 0;
+    int64_t f = 0;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return get_axis_map(CardNo, c, axis, IoType, MapIoType, MapIoIndex, &f);
     });
-    if (status == kOk && Filter != nullptr) *Filter = f / 1000.0;
+    if (status == kOk && Filter != nullptr) *Filter = static_cast<double>(f) / 1000.0;
     KAR_LOG(status, "kar_get_axis_io_map:CardNo:%d,axis:%d,IoType:%d,MapIoType:%d,MapIoIndex:%d,Filter:%f", CardNo,
             axis, IoType, log_out(MapIoType), log_out(MapIoIndex), log_out(Filter));
     return status;
@@ -195,7 +199,7 @@ uint16_t kar_get_io_map_virtual(uint16_t CardNo, uint16_t bitno, uint16_t* MapIo
     if (c == nullptr) return kBadCard;
     if (MapIoType == nullptr) return kBadArgument;
     uint16_t code = 0, index = 0;
-    int32_t f = 0;
+    int64_t f = 0;  // signed in the older request, unsigned in the wide one
     uint16_t status = kOk;
     if (wide_map(*c)) {
         if (bitno > UINT8_MAX) return kBadArgument;
@@ -203,14 +207,16 @@ uint16_t kar_get_io_map_virtual(uint16_t CardNo, uint16_t bitno, uint16_t* MapIo
         uint32_t fu = 0;
         status = io::Io_GetAxisIoMapWide(c, io::kVirtualInputAxisWide, static_cast<uint8_t>(bitno), &code8, &index, &fu);
         code = code8;
-        f = static_cast<int32_t>(fu);
+        f = fu;
     } else {
-        status = q7216_get_VirtualIoMap(CardNo, bitno, &code, &index, &f);
+        int32_t fi = 0;
+        status = q7216_get_VirtualIoMap(CardNo, bitno, &code, &index, &fi);
+        f = fi;
     }
     if (status != kOk) return status;
     *MapIoType = virtual_map_type(code);
     if (MapIoIndex != nullptr) *MapIoIndex = index;
-    if (Filter != nullptr) *Filter = f / 1000.0;
+    if (Filter != nullptr) *Filter = static_cast<double>(f) / 1000.0;
     return kOk;
 }
 

@@ -12,7 +12,6 @@ namespace {
 namespace cc = mh::cardcmd;
 
 constexpr uint16_t kCmdLatchValueF64 = 463;
-constexpr uint32_t kMaxLatchAxes = 128;
 constexpr double kThousand = 1000.0;
 
 bool older(const CardContext& c) { return route_of(c) == Route::kOlderSet; }
@@ -66,9 +65,10 @@ MH_API uint16_t kar_get_latch_value_unit(uint16_t CardNo, uint16_t axis, double*
     if (on_platform_7339(*c)) {
         status = cc::Axis_ReadF64(c, kCmdLatchValueF64, axis, pos);
     } else {
-        // Axis 255: one value per mapped axis; pos holds that many entries.
-        const uint32_t n = axis == kAllAxes ? std::min<uint32_t>(c->m_byAxisMapCount, kMaxLatchAxes) : 1;
-        int64_t values[kMaxLatchAxes] = {};
+        // Axis 255: one value per mapped axis; pos holds that many entries. A reply short of
+        // them gives 18 and pos keeps what it held.
+        const uint32_t n = axis == kAllAxes ? std::min<uint32_t>(c->m_byAxisMapCount, cc::kLatchAllAxesMax) : 1;
+        int64_t values[cc::kLatchAllAxesMax] = {};
         status = cc::Latch_GetLatchValueWide(c, static_cast<uint8_t>(axis), values, std::max<uint32_t>(n, 1));
         if (status != kOk) return status;
         for (uint32_t i = 0; i < n; ++i) pos[i] = static_cast<double>(values[i]) / kThousand;
@@ -81,10 +81,11 @@ MH_API int32_t kar_get_latch_value(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
     if (older(*c)) return q7216_get_latch_value(CardNo, axis);
-    double v = 0;
-    kar_get_latch_value_unit(CardNo, axis, &v);
+    // Axis 255 answers one value per mapped axis: room for all of them, the first one returned.
+    double v[cc::kLatchAllAxesMax] = {};
+    kar_get_latch_value_unit(CardNo, axis, v);
     int32_t out = 0;
-    return mh::platform::checked_trunc(v, &out) ? out : 0;
+    return mh::platform::checked_trunc(v[0], &out) ? out : 0;
 }
 
 MH_API int32_t kar_get_latch_value_extern(uint16_t CardNo, uint16_t axis, int32_t index) {

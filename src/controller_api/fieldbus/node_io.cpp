@@ -78,11 +78,10 @@ uint16_t axis_io(uint16_t ConnectNo, uint16_t command, uint16_t axis) {
 template <class Read>
 uint16_t analog_channel(const Read& read, uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
                         int32_t* Value) {
+    // The command carries the channel in one byte: a larger one is refused, Value left alone.
+    if (!io_byte_fits(Channel)) return refused_io(ConnectNo);
     uint16_t v = 0;
-    // The command carries the channel in one byte.
-    const uint16_t status = io_byte_fits(Channel)
-                                ? to_status(read(ConnectNo, low8(PortNum), NodeNum, low8(Channel), &v))
-                                : refused_io(ConnectNo);
+    const uint16_t status = to_status(read(ConnectNo, low8(PortNum), NodeNum, low8(Channel), &v));
     if (Value != nullptr) *Value = v;
     return status;
 }
