@@ -225,7 +225,7 @@ MH_CARD_LAYOUT(Compare_SetHcmpExternConfigRow, kCmdHcmp2dSetConfig, 48, kStandar
 uint16_t Compare_SetHcmpExternConfig(card::CardContext* ctx, uint8_t hcmp, const Hcmp2dPulseConfig& cfg);
 MH_CARD_LAYOUT(Compare_GetHcmpExternConfigRow, kCmdHcmp2dGetConfig, 8, kStandard, in(6, Wire::kU8, 0),
                out(13, Wire::kU8, 0), out(14, Wire::kU8, 1), out(15, Wire::kU8, 2), out(16, Wire::kU8, 3),
-               out(17, Wire::kU8, 4), out(20, Wire::kI32, 5), out(24, Wire::kU8, 6), out(28, Wire::kI32, 7),
+               out(17, Wire::kU8, 4), out(20, Wire::kI32, 5), out(24, Wire::kU8, 6), out(28, Wire::kU32, 7),
                out(32, Wire::kU8, 8), out(36, Wire::kF32, 9), out(40, Wire::kI32, 10), out(44, Wire::kU8, 11),
                out(46, Wire::kU16, 12));
 uint16_t Compare_GetHcmpExternConfig(card::CardContext* ctx, uint8_t hcmp, Hcmp2dPulseConfig* cfg);
