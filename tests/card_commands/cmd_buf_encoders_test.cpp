@@ -58,7 +58,7 @@ protected:
         SimCardTest::SetUp();
         for (uint16_t id : {2015, 2016, 2017, 2018, 2019, 2022, 2023, 2024, 2027, 2028, 2029, 2030, 2031, 2032, 2033,
                             484, 486, 491, 492, 498, 675, 782, 787, 790, 793, 794, 795, 796, 806, 902, 904, 910, 913,
-                            915, 277, 983, 785, 590, 594, 596, 797, 804, 966, 817, 791})
+                            915, 277, 983, 785, 590, 594, 596, 797, 804, 966, 817, 791, 780, 788})
             firmware().script(id, CardAnswer{0, {}});
     }
 };
@@ -359,6 +359,25 @@ TEST_F(CmdBufEncoders, SegmentRequests) {
          Packet(20, 2030).u16(6, 1).f64(8, 0.25).i32(16, 5)},
         {"node DA in a list", [](CardContext* c) { return Conti_SetNodeDaOutput(c, 1, 2, 3, 2.5); },
          Packet(20, 794).u16(6, 1).u16(8, 2).u16(10, 3).f64(12, 2.5)},
+        {"node DA enable in a list",
+         [](CardContext* c) { return Conti_SetNodeDaEnable(c, 0x0102, 0x0304, 0x0506, 0xA7); },
+         Packet(14, 793).u16(6, 0x0102).u16(8, 0x0304).u16(10, 0x0506).u8(12, 0xA7)},
+        {"gantry error protection",
+         [](CardContext* c) { return Conti_SetGantryErrorProtectUnit(c, 0x0A01, 0x0B02, 0.375, -4.5e9, 0xC3); },
+         Packet(32, 796).u16(6, 0x0A01).u16(8, 0x0B02).f64(12, 0.375).f64(20, -4.5e9).u8(28, 0xC3)},
+        // The rows take the wire order: pwm_no, axis, mode, min_ctl_mode, then the five reals.
+        {"axis PWM follows speed",
+         [](CardContext* c) {
+             return Io_SetAxisPwmFollowSpeed(c, 0x1101, 0x1202, 0x1303, 0x1404, 0.875, 3e9, -2.5, 0.125, 0.0625);
+         },
+         Packet(56, 780).u16(6, 0x1101).u16(8, 0x1202).u16(10, 0x1303).u16(12, 0x1404).f64(16, 0.875)
+             .f64(24, 3e9).f64(32, -2.5).f64(40, 0.125).f64(48, 0.0625)},
+        {"axis DA follows speed",
+         [](CardContext* c) {
+             return Io_SetAxisDaFollowSpeed(c, 0x2101, 0x2202, 0x2303, 9.5, -9.5, 5e9, -1.25, 0.03125);
+         },
+         Packet(52, 788).u16(6, 0x2101).u16(8, 0x2202).u16(10, 0x2303).f64(12, 9.5).f64(20, -9.5).f64(28, 5e9)
+             .f64(36, -1.25).f64(44, 0.03125)},
         {"spline move puts cur_as at 84",
          [](CardContext* c) { return Motion_SplinePmove(c, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13.5, 14.5, 1); },
          Packet(104, 675).u16(6, 1).f64(8, 2).f64(16, 3).f64(24, 4).f64(32, 5).f64(40, 6).f64(48, 7).f64(56, 8)
@@ -375,6 +394,16 @@ TEST_F(CmdBufEncoders, SegmentRequests) {
     for (uint16_t i = 0; i < 6; ++i)
         umove.u16(38 + 2 * i, six_axes[i]).f64(52 + 8 * i, v1[i]).f64(100 + 8 * i, v2[i]);
     cases.push_back({"U-move copies six", [&](CardContext* c) { return Motion_UmoveUnit(c, u); }, umove});
+    // 791 narrows each table entry to the nearest f32, ties to even: 1 + 2^-24 goes to 1, and
+    // 1 + 3 * 2^-24 to 1 + 2^-22; the first table at 16, the second at 272, the rest zero.
+    const FollowTable follow{0x0A0B, 0x0C0D, 3};
+    const double first[3] = {1.0 + 0x1p-24, -(1.0 + 0x3p-24), 2.5};
+    const double second[3] = {3e9, 1e-3, -0.75};
+    cases.push_back({"follow tables as floats",
+                     [&](CardContext* c) { return Io_SetAxisDaFollowSpeedExtern(c, 0x0102, follow, first, second); },
+                     Packet(528, 791).u16(6, 0x0102).u16(8, 0x0A0B).u16(10, 0x0C0D).u16(12, 3).u32(16, 0x3F800000)
+                         .u32(20, 0xBF800002).u32(24, 0x40200000).u32(272, 0x4F32D05E).u32(276, 0x3A83126F)
+                         .u32(280, 0xBF400000)});
     run_cases(cases);
 }
 

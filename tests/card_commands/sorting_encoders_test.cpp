@@ -178,5 +178,197 @@ TEST_F(SortingEncoders, CountedReadsStayWithinTheirLimits) {
     EXPECT_EQ(level, 1);
 }
 
+
+// A reply as the card lays it out: fields at their absolute offsets, the card answering from
+// byte 12 on. Bytes no field covers keep `pad`, so a reader that strays onto them shows.
+class Reply {
+public:
+    Reply(size_t size, uint8_t pad) : bytes_(size, pad) {}
+    Reply& u8(size_t off, uint8_t v) { return put(off, v); }
+    Reply& u16(size_t off, uint16_t v) { return put(off, v); }
+    Reply& i32(size_t off, int32_t v) { return put(off, v); }
+    Bytes data() const { return Bytes(bytes_.begin() + 12, bytes_.end()); }
+
+private:
+    template <class T>
+    Reply& put(size_t off, T v) {
+        const uint64_t bits = static_cast<uint64_t>(v);
+        for (size_t i = 0; i < sizeof v; ++i) bytes_.at(off + i) = static_cast<uint8_t>(bits >> (8 * i));
+        return *this;
+    }
+    Bytes bytes_;
+};
+
+struct Golden {
+    std::string name;
+    uint16_t command;
+    Bytes reply;  // from byte 12
+    Bytes request;
+    // Runs the reader and lists what it handed back, in the caller's order.
+    std::function<uint16_t(CardContext*, std::vector<int64_t>&)> call;
+    std::vector<int64_t> shown;
+};
+
+constexpr int32_t kMin = -2147483647 - 1;
+constexpr int32_t kMax = 2147483647;
+
+// Every reader of the line against replies laid out by hand from the command table: each field a
+// distinct value (the i32 extremes among them), the request exact, the outputs as the caller gets
+// them. Counted reads copy what was asked and no more; a failed exchange leaves every output as it was.
+TEST_F(SortingEncoders, ReadersTakeEachFieldFromItsOffset) {
+    const Bytes counts =
+        Reply(12 + 4 * 20, 0x5A).i32(12, kMin).i32(16, kMax).i32(20, -5).i32(24, 0x01020304).data();
+    // Twenty counters, alternating in sign; 14 are taken, the 15th output keeps its -9.
+    auto counter = [](int i) { return (i % 2 == 0 ? -1 : 1) * (0x10000 * (i + 1) + i); };
+    Reply twenty(12 + 4 * 20, 0x5A);
+    for (int i = 0; i < 20; ++i) twenty.i32(12 + 4 * static_cast<size_t>(i), counter(i));
+    const Bytes twenty_values = twenty.data();
+    std::vector<int64_t> first_fourteen;
+    for (int i = 0; i < 14; ++i) first_fourteen.push_back(counter(i));
+    first_fourteen.push_back(-9);
+    const Bytes config = Reply(24, 0x5A).i32(12, -123456789).i32(16, kMax).u8(20, 0xF1).u8(21, 0xE2).data();
+    auto counted = [](uint16_t (*read)(CardContext*, uint8_t, uint8_t, int32_t*)) {
+        return [read](CardContext* c, std::vector<int64_t>& out) {
+            int32_t v[18];
+            for (int32_t& x : v) x = -9;
+            const uint16_t s = read(c, 0x11, 3, v);
+            for (int i = 0; i < 5; ++i) out.push_back(v[i]);
+            return s;
+        };
+    };
+    auto counted_ex = [](uint16_t (*read)(CardContext*, uint8_t, uint8_t, int32_t*, uint8_t)) {
+        return [read](CardContext* c, std::vector<int64_t>& out) {
+            int32_t v[18];
+            for (int32_t& x : v) x = -9;
+            const uint16_t s = read(c, 0x11, 3, v, 0x22);
+            for (int i = 0; i < 5; ++i) out.push_back(v[i]);
+            return s;
+        };
+    };
+    const std::vector<int64_t> three = {kMin, kMax, -5, -9, -9};
+    // The configuration readers are rows of the command table: kept by address.
+    auto one_config = [](const auto& row) {
+        return [read = &row](CardContext* c, std::vector<int64_t>& out) {
+            int32_t pos = -9, time = -9;
+            uint8_t io = 9, level = 9;
+            const uint16_t s = (*read)(c, 0x33, &pos, &time, &io, &level);
+            out = {pos, time, io, level};
+            return s;
+        };
+    };
+    auto one_config_ex = [](const auto& row) {
+        return [read = &row](CardContext* c, std::vector<int64_t>& out) {
+            int32_t pos = -9, time = -9;
+            uint8_t io = 9, level = 9;
+            const uint16_t s = (*read)(c, 0x33, 0x44, &pos, &time, &io, &level);
+            out = {pos, time, io, level};
+            return s;
+        };
+    };
+    const std::vector<int64_t> config_shown = {-123456789, kMax, 0xF1, 0xE2};
+    auto device = [](uint16_t (*read)(CardContext*, uint16_t, int32_t*, uint32_t*), uint16_t asked) {
+        return [read, asked](CardContext* c, std::vector<int64_t>& out) {
+            std::vector<int32_t> v(20, -9);
+            uint32_t copied = 99;
+            const uint16_t s = read(c, asked, v.data(), &copied);
+            for (int i = 0; i < 15; ++i) out.push_back(v[static_cast<size_t>(i)]);
+            out.push_back(copied);
+            return s;
+        };
+    };
+    std::vector<int64_t> device_shown = first_fourteen;
+    device_shown.push_back(14);
+
+    const std::vector<Golden> cases = {
+        {"424 camera counts", 424, counts, Packet(8, 424).u8(6, 0x11).u8(7, 3), counted(Sorting_GetCameraTrigCount),
+         three},
+        {"424 camera counts, module", 424, counts, Packet(10, 424).u8(6, 0x11).u8(7, 3).u8(8, 0x22),
+         counted_ex(Sorting_GetCameraTrigCountEx), three},
+        {"426 blow counts", 426, counts, Packet(8, 426).u8(6, 0x11).u8(7, 3), counted(Sorting_GetBlowTrigCount),
+         three},
+        {"426 blow counts, module", 426, counts, Packet(10, 426).u8(6, 0x11).u8(7, 3).u8(8, 0x22),
+         counted_ex(Sorting_GetBlowTrigCountEx), three},
+        {"427 camera configuration", 427, config, Packet(8, 427).u8(6, 0x33), one_config(Sorting_GetCameraConfig),
+         config_shown},
+        {"427 camera configuration, module", 427, config, Packet(8, 427).u8(6, 0x33).u8(7, 0x44),
+         one_config_ex(Sorting_GetCameraConfigEx), config_shown},
+        {"428 valve configuration", 428, config, Packet(8, 428).u8(6, 0x33), one_config(Sorting_GetBlowConfig),
+         config_shown},
+        {"428 valve configuration, module", 428, config, Packet(8, 428).u8(6, 0x33).u8(7, 0x44),
+         one_config_ex(Sorting_GetBlowConfigEx), config_shown},
+        {"429 valve status", 429, Reply(20, 0x5A).i32(12, kMin).u8(16, 0xC3).u8(17, 0xD4).data(), Packet(6, 429),
+         [](CardContext* c, std::vector<int64_t>& out) {
+             int32_t all = -9;
+             uint8_t more = 9, less = 9;
+             const uint16_t s = Sorting_GetBlowStatus(c, &all, &more, &less);
+             out = {all, more, less};
+             return s;
+         },
+         {kMin, 0xC3, 0xD4}},
+        {"429 valve status, module", 429, Reply(20, 0x5A).i32(12, kMax).u8(16, 0x81).u8(17, 0xFF).data(),
+         Packet(8, 429).u8(6, 0x22),
+         [](CardContext* c, std::vector<int64_t>& out) {
+             int32_t all = -9;
+             uint8_t more = 9, less = 9;
+             const uint16_t s = Sorting_GetBlowStatusEx(c, 0x22, &all, &more, &less);
+             out = {all, more, less};
+             return s;
+         },
+         {kMax, 0x81, 0xFF}},
+        {"433 pieces", 433, Reply(32, 0x5A).i32(12, 0x7F00FF01).i32(16, -2).i32(20, kMin).i32(24, 1000001).data(),
+         Packet(6, 433),
+         [](CardContext* c, std::vector<int64_t>& out) {
+             int32_t find = -9, pass = -9, next = -9, width = -9;
+             const uint16_t s = Sorting_GetPieceStatus(c, &find, &pass, &next, &width);
+             out = {find, pass, next, width};
+             return s;
+         },
+         {0x7F00FF01, -2, kMin, 1000001}},
+        {"433 pieces, module", 433, Reply(32, 0x5A).i32(12, 3).i32(16, kMax).i32(20, -77).i32(24, -1).data(),
+         Packet(8, 433).u8(6, 0x22),
+         [](CardContext* c, std::vector<int64_t>& out) {
+             int32_t find = -9, pass = -9, next = -9, width = -9;
+             const uint16_t s = Sorting_GetPieceStatusEx(c, 0x22, &find, &pass, &next, &width);
+             out = {find, pass, next, width};
+             return s;
+         },
+         {3, kMax, -77, -1}},
+        {"444 command counts: 20 asked, 14 copied", 444, twenty_values, Packet(8, 444).u16(6, 20),
+         device(Sorting_GetBlowCmdCount, 20), device_shown},
+        {"445 command error counts: 20 asked, 14 copied", 445, twenty_values, Packet(8, 445).u16(6, 20),
+         device(Sorting_GetBlowCmdErrCount, 20), device_shown},
+        {"445 asked as a 16-bit count", 445, twenty_values, Packet(8, 445).u16(6, 0x0102),
+         device(Sorting_GetBlowCmdErrCount, 0x0102), device_shown},
+        {"446 queue: a word, a gap, an i32", 446, Reply(20, 0x5A).u16(12, 0xBEEF).i32(16, -99999).data(),
+         Packet(6, 446),
+         [](CardContext* c, std::vector<int64_t>& out) {
+             uint16_t state = 9;
+             int32_t value = -9;
+             const uint16_t s = Sorting_GetQueueStatus(c, &state, &value);
+             out = {state, value};
+             return s;
+         },
+         {0xBEEF, -99999}},
+    };
+    for (const Golden& k : cases) {
+        SCOPED_TRACE(k.name);
+        firmware().clear_requests();
+        firmware().script_once(k.command, CardAnswer{0, k.reply});
+        std::vector<int64_t> shown;
+        EXPECT_EQ(k.call(card(), shown), 0);
+        EXPECT_EQ(shown, k.shown);
+        ASSERT_EQ(requests().size(), 1u);
+        EXPECT_EQ(requests()[0].bytes, k.request);
+
+        // The card refuses: the same reply under a non-zero status leaves every output at the
+        // value it had before the call (-9, 9, or 99 for the copied count).
+        firmware().script_once(k.command, CardAnswer{31, k.reply});
+        std::vector<int64_t> untouched;
+        EXPECT_EQ(k.call(card(), untouched), 31);
+        ASSERT_EQ(untouched.size(), k.shown.size());
+        for (int64_t v : untouched) EXPECT_TRUE(v == -9 || v == 9 || v == 99) << v;
+    }
+}
+
 }  // namespace MH_TEST_UNIT
 }  // namespace

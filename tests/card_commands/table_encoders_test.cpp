@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "card_access/card_status.h"
 #include "card_access/svc_sim_card.h"
 #include "card_commands/axis_wire.h"
+#include "card_commands/conti_state.h"
 #include "card_commands/fieldbus.h"
 #include "card_commands/gear_cam.h"
 #include "card_commands/rotary_sync.h"
@@ -636,5 +638,180 @@ TEST_F(TableEncoders, RotaryCutAndRecovery) {
     ASSERT_EQ(Axis_ClearAbnormalState(card(), 2, 5), 0);
     EXPECT_EQ(last_request().bytes, Bytes(Packet(12, 627).u16(6, 2).u16(8, 5)));
 }
+
+// A reply image by absolute offset (the card answers from byte 12); bytes no field covers keep
+// `pad`, so a reader that takes a gap shows.
+class Image {
+public:
+    Image(size_t size, uint8_t pad) : bytes_(size, pad) {}
+    Image& u16(size_t off, uint16_t v) { return put(off, v); }
+    Image& i32(size_t off, int32_t v) { return put(off, v); }
+    Image& f64(size_t off, double v) { return put(off, v); }
+    Bytes data() const { return Bytes(bytes_.begin() + 12, bytes_.end()); }
+
+private:
+    template <class T>
+    Image& put(size_t off, T v) {
+        if (off + sizeof v > bytes_.size()) bytes_.resize(off + sizeof v, 0);
+        std::memcpy(bytes_.data() + off, &v, sizeof v);
+        return *this;
+    }
+    Bytes bytes_;
+};
+
+// The motion-block readers of phasing (776, 777) and the cam engagement (774) against replies laid
+// out by hand from their tables: every field a distinct value (u16 extremes, i32 minimum, doubles
+// beyond 32 bits and negative), each output taken from its own offset in the caller's order; a
+// refused exchange leaves the outputs as they were.
+TEST_F(TableEncoders, MotionBlockReadersFromHandLaidReplies) {
+    struct Golden {
+        const char* name;
+        uint16_t command;
+        Bytes reply;
+        Bytes request;
+        std::function<uint16_t(std::vector<double>&)> call;
+        std::vector<double> shown;
+    };
+    constexpr int32_t kMin = -2147483647 - 1;
+    // 774: +12 the 22nd output, +14 the 21st, +16 the 15th, +18 the 16th, +20..+32 the 1st to 7th,
+    // +36..+84 the 8th to 14th, +92..+116 the 17th to 20th.
+    Image cam_in(124, 0x5A);
+    cam_in.u16(12, 0xF022).u16(14, 0xF021).u16(16, 0xF015).u16(18, 0xF016);
+    for (uint16_t i = 0; i < 7; ++i) cam_in.u16(20 + 2 * i, static_cast<uint16_t>(0xF001 + i));
+    for (int i = 0; i < 7; ++i) cam_in.f64(36 + 8 * static_cast<size_t>(i), -(8 + i) * 1e9 - 0.5);
+    for (int i = 0; i < 4; ++i) cam_in.f64(92 + 8 * static_cast<size_t>(i), (17 + i) * 1e10 + 0.25);
+    std::vector<double> cam_in_shown;
+    for (int i = 0; i < 7; ++i) cam_in_shown.push_back(0xF001 + i);
+    for (int i = 0; i < 7; ++i) cam_in_shown.push_back(-(8 + i) * 1e9 - 0.5);
+    cam_in_shown.push_back(0xF015);
+    cam_in_shown.push_back(0xF016);
+    for (int i = 0; i < 4; ++i) cam_in_shown.push_back((17 + i) * 1e10 + 0.25);
+    cam_in_shown.push_back(0xF021);
+    cam_in_shown.push_back(0xF022);
+
+    const std::vector<Golden> cases = {
+        {"776 phasing status", 776,
+         Image(24, 0x5A).u16(12, 0xFFFF).u16(14, 0x8001).u16(16, 0x1234).u16(18, 0x00FE).i32(20, kMin).data(),
+         Packet(8, 776).u16(6, 0xA1B2),
+         [this](std::vector<double>& out) {
+             uint16_t a = 9, b = 9, c = 9, d = 9;
+             int32_t error_id = -9;
+             const uint16_t s = Motion_GetMcPhasingStatus(card(), 0xA1B2, &a, &b, &c, &d, &error_id);
+             out = {double(a), double(b), double(c), double(d), double(error_id)};
+             return s;
+         },
+         {0xFFFF, 0x8001, 0x1234, 0x00FE, kMin}},
+        {"777 phasing block", 777,
+         Image(56, 0x5A).u16(12, 0xC001).u16(14, 0x0203).f64(16, -0.5).f64(24, 3e9).f64(32, -5e10).f64(40, 0.1)
+             .f64(48, 1e300).data(),
+         Packet(8, 777).u16(6, 0x0102),
+         [this](std::vector<double>& out) {
+             uint16_t a = 9, b = 9;
+             double f[5] = {-9, -9, -9, -9, -9};
+             const uint16_t s = Motion_GetMcPhasing(card(), 0x0102, &a, &b, &f[0], &f[1], &f[2], &f[3], &f[4]);
+             out = {double(a), double(b), f[0], f[1], f[2], f[3], f[4]};
+             return s;
+         },
+         {0xC001, 0x0203, -0.5, 3e9, -5e10, 0.1, 1e300}},
+        {"774 cam engagement", 774, cam_in.data(), Packet(8, 774).u16(6, 0xFFFE),
+         [this](std::vector<double>& out) {
+             uint16_t u[7], u15 = 9, u16v = 9, u21 = 9, u22 = 9;
+             double f[7], g[4];
+             for (uint16_t& x : u) x = 9;
+             for (double& x : f) x = -9;
+             for (double& x : g) x = -9;
+             const uint16_t s =
+                 Cam_GetCamIn(card(), 0xFFFE, &u[0], &u[1], &u[2], &u[3], &u[4], &u[5], &u[6], &f[0], &f[1], &f[2],
+                              &f[3], &f[4], &f[5], &f[6], &u15, &u16v, &g[0], &g[1], &g[2], &g[3], &u21, &u22);
+             out.clear();
+             for (uint16_t x : u) out.push_back(x);
+             for (double x : f) out.push_back(x);
+             out.push_back(u15);
+             out.push_back(u16v);
+             for (double x : g) out.push_back(x);
+             out.push_back(u21);
+             out.push_back(u22);
+             return s;
+         },
+         cam_in_shown},
+    };
+    for (const Golden& k : cases) {
+        SCOPED_TRACE(k.name);
+        firmware().clear_requests();
+        firmware().script_once(k.command, CardAnswer{0, k.reply});
+        std::vector<double> shown;
+        EXPECT_EQ(k.call(shown), 0);
+        EXPECT_EQ(shown, k.shown);
+        const auto sent = of(k.command);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].bytes, k.request);
+
+        firmware().script_once(k.command, CardAnswer{31, k.reply});
+        std::vector<double> untouched;
+        EXPECT_EQ(k.call(untouched), 31);
+        ASSERT_EQ(untouched.size(), k.shown.size());
+        for (double v : untouched) EXPECT_TRUE(v == 9 || v == -9) << v;
+    }
+}
+
+
+// The rotary cutter's cut-out, the path's acute-angle setting, the link removal and the recovery
+// commands: exact request bytes from their tables, every field a distinct non-zero value.
+TEST_F(TableEncoders, CutOutSettingsAndRecoveryRequests) {
+    struct Sent {
+        const char* name;
+        uint16_t command;
+        std::function<uint16_t()> call;
+        Bytes request;
+    };
+    const std::vector<Sent> cases = {
+        {"613 cut out", 613, [this] { return Motion_RotaryCutOut(card(), -7, 0x0102, 0x0304); },
+         Packet(16, 613).u16(6, 0x0102).u16(8, 0x0304).i32(12, -7)},
+        {"284 acute angle", 284, [this] { return Conti_SetAcuteAngleConfig(card(), 0x0A0B, 0xC1, 135.25, -3e9); },
+         Packet(28, 284).u16(6, 0x0A0B).u8(8, 0xC1).f64(12, 135.25).f64(20, -3e9)},
+        {"286 remove link", 286, [this] { return Motion_RemoveAxesLink(card(), 0xFEDC); },
+         Packet(8, 286).u16(6, 0xFEDC)},
+        {"589 clear the current mark", 589, [this] { return Conti_ClearCurrentMark(card(), 0xE5); },
+         Packet(8, 589).u8(6, 0xE5)},
+        {"627 axis abnormal state", 627, [this] { return Axis_ClearAbnormalState(card(), 0x1122, 0x3344); },
+         Packet(12, 627).u16(6, 0x1122).u16(8, 0x3344)},
+        {"628 coordinate system abnormal state", 628,
+         [this] { return Motion_ClearCrdAbnormalState(card(), 0x5566, 0x7788); },
+         Packet(12, 628).u16(6, 0x5566).u16(8, 0x7788)},
+    };
+    for (const Sent& k : cases) {
+        SCOPED_TRACE(k.name);
+        firmware().script(k.command, {});
+        firmware().clear_requests();
+        EXPECT_EQ(k.call(), 0);
+        const auto sent = of(k.command);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].bytes, k.request);
+    }
+}
+
+// 698 narrows every f64 to the nearest f32, ties to even, by hand: 1 + 2^-24 lies halfway between
+// 1 and the next float and goes to 1 (even); 1 + 3 * 2^-24 lies halfway between 1 + 2^-23 and
+// 1 + 2^-22 and goes to 1 + 2^-22; a hair above a half goes up. Each list in its own slot.
+TEST_F(TableEncoders, BusSyncProfileRoundsToTheNearestFloat) {
+    const double half = std::ldexp(1.0, -24);
+    const uint16_t axes[3] = {0x0F01, 0x0F02, 0x0F03};
+    const double min_vel[3] = {1 + half, -(1 + 3 * half), 1 + half + std::ldexp(1.0, -40)};
+    const double max_vel[3] = {2.5, 3e9, -0.75};
+    const double t_acc[3] = {0.125, 1 + 3 * half, 6.0};
+    const double t_dec[3] = {-1.5, 1e-3, 1 + half};
+    const double stop_vel[3] = {16777217.0, -2.0, 4.0};  // 2^24 + 1 lies halfway and goes to 2^24
+    ASSERT_EQ(Bus_SyncSetProfileUnit(card(), 3, axes, min_vel, max_vel, t_acc, t_dec, stop_vel), 0);
+    const Bytes b = last_request().bytes;
+    Packet p(712, 698);
+    p.u16(6, 3).u16(8, 0x0F01).u16(10, 0x0F02).u16(12, 0x0F03);
+    p.u32(72, 0x3F800000).u32(76, 0xBF800002).u32(80, 0x3F800001);        // Min_Vel
+    p.u32(200, 0x40200000).u32(204, 0x4F32D05E).u32(208, 0xBF400000);     // Max_Vel
+    p.u32(328, 0x4B800000).u32(332, 0xC0000000).u32(336, 0x40800000);     // Stop_Vel
+    p.u32(456, 0x3E000000).u32(460, 0x3F800002).u32(464, 0x40C00000);     // Tacc
+    p.u32(584, 0xBFC00000).u32(588, 0x3A83126F).u32(592, 0x3F800000);     // Tdec
+    EXPECT_EQ(b, Bytes(p));
+}
+
 }  // namespace MH_TEST_UNIT
 }  // namespace
