@@ -3,6 +3,7 @@
 // list and axis-state models.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -116,15 +117,46 @@ TEST_F(AxisStatus, IoStatusWordsOfEveryAxis) {
     std::vector<uint32_t> words(128, 0xEEEE);
     ASSERT_EQ(kar_axis_io_status_ex(kCard, 1, words.data()), 0);
     EXPECT_EQ(words[1], 0xEEEEu);  // one word, into element 0
-    // Axis 255: one request, a counted answer copied per axis.
-    std::vector<uint8_t> counted = {4, 0, 0, 0};
-    for (uint8_t w : {1, 2, 3, 4}) counted.insert(counted.end(), {w, 0, 0, 0});
-    firmware().script(69, CardAnswer{0, counted});
-    clear_requests();
-    ASSERT_EQ(kar_axis_io_status_ex(kCard, 255, words.data()), 0);
-    EXPECT_EQ((std::vector<uint32_t>(words.begin(), words.begin() + 5)), (std::vector<uint32_t>{1, 2, 3, 4, 0xEEEE}));
-    ASSERT_EQ(ids(), (Ids{69}));
-    EXPECT_EQ(firmware().requests()[0].bytes[6], 255);
+    // Axis 255: command 69 (8 bytes, 255 at +6) answers a u32 count at +12, then one word per
+    // axis from +16. The card maps 4 axes: every one of them must be carried, else 18 with the
+    // array as it was; a count above the 128 the request holds gives 2.
+    const auto counted = [](uint32_t count, std::initializer_list<uint32_t> values) {
+        std::vector<uint8_t> d;
+        for (int k = 0; k < 4; ++k) d.push_back(static_cast<uint8_t>(count >> (8 * k)));
+        for (uint32_t v : values)
+            for (int k = 0; k < 4; ++k) d.push_back(static_cast<uint8_t>(v >> (8 * k)));
+        return d;
+    };
+    const uint32_t kWords[] = {0x80000001u, 0x7FFF1234u, 0xFFFFFFFEu, 0x00A5C3E1u, 0x13579BDFu, 0x2468ACE0u};
+    const struct Case {
+        const char* what;
+        std::vector<uint8_t> reply;
+        uint16_t status;
+        size_t written;  // words written from element 0
+    } cases[] = {
+        {"one word per mapped axis", counted(4, {kWords[0], kWords[1], kWords[2], kWords[3]}), 0, 4},
+        {"more than mapped: the mapped ones",
+         counted(6, {kWords[0], kWords[1], kWords[2], kWords[3], kWords[4], kWords[5]}), 0, 4},
+        {"count short of the mapped axes", counted(3, {kWords[0], kWords[1], kWords[2]}), 18, 0},
+        {"count 4, three words carried", counted(4, {kWords[0], kWords[1], kWords[2]}), 18, 0},
+        {"count only", counted(0, {}), 18, 0},
+        {"count above 128", counted(129, {kWords[0], kWords[1], kWords[2], kWords[3]}), 2, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::fill(words.begin(), words.end(), 0xEEEE);
+        firmware().script_once(69, CardAnswer{0, k.reply});
+        clear_requests();
+        ASSERT_EQ(kar_axis_io_status_ex(kCard, 255, words.data()), k.status);
+        for (size_t i = 0; i < 6; ++i) EXPECT_EQ(words[i], i < k.written ? kWords[i] : 0xEEEEu) << i;
+        ASSERT_EQ(ids(), (Ids{69}));
+        EXPECT_EQ(firmware().requests()[0].bytes,
+                  (std::vector<uint8_t>{8, 0, 69, 0, firmware().requests()[0].bytes[4],
+                                        firmware().requests()[0].bytes[5], 255, 0}));
+    }
+    firmware().script_once(69, CardAnswer{5, {}});
+    EXPECT_EQ(kar_axis_io_status_ex(kCard, 255, words.data()), 5);
+    EXPECT_EQ(words[0], 0xEEEEu);
     EXPECT_EQ(kar_axis_io_status_ex(kCard, 0, nullptr), 2);
     EXPECT_EQ(kar_axis_io_status_ex(16, 0, words.data()), 9);
 }

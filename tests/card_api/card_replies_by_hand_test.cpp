@@ -428,6 +428,16 @@ TEST_F(RepliesByHand, PwmDaAndAd) {
          },
          0, "v=-12.493896484375 v=-12.48779296875 v=0 v=12.5 v=12.506103515625 v=187.506103515625 "
             "v=387.493896484375 v=387.5"},
+        {"all AD inputs: seven words carried, 18 and the array kept", Kind::kOlder, 483,
+         Data().u16(0x0101).u16(0x0202).u16(0x0303).u16(0x0404).u16(0x0505).u16(0x0606).u16(0x0707), Packet(8, 483),
+         [](Shown& s) {
+             double v[8];
+             for (double& x : v) x = 9;
+             const uint16_t r = kar_get_ad_input_all(kCard, v);
+             for (double x : v) s("v", x);
+             return r;
+         },
+         18, "v=9 v=9 v=9 v=9 v=9 v=9 v=9 v=9"},
         {"appended AD input: f32 volts", Kind::kNewer, 905, Data().f32(-10.75f), Packet(8, 905).u16(6, 6),
          [](Shown& s) {
              double v = 9;

@@ -170,13 +170,17 @@ MH_API uint16_t kar_axis_io_status_ex(uint16_t CardNo, uint16_t axis, uint32_t* 
             status[i] = q9647_axis_io_status_bar2(CardNo, static_cast<uint16_t>(i));
         return 0;
     }
-    // Every axis in one request: one word per axis of the card, at most 128.
+    // Every axis in one request: 69 answers a count at +12, then one word per axis from +16. The
+    // caller is handed one word per mapped axis (at most 128); an answer carrying fewer gives 18
+    // and writes nothing, so no stale word sits beside fresh ones.
     int32_t words[mh::card::kMaxAxes] = {};
     uint32_t count = 0;
     const uint16_t s = mh::card::card_query_id_u8_i32s(c, cardcmd::kCmdReadIoStatus, kAllAxes, words,
                                                        mh::card::kMaxAxes, &count);
     if (s != 0) return s;
-    for (uint32_t i = 0; i < count; ++i) status[i] = static_cast<uint32_t>(words[i]);
+    const uint32_t n = all_axes_count(*c);
+    if (count < n) return mh::card::kCardBadReplyLength;
+    for (uint32_t i = 0; i < n; ++i) status[i] = static_cast<uint32_t>(words[i]);
     return 0;
 }
 
