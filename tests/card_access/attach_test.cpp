@@ -18,6 +18,7 @@
 #include "card_access/card_mailbox.h"
 #include "card_access/card_status.h"
 #include "platform/ipc.h"
+#include "support/test_env.h"
 
 namespace mh::card {
 namespace {
@@ -116,6 +117,7 @@ TEST_F(AttachTest, OneCardAtATime) {
 }
 
 TEST_F(AttachTest, DeviceThatFailsToOpenFailsTheOpen) {
+    if (mh::test::pci_through_sysfs()) GTEST_SKIP() << "watches the virtual bus itself (IO hooks, faults, listeners)";
     SimPciCard a(quiet());
     SimPciCardConfig odd = quiet();
     odd.interrupt_items = 2;

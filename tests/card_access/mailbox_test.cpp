@@ -9,6 +9,7 @@
 #include "card_access/card_device.h"
 #include "card_access/card_mailbox.h"
 #include "card_access/card_status.h"
+#include "support/test_env.h"
 
 namespace mh::card {
 namespace {
@@ -174,6 +175,7 @@ TEST_F(MailboxTest, CrcModeSendsTheCrcOnACopy) {
 }
 
 TEST_F(MailboxTest, ReadBackNeverEqualGives10WithoutRinging) {
+    if (mh::test::pci_through_sysfs()) GTEST_SKIP() << "watches the virtual bus itself (IO hooks, faults, listeners)";
     SimPciCardConfig config;
     config.mailbox_io = true;
     plug(config);
@@ -191,6 +193,7 @@ TEST_F(MailboxTest, ReadBackNeverEqualGives10WithoutRinging) {
 }
 
 TEST_F(MailboxTest, DoorbellNeverAcceptedGives10AndIsCleared) {
+    if (mh::test::pci_through_sysfs()) GTEST_SKIP() << "watches the virtual bus itself (IO hooks, faults, listeners)";
     SimPciCardConfig config;
     config.mailbox_io = true;
     plug(config);

@@ -9,6 +9,7 @@
 #include "card_access/card_status.h"
 #include "card_access/card_window.h"
 #include "motionhost/kar.h"
+#include "support/test_env.h"
 
 extern "C" int kar_header_compiles_as_c(void);
 
@@ -132,6 +133,7 @@ TEST_F(WindowTest, ClosedCardGives9OnReadsAnd1OnWrites) {
 }
 
 TEST_F(WindowTest, ResetRegisterMustReadBack) {
+    if (mh::test::pci_through_sysfs()) GTEST_SKIP() << "watches the virtual bus itself (IO hooks, faults, listeners)";
     EXPECT_EQ(card_reset_reg_set(&ctx(), 8, 0x5A), kCardOk);
     EXPECT_EQ(card_->control_word(8), 0x5Au);
     card_->set_faults(sim::MailboxFaults{.control_stuck = true});

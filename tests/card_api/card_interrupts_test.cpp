@@ -17,6 +17,7 @@
 #include "front_fixture.h"
 #include "motionhost/kar.h"
 #include "platform/pci/virtual_bus.h"
+#include "support/test_env.h"
 
 using mh::test::field;
 using mh::test::FrontCardTest;
@@ -78,6 +79,7 @@ namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(CardInterrupts, EnableAndDisableRefusals) {
+    if (mh::test::pci_through_sysfs()) GTEST_SKIP() << "watches the virtual bus itself (IO hooks, faults, listeners)";
     Seen seen;
     struct Case {
         const char* name;
@@ -112,6 +114,7 @@ TEST_F(CardInterrupts, EnableAndDisableRefusals) {
 }
 
 TEST_F(CardInterrupts, HandlerRunsOnTheInterruptThread) {
+    if (mh::test::pci_through_sysfs()) GTEST_SKIP() << "watches the virtual bus itself (IO hooks, faults, listeners)";
     Seen seen;
     const size_t before = sim_->control_writes().size();
     ASSERT_EQ(kar_int_enable(kCard, count_call, &seen), 0);
@@ -184,6 +187,7 @@ TEST_F(CardInterrupts, DebouncePerCard) {
 }
 
 TEST_F(CardInterrupts, StatusAcknowledgeAndSlots) {
+    if (mh::test::pci_through_sysfs()) GTEST_SKIP() << "watches the virtual bus itself (IO hooks, faults, listeners)";
     ASSERT_EQ(mh::card::card_ctrl_reg_write(&ctx(), 8, 0x00A5005A), 0);
     size_t before = sim_->control_writes().size();
     uint32_t status = 0;

@@ -15,6 +15,7 @@
 #include "card_models/axis_fixture.h"
 #include "motionhost/card_models.h"
 #include "platform/debug_output.h"
+#include "support/test_env.h"
 
 using mh::sim::CardAnswer;
 using mh::test::AxisCardTest;
@@ -313,6 +314,7 @@ namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 TEST_F(UnstableDoneRegister, TwoEqualReadsInARowOrTheFifthDecides) {
+    if (mh::test::pci_through_sysfs()) GTEST_SKIP() << "watches the virtual bus itself (IO hooks, faults, listeners)";
     struct Case {
         std::deque<uint16_t> reads;
         uint8_t done;

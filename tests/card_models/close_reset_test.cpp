@@ -6,6 +6,7 @@
 #include "card_access/card_status.h"
 #include "platform/paths.h"
 #include "startup_fixture.h"
+#include "support/test_env.h"
 
 namespace mh::test {
 namespace {
@@ -120,6 +121,7 @@ std::vector<uint32_t> reset_register_writes(sim::SimPersonaCard& c) {
 }
 
 TEST_F(StartupTest, ResetOfOneCardPulsesItsResetRegister) {
+    if (mh::test::pci_through_sysfs()) GTEST_SKIP() << "watches the virtual bus itself (IO hooks, faults, listeners)";
     sim::SimPersonaCard& sim_card = plug(sim::older_set_persona(2));
     ASSERT_EQ(kar_board_init(), 1);
     EXPECT_EQ(kar_board_reset_onecard(2), 0);
@@ -128,6 +130,7 @@ TEST_F(StartupTest, ResetOfOneCardPulsesItsResetRegister) {
 }
 
 TEST_F(StartupTest, ResetRegisterThatDoesNotTakeItsValueGives110) {
+    if (mh::test::pci_through_sysfs()) GTEST_SKIP() << "watches the virtual bus itself (IO hooks, faults, listeners)";
     sim::SimPersonaCard& sim_card = plug(sim::older_set_persona(2));
     ASSERT_EQ(kar_board_init(), 1);
     sim::MailboxFaults faults;
@@ -139,6 +142,7 @@ TEST_F(StartupTest, ResetRegisterThatDoesNotTakeItsValueGives110) {
 }
 
 TEST_F(StartupTest, ResetOfEveryCardClosesThemAndNeedsANewStartUp) {
+    if (mh::test::pci_through_sysfs()) GTEST_SKIP() << "watches the virtual bus itself (IO hooks, faults, listeners)";
     sim::SimPersonaCard& a = plug(sim::older_set_persona(0));
     sim::SimPersonaCard& b = plug(sim::older_set_persona(1));
     ASSERT_EQ(kar_board_init(), 2);
@@ -166,6 +170,7 @@ TEST_F(StartupTest, ResetOfEveryCardKeepsTheEthernetCardsListed) {
 }
 
 TEST_F(StartupTest, FailingResetOfEveryCardClosesWhatItOpened) {
+    if (mh::test::pci_through_sysfs()) GTEST_SKIP() << "watches the virtual bus itself (IO hooks, faults, listeners)";
     sim::SimPersonaCard& sim_card = plug(sim::older_set_persona(0));
     sim::MailboxFaults faults;
     faults.control_stuck = true;

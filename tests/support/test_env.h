@@ -12,5 +12,10 @@ const std::string& loopback_ip();
 const std::string& drive_c();
 // A scratch directory of this process, removed at exit.
 const std::string& scratch_dir();
+// True when this run reaches the simulated PCI cards through the sysfs back-end
+// (MOTIONHOST_TEST_PCI_BUS=sysfs): the bus mirrors itself into a tree of files under the
+// scratch folder. Fault injection of the bus itself (driver faults, IO hooks, interrupt item
+// counts, interrupt listeners) exists on the virtual bus only; such tests skip in this run.
+bool pci_through_sysfs();
 
 }  // namespace mh::test

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "platform/ipc.h"
 #include "test_env.h"
@@ -41,6 +42,11 @@ const std::string& loopback_ip() { return env().loopback; }
 const std::string& drive_c() { return env().drive_c; }
 const std::string& scratch_dir() { return env().scratch; }
 
+bool pci_through_sysfs() {
+    const char* v = getenv("MOTIONHOST_TEST_PCI_BUS");
+    return v != nullptr && std::string(v) == "sysfs";
+}
+
 }  // namespace mh::test
 
 int main(int argc, char** argv) {
@@ -49,6 +55,13 @@ int main(int argc, char** argv) {
     setenv("MOTIONHOST_IPC_PREFIX", prefix, 1);
     setenv("MOTIONHOST_DRIVE_C", mh::test::drive_c().c_str(), 1);
     unsetenv("MOTIONHOST_DRIVE_D");
+    if (mh::test::pci_through_sysfs()) {
+        const std::string root = mh::test::scratch_dir() + "/pci-root";
+        std::filesystem::create_directories(root);
+        setenv("MOTIONHOST_PCI_ROOT", root.c_str(), 1);
+        setenv("MOTIONHOST_PCI_BUS", "sysfs", 1);
+        setenv("MOTIONHOST_PCI_MIRROR", "1", 1);
+    }
     testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
     // Named objects outlive the process under /dev/shm; this process's prefix makes them ours.

@@ -1,5 +1,6 @@
 #include "platform/pci/virtual_bus.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/futex.h>
 #include <sched.h>
@@ -209,6 +210,10 @@ bool CardPort::io_access(uint32_t bar, uint64_t offset, uint32_t* units, uint32_
     return true;
 }
 
+namespace {
+void mirror_bus();
+}
+
 std::shared_ptr<CardPort> plug_card(uint32_t vendor, uint32_t device, std::span<const CardResource> resources) {
     if (!resources_valid(resources))
         return nullptr;
@@ -232,17 +237,23 @@ std::shared_ptr<CardPort> plug_card(uint32_t vendor, uint32_t device, std::span<
     card->irq_ = new (page) CardPort::IrqPage{};
 
     Registry& reg = registry();
-    std::lock_guard lock(reg.mutex);
-    reg.simulator_used = true;
-    card->slot_ = PciSlot{1, reg.next_slot++, 0};
-    reg.cards.push_back(card);
+    {
+        std::lock_guard lock(reg.mutex);
+        reg.simulator_used = true;
+        card->slot_ = PciSlot{1, reg.next_slot++, 0};
+        reg.cards.push_back(card);
+    }
+    mirror_bus();
     return card;
 }
 
 void unplug_card(const std::shared_ptr<CardPort>& card) {
     Registry& reg = registry();
-    std::lock_guard lock(reg.mutex);
-    std::erase(reg.cards, card);
+    {
+        std::lock_guard lock(reg.mutex);
+        std::erase(reg.cards, card);
+    }
+    mirror_bus();
 }
 
 uint32_t plugged_count() {
@@ -547,6 +558,27 @@ bool make_dirs(const std::string& path) {
     return true;
 }
 
+// Removes a file, a link or a folder with everything in it (links are not followed).
+void remove_tree(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return;
+    if (S_ISDIR(st.st_mode)) {
+        if (DIR* d = ::opendir(path.c_str())) {
+            std::vector<std::string> names;
+            while (dirent* e = ::readdir(d))
+                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                    names.emplace_back(e->d_name);
+            ::closedir(d);
+            for (const std::string& n : names)
+                remove_tree(path + "/" + n);
+        }
+        ::rmdir(path.c_str());
+        return;
+    }
+    ::unlink(path.c_str());
+}
+
 bool write_file(const std::string& path, const std::string& text) {
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f)
@@ -650,6 +682,31 @@ bool write_sysfs_tree(const std::string& root) {
     }
     return true;
 }
+
+namespace {
+// With MOTIONHOST_PCI_MIRROR=1 the tree under MOTIONHOST_PCI_ROOT follows the bus: every plug and
+// unplug writes it again, so a host on the sysfs back-end sees the cards as they are.
+void mirror_bus() {
+    const char* v = std::getenv("MOTIONHOST_PCI_MIRROR");
+    if (!v || std::strcmp(v, "1") != 0)
+        return;
+    const std::string root = sysfs::root();
+    if (root.empty())
+        return;  // never the machine's own /sys
+    for (const std::string& dir : {root + "/sys/bus/pci/devices", root + "/dev"}) {
+        if (DIR* d = ::opendir(dir.c_str())) {
+            std::vector<std::string> names;
+            while (dirent* e = ::readdir(d))
+                if (e->d_name[0] != '.')
+                    names.emplace_back(e->d_name);
+            ::closedir(d);
+            for (const std::string& n : names)
+                remove_tree(dir + "/" + n);
+        }
+    }
+    write_sysfs_tree(root);
+}
+}  // namespace
 
 void spin_pause() { platform::spin_pause(); }
 
