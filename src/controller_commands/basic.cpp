@@ -15,9 +15,15 @@ constexpr uint32_t kMaxBreakLines = 255;
 constexpr size_t kMessageReserve = 2048;
 
 // Names are read up to one character past the longest a request can carry, never further: a
-// longer name is then refused by the request builder, and a caller's text need not be
-// terminated within any longer span.
+// caller's text need not be terminated within any longer span.
 size_t name_length(const char* name) { return strnlen(name, kMaxNetPayload + 1); }
+
+// A name is a text like any other: when the request's other fields (`fixed` bytes, header
+// included) fit but the name carries the request past what the link takes, the link refuses it
+// (501), whatever the name's length. Anything else goes on to be built and sent.
+bool name_passes_link(size_t fixed, size_t name_len) {
+    return fixed <= kNetBufferSize && fixed + name_len > kMaxNetPayload;
+}
 
 // i32 count at data byte 0, then that many 8-byte values: the reply of 335 and 339.
 int32_t unpack_values(const NetReplyBuffer& reply, int64_t* values, uint32_t capacity, int32_t* count) {
@@ -110,8 +116,11 @@ int32_t QXTOB_Basic_ReadVar(uint16_t connect_no, const char* name, int64_t* valu
                             int32_t* count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (name == nullptr || values == nullptr || count == nullptr) return kBadArgument;
+    const size_t len = name_length(name);
+    if (name_passes_link(kNetHeaderSize, len))
+        return transact_past_link_limit(connect_no, kCmdReadVar, kNetHeaderSize + len);
     NetRequest request(kCmdReadVar);
-    request.args().bytes(name, name_length(name));
+    request.args().bytes(name, len);
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
@@ -123,18 +132,25 @@ int32_t QXTOB_Basic_ModifyVar(uint16_t connect_no, const char* name, const int64
     if (values == nullptr || name == nullptr) return kBadArgument;
     if (count == 0) return kOk;
     if (count > kNetBufferSize / 8) return kBadArgument;
+    // i32 count, the values, then the name, its zero and a pad byte.
+    const size_t fixed = kNetHeaderSize + 4 + 8 * size_t{count} + 2;
+    const size_t len = name_length(name);
+    if (name_passes_link(fixed, len)) return transact_past_link_limit(connect_no, kCmdModifyVar, fixed + len);
     NetRequest request(kCmdModifyVar);
     request.args().i32(static_cast<int32_t>(count));
     for (uint32_t i = 0; i < count; ++i) request.args().i64(values[i]);
-    request.args().bytes(name, name_length(name)).u8(0).u8(0);
+    request.args().bytes(name, len).u8(0).u8(0);
     return transact(connect_no, request);
 }
 
 int32_t QXTOB_Basic_GetStringType(uint16_t connect_no, const char* name, int32_t* type, int32_t* second) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (name == nullptr || type == nullptr) return kBadArgument;
+    const size_t len = name_length(name);
+    if (name_passes_link(kNetHeaderSize, len))
+        return transact_past_link_limit(connect_no, kCmdStringType, kNetHeaderSize + len);
     NetRequest request(kCmdStringType);
-    request.args().bytes(name, name_length(name));
+    request.args().bytes(name, len);
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
@@ -149,8 +165,12 @@ int32_t QXTOB_Basic_ReadArray(uint16_t connect_no, const char* name, int32_t sta
                               uint32_t capacity, int32_t* count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (name == nullptr || values == nullptr || count == nullptr) return kBadArgument;
+    // i32 start, then the name and its zero.
+    const size_t fixed = kNetHeaderSize + 4 + 1;
+    const size_t len = name_length(name);
+    if (name_passes_link(fixed, len)) return transact_past_link_limit(connect_no, kCmdReadArray, fixed + len);
     NetRequest request(kCmdReadArray);
-    request.args().i32(start).bytes(name, name_length(name)).u8(0);
+    request.args().i32(start).bytes(name, len).u8(0);
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;

@@ -55,6 +55,8 @@ int32_t QXTOB_Basic_SetBreakInfo(uint16_t connect_no, const int32_t* lines, uint
 int32_t QXTOB_Basic_GetCurrentLine(uint16_t connect_no, uint8_t selector, int32_t* line, char* text,
                                    uint32_t capacity);
 
+// The name-carrying requests below (335, 336, 337, 339) take a name of any length; one that
+// carries its request past the 2044 bytes the link takes gets the link's 501, nothing sent.
 // Variable values into `values` (room for `capacity` values; more gives 100) and their count.
 int32_t QXTOB_Basic_ReadVar(uint16_t connect_no, const char* name, int64_t* values, uint32_t capacity,
                             int32_t* count);

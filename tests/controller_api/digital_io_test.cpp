@@ -3,6 +3,7 @@
 // counters, reversal and the virtual IO map.
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include "road_fixture.h"
@@ -93,6 +94,164 @@ TEST_F(DigitalIoTest, PortTableWithAndWithoutTheExtension) {
         EXPECT_EQ(tob_read_inport(kConn, c.port), c.value);
         tob_board_close(kConn);
     }
+}
+
+// A whole RTU frame laid out by hand: id, function and data, then CRC-16/MODBUS (reflected
+// polynomial 0xA001 from 0xFFFF, low byte first).
+Bytes rtu(Bytes body) {
+    uint16_t crc = 0xFFFF;
+    for (const uint8_t b : body) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+    }
+    body.push_back(static_cast<uint8_t>(crc));
+    body.push_back(static_cast<uint8_t>(crc >> 8));
+    return body;
+}
+
+// One request as the test lays it out: a command as 70, its id (little-endian) and its
+// arguments; a raw Modbus request as its frame without the CRC.
+Bytes on_the_wire(const Request& r) {
+    if (r.function() == 70) {
+        const auto a = r.args();
+        return cat({{70}, le(r.cmd_id(), 2), Bytes(a.begin(), a.end())});
+    }
+    return Bytes(r.frame.begin(), r.frame.end() - 2);
+}
+std::vector<Bytes> on_the_wire(const mh::sim::ControllerSim& sim) {
+    std::vector<Bytes> out;
+    for (const auto& r : requests(sim)) out.push_back(on_the_wire(r));
+    return out;
+}
+
+// The joined controller and extension IO against replies laid out by hand: the controller's port
+// replies (command 67 or 65: u32 at data byte 0) and the coil replies (function 1: byte count 4,
+// the first coil in bit 0 of the first byte), every field distinct and non-zero, with the input
+// coils from 0x1234 and the output coils from 0x2345. Each case checks every request byte, the
+// value and the status of the _ex form, and the value of the plain form.
+TEST_F(DigitalIoTest, JoinedPortsFromHandLaidReplies) {
+    // Extension ports 0, 1 and 2 as the coil bytes say, and the value each packs into.
+    const Bytes p0 = {0x5A, 0xC3, 0x96, 0x3C}, p1 = {0xA1, 0xB2, 0xC4, 0xD8}, p2 = {0x1F, 0x2E, 0x3D, 0x4C};
+    const uint32_t e0 = 0x3C96C35A, e1 = 0xD8C4B2A1, e2 = 0x4C3D2E1F;
+    const auto coils = [](const Bytes& packed) { return rtu(cat({{8, 1, 4}, packed})); };
+    const Bytes refused = rtu({8, 0x81, 0x02});  // exception 2: 522
+    // Function 1 for 32 coils from `at`.
+    const auto read32 = [](uint16_t at) {
+        return Bytes{8, 1, static_cast<uint8_t>(at >> 8), static_cast<uint8_t>(at), 0, 32};
+    };
+    const auto cmd = [](uint16_t id, uint32_t port) { return cat({{70}, le(id, 2), le(port, 4)}); };
+    constexpr bool kIn = true, kOut = false;
+    struct Case {
+        const char* name;
+        bool inputs;
+        uint16_t total;
+        int32_t version;
+        uint16_t port;
+        std::optional<uint32_t> controller;  // the controller's port reply, when it is asked
+        std::vector<Bytes> coil_replies;      // in order
+        std::vector<Bytes> wire;
+        uint32_t value;
+        uint16_t status;
+    } cases[] = {
+        {"20 inputs, port 0: controller bits 0-19, extension 0-11 above", kIn, 20, kJoined, 0, 0x000ABCDE,
+         {coils(p0)}, {cmd(67, 0), read32(0x1234)}, 0x000ABCDEu | e0 << 20, 0},
+        {"20 inputs, port 1: extension 12-43", kIn, 20, kJoined, 1, {}, {coils(p0), coils(p1)},
+         {read32(0x1234), read32(0x1254)}, e0 >> 12 | e1 << 20, 0},
+        {"20 inputs, port 2: extension 44-75", kIn, 20, kJoined, 2, {}, {coils(p1), coils(p2)},
+         {read32(0x1254), read32(0x1274)}, e1 >> 12 | e2 << 20, 0},
+        {"40 inputs, port 1: controller 32-39, extension 0-23 above", kIn, 40, kJoined, 1, 0x000000A7,
+         {coils(p0)}, {cmd(67, 1), read32(0x1234)}, 0xA7u | e0 << 8, 0},
+        {"40 inputs, port 2: extension 24-55", kIn, 40, kJoined, 2, {}, {coils(p0), coils(p1)},
+         {read32(0x1234), read32(0x1254)}, e0 >> 24 | e1 << 8, 0},
+        {"32 inputs, port 1 is extension port 0", kIn, 32, kJoined, 1, {}, {coils(p0)}, {read32(0x1234)}, e0, 0},
+        {"64 inputs, port 3 is extension port 1", kIn, 64, kJoined, 3, {}, {coils(p1)}, {read32(0x1254)}, e1, 0},
+        {"64 inputs, port 1 is the controller's", kIn, 64, kJoined, 1, 0x8765A3C1, {}, {cmd(67, 1)}, 0x8765A3C1,
+         0},
+        {"older numbering, 2 ports: port 2 is extension port 0", kIn, 64, kOlder, 2, {}, {coils(p0)},
+         {read32(0x1234)}, e0, 0},
+        {"older numbering, 2 ports: port 3 is extension port 1", kIn, 64, kOlder, 3, {}, {coils(p1)},
+         {read32(0x1254)}, e1, 0},
+        {"older numbering, 20 inputs: port 1 is extension port 0", kIn, 20, kOlder, 1, {}, {coils(p0)},
+         {read32(0x1234)}, e0, 0},
+        // Failures: the straddling port keeps the controller's bits when the extension read
+        // fails; a port of the extension alone takes the status of its first read; a second read
+        // that fails leaves the high bits 0; a coil reply of the wrong size is the link's 503.
+        {"straddling, extension refuses", kIn, 20, kJoined, 0, 0x000ABCDE, {refused}, {cmd(67, 0), read32(0x1234)},
+         0x000ABCDE, 0},
+        {"extension port, first read refused", kIn, 20, kJoined, 1, {}, {refused}, {read32(0x1234)}, 0, 522},
+        {"extension port, second read refused", kIn, 20, kJoined, 1, {}, {coils(p0), refused},
+         {read32(0x1234), read32(0x1254)}, e0 >> 12, 0},
+        {"extension port, three bytes for 32 coils", kIn, 32, kJoined, 1, {}, {rtu({8, 1, 3, 0x5A, 0xC3, 0x96})},
+         {read32(0x1234)}, 0, 503},
+        // Outputs: 18 of the controller's, the coils from 0x2345.
+        {"18 outputs, port 0: controller bits 0-17, extension 0-13 above", kOut, 18, kJoined, 0, 0x0002A5F3,
+         {coils(p0)}, {cmd(65, 0), read32(0x2345)}, 0x0002A5F3u | e0 << 18, 0},
+        {"18 outputs, port 1: extension 14-45", kOut, 18, kJoined, 1, {}, {coils(p0), coils(p1)},
+         {read32(0x2345), read32(0x2365)}, e0 >> 14 | e1 << 18, 0},
+        {"older numbering, 1 output port: port 1 is extension port 0", kOut, 18, kOlder, 1, {}, {coils(p0)},
+         {read32(0x2345)}, e0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_as(c.inputs ? c.total : 24, true, c.version, c.inputs ? 18 : c.total);
+        g_IoInAddr = 0x1234;
+        g_IoOutAddr = 0x2345;
+        const auto script = [&] {
+            if (c.controller) ctl.sim.script(c.inputs ? 67 : 65, Reply::ok(le(*c.controller, 4)));
+            for (const Bytes& r : c.coil_replies) {
+                mh::sim::Fault raw;
+                raw.raw = r;
+                ctl.sim.script_modbus(1, raw);
+            }
+        };
+        script();
+        uint32_t value = 0xDEADBEEF;
+        EXPECT_EQ(c.inputs ? tob_read_inport_ex(kConn, c.port, &value) : tob_read_outport_ex(kConn, c.port, &value),
+                  c.status);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(on_the_wire(ctl.sim), c.wire);
+        script();
+        EXPECT_EQ(c.inputs ? tob_read_inport(kConn, c.port) : tob_read_outport(kConn, c.port), c.value);
+        tob_board_close(kConn);
+    }
+}
+
+// Single bits beyond the controller's own, against hand-laid coil replies: one coil read at the
+// bit's place (only bit 0 of the reply byte counts), and an extension output written through the
+// mailbox as code 15, the output and the level from the command register.
+TEST_F(DigitalIoTest, ExtensionBitsFromHandLaidReplies) {
+    open_as(20, true, kJoined, 18);
+    g_IoInAddr = 0x1234;
+    g_IoOutAddr = 0x2345;
+    const auto answer = [&](Bytes frame) {
+        mh::sim::Fault raw;
+        raw.raw = std::move(frame);
+        ctl.sim.script_modbus(1, raw);
+    };
+    answer(rtu({8, 1, 1, 0xFF}));
+    EXPECT_EQ(tob_read_inbit(kConn, 25), 1);
+    answer(rtu({8, 1, 1, 0xFE}));
+    uint16_t state = 9;
+    EXPECT_EQ(tob_read_inbit_ex(kConn, 25, &state), 0);
+    EXPECT_EQ(state, 0);
+    answer(rtu({8, 0x81, 0x03}));
+    EXPECT_EQ(tob_read_inbit_ex(kConn, 25, &state), 523);
+    EXPECT_EQ(state, 1);  // the state a failed read leaves
+    answer(rtu({8, 1, 1, 0x81}));
+    uint16_t on_off = 9;
+    EXPECT_EQ(tob_read_outbit_ex(kConn, 21, &on_off), 0);
+    EXPECT_EQ(on_off, 1);
+    answer(rtu({8, 1, 1, 0x7E}));
+    EXPECT_EQ(tob_read_outbit(kConn, 21), 0);
+    const Bytes in25 = {8, 1, 0x12, 0x39, 0, 1}, out21 = {8, 1, 0x23, 0x48, 0, 1};
+    EXPECT_EQ(on_the_wire(ctl.sim), (std::vector<Bytes>{in25, in25, in25, out21, out21}));
+
+    ctl.sim.clear_requests();
+    ASSERT_EQ(tob_write_outbit(kConn, 21, 1), 0);
+    const auto wire = on_the_wire(ctl.sim);
+    ASSERT_FALSE(wire.empty());
+    // Code 15, extension output 3, level 1, from the command register 1.
+    EXPECT_EQ(wire[0], (Bytes{8, 16, 0x00, 0x01, 0x00, 0x03, 6, 0x00, 0x0F, 0x00, 0x03, 0x00, 0x01}));
 }
 
 TEST_F(DigitalIoTest, BitsBeyondTheControllerAreExtensionCoils) {

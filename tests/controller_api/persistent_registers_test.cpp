@@ -124,6 +124,47 @@ TEST_F(PersistentRegisters, TypedViewsAddressTheirAreas) {
     EXPECT_EQ(fb, 1.5f);
 }
 
+// Typed reads against replies laid out by hand (command 381: u32 start, u32 length; the reply
+// data is the bytes from start, each element little-endian): the element's area address, and
+// negative, top-bit and NaN patterns handed over unchanged.
+TEST_F(PersistentRegisters, TypedReadsFromHandLaidReplies) {
+    sim.script(381, mh::sim::Reply::ok({0xEF, 0xCD, 0xAB, 0x89, 0x78, 0x56, 0x34, 0x12}));
+    int32_t ints[3] = {7, 7, 7};
+    ASSERT_EQ(tob_get_persistent_reg_int(kConn, 5, 2, ints), 0);
+    EXPECT_EQ(only_args(381), cat({le32(0x10014), le32(8)}));
+    EXPECT_EQ(ints[0], static_cast<int32_t>(0x89ABCDEFu));
+    EXPECT_EQ(ints[1], 0x12345678);
+    EXPECT_EQ(ints[2], 7);
+
+    sim.clear_requests();
+    sim.script(381, mh::sim::Reply::ok({0x01, 0x80, 0xFE, 0x7F, 0x34, 0x12}));
+    int16_t shorts[3] = {};
+    ASSERT_EQ(tob_get_persistent_reg_short(kConn, 0x3FFD, 3, shorts), 0);
+    EXPECT_EQ(only_args(381), cat({le32(0x18000 + 2 * 0x3FFD), le32(6)}));
+    EXPECT_EQ(shorts[0], -32767);
+    EXPECT_EQ(shorts[1], 0x7FFE);
+    EXPECT_EQ(shorts[2], 0x1234);
+
+    sim.clear_requests();
+    sim.script(381, mh::sim::Reply::ok({0x01, 0x00, 0xC0, 0x7F, 0x00, 0x00, 0x00, 0x80}));
+    float floats[2] = {};
+    ASSERT_EQ(tob_get_persistent_reg_float(kConn, 2, 2, floats), 0);
+    EXPECT_EQ(only_args(381), cat({le32(0x8008), le32(8)}));
+    uint32_t bits[2];
+    std::memcpy(bits, floats, sizeof bits);
+    EXPECT_EQ(bits[0], 0x7FC00001u);  // a NaN with its payload, not converted
+    EXPECT_EQ(bits[1], 0x80000000u);  // -0.0
+
+    sim.clear_requests();
+    sim.script(381, mh::sim::Reply::ok({0xA5, 0x5A}));
+    uint8_t bytes[3] = {0xEE, 0xEE, 0xEE};
+    ASSERT_EQ(tob_get_persistent_reg_byte(kConn, 0x7FFE, 2, bytes), 0);
+    EXPECT_EQ(only_args(381), cat({le32(0x7FFE), le32(2)}));
+    EXPECT_EQ(bytes[0], 0xA5);
+    EXPECT_EQ(bytes[1], 0x5A);
+    EXPECT_EQ(bytes[2], 0xEE);
+}
+
 TEST_F(PersistentRegisters, ReadRepliesAreHeldToTheLength) {
     // A controller answering more than was asked: 100, the buffer untouched.
     sim.script(381, mh::sim::Reply::ok(Bytes(8, 0xAB)));

@@ -88,6 +88,59 @@ TEST_F(TextLimitsTest, NamesAndTextsPastTheLinkLimitGetTheLinksStatus) {
     EXPECT_EQ(Bytes(args.begin(), args.begin() + 4), le(70000, 4));
     EXPECT_EQ(args.back(), 0);
 
+    // BASIC variable and array names: the calls take any name, and one that carries its request
+    // past 2044 bytes is the link's refusal, however long.
+    using NameCall = uint16_t (*)(uint16_t, const char*);
+    const struct {
+        const char* what;
+        uint16_t cmd;
+        size_t longest;  // the name of the longest request that goes out (2044 bytes)
+        NameCall call;
+    } names[] = {
+        // 335: the name behind the header.
+        {"read_var", 335, 2038,
+         [](uint16_t c, const char* n) {
+             int64_t v[254];
+             int32_t num = 0;
+             return tob_read_var(c, n, v, &num);
+         }},
+        {"read_var_ex", 335, 2038,
+         [](uint16_t c, const char* n) {
+             double v[1024];
+             uint32_t num = 0;
+             return tob_read_var_ex(c, n, v, &num);
+         }},
+        // 339: i32 index, the name and its zero.
+        {"read_array", 339, 2033,
+         [](uint16_t c, const char* n) {
+             int64_t v[254];
+             int32_t num = 0;
+             return tob_read_array(c, n, 0x01020304, v, &num);
+         }},
+        // 336 with two values: i32 count, 16 bytes, the name, its zero and a pad byte.
+        {"modify_var", 336, 2016,
+         [](uint16_t c, const char* n) {
+             const int64_t v[2] = {0x0102030405060708, -0x0102030405060708};
+             return tob_modify_var(c, n, v, 2);
+         }},
+    };
+    for (const auto& n : names) {
+        for (const size_t length : {n.longest, n.longest + 1, size_t{2043}, size_t{2045}, size_t{4000}}) {
+            SCOPED_TRACE(std::string(n.what) + " " + std::to_string(length));
+            const bool goes_out = length == n.longest;
+            ctl.sim.clear_requests();
+            if (goes_out) ctl.sim.script(n.cmd, Reply::ok(le(0, 4)));
+            DebugCapture capture;
+            EXPECT_EQ(n.call(kConn, text(length).c_str()), goes_out ? 0 : 501);
+            const auto sent = requests(ctl.sim);
+            ASSERT_EQ(sent.size(), goes_out ? 1u : 0u);
+            if (goes_out) {
+                EXPECT_EQ(sent[0].payload().size(), 2044u);
+            }
+            EXPECT_EQ(capture.lines_starting_with("length too long or para err").empty(), goes_out);
+        }
+    }
+
     // A closed connection is still 9, before the link is asked.
     EXPECT_EQ(tob_gcode_set_current_file(kConn + 1, text(2040).c_str()), 9);
 }

@@ -79,7 +79,6 @@ TEST_F(BasicTest, VariablesRoundTripInFixedPoint) {
 TEST_F(BasicTest, ArgumentChecksSendNothing) {
     int64_t v[2] = {};
     int32_t count = 0;
-    int32_t type = 0;
     EXPECT_EQ(QXTOB_Basic_ModifyVar(kConn, "a", v, 0), 0);  // count 0: nothing to send
     EXPECT_EQ(QXTOB_Basic_ModifyVar(kConn, "a", nullptr, 1), 2);
     EXPECT_EQ(QXTOB_Basic_ReadVar(kConn, "a", nullptr, 2, &count), 2);
@@ -94,13 +93,76 @@ TEST_F(BasicTest, ArgumentChecksSendNothing) {
     EXPECT_EQ(QXTOB_Basic_GetCurrentLine(kConn, 0, nullptr, reinterpret_cast<char*>(v), 16), 2);
     EXPECT_EQ(QXTOB_System_GetMaxSpecs(kConn, nullptr), 2);
     EXPECT_EQ(QXTOB_Basic_ReadVar(255, "a", v, 2, &count), 9);
-    // Names that cannot fit the request buffer are refused before sending.
-    const std::string long_name(2043, 'n');
-    EXPECT_EQ(QXTOB_Basic_ReadVar(kConn, long_name.c_str(), v, 2, &count), 2);
-    EXPECT_EQ(QXTOB_Basic_GetStringType(kConn, long_name.c_str(), &type, nullptr), 2);
-    EXPECT_EQ(QXTOB_Basic_ReadArray(kConn, long_name.c_str(), 0, v, 2, &count), 2);
-    EXPECT_EQ(QXTOB_Basic_ModifyVar(kConn, long_name.c_str(), v, 1), 2);
     EXPECT_EQ(commands(sim).size(), 0u);
+}
+
+// A name is a text like the others: once it carries its request past the 2044 bytes the link
+// takes, the link refuses the request (501, with its diagnostic line, nothing sent), however long
+// the name is; one character less and the request goes out at exactly 2044 bytes.
+TEST_F(BasicTest, NamesPastTheLinkLimitGetTheLinksStatus) {
+    using Call = int32_t (*)(uint16_t, const char*);
+    struct Case {
+        const char* what;
+        uint16_t cmd;
+        size_t longest;  // characters of the longest name that still goes out
+        Call call;
+        Bytes reply;  // what the controller answers to that longest request
+    } cases[] = {
+        // 335 and 337: the name alone behind the 6-byte header.
+        {"read var", kCmdReadVar, 2038,
+         [](uint16_t c, const char* n) {
+             int64_t v[1];
+             int32_t count = 0;
+             return QXTOB_Basic_ReadVar(c, n, v, 1, &count);
+         },
+         le32(0)},
+        {"string type", kCmdStringType, 2038,
+         [](uint16_t c, const char* n) {
+             int32_t type = 0;
+             return QXTOB_Basic_GetStringType(c, n, &type, nullptr);
+         },
+         le32(7)},
+        // 339: i32 start, the name and its zero.
+        {"read array", kCmdReadArray, 2033,
+         [](uint16_t c, const char* n) {
+             int64_t v[1];
+             int32_t count = 0;
+             return QXTOB_Basic_ReadArray(c, n, 0, v, 1, &count);
+         },
+         le32(0)},
+        // 336 with one value: i32 count, 8-byte value, the name, its zero and a pad byte.
+        {"modify var", kCmdModifyVar, 2024,
+         [](uint16_t c, const char* n) {
+             const int64_t v[1] = {0x0102030405060708};
+             return QXTOB_Basic_ModifyVar(c, n, v, 1);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        const size_t lengths[] = {c.longest, c.longest + 1, 2042, 2043, 2045, 5000};
+        for (const size_t length : lengths) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(length));
+            const bool goes_out = length == c.longest;
+            sim.clear_requests();
+            if (goes_out) sim.script(c.cmd, Reply::ok(c.reply));
+            DebugCapture capture;
+            const std::string name(length, 'n');
+            EXPECT_EQ(c.call(kConn, name.c_str()), goes_out ? 0 : 501);
+            const auto sent = commands(sim);
+            ASSERT_EQ(sent.size(), goes_out ? 1u : 0u);
+            if (goes_out) {
+                EXPECT_EQ(sent[0].payload().size(), 2044u);
+            }
+            EXPECT_EQ(capture.lines_starting_with("length too long or para err").size(), goes_out ? 0u : 1u);
+        }
+    }
+    // A closed record is still 9, before the link is asked.
+    const std::string name(2043, 'n');
+    int32_t type = 0;
+    EXPECT_EQ(QXTOB_Basic_GetStringType(kConn + 1, name.c_str(), &type, nullptr), 9);
+    // Too many values are the encoder's own refusal, whatever the name.
+    const std::vector<int64_t> many(255, 1);
+    EXPECT_EQ(QXTOB_Basic_ModifyVar(kConn, "a", many.data(), 255), 2);
 }
 
 TEST_F(BasicTest, ModifyArrayLimitIsTheRequestBuffer) {
