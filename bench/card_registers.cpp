@@ -6,7 +6,7 @@
 
 #include "card/personas.h"
 #include "card_access/card_context.h"
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
 

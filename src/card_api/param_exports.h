@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
 #include "card_api/call_log.h"
 #include "card_api/frame.h"
 

@@ -1,6 +1,6 @@
 #include "card_commands/cmd_buf.h"
 
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_commands/array_fields.h"

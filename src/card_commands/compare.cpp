@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_access/card_transact.h"
 #include "card_access/chunked.h"
 #include "card_access/command_set.h"

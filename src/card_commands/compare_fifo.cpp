@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_access/card_transact.h"
 
 namespace mh::cardcmd {

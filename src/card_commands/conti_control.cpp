@@ -1,6 +1,6 @@
 #include "card_commands/conti_control.h"
 
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_commands/interp_older.h"
 

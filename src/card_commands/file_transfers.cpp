@@ -6,7 +6,7 @@
 
 #include "card_access/card_lock.h"
 #include "card_access/card_mailbox.h"
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_access/card_window.h"

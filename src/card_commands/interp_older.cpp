@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_commands/scaled_values.h"

@@ -15,7 +15,6 @@ namespace mh::cardcmd {
 inline constexpr uint16_t kCmdSystemResetIntStatus = 565;
 // Interrupt-mode slots of a card, and the parameter holding their enables.
 inline constexpr uint16_t kIntModeSlots = 32;
-inline constexpr uint16_t kParamIntModeEnable = 260;
 
 // 563 / 564 under their fixed ids: the interrupt-mode encoders with the card's own command numbers.
 inline uint16_t System_SetIntModeConfig(card::CardContext* ctx, uint8_t slot, uint8_t mode, uint16_t value1,

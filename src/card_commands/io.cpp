@@ -3,10 +3,11 @@
 #include <cmath>
 #include <algorithm>
 
-#include "card_access/card_params.h"
-#include "card_access/card_senders.h"
 #include "card_access/card_transact.h"
 #include "card_access/command_set.h"
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
+#include "card_commands/param_ids.h"
 #include "platform/numeric.h"
 
 namespace mh::cardcmd {
@@ -84,14 +85,14 @@ uint16_t Io_ReadPinSignal(CardContext* ctx, uint8_t kind, uint8_t index, uint8_t
 }
 
 uint16_t Io_SetIoCountModeWide(CardContext* ctx, uint16_t bitno, uint8_t mode, int32_t filter_ms) {
-    const uint16_t s = card::MSetting_SetParamU8(ctx, kParamIoCountMode, bitno, mode);
+    const uint16_t s = card::MSetting_SetParamU8(ctx, cardcmd::param::kIoCountMode, bitno, mode);
     if (s != kCardOk) return s;
-    return card::MSetting_SetParamI32(ctx, kParamIoCountFilter, bitno, filter_ms);
+    return card::MSetting_SetParamI32(ctx, cardcmd::param::kIoCountMode2, bitno, filter_ms);
 }
 
 uint16_t Io_GetIoCountModeWide(CardContext* ctx, uint16_t bitno, uint8_t* mode, int32_t* filter_ms) {
-    const uint8_t m = card::MSetting_GetParamU8(ctx, kParamIoCountMode, bitno);
-    const int32_t f = card::MSetting_GetParamI32(ctx, kParamIoCountFilter, bitno);
+    const uint8_t m = card::MSetting_GetParamU8(ctx, cardcmd::param::kIoCountMode, bitno);
+    const int32_t f = card::MSetting_GetParamI32(ctx, cardcmd::param::kIoCountMode2, bitno);
     if (mode != nullptr) *mode = m;
     if (filter_ms != nullptr) *filter_ms = f;
     return kCardOk;

@@ -57,8 +57,6 @@ inline constexpr uint16_t kCmdReadInportArray = 815;
 inline constexpr uint16_t kCmdReadOutportArray = 816;
 
 // Parameters of the IO settings.
-inline constexpr uint16_t kParamIoCountMode = 85;    // u8, index bit
-inline constexpr uint16_t kParamIoCountFilter = 86;  // i32 ms, index bit
 
 // Runs a query whose one out-value must be there: a null out-value gives 2 and nothing is sent.
 template <class Q, class T, class... A>

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 
 namespace mh::cardcmd {

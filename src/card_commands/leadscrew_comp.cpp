@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_commands/array_fields.h"

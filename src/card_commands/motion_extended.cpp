@@ -6,6 +6,7 @@
 #include "card_access/card_transact.h"
 #include "card_access/convert.h"
 #include "card_commands/param_form.h"
+#include "card_commands/param_ids.h"
 
 namespace mh::cardcmd {
 
@@ -139,12 +140,12 @@ uint16_t Motion_MMoveAddLineSegMulti(CardContext* ctx, uint16_t group, uint16_t 
 }
 
 uint16_t Motion_SetHomeShiftParam(CardContext* ctx, uint16_t axis, uint8_t mode, double value) {
-    const Value values[] = {kParamHomeShift, axis, mode, value};
+    const Value values[] = {cardcmd::param::kHomeShift, axis, mode, value};
     return run_param_form_set(ctx, Motion_HomeShiftSetRow_layout, values);
 }
 
 uint16_t Motion_GetHomeShiftParam(CardContext* ctx, uint16_t axis, uint8_t* mode, double* value) {
-    const Value values[] = {kParamHomeShift, axis};
+    const Value values[] = {cardcmd::param::kHomeShift, axis};
     const OutRef outs[] = {mode, value};
     return run_param_form_get(ctx, Motion_HomeShiftGetRow_layout, values, outs);
 }

@@ -33,7 +33,6 @@ inline constexpr uint16_t kCmdSetPmoveChangePosSpeed = 295;
 inline constexpr uint16_t kCmdGetPmoveChangePosSpeed = 296;
 inline constexpr uint16_t kCmdGetEncoderSpeed = 1202;
 inline constexpr uint16_t kCmdMMoveAddLineSegMulti = 2034;
-inline constexpr uint16_t kParamHomeShift = 310;
 
 inline constexpr uint32_t kLineSegAxesMax = 16;
 inline constexpr uint32_t kArcZoneAxesMax = 3;

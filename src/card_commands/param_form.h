@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
 #include "card_commands/layout.h"
 
 namespace mh::cardcmd {

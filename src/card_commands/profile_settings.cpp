@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "card_access/card_params.h"
-#include "card_access/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/param_form.h"
+#include "card_commands/param_ids.h"
 
 namespace mh::cardcmd {
 
@@ -69,12 +70,12 @@ uint16_t Conti_GetRmdParamEx(CardContext* ctx, uint16_t crd, double* rmdas, doub
 }
 
 uint16_t Conti_SetEncoderDaFollow(CardContext* ctx, uint8_t index, uint16_t enable, uint8_t source) {
-    const Value values[] = {kParamEncoderDaFollow, index, enable, source};
+    const Value values[] = {cardcmd::param::kEncoderDaFollow, index, enable, source};
     return run_param_form_set(ctx, Conti_EncoderDaFollowSetRow_layout, values);
 }
 
 uint16_t Conti_GetEncoderDaFollow(CardContext* ctx, uint8_t index, int16_t* enable, uint8_t* source) {
-    const Value values[] = {kParamEncoderDaFollow, index};
+    const Value values[] = {cardcmd::param::kEncoderDaFollow, index};
     const OutRef outs[] = {enable, source};
     return run_param_form_get(ctx, Conti_EncoderDaFollowGetRow_layout, values, outs);
 }

@@ -32,7 +32,6 @@ inline constexpr uint16_t kCmdTempDelete = 2026;
 inline constexpr uint16_t kCmdSetSpaceCollisionZone = 602;
 inline constexpr uint16_t kCmdGetSpaceCollisionZone = 603;
 
-inline constexpr uint16_t kParamEncoderDaFollow = 225;
 inline constexpr uint32_t kCollisionAxesMax = 3;
 inline constexpr uint32_t kCollisionValuesMax = 30;
 

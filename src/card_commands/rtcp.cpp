@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 
 namespace mh::cardcmd {

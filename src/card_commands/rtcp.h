@@ -42,7 +42,6 @@ inline constexpr uint16_t kCmdRtcpGetWorkpieceOffset = 2127;
 inline constexpr uint16_t kCmdRtcpForwardEx = 2128;
 inline constexpr uint16_t kCmdRotationAxisRodSet = 686;
 inline constexpr uint16_t kCmdRotationAxisRodGet = 687;
-inline constexpr uint16_t kParamRotationAxisTransform = 515;
 
 inline constexpr uint32_t kRtcpJoints = 5;
 inline constexpr uint32_t kRtcpWorkpieceValues = 7;

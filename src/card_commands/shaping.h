@@ -77,13 +77,6 @@ inline constexpr uint16_t kCmdSetMinTravelTime = 966;
 inline constexpr uint16_t kCmdGetMinTravelTime = 967;
 
 // Card parameters (index: the axis, coordinate system or master axis).
-inline constexpr uint16_t kParamSplicingError = 180;         // f32, coordinate system
-inline constexpr uint16_t kParamToolLengthEnable = 315;      // 16-bit, axis
-inline constexpr uint16_t kParamGapCompensationEnable = 316; // 16-bit, coordinate system
-inline constexpr uint16_t kParamNormalDirectionEnable = 317; // 16-bit, coordinate system
-inline constexpr uint16_t kParamAxesLinkSlave = 318;         // 16-bit, master axis
-inline constexpr uint16_t kParamSyncMotionEnable = 517;      // 16-bit, slave axis
-inline constexpr uint16_t kParamShaperCompensationEnable = 530;  // 16-bit, axis
 
 // 797 / 798: (Axis, vel_offset_coef, tor_offset_coef); the reply carries at most 4 words.
 uint16_t Motion_SetFeedforwardProfile(card::CardContext* ctx, int32_t axis, double vel_coef, double tor_coef);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "card_access/card_context.h"
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/layout.h"
 
 namespace mh::cardcmd {

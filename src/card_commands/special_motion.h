@@ -25,9 +25,6 @@ inline constexpr uint16_t kCmdSineOscillateExternUnit = 907;
 inline constexpr uint16_t kCmdSetPtSoftLandPosTorLimit = 983;
 
 // Card parameters (index: the axis or coordinate system).
-inline constexpr uint16_t kParamKnifePositionedEnable = 243;  // 16-bit
-inline constexpr uint16_t kParamSineOscillateMode = 460;      // 8-bit
-inline constexpr uint16_t kParamSineOscillateCycles = 461;    // 32-bit
 
 // ---- sine oscillation: (Axis, Amplitude, Frequency), the extended forms with (cycle, param) ----
 #define MH_SINE_ROW(name, id)                                                                              \

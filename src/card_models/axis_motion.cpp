@@ -2,10 +2,10 @@
 // their retry on the older command set), velocity moves, speed changes and target changes.
 #include <cmath>
 
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
 #include "card_access/card_registers.h"
-#include "card_access/card_senders.h"
-#include "card_access/param_accessors.h"
+#include "card_commands/card_senders.h"
+#include "card_commands/param_accessors.h"
 #include "card_commands/motion.h"
 #include "card_commands/values64.h"
 #include "card_models/axis_common.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
 #include "card_access/card_registers.h"
-#include "card_access/card_senders.h"
-#include "card_access/param_accessors.h"
+#include "card_commands/card_senders.h"
+#include "card_commands/param_accessors.h"
 #include "card_commands/axis_read.h"
 #include "card_commands/values64.h"
 #include "card_models/axis_common.h"

@@ -8,12 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "card_access/card_params.h"
-#include "card_access/card_senders.h"
 #include "card_access/card_window.h"
-#include "card_access/param_accessors.h"
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/diag_records.h"
 #include "card_commands/multi_axis.h"
+#include "card_commands/param_accessors.h"
+#include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "motionhost/card_models.h"
 #include "platform/files.h"
@@ -24,15 +25,6 @@ namespace {
 
 using card::CardContext;
 
-constexpr uint16_t kParamBacklash = 2;
-constexpr uint16_t kParamBacklashNew = 400;
-constexpr uint16_t kParamBacklashTime = 98;
-constexpr uint16_t kParamTrace = 123;
-constexpr uint16_t kParamSoftlimitSourceBus = 1;
-constexpr uint16_t kParamSoftlimitEnable = 9;
-constexpr uint16_t kParamSoftlimitPos = 10;
-constexpr uint16_t kParamSoftlimitNeg = 11;
-constexpr uint16_t kParamSoftlimitAction = 16;
 constexpr uint16_t kCmdPidAdjustStart = 146;
 constexpr uint16_t kCmdPidAdjustState = 147;
 constexpr uint16_t kCmdPidAdjustMode = 148;
@@ -130,7 +122,7 @@ using models::card_of;
 MH_API uint16_t q7216_set_backlash(uint16_t card_no, uint16_t axis, int32_t backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
-    return card::MSetting_SetParamI32(c, models::kParamBacklash, axis, backlash);
+    return card::MSetting_SetParamI32(c, cardcmd::param::kBacklash, axis, backlash);
 }
 
 MH_API uint16_t q7216_get_backlash(uint16_t card_no, uint16_t axis, int32_t* backlash) {
@@ -145,13 +137,13 @@ MH_API uint16_t q7216_set_backlashTime(uint16_t card_no, uint16_t axis, double b
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     int32_t ms = 0;
     if (!models::truncated_i32(std::fabs(backlash_time * 1000.0), &ms)) return models::kStatusBadArgument;
-    return card::MSetting_SetParamI32(c, models::kParamBacklashTime, axis, ms);
+    return card::MSetting_SetParamI32(c, cardcmd::param::kBacklashTime, axis, ms);
 }
 
 MH_API uint16_t q7216_get_backlashTime(uint16_t card_no, uint16_t axis, double* backlash_time) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
-    models::put(backlash_time, models::unsigned_param(c, models::kParamBacklashTime, axis, 1000.0));
+    models::put(backlash_time, models::unsigned_param(c, cardcmd::param::kBacklashTime, axis, 1000.0));
     return 0;
 }
 
@@ -159,7 +151,7 @@ MH_API uint16_t q7216_set_backlash_unit(uint16_t card_no, uint16_t axis, double 
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (!std::isfinite(backlash)) return models::kStatusBadArgument;
-    const uint16_t s = card::MSetting_SetParamF32(c, models::kParamBacklash, axis, static_cast<float>(backlash));
+    const uint16_t s = card::MSetting_SetParamF32(c, cardcmd::param::kBacklash, axis, static_cast<float>(backlash));
     if (models::output_enabled()) {
         card::write_card_log("%s,L:%u,q7216_set_backlash_unit:CardNo:%d,axis:%d,backlash:%f\r\n",
                              card::kBackendLogSource, __LINE__, card_no, axis, backlash);
@@ -170,7 +162,7 @@ MH_API uint16_t q7216_set_backlash_unit(uint16_t card_no, uint16_t axis, double 
 MH_API uint16_t q7216_get_backlash_unit(uint16_t card_no, uint16_t axis, double* backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
-    models::put(backlash, card::MSetting_GetParamF32(c, models::kParamBacklash, axis));
+    models::put(backlash, card::MSetting_GetParamF32(c, cardcmd::param::kBacklash, axis));
     return 0;
 }
 
@@ -178,13 +170,13 @@ MH_API uint16_t q7216_set_backlash_new(uint16_t card_no, uint16_t axis, double b
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (!std::isfinite(backlash)) return models::kStatusBadArgument;
-    return card::MSetting_SetParamF32(c, models::kParamBacklashNew, axis, static_cast<float>(backlash));
+    return card::MSetting_SetParamF32(c, cardcmd::param::kBacklashNew, axis, static_cast<float>(backlash));
 }
 
 MH_API uint16_t q7216_get_backlash_new(uint16_t card_no, uint16_t axis, double* backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
-    return card::MSetting_ReadParamF32(c, models::kParamBacklashNew, axis, backlash);
+    return card::MSetting_ReadParamF32(c, cardcmd::param::kBacklashNew, axis, backlash);
 }
 
 // ---- position loop ----
@@ -401,14 +393,14 @@ MH_API uint16_t q7216_get_count_source(uint16_t card_no, uint16_t axis, uint16_t
 MH_API uint16_t q7216_set_trace(uint16_t card_no, uint16_t index, uint16_t value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return card::MSetting_SetParamU8(c, models::kParamTrace, index, static_cast<uint8_t>(value));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kTrace, index, static_cast<uint8_t>(value));
 }
 
 MH_API uint16_t q7216_get_trace(uint16_t card_no, uint16_t index, int16_t* value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     uint8_t v = 0;
-    card::MSetting_ReadParamU8(c, models::kParamTrace, index, &v);
+    card::MSetting_ReadParamU8(c, cardcmd::param::kTrace, index, &v);
     models::put(value, static_cast<int16_t>(v));
     return 0;
 }
@@ -540,17 +532,17 @@ MH_API uint16_t q9623_get_config_softlimit(uint16_t card_no, uint16_t axis, uint
     models::put(n_limit, 0);
     models::put(p_limit, 0);
     uint8_t v = 0;
-    if (const uint16_t s = card::MSetting_ReadParamU8(c, models::kParamSoftlimitEnable, axis, &v); s != 0) return s;
+    if (const uint16_t s = card::MSetting_ReadParamU8(c, cardcmd::param::kSoftlimitEnable, axis, &v); s != 0) return s;
     models::put(enable, uint16_t{v});
-    if (const uint16_t s = card::MSetting_ReadParamU8(c, models::kParamSoftlimitAction, axis, &v); s != 0) return s;
+    if (const uint16_t s = card::MSetting_ReadParamU8(c, cardcmd::param::kSoftlimitAction, axis, &v); s != 0) return s;
     models::put(sl_action, uint16_t{v});
     // The limits are kept in thousandths, 64 bits wide.
-    for (const auto& [id, out] : {std::pair{models::kParamSoftlimitNeg, n_limit}, std::pair{models::kParamSoftlimitPos, p_limit}}) {
+    for (const auto& [id, out] : {std::pair{cardcmd::param::kSoftlimitNeg, n_limit}, std::pair{cardcmd::param::kSoftlimitPos, p_limit}}) {
         uint64_t raw = 0;
         if (const uint16_t s = card::MSetting_GetParam64(c, id, axis, &raw); s != 0) return s;
         models::put(out, platform::saturating_trunc<int32_t>(static_cast<double>(static_cast<int64_t>(raw) / 1000)));
     }
-    if (const uint16_t s = card::MSetting_ReadParamU8(c, models::kParamSoftlimitSourceBus, axis, &v); s != 0) return s;
+    if (const uint16_t s = card::MSetting_ReadParamU8(c, cardcmd::param::kSoftlimitSourceBus, axis, &v); s != 0) return s;
     models::put(source_sel, uint16_t{v});
     return 0;
 }

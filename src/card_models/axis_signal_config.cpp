@@ -8,7 +8,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
+#include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "card_models/startup.h"
 #include "motionhost/card_models.h"
@@ -18,23 +19,6 @@ namespace {
 
 using card::CardContext;
 
-constexpr uint16_t kParamOutmode = 14;
-constexpr uint16_t kParamCounterMode = 15;
-constexpr uint16_t kParamElModeA = 17, kParamElModeB = 57;
-constexpr uint16_t kParamElLogicA = 37, kParamElLogicB = 56;
-constexpr uint16_t kParamElEnableA = 39, kParamElEnableB = 40;
-constexpr uint16_t kParamOrgLogic = 26, kParamOrgFilter = 44;
-constexpr uint16_t kParamInpLogic = 27, kParamInpEnable = 28;
-constexpr uint16_t kParamSdLogic = 29, kParamSdMode = 30;
-constexpr uint16_t kParamAlmLogic = 31, kParamAlmEnable = 32;
-constexpr uint16_t kParamErcSecond = 33, kParamErcFirst = 34, kParamErcThird = 35, kParamErcFourth = 36;
-constexpr uint16_t kParamEmgLogic = 38, kParamEmgEnable = 43;
-constexpr uint16_t kParamEzMode = 49, kParamEzLogic = 50;
-constexpr uint16_t kParamTriggerChannel = 52;
-constexpr uint16_t kParamRdySecond = 79, kParamRdyFirst = 80;
-constexpr uint16_t kParamDstpLogic = 83, kParamDstpEnable = 84;
-constexpr uint16_t kParamDstpTime = 89;
-constexpr uint16_t kParamDstpDist = 134;
 
 constexpr uint16_t kElValueMax = 3;
 constexpr uint16_t kTriggerChannelMax = 2;
@@ -81,8 +65,8 @@ constexpr uint16_t el_value(uint8_t a, uint8_t b) {
 struct ElSide {
     uint16_t enable, logic, mode;
 };
-constexpr ElSide kElSideA{kParamElEnableA, kParamElLogicA, kParamElModeA};
-constexpr ElSide kElSideB{kParamElEnableB, kParamElLogicB, kParamElModeB};
+constexpr ElSide kElSideA{cardcmd::param::kElEnableA, cardcmd::param::kElLogicA, cardcmd::param::kElModeA};
+constexpr ElSide kElSideB{cardcmd::param::kElEnableB, cardcmd::param::kElLogicB, cardcmd::param::kElModeB};
 
 bool ez_axes_refused(const CardContext& c) { return c.m_byBusAxisMode == 0 && c.m_byAxisNum > kEzNonBusAxesMax; }
 
@@ -121,23 +105,23 @@ using mh::card::MSetting_SetParamU8;
 MH_API uint16_t q7216_set_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t outmode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    return MSetting_SetParamU8(c, models::kParamOutmode, axis, models::byte(outmode));
+    return MSetting_SetParamU8(c, cardcmd::param::kPulseOutMode, axis, models::byte(outmode));
 }
 
 MH_API uint16_t q7216_get_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t* outmode) {
-    return models::get_bytes(card_no, axis, {{models::kParamOutmode, outmode}});
+    return models::get_bytes(card_no, axis, {{cardcmd::param::kPulseOutMode, outmode}});
 }
 
 MH_API uint16_t q7216_counter_config(uint16_t card_no, uint16_t axis, uint16_t mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return MSetting_SetParamU8(c, models::kParamCounterMode, axis, models::byte(mode));
+    return MSetting_SetParamU8(c, cardcmd::param::kCounterMode, axis, models::byte(mode));
 }
 
 MH_API uint16_t q7216_get_counter_config(uint16_t card_no, uint16_t axis, uint16_t* mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    models::put(mode, models::u8_of(c, models::kParamCounterMode, axis));
+    models::put(mode, models::u8_of(c, cardcmd::param::kCounterMode, axis));
     return models::kStatusOk;
 }
 
@@ -145,7 +129,7 @@ MH_API uint16_t q7216_triger_chunnel(uint16_t card_no, uint16_t channel) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (channel > models::kTriggerChannelMax) return models::kStatusBadArgument;
-    return MSetting_SetParamU8(c, models::kParamTriggerChannel, 0, models::byte(channel));
+    return MSetting_SetParamU8(c, cardcmd::param::kTriggerChannel, 0, models::byte(channel));
 }
 
 // ---- SD, INP, RDY, ERC, ALM ----
@@ -154,9 +138,9 @@ MH_API uint16_t q7216_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16_t en
                                     uint16_t sd_mode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, models::kParamSdLogic, axis, models::byte(sd_logic));
+    MSetting_SetParamU8(c, cardcmd::param::kSdLogic, axis, models::byte(sd_logic));
     // One parameter holds both: 0 is off, else the mode + 1.
-    MSetting_SetParamU8(c, models::kParamSdMode, axis, enable != 0 ? models::byte(sd_mode + 1) : 0);
+    MSetting_SetParamU8(c, cardcmd::param::kSdMode, axis, enable != 0 ? models::byte(sd_mode + 1) : 0);
     return models::kStatusOk;
 }
 
@@ -164,37 +148,37 @@ MH_API uint16_t q7216_get_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16_
                                         uint16_t* sd_mode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    models::put(sd_logic, models::u8_of(c, models::kParamSdLogic, axis));
-    const uint16_t v = models::u8_of(c, models::kParamSdMode, axis);
+    models::put(sd_logic, models::u8_of(c, cardcmd::param::kSdLogic, axis));
+    const uint16_t v = models::u8_of(c, cardcmd::param::kSdMode, axis);
     models::put(enable, static_cast<uint16_t>(v != 0 ? 1 : 0));
     models::put(sd_mode, static_cast<uint16_t>(v != 0 ? v - 1 : 0));
     return models::kStatusOk;
 }
 
 MH_API uint16_t q7216_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t inp_logic) {
-    return models::set_bytes(card_no, axis, {{models::kParamInpEnable, enable}, {models::kParamInpLogic, inp_logic}});
+    return models::set_bytes(card_no, axis, {{cardcmd::param::kInpEnable, enable}, {cardcmd::param::kInpLogic, inp_logic}});
 }
 
 MH_API uint16_t q7216_get_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* inp_logic) {
-    return models::get_bytes(card_no, axis, {{models::kParamInpEnable, enable}, {models::kParamInpLogic, inp_logic}});
+    return models::get_bytes(card_no, axis, {{cardcmd::param::kInpEnable, enable}, {cardcmd::param::kInpLogic, inp_logic}});
 }
 
 MH_API uint16_t q7216_set_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t rdy_logic) {
-    return models::set_bytes(card_no, axis, {{models::kParamRdyFirst, enable}, {models::kParamRdySecond, rdy_logic}});
+    return models::set_bytes(card_no, axis, {{cardcmd::param::kRdyModeA, enable}, {cardcmd::param::kRdyModeB, rdy_logic}});
 }
 
 MH_API uint16_t q7216_get_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic) {
-    return models::get_bytes(card_no, axis, {{models::kParamRdyFirst, enable}, {models::kParamRdySecond, rdy_logic}});
+    return models::get_bytes(card_no, axis, {{cardcmd::param::kRdyModeA, enable}, {cardcmd::param::kRdyModeB, rdy_logic}});
 }
 
 MH_API uint16_t q7216_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t erc_logic,
                                      uint16_t erc_width, uint16_t erc_off_time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, models::kParamErcFirst, axis, models::byte(enable));
-    MSetting_SetParamU8(c, models::kParamErcSecond, axis, models::byte(erc_logic));
-    MSetting_SetParamI32(c, models::kParamErcThird, axis, erc_width);
-    MSetting_SetParamI32(c, models::kParamErcFourth, axis, erc_off_time);
+    MSetting_SetParamU8(c, cardcmd::param::kErcParamA, axis, models::byte(enable));
+    MSetting_SetParamU8(c, cardcmd::param::kErcParamB, axis, models::byte(erc_logic));
+    MSetting_SetParamI32(c, cardcmd::param::kErcParamC, axis, erc_width);
+    MSetting_SetParamI32(c, cardcmd::param::kErcParamD, axis, erc_off_time);
     return models::kStatusOk;
 }
 
@@ -202,23 +186,23 @@ MH_API uint16_t q7216_get_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16
                                          uint16_t* erc_width, uint16_t* erc_off_time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    models::put(enable, models::u8_of(c, models::kParamErcFirst, axis));
-    models::put(erc_logic, models::u8_of(c, models::kParamErcSecond, axis));
-    models::put(erc_width, static_cast<uint16_t>(card::MSetting_GetParamI32(c, models::kParamErcThird, axis)));
-    models::put(erc_off_time, static_cast<uint16_t>(card::MSetting_GetParamI32(c, models::kParamErcFourth, axis)));
+    models::put(enable, models::u8_of(c, cardcmd::param::kErcParamA, axis));
+    models::put(erc_logic, models::u8_of(c, cardcmd::param::kErcParamB, axis));
+    models::put(erc_width, static_cast<uint16_t>(card::MSetting_GetParamI32(c, cardcmd::param::kErcParamC, axis)));
+    models::put(erc_off_time, static_cast<uint16_t>(card::MSetting_GetParamI32(c, cardcmd::param::kErcParamD, axis)));
     return models::kStatusOk;
 }
 
 MH_API uint16_t q7216_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t alm_logic) {
-    return models::set_bytes(card_no, axis, {{models::kParamAlmEnable, enable}, {models::kParamAlmLogic, alm_logic}});
+    return models::set_bytes(card_no, axis, {{cardcmd::param::kAlmEnable, enable}, {cardcmd::param::kAlmLogic, alm_logic}});
 }
 
 MH_API uint16_t q7216_get_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
                                          uint16_t* alm_action) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    models::put(enable, models::u8_of(c, models::kParamAlmEnable, axis));
-    models::put(alm_logic, models::u8_of(c, models::kParamAlmLogic, axis));
+    models::put(enable, models::u8_of(c, cardcmd::param::kAlmEnable, axis));
+    models::put(alm_logic, models::u8_of(c, cardcmd::param::kAlmLogic, axis));
     models::put(alm_action, uint16_t{0});
     return models::kStatusOk;
 }
@@ -235,9 +219,9 @@ MH_API uint16_t q7216_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t en
     if (enable > max || el_logic > max || el_mode > max) return models::kStatusBadArgument;
     const struct {
         uint16_t v, a, b;
-    } kValues[] = {{enable, models::kParamElEnableA, models::kParamElEnableB},
-                   {el_logic, models::kParamElLogicA, models::kParamElLogicB},
-                   {el_mode, models::kParamElModeA, models::kParamElModeB}};
+    } kValues[] = {{enable, cardcmd::param::kElEnableA, cardcmd::param::kElEnableB},
+                   {el_logic, cardcmd::param::kElLogicA, cardcmd::param::kElLogicB},
+                   {el_mode, cardcmd::param::kElModeA, cardcmd::param::kElModeB}};
     for (const auto& p : kValues) {
         MSetting_SetParamU8(c, p.a, axis, models::el_side_a(p.v));
         if (!single) MSetting_SetParamU8(c, p.b, axis, models::el_side_b(p.v));
@@ -255,9 +239,9 @@ MH_API uint16_t q7216_get_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_
         if (single) return a != 0 ? 1 : 0;
         return models::el_value(a, card::MSetting_GetParamU8(c, b_id, axis));
     };
-    models::put(enable, value(models::kParamElEnableA, models::kParamElEnableB));
-    models::put(el_logic, value(models::kParamElLogicA, models::kParamElLogicB));
-    models::put(el_mode, value(models::kParamElModeA, models::kParamElModeB));
+    models::put(enable, value(cardcmd::param::kElEnableA, cardcmd::param::kElEnableB));
+    models::put(el_logic, value(cardcmd::param::kElLogicA, cardcmd::param::kElLogicB));
+    models::put(el_mode, value(cardcmd::param::kElModeA, cardcmd::param::kElModeB));
     return models::kStatusOk;
 }
 
@@ -289,26 +273,26 @@ MH_API uint16_t q7216_get_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, 
 MH_API uint16_t q7216_config_EMG_PIN(uint16_t card_no, uint16_t enable, uint16_t emg_logic) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusBadArgument;
-    MSetting_SetParamU8(c, models::kParamEmgLogic, 0, models::byte(emg_logic));
-    MSetting_SetParamU8(c, models::kParamEmgEnable, 0, models::byte(enable));
+    MSetting_SetParamU8(c, cardcmd::param::kEmgLogic, 0, models::byte(emg_logic));
+    MSetting_SetParamU8(c, cardcmd::param::kEmgEnable, 0, models::byte(enable));
     return models::kStatusOk;
 }
 
 MH_API uint16_t q7216_get_config_EMG_PIN(uint16_t card_no, uint16_t* enable, uint16_t* emg_logic) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusBadArgument;
-    models::put(enable, models::u8_of(c, models::kParamEmgEnable, 0));
-    models::put(emg_logic, models::u8_of(c, models::kParamEmgLogic, 0));
+    models::put(enable, models::u8_of(c, cardcmd::param::kEmgEnable, 0));
+    models::put(emg_logic, models::u8_of(c, cardcmd::param::kEmgLogic, 0));
     return models::kStatusOk;
 }
 
 MH_API uint16_t q7216_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t emg_logic) {
-    return models::set_bytes(card_no, axis, {{models::kParamEmgLogic, emg_logic}, {models::kParamEmgEnable, enable}});
+    return models::set_bytes(card_no, axis, {{cardcmd::param::kEmgLogic, emg_logic}, {cardcmd::param::kEmgEnable, enable}});
 }
 
 MH_API uint16_t q7216_get_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t* enable,
                                                 uint16_t* emg_logic) {
-    return models::get_bytes(card_no, axis, {{models::kParamEmgEnable, enable}, {models::kParamEmgLogic, emg_logic}});
+    return models::get_bytes(card_no, axis, {{cardcmd::param::kEmgEnable, enable}, {cardcmd::param::kEmgLogic, emg_logic}});
 }
 
 // ---- DSTP and the decelerating stop ----
@@ -316,9 +300,9 @@ MH_API uint16_t q7216_get_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis,
 MH_API uint16_t q7216_set_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic, int32_t time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, models::kParamDstpLogic, axis, models::byte(logic));
-    MSetting_SetParamU8(c, models::kParamDstpEnable, axis, models::byte(enable));
-    MSetting_SetParamI32(c, models::kParamDstpTime, axis, time);
+    MSetting_SetParamU8(c, cardcmd::param::kDstpLogic, axis, models::byte(logic));
+    MSetting_SetParamU8(c, cardcmd::param::kDstpEnable, axis, models::byte(enable));
+    MSetting_SetParamI32(c, cardcmd::param::kDecStopTime, axis, time);
     return models::kStatusOk;
 }
 
@@ -326,31 +310,31 @@ MH_API uint16_t q7216_get_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* e
                                     int32_t* time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    models::put(enable, models::u8_of(c, models::kParamDstpEnable, axis));
-    models::put(logic, models::u8_of(c, models::kParamDstpLogic, axis));
-    models::put(time, card::MSetting_GetParamI32(c, models::kParamDstpTime, axis));
+    models::put(enable, models::u8_of(c, cardcmd::param::kDstpEnable, axis));
+    models::put(logic, models::u8_of(c, cardcmd::param::kDstpLogic, axis));
+    models::put(time, card::MSetting_GetParamI32(c, cardcmd::param::kDecStopTime, axis));
     return models::kStatusOk;
 }
 
 MH_API uint16_t q7216_set_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic) {
-    return models::set_bytes(card_no, axis, {{models::kParamDstpLogic, logic}, {models::kParamDstpEnable, enable}});
+    return models::set_bytes(card_no, axis, {{cardcmd::param::kDstpLogic, logic}, {cardcmd::param::kDstpEnable, enable}});
 }
 
 MH_API uint16_t q7216_get_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic) {
-    return models::get_bytes(card_no, axis, {{models::kParamDstpEnable, enable}, {models::kParamDstpLogic, logic}});
+    return models::get_bytes(card_no, axis, {{cardcmd::param::kDstpEnable, enable}, {cardcmd::param::kDstpLogic, logic}});
 }
 
 MH_API uint16_t q7216_set_dstp_time(uint16_t card_no, uint16_t axis, int32_t time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamI32(c, models::kParamDstpTime, axis, time);
+    MSetting_SetParamI32(c, cardcmd::param::kDecStopTime, axis, time);
     return models::kStatusOk;
 }
 
 MH_API uint16_t q7216_get_dstp_time(uint16_t card_no, uint16_t axis, int32_t* time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    models::put(time, card::MSetting_GetParamI32(c, models::kParamDstpTime, axis));
+    models::put(time, card::MSetting_GetParamI32(c, cardcmd::param::kDecStopTime, axis));
     return models::kStatusOk;
 }
 
@@ -358,27 +342,27 @@ MH_API uint16_t q7216_get_dstp_time(uint16_t card_no, uint16_t axis, int32_t* ti
 MH_API uint16_t q7216_SetDecStopTime(uint16_t card_no, uint16_t axis, int32_t time) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return MSetting_SetParamI32(c, models::kParamDstpTime, models::byte(axis), time);
+    return MSetting_SetParamI32(c, cardcmd::param::kDecStopTime, models::byte(axis), time);
 }
 
 MH_API uint16_t q7216_GetDecStopTime(uint16_t card_no, uint16_t axis, int32_t* time) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    models::put(time, card::MSetting_GetParamI32(c, models::kParamDstpTime, models::byte(axis)));
+    models::put(time, card::MSetting_GetParamI32(c, cardcmd::param::kDecStopTime, models::byte(axis)));
     return models::kStatusOk;
 }
 
 MH_API uint16_t q7216_set_dstp_dist(uint16_t card_no, uint16_t axis, int32_t dist) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    return MSetting_SetParamI32(c, models::kParamDstpDist, axis, dist);
+    return MSetting_SetParamI32(c, cardcmd::param::kDstpDist, axis, dist);
 }
 
 MH_API uint16_t q7216_get_dstp_dist(uint16_t card_no, uint16_t axis, int32_t* dist) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     // An unreadable distance reads -1, as the stop time does; the call itself succeeded.
-    models::put(dist, card::MSetting_GetParamI32(c, models::kParamDstpDist, axis));
+    models::put(dist, card::MSetting_GetParamI32(c, cardcmd::param::kDstpDist, axis));
     return models::kStatusOk;
 }
 
@@ -407,9 +391,9 @@ MH_API uint16_t q7216_get_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_
 MH_API uint16_t q7216_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t org_logic, uint16_t filter) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, models::kParamOrgLogic, axis, models::byte(org_logic));
+    MSetting_SetParamU8(c, cardcmd::param::kHomePinLogic, axis, models::byte(org_logic));
     if (c->m_dwCardType != models::kCardType9647)
-        MSetting_SetParamU8(c, models::kParamOrgFilter, axis, models::byte(filter));
+        MSetting_SetParamU8(c, cardcmd::param::kHomePinExtra, axis, models::byte(filter));
     return models::kStatusOk;
 }
 
@@ -417,8 +401,8 @@ MH_API uint16_t q7216_get_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis,
                                                 uint16_t* filter) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    models::put(org_logic, models::u8_of(c, models::kParamOrgLogic, axis));
-    models::put(filter, c->m_dwCardType != models::kCardType9647 ? models::u8_of(c, models::kParamOrgFilter, axis)
+    models::put(org_logic, models::u8_of(c, cardcmd::param::kHomePinLogic, axis));
+    models::put(filter, c->m_dwCardType != models::kCardType9647 ? models::u8_of(c, cardcmd::param::kHomePinExtra, axis)
                                                                    : uint16_t{0});
     return models::kStatusOk;
 }
@@ -428,16 +412,16 @@ MH_API uint16_t q7216_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t ez
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (models::ez_axes_refused(*c)) return models::kStatusBadArgument;
-    MSetting_SetParamU8(c, models::kParamEzLogic, axis, models::byte(ez_logic));
-    return MSetting_SetParamU8(c, models::kParamEzMode, axis, models::byte(ez_mode));
+    MSetting_SetParamU8(c, cardcmd::param::kEzLogic, axis, models::byte(ez_logic));
+    return MSetting_SetParamU8(c, cardcmd::param::kEzMode, axis, models::byte(ez_mode));
 }
 
 MH_API uint16_t q7216_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (models::ez_axes_refused(*c)) return models::kStatusBadArgument;
-    models::put(ez_logic, models::u8_of(c, models::kParamEzLogic, axis));
-    models::put(ez_mode, models::u8_of(c, models::kParamEzMode, axis));
+    models::put(ez_logic, models::u8_of(c, cardcmd::param::kEzLogic, axis));
+    models::put(ez_mode, models::u8_of(c, cardcmd::param::kEzMode, axis));
     return models::kStatusOk;
 }
 

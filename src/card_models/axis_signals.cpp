@@ -1,16 +1,16 @@
 // Card-wide signal settings and flags: the speaker logic (parameter 53), the counter flags of
 // every axis packed into one word, and the resets of the counter and clear flags, which walk
 // all 128 axis numbers of the card.
-#include "card_access/card_params.h"
-#include "card_access/card_senders.h"
-#include "card_access/param_accessors.h"
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
+#include "card_commands/param_accessors.h"
+#include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "motionhost/card_models.h"
 
 namespace mh::models {
 namespace {
 
-constexpr uint16_t kParamSpeakerLogic = 53;
 constexpr uint16_t kSpeakerLogicMax = 1;
 constexpr uint32_t kFlagAxes = 128;
 constexpr uint32_t kFlagBitsPerAxis = 4;
@@ -35,7 +35,7 @@ MH_API uint16_t q7216_set_speaker_logic(uint16_t card_no, uint16_t speaker_logic
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (speaker_logic > models::kSpeakerLogicMax) return models::kStatusBadArgument;
-    return card::MSetting_SetParamU8(c, models::kParamSpeakerLogic, 0, static_cast<uint8_t>(speaker_logic));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kSpeakerLogic, 0, static_cast<uint8_t>(speaker_logic));
 }
 
 MH_API uint16_t q7216_get_speaker_logic(uint16_t card_no, uint16_t* speaker_logic) {

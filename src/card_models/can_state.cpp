@@ -1,12 +1,12 @@
 // The connection state of a CANopen bus, kept by the card in parameter 132: written with the
 // number of nodes and the baud code in the index, read back as a signed byte.
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
+#include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "motionhost/card_models.h"
 
 namespace {
 
-constexpr uint16_t kParamCanState = 132;
 constexpr uint16_t kCanNodesMax = 10;
 constexpr uint16_t kCanBaudMax = 5;
 
@@ -18,7 +18,7 @@ uint16_t q7216_set_can_state(uint16_t card_no, uint16_t node_num, uint16_t state
     mh::card::CardContext* c = mh::models::card_of(card_no);
     if (c == nullptr) return mh::models::kStatusNotOpen;
     if (node_num > kCanNodesMax || baud > kCanBaudMax) return mh::models::kStatusBadArgument;
-    return mh::card::MSetting_SetParamU8(c, kParamCanState, static_cast<uint16_t>(node_num | (baud << 8)),
+    return mh::card::MSetting_SetParamU8(c, mh::cardcmd::param::kCanState, static_cast<uint16_t>(node_num | (baud << 8)),
                                          static_cast<uint8_t>(state));
 }
 
@@ -28,7 +28,7 @@ uint16_t q7216_get_can_state(uint16_t card_no, int16_t* node_num, uint16_t* stat
     mh::card::CardContext* c = mh::models::card_of(card_no);
     if (c == nullptr) return mh::models::kStatusNotOpen;
     if (state == nullptr) return mh::models::kStatusBadArgument;
-    const auto v = static_cast<int8_t>(mh::card::MSetting_GetParamU8(c, kParamCanState, 0));
+    const auto v = static_cast<int8_t>(mh::card::MSetting_GetParamU8(c, mh::cardcmd::param::kCanState, 0));
     const int16_t nodes = v > 0 ? v : 0;
     if (node_num != nullptr) *node_num = nodes;
     *state = v > 0 ? kConnected : (v == 0 ? kNotConnected : kFaulted);

@@ -3,7 +3,7 @@
 #include "card_access/card_attach.h"
 #include "card_access/card_context.h"
 #include "card_access/card_device.h"
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/motion.h"
 #include "card_access/card_status.h"
 #include "card_access/card_window.h"

@@ -9,12 +9,13 @@
 #include <type_traits>
 #include <utility>
 
-#include "card_access/card_params.h"
 #include "card_access/card_status.h"
 #include "card_access/command_set.h"
+#include "card_commands/card_params.h"
 #include "card_commands/compare.h"
 #include "card_commands/interp_older.h"
 #include "card_commands/io.h"
+#include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "card_models/compare_rules.h"
 #include "card_models/startup.h"
@@ -29,17 +30,6 @@ using card::CardContext;
 namespace cc = mh::cardcmd;
 
 // Parameters of the compare units.
-constexpr uint16_t kParamCmpPos = 75;
-constexpr uint16_t kParamCmpSource = 76;
-constexpr uint16_t kParamCmpLogic = 77;
-constexpr uint16_t kParamCmpMode = 78;
-constexpr uint16_t kParamCmpConfigMode = 81;
-constexpr uint16_t kParamCmpTime = 82;
-constexpr uint16_t kParamCmpAxis = 90;
-constexpr uint16_t kParamLinerCount = 114;
-constexpr uint16_t kParamLinerIncrement = 115;
-constexpr uint16_t kParamCmp2dEnable = 218;
-constexpr uint16_t kParamCmpDist = 227;
 
 constexpr uint16_t kSecondLinerValue = 0x80;
 constexpr uint8_t kCmpModeBusy = 0x10;
@@ -108,32 +98,32 @@ uint16_t get_u8_param(uint16_t card_no, uint16_t id, uint16_t unit, uint16_t* ou
 
 // Axis, time, source and logic of a compare unit: 90, 82, 76, 77 in that order.
 uint16_t set_unit_config(CardContext* c, uint16_t unit, uint16_t axis, uint16_t source, uint16_t logic, int32_t time) {
-    return in_order([&] { return card::MSetting_SetParamU8(c, kParamCmpAxis, unit, static_cast<uint8_t>(axis)); },
-                    [&] { return card::MSetting_SetParamI32(c, kParamCmpTime, unit, time); },
-                    [&] { return card::MSetting_SetParamU8(c, kParamCmpSource, unit, static_cast<uint8_t>(source)); },
-                    [&] { return card::MSetting_SetParamU8(c, kParamCmpLogic, unit, static_cast<uint8_t>(logic)); });
+    return in_order([&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpAxis, unit, static_cast<uint8_t>(axis)); },
+                    [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpTime, unit, time); },
+                    [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, unit, static_cast<uint8_t>(source)); },
+                    [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, unit, static_cast<uint8_t>(logic)); });
 }
 uint16_t get_unit_config(CardContext* c, uint16_t unit, uint16_t* axis, uint16_t* source, uint16_t* logic,
                          int32_t* time) {
-    return in_order([&] { return read_u8_into(c, kParamCmpAxis, unit, axis); },
-                    [&] { return read_i32_into(c, kParamCmpTime, unit, time); },
-                    [&] { return read_u8_into(c, kParamCmpSource, unit, source); },
-                    [&] { return read_u8_into(c, kParamCmpLogic, unit, logic); });
+    return in_order([&] { return read_u8_into(c, cardcmd::param::kCmpAxis, unit, axis); },
+                    [&] { return read_i32_into(c, cardcmd::param::kCmpTime, unit, time); },
+                    [&] { return read_u8_into(c, cardcmd::param::kCmpSource, unit, source); },
+                    [&] { return read_u8_into(c, cardcmd::param::kCmpLogic, unit, logic); });
 }
 
 // The older engine's clear: mode 0 written over a non-zero mode (4 over mode 0), then the mode
 // written back.
 uint16_t toggle_clear(CardContext* c, uint16_t hcmp) {
     uint8_t mode = 0;
-    card::MSetting_ReadParamU8(c, kParamCmpMode, hcmp, &mode);
+    card::MSetting_ReadParamU8(c, cardcmd::param::kCmpMode, hcmp, &mode);
     const uint8_t other = mode != 0 ? 0 : kHcmpToggleMode;
-    return in_order([&] { return card::MSetting_SetParamU8(c, kParamCmpMode, hcmp, other); },
-                    [&] { return card::MSetting_SetParamU8(c, kParamCmpMode, hcmp, mode); });
+    return in_order([&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpMode, hcmp, other); },
+                    [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpMode, hcmp, mode); });
 }
 
 uint8_t hcmp_mode(CardContext* c, uint16_t hcmp) {
     uint8_t mode = 0;
-    card::MSetting_ReadParamU8(c, kParamCmpMode, hcmp, &mode);
+    card::MSetting_ReadParamU8(c, cardcmd::param::kCmpMode, hcmp, &mode);
     return mode;
 }
 
@@ -176,28 +166,28 @@ MH_API uint16_t q7216_set_cmp_config(uint16_t card_no, uint16_t axis, int32_t cm
                                      uint16_t cmp_logic) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
-        return in_order([&] { return card::MSetting_SetParamI32(c, kParamCmpPos, axis, cmp_pos); },
-                        [&] { return card::MSetting_SetParamU8(c, kParamCmpSource, axis, static_cast<uint8_t>(cmp_source)); },
-                        [&] { return card::MSetting_SetParamU8(c, kParamCmpLogic, axis, static_cast<uint8_t>(cmp_logic)); });
+        return in_order([&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis, cmp_pos); },
+                        [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, axis, static_cast<uint8_t>(cmp_source)); },
+                        [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, axis, static_cast<uint8_t>(cmp_logic)); });
     });
 }
 MH_API uint16_t q7216_get_cmp_config(uint16_t card_no, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
                                      uint16_t* cmp_logic) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        return in_order([&] { return read_i32_into(c, kParamCmpPos, axis, cmp_pos); },
-                        [&] { return read_u8_into(c, kParamCmpSource, axis, cmp_source); },
-                        [&] { return read_u8_into(c, kParamCmpLogic, axis, cmp_logic); });
+        return in_order([&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis, cmp_pos); },
+                        [&] { return read_u8_into(c, cardcmd::param::kCmpSource, axis, cmp_source); },
+                        [&] { return read_u8_into(c, cardcmd::param::kCmpLogic, axis, cmp_logic); });
     });
 }
 MH_API uint16_t q7216_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t cmp_enable) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
-        card::MSetting_SetParamU8(c, kParamCmpMode, axis, static_cast<uint8_t>(cmp_enable));
+        card::MSetting_SetParamU8(c, cardcmd::param::kCmpMode, axis, static_cast<uint8_t>(cmp_enable));
         return kStatusOk;
     });
 }
 MH_API uint16_t q7216_get_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t* cmp_enable) {
-    return on_card(card_no, [&](CardContext* c) { return read_u8_into(c, kParamCmpMode, axis, cmp_enable); });
+    return on_card(card_no, [&](CardContext* c) { return read_u8_into(c, cardcmd::param::kCmpMode, axis, cmp_enable); });
 }
 MH_API uint16_t q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t cmp_axis, uint16_t config_mode,
                                             uint16_t cmp_source, int32_t time) {
@@ -209,33 +199,33 @@ MH_API uint16_t q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis, uin
             return kStatusTargetRefused;
         }
         return in_order(
-            [&] { return card::MSetting_SetParamU8(c, kParamCmpAxis, axis, static_cast<uint8_t>(cmp_axis)); },
-            [&] { return card::MSetting_SetParamU8(c, kParamCmpConfigMode, axis, static_cast<uint8_t>(config_mode)); },
-            [&] { return card::MSetting_SetParamU8(c, kParamCmpSource, axis, static_cast<uint8_t>(cmp_source)); },
-            [&] { return card::MSetting_SetParamI32(c, kParamCmpTime, axis, time); });
+            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpAxis, axis, static_cast<uint8_t>(cmp_axis)); },
+            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpConfigMode, axis, static_cast<uint8_t>(config_mode)); },
+            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, axis, static_cast<uint8_t>(cmp_source)); },
+            [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpTime, axis, time); });
     });
 }
 MH_API uint16_t q7216_get_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t* cmp_axis,
                                             uint16_t* config_mode, uint16_t* cmp_source, int32_t* time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        return in_order([&] { return read_u8_into(c, kParamCmpAxis, axis, cmp_axis); },
-                        [&] { return read_u8_into(c, kParamCmpConfigMode, axis, config_mode); },
-                        [&] { return read_u8_into(c, kParamCmpSource, axis, cmp_source); },
-                        [&] { return read_i32_into(c, kParamCmpTime, axis, time); });
+        return in_order([&] { return read_u8_into(c, cardcmd::param::kCmpAxis, axis, cmp_axis); },
+                        [&] { return read_u8_into(c, cardcmd::param::kCmpConfigMode, axis, config_mode); },
+                        [&] { return read_u8_into(c, cardcmd::param::kCmpSource, axis, cmp_source); },
+                        [&] { return read_i32_into(c, cardcmd::param::kCmpTime, axis, time); });
     });
 }
 MH_API uint16_t q7216_set_CmpLiner(uint16_t card_no, uint16_t axis, int32_t first, int32_t second) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        return in_order([&] { return card::MSetting_SetParamI32(c, kParamCmpPos, axis, first); },
+        return in_order([&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis, first); },
                         [&] {
-                            return card::MSetting_SetParamI32(c, kParamCmpPos, axis | kSecondLinerValue, second);
+                            return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis | kSecondLinerValue, second);
                         });
     });
 }
 MH_API uint16_t q7216_get_CmpLiner_extern(uint16_t card_no, uint16_t axis, int32_t* first, int32_t* second) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        return in_order([&] { return read_i32_into(c, kParamCmpPos, axis, first); },
-                        [&] { return read_i32_into(c, kParamCmpPos, axis | kSecondLinerValue, second); });
+        return in_order([&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis, first); },
+                        [&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis | kSecondLinerValue, second); });
     });
 }
 MH_API uint16_t q7216_CmpFifoTable(uint16_t card_no, uint16_t axis, int32_t count, const int32_t* table) {
@@ -454,10 +444,10 @@ MH_API uint32_t q7216_compare_get_points_remained_multi(uint16_t card_no, uint16
 // ---- high-speed compare units ----
 
 MH_API uint16_t q7216_hcmp_set_mode(uint16_t card_no, uint16_t hcmp, uint16_t cmp_mode) {
-    return set_u8_param(card_no, kParamCmpMode, hcmp, cmp_mode);
+    return set_u8_param(card_no, cardcmd::param::kCmpMode, hcmp, cmp_mode);
 }
 MH_API uint16_t q7216_hcmp_get_mode(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_mode) {
-    return get_u8_param(card_no, kParamCmpMode, hcmp, cmp_mode);
+    return get_u8_param(card_no, cardcmd::param::kCmpMode, hcmp, cmp_mode);
 }
 MH_API uint16_t q7216_hcmp_set_config(uint16_t card_no, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
                                       uint16_t cmp_logic, int32_t time) {
@@ -472,18 +462,18 @@ MH_API uint16_t q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t hcmp, uint16
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (dist < 0 || dist > UINT16_MAX) return kStatusBadArgument;  // parameter 227 is 16 bits
         return in_order([&] { return set_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); },
-                        [&] { return card::MSetting_SetParamU8(c, kParamCmpConfigMode, hcmp, static_cast<uint8_t>(cmp_mode)); },
-                        [&] { return card::MSetting_SetParamU16(c, kParamCmpDist, hcmp, static_cast<uint16_t>(dist)); });
+                        [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpConfigMode, hcmp, static_cast<uint8_t>(cmp_mode)); },
+                        [&] { return card::MSetting_SetParamU16(c, cardcmd::param::kHcmpConfigEx, hcmp, static_cast<uint16_t>(dist)); });
     });
 }
 MH_API uint16_t q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                          uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         return in_order([&] { return get_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); },
-                        [&] { return read_u8_into(c, kParamCmpConfigMode, hcmp, cmp_mode); },
+                        [&] { return read_u8_into(c, cardcmd::param::kCmpConfigMode, hcmp, cmp_mode); },
                         [&] {
                             uint16_t d = 0;
-                            const uint16_t s = compare_read_u16(c, kParamCmpDist, hcmp, &d);
+                            const uint16_t s = compare_read_u16(c, cardcmd::param::kHcmpConfigEx, hcmp, &d);
                             if (s == kStatusOk && dist != nullptr) *dist = d;
                             return s;
                         });
@@ -492,14 +482,14 @@ MH_API uint16_t q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16
 MH_API uint16_t q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32_t Increment, int32_t Count) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (Count < 0) return kStatusBadArgument;
-        return in_order([&] { return card::MSetting_SetParamI32(c, kParamLinerIncrement, hcmp, Increment); },
-                        [&] { return card::MSetting_SetParamI32(c, kParamLinerCount, hcmp, Count); });
+        return in_order([&] { return card::MSetting_SetParamI32(c, cardcmd::param::kHcmpLinerInc, hcmp, Increment); },
+                        [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kHcmpLinerCount, hcmp, Count); });
     });
 }
 MH_API uint16_t q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* Increment, int32_t* Count) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         uint32_t word = 0;
-        const bool read = card::MSetting_GetParam(c, kParamLinerIncrement, hcmp, &word) == kStatusOk;
+        const bool read = card::MSetting_GetParam(c, cardcmd::param::kHcmpLinerInc, hcmp, &word) == kStatusOk;
         // Newer cards off the 0x7339 platform hold the increment as f32; an unreadable one reads
         // -1 in either form, as a 32-bit parameter does.
         const bool as_float = !older_set(*c) && !card::card_on_platform_7339(*c);
@@ -507,7 +497,7 @@ MH_API uint16_t q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* I
             *Increment = !read      ? card::kParamFailI32
                          : as_float ? card::truncate_to_i32(std::bit_cast<float>(word))
                                     : static_cast<int32_t>(word);
-        if (Count != nullptr) *Count = card::MSetting_GetParamU16(c, kParamLinerCount, hcmp);
+        if (Count != nullptr) *Count = card::MSetting_GetParamU16(c, cardcmd::param::kHcmpLinerCount, hcmp);
         return kStatusOk;
     });
 }
@@ -525,7 +515,7 @@ MH_API uint16_t q7216_hcmp_add_point(uint16_t card_no, uint16_t hcmp, int32_t cm
             if (cc::Compare_ClearHcmpPoints(c, static_cast<uint8_t>(hcmp)) == card::kCardUnknownCommand)
                 toggle_clear(c, hcmp);
         }
-        return card::MSetting_SetParamI32(c, kParamCmpPos, hcmp, cmp_pos);
+        return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, hcmp, cmp_pos);
     });
 }
 MH_API uint16_t q7216_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
@@ -551,10 +541,10 @@ MH_API uint16_t q9623_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, in
 // ---- two-axis high-speed compare, pulses ----
 
 MH_API uint16_t q7216_hcmp_set_enable_extern(uint16_t card_no, uint16_t hcmp, uint16_t cmp_enable) {
-    return set_u8_param(card_no, kParamCmp2dEnable, hcmp, cmp_enable);
+    return set_u8_param(card_no, cardcmd::param::kHcmpEnableExtern, hcmp, cmp_enable);
 }
 MH_API uint16_t q7216_hcmp_get_enable_extern(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_enable) {
-    return get_u8_param(card_no, kParamCmp2dEnable, hcmp, cmp_enable);
+    return get_u8_param(card_no, cardcmd::param::kHcmpEnableExtern, hcmp, cmp_enable);
 }
 MH_API uint16_t q7216_hcmp_set_config_extern(uint16_t card_no, uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis,
                                              uint16_t x_cmp_source, uint16_t y_axis, uint16_t y_cmp_source,

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "card_access/card_context.h"
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
 
 namespace mh::models {
 

@@ -8,14 +8,15 @@
 #include <cmath>
 #include <cstring>
 
-#include "card_commands/conti_control.h"
-#include "card_access/card_params.h"
-#include "card_access/card_senders.h"
 #include "card_access/debug_log.h"
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
+#include "card_commands/conti_control.h"
 #include "card_commands/conti_segments.h"
 #include "card_commands/interp_older.h"
 #include "card_commands/motion.h"
 #include "card_commands/multi_axis.h"
+#include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "card_models/conti_newer.h"
 #include "card_models/crd_common.h"
@@ -31,8 +32,6 @@ using card::CardContext;
 constexpr uint16_t kStatusOpenBusy = 10000;
 constexpr int kOpenSendsMax = 20;
 constexpr uint8_t kCrdFlag = 0x80;
-constexpr uint16_t kParamSpeedRatio = 18;
-constexpr uint16_t kParamBlend = 124;
 constexpr uint16_t kCmdContiSetProfile = 394, kCmdContiGetProfile = 395;
 constexpr uint16_t kCmdContiSetProfileAcc = 396, kCmdContiGetProfileAcc = 397;
 constexpr uint32_t kWideProfileInfo = 0x1001;
@@ -409,7 +408,7 @@ MH_API uint16_t qxtob_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint
 MH_API uint16_t q9623_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return card::MSetting_SetParamU8(c, models::kParamBlend, crd, static_cast<uint8_t>(enable));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kBlend, crd, static_cast<uint8_t>(enable));
 }
 
 MH_API uint16_t q9623_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable) {
@@ -417,7 +416,7 @@ MH_API uint16_t q9623_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* 
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::crd_masked_ok(*c, crd) || enable == nullptr) return kStatusBadArgument;
     uint8_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamU8(c, models::kParamBlend, crd, &v);
+    const uint16_t s = card::MSetting_ReadParamU8(c, cardcmd::param::kBlend, crd, &v);
     if (s == kStatusOk) *enable = v;
     return s;
 }
@@ -464,7 +463,7 @@ MH_API uint16_t q9623_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, d
     int32_t hundredths = 0;
     if (c != nullptr) {
         status = std::isfinite(percent) && platform::checked_trunc(percent * 100.0, &hundredths)
-                     ? card::MSetting_SetParamI32(c, models::kParamSpeedRatio, crd, hundredths)
+                     ? card::MSetting_SetParamI32(c, cardcmd::param::kSpeedRatio, crd, hundredths)
                      : kStatusBadArgument;
     }
     if (models::output_enabled())

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "card_commands/conti_control.h"
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/conti_segments.h"
 #include "card_commands/interp_older.h"
 #include "card_models/axis_common.h"

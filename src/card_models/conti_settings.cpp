@@ -7,10 +7,11 @@
 #include <cmath>
 #include <limits>
 
-#include "card_access/card_params.h"
 #include "card_access/command_set.h"
-#include "card_access/param_accessors.h"
+#include "card_commands/card_params.h"
 #include "card_commands/interp_older.h"
+#include "card_commands/param_accessors.h"
+#include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "card_models/crd_common.h"
 #include "motionhost/card_models.h"
@@ -21,25 +22,6 @@ namespace {
 
 using card::CardContext;
 
-constexpr uint16_t kParamSpeedRatio = 18;
-constexpr uint16_t kParamLookaheadAcc = 96;
-constexpr uint16_t kParamLookaheadEnable = 119;
-constexpr uint16_t kParamLookaheadSegments = 120;
-constexpr uint16_t kParamLookaheadPathError = 121;
-constexpr uint16_t kParamBlend = 124;
-constexpr uint16_t kParamOverride = 125;
-constexpr uint16_t kParamMaxVel = 126;
-constexpr uint16_t kParamAccTime = 127;
-constexpr uint16_t kParamSTime = 128;
-constexpr uint16_t kParamPauseAction = 129;
-constexpr uint16_t kParamPauseMask = 130;
-constexpr uint16_t kParamPauseState = 131;
-constexpr uint16_t kParamStartVel = 142;
-constexpr uint16_t kParamStopVel = 143;
-constexpr uint16_t kParamDecTime = 145;
-constexpr uint16_t kParamCmdEnd = 220;
-constexpr uint16_t kParamEndVelZero = 221;
-constexpr uint16_t kParamErrcode = 229;
 constexpr uint32_t kCardType9A1E = 0x9A1E;
 
 // A real the card keeps as f32: finite and within the f32 range.
@@ -86,7 +68,7 @@ using models::kStatusOk;
 
 MH_API uint16_t q7216_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable) {
     MH_LIST_CARD(card_no, crd);
-    return card::MSetting_SetParamU8(c, models::kParamBlend, k, static_cast<uint8_t>(enable));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kBlend, k, static_cast<uint8_t>(enable));
 }
 
 MH_API uint16_t q7216_conti_extendSpeed_valid(uint16_t card_no, uint16_t crd, uint16_t enable) {
@@ -97,14 +79,14 @@ MH_API uint16_t q7216_conti_extendSpeed_valid(uint16_t card_no, uint16_t crd, ui
 MH_API uint16_t q7216_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable) {
     MH_LIST_CARD(card_no, crd);
     if (enable == nullptr) return kStatusBadArgument;
-    *enable = card::MSetting_GetParamU8(c, models::kParamBlend, k);
+    *enable = card::MSetting_GetParamU8(c, cardcmd::param::kBlend, k);
     return kStatusOk;
 }
 
 MH_API uint16_t q7216_conti_override(uint16_t card_no, uint16_t crd, double percent) {
     MH_LIST_CARD(card_no, crd);
     if (!models::fits_f32(percent)) return kStatusBadArgument;
-    return card::MSetting_SetParamF32(c, models::kParamOverride, k, static_cast<float>(percent));
+    return card::MSetting_SetParamF32(c, cardcmd::param::kOverride, k, static_cast<float>(percent));
 }
 
 MH_API uint16_t q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
@@ -114,14 +96,14 @@ MH_API uint16_t q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double m
     if (!models::time_ms(tacc, 1, &acc_ms) || !models::time_ms(tdec, 1, &dec_ms) || !models::fits_f32(min_vel) ||
         !models::fits_f32(max_vel) || !models::fits_f32(stop_vel))
         return kStatusBadArgument;
-    card::MSetting_SetParamI32(c, models::kParamAccTime, k, acc_ms);
+    card::MSetting_SetParamI32(c, cardcmd::param::kAccTime, k, acc_ms);
     // The 0x9A1E firmware keeps no separate deceleration, start and stop speed of a list.
     if (card::card_on_platform_7339(*c) || c->m_dwCardType != models::kCardType9A1E) {
-        card::MSetting_SetParamI32(c, models::kParamDecTime, k, dec_ms);
-        card::MSetting_SetParamF32(c, models::kParamStartVel, k, static_cast<float>(min_vel));
-        card::MSetting_SetParamF32(c, models::kParamStopVel, k, static_cast<float>(stop_vel));
+        card::MSetting_SetParamI32(c, cardcmd::param::kDecTime, k, dec_ms);
+        card::MSetting_SetParamF32(c, cardcmd::param::kStartVel, k, static_cast<float>(min_vel));
+        card::MSetting_SetParamF32(c, cardcmd::param::kCrdStopVel, k, static_cast<float>(stop_vel));
     }
-    return card::MSetting_SetParamF32(c, models::kParamMaxVel, k, static_cast<float>(max_vel));
+    return card::MSetting_SetParamF32(c, cardcmd::param::kCrdMaxVel, k, static_cast<float>(max_vel));
 }
 
 uint16_t mh::models::read_list_profile(card::CardContext* c, uint8_t k, double* min_vel, double* max_vel, double* tacc,
@@ -129,11 +111,11 @@ uint16_t mh::models::read_list_profile(card::CardContext* c, uint8_t k, double* 
     double vmin = 0, vmax = 0, vstop = 0;
     int32_t acc = 0, dec = 0;
     FirstFailure first;
-    first.take(card::MSetting_ReadParamF32(c, kParamStartVel, k, &vmin));
-    first.take(card::MSetting_ReadParamF32(c, kParamMaxVel, k, &vmax));
-    first.take(card::MSetting_ReadParamF32(c, kParamStopVel, k, &vstop));
-    first.take(card::MSetting_ReadParamI32(c, kParamAccTime, k, &acc));
-    first.take(card::MSetting_ReadParamI32(c, kParamDecTime, k, &dec));
+    first.take(card::MSetting_ReadParamF32(c, cardcmd::param::kStartVel, k, &vmin));
+    first.take(card::MSetting_ReadParamF32(c, cardcmd::param::kCrdMaxVel, k, &vmax));
+    first.take(card::MSetting_ReadParamF32(c, cardcmd::param::kCrdStopVel, k, &vstop));
+    first.take(card::MSetting_ReadParamI32(c, cardcmd::param::kAccTime, k, &acc));
+    first.take(card::MSetting_ReadParamI32(c, cardcmd::param::kDecTime, k, &dec));
     if (first.status != kStatusOk) return first.status;
     put(min_vel, vmin);
     put(max_vel, vmax);
@@ -146,11 +128,11 @@ uint16_t mh::models::read_list_profile(card::CardContext* c, uint8_t k, double* 
 MH_API uint16_t q7216_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
                                         double* tacc, double* tdec, double* stop_vel) {
     MH_LIST_CARD(card_no, crd);
-    models::put(min_vel, card::MSetting_GetParamF32(c, models::kParamStartVel, k));
-    models::put(max_vel, card::MSetting_GetParamF32(c, models::kParamMaxVel, k));
-    models::put(stop_vel, card::MSetting_GetParamF32(c, models::kParamStopVel, k));
-    models::put(tacc, card::MSetting_GetParamI32(c, models::kParamAccTime, k) / 1000.0);
-    models::put(tdec, card::MSetting_GetParamI32(c, models::kParamDecTime, k) / 1000.0);
+    models::put(min_vel, card::MSetting_GetParamF32(c, cardcmd::param::kStartVel, k));
+    models::put(max_vel, card::MSetting_GetParamF32(c, cardcmd::param::kCrdMaxVel, k));
+    models::put(stop_vel, card::MSetting_GetParamF32(c, cardcmd::param::kCrdStopVel, k));
+    models::put(tacc, card::MSetting_GetParamI32(c, cardcmd::param::kAccTime, k) / 1000.0);
+    models::put(tdec, card::MSetting_GetParamI32(c, cardcmd::param::kDecTime, k) / 1000.0);
     return kStatusOk;
 }
 
@@ -158,25 +140,25 @@ MH_API uint16_t q7216_conti_set_taccdec(uint16_t card_no, uint16_t crd, double t
     MH_LIST_CARD(card_no, crd);
     int32_t ms = 0;
     if (!models::time_ms(tacc, 1, &ms)) return kStatusBadArgument;
-    return card::MSetting_SetParamI32(c, models::kParamAccTime, k, ms);
+    return card::MSetting_SetParamI32(c, cardcmd::param::kAccTime, k, ms);
 }
 
 MH_API uint16_t q7216_conti_set_speed_unit(uint16_t card_no, uint16_t crd, double max_vel) {
     MH_LIST_CARD(card_no, crd);
     if (!models::fits_f32(max_vel)) return kStatusBadArgument;
-    return card::MSetting_SetParamF32(c, models::kParamMaxVel, k, static_cast<float>(max_vel));
+    return card::MSetting_SetParamF32(c, cardcmd::param::kCrdMaxVel, k, static_cast<float>(max_vel));
 }
 
 MH_API uint16_t q7216_conti_set_s_profile(uint16_t card_no, uint16_t crd, uint16_t, double s_para) {
     MH_LIST_CARD(card_no, crd);
     int32_t ms = 0;
     if (!models::time_ms(s_para, 0, &ms)) return kStatusBadArgument;
-    return card::MSetting_SetParamI32(c, models::kParamSTime, k, ms);
+    return card::MSetting_SetParamI32(c, cardcmd::param::kCrdSmoothTime, k, ms);
 }
 
 MH_API uint16_t q7216_conti_get_s_profile(uint16_t card_no, uint16_t crd, uint16_t*, double* s_para) {
     MH_LIST_CARD(card_no, crd);
-    models::put(s_para, card::MSetting_GetParamI32(c, models::kParamSTime, k) / 1000.0);
+    models::put(s_para, card::MSetting_GetParamI32(c, cardcmd::param::kCrdSmoothTime, k) / 1000.0);
     return kStatusOk;
 }
 
@@ -184,18 +166,18 @@ MH_API uint16_t q7216_conti_set_pause_output(uint16_t card_no, uint16_t crd, uin
                                              int32_t state) {
     MH_LIST_CARD(card_no, crd);
     models::FirstFailure first;
-    first.take(card::MSetting_SetParamU8(c, models::kParamPauseAction, k, static_cast<uint8_t>(action)));
-    first.take(card::MSetting_SetParamI32(c, models::kParamPauseMask, k, mask));
-    first.take(card::MSetting_SetParamI32(c, models::kParamPauseState, k, state));
+    first.take(card::MSetting_SetParamU8(c, cardcmd::param::kPauseAction, k, static_cast<uint8_t>(action)));
+    first.take(card::MSetting_SetParamI32(c, cardcmd::param::kPauseMask, k, mask));
+    first.take(card::MSetting_SetParamI32(c, cardcmd::param::kPauseState, k, state));
     return first.status;
 }
 
 MH_API uint16_t q7216_conti_get_pause_output(uint16_t card_no, uint16_t crd, uint16_t* action, int32_t* mask,
                                              int32_t* state) {
     MH_LIST_CARD(card_no, crd);
-    models::put(action, uint16_t{card::MSetting_GetParamU8(c, models::kParamPauseAction, k)});
-    models::put(mask, card::MSetting_GetParamI32(c, models::kParamPauseMask, k));
-    models::put(state, card::MSetting_GetParamI32(c, models::kParamPauseState, k));
+    models::put(action, uint16_t{card::MSetting_GetParamU8(c, cardcmd::param::kPauseAction, k)});
+    models::put(mask, card::MSetting_GetParamI32(c, cardcmd::param::kPauseMask, k));
+    models::put(state, card::MSetting_GetParamI32(c, cardcmd::param::kPauseState, k));
     return kStatusOk;
 }
 
@@ -217,13 +199,13 @@ MH_API uint16_t q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t crd, u
 MH_API uint16_t q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t* enable, int32_t* segments,
                                                double* path_error, double* lookahead_acc) {
     MH_LIST_CARD(card_no, crd);
-    models::put(enable, uint16_t{card::MSetting_GetParamU8(c, models::kParamLookaheadEnable, k)});
-    models::put(segments, card::MSetting_GetParamI32(c, models::kParamLookaheadSegments, k));
+    models::put(enable, uint16_t{card::MSetting_GetParamU8(c, cardcmd::param::kLookaheadEnable, k)});
+    models::put(segments, card::MSetting_GetParamI32(c, cardcmd::param::kLookaheadSegments, k));
     models::put(path_error,
                 card::card_newer_by_type_or_info(*c)
-                    ? card::MSetting_GetParamF32(c, models::kParamLookaheadPathError, crd)
-                    : models::unsigned_thousandths(card::MSetting_GetParamI32(c, models::kParamLookaheadPathError, k)));
-    models::put(lookahead_acc, card::MSetting_GetParamF32(c, models::kParamLookaheadAcc, k));
+                    ? card::MSetting_GetParamF32(c, cardcmd::param::kLookaheadPathError, crd)
+                    : models::unsigned_thousandths(card::MSetting_GetParamI32(c, cardcmd::param::kLookaheadPathError, k)));
+    models::put(lookahead_acc, card::MSetting_GetParamF32(c, cardcmd::param::kLookaheadAcc, k));
     return kStatusOk;
 }
 
@@ -237,7 +219,7 @@ MH_API uint16_t q7216_conti_get_lookahead_Acc(uint16_t card_no, uint16_t crd, in
     MH_LIST_CARD(card_no, crd);
     if (acc == nullptr) return kStatusBadArgument;
     double v = 0;
-    const uint16_t s = card::MSetting_ReadParamF32(c, models::kParamLookaheadAcc, crd, &v);
+    const uint16_t s = card::MSetting_ReadParamF32(c, cardcmd::param::kLookaheadAcc, crd, &v);
     if (s == kStatusOk) *acc = card::truncate_to_i32(v);
     return s;
 }
@@ -245,7 +227,7 @@ MH_API uint16_t q7216_conti_get_lookahead_Acc(uint16_t card_no, uint16_t crd, in
 MH_API uint16_t q7216_conti_set_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, uint16_t flag) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    return card::MSetting_SetParamU8(c, models::kParamEndVelZero, models::map_legacy_crd(*c, crd),
+    return card::MSetting_SetParamU8(c, cardcmd::param::kLookaheadEndVelZero, models::map_legacy_crd(*c, crd),
                                      static_cast<uint8_t>(flag));
 }
 
@@ -254,14 +236,14 @@ MH_API uint16_t q7216_conti_get_lookahead_end_vel_zero(uint16_t card_no, uint16_
     if (c == nullptr) return kStatusNotOpen;
     if (flag == nullptr) return kStatusBadArgument;
     uint8_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamU8(c, models::kParamEndVelZero, models::map_legacy_crd(*c, crd), &v);
+    const uint16_t s = card::MSetting_ReadParamU8(c, cardcmd::param::kLookaheadEndVelZero, models::map_legacy_crd(*c, crd), &v);
     *flag = s == kStatusOk ? static_cast<int16_t>(static_cast<int8_t>(v)) : int16_t{-1};
     return s;
 }
 
 MH_API uint16_t q7216_conti_set_cmd_end(uint16_t card_no, uint16_t crd, uint16_t flag) {
     MH_LIST_CARD(card_no, crd);
-    return card::MSetting_SetParamU8(c, models::kParamCmdEnd, k, static_cast<uint8_t>(flag));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kCmdEnd, k, static_cast<uint8_t>(flag));
 }
 
 MH_API uint16_t q7216_conti_set_involute_mode(uint16_t card_no, uint16_t crd, uint16_t mode) {
@@ -295,7 +277,7 @@ MH_API uint16_t q7216_conti_get_crd_errcode(uint16_t card_no, uint16_t crd, int1
     if (c == nullptr) return kStatusNotOpen;
     if (errcode == nullptr) return kStatusBadArgument;
     uint16_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamU16(c, models::kParamErrcode, models::map_legacy_crd(*c, crd), &v);
+    const uint16_t s = card::MSetting_ReadParamU16(c, cardcmd::param::kErrcode, models::map_legacy_crd(*c, crd), &v);
     *errcode = static_cast<int16_t>(s == kStatusOk ? v : 0xFFFF);
     return kStatusOk;
 }

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "card_commands/conti_control.h"
-#include "card_access/card_senders.h"
-#include "card_access/param_accessors.h"
+#include "card_commands/card_senders.h"
+#include "card_commands/param_accessors.h"
 #include "card_commands/interp_older.h"
 #include "card_models/axis_common.h"
 #include "card_models/conti_corner.h"

@@ -6,11 +6,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/conti_control.h"
-#include "card_access/card_params.h"
-#include "card_access/card_senders.h"
-#include "card_access/param_accessors.h"
 #include "card_commands/interp_older.h"
+#include "card_commands/param_accessors.h"
+#include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "card_models/crd_common.h"
 #include "motionhost/card_models.h"
@@ -37,9 +38,6 @@ using card::CardContext;
 constexpr uint16_t kCmdSetCrd = 140;
 constexpr uint16_t kCmdGetCrd = 141;
 constexpr uint16_t kCmdContiCheckDoneCrd = 19;
-constexpr uint16_t kParamArcLimitEnable = 137;
-constexpr uint16_t kParamArcLimitA = 108;
-constexpr uint16_t kParamArcLimitB = 109;
 constexpr uint32_t kGetCrdReplyBytes = 10;   // count and nine axis bytes
 constexpr uint16_t kGetCrdAxesMax = 9;
 constexpr uint8_t kNoAxis = 255;
@@ -297,7 +295,7 @@ MH_API uint16_t q7216_prebuff_status(uint16_t card_no, uint16_t axis) {
 MH_API uint16_t q7216_set_arc_limit(uint16_t card_no, uint16_t crd, uint16_t enable) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
-    return card::MSetting_SetParamU8(c, models::kParamArcLimitEnable, models::map_legacy_crd(*c, crd),
+    return card::MSetting_SetParamU8(c, cardcmd::param::kArcLimitEnable, models::map_legacy_crd(*c, crd),
                                      enable != 0 ? 1 : 0);
 }
 
@@ -308,12 +306,12 @@ MH_API uint16_t q7216_get_arc_limit(uint16_t card_no, uint16_t crd, uint16_t* en
     const uint16_t mapped = models::map_legacy_crd(*c, crd);
     // The enable byte is signed: a failed read (255) reads 0xFFFF. A failed limit reads 2^32 - 1.
     if (enable != nullptr) {
-        const uint8_t byte = card::MSetting_GetParamU8(c, models::kParamArcLimitEnable, mapped);
+        const uint8_t byte = card::MSetting_GetParamU8(c, cardcmd::param::kArcLimitEnable, mapped);
         *enable = static_cast<uint16_t>(static_cast<int8_t>(byte));
     }
     uint32_t a = UINT32_MAX, b = UINT32_MAX;
-    if (card::MSetting_GetParam(c, models::kParamArcLimitA, mapped, &a) != kStatusOk) a = UINT32_MAX;
-    if (card::MSetting_GetParam(c, models::kParamArcLimitB, mapped, &b) != kStatusOk) b = UINT32_MAX;
+    if (card::MSetting_GetParam(c, cardcmd::param::kArcLimitA, mapped, &a) != kStatusOk) a = UINT32_MAX;
+    if (card::MSetting_GetParam(c, cardcmd::param::kArcLimitB, mapped, &b) != kStatusOk) b = UINT32_MAX;
     if (limit_a != nullptr) *limit_a = a;
     if (limit_b != nullptr) *limit_b = b;
     return kStatusOk;

@@ -5,11 +5,12 @@
 // newer one where the two differ.
 #include <cstring>
 
-#include "card_access/card_params.h"
-#include "card_access/card_senders.h"
-#include "card_access/param_accessors.h"
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/fieldbus.h"
 #include "card_commands/node_io.h"
+#include "card_commands/param_accessors.h"
+#include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "motionhost/card_models.h"
 
@@ -18,10 +19,6 @@ namespace {
 
 using card::CardContext;
 
-constexpr uint16_t kParamManagerValue = 65;
-constexpr uint16_t kParamManagerMode = 66;
-constexpr uint16_t kParamControlWord = 67;
-constexpr uint16_t kParamControlMode = 68;
 
 constexpr uint16_t kCmdGetControlWord = 1012;
 constexpr uint16_t kCmdClearErrcode = 107;
@@ -89,13 +86,13 @@ namespace cardcmd = mh::cardcmd;
 
 uint16_t q7216_set_axis_contrlword(uint16_t card_no, uint16_t axis, int32_t value) {
     return on_card(card_no, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamI32(&c, mh::models::kParamControlWord, axis, value);
+        return mh::card::MSetting_SetParamI32(&c, cardcmd::param::kControlWord, axis, value);
     });
 }
 
 uint16_t q7216_get_axis_contrlword(uint16_t card_no, uint16_t axis, int32_t* value) {
     return on_card(card_no, [&](CardContext& c) {
-        const int32_t v = mh::card::MSetting_GetParamI32(&c, mh::models::kParamControlWord, axis);
+        const int32_t v = mh::card::MSetting_GetParamI32(&c, cardcmd::param::kControlWord, axis);
         if (value != nullptr) *value = v;
         return mh::models::kStatusOk;
     });
@@ -109,7 +106,7 @@ uint16_t q9623_get_axis_contrlword(uint16_t card_no, uint16_t axis, uint16_t* va
 
 uint16_t q7216_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode) {
     return on_card(card_no, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamI32(&c, mh::models::kParamControlMode, axis, mode);
+        return mh::card::MSetting_SetParamI32(&c, cardcmd::param::kControlMode, axis, mode);
     });
 }
 
@@ -117,13 +114,13 @@ uint16_t q7216_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode
 uint16_t q9623_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode) {
     return on_card(card_no, [&](CardContext& c) -> uint16_t {
         if (axis > c.m_byAxisNum) return mh::models::kStatusNotOpen;
-        return mh::card::MSetting_SetParamI32(&c, mh::models::kParamControlMode, axis, mode);
+        return mh::card::MSetting_SetParamI32(&c, cardcmd::param::kControlMode, axis, mode);
     });
 }
 
 uint16_t q7216_get_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t* mode) {
     return on_card(card_no, [&](CardContext& c) {
-        const int32_t v = mh::card::MSetting_GetParamI32(&c, mh::models::kParamControlMode, axis);
+        const int32_t v = mh::card::MSetting_GetParamI32(&c, cardcmd::param::kControlMode, axis);
         if (mode != nullptr) *mode = v;
         return mh::models::kStatusOk;
     });
@@ -133,16 +130,16 @@ uint16_t q7216_get_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t* mod
 
 uint16_t q7216_set_manager_para(uint16_t card_no, uint16_t index, int32_t value, uint8_t value2) {
     return on_card(card_no, [&](CardContext& c) {
-        const uint16_t status = mh::card::MSetting_SetParamI32(&c, mh::models::kParamManagerValue, index, value);
+        const uint16_t status = mh::card::MSetting_SetParamI32(&c, cardcmd::param::kManagerValue, index, value);
         if (status != mh::models::kStatusOk) return status;
-        return mh::card::MSetting_SetParamU8(&c, mh::models::kParamManagerMode, index, value2);
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kManagerMode, index, value2);
     });
 }
 
 uint16_t q7216_get_manager_para(uint16_t card_no, uint16_t index, int32_t* value, uint16_t* value2) {
     return on_card(card_no, [&](CardContext& c) {
-        const int32_t v = mh::card::MSetting_GetParamI32(&c, mh::models::kParamManagerValue, index);
-        const uint8_t v2 = mh::card::MSetting_GetParamU8(&c, mh::models::kParamManagerMode, index);
+        const int32_t v = mh::card::MSetting_GetParamI32(&c, cardcmd::param::kManagerValue, index);
+        const uint8_t v2 = mh::card::MSetting_GetParamU8(&c, cardcmd::param::kManagerMode, index);
         if (value != nullptr) *value = v;
         if (value2 != nullptr) *value2 = v2;
         return mh::models::kStatusOk;

@@ -17,10 +17,11 @@
 #include <cstdlib>
 #include <limits>
 
-#include "card_access/card_params.h"
 #include "card_access/command_set.h"
+#include "card_commands/card_params.h"
 #include "card_commands/handwheel.h"
 #include "card_commands/motion.h"
+#include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "card_models/latch.h"
 #include "card_models/startup.h"
@@ -33,9 +34,6 @@ namespace {
 using card::CardContext;
 namespace cc = mh::cardcmd;
 
-constexpr uint16_t kParamInmode = 41;
-constexpr uint16_t kParamChannel = 91;
-constexpr uint16_t kParamFilter = 228;
 constexpr uint16_t kInmodeCardWide = 0;
 constexpr uint16_t kInmodeAxisMask = 255;
 constexpr uint32_t kMaskAxes = 8;
@@ -71,7 +69,7 @@ bool list_axes_fit(uint32_t count, const uint16_t* axes) {
 // Immediate stop of every axis the handwheel drives (mask of parameter 41, index 255).
 void stop_handwheel_axes(uint16_t card_no, CardContext* c) {
     uint8_t mask = 0;
-    if (card::MSetting_ReadParamU8(c, kParamInmode, kInmodeAxisMask, &mask) != kStatusOk) return;
+    if (card::MSetting_ReadParamU8(c, cardcmd::param::kHandwheelInmode, kInmodeAxisMask, &mask) != kStatusOk) return;
     for (uint16_t axis = 0; axis < kMaskAxes; ++axis) {
         if ((mask & (1u << axis)) == 0) continue;
         q7216_imd_stop(card_no, axis);
@@ -86,7 +84,7 @@ uint16_t older_set_one(uint16_t card_no, uint16_t axis, uint16_t inmode, Ratio r
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || inmode > UINT8_MAX || !fits(ratio)) return kStatusBadArgument;
     if (!group_k(*c)) stop_handwheel_axes(card_no, c);
-    const uint16_t status = card::MSetting_SetParamU8(c, kParamInmode, axis, static_cast<uint8_t>(inmode));
+    const uint16_t status = card::MSetting_SetParamU8(c, cardcmd::param::kHandwheelInmode, axis, static_cast<uint8_t>(inmode));
     if (status != kStatusOk) return status;
     return send(c, static_cast<uint8_t>(axis), ratio);
 }
@@ -102,7 +100,7 @@ uint16_t older_set_list(uint16_t card_no, uint16_t inmode, uint16_t count, const
     for (uint16_t i = 0; i < count; ++i)
         if (ratios[i] == 0 || !fits(ratios[i])) return kStatusBadArgument;
     stop_handwheel_axes(card_no, c);
-    uint16_t status = card::MSetting_SetParamU8(c, kParamInmode, kInmodeCardWide, static_cast<uint8_t>(inmode));
+    uint16_t status = card::MSetting_SetParamU8(c, cardcmd::param::kHandwheelInmode, kInmodeCardWide, static_cast<uint8_t>(inmode));
     if (status != kStatusOk) return status;
     for (uint16_t i = 0; i < count; ++i) {
         status = send(c, static_cast<uint8_t>(axes[i]), ratios[i]);
@@ -120,8 +118,8 @@ uint16_t older_get_list(uint16_t card_no, uint16_t* inmode, uint16_t* count, uin
     if (c == nullptr) return kStatusNotOpen;
     if (inmode == nullptr || count == nullptr || axes == nullptr || ratios == nullptr) return kStatusBadArgument;
     uint8_t mode = 0, mask = 0;
-    card::MSetting_ReadParamU8(c, kParamInmode, kInmodeCardWide, &mode);
-    card::MSetting_ReadParamU8(c, kParamInmode, kInmodeAxisMask, &mask);
+    card::MSetting_ReadParamU8(c, cardcmd::param::kHandwheelInmode, kInmodeCardWide, &mode);
+    card::MSetting_ReadParamU8(c, cardcmd::param::kHandwheelInmode, kInmodeAxisMask, &mask);
     *inmode = mode;
     *count = 0;
     for (uint16_t axis = 0; axis < kMaskAxes; ++axis) {
@@ -162,7 +160,7 @@ uint16_t older_get_one(uint16_t card_no, uint16_t axis, uint16_t* inmode, Ratio*
     if (c == nullptr) return kStatusNotOpen;
     if (inmode == nullptr || multi == nullptr) return kStatusBadArgument;
     uint8_t mode = 0;
-    card::MSetting_ReadParamU8(c, kParamInmode, axis, &mode);
+    card::MSetting_ReadParamU8(c, cardcmd::param::kHandwheelInmode, axis, &mode);
     *inmode = mode;
     read(c, static_cast<uint8_t>(axis), multi);
     return kStatusOk;
@@ -233,7 +231,7 @@ MH_API uint16_t q7216_set_handwheel_channel(uint16_t card_no, uint16_t channel) 
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (channel > UINT8_MAX) return kStatusBadArgument;
-    return card::MSetting_SetParamU8(c, kParamChannel, 0, static_cast<uint8_t>(channel));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kChannel, 0, static_cast<uint8_t>(channel));
 }
 
 MH_API uint16_t q7216_get_handwheel_channel(uint16_t card_no, uint16_t* channel) {
@@ -241,7 +239,7 @@ MH_API uint16_t q7216_get_handwheel_channel(uint16_t card_no, uint16_t* channel)
     if (c == nullptr) return kStatusNotOpen;
     if (channel == nullptr) return kStatusBadArgument;
     uint8_t v = 0;
-    card::MSetting_ReadParamU8(c, kParamChannel, 0, &v);
+    card::MSetting_ReadParamU8(c, cardcmd::param::kChannel, 0, &v);
     *channel = v;
     return kStatusOk;
 }
@@ -252,14 +250,14 @@ MH_API uint16_t q7216_set_handwheel_filter(uint16_t card_no, uint16_t axis, doub
     if (!latch_axis_ok(*c, axis) || !std::isfinite(filter) ||
         std::fabs(filter) > static_cast<double>(std::numeric_limits<float>::max()))
         return kStatusBadArgument;
-    return card::MSetting_SetParamF32(c, kParamFilter, axis, static_cast<float>(filter));
+    return card::MSetting_SetParamF32(c, cardcmd::param::kHandwheelFilter, axis, static_cast<float>(filter));
 }
 
 MH_API uint16_t q7216_get_handwheel_filter(uint16_t card_no, uint16_t axis, double* filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!latch_axis_ok(*c, axis) || filter == nullptr) return kStatusBadArgument;
-    return card::MSetting_ReadParamF32(c, kParamFilter, axis, filter);
+    return card::MSetting_ReadParamF32(c, cardcmd::param::kHandwheelFilter, axis, filter);
 }
 
 // ---- newer command set ----

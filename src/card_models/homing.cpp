@@ -4,8 +4,9 @@
 // The card counts home modes from 1: the caller's mode + 1 is stored. Newer firmware keeps the
 // mode in a 16-bit parameter; firmware without it answers one of several refusals, and the
 // 8-bit parameter takes the mode instead.
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
 #include "card_commands/motion.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/safety.h"
 #include "card_models/axis_common.h"
 #include "motionhost/card_models.h"
@@ -15,12 +16,6 @@ namespace {
 
 using card::CardContext;
 
-constexpr uint16_t kParamHomeSpeed = 6;
-constexpr uint16_t kParamHomeDir = 12;
-constexpr uint16_t kParamHomeMode = 13;
-constexpr uint16_t kParamEzCount = 122;
-constexpr uint16_t kParamHomeModeWide = 154;
-constexpr uint16_t kParamPosSource = 217;
 
 constexpr uint16_t kModesCountedFromOne = 13;  // modes below this are stored + 1
 constexpr uint32_t kCardTypeC7A1 = 0xC7A1;     // stores the mode as given
@@ -65,12 +60,12 @@ uint16_t config_newer(uint16_t card_no, uint16_t axis, uint16_t home_dir, double
     int32_t speed = 0;
     if (!speed_value(*c, vel_mode, &speed)) return kStatusBadArgument;
     const auto mode = static_cast<uint16_t>(home_mode + 1);
-    s = card::MSetting_SetParamU16(c, kParamHomeModeWide, axis, mode);
+    s = card::MSetting_SetParamU16(c, cardcmd::param::kHomeModeWide, axis, mode);
     if (byte_fallback && no_wide_home_mode(s))
-        s = card::MSetting_SetParamU8(c, kParamHomeMode, axis, static_cast<uint8_t>(mode));
-    if (s == kStatusOk) s = card::MSetting_SetParamU8(c, kParamHomeDir, axis, home_dir != 0 ? 1 : 0);
-    if (s == kStatusOk) s = card::MSetting_SetParamI32(c, kParamHomeSpeed, axis, speed);
-    if (s == kStatusOk) s = card::MSetting_SetParamU8(c, kParamPosSource, axis, static_cast<uint8_t>(pos_source));
+        s = card::MSetting_SetParamU8(c, cardcmd::param::kHomeMode, axis, static_cast<uint8_t>(mode));
+    if (s == kStatusOk) s = card::MSetting_SetParamU8(c, cardcmd::param::kHomeDir, axis, home_dir != 0 ? 1 : 0);
+    if (s == kStatusOk) s = card::MSetting_SetParamI32(c, cardcmd::param::kHomeSpeed, axis, speed);
+    if (s == kStatusOk) s = card::MSetting_SetParamU8(c, cardcmd::param::kHomePosSource, axis, static_cast<uint8_t>(pos_source));
     return s;
 }
 
@@ -91,18 +86,18 @@ uint16_t get_newer(uint16_t card_no, uint16_t axis, bool byte_fallback, bool wan
         return kStatusBadArgument;
     if (want_mode) {
         uint16_t wide = 0;
-        const uint16_t s = card::MSetting_ReadParamU16(c, kParamHomeModeWide, axis, &wide);
+        const uint16_t s = card::MSetting_ReadParamU16(c, cardcmd::param::kHomeModeWide, axis, &wide);
         if (byte_fallback && no_wide_home_mode(s))
-            out->home_mode = static_cast<uint16_t>(card::MSetting_GetParamU8(c, kParamHomeMode, axis) - 1);
+            out->home_mode = static_cast<uint16_t>(card::MSetting_GetParamU8(c, cardcmd::param::kHomeMode, axis) - 1);
         else
             out->home_mode = static_cast<uint16_t>(wide - 1);
     }
-    if (want_dir) out->home_dir = card::MSetting_GetParamU8(c, kParamHomeDir, axis) != 0 ? 1 : 0;
+    if (want_dir) out->home_dir = card::MSetting_GetParamU8(c, cardcmd::param::kHomeDir, axis) != 0 ? 1 : 0;
     if (want_speed) {
-        const auto raw = static_cast<uint32_t>(card::MSetting_GetParamI32(c, kParamHomeSpeed, axis));
+        const auto raw = static_cast<uint32_t>(card::MSetting_GetParamI32(c, cardcmd::param::kHomeSpeed, axis));
         out->vel_mode = whole_unit_speed(*c) ? raw : raw / kThousand;
     }
-    if (want_source) out->pos_source = card::MSetting_GetParamU8(c, kParamPosSource, axis);
+    if (want_source) out->pos_source = card::MSetting_GetParamU8(c, cardcmd::param::kHomePosSource, axis);
     return kStatusOk;
 }
 
@@ -161,13 +156,13 @@ MH_API uint16_t q7216_config_home_mode(uint16_t card_no, uint16_t axis, uint16_t
     const auto card_mode = static_cast<uint8_t>(counted ? mode + 1 : mode);
     // Firmware variants refuse single parameters off the newest platform; there the rest still goes.
     const bool stop_on_failure = card::card_on_platform_7339(*c);
-    uint16_t s = card::MSetting_SetParamU8(c, models::kParamHomeMode, axis, card_mode);
+    uint16_t s = card::MSetting_SetParamU8(c, cardcmd::param::kHomeMode, axis, card_mode);
     if (stop_on_failure && s != models::kStatusOk) return s;
-    s = card::MSetting_SetParamU8(c, models::kParamHomeDir, axis, home_dir <= 1 ? static_cast<uint8_t>(home_dir) : 1);
+    s = card::MSetting_SetParamU8(c, cardcmd::param::kHomeDir, axis, home_dir <= 1 ? static_cast<uint8_t>(home_dir) : 1);
     if (stop_on_failure && s != models::kStatusOk) return s;
-    s = card::MSetting_SetParamI32(c, models::kParamHomeSpeed, axis, speed);
+    s = card::MSetting_SetParamI32(c, cardcmd::param::kHomeSpeed, axis, speed);
     if (stop_on_failure && s != models::kStatusOk) return s;
-    card::MSetting_SetParamU16(c, models::kParamEzCount, axis, static_cast<uint16_t>(ez_count));
+    card::MSetting_SetParamU16(c, cardcmd::param::kHomeEzCount, axis, static_cast<uint16_t>(ez_count));
     return models::kStatusOk;
 }
 
@@ -176,11 +171,11 @@ MH_API uint16_t q7216_get_config_home_mode(uint16_t card_no, uint16_t axis, uint
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::axis_in(*c, axis)) return models::kStatusBadArgument;
-    const uint8_t m = card::MSetting_GetParamU8(c, models::kParamHomeMode, axis);
+    const uint8_t m = card::MSetting_GetParamU8(c, cardcmd::param::kHomeMode, axis);
     if (mode != nullptr) *mode = m >= 1 && m <= models::kModesCountedFromOne ? m - 1 : m;
-    if (home_dir != nullptr) *home_dir = card::MSetting_GetParamU8(c, models::kParamHomeDir, axis) == 1 ? 1 : 0;
-    if (vel_mode != nullptr) *vel_mode = card::MSetting_GetParamI32(c, models::kParamHomeSpeed, axis) & 1;
-    if (ez_count != nullptr) *ez_count = card::MSetting_GetParamU16(c, models::kParamEzCount, axis);
+    if (home_dir != nullptr) *home_dir = card::MSetting_GetParamU8(c, cardcmd::param::kHomeDir, axis) == 1 ? 1 : 0;
+    if (vel_mode != nullptr) *vel_mode = card::MSetting_GetParamI32(c, cardcmd::param::kHomeSpeed, axis) & 1;
+    if (ez_count != nullptr) *ez_count = card::MSetting_GetParamU16(c, cardcmd::param::kHomeEzCount, axis);
     return models::kStatusOk;
 }
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "card_access/card_context.h"
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/command_set.h"
 #include "card_commands/identity.h"

@@ -7,9 +7,10 @@
 #include <cmath>
 
 #include "card_access/card_attach.h"
-#include "card_access/card_params.h"
 #include "card_access/command_set.h"
+#include "card_commands/card_params.h"
 #include "card_commands/io.h"
+#include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "motionhost/card_models.h"
 #include "platform/numeric.h"
@@ -42,14 +43,6 @@ constexpr uint16_t kPwmChannels = 12;
 constexpr uint16_t kDaChannelMax = 2;
 
 // Parameters.
-constexpr uint16_t kParamCanState = 132;
-constexpr uint16_t kParamPwmEnable = 133;
-constexpr uint16_t kParamPwmOnDuty = 135;
-constexpr uint16_t kParamPwmOffDuty = 136;
-constexpr uint16_t kParamDaOutput = 141;
-constexpr uint16_t kParamPwmEnableChannel = 151;
-constexpr uint16_t kParamDaEnable = 303;
-constexpr uint16_t kParamEncoderDaFollow = 225;
 constexpr uint32_t kNonBusAxesMax = 128;
 
 // List coordinate systems.
@@ -396,18 +389,18 @@ MH_API uint32_t q7216_read_can_inport(uint16_t card_no, uint16_t node) {
 // ---- PWM ----
 
 MH_API uint16_t q7216_set_pwm_enable(uint16_t card_no, uint16_t enable) {
-    return set_switch(card_no, kParamPwmEnable, 0, enable);
+    return set_switch(card_no, cardcmd::param::kPwmEnable, 0, enable);
 }
 MH_API uint16_t q7216_get_pwm_enable(uint16_t card_no, uint16_t* enable) {
-    return get_switch(card_no, kParamPwmEnable, 0, enable);
+    return get_switch(card_no, cardcmd::param::kPwmEnable, 0, enable);
 }
 MH_API uint16_t q7216_set_pwm_enable_extern(uint16_t card_no, uint16_t channel, uint16_t enable) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    return card::MSetting_SetParamU8(c, kParamPwmEnableChannel, channel, static_cast<uint8_t>(enable));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kPwmEnableChannel, channel, static_cast<uint8_t>(enable));
 }
 MH_API uint16_t q7216_get_pwm_enable_extern(uint16_t card_no, uint16_t channel, uint16_t* enable) {
-    return get_switch(card_no, kParamPwmEnableChannel, channel, enable);
+    return get_switch(card_no, cardcmd::param::kPwmEnableChannel, channel, enable);
 }
 MH_API uint16_t q7216_set_pwm_output(uint16_t card_no, uint16_t PwmNo, double fDuty, double fFre) {
     CardContext* c = card_of(card_no);
@@ -456,16 +449,16 @@ MH_API uint16_t q7216_set_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, doubl
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (PwmNo >= kPwmChannels || !finite_all({fOnDuty, fOffDuty})) return kStatusBadArgument;
-    const uint16_t s = card::MSetting_SetParamF32(c, kParamPwmOnDuty, PwmNo, static_cast<float>(fOnDuty));
+    const uint16_t s = card::MSetting_SetParamF32(c, cardcmd::param::kPwmOnDuty, PwmNo, static_cast<float>(fOnDuty));
     if (s != kStatusOk) return s;
-    return card::MSetting_SetParamF32(c, kParamPwmOffDuty, PwmNo, static_cast<float>(fOffDuty));
+    return card::MSetting_SetParamF32(c, cardcmd::param::kPwmOffDuty, PwmNo, static_cast<float>(fOffDuty));
 }
 MH_API uint16_t q7216_get_pwm_onoff_duty(uint16_t card_no, uint16_t PwmNo, double* fOnDuty, double* fOffDuty) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (PwmNo >= kPwmChannels) return kStatusBadArgument;
-    const double on = card::MSetting_GetParamF32(c, kParamPwmOnDuty, PwmNo);
-    const double off = card::MSetting_GetParamF32(c, kParamPwmOffDuty, PwmNo);
+    const double on = card::MSetting_GetParamF32(c, cardcmd::param::kPwmOnDuty, PwmNo);
+    const double off = card::MSetting_GetParamF32(c, cardcmd::param::kPwmOffDuty, PwmNo);
     if (fOnDuty != nullptr) *fOnDuty = on;
     if (fOffDuty != nullptr) *fOffDuty = off;
     return kStatusOk;
@@ -494,10 +487,10 @@ MH_API uint16_t q7216_conti_pmove_unit(uint16_t card_no, uint16_t crd, uint16_t 
 // ---- DA and AD ----
 
 MH_API uint16_t q7216_set_da_enable(uint16_t card_no, uint16_t enable) {
-    return set_switch(card_no, kParamDaEnable, 0, enable);
+    return set_switch(card_no, cardcmd::param::kDaEnable, 0, enable);
 }
 MH_API uint16_t q7216_get_da_enable(uint16_t card_no, uint16_t* enable) {
-    return get_switch(card_no, kParamDaEnable, 0, enable);
+    return get_switch(card_no, cardcmd::param::kDaEnable, 0, enable);
 }
 MH_API uint16_t q7216_set_da_output(uint16_t card_no, uint16_t channel, double Vout) {
     CardContext* c = card_of(card_no);
@@ -506,14 +499,14 @@ MH_API uint16_t q7216_set_da_output(uint16_t card_no, uint16_t channel, double V
     uint16_t word = 0;
     const uint16_t s = io::Io_DaOutputWord(c->m_byCmd237, channel, Vout, &word);
     if (s != kStatusOk) return s;
-    return card::MSetting_SetParamU16(c, kParamDaOutput, channel, word);
+    return card::MSetting_SetParamU16(c, cardcmd::param::kDaOutput, channel, word);
 }
 MH_API uint16_t q7216_get_da_output(uint16_t card_no, uint16_t channel, double* Vout) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (channel > kDaChannelMax || Vout == nullptr) return kStatusBadArgument;
     uint16_t word = 0;
-    const uint16_t s = card::MSetting_ReadParamU16(c, kParamDaOutput, channel, &word);
+    const uint16_t s = card::MSetting_ReadParamU16(c, cardcmd::param::kDaOutput, channel, &word);
     if (s == kStatusOk) *Vout = io::Io_DaWordVolts(c->m_byCmd237, word);
     return s;
 }
@@ -531,11 +524,11 @@ MH_API uint16_t q7216_set_encoder_da_follow_enable(uint16_t card_no, uint16_t ax
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!latch_axis_valid(*c, axis)) return kStatusBadArgument;
-    return card::MSetting_SetParamU8(c, kParamEncoderDaFollow, axis, static_cast<uint8_t>(enable));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kEncoderDaFollow, axis, static_cast<uint8_t>(enable));
 }
 MH_API uint16_t q7216_get_encoder_da_follow_enable(uint16_t card_no, uint16_t axis, uint16_t* enable) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!latch_axis_valid(*c, axis)) return kStatusBadArgument;
-    return read_u8_param(c, kParamEncoderDaFollow, axis, enable);
+    return read_u8_param(c, cardcmd::param::kEncoderDaFollow, axis, enable);
 }

@@ -11,11 +11,12 @@
 #include <cstring>
 #include <utility>
 
-#include "card_access/card_params.h"
 #include "card_access/card_status.h"
 #include "card_access/command_set.h"
 #include "card_commands/card_info.h"
+#include "card_commands/card_params.h"
 #include "card_commands/latch.h"
+#include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "card_models/compare_rules.h"
 #include "card_models/latch.h"
@@ -29,19 +30,6 @@ namespace {
 using card::CardContext;
 namespace cc = mh::cardcmd;
 
-constexpr uint16_t kParamLtcLogic = 51;
-constexpr uint16_t kParamLatchMode = 54;
-constexpr uint16_t kParamLatchSource = 74;
-constexpr uint16_t kParamLatchOutEnable = 87;
-constexpr uint16_t kParamLatchOutBit = 88;
-constexpr uint16_t kParamHomeLatchEnable = 92;
-constexpr uint16_t kParamHomeLatchLogic = 93;
-constexpr uint16_t kParamHomeLatchSource = 94;
-constexpr uint16_t kParamLatchStopTime = 95;
-constexpr uint16_t kParamLtcFilter = 152;
-constexpr uint16_t kParamEzLatchEnable = 200;
-constexpr uint16_t kParamEzLatchLogic = 201;
-constexpr uint16_t kParamEzLatchSource = 202;
 
 constexpr int32_t kHistoryMode = 2;
 constexpr int32_t kHistoryDepth = card::kLatchHistoryDepth;
@@ -159,8 +147,8 @@ MH_API uint16_t q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t l
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t ms = 0;
         if (!truncated_i32(filter * kThousand, &ms)) return kStatusBadArgument;
-        set_u8(c, kParamLtcLogic, axis, ltc_logic);
-        return card::MSetting_SetParamI32(c, kParamLtcFilter, ltc_index(axis, filter_grouped_for_write(*c)), ms);
+        set_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic);
+        return card::MSetting_SetParamI32(c, cardcmd::param::kLtcFilter, ltc_index(axis, filter_grouped_for_write(*c)), ms);
     });
 }
 
@@ -168,14 +156,14 @@ MH_API uint16_t q7216_get_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16
                                          double* filter) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
-        read_u8(c, kParamLtcLogic, axis, ltc_logic);
+        read_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic);
         if (ltc_mode != nullptr) *ltc_mode = 0;
         if (filter == nullptr) return kStatusOk;
         if (!older_set(*c)) {
             *filter = 0;
         } else if (filter_grouped_for_read(*c)) {
             int32_t ms = 0;
-            if (card::MSetting_ReadParamI32(c, kParamLtcFilter, ltc_index(axis, true), &ms) == kStatusOk)
+            if (card::MSetting_ReadParamI32(c, cardcmd::param::kLtcFilter, ltc_index(axis, true), &ms) == kStatusOk)
                 *filter = static_cast<uint32_t>(ms) / kThousand;
         }
         return kStatusOk;
@@ -186,8 +174,8 @@ MH_API uint16_t q7216_SetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t en
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         const uint16_t index = ltc_index(axis, !group_k(*c));
-        return in_order([&] { return set_u8(c, kParamLatchOutEnable, index, enable); },
-                        [&] { return set_u8(c, kParamLatchOutBit, index, bitno); });
+        return in_order([&] { return set_u8(c, cardcmd::param::kLatchOutEnable, index, enable); },
+                        [&] { return set_u8(c, cardcmd::param::kLatchOutBit, index, bitno); });
     });
 }
 
@@ -195,8 +183,8 @@ MH_API uint16_t q7216_GetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t* e
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         const uint16_t index = ltc_index(axis, !group_k(*c));
-        return in_order([&] { return read_u8(c, kParamLatchOutEnable, index, enable); },
-                        [&] { return read_u8(c, kParamLatchOutBit, index, bitno); });
+        return in_order([&] { return read_u8(c, cardcmd::param::kLatchOutEnable, index, enable); },
+                        [&] { return read_u8(c, cardcmd::param::kLatchOutBit, index, bitno); });
     });
 }
 
@@ -208,12 +196,12 @@ MH_API uint16_t q7216_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_
         // The newer command set knows modes 0 and 2 only: checked before anything is written.
         if (!mode_follows_type(*c) && !older_set(*c) && all_enable != 0 && all_enable != kHistoryMode)
             return kStatusBadArgument;
-        const uint16_t source = set_u8(c, kParamLatchSource, axis, latch_source);
+        const uint16_t source = set_u8(c, cardcmd::param::kLatchSource, axis, latch_source);
         if (source != kStatusOk) return source;
         if (mode_follows_type(*c)) {
             if (has_history(axis) && c->m_anLatchMode[axis] != all_enable) clear_history(*c, axis);
             store_mode(*c, axis, all_enable);
-            return set_u8(c, kParamLatchMode, axis, all_enable);
+            return set_u8(c, cardcmd::param::kLatchMode, axis, all_enable);
         }
         if (older_set(*c)) {
             // The mode applies to the group of four axes that holds the axis.
@@ -221,23 +209,23 @@ MH_API uint16_t q7216_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_
             for (uint16_t j = first; j < first + kLtcGroup; ++j) {
                 clear_history(*c, j);
                 store_mode(*c, j, all_enable);
-                const uint16_t status = set_u8(c, kParamLatchMode, j, all_enable);
+                const uint16_t status = set_u8(c, cardcmd::param::kLatchMode, j, all_enable);
                 if (status != kStatusOk) return status;
             }
             return kStatusOk;
         }
         clear_history(*c, axis);
         store_mode(*c, axis, all_enable);
-        return set_u8(c, kParamLatchMode, axis, all_enable == kHistoryMode ? 1 : 0);
+        return set_u8(c, cardcmd::param::kLatchMode, axis, all_enable == kHistoryMode ? 1 : 0);
     });
 }
 
 MH_API uint16_t q7216_get_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t* mode, uint16_t* latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
-        read_u8(c, kParamLatchSource, axis, latch_source);
+        read_u8(c, cardcmd::param::kLatchSource, axis, latch_source);
         uint16_t m = 0;
-        read_u8(c, kParamLatchMode, axis, &m);
+        read_u8(c, cardcmd::param::kLatchMode, axis, &m);
         if (!group_k(*c) && !older_set(*c)) m = m == 1 ? kHistoryMode : 0;
         if (mode != nullptr) *mode = m;
         return kStatusOk;
@@ -247,16 +235,16 @@ MH_API uint16_t q7216_get_config_latch_mode(uint16_t card_no, uint16_t axis, uin
 MH_API uint16_t q7216_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t ltc_logic,
                                                uint16_t latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        return in_order([&] { return set_u8(c, kParamLatchSource, axis, latch_source); },
-                        [&] { return set_u8(c, kParamLtcLogic, axis, ltc_logic); });
+        return in_order([&] { return set_u8(c, cardcmd::param::kLatchSource, axis, latch_source); },
+                        [&] { return set_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic); });
     });
 }
 
 MH_API uint16_t q7216_get_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic,
                                                    uint16_t* latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        return in_order([&] { return read_u8(c, kParamLatchSource, axis, latch_source); },
-                        [&] { return read_u8(c, kParamLtcLogic, axis, ltc_logic); });
+        return in_order([&] { return read_u8(c, cardcmd::param::kLatchSource, axis, latch_source); },
+                        [&] { return read_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic); });
     });
 }
 
@@ -365,8 +353,8 @@ namespace {
 struct LatchParams {
     uint16_t enable, logic, source;
 };
-constexpr LatchParams kHomeLatch{kParamHomeLatchEnable, kParamHomeLatchLogic, kParamHomeLatchSource};
-constexpr LatchParams kEzLatch{kParamEzLatchEnable, kParamEzLatchLogic, kParamEzLatchSource};
+constexpr LatchParams kHomeLatch{cardcmd::param::kHomeLatchEnable, cardcmd::param::kHomeLatchLogic, cardcmd::param::kHomeLatchSource};
+constexpr LatchParams kEzLatch{cardcmd::param::kEzLatchEnable, cardcmd::param::kEzLatchLogic, cardcmd::param::kEzLatchSource};
 
 uint16_t set_latch_mode(uint16_t card_no, const LatchParams& p, uint16_t axis, uint16_t enable, uint16_t logic,
                         uint16_t source) {
@@ -410,13 +398,13 @@ MH_API uint16_t q7216_get_ezlatch_mode(uint16_t card_no, uint16_t axis, uint16_t
 MH_API uint16_t q7216_set_latch_stop_time(uint16_t card_no, uint16_t axis, int32_t time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!latch_axis_ok(*c, axis)) return kStatusBadArgument;
-        return card::MSetting_SetParamI32(c, kParamLatchStopTime, axis, time);
+        return card::MSetting_SetParamI32(c, cardcmd::param::kLatchStopTime, axis, time);
     });
 }
 MH_API uint16_t q7216_get_latch_stop_time(uint16_t card_no, uint16_t axis, int32_t* time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!latch_axis_ok(*c, axis)) return kStatusBadArgument;
         if (time == nullptr) return kStatusBadArgument;
-        return compare_read_i32(c, kParamLatchStopTime, axis, time);
+        return compare_read_i32(c, cardcmd::param::kLatchStopTime, axis, time);
     });
 }

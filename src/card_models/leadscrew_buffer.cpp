@@ -4,7 +4,7 @@
 // that no other process interleaves requests between blocks.
 #include <algorithm>
 
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_commands/leadscrew_comp.h"
 #include "card_models/axis_common.h"

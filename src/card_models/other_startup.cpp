@@ -4,7 +4,7 @@
 
 #include "card_access/card_attach.h"
 #include "card_access/card_context.h"
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/command_set.h"
 #include "card_access/debug_log.h"

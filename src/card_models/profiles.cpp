@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "card_access/card_params.h"
-#include "card_access/param_accessors.h"
+#include "card_commands/card_params.h"
+#include "card_commands/param_accessors.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/profile_records.h"
 #include "card_models/axis_common.h"
 #include "link/log.h"
@@ -25,12 +26,6 @@ constexpr double kSpeedCeiling = 4000000.0;
 constexpr double kSpeedFloor = 1.0;
 constexpr double kRateFloor = 1.0;
 constexpr uint32_t kSmoothTimeMaxMs = 500;
-constexpr uint16_t kParamMinVel = 45;
-constexpr uint16_t kParamMaxVel = 5;
-constexpr uint16_t kParamAcc = 3;
-constexpr uint16_t kParamDec = 4;
-constexpr uint16_t kParamStopVel = 62;
-constexpr uint16_t kParamSmoothTime = 63;
 constexpr uint16_t kCrdSmoothIndexBase = 128;
 constexpr uint32_t kRetryPauseMs = 1;
 // Card types whose extern profile keeps its start and stop speeds and smoothing as they are.
@@ -281,9 +276,9 @@ MH_API uint16_t q7339_set_profile_acc(uint16_t card_no, uint16_t axis, double mi
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
     models::clamp_rates(min_vel, max_vel, acc, dec, stop_vel, true);
     // This platform keeps the values as sent: whole numbers, no scaling.
-    const std::pair<uint16_t, double> params[] = {{models::kParamMinVel, min_vel}, {models::kParamMaxVel, max_vel},
-                                                  {models::kParamAcc, acc},        {models::kParamDec, dec},
-                                                  {models::kParamStopVel, stop_vel}};
+    const std::pair<uint16_t, double> params[] = {{cardcmd::param::kMinVel, min_vel}, {cardcmd::param::kMaxVel, max_vel},
+                                                  {cardcmd::param::kAcc, acc},        {cardcmd::param::kDec, dec},
+                                                  {cardcmd::param::kStopVel, stop_vel}};
     for (const auto& [id, value] : params) {
         const uint16_t s = card::MSetting_SetParamI32(c, id, axis, platform::saturating_trunc<int32_t>(value));
         if (s != 0) return s;
@@ -339,7 +334,7 @@ MH_API uint16_t q7216_get_profile_extern(uint16_t card_no, uint16_t axis, double
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     const models::SpeedRead r = models::read_speeds(*c, axis);
     int32_t smooth_ms = 0;
-    const uint16_t status = card::MSetting_ReadParamI32(c, models::kParamSmoothTime, axis, &smooth_ms);
+    const uint16_t status = card::MSetting_ReadParamI32(c, cardcmd::param::kSmoothTime, axis, &smooth_ms);
     const double seconds = smooth_ms / 1000.0;
     models::put(min_vel, r.start);
     models::put(max_vel, r.max);
@@ -374,11 +369,11 @@ MH_API uint16_t q7339_get_profile_acc(uint16_t card_no, uint16_t axis, double* m
         card::MSetting_GetParam(c, id, axis, &v);
         return static_cast<double>(v);
     };
-    models::put(min_vel, raw(models::kParamMinVel));
-    models::put(max_vel, raw(models::kParamMaxVel));
-    models::put(acc, raw(models::kParamAcc));
-    models::put(dec, raw(models::kParamDec));
-    models::put(stop_vel, raw(models::kParamStopVel));
+    models::put(min_vel, raw(cardcmd::param::kMinVel));
+    models::put(max_vel, raw(cardcmd::param::kMaxVel));
+    models::put(acc, raw(cardcmd::param::kAcc));
+    models::put(dec, raw(cardcmd::param::kDec));
+    models::put(stop_vel, raw(cardcmd::param::kStopVel));
     return 0;
 }
 
@@ -417,7 +412,7 @@ MH_API uint16_t q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint32_t* 
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     int32_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamI32(c, models::kParamSmoothTime, axis, &v);
+    const uint16_t s = card::MSetting_ReadParamI32(c, cardcmd::param::kSmoothTime, axis, &v);
     models::put(time_ms, static_cast<uint32_t>(v));
     return s;
 }
@@ -440,7 +435,7 @@ MH_API uint16_t q9623_get_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_
     double value = 0.0;
     if (s_para != nullptr) {
         int32_t ms = 0;
-        status = card::MSetting_ReadParamI32(c, models::kParamSmoothTime, axis, &ms);
+        status = card::MSetting_ReadParamI32(c, cardcmd::param::kSmoothTime, axis, &ms);
         value = ms / 1000.0;
         *s_para = value;
     }
@@ -462,7 +457,7 @@ MH_API uint16_t q9623_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, i
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;
-    return card::MSetting_SetParamI32(c, models::kParamSmoothTime, static_cast<uint16_t>(crd + models::kCrdSmoothIndexBase),
+    return card::MSetting_SetParamI32(c, cardcmd::param::kSmoothTime, static_cast<uint16_t>(crd + models::kCrdSmoothIndexBase),
                                       time_ms);
 }
 
@@ -472,7 +467,7 @@ MH_API uint16_t q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, u
     if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;
     int32_t v = 0;
     const uint16_t s = card::MSetting_ReadParamI32(
-        c, models::kParamSmoothTime, static_cast<uint16_t>(crd + models::kCrdSmoothIndexBase), &v);
+        c, cardcmd::param::kSmoothTime, static_cast<uint16_t>(crd + models::kCrdSmoothIndexBase), &v);
     models::put(time_ms, static_cast<uint32_t>(v));
     return s;
 }

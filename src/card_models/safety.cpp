@@ -11,9 +11,10 @@
 #include <cmath>
 #include <limits>
 
-#include "card_access/card_params.h"
-#include "card_access/param_accessors.h"
+#include "card_commands/card_params.h"
 #include "card_commands/lsc_index.h"
+#include "card_commands/param_accessors.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/safety.h"
 #include "card_models/axis_common.h"
 #include "card_models/latch.h"
@@ -25,11 +26,6 @@ namespace {
 using card::CardContext;
 namespace cc = mh::cardcmd;
 
-constexpr uint16_t kParamZoneLimitEnable = 222;
-constexpr uint16_t kParamInterlockEnable = 223;
-constexpr uint16_t kParamCameraBlowError = 226;
-constexpr uint16_t kParamSafetyMode = 300;
-constexpr uint16_t kParamSafetyValue = 301;
 
 constexpr uint32_t kByteMax = 0xFF;
 constexpr int64_t kThousand = 1000;
@@ -82,7 +78,7 @@ MH_API uint16_t q7216_get_zone_limit_config(uint16_t card_no, uint16_t* axis_lis
 }
 
 MH_API uint16_t q7216_set_zone_limit_enable(uint16_t card_no, uint16_t enable) {
-    return models::set_switch(card_no, models::kParamZoneLimitEnable, enable);
+    return models::set_switch(card_no, cardcmd::param::kZoneLimitEnable, enable);
 }
 
 MH_API uint16_t q7216_set_interlock_config(uint16_t card_no, const uint16_t* axis_list, const uint16_t* source_list,
@@ -107,7 +103,7 @@ MH_API uint16_t q7216_get_interlock_config(uint16_t card_no, uint16_t* axis_list
 }
 
 MH_API uint16_t q7216_set_interlock_enable(uint16_t card_no, uint16_t enable) {
-    return models::set_switch(card_no, models::kParamInterlockEnable, enable);
+    return models::set_switch(card_no, cardcmd::param::kInterlockEnable, enable);
 }
 
 MH_API uint16_t q7216_set_grant_error_protect(uint16_t card_no, uint16_t axis, uint16_t enable, int32_t dstp_error,
@@ -167,8 +163,8 @@ MH_API uint16_t q7216_set_safety_param(uint16_t card_no, uint16_t axis, uint16_t
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(mode)) return kStatusBadArgument;
-    card::MSetting_SetParamU8(c, models::kParamSafetyMode, axis, static_cast<uint8_t>(mode));
-    card::MSetting_SetParamI32(c, models::kParamSafetyValue, axis, value);
+    card::MSetting_SetParamU8(c, cardcmd::param::kSafetyMode, axis, static_cast<uint8_t>(mode));
+    card::MSetting_SetParamI32(c, cardcmd::param::kSafetyValue, axis, value);
     return kStatusOk;
 }
 
@@ -176,8 +172,8 @@ MH_API uint16_t q7216_get_safety_param(uint16_t card_no, uint16_t axis, uint16_t
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(mode, value)) return kStatusBadArgument;
-    *mode = card::MSetting_GetParamU8(c, models::kParamSafetyMode, axis);
-    *value = card::MSetting_GetParamI32(c, models::kParamSafetyValue, axis);
+    *mode = card::MSetting_GetParamU8(c, cardcmd::param::kSafetyMode, axis);
+    *value = card::MSetting_GetParamI32(c, cardcmd::param::kSafetyValue, axis);
     return kStatusOk;
 }
 
@@ -203,14 +199,14 @@ MH_API uint16_t q7216_get_camerablow_config(uint16_t card_no, uint8_t* p1, int32
 MH_API uint16_t q7216_clear_camerablow_errorcode(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    return card::MSetting_SetParamU8(c, models::kParamCameraBlowError, 0, 0);
+    return card::MSetting_SetParamU8(c, cardcmd::param::kCameraBlowError, 0, 0);
 }
 
 MH_API uint16_t q7216_get_camerablow_errorcode(uint16_t card_no, uint16_t* code) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (code == nullptr) return kStatusBadArgument;
-    *code = card::MSetting_GetParamU8(c, models::kParamCameraBlowError, 0);
+    *code = card::MSetting_GetParamU8(c, cardcmd::param::kCameraBlowError, 0);
     return kStatusOk;
 }
 

@@ -2,8 +2,9 @@
 // append one segment (mark 0) and close it. The newer set may use one interpolation command
 // instead of the list (cards whose command word 699 reads 0x7349); the older set refuses while
 // the coordinate system still runs a list and restores the list's smoothing time first.
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
 #include "card_commands/conti_segments.h"
+#include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "card_models/conti_newer.h"
 #include "card_models/crd_common.h"
@@ -16,8 +17,6 @@ namespace {
 using card::CardContext;
 
 constexpr uint32_t kOneCommandMoves = 0x7349;
-constexpr uint16_t kParamLookahead = 119;
-constexpr uint16_t kParamSmoothTime = 128;
 constexpr uint8_t kLookaheadCentre = 0;  // centre arcs and circles
 constexpr uint8_t kLookaheadPoints = 2;  // radius and three-point arcs, the ellipse
 
@@ -44,7 +43,7 @@ uint16_t newer_arc_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const
     if (c == nullptr) s = kStatusNotOpen;
     else if (!crd_plain_ok(*c, crd)) s = kStatusBadArgument;
     if (s == kStatusOk) {
-        card::MSetting_SetParamU8(c, kParamLookahead, crd, lookahead);  // its answer is not used
+        card::MSetting_SetParamU8(c, cardcmd::param::kLookaheadEnable, crd, lookahead);  // its answer is not used
         s = newer_sequence(card_no, crd, axis_num, axis_list, [&] { return segment(one_command(*c)); });
     }
     qxtob_conti_close_list(card_no, crd);
@@ -56,7 +55,7 @@ template <class Segment>
 uint16_t older_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, Segment segment) {
     return older_list_move(
         card_no, crd, axis_num, axis_list, [](CardContext&, uint8_t) { return kStatusOk; },
-        [](CardContext& c, uint8_t k) { return card::MSetting_SetParamI32(&c, kParamSmoothTime, k, c.m_nVectorSmoothTime[k]); },
+        [](CardContext& c, uint8_t k) { return card::MSetting_SetParamI32(&c, cardcmd::param::kCrdSmoothTime, k, c.m_nVectorSmoothTime[k]); },
         segment);
 }
 

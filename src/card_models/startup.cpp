@@ -3,12 +3,13 @@
 #include <cctype>
 
 #include "card_access/card_attach.h"
-#include "card_access/card_params.h"
-#include "card_access/card_senders.h"
 #include "card_access/card_status.h"
-#include "card_access/param_accessors.h"
 #include "card_commands/card_info.h"
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/identity.h"
+#include "card_commands/param_accessors.h"
+#include "card_commands/param_ids.h"
 
 namespace mh::models {
 
@@ -16,8 +17,6 @@ using card::CardContext;
 
 namespace {
 
-constexpr uint16_t kParamLeadscrewEnable = 234;
-constexpr uint16_t kParamBacklash = 400;
 constexpr uint32_t kLatchGroup = 4;
 
 bool is_v(char c) { return c == 'V' || c == 'v'; }
@@ -81,12 +80,12 @@ void fill_axis_caches(CardContext& r, uint32_t a, uint8_t card_axis, AxisCacheOp
     r.m_adPmvMinVel[a] = card::MSetting_GetMinVel(&r, card_axis);
     r.m_adPmvStopVel[a] = card::MSetting_GetStopVel(&r, card_axis);
     if (!options.compensation) return;
-    r.m_abyLeadscrewEnable[a] = card::MSetting_GetParamU8(&r, kParamLeadscrewEnable, card_axis);
+    r.m_abyLeadscrewEnable[a] = card::MSetting_GetParamU8(&r, cardcmd::param::kLeadscrewEnable, card_axis);
     uint16_t mode = 0;
     uint16_t enable = 0;
     cardcmd::Comp_GetLeadscrew2dEnable(&r, card_axis, &mode, &enable);
     r.m_wLeadscrew2DEnable[a] = enable;
-    r.m_afBacklashUnit[a] = static_cast<float>(card::MSetting_GetParamF32(&r, kParamBacklash, card_axis));
+    r.m_afBacklashUnit[a] = static_cast<float>(card::MSetting_GetParamF32(&r, cardcmd::param::kBacklashNew, card_axis));
 }
 
 void fill_latch_caches(CardContext& r, bool own_axis) {

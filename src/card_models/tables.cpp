@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/gear_cam.h"
 #include "card_commands/tables.h"
 #include "card_models/axis_common.h"

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "card_access/card_params.h"
-#include "card_access/param_accessors.h"
+#include "card_commands/card_params.h"
+#include "card_commands/param_accessors.h"
+#include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "card_models/crd_common.h"
 #include "link/log.h"
@@ -20,7 +21,6 @@ using card::CardContext;
 constexpr double kMinTime = 0.001;
 constexpr double kSpeedFloor = 1.0;
 constexpr double kSpeedCeiling = 4000000.0;
-constexpr uint16_t kParamVectorSmoothPair = 128;
 
 // The host copy of a vector profile, where the host tables have a row for the number.
 void cache_vector(CardContext& c, uint16_t row, double max_vel, double acc_or_time) {
@@ -126,7 +126,7 @@ MH_API uint16_t q7216_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, u
     uint8_t row = 0;
     if (!models::mapped_list_crd(*c, crd, &row)) return models::kStatusBadArgument;
     c->m_nVectorSmoothTime[row] = time_ms;
-    return card::MSetting_SetParamI32Pair(c, models::kParamVectorSmoothPair, row, time_ms, s_mode);
+    return card::MSetting_SetParamI32Pair(c, cardcmd::param::kCrdSmoothTime, row, time_ms, s_mode);
 }
 
 MH_API uint16_t q7216_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms) {

@@ -9,9 +9,9 @@
 #include <limits>
 #include <vector>
 
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
 #include "card_access/card_status.h"
-#include "card_access/param_accessors.h"
+#include "card_commands/param_accessors.h"
 #include "card/ethernet_card.h"
 #include "link/connect.h"
 #include "support/test_env.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_commands/compare.h"
 #include "svc_sim_card.h"

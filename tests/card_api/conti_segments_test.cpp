@@ -14,7 +14,7 @@
 
 #include "card/pack_model.h"
 #include "card_access/card_attach.h"
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_models/conti_pack.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "card/ethernet_card.h"
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
 #include "card_access/card_status.h"
 #include "card_access/svc_sim_card.h"
 #include "card_commands/analog_io.h"

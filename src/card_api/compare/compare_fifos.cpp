@@ -4,17 +4,17 @@
 // units with the table writers that cut long tables into packets.
 #include <algorithm>
 
-#include "card_access/card_params.h"
-#include "card_access/card_senders.h"
 #include "card_access/chunked.h"
 #include "card_api/export_prelude.h"
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/compare_fifo.h"
+#include "card_commands/param_ids.h"
 
 namespace {
 
 namespace cc = mh::cardcmd;
 
-constexpr uint16_t kParamCmpFifoEnable = 524;
 constexpr uint32_t kVersionTextBytes = 100;
 constexpr uint16_t kCmdVersionText = 210;
 constexpr uint32_t kPacketSmall = 100;
@@ -123,14 +123,14 @@ uint16_t table_in_packets(CardContext& c, uint16_t free_command, uint16_t hcmp, 
 
 MH_API uint16_t kar_cmp_fifo_set_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return mh::card::MSetting_SetParamU16(&c, kParamCmpFifoEnable, Crd, enable); });
+        CardNo, [&](CardContext& c) { return mh::card::MSetting_SetParamU16(&c, cardcmd::param::kAccurateIoEnable, Crd, enable); });
     KAR_LOG(status, "kar_cmp_fifo_set_enable:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, enable);
     return status;
 }
 MH_API uint16_t kar_cmp_fifo_get_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr) return kBadArgument;
-        *enable = mh::card::MSetting_GetParamU16(&c, kParamCmpFifoEnable, Crd);
+        *enable = mh::card::MSetting_GetParamU16(&c, cardcmd::param::kAccurateIoEnable, Crd);
         return kOk;
     });
     KAR_LOG_WHEN_ENABLED(status, "kar_cmp_fifo_get_enable:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, log_out(enable));

@@ -6,10 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "card_access/card_params.h"
 #include "card_api/export_prelude.h"
+#include "card_commands/card_params.h"
 #include "card_commands/compare.h"
 #include "card_commands/motion_extended.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/values64.h"
 #include "card_models/compare_rules.h"
 #include "platform/numeric.h"
@@ -19,18 +20,6 @@ namespace {
 namespace cc = mh::cardcmd;
 
 constexpr uint16_t kHcmpUnits = 6;
-constexpr uint16_t kParamCmpAxis = 90;
-constexpr uint16_t kParamCmpTime = 82;
-constexpr uint16_t kParamCmpSource = 76;
-constexpr uint16_t kParamCmpLogic = 77;
-constexpr uint16_t kParamLinerCount = 114;
-constexpr uint16_t kParamAnalyzerStart = 247;
-constexpr uint16_t kParamAnalyzerCounter = 248;
-constexpr uint16_t kParamOverlap1 = 249;
-constexpr uint16_t kParamOverlap2 = 250;
-constexpr uint16_t kParamOverlap3 = 251;
-constexpr uint16_t kParamPsoDelay = 513;
-constexpr uint16_t kParamGapSpace = 514;
 
 bool hcmp_valid(uint16_t hcmp) { return hcmp < kHcmpUnits; }
 uint8_t u8(uint16_t v) { return static_cast<uint8_t>(v); }
@@ -216,7 +205,7 @@ MH_API uint16_t kar_hcmp_set_liner_unit(uint16_t CardNo, uint16_t hcmp, double I
     if (c == nullptr) return kBadCard;
     if (!hcmp_valid(hcmp) || Count < 0 || !std::isfinite(Increment)) return kBadArgument;
     return in_order([&] { return cc::Axis_WriteF64(c, cc::kCmdHcmpSetLinerUnit, hcmp, Increment); },
-                    [&] { return mh::card::MSetting_SetParamI32(c, kParamLinerCount, hcmp, Count); });
+                    [&] { return mh::card::MSetting_SetParamI32(c, cardcmd::param::kHcmpLinerCount, hcmp, Count); });
 }
 MH_API uint16_t kar_hcmp_get_liner_unit(uint16_t CardNo, uint16_t hcmp, double* Increment, int32_t* Count) {
     CardContext* c = card_ctx(CardNo);
@@ -230,7 +219,7 @@ MH_API uint16_t kar_hcmp_get_liner_unit(uint16_t CardNo, uint16_t hcmp, double* 
         },
         [&] {
             uint16_t n = 0;
-            const uint16_t s = read_u16(*c, kParamLinerCount, hcmp, &n);
+            const uint16_t s = read_u16(*c, cardcmd::param::kHcmpLinerCount, hcmp, &n);
             if (s == kOk && Count != nullptr) *Count = n;
             return s;
         });
@@ -272,38 +261,38 @@ MH_API uint16_t kar_hcmp_set_config_overlap(uint16_t CardNo, uint16_t hcmp, uint
     using mh::card::MSetting_SetParamI32;
     using mh::card::MSetting_SetParamU16;
     using mh::card::MSetting_SetParamU8;
-    return in_order([&] { return MSetting_SetParamU8(c, kParamCmpAxis, hcmp, u8(axis)); },
-                    [&] { return MSetting_SetParamI32(c, kParamCmpTime, hcmp, time); },
-                    [&] { return MSetting_SetParamU8(c, kParamCmpSource, hcmp, u8(cmp_source)); },
-                    [&] { return MSetting_SetParamU8(c, kParamCmpLogic, hcmp, u8(cmp_logic)); },
-                    [&] { return MSetting_SetParamU16(c, kParamOverlap1, hcmp, overlap1); },
-                    [&] { return MSetting_SetParamU16(c, kParamOverlap2, hcmp, overlap2); },
-                    [&] { return MSetting_SetParamU16(c, kParamOverlap3, hcmp, overlap3); });
+    return in_order([&] { return MSetting_SetParamU8(c, cardcmd::param::kCmpAxis, hcmp, u8(axis)); },
+                    [&] { return MSetting_SetParamI32(c, cardcmd::param::kCmpTime, hcmp, time); },
+                    [&] { return MSetting_SetParamU8(c, cardcmd::param::kCmpSource, hcmp, u8(cmp_source)); },
+                    [&] { return MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, hcmp, u8(cmp_logic)); },
+                    [&] { return MSetting_SetParamU16(c, cardcmd::param::kOverlap1, hcmp, overlap1); },
+                    [&] { return MSetting_SetParamU16(c, cardcmd::param::kOverlap2, hcmp, overlap2); },
+                    [&] { return MSetting_SetParamU16(c, cardcmd::param::kOverlap3, hcmp, overlap3); });
 }
 MH_API uint16_t kar_hcmp_get_config_overlap(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                             uint16_t* cmp_logic, int32_t* time, uint16_t* overlap1,
                                             uint16_t* overlap2, uint16_t* overlap3) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr || !hcmp_valid(hcmp)) return kBadArgument;
-    read_u8(*c, kParamCmpAxis, hcmp, axis);
-    read_i32(*c, kParamCmpTime, hcmp, time);
-    read_u8(*c, kParamCmpSource, hcmp, cmp_source);
-    read_u8(*c, kParamCmpLogic, hcmp, cmp_logic);
-    read_u16(*c, kParamOverlap1, hcmp, overlap1);
-    read_u16(*c, kParamOverlap2, hcmp, overlap2);
-    read_u16(*c, kParamOverlap3, hcmp, overlap3);
+    read_u8(*c, cardcmd::param::kCmpAxis, hcmp, axis);
+    read_i32(*c, cardcmd::param::kCmpTime, hcmp, time);
+    read_u8(*c, cardcmd::param::kCmpSource, hcmp, cmp_source);
+    read_u8(*c, cardcmd::param::kCmpLogic, hcmp, cmp_logic);
+    read_u16(*c, cardcmd::param::kOverlap1, hcmp, overlap1);
+    read_u16(*c, cardcmd::param::kOverlap2, hcmp, overlap2);
+    read_u16(*c, cardcmd::param::kOverlap3, hcmp, overlap3);
     return kOk;
 }
 MH_API uint16_t kar_set_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t delay_cycle) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return mh::card::MSetting_SetParamI32(&c, kParamPsoDelay, axis, delay_cycle); });
+        CardNo, [&](CardContext& c) { return mh::card::MSetting_SetParamI32(&c, cardcmd::param::kPsoDelay, axis, delay_cycle); });
     KAR_LOG(status, "kar_set_pso_output_delay:CardNo:%d,axis:%d,delay_cycle:%d", CardNo, axis, delay_cycle);
     return status;
 }
 MH_API uint16_t kar_get_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t* delay_cycle) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (delay_cycle == nullptr) return kBadArgument;
-        return read_i32(c, kParamPsoDelay, axis, delay_cycle);
+        return read_i32(c, cardcmd::param::kPsoDelay, axis, delay_cycle);
     });
     KAR_LOG(status, "kar_get_pso_output_delay:CardNo:%d,axis:%d,delay_cycle:%d", CardNo, axis, log_out(delay_cycle));
     return status;
@@ -311,7 +300,7 @@ MH_API uint16_t kar_get_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t
 MH_API uint16_t kar_set_gap_cmp_space(uint16_t CardNo, uint16_t crd, double space) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!std::isfinite(space)) return kBadArgument;
-        return mh::card::MSetting_SetParamF32(&c, kParamGapSpace, crd, static_cast<float>(space));
+        return mh::card::MSetting_SetParamF32(&c, cardcmd::param::kGapSpace, crd, static_cast<float>(space));
     });
     KAR_LOG(status, "kar_set_pso_output_delay:CardNo:%d,crd:%d,space:%f", CardNo, crd, space);
     return status;
@@ -321,7 +310,7 @@ MH_API uint16_t kar_get_gap_cmp_space(uint16_t CardNo, uint16_t crd, double* spa
         if (space == nullptr) return kBadArgument;
         *space = 0;
         double v = 0;
-        const uint16_t s = mh::card::MSetting_ReadParamF32(&c, kParamGapSpace, crd, &v);
+        const uint16_t s = mh::card::MSetting_ReadParamF32(&c, cardcmd::param::kGapSpace, crd, &v);
         if (s == kOk) *space = v;
         return s;
     });
@@ -339,7 +328,7 @@ MH_API uint16_t kar_set_logic_analyzer_config(uint16_t CardNo, uint16_t channel,
 }
 MH_API uint16_t kar_start_logic_analyzer(uint16_t CardNo, uint16_t channel, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamU8(&c, kParamAnalyzerStart, channel, u8(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kAnalyzerStart, channel, u8(enable));
     });
     KAR_LOG(status, "kar_start_logic_analyzer:CardNo:%d,channel:%d,enable:%d", CardNo, channel, enable);
     return status;
@@ -348,7 +337,7 @@ MH_API uint16_t kar_get_logic_analyzer_counter(uint16_t CardNo, uint16_t channel
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (counter == nullptr) return kBadArgument;
         int32_t v = 0;
-        *counter = mh::card::MSetting_ReadParamI32(&c, kParamAnalyzerCounter, channel, &v) == kOk ? v : -1;
+        *counter = mh::card::MSetting_ReadParamI32(&c, cardcmd::param::kAnalyzerCounter, channel, &v) == kOk ? v : -1;
         return kOk;
     });
     KAR_LOG_WHEN_ENABLED(status, "kar_get_logic_analyzer_counter:CardNo:%d,channel:%d,counter:%d", CardNo, channel,

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "card_api/export_prelude.h"
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/conti_extension.h"
 #include "card_commands/conti_settings.h"
 #include "card_commands/motion_extended.h"

@@ -6,21 +6,13 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
+#include "card_commands/param_ids.h"
 #include "card_models/conti_pack.h"
 #include "platform/numeric.h"
 
 namespace {
 
-constexpr uint16_t kParamTransArcSpeedMode = 156;
-constexpr uint16_t kParamTransArcIoInsertMode = 178;
-constexpr uint16_t kParamLookaheadEndVelZero = 221;
-constexpr uint16_t kParamArcTranslateMode = 273;
-constexpr uint16_t kParamArcBlendEnable = 281;
-constexpr uint16_t kParamPathError = 282;
-constexpr uint16_t kParamInvoluteMode = 314;
-constexpr uint16_t kParamTransVelocityMode = 519;
-constexpr uint16_t kParamDelayMode = 520;
 constexpr uint16_t kOpSetLookaheadPathError = 309;
 constexpr uint16_t kOpSetOverride = 256;
 constexpr uint16_t kOpSetPauseOutput = 264;
@@ -103,7 +95,7 @@ MH_API uint16_t kar_conti_set_lookahead_end_vel_zero(uint16_t CardNo, uint16_t C
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (newer_set(*c)) return kNotSupported;
-    return set_list_param<uint8_t>(CardNo, kParamLookaheadEndVelZero, Crd, enable);
+    return set_list_param<uint8_t>(CardNo, cardcmd::param::kLookaheadEndVelZero, Crd, enable);
 }
 
 MH_API uint16_t kar_conti_get_lookahead_end_vel_zero(uint16_t CardNo, uint16_t Crd, int16_t* enable) {
@@ -112,7 +104,7 @@ MH_API uint16_t kar_conti_get_lookahead_end_vel_zero(uint16_t CardNo, uint16_t C
     if (newer_set(*c)) return kNotSupported;
     if (enable == nullptr) return kBadArgument;
     uint8_t v = 0;
-    const uint16_t s = MSetting_ReadParamU8(c, kParamLookaheadEndVelZero, Crd, &v);
+    const uint16_t s = MSetting_ReadParamU8(c, cardcmd::param::kLookaheadEndVelZero, Crd, &v);
     *enable = s == kOk ? static_cast<int16_t>(static_cast<int8_t>(v)) : int16_t{-1};
     return kOk;
 }
@@ -131,7 +123,7 @@ MH_API uint16_t kar_conti_set_lookahead_path_error(uint16_t CardNo, uint16_t Crd
         if (!(std::fabs(patherr) <= FLT_MAX)) return kBadArgument;
         return packed_or_sent(
             CardNo, [&] { return mh::models::conti_pack_append(CardNo, kOpSetLookaheadPathError, {{double(Crd), patherr}}); },
-            [&] { return MSetting_SetParamF32(&c, kParamPathError, Crd, static_cast<float>(patherr)); });
+            [&] { return MSetting_SetParamF32(&c, cardcmd::param::kPathError, Crd, static_cast<float>(patherr)); });
     });
     KAR_LOG(status, "kar_conti_set_lookahead_path_error:CardNo:%d,Crd:%d,patherr:%f", CardNo, Crd, patherr);
     return status;
@@ -141,7 +133,7 @@ MH_API uint16_t kar_conti_get_lookahead_path_error(uint16_t CardNo, uint16_t Crd
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (patherr == nullptr) return kBadArgument;
         *patherr = 0;
-        return MSetting_ReadParamF32(&c, kParamPathError, Crd, patherr);
+        return MSetting_ReadParamF32(&c, cardcmd::param::kPathError, Crd, patherr);
     });
     KAR_LOG(status, "kar_conti_get_lookahead_path_error:CardNo:%d,Crd:%d,patherr:%f", CardNo, Crd, log_out(patherr));
     return status;
@@ -232,27 +224,27 @@ MH_API uint16_t kar_conti_get_pause_output(uint16_t CardNo, uint16_t Crd, uint16
         return status;                                                                          \
     }
 
-MH_LIST_MODE_EXPORTS(uint16_t, kParamArcBlendEnable, kar_conti_set_arc_blend_enable, kar_conti_get_arc_blend_enable,
+MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kArcBlendEnable, kar_conti_set_arc_blend_enable, kar_conti_get_arc_blend_enable,
                      Enable, "kar_conti_set_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d",
                      "kar_conti_get_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d")
-MH_LIST_MODE_EXPORTS(uint8_t, kParamArcTranslateMode, kar_conti_set_arc_translate_mode,
+MH_LIST_MODE_EXPORTS(uint8_t, cardcmd::param::kArcTranslateMode, kar_conti_set_arc_translate_mode,
                      kar_conti_get_arc_translate_mode, mode, "kar_conti_set_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d",
                      "kar_conti_get_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d")
-MH_LIST_MODE_EXPORTS(uint16_t, kParamTransArcSpeedMode, kar_conti_set_trans_arc_speed_mode,
+MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kTransArcSpeedMode, kar_conti_set_trans_arc_speed_mode,
                      kar_conti_get_trans_arc_speed_mode, mode,
                      "kar_conti_set_trans_arc_speed_mode:CardNo:%d,Crd:%d,mode:%d",
                      "kar_conti_get_trans_arc_speed_mode:CardNo:%d,Crd:%d,mode:%d")
-MH_LIST_MODE_EXPORTS(uint8_t, kParamTransVelocityMode, kar_conti_set_transvelocity_mode,
+MH_LIST_MODE_EXPORTS(uint8_t, cardcmd::param::kTransVelocityMode, kar_conti_set_transvelocity_mode,
                      kar_conti_get_transvelocity_mode, transvel_mode,
                      "kar_conti_set_transvelocity_mode:CardNo:%d,Crd:%d, transvel_mode:%d",
                      "kar_conti_get_transvelocity_mode:CardNo:%d,Crd:%d, transvel_mode:%d")
-MH_LIST_MODE_EXPORTS(uint16_t, kParamDelayMode, kar_conti_delay_set_mode, kar_conti_delay_get_mode, mode,
+MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kDelayMode, kar_conti_delay_set_mode, kar_conti_delay_get_mode, mode,
                      "kar_conti_delay_set_mode:CardNo:%d,Crd:%d,mode :%d ",
                      "kar_conti_delay_get_mode:CardNo:%d,Crd:%d,mode :%d ")
 #undef MH_LIST_MODE_EXPORTS
 
 MH_API uint16_t kar_conti_set_transarc_io_insert_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode) {
-    const uint16_t status = set_list_param<uint8_t>(CardNo, kParamTransArcIoInsertMode, Crd, mode);
+    const uint16_t status = set_list_param<uint8_t>(CardNo, cardcmd::param::kTransArcIoInsertMode, Crd, mode);
     // This line has always been written without its status.
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_conti_set_transarc_io_insert_mode:CardNo:%d,Crd:%d,mode:%d",
                     CardNo, Crd, mode);
@@ -260,7 +252,7 @@ MH_API uint16_t kar_conti_set_transarc_io_insert_mode(uint16_t CardNo, uint16_t 
 }
 
 MH_API uint16_t kar_conti_get_transarc_io_insert_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode) {
-    const uint16_t status = get_list_param<uint8_t>(CardNo, kParamTransArcIoInsertMode, Crd, mode);
+    const uint16_t status = get_list_param<uint8_t>(CardNo, cardcmd::param::kTransArcIoInsertMode, Crd, mode);
     KAR_LOG(status, "kar_conti_get_transarc_io_insert_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, log_out(mode));
     return status;
 }
@@ -268,7 +260,7 @@ MH_API uint16_t kar_conti_get_transarc_io_insert_mode(uint16_t CardNo, uint16_t 
 // ---- involute mode: a card parameter on the platform and the newer set, a host table on the older set ----
 MH_API uint16_t kar_conti_set_involute_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (on_platform_7339(c) || newer_set(c)) return MSetting_SetParamU16(&c, kParamInvoluteMode, Crd, mode);
+        if (on_platform_7339(c) || newer_set(c)) return MSetting_SetParamU16(&c, cardcmd::param::kInvoluteMode, Crd, mode);
         return q7216_conti_set_involute_mode(CardNo, Crd, mode);
     });
     KAR_LOG(status, "kar_conti_set_involute_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, mode);
@@ -278,7 +270,7 @@ MH_API uint16_t kar_conti_set_involute_mode(uint16_t CardNo, uint16_t Crd, uint1
 MH_API uint16_t kar_conti_get_involute_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mode == nullptr) return kBadArgument;
-        if (on_platform_7339(c) || newer_set(c)) return MSetting_ReadParamU16(&c, kParamInvoluteMode, Crd, mode);
+        if (on_platform_7339(c) || newer_set(c)) return MSetting_ReadParamU16(&c, cardcmd::param::kInvoluteMode, Crd, mode);
         return q7216_conti_get_involute_mode(CardNo, Crd, mode);
     });
     KAR_LOG(status, "kar_conti_get_involute_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, log_out(mode));

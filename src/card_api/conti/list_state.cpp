@@ -2,16 +2,16 @@
 // the end-of-commands flag, the wait flag, the interpolation map and remaining-distance record,
 // the safe pause and forced positions, and the empty export kept under its five names.
 #include "card_api/export_prelude.h"
-#include "card_access/card_params.h"
-#include "card_access/card_senders.h"
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/conti_pause.h"
 #include "card_commands/conti_state.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/profile_settings.h"
 #include "card_models/conti_pack.h"
 
 namespace {
 
-constexpr uint16_t kParamClearMarkMode = 272;
 constexpr uint16_t kCmdSetWaitFlag = 669;
 constexpr uint16_t kCmdGetWaitFlag = 670;
 constexpr uint16_t kOpSetClearMarkMode = 305;
@@ -24,7 +24,7 @@ MH_API uint16_t kar_conti_set_clear_current_mark_mode(uint16_t CardNo, uint16_t 
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         return packed_or_sent(
             CardNo, [&] { return mh::models::conti_pack_append(CardNo, kOpSetClearMarkMode, {{double(Crd), double(mode)}}); },
-            [&] { return mh::card::MSetting_SetParamU8(&c, kParamClearMarkMode, Crd, static_cast<uint8_t>(mode)); });
+            [&] { return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kClearMarkMode, Crd, static_cast<uint8_t>(mode)); });
     });
     KAR_LOG(status, "kar_conti_set_clear_current_mark_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, mode);
     return status;
@@ -35,7 +35,7 @@ MH_API uint16_t kar_conti_get_clear_current_mark_mode(uint16_t CardNo, uint16_t 
         if (mode == nullptr) return kBadArgument;
         *mode = 0;
         uint8_t v = 0;
-        const uint16_t s = mh::card::MSetting_ReadParamU8(&c, kParamClearMarkMode, Crd, &v);
+        const uint16_t s = mh::card::MSetting_ReadParamU8(&c, cardcmd::param::kClearMarkMode, Crd, &v);
         *mode = s == 0 ? v : kReadFailedByte;
         return s;
     });

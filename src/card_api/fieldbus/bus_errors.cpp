@@ -4,20 +4,19 @@
 // pass-through and the capability questions about the card model.
 #include <cstring>
 
-#include "card_access/card_params.h"
 #include "card_access/card_registers.h"
-#include "card_access/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_api/export_prelude.h"
 #include "card_commands/bus_services.h"
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/fieldbus.h"
+#include "card_commands/param_ids.h"
 
 namespace {
 
 using namespace mh::cardcmd::bus_ids;
 
-constexpr uint16_t kParamRecordStop = 256;
-constexpr uint16_t kParamRecordMode = 257;
 
 // The port whose error word a card may keep in memory, and the port number of the whole card.
 constexpr uint16_t kMemoryBusPort = 2;
@@ -133,25 +132,25 @@ MH_API uint16_t fex_fieldbus_state_get_record_info(uint16_t CardNo, uint16_t Cha
 }
 
 MH_API uint16_t fex_fieldbus_state_set_record_stop(uint16_t CardNo, uint16_t Stop) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return write_param_byte(c, kParamRecordStop, Stop); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return write_param_byte(c, cardcmd::param::kRecordStop, Stop); });
     KAR_LOG(status, "fex_fieldbus_state_set_record_stop:CardNo:%d,Stop:%d", CardNo, Stop);
     return status;
 }
 
 MH_API uint16_t fex_fieldbus_state_get_record_stop(uint16_t CardNo, uint16_t* Stop) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return read_param_byte(c, kParamRecordStop, Stop); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return read_param_byte(c, cardcmd::param::kRecordStop, Stop); });
     KAR_LOG(status, "fex_fieldbus_state_get_record_stop:CardNo:%d,Stop:%d", CardNo, log_out(Stop));
     return status;
 }
 
 MH_API uint16_t fex_fieldbus_state_set_record_mode(uint16_t CardNo, uint16_t Mode) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return write_param_byte(c, kParamRecordMode, Mode); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return write_param_byte(c, cardcmd::param::kRecordMode, Mode); });
     KAR_LOG(status, "fex_fieldbus_state_set_record_mode:CardNo:%d,Mode:%d", CardNo, Mode);
     return status;
 }
 
 MH_API uint16_t fex_fieldbus_state_get_record_mode(uint16_t CardNo, uint16_t* Mode) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return read_param_byte(c, kParamRecordMode, Mode); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return read_param_byte(c, cardcmd::param::kRecordMode, Mode); });
     KAR_LOG(status, "fex_fieldbus_state_get_record_mode:CardNo:%d,Mode:%d", CardNo, log_out(Mode));
     return status;
 }

@@ -3,10 +3,11 @@
 // state and its diagnosis counters.
 #include <cstring>
 
-#include "card_access/card_params.h"
-#include "card_access/card_senders.h"
 #include "card_api/export_prelude.h"
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/fieldbus.h"
+#include "card_commands/param_ids.h"
 
 namespace {
 
@@ -30,10 +31,6 @@ constexpr uint16_t kCmdHotConnectSlaveGroup = 1121;
 constexpr uint16_t kCmdSetSystemTime = 972;
 constexpr uint16_t kCmdGetSystemTime = 973;
 
-constexpr uint16_t kParamClearOnSoftReset = 254;
-constexpr uint16_t kParamOutputRetain = 500;
-constexpr uint16_t kParamDcMode = 511;
-constexpr uint16_t kParamDataOffsetTime = 512;
 
 constexpr uint8_t kMasterStateSelector = 2;
 
@@ -153,7 +150,7 @@ uint16_t kar_get_perline_time(uint16_t CardNo, uint16_t Index, int32_t* Average_
 
 uint16_t fex_set_data_offset_time(uint16_t CardNo, int32_t offset_us) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamI32(&c, kParamDataOffsetTime, 0, offset_us);
+        return mh::card::MSetting_SetParamI32(&c, cardcmd::param::kDataOffsetTime, 0, offset_us);
     });
     KAR_LOG(status, "fex_set_data_offset_time:CardNo:%d,offset_us:%d", CardNo, offset_us);
     return status;
@@ -161,7 +158,7 @@ uint16_t fex_set_data_offset_time(uint16_t CardNo, int32_t offset_us) {
 
 uint16_t fex_get_data_offset_time(uint16_t CardNo, int32_t* offset_us) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_ReadParamI32(&c, kParamDataOffsetTime, 0, offset_us);
+        return mh::card::MSetting_ReadParamI32(&c, cardcmd::param::kDataOffsetTime, 0, offset_us);
     });
     KAR_LOG(status, "fex_get_data_offset_time:CardNo:%d,offset_us:%d", CardNo, log_out(offset_us));
     return status;
@@ -169,7 +166,7 @@ uint16_t fex_get_data_offset_time(uint16_t CardNo, int32_t* offset_us) {
 
 uint16_t fex_set_dc_mode(uint16_t CardNo, uint16_t PortNo, uint16_t mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamU8(&c, kParamDcMode, PortNo, static_cast<uint8_t>(mode));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kDcMode, PortNo, static_cast<uint8_t>(mode));
     });
     KAR_LOG(status, "kar_set_dc_mode:CardNo:%d,PortNo:%d,mode:%d", CardNo, PortNo, mode);
     return status;
@@ -178,7 +175,7 @@ uint16_t fex_set_dc_mode(uint16_t CardNo, uint16_t PortNo, uint16_t mode) {
 uint16_t fex_get_dc_mode(uint16_t CardNo, uint16_t PortNo, uint16_t* mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         uint8_t v = 0;
-        const uint16_t s = mh::card::MSetting_ReadParamU8(&c, kParamDcMode, PortNo, &v);
+        const uint16_t s = mh::card::MSetting_ReadParamU8(&c, cardcmd::param::kDcMode, PortNo, &v);
         if (mode != nullptr) *mode = v;
         return s;
     });
@@ -189,20 +186,20 @@ uint16_t fex_get_dc_mode(uint16_t CardNo, uint16_t PortNo, uint16_t* mode) {
 uint16_t fex_set_slave_output_retain(uint16_t CardNo, uint16_t OutputRetain) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return mh::card::MSetting_SetParamU8(c, kParamOutputRetain, 0, static_cast<uint8_t>(OutputRetain));
+    return mh::card::MSetting_SetParamU8(c, cardcmd::param::kOutputRetain, 0, static_cast<uint8_t>(OutputRetain));
 }
 
 uint16_t fex_get_slave_output_retain(uint16_t CardNo, int16_t* OutputRetain) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint8_t v = mh::card::MSetting_GetParamU8(c, kParamOutputRetain, 0);
+    const uint8_t v = mh::card::MSetting_GetParamU8(c, cardcmd::param::kOutputRetain, 0);
     if (OutputRetain != nullptr) *OutputRetain = v;
     return kOk;
 }
 
 uint16_t fex_set_clear_fieldbus_state_on_soft_reset(uint16_t CardNo, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamU8(&c, kParamClearOnSoftReset, 0, static_cast<uint8_t>(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kClearOnSoftReset, 0, static_cast<uint8_t>(enable));
     });
     KAR_LOG(status, "fex_set_clear_fieldbus_state_on_soft_reset:CardNo:%d,enable:%d", CardNo, enable);
     return status;
@@ -210,7 +207,7 @@ uint16_t fex_set_clear_fieldbus_state_on_soft_reset(uint16_t CardNo, uint16_t en
 
 uint16_t fex_get_clear_fieldbus_state_on_soft_reset(uint16_t CardNo, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        const uint8_t v = mh::card::MSetting_GetParamU8(&c, kParamClearOnSoftReset, 0);
+        const uint8_t v = mh::card::MSetting_GetParamU8(&c, cardcmd::param::kClearOnSoftReset, 0);
         if (enable != nullptr) *enable = v;
         return kOk;
     });

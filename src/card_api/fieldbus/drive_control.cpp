@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "card_access/card_registers.h"
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_api/export_prelude.h"
 #include "card_commands/fieldbus.h"
 

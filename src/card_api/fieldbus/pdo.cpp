@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_api/export_prelude.h"
 #include "card_commands/fieldbus.h"
 

@@ -11,7 +11,7 @@
 #include <initializer_list>
 
 #include "card_api/export_prelude.h"
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/homing.h"
 
 namespace {

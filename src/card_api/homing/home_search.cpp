@@ -7,14 +7,14 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
 #include "card_commands/motion.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/safety.h"
 #include "platform/clock.h"
 
 namespace {
 
-constexpr uint16_t kParamHomeSpeed = 6;
 constexpr double kHomeSpeedMax = 4294967.0;  // thousandths of it still fit the card's u32
 constexpr double kThousand = 1000.0;
 constexpr uint16_t kAxisNumberMax = 254;
@@ -108,7 +108,7 @@ uint16_t kar_set_homespeed_unit(uint16_t CardNo, uint16_t axis, double home_spee
         if (std::isnan(home_speed) || home_speed <= 0.0 || home_speed > kHomeSpeedMax) return kBadArgument;
         uint32_t thousandths = 0;
         if (!mh::platform::checked_trunc(home_speed * kThousand, &thousandths)) return kBadArgument;
-        return mh::card::MSetting_SetParam(&c, kParamHomeSpeed, axis, thousandths);
+        return mh::card::MSetting_SetParam(&c, cardcmd::param::kHomeSpeed, axis, thousandths);
     });
     KAR_LOG(status, "kar_set_homespeed_unit:CardNo:%d,axis:%d,home_speed:%f", CardNo, axis, home_speed);
     return status;
@@ -121,7 +121,7 @@ uint16_t kar_get_homespeed_unit(uint16_t CardNo, uint16_t axis, double* home_spe
         if (!axis_in_range(c, axis)) return kBadArgument;
         if (home_speed == nullptr) return kOk;
         uint32_t thousandths = 0;
-        const uint16_t s = mh::card::MSetting_GetParam(&c, kParamHomeSpeed, axis, &thousandths);
+        const uint16_t s = mh::card::MSetting_GetParam(&c, cardcmd::param::kHomeSpeed, axis, &thousandths);
         if (s == kOk) *home_speed = static_cast<double>(thousandths / 1000U);
         return s;
     });

@@ -8,12 +8,10 @@
 #include "card_api/io/param_io.h"
 #include "card_commands/homing.h"
 #include "card_commands/motion_extended.h"
+#include "card_commands/param_ids.h"
 
 namespace {
 
-constexpr uint16_t kParamHomeSoftLimitPos = 231;
-constexpr uint16_t kParamHomeSoftLimitNeg = 232;
-constexpr uint16_t kParamHomeElReturn = 240;
 
 }  // namespace
 
@@ -58,13 +56,13 @@ uint16_t kar_set_home_soft_limit(uint16_t CardNo, uint16_t axis, int32_t N_limit
     CardContext* c = card_ctx(CardNo);
     uint16_t status = kBadCard;
     if (c != nullptr) {
-        status = param_set(*c, kParamHomeSoftLimitNeg, axis, N_limit);
+        status = param_set(*c, cardcmd::param::kHomeSoftLimitNeg, axis, N_limit);
         if (status != kOk) {
             KAR_LOG(status, "kar_set_home_soft_limit_1:CardNo:%d,axis:%d,N_limit:%d,P_limit:%d", CardNo, axis,
                     N_limit, P_limit);
             return status;
         }
-        status = param_set(*c, kParamHomeSoftLimitPos, axis, P_limit);
+        status = param_set(*c, cardcmd::param::kHomeSoftLimitPos, axis, P_limit);
     }
     KAR_LOG(status, "kar_set_home_soft_limit:CardNo:%d,axis:%d,N_limit:%d,P_limit:%d", CardNo, axis, N_limit,
             P_limit);
@@ -74,8 +72,8 @@ uint16_t kar_set_home_soft_limit(uint16_t CardNo, uint16_t axis, int32_t N_limit
 uint16_t kar_get_home_soft_limit(uint16_t CardNo, uint16_t axis, int32_t* N_limit, int32_t* P_limit) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t n = -1, p = -1;
-        param_read(c, kParamHomeSoftLimitNeg, axis, &n);
-        param_read(c, kParamHomeSoftLimitPos, axis, &p);
+        param_read(c, cardcmd::param::kHomeSoftLimitNeg, axis, &n);
+        param_read(c, cardcmd::param::kHomeSoftLimitPos, axis, &p);
         if (N_limit != nullptr) *N_limit = n;
         if (P_limit != nullptr) *P_limit = p;
         return kOk;
@@ -87,7 +85,7 @@ uint16_t kar_get_home_soft_limit(uint16_t CardNo, uint16_t axis, int32_t* N_limi
 
 uint16_t kar_set_home_el_return(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_set(c, kParamHomeElReturn, axis, static_cast<uint8_t>(enable));
+        return param_set(c, cardcmd::param::kHomeElReturn, axis, static_cast<uint8_t>(enable));
     });
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_set_home_el_return:CardNo:%d,axis:%d,enable:%d", CardNo, axis,
                     enable);
@@ -97,7 +95,7 @@ uint16_t kar_set_home_el_return(uint16_t CardNo, uint16_t axis, uint16_t enable)
 uint16_t kar_get_home_el_return(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         uint8_t v = mh::card::kParamFailU8;
-        param_read(c, kParamHomeElReturn, axis, &v);
+        param_read(c, cardcmd::param::kHomeElReturn, axis, &v);
         if (enable != nullptr) *enable = v;
         return kOk;
     });

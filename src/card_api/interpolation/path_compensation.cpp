@@ -4,10 +4,11 @@
 // on a master. The card applies them; the host moves the values unchanged.
 #include <cstdint>
 
-#include "card_access/card_params.h"
 #include "card_api/export_prelude.h"
 #include "card_api/param_exports.h"
+#include "card_commands/card_params.h"
 #include "card_commands/gear_cam.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/rotary_sync.h"
 #include "card_commands/shaping.h"
 
@@ -43,7 +44,7 @@ uint16_t kar_set_trajectory_splicing_error(uint16_t CardNo, uint16_t crd, double
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status =
-        mh::card::MSetting_SetParamF32(c, cmd::kParamSplicingError, crd, static_cast<float>(error));
+        mh::card::MSetting_SetParamF32(c, cardcmd::param::kSplicingError, crd, static_cast<float>(error));
     KAR_LOG(status, "kar_set_trajectory_splicing_error:CardNo:%d,crd:%d,error:%f", CardNo, crd, error);
     return status;
 }
@@ -53,7 +54,7 @@ uint16_t kar_get_trajectory_splicing_error(uint16_t CardNo, uint16_t crd, double
     if (c == nullptr) return kBadCard;
     if (error == nullptr) return kBadArgument;
     *error = 0;
-    const uint16_t status = mh::card::MSetting_ReadParamF32(c, cmd::kParamSplicingError, crd, error);
+    const uint16_t status = mh::card::MSetting_ReadParamF32(c, cardcmd::param::kSplicingError, crd, error);
     KAR_LOG(status, "kar_get_trajectory_splicing_error:CardNo:%d,crd:%d,error:%f", CardNo, crd, *error);
     return status;
 }
@@ -85,12 +86,12 @@ uint16_t kar_get_acuate_angle_config_params(uint16_t CardNo, uint16_t Crd, doubl
 // Axis links
 
 uint16_t kar_set_axes_link_params(uint16_t CardNo, uint16_t master, uint16_t slave) {
-    return param_u16_set_export({"kar_set_axes_link_params", "master", "slave"}, cmd::kParamAxesLinkSlave, CardNo,
+    return param_u16_set_export({"kar_set_axes_link_params", "master", "slave"}, cardcmd::param::kAxesLinkSlave, CardNo,
                                 master, slave);
 }
 
 uint16_t kar_get_axes_link_params(uint16_t CardNo, uint16_t master, uint16_t* slave) {
-    return param_u16_get_export({"kar_get_axes_link_params", "master", "slave"}, cmd::kParamAxesLinkSlave, kBadArgument,
+    return param_u16_get_export({"kar_get_axes_link_params", "master", "slave"}, cardcmd::param::kAxesLinkSlave, kBadArgument,
                                 CardNo, master, slave);
 }
 
@@ -124,11 +125,11 @@ uint16_t kar_get_tool_length_compensation_param(uint16_t CardNo, uint16_t axis, 
 
 uint16_t kar_set_tool_length_compensation_enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     return param_u16_set_export({"kar_set_tool_length_compensation_enable", "axis", "enable"},
-                                cmd::kParamToolLengthEnable, CardNo, axis, enable);
+                                cardcmd::param::kToolLengthEnable, CardNo, axis, enable);
 }
 
 uint16_t kar_get_tool_length_compensation_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
-    return param_u16_enable_or_unknown_export("kar_get_tool_length_compensation_enable", cmd::kParamToolLengthEnable,
+    return param_u16_enable_or_unknown_export("kar_get_tool_length_compensation_enable", cardcmd::param::kToolLengthEnable,
                                               CardNo, axis, enable);
 }
 
@@ -153,12 +154,12 @@ uint16_t kar_get_normal_direction_control(uint16_t CardNo, uint16_t crd, uint16_
 
 uint16_t kar_set_normal_direction_control_enable(uint16_t CardNo, uint16_t crd, uint16_t enable) {
     return param_u16_set_export({"kar_set_normal_direction_control_enable", "crd", "enable"},
-                                cmd::kParamNormalDirectionEnable, CardNo, crd, enable);
+                                cardcmd::param::kNormalDirectionEnable, CardNo, crd, enable);
 }
 
 uint16_t kar_get_normal_direction_control_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
     return param_u16_enable_or_unknown_export("kar_get_normal_direction_control_enable",
-                                              cmd::kParamNormalDirectionEnable, CardNo, axis, enable);
+                                              cardcmd::param::kNormalDirectionEnable, CardNo, axis, enable);
 }
 
 uint16_t kar_set_gap_cmp_param(uint16_t CardNo, uint16_t crd, uint16_t pin, uint16_t logic, uint16_t mode,
@@ -197,12 +198,12 @@ uint16_t kar_get_gap_cmp_param(uint16_t CardNo, uint16_t crd, uint16_t* pin, uin
 }
 
 uint16_t kar_set_gap_cmp_enable(uint16_t CardNo, uint16_t crd, uint16_t enable) {
-    return param_u16_set_export({"kar_set_gap_cmp_enable", "crd", "enable"}, cmd::kParamGapCompensationEnable, CardNo,
+    return param_u16_set_export({"kar_set_gap_cmp_enable", "crd", "enable"}, cardcmd::param::kGapCompensationEnable, CardNo,
                                 crd, enable);
 }
 
 uint16_t kar_get_gap_cmp_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
-    return param_u16_enable_or_unknown_export("kar_get_gap_cmp_enable", cmd::kParamGapCompensationEnable, CardNo, axis,
+    return param_u16_enable_or_unknown_export("kar_get_gap_cmp_enable", cardcmd::param::kGapCompensationEnable, CardNo, axis,
                                               enable);
 }
 
@@ -234,12 +235,12 @@ uint16_t kar_get_axis_follow_trajectory_displacement(uint16_t CardNo, uint16_t c
 // Synchronous motion
 
 uint16_t kar_syncmotion_set_enable(uint16_t CardNo, uint16_t slaveAxisNo, uint16_t enable) {
-    return param_u16_set_export({"kar_syncmotion_set_enable", "slaveAxisNo", "enable"}, cmd::kParamSyncMotionEnable,
+    return param_u16_set_export({"kar_syncmotion_set_enable", "slaveAxisNo", "enable"}, cardcmd::param::kSyncMotionEnable,
                                 CardNo, slaveAxisNo, enable);
 }
 
 uint16_t kar_syncmotion_get_enable(uint16_t CardNo, uint16_t slaveAxisNo, uint16_t* enable) {
-    return param_u16_get_export({"kar_syncmotion_get_enable", "slaveAxisNo", "enable"}, cmd::kParamSyncMotionEnable,
+    return param_u16_get_export({"kar_syncmotion_get_enable", "slaveAxisNo", "enable"}, cardcmd::param::kSyncMotionEnable,
                                 kBadArgument, CardNo, slaveAxisNo, enable);
 }
 

@@ -3,9 +3,10 @@
 // card applies them; the host moves the values unchanged.
 #include <cstdint>
 
-#include "card_access/card_params.h"
 #include "card_api/export_prelude.h"
 #include "card_api/param_exports.h"
+#include "card_commands/card_params.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/shaping.h"
 
 namespace {
@@ -44,12 +45,12 @@ uint16_t kar_get_input_shaper_status(uint16_t CardNo, uint16_t axis, uint16_t* s
 
 uint16_t kar_set_input_shaper_compesation_enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     return param_u16_set_export({"kar_set_input_shaper_compesation_enable", "axis", "enable"},
-                                cmd::kParamShaperCompensationEnable, CardNo, axis, enable);
+                                cardcmd::param::kShaperCompensationEnable, CardNo, axis, enable);
 }
 
 uint16_t kar_get_input_shaper_compesation_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
     return param_u16_get_export({"kar_get_input_shaper_compesation_enable", "axis", "enable"},
-                                cmd::kParamShaperCompensationEnable, kBadArgument, CardNo, axis, enable);
+                                cardcmd::param::kShaperCompensationEnable, kBadArgument, CardNo, axis, enable);
 }
 
 uint16_t kar_set_input_shaper_compesation(uint16_t CardNo, uint16_t axis, double T, double freq, double zeta,

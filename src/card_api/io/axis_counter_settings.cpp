@@ -5,20 +5,11 @@
 #include "card_api/export_prelude.h"
 #include "card_api/io/param_io.h"
 #include "card_commands/leadscrew_comp.h"
+#include "card_commands/param_ids.h"
 #include "card_models/crd_common.h"
 
 namespace {
 
-constexpr uint16_t kParamCounterReverse = 48;
-constexpr uint16_t kParamAlmLevel = 31;
-constexpr uint16_t kParamAlmEnable = 32;
-constexpr uint16_t kParamPathFitting = 233;
-constexpr uint16_t kParamPulseFraction = 280;
-constexpr uint16_t kParamFollowLine = 306;
-constexpr uint16_t kParamStartDistance = 309;
-constexpr uint16_t kParamEncoderDir = 311;
-constexpr uint16_t kParamAlmAction = 505;
-constexpr uint16_t kParamAlmAll = 510;
 
 uint16_t set_u8(CardContext& c, uint16_t id, uint16_t index, uint16_t v) {
     return param_set(c, id, index, static_cast<uint8_t>(v));
@@ -36,10 +27,10 @@ uint16_t get_u8(CardContext& c, uint16_t id, uint16_t index, uint16_t* out) {
 uint16_t kar_set_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
                              uint16_t alm_action, uint16_t alm_all) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        set_u8(c, kParamAlmEnable, axis, enable);
-        set_u8(c, kParamAlmLevel, axis, alm_logic);
-        param_set(c, kParamAlmAction, axis, alm_action);
-        return param_set(c, kParamAlmAll, axis, alm_all);
+        set_u8(c, cardcmd::param::kAlmEnable, axis, enable);
+        set_u8(c, cardcmd::param::kAlmLogic, axis, alm_logic);
+        param_set(c, cardcmd::param::kAlmAction, axis, alm_action);
+        return param_set(c, cardcmd::param::kAlmAll, axis, alm_all);
     });
     KAR_LOG(status, "kar_set_alm_mode_ex:CardNo:%d,axis:%d,enable:%d,alm_logic:%d,alm_action:%d,alm_all:%d", CardNo,
             axis, enable, alm_logic, alm_action, alm_all);
@@ -48,11 +39,11 @@ uint16_t kar_set_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t enable, ui
 uint16_t kar_get_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
                              uint16_t* alm_action, uint16_t* alm_all) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        get_u8(c, kParamAlmEnable, axis, enable);
-        get_u8(c, kParamAlmLevel, axis, alm_logic);
+        get_u8(c, cardcmd::param::kAlmEnable, axis, enable);
+        get_u8(c, cardcmd::param::kAlmLogic, axis, alm_logic);
         uint16_t action = 0xFFFF, all = 0xFFFF;
-        if (param_read(c, kParamAlmAction, axis, &action) != kOk) action = 0xFFFF;
-        const uint16_t last = param_read(c, kParamAlmAll, axis, &all);
+        if (param_read(c, cardcmd::param::kAlmAction, axis, &action) != kOk) action = 0xFFFF;
+        const uint16_t last = param_read(c, cardcmd::param::kAlmAll, axis, &all);
         if (last != kOk) all = 0xFFFF;
         if (alm_action != nullptr) *alm_action = action;
         if (alm_all != nullptr) *alm_all = all;
@@ -74,71 +65,71 @@ uint16_t kar_GetLtcOutMode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uin
 
 uint16_t kar_set_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t dir) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return set_u8(c, kParamEncoderDir, axis, dir); });
+        with_card(CardNo, [&](CardContext& c) { return set_u8(c, cardcmd::param::kEncoderDir, axis, dir); });
     KAR_LOG(status, "kar_set_encoder_dir:CardNo:%d,axis:%d,dir:%d", CardNo, axis, dir);
     return status;
 }
 uint16_t kar_get_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t* dir) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return param_get<uint8_t>(c, kParamEncoderDir, axis, dir); });
+        with_card(CardNo, [&](CardContext& c) { return param_get<uint8_t>(c, cardcmd::param::kEncoderDir, axis, dir); });
     KAR_LOG(status, "kar_get_encoder_dir:CardNo:%d,axis:%d,dir:%d", CardNo, axis, log_out(dir));
     return status;
 }
 
 uint16_t kar_set_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t reverse) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return set_u8(c, kParamCounterReverse, axis, reverse); });
+        with_card(CardNo, [&](CardContext& c) { return set_u8(c, cardcmd::param::kCounterReverse, axis, reverse); });
     KAR_LOG(status, "kar_set_counter_reverse:CardNo:%d,axis:%d,reverse:%d", CardNo, axis, reverse);
     return status;
 }
 uint16_t kar_get_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t* reverse) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        get_u8(c, kParamCounterReverse, axis, reverse);
+        get_u8(c, cardcmd::param::kCounterReverse, axis, reverse);
         return kOk;
     });
 }
 uint16_t kar_set_extra_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t reverse) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return set_u8(c, kParamCounterReverse, with_bit7(axis), reverse); });
+        CardNo, [&](CardContext& c) { return set_u8(c, cardcmd::param::kCounterReverse, with_bit7(axis), reverse); });
     KAR_LOG(status, "kar_set_counter_reverse:CardNo:%d,axis:%d,reverse:%d", CardNo, axis, reverse);
     return status;
 }
 uint16_t kar_get_extra_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t* reverse) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        get_u8(c, kParamCounterReverse, with_bit7(axis), reverse);
+        get_u8(c, cardcmd::param::kCounterReverse, with_bit7(axis), reverse);
         return kOk;
     });
 }
 
 uint16_t kar_set_pulse_fractional_number(uint16_t CardNo, uint16_t axis, uint16_t number) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return set_u8(c, kParamPulseFraction, axis, number); });
+        with_card(CardNo, [&](CardContext& c) { return set_u8(c, cardcmd::param::kPulseFraction, axis, number); });
     KAR_LOG(status, "kar_set_pulse_fractional_number:CardNo:%d,axis:%d,number:%d", CardNo, axis, number);
     return status;
 }
 uint16_t kar_get_pulse_fractional_number(uint16_t CardNo, uint16_t axis, uint16_t* number) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return param_get<uint8_t>(c, kParamPulseFraction, axis, number); });
+        CardNo, [&](CardContext& c) { return param_get<uint8_t>(c, cardcmd::param::kPulseFraction, axis, number); });
     KAR_LOG(status, "kar_get_pulse_fractional_number:CardNo:%d,axis:%d,number:%d", CardNo, axis, log_out(number));
     return status;
 }
 
 uint16_t kar_axis_follow_line_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
-    return with_card(CardNo, [&](CardContext& c) { return set_u8(c, kParamFollowLine, Crd, enable); });
+    return with_card(CardNo, [&](CardContext& c) { return set_u8(c, cardcmd::param::kFollowLine, Crd, enable); });
 }
 uint16_t kar_get_axis_follow_line_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        get_u8(c, kParamFollowLine, Crd, enable);
+        get_u8(c, cardcmd::param::kFollowLine, Crd, enable);
         return kOk;
     });
 }
 uint16_t kar_set_start_distance_flag(uint16_t CardNo, uint16_t Crd, uint16_t flag) {
     return with_card(CardNo, [&](CardContext& c) {
-        return set_u8(c, kParamStartDistance, mh::models::map_legacy_crd(c, Crd), flag);
+        return set_u8(c, cardcmd::param::kStartDistance, mh::models::map_legacy_crd(c, Crd), flag);
     });
 }
 uint16_t kar_set_path_fitting_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
-    return with_card(CardNo, [&](CardContext& c) { return set_u8(c, kParamPathFitting, Crd, enable); });
+    return with_card(CardNo, [&](CardContext& c) { return set_u8(c, cardcmd::param::kPathFitting, Crd, enable); });
 }
 uint16_t kar_get_distance_to_start(uint16_t CardNo, uint16_t Crd, double* Dist1, double* Dist2, int32_t Index) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {

@@ -4,11 +4,12 @@
 // nodes, the accurate IO switch, and the AD inputs with the AD monitor of a coordinate system.
 #include <cmath>
 
-#include "card_access/card_params.h"
 #include "card_api/export_prelude.h"
 #include "card_api/io/param_io.h"
 #include "card_commands/analog_io.h"
+#include "card_commands/card_params.h"
 #include "card_commands/io.h"
+#include "card_commands/param_ids.h"
 #include "platform/numeric.h"
 
 namespace {
@@ -16,10 +17,6 @@ namespace {
 namespace io = mh::cardcmd;
 namespace card = mh::card;
 
-constexpr uint16_t kParamDaOutputDelay = 157;
-constexpr uint16_t kParamDaFollowEnable = 244;
-constexpr uint16_t kParamNodeDaFollowEnable = 253;
-constexpr uint16_t kParamAccurateIo = 524;
 
 bool millivolts(double volts, int32_t* mv) { return mh::platform::checked_trunc<int32_t>(volts * 1000.0, mv); }
 
@@ -76,14 +73,14 @@ uint16_t kar_get_da_output(uint16_t CardNo, uint16_t channel, double* Vout) {
 
 uint16_t kar_set_da_output_delaytime(uint16_t CardNo, uint16_t da_no, int32_t delay_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_set(c, kParamDaOutputDelay, da_no, delay_time);
+        return param_set(c, cardcmd::param::kDaOutputDelay, da_no, delay_time);
     });
     KAR_LOG(status, "kar_set_da_output_delaytime:CardNo:%d,da_no:%d,delay_time:%d", CardNo, da_no, delay_time);
     return status;
 }
 uint16_t kar_get_da_output_delaytime(uint16_t CardNo, uint16_t da_no, int32_t* delay_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_get<int32_t>(c, kParamDaOutputDelay, da_no, delay_time);
+        return param_get<int32_t>(c, cardcmd::param::kDaOutputDelay, da_no, delay_time);
     });
     KAR_LOG(status, "kar_get_da_output_delaytime:CardNo:%d,da_no:%d,delay_time:%d", CardNo, da_no, log_out(delay_time));
     return status;
@@ -124,14 +121,14 @@ uint16_t kar_get_axis_da_follow_speed(uint16_t CardNo, uint16_t da_channel, uint
 }
 uint16_t kar_set_axis_da_follow_speed_enable(uint16_t CardNo, uint16_t da_channel, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_set(c, kParamDaFollowEnable, da_channel, enable);
+        return param_set(c, cardcmd::param::kDaFollowEnable, da_channel, enable);
     });
     KAR_LOG(status, "kar_set_axis_da_follow_speed_enable:CardNo:%d,da_channel:%d,enable:%d", CardNo, da_channel, enable);
     return status;
 }
 uint16_t kar_get_axis_da_follow_speed_enable(uint16_t CardNo, uint16_t da_channel, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_get<uint16_t>(c, kParamDaFollowEnable, da_channel, enable);
+        return param_get<uint16_t>(c, cardcmd::param::kDaFollowEnable, da_channel, enable);
     });
     KAR_LOG(status, "kar_get_axis_da_follow_speed_enable:CardNo:%d,da_channel:%d,enable:%d", CardNo, da_channel,
             log_out(enable));
@@ -192,7 +189,7 @@ uint16_t kar_get_node_da_follow_speed_extern(uint16_t CardNo, uint16_t node_id, 
 
 uint16_t kar_set_node_da_follow_speed_enable(uint16_t CardNo, uint16_t node_id, uint16_t da_channel, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return card::MSetting_SetParamU16Pair(&c, kParamNodeDaFollowEnable, node_id, da_channel, enable);
+        return card::MSetting_SetParamU16Pair(&c, cardcmd::param::kNodeDaFollowEnable, node_id, da_channel, enable);
     });
     KAR_LOG(status, "kar_set_node_da_follow_speed_enable:CardNo:%d,node_id:%d,da_channel:%d,enable:%d", CardNo,
             node_id, da_channel, enable);
@@ -201,7 +198,7 @@ uint16_t kar_set_node_da_follow_speed_enable(uint16_t CardNo, uint16_t node_id, 
 uint16_t kar_get_node_da_follow_speed_enable(uint16_t CardNo, uint16_t node_id, uint16_t da_channel, int32_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return read_param_into(enable, [&](uint32_t* v) {
-            return card::MSetting_GetParam2(&c, kParamNodeDaFollowEnable, node_id, da_channel, v);
+            return card::MSetting_GetParam2(&c, cardcmd::param::kNodeDaFollowEnable, node_id, da_channel, v);
         });
     });
     KAR_LOG(status, "kar_get_node_da_follow_speed_enable:CardNo:%d,node_id:%d,da_channel:%d,enable:%d", CardNo,
@@ -290,7 +287,7 @@ uint16_t kar_set_node_DA_mode(uint16_t CardNo, uint16_t Mode, uint16_t Address, 
 
 uint16_t kar_set_accurateIo_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return param_set(c, kParamAccurateIo, Crd, enable); });
+        CardNo, [&](CardContext& c) { return param_set(c, cardcmd::param::kAccurateIoEnable, Crd, enable); });
     KAR_LOG(status, "kar_set_accurateIo_enable:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, enable);
     return status;
 }
@@ -299,7 +296,7 @@ uint16_t kar_get_accurateIo_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enab
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (enable == nullptr) return kBadArgument;
-    *enable = card::MSetting_GetParamU16(c, kParamAccurateIo, Crd);
+    *enable = card::MSetting_GetParamU16(c, cardcmd::param::kAccurateIoEnable, Crd);
     KAR_LOG_WHEN_ENABLED(kOk, "kar_cmp_fifo_get_enable:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, *enable);
     return kOk;
 }

@@ -2,8 +2,9 @@
 // to 6 <-> the card's codes 0, 1, 2, 5, 6, 7, 9; the wide request where feature word 11 says so),
 // the exact-stop inputs, the output state on re-power, and the IO of CAN expansion nodes.
 #include "card_api/export_prelude.h"
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
 #include "card_commands/io.h"
+#include "card_commands/param_ids.h"
 #include "platform/numeric.h"
 
 namespace {
@@ -12,7 +13,6 @@ namespace io = mh::cardcmd;
 
 constexpr int kFeatureWordIoMap = 11;
 constexpr uint16_t kOlderBitBase = 1;
-constexpr uint16_t kParamOutputRepower = 246;
 constexpr uint16_t kMaxIoType = 7;
 constexpr uint16_t kCanErrcodeIndex = 255;
 
@@ -243,7 +243,7 @@ uint16_t kar_set_io_exactstop(uint16_t CardNo, uint16_t axis, uint16_t ioNum, co
 uint16_t kar_set_output_status_repower(uint16_t CardNo, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable > 1) return kBadArgument;
-        return mh::card::MSetting_SetParamU8(&c, kParamOutputRepower, 0, static_cast<uint8_t>(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kOutputRepower, 0, static_cast<uint8_t>(enable));
     });
     KAR_LOG(status, "kar_set_output_status_repower:CardNo:%d,enable:%d", CardNo, enable);
     return status;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
 #include "card_api/status.h"
 #include "card_commands/analog_io.h"
 #include "motionhost/kar.h"

@@ -1,9 +1,10 @@
 // PWM outputs: enables, duty and frequency, on/off duties, pulse trains, start/stop and
 // first-pulse modes, output delays, outputs that follow an axis's speed and duty curves.
-#include "card_access/card_params.h"
 #include "card_api/export_prelude.h"
 #include "card_api/io/param_io.h"
 #include "card_commands/analog_io.h"
+#include "card_commands/card_params.h"
+#include "card_commands/param_ids.h"
 
 namespace {
 
@@ -11,12 +12,6 @@ namespace io = mh::cardcmd;
 namespace card = mh::card;
 
 constexpr int kFeatureWordPwmDuty = 15;
-constexpr uint16_t kParamPwmOutputDelay = 158;
-constexpr uint16_t kParamPwmFirstPulseMode = 403;
-constexpr uint16_t kParamPwmFirstPulseDuty = 404;
-constexpr uint16_t kParamPwmState = 406;
-constexpr uint16_t kParamPwmFollowEnable = 516;
-constexpr uint16_t kParamPwmStartStopMode = 522;
 constexpr uint16_t kParamUnreadable = 255;
 
 // The two forms of the on/off duty request, and the older set's parameters between them.
@@ -112,7 +107,7 @@ uint16_t kar_set_pwm_output_extern(uint16_t CardNo, uint16_t pwm, uint16_t enabl
 
 uint16_t kar_get_pwm_state(uint16_t CardNo, uint16_t channel, uint16_t* state) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_get<uint16_t>(c, kParamPwmState, channel, state);
+        return param_get<uint16_t>(c, cardcmd::param::kPwmState, channel, state);
     });
     KAR_LOG(status, "kar_get_pwm_state:CardNo:%d,channel:%d,state:%d", CardNo, channel, log_out(state));
     return status;
@@ -120,7 +115,7 @@ uint16_t kar_get_pwm_state(uint16_t CardNo, uint16_t channel, uint16_t* state) {
 
 uint16_t kar_set_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t startmode, uint16_t stopmode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return card::MSetting_SetParamU16Pair(&c, kParamPwmStartStopMode, pwm_no, startmode, stopmode);
+        return card::MSetting_SetParamU16Pair(&c, cardcmd::param::kPwmStartStopMode, pwm_no, startmode, stopmode);
     });
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_set_pwm_mode:CardNo:%d,pwm_no:%d,startmode:%d,stopmode:%d", CardNo, pwm_no,
                             startmode, stopmode);
@@ -130,7 +125,7 @@ uint16_t kar_get_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* startmode,
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (startmode == nullptr || stopmode == nullptr) return kBadArgument;
         *startmode = *stopmode = 0;
-        const uint16_t s = card::MSetting_ReadParamPairU16(&c, kParamPwmStartStopMode, pwm_no, startmode, stopmode);
+        const uint16_t s = card::MSetting_ReadParamPairU16(&c, cardcmd::param::kPwmStartStopMode, pwm_no, startmode, stopmode);
         if (s != kOk) *startmode = *stopmode = kParamUnreadable;
         return s;
     });
@@ -141,14 +136,14 @@ uint16_t kar_get_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* startmode,
 
 uint16_t kar_set_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_set(c, kParamPwmFirstPulseMode, pwm_no, static_cast<uint8_t>(enable));
+        return param_set(c, cardcmd::param::kPwmFirstPulseMode, pwm_no, static_cast<uint8_t>(enable));
     });
     KAR_LOG(status, "kar_set_pwm_first_pulse_mode:CardNo:%d,pwm_no:%d,enable:%d", CardNo, pwm_no, enable);
     return status;
 }
 uint16_t kar_get_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_get<uint8_t>(c, kParamPwmFirstPulseMode, pwm_no, enable);
+        return param_get<uint8_t>(c, cardcmd::param::kPwmFirstPulseMode, pwm_no, enable);
     });
     KAR_LOG(status, "kar_get_pwm_first_pulse_mode:CardNo:%d,pwm_no:%d,enable:%d", CardNo, pwm_no, log_out(enable));
     return status;
@@ -156,14 +151,14 @@ uint16_t kar_get_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t
 uint16_t kar_set_pwm_first_pulse_duty(uint16_t CardNo, uint16_t pwm_no, double duty) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!std::isfinite(duty)) return kBadArgument;
-        return card::MSetting_SetParamF32(&c, kParamPwmFirstPulseDuty, pwm_no, static_cast<float>(duty));
+        return card::MSetting_SetParamF32(&c, cardcmd::param::kPwmFirstPulseDuty, pwm_no, static_cast<float>(duty));
     });
     KAR_LOG(status, "kar_set_pwm_first_pulse_duty:CardNo:%d,pwm_no:%d,duty:%f", CardNo, pwm_no, duty);
     return status;
 }
 uint16_t kar_get_pwm_first_pulse_duty(uint16_t CardNo, uint16_t pwm_no, double* duty) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_get<double>(c, kParamPwmFirstPulseDuty, pwm_no, duty);
+        return param_get<double>(c, cardcmd::param::kPwmFirstPulseDuty, pwm_no, duty);
     });
     KAR_LOG(status, "kar_get_pwm_first_pulse_duty:CardNo:%d,pwm_no:%d,duty:%f", CardNo, pwm_no, log_out(duty));
     return status;
@@ -171,14 +166,14 @@ uint16_t kar_get_pwm_first_pulse_duty(uint16_t CardNo, uint16_t pwm_no, double* 
 
 uint16_t kar_set_pwm_output_delaytime(uint16_t CardNo, uint16_t pwm_no, int32_t delay_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_set(c, kParamPwmOutputDelay, pwm_no, delay_time);
+        return param_set(c, cardcmd::param::kPwmOutputDelay, pwm_no, delay_time);
     });
     KAR_LOG(status, "kar_set_pwm_output_delaytime:CardNo:%d,pwm_no:%d,delay_time:%d", CardNo, pwm_no, delay_time);
     return status;
 }
 uint16_t kar_get_pwm_output_delaytime(uint16_t CardNo, uint16_t pwm_no, int32_t* delay_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_get<int32_t>(c, kParamPwmOutputDelay, pwm_no, delay_time);
+        return param_get<int32_t>(c, cardcmd::param::kPwmOutputDelay, pwm_no, delay_time);
     });
     KAR_LOG(status, "kar_get_pwm_output_delaytime:CardNo:%d,pwm_no:%d,delay_time:%d", CardNo, pwm_no,
             log_out(delay_time));
@@ -211,14 +206,14 @@ uint16_t kar_get_axis_pwm_follow_speed(uint16_t CardNo, uint16_t pwm_no, uint16_
 }
 uint16_t kar_set_axis_pwm_follow_speed_enable(uint16_t CardNo, uint16_t pwm_no, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_set(c, kParamPwmFollowEnable, pwm_no, enable);
+        return param_set(c, cardcmd::param::kPwmFollowEnable, pwm_no, enable);
     });
     KAR_LOG(status, "kar_set_axis_pwm_follow_speed_enable:CardNo:%d,pwm_no:%d,enable:%d", CardNo, pwm_no, enable);
     return status;
 }
 uint16_t kar_get_axis_pwm_follow_speed_enable(uint16_t CardNo, uint16_t pwm_no, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_get<uint16_t>(c, kParamPwmFollowEnable, pwm_no, enable);
+        return param_get<uint16_t>(c, cardcmd::param::kPwmFollowEnable, pwm_no, enable);
     });
     KAR_LOG(status, "kar_get_axis_pwm_follow_speed_enable:CardNo:%d,pwm_no:%d,enable:%d", CardNo, pwm_no,
             log_out(enable));

@@ -3,6 +3,7 @@
 // the pin readers return the level itself.
 #include "card_api/export_prelude.h"
 #include "card_api/io/param_io.h"
+#include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 
 namespace {
@@ -14,9 +15,6 @@ constexpr uint16_t kOlderSevonAxisMax = 7;
 constexpr uint32_t kInfoKindActiveLowSevon = 3;
 constexpr double kMsPerSecond = 1000.0;
 constexpr double kShortestStop = 0.001;  // s
-constexpr uint16_t kParamStopTime = 89;
-constexpr uint16_t kParamStopDistUnit = 155;
-constexpr uint16_t kParamVectorStopTime = 302;
 
 // A stop time in seconds as whole ms, at least 1; false for a time that is not a number or too long.
 bool stop_ms(double time, int32_t* ms) {
@@ -31,7 +29,7 @@ bool stop_ms(double time, int32_t* ms) {
 // stop time with bit 7 of the index set.
 void vector_stop_param(const CardContext& c, uint16_t crd, uint16_t* id, uint16_t* index) {
     const bool newer = newer_set(c);
-    *id = newer ? kParamVectorStopTime : kParamStopTime;
+    *id = newer ? cardcmd::param::kVectorDecStopTime : cardcmd::param::kDecStopTime;
     *index = newer ? crd : with_bit7(crd);
 }
 // A 32-bit parameter read as unsigned thousandths (all ones when unreadable).
@@ -177,7 +175,7 @@ uint16_t kar_set_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double dist)
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t thousandths_of_unit = 0;
         if (!(dist >= 0.0) || !mh::models::truncated_i32(dist * kMsPerSecond, &thousandths_of_unit)) return kBadArgument;
-        return param_set(c, kParamStopDistUnit, axis, thousandths_of_unit);
+        return param_set(c, cardcmd::param::kDecStopDistUnit, axis, thousandths_of_unit);
     });
     KAR_LOG(status, "kar_set_dec_stop_dist_unit:CardNo:%d,axis:%d,dist:%f", CardNo, axis, dist);
     return status;
@@ -185,7 +183,7 @@ uint16_t kar_set_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double dist)
 uint16_t kar_get_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double* dist) {
     double d = 0.0;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        d = thousandths(c, kParamStopDistUnit, axis);
+        d = thousandths(c, cardcmd::param::kDecStopDistUnit, axis);
         if (dist != nullptr) *dist = d;
         return kOk;
     });

@@ -9,7 +9,8 @@
 #include <cmath>
 
 #include "calc/calculators.h"
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/rtcp.h"
 #include "link/log.h"
 
@@ -354,7 +355,7 @@ MH_API uint16_t kar_rtcp_get_rotation_axis_transform_param(uint16_t CardNo, uint
 
 MH_API uint16_t kar_rtcp_rotation_axis_transform_enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamU16(&c, kParamRotationAxisTransform, axis, enable);
+        return mh::card::MSetting_SetParamU16(&c, cardcmd::param::kRotationAxisTransform, axis, enable);
     });
     KAR_LOG(status, "kar_rtcp_rotation_aixs_transform_enable:CardNo:%d,axis:%d,enable:%d", CardNo, axis, enable);
     return status;
@@ -363,7 +364,7 @@ MH_API uint16_t kar_rtcp_rotation_axis_transform_enable(uint16_t CardNo, uint16_
 MH_API uint16_t kar_rtcp_get_rotation_axis_transform_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr) return kBadArgument;
-        return mh::card::MSetting_ReadParamU16(&c, kParamRotationAxisTransform, axis, enable);
+        return mh::card::MSetting_ReadParamU16(&c, cardcmd::param::kRotationAxisTransform, axis, enable);
     });
     KAR_LOG(status, "kar_rtcp_get_rotation_aixs_transform_enable:CardNo:%d,axis:%d,enable:%d", CardNo, axis,
             log_out(enable));

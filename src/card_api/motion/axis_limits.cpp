@@ -2,15 +2,14 @@
 // x 1000, acceleration, even time in ms), in units as one request, and the switches that make
 // the limits apply per axis.
 #include "card_api/export_prelude.h"
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/profile_settings.h"
 #include "platform/numeric.h"
 
 namespace {
 
 using mh::platform::all_finite;
-constexpr uint16_t kParamLimitByAxis = 523;
-constexpr uint16_t kParamVectorLimitByAxis = 450;
 
 // The vector switch's own check: a bad card number gives 2 here, and so does a coordinate
 // system the card does not have.
@@ -106,7 +105,7 @@ uint16_t kar_get_vector_profile_limit_unit(uint16_t CardNo, uint16_t Crd, double
 
 uint16_t kar_set_profile_limit_by_axis(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return mh::card::MSetting_SetParamU16(&c, kParamLimitByAxis, axis, enable);
+        return mh::card::MSetting_SetParamU16(&c, cardcmd::param::kLimitByAxis, axis, enable);
     });
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_set_profile_limit_by_axis:CardNo:%d,axis:%d,enable:%d", CardNo, axis, enable);
     return status;
@@ -115,7 +114,7 @@ uint16_t kar_set_profile_limit_by_axis(uint16_t CardNo, uint16_t axis, uint16_t 
 uint16_t kar_get_profile_limit_by_axis(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr) return kBadArgument;
-        return mh::card::MSetting_ReadParamU16(&c, kParamLimitByAxis, axis, enable);
+        return mh::card::MSetting_ReadParamU16(&c, cardcmd::param::kLimitByAxis, axis, enable);
     });
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_get_profile_limit_by_axis:CardNo:%d,axis:%d,enable:%d", CardNo, axis,
                             log_out(enable));
@@ -125,7 +124,7 @@ uint16_t kar_get_profile_limit_by_axis(uint16_t CardNo, uint16_t axis, uint16_t*
 uint16_t kar_set_vector_profile_limit_by_axis(uint16_t CardNo, uint16_t Crd, uint16_t Enable) {
     CardContext* c = vector_switch_card(CardNo, Crd);
     const uint16_t status =
-        c != nullptr ? mh::card::MSetting_SetParamU16(c, kParamVectorLimitByAxis, Crd, Enable) : kBadArgument;
+        c != nullptr ? mh::card::MSetting_SetParamU16(c, cardcmd::param::kVectorLimitByAxis, Crd, Enable) : kBadArgument;
     KAR_LOG(status, "kar_set_vector_profile_limit_by_axis:CardNo:%d,Crd:%d,Enable:%d", CardNo, Crd, Enable);
     return status;
 }
@@ -135,7 +134,7 @@ uint16_t kar_get_vector_profile_limit_by_axis(uint16_t CardNo, uint16_t Crd, uin
     uint16_t status = kBadArgument;
     if (c != nullptr && Enable != nullptr) {
         *Enable = 0;
-        status = mh::card::MSetting_ReadParamU16(c, kParamVectorLimitByAxis, Crd, Enable);
+        status = mh::card::MSetting_ReadParamU16(c, cardcmd::param::kVectorLimitByAxis, Crd, Enable);
     }
     KAR_LOG(status, "kar_get_vector_profile_limit_by_axis:CardNo:%d,Crd:%d,Enable:%d", CardNo, Crd, log_out(Enable));
     return status;

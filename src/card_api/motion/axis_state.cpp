@@ -3,7 +3,7 @@
 // coordinate systems, stop reasons, IO status words, the planner state and the link state.
 #include <cstring>
 
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/axis_state.h"
 #include "card_commands/io.h"
 #include "card_api/export_prelude.h"

@@ -7,20 +7,20 @@
 #include <cstdlib>
 #include <optional>
 
-#include "card_access/card_params.h"
 #include "card_api/conti/segment_frame.h"
 #include "card_api/export_prelude.h"
 #include "card_api/motion/coordinated.h"
+#include "card_commands/card_params.h"
+#include "card_commands/conti_control.h"
 #include "card_commands/conti_segments.h"
 #include "card_commands/interp_older.h"
-#include "card_commands/conti_control.h"
 #include "card_commands/multi_axis.h"
+#include "card_commands/param_ids.h"
 #include "platform/numeric.h"
 
 namespace {
 
 constexpr int kFeatureLineArc = 17;  // the one-command moves
-constexpr uint16_t kParamLookahead = 119;
 constexpr uint8_t kArcCentre = 0, kArcPoints = 1, kArcRadius = 2, kArcAngle = 3, kCircleCentre = 4, kCirclePoints = 7;
 constexpr size_t kAxisSlots = 256;  // every count an axis-count byte allows
 constexpr uint16_t kPulseArcAxes = 2;
@@ -231,7 +231,7 @@ MH_API uint16_t kar_circle_move_3point_unit(uint16_t CardNo, uint16_t Crd, uint1
                                             const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
                                             uint16_t posi_mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        mh::card::MSetting_SetParamU8(&c, kParamLookahead, Crd, 0);  // its answer is not used
+        mh::card::MSetting_SetParamU8(&c, cardcmd::param::kLookaheadEnable, Crd, 0);  // its answer is not used
         return one_segment_list(CardNo, Crd, AxisNum, AxisList, [&] {
             return cardcmd::Motion_MoveArc(
                 &c, arc(Crd, AxisNum, AxisList, kCirclePoints, 0, posi_mode, 0.0, Circle, Target_Pos, Mid_Pos));

@@ -2,7 +2,8 @@
 // coordinate system, the count source of the position, and the axis's maximum interpolation
 // speed with its switch.
 #include "card_api/export_prelude.h"
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/values64.h"
 #include "link/log.h"
 #include "platform/numeric.h"
@@ -11,7 +12,6 @@ namespace {
 
 constexpr uint16_t kCmdMaxInterpoSpeedSet = 605;
 constexpr uint16_t kCmdMaxInterpoSpeedGet = 606;
-constexpr uint16_t kParamMaxInterpoSpeedEnable = 271;
 
 // The host keeps an equivalent for the axes of its table that the card has.
 bool equiv_row(const CardContext& c, uint16_t axis) { return axis_valid(c, axis) && axis < mh::card::kMaxAxes; }
@@ -101,7 +101,7 @@ uint16_t kar_get_axis_max_interpo_speed(uint16_t CardNo, uint16_t axis, double* 
 
 uint16_t kar_set_axis_max_interpo_speed_enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return mh::card::MSetting_SetParamU8(&c, kParamMaxInterpoSpeedEnable, axis, static_cast<uint8_t>(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kMaxInterpoSpeedEnable, axis, static_cast<uint8_t>(enable));
     });
     mh::link::write_diag_log("kar_set_axis_max_interpo_speed_enable CardNo=%d,axis=%d,enable=%d,return=%d\n", CardNo,
                              axis, enable, status);
@@ -112,7 +112,7 @@ uint16_t kar_set_axis_max_interpo_speed_enable(uint16_t CardNo, uint16_t axis, u
 uint16_t kar_get_axis_max_interpo_speed_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr) return kBadArgument;
-        *enable = mh::card::MSetting_GetParamU8(&c, kParamMaxInterpoSpeedEnable, Crd);
+        *enable = mh::card::MSetting_GetParamU8(&c, cardcmd::param::kMaxInterpoSpeedEnable, Crd);
         return kOk;
     });
     mh::link::write_diag_log("kar_get_axis_max_interpo_speed_enable CardNo=%d,Crd=%d,enable=%d,return=%d\n", CardNo,

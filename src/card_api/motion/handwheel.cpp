@@ -10,10 +10,11 @@
 #include <initializer_list>
 #include <limits>
 
-#include "card_access/card_params.h"
 #include "card_api/export_prelude.h"
+#include "card_commands/card_params.h"
 #include "card_commands/handwheel.h"
 #include "card_commands/motion.h"
+#include "card_commands/param_ids.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ constexpr int kFeatureWordHandwheel = 14;
 constexpr uint8_t kList0 = 0;
 constexpr uint8_t kWholeList = 255;
 constexpr uint8_t kModeList = 0;
-constexpr uint16_t kParamEncoderFilter = 474;
 constexpr double kHundredths = 100.0;
 
 bool decimal_ratios(const CardContext& c) { return feature_newer(c, kFeatureWordHandwheel); }
@@ -304,7 +304,7 @@ MH_API uint16_t kar_get_handwheel_filter(uint16_t CardNo, uint16_t axis, double*
 MH_API uint16_t kar_set_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo, uint16_t axis, double frequancy) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!f32_fits(frequancy)) return kBadArgument;
-        return mh::card::MSetting_SetParamF32(&c, kParamEncoderFilter, axis, static_cast<float>(frequancy));
+        return mh::card::MSetting_SetParamF32(&c, cardcmd::param::kEncoderFilter, axis, static_cast<float>(frequancy));
     });
     KAR_LOG(status, "kar_set_axis_handwheel_encoder_filter_frequancy:CardNo:%d,axis:%d,frequancy:%f", CardNo, axis,
             frequancy);
@@ -315,7 +315,7 @@ MH_API uint16_t kar_get_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo,
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (frequancy == nullptr) return kBadArgument;
         *frequancy = 0;
-        return mh::card::MSetting_ReadParamF32(&c, kParamEncoderFilter, axis, frequancy);
+        return mh::card::MSetting_ReadParamF32(&c, cardcmd::param::kEncoderFilter, axis, frequancy);
     });
     KAR_LOG(status, "kar_get_axis_handwheel_encoder_filter_frequancy:CardNo:%d,axis:%d,frequancy:%f", CardNo, axis,
             log_out(frequancy));

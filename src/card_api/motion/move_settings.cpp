@@ -3,17 +3,15 @@
 // target can be changed.
 #include <cstdint>
 
-#include "card_access/card_params.h"
 #include "card_api/export_prelude.h"
+#include "card_commands/card_params.h"
 #include "card_commands/line_segments.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/planned_move.h"
 #include "card_commands/values64.h"
 
 namespace {
 
-constexpr uint16_t kParamPlanMode = 112;
-constexpr uint16_t kParamVectorPlanMode = 153;
-constexpr uint16_t kParamTPmoveDecTime = 179;
 constexpr uint16_t kValPlanTimeInfo = 604;
 
 // The plan modes are 16-bit parameters by axis or coordinate system.
@@ -27,32 +25,32 @@ uint16_t read_mode_param(uint16_t card_no, uint16_t id, uint16_t index, uint16_t
 }  // namespace
 
 uint16_t kar_set_plan_mode(uint16_t CardNo, uint16_t axis, uint16_t mode) {
-    const uint16_t status = set_mode_param(CardNo, kParamPlanMode, axis, mode);
+    const uint16_t status = set_mode_param(CardNo, cardcmd::param::kCurveMode, axis, mode);
     KAR_LOG(status, "kar_set_plan_mode:CardNo:%d,axis:%d,mode:%d", CardNo, axis, mode);
     return status;
 }
 
 uint16_t kar_get_plan_mode(uint16_t CardNo, uint16_t axis, uint16_t* mode) {
-    const uint16_t status = read_mode_param(CardNo, kParamPlanMode, axis, mode);
+    const uint16_t status = read_mode_param(CardNo, cardcmd::param::kCurveMode, axis, mode);
     KAR_LOG(status, "kar_get_plan_mode:CardNo:%d,axis:%d,mode:%d", CardNo, axis, log_out(mode));
     return status;
 }
 
 uint16_t kar_set_vector_plan_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode) {
-    const uint16_t status = set_mode_param(CardNo, kParamVectorPlanMode, Crd, mode);
+    const uint16_t status = set_mode_param(CardNo, cardcmd::param::kVectorPlanMode, Crd, mode);
     KAR_LOG(status, "kar_set_vector_plan_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, mode);
     return status;
 }
 
 uint16_t kar_get_vector_plan_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode) {
-    const uint16_t status = read_mode_param(CardNo, kParamVectorPlanMode, Crd, mode);
+    const uint16_t status = read_mode_param(CardNo, cardcmd::param::kVectorPlanMode, Crd, mode);
     KAR_LOG(status, "kar_get_vector_plan_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, log_out(mode));
     return status;
 }
 
 uint16_t kar_set_t_pmove_extern_dectime(uint16_t CardNo, uint16_t axis, int32_t dec_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamI32(&c, kParamTPmoveDecTime, axis, dec_time);
+        return mh::card::MSetting_SetParamI32(&c, cardcmd::param::kTPmoveDecTime, axis, dec_time);
     });
     KAR_LOG(status, "kar_set_t_pmove_extern_dectime:CardNo:%d,axis:%d,dec_time:%d", CardNo, axis, dec_time);
     return status;
@@ -61,7 +59,7 @@ uint16_t kar_set_t_pmove_extern_dectime(uint16_t CardNo, uint16_t axis, int32_t 
 uint16_t kar_get_t_pmove_extern_dectime(uint16_t CardNo, uint16_t axis, int32_t* dec_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         if (dec_time != nullptr) *dec_time = 0;
-        return mh::card::MSetting_ReadParamI32(&c, kParamTPmoveDecTime, axis, dec_time);
+        return mh::card::MSetting_ReadParamI32(&c, cardcmd::param::kTPmoveDecTime, axis, dec_time);
     });
     KAR_LOG(status, "kar_get_t_pmove_extern_dectime:CardNo:%d,axis:%d,dec_time:%d", CardNo, axis, log_out(dec_time));
     return status;

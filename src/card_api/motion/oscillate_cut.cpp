@@ -3,9 +3,10 @@
 // a coordinate system.
 #include <cstdint>
 
-#include "card_access/card_params.h"
 #include "card_api/export_prelude.h"
 #include "card_api/param_exports.h"
+#include "card_commands/card_params.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/rotary_sync.h"
 #include "card_commands/special_motion.h"
 
@@ -43,7 +44,7 @@ uint16_t kar_sine_oscillate_set_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t
     CardContext* c = card_ctx(ConnectNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status =
-        mh::card::MSetting_SetParamU8(c, cmd::kParamSineOscillateMode, Axis, static_cast<uint8_t>(mode));
+        mh::card::MSetting_SetParamU8(c, cardcmd::param::kSineOscillateMode, Axis, static_cast<uint8_t>(mode));
     KAR_LOG(status, "kar_sine_oscillate_set_mode:ConnectNo:%d,Axis:%d,mode:%d", ConnectNo, Axis, mode);
     return status;
 }
@@ -53,7 +54,7 @@ uint16_t kar_sine_oscillate_get_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t
     if (c == nullptr) return kBadCard;
     if (mode == nullptr) return kTooManyItems;
     uint8_t v = 0xFF;
-    const uint16_t status = mh::card::MSetting_ReadParamU8(c, cmd::kParamSineOscillateMode, Axis, &v);
+    const uint16_t status = mh::card::MSetting_ReadParamU8(c, cardcmd::param::kSineOscillateMode, Axis, &v);
     *mode = status == kOk ? v : 0xFF;
     KAR_LOG(status, "kar_sine_oscillate_get_mode:ConnectNo:%d,Axis:%d,mode:%d", ConnectNo, Axis, *mode);
     return status;
@@ -62,7 +63,7 @@ uint16_t kar_sine_oscillate_get_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t
 uint16_t kar_sine_oscillate_set_cycle_num(uint16_t CardNo, uint16_t Axis, int32_t cycle_num) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = mh::card::MSetting_SetParamI32(c, cmd::kParamSineOscillateCycles, Axis, cycle_num);
+    const uint16_t status = mh::card::MSetting_SetParamI32(c, cardcmd::param::kSineOscillateCycles, Axis, cycle_num);
     KAR_LOG(status, "kar_sine_oscillate_set_cycle_num:CardNo:%d,Axis:%d,cycle_num:%d", CardNo, Axis, cycle_num);
     return status;
 }
@@ -73,7 +74,7 @@ uint16_t kar_sine_oscillate_get_cycle_num(uint16_t CardNo, uint16_t Axis, int32_
     if (cycle_num == nullptr) return kTooManyItems;
     *cycle_num = 0;
     int32_t v = 0;
-    const uint16_t status = mh::card::MSetting_ReadParamI32(c, cmd::kParamSineOscillateCycles, Axis, &v);
+    const uint16_t status = mh::card::MSetting_ReadParamI32(c, cardcmd::param::kSineOscillateCycles, Axis, &v);
     *cycle_num = status == kOk ? v : -1;
     KAR_LOG(status, "kar_sine_oscillate_get_cycle_num:CardNo:%d,Axis:%d,cycle_num:%d", CardNo, Axis, *cycle_num);
     return status;
@@ -241,11 +242,11 @@ uint16_t kar_get_knife_positioned(uint16_t CardNo, uint16_t Crd, double* SecondV
 }
 
 uint16_t kar_set_knife_positioned_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
-    return param_u16_set_export({"kar_set_knife_positioned_enable", "Crd", "enable"}, cmd::kParamKnifePositionedEnable,
+    return param_u16_set_export({"kar_set_knife_positioned_enable", "Crd", "enable"}, cardcmd::param::kKnifePositionedEnable,
                                 CardNo, Crd, enable);
 }
 
 uint16_t kar_get_knife_positioned_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
-    return param_u16_get_export({"kar_get_knife_positioned_enable", "Crd", "enable"}, cmd::kParamKnifePositionedEnable,
+    return param_u16_get_export({"kar_get_knife_positioned_enable", "Crd", "enable"}, cardcmd::param::kKnifePositionedEnable,
                                 kTooManyItems, CardNo, Crd, enable);
 }

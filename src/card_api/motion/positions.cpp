@@ -8,7 +8,7 @@
 
 #include "card_commands/conti_control.h"
 #include "card_access/card_registers.h"
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_api/export_prelude.h"
 #include "card_api/fast_read.h"

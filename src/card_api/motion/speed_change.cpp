@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <cstring>
 
-#include "card_access/card_params.h"
-#include "card_access/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_api/export_prelude.h"
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/motion.h"
 #include "card_commands/motion_extended.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/values64.h"
 #include "link/log.h"
 #include "platform/numeric.h"
@@ -26,7 +27,6 @@ constexpr uint16_t kCmdUpdateTargetNew = 708;
 constexpr uint16_t kCmdChangePosSpeedInbit = 567;
 constexpr uint16_t kCmdGetChangePosSpeedInbit = 568;
 constexpr uint16_t kCmdChangePosSpeedState = 297;
-constexpr uint16_t kParamChangePosSpeedEnable = 242;
 constexpr uint16_t kAxisOutOfRange = 255;
 
 // A speed change is for a moving axis: an idle one gets 22 and the Err10 line, nothing sent.
@@ -214,7 +214,7 @@ uint16_t kar_get_pmove_change_pos_speed_config(uint16_t CardNo, uint16_t axis, d
 
 uint16_t kar_pmove_change_pos_speed_enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return mh::card::MSetting_SetParamU8(&c, kParamChangePosSpeedEnable, axis, static_cast<uint8_t>(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kChangePosSpeedEnable, axis, static_cast<uint8_t>(enable));
     });
     KAR_LOG(status, "kar_pmove_change_pos_speed_enable:CardNo:%d,axis:%d,enable:%d", CardNo, axis, enable);
     return status;
@@ -224,7 +224,7 @@ uint16_t kar_get_pmove_change_pos_speed_enable(uint16_t CardNo, uint16_t axis, u
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     // The card's failure reads as 255; the status stays 0.
-    const uint8_t v = mh::card::MSetting_GetParamU8(c, kParamChangePosSpeedEnable, axis);
+    const uint8_t v = mh::card::MSetting_GetParamU8(c, cardcmd::param::kChangePosSpeedEnable, axis);
     if (enable != nullptr) *enable = v;
     KAR_LOG_WHEN_ENABLED(kOk, "kar_get_pmove_change_pos_speed_enable:CardNo:%d,axis:%d,enable:%d", CardNo, axis,
                          log_out(enable));

@@ -7,7 +7,8 @@
 #include <cstdint>
 
 #include "card_api/export_prelude.h"
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/profile_settings.h"
 #include "card_models/conti_pack.h"
 #include "platform/numeric.h"
@@ -19,7 +20,6 @@ using mh::platform::all_finite;
 constexpr uint16_t kOpVectorProfileUnit = 317;
 constexpr uint16_t kOpVectorSProfile = 318;
 constexpr uint16_t kOpVectorProfileExtern = 319;
-constexpr uint16_t kParamVectorSmoothSubVariant = 72;
 constexpr double kMinTime = 0.001;
 
 // The older cards whose coordinate systems run on the two list commands take the parameter form
@@ -221,7 +221,7 @@ uint16_t kar_set_vector_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode
             [&]() -> uint16_t {
                 if (!newer_set(*c)) return q7216_set_smoothtime_multicoor(CardNo, Crd, s_mode, ms);
                 if (c->m_bySubVariant == 1)
-                    return mh::card::MSetting_SetParamI32(c, kParamVectorSmoothSubVariant, Crd, ms);
+                    return mh::card::MSetting_SetParamI32(c, cardcmd::param::kVectorSmoothSubVariant, Crd, ms);
                 return q9623_set_smoothtime_multicoor(CardNo, Crd, ms);
             });
     }
@@ -244,7 +244,7 @@ uint16_t kar_get_vector_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode
         status = q7216_get_smoothtime_multicoor(CardNo, Crd, &ms);
     } else if (c->m_bySubVariant == 1) {
         int32_t v = 0;
-        status = mh::card::MSetting_ReadParamI32(c, kParamVectorSmoothSubVariant, Crd, &v);
+        status = mh::card::MSetting_ReadParamI32(c, cardcmd::param::kVectorSmoothSubVariant, Crd, &v);
         ms = static_cast<uint32_t>(v);
     } else {
         status = q9623_get_smoothtime_multicoor(CardNo, Crd, &ms);

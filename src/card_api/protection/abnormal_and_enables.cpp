@@ -8,21 +8,16 @@
 // Kept as the card family has always done it: the enable readers of the arc zone and the axis
 // conflict answer 0 and leave 255 in `enable` when the card cannot be read; the arc-zone state
 // reads 0xFFFF then.
-#include "card_access/card_params.h"
 #include "card_api/export_prelude.h"
 #include "card_api/io/param_io.h"
+#include "card_commands/card_params.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/rotary_sync.h"
 
 namespace {
 
 namespace card = mh::card;
 
-constexpr uint16_t kParamArcZoneStatus = 312;
-constexpr uint16_t kParamArcZoneEnable = 313;
-constexpr uint16_t kParamAxisConflictEnable = 401;
-constexpr uint16_t kParamAxisAbnormalMode = 471;
-constexpr uint16_t kParamCrdAbnormalMode = 472;
-constexpr uint16_t kParamCrdRemainSpaceMode = 473;
 constexpr uint16_t kByteMax = 0xFF;
 constexpr uint16_t kUnreadable = 0xFFFF;
 
@@ -65,7 +60,7 @@ uint16_t kar_get_arc_zone_limit_axis_status(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint8_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamU8(c, kParamArcZoneStatus, axis, &v);
+    const uint16_t s = card::MSetting_ReadParamU8(c, cardcmd::param::kArcZoneStatus, axis, &v);
     // The card's state is a signed byte: -1 reads 0xFFFF like an unreadable one.
     const uint16_t state =
         s == kOk ? static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(v))) : kUnreadable;
@@ -75,37 +70,37 @@ uint16_t kar_get_arc_zone_limit_axis_status(uint16_t CardNo, uint16_t axis) {
 }
 
 uint16_t kar_set_arc_zone_limit_enable(uint16_t CardNo, uint16_t enable) {
-    const uint16_t status = set_byte_param(CardNo, kParamArcZoneEnable, 0, enable);
+    const uint16_t status = set_byte_param(CardNo, cardcmd::param::kArcZoneEnable, 0, enable);
     KAR_LOG(status, "kar_arc_zone_limit_enable:CardNo:%d,enable:%d", CardNo, enable);
     return status;
 }
 
 uint16_t kar_get_arc_zone_limit_enable(uint16_t CardNo, uint16_t* enable) {
-    const uint16_t status = byte_param_or_marker(CardNo, kParamArcZoneEnable, enable);
+    const uint16_t status = byte_param_or_marker(CardNo, cardcmd::param::kArcZoneEnable, enable);
     KAR_LOG_ITEM_IF(log_rule_enabled(), "kar_get_arc_zone_limit_enable:CardNo:%d,enable:%d", CardNo, log_out(enable));
     return status;
 }
 
 // ---- plain axis conflict switch ----
 uint16_t kar_axis_conflict_config_en(uint16_t CardNo, uint16_t enable) {
-    const uint16_t status = set_byte_param(CardNo, kParamAxisConflictEnable, 0, enable);
+    const uint16_t status = set_byte_param(CardNo, cardcmd::param::kAxisConflictEnable, 0, enable);
     KAR_LOG(status, "kar_axis_conflict_config_en:CardNo:%d,enable:%d", CardNo, enable);
     return status;
 }
 
 uint16_t kar_get_axis_conflict_config_en(uint16_t CardNo, uint16_t* enable) {
-    return byte_param_or_marker(CardNo, kParamAxisConflictEnable, enable);
+    return byte_param_or_marker(CardNo, cardcmd::param::kAxisConflictEnable, enable);
 }
 
 // ---- abnormal axes ----
 uint16_t kar_set_axis_abnormal_mode(uint16_t CardNo, uint16_t abnormal_mode) {
-    const uint16_t status = set_byte_param(CardNo, kParamAxisAbnormalMode, 0, abnormal_mode);
+    const uint16_t status = set_byte_param(CardNo, cardcmd::param::kAxisAbnormalMode, 0, abnormal_mode);
     KAR_LOG(status, "kar_set_axis_abnormal_mode:CardNo:%d,enable:%d", CardNo, abnormal_mode);
     return status;
 }
 
 uint16_t kar_get_axis_abnormal_mode(uint16_t CardNo, uint16_t* abnormal_mode) {
-    const uint16_t status = read_byte_param(CardNo, kParamAxisAbnormalMode, 0, abnormal_mode);
+    const uint16_t status = read_byte_param(CardNo, cardcmd::param::kAxisAbnormalMode, 0, abnormal_mode);
     KAR_LOG(status, "kar_set_axis_abnormal_mode:CardNo:%d,enable:%d", CardNo, log_out(abnormal_mode));
     return status;
 }
@@ -118,13 +113,13 @@ uint16_t kar_clear_axis_abnormal_state(uint16_t CardNo, uint16_t axis, int32_t c
 
 // ---- abnormal coordinate systems ----
 uint16_t kar_set_coordinate_abnormal_mode(uint16_t CardNo, uint16_t abnormal_mode) {
-    const uint16_t status = set_byte_param(CardNo, kParamCrdAbnormalMode, 0, abnormal_mode);
+    const uint16_t status = set_byte_param(CardNo, cardcmd::param::kCrdAbnormalMode, 0, abnormal_mode);
     KAR_LOG(status, "kar_set_coordinate_abnormal_mode:CardNo:%d,abnormal_mode:%d", CardNo, abnormal_mode);
     return status;
 }
 
 uint16_t kar_get_coordinate_abnormal_mode(uint16_t CardNo, uint16_t* abnormal_mode) {
-    const uint16_t status = read_byte_param(CardNo, kParamCrdAbnormalMode, 0, abnormal_mode);
+    const uint16_t status = read_byte_param(CardNo, cardcmd::param::kCrdAbnormalMode, 0, abnormal_mode);
     KAR_LOG(status, "kar_get_coordinate_abnormal_mode:CardNo:%d,abnormal_mode:%d", CardNo, log_out(abnormal_mode));
     return status;
 }
@@ -136,13 +131,13 @@ uint16_t kar_clear_crd_abnormal_state(uint16_t CardNo, uint16_t Crd, int32_t cou
 }
 
 uint16_t kar_set_coordinate_remainspace_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
-    const uint16_t status = set_byte_param(CardNo, kParamCrdRemainSpaceMode, Crd, enable);
+    const uint16_t status = set_byte_param(CardNo, cardcmd::param::kCrdRemainSpaceMode, Crd, enable);
     KAR_LOG(status, "kar_set_coordinate_remainspace_mode:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, enable);
     return status;
 }
 
 uint16_t kar_get_coordinate_remainspace_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
-    const uint16_t status = read_byte_param(CardNo, kParamCrdRemainSpaceMode, Crd, enable);
+    const uint16_t status = read_byte_param(CardNo, cardcmd::param::kCrdRemainSpaceMode, Crd, enable);
     KAR_LOG(status, "kar_get_coordinate_remainspace_mode:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, log_out(enable));
     return status;
 }

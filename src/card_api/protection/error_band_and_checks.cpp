@@ -11,20 +11,18 @@
 #include <cfloat>
 #include <cmath>
 
-#include "card_access/card_params.h"
 #include "card_api/export_prelude.h"
 #include "card_api/io/param_io.h"
+#include "card_commands/card_params.h"
 #include "card_commands/error_band.h"
 #include "card_commands/leadscrew_comp.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/profile_settings.h"
 
 namespace {
 
 namespace card = mh::card;
 
-constexpr uint16_t kParamCountErrorPulses = 235;
-constexpr uint16_t kParamCountErrorUnits = 270;
-constexpr uint16_t kParamAlmControl = 518;
 constexpr uint16_t kByteMax = 0xFF;
 constexpr uint16_t kCheckFailed = 10000;
 
@@ -111,7 +109,7 @@ uint16_t kar_get_peak_config(uint16_t CardNo, uint16_t axis, uint16_t* enable, d
 // ---- ALM input ----
 uint16_t kar_set_alm_control_function(uint16_t CardNo, uint16_t axis, uint16_t control_function) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return card::MSetting_SetParamU16(&c, kParamAlmControl, axis, control_function);
+        return card::MSetting_SetParamU16(&c, cardcmd::param::kAlmControl, axis, control_function);
     });
     KAR_LOG(status, "kar_set_alm_control_function:CardNo:%d,axis:%d,control_function:%d", CardNo, axis,
             control_function);
@@ -120,7 +118,7 @@ uint16_t kar_set_alm_control_function(uint16_t CardNo, uint16_t axis, uint16_t c
 
 uint16_t kar_get_alm_control_function(uint16_t CardNo, uint16_t axis, uint16_t* control_function) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return param_get<uint16_t>(c, kParamAlmControl, axis, control_function); });
+        CardNo, [&](CardContext& c) { return param_get<uint16_t>(c, cardcmd::param::kAlmControl, axis, control_function); });
     KAR_LOG(status, "kar_get_alm_control_function:CardNo:%d,axis:%d,control_function:%d", CardNo, axis,
             log_out(control_function));
     return status;
@@ -129,7 +127,7 @@ uint16_t kar_get_alm_control_function(uint16_t CardNo, uint16_t axis, uint16_t* 
 // ---- pulse / encoder count error ----
 uint16_t kar_set_pulse_encoder_count_error(uint16_t CardNo, uint16_t axis, uint16_t error) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return card::MSetting_SetParamU16(&c, kParamCountErrorPulses, axis, error); });
+        CardNo, [&](CardContext& c) { return card::MSetting_SetParamU16(&c, cardcmd::param::kCountErrorPulses, axis, error); });
     if (log_rule_standard(status))
         card::write_card_log("kar_set_pulse_encoder_count_error CardNo=%d,axis=%d,error=%d,return=%d\n", CardNo, axis,
                              error, log_status(status));
@@ -139,7 +137,7 @@ uint16_t kar_set_pulse_encoder_count_error(uint16_t CardNo, uint16_t axis, uint1
 uint16_t kar_set_pulse_encoder_count_error_unit(uint16_t CardNo, uint16_t axis, double error) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!std::isfinite(error) || std::fabs(error) > FLT_MAX) return kBadArgument;
-        return card::MSetting_SetParamF32(&c, kParamCountErrorUnits, axis, static_cast<float>(error));
+        return card::MSetting_SetParamF32(&c, cardcmd::param::kCountErrorUnits, axis, static_cast<float>(error));
     });
     if (log_rule_standard(status))
         card::write_card_log("kar_set_pulse_encoder_count_error_unit CardNo=%d,axis=%d,error=%f,return=%d\n", CardNo,
@@ -151,7 +149,7 @@ uint16_t kar_get_pulse_encoder_count_error(uint16_t CardNo, uint16_t axis, uint1
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (error == nullptr) return kBadArgument;
-    *error = card::MSetting_GetParamU16(c, kParamCountErrorPulses, axis);
+    *error = card::MSetting_GetParamU16(c, cardcmd::param::kCountErrorPulses, axis);
     return kOk;
 }
 
@@ -159,7 +157,7 @@ uint16_t kar_get_pulse_encoder_count_error_unit(uint16_t CardNo, uint16_t axis, 
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (error == nullptr) return kBadArgument;
-    *error = card::MSetting_GetParamF32(c, kParamCountErrorUnits, axis);
+    *error = card::MSetting_GetParamF32(c, cardcmd::param::kCountErrorUnits, axis);
     return kOk;
 }
 

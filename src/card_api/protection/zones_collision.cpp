@@ -10,11 +10,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "card_access/card_params.h"
-#include "card_access/card_senders.h"
 #include "card_api/export_prelude.h"
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/cmd_buf.h"
 #include "card_commands/motion_extended.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/profile_settings.h"
 #include "card_commands/safety.h"
 
@@ -22,8 +23,6 @@ namespace {
 
 namespace card = mh::card;
 
-constexpr uint16_t kParamCollisionZoneEnable = 402;
-constexpr uint16_t kParamPositionRangeLimit = 470;
 constexpr uint16_t kByteMax = 0xFF;
 constexpr uint16_t kArcZoneAxes = 2;
 constexpr uint16_t kCollisionZonesMax = 10;
@@ -191,7 +190,7 @@ uint16_t kar_get_space_collision_zone_param(uint16_t CardNo, uint16_t* axis_num,
 
 uint16_t kar_set_space_collision_zone_enable(uint16_t CardNo, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return card::MSetting_SetParamU16(&c, kParamCollisionZoneEnable, 0, enable);
+        return card::MSetting_SetParamU16(&c, cardcmd::param::kCollisionZoneEnable, 0, enable);
     });
     KAR_LOG(status, "kar_set_space_collision_zone_enable:CardNo:%d,enable:%d", CardNo, enable);
     return status;
@@ -200,7 +199,7 @@ uint16_t kar_set_space_collision_zone_enable(uint16_t CardNo, uint16_t enable) {
 uint16_t kar_get_space_collision_zone_enable(uint16_t CardNo, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr) return kBadArgument;
-        *enable = card::MSetting_GetParamU16(&c, kParamCollisionZoneEnable, 0);
+        *enable = card::MSetting_GetParamU16(&c, cardcmd::param::kCollisionZoneEnable, 0);
         return kOk;
     });
     KAR_LOG(status, "kar_get_space_collision_zone_enable:CardNo:%d,enable:%d", CardNo, log_out(enable));
@@ -293,7 +292,7 @@ uint16_t kar_get_axis_conflict_config_en_ex(uint16_t CardNo, uint16_t Crd, uint1
 uint16_t kar_set_position_range_limit(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable > kByteMax) return kBadArgument;
-        return card::MSetting_SetParamU8(&c, kParamPositionRangeLimit, axis, static_cast<uint8_t>(enable));
+        return card::MSetting_SetParamU8(&c, cardcmd::param::kPositionRangeLimit, axis, static_cast<uint8_t>(enable));
     });
     KAR_LOG(status, "kar_set_position_range_limit:CardNo:%d,axis:%d,enable:%d", CardNo, axis, enable);
     return status;
@@ -304,7 +303,7 @@ uint16_t kar_get_position_range_limit(uint16_t CardNo, uint16_t axis, uint16_t* 
         if (enable == nullptr) return kBadArgument;
         *enable = 0;
         uint8_t v = 0;
-        const uint16_t s = card::MSetting_ReadParamU8(&c, kParamPositionRangeLimit, axis, &v);
+        const uint16_t s = card::MSetting_ReadParamU8(&c, cardcmd::param::kPositionRangeLimit, axis, &v);
         if (s == kOk) *enable = v;
         return s;
     });

@@ -5,10 +5,11 @@
 
 #include "card_access/card_device.h"
 #include "card_access/card_interrupt.h"
-#include "card_access/card_params.h"
 #include "card_access/card_window.h"
 #include "card_api/export_prelude.h"
+#include "card_commands/card_params.h"
 #include "card_commands/interrupts.h"
+#include "card_commands/param_ids.h"
 #include "platform/debug_output.h"
 #include "platform/sync.h"
 
@@ -72,14 +73,14 @@ MH_API uint16_t kar_int_disable(uint16_t CardNo) {
 MH_API uint16_t kar_set_intmode_enable(uint16_t CardNo, uint16_t index, uint16_t enable) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (index >= kIntModeSlots) return kBadArgument;
-        return mh::card::MSetting_SetParamU16(&c, kParamIntModeEnable, index, enable);
+        return mh::card::MSetting_SetParamU16(&c, cardcmd::param::kIntModeEnable, index, enable);
     });
 }
 
 MH_API uint16_t kar_get_intmode_enable(uint16_t CardNo, uint16_t index, uint16_t* enable) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (index >= kIntModeSlots || enable == nullptr) return kBadArgument;
-        *enable = mh::card::MSetting_GetParamU16(&c, kParamIntModeEnable, index);
+        *enable = mh::card::MSetting_GetParamU16(&c, cardcmd::param::kIntModeEnable, index);
         return kOk;
     });
 }

@@ -7,20 +7,19 @@
 #include <cstring>
 
 #include "card_access/card_lock.h"
-#include "card_access/card_params.h"
-#include "card_access/card_senders.h"
 #include "card_access/card_window.h"
 #include "card_api/export_prelude.h"
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/card_services.h"
 #include "card_commands/motion_extended.h"
+#include "card_commands/param_ids.h"
 #include "link/settings.h"
 
 namespace {
 
 using namespace mh::cardcmd;
 
-constexpr uint16_t kParamEncoderSpeed = 230;
-constexpr uint16_t kParamFuncEnable = 521;
 
 // A bus card's information word 0, the bus port whose error word tells that the bus is up again,
 // and the polls of the recovery.
@@ -174,7 +173,7 @@ MH_API uint16_t kar_get_crd(uint16_t CardNo, uint16_t Crd, uint16_t* count, uint
 
 MH_API uint16_t kar_set_func_enable(uint16_t CardNo, uint16_t mode, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamU16(&c, kParamFuncEnable, mode, enable);
+        return mh::card::MSetting_SetParamU16(&c, cardcmd::param::kFuncEnable, mode, enable);
     });
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_set_func_enable:CardNo:%d,mode:%d,enable:%d", CardNo, mode, enable);
     return status;
@@ -183,7 +182,7 @@ MH_API uint16_t kar_set_func_enable(uint16_t CardNo, uint16_t mode, uint16_t ena
 MH_API uint16_t kar_get_func_enable(uint16_t CardNo, uint16_t mode, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr) return kBadArgument;
-        return mh::card::MSetting_ReadParamU16(&c, kParamFuncEnable, mode, enable);
+        return mh::card::MSetting_ReadParamU16(&c, cardcmd::param::kFuncEnable, mode, enable);
     });
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_set_func_enable:CardNo:%d,mode:%d,enable:%d", CardNo, mode, log_out(enable));
     return status;
@@ -213,7 +212,7 @@ MH_API uint16_t kar_read_encoder_speed(uint16_t CardNo, uint16_t axis, double* s
     if (c == nullptr) return kBadCard;
     if (speed == nullptr) return kBadArgument;
     int32_t v = -1;
-    const uint16_t status = mh::card::MSetting_ReadParamI32(c, kParamEncoderSpeed, axis, &v);
+    const uint16_t status = mh::card::MSetting_ReadParamI32(c, cardcmd::param::kEncoderSpeed, axis, &v);
     *speed = static_cast<double>(v);
     return status;
 }

@@ -2,14 +2,13 @@
 // reads of the card's first memory window, the axis debug record, and the list, cam, planned-move
 // and segment records the card keeps, which go to the diagnostic text logs.
 #include "card_api/export_prelude.h"
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
 #include "card_commands/diag_records.h"
+#include "card_commands/param_ids.h"
 #include "link/log.h"
 
 namespace {
 
-constexpr uint16_t kParamDiagnosisRecordEnable = 20001;
-constexpr uint16_t kParamDiagnosisLogEnable = 20002;
 constexpr uint16_t kDiagnosisRecords = 100;
 constexpr uint8_t kReadFailedByte = 255;
 
@@ -108,7 +107,7 @@ MH_API uint16_t kar_diagnosis_record_enable(uint16_t CardNo, uint16_t enable) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (route_of(c) != Route::kOlderSet) return kNotSupported;
         if (enable > 1) return kBadArgument;
-        return mh::card::MSetting_SetParamU8(&c, kParamDiagnosisRecordEnable, 0, static_cast<uint8_t>(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kDiagnosisRecordEnable, 0, static_cast<uint8_t>(enable));
     });
 }
 
@@ -122,7 +121,7 @@ MH_API uint16_t kar_get_diagnosis_record_data(uint16_t CardNo) {
 
 MH_API uint16_t kar_set_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamU8(&c, kParamDiagnosisLogEnable, Crd, static_cast<uint8_t>(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kDiagnosisLogEnable, Crd, static_cast<uint8_t>(enable));
     });
     DIAG_LOG(status, "kar_set_diagnosis_log_enable CardNo=%d,Crd=%d,enable=%d,return=%d\n", CardNo, Crd, enable,
              log_status(status));
@@ -134,7 +133,7 @@ MH_API uint16_t kar_get_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint
         if (enable == nullptr) return kBadArgument;
         *enable = 0;
         uint8_t v = 0;
-        if (mh::card::MSetting_ReadParamU8(&c, kParamDiagnosisLogEnable, Crd, &v) != kOk) v = kReadFailedByte;
+        if (mh::card::MSetting_ReadParamU8(&c, cardcmd::param::kDiagnosisLogEnable, Crd, &v) != kOk) v = kReadFailedByte;
         *enable = v;
         return kOk;
     });

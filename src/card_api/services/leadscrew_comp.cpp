@@ -7,13 +7,14 @@
 // compensation parameters.
 #include <cstring>
 
-#include "card_api/export_prelude.h"
-#include "card_access/card_params.h"
-#include "platform/numeric.h"
-#include "card_access/card_senders.h"
 #include "card_access/card_status.h"
+#include "card_api/export_prelude.h"
 #include "card_commands/card_info.h"
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/leadscrew_comp.h"
+#include "card_commands/param_ids.h"
+#include "platform/numeric.h"
 
 namespace {
 
@@ -22,9 +23,6 @@ using namespace mh::cardcmd;
 constexpr uint16_t kSecondTable = 10000;
 constexpr uint16_t kUnknownCommand = mh::card::kCardUnknownCommand;
 constexpr uint32_t kGridReadBlock = 50;
-constexpr uint16_t kParamLeadscrewEnable = 234;
-constexpr uint16_t kParamInterpCompFirst = 307;
-constexpr uint16_t kParamInterpCompSecond = 308;
 constexpr double kThousand = 1000.0;
 
 // The positive table, then, when it went through, the negative one: its failure plus 10000.
@@ -402,7 +400,7 @@ MH_API uint16_t kar_enable_leadscrew_comp(uint16_t CardNo, uint16_t axis, uint16
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         // The card keeps a byte: a larger value would silently switch it to something else.
         if (enable > 0xFF) return kBadArgument;
-        return mh::card::MSetting_SetParamU8(&c, kParamLeadscrewEnable, axis, static_cast<uint8_t>(enable));
+        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kLeadscrewEnable, axis, static_cast<uint8_t>(enable));
     });
     if (log_rule_standard(status))
         mh::card::write_card_log("kar_enable_leadscrew_comp CardNo=%d,axis=%d,enable=%d,return=%d\n", CardNo, axis,
@@ -472,9 +470,9 @@ MH_API uint16_t kar_set_interp_compensation(uint16_t CardNo, uint16_t index, dou
         if (!mh::platform::checked_trunc(value1 * kThousand, &first) ||
             !mh::platform::checked_trunc(value2 * kThousand, &second))
             return kBadArgument;
-        const uint16_t s = mh::card::MSetting_SetParamI32(&c, kParamInterpCompFirst, index, first);
+        const uint16_t s = mh::card::MSetting_SetParamI32(&c, cardcmd::param::kInterpCompFirst, index, first);
         if (s != 0) return s;
-        return mh::card::MSetting_SetParamI32(&c, kParamInterpCompSecond, index, second);
+        return mh::card::MSetting_SetParamI32(&c, cardcmd::param::kInterpCompSecond, index, second);
     });
 }
 
@@ -486,8 +484,8 @@ MH_API uint16_t kar_get_interp_compensation(uint16_t CardNo, uint16_t index, dou
             return static_cast<double>(static_cast<uint32_t>(mh::card::MSetting_GetParamI32(&c, id, index))) /
                    kThousand;
         };
-        *value1 = read(kParamInterpCompFirst);
-        *value2 = read(kParamInterpCompSecond);
+        *value1 = read(cardcmd::param::kInterpCompFirst);
+        *value2 = read(cardcmd::param::kInterpCompSecond);
         return 0;
     });
 }

@@ -2,7 +2,8 @@
 // address one of several modules), its trigger counts, camera and valve settings, pieces, phases
 // and device counters, and the older single camera-and-blow unit with its error code.
 #include "card_api/export_prelude.h"
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/sorting.h"
 
 namespace {
@@ -10,8 +11,6 @@ namespace {
 using namespace mh::cardcmd;
 
 constexpr uint16_t kTooMany = 18;
-constexpr uint16_t kParamCamTrigPhase = 236;
-constexpr uint16_t kParamBlowTrigPhase = 237;
 constexpr uint32_t kBlowTrigCountsPlain = 14;
 
 uint8_t module_byte(uint16_t sortModuleNo) { return static_cast<uint8_t>(sortModuleNo); }
@@ -154,14 +153,14 @@ MH_API uint16_t kar_sorting_get_piece_status(uint16_t CardNo, int32_t* pieceFind
 }
 
 MH_API uint16_t kar_sorting_set_cam_trig_phase(uint16_t CardNo, uint16_t blowNo, double coef) {
-    const uint16_t status = set_phase(CardNo, kParamCamTrigPhase, blowNo, coef);
+    const uint16_t status = set_phase(CardNo, cardcmd::param::kCamTrigPhase, blowNo, coef);
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_sorting_set_cam_trig_phase:CardNo:%d,blowNo:%d,coef:%f", CardNo,
                     blowNo, coef);
     return status;
 }
 
 MH_API uint16_t kar_sorting_set_blow_trig_phase(uint16_t CardNo, uint16_t blowNo, double coef) {
-    const uint16_t status = set_phase(CardNo, kParamBlowTrigPhase, blowNo, coef);
+    const uint16_t status = set_phase(CardNo, cardcmd::param::kBlowTrigPhase, blowNo, coef);
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_sorting_set_blow_trig_phase:CardNo:%d,blowNo:%d,coef:%f", CardNo,
                     blowNo, coef);
     return status;
@@ -338,7 +337,7 @@ MH_API uint16_t kar_sorting_get_piece_status_ex(uint16_t CardNo, int32_t* pieceF
 
 MH_API uint16_t kar_sorting_set_cam_trig_phase_ex(uint16_t CardNo, uint16_t blowNo, double coef,
                                                   uint16_t sortModuleNo) {
-    const uint16_t status = set_phase_ex(CardNo, kParamCamTrigPhase, blowNo, coef, sortModuleNo);
+    const uint16_t status = set_phase_ex(CardNo, cardcmd::param::kCamTrigPhase, blowNo, coef, sortModuleNo);
     KAR_LOG(status, "kar_sorting_set_cam_trig_phase_ex:CardNo:%d,blowNo:%d,coef:%f,sortModuleNo:%d", CardNo, blowNo,
             coef, sortModuleNo);
     return status;
@@ -346,7 +345,7 @@ MH_API uint16_t kar_sorting_set_cam_trig_phase_ex(uint16_t CardNo, uint16_t blow
 
 MH_API uint16_t kar_sorting_set_blow_trig_phase_ex(uint16_t CardNo, uint16_t blowNo, double coef,
                                                    uint16_t sortModuleNo) {
-    const uint16_t status = set_phase_ex(CardNo, kParamBlowTrigPhase, blowNo, coef, sortModuleNo);
+    const uint16_t status = set_phase_ex(CardNo, cardcmd::param::kBlowTrigPhase, blowNo, coef, sortModuleNo);
     KAR_LOG(status, "kar_sorting_set_blow_trig_phase_ex:CardNo:%d,blowNo:%d,coef:%f,sortModuleNo:%d", CardNo, blowNo,
             coef, sortModuleNo);
     return status;

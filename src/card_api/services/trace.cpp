@@ -2,15 +2,15 @@
 // firmware, the card's message buffers, the axis run mode, the time-measurement switch and the
 // consumed time of the last point move.
 #include "card_api/export_prelude.h"
-#include "card_access/card_params.h"
-#include "card_access/card_senders.h"
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/trace_objects.h"
 
 namespace {
 
 using namespace mh::cardcmd;
 
-constexpr uint16_t kParamTrace = 123;
 constexpr uint8_t kReadFailedByte = 255;
 
 // A 16-bit trace setting as the card takes it: cut to 16 bits, sign-extended into its slot.
@@ -53,7 +53,7 @@ MH_API uint16_t kar_get_trace(uint16_t CardNo, uint16_t axis, int16_t* enable) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (route_of(c) != Route::kOlderSet) return kNotSupported;
         uint8_t v = 0;
-        if (mh::card::MSetting_ReadParamU8(&c, kParamTrace, axis, &v) != kOk) v = kReadFailedByte;
+        if (mh::card::MSetting_ReadParamU8(&c, cardcmd::param::kTrace, axis, &v) != kOk) v = kReadFailedByte;
         put_if(enable, v);
         return kOk;
     });

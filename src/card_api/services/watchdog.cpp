@@ -8,21 +8,18 @@
 // full mask 0xFFFF whatever its Enable argument holds.
 #include <cmath>
 
-#include "card_access/card_params.h"
-#include "card_access/card_senders.h"
 #include "card_api/export_prelude.h"
-#include "card_commands/multi_axis.h"
+#include "card_commands/card_params.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/motion_extended.h"
+#include "card_commands/multi_axis.h"
+#include "card_commands/param_ids.h"
 #include "card_commands/safety.h"
 
 namespace {
 
 namespace card = mh::card;
 
-constexpr uint16_t kParamWatchdogEvents = 174;
-constexpr uint16_t kParamWatchdogTimerReset = 175;
-constexpr uint16_t kParamIoCheckStop = 176;
-constexpr uint16_t kParamWatchdogTripReset = 177;
 constexpr int32_t kFullOutportMask = 0xFFFF;
 constexpr int32_t kMaskPortsOnEnable[] = {0, 1};
 constexpr uint8_t kByteMax = 0xFF;
@@ -66,7 +63,7 @@ uint16_t kar_set_watchdog_action_event(uint16_t CardNo, uint16_t event_mask) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (event_mask > kByteMax) return kBadArgument;
-    return card::MSetting_SetParamU8(c, kParamWatchdogEvents, 0, static_cast<uint8_t>(event_mask));
+    return card::MSetting_SetParamU8(c, cardcmd::param::kWatchdogEvents, 0, static_cast<uint8_t>(event_mask));
 }
 
 uint16_t kar_get_watchdog_action_event(uint16_t CardNo, int16_t* event_mask) {
@@ -74,12 +71,12 @@ uint16_t kar_get_watchdog_action_event(uint16_t CardNo, int16_t* event_mask) {
     if (c == nullptr) return kBadCard;
     if (event_mask == nullptr) return kBadArgument;
     uint8_t v = 0;
-    const bool read = card::MSetting_ReadParamU8(c, kParamWatchdogEvents, 0, &v) == kOk;
+    const bool read = card::MSetting_ReadParamU8(c, cardcmd::param::kWatchdogEvents, 0, &v) == kOk;
     *event_mask = read ? static_cast<int16_t>(static_cast<int8_t>(v)) : kUnreadable;
     return kOk;
 }
 
-uint16_t kar_reset_watchdog_timer(uint16_t CardNo) { return clear_param(CardNo, kParamWatchdogTimerReset); }
+uint16_t kar_reset_watchdog_timer(uint16_t CardNo) { return clear_param(CardNo, cardcmd::param::kWatchdogTimerReset); }
 
 uint16_t kar_get_watchdog_trig_status(uint16_t CardNo, uint16_t* status) {
     const uint16_t result = with_card(CardNo, [&](CardContext& c) -> uint16_t {
@@ -96,7 +93,7 @@ uint16_t kar_get_watchdog_trig_status(uint16_t CardNo, uint16_t* status) {
 }
 
 uint16_t kar_reset_watchdog_trig_status(uint16_t CardNo) {
-    const uint16_t status = clear_param(CardNo, kParamWatchdogTripReset);
+    const uint16_t status = clear_param(CardNo, cardcmd::param::kWatchdogTripReset);
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_reset_watchdog_trig_status:CardNo:%d", CardNo);
     return status;
 }
@@ -166,7 +163,7 @@ uint16_t kar_get_io_check_control(uint16_t CardNo, uint16_t* check1, uint8_t* ch
     return cardcmd::Io_GetIoCheckControl(c, check1, check2, check3, check4, check5, check6);
 }
 
-uint16_t kar_stop_io_check_control(uint16_t CardNo) { return clear_param(CardNo, kParamIoCheckStop); }
+uint16_t kar_stop_io_check_control(uint16_t CardNo) { return clear_param(CardNo, cardcmd::param::kIoCheckStop); }
 
 // ---- emergency lock ----
 uint16_t kar_set_emg_lock(uint16_t CardNo, uint16_t enable, uint16_t bit_no, uint16_t level, int32_t out_mark,

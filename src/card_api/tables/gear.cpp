@@ -1,17 +1,17 @@
 // Gearing: the legacy gear profile tables, gear follow with its ratio (card parameter 405), and
 // the single-axis gear engagement blocks.
-#include "card_access/card_params.h"
 #include "card_api/export_prelude.h"
 #include "card_api/tables/block_call.h"
+#include "card_commands/card_params.h"
 #include "card_commands/gear_cam.h"
 #include "card_commands/io.h"
+#include "card_commands/param_ids.h"
 #include "card_models/conti_pack.h"
 #include "card_models/crd_common.h"
 #include "platform/numeric.h"
 
 namespace {
 
-constexpr uint16_t kParamGearFollowRatio = 405;
 constexpr uint16_t kEnableWithRatio = 1;
 constexpr uint16_t kOpContiGearUnit = 284;
 constexpr uint16_t kGearAxisLimit = 255;
@@ -47,7 +47,7 @@ uint16_t kar_set_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t en
     if (enable == kEnableWithRatio && !std::isfinite(ratio)) return kBadArgument;
     uint16_t ratio_status = kOk;
     if (enable == kEnableWithRatio)
-        ratio_status = mh::card::MSetting_SetParamF32(c, kParamGearFollowRatio, axis, static_cast<float>(ratio));
+        ratio_status = mh::card::MSetting_SetParamF32(c, cardcmd::param::kGearFollowRatio, axis, static_cast<float>(ratio));
     // The ratio's status is only logged: the profile is sent whatever it was.
     KAR_LOG(ratio_status, "kar_set_gear_follow_profile0:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo,
             axis, enable, master_axis, ratio);
@@ -65,7 +65,7 @@ uint16_t kar_get_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t* e
     if (enable == nullptr || master_axis == nullptr || ratio == nullptr) return kBadArgument;
     *ratio = 0;
     double value = 0;
-    const uint16_t ratio_status = mh::card::MSetting_ReadParamF32(c, kParamGearFollowRatio, axis, &value);
+    const uint16_t ratio_status = mh::card::MSetting_ReadParamF32(c, cardcmd::param::kGearFollowRatio, axis, &value);
     if (ratio_status == kOk) *ratio = value;
     KAR_LOG(ratio_status, "kar_get_gear_follow_profile0:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo,
             axis, *enable, *master_axis, *ratio);
@@ -80,7 +80,7 @@ uint16_t kar_set_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double ratio)
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = !std::isfinite(ratio) ? kBadArgument
-                                                  : mh::card::MSetting_SetParamF32(c, kParamGearFollowRatio, axis,
+                                                  : mh::card::MSetting_SetParamF32(c, cardcmd::param::kGearFollowRatio, axis,
                                                                                    static_cast<float>(ratio));
     KAR_LOG(status, "kar_set_gear_follow_ratio:CardNo:%d,axis:%d,ratio:%f", CardNo, axis, ratio);
     return status;
@@ -90,7 +90,7 @@ uint16_t kar_get_gear_follow_ratio(uint16_t CardNo, uint16_t axis, double* ratio
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (ratio == nullptr) return kBadArgument;
-    const uint16_t status = mh::card::MSetting_ReadParamF32(c, kParamGearFollowRatio, axis, ratio);
+    const uint16_t status = mh::card::MSetting_ReadParamF32(c, cardcmd::param::kGearFollowRatio, axis, ratio);
     KAR_LOG(status, "kar_get_gear_follow_ratio:CardNo:%d,axis:%d,ratio:%f", CardNo, axis, *ratio);
     return status;
 }

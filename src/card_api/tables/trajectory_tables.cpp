@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 #include "card_api/export_prelude.h"
 #include "card_commands/gear_cam.h"
 #include "card_commands/tables.h"

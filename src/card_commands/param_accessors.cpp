@@ -1,10 +1,11 @@
-#include "card_access/param_accessors.h"
+#include "card_commands/param_accessors.h"
 
 #include <bit>
 
 #include "card_access/card_status.h"
 #include "card_access/command_set.h"
 #include "card_access/convert.h"
+#include "card_commands/param_ids.h"
 
 namespace mh::card {
 namespace {
@@ -100,8 +101,8 @@ bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
 #define MH_PARAM_DEF_SET_PATH_ERROR(name, id, idx, scale) \
     MH_PARAM_HEAD(uint16_t, name, idx, double value) { return set_path_error(ctx, id, MH_IDX(idx), value, scale); }
 
-#define MH_PARAM(kind, name, id, idx, scale) MH_PARAM_DEF_##kind(name, id, idx, scale)
-#include "card_access/param_accessors.def"
+#define MH_PARAM(kind, name, id, idx, scale) MH_PARAM_DEF_##kind(name, cardcmd::param::id, idx, scale)
+#include "card_commands/param_accessors.def"
 #undef MH_PARAM
 
 // ---- the table ----
@@ -145,8 +146,8 @@ bool speed_param_wire(const CardContext& c, double v, uint32_t* wire) {
 namespace {
 constexpr ParamAccessor kParamAccessors[] = {
 #define MH_PARAM(kind, name, id, idx, scale) \
-    {#name, id, ParamKind::kind, ParamIndex::idx, scale, MH_FNS_##kind(name, idx)},
-#include "card_access/param_accessors.def"
+    {#name, cardcmd::param::id, ParamKind::kind, ParamIndex::idx, scale, MH_FNS_##kind(name, idx)},
+#include "card_commands/param_accessors.def"
 #undef MH_PARAM
 };
 }  // namespace

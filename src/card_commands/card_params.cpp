@@ -1,11 +1,12 @@
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
 
 #include <bit>
 
+#include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_access/command_set.h"
 #include "card_access/convert.h"
-#include "card_access/card_status.h"
+#include "card_commands/param_ids.h"
 
 namespace mh::card {
 namespace {
@@ -201,11 +202,10 @@ uint16_t MSetting_SetParamU16Pair(CardContext* ctx, uint16_t id, uint16_t index,
 }
 
 uint16_t MSetting_SetChangeSpeed(CardContext* ctx, uint16_t axis, double speed, double change_time) {
-    constexpr uint16_t kParamMaxVel = 5;
     const uint32_t first = card_newer_by_type_or_info(*ctx)
                                ? std::bit_cast<uint32_t>(static_cast<float>(speed))
                                : static_cast<uint32_t>(truncate_to_i32(speed * 1000.0));
-    return MSetting_SetParamPair(ctx, kParamMaxVel, axis, first,
+    return MSetting_SetParamPair(ctx, cardcmd::param::kMaxVel, axis, first,
                                  std::bit_cast<uint32_t>(static_cast<float>(change_time)));
 }
 

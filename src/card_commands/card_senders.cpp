@@ -1,4 +1,4 @@
-#include "card_access/card_senders.h"
+#include "card_commands/card_senders.h"
 
 #include <algorithm>
 #include <bitset>

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "card_access/card_context.h"
-#include "card_access/card_params.h"
+#include "card_commands/card_params.h"
 
 namespace mh::card {
 
@@ -49,7 +49,7 @@ bool rate_param_wire(double v, uint32_t* wire);
 #define MH_PARAM_DECL_SET_PATH_ERROR(name, idx) uint16_t name(CardContext* ctx MH_PARAM_IDX_PARAM_##idx, double value);
 
 #define MH_PARAM(kind, name, id, idx, scale) MH_PARAM_DECL_##kind(name, idx)
-#include "card_access/param_accessors.def"
+#include "card_commands/param_accessors.def"
 #undef MH_PARAM
 #undef MH_PARAM_DECL_GET_U8
 #undef MH_PARAM_DECL_SET_U8
