@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "card_api/modbus_slave/modbus_slave.h"
 #include "link/crc.h"
+#include "modbus_slave/modbus_slave.h"
 
 using namespace mh::modbus_slave;
 

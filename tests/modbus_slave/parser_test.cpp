@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "card_api/modbus_slave/modbus_slave.h"
 #include "link/crc.h"
+#include "modbus_slave/modbus_slave.h"
 #include "motionhost/kar.h"
 #include "slave_fixture.h"
 

@@ -19,8 +19,8 @@
 
 #include "card/personas.h"
 #include "card_access/card_context.h"
-#include "card_api/modbus_slave/modbus_slave.h"
-#include "card_api/modbus_slave/server.h"
+#include "modbus_slave/modbus_slave.h"
+#include "modbus_slave/server.h"
 #include "motionhost/kar.h"
 #include "support/test_env.h"
 

@@ -1,116 +1,62 @@
-// The slave's coil and register maps and the exports through which the application fills and
-// reads them. Addresses wrap at 65,536 (a uint16_t sum). The exports take no card number check:
-// the maps belong to the PC, not to a card.
-#include <cstring>
-
-#include "card_api/modbus_slave/modbus_slave.h"
+// The exports through which the application fills and reads the slave's coil and register maps
+// (modbus_slave/modbus_slave.h). They take no card number check: the maps belong to the PC, not
+// to a card.
+#include "modbus_slave/modbus_slave.h"
 #include "motionhost/kar.h"
 
-namespace mh::modbus_slave {
-
-std::atomic<uint32_t> g_adwModbusSCoils[2048];
-std::atomic<uint16_t> g_awModbusSRegs[65536];
-
-uint16_t ModbusS_SetCoil(uint16_t address, bool value) {
-    const uint32_t bit = 1u << (address % 32u);
-    std::atomic<uint32_t>& word = g_adwModbusSCoils[address / 32u];
-    if (value)
-        word.fetch_or(bit, std::memory_order_relaxed);
-    else
-        word.fetch_and(~bit, std::memory_order_relaxed);
-    return kOk;
-}
-
-uint16_t ModbusS_GetCoil(uint16_t address, uint8_t* value) {
-    *value = static_cast<uint8_t>((g_adwModbusSCoils[address / 32u].load(std::memory_order_relaxed) >> (address % 32u)) & 1u);
-    return kOk;
-}
-
-uint16_t ModbusS_SetRegister(uint16_t address, uint16_t value) {
-    g_awModbusSRegs[address].store(value, std::memory_order_relaxed);
-    return kOk;
-}
-
-uint16_t ModbusS_GetRegister(uint16_t address, uint16_t* value) {
-    *value = g_awModbusSRegs[address].load(std::memory_order_relaxed);
-    return kOk;
-}
+using namespace mh::modbus_slave;
 
 namespace {
 
-uint16_t at(uint16_t start, uint32_t i) { return static_cast<uint16_t>(start + i); }
-
-// 2 x count registers from `start`, each 4-byte value as its two halves in memory order.
-uint16_t copy_32bit(uint16_t start, uint16_t count, const void* from, void* to) {
-    if ((from == nullptr && to == nullptr) || count > kMax32BitValues)
-        return kBadArgument;
-    for (uint32_t i = 0; i < 2u * count; ++i) {
-        uint16_t half;
-        if (from != nullptr) {
-            std::memcpy(&half, static_cast<const uint8_t*>(from) + 2u * i, sizeof half);
-            ModbusS_SetRegister(at(start, i), half);
-        } else {
-            ModbusS_GetRegister(at(start, i), &half);
-            std::memcpy(static_cast<uint8_t*>(to) + 2u * i, &half, sizeof half);
-        }
-    }
-    return kOk;
-}
+// A block of 32-bit values: given, and no more than the slave takes at once.
+bool bad_32bit_block(const void* values, uint16_t count) { return values == nullptr || count > kMax32BitValues; }
 
 }  // namespace
-
-}  // namespace mh::modbus_slave
-
-using namespace mh::modbus_slave;
 
 MH_API uint16_t kar_set_modbus_0x(uint16_t CardNo, uint16_t start, uint16_t count, const uint8_t* data) {
     if (data == nullptr)
         return kBadArgument;
-    for (uint32_t i = 0; i < count; ++i)
-        ModbusS_SetCoil(at(start, i), ((data[i / 8u] >> (i % 8u)) & 1u) != 0);
-    return kOk;
+    return ModbusS_SetCoils(start, count, data);
 }
 
 MH_API uint16_t kar_get_modbus_0x(uint16_t CardNo, uint16_t start, uint16_t count, uint8_t* data) {
     if (data == nullptr)
         return kBadArgument;
-    for (uint32_t i = 0; i < count; ++i) {
-        uint8_t coil = 0;
-        ModbusS_GetCoil(at(start, i), &coil);
-        const uint8_t mask = static_cast<uint8_t>(1u << (i % 8u));
-        data[i / 8u] = static_cast<uint8_t>(coil ? (data[i / 8u] | mask) : (data[i / 8u] & ~mask));
-    }
-    return kOk;
+    return ModbusS_GetCoils(start, count, data);
 }
 
 MH_API uint16_t kar_set_modbus_4x(uint16_t CardNo, uint16_t start, uint16_t count, const uint16_t* values) {
     if (values == nullptr)
         return kBadArgument;
-    for (uint32_t i = 0; i < count; ++i)
-        ModbusS_SetRegister(at(start, i), values[i]);
-    return kOk;
+    return ModbusS_SetRegisters(start, count, values);
 }
 
 MH_API uint16_t kar_get_modbus_4x(uint16_t CardNo, uint16_t start, uint16_t count, uint16_t* values) {
     if (values == nullptr)
         return kBadArgument;
-    for (uint32_t i = 0; i < count; ++i)
-        ModbusS_GetRegister(at(start, i), &values[i]);
-    return kOk;
+    return ModbusS_GetRegisters(start, count, values);
 }
 
 MH_API uint16_t kar_set_modbus_4x_float(uint16_t CardNo, uint16_t start, uint16_t count, const float* values) {
-    return copy_32bit(start, count, values, nullptr);
+    if (bad_32bit_block(values, count))
+        return kBadArgument;
+    return ModbusS_Set32BitValues(start, count, values);
 }
 
 MH_API uint16_t kar_set_modbus_4x_int(uint16_t CardNo, uint16_t start, uint16_t count, const int32_t* values) {
-    return copy_32bit(start, count, values, nullptr);
+    if (bad_32bit_block(values, count))
+        return kBadArgument;
+    return ModbusS_Set32BitValues(start, count, values);
 }
 
 MH_API uint16_t kar_get_modbus_4x_float(uint16_t CardNo, uint16_t start, uint16_t count, float* values) {
-    return copy_32bit(start, count, nullptr, values);
+    if (bad_32bit_block(values, count))
+        return kBadArgument;
+    return ModbusS_Get32BitValues(start, count, values);
 }
 
 MH_API uint16_t kar_get_modbus_4x_int(uint16_t CardNo, uint16_t start, uint16_t count, int32_t* values) {
-    return copy_32bit(start, count, nullptr, values);
+    if (bad_32bit_block(values, count))
+        return kBadArgument;
+    return ModbusS_Get32BitValues(start, count, values);
 }

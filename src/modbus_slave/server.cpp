@@ -1,12 +1,11 @@
-// The slave's serial readers and TCP server, and its three activation exports.
-#include "card_api/modbus_slave/server.h"
+// The slave's serial readers and TCP server.
+#include "modbus_slave/server.h"
 
 #include <algorithm>
 #include <mutex>
 #include <string>
 
-#include "card_api/modbus_slave/modbus_slave.h"
-#include "motionhost/kar.h"
+#include "modbus_slave/modbus_slave.h"
 #include "platform/clock.h"
 #include "platform/net.h"
 #include "platform/process.h"
@@ -93,12 +92,6 @@ uint16_t ModbusS_Send(ModbusSProtocol& p, const uint8_t* bytes, uint32_t length)
     if (ctx.m_nPortSel == kPortCom1 || ctx.m_nPortSel == kPortCom2)
         runtime().com[ctx.m_nPortSel - 1].port.write(bytes, length);
     return kOk;
-}
-
-bool cards_open() {
-    uint16_t count = 0;
-    kar_get_CardInfList(&count, nullptr, nullptr);
-    return count != 0 && count <= 16;
 }
 
 uint16_t open_error_code(int32_t error) {
@@ -230,8 +223,6 @@ uint16_t ModbusS_ActivateCom(int32_t port_sel, uint8_t slave_id, const char* por
                              int32_t byte_size, int32_t parity, int32_t stop_bits) {
     if (port_name == nullptr || (port_sel != kPortCom1 && port_sel != kPortCom2))
         return kBadArgument;
-    if (!cards_open())
-        return kNoCard;
     Runtime& rt = runtime();
     std::lock_guard guard(rt.lock);
     SerialSlave& s = rt.com[port_sel - 1];
@@ -257,8 +248,6 @@ uint16_t ModbusS_ActivateCom(int32_t port_sel, uint8_t slave_id, const char* por
 }
 
 uint16_t ModbusS_ActivateTcp(uint8_t slave_id, uint16_t port) {
-    if (!cards_open())
-        return kNoCard;
     Runtime& rt = runtime();
     std::lock_guard guard(rt.lock);
     if (rt.tcp_active)
@@ -304,21 +293,3 @@ platform::SerialPort* ModbusS_TestSerialPort(int32_t port_sel) {
 }
 
 }  // namespace mh::modbus_slave
-
-using namespace mh::modbus_slave;
-
-MH_API uint16_t kar_modbus_active_COM1(uint16_t SlaveId, const char* PortName, int32_t BaudRate, int32_t ByteSize,
-                                       int32_t Parity, int32_t StopBits) {
-    return ModbusS_ActivateCom(kPortCom1, static_cast<uint8_t>(SlaveId & 0xFF), PortName, BaudRate, ByteSize, Parity,
-                               StopBits);
-}
-
-MH_API uint16_t kar_modbus_active_COM2(uint16_t SlaveId, const char* PortName, int32_t BaudRate, int32_t ByteSize,
-                                       int32_t Parity, int32_t StopBits) {
-    return ModbusS_ActivateCom(kPortCom2, static_cast<uint8_t>(SlaveId & 0xFF), PortName, BaudRate, ByteSize, Parity,
-                               StopBits);
-}
-
-MH_API uint16_t kar_modbus_active_ETH(uint16_t SlaveId, uint16_t Port) {
-    return ModbusS_ActivateTcp(static_cast<uint8_t>(SlaveId & 0xFF), Port);
-}

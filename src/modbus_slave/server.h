@@ -11,7 +11,10 @@ class SerialPort;
 
 namespace mh::modbus_slave {
 
-// The bodies of the three activation exports. slave_id is the low byte of the caller's id.
+// Starts serving a port: COM1 (1) or COM2 (2) on the named serial port, or the TCP listener.
+// slave_id is the low byte of the caller's id. The caller has made sure a card is open (the
+// slave serves only then). 0, kBadArgument (no name, another port), kAlreadyActive, or the
+// open's or the listener's failure (kPort..., kListen...).
 uint16_t ModbusS_ActivateCom(int32_t port_sel, uint8_t slave_id, const char* port_name, int32_t baud_rate,
                              int32_t byte_size, int32_t parity, int32_t stop_bits);
 uint16_t ModbusS_ActivateTcp(uint8_t slave_id, uint16_t port);

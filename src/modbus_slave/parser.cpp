@@ -2,8 +2,8 @@
 // the reply's way out come with the context.
 #include <cstring>
 
-#include "card_api/modbus_slave/modbus_slave.h"
 #include "link/crc.h"
+#include "modbus_slave/modbus_slave.h"
 
 namespace mh::modbus_slave {
 

@@ -1,11 +1,12 @@
 // The PC-side Modbus slave: a coil map and a holding-register map that the application fills
-// through the kar_*_modbus_* calls and that outside masters read and write over two serial ports
-// (RTU) and one TCP port (RTU or MBAP framing, decided per connection).
+// through the kar_*_modbus_* calls (card_api/modbus_slave) and that outside masters read and
+// write over two serial ports (RTU) and one TCP port (RTU or MBAP framing, decided per
+// connection).
 //
 // This header is the part without OS calls: the maps, the port contexts, request assembly and
 // the function handlers. The clock and the sending of replies are injected through each
 // context, so the parser runs the same under a fake clock in the tests and the fuzzer. The
-// serial readers and the TCP server (server.cpp) feed it bytes.
+// serial readers and the TCP server (server.h) feed it bytes.
 #pragma once
 
 #include <atomic>
@@ -69,6 +70,17 @@ uint16_t ModbusS_SetCoil(uint16_t address, bool value);
 uint16_t ModbusS_GetCoil(uint16_t address, uint8_t* value);
 uint16_t ModbusS_SetRegister(uint16_t address, uint16_t value);
 uint16_t ModbusS_GetRegister(uint16_t address, uint16_t* value);
+
+// Blocks of the application's calls; 0 (the maps always succeed). Addresses wrap at 65,536.
+// Coils go packed eight to a byte, the first in bit 0; a read keeps the bits of its last byte
+// past `count`. A 32-bit value takes two registers, its two halves in memory order (the caller
+// keeps count at kMax32BitValues or less).
+uint16_t ModbusS_SetCoils(uint16_t start, uint16_t count, const uint8_t* packed);
+uint16_t ModbusS_GetCoils(uint16_t start, uint16_t count, uint8_t* packed);
+uint16_t ModbusS_SetRegisters(uint16_t start, uint16_t count, const uint16_t* values);
+uint16_t ModbusS_GetRegisters(uint16_t start, uint16_t count, uint16_t* values);
+uint16_t ModbusS_Set32BitValues(uint16_t start, uint16_t count, const void* values);
+uint16_t ModbusS_Get32BitValues(uint16_t start, uint16_t count, void* values);
 
 // ---- Port contexts ----
 struct ModbusSContext;

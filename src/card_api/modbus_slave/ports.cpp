@@ -1,0 +1,44 @@
+// The slave's three activation exports: the port name and the open-card gate, then the server
+// (modbus_slave/server.h).
+#include "card_access/card_context.h"
+#include "modbus_slave/modbus_slave.h"
+#include "modbus_slave/server.h"
+#include "motionhost/kar.h"
+
+using namespace mh::modbus_slave;
+
+namespace {
+
+// The slave starts only while the card list holds between 1 and 16 cards.
+bool cards_open() {
+    const uint16_t count = static_cast<uint16_t>(mh::card::CardIdList::count());
+    return count != 0 && count <= 16;
+}
+
+uint16_t activate_com(int32_t port_sel, uint16_t SlaveId, const char* PortName, int32_t BaudRate, int32_t ByteSize,
+                      int32_t Parity, int32_t StopBits) {
+    if (PortName == nullptr)
+        return kBadArgument;
+    if (!cards_open())
+        return kNoCard;
+    return ModbusS_ActivateCom(port_sel, static_cast<uint8_t>(SlaveId & 0xFF), PortName, BaudRate, ByteSize, Parity,
+                               StopBits);
+}
+
+}  // namespace
+
+MH_API uint16_t kar_modbus_active_COM1(uint16_t SlaveId, const char* PortName, int32_t BaudRate, int32_t ByteSize,
+                                       int32_t Parity, int32_t StopBits) {
+    return activate_com(kPortCom1, SlaveId, PortName, BaudRate, ByteSize, Parity, StopBits);
+}
+
+MH_API uint16_t kar_modbus_active_COM2(uint16_t SlaveId, const char* PortName, int32_t BaudRate, int32_t ByteSize,
+                                       int32_t Parity, int32_t StopBits) {
+    return activate_com(kPortCom2, SlaveId, PortName, BaudRate, ByteSize, Parity, StopBits);
+}
+
+MH_API uint16_t kar_modbus_active_ETH(uint16_t SlaveId, uint16_t Port) {
+    if (!cards_open())
+        return kNoCard;
+    return ModbusS_ActivateTcp(static_cast<uint8_t>(SlaveId & 0xFF), Port);
+}
