@@ -49,6 +49,9 @@ struct ProfileSamples {
                                    values.data());
     }
 
+    // Angle of sample i turned from `start` (radians), counterclockwise or clockwise.
+    double angle_from(double start, bool ccw, int32_t i) const { return ccw ? start + values[i] : start - values[i]; }
+
     // An angular sweep of `degrees`, one point per `resolution` degrees (10 to 1000 points): the
     // values are the radians travelled, at the whole sweep per `span_ticks` once the ramp of
     // `ramp_ticks` is over.

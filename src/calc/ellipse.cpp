@@ -70,7 +70,7 @@ uint16_t plane_ellipse_timed(int32_t a[2], int32_t b[2], int32_t minor, double s
 
     const double start = start_angle * kPi / 180;
     const int32_t n = profile.count;
-    auto phi = [&](int32_t i) { return ccw ? start + profile.values[i] : start - profile.values[i]; };
+    auto phi = [&](int32_t i) { return profile.angle_from(start, ccw, i); };
     // Positions are relative to the first sample, rounded.
     const double x0 = round_half_away<int32_t>(e->X(phi(0)));
     const double y0 = round_half_away<int32_t>(e->Y(phi(0)));
@@ -191,7 +191,7 @@ uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[
     };
 
     const double start = start_angle * kPi / 180;
-    auto phi = [&](int32_t i) { return ccw ? start + profile.values[i] : start - profile.values[i]; };
+    auto phi = [&](int32_t i) { return profile.angle_from(start, ccw, i); };
     const int32_t count_n = profile.count;
     const IVec3 first = point(phi(0));
     for (int32_t i = 0; i < count_n; ++i) {

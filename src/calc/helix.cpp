@@ -33,7 +33,7 @@ uint16_t sample_spiral(double sweep, double start, bool ccw, double R, double li
     const double theta0 = start * kPi / 180;
     const int32_t n = profile.count;
     for (int32_t i = 0; i < n; ++i) {
-        const double theta = ccw ? theta0 + profile.values[i] : theta0 - profile.values[i];
+        const double theta = profile.angle_from(theta0, ccw, i);
         const double rho = grown(R, i, n);
         put(i, profile.ticks[i], rho * std::cos(theta), rho * std::sin(theta), grown(lift, i, n));
     }
@@ -122,7 +122,7 @@ uint16_t PlaneHelix_Calculate(uint16_t card_no, uint16_t axis_list, int32_t p[2]
     const double E = (inward ? u + 180 : w) * kPi / 180;
     const int32_t n = profile.count;
     for (int32_t i = 0; i < n; ++i) {
-        const double theta = ccw ? E + profile.values[i] : E - profile.values[i];
+        const double theta = profile.angle_from(E, ccw, i);
         double px_i = 0.0;
         double py_i = 0.0;
         if (n > 1) {
