@@ -124,8 +124,7 @@ uint16_t space_arc_in_plane(const Plane& plane, IVec3 p2, IVec3 p3, int32_t lift
     const int32_t end[2] = {static_cast<int32_t>(component(p3, plane.u)), static_cast<int32_t>(component(p3, plane.v))};
     const int32_t centre[2] = {c->x, c->y};
 
-    int32_t* axes[3] = {out.x, out.y, out.z};
-    const CurveTables mapped{out.t, axes[plane.u], axes[plane.v], axes[plane.w], out.count};
+    const CurveTables mapped = plane_tables(out, plane);
     // As Arc_Calculate over a total time of T - Ta: it ramps for Ta and runs T - 2 Ta between.
     const uint32_t nested_total = total_ms - acc_ms;
     if (nested_total <= acc_ms) return kBadArgument;
@@ -138,18 +137,14 @@ uint16_t space_arc_in_plane(const Plane& plane, IVec3 p2, IVec3 p3, int32_t lift
 
 uint16_t space_arc_general(IVec3 p2, IVec3 p3, int32_t lift, int32_t radius_growth, double turns, double resolution,
                            uint32_t total_ms, uint32_t acc_ms, const CurveTables& out) {
-    const auto centre = circle_centre_3d_truncated(p2, p3);
-    if (!centre) return kBadArgument;
-    const Vec3 C = *centre;
-    const double R = norm(C);
-    if (R == 0.0) return kBadArgument;
-    const Vec3 P2 = to_vec(p2);
+    const auto frame = circle_frame(p2, p3);
+    if (!frame) return kBadArgument;
+    const Vec3 C = frame->centre;
+    const double R = frame->radius;
+    const Vec3 n = frame->n;
+    const Vec3 e1 = frame->e1;  // from the centre to the start
+    const Vec3 e2 = frame->e2;  // direction of travel at the start
     const Vec3 P3 = to_vec(p3);
-    const auto unit_normal = unit_of(cross(Vec3{} - P3, P2 - P3));
-    if (!unit_normal) return kBadArgument;
-    const Vec3 n = *unit_normal;
-    const Vec3 e1 = (1.0 / R) * (Vec3{} - C);  // from the centre to the start
-    const Vec3 e2 = cross(n, e1);               // direction of travel at the start
 
     const double h = norm(P3);
     const double half_chord_root = R * R - h * h / 4;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "calc/rotary_comp.h"
+
 namespace mh::calc {
 
 uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel, double tacc, double tdec, double dist,
@@ -64,9 +66,11 @@ uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[
                                 int32_t* count);
 uint16_t Sine_Calculate(uint16_t card_no, uint16_t axis_list, int32_t length, uint32_t amplitude, uint32_t wavelength,
                         uint32_t total_ms, int32_t reserved, int32_t* time_ms, int32_t* x, int32_t* y, int32_t* count);
-uint16_t kar_rAxis_comp_config(uint16_t card_no, int16_t table, int16_t mode, int32_t count, const double* angles,
+// The rotary-axis compensation on one table; the table's owner checks its number and serialises
+// the calls (card_access/calc_card_state.h).
+uint16_t kar_rAxis_comp_config(RotaryCompTable& table, int16_t mode, int32_t count, const double* angles,
                                const double* comp1, const double* comp2);
-uint16_t kar_rAxis_comp_loop(uint16_t card_no, int16_t table, int16_t sign, double angle, double pos1, double pos2,
+uint16_t kar_rAxis_comp_loop(const RotaryCompTable& table, int16_t sign, double angle, double pos1, double pos2,
                              double* out_pos1, double* out_pos2);
 uint16_t Arc_Calculate_ArcLength(const double start[2], const double end[2], const double centre[2], uint16_t dir,
                                  double turns, double* length, double* start_angle, double* sweep);

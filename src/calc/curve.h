@@ -24,6 +24,13 @@ struct CurveTables {
     int32_t* count;
 };
 
+// The tables of a space curve seen from coordinate plane p: the plane's two axes as x and y, the
+// axis across it as z, for a plane calculation to fill.
+inline CurveTables plane_tables(const CurveTables& out, Plane p) {
+    int32_t* axes[3] = {out.x, out.y, out.z};
+    return {out.t, axes[p.u], axes[p.v], axes[p.w], out.count};
+}
+
 // Wanted point count of a curve of `degrees` at `resolution` degrees a point, kept within
 // [lowest, 1000] and truncated.
 inline int32_t wanted_points(double degrees, double resolution, double lowest) {
@@ -41,6 +48,9 @@ struct ProfileSamples {
         return sample_tick_profile(wanted, total, step, ramp_ticks, MH_CALC_CURVE_TABLE_SIZE, &count, ticks.data(),
                                    values.data());
     }
+
+    // Angle of sample i turned from `start` (radians), counterclockwise or clockwise.
+    double angle_from(double start, bool ccw, int32_t i) const { return ccw ? start + values[i] : start - values[i]; }
 
     // An angular sweep of `degrees`, one point per `resolution` degrees (10 to 1000 points): the
     // values are the radians travelled, at the whole sweep per `span_ticks` once the ramp of

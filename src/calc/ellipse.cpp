@@ -70,7 +70,7 @@ uint16_t plane_ellipse_timed(int32_t a[2], int32_t b[2], int32_t minor, double s
 
     const double start = start_angle * kPi / 180;
     const int32_t n = profile.count;
-    auto phi = [&](int32_t i) { return ccw ? start + profile.values[i] : start - profile.values[i]; };
+    auto phi = [&](int32_t i) { return profile.angle_from(start, ccw, i); };
     // Positions are relative to the first sample, rounded.
     const double x0 = round_half_away<int32_t>(e->X(phi(0)));
     const double y0 = round_half_away<int32_t>(e->Y(phi(0)));
@@ -141,14 +141,14 @@ uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[
 
     if (const auto plane = coordinate_plane(A, B)) {
         // The plane ellipse in the plane's two coordinates; the third axis stays at the start.
-        int32_t* axes[3] = {x, y, z};
+        const CurveTables in_plane = plane_tables({time_ms, x, y, z, count}, *plane);
         int32_t a2[2] = {a[plane->u], a[plane->v]};
         int32_t b2[2] = {b[plane->u], b[plane->v]};
         const uint16_t status = plane_ellipse_timed(a2, b2, minor, start_angle, end_angle, ccw, total_ms,
-                                                    static_cast<uint32_t>(acc_ms), resolution, time_ms,
-                                                    axes[plane->u], axes[plane->v], count);
+                                                    static_cast<uint32_t>(acc_ms), resolution, time_ms, in_plane.x,
+                                                    in_plane.y, count);
         if (status != kOk) return status;
-        for (int32_t i = 0; i < *count; ++i) axes[plane->w][i] = 0;
+        for (int32_t i = 0; i < *count; ++i) in_plane.z[i] = 0;
         a[plane->u] = a2[0];
         a[plane->v] = a2[1];
         b[plane->u] = b2[0];
@@ -158,18 +158,13 @@ uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[
 
     // The frame of the circle through the start, a and b.
     if (total_ms == 0) return kBadArgument;
-    const auto centre = circle_centre_3d_truncated(A, B);
-    if (!centre) return kBadArgument;
-    const Vec3 C = *centre;
-    const double radius = norm(C);
-    if (radius == 0.0) return kBadArgument;
+    const auto frame = circle_frame(A, B);
+    if (!frame) return kBadArgument;
+    const Vec3 C = frame->centre;
+    const Vec3 e1 = frame->e1;
+    const Vec3 e2 = frame->e2;
     const Vec3 Av = to_vec(A);
     const Vec3 Bv = to_vec(B);
-    const auto unit_normal = unit_of(cross(Vec3{} - Bv, Av - Bv));
-    if (!unit_normal) return kBadArgument;
-    const Vec3 n = *unit_normal;
-    const Vec3 e1 = (1.0 / radius) * (Vec3{} - C);
-    const Vec3 e2 = cross(n, e1);
     const double a1 = dot(e1, Av - C), a2 = dot(e2, Av - C);
     const double b1 = dot(e1, Bv - C), b2 = dot(e2, Bv - C);
     const double rot = slope_angle(b1 - a1, b2 - a2);
@@ -196,7 +191,7 @@ uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[
     };
 
     const double start = start_angle * kPi / 180;
-    auto phi = [&](int32_t i) { return ccw ? start + profile.values[i] : start - profile.values[i]; };
+    auto phi = [&](int32_t i) { return profile.angle_from(start, ccw, i); };
     const int32_t count_n = profile.count;
     const IVec3 first = point(phi(0));
     for (int32_t i = 0; i < count_n; ++i) {

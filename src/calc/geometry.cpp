@@ -90,6 +90,21 @@ std::optional<Vec3> circle_centre_3d_truncated(IVec3 b, IVec3 g) {
     return Vec3{std::trunc(c->x), std::trunc(c->y), std::trunc(c->z)};
 }
 
+std::optional<CircleFrame> circle_frame(IVec3 p, IVec3 q) {
+    const auto centre = circle_centre_3d_truncated(p, q);
+    if (!centre) return std::nullopt;
+    const Vec3 C = *centre;
+    const double radius = norm(C);
+    if (radius == 0.0) return std::nullopt;
+    const Vec3 P = to_vec(p);
+    const Vec3 Q = to_vec(q);
+    const auto unit_normal = unit_of(cross(Vec3{} - Q, P - Q));
+    if (!unit_normal) return std::nullopt;
+    const Vec3 n = *unit_normal;
+    const Vec3 e1 = (1.0 / radius) * (Vec3{} - C);
+    return CircleFrame{C, radius, n, e1, cross(n, e1)};
+}
+
 double spiral_polar_angle(double x, double y, AngleKind kind) {
     const double zero = kind == AngleKind::kEnd ? 360.0 : 0.0;
     if (x == 0.0) {

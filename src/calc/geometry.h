@@ -82,6 +82,17 @@ std::optional<Vec3> circle_centre_2d(double bx, double by, double gx, double gy)
 // The same centre with each coordinate truncated toward zero to a whole pulse.
 std::optional<Vec3> circle_centre_3d_truncated(IVec3 b, IVec3 g);
 
+// The frame of the circle through the origin, p and q in space: its centre cut to whole pulses
+// (as circle_centre_3d_truncated), the radius, the unit normal n of the plane (along
+// (-q) x (p - q)), e1 from the centre towards the origin and e2 = n x e1, the direction of travel
+// at the origin. Empty for collinear points, a centre at the origin or a vanishing normal.
+struct CircleFrame {
+    Vec3 centre;
+    double radius;
+    Vec3 n, e1, e2;
+};
+std::optional<CircleFrame> circle_frame(IVec3 p, IVec3 q);
+
 // Angle in radians of the vector (x, y) of length r > 0 as the plane arcs measure it:
 // acos(x / r), replaced by 2pi' - acos(x / r) when y is below 1e-13, so the positive x axis
 // gives 2pi' and the lower half plane [pi', 2pi'].

@@ -19,6 +19,28 @@ bool finite_angles(double turns, double resolution) { return std::isfinite(turns
 // Share i / (count - 1) of a linear growth; a single sample stays at the start.
 double grown(double total, int32_t i, int32_t count) { return count > 1 ? i * total / (count - 1) : 0.0; }
 
+// A spiral about the origin sampled along the tick profile: `sweep` degrees from the polar angle
+// `start` (degrees), the radius growing from 0 to R and the lift from 0 to `lift` with the point
+// index. put(i, tick, c, s, up) takes point i as its in-plane offsets rho cos and rho sin and its
+// lift.
+template <class Put>
+uint16_t sample_spiral(double sweep, double start, bool ccw, double R, double lift, double resolution,
+                       uint32_t span_ms, uint32_t acc_ms, int32_t* count, Put&& put) {
+    ProfileSamples profile;
+    if (const uint16_t status = profile.sample_sweep(sweep, resolution, span_ms, to_ticks(acc_ms)); status != kOk) {
+        return status;
+    }
+    const double theta0 = start * kPi / 180;
+    const int32_t n = profile.count;
+    for (int32_t i = 0; i < n; ++i) {
+        const double theta = profile.angle_from(theta0, ccw, i);
+        const double rho = grown(R, i, n);
+        put(i, profile.ticks[i], rho * std::cos(theta), rho * std::sin(theta), grown(lift, i, n));
+    }
+    *count = n;
+    return kOk;
+}
+
 // Plane spiral from the origin, leaving towards a, out to b.
 uint16_t plane_spiral(const int32_t a[2], const int32_t b[2], bool ccw, int32_t height, double turns,
                       double resolution, uint32_t total_ms, uint32_t acc_ms, const CurveTables& out) {
@@ -34,23 +56,13 @@ uint16_t plane_spiral(const int32_t a[2], const int32_t b[2], bool ccw, int32_t 
     if (!ccw) w = 360 - w;
     w += turns * 360;
 
-    ProfileSamples profile;
-    if (const uint16_t status = profile.sample_sweep(w, resolution, total_ms - acc_ms, to_ticks(acc_ms));
-        status != kOk) {
-        return status;
-    }
-    const double theta0 = start * kPi / 180;
-    const int32_t count = profile.count;
-    for (int32_t i = 0; i < count; ++i) {
-        const double theta = ccw ? theta0 + profile.values[i] : theta0 - profile.values[i];
-        const double rho = grown(R, i, count);
-        out.t[i] = profile.ticks[i];
-        out.x[i] = round_half_away<int32_t>(rho * std::cos(theta));
-        out.y[i] = round_half_away<int32_t>(rho * std::sin(theta));
-        out.z[i] = round_half_away<int32_t>(grown(height, i, count));
-    }
-    *out.count = count;
-    return kOk;
+    return sample_spiral(w, start, ccw, R, height, resolution, total_ms - acc_ms, acc_ms, out.count,
+                         [&](int32_t i, int32_t tick, double c, double s, double up) {
+                             out.t[i] = tick;
+                             out.x[i] = round_half_away<int32_t>(c);
+                             out.y[i] = round_half_away<int32_t>(s);
+                             out.z[i] = round_half_away<int32_t>(up);
+                         });
 }
 
 }  // namespace
@@ -110,7 +122,7 @@ uint16_t PlaneHelix_Calculate(uint16_t card_no, uint16_t axis_list, int32_t p[2]
     const double E = (inward ? u + 180 : w) * kPi / 180;
     const int32_t n = profile.count;
     for (int32_t i = 0; i < n; ++i) {
-        const double theta = ccw ? E + profile.values[i] : E - profile.values[i];
+        const double theta = profile.angle_from(E, ccw, i);
         double px_i = 0.0;
         double py_i = 0.0;
         if (n > 1) {
@@ -157,25 +169,19 @@ uint16_t SpaceHelix_Calculate(uint16_t card_no, uint16_t axis_list, const int32_
 
     if (const auto plane = coordinate_plane(A, B)) {
         // The plane spiral over T - Ta, its height on the axis across the plane.
-        int32_t* axes[3] = {x, y, z};
         const int32_t a2[2] = {a[plane->u], a[plane->v]};
         const int32_t b2[2] = {b[plane->u], b[plane->v]};
         return plane_spiral(a2, b2, ccw, lift, turns, resolution, total_ms - acc_ms, acc_ms,
-                            {time_ms, axes[plane->u], axes[plane->v], axes[plane->w], count});
+                            plane_tables({time_ms, x, y, z, count}, *plane));
     }
 
-    const auto centre = circle_centre_3d_truncated(A, B);
-    if (!centre) return kBadArgument;  // collinear: no plane
-    const Vec3 C = *centre;
-    const double radius = norm(C);
-    if (radius == 0.0) return kBadArgument;
+    const auto frame = circle_frame(A, B);
+    if (!frame) return kBadArgument;  // collinear: no plane
+    const Vec3 n = frame->n;
+    const Vec3 e1 = frame->e1;
+    const Vec3 e2 = frame->e2;
     const Vec3 Av = to_vec(A);
     const Vec3 Bv = to_vec(B);
-    const auto unit_normal = unit_of(cross(Vec3{} - Bv, Av - Bv));
-    if (!unit_normal) return kBadArgument;
-    const Vec3 n = *unit_normal;
-    const Vec3 e1 = (1.0 / radius) * (Vec3{} - C);
-    const Vec3 e2 = cross(n, e1);
     // Plane coordinates about the start, the spiral's centre.
     const double a1 = dot(e1, Av), a2 = dot(e2, Av);
     const double b1 = dot(e1, Bv), b2 = dot(e2, Bv);
@@ -189,27 +195,13 @@ uint16_t SpaceHelix_Calculate(uint16_t card_no, uint16_t axis_list, const int32_
         d = 360 - d;
     }
     const double total = d + turns * 360;
-    ProfileSamples profile;
-    if (const uint16_t status = profile.sample_sweep(total, resolution, total_ms - acc_ms, to_ticks(acc_ms));
-        status != kOk) {
-        return status;
-    }
-
-    const double theta0 = start * kPi / 180;
-    const int32_t count_n = profile.count;
-    for (int32_t i = 0; i < count_n; ++i) {
-        const double theta = ccw ? theta0 + profile.values[i] : theta0 - profile.values[i];
-        const double rho = grown(R, i, count_n);
-        const double up = grown(lift, i, count_n);
-        const double c = rho * std::cos(theta);
-        const double s = rho * std::sin(theta);
-        time_ms[i] = profile.ticks[i];
-        x[i] = saturating_trunc<int32_t>(c * e1.x + s * e2.x + up * n.x);
-        y[i] = saturating_trunc<int32_t>(c * e1.y + s * e2.y + up * n.y);
-        z[i] = saturating_trunc<int32_t>(c * e1.z + s * e2.z + up * n.z);
-    }
-    *count = count_n;
-    return kOk;
+    return sample_spiral(total, start, ccw, R, lift, resolution, total_ms - acc_ms, acc_ms, count,
+                         [&](int32_t i, int32_t tick, double c, double s, double up) {
+                             time_ms[i] = tick;
+                             x[i] = saturating_trunc<int32_t>(c * e1.x + s * e2.x + up * n.x);
+                             y[i] = saturating_trunc<int32_t>(c * e1.y + s * e2.y + up * n.y);
+                             z[i] = saturating_trunc<int32_t>(c * e1.z + s * e2.z + up * n.z);
+                         });
 }
 
 }  // namespace mh::calc

@@ -1,32 +1,16 @@
-// Rotary-axis compensation: 24 process-wide tables of (angle, compensation 1, compensation 2)
-// rows; a lookup interpolates the two compensations for an angle. Nothing goes to a card.
+// Rotary-axis compensation on one table of (angle, compensation 1, compensation 2) rows: a
+// configuration fills the table, a lookup interpolates the two compensations for an angle. The
+// caller owns the table, checks its number and holds its lock. Nothing goes to a card.
+#include "calc/rotary_comp.h"
+
 #include <cmath>
 #include <cstdint>
 
 #include "calc/status.h"
 #include "calc/calculators.h"
-#include "motionhost/calc.h"
-#include "platform/sync.h"
 
 namespace mh::calc {
 namespace {
-
-constexpr int kRows = MH_CALC_ROTARY_MAX_ROWS + 1;
-
-struct RotaryCompTable {
-    uint16_t enable;  // 1 when configured with a mode above 0
-    int32_t count;    // valid rows
-    double angle[kRows];
-    double comp1[kRows];
-    double comp2[kRows];
-};
-
-// Zero at load; a configuration overwrites rows 0..count-1 and leaves the rest as they were.
-RotaryCompTable g_aRotaryComp[MH_CALC_ROTARY_TABLES];
-// A configuration and a compensation on the same table never overlap.
-platform::CriticalSection g_csRotaryComp;
-
-bool table_valid(int16_t table) { return table >= 0 && table < MH_CALC_ROTARY_TABLES; }
 
 struct Compensation {
     double c1, c2;
@@ -61,18 +45,15 @@ Compensation compensation_at(const RotaryCompTable& t, double a) {
 
 }  // namespace
 
-uint16_t kar_rAxis_comp_config(uint16_t card_no, int16_t table, int16_t mode, int32_t count,
-                                      const double* angles, const double* comp1, const double* comp2) {
-    (void)card_no;
-    if (!table_valid(table)) return kBadCompTable;
-    if (count >= kRows) return kCompCountTooLarge;
+uint16_t kar_rAxis_comp_config(RotaryCompTable& t, int16_t mode, int32_t count, const double* angles,
+                               const double* comp1, const double* comp2) {
+    if (count >= kRotaryCompRows) return kCompCountTooLarge;
     if (count < 0) return kBadArgument;
     // The lookup needs ascending angles (equal neighbours are allowed).
     for (int32_t i = 0; i < count; ++i) {
         if (std::isnan(angles[i]) || (i > 0 && angles[i] < angles[i - 1])) return kBadArgument;
     }
-    mh::platform::Guard lock(g_csRotaryComp);
-    RotaryCompTable& t = g_aRotaryComp[table];
+    // Rows from count on keep what they held.
     t.enable = mode > 0 ? 1 : 0;
     t.count = count;
     for (int32_t i = 0; i < count; ++i) {
@@ -83,14 +64,10 @@ uint16_t kar_rAxis_comp_config(uint16_t card_no, int16_t table, int16_t mode, in
     return kOk;
 }
 
-uint16_t kar_rAxis_comp_loop(uint16_t card_no, int16_t table, int16_t sign, double angle, double pos1,
-                                    double pos2, double* out_pos1, double* out_pos2) {
-    (void)card_no;
+uint16_t kar_rAxis_comp_loop(const RotaryCompTable& t, int16_t sign, double angle, double pos1, double pos2,
+                             double* out_pos1, double* out_pos2) {
     *out_pos1 = pos1;
     *out_pos2 = pos2;
-    if (!table_valid(table)) return kBadCompTable;
-    mh::platform::Guard lock(g_csRotaryComp);
-    const RotaryCompTable& t = g_aRotaryComp[table];
     // A disabled or empty table compensates nothing.
     if (t.enable == 0 || t.count <= 0) return kOk;
     const Compensation c = compensation_at(t, angle);

@@ -168,6 +168,29 @@ void spline_points(const int32_t* x, const int32_t* y, uint32_t n, uint32_t step
     }
 }
 
+// A pulse table timed evenly: entry j of `points` at total_ms * j / points, rounded; the closing
+// entry (index `points`) is the last given point, at total_ms exactly.
+struct EvenlyTimedTable {
+    uint32_t total_ms;
+    int64_t points;
+    uint32_t* time_ms;
+    int32_t* x;
+    int32_t* y;
+
+    void put(int64_t j, double px, double py) const {
+        x[j] = round_half_up<int32_t>(px);
+        y[j] = round_half_up<int32_t>(py);
+        time_ms[j] = round_half_up<uint32_t>(static_cast<double>(total_ms) * j / static_cast<double>(points));
+    }
+    uint16_t close(int32_t last_x, int32_t last_y, int32_t* count) const {
+        x[points] = last_x;
+        y[points] = last_y;
+        time_ms[points] = total_ms;
+        *count = static_cast<int32_t>(points + 1);
+        return kOk;
+    }
+};
+
 // The counts first, so a hostile count is refused before any point is looked at.
 bool spline_input_ok(const int32_t* x, uint32_t n, uint32_t steps, uint64_t extra, double start_slope,
                      double end_slope) {
@@ -187,17 +210,9 @@ uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t*
     if (n == 0 || n > MH_CALC_BSPLINE_MAX_POINTS || !bspline_table_fits(n, steps)) return kBadArgument;
     const int64_t points = (static_cast<int64_t>(n) + 1) * steps;
 
-    const double span = static_cast<double>(points);
-    bspline_points(x, y, n, steps, [&](int64_t j, double px, double py) {
-        out_x[j] = round_half_up<int32_t>(px);
-        out_y[j] = round_half_up<int32_t>(py);
-        time_ms[j] = round_half_up<uint32_t>(static_cast<double>(total_ms) * j / span);
-    });
-    out_x[points] = x[n - 1];
-    out_y[points] = y[n - 1];
-    time_ms[points] = total_ms;
-    *count = static_cast<int32_t>(points + 1);
-    return kOk;
+    const EvenlyTimedTable table{total_ms, points, time_ms, out_x, out_y};
+    bspline_points(x, y, n, steps, [&](int64_t j, double px, double py) { table.put(j, px, py); });
+    return table.close(x[n - 1], y[n - 1], count);
 }
 
 uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, uint32_t steps,
@@ -227,17 +242,9 @@ uint16_t Spline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* 
 
     ClampedSpline sp;
     solve_moments(x, y, n, start_slope, end_slope, sp);
-    const double span = static_cast<double>(points);
-    spline_points(x, y, n, steps, sp, [&](int64_t j, float X, float Y) {
-        out_x[j] = round_half_up<int32_t>(X);
-        out_y[j] = round_half_up<int32_t>(Y);
-        time_ms[j] = round_half_up<uint32_t>(static_cast<double>(total_ms) * j / span);
-    });
-    out_x[points] = x[n - 1];
-    out_y[points] = y[n - 1];
-    time_ms[points] = total_ms;
-    *count = static_cast<int32_t>(points + 1);
-    return kOk;
+    const EvenlyTimedTable table{total_ms, points, time_ms, out_x, out_y};
+    spline_points(x, y, n, steps, sp, [&](int64_t j, float X, float Y) { table.put(j, X, Y); });
+    return table.close(x[n - 1], y[n - 1], count);
 }
 
 uint16_t QXTOBSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,

@@ -1,10 +1,12 @@
 // Exports of the curve calculators (arcs, splines, ellipses, sine, helices): the caller's pointers
 // checked, the card's recorded radius change gathered for the coordinated arc, the controller call
 // log written for the floating-point B-spline, then the pure calculation.
+#include <optional>
+
 #include "calc/calculators.h"
 #include "calc/status.h"
 #include "calc_api/export_checks.h"
-#include "card_access/card_context.h"
+#include "card_access/calc_card_state.h"
 #include "link/log.h"
 #include "motionhost/calc.h"
 
@@ -27,10 +29,11 @@ MH_API uint16_t Arc_Calculate_extern(uint16_t card_no, uint16_t axis_list, const
                                      int32_t* time_ms, int32_t* x, int32_t* y, int32_t* z, int32_t* count) {
     (void)axis_list;
     (void)reserved;
-    if (!mh::card::card_no_valid(card_no)) return kBadCardNumber;
+    const std::optional<double> recorded = mh::card::recorded_arc_radius_change(card_no);
+    if (!recorded) return kBadCardNumber;
     if (!all_given(end, centre, time_ms, x, y, z, count)) return kBadArgument;
-    return mh::calc::Arc_Calculate_extern(mh::card::g_aCardMain[card_no].m_dfArcRadiusDelta, end, centre, dir, height,
-                                           radius_growth, turns, resolution, speed, acc_ms, time_ms, x, y, z, count);
+    return mh::calc::Arc_Calculate_extern(*recorded, end, centre, dir, height, radius_growth, turns, resolution, speed,
+                                          acc_ms, time_ms, x, y, z, count);
 }
 
 MH_API uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t middle[3], const int32_t end[3],

@@ -1,8 +1,10 @@
 // Exports of the arc-geometry calculators and the rotary-axis compensation tables: the caller's
-// pointers checked, then the pure calculation.
+// pointers checked, then the pure calculation (the compensation on the table the card layer
+// keeps, under its lock).
 #include "calc/calculators.h"
 #include "calc/status.h"
 #include "calc_api/export_checks.h"
+#include "card_access/calc_card_state.h"
 #include "motionhost/calc.h"
 
 using mh::calc::kBadArgument;
@@ -11,14 +13,23 @@ using mh::calcapi::all_given;
 
 MH_API uint16_t kar_rAxis_comp_config(uint16_t card_no, int16_t table, int16_t mode, int32_t count,
                                       const double* angles, const double* comp1, const double* comp2) {
+    (void)card_no;
     if (count > 0 && !all_given(angles, comp1, comp2)) return kBadArgument;
-    return mh::calc::kar_rAxis_comp_config(card_no, table, mode, count, angles, comp1, comp2);
+    return mh::card::with_rotary_comp_table(table, [&](mh::calc::RotaryCompTable& t) {
+        return mh::calc::kar_rAxis_comp_config(t, mode, count, angles, comp1, comp2);
+    });
 }
 
 MH_API uint16_t kar_rAxis_comp_loop(uint16_t card_no, int16_t table, int16_t sign, double angle, double pos1,
                                     double pos2, double* out_pos1, double* out_pos2) {
+    (void)card_no;
     if (!all_given(out_pos1, out_pos2)) return kBadArgument;
-    return mh::calc::kar_rAxis_comp_loop(card_no, table, sign, angle, pos1, pos2, out_pos1, out_pos2);
+    // A refused table number leaves the positions as given.
+    *out_pos1 = pos1;
+    *out_pos2 = pos2;
+    return mh::card::with_rotary_comp_table(table, [&](const mh::calc::RotaryCompTable& t) {
+        return mh::calc::kar_rAxis_comp_loop(t, sign, angle, pos1, pos2, out_pos1, out_pos2);
+    });
 }
 
 MH_API uint16_t Arc_Calculate_ArcLength(const double start[2], const double end[2], const double centre[2],

@@ -1,9 +1,11 @@
 // Exports of the speed-profile calculators: the caller's pointers checked, the card's stored vector
 // profile gathered for calc_arc2, then the pure calculation.
+#include <optional>
+
 #include "calc/calculators.h"
 #include "calc/status.h"
 #include "calc_api/export_checks.h"
-#include "card_access/card_context.h"
+#include "card_access/calc_card_state.h"
 #include "motionhost/calc.h"
 
 using mh::calc::kBadArgument;
@@ -25,15 +27,16 @@ MH_API double GetTaccdec(double vel, double tacc, double dist) {
 MH_API uint16_t calc_arc2(uint16_t card_no, int32_t intervals, double dist, double speed_divisor, double reserved,
                           int32_t* count, int32_t* time_ms, double* position) {
     (void)reserved;
-    if (!mh::card::card_no_valid(card_no)) return kBadCardNumber;
+    // The host vector profile stored by the vector-profile setter of the older command set.
+    const std::optional<mh::card::StoredVectorProfile> stored = mh::card::stored_vector_profile(card_no);
+    if (!stored) return kBadCardNumber;
     if (!all_given(count, time_ms, position)) return kBadArgument;
     if (speed_divisor == 0.0) return kBadArgument;
-    // The host vector profile stored by the vector-profile setter of the older command set.
-    const mh::card::CardContext& card = mh::card::g_aCardMain[card_no];
+    const mh::card::StoredVectorProfile& v = *stored;
     double reached = 0.0, tacc = 0.0, tconst = 0.0, tdec = 0.0;
-    return mh::calc::ProcessProfile(card.m_dVecMinVel / speed_divisor, card.m_dVecMaxVel / speed_divisor,
-                                    card.m_dVecStopVel / speed_divisor, card.m_dVecTacc, card.m_dVecTdec, dist,
-                                    &reached, &tacc, &tconst, &tdec, intervals, count, time_ms, position);
+    return mh::calc::ProcessProfile(v.min_vel / speed_divisor, v.max_vel / speed_divisor, v.stop_vel / speed_divisor,
+                                    v.tacc, v.tdec, dist, &reached, &tacc, &tconst, &tdec, intervals, count, time_ms,
+                                    position);
 }
 
 MH_API uint16_t calc_arc(int32_t wanted_count, double total, double top_step, int32_t ramp_ticks, int32_t* count,

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "calc/calculators.h"
+#include "calc/status.h"
 #include "card_api/export_prelude.h"
 #include "motionhost/calc.h"
 
@@ -27,7 +29,8 @@ uint16_t arc_profile(double circle, double* length, double* start_angle, double*
 uint16_t by_centre(const double* start_pos, const double* target_pos, const double* cen_pos, uint16_t arc_dir,
                    double circle, double* length, double* start_angle, double* total_angle) {
     return arc_profile(circle, length, start_angle, total_angle, [&](double turns, double* l, double* s, double* t) {
-        return Arc_Calculate_ArcLength(start_pos, target_pos, cen_pos, arc_dir, turns, l, s, t);
+        if (start_pos == nullptr || target_pos == nullptr || cen_pos == nullptr) return kBadArgument;
+        return mh::calc::Arc_Calculate_ArcLength(start_pos, target_pos, cen_pos, arc_dir, turns, l, s, t);
     });
 }
 
@@ -35,14 +38,16 @@ uint16_t by_radius(const double* start_pos, const double* target_pos, double arc
                    double circle, double* length, double* start_angle, double* total_angle) {
     if (!std::isfinite(arc_radius)) return kBadArgument;
     return arc_profile(circle, length, start_angle, total_angle, [&](double turns, double* l, double* s, double* t) {
-        return Arc_CalculateByRadius_ArcLength(start_pos, target_pos, arc_radius, arc_dir, turns, l, s, t);
+        if (start_pos == nullptr || target_pos == nullptr) return kBadArgument;
+        return mh::calc::Arc_CalculateByRadius_ArcLength(start_pos, target_pos, arc_radius, arc_dir, turns, l, s, t);
     });
 }
 
 uint16_t by_3points(const double* start_pos, const double* mid_pos, const double* target_pos, double circle,
                     double* length, double* start_angle, double* total_angle) {
     return arc_profile(circle, length, start_angle, total_angle, [&](double turns, double* l, double* s, double* t) {
-        return SpaceArc_Calculate_ArcLength(start_pos, mid_pos, target_pos, turns, l, s, t);
+        if (start_pos == nullptr || mid_pos == nullptr || target_pos == nullptr) return mh::calc::kNotAnArc;
+        return mh::calc::SpaceArc_Calculate_ArcLength(start_pos, mid_pos, target_pos, turns, l, s, t);
     });
 }
 
@@ -142,5 +147,6 @@ MH_API uint16_t kar_calculate_arcprofile_3point(const double* start_pos, const d
 
 MH_API uint16_t kar_calculate_arccenter_3point(const double* p1, const double* p2, const double* p3,
                                                double* centre) {
-    return Arc_Calculate_ArcCenter(p1, p2, p3, centre);
+    if (p1 == nullptr || p2 == nullptr || p3 == nullptr || centre == nullptr) return mh::calc::kNotAnArc;
+    return mh::calc::Arc_Calculate_ArcCenter(p1, p2, p3, centre);
 }
