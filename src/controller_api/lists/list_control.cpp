@@ -9,6 +9,7 @@
 
 #include "controller_api/command_names.h"
 #include "controller_api/lists/list_common.h"
+#include "controller_commands/list_codes.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
@@ -26,14 +27,13 @@ namespace lcmd = mh::ctrlcmd::cmd;
 constexpr int32_t kControllerBusy = 10000;
 constexpr int kMaxOpenSends = 20;
 // Commands that address a coordinate system by one number carry it with bit 7 set.
-constexpr uint8_t kCrdFlag = 0x80;
 constexpr uint16_t kStopDecelerate = 0;
 constexpr uint16_t kStopImmediate = 1;
 // What a failed read of the S-profile parameter reads as.
 constexpr double kSProfileUnread = 0xFFFFFFFFu / 1000.0;
 
 uint8_t crd_byte(uint16_t Crd) { return static_cast<uint8_t>(Crd); }
-uint8_t crd_axis(uint16_t Crd) { return static_cast<uint8_t>(Crd | kCrdFlag); }
+uint8_t crd_axis(uint16_t Crd) { return static_cast<uint8_t>(Crd | mh::ctrlcmd::kCrdAxisFlag); }
 
 int32_t set_param_u32(uint16_t c, uint16_t id, uint16_t index, uint32_t value) {
     return QXTOB_Param_Set32(c, id, index, &value);
