@@ -32,5 +32,7 @@ inline constexpr uint32_t kGapCompReplyBytes = 38;
 extern const RowCommand<int32_t(uint16_t crd, uint16_t pin, uint16_t logic, uint16_t mode, uint16_t auxi_axis,
                                 uint16_t source, int32_t rev_time, double gap0, double gap1, double gap2)>
     QXTOB_Path_SetGapComp;
+// Command 594: crd, axis and mode (u16 each).
+extern const RowCommand<int32_t(uint16_t crd, uint16_t axis, uint16_t mode)> QXTOB_Path_SetNormalDirection;
 
 }  // namespace mh::ctrlcmd

@@ -153,8 +153,7 @@ MH_API uint16_t tob_get_da_output(uint16_t ConnectNo, uint16_t channel, double* 
 MH_API uint16_t tob_laser_set_output(uint16_t ConnectNo, uint16_t Enable, uint16_t Width) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo)) {
-        const int32_t values[2] = {Enable, Width};
-        status = to_status(mh::ctrlcmd::QXTOB_System_SendCmdI32Array(ConnectNo, ocmd::kLaserSetOutput, values, 2));
+        status = to_status(mh::ctrlcmd::QXTOB_Laser_SetOutput(ConnectNo, Enable, Width));
     }
     TOB_CALL_LOG(status, "tob_laser_set_output:ConnectNo:%d,Enable:%d,Width:%d", ConnectNo, Enable, Width);
     return status;

@@ -146,8 +146,7 @@ MH_API uint16_t tob_set_pwm_output_num(uint16_t ConnectNo, uint16_t PwmNo, doubl
 MH_API uint16_t tob_force_pwm_output_level(uint16_t ConnectNo, uint16_t PwmNo, uint16_t level) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo)) {
-        const uint16_t words[2] = {PwmNo, level};
-        status = to_status(ctrlcmd::QXTOB_System_SendCmdU16Array(ConnectNo, ocmd::kForcePwmOutputLevel, words, 2));
+        status = to_status(ctrlcmd::QXTOB_Pwm_ForceOutputLevel(ConnectNo, PwmNo, level));
     }
     TOB_CALL_LOG(status, "tob_force_pwm_output_level:ConnectNo:%d,PwmNo:%d,level:%d", ConnectNo, PwmNo, level);
     return status;
@@ -261,9 +260,7 @@ MH_API uint16_t tob_set_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, 
     } else if (!finite_value(high_width_s) || !io_byte_fits(pwm_no)) {
         status = kBadArgument;
     } else {
-        uint8_t block[10] = {low(pwm_no), low(enable)};
-        mh::wire::store(block + 2, high_width_s);
-        status = to_status(ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, ocmd::kSetPwmFixHighWidth, block, 10));
+        status = to_status(ctrlcmd::QXTOB_Pwm_SetFixHighWidth(ConnectNo, low(pwm_no), low(enable), high_width_s));
     }
     TOB_CALL_LOG(status, "tob_set_pwm_fix_high_width:ConnectNo:%d,pwm_no:%d,enable:%d,high_width_s:%f", ConnectNo,
                  pwm_no, enable, high_width_s);

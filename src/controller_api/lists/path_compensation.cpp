@@ -142,9 +142,8 @@ MH_API uint16_t tob_get_tool_length_compensation_enable(uint16_t ConnectNo, uint
 
 MH_API uint16_t tob_set_normal_direction_control(uint16_t ConnectNo, uint16_t crd, uint16_t axis, uint16_t mode) {
     uint16_t status;
-    const uint16_t words[] = {crd, axis, mode};
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(QXTOB_System_SendCmdU16Array(ConnectNo, pc::kSetNormalDirection, words, 3));
+    else status = to_status(mh::ctrlcmd::QXTOB_Path_SetNormalDirection(ConnectNo, crd, axis, mode));
     TOB_CALL_LOG(status, "tob_set_normal_direction_control:ConnectNo:%d,crd:%d,axis:%d,mode:%d", ConnectNo, crd, axis,
                  mode);
     return status;
