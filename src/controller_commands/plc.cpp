@@ -1,8 +1,41 @@
 #include "controller_commands/plc.h"
 
+#include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
 
 namespace mh::ctrlcmd {
+namespace {
+
+// A fixed reply of N bytes at most, zero past its end.
+template <size_t N>
+struct Fixed {
+    uint8_t bytes[N] = {};
+    int32_t read(uint16_t connect_no, uint16_t command) {
+        return QXTOB_System_GetBytes(connect_no, command, bytes, N, nullptr);
+    }
+    WireReader reader() const { return WireReader(bytes, N); }
+};
+
+template <class T>
+void store(T* out, T value) {
+    if (out != nullptr) *out = value;
+}
+
+int32_t get_u16(uint16_t connect_no, uint16_t command, uint16_t* value) {
+    Fixed<2> r;
+    const int32_t status = r.read(connect_no, command);
+    if (status == kOk) store(value, r.reader().u16(0));
+    return status;
+}
+
+int32_t get_i32(uint16_t connect_no, uint16_t command, int32_t* value) {
+    Fixed<4> r;
+    const int32_t status = r.read(connect_no, command);
+    if (status == kOk) store(value, r.reader().i32(0));
+    return status;
+}
+
+}  // namespace
 
 MH_CTRL_ROW(QXTOB_Plc_SetCircleTime, cmd::kPlcSetCircleTime, 10, in(6, Wire::kI32, 0));
 MH_CTRL_ROW(QXTOB_Plc_RunControl, cmd::kPlcRunControl, 7, in(6, Wire::kU8, 0));
@@ -28,6 +61,45 @@ int32_t QXTOB_Plc_SetForceInfo(uint16_t connect_no, int32_t offset, const uint8_
     NetRequest request(cmd::kPlcSetForceInfo);
     request.args().i32(offset).u32(n).bytes(bytes, n);
     return transact(connect_no, request);
+}
+
+int32_t QXTOB_Plc_GetRunState(uint16_t connect_no, uint16_t* state, int32_t* run_time) {
+    Fixed<6> r;
+    const int32_t status = r.read(connect_no, cmd::kPlcRunState);
+    if (status != kOk) return status;
+    store(state, r.reader().u16(0));
+    store(run_time, r.reader().i32(2));
+    return kOk;
+}
+
+int32_t QXTOB_Plc_GetDebugRunState(uint16_t connect_no, uint16_t* state) {
+    return get_u16(connect_no, cmd::kPlcDebugRunState, state);
+}
+
+int32_t QXTOB_Plc_GetFileCrc(uint16_t connect_no, uint16_t* crc) { return get_u16(connect_no, cmd::kPlcFileCrc, crc); }
+
+int32_t QXTOB_Plc_GetCircleTime(uint16_t connect_no, int32_t* circle_time) {
+    return get_i32(connect_no, cmd::kPlcGetCircleTime, circle_time);
+}
+
+int32_t QXTOB_Plc_GetForceVarCount(uint16_t connect_no, int32_t* count) {
+    return get_i32(connect_no, cmd::kPlcForceVarCount, count);
+}
+
+int32_t QXTOB_Plc_GetCurrentIds(uint16_t connect_no, int32_t* program_id, int32_t* network_id) {
+    Fixed<4> r;
+    const int32_t status = r.read(connect_no, cmd::kPlcCurrentIds);
+    if (status != kOk) return status;
+    store(program_id, int32_t{r.reader().i16(0)});
+    store(network_id, int32_t{r.reader().i16(2)});
+    return kOk;
+}
+
+int32_t QXTOB_Plc_GetForceVar(uint16_t connect_no, uint8_t index, uint16_t* force) {
+    uint8_t data[2] = {};
+    const int32_t status = QXTOB_System_GetBytesByU8(connect_no, cmd::kPlcGetForceVar, index, data, 2, nullptr);
+    if (status == kOk) store(force, WireReader(data, sizeof data).u16(0));
+    return status;
 }
 
 }  // namespace mh::ctrlcmd

@@ -46,14 +46,6 @@ inline constexpr uint32_t kPlcVarBlock = 1000;
 inline constexpr uint32_t kPlcVarReply = kPlcVarBlock + 4;
 // Most break lines one call carries.
 inline constexpr uint32_t kPlcMaxBreakLines = 100;
-// Reply bytes of the fixed reads: run state (u16 state, i32 time), the 16-bit reads (debug run
-// state, CRC, a forced variable), the 32-bit reads (cycle time, forced-variable count) and the
-// current ids (i16 program, i16 network).
-inline constexpr uint32_t kPlcRunStateBytes = 6;
-inline constexpr uint32_t kPlcWordBytes = 2;
-inline constexpr uint32_t kPlcDwordBytes = 4;
-inline constexpr uint32_t kPlcCurrentIdsBytes = 4;
-
 extern const RowCommand<int32_t(int32_t circle_time)> QXTOB_Plc_SetCircleTime;
 // 5603 {u8 op}: pause, stop or continue; a run carries its cycle time (QXTOB_Plc_Run).
 extern const RowCommand<int32_t(uint8_t op)> QXTOB_Plc_RunControl;
@@ -71,5 +63,20 @@ extern const RowCommand<int32_t(int32_t program_id, int32_t network_id, uint16_t
 int32_t QXTOB_Plc_Run(uint16_t connect_no, int32_t circle_time);
 // 5610 {i32 offset, u32 n, n bytes}; n at most kPlcVarBlock (more: 2).
 int32_t QXTOB_Plc_SetForceInfo(uint16_t connect_no, int32_t offset, const uint8_t* bytes, uint32_t n);
+
+// The fixed reads: a reply longer than the values gives 100, a shorter one reads as zeros past
+// its end. The values (each optional) are stored only on success.
+// 5600 {}: u16 state, i32 run time.
+int32_t QXTOB_Plc_GetRunState(uint16_t connect_no, uint16_t* state, int32_t* run_time);
+// 5624 {} and 5623 {}: a u16.
+int32_t QXTOB_Plc_GetDebugRunState(uint16_t connect_no, uint16_t* state);
+int32_t QXTOB_Plc_GetFileCrc(uint16_t connect_no, uint16_t* crc);
+// 5602 {} and 5607 {}: an i32.
+int32_t QXTOB_Plc_GetCircleTime(uint16_t connect_no, int32_t* circle_time);
+int32_t QXTOB_Plc_GetForceVarCount(uint16_t connect_no, int32_t* count);
+// 5616 {}: the current program and network ids, i16 each.
+int32_t QXTOB_Plc_GetCurrentIds(uint16_t connect_no, int32_t* program_id, int32_t* network_id);
+// 5609 {u8 index}: a u16.
+int32_t QXTOB_Plc_GetForceVar(uint16_t connect_no, uint8_t index, uint16_t* force);
 
 }  // namespace mh::ctrlcmd

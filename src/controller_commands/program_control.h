@@ -76,4 +76,19 @@ inline constexpr uint32_t kGcodeFileProfileValues = 3;
 int32_t QXTOB_Gcode_CopyFile(uint16_t connect_no, const char* source, const char* destination);
 int32_t QXTOB_Gcode_RenameFile(uint16_t connect_no, const char* source, const char* destination);
 
+// 5025 {u8 id}: u32 count, then the file size, the line count and the name as 32-bit words (at
+// most kGcodeFileByIdWords). A name of `name_capacity` bytes or more gives 100 with nothing
+// stored; otherwise the values and the name (terminated) go to the outputs, each optional.
+int32_t QXTOB_Gcode_FileById(uint16_t connect_no, uint8_t file_id, char* name, size_t name_capacity, int32_t* size,
+                             int32_t* lines);
+// 5026 {the name, 0}: u16 id, then i32 size at byte 4 and i32 line count at byte 8 (at most 12
+// bytes, more: 100). A null name or one of 2040 bytes or more gives 2 before anything is sent.
+// The outputs (each optional) are written whatever the status: zeros after a failure.
+int32_t QXTOB_Gcode_FileByName(uint16_t connect_no, const char* name, int16_t* file_id, int32_t* size,
+                               int32_t* lines);
+
+// 5420 {}: the processor load (f32) and the memory in use (i32); a reply longer than 8 bytes gives
+// 100, a shorter one reads as zeros past its end. The values (each optional) are stored on success.
+int32_t QXTOB_System_GetCpuMemState(uint16_t connect_no, float* cpu_used, int32_t* mem_used);
+
 }  // namespace mh::ctrlcmd

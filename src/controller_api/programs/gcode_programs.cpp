@@ -20,7 +20,6 @@ namespace {
 using ctrlcmd::QXTOB_System_SendCmdBytes;
 
 namespace cmd = ctrlcmd::cmd;
-using ctrlcmd::kGcodeFileByIdWords;
 using ctrlcmd::kGcodeRawLineSize;
 using ctrlcmd::kProgramGcode;
 
@@ -114,40 +113,15 @@ MH_API uint16_t tob_gcode_clear_file(uint16_t ConnectNo) {
 MH_API uint16_t tob_gcode_check_file_id(uint16_t ConnectNo, uint16_t file_id, char* pFileName, int32_t* filesize,
                                         int32_t* total_line) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    uint32_t words[kGcodeFileByIdWords] = {};
-    uint32_t n = 0;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_System_GetDwordListByU8(
-        ConnectNo, cmd::kGcodeFileById, static_cast<uint8_t>(file_id), words, kGcodeFileByIdWords, &n));
-    if (status != kOk) return status;
-    // The name is checked before anything is stored: a refused name leaves every output as it was.
-    const size_t avail = n > 2 ? (n - 2) * 4 : 0;
-    const auto* text = reinterpret_cast<const char*>(words + 2);
-    const size_t len = strnlen(text, avail);
-    if (pFileName != nullptr && len >= kLineTextSize) return ctrlcmd::kReplyTooLong;
-    if (filesize != nullptr) *filesize = static_cast<int32_t>(words[0]);
-    if (total_line != nullptr) *total_line = static_cast<int32_t>(words[1]);
-    if (pFileName != nullptr) {
-        std::memcpy(pFileName, text, len);
-        pFileName[len] = 0;
-    }
-    return kOk;
+    return to_status(ctrlcmd::QXTOB_Gcode_FileById(ConnectNo, static_cast<uint8_t>(file_id), pFileName, kLineTextSize,
+                                                   filesize, total_line));
 }
 
 MH_API uint16_t tob_gcode_check_file_name(uint16_t ConnectNo, const char* pFileName, int16_t* file_id,
                                           int32_t* filesize, int32_t* total_line) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (pFileName == nullptr) return kBadArgument;
-    const uint32_t n = with_terminator(pFileName, ctrlcmd::kGcodeNameMax);
-    if (n == 0) return kBadArgument;
-    uint8_t data[12] = {};
-    const uint16_t status = to_status(
-        ctrlcmd::QXTOB_System_QueryBytes(ConnectNo, cmd::kGcodeFileByName, pFileName, n, data, sizeof data, nullptr));
-    if (status != kOk) std::memset(data, 0, sizeof data);
-    const wire::ByteReader d(data, sizeof data);
-    if (file_id != nullptr) *file_id = static_cast<int16_t>(d.u16(0));
-    if (filesize != nullptr) *filesize = d.i32(4);
-    if (total_line != nullptr) *total_line = d.i32(8);
-    return status;
+    return to_status(ctrlcmd::QXTOB_Gcode_FileByName(ConnectNo, pFileName, file_id, filesize, total_line));
 }
 
 MH_API uint16_t tob_gcode_get_file_profile(uint16_t ConnectNo, int32_t* maxfilenum, int32_t* maxfilesize,

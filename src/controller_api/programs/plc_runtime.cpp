@@ -21,17 +21,11 @@ using ctrlcmd::kPlcMaxBreakLines;
 using ctrlcmd::kPlcVarBlock;
 using ctrlcmd::kPlcVarReply;
 
-// A row call with the connection check first.
-template <class Row, class... A>
-uint16_t send_row(const Row& row, uint16_t connect_no, A... args) {
+// An encoder call with the connection check first.
+template <class Encoder, class... A>
+uint16_t call_encoder(const Encoder& encoder, uint16_t connect_no, A... args) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(row(connect_no, args...));
-}
-
-// A fixed reply of at most `capacity` bytes (more: 100), read little-endian; zero past its end.
-uint16_t get_block(uint16_t connect_no, uint16_t command, uint8_t* out, uint32_t capacity) {
-    if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_System_GetBytes(connect_no, command, out, capacity, nullptr));
+    return to_status(encoder(connect_no, args...));
 }
 
 // The watch and memory reads: a count and at most 1000 bytes; num 0 after a failure or a reply
@@ -51,10 +45,9 @@ uint16_t read_var_block(uint16_t connect_no, const int32_t* args, uint32_t n, in
 }
 
 // A 4-byte value (at most 4 reply bytes), logged as "<call>:ConnectNo:<n>,<field>:<value>".
-uint16_t get_i32_logged(const char* call, const char* field, uint16_t connect_no, uint16_t command, int32_t* value) {
-    uint8_t data[ctrlcmd::kPlcDwordBytes] = {};
-    const uint16_t status = get_block(connect_no, command, data, sizeof data);
-    if (status == kOk && value != nullptr) *value = wire::ByteReader(data, sizeof data).i32(0);
+template <class Encoder>
+uint16_t get_i32_logged(const char* call, const char* field, uint16_t connect_no, const Encoder& read, int32_t* value) {
+    const uint16_t status = call_encoder(read, connect_no, value);
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,%s:%d", call, connect_no, field, value != nullptr ? *value : -1);
     return status;
 }
@@ -62,7 +55,7 @@ uint16_t get_i32_logged(const char* call, const char* field, uint16_t connect_no
 // A one-byte operation, logged under the call's name.
 template <class Row>
 uint16_t op_logged(const char* call, uint16_t connect_no, const Row& row, uint8_t op) {
-    const uint16_t status = send_row(row, connect_no, op);
+    const uint16_t status = call_encoder(row, connect_no, op);
     TOB_CALL_LOG(status, "%s:ConnectNo:%d", call, connect_no);
     return status;
 }
@@ -92,33 +85,27 @@ uint16_t get_register(uint16_t connect_no, const PlcRegisterKind& kind, int32_t 
 // --- run state and control -----------------------------------------------------------------------------
 
 MH_API uint16_t tob_plc_get_runstate(uint16_t ConnectNo, uint16_t* RunState, int32_t* RunTime) {
-    uint8_t data[ctrlcmd::kPlcRunStateBytes] = {};
-    const uint16_t status = get_block(ConnectNo, cmd::kPlcRunState, data, sizeof data);
-    const wire::ByteReader d(data, sizeof data);
-    if (status == kOk && RunState != nullptr) *RunState = d.u16(0);
-    if (status == kOk && RunTime != nullptr) *RunTime = d.i32(2);
+    const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_GetRunState, ConnectNo, RunState, RunTime);
     TOB_CALL_LOG(status, "tob_plc_get_runstate:ConnectNo:%d,RunState:%d,RunTime:%d", ConnectNo,
                  RunState != nullptr ? *RunState : -1, RunTime != nullptr ? *RunTime : -1);
     return status;
 }
 
 MH_API uint16_t tob_plc_get_debug_runstate(uint16_t ConnectNo, uint16_t* RunState) {
-    uint8_t data[ctrlcmd::kPlcWordBytes] = {};
-    const uint16_t status = get_block(ConnectNo, cmd::kPlcDebugRunState, data, sizeof data);
-    if (status == kOk && RunState != nullptr) *RunState = static_cast<uint16_t>(data[0] | data[1] << 8);
+    const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_GetDebugRunState, ConnectNo, RunState);
     TOB_CALL_LOG(status, "tob_plc_get_debug_runstate:ConnectNo:%d,RunState:%d", ConnectNo,
                  RunState != nullptr ? *RunState : -1);
     return status;
 }
 
 MH_API uint16_t tob_plc_set_circletime(uint16_t ConnectNo, int32_t CircleTime) {
-    const uint16_t status = send_row(ctrlcmd::QXTOB_Plc_SetCircleTime, ConnectNo, CircleTime);
+    const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_SetCircleTime, ConnectNo, CircleTime);
     TOB_CALL_LOG(status, "tob_plc_set_circletime:ConnectNo:%d,CircleTime:%d", ConnectNo, CircleTime);
     return status;
 }
 
 MH_API uint16_t tob_plc_get_circletime(uint16_t ConnectNo, int32_t* CircleTime) {
-    return get_i32_logged("tob_plc_get_circletime", "CircleTime", ConnectNo, cmd::kPlcGetCircleTime, CircleTime);
+    return get_i32_logged("tob_plc_get_circletime", "CircleTime", ConnectNo, ctrlcmd::QXTOB_Plc_GetCircleTime, CircleTime);
 }
 
 MH_API uint16_t tob_plc_run(uint16_t ConnectNo, int32_t CircleTime) {
@@ -135,7 +122,7 @@ MH_API uint16_t tob_plc_stop(uint16_t ConnectNo) { return op_logged("tob_plc_sto
 MH_API uint16_t tob_plc_continue_run(uint16_t ConnectNo) { return op_logged("tob_plc_continue_run", ConnectNo, ctrlcmd::QXTOB_Plc_RunControl, ctrlcmd::kPlcOpContinue); }
 
 MH_API uint16_t tob_plc_set_runmode(uint16_t ConnectNo, uint16_t plcRunMode) {
-    const uint16_t status = send_row(ctrlcmd::QXTOB_Plc_SetRunMode, ConnectNo, static_cast<uint8_t>(plcRunMode));
+    const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_SetRunMode, ConnectNo, static_cast<uint8_t>(plcRunMode));
     TOB_CALL_LOG(status, "tob_plc_set_runmode:ConnectNo:%d,plcRunMode:%d", ConnectNo, plcRunMode);
     return status;
 }
@@ -147,9 +134,7 @@ MH_API uint16_t tob_plc_step_over(uint16_t ConnectNo) { return op_logged("tob_pl
 MH_API uint16_t tob_plc_delete_program_file(uint16_t ConnectNo) { return op_logged("tob_plc_delete_program_file", ConnectNo, ctrlcmd::QXTOB_Plc_DeleteProgram, 0); }
 
 MH_API uint16_t tob_plc_get_filecrc(uint16_t ConnectNo, uint16_t* value) {
-    uint8_t data[ctrlcmd::kPlcWordBytes] = {};
-    const uint16_t status = get_block(ConnectNo, cmd::kPlcFileCrc, data, sizeof data);
-    if (status == kOk && value != nullptr) *value = static_cast<uint16_t>(data[0] | data[1] << 8);
+    const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_GetFileCrc, ConnectNo, value);
     TOB_CALL_LOG(status, "tob_plc_get_filecrc:ConnectNo:%d,value:%d", ConnectNo, value != nullptr ? *value : -1);
     return status;
 }
@@ -157,23 +142,24 @@ MH_API uint16_t tob_plc_get_filecrc(uint16_t ConnectNo, uint16_t* value) {
 // --- forced variables ----------------------------------------------------------------------------------
 
 MH_API uint16_t tob_plc_set_forcemode(uint16_t ConnectNo, uint16_t mode) {
-    const uint16_t status = send_row(ctrlcmd::QXTOB_Plc_SetForceMode, ConnectNo, static_cast<uint8_t>(mode));
+    const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_SetForceMode, ConnectNo, static_cast<uint8_t>(mode));
     TOB_CALL_LOG(status, "tob_plc_set_forcemode:ConnectNo:%d,mode:%d", ConnectNo, mode);
     return status;
 }
 
 MH_API uint16_t tob_plc_init_forcevar(uint16_t ConnectNo) {
-    const uint16_t status = send_row(ctrlcmd::QXTOB_Plc_InitForceVars, ConnectNo);
+    const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_InitForceVars, ConnectNo);
     TOB_CALL_LOG(status, "tob_plc_init_forcevar:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_plc_get_forcevar_count(uint16_t ConnectNo, int32_t* ForcevarCount) {
-    return get_i32_logged("tob_plc_get_forcevar_count", "ForcevarCount", ConnectNo, cmd::kPlcForceVarCount, ForcevarCount);
+    return get_i32_logged("tob_plc_get_forcevar_count", "ForcevarCount", ConnectNo,
+                          ctrlcmd::QXTOB_Plc_GetForceVarCount, ForcevarCount);
 }
 
 MH_API uint16_t tob_plc_set_forcevar(uint16_t ConnectNo, int32_t index, uint16_t varForce) {
-    const uint16_t status = send_row(ctrlcmd::QXTOB_Plc_SetForceVar, ConnectNo, index, varForce);
+    const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_SetForceVar, ConnectNo, index, varForce);
     TOB_CALL_LOG(status, "tob_plc_set_forcevar:ConnectNo:%d,index:%d,varForce:%d", ConnectNo, index, varForce);
     return status;
 }
@@ -185,10 +171,7 @@ MH_API uint16_t tob_plc_get_forcevar(uint16_t ConnectNo, int32_t index, uint16_t
     } else if (varForce == nullptr) {
         status = kBadArgument;
     } else {
-        uint8_t data[ctrlcmd::kPlcWordBytes] = {};
-        status = to_status(ctrlcmd::QXTOB_System_GetBytesByU8(ConnectNo, cmd::kPlcGetForceVar,
-                                                              static_cast<uint8_t>(index), data, sizeof data, nullptr));
-        if (status == kOk) *varForce = static_cast<uint16_t>(data[0] | data[1] << 8);
+        status = to_status(ctrlcmd::QXTOB_Plc_GetForceVar(ConnectNo, static_cast<uint8_t>(index), varForce));
     }
     TOB_CALL_LOG(status, "tob_plc_get_forcevar:ConnectNo:%d,index:%d,varForce:%d", ConnectNo, index,
                  varForce != nullptr ? *varForce : -1);
@@ -255,11 +238,7 @@ MH_API uint16_t tob_plc_get_var_by_mempos(uint16_t ConnectNo, int32_t mempos, in
 }
 
 MH_API uint16_t tob_plc_get_current_pronetid(uint16_t ConnectNo, int32_t* proID, int32_t* networkID) {
-    uint8_t data[ctrlcmd::kPlcCurrentIdsBytes] = {};
-    const uint16_t status = get_block(ConnectNo, cmd::kPlcCurrentIds, data, sizeof data);
-    const wire::ByteReader d(data, sizeof data);
-    if (status == kOk && proID != nullptr) *proID = d.i16(0);
-    if (status == kOk && networkID != nullptr) *networkID = d.i16(2);
+    const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_GetCurrentIds, ConnectNo, proID, networkID);
     TOB_CALL_LOG(status, "tob_plc_get_current_pronetid:ConnectNo:%d,proID:%d,networkID:%d", ConnectNo,
                  proID != nullptr ? *proID : -1, networkID != nullptr ? *networkID : -1);
     return status;
@@ -268,14 +247,14 @@ MH_API uint16_t tob_plc_get_current_pronetid(uint16_t ConnectNo, int32_t* proID,
 // --- breakpoints -------------------------------------------------------------------------------------------------
 
 MH_API uint16_t tob_plc_set_breakpoint(uint16_t ConnectNo, int32_t proid, int32_t networkid, uint16_t bFlag) {
-    const uint16_t status = send_row(ctrlcmd::QXTOB_Plc_SetBreakpoint, ConnectNo, proid, networkid, bFlag);
+    const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_SetBreakpoint, ConnectNo, proid, networkid, bFlag);
     TOB_CALL_LOG(status, "tob_plc_set_breakpoint:ConnectNo:%d,proid:%d,networkid:%d,bFlag:%d", ConnectNo, proid,
                  networkid, bFlag);
     return status;
 }
 
 MH_API uint16_t tob_plc_clear_all_breakpoint(uint16_t ConnectNo) {
-    const uint16_t status = send_row(ctrlcmd::QXTOB_Plc_ClearBreakpoints, ConnectNo);
+    const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_ClearBreakpoints, ConnectNo);
     TOB_CALL_LOG(status, "tob_plc_clear_all_breakpoint:ConnectNo:%d", ConnectNo);
     return status;
 }

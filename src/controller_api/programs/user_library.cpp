@@ -7,7 +7,6 @@
 #include "controller_commands/generic.h"
 #include "controller_commands/program_control.h"
 #include "motionhost/tob.h"
-#include "wire/bytes.h"
 
 namespace mh::ctrlapi {
 namespace {
@@ -71,11 +70,7 @@ MH_API uint16_t tob_userlib_get_parameter(uint16_t ConnectNo, int32_t type, uint
 MH_API uint16_t tob_get_cpu_mem_state(uint16_t ConnectNo, float* cpu_used, int32_t* mem_used) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo)) {
-        uint8_t data[8] = {};
-        status = to_status(ctrlcmd::QXTOB_System_GetBytes(ConnectNo, cmd::kCpuMemState, data, sizeof data, nullptr));
-        const wire::ByteReader d(data, sizeof data);
-        if (status == kOk && cpu_used != nullptr) *cpu_used = d.f32(0);
-        if (status == kOk && mem_used != nullptr) *mem_used = d.i32(4);
+        status = to_status(ctrlcmd::QXTOB_System_GetCpuMemState(ConnectNo, cpu_used, mem_used));
     }
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,cpu_used:%f,mem_used:%d", "tob_get_cpu_mem_state", ConnectNo,
                  cpu_used != nullptr ? static_cast<double>(*cpu_used) : 0.0, mem_used != nullptr ? *mem_used : 0);
