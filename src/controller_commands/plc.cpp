@@ -1,5 +1,8 @@
 #include "controller_commands/plc.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
 
@@ -26,6 +29,19 @@ int32_t get_u16(uint16_t connect_no, uint16_t command, uint16_t* value) {
     const int32_t status = r.read(connect_no, command);
     if (status == kOk) store(value, r.reader().u16(0));
     return status;
+}
+
+// The watch and memory reads.
+int32_t read_var_block(uint16_t connect_no, uint16_t command, const int32_t* args, uint32_t n, int32_t* num,
+                       uint8_t* var) {
+    uint8_t data[kPlcVarReply] = {};
+    uint32_t got = 0;
+    const int32_t status = QXTOB_System_QueryBytesByI32Array(connect_no, command, args, n, data, kPlcVarReply, &got);
+    if (num != nullptr) *num = 0;
+    if (status != kOk || got < 4) return status;
+    if (num != nullptr) *num = WireReader(data, got).i32(0);
+    if (var != nullptr) std::memcpy(var, data + 4, got - 4);
+    return kOk;
 }
 
 int32_t get_i32(uint16_t connect_no, uint16_t command, int32_t* value) {
@@ -100,6 +116,43 @@ int32_t QXTOB_Plc_GetForceVar(uint16_t connect_no, uint8_t index, uint16_t* forc
     const int32_t status = QXTOB_System_GetBytesByU8(connect_no, cmd::kPlcGetForceVar, index, data, 2, nullptr);
     if (status == kOk) store(force, WireReader(data, sizeof data).u16(0));
     return status;
+}
+
+int32_t QXTOB_Plc_GetWatchVar(uint16_t connect_no, int32_t selector, int32_t* num, uint8_t* var) {
+    const int32_t args[4] = {selector, 0, 0, 0};
+    return read_var_block(connect_no, cmd::kPlcWatchVar, args, 4, num, var);
+}
+
+int32_t QXTOB_Plc_GetVarByMemPos(uint16_t connect_no, int32_t mempos, int32_t* num, uint8_t* var) {
+    return read_var_block(connect_no, cmd::kPlcVarByMemPos, &mempos, 1, num, var);
+}
+
+int32_t QXTOB_Plc_GetForceInfo(uint16_t connect_no, int32_t offset, uint8_t* var, uint32_t* varnum) {
+    if (var == nullptr || varnum == nullptr) return kBadArgument;
+    uint8_t data[kPlcVarReply] = {};
+    uint32_t got = 0;
+    const int32_t status =
+        QXTOB_System_QueryBytesByI32Array(connect_no, cmd::kPlcGetForceInfo, &offset, 1, data, kPlcVarReply, &got);
+    if (status != kOk) return status;
+    const uint32_t n = WireReader(data, got).u32(0);
+    // A count past the block or past what the reply carries copies nothing.
+    if (got < 4 || n > kPlcVarBlock || n > got - 4) return kReplyTooLong;
+    *varnum = n;
+    std::memcpy(var, data + 4, n);
+    return kOk;
+}
+
+int32_t QXTOB_Plc_GetBreakLines(uint16_t connect_no, uint32_t* lines, uint32_t* linenum) {
+    if (lines == nullptr || linenum == nullptr) return kBadArgument;
+    uint32_t values[kPlcMaxBreakLines + 1] = {};
+    uint32_t n = 0;
+    const int32_t status = QXTOB_System_GetDwordList(connect_no, cmd::kPlcGetBreakLines, values, kPlcMaxBreakLines + 1, &n);
+    if (status != kOk) return status;
+    // The announced number is kept; only lines the reply carries are copied.
+    *linenum = n != 0 ? values[0] : 0;
+    const uint32_t copied = std::min({*linenum, kPlcMaxBreakLines, n != 0 ? n - 1 : 0});
+    std::memcpy(lines, values + 1, copied * sizeof(uint32_t));
+    return kOk;
 }
 
 }  // namespace mh::ctrlcmd

@@ -79,4 +79,17 @@ int32_t QXTOB_Plc_GetCurrentIds(uint16_t connect_no, int32_t* program_id, int32_
 // 5609 {u8 index}: a u16.
 int32_t QXTOB_Plc_GetForceVar(uint16_t connect_no, uint8_t index, uint16_t* force);
 
+// 5612 {i32 selector, i32 0, i32 0, i32 0} and 5613 {i32 mempos}: i32 count, then at most
+// kPlcVarBlock bytes into `var` (optional; holds kPlcVarBlock). `num` (optional) is 0 after a
+// failure or a reply without a count, `var` then untouched.
+int32_t QXTOB_Plc_GetWatchVar(uint16_t connect_no, int32_t selector, int32_t* num, uint8_t* var);
+int32_t QXTOB_Plc_GetVarByMemPos(uint16_t connect_no, int32_t mempos, int32_t* num, uint8_t* var);
+// 5611 {i32 offset}: u32 count, then the bytes. A count past kPlcVarBlock or past what the reply
+// carries gives 100 with nothing stored.
+int32_t QXTOB_Plc_GetForceInfo(uint16_t connect_no, int32_t offset, uint8_t* var, uint32_t* varnum);
+// 5620 {}: u32 words, the announced number of break lines, then the lines. The announced number
+// goes to `linenum` (0 for an empty reply); only the lines the reply carries, at most
+// kPlcMaxBreakLines, are copied into `lines` (which holds that many).
+int32_t QXTOB_Plc_GetBreakLines(uint16_t connect_no, uint32_t* lines, uint32_t* linenum);
+
 }  // namespace mh::ctrlcmd

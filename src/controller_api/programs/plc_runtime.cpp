@@ -9,7 +9,6 @@
 #include "controller_commands/plc.h"
 #include "controller_commands/programs.h"
 #include "motionhost/tob.h"
-#include "wire/bytes.h"
 
 namespace mh::ctrlapi {
 namespace {
@@ -19,29 +18,12 @@ using ctrlcmd::PlcRegisterKind;
 namespace cmd = ctrlcmd::cmd;
 using ctrlcmd::kPlcMaxBreakLines;
 using ctrlcmd::kPlcVarBlock;
-using ctrlcmd::kPlcVarReply;
 
 // An encoder call with the connection check first.
 template <class Encoder, class... A>
 uint16_t call_encoder(const Encoder& encoder, uint16_t connect_no, A... args) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     return to_status(encoder(connect_no, args...));
-}
-
-// The watch and memory reads: a count and at most 1000 bytes; num 0 after a failure or a reply
-// without a count, var then untouched.
-uint16_t read_var_block(uint16_t connect_no, const int32_t* args, uint32_t n, int32_t* num, uint8_t* var,
-                        uint16_t command) {
-    if (!connect_no_valid(connect_no)) return kNotOpen;
-    uint8_t data[kPlcVarReply] = {};
-    uint32_t got = 0;
-    const uint16_t status =
-        to_status(ctrlcmd::QXTOB_System_QueryBytesByI32Array(connect_no, command, args, n, data, kPlcVarReply, &got));
-    if (num != nullptr) *num = 0;
-    if (status != kOk || got < 4) return status;
-    if (num != nullptr) *num = wire::ByteReader(data, got).i32(0);
-    if (var != nullptr) std::memcpy(var, data + 4, got - 4);
-    return kOk;
 }
 
 // A 4-byte value (at most 4 reply bytes), logged as "<call>:ConnectNo:<n>,<field>:<value>".
@@ -200,20 +182,7 @@ MH_API uint16_t tob_plc_get_forcevar_info(uint16_t ConnectNo, int32_t offset, ui
     } else if (varnum == nullptr || var == nullptr) {
         status = kBadArgument;
     } else {
-        uint8_t data[kPlcVarReply] = {};
-        uint32_t got = 0;
-        status = to_status(ctrlcmd::QXTOB_System_QueryBytesByI32Array(ConnectNo, cmd::kPlcGetForceInfo, &offset, 1, data,
-                                                                      kPlcVarReply, &got));
-        if (status == kOk) {
-            const uint32_t n = wire::ByteReader(data, got).u32(0);
-            // A count past the block or past what the reply carries copies nothing.
-            if (got < 4 || n > kPlcVarBlock || n > got - 4) {
-                status = ctrlcmd::kReplyTooLong;
-            } else {
-                *varnum = n;
-                std::memcpy(var, data + 4, n);
-            }
-        }
+        status = to_status(ctrlcmd::QXTOB_Plc_GetForceInfo(ConnectNo, offset, var, varnum));
     }
     TOB_CALL_LOG(status, "tob_plc_get_forcevar_info:ConnectNo:%d,offset:%d,var:%d,varnum:%d", ConnectNo, offset,
                  status == kOk && *varnum != 0 ? var[0] : -1, status == kOk ? static_cast<int>(*varnum) : -1);
@@ -223,15 +192,14 @@ MH_API uint16_t tob_plc_get_forcevar_info(uint16_t ConnectNo, int32_t offset, ui
 // --- watch and memory reads -------------------------------------------------------------------------------
 
 MH_API uint16_t tob_plc_get_watch_var(uint16_t ConnectNo, int32_t selector, int32_t* num, uint8_t* var) {
-    const int32_t args[4] = {selector, 0, 0, 0};
-    const uint16_t status = read_var_block(ConnectNo, args, 4, num, var, cmd::kPlcWatchVar);
+    const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_GetWatchVar, ConnectNo, selector, num, var);
     TOB_CALL_LOG(status, "tob_plc_get_watch_var:ConnectNo:%d,num:%d,var:%d", ConnectNo, num != nullptr ? *num : 0,
                  first_four(var));
     return status;
 }
 
 MH_API uint16_t tob_plc_get_var_by_mempos(uint16_t ConnectNo, int32_t mempos, int32_t* num, uint8_t* var) {
-    const uint16_t status = read_var_block(ConnectNo, &mempos, 1, num, var, cmd::kPlcVarByMemPos);
+    const uint16_t status = call_encoder(ctrlcmd::QXTOB_Plc_GetVarByMemPos, ConnectNo, mempos, num, var);
     TOB_CALL_LOG(status, "tob_plc_get_var_by_mempos:ConnectNo:%d,mempos:%d,num:%d,var:%d", ConnectNo, mempos,
                  num != nullptr ? *num : 0, first_four(var));
     return status;
@@ -279,16 +247,7 @@ MH_API uint16_t tob_plc_get_break_info(uint16_t ConnectNo, uint32_t* lines, uint
     } else if (linenum == nullptr || lines == nullptr) {
         status = kBadArgument;
     } else {
-        uint32_t values[kPlcMaxBreakLines + 1] = {};
-        uint32_t n = 0;
-        status = to_status(ctrlcmd::QXTOB_System_GetDwordList(ConnectNo, cmd::kPlcGetBreakLines, values,
-                                                              kPlcMaxBreakLines + 1, &n));
-        if (status == kOk) {
-            // The announced number is kept; only lines the reply carries are copied.
-            *linenum = n != 0 ? values[0] : 0;
-            const uint32_t copied = std::min({*linenum, kPlcMaxBreakLines, n != 0 ? n - 1 : 0});
-            std::memcpy(lines, values + 1, copied * sizeof(uint32_t));
-        }
+        status = to_status(ctrlcmd::QXTOB_Plc_GetBreakLines(ConnectNo, lines, linenum));
     }
     TOB_CALL_LOG(status, "tob_plc_get_break_info:ConnectNo:%d,linenum:%d", ConnectNo,
                  status == kOk ? static_cast<int>(*linenum) : -1);
