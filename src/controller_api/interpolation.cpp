@@ -14,6 +14,7 @@
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/lists/list_common.h"
+#include "controller_commands/list_codes.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
 
@@ -22,11 +23,11 @@ namespace {
 
 using ctrlcmd::kMaxSegmentAxes;
 
-constexpr uint8_t kArcCentre = 0;
-constexpr uint8_t kArcThreePoints = 1;
-constexpr uint8_t kArcRadius = 2;
-constexpr uint8_t kArcAngle = 3;
-constexpr uint8_t kArcCircle = 4;
+using ctrlcmd::kArcCentre;
+using ctrlcmd::kArcThreePoints;
+using ctrlcmd::kArcRadius;
+using ctrlcmd::kArcAngle;
+using ctrlcmd::kArcCircle;
 // Parameter 119 of the coordinate system takes this before a one-segment list on 0x9xx types.
 constexpr uint32_t kSingleSegmentLookahead = 2;
 constexpr int32_t kTypeFamilyMask = 0xF00;

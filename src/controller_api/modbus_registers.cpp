@@ -81,9 +81,7 @@ MH_API uint16_t tob_get_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t i
 }
 
 MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint16_t* pdata) {
-    const uint16_t status = checked_access(ConnectNo, inum, pdata, [&](ModbusMConnect* record) {
-        return mh::link::ModbusMConnect_WriteRegisters(record, start, inum, pdata);
-    });
+    const uint16_t status = mh::ctrlcmd::QXTOB_Modbus_WriteRegisters(ConnectNo, start, inum, pdata);
     const bool have_data = pdata != nullptr && inum != 0;
     TOB_CALL_LOG(status, "tob_set_modbus_4x:ConnectNo:%d,start:%d,inum:%d,pdata[0]=%d", ConnectNo, start, inum,
                  have_data ? pdata[0] : 0);

@@ -2,21 +2,18 @@
 // call) and its typed views by element. No call-log line.
 #include "controller_api/call_template.h"
 #include "controller_api/command_names.h"
+#include "controller_commands/persistent_memory.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
 namespace {
 
 // One typed area of the retained memory.
-struct View {
-    uint32_t base;   // byte address of element 0
-    uint32_t size;   // bytes per element
-    uint32_t count;  // elements in the area
-};
-constexpr View kBytes{0x0, 1, 0x8000};
-constexpr View kFloats{0x8000, 4, 8192};
-constexpr View kInts{0x10000, 4, 8192};
-constexpr View kShorts{0x18000, 2, 0x4000};
+using View = ctrlcmd::PersistentArea;
+constexpr const View& kBytes = ctrlcmd::kPersistentBytes;
+constexpr const View& kFloats = ctrlcmd::kPersistentFloats;
+constexpr const View& kInts = ctrlcmd::kPersistentInts;
+constexpr const View& kShorts = ctrlcmd::kPersistentShorts;
 
 bool view_holds(const View& v, uint32_t index, uint32_t count) {
     // Computed wide, so no sum wraps into the area.

@@ -1,15 +1,13 @@
-// 32-bit values in the controller's holding registers: two registers, the lower-numbered one
-// holding the low half. They move as bit patterns (an f32 or an i32 alike).
+// 32-bit values in the controller's holding registers (controller_commands/modbus_registers.h),
+// named in the exports' namespace.
 #pragma once
 
-#include <cstdint>
+#include "controller_commands/modbus_registers.h"
 
 namespace mh::ctrlapi {
 
-inline uint16_t low_register(uint32_t bits) { return static_cast<uint16_t>(bits); }
-inline uint16_t high_register(uint32_t bits) { return static_cast<uint16_t>(bits >> 16); }
-inline uint32_t u32_of_registers(uint16_t low, uint16_t high) {
-    return static_cast<uint32_t>(low) | static_cast<uint32_t>(high) << 16;
-}
+using ctrlcmd::high_register;
+using ctrlcmd::low_register;
+using ctrlcmd::u32_of_registers;
 
 }  // namespace mh::ctrlapi

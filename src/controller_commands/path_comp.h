@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "controller_commands/rows.h"
+
 namespace mh::ctrlcmd {
 
 namespace cmd {
@@ -24,5 +26,13 @@ inline constexpr uint16_t kMaxTrajectoryFollowAxes = 63;
 // and the three gaps at bytes 14, 22 and 30.
 inline constexpr uint32_t kGapCompWords = 20;
 inline constexpr uint32_t kGapCompReplyBytes = 38;
+
+// Command 596: crd, pin, logic, mode, auxiliary axis and source (u16 each), the reverse time (i32)
+// and the three gaps (f64).
+extern const RowCommand<int32_t(uint16_t crd, uint16_t pin, uint16_t logic, uint16_t mode, uint16_t auxi_axis,
+                                uint16_t source, int32_t rev_time, double gap0, double gap1, double gap2)>
+    QXTOB_Path_SetGapComp;
+// Command 594: crd, axis and mode (u16 each).
+extern const RowCommand<int32_t(uint16_t crd, uint16_t axis, uint16_t mode)> QXTOB_Path_SetNormalDirection;
 
 }  // namespace mh::ctrlcmd

@@ -74,4 +74,6 @@ int32_t QXTOB_Conti_SmoothContour(uint16_t connect_no, uint16_t crd, uint16_t ax
     return kOk;
 }
 
+MH_CTRL_ROW(QXTOB_Conti_ReturnPauseMode, cmd::kReturnPauseMode, 8, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
+
 }  // namespace mh::ctrlcmd

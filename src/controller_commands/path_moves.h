@@ -39,4 +39,7 @@ int32_t QXTOB_Conti_SmoothContour(uint16_t connect_no, uint16_t crd, uint16_t ax
                                   int32_t mark, double contour_para, uint32_t count, const double* a,
                                   const double* b, const double* c, const double* d, double v1, double v2);
 
+// Command 485: the coordinate system and the value as bytes.
+extern const RowCommand<int32_t(uint8_t crd, uint8_t value)> QXTOB_Conti_ReturnPauseMode;
+
 }  // namespace mh::ctrlcmd

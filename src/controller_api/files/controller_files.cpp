@@ -12,6 +12,7 @@
 #include "controller_api/log_text.h"
 #include "controller_commands/file_transfer.h"
 #include "controller_commands/generic.h"
+#include "controller_commands/udisk.h"
 #include "link/connect.h"
 #include "motionhost/tob.h"
 
@@ -26,43 +27,6 @@ using ctrlcmd::QXTOB_File_Upload;
 using ctrlcmd::QXTOB_File_UploadBegin;
 using ctrlcmd::QXTOB_File_UploadChunks;
 using ctrlcmd::QXTOB_System_GetU8;
-using ctrlcmd::QXTOB_System_QueryBytes;
-using ctrlcmd::QXTOB_System_SendCmdBytes;
-
-constexpr uint16_t kCmdUdiskCheckFile = 5400;
-constexpr uint16_t kCmdUdiskFirstFile = 5401;
-constexpr uint16_t kCmdUdiskNextFile = 5402;
-constexpr uint16_t kCmdUdiskCopy = 5403;
-constexpr uint16_t kCmdUdiskState = 5404;
-// The USB calls build their requests in 100-byte blocks: a name with its kind byte and
-// terminator, or the copy text with its terminator, must fit.
-constexpr size_t kUdiskBlock = 100;
-constexpr size_t kUdiskMaxText = kUdiskBlock - 2;
-constexpr size_t kUdiskListing = 100;
-constexpr size_t kUdiskNameAt = 8;
-
-// Names are read up to one character past their limit, never further.
-size_t bounded(const char* text, size_t longest) { return strnlen(text, longest + 1); }
-
-// 5401 and 5402: two values and a name from one listing reply; all cleared after a failure.
-uint16_t udisk_listing(uint16_t connect_no, uint16_t cmd, char* filename, int32_t* first, int32_t* second,
-                       uint16_t kind) {
-    uint8_t data[kUdiskListing] = {};
-    uint32_t n = 0;
-    const uint8_t arg = static_cast<uint8_t>(kind);
-    const uint16_t status = to_status(QXTOB_System_QueryBytes(connect_no, cmd, &arg, 1, data, kUdiskListing, &n));
-    if (status != kOk) n = 0;
-    const wire::ByteReader d(data, n);
-    if (first != nullptr) *first = d.i32(0);
-    if (second != nullptr) *second = d.i32(4);
-    if (filename != nullptr) {
-        size_t len = 0;
-        while (kUdiskNameAt + len < n && data[kUdiskNameAt + len] != 0) ++len;
-        std::memcpy(filename, data + kUdiskNameAt, len);
-        filename[len] = 0;
-    }
-    return status;
-}
 
 }  // namespace
 
@@ -149,53 +113,32 @@ MH_API uint16_t tob_delete_file(uint16_t CardNo, uint16_t FileType) {
 MH_API uint16_t tob_udisk_get_state(uint16_t ConnectNo, uint16_t* state) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint8_t value = 0;
-    const uint16_t status = to_status(QXTOB_System_GetU8(ConnectNo, kCmdUdiskState, &value));
+    const uint16_t status = to_status(QXTOB_System_GetU8(ConnectNo, ctrlcmd::cmd::kUdiskState, &value));
     if (status == kOk && state != nullptr) *state = value;
     return status;
 }
 
 MH_API uint16_t tob_udisk_check_file(uint16_t ConnectNo, const char* filename, int32_t* filesize, uint16_t filetype) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (filename == nullptr) return kBadArgument;
-    const size_t len = bounded(filename, kUdiskMaxText);
-    if (len > kUdiskMaxText) return kBadArgument;
-    uint8_t block[kUdiskBlock] = {};
-    block[0] = static_cast<uint8_t>(filetype);
-    std::memcpy(block + 1, filename, len);
-    uint8_t answer[4] = {};
-    const uint16_t status = to_status(QXTOB_System_QueryBytes(ConnectNo, kCmdUdiskCheckFile, block,
-                                                              static_cast<uint32_t>(len + 2), answer, 4, nullptr));
-    if (filesize != nullptr)
-        *filesize = status == kOk ? wire::ByteReader(answer, sizeof answer).i32(0) : 0;
-    return status;
+    return to_status(ctrlcmd::QXTOB_Udisk_CheckFile(ConnectNo, filename, filetype, filesize));
 }
 
 MH_API uint16_t tob_udisk_get_first_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
                                          uint16_t filetype) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return udisk_listing(ConnectNo, kCmdUdiskFirstFile, filename, filesize, fileid, filetype);
+    return to_status(ctrlcmd::QXTOB_Udisk_GetFirstFile(ConnectNo, filetype, filename, filesize, fileid));
 }
 
 MH_API uint16_t tob_udisk_get_next_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
                                         uint16_t filetype) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return udisk_listing(ConnectNo, kCmdUdiskNextFile, filename, filesize, fileid, filetype);
+    return to_status(ctrlcmd::QXTOB_Udisk_GetNextFile(ConnectNo, filetype, filename, filesize, fileid));
 }
 
 MH_API uint16_t tob_udisk_copy_file(uint16_t ConnectNo, const char* SrcFileName, const char* dstFileName,
                                     uint16_t filetype, uint8_t mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (SrcFileName == nullptr || dstFileName == nullptr) return kBadArgument;
-    const size_t src = bounded(SrcFileName, kUdiskMaxText);
-    const size_t dst = bounded(dstFileName, kUdiskMaxText);
-    if (src + dst > kUdiskMaxText) return kBadArgument;
-    uint8_t block[kUdiskBlock + 2] = {};
-    block[0] = static_cast<uint8_t>(filetype);
-    block[1] = mode;
-    std::memcpy(block + 2, SrcFileName, src);
-    block[2 + src] = '>';
-    std::memcpy(block + 3 + src, dstFileName, dst);
-    return to_status(QXTOB_System_SendCmdBytes(ConnectNo, kCmdUdiskCopy, block, static_cast<uint32_t>(src + dst + 4)));
+    return to_status(ctrlcmd::QXTOB_Udisk_CopyFile(ConnectNo, SrcFileName, dstFileName, filetype, mode));
 }
 
 }  // namespace mh::ctrlapi

@@ -8,6 +8,7 @@
 #include "controller_api/command_names.h"
 #include "controller_commands/lists.h"
 #include "controller_commands/outputs.h"
+#include "controller_commands/output_rows.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
 
@@ -123,9 +124,7 @@ MH_API uint16_t tob_set_da_output(uint16_t ConnectNo, uint16_t channel, double V
     } else if (!list_thousandths(Vout, &mv)) {
         status = kBadArgument;
     } else {
-        const auto bits = static_cast<uint32_t>(mv);
-        const uint16_t words[3] = {channel, static_cast<uint16_t>(bits), static_cast<uint16_t>(bits >> 16)};
-        status = to_status(mh::ctrlcmd::QXTOB_System_SendCmdU16Array(ConnectNo, ocmd::kSetDaOutput, words, 3));
+        status = to_status(mh::ctrlcmd::QXTOB_Da_SetOutput(ConnectNo, channel, mv));
     }
     TOB_CALL_LOG(status, "tob_set_da_output:ConnectNo:%d,channel:%d,Vout:%f", ConnectNo, channel, Vout);
     return status;
@@ -154,8 +153,7 @@ MH_API uint16_t tob_get_da_output(uint16_t ConnectNo, uint16_t channel, double* 
 MH_API uint16_t tob_laser_set_output(uint16_t ConnectNo, uint16_t Enable, uint16_t Width) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo)) {
-        const int32_t values[2] = {Enable, Width};
-        status = to_status(mh::ctrlcmd::QXTOB_System_SendCmdI32Array(ConnectNo, ocmd::kLaserSetOutput, values, 2));
+        status = to_status(mh::ctrlcmd::QXTOB_Laser_SetOutput(ConnectNo, Enable, Width));
     }
     TOB_CALL_LOG(status, "tob_laser_set_output:ConnectNo:%d,Enable:%d,Width:%d", ConnectNo, Enable, Width);
     return status;

@@ -13,6 +13,7 @@
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/lists.h"
 #include "controller_commands/outputs.h"
+#include "controller_commands/output_rows.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
@@ -22,8 +23,6 @@ namespace ocmd = mh::ctrlcmd::cmd;
 using mh::ctrlcmd::list_thousandths;
 
 uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
-uint16_t word_lo(uint32_t v) { return static_cast<uint16_t>(v); }
-uint16_t word_hi(uint32_t v) { return static_cast<uint16_t>(v >> 16); }
 
 // The immediate PWM follow speed addresses coordinate system 255.
 constexpr uint8_t kNoCrd = 255;
@@ -136,10 +135,8 @@ MH_API uint16_t tob_set_pwm_output_num(uint16_t ConnectNo, uint16_t PwmNo, doubl
     } else if (!all_finite({fDuty, fFre})) {
         status = kBadArgument;
     } else {
-        const uint32_t duty = std::bit_cast<uint32_t>(ctrlcmd::narrow_to_f32(fDuty));
-        const uint32_t fre = std::bit_cast<uint32_t>(ctrlcmd::narrow_to_f32(fFre));
-        const uint16_t words[6] = {PwmNo, num, word_lo(duty), word_hi(duty), word_lo(fre), word_hi(fre)};
-        status = to_status(ctrlcmd::QXTOB_System_SendCmdU16Array(ConnectNo, ocmd::kSetPwmOutputNum, words, 6));
+        status = to_status(ctrlcmd::QXTOB_Pwm_SetOutputNum(ConnectNo, PwmNo, num, ctrlcmd::narrow_to_f32(fDuty),
+                                                           ctrlcmd::narrow_to_f32(fFre)));
     }
     TOB_CALL_LOG(status, "tob_set_pwm_output_num:ConnectNo:%d,PwmNo:%d,fDuty:%f,fFre:%f,num:%d", ConnectNo, PwmNo,
                  fDuty, fFre, num);
@@ -149,8 +146,7 @@ MH_API uint16_t tob_set_pwm_output_num(uint16_t ConnectNo, uint16_t PwmNo, doubl
 MH_API uint16_t tob_force_pwm_output_level(uint16_t ConnectNo, uint16_t PwmNo, uint16_t level) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo)) {
-        const uint16_t words[2] = {PwmNo, level};
-        status = to_status(ctrlcmd::QXTOB_System_SendCmdU16Array(ConnectNo, ocmd::kForcePwmOutputLevel, words, 2));
+        status = to_status(ctrlcmd::QXTOB_Pwm_ForceOutputLevel(ConnectNo, PwmNo, level));
     }
     TOB_CALL_LOG(status, "tob_force_pwm_output_level:ConnectNo:%d,PwmNo:%d,level:%d", ConnectNo, PwmNo, level);
     return status;
@@ -264,9 +260,7 @@ MH_API uint16_t tob_set_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, 
     } else if (!finite_value(high_width_s) || !io_byte_fits(pwm_no)) {
         status = kBadArgument;
     } else {
-        uint8_t block[10] = {low(pwm_no), low(enable)};
-        mh::wire::store(block + 2, high_width_s);
-        status = to_status(ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, ocmd::kSetPwmFixHighWidth, block, 10));
+        status = to_status(ctrlcmd::QXTOB_Pwm_SetFixHighWidth(ConnectNo, low(pwm_no), low(enable), high_width_s));
     }
     TOB_CALL_LOG(status, "tob_set_pwm_fix_high_width:ConnectNo:%d,pwm_no:%d,enable:%d,high_width_s:%f", ConnectNo,
                  pwm_no, enable, high_width_s);

@@ -12,6 +12,7 @@
 #include "controller_api/command_names.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/path_moves.h"
+#include "controller_commands/list_codes.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
@@ -24,7 +25,6 @@ constexpr uint16_t kAbsolute = 1;
 constexpr uint16_t kNoMemory = 6;
 // Control points the host takes on at most (two arrays of 128 MB); more give 6 unread.
 constexpr uint32_t kMaxControlPoints = 1u << 24;
-constexpr uint8_t kRunStateStopped = 4;
 constexpr uint16_t kLoggedStartAxes = 4;
 
 uint16_t nurbs(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const double* pPosX, const double* pPosY,
@@ -64,7 +64,8 @@ uint16_t helix(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisL
                                                 mark);
         if (status != kOk) return false;
         // The call never waits for room: once the list is full it restarts a list that stopped.
-        if (--room < 0 && mh::ctrlcmd::QXTOB_Conti_GetRunState(c, static_cast<uint8_t>(Crd)) == kRunStateStopped)
+        if (--room < 0 &&
+            mh::ctrlcmd::QXTOB_Conti_GetRunState(c, static_cast<uint8_t>(Crd)) == mh::ctrlcmd::kListRunStateStopped)
             tob_conti_start_list(c, Crd);
         return true;
     });
@@ -202,9 +203,8 @@ MH_API uint16_t tob_conti_pmove_unit_pausemode(uint16_t ConnectNo, uint16_t axis
 
 MH_API uint16_t tob_conti_return_pausemode(uint16_t ConnectNo, uint16_t Crd, uint8_t value) {
     uint16_t status;
-    const uint8_t bytes[] = {static_cast<uint8_t>(Crd), value};
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(mh::ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, lcmd::kReturnPauseMode, bytes, sizeof bytes));
+    else status = to_status(mh::ctrlcmd::QXTOB_Conti_ReturnPauseMode(ConnectNo, static_cast<uint8_t>(Crd), value));
     TOB_CALL_LOG(status, "tob_conti_return_pausemode:ConnectNo:%d,Crd:%d", ConnectNo, Crd);
     return status;
 }

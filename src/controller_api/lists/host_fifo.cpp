@@ -9,6 +9,7 @@
 
 #include "controller_api/command_names.h"
 #include "controller_api/lists/list_common.h"
+#include "controller_commands/host_fifo.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
@@ -21,22 +22,12 @@ struct HostFifo {
 };
 HostFifo g_ContiFifo[kControllerCount][kMaxCoords];
 
-constexpr uint8_t kRecordLine = 1;
-constexpr uint8_t kRecordIo = 2;
-constexpr uint8_t kRecordGear = 3;
-constexpr uint8_t kRecordProfile = 10;
-
-// A record under construction: zeroed, type and crd in bytes 0 and 1.
-struct Record {
-    uint8_t bytes[kFifoRecordSize] = {};
-    mh::ctrlcmd::WireWriter w{bytes, sizeof bytes};
-    Record(uint8_t type, uint16_t Crd) { w.u8(type).u8(static_cast<uint8_t>(Crd)); }
-};
+using mh::ctrlcmd::FifoRecord;
 
 // Appends one record; the 50th sends the batch, which is dropped whatever the send returned.
-uint16_t fifo_append(uint16_t c, uint16_t Crd, const uint8_t (&record)[kFifoRecordSize]) {
+uint16_t fifo_append(uint16_t c, uint16_t Crd, const FifoRecord& record) {
     HostFifo& f = g_ContiFifo[c][Crd];
-    std::memcpy(f.records[f.count], record, kFifoRecordSize);
+    std::memcpy(f.records[f.count], record.data(), kFifoRecordSize);
     if (++f.count < kFifoBatchRecords) return kOk;
     return to_status(fifo_send(c, Crd));
 }
@@ -86,22 +77,15 @@ uint16_t fifo_add_io(uint16_t c, uint16_t Crd, uint16_t bitno, uint16_t on_off, 
     // The record carries the IO number in one byte.
     if (!io_byte_fits(bitno) || !finite_value(value) || !mh::ctrlcmd::list_thousandths(time, &ms))
         return kBadArgument;
-    Record r(kRecordIo, Crd);
-    r.w.u8(static_cast<uint8_t>(action)).f32(narrow_to_f32(value)).u8(static_cast<uint8_t>(bitno));
-    r.w.u8(static_cast<uint8_t>(on_off)).i32(ms).u8(static_cast<uint8_t>(axis)).u8(static_cast<uint8_t>(pos_source));
-    return fifo_append(c, Crd, r.bytes);
+    return fifo_append(c, Crd, mh::ctrlcmd::fifo_io_record(Crd, action, value, bitno, on_off, ms, axis, pos_source));
 }
 
 uint16_t fifo_add_line(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* pPosList,
                        uint16_t posi_mode) {
     if (AxisNum > kFifoLineAxes || (AxisNum != 0 && AxisList == nullptr) || !array_finite(AxisNum, pPosList))
         return kBadArgument;
-    Record r(kRecordLine, Crd);
-    r.w.u8(static_cast<uint8_t>(AxisNum));
-    for (uint16_t i = 0; i < kFifoLineAxes; ++i) r.w.u8(i < AxisNum ? static_cast<uint8_t>(AxisList[i]) : 0);
-    for (uint16_t i = 0; i < kFifoLineAxes; ++i) r.w.f32(i < AxisNum ? narrow_to_f32(pPosList[i]) : 0.0f);
-    r.w.u8(posi_mode == 0 ? 1 : 0);
-    const uint16_t status = fifo_append(c, Crd, r.bytes);
+    const uint16_t status =
+        fifo_append(c, Crd, mh::ctrlcmd::fifo_line_record(Crd, AxisNum, AxisList, pPosList, posi_mode));
     if (status == kOk) store_list_positions(c, Crd, AxisNum, AxisList, pPosList);
     return status;
 }
@@ -136,23 +120,19 @@ MH_API uint16_t tob_conti_gear_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint1
                                          uint16_t follow_mode, int32_t imark) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!fifo_args_ok(ConnectNo, Crd) || !finite_value(dist)) return kBadArgument;
-    Record r(kRecordGear, Crd);
-    r.w.u16(axis).f64(dist).u16(follow_mode).i32(imark);
-    return fifo_append(ConnectNo, Crd, r.bytes);
+    return fifo_append(ConnectNo, Crd, mh::ctrlcmd::fifo_gear_record(Crd, axis, dist, follow_mode, imark));
 }
 
 MH_API uint16_t tob_set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
                                                  double Tacc, double Tdec, double Stop_Vel, uint16_t form) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!fifo_args_ok(ConnectNo, Crd) || !all_finite(Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)) return kBadArgument;
-    Record r(kRecordProfile, Crd);
-    r.w.u8(static_cast<uint8_t>(form)).f32(narrow_to_f32(Min_Vel)).f32(narrow_to_f32(Max_Vel));
-    r.w.f32(narrow_to_f32(Stop_Vel)).f32(narrow_to_f32(Tacc)).f32(narrow_to_f32(Tdec));
+    const FifoRecord r = mh::ctrlcmd::fifo_profile_record(Crd, form, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     // The same profile again changes nothing on the controller: it is not queued twice.
     HostFifo& f = g_ContiFifo[ConnectNo][Crd];
-    if (std::memcmp(f.last_profile, r.bytes, kFifoRecordSize) == 0) return kOk;
-    std::memcpy(f.last_profile, r.bytes, kFifoRecordSize);
-    return fifo_append(ConnectNo, Crd, r.bytes);
+    if (std::memcmp(f.last_profile, r.data(), kFifoRecordSize) == 0) return kOk;
+    std::memcpy(f.last_profile, r.data(), kFifoRecordSize);
+    return fifo_append(ConnectNo, Crd, r);
 }
 
 MH_API uint16_t tob_conti_send_list_fifo(uint16_t ConnectNo, uint16_t Crd) {

@@ -9,6 +9,7 @@
 // holds Io_Mask x 1000.
 #include "controller_api/command_names.h"
 #include "controller_api/lists/list_common.h"
+#include "controller_commands/list_codes.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
@@ -17,19 +18,17 @@ namespace {
 using mh::ctrlcmd::QXTOB_Conti_IoAction;
 using mh::ctrlcmd::QXTOB_Conti_IoActionWide;
 namespace lcmd = mh::ctrlcmd::cmd;
+using mh::ctrlcmd::kIoActionAccurate;
+using mh::ctrlcmd::kIoActionAheadToStop;
+using mh::ctrlcmd::kIoActionClear;
+using mh::ctrlcmd::kIoActionDelayToStart;
+using mh::ctrlcmd::kIoActionDelayToStop;
+using mh::ctrlcmd::kIoActionPathAheadToStop;
+using mh::ctrlcmd::kIoActionPathDelayToStart;
+using mh::ctrlcmd::kIoActionPathDelayToStop;
+using mh::ctrlcmd::kIoActionWrite;
 
 uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
-
-// Action codes of command 172.
-constexpr uint8_t kCodeDelayToStart = 0;  // + delay_mode
-constexpr uint8_t kCodeAheadToStop = 2;   // + ahead_mode
-constexpr uint8_t kCodeDelayToStop = 4;
-constexpr uint8_t kCodeAccurate = 5;
-constexpr uint8_t kCodeWrite = 6;
-constexpr uint8_t kCodeClear = 7;
-constexpr uint8_t kCodePathDelayToStart = 9;  // + delay_mode
-constexpr uint8_t kCodePathAheadToStop = 11;  // + ahead_mode
-constexpr uint8_t kCodePathDelayToStop = 13;
 
 // Which level chooses the wide form.
 enum class IoWidth : uint8_t { kByTableLevel, kByContiIoLevel, kNarrow };
@@ -168,7 +167,7 @@ MH_API uint16_t tob_conti_delay_outbit_to_start(uint16_t ConnectNo, uint16_t Crd
     } else if (packing(ConnectNo)) {
         status = to_status(mh::ctrlcmd::QXTOB_Pack_DelayOutbitToStart(ConnectNo, Crd, bitno, on_off, delay_value,
                                                                   delay_mode, ReverseTime));
-    } else if (!mode_code(delay_mode, kCodeDelayToStart, &code)) {
+    } else if (!mode_code(delay_mode, kIoActionDelayToStart, &code)) {
         return kBadArgument;
     } else {
         status = send_io(ConnectNo, Crd, {code, true, IoWidth::kByTableLevel, IoTime::kMilliseconds}, bitno, on_off,
@@ -190,7 +189,7 @@ MH_API uint16_t tob_conti_delay_outbit_to_stop(uint16_t ConnectNo, uint16_t Crd,
         status = to_status(
             mh::ctrlcmd::QXTOB_Pack_DelayOutbitToStop(ConnectNo, Crd, bitno, on_off, delay_time, ReverseTime));
     else
-        status = send_io(ConnectNo, Crd, {kCodeDelayToStop, true, IoWidth::kByTableLevel, IoTime::kMilliseconds},
+        status = send_io(ConnectNo, Crd, {kIoActionDelayToStop, true, IoWidth::kByTableLevel, IoTime::kMilliseconds},
                          bitno, on_off, delay_time, 0, 0, ReverseTime);
     TOB_CALL_LOG(status, "tob_conti_delay_outbit_to_stop:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_time:%f,"
                  "ReverseTime:%f", ConnectNo, Crd, bitno, on_off, delay_time, ReverseTime);
@@ -208,7 +207,7 @@ MH_API uint16_t tob_conti_ahead_outbit_to_stop(uint16_t ConnectNo, uint16_t Crd,
     } else if (packing(ConnectNo)) {
         status = to_status(mh::ctrlcmd::QXTOB_Pack_AheadOutbitToStop(ConnectNo, Crd, bitno, on_off, ahead_value,
                                                                  ahead_mode, ReverseTime));
-    } else if (!mode_code(ahead_mode, kCodeAheadToStop, &code)) {
+    } else if (!mode_code(ahead_mode, kIoActionAheadToStop, &code)) {
         return kBadArgument;
     } else {
         status = send_io(ConnectNo, Crd, {code, true, IoWidth::kByTableLevel, IoTime::kMilliseconds}, bitno, on_off,
@@ -231,8 +230,8 @@ MH_API uint16_t tob_conti_accurate_outbit_unit(uint16_t ConnectNo, uint16_t Crd,
         status = to_status(mh::ctrlcmd::QXTOB_Pack_AccurateOutbit(ConnectNo, Crd, cmp_no, on_off, axis, delay_dist,
                                                               pos_source, ReverseTime));
     else
-        status = send_io(ConnectNo, Crd, {kCodeAccurate, true, IoWidth::kNarrow, IoTime::kTruncated}, cmp_no, on_off,
-                         delay_dist, axis, pos_source, ReverseTime);
+        status = send_io(ConnectNo, Crd, {kIoActionAccurate, true, IoWidth::kNarrow, IoTime::kTruncated}, cmp_no,
+                         on_off, delay_dist, axis, pos_source, ReverseTime);
     TOB_CALL_LOG(status, "tob_conti_accurate_outbit_unit:ConnectNo:%d,Crd:%d,cmp_no:%d,on_off:%d,axis:%d,"
                  "delay_dist:%f,pos_source:%d,ReverseTime:%f", ConnectNo, Crd, cmp_no, on_off, axis, delay_dist,
                  pos_source, ReverseTime);
@@ -249,7 +248,7 @@ MH_API uint16_t tob_conti_write_outbit(uint16_t ConnectNo, uint16_t Crd, uint16_
     else if (packing(ConnectNo))
         status = to_status(mh::ctrlcmd::QXTOB_Pack_WriteOutbit(ConnectNo, Crd, bitno, on_off, ReverseTime));
     else
-        status = send_io(ConnectNo, Crd, {kCodeWrite, true, IoWidth::kByContiIoLevel, IoTime::kMilliseconds}, bitno,
+        status = send_io(ConnectNo, Crd, {kIoActionWrite, true, IoWidth::kByContiIoLevel, IoTime::kMilliseconds}, bitno,
                          on_off, 0.0, 0, 0, ReverseTime);
     TOB_CALL_LOG(status, "tob_conti_write_outbit:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,ReverseTime:%f", ConnectNo,
                  Crd, bitno, on_off, ReverseTime);
@@ -265,7 +264,7 @@ MH_API uint16_t tob_conti_clear_io_action(uint16_t ConnectNo, uint16_t Crd, int3
     else if (packing(ConnectNo))
         status = to_status(mh::ctrlcmd::QXTOB_Pack_ClearIoAction(ConnectNo, Crd, Io_Mask));
     else
-        status = send_io(ConnectNo, Crd, {kCodeClear, true, IoWidth::kNarrow, IoTime::kTruncated}, 0, 0, 0.0, 0, 0,
+        status = send_io(ConnectNo, Crd, {kIoActionClear, true, IoWidth::kNarrow, IoTime::kTruncated}, 0, 0, 0.0, 0, 0,
                          static_cast<double>(Io_Mask));
     TOB_CALL_LOG(status, "tob_conti_clear_io_action:ConnectNo:%d,Crd:%d,Io_Mask:%d", ConnectNo, Crd, Io_Mask);
     return status;
@@ -282,7 +281,7 @@ MH_API uint16_t tob_conti_delay_outbit_to_start_path(uint16_t ConnectNo, uint16_
     if (packing(ConnectNo))
         status = to_status(mh::ctrlcmd::QXTOB_Pack_DelayOutbitToStartPath(ConnectNo, Crd, bitno, on_off, delay_value,
                                                                       delay_mode, ReverseTime));
-    else if (!mode_code(delay_mode, kCodePathDelayToStart, &code))
+    else if (!mode_code(delay_mode, kIoActionPathDelayToStart, &code))
         return kBadArgument;
     else
         status = send_io(ConnectNo, Crd, {code, false, IoWidth::kByContiIoLevel, IoTime::kMilliseconds}, bitno,
@@ -302,7 +301,7 @@ MH_API uint16_t tob_conti_delay_outbit_to_stop_path(uint16_t ConnectNo, uint16_t
         status = to_status(
             mh::ctrlcmd::QXTOB_Pack_DelayOutbitToStopPath(ConnectNo, Crd, bitno, on_off, delay_time, ReverseTime));
     else
-        status = send_io(ConnectNo, Crd, {kCodePathDelayToStop, false, IoWidth::kByContiIoLevel,
+        status = send_io(ConnectNo, Crd, {kIoActionPathDelayToStop, false, IoWidth::kByContiIoLevel,
                                           IoTime::kMilliseconds},
                          bitno, on_off, delay_time, 0, 0, ReverseTime);
     TOB_CALL_LOG(status, "tob_conti_delay_outbit_to_stop_path:ConnectNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_time:%f,"
@@ -319,7 +318,7 @@ MH_API uint16_t tob_conti_ahead_outbit_to_stop_path(uint16_t ConnectNo, uint16_t
     if (packing(ConnectNo))
         status = to_status(mh::ctrlcmd::QXTOB_Pack_AheadOutbitToStopPath(ConnectNo, Crd, bitno, on_off, ahead_value,
                                                                      ahead_mode, ReverseTime));
-    else if (!mode_code(ahead_mode, kCodePathAheadToStop, &code))
+    else if (!mode_code(ahead_mode, kIoActionPathAheadToStop, &code))
         return kBadArgument;
     else
         status = send_io(ConnectNo, Crd, {code, false, IoWidth::kByContiIoLevel, IoTime::kMilliseconds}, bitno,

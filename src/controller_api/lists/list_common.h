@@ -8,6 +8,7 @@
 
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
+#include "controller_commands/host_fifo.h"
 #include "controller_commands/lists.h"
 #include "controller_commands/pack.h"
 
@@ -16,10 +17,10 @@ namespace mh::ctrlapi {
 // Coordinate systems a controller may have, and list axes a list may hold.
 inline constexpr uint16_t kMaxCrd = 15;
 inline constexpr uint16_t kMaxListAxes = 64;
-// Records of the host FIFO that go in one batch, and the axes of a FIFO line.
-inline constexpr uint32_t kFifoBatchRecords = 50;
-inline constexpr uint16_t kFifoLineAxes = 6;
-inline constexpr size_t kFifoRecordSize = 34;
+// Records of the host FIFO that go in one batch, the axes of a FIFO line, a record's bytes.
+using ctrlcmd::kFifoBatchRecords;
+using ctrlcmd::kFifoLineAxes;
+using ctrlcmd::kFifoRecordSize;
 
 // One turn of an arc in thousandths of a degree, and the turns beyond the first of an angle of
 // m thousandths (m above 0).

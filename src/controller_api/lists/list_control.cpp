@@ -9,6 +9,7 @@
 
 #include "controller_api/command_names.h"
 #include "controller_api/lists/list_common.h"
+#include "controller_commands/list_codes.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
@@ -19,7 +20,6 @@ using mh::ctrlcmd::QXTOB_Conti_GetRemainSpace;
 using mh::ctrlcmd::QXTOB_Conti_GetRunState;
 using mh::ctrlcmd::QXTOB_Conti_OpenList;
 using mh::ctrlcmd::QXTOB_Conti_ReadCurrentMark;
-using mh::ctrlcmd::QXTOB_System_SendCmdBytes;
 using mh::ctrlcmd::QXTOB_System_SendCmdU8;
 namespace lcmd = mh::ctrlcmd::cmd;
 
@@ -27,14 +27,13 @@ namespace lcmd = mh::ctrlcmd::cmd;
 constexpr int32_t kControllerBusy = 10000;
 constexpr int kMaxOpenSends = 20;
 // Commands that address a coordinate system by one number carry it with bit 7 set.
-constexpr uint8_t kCrdFlag = 0x80;
 constexpr uint16_t kStopDecelerate = 0;
 constexpr uint16_t kStopImmediate = 1;
 // What a failed read of the S-profile parameter reads as.
 constexpr double kSProfileUnread = 0xFFFFFFFFu / 1000.0;
 
 uint8_t crd_byte(uint16_t Crd) { return static_cast<uint8_t>(Crd); }
-uint8_t crd_axis(uint16_t Crd) { return static_cast<uint8_t>(Crd | kCrdFlag); }
+uint8_t crd_axis(uint16_t Crd) { return static_cast<uint8_t>(Crd | mh::ctrlcmd::kCrdAxisFlag); }
 
 int32_t set_param_u32(uint16_t c, uint16_t id, uint16_t index, uint32_t value) {
     return QXTOB_Param_Set32(c, id, index, &value);
@@ -154,10 +153,8 @@ MH_API uint16_t tob_conti_stop_list(uint16_t ConnectNo, uint16_t Crd, uint16_t s
 MH_API uint16_t tob_conti_stop_list_by_vel(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode, double stop_vel) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!crd_ok(ConnectNo, Crd) || !finite_value(stop_vel)) return kBadArgument;
-    uint8_t bytes[10] = {};
-    mh::ctrlcmd::WireWriter w(bytes, sizeof bytes);
-    w.u8(crd_byte(Crd)).u8(static_cast<uint8_t>(stop_mode)).f64(stop_vel);
-    const uint16_t status = to_status(QXTOB_System_SendCmdBytes(ConnectNo, lcmd::kContiStopByVel, bytes, sizeof bytes));
+    const uint16_t status = to_status(
+        mh::ctrlcmd::QXTOB_Conti_StopByVel(ConnectNo, crd_byte(Crd), static_cast<uint8_t>(stop_mode), stop_vel));
     TOB_CALL_LOG(status, "tob_conti_stop_list_by_vel:ConnectNo:%d,Crd:%d,stop_mode:%d,stop_vel:%f", ConnectNo, Crd,
                  stop_mode, stop_vel);
     return status;

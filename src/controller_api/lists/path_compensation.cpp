@@ -1,7 +1,6 @@
 // Trajectory follow, tool length compensation, normal direction control, gap compensation and
 // axis conflict protection: the host writes and reads the values, the controller applies them.
 // The enable readers return 0 whatever happens and show a failed read as 0xFFFF or 0xFF.
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -143,9 +142,8 @@ MH_API uint16_t tob_get_tool_length_compensation_enable(uint16_t ConnectNo, uint
 
 MH_API uint16_t tob_set_normal_direction_control(uint16_t ConnectNo, uint16_t crd, uint16_t axis, uint16_t mode) {
     uint16_t status;
-    const uint16_t words[] = {crd, axis, mode};
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(QXTOB_System_SendCmdU16Array(ConnectNo, pc::kSetNormalDirection, words, 3));
+    else status = to_status(mh::ctrlcmd::QXTOB_Path_SetNormalDirection(ConnectNo, crd, axis, mode));
     TOB_CALL_LOG(status, "tob_set_normal_direction_control:ConnectNo:%d,crd:%d,axis:%d,mode:%d", ConnectNo, crd, axis,
                  mode);
     return status;
@@ -197,16 +195,8 @@ MH_API uint16_t tob_set_gap_cmp_param(uint16_t ConnectNo, uint16_t crd, uint16_t
     } else if (gap == nullptr || !all_finite(gap[0], gap[1], gap[2])) {
         status = kBadArgument;
     } else {
-        uint16_t words[mh::ctrlcmd::kGapCompWords] = {crd, pin, logic, mode, auxi_axis, source};
-        const uint32_t rev = static_cast<uint32_t>(rev_time);
-        words[6] = static_cast<uint16_t>(rev);  // low word first
-        words[7] = static_cast<uint16_t>(rev >> 16);
-        for (int g = 0; g < 3; ++g) {
-            const uint64_t bits = std::bit_cast<uint64_t>(gap[g]);
-            for (int w = 0; w < 4; ++w) words[8 + 4 * g + w] = static_cast<uint16_t>(bits >> (16 * w));
-        }
-        status = to_status(
-            QXTOB_System_SendCmdU16Array(ConnectNo, pc::kSetGapComp, words, mh::ctrlcmd::kGapCompWords));
+        status = to_status(mh::ctrlcmd::QXTOB_Path_SetGapComp(ConnectNo, crd, pin, logic, mode, auxi_axis, source,
+                                                              rev_time, gap[0], gap[1], gap[2]));
     }
     TOB_CALL_LOG(status,
                  "tob_set_gap_cmp_param:ConnectNo:%d,crd:%d,pin:%d,logic:%d,mode:%d,auxi_axis:%d,source:%f,"

@@ -11,6 +11,7 @@
 #include "controller_api/command_names.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/path_moves.h"
+#include "controller_commands/list_codes.h"
 #include "motionhost/tob.h"
 #include "platform/clock.h"
 
@@ -24,7 +25,6 @@ namespace pid = mh::ctrlcmd::param;
 constexpr uint16_t kRectangleAxes = 2;
 constexpr uint16_t kAbsolute = 1;
 constexpr uint16_t kListStopped = 51;
-constexpr uint8_t kRunStateStopped = 4;
 constexpr int32_t kMinRoom = 1;
 constexpr uint32_t kRoomPollMs = 1;
 constexpr uint16_t kUnreadMode = 0xFFFF;
@@ -48,7 +48,7 @@ uint16_t wait_for_room(uint16_t c, uint16_t Crd) {
         uint8_t state = 0;
         const int32_t run = mh::ctrlcmd::QXTOB_Conti_ReadRunState(c, static_cast<uint8_t>(Crd), &state);
         if (run != kOk) return to_status(run);
-        if (state == kRunStateStopped) return kListStopped;
+        if (state == mh::ctrlcmd::kListRunStateStopped) return kListStopped;
         mh::platform::sleep_ms(kRoomPollMs);
     }
 }

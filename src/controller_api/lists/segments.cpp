@@ -8,6 +8,7 @@
 
 #include "controller_api/command_names.h"
 #include "controller_api/lists/list_common.h"
+#include "controller_commands/list_codes.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
@@ -16,11 +17,11 @@ namespace {
 using mh::ctrlcmd::ArcSegment;
 using mh::ctrlcmd::ListForm;
 
-constexpr uint8_t kArcCentre = 0;
-constexpr uint8_t kArcThreePoints = 1;
-constexpr uint8_t kArcRadius = 2;
-constexpr uint8_t kArcAngle = 3;
-constexpr uint8_t kArcCircle = 4;
+using mh::ctrlcmd::kArcCentre;
+using mh::ctrlcmd::kArcThreePoints;
+using mh::ctrlcmd::kArcRadius;
+using mh::ctrlcmd::kArcAngle;
+using mh::ctrlcmd::kArcCircle;
 
 // The common checks of a segment: crd, the arrays it needs and finite values in them.
 bool segment_ok(uint16_t c, uint16_t Crd, uint16_t n, const uint16_t* axes, const double* a, const double* b) {

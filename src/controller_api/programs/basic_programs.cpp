@@ -10,6 +10,7 @@
 #include "controller_commands/basic.h"
 #include "controller_commands/convert.h"
 #include "controller_commands/generic.h"
+#include "controller_commands/program_control.h"
 #include "link/log.h"
 #include "motionhost/tob.h"
 
@@ -19,17 +20,8 @@ namespace {
 using ctrlcmd::basic_fixed_from_double;
 using ctrlcmd::basic_fixed_to_double;
 
-constexpr uint16_t kCmdProgramState = 300;
-constexpr uint16_t kCmdBasicRun = 305;
-constexpr uint16_t kCmdProgramPause = 307;
-constexpr uint16_t kCmdProgramStop = 308;
-constexpr uint16_t kCmdProgramContinue = 310;
-constexpr uint16_t kCmdDeleteProgram = 313;
-constexpr uint16_t kCmdBasicCommand = 316;
-constexpr uint16_t kCmdStepOver = 332;
-constexpr uint16_t kCmdStepRun = 333;
-constexpr uint8_t kBasicProgram = 0;
-constexpr uint8_t kSelectorBasic = 0;
+namespace cmd = ctrlcmd::cmd;
+using ctrlcmd::kProgramBasic;
 
 // The _ex calls convert through a local list of this many values.
 constexpr uint32_t kExValues = 1024;
@@ -38,7 +30,6 @@ constexpr uint32_t kReplyValues = 254;
 constexpr int32_t kMaxModifyVar = 64;
 constexpr int32_t kMaxArrayValues = 250;
 constexpr size_t kMaxTypeName = 99;
-constexpr size_t kMaxCommandText = 2040;
 // Current-line texts are read into a scratch buffer and dropped.
 constexpr uint32_t kLineScratch = 2048;
 
@@ -60,14 +51,14 @@ uint16_t convert_all(const double* values, uint32_t count, int64_t* fixed) {
 
 uint32_t converted_count(int32_t n) { return n < 0 ? 0 : (static_cast<uint32_t>(n) > kExValues ? kExValues : static_cast<uint32_t>(n)); }
 
-uint16_t program_op(uint16_t connect_no, uint16_t cmd) {
+uint16_t program_op(uint16_t connect_no, uint16_t command) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_System_SendCmdU8(connect_no, cmd, kBasicProgram));
+    return to_status(ctrlcmd::QXTOB_System_SendCmdU8(connect_no, command, kProgramBasic));
 }
 
-uint16_t no_args(uint16_t connect_no, uint16_t cmd) {
+uint16_t no_args(uint16_t connect_no, uint16_t command) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_System_SendCmd(connect_no, cmd));
+    return to_status(ctrlcmd::QXTOB_System_SendCmd(connect_no, command));
 }
 
 uint16_t get_max_specs(uint16_t connect_no, TobSysMaxInfo* info) {
@@ -220,18 +211,18 @@ MH_API uint16_t tob_get_stringtype(uint16_t ConnectNo, const char* name, int32_t
 MH_API uint16_t tob_basic_run(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     const uint8_t zero = 0;
-    return to_status(ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, kCmdBasicRun, &zero, 1));
+    return to_status(ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, cmd::kBasicRun, &zero, 1));
 }
-MH_API uint16_t tob_basic_pause(uint16_t ConnectNo) { return program_op(ConnectNo, kCmdProgramPause); }
-MH_API uint16_t tob_basic_stop(uint16_t ConnectNo) { return program_op(ConnectNo, kCmdProgramStop); }
-MH_API uint16_t tob_basic_continue_run(uint16_t ConnectNo) { return program_op(ConnectNo, kCmdProgramContinue); }
-MH_API uint16_t tob_basic_step_over(uint16_t ConnectNo) { return no_args(ConnectNo, kCmdStepOver); }
-MH_API uint16_t tob_basic_step_run(uint16_t ConnectNo) { return no_args(ConnectNo, kCmdStepRun); }
+MH_API uint16_t tob_basic_pause(uint16_t ConnectNo) { return program_op(ConnectNo, cmd::kProgramPause); }
+MH_API uint16_t tob_basic_stop(uint16_t ConnectNo) { return program_op(ConnectNo, cmd::kProgramStop); }
+MH_API uint16_t tob_basic_continue_run(uint16_t ConnectNo) { return program_op(ConnectNo, cmd::kProgramContinue); }
+MH_API uint16_t tob_basic_step_over(uint16_t ConnectNo) { return no_args(ConnectNo, cmd::kBasicStepOver); }
+MH_API uint16_t tob_basic_step_run(uint16_t ConnectNo) { return no_args(ConnectNo, cmd::kBasicStepRun); }
 
 MH_API uint16_t tob_basic_delete_file(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     const uint8_t empty_name = 0;
-    return to_status(ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, kCmdDeleteProgram, &empty_name, 1));
+    return to_status(ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, cmd::kProgramDelete, &empty_name, 1));
 }
 
 MH_API uint16_t tob_basic_break_info(uint16_t ConnectNo, const int32_t* line, uint32_t count) {
@@ -243,12 +234,12 @@ MH_API uint16_t tob_basic_command(uint16_t ConnectNo, const char* pszCommand, ch
                                   uint32_t uiResponseLength) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (pszCommand == nullptr) return kBadArgument;
-    const size_t len = strnlen(pszCommand, kMaxCommandText);
-    if (len + 1 > kMaxCommandText) return kBadArgument;
+    const size_t len = strnlen(pszCommand, ctrlcmd::kBasicCommandMax);
+    if (len + 1 > ctrlcmd::kBasicCommandMax) return kBadArgument;
     // No reply carries more than 2034 bytes: a larger capacity never limits it.
     const uint16_t capacity = static_cast<uint16_t>(uiResponseLength > ctrlcmd::kMaxReplyData ? ctrlcmd::kMaxReplyData
                                                                                                : uiResponseLength);
-    return to_status(ctrlcmd::QXTOB_System_QueryBytes(ConnectNo, kCmdBasicCommand, pszCommand,
+    return to_status(ctrlcmd::QXTOB_System_QueryBytes(ConnectNo, cmd::kBasicCommand, pszCommand,
                                                       static_cast<uint32_t>(len + 1),
                                                       reinterpret_cast<uint8_t*>(psResponse), capacity, nullptr));
 }
@@ -263,7 +254,7 @@ MH_API uint16_t tob_basic_state(uint16_t ConnectNo, uint16_t* State) {
         status = kBadArgument;
     } else {
         uint8_t value = 0;
-        status = to_status(ctrlcmd::QXTOB_System_GetU8ByU8(ConnectNo, kCmdProgramState, kBasicProgram, &value));
+        status = to_status(ctrlcmd::QXTOB_System_GetU8ByU8(ConnectNo, cmd::kProgramState, kProgramBasic, &value));
         *State = value;
     }
     // Failures are logged whatever the log mode; a success never is.
@@ -277,7 +268,7 @@ MH_API uint16_t tob_basic_current_line(uint16_t ConnectNo, int32_t* line) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (line == nullptr) return kBadArgument;
     char scratch[kLineScratch];
-    return to_status(ctrlcmd::QXTOB_Basic_GetCurrentLine(ConnectNo, kSelectorBasic, line, scratch, kLineScratch));
+    return to_status(ctrlcmd::QXTOB_Basic_GetCurrentLine(ConnectNo, ctrlcmd::kCurrentLineBasic, line, scratch, kLineScratch));
 }
 
 MH_API uint16_t tob_basic_message(uint16_t ConnectNo, char* pbuff, uint32_t uimax, uint32_t* puiread) {

@@ -10,6 +10,7 @@
 #include "controller_commands/generic.h"
 #include "controller_commands/param.h"
 #include "controller_commands/param_ids.h"
+#include "controller_commands/program_control.h"
 #include "controller_commands/programs.h"
 #include "motionhost/tob.h"
 
@@ -18,46 +19,12 @@ namespace {
 
 using ctrlcmd::QXTOB_System_SendCmdBytes;
 
-constexpr uint16_t kCmdProgramState = 300;
-constexpr uint16_t kCmdProgramPause = 307;
-constexpr uint16_t kCmdProgramStop = 308;
-constexpr uint16_t kCmdProgramStart = 310;
-constexpr uint16_t kCmdDeleteProgram = 313;
-constexpr uint16_t kCmdClearFiles = 314;
-constexpr uint16_t kCmdSetCurrentFile = 345;
-constexpr uint16_t kCmdFileProfile = 346;
-constexpr uint16_t kCmdInsertLineWords = 5003;
-constexpr uint16_t kCmdModifyLineText = 5004;
-constexpr uint16_t kCmdModifyLineWords = 5005;
-constexpr uint16_t kCmdDeleteLine = 5006;
-constexpr uint16_t kCmdGetLine = 5007;
-constexpr uint16_t kCmdCreateFile = 5020;
-constexpr uint16_t kCmdSaveFile = 5021;
-constexpr uint16_t kCmdCopyFile = 5022;
-constexpr uint16_t kCmdDeleteFileId = 5023;
-constexpr uint16_t kCmdFileAtIndex = 5024;
-constexpr uint16_t kCmdFileById = 5025;
-constexpr uint16_t kCmdFileByName = 5026;
-constexpr uint16_t kCmdRenameFile = 5027;
-
-constexpr uint8_t kGcodeProgram = 1;
-constexpr uint8_t kGcodeStepState = 2;
-constexpr uint16_t kSelectFirst = 0;
-constexpr uint16_t kSelectNext = 0xFFFF;
-constexpr uint16_t kSelectCurrent = 0xFFFE;
-constexpr uint8_t kLineSelector = 1;
-constexpr uint8_t kLineTextSelector = 2;
+namespace cmd = ctrlcmd::cmd;
+using ctrlcmd::kGcodeRawLineSize;
+using ctrlcmd::kProgramGcode;
 
 // Current-line texts are copied into buffers of this many bytes (longer: 100).
 constexpr uint32_t kLineTextSize = 256;
-// Lines and file ids read raw into 100 bytes; line word lists hold 100 words.
-constexpr uint32_t kRawLineSize = 100;
-constexpr uint32_t kMaxLineWords = 100;
-constexpr uint32_t kFileByIdWords = 100;
-constexpr size_t kMaxNameBytes = 2040;  // a name and its terminator
-constexpr size_t kCopyBlock = 100;
-// Both names together, beside the '>' and the terminator.
-constexpr size_t kCopyMaxText = kCopyBlock - 2;
 
 // A name and its terminator; 2 (n 0) when it does not fit `limit` bytes.
 uint32_t with_terminator(const char* name, size_t limit) {
@@ -65,9 +32,9 @@ uint32_t with_terminator(const char* name, size_t limit) {
     return len + 1 > limit ? 0 : static_cast<uint32_t>(len + 1);
 }
 
-uint16_t program_op(uint16_t connect_no, uint16_t cmd) {
+uint16_t program_op(uint16_t connect_no, uint16_t command) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_System_SendCmdU8(connect_no, cmd, kGcodeProgram));
+    return to_status(ctrlcmd::QXTOB_System_SendCmdU8(connect_no, command, kProgramGcode));
 }
 
 // 311 name lookups of 312: the name (256 bytes) and the number beside it.
@@ -77,24 +44,11 @@ uint16_t file_name(uint16_t connect_no, uint16_t selector, char* name, int32_t* 
 }
 
 // A name with its terminator, sent under `cmd` (a name too long for one request: 2).
-uint16_t send_name(uint16_t connect_no, uint16_t cmd, const char* name) {
+uint16_t send_name(uint16_t connect_no, uint16_t command, const char* name) {
     if (name == nullptr) return kBadArgument;
     const uint32_t n = with_terminator(name, ctrlcmd::kMaxNetPayload);
     if (n == 0) return kBadArgument;
-    return to_status(QXTOB_System_SendCmdBytes(connect_no, cmd, name, n));
-}
-
-// "source>destination" and its terminator in a 100-byte block.
-uint16_t send_pair(uint16_t connect_no, uint16_t cmd, const char* source, const char* destination) {
-    if (source == nullptr || destination == nullptr) return kBadArgument;
-    const size_t a = strnlen(source, kCopyMaxText + 1);
-    const size_t b = strnlen(destination, kCopyMaxText + 1);
-    if (a + b > kCopyMaxText) return kBadArgument;
-    char block[kCopyBlock] = {};
-    std::memcpy(block, source, a);
-    block[a] = '>';
-    std::memcpy(block + a + 1, destination, b);
-    return to_status(QXTOB_System_SendCmdBytes(connect_no, cmd, block, static_cast<uint32_t>(a + b + 2)));
+    return to_status(QXTOB_System_SendCmdBytes(connect_no, command, name, n));
 }
 
 uint16_t current_line(uint16_t connect_no, uint8_t selector, int32_t* line, char* text) {
@@ -103,10 +57,10 @@ uint16_t current_line(uint16_t connect_no, uint8_t selector, int32_t* line, char
 }
 
 // {u32 line, count words}, logged under the call's name.
-uint16_t line_words_logged(const char* call, uint16_t connect_no, uint16_t cmd, int32_t line, uint32_t count,
+uint16_t line_words_logged(const char* call, uint16_t connect_no, uint16_t command, int32_t line, uint32_t count,
                            const uint32_t* words) {
     const uint16_t status = connect_no_valid(connect_no)
-                                ? to_status(ctrlcmd::QXTOB_System_SendCmdI32Dwords(connect_no, cmd,
+                                ? to_status(ctrlcmd::QXTOB_System_SendCmdI32Dwords(connect_no, command,
                                                                                    static_cast<uint32_t>(line), words, count))
                                 : kNotOpen;
     TOB_CALL_LOG(status, "%s:ConnectNo:%d", call, connect_no);
@@ -123,16 +77,16 @@ MH_API uint16_t tob_gcode_check_file(uint16_t ConnectNo, const char* pfilename, 
 }
 
 MH_API uint16_t tob_gcode_get_first_file(uint16_t ConnectNo, char* pfilename, int32_t* pfile_id) {
-    return file_name(ConnectNo, kSelectFirst, pfilename, pfile_id);
+    return file_name(ConnectNo, ctrlcmd::kGcodeFileFirst, pfilename, pfile_id);
 }
 
 MH_API uint16_t tob_gcode_get_next_file(uint16_t ConnectNo, char* pfilename, int32_t* pfile_id) {
-    return file_name(ConnectNo, kSelectNext, pfilename, pfile_id);
+    return file_name(ConnectNo, ctrlcmd::kGcodeFileNext, pfilename, pfile_id);
 }
 
 MH_API uint16_t tob_gcode_get_current_file(uint16_t ConnectNo, char* pfilename, int16_t* pfile_id) {
     int32_t number = 0;
-    const uint16_t status = file_name(ConnectNo, kSelectCurrent, pfilename, &number);
+    const uint16_t status = file_name(ConnectNo, ctrlcmd::kGcodeFileCurrent, pfilename, &number);
     if (status == kOk && pfile_id != nullptr) *pfile_id = static_cast<int16_t>(number);
     return status;
 }
@@ -140,68 +94,44 @@ MH_API uint16_t tob_gcode_get_current_file(uint16_t ConnectNo, char* pfilename, 
 MH_API uint16_t tob_gcode_set_current_file(uint16_t ConnectNo, const char* pFileName) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (pFileName == nullptr) return kBadArgument;
-    return to_status(QXTOB_System_SendCmdBytes(ConnectNo, kCmdSetCurrentFile, pFileName,
+    return to_status(QXTOB_System_SendCmdBytes(ConnectNo, cmd::kGcodeSetCurrentFile, pFileName,
                                                static_cast<uint32_t>(strnlen(pFileName, ctrlcmd::kMaxNetPayload + 1))));
 }
 
 MH_API uint16_t tob_gcode_delete_file(uint16_t ConnectNo, const char* pfilename) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (pfilename == nullptr) return kBadArgument;
-    return to_status(QXTOB_System_SendCmdBytes(ConnectNo, kCmdDeleteProgram, pfilename,
+    return to_status(QXTOB_System_SendCmdBytes(ConnectNo, cmd::kProgramDelete, pfilename,
                                                static_cast<uint32_t>(strnlen(pfilename, ctrlcmd::kMaxNetPayload + 1))));
 }
 
 MH_API uint16_t tob_gcode_clear_file(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, kCmdClearFiles, 1));
+    return to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, cmd::kGcodeClearFiles, 1));
 }
 
 MH_API uint16_t tob_gcode_check_file_id(uint16_t ConnectNo, uint16_t file_id, char* pFileName, int32_t* filesize,
                                         int32_t* total_line) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    uint32_t words[kFileByIdWords] = {};
-    uint32_t n = 0;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_System_GetDwordListByU8(
-        ConnectNo, kCmdFileById, static_cast<uint8_t>(file_id), words, kFileByIdWords, &n));
-    if (status != kOk) return status;
-    // The name is checked before anything is stored: a refused name leaves every output as it was.
-    const size_t avail = n > 2 ? (n - 2) * 4 : 0;
-    const auto* text = reinterpret_cast<const char*>(words + 2);
-    const size_t len = strnlen(text, avail);
-    if (pFileName != nullptr && len >= kLineTextSize) return ctrlcmd::kReplyTooLong;
-    if (filesize != nullptr) *filesize = static_cast<int32_t>(words[0]);
-    if (total_line != nullptr) *total_line = static_cast<int32_t>(words[1]);
-    if (pFileName != nullptr) {
-        std::memcpy(pFileName, text, len);
-        pFileName[len] = 0;
-    }
-    return kOk;
+    return to_status(ctrlcmd::QXTOB_Gcode_FileById(ConnectNo, static_cast<uint8_t>(file_id), pFileName, kLineTextSize,
+                                                   filesize, total_line));
 }
 
 MH_API uint16_t tob_gcode_check_file_name(uint16_t ConnectNo, const char* pFileName, int16_t* file_id,
                                           int32_t* filesize, int32_t* total_line) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (pFileName == nullptr) return kBadArgument;
-    const uint32_t n = with_terminator(pFileName, kMaxNameBytes);
-    if (n == 0) return kBadArgument;
-    uint8_t data[12] = {};
-    const uint16_t status = to_status(
-        ctrlcmd::QXTOB_System_QueryBytes(ConnectNo, kCmdFileByName, pFileName, n, data, sizeof data, nullptr));
-    if (status != kOk) std::memset(data, 0, sizeof data);
-    const wire::ByteReader d(data, sizeof data);
-    if (file_id != nullptr) *file_id = static_cast<int16_t>(d.u16(0));
-    if (filesize != nullptr) *filesize = d.i32(4);
-    if (total_line != nullptr) *total_line = d.i32(8);
-    return status;
+    return to_status(ctrlcmd::QXTOB_Gcode_FileByName(ConnectNo, pFileName, file_id, filesize, total_line));
 }
 
 MH_API uint16_t tob_gcode_get_file_profile(uint16_t ConnectNo, int32_t* maxfilenum, int32_t* maxfilesize,
                                            int32_t* savedfilenum) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (maxfilenum == nullptr || maxfilesize == nullptr || savedfilenum == nullptr) return kBadArgument;
-    uint32_t values[3] = {};
+    uint32_t values[ctrlcmd::kGcodeFileProfileValues] = {};
     uint32_t n = 0;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_System_GetDwordList(ConnectNo, kCmdFileProfile, values, 3, &n));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_System_GetDwordList(ConnectNo, cmd::kGcodeFileProfile, values,
+                                                                          ctrlcmd::kGcodeFileProfileValues, &n));
     if (status != kOk) return status;
     if (n != 3) return kBadArgument;
     *maxfilenum = static_cast<int32_t>(values[0]);
@@ -212,15 +142,16 @@ MH_API uint16_t tob_gcode_get_file_profile(uint16_t ConnectNo, int32_t* maxfilen
 
 // --- execution ------------------------------------------------------------------------------------------
 
-MH_API uint16_t tob_gcode_start(uint16_t ConnectNo) { return program_op(ConnectNo, kCmdProgramStart); }
-MH_API uint16_t tob_gcode_pause(uint16_t ConnectNo) { return program_op(ConnectNo, kCmdProgramPause); }
-MH_API uint16_t tob_gcode_stop(uint16_t ConnectNo) { return program_op(ConnectNo, kCmdProgramStop); }
+MH_API uint16_t tob_gcode_start(uint16_t ConnectNo) { return program_op(ConnectNo, cmd::kProgramContinue); }
+MH_API uint16_t tob_gcode_pause(uint16_t ConnectNo) { return program_op(ConnectNo, cmd::kProgramPause); }
+MH_API uint16_t tob_gcode_stop(uint16_t ConnectNo) { return program_op(ConnectNo, cmd::kProgramStop); }
 
 MH_API uint16_t tob_gcode_state(uint16_t ConnectNo, int16_t* state) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (state == nullptr) return kBadArgument;
     uint8_t value = 0;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_System_GetU8ByU8(ConnectNo, kCmdProgramState, kGcodeProgram, &value));
+    const uint16_t status =
+        to_status(ctrlcmd::QXTOB_System_GetU8ByU8(ConnectNo, cmd::kProgramState, kProgramGcode, &value));
     if (status == kOk) *state = value;
     return status;
 }
@@ -229,7 +160,7 @@ MH_API uint16_t tob_gcode_get_step_state(uint16_t ConnectNo, int16_t* state) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint8_t value = 0;
     const uint16_t status =
-        to_status(ctrlcmd::QXTOB_System_GetU8ByU8(ConnectNo, kCmdProgramState, kGcodeStepState, &value));
+        to_status(ctrlcmd::QXTOB_System_GetU8ByU8(ConnectNo, cmd::kProgramState, ctrlcmd::kProgramGcodeStep, &value));
     if (status == kOk && state != nullptr) *state = value;
     return status;
 }
@@ -246,7 +177,7 @@ MH_API uint16_t tob_gcode_set_step_state(uint16_t ConnectNo, uint16_t state) {
 }
 
 MH_API uint16_t tob_gcode_current_line(uint16_t ConnectNo, int32_t* line, char* pCurLine) {
-    const uint16_t status = current_line(ConnectNo, kLineSelector, line, pCurLine);
+    const uint16_t status = current_line(ConnectNo, ctrlcmd::kCurrentLineGcode, line, pCurLine);
     const std::string text = status == kOk ? log_text(pCurLine, kLineTextSize) : "";
     TOB_CALL_LOG(status, "tob_gcode_current_line:ConnectNo:%d,line:%d,pCurLine\xA3\xBA%s", ConnectNo,
                  status == kOk ? *line : 0, text.c_str());
@@ -254,13 +185,14 @@ MH_API uint16_t tob_gcode_current_line(uint16_t ConnectNo, int32_t* line, char* 
 }
 
 MH_API uint16_t tob_gcode_get_current_line(uint16_t ConnectNo, int32_t* line, char* pCurLine) {
-    return current_line(ConnectNo, kLineTextSelector, line, pCurLine);
+    return current_line(ConnectNo, ctrlcmd::kCurrentLineGcodeText, line, pCurLine);
 }
 
 MH_API uint16_t tob_gcode_get_line(uint16_t ConnectNo, int32_t line, char* pLineData) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(ctrlcmd::QXTOB_System_GetBytesByU16(ConnectNo, kCmdGetLine, static_cast<uint16_t>(line),
-                                                         reinterpret_cast<uint8_t*>(pLineData), kRawLineSize, nullptr));
+    return to_status(ctrlcmd::QXTOB_System_GetBytesByU16(ConnectNo, cmd::kGcodeGetLine, static_cast<uint16_t>(line),
+                                                         reinterpret_cast<uint8_t*>(pLineData), kGcodeRawLineSize,
+                                                         nullptr));
 }
 
 MH_API uint16_t tob_gcode_stop_reason(uint16_t ConnectNo) {
@@ -271,11 +203,11 @@ MH_API uint16_t tob_gcode_stop_reason(uint16_t ConnectNo) {
 // --- lines and file operations (logged) --------------------------------------------------------------------
 
 MH_API uint16_t tob_gcode_insert_line_array(uint16_t ConnectNo, int32_t line, uint32_t count, const uint32_t* words) {
-    return line_words_logged("tob_gcode_insert_line_array", ConnectNo, kCmdInsertLineWords, line, count, words);
+    return line_words_logged("tob_gcode_insert_line_array", ConnectNo, cmd::kGcodeInsertLineWords, line, count, words);
 }
 
 MH_API uint16_t tob_gcode_modify_line_array(uint16_t ConnectNo, int32_t line, uint32_t count, const uint32_t* words) {
-    return line_words_logged("tob_gcode_modify_line_array", ConnectNo, kCmdModifyLineWords, line, count, words);
+    return line_words_logged("tob_gcode_modify_line_array", ConnectNo, cmd::kGcodeModifyLineWords, line, count, words);
 }
 
 MH_API uint16_t tob_gcode_modify_line(uint16_t ConnectNo, int32_t line, const char* pLineData) {
@@ -287,7 +219,7 @@ MH_API uint16_t tob_gcode_modify_line(uint16_t ConnectNo, int32_t line, const ch
     } else {
         const uint32_t n = with_terminator(pLineData, ctrlcmd::kMaxNetPayload);
         status = n == 0 ? kBadArgument
-                        : to_status(ctrlcmd::QXTOB_System_SendCmdI32Bytes(ConnectNo, kCmdModifyLineText,
+                        : to_status(ctrlcmd::QXTOB_System_SendCmdI32Bytes(ConnectNo, cmd::kGcodeModifyLineText,
                                                                           static_cast<uint32_t>(line), pLineData, n));
     }
     TOB_CALL_LOG(status, "tob_gcode_modify_line:ConnectNo:%d", ConnectNo);
@@ -296,48 +228,48 @@ MH_API uint16_t tob_gcode_modify_line(uint16_t ConnectNo, int32_t line, const ch
 
 MH_API uint16_t tob_gcode_delete_line(uint16_t ConnectNo, int32_t line) {
     const uint16_t status =
-        connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_System_SendCmdI32(ConnectNo, kCmdDeleteLine, line)) : kNotOpen;
+        connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_System_SendCmdI32(ConnectNo, cmd::kGcodeDeleteLine, line)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_gcode_delete_line:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_gcode_get_line_array(uint16_t ConnectNo, int32_t line, uint32_t* count, uint32_t* words) {
     const uint16_t status = connect_no_valid(ConnectNo)
-                                ? to_status(ctrlcmd::QXTOB_Gcode_GetLineWords(ConnectNo, line, words, kMaxLineWords, count))
+                                ? to_status(ctrlcmd::QXTOB_Gcode_GetLineWords(ConnectNo, line, words, ctrlcmd::kGcodeLineWords, count))
                                 : kNotOpen;
     TOB_CALL_LOG(status, "tob_gcode_get_line_array:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_gcode_create_file(uint16_t ConnectNo, const char* pfilename) {
-    const uint16_t status = connect_no_valid(ConnectNo) ? send_name(ConnectNo, kCmdCreateFile, pfilename) : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo) ? send_name(ConnectNo, cmd::kGcodeCreateFile, pfilename) : kNotOpen;
     TOB_CALL_LOG(status, "tob_gcode_create_file:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_gcode_save_file(uint16_t ConnectNo, const char* pfilename) {
-    const uint16_t status = connect_no_valid(ConnectNo) ? send_name(ConnectNo, kCmdSaveFile, pfilename) : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo) ? send_name(ConnectNo, cmd::kGcodeSaveFile, pfilename) : kNotOpen;
     TOB_CALL_LOG(status, "tob_gcode_save_file:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_gcode_copy_file(uint16_t ConnectNo, const char* pSrcFileName, const char* pDstFileName) {
     const uint16_t status =
-        connect_no_valid(ConnectNo) ? send_pair(ConnectNo, kCmdCopyFile, pSrcFileName, pDstFileName) : kNotOpen;
+        connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_Gcode_CopyFile(ConnectNo, pSrcFileName, pDstFileName)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_gcode_copy_file:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_gcode_rename_file(uint16_t ConnectNo, const char* pSrcFileName, const char* pDstFileName) {
     const uint16_t status =
-        connect_no_valid(ConnectNo) ? send_pair(ConnectNo, kCmdRenameFile, pSrcFileName, pDstFileName) : kNotOpen;
+        connect_no_valid(ConnectNo) ? to_status(ctrlcmd::QXTOB_Gcode_RenameFile(ConnectNo, pSrcFileName, pDstFileName)) : kNotOpen;
     TOB_CALL_LOG(status, "tob_gcode_rename_file:ConnectNo:%d", ConnectNo);
     return status;
 }
 
 MH_API uint16_t tob_gcode_delete_fileid(uint16_t ConnectNo, int32_t file_id) {
     const uint16_t status = connect_no_valid(ConnectNo)
-                                ? to_status(ctrlcmd::QXTOB_System_SendCmdI32(ConnectNo, kCmdDeleteFileId, file_id))
+                                ? to_status(ctrlcmd::QXTOB_System_SendCmdI32(ConnectNo, cmd::kGcodeDeleteFileId, file_id))
                                 : kNotOpen;
     TOB_CALL_LOG(status, "tob_gcode_delete_fileid:ConnectNo:%d", ConnectNo);
     return status;
@@ -347,8 +279,9 @@ MH_API uint16_t tob_gcode_get_fileid(uint16_t ConnectNo, int32_t index, char* pD
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo)) {
         uint32_t n = 0;
-        status = to_status(ctrlcmd::QXTOB_System_GetBytesByU16(ConnectNo, kCmdFileAtIndex, static_cast<uint16_t>(index),
-                                                               reinterpret_cast<uint8_t*>(pData), kRawLineSize, &n));
+        status = to_status(ctrlcmd::QXTOB_System_GetBytesByU16(ConnectNo, cmd::kGcodeFileAtIndex,
+                                                               static_cast<uint16_t>(index),
+                                                               reinterpret_cast<uint8_t*>(pData), kGcodeRawLineSize, &n));
         if (status == kOk && count != nullptr) *count = static_cast<uint16_t>(n);
     }
     TOB_CALL_LOG(status, "tob_gcode_get_file:ConnectNo:%d", ConnectNo);

@@ -5,16 +5,13 @@
 #include "controller_api/call_template.h"
 #include "controller_api/log_text.h"
 #include "controller_commands/generic.h"
+#include "controller_commands/program_control.h"
 #include "motionhost/tob.h"
-#include "wire/bytes.h"
 
 namespace mh::ctrlapi {
 namespace {
 
-constexpr uint16_t kCmdLoadLibrary = 11000;
-constexpr uint16_t kCmdSetParameter = 11001;
-constexpr uint16_t kCmdGetParameter = 11002;
-constexpr uint16_t kCmdCpuMemState = 5420;
+namespace cmd = ctrlcmd::cmd;
 
 int first_byte(const uint8_t* block, uint32_t length) { return block != nullptr && length != 0 ? block[0] : 0; }
 
@@ -30,7 +27,7 @@ MH_API uint16_t tob_userlib_loadlibrary(uint16_t ConnectNo, const char* pLibname
         const size_t len = strnlen(pLibname, ctrlcmd::kMaxNetPayload);
         status = len + 1 > ctrlcmd::kMaxNetPayload
                      ? kBadArgument
-                     : to_status(ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, kCmdLoadLibrary, pLibname,
+                     : to_status(ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, cmd::kUserlibLoad, pLibname,
                                                                     static_cast<uint32_t>(len + 1)));
     }
     const std::string name = log_text(pLibname, 256);
@@ -46,7 +43,7 @@ MH_API uint16_t tob_userlib_set_parameter(uint16_t ConnectNo, int32_t type, cons
     else if (pParameter == nullptr && length != 0)
         status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_System_SendCmdI32Bytes(ConnectNo, kCmdSetParameter,
+        status = to_status(ctrlcmd::QXTOB_System_SendCmdI32Bytes(ConnectNo, cmd::kUserlibSetParameter,
                                                                  static_cast<uint32_t>(type), pParameter, length));
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,type:%d,pParameter:%x,length:%u", "tob_userlib_set_parameter", ConnectNo,
                  type, first_byte(pParameter, length), length);
@@ -62,7 +59,7 @@ MH_API uint16_t tob_userlib_get_parameter(uint16_t ConnectNo, int32_t type, uint
         status = kBadArgument;
     } else {
         const int32_t args[2] = {type, static_cast<int32_t>(length)};
-        status = to_status(ctrlcmd::QXTOB_System_QueryBytesByI32Array(ConnectNo, kCmdGetParameter, args, 2, pParameter,
+        status = to_status(ctrlcmd::QXTOB_System_QueryBytesByI32Array(ConnectNo, cmd::kUserlibGetParameter, args, 2, pParameter,
                                                                       length & 0xFFFF, nullptr));
     }
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,type:%d,pParameter:%x,length:%u", "tob_userlib_get_parameter", ConnectNo,
@@ -73,11 +70,7 @@ MH_API uint16_t tob_userlib_get_parameter(uint16_t ConnectNo, int32_t type, uint
 MH_API uint16_t tob_get_cpu_mem_state(uint16_t ConnectNo, float* cpu_used, int32_t* mem_used) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo)) {
-        uint8_t data[8] = {};
-        status = to_status(ctrlcmd::QXTOB_System_GetBytes(ConnectNo, kCmdCpuMemState, data, sizeof data, nullptr));
-        const wire::ByteReader d(data, sizeof data);
-        if (status == kOk && cpu_used != nullptr) *cpu_used = d.f32(0);
-        if (status == kOk && mem_used != nullptr) *mem_used = d.i32(4);
+        status = to_status(ctrlcmd::QXTOB_System_GetCpuMemState(ConnectNo, cpu_used, mem_used));
     }
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,cpu_used:%f,mem_used:%d", "tob_get_cpu_mem_state", ConnectNo,
                  cpu_used != nullptr ? static_cast<double>(*cpu_used) : 0.0, mem_used != nullptr ? *mem_used : 0);

@@ -1,0 +1,94 @@
+// Program control of the BASIC and G-code programs (run, pause, stop, continue, single steps,
+// state, deletion), the G-code file store (files by name, id and index, lines, create, save,
+// copy, rename), the user library the controller loads and the controller's processor and
+// memory load. Most of these go through the generic shapes (generic.h) under the ids below; the
+// name pair of a copy or rename is written here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace mh::ctrlcmd {
+
+namespace cmd {
+// Program control; the program is a u8 (kProgramBasic, kProgramGcode).
+inline constexpr uint16_t kProgramState = 300;
+inline constexpr uint16_t kBasicRun = 305;
+inline constexpr uint16_t kProgramPause = 307;
+inline constexpr uint16_t kProgramStop = 308;
+inline constexpr uint16_t kProgramContinue = 310;  // starts a G-code program
+inline constexpr uint16_t kProgramDelete = 313;
+inline constexpr uint16_t kGcodeClearFiles = 314;
+inline constexpr uint16_t kBasicCommand = 316;
+inline constexpr uint16_t kBasicStepOver = 332;
+inline constexpr uint16_t kBasicStepRun = 333;
+// The G-code file store.
+inline constexpr uint16_t kGcodeSetCurrentFile = 345;
+inline constexpr uint16_t kGcodeFileProfile = 346;
+inline constexpr uint16_t kGcodeInsertLineWords = 5003;
+inline constexpr uint16_t kGcodeModifyLineText = 5004;
+inline constexpr uint16_t kGcodeModifyLineWords = 5005;
+inline constexpr uint16_t kGcodeDeleteLine = 5006;
+inline constexpr uint16_t kGcodeGetLine = 5007;
+inline constexpr uint16_t kGcodeCreateFile = 5020;
+inline constexpr uint16_t kGcodeSaveFile = 5021;
+inline constexpr uint16_t kGcodeCopyFile = 5022;
+inline constexpr uint16_t kGcodeDeleteFileId = 5023;
+inline constexpr uint16_t kGcodeFileAtIndex = 5024;
+inline constexpr uint16_t kGcodeFileById = 5025;
+inline constexpr uint16_t kGcodeFileByName = 5026;
+inline constexpr uint16_t kGcodeRenameFile = 5027;
+// The user library and its parameter blocks; the processor and memory load.
+inline constexpr uint16_t kUserlibLoad = 11000;
+inline constexpr uint16_t kUserlibSetParameter = 11001;
+inline constexpr uint16_t kUserlibGetParameter = 11002;
+inline constexpr uint16_t kCpuMemState = 5420;
+}  // namespace cmd
+
+// The program a control command or the state read names. The state read of program 2 is the
+// G-code single-step state.
+inline constexpr uint8_t kProgramBasic = 0;
+inline constexpr uint8_t kProgramGcode = 1;
+inline constexpr uint8_t kProgramGcodeStep = 2;
+// The current-line read's selector (QXTOB_Basic_GetCurrentLine): BASIC, G-code, G-code text.
+inline constexpr uint8_t kCurrentLineBasic = 0;
+inline constexpr uint8_t kCurrentLineGcode = 1;
+inline constexpr uint8_t kCurrentLineGcodeText = 2;
+// The file-name lookup's selector (QXTOB_Gcode_GetFileName); other values are file numbers.
+inline constexpr uint16_t kGcodeFileFirst = 0;
+inline constexpr uint16_t kGcodeFileNext = 0xFFFF;
+inline constexpr uint16_t kGcodeFileCurrent = 0xFFFE;
+
+// A BASIC command line with its terminator.
+inline constexpr size_t kBasicCommandMax = 2040;
+// A G-code file name with its terminator, in a lookup by name.
+inline constexpr size_t kGcodeNameMax = 2040;
+// G-code lines and file-store listings read raw into this many bytes; line word lists hold this
+// many words, and so does the reply of a file by id (size, lines, then the name).
+inline constexpr uint32_t kGcodeRawLineSize = 100;
+inline constexpr uint32_t kGcodeLineWords = 100;
+inline constexpr uint32_t kGcodeFileByIdWords = 100;
+// The file-store profile: three 32-bit values (most files, largest file, files saved).
+inline constexpr uint32_t kGcodeFileProfileValues = 3;
+
+// 5022 and 5027: "source>destination" and its terminator, in a block of 100 bytes. Null names or
+// both names longer than 98 bytes together give 2 before anything is sent.
+int32_t QXTOB_Gcode_CopyFile(uint16_t connect_no, const char* source, const char* destination);
+int32_t QXTOB_Gcode_RenameFile(uint16_t connect_no, const char* source, const char* destination);
+
+// 5025 {u8 id}: u32 count, then the file size, the line count and the name as 32-bit words (at
+// most kGcodeFileByIdWords). A name of `name_capacity` bytes or more gives 100 with nothing
+// stored; otherwise the values and the name (terminated) go to the outputs, each optional.
+int32_t QXTOB_Gcode_FileById(uint16_t connect_no, uint8_t file_id, char* name, size_t name_capacity, int32_t* size,
+                             int32_t* lines);
+// 5026 {the name, 0}: u16 id, then i32 size at byte 4 and i32 line count at byte 8 (at most 12
+// bytes, more: 100). A null name or one of 2040 bytes or more gives 2 before anything is sent.
+// The outputs (each optional) are written whatever the status: zeros after a failure.
+int32_t QXTOB_Gcode_FileByName(uint16_t connect_no, const char* name, int16_t* file_id, int32_t* size,
+                               int32_t* lines);
+
+// 5420 {}: the processor load (f32) and the memory in use (i32); a reply longer than 8 bytes gives
+// 100, a shorter one reads as zeros past its end. The values (each optional) are stored on success.
+int32_t QXTOB_System_GetCpuMemState(uint16_t connect_no, float* cpu_used, int32_t* mem_used);
+
+}  // namespace mh::ctrlcmd
