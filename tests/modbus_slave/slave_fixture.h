@@ -114,8 +114,10 @@ public:
         return out;
     }
     // True once the slave has closed the connection (within ms).
+    // Replies still queued for the client are read and dropped on the way, however many.
     bool closed_by_slave(int ms) {
-        recv(1 << 20, ms);
+        while (!closed_by_peer_ && !recv(1 << 16, ms).empty()) {
+        }
         return closed_by_peer_;
     }
     void close() {

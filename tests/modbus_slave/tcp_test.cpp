@@ -2,6 +2,7 @@
 #include <errno.h>
 #include <modbus.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -184,11 +185,21 @@ TEST_F(TcpSlave, ClientThatNeverReadsDoesNotStallAnother) {
         const auto r = mbap_read_registers(static_cast<uint16_t>(i), 0, 127);
         burst.insert(burst.end(), r.begin(), r.end());
     }
-    // Sent from a thread: the send blocks once the slave stops reading, and fails once the
-    // slave gives up on the client.
+    // Sent from a thread until the slave gives up on the client: the kernel's buffers on both
+    // sides take megabytes first, so the flood goes on until a send fails (bounded by time; a
+    // blocked send wakes once a second to look at the clock).
+    const timeval wake{1, 0};
+    setsockopt(stalled.fd(), SOL_SOCKET, SO_SNDTIMEO, &wake, sizeof wake);
+    std::atomic<bool> refused{false};
     std::thread flood([&] {
-        for (int k = 0; k < 200; ++k)
-            if (::send(stalled.fd(), burst.data(), burst.size(), MSG_NOSIGNAL) < 0) break;
+        const auto until = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < until) {
+            if (::send(stalled.fd(), burst.data(), burst.size(), MSG_NOSIGNAL) < 0 && errno != EAGAIN &&
+                errno != EWOULDBLOCK && errno != EINTR) {
+                refused = true;
+                break;
+            }
+        }
     });
     std::this_thread::sleep_for(200ms);
 
@@ -199,7 +210,8 @@ TEST_F(TcpSlave, ClientThatNeverReadsDoesNotStallAnother) {
     flood.join();
     ASSERT_EQ(reply.size(), 11u);
     EXPECT_EQ(reply[0], 0x42);
-    EXPECT_TRUE(stalled.closed_by_slave(8000)) << "the client that takes no reply is closed";
+    EXPECT_TRUE(refused) << "the client that takes no reply is closed";
+    EXPECT_TRUE(stalled.closed_by_slave(8000));
 }
 
 TEST_F(TcpSlave, ClientGoneMidReplyDoesNotEndTheProcess) {
