@@ -2,6 +2,7 @@
 // nodes and the synchronous move of several bus axes.
 #include "controller_api/call_template.h"
 #include "controller_api/fieldbus/older_names.h"
+#include "controller_api/internal_calls.h"
 #include "controller_commands/bus.h"
 #include "controller_commands/generic.h"
 #include "controller_commands/param.h"
@@ -102,10 +103,10 @@ uint16_t read_io(const Read& read, uint16_t ConnectNo, uint16_t Channel, uint16_
 
 // --- counts and node lists ---------------------------------------------------------------------
 
-MH_API uint16_t qxfex_get_total_axes(uint16_t ConnectNo, int32_t* count) { return fexs_get_total_axes(ConnectNo, count); }
+MH_API uint16_t qxfex_get_total_axes(uint16_t ConnectNo, int32_t* count) { return bus_get_total_axes(ConnectNo, count); }
 
 MH_API uint16_t qxfex_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut) {
-    return fexs_get_total_ionum(ConnectNo, TotalIn, TotalOut);
+    return bus_get_total_ionum(ConnectNo, TotalIn, TotalOut);
 }
 
 MH_API uint16_t tob_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut) {

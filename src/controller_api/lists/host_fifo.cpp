@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "controller_api/command_names.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "motionhost/tob.h"
 
@@ -132,8 +133,8 @@ MH_API uint16_t tob_conti_add_io_action(uint16_t ConnectNo, uint16_t Crd, uint16
     return fifo_add_io(ConnectNo, Crd, bitno, on_off, value, action, axis, pos_source, time);
 }
 
-MH_API uint16_t tob_conti_gear_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist,
-                                         uint16_t follow_mode, int32_t imark) {
+uint16_t mh::ctrlapi::conti_gear_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist,
+                                           uint16_t follow_mode, int32_t imark) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!fifo_args_ok(ConnectNo, Crd) || !finite_value(dist)) return kBadArgument;
     Record r(kRecordGear, Crd);
@@ -141,8 +142,13 @@ MH_API uint16_t tob_conti_gear_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint1
     return fifo_append(ConnectNo, Crd, r.bytes);
 }
 
-MH_API uint16_t tob_set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
-                                                 double Tacc, double Tdec, double Stop_Vel, uint16_t form) {
+MH_API uint16_t tob_conti_gear_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist,
+                                         uint16_t follow_mode, int32_t imark) {
+    return conti_gear_unit_fifo(ConnectNo, Crd, axis, dist, follow_mode, imark);
+}
+
+uint16_t mh::ctrlapi::set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                                   double Tacc, double Tdec, double Stop_Vel, uint16_t form) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!fifo_args_ok(ConnectNo, Crd) || !all_finite(Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)) return kBadArgument;
     Record r(kRecordProfile, Crd);
@@ -153,6 +159,11 @@ MH_API uint16_t tob_set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t Cr
     if (std::memcmp(f.last_profile, r.bytes, kFifoRecordSize) == 0) return kOk;
     std::memcpy(f.last_profile, r.bytes, kFifoRecordSize);
     return fifo_append(ConnectNo, Crd, r.bytes);
+}
+
+MH_API uint16_t tob_set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                                 double Tacc, double Tdec, double Stop_Vel, uint16_t form) {
+    return set_vector_profile_unit_fifo(ConnectNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel, form);
 }
 
 MH_API uint16_t tob_conti_send_list_fifo(uint16_t ConnectNo, uint16_t Crd) {
