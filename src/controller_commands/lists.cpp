@@ -81,47 +81,28 @@ int32_t QXTOB_Conti_OpenList(uint16_t connect_no, uint8_t crd, uint8_t n, const 
     return transact(connect_no, request);
 }
 
+MH_CTRL_ROW(QXTOB_Conti_ReadRunState, cmd::kContiRunState, 7, in(6, Wire::kU8, 0), out(10, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Conti_ReadRemainSpace, cmd::kContiRemainSpace, 7, in(6, Wire::kU8, 0), out(10, Wire::kI32, 0));
+MH_CTRL_ROW(QXTOB_Conti_ReadMark, cmd::kContiCurrentMark, 7, in(6, Wire::kU8, 0), out(10, Wire::kI32, 0));
+
 namespace {
-// A reader of one value at reply data byte 0 with its status (18 for a short reply); the value
-// is stored only on success.
-template <class T>
-int32_t list_read(uint16_t connect_no, uint16_t command, uint8_t crd, T* out) {
-    NetRequest request(command);
-    request.args().u8(crd);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
-    if (status != kOk) return status;
-    const WireReader data = reply.data();
-    if (!data.has(0, sizeof(T))) return kBadReplyLength;
-    if constexpr (sizeof(T) == 1)
-        *out = data.u8(0);
-    else
-        *out = data.i32(0);
-    return kOk;
-}
-// The same value, 0 on any failure.
-template <class T>
-T list_reader(uint16_t connect_no, uint16_t command, uint8_t crd) {
+// The value of a reader row, 0 on any failure.
+template <class T, class Read>
+T value_or_zero(const Read& read, uint16_t connect_no, uint8_t crd) {
     T value = 0;
-    list_read(connect_no, command, crd, &value);
+    read(connect_no, crd, &value);
     return value;
 }
 }  // namespace
 
 uint8_t QXTOB_Conti_GetRunState(uint16_t connect_no, uint8_t crd) {
-    return list_reader<uint8_t>(connect_no, cmd::kContiRunState, crd);
+    return value_or_zero<uint8_t>(QXTOB_Conti_ReadRunState, connect_no, crd);
 }
 int32_t QXTOB_Conti_GetRemainSpace(uint16_t connect_no, uint8_t crd) {
-    return list_reader<int32_t>(connect_no, cmd::kContiRemainSpace, crd);
-}
-int32_t QXTOB_Conti_ReadRunState(uint16_t connect_no, uint8_t crd, uint8_t* state) {
-    return list_read(connect_no, cmd::kContiRunState, crd, state);
-}
-int32_t QXTOB_Conti_ReadRemainSpace(uint16_t connect_no, uint8_t crd, int32_t* space) {
-    return list_read(connect_no, cmd::kContiRemainSpace, crd, space);
+    return value_or_zero<int32_t>(QXTOB_Conti_ReadRemainSpace, connect_no, crd);
 }
 int32_t QXTOB_Conti_ReadCurrentMark(uint16_t connect_no, uint8_t crd) {
-    return list_reader<int32_t>(connect_no, cmd::kContiCurrentMark, crd);
+    return value_or_zero<int32_t>(QXTOB_Conti_ReadMark, connect_no, crd);
 }
 
 MH_CTRL_ROW(QXTOB_Conti_Delay, cmd::kContiDelay, 15, in(6, Wire::kU8, 0), in(7, Wire::kI32, 1),
