@@ -62,8 +62,7 @@ int32_t QXTOB_Compare_HcmpFifoAddPoints(uint16_t connect_no, uint32_t hcmp, uint
     if (num > kMaxHcmpFifoPoints || (num != 0 && positions == nullptr)) return kBadArgument;
     NetRequest request(cmd::kHcmpFifoAddPoints);
     WireWriter& w = request.args();
-    w.u32(hcmp).u32(num);
-    for (uint32_t i = 0; i < num; ++i) w.f32(narrow_to_f32(positions[i]));
+    w.u32(hcmp).counted<uint32_t, float>(positions, num);
     return transact(connect_no, request);
 }
 

@@ -54,11 +54,6 @@ bool put_value(WireWriter& w, const FormLayout& f, double v) {
     return true;
 }
 
-// The axis slots: the first n filled with the axes' low bytes, the rest zero.
-void put_axes(WireWriter& w, uint16_t slots, uint16_t n, const uint16_t* axes) {
-    for (uint16_t i = 0; i < slots; ++i) w.u8(i < n ? static_cast<uint8_t>(axes[i]) : 0);
-}
-
 uint8_t u8_of(uint16_t n) { return static_cast<uint8_t>(n); }
 
 }  // namespace
@@ -119,7 +114,7 @@ int32_t QXTOB_Conti_Line(uint16_t connect_no, ListForm form, uint8_t crd, uint8_
     NetRequest request(cmd::kContiLine);
     WireWriter& w = request.args();
     w.u8(crd).u8(posi_mode).u8(u8_of(n));
-    put_axes(w, f.line_slots, n, axes);
+    w.slots<uint8_t>(axes, n, f.line_slots);
     w.i32(mark).u8(f.decimals_in_line ? kMilliDecimals : 0);
     for (uint16_t i = 0; i < n; ++i)
         if (!put_value(w, f, targets[i])) return kBadArgument;
@@ -134,9 +129,9 @@ int32_t QXTOB_Conti_LineChangePos(uint16_t connect_no, uint8_t crd, uint16_t n, 
     NetRequest request(cmd::kContiLineChangePos);
     WireWriter& w = request.args();
     w.u8(crd).u8(1).u8(u8_of(n));
-    put_axes(w, kLineChangePosSlots, n, axes);
+    w.slots<uint8_t>(axes, n, kLineChangePosSlots);
     w.i32(mark).skip(1);
-    for (uint16_t i = 0; i < n; ++i) w.f64(targets[i]);
+    w.list<double>(targets, n);
     return transact(connect_no, request);
 }
 
@@ -149,7 +144,7 @@ int32_t QXTOB_Conti_Arc(uint16_t connect_no, ListForm form, const ArcSegment& ar
     NetRequest request(cmd::kContiArc);
     WireWriter& w = request.args();
     w.u8(arc.crd).u8(u8_of(n));
-    put_axes(w, f.arc_slots, n, arc.axes);
+    w.slots<uint8_t>(arc.axes, n, f.arc_slots);
     w.i32(arc.mark).u8(arc.kind).u8(arc.direction).u8(arc.posi_mode).u8(kMilliDecimals);
     if (!put_value(w, f, arc.s)) return kBadArgument;
     w.i32(0).i32(arc.circle);
@@ -271,9 +266,9 @@ int32_t QXTOB_Motion_SetArcZoneLimit(uint16_t connect_no, const uint16_t* AxisLi
     if (AxisNum > kArcZoneSlots || (AxisNum != 0 && (AxisList == nullptr || Center == nullptr))) return kBadArgument;
     NetRequest request(cmd::kArcZoneLimitSet);
     WireWriter& w = request.args();
-    for (uint16_t i = 0; i < kArcZoneSlots; ++i) w.f64(i < AxisNum ? Center[i] : 0.0);
+    w.slots<double>(Center, AxisNum, kArcZoneSlots);
     w.f64(Radius);
-    put_axes(w, kArcZoneSlots, AxisNum, AxisList);
+    w.slots<uint8_t>(AxisList, AxisNum, kArcZoneSlots);
     w.u8(u8_of(AxisNum)).u8(Source).u8(StopMode);
     return transact(connect_no, request);
 }
@@ -310,8 +305,8 @@ int32_t QXTOB_Conti_ForceSetPosition(uint16_t connect_no, uint16_t crd, uint16_t
     NetRequest request(cmd::kContiForcePosition);
     WireWriter& w = request.args();
     w.u16(crd).u16(axis_num);
-    for (uint16_t i = 0; i < kForcePositionSlots; ++i) w.u16(i < axis_num ? axis_list[i] : 0);
-    for (uint16_t i = 0; i < kForcePositionSlots; ++i) w.f64(i < axis_num ? position[i] : 0.0);
+    w.slots<uint16_t>(axis_list, axis_num, kForcePositionSlots);
+    w.slots<double>(position, axis_num, kForcePositionSlots);
     return transact(connect_no, request);
 }
 

@@ -21,10 +21,10 @@ int32_t ellipse(uint16_t connect_no, uint16_t crd, uint16_t posi_mode, uint16_t 
     WireWriter& a = request.args();
     a.u8(static_cast<uint8_t>(crd)).u8(static_cast<uint8_t>(posi_mode)).u8(static_cast<uint8_t>(dir));
     a.u8(static_cast<uint8_t>(axis_num));
-    for (uint16_t i = 0; i < kMaxEllipseAxes; ++i) a.u8(i < axis_num ? static_cast<uint8_t>(axis_list[i]) : 0);
+    a.slots<uint8_t>(axis_list, axis_num, kMaxEllipseAxes);
     a.f64(a_len).f64(b_len);
-    for (uint16_t i = 0; i < kMaxEllipseAxes; ++i) a.f64(i < axis_num ? center[i] : 0.0);
-    for (uint16_t i = 0; i < kMaxEllipseAxes; ++i) a.f64(i < axis_num ? target[i] : 0.0);
+    a.slots<double>(center, axis_num, kMaxEllipseAxes);
+    a.slots<double>(target, axis_num, kMaxEllipseAxes);
     if (mark != nullptr) a.i32(*mark);
     return transact(connect_no, request);
 }
@@ -64,7 +64,7 @@ int32_t QXTOB_Conti_SmoothContour(uint16_t connect_no, uint16_t crd, uint16_t ax
         WireWriter& w = request.args();
         w.u8(last ? kContourMarkLast : kContourMarkMiddle).u8(static_cast<uint8_t>(crd));
         w.u8(static_cast<uint8_t>(axis_num));
-        for (uint16_t i = 0; i < kMaxContourAxes; ++i) w.u8(i < axis_num ? static_cast<uint8_t>(axis_list[i]) : 0);
+        w.slots<uint8_t>(axis_list, axis_num, kMaxContourAxes);
         w.i32(mark).u8(kContourSegmentKind).u32(count).u32(n).f64(v1).f64(v2).f64(contour_para);
         for (uint32_t k = first; k < first + n; ++k) w.f64(a[k]).f64(b[k]).f64(c[k]).f64(d[k]);
         const int32_t status = transact(connect_no, request);
