@@ -77,5 +77,7 @@ MH_CTRL_ROW(QXTOB_Handwheel_SetMode, cmd::kHandwheelSetMode, 8, in(6, Wire::kU8,
 MH_CTRL_ROW(QXTOB_Handwheel_GetMode, cmd::kHandwheelGetMode, 6, out(10, Wire::kU8, 0), out(11, Wire::kU8, 1));
 MH_CTRL_ROW(QXTOB_Handwheel_SetIndex, cmd::kHandwheelSetIndex, 8, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
 MH_CTRL_ROW(QXTOB_Handwheel_GetIndex, cmd::kHandwheelGetIndex, 6, out(10, Wire::kU8, 0), out(11, Wire::kU8, 1));
+MH_CTRL_ROW(QXTOB_Handwheel_Move, cmd::kHandwheelMove, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Handwheel_Stop, cmd::kHandwheelStop, 6);
 
 }  // namespace mh::ctrlcmd

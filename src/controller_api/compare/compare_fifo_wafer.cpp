@@ -106,7 +106,7 @@ MH_API uint16_t tob_hcmp_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, 
 
 MH_API uint16_t tob_hcmp_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, ccmd::kHcmpFifoClear, low(hcmp)));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_HcmpFifoClear(ConnectNo, low(hcmp)));
     TOB_CALL_LOG(status, "tob_hcmp_fifo_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }

@@ -143,7 +143,7 @@ MH_API uint16_t tob_hcmp_get_current_state_unit(uint16_t ConnectNo, uint16_t hcm
 MH_API uint16_t tob_hcmp_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, ccmd::kHcmpClearPoints, low(hcmp)));
+        status = to_status(ctrlcmd::QXTOB_Compare_HcmpClearPoints(ConnectNo, low(hcmp)));
     TOB_CALL_LOG(status, "tob_hcmp_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }
@@ -285,7 +285,7 @@ MH_API uint16_t tob_hcmp_2d_get_current_state(uint16_t ConnectNo, uint16_t hcmp,
 MH_API uint16_t tob_hcmp_2d_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, ccmd::kHcmp2dClearPoints, low(hcmp)));
+        status = to_status(ctrlcmd::QXTOB_Compare_Hcmp2dClearPoints(ConnectNo, low(hcmp)));
     TOB_CALL_LOG(status, "tob_hcmp_2d_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }
@@ -362,7 +362,7 @@ MH_API uint16_t tob_hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcm
 
 MH_API uint16_t tob_hcmp_2d_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, ccmd::kHcmp2dFifoClear, low(hcmp)));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_Hcmp2dFifoClear(ConnectNo, low(hcmp)));
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }

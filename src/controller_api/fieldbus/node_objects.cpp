@@ -163,13 +163,13 @@ MH_API uint16_t fexs_get_node_od_pbyte(uint16_t ConnectNo, uint16_t PortNum, uin
 // --- CiA 402 drive control -------------------------------------------------------------------------
 
 uint16_t bus_set_axis_enable(uint16_t ConnectNo, uint16_t axis) {
-    return to_status(ctrlcmd::QXTOB_System_SendCmdU16(ConnectNo, cmd::kBusAxisEnable, axis));
+    return to_status(ctrlcmd::QXTOB_Bus_AxisEnable(ConnectNo, axis));
 }
 
 MH_API uint16_t fexs_set_axis_enable(uint16_t ConnectNo, uint16_t axis) { return bus_set_axis_enable(ConnectNo, axis); }
 
 uint16_t bus_set_axis_disable(uint16_t ConnectNo, uint16_t axis) {
-    return to_status(ctrlcmd::QXTOB_System_SendCmdU16(ConnectNo, cmd::kBusAxisDisable, axis));
+    return to_status(ctrlcmd::QXTOB_Bus_AxisDisable(ConnectNo, axis));
 }
 
 MH_API uint16_t fexs_set_axis_disable(uint16_t ConnectNo, uint16_t axis) {
@@ -250,8 +250,7 @@ MH_API uint16_t fexs_write_to_pci(uint16_t ConnectNo, uint16_t PortNum, uint16_t
 uint16_t bus_get_errcode(uint16_t ConnectNo, uint16_t PortNum, uint32_t* errcode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     const int32_t first =
-        ctrlcmd::QXTOB_System_GetI32ByU8(ConnectNo, cmd::kBusGetErrcode, low8(PortNum),
-                                         reinterpret_cast<int32_t*>(errcode));
+        ctrlcmd::QXTOB_Bus_GetErrcode(ConnectNo, low8(PortNum), reinterpret_cast<int32_t*>(errcode));
     return errcode_with_fallback(first, ConnectNo, kControllerPort, errcode);
 }
 
@@ -272,7 +271,7 @@ MH_API uint16_t fexs_get_axis_errcode(uint16_t ConnectNo, uint16_t axis, uint32_
 }
 
 uint16_t bus_clear_errcode(uint16_t ConnectNo, uint16_t PortNum) {
-    return to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, cmd::kBusClearErrcode, low8(PortNum)));
+    return to_status(ctrlcmd::QXTOB_Bus_ClearErrcode(ConnectNo, low8(PortNum)));
 }
 
 MH_API uint16_t fexs_clear_errcode(uint16_t ConnectNo, uint16_t PortNum) {
@@ -282,7 +281,7 @@ MH_API uint16_t fexs_clear_errcode(uint16_t ConnectNo, uint16_t PortNum) {
 MH_API uint16_t fexs_clear_card_errcode(uint16_t ConnectNo) { return bus_clear_errcode(ConnectNo, kControllerPort); }
 
 MH_API uint16_t fexs_clear_axis_errcode(uint16_t ConnectNo, uint16_t axis) {
-    return to_status(ctrlcmd::QXTOB_System_SendCmdU16(ConnectNo, cmd::kBusClearAxisErrcode, axis));
+    return to_status(ctrlcmd::QXTOB_Bus_ClearAxisErrcode(ConnectNo, axis));
 }
 
 }  // namespace mh::ctrlapi

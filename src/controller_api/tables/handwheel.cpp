@@ -147,12 +147,12 @@ MH_API uint16_t tob_handwheel_get_index(uint16_t ConnectNo, uint16_t* AxisSelInd
 
 MH_API uint16_t tob_handwheel_move(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(cc::QXTOB_System_SendCmdU8(ConnectNo, cc::cmd::kHandwheelMove, static_cast<uint8_t>(axis)));
+    return to_status(cc::QXTOB_Handwheel_Move(ConnectNo, static_cast<uint8_t>(axis)));
 }
 
 MH_API uint16_t tob_handwheel_stop(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(cc::QXTOB_System_SendCmd(ConnectNo, cc::cmd::kHandwheelStop));
+    return to_status(cc::QXTOB_Handwheel_Stop(ConnectNo));
 }
 
 MH_API uint16_t tob_handwheel_get_input(uint16_t ConnectNo, uint16_t* value1, uint16_t* value2, uint16_t* value3) {
