@@ -122,6 +122,8 @@ MH_CTRL_ROW(QXTOB_Bus_AxisDisable, cmd::kBusAxisDisable, 8, in(6, Wire::kU16, 0)
 MH_CTRL_ROW(QXTOB_Bus_GetErrcode, cmd::kBusGetErrcode, 7, in(6, Wire::kU8, 0), out(10, Wire::kI32, 0));
 MH_CTRL_ROW(QXTOB_Bus_ClearErrcode, cmd::kBusClearErrcode, 7, in(6, Wire::kU8, 0));
 MH_CTRL_ROW(QXTOB_Bus_ClearAxisErrcode, cmd::kBusClearAxisErrcode, 8, in(6, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Bus_GetTotalSlaves, cmd::kBusTotalSlaves, 8, in(6, Wire::kU16, 0), out(10, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Bus_GetSlaveState, cmd::kBusGetSlaveState, 8, in(6, Wire::kU16, 0), out(10, Wire::kU16, 0));
 
 // --- timing, error codes, axis information ----------------------------------------------------------
 

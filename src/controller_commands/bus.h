@@ -184,6 +184,8 @@ extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Bus_AxisDisable;
 extern const RowCommand<int32_t(uint8_t port, int32_t* errcode)> QXTOB_Bus_GetErrcode;
 extern const RowCommand<int32_t(uint8_t port)> QXTOB_Bus_ClearErrcode;
 extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Bus_ClearAxisErrcode;
+extern const RowCommand<int32_t(uint16_t port, uint16_t* count)> QXTOB_Bus_GetTotalSlaves;
+extern const RowCommand<int32_t(uint16_t slave, uint16_t* state)> QXTOB_Bus_GetSlaveState;
 
 // --- timing, error codes, axis information ----------------------------------------------------
 extern const RowCommand<int32_t(int32_t* average, int32_t* maximum, uint64_t* cycles)> QXTOB_Bus_GetConsumeTime;

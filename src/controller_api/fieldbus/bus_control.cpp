@@ -110,8 +110,7 @@ MH_API uint16_t fexs_set_slave_state(uint16_t ConnectNo, uint16_t SlaveId, uint1
 
 MH_API uint16_t fexs_get_slave_state(uint16_t ConnectNo, uint16_t SlaveId, uint16_t* SlaveState) {
     uint16_t state = 0;
-    const uint16_t status =
-        to_status(ctrlcmd::QXTOB_System_GetU16ByU16(ConnectNo, cmd::kBusGetSlaveState, SlaveId, &state));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Bus_GetSlaveState(ConnectNo, SlaveId, &state));
     if (status == kOk && SlaveState != nullptr) *SlaveState = state;
     TOB_CALL_LOG(status, "fexs_get_slave_state:ConnectNo:%d,SlaveId:%d,SlaveState:%d", ConnectNo, SlaveId,
                  SlaveState != nullptr ? *SlaveState : 0);

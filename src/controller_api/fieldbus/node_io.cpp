@@ -130,7 +130,7 @@ MH_API uint16_t fexs_get_total_adcnum(uint16_t ConnectNo, uint16_t* adcnum, uint
 
 MH_API uint16_t fexs_get_total_slaves(uint16_t ConnectNo, uint16_t PortNum, uint16_t* count) {
     uint16_t n = 0;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_System_GetU16ByU16(ConnectNo, cmd::kBusTotalSlaves, PortNum, &n));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Bus_GetTotalSlaves(ConnectNo, PortNum, &n));
     if (status == kOk && count != nullptr) *count = n;
     return status;
 }
