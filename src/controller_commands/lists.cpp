@@ -102,6 +102,8 @@ int32_t QXTOB_Conti_ReadCurrentMark(uint16_t connect_no, uint8_t crd) {
 
 MH_CTRL_ROW(QXTOB_Conti_Delay, cmd::kContiDelay, 15, in(6, Wire::kU8, 0), in(7, Wire::kI32, 1),
             in(11, Wire::kI32, 2));
+MH_CTRL_ROW(QXTOB_Conti_StopByVel, cmd::kContiStopByVel, 16, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+            in(8, Wire::kF64, 2));
 
 // --- segments ----------------------------------------------------------------------------------
 

@@ -85,6 +85,7 @@ extern const RowCommand<int32_t(uint8_t crd, uint8_t* state)> QXTOB_Conti_ReadRu
 extern const RowCommand<int32_t(uint8_t crd, int32_t* space)> QXTOB_Conti_ReadRemainSpace;
 extern const RowCommand<int32_t(uint8_t crd, int32_t* mark)> QXTOB_Conti_ReadMark;
 extern const RowCommand<int32_t(uint8_t crd, int32_t mark, int32_t ms)> QXTOB_Conti_Delay;
+extern const RowCommand<int32_t(uint8_t crd, uint8_t stop_mode, double stop_vel)> QXTOB_Conti_StopByVel;
 
 // --- segments ----------------------------------------------------------------------------------
 

@@ -96,6 +96,8 @@ MH_CTRL_ROW(QXTOB_Pwm_SetIoPwmOutput, cmd::kSetIoPwmOutput, 22, in(6, Wire::kU32
 MH_CTRL_ROW(QXTOB_Pwm_ClearIoPwmOutput, cmd::kClearIoPwmOutput, 10, in(6, Wire::kU32, 0));
 MH_CTRL_ROW(QXTOB_Io_GetAinState, cmd::kGetAinState, 7, in(6, Wire::kU8, 0), out(10, Wire::kU8, 0));
 MH_CTRL_ROW(QXTOB_Io_SetAinState, cmd::kSetAinState, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Pwm_SetFixHighWidth, cmd::kSetPwmFixHighWidth, 16, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+            in(8, Wire::kF64, 2));
 MH_CTRL_ROW(QXTOB_Pwm_SetFollowOnOff, cmd::kSetPwmFollowOnOff, 18, in(6, Wire::kU32, 0), in(10, Wire::kU32, 1),
             in(14, Wire::kU32, 2));
 MH_CTRL_ROW(QXTOB_Pwm_SetOnOffDuty, cmd::kSetPwmOnOffDuty, 18, in(6, Wire::kU32, 0), in(10, Wire::kF32, 1),

@@ -85,6 +85,8 @@ extern const RowCommand<int32_t(uint32_t outbit, double time1, double time2, int
 extern const RowCommand<int32_t(uint32_t outbit)> QXTOB_Pwm_ClearIoPwmOutput;
 extern const RowCommand<int32_t(uint8_t channel, uint8_t* state)> QXTOB_Io_GetAinState;
 extern const RowCommand<int32_t(uint8_t state)> QXTOB_Io_SetAinState;
+// The fixed high width in seconds.
+extern const RowCommand<int32_t(uint8_t pwm, uint8_t enable, double high_width_s)> QXTOB_Pwm_SetFixHighWidth;
 extern const RowCommand<int32_t(uint32_t PwmNo, uint32_t Crd, uint32_t on_off)> QXTOB_Pwm_SetFollowOnOff;
 extern const RowCommand<int32_t(uint32_t PwmNo, double fOnDuty, double fOffDuty)> QXTOB_Pwm_SetOnOffDuty;
 

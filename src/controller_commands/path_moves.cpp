@@ -48,6 +48,7 @@ int32_t QXTOB_Conti_Ellipse(uint16_t connect_no, uint16_t crd, uint16_t posi_mod
 MH_CTRL_ROW(QXTOB_Conti_PmovePauseMode, cmd::kPmovePauseMode, 64, in(6, Wire::kU8, 0), in(7, Wire::kU8, 8),
             in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4),
             in(40, Wire::kF64, 5), in(48, Wire::kF64, 6), in(56, Wire::kF64, 7));
+MH_CTRL_ROW(QXTOB_Conti_ReturnPauseMode, cmd::kReturnPauseMode, 8, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
 
 int32_t QXTOB_Conti_SmoothContour(uint16_t connect_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                   int32_t mark, double contour_para, uint32_t count, const double* a,

@@ -264,9 +264,7 @@ MH_API uint16_t tob_set_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, 
     } else if (!finite_value(high_width_s) || !io_byte_fits(pwm_no)) {
         status = kBadArgument;
     } else {
-        uint8_t block[10] = {low(pwm_no), low(enable)};
-        mh::wire::store(block + 2, high_width_s);
-        status = to_status(ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, ocmd::kSetPwmFixHighWidth, block, 10));
+        status = to_status(ctrlcmd::QXTOB_Pwm_SetFixHighWidth(ConnectNo, low(pwm_no), low(enable), high_width_s));
     }
     TOB_CALL_LOG(status, "tob_set_pwm_fix_high_width:ConnectNo:%d,pwm_no:%d,enable:%d,high_width_s:%f", ConnectNo,
                  pwm_no, enable, high_width_s);

@@ -216,9 +216,8 @@ MH_API uint16_t tob_conti_pmove_unit_pausemode(uint16_t ConnectNo, uint16_t axis
 
 MH_API uint16_t tob_conti_return_pausemode(uint16_t ConnectNo, uint16_t Crd, uint8_t value) {
     uint16_t status;
-    const uint8_t bytes[] = {static_cast<uint8_t>(Crd), value};
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(mh::ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, lcmd::kReturnPauseMode, bytes, sizeof bytes));
+    else status = to_status(mh::ctrlcmd::QXTOB_Conti_ReturnPauseMode(ConnectNo, static_cast<uint8_t>(Crd), value));
     TOB_CALL_LOG(status, "tob_conti_return_pausemode:ConnectNo:%d,Crd:%d", ConnectNo, Crd);
     return status;
 }

@@ -20,7 +20,7 @@ using mh::ctrlcmd::QXTOB_Conti_GetRemainSpace;
 using mh::ctrlcmd::QXTOB_Conti_GetRunState;
 using mh::ctrlcmd::QXTOB_Conti_OpenList;
 using mh::ctrlcmd::QXTOB_Conti_ReadCurrentMark;
-using mh::ctrlcmd::QXTOB_System_SendCmdBytes;
+using mh::ctrlcmd::QXTOB_Conti_StopByVel;
 using mh::ctrlcmd::QXTOB_System_SendCmdU8;
 namespace lcmd = mh::ctrlcmd::cmd;
 
@@ -167,10 +167,8 @@ MH_API uint16_t tob_conti_stop_list(uint16_t ConnectNo, uint16_t Crd, uint16_t s
 MH_API uint16_t tob_conti_stop_list_by_vel(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode, double stop_vel) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!crd_ok(ConnectNo, Crd) || !finite_value(stop_vel)) return kBadArgument;
-    uint8_t bytes[10] = {};
-    mh::ctrlcmd::WireWriter w(bytes, sizeof bytes);
-    w.u8(crd_byte(Crd)).u8(static_cast<uint8_t>(stop_mode)).f64(stop_vel);
-    const uint16_t status = to_status(QXTOB_System_SendCmdBytes(ConnectNo, lcmd::kContiStopByVel, bytes, sizeof bytes));
+    const uint16_t status =
+        to_status(QXTOB_Conti_StopByVel(ConnectNo, crd_byte(Crd), static_cast<uint8_t>(stop_mode), stop_vel));
     TOB_CALL_LOG(status, "tob_conti_stop_list_by_vel:ConnectNo:%d,Crd:%d,stop_mode:%d,stop_vel:%f", ConnectNo, Crd,
                  stop_mode, stop_vel);
     return status;
