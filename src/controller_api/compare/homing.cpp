@@ -287,7 +287,8 @@ MH_API uint16_t tob_get_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16
     return get_home_pin_logic(ConnectNo, axis, org_logic, filter);
 }
 
-uint16_t mh::ctrlapi::set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode, double filter) {
+uint16_t mh::ctrlapi::set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode,
+                                  double filter) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;

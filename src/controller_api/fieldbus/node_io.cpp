@@ -103,7 +103,9 @@ uint16_t read_io(const Read& read, uint16_t ConnectNo, uint16_t Channel, uint16_
 
 // --- counts and node lists ---------------------------------------------------------------------
 
-MH_API uint16_t qxfex_get_total_axes(uint16_t ConnectNo, int32_t* count) { return bus_get_total_axes(ConnectNo, count); }
+MH_API uint16_t qxfex_get_total_axes(uint16_t ConnectNo, int32_t* count) {
+    return bus_get_total_axes(ConnectNo, count);
+}
 
 MH_API uint16_t qxfex_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut) {
     return bus_get_total_ionum(ConnectNo, TotalIn, TotalOut);
