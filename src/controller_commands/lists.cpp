@@ -102,6 +102,48 @@ int32_t QXTOB_Conti_ReadCurrentMark(uint16_t connect_no, uint8_t crd) {
 
 MH_CTRL_ROW(QXTOB_Conti_Delay, cmd::kContiDelay, 15, in(6, Wire::kU8, 0), in(7, Wire::kI32, 1),
             in(11, Wire::kI32, 2));
+namespace {
+constexpr uint8_t kFifoLine = 1;
+constexpr uint8_t kFifoIo = 2;
+constexpr uint8_t kFifoGear = 3;
+constexpr uint8_t kFifoProfile = 10;
+
+// A record's writer past its type and coordinate system.
+struct FifoWriter {
+    FifoRecord record;
+    WireWriter w{record.bytes, sizeof record.bytes};
+    FifoWriter(uint8_t type, uint8_t crd) { w.u8(type).u8(crd); }
+};
+}  // namespace
+
+FifoRecord fifo_line_record(uint8_t crd, uint16_t n, const uint16_t* axes, const double* targets, uint16_t posi_mode) {
+    FifoWriter r(kFifoLine, crd);
+    r.w.u8(static_cast<uint8_t>(n)).slots<uint8_t>(axes, n, kFifoLineAxes).slots<float>(targets, n, kFifoLineAxes);
+    r.w.u8(posi_mode == 0 ? 1 : 0);
+    return r.record;
+}
+
+FifoRecord fifo_io_record(uint8_t crd, uint8_t action, double value, uint8_t bitno, uint8_t on_off, int32_t ms,
+                          uint8_t axis, uint8_t pos_source) {
+    FifoWriter r(kFifoIo, crd);
+    r.w.u8(action).f32(narrow_to_f32(value)).u8(bitno).u8(on_off).i32(ms).u8(axis).u8(pos_source);
+    return r.record;
+}
+
+FifoRecord fifo_gear_record(uint8_t crd, uint16_t axis, double dist, uint16_t follow_mode, int32_t mark) {
+    FifoWriter r(kFifoGear, crd);
+    r.w.u16(axis).f64(dist).u16(follow_mode).i32(mark);
+    return r.record;
+}
+
+FifoRecord fifo_profile_record(uint8_t crd, uint8_t form, double min_vel, double max_vel, double stop_vel,
+                               double tacc, double tdec) {
+    FifoWriter r(kFifoProfile, crd);
+    r.w.u8(form).f32(narrow_to_f32(min_vel)).f32(narrow_to_f32(max_vel)).f32(narrow_to_f32(stop_vel));
+    r.w.f32(narrow_to_f32(tacc)).f32(narrow_to_f32(tdec));
+    return r.record;
+}
+
 MH_CTRL_ROW(QXTOB_Conti_StopByVel, cmd::kContiStopByVel, 16, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
             in(8, Wire::kF64, 2));
 

@@ -87,6 +87,28 @@ extern const RowCommand<int32_t(uint8_t crd, int32_t* mark)> QXTOB_Conti_ReadMar
 extern const RowCommand<int32_t(uint8_t crd, int32_t mark, int32_t ms)> QXTOB_Conti_Delay;
 extern const RowCommand<int32_t(uint8_t crd, uint8_t stop_mode, double stop_vel)> QXTOB_Conti_StopByVel;
 
+// --- host FIFO records ---------------------------------------------------------------------------
+
+// Command 279 carries the records the host collected, each 34 bytes: the record type at byte 0,
+// the coordinate system at byte 1, then the type's fields, zero to the end.
+inline constexpr size_t kFifoRecordSize = 34;
+// Axes of a line record.
+inline constexpr uint16_t kFifoLineAxes = 6;
+struct FifoRecord {
+    uint8_t bytes[kFifoRecordSize] = {};
+};
+// Type 1: u8 n, 6 axis bytes, 6 f32 targets (slots past n zero), then 1 for a relative line
+// (posi_mode 0), else 0. n at most 6 (the caller checks).
+FifoRecord fifo_line_record(uint8_t crd, uint16_t n, const uint16_t* axes, const double* targets, uint16_t posi_mode);
+// Type 2: u8 action, f32 value, u8 bit, u8 on_off, i32 milliseconds, u8 axis, u8 position source.
+FifoRecord fifo_io_record(uint8_t crd, uint8_t action, double value, uint8_t bitno, uint8_t on_off, int32_t ms,
+                          uint8_t axis, uint8_t pos_source);
+// Type 3: u16 axis, f64 distance, u16 follow mode, i32 mark.
+FifoRecord fifo_gear_record(uint8_t crd, uint16_t axis, double dist, uint16_t follow_mode, int32_t mark);
+// Type 10: u8 form, then f32 start, maximum and stop speed, acceleration and deceleration time.
+FifoRecord fifo_profile_record(uint8_t crd, uint8_t form, double min_vel, double max_vel, double stop_vel,
+                               double tacc, double tdec);
+
 // --- segments ----------------------------------------------------------------------------------
 
 // Command 174 in `form`. n = 0 sends nothing and returns 0; n beyond the form's slots gives 2.

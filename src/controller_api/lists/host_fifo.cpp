@@ -22,17 +22,9 @@ struct HostFifo {
 };
 HostFifo g_ContiFifo[kControllerCount][kMaxCoords];
 
-constexpr uint8_t kRecordLine = 1;
-constexpr uint8_t kRecordIo = 2;
-constexpr uint8_t kRecordGear = 3;
-constexpr uint8_t kRecordProfile = 10;
+using mh::ctrlcmd::FifoRecord;
 
-// A record under construction: zeroed, type and crd in bytes 0 and 1.
-struct Record {
-    uint8_t bytes[kFifoRecordSize] = {};
-    mh::ctrlcmd::WireWriter w{bytes, sizeof bytes};
-    Record(uint8_t type, uint16_t Crd) { w.u8(type).u8(static_cast<uint8_t>(Crd)); }
-};
+uint8_t crd_byte(uint16_t Crd) { return static_cast<uint8_t>(Crd); }
 
 // Appends one record; the 50th sends the batch, which is dropped whatever the send returned.
 uint16_t fifo_append(uint16_t c, uint16_t Crd, const uint8_t (&record)[kFifoRecordSize]) {
@@ -87,9 +79,9 @@ uint16_t fifo_add_io(uint16_t c, uint16_t Crd, uint16_t bitno, uint16_t on_off, 
     // The record carries the IO number in one byte.
     if (!io_byte_fits(bitno) || !finite_value(value) || !mh::ctrlcmd::list_thousandths(time, &ms))
         return kBadArgument;
-    Record r(kRecordIo, Crd);
-    r.w.u8(static_cast<uint8_t>(action)).f32(narrow_to_f32(value)).u8(static_cast<uint8_t>(bitno));
-    r.w.u8(static_cast<uint8_t>(on_off)).i32(ms).u8(static_cast<uint8_t>(axis)).u8(static_cast<uint8_t>(pos_source));
+    const FifoRecord r = mh::ctrlcmd::fifo_io_record(crd_byte(Crd), static_cast<uint8_t>(action), value,
+                                                     static_cast<uint8_t>(bitno), static_cast<uint8_t>(on_off), ms,
+                                                     static_cast<uint8_t>(axis), static_cast<uint8_t>(pos_source));
     return fifo_append(c, Crd, r.bytes);
 }
 
@@ -97,11 +89,7 @@ uint16_t fifo_add_line(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_
                        uint16_t posi_mode) {
     if (AxisNum > kFifoLineAxes || (AxisNum != 0 && AxisList == nullptr) || !array_finite(AxisNum, pPosList))
         return kBadArgument;
-    Record r(kRecordLine, Crd);
-    r.w.u8(static_cast<uint8_t>(AxisNum));
-    for (uint16_t i = 0; i < kFifoLineAxes; ++i) r.w.u8(i < AxisNum ? static_cast<uint8_t>(AxisList[i]) : 0);
-    for (uint16_t i = 0; i < kFifoLineAxes; ++i) r.w.f32(i < AxisNum ? narrow_to_f32(pPosList[i]) : 0.0f);
-    r.w.u8(posi_mode == 0 ? 1 : 0);
+    const FifoRecord r = mh::ctrlcmd::fifo_line_record(crd_byte(Crd), AxisNum, AxisList, pPosList, posi_mode);
     const uint16_t status = fifo_append(c, Crd, r.bytes);
     if (status == kOk) store_list_positions(c, Crd, AxisNum, AxisList, pPosList);
     return status;
@@ -137,8 +125,7 @@ uint16_t mh::ctrlapi::conti_gear_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uin
                                            uint16_t follow_mode, int32_t imark) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!fifo_args_ok(ConnectNo, Crd) || !finite_value(dist)) return kBadArgument;
-    Record r(kRecordGear, Crd);
-    r.w.u16(axis).f64(dist).u16(follow_mode).i32(imark);
+    const FifoRecord r = mh::ctrlcmd::fifo_gear_record(crd_byte(Crd), axis, dist, follow_mode, imark);
     return fifo_append(ConnectNo, Crd, r.bytes);
 }
 
@@ -151,9 +138,8 @@ uint16_t mh::ctrlapi::set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t 
                                                    double Tacc, double Tdec, double Stop_Vel, uint16_t form) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!fifo_args_ok(ConnectNo, Crd) || !all_finite(Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)) return kBadArgument;
-    Record r(kRecordProfile, Crd);
-    r.w.u8(static_cast<uint8_t>(form)).f32(narrow_to_f32(Min_Vel)).f32(narrow_to_f32(Max_Vel));
-    r.w.f32(narrow_to_f32(Stop_Vel)).f32(narrow_to_f32(Tacc)).f32(narrow_to_f32(Tdec));
+    const FifoRecord r = mh::ctrlcmd::fifo_profile_record(crd_byte(Crd), static_cast<uint8_t>(form), Min_Vel, Max_Vel,
+                                                          Stop_Vel, Tacc, Tdec);
     // The same profile again changes nothing on the controller: it is not queued twice.
     HostFifo& f = g_ContiFifo[ConnectNo][Crd];
     if (std::memcmp(f.last_profile, r.bytes, kFifoRecordSize) == 0) return kOk;

@@ -18,8 +18,8 @@ inline constexpr uint16_t kMaxCrd = 15;
 inline constexpr uint16_t kMaxListAxes = 64;
 // Records of the host FIFO that go in one batch, and the axes of a FIFO line.
 inline constexpr uint32_t kFifoBatchRecords = 50;
-inline constexpr uint16_t kFifoLineAxes = 6;
-inline constexpr size_t kFifoRecordSize = 34;
+using mh::ctrlcmd::kFifoLineAxes;
+using mh::ctrlcmd::kFifoRecordSize;
 
 // One turn of an arc in thousandths of a degree, and the turns beyond the first of an angle of
 // m thousandths (m above 0).
