@@ -102,6 +102,11 @@ int32_t QXTOB_Conti_ReadCurrentMark(uint16_t connect_no, uint8_t crd) {
 
 MH_CTRL_ROW(QXTOB_Conti_Delay, cmd::kContiDelay, 15, in(6, Wire::kU8, 0), in(7, Wire::kI32, 1),
             in(11, Wire::kI32, 2));
+MH_CTRL_ROW(QXTOB_Conti_StopByVel, cmd::kContiStopByVel, 16, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
+            in(8, Wire::kF64, 2));
+
+// --- host FIFO records ---------------------------------------------------------------------------
+
 namespace {
 constexpr uint8_t kFifoLine = 1;
 constexpr uint8_t kFifoIo = 2;
@@ -143,9 +148,6 @@ FifoRecord fifo_profile_record(uint8_t crd, uint8_t form, double min_vel, double
     r.w.f32(narrow_to_f32(tacc)).f32(narrow_to_f32(tdec));
     return r.record;
 }
-
-MH_CTRL_ROW(QXTOB_Conti_StopByVel, cmd::kContiStopByVel, 16, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
-            in(8, Wire::kF64, 2));
 
 // --- segments ----------------------------------------------------------------------------------
 
