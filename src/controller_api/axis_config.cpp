@@ -10,6 +10,7 @@
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
+#include "controller_api/internal_calls.h"
 #include "motionhost/tob.h"
 #include "platform/numeric.h"
 
@@ -89,7 +90,7 @@ using namespace mh::ctrlapi;
 
 // --- pulse output mode and fractional number -------------------------------------------------------
 
-MH_API uint16_t tob_set_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t outmode) {
+uint16_t mh::ctrlapi::set_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t outmode) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -103,7 +104,11 @@ MH_API uint16_t tob_set_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_
     return status;
 }
 
-MH_API uint16_t tob_get_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t* outmode) {
+MH_API uint16_t tob_set_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t outmode) {
+    return set_pulse_outmode(ConnectNo, axis, outmode);
+}
+
+uint16_t mh::ctrlapi::get_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t* outmode) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
@@ -113,6 +118,10 @@ MH_API uint16_t tob_get_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_
         deliver_byte(ConnectNo, param::kPulseOutMode, axis, outmode);
     TOB_CALL_LOG(status, "tob_get_pulse_outmode:ConnectNo:%d,axis:%d,outmode=%d", ConnectNo, axis, logged(outmode));
     return status;
+}
+
+MH_API uint16_t tob_get_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t* outmode) {
+    return get_pulse_outmode(ConnectNo, axis, outmode);
 }
 
 MH_API uint16_t tob_set_pulse_fractional_number(uint16_t ConnectNo, uint16_t axis, uint16_t number) {
@@ -135,8 +144,8 @@ MH_API uint16_t tob_get_pulse_fractional_number(uint16_t ConnectNo, uint16_t axi
 
 // --- soft limits ---------------------------------------------------------------------------------
 
-MH_API uint16_t tob_set_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
-                                       uint16_t SL_action, double N_limit, double P_limit) {
+uint16_t mh::ctrlapi::set_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                         uint16_t SL_action, double N_limit, double P_limit) {
     uint16_t status;
     SoftLimits limits;
     if (!connect_no_valid(ConnectNo)) {
@@ -157,8 +166,13 @@ MH_API uint16_t tob_set_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16
     return status;
 }
 
-MH_API uint16_t tob_get_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
-                                       uint16_t* SL_action, double* N_limit, double* P_limit) {
+MH_API uint16_t tob_set_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                       uint16_t SL_action, double N_limit, double P_limit) {
+    return set_softlimit_unit(ConnectNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
+}
+
+uint16_t mh::ctrlapi::get_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                                         uint16_t* SL_action, double* N_limit, double* P_limit) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -180,9 +194,14 @@ MH_API uint16_t tob_get_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16
     return status;
 }
 
+MH_API uint16_t tob_get_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                                       uint16_t* SL_action, double* N_limit, double* P_limit) {
+    return get_softlimit_unit(ConnectNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
+}
+
 // --- S profile and plan mode -----------------------------------------------------------------------
 
-MH_API uint16_t tob_set_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double s_para) {
+uint16_t mh::ctrlapi::set_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double s_para) {
     uint16_t status;
     int32_t magnitude = 0;
     if (!connect_no_valid(ConnectNo)) {
@@ -199,7 +218,11 @@ MH_API uint16_t tob_set_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_
     return status;
 }
 
-MH_API uint16_t tob_get_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double* s_para) {
+MH_API uint16_t tob_set_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double s_para) {
+    return set_s_profile(ConnectNo, axis, s_mode, s_para);
+}
+
+uint16_t mh::ctrlapi::get_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double* s_para) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -215,7 +238,11 @@ MH_API uint16_t tob_get_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_
     return status;
 }
 
-MH_API uint16_t tob_set_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
+MH_API uint16_t tob_get_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double* s_para) {
+    return get_s_profile(ConnectNo, axis, s_mode, s_para);
+}
+
+uint16_t mh::ctrlapi::set_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
@@ -225,16 +252,24 @@ MH_API uint16_t tob_set_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mo
     return status;
 }
 
-MH_API uint16_t tob_get_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode) {
+MH_API uint16_t tob_set_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
+    return set_plan_mode(ConnectNo, axis, mode);
+}
+
+uint16_t mh::ctrlapi::get_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode) {
     const uint16_t status = connect_no_valid(ConnectNo) ? kOk : kNotOpen;
     if (status == kOk) deliver_byte(ConnectNo, param::kPlanMode, axis, mode);
     TOB_CALL_LOG(status, "tob_get_plan_mode:ConnectNo:%d,axis:%d,mode:%d", ConnectNo, axis, logged(mode));
     return status;
 }
 
+MH_API uint16_t tob_get_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode) {
+    return get_plan_mode(ConnectNo, axis, mode);
+}
+
 // --- backlash --------------------------------------------------------------------------------------
 
-MH_API uint16_t tob_set_backlash_unit(uint16_t ConnectNo, uint16_t axis, double backlash) {
+uint16_t mh::ctrlapi::set_backlash_unit(uint16_t ConnectNo, uint16_t axis, double backlash) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -250,7 +285,11 @@ MH_API uint16_t tob_set_backlash_unit(uint16_t ConnectNo, uint16_t axis, double 
     return status;
 }
 
-MH_API uint16_t tob_get_backlash_unit(uint16_t ConnectNo, uint16_t axis, double* backlash) {
+MH_API uint16_t tob_set_backlash_unit(uint16_t ConnectNo, uint16_t axis, double backlash) {
+    return set_backlash_unit(ConnectNo, axis, backlash);
+}
+
+uint16_t mh::ctrlapi::get_backlash_unit(uint16_t ConnectNo, uint16_t axis, double* backlash) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -263,4 +302,8 @@ MH_API uint16_t tob_get_backlash_unit(uint16_t ConnectNo, uint16_t axis, double*
     }
     TOB_CALL_LOG(status, "tob_get_backlash_unit:ConnectNo:%d,axis:%d,backlash:%f", ConnectNo, axis, logged(backlash));
     return status;
+}
+
+MH_API uint16_t tob_get_backlash_unit(uint16_t ConnectNo, uint16_t axis, double* backlash) {
+    return get_backlash_unit(ConnectNo, axis, backlash);
 }

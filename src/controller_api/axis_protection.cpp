@@ -11,6 +11,7 @@
 #include "controller_api/call_template.h"
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/out_values.h"
 #include "controller_commands/axis_config.h"
 #include "link/log.h"
@@ -91,7 +92,7 @@ MH_API uint16_t tob_get_factor_error_unit(uint16_t ConnectNo, uint16_t axis, dou
     return kOk;
 }
 
-MH_API uint16_t tob_check_done_pos(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
+uint16_t mh::ctrlapi::check_done_pos(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
     if (!axis_known(ConnectNo, axis)) return 0;
     ControllerInfo& info = controller_info(ConnectNo);
     // A second check of the same axis while one runs answers 0 at once.
@@ -100,26 +101,30 @@ MH_API uint16_t tob_check_done_pos(uint16_t ConnectNo, uint16_t axis, uint16_t m
     const double band = info.m_adErrorBand[axis];
     const double factor = mode == kCheckEncoder ? info.m_adFactor[axis] : 1.0;
     double target = 0;
-    if (tob_get_target_position_unit(ConnectNo, axis, &target) != kOk) return 0;
+    if (get_target_position_unit(ConnectNo, axis, &target) != kOk) return 0;
     const uint32_t start = mh::platform::tick_count();
     while (mh::platform::tick_count() - start < kCheckWindowMs) {
         double position = 0;
-        const uint16_t read = mode == kCheckEncoder ? tob_get_encoder_unit(ConnectNo, axis, &position)
-                                                    : tob_get_position_unit(ConnectNo, axis, &position);
+        const uint16_t read = mode == kCheckEncoder ? get_encoder_unit(ConnectNo, axis, &position)
+                                                    : get_position_unit(ConnectNo, axis, &position);
         if (read != kOk) return 0;
         if (within_band(target, position, factor, band)) return 1;
     }
     return 0;
 }
 
+MH_API uint16_t tob_check_done_pos(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
+    return check_done_pos(ConnectNo, axis, mode);
+}
+
 MH_API uint16_t tob_check_success_pulse(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return tob_check_done_pos(ConnectNo, axis, 0);
+    return check_done_pos(ConnectNo, axis, 0);
 }
 
 MH_API uint16_t tob_check_success_encoder(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return tob_check_done_pos(ConnectNo, axis, kCheckEncoder);
+    return check_done_pos(ConnectNo, axis, kCheckEncoder);
 }
 
 // --- pulse and encoder count error ---------------------------------------------------------------

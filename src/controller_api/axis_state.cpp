@@ -9,6 +9,7 @@
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
+#include "controller_api/internal_calls.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
@@ -45,7 +46,7 @@ uint16_t all_axes(uint16_t connect_no) { return std::min<uint16_t>(controller_in
 }  // namespace
 
 uint16_t check_done_gate(uint16_t connect_no, uint16_t axis, uint16_t busy_status) {
-    return gate_axis_idle(connect_no, axis, busy_status, tob_check_done_ex);
+    return gate_axis_idle(connect_no, axis, busy_status, check_done_ex);
 }
 
 uint8_t param_low_byte(uint16_t connect_no, uint16_t id, uint16_t index) {
@@ -81,7 +82,7 @@ MH_API uint16_t tob_check_done(uint16_t ConnectNo, uint16_t axis) {
     return QXTOB_Motion_CheckDown(ConnectNo, static_cast<uint8_t>(axis)) == 1 ? 1 : 0;
 }
 
-MH_API uint16_t tob_check_done_ex(uint16_t ConnectNo, uint16_t axis, int16_t* done) {
+uint16_t mh::ctrlapi::check_done_ex(uint16_t ConnectNo, uint16_t axis, int16_t* done) {
     if (!connect_no_valid(ConnectNo)) return kOk;
     if (done == nullptr) return kBadArgument;
     if (const auto ext = extension_axis_of(ConnectNo, axis)) {
@@ -100,6 +101,10 @@ MH_API uint16_t tob_check_done_ex(uint16_t ConnectNo, uint16_t axis, int16_t* do
     const int32_t status = QXTOB_Motion_CheckDoneEx(ConnectNo, static_cast<uint8_t>(axis), &idle);
     if (status == kOk) *done = idle;
     return to_status(status);
+}
+
+MH_API uint16_t tob_check_done_ex(uint16_t ConnectNo, uint16_t axis, int16_t* done) {
+    return check_done_ex(ConnectNo, axis, done);
 }
 
 // --- signal and enable words ---------------------------------------------------------------------
@@ -239,7 +244,7 @@ MH_API uint16_t tob_get_axis_run_mode(uint16_t ConnectNo, uint16_t axis, int16_t
 
 // --- pulse equivalent ----------------------------------------------------------------------------
 
-MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv) {
+uint16_t mh::ctrlapi::get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -258,7 +263,11 @@ MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv) 
     return status;
 }
 
-MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equiv) {
+MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv) {
+    return get_equiv(ConnectNo, axis, equiv);
+}
+
+uint16_t mh::ctrlapi::set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equiv) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -275,9 +284,13 @@ MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equi
     return status;
 }
 
+MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equiv) {
+    return set_equiv(ConnectNo, axis, new_equiv);
+}
+
 // --- positions -----------------------------------------------------------------------------------
 
-MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
+uint16_t mh::ctrlapi::get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo) || pos == nullptr) {
         status = kNotOpen;
@@ -302,6 +315,10 @@ MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double*
     TOB_CALL_LOG(status, "tob_get_position_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,
                  status == kOk ? pos[0] : 0.0);
     return status;
+}
+
+MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
+    return get_position_unit(ConnectNo, axis, pos);
 }
 
 MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double pos) {
@@ -340,7 +357,7 @@ MH_API uint16_t tob_set_workpos_unit(uint16_t ConnectNo, uint16_t axis, double p
     return status;
 }
 
-MH_API uint16_t tob_get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
+uint16_t mh::ctrlapi::get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -359,6 +376,10 @@ MH_API uint16_t tob_get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double* 
     return status;
 }
 
+MH_API uint16_t tob_get_encoder_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
+    return get_encoder_unit(ConnectNo, axis, pos);
+}
+
 MH_API uint16_t tob_set_encoder_unit(uint16_t ConnectNo, uint16_t axis, double pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
@@ -371,7 +392,7 @@ MH_API uint16_t tob_set_encoder_unit(uint16_t ConnectNo, uint16_t axis, double p
     return status;
 }
 
-MH_API uint16_t tob_get_target_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
+uint16_t mh::ctrlapi::get_target_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -386,4 +407,8 @@ MH_API uint16_t tob_get_target_position_unit(uint16_t ConnectNo, uint16_t axis, 
     TOB_CALL_LOG(status, "tob_get_target_position_unit:ConnectNo:%d,axis:%d,pos:%f", ConnectNo, axis,
                  status == kOk ? pos[0] : 0.0);
     return status;
+}
+
+MH_API uint16_t tob_get_target_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
+    return get_target_position_unit(ConnectNo, axis, pos);
 }

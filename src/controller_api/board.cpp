@@ -6,6 +6,7 @@
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_api/log_text.h"
 #include "link/connect.h"
@@ -101,12 +102,12 @@ int32_t probe_controller_info(uint16_t connect_no) {
     info.m_wCoordCount = d.coords;
 
     const bool fieldbus = info.m_nBusKind == 1 || info.m_nBusKind == 2;
-    if (int32_t own = 0; tob_get_total_axes(connect_no, &own) == kOk) {
+    if (int32_t own = 0; get_total_axes(connect_no, &own) == kOk) {
         uint32_t total = static_cast<uint32_t>(own);
         info.m_wLocalAxes = static_cast<uint16_t>(own);
         if (fieldbus) {
             int32_t bus = 0;
-            fexs_get_total_axes(connect_no, &bus);
+            bus_get_total_axes(connect_no, &bus);
             total += static_cast<uint32_t>(bus > 0 ? bus : 0);
         } else {
             info.m_wNetAxes = 0;
@@ -121,7 +122,7 @@ int32_t probe_controller_info(uint16_t connect_no) {
     if (fieldbus) {
         uint16_t bus_in = 0;
         uint16_t bus_out = 0;
-        fexs_get_total_ionum(connect_no, &bus_in, &bus_out);
+        bus_get_total_ionum(connect_no, &bus_in, &bus_out);
         info.m_wTotalInputs = static_cast<uint16_t>(local_in + bus_in);
         info.m_wTotalOutputs = static_cast<uint16_t>(local_out + bus_out);
     } else {
@@ -144,7 +145,7 @@ int32_t probe_controller_info(uint16_t connect_no) {
         // Asked for its side effects on the controller only; the counts above stand.
         uint16_t unused_in = 0;
         uint16_t unused_out = 0;
-        fexs_get_total_ionum(connect_no, &unused_in, &unused_out);
+        bus_get_total_ionum(connect_no, &unused_in, &unused_out);
     }
     info.m_wInputPorts = static_cast<uint16_t>((info.m_wTotalInputs + 31) / 32);
     info.m_wOutputPorts = static_cast<uint16_t>((info.m_wTotalOutputs + 31) / 32);
@@ -169,7 +170,7 @@ uint16_t quick_open(uint16_t connect_no) {
     info.m_wCoordCount = 0;
     // A failed count query leaves the count the link learnt when it opened.
     int32_t axes = record_of(connect_no).m_byCtrlAxisNum.load(std::memory_order_relaxed);
-    tob_get_total_axes(connect_no, &axes);
+    get_total_axes(connect_no, &axes);
     set_total_axes(info, static_cast<uint32_t>(axes));
     info.m_wLocalAxes = static_cast<uint16_t>(axes);
     info.m_wNetAxes = 0;
@@ -255,7 +256,7 @@ uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, con
 template <class Restart>
 uint16_t restart_and_close(uint16_t connect_no, const Restart& restart) {
     const uint16_t status = to_status(restart(connect_no));
-    tob_board_close(connect_no);
+    board_close(connect_no);
     return status;
 }
 
@@ -297,7 +298,7 @@ MH_API uint16_t tob_board_init_ex(uint16_t ConnectNo, uint16_t type, const char*
     return status;
 }
 
-MH_API uint16_t tob_board_close(uint16_t ConnectNo) {
+uint16_t mh::ctrlapi::board_close(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint16_t status = kNotOpen;
     mh::link::ModbusMConnect& record = mh::link::g_aModbusMConnect[ConnectNo];
@@ -315,6 +316,8 @@ MH_API uint16_t tob_board_close(uint16_t ConnectNo) {
     TOB_CALL_LOG(status, "tob_board_close:ConnectNo:%d", ConnectNo);
     return kOk;
 }
+
+MH_API uint16_t tob_board_close(uint16_t ConnectNo) { return board_close(ConnectNo); }
 
 MH_API uint16_t tob_board_reset(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
@@ -466,7 +469,7 @@ MH_API uint16_t tob_get_total_liners(uint16_t ConnectNo, int32_t* count) {
     return status;
 }
 
-MH_API uint16_t tob_get_total_axes(uint16_t ConnectNo, int32_t* count) {
+uint16_t mh::ctrlapi::get_total_axes(uint16_t ConnectNo, int32_t* count) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (count == nullptr) return kBadArgument;
     uint8_t axes = 0;
@@ -475,7 +478,9 @@ MH_API uint16_t tob_get_total_axes(uint16_t ConnectNo, int32_t* count) {
     return to_status(status);
 }
 
-MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count) {
+MH_API uint16_t tob_get_total_axes(uint16_t ConnectNo, int32_t* count) { return get_total_axes(ConnectNo, count); }
+
+uint16_t mh::ctrlapi::bus_get_total_axes(uint16_t ConnectNo, int32_t* count) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -504,7 +509,9 @@ MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count) {
     return status;
 }
 
-MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut) {
+MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count) { return bus_get_total_axes(ConnectNo, count); }
+
+uint16_t mh::ctrlapi::bus_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -536,6 +543,10 @@ MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint
     TOB_CALL_LOG(status, "fexs_get_total_ionum:ConnectNo:%d,TotalIn:%d,TotalOut:%d", ConnectNo,
                  TotalIn != nullptr ? *TotalIn : 0, TotalOut != nullptr ? *TotalOut : 0);
     return status;
+}
+
+MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut) {
+    return bus_get_total_ionum(ConnectNo, TotalIn, TotalOut);
 }
 
 // --- the controller's own network and serial settings ---------------------------------------------

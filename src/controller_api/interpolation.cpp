@@ -13,6 +13,7 @@
 #include "controller_api/call_template.h"
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/list_codes.h"
 #include "motionhost/tob.h"
@@ -52,10 +53,10 @@ uint16_t run_segment(uint16_t c, uint16_t Crd, uint16_t n, const uint16_t* axes,
     if (feature_present(info.m_nSegmentLevel)) return to_status(command());
     if (prepare_lookahead && (info.m_nTypeId & kTypeFamilyMask) == kTypeFamily9)
         set_param_u32(c, param::kLookaheadEnable, Crd, kSingleSegmentLookahead);
-    uint16_t status = tob_conti_open_list(c, Crd, n, axes);
-    if (status == kOk) status = tob_conti_start_list(c, Crd);
+    uint16_t status = conti_open_list(c, Crd, n, axes);
+    if (status == kOk) status = conti_start_list(c, Crd);
     if (status == kOk) status = list_segment();
-    tob_conti_close_list(c, Crd);
+    conti_close_list(c, Crd);
     return status;
 }
 
@@ -84,7 +85,7 @@ uint16_t centre_segment(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16
     return run_segment(
         c, Crd, AxisNum, AxisList, !kCircle,
         [&] {
-            const auto list = kCircle ? tob_conti_circle_move_center_unit : tob_conti_arc_move_center_unit;
+            const auto list = kCircle ? conti_circle_move_center_unit : conti_arc_move_center_unit;
             return list(c, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, 0);
         },
         [&] {
@@ -115,7 +116,7 @@ MH_API uint16_t tob_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum
     else
         status = run_segment(
             ConnectNo, Crd, AxisNum, AxisList, true,
-            [&] { return tob_conti_line_unit(ConnectNo, Crd, AxisNum, AxisList, Dist, posi_mode, 0); },
+            [&] { return conti_line_unit(ConnectNo, Crd, AxisNum, AxisList, Dist, posi_mode, 0); },
             [&] { return mh::ctrlcmd::QXTOB_Motion_Line(ConnectNo, low(Crd), low(posi_mode), AxisNum, AxisList, Dist); });
     const First f = first_of(AxisNum, AxisList, Dist, nullptr);
     TOB_CALL_LOG(status, "tob_line_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Dist[0]:%f,posi_mode:%d",
@@ -171,8 +172,8 @@ MH_API uint16_t tob_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd, uint1
         status = run_segment(
             ConnectNo, Crd, AxisNum, AxisList, true,
             [&] {
-                return tob_conti_arc_move_radius_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
-                                                      Arc_Dir, Circle, posi_mode, 0);
+                return conti_arc_move_radius_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
+                                                  Arc_Dir, Circle, posi_mode, 0);
             },
             [&] {
                 return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low(Crd), AxisNum, AxisList, Target_Pos, Target_Pos,
@@ -201,8 +202,8 @@ MH_API uint16_t tob_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd, uint
         status = run_segment(
             ConnectNo, Crd, AxisNum, AxisList, true,
             [&] {
-                return tob_conti_arc_move_3points_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
-                                                       posi_mode, 0);
+                return conti_arc_move_3points_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
+                                                   posi_mode, 0);
             },
             [&] {
                 return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low(Crd), AxisNum, AxisList, Target_Pos, Mid_Pos, 0, 0.0,
@@ -238,8 +239,8 @@ MH_API uint16_t tob_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16
         status = run_segment(
             ConnectNo, Crd, AxisNum, AxisList, false,
             [&] {
-                return tob_conti_arc_move_angle_unit(ConnectNo, Crd, AxisNum, AxisList, Cen_Pos, Angle, Target_Pos,
-                                                     posi_mode, 0);
+                return conti_arc_move_angle_unit(ConnectNo, Crd, AxisNum, AxisList, Cen_Pos, Angle, Target_Pos,
+                                                 posi_mode, 0);
             },
             [&] {
                 return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low(Crd), AxisNum, AxisList, Target_Pos, Cen_Pos,
@@ -273,8 +274,8 @@ MH_API uint16_t tob_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd,
         status = run_segment(
             ConnectNo, Crd, AxisNum, AxisList, false,
             [&] {
-                return tob_conti_arc_move_center_angle_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos,
-                                                            Angle, Arc_Dir, Circle, posi_mode, 0);
+                return conti_arc_move_center_angle_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos,
+                                                        Angle, Arc_Dir, Circle, posi_mode, 0);
             },
             [&] {
                 return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low(Crd), AxisNum, AxisList, Target_Pos, Cen_Pos,

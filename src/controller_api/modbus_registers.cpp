@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "controller_api/call_template.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/register_pair.h"
 #include "link/connect.h"
 #include "link/modbus_master.h"
@@ -39,14 +40,14 @@ uint16_t set_values32(uint16_t connect_no, uint16_t start, uint16_t count, const
         regs[2 * k] = low_register(bits);
         regs[2 * k + 1] = high_register(bits);
     }
-    return tob_set_modbus_4x(connect_no, start, static_cast<uint16_t>(2 * count), regs);
+    return set_modbus_4x(connect_no, start, static_cast<uint16_t>(2 * count), regs);
 }
 
 uint16_t get_values32(uint16_t connect_no, uint16_t start, uint16_t count, void* values) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (count > kMaxValues32 || values == nullptr) return kBadArgument;
     uint16_t regs[2 * kMaxValues32] = {};
-    const uint16_t status = tob_get_modbus_4x(connect_no, start, static_cast<uint16_t>(2 * count), regs);
+    const uint16_t status = get_modbus_4x(connect_no, start, static_cast<uint16_t>(2 * count), regs);
     if (status != kOk) return status;
     for (uint16_t k = 0; k < count; ++k) {
         const uint32_t bits = u32_of_registers(regs[2 * k], regs[2 * k + 1]);
@@ -80,7 +81,7 @@ MH_API uint16_t tob_get_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t i
     });
 }
 
-MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint16_t* pdata) {
+uint16_t mh::ctrlapi::set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint16_t* pdata) {
     const uint16_t status = mh::ctrlcmd::QXTOB_Modbus_WriteRegisters(ConnectNo, start, inum, pdata);
     const bool have_data = pdata != nullptr && inum != 0;
     TOB_CALL_LOG(status, "tob_set_modbus_4x:ConnectNo:%d,start:%d,inum:%d,pdata[0]=%d", ConnectNo, start, inum,
@@ -91,11 +92,19 @@ MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t i
     return status;
 }
 
-MH_API uint16_t tob_get_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint16_t* pdata) {
+MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint16_t* pdata) {
+    return set_modbus_4x(ConnectNo, start, inum, pdata);
+}
+
+uint16_t mh::ctrlapi::get_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint16_t* pdata) {
     return checked_access(ConnectNo, inum, pdata, [&](ModbusMConnect* record) {
         // The master hands registers over as i16; the bits are the same.
         return mh::link::ModbusMConnect_ReadRegisters(record, start, inum, reinterpret_cast<int16_t*>(pdata));
     });
+}
+
+MH_API uint16_t tob_get_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint16_t* pdata) {
+    return get_modbus_4x(ConnectNo, start, inum, pdata);
 }
 
 MH_API uint16_t tob_set_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, const float* values) {

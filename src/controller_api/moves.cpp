@@ -10,6 +10,7 @@
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
+#include "controller_api/internal_calls.h"
 #include "motionhost/tob.h"
 
 namespace mh::ctrlapi {
@@ -66,7 +67,7 @@ using namespace mh::ctrlapi;
 
 // --- point-to-point and velocity moves with the current profile ----------------------------------
 
-MH_API uint16_t tob_pmove_unit(uint16_t ConnectNo, uint16_t axis, double Dist, uint16_t posi_mode) {
+uint16_t mh::ctrlapi::pmove_unit(uint16_t ConnectNo, uint16_t axis, double Dist, uint16_t posi_mode) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
@@ -80,6 +81,10 @@ MH_API uint16_t tob_pmove_unit(uint16_t ConnectNo, uint16_t axis, double Dist, u
     TOB_CALL_LOG(status, "tob_pmove_unit:ConnectNo:%d,axis:%d,Dist:%f,posi_mode:%d", ConnectNo, axis,
                  Dist, posi_mode);
     return status;
+}
+
+MH_API uint16_t tob_pmove_unit(uint16_t ConnectNo, uint16_t axis, double Dist, uint16_t posi_mode) {
+    return pmove_unit(ConnectNo, axis, Dist, posi_mode);
 }
 
 MH_API uint16_t tob_vmove(uint16_t ConnectNo, uint16_t axis, uint16_t dir) {

@@ -14,6 +14,7 @@
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/axis_config.h"
 #include "motionhost/tob.h"
@@ -130,7 +131,7 @@ uint16_t set_profile(uint16_t c, const ProfileKind& k, uint16_t index, Profile& 
     if (k.vector && !k.acc && packing(c))
         return to_status(ctrlcmd::QXTOB_Pack_SetVectorProfile(c, index, v[kMin], v[kMax], v[kAcc], v[kDec], v[kStop]));
     if (k.vector && host_fifo_on(c, index))
-        return tob_set_vector_profile_unit_fifo(c, index, v[kMin], v[kMax], v[kAcc], v[kDec], v[kStop], k.acc ? 1 : 0);
+        return set_vector_profile_unit_fifo(c, index, v[kMin], v[kMax], v[kAcc], v[kDec], v[kStop], k.acc ? 1 : 0);
     if (v[kMax] <= 0) return kBadArgument;
     if (!k.vector) {
         const uint16_t gate = check_done_gate(c, index, kAxisBusy);
@@ -217,8 +218,8 @@ using namespace mh::ctrlapi;
 
 // --- profiles ------------------------------------------------------------------------------------
 
-MH_API uint16_t tob_set_profile_unit(uint16_t ConnectNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
-                                     double Tdec, double Stop_Vel) {
+uint16_t mh::ctrlapi::set_profile_unit(uint16_t ConnectNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
+                                       double Tdec, double Stop_Vel) {
     Profile v = {Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel};
     const uint16_t status = set_profile(ConnectNo, kAxisTimes, axis, v);
     TOB_CALL_LOG(status, "tob_set_profile_unit:ConnectNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
@@ -226,12 +227,22 @@ MH_API uint16_t tob_set_profile_unit(uint16_t ConnectNo, uint16_t axis, double M
     return status;
 }
 
-MH_API uint16_t tob_get_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
-                                     double* Tacc, double* Tdec, double* Stop_Vel) {
+MH_API uint16_t tob_set_profile_unit(uint16_t ConnectNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
+                                     double Tdec, double Stop_Vel) {
+    return set_profile_unit(ConnectNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+}
+
+uint16_t mh::ctrlapi::get_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
+                                       double* Tacc, double* Tdec, double* Stop_Vel) {
     const uint16_t status = get_profile(ConnectNo, kAxisTimes, axis, {Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel});
     TOB_CALL_LOG(status, "tob_get_profile_unit:ConnectNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
                  ConnectNo, axis, logged(Min_Vel), logged(Max_Vel), logged(Tacc), logged(Tdec), logged(Stop_Vel));
     return status;
+}
+
+MH_API uint16_t tob_get_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Tacc,
+                                     double* Tdec, double* Stop_Vel) {
+    return get_profile_unit(ConnectNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
 }
 
 MH_API uint16_t tob_set_profile_unit_acc(uint16_t ConnectNo, uint16_t axis, double Min_Vel, double Max_Vel, double acc,
@@ -253,8 +264,8 @@ MH_API uint16_t tob_get_profile_unit_acc(uint16_t ConnectNo, uint16_t axis, doub
     return status;
 }
 
-MH_API uint16_t tob_set_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
-                                            double Tacc, double Tdec, double Stop_Vel) {
+uint16_t mh::ctrlapi::set_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                              double Tacc, double Tdec, double Stop_Vel) {
     Profile v = {Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel};
     const uint16_t status = set_profile(ConnectNo, kVectorTimes, Crd, v);
     TOB_CALL_LOG(status,
@@ -263,13 +274,23 @@ MH_API uint16_t tob_set_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, do
     return status;
 }
 
-MH_API uint16_t tob_get_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
-                                            double* Tacc, double* Tdec, double* Stop_Vel) {
+MH_API uint16_t tob_set_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                            double Tacc, double Tdec, double Stop_Vel) {
+    return set_vector_profile_unit(ConnectNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+}
+
+uint16_t mh::ctrlapi::get_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                              double* Tacc, double* Tdec, double* Stop_Vel) {
     const uint16_t status = get_profile(ConnectNo, kVectorTimes, Crd, {Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel});
     TOB_CALL_LOG(status,
                  "tob_get_vector_profile_unit:ConnectNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
                  ConnectNo, Crd, logged(Min_Vel), logged(Max_Vel), logged(Tacc), logged(Tdec), logged(Stop_Vel));
     return status;
+}
+
+MH_API uint16_t tob_get_vector_profile_unit(uint16_t ConnectNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                            double* Tacc, double* Tdec, double* Stop_Vel) {
+    return get_vector_profile_unit(ConnectNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
 }
 
 MH_API uint16_t tob_set_vector_profile_unit_acc(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
@@ -376,7 +397,7 @@ MH_API uint16_t tob_change_speed_unit(uint16_t ConnectNo, uint16_t axis, double 
     } else if (feature_present(controller_info(ConnectNo).m_nProfileLevel)) {
         // The current form changes the speed whatever the axis state and writes no log line.
         return to_status(mh::ctrlcmd::QXTOB_Motion_ChangeSpeedUnit(ConnectNo, axis, new_vel, Taccdec));
-    } else if ((status = gate_axis_moving(ConnectNo, axis, tob_check_done_ex)) == kOk) {
+    } else if ((status = gate_axis_moving(ConnectNo, axis, check_done_ex)) == kOk) {
         status = to_status(mh::ctrlcmd::QXTOB_Param_SetChangeSpeed(ConnectNo, axis, new_vel, std::fabs(Taccdec)));
     }
     TOB_CALL_LOG(status, "tob_change_speed_unit:ConnectNo:%d,axis:%d,new_vel:%f,Taccdec:%f", ConnectNo, axis, new_vel,
@@ -390,7 +411,7 @@ MH_API uint16_t tob_reset_target_position_unit(uint16_t ConnectNo, uint16_t axis
         status = kNotOpen;
     else if (!all_finite({new_pos}))
         status = kBadArgument;
-    else if ((status = gate_axis_moving(ConnectNo, axis, tob_check_done_ex)) == kOk)
+    else if ((status = gate_axis_moving(ConnectNo, axis, check_done_ex)) == kOk)
         status = send_target(ConnectNo, axis, new_pos, mh::ctrlcmd::QXTOB_Motion_ResetTargetUnit,
                              mh::ctrlcmd::QXTOB_Motion_SetAbsoluteTarget);
     TOB_CALL_LOG(status, "tob_reset_target_position_unit:ConnectNo:%d,axis:%d,new_pos:%f", ConnectNo, axis, new_pos);
@@ -426,7 +447,7 @@ MH_API uint16_t tob_pmove_sin_unit(uint16_t ConnectNo, uint16_t axis, double Dis
         int32_t s = set_param_u32(ConnectNo, param::kMaxSpeed, axis, vel);
         if (s == kOk) s = mh::ctrlcmd::QXTOB_Param_Set64(ConnectNo, param::kAccel, sine_index, &acc);
         if (s == kOk) s = set_param_u32(ConnectNo, param::kPlanMode, axis, kPlanModeSine);
-        status = s == kOk ? tob_pmove_unit(ConnectNo, axis, Dist, posi_mode) : to_status(s);
+        status = s == kOk ? pmove_unit(ConnectNo, axis, Dist, posi_mode) : to_status(s);
     }
     TOB_CALL_LOG(status, "tob_pmove_sin_unit:ConnectNo:%d,axis:%d,Dist:%f,posi_mode:%d,MaxVel:%f,MaxAcc:%f", ConnectNo,
                  axis, Dist, posi_mode, MaxVel, MaxAcc);

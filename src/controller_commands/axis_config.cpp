@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 
 #include "controller_commands/convert.h"
 #include "controller_commands/generic.h"
@@ -176,7 +177,7 @@ int32_t QXTOB_Io_SetExactStopEx(uint16_t connect_no, uint8_t axis, uint8_t n, ui
     NetRequest request(cmd::kSetExactStopEx);
     WireWriter& w = request.args();
     w.u8(axis).u8(n).u8(enable).u8(action).u8(move_dir);
-    for (const uint8_t* list : {inputs, types, logics}) w.bytes(list, n).skip(kMaxExactStopInputs - n);
+    for (const uint8_t* list : {inputs, types, logics}) w.slots<uint8_t>(list, n, kMaxExactStopInputs);
     return transact(connect_no, request);
 }
 
@@ -214,7 +215,7 @@ int32_t QXTOB_Axis_SetLeadscrewComp(uint16_t connect_no, uint16_t command, uint1
     NetRequest request(command);
     WireWriter& w = request.args();
     w.u16(axis).u16(n).f64(startpos).f64(lenpos);
-    for (uint16_t i = 0; i < n; ++i) w.f32(narrow_to_f32(values[i]));
+    w.list<float>(values, n);
     return transact(connect_no, request);
 }
 
@@ -255,7 +256,7 @@ int32_t QXTOB_Home_SetProfile(uint16_t connect_no, int32_t axis, const double (&
     if (f64) return QXTOB_Home_SetProfileF64(connect_no, axis, values[0], values[1], values[2], values[3]);
     NetRequest request(cmd::kSetHomeProfile);
     request.args().i32(axis);
-    for (double v : values) request.args().f32(narrow_to_f32(v));
+    request.args().list<float>(values, std::size(values));
     return transact(connect_no, request);
 }
 

@@ -85,8 +85,7 @@ int32_t QXTOB_Basic_SetBreakInfo(uint16_t connect_no, const int32_t* lines, uint
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (lines == nullptr || count > kMaxBreakLines) return kBadArgument;
     NetRequest request(kCmdBreakInfo);
-    request.args().u8(static_cast<uint8_t>(count));
-    for (uint32_t i = 0; i < count; ++i) request.args().u16(static_cast<uint16_t>(lines[i]));
+    request.args().counted<uint8_t, uint16_t>(lines, count);
     return transact(connect_no, request);
 }
 
@@ -137,8 +136,7 @@ int32_t QXTOB_Basic_ModifyVar(uint16_t connect_no, const char* name, const int64
     const size_t len = name_length(name);
     if (name_passes_link(fixed, len)) return transact_past_link_limit(connect_no, kCmdModifyVar, fixed + len);
     NetRequest request(kCmdModifyVar);
-    request.args().i32(static_cast<int32_t>(count));
-    for (uint32_t i = 0; i < count; ++i) request.args().i64(values[i]);
+    request.args().counted<int32_t, int64_t>(values, count);
     request.args().bytes(name, len).u8(0).u8(0);
     return transact(connect_no, request);
 }
@@ -183,7 +181,7 @@ int32_t QXTOB_Basic_ModifyArray(uint16_t connect_no, const char* name, int32_t s
     if (name == nullptr || values == nullptr || count == 0 || count > kNetBufferSize / 8) return kBadArgument;
     NetRequest request(kCmdModifyArray);
     request.args().i32(start).i32(static_cast<int32_t>(count));
-    for (uint32_t i = 0; i < count; ++i) request.args().i64(values[i]);
+    request.args().list<int64_t>(values, count);
     request.args().bytes(name, name_length(name)).u8(0);
     return transact(connect_no, request);
 }
@@ -213,7 +211,7 @@ int32_t QXTOB_Basic_WriteArray(uint16_t connect_no, const char* name, const int6
         const uint32_t n = last ? count - sent : chunk;
         NetRequest request(kCmdWriteArray);
         request.args().u16(last ? kLastChunk : packet).u16(static_cast<uint16_t>(sent)).u16(static_cast<uint16_t>(n));
-        for (uint32_t i = 0; i < n; ++i) request.args().i64(values[sent + i]);
+        request.args().list<int64_t>(values + sent, n);
         const int32_t status = transact(connect_no, request);
         if (status != kOk) {
             set_transfer_progress(connect_no, 0.0f);

@@ -105,6 +105,26 @@ int32_t QXTOB_Bus_SynMove(uint16_t connect_no, uint8_t n, const uint16_t* axes, 
     return transact(connect_no, request);
 }
 
+// --- bus state, work mode and cycle times ----------------------------------------------------------
+
+MH_CTRL_ROW(QXTOB_Bus_ClearAlarm, cmd::kBusClearAlarm, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Bus_Stop, cmd::kBusStop, 6, out(10, Wire::kI16, 0));
+MH_CTRL_ROW(QXTOB_Bus_GetWorkMode, cmd::kBusGetWorkMode, 6, out(10, Wire::kI16, 0));
+MH_CTRL_ROW(QXTOB_Bus_SetWorkMode, cmd::kBusSetWorkMode, 8, in(6, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Bus_SetCycleTime, cmd::kBusSetCycleTime, 10, in(6, Wire::kI32, 0));
+MH_CTRL_ROW(QXTOB_Bus_GetCycleTime, cmd::kBusGetCycleTime, 6, out(10, Wire::kI32, 0));
+MH_CTRL_ROW(QXTOB_Bus_SetCmdCycleTime, cmd::kBusSetCmdCycleTime, 10, in(6, Wire::kI32, 0));
+MH_CTRL_ROW(QXTOB_Bus_GetCmdCycleTime, cmd::kBusGetCmdCycleTime, 6, out(10, Wire::kI32, 0));
+MH_CTRL_ROW(QXTOB_Bus_ClearConsumeTime, cmd::kBusClearConsumeTime, 6);
+MH_CTRL_ROW(QXTOB_Bus_DriverReset, cmd::kBusDriverReset, 8, in(6, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Bus_AxisEnable, cmd::kBusAxisEnable, 8, in(6, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Bus_AxisDisable, cmd::kBusAxisDisable, 8, in(6, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Bus_GetErrcode, cmd::kBusGetErrcode, 7, in(6, Wire::kU8, 0), out(10, Wire::kI32, 0));
+MH_CTRL_ROW(QXTOB_Bus_ClearErrcode, cmd::kBusClearErrcode, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Bus_ClearAxisErrcode, cmd::kBusClearAxisErrcode, 8, in(6, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Bus_GetTotalSlaves, cmd::kBusTotalSlaves, 8, in(6, Wire::kU16, 0), out(10, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Bus_GetSlaveState, cmd::kBusGetSlaveState, 8, in(6, Wire::kU16, 0), out(10, Wire::kU16, 0));
+
 // --- timing, error codes, axis information ----------------------------------------------------------
 
 MH_CTRL_ROW(QXTOB_Bus_GetConsumeTime, cmd::kBusGetConsumeTime, 6, out(10, Wire::kI32, 0), out(14, Wire::kI32, 1),

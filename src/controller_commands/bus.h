@@ -167,6 +167,26 @@ inline constexpr uint8_t kBusWholePort = 0x80;
 int32_t QXTOB_Bus_SynMove(uint16_t connect_no, uint8_t n, const uint16_t* axes, const double* targets,
                           const uint16_t* modes);
 
+// --- bus state, work mode and cycle times ----------------------------------------------------------
+extern const RowCommand<int32_t(uint8_t port)> QXTOB_Bus_ClearAlarm;
+// Command 1008 stops the bus and answers its state.
+extern const RowCommand<int32_t(int16_t* state)> QXTOB_Bus_Stop;
+extern const RowCommand<int32_t(int16_t* mode)> QXTOB_Bus_GetWorkMode;
+extern const RowCommand<int32_t(uint16_t mode)> QXTOB_Bus_SetWorkMode;
+extern const RowCommand<int32_t(int32_t cycle_time)> QXTOB_Bus_SetCycleTime;
+extern const RowCommand<int32_t(int32_t* cycle_time)> QXTOB_Bus_GetCycleTime;
+extern const RowCommand<int32_t(int32_t ratio)> QXTOB_Bus_SetCmdCycleTime;
+extern const RowCommand<int32_t(int32_t* ratio)> QXTOB_Bus_GetCmdCycleTime;
+extern const RowCommand<int32_t()> QXTOB_Bus_ClearConsumeTime;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Bus_DriverReset;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Bus_AxisEnable;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Bus_AxisDisable;
+extern const RowCommand<int32_t(uint8_t port, int32_t* errcode)> QXTOB_Bus_GetErrcode;
+extern const RowCommand<int32_t(uint8_t port)> QXTOB_Bus_ClearErrcode;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Bus_ClearAxisErrcode;
+extern const RowCommand<int32_t(uint16_t port, uint16_t* count)> QXTOB_Bus_GetTotalSlaves;
+extern const RowCommand<int32_t(uint16_t slave, uint16_t* state)> QXTOB_Bus_GetSlaveState;
+
 // --- timing, error codes, axis information ----------------------------------------------------
 extern const RowCommand<int32_t(int32_t* average, int32_t* maximum, uint64_t* cycles)> QXTOB_Bus_GetConsumeTime;
 extern const RowCommand<int32_t(uint16_t port, int32_t* first, int32_t* second, uint64_t* count)>

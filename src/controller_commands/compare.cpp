@@ -13,6 +13,11 @@ namespace mh::ctrlcmd {
 
 MH_CTRL_ROW(QXTOB_Compare_SetConfig, cmd::kCompareSetConfig, 9, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1),
             in(8, Wire::kU8, 2));
+MH_CTRL_ROW(QXTOB_Compare_ClearPoints, cmd::kCompareClearPoints, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Compare_HcmpFifoClear, cmd::kHcmpFifoClear, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Compare_HcmpClearPoints, cmd::kHcmpClearPoints, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Compare_Hcmp2dClearPoints, cmd::kHcmp2dClearPoints, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Compare_Hcmp2dFifoClear, cmd::kHcmp2dFifoClear, 7, in(6, Wire::kU8, 0));
 MH_CTRL_ROW(QXTOB_Compare_GetConfig, cmd::kCompareGetConfig, 7, in(6, Wire::kU8, 0), out(10, Wire::kU8, 0),
             out(11, Wire::kU8, 1), out(12, Wire::kU8, 2));
 MH_CTRL_ROW(QXTOB_Compare_AddPoint, cmd::kCompareAddPoint, 21, in(6, Wire::kU8, 0), in(7, Wire::kI64, 1),
@@ -62,8 +67,7 @@ int32_t QXTOB_Compare_HcmpFifoAddPoints(uint16_t connect_no, uint32_t hcmp, uint
     if (num > kMaxHcmpFifoPoints || (num != 0 && positions == nullptr)) return kBadArgument;
     NetRequest request(cmd::kHcmpFifoAddPoints);
     WireWriter& w = request.args();
-    w.u32(hcmp).u32(num);
-    for (uint32_t i = 0; i < num; ++i) w.f32(narrow_to_f32(positions[i]));
+    w.u32(hcmp).counted<uint32_t, float>(positions, num);
     return transact(connect_no, request);
 }
 

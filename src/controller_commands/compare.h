@@ -65,6 +65,12 @@ inline constexpr uint16_t kHcmp2dPosRatioBytes = 16;
 // --- compare of an axis --------------------------------------------------------------------------
 
 extern const RowCommand<int32_t(uint8_t enable, uint8_t axis, uint8_t cmp_source)> QXTOB_Compare_SetConfig;
+// The clears of the point lists and FIFOs, by axis or comparator.
+extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Compare_ClearPoints;
+extern const RowCommand<int32_t(uint8_t hcmp)> QXTOB_Compare_HcmpFifoClear;
+extern const RowCommand<int32_t(uint8_t hcmp)> QXTOB_Compare_HcmpClearPoints;
+extern const RowCommand<int32_t(uint8_t hcmp)> QXTOB_Compare_Hcmp2dClearPoints;
+extern const RowCommand<int32_t(uint8_t hcmp)> QXTOB_Compare_Hcmp2dFifoClear;
 extern const RowCommand<int32_t(uint8_t axis, uint8_t* enable, uint8_t* cmp_axis, uint8_t* cmp_source)>
     QXTOB_Compare_GetConfig;
 extern const RowCommand<int32_t(uint8_t axis, int64_t pos_thousandths, int32_t actpara, uint8_t dir, uint8_t action)>

@@ -6,6 +6,8 @@ namespace mh::ctrlcmd {
 
 MH_CTRL_ROW(QXTOB_Cam_BeginTable, cmd::kCamBeginTable, 15, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
             in(10, Wire::kU8, 2), in(11, Wire::kU32, 3));
+MH_CTRL_ROW(QXTOB_Cam_Move, cmd::kCamMove, 8, in(6, Wire::kU16, 0));
+MH_CTRL_ROW(QXTOB_Cam_MoveCycle, cmd::kCamMoveCycle, 8, in(6, Wire::kU16, 0));
 
 int32_t QXTOB_Cam_SendTable(uint16_t connect_no, uint16_t slave_axis, uint32_t count, const float* master,
                             const float* slave) {

@@ -37,6 +37,8 @@ inline constexpr uint16_t kCamFrameLength = 251;
 
 extern const RowCommand<int32_t(uint16_t master_axis, uint16_t slave_axis, uint16_t src_mode, uint32_t count)>
     QXTOB_Cam_BeginTable;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Cam_Move;
+extern const RowCommand<int32_t(uint16_t axis)> QXTOB_Cam_MoveCycle;
 // The points as f32, `count` of each; a null array or a count that cannot be sent gives 2
 // before anything is sent.
 int32_t QXTOB_Cam_SendTable(uint16_t connect_no, uint16_t slave_axis, uint32_t count, const float* master,

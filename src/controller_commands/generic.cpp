@@ -95,7 +95,7 @@ int32_t QXTOB_System_SendCmdU16Array(uint16_t connect_no, uint16_t cmd, const ui
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if ((n != 0 && values == nullptr) || !list_fits(kNetHeaderSize, 2, n)) return kBadArgument;
     NetRequest request(cmd);
-    for (uint32_t i = 0; i < n; ++i) request.args().u16(values[i]);
+    request.args().list<uint16_t>(values, n);
     return transact(connect_no, request);
 }
 
@@ -109,7 +109,7 @@ int32_t QXTOB_System_SendCmdI32Array(uint16_t connect_no, uint16_t cmd, const in
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if ((n != 0 && values == nullptr) || !list_fits(kNetHeaderSize, 4, n)) return kBadArgument;
     NetRequest request(cmd);
-    for (uint32_t i = 0; i < n; ++i) request.args().i32(values[i]);
+    request.args().list<int32_t>(values, n);
     return transact(connect_no, request);
 }
 
@@ -140,7 +140,7 @@ int32_t QXTOB_System_SendCmdI32Dwords(uint16_t connect_no, uint16_t cmd, uint32_
     if ((n != 0 && values == nullptr) || !list_fits(kNetHeaderSize + 4, 4, n)) return kBadArgument;
     NetRequest request(cmd);
     request.args().u32(value);
-    for (uint32_t i = 0; i < n; ++i) request.args().u32(values[i]);
+    request.args().list<uint32_t>(values, n);
     return transact(connect_no, request);
 }
 
@@ -150,7 +150,7 @@ int32_t QXTOB_System_SendCmdU16Doubles(uint16_t connect_no, uint16_t cmd, uint16
     if ((n != 0 && values == nullptr) || !list_fits(kNetHeaderSize + 2, 8, n)) return kBadArgument;
     NetRequest request(cmd);
     request.args().u16(axis);
-    for (uint32_t i = 0; i < n; ++i) request.args().f64(values[i]);
+    request.args().list<double>(values, n);
     return transact(connect_no, request);
 }
 
@@ -237,7 +237,7 @@ int32_t QXTOB_System_QueryBytesByU16Array(uint16_t connect_no, uint16_t cmd, con
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if ((n != 0 && args == nullptr) || out == nullptr || !list_fits(kNetHeaderSize, 2, n)) return kBadArgument;
     NetRequest request(cmd);
-    for (uint32_t i = 0; i < n; ++i) request.args().u16(args[i]);
+    request.args().list<uint16_t>(args, n);
     return get_block(connect_no, request, out, capacity, false, count);
 }
 
@@ -289,7 +289,7 @@ int32_t QXTOB_System_QueryBytesByI32Array(uint16_t connect_no, uint16_t cmd, con
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if ((n != 0 && args == nullptr) || out == nullptr || !list_fits(kNetHeaderSize, 4, n)) return kBadArgument;
     NetRequest request(cmd);
-    for (uint32_t i = 0; i < n; ++i) request.args().i32(args[i]);
+    request.args().list<int32_t>(args, n);
     return get_block(connect_no, request, out, capacity, true, count);
 }
 

@@ -12,8 +12,7 @@ int32_t QXTOB_Multi_OpenList(uint16_t connect_no, uint16_t group, uint16_t axis_
     if (axis_num == 0 || axis_num > kMaxGroupAxes || axis_list == nullptr) return kBadArgument;
     NetRequest request(cmd::kGroupOpen);
     WireWriter& a = request.args();
-    a.u16(group & 0xFF).u16(axis_num);
-    for (uint16_t i = 0; i < axis_num; ++i) a.u16(axis_list[i]);
+    a.u16(group & 0xFF).counted<uint16_t, uint16_t>(axis_list, axis_num);
     if (!request.fits()) return kBadArgument;
     return transact(connect_no, request);
 }

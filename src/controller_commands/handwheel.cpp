@@ -19,8 +19,7 @@ int32_t QXTOB_Handwheel_SetAxisList(uint16_t connect_no, uint16_t axis_sel_index
     if (axis_num != 0 && axis_list == nullptr) return kBadArgument;
     NetRequest request(cmd::kHandwheelSetAxisList);
     WireWriter& a = request.args();
-    a.u8(static_cast<uint8_t>(axis_sel_index)).u8(static_cast<uint8_t>(axis_num));
-    for (uint16_t i = 0; i < axis_num; ++i) a.u8(static_cast<uint8_t>(axis_list[i]));
+    a.u8(static_cast<uint8_t>(axis_sel_index)).counted<uint8_t, uint8_t>(axis_list, axis_num);
     return transact(connect_no, request);
 }
 
@@ -78,5 +77,7 @@ MH_CTRL_ROW(QXTOB_Handwheel_SetMode, cmd::kHandwheelSetMode, 8, in(6, Wire::kU8,
 MH_CTRL_ROW(QXTOB_Handwheel_GetMode, cmd::kHandwheelGetMode, 6, out(10, Wire::kU8, 0), out(11, Wire::kU8, 1));
 MH_CTRL_ROW(QXTOB_Handwheel_SetIndex, cmd::kHandwheelSetIndex, 8, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
 MH_CTRL_ROW(QXTOB_Handwheel_GetIndex, cmd::kHandwheelGetIndex, 6, out(10, Wire::kU8, 0), out(11, Wire::kU8, 1));
+MH_CTRL_ROW(QXTOB_Handwheel_Move, cmd::kHandwheelMove, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Handwheel_Stop, cmd::kHandwheelStop, 6);
 
 }  // namespace mh::ctrlcmd

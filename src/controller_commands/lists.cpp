@@ -54,11 +54,6 @@ bool put_value(WireWriter& w, const FormLayout& f, double v) {
     return true;
 }
 
-// The axis slots: the first n filled with the axes' low bytes, the rest zero.
-void put_axes(WireWriter& w, uint16_t slots, uint16_t n, const uint16_t* axes) {
-    for (uint16_t i = 0; i < slots; ++i) w.u8(i < n ? static_cast<uint8_t>(axes[i]) : 0);
-}
-
 uint8_t u8_of(uint16_t n) { return static_cast<uint8_t>(n); }
 
 }  // namespace
@@ -81,52 +76,32 @@ int32_t QXTOB_Conti_OpenList(uint16_t connect_no, uint8_t crd, uint8_t n, const 
     return transact(connect_no, request);
 }
 
+MH_CTRL_ROW(QXTOB_Conti_ReadRunState, cmd::kContiRunState, 7, in(6, Wire::kU8, 0), out(10, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Conti_ReadRemainSpace, cmd::kContiRemainSpace, 7, in(6, Wire::kU8, 0), out(10, Wire::kI32, 0));
+MH_CTRL_ROW(QXTOB_Conti_ReadMark, cmd::kContiCurrentMark, 7, in(6, Wire::kU8, 0), out(10, Wire::kI32, 0));
+
 namespace {
-// A reader of one value at reply data byte 0 with its status (18 for a short reply); the value
-// is stored only on success.
-template <class T>
-int32_t list_read(uint16_t connect_no, uint16_t command, uint8_t crd, T* out) {
-    NetRequest request(command);
-    request.args().u8(crd);
-    NetReplyBuffer reply;
-    const int32_t status = transact(connect_no, request, reply);
-    if (status != kOk) return status;
-    const WireReader data = reply.data();
-    if (!data.has(0, sizeof(T))) return kBadReplyLength;
-    if constexpr (sizeof(T) == 1)
-        *out = data.u8(0);
-    else
-        *out = data.i32(0);
-    return kOk;
-}
-// The same value, 0 on any failure.
-template <class T>
-T list_reader(uint16_t connect_no, uint16_t command, uint8_t crd) {
+// The value of a reader row, 0 on any failure.
+template <class T, class Read>
+T value_or_zero(const Read& read, uint16_t connect_no, uint8_t crd) {
     T value = 0;
-    list_read(connect_no, command, crd, &value);
+    read(connect_no, crd, &value);
     return value;
 }
 }  // namespace
 
 uint8_t QXTOB_Conti_GetRunState(uint16_t connect_no, uint8_t crd) {
-    return list_reader<uint8_t>(connect_no, cmd::kContiRunState, crd);
+    return value_or_zero<uint8_t>(QXTOB_Conti_ReadRunState, connect_no, crd);
 }
 int32_t QXTOB_Conti_GetRemainSpace(uint16_t connect_no, uint8_t crd) {
-    return list_reader<int32_t>(connect_no, cmd::kContiRemainSpace, crd);
-}
-int32_t QXTOB_Conti_ReadRunState(uint16_t connect_no, uint8_t crd, uint8_t* state) {
-    return list_read(connect_no, cmd::kContiRunState, crd, state);
-}
-int32_t QXTOB_Conti_ReadRemainSpace(uint16_t connect_no, uint8_t crd, int32_t* space) {
-    return list_read(connect_no, cmd::kContiRemainSpace, crd, space);
+    return value_or_zero<int32_t>(QXTOB_Conti_ReadRemainSpace, connect_no, crd);
 }
 int32_t QXTOB_Conti_ReadCurrentMark(uint16_t connect_no, uint8_t crd) {
-    return list_reader<int32_t>(connect_no, cmd::kContiCurrentMark, crd);
+    return value_or_zero<int32_t>(QXTOB_Conti_ReadMark, connect_no, crd);
 }
 
 MH_CTRL_ROW(QXTOB_Conti_Delay, cmd::kContiDelay, 15, in(6, Wire::kU8, 0), in(7, Wire::kI32, 1),
             in(11, Wire::kI32, 2));
-
 // --- segments ----------------------------------------------------------------------------------
 
 int32_t QXTOB_Conti_Line(uint16_t connect_no, ListForm form, uint8_t crd, uint8_t posi_mode, uint16_t n,
@@ -138,7 +113,7 @@ int32_t QXTOB_Conti_Line(uint16_t connect_no, ListForm form, uint8_t crd, uint8_
     NetRequest request(cmd::kContiLine);
     WireWriter& w = request.args();
     w.u8(crd).u8(posi_mode).u8(u8_of(n));
-    put_axes(w, f.line_slots, n, axes);
+    w.slots<uint8_t>(axes, n, f.line_slots);
     w.i32(mark).u8(f.decimals_in_line ? kMilliDecimals : 0);
     for (uint16_t i = 0; i < n; ++i)
         if (!put_value(w, f, targets[i])) return kBadArgument;
@@ -153,9 +128,9 @@ int32_t QXTOB_Conti_LineChangePos(uint16_t connect_no, uint8_t crd, uint16_t n, 
     NetRequest request(cmd::kContiLineChangePos);
     WireWriter& w = request.args();
     w.u8(crd).u8(1).u8(u8_of(n));
-    put_axes(w, kLineChangePosSlots, n, axes);
+    w.slots<uint8_t>(axes, n, kLineChangePosSlots);
     w.i32(mark).skip(1);
-    for (uint16_t i = 0; i < n; ++i) w.f64(targets[i]);
+    w.list<double>(targets, n);
     return transact(connect_no, request);
 }
 
@@ -168,7 +143,7 @@ int32_t QXTOB_Conti_Arc(uint16_t connect_no, ListForm form, const ArcSegment& ar
     NetRequest request(cmd::kContiArc);
     WireWriter& w = request.args();
     w.u8(arc.crd).u8(u8_of(n));
-    put_axes(w, f.arc_slots, n, arc.axes);
+    w.slots<uint8_t>(arc.axes, n, f.arc_slots);
     w.i32(arc.mark).u8(arc.kind).u8(arc.direction).u8(arc.posi_mode).u8(kMilliDecimals);
     if (!put_value(w, f, arc.s)) return kBadArgument;
     w.i32(0).i32(arc.circle);
@@ -290,9 +265,9 @@ int32_t QXTOB_Motion_SetArcZoneLimit(uint16_t connect_no, const uint16_t* AxisLi
     if (AxisNum > kArcZoneSlots || (AxisNum != 0 && (AxisList == nullptr || Center == nullptr))) return kBadArgument;
     NetRequest request(cmd::kArcZoneLimitSet);
     WireWriter& w = request.args();
-    for (uint16_t i = 0; i < kArcZoneSlots; ++i) w.f64(i < AxisNum ? Center[i] : 0.0);
+    w.slots<double>(Center, AxisNum, kArcZoneSlots);
     w.f64(Radius);
-    put_axes(w, kArcZoneSlots, AxisNum, AxisList);
+    w.slots<uint8_t>(AxisList, AxisNum, kArcZoneSlots);
     w.u8(u8_of(AxisNum)).u8(Source).u8(StopMode);
     return transact(connect_no, request);
 }
@@ -329,8 +304,8 @@ int32_t QXTOB_Conti_ForceSetPosition(uint16_t connect_no, uint16_t crd, uint16_t
     NetRequest request(cmd::kContiForcePosition);
     WireWriter& w = request.args();
     w.u16(crd).u16(axis_num);
-    for (uint16_t i = 0; i < kForcePositionSlots; ++i) w.u16(i < axis_num ? axis_list[i] : 0);
-    for (uint16_t i = 0; i < kForcePositionSlots; ++i) w.f64(i < axis_num ? position[i] : 0.0);
+    w.slots<uint16_t>(axis_list, axis_num, kForcePositionSlots);
+    w.slots<double>(position, axis_num, kForcePositionSlots);
     return transact(connect_no, request);
 }
 

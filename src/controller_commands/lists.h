@@ -80,9 +80,10 @@ int32_t QXTOB_Conti_OpenList(uint16_t connect_no, uint8_t crd, uint8_t n, const 
 uint8_t QXTOB_Conti_GetRunState(uint16_t connect_no, uint8_t crd);
 int32_t QXTOB_Conti_GetRemainSpace(uint16_t connect_no, uint8_t crd);
 int32_t QXTOB_Conti_ReadCurrentMark(uint16_t connect_no, uint8_t crd);
-// The same reads with their status (the value stored only on success).
-int32_t QXTOB_Conti_ReadRunState(uint16_t connect_no, uint8_t crd, uint8_t* state);
-int32_t QXTOB_Conti_ReadRemainSpace(uint16_t connect_no, uint8_t crd, int32_t* space);
+// The same reads with their status (the value stored only on success, 18 for a short reply).
+extern const RowCommand<int32_t(uint8_t crd, uint8_t* state)> QXTOB_Conti_ReadRunState;
+extern const RowCommand<int32_t(uint8_t crd, int32_t* space)> QXTOB_Conti_ReadRemainSpace;
+extern const RowCommand<int32_t(uint8_t crd, int32_t* mark)> QXTOB_Conti_ReadMark;
 extern const RowCommand<int32_t(uint8_t crd, int32_t mark, int32_t ms)> QXTOB_Conti_Delay;
 
 // --- segments ----------------------------------------------------------------------------------

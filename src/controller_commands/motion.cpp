@@ -259,8 +259,7 @@ int32_t QXTOB_Motion_FollowVectorSpeed(uint16_t connect_no, uint16_t axis, doubl
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (count > kMaxFollowAxes || (count != 0 && axes == nullptr)) return kBadArgument;
     NetRequest request(cmd::kFollowVectorSpeed);
-    request.args().u16(axis).f64(ratio).u16(count);
-    for (uint16_t i = 0; i < count; ++i) request.args().u16(axes[i]);
+    request.args().u16(axis).f64(ratio).counted<uint16_t, uint16_t>(axes, count);
     return transact(connect_no, request);
 }
 
@@ -302,9 +301,9 @@ int32_t QXTOB_Motion_Line(uint16_t connect_no, uint8_t crd, uint8_t posi_mode, u
     NetRequest request(cmd::kLine);
     WireWriter& a = request.args();
     a.u8(crd).u8(posi_mode).u8(static_cast<uint8_t>(axis_count));
-    for (uint16_t i = 0; i < kMaxSegmentAxes; ++i) a.u8(i < axis_count ? static_cast<uint8_t>(axis_list[i]) : 0);
+    a.slots<uint8_t>(axis_list, axis_count, kMaxSegmentAxes);
     a.u32(0).skip(1);
-    for (uint16_t i = 0; i < axis_count; ++i) a.f64(positions[i]);
+    a.list<double>(positions, axis_count);
     return transact(connect_no, request);
 }
 
@@ -317,9 +316,9 @@ int32_t QXTOB_Motion_Arc(uint16_t connect_no, uint8_t crd, uint16_t axis_count, 
     NetRequest request(cmd::kArc);
     WireWriter& a = request.args();
     a.u8(crd).u8(static_cast<uint8_t>(axis_count));
-    for (uint16_t i = 0; i < kMaxSegmentAxes; ++i) a.u8(i < axis_count ? static_cast<uint8_t>(axis_list[i]) : 0);
+    a.slots<uint8_t>(axis_list, axis_count, kMaxSegmentAxes);
     a.u32(0).u8(kind).u8(arc_dir).u8(posi_mode).u8(3).f64(value).u32(0).i32(circle);
-    for (uint16_t i = 0; i < axis_count; ++i) a.f64(targets[i]);
+    a.list<double>(targets, axis_count);
     const uint16_t second_count = std::min<uint16_t>(axis_count, 3);
     for (uint16_t i = 0; i < axis_count; ++i) {
         if (i < second_count)

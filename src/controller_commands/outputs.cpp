@@ -94,6 +94,8 @@ int32_t QXTOB_Conti_PwmActionWide(uint16_t connect_no, uint8_t crd, uint32_t pwm
 MH_CTRL_ROW(QXTOB_Pwm_SetIoPwmOutput, cmd::kSetIoPwmOutput, 22, in(6, Wire::kU32, 0), in(10, Wire::kF32, 1),
             in(14, Wire::kF32, 2), in(18, Wire::kI32, 3));
 MH_CTRL_ROW(QXTOB_Pwm_ClearIoPwmOutput, cmd::kClearIoPwmOutput, 10, in(6, Wire::kU32, 0));
+MH_CTRL_ROW(QXTOB_Io_GetAinState, cmd::kGetAinState, 7, in(6, Wire::kU8, 0), out(10, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Io_SetAinState, cmd::kSetAinState, 7, in(6, Wire::kU8, 0));
 MH_CTRL_ROW(QXTOB_Pwm_SetFollowOnOff, cmd::kSetPwmFollowOnOff, 18, in(6, Wire::kU32, 0), in(10, Wire::kU32, 1),
             in(14, Wire::kU32, 2));
 MH_CTRL_ROW(QXTOB_Pwm_SetOnOffDuty, cmd::kSetPwmOnOffDuty, 18, in(6, Wire::kU32, 0), in(10, Wire::kF32, 1),

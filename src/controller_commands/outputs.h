@@ -83,6 +83,8 @@ int32_t QXTOB_Conti_PwmActionWide(uint16_t connect_no, uint8_t crd, uint32_t pwm
 extern const RowCommand<int32_t(uint32_t outbit, double time1, double time2, int32_t counts)>
     QXTOB_Pwm_SetIoPwmOutput;
 extern const RowCommand<int32_t(uint32_t outbit)> QXTOB_Pwm_ClearIoPwmOutput;
+extern const RowCommand<int32_t(uint8_t channel, uint8_t* state)> QXTOB_Io_GetAinState;
+extern const RowCommand<int32_t(uint8_t state)> QXTOB_Io_SetAinState;
 extern const RowCommand<int32_t(uint32_t PwmNo, uint32_t Crd, uint32_t on_off)> QXTOB_Pwm_SetFollowOnOff;
 extern const RowCommand<int32_t(uint32_t PwmNo, double fOnDuty, double fOffDuty)> QXTOB_Pwm_SetOnOffDuty;
 

@@ -7,11 +7,8 @@
 
 namespace mh::ctrlcmd {
 
-int32_t QXTOB_Conti_SetFairing(uint16_t connect_no, uint16_t crd, uint16_t enable, double length) {
-    NetRequest request(cmd::kSetFairing);
-    request.args().u16(crd).u16(enable).f64(length);
-    return transact(connect_no, request);
-}
+MH_CTRL_ROW(QXTOB_Conti_SetFairing, cmd::kSetFairing, 18, in(6, Wire::kU16, 0), in(8, Wire::kU16, 1),
+            in(10, Wire::kF64, 2));
 
 int32_t QXTOB_Conti_GetFairing(uint16_t connect_no, uint16_t crd, uint16_t* enable, double* length) {
     if (enable == nullptr || length == nullptr) return kBadArgument;

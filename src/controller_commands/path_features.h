@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "controller_commands/rows.h"
+
 namespace mh::ctrlcmd {
 
 namespace cmd {
@@ -30,7 +32,7 @@ inline constexpr size_t kMaxGcodeLine = 2043;
 inline constexpr size_t kMaxGcodeInsertLine = 2043;
 
 // Command 810: u16 crd, u16 enable, f64 length.
-int32_t QXTOB_Conti_SetFairing(uint16_t connect_no, uint16_t crd, uint16_t enable, double length);
+extern const RowCommand<int32_t(uint16_t crd, uint16_t enable, double length)> QXTOB_Conti_SetFairing;
 // Command 811: u16 enable and f64 length at data bytes 0 and 2.
 int32_t QXTOB_Conti_GetFairing(uint16_t connect_no, uint16_t crd, uint16_t* enable, double* length);
 // Command 119: total and left length, f64 at data bytes 0 and 8.

@@ -21,10 +21,10 @@ int32_t ellipse(uint16_t connect_no, uint16_t crd, uint16_t posi_mode, uint16_t 
     WireWriter& a = request.args();
     a.u8(static_cast<uint8_t>(crd)).u8(static_cast<uint8_t>(posi_mode)).u8(static_cast<uint8_t>(dir));
     a.u8(static_cast<uint8_t>(axis_num));
-    for (uint16_t i = 0; i < kMaxEllipseAxes; ++i) a.u8(i < axis_num ? static_cast<uint8_t>(axis_list[i]) : 0);
+    a.slots<uint8_t>(axis_list, axis_num, kMaxEllipseAxes);
     a.f64(a_len).f64(b_len);
-    for (uint16_t i = 0; i < kMaxEllipseAxes; ++i) a.f64(i < axis_num ? center[i] : 0.0);
-    for (uint16_t i = 0; i < kMaxEllipseAxes; ++i) a.f64(i < axis_num ? target[i] : 0.0);
+    a.slots<double>(center, axis_num, kMaxEllipseAxes);
+    a.slots<double>(target, axis_num, kMaxEllipseAxes);
     if (mark != nullptr) a.i32(*mark);
     return transact(connect_no, request);
 }
@@ -48,6 +48,7 @@ int32_t QXTOB_Conti_Ellipse(uint16_t connect_no, uint16_t crd, uint16_t posi_mod
 MH_CTRL_ROW(QXTOB_Conti_PmovePauseMode, cmd::kPmovePauseMode, 64, in(6, Wire::kU8, 0), in(7, Wire::kU8, 8),
             in(8, Wire::kF64, 1), in(16, Wire::kF64, 2), in(24, Wire::kF64, 3), in(32, Wire::kF64, 4),
             in(40, Wire::kF64, 5), in(48, Wire::kF64, 6), in(56, Wire::kF64, 7));
+MH_CTRL_ROW(QXTOB_Conti_ReturnPauseMode, cmd::kReturnPauseMode, 8, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
 
 int32_t QXTOB_Conti_SmoothContour(uint16_t connect_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                   int32_t mark, double contour_para, uint32_t count, const double* a,
@@ -64,7 +65,7 @@ int32_t QXTOB_Conti_SmoothContour(uint16_t connect_no, uint16_t crd, uint16_t ax
         WireWriter& w = request.args();
         w.u8(last ? kContourMarkLast : kContourMarkMiddle).u8(static_cast<uint8_t>(crd));
         w.u8(static_cast<uint8_t>(axis_num));
-        for (uint16_t i = 0; i < kMaxContourAxes; ++i) w.u8(i < axis_num ? static_cast<uint8_t>(axis_list[i]) : 0);
+        w.slots<uint8_t>(axis_list, axis_num, kMaxContourAxes);
         w.i32(mark).u8(kContourSegmentKind).u32(count).u32(n).f64(v1).f64(v2).f64(contour_para);
         for (uint32_t k = first; k < first + n; ++k) w.f64(a[k]).f64(b[k]).f64(c[k]).f64(d[k]);
         const int32_t status = transact(connect_no, request);
@@ -74,6 +75,5 @@ int32_t QXTOB_Conti_SmoothContour(uint16_t connect_no, uint16_t crd, uint16_t ax
     return kOk;
 }
 
-MH_CTRL_ROW(QXTOB_Conti_ReturnPauseMode, cmd::kReturnPauseMode, 8, in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
 
 }  // namespace mh::ctrlcmd

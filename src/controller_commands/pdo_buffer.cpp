@@ -45,8 +45,7 @@ int32_t QXTOB_PdoBuffer_AddDataMulti(uint16_t connect_no, uint64_t mask, uint32_
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (n > kPdoBufferMultiWordsMax || (n != 0 && words == nullptr)) return kBadArgument;
     NetRequest request(cmd::kPdoBufferAddDataMulti);
-    request.args().u64(mask).u32(n);
-    for (uint32_t i = 0; i < n; ++i) request.args().i32(words[i]);
+    request.args().u64(mask).counted<uint32_t, int32_t>(words, n);
     return transact(connect_no, request);
 }
 

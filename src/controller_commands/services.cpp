@@ -45,5 +45,7 @@ MH_CTRL_ROW(QXTOB_Trace_SetConfig, cmd::kObjTraceSetConfig, 38, in(6, Wire::kI32
             in(30, Wire::kI64, 6));
 MH_CTRL_ROW(QXTOB_Trace_AddConfigObject, cmd::kObjTraceAddObject, 26, in(6, Wire::kI32, 0), in(10, Wire::kI32, 1),
             in(14, Wire::kI32, 2), in(18, Wire::kI32, 3), in(22, Wire::kI32, 4));
+MH_CTRL_ROW(QXTOB_Trace_Setup, cmd::kTraceSetup, 7, in(6, Wire::kU8, 0));
+MH_CTRL_ROW(QXTOB_Trace_SetSource, cmd::kTraceSetSource, 7, in(6, Wire::kU8, 0));
 
 }  // namespace mh::ctrlcmd

@@ -79,5 +79,8 @@ extern const RowCommand<int32_t(int16_t trace_cycle, int16_t lost_handle, int16_
 extern const RowCommand<int32_t(int16_t data_type, int32_t data_index, int32_t data_sub_index, int16_t slave_id,
                                 int16_t data_bytes)>
     QXTOB_Trace_AddConfigObject;
+// The trace of controller values: setup (0 stops it) and the source.
+extern const RowCommand<int32_t(uint8_t setup)> QXTOB_Trace_Setup;
+extern const RowCommand<int32_t(uint8_t source)> QXTOB_Trace_SetSource;
 
 }  // namespace mh::ctrlcmd

@@ -139,8 +139,7 @@ int32_t QXTOB_Table_PvtMove(uint16_t connect_no, uint16_t axis_num, const uint16
     if (axis_num != 0 && axis_list == nullptr) return kBadArgument;
     NetRequest request(cmd::kTablePvtMove);
     WireWriter& a = request.args();
-    a.u8(static_cast<uint8_t>(axis_num));
-    for (uint16_t i = 0; i < axis_num; ++i) a.u8(static_cast<uint8_t>(axis_list[i]));
+    a.counted<uint8_t, uint8_t>(axis_list, axis_num);
     return transact(connect_no, request);
 }
 

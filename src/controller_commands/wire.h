@@ -9,7 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
+#include "controller_commands/convert.h"
 #include "wire/bytes.h"
 
 namespace mh::ctrlcmd {
@@ -34,6 +36,28 @@ public:
     // Leaves n zero bytes (the buffer is zeroed beforehand).
     WireWriter& skip(size_t n) { return done(next_.skip(n)); }
 
+    // The arrays a row cannot express, each element written as `Item` (a double as an f32
+    // through narrow_to_f32, anything else by static_cast); the caller has checked n against
+    // the command's maximum and the array against null:
+    //   list<Item>(items, n)             n elements
+    //   counted<Count, Item>(items, n)   n as `Count`, then n elements
+    //   slots<Item>(items, n, slots)     n elements, then zero elements up to `slots`
+    template <class Item, class T>
+    WireWriter& list(const T* items, size_t n) {
+        for (size_t i = 0; i < n; ++i) put(item<Item>(items[i]));
+        return *this;
+    }
+    template <class Count, class Item, class T>
+    WireWriter& counted(const T* items, size_t n) {
+        put(static_cast<Count>(n));
+        return list<Item>(items, n);
+    }
+    template <class Item, class T>
+    WireWriter& slots(const T* items, size_t n, size_t slots) {
+        for (size_t i = 0; i < slots; ++i) put(i < n ? item<Item>(items[i]) : Item{});
+        return *this;
+    }
+
     bool ok() const { return next_.ok(); }
     size_t size() const { return next_.size(); }
     size_t capacity() const { return bytes_.limit(); }
@@ -42,6 +66,23 @@ public:
 
 private:
     WireWriter& done(wire::Appender&) { return *this; }
+
+    template <class Item, class T>
+    static Item item(T v) {
+        if constexpr (std::is_same_v<Item, float> && std::is_same_v<T, double>)
+            return narrow_to_f32(v);
+        else
+            return static_cast<Item>(v);
+    }
+    WireWriter& put(uint8_t v) { return u8(v); }
+    WireWriter& put(uint16_t v) { return u16(v); }
+    WireWriter& put(int16_t v) { return i16(v); }
+    WireWriter& put(uint32_t v) { return u32(v); }
+    WireWriter& put(int32_t v) { return i32(v); }
+    WireWriter& put(uint64_t v) { return u64(v); }
+    WireWriter& put(int64_t v) { return i64(v); }
+    WireWriter& put(float v) { return f32(v); }
+    WireWriter& put(double v) { return f64(v); }
 
     wire::ByteWriter bytes_;
     wire::Appender next_;

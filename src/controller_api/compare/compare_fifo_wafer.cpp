@@ -8,6 +8,7 @@
 #include "controller_api/call_template.h"
 #include "controller_api/command_names.h"
 #include "controller_api/compare/compare_common.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_api/controller_info.h"
 #include "controller_commands/compare.h"
@@ -74,7 +75,7 @@ MH_API uint16_t tob_hcmp_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16
     return status;
 }
 
-MH_API uint16_t tob_hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
+uint16_t mh::ctrlapi::hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     int32_t n = 0;
     const uint16_t status = read_fifo_room(ConnectNo, ccmd::kHcmpFifoGetState, hcmp, remained_points, &n);
@@ -82,7 +83,11 @@ MH_API uint16_t tob_hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32
     return status;
 }
 
-MH_API uint16_t tob_hcmp_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num, const double* cmp_pos) {
+MH_API uint16_t tob_hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
+    return hcmp_fifo_get_state(ConnectNo, hcmp, remained_points);
+}
+
+uint16_t mh::ctrlapi::hcmp_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num, const double* cmp_pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
@@ -95,9 +100,13 @@ MH_API uint16_t tob_hcmp_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, 
     return status;
 }
 
+MH_API uint16_t tob_hcmp_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num, const double* cmp_pos) {
+    return hcmp_fifo_add_point_unit(ConnectNo, hcmp, num, cmp_pos);
+}
+
 MH_API uint16_t tob_hcmp_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, ccmd::kHcmpFifoClear, low(hcmp)));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_HcmpFifoClear(ConnectNo, low(hcmp)));
     TOB_CALL_LOG(status, "tob_hcmp_fifo_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }
@@ -106,9 +115,9 @@ MH_API uint16_t tob_hcmp_fifo_add_table(uint16_t ConnectNo, uint16_t hcmp, uint3
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (num != 0 && cmp_pos == nullptr) return kBadArgument;
     return add_in_frames(
-        num, ctrlcmd::kMaxHcmpFifoPoints, [&](int32_t* count) { return tob_hcmp_fifo_get_state(ConnectNo, hcmp, count); },
+        num, ctrlcmd::kMaxHcmpFifoPoints, [&](int32_t* count) { return hcmp_fifo_get_state(ConnectNo, hcmp, count); },
         [&](uint32_t first, uint32_t n) {
-            return tob_hcmp_fifo_add_point_unit(ConnectNo, hcmp, static_cast<uint16_t>(n), cmp_pos + first);
+            return hcmp_fifo_add_point_unit(ConnectNo, hcmp, static_cast<uint16_t>(n), cmp_pos + first);
         });
 }
 

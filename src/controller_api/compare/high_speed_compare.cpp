@@ -13,6 +13,7 @@
 #include "controller_api/call_template.h"
 #include "controller_api/command_names.h"
 #include "controller_api/compare/compare_common.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/compare.h"
 #include "motionhost/tob.h"
@@ -142,7 +143,7 @@ MH_API uint16_t tob_hcmp_get_current_state_unit(uint16_t ConnectNo, uint16_t hcm
 MH_API uint16_t tob_hcmp_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, ccmd::kHcmpClearPoints, low(hcmp)));
+        status = to_status(ctrlcmd::QXTOB_Compare_HcmpClearPoints(ConnectNo, low(hcmp)));
     TOB_CALL_LOG(status, "tob_hcmp_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }
@@ -244,10 +245,10 @@ MH_API uint16_t tob_hcmp_2d_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, do
     return status;
 }
 
-MH_API uint16_t tob_hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
-                                                   double* x_current_point, double* y_current_point,
-                                                   int32_t* runned_points, uint16_t* current_state,
-                                                   uint16_t* current_outbit) {
+uint16_t mh::ctrlapi::hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
+                                                     double* x_current_point, double* y_current_point,
+                                                     int32_t* runned_points, uint16_t* current_state,
+                                                     uint16_t* current_outbit) {
     uint16_t status = kNotOpen;
     ctrlcmd::Hcmp2dState st;
     if (connect_no_valid(ConnectNo)) status = to_status(ctrlcmd::QXTOB_Compare_GetHcmp2dState(ConnectNo, hcmp, &st));
@@ -266,17 +267,25 @@ MH_API uint16_t tob_hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t 
     return status;
 }
 
+MH_API uint16_t tob_hcmp_2d_get_current_state_unit(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
+                                                   double* x_current_point, double* y_current_point,
+                                                   int32_t* runned_points, uint16_t* current_state,
+                                                   uint16_t* current_outbit) {
+    return hcmp_2d_get_current_state_unit(ConnectNo, hcmp, remained_points, x_current_point, y_current_point,
+                                          runned_points, current_state, current_outbit);
+}
+
 MH_API uint16_t tob_hcmp_2d_get_current_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points,
                                               double* x_current_point, double* y_current_point, int32_t* runned_points,
                                               uint16_t* current_state, uint16_t* current_outbit) {
-    return tob_hcmp_2d_get_current_state_unit(ConnectNo, hcmp, remained_points, x_current_point, y_current_point,
-                                              runned_points, current_state, current_outbit);
+    return hcmp_2d_get_current_state_unit(ConnectNo, hcmp, remained_points, x_current_point, y_current_point,
+                                          runned_points, current_state, current_outbit);
 }
 
 MH_API uint16_t tob_hcmp_2d_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, ccmd::kHcmp2dClearPoints, low(hcmp)));
+        status = to_status(ctrlcmd::QXTOB_Compare_Hcmp2dClearPoints(ConnectNo, low(hcmp)));
     TOB_CALL_LOG(status, "tob_hcmp_2d_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }
@@ -307,7 +316,7 @@ MH_API uint16_t tob_hcmp_2d_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uin
     return status;
 }
 
-MH_API uint16_t tob_hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
+uint16_t mh::ctrlapi::hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     int32_t n = 0;
     const uint16_t status = read_fifo_room(ConnectNo, ccmd::kHcmp2dFifoGetState, hcmp, remained_points, &n);
@@ -315,9 +324,13 @@ MH_API uint16_t tob_hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, in
     return status;
 }
 
-MH_API uint16_t tob_hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num,
-                                                const double* x_cmp_pos, const double* y_cmp_pos,
-                                                const uint16_t* cmp_outbit) {
+MH_API uint16_t tob_hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points) {
+    return hcmp_2d_fifo_get_state(ConnectNo, hcmp, remained_points);
+}
+
+uint16_t mh::ctrlapi::hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num,
+                                                  const double* x_cmp_pos, const double* y_cmp_pos,
+                                                  const uint16_t* cmp_outbit) {
     uint16_t status;
     uint32_t outbits[ctrlcmd::kMaxHcmp2dFifoPoints] = {};
     if (!connect_no_valid(ConnectNo)) {
@@ -341,9 +354,15 @@ MH_API uint16_t tob_hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcm
     return status;
 }
 
+MH_API uint16_t tob_hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, uint16_t num,
+                                                const double* x_cmp_pos, const double* y_cmp_pos,
+                                                const uint16_t* cmp_outbit) {
+    return hcmp_2d_fifo_add_point_unit(ConnectNo, hcmp, num, x_cmp_pos, y_cmp_pos, cmp_outbit);
+}
+
 MH_API uint16_t tob_hcmp_2d_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, ccmd::kHcmp2dFifoClear, low(hcmp)));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_Hcmp2dFifoClear(ConnectNo, low(hcmp)));
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }
@@ -357,9 +376,9 @@ MH_API uint16_t tob_hcmp_2d_fifo_add_table_unit(uint16_t ConnectNo, uint16_t hcm
     for (uint16_t& b : outbits) b = cmp_outbit;
     return add_in_frames(
         num, ctrlcmd::kMaxHcmp2dFifoPoints,
-        [&](int32_t* count) { return tob_hcmp_2d_fifo_get_state(ConnectNo, hcmp, count); },
+        [&](int32_t* count) { return hcmp_2d_fifo_get_state(ConnectNo, hcmp, count); },
         [&](uint32_t first, uint32_t n) {
-            return tob_hcmp_2d_fifo_add_point_unit(ConnectNo, hcmp, static_cast<uint16_t>(n), x_cmp_pos + first,
-                                                   y_cmp_pos + first, outbits);
+            return hcmp_2d_fifo_add_point_unit(ConnectNo, hcmp, static_cast<uint16_t>(n), x_cmp_pos + first,
+                                               y_cmp_pos + first, outbits);
         });
 }

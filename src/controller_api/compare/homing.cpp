@@ -12,6 +12,7 @@
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/out_values.h"
 #include "controller_commands/axis_config.h"
 #include "controller_commands/io_map_codes.h"
@@ -72,8 +73,8 @@ namespace ctrlcmd = mh::ctrlcmd;
 
 // --- home mode and speed -------------------------------------------------------------------------
 
-MH_API uint16_t tob_set_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t home_dir, double vel_mode,
-                                 uint16_t home_mode, uint16_t pos_source) {
+uint16_t mh::ctrlapi::set_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t home_dir, double vel_mode,
+                                   uint16_t home_mode, uint16_t pos_source) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -92,8 +93,13 @@ MH_API uint16_t tob_set_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t hom
     return status;
 }
 
-MH_API uint16_t tob_get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* home_dir, double* vel_mode,
-                                 uint16_t* mode, uint16_t* pos_source) {
+MH_API uint16_t tob_set_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t home_dir, double vel_mode,
+                                 uint16_t home_mode, uint16_t pos_source) {
+    return set_homemode(ConnectNo, axis, home_dir, vel_mode, home_mode, pos_source);
+}
+
+uint16_t mh::ctrlapi::get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* home_dir, double* vel_mode,
+                                   uint16_t* mode, uint16_t* pos_source) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -123,6 +129,11 @@ MH_API uint16_t tob_get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* ho
     return status;
 }
 
+MH_API uint16_t tob_get_homemode(uint16_t ConnectNo, uint16_t axis, uint16_t* home_dir, double* vel_mode,
+                                 uint16_t* mode, uint16_t* pos_source) {
+    return get_homemode(ConnectNo, axis, home_dir, vel_mode, mode, pos_source);
+}
+
 MH_API uint16_t tob_set_homespeed_unit(uint16_t ConnectNo, uint16_t axis, double home_speed) {
     uint16_t status;
     uint32_t speed = 0;
@@ -149,8 +160,8 @@ MH_API uint16_t tob_get_homespeed_unit(uint16_t ConnectNo, uint16_t axis, double
 
 // --- home profile, search and result -------------------------------------------------------------
 
-MH_API uint16_t tob_set_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double Low_Vel, double High_Vel,
-                                          double Tacc, double Tdec) {
+uint16_t mh::ctrlapi::set_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double Low_Vel, double High_Vel,
+                                            double Tacc, double Tdec) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -168,8 +179,13 @@ MH_API uint16_t tob_set_home_profile_unit(uint16_t ConnectNo, uint16_t axis, dou
     return status;
 }
 
-MH_API uint16_t tob_get_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Low_Vel, double* High_Vel,
-                                          double* Tacc, double* Tdec) {
+MH_API uint16_t tob_set_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double Low_Vel, double High_Vel,
+                                          double Tacc, double Tdec) {
+    return set_home_profile_unit(ConnectNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
+}
+
+uint16_t mh::ctrlapi::get_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Low_Vel, double* High_Vel,
+                                            double* Tacc, double* Tdec) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -196,7 +212,12 @@ MH_API uint16_t tob_get_home_profile_unit(uint16_t ConnectNo, uint16_t axis, dou
     return status;
 }
 
-MH_API uint16_t tob_home_move(uint16_t ConnectNo, uint16_t axis) {
+MH_API uint16_t tob_get_home_profile_unit(uint16_t ConnectNo, uint16_t axis, double* Low_Vel, double* High_Vel,
+                                          double* Tacc, double* Tdec) {
+    return get_home_profile_unit(ConnectNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
+}
+
+uint16_t mh::ctrlapi::home_move(uint16_t ConnectNo, uint16_t axis) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -209,6 +230,8 @@ MH_API uint16_t tob_home_move(uint16_t ConnectNo, uint16_t axis) {
     TOB_CALL_LOG(status, "tob_home_move:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
 }
+
+MH_API uint16_t tob_home_move(uint16_t ConnectNo, uint16_t axis) { return home_move(ConnectNo, axis); }
 
 MH_API uint16_t tob_get_home_result(uint16_t ConnectNo, uint16_t axis, uint16_t* state) {
     uint16_t status;
@@ -227,7 +250,7 @@ MH_API uint16_t tob_get_home_result(uint16_t ConnectNo, uint16_t axis, uint16_t*
 
 // --- origin and index pulse ------------------------------------------------------------------------
 
-MH_API uint16_t tob_set_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t org_logic, double filter) {
+uint16_t mh::ctrlapi::set_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t org_logic, double filter) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -241,7 +264,11 @@ MH_API uint16_t tob_set_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16
     return status;
 }
 
-MH_API uint16_t tob_get_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t* org_logic, double* filter) {
+MH_API uint16_t tob_set_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t org_logic, double filter) {
+    return set_home_pin_logic(ConnectNo, axis, org_logic, filter);
+}
+
+uint16_t mh::ctrlapi::get_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t* org_logic, double* filter) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -256,7 +283,12 @@ MH_API uint16_t tob_get_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16
     return status;
 }
 
-MH_API uint16_t tob_set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode, double filter) {
+MH_API uint16_t tob_get_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t* org_logic, double* filter) {
+    return get_home_pin_logic(ConnectNo, axis, org_logic, filter);
+}
+
+uint16_t mh::ctrlapi::set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode,
+                                  double filter) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -270,8 +302,12 @@ MH_API uint16_t tob_set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_l
     return status;
 }
 
-MH_API uint16_t tob_get_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode,
-                                double* filter) {
+MH_API uint16_t tob_set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode, double filter) {
+    return set_ez_mode(ConnectNo, axis, ez_logic, ez_mode, filter);
+}
+
+uint16_t mh::ctrlapi::get_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode,
+                                  double* filter) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -283,6 +319,11 @@ MH_API uint16_t tob_get_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ez_
     TOB_CALL_LOG(status, "tob_get_ez_mode:ConnectNo:%d,axis:%d,ez_logic:%d,ez_mode:%d,filter:%f", ConnectNo, axis,
                  logged(ez_logic), logged(ez_mode), logged(filter));
     return status;
+}
+
+MH_API uint16_t tob_get_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode,
+                                double* filter) {
+    return get_ez_mode(ConnectNo, axis, ez_logic, ez_mode, filter);
 }
 
 MH_API uint16_t tob_set_ez_count(uint16_t ConnectNo, uint16_t axis, uint16_t ez_count) {
@@ -314,7 +355,7 @@ MH_API uint16_t tob_set_el_home(uint16_t ConnectNo, uint16_t axis, uint16_t type
     static constexpr uint16_t kInputOfType[] = {ctrlcmd::kMapOrigin, ctrlcmd::kMapPositiveLimit,
                                                 ctrlcmd::kMapNegativeLimit};
     if (type >= std::size(kInputOfType)) return kOk;
-    const uint16_t status = tob_set_axis_io_map(ConnectNo, axis, ctrlcmd::kIoTypeOrigin, kInputOfType[type], axis, 0.0);
+    const uint16_t status = set_axis_io_map(ConnectNo, axis, ctrlcmd::kIoTypeOrigin, kInputOfType[type], axis, 0.0);
     TOB_CALL_LOG(status, "tob_set_el_home:ConnectNo:%d,axis:%d,type:%d", ConnectNo, axis, type);
     return status;
 }
@@ -415,7 +456,7 @@ MH_API uint16_t tob_get_home_finish_map(uint16_t ConnectNo, uint16_t axis, uint1
 
 // --- home position -------------------------------------------------------------------------------
 
-MH_API uint16_t tob_set_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double position) {
+uint16_t mh::ctrlapi::set_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double position) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
@@ -429,7 +470,11 @@ MH_API uint16_t tob_set_home_position_unit(uint16_t ConnectNo, uint16_t axis, ui
     return status;
 }
 
-MH_API uint16_t tob_get_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* position) {
+MH_API uint16_t tob_set_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, double position) {
+    return set_home_position_unit(ConnectNo, axis, enable, position);
+}
+
+uint16_t mh::ctrlapi::get_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* position) {
     uint16_t status;
     uint8_t en = 0;
     double pos = 0;
@@ -445,6 +490,10 @@ MH_API uint16_t tob_get_home_position_unit(uint16_t ConnectNo, uint16_t axis, ui
     TOB_CALL_LOG(status, "tob_get_home_position_unit:ConnectNo:%d,axis:%d,enable:%d,position:%f", ConnectNo, axis,
                  logged(enable), logged(position));
     return status;
+}
+
+MH_API uint16_t tob_get_home_position_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, double* position) {
+    return get_home_position_unit(ConnectNo, axis, enable, position);
 }
 
 // --- extra encoder (not logged) ------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "controller_api/call_template.h"
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/out_values.h"
 #include "controller_api/param_bytes.h"
 #include "controller_commands/latch.h"
@@ -189,7 +190,7 @@ MH_API uint16_t tob_get_ezlatch_value_unit(uint16_t ConnectNo, uint16_t axis, do
 
 // --- counters ------------------------------------------------------------------------------------
 
-MH_API uint16_t tob_set_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
+uint16_t mh::ctrlapi::set_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
     const uint16_t status = !connect_no_valid(ConnectNo)
                                 ? kNotOpen
                                 : to_status(set_param_u32(ConnectNo, param::kCounterInMode, axis & 0xFF, mode & 0xFF));
@@ -197,13 +198,21 @@ MH_API uint16_t tob_set_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16
     return status;
 }
 
-MH_API uint16_t tob_get_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode) {
+MH_API uint16_t tob_set_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t mode) {
+    return set_counter_inmode(ConnectNo, axis, mode);
+}
+
+uint16_t mh::ctrlapi::get_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     read_bytes_in_order(ConnectNo, axis & 0xFF, {{param::kCounterInMode, mode}});
     return kOk;
 }
 
-MH_API uint16_t tob_set_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t reverse) {
+MH_API uint16_t tob_get_counter_inmode(uint16_t ConnectNo, uint16_t axis, uint16_t* mode) {
+    return get_counter_inmode(ConnectNo, axis, mode);
+}
+
+uint16_t mh::ctrlapi::set_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t reverse) {
     const uint16_t status = !connect_no_valid(ConnectNo)
                                 ? kNotOpen
                                 : to_status(set_param_u32(ConnectNo, param::kCounterReverse, axis, reverse & 0xFF));
@@ -211,10 +220,18 @@ MH_API uint16_t tob_set_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint1
     return status;
 }
 
-MH_API uint16_t tob_get_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t* reverse) {
+MH_API uint16_t tob_set_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t reverse) {
+    return set_counter_reverse(ConnectNo, axis, reverse);
+}
+
+uint16_t mh::ctrlapi::get_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t* reverse) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     read_bytes_in_order(ConnectNo, axis, {{param::kCounterReverse, reverse}});
     return kOk;
+}
+
+MH_API uint16_t tob_get_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t* reverse) {
+    return get_counter_reverse(ConnectNo, axis, reverse);
 }
 
 MH_API uint16_t tob_set_extra_counter_reverse(uint16_t ConnectNo, uint16_t axis, uint16_t reverse) {

@@ -88,7 +88,7 @@ MH_API uint16_t tob_compare_get_config(uint16_t ConnectNo, uint16_t axis, uint16
 MH_API uint16_t tob_compare_clear_points(uint16_t ConnectNo, uint16_t axis) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, ccmd::kCompareClearPoints, low(axis)));
+        status = to_status(ctrlcmd::QXTOB_Compare_ClearPoints(ConnectNo, low(axis)));
     TOB_CALL_LOG(status, "tob_compare_clear_points:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
 }
@@ -158,7 +158,7 @@ MH_API uint16_t tob_compare_get_config_extern(uint16_t ConnectNo, uint16_t* enab
 MH_API uint16_t tob_compare_clear_points_extern(uint16_t ConnectNo) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, ccmd::kCompareClearPoints, kPairAxis));
+        status = to_status(ctrlcmd::QXTOB_Compare_ClearPoints(ConnectNo, kPairAxis));
     TOB_CALL_LOG(status, "tob_compare_clear_points_extern:ConnectNo:%d", ConnectNo);
     return status;
 }

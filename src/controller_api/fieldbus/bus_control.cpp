@@ -66,37 +66,37 @@ bool offset_axis_valid(uint16_t ConnectNo, uint16_t axis) {
 // --- bus control ----------------------------------------------------------------------------------
 
 MH_API uint16_t fexs_clear_alarm_fieldbus(uint16_t ConnectNo, uint16_t PortNum) {
-    return to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, cmd::kBusClearAlarm, low8(PortNum)));
+    return to_status(ctrlcmd::QXTOB_Bus_ClearAlarm(ConnectNo, low8(PortNum)));
 }
 
 MH_API uint16_t fexs_stop_etc(uint16_t ConnectNo, int16_t* state) {
-    return to_status(ctrlcmd::QXTOB_System_GetI16(ConnectNo, cmd::kBusStop, state));
+    return to_status(ctrlcmd::QXTOB_Bus_Stop(ConnectNo, state));
 }
 
 MH_API uint16_t fexs_get_controller_workmode(uint16_t ConnectNo, int16_t* controller_mode) {
-    return to_status(ctrlcmd::QXTOB_System_GetI16(ConnectNo, cmd::kBusGetWorkMode, controller_mode));
+    return to_status(ctrlcmd::QXTOB_Bus_GetWorkMode(ConnectNo, controller_mode));
 }
 
 MH_API uint16_t fexs_set_controller_workmode(uint16_t ConnectNo, uint16_t controller_mode) {
-    return to_status(ctrlcmd::QXTOB_System_SendCmdU16(ConnectNo, cmd::kBusSetWorkMode, controller_mode));
+    return to_status(ctrlcmd::QXTOB_Bus_SetWorkMode(ConnectNo, controller_mode));
 }
 
 MH_API uint16_t fexs_set_cycletime(uint16_t ConnectNo, uint16_t PortNum, int32_t CycleTime) {
-    return to_status(ctrlcmd::QXTOB_System_SendCmdI32(ConnectNo, cmd::kBusSetCycleTime, CycleTime));
+    return to_status(ctrlcmd::QXTOB_Bus_SetCycleTime(ConnectNo, CycleTime));
 }
 
 MH_API uint16_t fexs_get_cycletime(uint16_t ConnectNo, uint16_t PortNum, int32_t* CycleTime) {
-    return to_status(ctrlcmd::QXTOB_System_GetI32(ConnectNo, cmd::kBusGetCycleTime, CycleTime));
+    return to_status(ctrlcmd::QXTOB_Bus_GetCycleTime(ConnectNo, CycleTime));
 }
 
 MH_API uint16_t fexs_set_cmdcycletime(uint16_t ConnectNo, uint16_t PortNum, int32_t CycleRatio) {
-    return to_status(ctrlcmd::QXTOB_System_SendCmdI32(ConnectNo, cmd::kBusSetCmdCycleTime, CycleRatio));
+    return to_status(ctrlcmd::QXTOB_Bus_SetCmdCycleTime(ConnectNo, CycleRatio));
 }
 
 MH_API uint16_t fexs_get_cmdcycletime(uint16_t ConnectNo, uint16_t PortNum, int32_t* CycleRatio) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (CycleRatio == nullptr) return kBadArgument;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_System_GetI32(ConnectNo, cmd::kBusGetCmdCycleTime, CycleRatio));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Bus_GetCmdCycleTime(ConnectNo, CycleRatio));
     TOB_CALL_LOG_ITEM(status, "fexs_get_cmdcycletime:ConnectNo:%d,CycleRatio:%d", ConnectNo, *CycleRatio);
     return status;
 }
@@ -110,8 +110,7 @@ MH_API uint16_t fexs_set_slave_state(uint16_t ConnectNo, uint16_t SlaveId, uint1
 
 MH_API uint16_t fexs_get_slave_state(uint16_t ConnectNo, uint16_t SlaveId, uint16_t* SlaveState) {
     uint16_t state = 0;
-    const uint16_t status =
-        to_status(ctrlcmd::QXTOB_System_GetU16ByU16(ConnectNo, cmd::kBusGetSlaveState, SlaveId, &state));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Bus_GetSlaveState(ConnectNo, SlaveId, &state));
     if (status == kOk && SlaveState != nullptr) *SlaveState = state;
     TOB_CALL_LOG(status, "fexs_get_slave_state:ConnectNo:%d,SlaveId:%d,SlaveState:%d", ConnectNo, SlaveId,
                  SlaveState != nullptr ? *SlaveState : 0);
@@ -225,7 +224,7 @@ MH_API uint16_t fexs_get_consume_time_fieldbus(uint16_t ConnectNo, uint16_t Port
 }
 
 MH_API uint16_t fexs_clear_consume_time_fieldbus(uint16_t ConnectNo) {
-    return to_status(ctrlcmd::QXTOB_System_SendCmd(ConnectNo, cmd::kBusClearConsumeTime));
+    return to_status(ctrlcmd::QXTOB_Bus_ClearConsumeTime(ConnectNo));
 }
 
 MH_API uint16_t fexs_get_perline_time(uint16_t ConnectNo, uint16_t PortNum, int32_t* PerLine1, int32_t* PerLine2,
@@ -269,7 +268,7 @@ MH_API uint16_t fexs_write_slave_eeprom(uint16_t ConnectNo, uint16_t SlaveId) {
 }
 
 MH_API uint16_t fexs_driver_reset(uint16_t ConnectNo, uint16_t axis) {
-    return to_status(ctrlcmd::QXTOB_System_SendCmdU16(ConnectNo, cmd::kBusDriverReset, axis));
+    return to_status(ctrlcmd::QXTOB_Bus_DriverReset(ConnectNo, axis));
 }
 
 MH_API uint16_t fexs_start_log(uint16_t ConnectNo, uint16_t LogArg1, uint16_t LogArg2, uint16_t LogArg3) {

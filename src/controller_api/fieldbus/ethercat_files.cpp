@@ -11,6 +11,7 @@
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/fieldbus/device_table.h"
+#include "controller_api/internal_calls.h"
 #include "controller_commands/bus.h"
 #include "controller_commands/generic.h"
 #include "controller_commands/param.h"
@@ -198,8 +199,8 @@ bool advance(Counters& c, const DeviceTableEntry& d) {
 }
 
 uint16_t bit_offset(uint16_t ConnectNo, int32_t station, int32_t map, uint16_t type, int32_t* offset) {
-    return fexs_get_pdo_bitoffset(ConnectNo, kScanPort, static_cast<uint16_t>(station), map_index(map),
-                                  map_sub_index(map), type, offset);
+    return bus_get_pdo_bitoffset(ConnectNo, kScanPort, static_cast<uint16_t>(station), map_index(map),
+                                 map_sub_index(map), type, offset);
 }
 
 // A bit offset the controller answered, plus the channel, in 32-bit arithmetic that wraps (an
@@ -256,7 +257,7 @@ uint16_t mapping(MapWriter& w, uint16_t ConnectNo, const char* DeviceFile, const
         if (status != kOk) return status;
     }
     int32_t probe = 0;
-    status = fexs_get_pdo_bitoffset(ConnectNo, kScanPort, 0, 0, 0, 0, &probe);
+    status = bus_get_pdo_bitoffset(ConnectNo, kScanPort, 0, 0, 0, 0, &probe);
     if (status != kOk) return status;
     load_table_once(DeviceFile);
 
@@ -266,7 +267,7 @@ uint16_t mapping(MapWriter& w, uint16_t ConnectNo, const char* DeviceFile, const
     w.put(kEtcMap, "tro", 0);
 
     int32_t a0 = 0;
-    status = tob_get_total_axes(ConnectNo, &a0);
+    status = get_total_axes(ConnectNo, &a0);
     if (status != kOk) return status;
     for (int32_t i = 0; i < a0; ++i) {
         const std::string s = numbered(kAxisMap, i);
@@ -356,8 +357,8 @@ MH_API uint16_t fexs_generate_ecat_config_file(uint16_t ConnectNo, const char* D
     return written ? kOk : kCannotWrite;
 }
 
-MH_API uint16_t fexs_get_pdo_bitoffset(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeId, uint16_t Index,
-                                       uint16_t SubIndex, uint16_t PdoType, int32_t* BitOffset) {
+uint16_t bus_get_pdo_bitoffset(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeId, uint16_t Index,
+                                            uint16_t SubIndex, uint16_t PdoType, int32_t* BitOffset) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint32_t offset = 0;
     const uint16_t status =
@@ -367,6 +368,11 @@ MH_API uint16_t fexs_get_pdo_bitoffset(uint16_t ConnectNo, uint16_t PortNum, uin
                  "fexs_get_pdo_bitoffset", ConnectNo, PortNum, NodeId, Index, SubIndex, PdoType,
                  BitOffset != nullptr ? *BitOffset : 0);
     return status;
+}
+
+MH_API uint16_t fexs_get_pdo_bitoffset(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeId, uint16_t Index,
+                                       uint16_t SubIndex, uint16_t PdoType, int32_t* BitOffset) {
+    return bus_get_pdo_bitoffset(ConnectNo, PortNum, NodeId, Index, SubIndex, PdoType, BitOffset);
 }
 
 }  // namespace mh::ctrlapi

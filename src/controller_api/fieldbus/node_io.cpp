@@ -2,6 +2,7 @@
 // nodes and the synchronous move of several bus axes.
 #include "controller_api/call_template.h"
 #include "controller_api/fieldbus/older_names.h"
+#include "controller_api/internal_calls.h"
 #include "controller_commands/bus.h"
 #include "controller_commands/generic.h"
 #include "controller_commands/param.h"
@@ -102,10 +103,12 @@ uint16_t read_io(const Read& read, uint16_t ConnectNo, uint16_t Channel, uint16_
 
 // --- counts and node lists ---------------------------------------------------------------------
 
-MH_API uint16_t qxfex_get_total_axes(uint16_t ConnectNo, int32_t* count) { return fexs_get_total_axes(ConnectNo, count); }
+MH_API uint16_t qxfex_get_total_axes(uint16_t ConnectNo, int32_t* count) {
+    return bus_get_total_axes(ConnectNo, count);
+}
 
 MH_API uint16_t qxfex_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut) {
-    return fexs_get_total_ionum(ConnectNo, TotalIn, TotalOut);
+    return bus_get_total_ionum(ConnectNo, TotalIn, TotalOut);
 }
 
 MH_API uint16_t tob_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut) {
@@ -129,7 +132,7 @@ MH_API uint16_t fexs_get_total_adcnum(uint16_t ConnectNo, uint16_t* adcnum, uint
 
 MH_API uint16_t fexs_get_total_slaves(uint16_t ConnectNo, uint16_t PortNum, uint16_t* count) {
     uint16_t n = 0;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_System_GetU16ByU16(ConnectNo, cmd::kBusTotalSlaves, PortNum, &n));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Bus_GetTotalSlaves(ConnectNo, PortNum, &n));
     if (status == kOk && count != nullptr) *count = n;
     return status;
 }

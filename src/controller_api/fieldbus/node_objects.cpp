@@ -5,6 +5,7 @@
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/fieldbus/older_names.h"
+#include "controller_api/internal_calls.h"
 #include "controller_commands/bus.h"
 #include "controller_commands/generic.h"
 #include "controller_commands/param.h"
@@ -110,29 +111,39 @@ MH_API uint16_t fexs_get_manager_od(uint16_t ConnectNo, uint16_t PortNum, uint16
                                                      low8(valuelength), reinterpret_cast<uint32_t*>(value)));
 }
 
-MH_API uint16_t fexs_set_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
-                                 uint16_t subindex, uint16_t valuelength, int32_t value) {
+uint16_t bus_set_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
+                                      uint16_t subindex, uint16_t valuelength, int32_t value) {
     return to_status(ctrlcmd::QXTOB_Bus_SetNodeOd(ConnectNo, low8(PortNum), nodenum, index, low8(subindex),
                                                   low8(valuelength), static_cast<uint32_t>(value)));
 }
 
+MH_API uint16_t fexs_set_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
+                                 uint16_t subindex, uint16_t valuelength, int32_t value) {
+    return bus_set_node_od(ConnectNo, PortNum, nodenum, index, subindex, valuelength, value);
+}
+
 MH_API uint16_t fexs_set_node_od_float(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
                                        uint16_t subindex, uint16_t valuelength, float value) {
-    return fexs_set_node_od(ConnectNo, PortNum, nodenum, index, subindex, valuelength,
-                            std::bit_cast<int32_t>(value));
+    return bus_set_node_od(ConnectNo, PortNum, nodenum, index, subindex, valuelength,
+                           std::bit_cast<int32_t>(value));
+}
+
+uint16_t bus_get_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
+                                      uint16_t subindex, uint16_t valuelength, int32_t* value) {
+    return to_status(ctrlcmd::QXTOB_Bus_GetNodeOd(ConnectNo, low8(PortNum), nodenum, index, low8(subindex),
+                                                  low8(valuelength), reinterpret_cast<uint32_t*>(value)));
 }
 
 MH_API uint16_t fexs_get_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
                                  uint16_t subindex, uint16_t valuelength, int32_t* value) {
-    return to_status(ctrlcmd::QXTOB_Bus_GetNodeOd(ConnectNo, low8(PortNum), nodenum, index, low8(subindex),
-                                                  low8(valuelength), reinterpret_cast<uint32_t*>(value)));
+    return bus_get_node_od(ConnectNo, PortNum, nodenum, index, subindex, valuelength, value);
 }
 
 MH_API uint16_t fexs_get_node_od_float(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
                                        uint16_t subindex, uint16_t valuelength, float* value) {
     uint32_t bits = 0;
-    const uint16_t status = fexs_get_node_od(ConnectNo, PortNum, nodenum, index, subindex, valuelength,
-                                             reinterpret_cast<int32_t*>(&bits));
+    const uint16_t status = bus_get_node_od(ConnectNo, PortNum, nodenum, index, subindex, valuelength,
+                                            reinterpret_cast<int32_t*>(&bits));
     if (status == kOk && value != nullptr) *value = std::bit_cast<float>(bits);
     return status;
 }
@@ -151,24 +162,30 @@ MH_API uint16_t fexs_get_node_od_pbyte(uint16_t ConnectNo, uint16_t PortNum, uin
 
 // --- CiA 402 drive control -------------------------------------------------------------------------
 
-MH_API uint16_t fexs_set_axis_enable(uint16_t ConnectNo, uint16_t axis) {
-    return to_status(ctrlcmd::QXTOB_System_SendCmdU16(ConnectNo, cmd::kBusAxisEnable, axis));
+uint16_t bus_set_axis_enable(uint16_t ConnectNo, uint16_t axis) {
+    return to_status(ctrlcmd::QXTOB_Bus_AxisEnable(ConnectNo, axis));
+}
+
+MH_API uint16_t fexs_set_axis_enable(uint16_t ConnectNo, uint16_t axis) { return bus_set_axis_enable(ConnectNo, axis); }
+
+uint16_t bus_set_axis_disable(uint16_t ConnectNo, uint16_t axis) {
+    return to_status(ctrlcmd::QXTOB_Bus_AxisDisable(ConnectNo, axis));
 }
 
 MH_API uint16_t fexs_set_axis_disable(uint16_t ConnectNo, uint16_t axis) {
-    return to_status(ctrlcmd::QXTOB_System_SendCmdU16(ConnectNo, cmd::kBusAxisDisable, axis));
+    return bus_set_axis_disable(ConnectNo, axis);
 }
 
 MH_API uint16_t tob_set_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t flag) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     // Without a fieldbus the drive is enabled by its servo-on pin, active low.
-    if (controller_info(ConnectNo).m_nBusKind == kNoBus) return tob_write_sevon_pin(ConnectNo, axis, flag != 0 ? 0 : 1);
-    return flag != 0 ? fexs_set_axis_enable(ConnectNo, axis) : fexs_set_axis_disable(ConnectNo, axis);
+    if (controller_info(ConnectNo).m_nBusKind == kNoBus) return write_sevon_pin(ConnectNo, axis, flag != 0 ? 0 : 1);
+    return flag != 0 ? bus_set_axis_enable(ConnectNo, axis) : bus_set_axis_disable(ConnectNo, axis);
 }
 
 MH_API uint16_t tob_get_sevon_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* flag) {
     if (!connect_no_valid(ConnectNo)) return kOk;
-    const uint16_t level = tob_read_sevon_pin(ConnectNo, axis);
+    const uint16_t level = read_sevon_pin(ConnectNo, axis);
     if (flag != nullptr) *flag = controller_info(ConnectNo).m_nBusKind == kNoBus ? (level == 0 ? 1 : 0) : level;
     return kOk;
 }
@@ -230,16 +247,19 @@ MH_API uint16_t fexs_write_to_pci(uint16_t ConnectNo, uint16_t PortNum, uint16_t
 
 // --- error codes -----------------------------------------------------------------------------------
 
-MH_API uint16_t fexs_get_errcode(uint16_t ConnectNo, uint16_t PortNum, uint32_t* errcode) {
+uint16_t bus_get_errcode(uint16_t ConnectNo, uint16_t PortNum, uint32_t* errcode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     const int32_t first =
-        ctrlcmd::QXTOB_System_GetI32ByU8(ConnectNo, cmd::kBusGetErrcode, low8(PortNum),
-                                         reinterpret_cast<int32_t*>(errcode));
+        ctrlcmd::QXTOB_Bus_GetErrcode(ConnectNo, low8(PortNum), reinterpret_cast<int32_t*>(errcode));
     return errcode_with_fallback(first, ConnectNo, kControllerPort, errcode);
 }
 
+MH_API uint16_t fexs_get_errcode(uint16_t ConnectNo, uint16_t PortNum, uint32_t* errcode) {
+    return bus_get_errcode(ConnectNo, PortNum, errcode);
+}
+
 MH_API uint16_t fexs_get_card_errcode(uint16_t ConnectNo, uint32_t* errcode) {
-    return fexs_get_errcode(ConnectNo, kControllerPort, errcode);
+    return bus_get_errcode(ConnectNo, kControllerPort, errcode);
 }
 
 MH_API uint16_t fexs_get_axis_errcode(uint16_t ConnectNo, uint16_t axis, uint32_t* errcode) {
@@ -250,14 +270,18 @@ MH_API uint16_t fexs_get_axis_errcode(uint16_t ConnectNo, uint16_t axis, uint32_
     return errcode_with_fallback(first, ConnectNo, low8(axis), errcode);
 }
 
-MH_API uint16_t fexs_clear_errcode(uint16_t ConnectNo, uint16_t PortNum) {
-    return to_status(ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, cmd::kBusClearErrcode, low8(PortNum)));
+uint16_t bus_clear_errcode(uint16_t ConnectNo, uint16_t PortNum) {
+    return to_status(ctrlcmd::QXTOB_Bus_ClearErrcode(ConnectNo, low8(PortNum)));
 }
 
-MH_API uint16_t fexs_clear_card_errcode(uint16_t ConnectNo) { return fexs_clear_errcode(ConnectNo, kControllerPort); }
+MH_API uint16_t fexs_clear_errcode(uint16_t ConnectNo, uint16_t PortNum) {
+    return bus_clear_errcode(ConnectNo, PortNum);
+}
+
+MH_API uint16_t fexs_clear_card_errcode(uint16_t ConnectNo) { return bus_clear_errcode(ConnectNo, kControllerPort); }
 
 MH_API uint16_t fexs_clear_axis_errcode(uint16_t ConnectNo, uint16_t axis) {
-    return to_status(ctrlcmd::QXTOB_System_SendCmdU16(ConnectNo, cmd::kBusClearAxisErrcode, axis));
+    return to_status(ctrlcmd::QXTOB_Bus_ClearAxisErrcode(ConnectNo, axis));
 }
 
 }  // namespace mh::ctrlapi

@@ -101,9 +101,9 @@ MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
 MH_API uint16_t tob_get_ain_state(uint16_t ConnectNo, uint16_t channel) {
     if (!connect_no_valid(ConnectNo)) return 0;
     uint8_t state = 0;
-    const uint16_t status = io_byte_fits(channel) ? to_status(mh::ctrlcmd::QXTOB_System_GetU8ByU8(
-                                                        ConnectNo, ocmd::kGetAinState, low(channel), &state))
-                                                  : kBadArgument;
+    const uint16_t status = io_byte_fits(channel)
+                                ? to_status(mh::ctrlcmd::QXTOB_Io_GetAinState(ConnectNo, low(channel), &state))
+                                : kBadArgument;
     if (status != kOk) state = 0;
     TOB_CALL_LOG(status, "tob_get_ain_state:ConnectNo:%d,channel:%d,state:%d", ConnectNo, channel, state);
     return state;
@@ -111,7 +111,7 @@ MH_API uint16_t tob_get_ain_state(uint16_t ConnectNo, uint16_t channel) {
 
 MH_API uint16_t tob_set_ain_state(uint16_t ConnectNo, uint16_t state) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(mh::ctrlcmd::QXTOB_System_SendCmdU8(ConnectNo, ocmd::kSetAinState, low(state)));
+    return to_status(mh::ctrlcmd::QXTOB_Io_SetAinState(ConnectNo, low(state)));
 }
 
 // --- DA outputs ----------------------------------------------------------------------------------

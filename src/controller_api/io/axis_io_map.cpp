@@ -7,6 +7,7 @@
 
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/internal_calls.h"
 #include "controller_commands/axis_config.h"
 #include "controller_commands/io_map_codes.h"
 #include "motionhost/tob.h"
@@ -15,8 +16,8 @@
 using namespace mh::ctrlapi;
 namespace ctrlcmd = mh::ctrlcmd;
 
-MH_API uint16_t tob_set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType,
-                                    uint16_t MapIoIndex, double Filter) {
+uint16_t mh::ctrlapi::set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType,
+                                      uint16_t MapIoIndex, double Filter) {
     uint16_t status;
     uint32_t filter = 0;
     if (!connect_no_valid(ConnectNo)) {
@@ -42,8 +43,13 @@ MH_API uint16_t tob_set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t 
     return status;
 }
 
-MH_API uint16_t tob_get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
-                                    uint16_t* MapIoIndex, double* Filter) {
+MH_API uint16_t tob_set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType,
+                                    uint16_t MapIoIndex, double Filter) {
+    return set_axis_io_map(ConnectNo, axis, IoType, MapIoType, MapIoIndex, Filter);
+}
+
+uint16_t mh::ctrlapi::get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
+                                      uint16_t* MapIoIndex, double* Filter) {
     uint16_t status;
     uint16_t type = 0, index = 0;
     double seconds = 0;
@@ -68,6 +74,11 @@ MH_API uint16_t tob_get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t 
     TOB_CALL_LOG(status, "tob_get_axis_io_map:ConnectNo:%d,axis:%d,IoType:%d,MapIoType:%d,MapIoIndex:%d,Filter:%f",
                  ConnectNo, axis, IoType, type, index, seconds);
     return status;
+}
+
+MH_API uint16_t tob_get_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType,
+                                    uint16_t* MapIoIndex, double* Filter) {
+    return get_axis_io_map(ConnectNo, axis, IoType, MapIoType, MapIoIndex, Filter);
 }
 
 // --- pins ----------------------------------------------------------------------------------------
@@ -144,9 +155,11 @@ MH_API uint16_t tob_read_inp_pin(uint16_t ConnectNo, uint16_t axis) {
 MH_API uint16_t tob_read_ez_pin(uint16_t ConnectNo, uint16_t axis) {
     return read_pin(ConnectNo, kPinEz, axis);
 }
-MH_API uint16_t tob_read_sevon_pin(uint16_t ConnectNo, uint16_t axis) {
+uint16_t mh::ctrlapi::read_sevon_pin(uint16_t ConnectNo, uint16_t axis) {
     return read_pin(ConnectNo, kPinSevon, axis);
 }
+
+MH_API uint16_t tob_read_sevon_pin(uint16_t ConnectNo, uint16_t axis) { return read_sevon_pin(ConnectNo, axis); }
 MH_API uint16_t tob_read_erc_pin(uint16_t ConnectNo, uint16_t axis) {
     return read_pin(ConnectNo, kPinErc, axis);
 }
@@ -190,10 +203,14 @@ MH_API uint16_t tob_read_sevon_pin_ex(uint16_t ConnectNo, uint16_t axis, uint16_
     return status;
 }
 
-MH_API uint16_t tob_write_sevon_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on_off) {
+uint16_t mh::ctrlapi::write_sevon_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on_off) {
     const uint16_t status = write_pin(ConnectNo, kPinSevon, axis, on_off);
     TOB_CALL_LOG(status, "tob_write_sevon_pin:ConnectNo:%d,axis:%d,on_off:%d", ConnectNo, axis, on_off);
     return status;
+}
+
+MH_API uint16_t tob_write_sevon_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on_off) {
+    return write_sevon_pin(ConnectNo, axis, on_off);
 }
 MH_API uint16_t tob_write_erc_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on_off) {
     const uint16_t status = write_pin(ConnectNo, kPinErc, axis, on_off);

@@ -9,6 +9,7 @@
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/out_values.h"
 #include "controller_api/param_bytes.h"
 #include "motionhost/tob.h"
@@ -45,8 +46,8 @@ using namespace mh::ctrlapi;
 
 // --- servo alarm, limit switches, emergency stop -------------------------------------------------
 
-MH_API uint16_t tob_set_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
-                                 uint16_t alm_action) {
+uint16_t mh::ctrlapi::set_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
+                                   uint16_t alm_action) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
@@ -60,8 +61,13 @@ MH_API uint16_t tob_set_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ena
     return status;
 }
 
-MH_API uint16_t tob_get_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
-                                 uint16_t* alm_action) {
+MH_API uint16_t tob_set_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t alm_logic,
+                                 uint16_t alm_action) {
+    return set_alm_mode(ConnectNo, axis, enable, alm_logic, alm_action);
+}
+
+uint16_t mh::ctrlapi::get_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
+                                   uint16_t* alm_action) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -75,8 +81,13 @@ MH_API uint16_t tob_get_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* en
     return status;
 }
 
-MH_API uint16_t tob_set_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t el_logic,
-                                uint16_t el_mode) {
+MH_API uint16_t tob_get_alm_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
+                                 uint16_t* alm_action) {
+    return get_alm_mode(ConnectNo, axis, enable, alm_logic, alm_action);
+}
+
+uint16_t mh::ctrlapi::set_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t el_logic,
+                                  uint16_t el_mode) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -93,8 +104,13 @@ MH_API uint16_t tob_set_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enab
     return status;
 }
 
-MH_API uint16_t tob_get_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* el_logic,
-                                uint16_t* el_mode) {
+MH_API uint16_t tob_set_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t el_logic,
+                                uint16_t el_mode) {
+    return set_el_mode(ConnectNo, axis, enable, el_logic, el_mode);
+}
+
+uint16_t mh::ctrlapi::get_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* el_logic,
+                                  uint16_t* el_mode) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -109,7 +125,12 @@ MH_API uint16_t tob_get_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ena
     return status;
 }
 
-MH_API uint16_t tob_set_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t emg_logic) {
+MH_API uint16_t tob_get_el_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* el_logic,
+                                uint16_t* el_mode) {
+    return get_el_mode(ConnectNo, axis, enable, el_logic, el_mode);
+}
+
+uint16_t mh::ctrlapi::set_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t emg_logic) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
@@ -123,7 +144,11 @@ MH_API uint16_t tob_set_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ena
     return status;
 }
 
-MH_API uint16_t tob_get_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* emg_logic) {
+MH_API uint16_t tob_set_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t emg_logic) {
+    return set_emg_mode(ConnectNo, axis, enable, emg_logic);
+}
+
+uint16_t mh::ctrlapi::get_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* emg_logic) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -137,9 +162,13 @@ MH_API uint16_t tob_get_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* en
     return status;
 }
 
+MH_API uint16_t tob_get_emg_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* emg_logic) {
+    return get_emg_mode(ConnectNo, axis, enable, emg_logic);
+}
+
 // --- in-position, servo ready, latch input --------------------------------------------------------
 
-MH_API uint16_t tob_set_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t inp_logic) {
+uint16_t mh::ctrlapi::set_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t inp_logic) {
     const uint16_t status = !connect_no_valid(ConnectNo)
                                 ? kNotOpen
                                 : to_status(write_bytes_in_order(
@@ -149,7 +178,11 @@ MH_API uint16_t tob_set_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ena
     return status;
 }
 
-MH_API uint16_t tob_get_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* inp_logic) {
+MH_API uint16_t tob_set_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t inp_logic) {
+    return set_inp_mode(ConnectNo, axis, enable, inp_logic);
+}
+
+uint16_t mh::ctrlapi::get_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* inp_logic) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -159,6 +192,10 @@ MH_API uint16_t tob_get_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* en
     TOB_CALL_LOG(status, "tob_get_inp_mode:ConnectNo:%d,axis:%d,enable:%d,inp_logic:%d", ConnectNo, axis,
                  logged(enable), logged(inp_logic));
     return status;
+}
+
+MH_API uint16_t tob_get_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* inp_logic) {
+    return get_inp_mode(ConnectNo, axis, enable, inp_logic);
 }
 
 // Both settings are sent whatever the first answered; the call reports 0 and writes no log line.
@@ -225,7 +262,7 @@ MH_API uint16_t tob_get_latch_stop_time(uint16_t ConnectNo, uint16_t axis, int32
 
 // --- decelerate stop -----------------------------------------------------------------------------
 
-MH_API uint16_t tob_set_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t logic) {
+uint16_t mh::ctrlapi::set_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t logic) {
     const uint16_t status = !connect_no_valid(ConnectNo)
                                 ? kNotOpen
                                 : to_status(write_bytes_in_order(
@@ -235,7 +272,11 @@ MH_API uint16_t tob_set_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t
     return status;
 }
 
-MH_API uint16_t tob_get_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* logic) {
+MH_API uint16_t tob_set_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t logic) {
+    return set_io_dstp_mode(ConnectNo, axis, enable, logic);
+}
+
+uint16_t mh::ctrlapi::get_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* logic) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -247,14 +288,22 @@ MH_API uint16_t tob_get_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t
     return status;
 }
 
-MH_API uint16_t tob_set_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double time) {
+MH_API uint16_t tob_get_io_dstp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* logic) {
+    return get_io_dstp_mode(ConnectNo, axis, enable, logic);
+}
+
+uint16_t mh::ctrlapi::set_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double time) {
     const uint16_t status =
         !connect_no_valid(ConnectNo) ? kNotOpen : write_thousandths(ConnectNo, axis, param::kDecStopTime, time);
     TOB_CALL_LOG(status, "tob_set_dec_stop_time:ConnectNo:%d,axis:%d,time:%f", ConnectNo, axis, time);
     return status;
 }
 
-MH_API uint16_t tob_get_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double* time) {
+MH_API uint16_t tob_set_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double time) {
+    return set_dec_stop_time(ConnectNo, axis, time);
+}
+
+uint16_t mh::ctrlapi::get_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double* time) {
     uint16_t status = kOk;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
@@ -262,6 +311,10 @@ MH_API uint16_t tob_get_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double*
         read_thousandths(ConnectNo, axis, param::kDecStopTime, time);
     TOB_CALL_LOG(status, "tob_get_dec_stop_time:ConnectNo:%d,axis:%d,time:%f", ConnectNo, axis, logged(time));
     return status;
+}
+
+MH_API uint16_t tob_get_dec_stop_time(uint16_t ConnectNo, uint16_t axis, double* time) {
+    return get_dec_stop_time(ConnectNo, axis, time);
 }
 
 MH_API uint16_t tob_set_dec_stop_dist_unit(uint16_t ConnectNo, uint16_t axis, double dist) {

@@ -10,6 +10,7 @@
 
 #include "calc/list_curves.h"
 #include "controller_api/command_names.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/path_moves.h"
 #include "controller_commands/list_codes.h"
@@ -39,12 +40,12 @@ uint16_t nurbs(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const double*
     uint16_t status = kOk;
     mh::calc::bspline_points(PosNum, pPosX, pPosY, InsertNum, x.get(), y.get(), [&](double px, double py) {
         const double point[] = {px, py};
-        status = tob_conti_line_unit(c, Crd, kPlaneAxes, AxisList, point, posi_mode, mark);
+        status = conti_line_unit(c, Crd, kPlaneAxes, AxisList, point, posi_mode, mark);
         return status == kOk;
     });
     if (status != kOk) return status;
     const double last[] = {pPosX[PosNum - 1], pPosY[PosNum - 1]};
-    return tob_conti_line_unit(c, Crd, kPlaneAxes, AxisList, last, posi_mode, mark);
+    return conti_line_unit(c, Crd, kPlaneAxes, AxisList, last, posi_mode, mark);
 }
 
 bool helix_checks(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* StartPos,
@@ -55,18 +56,18 @@ bool helix_checks(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* Ax
 
 uint16_t helix(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* StartPos,
                const double* TargetPos, uint16_t Arc_Dir, int32_t Circle, int32_t mark) {
-    int64_t room = tob_conti_remain_space(c, Crd);
+    int64_t room = conti_remain_space(c, Crd);
     double point[kMaxListAxes] = {};
     uint16_t status = kOk;
     mh::calc::helix_arcs(AxisNum, StartPos, TargetPos, Circle, point, [&](const double* target, const double* centre) {
         double centre_n[kMaxListAxes] = {centre[0], centre[1]};
-        status = tob_conti_arc_move_center_unit(c, Crd, AxisNum, AxisList, target, centre_n, Arc_Dir, 0, kAbsolute,
-                                                mark);
+        status = conti_arc_move_center_unit(c, Crd, AxisNum, AxisList, target, centre_n, Arc_Dir, 0, kAbsolute,
+                                            mark);
         if (status != kOk) return false;
         // The call never waits for room: once the list is full it restarts a list that stopped.
         if (--room < 0 &&
             mh::ctrlcmd::QXTOB_Conti_GetRunState(c, static_cast<uint8_t>(Crd)) == mh::ctrlcmd::kListRunStateStopped)
-            tob_conti_start_list(c, Crd);
+            conti_start_list(c, Crd);
         return true;
     });
     return status;
@@ -79,9 +80,9 @@ using namespace mh::ctrlapi;
 
 // --- B-spline -------------------------------------------------------------------------------------
 
-MH_API uint16_t tob_conti_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList,
-                                          const double* pPosX, const double* pPosY, uint32_t PosNum,
-                                          uint32_t InsertNum, uint16_t posi_mode, int32_t mark) {
+uint16_t mh::ctrlapi::conti_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList,
+                                            const double* pPosX, const double* pPosY, uint32_t PosNum,
+                                            uint32_t InsertNum, uint16_t posi_mode, int32_t mark) {
     if (PosNum < kMinControlPoints) return kBadArgument;
     const uint16_t status = nurbs(ConnectNo, Crd, AxisList, pPosX, pPosY, PosNum, InsertNum, posi_mode, mark);
     if (call_log_wanted(status))
@@ -94,22 +95,28 @@ MH_API uint16_t tob_conti_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, cons
     return status;
 }
 
+MH_API uint16_t tob_conti_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList,
+                                          const double* pPosX, const double* pPosY, uint32_t PosNum, uint32_t InsertNum,
+                                          uint16_t posi_mode, int32_t mark) {
+    return conti_nurbs_move_unit(ConnectNo, Crd, AxisList, pPosX, pPosY, PosNum, InsertNum, posi_mode, mark);
+}
+
 MH_API uint16_t tob_nurbs_move_unit(uint16_t ConnectNo, uint16_t Crd, const uint16_t* AxisList, const double* pPosX,
                                     const double* pPosY, uint32_t PosNum, uint32_t InsertNum, uint16_t posi_mode,
                                     int32_t mark) {
-    uint16_t status = tob_conti_open_list(ConnectNo, Crd, kPlaneAxes, AxisList);
+    uint16_t status = conti_open_list(ConnectNo, Crd, kPlaneAxes, AxisList);
     if (status == kOk)
-        status = tob_conti_nurbs_move_unit(ConnectNo, Crd, AxisList, pPosX, pPosY, PosNum, InsertNum, posi_mode, mark);
-    tob_conti_close_list(ConnectNo, Crd);
-    if (status == kOk) status = tob_conti_start_list(ConnectNo, Crd);
+        status = conti_nurbs_move_unit(ConnectNo, Crd, AxisList, pPosX, pPosY, PosNum, InsertNum, posi_mode, mark);
+    conti_close_list(ConnectNo, Crd);
+    if (status == kOk) status = conti_start_list(ConnectNo, Crd);
     return status;
 }
 
 // --- helix ----------------------------------------------------------------------------------------
 
-MH_API uint16_t tob_conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
-                                          const double* StartPos, const double* TargetPos, uint16_t Arc_Dir,
-                                          int32_t Circle, uint16_t reserved, int32_t mark) {
+uint16_t mh::ctrlapi::conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                            const uint16_t* AxisList, const double* StartPos, const double* TargetPos,
+                                            uint16_t Arc_Dir, int32_t Circle, uint16_t reserved, int32_t mark) {
     uint16_t status;
     int32_t circle_logged = Circle;
     if (!connect_no_valid(ConnectNo)) {
@@ -132,6 +139,13 @@ MH_API uint16_t tob_conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint
     return status;
 }
 
+MH_API uint16_t tob_conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                          const double* StartPos, const double* TargetPos, uint16_t Arc_Dir,
+                                          int32_t Circle, uint16_t reserved, int32_t mark) {
+    return conti_helix_move_unit(ConnectNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir, Circle, reserved,
+                                 mark);
+}
+
 MH_API uint16_t tob_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                     const double* StartPos, const double* TargetPos, uint16_t Arc_Dir, int32_t Circle,
                                     uint16_t reserved) {
@@ -141,13 +155,13 @@ MH_API uint16_t tob_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t A
     } else if (!crd_ok(ConnectNo, Crd)) {
         status = kBadArgument;
     } else {
-        status = tob_conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
+        status = conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
         if (status == kOk)
-            status = tob_conti_helix_move_unit(ConnectNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir, Circle,
-                                               reserved, 0);
-        if (status == kOk) status = tob_conti_start_list(ConnectNo, Crd);
+            status = conti_helix_move_unit(ConnectNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir, Circle,
+                                           reserved, 0);
+        if (status == kOk) status = conti_start_list(ConnectNo, Crd);
     }
-    tob_conti_close_list(ConnectNo, Crd);
+    conti_close_list(ConnectNo, Crd);
     const bool arrays = AxisList != nullptr && StartPos != nullptr && TargetPos != nullptr && AxisNum != 0;
     TOB_CALL_LOG(status,
                  "tob_helix_move_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,TargetPos[0]:%f,StartPos[0]:%f,"
@@ -172,7 +186,7 @@ MH_API uint16_t tob_conti_gear_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t a
     else if (packing(ConnectNo))
         status = to_status(mh::ctrlcmd::QXTOB_Pack_Gear(ConnectNo, Crd, axis, dist, follow_mode, imark));
     else if (host_fifo_on(ConnectNo, Crd))
-        status = tob_conti_gear_unit_fifo(ConnectNo, Crd, axis, dist, follow_mode, imark);
+        status = conti_gear_unit_fifo(ConnectNo, Crd, axis, dist, follow_mode, imark);
     else
         status = to_status(mh::ctrlcmd::QXTOB_Conti_AxisMove(ConnectNo, lcmd::kContiGearMove, static_cast<uint8_t>(Crd),
                                                              static_cast<uint8_t>(axis), dist, 0,

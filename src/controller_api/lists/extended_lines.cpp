@@ -11,6 +11,7 @@
 
 #include "calc/extended_line.h"
 #include "link/connect.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "motionhost/tob.h"
 
@@ -57,7 +58,7 @@ uint16_t plain_line(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* 
                     uint16_t posi_mode, int32_t mark) {
     if (!connect_no_valid(c) || Crd > kMaxCrd || AxisNum > kMaxListAxes || AxisNum == 0 || AxisList == nullptr ||
         pPosList == nullptr)
-        return tob_conti_line_unit(c, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
+        return conti_line_unit(c, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
     std::lock_guard lock(g_ContiLineExLock[c]);
     ContiLineExState& s = g_ContiLineExState[c][Crd];
     std::array<double, kMaxListAxes> target{};
@@ -67,9 +68,9 @@ uint16_t plain_line(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* 
     uint16_t status;
     if (known && posi_mode != kAbsolute && overshoot_pending(s, AxisNum, AxisList)) {
         targets_of(s, AxisNum, AxisList, pPosList, posi_mode, target.data());
-        status = tob_conti_line_unit(c, Crd, AxisNum, AxisList, target.data(), kAbsolute, mark);
+        status = conti_line_unit(c, Crd, AxisNum, AxisList, target.data(), kAbsolute, mark);
     } else {
-        status = tob_conti_line_unit(c, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
+        status = conti_line_unit(c, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
         if (known) targets_of(s, AxisNum, AxisList, pPosList, posi_mode, target.data());
     }
     if (status != kOk) return status;
@@ -99,10 +100,10 @@ uint16_t extended_line(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_
     for (uint16_t k = 0; k < AxisNum; ++k) s.m_adTarget[AxisList[k]] = target[k];
     if (!mh::calc::conti_extend_segment(AxisNum, start, target, ExtendLength, end)) return kBadArgument;
     const bool as_absolute = posi_mode != kAbsolute && pending;
-    uint16_t status = as_absolute ? tob_conti_line_unit(c, Crd, AxisNum, AxisList, target, kAbsolute, mark)
-                                  : tob_conti_line_unit(c, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
+    uint16_t status = as_absolute ? conti_line_unit(c, Crd, AxisNum, AxisList, target, kAbsolute, mark)
+                                  : conti_line_unit(c, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
     if (status != kOk) return status;
-    status = tob_conti_line_unit(c, Crd, AxisNum, AxisList, end, kAbsolute, mark);
+    status = conti_line_unit(c, Crd, AxisNum, AxisList, end, kAbsolute, mark);
     if (status == kOk)
         for (uint16_t k = 0; k < AxisNum; ++k) s.m_adExtEnd[AxisList[k]] = end[k];
     return status;
@@ -114,14 +115,14 @@ uint16_t extended_line(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_
 using namespace mh::ctrlapi;
 
 MH_API uint16_t tob_conti_open_list_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
-    const uint16_t status = tob_conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
+    const uint16_t status = conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
     if (status != kOk) return status;
     // The open has checked the number, Crd and the list (at most 64 controller axes).
     std::lock_guard lock(g_ContiLineExLock[ConnectNo]);
     ContiLineExState& s = g_ContiLineExState[ConnectNo][Crd];
     for (uint16_t i = 0; i < AxisNum; ++i) {
         double pos = 0.0;
-        if (tob_get_position_unit(ConnectNo, AxisList[i], &pos) != kOk || AxisList[i] >= kMaxListAxes) continue;
+        if (get_position_unit(ConnectNo, AxisList[i], &pos) != kOk || AxisList[i] >= kMaxListAxes) continue;
         s.m_wAxisCount = AxisNum;
         s.m_awAxis[i] = AxisList[i];
         s.m_adTarget[AxisList[i]] = s.m_adExtEnd[AxisList[i]] = pos;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "controller_api/command_names.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/host_fifo.h"
 #include "motionhost/tob.h"
@@ -116,15 +117,20 @@ MH_API uint16_t tob_conti_add_io_action(uint16_t ConnectNo, uint16_t Crd, uint16
     return fifo_add_io(ConnectNo, Crd, bitno, on_off, value, action, axis, pos_source, time);
 }
 
-MH_API uint16_t tob_conti_gear_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist,
-                                         uint16_t follow_mode, int32_t imark) {
+uint16_t mh::ctrlapi::conti_gear_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist,
+                                           uint16_t follow_mode, int32_t imark) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!fifo_args_ok(ConnectNo, Crd) || !finite_value(dist)) return kBadArgument;
     return fifo_append(ConnectNo, Crd, mh::ctrlcmd::fifo_gear_record(Crd, axis, dist, follow_mode, imark));
 }
 
-MH_API uint16_t tob_set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
-                                                 double Tacc, double Tdec, double Stop_Vel, uint16_t form) {
+MH_API uint16_t tob_conti_gear_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dist,
+                                         uint16_t follow_mode, int32_t imark) {
+    return conti_gear_unit_fifo(ConnectNo, Crd, axis, dist, follow_mode, imark);
+}
+
+uint16_t mh::ctrlapi::set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                                   double Tacc, double Tdec, double Stop_Vel, uint16_t form) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!fifo_args_ok(ConnectNo, Crd) || !all_finite(Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)) return kBadArgument;
     const FifoRecord r = mh::ctrlcmd::fifo_profile_record(Crd, form, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
@@ -133,6 +139,11 @@ MH_API uint16_t tob_set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t Cr
     if (std::memcmp(f.last_profile, r.data(), kFifoRecordSize) == 0) return kOk;
     std::memcpy(f.last_profile, r.data(), kFifoRecordSize);
     return fifo_append(ConnectNo, Crd, r);
+}
+
+MH_API uint16_t tob_set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t Crd, double Min_Vel, double Max_Vel,
+                                                 double Tacc, double Tdec, double Stop_Vel, uint16_t form) {
+    return set_vector_profile_unit_fifo(ConnectNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel, form);
 }
 
 MH_API uint16_t tob_conti_send_list_fifo(uint16_t ConnectNo, uint16_t Crd) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "controller_api/command_names.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/list_codes.h"
 #include "motionhost/tob.h"
@@ -73,7 +74,7 @@ using namespace mh::ctrlapi;
 
 // --- open, run, close ---------------------------------------------------------------------------
 
-MH_API uint16_t tob_conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
+uint16_t mh::ctrlapi::conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
     uint16_t status;
     uint8_t bytes[kMaxListAxes] = {};
     if (!connect_no_valid(ConnectNo)) {
@@ -90,7 +91,7 @@ MH_API uint16_t tob_conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t A
             if (status == kOk) {
                 for (uint16_t i = 0; i < AxisNum; ++i) {
                     double pos = 0.0;
-                    tob_get_position_unit(ConnectNo, AxisList[i], &pos);
+                    get_position_unit(ConnectNo, AxisList[i], &pos);
                     store_list_positions(ConnectNo, Crd, 1, &AxisList[i], &pos);
                 }
             }
@@ -101,11 +102,17 @@ MH_API uint16_t tob_conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t A
     return status;
 }
 
-MH_API uint16_t tob_conti_start_list(uint16_t ConnectNo, uint16_t Crd) {
+MH_API uint16_t tob_conti_open_list(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
+    return conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
+}
+
+uint16_t mh::ctrlapi::conti_start_list(uint16_t ConnectNo, uint16_t Crd) {
     const uint16_t status = list_command(ConnectNo, Crd, lcmd::kContiStartList);
     TOB_CALL_LOG(status, "tob_conti_start_list:ConnectNo:%d,Crd:%d", ConnectNo, Crd);
     return status;
 }
+
+MH_API uint16_t tob_conti_start_list(uint16_t ConnectNo, uint16_t Crd) { return conti_start_list(ConnectNo, Crd); }
 
 MH_API uint16_t tob_conti_pause_list(uint16_t ConnectNo, uint16_t Crd) {
     const uint16_t status = list_command(ConnectNo, Crd, lcmd::kContiPauseList);
@@ -113,16 +120,18 @@ MH_API uint16_t tob_conti_pause_list(uint16_t ConnectNo, uint16_t Crd) {
     return status;
 }
 
-MH_API uint16_t tob_conti_close_list(uint16_t ConnectNo, uint16_t Crd) {
+uint16_t mh::ctrlapi::conti_close_list(uint16_t ConnectNo, uint16_t Crd) {
     if (connect_no_valid(ConnectNo) && crd_ok(ConnectNo, Crd)) fifo_flush_before(ConnectNo, Crd);
     const uint16_t status = list_command(ConnectNo, Crd, lcmd::kContiCloseList);
     TOB_CALL_LOG(status, "tob_conti_close_list:ConnectNo:%d,Crd:%d", ConnectNo, Crd);
     return status;
 }
 
+MH_API uint16_t tob_conti_close_list(uint16_t ConnectNo, uint16_t Crd) { return conti_close_list(ConnectNo, Crd); }
+
 // --- stops ---------------------------------------------------------------------------------------
 
-MH_API uint16_t tob_stop_multicoor(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode) {
+uint16_t mh::ctrlapi::stop_multicoor(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
@@ -138,14 +147,18 @@ MH_API uint16_t tob_stop_multicoor(uint16_t ConnectNo, uint16_t Crd, uint16_t st
     return status;
 }
 
+MH_API uint16_t tob_stop_multicoor(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode) {
+    return stop_multicoor(ConnectNo, Crd, stop_mode);
+}
+
 MH_API uint16_t tob_stop_crd(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode) {
-    return tob_stop_multicoor(ConnectNo, Crd, stop_mode);
+    return stop_multicoor(ConnectNo, Crd, stop_mode);
 }
 
 MH_API uint16_t tob_conti_stop_list(uint16_t ConnectNo, uint16_t Crd, uint16_t stop_mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!crd_ok(ConnectNo, Crd)) return kBadArgument;
-    const uint16_t status = tob_stop_multicoor(ConnectNo, Crd, stop_mode);
+    const uint16_t status = stop_multicoor(ConnectNo, Crd, stop_mode);
     TOB_CALL_LOG(status, "tob_conti_stop_list:ConnectNo:%d,Crd:%d,stop_mode:%d", ConnectNo, Crd, stop_mode);
     return status;
 }
@@ -162,13 +175,15 @@ MH_API uint16_t tob_conti_stop_list_by_vel(uint16_t ConnectNo, uint16_t Crd, uin
 
 // --- done state and list readers ------------------------------------------------------------------
 
-MH_API uint16_t tob_conti_check_done(uint16_t ConnectNo, uint16_t Crd) {
+uint16_t mh::ctrlapi::conti_check_done(uint16_t ConnectNo, uint16_t Crd) {
     if (!connect_no_valid(ConnectNo)) return 0;
     return QXTOB_Motion_CheckDown(ConnectNo, crd_axis(Crd)) == 1 ? 1 : 0;
 }
-MH_API uint16_t tob_check_done_crd(uint16_t ConnectNo, uint16_t Crd) { return tob_conti_check_done(ConnectNo, Crd); }
+
+MH_API uint16_t tob_conti_check_done(uint16_t ConnectNo, uint16_t Crd) { return conti_check_done(ConnectNo, Crd); }
+MH_API uint16_t tob_check_done_crd(uint16_t ConnectNo, uint16_t Crd) { return conti_check_done(ConnectNo, Crd); }
 MH_API uint16_t tob_check_done_multicoor(uint16_t ConnectNo, uint16_t Crd) {
-    return tob_conti_check_done(ConnectNo, Crd);
+    return conti_check_done(ConnectNo, Crd);
 }
 
 MH_API uint16_t tob_check_done_multicoor_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t* state) {
@@ -185,10 +200,12 @@ MH_API uint16_t tob_conti_get_run_state(uint16_t ConnectNo, uint16_t Crd) {
     return QXTOB_Conti_GetRunState(ConnectNo, crd_byte(Crd));
 }
 
-MH_API int32_t tob_conti_remain_space(uint16_t ConnectNo, uint16_t Crd) {
+int32_t mh::ctrlapi::conti_remain_space(uint16_t ConnectNo, uint16_t Crd) {
     if (!connect_no_valid(ConnectNo) || !crd_ok(ConnectNo, Crd)) return 0;
     return list_room(ConnectNo, Crd, QXTOB_Conti_GetRemainSpace(ConnectNo, crd_byte(Crd)));
 }
+
+MH_API int32_t tob_conti_remain_space(uint16_t ConnectNo, uint16_t Crd) { return conti_remain_space(ConnectNo, Crd); }
 
 MH_API int32_t tob_conti_read_current_mark(uint16_t ConnectNo, uint16_t Crd) {
     if (!connect_no_valid(ConnectNo) || !crd_ok(ConnectNo, Crd)) return 0;
@@ -253,7 +270,7 @@ MH_API uint16_t tob_conti_get_blend(uint16_t ConnectNo, uint16_t Crd, uint16_t* 
     return status;
 }
 
-MH_API uint16_t tob_set_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double s_para) {
+uint16_t mh::ctrlapi::set_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double s_para) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (!finite_value(s_para)) return kBadArgument;
     if (packing(ConnectNo)) return to_status(mh::ctrlcmd::QXTOB_Pack_SetVectorSProfile(ConnectNo, Crd, s_mode, s_para));
@@ -263,7 +280,11 @@ MH_API uint16_t tob_set_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint1
     return to_status(QXTOB_Param_Set32(ConnectNo, param::kSProfile, crd_axis(Crd), &value));
 }
 
-MH_API uint16_t tob_get_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double* s_para) {
+MH_API uint16_t tob_set_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double s_para) {
+    return set_vector_s_profile(ConnectNo, Crd, s_mode, s_para);
+}
+
+uint16_t mh::ctrlapi::get_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double* s_para) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (s_para == nullptr) return kBadArgument;
     if (s_mode != 0) {
@@ -274,6 +295,10 @@ MH_API uint16_t tob_get_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint1
     *s_para = QXTOB_Param_Get32(ConnectNo, param::kSProfile, crd_axis(Crd), &value) == kOk ? value / 1000.0
                                                                                          : kSProfileUnread;
     return kOk;
+}
+
+MH_API uint16_t tob_get_vector_s_profile(uint16_t ConnectNo, uint16_t Crd, uint16_t s_mode, double* s_para) {
+    return get_vector_s_profile(ConnectNo, Crd, s_mode, s_para);
 }
 
 // --- dwell and the pack-only outputs ------------------------------------------------------------

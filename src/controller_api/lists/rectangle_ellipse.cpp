@@ -9,6 +9,7 @@
 
 #include "calc/rectangle.h"
 #include "controller_api/command_names.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/path_moves.h"
 #include "controller_commands/list_codes.h"
@@ -55,7 +56,7 @@ uint16_t wait_for_room(uint16_t c, uint16_t Crd) {
 
 uint16_t rectangle(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const double* Target_Pos,
                    const double* Mark_Pos, int32_t Count, uint16_t rect_mode, uint16_t posi_mode, int32_t mark) {
-    auto single = [&] { return tob_conti_line_unit(c, Crd, kRectangleAxes, AxisList, Target_Pos, posi_mode, mark); };
+    auto single = [&] { return conti_line_unit(c, Crd, kRectangleAxes, AxisList, Target_Pos, posi_mode, mark); };
     if (Count < 2) return single();
     const auto& pos = controller_info(c).m_adListPos[Crd];
     const Point2 S{pos[AxisList[0]], pos[AxisList[1]]};
@@ -70,7 +71,7 @@ uint16_t rectangle(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const dou
         status = wait_for_room(c, Crd);
         if (status != kOk) return false;
         const double point[] = {p.x, p.y};
-        status = tob_conti_line_unit(c, Crd, kRectangleAxes, AxisList, point, kAbsolute, mark);
+        status = conti_line_unit(c, Crd, kRectangleAxes, AxisList, point, kAbsolute, mark);
         return status == kOk;
     });
     switch (r) {
@@ -86,10 +87,10 @@ uint16_t rectangle(uint16_t c, uint16_t Crd, const uint16_t* AxisList, const dou
 
 using namespace mh::ctrlapi;
 
-MH_API uint16_t tob_conti_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                              const uint16_t* AxisList, const double* Target_Pos,
-                                              const double* Mark_Pos, int32_t Count, uint16_t rect_mode,
-                                              uint16_t posi_mode, int32_t mark) {
+uint16_t mh::ctrlapi::conti_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                                const uint16_t* AxisList, const double* Target_Pos,
+                                                const double* Mark_Pos, int32_t Count, uint16_t rect_mode,
+                                                uint16_t posi_mode, int32_t mark) {
     // A bad number, axis count or coordinate system returns 2 without a log line.
     if (!connect_no_valid(ConnectNo) || AxisNum != kRectangleAxes) return kBadArgument;
     if (!coords_ok(ConnectNo, Crd)) return kBadArgument;
@@ -109,18 +110,26 @@ MH_API uint16_t tob_conti_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, 
     return status;
 }
 
+MH_API uint16_t tob_conti_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                              const uint16_t* AxisList, const double* Target_Pos,
+                                              const double* Mark_Pos, int32_t Count, uint16_t rect_mode,
+                                              uint16_t posi_mode, int32_t mark) {
+    return conti_rectangle_move_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count, rect_mode,
+                                     posi_mode, mark);
+}
+
 MH_API uint16_t tob_rectangle_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                         const double* Target_Pos, const double* Mark_Pos, int32_t Count,
                                         uint16_t rect_mode, uint16_t posi_mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     // Any other count would open the list on axes the two-entry list does not hold.
     if (!coords_ok(ConnectNo, Crd) || AxisNum != kRectangleAxes) return kBadArgument;
-    uint16_t status = tob_conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
-    if (status == kOk) status = tob_conti_start_list(ConnectNo, Crd);
+    uint16_t status = conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
+    if (status == kOk) status = conti_start_list(ConnectNo, Crd);
     if (status == kOk)
-        status = tob_conti_rectangle_move_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count,
-                                               rect_mode, posi_mode, 0);
-    tob_conti_close_list(ConnectNo, Crd);
+        status = conti_rectangle_move_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count,
+                                           rect_mode, posi_mode, 0);
+    conti_close_list(ConnectNo, Crd);
     const bool given = Target_Pos != nullptr && Mark_Pos != nullptr && AxisList != nullptr;
     TOB_CALL_LOG(status,
                  "tob_rectangle_move_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f, "
@@ -149,16 +158,24 @@ MH_API uint16_t tob_conti_get_involute_mode(uint16_t ConnectNo, uint16_t Crd, ui
     return kOk;
 }
 
-MH_API uint16_t tob_conti_ellipse_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                            const uint16_t* AxisList, const double* Target_Pos, const double* Cen_Pos,
-                                            double A_Axis_Len, double B_Axis_Len, uint16_t Dir, uint16_t posi_mode,
-                                            int32_t mark) {
+uint16_t mh::ctrlapi::conti_ellipse_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                              const uint16_t* AxisList, const double* Target_Pos, const double* Cen_Pos,
+                                              double A_Axis_Len, double B_Axis_Len, uint16_t Dir, uint16_t posi_mode,
+                                              int32_t mark) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (AxisNum > mh::ctrlcmd::kMaxEllipseAxes || !array_finite(AxisNum, Target_Pos) ||
         !array_finite(AxisNum, Cen_Pos) || !all_finite(A_Axis_Len, B_Axis_Len))
         return kBadArgument;
     return to_status(mh::ctrlcmd::QXTOB_Conti_Ellipse(ConnectNo, Crd, posi_mode, Dir, AxisNum, AxisList, A_Axis_Len,
                                                       B_Axis_Len, Cen_Pos, Target_Pos, mark));
+}
+
+MH_API uint16_t tob_conti_ellipse_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                            const uint16_t* AxisList, const double* Target_Pos, const double* Cen_Pos,
+                                            double A_Axis_Len, double B_Axis_Len, uint16_t Dir, uint16_t posi_mode,
+                                            int32_t mark) {
+    return conti_ellipse_move_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, A_Axis_Len, B_Axis_Len, Dir,
+                                   posi_mode, mark);
 }
 
 MH_API uint16_t tob_ellipse_move(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
@@ -177,14 +194,14 @@ MH_API uint16_t tob_ellipse_move(uint16_t ConnectNo, uint16_t Crd, uint16_t Axis
         const uint32_t on = kLookaheadOn;
         QXTOB_Param_Set32(ConnectNo, pid::kLookaheadEnable, Crd, &on);
     }
-    uint16_t status = tob_conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
-    if (status == kOk) status = tob_conti_start_list(ConnectNo, Crd);
+    uint16_t status = conti_open_list(ConnectNo, Crd, AxisNum, AxisList);
+    if (status == kOk) status = conti_start_list(ConnectNo, Crd);
     if (status != kOk) {
-        tob_conti_close_list(ConnectNo, Crd);
+        conti_close_list(ConnectNo, Crd);
         return status;
     }
-    status = tob_conti_ellipse_move_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, A_Axis_Len,
-                                         B_Axis_Len, Dir, Pos_Mode, 0);
-    tob_conti_close_list(ConnectNo, Crd);
+    status = conti_ellipse_move_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, A_Axis_Len,
+                                     B_Axis_Len, Dir, Pos_Mode, 0);
+    conti_close_list(ConnectNo, Crd);
     return status;
 }

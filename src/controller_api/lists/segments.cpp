@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "controller_api/command_names.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/lists/list_common.h"
 #include "controller_commands/list_codes.h"
 #include "motionhost/tob.h"
@@ -88,8 +89,8 @@ using namespace mh::ctrlapi;
 
 // --- lines ---------------------------------------------------------------------------------------
 
-MH_API uint16_t tob_conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
-                                    const double* pPosList, uint16_t posi_mode, int32_t mark) {
+uint16_t mh::ctrlapi::conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                      const double* pPosList, uint16_t posi_mode, int32_t mark) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -112,6 +113,11 @@ MH_API uint16_t tob_conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t A
         TOB_CALL_LOG_ITEM(status, "tob_conti_line_unit:i:%d,AxisList[i]:%d,pPosList[i]:%f", i, AxisList[i],
                           pPosList[i]);
     return status;
+}
+
+MH_API uint16_t tob_conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
+                                    const double* pPosList, uint16_t posi_mode, int32_t mark) {
+    return conti_line_unit(ConnectNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
 }
 
 MH_API uint16_t tob_conti_line_change_pos_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
@@ -171,25 +177,41 @@ uint16_t centre_arc(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* 
                           Target_Pos[i], Cen_Pos[i]);                                                              \
     return status
 
+uint16_t mh::ctrlapi::conti_arc_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                                 const uint16_t* AxisList, const double* Target_Pos,
+                                                 const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                 uint16_t posi_mode, int32_t mark) {
+    MH_CENTRE_ARC_CALL(false, "tob_conti_arc_move_center_unit");
+}
+
 MH_API uint16_t tob_conti_arc_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
                                                const uint16_t* AxisList, const double* Target_Pos,
                                                const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                uint16_t posi_mode, int32_t mark) {
-    MH_CENTRE_ARC_CALL(false, "tob_conti_arc_move_center_unit");
+    return conti_arc_move_center_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle,
+                                      posi_mode, mark);
+}
+
+uint16_t mh::ctrlapi::conti_circle_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                                    const uint16_t* AxisList, const double* Target_Pos,
+                                                    const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                    uint16_t posi_mode, int32_t mark) {
+    MH_CENTRE_ARC_CALL(true, "tob_conti_circle_move_center_unit");
 }
 
 MH_API uint16_t tob_conti_circle_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
                                                   const uint16_t* AxisList, const double* Target_Pos,
                                                   const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                   uint16_t posi_mode, int32_t mark) {
-    MH_CENTRE_ARC_CALL(true, "tob_conti_circle_move_center_unit");
+    return conti_circle_move_center_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle,
+                                         posi_mode, mark);
 }
 
 #undef MH_CENTRE_ARC_CALL
 
-MH_API uint16_t tob_conti_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                               const uint16_t* AxisList, const double* Target_Pos, double Arc_Radius,
-                                               uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
+uint16_t mh::ctrlapi::conti_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                                 const uint16_t* AxisList, const double* Target_Pos, double Arc_Radius,
+                                                 uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -214,10 +236,17 @@ MH_API uint16_t tob_conti_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd,
     return status;
 }
 
-MH_API uint16_t tob_conti_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                                const uint16_t* AxisList, const double* Target_Pos,
-                                                const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
-                                                int32_t mark) {
+MH_API uint16_t tob_conti_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                               const uint16_t* AxisList, const double* Target_Pos, double Arc_Radius,
+                                               uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
+    return conti_arc_move_radius_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius, Arc_Dir, Circle,
+                                      posi_mode, mark);
+}
+
+uint16_t mh::ctrlapi::conti_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                                  const uint16_t* AxisList, const double* Target_Pos,
+                                                  const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                  int32_t mark) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
@@ -243,11 +272,18 @@ MH_API uint16_t tob_conti_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd
     return status;
 }
 
+MH_API uint16_t tob_conti_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                                const uint16_t* AxisList, const double* Target_Pos,
+                                                const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                int32_t mark) {
+    return conti_arc_move_3points_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle, posi_mode, mark);
+}
+
 // --- arcs by angle -------------------------------------------------------------------------------
 
-MH_API uint16_t tob_conti_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                              const uint16_t* AxisList, const double* Cen_Pos, double Angle,
-                                              const double* Target_Pos, uint16_t posi_mode, int32_t mark) {
+uint16_t mh::ctrlapi::conti_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                                const uint16_t* AxisList, const double* Cen_Pos, double Angle,
+                                                const double* Target_Pos, uint16_t posi_mode, int32_t mark) {
     uint16_t status;
     int32_t b = 0;
     if (!connect_no_valid(ConnectNo)) {
@@ -274,10 +310,16 @@ MH_API uint16_t tob_conti_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, 
     return status;
 }
 
-MH_API uint16_t tob_conti_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
-                                                     const uint16_t* AxisList, const double* Target_Pos,
-                                                     const double* Cen_Pos, double Angle, uint16_t Arc_Dir,
-                                                     int32_t Circle, uint16_t posi_mode, int32_t mark) {
+MH_API uint16_t tob_conti_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                              const uint16_t* AxisList, const double* Cen_Pos, double Angle,
+                                              const double* Target_Pos, uint16_t posi_mode, int32_t mark) {
+    return conti_arc_move_angle_unit(ConnectNo, Crd, AxisNum, AxisList, Cen_Pos, Angle, Target_Pos, posi_mode, mark);
+}
+
+uint16_t mh::ctrlapi::conti_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                                       const uint16_t* AxisList, const double* Target_Pos,
+                                                       const double* Cen_Pos, double Angle, uint16_t Arc_Dir,
+                                                       int32_t Circle, uint16_t posi_mode, int32_t mark) {
     uint16_t status;
     int32_t m = 0;
     if (!connect_no_valid(ConnectNo)) {
@@ -301,4 +343,12 @@ MH_API uint16_t tob_conti_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_
                           "tob_conti_arc_move_center_angle_unit:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f",
                           i, AxisList[i], Target_Pos[i], Cen_Pos[i]);
     return status;
+}
+
+MH_API uint16_t tob_conti_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum,
+                                                     const uint16_t* AxisList, const double* Target_Pos,
+                                                     const double* Cen_Pos, double Angle, uint16_t Arc_Dir,
+                                                     int32_t Circle, uint16_t posi_mode, int32_t mark) {
+    return conti_arc_move_center_angle_unit(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Angle, Arc_Dir,
+                                            Circle, posi_mode, mark);
 }

@@ -47,10 +47,11 @@ uint16_t send_plain(uint16_t ConnectNo, uint16_t command) {
 
 using namespace mh::ctrlapi;
 using mh::ctrlcmd::QXTOB_System_SendCmdU16Array;
-using mh::ctrlcmd::QXTOB_System_SendCmdU8;
 using mh::ctrlcmd::QXTOB_Trace_ReadData;
 using mh::ctrlcmd::QXTOB_Trace_SetConfig;
 using mh::ctrlcmd::QXTOB_Trace_AddConfigObject;
+using mh::ctrlcmd::QXTOB_Trace_SetSource;
+using mh::ctrlcmd::QXTOB_Trace_Setup;
 using mh::ctrlcmd::QXTOB_System_GetDwordListByU32;
 using mh::ctrlcmd::kTraceMaxSources;
 using mh::ctrlcmd::kObjTraceConfigWords;
@@ -70,11 +71,11 @@ MH_API uint16_t tob_trace_start(uint16_t ConnectNo, uint16_t Num, const uint16_t
 }
 
 MH_API uint16_t tob_trace_stop(uint16_t ConnectNo) {
-    return to_status(QXTOB_System_SendCmdU8(ConnectNo, cmd::kTraceSetup, 0));
+    return to_status(QXTOB_Trace_Setup(ConnectNo, 0));
 }
 
 MH_API uint16_t tob_trace_set_source(uint16_t ConnectNo, uint16_t source) {
-    return to_status(QXTOB_System_SendCmdU8(ConnectNo, cmd::kTraceSetSource, static_cast<uint8_t>(source)));
+    return to_status(QXTOB_Trace_SetSource(ConnectNo, static_cast<uint8_t>(source)));
 }
 
 MH_API uint16_t tob_read_trace_data(uint16_t ConnectNo, uint16_t Channel, int32_t Count, double* Time,

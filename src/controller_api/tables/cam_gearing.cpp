@@ -69,12 +69,12 @@ MH_API uint16_t tob_cam_table_unit(uint16_t ConnectNo, uint16_t MasterAxisNo, ui
 
 MH_API uint16_t tob_cam_move(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(cc::QXTOB_System_SendCmdU16(ConnectNo, cc::cmd::kCamMove, axis));
+    return to_status(cc::QXTOB_Cam_Move(ConnectNo, axis));
 }
 
 MH_API uint16_t tob_cam_move_cycle(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(cc::QXTOB_System_SendCmdU16(ConnectNo, cc::cmd::kCamMoveCycle, axis));
+    return to_status(cc::QXTOB_Cam_MoveCycle(ConnectNo, axis));
 }
 
 // --- gearing ---------------------------------------------------------------------------------------

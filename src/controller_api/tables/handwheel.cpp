@@ -6,6 +6,7 @@
 #include <array>
 
 #include "controller_api/call_template.h"
+#include "controller_api/internal_calls.h"
 #include "controller_commands/convert.h"
 #include "controller_commands/generic.h"
 #include "controller_commands/handwheel.h"
@@ -40,7 +41,7 @@ uint16_t set_inmode(uint16_t ConnectNo, uint16_t inmode, uint16_t AxisNum, const
     if (!ratios_valid(multi, AxisNum)) return kBadArgument;
     uint16_t status = to_status(cc::QXTOB_Handwheel_SetMode(ConnectNo, inmode, kInModeOption));
     if (status != kOk) return status;
-    status = tob_handwheel_set_axislist(ConnectNo, kInModeList, AxisNum, AxisList);
+    status = handwheel_set_axislist(ConnectNo, kInModeList, AxisNum, AxisList);
     if (status != kOk) return status;
     return to_status(cc::QXTOB_Handwheel_SetRatioList(ConnectNo, kInModeList, kInModeRatioStart, AxisNum, multi));
 }
@@ -83,8 +84,8 @@ namespace cc = mh::ctrlcmd;
 
 // --- lists, mode and indexes ---------------------------------------------------------------------
 
-MH_API uint16_t tob_handwheel_set_axislist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t AxisNum,
-                                           const uint16_t* AxisList) {
+uint16_t mh::ctrlapi::handwheel_set_axislist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t AxisNum,
+                                             const uint16_t* AxisList) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
@@ -97,6 +98,11 @@ MH_API uint16_t tob_handwheel_set_axislist(uint16_t ConnectNo, uint16_t AxisSelI
         for (uint16_t i = 0; i < AxisNum; ++i)
             mh::link::write_controller_log("AxisList[%d]:%d\r\n", static_cast<int>(i), static_cast<int>(AxisList[i]));
     return status;
+}
+
+MH_API uint16_t tob_handwheel_set_axislist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t AxisNum,
+                                           const uint16_t* AxisList) {
+    return handwheel_set_axislist(ConnectNo, AxisSelIndex, AxisNum, AxisList);
 }
 
 MH_API uint16_t tob_handwheel_get_axislist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t* AxisNum,
@@ -141,12 +147,12 @@ MH_API uint16_t tob_handwheel_get_index(uint16_t ConnectNo, uint16_t* AxisSelInd
 
 MH_API uint16_t tob_handwheel_move(uint16_t ConnectNo, uint16_t axis) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(cc::QXTOB_System_SendCmdU8(ConnectNo, cc::cmd::kHandwheelMove, static_cast<uint8_t>(axis)));
+    return to_status(cc::QXTOB_Handwheel_Move(ConnectNo, static_cast<uint8_t>(axis)));
 }
 
 MH_API uint16_t tob_handwheel_stop(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    return to_status(cc::QXTOB_System_SendCmd(ConnectNo, cc::cmd::kHandwheelStop));
+    return to_status(cc::QXTOB_Handwheel_Stop(ConnectNo));
 }
 
 MH_API uint16_t tob_handwheel_get_input(uint16_t ConnectNo, uint16_t* value1, uint16_t* value2, uint16_t* value3) {
