@@ -47,7 +47,7 @@ void open_ctrl_mutex() {
 bool read_first_var(uint16_t connect_no, const char* name, double* value, int32_t max_count = 1024) {
     double values[kMaxVarValues] = {};
     uint32_t count = 0;
-    if (tob_read_var_ex(connect_no, name, values, &count) != kOk) return false;
+    if (read_var_ex(connect_no, name, values, &count) != kOk) return false;
     if (count < 1 || count > static_cast<uint32_t>(max_count)) return false;
     *value = values[0];
     return true;
@@ -208,6 +208,8 @@ uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, con
     if (status != kOk) return status;
 
     open_ctrl_mutex();
+    // An extension's mailbox writes go through the raw-register export's body, which logs them.
+    ext_set_register_write(&set_modbus_4x);
     if (form == InitForm::kEx) ext_probe(connect_no);
     ControllerInfo& info = controller_info(connect_no);
     // A connection whose link failed still counts until it is closed; opening it again does not

@@ -184,4 +184,10 @@ uint16_t set_profile_unit(uint16_t ConnectNo, uint16_t axis, double Min_Vel, dou
 // tables/handwheel.cpp
 uint16_t handwheel_set_axislist(uint16_t ConnectNo, uint16_t AxisSelIndex, uint16_t AxisNum, const uint16_t* AxisList);
 
+// programs/basic_programs.cpp
+uint16_t read_var_ex(uint16_t ConnectNo, const char* name, double* var, uint32_t* num);
+
+// files/controller_files.cpp
+uint16_t download_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl, uint16_t filetype);
+
 }  // namespace mh::ctrlapi

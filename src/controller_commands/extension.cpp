@@ -15,6 +15,12 @@
 
 namespace mh::ctrlcmd {
 
+std::atomic<ExtRegisterWrite> g_pfnExtRegisterWrite{&QXTOB_Modbus_WriteRegisters};
+
+void ext_set_register_write(ExtRegisterWrite write) {
+    g_pfnExtRegisterWrite.store(write != nullptr ? write : &QXTOB_Modbus_WriteRegisters);
+}
+
 std::atomic<uint16_t> g_StateAddr{kExtStateAddrDefault};
 std::atomic<uint16_t> g_CmdAddr{kExtCmdAddrDefault};
 std::atomic<uint16_t> g_CheckAddr{kExtCheckAddrDefault};
@@ -57,7 +63,7 @@ uint16_t ext_wait_command(uint16_t connect_no) {
         if ((value & kExtErrorFlag) != 0) {
             // Reset the mailbox for the next command; the error is the answer either way.
             const uint16_t zero = 0;
-            QXTOB_Modbus_WriteRegisters(connect_no, cmd_addr, 1, &zero);
+            g_pfnExtRegisterWrite.load()(connect_no, cmd_addr, 1, &zero);
             const uint16_t code = value & static_cast<uint16_t>(~kExtErrorFlag);
             // An error flag without a code is still a failure.
             return code != 0 ? code : value;
@@ -145,7 +151,7 @@ uint16_t ext_run_command(uint16_t connect_no, const ExtImage& image) {
     if (!ext_present(connect_no)) return kBadArgument;
     if (!image.ok()) return kBadArgument;
     platform::Guard mailbox(g_csExtMailbox);
-    const uint16_t status = QXTOB_Modbus_WriteRegisters(connect_no, addr(g_CmdAddr), image.count(), image.words());
+    const uint16_t status = g_pfnExtRegisterWrite.load()(connect_no, addr(g_CmdAddr), image.count(), image.words());
     if (status != kOk) return status;
     return ext_wait_command(connect_no);
 }
@@ -154,7 +160,7 @@ uint16_t ext_run_query(uint16_t connect_no, uint16_t code, uint16_t axis, uint16
     if (!ext_present(connect_no)) return kBadArgument;
     platform::Guard mailbox(g_csExtMailbox);
     const ExtImage image(code, axis);
-    uint16_t status = QXTOB_Modbus_WriteRegisters(connect_no, addr(g_CmdAddr), image.count(), image.words());
+    uint16_t status = g_pfnExtRegisterWrite.load()(connect_no, addr(g_CmdAddr), image.count(), image.words());
     if (status == kOk) status = ext_wait_command(connect_no);
     if (status == kOk) status = QXTOB_Modbus_ReadRegisters(connect_no, offset(addr(g_CmdAddr), 2), count, results);
     return status;

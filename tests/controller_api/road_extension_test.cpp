@@ -320,6 +320,23 @@ TEST_F(ExtensionTest, AllAxesPositionIncludesTheExtensionAxes) {
     EXPECT_EQ(pos[6], 99.0);
 }
 
+// The mailbox writes are the raw register writes an application could make, and the call log
+// shows them under that export's name, element by element.
+TEST_F(ExtensionTest, MailboxWritesAreLoggedAsRawRegisterWrites) {
+    open_with_extension();
+    DebugCapture capture;
+    mh::link::g_nCtrlLogMode = 1;
+    ASSERT_EQ(ext_set_equiv(kConn, 0, 0.5), 0);
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+
+    const std::vector<std::string> lines = capture.calls();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "tob_set_modbus_4x:ConnectNo:" + std::to_string(kConn) + ",start:" +
+                            std::to_string(g_CmdAddr.load()) + ",inum:4,pdata[0]=1,return:0\r\n");
+    EXPECT_EQ(lines[1], "tob_set_modbus_4x:pdata[0]=1\r\n");
+    EXPECT_EQ(lines[4], "tob_set_modbus_4x:pdata[3]=16128\r\n");  // 0.5 as f32, high half
+}
+
 TEST_F(ExtensionTest, MapFileMovesTheRegisters) {
     open_with_extension(false);
     // The extension of this test lives elsewhere.

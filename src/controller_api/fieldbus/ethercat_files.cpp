@@ -253,7 +253,7 @@ uint16_t mapping(MapWriter& w, uint16_t ConnectNo, const char* DeviceFile, const
     uint16_t status = scan(ConnectNo, slaves, &announced);
     if (status != kOk) return status;
     if (DownloadFile != nullptr) {
-        status = tob_download_file(ConnectNo, DownloadFile, "", kDownloadFileType);
+        status = download_file(ConnectNo, DownloadFile, "", kDownloadFileType);
         if (status != kOk) return status;
     }
     int32_t probe = 0;

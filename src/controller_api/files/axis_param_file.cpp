@@ -13,6 +13,7 @@
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/files/axis_param_rows.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/log_text.h"
 #include "link/log.h"
 #include "controller_api/param_file_path.h"
@@ -87,12 +88,12 @@ struct Step {
 
 template <uint16_t IoType, AxisKey Type, AxisKey Index, AxisKey Filter>
 uint16_t apply_io_map(const AxisContext& x, const Values& v) {
-    return tob_set_axis_io_map(x.c, x.axis, IoType, word(v, Type), word(v, Index), v[Filter]);
+    return set_axis_io_map(x.c, x.axis, IoType, word(v, Type), word(v, Index), v[Filter]);
 }
 template <uint16_t IoType, AxisKey Type, AxisKey Index, AxisKey Filter>
 uint16_t save_io_map(const AxisContext& x, Values& v) {
     WordOut type(v, Type), index(v, Index);
-    return tob_get_axis_io_map(x.c, x.axis, IoType, type.p(), index.p(), &v[Filter]);
+    return get_axis_io_map(x.c, x.axis, IoType, type.p(), index.p(), &v[Filter]);
 }
 template <uint16_t IoType, AxisKey Type, AxisKey Index, AxisKey Filter, uint8_t When>
 constexpr Step io_map_step(uint16_t base) {
@@ -102,141 +103,141 @@ constexpr Step io_map_step(uint16_t base) {
 // Download order. Upload reads the same steps in kSaveOrder.
 constexpr Step kSteps[] = {
     // The in-position check is switched off first and set from the file last.
-    {39000, kOwnNot253, [](const AxisContext& x, const Values&) { return tob_set_inp_mode(x.c, x.axis, 0, 0); },
+    {39000, kOwnNot253, [](const AxisContext& x, const Values&) { return set_inp_mode(x.c, x.axis, 0, 0); },
      kOwnNot253, nullptr},
-    {14000, kOwnAxes, [](const AxisContext& x, const Values& v) { return tob_set_pulse_outmode(x.c, x.axis, word(v, kPulseMode)); },
+    {14000, kOwnAxes, [](const AxisContext& x, const Values& v) { return set_pulse_outmode(x.c, x.axis, word(v, kPulseMode)); },
      kOwnAxes,
      [](const AxisContext& x, Values& v) {
          WordOut mode(v, kPulseMode);
-         return tob_get_pulse_outmode(x.c, x.axis, mode.p());
+         return get_pulse_outmode(x.c, x.axis, mode.p());
      }},
-    {15000, kEveryAxis, [](const AxisContext& x, const Values& v) { return tob_set_equiv(x.c, x.axis, v[kPulseUnit]); },
-     kEveryAxis, [](const AxisContext& x, Values& v) { return tob_get_equiv(x.c, x.axis, &v[kPulseUnit]); }},
-    {16000, kOwnAxes, [](const AxisContext& x, const Values& v) { return tob_set_backlash_unit(x.c, x.axis, v[kBackLash]); },
-     kOwnAxes, [](const AxisContext& x, Values& v) { return tob_get_backlash_unit(x.c, x.axis, &v[kBackLash]); }},
+    {15000, kEveryAxis, [](const AxisContext& x, const Values& v) { return set_equiv(x.c, x.axis, v[kPulseUnit]); },
+     kEveryAxis, [](const AxisContext& x, Values& v) { return get_equiv(x.c, x.axis, &v[kPulseUnit]); }},
+    {16000, kOwnAxes, [](const AxisContext& x, const Values& v) { return set_backlash_unit(x.c, x.axis, v[kBackLash]); },
+     kOwnAxes, [](const AxisContext& x, Values& v) { return get_backlash_unit(x.c, x.axis, &v[kBackLash]); }},
     // The counter readers report a failed read through the value (255); they never fail the section.
     {17000, kOwnAxes,
-     [](const AxisContext& x, const Values& v) { return tob_set_counter_inmode(x.c, x.axis, word(v, kEncoderCountMode)); },
+     [](const AxisContext& x, const Values& v) { return set_counter_inmode(x.c, x.axis, word(v, kEncoderCountMode)); },
      kOwnAxes,
      [](const AxisContext& x, Values& v) {
          WordOut mode(v, kEncoderCountMode);
-         tob_get_counter_inmode(x.c, x.axis, mode.p());
+         get_counter_inmode(x.c, x.axis, mode.p());
          return kOk;
      }},
     {18000, kOwnNot253,
-     [](const AxisContext& x, const Values& v) { return tob_set_counter_reverse(x.c, x.axis, word(v, kEncoderCountReverse)); },
+     [](const AxisContext& x, const Values& v) { return set_counter_reverse(x.c, x.axis, word(v, kEncoderCountReverse)); },
      kOwnNot253,
      [](const AxisContext& x, Values& v) {
          WordOut reverse(v, kEncoderCountReverse);
-         tob_get_counter_reverse(x.c, x.axis, reverse.p());
+         get_counter_reverse(x.c, x.axis, reverse.p());
          return kOk;
      }},
     {19000, kEveryAxis,
      [](const AxisContext& x, const Values& v) {
-         return tob_set_profile_unit(x.c, x.axis, v[kStartVel], v[kRunVel], v[kTacc], v[kTdec], v[kStopVel]);
+         return set_profile_unit(x.c, x.axis, v[kStartVel], v[kRunVel], v[kTacc], v[kTdec], v[kStopVel]);
      },
      kEveryAxis,
      [](const AxisContext& x, Values& v) {
-         return tob_get_profile_unit(x.c, x.axis, &v[kStartVel], &v[kRunVel], &v[kTacc], &v[kTdec], &v[kStopVel]);
+         return get_profile_unit(x.c, x.axis, &v[kStartVel], &v[kRunVel], &v[kTacc], &v[kTdec], &v[kStopVel]);
      }},
-    {20000, kEveryAxis, [](const AxisContext& x, const Values& v) { return tob_set_s_profile(x.c, x.axis, 0, v[kTspara]); },
-     kEveryAxis, [](const AxisContext& x, Values& v) { return tob_get_s_profile(x.c, x.axis, 0, &v[kTspara]); }},
-    {40000, kNot253, [](const AxisContext& x, const Values& v) { return tob_set_plan_mode(x.c, x.axis, word(v, kPlanMode)); },
+    {20000, kEveryAxis, [](const AxisContext& x, const Values& v) { return set_s_profile(x.c, x.axis, 0, v[kTspara]); },
+     kEveryAxis, [](const AxisContext& x, Values& v) { return get_s_profile(x.c, x.axis, 0, &v[kTspara]); }},
+    {40000, kNot253, [](const AxisContext& x, const Values& v) { return set_plan_mode(x.c, x.axis, word(v, kPlanMode)); },
      kNot253,
      [](const AxisContext& x, Values& v) {
          WordOut mode(v, kPlanMode);
-         return tob_get_plan_mode(x.c, x.axis, mode.p());
+         return get_plan_mode(x.c, x.axis, mode.p());
      }},
     // One file value serves as both the acceleration and the deceleration time of the search.
     {21000, kEveryAxis,
      [](const AxisContext& x, const Values& v) {
-         return tob_set_home_profile_unit(x.c, x.axis, v[kHomeVelLow], v[kHomeVelHigh], v[kHomeTacc], v[kHomeTacc]);
+         return set_home_profile_unit(x.c, x.axis, v[kHomeVelLow], v[kHomeVelHigh], v[kHomeTacc], v[kHomeTacc]);
      },
      kEveryAxis,
      [](const AxisContext& x, Values& v) {
-         return tob_get_home_profile_unit(x.c, x.axis, &v[kHomeVelLow], &v[kHomeVelHigh], &v[kHomeTacc], &v[kHomeTacc]);
+         return get_home_profile_unit(x.c, x.axis, &v[kHomeVelLow], &v[kHomeVelHigh], &v[kHomeTacc], &v[kHomeTacc]);
      }},
     {22000, kEveryAxis,
      [](const AxisContext& x, const Values& v) {
-         return tob_set_homemode(x.c, x.axis, word(v, kHomeDir), 0.0, word(v, kHomeMode), word(v, kHomingLatchSrc));
+         return set_homemode(x.c, x.axis, word(v, kHomeDir), 0.0, word(v, kHomeMode), word(v, kHomingLatchSrc));
      },
      kEveryAxis,
      [](const AxisContext& x, Values& v) {
          WordOut dir(v, kHomeDir), mode(v, kHomeMode), source(v, kHomingLatchSrc);
-         return tob_get_homemode(x.c, x.axis, dir.p(), nullptr, mode.p(), source.p());
+         return get_homemode(x.c, x.axis, dir.p(), nullptr, mode.p(), source.p());
      }},
     {23000, kOwnAxes,
-     [](const AxisContext& x, const Values& v) { return tob_set_home_pin_logic(x.c, x.axis, word(v, kHomeHighValid), 0.0); },
+     [](const AxisContext& x, const Values& v) { return set_home_pin_logic(x.c, x.axis, word(v, kHomeHighValid), 0.0); },
      kOwnAxes,
      [](const AxisContext& x, Values& v) {
          WordOut logic(v, kHomeHighValid);
-         return tob_get_home_pin_logic(x.c, x.axis, logic.p(), nullptr);
+         return get_home_pin_logic(x.c, x.axis, logic.p(), nullptr);
      }},
     {24000, kOwnNot253,
      [](const AxisContext& x, const Values& v) {
-         return tob_set_home_position_unit(x.c, x.axis, word(v, kHomeFinishMode), v[kHomeOffsetPos]);
+         return set_home_position_unit(x.c, x.axis, word(v, kHomeFinishMode), v[kHomeOffsetPos]);
      },
      kOwnNot253,
      [](const AxisContext& x, Values& v) {
          WordOut enable(v, kHomeFinishMode);
-         return tob_get_home_position_unit(x.c, x.axis, enable.p(), &v[kHomeOffsetPos]);
+         return get_home_position_unit(x.c, x.axis, enable.p(), &v[kHomeOffsetPos]);
      }},
     {25000, kOwnNot253,
-     [](const AxisContext& x, const Values& v) { return tob_set_ez_mode(x.c, x.axis, word(v, kEzHighValid), 0, 0.0); },
+     [](const AxisContext& x, const Values& v) { return set_ez_mode(x.c, x.axis, word(v, kEzHighValid), 0, 0.0); },
      kOwnNot253,
      [](const AxisContext& x, Values& v) {
          WordOut logic(v, kEzHighValid);
-         return tob_get_ez_mode(x.c, x.axis, logic.p(), nullptr, nullptr);
+         return get_ez_mode(x.c, x.axis, logic.p(), nullptr, nullptr);
      }},
     {26000, kEveryAxis,
      [](const AxisContext& x, const Values& v) {
-         return tob_set_softlimit_unit(x.c, x.axis, word(v, kSlValid), word(v, kSlSource), word(v, kSlStopMode),
+         return set_softlimit_unit(x.c, x.axis, word(v, kSlValid), word(v, kSlSource), word(v, kSlStopMode),
                                        v[kSlNlimitValue], v[kSlPlimitValue]);
      },
      kEveryAxis,
      [](const AxisContext& x, Values& v) {
          WordOut enable(v, kSlValid), source(v, kSlSource), action(v, kSlStopMode);
-         return tob_get_softlimit_unit(x.c, x.axis, enable.p(), source.p(), action.p(), &v[kSlNlimitValue],
+         return get_softlimit_unit(x.c, x.axis, enable.p(), source.p(), action.p(), &v[kSlNlimitValue],
                                        &v[kSlPlimitValue]);
      }},
     {27000, kNot253,
      [](const AxisContext& x, const Values& v) {
-         return tob_set_io_dstp_mode(x.c, x.axis, word(v, kDstpValid), word(v, kDstpHighValid));
+         return set_io_dstp_mode(x.c, x.axis, word(v, kDstpValid), word(v, kDstpHighValid));
      },
      kNot253,
      [](const AxisContext& x, Values& v) {
          WordOut enable(v, kDstpValid), logic(v, kDstpHighValid);
-         return tob_get_io_dstp_mode(x.c, x.axis, enable.p(), logic.p());
+         return get_io_dstp_mode(x.c, x.axis, enable.p(), logic.p());
      }},
-    {28000, kNot253, [](const AxisContext& x, const Values& v) { return tob_set_dec_stop_time(x.c, x.axis, v[kDstpTime]); },
-     kNot253, [](const AxisContext& x, Values& v) { return tob_get_dec_stop_time(x.c, x.axis, &v[kDstpTime]); }},
+    {28000, kNot253, [](const AxisContext& x, const Values& v) { return set_dec_stop_time(x.c, x.axis, v[kDstpTime]); },
+     kNot253, [](const AxisContext& x, Values& v) { return get_dec_stop_time(x.c, x.axis, &v[kDstpTime]); }},
     {29000, kOwnAxes,
      [](const AxisContext& x, const Values& v) {
-         return tob_set_el_mode(x.c, x.axis, word(v, kElValid), word(v, kElHighValid), word(v, kElStopMode));
+         return set_el_mode(x.c, x.axis, word(v, kElValid), word(v, kElHighValid), word(v, kElStopMode));
      },
      kOwnAxes,
      [](const AxisContext& x, Values& v) {
          WordOut enable(v, kElValid), logic(v, kElHighValid), mode(v, kElStopMode);
-         return tob_get_el_mode(x.c, x.axis, enable.p(), logic.p(), mode.p());
+         return get_el_mode(x.c, x.axis, enable.p(), logic.p(), mode.p());
      }},
     {30000, kEveryAxis,
      [](const AxisContext& x, const Values& v) {
-         return tob_set_emg_mode(x.c, x.axis, word(v, kEMGValid), word(v, kEMGHighValid));
+         return set_emg_mode(x.c, x.axis, word(v, kEMGValid), word(v, kEMGHighValid));
      },
      kEveryAxis,
      [](const AxisContext& x, Values& v) {
          WordOut enable(v, kEMGValid), logic(v, kEMGHighValid);
-         return tob_get_emg_mode(x.c, x.axis, enable.p(), logic.p());
+         return get_emg_mode(x.c, x.axis, enable.p(), logic.p());
      }},
     // Read for every axis, though only the controller's own axes get the keys.
     {31000, kOwnAxes,
      [](const AxisContext& x, const Values& v) {
-         return tob_set_alm_mode(x.c, x.axis, word(v, kAlmValid), word(v, kAlmHighValid), 0);
+         return set_alm_mode(x.c, x.axis, word(v, kAlmValid), word(v, kAlmHighValid), 0);
      },
      kEveryAxis,
      [](const AxisContext& x, Values& v) {
          WordOut enable(v, kAlmValid), logic(v, kAlmHighValid);
-         return tob_get_alm_mode(x.c, x.axis, enable.p(), logic.p(), nullptr);
+         return get_alm_mode(x.c, x.axis, enable.p(), logic.p(), nullptr);
      }},
     io_map_step<0, kPelMapType, kPelMapIndex, kPelMapFilter, kOwnNot253>(32000),
     io_map_step<1, kNelMapType, kNelMapIndex, kNelMapFilter, kOwnNot253>(33000),
@@ -247,12 +248,12 @@ constexpr Step kSteps[] = {
     io_map_step<7, kInpMapType, kInpMapIndex, kInpMapFilter, kOwnNot253>(38000),
     {39000, kOwnNot253,
      [](const AxisContext& x, const Values& v) {
-         return tob_set_inp_mode(x.c, x.axis, word(v, kInpValid), word(v, kInpHighValid));
+         return set_inp_mode(x.c, x.axis, word(v, kInpValid), word(v, kInpHighValid));
      },
      kOwnNot253,
      [](const AxisContext& x, Values& v) {
          WordOut enable(v, kInpValid), logic(v, kInpHighValid);
-         return tob_get_inp_mode(x.c, x.axis, enable.p(), logic.p());
+         return get_inp_mode(x.c, x.axis, enable.p(), logic.p());
      }},
 };
 constexpr size_t kStepCount = sizeof(kSteps) / sizeof(kSteps[0]);
@@ -356,12 +357,12 @@ uint16_t save_axis_parameters(uint16_t c, uint16_t axis, const std::string& path
 uint16_t apply_coordinate_parameters(uint16_t c, uint16_t crd, const std::string& path) {
     double v[kLinerKeyCount] = {};
     read_keys(path, section_name("ParaLiner", crd), kLinerKeys, v);
-    uint16_t status = tob_set_vector_profile_unit(c, crd, v[kLinerStartVel], v[kLinerRunVel], v[kLinerTacc],
+    uint16_t status = set_vector_profile_unit(c, crd, v[kLinerStartVel], v[kLinerRunVel], v[kLinerTacc],
                                                   v[kLinerTdec], v[kLinerStopVel]);
     if (status != kOk) return step_code(kProfileBase, status);
     // The S parameter as the vector S-profile setter applies its s_mode 0: queued in pack mode,
     // else written as thousandths (a value beyond 32 bits is refused, nothing sent).
-    status = tob_set_vector_s_profile(c, crd, 0, v[kLinerTspara]);
+    status = set_vector_s_profile(c, crd, 0, v[kLinerTspara]);
     if (status != kOk) return step_code(kSProfileBase, status);
     return kOk;
 }
@@ -369,11 +370,11 @@ uint16_t apply_coordinate_parameters(uint16_t c, uint16_t crd, const std::string
 uint16_t save_coordinate_parameters(uint16_t c, uint16_t crd, const std::string& path) {
     double v[kLinerKeyCount] = {};
     for (size_t i = 0; i < kLinerKeyCount; ++i) v[i] = kLinerKeys[i].upload_preset;
-    const uint16_t status = tob_get_vector_profile_unit(c, crd, &v[kLinerStartVel], &v[kLinerRunVel], &v[kLinerTacc],
+    const uint16_t status = get_vector_profile_unit(c, crd, &v[kLinerStartVel], &v[kLinerRunVel], &v[kLinerTacc],
                                                         &v[kLinerTdec], &v[kLinerStopVel]);
     if (status != kOk) return step_code(kProfileBase, status);
     // A failed read gives 4294967.295, which the file keeps.
-    tob_get_vector_s_profile(c, crd, 0, &v[kLinerTspara]);
+    get_vector_s_profile(c, crd, 0, &v[kLinerTspara]);
     return write_keys(path, section_name("ParaLiner", crd), kLinerKeys, v, true) ? kOk : kBadArgument;
 }
 
@@ -431,22 +432,31 @@ void log_failure(const char* call, uint16_t c, const char* name, uint16_t status
 
 using namespace mh::ctrlapi;
 
-MH_API uint16_t tob_download_parafile_ex(uint16_t ConnectNo, const char* FileName) {
+namespace {
+
+// Both names of each transfer log a failure under the short name.
+uint16_t download_logged(uint16_t ConnectNo, const char* FileName) {
     const uint16_t status = download(ConnectNo, FileName);
     if (status != kOk && status != kFileNotValid) log_failure("tob_download_parafile", ConnectNo, FileName, status);
     return status;
 }
 
-MH_API uint16_t tob_download_parafile(uint16_t ConnectNo, const char* FileName) {
-    return tob_download_parafile_ex(ConnectNo, FileName);
-}
-
-MH_API uint16_t tob_upload_parafile_ex(uint16_t ConnectNo, const char* FileName) {
+uint16_t upload_logged(uint16_t ConnectNo, const char* FileName) {
     const uint16_t status = upload(ConnectNo, FileName);
     if (status != kOk) log_failure("tob_upload_parafile", ConnectNo, FileName, status);
     return status;
 }
 
-MH_API uint16_t tob_upload_parafile(uint16_t ConnectNo, const char* FileName) {
-    return tob_upload_parafile_ex(ConnectNo, FileName);
+}  // namespace
+
+MH_API uint16_t tob_download_parafile_ex(uint16_t ConnectNo, const char* FileName) {
+    return download_logged(ConnectNo, FileName);
 }
+
+MH_API uint16_t tob_download_parafile(uint16_t ConnectNo, const char* FileName) {
+    return download_logged(ConnectNo, FileName);
+}
+
+MH_API uint16_t tob_upload_parafile_ex(uint16_t ConnectNo, const char* FileName) { return upload_logged(ConnectNo, FileName); }
+
+MH_API uint16_t tob_upload_parafile(uint16_t ConnectNo, const char* FileName) { return upload_logged(ConnectNo, FileName); }

@@ -9,6 +9,7 @@
 
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/log_text.h"
 #include "controller_commands/file_transfer.h"
 #include "controller_commands/generic.h"
@@ -32,7 +33,7 @@ using ctrlcmd::QXTOB_System_GetU8;
 
 // --- transfers ----------------------------------------------------------------------------------
 
-MH_API uint16_t tob_download_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
+uint16_t download_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
                                   uint16_t filetype) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     const uint16_t status = to_status(QXTOB_File_Download(ConnectNo, pfilename, pfilenameinControl, filetype,
@@ -40,6 +41,11 @@ MH_API uint16_t tob_download_file(uint16_t ConnectNo, const char* pfilename, con
     const std::string path = log_text(pfilename);
     TOB_CALL_LOG_ITEM(status, "tob_download_file: ConnectNo:%d,pfilename:%s", ConnectNo, path.c_str());
     return status;
+}
+
+MH_API uint16_t tob_download_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
+                                  uint16_t filetype) {
+    return download_file(ConnectNo, pfilename, pfilenameinControl, filetype);
 }
 
 MH_API uint16_t tob_download_file_to_ram(uint16_t ConnectNo, const char* pfilename, uint16_t filetype) {

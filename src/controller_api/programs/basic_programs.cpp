@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "controller_api/call_template.h"
+#include "controller_api/internal_calls.h"
 #include "controller_api/log_text.h"
 #include "controller_commands/basic.h"
 #include "controller_commands/convert.h"
@@ -121,7 +122,7 @@ MH_API uint16_t tob_read_var(uint16_t ConnectNo, const char* name, int64_t* var,
     return to_status(ctrlcmd::QXTOB_Basic_ReadVar(ConnectNo, name, var, kReplyValues, num));
 }
 
-MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* var, uint32_t* num) {
+uint16_t read_var_ex(uint16_t ConnectNo, const char* name, double* var, uint32_t* num) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (name == nullptr || var == nullptr) return kBadArgument;
     int64_t fixed[kExValues] = {};
@@ -131,6 +132,10 @@ MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* va
     for (uint32_t i = 0; i < count; ++i) var[i] = basic_fixed_to_double(fixed[i]);
     if (num != nullptr) *num = count;
     return status;
+}
+
+MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* var, uint32_t* num) {
+    return read_var_ex(ConnectNo, name, var, num);
 }
 
 MH_API uint16_t tob_modify_var(uint16_t ConnectNo, const char* varstring, const int64_t* var, int32_t varnum) {
