@@ -2,6 +2,7 @@
 
 #include "card_access/card_registers.h"
 #include "card_api/frame.h"
+#include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
 #include "card_commands/param_ids.h"
 #include "motionhost/card_models.h"
@@ -70,7 +71,7 @@ void fast_values_all(uint16_t card_no, card::CardContext& c, FastReadKind kind, 
 int32_t fast_encoder_by_input_mode(uint16_t card_no, card::CardContext& c, uint16_t axis) {
     const int32_t value = q9647_get_encoder_bar2(card_no, axis);
     uint8_t mode = 0;
-    if (card::MSetting_ReadParamU8(&c, cardcmd::param::kCounterMode, axis, &mode) != 0) return value;
+    if (param_read(c, cardcmd::param::kCounterMode, axis, &mode) != 0) return value;
     if (mode == 1) return value / 4;
     if (mode == 2) return value / 2;
     return value;

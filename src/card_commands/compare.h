@@ -13,6 +13,7 @@
 #include "card_access/card_context.h"
 #include "card_access/card_status.h"
 #include "card_commands/layout.h"
+#include "card_commands/values64.h"
 
 namespace mh::cardcmd {
 
@@ -304,5 +305,33 @@ uint16_t Compare_GetHcmp2dStateWords(card::CardContext* ctx, uint8_t hcmp, int32
 // 534, the card's logic analyzer, is Diag_SetLogicAnalyzerConfig of the extended motion commands.
 // 298: the command position of an axis as one 8-byte value (the generic 8-byte read).
 inline constexpr uint16_t kCmdCommandPosition = 298;
+
+// ---- the 8-byte value commands of the compare units (values64.h) ----
+// The current point of a one-axis list in units (465), both current points of the two-axis list
+// (467, index 0, two values), a point and the linear compare of a high-speed unit (469-471), the
+// unit's current point, remained points and state as three values (472), and the command
+// position of an axis (298).
+inline uint16_t Compare_GetCurrentPointUnit(card::CardContext* ctx, uint16_t axis, double* pos) {
+    return Axis_ReadF64(ctx, kCmdCompareCurrentPointUnit, axis, pos);
+}
+inline uint16_t Compare_GetCurrentPointExternUnit(card::CardContext* ctx, double* pos) {
+    return Axis_ReadValues64(ctx, kCmdCompareCurrentPointExternUnit, 0, pos, 2);
+}
+inline uint16_t Compare_AddHcmpPointUnit(card::CardContext* ctx, uint16_t hcmp, double pos) {
+    return Axis_WriteF64(ctx, kCmdHcmpAddPointUnit, hcmp, pos);
+}
+inline uint16_t Compare_SetHcmpLinerUnit(card::CardContext* ctx, uint16_t hcmp, double increment) {
+    return Axis_WriteF64(ctx, kCmdHcmpSetLinerUnit, hcmp, increment);
+}
+inline uint16_t Compare_GetHcmpLinerUnit(card::CardContext* ctx, uint16_t hcmp, double* increment) {
+    return Axis_ReadF64(ctx, kCmdHcmpGetLinerUnit, hcmp, increment);
+}
+inline constexpr uint32_t kHcmpStateUnitValues = 3;
+inline uint16_t Compare_GetHcmpStateUnit(card::CardContext* ctx, uint16_t hcmp, double* values) {
+    return Axis_ReadValues64(ctx, kCmdHcmpStateUnit, hcmp, values, kHcmpStateUnitValues);
+}
+inline uint16_t Compare_GetCommandPosition(card::CardContext* ctx, uint16_t axis, double* pos) {
+    return Axis_ReadF64(ctx, kCmdCommandPosition, axis, pos);
+}
 
 }  // namespace mh::cardcmd

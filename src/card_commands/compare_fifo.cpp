@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "card_commands/card_senders.h"
+#include "card_commands/card_services.h"
 #include "card_access/card_transact.h"
 
 namespace mh::cardcmd {
@@ -42,6 +43,15 @@ bool segment_given(const CmpFifoSegment& s, uint32_t max_axes, uint32_t c, const
 }
 
 }  // namespace
+
+uint32_t Compare_HcmpFifoTablePacket(CardContext* ctx, bool newer_set) {
+    constexpr uint32_t kPacketSmall = 100;
+    char text[kVersionTextBytes] = {};
+    uint32_t available = 0;
+    if (card::card_query_id_text(ctx, kCmdReleaseVersion, text, kVersionTextBytes, &available) == card::kCardUnknownCommand)
+        return kPacketSmall;
+    return newer_set ? kPacketSmall : kHcmpFifoPacketMax;
+}
 
 uint16_t Compare_AddHcmpFifoPoints(CardContext* ctx, int32_t hcmp, uint32_t n, const double* pos) {
     return send_f32_points(ctx, kCmdHcmpFifoPoints, hcmp, n, pos, nullptr, kHcmpFifoPacketMax);

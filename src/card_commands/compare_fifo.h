@@ -56,6 +56,23 @@ MH_CARD_SETTER(Compare_SetFifoMode, kCmdHcmpFifoSetMode, 8, kStandard, (uint8_t,
                in(7, Wire::kU8, 1));
 MH_CARD_QUERY(Compare_GetFifoMode, kCmdHcmpFifoGetMode, 8, kStandard, (uint8_t), (uint8_t*), in(6, Wire::kU8, 0),
               out(12, Wire::kU8, 0));
+// The same layouts under each unit's own command: the counters of a coordinate system's FIFO,
+// the free room of the one- and two-axis units' FIFOs, their clears and the two-axis mode.
+#define MH_COMPARE_FIFO_VALUE_ROW(name, id)                                                             \
+    MH_CARD_QUERY(name, id, 8, kStandard, (uint8_t), (int32_t*), in(6, Wire::kU8, 0), out(16, Wire::kI32, 0))
+MH_COMPARE_FIFO_VALUE_ROW(Compare_GetFifoTotal, kCmdCmpFifoTotal);
+MH_COMPARE_FIFO_VALUE_ROW(Compare_GetFifoRemain, kCmdCmpFifoRemain);
+MH_COMPARE_FIFO_VALUE_ROW(Compare_GetFifoTrig, kCmdCmpFifoTrig);
+MH_COMPARE_FIFO_VALUE_ROW(Compare_GetFifoForceTrig, kCmdCmpFifoForceTrig);
+MH_COMPARE_FIFO_VALUE_ROW(Compare_GetHcmpFifoFree, kCmdHcmpFifoFree);
+MH_COMPARE_FIFO_VALUE_ROW(Compare_GetHcmp2dFifoFree, kCmdHcmp2dFifoFree);
+#undef MH_COMPARE_FIFO_VALUE_ROW
+MH_CARD_SETTER(Compare_ClearHcmpFifo, kCmdHcmpFifoClear, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Compare_ClearHcmp2dFifo, kCmdHcmp2dFifoClear, 8, kStandard, (uint8_t), in(6, Wire::kU8, 0));
+MH_CARD_SETTER(Compare_SetHcmp2dFifoMode, kCmdHcmp2dFifoSetMode, 8, kStandard, (uint8_t, uint8_t),
+               in(6, Wire::kU8, 0), in(7, Wire::kU8, 1));
+MH_CARD_QUERY(Compare_GetHcmp2dFifoMode, kCmdHcmp2dFifoGetMode, 8, kStandard, (uint8_t), (uint8_t*),
+              in(6, Wire::kU8, 0), out(12, Wire::kU8, 0));
 MH_CARD_SETTER(Compare_SetFifoConfigParams, kCmdCmpFifoSetConfig, 28, kStandard,
                (uint16_t, uint8_t, uint8_t, uint8_t, double, double), in(6, Wire::kU16, 0), in(8, Wire::kU8, 1),
                in(9, Wire::kU8, 2), in(10, Wire::kU8, 3), in(12, Wire::kF64, 4), in(20, Wire::kF64, 5));
@@ -75,6 +92,9 @@ MH_CARD_QUERY(Compare_GetHcmp2dPosRatio, kCmdHcmp2dPosRatioGet, 9, kStandard, (u
 inline constexpr uint32_t kHcmpFifoPacketMax = 300;     // 293
 inline constexpr uint32_t kHcmpFifoDirPacketMax = 100;  // 569
 inline constexpr uint32_t kHcmp2dFifoPacketMax = 50;    // 573
+// The packet of the one-axis FIFO tables: 100 where the card does not know its release text (210
+// answers 24) or on the newer command set, else 300.
+uint32_t Compare_HcmpFifoTablePacket(card::CardContext* ctx, bool newer_set);
 // 293 (+8 hcmp, +12 n, f32 positions from +16) or, with a direction, 569 (+16 dir, positions from
 // +20). More points than the packet holds, a missing array, or a position no f32 holds: 2.
 uint16_t Compare_AddHcmpFifoPoints(card::CardContext* ctx, int32_t hcmp, uint32_t n, const double* pos);

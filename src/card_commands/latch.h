@@ -9,6 +9,7 @@
 
 #include "card_access/card_context.h"
 #include "card_commands/layout.h"
+#include "card_commands/values64.h"
 
 namespace mh::cardcmd {
 
@@ -22,6 +23,9 @@ inline constexpr uint16_t kCmdCounterFlag = 97;
 inline constexpr uint16_t kCmdEzLatchFlag = 200;
 inline constexpr uint16_t kCmdEzLatchValue = 201;
 inline constexpr uint16_t kCmdResetEzLatchFlag = 202;
+inline constexpr uint16_t kCmdHomeLatchValueUnit = 461;
+inline constexpr uint16_t kCmdEzLatchValueUnit = 462;
+inline constexpr uint16_t kCmdLatchValueF64 = 463;
 
 inline constexpr uint8_t kLatchAllAxes = 255;
 
@@ -52,5 +56,17 @@ uint16_t Latch_ReadLatchValue(card::CardContext* ctx, uint8_t axis, int32_t* out
 // 128 gives 2, nothing sent.
 inline constexpr uint32_t kLatchAllAxesMax = 128;
 uint16_t Latch_GetLatchValueWide(card::CardContext* ctx, uint8_t axis, int64_t* values, uint32_t count);
+
+// ---- latched values as 8-byte values (values64.h) ----
+// The home latch (461) and the EZ latch (462) in units, the position latch of the platform (463),
+// and the EZ latch value the platform answers as an f64 (201): each (card, axis, out) -> status.
+template <uint16_t Command>
+inline constexpr auto latch_f64_read = [](card::CardContext* ctx, uint16_t axis, double* pos) {
+    return Axis_ReadF64(ctx, Command, axis, pos);
+};
+inline constexpr auto Latch_GetHomeLatchValueUnit = latch_f64_read<kCmdHomeLatchValueUnit>;
+inline constexpr auto Latch_GetEzLatchValueUnit = latch_f64_read<kCmdEzLatchValueUnit>;
+inline constexpr auto Latch_GetLatchValueF64 = latch_f64_read<kCmdLatchValueF64>;
+inline constexpr auto Latch_GetEzLatchValueF64 = latch_f64_read<kCmdEzLatchValue>;
 
 }  // namespace mh::cardcmd

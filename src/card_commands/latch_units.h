@@ -80,6 +80,17 @@ uint16_t LatchUnit_QueryFirst(card::CardContext* ctx, uint16_t command, uint16_t
 // The same, the value read as an f32 and widened.
 uint16_t LatchUnit_QueryFirstF32(card::CardContext* ctx, uint16_t command, uint16_t latch, uint16_t axis,
                                  double* value);
+// The named queries of both kinds of unit (`soft` picks the software unit): the source (403/413),
+// the capture count (405/415) and the latched value (406/416).
+inline uint16_t LatchUnit_GetSource(card::CardContext* ctx, bool soft, uint16_t latch, uint16_t axis, int32_t* value) {
+    return LatchUnit_QueryFirst(ctx, soft ? kCmdSoftLtcGetSource : kCmdLtcGetSource, latch, axis, value);
+}
+inline uint16_t LatchUnit_GetNumber(card::CardContext* ctx, bool soft, uint16_t latch, uint16_t axis, int32_t* value) {
+    return LatchUnit_QueryFirst(ctx, soft ? kCmdSoftLtcGetNumber : kCmdLtcGetNumber, latch, axis, value);
+}
+inline uint16_t LatchUnit_GetValue(card::CardContext* ctx, bool soft, uint16_t latch, uint16_t axis, double* value) {
+    return LatchUnit_QueryFirstF32(ctx, soft ? kCmdSoftLtcGetValue : kCmdLtcGetValue, latch, axis, value);
+}
 
 // 407: u16 words from 6: unit, count, the axes. More than 127 axes or a null list: 2, nothing sent.
 uint16_t LatchUnit_SetStopAxis(card::CardContext* ctx, uint16_t latch, uint16_t num, const uint16_t* axes);

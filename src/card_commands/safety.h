@@ -112,6 +112,8 @@ MH_CARD_QUERY(Safety_GetEmgLockStatus, kCmdEmgLockStatus, 8, kStandard, (uint16_
 // answers the enable word.
 inline constexpr uint16_t kCmdSetAxisConflictEnableEx = 986;
 inline constexpr uint16_t kCmdGetAxisConflictEnableEx = 987;
+MH_CARD_SETTER(Safety_SetAxisConflictEnableEx, kCmdSetAxisConflictEnableEx, 10, kStandard, (uint16_t, uint16_t),
+               in(6, Wire::kU16, 0), in(8, Wire::kU16, 1));
 MH_CARD_QUERY(Safety_GetAxisConflictEnableEx, kCmdGetAxisConflictEnableEx, 8, kStandard, (uint16_t), (uint16_t*),
               in(6, Wire::kU16, 0), out(12, Wire::kU16, 0));
 

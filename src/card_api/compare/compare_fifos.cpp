@@ -6,8 +6,8 @@
 
 #include "card_access/chunked.h"
 #include "card_api/export_prelude.h"
+#include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
-#include "card_commands/card_senders.h"
 #include "card_commands/compare_fifo.h"
 #include "card_commands/param_ids.h"
 
@@ -15,36 +15,32 @@ namespace {
 
 namespace cc = mh::cardcmd;
 
-constexpr uint32_t kVersionTextBytes = 100;
-constexpr uint16_t kCmdVersionText = 210;
-constexpr uint32_t kPacketSmall = 100;
-constexpr uint32_t kPacketLarge = 300;
-
 uint8_t u8(uint16_t v) { return static_cast<uint8_t>(v); }
 
 // A FIFO value (the count at 12, the value at 16) into *out; 2 for a null output.
-uint16_t fifo_value(CardContext& c, uint16_t command, uint16_t unit, int32_t* out) {
+template <class Query>
+uint16_t fifo_value(CardContext& c, const Query& query, uint16_t unit, int32_t* out) {
     if (out == nullptr) return kBadArgument;
-    return cc::Compare_GetFifoValueOf(&c, command, u8(unit), out);
+    return query(&c, u8(unit), out);
 }
 
-// The FIFO mode of a unit (291 / 571) into the caller's output (null skipped).
-uint16_t fifo_mode_of(uint16_t CardNo, uint16_t command, uint16_t hcmp, uint16_t* fifo_mode) {
+// The FIFO mode of a unit into the caller's output (null skipped).
+template <class Query>
+uint16_t fifo_mode_of(uint16_t CardNo, const Query& query, uint16_t hcmp, uint16_t* fifo_mode) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         uint8_t m = 0;
-        const cc::Value args[] = {u8(hcmp)};
-        const cc::OutRef outs[] = {&m};
-        const uint16_t s = cc::run_layout_as(&c, cc::Compare_GetFifoMode_layout, command, args, outs);
+        const uint16_t s = query(&c, u8(hcmp), &m);
         if (s == kOk && fifo_mode != nullptr) *fifo_mode = m;
         return s;
     });
 }
-// The free room of a unit's FIFO (292 / 572): 0 first, then the card's value.
-uint16_t fifo_room_of(uint16_t CardNo, uint16_t command, uint16_t hcmp, int32_t* remained_points) {
+// The free room of a unit's FIFO: 0 first, then the card's value.
+template <class Query>
+uint16_t fifo_room_of(uint16_t CardNo, const Query& query, uint16_t hcmp, int32_t* remained_points) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (remained_points == nullptr) return kBadArgument;
         *remained_points = 0;
-        return fifo_value(c, command, hcmp, remained_points);
+        return fifo_value(c, query, hcmp, remained_points);
     });
 }
 
@@ -61,7 +57,7 @@ uint16_t stream_segment(uint16_t CardNo, uint16_t Crd, const cc::CmpFifoSegment&
         (seg.axis_num != 0 && (seg.axes == nullptr || seg.target == nullptr)))
         return kBadArgument;
     int32_t free = 0;
-    const uint16_t s = fifo_value(*c, cc::kCmdCmpFifoFree, Crd, &free);
+    const uint16_t s = fifo_value(*c, cc::Compare_GetFifoValue, Crd, &free);
     if (s != kOk) return s;
     if (CmpNum > free) return kBadArgument;
     const mh::card::ChunkPlan plan{0, 0, CmpNum, cc::kCmpFifoPacketPoints, true};
@@ -91,20 +87,16 @@ cc::CmpFifoSegment segment(uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisL
 // The packet size of the hcmp FIFO tables: 100 when the card does not know the version text
 // (24), else 300 on the older command set and the platform and 100 on the other newer cards.
 uint32_t hcmp_packet_size(CardContext& c) {
-    char text[kVersionTextBytes] = {};
-    uint32_t available = 0;
-    if (mh::card::card_query_id_text(&c, kCmdVersionText, text, kVersionTextBytes, &available) == kNotSupported)
-        return kPacketSmall;
-    return route_of(c) == Route::kNewerSet ? kPacketSmall : kPacketLarge;
+    return cc::Compare_HcmpFifoTablePacket(&c, route_of(c) == Route::kNewerSet);
 }
 
 // A table in packets of `size` after the free-space check: more points than the card reports
 // free gives 2, a failed free-space read its status, nothing free 0.
-template <class Packet>
-uint16_t table_in_packets(CardContext& c, uint16_t free_command, uint16_t hcmp, uint32_t num, uint32_t size,
+template <class Query, class Packet>
+uint16_t table_in_packets(CardContext& c, const Query& free_query, uint16_t hcmp, uint32_t num, uint32_t size,
                           Packet packet) {
     int32_t free = 0;
-    const uint16_t s = fifo_value(c, free_command, hcmp, &free);
+    const uint16_t s = fifo_value(c, free_query, hcmp, &free);
     if (s != kOk) return s;
     if (static_cast<int64_t>(num) > free) return kBadArgument;
     if (free <= 0) return kOk;
@@ -122,15 +114,13 @@ uint16_t table_in_packets(CardContext& c, uint16_t free_command, uint16_t hcmp, 
 // ---- the compare FIFO of a coordinate system ----
 
 MH_API uint16_t kar_cmp_fifo_set_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return mh::card::MSetting_SetParamU16(&c, cardcmd::param::kAccurateIoEnable, Crd, enable); });
-    KAR_LOG(status, "kar_cmp_fifo_set_enable:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, enable);
-    return status;
+    return param_set_export<uint16_t>({"kar_cmp_fifo_set_enable", "Crd", "enable"}, cardcmd::param::kAccurateIoEnable,
+                                      CardNo, Crd, enable);
 }
 MH_API uint16_t kar_cmp_fifo_get_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr) return kBadArgument;
-        *enable = mh::card::MSetting_GetParamU16(&c, cardcmd::param::kAccurateIoEnable, Crd);
+        *enable = param_value<uint16_t>(c, cardcmd::param::kAccurateIoEnable, Crd);
         return kOk;
     });
     KAR_LOG_WHEN_ENABLED(status, "kar_cmp_fifo_get_enable:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, log_out(enable));
@@ -139,7 +129,7 @@ MH_API uint16_t kar_cmp_fifo_get_enable(uint16_t CardNo, uint16_t Crd, uint16_t*
 MH_API uint16_t kar_cmp_fifo_get_state(uint16_t CardNo, uint16_t Crd, int32_t* value) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return fifo_value(*c, cc::kCmdCmpFifoFree, Crd, value);
+    return fifo_value(*c, cc::Compare_GetFifoValue, Crd, value);
 }
 MH_API uint16_t kar_cmp_fifo_clear_points(uint16_t CardNo, uint16_t Crd) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearFifo(&c, u8(Crd)); });
@@ -178,19 +168,19 @@ MH_API uint16_t kar_cmp_fifo_get_config_params(uint16_t CardNo, uint16_t Crd, ui
 }
 MH_API uint16_t kar_cmp_fifo_get_total_point(uint16_t CardNo, uint16_t Crd, int32_t* count) {
     CardContext* c = card_ctx(CardNo);
-    return c == nullptr ? kBadCard : fifo_value(*c, cc::kCmdCmpFifoTotal, Crd, count);
+    return c == nullptr ? kBadCard : fifo_value(*c, cc::Compare_GetFifoTotal, Crd, count);
 }
 MH_API uint16_t kar_cmp_fifo_get_remain_point(uint16_t CardNo, uint16_t Crd, int32_t* count) {
     CardContext* c = card_ctx(CardNo);
-    return c == nullptr ? kBadCard : fifo_value(*c, cc::kCmdCmpFifoRemain, Crd, count);
+    return c == nullptr ? kBadCard : fifo_value(*c, cc::Compare_GetFifoRemain, Crd, count);
 }
 MH_API uint16_t kar_cmp_fifo_get_trig_point(uint16_t CardNo, uint16_t Crd, int32_t* count) {
     CardContext* c = card_ctx(CardNo);
-    return c == nullptr ? kBadCard : fifo_value(*c, cc::kCmdCmpFifoTrig, Crd, count);
+    return c == nullptr ? kBadCard : fifo_value(*c, cc::Compare_GetFifoTrig, Crd, count);
 }
 MH_API uint16_t kar_cmp_fifo_get_force_trig_point(uint16_t CardNo, uint16_t Crd, int32_t* count) {
     CardContext* c = card_ctx(CardNo);
-    return c == nullptr ? kBadCard : fifo_value(*c, cc::kCmdCmpFifoForceTrig, Crd, count);
+    return c == nullptr ? kBadCard : fifo_value(*c, cc::Compare_GetFifoForceTrig, Crd, count);
 }
 MH_API uint16_t kar_cmp_fifo_set_hcmp2d_pos_ratio(uint16_t CardNo, uint16_t Crd, uint16_t hcmp2d, double xpos_ratio,
                                                   double ypos_ratio) {
@@ -293,34 +283,46 @@ MH_API uint16_t kar_hcmp_fifo_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t 
     return status;
 }
 MH_API uint16_t kar_hcmp_fifo_get_mode(uint16_t CardNo, uint16_t hcmp, uint16_t* fifo_mode) {
-    const uint16_t status = fifo_mode_of(CardNo, cc::kCmdHcmpFifoGetMode, hcmp, fifo_mode);
+    const uint16_t status = fifo_mode_of(CardNo, cc::Compare_GetFifoMode, hcmp, fifo_mode);
     KAR_LOG(status, "kar_hcmp_fifo_get_mode:CardNo:%d,hcmp:%d,fifo_mode:%d", CardNo, hcmp, log_out(fifo_mode));
     return status;
 }
 MH_API uint16_t kar_hcmp_fifo_get_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points) {
-    const uint16_t status = fifo_room_of(CardNo, cc::kCmdHcmpFifoFree, hcmp, remained_points);
+    const uint16_t status = fifo_room_of(CardNo, cc::Compare_GetHcmpFifoFree, hcmp, remained_points);
     KAR_LOG(status, "kar_hcmp_fifo_get_state:CardNo:%d,hcmp:%d,remained_points:%d", CardNo, hcmp,
             log_out(remained_points));
     return status;
 }
-MH_API uint16_t kar_hcmp_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos) {
+namespace {
+// One packet of points; the table writer sends its packets through it too.
+uint16_t hcmp_fifo_add_points(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos) {
     const uint16_t status =
         with_card(CardNo, [&](CardContext& c) { return cc::Compare_AddHcmpFifoPoints(&c, hcmp, num, cmp_pos); });
     KAR_LOG(status, "kar_hcmp_fifo_add_point_unit:CardNo:%d,hcmp:%d,num:%d,cmp_pos:%f", CardNo, hcmp, num,
             num != 0 ? log_elem(cmp_pos, 0) : 0.0);
     return status;
 }
-MH_API uint16_t kar_hcmp_fifo_add_point_dir_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos,
-                                                 int32_t dir) {
+}  // namespace
+MH_API uint16_t kar_hcmp_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos) {
+    return hcmp_fifo_add_points(CardNo, hcmp, num, cmp_pos);
+}
+namespace {
+// One packet of points with their direction; the table writer sends its packets through it too.
+uint16_t hcmp_fifo_add_points_dir(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos, int32_t dir) {
     const uint16_t status = with_card(
         CardNo, [&](CardContext& c) { return cc::Compare_AddHcmpFifoPointsDir(&c, hcmp, num, cmp_pos, dir); });
     KAR_LOG(status, "kar_hcmp_fifo_add_point_unit:CardNo:%d,hcmp:%d,num:%d,cmp_pos:%f,dir:%d", CardNo, hcmp, num,
             num != 0 ? log_elem(cmp_pos, 0) : 0.0, dir);
     return status;
 }
+}  // namespace
+MH_API uint16_t kar_hcmp_fifo_add_point_dir_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos,
+                                                 int32_t dir) {
+    return hcmp_fifo_add_points_dir(CardNo, hcmp, num, cmp_pos, dir);
+}
 MH_API uint16_t kar_hcmp_fifo_clear_points(uint16_t CardNo, uint16_t hcmp) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearFifoOf(&c, cc::kCmdHcmpFifoClear, u8(hcmp)); });
+        with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearHcmpFifo(&c, u8(hcmp)); });
     KAR_LOG(status, "kar_hcmp_fifo_clear_points:CardNo:%d,hcmp:%d", CardNo, hcmp);
     return status;
 }
@@ -330,8 +332,8 @@ MH_API uint16_t kar_hcmp_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t
     const CardMutexHold hold = hold_card_mutex();
     if (num != 0 && cmp_pos == nullptr) return kBadArgument;
     const uint32_t size = hcmp_packet_size(*c);
-    return table_in_packets(*c, cc::kCmdHcmpFifoFree, hcmp, num, size, [&](uint32_t first, uint32_t n) {
-        return kar_hcmp_fifo_add_point_unit(CardNo, hcmp, static_cast<uint16_t>(n), cmp_pos + first);
+    return table_in_packets(*c, cc::Compare_GetHcmpFifoFree, hcmp, num, size, [&](uint32_t first, uint32_t n) {
+        return hcmp_fifo_add_points(CardNo, hcmp, static_cast<uint16_t>(n), cmp_pos + first);
     });
 }
 MH_API uint16_t kar_hcmp_fifo_add_table_dir(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* cmp_pos,
@@ -339,10 +341,10 @@ MH_API uint16_t kar_hcmp_fifo_add_table_dir(uint16_t CardNo, uint16_t hcmp, uint
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (num != 0 && cmp_pos == nullptr) return kBadArgument;
-    return table_in_packets(*c, cc::kCmdHcmpFifoFree, hcmp, num, cc::kHcmpFifoDirPacketMax,
+    return table_in_packets(*c, cc::Compare_GetHcmpFifoFree, hcmp, num, cc::kHcmpFifoDirPacketMax,
                             [&](uint32_t first, uint32_t n) {
-                                return kar_hcmp_fifo_add_point_dir_unit(CardNo, hcmp, static_cast<uint16_t>(n),
-                                                                        cmp_pos + first, dir);
+                                return hcmp_fifo_add_points_dir(CardNo, hcmp, static_cast<uint16_t>(n),
+                                                                cmp_pos + first, dir);
                             });
 }
 
@@ -350,19 +352,18 @@ MH_API uint16_t kar_hcmp_fifo_add_table_dir(uint16_t CardNo, uint16_t hcmp, uint
 
 MH_API uint16_t kar_hcmp_2d_fifo_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t fifo_mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        const cc::Value args[] = {u8(hcmp), u8(fifo_mode)};
-        return cc::run_layout_as(&c, cc::Compare_SetFifoMode_layout, cc::kCmdHcmp2dFifoSetMode, args, {});
+        return cc::Compare_SetHcmp2dFifoMode(&c, u8(hcmp), u8(fifo_mode));
     });
     KAR_LOG(status, "kar_hcmp_2d_fifo_set_mode:CardNo:%d,hcmp:%d,fifo_mode:%d", CardNo, hcmp, fifo_mode);
     return status;
 }
 MH_API uint16_t kar_hcmp_2d_fifo_get_mode(uint16_t CardNo, uint16_t hcmp, uint16_t* fifo_mode) {
-    const uint16_t status = fifo_mode_of(CardNo, cc::kCmdHcmp2dFifoGetMode, hcmp, fifo_mode);
+    const uint16_t status = fifo_mode_of(CardNo, cc::Compare_GetHcmp2dFifoMode, hcmp, fifo_mode);
     KAR_LOG(status, "kar_hcmp_2d_fifo_get_mode:CardNo:%d,hcmp:%d,fifo_mode:%d", CardNo, hcmp, log_out(fifo_mode));
     return status;
 }
 MH_API uint16_t kar_hcmp_2d_fifo_get_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points) {
-    const uint16_t status = fifo_room_of(CardNo, cc::kCmdHcmp2dFifoFree, hcmp, remained_points);
+    const uint16_t status = fifo_room_of(CardNo, cc::Compare_GetHcmp2dFifoFree, hcmp, remained_points);
     KAR_LOG(status, "kar_hcmp_2d_fifo_get_state:CardNo:%d,hcmp:%d,remained_points:%d", CardNo, hcmp,
             log_out(remained_points));
     return status;
@@ -380,16 +381,18 @@ MH_API uint16_t kar_hcmp_2d_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, 
 }
 MH_API uint16_t kar_hcmp_2d_fifo_clear_points(uint16_t CardNo, uint16_t hcmp) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cc::Compare_ClearFifoOf(&c, cc::kCmdHcmp2dFifoClear, u8(hcmp)); });
+        CardNo, [&](CardContext& c) { return cc::Compare_ClearHcmp2dFifo(&c, u8(hcmp)); });
     KAR_LOG(status, "kar_hcmp_2d_fifo_clear_points:CardNo:%d,hcmp:%d", CardNo, hcmp);
     return status;
 }
-MH_API uint16_t kar_hcmp_2d_fifo_add_table_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
-                                                const double* y_cmp_pos, const uint16_t* cmp_outbit) {
+namespace {
+// The two-axis table in packets; the form without output bits passes none.
+uint16_t hcmp_2d_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
+                                const double* y_cmp_pos, const uint16_t* cmp_outbit) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (num != 0 && (x_cmp_pos == nullptr || y_cmp_pos == nullptr)) return kBadArgument;
-    return table_in_packets(*c, cc::kCmdHcmp2dFifoFree, hcmp, num, cc::kHcmp2dFifoPacketMax,
+    return table_in_packets(*c, cc::Compare_GetHcmp2dFifoFree, hcmp, num, cc::kHcmp2dFifoPacketMax,
                             [&](uint32_t first, uint32_t n) {
                                 const uint16_t status = cc::Compare_AddHcmp2dFifoPoints(
                                     c, hcmp, n, x_cmp_pos + first, y_cmp_pos + first,
@@ -399,8 +402,13 @@ MH_API uint16_t kar_hcmp_2d_fifo_add_table_unit(uint16_t CardNo, uint16_t hcmp, 
                                 return status;
                             });
 }
+}  // namespace
+MH_API uint16_t kar_hcmp_2d_fifo_add_table_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
+                                                const double* y_cmp_pos, const uint16_t* cmp_outbit) {
+    return hcmp_2d_fifo_add_table(CardNo, hcmp, num, x_cmp_pos, y_cmp_pos, cmp_outbit);
+}
 MH_API uint16_t kar_hcmp_2d_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
                                            const double* y_cmp_pos) {
     // Without bits from the caller every point carries output bit 0.
-    return kar_hcmp_2d_fifo_add_table_unit(CardNo, hcmp, num, x_cmp_pos, y_cmp_pos, nullptr);
+    return hcmp_2d_fifo_add_table(CardNo, hcmp, num, x_cmp_pos, y_cmp_pos, nullptr);
 }

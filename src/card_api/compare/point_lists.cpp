@@ -6,7 +6,6 @@
 
 #include "card_api/export_prelude.h"
 #include "card_commands/compare.h"
-#include "card_commands/values64.h"
 #include "card_models/compare_rules.h"
 #include "platform/numeric.h"
 
@@ -56,7 +55,7 @@ uint16_t read_left(CardContext* c, uint8_t axis, uint32_t* v) {
 // Both current points of the two-axis list in units: 467 on the platform, else 88 for axis 255
 // in thousandths.
 uint16_t extern_point_units(CardContext& c, double* pos) {
-    if (on_platform_7339(c)) return cc::Axis_ReadValues64(&c, cc::kCmdCompareCurrentPointExternUnit, 0, pos, 2);
+    if (on_platform_7339(c)) return cc::Compare_GetCurrentPointExternUnit(&c, pos);
     int64_t p[2] = {};
     const uint16_t status = cc::Compare_GetCurrentPointExtern(&c, cc::kCompareExternAxis, p);
     if (status != kOk) return status;
@@ -170,7 +169,7 @@ MH_API uint16_t kar_compare_get_current_point_unit(uint16_t CardNo, uint16_t axi
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!compare_reader_axis_ok(*c, axis) || pos == nullptr) return kBadArgument;
-    return cc::Axis_ReadF64(c, cc::kCmdCompareCurrentPointUnit, axis, pos);
+    return cc::Compare_GetCurrentPointUnit(c, axis, pos);
 }
 
 MH_API uint16_t kar_compare_get_points_runned(uint16_t CardNo, uint16_t axis, int32_t* count) {

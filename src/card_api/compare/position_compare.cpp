@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "card_api/export_prelude.h"
+#include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
 #include "card_commands/compare.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/param_ids.h"
-#include "card_commands/values64.h"
 #include "card_models/compare_rules.h"
 #include "platform/numeric.h"
 
@@ -40,8 +40,8 @@ uint16_t read_i32(CardContext& c, uint16_t id, uint16_t index, int32_t* out) {
 
 // The three f64 of 472 (current point, remained points, state) into the caller's outputs.
 uint16_t state_unit(CardContext& c, uint16_t hcmp, int32_t* remained, double* current, int32_t* state) {
-    double v[3] = {};
-    const uint16_t s = cc::Axis_ReadValues64(&c, cc::kCmdHcmpStateUnit, hcmp, v, 3);
+    double v[cc::kHcmpStateUnitValues] = {};
+    const uint16_t s = cc::Compare_GetHcmpStateUnit(&c, hcmp, v);
     if (s != kOk) return s;
     if (current != nullptr) *current = v[0];
     if (remained != nullptr) *remained = mh::card::truncate_to_i32(v[1]);
@@ -198,14 +198,14 @@ MH_API uint16_t kar_hcmp_add_point_unit(uint16_t CardNo, uint16_t hcmp, double c
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!std::isfinite(cmp_pos)) return kBadArgument;
-    return cc::Axis_WriteF64(c, cc::kCmdHcmpAddPointUnit, hcmp, cmp_pos);
+    return cc::Compare_AddHcmpPointUnit(c, hcmp, cmp_pos);
 }
 MH_API uint16_t kar_hcmp_set_liner_unit(uint16_t CardNo, uint16_t hcmp, double Increment, int32_t Count) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!hcmp_valid(hcmp) || Count < 0 || !std::isfinite(Increment)) return kBadArgument;
-    return in_order([&] { return cc::Axis_WriteF64(c, cc::kCmdHcmpSetLinerUnit, hcmp, Increment); },
-                    [&] { return mh::card::MSetting_SetParamI32(c, cardcmd::param::kHcmpLinerCount, hcmp, Count); });
+    return in_order([&] { return cc::Compare_SetHcmpLinerUnit(c, hcmp, Increment); },
+                    [&] { return param_set(*c, cardcmd::param::kHcmpLinerCount, hcmp, Count); });
 }
 MH_API uint16_t kar_hcmp_get_liner_unit(uint16_t CardNo, uint16_t hcmp, double* Increment, int32_t* Count) {
     CardContext* c = card_ctx(CardNo);
@@ -213,7 +213,7 @@ MH_API uint16_t kar_hcmp_get_liner_unit(uint16_t CardNo, uint16_t hcmp, double* 
     double inc = 0;
     return in_order(
         [&] {
-            const uint16_t s = cc::Axis_ReadF64(c, cc::kCmdHcmpGetLinerUnit, hcmp, &inc);
+            const uint16_t s = cc::Compare_GetHcmpLinerUnit(c, hcmp, &inc);
             if (s == kOk && Increment != nullptr) *Increment = inc;
             return s;
         },
@@ -258,16 +258,13 @@ MH_API uint16_t kar_hcmp_set_config_overlap(uint16_t CardNo, uint16_t hcmp, uint
                                             uint16_t overlap3) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr || !axis_valid(*c, axis) || !hcmp_valid(hcmp)) return kBadArgument;
-    using mh::card::MSetting_SetParamI32;
-    using mh::card::MSetting_SetParamU16;
-    using mh::card::MSetting_SetParamU8;
-    return in_order([&] { return MSetting_SetParamU8(c, cardcmd::param::kCmpAxis, hcmp, u8(axis)); },
-                    [&] { return MSetting_SetParamI32(c, cardcmd::param::kCmpTime, hcmp, time); },
-                    [&] { return MSetting_SetParamU8(c, cardcmd::param::kCmpSource, hcmp, u8(cmp_source)); },
-                    [&] { return MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, hcmp, u8(cmp_logic)); },
-                    [&] { return MSetting_SetParamU16(c, cardcmd::param::kOverlap1, hcmp, overlap1); },
-                    [&] { return MSetting_SetParamU16(c, cardcmd::param::kOverlap2, hcmp, overlap2); },
-                    [&] { return MSetting_SetParamU16(c, cardcmd::param::kOverlap3, hcmp, overlap3); });
+    return in_order([&] { return param_set(*c, cardcmd::param::kCmpAxis, hcmp, u8(axis)); },
+                    [&] { return param_set(*c, cardcmd::param::kCmpTime, hcmp, time); },
+                    [&] { return param_set(*c, cardcmd::param::kCmpSource, hcmp, u8(cmp_source)); },
+                    [&] { return param_set(*c, cardcmd::param::kCmpLogic, hcmp, u8(cmp_logic)); },
+                    [&] { return param_set(*c, cardcmd::param::kOverlap1, hcmp, overlap1); },
+                    [&] { return param_set(*c, cardcmd::param::kOverlap2, hcmp, overlap2); },
+                    [&] { return param_set(*c, cardcmd::param::kOverlap3, hcmp, overlap3); });
 }
 MH_API uint16_t kar_hcmp_get_config_overlap(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                             uint16_t* cmp_logic, int32_t* time, uint16_t* overlap1,
@@ -284,10 +281,8 @@ MH_API uint16_t kar_hcmp_get_config_overlap(uint16_t CardNo, uint16_t hcmp, uint
     return kOk;
 }
 MH_API uint16_t kar_set_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t delay_cycle) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return mh::card::MSetting_SetParamI32(&c, cardcmd::param::kPsoDelay, axis, delay_cycle); });
-    KAR_LOG(status, "kar_set_pso_output_delay:CardNo:%d,axis:%d,delay_cycle:%d", CardNo, axis, delay_cycle);
-    return status;
+    return param_set_export<int32_t>({"kar_set_pso_output_delay", "axis", "delay_cycle"}, cardcmd::param::kPsoDelay,
+                                     CardNo, axis, delay_cycle);
 }
 MH_API uint16_t kar_get_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t* delay_cycle) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
@@ -300,7 +295,7 @@ MH_API uint16_t kar_get_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t
 MH_API uint16_t kar_set_gap_cmp_space(uint16_t CardNo, uint16_t crd, double space) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!std::isfinite(space)) return kBadArgument;
-        return mh::card::MSetting_SetParamF32(&c, cardcmd::param::kGapSpace, crd, static_cast<float>(space));
+        return param_set(c, cardcmd::param::kGapSpace, crd, static_cast<float>(space));
     });
     KAR_LOG(status, "kar_set_pso_output_delay:CardNo:%d,crd:%d,space:%f", CardNo, crd, space);
     return status;
@@ -310,7 +305,7 @@ MH_API uint16_t kar_get_gap_cmp_space(uint16_t CardNo, uint16_t crd, double* spa
         if (space == nullptr) return kBadArgument;
         *space = 0;
         double v = 0;
-        const uint16_t s = mh::card::MSetting_ReadParamF32(&c, cardcmd::param::kGapSpace, crd, &v);
+        const uint16_t s = param_read(c, cardcmd::param::kGapSpace, crd, &v);
         if (s == kOk) *space = v;
         return s;
     });
@@ -328,7 +323,7 @@ MH_API uint16_t kar_set_logic_analyzer_config(uint16_t CardNo, uint16_t channel,
 }
 MH_API uint16_t kar_start_logic_analyzer(uint16_t CardNo, uint16_t channel, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kAnalyzerStart, channel, u8(enable));
+        return param_set(c, cardcmd::param::kAnalyzerStart, channel, u8(enable));
     });
     KAR_LOG(status, "kar_start_logic_analyzer:CardNo:%d,channel:%d,enable:%d", CardNo, channel, enable);
     return status;
@@ -337,7 +332,7 @@ MH_API uint16_t kar_get_logic_analyzer_counter(uint16_t CardNo, uint16_t channel
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (counter == nullptr) return kBadArgument;
         int32_t v = 0;
-        *counter = mh::card::MSetting_ReadParamI32(&c, cardcmd::param::kAnalyzerCounter, channel, &v) == kOk ? v : -1;
+        *counter = param_read(c, cardcmd::param::kAnalyzerCounter, channel, &v) == kOk ? v : -1;
         return kOk;
     });
     KAR_LOG_WHEN_ENABLED(status, "kar_get_logic_analyzer_counter:CardNo:%d,channel:%d,counter:%d", CardNo, channel,
@@ -347,7 +342,7 @@ MH_API uint16_t kar_get_logic_analyzer_counter(uint16_t CardNo, uint16_t channel
 MH_API uint16_t kar_get_cmd_position(uint16_t CardNo, uint16_t axis, double* pos) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (pos == nullptr) return kBadArgument;
-        return cc::Axis_ReadF64(&c, cc::kCmdCommandPosition, axis, pos);
+        return cc::Compare_GetCommandPosition(&c, axis, pos);
     });
     KAR_LOG(status, "kar_get_cmd_position:CardNo:%d,axis:%d,pos:%f", CardNo, axis, log_out(pos));
     return status;

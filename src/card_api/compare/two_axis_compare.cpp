@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
+#include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
 #include "card_commands/compare.h"
 #include "card_commands/param_ids.h"
@@ -82,7 +83,7 @@ MH_API uint16_t kar_hcmp_2d_clear_points(uint16_t CardNo, uint16_t hcmp) {
 MH_API uint16_t kar_hcmp_2d_force_output(uint16_t CardNo, uint16_t hcmp, uint16_t outbit) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return mh::card::MSetting_SetParamU8(c, cardcmd::param::kForceOutput, hcmp, u8(outbit));
+    return param_set(*c, cardcmd::param::kForceOutput, hcmp, u8(outbit));
 }
 
 MH_API uint16_t kar_hcmp_2d_set_config_unit(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis,

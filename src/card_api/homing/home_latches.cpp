@@ -2,19 +2,16 @@
 // pulses as a 32-bit result, or in units as the card's f64). The flag and value readers return
 // the value itself, 0 for a card number above 15.
 #include "card_api/export_prelude.h"
-#include "card_commands/values64.h"
+#include "card_commands/latch.h"
 
 namespace {
 
-constexpr uint16_t kCmdHomeLatchUnits = 461;
-constexpr uint16_t kCmdEzLatchUnits = 462;
-constexpr uint16_t kCmdEzLatchValue = 201;
-
 // The f64 latch value of a checked axis.
-uint16_t latch_units(uint16_t card_no, uint16_t axis, uint16_t command, double* pos) {
+template <class Read>
+uint16_t latch_units(uint16_t card_no, uint16_t axis, Read read, double* pos) {
     return with_card(card_no, [&](CardContext& c) -> uint16_t {
         if (!axis_valid(c, axis)) return kBadArgument;
-        return cardcmd::Axis_ReadF64(&c, command, axis, pos);
+        return read(&c, axis, pos);
     });
 }
 
@@ -45,7 +42,7 @@ int32_t kar_get_homelatch_value(uint16_t CardNo, uint16_t axis) {
     return card_ctx(CardNo) != nullptr ? static_cast<int32_t>(q7216_get_homelatch_value(CardNo, axis)) : 0;
 }
 uint16_t kar_get_homelatch_value_unit(uint16_t CardNo, uint16_t axis, double* pos) {
-    return latch_units(CardNo, axis, kCmdHomeLatchUnits, pos);
+    return latch_units(CardNo, axis, cardcmd::Latch_GetHomeLatchValueUnit, pos);
 }
 
 uint16_t kar_set_ezlatch_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic, uint16_t source) {
@@ -72,11 +69,11 @@ int32_t kar_get_ezlatch_value(uint16_t CardNo, uint16_t axis) {
     if (c == nullptr) return 0;
     if (on_platform_7339(*c)) {
         double v = 0;
-        if (cardcmd::Axis_ReadF64(c, kCmdEzLatchValue, axis, &v) != kOk) return 0;
+        if (cardcmd::Latch_GetEzLatchValueF64(c, axis, &v) != kOk) return 0;
         return mh::card::truncate_to_i32(v);
     }
     return static_cast<int32_t>(q7216_get_ezlatch_value(CardNo, axis));
 }
 uint16_t kar_get_ezlatch_value_unit(uint16_t CardNo, uint16_t axis, double* pos) {
-    return latch_units(CardNo, axis, kCmdEzLatchUnits, pos);
+    return latch_units(CardNo, axis, cardcmd::Latch_GetEzLatchValueUnit, pos);
 }

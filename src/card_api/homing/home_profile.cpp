@@ -11,7 +11,7 @@
 #include <initializer_list>
 
 #include "card_api/export_prelude.h"
-#include "card_commands/card_senders.h"
+#include "card_api/homing/home_mode.h"
 #include "card_commands/homing.h"
 
 namespace {
@@ -49,8 +49,10 @@ uint16_t axis_node(uint16_t card_no, uint16_t axis, uint16_t* node) {
 
 }  // namespace
 
-uint16_t kar_set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel, double Tacc,
-                                   double Tdec) {
+namespace {
+// The body of kar_set_home_profile_unit, which the whole-setting names call too.
+uint16_t set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel, double Tacc,
+                               double Tdec) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         const bool f64_form = feature_newer(c, kFeatureWordHomeProfile);
         if (f64_form || newer_set(c)) {
@@ -66,17 +68,23 @@ uint16_t kar_set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Ve
             axis, Low_Vel, High_Vel, Tacc, Tdec);
     return status;
 }
+}  // namespace
+uint16_t kar_set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel, double Tacc,
+                                   double Tdec) {
+    return set_home_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
+}
 
-uint16_t kar_get_home_profile_unit(uint16_t CardNo, uint16_t axis, double* Low_Vel, double* High_Vel, double* Tacc,
-                                   double* Tdec) {
+namespace {
+// The body of kar_get_home_profile_unit, which the whole-setting names call too.
+uint16_t get_home_profile_unit(uint16_t CardNo, uint16_t axis, double* Low_Vel, double* High_Vel, double* Tacc,
+                               double* Tdec) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (axis > kAxisNumberMax || !axis_valid(c, axis)) return kBadArgument;
         const bool f64_form = feature_newer(c, kFeatureWordHomeProfile);
         if (f64_form || newer_set(c)) {
             int32_t words[cardcmd::kHomeProfileWordsF64] = {};
             const uint32_t capacity = f64_form ? cardcmd::kHomeProfileWordsF64 : cardcmd::kHomeProfileWordsF32;
-            const uint16_t s = mh::card::card_query_id_u8_i32s(&c, cardcmd::kCmdGetHomeProfile,
-                                                               static_cast<uint8_t>(axis), words, capacity, nullptr);
+            const uint16_t s = cardcmd::Home_GetProfileWords(&c, static_cast<uint8_t>(axis), words, capacity);
             if (s != kOk) return s;
             double v[4] = {};
             for (size_t i = 0; i < 4; ++i) {
@@ -103,10 +111,17 @@ uint16_t kar_get_home_profile_unit(uint16_t CardNo, uint16_t axis, double* Low_V
             axis, log_out(Low_Vel), log_out(High_Vel), log_out(Tacc), log_out(Tdec));
     return status;
 }
+}  // namespace
+uint16_t kar_get_home_profile_unit(uint16_t CardNo, uint16_t axis, double* Low_Vel, double* High_Vel, double* Tacc,
+                                   double* Tdec) {
+    return get_home_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
+}
 
 // The drive values are whole numbers; a value that is not finite or does not fit 32 bits gives 2
 // before anything is written.
-uint16_t kar_set_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel, double Acc) {
+namespace {
+// The body of kar_set_home_profile_unit_acc, which the whole-setting names call too.
+uint16_t set_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel, double Acc) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     int32_t low = 0, high = 0, acc = 0;
     if (!mh::platform::checked_trunc(Low_Vel, &low) || !mh::platform::checked_trunc(High_Vel, &high) ||
@@ -119,9 +134,15 @@ uint16_t kar_set_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double Lo
     if (s == kOk) s = fex_set_node_od(CardNo, kDrivePort, node, kObjHomingAcc, 0, kObjBits, acc);
     return s;
 }
+}  // namespace
+uint16_t kar_set_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel, double Acc) {
+    return set_home_profile_unit_acc(CardNo, axis, Low_Vel, High_Vel, Acc);
+}
 
-uint16_t kar_get_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* Low_Vel, double* High_Vel,
-                                       double* Tacc, double* Tdec) {
+namespace {
+// The body of kar_get_home_profile_unit_acc, which the whole-setting names call too.
+uint16_t get_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* Low_Vel, double* High_Vel, double* Tacc,
+                                   double* Tdec) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (axis > kAxisNumberMax || !axis_valid(*c, axis)) return kBadArgument;
@@ -140,6 +161,11 @@ uint16_t kar_get_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* L
     put(Tdec, v);
     return kOk;
 }
+}  // namespace
+uint16_t kar_get_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* Low_Vel, double* High_Vel,
+                                       double* Tacc, double* Tdec) {
+    return get_home_profile_unit_acc(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
+}
 
 // ---- the position offset taken at home ----
 namespace {
@@ -154,19 +180,31 @@ uint16_t get_home_position(CardContext& c, uint16_t axis, uint16_t* enable, doub
 
 }  // namespace
 
-uint16_t kar_set_home_position_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, double position) {
+namespace {
+// The body of kar_set_home_position_unit, which the whole-setting names call too.
+uint16_t set_home_position_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, double position) {
     const uint16_t status =
         with_card(CardNo, [&](CardContext& c) { return set_home_position(c, axis, enable, position); });
     KAR_LOG(status, "kar_set_home_position_unit:CardNo:%d,axis:%d,enable:%d,position:%f", CardNo, axis, enable,
             position);
     return status;
 }
-uint16_t kar_get_home_position_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* position) {
+}  // namespace
+uint16_t kar_set_home_position_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, double position) {
+    return set_home_position_unit(CardNo, axis, enable, position);
+}
+namespace {
+// The body of kar_get_home_position_unit, which the whole-setting names call too.
+uint16_t get_home_position_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* position) {
     const uint16_t status =
         with_card(CardNo, [&](CardContext& c) { return get_home_position(c, axis, enable, position); });
     KAR_LOG(status, "kar_get_home_position_unit:CardNo:%d,axis:%d,enable:%d,position:%f", CardNo, axis,
             log_out(enable), log_out(position));
     return status;
+}
+}  // namespace
+uint16_t kar_get_home_position_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* position) {
+    return get_home_position_unit(CardNo, axis, enable, position);
 }
 uint16_t kar_set_home_position(uint16_t CardNo, uint16_t axis, uint16_t enable, double position) {
     const uint16_t status =
@@ -187,9 +225,9 @@ uint16_t kar_get_home_position(uint16_t CardNo, uint16_t axis, uint16_t* enable,
 uint16_t fex_set_home_profile(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel, double High_Vel,
                               double Tacc, double Tdec, double position) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    uint16_t s = kar_set_homemode(CardNo, axis, 0, 1.0, home_mode, 0);
-    if (s == kOk) s = kar_set_home_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
-    if (s == kOk) s = kar_set_home_position_unit(CardNo, axis, 1, position);
+    uint16_t s = set_homemode(CardNo, axis, 0, 1.0, home_mode, 0);
+    if (s == kOk) s = set_home_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
+    if (s == kOk) s = set_home_position_unit(CardNo, axis, 1, position);
     return s;
 }
 
@@ -197,9 +235,9 @@ uint16_t fex_set_home_profile(uint16_t CardNo, uint16_t axis, uint16_t home_mode
 uint16_t fex_set_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t home_mode, double Low_Vel,
                                   double High_Vel, double Acc, double /*unused*/, double position) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    kar_set_homemode(CardNo, axis, 0, 1.0, home_mode, 0);
-    uint16_t s = kar_set_home_profile_unit_acc(CardNo, axis, Low_Vel, High_Vel, Acc);
-    if (s == kOk) s = kar_set_home_position_unit(CardNo, axis, 1, position);
+    set_homemode(CardNo, axis, 0, 1.0, home_mode, 0);
+    uint16_t s = set_home_profile_unit_acc(CardNo, axis, Low_Vel, High_Vel, Acc);
+    if (s == kOk) s = set_home_position_unit(CardNo, axis, 1, position);
     return s;
 }
 
@@ -211,9 +249,9 @@ uint16_t get_home_setting(uint16_t card_no, uint16_t axis, uint16_t* home_mode, 
     if (card_ctx(card_no) == nullptr) return kBadCard;
     uint16_t dir = 0, ez = 0, enable = 0;
     double vel = 0;
-    uint16_t s = kar_get_homemode(card_no, axis, &dir, &vel, home_mode, &ez);
+    uint16_t s = get_homemode(card_no, axis, &dir, &vel, home_mode, &ez);
     if (s == kOk) s = get_profile();
-    if (s == kOk) s = kar_get_home_position_unit(card_no, axis, &enable, position);
+    if (s == kOk) s = get_home_position_unit(card_no, axis, &enable, position);
     return s;
 }
 
@@ -222,12 +260,12 @@ uint16_t get_home_setting(uint16_t card_no, uint16_t axis, uint16_t* home_mode, 
 uint16_t fex_get_home_profile(uint16_t CardNo, uint16_t axis, uint16_t* home_mode, double* Low_Vel,
                               double* High_Vel, double* Tacc, double* Tdec, double* position) {
     return get_home_setting(CardNo, axis, home_mode, position, [&] {
-        return kar_get_home_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
+        return get_home_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
     });
 }
 uint16_t fex_get_home_profile_acc(uint16_t CardNo, uint16_t axis, uint16_t* home_mode, double* Low_Vel,
                                   double* High_Vel, double* Tacc, double* Tdec, double* position) {
     return get_home_setting(CardNo, axis, home_mode, position, [&] {
-        return kar_get_home_profile_unit_acc(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
+        return get_home_profile_unit_acc(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
     });
 }

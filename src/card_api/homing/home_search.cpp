@@ -7,6 +7,9 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
+#include "card_api/param_exports.h"
+#include "card_api/homing/home_mode.h"
+#include "card_api/io/io_map.h"
 #include "card_commands/card_params.h"
 #include "card_commands/motion.h"
 #include "card_commands/param_ids.h"
@@ -38,8 +41,10 @@ bool axis_in_range(const CardContext& c, uint16_t axis) { return axis <= kAxisNu
 
 }  // namespace
 
-uint16_t kar_set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t mode,
-                          uint16_t EZ_count) {
+namespace mh::cardapi {
+// The home mode as written; the whole-setting names of home_profile.cpp call it too.
+uint16_t set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t mode,
+                      uint16_t EZ_count) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (newer_set(c))
             return q9623_config_home_mode(CardNo, axis, home_dir, prepared_home_speed(CardNo, c, axis, vel_mode), mode,
@@ -50,9 +55,16 @@ uint16_t kar_set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, dou
             home_dir, vel_mode, mode, EZ_count);
     return status;
 }
+}  // namespace mh::cardapi
+uint16_t kar_set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t mode,
+                          uint16_t EZ_count) {
+    return set_homemode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
+}
 
-uint16_t kar_get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
-                          uint16_t* EZ_count) {
+namespace mh::cardapi {
+// The home mode as read; the whole-setting reader of home_profile.cpp calls it too.
+uint16_t get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
+                      uint16_t* EZ_count) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return newer_set(c) ? q9623_get_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count)
                             : q7216_get_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
@@ -61,6 +73,11 @@ uint16_t kar_get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, do
             log_out(home_dir), log_out(vel_mode), log_out(mode), log_out(EZ_count));
     return status;
 }
+}  // namespace mh::cardapi
+uint16_t kar_get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
+                          uint16_t* EZ_count) {
+    return get_homemode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
+}
 
 // The ORG input of the axis taken from a limit input: type 0 the negative, 1 the positive, 2 the
 // axis's own home input (the IO map's input kinds 2, 0, 1). Another type changes nothing.
@@ -68,7 +85,7 @@ uint16_t kar_set_el_home(uint16_t CardNo, uint16_t axis, uint16_t type) {
     constexpr uint16_t kMapKind[] = {2, 0, 1};
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     if (type >= std::size(kMapKind)) return kOk;
-    return kar_set_axis_io_map(CardNo, axis, kIoTypeOrg, kMapKind[type], axis, 0.0);
+    return set_axis_io_map(CardNo, axis, kIoTypeOrg, kMapKind[type], axis, 0.0);
 }
 
 uint16_t q9623_home_move(uint16_t CardNo, uint16_t axis) {
@@ -92,14 +109,20 @@ uint16_t q9623_home_move(uint16_t CardNo, uint16_t axis) {
     return status;
 }
 
-uint16_t kar_home_move(uint16_t CardNo, uint16_t axis) {
+namespace {
+// The home search start; the fieldbus name starts it the same way.
+uint16_t home_move(uint16_t CardNo, uint16_t axis) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return newer_set(c) ? q9623_home_move(CardNo, axis) : q7216_home_move(CardNo, axis);
     });
     KAR_LOG(status, "kar_home_move:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }
-uint16_t fex_home_move(uint16_t CardNo, uint16_t axis) { return kar_home_move(CardNo, axis); }
+}  // namespace
+uint16_t kar_home_move(uint16_t CardNo, uint16_t axis) {
+    return home_move(CardNo, axis);
+}
+uint16_t fex_home_move(uint16_t CardNo, uint16_t axis) { return home_move(CardNo, axis); }
 
 // Home speed in units, kept by the card in thousandths (u32): 0 < home_speed <= 4294967.
 uint16_t kar_set_homespeed_unit(uint16_t CardNo, uint16_t axis, double home_speed) {
@@ -108,7 +131,7 @@ uint16_t kar_set_homespeed_unit(uint16_t CardNo, uint16_t axis, double home_spee
         if (std::isnan(home_speed) || home_speed <= 0.0 || home_speed > kHomeSpeedMax) return kBadArgument;
         uint32_t thousandths = 0;
         if (!mh::platform::checked_trunc(home_speed * kThousand, &thousandths)) return kBadArgument;
-        return mh::card::MSetting_SetParam(&c, cardcmd::param::kHomeSpeed, axis, thousandths);
+        return param_set_raw(c, cardcmd::param::kHomeSpeed, axis, thousandths);
     });
     KAR_LOG(status, "kar_set_homespeed_unit:CardNo:%d,axis:%d,home_speed:%f", CardNo, axis, home_speed);
     return status;
@@ -121,7 +144,7 @@ uint16_t kar_get_homespeed_unit(uint16_t CardNo, uint16_t axis, double* home_spe
         if (!axis_in_range(c, axis)) return kBadArgument;
         if (home_speed == nullptr) return kOk;
         uint32_t thousandths = 0;
-        const uint16_t s = mh::card::MSetting_GetParam(&c, cardcmd::param::kHomeSpeed, axis, &thousandths);
+        const uint16_t s = param_read_raw(c, cardcmd::param::kHomeSpeed, axis, &thousandths);
         if (s == kOk) *home_speed = static_cast<double>(thousandths / 1000U);
         return s;
     });

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
-#include "card_api/io/param_io.h"
+#include "card_api/param_exports.h"
 #include "card_commands/homing.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/param_ids.h"

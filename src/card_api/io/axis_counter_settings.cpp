@@ -3,7 +3,7 @@
 // follow-line, start-distance and path-fitting switches of a coordinate system, and the distances
 // of a coordinate system's path from its start.
 #include "card_api/export_prelude.h"
-#include "card_api/io/param_io.h"
+#include "card_api/param_exports.h"
 #include "card_commands/leadscrew_comp.h"
 #include "card_commands/param_ids.h"
 #include "card_models/crd_common.h"
@@ -70,10 +70,8 @@ uint16_t kar_set_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t dir) {
     return status;
 }
 uint16_t kar_get_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t* dir) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return param_get<uint8_t>(c, cardcmd::param::kEncoderDir, axis, dir); });
-    KAR_LOG(status, "kar_get_encoder_dir:CardNo:%d,axis:%d,dir:%d", CardNo, axis, log_out(dir));
-    return status;
+    return param_get_export<uint8_t>({"kar_get_encoder_dir", "axis", "dir"}, cardcmd::param::kEncoderDir,
+                                     CardNo, axis, dir);
 }
 
 uint16_t kar_set_counter_reverse(uint16_t CardNo, uint16_t axis, uint16_t reverse) {
@@ -108,10 +106,8 @@ uint16_t kar_set_pulse_fractional_number(uint16_t CardNo, uint16_t axis, uint16_
     return status;
 }
 uint16_t kar_get_pulse_fractional_number(uint16_t CardNo, uint16_t axis, uint16_t* number) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return param_get<uint8_t>(c, cardcmd::param::kPulseFraction, axis, number); });
-    KAR_LOG(status, "kar_get_pulse_fractional_number:CardNo:%d,axis:%d,number:%d", CardNo, axis, log_out(number));
-    return status;
+    return param_get_export<uint8_t>({"kar_get_pulse_fractional_number", "axis", "number"},
+                                     cardcmd::param::kPulseFraction, CardNo, axis, number);
 }
 
 uint16_t kar_axis_follow_line_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {

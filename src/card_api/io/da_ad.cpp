@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
-#include "card_api/io/param_io.h"
+#include "card_api/io/curve_points.h"
+#include "card_api/param_exports.h"
 #include "card_commands/analog_io.h"
 #include "card_commands/card_params.h"
 #include "card_commands/io.h"
@@ -72,18 +73,12 @@ uint16_t kar_get_da_output(uint16_t CardNo, uint16_t channel, double* Vout) {
 }
 
 uint16_t kar_set_da_output_delaytime(uint16_t CardNo, uint16_t da_no, int32_t delay_time) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_set(c, cardcmd::param::kDaOutputDelay, da_no, delay_time);
-    });
-    KAR_LOG(status, "kar_set_da_output_delaytime:CardNo:%d,da_no:%d,delay_time:%d", CardNo, da_no, delay_time);
-    return status;
+    return param_set_export<int32_t>({"kar_set_da_output_delaytime", "da_no", "delay_time"},
+                                     cardcmd::param::kDaOutputDelay, CardNo, da_no, delay_time);
 }
 uint16_t kar_get_da_output_delaytime(uint16_t CardNo, uint16_t da_no, int32_t* delay_time) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_get<int32_t>(c, cardcmd::param::kDaOutputDelay, da_no, delay_time);
-    });
-    KAR_LOG(status, "kar_get_da_output_delaytime:CardNo:%d,da_no:%d,delay_time:%d", CardNo, da_no, log_out(delay_time));
-    return status;
+    return param_get_export<int32_t>({"kar_get_da_output_delaytime", "da_no", "delay_time"},
+                                     cardcmd::param::kDaOutputDelay, CardNo, da_no, delay_time);
 }
 
 uint16_t kar_set_encoder_da_follow_enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
@@ -120,19 +115,12 @@ uint16_t kar_get_axis_da_follow_speed(uint16_t CardNo, uint16_t da_channel, uint
     return status;
 }
 uint16_t kar_set_axis_da_follow_speed_enable(uint16_t CardNo, uint16_t da_channel, uint16_t enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_set(c, cardcmd::param::kDaFollowEnable, da_channel, enable);
-    });
-    KAR_LOG(status, "kar_set_axis_da_follow_speed_enable:CardNo:%d,da_channel:%d,enable:%d", CardNo, da_channel, enable);
-    return status;
+    return param_set_export<uint16_t>({"kar_set_axis_da_follow_speed_enable", "da_channel", "enable"},
+                                      cardcmd::param::kDaFollowEnable, CardNo, da_channel, enable);
 }
 uint16_t kar_get_axis_da_follow_speed_enable(uint16_t CardNo, uint16_t da_channel, uint16_t* enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_get<uint16_t>(c, cardcmd::param::kDaFollowEnable, da_channel, enable);
-    });
-    KAR_LOG(status, "kar_get_axis_da_follow_speed_enable:CardNo:%d,da_channel:%d,enable:%d", CardNo, da_channel,
-            log_out(enable));
-    return status;
+    return param_get_export<uint16_t>({"kar_get_axis_da_follow_speed_enable", "da_channel", "enable"},
+                                      cardcmd::param::kDaFollowEnable, CardNo, da_channel, enable);
 }
 
 uint16_t kar_set_axis_da_follow_speed_extern(uint16_t CardNo, uint16_t da_channel, uint16_t axis, uint16_t mode,
@@ -189,7 +177,7 @@ uint16_t kar_get_node_da_follow_speed_extern(uint16_t CardNo, uint16_t node_id, 
 
 uint16_t kar_set_node_da_follow_speed_enable(uint16_t CardNo, uint16_t node_id, uint16_t da_channel, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return card::MSetting_SetParamU16Pair(&c, cardcmd::param::kNodeDaFollowEnable, node_id, da_channel, enable);
+        return param_set_pair(c, cardcmd::param::kNodeDaFollowEnable, node_id, da_channel, enable);
     });
     KAR_LOG(status, "kar_set_node_da_follow_speed_enable:CardNo:%d,node_id:%d,da_channel:%d,enable:%d", CardNo,
             node_id, da_channel, enable);
@@ -198,7 +186,7 @@ uint16_t kar_set_node_da_follow_speed_enable(uint16_t CardNo, uint16_t node_id, 
 uint16_t kar_get_node_da_follow_speed_enable(uint16_t CardNo, uint16_t node_id, uint16_t da_channel, int32_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return read_param_into(enable, [&](uint32_t* v) {
-            return card::MSetting_GetParam2(&c, cardcmd::param::kNodeDaFollowEnable, node_id, da_channel, v);
+            return param_read2(c, cardcmd::param::kNodeDaFollowEnable, node_id, da_channel, v);
         });
     });
     KAR_LOG(status, "kar_get_node_da_follow_speed_enable:CardNo:%d,node_id:%d,da_channel:%d,enable:%d", CardNo,
@@ -286,19 +274,13 @@ uint16_t kar_set_node_DA_mode(uint16_t CardNo, uint16_t Mode, uint16_t Address, 
 // ---- accurate IO ----
 
 uint16_t kar_set_accurateIo_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return param_set(c, cardcmd::param::kAccurateIoEnable, Crd, enable); });
-    KAR_LOG(status, "kar_set_accurateIo_enable:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, enable);
-    return status;
+    return param_set_export<uint16_t>({"kar_set_accurateIo_enable", "Crd", "enable"}, cardcmd::param::kAccurateIoEnable,
+                                      CardNo, Crd, enable);
 }
 // 0, the value reading 0xFFFF when the card cannot answer.
 uint16_t kar_get_accurateIo_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    if (enable == nullptr) return kBadArgument;
-    *enable = card::MSetting_GetParamU16(c, cardcmd::param::kAccurateIoEnable, Crd);
-    KAR_LOG_WHEN_ENABLED(kOk, "kar_cmp_fifo_get_enable:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, *enable);
-    return kOk;
+    return param_u16_enable_or_unknown_export({"kar_cmp_fifo_get_enable", "Crd", "enable"},
+                                              cardcmd::param::kAccurateIoEnable, CardNo, Crd, enable);
 }
 
 // ---- AD ----

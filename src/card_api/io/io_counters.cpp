@@ -103,7 +103,9 @@ uint16_t kar_get_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t* CountV
     return status;
 }
 
-uint16_t kar_set_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t CountValue) {
+namespace {
+// The newer command set's counter write; the older-set form hands over to it.
+uint16_t set_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t CountValue) {
     uint16_t bit = bitno;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         bit = card_bit(c, bitno);
@@ -113,11 +115,15 @@ uint16_t kar_set_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t CountVa
     KAR_LOG(status, "kar_set_io_count_value:CardNo:%d,bitno:%d,CountValue:%d", CardNo, bit, CountValue);
     return status;
 }
+}  // namespace
+uint16_t kar_set_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t CountValue) {
+    return set_io_count_value(CardNo, bitno, CountValue);
+}
 
 uint16_t kar_SetIoCountValue(uint16_t CardNo, uint16_t bitno, int32_t CountValue) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (newer_set(*c)) return kar_set_io_count_value(CardNo, bitno, CountValue);
+    if (newer_set(*c)) return set_io_count_value(CardNo, bitno, CountValue);
     if (bitno > kCounterBitMax) return kBadArgument;
     return q7216_SetIoCountValue(CardNo, static_cast<uint16_t>(bitno + kOlderBitBase), CountValue);
 }

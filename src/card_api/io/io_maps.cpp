@@ -2,6 +2,8 @@
 // to 6 <-> the card's codes 0, 1, 2, 5, 6, 7, 9; the wide request where feature word 11 says so),
 // the exact-stop inputs, the output state on re-power, and the IO of CAN expansion nodes.
 #include "card_api/export_prelude.h"
+#include "card_api/io/io_map.h"
+#include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
 #include "card_commands/io.h"
 #include "card_commands/param_ids.h"
@@ -137,8 +139,10 @@ uint16_t kar_set_AxisIoMap(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint
     return status;
 }
 
-uint16_t kar_set_axis_io_map(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType, uint16_t MapIoIndex,
-                             double Filter) {
+namespace mh::cardapi {
+// The IO map of an axis as written; the home signal selection of the home search calls it too.
+uint16_t set_axis_io_map(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType, uint16_t MapIoIndex,
+                         double Filter) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t ms = 0;
         if (!filter_ms(Filter, &ms)) return kBadArgument;
@@ -147,6 +151,11 @@ uint16_t kar_set_axis_io_map(uint16_t CardNo, uint16_t axis, uint16_t IoType, ui
     KAR_LOG(status, "kar_set_axis_io_map:CardNo:%d,axis:%d,IoType:%d,MapIoType:%d,MapIoIndex:%d,Filter:%f", CardNo,
             axis, IoType, MapIoType, MapIoIndex, Filter);
     return status;
+}
+}  // namespace mh::cardapi
+uint16_t kar_set_axis_io_map(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType, uint16_t MapIoIndex,
+                             double Filter) {
+    return set_axis_io_map(CardNo, axis, IoType, MapIoType, MapIoIndex, Filter);
 }
 
 uint16_t kar_get_AxisIoMap(uint16_t CardNo, uint16_t axis, uint16_t IoType, uint16_t* MapIoType, uint16_t* MapIoIndex,
@@ -243,7 +252,7 @@ uint16_t kar_set_io_exactstop(uint16_t CardNo, uint16_t axis, uint16_t ioNum, co
 uint16_t kar_set_output_status_repower(uint16_t CardNo, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable > 1) return kBadArgument;
-        return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kOutputRepower, 0, static_cast<uint8_t>(enable));
+        return param_set(c, cardcmd::param::kOutputRepower, 0, static_cast<uint8_t>(enable));
     });
     KAR_LOG(status, "kar_set_output_status_repower:CardNo:%d,enable:%d", CardNo, enable);
     return status;

@@ -1,7 +1,8 @@
 // PWM outputs: enables, duty and frequency, on/off duties, pulse trains, start/stop and
 // first-pulse modes, output delays, outputs that follow an axis's speed and duty curves.
 #include "card_api/export_prelude.h"
-#include "card_api/io/param_io.h"
+#include "card_api/io/curve_points.h"
+#include "card_api/param_exports.h"
 #include "card_commands/analog_io.h"
 #include "card_commands/card_params.h"
 #include "card_commands/param_ids.h"
@@ -24,10 +25,16 @@ DutyForm duty_form(const CardContext& c) {
 }  // namespace
 
 // The pin calls have nothing to send.
-uint16_t kar_set_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t pin) {
+namespace {
+// The pin choice the card keeps fixed: only the card number is checked; the reader answers the same.
+uint16_t set_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t pin) {
     return card_ctx(CardNo) == nullptr ? kBadCard : kOk;
 }
-uint16_t kar_get_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t* pin) { return kar_set_pwm_pin(CardNo, pwm_no, 0); }
+}  // namespace
+uint16_t kar_set_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t pin) {
+    return set_pwm_pin(CardNo, pwm_no, pin);
+}
+uint16_t kar_get_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t* pin) { return set_pwm_pin(CardNo, pwm_no, 0); }
 
 uint16_t kar_set_pwm_enable(uint16_t CardNo, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext&) { return q7216_set_pwm_enable(CardNo, enable); });
@@ -106,16 +113,13 @@ uint16_t kar_set_pwm_output_extern(uint16_t CardNo, uint16_t pwm, uint16_t enabl
 }
 
 uint16_t kar_get_pwm_state(uint16_t CardNo, uint16_t channel, uint16_t* state) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_get<uint16_t>(c, cardcmd::param::kPwmState, channel, state);
-    });
-    KAR_LOG(status, "kar_get_pwm_state:CardNo:%d,channel:%d,state:%d", CardNo, channel, log_out(state));
-    return status;
+    return param_get_export<uint16_t>({"kar_get_pwm_state", "channel", "state"}, cardcmd::param::kPwmState,
+                                      CardNo, channel, state);
 }
 
 uint16_t kar_set_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t startmode, uint16_t stopmode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return card::MSetting_SetParamU16Pair(&c, cardcmd::param::kPwmStartStopMode, pwm_no, startmode, stopmode);
+        return param_set_pair(c, cardcmd::param::kPwmStartStopMode, pwm_no, startmode, stopmode);
     });
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_set_pwm_mode:CardNo:%d,pwm_no:%d,startmode:%d,stopmode:%d", CardNo, pwm_no,
                             startmode, stopmode);
@@ -125,7 +129,7 @@ uint16_t kar_get_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* startmode,
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (startmode == nullptr || stopmode == nullptr) return kBadArgument;
         *startmode = *stopmode = 0;
-        const uint16_t s = card::MSetting_ReadParamPairU16(&c, cardcmd::param::kPwmStartStopMode, pwm_no, startmode, stopmode);
+        const uint16_t s = param_read_pair(c, cardcmd::param::kPwmStartStopMode, pwm_no, startmode, stopmode);
         if (s != kOk) *startmode = *stopmode = kParamUnreadable;
         return s;
     });
@@ -135,49 +139,33 @@ uint16_t kar_get_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* startmode,
 }
 
 uint16_t kar_set_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_set(c, cardcmd::param::kPwmFirstPulseMode, pwm_no, static_cast<uint8_t>(enable));
-    });
-    KAR_LOG(status, "kar_set_pwm_first_pulse_mode:CardNo:%d,pwm_no:%d,enable:%d", CardNo, pwm_no, enable);
-    return status;
+    return param_set_export<uint8_t>({"kar_set_pwm_first_pulse_mode", "pwm_no", "enable"},
+                                     cardcmd::param::kPwmFirstPulseMode, CardNo, pwm_no, enable);
 }
 uint16_t kar_get_pwm_first_pulse_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_get<uint8_t>(c, cardcmd::param::kPwmFirstPulseMode, pwm_no, enable);
-    });
-    KAR_LOG(status, "kar_get_pwm_first_pulse_mode:CardNo:%d,pwm_no:%d,enable:%d", CardNo, pwm_no, log_out(enable));
-    return status;
+    return param_get_export<uint8_t>({"kar_get_pwm_first_pulse_mode", "pwm_no", "enable"},
+                                     cardcmd::param::kPwmFirstPulseMode, CardNo, pwm_no, enable);
 }
 uint16_t kar_set_pwm_first_pulse_duty(uint16_t CardNo, uint16_t pwm_no, double duty) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!std::isfinite(duty)) return kBadArgument;
-        return card::MSetting_SetParamF32(&c, cardcmd::param::kPwmFirstPulseDuty, pwm_no, static_cast<float>(duty));
+        return param_set(c, cardcmd::param::kPwmFirstPulseDuty, pwm_no, static_cast<float>(duty));
     });
     KAR_LOG(status, "kar_set_pwm_first_pulse_duty:CardNo:%d,pwm_no:%d,duty:%f", CardNo, pwm_no, duty);
     return status;
 }
 uint16_t kar_get_pwm_first_pulse_duty(uint16_t CardNo, uint16_t pwm_no, double* duty) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_get<double>(c, cardcmd::param::kPwmFirstPulseDuty, pwm_no, duty);
-    });
-    KAR_LOG(status, "kar_get_pwm_first_pulse_duty:CardNo:%d,pwm_no:%d,duty:%f", CardNo, pwm_no, log_out(duty));
-    return status;
+    return param_get_export<double>({"kar_get_pwm_first_pulse_duty", "pwm_no", "duty"},
+                                    cardcmd::param::kPwmFirstPulseDuty, CardNo, pwm_no, duty);
 }
 
 uint16_t kar_set_pwm_output_delaytime(uint16_t CardNo, uint16_t pwm_no, int32_t delay_time) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_set(c, cardcmd::param::kPwmOutputDelay, pwm_no, delay_time);
-    });
-    KAR_LOG(status, "kar_set_pwm_output_delaytime:CardNo:%d,pwm_no:%d,delay_time:%d", CardNo, pwm_no, delay_time);
-    return status;
+    return param_set_export<int32_t>({"kar_set_pwm_output_delaytime", "pwm_no", "delay_time"},
+                                     cardcmd::param::kPwmOutputDelay, CardNo, pwm_no, delay_time);
 }
 uint16_t kar_get_pwm_output_delaytime(uint16_t CardNo, uint16_t pwm_no, int32_t* delay_time) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_get<int32_t>(c, cardcmd::param::kPwmOutputDelay, pwm_no, delay_time);
-    });
-    KAR_LOG(status, "kar_get_pwm_output_delaytime:CardNo:%d,pwm_no:%d,delay_time:%d", CardNo, pwm_no,
-            log_out(delay_time));
-    return status;
+    return param_get_export<int32_t>({"kar_get_pwm_output_delaytime", "pwm_no", "delay_time"},
+                                     cardcmd::param::kPwmOutputDelay, CardNo, pwm_no, delay_time);
 }
 
 uint16_t kar_set_axis_pwm_follow_speed(uint16_t CardNo, uint16_t pwm_no, uint16_t axis, uint16_t mode, double max_vel,
@@ -205,19 +193,12 @@ uint16_t kar_get_axis_pwm_follow_speed(uint16_t CardNo, uint16_t pwm_no, uint16_
     return status;
 }
 uint16_t kar_set_axis_pwm_follow_speed_enable(uint16_t CardNo, uint16_t pwm_no, uint16_t enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_set(c, cardcmd::param::kPwmFollowEnable, pwm_no, enable);
-    });
-    KAR_LOG(status, "kar_set_axis_pwm_follow_speed_enable:CardNo:%d,pwm_no:%d,enable:%d", CardNo, pwm_no, enable);
-    return status;
+    return param_set_export<uint16_t>({"kar_set_axis_pwm_follow_speed_enable", "pwm_no", "enable"},
+                                      cardcmd::param::kPwmFollowEnable, CardNo, pwm_no, enable);
 }
 uint16_t kar_get_axis_pwm_follow_speed_enable(uint16_t CardNo, uint16_t pwm_no, uint16_t* enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return param_get<uint16_t>(c, cardcmd::param::kPwmFollowEnable, pwm_no, enable);
-    });
-    KAR_LOG(status, "kar_get_axis_pwm_follow_speed_enable:CardNo:%d,pwm_no:%d,enable:%d", CardNo, pwm_no,
-            log_out(enable));
-    return status;
+    return param_get_export<uint16_t>({"kar_get_axis_pwm_follow_speed_enable", "pwm_no", "enable"},
+                                      cardcmd::param::kPwmFollowEnable, CardNo, pwm_no, enable);
 }
 
 uint16_t kar_set_pwm_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, uint16_t fl_mode, uint16_t ctrl_mode,

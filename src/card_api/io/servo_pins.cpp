@@ -2,7 +2,7 @@
 // distance. The older command set reaches the pins as card IO bits, the newer one by signal kind;
 // the pin readers return the level itself.
 #include "card_api/export_prelude.h"
-#include "card_api/io/param_io.h"
+#include "card_api/param_exports.h"
 #include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 
@@ -41,7 +41,9 @@ double thousandths(CardContext& c, uint16_t id, uint16_t index) {
 
 }  // namespace
 
-uint16_t kar_write_sevon_pin(uint16_t CardNo, uint16_t axis, uint16_t on_off) {
+namespace {
+// The servo-on pin as written; the axis enable of active-low cards goes through it.
+uint16_t write_sevon_pin(uint16_t CardNo, uint16_t axis, uint16_t on_off) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (newer_set(c)) return q9623_write_SEVON_PIN(CardNo, axis, on_off);
         if (axis > kOlderSevonAxisMax) return kBadArgument;
@@ -50,21 +52,31 @@ uint16_t kar_write_sevon_pin(uint16_t CardNo, uint16_t axis, uint16_t on_off) {
     KAR_LOG(status, "kar_write_sevon_pin:CardNo:%d,axis:%d,on_off:%d", CardNo, axis, on_off);
     return status;
 }
-uint16_t kar_read_sevon_pin(uint16_t CardNo, uint16_t axis) {
+}  // namespace
+uint16_t kar_write_sevon_pin(uint16_t CardNo, uint16_t axis, uint16_t on_off) {
+    return write_sevon_pin(CardNo, axis, on_off);
+}
+namespace {
+// The servo-on pin as read; the axis enable reader of active-low cards goes through it.
+uint16_t read_sevon_pin(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     return newer_set(*c) ? q9623_read_SEVON_PIN(CardNo, axis) : q7216_read_SEVON_PIN(CardNo, axis);
 }
+}  // namespace
+uint16_t kar_read_sevon_pin(uint16_t CardNo, uint16_t axis) {
+    return read_sevon_pin(CardNo, axis);
+}
 uint16_t kar_set_sevon_enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (c->m_info[0] == kInfoKindActiveLowSevon) return kar_write_sevon_pin(CardNo, axis, enable != 0 ? 0 : 1);
+    if (c->m_info[0] == kInfoKindActiveLowSevon) return write_sevon_pin(CardNo, axis, enable != 0 ? 0 : 1);
     return enable != 0 ? fex_set_axis_enable(CardNo, axis) : fex_set_axis_disable(CardNo, axis);
 }
 uint16_t kar_get_sevon_enable(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t v = kar_read_sevon_pin(CardNo, axis);
+    const uint16_t v = read_sevon_pin(CardNo, axis);
     if (c->m_info[0] == kInfoKindActiveLowSevon) return v == 0 ? 1 : 0;
     return v;
 }

@@ -26,14 +26,6 @@ void put(T* out, T v) {
 }
 
 // The calls both kinds of unit share; `soft` picks the software unit's command and log name.
-struct UnitCommands {
-    uint16_t source;
-    uint16_t number;
-    uint16_t value;
-};
-constexpr UnitCommands kHardware{cc::kCmdLtcGetSource, cc::kCmdLtcGetNumber, cc::kCmdLtcGetValue};
-constexpr UnitCommands kSoftware{cc::kCmdSoftLtcGetSource, cc::kCmdSoftLtcGetNumber, cc::kCmdSoftLtcGetValue};
-const UnitCommands& commands_of(bool soft) { return soft ? kSoftware : kHardware; }
 
 uint16_t unit_set_source(bool soft, uint16_t CardNo, uint16_t latch, uint16_t axis, uint16_t ltc_source) {
     CardContext* c = card_ctx(CardNo);
@@ -53,7 +45,7 @@ uint16_t unit_get_source(bool soft, uint16_t CardNo, uint16_t latch, uint16_t ax
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     int32_t v = 0;
-    const uint16_t status = cc::LatchUnit_QueryFirst(c, commands_of(soft).source, latch, axis, &v);
+    const uint16_t status = cc::LatchUnit_GetSource(c, soft, latch, axis, &v);
     if (status == kOk) put(ltc_source, static_cast<uint16_t>(v));
     if (soft)
         KAR_LOG_ENABLED_OR_FAIL(status, "kar_softltc_get_source:CardNo:%d,latch:%d,axis:%d,ltc_source:%d", CardNo,
@@ -81,7 +73,7 @@ uint16_t unit_get_number(bool soft, uint16_t CardNo, uint16_t latch, uint16_t ax
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     int32_t v = 0;
-    const uint16_t status = cc::LatchUnit_QueryFirst(c, commands_of(soft).number, latch, axis, &v);
+    const uint16_t status = cc::LatchUnit_GetNumber(c, soft, latch, axis, &v);
     if (status == kOk) put(number, v);
     // A missing out-value shows as -1.
     const int32_t shown = number != nullptr ? *number : -1;
@@ -98,7 +90,7 @@ uint16_t unit_get_value(bool soft, uint16_t CardNo, uint16_t latch, uint16_t axi
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     double v = 0;
-    const uint16_t status = cc::LatchUnit_QueryFirstF32(c, commands_of(soft).value, latch, axis, &v);
+    const uint16_t status = cc::LatchUnit_GetValue(c, soft, latch, axis, &v);
     if (status == kOk) put(value, v);
     if (soft)
         KAR_LOG_ENABLED_OR_FAIL(status, "kar_softltc_get_value_unit:CardNo:%d,latch:%d,axis:%d,value:%f", CardNo,

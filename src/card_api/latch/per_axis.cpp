@@ -3,7 +3,6 @@
 // history of latch mode 2 read raw or in units, the LTC pin and the latch stop time.
 #include "card_api/export_prelude.h"
 #include "card_commands/latch.h"
-#include "card_commands/values64.h"
 #include "card_models/latch.h"
 #include "platform/numeric.h"
 
@@ -11,7 +10,6 @@ namespace {
 
 namespace cc = mh::cardcmd;
 
-constexpr uint16_t kCmdLatchValueF64 = 463;
 constexpr double kThousand = 1000.0;
 
 bool older(const CardContext& c) { return route_of(c) == Route::kOlderSet; }
@@ -57,13 +55,15 @@ MH_API uint16_t kar_reset_latch_flag_extern(uint16_t CardNo, uint16_t axis) {
     return q7216_reset_latch_flag(CardNo, axis);
 }
 
-MH_API uint16_t kar_get_latch_value_unit(uint16_t CardNo, uint16_t axis, double* pos) {
+namespace {
+// The latched value in units; the host history reader takes its value through it too.
+uint16_t latch_value_unit(uint16_t CardNo, uint16_t axis, double* pos) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (axis > kAllAxes || pos == nullptr) return kBadArgument;
     uint16_t status = 0;
     if (on_platform_7339(*c)) {
-        status = cc::Axis_ReadF64(c, kCmdLatchValueF64, axis, pos);
+        status = cc::Latch_GetLatchValueF64(c, axis, pos);
     } else {
         // Axis 255: one value per mapped axis; pos holds that many entries. A reply short of
         // them gives 18 and pos keeps what it held.
@@ -76,6 +76,10 @@ MH_API uint16_t kar_get_latch_value_unit(uint16_t CardNo, uint16_t axis, double*
     KAR_LOG(status, "kar_get_latch_value_unit:CardNo:%d,axis:%d,pos:%f", CardNo, axis, pos[0]);
     return status;
 }
+}  // namespace
+MH_API uint16_t kar_get_latch_value_unit(uint16_t CardNo, uint16_t axis, double* pos) {
+    return latch_value_unit(CardNo, axis, pos);
+}
 
 MH_API int32_t kar_get_latch_value(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
@@ -83,7 +87,7 @@ MH_API int32_t kar_get_latch_value(uint16_t CardNo, uint16_t axis) {
     if (older(*c)) return q7216_get_latch_value(CardNo, axis);
     // Axis 255 answers one value per mapped axis: room for all of them, the first one returned.
     double v[cc::kLatchAllAxesMax] = {};
-    kar_get_latch_value_unit(CardNo, axis, v);
+    latch_value_unit(CardNo, axis, v);
     int32_t out = 0;
     return mh::platform::checked_trunc(v[0], &out) ? out : 0;
 }

@@ -9,7 +9,7 @@
 // conflict answer 0 and leave 255 in `enable` when the card cannot be read; the arc-zone state
 // reads 0xFFFF then.
 #include "card_api/export_prelude.h"
-#include "card_api/io/param_io.h"
+#include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
 #include "card_commands/param_ids.h"
 #include "card_commands/rotary_sync.h"
@@ -25,7 +25,7 @@ constexpr uint16_t kUnreadable = 0xFFFF;
 uint16_t set_byte_param(uint16_t CardNo, uint16_t id, uint16_t index, uint16_t value) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (value > kByteMax) return kBadArgument;
-        return card::MSetting_SetParamU8(&c, id, index, static_cast<uint8_t>(value));
+        return param_set(c, id, index, static_cast<uint8_t>(value));
     });
 }
 
@@ -39,7 +39,7 @@ uint16_t read_byte_param(uint16_t CardNo, uint16_t id, uint16_t index, uint16_t*
 uint16_t byte_param_or_marker(uint16_t CardNo, uint16_t id, uint16_t* out) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (out == nullptr) return kBadArgument;
-        *out = card::MSetting_GetParamU8(&c, id, 0);
+        *out = param_value<uint8_t>(c, id, 0);
         return kOk;
     });
 }
@@ -60,7 +60,7 @@ uint16_t kar_get_arc_zone_limit_axis_status(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint8_t v = 0;
-    const uint16_t s = card::MSetting_ReadParamU8(c, cardcmd::param::kArcZoneStatus, axis, &v);
+    const uint16_t s = param_read(*c, cardcmd::param::kArcZoneStatus, axis, &v);
     // The card's state is a signed byte: -1 reads 0xFFFF like an unreadable one.
     const uint16_t state =
         s == kOk ? static_cast<uint16_t>(static_cast<int16_t>(static_cast<int8_t>(v))) : kUnreadable;

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
-#include "card_api/io/param_io.h"
+#include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
 #include "card_commands/error_band.h"
 #include "card_commands/leadscrew_comp.h"
@@ -108,26 +108,19 @@ uint16_t kar_get_peak_config(uint16_t CardNo, uint16_t axis, uint16_t* enable, d
 
 // ---- ALM input ----
 uint16_t kar_set_alm_control_function(uint16_t CardNo, uint16_t axis, uint16_t control_function) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return card::MSetting_SetParamU16(&c, cardcmd::param::kAlmControl, axis, control_function);
-    });
-    KAR_LOG(status, "kar_set_alm_control_function:CardNo:%d,axis:%d,control_function:%d", CardNo, axis,
-            control_function);
-    return status;
+    return param_set_export<uint16_t>({"kar_set_alm_control_function", "axis", "control_function"},
+                                      cardcmd::param::kAlmControl, CardNo, axis, control_function);
 }
 
 uint16_t kar_get_alm_control_function(uint16_t CardNo, uint16_t axis, uint16_t* control_function) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return param_get<uint16_t>(c, cardcmd::param::kAlmControl, axis, control_function); });
-    KAR_LOG(status, "kar_get_alm_control_function:CardNo:%d,axis:%d,control_function:%d", CardNo, axis,
-            log_out(control_function));
-    return status;
+    return param_get_export<uint16_t>({"kar_get_alm_control_function", "axis", "control_function"},
+                                      cardcmd::param::kAlmControl, CardNo, axis, control_function);
 }
 
 // ---- pulse / encoder count error ----
 uint16_t kar_set_pulse_encoder_count_error(uint16_t CardNo, uint16_t axis, uint16_t error) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return card::MSetting_SetParamU16(&c, cardcmd::param::kCountErrorPulses, axis, error); });
+        CardNo, [&](CardContext& c) { return param_set(c, cardcmd::param::kCountErrorPulses, axis, error); });
     if (log_rule_standard(status))
         card::write_card_log("kar_set_pulse_encoder_count_error CardNo=%d,axis=%d,error=%d,return=%d\n", CardNo, axis,
                              error, log_status(status));
@@ -137,7 +130,7 @@ uint16_t kar_set_pulse_encoder_count_error(uint16_t CardNo, uint16_t axis, uint1
 uint16_t kar_set_pulse_encoder_count_error_unit(uint16_t CardNo, uint16_t axis, double error) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!std::isfinite(error) || std::fabs(error) > FLT_MAX) return kBadArgument;
-        return card::MSetting_SetParamF32(&c, cardcmd::param::kCountErrorUnits, axis, static_cast<float>(error));
+        return param_set(c, cardcmd::param::kCountErrorUnits, axis, static_cast<float>(error));
     });
     if (log_rule_standard(status))
         card::write_card_log("kar_set_pulse_encoder_count_error_unit CardNo=%d,axis=%d,error=%f,return=%d\n", CardNo,
@@ -149,7 +142,7 @@ uint16_t kar_get_pulse_encoder_count_error(uint16_t CardNo, uint16_t axis, uint1
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (error == nullptr) return kBadArgument;
-    *error = card::MSetting_GetParamU16(c, cardcmd::param::kCountErrorPulses, axis);
+    *error = param_value<uint16_t>(*c, cardcmd::param::kCountErrorPulses, axis);
     return kOk;
 }
 
@@ -157,7 +150,7 @@ uint16_t kar_get_pulse_encoder_count_error_unit(uint16_t CardNo, uint16_t axis, 
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (error == nullptr) return kBadArgument;
-    *error = card::MSetting_GetParamF32(c, cardcmd::param::kCountErrorUnits, axis);
+    *error = param_value<double>(*c, cardcmd::param::kCountErrorUnits, axis);
     return kOk;
 }
 

@@ -11,8 +11,8 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
+#include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
-#include "card_commands/card_senders.h"
 #include "card_commands/cmd_buf.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/param_ids.h"
@@ -190,7 +190,7 @@ uint16_t kar_get_space_collision_zone_param(uint16_t CardNo, uint16_t* axis_num,
 
 uint16_t kar_set_space_collision_zone_enable(uint16_t CardNo, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return card::MSetting_SetParamU16(&c, cardcmd::param::kCollisionZoneEnable, 0, enable);
+        return param_set(c, cardcmd::param::kCollisionZoneEnable, 0, enable);
     });
     KAR_LOG(status, "kar_set_space_collision_zone_enable:CardNo:%d,enable:%d", CardNo, enable);
     return status;
@@ -199,7 +199,7 @@ uint16_t kar_set_space_collision_zone_enable(uint16_t CardNo, uint16_t enable) {
 uint16_t kar_get_space_collision_zone_enable(uint16_t CardNo, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr) return kBadArgument;
-        *enable = card::MSetting_GetParamU16(&c, cardcmd::param::kCollisionZoneEnable, 0);
+        *enable = param_value<uint16_t>(c, cardcmd::param::kCollisionZoneEnable, 0);
         return kOk;
     });
     KAR_LOG(status, "kar_get_space_collision_zone_enable:CardNo:%d,enable:%d", CardNo, log_out(enable));
@@ -271,10 +271,8 @@ uint16_t kar_get_axis_conflict_config_ex(uint16_t CardNo, uint16_t Crd, uint16_t
 }
 
 uint16_t kar_axis_conflict_config_en_ex(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        const uint16_t words[2] = {Crd, enable};
-        return card::card_send_id_u16s(&c, cardcmd::kCmdSetAxisConflictEnableEx, words, 2);
-    });
+    const uint16_t status =
+        with_card(CardNo, [&](CardContext& c) { return cardcmd::Safety_SetAxisConflictEnableEx(&c, Crd, enable); });
     KAR_LOG(status, "kar_set_axis_conflict_config_ex:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, enable);
     return status;
 }
@@ -292,7 +290,7 @@ uint16_t kar_get_axis_conflict_config_en_ex(uint16_t CardNo, uint16_t Crd, uint1
 uint16_t kar_set_position_range_limit(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable > kByteMax) return kBadArgument;
-        return card::MSetting_SetParamU8(&c, cardcmd::param::kPositionRangeLimit, axis, static_cast<uint8_t>(enable));
+        return param_set(c, cardcmd::param::kPositionRangeLimit, axis, static_cast<uint8_t>(enable));
     });
     KAR_LOG(status, "kar_set_position_range_limit:CardNo:%d,axis:%d,enable:%d", CardNo, axis, enable);
     return status;
@@ -303,7 +301,7 @@ uint16_t kar_get_position_range_limit(uint16_t CardNo, uint16_t axis, uint16_t* 
         if (enable == nullptr) return kBadArgument;
         *enable = 0;
         uint8_t v = 0;
-        const uint16_t s = card::MSetting_ReadParamU8(&c, cardcmd::param::kPositionRangeLimit, axis, &v);
+        const uint16_t s = param_read(c, cardcmd::param::kPositionRangeLimit, axis, &v);
         if (s == kOk) *enable = v;
         return s;
     });
