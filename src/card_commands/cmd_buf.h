@@ -75,6 +75,19 @@ uint16_t CmdBuf_SetWaitFlag(card::CardContext* ctx, uint16_t group, uint16_t fla
 uint16_t CmdBuf_GetWaitFlag(card::CardContext* ctx, uint16_t group, uint16_t flag_no, uint16_t* wait_flag);
 
 // ---- one entry of a group (2018, 172 bytes) ----
+// The kinds of an entry and the trigger types it carries.
+inline constexpr uint8_t kCmdBufKindMove = 0;
+inline constexpr uint8_t kCmdBufKindOutbit = 1;
+inline constexpr uint8_t kCmdBufKindWaitInput = 2;
+inline constexpr uint8_t kCmdBufKindDelay = 3;
+inline constexpr uint8_t kCmdBufKindTorqueMove = 4;
+inline constexpr uint16_t kCmdBufTrigNone = 0;
+inline constexpr uint16_t kCmdBufTrigOneInput = 1;          // one input bit and its level
+inline constexpr uint16_t kCmdBufTrigInputsAndPosition = 2;  // inputs and one trigger axis
+inline constexpr uint16_t kCmdBufTrigPositions = 3;          // trigger axes passing positions
+inline constexpr uint16_t kCmdBufTrigCommandedAxes = 5;      // trigger axes only
+inline constexpr uint16_t kCmdBufTrigMultiPosition = 8;
+inline constexpr uint16_t kCmdBufTrigLowering = 9;
 // The caller's values in the order of the interface; arrays of the byte fields are u16 whose low
 // byte travels. Kinds 0 and 4 carry the axis part, kinds 1 and 2 the wait fields; a trigger
 // type whose low byte is not 0 carries both trigger parts.

@@ -1,10 +1,14 @@
 #include "card_commands/motion_extended.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_access/convert.h"
+#include "card_commands/axis_state.h"
+#include "card_commands/card_senders.h"
+#include "card_commands/io.h"
 #include "card_commands/param_form.h"
 #include "card_commands/param_ids.h"
 
@@ -148,6 +152,57 @@ uint16_t Motion_GetHomeShiftParam(CardContext* ctx, uint16_t axis, uint8_t* mode
     const Value values[] = {cardcmd::param::kHomeShift, axis};
     const OutRef outs[] = {mode, value};
     return run_param_form_get(ctx, Motion_HomeShiftGetRow_layout, values, outs);
+}
+
+uint16_t Motion_GetChangePosSpeedInbit(CardContext* ctx, uint16_t axis, uint16_t* inbit, uint16_t* enable) {
+    int32_t values[2] = {};
+    uint32_t count = 0;
+    const uint16_t s = card::card_query_id_u16_i32s(ctx, kCmdGetChangePosSpeedInbit, axis, values, 2, &count);
+    if (s != kCardOk) return s;
+    // Both values or neither: a reply that counts fewer is refused.
+    if (count < 2) return card::kCardBadReplyLength;
+    if (enable != nullptr) *enable = static_cast<uint16_t>(values[0]);
+    if (inbit != nullptr) *inbit = static_cast<uint16_t>(values[1]);
+    return kCardOk;
+}
+
+namespace {
+
+// A block of exactly n words from reply byte 12: a longer block gives 100, a shorter one 18 (it
+// would leave part of a value unread).
+uint16_t query_words(CardContext* ctx, uint16_t id, uint16_t index, uint16_t* words, uint32_t n) {
+    uint32_t count = 0;
+    const uint16_t s = card::card_query_id_u16_words(ctx, id, index, words, n, &count);
+    if (s != kCardOk) return s;
+    return count < n ? card::kCardBadReplyLength : kCardOk;
+}
+
+}  // namespace
+
+uint16_t Motion_GetChangePosSpeedState(CardContext* ctx, uint16_t axis, uint16_t* trig_num, double* trig_pos) {
+    uint16_t words[5] = {};
+    if (const uint16_t s = query_words(ctx, kCmdChangePosSpeedState, axis, words, 5); s != kCardOk) return s;
+    if (trig_num != nullptr) *trig_num = words[0];
+    if (trig_pos != nullptr) std::memcpy(trig_pos, &words[1], sizeof(double));
+    return kCardOk;
+}
+
+uint16_t Motion_ReadVectorLength(CardContext* ctx, uint16_t crd, double* total_length, double* left_length) {
+    // Both lengths or neither.
+    uint16_t words[8] = {};
+    if (const uint16_t s = query_words(ctx, kCmdVectorLength, crd, words, 8); s != kCardOk) return s;
+    std::memcpy(total_length, &words[0], sizeof(double));
+    std::memcpy(left_length, &words[4], sizeof(double));
+    return kCardOk;
+}
+
+uint16_t Motion_GetCrdStateValues(CardContext* ctx, uint16_t crd, int32_t* values) {
+    return card::card_query_id_u16_i32s(ctx, kCmdGetCrdState, crd, values, kCrdStateValues, nullptr);
+}
+
+uint16_t Io_ReadAllAxisIoStatus(CardContext* ctx, int32_t* words, uint32_t* count) {
+    constexpr uint8_t kAllAxes = 255;
+    return card::card_query_id_u8_i32s(ctx, kCmdReadIoStatus, kAllAxes, words, card::kMaxAxes, count);
 }
 
 }  // namespace mh::cardcmd

@@ -73,6 +73,18 @@ MH_CARD_SETTER(Motion_SetHomeSearchLimitUnit, 957, 36, kStandard,
 MH_CARD_LAYOUT(Motion_PtSoftLandCommandRow, kCmdPtSoftLandStart, 12, kStandard, in(6, Wire::kU16, 0),
     in(8, Wire::kU16, 1));
 uint16_t Motion_PtSoftLandCommand(card::CardContext* ctx, uint16_t axis, uint16_t run_mode, uint16_t command);
+inline uint16_t Motion_PtSoftLandStart(card::CardContext* ctx, uint16_t axis, uint16_t run_mode) {
+    return Motion_PtSoftLandCommand(ctx, axis, run_mode, kCmdPtSoftLandStart);
+}
+inline uint16_t Motion_PtSoftLandReturn(card::CardContext* ctx, uint16_t axis, uint16_t run_mode) {
+    return Motion_PtSoftLandCommand(ctx, axis, run_mode, kCmdPtSoftLandReturn);
+}
+inline uint16_t Motion_PtSoftLandStop(card::CardContext* ctx, uint16_t axis, uint16_t run_mode) {
+    return Motion_PtSoftLandCommand(ctx, axis, run_mode, kCmdPtSoftLandStop);
+}
+inline uint16_t Motion_PtSoftLandClearError(card::CardContext* ctx, uint16_t axis, uint16_t run_mode) {
+    return Motion_PtSoftLandCommand(ctx, axis, run_mode, kCmdPtSoftLandClearError);
+}
 // (AxisNo, PpModePos, ChangePos, PosTorLimit, DelayTime, KeepTorque, Mode)
 MH_CARD_SETTER(Motion_SetPtSoftLandProfile, 960, 36, kStandard,
     (uint16_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t), in(6, Wire::kU16, 0), in(8, Wire::kI32, 1),
@@ -164,6 +176,68 @@ MH_CARD_SETTER(CmdBuf_SetLineProfileExt, 2035, 68, kStandard,
     (uint16_t, uint16_t, double, double, double, double, double, double, double), in(6, Wire::kU16, 0),
     in(8, Wire::kU16, 1), in(12, Wire::kF64, 2), in(20, Wire::kF64, 3), in(28, Wire::kF64, 4),
     in(36, Wire::kF64, 5), in(44, Wire::kF64, 6), in(52, Wire::kF64, 7), in(60, Wire::kF64, 8));
+
+// ---- target updates, profile and speed settings in 8-byte values: +6 u16 axis, f64 from +8 ----
+inline constexpr uint16_t kCmdUpdateTargetExternF64 = 262;
+inline constexpr uint16_t kCmdUpdateTargetExternUnit = 273;
+inline constexpr uint16_t kCmdMaxInterpoSpeedSet = 605;
+inline constexpr uint16_t kCmdMaxInterpoSpeedGet = 606;
+inline constexpr uint16_t kCmdSProfileConfigSet = 624;
+inline constexpr uint16_t kCmdSProfileConfigGet = 625;
+inline constexpr uint16_t kCmdUpdateTargetNew = 708;
+
+// (axis, dist): the target update of the newest platform.
+MH_CARD_SETTER(Motion_UpdateTargetNew, kCmdUpdateTargetNew, 16, kStandard, (uint16_t, double), in(6, Wire::kU16, 0),
+    in(8, Wire::kF64, 1));
+// (axis, mid_pos, aim_pos, vel): 262 in its f64 form (the newest platform) and 273.
+MH_CARD_SETTER(Motion_UpdateTargetExternF64, kCmdUpdateTargetExternF64, 32, kStandard,
+    (uint16_t, double, double, double), in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2),
+    in(24, Wire::kF64, 3));
+MH_CARD_SETTER(Motion_UpdateTargetExternUnit, kCmdUpdateTargetExternUnit, 32, kStandard,
+    (uint16_t, double, double, double), in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2),
+    in(24, Wire::kF64, 3));
+// (axis, acc_s_time, dec_s_time)
+MH_CARD_SETTER(Motion_SetSProfileConfig, kCmdSProfileConfigSet, 24, kStandard, (uint16_t, double, double),
+    in(6, Wire::kU16, 0), in(8, Wire::kF64, 1), in(16, Wire::kF64, 2));
+MH_CARD_QUERY(Motion_GetSProfileConfig, kCmdSProfileConfigGet, 8, kStandard, (uint16_t), (double*, double*),
+    in(6, Wire::kU16, 0), out(12, Wire::kF64, 0), out(20, Wire::kF64, 1));
+// (axis, max_speed)
+MH_CARD_SETTER(Motion_SetMaxInterpoSpeed, kCmdMaxInterpoSpeedSet, 16, kStandard, (uint16_t, double),
+    in(6, Wire::kU16, 0), in(8, Wire::kF64, 1));
+MH_CARD_QUERY(Motion_GetMaxInterpoSpeed, kCmdMaxInterpoSpeedGet, 8, kStandard, (uint16_t), (double*),
+    in(6, Wire::kU16, 0), out(12, Wire::kF64, 0));
+inline constexpr uint16_t kCmdPlanTimeInfo = 604;
+// (axis) -> sum_time, remain_time of the running point move.
+MH_CARD_QUERY(Motion_GetPlanTimeInfo, kCmdPlanTimeInfo, 8, kStandard, (uint16_t), (double*, double*),
+    in(6, Wire::kU16, 0), out(12, Wire::kF64, 0), out(20, Wire::kF64, 1));
+
+// ---- change of position and speed at an input ----
+inline constexpr uint16_t kCmdChangePosSpeedState = 297;
+inline constexpr uint16_t kCmdChangePosSpeedInbit = 567;
+inline constexpr uint16_t kCmdGetChangePosSpeedInbit = 568;
+
+// (axis, enable, inbit), each an i32 from +8.
+MH_CARD_SETTER(Motion_SetChangePosSpeedInbit, kCmdChangePosSpeedInbit, 20, kStandard, (int32_t, int32_t, int32_t),
+    in(8, Wire::kI32, 0), in(12, Wire::kI32, 1), in(16, Wire::kI32, 2));
+// 568 answers a count at +12 and (enable, inbit) as i32 from +16. A count above 2 gives 2; a
+// reply that counts fewer than both gives 18. The out-values are written only with status 0.
+uint16_t Motion_GetChangePosSpeedInbit(card::CardContext* ctx, uint16_t axis, uint16_t* inbit, uint16_t* enable);
+// 297 answers trig_num (u16) and the trigger position (f64) as five words from +12; a block of
+// more than five words gives 100, one short of five gives 18. Written only with status 0.
+uint16_t Motion_GetChangePosSpeedState(card::CardContext* ctx, uint16_t axis, uint16_t* trig_num, double* trig_pos);
+
+// ---- coordinate-system reads ----
+inline constexpr uint16_t kCmdVectorLength = 119;
+// 119: total and left length as eight words (two f64) from +12; more than eight words gives 100,
+// fewer gives 18. Both are written only with status 0.
+uint16_t Motion_ReadVectorLength(card::CardContext* ctx, uint16_t crd, double* total_length, double* left_length);
+// 682: state, stop reason and the record (sixteen i32 taken as eight 8-byte values) of one
+// coordinate system: a count at +12, values from +16 into `values` (kCrdStateValues entries,
+// left as they were where the reply carries none). A count above kCrdStateValues gives 2.
+uint16_t Motion_GetCrdStateValues(card::CardContext* ctx, uint16_t crd, int32_t* values);
+// 69 for every axis (axis byte 255): a count at +12, one i32 status word per axis from +16 into
+// `words` (kMaxAxes entries); `count` gets the number copied. A count above kMaxAxes gives 2.
+uint16_t Io_ReadAllAxisIoStatus(card::CardContext* ctx, int32_t* words, uint32_t* count);
 
 // ---- home shift: parameter 310, 20-byte parameter form ----
 // Set through command 0 (2 on a card attached over Ethernet): +8 u16 axis, +12 u8 mode, +16 f32.

@@ -126,4 +126,14 @@ MH_CARD_LAYOUT(Axis_GetSoftlimitUnit, kCmdSoftlimitUnitGetModel, 8, kStandard, i
 uint16_t Axis_GetSoftlimitUnit(card::CardContext* ctx, uint16_t id, uint8_t axis, uint8_t* enable,
                                uint8_t* source_sel, uint8_t* sl_action, double* n_limit, double* p_limit);
 
+// The card interface's own pair, 479 / 480.
+inline uint16_t Axis_SetSoftlimitUnitDirect(card::CardContext* ctx, uint8_t axis, uint8_t enable, uint8_t source_sel,
+                                            uint8_t sl_action, double n_limit, double p_limit) {
+    return Axis_SetSoftlimitUnit(ctx, kCmdSoftlimitUnitSet, axis, enable, source_sel, sl_action, n_limit, p_limit);
+}
+inline uint16_t Axis_GetSoftlimitUnitDirect(card::CardContext* ctx, uint8_t axis, uint8_t* enable, uint8_t* source_sel,
+                                            uint8_t* sl_action, double* n_limit, double* p_limit) {
+    return Axis_GetSoftlimitUnit(ctx, kCmdSoftlimitUnitGet, axis, enable, source_sel, sl_action, n_limit, p_limit);
+}
+
 }  // namespace mh::cardcmd

@@ -65,4 +65,80 @@ uint16_t Rtcp_GetJointsDirection(card::CardContext* ctx, uint16_t crd, int32_t* 
 // offset holds 7 entries.
 uint16_t Rtcp_GetWorkpieceOffset(card::CardContext* ctx, uint16_t crd, uint16_t workpiece_index, double* offset);
 
+// ---- the named commands ----
+// The model words: (crd, value); the readers give 1 value.
+#define MH_RTCP_WORD_COMMANDS(Name)                                                                        \
+    inline uint16_t Rtcp_Set##Name(card::CardContext* ctx, uint16_t crd, uint16_t value) {                \
+        return Rtcp_SetValues(ctx, kCmdRtcpSet##Name, crd, {value}, {});                                   \
+    }                                                                                                      \
+    inline uint16_t Rtcp_Get##Name(card::CardContext* ctx, uint16_t crd, uint16_t* value) {               \
+        return Rtcp_GetValues(ctx, kCmdRtcpGet##Name, crd, value, 1, nullptr, 0);                          \
+    }
+MH_RTCP_WORD_COMMANDS(KinematicType)
+MH_RTCP_WORD_COMMANDS(Enable)
+MH_RTCP_WORD_COMMANDS(PositionType)
+#undef MH_RTCP_WORD_COMMANDS
+
+// Vectors a, b and c: three doubles; `values` holds 3 entries.
+#define MH_RTCP_VECTOR_COMMANDS(Letter)                                                                    \
+    inline uint16_t Rtcp_SetVector##Letter(card::CardContext* ctx, uint16_t crd, const double* values) { \
+        return Rtcp_SetArray(ctx, kCmdRtcpSetVector##Letter, crd, {}, values, 3);                          \
+    }                                                                                                      \
+    inline uint16_t Rtcp_GetVector##Letter(card::CardContext* ctx, uint16_t crd, double* values) {        \
+        return Rtcp_GetValues(ctx, kCmdRtcpGetVector##Letter, crd, nullptr, 0, values, 3);                 \
+    }
+MH_RTCP_VECTOR_COMMANDS(A)
+MH_RTCP_VECTOR_COMMANDS(B)
+MH_RTCP_VECTOR_COMMANDS(C)
+#undef MH_RTCP_VECTOR_COMMANDS
+
+inline uint16_t Rtcp_SetRotateJointOffset(card::CardContext* ctx, uint16_t crd, double a, double b, double c) {
+    return Rtcp_SetValues(ctx, kCmdRtcpSetRotateJointOffset, crd, {}, {a, b, c});
+}
+// `values` holds 3 entries.
+inline uint16_t Rtcp_GetRotateJointOffset(card::CardContext* ctx, uint16_t crd, double* values) {
+    return Rtcp_GetValues(ctx, kCmdRtcpGetRotateJointOffset, crd, nullptr, 0, values, 3);
+}
+inline uint16_t Rtcp_SetToolLength(card::CardContext* ctx, uint16_t crd, double tool) {
+    return Rtcp_SetValues(ctx, kCmdRtcpSetToolLength, crd, {}, {tool});
+}
+inline uint16_t Rtcp_GetToolLength(card::CardContext* ctx, uint16_t crd, double* tool) {
+    return Rtcp_GetValues(ctx, kCmdRtcpGetToolLength, crd, nullptr, 0, tool, 1);
+}
+inline uint16_t Rtcp_SetMaxRotateParam(card::CardContext* ctx, uint16_t crd, double speed, double acc) {
+    return Rtcp_SetValues(ctx, kCmdRtcpSetMaxRotateParam, crd, {}, {speed, acc});
+}
+// `values` holds 2 entries: speed, acceleration.
+inline uint16_t Rtcp_GetMaxRotateParam(card::CardContext* ctx, uint16_t crd, double* values) {
+    return Rtcp_GetValues(ctx, kCmdRtcpGetMaxRotateParam, crd, nullptr, 0, values, 2);
+}
+// `offset` holds 7 entries.
+inline uint16_t Rtcp_SetWorkpieceOffset(card::CardContext* ctx, uint16_t crd, uint16_t workpiece_index,
+                                        const double* offset) {
+    return Rtcp_SetArray(ctx, kCmdRtcpSetWorkpieceOffset, crd, {workpiece_index}, offset, kRtcpWorkpieceValues);
+}
+inline uint16_t Rtcp_SetWorkpieceMode(card::CardContext* ctx, uint16_t crd, uint16_t enable, uint16_t workpiece_index) {
+    return Rtcp_SetValues(ctx, kCmdRtcpSetWorkpieceMode, crd, {enable, workpiece_index}, {});
+}
+// `words` holds 2 entries: enable, workpiece index.
+inline uint16_t Rtcp_GetWorkpieceMode(card::CardContext* ctx, uint16_t crd, uint16_t* words) {
+    return Rtcp_GetValues(ctx, kCmdRtcpGetWorkpieceMode, crd, words, 2, nullptr, 0);
+}
+inline uint16_t Rtcp_Forward(card::CardContext* ctx, uint16_t crd, const double* in, double* out) {
+    return Rtcp_Transform(ctx, kCmdRtcpForward, crd, in, out);
+}
+inline uint16_t Rtcp_ForwardEx(card::CardContext* ctx, uint16_t crd, const double* in, double* out) {
+    return Rtcp_Transform(ctx, kCmdRtcpForwardEx, crd, in, out);
+}
+inline uint16_t Rtcp_Inverse(card::CardContext* ctx, uint16_t crd, const double* in, double* out) {
+    return Rtcp_Transform(ctx, kCmdRtcpInverse, crd, in, out);
+}
+// The rod length of a rotation axis: (axis, rod_len).
+inline uint16_t Rtcp_SetRotationAxisRod(card::CardContext* ctx, uint16_t axis, double rod_len) {
+    return Rtcp_SetValues(ctx, kCmdRotationAxisRodSet, axis, {}, {rod_len});
+}
+inline uint16_t Rtcp_GetRotationAxisRod(card::CardContext* ctx, uint16_t axis, double* rod_len) {
+    return Rtcp_GetValues(ctx, kCmdRotationAxisRodGet, axis, nullptr, 0, rod_len, 1);
+}
+
 }  // namespace mh::cardcmd

@@ -35,4 +35,32 @@ inline uint16_t Axis_ReadF64(card::CardContext* ctx, uint16_t id, uint16_t index
     return Axis_ReadValues64(ctx, id, index, out, 1);
 }
 
+// The 8-byte value commands of an axis that the card interface names by what they carry (the
+// value is the command id).
+enum class AxisValue : uint16_t {
+    kPosition = 11,
+    kEncoder = 12,
+    kSetPosition = 13,
+    kTarget = 15,
+    kPositionExtern = 17,
+    kPositionEx = 274,
+    kEncoderEx = 275,
+    kPositionVirtual = 399,
+    kPositionExUnit = 489,
+    kEncoderExUnit = 490,
+    kTargetPlatform = 711,
+    kEncoderPlatform = 712,
+    kSpeedExtern = 748,
+};
+
+inline uint16_t Axis_ReadValues(card::CardContext* ctx, AxisValue which, uint16_t index, double* out, uint32_t n) {
+    return Axis_ReadValues64(ctx, static_cast<uint16_t>(which), index, out, n);
+}
+inline uint16_t Axis_ReadValue(card::CardContext* ctx, AxisValue which, uint16_t index, double* out) {
+    return Axis_ReadValues64(ctx, static_cast<uint16_t>(which), index, out, 1);
+}
+inline uint16_t Axis_WriteValue(card::CardContext* ctx, AxisValue which, uint16_t index, double value) {
+    return Axis_WriteValues64(ctx, static_cast<uint16_t>(which), index, &value, 1);
+}
+
 }  // namespace mh::cardcmd

@@ -16,6 +16,7 @@
 #include "card_commands/axis_read.h"
 #include "card_commands/axis_wire.h"
 #include "card_commands/motion.h"
+#include "card_commands/motion_extended.h"
 #include "card_commands/multi_axis.h"
 #include "card_commands/values64.h"
 #include "card_access/debug_log.h"
@@ -759,5 +760,55 @@ TEST(AxisFastRead, SelectorTable) {
     EXPECT_EQ(Axis_SelectFastRead(16, 0, 0), FastRead::kByCommand);
     std::memset(&c, 0, sizeof c);
 }
+// The motion commands of 8-byte values the card interface names (target updates, S-profile
+// configuration, interpolation speed, plan times) and the input of a position and speed change.
+TEST_F(AxisEncoders, NamedValueSettersWriteTheAxisWordAndTheirValues) {
+    struct Case {
+        const char* name;
+        std::function<uint16_t(CardContext*)> call;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"708", [](CardContext* c) { return Motion_UpdateTargetNew(c, 3, -1500.0); },
+         Packet(16, 708).u16(6, 3).f64(8, -1500.0)},
+        {"262", [](CardContext* c) { return Motion_UpdateTargetExternF64(c, 2, 1.5, -2.25, 300.0); },
+         Packet(32, 262).u16(6, 2).f64(8, 1.5).f64(16, -2.25).f64(24, 300.0)},
+        {"273", [](CardContext* c) { return Motion_UpdateTargetExternUnit(c, 4, 0.5, 10.0, 20.0); },
+         Packet(32, 273).u16(6, 4).f64(8, 0.5).f64(16, 10.0).f64(24, 20.0)},
+        {"624", [](CardContext* c) { return Motion_SetSProfileConfig(c, 1, 0.01, 0.02); },
+         Packet(24, 624).u16(6, 1).f64(8, 0.01).f64(16, 0.02)},
+        {"605", [](CardContext* c) { return Motion_SetMaxInterpoSpeed(c, 5, 1234.5); },
+         Packet(16, 605).u16(6, 5).f64(8, 1234.5)},
+        {"567", [](CardContext* c) { return Motion_SetChangePosSpeedInbit(c, 6, 1, 17); },
+         Packet(20, 567).i32(8, 6).i32(12, 1).i32(16, 17)},
+    };
+    for (const Case& c : cases) {
+        firmware().clear_requests();
+        c.call(card());
+        EXPECT_EQ(last_request().bytes, c.bytes) << c.name;
+    }
+}
+
+TEST_F(AxisEncoders, NamedValueReadersTakeWholeRepliesOnly) {
+    double first = -1.0, second = -1.0;
+    answer(625, Data().f64(0.03).f64(0.04));
+    EXPECT_EQ(Motion_GetSProfileConfig(card(), 2, &first, &second), mh::card::kCardOk);
+    EXPECT_EQ(last_request().bytes, Bytes(Packet(8, 625).u16(6, 2)));
+    EXPECT_EQ(first, 0.03);
+    EXPECT_EQ(second, 0.04);
+
+    // A reply carrying one of the two values leaves both as they were.
+    first = second = -1.0;
+    answer(604, Data().f64(7.0));
+    EXPECT_EQ(Motion_GetPlanTimeInfo(card(), 1, &first, &second), mh::card::kCardBadReplyLength);
+    EXPECT_EQ(first, -1.0);
+    EXPECT_EQ(second, -1.0);
+
+    double speed = 0.0;
+    answer(606, Data().f64(88.5));
+    EXPECT_EQ(Motion_GetMaxInterpoSpeed(card(), 0, &speed), mh::card::kCardOk);
+    EXPECT_EQ(speed, 88.5);
+}
+
 }  // namespace MH_TEST_UNIT
 }  // namespace

@@ -80,4 +80,21 @@ struct SegmentLogNames {
 };
 void log_segment_items(const char* name, const Segment& s, const SegmentLogNames& names);
 
+// The bodies of the command-buffer exports the multi-segment list exports use as well (each
+// export is a one-line shell over its body; the body keeps the export's log line).
+uint16_t cmd_buf_open(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list);
+uint16_t cmd_buf_close(uint16_t CardNo, uint16_t group);
+uint16_t cmd_buf_start(uint16_t CardNo, uint16_t group);
+uint16_t cmd_buf_stop(uint16_t CardNo, uint16_t group, uint16_t stop_mode);
+uint16_t cmd_buf_temp_stop(uint16_t CardNo, uint16_t group, uint16_t mode);
+uint16_t cmd_buf_get_group_run_info(uint16_t CardNo, uint16_t group, uint16_t* enable, int32_t* mark,
+                                    int32_t* stop_reason, uint16_t* trig_phase, uint16_t* state);
+uint16_t cmd_buf_set_axis_profile(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list,
+                                  const double* start_vel, const double* max_vel, const double* stop_vel,
+                                  const double* tacc, const double* tdec);
+uint16_t cmd_buf_set_axis_profile_acc(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list,
+                                      const double* start_vel, const double* max_vel, const double* stop_vel,
+                                      const double* tacc, const double* tdec);
+uint16_t cmd_buf_set_allow_error(uint16_t CardNo, uint16_t group, double allow_error);
+
 }  // namespace mh::cardapi

@@ -43,34 +43,54 @@ uint16_t profile_ext_export(const char* name, uint16_t CardNo, const CmdBufProfi
 
 }  // namespace mh::cardapi
 
-uint16_t kar_cmd_buf_open(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list) {
+uint16_t mh::cardapi::cmd_buf_open(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     return cardcmd::CmdBuf_Open(c, group, axis_num, axis_list);
 }
 
-uint16_t kar_cmd_buf_close(uint16_t CardNo, uint16_t group) {
+uint16_t kar_cmd_buf_open(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list) {
+    return cmd_buf_open(CardNo, group, axis_num, axis_list);
+}
+
+uint16_t mh::cardapi::cmd_buf_close(uint16_t CardNo, uint16_t group) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     return cardcmd::CmdBuf_Close(c, static_cast<uint8_t>(group));
 }
 
-uint16_t kar_cmd_buf_start(uint16_t CardNo, uint16_t group) {
+uint16_t kar_cmd_buf_close(uint16_t CardNo, uint16_t group) {
+    return cmd_buf_close(CardNo, group);
+}
+
+uint16_t mh::cardapi::cmd_buf_start(uint16_t CardNo, uint16_t group) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     return cardcmd::CmdBuf_Start(c, static_cast<uint8_t>(group));
 }
 
-uint16_t kar_cmd_buf_stop(uint16_t CardNo, uint16_t group, uint16_t stop_mode) {
+uint16_t kar_cmd_buf_start(uint16_t CardNo, uint16_t group) {
+    return cmd_buf_start(CardNo, group);
+}
+
+uint16_t mh::cardapi::cmd_buf_stop(uint16_t CardNo, uint16_t group, uint16_t stop_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     return cardcmd::CmdBuf_Stop(c, static_cast<uint8_t>(group), static_cast<uint8_t>(stop_mode));
 }
 
-uint16_t kar_cmd_buf_temp_stop(uint16_t CardNo, uint16_t group, uint16_t mode) {
+uint16_t kar_cmd_buf_stop(uint16_t CardNo, uint16_t group, uint16_t stop_mode) {
+    return cmd_buf_stop(CardNo, group, stop_mode);
+}
+
+uint16_t mh::cardapi::cmd_buf_temp_stop(uint16_t CardNo, uint16_t group, uint16_t mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     return cardcmd::CmdBuf_TempStop(c, static_cast<uint8_t>(group), static_cast<uint8_t>(mode));
+}
+
+uint16_t kar_cmd_buf_temp_stop(uint16_t CardNo, uint16_t group, uint16_t mode) {
+    return cmd_buf_temp_stop(CardNo, group, mode);
 }
 
 uint16_t kar_cmd_buf_temp_delete(uint16_t CardNo, uint16_t group, uint16_t addr, uint16_t num, uint16_t delete_mode) {
@@ -99,12 +119,17 @@ uint16_t kar_cmd_buf_get_group_config(uint16_t CardNo, uint16_t group, int16_t* 
     return status;
 }
 
-uint16_t kar_cmd_buf_get_group_run_info(uint16_t CardNo, uint16_t group, uint16_t* enable, int32_t* mark,
-                                        int32_t* stop_reason, uint16_t* trig_phase, uint16_t* state) {
+uint16_t mh::cardapi::cmd_buf_get_group_run_info(uint16_t CardNo, uint16_t group, uint16_t* enable, int32_t* mark,
+                                                 int32_t* stop_reason, uint16_t* trig_phase, uint16_t* state) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     return cardcmd::CmdBuf_GetGroupRunInfo(c, static_cast<uint8_t>(group), enable, mark, stop_reason, trig_phase,
                                            state);
+}
+
+uint16_t kar_cmd_buf_get_group_run_info(uint16_t CardNo, uint16_t group, uint16_t* enable, int32_t* mark,
+                                        int32_t* stop_reason, uint16_t* trig_phase, uint16_t* state) {
+    return cmd_buf_get_group_run_info(CardNo, group, enable, mark, stop_reason, trig_phase, state);
 }
 
 uint16_t kar_cmd_buf_add_cmd(uint16_t CardNo, uint16_t group, int32_t mark, uint8_t cmd_type, uint8_t process_mode,
@@ -126,22 +151,34 @@ uint16_t kar_cmd_buf_add_cmd(uint16_t CardNo, uint16_t group, int32_t mark, uint
     return cardcmd::CmdBuf_AddCmd(c, e);
 }
 
-uint16_t kar_cmd_buf_set_axis_profile(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list,
-                                      const double* start_vel, const double* max_vel, const double* stop_vel,
-                                      const double* tacc, const double* tdec) {
+uint16_t mh::cardapi::cmd_buf_set_axis_profile(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list,
+                                               const double* start_vel, const double* max_vel, const double* stop_vel,
+                                               const double* tacc, const double* tdec) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     return cardcmd::CmdBuf_SetAxisProfile(
         c, profile_of(group, axis_num, axis_list, nullptr, start_vel, max_vel, stop_vel, tacc, tdec, nullptr, nullptr));
 }
 
-uint16_t kar_cmd_buf_set_axis_profile_acc(uint16_t CardNo, uint16_t group, uint16_t axis_num,
-                                          const uint16_t* axis_list, const double* start_vel, const double* max_vel,
-                                          const double* stop_vel, const double* tacc, const double* tdec) {
+uint16_t kar_cmd_buf_set_axis_profile(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list,
+                                      const double* start_vel, const double* max_vel, const double* stop_vel,
+                                      const double* tacc, const double* tdec) {
+    return cmd_buf_set_axis_profile(CardNo, group, axis_num, axis_list, start_vel, max_vel, stop_vel, tacc, tdec);
+}
+
+uint16_t mh::cardapi::cmd_buf_set_axis_profile_acc(uint16_t CardNo, uint16_t group, uint16_t axis_num,
+                                                   const uint16_t* axis_list, const double* start_vel, const double* max_vel,
+                                                   const double* stop_vel, const double* tacc, const double* tdec) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     return cardcmd::CmdBuf_SetAxisProfileAcc(
         c, profile_of(group, axis_num, axis_list, nullptr, start_vel, max_vel, stop_vel, tacc, tdec, nullptr, nullptr));
+}
+
+uint16_t kar_cmd_buf_set_axis_profile_acc(uint16_t CardNo, uint16_t group, uint16_t axis_num,
+                                          const uint16_t* axis_list, const double* start_vel, const double* max_vel,
+                                          const double* stop_vel, const double* tacc, const double* tdec) {
+    return cmd_buf_set_axis_profile_acc(CardNo, group, axis_num, axis_list, start_vel, max_vel, stop_vel, tacc, tdec);
 }
 
 uint16_t kar_cmd_buf_set_axis_profile_ext(uint16_t CardNo, uint16_t group, uint16_t axis_num,
@@ -168,12 +205,16 @@ uint16_t kar_cmd_buf_set_line_profile_ext(uint16_t CardNo, uint16_t group, uint1
     return status;
 }
 
-uint16_t kar_cmd_buf_set_allow_error(uint16_t CardNo, uint16_t group, double allow_error) {
+uint16_t mh::cardapi::cmd_buf_set_allow_error(uint16_t CardNo, uint16_t group, double allow_error) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = cardcmd::CmdBuf_SetAllowError(c, group, allow_error);
     KAR_LOG(status, "kar_cmd_buf_set_allow_error:CardNo:%d,group:%d,allow_error:%f", CardNo, group, allow_error);
     return status;
+}
+
+uint16_t kar_cmd_buf_set_allow_error(uint16_t CardNo, uint16_t group, double allow_error) {
+    return cmd_buf_set_allow_error(CardNo, group, allow_error);
 }
 
 uint16_t kar_cmd_buf_get_allow_error(uint16_t CardNo, uint16_t group, double* allow_error) {

@@ -17,17 +17,17 @@ using cardcmd::kCmdBufEntryAxes;
 using cardcmd::kCmdBufEntryInputs;
 using cardcmd::kCmdBufEntryTriggerAxes;
 
-uint8_t trig_kind_of(TrigFill t) {
+uint16_t trig_kind_of(TrigFill t) {
     switch (t) {
-        case TrigFill::kNone: return 0;
-        case TrigFill::kOneInput: return 1;
-        case TrigFill::kInputsAndPosition: return 2;
-        case TrigFill::kPositions: return 3;
-        case TrigFill::kCommandedAxes: return 5;
-        case TrigFill::kMultiPosition: return 8;
-        case TrigFill::kLowering: return 9;
+        case TrigFill::kNone: return cardcmd::kCmdBufTrigNone;
+        case TrigFill::kOneInput: return cardcmd::kCmdBufTrigOneInput;
+        case TrigFill::kInputsAndPosition: return cardcmd::kCmdBufTrigInputsAndPosition;
+        case TrigFill::kPositions: return cardcmd::kCmdBufTrigPositions;
+        case TrigFill::kCommandedAxes: return cardcmd::kCmdBufTrigCommandedAxes;
+        case TrigFill::kMultiPosition: return cardcmd::kCmdBufTrigMultiPosition;
+        case TrigFill::kLowering: return cardcmd::kCmdBufTrigLowering;
     }
-    return 0;
+    return cardcmd::kCmdBufTrigNone;
 }
 
 // The entry's axis part, two slots.
@@ -162,26 +162,31 @@ using mh::cardapi::SegmentRow;
 using mh::cardapi::TrigFill;
 
 // ---- how each export fills the entry: (cmd_type, process_mode, axis part, trigger part) ----
-constexpr SegmentRow kMove{0, kCallersMode, AxisFill::kPlain, TrigFill::kNone};
-constexpr SegmentRow kMoveTwoStage{0, kCallersMode, AxisFill::kTwoStage, TrigFill::kNone};
-constexpr SegmentRow kUp{0, 0, AxisFill::kPlain, TrigFill::kNone};
-constexpr SegmentRow kUpTwoStage{0, 0, AxisFill::kTwoStage, TrigFill::kNone};
-constexpr SegmentRow kInputMove{0, kCallersMode, AxisFill::kPlain, TrigFill::kOneInput};
-constexpr SegmentRow kInputPosMove{0, kCallersMode, AxisFill::kPlain, TrigFill::kInputsAndPosition};
-constexpr SegmentRow kInputPosMoveTwoStage{0, kCallersMode, AxisFill::kTwoStage, TrigFill::kInputsAndPosition};
-constexpr SegmentRow kPosMove{0, kCallersMode, AxisFill::kPlain, TrigFill::kPositions};
-constexpr SegmentRow kPosMoveTwoStage{0, kCallersMode, AxisFill::kTwoStage, TrigFill::kPositions};
-constexpr SegmentRow kTorqueMove{4, 0, AxisFill::kTorque, TrigFill::kPositions};
-constexpr SegmentRow kDown{0, 1, AxisFill::kPlain, TrigFill::kLowering};
-constexpr SegmentRow kDownTwoStage{0, 1, AxisFill::kTwoStage, TrigFill::kLowering};
-constexpr SegmentRow kDownOnCommand{0, 1, AxisFill::kPlain, TrigFill::kCommandedAxes};
-constexpr SegmentRow kDownOnCommandTwoStage{0, 1, AxisFill::kTwoStage, TrigFill::kCommandedAxes};
-constexpr SegmentRow kMultiPosDown{0, kCallersMode, AxisFill::kPlain, TrigFill::kMultiPosition};
-constexpr SegmentRow kPosOutbit{1, 0, AxisFill::kNone, TrigFill::kPositions};
-constexpr SegmentRow kMultiPosOutbit{1, kCallersMode, AxisFill::kNone, TrigFill::kPositions};
-constexpr SegmentRow kOutbit{1, 0, AxisFill::kNone, TrigFill::kNone};
-constexpr SegmentRow kWaitInput{2, 1, AxisFill::kNone, TrigFill::kNone};
-constexpr SegmentRow kDelayTime{3, 1, AxisFill::kNone, TrigFill::kNone};
+constexpr uint8_t kMoveKind = cardcmd::kCmdBufKindMove;
+constexpr uint8_t kOutbitKind = cardcmd::kCmdBufKindOutbit;
+constexpr uint8_t kWaitKind = cardcmd::kCmdBufKindWaitInput;
+constexpr uint8_t kDelayKind = cardcmd::kCmdBufKindDelay;
+constexpr uint8_t kTorqueKind = cardcmd::kCmdBufKindTorqueMove;
+constexpr SegmentRow kMove{kMoveKind, kCallersMode, AxisFill::kPlain, TrigFill::kNone};
+constexpr SegmentRow kMoveTwoStage{kMoveKind, kCallersMode, AxisFill::kTwoStage, TrigFill::kNone};
+constexpr SegmentRow kUp{kMoveKind, 0, AxisFill::kPlain, TrigFill::kNone};
+constexpr SegmentRow kUpTwoStage{kMoveKind, 0, AxisFill::kTwoStage, TrigFill::kNone};
+constexpr SegmentRow kInputMove{kMoveKind, kCallersMode, AxisFill::kPlain, TrigFill::kOneInput};
+constexpr SegmentRow kInputPosMove{kMoveKind, kCallersMode, AxisFill::kPlain, TrigFill::kInputsAndPosition};
+constexpr SegmentRow kInputPosMoveTwoStage{kMoveKind, kCallersMode, AxisFill::kTwoStage, TrigFill::kInputsAndPosition};
+constexpr SegmentRow kPosMove{kMoveKind, kCallersMode, AxisFill::kPlain, TrigFill::kPositions};
+constexpr SegmentRow kPosMoveTwoStage{kMoveKind, kCallersMode, AxisFill::kTwoStage, TrigFill::kPositions};
+constexpr SegmentRow kTorqueMove{kTorqueKind, 0, AxisFill::kTorque, TrigFill::kPositions};
+constexpr SegmentRow kDown{kMoveKind, 1, AxisFill::kPlain, TrigFill::kLowering};
+constexpr SegmentRow kDownTwoStage{kMoveKind, 1, AxisFill::kTwoStage, TrigFill::kLowering};
+constexpr SegmentRow kDownOnCommand{kMoveKind, 1, AxisFill::kPlain, TrigFill::kCommandedAxes};
+constexpr SegmentRow kDownOnCommandTwoStage{kMoveKind, 1, AxisFill::kTwoStage, TrigFill::kCommandedAxes};
+constexpr SegmentRow kMultiPosDown{kMoveKind, kCallersMode, AxisFill::kPlain, TrigFill::kMultiPosition};
+constexpr SegmentRow kPosOutbit{kOutbitKind, 0, AxisFill::kNone, TrigFill::kPositions};
+constexpr SegmentRow kMultiPosOutbit{kOutbitKind, kCallersMode, AxisFill::kNone, TrigFill::kPositions};
+constexpr SegmentRow kOutbit{kOutbitKind, 0, AxisFill::kNone, TrigFill::kNone};
+constexpr SegmentRow kWaitInput{kWaitKind, 1, AxisFill::kNone, TrigFill::kNone};
+constexpr SegmentRow kDelayTime{kDelayKind, 1, AxisFill::kNone, TrigFill::kNone};
 
 // A segment of `n` axes (single-value forms pass one-entry arrays).
 Segment moves(uint16_t group, int32_t mark, uint16_t process_mode, uint16_t n, const uint16_t* axes,

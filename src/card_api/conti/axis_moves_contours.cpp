@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "card_api/export_prelude.h"
+#include "card_commands/conti_pack_ops.h"
 #include "card_commands/cmd_buf.h"
 #include "card_commands/conti_extension.h"
 #include "card_commands/smooth_contour.h"
@@ -17,10 +18,10 @@ namespace {
 
 using mh::models::conti_pack_append;
 
-constexpr uint16_t kOpPmoveUnit = 272;
-constexpr uint16_t kOpVmoveUnit = 288;
-constexpr uint16_t kOpVmoveStop = 289;
-constexpr uint16_t kOpPmoveExternUnit = 323;
+using cardcmd::kOpPmoveUnit;
+using cardcmd::kOpVmoveUnit;
+using cardcmd::kOpVmoveStop;
+using cardcmd::kOpPmoveExternUnit;
 
 double d(int64_t v) { return static_cast<double>(v); }
 

@@ -6,7 +6,9 @@
 #include <cstdint>
 
 #include "card_api/export_prelude.h"
+#include "card_commands/conti_pack_ops.h"
 #include "card_commands/conti_extension.h"
+#include "card_commands/conti_settings.h"
 #include "card_commands/io.h"
 #include "card_commands/io_extended.h"
 #include "card_commands/profile_settings.h"
@@ -17,12 +19,12 @@ namespace {
 
 using mh::models::conti_pack_append;
 
-constexpr uint16_t kOpSetPwmOutput = 273;
-constexpr uint16_t kOpSetPwmFollowSpeed = 274;
-constexpr uint16_t kOpSetDaOutput = 279;
-constexpr uint16_t kOpSetDaEnable = 280;
-constexpr uint16_t kOpSetDaFollowSpeed = 281;
-constexpr uint16_t kOpSetEncoderDaFollowEnable = 285;
+using cardcmd::kOpSetPwmOutput;
+using cardcmd::kOpSetPwmFollowSpeed;
+using cardcmd::kOpSetDaOutput;
+using cardcmd::kOpSetDaEnable;
+using cardcmd::kOpSetDaFollowSpeed;
+using cardcmd::kOpSetEncoderDaFollowEnable;
 
 constexpr int kFeatureWordDa = 15;
 // The curve modes of the stop forms: ahead of the segment's end by time (2) or by distance (3).
@@ -52,7 +54,7 @@ uint16_t curve_control(uint16_t card_no, Curve kind, uint16_t crd, uint16_t curv
     return with_card(card_no, [&](CardContext& c) -> uint16_t {
         if (!std::isfinite(value)) return kBadArgument;
         if (kind == Curve::kDa) return cardcmd::Io_DaCurveControl(&c, crd, curve_no, channel, mode, value, mark);
-        return cardcmd::Io_PwmCurveControl(&c, crd, curve_no, channel, mode, value, mark, cardcmd::kCmdPwmCurveControl);
+        return cardcmd::Conti_PwmCurveControl(&c, crd, curve_no, channel, mode, value, mark);
     });
 }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
+#include "card_commands/conti_pack_ops.h"
 #include "card_commands/conti_segments.h"
 #include "card_models/conti_pack.h"
 #include "card_models/crd_common.h"
@@ -23,23 +24,23 @@ using mh::cardcmd::ContiIoAction;
 using mh::models::conti_pack_append;
 
 // Pack-stream opcodes of these records.
-constexpr uint16_t kOpWaitInput = 257;
-constexpr uint16_t kOpDelayOutbitToStart = 258;
-constexpr uint16_t kOpDelayOutbitToStop = 259;
-constexpr uint16_t kOpAheadOutbitToStop = 260;
-constexpr uint16_t kOpAccurateOutbitUnit = 261;
-constexpr uint16_t kOpWriteOutbit = 262;
-constexpr uint16_t kOpClearIoAction = 263;
-constexpr uint16_t kOpDelay = 265;
-constexpr uint16_t kOpReverseOutbit = 266;
-constexpr uint16_t kOpDelayOutbit = 267;
-constexpr uint16_t kOpDelayPwmToStart = 275;
-constexpr uint16_t kOpAheadPwmToStop = 277;
-constexpr uint16_t kOpWritePwm = 278;
-constexpr uint16_t kOpSetDaAction = 283;
-constexpr uint16_t kOpDelayOutbitToStartPath = 290;
-constexpr uint16_t kOpDelayOutbitToStopPath = 291;
-constexpr uint16_t kOpAheadOutbitToStopPath = 292;
+using cardcmd::kOpWaitInput;
+using cardcmd::kOpDelayOutbitToStart;
+using cardcmd::kOpDelayOutbitToStop;
+using cardcmd::kOpAheadOutbitToStop;
+using cardcmd::kOpAccurateOutbitUnit;
+using cardcmd::kOpWriteOutbit;
+using cardcmd::kOpClearIoAction;
+using cardcmd::kOpDelay;
+using cardcmd::kOpReverseOutbit;
+using cardcmd::kOpDelayOutbit;
+using cardcmd::kOpDelayPwmToStart;
+using cardcmd::kOpAheadPwmToStop;
+using cardcmd::kOpWritePwm;
+using cardcmd::kOpSetDaAction;
+using cardcmd::kOpDelayOutbitToStartPath;
+using cardcmd::kOpDelayOutbitToStopPath;
+using cardcmd::kOpAheadOutbitToStopPath;
 
 // The action byte of the record.
 enum ActionType : uint8_t {

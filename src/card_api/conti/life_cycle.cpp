@@ -3,9 +3,10 @@
 // themselves; on the older set the back-ends map the coordinate system and keep host targets.
 // Start and close send the records still buffered in pack mode first.
 #include "card_api/export_prelude.h"
+#include "card_api/conti/conti_calls.h"
 #include "card_models/conti_pack.h"
 
-MH_API uint16_t kar_conti_open_list(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
+uint16_t mh::cardapi::conti_open_list(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
     CardContext* c = card_ctx(CardNo);
     uint16_t status = kBadCard;
     if (c != nullptr) {
@@ -19,7 +20,11 @@ MH_API uint16_t kar_conti_open_list(uint16_t CardNo, uint16_t Crd, uint16_t Axis
     return status;
 }
 
-MH_API uint16_t kar_conti_start_list(uint16_t CardNo, uint16_t Crd) {
+MH_API uint16_t kar_conti_open_list(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
+    return conti_open_list(CardNo, Crd, AxisNum, AxisList);
+}
+
+uint16_t mh::cardapi::conti_start_list(uint16_t CardNo, uint16_t Crd) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         // Records still buffered go first; the list is not started when they cannot be sent.
         if (mh::card::conti_pack_mode_on(CardNo))
@@ -30,7 +35,11 @@ MH_API uint16_t kar_conti_start_list(uint16_t CardNo, uint16_t Crd) {
     return status;
 }
 
-MH_API uint16_t kar_conti_close_list(uint16_t CardNo, uint16_t Crd) {
+MH_API uint16_t kar_conti_start_list(uint16_t CardNo, uint16_t Crd) {
+    return conti_start_list(CardNo, Crd);
+}
+
+uint16_t mh::cardapi::conti_close_list(uint16_t CardNo, uint16_t Crd) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         // The close goes out even when the buffered records could not be sent.
         if (mh::card::conti_pack_mode_on(CardNo)) mh::models::conti_pack_flush(CardNo);
@@ -38,6 +47,10 @@ MH_API uint16_t kar_conti_close_list(uint16_t CardNo, uint16_t Crd) {
     });
     KAR_LOG(status, "kar_conti_close_list:CardNo:%d,Crd:%d", CardNo, Crd);
     return status;
+}
+
+MH_API uint16_t kar_conti_close_list(uint16_t CardNo, uint16_t Crd) {
+    return conti_close_list(CardNo, Crd);
 }
 
 MH_API uint16_t kar_conti_pause_list(uint16_t CardNo, uint16_t Crd) {
@@ -48,7 +61,7 @@ MH_API uint16_t kar_conti_pause_list(uint16_t CardNo, uint16_t Crd) {
     return status;
 }
 
-MH_API uint16_t kar_conti_stop_list(uint16_t CardNo, uint16_t Crd, uint16_t stop_mode) {
+uint16_t mh::cardapi::conti_stop_list(uint16_t CardNo, uint16_t Crd, uint16_t stop_mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (stop_mode > 1) return kBadArgument;  // nothing is sent, on every route
         if (newer_set(c))
@@ -59,6 +72,10 @@ MH_API uint16_t kar_conti_stop_list(uint16_t CardNo, uint16_t Crd, uint16_t stop
     });
     KAR_LOG(status, "kar_conti_stop_list:CardNo:%d,Crd:%d,stop_mode:%d", CardNo, Crd, stop_mode);
     return status;
+}
+
+MH_API uint16_t kar_conti_stop_list(uint16_t CardNo, uint16_t Crd, uint16_t stop_mode) {
+    return conti_stop_list(CardNo, Crd, stop_mode);
 }
 
 MH_API uint16_t kar_conti_reset_list(uint16_t CardNo, uint16_t Crd) { return q7216_conti_reset_list(CardNo, Crd); }
@@ -78,17 +95,25 @@ MH_API uint32_t kar_conti_processed_remain_space(uint16_t CardNo, uint16_t Crd) 
     return newer_set(*c) ? kNotSupported : q7216_conti_check_processed_remain_space(CardNo, Crd);
 }
 
-MH_API uint8_t kar_conti_get_run_state(uint16_t CardNo, uint16_t Crd) {
+uint8_t mh::cardapi::conti_get_run_state(uint16_t CardNo, uint16_t Crd) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return static_cast<uint8_t>(kBadCard);
     return newer_set(*c) ? q9623_conti_check_run_state(CardNo, Crd) : q7216_conti_check_run_state(CardNo, Crd);
 }
 
-MH_API uint8_t kar_conti_check_done(uint16_t CardNo, uint16_t Crd) {
+MH_API uint8_t kar_conti_get_run_state(uint16_t CardNo, uint16_t Crd) {
+    return conti_get_run_state(CardNo, Crd);
+}
+
+uint8_t mh::cardapi::conti_check_done(uint16_t CardNo, uint16_t Crd) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
     if (!newer_set(*c)) return q7216_conti_check_done(CardNo, Crd);
     return c->m_bySubVariant == 1 ? q7216_conti_check_done_crd(CardNo, Crd) : q9623_conti_check_done(CardNo, Crd);
+}
+
+MH_API uint8_t kar_conti_check_done(uint16_t CardNo, uint16_t Crd) {
+    return conti_check_done(CardNo, Crd);
 }
 
 MH_API int32_t kar_conti_read_current_mark(uint16_t CardNo, uint16_t Crd) {

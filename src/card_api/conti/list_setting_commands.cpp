@@ -1,9 +1,7 @@
 // Settings of a continuous list sent as commands of their own: blend distance, speed ratio,
 // the unit profile, wait mode, corner angles, coordinate and follow parameters and fairing.
-#include <cstring>
-
 #include "card_api/export_prelude.h"
-#include "card_commands/card_senders.h"
+#include "card_commands/conti_pack_ops.h"
 #include "card_commands/conti_extension.h"
 #include "card_commands/conti_settings.h"
 #include "card_commands/motion_extended.h"
@@ -13,8 +11,8 @@
 
 namespace {
 
-constexpr uint16_t kOpSetWaitMode = 304;
-constexpr uint16_t kOpSetProfileUnit = 311;
+using cardcmd::kOpSetWaitMode;
+using cardcmd::kOpSetProfileUnit;
 constexpr uint16_t kMaxListCrd = 15;
 constexpr uint8_t kMaxCrdCount = 16;
 
@@ -25,9 +23,7 @@ using mh::platform::all_finite;
 MH_API uint16_t kar_conti_set_blend_distance(uint16_t CardNo, uint16_t Crd, uint16_t Enable, double BlendDistance) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (Crd > kMaxListCrd || c.m_byCrdNum > kMaxCrdCount || !all_finite({BlendDistance})) return kBadArgument;
-        int32_t words[4] = {Crd, Enable, 0, 0};
-        std::memcpy(&words[2], &BlendDistance, sizeof BlendDistance);
-        return mh::card::card_send_id_i32s(&c, cardcmd::kCmdContiSetBlendDistance, words, 4);
+        return cardcmd::Conti_SetBlendDistance(&c, Crd, Enable, BlendDistance);
     });
     KAR_LOG(status, "kar_conti_set_blend_distance:CardNo:%d,Crd:%d,Enable:%d,BlendDistance:%f", CardNo, Crd, Enable,
             BlendDistance);
@@ -158,9 +154,7 @@ MH_API uint16_t kar_conti_get_follow_params(uint16_t CardNo, uint16_t Crd, uint1
 MH_API uint16_t kar_conti_set_fairing_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable, double fairing_length) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!all_finite({fairing_length})) return kBadArgument;
-        uint16_t words[6] = {Crd, enable, 0, 0, 0, 0};
-        std::memcpy(&words[2], &fairing_length, sizeof fairing_length);
-        return mh::card::card_send_id_u16s(&c, cardcmd::kCmdContiSetFairingEnable, words, 6);
+        return cardcmd::Conti_SetFairingEnable(&c, Crd, enable, fairing_length);
     });
     KAR_LOG(status, "kar_conti_set_fairing_enable:CardNo:%d,Crd:%d,enable:%d,fairing_length:%d", CardNo, Crd, enable,
             log_int(fairing_length));

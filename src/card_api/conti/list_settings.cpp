@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
+#include "card_commands/conti_pack_ops.h"
 #include "card_commands/card_params.h"
 #include "card_commands/param_ids.h"
 #include "card_models/conti_pack.h"
@@ -13,9 +14,9 @@
 
 namespace {
 
-constexpr uint16_t kOpSetLookaheadPathError = 309;
-constexpr uint16_t kOpSetOverride = 256;
-constexpr uint16_t kOpSetPauseOutput = 264;
+using cardcmd::kOpSetLookaheadPathError;
+using cardcmd::kOpSetOverride;
+using cardcmd::kOpSetPauseOutput;
 
 using mh::card::MSetting_ReadParamF32;
 using mh::card::MSetting_ReadParamU16;

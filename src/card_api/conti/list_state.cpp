@@ -2,9 +2,10 @@
 // the end-of-commands flag, the wait flag, the interpolation map and remaining-distance record,
 // the safe pause and forced positions, and the empty export kept under its five names.
 #include "card_api/export_prelude.h"
+#include "card_commands/conti_pack_ops.h"
 #include "card_commands/card_params.h"
-#include "card_commands/card_senders.h"
 #include "card_commands/conti_pause.h"
+#include "card_commands/conti_settings.h"
 #include "card_commands/conti_state.h"
 #include "card_commands/param_ids.h"
 #include "card_commands/profile_settings.h"
@@ -12,10 +13,8 @@
 
 namespace {
 
-constexpr uint16_t kCmdSetWaitFlag = 669;
-constexpr uint16_t kCmdGetWaitFlag = 670;
-constexpr uint16_t kOpSetClearMarkMode = 305;
-constexpr uint16_t kOpClearCurrentMark = 306;
+using cardcmd::kOpSetClearMarkMode;
+using cardcmd::kOpClearCurrentMark;
 constexpr uint8_t kReadFailedByte = 255;
 
 }  // namespace
@@ -67,8 +66,7 @@ MH_API uint16_t kar_conti_set_cmd_end(uint16_t CardNo, uint16_t Crd, int32_t cmd
 
 MH_API uint16_t kar_conti_set_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t mark, uint16_t wait_flag) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        const int32_t values[] = {Crd, mark, wait_flag};
-        return mh::card::card_send_id_i32s(&c, kCmdSetWaitFlag, values, 3);
+        return cardcmd::Conti_SetWaitFlag(&c, Crd, mark, wait_flag);
     });
     KAR_LOG(status, "kar_conti_set_wait_flag:CardNo:%d,Crd:%d,mark:%d,wait_flag:%d", CardNo, Crd, mark, wait_flag);
     return status;
@@ -77,7 +75,7 @@ MH_API uint16_t kar_conti_set_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t m
 MH_API uint16_t kar_conti_get_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t* mark, uint16_t* wait_flag) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t values[2] = {};
-        const uint16_t s = mh::card::card_query_id_u16_i32s(&c, kCmdGetWaitFlag, Crd, values, 2, nullptr);
+        const uint16_t s = cardcmd::Conti_GetWaitFlagValues(&c, Crd, values);
         // Both are written also after a failure (zeros then).
         if (mark != nullptr) *mark = values[0];
         if (wait_flag != nullptr) *wait_flag = static_cast<uint16_t>(values[1]);

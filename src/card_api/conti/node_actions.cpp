@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "card_api/export_prelude.h"
+#include "card_commands/conti_pack_ops.h"
 #include "card_commands/conti_extension.h"
 #include "card_commands/conti_segments.h"
 #include "card_commands/io.h"
@@ -19,15 +20,15 @@ namespace {
 
 using mh::models::conti_pack_append;
 
-constexpr uint16_t kOpWaitNodeInputDelayToStart = 297;
-constexpr uint16_t kOpWaitNodeInputAheadToStop = 298;
-constexpr uint16_t kOpDelayNodeOutbitToStart = 299;
-constexpr uint16_t kOpDelayNodeOutbitToStop = 300;
-constexpr uint16_t kOpAheadNodeOutbitToStop = 301;
-constexpr uint16_t kOpWriteNodeOutbit = 302;
-constexpr uint16_t kOpClearNodeIoAction = 303;
-constexpr uint16_t kOpSetNodeDaEnable = 321;
-constexpr uint16_t kOpSetNodeDaOutput = 322;
+using cardcmd::kOpWaitNodeInputDelayToStart;
+using cardcmd::kOpWaitNodeInputAheadToStop;
+using cardcmd::kOpDelayNodeOutbitToStart;
+using cardcmd::kOpDelayNodeOutbitToStop;
+using cardcmd::kOpAheadNodeOutbitToStop;
+using cardcmd::kOpWriteNodeOutbit;
+using cardcmd::kOpClearNodeIoAction;
+using cardcmd::kOpSetNodeDaEnable;
+using cardcmd::kOpSetNodeDaOutput;
 
 // The action byte of the node records (the codes of the list's output actions).
 enum NodeAction : uint8_t { kDelayFromStart = 0, kAheadOfEnd = 2, kDelayAfterEnd = 4, kAtOnce = 6, kClearPending = 7 };

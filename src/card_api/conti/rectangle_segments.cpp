@@ -4,6 +4,7 @@
 
 #include "card_api/conti/segment_frame.h"
 #include "card_api/export_prelude.h"
+#include "card_api/conti/conti_calls.h"
 
 namespace {
 
@@ -11,10 +12,10 @@ constexpr uint16_t kRectangleValues = 2;  // the target and mark arrays hold two
 
 }  // namespace
 
-MH_API uint16_t kar_conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
-                                              const uint16_t* AxisList, const double* Target_Pos,
-                                              const double* Mark_Pos, int32_t Count, uint16_t rect_mode,
-                                              uint16_t posi_mode, int32_t mark) {
+uint16_t mh::cardapi::conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                                const uint16_t* AxisList, const double* Target_Pos,
+                                                const double* Mark_Pos, int32_t Count, uint16_t rect_mode,
+                                                uint16_t posi_mode, int32_t mark) {
     return segment_call(
         CardNo, BadCardLog::kSilent, SegmentLock::kNone,
         [&](CardContext& c) -> uint16_t {
@@ -45,4 +46,11 @@ MH_API uint16_t kar_conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uin
                 KAR_LOG_ITEM_IF(true, "kar_conti_rectangle_move_unit:i:%d,AxisList:%d,Target_Pos:%f,Mark_Pos:%f", i,
                                 AxisList[i], Target_Pos[i], Mark_Pos[i]);
         });
+}
+
+MH_API uint16_t kar_conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
+                                              const uint16_t* AxisList, const double* Target_Pos,
+                                              const double* Mark_Pos, int32_t Count, uint16_t rect_mode,
+                                              uint16_t posi_mode, int32_t mark) {
+    return conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count, rect_mode, posi_mode, mark);
 }

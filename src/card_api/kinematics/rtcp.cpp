@@ -5,6 +5,8 @@
 // model from measured points. The set-up writes to the card only after every joint direction
 // and both rotation centres were found, so a failed set-up leaves the card's model as it was.
 #include "card_api/export_prelude.h"
+#include "card_api/kinematics/kinematics_calls.h"
+#include "card_api/motion/motion_calls.h"
 
 #include <cmath>
 
@@ -24,15 +26,18 @@ constexpr uint16_t kMachineTypeB = 2;  // the first rotary axis is b
 constexpr size_t kAllAxesValues = 128;
 constexpr uint16_t kJointXFails = 4;
 
-uint16_t get_word(CardContext& c, uint16_t id, uint16_t crd, uint16_t* out) {
-    return out == nullptr ? kBadArgument : Rtcp_GetValues(&c, id, crd, out, 1, nullptr, 0);
+template <class Read>
+uint16_t get_word(CardContext& c, const Read& read, uint16_t crd, uint16_t* out) {
+    return out == nullptr ? kBadArgument : read(&c, crd, out);
 }
 
-uint16_t get_doubles(CardContext& c, uint16_t id, uint16_t crd, std::initializer_list<double*> outs) {
+// `read` fills one value per out-value (at most three).
+template <class Read>
+uint16_t get_doubles(CardContext& c, const Read& read, uint16_t crd, std::initializer_list<double*> outs) {
     for (double* p : outs)
         if (p == nullptr) return kBadArgument;
     double values[3] = {};
-    const uint16_t status = Rtcp_GetValues(&c, id, crd, nullptr, 0, values, static_cast<uint32_t>(outs.size()));
+    const uint16_t status = read(&c, crd, values);
     if (status != kOk) return status;
     size_t i = 0;
     for (double* p : outs) *p = values[i++];
@@ -92,7 +97,7 @@ uint16_t arc_center_3points(const double* set, double centre[3]) {
 
 uint16_t machine_type(uint16_t card_no, uint16_t crd) {
     uint16_t type = 0;
-    if (kar_rtcp_get_kinematic_type(card_no, crd, &type) != kOk) type = 0;
+    if (rtcp_get_kinematic_type(card_no, crd, &type) != kOk) type = 0;
     return type;
 }
 
@@ -143,7 +148,7 @@ uint16_t positions_forward(uint16_t card_no, uint16_t crd, uint16_t axis_num, co
         if (const uint16_t st = read(card_no, axis_list[i], values); st != kOk) return st;
         joints[i] = values[0];
     }
-    return kar_rtcp_kinematics_forward(card_no, crd, joints, out);
+    return rtcp_kinematics_forward(card_no, crd, joints, out);
 }
 
 }  // namespace
@@ -151,17 +156,23 @@ uint16_t positions_forward(uint16_t card_no, uint16_t crd, uint16_t axis_num, co
 // ---- model words ----
 // Machine type, enable and position type: one 16-bit value each, logged under its own name.
 #define MH_RTCP_WORD_EXPORTS(name, Name, value)                                                                \
-    MH_API uint16_t kar_rtcp_set_##name(uint16_t CardNo, uint16_t Crd, uint16_t value) {                       \
+    uint16_t mh::cardapi::rtcp_set_##name(uint16_t CardNo, uint16_t Crd, uint16_t value) {                     \
         const uint16_t status =                                                                                \
-            with_card(CardNo, [&](CardContext& c) { return Rtcp_SetValues(&c, kCmdRtcpSet##Name, Crd, {value}, {}); }); \
+            with_card(CardNo, [&](CardContext& c) { return Rtcp_Set##Name(&c, Crd, value); }); \
         KAR_LOG(status, "kar_rtcp_set_" #name ":CardNo:%d,Crd:%d," #value ":%d", CardNo, Crd, value);          \
         return status;                                                                                         \
     }                                                                                                          \
-    MH_API uint16_t kar_rtcp_get_##name(uint16_t CardNo, uint16_t Crd, uint16_t* value) {                      \
+    MH_API uint16_t kar_rtcp_set_##name(uint16_t CardNo, uint16_t Crd, uint16_t value) {                       \
+        return rtcp_set_##name(CardNo, Crd, value);                                                            \
+    }                                                                                                          \
+    uint16_t mh::cardapi::rtcp_get_##name(uint16_t CardNo, uint16_t Crd, uint16_t* value) {                    \
         const uint16_t status =                                                                                \
-            with_card(CardNo, [&](CardContext& c) { return get_word(c, kCmdRtcpGet##Name, Crd, value); });     \
+            with_card(CardNo, [&](CardContext& c) { return get_word(c, Rtcp_Get##Name, Crd, value); });     \
         KAR_LOG(status, "kar_rtcp_get_" #name ":CardNo:%d,Crd:%d," #value ":%d", CardNo, Crd, log_out(value)); \
         return status;                                                                                         \
+    }                                                                                                          \
+    MH_API uint16_t kar_rtcp_get_##name(uint16_t CardNo, uint16_t Crd, uint16_t* value) {                      \
+        return rtcp_get_##name(CardNo, Crd, value);                                                            \
     }
 
 MH_RTCP_WORD_EXPORTS(kinematic_type, KinematicType, machine_type)
@@ -172,17 +183,20 @@ MH_RTCP_WORD_EXPORTS(position_type, PositionType, position_type)
 // Vectors a, b and c: three doubles each, set and read whole; every line names the values
 // a_offset, as the card's tools expect.
 #define MH_RTCP_VECTOR_EXPORTS(letter, Letter)                                                                  \
-    MH_API uint16_t kar_rtcp_set_vector_##letter(uint16_t CardNo, uint16_t Crd, const double* letter##_offset) { \
+    uint16_t mh::cardapi::rtcp_set_vector_##letter(uint16_t CardNo, uint16_t Crd, const double* letter##_offset) { \
         const uint16_t status = with_card(CardNo, [&](CardContext& c) {                                         \
-            return Rtcp_SetArray(&c, kCmdRtcpSetVector##Letter, Crd, {}, letter##_offset, 3);                   \
+            return Rtcp_SetVector##Letter(&c, Crd, letter##_offset);                   \
         });                                                                                                     \
         KAR_LOG(status, "kar_rtcp_set_vector_" #letter ":CardNo:%d,Crd:%d,a_offset:%f,%f,%f", CardNo, Crd,      \
                 log_elem(letter##_offset, 0), log_elem(letter##_offset, 1), log_elem(letter##_offset, 2));      \
         return status;                                                                                          \
     }                                                                                                           \
+    MH_API uint16_t kar_rtcp_set_vector_##letter(uint16_t CardNo, uint16_t Crd, const double* letter##_offset) { \
+        return rtcp_set_vector_##letter(CardNo, Crd, letter##_offset);                                          \
+    }                                                                                                           \
     MH_API uint16_t kar_rtcp_get_vector_##letter(uint16_t CardNo, uint16_t Crd, double* letter##_offset) {       \
         const uint16_t status = with_card(CardNo, [&](CardContext& c) {                                         \
-            return Rtcp_GetValues(&c, kCmdRtcpGetVector##Letter, Crd, nullptr, 0, letter##_offset, 3);          \
+            return Rtcp_GetVector##Letter(&c, Crd, letter##_offset);          \
         });                                                                                                     \
         KAR_LOG(status, "kar_rtcp_get_vector_" #letter ":CardNo:%d,Crd:%d,a_offset:%f,%f,%f", CardNo, Crd,      \
                 log_elem(letter##_offset, 0), log_elem(letter##_offset, 1), log_elem(letter##_offset, 2));      \
@@ -194,25 +208,33 @@ MH_RTCP_VECTOR_EXPORTS(b, B)
 MH_RTCP_VECTOR_EXPORTS(c, C)
 
 // ---- offsets, directions, tool, limits ----
-MH_API uint16_t kar_rtcp_set_rotate_joint_offset(uint16_t CardNo, uint16_t Crd, double A, double B, double C) {
+uint16_t mh::cardapi::rtcp_set_rotate_joint_offset(uint16_t CardNo, uint16_t Crd, double A, double B, double C) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return Rtcp_SetValues(&c, kCmdRtcpSetRotateJointOffset, Crd, {}, {A, B, C}); });
+        CardNo, [&](CardContext& c) { return Rtcp_SetRotateJointOffset(&c, Crd, A, B, C); });
     KAR_LOG(status, "kar_rtcp_set_rotate_joint_offset:CardNo:%d,Crd:%d,A:%f,B:%f,C:%f", CardNo, Crd, A, B, C);
     return status;
 }
 
+MH_API uint16_t kar_rtcp_set_rotate_joint_offset(uint16_t CardNo, uint16_t Crd, double A, double B, double C) {
+    return rtcp_set_rotate_joint_offset(CardNo, Crd, A, B, C);
+}
+
 MH_API uint16_t kar_rtcp_get_rotate_joint_offset(uint16_t CardNo, uint16_t Crd, double* A, double* B, double* C) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return get_doubles(c, kCmdRtcpGetRotateJointOffset, Crd, {A, B, C}); });
+        with_card(CardNo, [&](CardContext& c) { return get_doubles(c, Rtcp_GetRotateJointOffset, Crd, {A, B, C}); });
     KAR_LOG(status, "kar_rtcp_get_rotate_joint_offset:CardNo:%d,Crd:%d,A:%f,B:%f,C:%f", CardNo, Crd, log_out(A),
             log_out(B), log_out(C));
     return status;
 }
 
-MH_API uint16_t kar_rtcp_set_joints_direction(uint16_t CardNo, uint16_t Crd, const int32_t* dir) {
+uint16_t mh::cardapi::rtcp_set_joints_direction(uint16_t CardNo, uint16_t Crd, const int32_t* dir) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) { return Rtcp_SetJointsDirection(&c, Crd, dir); });
     KAR_LOG(status, "kar_rtcp_set_joints_direction:CardNo:%d,Crd:%d,dir:%d", CardNo, Crd, log_elem(dir, 0));
     return status;
+}
+
+MH_API uint16_t kar_rtcp_set_joints_direction(uint16_t CardNo, uint16_t Crd, const int32_t* dir) {
+    return rtcp_set_joints_direction(CardNo, Crd, dir);
 }
 
 MH_API uint16_t kar_rtcp_get_joints_direction(uint16_t CardNo, uint16_t Crd, int32_t* dir) {
@@ -221,23 +243,27 @@ MH_API uint16_t kar_rtcp_get_joints_direction(uint16_t CardNo, uint16_t Crd, int
     return status;
 }
 
-MH_API uint16_t kar_rtcp_set_tool_length(uint16_t CardNo, uint16_t Crd, double tool) {
+uint16_t mh::cardapi::rtcp_set_tool_length(uint16_t CardNo, uint16_t Crd, double tool) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return Rtcp_SetValues(&c, kCmdRtcpSetToolLength, Crd, {}, {tool}); });
+        CardNo, [&](CardContext& c) { return Rtcp_SetToolLength(&c, Crd, tool); });
     KAR_LOG(status, "kar_rtcp_set_tool_length:CardNo:%d,Crd:%d,tool:%f", CardNo, Crd, tool);
     return status;
 }
 
+MH_API uint16_t kar_rtcp_set_tool_length(uint16_t CardNo, uint16_t Crd, double tool) {
+    return rtcp_set_tool_length(CardNo, Crd, tool);
+}
+
 MH_API uint16_t kar_rtcp_get_tool_length(uint16_t CardNo, uint16_t Crd, double* tool) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return get_doubles(c, kCmdRtcpGetToolLength, Crd, {tool}); });
+        with_card(CardNo, [&](CardContext& c) { return get_doubles(c, Rtcp_GetToolLength, Crd, {tool}); });
     KAR_LOG(status, "kar_rtcp_get_tool_length:CardNo:%d,Crd:%d,tool:%f", CardNo, Crd, log_out(tool));
     return status;
 }
 
 MH_API uint16_t kar_rtcp_set_max_rotate_param(uint16_t CardNo, uint16_t Crd, double rotate_speed, double rotate_acc) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return Rtcp_SetValues(&c, kCmdRtcpSetMaxRotateParam, Crd, {}, {rotate_speed, rotate_acc});
+        return Rtcp_SetMaxRotateParam(&c, Crd, rotate_speed, rotate_acc);
     });
     KAR_LOG(status, "kar_rtcp_set_max_rotate_param:CardNo:%d,Crd:%d,rotate_speed:%f,rotate_acc:%f", CardNo, Crd,
             rotate_speed, rotate_acc);
@@ -247,7 +273,7 @@ MH_API uint16_t kar_rtcp_set_max_rotate_param(uint16_t CardNo, uint16_t Crd, dou
 MH_API uint16_t kar_rtcp_get_max_rotate_param(uint16_t CardNo, uint16_t Crd, double* rotate_speed,
                                               double* rotate_acc) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return get_doubles(c, kCmdRtcpGetMaxRotateParam, Crd, {rotate_speed, rotate_acc});
+        return get_doubles(c, Rtcp_GetMaxRotateParam, Crd, {rotate_speed, rotate_acc});
     });
     KAR_LOG(status, "kar_rtcp_get_max_rotate_param:CardNo:%d,Crd:%d,rotate_speed:%f,rotate_acc:%f", CardNo, Crd,
             log_out(rotate_speed), log_out(rotate_acc));
@@ -258,7 +284,7 @@ MH_API uint16_t kar_rtcp_get_max_rotate_param(uint16_t CardNo, uint16_t Crd, dou
 MH_API uint16_t kar_rtcp_set_workpiece_offset(uint16_t CardNo, uint16_t Crd, uint16_t workpiece_index,
                                               const double* offset) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return Rtcp_SetArray(&c, kCmdRtcpSetWorkpieceOffset, Crd, {workpiece_index}, offset, kRtcpWorkpieceValues);
+        return Rtcp_SetWorkpieceOffset(&c, Crd, workpiece_index, offset);
     });
     KAR_LOG(status, "kar_rtcp_set_workpiece_offset:CardNo:%d,Crd:%d,workpiece_index:%d,offset:%f,%f,%f", CardNo, Crd,
             workpiece_index, log_elem(offset, 0), log_elem(offset, 1), log_elem(offset, 2));
@@ -276,7 +302,7 @@ MH_API uint16_t kar_rtcp_get_workpiece_offset(uint16_t CardNo, uint16_t Crd, uin
 
 MH_API uint16_t kar_rtcp_set_workpiece_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, uint16_t workpiece_index) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return Rtcp_SetValues(&c, kCmdRtcpSetWorkpieceMode, Crd, {enable, workpiece_index}, {});
+        return Rtcp_SetWorkpieceMode(&c, Crd, enable, workpiece_index);
     });
     KAR_LOG(status, "kar_rtcp_set_workpiece_mode:CardNo:%d,Crd:%d,enable:%d,workpiece_index:%d", CardNo, Crd, enable,
             workpiece_index);
@@ -288,7 +314,7 @@ MH_API uint16_t kar_rtcp_get_workpiece_mode(uint16_t CardNo, uint16_t Crd, uint1
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr || workpiece_index == nullptr) return kBadArgument;
         uint16_t words[2] = {};
-        const uint16_t st = Rtcp_GetValues(&c, kCmdRtcpGetWorkpieceMode, Crd, words, 2, nullptr, 0);
+        const uint16_t st = Rtcp_GetWorkpieceMode(&c, Crd, words);
         if (st == kOk) {
             *enable = words[0];
             *workpiece_index = words[1];
@@ -302,25 +328,29 @@ MH_API uint16_t kar_rtcp_get_workpiece_mode(uint16_t CardNo, uint16_t Crd, uint1
 
 // ---- transforms ----
 namespace {
-template <uint16_t kCommand>
-uint16_t transform(uint16_t card_no, uint16_t crd, const double* in, double* out) {
-    return with_card(card_no, [&](CardContext& c) { return Rtcp_Transform(&c, kCommand, crd, in, out); });
+template <class Transform>
+uint16_t transform(const Transform& encoder, uint16_t card_no, uint16_t crd, const double* in, double* out) {
+    return with_card(card_no, [&](CardContext& c) { return encoder(&c, crd, in, out); });
 }
 }  // namespace
 
+uint16_t mh::cardapi::rtcp_kinematics_forward(uint16_t CardNo, uint16_t Crd, const double* joint_pos, double* out) {
+    return transform(Rtcp_Forward, CardNo, Crd, joint_pos, out);
+}
+
 MH_API uint16_t kar_rtcp_kinematics_forward(uint16_t CardNo, uint16_t Crd, const double* joint_pos, double* out) {
-    return transform<kCmdRtcpForward>(CardNo, Crd, joint_pos, out);
+    return rtcp_kinematics_forward(CardNo, Crd, joint_pos, out);
 }
 
 MH_API uint16_t kar_rtcp_kinematics_forward_ex(uint16_t CardNo, uint16_t Crd, const double* joint_pos, double* out) {
-    const uint16_t status = transform<kCmdRtcpForwardEx>(CardNo, Crd, joint_pos, out);
+    const uint16_t status = transform(Rtcp_ForwardEx, CardNo, Crd, joint_pos, out);
     KAR_LOG(status, "kar_rtcp_kinematics_forward_ex:CardNo:%d,Crd:%d,joint_pos:%f,%f,%f", CardNo, Crd,
             log_elem(joint_pos, 0), log_elem(joint_pos, 1), log_elem(joint_pos, 2));
     return status;
 }
 
 MH_API uint16_t kar_rtcp_kinematics_inverse(uint16_t CardNo, uint16_t Crd, const double* axis_pos, double* out) {
-    const uint16_t status = transform<kCmdRtcpInverse>(CardNo, Crd, axis_pos, out);
+    const uint16_t status = transform(Rtcp_Inverse, CardNo, Crd, axis_pos, out);
     KAR_LOG(status, "kar_rtcp_kinematics_inverse:CardNo:%d,Crd:%d,axis_pos:%f,%f,%f", CardNo, Crd,
             log_elem(axis_pos, 0), log_elem(axis_pos, 1), log_elem(axis_pos, 2));
     return status;
@@ -328,18 +358,18 @@ MH_API uint16_t kar_rtcp_kinematics_inverse(uint16_t CardNo, uint16_t Crd, const
 
 MH_API uint16_t kar_rtcp_get_actual_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                         double* actual_pos) {
-    return positions_forward(ConnectNo, Crd, AxisNum, AxisList, actual_pos, kar_get_encoder_unit);
+    return positions_forward(ConnectNo, Crd, AxisNum, AxisList, actual_pos, get_encoder_unit);
 }
 
 MH_API uint16_t kar_rtcp_get_command_pos(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                          double* command_pos) {
-    return positions_forward(ConnectNo, Crd, AxisNum, AxisList, command_pos, kar_get_position_unit);
+    return positions_forward(ConnectNo, Crd, AxisNum, AxisList, command_pos, get_position_unit);
 }
 
 // ---- rotation axis ----
 MH_API uint16_t kar_rtcp_rotation_axis_transform_param(uint16_t CardNo, uint16_t axis, double rod_len) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return Rtcp_SetValues(&c, kCmdRotationAxisRodSet, axis, {}, {rod_len}); });
+        CardNo, [&](CardContext& c) { return Rtcp_SetRotationAxisRod(&c, axis, rod_len); });
     KAR_LOG_WHEN_ENABLED(status, "kar_rtcp_rotation_axis_transform_param:CardNo:%d,axis:%d,rod_len:%f", CardNo, axis,
                          rod_len);
     return status;
@@ -347,7 +377,7 @@ MH_API uint16_t kar_rtcp_rotation_axis_transform_param(uint16_t CardNo, uint16_t
 
 MH_API uint16_t kar_rtcp_get_rotation_axis_transform_param(uint16_t CardNo, uint16_t axis, double* rod_len) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return get_doubles(c, kCmdRotationAxisRodGet, axis, {rod_len}); });
+        with_card(CardNo, [&](CardContext& c) { return get_doubles(c, Rtcp_GetRotationAxisRod, axis, {rod_len}); });
     KAR_LOG_WHEN_ENABLED(status, "kar_rtcp_get_rotation_axis_transform_param:CardNo:%d,axis:%d,rod_len:%f", CardNo,
                          axis, log_out(rod_len));
     return status;
@@ -390,11 +420,11 @@ MH_API uint16_t kar_rtcp_configure_dir_by_points(uint16_t CardNo, int32_t Crd, c
     int32_t dir[5] = {};
     if (const uint16_t st = joint_directions({P, A, C}, dir); st != kOk) return st;
     log_directions(dir);
-    return kar_rtcp_set_joints_direction(CardNo, static_cast<uint16_t>(Crd), dir);
+    return rtcp_set_joints_direction(CardNo, static_cast<uint16_t>(Crd), dir);
 }
 
-MH_API uint16_t kar_rtcp_configure_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,
-                                             const double* C) {
+uint16_t mh::cardapi::rtcp_configure_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,
+                                               const double* C) {
     if (const uint16_t st = check_points(CardNo, Crd, P, A, C); st != kOk) return st;
     const uint16_t crd = static_cast<uint16_t>(Crd);
     SetUp s;
@@ -403,11 +433,16 @@ MH_API uint16_t kar_rtcp_configure_by_points(uint16_t CardNo, int32_t Crd, const
     for (int i = 0; i < 3; ++i)
         mh::link::write_diag_log("%d:center1 %lf center2 %lf\r\n", i, s.vector1[i], s.vector2[i]);
     log_directions(s.dir);
-    kar_rtcp_set_joints_direction(CardNo, crd, s.dir);
+    rtcp_set_joints_direction(CardNo, crd, s.dir);
     if (machine_type(CardNo, crd) == kMachineTypeB)
-        kar_rtcp_set_vector_b(CardNo, crd, s.vector1);
+        rtcp_set_vector_b(CardNo, crd, s.vector1);
     else
-        kar_rtcp_set_vector_a(CardNo, crd, s.vector1);
-    kar_rtcp_set_vector_c(CardNo, crd, s.vector2);
+        rtcp_set_vector_a(CardNo, crd, s.vector1);
+    rtcp_set_vector_c(CardNo, crd, s.vector2);
     return kOk;
+}
+
+MH_API uint16_t kar_rtcp_configure_by_points(uint16_t CardNo, int32_t Crd, const double* P, const double* A,
+                                             const double* C) {
+    return rtcp_configure_by_points(CardNo, Crd, P, A, C);
 }

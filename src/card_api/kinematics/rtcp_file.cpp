@@ -5,6 +5,8 @@
 // ends with 88. The equivalents and the scalar settings are written before the points are read,
 // so a file failing on a point leaves them applied.
 #include "card_api/export_prelude.h"
+#include "card_api/motion/motion_calls.h"
+#include "card_api/kinematics/kinematics_calls.h"
 
 #include <string>
 
@@ -46,20 +48,20 @@ MH_API uint16_t q7216_download_rtcp_parafile(uint16_t card_no, const char* file_
         double equiv = 0;
         if (!f.word("AxisSet", std::string("Axis") + letter, &axis)) return kBadValue;
         if (!f.number("AxisSet", std::string("Equiv") + letter, &equiv)) return kBadValue;
-        if (const uint16_t st = kar_set_equiv(card_no, axis, equiv); st != kOk) return st;
+        if (const uint16_t st = set_equiv(card_no, axis, equiv); st != kOk) return st;
     }
     uint16_t type = 0, enable = 0;
     double tool = 0, offset[3] = {};
     if (!f.word("Overall", "MACHINE_TYPE", &type)) return kBadValue;
-    if (const uint16_t st = kar_rtcp_set_kinematic_type(card_no, crd, type); st != kOk) return st;
+    if (const uint16_t st = rtcp_set_kinematic_type(card_no, crd, type); st != kOk) return st;
     if (!f.word("Overall", "Rtcp_Enable", &enable)) return kBadValue;
-    if (const uint16_t st = kar_rtcp_set_enable(card_no, crd, enable); st != kOk) return st;
+    if (const uint16_t st = rtcp_set_enable(card_no, crd, enable); st != kOk) return st;
     if (!f.number("Overall", "ToolLength", &tool)) return kBadValue;
-    if (const uint16_t st = kar_rtcp_set_tool_length(card_no, crd, tool); st != kOk) return st;
+    if (const uint16_t st = rtcp_set_tool_length(card_no, crd, tool); st != kOk) return st;
     for (int i = 0; i < 3; ++i)
         if (!f.number("Overall", std::string("RotateJointOffset_") + static_cast<char>('A' + i), &offset[i]))
             return kBadValue;
-    if (const uint16_t st = kar_rtcp_set_rotate_joint_offset(card_no, crd, offset[0], offset[1], offset[2]);
+    if (const uint16_t st = rtcp_set_rotate_joint_offset(card_no, crd, offset[0], offset[1], offset[2]);
         st != kOk)
         return st;
     // Points 0 to 7 into P, 8 to 10 into A, 11 to 13 into C.
@@ -68,7 +70,7 @@ MH_API uint16_t q7216_download_rtcp_parafile(uint16_t card_no, const char* file_
         for (int k = 0; k < 5; ++k)
             if (!f.number("Point" + std::to_string(point), "pos" + std::to_string(k), &points[5 * point + k]))
                 return kBadValue;
-    return kar_rtcp_configure_by_points(card_no, crd, points, points + 40, points + 55);
+    return rtcp_configure_by_points(card_no, crd, points, points + 40, points + 55);
 }
 
 MH_API uint16_t kar_rtcp_download_configfile(uint16_t CardNo, const char* FileName) {

@@ -3,10 +3,11 @@
 // coordinate systems, stop reasons, IO status words, the planner state and the link state.
 #include <cstring>
 
-#include "card_commands/card_senders.h"
 #include "card_commands/axis_state.h"
 #include "card_commands/io.h"
+#include "card_commands/motion_extended.h"
 #include "card_api/export_prelude.h"
+#include "card_api/conti/conti_calls.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ MH_API uint16_t kar_check_done_ex(uint16_t CardNo, uint16_t axis, int16_t* statu
 MH_API uint8_t kar_check_done_multicoor(uint16_t CardNo, uint16_t Crd) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
-    return crd_through_list(*c) ? kar_conti_check_done(CardNo, Crd) : q7216_check_done_multicoor(CardNo, Crd);
+    return crd_through_list(*c) ? conti_check_done(CardNo, Crd) : q7216_check_done_multicoor(CardNo, Crd);
 }
 
 MH_API uint16_t kar_get_idle_crd_index(uint16_t CardNo) {
@@ -58,7 +59,7 @@ MH_API uint16_t kar_get_idle_crd_index(uint16_t CardNo) {
     const bool platform = on_platform_7339(*c);
     const uint16_t count = newer_set(*c) ? (platform ? 8 : 6) : (platform ? 4 : 3);
     for (uint16_t i = 0; i < count; ++i)
-        if (kar_conti_get_run_state(CardNo, i) == kRunStateStopped) return i;
+        if (conti_get_run_state(CardNo, i) == kRunStateStopped) return i;
     return kNoIdleCrd;
 }
 
@@ -90,7 +91,7 @@ MH_API uint16_t kar_simultaneous_stop(uint16_t CardNo) {
 
 MH_API uint16_t kar_stop_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t stop_mode) {
     CardContext* c = card_ctx(CardNo);
-    if (c != nullptr && crd_through_list(*c)) return kar_conti_stop_list(CardNo, Crd, stop_mode);
+    if (c != nullptr && crd_through_list(*c)) return conti_stop_list(CardNo, Crd, stop_mode);
     uint16_t status = kBadCard;
     if (c != nullptr)
         status = stop_mode != 0 ? q7216_ImdStop_multicoor(CardNo, Crd) : q7216_DeclStop_multicoor(CardNo, Crd);
@@ -104,8 +105,7 @@ MH_API uint16_t kar_check_done_multicoor_extern(uint16_t CardNo, uint16_t Crd, u
                                                 int32_t* crd_stop_reason, double* record) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         int32_t values[cardcmd::kCrdStateValues] = {};
-        const uint16_t s = mh::card::card_query_id_u16_i32s(&c, cardcmd::kCmdGetCrdState, Crd, values,
-                                                            cardcmd::kCrdStateValues, nullptr);
+        const uint16_t s = cardcmd::Motion_GetCrdStateValues(&c, Crd, values);
         // Written also after a failure (zeros then); the record is the last sixteen values taken
         // as eight 8-byte values.
         if (crd_state != nullptr) *crd_state = static_cast<uint16_t>(values[0]);
@@ -175,8 +175,7 @@ MH_API uint16_t kar_axis_io_status_ex(uint16_t CardNo, uint16_t axis, uint32_t* 
     // and writes nothing, so no stale word sits beside fresh ones.
     int32_t words[mh::card::kMaxAxes] = {};
     uint32_t count = 0;
-    const uint16_t s = mh::card::card_query_id_u8_i32s(c, cardcmd::kCmdReadIoStatus, kAllAxes, words,
-                                                       mh::card::kMaxAxes, &count);
+    const uint16_t s = cardcmd::Io_ReadAllAxisIoStatus(c, words, &count);
     if (s != 0) return s;
     const uint32_t n = all_axes_count(*c);
     if (count < n) return mh::card::kCardBadReplyLength;

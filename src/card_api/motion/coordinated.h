@@ -18,4 +18,11 @@ bool axes_fit_card(const card::CardContext& c, uint16_t n, const uint16_t* axes,
 // not fit 32 bits (an axis outside the table has no equivalent and gives false too).
 bool pulses_of(const card::CardContext& c, uint16_t n, const uint16_t* axes, const double* values, int32_t* out);
 
+// The pulse line and centre arc of a coordinate system, the bodies of kar_line_multicoor and
+// kar_arc_move_multicoor (coordinated_unit.cpp, beside the unit forms they bridge with).
+uint16_t line_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t axisNum, const uint16_t* AxisList,
+                        const int32_t* Target_Pos, uint16_t posi_mode);
+uint16_t arc_move_multicoor(uint16_t CardNo, uint16_t Crd, const uint16_t* AxisList, const int32_t* Target_Pos,
+                            const int32_t* Cen_Pos, uint16_t Arc_Dir, uint16_t posi_mode);
+
 }  // namespace mh::cardapi

@@ -1,8 +1,7 @@
 // Coordinated moves in pulses and the older set's one-segment arcs: the line and the centre arc
-// bridge each kind of card to the back-end that runs them (unit forms on the platform and on the
-// 0x9A14 family, the pulse forms elsewhere), the radius and three-point arcs and the chain of
-// lines are one request each, the arcs and helices in user units forward to the older set's
-// single arc, and the arc limit of a coordinate system.
+// (shells over their bodies in coordinated_unit.cpp, beside the unit forms they bridge with), the
+// radius and three-point arcs and the chain of lines are one request each, the arcs and helices in
+// user units forward to the older set's single arc, and the arc limit of a coordinate system.
 #include <cmath>
 #include <cstdint>
 
@@ -35,71 +34,22 @@ bool pulses_of(const CardContext& c, uint16_t n, const uint16_t* axes, const dou
 namespace {
 
 constexpr uint16_t kTwoAxes = 2;
-constexpr size_t kAxisSlots = 256;  // every count an axis-count byte allows
 constexpr uint8_t kArcByRadius = 2;
 constexpr uint8_t kArcByPoints = 1;
 constexpr uint8_t kArcByCentre = 0;
 constexpr uint8_t kUnitDecimals = 3;  // the older set's single arc takes thousandths
-constexpr uint32_t kHostArcFirmware = 1616;
-
-// Pulses as user units, one for one.
-void as_units(uint16_t n, const int32_t* in, double* out) {
-    for (uint16_t i = 0; i < n; ++i) out[i] = static_cast<double>(in[i]);
-}
-
-// The older arc is computed on the host up to firmware x1616 where the card asks for it.
-bool host_arc_card(const CardContext& c) { return c.m_byArcMode == 1 && c.m_dwFirmwareVersion % 10000 <= kHostArcFirmware; }
 
 }  // namespace
 
 MH_API uint16_t kar_line_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t axisNum, const uint16_t* AxisList,
                                    const int32_t* Target_Pos, uint16_t posi_mode) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const bool unit_route = on_platform_7339(*c) || family_9a14(c->m_dwCardType);
-    if (unit_route) {
-        // The unit back-ends take the pulses as they are; a count the card cannot have is refused
-        // before anything is converted.
-        if (!axes_fit_card(*c, axisNum, AxisList, Target_Pos)) return kBadArgument;
-        double targets[kAxisSlots] = {};
-        as_units(axisNum, Target_Pos, targets);
-        return on_platform_7339(*c) ? q9623_line_unit(CardNo, Crd, axisNum, AxisList, targets, posi_mode)
-                                    : q7216_line_unit(CardNo, Crd, axisNum, AxisList, targets, posi_mode);
-    }
-    const uint16_t status = q7216_line_multicoor(CardNo, Crd, axisNum, AxisList, Target_Pos, posi_mode);
-    KAR_LOG(status, "kar_line_multicoor:CardNo:%d,Crd:%d,axisNum:%d,AxisList[0]:%d,Target_Pos[0]:%d,posi_mode:%d",
-            CardNo, Crd, axisNum, first_of(AxisList, axisNum), first_of(Target_Pos, axisNum), posi_mode);
-    for (uint16_t i = 0; i < axis_lines(status, axisNum, {AxisList, Target_Pos}); ++i)
-        KAR_LOG_ITEM_IF(true, "kar_line_multicoor:i:%d,AxisList[i]:%d,Target_Pos[i]:%d", i, AxisList[i], Target_Pos[i]);
-    return status;
+    return line_multicoor(CardNo, Crd, axisNum, AxisList, Target_Pos, posi_mode);
 }
 
 MH_API uint16_t kar_arc_move_multicoor(uint16_t CardNo, uint16_t Crd, const uint16_t* AxisList,
                                        const int32_t* Target_Pos, const int32_t* Cen_Pos, uint16_t Arc_Dir,
                                        uint16_t posi_mode) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    if (AxisList == nullptr || Target_Pos == nullptr || Cen_Pos == nullptr) return kBadArgument;
-    double targets[kTwoAxes] = {}, centres[kTwoAxes] = {};
-    as_units(kTwoAxes, Target_Pos, targets);
-    as_units(kTwoAxes, Cen_Pos, centres);
-    if (on_platform_7339(*c) || family_9a14(c->m_dwCardType))
-        return kar_arc_move_center_unit(CardNo, Crd, kTwoAxes, AxisList, targets, centres, Arc_Dir, 0, posi_mode);
-    if (c->m_dwCardType == 0x8153)
-        return q7216_arc_move_multicoor_new(CardNo, Crd, kTwoAxes, AxisList, targets, centres, Arc_Dir, posi_mode);
-    // The oldest firmware asks for the arc computed on the host and run as two tables.
-    const uint16_t status = host_arc_card(*c) ? q7216_arc_move_multicoor(CardNo, Crd, AxisList, Target_Pos, Cen_Pos,
-                                                                         Arc_Dir, posi_mode)
-                                              : q7216_arc_move_multicoor_new(CardNo, Crd, kTwoAxes, AxisList, targets,
-                                                                             centres, Arc_Dir, posi_mode);
-    KAR_LOG(status,
-            "kar_arc_move_multicoor:CardNo:%d,Crd:%d,AxisList[0]:%d,Target_Pos[0]:%d,Cen_Pos[0]:%d,Arc_Dir:%d,"
-            "posi_mode:%d",
-            CardNo, Crd, AxisList[0], Target_Pos[0], Cen_Pos[0], Arc_Dir, posi_mode);
-    for (uint16_t i = 0; i < axis_lines(status, kTwoAxes, {}); ++i)
-        KAR_LOG_ITEM_IF(true, "kar_arc_move_multicoor:i:%d,AxisList[i]:%d,Target_Pos[i]:%f,Cen_Pos[i]:%f", i,
-                        AxisList[i], targets[i], centres[i]);
-    return status;
+    return arc_move_multicoor(CardNo, Crd, AxisList, Target_Pos, Cen_Pos, Arc_Dir, posi_mode);
 }
 
 MH_API uint16_t kar_arc_move_radius_multicoor(uint16_t CardNo, uint16_t Crd, const uint16_t* AxisList,

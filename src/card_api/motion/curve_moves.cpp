@@ -12,6 +12,7 @@
 
 #include "calc/calculators.h"
 #include "card_api/export_prelude.h"
+#include "card_api/motion/motion_calls.h"
 #include "link/log.h"
 #include "motionhost/calc.h"
 #include "platform/numeric.h"
@@ -173,12 +174,12 @@ uint16_t cosine_tables(int32_t length, uint32_t amplitude, uint32_t period, uint
 
 MH_API uint16_t kar_arc_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos, const int32_t* CenPos,
                              uint16_t Dir, uint32_t TotalTime, uint32_t AccTime, double Resolution) {
-    return kar_helix_move(CardNo, AxisList, EndPos, CenPos, Dir, 0, 0.0, TotalTime, AccTime, Resolution);
+    return helix_move(CardNo, AxisList, EndPos, CenPos, Dir, 0, 0.0, TotalTime, AccTime, Resolution);
 }
 
-MH_API uint16_t kar_helix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos, const int32_t* CenPos,
-                               uint16_t Dir, int32_t RadiusChange, double Turns, uint32_t TotalTime, uint32_t AccTime,
-                               double Resolution) {
+uint16_t mh::cardapi::helix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos, const int32_t* CenPos,
+                                 uint16_t Dir, int32_t RadiusChange, double Turns, uint32_t TotalTime, uint32_t AccTime,
+                                 double Resolution) {
     return timed_curve(
         CardNo, kPlaneAxes, AxisList, EndPos, CenPos, Turns, TotalTime, AccTime, Resolution,
         [&](PointTables& o) {
@@ -188,20 +189,32 @@ MH_API uint16_t kar_helix_move(uint16_t CardNo, const uint16_t* AxisList, const 
         }, end_on_circle);
 }
 
-MH_API uint16_t kar_PlaneArc_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
-                                  const int32_t* EndPos, uint32_t TotalTime, uint32_t AccTime, double Resolution) {
-    return kar_PlaneHelix_move(CardNo, AxisList, MidPos, EndPos, 0, 0.0, TotalTime, AccTime, Resolution);
+MH_API uint16_t kar_helix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos, const int32_t* CenPos,
+                               uint16_t Dir, int32_t RadiusChange, double Turns, uint32_t TotalTime, uint32_t AccTime,
+                               double Resolution) {
+    return helix_move(CardNo, AxisList, EndPos, CenPos, Dir, RadiusChange, Turns, TotalTime, AccTime, Resolution);
 }
 
-MH_API uint16_t kar_PlaneHelix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
-                                    const int32_t* EndPos, int32_t RadiusChange, double Turns, uint32_t TotalTime,
-                                    uint32_t AccTime, double Resolution) {
+MH_API uint16_t kar_PlaneArc_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
+                                  const int32_t* EndPos, uint32_t TotalTime, uint32_t AccTime, double Resolution) {
+    return PlaneHelix_move(CardNo, AxisList, MidPos, EndPos, 0, 0.0, TotalTime, AccTime, Resolution);
+}
+
+uint16_t mh::cardapi::PlaneHelix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
+                                      const int32_t* EndPos, int32_t RadiusChange, double Turns, uint32_t TotalTime,
+                                      uint32_t AccTime, double Resolution) {
     return timed_curve(
         CardNo, kPlaneAxes, AxisList, MidPos, EndPos, Turns, TotalTime, AccTime, Resolution,
         [&](PointTables& o) {
             return mh::calc::PlaneArc3_Calculate(MidPos, EndPos, RadiusChange, Turns, Resolution, TotalTime, AccTime,
                                                  o.t.data(), o.x.data(), o.y.data(), &o.count);
         });
+}
+
+MH_API uint16_t kar_PlaneHelix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
+                                    const int32_t* EndPos, int32_t RadiusChange, double Turns, uint32_t TotalTime,
+                                    uint32_t AccTime, double Resolution) {
+    return PlaneHelix_move(CardNo, AxisList, MidPos, EndPos, RadiusChange, Turns, TotalTime, AccTime, Resolution);
 }
 
 MH_API uint16_t kar_PlaneHelix_move_extern(uint16_t CardNo, const uint16_t* AxisList, const int32_t* EndPos,
@@ -220,9 +233,9 @@ MH_API uint16_t kar_PlaneHelix_move_extern(uint16_t CardNo, const uint16_t* Axis
 
 // ---- arcs and helices in space ----
 
-MH_API uint16_t kar_SpaceHelix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
-                                    const int32_t* EndPos, int32_t Lift, int32_t RadiusChange, double Turns,
-                                    uint32_t TotalTime, uint32_t AccTime, double Resolution) {
+uint16_t mh::cardapi::SpaceHelix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
+                                      const int32_t* EndPos, int32_t Lift, int32_t RadiusChange, double Turns,
+                                      uint32_t TotalTime, uint32_t AccTime, double Resolution) {
     return timed_curve(
         CardNo, kSpaceAxes, AxisList, MidPos, EndPos, Turns, TotalTime, AccTime, Resolution,
         [&](PointTables& o) {
@@ -232,15 +245,21 @@ MH_API uint16_t kar_SpaceHelix_move(uint16_t CardNo, const uint16_t* AxisList, c
         });
 }
 
+MH_API uint16_t kar_SpaceHelix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
+                                    const int32_t* EndPos, int32_t Lift, int32_t RadiusChange, double Turns,
+                                    uint32_t TotalTime, uint32_t AccTime, double Resolution) {
+    return SpaceHelix_move(CardNo, AxisList, MidPos, EndPos, Lift, RadiusChange, Turns, TotalTime, AccTime, Resolution);
+}
+
 MH_API uint16_t kar_SpaceArc_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
                                   const int32_t* EndPos, uint32_t TotalTime, uint32_t AccTime, double Resolution) {
-    return kar_SpaceHelix_move(CardNo, AxisList, MidPos, EndPos, 0, 0, 0.0, TotalTime, AccTime, Resolution);
+    return SpaceHelix_move(CardNo, AxisList, MidPos, EndPos, 0, 0, 0.0, TotalTime, AccTime, Resolution);
 }
 
 MH_API uint16_t kar_CylinderHelix_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,
                                        const int32_t* EndPos, int32_t Lift, double Turns, uint32_t TotalTime,
                                        uint32_t AccTime, double Resolution) {
-    return kar_SpaceHelix_move(CardNo, AxisList, MidPos, EndPos, Lift, 0, Turns, TotalTime, AccTime, Resolution);
+    return SpaceHelix_move(CardNo, AxisList, MidPos, EndPos, Lift, 0, Turns, TotalTime, AccTime, Resolution);
 }
 
 MH_API uint16_t kar_SpaceHelix_move_extern(uint16_t CardNo, const uint16_t* AxisList, const int32_t* MidPos,

@@ -2,23 +2,22 @@
 // coordinate system, the count source of the position, and the axis's maximum interpolation
 // speed with its switch.
 #include "card_api/export_prelude.h"
+#include "card_api/motion/motion_calls.h"
 #include "card_commands/card_params.h"
+#include "card_commands/motion_extended.h"
 #include "card_commands/param_ids.h"
-#include "card_commands/values64.h"
 #include "link/log.h"
 #include "platform/numeric.h"
 
 namespace {
 
-constexpr uint16_t kCmdMaxInterpoSpeedSet = 605;
-constexpr uint16_t kCmdMaxInterpoSpeedGet = 606;
 
 // The host keeps an equivalent for the axes of its table that the card has.
 bool equiv_row(const CardContext& c, uint16_t axis) { return axis_valid(c, axis) && axis < mh::card::kMaxAxes; }
 
 }  // namespace
 
-uint16_t kar_set_equiv(uint16_t CardNo, uint16_t axis, double new_equiv) {
+uint16_t mh::cardapi::set_equiv(uint16_t CardNo, uint16_t axis, double new_equiv) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
@@ -28,6 +27,10 @@ uint16_t kar_set_equiv(uint16_t CardNo, uint16_t axis, double new_equiv) {
     }
     KAR_LOG(status, "kar_set_equiv:CardNo:%d,axis:%d,new_equiv:%f", CardNo, axis, new_equiv);
     return status;
+}
+
+uint16_t kar_set_equiv(uint16_t CardNo, uint16_t axis, double new_equiv) {
+    return set_equiv(CardNo, axis, new_equiv);
 }
 
 uint16_t kar_get_equiv(uint16_t CardNo, uint16_t axis, double* equiv) {
@@ -81,7 +84,7 @@ uint16_t kar_get_count_source(uint16_t CardNo, uint16_t axis, uint16_t* CountSou
 uint16_t kar_set_axis_max_interpo_speed(uint16_t CardNo, uint16_t axis, double max_speed) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!mh::platform::all_finite({max_speed})) return kBadArgument;
-        return cardcmd::Axis_WriteF64(&c, kCmdMaxInterpoSpeedSet, axis, max_speed);
+        return cardcmd::Motion_SetMaxInterpoSpeed(&c, axis, max_speed);
     });
     // Logged under the name the released library writes.
     KAR_LOG_ENABLED_OR_FAIL(status, "_set_axis_max_interpo_speed:CardNo:%d,axis:%d,max_speed:%f", CardNo, axis,
@@ -92,7 +95,7 @@ uint16_t kar_set_axis_max_interpo_speed(uint16_t CardNo, uint16_t axis, double m
 uint16_t kar_get_axis_max_interpo_speed(uint16_t CardNo, uint16_t axis, double* max_speed) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (max_speed == nullptr) return kBadArgument;
-        return cardcmd::Axis_ReadF64(&c, kCmdMaxInterpoSpeedGet, axis, max_speed);
+        return cardcmd::Motion_GetMaxInterpoSpeed(&c, axis, max_speed);
     });
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_get_axis_max_interpo_speed:CardNo:%d,axis:%d,max_speed:%f", CardNo, axis,
                             log_out(max_speed));

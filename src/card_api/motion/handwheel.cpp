@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "card_api/export_prelude.h"
+#include "card_api/motion/motion_calls.h"
 #include "card_commands/card_params.h"
 #include "card_commands/handwheel.h"
 #include "card_commands/motion.h"
@@ -167,8 +168,8 @@ MH_API uint16_t kar_handwheel_move_extern(uint16_t CardNo) {
 
 // ---- input mode and ratios: lists ----
 
-MH_API uint16_t kar_set_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16_t inmode, uint16_t AxisNum,
-                                                         const uint16_t* AxisList, const double* ratio) {
+uint16_t mh::cardapi::set_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16_t inmode, uint16_t AxisNum,
+                                                           const uint16_t* AxisList, const double* ratio) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!bytes_fit({inmode}) || !list_fits(AxisNum, AxisList)) return kBadArgument;
@@ -182,8 +183,13 @@ MH_API uint16_t kar_set_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16
     return cc::Motion_SetHandwheelRatioList(c, kList0, kWholeList, AxisNum, ratio);
 }
 
-MH_API uint16_t kar_get_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16_t* inmode, uint16_t* AxisNum,
-                                                         uint16_t* AxisList, double* ratio) {
+MH_API uint16_t kar_set_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16_t inmode, uint16_t AxisNum,
+                                                         const uint16_t* AxisList, const double* ratio) {
+    return set_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratio);
+}
+
+uint16_t mh::cardapi::get_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16_t* inmode, uint16_t* AxisNum,
+                                                           uint16_t* AxisList, double* ratio) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (inmode == nullptr || AxisNum == nullptr || AxisList == nullptr || ratio == nullptr) return kBadArgument;
@@ -199,6 +205,11 @@ MH_API uint16_t kar_get_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16
     return status;
 }
 
+MH_API uint16_t kar_get_handwheel_inmode_extern_decimals(uint16_t CardNo, uint16_t* inmode, uint16_t* AxisNum,
+                                                         uint16_t* AxisList, double* ratio) {
+    return get_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratio);
+}
+
 MH_API uint16_t kar_set_handwheel_inmode_extern(uint16_t CardNo, uint16_t inmode, uint16_t AxisNum,
                                                 const uint16_t* AxisList, const int32_t* multi) {
     CardContext* c = card_ctx(CardNo);
@@ -209,7 +220,7 @@ MH_API uint16_t kar_set_handwheel_inmode_extern(uint16_t CardNo, uint16_t inmode
                              : q7216_set_handwheel_inmode_extern(CardNo, inmode, AxisNum, AxisList, multi);
     double ratios[kListAxesMax] = {};
     std::copy(multi, multi + AxisNum, ratios);
-    return kar_set_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratios);
+    return set_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratios);
 }
 
 MH_API uint16_t kar_get_handwheel_inmode_extern(uint16_t CardNo, uint16_t* inmode, uint16_t* AxisNum,
@@ -221,7 +232,7 @@ MH_API uint16_t kar_get_handwheel_inmode_extern(uint16_t CardNo, uint16_t* inmod
         return newer_set(*c) ? q9623_get_handwheel_inmode_extern(CardNo, inmode, AxisNum, AxisList, multi)
                              : q7216_get_handwheel_inmode_extern(CardNo, inmode, AxisNum, AxisList, multi);
     double ratios[kListAxesMax] = {};
-    const uint16_t status = kar_get_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratios);
+    const uint16_t status = get_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratios);
     if (AxisNum != nullptr)
         for (uint32_t i = 0; i < std::min<uint32_t>(*AxisNum, kListAxesMax); ++i) multi[i] = truncated(ratios[i]);
     return status;
@@ -229,19 +240,24 @@ MH_API uint16_t kar_get_handwheel_inmode_extern(uint16_t CardNo, uint16_t* inmod
 
 // ---- input mode and ratio of one axis ----
 
-MH_API uint16_t kar_set_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t inmode, double multi,
-                                                  double vh) {
+uint16_t mh::cardapi::set_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t inmode, double multi,
+                                                    double vh) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!newer_set(c)) return q7216_set_handwheel_inmode_decimals(CardNo, axis, inmode, multi);
-        return kar_set_handwheel_inmode_extern_decimals(CardNo, inmode, 1, &axis, &multi);
+        return set_handwheel_inmode_extern_decimals(CardNo, inmode, 1, &axis, &multi);
     });
     KAR_LOG(status, "kar_set_handwheel_inmode_decimals:CardNo:%d,axis:%d,inmode:%d,multi:%f,vh:%f", CardNo, axis,
             inmode, multi, vh);
     return status;
 }
 
-MH_API uint16_t kar_get_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t* inmode, double* multi,
-                                                  double* vh) {
+MH_API uint16_t kar_set_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t inmode, double multi,
+                                                  double vh) {
+    return set_handwheel_inmode_decimals(CardNo, axis, inmode, multi, vh);
+}
+
+uint16_t mh::cardapi::get_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t* inmode, double* multi,
+                                                    double* vh) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     put(vh, 0.0);
@@ -250,14 +266,19 @@ MH_API uint16_t kar_get_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis
     // The card keeps one list: the first ratio stands for every axis.
     uint16_t n = 0, axes[kListAxesMax] = {};
     double ratios[kListAxesMax] = {};
-    const uint16_t status = kar_get_handwheel_inmode_extern_decimals(CardNo, inmode, &n, axes, ratios);
+    const uint16_t status = get_handwheel_inmode_extern_decimals(CardNo, inmode, &n, axes, ratios);
     *multi = ratios[0];
     return status;
 }
 
+MH_API uint16_t kar_get_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t* inmode, double* multi,
+                                                  double* vh) {
+    return get_handwheel_inmode_decimals(CardNo, axis, inmode, multi, vh);
+}
+
 MH_API uint16_t kar_set_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_t inmode, int32_t multi, double vh) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (decimal_ratios(c)) return kar_set_handwheel_inmode_decimals(CardNo, axis, inmode, multi, vh);
+        if (decimal_ratios(c)) return set_handwheel_inmode_decimals(CardNo, axis, inmode, multi, vh);
         return newer_set(c) ? q9623_set_handwheel_inmode(CardNo, axis, inmode, multi)
                             : q7216_set_handwheel_inmode(CardNo, axis, inmode, multi);
     });
@@ -276,7 +297,7 @@ MH_API uint16_t kar_get_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_
                              : q7216_get_handwheel_inmode(CardNo, axis, inmode, multi);
     if (multi == nullptr) return kBadArgument;
     double ratio = 0;
-    const uint16_t status = kar_get_handwheel_inmode_decimals(CardNo, axis, inmode, &ratio, nullptr);
+    const uint16_t status = get_handwheel_inmode_decimals(CardNo, axis, inmode, &ratio, nullptr);
     *multi = truncated(ratio);
     return status;
 }

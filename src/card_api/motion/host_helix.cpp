@@ -1,6 +1,7 @@
 // The helix of half circles as a single move: a list of its own, built on the host.
 #include "card_api/conti/segment_frame.h"
 #include "card_api/export_prelude.h"
+#include "card_api/conti/conti_calls.h"
 
 MH_API uint16_t kar_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                     const double* StartPos, const double* TargetPos, uint16_t Arc_Dir, int32_t Circle,
@@ -9,12 +10,12 @@ MH_API uint16_t kar_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t Axis
         CardNo, BadCardLog::kSilent, SegmentLock::kNone,
         [&](CardContext& c) -> uint16_t {
             if (Crd > 15 || c.m_byCrdNum > 16) return kBadArgument;
-            uint16_t s = kar_conti_open_list(CardNo, Crd, AxisNum, AxisList);
+            uint16_t s = conti_open_list(CardNo, Crd, AxisNum, AxisList);
             if (s == 0)
                 s = qxtob_conti_helix_move_unit(CardNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir, Circle,
                                                 mode, 0);
-            if (s == 0) s = kar_conti_start_list(CardNo, Crd);
-            if (s == 0) s = kar_conti_close_list(CardNo, Crd);
+            if (s == 0) s = conti_start_list(CardNo, Crd);
+            if (s == 0) s = conti_close_list(CardNo, Crd);
             return s;
         },
         [&](uint16_t status) {

@@ -8,11 +8,9 @@
 #include "card_commands/line_segments.h"
 #include "card_commands/param_ids.h"
 #include "card_commands/planned_move.h"
-#include "card_commands/values64.h"
+#include "card_commands/motion_extended.h"
 
 namespace {
-
-constexpr uint16_t kValPlanTimeInfo = 604;
 
 // The plan modes are 16-bit parameters by axis or coordinate system.
 uint16_t set_mode_param(uint16_t card_no, uint16_t id, uint16_t index, uint16_t mode) {
@@ -68,7 +66,7 @@ uint16_t kar_get_t_pmove_extern_dectime(uint16_t CardNo, uint16_t axis, int32_t*
 uint16_t kar_get_axis_plan_time_info(uint16_t CardNo, uint16_t axis, double* sum_time, double* remain_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         double times[2] = {};
-        const uint16_t read = mh::cardcmd::Axis_ReadValues64(&c, kValPlanTimeInfo, axis, times, 2);
+        const uint16_t read = cardcmd::Motion_GetPlanTimeInfo(&c, axis, &times[0], &times[1]);
         if (read == kOk) {
             if (sum_time != nullptr) *sum_time = times[0];
             if (remain_time != nullptr) *remain_time = times[1];

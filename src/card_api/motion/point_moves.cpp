@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "card_api/export_prelude.h"
+#include "card_api/motion/motion_calls.h"
 #include "card_api/motion/busy_check.h"
 #include "card_commands/motion.h"
 
@@ -112,13 +113,13 @@ uint16_t kar_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_m
     if (c == nullptr) return kBadCard;
     const uint16_t status = by_route_via_unit(
         *c, [&] { return q7339_pmove_new(CardNo, axis, dist, posi_mode); },
-        [&] { return kar_pmove_unit(CardNo, axis, dist, posi_mode); },
+        [&] { return pmove_unit(CardNo, axis, dist, posi_mode); },
         [&] { return q7216_pmove(CardNo, axis, dist, posi_mode); });
     KAR_LOG(status, "kar_pmove:CardNo:%d,axis:%d,dist:%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
     return status;
 }
 
-uint16_t kar_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
+uint16_t mh::cardapi::pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
     const CallTimer timer(mh::card::TimedCall::kPmoveUnit);
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
@@ -126,6 +127,10 @@ uint16_t kar_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t po
     KAR_LOG(status, "kar_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist, posi_mode);
     timer.record();
     return status;
+}
+
+uint16_t kar_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
+    return pmove_unit(CardNo, axis, Dist, posi_mode);
 }
 
 uint16_t kar_return_to_zero(uint16_t CardNo, uint16_t axis) {
@@ -137,64 +142,99 @@ uint16_t kar_return_to_zero(uint16_t CardNo, uint16_t axis) {
     return status;
 }
 
-uint16_t kar_t_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+namespace {
+
+// The profiled point moves differ only in their back-end and the name they log.
+enum class ProfiledMove : uint8_t { kT, kS, kExT, kExS };
+
+template <class Backend>
+uint16_t profiled_pmove(ProfiledMove name, uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode,
+                        const Backend& backend) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_t_pmove(CardNo, axis, dist, posi_mode);
-    KAR_LOG(status, "kar_t_pmove:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
+    const uint16_t status = backend();
+    switch (name) {
+        case ProfiledMove::kT:
+            KAR_LOG(status, "kar_t_pmove:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
+            break;
+        case ProfiledMove::kS:
+            KAR_LOG(status, "kar_s_pmove:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
+            break;
+        case ProfiledMove::kExT:
+            KAR_LOG(status, "kar_ex_t_pmove:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
+            break;
+        case ProfiledMove::kExS:
+            KAR_LOG(status, "kar_ex_s_pmove:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
+            break;
+    }
     return status;
+}
+
+// The unit forms: the older command set only (the newer answers 4).
+template <class Backend>
+uint16_t profiled_pmove_unit(ProfiledMove name, uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode,
+                             const Backend& backend) {
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = newer_set(*c) ? kNotSupported : backend();
+    switch (name) {
+        case ProfiledMove::kT:
+            KAR_LOG(status, "kar_t_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist, posi_mode);
+            break;
+        case ProfiledMove::kS:
+            KAR_LOG(status, "kar_s_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist, posi_mode);
+            break;
+        case ProfiledMove::kExT:
+            KAR_LOG(status, "kar_ex_t_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist,
+                    posi_mode);
+            break;
+        case ProfiledMove::kExS:
+            KAR_LOG(status, "kar_ex_s_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist,
+                    posi_mode);
+            break;
+    }
+    return status;
+}
+
+}  // namespace
+
+uint16_t kar_t_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+    return profiled_pmove(ProfiledMove::kT, CardNo, axis, dist, posi_mode,
+                          [&] { return q7216_t_pmove(CardNo, axis, dist, posi_mode); });
 }
 
 uint16_t kar_s_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_s_pmove(CardNo, axis, dist, posi_mode);
-    KAR_LOG(status, "kar_s_pmove:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
-    return status;
+    return profiled_pmove(ProfiledMove::kS, CardNo, axis, dist, posi_mode,
+                          [&] { return q7216_s_pmove(CardNo, axis, dist, posi_mode); });
 }
 
 uint16_t kar_ex_t_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_ex_t_pmove(CardNo, axis, dist, posi_mode);
-    KAR_LOG(status, "kar_ex_t_pmove:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
-    return status;
+    return profiled_pmove(ProfiledMove::kExT, CardNo, axis, dist, posi_mode,
+                          [&] { return q7216_ex_t_pmove(CardNo, axis, dist, posi_mode); });
 }
 
 uint16_t kar_ex_s_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_ex_s_pmove(CardNo, axis, dist, posi_mode);
-    KAR_LOG(status, "kar_ex_s_pmove:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
-    return status;
+    return profiled_pmove(ProfiledMove::kExS, CardNo, axis, dist, posi_mode,
+                          [&] { return q7216_ex_s_pmove(CardNo, axis, dist, posi_mode); });
 }
 
 uint16_t kar_t_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_set(*c) ? kNotSupported : q7216_t_pmove_unit(CardNo, axis, Dist, posi_mode);
-    KAR_LOG(status, "kar_t_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist, posi_mode);
-    return status;
+    return profiled_pmove_unit(ProfiledMove::kT, CardNo, axis, Dist, posi_mode,
+                               [&] { return q7216_t_pmove_unit(CardNo, axis, Dist, posi_mode); });
 }
 
 uint16_t kar_ex_t_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_set(*c) ? kNotSupported : q7216_ex_t_pmove_unit(CardNo, axis, Dist, posi_mode);
-    KAR_LOG(status, "kar_ex_t_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist, posi_mode);
-    return status;
+    return profiled_pmove_unit(ProfiledMove::kExT, CardNo, axis, Dist, posi_mode,
+                               [&] { return q7216_ex_t_pmove_unit(CardNo, axis, Dist, posi_mode); });
 }
 
 uint16_t kar_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_set(*c) ? kNotSupported : q7216_s_pmove_unit(CardNo, axis, Dist, posi_mode);
-    KAR_LOG(status, "kar_s_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist, posi_mode);
-    return status;
+    return profiled_pmove_unit(ProfiledMove::kS, CardNo, axis, Dist, posi_mode,
+                               [&] { return q7216_s_pmove_unit(CardNo, axis, Dist, posi_mode); });
 }
 
 uint16_t kar_ex_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
-    CardContext* c = card_ctx(CardNo);
-    if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_set(*c) ? kNotSupported : q7216_ex_s_pmove_unit(CardNo, axis, Dist, posi_mode);
-    KAR_LOG(status, "kar_ex_s_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist, posi_mode);
-    return status;
+    return profiled_pmove_unit(ProfiledMove::kExS, CardNo, axis, Dist, posi_mode,
+                               [&] { return q7216_ex_s_pmove_unit(CardNo, axis, Dist, posi_mode); });
 }
 
 uint16_t kar_vmove(uint16_t CardNo, uint16_t axis, uint16_t dir) {
@@ -240,7 +280,7 @@ uint16_t kar_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double dist, doubl
         status = refuse_if_busy(CardNo, axis);
         if (status == kOk) {
             // Nothing to move: no request, no cache, no log line.
-            if (no_move(posi_mode, dist, kar_get_position(CardNo, axis))) return kOk;
+            if (no_move(posi_mode, dist, get_position(CardNo, axis))) return kOk;
             // The rates are given: at least 1 each, then the speeds.
             clamp_ramp_rates(Acc, Dec);
             clamp_speeds(Min_Vel, Max_Vel, stop_Vel);
@@ -344,7 +384,7 @@ uint16_t kar_t_pmove_extern(uint16_t CardNo, uint16_t axis, double MidPos, doubl
         if (const uint16_t busy = refuse_if_busy(CardNo, axis); busy != kOk) return busy;
         if (Min_Vel < 0.0 || Max_Vel < 0.0 || stop_Vel < 0.0) return kBadArgument;
         TargetPos = static_cast<double>(mh::card::round_half_away_to_i32(TargetPos));
-        if (no_move(posi_mode, TargetPos, kar_get_position(CardNo, axis))) return kOk;
+        if (no_move(posi_mode, TargetPos, get_position(CardNo, axis))) return kOk;
         // acc and dec are ramp times here; the rates follow as integers, and a rate of 0 makes
         // its ramp vanish.
         clamp_ramp_times(acc, dec);
@@ -458,7 +498,7 @@ uint16_t soft_move_checked(uint16_t card_no, CardContext& c, uint16_t axis, Soft
 }
 
 int64_t position_by_backend(uint16_t card_no, uint16_t axis) { return q7216_get_position(card_no, axis); }
-int64_t position_by_export(uint16_t card_no, uint16_t axis) { return kar_get_position(card_no, axis); }
+int64_t position_by_export(uint16_t card_no, uint16_t axis) { return get_position(card_no, axis); }
 
 // The unchecked soft starts: axis check, the request, the cache.
 template <class Encoder>

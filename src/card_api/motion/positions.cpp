@@ -8,13 +8,14 @@
 
 #include "card_commands/conti_control.h"
 #include "card_access/card_registers.h"
-#include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_api/export_prelude.h"
+#include "card_api/motion/motion_calls.h"
 #include "card_api/fast_read.h"
 #include "card_commands/axis_read.h"
 #include "card_commands/extended_settings.h"
 #include "card_commands/motion.h"
+#include "card_commands/motion_extended.h"
 #include "card_commands/values64.h"
 #include "link/log.h"
 
@@ -22,23 +23,8 @@ using mh::card::truncate_to_i32;
 
 namespace {
 
-// Ids of the 8-byte value reads and writes.
-constexpr uint16_t kValPosition = 11;
-constexpr uint16_t kValEncoder = 12;
-constexpr uint16_t kValSetPosition = 13;
-constexpr uint16_t kValTarget = 15;
-constexpr uint16_t kValPositionExtern = 17;
-constexpr uint16_t kValPositionEx = 274;
-constexpr uint16_t kValEncoderEx = 275;
-constexpr uint16_t kValPositionVirtual = 399;
-constexpr uint16_t kValPositionExUnit = 489;
-constexpr uint16_t kValEncoderExUnit = 490;
-constexpr uint16_t kValTargetPlatform = 711;
-constexpr uint16_t kValEncoderPlatform = 712;
-constexpr uint16_t kValSpeedExtern = 748;
+using cardcmd::AxisValue;
 
-constexpr uint16_t kCmdVectorLength = 119;
-constexpr uint32_t kVectorLengthWords = 8;
 constexpr size_t kMaxAxes = mh::card::kMaxAxes;
 
 // Values an axis-255 request of the card's own axis count carries, never past the caller's
@@ -64,17 +50,17 @@ uint16_t read_fast(uint16_t card_no, CardContext& c, uint16_t axis, FastReadKind
 }
 
 // One 8-byte value read, or for axis 255 one per axis (`all` of them); the status of the read.
-uint16_t read_values(CardContext& c, uint16_t id, uint16_t axis, double* out, uint32_t all) {
-    return cardcmd::Axis_ReadValues64(&c, id, axis, out, axis == kAllAxes ? all : 1);
+uint16_t read_values(CardContext& c, AxisValue id, uint16_t axis, double* out, uint32_t all) {
+    return cardcmd::Axis_ReadValues(&c, id, axis, out, axis == kAllAxes ? all : 1);
 }
 
 // The "extern" readers: one value, or for axis 255 the card's axis count of them, copied out only
 // after the whole read succeeded.
-uint16_t read_extern(CardContext& c, uint16_t id, uint16_t axis, double* out) {
-    if (axis != kAllAxes) return cardcmd::Axis_ReadValues64(&c, id, axis, out, 1);
+uint16_t read_extern(CardContext& c, AxisValue id, uint16_t axis, double* out) {
+    if (axis != kAllAxes) return cardcmd::Axis_ReadValues(&c, id, axis, out, 1);
     double values[kMaxAxes] = {};
     const uint32_t n = card_axes_capped(c);
-    const uint16_t status = cardcmd::Axis_ReadValues64(&c, id, axis, values, n);
+    const uint16_t status = cardcmd::Axis_ReadValues(&c, id, axis, values, n);
     if (status == kOk) std::copy_n(values, n, out);
     return status;
 }
@@ -91,24 +77,24 @@ uint16_t read_ex(CardContext& c, uint16_t axis, const Reader& reader, double* ou
 // The "ex" readers of one axis: an 8-byte value by id on the platform, else the integer the
 // card answers to the given reader.
 template <class Reader>
-uint16_t read_ex_export(uint16_t card_no, uint16_t axis, double* out, uint16_t platform_id, const Reader& reader) {
+uint16_t read_ex_export(uint16_t card_no, uint16_t axis, double* out, AxisValue platform_id, const Reader& reader) {
     CardContext* c = card_ctx(card_no);
     if (c == nullptr) return kBadCard;
     if (!axis_valid(*c, axis) || out == nullptr) return kBadArgument;
-    if (on_platform_7339(*c)) return cardcmd::Axis_ReadF64(c, platform_id, axis, out);
+    if (on_platform_7339(*c)) return cardcmd::Axis_ReadValue(c, platform_id, axis, out);
     return read_ex(*c, axis, reader, out);
 }
 
 // The "ex unit" readers of one axis: an 8-byte value by id.
-uint16_t read_ex_unit_export(uint16_t card_no, uint16_t axis, double* out, uint16_t id) {
+uint16_t read_ex_unit_export(uint16_t card_no, uint16_t axis, double* out, AxisValue id) {
     CardContext* c = card_ctx(card_no);
     if (c == nullptr) return kBadCard;
     if (!axis_valid(*c, axis) || out == nullptr) return kBadArgument;
-    return cardcmd::Axis_ReadF64(c, id, axis, out);
+    return cardcmd::Axis_ReadValue(c, id, axis, out);
 }
 
 // The "extern" readers; the platform answers them for single axes only.
-uint16_t read_extern_export(uint16_t card_no, uint16_t axis, double* out, uint16_t id) {
+uint16_t read_extern_export(uint16_t card_no, uint16_t axis, double* out, AxisValue id) {
     CardContext* c = card_ctx(card_no);
     if (c == nullptr) return kBadCard;
     if (out == nullptr) return kBadArgument;
@@ -121,7 +107,7 @@ uint16_t read_extern_export(uint16_t card_no, uint16_t axis, double* out, uint16
 // ---------------------------------------------------------------------------------------------
 // Positions
 
-int32_t kar_get_position(uint16_t CardNo, uint16_t axis) {
+int32_t mh::cardapi::get_position(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
     const FastRead path = cardcmd::Axis_SelectFastRead(CardNo, axis, static_cast<uint16_t>(FastReadKind::kPosition));
@@ -135,9 +121,9 @@ int32_t kar_get_position(uint16_t CardNo, uint16_t axis) {
         route_of(*c),
         [&] {
             if (legacy_record(*c))
-                cardcmd::Axis_ReadValues64(c, kValPositionExtern, axis, v, 1);
+                cardcmd::Axis_ReadValues(c, AxisValue::kPositionExtern, axis, v, 1);
             else
-                kar_get_position_unit(CardNo, axis, v);
+                get_position_unit(CardNo, axis, v);
             return truncate_to_i32(v[0]);
         },
         [&] {
@@ -147,7 +133,11 @@ int32_t kar_get_position(uint16_t CardNo, uint16_t axis) {
         [&] { return static_cast<int32_t>(q7216_get_position(CardNo, axis)); });
 }
 
-uint16_t kar_get_position_unit(uint16_t CardNo, uint16_t axis, double* position) {
+int32_t kar_get_position(uint16_t CardNo, uint16_t axis) {
+    return get_position(CardNo, axis);
+}
+
+uint16_t mh::cardapi::get_position_unit(uint16_t CardNo, uint16_t axis, double* position) {
     const CallTimer timer(mh::card::TimedCall::kGetPositionUnit);
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
@@ -161,7 +151,7 @@ uint16_t kar_get_position_unit(uint16_t CardNo, uint16_t axis, double* position)
         status = q9862_get_position_unit(CardNo, axis, position);
     else
         status = by_route(
-            route_of(*c), [&] { return read_values(*c, kValPosition, axis, position, all_axes_count(*c)); },
+            route_of(*c), [&] { return read_values(*c, AxisValue::kPosition, axis, position, all_axes_count(*c)); },
             [&] {
                 if (axis == kAllAxes) return cardcmd::Axis_GetPositionAllUnit(c, position, kMaxAxes, nullptr);
                 return q7216_get_position_unit(CardNo, axis, position);
@@ -171,12 +161,16 @@ uint16_t kar_get_position_unit(uint16_t CardNo, uint16_t axis, double* position)
     return status;
 }
 
+uint16_t kar_get_position_unit(uint16_t CardNo, uint16_t axis, double* position) {
+    return get_position_unit(CardNo, axis, position);
+}
+
 uint16_t q7216_set_position(uint16_t CardNo, uint16_t axis, int64_t position) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!axis_valid(*c, axis)) return kBadArgument;
     if (q7216_check_done(CardNo, axis) == 0) {
-        mh::link::write_diag_log("Err4  q7216_set_position Pos=%d\r\n", kar_get_position(CardNo, axis));
+        mh::link::write_diag_log("Err4  q7216_set_position Pos=%d\r\n", get_position(CardNo, axis));
         return kAxisBusy;
     }
     // The back-end's own line, before the request.
@@ -191,7 +185,7 @@ uint16_t q7216_set_position_unit(uint16_t CardNo, uint16_t axis, double pos) {
     if (c == nullptr) return kBadCard;
     if (!axis_valid(*c, axis)) return kBadArgument;
     const double equiv = repaired_equiv(*c, axis);
-    if (on_platform_7339(*c)) return cardcmd::Axis_WriteF64(c, kValSetPosition, axis, pos);
+    if (on_platform_7339(*c)) return cardcmd::Axis_WriteValue(c, AxisValue::kSetPosition, axis, pos);
     const double scaled = mh::card::card_newer_by_type_or_info(*c) ? pos * 1000.0 : pos * equiv;
     return q7216_set_position(CardNo, axis, mh::card::round_half_away_to_i64(scaled));
 }
@@ -201,36 +195,40 @@ uint16_t kar_set_position(uint16_t CardNo, uint16_t axis, int32_t current_positi
     if (c == nullptr) return kBadCard;
     const uint16_t status = by_route_via_unit(
         *c, [&] { return q7216_set_position_new(CardNo, axis, current_position); },
-        [&] { return kar_set_position_unit(CardNo, axis, current_position); },
+        [&] { return set_position_unit(CardNo, axis, current_position); },
         [&] { return q7216_set_position(CardNo, axis, current_position); });
     KAR_LOG(status, "kar_set_position:CardNo:%d,axis:%d,current_position:%d", CardNo, axis, current_position);
     return status;
 }
 
-uint16_t kar_set_position_unit(uint16_t CardNo, uint16_t axis, double pos) {
+uint16_t mh::cardapi::set_position_unit(uint16_t CardNo, uint16_t axis, double pos) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = q7216_set_position_unit(CardNo, axis, pos);
     KAR_LOG(status, "kar_set_position_unit:CardNo:%d,axis:%d,pos:%f", CardNo, axis, pos);
     return status;
 }
 
+uint16_t kar_set_position_unit(uint16_t CardNo, uint16_t axis, double pos) {
+    return set_position_unit(CardNo, axis, pos);
+}
+
 uint16_t kar_get_position_ex(uint16_t CardNo, uint16_t axis, double* position) {
-    return read_ex_export(CardNo, axis, position, kValPositionEx, cardcmd::Axis_GetPositionEx);
+    return read_ex_export(CardNo, axis, position, AxisValue::kPositionEx, cardcmd::Axis_GetPositionEx);
 }
 
 uint16_t kar_get_position_ex_unit(uint16_t CardNo, uint16_t axis, double* position) {
-    return read_ex_unit_export(CardNo, axis, position, kValPositionExUnit);
+    return read_ex_unit_export(CardNo, axis, position, AxisValue::kPositionExUnit);
 }
 
 uint16_t kar_get_position_extern(uint16_t CardNo, uint16_t axis, double* position) {
-    return read_extern_export(CardNo, axis, position, kValPositionExtern);
+    return read_extern_export(CardNo, axis, position, AxisValue::kPositionExtern);
 }
 
 uint16_t kar_get_position_virtual(uint16_t CardNo, uint16_t axis, double* position) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (position == nullptr) return kBadArgument;
-    return cardcmd::Axis_ReadF64(c, kValPositionVirtual, axis, position);
+    return cardcmd::Axis_ReadValue(c, AxisValue::kPositionVirtual, axis, position);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -256,8 +254,8 @@ int32_t kar_get_encoder(uint16_t CardNo, uint16_t axis) {
     return by_route(
         route_of(*c),
         [&] {
-            if (cardcmd::Axis_ReadValues64(c, kValEncoderPlatform, axis, v, 1) == kNotSupported)
-                cardcmd::Axis_ReadValues64(c, kValEncoder, axis, v, 1);
+            if (cardcmd::Axis_ReadValues(c, AxisValue::kEncoderPlatform, axis, v, 1) == kNotSupported)
+                cardcmd::Axis_ReadValues(c, AxisValue::kEncoder, axis, v, 1);
             return truncate_to_i32(v[0]);
         },
         [&] {
@@ -267,7 +265,7 @@ int32_t kar_get_encoder(uint16_t CardNo, uint16_t axis) {
         [&] { return static_cast<int32_t>(q7216_get_encoder(CardNo, axis)); });
 }
 
-uint16_t kar_get_encoder_unit(uint16_t CardNo, uint16_t axis, double* encoder) {
+uint16_t mh::cardapi::get_encoder_unit(uint16_t CardNo, uint16_t axis, double* encoder) {
     const CallTimer timer(mh::card::TimedCall::kGetEncoderUnit);
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
@@ -281,11 +279,15 @@ uint16_t kar_get_encoder_unit(uint16_t CardNo, uint16_t axis, double* encoder) {
         status = q9862_get_encoder_unit(CardNo, axis, encoder);
     else
         status = by_route(
-            route_of(*c), [&] { return read_extern(*c, kValEncoder, axis, encoder); },
+            route_of(*c), [&] { return read_extern(*c, AxisValue::kEncoder, axis, encoder); },
             [&] { return q9623_get_encoder_unit(CardNo, axis, encoder); },
             [&] { return q7216_get_encoder_unit(CardNo, axis, encoder); });
     timer.record();
     return status;
+}
+
+uint16_t kar_get_encoder_unit(uint16_t CardNo, uint16_t axis, double* encoder) {
+    return get_encoder_unit(CardNo, axis, encoder);
 }
 
 uint16_t kar_set_encoder(uint16_t CardNo, uint16_t axis, int32_t encoder_value) {
@@ -307,15 +309,15 @@ uint16_t kar_set_encoder_unit(uint16_t CardNo, uint16_t axis, double pos) {
 }
 
 uint16_t kar_get_encoder_ex(uint16_t CardNo, uint16_t axis, double* encoder) {
-    return read_ex_export(CardNo, axis, encoder, kValEncoderEx, cardcmd::Axis_GetEncoderEx);
+    return read_ex_export(CardNo, axis, encoder, AxisValue::kEncoderEx, cardcmd::Axis_GetEncoderEx);
 }
 
 uint16_t kar_get_encoder_ex_unit(uint16_t CardNo, uint16_t axis, double* encoder) {
-    return read_ex_unit_export(CardNo, axis, encoder, kValEncoderExUnit);
+    return read_ex_unit_export(CardNo, axis, encoder, AxisValue::kEncoderExUnit);
 }
 
 uint16_t kar_get_encoder_extern(uint16_t CardNo, uint16_t axis, double* encoder) {
-    return read_extern_export(CardNo, axis, encoder, kValEncoderPlatform);
+    return read_extern_export(CardNo, axis, encoder, AxisValue::kEncoderPlatform);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -332,16 +334,16 @@ int32_t kar_get_target_position(uint16_t CardNo, uint16_t axis) {
         [&] {
             double v[kMaxAxes] = {};
             if (legacy_record(*c))
-                cardcmd::Axis_ReadValues64(c, kValTargetPlatform, axis, v, 1);
+                cardcmd::Axis_ReadValues(c, AxisValue::kTargetPlatform, axis, v, 1);
             else
-                kar_get_target_position_unit(CardNo, axis, v);
+                get_target_position_unit(CardNo, axis, v);
             return truncate_to_i32(v[0]);
         },
         [&] { return q9623_get_target_position(CardNo, axis); },
         [&] { return q7216_get_target_position(CardNo, axis); });
 }
 
-uint16_t kar_get_target_position_unit(uint16_t CardNo, uint16_t axis, double* target) {
+uint16_t mh::cardapi::get_target_position_unit(uint16_t CardNo, uint16_t axis, double* target) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (target == nullptr) return kBadArgument;
@@ -360,8 +362,12 @@ uint16_t kar_get_target_position_unit(uint16_t CardNo, uint16_t axis, double* ta
     // The older command set has no unit target read; say so rather than report an untouched
     // output as a success.
     return by_route(
-        route_of(*c), [&] { return read_values(*c, kValTarget, axis, target, all_axes_count(*c)); },
+        route_of(*c), [&] { return read_values(*c, AxisValue::kTarget, axis, target, all_axes_count(*c)); },
         [&] { return q9623_get_target_positionEx(CardNo, axis, target); }, [] { return kNotSupported; });
+}
+
+uint16_t kar_get_target_position_unit(uint16_t CardNo, uint16_t axis, double* target) {
+    return get_target_position_unit(CardNo, axis, target);
 }
 
 double kar_read_current_speed(uint16_t CardNo, uint16_t axis) {
@@ -377,7 +383,7 @@ double kar_read_current_speed(uint16_t CardNo, uint16_t axis) {
             if (legacy_record(*c))
                 q9623_read_current_speed_new(CardNo, axis, v);
             else
-                kar_read_current_speed_unit(CardNo, axis, v);
+                read_current_speed_unit(CardNo, axis, v);
             return v[0];
         },
         [&] {
@@ -387,7 +393,7 @@ double kar_read_current_speed(uint16_t CardNo, uint16_t axis) {
         [&] { return q7216_read_current_speed(CardNo, axis); });
 }
 
-uint16_t kar_read_current_speed_unit(uint16_t CardNo, uint16_t axis, double* speed) {
+uint16_t mh::cardapi::read_current_speed_unit(uint16_t CardNo, uint16_t axis, double* speed) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (speed == nullptr) return kBadArgument;
@@ -398,11 +404,15 @@ uint16_t kar_read_current_speed_unit(uint16_t CardNo, uint16_t axis, double* spe
     return q7216_read_current_speed_unit(CardNo, axis, speed);
 }
 
+uint16_t kar_read_current_speed_unit(uint16_t CardNo, uint16_t axis, double* speed) {
+    return read_current_speed_unit(CardNo, axis, speed);
+}
+
 uint16_t kar_read_current_speed_extern(uint16_t CardNo, uint16_t axis, double* speed) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (speed == nullptr) return kBadArgument;
-    return read_extern(*c, kValSpeedExtern, axis, speed);
+    return read_extern(*c, AxisValue::kSpeedExtern, axis, speed);
 }
 
 double kar_read_vector_speed(uint16_t CardNo) {
@@ -423,16 +433,7 @@ uint16_t kar_read_vector_speed_unit(uint16_t CardNo, uint16_t Crd, double* speed
 uint16_t kar_read_vector_length_unit(uint16_t CardNo, uint16_t Crd, double* total_length, double* left_length) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (total_length == nullptr || left_length == nullptr) return kBadArgument;
-        uint16_t words[kVectorLengthWords] = {};
-        uint32_t carried = 0;
-        const uint16_t read =
-            mh::card::card_query_id_u16_words(&c, kCmdVectorLength, Crd, words, kVectorLengthWords, &carried);
-        if (read != kOk) return read;
-        // Both lengths or neither: a reply short of the eight words is refused.
-        if (carried < kVectorLengthWords) return mh::card::kCardBadReplyLength;
-        std::memcpy(total_length, &words[0], sizeof(double));
-        std::memcpy(left_length, &words[4], sizeof(double));
-        return kOk;
+        return cardcmd::Motion_ReadVectorLength(&c, Crd, total_length, left_length);
     });
     KAR_LOG(status, "kar_read_vector_length_unit:CardNo:%d,Crd:%d,total_length:%f,left_length:%f", CardNo, Crd,
             log_out(total_length), log_out(left_length));
@@ -442,17 +443,21 @@ uint16_t kar_read_vector_length_unit(uint16_t CardNo, uint16_t Crd, double* tota
 // ---------------------------------------------------------------------------------------------
 // Extra (handwheel) encoder channels, newer command set only
 
-uint16_t kar_set_extra_encoder(uint16_t CardNo, uint16_t channel, int32_t value) {
+uint16_t mh::cardapi::set_extra_encoder(uint16_t CardNo, uint16_t channel, int32_t value) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     return newer_set(*c) ? q9623_set_handwheelencoder_unit(CardNo, channel, value) : kNotSupported;
 }
 
-uint16_t kar_set_handwheel_encoder(uint16_t CardNo, uint16_t channel, int32_t value) {
-    return kar_set_extra_encoder(CardNo, channel, value);
+uint16_t kar_set_extra_encoder(uint16_t CardNo, uint16_t channel, int32_t value) {
+    return set_extra_encoder(CardNo, channel, value);
 }
 
-uint16_t kar_get_extra_encoder(uint16_t CardNo, uint16_t channel, int32_t* value) {
+uint16_t kar_set_handwheel_encoder(uint16_t CardNo, uint16_t channel, int32_t value) {
+    return set_extra_encoder(CardNo, channel, value);
+}
+
+uint16_t mh::cardapi::get_extra_encoder(uint16_t CardNo, uint16_t channel, int32_t* value) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!newer_set(*c)) return kNotSupported;
@@ -463,8 +468,12 @@ uint16_t kar_get_extra_encoder(uint16_t CardNo, uint16_t channel, int32_t* value
     return status;
 }
 
+uint16_t kar_get_extra_encoder(uint16_t CardNo, uint16_t channel, int32_t* value) {
+    return get_extra_encoder(CardNo, channel, value);
+}
+
 uint16_t kar_get_handwheel_encoder(uint16_t CardNo, uint16_t channel, int32_t* value) {
-    return kar_get_extra_encoder(CardNo, channel, value);
+    return get_extra_encoder(CardNo, channel, value);
 }
 
 uint16_t kar_set_extra_encoder_extern(uint16_t CardNo, uint16_t channel, int32_t value) {

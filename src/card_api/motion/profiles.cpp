@@ -7,14 +7,11 @@
 #include "card_api/export_prelude.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/profile_settings.h"
-#include "card_commands/values64.h"
 #include "platform/numeric.h"
 
 namespace {
 
 using mh::platform::all_finite;
-constexpr uint16_t kCmdSProfileConfigSet = 624;
-constexpr uint16_t kCmdSProfileConfigGet = 625;
 
 // The older command set of the newest platform takes the whole-number profile form.
 bool platform_older_set(const CardContext& c) { return on_platform_7339(c) && !newer_set(c); }
@@ -255,8 +252,7 @@ uint16_t kar_get_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, doub
 uint16_t kar_set_s_profile_config(uint16_t CardNo, uint16_t axis, double acc_s_time, double dec_s_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!all_finite({acc_s_time, dec_s_time})) return kBadArgument;
-        const double values[2] = {acc_s_time, dec_s_time};
-        return cardcmd::Axis_WriteValues64(&c, kCmdSProfileConfigSet, axis, values, 2);
+        return cardcmd::Motion_SetSProfileConfig(&c, axis, acc_s_time, dec_s_time);
     });
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_set_s_profile_config:CardNo:%d,axis:%d,acc_s_time:%f,dec_s_time:%f", CardNo,
                             axis, acc_s_time, dec_s_time);
@@ -266,13 +262,7 @@ uint16_t kar_set_s_profile_config(uint16_t CardNo, uint16_t axis, double acc_s_t
 uint16_t kar_get_s_profile_config(uint16_t CardNo, uint16_t axis, double* acc_s_time, double* dec_s_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (acc_s_time == nullptr || dec_s_time == nullptr) return kBadArgument;
-        double values[2] = {};
-        const uint16_t s = cardcmd::Axis_ReadValues64(&c, kCmdSProfileConfigGet, axis, values, 2);
-        if (s == kOk) {
-            *acc_s_time = values[0];
-            *dec_s_time = values[1];
-        }
-        return s;
+        return cardcmd::Motion_GetSProfileConfig(&c, axis, acc_s_time, dec_s_time);
     });
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_get_s_profile_config:CardNo:%d,axis:%d,acc_s_time:%f,dec_s_time:%f", CardNo,
                             axis, log_out(acc_s_time), log_out(dec_s_time));

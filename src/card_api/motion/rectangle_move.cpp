@@ -3,6 +3,7 @@
 // coordinate system's list still runs (53), resends the list's smoothing time after the start
 // and marks the coordinate system as running a list.
 #include "card_api/export_prelude.h"
+#include "card_api/conti/conti_calls.h"
 #include "card_commands/card_params.h"
 #include "card_commands/param_ids.h"
 #include "card_models/crd_common.h"
@@ -27,7 +28,7 @@ MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t 
     if (c == nullptr) return kBadCard;
     if (!mh::models::crd_masked_ok(*c, Crd)) return kBadArgument;
     const auto fill = [&] {
-        return kar_conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count,
+        return conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos, Count,
                                              mode_of(rect_mode), posi_mode, 0);
     };
     if (on_platform_7339(*c)) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "card_api/export_prelude.h"
+#include "card_api/motion/motion_calls.h"
+#include "card_commands/conti_pack_ops.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/segment_lists.h"
 #include "card_commands/special_motion.h"
@@ -13,14 +15,16 @@ namespace {
 
 namespace cmd = mh::cardcmd;
 
-constexpr uint16_t kPackGantryMove = 286;
-constexpr uint16_t kPackGantryProtect = 287;
+using cardcmd::kPackGantryMove;
+using cardcmd::kPackGantryProtect;
 
 // One soft-landing command (start, return, stop, clear error code) under its id and its name.
-uint16_t soft_land_export(const char* name, uint16_t command, uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode) {
+template <class Encoder>
+uint16_t soft_land_export(const char* name, const Encoder& encoder, uint16_t CardNo, uint16_t AxisNo,
+                          uint16_t RunMode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = cmd::Motion_PtSoftLandCommand(c, AxisNo, RunMode, command);
+    const uint16_t status = encoder(c, AxisNo, RunMode);
     KAR_LOG(status, "%s:CardNo:%d,AxisNo:%d,RunMode:%d", name, CardNo, AxisNo, RunMode);
     return status;
 }
@@ -96,19 +100,19 @@ uint16_t kar_set_pt_soft_land_init_profile(uint16_t CardNo, uint16_t AxisNo, int
 }
 
 uint16_t kar_start_pt_soft_land(uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode) {
-    return soft_land_export("kar_start_pt_soft_land", cmd::kCmdPtSoftLandStart, CardNo, AxisNo, RunMode);
+    return soft_land_export("kar_start_pt_soft_land", cmd::Motion_PtSoftLandStart, CardNo, AxisNo, RunMode);
 }
 
 uint16_t kar_pt_soft_land_return(uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode) {
-    return soft_land_export("kar_pt_soft_land_return", cmd::kCmdPtSoftLandReturn, CardNo, AxisNo, RunMode);
+    return soft_land_export("kar_pt_soft_land_return", cmd::Motion_PtSoftLandReturn, CardNo, AxisNo, RunMode);
 }
 
 uint16_t kar_stop_pt_soft_land(uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode) {
-    return soft_land_export("kar_stop_pt_soft_land", cmd::kCmdPtSoftLandStop, CardNo, AxisNo, RunMode);
+    return soft_land_export("kar_stop_pt_soft_land", cmd::Motion_PtSoftLandStop, CardNo, AxisNo, RunMode);
 }
 
 uint16_t kar_clear_pt_soft_land_errcode(uint16_t CardNo, uint16_t AxisNo, uint16_t RunMode) {
-    return soft_land_export("kar_clear_pt_soft_land_errcode", cmd::kCmdPtSoftLandClearError, CardNo, AxisNo, RunMode);
+    return soft_land_export("kar_clear_pt_soft_land_errcode", cmd::Motion_PtSoftLandClearError, CardNo, AxisNo, RunMode);
 }
 
 uint16_t kar_get_pt_soft_land_arrive_flag(uint16_t CardNo, uint16_t AxisNo, uint16_t* Flag) {
@@ -201,7 +205,7 @@ uint16_t kar_ArmSwingMove(uint16_t CardNo, uint16_t axis, const int32_t* pos_lis
                           uint16_t count, double start_vel, double end_vel) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     if (q7216_check_done(CardNo, axis) == 0) {
-        mh::link::write_diag_log("Err4  kar_ArmSwingMove Pos=%d\r\n", kar_get_position(CardNo, axis));
+        mh::link::write_diag_log("Err4  kar_ArmSwingMove Pos=%d\r\n", get_position(CardNo, axis));
         return kAxisBusy;
     }
     const uint16_t loaded = q7216_PvtTableComplete(CardNo, axis, count, time_list, pos_list, start_vel, end_vel);

@@ -3,16 +3,14 @@
 // armed for a trigger (a position reached or an input bit).
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "card_access/card_status.h"
 #include "card_api/export_prelude.h"
+#include "card_api/motion/motion_calls.h"
 #include "card_commands/card_params.h"
-#include "card_commands/card_senders.h"
 #include "card_commands/motion.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/param_ids.h"
-#include "card_commands/values64.h"
 #include "link/log.h"
 #include "platform/numeric.h"
 
@@ -21,12 +19,6 @@ namespace {
 using mh::platform::all_finite;
 
 constexpr uint16_t kRefused = 22;
-constexpr uint16_t kCmdUpdateTargetUnit = 273;
-constexpr uint16_t kCmdUpdateTargetExtern = 262;
-constexpr uint16_t kCmdUpdateTargetNew = 708;
-constexpr uint16_t kCmdChangePosSpeedInbit = 567;
-constexpr uint16_t kCmdGetChangePosSpeedInbit = 568;
-constexpr uint16_t kCmdChangePosSpeedState = 297;
 constexpr uint16_t kAxisOutOfRange = 255;
 
 // A speed change is for a moving axis: an idle one gets 22 and the Err10 line, nothing sent.
@@ -52,16 +44,16 @@ uint16_t kar_change_speed(uint16_t CardNo, uint16_t axis, double Curr_Vel, doubl
             route_of(*c),
             [&] {
                 return legacy_record(*c) ? q7216_change_speed_new(CardNo, axis, Curr_Vel, Taccdec)
-                                         : kar_change_speed_unit(CardNo, axis, Curr_Vel, Taccdec);
+                                         : change_speed_unit(CardNo, axis, Curr_Vel, Taccdec);
             },
-            [&] { return kar_change_speed_unit(CardNo, axis, Curr_Vel, Taccdec); },
+            [&] { return change_speed_unit(CardNo, axis, Curr_Vel, Taccdec); },
             [&] { return q7216_change_speed(CardNo, axis, Curr_Vel, Taccdec); });
     }
     KAR_LOG(status, "kar_change_speed:CardNo:%d,axis:%d,Curr_Vel=%f,Taccdec:%f", CardNo, axis, Curr_Vel, Taccdec);
     return status;
 }
 
-uint16_t kar_change_speed_unit(uint16_t CardNo, uint16_t axis, double new_vel, double Taccdec) {
+uint16_t mh::cardapi::change_speed_unit(uint16_t CardNo, uint16_t axis, double new_vel, double Taccdec) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = by_route(
@@ -70,6 +62,10 @@ uint16_t kar_change_speed_unit(uint16_t CardNo, uint16_t axis, double new_vel, d
         [&] { return q7216_change_speed_unit(CardNo, axis, new_vel, Taccdec); });
     KAR_LOG(status, "kar_change_speed_unit:CardNo:%d,axis:%d,new_vel:%f,Taccdec:%f", CardNo, axis, new_vel, Taccdec);
     return status;
+}
+
+uint16_t kar_change_speed_unit(uint16_t CardNo, uint16_t axis, double new_vel, double Taccdec) {
+    return change_speed_unit(CardNo, axis, new_vel, Taccdec);
 }
 
 uint16_t kar_change_speed_acc(uint16_t CardNo, uint16_t axis, double Curr_Vel, double Taccdec) {
@@ -130,9 +126,9 @@ uint16_t kar_update_target_position(uint16_t CardNo, uint16_t axis, int32_t dist
     if (c == nullptr) return kBadCard;
     uint16_t status = kOk;
     if (platform_legacy(*c)) {
-        status = axis_valid(*c, axis) ? cardcmd::Axis_WriteF64(c, kCmdUpdateTargetNew, axis, dist) : kBadArgument;
+        status = axis_valid(*c, axis) ? cardcmd::Motion_UpdateTargetNew(c, axis, dist) : kBadArgument;
     } else if (route_of(*c) != Route::kOlderSet) {
-        status = kar_update_target_position_unit(CardNo, axis, dist);
+        status = update_target_position_unit(CardNo, axis, dist);
     } else {
         status = q7216_update_target_position(CardNo, axis, dist, posi_mode);
     }
@@ -141,11 +137,15 @@ uint16_t kar_update_target_position(uint16_t CardNo, uint16_t axis, int32_t dist
     return status;
 }
 
-uint16_t kar_update_target_position_unit(uint16_t CardNo, uint16_t axis, double new_pos) {
+uint16_t mh::cardapi::update_target_position_unit(uint16_t CardNo, uint16_t axis, double new_pos) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = q7216_update_target_position_unit(CardNo, axis, new_pos);
     KAR_LOG(status, "kar_update_target_position_unit:CardNo:%d,axis:%d,new_pos:%f", CardNo, axis, new_pos);
     return status;
+}
+
+uint16_t kar_update_target_position_unit(uint16_t CardNo, uint16_t axis, double new_pos) {
+    return update_target_position_unit(CardNo, axis, new_pos);
 }
 
 uint16_t kar_update_target_position_extern(uint16_t CardNo, uint16_t axis, double mid_pos, double aim_pos, double vel,
@@ -154,8 +154,7 @@ uint16_t kar_update_target_position_extern(uint16_t CardNo, uint16_t axis, doubl
         if (axis >= kAxisOutOfRange || !axis_valid(c, axis) || !all_finite({mid_pos, aim_pos, vel}))
             return kBadArgument;
         if (on_platform_7339(c)) {
-            const double values[3] = {mid_pos, aim_pos, vel};
-            return cardcmd::Axis_WriteValues64(&c, kCmdUpdateTargetExtern, axis, values, 3);
+            return cardcmd::Motion_UpdateTargetExternF64(&c, axis, mid_pos, aim_pos, vel);
         }
         int32_t mid = 0, aim = 0, speed = 0;
         if (!mh::platform::checked_trunc(mid_pos, &mid) || !mh::platform::checked_trunc(aim_pos, &aim) ||
@@ -172,8 +171,7 @@ uint16_t kar_update_target_position_extern_unit(uint16_t CardNo, uint16_t axis, 
                                                 double vel, uint16_t posi_mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!axis_valid(c, axis) || !all_finite({mid_pos, aim_pos, vel})) return kBadArgument;
-        const double values[3] = {mid_pos, aim_pos, vel};
-        return cardcmd::Axis_WriteValues64(&c, kCmdUpdateTargetUnit, axis, values, 3);
+        return cardcmd::Motion_UpdateTargetExternUnit(&c, axis, mid_pos, aim_pos, vel);
     });
     KAR_LOG(status,
             "kar_update_target_position_extern_unit:CardNo:%d,axis:%d,mid_pos:%f,aim_pos:%f,vel:%f,posi_mode:%d",
@@ -233,8 +231,7 @@ uint16_t kar_get_pmove_change_pos_speed_enable(uint16_t CardNo, uint16_t axis, u
 
 uint16_t kar_pmove_change_pos_speed_inbit(uint16_t CardNo, uint16_t axis, uint16_t inbit, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        const int32_t values[3] = {axis, enable, inbit};
-        return mh::card::card_send_id_i32s(&c, kCmdChangePosSpeedInbit, values, 3);
+        return cardcmd::Motion_SetChangePosSpeedInbit(&c, axis, enable, inbit);
     });
     KAR_LOG(status, "kar_pmove_change_pos_speed_inbit:CardNo:%d,axis:%d,inbit:%d,enable:%d", CardNo, axis, inbit,
             enable);
@@ -242,34 +239,16 @@ uint16_t kar_pmove_change_pos_speed_inbit(uint16_t CardNo, uint16_t axis, uint16
 }
 
 uint16_t kar_get_pmove_change_pos_speed_inbit(uint16_t CardNo, uint16_t axis, uint16_t* inbit, uint16_t* enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        int32_t values[2] = {};
-        uint32_t count = 0;
-        const uint16_t s = mh::card::card_query_id_u16_i32s(&c, kCmdGetChangePosSpeedInbit, axis, values, 2, &count);
-        if (s != kOk) return s;
-        // Both values or neither: a reply that counts fewer is refused.
-        if (count < 2) return mh::card::kCardBadReplyLength;
-        if (enable != nullptr) *enable = static_cast<uint16_t>(values[0]);
-        if (inbit != nullptr) *inbit = static_cast<uint16_t>(values[1]);
-        return kOk;
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return cardcmd::Motion_GetChangePosSpeedInbit(&c, axis, inbit, enable); });
     KAR_LOG(status, "kar_get_pmove_change_pos_speed_inbit:CardNo:%d,axis:%d,inbit:%d,enable:%d", CardNo, axis,
             log_out(inbit), log_out(enable));
     return status;
 }
 
 uint16_t kar_get_pmove_change_pos_speed_state(uint16_t CardNo, uint16_t axis, uint16_t* trig_num, double* trig_pos) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        uint16_t words[5] = {};
-        uint32_t count = 0;
-        const uint16_t s = mh::card::card_query_id_u16_words(&c, kCmdChangePosSpeedState, axis, words, 5, &count);
-        if (s != kOk) return s;
-        // A reply short of the five words would leave part of the position unread: refused.
-        if (count < 5) return mh::card::kCardBadReplyLength;
-        if (trig_num != nullptr) *trig_num = words[0];
-        if (trig_pos != nullptr) std::memcpy(trig_pos, &words[1], sizeof(double));
-        return kOk;
-    });
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return cardcmd::Motion_GetChangePosSpeedState(&c, axis, trig_num, trig_pos); });
     KAR_LOG(status, "kar_get_pmove_change_pos_speed_state:CardNo:%d,axis:%d,trig_num:%d,trig_pos:%f", CardNo, axis,
             log_out(trig_num), log_out(trig_pos));
     return status;

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "card_api/export_prelude.h"
+#include "card_api/motion/motion_calls.h"
+#include "card_commands/conti_pack_ops.h"
 #include "card_commands/card_params.h"
 #include "card_commands/param_ids.h"
 #include "card_commands/profile_settings.h"
@@ -17,9 +19,9 @@ namespace {
 
 using mh::platform::all_finite;
 
-constexpr uint16_t kOpVectorProfileUnit = 317;
-constexpr uint16_t kOpVectorSProfile = 318;
-constexpr uint16_t kOpVectorProfileExtern = 319;
+using cardcmd::kOpVectorProfileUnit;
+using cardcmd::kOpVectorSProfile;
+using cardcmd::kOpVectorProfileExtern;
 constexpr double kMinTime = 0.001;
 
 // The older cards whose coordinate systems run on the two list commands take the parameter form
@@ -81,13 +83,13 @@ uint16_t kar_get_vector_profile(uint16_t CardNo, double* Min_Vel, double* Max_Ve
 
 // ---- the list profile ----
 
-uint16_t kar_set_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel, double Tacc,
-                                     double Tdec, double Stop_Vel) {
+uint16_t mh::cardapi::set_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel, double Tacc,
+                                              double Tdec, double Stop_Vel) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     // The older two-list cards take the parameter form, which answers for itself.
     if (!mh::card::conti_pack_mode_on(CardNo) && route_of(*c) == Route::kOlderSet && two_list_card(*c))
-        return kar_set_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+        return set_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     return set_list_profile(CardNo, Crd, {Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel}, Ramp::kTimes, [&] {
         return packed_or_sent(
             CardNo,
@@ -103,14 +105,24 @@ uint16_t kar_set_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_V
     });
 }
 
-uint16_t kar_get_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel, double* Tacc,
-                                     double* Tdec, double* Stop_Vel) {
+uint16_t kar_set_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel, double Tacc,
+                                     double Tdec, double Stop_Vel) {
+    return set_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+}
+
+uint16_t mh::cardapi::get_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel, double* Tacc,
+                                              double* Tdec, double* Stop_Vel) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (route_of(*c) == Route::kOlderSet && two_list_card(*c))
-        return kar_get_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+        return get_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     return get_list_profile(*c, CardNo, Crd, {Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel}, Ramp::kTimes,
                             q9623_conti_get_profile);
+}
+
+uint16_t kar_get_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel, double* Tacc,
+                                     double* Tdec, double* Stop_Vel) {
+    return get_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
 }
 
 // The rate forms log under the time forms' names.
@@ -135,11 +147,11 @@ uint16_t kar_get_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, double* 
 
 // ---- the parameter form of the older cards ----
 
-uint16_t kar_set_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel, double Tacc,
-                                          double Tdec, double Stop_Vel) {
+uint16_t mh::cardapi::set_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel, double Tacc,
+                                                   double Tdec, double Stop_Vel) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (unit_form_card(*c)) return kar_set_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+    if (unit_form_card(*c)) return set_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     const uint16_t status = q7216_set_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     KAR_LOG(status,
             "kar_set_vector_profile_multicoor:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
@@ -147,17 +159,27 @@ uint16_t kar_set_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, double 
     return status;
 }
 
+uint16_t kar_set_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel, double Tacc,
+                                          double Tdec, double Stop_Vel) {
+    return set_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+}
+
 // Fills Max_Vel and Tacc only (the other outputs keep what they held) outside the list form.
-uint16_t kar_get_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
-                                          double* Tacc, double* Tdec, double* Stop_Vel) {
+uint16_t mh::cardapi::get_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                                   double* Tacc, double* Tdec, double* Stop_Vel) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (unit_form_card(*c)) return kar_get_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+    if (unit_form_card(*c)) return get_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     const uint16_t status = q7216_get_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc);
     KAR_LOG(status,
             "kar_get_vector_profile_multicoor:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
             CardNo, Crd, log_out(Min_Vel), log_out(Max_Vel), log_out(Tacc), log_out(Tdec), log_out(Stop_Vel));
     return status;
+}
+
+uint16_t kar_get_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
+                                          double* Tacc, double* Tdec, double* Stop_Vel) {
+    return get_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
 }
 
 // Only Max_Vel and Acc are used (set) or filled (get).
