@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "card_api/export_prelude.h"
+#include "card_api/fieldbus/bus_axes.h"
 #include "card_commands/bus_control.h"
 #include "card_commands/card_info.h"
 #include "card_commands/fieldbus.h"
@@ -162,13 +163,17 @@ uint16_t fex_get_axis_node_address(uint16_t CardNo, uint16_t axis, uint16_t* Nod
     return kOk;
 }
 
-uint16_t fex_get_axis_type(uint16_t CardNo, uint16_t axis, int16_t* AxisType) {
+uint16_t mh::cardapi::bus_axis_type(uint16_t CardNo, uint16_t axis, int16_t* AxisType) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (AxisType == nullptr) return kBadArgument;
     auto* out = reinterpret_cast<uint16_t*>(AxisType);
     if (axis != kAllAxes) return cardcmd::Bus_GetAxisType(c, axis, out);
     return cardcmd::Bus_GetAxisTypes(c, kAllAxes, out, static_cast<uint32_t>(mh::card::kMaxAxes));
+}
+
+uint16_t fex_get_axis_type(uint16_t CardNo, uint16_t axis, int16_t* AxisType) {
+    return bus_axis_type(CardNo, axis, AxisType);
 }
 
 uint16_t fex_get_vendor_info(uint16_t CardNo, uint16_t PortNum, uint8_t* InfoData, int16_t* InfoNum) {
