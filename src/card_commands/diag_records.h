@@ -74,5 +74,12 @@ uint16_t MSetting_Get_Diagnosis_Record_Data(card::CardContext* ctx, uint16_t rec
 uint16_t Diag_GetDiagnosisLogCount(card::CardContext* ctx, uint16_t command, uint8_t crd, int32_t* count);
 // Data id 1 .. count: one segment record, written to the diagnosis log on success only.
 uint16_t Diag_PrintDiagnosisLogRecord(card::CardContext* ctx, uint16_t command, uint8_t crd, uint16_t data_id);
+// The same through the diagnosis log command (9002).
+inline uint16_t Diag_GetDiagnosisLogCount(card::CardContext* ctx, uint8_t crd, int32_t* count) {
+    return Diag_GetDiagnosisLogCount(ctx, kCmdDiagnosisLog, crd, count);
+}
+inline uint16_t Diag_PrintDiagnosisLogRecord(card::CardContext* ctx, uint8_t crd, uint16_t data_id) {
+    return Diag_PrintDiagnosisLogRecord(ctx, kCmdDiagnosisLog, crd, data_id);
+}
 
 }  // namespace mh::cardcmd

@@ -290,6 +290,14 @@ uint16_t Bus_ReadParameter(CardContext* ctx, uint16_t command, uint16_t s1, uint
     return run_layout_as(ctx, Bus_ReadParameterRow_layout, command, args, outs);
 }
 
+uint16_t Bus_ReadParameterValue(CardContext* ctx, uint16_t s1, uint16_t s2, uint16_t s3, int32_t* value) {
+    return Bus_ReadParameter(ctx, kCmdBusReadParameter, s1, s2, s3, value);
+}
+
+uint16_t Bus_ReadParameterAttributes(CardContext* ctx, uint16_t s1, uint16_t s2, uint16_t s3, int32_t* value) {
+    return Bus_ReadParameter(ctx, kCmdBusReadParameterAttributes, s1, s2, s3, value);
+}
+
 uint16_t Bus_GetLog(CardContext* ctx, uint16_t first, uint16_t second, uint8_t* record) {
     card::Request<> request(kCmdBusGetLog, 12);
     request.u16(6, first).u16(8, second);

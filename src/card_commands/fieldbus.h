@@ -207,6 +207,8 @@ MH_CARD_LAYOUT(Bus_ReadParameterRow, kCmdBusReadParameter, 12, kStandard, in(6, 
     in(10, Wire::kU16, 2), out(12, Wire::kI32, 0));
 uint16_t Bus_ReadParameter(card::CardContext* ctx, uint16_t command, uint16_t s1, uint16_t s2, uint16_t s3,
                            int32_t* value);
+uint16_t Bus_ReadParameterValue(card::CardContext* ctx, uint16_t s1, uint16_t s2, uint16_t s3, int32_t* value);
+uint16_t Bus_ReadParameterAttributes(card::CardContext* ctx, uint16_t s1, uint16_t s2, uint16_t s3, int32_t* value);
 // 1050: 32 bytes of the reply to `record`. A null record gives 2 after the exchange.
 uint16_t Bus_GetLog(card::CardContext* ctx, uint16_t first, uint16_t second, uint8_t* record);
 // 1056: the offset in thousandths of a unit (the caller rounds), the axis byte at 16.

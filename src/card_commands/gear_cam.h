@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "card_access/card_context.h"
+#include "card_commands/io.h"
 #include "card_commands/layout.h"
 
 namespace mh::cardcmd {
@@ -323,5 +324,11 @@ MH_CARD_SETTER(Motion_SplinePmove, kCmdSplinePmove, 104, kStandard,
                in(40, Wire::kF64, 5), in(48, Wire::kF64, 6), in(56, Wire::kF64, 7), in(64, Wire::kF64, 8), in(72, Wire::kI32, 9),
                in(76, Wire::kI32, 10), in(80, Wire::kI32, 11), in(84, Wire::kF64, 12), in(92, Wire::kF64, 13),
                in(100, Wire::kU16, 14));
+
+// A gear move inside a list (245): the list's single-axis move layout (Conti_AddAxisMove).
+inline uint16_t Conti_AddGearMove(card::CardContext* ctx, int32_t mark, uint8_t crd, uint8_t axis, int32_t distance,
+                                  int32_t posi_mode, uint8_t follow) {
+    return Conti_AddAxisMove(ctx, kCmdContiGearMove, mark, crd, axis, distance, posi_mode, follow);
+}
 
 }  // namespace mh::cardcmd

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "card_commands/card_senders.h"
@@ -330,5 +331,45 @@ uint16_t Comp_Get2dTableBlockEx(CardContext* ctx, uint16_t table_index, uint32_t
 
 uint32_t Comp_Get2dTableBlockMax() { return grid_read_max<ExchangeVariant::kStandard>(); }
 uint32_t Comp_Get2dTableBlockExMax() { return grid_read_max<ExchangeVariant::k4k>(); }
+
+// ---- by table side ----
+
+namespace {
+constexpr bool positive(LeadscrewSide side) { return side == LeadscrewSide::kPositive; }
+}  // namespace
+
+uint16_t Comp_SetLeadscrewPulses(CardContext* ctx, LeadscrewSide side, bool wide, uint16_t axis, uint16_t n,
+                                 int32_t startpos, int32_t lenpos, const int32_t* values) {
+    const uint16_t id = positive(side) ? kCmdLeadscrewPositive : kCmdLeadscrewNegative;
+    return wide ? Comp_SetLeadscrewConfig(ctx, id, axis, n, startpos, lenpos, values)
+                : Comp_SetLeadscrewConfigLegacy(ctx, id, axis, n, startpos, lenpos, values);
+}
+
+uint16_t Comp_GetLeadscrewPulses(CardContext* ctx, LeadscrewSide side, uint16_t axis, uint16_t* n, int32_t* startpos,
+                                 int32_t* lenpos, int32_t* values) {
+    const uint16_t id = positive(side) ? kCmdLeadscrewReadPositive : kCmdLeadscrewReadNegative;
+    return Comp_GetLeadscrewConfig(ctx, id, axis, n, startpos, lenpos, values);
+}
+
+uint16_t Comp_SetLeadscrewUnits(CardContext* ctx, LeadscrewSide side, uint16_t axis, uint16_t n, double startpos,
+                                double lenpos, const double* values) {
+    const uint16_t id = positive(side) ? kCmdLeadscrewUnitPositive : kCmdLeadscrewUnitNegative;
+    return Comp_SetLeadscrewConfigUnit(ctx, id, axis, n, startpos, lenpos, values);
+}
+
+uint16_t Comp_GetLeadscrewUnits(CardContext* ctx, LeadscrewSide side, uint16_t axis, uint16_t* n, double* startpos,
+                                double* lenpos, double* values) {
+    const uint16_t id = positive(side) ? kCmdLeadscrewUnitReadPositive : kCmdLeadscrewUnitReadNegative;
+    return Comp_GetLeadscrewConfigUnit(ctx, id, axis, n, startpos, lenpos, values);
+}
+
+uint16_t Comp_GetLeadscrewDatasheetEnable(CardContext* ctx, uint16_t axis, int32_t (&values)[2]) {
+    uint32_t count = 0;
+    return card::card_query_id_u16_i32_i32s(ctx, kCmdLeadscrewDatasheetEnableGet, axis, values, 2, &count);
+}
+
+uint16_t Comp_GetPosCalibrate(CardContext* ctx, uint16_t axis, int32_t (&words)[4], uint32_t* count) {
+    return card::card_query_id_u16_i32_i32s(ctx, kCmdPosCalibrateGet, axis, words, 4, count);
+}
 
 }  // namespace mh::cardcmd

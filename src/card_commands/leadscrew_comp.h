@@ -91,6 +91,29 @@ uint16_t Comp_ReadLeadscrewTablePositive(card::CardContext* ctx, uint16_t axis, 
 uint16_t Comp_ReadLeadscrewTableNegative(card::CardContext* ctx, uint16_t axis, uint16_t* n, double* startpos,
                                          double* lenpos, double* values);
 
+// The single-request forms above by table side: pulses (194/195, i64 on the wide form; 455/456)
+// and units (457/458; 459/460).
+enum class LeadscrewSide : uint8_t { kPositive, kNegative };
+uint16_t Comp_SetLeadscrewPulses(card::CardContext* ctx, LeadscrewSide side, bool wide, uint16_t axis, uint16_t n,
+                                 int32_t startpos, int32_t lenpos, const int32_t* values);
+uint16_t Comp_GetLeadscrewPulses(card::CardContext* ctx, LeadscrewSide side, uint16_t axis, uint16_t* n,
+                                 int32_t* startpos, int32_t* lenpos, int32_t* values);
+uint16_t Comp_SetLeadscrewUnits(card::CardContext* ctx, LeadscrewSide side, uint16_t axis, uint16_t n,
+                                double startpos, double lenpos, const double* values);
+uint16_t Comp_GetLeadscrewUnits(card::CardContext* ctx, LeadscrewSide side, uint16_t axis, uint16_t* n,
+                                double* startpos, double* lenpos, double* values);
+
+// 632: i32 axis, enable and point count from 8. 633: i32 axis at 8; a counted i32 list (enable,
+// point count).
+MH_CARD_SETTER(Comp_SetLeadscrewDatasheetEnable, kCmdLeadscrewDatasheetEnableSet, 20, kStandard,
+               (int32_t, int32_t, int32_t), in(8, Wire::kI32, 0), in(12, Wire::kI32, 1), in(16, Wire::kI32, 2));
+uint16_t Comp_GetLeadscrewDatasheetEnable(card::CardContext* ctx, uint16_t axis, int32_t (&values)[2]);
+// 634: i32 axis, settle time and enable, the f64 error band over two slots, from 8. 635: i32 axis
+// at 8; a counted i32 list (settle time, enable, the error band), `count` gets the values read.
+MH_CARD_SETTER(Comp_SetPosCalibrate, kCmdPosCalibrateSet, 28, kStandard, (int32_t, int32_t, double, int32_t),
+               in(8, Wire::kI32, 0), in(12, Wire::kI32, 1), in(20, Wire::kF64, 2), in(16, Wire::kI32, 3));
+uint16_t Comp_GetPosCalibrate(card::CardContext* ctx, uint16_t axis, int32_t (&words)[4], uint32_t* count);
+
 // ---- the card's table store (datasheet) ----
 // A block as 32-bit words: axis, n, block index, c, startpos, lenpos, then c values.
 inline constexpr uint32_t kDatasheetHeadWords = 6;

@@ -98,6 +98,10 @@ inline constexpr uint16_t kCmdGetEmgLock = 677;
 inline constexpr uint16_t kCmdEmgUnlock = 678;
 inline constexpr uint16_t kCmdEmgLockStatus = 679;
 
+// The watchdog's trip state: a zero byte at 6, the state byte at 12.
+MH_CARD_QUERY(Safety_GetWatchdogTripStatus, kCmdWatchdogTripStatus, 8, kStandard, (uint8_t), (uint8_t*),
+              in(6, Wire::kU8, 0), out(12, Wire::kU8, 0));
+
 MH_CARD_SETTER(Safety_SetEmgLock, kCmdSetEmgLock, 20, kStandard, (uint16_t, uint16_t, uint16_t, int32_t, int32_t),
                in(6, Wire::kU16, 0), in(8, Wire::kU16, 1), in(10, Wire::kU16, 2), in(12, Wire::kI32, 3),
                in(16, Wire::kI32, 4));

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "card_access/card_transact.h"
 #include "card_access/chunked.h"
+#include "card_commands/card_senders.h"
 #include "card_commands/table_chunks.h"
 
 namespace mh::cardcmd {
@@ -275,6 +277,27 @@ uint16_t Table_CalcPvtContinuous(card::CardContext* ctx, uint8_t axis, double* v
         if (announced > room) return card::kCardBufferTooSmall;
         if (announced <= kPvtContinuousValuesPerRequest || take == 0) return card::kCardOk;
     }
+}
+
+// ---- starting tables ----
+
+uint16_t Table_Move(card::CardContext* ctx, uint16_t n, const uint16_t* axes) {
+    if (n > kTableMoveMaxAxes || (n > 0 && axes == nullptr)) return card::kCardBadArgument;
+    uint8_t block[1 + kTableMoveMaxAxes] = {static_cast<uint8_t>(n)};
+    for (uint16_t i = 0; i < n; ++i) block[1 + i] = static_cast<uint8_t>(axes[i]);
+    return card::card_send_id_bytes(ctx, kCmdTableMove, block, n + 1u);
+}
+
+uint16_t Table_StartPvtContinuous(card::CardContext* ctx, uint16_t n, const uint16_t* axes, const double* delays) {
+    if (n > kContinuousStartMaxAxes || (n > 0 && (axes == nullptr || delays == nullptr))) return card::kCardBadArgument;
+    // [u16 n][u16 axes[n]][f64 delays[n]]
+    std::vector<uint8_t> block(2 + 10u * n);
+    wire::store<uint16_t>(block.data(), n);
+    for (uint16_t i = 0; i < n; ++i) {
+        wire::store<uint16_t>(block.data() + 2 + 2u * i, axes[i]);
+        wire::store<double>(block.data() + 2 + 2u * n + 8u * i, delays[i]);
+    }
+    return card::card_send_id_bytes(ctx, kCmdPvtContinuousStart, block.data(), static_cast<uint32_t>(block.size()));
 }
 
 }  // namespace mh::cardcmd

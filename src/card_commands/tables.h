@@ -53,6 +53,15 @@ struct PtLastPoints {
 };
 extern PtLastPoints g_PtLastPoint[card::kCardCount];
 
+// ---- starting tables ----
+// 128: u8 axis count, then one byte per axis, as a byte block; at most 128 axes (else 2).
+inline constexpr uint16_t kTableMoveMaxAxes = 128;
+uint16_t Table_Move(card::CardContext* ctx, uint16_t n, const uint16_t* axes);
+// 561: u16 axis count, the u16 axes, then the f64 start delays, as a byte block; at most 125
+// axes (else 2).
+inline constexpr uint16_t kContinuousStartMaxAxes = 125;
+uint16_t Table_StartPvtContinuous(card::CardContext* ctx, uint16_t n, const uint16_t* axes, const double* delays);
+
 // ---- begin commands: u8 axis at 6, u32 point count at 8, length 12 ----
 
 MH_CARD_SETTER(Table_BeginPvtTable, kCmdBeginPvtTable, 12, kStandard, (uint8_t, uint32_t), in(6, Wire::kU8, 0),

@@ -1,5 +1,6 @@
 // Fieldbus and node IO encoders against the simulated card: request bytes per layout, replies
-// unpacked, the paged scan, the limits the layouts set.
+// unpacked, the paged scan, the limits the layouts set; also the bus control, trace, card service
+// and table-start layouts assembled from mixed fields or blocks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,13 +8,19 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "card_access/card_status.h"
 #include "card_access/svc_sim_card.h"
 #include "card_commands/axis_wire.h"
+#include "card_commands/bus_control.h"
+#include "card_commands/card_services.h"
 #include "card_commands/fieldbus.h"
+#include "card_commands/leadscrew_comp.h"
 #include "card_commands/node_io.h"
+#include "card_commands/tables.h"
+#include "card_commands/trace_objects.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -44,6 +51,16 @@ protected:
         firmware().script_once(command, CardAnswer{status, std::move(data)});
     }
     Bytes last() { return last_request().bytes; }
+    // Each case against a reply of `reply_bytes` zero data bytes: status 0 and the exact request.
+    template <class Cases>
+    void expect_requests(const Cases& cases, size_t reply_bytes) {
+        for (const auto& k : cases) {
+            firmware().clear_requests();
+            answer(mh::test::command_of(k.bytes), Data().zeros(reply_bytes));
+            EXPECT_EQ(k.call(card()), 0) << k.name;
+            EXPECT_EQ(last(), k.bytes) << k.name;
+        }
+    }
 };
 
 struct RequestCase {
@@ -424,5 +441,109 @@ TEST_F(FieldbusEncoders, SingleScanOverTheLongChannel) {
     EXPECT_EQ(last().size(), 12u);
     EXPECT_EQ(count, 0);
 }
+TEST_F(FieldbusEncoders, MixedFieldAndBlockLayouts) {
+    const uint16_t axes[] = {1, 33};
+    const int32_t values[] = {10, 20};
+    const uint8_t od[] = {0xAA, 0xBB};
+    const uint8_t reg[] = {1, 2, 3};
+    const uint8_t persistent[] = {1, 2, 3, 4, 5};
+    const uint8_t lib_param[] = {9, 8};
+    const uint16_t trace_axes[] = {3, 4};
+    const uint16_t table_axes[] = {1, 300};
+    const uint16_t start_axes[] = {5};
+    const double delays[] = {0.5};
+    const RequestCase cases[] = {
+        {"torque move", [](CardContext* c) { return Bus_TorqueMove(c, 3, -2, 1, 1.5, 4); },
+         Packet(24, 1073).u16(6, 3).i32(8, -2).u16(12, 1).f64(14, 1.5).u16(22, 4)},
+        {"change torque", [](CardContext* c) { return Bus_ChangeTorque(c, 3, -7); }, Packet(12, 1074).u16(6, 3).i32(8, -7)},
+        {"el stop mode", [](CardContext* c) { return Bus_SetElStopMode(c, 2, 1, 0.25, 7); },
+         Packet(28, 1084).i32(8, 2).i32(12, 1).f64(16, 0.25).i32(24, 7)},
+        {"write parameter", [](CardContext* c) { return Bus_WriteParameter(c, 1, 2, 3, 0x12345678); },
+         Packet(26, 1044).u16(6, 1).u16(8, 2).u16(10, 3).i32(12, 0x12345678)},
+        {"auto log", [](CardContext* c) { return Bus_ConfigAutoLog(c, 1, 2, 3, 4, 5, -2); },
+         Packet(20, 1048).u16(6, 1).u16(8, 2).u16(10, 3).u16(12, 4).u16(14, 5).i32(16, -2)},
+        {"system time", [](CardContext* c) { return Bus_SetSystemTime(c, 2026, 12, 15, 19, 20, 30); },
+         Packet(18, 972).u16(6, 2026).u16(8, 12).u16(10, 15).u16(12, 19).u16(14, 20).u16(16, 30)},
+        {"slave eeprom", [](CardContext* c) { return Bus_WriteSlaveEeprom(c, 9); }, Packet(10, 1047).u16(6, 9)},
+        {"bus reset", [](CardContext* c) { return Bus_Reset(c, kBusResetEtc); }, Packet(8, 247).u8(6, 2)},
+        {"soft reset", [](CardContext* c) { return Bus_SoftReset(c); }, Packet(6, 80)},
+        {"master state", [](CardContext* c) { uint32_t v; return Bus_GetMasterState(c, &v); },
+         Packet(8, 1033).u8(6, 2)},
+        {"pdo add data", [&](CardContext* c) { return Bus_PdoBufferAddData(c, 3, 2, values); },
+         Packet(20, 721).i32(8, 2 << 16 | 3).i32(12, 10).i32(16, 20)},
+        {"pdo add data multi", [&](CardContext* c) { return Bus_PdoBufferAddDataMulti(c, 2, axes, 1, values); },
+         Packet(24, 722).i32(8, 2).i32(12, 2).i32(16, 1).i32(20, 10)},
+        {"pdo start multi", [&](CardContext* c) { return Bus_PdoBufferStartMulti(c, 2, axes, nullptr); },
+         Packet(16, 718).i32(8, 2).i32(12, 2)},
+        {"node od block", [&](CardContext* c) { return Bus_SetNodeOdBlock(c, 1, 0x01020304, 0x2000, 3, 2, od); },
+         Packet(24, 1075).u8(6, 1).u32(7, 0x01020304).u16(11, 0x2000).u8(13, 3).u32(17, 2).u8(21, 0xAA).u8(22, 0xBB)},
+        {"write slave register", [&](CardContext* c) { return Bus_WriteSlaveRegister(c, 0x1001, 0x130, 3, reg); },
+         Packet(16, 1097).u16(6, 0x1001).u16(8, 0x130).u16(10, 3).u8(12, 1).u8(13, 2).u8(14, 3)},
+        {"trace start", [&](CardContext* c) { return Trace_Start(c, 2, trace_axes); },
+         Packet(14, 5300).u16(6, 1).u16(8, 2).u16(10, 3).u16(12, 4)},
+        {"trace stop", [](CardContext* c) { return Trace_Stop(c); }, Packet(8, 5300)},
+        {"trace config", [](CardContext* c) { return Trace_SetConfig(c, 0x12345, -1, 2, 3, 4, 0x55, 0x100000002ull); },
+         Packet(40, 730).i32(8, 0x2345).i32(12, -1).i32(16, 2).i32(20, 3).i32(24, 4).i32(28, 0x55).i32(32, 2).i32(36, 1)},
+        {"trace object", [](CardContext* c) { return Trace_AddConfigObject(c, 0x10001, 2, 3, 4, 0x10005); },
+         Packet(28, 733).i32(8, 1).i32(12, 2).i32(16, 3).i32(20, 4).i32(24, 5)},
+        {"trace source", [](CardContext* c) { return Trace_SetSource(c, 0x102); }, Packet(8, 5301).u8(6, 2)},
+        {"message buffer", [](CardContext* c) { return MessageBuffer_Enable(c, 1, 1000, 0x1FF); },
+         Packet(20, 745).i32(8, 1).i32(12, 1000).i32(16, 0xFF)},
+        {"persistent write", [&](CardContext* c) { return Card_PersistentWrite(c, 16, 5, persistent); },
+         Packet(24, 380).i32(8, 16).i32(12, 5).u8(16, 1).u8(17, 2).u8(18, 3).u8(19, 4).u8(20, 5)},
+        {"user library", [](CardContext* c) { return UserLib_Load(c, "ab", 3); },
+         Packet(10, 11000).u8(6, 'a').u8(7, 'b')},
+        {"user parameter", [&](CardContext* c) { return UserLib_SetParameter(c, 7, lib_param, 2); },
+         Packet(13, 11001).i32(6, 7).u8(10, 9).u8(11, 8)},
+        {"table move", [&](CardContext* c) { return Table_Move(c, 2, table_axes); },
+         Packet(10, 128).u8(6, 2).u8(7, 1).u8(8, 44)},
+        {"continuous start", [&](CardContext* c) { return Table_StartPvtContinuous(c, 1, start_axes, delays); },
+         Packet(18, 561).u16(6, 1).u16(8, 5).f64(10, 0.5)},
+        {"pos calibrate", [](CardContext* c) { return Comp_SetPosCalibrate(c, 2, 50, 0.125, 1); },
+         Packet(28, 634).i32(8, 2).i32(12, 50).i32(16, 1).f64(20, 0.125)},
+        {"datasheet enable", [](CardContext* c) { return Comp_SetLeadscrewDatasheetEnable(c, 2, 1, 300); },
+         Packet(20, 632).i32(8, 2).i32(12, 1).i32(16, 300)},
+    };
+    expect_requests(cases, 8);
+}
+
+TEST_F(FieldbusEncoders, QueriesSendTheirArguments) {
+    uint8_t nodes[16] = {};
+    uint32_t available = 0;
+    uint8_t data[4] = {};
+    uint8_t od[4] = {};
+    const RequestCase cases[] = {
+        {"slave nodes", [&](CardContext* c) { return Bus_GetSlaveNodes(c, 1, 0x102, nodes, 0, &available); },
+         Packet(8, 219).u16(6, 0x102)},
+        {"read slave register", [&](CardContext* c) { return Bus_ReadSlaveRegister(c, 0x1001, 0x130, 2, data); },
+         Packet(12, 1096).u16(6, 0x1001).u16(8, 0x130).u16(10, 2)},
+        {"get node od block", [&](CardContext* c) { return Bus_GetNodeOdBlock(c, 1, 5, 0x2000, 3, 4, od); },
+         Packet(22, 1076).u8(6, 1).u32(7, 5).u16(11, 0x2000).u8(13, 3).u32(17, 4)},
+    };
+    expect_requests(cases, 16);
+}
+
+TEST_F(FieldbusEncoders, CountsAboveTheLayoutAreRefusedUnsent) {
+    const int32_t values[kPdoBufferAddDataMultiMax + 1] = {};
+    const uint16_t axes[kTraceAxesMax + 1] = {};
+    const uint8_t bytes[kBusRegisterWriteMax + 2] = {};
+    const std::pair<const char*, std::function<uint16_t(CardContext*)>> cases[] = {
+        {"pdo add data", [&](CardContext* c) { return Bus_PdoBufferAddData(c, 0, kPdoBufferAddDataMax + 1, values); }},
+        {"pdo add data multi",
+         [&](CardContext* c) { return Bus_PdoBufferAddDataMulti(c, 1, axes, kPdoBufferAddDataMultiMax + 1, values); }},
+        {"trace axes", [&](CardContext* c) { return Trace_Start(c, kTraceAxesMax + 1, axes); }},
+        {"od block", [&](CardContext* c) { return Bus_SetNodeOdBlock(c, 0, 1, 0x2000, 0, kBusOdBlockDataMax + 1, bytes); }},
+        {"table move", [&](CardContext* c) { return Table_Move(c, kTableMoveMaxAxes + 1, axes); }},
+        {"persistent", [&](CardContext* c) { return Card_PersistentWrite(c, 0, kPersistentTransferMax + 1, bytes); }},
+    };
+    for (const auto& [name, call] : cases) {
+        firmware().clear_requests();
+        EXPECT_EQ(call(card()), mh::card::kCardBadArgument) << name;
+        EXPECT_TRUE(firmware().requests().empty()) << name;
+    }
+    EXPECT_EQ(Bus_WriteSlaveRegister(card(), 1, 0, kBusRegisterWriteMax + 1, bytes), 18);
+    EXPECT_TRUE(firmware().requests().empty());
+}
+
 }  // namespace MH_TEST_UNIT
 }  // namespace

@@ -7,9 +7,10 @@
 #include "card_access/card_registers.h"
 #include "card_access/card_status.h"
 #include "card_api/export_prelude.h"
+#include "card_api/fieldbus/bus_errcodes.h"
+#include "card_commands/bus_control.h"
 #include "card_commands/bus_services.h"
 #include "card_commands/card_params.h"
-#include "card_commands/card_senders.h"
 #include "card_commands/fieldbus.h"
 #include "card_commands/param_ids.h"
 
@@ -45,19 +46,6 @@ uint16_t errcode_by_set(uint16_t CardNo, const CardContext& c, uint16_t port, in
     const uint16_t status = q7216_get_errcode(CardNo, port, &code);
     if (Errcode != nullptr) *Errcode = static_cast<int16_t>(code);
     return status;
-}
-
-// A CANopen node list: the reply's data bytes are the list. More than 256 bytes gives 100; the
-// list is copied into `bytes` (256) and `count` gets its length.
-uint16_t read_node_list(CardContext& c, uint16_t id, uint16_t port, uint8_t* bytes, uint32_t* count) {
-    uint8_t block[mh::card::kCardReplyDataMax] = {};
-    uint32_t available = 0;
-    const uint16_t status = mh::card::card_query_id_u8_bytes(&c, id, static_cast<uint8_t>(port), block, 0, &available);
-    if (status != kOk) return status;
-    if (available > kNodeListBytesMax) return mh::card::kCardBufferTooSmall;
-    std::memcpy(bytes, block, available);
-    *count = available;
-    return kOk;
 }
 
 // A parameter byte of index 0.
@@ -157,15 +145,14 @@ MH_API uint16_t fex_fieldbus_state_get_record_mode(uint16_t CardNo, uint16_t* Mo
 
 MH_API uint16_t fex_set_fieldbus_error_switch(uint16_t CardNo, uint16_t Index, uint16_t Value) {
     return with_card(CardNo, [&](CardContext& c) {
-        const uint16_t words[] = {Index, Value};
-        return mh::card::card_send_id_u16s(&c, kCmdSetErrorSwitch, words, 2);
+        return cardcmd::Bus_SetErrorSwitch(&c, Index, Value);
     });
 }
 
 MH_API uint16_t fex_get_fieldbus_error_switch(uint16_t CardNo, uint16_t Index, int16_t* Value) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         uint16_t v = 0;
-        const uint16_t status = cardcmd::card_query_id_u16_u16(&c, kCmdGetErrorSwitch, Index, &v);
+        const uint16_t status = cardcmd::Bus_GetErrorSwitch(&c, Index, &v);
         if (status == kOk && Value != nullptr) *Value = static_cast<int16_t>(v);
         return status;
     });
@@ -173,7 +160,7 @@ MH_API uint16_t fex_get_fieldbus_error_switch(uint16_t CardNo, uint16_t Index, i
 
 // ---- error codes ----
 
-MH_API uint16_t fex_get_errcode(uint16_t CardNo, uint16_t PortNum, int16_t* Errcode) {
+uint16_t mh::cardapi::bus_port_errcode(uint16_t CardNo, uint16_t PortNum, int16_t* Errcode) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (PortNum == kMemoryBusPort && c.m_byBar2BusErrcode == 1) {
             if (Errcode != nullptr) {
@@ -184,6 +171,10 @@ MH_API uint16_t fex_get_errcode(uint16_t CardNo, uint16_t PortNum, int16_t* Errc
         }
         return errcode_by_set(CardNo, c, PortNum, Errcode);
     });
+}
+
+MH_API uint16_t fex_get_errcode(uint16_t CardNo, uint16_t PortNum, int16_t* Errcode) {
+    return bus_port_errcode(CardNo, PortNum, Errcode);
 }
 
 MH_API uint16_t fex_get_card_errcode(uint16_t CardNo, int16_t* Errcode) {
@@ -216,11 +207,13 @@ MH_API uint16_t fex_get_axis_errcode(uint16_t CardNo, uint16_t axis, int16_t* Er
     });
 }
 
-MH_API uint16_t fex_clear_axis_errcode(uint16_t CardNo, uint16_t axis) {
+uint16_t mh::cardapi::clear_axis_errcode(uint16_t CardNo, uint16_t axis) {
     return with_card(CardNo, [&](CardContext& c) {
         return newer_set(c) ? q9623_clear_axis_errcode(CardNo, axis) : q7216_clear_errcode(CardNo, axis);
     });
 }
+
+MH_API uint16_t fex_clear_axis_errcode(uint16_t CardNo, uint16_t axis) { return clear_axis_errcode(CardNo, axis); }
 
 MH_API uint16_t fex_clear_errcode(uint16_t CardNo, uint16_t PortNum) {
     const CallTimer timer(mh::card::TimedCall::kFexClearErrcode);
@@ -237,7 +230,7 @@ MH_API uint16_t fex_clear_card_errcode(uint16_t CardNo) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status =
-        newer_set(*c) ? fex_clear_axis_errcode(CardNo, kAllAxes) : q7216_clear_errcode(CardNo, kCardPort);
+        newer_set(*c) ? clear_axis_errcode(CardNo, kAllAxes) : q7216_clear_errcode(CardNo, kCardPort);
     timer.record();
     return status;
 }
@@ -248,8 +241,7 @@ MH_API uint16_t fex_get_errcode_ex(uint16_t CardNo, uint16_t Channel, int32_t* E
         if (ErrCode != nullptr) *ErrCode = 0;
         int32_t values[2] = {};
         uint32_t n = 0;
-        const uint16_t s =
-            mh::card::card_query_id_u8_i32s(&c, kCmdGetErrcodeEx, static_cast<uint8_t>(Channel), values, 2, &n);
+        const uint16_t s = cardcmd::Bus_GetErrcodeEx(&c, Channel, values, 2, &n);
         if (s != kOk) return s;
         if (ErrType != nullptr) *ErrType = values[0];
         if (ErrCode != nullptr) *ErrCode = values[1];
@@ -262,7 +254,7 @@ MH_API uint16_t fex_get_errcode_ex(uint16_t CardNo, uint16_t Channel, int32_t* E
 
 MH_API uint16_t fex_clear_alarm_fieldbus(uint16_t CardNo, uint16_t PortNum) {
     return with_card(CardNo, [&](CardContext& c) {
-        return mh::card::card_send_id_u8(&c, kCmdClearAlarmFieldbus, static_cast<uint8_t>(PortNum));
+        return cardcmd::Bus_ClearAlarm(&c, PortNum);
     });
 }
 
@@ -274,7 +266,7 @@ MH_API uint16_t fex_get_LostHeartbeat_Nodes(uint16_t CardNo, uint16_t PortNum, u
         if (NodeID == nullptr || NodeNum == nullptr) return kBadArgument;
         uint8_t bytes[kNodeListBytesMax] = {};
         uint32_t n = 0;
-        const uint16_t status = read_node_list(c, kCmdLostHeartbeatNodes, PortNum, bytes, &n);
+        const uint16_t status = cardcmd::Bus_GetLostHeartbeatNodes(&c, PortNum, bytes, &n);
         if (status != kOk) return status;
         for (uint32_t i = 0; i < n; ++i) NodeID[i] = bytes[i];
         *NodeNum = static_cast<uint16_t>(n);
@@ -290,7 +282,7 @@ MH_API uint16_t fex_get_EmergeneyMessege_Nodes(uint16_t CardNo, uint16_t PortNum
         if (NodeMsg == nullptr || MsgNum == nullptr) return kBadArgument;
         uint8_t bytes[kNodeListBytesMax] = {};
         uint32_t n = 0;
-        const uint16_t status = read_node_list(c, kCmdEmergencyNodes, PortNum, bytes, &n);
+        const uint16_t status = cardcmd::Bus_GetEmergencyNodes(&c, PortNum, bytes, &n);
         if (status != kOk) return status;
         if (n % 4 != 0) return mh::card::kCardBufferTooSmall;
         for (uint32_t i = 0; i < n / 4; ++i) {
@@ -312,8 +304,7 @@ MH_API uint16_t fex_SendNmtCommand(uint16_t CardNo, uint16_t PortNum, uint16_t N
 
 MH_API uint16_t fex_start_log(uint16_t CardNo, uint16_t LogPara1, uint16_t LogPara2, uint16_t LogPara3) {
     return with_card(CardNo, [&](CardContext& c) {
-        const uint16_t words[] = {LogPara1, LogPara2, LogPara3};
-        return mh::card::card_send_id_u16s(&c, kCmdStartLog, words, 3);
+        return cardcmd::Bus_StartLog(&c, LogPara1, LogPara2, LogPara3);
     });
 }
 
@@ -327,29 +318,26 @@ MH_API uint16_t fex_get_log(uint16_t CardNo, uint16_t LogPara1, uint16_t LogPara
 MH_API uint16_t fex_config_atuo_log(uint16_t CardNo, uint16_t AutoPara1, uint16_t AutoPara2, uint16_t AutoPara3,
                                     uint16_t AutoPara4, uint16_t AutoPara5, int32_t AutoPara6) {
     return with_card(CardNo, [&](CardContext& c) {
-        const uint32_t six = static_cast<uint32_t>(AutoPara6);
-        const uint16_t words[] = {AutoPara1, AutoPara2, AutoPara3, AutoPara4, AutoPara5,
-                                  static_cast<uint16_t>(six & 0xFFFF), static_cast<uint16_t>(six >> 16)};
-        return mh::card::card_send_id_u16s(&c, kCmdConfigAutoLog, words, 7);
+        return cardcmd::Bus_ConfigAutoLog(&c, AutoPara1, AutoPara2, AutoPara3, AutoPara4, AutoPara5, AutoPara6);
     });
 }
 
 MH_API uint16_t fex_get_log_state(uint16_t CardNo, uint16_t LogIndex, uint32_t* LogState) {
     return with_card(CardNo, [&](CardContext& c) {
-        return mh::card::card_query_id_u8_u32(&c, kCmdGetLogState, static_cast<uint8_t>(LogIndex), LogState);
+        return cardcmd::Bus_GetLogState(&c, LogIndex, LogState);
     });
 }
 
 MH_API uint16_t fex_udp_connect(uint16_t CardNo, uint16_t PortNum) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return mh::card::card_send_id_u16(&c, kCmdUdpConnect, PortNum); });
+        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_UdpConnect(&c, PortNum); });
     KAR_LOG(status, "fex_udp_connect:CardNo:%d,PortNum:%d", CardNo, PortNum);
     return status;
 }
 
 MH_API uint16_t fex_udp_close(uint16_t CardNo, uint16_t PortNum) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return mh::card::card_send_id_u16(&c, kCmdUdpClose, PortNum); });
+        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_UdpClose(&c, PortNum); });
     KAR_LOG(status, "fex_udp_close:CardNo:%d,PortNum:%d", CardNo, PortNum);
     return status;
 }
@@ -370,12 +358,16 @@ MH_API uint16_t kar_pwm_valid(uint16_t CardNo) {
     return q7216_pwm_valid(CardNo);
 }
 
-MH_API uint16_t kar_can_io_valid(uint16_t CardNo) {
+namespace {
+uint16_t can_io_valid(uint16_t CardNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     return q7216_can_io_valid(CardNo);
 }
+}  // namespace
 
-MH_API uint16_t kar_home_latch_valid(uint16_t CardNo) { return kar_can_io_valid(CardNo); }
+MH_API uint16_t kar_can_io_valid(uint16_t CardNo) { return can_io_valid(CardNo); }
+
+MH_API uint16_t kar_home_latch_valid(uint16_t CardNo) { return can_io_valid(CardNo); }
 
 MH_API uint16_t kar_conti_liner_valid(uint16_t CardNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;

@@ -5,44 +5,23 @@
 
 #include "card_api/export_prelude.h"
 #include "card_commands/card_params.h"
-#include "card_commands/card_senders.h"
+#include "card_commands/bus_control.h"
 #include "card_commands/fieldbus.h"
 #include "card_commands/param_ids.h"
 
 namespace {
 
-constexpr uint16_t kCmdSetCycleTime = 1005;
-constexpr uint16_t kCmdGetCycleTime = 1006;
-constexpr uint16_t kCmdClearConsumeTime = 1016;
-constexpr uint16_t kCmdGetWorkmode = 1019;
-constexpr uint16_t kCmdSetWorkmode = 1020;
-constexpr uint16_t kCmdMasterState = 1033;
-constexpr uint16_t kCmdSetCmdCycleTime = 1051;
-constexpr uint16_t kCmdGetCmdCycleTime = 1052;
-constexpr uint16_t kCmdSetMasterState = 1110;
-constexpr uint16_t kCmdMasterDiagnosis = 1111;
-constexpr uint16_t kCmdClearMasterDiagnosis = 1112;
-constexpr uint16_t kCmdHotConnectAccept = 1116;
-constexpr uint16_t kCmdHotConnectMode = 1117;
-constexpr uint16_t kCmdHotConnectGroupNum = 1118;
-constexpr uint16_t kCmdHotConnectGroupPresent = 1119;
-constexpr uint16_t kCmdHotConnectAllPresent = 1120;
-constexpr uint16_t kCmdHotConnectSlaveGroup = 1121;
-constexpr uint16_t kCmdSetSystemTime = 972;
-constexpr uint16_t kCmdGetSystemTime = 973;
-
-
-constexpr uint8_t kMasterStateSelector = 2;
-
 // The low 32 bits of a 64-bit counter as the signed number a "%d" line shows.
 int32_t low_32_signed(uint64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
 // A counted i32 list into separate outputs, any of which may be null.
+using I32ListQuery = uint16_t (*)(CardContext*, int32_t*, uint32_t, uint32_t*);
+
 template <size_t N>
-uint16_t query_i32_values(CardContext& c, uint16_t id, int32_t* const (&outs)[N]) {
+uint16_t query_i32_values(CardContext& c, I32ListQuery query, int32_t* const (&outs)[N]) {
     int32_t values[N] = {};
     uint32_t count = 0;
-    const uint16_t status = mh::card::card_query_id_u8_i32s(&c, id, 0, values, N, &count);
+    const uint16_t status = query(&c, values, N, &count);
     if (status != kOk) return status;
     for (size_t i = 0; i < N; ++i)
         if (outs[i] != nullptr) *outs[i] = values[i];
@@ -74,7 +53,7 @@ uint16_t fex_get_manager_para(uint16_t CardNo, uint16_t PortNum, int32_t* Value,
 
 uint16_t fex_set_controller_workmode(uint16_t CardNo, uint16_t controller_mode) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return mh::card::card_send_id_u16(&c, kCmdSetWorkmode, controller_mode); });
+        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_SetWorkmode(&c, controller_mode); });
     if (log_rule_enabled())
         mh::card::write_card_log("%s,L:%u,fex_set_controller_workmode:CardNo:%d,controller_mode:%d,iret=%d\r\n",
                                  kKarSource, static_cast<unsigned>(__LINE__), CardNo, controller_mode,
@@ -84,7 +63,7 @@ uint16_t fex_set_controller_workmode(uint16_t CardNo, uint16_t controller_mode) 
 
 uint16_t fex_get_controller_workmode(uint16_t CardNo, uint16_t* controller_mode) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return mh::card::card_query_id_u16(&c, kCmdGetWorkmode, controller_mode); });
+        CardNo, [&](CardContext& c) { return cardcmd::Bus_GetWorkmode(&c, controller_mode); });
     if (log_rule_enabled())
         mh::card::write_card_log("%s,L:%u,fex_get_controller_workmode:CardNo:%d,controller_mode:%d,iret=%d\r\n",
                                  kKarSource, static_cast<unsigned>(__LINE__), CardNo, log_out(controller_mode),
@@ -95,7 +74,7 @@ uint16_t fex_get_controller_workmode(uint16_t CardNo, uint16_t* controller_mode)
 // PortNum is not sent: the card has one cycle time.
 uint16_t fex_set_cycletime(uint16_t CardNo, uint16_t PortNum, int32_t CycleTime) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return mh::card::card_send_id_u16_i32(&c, kCmdSetCycleTime, CycleTime); });
+        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_SetCycleTime(&c, CycleTime); });
     KAR_LOG_ITEM_IF(log_rule_standard(status), "fex_set_cycletime:CardNo:%d,PortNum:%d,CycleTime:%d", CardNo, PortNum,
                     CycleTime);
     return status;
@@ -104,7 +83,7 @@ uint16_t fex_set_cycletime(uint16_t CardNo, uint16_t PortNum, int32_t CycleTime)
 uint16_t fex_get_cycletime(uint16_t CardNo, uint16_t /*PortNum*/, uint32_t* CycleTime) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = mh::card::card_query_id_u32(c, kCmdGetCycleTime, CycleTime);
+    const uint16_t status = cardcmd::Bus_GetCycleTime(c, CycleTime);
     KAR_LOG_ITEM_IF(log_rule_enabled(), "fex_get_cycletime:CardNo:%d,CycleTime:%d", CardNo,
                     static_cast<int32_t>(log_out(CycleTime)));
     return status;
@@ -112,13 +91,13 @@ uint16_t fex_get_cycletime(uint16_t CardNo, uint16_t /*PortNum*/, uint32_t* Cycl
 
 uint16_t fex_set_cmdcycletime(uint16_t CardNo, uint16_t /*PortNum*/, int32_t CycleRatio) {
     CardContext* c = card_ctx(CardNo);
-    return c != nullptr ? mh::card::card_send_id_u16_i32(c, kCmdSetCmdCycleTime, CycleRatio) : kBadCard;
+    return c != nullptr ? cardcmd::Bus_SetCmdCycleTime(c, CycleRatio) : kBadCard;
 }
 
 uint16_t fex_get_cmdcycletime(uint16_t CardNo, uint16_t /*PortNum*/, uint32_t* CycleRatio) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = mh::card::card_query_id_u32(c, kCmdGetCmdCycleTime, CycleRatio);
+    const uint16_t status = cardcmd::Bus_GetCmdCycleTime(c, CycleRatio);
     KAR_LOG_ITEM_IF(log_rule_enabled(), "fex_get_cmdcycletime:CardNo:%d,CycleRatio:%d", CardNo,
                     static_cast<int32_t>(log_out(CycleRatio)));
     return status;
@@ -137,7 +116,7 @@ uint16_t fex_get_consume_time_fieldbus(uint16_t CardNo, uint16_t PortNum, int32_
 
 uint16_t fex_clear_consume_time_fieldbus(uint16_t CardNo) {
     CardContext* c = card_ctx(CardNo);
-    return c != nullptr ? mh::card::card_send_id(c, kCmdClearConsumeTime) : kBadCard;
+    return c != nullptr ? cardcmd::Bus_ClearConsumeTime(c) : kBadCard;
 }
 
 uint16_t kar_get_perline_time(uint16_t CardNo, uint16_t Index, int32_t* Average_time, int32_t* Max_time,
@@ -219,8 +198,7 @@ uint16_t fex_set_system_time(uint16_t CardNo, uint16_t Year, uint16_t Mon, uint1
                              uint16_t Sec) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t words[6] = {Year, Mon, Day, Hour, Min, Sec};
-    const uint16_t status = mh::card::card_send_id_u16s(c, kCmdSetSystemTime, words, 6);
+    const uint16_t status = cardcmd::Bus_SetSystemTime(c, Year, Mon, Day, Hour, Min, Sec);
     KAR_LOG(status, "fex_set_system_time:CardNo:%d,Year:%d,Mon:%d,Day:%d,Hour:%d,Min:%d,Sec:%d", CardNo, Year, Mon, Day,
             Hour, Min, Sec);
     return status;
@@ -229,9 +207,8 @@ uint16_t fex_set_system_time(uint16_t CardNo, uint16_t Year, uint16_t Mon, uint1
 uint16_t fex_get_system_time(uint16_t CardNo, uint16_t* Year, uint16_t* Mon, uint16_t* Day, uint16_t* Hour,
                              uint16_t* Min, uint16_t* Sec) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        uint16_t words[mh::card::kCardReplyDataMax / 2] = {};
-        const uint16_t s =
-            mh::card::card_query_id_u16_words(&c, kCmdGetSystemTime, 0, words, mh::card::kCardReplyDataMax / 2, nullptr);
+        uint16_t words[6] = {};
+        const uint16_t s = cardcmd::Bus_GetSystemTime(&c, words);
         if (s != kOk) return s;
         uint16_t* outs[6] = {Year, Mon, Day, Hour, Min, Sec};
         for (int i = 0; i < 6; ++i)
@@ -247,7 +224,7 @@ uint16_t fex_get_system_time(uint16_t CardNo, uint16_t* Year, uint16_t* Mon, uin
 
 uint16_t fex_hot_connect_accept_topo_change(uint16_t CardNo, uint16_t Channel) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return mh::card::card_send_id_u16(&c, kCmdHotConnectAccept, Channel); });
+        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_HotConnectAccept(&c, Channel); });
     KAR_LOG(status, "fex_hot_connect_accept_topo_change:CardNo:%d,Channel:%d", CardNo, Channel);
     return status;
 }
@@ -257,7 +234,7 @@ uint16_t fex_hot_connect_get_mode(uint16_t CardNo, int32_t* Mode, uint16_t* Boar
     int32_t err_stop = 0;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t* const outs[3] = {Mode, &board_close, &err_stop};
-        const uint16_t s = query_i32_values(c, kCmdHotConnectMode, outs);
+        const uint16_t s = query_i32_values(c, cardcmd::Bus_GetHotConnectMode, outs);
         if (s != kOk) return s;
         if (BoardClose != nullptr) *BoardClose = static_cast<uint16_t>(board_close);
         if (ErrStop != nullptr) *ErrStop = static_cast<uint16_t>(err_stop);
@@ -270,7 +247,7 @@ uint16_t fex_hot_connect_get_mode(uint16_t CardNo, int32_t* Mode, uint16_t* Boar
 
 uint16_t fex_hot_connect_get_group_num(uint16_t CardNo, uint32_t* GroupNum) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return mh::card::card_query_id_u32(&c, kCmdHotConnectGroupNum, GroupNum); });
+        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_GetHotConnectGroupNum(&c, GroupNum); });
     if (log_rule_standard(status))
         mh::card::write_card_log("%s,L:%u,fex_hot_connect_get_group_num:CardNo:%d, GroupNum:%d, return:%d\r\n",
                                  kKarSource, static_cast<unsigned>(__LINE__), CardNo,
@@ -281,7 +258,7 @@ uint16_t fex_hot_connect_get_group_num(uint16_t CardNo, uint32_t* GroupNum) {
 uint16_t fex_hot_connect_get_group_present(uint16_t CardNo, int32_t GroupIndex, uint16_t* Present) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         if (Present != nullptr) *Present = 0;
-        return mh::card::card_query_id_i32_u16(&c, kCmdHotConnectGroupPresent, GroupIndex, Present);
+        return cardcmd::Bus_GetHotConnectGroupPresent(&c, GroupIndex, Present);
     });
     KAR_LOG(status, "fex_hot_connect_get_group_present:CardNo:%d,GroupIndex:%d,Present:%d", CardNo, GroupIndex,
             log_out(Present));
@@ -291,7 +268,7 @@ uint16_t fex_hot_connect_get_group_present(uint16_t CardNo, int32_t GroupIndex, 
 uint16_t fex_hot_connect_get_all_group_present(uint16_t CardNo, int32_t* GroupNum, int32_t* PresentList) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         int32_t* const outs[2] = {GroupNum, PresentList};
-        return query_i32_values(c, kCmdHotConnectAllPresent, outs);
+        return query_i32_values(c, cardcmd::Bus_GetHotConnectAllPresent, outs);
     });
     KAR_LOG(status, "fex_hot_connect_get_all_group_present:CardNo:%d,GroupNum:%d,PresentList:%d", CardNo,
             log_out(GroupNum), log_out(PresentList));
@@ -301,7 +278,7 @@ uint16_t fex_hot_connect_get_all_group_present(uint16_t CardNo, int32_t* GroupNu
 uint16_t fex_hot_connect_get_slave_group(uint16_t CardNo, uint16_t NodeId, uint32_t* GroupIndex) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         if (GroupIndex != nullptr) *GroupIndex = 0;
-        return cardcmd::card_query_id_u16_u32(&c, kCmdHotConnectSlaveGroup, NodeId, GroupIndex);
+        return cardcmd::Bus_GetHotConnectSlaveGroup(&c, NodeId, GroupIndex);
     });
     KAR_LOG(status, "fex_hot_connect_get_slave_group:CardNo:%d,NodeId:%d,GroupIndex:%d", CardNo, NodeId,
             static_cast<int32_t>(log_out(GroupIndex)));
@@ -342,7 +319,7 @@ uint16_t fex_get_num_connected_slaves_red(uint16_t CardNo, int32_t* BrkMainSlave
 
 uint16_t fex_get_master_state(uint16_t CardNo, uint32_t* States) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return mh::card::card_query_id_u8_u32(&c, kCmdMasterState, kMasterStateSelector, States);
+        return cardcmd::Bus_GetMasterState(&c, States);
     });
     KAR_LOG(status, "fex_get_master_state:CardNo:%d,States:%d", CardNo, static_cast<int32_t>(log_out(States)));
     return status;
@@ -350,7 +327,7 @@ uint16_t fex_get_master_state(uint16_t CardNo, uint32_t* States) {
 
 uint16_t fex_set_master_state(uint16_t CardNo, int32_t States) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return mh::card::card_send_id_u16_i32(&c, kCmdSetMasterState, States); });
+        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_SetMasterState(&c, States); });
     KAR_LOG(status, "fex_set_master_state:CardNo:%d,States:%d", CardNo, States);
     return status;
 }
@@ -363,7 +340,7 @@ uint16_t fex_get_master_diagnosis_info(uint16_t CardNo, int32_t* NumSlavesFound,
         int32_t* const outs[11] = {NumSlavesFound, NumDCSlavesFound, NumCfgSlaves, NumMbxSlaves,
                                    TXFrames,       RXFrames,         LostFrames,   CyclicFrames,
                                    CyclicLostFrames, AcyclicFrames,  AcyclicLostFrames};
-        return query_i32_values(c, kCmdMasterDiagnosis, outs);
+        return query_i32_values(c, cardcmd::Bus_GetMasterDiagnosis, outs);
     });
     KAR_LOG(status,
             "fex_get_master_diagnosis_info:CardNo:%d,NumSlavesFound:%d,NumDCSlavesFound:%d,NumCfgSlaves:%d,"
@@ -377,7 +354,7 @@ uint16_t fex_get_master_diagnosis_info(uint16_t CardNo, int32_t* NumSlavesFound,
 
 uint16_t fex_clear_master_diagnosis_info(uint16_t CardNo, uint16_t Channel) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return mh::card::card_send_id_u16(&c, kCmdClearMasterDiagnosis, Channel); });
+        CardNo, [&](CardContext& c) { return cardcmd::Bus_ClearMasterDiagnosis(&c, Channel); });
     KAR_LOG(status, "fex_clear_master_diagnosis_info:CardNo:%d,Channel:%d", CardNo, Channel);
     return status;
 }

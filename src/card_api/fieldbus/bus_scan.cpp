@@ -4,35 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "card_commands/card_senders.h"
 #include "card_api/export_prelude.h"
+#include "card_api/fieldbus/bus_axes.h"
+#include "card_commands/bus_control.h"
 #include "card_commands/card_info.h"
 #include "card_commands/fieldbus.h"
 
 namespace {
 
-constexpr uint16_t kCmdSoftReset = 80;
-constexpr uint16_t kCmdResetBus = 247;
-constexpr uint16_t kCmdTotalAdcNum = 1001;
-constexpr uint16_t kCmdTotalIoNum = 1002;
-constexpr uint16_t kCmdStopEtc = 1008;
-constexpr uint16_t kCmdAxisType = 1009;
-constexpr uint16_t kCmdTotalSlaves = 1021;
-constexpr uint16_t kCmdAxisNodeAddress = 1022;
-constexpr uint16_t kCmdStartScan = 1028;
-constexpr uint16_t kCmdStopScan = 1029;
-constexpr uint16_t kCmdSetSlaveAlias = 1086;
-constexpr uint16_t kCmdSetSlaveState = 1090;
-constexpr uint16_t kCmdGetSlaveState = 1091;
-constexpr uint16_t kCmdAliasEnableQuery = 1102;
-constexpr uint16_t kCmdGetSlavePortState = 1113;
-constexpr uint16_t kCmdSetSlavePortState = 1114;
-constexpr uint16_t kCmdExcludeSlaveEnable = 1124;
-constexpr uint16_t kCmdSlaveNodes = 219;
-
-constexpr uint8_t kResetCanopen = 0;
-constexpr uint8_t kResetEtc = 2;
-constexpr uint8_t kResetRtex = 4;
 constexpr uint32_t kSlaveNodesMax = 16;
 
 // The paged scan holds the card mutex across all its pages; the guard releases it on every path.
@@ -42,33 +21,26 @@ uint16_t scan_under_mutex(CardContext& c, Scan scan) {
     return scan(&c);
 }
 
-// Two counts from the first four bytes of a text reply.
-uint16_t query_two_counts(CardContext& c, uint16_t id, int16_t* first, int16_t* second) {
-    uint8_t bytes[4] = {};
-    uint32_t available = 0;
-    const uint16_t status = mh::card::card_query_id_text(&c, id, reinterpret_cast<char*>(bytes), 4, &available);
-    if (status != kOk) return status;
-    if (first != nullptr) std::memcpy(first, bytes, 2);
-    if (second != nullptr) std::memcpy(second, bytes + 2, 2);
-    return kOk;
+// The scan start and stop both export families share.
+uint16_t start_scan(uint16_t CardNo, uint16_t PortNum) {
+    CardContext* c = card_ctx(CardNo);
+    return c != nullptr ? cardcmd::Bus_StartScan(c, PortNum) : kBadCard;
+}
+
+uint16_t stop_scan(uint16_t CardNo, uint16_t PortNum) {
+    CardContext* c = card_ctx(CardNo);
+    return c != nullptr ? cardcmd::Bus_StopScan(c, PortNum) : kBadCard;
 }
 
 }  // namespace
 
 // ---- start, stop and scan ----
 
-uint16_t q9623_start_scan_ethercat(uint16_t CardNo, uint16_t PortNum) {
-    CardContext* c = card_ctx(CardNo);
-    return c != nullptr ? mh::card::card_send_id_u16(c, kCmdStartScan, PortNum) : kBadCard;
-}
+uint16_t q9623_start_scan_ethercat(uint16_t CardNo, uint16_t PortNum) { return start_scan(CardNo, PortNum); }
+uint16_t q9623_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum) { return stop_scan(CardNo, PortNum); }
 
-uint16_t q9623_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum) {
-    CardContext* c = card_ctx(CardNo);
-    return c != nullptr ? mh::card::card_send_id_u16(c, kCmdStopScan, PortNum) : kBadCard;
-}
-
-uint16_t fex_start_scan_ethercat(uint16_t CardNo, uint16_t PortNum) { return q9623_start_scan_ethercat(CardNo, PortNum); }
-uint16_t fex_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum) { return q9623_stop_scan_ethercat(CardNo, PortNum); }
+uint16_t fex_start_scan_ethercat(uint16_t CardNo, uint16_t PortNum) { return start_scan(CardNo, PortNum); }
+uint16_t fex_stop_scan_ethercat(uint16_t CardNo, uint16_t PortNum) { return stop_scan(CardNo, PortNum); }
 
 uint16_t fex_start_connect(uint16_t CardNo, uint16_t PortNum, uint16_t* SlaveList, uint16_t* SlaveNum) {
     CardContext* c = card_ctx(CardNo);
@@ -103,25 +75,25 @@ uint16_t fex_get_connect_state(uint16_t CardNo, int16_t* NodeNum, uint16_t* stat
 
 uint16_t fex_stop_etc(uint16_t CardNo, uint16_t* ETCState) {
     CardContext* c = card_ctx(CardNo);
-    return c != nullptr ? mh::card::card_query_id_u16(c, kCmdStopEtc, ETCState) : kBadCard;
+    return c != nullptr ? cardcmd::Bus_StopEtc(c, ETCState) : kBadCard;
 }
 
 // Firmware without the bus reset command gets the soft reset instead.
 uint16_t fex_reset_canopen(uint16_t CardNo) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = mh::card::card_send_id_u8(c, kCmdResetBus, kResetCanopen);
-    return status == kNotSupported ? mh::card::card_send_id(c, kCmdSoftReset) : status;
+    const uint16_t status = cardcmd::Bus_Reset(c, cardcmd::kBusResetCanopen);
+    return status == kNotSupported ? cardcmd::Bus_SoftReset(c) : status;
 }
 
 uint16_t fex_reset_rtex(uint16_t CardNo) {
     CardContext* c = card_ctx(CardNo);
-    return c != nullptr ? mh::card::card_send_id_u8(c, kCmdResetBus, kResetRtex) : kBadCard;
+    return c != nullptr ? cardcmd::Bus_Reset(c, cardcmd::kBusResetRtex) : kBadCard;
 }
 
 uint16_t fex_reset_etc(uint16_t CardNo) {
     CardContext* c = card_ctx(CardNo);
-    return c != nullptr ? mh::card::card_send_id_u8(c, kCmdResetBus, kResetEtc) : kBadCard;
+    return c != nullptr ? cardcmd::Bus_Reset(c, cardcmd::kBusResetEtc) : kBadCard;
 }
 
 // ---- slaves, counts and addresses ----
@@ -133,8 +105,7 @@ uint16_t fex_get_slave_nodes(uint16_t CardNo, uint16_t PortNum, uint16_t Selecto
     if (NodeId == nullptr) return kBadArgument;
     uint8_t bytes[kSlaveNodesMax] = {};
     uint32_t available = 0;
-    const auto arg = static_cast<uint16_t>((Selector << 8) | (PortNum & 0xFF));
-    const uint16_t status = mh::card::card_query_id_u16_bytes(c, kCmdSlaveNodes, arg, bytes, kSlaveNodesMax, &available);
+    const uint16_t status = cardcmd::Bus_GetSlaveNodes(c, Selector, PortNum, bytes, kSlaveNodesMax, &available);
     if (status != kOk) return status;
     const uint32_t n = std::min(available, kSlaveNodesMax);
     for (uint32_t i = 0; i < n; ++i) NodeId[i] = bytes[i];
@@ -144,17 +115,17 @@ uint16_t fex_get_slave_nodes(uint16_t CardNo, uint16_t PortNum, uint16_t Selecto
 
 uint16_t fex_get_total_slaves(uint16_t CardNo, uint16_t PortNum, uint16_t* TotalSlaves) {
     CardContext* c = card_ctx(CardNo);
-    return c != nullptr ? cardcmd::card_query_id_u16_u16(c, kCmdTotalSlaves, PortNum, TotalSlaves) : kBadCard;
+    return c != nullptr ? cardcmd::Bus_GetTotalSlaves(c, PortNum, TotalSlaves) : kBadCard;
 }
 
 uint16_t fex_get_total_ionum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2) {
     CardContext* c = card_ctx(CardNo);
-    return c != nullptr ? query_two_counts(*c, kCmdTotalIoNum, TotalNum1, TotalNum2) : kBadCard;
+    return c != nullptr ? cardcmd::Bus_GetTotalIoNum(c, TotalNum1, TotalNum2) : kBadCard;
 }
 
 uint16_t fex_get_total_adcnum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2) {
     CardContext* c = card_ctx(CardNo);
-    return c != nullptr ? query_two_counts(*c, kCmdTotalAdcNum, TotalNum1, TotalNum2) : kBadCard;
+    return c != nullptr ? cardcmd::Bus_GetTotalAdcNum(c, TotalNum1, TotalNum2) : kBadCard;
 }
 
 // 2 (not 9) for a bad card number, as the back-end gives it.
@@ -180,10 +151,10 @@ uint16_t fex_get_axis_node_address(uint16_t CardNo, uint16_t axis, uint16_t* Nod
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (NodeAddress == nullptr || NodeWord2 == nullptr) return kBadArgument;
-    constexpr uint32_t kWords = mh::card::kCardReplyDataMax / 2;
+    constexpr uint32_t kWords = cardcmd::kBusReplyWordsMax;
     uint16_t words[kWords] = {};
     uint32_t count = 0;
-    const uint16_t status = mh::card::card_query_id_u16_words(c, kCmdAxisNodeAddress, axis, words, kWords, &count);
+    const uint16_t status = cardcmd::Bus_GetAxisNodeAddress(c, axis, words, kWords, &count);
     if (status != kOk) return status;
     const uint32_t half = axis == kAllAxes ? c->m_byAxisMapCount : 1;
     const uint32_t n = axis == kAllAxes ? all_axes_count(*c) : 1;
@@ -192,14 +163,17 @@ uint16_t fex_get_axis_node_address(uint16_t CardNo, uint16_t axis, uint16_t* Nod
     return kOk;
 }
 
-uint16_t fex_get_axis_type(uint16_t CardNo, uint16_t axis, int16_t* AxisType) {
+uint16_t mh::cardapi::bus_axis_type(uint16_t CardNo, uint16_t axis, int16_t* AxisType) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (AxisType == nullptr) return kBadArgument;
     auto* out = reinterpret_cast<uint16_t*>(AxisType);
-    if (axis != kAllAxes) return cardcmd::card_query_id_u16_u16(c, kCmdAxisType, axis, out);
-    return mh::card::card_query_id_u16_axis_words(c, kCmdAxisType, kAllAxes, out,
-                                                  static_cast<uint32_t>(mh::card::kMaxAxes), nullptr);
+    if (axis != kAllAxes) return cardcmd::Bus_GetAxisType(c, axis, out);
+    return cardcmd::Bus_GetAxisTypes(c, kAllAxes, out, static_cast<uint32_t>(mh::card::kMaxAxes));
+}
+
+uint16_t fex_get_axis_type(uint16_t CardNo, uint16_t axis, int16_t* AxisType) {
+    return bus_axis_type(CardNo, axis, AxisType);
 }
 
 uint16_t fex_get_vendor_info(uint16_t CardNo, uint16_t PortNum, uint8_t* InfoData, int16_t* InfoNum) {
@@ -233,8 +207,7 @@ uint16_t fex_get_slave_info(uint16_t CardNo, uint16_t SlaveAddr, void* Info) {
 uint16_t fex_set_slave_state(uint16_t CardNo, uint16_t SlaveId, uint16_t SlaveState) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t words[2] = {SlaveId, SlaveState};
-    const uint16_t status = mh::card::card_send_id_u16s(c, kCmdSetSlaveState, words, 2);
+    const uint16_t status = cardcmd::Bus_SetSlaveState(c, SlaveId, SlaveState);
     KAR_LOG(status, "fex_set_slave_state:CardNo:%d,SlaveId:%d,SlaveState:%d", CardNo, SlaveId, SlaveState);
     return status;
 }
@@ -242,15 +215,14 @@ uint16_t fex_set_slave_state(uint16_t CardNo, uint16_t SlaveId, uint16_t SlaveSt
 uint16_t fex_get_slave_state(uint16_t CardNo, uint16_t SlaveId, uint16_t* SlaveState) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = cardcmd::card_query_id_u16_u16(c, kCmdGetSlaveState, SlaveId, SlaveState);
+    const uint16_t status = cardcmd::Bus_GetSlaveState(c, SlaveId, SlaveState);
     KAR_LOG(status, "fex_get_slave_state:CardNo:%d,SlaveId:%d,SlaveState:%d", CardNo, SlaveId, log_out(SlaveState));
     return status;
 }
 
 uint16_t fex_set_slave_port_state(uint16_t CardNo, uint16_t SlaveId, uint16_t Port, uint16_t Mode, uint16_t State) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        const uint16_t words[4] = {SlaveId, Port, Mode, State};
-        return mh::card::card_send_id_u16s(&c, kCmdSetSlavePortState, words, 4);
+        return cardcmd::Bus_SetSlavePortState(&c, SlaveId, Port, Mode, State);
     });
     KAR_LOG(status, "fex_set_slave_port_state:CardNo:%d,SlaveId:%d,Port:%d,Mode:%d,State:%d", CardNo, SlaveId, Port,
             Mode, State);
@@ -259,7 +231,7 @@ uint16_t fex_set_slave_port_state(uint16_t CardNo, uint16_t SlaveId, uint16_t Po
 
 uint16_t fex_get_slave_port_state(uint16_t CardNo, uint16_t SlaveId, uint16_t* PortState) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::card_query_id_u16_u16(&c, kCmdGetSlavePortState, SlaveId, PortState);
+        return cardcmd::Bus_GetSlavePortState(&c, SlaveId, PortState);
     });
     KAR_LOG(status, "fex_get_slave_port_state:CardNo:%d,SlaveId:%d,PortState:%d", CardNo, SlaveId, log_out(PortState));
     return status;
@@ -267,8 +239,7 @@ uint16_t fex_get_slave_port_state(uint16_t CardNo, uint16_t SlaveId, uint16_t* P
 
 uint16_t fex_set_slave_alias(uint16_t CardNo, uint16_t portnum, uint16_t auto_address, uint16_t alias_address) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        const uint16_t words[3] = {portnum, auto_address, alias_address};
-        return mh::card::card_send_id_u16s(&c, kCmdSetSlaveAlias, words, 3);
+        return cardcmd::Bus_SetSlaveAlias(&c, portnum, auto_address, alias_address);
     });
     KAR_LOG(status, "fex_set_slave_alias:CardNo:%d,portnum:%d,auto_address:%d,alias_address:%d", CardNo, portnum,
             auto_address, alias_address);
@@ -305,9 +276,8 @@ uint16_t fex_set_alias_address_enable(uint16_t CardNo, uint16_t AliasEnable) {
 uint16_t fex_get_alias_address_enable(uint16_t CardNo, uint16_t* enable, uint16_t* states) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr) return kBadArgument;
-        uint16_t words[mh::card::kCardReplyDataMax / 2] = {};
-        const uint16_t s = mh::card::card_query_id_u16_words(&c, kCmdAliasEnableQuery, 0, words,
-                                                             mh::card::kCardReplyDataMax / 2, nullptr);
+        uint16_t words[2] = {};
+        const uint16_t s = cardcmd::Bus_GetAliasAddressEnable(&c, words);
         if (s != kOk) return s;
         *enable = words[0];
         if (states != nullptr) *states = words[1];
@@ -331,7 +301,7 @@ uint16_t fex_get_same_alias_address_slaves(uint16_t CardNo, uint16_t* SlaveNum, 
 
 uint16_t fex_get_exclude_slave_enable(uint16_t CardNo, uint16_t* Enable) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return mh::card::card_query_id_u16(&c, kCmdExcludeSlaveEnable, Enable); });
+        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_GetExcludeSlaveEnable(&c, Enable); });
     KAR_LOG(status, "fex_get_exclude_slave_enable:CardNo:%d,Enable:%d", CardNo, log_out(Enable));
     return status;
 }

@@ -7,26 +7,13 @@
 #include <cstring>
 
 #include "card_access/card_registers.h"
-#include "card_commands/card_senders.h"
+#include "card_commands/bus_control.h"
 #include "card_api/export_prelude.h"
+#include "card_api/fieldbus/node_od.h"
 #include "card_commands/fieldbus.h"
 
 namespace {
 
-constexpr uint16_t kCmdRunMode = 1004;
-constexpr uint16_t kCmdStateMachine = 1007;
-constexpr uint16_t kCmdStatusWord = 1013;
-constexpr uint16_t kCmdSettingControlMode = 1014;
-constexpr uint16_t kCmdAxisEnable = 1015;
-constexpr uint16_t kCmdAxisDisable = 1017;
-constexpr uint16_t kCmdDriverReset = 1055;
-constexpr uint16_t kCmdClearAbsMultiCycle = 1058;
-constexpr uint16_t kCmdTorque = 1072;
-constexpr uint16_t kCmdTorqueMove = 1073;
-constexpr uint16_t kCmdChangeTorque = 1074;
-constexpr uint16_t kCmdTorqueDelayCycle = 1078;
-constexpr uint16_t kCmdSyncPosChangeMode = 1083;
-constexpr uint16_t kCmdElStopMode = 1084;
 
 // CiA 402 status and control words.
 constexpr uint16_t kObjControlWord = 0x6040;
@@ -40,12 +27,6 @@ constexpr uint16_t kSyncAxesMax = 32;
 bool sync_count_ok(uint16_t n) { return n >= 1 && n <= kSyncAxesMax; }
 bool all_finite(const double* v, uint16_t n) {
     return v != nullptr && std::all_of(v, v + n, [](double x) { return std::isfinite(x); });
-}
-
-// Little-endian words of a request assembled from mixed fields.
-template <class T>
-void put(uint16_t* words, size_t byte_offset, T value) {
-    std::memcpy(reinterpret_cast<uint8_t*>(words) + byte_offset, &value, sizeof value);
 }
 
 // One value per bus axis (at most 128) from a register reader; each element cleared first.
@@ -65,7 +46,7 @@ void read_all_axes(CardContext& c, T* out, Read read) {
 uint16_t fex_set_axis_enable(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = mh::card::card_send_id_u16(c, kCmdAxisEnable, axis);
+    const uint16_t status = cardcmd::Bus_AxisEnable(c, axis);
     KAR_LOG(status, "fex_set_axis_enable:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }
@@ -73,7 +54,7 @@ uint16_t fex_set_axis_enable(uint16_t CardNo, uint16_t axis) {
 uint16_t fex_set_axis_disable(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = mh::card::card_send_id_u16(c, kCmdAxisDisable, axis);
+    const uint16_t status = cardcmd::Bus_AxisDisable(c, axis);
     KAR_LOG(status, "fex_set_axis_disable:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }
@@ -86,7 +67,7 @@ uint16_t fex_enable_axis(uint16_t CardNo, const uint8_t* EnableBlock) {
 uint16_t fex_get_axis_statusword(uint16_t CardNo, uint16_t axis, uint16_t* StatusWord) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return cardcmd::card_query_id_u16_u16(c, kCmdStatusWord, axis, StatusWord);
+    return cardcmd::Bus_GetStatusWord(c, axis, StatusWord);
 }
 
 uint16_t fex_set_axis_contrlword(uint16_t CardNo, uint16_t axis, int32_t ControlWord) {
@@ -120,7 +101,7 @@ uint16_t fex_get_axis_setting_contrlmode(uint16_t CardNo, uint16_t axis, uint16_
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (axis > c->m_byAxisNum) return kBadArgument;
-    return cardcmd::card_query_id_u16_u16(c, kCmdSettingControlMode, axis, ControlMode);
+    return cardcmd::Bus_GetControlMode(c, axis, ControlMode);
 }
 
 uint16_t fex_get_axis_state_machine(uint16_t CardNo, uint16_t axis, uint16_t* StateMachine) {
@@ -136,9 +117,8 @@ uint16_t fex_get_axis_state_machine(uint16_t CardNo, uint16_t axis, uint16_t* St
         }
         return kOk;
     }
-    if (axis != kAllAxes) return cardcmd::card_query_id_u16_u16(c, kCmdStateMachine, axis, StateMachine);
-    return mh::card::card_query_id_u16_axis_words(c, kCmdStateMachine, kAllAxes, StateMachine,
-                                                  static_cast<uint32_t>(mh::card::kMaxAxes), nullptr);
+    if (axis != kAllAxes) return cardcmd::Bus_GetStateMachine(c, axis, StateMachine);
+    return cardcmd::Bus_GetStateMachines(c, kAllAxes, StateMachine, static_cast<uint32_t>(mh::card::kMaxAxes));
 }
 
 // The fault reset of a CiA 402 drive: only a drive showing the fault bit gets the reset word,
@@ -146,19 +126,18 @@ uint16_t fex_get_axis_state_machine(uint16_t CardNo, uint16_t axis, uint16_t* St
 uint16_t fex_set_alarm_clear(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     int32_t status_word = 0;
-    const uint16_t status = fex_get_node_od(CardNo, PortNum, nodenum, kObjStatusWord, 0, kBits16, &status_word);
+    const uint16_t status = node_od_get(CardNo, PortNum, nodenum, kObjStatusWord, 0, kBits16, &status_word);
     if (status != kOk) return status;
     if ((status_word & kStatusFaultBit) == 0) return kOk;
-    (void)fex_set_node_od(CardNo, PortNum, nodenum, kObjControlWord, 0, kBits16, kControlFaultReset);
-    (void)fex_get_node_od(CardNo, PortNum, nodenum, kObjStatusWord, 0, kBits16, &status_word);
+    (void)node_od_set(CardNo, PortNum, nodenum, kObjControlWord, 0, kBits16, kControlFaultReset);
+    (void)node_od_get(CardNo, PortNum, nodenum, kObjStatusWord, 0, kBits16, &status_word);
     return kOk;
 }
 
 uint16_t fex_set_axis_run_mode(uint16_t CardNo, uint16_t axis, uint16_t run_mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (axis >= c.m_byAxisNum) return kOk;
-        const uint16_t words[2] = {axis, run_mode};
-        return mh::card::card_send_id_u16s(&c, kCmdRunMode, words, 2);
+        return cardcmd::Bus_SetAxisRunMode(&c, axis, run_mode);
     });
     KAR_LOG_WHEN_ENABLED(status, "fex_set_axis_run_mode:CardNo:%d,axis:%d,run_mode:%d", CardNo, axis, run_mode);
     return status;
@@ -167,13 +146,13 @@ uint16_t fex_set_axis_run_mode(uint16_t CardNo, uint16_t axis, uint16_t run_mode
 uint16_t fex_driver_reset(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return mh::card::card_send_id_u16(c, kCmdDriverReset, axis);
+    return cardcmd::Bus_DriverReset(c, axis);
 }
 
 uint16_t fex_clear_abs_driver_multi_cycle(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return mh::card::card_send_id_u16(c, kCmdClearAbsMultiCycle, axis);
+    return cardcmd::Bus_ClearAbsMultiCycle(c, axis);
 }
 
 // ---- position offset of a bus axis, in thousandths of a unit on the newer command set ----
@@ -206,9 +185,7 @@ uint16_t fex_get_offset_pos(uint16_t CardNo, uint16_t axis, double* OffsetPos) {
 uint16_t fex_set_etc_el_stop_mode(uint16_t CardNo, uint16_t axis, uint16_t el_control_mode, double diff_pos,
                                   int32_t el_option) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        int32_t slots[5] = {axis, el_control_mode, 0, 0, el_option};
-        std::memcpy(&slots[2], &diff_pos, sizeof diff_pos);
-        return mh::card::card_send_id_i32s(&c, kCmdElStopMode, slots, 5);
+        return cardcmd::Bus_SetElStopMode(&c, axis, el_control_mode, diff_pos, el_option);
     });
     KAR_LOG(status, "fex_set_etc_el_stop_mode:CardNo:%d,axis:%d,el_control_mode:%d,diff_pos:%f", CardNo, axis,
             el_control_mode, diff_pos);
@@ -220,33 +197,18 @@ uint16_t fex_set_etc_el_stop_mode(uint16_t CardNo, uint16_t axis, uint16_t el_co
 uint16_t fex_torque_move(uint16_t CardNo, uint16_t axis, int32_t Torque, uint16_t PosLimitValid,
                          double PosLimitValue, uint16_t PosMode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        uint16_t words[9] = {};
-        put(words, 0, axis);
-        put(words, 2, Torque);
-        put(words, 6, PosLimitValid);
-        put(words, 8, PosLimitValue);
-        put(words, 16, PosMode);
-        return mh::card::card_send_id_u16s(&c, kCmdTorqueMove, words, 9);
+        return cardcmd::Bus_TorqueMove(&c, axis, Torque, PosLimitValid, PosLimitValue, PosMode);
     });
     KAR_LOG(status, "fex_torque_move:CardNo:%d,axis:%d,Torque:%d,PosLimitValid:%d,PosLimitValue:%f,PosMode:%d", CardNo,
             axis, Torque, PosLimitValid, PosLimitValue, PosMode);
     return status;
 }
 
-namespace {
-// (axis, i32) in three words, the layout of 1074 and 1078.
-uint16_t send_axis_i32(CardContext& c, uint16_t id, uint16_t axis, int32_t value) {
-    uint16_t words[3] = {};
-    put(words, 0, axis);
-    put(words, 2, value);
-    return mh::card::card_send_id_u16s(&c, id, words, 3);
-}
-}  // namespace
 
 uint16_t fex_change_torque(uint16_t CardNo, uint16_t axis, int32_t Torque) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = send_axis_i32(*c, kCmdChangeTorque, axis, Torque);
+    const uint16_t status = cardcmd::Bus_ChangeTorque(c, axis, Torque);
     KAR_LOG(status, "fex_change_torque:CardNo:%d,axis:%d,Torque:%d", CardNo, axis, Torque);
     return status;
 }
@@ -254,7 +216,7 @@ uint16_t fex_change_torque(uint16_t CardNo, uint16_t axis, int32_t Torque) {
 uint16_t fex_torque_set_delay_cycle(uint16_t CardNo, uint16_t axis, int32_t delay_cycle) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = send_axis_i32(*c, kCmdTorqueDelayCycle, axis, delay_cycle);
+    const uint16_t status = cardcmd::Bus_SetTorqueDelayCycle(c, axis, delay_cycle);
     KAR_LOG(status, "fexs_torque_set_delay_cycle:CardNo:%d,axis:%d,delay_cycle:%d", CardNo, axis, delay_cycle);
     return status;
 }
@@ -272,12 +234,11 @@ uint16_t fex_get_torque(uint16_t CardNo, uint16_t axis, int32_t* Torque) {
             values[0] = static_cast<int32_t>(mh::card::card_fast_get_torque(c, axis));
     } else if (axis != kAllAxes) {
         uint32_t v = 0;
-        status = cardcmd::card_query_id_u16_u32(c, kCmdTorque, axis, &v);
+        status = cardcmd::Bus_GetTorque(c, axis, &v);
         values[0] = static_cast<int32_t>(v);
     } else {
         uint32_t count = 0;
-        status = mh::card::card_query_id_u16_i32s(c, kCmdTorque, kAllAxes, values,
-                                                  static_cast<uint32_t>(mh::card::kMaxAxes), &count);
+        status = cardcmd::Bus_GetTorques(c, kAllAxes, values, static_cast<uint32_t>(mh::card::kMaxAxes), &count);
     }
     if (status == kOk && Torque != nullptr) {
         const uint32_t n = axis == kAllAxes ? all_axes_count(*c) : 1;
@@ -289,11 +250,18 @@ uint16_t fex_get_torque(uint16_t CardNo, uint16_t axis, int32_t* Torque) {
 
 // ---- synchronous moves ----
 
-uint16_t fex_syn_move_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, const double* Position,
-                           const uint16_t* PosiMode) {
+namespace {
+uint16_t syn_move_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, const double* Position,
+                       const uint16_t* PosiMode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     if (!sync_count_ok(AxisNum) || !all_finite(Position, AxisNum)) return kBadArgument;
     return q9623_syn_move_unit(CardNo, AxisNum, AxisList, Position, PosiMode);
+}
+}  // namespace
+
+uint16_t fex_syn_move_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, const double* Position,
+                           const uint16_t* PosiMode) {
+    return syn_move_unit(CardNo, AxisNum, AxisList, Position, PosiMode);
 }
 
 uint16_t fex_syn_move(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, const int32_t* Dist,
@@ -304,7 +272,7 @@ uint16_t fex_syn_move(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisLis
     if (!newer_set(*c)) return q7216_syn_move(CardNo, AxisNum, AxisList, Dist, PosiMode);
     double positions[kSyncAxesMax] = {};
     for (uint32_t i = 0; i < AxisNum; ++i) positions[i] = Dist[i];
-    return fex_syn_move_unit(CardNo, AxisNum, AxisList, positions, PosiMode);
+    return syn_move_unit(CardNo, AxisNum, AxisList, positions, PosiMode);
 }
 
 uint16_t fex_sync_pmove_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, const double* DistList,
@@ -352,8 +320,7 @@ uint16_t fex_sync_set_profile_unit(uint16_t CardNo, uint16_t AxisNum, const uint
 
 uint16_t fex_sync_pos_change_mode(uint16_t CardNo, uint16_t portno, uint16_t axis) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        const uint16_t words[2] = {portno, axis};
-        return mh::card::card_send_id_u16s(&c, kCmdSyncPosChangeMode, words, 2);
+        return cardcmd::Bus_SyncPosChangeMode(&c, portno, axis);
     });
     KAR_LOG_ITEM_IF(log_rule_standard(status), "fex_sync_pos_change_mode:CardNo:%d,portno:%d,axis:%d", CardNo, portno,
                     axis);

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
+#include "card_api/fieldbus/node_od.h"
 #include "card_api/fieldbus/connection_state.h"
+#include "card_commands/bus_control.h"
 #include "card_commands/fieldbus.h"
 
 namespace {
@@ -18,9 +20,6 @@ constexpr uint16_t kObjDaMode = 0x2006;
 constexpr uint16_t kSubAnalogMode = 1;
 constexpr uint16_t kBits8 = 8;
 constexpr uint16_t kBits32 = 32;
-
-constexpr uint16_t kCmdAxisIoOut = 1023;
-constexpr uint16_t kCmdAxisIoIn = 1025;
 
 // The compare unit of a node: configuration object 0x6400 + unit, state object 0x6500 + unit.
 constexpr uint16_t kObjCompare = 0x6400;
@@ -39,23 +38,24 @@ enum CompareStateSub : uint16_t { kSubRemained = 2, kSubRunned = 3, kSubCurrent 
 // Every compare output reports the one source the node has.
 constexpr uint16_t kCompareSource = 1;
 
-// A value of a compare object read through fex_get_node_od.
+// A value of a compare object read through node_od_get.
 uint16_t read_compare(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t object, uint16_t sub,
                       uint16_t bits, int32_t* value) {
-    return fex_get_node_od(CardNo, PortNum, nodenum, object, sub, bits, value);
+    return node_od_get(CardNo, PortNum, nodenum, object, sub, bits, value);
 }
 
 }  // namespace
 
 // ---- DA and AD ----
 
-uint16_t fex_set_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double Value) {
+namespace {
+
+uint16_t set_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double Value) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     if (!(Value >= -kDaVoltsMax && Value <= kDaVoltsMax)) return kBadArgument;
     return q7216_fex_set_da_output(CardNo, NoteID, Channel, mh::card::truncate_to_i32(Value * 1000.0));
 }
 
-namespace {
 template <class Read>
 uint16_t read_volts(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value, Read read) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
@@ -64,79 +64,108 @@ uint16_t read_volts(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* 
     if (Value != nullptr) *Value = static_cast<double>(thousandths) / 1000.0;
     return status;
 }
-}  // namespace
 
-uint16_t fex_get_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value) {
+uint16_t get_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value) {
     return read_volts(CardNo, NoteID, Channel, Value, q7216_fex_get_da_output);
 }
 
-uint16_t fex_get_ad_input(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value) {
+uint16_t get_ad_input(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value) {
     return read_volts(CardNo, NoteID, Channel, Value, q7216_fex_get_ad_input);
+}
+
+uint16_t set_ad_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (Channel > kAdChannelMax) return kBadArgument;
+    return node_od_set(CardNo, kModePort, NodeNum, kObjAdMode + Channel, kSubAnalogMode, kBits32, Mode);
+}
+
+uint16_t get_ad_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (Channel > kAdChannelMax) return kBadArgument;
+    int32_t v = 0;
+    const uint16_t status = node_od_get(CardNo, kModePort, NodeNum, kObjAdMode + Channel, kSubAnalogMode, kBits32, &v);
+    if (Mode != nullptr) *Mode = static_cast<int16_t>(v);
+    return status;
+}
+
+uint16_t set_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (Channel > kDaChannelMax) return kBadArgument;
+    return node_od_set(CardNo, kModePort, NodeNum, kObjDaMode + Channel, kSubAnalogMode, kBits32, Mode);
+}
+
+uint16_t get_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
+    if (Channel > kDaChannelMax) return kBadArgument;
+    int32_t v = 0;
+    const uint16_t status = node_od_get(CardNo, kModePort, NodeNum, kObjDaMode + Channel, kSubAnalogMode, kBits32, &v);
+    if (Mode != nullptr) *Mode = static_cast<int16_t>(v);
+    return status;
+}
+
+}  // namespace
+
+uint16_t fex_set_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double Value) {
+    return set_da_output(CardNo, NoteID, Channel, Value);
+}
+
+uint16_t fex_get_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value) {
+    return get_da_output(CardNo, NoteID, Channel, Value);
+}
+
+uint16_t fex_get_ad_input(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value) {
+    return get_ad_input(CardNo, NoteID, Channel, Value);
 }
 
 // One function under two names: the _ex name takes no state.
 uint16_t fex_get_ad_input_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value) {
-    return fex_get_ad_input(CardNo, NoteID, Channel, Value);
+    return get_ad_input(CardNo, NoteID, Channel, Value);
 }
 
 uint16_t fex_set_ad_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (Channel > kAdChannelMax) return kBadArgument;
-    return fex_set_node_od(CardNo, kModePort, NodeNum, kObjAdMode + Channel, kSubAnalogMode, kBits32, Mode);
+    return set_ad_mode(CardNo, NodeNum, Channel, Mode);
 }
 
 uint16_t fex_get_ad_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (Channel > kAdChannelMax) return kBadArgument;
-    int32_t v = 0;
-    const uint16_t status = fex_get_node_od(CardNo, kModePort, NodeNum, kObjAdMode + Channel, kSubAnalogMode, kBits32, &v);
-    if (Mode != nullptr) *Mode = static_cast<int16_t>(v);
-    return status;
+    return get_ad_mode(CardNo, NodeNum, Channel, Mode);
 }
 
 uint16_t fex_set_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (Channel > kDaChannelMax) return kBadArgument;
-    return fex_set_node_od(CardNo, kModePort, NodeNum, kObjDaMode + Channel, kSubAnalogMode, kBits32, Mode);
+    return set_da_mode(CardNo, NodeNum, Channel, Mode);
 }
 
 uint16_t fex_get_da_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode) {
-    if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (Channel > kDaChannelMax) return kBadArgument;
-    int32_t v = 0;
-    const uint16_t status = fex_get_node_od(CardNo, kModePort, NodeNum, kObjDaMode + Channel, kSubAnalogMode, kBits32, &v);
-    if (Mode != nullptr) *Mode = static_cast<int16_t>(v);
-    return status;
+    return get_da_mode(CardNo, NodeNum, Channel, Mode);
 }
 
 // ---- the _ex analog forms ----
 
 uint16_t fex_set_da_output_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double Value, uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return fex_set_da_output(CardNo, NoteID, Channel, Value); });
+    return after_connection_state(CardNo, state, [&] { return set_da_output(CardNo, NoteID, Channel, Value); });
 }
 
 uint16_t fex_get_da_output_ex(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value, uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return fex_get_da_output(CardNo, NoteID, Channel, Value); });
+    return after_connection_state(CardNo, state, [&] { return get_da_output(CardNo, NoteID, Channel, Value); });
 }
 
 uint16_t fex_set_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return fex_set_ad_mode(CardNo, NodeNum, Channel, Mode); });
+    return after_connection_state(CardNo, state, [&] { return set_ad_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 uint16_t fex_get_ad_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return fex_get_ad_mode(CardNo, NodeNum, Channel, Mode); });
+    return after_connection_state(CardNo, state, [&] { return get_ad_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 uint16_t fex_set_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return fex_set_da_mode(CardNo, NodeNum, Channel, Mode); });
+    return after_connection_state(CardNo, state, [&] { return set_da_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 uint16_t fex_get_da_mode_ex(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, int16_t* Mode, uint16_t /*unused*/,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return fex_get_da_mode(CardNo, NodeNum, Channel, Mode); });
+    return after_connection_state(CardNo, state, [&] { return get_da_mode(CardNo, NodeNum, Channel, Mode); });
 }
 
 // ---- IO words of a bus drive ----
@@ -151,7 +180,7 @@ uint16_t fex_get_axis_io_out(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint32_t v = 0;
-    (void)cardcmd::card_query_id_u16_u32(c, kCmdAxisIoOut, axis, &v);
+    (void)cardcmd::Bus_GetAxisIoOut(c, axis, &v);
     return static_cast<uint16_t>(v);
 }
 
@@ -159,7 +188,7 @@ uint16_t fex_get_axis_io_in(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint32_t v = 0;
-    (void)cardcmd::card_query_id_u16_u32(c, kCmdAxisIoIn, axis, &v);
+    (void)cardcmd::Bus_GetAxisIoIn(c, axis, &v);
     return static_cast<uint16_t>(v);
 }
 
@@ -211,7 +240,7 @@ uint16_t fex_get_io_count_value(uint16_t CardNo, uint16_t PortNum, uint16_t Node
 
 uint16_t fex_hcmp_set_mode(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, uint16_t cmp_mode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = fex_set_node_od(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubMode, kBits8, cmp_mode);
+    const uint16_t status = node_od_set(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubMode, kBits8, cmp_mode);
     KAR_LOG(status, "fex_hcmp_set_mode:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,cmp_mode:%d", CardNo, PortNum, nodenum,
             hcmp, cmp_mode);
     return status;
@@ -232,9 +261,9 @@ uint16_t fex_hcmp_set_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum
                              uint16_t cmp_source, uint16_t cmp_logic, int32_t time) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t object = kObjCompare + hcmp;
-    (void)fex_set_node_od(CardNo, PortNum, nodenum, object, kSubChannel, kBits8, channel);
-    (void)fex_set_node_od(CardNo, PortNum, nodenum, object, kSubLogic, kBits8, cmp_logic);
-    const uint16_t status = fex_set_node_od(CardNo, PortNum, nodenum, object, kSubTime, kBits32, time);
+    (void)node_od_set(CardNo, PortNum, nodenum, object, kSubChannel, kBits8, channel);
+    (void)node_od_set(CardNo, PortNum, nodenum, object, kSubLogic, kBits8, cmp_logic);
+    const uint16_t status = node_od_set(CardNo, PortNum, nodenum, object, kSubTime, kBits32, time);
     KAR_LOG(status, "fex_hcmp_set_config:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,channel:%d,cmp_source:%d,cmp_logic:%d,time:%d",
             CardNo, PortNum, nodenum, hcmp, channel, cmp_source, cmp_logic, time);
     return status;
@@ -258,7 +287,7 @@ uint16_t fex_hcmp_get_config(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum
 
 uint16_t fex_hcmp_clear_points(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, uint16_t enable) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = fex_set_node_od(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubClear, kBits8, enable);
+    const uint16_t status = node_od_set(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubClear, kBits8, enable);
     KAR_LOG(status, "fex_hcmp_clear_points:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,enable:%d", CardNo, PortNum, nodenum,
             hcmp, enable);
     return status;
@@ -267,7 +296,7 @@ uint16_t fex_hcmp_clear_points(uint16_t CardNo, uint16_t PortNum, uint16_t noden
 uint16_t fex_hcmp_add_point(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t hcmp, int32_t cmp_pos) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status =
-        fex_set_node_od(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubAddPoint, kBits32, cmp_pos);
+        node_od_set(CardNo, PortNum, nodenum, kObjCompare + hcmp, kSubAddPoint, kBits32, cmp_pos);
     KAR_LOG(status, "fex_hcmp_add_point:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,cmp_pos:%d", CardNo, PortNum, nodenum,
             hcmp, cmp_pos);
     return status;
@@ -277,8 +306,8 @@ uint16_t fex_hcmp_set_liner(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum,
                             int32_t Count) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t object = kObjCompare + hcmp;
-    (void)fex_set_node_od(CardNo, PortNum, nodenum, object, kSubLinerIncrement, kBits32, Increment);
-    const uint16_t status = fex_set_node_od(CardNo, PortNum, nodenum, object, kSubLinerCount, kBits32, Count);
+    (void)node_od_set(CardNo, PortNum, nodenum, object, kSubLinerIncrement, kBits32, Increment);
+    const uint16_t status = node_od_set(CardNo, PortNum, nodenum, object, kSubLinerCount, kBits32, Count);
     KAR_LOG(status, "fex_hcmp_set_liner:CardNo:%d,PortNum:%d,nodenum:%d,hcmp:%d,Increment:%d,Count:%d", CardNo, PortNum,
             nodenum, hcmp, Increment, Count);
     return status;

@@ -83,16 +83,26 @@ uint16_t fex_write_outport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, in
     return status;
 }
 
-uint16_t fex_read_outport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val) {
+namespace {
+uint16_t read_outport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     return read_plain_port(*c, NoteID, portno, outport_val, cardcmd::Io_ReadNodeOutport);
 }
 
-uint16_t fex_read_inport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val) {
+uint16_t read_inport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     return read_plain_port(*c, NoteID, portno, outport_val, cardcmd::Io_ReadNodeInport);
+}
+}  // namespace
+
+uint16_t fex_read_outport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val) {
+    return read_outport(CardNo, NoteID, portno, outport_val);
+}
+
+uint16_t fex_read_inport(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val) {
+    return read_inport(CardNo, NoteID, portno, outport_val);
 }
 
 // ---- extern ports (timed in their own categories) ----
@@ -158,11 +168,11 @@ uint16_t fex_write_outbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, u
 }
 
 uint16_t fex_read_outbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue, uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return fex_read_outbit(CardNo, NoteID, IoBit, IoValue); });
+    return after_connection_state(CardNo, state, [&] { return q7216_fex_read_outbit(CardNo, NoteID, IoBit, IoValue); });
 }
 
 uint16_t fex_read_inbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue, uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return fex_read_inbit(CardNo, NoteID, IoBit, IoValue); });
+    return after_connection_state(CardNo, state, [&] { return q7216_fex_read_inbit(CardNo, NoteID, IoBit, IoValue); });
 }
 
 uint16_t fex_write_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t outport_val,
@@ -180,10 +190,10 @@ uint16_t fex_write_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno,
 
 uint16_t fex_read_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val,
                              uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return fex_read_outport(CardNo, NoteID, portno, outport_val); });
+    return after_connection_state(CardNo, state, [&] { return read_outport(CardNo, NoteID, portno, outport_val); });
 }
 
 uint16_t fex_read_inport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t* outport_val,
                             uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return fex_read_inport(CardNo, NoteID, portno, outport_val); });
+    return after_connection_state(CardNo, state, [&] { return read_inport(CardNo, NoteID, portno, outport_val); });
 }

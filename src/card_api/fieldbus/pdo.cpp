@@ -4,25 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "card_commands/card_senders.h"
+#include "card_commands/bus_control.h"
 #include "card_api/export_prelude.h"
 #include "card_commands/fieldbus.h"
 
 namespace {
 
-constexpr uint16_t kCmdPdoBufferEnter = 714;
-constexpr uint16_t kCmdPdoBufferStop = 715;
-constexpr uint16_t kCmdPdoBufferClear = 716;
-constexpr uint16_t kCmdPdoBufferRunState = 717;
-constexpr uint16_t kCmdPdoBufferStartMulti = 718;
-constexpr uint16_t kCmdPdoBufferPauseMulti = 719;
-constexpr uint16_t kCmdPdoBufferStopMulti = 720;
-constexpr uint16_t kCmdPdoBufferAddData = 721;
-constexpr uint16_t kCmdPdoBufferAddDataMulti = 722;
-
-constexpr uint16_t kAddDataMax = 100;
-// The multi-axis request block holds 788 bytes of data.
-constexpr uint16_t kAddDataMultiMax = 197;
 
 // ---- extra words ----
 
@@ -80,29 +67,6 @@ uint16_t read_extra_short(ExtraReader read, uint16_t CardNo, uint16_t PortNum, i
 }
 
 // ---- PDO buffers ----
-
-// Bit (axis & 63) for each listed axis.
-uint64_t axis_mask(uint16_t n, const uint16_t* axes) {
-    uint64_t mask = 0;
-    for (uint32_t i = 0; i < n; ++i) mask |= uint64_t{1} << (static_cast<uint8_t>(axes[i]) & 63);
-    return mask;
-}
-
-uint16_t multi_axis_call(CardContext& c, uint16_t id, uint16_t AxisNum, const uint16_t* AxisList, int16_t* Result) {
-    if (AxisNum != 0 && AxisList == nullptr) return kBadArgument;
-    const uint64_t mask = axis_mask(AxisNum, AxisList);
-    const int32_t words[2] = {static_cast<int32_t>(static_cast<uint32_t>(mask)),
-                              static_cast<int32_t>(static_cast<uint32_t>(mask >> 32))};
-    uint8_t answer[8] = {};
-    uint32_t available = 0;
-    const uint16_t status = mh::card::card_query_id_i32s_block(&c, id, words, 2, answer, sizeof answer, &available);
-    if (status != kOk) return status;
-    uint64_t reply_mask = 0;
-    std::memcpy(&reply_mask, answer, sizeof reply_mask);
-    for (uint32_t i = 0; Result != nullptr && i < AxisNum; ++i)
-        Result[i] = static_cast<int16_t>((reply_mask >> (static_cast<uint8_t>(AxisList[i]) & 63)) & 1);
-    return kOk;
-}
 
 }  // namespace
 
@@ -223,21 +187,21 @@ uint16_t fex_read_txpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_statio
 
 uint16_t kar_pdo_buffer_enter(uint16_t CardNo, uint16_t axis) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return mh::card::card_send_id_u16(&c, kCmdPdoBufferEnter, axis); });
+        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_PdoBufferEnter(&c, axis); });
     KAR_LOG(status, "kar_pdo_buffer_enter:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }
 
 uint16_t kar_pdo_buffer_stop(uint16_t CardNo, uint16_t axis) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return mh::card::card_send_id_u16(&c, kCmdPdoBufferStop, axis); });
+        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_PdoBufferStop(&c, axis); });
     KAR_LOG(status, "kar_pdo_buffer_stop:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }
 
 uint16_t kar_pdo_buffer_clear(uint16_t CardNo, uint16_t axis) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return mh::card::card_send_id_u16(&c, kCmdPdoBufferClear, axis); });
+        with_card(CardNo, [&](CardContext& c) { return cardcmd::Bus_PdoBufferClear(&c, axis); });
     KAR_LOG(status, "kar_pdo_buffer_clear:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }
@@ -247,7 +211,7 @@ uint16_t kar_pdo_buffer_run_state(uint16_t CardNo, uint16_t axis, int32_t* RunSt
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t values[4] = {};
         uint32_t count = 0;
-        const uint16_t s = mh::card::card_query_id_u16_i32_i32s(&c, kCmdPdoBufferRunState, axis, values, 4, &count);
+        const uint16_t s = cardcmd::Bus_PdoBufferRunState(&c, axis, values, 4, &count);
         if (s != kOk) return s;
         int32_t* const outs[4] = {RunState, Remain, NotRunned, Runned};
         for (int i = 0; i < 4; ++i)
@@ -261,12 +225,9 @@ uint16_t kar_pdo_buffer_run_state(uint16_t CardNo, uint16_t axis, int32_t* RunSt
 
 uint16_t kar_pdo_buffer_add_data(uint16_t CardNo, uint16_t axis, uint16_t DataNum, const int32_t* Data) {
     CardContext* c0 = card_ctx(CardNo);
-    if (c0 != nullptr && DataNum > kAddDataMax) return kBadArgument;
+    if (c0 != nullptr && DataNum > cardcmd::kPdoBufferAddDataMax) return kBadArgument;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (DataNum != 0 && Data == nullptr) return kBadArgument;
-        int32_t values[kAddDataMax + 1] = {static_cast<int32_t>(uint32_t{DataNum} << 16 | axis)};
-        std::copy(Data, Data + DataNum, values + 1);
-        return mh::card::card_send_id_i32s(&c, kCmdPdoBufferAddData, values, uint32_t{DataNum} + 1);
+        return cardcmd::Bus_PdoBufferAddData(&c, axis, DataNum, Data);
     });
     KAR_LOG(status, "kar_pdo_buffer_add_data:CardNo:%d,axis:%d,DataNum:%d", CardNo, axis, DataNum);
     return status;
@@ -274,21 +235,21 @@ uint16_t kar_pdo_buffer_add_data(uint16_t CardNo, uint16_t axis, uint16_t DataNu
 
 uint16_t kar_pdo_buffer_start_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, int16_t* Result) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return multi_axis_call(c, kCmdPdoBufferStartMulti, AxisNum, AxisList, Result); });
+        CardNo, [&](CardContext& c) { return cardcmd::Bus_PdoBufferStartMulti(&c, AxisNum, AxisList, Result); });
     KAR_LOG(status, "kar_pdo_buffer_start_multi:CardNo:%d,axis:%d", CardNo, AxisNum);
     return status;
 }
 
 uint16_t kar_pdo_buffer_pause_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, int16_t* Result) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return multi_axis_call(c, kCmdPdoBufferPauseMulti, AxisNum, AxisList, Result); });
+        CardNo, [&](CardContext& c) { return cardcmd::Bus_PdoBufferPauseMulti(&c, AxisNum, AxisList, Result); });
     KAR_LOG(status, "kar_pdo_buffer_pause_multi:CardNo:%d,axis:%d", CardNo, AxisNum);
     return status;
 }
 
 uint16_t kar_pdo_buffer_stop_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, int16_t* Result) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return multi_axis_call(c, kCmdPdoBufferStopMulti, AxisNum, AxisList, Result); });
+        CardNo, [&](CardContext& c) { return cardcmd::Bus_PdoBufferStopMulti(&c, AxisNum, AxisList, Result); });
     KAR_LOG(status, "kar_pdo_buffer_stop_multi:CardNo:%d,axis:%d", CardNo, AxisNum);
     return status;
 }
@@ -296,13 +257,7 @@ uint16_t kar_pdo_buffer_stop_multi(uint16_t CardNo, uint16_t AxisNum, const uint
 uint16_t kar_pdo_buffer_add_data_multi(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, uint16_t DataNum,
                                        const int32_t* Data) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (DataNum > kAddDataMultiMax || (AxisNum != 0 && AxisList == nullptr) || (DataNum != 0 && Data == nullptr))
-            return kBadArgument;
-        const uint64_t mask = axis_mask(AxisNum, AxisList);
-        int32_t values[kAddDataMultiMax + 3] = {static_cast<int32_t>(static_cast<uint32_t>(mask)),
-                                                static_cast<int32_t>(static_cast<uint32_t>(mask >> 32)), DataNum};
-        std::copy(Data, Data + DataNum, values + 3);
-        return mh::card::card_send_id_i32s(&c, kCmdPdoBufferAddDataMulti, values, uint32_t{DataNum} + 3);
+        return cardcmd::Bus_PdoBufferAddDataMulti(&c, AxisNum, AxisList, DataNum, Data);
     });
     KAR_LOG(status, "kar_pdo_buffer_add_data_multi:CardNo:%d,axis:%d,DataNum:%d", CardNo, AxisNum, DataNum);
     return status;

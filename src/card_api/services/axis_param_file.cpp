@@ -18,6 +18,7 @@
 #include <string>
 
 #include "card_api/export_prelude.h"
+#include "card_api/fieldbus/bus_axes.h"
 #include "card_commands/file_transfers.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
@@ -392,7 +393,7 @@ uint16_t load_axis_parameters_adv(const CardContext& c, uint16_t card, uint16_t 
             return s.setter_fails(31, 0, st);
     }
     int16_t axis_type[128] = {};
-    if (fex_get_axis_type(card, axis, axis_type) != kOk) {
+    if (bus_axis_type(card, axis, axis_type) != kOk) {
         s.fail(32, kCodeAxisType, kOk);
         return kOk;
     }

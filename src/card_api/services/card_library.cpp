@@ -9,8 +9,8 @@
 #include "card_access/card_lock.h"
 #include "card_access/card_window.h"
 #include "card_api/export_prelude.h"
+#include "card_api/fieldbus/bus_errcodes.h"
 #include "card_commands/card_params.h"
-#include "card_commands/card_senders.h"
 #include "card_commands/card_services.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/param_ids.h"
@@ -34,7 +34,7 @@ void recover_bus_card(uint16_t CardNo, const CardContext& c) {
     bool bus_clear = false;
     for (uint32_t i = 0; i < kRecoveryPolls && !bus_clear; ++i) {
         int16_t code = -1;
-        fex_get_errcode(CardNo, kRecoveryPort, &code);
+        bus_port_errcode(CardNo, kRecoveryPort, &code);
         bus_clear = code == 0;
     }
     if (!bus_clear) return;
@@ -43,7 +43,7 @@ void recover_bus_card(uint16_t CardNo, const CardContext& c) {
             if (kar_axis_io_status(CardNo, static_cast<uint16_t>(i % axes)) & kAxisAlarmBit) break;
     }
     for (uint32_t k = 0; k < c.m_byAxisMapCount; ++k)
-        if (kar_axis_io_status(CardNo, static_cast<uint16_t>(k)) & kAxisAlarmBit) fex_clear_axis_errcode(CardNo, kAllAxes);
+        if (kar_axis_io_status(CardNo, static_cast<uint16_t>(k)) & kAxisAlarmBit) clear_axis_errcode(CardNo, kAllAxes);
 }
 
 }  // namespace
@@ -57,8 +57,7 @@ MH_API uint16_t kar_set_eth_timeout(int32_t eth_timeout) {
 
 MH_API uint16_t kar_set_persistent_param_config(uint16_t CardNo, uint16_t axis, int32_t item) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        const int32_t values[] = {axis, item};
-        return mh::card::card_send_id_i32s(&c, kCmdPersistentParamSet, values, 2);
+        return Card_SetPersistentParamConfig(&c, axis, item);
     });
     KAR_LOG(status, "kar_set_persistent_param_config:CardNo:%d,axis:%d,item:%d", CardNo, axis, item);
     return status;
@@ -67,13 +66,7 @@ MH_API uint16_t kar_set_persistent_param_config(uint16_t CardNo, uint16_t axis, 
 MH_API uint16_t kar_get_persistent_param_config(uint16_t CardNo, uint16_t axis, int32_t* item) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (item == nullptr) return kBadArgument;
-        const int32_t values[] = {axis};
-        int32_t value = 0;
-        uint32_t available = 0;
-        const uint16_t s = mh::card::card_query_id_i32s_block19(&c, kCmdPersistentParamGet, values, 1, &value,
-                                                                sizeof value, &available);
-        if (s == kOk) *item = value;
-        return s;
+        return Card_GetPersistentParamConfig(&c, axis, item);
     });
     KAR_LOG(status, "kar_get_persistent_param_config:CardNo:%d,axis:%d,item:%d", CardNo, axis, log_out(item));
     return status;
@@ -83,7 +76,7 @@ MH_API uint16_t kar_get_ec_engineer_version(uint16_t CardNo, uint32_t* ec_engine
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (ec_engineer_version == nullptr) return kBadArgument;
         *ec_engineer_version = 0;
-        return mh::card::card_query_id_u32(&c, kCmdEngineerVersion, ec_engineer_version);
+        return Card_GetEngineerVersion(&c, ec_engineer_version);
     });
     KAR_LOG(status, "kar_get_ec_engineer_version:CardNo:%d,ec_engineer_version:%u", CardNo,
             log_out(ec_engineer_version));
@@ -93,7 +86,7 @@ MH_API uint16_t kar_get_ec_engineer_version(uint16_t CardNo, uint32_t* ec_engine
 MH_API uint16_t kar_get_firmware_boot_type(uint16_t CardNo, uint16_t* boot_type) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (boot_type == nullptr) return kBadArgument;
-        return mh::card::card_query_id_u16(&c, kCmdBootType, boot_type);
+        return Card_GetBootType(&c, boot_type);
     });
     KAR_LOG(status, "kar_get_firmware_boot_type:CardNo:%d,boot_type:%d", CardNo, log_out(boot_type));
     return status;
@@ -105,9 +98,9 @@ MH_API uint16_t kar_userlib_loadlibrary(uint16_t CardNo, const char* pLibname) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (pLibname == nullptr) return kBadArgument;
         // The name and its terminator must fit the request.
-        const size_t n = strnlen(pLibname, mh::card::kSendBytesMax);
-        if (n >= mh::card::kSendBytesMax) return kBadArgument;
-        return mh::card::card_send_id_bytes(&c, kCmdUserLibLoad, pLibname, static_cast<uint32_t>(n + 1));
+        const size_t n = strnlen(pLibname, kServiceBytesMax);
+        if (n >= kServiceBytesMax) return kBadArgument;
+        return UserLib_Load(&c, pLibname, static_cast<uint32_t>(n + 1));
     });
     KAR_LOG(status, "kar_userlib_loadlibrary:CardNo:%d", CardNo);
     return status;
@@ -115,10 +108,9 @@ MH_API uint16_t kar_userlib_loadlibrary(uint16_t CardNo, const char* pLibname) {
 
 MH_API uint16_t kar_userlib_set_parameter(uint16_t CardNo, int32_t type, const uint8_t* pParameter, int32_t length) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (length < 0 || static_cast<uint32_t>(length) > mh::card::kSendI32BytesMax) return kBadArgument;
+        if (length < 0 || static_cast<uint32_t>(length) > kServiceI32BytesMax) return kBadArgument;
         if (length > 0 && pParameter == nullptr) return kBadArgument;
-        return mh::card::card_send_id_i32_bytes(&c, kCmdUserLibSetParameter, type, pParameter,
-                                                static_cast<uint32_t>(length));
+        return UserLib_SetParameter(&c, type, pParameter, static_cast<uint32_t>(length));
     });
     KAR_LOG(status, "kar_userlib_set_parameter:CardNo:%d,type:%d,pParameter:%x,length:%d", CardNo, type,
             length > 0 && pParameter != nullptr ? pParameter[0] : 0u, length);
@@ -129,10 +121,7 @@ MH_API uint16_t kar_userlib_get_parameter(uint16_t CardNo, int32_t type, uint8_t
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         // A length of 0 would let the answer run past the caller's buffer.
         if (pParameter == nullptr || length <= 0) return kBadArgument;
-        const int32_t values[] = {type, length};
-        uint32_t available = 0;
-        return mh::card::card_query_id_i32s_block(&c, kCmdUserLibGetParameter, values, 2, pParameter,
-                                                  static_cast<uint32_t>(length), &available);
+        return UserLib_GetParameter(&c, type, pParameter, length);
     });
     KAR_LOG(status, "kar_userlib_get_parameter:CardNo:%d,type:%d,length:%d", CardNo, type, length);
     return status;
@@ -142,7 +131,7 @@ MH_API uint16_t kar_userlib_imd_stop(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!axis_valid(*c, axis)) return kBadArgument;
-    const uint16_t status = mh::card::card_send_id_u8(c, kCmdUserLibImdStop, static_cast<uint8_t>(axis));
+    const uint16_t status = UserLib_ImdStop(c, axis);
     KAR_LOG(status, "kar_userlib_imd_stop:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }

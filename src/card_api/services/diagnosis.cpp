@@ -149,9 +149,9 @@ MH_API uint16_t kar_get_diagnosis_log_data(uint16_t CardNo, uint16_t Crd) {
         // process's requests.
         const CardMutexHold hold = hold_card_mutex();
         const auto crd = static_cast<uint8_t>(Crd);
-        uint16_t s = cardcmd::Diag_GetDiagnosisLogCount(&c, cardcmd::kCmdDiagnosisLog, crd, &count);
+        uint16_t s = cardcmd::Diag_GetDiagnosisLogCount(&c, crd, &count);
         for (int32_t id = 1; s == kOk && id <= count && id <= UINT16_MAX; ++id)
-            s = cardcmd::Diag_PrintDiagnosisLogRecord(&c, cardcmd::kCmdDiagnosisLog, crd, static_cast<uint16_t>(id));
+            s = cardcmd::Diag_PrintDiagnosisLogRecord(&c, crd, static_cast<uint16_t>(id));
         return s;
     });
     DIAG_LOG(status, "kar_get_diagnosis_log_data CardNo=%d,Crd=%d,datasize=%d,return=%d\n", CardNo, Crd, count,

@@ -9,6 +9,7 @@
 
 #include "card_access/debug_log.h"
 #include "card_commands/file_transfers.h"
+#include "card_models/card_interface.h"
 #include "link/log.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -48,7 +49,9 @@ uint16_t foe_transfer(Transfer transfer, uint16_t card_no, uint16_t port, int32_
 
 }  // namespace
 
-MH_API uint16_t kar_download_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType) {
+namespace {
+
+uint16_t download_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType) {
     CardContext* c = card_ctx(CardNo);
     if (!c) return kBadCard;
     const uint16_t status = file_type_fits(FileType)
@@ -56,6 +59,12 @@ MH_API uint16_t kar_download_file(uint16_t CardNo, const char* HostFile, const c
                                 : kBadArgument;
     if (output_enabled()) mh::link::write_diag_log("kar_download_file iret=%d\r\n", status);
     return status;
+}
+
+}  // namespace
+
+MH_API uint16_t kar_download_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType) {
+    return download_file(CardNo, HostFile, CardFile, FileType);
 }
 
 MH_API uint16_t kar_download_memfile(uint16_t CardNo, const uint8_t* Buffer, int32_t BufferSize, const char* CardFile,
@@ -67,7 +76,8 @@ MH_API uint16_t kar_download_memfile(uint16_t CardNo, const uint8_t* Buffer, int
         status = cardcmd::card_download_memfile(c, Buffer, static_cast<size_t>(BufferSize), CardFile,
                                                 static_cast<uint8_t>(FileType));
     // A new mapping file changes the bus the card drives: read its configuration again.
-    if (status == kOk && FileType == kFileTypeMap && c->m_info[0] != mh::card::kInfoKindLegacy) fex_board_init(CardNo);
+    if (status == kOk && FileType == kFileTypeMap && c->m_info[0] != mh::card::kInfoKindLegacy)
+        mh::models::bus_board_init(CardNo);
     if (output_enabled()) mh::link::write_diag_log("kar_download_memfile iret=%d\r\n", status);
     mh::card::write_card_log("kar_download_memfile iret=%d\r\n", status);
     return status;
@@ -129,17 +139,17 @@ MH_API uint16_t fex_upload_configfile(uint16_t CardNo, uint16_t PortType, const 
     const uint16_t status = q7216_upload_configfile(CardNo, PortType, HostFile);
     if (status != kOk) return status;
     // The card takes its new configuration at start-up: every card is started again.
-    kar_board_close();
-    return kar_board_init() > 0 ? kOk : kNoCardFound;
+    mh::models::board_close();
+    return mh::models::board_init() > 0 ? kOk : kNoCardFound;
 }
 
 MH_API uint16_t fex_download_configfile(uint16_t CardNo, uint16_t PortType, const char* HostFile) {
     (void)PortType;
-    return kar_download_file(CardNo, HostFile, "", kFileTypeConfig);
+    return download_file(CardNo, HostFile, "", kFileTypeConfig);
 }
 
 MH_API uint16_t fex_download_mapfile(uint16_t CardNo, const char* HostFile) {
-    return kar_download_file(CardNo, HostFile, "", kFileTypeMap);
+    return download_file(CardNo, HostFile, "", kFileTypeMap);
 }
 
 MH_API uint16_t fex_foe_download_file(uint16_t CardNo, uint16_t PortNum, int32_t NodeNum, int32_t Param,

@@ -11,7 +11,6 @@
 #include "card_api/export_prelude.h"
 #include "card_commands/card_info.h"
 #include "card_commands/card_params.h"
-#include "card_commands/card_senders.h"
 #include "card_commands/leadscrew_comp.h"
 #include "card_commands/param_ids.h"
 #include "platform/numeric.h"
@@ -57,9 +56,10 @@ bool reads_from_store(const CardContext& c) {
 // The pulse tables as two single requests, wide (i64 thousandths) on the newer command set.
 uint16_t send_pulse_tables(CardContext& c, uint16_t axis, uint16_t n, int32_t startpos, int32_t lenpos,
                            const int32_t* positive, const int32_t* negative) {
-    const auto send = newer_set(c) ? Comp_SetLeadscrewConfig : Comp_SetLeadscrewConfigLegacy;
-    return both_tables([&] { return send(&c, kCmdLeadscrewPositive, axis, n, startpos, lenpos, positive); },
-                       [&] { return send(&c, kCmdLeadscrewNegative, axis, n, startpos, lenpos, negative); });
+    const bool wide = newer_set(c);
+    return both_tables(
+        [&] { return Comp_SetLeadscrewPulses(&c, LeadscrewSide::kPositive, wide, axis, n, startpos, lenpos, positive); },
+        [&] { return Comp_SetLeadscrewPulses(&c, LeadscrewSide::kNegative, wide, axis, n, startpos, lenpos, negative); });
 }
 
 // Values of a grid: the product of its two counts.
@@ -161,8 +161,8 @@ MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
         return q7216_get_leadscrew_comp_config_buffer(CardNo, axis, n, startpos, lenpos, positive, negative);
     }
     return both_tables(
-        [&] { return Comp_GetLeadscrewConfig(c, kCmdLeadscrewReadPositive, axis, n, startpos, lenpos, positive); },
-        [&] { return Comp_GetLeadscrewConfig(c, kCmdLeadscrewReadNegative, axis, n, startpos, lenpos, negative); });
+        [&] { return Comp_GetLeadscrewPulses(c, LeadscrewSide::kPositive, axis, n, startpos, lenpos, positive); },
+        [&] { return Comp_GetLeadscrewPulses(c, LeadscrewSide::kNegative, axis, n, startpos, lenpos, negative); });
 }
 
 MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t n, double startpos,
@@ -173,8 +173,8 @@ MH_API uint16_t kar_set_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
     return blocks_or_single(
         [&] { return Comp_WriteLeadscrewTablePositive(c, axis, n, startpos, lenpos, positive); },
         [&] { return Comp_WriteLeadscrewTableNegative(c, axis, n, startpos, lenpos, negative); },
-        [&] { return Comp_SetLeadscrewConfigUnit(c, kCmdLeadscrewUnitPositive, axis, n, startpos, lenpos, positive); },
-        [&] { return Comp_SetLeadscrewConfigUnit(c, kCmdLeadscrewUnitNegative, axis, n, startpos, lenpos, negative); });
+        [&] { return Comp_SetLeadscrewUnits(c, LeadscrewSide::kPositive, axis, n, startpos, lenpos, positive); },
+        [&] { return Comp_SetLeadscrewUnits(c, LeadscrewSide::kNegative, axis, n, startpos, lenpos, negative); });
 }
 
 MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axis, uint16_t* n, double* startpos,
@@ -185,15 +185,14 @@ MH_API uint16_t kar_get_leadscrew_comp_config_unit(uint16_t CardNo, uint16_t axi
     return blocks_or_single(
         [&] { return Comp_ReadLeadscrewTablePositive(c, axis, n, startpos, lenpos, positive); },
         [&] { return Comp_ReadLeadscrewTableNegative(c, axis, n, startpos, lenpos, negative); },
-        [&] { return Comp_GetLeadscrewConfigUnit(c, kCmdLeadscrewUnitReadPositive, axis, n, startpos, lenpos, positive); },
-        [&] { return Comp_GetLeadscrewConfigUnit(c, kCmdLeadscrewUnitReadNegative, axis, n, startpos, lenpos, negative); });
+        [&] { return Comp_GetLeadscrewUnits(c, LeadscrewSide::kPositive, axis, n, startpos, lenpos, positive); },
+        [&] { return Comp_GetLeadscrewUnits(c, LeadscrewSide::kNegative, axis, n, startpos, lenpos, negative); });
 }
 
 MH_API uint16_t kar_set_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_t axis, uint16_t enable,
                                                         int32_t point_num) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        const int32_t words[] = {axis, enable, point_num};
-        return mh::card::card_send_id_i32s(&c, kCmdLeadscrewDatasheetEnableSet, words, 3);
+        return Comp_SetLeadscrewDatasheetEnable(&c, axis, enable, point_num);
     });
     KAR_LOG(status, "kar_set_leadscrew_comp_datasheet_enable:CardNo:%d,axis:%d,enable:%d,point_num:%d", CardNo, axis,
             enable, point_num);
@@ -206,9 +205,7 @@ MH_API uint16_t kar_get_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_
     if (point_num != nullptr) *point_num = 0;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t values[2] = {};
-        uint32_t count = 0;
-        const uint16_t s =
-            mh::card::card_query_id_u16_i32_i32s(&c, kCmdLeadscrewDatasheetEnableGet, axis, values, 2, &count);
+        const uint16_t s = Comp_GetLeadscrewDatasheetEnable(&c, axis, values);
         if (s != 0) return s;
         if (enable != nullptr) *enable = static_cast<uint16_t>(values[0]);
         if (point_num != nullptr) *point_num = values[1];
@@ -412,9 +409,7 @@ MH_API uint16_t kar_set_pos_calibrate_config(uint16_t CardNo, uint16_t axis, uin
                                              uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!std::isfinite(err_band)) return kBadArgument;
-        int32_t words[5] = {axis, settle_time, enable, 0, 0};
-        std::memcpy(&words[3], &err_band, sizeof err_band);
-        return mh::card::card_send_id_i32s(&c, kCmdPosCalibrateSet, words, 5);
+        return Comp_SetPosCalibrate(&c, axis, settle_time, err_band, enable);
     });
     KAR_LOG(status, "kar_set_pos_calibrate_config:CardNo:%d,axis:%d,settle_time:%d,err_band:%f,enable:%d", CardNo,
             axis, settle_time, err_band, enable);
@@ -429,7 +424,7 @@ MH_API uint16_t kar_get_pos_calibrate_config(uint16_t CardNo, uint16_t axis, uin
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         int32_t words[4] = {};
         uint32_t count = 0;
-        const uint16_t s = mh::card::card_query_id_u16_i32_i32s(&c, kCmdPosCalibrateGet, axis, words, 4, &count);
+        const uint16_t s = Comp_GetPosCalibrate(&c, axis, words, &count);
         if (s != 0) return s;
         // Only what the reply carries is taken.
         if (settle_time != nullptr && count >= 1) *settle_time = static_cast<uint16_t>(words[0]);

@@ -3,7 +3,6 @@
 // consumed time of the last point move.
 #include "card_api/export_prelude.h"
 #include "card_commands/card_params.h"
-#include "card_commands/card_senders.h"
 #include "card_commands/param_ids.h"
 #include "card_commands/trace_objects.h"
 
@@ -13,17 +12,14 @@ using namespace mh::cardcmd;
 
 constexpr uint8_t kReadFailedByte = 255;
 
-// A 16-bit trace setting as the card takes it: cut to 16 bits, sign-extended into its slot.
-int32_t slot16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
-
 template <class T>
 void put_if(T* out, int32_t v) {
     if (out != nullptr) *out = static_cast<T>(v);
 }
 
 // A command of no parameters, refused with 9 for a bad card number.
-uint16_t send_plain(uint16_t CardNo, uint16_t id) {
-    return with_card(CardNo, [&](CardContext& c) { return mh::card::card_send_id(&c, id); });
+uint16_t send_plain(uint16_t CardNo, uint16_t (*send)(CardContext*)) {
+    return with_card(CardNo, [&](CardContext& c) { return send(&c); });
 }
 
 // A bounded byte read of the trace data or a message buffer: a size of 0 or less gives 2 (the
@@ -84,7 +80,7 @@ MH_API uint16_t kar_get_axis_run_mode(uint16_t CardNo, uint16_t axis, int16_t* R
 MH_API uint16_t kar_measure_time_enable(uint16_t CardNo, uint16_t enable) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = mh::card::card_send_id_u16_i32(c, kCmdMeasureTimeEnable, enable);
+    const uint16_t status = Trace_MeasureTimeEnable(c, enable);
     KAR_LOG(status, "kar_measure_time_enable:CardNo:%d,enable:%d", CardNo, enable);
     return status;
 }
@@ -105,34 +101,19 @@ MH_API uint16_t kar_get_pmove_consumed_time(uint16_t CardNo, int16_t* Time1, int
 // ---- trace objects ----
 
 MH_API uint16_t kar_trace_start(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList) {
-    return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (AxisNum > kTraceAxesMax || (AxisNum > 0 && AxisList == nullptr)) return kBadArgument;
-        uint16_t block[2 + kTraceAxesMax] = {1, AxisNum};
-        std::copy(AxisList, AxisList + AxisNum, block + 2);
-        return mh::card::card_send_id_bytes(&c, kCmdTraceAxes, block, 4u + 2u * AxisNum);
-    });
+    return with_card(CardNo, [&](CardContext& c) { return Trace_Start(&c, AxisNum, AxisList); });
 }
 
 MH_API uint16_t kar_trace_stop(uint16_t CardNo) {
-    return with_card(CardNo, [&](CardContext& c) {
-        const uint16_t off = 0;
-        return mh::card::card_send_id_bytes(&c, kCmdTraceAxes, &off, sizeof off);
-    });
+    return with_card(CardNo, [&](CardContext& c) { return Trace_Stop(&c); });
 }
 
 MH_API uint16_t kar_trace_set_config(uint16_t CardNo, int32_t trace_cycle, int32_t lost_handle, int32_t trace_type,
                                      int32_t trigger_object_index, int32_t trigger_type, int32_t mask,
                                      uint64_t condition) {
     return with_card(CardNo, [&](CardContext& c) {
-        const int32_t slots[kTraceConfigSlots] = {slot16(trace_cycle),
-                                                  slot16(lost_handle),
-                                                  slot16(trace_type),
-                                                  slot16(trigger_object_index),
-                                                  slot16(trigger_type),
-                                                  mask,
-                                                  static_cast<int32_t>(static_cast<uint32_t>(condition)),
-                                                  static_cast<int32_t>(static_cast<uint32_t>(condition >> 32))};
-        return mh::card::card_send_id_i32s(&c, kCmdTraceSetConfig, slots, kTraceConfigSlots);
+        return Trace_SetConfig(&c, trace_cycle, lost_handle, trace_type, trigger_object_index, trigger_type, mask,
+                               condition);
     });
 }
 
@@ -140,7 +121,7 @@ MH_API uint16_t kar_trace_get_config(uint16_t CardNo, int16_t* trace_cycle, int1
                                      int16_t* trigger_object_index, int16_t* trigger_type, int32_t* mask) {
     return with_card(CardNo, [&](CardContext& c) {
         int32_t v[kTraceConfigSlots] = {};
-        const uint16_t s = mh::card::card_query_id_i32s(&c, kCmdTraceGetConfig, v, kTraceConfigSlots, nullptr);
+        const uint16_t s = Trace_GetConfig(&c, v);
         if (s == kOk) {
             put_if(trace_cycle, v[0]);
             put_if(lost_handle, v[1]);
@@ -153,14 +134,12 @@ MH_API uint16_t kar_trace_get_config(uint16_t CardNo, int16_t* trace_cycle, int1
     });
 }
 
-MH_API uint16_t kar_trace_reset_config_object(uint16_t CardNo) { return send_plain(CardNo, kCmdTraceResetConfigObject); }
+MH_API uint16_t kar_trace_reset_config_object(uint16_t CardNo) { return send_plain(CardNo, Trace_ResetConfigObject); }
 
 MH_API uint16_t kar_trace_add_config_object(uint16_t CardNo, int32_t data_type, int32_t data_index,
                                             int32_t data_sub_index, int32_t slave_id, int32_t data_bytes) {
     return with_card(CardNo, [&](CardContext& c) {
-        const int32_t slots[kTraceObjectSlots] = {slot16(data_type), data_index, data_sub_index, slave_id,
-                                                  slot16(data_bytes)};
-        return mh::card::card_send_id_i32s(&c, kCmdTraceAddConfigObject, slots, kTraceObjectSlots);
+        return Trace_AddConfigObject(&c, data_type, data_index, data_sub_index, slave_id, data_bytes);
     });
 }
 
@@ -169,8 +148,7 @@ MH_API uint16_t kar_trace_get_config_object(uint16_t CardNo, int32_t object_inde
                                             int16_t* data_bytes) {
     return with_card(CardNo, [&](CardContext& c) {
         int32_t v[kTraceObjectSlots] = {};
-        const uint16_t s = mh::card::card_query_id_u16_i32_i32s(&c, kCmdTraceGetConfigObject, object_index, v,
-                                                                kTraceObjectSlots, nullptr);
+        const uint16_t s = Trace_GetConfigObject(&c, object_index, v);
         if (s == kOk) {
             put_if(data_type, v[0]);
             put_if(data_index, v[1]);
@@ -182,14 +160,14 @@ MH_API uint16_t kar_trace_get_config_object(uint16_t CardNo, int32_t object_inde
     });
 }
 
-MH_API uint16_t kar_trace_data_start(uint16_t CardNo) { return send_plain(CardNo, kCmdTraceDataStart); }
+MH_API uint16_t kar_trace_data_start(uint16_t CardNo) { return send_plain(CardNo, Trace_DataStart); }
 
-MH_API uint16_t kar_trace_data_stop(uint16_t CardNo) { return send_plain(CardNo, kCmdTraceDataStop); }
+MH_API uint16_t kar_trace_data_stop(uint16_t CardNo) { return send_plain(CardNo, Trace_DataStop); }
 
 MH_API uint16_t kar_trace_get_flag(uint16_t CardNo, int16_t* start_flag, int16_t* triggered_flag, int16_t* lost_flag) {
     return with_card(CardNo, [&](CardContext& c) {
         int32_t v[3] = {};
-        const uint16_t s = mh::card::card_query_id_i32s(&c, kCmdTraceGetFlag, v, 3, nullptr);
+        const uint16_t s = Trace_GetFlag(&c, v);
         if (s == kOk) {
             put_if(start_flag, v[0]);
             put_if(triggered_flag, v[1]);
@@ -203,7 +181,7 @@ MH_API uint16_t kar_trace_get_state(uint16_t CardNo, int32_t* valid_num, int32_t
                                     int32_t* object_total_bytes, int32_t* object_total_num) {
     return with_card(CardNo, [&](CardContext& c) {
         int32_t v[4] = {};
-        const uint16_t s = mh::card::card_query_id_i32s(&c, kCmdTraceGetState, v, 4, nullptr);
+        const uint16_t s = Trace_GetState(&c, v);
         if (s == kOk) {
             put_if(valid_num, v[0]);
             put_if(free_num, v[1]);
@@ -218,8 +196,7 @@ MH_API uint16_t kar_trace_get_data(uint16_t CardNo, int32_t bufsize, uint8_t* da
     uint32_t delivered = 0;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return read_block(bufsize, data, &delivered, [&](uint32_t capacity, uint32_t* available) {
-            const auto asked = static_cast<uint16_t>(std::min<uint32_t>(capacity, UINT16_MAX));
-            return mh::card::card_query_id_u16_bytes(&c, kCmdTraceGetData, asked, data, capacity, available);
+            return Trace_GetData(&c, data, capacity, available);
         });
     });
     if (byte_size != nullptr) *byte_size = static_cast<int32_t>(delivered);
@@ -229,22 +206,21 @@ MH_API uint16_t kar_trace_get_data(uint16_t CardNo, int32_t bufsize, uint8_t* da
 }
 
 MH_API uint16_t kar_trace_reset_lost_flag(uint16_t CardNo) {
-    const uint16_t status = send_plain(CardNo, kCmdTraceResetLostFlag);
+    const uint16_t status = send_plain(CardNo, Trace_ResetLostFlag);
     KAR_LOG(status, "kar_trace_reset_lost_flag:CardNo:%d", CardNo);
     return status;
 }
 
 MH_API uint16_t kar_trace_set_source(uint16_t CardNo, uint16_t source) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        const auto byte = static_cast<uint8_t>(source);
-        return mh::card::card_send_id_bytes(&c, kCmdTraceSource, &byte, 1);
+        return Trace_SetSource(&c, source);
     });
     KAR_LOG(status, "kar_trace_set_source:CardNo:%d,source:%d", CardNo, source);
     return status;
 }
 
 MH_API uint16_t kar_trace_data_reset(uint16_t CardNo) {
-    const uint16_t status = send_plain(CardNo, kCmdTraceDataReset);
+    const uint16_t status = send_plain(CardNo, Trace_DataReset);
     KAR_LOG(status, "kar_trace_data_reset:CardNo:%d", CardNo);
     return status;
 }
@@ -254,8 +230,7 @@ MH_API uint16_t kar_trace_data_reset(uint16_t CardNo) {
 MH_API uint16_t kar_message_buffer_enable(uint16_t CardNo, uint16_t index, int32_t buffer_size,
                                           uint16_t console_enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        const int32_t slots[] = {index, buffer_size, console_enable & 0xFF};
-        return mh::card::card_send_id_i32s(&c, kCmdMessageBufferEnable, slots, 3);
+        return MessageBuffer_Enable(&c, index, buffer_size, console_enable);
     });
     KAR_LOG(status, "kar_message_buffer_enable:CardNo:%d,index:%d,buffer_size:%d,console_enable:%d", CardNo, index,
             buffer_size, console_enable);
@@ -264,8 +239,7 @@ MH_API uint16_t kar_message_buffer_enable(uint16_t CardNo, uint16_t index, int32
 
 MH_API uint16_t kar_message_buffer_disable(uint16_t CardNo, uint16_t index) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        const int32_t slot = index;
-        return mh::card::card_send_id_i32s(&c, kCmdMessageBufferDisable, &slot, 1);
+        return MessageBuffer_Disable(&c, index);
     });
     KAR_LOG(status, "kar_message_buffer_disable:CardNo:%d,index:%d", CardNo, index);
     return status;
@@ -276,9 +250,7 @@ MH_API uint16_t kar_message_buffer_get_data(uint16_t CardNo, uint16_t index, int
     uint32_t delivered = 0;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return read_block(bufsize, data, &delivered, [&](uint32_t capacity, uint32_t* available) {
-            const int32_t slots[] = {index, bufsize};
-            return mh::card::card_query_id_i32s_block(&c, kCmdMessageBufferGetData, slots, 2, data, capacity,
-                                                      available);
+            return MessageBuffer_GetData(&c, index, bufsize, data, capacity, available);
         });
     });
     if (recv_size != nullptr) *recv_size = static_cast<uint16_t>(delivered);

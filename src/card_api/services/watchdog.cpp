@@ -10,7 +10,6 @@
 
 #include "card_api/export_prelude.h"
 #include "card_commands/card_params.h"
-#include "card_commands/card_senders.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/multi_axis.h"
 #include "card_commands/param_ids.h"
@@ -41,6 +40,45 @@ uint16_t kar_set_watchdog(uint16_t CardNo, uint16_t watchdog_arg1, uint16_t watc
 
 uint16_t kar_call_watchdog(uint16_t CardNo) { return q7216_call_watchdog(CardNo); }
 
+namespace {
+
+uint16_t set_write_outport_mask(uint16_t CardNo, int32_t PortNum, int32_t PortValue) {
+    const uint16_t status = with_card(
+        CardNo, [&](CardContext& c) { return cardcmd::Safety_SetWatchdogOutportMask(&c, PortNum, PortValue); });
+    KAR_LOG(status, "kar_set_watchdog_write_outport_mask:CardNo:%d,PortNum:%d,PortValue:%d", CardNo, PortNum,
+            PortValue);
+    return status;
+}
+
+// A per-port value read into a required out-value, then the call's own log line.
+template <class Read, class Log>
+uint16_t read_port_value(uint16_t CardNo, int32_t PortNum, int32_t* out, const Read& read, Log log) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (out == nullptr) return kBadArgument;
+        return read(&c, PortNum, out);
+    });
+    log(status);
+    return status;
+}
+
+uint16_t get_write_outport_mask(uint16_t CardNo, int32_t PortNum, int32_t* PortValue) {
+    return read_port_value(CardNo, PortNum, PortValue, cardcmd::Safety_GetWatchdogOutportMask, [&](uint16_t status) {
+        KAR_LOG(status, "kar_get_watchdog_write_outport_mask:CardNo:%d,PortNum:%d,PortValue:%d", CardNo, PortNum,
+                log_out(PortValue));
+    });
+}
+
+uint16_t set_outport_mask_enable(uint16_t CardNo, int32_t PortNum, int32_t Enable) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+        return cardcmd::Safety_SetWatchdogOutportMaskEnable(&c, PortNum, kFullOutportMask);
+    });
+    KAR_LOG(status, "kar_set_watchdog_outport_mask_enable:CardNo:%d,PortNum:%d,Enable:%d", CardNo, PortNum,
+            kFullOutportMask);
+    return status;
+}
+
+}  // namespace
+
 // ---- newer watchdog ----
 uint16_t kar_set_watchdog_enable(uint16_t CardNo, double timer_period, uint16_t enable) {
     CardContext* c = card_ctx(CardNo);
@@ -48,7 +86,7 @@ uint16_t kar_set_watchdog_enable(uint16_t CardNo, double timer_period, uint16_t 
     if (!std::isfinite(timer_period) || enable > kByteMax) return kBadArgument;
     const uint16_t status = cardcmd::Safety_SetWatchdogEnable(c, timer_period, static_cast<uint8_t>(enable));
     if (status == kOk && enable == 1)
-        for (int32_t port : kMaskPortsOnEnable) kar_set_watchdog_outport_mask_enable(CardNo, port, 1);
+        for (int32_t port : kMaskPortsOnEnable) set_outport_mask_enable(CardNo, port, 1);
     return status;
 }
 
@@ -83,7 +121,7 @@ uint16_t kar_get_watchdog_trig_status(uint16_t CardNo, uint16_t* status) {
         if (status == nullptr) return kBadArgument;
         *status = 0;
         uint8_t v = 0;
-        const uint16_t s = card::card_query_id_u8_u8(&c, cardcmd::kCmdWatchdogTripStatus, 0, &v);
+        const uint16_t s = cardcmd::Safety_GetWatchdogTripStatus(&c, 0, &v);
         if (s == kOk) *status = v;
         return s;
     });
@@ -100,51 +138,33 @@ uint16_t kar_reset_watchdog_trig_status(uint16_t CardNo) {
 
 // ---- values written to the output ports on a trip ----
 uint16_t kar_set_watchdog_write_outport_mask(uint16_t CardNo, int32_t PortNum, int32_t PortValue) {
-    const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cardcmd::Safety_SetWatchdogOutportMask(&c, PortNum, PortValue); });
-    KAR_LOG(status, "kar_set_watchdog_write_outport_mask:CardNo:%d,PortNum:%d,PortValue:%d", CardNo, PortNum,
-            PortValue);
-    return status;
+    return set_write_outport_mask(CardNo, PortNum, PortValue);
 }
 
 uint16_t kar_get_watchdog_write_outport_mask(uint16_t CardNo, int32_t PortNum, int32_t* PortValue) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (PortValue == nullptr) return kBadArgument;
-        return cardcmd::Safety_GetWatchdogOutportMask(&c, PortNum, PortValue);
-    });
-    KAR_LOG(status, "kar_get_watchdog_write_outport_mask:CardNo:%d,PortNum:%d,PortValue:%d", CardNo, PortNum,
-            log_out(PortValue));
-    return status;
+    return get_write_outport_mask(CardNo, PortNum, PortValue);
 }
 
 // The _ex forms state the levels in the opposite sense: the complement goes both ways.
 uint16_t kar_set_watchdog_write_outport_mask_ex(uint16_t CardNo, int32_t PortNum, int32_t PortValue) {
-    return kar_set_watchdog_write_outport_mask(CardNo, PortNum, ~PortValue);
+    return set_write_outport_mask(CardNo, PortNum, ~PortValue);
 }
 
 uint16_t kar_get_watchdog_write_outport_mask_ex(uint16_t CardNo, int32_t PortNum, int32_t* PortValue) {
-    const uint16_t status = kar_get_watchdog_write_outport_mask(CardNo, PortNum, PortValue);
+    const uint16_t status = get_write_outport_mask(CardNo, PortNum, PortValue);
     if (PortValue != nullptr) *PortValue = ~*PortValue;
     return status;
 }
 
 uint16_t kar_set_watchdog_outport_mask_enable(uint16_t CardNo, int32_t PortNum, int32_t Enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cardcmd::Safety_SetWatchdogOutportMaskEnable(&c, PortNum, kFullOutportMask);
-    });
-    KAR_LOG(status, "kar_set_watchdog_outport_mask_enable:CardNo:%d,PortNum:%d,Enable:%d", CardNo, PortNum,
-            kFullOutportMask);
-    return status;
+    return set_outport_mask_enable(CardNo, PortNum, Enable);
 }
 
 uint16_t kar_get_watchdog_outport_mask_enable(uint16_t CardNo, int32_t PortNum, int32_t* Enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (Enable == nullptr) return kBadArgument;
-        return cardcmd::Safety_GetWatchdogOutportMaskEnable(&c, PortNum, Enable);
+    return read_port_value(CardNo, PortNum, Enable, cardcmd::Safety_GetWatchdogOutportMaskEnable, [&](uint16_t status) {
+        KAR_LOG(status, "kar_get_watchdog_outport_mask_enable:CardNo:%d,PortNum:%d,Enable:%d", CardNo, PortNum,
+                log_out(Enable));
     });
-    KAR_LOG(status, "kar_get_watchdog_outport_mask_enable:CardNo:%d,PortNum:%d,Enable:%d", CardNo, PortNum,
-            log_out(Enable));
-    return status;
 }
 
 // ---- IO check ----

@@ -156,9 +156,8 @@ uint16_t kar_conti_gear_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, doubl
                     CardNo, kOpContiGearUnit, {{double(Crd), double(axis), dist, double(follow_mode), double(imark)}});
             },
             [&] {
-                return cardcmd::Conti_AddAxisMove(&c, cardcmd::kCmdContiGearMove, imark, list,
-                                                  static_cast<uint8_t>(axis), thousandths, kGearPosiRelative,
-                                                  static_cast<uint8_t>(follow_mode));
+                return cardcmd::Conti_AddGearMove(&c, imark, list, static_cast<uint8_t>(axis), thousandths,
+                                                  kGearPosiRelative, static_cast<uint8_t>(follow_mode));
             });
     });
     KAR_LOG(status, "kar_conti_gear_unit:CardNo:%d,Crd:%d,axis:%d,dist:%f,follow_mode:%d,imark:%d", CardNo, Crd, axis,

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "card_commands/card_senders.h"
 #include "card_api/export_prelude.h"
 #include "card_commands/gear_cam.h"
 #include "card_commands/tables.h"
@@ -21,8 +20,8 @@ constexpr uint32_t kPvtMaxPoints = 5000;
 constexpr uint32_t kPtsMaxPoints = 20000;
 constexpr uint32_t kUnitPtsMaxPoints = 1000;
 constexpr double kPulseVelocityLimit = 2000.0;
-constexpr uint16_t kTableMoveMaxAxes = 128;
-constexpr uint16_t kContinuousStartMaxAxes = 125;
+using mh::cardcmd::kContinuousStartMaxAxes;
+using mh::cardcmd::kTableMoveMaxAxes;
 constexpr uint16_t kWireAxisLimit = 255;
 constexpr int kTableFeatureWord = 12;
 // A card's trajectory table holds at most 20000 points (PT and PTS tables); a continuous table
@@ -146,10 +145,10 @@ uint16_t unit_table_export(uint16_t CardNo, uint16_t axis, uint32_t count, uint3
 
 }  // namespace
 
-// ---- unit tables ----
+namespace {
 
-uint16_t kar_pvt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
-                            const double* position, const double* velocity) {
+uint16_t pvt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                        const double* position, const double* velocity) {
     return unit_table_export(CardNo, axis, count, kPvtMaxPoints, UnitKind::kPvt, time, position, velocity, 0, 0,
                              [&](uint16_t s) {
                                  KAR_LOG(s, "kar_pvt_table_unit:CardNo:%d,axis:%d,count=%d", CardNo, axis,
@@ -157,8 +156,8 @@ uint16_t kar_pvt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, cons
                              });
 }
 
-uint16_t kar_pts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
-                            const double* position, const double* percent) {
+uint16_t pts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                        const double* position, const double* percent) {
     return unit_table_export(CardNo, axis, count, kUnitPtsMaxPoints, UnitKind::kPts, time, position, percent, 0, 0,
                              [&](uint16_t s) {
                                  KAR_LOG(s, "kar_pts_table_unit:CardNo:%d,axis:%d,count=%d", CardNo, axis,
@@ -166,8 +165,8 @@ uint16_t kar_pts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, cons
                              });
 }
 
-uint16_t kar_pvts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
-                             const double* position, double velBegin, double velEnd) {
+uint16_t pvts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                         const double* position, double velBegin, double velEnd) {
     return unit_table_export(CardNo, axis, count, kPvtMaxPoints, UnitKind::kPvts, time, position, nullptr, velBegin,
                              velEnd, [&](uint16_t s) {
                                  KAR_LOG(s, "kar_pvts_table_unit:CardNo:%d,axis:%d,count=%d,velBegin = %f,velEnd=%f",
@@ -175,8 +174,8 @@ uint16_t kar_pvts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, con
                              });
 }
 
-uint16_t kar_ptt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
-                            const double* position) {
+uint16_t ptt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                        const double* position) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!in_range(count, kUnitPtsMaxPoints)) return kBadArgument;
@@ -186,6 +185,30 @@ uint16_t kar_ptt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, cons
                                 : send_unit_table(*c, UnitKind::kPtt, axis, count, time, position, nullptr, 0, 0);
     KAR_LOG(status, "kar_ptt_table_unit:CardNo:%d,axis:%d,count=%d", CardNo, axis, static_cast<int>(count));
     return status;
+}
+
+}  // namespace
+
+// ---- unit tables ----
+
+uint16_t kar_pvt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                            const double* position, const double* velocity) {
+    return pvt_table_unit(CardNo, axis, count, time, position, velocity);
+}
+
+uint16_t kar_pts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                            const double* position, const double* percent) {
+    return pts_table_unit(CardNo, axis, count, time, position, percent);
+}
+
+uint16_t kar_pvts_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                             const double* position, double velBegin, double velEnd) {
+    return pvts_table_unit(CardNo, axis, count, time, position, velBegin, velEnd);
+}
+
+uint16_t kar_ptt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, const double* time,
+                            const double* position) {
+    return ptt_table_unit(CardNo, axis, count, time, position);
 }
 
 // ---- pulse tables ----
@@ -212,7 +235,7 @@ uint16_t kar_PvtTable(uint16_t CardNo, uint16_t axis, uint32_t count, const doub
         CardNo,
         [&] {
             std::vector<double> units;
-            return kar_pvt_table_unit(CardNo, axis, count, time, as_doubles(position, count, kPvtMaxPoints, units),
+            return pvt_table_unit(CardNo, axis, count, time, as_doubles(position, count, kPvtMaxPoints, units),
                                       velocity);
         },
         [&]() -> uint16_t {
@@ -235,7 +258,7 @@ uint16_t kar_PtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const doub
         CardNo,
         [&] {
             std::vector<double> units;
-            return kar_pts_table_unit(CardNo, axis, count, time,
+            return pts_table_unit(CardNo, axis, count, time,
                                       as_doubles(position, count, kUnitPtsMaxPoints, units), percent);
         },
         [&]() -> uint16_t {
@@ -256,7 +279,7 @@ uint16_t kar_PvtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const dou
         CardNo,
         [&] {
             std::vector<double> units;
-            return kar_pvts_table_unit(CardNo, axis, count, time, as_doubles(position, count, kPvtMaxPoints, units),
+            return pvts_table_unit(CardNo, axis, count, time, as_doubles(position, count, kPvtMaxPoints, units),
                                        velBegin, velEnd);
         },
         [&]() -> uint16_t {
@@ -279,7 +302,7 @@ uint16_t kar_PttTable(uint16_t CardNo, uint16_t axis, uint32_t count, const doub
         CardNo,
         [&] {
             std::vector<double> units;
-            return kar_ptt_table_unit(CardNo, axis, count, time,
+            return ptt_table_unit(CardNo, axis, count, time,
                                       as_doubles(position, count, kUnitPtsMaxPoints, units));
         },
         [&]() -> uint16_t {
@@ -313,22 +336,28 @@ uint16_t kar_PtsTable_add(uint16_t CardNo, uint16_t axis, uint32_t count, const 
     return status;
 }
 
-// ---- starting and watching ----
+namespace {
 
-uint16_t kar_pvt_move(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList) {
+uint16_t pvt_move(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList) {
     if (AxisNum > kTableMoveMaxAxes) return kBadArgument;
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (AxisNum > 0 && AxisList == nullptr) return kBadArgument;
-    uint8_t block[1 + kTableMoveMaxAxes] = {static_cast<uint8_t>(AxisNum)};
-    for (uint16_t i = 0; i < AxisNum; ++i) block[1 + i] = static_cast<uint8_t>(AxisList[i]);
-    return mh::card::card_send_id_bytes(c, mh::cardcmd::kCmdTableMove, block, AxisNum + 1u);
+    return mh::cardcmd::Table_Move(c, AxisNum, AxisList);
+}
+
+}  // namespace
+
+// ---- starting and watching ----
+
+uint16_t kar_pvt_move(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList) {
+    return pvt_move(CardNo, AxisNum, AxisList);
 }
 
 uint16_t kar_PvtMove(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return route_of(*c) != Route::kOlderSet ? kar_pvt_move(CardNo, AxisNum, AxisList)
+    return route_of(*c) != Route::kOlderSet ? pvt_move(CardNo, AxisNum, AxisList)
                                             : q7216_PvtMove(CardNo, AxisNum, AxisList);
 }
 
@@ -395,17 +424,7 @@ uint16_t kar_pvt_continuous_start(uint16_t CardNo, uint16_t axis_num, const uint
     if (axis_num > kContinuousStartMaxAxes || (axis_num > 0 && (axis_list == nullptr || start_delay_time == nullptr)) ||
         !all_finite(start_delay_time, axis_num))
         status = kBadArgument;
-    if (status == kOk) {
-        // [u16 n][u16 axes[n]][f64 delays[n]]
-        std::vector<uint8_t> block(2 + 10u * axis_num);
-        mh::wire::store<uint16_t>(block.data(), axis_num);
-        for (uint16_t i = 0; i < axis_num; ++i) {
-            mh::wire::store<uint16_t>(block.data() + 2 + 2u * i, axis_list[i]);
-            mh::wire::store<double>(block.data() + 2 + 2u * axis_num + 8u * i, start_delay_time[i]);
-        }
-        status = mh::card::card_send_id_bytes(c, mh::cardcmd::kCmdPvtContinuousStart, block.data(),
-                                              static_cast<uint32_t>(block.size()));
-    }
+    if (status == kOk) status = mh::cardcmd::Table_StartPvtContinuous(c, axis_num, axis_list, start_delay_time);
     const bool logged = log_rule_standard(status);
     KAR_LOG(status, "kar_pvt_continuous_start:CardNo:%d,axis_num:%d", CardNo, axis_num);
     for (uint16_t i = 0; status != kBadArgument && i < axis_num; ++i)
