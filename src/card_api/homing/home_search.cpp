@@ -42,9 +42,9 @@ uint16_t kar_set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, dou
                           uint16_t EZ_count) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (newer_set(c))
-            return q9623_config_home_mode(CardNo, axis, home_dir, prepared_home_speed(CardNo, c, axis, vel_mode), mode,
+            return models::q9623_config_home_mode(CardNo, axis, home_dir, prepared_home_speed(CardNo, c, axis, vel_mode), mode,
                                           EZ_count);
-        return q7216_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
+        return models::q7216_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
     });
     KAR_LOG(status, "kar_set_homemode:CardNo:%d,axis:%d,home_dir:%d,vel_mode:%f,mode:%d,EZ_count:%d", CardNo, axis,
             home_dir, vel_mode, mode, EZ_count);
@@ -54,8 +54,8 @@ uint16_t kar_set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, dou
 uint16_t kar_get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
                           uint16_t* EZ_count) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return newer_set(c) ? q9623_get_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count)
-                            : q7216_get_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
+        return newer_set(c) ? models::q9623_get_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count)
+                            : models::q7216_get_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
     });
     KAR_LOG(status, "kar_get_homemode:CardNo:%d,axis:%d,home_dir:%d,vel_mode:%f,mode:%d,EZ_count:%d", CardNo, axis,
             log_out(home_dir), log_out(vel_mode), log_out(mode), log_out(EZ_count));
@@ -71,14 +71,16 @@ uint16_t kar_set_el_home(uint16_t CardNo, uint16_t axis, uint16_t type) {
     return kar_set_axis_io_map(CardNo, axis, kIoTypeOrg, kMapKind[type], axis, 0.0);
 }
 
-uint16_t q9623_home_move(uint16_t CardNo, uint16_t axis) {
+namespace {
+
+uint16_t home_move_newer(uint16_t CardNo, uint16_t axis) {
     uint16_t status = kOk;
     if (CardContext* c = card_ctx(CardNo); c == nullptr) {
         status = kBadCard;
     } else if (c->m_byBusAxisMode == 0 &&
                (axis >= kNonBusAxesMax || !axis_valid(*c, axis) || c->m_byAxisNum > kNonBusAxesMax)) {
         status = kBadArgument;
-    } else if (q7216_check_done(CardNo, axis) == 0) {
+    } else if (models::q7216_check_done(CardNo, axis) == 0) {
         status = kAxisBusy;
     } else if (axis_valid(*c, axis)) {
         fex_set_axis_run_mode(CardNo, axis, kRunModeHoming);
@@ -92,9 +94,13 @@ uint16_t q9623_home_move(uint16_t CardNo, uint16_t axis) {
     return status;
 }
 
+}  // namespace
+
+uint16_t q9623_home_move(uint16_t CardNo, uint16_t axis) { return home_move_newer(CardNo, axis); }
+
 uint16_t kar_home_move(uint16_t CardNo, uint16_t axis) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return newer_set(c) ? q9623_home_move(CardNo, axis) : q7216_home_move(CardNo, axis);
+        return newer_set(c) ? home_move_newer(CardNo, axis) : models::q7216_home_move(CardNo, axis);
     });
     KAR_LOG(status, "kar_home_move:CardNo:%d,axis:%d", CardNo, axis);
     return status;

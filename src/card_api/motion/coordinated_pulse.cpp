@@ -63,10 +63,10 @@ MH_API uint16_t kar_line_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t axisN
         if (!axes_fit_card(*c, axisNum, AxisList, Target_Pos)) return kBadArgument;
         double targets[kAxisSlots] = {};
         as_units(axisNum, Target_Pos, targets);
-        return on_platform_7339(*c) ? q9623_line_unit(CardNo, Crd, axisNum, AxisList, targets, posi_mode)
-                                    : q7216_line_unit(CardNo, Crd, axisNum, AxisList, targets, posi_mode);
+        return on_platform_7339(*c) ? models::q9623_line_unit(CardNo, Crd, axisNum, AxisList, targets, posi_mode)
+                                    : models::q7216_line_unit(CardNo, Crd, axisNum, AxisList, targets, posi_mode);
     }
-    const uint16_t status = q7216_line_multicoor(CardNo, Crd, axisNum, AxisList, Target_Pos, posi_mode);
+    const uint16_t status = models::q7216_line_multicoor(CardNo, Crd, axisNum, AxisList, Target_Pos, posi_mode);
     KAR_LOG(status, "kar_line_multicoor:CardNo:%d,Crd:%d,axisNum:%d,AxisList[0]:%d,Target_Pos[0]:%d,posi_mode:%d",
             CardNo, Crd, axisNum, first_of(AxisList, axisNum), first_of(Target_Pos, axisNum), posi_mode);
     for (uint16_t i = 0; i < axis_lines(status, axisNum, {AxisList, Target_Pos}); ++i)
@@ -86,11 +86,11 @@ MH_API uint16_t kar_arc_move_multicoor(uint16_t CardNo, uint16_t Crd, const uint
     if (on_platform_7339(*c) || family_9a14(c->m_dwCardType))
         return kar_arc_move_center_unit(CardNo, Crd, kTwoAxes, AxisList, targets, centres, Arc_Dir, 0, posi_mode);
     if (c->m_dwCardType == 0x8153)
-        return q7216_arc_move_multicoor_new(CardNo, Crd, kTwoAxes, AxisList, targets, centres, Arc_Dir, posi_mode);
+        return models::q7216_arc_move_multicoor_new(CardNo, Crd, kTwoAxes, AxisList, targets, centres, Arc_Dir, posi_mode);
     // The oldest firmware asks for the arc computed on the host and run as two tables.
-    const uint16_t status = host_arc_card(*c) ? q7216_arc_move_multicoor(CardNo, Crd, AxisList, Target_Pos, Cen_Pos,
+    const uint16_t status = host_arc_card(*c) ? models::q7216_arc_move_multicoor(CardNo, Crd, AxisList, Target_Pos, Cen_Pos,
                                                                          Arc_Dir, posi_mode)
-                                              : q7216_arc_move_multicoor_new(CardNo, Crd, kTwoAxes, AxisList, targets,
+                                              : models::q7216_arc_move_multicoor_new(CardNo, Crd, kTwoAxes, AxisList, targets,
                                                                              centres, Arc_Dir, posi_mode);
     KAR_LOG(status,
             "kar_arc_move_multicoor:CardNo:%d,Crd:%d,AxisList[0]:%d,Target_Pos[0]:%d,Cen_Pos[0]:%d,Arc_Dir:%d,"
@@ -161,7 +161,7 @@ namespace {
 uint16_t older_arc(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* Target_Pos,
                    const double* centre, uint16_t Arc_Dir, double radius, uint8_t kind, uint16_t posi_mode,
                    int32_t turns, uint8_t helix) {
-    return q7216_arc_move_multicoor_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, centre, Arc_Dir, radius, kind,
+    return models::q7216_arc_move_multicoor_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, centre, Arc_Dir, radius, kind,
                                            posi_mode, turns, helix, kUnitDecimals);
 }
 
@@ -217,7 +217,7 @@ MH_API uint16_t kar_helix_move_3points(uint16_t CardNo, uint16_t Crd, uint16_t A
 
 MH_API uint16_t kar_set_arc_limit(uint16_t CardNo, uint16_t axis, uint16_t enable, double MaxCenAcc,
                                   double MaxArcError) {
-    const uint16_t status = q7216_set_arc_limit(CardNo, axis, enable);
+    const uint16_t status = models::q7216_set_arc_limit(CardNo, axis, enable);
     KAR_LOG(status, "kar_set_arc_limit:CardNo:%d,axis:%d,enable:%d,MaxCenAcc:%f,MaxArcError:%f", CardNo, axis, enable,
             MaxCenAcc, MaxArcError);
     return status;
@@ -225,7 +225,7 @@ MH_API uint16_t kar_set_arc_limit(uint16_t CardNo, uint16_t axis, uint16_t enabl
 
 MH_API uint16_t kar_get_arc_limit(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* MaxCenAcc,
                                   double* MaxArcError) {
-    const uint16_t status = q7216_get_arc_limit(CardNo, axis, enable, MaxCenAcc, MaxArcError);
+    const uint16_t status = models::q7216_get_arc_limit(CardNo, axis, enable, MaxCenAcc, MaxArcError);
     KAR_LOG(status, "kar_get_arc_limit:CardNo:%d,axis:%d,enable:%d,MaxCenAcc:%f,MaxArcError:%f", CardNo, axis,
             log_out(enable), log_out(MaxCenAcc), log_out(MaxArcError));
     return status;

@@ -97,9 +97,9 @@ bool no_move(uint16_t posi_mode, double target, int64_t position) {
 // The unit point move by the back-end of the card's route.
 uint16_t pmove_unit_routed(const CardContext& c, uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return by_route(
-        pmove_unit_route(c), [&] { return q7339_pmove_unit(card_no, axis, dist, posi_mode); },
-        [&] { return q9623_pmove_unit(card_no, axis, dist, posi_mode); },
-        [&] { return q7216_pmove_unit(card_no, axis, dist, posi_mode); });
+        pmove_unit_route(c), [&] { return models::q7339_pmove_unit(card_no, axis, dist, posi_mode); },
+        [&] { return models::q9623_pmove_unit(card_no, axis, dist, posi_mode); },
+        [&] { return models::q7216_pmove_unit(card_no, axis, dist, posi_mode); });
 }
 
 }  // namespace
@@ -111,9 +111,9 @@ uint16_t kar_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_m
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = by_route_via_unit(
-        *c, [&] { return q7339_pmove_new(CardNo, axis, dist, posi_mode); },
+        *c, [&] { return models::q7339_pmove_new(CardNo, axis, dist, posi_mode); },
         [&] { return kar_pmove_unit(CardNo, axis, dist, posi_mode); },
-        [&] { return q7216_pmove(CardNo, axis, dist, posi_mode); });
+        [&] { return models::q7216_pmove(CardNo, axis, dist, posi_mode); });
     KAR_LOG(status, "kar_pmove:CardNo:%d,axis:%d,dist:%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
     return status;
 }
@@ -139,28 +139,28 @@ uint16_t kar_return_to_zero(uint16_t CardNo, uint16_t axis) {
 
 uint16_t kar_t_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_t_pmove(CardNo, axis, dist, posi_mode);
+    const uint16_t status = models::q7216_t_pmove(CardNo, axis, dist, posi_mode);
     KAR_LOG(status, "kar_t_pmove:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
     return status;
 }
 
 uint16_t kar_s_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_s_pmove(CardNo, axis, dist, posi_mode);
+    const uint16_t status = models::q7216_s_pmove(CardNo, axis, dist, posi_mode);
     KAR_LOG(status, "kar_s_pmove:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
     return status;
 }
 
 uint16_t kar_ex_t_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_ex_t_pmove(CardNo, axis, dist, posi_mode);
+    const uint16_t status = models::q7216_ex_t_pmove(CardNo, axis, dist, posi_mode);
     KAR_LOG(status, "kar_ex_t_pmove:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
     return status;
 }
 
 uint16_t kar_ex_s_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_ex_s_pmove(CardNo, axis, dist, posi_mode);
+    const uint16_t status = models::q7216_ex_s_pmove(CardNo, axis, dist, posi_mode);
     KAR_LOG(status, "kar_ex_s_pmove:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
     return status;
 }
@@ -168,7 +168,7 @@ uint16_t kar_ex_s_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t p
 uint16_t kar_t_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_set(*c) ? kNotSupported : q7216_t_pmove_unit(CardNo, axis, Dist, posi_mode);
+    const uint16_t status = newer_set(*c) ? kNotSupported : models::q7216_t_pmove_unit(CardNo, axis, Dist, posi_mode);
     KAR_LOG(status, "kar_t_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist, posi_mode);
     return status;
 }
@@ -176,7 +176,7 @@ uint16_t kar_t_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t 
 uint16_t kar_ex_t_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_set(*c) ? kNotSupported : q7216_ex_t_pmove_unit(CardNo, axis, Dist, posi_mode);
+    const uint16_t status = newer_set(*c) ? kNotSupported : models::q7216_ex_t_pmove_unit(CardNo, axis, Dist, posi_mode);
     KAR_LOG(status, "kar_ex_t_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist, posi_mode);
     return status;
 }
@@ -184,7 +184,7 @@ uint16_t kar_ex_t_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16
 uint16_t kar_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_set(*c) ? kNotSupported : q7216_s_pmove_unit(CardNo, axis, Dist, posi_mode);
+    const uint16_t status = newer_set(*c) ? kNotSupported : models::q7216_s_pmove_unit(CardNo, axis, Dist, posi_mode);
     KAR_LOG(status, "kar_s_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist, posi_mode);
     return status;
 }
@@ -192,7 +192,7 @@ uint16_t kar_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t 
 uint16_t kar_ex_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_set(*c) ? kNotSupported : q7216_ex_s_pmove_unit(CardNo, axis, Dist, posi_mode);
+    const uint16_t status = newer_set(*c) ? kNotSupported : models::q7216_ex_s_pmove_unit(CardNo, axis, Dist, posi_mode);
     KAR_LOG(status, "kar_ex_s_pmove_unit:CardNo:%d,axis:%d,Dist:%f,posi_mode:%d", CardNo, axis, Dist, posi_mode);
     return status;
 }
@@ -200,7 +200,7 @@ uint16_t kar_ex_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16
 uint16_t kar_vmove(uint16_t CardNo, uint16_t axis, uint16_t dir) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_set(*c) ? q9623_vmove(CardNo, axis, dir) : q7216_vmove(CardNo, axis, dir);
+    const uint16_t status = newer_set(*c) ? models::q9623_vmove(CardNo, axis, dir) : models::q7216_vmove(CardNo, axis, dir);
     KAR_LOG(status, "kar_vmove:CardNo:%d,axis:%d,dir:%d", CardNo, axis, dir);
     return status;
 }
@@ -457,7 +457,7 @@ uint16_t soft_move_checked(uint16_t card_no, CardContext& c, uint16_t axis, Soft
     return status;
 }
 
-int64_t position_by_backend(uint16_t card_no, uint16_t axis) { return q7216_get_position(card_no, axis); }
+int64_t position_by_backend(uint16_t card_no, uint16_t axis) { return models::q7216_get_position(card_no, axis); }
 int64_t position_by_export(uint16_t card_no, uint16_t axis) { return kar_get_position(card_no, axis); }
 
 // The unchecked soft starts: axis check, the request, the cache.
