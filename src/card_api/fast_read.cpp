@@ -5,7 +5,7 @@
 #include "card_api/param_exports.h"
 #include "card_commands/card_params.h"
 #include "card_commands/param_ids.h"
-#include "motionhost/card_models.h"
+#include "card_models/models.h"
 
 namespace mh::cardapi {
 
@@ -15,13 +15,13 @@ namespace {
 int32_t bar2_value(uint16_t card_no, uint16_t axis, FastReadKind kind) {
     switch (kind) {
         case FastReadKind::kPosition:
-            return q9647_get_position_bar2(card_no, axis);
+            return models::q9647_get_position_bar2(card_no, axis);
         case FastReadKind::kEncoder:
-            return q9647_get_encoder_bar2(card_no, axis);
+            return models::q9647_get_encoder_bar2(card_no, axis);
         case FastReadKind::kSpeed:
-            return q9647_get_speed_bar2(card_no, axis);
+            return models::q9647_get_speed_bar2(card_no, axis);
         case FastReadKind::kTarget:
-            return q9647_get_target_position_bar2(card_no, axis);
+            return models::q9647_get_target_position_bar2(card_no, axis);
     }
     return 0;
 }
@@ -60,7 +60,7 @@ double fast_value(uint16_t card_no, card::CardContext& c, uint16_t axis, FastRea
 }
 
 double fast_target_unsigned(uint16_t card_no, uint16_t axis) {
-    return static_cast<double>(static_cast<uint32_t>(q9647_get_target_position_bar2(card_no, axis)));
+    return static_cast<double>(static_cast<uint32_t>(models::q9647_get_target_position_bar2(card_no, axis)));
 }
 
 void fast_values_all(uint16_t card_no, card::CardContext& c, FastReadKind kind, FastRead path, double* out) {
@@ -69,7 +69,7 @@ void fast_values_all(uint16_t card_no, card::CardContext& c, FastReadKind kind, 
 }
 
 int32_t fast_encoder_by_input_mode(uint16_t card_no, card::CardContext& c, uint16_t axis) {
-    const int32_t value = q9647_get_encoder_bar2(card_no, axis);
+    const int32_t value = models::q9647_get_encoder_bar2(card_no, axis);
     uint8_t mode = 0;
     if (param_read(c, cardcmd::param::kCounterMode, axis, &mode) != 0) return value;
     if (mode == 1) return value / 4;

@@ -65,6 +65,10 @@ inline double pulses_to_units(double pulses, double equiv) {
 // Run mode of the axis (command 190); 0 when it cannot be read.
 uint8_t read_run_mode(card::CardContext* ctx, uint16_t axis, uint16_t* status = nullptr);
 
+// Whether the axis is idle: the done register of the PCI window (read until two reads agree)
+// where the card has one for the axis, else the done query.
+bool axis_done(card::CardContext& c, uint16_t axis);
+
 // The command position: from the window-0 register on newer cards whose firmware version has 6
 // or 7 in its ten-thousands digit (where the register lies inside the window), else command 11.
 uint16_t read_position(card::CardContext& c, uint16_t axis, int64_t* out);

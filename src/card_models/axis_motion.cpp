@@ -1,5 +1,5 @@
-// Single-axis motion back-ends: the done test, stops, point moves in pulses and units (with
-// their retry on the older command set), velocity moves, speed changes and target changes.
+// Single-axis motion back-ends: stops, point moves in pulses and units (with their retry on the
+// older command set), velocity moves, speed changes and target changes.
 #include <cmath>
 
 #include "card_commands/card_params.h"
@@ -9,8 +9,8 @@
 #include "card_commands/motion.h"
 #include "card_commands/values64.h"
 #include "card_models/axis_common.h"
+#include "card_models/models.h"
 #include "link/log.h"
-#include "motionhost/card_models.h"
 #include "platform/clock.h"
 
 namespace mh::models {
@@ -18,43 +18,11 @@ namespace {
 
 using card::CardContext;
 
-constexpr uint32_t kOlderRegisterAxes = 31;   // done bytes in the window for axes 0..30
-constexpr uint32_t kNewerRegisterAxes = 128;  // done words for axes 0..127 (254 with bus axes)
-constexpr uint16_t kDoneWordIdle = 0x5A5A;
-constexpr int kDoneRegisterReads = 5;
 constexpr uint32_t kRetryPauseMs = 1;
 constexpr uint16_t kAnswerRetry = 1;          // the older firmware's "try again"
 constexpr uint16_t kNoSmoothing = 0;
 
 enum PosiMode : uint16_t { kRelative = 0, kAbsolute = 1 };
-
-// Repeats a register read until two consecutive reads agree, at most five reads; the last decides.
-template <class Read>
-bool stable_verdict(Read read) {
-    bool previous = read();
-    for (int n = 1; n < kDoneRegisterReads; ++n) {
-        const bool current = read();
-        if (current == previous) return current;
-        previous = current;
-    }
-    return previous;
-}
-
-bool axis_done(CardContext& c, uint16_t axis) {
-    uint32_t slot = axis;
-    if (c.m_byBusAxisMode == 1 && card::card_axis_to_slot(c, axis, &slot) == 0) return false;
-    if (older_set(c)) {
-        // The done register is in the PCI window; a card attached over Ethernet has none and is
-        // asked by command, as on the newer set.
-        if (c.m_byConnectType == card::kConnectPci && axis < kOlderRegisterAxes)
-            return stable_verdict([&] { return card::card_read_done_byte(&c, slot) == 1; });
-    } else {
-        const uint32_t register_axes = c.m_byBusAxisMode == 1 ? kAllAxes : kNewerRegisterAxes;
-        if (c.m_byConnectType == card::kConnectPci && axis < register_axes)
-            return stable_verdict([&] { return card::card_read_done_word(&c, slot) == kDoneWordIdle; });
-    }
-    return cardcmd::Motion_CheckDone(&c, static_cast<uint8_t>(slot)) == 1;
-}
 
 // Sends one command of a point move; on the older command set an answer 1 is tried once more.
 template <class Send>
@@ -185,13 +153,7 @@ using namespace mh;
 using models::card_of;
 using models::axis_in;
 
-MH_API uint8_t q7216_check_done(uint16_t card_no, uint16_t axis) {
-    card::CardContext* c = card_of(card_no);
-    if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
-    return models::axis_done(*c, axis) ? 1 : 0;
-}
-
-MH_API uint16_t q7216_decel_stop(uint16_t card_no, uint16_t axis, double) {
+uint16_t mh::models::q7216_decel_stop(uint16_t card_no, uint16_t axis, double) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis, models::kAllAxes)) return models::kStatusBadArgument;
@@ -199,7 +161,7 @@ MH_API uint16_t q7216_decel_stop(uint16_t card_no, uint16_t axis, double) {
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_imd_stop(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_imd_stop(uint16_t card_no, uint16_t axis) {
     constexpr uint16_t kHelixFreeAxis = 3;  // the axis the host helix generator never drives
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
@@ -209,13 +171,13 @@ MH_API uint16_t q7216_imd_stop(uint16_t card_no, uint16_t axis) {
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_emg_stop(uint16_t card_no) {
+uint16_t mh::models::q7216_emg_stop(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     return cardcmd::Motion_EmgStop(c);
 }
 
-MH_API uint16_t q9623_emg_stop(uint16_t card_no) {
+uint16_t mh::models::q9623_emg_stop(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     const uint16_t status = cardcmd::Motion_EmgStop(c);
@@ -225,24 +187,24 @@ MH_API uint16_t q9623_emg_stop(uint16_t card_no) {
     return status;
 }
 
-MH_API uint16_t q7216_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+uint16_t mh::models::q7216_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return models::pmove_pulses(card_no, axis, dist, posi_mode);
 }
 
-MH_API uint16_t q7216_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+uint16_t mh::models::q7216_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return models::pmove_cached(card_no, axis, dist, posi_mode, models::CachedProfile::kT);
 }
-MH_API uint16_t q7216_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+uint16_t mh::models::q7216_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return models::pmove_cached(card_no, axis, dist, posi_mode, models::CachedProfile::kS);
 }
-MH_API uint16_t q7216_ex_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+uint16_t mh::models::q7216_ex_t_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return models::pmove_cached(card_no, axis, dist, posi_mode, models::CachedProfile::kExT);
 }
-MH_API uint16_t q7216_ex_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
+uint16_t mh::models::q7216_ex_s_pmove(uint16_t card_no, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return models::pmove_cached(card_no, axis, dist, posi_mode, models::CachedProfile::kExS);
 }
 
-MH_API uint16_t q7216_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+uint16_t mh::models::q7216_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -261,20 +223,20 @@ MH_API uint16_t q7216_pmove_unit(uint16_t card_no, uint16_t axis, double dist, u
                               models::Compare::kThousandths);
 }
 
-MH_API uint16_t q7216_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+uint16_t mh::models::q7216_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return models::pmove_cached_unit(card_no, axis, dist, posi_mode, models::CachedProfile::kT);
 }
-MH_API uint16_t q7216_s_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+uint16_t mh::models::q7216_s_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return models::pmove_cached_unit(card_no, axis, dist, posi_mode, models::CachedProfile::kS);
 }
-MH_API uint16_t q7216_ex_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+uint16_t mh::models::q7216_ex_t_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return models::pmove_cached_unit(card_no, axis, dist, posi_mode, models::CachedProfile::kExT);
 }
-MH_API uint16_t q7216_ex_s_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+uint16_t mh::models::q7216_ex_s_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return models::pmove_cached_unit(card_no, axis, dist, posi_mode, models::CachedProfile::kExS);
 }
 
-MH_API uint16_t q9623_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+uint16_t mh::models::q9623_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -287,17 +249,17 @@ MH_API uint16_t q9623_pmove_unit(uint16_t card_no, uint16_t axis, double dist, u
     return models::kStatusBadPosiMode;
 }
 
-MH_API uint16_t q7339_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+uint16_t mh::models::q7339_pmove_unit(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return models::pmove_f64(card_no, axis, dist, posi_mode, cardcmd::kCmdPmoveAbsoluteUnit,
                              cardcmd::kCmdPmoveRelativeUnit);
 }
 
-MH_API uint16_t q7339_pmove_new(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
+uint16_t mh::models::q7339_pmove_new(uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return models::pmove_f64(card_no, axis, dist, posi_mode, cardcmd::kCmdPmoveNewAbsolute,
                              cardcmd::kCmdPmoveNewRelative);
 }
 
-MH_API uint16_t q7216_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
+uint16_t mh::models::q7216_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -308,7 +270,7 @@ MH_API uint16_t q7216_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
     return cardcmd::Motion_VmoveStart(c, a);
 }
 
-MH_API uint16_t q9623_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
+uint16_t mh::models::q9623_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -319,7 +281,7 @@ MH_API uint16_t q9623_vmove(uint16_t card_no, uint16_t axis, uint16_t dir) {
     return cardcmd::Motion_VmoveNew(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(dir));
 }
 
-MH_API uint16_t q7216_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+uint16_t mh::models::q7216_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({new_speed, change_time})) return models::kStatusBadArgument;
@@ -329,21 +291,21 @@ MH_API uint16_t q7216_change_speed(uint16_t card_no, uint16_t axis, double new_s
     return models::kStatusOk;
 }
 
-MH_API uint16_t q9623_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+uint16_t mh::models::q9623_change_speed(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!platform::all_finite({new_speed, change_time})) return models::kStatusBadArgument;
     return card::MSetting_SetChangeSpeed(c, axis, new_speed, std::fabs(change_time));
 }
 
-MH_API uint16_t q7216_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+uint16_t mh::models::q7216_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
     return q7216_change_speed(card_no, axis, new_speed * models::repaired_equiv(*c, axis), change_time);
 }
 
-MH_API uint16_t q9623_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+uint16_t mh::models::q9623_change_speed_unit(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -351,20 +313,20 @@ MH_API uint16_t q9623_change_speed_unit(uint16_t card_no, uint16_t axis, double 
     return q9623_change_speed(card_no, axis, new_speed, change_time);
 }
 
-MH_API uint16_t q7216_change_speed_unit_new(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+uint16_t mh::models::q7216_change_speed_unit_new(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
     return models::write_f64_pair(card_no, axis, cardcmd::kCmdChangeSpeedUnitNew, new_speed, change_time);
 }
-MH_API uint16_t q7216_change_speed_new(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
+uint16_t mh::models::q7216_change_speed_new(uint16_t card_no, uint16_t axis, double new_speed, double change_time) {
     return models::write_f64_pair(card_no, axis, cardcmd::kCmdChangeSpeedNew, new_speed, change_time);
 }
-MH_API uint16_t q7216_change_speed_unit_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
+uint16_t mh::models::q7216_change_speed_unit_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
     return models::write_f64_pair(card_no, axis, cardcmd::kCmdChangeSpeedUnitAcc, new_speed, acc);
 }
-MH_API uint16_t q7216_change_speed_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
+uint16_t mh::models::q7216_change_speed_acc(uint16_t card_no, uint16_t axis, double new_speed, double acc) {
     return models::write_f64_pair(card_no, axis, cardcmd::kCmdChangeSpeedAcc, new_speed, acc);
 }
 
-MH_API uint16_t q7216_update_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
+uint16_t mh::models::q7216_update_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -375,7 +337,7 @@ MH_API uint16_t q7216_update_target_position(uint16_t card_no, uint16_t axis, in
     return models::kStatusTargetRefused;
 }
 
-MH_API uint16_t q7216_update_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos) {
+uint16_t mh::models::q7216_update_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -387,7 +349,7 @@ MH_API uint16_t q7216_update_target_position_unit(uint16_t card_no, uint16_t axi
     return q7216_update_target_position(card_no, axis, value, 0);
 }
 
-MH_API uint16_t q7216_reset_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
+uint16_t mh::models::q7216_reset_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -399,7 +361,7 @@ MH_API uint16_t q7216_reset_target_position(uint16_t card_no, uint16_t axis, int
     return cardcmd::Motion_SetAbsoluteTarget(c, static_cast<uint8_t>(axis), value);
 }
 
-MH_API uint16_t q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos) {
+uint16_t mh::models::q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!axis_in(*c, axis)) return models::kStatusBadArgument;
@@ -415,10 +377,10 @@ MH_API uint16_t q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis
     return q7216_reset_target_position(card_no, axis, value, 0);
 }
 
-MH_API uint16_t q7216_reset_target_position_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {
+uint16_t mh::models::q7216_reset_target_position_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {
     return models::reset_target_f64(card_no, axis, value, cardcmd::kCmdResetTargetNew);
 }
 
-MH_API uint16_t q7216_reset_target_position_unit_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {
+uint16_t mh::models::q7216_reset_target_position_unit_new(uint16_t card_no, uint16_t axis, double value, uint16_t) {
     return models::reset_target_f64(card_no, axis, value, cardcmd::kCmdSetAbsoluteTarget);
 }

@@ -4,8 +4,8 @@
 // 506 reads). The readers return the level itself, or 9 / 2 for a bad card / axis, in one word.
 #include "card_commands/io.h"
 #include "card_models/axis_common.h"
+#include "card_models/models.h"
 #include "card_models/startup.h"
-#include "motionhost/card_models.h"
 
 namespace mh::models {
 namespace {
@@ -69,34 +69,34 @@ uint16_t read_kind(uint16_t card_no, uint16_t axis, uint8_t kind) {
 
 using namespace mh;
 
-MH_API uint16_t q7216_write_SEVON_PIN(uint16_t card_no, uint16_t axis, uint16_t level) {
+uint16_t mh::models::q7216_write_SEVON_PIN(uint16_t card_no, uint16_t axis, uint16_t level) {
     return models::write_pin(card_no, axis, level, models::kSevonBits, models::kSevonAxes);
 }
-MH_API uint16_t q7216_write_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t level) {
+uint16_t mh::models::q7216_write_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t level) {
     return models::write_pin(card_no, axis, level, models::kErcBits);
 }
-MH_API uint16_t q7216_read_SEVON_PIN(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_read_SEVON_PIN(uint16_t card_no, uint16_t axis) {
     return models::read_pin(card_no, axis, models::kSevonBits, false, models::kSevonAxes);
 }
-MH_API uint16_t q7216_read_ERC_PIN(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_read_ERC_PIN(uint16_t card_no, uint16_t axis) {
     return models::read_pin(card_no, axis, models::kErcBits, false);
 }
-MH_API uint16_t q7216_read_RDY_PIN(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_read_RDY_PIN(uint16_t card_no, uint16_t axis) {
     return models::read_pin(card_no, axis, models::kRdyBits, true);
 }
 
-MH_API uint16_t q9623_write_SEVON_PIN(uint16_t card_no, uint16_t axis, uint16_t level) {
+uint16_t mh::models::q9623_write_SEVON_PIN(uint16_t card_no, uint16_t axis, uint16_t level) {
     return models::write_kind(card_no, axis, level, models::kKindSevon);
 }
-MH_API uint16_t q9623_write_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t level) {
+uint16_t mh::models::q9623_write_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t level) {
     return models::write_kind(card_no, axis, level, models::kKindErc);
 }
-MH_API uint16_t q9623_read_SEVON_PIN(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q9623_read_SEVON_PIN(uint16_t card_no, uint16_t axis) {
     return models::read_kind(card_no, axis, models::kKindSevon);
 }
-MH_API uint16_t q9623_read_ERC_PIN(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q9623_read_ERC_PIN(uint16_t card_no, uint16_t axis) {
     return models::read_kind(card_no, axis, models::kKindErc);
 }
-MH_API uint16_t q9623_read_RDY_PIN(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q9623_read_RDY_PIN(uint16_t card_no, uint16_t axis) {
     return models::read_kind(card_no, axis, models::kKindRdy);
 }

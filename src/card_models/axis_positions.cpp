@@ -1,5 +1,5 @@
-// Position, encoder, target and speed back-ends in pulses and units, the pulse-equivalent store,
-// the position-error factor and band, and the handwheel encoder.
+// The done test, the position, encoder, target and speed back-ends in pulses and units, the
+// pulse-equivalent store, the position-error factor and band, and the handwheel encoder.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -8,12 +8,14 @@
 #include "card_commands/card_params.h"
 #include "card_access/card_registers.h"
 #include "card_commands/card_senders.h"
+#include "card_commands/model_axes.h"
 #include "card_commands/param_accessors.h"
 #include "card_commands/axis_read.h"
+#include "card_commands/motion.h"
 #include "card_commands/values64.h"
 #include "card_models/axis_common.h"
+#include "card_models/models.h"
 #include "card_models/startup.h"
-#include "motionhost/card_models.h"
 #include "platform/numeric.h"
 
 namespace mh::models {
@@ -22,7 +24,10 @@ using card::CardContext;
 
 namespace {
 
-constexpr uint16_t kCmdRunMode = 190;
+constexpr uint32_t kOlderRegisterAxes = 31;   // done bytes in the window for axes 0..30
+constexpr uint32_t kNewerRegisterAxes = 128;  // done words for axes 0..127 (254 with bus axes)
+constexpr uint16_t kDoneWordIdle = 0x5A5A;
+constexpr int kDoneRegisterReads = 5;
 constexpr uint8_t kRunModeSpeedTwice = 10;     // the speed of this mode is read twice
 constexpr uint16_t kAxisNeverTested = 8;       // its encoder may be set while it moves
 constexpr double kPosErrFactorMin = 0.01;
@@ -86,6 +91,18 @@ uint16_t store_pos_error(uint16_t card_no, uint16_t axis, double factor, double 
     return kStatusOk;
 }
 
+// Repeats a register read until two consecutive reads agree, at most five reads; the last decides.
+template <class Read>
+bool stable_verdict(Read read) {
+    bool previous = read();
+    for (int n = 1; n < kDoneRegisterReads; ++n) {
+        const bool current = read();
+        if (current == previous) return current;
+        previous = current;
+    }
+    return previous;
+}
+
 }  // namespace
 
 bool rounded_i32(double v, int32_t* out) { return platform::checked_round_half_away(v, out); }
@@ -93,9 +110,25 @@ bool rounded_i64(double v, int64_t* out) { return platform::checked_round_half_a
 bool truncated_i32(double v, int32_t* out) { return platform::checked_trunc(v, out); }
 bool truncated_i64(double v, int64_t* out) { return platform::checked_trunc(v, out); }
 
+bool axis_done(CardContext& c, uint16_t axis) {
+    uint32_t slot = axis;
+    if (c.m_byBusAxisMode == 1 && card::card_axis_to_slot(c, axis, &slot) == 0) return false;
+    if (older_set(c)) {
+        // The done register is in the PCI window; a card attached over Ethernet has none and is
+        // asked by command, as on the newer set.
+        if (c.m_byConnectType == card::kConnectPci && axis < kOlderRegisterAxes)
+            return stable_verdict([&] { return card::card_read_done_byte(&c, slot) == 1; });
+    } else {
+        const uint32_t register_axes = c.m_byBusAxisMode == 1 ? kAllAxes : kNewerRegisterAxes;
+        if (c.m_byConnectType == card::kConnectPci && axis < register_axes)
+            return stable_verdict([&] { return card::card_read_done_word(&c, slot) == kDoneWordIdle; });
+    }
+    return cardcmd::Motion_CheckDone(&c, static_cast<uint8_t>(slot)) == 1;
+}
+
 uint8_t read_run_mode(CardContext* ctx, uint16_t axis, uint16_t* status) {
     uint8_t mode = 0;
-    const uint16_t s = card::card_query_id_u8_u8(ctx, kCmdRunMode, static_cast<uint8_t>(axis), &mode);
+    const uint16_t s = cardcmd::Axis_GetRunMode(ctx, static_cast<uint8_t>(axis), &mode);
     if (status != nullptr) *status = s;
     return s == kStatusOk ? mode : 0;
 }
@@ -139,14 +172,20 @@ using models::kStatusOk;
 
 // ---- positions ----
 
-MH_API int64_t q7216_get_position(uint16_t card_no, uint16_t axis) {
+uint8_t mh::models::q7216_check_done(uint16_t card_no, uint16_t axis) {
+    card::CardContext* c = card_of(card_no);
+    if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
+    return models::axis_done(*c, axis) ? 1 : 0;
+}
+
+int64_t mh::models::q7216_get_position(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     int64_t position = 0;
     return models::read_position(*c, axis, &position) == kStatusOk ? position : 0;
 }
 
-MH_API int64_t q9862_get_position(uint16_t card_no, uint16_t axis) {
+int64_t mh::models::q9862_get_position(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     if (models::type_9862_fast(*c)) return cardcmd::Axis_ReadPositionRegisterBar2(c, static_cast<uint8_t>(axis));
@@ -154,13 +193,13 @@ MH_API int64_t q9862_get_position(uint16_t card_no, uint16_t axis) {
     return cardcmd::Axis_GetPosition(c, static_cast<uint8_t>(axis), &position) == kStatusOk ? position : 0;
 }
 
-MH_API int64_t q7216_get_position_bar2(uint16_t card_no, uint16_t axis) {
+int64_t mh::models::q7216_get_position_bar2(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     return cardcmd::Axis_ReadPositionRegisterBar2(c, static_cast<uint8_t>(axis));
 }
 
-MH_API uint16_t q7216_get_position_unit(uint16_t card_no, uint16_t axis, double* pos) {
+uint16_t mh::models::q7216_get_position_unit(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     int64_t position = 0;
@@ -172,7 +211,7 @@ MH_API uint16_t q7216_get_position_unit(uint16_t card_no, uint16_t axis, double*
     return kStatusOk;
 }
 
-MH_API uint16_t q9862_get_position_unit(uint16_t card_no, uint16_t axis, double* pos) {
+uint16_t mh::models::q9862_get_position_unit(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -186,7 +225,7 @@ MH_API uint16_t q9862_get_position_unit(uint16_t card_no, uint16_t axis, double*
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_get_position_unit_bar2(uint16_t card_no, uint16_t axis, double* pos) {
+uint16_t mh::models::q7216_get_position_unit_bar2(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -197,13 +236,13 @@ MH_API uint16_t q7216_get_position_unit_bar2(uint16_t card_no, uint16_t axis, do
 
 // ---- encoders ----
 
-MH_API int64_t q7216_get_encoder(uint16_t card_no, uint16_t axis) {
+int64_t mh::models::q7216_get_encoder(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     return cardcmd::Axis_GetEncoder(c, static_cast<uint8_t>(axis));
 }
 
-MH_API int32_t q9862_get_encoder(uint16_t card_no, uint16_t axis) {
+int32_t mh::models::q9862_get_encoder(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     if (models::type_9862_fast(*c))
@@ -211,7 +250,7 @@ MH_API int32_t q9862_get_encoder(uint16_t card_no, uint16_t axis) {
     return static_cast<int32_t>(cardcmd::Axis_GetEncoder(c, static_cast<uint8_t>(axis)));
 }
 
-MH_API int32_t q7339_get_encoder(uint16_t card_no, uint16_t axis) {
+int32_t mh::models::q7339_get_encoder(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis, models::kAllAxes)) return 0;
@@ -228,13 +267,13 @@ MH_API int32_t q7339_get_encoder(uint16_t card_no, uint16_t axis) {
     return card::truncate_to_i32(units);
 }
 
-MH_API int32_t q7216_get_encoder_bar2(uint16_t card_no, uint16_t axis) {
+int32_t mh::models::q7216_get_encoder_bar2(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     return static_cast<int32_t>(cardcmd::Axis_ReadEncoderRegisterBar2(c, static_cast<uint8_t>(axis)));
 }
 
-MH_API uint16_t q7216_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
+uint16_t mh::models::q7216_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -245,7 +284,7 @@ MH_API uint16_t q7216_get_encoder_unit(uint16_t card_no, uint16_t axis, double* 
     return kStatusOk;
 }
 
-MH_API uint16_t q9862_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
+uint16_t mh::models::q9862_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -253,7 +292,7 @@ MH_API uint16_t q9862_get_encoder_unit(uint16_t card_no, uint16_t axis, double* 
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_get_encoder_unit_bar2(uint16_t card_no, uint16_t axis, double* pos) {
+uint16_t mh::models::q7216_get_encoder_unit_bar2(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -262,7 +301,7 @@ MH_API uint16_t q7216_get_encoder_unit_bar2(uint16_t card_no, uint16_t axis, dou
     return kStatusOk;
 }
 
-MH_API uint16_t q9623_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
+uint16_t mh::models::q9623_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (pos == nullptr || (axis != models::kAllAxes && !axis_in(*c, axis))) return kStatusBadArgument;
@@ -276,7 +315,7 @@ MH_API uint16_t q9623_get_encoder_unit(uint16_t card_no, uint16_t axis, double* 
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_set_encoder(uint16_t card_no, uint16_t axis, int64_t value) {
+uint16_t mh::models::q7216_set_encoder(uint16_t card_no, uint16_t axis, int64_t value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;
@@ -284,7 +323,7 @@ MH_API uint16_t q7216_set_encoder(uint16_t card_no, uint16_t axis, int64_t value
     return cardcmd::Axis_SetEncoder(c, static_cast<uint8_t>(axis), value);
 }
 
-MH_API uint16_t q7216_set_encoder_unit(uint16_t card_no, uint16_t axis, double value) {
+uint16_t mh::models::q7216_set_encoder_unit(uint16_t card_no, uint16_t axis, double value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;
@@ -295,7 +334,7 @@ MH_API uint16_t q7216_set_encoder_unit(uint16_t card_no, uint16_t axis, double v
     return q7216_set_encoder(card_no, axis, count);
 }
 
-MH_API uint16_t q7216_set_position_new(uint16_t card_no, uint16_t axis, double value) {
+uint16_t mh::models::q7216_set_position_new(uint16_t card_no, uint16_t axis, double value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
@@ -303,7 +342,7 @@ MH_API uint16_t q7216_set_position_new(uint16_t card_no, uint16_t axis, double v
     return cardcmd::Axis_WriteF64(c, models::kIdSetPositionNew, axis, value);
 }
 
-MH_API uint16_t q7216_set_encoder_new(uint16_t card_no, uint16_t axis, double value) {
+uint16_t mh::models::q7216_set_encoder_new(uint16_t card_no, uint16_t axis, double value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
@@ -314,13 +353,13 @@ MH_API uint16_t q7216_set_encoder_new(uint16_t card_no, uint16_t axis, double va
 
 // ---- targets ----
 
-MH_API int32_t q7216_get_target_position(uint16_t card_no, uint16_t axis) {
+int32_t mh::models::q7216_get_target_position(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     return cardcmd::Axis_GetTargetPositionLegacy(c, static_cast<uint8_t>(axis));
 }
 
-MH_API int32_t q9623_get_target_position(uint16_t card_no, uint16_t axis) {
+int32_t mh::models::q9623_get_target_position(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0;
     int64_t target = 0;
@@ -328,7 +367,7 @@ MH_API int32_t q9623_get_target_position(uint16_t card_no, uint16_t axis) {
     return static_cast<int32_t>(std::clamp<int64_t>(target / 1000, INT32_MIN, INT32_MAX));
 }
 
-MH_API uint16_t q9623_get_target_positionEx(uint16_t card_no, uint16_t axis, double* target) {
+uint16_t mh::models::q9623_get_target_positionEx(uint16_t card_no, uint16_t axis, double* target) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (target == nullptr || (axis != models::kAllAxes && !axis_in(*c, axis))) return kStatusBadArgument;
@@ -364,14 +403,14 @@ MH_API uint16_t q9623_get_target_positionEx(uint16_t card_no, uint16_t axis, dou
 
 // ---- current speed ----
 
-MH_API double q7216_read_current_speed(uint16_t card_no, uint16_t axis) {
+double mh::models::q7216_read_current_speed(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis)) return 0.0;
     double speed = 0;
     return models::read_current_speed(*c, axis, &speed) == kStatusOk ? speed : 0.0;
 }
 
-MH_API double q9623_read_current_speed(uint16_t card_no, uint16_t axis) {
+double mh::models::q9623_read_current_speed(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis, models::kAllAxes)) return 0.0;
     uint32_t words[2] = {};
@@ -379,7 +418,7 @@ MH_API double q9623_read_current_speed(uint16_t card_no, uint16_t axis) {
     return static_cast<double>(words[0]);
 }
 
-MH_API uint16_t q7216_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed) {
+uint16_t mh::models::q7216_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, speed); s != kStatusOk) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -412,7 +451,7 @@ uint16_t read_speed_words(card::CardContext* c, uint16_t id, uint16_t axis, uint
 
 }  // namespace
 
-MH_API uint16_t q9623_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed) {
+uint16_t mh::models::q9623_read_current_speed_unit(uint16_t card_no, uint16_t axis, double* speed) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = check_speed_reader(c, axis, speed); s != kStatusOk) return s;
     const bool all = axis == models::kAllAxes;
@@ -431,7 +470,7 @@ MH_API uint16_t q9623_read_current_speed_unit(uint16_t card_no, uint16_t axis, d
     return kStatusOk;
 }
 
-MH_API uint16_t q9623_read_current_speed_new(uint16_t card_no, uint16_t axis, double* speed) {
+uint16_t mh::models::q9623_read_current_speed_new(uint16_t card_no, uint16_t axis, double* speed) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = check_speed_reader(c, axis, speed); s != kStatusOk) return s;
     *speed = 0;
@@ -442,7 +481,7 @@ MH_API uint16_t q9623_read_current_speed_new(uint16_t card_no, uint16_t axis, do
     return s;
 }
 
-MH_API uint16_t q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t* mode) {
+uint16_t mh::models::q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t* mode) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (mode == nullptr || !axis_in(*c, axis, models::kAllAxes)) return kStatusBadArgument;
@@ -453,7 +492,7 @@ MH_API uint16_t q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t* mod
 
 // ---- pulse equivalent ----
 
-MH_API uint16_t q7216_get_equiv(uint16_t card_no, uint16_t axis, double* equiv) {
+uint16_t mh::models::q7216_get_equiv(uint16_t card_no, uint16_t axis, double* equiv) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, equiv, card::kMaxAxes); s != kStatusOk) return s;
     if (models::keeps_equiv_on_card(*c)) {
@@ -465,7 +504,7 @@ MH_API uint16_t q7216_get_equiv(uint16_t card_no, uint16_t axis, double* equiv) 
     return kStatusOk;
 }
 
-MH_API uint16_t q9623_get_equiv(uint16_t card_no, uint16_t axis, double* equiv) {
+uint16_t mh::models::q9623_get_equiv(uint16_t card_no, uint16_t axis, double* equiv) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, equiv); s != kStatusOk) return s;
     double value = 0;
@@ -474,7 +513,7 @@ MH_API uint16_t q9623_get_equiv(uint16_t card_no, uint16_t axis, double* equiv) 
     return s;
 }
 
-MH_API uint16_t q7216_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
+uint16_t mh::models::q7216_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis, card::kMaxAxes) || !platform::all_finite({equiv})) return kStatusBadArgument;
@@ -488,7 +527,7 @@ MH_API uint16_t q7216_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
     return s;
 }
 
-MH_API uint16_t q9623_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
+uint16_t mh::models::q9623_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
     // A bad card or axis reads as not idle, and so gives 22 like a moving axis.
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusTargetRefused;
     if (!platform::all_finite({equiv})) return kStatusBadArgument;
@@ -504,15 +543,15 @@ MH_API uint16_t q9623_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
 
 // ---- position error ----
 
-MH_API uint16_t q7216_set_PosError(uint16_t card_no, uint16_t axis, double factor, int32_t band) {
+uint16_t mh::models::q7216_set_PosError(uint16_t card_no, uint16_t axis, double factor, int32_t band) {
     return models::store_pos_error(card_no, axis, factor, band);
 }
 
-MH_API uint16_t q7216_set_PosErrorUnit(uint16_t card_no, uint16_t axis, double factor, double band) {
+uint16_t mh::models::q7216_set_PosErrorUnit(uint16_t card_no, uint16_t axis, double factor, double band) {
     return models::store_pos_error(card_no, axis, factor, band);
 }
 
-MH_API uint16_t q7216_get_PosError(uint16_t card_no, uint16_t axis, double* factor, int32_t* band) {
+uint16_t mh::models::q7216_get_PosError(uint16_t card_no, uint16_t axis, double* factor, int32_t* band) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (factor == nullptr || band == nullptr || !axis_in(*c, axis, card::kMaxAxes)) return kStatusBadArgument;
@@ -521,7 +560,7 @@ MH_API uint16_t q7216_get_PosError(uint16_t card_no, uint16_t axis, double* fact
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_get_PosErrorUnit(uint16_t card_no, uint16_t axis, double* factor, double* band) {
+uint16_t mh::models::q7216_get_PosErrorUnit(uint16_t card_no, uint16_t axis, double* factor, double* band) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (factor == nullptr || band == nullptr || !axis_in(*c, axis, card::kMaxAxes)) return kStatusBadArgument;
@@ -532,7 +571,7 @@ MH_API uint16_t q7216_get_PosErrorUnit(uint16_t card_no, uint16_t axis, double* 
 
 // ---- handwheel encoder ----
 
-MH_API uint16_t q9623_get_handwheel_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
+uint16_t mh::models::q9623_get_handwheel_encoder_unit(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     int64_t value = 0;
@@ -547,7 +586,7 @@ MH_API uint16_t q9623_get_handwheel_encoder_unit(uint16_t card_no, uint16_t axis
     return kStatusOk;
 }
 
-MH_API uint16_t q9623_get_handwheel_encoder_unit_ex(uint16_t card_no, uint16_t axis, double* pos) {
+uint16_t mh::models::q9623_get_handwheel_encoder_unit_ex(uint16_t card_no, uint16_t axis, double* pos) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_reader(c, axis, pos); s != kStatusOk) return s;
     int64_t value = 0;
@@ -560,7 +599,7 @@ MH_API uint16_t q9623_get_handwheel_encoder_unit_ex(uint16_t card_no, uint16_t a
     return kStatusOk;
 }
 
-MH_API uint16_t q9623_set_handwheelencoder_unit(uint16_t card_no, uint16_t axis, double pos) {
+uint16_t mh::models::q9623_set_handwheelencoder_unit(uint16_t card_no, uint16_t axis, double pos) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;
@@ -575,7 +614,7 @@ MH_API uint16_t q9623_set_handwheelencoder_unit(uint16_t card_no, uint16_t axis,
     return cardcmd::Motion_SetHandwheelEncoderPositon(c, a, value);
 }
 
-MH_API uint16_t q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t axis, double pos) {
+uint16_t mh::models::q9623_set_handwheelencoder_unit_ex(uint16_t card_no, uint16_t axis, double pos) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;

@@ -12,11 +12,12 @@
 #include "card_commands/card_params.h"
 #include "card_commands/card_senders.h"
 #include "card_commands/diag_records.h"
+#include "card_commands/model_axes.h"
 #include "card_commands/multi_axis.h"
 #include "card_commands/param_accessors.h"
 #include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
-#include "motionhost/card_models.h"
+#include "card_models/models.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
 
@@ -25,9 +26,6 @@ namespace {
 
 using card::CardContext;
 
-constexpr uint16_t kCmdPidAdjustStart = 146;
-constexpr uint16_t kCmdPidAdjustState = 147;
-constexpr uint16_t kCmdPidAdjustMode = 148;
 constexpr uint32_t kRegAddressTime = 460;
 constexpr uint32_t kRegAddressSpeed = 464;
 constexpr uint16_t kPidAxisMax = 127;
@@ -119,20 +117,20 @@ using models::card_of;
 
 // ---- backlash ----
 
-MH_API uint16_t q7216_set_backlash(uint16_t card_no, uint16_t axis, int32_t backlash) {
+uint16_t mh::models::q7216_set_backlash(uint16_t card_no, uint16_t axis, int32_t backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     return card::MSetting_SetParamI32(c, cardcmd::param::kBacklash, axis, backlash);
 }
 
-MH_API uint16_t q7216_get_backlash(uint16_t card_no, uint16_t axis, int32_t* backlash) {
+uint16_t mh::models::q7216_get_backlash(uint16_t card_no, uint16_t axis, int32_t* backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     models::put(backlash, card::MSetting_GetBacklash(c, axis));
     return 0;
 }
 
-MH_API uint16_t q7216_set_backlashTime(uint16_t card_no, uint16_t axis, double backlash_time) {
+uint16_t mh::models::q7216_set_backlashTime(uint16_t card_no, uint16_t axis, double backlash_time) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     int32_t ms = 0;
@@ -140,14 +138,14 @@ MH_API uint16_t q7216_set_backlashTime(uint16_t card_no, uint16_t axis, double b
     return card::MSetting_SetParamI32(c, cardcmd::param::kBacklashTime, axis, ms);
 }
 
-MH_API uint16_t q7216_get_backlashTime(uint16_t card_no, uint16_t axis, double* backlash_time) {
+uint16_t mh::models::q7216_get_backlashTime(uint16_t card_no, uint16_t axis, double* backlash_time) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     models::put(backlash_time, models::unsigned_param(c, cardcmd::param::kBacklashTime, axis, 1000.0));
     return 0;
 }
 
-MH_API uint16_t q7216_set_backlash_unit(uint16_t card_no, uint16_t axis, double backlash) {
+uint16_t mh::models::q7216_set_backlash_unit(uint16_t card_no, uint16_t axis, double backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (!std::isfinite(backlash)) return models::kStatusBadArgument;
@@ -159,21 +157,21 @@ MH_API uint16_t q7216_set_backlash_unit(uint16_t card_no, uint16_t axis, double 
     return s;
 }
 
-MH_API uint16_t q7216_get_backlash_unit(uint16_t card_no, uint16_t axis, double* backlash) {
+uint16_t mh::models::q7216_get_backlash_unit(uint16_t card_no, uint16_t axis, double* backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     models::put(backlash, card::MSetting_GetParamF32(c, cardcmd::param::kBacklash, axis));
     return 0;
 }
 
-MH_API uint16_t q7216_set_backlash_new(uint16_t card_no, uint16_t axis, double backlash) {
+uint16_t mh::models::q7216_set_backlash_new(uint16_t card_no, uint16_t axis, double backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (!std::isfinite(backlash)) return models::kStatusBadArgument;
     return card::MSetting_SetParamF32(c, cardcmd::param::kBacklashNew, axis, static_cast<float>(backlash));
 }
 
-MH_API uint16_t q7216_get_backlash_new(uint16_t card_no, uint16_t axis, double* backlash) {
+uint16_t mh::models::q7216_get_backlash_new(uint16_t card_no, uint16_t axis, double* backlash) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     return card::MSetting_ReadParamF32(c, cardcmd::param::kBacklashNew, axis, backlash);
@@ -181,8 +179,8 @@ MH_API uint16_t q7216_get_backlash_new(uint16_t card_no, uint16_t axis, double* 
 
 // ---- position loop ----
 
-MH_API uint16_t q7216_set_pid(uint16_t card_no, uint16_t axis, double p1, double p2, double p3, double p4, double p5,
-                              double p6, double p7) {
+uint16_t mh::models::q7216_set_pid(uint16_t card_no, uint16_t axis, double p1, double p2, double p3, double p4, double p5,
+                                   double p6, double p7) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (!platform::all_finite({p1, p2, p3, p4, p5, p6, p7})) return models::kStatusBadArgument;
@@ -196,8 +194,8 @@ MH_API uint16_t q7216_set_pid(uint16_t card_no, uint16_t axis, double p1, double
     return s;
 }
 
-MH_API uint16_t q7216_get_pid(uint16_t card_no, uint16_t axis, double* p1, double* p2, double* p3, double* p4,
-                              double* p5, double* p6, double* p7) {
+uint16_t mh::models::q7216_get_pid(uint16_t card_no, uint16_t axis, double* p1, double* p2, double* p3, double* p4,
+                                   double* p5, double* p6, double* p7) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     models::put(p1, card::MSetting_GetPidParam100(c, axis));
@@ -212,30 +210,30 @@ MH_API uint16_t q7216_get_pid(uint16_t card_no, uint16_t axis, double* p1, doubl
 
 // ---- PID auto-adjust and its recorded motion data ----
 
-MH_API uint16_t q7216_pid_adjust_start(uint16_t card_no, uint16_t value, uint16_t axis, int32_t count, int32_t fourth,
-                                       int32_t fifth) {
+uint16_t mh::models::q7216_pid_adjust_start(uint16_t card_no, uint16_t value, uint16_t axis, int32_t count, int32_t fourth,
+                                            int32_t fifth) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (axis > models::kPidAxisMax || count > models::kCaptureCountMax) return models::kStatusBadArgument;
     c->m_nCaptureCount = count;
     auto magnitude = [](int32_t v) { return v == INT32_MIN ? INT32_MAX : std::abs(v); };
-    const int32_t values[] = {value, axis, magnitude(count), fifth, magnitude(fourth)};
-    return card::card_send_id_i32s(c, models::kCmdPidAdjustStart, values, 5);
+    const int32_t values[cardcmd::kPidAdjustStartValues] = {value, axis, magnitude(count), fifth, magnitude(fourth)};
+    return cardcmd::Axis_PidAdjustStart(c, values);
 }
 
-MH_API uint8_t q7216_pid_adjust_state(uint16_t card_no) {
+uint8_t mh::models::q7216_pid_adjust_state(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return 0;
     uint8_t state = 0;
-    return card::card_query_id_u8(c, models::kCmdPidAdjustState, &state) == 0 && state == 1 ? 1 : 0;
+    return cardcmd::Axis_PidAdjustState(c, &state) == 0 && state == 1 ? 1 : 0;
 }
 
-MH_API uint16_t q7216_get_pid_adjust_mode(uint16_t card_no, int32_t* first, double* second, int32_t* third) {
+uint16_t mh::models::q7216_get_pid_adjust_mode(uint16_t card_no, int32_t* first, double* second, int32_t* third) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    int32_t words[3] = {};
+    int32_t words[cardcmd::kPidAdjustModeWords] = {};
     uint32_t count = 0;
-    const uint16_t s = card::card_query_id_i32s(c, models::kCmdPidAdjustMode, words, 3, &count);
+    const uint16_t s = cardcmd::Axis_PidAdjustMode(c, words, &count);
     if (s != 0) return s;
     models::put(first, words[0]);
     models::put(second, words[1] / 1000.0);
@@ -243,7 +241,7 @@ MH_API uint16_t q7216_get_pid_adjust_mode(uint16_t card_no, int32_t* first, doub
     return 0;
 }
 
-MH_API uint16_t q7216_get_data_to_file(uint16_t card_no, const char* path) {
+uint16_t mh::models::q7216_get_data_to_file(uint16_t card_no, const char* path) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (path == nullptr) return models::kStatusBadArgument;
@@ -266,7 +264,7 @@ MH_API uint16_t q7216_get_data_to_file(uint16_t card_no, const char* path) {
     });
 }
 
-MH_API uint16_t q7216_get_data_to_buffer(uint16_t card_no, int32_t n, q7216_motion_data_record* records) {
+uint16_t mh::models::q7216_get_data_to_buffer(uint16_t card_no, int32_t n, q7216_motion_data_record* records) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (n <= 0 || records == nullptr) return models::kStatusBadArgument;
@@ -279,26 +277,26 @@ MH_API uint16_t q7216_get_data_to_buffer(uint16_t card_no, int32_t n, q7216_moti
     });
 }
 
-MH_API uint32_t q7216_get_address_time(uint16_t card_no) {
+uint32_t mh::models::q7216_get_address_time(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     return c == nullptr ? 0 : card::card_reg_read_dword(c, models::kRegAddressTime);
 }
 
-MH_API uint32_t q7216_get_address_speed(uint16_t card_no, uint16_t index) {
+uint32_t mh::models::q7216_get_address_speed(uint16_t card_no, uint16_t index) {
     card::CardContext* c = card_of(card_no);
     return c == nullptr ? 0 : card::card_reg_read_dword(c, models::kRegAddressSpeed + 4u * index);
 }
 
 // ---- limits and move curves ----
 
-MH_API uint16_t q7216_set_profile_limit(uint16_t card_no, uint16_t axis, double max_vel, double max_acc,
-                                        double even_time) {
+uint16_t mh::models::q7216_set_profile_limit(uint16_t card_no, uint16_t axis, double max_vel, double max_acc,
+                                             double even_time) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     return models::write_limits(c, axis, max_vel, max_acc, even_time);
 }
 
-MH_API uint16_t q7216_get_profile_limit(uint16_t card_no, uint16_t axis, double* max_vel, double* max_acc) {
+uint16_t mh::models::q7216_get_profile_limit(uint16_t card_no, uint16_t axis, double* max_vel, double* max_acc) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     models::put(max_vel, models::kProfileLimitVel);
@@ -306,16 +304,16 @@ MH_API uint16_t q7216_get_profile_limit(uint16_t card_no, uint16_t axis, double*
     return 0;
 }
 
-MH_API uint16_t q7216_set_vector_profile_limit(uint16_t card_no, uint16_t crd, double max_vel, double max_acc,
-                                               double even_time) {
+uint16_t mh::models::q7216_set_vector_profile_limit(uint16_t card_no, uint16_t crd, double max_vel, double max_acc,
+                                                    double even_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;
     return models::write_limits(c, card::param_vector_index(*c, crd), max_vel, max_acc, even_time);
 }
 
-MH_API uint16_t q7216_get_vector_profile_limit(uint16_t card_no, uint16_t crd, double* max_vel, double* max_acc,
-                                               double* even_time) {
+uint16_t mh::models::q7216_get_vector_profile_limit(uint16_t card_no, uint16_t crd, double* max_vel, double* max_acc,
+                                                    double* even_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;
@@ -326,14 +324,14 @@ MH_API uint16_t q7216_get_vector_profile_limit(uint16_t card_no, uint16_t crd, d
     return 0;
 }
 
-MH_API uint16_t q7216_get_move_curve(uint16_t card_no, uint16_t index, int16_t* mode, double* time) {
+uint16_t mh::models::q7216_get_move_curve(uint16_t card_no, uint16_t index, int16_t* mode, double* time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusBadArgument;
     if (index >= uint32_t{c->m_byAxisNum} + c->m_byCrdNum) return models::kStatusBadArgument;
     return models::read_curve(c, index, mode, time);
 }
 
-MH_API uint16_t q7216_get_move_vector_curve(uint16_t card_no, uint16_t crd, int16_t* mode, double* time) {
+uint16_t mh::models::q7216_get_move_vector_curve(uint16_t card_no, uint16_t crd, int16_t* mode, double* time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     // The index is computed in 16 bits and checked, so a large crd never wraps onto an axis.
@@ -361,13 +359,13 @@ uint16_t write_curve(uint16_t card_no, CardContext* c, uint32_t index, uint16_t 
 }  // namespace
 }  // namespace mh::models
 
-MH_API uint16_t q7216_set_move_curve(uint16_t card_no, uint16_t index, uint16_t mode, double time) {
+uint16_t mh::models::q7216_set_move_curve(uint16_t card_no, uint16_t index, uint16_t mode, double time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusBadArgument;
     return models::write_curve(card_no, c, index, mode, time);
 }
 
-MH_API uint16_t q7216_set_move_vector_curve(uint16_t card_no, uint16_t crd, uint16_t mode, double time) {
+uint16_t mh::models::q7216_set_move_vector_curve(uint16_t card_no, uint16_t crd, uint16_t mode, double time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     // Counted past the axes without wrapping: a large crd is refused, never taken for an axis.
@@ -377,26 +375,26 @@ MH_API uint16_t q7216_set_move_vector_curve(uint16_t card_no, uint16_t crd, uint
 
 // ---- counter source and trace ----
 
-MH_API uint16_t q7216_set_count_source(uint16_t card_no, uint16_t axis, uint16_t source) {
+uint16_t mh::models::q7216_set_count_source(uint16_t card_no, uint16_t axis, uint16_t source) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_bus_axis(c, axis); s != 0) return s;
     return card::MSetting_SetCountSource(c, axis, static_cast<uint8_t>(source));
 }
 
-MH_API uint16_t q7216_get_count_source(uint16_t card_no, uint16_t axis, uint16_t* source) {
+uint16_t mh::models::q7216_get_count_source(uint16_t card_no, uint16_t axis, uint16_t* source) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_bus_axis(c, axis); s != 0) return s;
     models::put(source, static_cast<uint16_t>(card::MSetting_GetCountSource(c, axis)));
     return 0;
 }
 
-MH_API uint16_t q7216_set_trace(uint16_t card_no, uint16_t index, uint16_t value) {
+uint16_t mh::models::q7216_set_trace(uint16_t card_no, uint16_t index, uint16_t value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     return card::MSetting_SetParamU8(c, cardcmd::param::kTrace, index, static_cast<uint8_t>(value));
 }
 
-MH_API uint16_t q7216_get_trace(uint16_t card_no, uint16_t index, int16_t* value) {
+uint16_t mh::models::q7216_get_trace(uint16_t card_no, uint16_t index, int16_t* value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     uint8_t v = 0;
@@ -405,29 +403,29 @@ MH_API uint16_t q7216_get_trace(uint16_t card_no, uint16_t index, int16_t* value
     return 0;
 }
 
-MH_API uint16_t q7216_read_trace_data(uint16_t card_no, uint8_t a, uint8_t b, int32_t* count, double* first,
-                                      double* second, int32_t* extra) {
+uint16_t mh::models::q7216_read_trace_data(uint16_t card_no, uint8_t a, uint8_t b, int32_t* count, double* first,
+                                           double* second, int32_t* extra) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     return cardcmd::Diag_ReadTraceData(c, a, b, count, first, second, extra);
 }
 
-MH_API uint16_t q9623_read_trace_data(uint16_t card_no, uint16_t index, uint16_t, uint32_t capacity, double* a,
-                                      double* b, int32_t* count) {
+uint16_t mh::models::q9623_read_trace_data(uint16_t card_no, uint16_t index, uint16_t, uint32_t capacity, double* a,
+                                           double* b, int32_t* count) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     // The card's third and fourth value of each sample are not passed on.
     return cardcmd::Diag_ReadTraceDataFloat(c, static_cast<uint8_t>(index), capacity, a, b, nullptr, nullptr, count);
 }
 
-MH_API float q9623_GetProgress(uint16_t card_no) {
+float mh::models::q9623_GetProgress(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     return c == nullptr ? models::kProgressBadCard : c->m_fProgress;
 }
 
 // ---- S-curve deceleration shape and switch (one axis id: card x 128 + axis) ----
 
-MH_API uint16_t q7216_set_s_down_profile(uint16_t axis_id, double ratio) {
+uint16_t mh::models::q7216_set_s_down_profile(uint16_t axis_id, double ratio) {
     uint16_t axis = 0;
     card::CardContext* c = models::card_of_axis_id(axis_id, &axis);
     if (c == nullptr || ratio < 0.0) return models::kStatusBadArgument;
@@ -438,14 +436,14 @@ MH_API uint16_t q7216_set_s_down_profile(uint16_t axis_id, double ratio) {
     return 0;
 }
 
-MH_API uint16_t q7216_get_s_down_profile(uint16_t axis_id, double* ratio) {
+uint16_t mh::models::q7216_get_s_down_profile(uint16_t axis_id, double* ratio) {
     uint16_t axis = 0;
     if (models::card_of_axis_id(axis_id, &axis) == nullptr) return models::kStatusBadArgument;
     models::put(ratio, 0.0);
     return 0;
 }
 
-MH_API uint16_t q7216_set_SCurveSwitch(uint16_t axis_id, uint16_t on_off) {
+uint16_t mh::models::q7216_set_SCurveSwitch(uint16_t axis_id, uint16_t on_off) {
     uint16_t axis = 0;
     card::CardContext* c = models::card_of_axis_id(axis_id, &axis);
     if (c == nullptr || on_off > models::kSCurveSwitchMax) return models::kStatusBadArgument;
@@ -453,7 +451,7 @@ MH_API uint16_t q7216_set_SCurveSwitch(uint16_t axis_id, uint16_t on_off) {
     return 0;
 }
 
-MH_API uint16_t q7216_get_SCurveSwitch(uint16_t axis_id, int16_t* on_off) {
+uint16_t mh::models::q7216_get_SCurveSwitch(uint16_t axis_id, int16_t* on_off) {
     uint16_t axis = 0;
     card::CardContext* c = models::card_of_axis_id(axis_id, &axis);
     if (c == nullptr) return models::kStatusBadArgument;
@@ -463,8 +461,8 @@ MH_API uint16_t q7216_get_SCurveSwitch(uint16_t axis_id, int16_t* on_off) {
 
 // ---- soft limits ----
 
-MH_API uint16_t q7216_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t source_sel,
-                                       uint16_t sl_action, int32_t n_limit, int32_t p_limit) {
+uint16_t mh::models::q7216_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                            uint16_t sl_action, int32_t n_limit, int32_t p_limit) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (card::card_on_platform_7339(*c))
@@ -481,8 +479,8 @@ MH_API uint16_t q7216_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t
     return card::MSetting_SetSoftlimitEnable(c, axis, static_cast<uint8_t>(enable));
 }
 
-MH_API uint16_t q9623_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t source_sel,
-                                       uint16_t sl_action, int32_t n_limit, int32_t p_limit) {
+uint16_t mh::models::q9623_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                            uint16_t sl_action, int32_t n_limit, int32_t p_limit) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (enable != 0 && n_limit >= p_limit) return models::kStatusBadArgument;
@@ -495,8 +493,8 @@ MH_API uint16_t q9623_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t
     return s;
 }
 
-MH_API uint16_t q7216_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
-                                           uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit) {
+uint16_t mh::models::q7216_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                                                uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     if (card::card_on_platform_7339(*c)) {
@@ -522,8 +520,8 @@ MH_API uint16_t q7216_get_config_softlimit(uint16_t card_no, uint16_t axis, uint
     return 0;
 }
 
-MH_API uint16_t q9623_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
-                                           uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit) {
+uint16_t mh::models::q9623_get_config_softlimit(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
+                                                uint16_t* sl_action, int32_t* n_limit, int32_t* p_limit) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis(c, axis); s != 0) return s;
     models::put(enable, uint16_t{0});

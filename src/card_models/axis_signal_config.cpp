@@ -11,8 +11,8 @@
 #include "card_commands/card_params.h"
 #include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
+#include "card_models/models.h"
 #include "card_models/startup.h"
-#include "motionhost/card_models.h"
 
 namespace mh::models {
 namespace {
@@ -102,30 +102,30 @@ using mh::card::MSetting_SetParamU8;
 
 // ---- pulse output and encoder counter ----
 
-MH_API uint16_t q7216_set_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t outmode) {
+uint16_t mh::models::q7216_set_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t outmode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     return MSetting_SetParamU8(c, cardcmd::param::kPulseOutMode, axis, models::byte(outmode));
 }
 
-MH_API uint16_t q7216_get_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t* outmode) {
+uint16_t mh::models::q7216_get_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t* outmode) {
     return models::get_bytes(card_no, axis, {{cardcmd::param::kPulseOutMode, outmode}});
 }
 
-MH_API uint16_t q7216_counter_config(uint16_t card_no, uint16_t axis, uint16_t mode) {
+uint16_t mh::models::q7216_counter_config(uint16_t card_no, uint16_t axis, uint16_t mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     return MSetting_SetParamU8(c, cardcmd::param::kCounterMode, axis, models::byte(mode));
 }
 
-MH_API uint16_t q7216_get_counter_config(uint16_t card_no, uint16_t axis, uint16_t* mode) {
+uint16_t mh::models::q7216_get_counter_config(uint16_t card_no, uint16_t axis, uint16_t* mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     models::put(mode, models::u8_of(c, cardcmd::param::kCounterMode, axis));
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_triger_chunnel(uint16_t card_no, uint16_t channel) {
+uint16_t mh::models::q7216_triger_chunnel(uint16_t card_no, uint16_t channel) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (channel > models::kTriggerChannelMax) return models::kStatusBadArgument;
@@ -134,8 +134,8 @@ MH_API uint16_t q7216_triger_chunnel(uint16_t card_no, uint16_t channel) {
 
 // ---- SD, INP, RDY, ERC, ALM ----
 
-MH_API uint16_t q7216_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t sd_logic,
-                                    uint16_t sd_mode) {
+uint16_t mh::models::q7216_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t sd_logic,
+                                         uint16_t sd_mode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     MSetting_SetParamU8(c, cardcmd::param::kSdLogic, axis, models::byte(sd_logic));
@@ -144,8 +144,8 @@ MH_API uint16_t q7216_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16_t en
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_get_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* sd_logic,
-                                        uint16_t* sd_mode) {
+uint16_t mh::models::q7216_get_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* sd_logic,
+                                             uint16_t* sd_mode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     models::put(sd_logic, models::u8_of(c, cardcmd::param::kSdLogic, axis));
@@ -155,24 +155,24 @@ MH_API uint16_t q7216_get_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16_
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t inp_logic) {
+uint16_t mh::models::q7216_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t inp_logic) {
     return models::set_bytes(card_no, axis, {{cardcmd::param::kInpEnable, enable}, {cardcmd::param::kInpLogic, inp_logic}});
 }
 
-MH_API uint16_t q7216_get_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* inp_logic) {
+uint16_t mh::models::q7216_get_config_INP_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* inp_logic) {
     return models::get_bytes(card_no, axis, {{cardcmd::param::kInpEnable, enable}, {cardcmd::param::kInpLogic, inp_logic}});
 }
 
-MH_API uint16_t q7216_set_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t rdy_logic) {
+uint16_t mh::models::q7216_set_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t rdy_logic) {
     return models::set_bytes(card_no, axis, {{cardcmd::param::kRdyModeA, enable}, {cardcmd::param::kRdyModeB, rdy_logic}});
 }
 
-MH_API uint16_t q7216_get_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic) {
+uint16_t mh::models::q7216_get_rdy_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic) {
     return models::get_bytes(card_no, axis, {{cardcmd::param::kRdyModeA, enable}, {cardcmd::param::kRdyModeB, rdy_logic}});
 }
 
-MH_API uint16_t q7216_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t erc_logic,
-                                     uint16_t erc_width, uint16_t erc_off_time) {
+uint16_t mh::models::q7216_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t erc_logic,
+                                          uint16_t erc_width, uint16_t erc_off_time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     MSetting_SetParamU8(c, cardcmd::param::kErcParamA, axis, models::byte(enable));
@@ -182,8 +182,8 @@ MH_API uint16_t q7216_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t e
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_get_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* erc_logic,
-                                         uint16_t* erc_width, uint16_t* erc_off_time) {
+uint16_t mh::models::q7216_get_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* erc_logic,
+                                              uint16_t* erc_width, uint16_t* erc_off_time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     models::put(enable, models::u8_of(c, cardcmd::param::kErcParamA, axis));
@@ -193,12 +193,12 @@ MH_API uint16_t q7216_get_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint16
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t alm_logic) {
+uint16_t mh::models::q7216_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t alm_logic) {
     return models::set_bytes(card_no, axis, {{cardcmd::param::kAlmEnable, enable}, {cardcmd::param::kAlmLogic, alm_logic}});
 }
 
-MH_API uint16_t q7216_get_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
-                                         uint16_t* alm_action) {
+uint16_t mh::models::q7216_get_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
+                                              uint16_t* alm_action) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     models::put(enable, models::u8_of(c, cardcmd::param::kAlmEnable, axis));
@@ -209,8 +209,8 @@ MH_API uint16_t q7216_get_config_ALM_PIN(uint16_t card_no, uint16_t axis, uint16
 
 // ---- EL ----
 
-MH_API uint16_t q7216_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t el_logic,
-                                    uint16_t el_mode) {
+uint16_t mh::models::q7216_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t el_logic,
+                                         uint16_t el_mode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     const bool single = models::single_el_side(*c);
@@ -229,8 +229,8 @@ MH_API uint16_t q7216_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t en
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_get_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* el_logic,
-                                        uint16_t* el_mode) {
+uint16_t mh::models::q7216_get_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* el_logic,
+                                             uint16_t* el_mode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     const bool single = models::single_el_side(*c);
@@ -245,8 +245,8 @@ MH_API uint16_t q7216_get_config_EL_PIN(uint16_t card_no, uint16_t axis, uint16_
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t side, uint16_t enable,
-                                           uint16_t el_logic, uint16_t el_mode) {
+uint16_t mh::models::q7216_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t side, uint16_t enable,
+                                                uint16_t el_logic, uint16_t el_mode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     const bool side_b = side == 1 && (card::card_on_platform_7339(*c) || !models::type_in_group_k(c->m_dwCardType));
@@ -257,8 +257,8 @@ MH_API uint16_t q7216_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, uint
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_get_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t side, uint16_t* enable,
-                                               uint16_t* el_logic, uint16_t* el_mode) {
+uint16_t mh::models::q7216_get_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t side, uint16_t* enable,
+                                                    uint16_t* el_logic, uint16_t* el_mode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     const models::ElSide& p = side == 1 ? models::kElSideB : models::kElSideA;
@@ -270,7 +270,7 @@ MH_API uint16_t q7216_get_config_EL_PIN_extern(uint16_t card_no, uint16_t axis, 
 
 // ---- EMG ----
 
-MH_API uint16_t q7216_config_EMG_PIN(uint16_t card_no, uint16_t enable, uint16_t emg_logic) {
+uint16_t mh::models::q7216_config_EMG_PIN(uint16_t card_no, uint16_t enable, uint16_t emg_logic) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusBadArgument;
     MSetting_SetParamU8(c, cardcmd::param::kEmgLogic, 0, models::byte(emg_logic));
@@ -278,7 +278,7 @@ MH_API uint16_t q7216_config_EMG_PIN(uint16_t card_no, uint16_t enable, uint16_t
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_get_config_EMG_PIN(uint16_t card_no, uint16_t* enable, uint16_t* emg_logic) {
+uint16_t mh::models::q7216_get_config_EMG_PIN(uint16_t card_no, uint16_t* enable, uint16_t* emg_logic) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusBadArgument;
     models::put(enable, models::u8_of(c, cardcmd::param::kEmgEnable, 0));
@@ -286,18 +286,18 @@ MH_API uint16_t q7216_get_config_EMG_PIN(uint16_t card_no, uint16_t* enable, uin
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t emg_logic) {
+uint16_t mh::models::q7216_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t emg_logic) {
     return models::set_bytes(card_no, axis, {{cardcmd::param::kEmgLogic, emg_logic}, {cardcmd::param::kEmgEnable, enable}});
 }
 
-MH_API uint16_t q7216_get_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t* enable,
-                                                uint16_t* emg_logic) {
+uint16_t mh::models::q7216_get_config_EMG_PIN_extern(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                                     uint16_t* emg_logic) {
     return models::get_bytes(card_no, axis, {{cardcmd::param::kEmgEnable, enable}, {cardcmd::param::kEmgLogic, emg_logic}});
 }
 
 // ---- DSTP and the decelerating stop ----
 
-MH_API uint16_t q7216_set_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic, int32_t time) {
+uint16_t mh::models::q7216_set_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic, int32_t time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     MSetting_SetParamU8(c, cardcmd::param::kDstpLogic, axis, models::byte(logic));
@@ -306,8 +306,8 @@ MH_API uint16_t q7216_set_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t en
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_get_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
-                                    int32_t* time) {
+uint16_t mh::models::q7216_get_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                                         int32_t* time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     models::put(enable, models::u8_of(c, cardcmd::param::kDstpEnable, axis));
@@ -316,22 +316,22 @@ MH_API uint16_t q7216_get_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* e
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_set_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic) {
+uint16_t mh::models::q7216_set_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic) {
     return models::set_bytes(card_no, axis, {{cardcmd::param::kDstpLogic, logic}, {cardcmd::param::kDstpEnable, enable}});
 }
 
-MH_API uint16_t q7216_get_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic) {
+uint16_t mh::models::q7216_get_io_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic) {
     return models::get_bytes(card_no, axis, {{cardcmd::param::kDstpEnable, enable}, {cardcmd::param::kDstpLogic, logic}});
 }
 
-MH_API uint16_t q7216_set_dstp_time(uint16_t card_no, uint16_t axis, int32_t time) {
+uint16_t mh::models::q7216_set_dstp_time(uint16_t card_no, uint16_t axis, int32_t time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     MSetting_SetParamI32(c, cardcmd::param::kDecStopTime, axis, time);
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_get_dstp_time(uint16_t card_no, uint16_t axis, int32_t* time) {
+uint16_t mh::models::q7216_get_dstp_time(uint16_t card_no, uint16_t axis, int32_t* time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     models::put(time, card::MSetting_GetParamI32(c, cardcmd::param::kDecStopTime, axis));
@@ -339,26 +339,26 @@ MH_API uint16_t q7216_get_dstp_time(uint16_t card_no, uint16_t axis, int32_t* ti
 }
 
 // The index is taken as it comes: past the axes it names a coordinate system's stop time.
-MH_API uint16_t q7216_SetDecStopTime(uint16_t card_no, uint16_t axis, int32_t time) {
+uint16_t mh::models::q7216_SetDecStopTime(uint16_t card_no, uint16_t axis, int32_t time) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     return MSetting_SetParamI32(c, cardcmd::param::kDecStopTime, models::byte(axis), time);
 }
 
-MH_API uint16_t q7216_GetDecStopTime(uint16_t card_no, uint16_t axis, int32_t* time) {
+uint16_t mh::models::q7216_GetDecStopTime(uint16_t card_no, uint16_t axis, int32_t* time) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     models::put(time, card::MSetting_GetParamI32(c, cardcmd::param::kDecStopTime, models::byte(axis)));
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_set_dstp_dist(uint16_t card_no, uint16_t axis, int32_t dist) {
+uint16_t mh::models::q7216_set_dstp_dist(uint16_t card_no, uint16_t axis, int32_t dist) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     return MSetting_SetParamI32(c, cardcmd::param::kDstpDist, axis, dist);
 }
 
-MH_API uint16_t q7216_get_dstp_dist(uint16_t card_no, uint16_t axis, int32_t* dist) {
+uint16_t mh::models::q7216_get_dstp_dist(uint16_t card_no, uint16_t axis, int32_t* dist) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     // An unreadable distance reads -1, as the stop time does; the call itself succeeded.
@@ -366,7 +366,7 @@ MH_API uint16_t q7216_get_dstp_dist(uint16_t card_no, uint16_t axis, int32_t* di
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_set_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_t bitno, double filter) {
+uint16_t mh::models::q7216_set_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_t bitno, double filter) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     int32_t ms = 0;
@@ -375,7 +375,7 @@ MH_API uint16_t q7216_set_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_
     return q7216_set_AxisIoMap(card_no, axis, 0, models::kIoTypeDstp, models::kMapGeneralInput, bitno, ms);
 }
 
-MH_API uint16_t q7216_get_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_t* bitno, double* filter) {
+uint16_t mh::models::q7216_get_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_t* bitno, double* filter) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     uint16_t type = 0, index = 0;
@@ -388,7 +388,7 @@ MH_API uint16_t q7216_get_io_dstp_bitno(uint16_t card_no, uint16_t axis, uint16_
 
 // ---- ORG and EZ ----
 
-MH_API uint16_t q7216_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t org_logic, uint16_t filter) {
+uint16_t mh::models::q7216_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t org_logic, uint16_t filter) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     MSetting_SetParamU8(c, cardcmd::param::kHomePinLogic, axis, models::byte(org_logic));
@@ -397,8 +397,8 @@ MH_API uint16_t q7216_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uin
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_get_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t* org_logic,
-                                                uint16_t* filter) {
+uint16_t mh::models::q7216_get_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t* org_logic,
+                                                     uint16_t* filter) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     models::put(org_logic, models::u8_of(c, cardcmd::param::kHomePinLogic, axis));
@@ -408,7 +408,7 @@ MH_API uint16_t q7216_get_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis,
 }
 
 // The EZ settings pass the axis to the card: no host table is indexed by it.
-MH_API uint16_t q7216_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode) {
+uint16_t mh::models::q7216_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (models::ez_axes_refused(*c)) return models::kStatusBadArgument;
@@ -416,7 +416,7 @@ MH_API uint16_t q7216_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t ez
     return MSetting_SetParamU8(c, cardcmd::param::kEzMode, axis, models::byte(ez_mode));
 }
 
-MH_API uint16_t q7216_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode) {
+uint16_t mh::models::q7216_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (models::ez_axes_refused(*c)) return models::kStatusBadArgument;
@@ -425,10 +425,10 @@ MH_API uint16_t q7216_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_
     return models::kStatusOk;
 }
 
-MH_API uint16_t q9623_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode) {
+uint16_t mh::models::q9623_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode) {
     return q7216_config_EZ_PIN(card_no, axis, ez_logic, ez_mode);
 }
 
-MH_API uint16_t q9623_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode) {
+uint16_t mh::models::q9623_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode) {
     return q7216_get_config_EZ_PIN(card_no, axis, ez_logic, ez_mode);
 }

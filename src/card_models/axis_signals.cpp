@@ -6,7 +6,7 @@
 #include "card_commands/param_accessors.h"
 #include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
-#include "motionhost/card_models.h"
+#include "card_models/models.h"
 
 namespace mh::models {
 namespace {
@@ -31,14 +31,14 @@ uint16_t reset_every_axis(uint16_t card_no, uint16_t (*reset)(card::CardContext*
 
 using namespace mh;
 
-MH_API uint16_t q7216_set_speaker_logic(uint16_t card_no, uint16_t speaker_logic) {
+uint16_t mh::models::q7216_set_speaker_logic(uint16_t card_no, uint16_t speaker_logic) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (speaker_logic > models::kSpeakerLogicMax) return models::kStatusBadArgument;
     return card::MSetting_SetParamU8(c, cardcmd::param::kSpeakerLogic, 0, static_cast<uint8_t>(speaker_logic));
 }
 
-MH_API uint16_t q7216_get_speaker_logic(uint16_t card_no, uint16_t* speaker_logic) {
+uint16_t mh::models::q7216_get_speaker_logic(uint16_t card_no, uint16_t* speaker_logic) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (speaker_logic == nullptr) return models::kStatusBadArgument;
@@ -46,7 +46,7 @@ MH_API uint16_t q7216_get_speaker_logic(uint16_t card_no, uint16_t* speaker_logi
     return models::kStatusOk;
 }
 
-MH_API uint32_t q7216_get_counter_flag(uint16_t card_no) {
+uint32_t mh::models::q7216_get_counter_flag(uint16_t card_no) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return 0;
     uint32_t word = 0;
@@ -58,10 +58,10 @@ MH_API uint32_t q7216_get_counter_flag(uint16_t card_no) {
     return word;
 }
 
-MH_API uint16_t q7216_reset_counter_flag(uint16_t card_no) {
+uint16_t mh::models::q7216_reset_counter_flag(uint16_t card_no) {
     return models::reset_every_axis(card_no, card::card_send_reset_counter_flag);
 }
 
-MH_API uint16_t q7216_reset_clear_flag(uint16_t card_no) {
+uint16_t mh::models::q7216_reset_clear_flag(uint16_t card_no) {
     return models::reset_every_axis(card_no, card::card_send_reset_clear_flag);
 }

@@ -10,7 +10,7 @@
 #include "card_commands/identity.h"
 #include "card_commands/io.h"
 #include "card_models/axis_common.h"
-#include "motionhost/card_models.h"
+#include "card_models/models.h"
 
 namespace mh::models {
 namespace {
@@ -94,37 +94,37 @@ uint32_t plain_word(CardContext* c, uint16_t axis) {
 
 using namespace mh;
 
-MH_API uint32_t q7216_axis_io_status(uint16_t card_no, uint16_t axis) {
+uint32_t mh::models::q7216_axis_io_status(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = models::axis_card(card_no, axis);
     return c != nullptr ? models::plain_word(c, axis) : 0;
 }
 
-MH_API uint32_t q7216_axis_io_status_ex(uint16_t card_no, uint16_t axis) {
+uint32_t mh::models::q7216_axis_io_status_ex(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = models::axis_card(card_no, axis);
     return c != nullptr ? models::record_word(c, axis, models::kShortBits, models::kNoBit) : 0;
 }
 
-MH_API uint32_t q7216_get_rsts(uint16_t card_no, uint16_t axis) {
+uint32_t mh::models::q7216_get_rsts(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = models::axis_card(card_no, axis);
     return c != nullptr ? models::record_word(c, axis, models::kRstsBits, models::kRstsStatusBit) : 0;
 }
 
-MH_API uint32_t q7216_axis_io_status_6929(uint16_t card_no, uint16_t axis) {
+uint32_t mh::models::q7216_axis_io_status_6929(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = models::axis_card(card_no, axis);
     return c != nullptr ? models::select_word(c, axis) : 0;
 }
 
-MH_API uint32_t q9623_axis_io_status_select(uint16_t card_no, uint16_t axis) {
+uint32_t mh::models::q9623_axis_io_status_select(uint16_t card_no, uint16_t axis) {
     return q7216_axis_io_status_6929(card_no, axis);
 }
 
-MH_API uint32_t q7216_axis_io_status_select(uint16_t card_no, uint16_t axis) {
+uint32_t mh::models::q7216_axis_io_status_select(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return 0;
     return models::plain_status_card(*c) ? q7216_axis_io_status(card_no, axis) : q7216_axis_io_status_6929(card_no, axis);
 }
 
-MH_API uint16_t q7339_axis_io_status_select(uint16_t card_no, uint16_t axis, uint32_t* word) {
+uint16_t mh::models::q7339_axis_io_status_select(uint16_t card_no, uint16_t axis, uint32_t* word) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (word == nullptr) return models::kStatusBadArgument;
@@ -139,7 +139,7 @@ MH_API uint16_t q7339_axis_io_status_select(uint16_t card_no, uint16_t axis, uin
     return read;
 }
 
-MH_API uint16_t q7216_GetStopReason(uint16_t card_no, uint16_t axis, int32_t* reason) {
+uint16_t mh::models::q7216_GetStopReason(uint16_t card_no, uint16_t axis, int32_t* reason) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::axis_in(*c, axis) || reason == nullptr) return models::kStatusBadArgument;
@@ -148,14 +148,14 @@ MH_API uint16_t q7216_GetStopReason(uint16_t card_no, uint16_t axis, int32_t* re
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_ClearStopReason(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_ClearStopReason(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::axis_in(*c, axis)) return models::kStatusBadArgument;
     return cardcmd::Axis_ClearStopReason(c, static_cast<uint8_t>(axis));
 }
 
-MH_API uint16_t q7216_LinkState(uint16_t card_no, int16_t* state) {
+uint16_t mh::models::q7216_LinkState(uint16_t card_no, int16_t* state) {
     card::CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (state == nullptr) return models::kStatusBadArgument;

@@ -4,15 +4,16 @@
 #include "card_access/card_context.h"
 #include "card_access/card_device.h"
 #include "card_commands/card_senders.h"
+#include "card_commands/model_board.h"
 #include "card_commands/motion.h"
 #include "card_access/card_status.h"
 #include "card_access/card_window.h"
 #include "card_access/debug_log.h"
 #include "card_models/card_interface.h"
 #include "card_models/host_threads.h"
+#include "card_models/models.h"
 #include "card_models/startup.h"
 #include "link/connect.h"
-#include "motionhost/card_models.h"
 #include "motionhost/kar.h"
 #include "platform/clock.h"
 
@@ -32,11 +33,6 @@ constexpr uint16_t kResetRegisterBase = 100;
 constexpr uint32_t kRestoreWordOffset = 0x3FF0;
 constexpr uint32_t kRestoreWord = 0x5A5A;
 
-constexpr uint16_t kCmdHardwareTest = 77;
-constexpr uint16_t kCmdSoftReset = 80;
-constexpr uint16_t kCmdCoolReset = 82;
-constexpr uint16_t kCmdOriginalReset = 115;
-constexpr uint16_t kCmdOriginalResetMode = 482;
 
 bool any_device_open() {
     for (const card::CardDevice* device : card::g_apCardDevice) {
@@ -102,9 +98,9 @@ void close_ethernet_card(uint16_t number, uint16_t& result) {
     c.m_byConnectType = card::kConnectPci;
 }
 
-uint16_t send_to_card(uint16_t card_no, uint16_t command) {
+uint16_t send_to_card(uint16_t card_no, uint16_t (*send)(CardContext*)) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
-    return card::card_send_id(&g_aCardMain[card_no], command);
+    return send(&g_aCardMain[card_no]);
 }
 
 }  // namespace
@@ -112,7 +108,7 @@ uint16_t send_to_card(uint16_t card_no, uint16_t command) {
 
 using namespace mh;
 
-MH_API uint16_t q7216_board_close(void) {
+uint16_t mh::models::q7216_board_close(void) {
     // The host threads go first, joined with no lock held, so none sends to a closed card.
     models::stop_all_host_threads();
     const int32_t first = card::g_anCardNoList[0];
@@ -154,7 +150,7 @@ uint16_t mh::models::board_close() {
     return result;
 }
 
-MH_API uint16_t q7216_one_board_close(uint16_t card_no) {
+uint16_t mh::models::q7216_one_board_close(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return card::kCardNotOpen;
     const uint16_t closed[1] = {card_no};
     models::stop_host_threads(closed);
@@ -179,26 +175,26 @@ uint16_t mh::models::board_close_onecard(uint16_t card_no) {
     return status;
 }
 
-MH_API uint16_t q7216_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice7216); }
-MH_API uint16_t q6399_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice6399); }
-MH_API uint16_t q6271_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice6271); }
-
-uint16_t mh::models::board_reset_all() {
+uint16_t mh::models::q7216_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice7216); }
+uint16_t mh::models::q6399_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice6399); }
+uint16_t mh::models::q6271_board_reset(uint16_t card_no) { return models::board_reset(card_no, models::kDevice6271); }
+                                       
+                                       uint16_t mh::models::board_reset_all() {
     q7216_board_close();
     card::g_nBoardInitCount = 0;
     return q7216_board_reset(models::kResetAllCards);
 }
 
 uint16_t mh::models::board_reset_onecard(uint16_t card_no) { return q7216_board_reset(card_no); }
-
-MH_API uint16_t q7216_soft_reset(uint16_t card_no) { return models::send_to_card(card_no, models::kCmdSoftReset); }
-MH_API uint16_t Q9647_CardPara_Init(uint16_t card_no) { return q7216_soft_reset(card_no); }
-MH_API uint16_t q9623_cool_reset(uint16_t card_no) { return models::send_to_card(card_no, models::kCmdCoolReset); }
-MH_API uint16_t q9623_original_reset(uint16_t card_no) {
-    return models::send_to_card(card_no, models::kCmdOriginalReset);
+                                         
+uint16_t mh::models::q7216_soft_reset(uint16_t card_no) { return models::send_to_card(card_no, cardcmd::Card_SoftReset); }
+uint16_t mh::models::Q9647_CardPara_Init(uint16_t card_no) { return q7216_soft_reset(card_no); }
+uint16_t mh::models::q9623_cool_reset(uint16_t card_no) { return models::send_to_card(card_no, cardcmd::Card_CoolReset); }
+                                         uint16_t mh::models::q9623_original_reset(uint16_t card_no) {
+    return models::send_to_card(card_no, cardcmd::Card_OriginalReset);
 }
-MH_API uint16_t q7216_test_hardware(uint16_t card_no) {
-    return models::send_to_card(card_no, models::kCmdHardwareTest);
+uint16_t mh::models::q7216_test_hardware(uint16_t card_no) {
+    return models::send_to_card(card_no, cardcmd::Card_HardwareTest);
 }
 
 uint16_t mh::models::cool_reset_logged(uint16_t card_no) {
@@ -211,12 +207,12 @@ uint16_t mh::models::cool_reset_logged(uint16_t card_no) {
 
 uint16_t mh::models::original_reset_logged(uint16_t card_no) {
     uint16_t status = card::kCardNotOpen;
-    if (card::card_no_valid(card_no)) status = card::card_send_id_u8(&card::g_aCardMain[card_no], models::kCmdOriginalResetMode, 1);
+    if (card::card_no_valid(card_no)) status = cardcmd::Card_SetOriginalResetMode(&card::g_aCardMain[card_no], 1);
     MH_CARD_CALL_LOG(status, "kar_original_reset:CardNo:%d", static_cast<int>(card_no));
     return status;
 }
 
-MH_API uint16_t q9623_Original_Reset(void) {
+uint16_t mh::models::q9623_Original_Reset(void) {
     const int32_t count = models::open_model_cards(models::kDevice7216);
     if (count == 0) return models::kResetNoCard;
     for (int32_t i = 0; i < count; ++i) {

@@ -18,9 +18,9 @@
 #include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "card_models/compare_rules.h"
+#include "card_models/models.h"
 #include "card_models/startup.h"
 #include "link/log.h"
-#include "motionhost/card_models.h"
 #include "platform/numeric.h"
 
 namespace mh::models {
@@ -162,8 +162,8 @@ namespace cc = mh::cardcmd;
 
 // ---- one-point compare and CMP pin of the older engine ----
 
-MH_API uint16_t q7216_set_cmp_config(uint16_t card_no, uint16_t axis, int32_t cmp_pos, uint16_t cmp_source,
-                                     uint16_t cmp_logic) {
+uint16_t mh::models::q7216_set_cmp_config(uint16_t card_no, uint16_t axis, int32_t cmp_pos, uint16_t cmp_source,
+                                          uint16_t cmp_logic) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         return in_order([&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis, cmp_pos); },
@@ -171,26 +171,26 @@ MH_API uint16_t q7216_set_cmp_config(uint16_t card_no, uint16_t axis, int32_t cm
                         [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, axis, static_cast<uint8_t>(cmp_logic)); });
     });
 }
-MH_API uint16_t q7216_get_cmp_config(uint16_t card_no, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
-                                     uint16_t* cmp_logic) {
+uint16_t mh::models::q7216_get_cmp_config(uint16_t card_no, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
+                                          uint16_t* cmp_logic) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         return in_order([&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis, cmp_pos); },
                         [&] { return read_u8_into(c, cardcmd::param::kCmpSource, axis, cmp_source); },
                         [&] { return read_u8_into(c, cardcmd::param::kCmpLogic, axis, cmp_logic); });
     });
 }
-MH_API uint16_t q7216_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t cmp_enable) {
+uint16_t mh::models::q7216_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t cmp_enable) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         card::MSetting_SetParamU8(c, cardcmd::param::kCmpMode, axis, static_cast<uint8_t>(cmp_enable));
         return kStatusOk;
     });
 }
-MH_API uint16_t q7216_get_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t* cmp_enable) {
+uint16_t mh::models::q7216_get_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t* cmp_enable) {
     return on_card(card_no, [&](CardContext* c) { return read_u8_into(c, cardcmd::param::kCmpMode, axis, cmp_enable); });
 }
-MH_API uint16_t q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t cmp_axis, uint16_t config_mode,
-                                            uint16_t cmp_source, int32_t time) {
+uint16_t mh::models::q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t cmp_axis, uint16_t config_mode,
+                                                 uint16_t cmp_source, int32_t time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         if ((hcmp_mode(c, axis) & kCmpModeBusy) != 0) {
@@ -205,8 +205,8 @@ MH_API uint16_t q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis, uin
             [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpTime, axis, time); });
     });
 }
-MH_API uint16_t q7216_get_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t* cmp_axis,
-                                            uint16_t* config_mode, uint16_t* cmp_source, int32_t* time) {
+uint16_t mh::models::q7216_get_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t* cmp_axis,
+                                                 uint16_t* config_mode, uint16_t* cmp_source, int32_t* time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         return in_order([&] { return read_u8_into(c, cardcmd::param::kCmpAxis, axis, cmp_axis); },
                         [&] { return read_u8_into(c, cardcmd::param::kCmpConfigMode, axis, config_mode); },
@@ -214,7 +214,7 @@ MH_API uint16_t q7216_get_cmp_config_extern(uint16_t card_no, uint16_t axis, uin
                         [&] { return read_i32_into(c, cardcmd::param::kCmpTime, axis, time); });
     });
 }
-MH_API uint16_t q7216_set_CmpLiner(uint16_t card_no, uint16_t axis, int32_t first, int32_t second) {
+uint16_t mh::models::q7216_set_CmpLiner(uint16_t card_no, uint16_t axis, int32_t first, int32_t second) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         return in_order([&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis, first); },
                         [&] {
@@ -222,20 +222,20 @@ MH_API uint16_t q7216_set_CmpLiner(uint16_t card_no, uint16_t axis, int32_t firs
                         });
     });
 }
-MH_API uint16_t q7216_get_CmpLiner_extern(uint16_t card_no, uint16_t axis, int32_t* first, int32_t* second) {
+uint16_t mh::models::q7216_get_CmpLiner_extern(uint16_t card_no, uint16_t axis, int32_t* first, int32_t* second) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         return in_order([&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis, first); },
                         [&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis | kSecondLinerValue, second); });
     });
 }
-MH_API uint16_t q7216_CmpFifoTable(uint16_t card_no, uint16_t axis, int32_t count, const int32_t* table) {
+uint16_t mh::models::q7216_CmpFifoTable(uint16_t card_no, uint16_t axis, int32_t count, const int32_t* table) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis) || count < 0) return kStatusBadArgument;
         return cc::Compare_WriteHcmpFifoTable(c, static_cast<uint8_t>(axis), static_cast<uint32_t>(count), table);
     });
 }
 
-MH_API uint16_t q7216_read_CMP_PIN(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_read_CMP_PIN(uint16_t card_no, uint16_t axis) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         const uint16_t bit = static_cast<uint16_t>(axis + (group_k(*c) ? kCmpPinBitGroupK : kCmpPinBitPlain));
@@ -243,20 +243,20 @@ MH_API uint16_t q7216_read_CMP_PIN(uint16_t card_no, uint16_t axis) {
         return cc::Io_ReadOutbit(c, bit, &level) == kStatusOk ? level : 0;
     });
 }
-MH_API uint16_t q7216_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on_off) {
+uint16_t mh::models::q7216_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on_off) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         const uint16_t bit = static_cast<uint16_t>(axis + (group_k(*c) ? kCmpPinBitGroupK : kCmpPinBitPlain));
         return cc::Io_WriteOutbit(c, bit, static_cast<uint8_t>(on_off));
     });
 }
-MH_API uint16_t q9623_read_CMP_PIN(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q9623_read_CMP_PIN(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;  // in the level's word, as the other pin readers
     uint8_t level = 0;
     return cc::Io_ReadPinSignal(c, kPinKindCmp, static_cast<uint8_t>(axis), &level) == kStatusOk ? level : 0;
 }
-MH_API uint16_t q9623_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on_off) {
+uint16_t mh::models::q9623_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on_off) {
     return on_card(card_no, [&](CardContext* c) {
         return cc::Io_WritePinSignal(c, kPinKindCmp, static_cast<uint8_t>(axis), static_cast<uint8_t>(on_off));
     });
@@ -264,7 +264,7 @@ MH_API uint16_t q9623_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t on
 
 // ---- compare points of an axis ----
 
-MH_API uint16_t q7216_compare_config(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t cmp_source) {
+uint16_t mh::models::q7216_compare_config(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t cmp_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!bus_axis_mode(*c) && ((axis != kAllAxes && !axis_in(*c, axis)) || c->m_byAxisNum > kNonBusAxesMax))
             return kStatusBadArgument;
@@ -272,7 +272,7 @@ MH_API uint16_t q7216_compare_config(uint16_t card_no, uint16_t axis, uint16_t e
                                      static_cast<uint8_t>(cmp_source));
     });
 }
-MH_API uint16_t q7216_compare_get_config(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* cmp_source) {
+uint16_t mh::models::q7216_compare_get_config(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* cmp_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         uint8_t e = 0, s = 0;
         const uint16_t status = cc::Compare_GetConfig(c, static_cast<uint8_t>(axis), &e, &s);
@@ -282,14 +282,14 @@ MH_API uint16_t q7216_compare_get_config(uint16_t card_no, uint16_t axis, uint16
         return status;
     });
 }
-MH_API uint16_t q7216_compare_clear_points(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_compare_clear_points(uint16_t card_no, uint16_t axis) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!list_axis_ok(*c, axis)) return kStatusBadArgument;
         return cc::Compare_ClearPoints(c, static_cast<uint8_t>(axis));
     });
 }
-MH_API uint16_t q7216_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
-                                        int32_t actpara) {
+uint16_t mh::models::q7216_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
+                                             int32_t actpara) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t bit = 0;
         if (!list_axis_ok(*c, axis) || !card_actpara(*c, action, actpara, BitForm::kPoint, &bit))
@@ -298,8 +298,8 @@ MH_API uint16_t q7216_compare_add_point(uint16_t card_no, uint16_t axis, int32_t
                                     static_cast<uint8_t>(action));
     });
 }
-MH_API uint16_t q9862_compare_add_point_XD(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
-                                           uint16_t action, int32_t actpara, int32_t start_pos) {
+uint16_t mh::models::q9862_compare_add_point_XD(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
+                                                uint16_t action, int32_t actpara, int32_t start_pos) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t bit = 0;
         if (!list_axis_ok(*c, axis) || !card_actpara(*c, action, actpara, BitForm::kXd, &bit))
@@ -308,23 +308,23 @@ MH_API uint16_t q9862_compare_add_point_XD(uint16_t card_no, uint16_t axis, int3
                                       static_cast<uint8_t>(action), start_pos);
     });
 }
-MH_API uint16_t q9623_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
-                                        int32_t actpara) {
+uint16_t mh::models::q9623_compare_add_point(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
+                                             int32_t actpara) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!list_axis_ok(*c, axis)) return kStatusBadArgument;
         return cc::Compare_AddPointWide(c, static_cast<uint8_t>(axis), thousandths(pos), actpara,
                                         static_cast<uint8_t>(dir), static_cast<uint8_t>(action));
     });
 }
-MH_API uint16_t q9623_compare_add_point_new(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir, int32_t bitno,
-                                            int32_t cycle, uint16_t level) {
+uint16_t mh::models::q9623_compare_add_point_new(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir, int32_t bitno,
+                                                 int32_t cycle, uint16_t level) {
     return on_card(card_no, [&](CardContext* c) {
         return cc::Compare_AddPointCycle(c, static_cast<uint8_t>(axis), thousandths(pos), static_cast<uint8_t>(dir),
                                          bitno, cycle, static_cast<uint8_t>(level));
     });
 }
-MH_API uint16_t q7216_compare_add_point_ex(uint16_t card_no, const uint16_t* axis, const int32_t* pos,
-                                           const uint16_t* dir, uint16_t action, int32_t actpara) {
+uint16_t mh::models::q7216_compare_add_point_ex(uint16_t card_no, const uint16_t* axis, const int32_t* pos,
+                                                const uint16_t* dir, uint16_t action, int32_t actpara) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t bit = 0;
         if (!pair_axes_ok(*c, axis) || pos == nullptr || dir == nullptr ||
@@ -336,8 +336,8 @@ MH_API uint16_t q7216_compare_add_point_ex(uint16_t card_no, const uint16_t* axi
         return cc::Compare_AddPointExtern(c, a, p, bit, d, static_cast<uint8_t>(action));
     });
 }
-MH_API uint16_t q9623_compare_add_point_ex(uint16_t card_no, const uint16_t* axis, const int32_t* pos,
-                                           const uint16_t* dir, uint16_t action, int32_t actpara) {
+uint16_t mh::models::q9623_compare_add_point_ex(uint16_t card_no, const uint16_t* axis, const int32_t* pos,
+                                                const uint16_t* dir, uint16_t action, int32_t actpara) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!pair_axes_ok(*c, axis) || pos == nullptr || dir == nullptr) return kStatusBadArgument;
         const uint8_t a[2] = {static_cast<uint8_t>(axis[0]), static_cast<uint8_t>(axis[1])};
@@ -353,7 +353,7 @@ int32_t whole_units_i32(int64_t thousandths) {
 }
 }  // namespace
 
-MH_API uint16_t q7216_compare_get_current_point(uint16_t card_no, uint16_t axis, int32_t* out) {
+uint16_t mh::models::q7216_compare_get_current_point(uint16_t card_no, uint16_t axis, int32_t* out) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!bus_axis_mode(*c) && axis >= kListAxisLimit && axis != kAllAxes) return kStatusBadArgument;
         if (out == nullptr) return kStatusBadArgument;
@@ -373,7 +373,7 @@ MH_API uint16_t q7216_compare_get_current_point(uint16_t card_no, uint16_t axis,
         return kStatusOk;
     });
 }
-MH_API uint32_t q7216_compare_get_points_runned(uint16_t card_no, uint16_t axis) {
+uint32_t mh::models::q7216_compare_get_points_runned(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     // Axes of the list only: the two-axis list has its own reader.
@@ -381,13 +381,13 @@ MH_API uint32_t q7216_compare_get_points_runned(uint16_t card_no, uint16_t axis)
     uint32_t v = 0;
     return cc::Compare_GetPointsRunned(c, static_cast<uint8_t>(axis), &v) == kStatusOk ? v : 0;
 }
-MH_API uint32_t q7216_compare_get_points_runned_extern(uint16_t card_no, uint16_t unused) {
+uint32_t mh::models::q7216_compare_get_points_runned_extern(uint16_t card_no, uint16_t unused) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusBadArgument;
     uint32_t v = 0;
     return cc::Compare_GetPointsRunned(c, cc::kCompareExternAxis, &v) == kStatusOk ? v : 0;
 }
-MH_API uint32_t q7216_compare_get_points_remained(uint16_t card_no, uint16_t axis) {
+uint32_t mh::models::q7216_compare_get_points_remained(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!read_axis_ok(*c, axis)) return kStatusBadArgument;
@@ -398,16 +398,16 @@ MH_API uint32_t q7216_compare_get_points_remained(uint16_t card_no, uint16_t axi
 
 // ---- multi-point compare ----
 
-MH_API uint16_t q7216_compare_config_multi(uint16_t card_no, uint16_t first, uint16_t second, uint16_t axis,
-                                           uint16_t third) {
+uint16_t mh::models::q7216_compare_config_multi(uint16_t card_no, uint16_t first, uint16_t second, uint16_t axis,
+                                                uint16_t third) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         return cc::Compare_SetMultiConfig(c, static_cast<uint8_t>(first), static_cast<uint8_t>(second),
                                           static_cast<uint8_t>(axis), static_cast<uint8_t>(third));
     });
 }
-MH_API uint16_t q7216_compare_get_config_multi(uint16_t card_no, uint16_t first, uint16_t* o1, uint16_t* o2,
-                                               uint16_t* o3) {
+uint16_t mh::models::q7216_compare_get_config_multi(uint16_t card_no, uint16_t first, uint16_t* o1, uint16_t* o2,
+                                                    uint16_t* o3) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         uint8_t a = 0, b = 0, d = 0;
         const uint16_t status = cc::Compare_GetMultiConfig(c, static_cast<uint8_t>(first), &a, &b, &d);
@@ -418,11 +418,11 @@ MH_API uint16_t q7216_compare_get_config_multi(uint16_t card_no, uint16_t first,
         return status;
     });
 }
-MH_API uint16_t q7216_compare_clear_points_multi(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_compare_clear_points_multi(uint16_t card_no, uint16_t axis) {
     return on_card(card_no, [&](CardContext* c) { return cc::Compare_ClearMultiPoints(c, static_cast<uint8_t>(axis)); });
 }
-MH_API uint16_t q7216_compare_add_point_multi(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
-                                              uint16_t action, int32_t actpara, double times) {
+uint16_t mh::models::q7216_compare_add_point_multi(uint16_t card_no, uint16_t axis, int32_t pos, uint16_t dir,
+                                                   uint16_t action, int32_t actpara, double times) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t bit = 0, ms = 0;
         if (!std::isfinite(times) || !card_actpara(*c, action, actpara, BitForm::kMulti, &bit)) return kStatusBadArgument;
@@ -431,34 +431,34 @@ MH_API uint16_t q7216_compare_add_point_multi(uint16_t card_no, uint16_t axis, i
                                          static_cast<uint8_t>(action), ms);
     });
 }
-MH_API uint32_t q7216_compare_get_current_point_multi(uint16_t card_no, uint16_t axis) {
+uint32_t mh::models::q7216_compare_get_current_point_multi(uint16_t card_no, uint16_t axis) {
     return multi_value(card_no, cc::kCmdCompareCurrentMulti, axis);
 }
-MH_API uint32_t q7216_compare_get_points_runned_multi(uint16_t card_no, uint16_t axis) {
+uint32_t mh::models::q7216_compare_get_points_runned_multi(uint16_t card_no, uint16_t axis) {
     return multi_value(card_no, cc::kCmdCompareMultiRunned, axis);
 }
-MH_API uint32_t q7216_compare_get_points_remained_multi(uint16_t card_no, uint16_t axis) {
+uint32_t mh::models::q7216_compare_get_points_remained_multi(uint16_t card_no, uint16_t axis) {
     return multi_value(card_no, cc::kCmdCompareMultiRemained, axis);
 }
 
 // ---- high-speed compare units ----
 
-MH_API uint16_t q7216_hcmp_set_mode(uint16_t card_no, uint16_t hcmp, uint16_t cmp_mode) {
+uint16_t mh::models::q7216_hcmp_set_mode(uint16_t card_no, uint16_t hcmp, uint16_t cmp_mode) {
     return set_u8_param(card_no, cardcmd::param::kCmpMode, hcmp, cmp_mode);
 }
-MH_API uint16_t q7216_hcmp_get_mode(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_mode) {
+uint16_t mh::models::q7216_hcmp_get_mode(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_mode) {
     return get_u8_param(card_no, cardcmd::param::kCmpMode, hcmp, cmp_mode);
 }
-MH_API uint16_t q7216_hcmp_set_config(uint16_t card_no, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
-                                      uint16_t cmp_logic, int32_t time) {
+uint16_t mh::models::q7216_hcmp_set_config(uint16_t card_no, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
+                                           uint16_t cmp_logic, int32_t time) {
     return on_card(card_no, [&](CardContext* c) { return set_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); });
 }
-MH_API uint16_t q7216_hcmp_get_config(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
-                                      uint16_t* cmp_logic, int32_t* time) {
+uint16_t mh::models::q7216_hcmp_get_config(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
+                                           uint16_t* cmp_logic, int32_t* time) {
     return on_card(card_no, [&](CardContext* c) { return get_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); });
 }
-MH_API uint16_t q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
-                                         uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time) {
+uint16_t mh::models::q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
+                                              uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (dist < 0 || dist > UINT16_MAX) return kStatusBadArgument;  // parameter 227 is 16 bits
         return in_order([&] { return set_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); },
@@ -466,8 +466,8 @@ MH_API uint16_t q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t hcmp, uint16
                         [&] { return card::MSetting_SetParamU16(c, cardcmd::param::kHcmpConfigEx, hcmp, static_cast<uint16_t>(dist)); });
     });
 }
-MH_API uint16_t q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
-                                         uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time) {
+uint16_t mh::models::q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
+                                              uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         return in_order([&] { return get_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); },
                         [&] { return read_u8_into(c, cardcmd::param::kCmpConfigMode, hcmp, cmp_mode); },
@@ -479,14 +479,14 @@ MH_API uint16_t q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16
                         });
     });
 }
-MH_API uint16_t q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32_t Increment, int32_t Count) {
+uint16_t mh::models::q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32_t Increment, int32_t Count) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (Count < 0) return kStatusBadArgument;
         return in_order([&] { return card::MSetting_SetParamI32(c, cardcmd::param::kHcmpLinerInc, hcmp, Increment); },
                         [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kHcmpLinerCount, hcmp, Count); });
     });
 }
-MH_API uint16_t q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* Increment, int32_t* Count) {
+uint16_t mh::models::q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* Increment, int32_t* Count) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         uint32_t word = 0;
         const bool read = card::MSetting_GetParam(c, cardcmd::param::kHcmpLinerInc, hcmp, &word) == kStatusOk;
@@ -501,13 +501,13 @@ MH_API uint16_t q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* I
         return kStatusOk;
     });
 }
-MH_API uint16_t q7216_hcmp_clear_points(uint16_t card_no, uint16_t hcmp) {
+uint16_t mh::models::q7216_hcmp_clear_points(uint16_t card_no, uint16_t hcmp) {
     return on_card(card_no, [&](CardContext* c) { return toggle_clear(c, hcmp); });
 }
-MH_API uint16_t q9623_hcmp_clear_points(uint16_t card_no, uint16_t hcmp) {
+uint16_t mh::models::q9623_hcmp_clear_points(uint16_t card_no, uint16_t hcmp) {
     return on_card(card_no, [&](CardContext* c) { return cc::Compare_ClearHcmpPoints(c, static_cast<uint8_t>(hcmp)); });
 }
-MH_API uint16_t q7216_hcmp_add_point(uint16_t card_no, uint16_t hcmp, int32_t cmp_pos) {
+uint16_t mh::models::q7216_hcmp_add_point(uint16_t card_no, uint16_t hcmp, int32_t cmp_pos) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         const uint8_t mode = hcmp_mode(c, hcmp);
         // Outside the appending modes a new point replaces the unit's points.
@@ -518,14 +518,14 @@ MH_API uint16_t q7216_hcmp_add_point(uint16_t card_no, uint16_t hcmp, int32_t cm
         return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, hcmp, cmp_pos);
     });
 }
-MH_API uint16_t q7216_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
-                                             int32_t* current_point, int32_t* current_state) {
+uint16_t mh::models::q7216_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
+                                                  int32_t* current_point, int32_t* current_state) {
     return on_card(card_no, [&](CardContext* c) {
         return cc::Compare_GetHcmpState(c, static_cast<uint8_t>(hcmp), remained_points, current_point, current_state);
     });
 }
-MH_API uint16_t q9623_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
-                                             int32_t* current_point, int32_t* current_state) {
+uint16_t mh::models::q9623_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
+                                                  int32_t* current_point, int32_t* current_state) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t r = 0, s = 0;
         int64_t cur = 0;
@@ -540,16 +540,16 @@ MH_API uint16_t q9623_hcmp_get_current_state(uint16_t card_no, uint16_t hcmp, in
 
 // ---- two-axis high-speed compare, pulses ----
 
-MH_API uint16_t q7216_hcmp_set_enable_extern(uint16_t card_no, uint16_t hcmp, uint16_t cmp_enable) {
+uint16_t mh::models::q7216_hcmp_set_enable_extern(uint16_t card_no, uint16_t hcmp, uint16_t cmp_enable) {
     return set_u8_param(card_no, cardcmd::param::kHcmpEnableExtern, hcmp, cmp_enable);
 }
-MH_API uint16_t q7216_hcmp_get_enable_extern(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_enable) {
+uint16_t mh::models::q7216_hcmp_get_enable_extern(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_enable) {
     return get_u8_param(card_no, cardcmd::param::kHcmpEnableExtern, hcmp, cmp_enable);
 }
-MH_API uint16_t q7216_hcmp_set_config_extern(uint16_t card_no, uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis,
-                                             uint16_t x_cmp_source, uint16_t y_axis, uint16_t y_cmp_source,
+uint16_t mh::models::q7216_hcmp_set_config_extern(uint16_t card_no, uint16_t hcmp, uint16_t cmp_mode, uint16_t x_axis,
+                                                  uint16_t x_cmp_source, uint16_t y_axis, uint16_t y_cmp_source,
                                              int32_t error, uint16_t cmp_logic, int32_t time, uint16_t p1, double p2,
-                                             int32_t p3, uint16_t p4, uint16_t p5) {
+                                                  int32_t p3, uint16_t p4, uint16_t p5) {
     return on_card(card_no, [&](CardContext* c) {
         const cc::Hcmp2dPulseConfig cfg{static_cast<uint8_t>(cmp_mode), static_cast<uint8_t>(x_axis),
                                         static_cast<uint8_t>(x_cmp_source), static_cast<uint8_t>(y_axis),
@@ -558,10 +558,10 @@ MH_API uint16_t q7216_hcmp_set_config_extern(uint16_t card_no, uint16_t hcmp, ui
         return cc::Compare_SetHcmpExternConfig(c, static_cast<uint8_t>(hcmp), cfg);
     });
 }
-MH_API uint16_t q7216_hcmp_get_config_extern(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_mode, uint16_t* x_axis,
-                                             uint16_t* x_cmp_source, uint16_t* y_axis, uint16_t* y_cmp_source,
-                                             int32_t* error, uint16_t* cmp_logic, int32_t* time, uint16_t* p1,
-                                             double* p2, int32_t* p3, uint16_t* p4, uint16_t* p5) {
+uint16_t mh::models::q7216_hcmp_get_config_extern(uint16_t card_no, uint16_t hcmp, uint16_t* cmp_mode, uint16_t* x_axis,
+                                                  uint16_t* x_cmp_source, uint16_t* y_axis, uint16_t* y_cmp_source,
+                                                  int32_t* error, uint16_t* cmp_logic, int32_t* time, uint16_t* p1,
+                                                  double* p2, int32_t* p3, uint16_t* p4, uint16_t* p5) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         cc::Hcmp2dPulseConfig v{};
         const uint16_t status = cc::Compare_GetHcmpExternConfig(c, static_cast<uint8_t>(hcmp), &v);
@@ -585,14 +585,14 @@ MH_API uint16_t q7216_hcmp_get_config_extern(uint16_t card_no, uint16_t hcmp, ui
         return status;
     });
 }
-MH_API uint16_t q7216_hcmp_add_point_extern(uint16_t card_no, uint16_t hcmp, int32_t x_cmp_pos, int32_t y_cmp_pos) {
+uint16_t mh::models::q7216_hcmp_add_point_extern(uint16_t card_no, uint16_t hcmp, int32_t x_cmp_pos, int32_t y_cmp_pos) {
     return on_card(card_no, [&](CardContext* c) {
         return cc::Compare_AddHcmpExternPoint(c, static_cast<uint8_t>(hcmp), x_cmp_pos, y_cmp_pos);
     });
 }
-MH_API uint16_t q7216_hcmp_get_current_state_extern(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
-                                                    int32_t* x_current_point, int32_t* y_current_point,
-                                                    int32_t* runned_points, uint16_t* current_state) {
+uint16_t mh::models::q7216_hcmp_get_current_state_extern(uint16_t card_no, uint16_t hcmp, int32_t* remained_points,
+                                                         int32_t* x_current_point, int32_t* y_current_point,
+                                                         int32_t* runned_points, uint16_t* current_state) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         uint16_t remained = 0, runned = 0;
         int32_t x = 0, y = 0;
@@ -608,7 +608,7 @@ MH_API uint16_t q7216_hcmp_get_current_state_extern(uint16_t card_no, uint16_t h
         return status;
     });
 }
-MH_API uint16_t q7216_hcmp_clear_points_extern(uint16_t card_no, uint16_t hcmp) {
+uint16_t mh::models::q7216_hcmp_clear_points_extern(uint16_t card_no, uint16_t hcmp) {
     return on_card(card_no,
                    [&](CardContext* c) { return cc::Compare_ClearHcmpExternPoints(c, static_cast<uint8_t>(hcmp)); });
 }

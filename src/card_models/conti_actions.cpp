@@ -12,7 +12,7 @@
 #include "card_commands/io.h"
 #include "card_models/axis_common.h"
 #include "card_models/crd_common.h"
-#include "motionhost/card_models.h"
+#include "card_models/models.h"
 
 namespace mh::models {
 namespace {
@@ -60,8 +60,8 @@ using card::CardContext;
 using models::kStatusBadArgument;
 using models::kStatusNotOpen;
 
-MH_API uint16_t q7216_conti_wait_input(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off, double TimeOut,
-                                       int32_t mark) {
+uint16_t mh::models::q7216_conti_wait_input(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off, double TimeOut,
+                                            int32_t mark) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     uint8_t k = 0;
@@ -71,29 +71,29 @@ MH_API uint16_t q7216_conti_wait_input(uint16_t card_no, uint16_t crd, uint16_t 
     return cardcmd::Conti_AddWaitInput(c, k, mark, bitno, static_cast<uint8_t>(on_off), timeout);
 }
 
-MH_API uint16_t q7216_conti_delay_outbit_start(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
-                                               double delay_value, uint16_t delay_mode, double reverse_time) {
+uint16_t mh::models::q7216_conti_delay_outbit_start(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                                    double delay_value, uint16_t delay_mode, double reverse_time) {
     if (delay_mode > 1) return models::card_of(card_no) == nullptr ? kStatusNotOpen : kStatusBadArgument;
     return models::timed_action(card_no, crd, static_cast<uint8_t>(models::kDelayFromStart + delay_mode), bitno, on_off,
                                 delay_value, reverse_time, models::kMs);
 }
 
-MH_API uint16_t q7216_conti_ahead_outbit_stop(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
-                                              double ahead_value, uint16_t ahead_mode, double reverse_time) {
+uint16_t mh::models::q7216_conti_ahead_outbit_stop(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                                   double ahead_value, uint16_t ahead_mode, double reverse_time) {
     if (ahead_mode > 1) return models::card_of(card_no) == nullptr ? kStatusNotOpen : kStatusBadArgument;
     return models::timed_action(card_no, crd, static_cast<uint8_t>(models::kAheadOfEnd + ahead_mode), bitno, on_off,
                                 ahead_value, reverse_time, models::kMs);
 }
 
-MH_API uint16_t q7216_conti_delay_outbit_stop(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
-                                              double delay_time, double reverse_time) {
+uint16_t mh::models::q7216_conti_delay_outbit_stop(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                                   double delay_time, double reverse_time) {
     return models::timed_action(card_no, crd, models::kDelayAfterEnd, bitno, on_off, delay_time, reverse_time,
                                 models::kMs);
 }
 
-MH_API uint16_t q7216_conti_accurate_outbit_unit(uint16_t card_no, uint16_t crd, uint16_t cmp_no, uint16_t on_off,
-                                                 uint16_t axis, double delay_dist, uint16_t pos_source,
-                                                 double reverse_time) {
+uint16_t mh::models::q7216_conti_accurate_outbit_unit(uint16_t card_no, uint16_t crd, uint16_t cmp_no, uint16_t on_off,
+                                                      uint16_t axis, double delay_dist, uint16_t pos_source,
+                                                      double reverse_time) {
     int32_t reverse = 0;
     if (!models::whole(reverse_time, models::kAsGiven, &reverse))
         return models::card_of(card_no) == nullptr ? kStatusNotOpen : kStatusBadArgument;
@@ -102,23 +102,23 @@ MH_API uint16_t q7216_conti_accurate_outbit_unit(uint16_t card_no, uint16_t crd,
                                 static_cast<uint8_t>(axis), static_cast<uint8_t>(pos_source), reverse, delay_dist});
 }
 
-MH_API uint16_t q7216_conti_write_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
-                                         double reverse_time) {
+uint16_t mh::models::q7216_conti_write_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                              double reverse_time) {
     return models::timed_action(card_no, crd, models::kWriteAtSegment, bitno, on_off, 0.0, reverse_time, models::kMs);
 }
 
-MH_API uint16_t q7216_conti_clear_io_action(uint16_t card_no, uint16_t crd, int32_t io_mask) {
+uint16_t mh::models::q7216_conti_clear_io_action(uint16_t card_no, uint16_t crd, int32_t io_mask) {
     return models::send_action(card_no, crd, {0, models::kClearActions, 0, 0, 0, 0, io_mask, 0.0});
 }
 
-MH_API uint16_t q7216_conti_reverse_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
-                                           double reverse_time) {
+uint16_t mh::models::q7216_conti_reverse_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                                double reverse_time) {
     return models::timed_action(card_no, crd, models::kDelayAfterEnd, bitno, on_off, 0.0, reverse_time,
                                 models::kAsGiven);
 }
 
-MH_API uint16_t q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
-                                         double delay) {
+uint16_t mh::models::q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, uint16_t bitno, uint16_t on_off,
+                                              double delay) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (c->m_dwCardType != 0x9054 && c->m_dwCardType != 0x9A15)
@@ -133,7 +133,7 @@ MH_API uint16_t q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, uint16_
                                                static_cast<uint8_t>(crd), whole_delay);
 }
 
-MH_API uint16_t q7216_conti_delay(uint16_t card_no, uint16_t crd, double delay, int32_t mark) {
+uint16_t mh::models::q7216_conti_delay(uint16_t card_no, uint16_t crd, double delay, int32_t mark) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     uint8_t k = 0;
@@ -167,15 +167,15 @@ uint16_t da_list(uint16_t card_no, uint16_t crd, CardContext** c, uint8_t* mappe
 }  // namespace
 }  // namespace mh::models
 
-MH_API uint16_t q7216_conti_set_da_enable(uint16_t card_no, uint16_t crd, uint16_t enable, uint16_t channel,
-                                          int32_t mark) {
+uint16_t mh::models::q7216_conti_set_da_enable(uint16_t card_no, uint16_t crd, uint16_t enable, uint16_t channel,
+                                               int32_t mark) {
     CardContext* c = nullptr;
     uint8_t k = 0;
     if (const uint16_t s = models::da_list(card_no, crd, &c, &k); s != models::kStatusOk) return s;
     return cardcmd::Conti_SetDaEnable(c, mark, k, static_cast<uint8_t>(channel), static_cast<uint8_t>(enable));
 }
 
-MH_API uint16_t q7216_conti_set_da_output(uint16_t card_no, uint16_t crd, uint16_t channel, double vout) {
+uint16_t mh::models::q7216_conti_set_da_output(uint16_t card_no, uint16_t crd, uint16_t channel, double vout) {
     CardContext* c = nullptr;
     uint8_t k = 0;
     if (const uint16_t s = models::da_list(card_no, crd, &c, &k); s != models::kStatusOk) return s;
@@ -185,9 +185,9 @@ MH_API uint16_t q7216_conti_set_da_output(uint16_t card_no, uint16_t crd, uint16
     return cardcmd::Conti_SetDaOutput(c, k, static_cast<uint8_t>(channel), word);
 }
 
-MH_API uint16_t q7216_conti_set_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no, double max_vel,
-                                                double max_value, double acc_offset, double dec_offset,
-                                                double acc_time, double dec_time) {
+uint16_t mh::models::q7216_conti_set_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no, double max_vel,
+                                                     double max_value, double acc_offset, double dec_offset,
+                                                     double acc_time, double dec_time) {
     CardContext* c = nullptr;
     uint8_t k = 0;
     if (const uint16_t s = models::list_card(card_no, crd, &c, &k); s != models::kStatusOk) return s;
@@ -196,9 +196,9 @@ MH_API uint16_t q7216_conti_set_da_follow_speed(uint16_t card_no, uint16_t crd, 
                                            {max_value, max_vel, acc_offset, dec_offset, acc_time, dec_time});
 }
 
-MH_API uint16_t q7216_conti_get_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no, double* max_vel,
-                                                double* max_value, double* acc_offset, double* dec_offset,
-                                                double* acc_time, double* dec_time) {
+uint16_t mh::models::q7216_conti_get_da_follow_speed(uint16_t card_no, uint16_t crd, uint16_t da_no, double* max_vel,
+                                                     double* max_value, double* acc_offset, double* dec_offset,
+                                                     double* acc_time, double* dec_time) {
     CardContext* c = nullptr;
     uint8_t k = 0;
     if (const uint16_t s = models::list_card(card_no, crd, &c, &k); s != models::kStatusOk) return s;

@@ -14,13 +14,14 @@
 #include "card_commands/conti_control.h"
 #include "card_commands/conti_segments.h"
 #include "card_commands/interp_older.h"
+#include "card_commands/model_lists.h"
 #include "card_commands/motion.h"
 #include "card_commands/multi_axis.h"
 #include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "card_models/conti_newer.h"
 #include "card_models/crd_common.h"
-#include "motionhost/card_models.h"
+#include "card_models/models.h"
 #include "platform/clock.h"
 #include "platform/numeric.h"
 
@@ -32,8 +33,6 @@ using card::CardContext;
 constexpr uint16_t kStatusOpenBusy = 10000;
 constexpr int kOpenSendsMax = 20;
 constexpr uint8_t kCrdFlag = 0x80;
-constexpr uint16_t kCmdContiSetProfile = 394, kCmdContiGetProfile = 395;
-constexpr uint16_t kCmdContiSetProfileAcc = 396, kCmdContiGetProfileAcc = 397;
 constexpr uint32_t kWideProfileInfo = 0x1001;
 constexpr size_t kInfoWordProfile = 15;
 constexpr double kProfileTimeFloor = 0.001;
@@ -70,7 +69,7 @@ auto checked_query(uint16_t card_no, uint16_t crd, Query query) -> decltype(quer
 // The f32 form of the list profile clamps as the narrow firmware expects; the wide form sends as given.
 bool wide_profile(const CardContext& c) { return c.m_info.m_adwWord[kInfoWordProfile] >= kWideProfileInfo; }
 
-uint16_t send_profile(CardContext* c, uint16_t command, uint16_t crd, double min_vel, double max_vel, double t1,
+uint16_t send_profile(CardContext* c, bool acc, uint16_t crd, double min_vel, double max_vel, double t1,
                       double t2, double stop_vel, bool wide, bool floors) {
     for (double v : {min_vel, max_vel, t1, t2, stop_vel})
         if (!std::isfinite(v)) return kStatusBadArgument;
@@ -78,9 +77,9 @@ uint16_t send_profile(CardContext* c, uint16_t command, uint16_t crd, double min
     if (wide) {
         const double v[] = {min_vel, max_vel, t1, t2, stop_vel};
         std::memcpy(&words[1], v, sizeof v);
-        return card::card_send_id_i32s(c, command, words, 11);
+        return cardcmd::Conti_SetProfileWords(c, acc, words, 11);
     }
-    if (command == kCmdContiSetProfileAcc) max_vel = std::min(max_vel, kProfileAccCeiling);
+    if (acc) max_vel = std::min(max_vel, kProfileAccCeiling);
     const double floor = floors ? kProfileTimeFloor : -HUGE_VAL;
     const float v[] = {static_cast<float>(std::min(min_vel, max_vel)), static_cast<float>(max_vel),
                        static_cast<float>(std::max(t1, floor)), static_cast<float>(std::max(t2, floor)),
@@ -88,22 +87,22 @@ uint16_t send_profile(CardContext* c, uint16_t command, uint16_t crd, double min
     for (float f : v)
         if (!std::isfinite(f)) return kStatusBadArgument;
     std::memcpy(&words[1], v, sizeof v);
-    return card::card_send_id_i32s(c, command, words, 6);
+    return cardcmd::Conti_SetProfileWords(c, acc, words, 6);
 }
 
-uint16_t read_profile(uint16_t card_no, uint16_t crd, uint16_t command, double* out[5]) {
+uint16_t read_profile(uint16_t card_no, uint16_t crd, bool acc, double* out[5]) {
     uint16_t s = 0;
     CardContext* c = crd_card(card_no, crd, &s);
     if (c == nullptr) return s;
     int32_t words[10] = {};
     double v[5] = {};
     if (wide_profile(*c)) {
-        s = card::card_query_id_u8_i32s(c, command, static_cast<uint8_t>(crd), words, 10, nullptr);
+        s = cardcmd::Conti_GetProfileWords(c, acc, static_cast<uint8_t>(crd), words, 10);
         std::memcpy(v, words, sizeof v);
         // The times (or accelerations) come back cut to thousandths.
         for (int i : {2, 3}) v[i] = std::trunc(v[i] * 1000.0) / 1000.0;
     } else {
-        s = card::card_query_id_u8_i32s(c, command, static_cast<uint8_t>(crd), words, 5, nullptr);
+        s = cardcmd::Conti_GetProfileWords(c, acc, static_cast<uint8_t>(crd), words, 5);
         float f[5] = {};
         std::memcpy(f, words, sizeof f);
         std::copy_n(f, 5, v);
@@ -212,12 +211,12 @@ using models::kStatusOk;
 
 // ---- life cycle ----
 
-MH_API uint16_t q9623_conti_open_list_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                             const uint16_t* axis_list) {
+uint16_t mh::models::q9623_conti_open_list_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                  const uint16_t* axis_list) {
     return models::newer_open_list(card_no, crd, axis_num, axis_list);
 }
 
-MH_API uint16_t qxtob_conti_open_list(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list) {
+uint16_t mh::models::qxtob_conti_open_list(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list) {
     uint16_t status = 0;
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) status = models::kStatusNotOpen;
@@ -230,7 +229,7 @@ MH_API uint16_t qxtob_conti_open_list(uint16_t card_no, uint16_t crd, uint16_t a
     return status;
 }
 
-MH_API uint16_t qxtob_conti_start_list(uint16_t card_no, uint16_t crd) {
+uint16_t mh::models::qxtob_conti_start_list(uint16_t card_no, uint16_t crd) {
     const uint16_t status = models::checked_send(card_no, crd, cardcmd::Conti_StartList);
     if (models::output_enabled())
         card::write_card_log("%s,L:%u,kar_conti_start_list:ConnectNo:%d,Crd:%d,return:%d\r\n",
@@ -238,16 +237,16 @@ MH_API uint16_t qxtob_conti_start_list(uint16_t card_no, uint16_t crd) {
     return status;
 }
 
-MH_API uint16_t q9623_conti_start_list_extern(uint16_t card_no, uint16_t crd) {
+uint16_t mh::models::q9623_conti_start_list_extern(uint16_t card_no, uint16_t crd) {
     CardContext* c = models::card_of(card_no);
     return c == nullptr ? models::kStatusNotOpen : cardcmd::Conti_StartList(c, static_cast<uint8_t>(crd));
 }
 
-MH_API uint16_t q9623_conti_pause_list_extern(uint16_t card_no, uint16_t crd) {
+uint16_t mh::models::q9623_conti_pause_list_extern(uint16_t card_no, uint16_t crd) {
     return models::checked_send(card_no, crd, cardcmd::Conti_PauseList);
 }
 
-MH_API uint16_t qxtob_conti_close_list(uint16_t card_no, uint16_t crd) {
+uint16_t mh::models::qxtob_conti_close_list(uint16_t card_no, uint16_t crd) {
     const uint16_t status = models::checked_send(card_no, crd, cardcmd::Conti_CloseList);
     if (models::output_enabled())
         card::write_card_log("%s,L:%u,kar_conti_close_list:ConnectNo:%d,Crd:%d,return:%d\r\n",
@@ -255,42 +254,42 @@ MH_API uint16_t qxtob_conti_close_list(uint16_t card_no, uint16_t crd) {
     return status;
 }
 
-MH_API uint16_t q9623_conti_close_list_extern(uint16_t card_no, uint16_t crd) {
+uint16_t mh::models::q9623_conti_close_list_extern(uint16_t card_no, uint16_t crd) {
     CardContext* c = models::card_of(card_no);
     return c == nullptr ? models::kStatusNotOpen : cardcmd::Conti_CloseList(c, static_cast<uint8_t>(crd));
 }
 
 // ---- state ----
 
-MH_API uint32_t q9623_conti_check_remain_space_extern(uint16_t card_no, uint16_t crd) {
+uint32_t mh::models::q9623_conti_check_remain_space_extern(uint16_t card_no, uint16_t crd) {
     return models::checked_query(card_no, crd, cardcmd::Conti_RemainSpace);
 }
 
-MH_API int32_t q9623_conti_read_current_mark_extern(uint16_t card_no, uint16_t crd) {
+int32_t mh::models::q9623_conti_read_current_mark_extern(uint16_t card_no, uint16_t crd) {
     return static_cast<int32_t>(models::checked_query(card_no, crd, cardcmd::Conti_CurrentMark));
 }
 
-MH_API uint8_t q9623_conti_check_run_state(uint16_t card_no, uint16_t crd) {
+uint8_t mh::models::q9623_conti_check_run_state(uint16_t card_no, uint16_t crd) {
     return models::checked_query(card_no, crd, cardcmd::Conti_RunState);
 }
 
-MH_API uint8_t q9623_conti_check_done(uint16_t card_no, uint16_t crd) { return models::newer_crd_done(card_no, crd); }
-MH_API uint8_t qxtob_check_done_crd(uint16_t card_no, uint16_t crd) { return models::newer_crd_done(card_no, crd); }
-MH_API uint8_t qxtob_check_done_multicoor(uint16_t card_no, uint16_t crd) {
+uint8_t mh::models::q9623_conti_check_done(uint16_t card_no, uint16_t crd) { return models::newer_crd_done(card_no, crd); }
+uint8_t mh::models::qxtob_check_done_crd(uint16_t card_no, uint16_t crd) { return models::newer_crd_done(card_no, crd); }
+uint8_t mh::models::qxtob_check_done_multicoor(uint16_t card_no, uint16_t crd) {
     return models::newer_crd_done(card_no, crd);
 }
 
 // ---- stops ----
 
-MH_API uint16_t qxtob_stop_multicoor(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
+uint16_t mh::models::qxtob_stop_multicoor(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
     return models::newer_stop_crd(card_no, crd, stop_mode);
 }
 
-MH_API uint16_t q9623_conti_stop_list(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
+uint16_t mh::models::q9623_conti_stop_list(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
     return models::newer_stop_crd(card_no, crd, stop_mode);
 }
 
-MH_API uint16_t qxtob_stop_crd(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
+uint16_t mh::models::qxtob_stop_crd(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
     const uint16_t status = models::newer_stop_crd(card_no, crd, stop_mode);
     if (models::output_enabled())
         card::write_card_log("%s,L:%u,kar_stop_crd:ConnectNo:%d,Crd:%d,stop_mode:%d,return:%d\r\n",
@@ -300,13 +299,13 @@ MH_API uint16_t qxtob_stop_crd(uint16_t card_no, uint16_t crd, uint16_t stop_mod
 
 // ---- segments of a list, and the same as one command ----
 
-MH_API uint16_t qxtob_conti_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                      const double* pos, uint16_t posi_mode, int32_t mark) {
+uint16_t mh::models::qxtob_conti_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                           const double* pos, uint16_t posi_mode, int32_t mark) {
     return models::newer_line(card_no, crd, axis_num, axis_list, pos, posi_mode, mark, false);
 }
 
-MH_API uint16_t qxtob_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                const double* pos, uint16_t posi_mode, int32_t mark) {
+uint16_t mh::models::qxtob_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                     const double* pos, uint16_t posi_mode, int32_t mark) {
     uint16_t s = 0;
     if (models::crd_card(card_no, crd, &s) == nullptr) return s;
     return models::newer_line(card_no, crd, axis_num, axis_list, pos, posi_mode, mark, true);
@@ -330,88 +329,88 @@ using mh::cardcmd::kCircleByCentre;
 
 }  // namespace
 
-MH_API uint16_t qxtob_conti_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                 const uint16_t* axis_list, const double* Target_Pos,
-                                                 const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                 uint16_t posi_mode, int32_t mark) {
+uint16_t mh::models::qxtob_conti_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                      const uint16_t* axis_list, const double* Target_Pos,
+                                                      const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                      uint16_t posi_mode, int32_t mark) {
     return arc_of(card_no, crd, false, false,
                   {0, axis_num, axis_list, mark, kArcByCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos, Cen_Pos});
 }
 
-MH_API uint16_t qxtob_conti_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                    const uint16_t* axis_list, const double* Target_Pos,
-                                                    const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                    uint16_t posi_mode, int32_t mark) {
+uint16_t mh::models::qxtob_conti_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                         const uint16_t* axis_list, const double* Target_Pos,
+                                                         const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                         uint16_t posi_mode, int32_t mark) {
     return arc_of(card_no, crd, false, false,
                   {0, axis_num, axis_list, mark, kCircleByCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos,
                    Cen_Pos});
 }
 
-MH_API uint16_t qxtob_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                 const uint16_t* axis_list, const double* Target_Pos,
-                                                 double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
-                                                 uint16_t posi_mode, int32_t mark) {
+uint16_t mh::models::qxtob_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                      const uint16_t* axis_list, const double* Target_Pos,
+                                                      double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                                      uint16_t posi_mode, int32_t mark) {
     return arc_of(card_no, crd, true, false,
                   {0, axis_num, axis_list, mark, kArcByRadius, Arc_Dir, posi_mode, Arc_Radius, Circle, Target_Pos,
                    Target_Pos});
 }
 
-MH_API uint16_t qxtob_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                  const uint16_t* axis_list, const double* Target_Pos,
-                                                  const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
-                                                  int32_t mark) {
+uint16_t mh::models::qxtob_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                       const uint16_t* axis_list, const double* Target_Pos,
+                                                       const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                       int32_t mark) {
     return arc_of(card_no, crd, true, false,
                   {0, axis_num, axis_list, mark, kArcThreePoints, 0, posi_mode, 0.0, Circle, Target_Pos, Mid_Pos});
 }
 
-MH_API uint16_t qxtob_conti_ellipse_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+uint16_t mh::models::qxtob_conti_ellipse_move_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                               const uint16_t* axis_list, const double* target, const double* centre,
                                               double A_Axis_Len, double B_Axis_Len, uint16_t dir, uint16_t posi_mode,
-                                              int32_t mark) {
+                                                   int32_t mark) {
     return models::newer_ellipse(card_no, crd, axis_num, axis_list, target, centre, A_Axis_Len, B_Axis_Len, dir,
                                  posi_mode, &mark);
 }
 
-MH_API uint16_t qxtob_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+uint16_t mh::models::qxtob_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                            const uint16_t* axis_list, const double* Target_Pos, const double* Cen_Pos,
-                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
+                                                uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
     return arc_of(card_no, crd, true, true,
                   {0, axis_num, axis_list, mark, kArcByCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos, Cen_Pos});
 }
 
-MH_API uint16_t qxtob_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                              const uint16_t* axis_list, const double* Target_Pos,
-                                              const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                              uint16_t posi_mode, int32_t mark) {
+uint16_t mh::models::qxtob_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                   const uint16_t* axis_list, const double* Target_Pos,
+                                                   const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                   uint16_t posi_mode, int32_t mark) {
     return arc_of(card_no, crd, true, true,
                   {0, axis_num, axis_list, mark, kCircleByCentre, Arc_Dir, posi_mode, 0.0, Circle, Target_Pos,
                    Cen_Pos});
 }
 
-MH_API uint16_t qxtob_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                           const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
-                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
+uint16_t mh::models::qxtob_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
+                                                uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
     return arc_of(card_no, crd, true, true,
                   {0, axis_num, axis_list, mark, kArcByRadius, Arc_Dir, posi_mode, Arc_Radius, Circle, Target_Pos,
                    Target_Pos});
 }
 
-MH_API uint16_t qxtob_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+uint16_t mh::models::qxtob_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
-                                            int32_t Circle, uint16_t posi_mode, int32_t mark) {
+                                                 int32_t Circle, uint16_t posi_mode, int32_t mark) {
     return arc_of(card_no, crd, true, true,
                   {0, axis_num, axis_list, mark, kArcThreePoints, 0, posi_mode, 0.0, Circle, Target_Pos, Mid_Pos});
 }
 
 // ---- list settings ----
 
-MH_API uint16_t q9623_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable) {
+uint16_t mh::models::q9623_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     return card::MSetting_SetParamU8(c, cardcmd::param::kBlend, crd, static_cast<uint8_t>(enable));
 }
 
-MH_API uint16_t q9623_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable) {
+uint16_t mh::models::q9623_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::crd_masked_ok(*c, crd) || enable == nullptr) return kStatusBadArgument;
@@ -421,43 +420,43 @@ MH_API uint16_t q9623_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* 
     return s;
 }
 
-MH_API uint16_t q9623_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
-                                        double tdec, double stop_vel) {
+uint16_t mh::models::q9623_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
+                                             double tdec, double stop_vel) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return models::send_profile(c, models::kCmdContiSetProfile, crd, min_vel, max_vel, tacc, tdec, stop_vel,
+    return models::send_profile(c, false, crd, min_vel, max_vel, tacc, tdec, stop_vel,
                                 models::wide_profile(*c), true);
 }
 
-MH_API uint16_t q9623_conti_set_profile_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double acc,
-                                            double dec, double stop_vel) {
+uint16_t mh::models::q9623_conti_set_profile_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double acc,
+                                                 double dec, double stop_vel) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return models::send_profile(c, models::kCmdContiSetProfileAcc, crd, min_vel, max_vel, acc, dec, stop_vel,
+    return models::send_profile(c, true, crd, min_vel, max_vel, acc, dec, stop_vel,
                                 models::wide_profile(*c), true);
 }
 
-MH_API uint16_t q7158_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
-                                        double tdec, double stop_vel) {
+uint16_t mh::models::q7158_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
+                                             double tdec, double stop_vel) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return models::send_profile(c, models::kCmdContiSetProfile, crd, min_vel, max_vel, tacc, tdec, stop_vel, false,
+    return models::send_profile(c, false, crd, min_vel, max_vel, tacc, tdec, stop_vel, false,
                                 false);
 }
 
-MH_API uint16_t q9623_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
-                                        double* tacc, double* tdec, double* stop_vel) {
+uint16_t mh::models::q9623_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
+                                             double* tacc, double* tdec, double* stop_vel) {
     double* out[5] = {min_vel, max_vel, tacc, tdec, stop_vel};
-    return models::read_profile(card_no, crd, models::kCmdContiGetProfile, out);
+    return models::read_profile(card_no, crd, false, out);
 }
 
-MH_API uint16_t q9623_conti_get_profile_acc(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
-                                            double* acc, double* dec, double* stop_vel) {
+uint16_t mh::models::q9623_conti_get_profile_acc(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
+                                                 double* acc, double* dec, double* stop_vel) {
     double* out[5] = {min_vel, max_vel, acc, dec, stop_vel};
-    return models::read_profile(card_no, crd, models::kCmdContiGetProfileAcc, out);
+    return models::read_profile(card_no, crd, true, out);
 }
 
-MH_API uint16_t q9623_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent) {
+uint16_t mh::models::q9623_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent) {
     uint16_t status = 0;
     CardContext* c = models::crd_card(card_no, crd, &status);
     int32_t hundredths = 0;

@@ -15,11 +15,12 @@
 #include "card_commands/card_senders.h"
 #include "card_commands/conti_segments.h"
 #include "card_commands/interp_older.h"
+#include "card_commands/model_lists.h"
 #include "card_models/axis_common.h"
 #include "card_models/crd_common.h"
 #include "card_models/list_room.h"
+#include "card_models/models.h"
 #include "link/log.h"
-#include "motionhost/card_models.h"
 #include "platform/clock.h"
 
 namespace mh::models {
@@ -45,8 +46,6 @@ namespace {
 using card::CardContext;
 using card::kContiSlots;
 
-constexpr uint16_t kCmdStopDecel = 6;
-constexpr uint16_t kCmdStopImmediate = 7;
 constexpr uint8_t kAbsolute = 1;
 constexpr uint8_t kRelative = 0;
 constexpr uint16_t kArcSpanAxes = 3;  // the arc's own axes: the first three given, in slots 0..2
@@ -267,8 +266,8 @@ using models::kStatusNotOpen;
 using models::kStatusOk;
 using models::Segment;
 
-MH_API uint16_t q7216_conti_open_list_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                             const uint16_t* axis_list) {
+uint16_t mh::models::q7216_conti_open_list_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                  const uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     uint8_t k = 0;
@@ -302,68 +301,66 @@ MH_API uint16_t q7216_conti_open_list_extern(uint16_t card_no, uint16_t crd, uin
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_conti_close_list_extern(uint16_t card_no, uint16_t crd) {
+uint16_t mh::models::q7216_conti_close_list_extern(uint16_t card_no, uint16_t crd) {
     return models::list_send(card_no, crd, cardcmd::Conti_CloseList);
 }
 
-MH_API uint16_t q7216_conti_reset_list(uint16_t card_no, uint16_t crd) {
-    constexpr uint16_t kCmdResetList = 52;
+uint16_t mh::models::q7216_conti_reset_list(uint16_t card_no, uint16_t crd) {
     return models::list_send(card_no, crd, [crd](CardContext* c, uint8_t) {
-        return card::card_send_id_u8(c, kCmdResetList, static_cast<uint8_t>(crd));
+        return cardcmd::Conti_ResetListOlder(c, static_cast<uint8_t>(crd));
     });
 }
 
-MH_API uint16_t q7216_conti_start_list_extern(uint16_t card_no, uint16_t crd) {
+uint16_t mh::models::q7216_conti_start_list_extern(uint16_t card_no, uint16_t crd) {
     return models::list_send(card_no, crd, cardcmd::Conti_StartList);
 }
 
-MH_API uint16_t q7216_conti_pause_list_extern(uint16_t card_no, uint16_t crd) {
+uint16_t mh::models::q7216_conti_pause_list_extern(uint16_t card_no, uint16_t crd) {
     return models::list_send(card_no, crd, cardcmd::Conti_PauseList);
 }
 
-MH_API uint16_t q7216_conti_stop_list(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
+uint16_t mh::models::q7216_conti_stop_list(uint16_t card_no, uint16_t crd, uint16_t stop_mode) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (crd >= card::kMaxCrd || stop_mode > 1) return kStatusBadArgument;
-    return card::card_send_id_u8(c, stop_mode == 0 ? models::kCmdStopDecel : models::kCmdStopImmediate,
-                                 static_cast<uint8_t>(crd));
+    return cardcmd::Conti_StopListOlder(c, static_cast<uint8_t>(crd), stop_mode);
 }
 
-MH_API uint16_t q7216_DeclStop_multicoor_Continue(uint16_t card_no, uint16_t crd) {
+uint16_t mh::models::q7216_DeclStop_multicoor_Continue(uint16_t card_no, uint16_t crd) {
     return models::list_send(card_no, crd, cardcmd::Conti_DecelStopList);
 }
 
-MH_API uint16_t q7216_ImdStop_multicoor_Continue(uint16_t card_no, uint16_t crd) {
+uint16_t mh::models::q7216_ImdStop_multicoor_Continue(uint16_t card_no, uint16_t crd) {
     return models::list_send(card_no, crd, cardcmd::Conti_ImdStopList);
 }
 
-MH_API uint32_t q7216_conti_check_remain_space_extern(uint16_t card_no, uint16_t crd) {
+uint32_t mh::models::q7216_conti_check_remain_space_extern(uint16_t card_no, uint16_t crd) {
     return models::list_query(card_no, crd, cardcmd::Conti_RemainSpace);
 }
 
-MH_API uint32_t q7216_conti_check_processed_remain_space(uint16_t card_no, uint16_t crd) {
+uint32_t mh::models::q7216_conti_check_processed_remain_space(uint16_t card_no, uint16_t crd) {
     return models::list_query(card_no, crd, cardcmd::Conti_ProcessedRemainSpace);
 }
 
-MH_API int32_t q7216_conti_read_current_mark_extern(uint16_t card_no, uint16_t crd) {
+int32_t mh::models::q7216_conti_read_current_mark_extern(uint16_t card_no, uint16_t crd) {
     return static_cast<int32_t>(models::list_query(card_no, crd, cardcmd::Conti_CurrentMark));
 }
 
-MH_API int32_t q7216_conti_read_actual_current_mark_extern(uint16_t card_no, uint16_t crd) {
+int32_t mh::models::q7216_conti_read_actual_current_mark_extern(uint16_t card_no, uint16_t crd) {
     return q7216_conti_read_current_mark_extern(card_no, crd);
 }
 
-MH_API uint8_t q7216_conti_check_run_state(uint16_t card_no, uint16_t crd) {
+uint8_t mh::models::q7216_conti_check_run_state(uint16_t card_no, uint16_t crd) {
     return models::list_query(card_no, crd, cardcmd::Conti_RunState);
 }
 
-MH_API uint8_t q7216_conti_check_done(uint16_t card_no, uint16_t crd) {
+uint8_t mh::models::q7216_conti_check_done(uint16_t card_no, uint16_t crd) {
     constexpr uint8_t kRunStateStopped = 4;
     return q7216_conti_check_run_state(card_no, crd) == kRunStateStopped ? 1 : 0;
 }
 
-MH_API uint16_t q7216_conti_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                      const double* pos_list, uint16_t posi_mode, int32_t mark) {
+uint16_t mh::models::q7216_conti_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                           const double* pos_list, uint16_t posi_mode, int32_t mark) {
     return models::line_call(card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
                              [&](const Segment& s, const double*) {
                                  return cardcmd::Conti_AddLineInt(s.c, s.crd, models::kAbsolute, s.n, mark, s.d,
@@ -371,9 +368,9 @@ MH_API uint16_t q7216_conti_line_unit(uint16_t card_no, uint16_t crd, uint16_t a
                              });
 }
 
-MH_API uint16_t q7216_conti_line_unit_64(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                         const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
-                                         int32_t mark) {
+uint16_t mh::models::q7216_conti_line_unit_64(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                              const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
+                                              int32_t mark) {
     return models::line_call(card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
                              [&](const Segment& s, const double*) {
                                  return cardcmd::Conti_AddLineInt64(s.c, s.crd, models::kAbsolute, s.n, mark, s.d,
@@ -381,9 +378,9 @@ MH_API uint16_t q7216_conti_line_unit_64(uint16_t card_no, uint16_t crd, uint16_
                              });
 }
 
-MH_API uint16_t q7216_conti_line_unit_extend(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                             const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
-                                             double extend_value, int32_t extend_mode, int32_t mark) {
+uint16_t mh::models::q7216_conti_line_unit_extend(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                  const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
+                                                  double extend_value, int32_t extend_mode, int32_t mark) {
     return models::line_call(card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
                              [&](const Segment& s, const double*) {
                                  return cardcmd::Conti_AddLineExtend(s.c, s.crd, models::kAbsolute, s.n, mark,
@@ -392,9 +389,9 @@ MH_API uint16_t q7216_conti_line_unit_extend(uint16_t card_no, uint16_t crd, uin
                              });
 }
 
-MH_API uint16_t q7216_conti_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                             const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
-                                             int32_t mark) {
+uint16_t mh::models::q7216_conti_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                  const uint16_t* axis_list, const double* pos_list, uint16_t posi_mode,
+                                                  int32_t mark) {
     return models::line_call(card_no, crd, axis_num, axis_list, pos_list, nullptr, posi_mode,
                              [&](const Segment& s, const double*) {
                                  if (posi_mode != models::kAbsolute)
@@ -405,9 +402,9 @@ MH_API uint16_t q7216_conti_line_unit_follow(uint16_t card_no, uint16_t crd, uin
                              });
 }
 
-MH_API uint16_t q7216_conti_line_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                             const uint16_t* axis_list, const double* Target_Pos,
-                                             const double* Cen_Pos, uint16_t posi_mode, int32_t mark) {
+uint16_t mh::models::q7216_conti_line_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                  const uint16_t* axis_list, const double* Target_Pos,
+                                                  const double* Cen_Pos, uint16_t posi_mode, int32_t mark) {
     return models::line_call(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, posi_mode,
                              [&](const Segment& s, const double* second) {
                                  return cardcmd::Conti_AddLineExtern(s.c, s.crd, models::kAbsolute, s.n, mark, s.d,
@@ -415,10 +412,10 @@ MH_API uint16_t q7216_conti_line_unit_extern(uint16_t card_no, uint16_t crd, uin
                              });
 }
 
-MH_API uint16_t q7216_conti_arc_move_center_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                        const uint16_t* axis_list, const double* Target_Pos,
+uint16_t mh::models::q7216_conti_arc_move_center_unit_extern(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                             const uint16_t* axis_list, const double* Target_Pos,
                                                         const double* Cen_Pos, double extra_value, uint16_t posi_mode,
-                                                        int32_t mark) {
+                                                             int32_t mark) {
     return models::line_call(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, posi_mode,
                              [&](const Segment& s, const double* second) {
                                  return cardcmd::Conti_AddArcCenterExtern(s.c, s.crd, s.n, mark, models::kAbsolute,
@@ -426,26 +423,26 @@ MH_API uint16_t q7216_conti_arc_move_center_unit_extern(uint16_t card_no, uint16
                              });
 }
 
-MH_API uint16_t q7216_conti_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                 const uint16_t* axis_list, const double* Target_Pos,
-                                                 const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                 uint16_t posi_mode, int32_t mark) {
+uint16_t mh::models::q7216_conti_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                      const uint16_t* axis_list, const double* Target_Pos,
+                                                      const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                      uint16_t posi_mode, int32_t mark) {
     return models::centre_arc(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode,
                               mark, cardcmd::kArcByCentre);
 }
 
-MH_API uint16_t q7216_conti_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                    const uint16_t* axis_list, const double* Target_Pos,
-                                                    const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                                    uint16_t posi_mode, int32_t mark) {
+uint16_t mh::models::q7216_conti_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                         const uint16_t* axis_list, const double* Target_Pos,
+                                                         const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                         uint16_t posi_mode, int32_t mark) {
     return models::centre_arc(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode,
                               mark, cardcmd::kCircleByCentre);
 }
 
-MH_API uint16_t q7216_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                 const uint16_t* axis_list, const double* Target_Pos,
-                                                 double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
-                                                 uint16_t posi_mode, int32_t mark) {
+uint16_t mh::models::q7216_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                      const uint16_t* axis_list, const double* Target_Pos,
+                                                      double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
+                                                      uint16_t posi_mode, int32_t mark) {
     Segment s;
     if (const uint16_t st = models::begin_segment(card_no, crd, axis_num, axis_list, {Target_Pos}, &s);
         st != kStatusOk)
@@ -460,10 +457,10 @@ MH_API uint16_t q7216_conti_arc_move_radius_unit(uint16_t card_no, uint16_t crd,
     return st;
 }
 
-MH_API uint16_t q7216_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                                  const uint16_t* axis_list, const double* Target_Pos,
-                                                  const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
-                                                  int32_t mark) {
+uint16_t mh::models::q7216_conti_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                       const uint16_t* axis_list, const double* Target_Pos,
+                                                       const double* Mid_Pos, int32_t Circle, uint16_t posi_mode,
+                                                       int32_t mark) {
     Segment s;
     if (const uint16_t st = models::begin_segment(card_no, crd, axis_num, axis_list, {Target_Pos, Mid_Pos}, &s);
         st != kStatusOk)

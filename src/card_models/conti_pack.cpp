@@ -7,6 +7,7 @@
 
 #include "card_access/card_context.h"
 #include "card_commands/card_senders.h"
+#include "card_commands/model_lists.h"
 #include "card_access/conti_pack_mode.h"
 #include "card_models/axis_common.h"
 #include "platform/sync.h"
@@ -15,7 +16,6 @@ namespace mh::models {
 namespace {
 
 using F = PackField;
-constexpr uint16_t kCmdPackStream = 799;
 
 // Field lists shared by several opcodes.
 constexpr F kCrd[] = {F::kU16};
@@ -259,7 +259,7 @@ uint16_t conti_pack_send(uint16_t card_no, uint8_t flag, uint32_t length, const 
     if (length > 0 && data == nullptr) return kStatusBadArgument;
     uint8_t block[3 + kPackSendMax] = {flag, static_cast<uint8_t>(length & 0xFF), static_cast<uint8_t>(length >> 8)};
     if (length > 0) std::memcpy(block + 3, data, length);
-    return card::card_send_id_bytes(c, kCmdPackStream, block, 3 + length);
+    return cardcmd::Conti_SendPackStream(c, block, 3 + length);
 }
 
 uint16_t conti_pack_flush(uint16_t card_no) {

@@ -14,10 +14,12 @@
 #include <span>
 #include <string_view>
 
+#include "card_commands/model_lists.h"
+
 namespace mh::models {
 
 inline constexpr size_t kPackBufferBytes = 1024;
-inline constexpr uint32_t kPackSendMax = 1200;
+inline constexpr uint32_t kPackSendMax = cardcmd::kPackStreamBytesMax;
 
 // The fields of a record after its opcode.
 enum class PackField : uint8_t {

@@ -14,7 +14,7 @@
 #include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "card_models/crd_common.h"
-#include "motionhost/card_models.h"
+#include "card_models/models.h"
 #include "platform/sync.h"
 
 namespace mh::models {
@@ -66,31 +66,31 @@ using models::kStatusOk;
     uint8_t k = 0;                                                                        \
     if (const uint16_t s_ = models::list_card(card_no, crd, &c, &k); s_ != kStatusOk) return s_
 
-MH_API uint16_t q7216_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable) {
+uint16_t mh::models::q7216_conti_set_blend(uint16_t card_no, uint16_t crd, uint16_t enable) {
     MH_LIST_CARD(card_no, crd);
     return card::MSetting_SetParamU8(c, cardcmd::param::kBlend, k, static_cast<uint8_t>(enable));
 }
 
-MH_API uint16_t q7216_conti_extendSpeed_valid(uint16_t card_no, uint16_t crd, uint16_t enable) {
+uint16_t mh::models::q7216_conti_extendSpeed_valid(uint16_t card_no, uint16_t crd, uint16_t enable) {
     MH_LIST_CARD(card_no, crd);
     return card::MSetting_SetContiExtendSpeedValid(c, k, enable != 0 ? 1 : 0);
 }
 
-MH_API uint16_t q7216_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable) {
+uint16_t mh::models::q7216_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable) {
     MH_LIST_CARD(card_no, crd);
     if (enable == nullptr) return kStatusBadArgument;
     *enable = card::MSetting_GetParamU8(c, cardcmd::param::kBlend, k);
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_conti_override(uint16_t card_no, uint16_t crd, double percent) {
+uint16_t mh::models::q7216_conti_override(uint16_t card_no, uint16_t crd, double percent) {
     MH_LIST_CARD(card_no, crd);
     if (!models::fits_f32(percent)) return kStatusBadArgument;
     return card::MSetting_SetParamF32(c, cardcmd::param::kOverride, k, static_cast<float>(percent));
 }
 
-MH_API uint16_t q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
-                                        double tdec, double stop_vel) {
+uint16_t mh::models::q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
+                                             double tdec, double stop_vel) {
     MH_LIST_CARD(card_no, crd);
     int32_t acc_ms = 0, dec_ms = 0;
     if (!models::time_ms(tacc, 1, &acc_ms) || !models::time_ms(tdec, 1, &dec_ms) || !models::fits_f32(min_vel) ||
@@ -107,7 +107,7 @@ MH_API uint16_t q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double m
 }
 
 uint16_t mh::models::read_list_profile(card::CardContext* c, uint8_t k, double* min_vel, double* max_vel, double* tacc,
-                                      double* tdec, double* stop_vel) {
+                                       double* tdec, double* stop_vel) {
     double vmin = 0, vmax = 0, vstop = 0;
     int32_t acc = 0, dec = 0;
     FirstFailure first;
@@ -125,8 +125,8 @@ uint16_t mh::models::read_list_profile(card::CardContext* c, uint8_t k, double* 
     return first.status;
 }
 
-MH_API uint16_t q7216_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
-                                        double* tacc, double* tdec, double* stop_vel) {
+uint16_t mh::models::q7216_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
+                                             double* tacc, double* tdec, double* stop_vel) {
     MH_LIST_CARD(card_no, crd);
     models::put(min_vel, card::MSetting_GetParamF32(c, cardcmd::param::kStartVel, k));
     models::put(max_vel, card::MSetting_GetParamF32(c, cardcmd::param::kCrdMaxVel, k));
@@ -136,34 +136,34 @@ MH_API uint16_t q7216_conti_get_profile(uint16_t card_no, uint16_t crd, double* 
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_conti_set_taccdec(uint16_t card_no, uint16_t crd, double tacc) {
+uint16_t mh::models::q7216_conti_set_taccdec(uint16_t card_no, uint16_t crd, double tacc) {
     MH_LIST_CARD(card_no, crd);
     int32_t ms = 0;
     if (!models::time_ms(tacc, 1, &ms)) return kStatusBadArgument;
     return card::MSetting_SetParamI32(c, cardcmd::param::kAccTime, k, ms);
 }
 
-MH_API uint16_t q7216_conti_set_speed_unit(uint16_t card_no, uint16_t crd, double max_vel) {
+uint16_t mh::models::q7216_conti_set_speed_unit(uint16_t card_no, uint16_t crd, double max_vel) {
     MH_LIST_CARD(card_no, crd);
     if (!models::fits_f32(max_vel)) return kStatusBadArgument;
     return card::MSetting_SetParamF32(c, cardcmd::param::kCrdMaxVel, k, static_cast<float>(max_vel));
 }
 
-MH_API uint16_t q7216_conti_set_s_profile(uint16_t card_no, uint16_t crd, uint16_t, double s_para) {
+uint16_t mh::models::q7216_conti_set_s_profile(uint16_t card_no, uint16_t crd, uint16_t, double s_para) {
     MH_LIST_CARD(card_no, crd);
     int32_t ms = 0;
     if (!models::time_ms(s_para, 0, &ms)) return kStatusBadArgument;
     return card::MSetting_SetParamI32(c, cardcmd::param::kCrdSmoothTime, k, ms);
 }
 
-MH_API uint16_t q7216_conti_get_s_profile(uint16_t card_no, uint16_t crd, uint16_t*, double* s_para) {
+uint16_t mh::models::q7216_conti_get_s_profile(uint16_t card_no, uint16_t crd, uint16_t*, double* s_para) {
     MH_LIST_CARD(card_no, crd);
     models::put(s_para, card::MSetting_GetParamI32(c, cardcmd::param::kCrdSmoothTime, k) / 1000.0);
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_conti_set_pause_output(uint16_t card_no, uint16_t crd, uint16_t action, int32_t mask,
-                                             int32_t state) {
+uint16_t mh::models::q7216_conti_set_pause_output(uint16_t card_no, uint16_t crd, uint16_t action, int32_t mask,
+                                                  int32_t state) {
     MH_LIST_CARD(card_no, crd);
     models::FirstFailure first;
     first.take(card::MSetting_SetParamU8(c, cardcmd::param::kPauseAction, k, static_cast<uint8_t>(action)));
@@ -172,8 +172,8 @@ MH_API uint16_t q7216_conti_set_pause_output(uint16_t card_no, uint16_t crd, uin
     return first.status;
 }
 
-MH_API uint16_t q7216_conti_get_pause_output(uint16_t card_no, uint16_t crd, uint16_t* action, int32_t* mask,
-                                             int32_t* state) {
+uint16_t mh::models::q7216_conti_get_pause_output(uint16_t card_no, uint16_t crd, uint16_t* action, int32_t* mask,
+                                                  int32_t* state) {
     MH_LIST_CARD(card_no, crd);
     models::put(action, uint16_t{card::MSetting_GetParamU8(c, cardcmd::param::kPauseAction, k)});
     models::put(mask, card::MSetting_GetParamI32(c, cardcmd::param::kPauseMask, k));
@@ -181,8 +181,8 @@ MH_API uint16_t q7216_conti_get_pause_output(uint16_t card_no, uint16_t crd, uin
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t enable, int32_t segments,
-                                               double path_error, double lookahead_acc) {
+uint16_t mh::models::q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t enable, int32_t segments,
+                                                    double path_error, double lookahead_acc) {
     MH_LIST_CARD(card_no, crd);
     const bool newer = card::card_newer_by_type_or_info(*c);
     const bool error_fits = newer ? models::fits_f32(path_error) : platform::fits_after_trunc<int32_t>(path_error * 1000.0);
@@ -196,8 +196,8 @@ MH_API uint16_t q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t crd, u
     return first.status;
 }
 
-MH_API uint16_t q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t* enable, int32_t* segments,
-                                               double* path_error, double* lookahead_acc) {
+uint16_t mh::models::q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t* enable, int32_t* segments,
+                                                    double* path_error, double* lookahead_acc) {
     MH_LIST_CARD(card_no, crd);
     models::put(enable, uint16_t{card::MSetting_GetParamU8(c, cardcmd::param::kLookaheadEnable, k)});
     models::put(segments, card::MSetting_GetParamI32(c, cardcmd::param::kLookaheadSegments, k));
@@ -209,13 +209,13 @@ MH_API uint16_t q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, u
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_conti_set_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t acc) {
+uint16_t mh::models::q7216_conti_set_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t acc) {
     MH_LIST_CARD(card_no, crd);
     // Parameter 96 is addressed by the number as given here.
     return card::MSetting_SetLookaheadAcc(c, crd, std::fabs(static_cast<float>(acc)));
 }
 
-MH_API uint16_t q7216_conti_get_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t* acc) {
+uint16_t mh::models::q7216_conti_get_lookahead_Acc(uint16_t card_no, uint16_t crd, int32_t* acc) {
     MH_LIST_CARD(card_no, crd);
     if (acc == nullptr) return kStatusBadArgument;
     double v = 0;
@@ -224,14 +224,14 @@ MH_API uint16_t q7216_conti_get_lookahead_Acc(uint16_t card_no, uint16_t crd, in
     return s;
 }
 
-MH_API uint16_t q7216_conti_set_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, uint16_t flag) {
+uint16_t mh::models::q7216_conti_set_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, uint16_t flag) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return card::MSetting_SetParamU8(c, cardcmd::param::kLookaheadEndVelZero, models::map_legacy_crd(*c, crd),
                                      static_cast<uint8_t>(flag));
 }
 
-MH_API uint16_t q7216_conti_get_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, int16_t* flag) {
+uint16_t mh::models::q7216_conti_get_lookahead_end_vel_zero(uint16_t card_no, uint16_t crd, int16_t* flag) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (flag == nullptr) return kStatusBadArgument;
@@ -241,12 +241,12 @@ MH_API uint16_t q7216_conti_get_lookahead_end_vel_zero(uint16_t card_no, uint16_
     return s;
 }
 
-MH_API uint16_t q7216_conti_set_cmd_end(uint16_t card_no, uint16_t crd, uint16_t flag) {
+uint16_t mh::models::q7216_conti_set_cmd_end(uint16_t card_no, uint16_t crd, uint16_t flag) {
     MH_LIST_CARD(card_no, crd);
     return card::MSetting_SetParamU8(c, cardcmd::param::kCmdEnd, k, static_cast<uint8_t>(flag));
 }
 
-MH_API uint16_t q7216_conti_set_involute_mode(uint16_t card_no, uint16_t crd, uint16_t mode) {
+uint16_t mh::models::q7216_conti_set_involute_mode(uint16_t card_no, uint16_t crd, uint16_t mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusBadArgument;
     uint8_t k = 0;
@@ -254,7 +254,7 @@ MH_API uint16_t q7216_conti_set_involute_mode(uint16_t card_no, uint16_t crd, ui
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_conti_get_involute_mode(uint16_t card_no, uint16_t crd, uint16_t* mode) {
+uint16_t mh::models::q7216_conti_get_involute_mode(uint16_t card_no, uint16_t crd, uint16_t* mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     uint8_t k = 0;
@@ -263,8 +263,8 @@ MH_API uint16_t q7216_conti_get_involute_mode(uint16_t card_no, uint16_t crd, ui
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_conti_get_interp_map(uint16_t card_no, uint16_t crd, uint8_t* axis_num, uint16_t* axis_list,
-                                           double* positions) {
+uint16_t mh::models::q7216_conti_get_interp_map(uint16_t card_no, uint16_t crd, uint8_t* axis_num, uint16_t* axis_list,
+                                                double* positions) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     const uint16_t mapped = models::map_legacy_crd(*c, crd);
@@ -272,7 +272,7 @@ MH_API uint16_t q7216_conti_get_interp_map(uint16_t card_no, uint16_t crd, uint8
     return cardcmd::Conti_GetInterpMap(c, static_cast<uint8_t>(mapped), axis_num, axis_list, positions);
 }
 
-MH_API uint16_t q7216_conti_get_crd_errcode(uint16_t card_no, uint16_t crd, int16_t* errcode) {
+uint16_t mh::models::q7216_conti_get_crd_errcode(uint16_t card_no, uint16_t crd, int16_t* errcode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (errcode == nullptr) return kStatusBadArgument;
@@ -282,7 +282,7 @@ MH_API uint16_t q7216_conti_get_crd_errcode(uint16_t card_no, uint16_t crd, int1
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent) {
+uint16_t mh::models::q7216_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, double percent) {
     if (!(percent >= 0.0) || !models::fits_f32(percent)) return kStatusBadArgument;
     MH_LIST_CARD(card_no, crd);
     if (!models::card_keeps_list_state(*c)) return card::MSetting_SetSpeedRatio(c, k, static_cast<float>(percent));
@@ -291,7 +291,7 @@ MH_API uint16_t q7216_conti_change_speed_ratio(uint16_t card_no, uint16_t crd, d
     return card::MSetting_SetSpeedRatio(c, k, static_cast<float>(percent));
 }
 
-MH_API double q7216_conti_get_current_speed_ratio(uint16_t card_no) {
+double mh::models::q7216_conti_get_current_speed_ratio(uint16_t card_no) {
     CardContext* c = models::card_of(card_no);
     return c == nullptr ? 0.0 : card::MSetting_GetSpeedRatio(c, 0);
 }

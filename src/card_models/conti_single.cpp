@@ -12,7 +12,7 @@
 #include "card_commands/interp_older.h"
 #include "card_models/axis_common.h"
 #include "card_models/conti_corner.h"
-#include "motionhost/card_models.h"
+#include "card_models/models.h"
 
 namespace mh::models {
 
@@ -163,8 +163,8 @@ using models::kStatusBadArgument;
 using models::kStatusNotOpen;
 using models::kStatusOk;
 
-MH_API uint16_t q7216_conti_set_mode(uint16_t card_no, uint16_t mode, double corner_vel, double corner_angle,
-                                     double corner_acc) {
+uint16_t mh::models::q7216_conti_set_mode(uint16_t card_no, uint16_t mode, double corner_vel, double corner_angle,
+                                          double corner_acc) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!std::isfinite(corner_vel) || !std::isfinite(corner_angle) || !std::isfinite(corner_acc))
@@ -176,8 +176,8 @@ MH_API uint16_t q7216_conti_set_mode(uint16_t card_no, uint16_t mode, double cor
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_conti_get_mode(uint16_t card_no, uint16_t* mode, double* corner_vel, double* corner_angle,
-                                     double* corner_acc) {
+uint16_t mh::models::q7216_conti_get_mode(uint16_t card_no, uint16_t* mode, double* corner_vel, double* corner_angle,
+                                          double* corner_acc) {
     const CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (mode != nullptr) *mode = c->m_wContiExtMode;
@@ -187,7 +187,7 @@ MH_API uint16_t q7216_conti_get_mode(uint16_t card_no, uint16_t* mode, double* c
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_conti_open_list(uint16_t card_no, uint16_t count, const uint16_t* axis_list) {
+uint16_t mh::models::q7216_conti_open_list(uint16_t card_no, uint16_t count, const uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (count == 0 || axis_list == nullptr) return kStatusBadArgument;
@@ -203,26 +203,26 @@ MH_API uint16_t q7216_conti_open_list(uint16_t card_no, uint16_t count, const ui
     return s;
 }
 
-MH_API uint16_t q7216_conti_start_list(uint16_t card_no) {
+uint16_t mh::models::q7216_conti_start_list(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     return c == nullptr ? kStatusNotOpen : cardcmd::Conti_StartList(c, models::kCrd0);
 }
 
-MH_API uint16_t q7216_conti_pause_list(uint16_t card_no) {
+uint16_t mh::models::q7216_conti_pause_list(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     cardcmd::Conti_PauseList(c, models::kCrd0);
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_conti_close_list(uint16_t card_no) {
+uint16_t mh::models::q7216_conti_close_list(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     cardcmd::Conti_CloseList(c, models::kCrd0);
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_conti_decel_stop_list(uint16_t card_no) {
+uint16_t mh::models::q7216_conti_decel_stop_list(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     cardcmd::Conti_DecelStopList(c, models::kCrd0);
@@ -230,7 +230,7 @@ MH_API uint16_t q7216_conti_decel_stop_list(uint16_t card_no) {
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_conti_sudden_stop_list(uint16_t card_no) {
+uint16_t mh::models::q7216_conti_sudden_stop_list(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     card::set_shared_byte(c->m_byHelixStop, 1);
@@ -238,18 +238,18 @@ MH_API uint16_t q7216_conti_sudden_stop_list(uint16_t card_no) {
     return kStatusOk;
 }
 
-MH_API uint32_t q7216_conti_check_remain_space(uint16_t card_no) {
+uint32_t mh::models::q7216_conti_check_remain_space(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || c->m_byHelixRunning == 1 || c->m_bySpaceArcRunning == 1) return 0;
     return cardcmd::Conti_RemainSpace(c, models::kCrd0);
 }
 
-MH_API uint32_t q7216_conti_check_remain_space_sub(uint16_t card_no) {
+uint32_t mh::models::q7216_conti_check_remain_space_sub(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     return c == nullptr ? 0 : cardcmd::Conti_RemainSpace(c, models::kCrd0);
 }
 
-MH_API uint16_t q7216_conti_restrain_speed(uint16_t card_no, double speed) {
+uint16_t mh::models::q7216_conti_restrain_speed(uint16_t card_no, double speed) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     int32_t whole = 0;
@@ -258,32 +258,32 @@ MH_API uint16_t q7216_conti_restrain_speed(uint16_t card_no, double speed) {
     return kStatusOk;
 }
 
-MH_API double q7216_conti_get_total_length(uint16_t card_no) {
+double mh::models::q7216_conti_get_total_length(uint16_t card_no) {
     return models::length_or_status(card_no, cardcmd::Conti_TotalLength);
 }
 
-MH_API double q7216_conti_get_remain_length(uint16_t card_no) {
+double mh::models::q7216_conti_get_remain_length(uint16_t card_no) {
     return models::length_or_status(card_no, [](CardContext* c, double* out) {
         return cardcmd::Conti_QueryRemainLength(c, out);
     });
 }
 
-MH_API uint16_t q7216_conti_add_outbit(uint16_t card_no) {
+uint16_t mh::models::q7216_conti_add_outbit(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     double dropped = 0;
     return cardcmd::Conti_TotalLength(c, &dropped);
 }
 
-MH_API uint16_t q7216_conti_clear_all_outbit(uint16_t card_no) {
+uint16_t mh::models::q7216_conti_clear_all_outbit(uint16_t card_no) {
     constexpr uint8_t kClearAll = 254;
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return cardcmd::Compare_SetConfig(c, kClearAll, 1, 0);
 }
 
-MH_API uint16_t q7216_conti_extern_lines(uint16_t card_no, uint16_t count, const uint16_t* axis_list,
-                                         const int32_t* values, uint16_t posi_mode, int32_t mark) {
+uint16_t mh::models::q7216_conti_extern_lines(uint16_t card_no, uint16_t count, const uint16_t* axis_list,
+                                              const int32_t* values, uint16_t posi_mode, int32_t mark) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::segment_gate(card_no, &c); s != kStatusOk) return s;
     if (count == 0 || axis_list == nullptr || values == nullptr) return kStatusBadArgument;
@@ -319,8 +319,8 @@ MH_API uint16_t q7216_conti_extern_lines(uint16_t card_no, uint16_t count, const
     return send();
 }
 
-MH_API uint16_t q7216_conti_extern_arc(uint16_t card_no, const uint16_t* axis, const int32_t* end,
-                                       const int32_t* centre, uint16_t arc_dir, uint16_t posi_mode, int32_t mark) {
+uint16_t mh::models::q7216_conti_extern_arc(uint16_t card_no, const uint16_t* axis, const int32_t* end,
+                                            const int32_t* centre, uint16_t arc_dir, uint16_t posi_mode, int32_t mark) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::segment_gate(card_no, &c); s != kStatusOk) return s;
     if (axis == nullptr || end == nullptr || centre == nullptr) return kStatusBadArgument;

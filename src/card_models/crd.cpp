@@ -10,11 +10,12 @@
 #include "card_commands/card_senders.h"
 #include "card_commands/conti_control.h"
 #include "card_commands/interp_older.h"
+#include "card_commands/model_lists.h"
 #include "card_commands/param_accessors.h"
 #include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "card_models/crd_common.h"
-#include "motionhost/card_models.h"
+#include "card_models/models.h"
 
 namespace mh::models {
 
@@ -35,11 +36,6 @@ namespace {
 
 using card::CardContext;
 
-constexpr uint16_t kCmdSetCrd = 140;
-constexpr uint16_t kCmdGetCrd = 141;
-constexpr uint16_t kCmdContiCheckDoneCrd = 19;
-constexpr uint32_t kGetCrdReplyBytes = 10;   // count and nine axis bytes
-constexpr uint16_t kGetCrdAxesMax = 9;
 constexpr uint8_t kNoAxis = 255;
 constexpr uint16_t kArcAxisLimit = 2048;
 constexpr uint8_t kDecimals = 3;
@@ -175,31 +171,30 @@ using models::kStatusBadArgument;
 using models::kStatusNotOpen;
 using models::kStatusOk;
 
-MH_API uint16_t q7216_set_crd(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list) {
+uint16_t mh::models::q7216_set_crd(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::crd_plain_ok(*c, crd) || count > c->m_byAxisNum) return kStatusBadArgument;
     if (!models::axes_distinct_on_card(*c, count, axis_list)) return kStatusBadArgument;
     uint8_t block[2 + card::kMaxAxes] = {static_cast<uint8_t>(crd), static_cast<uint8_t>(count)};
     for (uint16_t i = 0; i < count; ++i) block[2 + i] = static_cast<uint8_t>(axis_list[i]);
-    const uint16_t s = card::card_send_id_bytes(c, models::kCmdSetCrd, block, 2u + count);
+    const uint16_t s = cardcmd::Crd_SetAxes(c, block, 2u + count);
     if (s != kStatusOk) return s;
     models::store_crd_axes(*c, crd, count, axis_list);
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_get_crd(uint16_t card_no, uint16_t crd, uint16_t* count, uint16_t* axis_list) {
+uint16_t mh::models::q7216_get_crd(uint16_t card_no, uint16_t crd, uint16_t* count, uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::crd_plain_ok(*c, crd) || count == nullptr || axis_list == nullptr) return kStatusBadArgument;
-    uint8_t reply[models::kGetCrdReplyBytes] = {};
+    uint8_t reply[cardcmd::kGetCrdReplyBytes] = {};
     uint32_t available = 0;
-    const uint16_t s = card::card_query_id_u8_bytes(c, models::kCmdGetCrd, static_cast<uint8_t>(crd), reply,
-                                                    sizeof reply, &available);
+    const uint16_t s = cardcmd::Crd_GetAxes(c, static_cast<uint8_t>(crd), reply, &available);
     if (s != kStatusOk) return s;
     // The answer has room for nine axis numbers; a longer list comes back cut to nine.
-    const uint16_t n = std::min<uint16_t>(reply[0], models::kGetCrdAxesMax);
-    uint16_t axes[models::kGetCrdAxesMax] = {};
+    const uint16_t n = std::min<uint16_t>(reply[0], cardcmd::kGetCrdAxesMax);
+    uint16_t axes[cardcmd::kGetCrdAxesMax] = {};
     for (uint16_t i = 0; i < n; ++i) axes[i] = reply[1 + i];
     std::copy_n(axes, n, axis_list);
     *count = n;
@@ -207,19 +202,19 @@ MH_API uint16_t q7216_get_crd(uint16_t card_no, uint16_t crd, uint16_t* count, u
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_reset_crd(uint16_t card_no, uint16_t crd) {
+uint16_t mh::models::q7216_reset_crd(uint16_t card_no, uint16_t crd) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
     const uint8_t block[2] = {static_cast<uint8_t>(crd), 0};
-    const uint16_t s = card::card_send_id_bytes(c, models::kCmdSetCrd, block, sizeof block);
+    const uint16_t s = cardcmd::Crd_SetAxes(c, block, sizeof block);
     const uint16_t kept = c->m_wCrdAxisList[crd].m_wCount;
     models::store_crd_axes(*c, crd, 0, nullptr);
     if (s != kStatusOk) c->m_wCrdAxisList[crd].m_wCount = kept;
     return s;
 }
 
-MH_API uint16_t q7216_set_vector_profile(uint16_t card_no, double min_vel, double max_vel, double tacc, double tdec,
-                                         double stop_vel) {
+uint16_t mh::models::q7216_set_vector_profile(uint16_t card_no, double min_vel, double max_vel, double tacc, double tdec,
+                                              double stop_vel) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     for (double v : {min_vel, max_vel, tacc, tdec, stop_vel})
@@ -232,8 +227,8 @@ MH_API uint16_t q7216_set_vector_profile(uint16_t card_no, double min_vel, doubl
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_get_vector_profile(uint16_t card_no, double* min_vel, double* max_vel, double* tacc,
-                                         double* tdec, double* stop_vel) {
+uint16_t mh::models::q7216_get_vector_profile(uint16_t card_no, double* min_vel, double* max_vel, double* tacc,
+                                              double* tdec, double* stop_vel) {
     const CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (min_vel != nullptr) *min_vel = c->m_dVecMinVel;
@@ -252,8 +247,8 @@ void vector_max_and_acc(CardContext* c, uint16_t crd, double* max_vel, double* a
 }
 }  // namespace
 
-MH_API uint16_t q7216_get_vector_profile_multicoor(uint16_t card_no, uint16_t crd, double*, double* max_vel,
-                                                   double* tacc) {
+uint16_t mh::models::q7216_get_vector_profile_multicoor(uint16_t card_no, uint16_t crd, double*, double* max_vel,
+                                                        double* tacc) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     double vmax = 0, acc = 0;
@@ -263,8 +258,8 @@ MH_API uint16_t q7216_get_vector_profile_multicoor(uint16_t card_no, uint16_t cr
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_get_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double*, double* max_vel,
-                                                       double* acc) {
+uint16_t mh::models::q7216_get_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double*, double* max_vel,
+                                                            double* acc) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     double vmax = 0, a = 0;
@@ -274,33 +269,33 @@ MH_API uint16_t q7216_get_vector_profile_multicoor_acc(uint16_t card_no, uint16_
     return kStatusOk;
 }
 
-MH_API double q7216_read_vector_speed(uint16_t card_no) {
+double mh::models::q7216_read_vector_speed(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     return c == nullptr ? 0.0 : static_cast<double>(cardcmd::Crd_VectorSpeed(c, 0));
 }
 
-MH_API int32_t q7216_conti_read_current_mark(uint16_t card_no) {
+int32_t mh::models::q7216_conti_read_current_mark(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return static_cast<int32_t>(cardcmd::Conti_CurrentMark(c, 0));
 }
 
-MH_API uint16_t q7216_prebuff_status(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_prebuff_status(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::axis_in(*c, axis)) return kStatusBadArgument;
     return cardcmd::Conti_RemainSpace(c, 0) == 0 ? 1 : 0;
 }
 
-MH_API uint16_t q7216_set_arc_limit(uint16_t card_no, uint16_t crd, uint16_t enable) {
+uint16_t mh::models::q7216_set_arc_limit(uint16_t card_no, uint16_t crd, uint16_t enable) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
     return card::MSetting_SetParamU8(c, cardcmd::param::kArcLimitEnable, models::map_legacy_crd(*c, crd),
                                      enable != 0 ? 1 : 0);
 }
 
-MH_API uint16_t q7216_get_arc_limit(uint16_t card_no, uint16_t crd, uint16_t* enable, double* limit_a,
-                                    double* limit_b) {
+uint16_t mh::models::q7216_get_arc_limit(uint16_t card_no, uint16_t crd, uint16_t* enable, double* limit_a,
+                                         double* limit_b) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
     const uint16_t mapped = models::map_legacy_crd(*c, crd);
@@ -317,22 +312,22 @@ MH_API uint16_t q7216_get_arc_limit(uint16_t card_no, uint16_t crd, uint16_t* en
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_line2(uint16_t card_no, uint16_t axis1, int32_t dist1, uint16_t axis2, int32_t dist2,
-                            uint16_t posi_mode) {
+uint16_t mh::models::q7216_line2(uint16_t card_no, uint16_t axis1, int32_t dist1, uint16_t axis2, int32_t dist2,
+                                 uint16_t posi_mode) {
     const uint16_t axes[] = {axis1, axis2};
     const int32_t dist[] = {dist1, dist2};
     return models::lines_on_crd0(card_no, 2, axes, dist, posi_mode);
 }
 
-MH_API uint16_t q7216_line3(uint16_t card_no, const uint16_t* axis, int32_t dist1, int32_t dist2, int32_t dist3,
-                            uint16_t posi_mode) {
+uint16_t mh::models::q7216_line3(uint16_t card_no, const uint16_t* axis, int32_t dist1, int32_t dist2, int32_t dist3,
+                                 uint16_t posi_mode) {
     if (axis == nullptr) return card_of(card_no) == nullptr ? kStatusNotOpen : kStatusBadArgument;
     const int32_t dist[] = {dist1, dist2, dist3};
     return models::lines_on_crd0(card_no, 3, axis, dist, posi_mode);
 }
 
-MH_API uint16_t q7216_line4(uint16_t card_no, int32_t dist1, int32_t dist2, int32_t dist3, int32_t dist4,
-                            uint16_t posi_mode) {
+uint16_t mh::models::q7216_line4(uint16_t card_no, int32_t dist1, int32_t dist2, int32_t dist3, int32_t dist4,
+                                 uint16_t posi_mode) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     const uint16_t axes[] = {0, 1, 2, 3};
@@ -343,18 +338,18 @@ MH_API uint16_t q7216_line4(uint16_t card_no, int32_t dist1, int32_t dist2, int3
     });
 }
 
-MH_API uint16_t q7216_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end, const int32_t* centre,
-                               uint16_t arc_dir) {
+uint16_t mh::models::q7216_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end, const int32_t* centre,
+                                    uint16_t arc_dir) {
     return models::arc_on_crd0(card_no, axis, end, centre, arc_dir, 0);
 }
 
-MH_API uint16_t q7216_rel_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end, const int32_t* centre,
-                                   uint16_t arc_dir) {
+uint16_t mh::models::q7216_rel_arc_move(uint16_t card_no, const uint16_t* axis, const int32_t* end, const int32_t* centre,
+                                        uint16_t arc_dir) {
     return models::arc_on_crd0(card_no, axis, end, centre, arc_dir, 1);
 }
 
-MH_API uint16_t q7216_line_multicoor(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list,
-                                     const int32_t* dist, uint16_t posi_mode) {
+uint16_t mh::models::q7216_line_multicoor(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list,
+                                          const int32_t* dist, uint16_t posi_mode) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::multicoor_ok(*c, crd, count, axis_list) || dist == nullptr) return kStatusBadArgument;
@@ -370,9 +365,9 @@ MH_API uint16_t q7216_line_multicoor(uint16_t card_no, uint16_t crd, uint16_t co
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_arc_move_multicoor_new(uint16_t card_no, uint16_t crd, uint16_t count,
-                                             const uint16_t* axis_list, const double* end, const double* centre,
-                                             uint16_t arc_dir, uint16_t posi_mode) {
+uint16_t mh::models::q7216_arc_move_multicoor_new(uint16_t card_no, uint16_t crd, uint16_t count,
+                                                  const uint16_t* axis_list, const double* end, const double* centre,
+                                                  uint16_t arc_dir, uint16_t posi_mode) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::multicoor_ok(*c, crd, count, axis_list) || end == nullptr || centre == nullptr)
@@ -390,9 +385,9 @@ MH_API uint16_t q7216_arc_move_multicoor_new(uint16_t card_no, uint16_t crd, uin
     return first.status;
 }
 
-MH_API uint16_t q7216_line_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
-                                            const uint16_t* axis_list, const double* end, uint16_t posi_mode,
-                                            uint8_t decimals) {
+uint16_t mh::models::q7216_line_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
+                                                 const uint16_t* axis_list, const double* end, uint16_t posi_mode,
+                                                 uint8_t decimals) {
     if (end == nullptr) return kStatusBadArgument;
     return models::extern_single_move(card_no, crd, count, axis_list, [&](CardContext* c, const uint16_t* list) {
         return cardcmd::Motion_LineMulticoorScaled(c, static_cast<uint8_t>(crd), static_cast<uint8_t>(posi_mode),
@@ -400,10 +395,10 @@ MH_API uint16_t q7216_line_multicoor_extern(uint16_t card_no, uint16_t crd, uint
     });
 }
 
-MH_API uint16_t q7216_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
-                                                const uint16_t* axis_list, const double* end, const double* centre,
+uint16_t mh::models::q7216_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
+                                                     const uint16_t* axis_list, const double* end, const double* centre,
                                                 uint16_t arc_dir, double radius, uint8_t arc_type, uint16_t posi_mode,
-                                                int32_t turns, uint8_t helix, uint8_t decimals) {
+                                                     int32_t turns, uint8_t helix, uint8_t decimals) {
     int32_t whole_radius = 0;
     if (end == nullptr || centre == nullptr || !models::truncated_i32(radius, &whole_radius)) return kStatusBadArgument;
     return models::extern_single_move(card_no, crd, count, axis_list, [&](CardContext* c, const uint16_t* list) {
@@ -413,8 +408,8 @@ MH_API uint16_t q7216_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, 
     });
 }
 
-MH_API uint16_t q7216_conti_line_extern(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list,
-                                        const double* end, uint16_t posi_mode, int32_t mark, uint8_t decimals) {
+uint16_t mh::models::q7216_conti_line_extern(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list,
+                                             const double* end, uint16_t posi_mode, int32_t mark, uint8_t decimals) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
     if (!models::follows_crd_axes(*c, crd, count, axis_list) || end == nullptr) return kStatusBadArgument;
@@ -422,11 +417,11 @@ MH_API uint16_t q7216_conti_line_extern(uint16_t card_no, uint16_t crd, uint16_t
                                                models::kListFlag, decimals, mark, end, c->m_wCrdAxisList[crd].m_awAxis);
 }
 
-MH_API uint16_t q7216_conti_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
-                                                      const uint16_t* axis_list, const double* end,
-                                                      const double* centre, uint16_t arc_dir, int32_t radius,
-                                                      uint8_t arc_type, uint16_t posi_mode, int32_t turns,
-                                                      uint8_t helix, int32_t mark, uint8_t decimals) {
+uint16_t mh::models::q7216_conti_arc_move_multicoor_extern(uint16_t card_no, uint16_t crd, uint16_t count,
+                                                           const uint16_t* axis_list, const double* end,
+                                                           const double* centre, uint16_t arc_dir, int32_t radius,
+                                                           uint8_t arc_type, uint16_t posi_mode, int32_t turns,
+                                                           uint8_t helix, int32_t mark, uint8_t decimals) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
     if (!models::follows_crd_axes(*c, crd, count, axis_list) || end == nullptr || centre == nullptr)
@@ -436,7 +431,7 @@ MH_API uint16_t q7216_conti_arc_move_multicoor_extern(uint16_t card_no, uint16_t
             static_cast<uint8_t>(arc_dir), static_cast<uint8_t>(posi_mode), end, centre, radius, turns, decimals});
 }
 
-MH_API uint16_t q7216_DeclStop_multicoor(uint16_t card_no, uint16_t crd) {
+uint16_t mh::models::q7216_DeclStop_multicoor(uint16_t card_no, uint16_t crd) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::crd_masked_ok(*c, crd)) return kStatusBadArgument;
@@ -444,7 +439,7 @@ MH_API uint16_t q7216_DeclStop_multicoor(uint16_t card_no, uint16_t crd) {
                             [](uint16_t n, uint16_t axis) { q7216_decel_stop(n, axis, 0.0); });
 }
 
-MH_API uint16_t q7216_ImdStop_multicoor(uint16_t card_no, uint16_t crd) {
+uint16_t mh::models::q7216_ImdStop_multicoor(uint16_t card_no, uint16_t crd) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::crd_plain_ok(*c, crd)) return kStatusBadArgument;
@@ -452,7 +447,7 @@ MH_API uint16_t q7216_ImdStop_multicoor(uint16_t card_no, uint16_t crd) {
                             [](uint16_t n, uint16_t axis) { q7216_imd_stop(n, axis); });
 }
 
-MH_API uint8_t q7216_check_done_multicoor(uint16_t card_no, uint16_t crd) {
+uint8_t mh::models::q7216_check_done_multicoor(uint16_t card_no, uint16_t crd) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !models::crd_plain_ok(*c, crd)) return 0;
     if (crd <= 1 && card::shared_byte(c->m_abyCrdHostArcBusy[crd]) == 1) return 0;
@@ -460,11 +455,11 @@ MH_API uint8_t q7216_check_done_multicoor(uint16_t card_no, uint16_t crd) {
     return cardcmd::Crd_CheckDone(c, static_cast<uint8_t>(asked));
 }
 
-MH_API uint8_t q7216_conti_check_done_crd(uint16_t card_no, uint16_t crd) {
+uint8_t mh::models::q7216_conti_check_done_crd(uint16_t card_no, uint16_t crd) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || crd >= card::kMaxCrd || c->m_byCrdNum > card::kMaxCrd) return 0;
     uint8_t done = 0;
-    if (card::card_query_id_u8_u8(c, models::kCmdContiCheckDoneCrd, static_cast<uint8_t>(crd), &done) != kStatusOk)
+    if (cardcmd::Conti_CheckDoneCrd(c, static_cast<uint8_t>(crd), &done) != kStatusOk)
         return 0;
     return done == 1 ? 1 : 0;
 }

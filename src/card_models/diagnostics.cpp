@@ -3,8 +3,8 @@
 #include "card_access/command_set.h"
 #include "card_commands/diag_records.h"
 #include "card_models/axis_common.h"
+#include "card_models/models.h"
 #include "link/log.h"
-#include "motionhost/card_models.h"
 
 namespace mh::models {
 namespace {
@@ -18,13 +18,13 @@ constexpr uint32_t kCardTypeListDiagnose = 0x9A1E;
 using namespace mh;
 using models::card_of;
 
-MH_API uint16_t q7216_get_axis_debug_state(uint16_t card_no, uint16_t axis, uint8_t* record) {
+uint16_t mh::models::q7216_get_axis_debug_state(uint16_t card_no, uint16_t axis, uint8_t* record) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     return cardcmd::Diag_GetAxisDebugState(c, static_cast<uint8_t>(axis), record);
 }
 
-MH_API uint16_t q7216_read_diagnoseData(uint16_t card_no) {
+uint16_t mh::models::q7216_read_diagnoseData(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (card::card_on_platform_7339(*c)) {

@@ -13,7 +13,7 @@
 #include "card_models/axis_common.h"
 #include "card_models/crd_common.h"
 #include "card_models/gcode_program.h"
-#include "motionhost/card_models.h"
+#include "card_models/models.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -119,7 +119,7 @@ void run_nc_program(uint16_t card_no, const std::string& path, const StopToken& 
 
 using namespace mh;
 
-MH_API uint16_t q7216_nc_program(uint16_t card_no, const char* path) {
+uint16_t mh::models::q7216_nc_program(uint16_t card_no, const char* path) {
     if (!card::card_no_valid(card_no) || path == nullptr) return models::kStatusBadArgument;
     // The worker keeps its own copy of the path, of at most 255 characters.
     const size_t length = strnlen(path, models::kPathMax + 1);

@@ -24,8 +24,8 @@
 #include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "card_models/latch.h"
+#include "card_models/models.h"
 #include "card_models/startup.h"
-#include "motionhost/card_models.h"
 #include "platform/clock.h"
 
 namespace mh::models {
@@ -176,44 +176,44 @@ namespace cc = mh::cardcmd;
 
 // ---- older command set ----
 
-MH_API uint16_t q7216_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode, int32_t multi) {
+uint16_t mh::models::q7216_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode, int32_t multi) {
     return older_set_one(card_no, axis, inmode, multi, integer_ratio_fits, send_integer);
 }
 
-MH_API uint16_t q7216_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t* inmode, int32_t* multi) {
+uint16_t mh::models::q7216_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t* inmode, int32_t* multi) {
     return older_get_one(card_no, axis, inmode, multi, read_integer);
 }
 
-MH_API uint16_t q7216_set_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t inmode, double multi) {
+uint16_t mh::models::q7216_set_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t inmode, double multi) {
     return older_set_one(card_no, axis, inmode, multi, thousandths_fit, send_thousandths);
 }
 
-MH_API uint16_t q7216_get_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t* inmode,
-                                                    double* multi) {
+uint16_t mh::models::q7216_get_handwheel_inmode_decimals(uint16_t card_no, uint16_t axis, uint16_t* inmode,
+                                                         double* multi) {
     return older_get_one(card_no, axis, inmode, multi, read_thousandths);
 }
 
-MH_API uint16_t q7216_set_handwheel_inmode_extern(uint16_t card_no, uint16_t inmode, uint16_t count,
-                                                  const uint16_t* axes, const int32_t* multis) {
+uint16_t mh::models::q7216_set_handwheel_inmode_extern(uint16_t card_no, uint16_t inmode, uint16_t count,
+                                                       const uint16_t* axes, const int32_t* multis) {
     return older_set_list(card_no, inmode, count, axes, multis, integer_ratio_fits, send_integer);
 }
 
-MH_API uint16_t q7216_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* inmode, uint16_t* count,
-                                                  uint16_t* axes, int32_t* multis) {
+uint16_t mh::models::q7216_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* inmode, uint16_t* count,
+                                                       uint16_t* axes, int32_t* multis) {
     return older_get_list(card_no, inmode, count, axes, multis, read_integer);
 }
 
-MH_API uint16_t q7216_set_handwheel_inmode_extern_decimals(uint16_t card_no, uint16_t inmode, uint16_t count,
-                                                           const uint16_t* axes, const double* ratios) {
+uint16_t mh::models::q7216_set_handwheel_inmode_extern_decimals(uint16_t card_no, uint16_t inmode, uint16_t count,
+                                                                const uint16_t* axes, const double* ratios) {
     return older_set_list(card_no, inmode, count, axes, ratios, thousandths_fit, send_thousandths);
 }
 
-MH_API uint16_t q7216_get_handwheel_inmode_extern_decimals(uint16_t card_no, uint16_t* inmode, uint16_t* count,
-                                                           uint16_t* axes, double* ratios) {
+uint16_t mh::models::q7216_get_handwheel_inmode_extern_decimals(uint16_t card_no, uint16_t* inmode, uint16_t* count,
+                                                                uint16_t* axes, double* ratios) {
     return older_get_list(card_no, inmode, count, axes, ratios, read_thousandths);
 }
 
-MH_API uint16_t q7216_handwheel_move(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_handwheel_move(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;
@@ -221,20 +221,20 @@ MH_API uint16_t q7216_handwheel_move(uint16_t card_no, uint16_t axis) {
     return cc::Motion_HandwheelMoveOlder(c, group_k(*c) ? static_cast<uint8_t>(axis) : uint8_t{0});
 }
 
-MH_API uint16_t q7216_handwheel_move_extern(uint16_t card_no) {
+uint16_t mh::models::q7216_handwheel_move_extern(uint16_t card_no) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return cc::Motion_HandwheelMoveOlder(c, 0);
 }
 
-MH_API uint16_t q7216_set_handwheel_channel(uint16_t card_no, uint16_t channel) {
+uint16_t mh::models::q7216_set_handwheel_channel(uint16_t card_no, uint16_t channel) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (channel > UINT8_MAX) return kStatusBadArgument;
     return card::MSetting_SetParamU8(c, cardcmd::param::kChannel, 0, static_cast<uint8_t>(channel));
 }
 
-MH_API uint16_t q7216_get_handwheel_channel(uint16_t card_no, uint16_t* channel) {
+uint16_t mh::models::q7216_get_handwheel_channel(uint16_t card_no, uint16_t* channel) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (channel == nullptr) return kStatusBadArgument;
@@ -244,7 +244,7 @@ MH_API uint16_t q7216_get_handwheel_channel(uint16_t card_no, uint16_t* channel)
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_set_handwheel_filter(uint16_t card_no, uint16_t axis, double filter) {
+uint16_t mh::models::q7216_set_handwheel_filter(uint16_t card_no, uint16_t axis, double filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!latch_axis_ok(*c, axis) || !std::isfinite(filter) ||
@@ -253,7 +253,7 @@ MH_API uint16_t q7216_set_handwheel_filter(uint16_t card_no, uint16_t axis, doub
     return card::MSetting_SetParamF32(c, cardcmd::param::kHandwheelFilter, axis, static_cast<float>(filter));
 }
 
-MH_API uint16_t q7216_get_handwheel_filter(uint16_t card_no, uint16_t axis, double* filter) {
+uint16_t mh::models::q7216_get_handwheel_filter(uint16_t card_no, uint16_t axis, double* filter) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!latch_axis_ok(*c, axis) || filter == nullptr) return kStatusBadArgument;
@@ -262,7 +262,7 @@ MH_API uint16_t q7216_get_handwheel_filter(uint16_t card_no, uint16_t axis, doub
 
 // ---- newer command set ----
 
-MH_API uint16_t q9623_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode, int32_t multi) {
+uint16_t mh::models::q9623_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t inmode, int32_t multi) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     const double ratio = multi;
@@ -274,7 +274,7 @@ MH_API uint16_t q9623_set_handwheel_inmode(uint16_t card_no, uint16_t axis, uint
     return cc::Motion_SetHandwheelRatioList(c, kList0, kStart0, 1, &ratio);
 }
 
-MH_API uint16_t q9623_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t* inmode, int32_t* multi) {
+uint16_t mh::models::q9623_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint16_t* inmode, int32_t* multi) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || inmode == nullptr || multi == nullptr) return kStatusBadArgument;
@@ -289,8 +289,8 @@ MH_API uint16_t q9623_get_handwheel_inmode(uint16_t card_no, uint16_t axis, uint
     return read;
 }
 
-MH_API uint16_t q9623_set_handwheel_inmode_extern(uint16_t card_no, uint16_t inmode, uint16_t count,
-                                                  const uint16_t* axes, const int32_t* multis) {
+uint16_t mh::models::q9623_set_handwheel_inmode_extern(uint16_t card_no, uint16_t inmode, uint16_t count,
+                                                       const uint16_t* axes, const int32_t* multis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (inmode > UINT8_MAX || !list_axes_fit(count, axes) || (count != 0 && multis == nullptr))
@@ -309,8 +309,8 @@ MH_API uint16_t q9623_set_handwheel_inmode_extern(uint16_t card_no, uint16_t inm
     return cc::Motion_SetHandwheelRatioList(c, kList0, kStart0, sent, ratios);
 }
 
-MH_API uint16_t q9623_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* inmode, uint16_t* count,
-                                                  uint16_t* axes, int32_t* multis) {
+uint16_t mh::models::q9623_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* inmode, uint16_t* count,
+                                                       uint16_t* axes, int32_t* multis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (inmode == nullptr || count == nullptr || axes == nullptr || multis == nullptr) return kStatusBadArgument;
@@ -332,14 +332,14 @@ MH_API uint16_t q9623_get_handwheel_inmode_extern(uint16_t card_no, uint16_t* in
     return status;
 }
 
-MH_API uint16_t q9623_set_handwheel_encode_inmode(uint16_t card_no, uint16_t first, uint16_t second) {
+uint16_t mh::models::q9623_set_handwheel_encode_inmode(uint16_t card_no, uint16_t first, uint16_t second) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (first > UINT8_MAX || second > UINT8_MAX) return kStatusBadArgument;
     return cc::Motion_SetHandwheelEncodeInmode(c, static_cast<uint8_t>(first), static_cast<uint8_t>(second));
 }
 
-MH_API uint16_t q9623_get_handwheel_encode_inmode(uint16_t card_no, uint16_t first, uint16_t* a, uint16_t* b) {
+uint16_t mh::models::q9623_get_handwheel_encode_inmode(uint16_t card_no, uint16_t first, uint16_t* a, uint16_t* b) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     uint8_t va = 0, vb = 0;

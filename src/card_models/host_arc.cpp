@@ -8,8 +8,8 @@
 #include "card_commands/axis_read.h"
 #include "card_models/axis_common.h"
 #include "card_models/host_threads.h"
+#include "card_models/models.h"
 #include "motionhost/calc.h"
-#include "motionhost/card_models.h"
 
 namespace mh::models {
 namespace {
@@ -130,9 +130,9 @@ using models::kStatusBadArgument;
 using models::kStatusNotOpen;
 using models::kStatusOk;
 
-MH_API uint16_t q7216_arc_move_multicoor(uint16_t card_no, uint16_t crd, const uint16_t* axis_list,
-                                         const int32_t* target_pos, const int32_t* cen_pos, uint16_t arc_dir,
-                                         uint16_t posi_mode) {
+uint16_t mh::models::q7216_arc_move_multicoor(uint16_t card_no, uint16_t crd, const uint16_t* axis_list,
+                                              const int32_t* target_pos, const int32_t* cen_pos, uint16_t arc_dir,
+                                              uint16_t posi_mode) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (axis_list == nullptr || target_pos == nullptr || cen_pos == nullptr) return kStatusBadArgument;
@@ -158,8 +158,8 @@ MH_API uint16_t q7216_arc_move_multicoor(uint16_t card_no, uint16_t crd, const u
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_rel_helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
-                                     uint8_t dir, int32_t mark) {
+uint16_t mh::models::q7216_rel_helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
+                                          uint8_t dir, int32_t mark) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (end == nullptr || centre == nullptr) return kStatusBadArgument;
@@ -176,8 +176,8 @@ MH_API uint16_t q7216_rel_helix_move(uint16_t card_no, const int32_t* end, const
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
-                                 uint8_t dir, int32_t mark) {
+uint16_t mh::models::q7216_helix_move(uint16_t card_no, const int32_t* end, const int32_t* centre, int32_t height,
+                                      uint8_t dir, int32_t mark) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (end == nullptr || centre == nullptr) return kStatusBadArgument;
@@ -189,7 +189,7 @@ MH_API uint16_t q7216_helix_move(uint16_t card_no, const int32_t* end, const int
     return q7216_rel_helix_move(card_no, rel_end, rel_centre, static_cast<int32_t>(height - p[2]), dir, mark);
 }
 
-MH_API uint16_t q7216_SpaceArc_move(uint16_t card_no, const int32_t* p1, const int32_t* p2, const int32_t* p3) {
+uint16_t mh::models::q7216_SpaceArc_move(uint16_t card_no, const int32_t* p1, const int32_t* p2, const int32_t* p3) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (p1 == nullptr || p2 == nullptr || p3 == nullptr) return kStatusBadArgument;

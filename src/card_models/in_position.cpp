@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "card_models/axis_common.h"
-#include "motionhost/card_models.h"
+#include "card_models/models.h"
 #include "platform/clock.h"
 
 namespace mh::models {
@@ -55,7 +55,7 @@ int check_window(CardContext& c, uint16_t axis, uint32_t window_ms, Distance dis
 using namespace mh;
 using card::CardContext;
 
-MH_API uint16_t q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode) {
+uint16_t mh::models::q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode) {
     CardContext* c = models::check_card(card_no, axis);
     if (c == nullptr) return 0;
     const double target = q7216_get_target_position(card_no, axis);
@@ -68,7 +68,7 @@ MH_API uint16_t q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t m
     return r < 0 ? models::kStatusTargetRefused : static_cast<uint16_t>(r);
 }
 
-MH_API uint16_t q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms) {
+uint16_t mh::models::q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms) {
     CardContext* c = models::check_card(card_no, axis);
     if (c == nullptr) return 0;
     double target = 0.0;
@@ -83,7 +83,7 @@ MH_API uint16_t q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_
     return r < 0 ? 0 : static_cast<uint16_t>(r);
 }
 
-MH_API uint16_t q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode) {
+uint16_t mh::models::q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode) {
     return q9623_check_done_pos_ex(card_no, axis, mode, models::kCheckWindowMs);
 }
 
@@ -96,22 +96,22 @@ uint16_t check_success(uint16_t card_no, uint16_t axis, Check check) {
 }
 }  // namespace
 
-MH_API uint16_t q7216_check_success_pulse(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_check_success_pulse(uint16_t card_no, uint16_t axis) {
     return check_success(card_no, axis, [&] { return q7216_check_done_pos(card_no, axis, 0); });
 }
-MH_API uint16_t q7216_check_success_encoder(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_check_success_encoder(uint16_t card_no, uint16_t axis) {
     return check_success(card_no, axis, [&] { return q7216_check_done_pos(card_no, axis, models::kModeEncoder); });
 }
-MH_API uint16_t q9623_check_success_pulse(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q9623_check_success_pulse(uint16_t card_no, uint16_t axis) {
     return check_success(card_no, axis, [&] { return q9623_check_done_pos(card_no, axis, 0); });
 }
-MH_API uint16_t q9623_check_success_encoder(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q9623_check_success_encoder(uint16_t card_no, uint16_t axis) {
     return check_success(card_no, axis, [&] { return q9623_check_done_pos(card_no, axis, models::kModeEncoder); });
 }
-MH_API uint16_t q9623_check_success_pulse_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms) {
+uint16_t mh::models::q9623_check_success_pulse_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms) {
     return check_success(card_no, axis, [&] { return q9623_check_done_pos_ex(card_no, axis, 0, timeout_ms); });
 }
-MH_API uint16_t q9623_check_success_encoder_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms) {
+uint16_t mh::models::q9623_check_success_encoder_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms) {
     return check_success(card_no, axis,
                          [&] { return q9623_check_done_pos_ex(card_no, axis, models::kModeEncoder, timeout_ms); });
 }

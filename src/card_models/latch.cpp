@@ -20,8 +20,8 @@
 #include "card_models/axis_common.h"
 #include "card_models/compare_rules.h"
 #include "card_models/latch.h"
+#include "card_models/models.h"
 #include "card_models/startup.h"
-#include "motionhost/card_models.h"
 #include "platform/sync.h"
 
 namespace mh::models {
@@ -142,8 +142,8 @@ namespace cc = mh::cardcmd;
 
 // ---- LTC pin and latch output ----
 
-MH_API uint16_t q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t ltc_logic, uint16_t /*unused*/,
-                                     double filter) {
+uint16_t mh::models::q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t ltc_logic, uint16_t /*unused*/,
+                                          double filter) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         int32_t ms = 0;
         if (!truncated_i32(filter * kThousand, &ms)) return kStatusBadArgument;
@@ -152,8 +152,8 @@ MH_API uint16_t q7216_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t l
     });
 }
 
-MH_API uint16_t q7216_get_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,
-                                         double* filter) {
+uint16_t mh::models::q7216_get_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,
+                                              double* filter) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         read_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic);
@@ -170,7 +170,7 @@ MH_API uint16_t q7216_get_config_LTC_PIN(uint16_t card_no, uint16_t axis, uint16
     });
 }
 
-MH_API uint16_t q7216_SetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t bitno) {
+uint16_t mh::models::q7216_SetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t bitno) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         const uint16_t index = ltc_index(axis, !group_k(*c));
@@ -179,7 +179,7 @@ MH_API uint16_t q7216_SetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t en
     });
 }
 
-MH_API uint16_t q7216_GetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* bitno) {
+uint16_t mh::models::q7216_GetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* bitno) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         const uint16_t index = ltc_index(axis, !group_k(*c));
@@ -190,7 +190,7 @@ MH_API uint16_t q7216_GetLtcOutMode(uint16_t card_no, uint16_t axis, uint16_t* e
 
 // ---- latch mode ----
 
-MH_API uint16_t q7216_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t all_enable, uint16_t latch_source) {
+uint16_t mh::models::q7216_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t all_enable, uint16_t latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (too_many_axes(*c)) return kStatusBadArgument;
         // The newer command set knows modes 0 and 2 only: checked before anything is written.
@@ -220,7 +220,7 @@ MH_API uint16_t q7216_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_
     });
 }
 
-MH_API uint16_t q7216_get_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t* mode, uint16_t* latch_source) {
+uint16_t mh::models::q7216_get_config_latch_mode(uint16_t card_no, uint16_t axis, uint16_t* mode, uint16_t* latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         read_u8(c, cardcmd::param::kLatchSource, axis, latch_source);
@@ -232,16 +232,16 @@ MH_API uint16_t q7216_get_config_latch_mode(uint16_t card_no, uint16_t axis, uin
     });
 }
 
-MH_API uint16_t q7216_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t ltc_logic,
-                                               uint16_t latch_source) {
+uint16_t mh::models::q7216_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t ltc_logic,
+                                                    uint16_t latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         return in_order([&] { return set_u8(c, cardcmd::param::kLatchSource, axis, latch_source); },
                         [&] { return set_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic); });
     });
 }
 
-MH_API uint16_t q7216_get_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic,
-                                                   uint16_t* latch_source) {
+uint16_t mh::models::q7216_get_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic,
+                                                        uint16_t* latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         return in_order([&] { return read_u8(c, cardcmd::param::kLatchSource, axis, latch_source); },
                         [&] { return read_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic); });
@@ -250,13 +250,13 @@ MH_API uint16_t q7216_get_config_latch_mode_extern(uint16_t card_no, uint16_t ax
 
 // ---- latch flags, values and history ----
 
-MH_API uint16_t q7216_get_latch_flag(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_get_latch_flag(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis)) return 0;
     return cc::Latch_GetLatchFlag(c, static_cast<uint8_t>(axis));
 }
 
-MH_API uint16_t q7216_reset_latch_flag(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_reset_latch_flag(uint16_t card_no, uint16_t axis) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (too_many_axes(*c)) return kStatusBadArgument;
         clear_history(*c, axis);
@@ -264,21 +264,21 @@ MH_API uint16_t q7216_reset_latch_flag(uint16_t card_no, uint16_t axis) {
     });
 }
 
-MH_API uint16_t q7216_reset_latch_flag_ex(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_reset_latch_flag_ex(uint16_t card_no, uint16_t axis) {
     return on_card(card_no, [&](CardContext* c) { return cc::Latch_ResetLatchFlag(c, static_cast<uint8_t>(axis)); });
 }
 
-MH_API uint16_t q7216_reset_clear_flag_ex(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_reset_clear_flag_ex(uint16_t card_no, uint16_t axis) {
     return on_card(card_no, [&](CardContext* c) { return cc::Latch_ResetClearFlag(c, static_cast<uint8_t>(axis)); });
 }
 
-MH_API int32_t q7216_get_latch_value(uint16_t card_no, uint16_t axis) {
+int32_t mh::models::q7216_get_latch_value(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || too_many_axes(*c)) return 0;
     return latch_value(c, axis);
 }
 
-MH_API uint16_t q7216_get_latch_flag_extern(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_get_latch_flag_extern(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr || !axis_in(*c, axis)) return 0;
     const int32_t waiting = cc::Latch_GetLatchFlag(c, static_cast<uint8_t>(axis));
@@ -300,7 +300,7 @@ bool mh::models::latch_history_entry(uint16_t card_no, uint16_t axis, int32_t in
     return true;
 }
 
-MH_API int32_t q7216_get_latch_value_extern(uint16_t card_no, uint16_t axis, int32_t index) {
+int32_t mh::models::q7216_get_latch_value_extern(uint16_t card_no, uint16_t axis, int32_t index) {
     int32_t v = 0;
     return latch_history_entry(card_no, axis, index, &v) ? v : 0;
 }
@@ -327,22 +327,22 @@ uint16_t latch_reset(uint16_t card_no, uint16_t axis, Reset reset) {
 }  // namespace
 }  // namespace mh::models
 
-MH_API uint16_t q7216_get_homelatch_flag(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_get_homelatch_flag(uint16_t card_no, uint16_t axis) {
     return latch_read(card_no, axis, cc::Latch_GetHomeLatchFlag);
 }
-MH_API uint16_t q7216_get_ezlatch_flag(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_get_ezlatch_flag(uint16_t card_no, uint16_t axis) {
     return latch_read(card_no, axis, cc::Latch_GetEzLatchFlag);
 }
-MH_API uint16_t q7216_reset_homelatch_flag(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_reset_homelatch_flag(uint16_t card_no, uint16_t axis) {
     return latch_reset(card_no, axis, cc::Latch_ResetHomeLatchFlag);
 }
-MH_API uint16_t q7216_reset_ezlatch_flag(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_reset_ezlatch_flag(uint16_t card_no, uint16_t axis) {
     return latch_reset(card_no, axis, cc::Latch_ResetEzLatchFlag);
 }
-MH_API int64_t q7216_get_homelatch_value(uint16_t card_no, uint16_t axis) {
+int64_t mh::models::q7216_get_homelatch_value(uint16_t card_no, uint16_t axis) {
     return latch_read(card_no, axis, cc::Latch_GetHomeLatchValue);
 }
-MH_API int64_t q7216_get_ezlatch_value(uint16_t card_no, uint16_t axis) {
+int64_t mh::models::q7216_get_ezlatch_value(uint16_t card_no, uint16_t axis) {
     return latch_read(card_no, axis, cc::Latch_GetEzLatchValue);
 }
 
@@ -378,30 +378,30 @@ uint16_t get_latch_mode(uint16_t card_no, const LatchParams& p, uint16_t axis, u
 }  // namespace
 }  // namespace mh::models
 
-MH_API uint16_t q7216_set_homelatch_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic,
-                                         uint16_t source) {
+uint16_t mh::models::q7216_set_homelatch_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic,
+                                              uint16_t source) {
     return set_latch_mode(card_no, kHomeLatch, axis, enable, logic, source);
 }
-MH_API uint16_t q7216_get_homelatch_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
-                                         uint16_t* source) {
+uint16_t mh::models::q7216_get_homelatch_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                                              uint16_t* source) {
     return get_latch_mode(card_no, kHomeLatch, axis, enable, logic, source);
 }
-MH_API uint16_t q7216_set_ezlatch_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic,
-                                       uint16_t source) {
+uint16_t mh::models::q7216_set_ezlatch_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic,
+                                            uint16_t source) {
     return set_latch_mode(card_no, kEzLatch, axis, enable, logic, source);
 }
-MH_API uint16_t q7216_get_ezlatch_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
-                                       uint16_t* source) {
+uint16_t mh::models::q7216_get_ezlatch_mode(uint16_t card_no, uint16_t axis, uint16_t* enable, uint16_t* logic,
+                                            uint16_t* source) {
     return get_latch_mode(card_no, kEzLatch, axis, enable, logic, source);
 }
 
-MH_API uint16_t q7216_set_latch_stop_time(uint16_t card_no, uint16_t axis, int32_t time) {
+uint16_t mh::models::q7216_set_latch_stop_time(uint16_t card_no, uint16_t axis, int32_t time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!latch_axis_ok(*c, axis)) return kStatusBadArgument;
         return card::MSetting_SetParamI32(c, cardcmd::param::kLatchStopTime, axis, time);
     });
 }
-MH_API uint16_t q7216_get_latch_stop_time(uint16_t card_no, uint16_t axis, int32_t* time) {
+uint16_t mh::models::q7216_get_latch_stop_time(uint16_t card_no, uint16_t axis, int32_t* time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!latch_axis_ok(*c, axis)) return kStatusBadArgument;
         if (time == nullptr) return kStatusBadArgument;

@@ -8,7 +8,7 @@
 #include "card_access/card_status.h"
 #include "card_commands/leadscrew_comp.h"
 #include "card_models/axis_common.h"
-#include "motionhost/card_models.h"
+#include "card_models/models.h"
 
 namespace mh::models {
 namespace {
@@ -65,7 +65,7 @@ uint16_t read_table(CardContext* c, uint16_t id, uint16_t axis, uint16_t* total_
 
 }  // namespace
 
-MH_API uint16_t q7216_get_leadscrew_comp_datasheet_enable(uint16_t card_no, uint16_t axis, int16_t* enable,
+uint16_t q7216_get_leadscrew_comp_datasheet_enable(uint16_t card_no, uint16_t axis, int16_t* enable,
                                                           int32_t* capacity) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
@@ -81,7 +81,7 @@ MH_API uint16_t q7216_get_leadscrew_comp_datasheet_enable(uint16_t card_no, uint
     return status;
 }
 
-MH_API uint16_t q7216_set_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis, uint16_t n, int32_t startpos,
+uint16_t q7216_set_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis, uint16_t n, int32_t startpos,
                                                        int32_t lenpos, const int32_t* positive,
                                                        const int32_t* negative) {
     CardContext* c = card_of(card_no);
@@ -92,7 +92,7 @@ MH_API uint16_t q7216_set_leadscrew_comp_config_buffer(uint16_t card_no, uint16_
     return write_table(c, cmd::kCmdLeadscrewDatasheetNegative, axis, n, startpos, lenpos, negative);
 }
 
-MH_API uint16_t q7216_get_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis, uint16_t* n,
+uint16_t q7216_get_leadscrew_comp_config_buffer(uint16_t card_no, uint16_t axis, uint16_t* n,
                                                        int32_t* startpos, int32_t* lenpos, int32_t* positive,
                                                        int32_t* negative) {
     CardContext* c = card_of(card_no);

@@ -10,12 +10,13 @@
 #include "card_access/debug_log.h"
 #include "card_commands/card_info.h"
 #include "card_commands/identity.h"
+#include "card_commands/model_board.h"
 #include "card_models/card_interface.h"
+#include "card_models/models.h"
 #include "card_models/startup.h"
 #include "link/connect.h"
 #include "link/log.h"
 #include "link/status.h"
-#include "motionhost/card_models.h"
 #include "motionhost/fex.h"
 #include "motionhost/kar.h"
 #include "platform/ini.h"
@@ -94,7 +95,7 @@ int16_t drop_ethernet_card(uint16_t card_no, uint16_t status) {
 
 using namespace mh;
 
-MH_API int16_t q7216_one_board_init(uint16_t card_no) {
+int16_t mh::models::q7216_one_board_init(uint16_t card_no) {
     if (!card::card_no_valid(card_no)) return 0;
     // 1.
     ++card::g_nBoardInitNum;
@@ -193,8 +194,8 @@ uint16_t mh::models::bus_total_axes(uint16_t card_no, uint32_t* count) {
     uint8_t first[2] = {};
     uint32_t available = 0;
     const uint16_t status =
-        card::card_query_id_text(&card::g_aCardMain[card_no], models::kCmdBusAxisCount, reinterpret_cast<char*>(first),
-                                 sizeof first, &available);
+        cardcmd::Card_GetBusAxisCount(&card::g_aCardMain[card_no], reinterpret_cast<char*>(first), sizeof first,
+                                      &available);
     if (status == card::kCardOk && count != nullptr) *count = static_cast<uint32_t>(first[0] | (first[1] << 8));
     return status;
 }

@@ -12,10 +12,11 @@
 #include "card_access/debug_log.h"
 #include "card_commands/card_info.h"
 #include "card_commands/identity.h"
+#include "card_commands/model_board.h"
 #include "card_models/card_interface.h"
+#include "card_models/models.h"
 #include "card_models/startup.h"
 #include "link/log.h"
-#include "motionhost/card_models.h"
 #include "motionhost/kar.h"
 
 namespace mh::models {
@@ -28,7 +29,6 @@ using card::g_aCardScan;
 using card::kCardCount;
 using card::kCardOk;
 
-constexpr uint16_t kWordsOf1102 = 626;  // a whole reply's worth of words
 
 // The spare record of the exchange sort (a record is too large for the stack).
 CardContext g_spareRecord;
@@ -37,9 +37,9 @@ bool debug_output() { return card::g_nDebugOutputEnable.load() != 0; }
 
 // The bus-axis query (1102) and, in bus-axis mode, the map of the card's fieldbus axes.
 void read_bus_axis_map(CardContext& r) {
-    uint16_t words[kWordsOf1102] = {};
+    uint16_t words[cardcmd::kBusAxisModeWords] = {};
     uint32_t count = 0;
-    const uint16_t status = card::card_query_id_u16_words(&r, kCmdBusAxisMode, 0, words, kWordsOf1102, &count);
+    const uint16_t status = cardcmd::Card_GetBusAxisMode(&r, words, &count);
     if (status == card::kCardUnknownCommand) {
         r.m_byBusAxisMode = 0;
         r.m_bySubVariant = 0;
@@ -164,10 +164,10 @@ void second_pass(CardContext& r) {
     fill_latch_caches(r, !card::card_on_platform_7339(r) && type_in_group_k(r.m_dwCardType));
     fill_vector_caches(r, 2);
     uint32_t value = 0;
-    r.m_dwCmd699 = card::card_query_id_u32(&r, kCmd699, &value) == kCardOk ? value : 0;
+    r.m_dwCmd699 = cardcmd::Card_GetWord699(&r, &value) == kCardOk ? value : 0;
     char text[kVersionTextSize] = {};
     uint32_t available = 0;
-    const uint16_t status = card::card_query_id_text(&r, kCmdVersionText, text, sizeof text, &available);
+    const uint16_t status = cardcmd::Card_GetReleaseVersion(&r, text, sizeof text, &available);
     r.m_byArcMode = status == card::kCardUnknownCommand || !version_text_has_form(text, sizeof text) ? 1 : 0;
 }
 
@@ -350,12 +350,12 @@ int16_t model_board_init(uint32_t device) {
 }  // namespace
 }  // namespace mh::models
 
-MH_API int16_t q6399_board_init_ex(void) { return mh::models::model_board_init(mh::models::kDevice6399); }
-MH_API int16_t q6271_board_init_ex(void) { return mh::models::model_board_init(mh::models::kDevice6271); }
-
-MH_API int16_t q7216_board_init_ex(void) { return mh::models::pci_board_init(mh::models::kDevice7216); }
-
-int16_t mh::models::board_init() {
+int16_t mh::models::q6399_board_init_ex(void) { return mh::models::model_board_init(mh::models::kDevice6399); }
+int16_t mh::models::q6271_board_init_ex(void) { return mh::models::model_board_init(mh::models::kDevice6271); }
+                                        
+int16_t mh::models::q7216_board_init_ex(void) { return mh::models::pci_board_init(mh::models::kDevice7216); }
+                                        
+                                        int16_t mh::models::board_init() {
     using namespace mh;
     card::load_debug_config();
     int16_t result = 0;

@@ -10,8 +10,8 @@
 #include "card_commands/param_ids.h"
 #include "card_commands/profile_records.h"
 #include "card_models/axis_common.h"
+#include "card_models/models.h"
 #include "link/log.h"
-#include "motionhost/card_models.h"
 #include "platform/clock.h"
 #include "platform/numeric.h"
 
@@ -183,8 +183,8 @@ uint16_t get_record(uint16_t card_no, uint16_t axis, double* min_vel, double* ma
 using namespace mh;
 using models::card_of;
 
-MH_API uint16_t q7216_set_profile(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
-                                  double tdec, double stop_vel) {
+uint16_t mh::models::q7216_set_profile(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
+                                       double tdec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, tacc, tdec, stop_vel}); s != 0)
         return s;
@@ -219,8 +219,8 @@ MH_API uint16_t q7216_set_profile(uint16_t card_no, uint16_t axis, double min_ve
     return 0;
 }
 
-MH_API uint16_t q7216_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
-                                       double tdec, double stop_vel) {
+uint16_t mh::models::q7216_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
+                                            double tdec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_unit_axis(c, axis); s != 0) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -232,8 +232,8 @@ MH_API uint16_t q7216_set_profile_unit(uint16_t card_no, uint16_t axis, double m
     return q7216_set_profile(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel);
 }
 
-MH_API uint16_t q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
-                                         double dec, double ajerk, double djerk, double stop_vel) {
+uint16_t mh::models::q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
+                                              double dec, double ajerk, double djerk, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, ajerk, djerk, stop_vel});
         s != 0)
@@ -257,8 +257,8 @@ MH_API uint16_t q7216_set_profile_extern(uint16_t card_no, uint16_t axis, double
     return 0;
 }
 
-MH_API uint16_t q7216_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
-                                      double dec, double stop_vel) {
+uint16_t mh::models::q7216_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
+                                           double dec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, stop_vel}); s != 0) return s;
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
@@ -269,8 +269,8 @@ MH_API uint16_t q7216_set_profile_acc(uint16_t card_no, uint16_t axis, double mi
     return 0;
 }
 
-MH_API uint16_t q7339_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
-                                      double dec, double stop_vel) {
+uint16_t mh::models::q7339_set_profile_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double acc,
+                                           double dec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {min_vel, max_vel, acc, dec, stop_vel}); s != 0) return s;
     if (q7216_check_done(card_no, axis) == 0) return models::kStatusAxisBusy;
@@ -287,23 +287,23 @@ MH_API uint16_t q7339_set_profile_acc(uint16_t card_no, uint16_t axis, double mi
     return 0;
 }
 
-MH_API uint16_t q9623_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
-                                       double tdec, double stop_vel) {
+uint16_t mh::models::q9623_set_profile_unit(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
+                                            double tdec, double stop_vel) {
     return models::set_record(card_no, axis, {min_vel, max_vel, tacc, tdec, stop_vel}, models::RecordForm::kTimes);
 }
 
-MH_API uint16_t q9623_set_profile_new(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
-                                      double tdec, double stop_vel) {
+uint16_t mh::models::q9623_set_profile_new(uint16_t card_no, uint16_t axis, double min_vel, double max_vel, double tacc,
+                                           double tdec, double stop_vel) {
     return models::set_record(card_no, axis, {min_vel, max_vel, tacc, tdec, stop_vel}, models::RecordForm::kNew);
 }
 
-MH_API uint16_t q9623_set_profile_unit_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
-                                           double acc, double dec, double stop_vel) {
+uint16_t mh::models::q9623_set_profile_unit_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
+                                                double acc, double dec, double stop_vel) {
     return models::set_record(card_no, axis, {min_vel, max_vel, acc, dec, stop_vel}, models::RecordForm::kRates);
 }
 
-MH_API uint16_t q7216_get_profile(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
-                                  double* tdec, double* stop_vel) {
+uint16_t mh::models::q7216_get_profile(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
+                                       double* tdec, double* stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     const models::SpeedRead r = models::read_speeds(*c, axis);
@@ -315,8 +315,8 @@ MH_API uint16_t q7216_get_profile(uint16_t card_no, uint16_t axis, double* min_v
     return 0;
 }
 
-MH_API uint16_t q7216_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                       double* tacc, double* tdec, double* stop_vel) {
+uint16_t mh::models::q7216_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                            double* tacc, double* tdec, double* stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_unit_axis(c, axis); s != 0) return s;
     const double equiv = models::repaired_equiv(*c, axis);
@@ -328,7 +328,7 @@ MH_API uint16_t q7216_get_profile_unit(uint16_t card_no, uint16_t axis, double* 
     return 0;
 }
 
-MH_API uint16_t q7216_get_profile_extern(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+uint16_t mh::models::q7216_get_profile_extern(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
                                          double* acc, double* dec, double* ajerk, double* djerk, double* stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
@@ -346,8 +346,8 @@ MH_API uint16_t q7216_get_profile_extern(uint16_t card_no, uint16_t axis, double
     return status;
 }
 
-MH_API uint16_t q7216_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,
-                                      double* dec, double* stop_vel) {
+uint16_t mh::models::q7216_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,
+                                           double* dec, double* stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     const models::SpeedRead r = models::read_speeds(*c, axis);
@@ -359,8 +359,8 @@ MH_API uint16_t q7216_get_profile_acc(uint16_t card_no, uint16_t axis, double* m
     return 0;
 }
 
-MH_API uint16_t q7339_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,
-                                      double* dec, double* stop_vel) {
+uint16_t mh::models::q7339_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,
+                                           double* dec, double* stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     // The speeds come back as q7339_set_profile_acc wrote them: unscaled.
@@ -377,24 +377,24 @@ MH_API uint16_t q7339_get_profile_acc(uint16_t card_no, uint16_t axis, double* m
     return 0;
 }
 
-MH_API uint16_t q9623_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                       double* tacc, double* tdec, double* stop_vel) {
+uint16_t mh::models::q9623_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                            double* tacc, double* tdec, double* stop_vel) {
     return models::get_record(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel, models::RecordForm::kTimes);
 }
 
-MH_API uint16_t q9623_get_profile_new(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
-                                      double* tdec, double* stop_vel) {
+uint16_t mh::models::q9623_get_profile_new(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
+                                           double* tdec, double* stop_vel) {
     return models::get_record(card_no, axis, min_vel, max_vel, tacc, tdec, stop_vel, models::RecordForm::kNew);
 }
 
-MH_API uint16_t q9623_get_profile_unit_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
-                                           double* acc, double* dec, double* stop_vel) {
+uint16_t mh::models::q9623_get_profile_unit_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
+                                                double* acc, double* dec, double* stop_vel) {
     return models::get_record(card_no, axis, min_vel, max_vel, acc, dec, stop_vel, models::RecordForm::kRates);
 }
 
 // ---- smoothing ----
 
-MH_API uint16_t q7216_set_smoothtime(uint16_t card_no, uint16_t axis, uint32_t time_ms) {
+uint16_t mh::models::q7216_set_smoothtime(uint16_t card_no, uint16_t axis, uint32_t time_ms) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     if (q7216_check_done(card_no, axis) == 0) {
@@ -408,7 +408,7 @@ MH_API uint16_t q7216_set_smoothtime(uint16_t card_no, uint16_t axis, uint32_t t
     return s;
 }
 
-MH_API uint16_t q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint32_t* time_ms) {
+uint16_t mh::models::q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint32_t* time_ms) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     int32_t v = 0;
@@ -417,7 +417,7 @@ MH_API uint16_t q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint32_t* 
     return s;
 }
 
-MH_API uint16_t q9623_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t, double s_para) {
+uint16_t mh::models::q9623_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t, double s_para) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (axis >= models::kAllAxes || axis >= c->m_byAxisNum || !std::isfinite(s_para)) return models::kStatusBadArgument;
@@ -427,7 +427,7 @@ MH_API uint16_t q9623_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t, d
     return card::MSetting_SetSmoothTime(c, axis, ms);
 }
 
-MH_API uint16_t q9623_get_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double* s_para) {
+uint16_t mh::models::q9623_get_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_mode, double* s_para) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (axis >= models::kAllAxes || axis >= c->m_byAxisNum) return models::kStatusBadArgument;
@@ -446,14 +446,14 @@ MH_API uint16_t q9623_get_s_profile(uint16_t card_no, uint16_t axis, uint16_t s_
     return status;
 }
 
-MH_API uint16_t q7158_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t, double s_para) {
+uint16_t mh::models::q7158_set_s_profile(uint16_t card_no, uint16_t axis, uint16_t, double s_para) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!std::isfinite(s_para)) return models::kStatusBadArgument;
     return card::MSetting_SetSmoothTime(c, axis, platform::saturating_trunc<int32_t>(s_para * 1000.0));
 }
 
-MH_API uint16_t q9623_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, int32_t time_ms) {
+uint16_t mh::models::q9623_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, int32_t time_ms) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;
@@ -461,7 +461,7 @@ MH_API uint16_t q9623_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, i
                                       time_ms);
 }
 
-MH_API uint16_t q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms) {
+uint16_t mh::models::q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;

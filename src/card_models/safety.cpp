@@ -18,7 +18,7 @@
 #include "card_commands/safety.h"
 #include "card_models/axis_common.h"
 #include "card_models/latch.h"
-#include "motionhost/card_models.h"
+#include "card_models/models.h"
 
 namespace mh::models {
 namespace {
@@ -53,9 +53,9 @@ using models::kStatusBadArgument;
 using models::kStatusNotOpen;
 using models::kStatusOk;
 
-MH_API uint16_t q7216_set_zone_limit_config(uint16_t card_no, const uint16_t* axis_list,
-                                            const uint16_t* source_list, int32_t limit1, int32_t limit2,
-                                            int32_t limit3, int32_t limit4, uint16_t stop_mode) {
+uint16_t mh::models::q7216_set_zone_limit_config(uint16_t card_no, const uint16_t* axis_list,
+                                                 const uint16_t* source_list, int32_t limit1, int32_t limit2,
+                                                 int32_t limit3, int32_t limit4, uint16_t stop_mode) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(axis_list, source_list) || !models::fits_byte(stop_mode)) return kStatusBadArgument;
@@ -63,9 +63,9 @@ MH_API uint16_t q7216_set_zone_limit_config(uint16_t card_no, const uint16_t* ax
                                               limit2, limit3, limit4, static_cast<uint8_t>(stop_mode));
 }
 
-MH_API uint16_t q7216_get_zone_limit_config(uint16_t card_no, uint16_t* axis_list, uint16_t* source_list,
-                                            int32_t* limit1, int32_t* limit2, int32_t* limit3, int32_t* limit4,
-                                            uint16_t* stop_mode) {
+uint16_t mh::models::q7216_get_zone_limit_config(uint16_t card_no, uint16_t* axis_list, uint16_t* source_list,
+                                                 int32_t* limit1, int32_t* limit2, int32_t* limit3, int32_t* limit4,
+                                                 uint16_t* stop_mode) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(axis_list, source_list, limit1, limit2, limit3, limit4, stop_mode))
@@ -77,12 +77,12 @@ MH_API uint16_t q7216_get_zone_limit_config(uint16_t card_no, uint16_t* axis_lis
     return s;
 }
 
-MH_API uint16_t q7216_set_zone_limit_enable(uint16_t card_no, uint16_t enable) {
+uint16_t mh::models::q7216_set_zone_limit_enable(uint16_t card_no, uint16_t enable) {
     return models::set_switch(card_no, cardcmd::param::kZoneLimitEnable, enable);
 }
 
-MH_API uint16_t q7216_set_interlock_config(uint16_t card_no, const uint16_t* axis_list, const uint16_t* source_list,
-                                           int32_t distance, uint16_t stop_mode) {
+uint16_t mh::models::q7216_set_interlock_config(uint16_t card_no, const uint16_t* axis_list, const uint16_t* source_list,
+                                                int32_t distance, uint16_t stop_mode) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(axis_list, source_list) || !models::fits_byte(stop_mode)) return kStatusBadArgument;
@@ -90,8 +90,8 @@ MH_API uint16_t q7216_set_interlock_config(uint16_t card_no, const uint16_t* axi
                                               distance, static_cast<uint8_t>(stop_mode));
 }
 
-MH_API uint16_t q7216_get_interlock_config(uint16_t card_no, uint16_t* axis_list, uint16_t* source_list,
-                                           int32_t* distance, uint16_t* stop_mode) {
+uint16_t mh::models::q7216_get_interlock_config(uint16_t card_no, uint16_t* axis_list, uint16_t* source_list,
+                                                int32_t* distance, uint16_t* stop_mode) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(axis_list, source_list, distance, stop_mode)) return kStatusBadArgument;
@@ -102,12 +102,12 @@ MH_API uint16_t q7216_get_interlock_config(uint16_t card_no, uint16_t* axis_list
     return s;
 }
 
-MH_API uint16_t q7216_set_interlock_enable(uint16_t card_no, uint16_t enable) {
+uint16_t mh::models::q7216_set_interlock_enable(uint16_t card_no, uint16_t enable) {
     return models::set_switch(card_no, cardcmd::param::kInterlockEnable, enable);
 }
 
-MH_API uint16_t q7216_set_grant_error_protect(uint16_t card_no, uint16_t axis, uint16_t enable, int32_t dstp_error,
-                                              int32_t emg_error) {
+uint16_t mh::models::q7216_set_grant_error_protect(uint16_t card_no, uint16_t axis, uint16_t enable, int32_t dstp_error,
+                                                   int32_t emg_error) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(axis) || !models::fits_byte(enable)) return kStatusBadArgument;
@@ -115,32 +115,32 @@ MH_API uint16_t q7216_set_grant_error_protect(uint16_t card_no, uint16_t axis, u
                                                 dstp_error, emg_error);
 }
 
-MH_API uint16_t q7216_get_grant_error_protect(uint16_t card_no, uint16_t axis, uint8_t* enable, int32_t* dstp_error,
-                                              int32_t* emg_error) {
+uint16_t mh::models::q7216_get_grant_error_protect(uint16_t card_no, uint16_t axis, uint8_t* enable, int32_t* dstp_error,
+                                                   int32_t* emg_error) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(axis) || !models::all_given(enable, dstp_error, emg_error)) return kStatusBadArgument;
     return cardcmd::Safety_GetGrantErrorProtect(c, static_cast<uint8_t>(axis), enable, dstp_error, emg_error);
 }
 
-MH_API uint16_t q9623_set_grant_error_protect(uint16_t card_no, uint16_t axis, uint16_t enable, int32_t dstp_error,
-                                              int32_t emg_error) {
+uint16_t mh::models::q9623_set_grant_error_protect(uint16_t card_no, uint16_t axis, uint16_t enable, int32_t dstp_error,
+                                                   int32_t emg_error) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(enable)) return kStatusBadArgument;
     return cardcmd::Safety_SetGrantErrorProtectWide(c, axis, static_cast<uint8_t>(enable), dstp_error, emg_error);
 }
 
-MH_API uint16_t q9623_get_grant_error_protect(uint16_t card_no, uint16_t axis, uint8_t* enable, int32_t* dstp_error,
-                                              int32_t* emg_error) {
+uint16_t mh::models::q9623_get_grant_error_protect(uint16_t card_no, uint16_t axis, uint8_t* enable, int32_t* dstp_error,
+                                                   int32_t* emg_error) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(enable, dstp_error, emg_error)) return kStatusBadArgument;
     return cardcmd::Safety_GetGrantErrorProtectWide(c, axis, enable, dstp_error, emg_error);
 }
 
-MH_API uint16_t q7216_set_io_limit_config(uint16_t card_no, uint16_t axis, uint16_t setting1, uint16_t setting2,
-                                          uint16_t setting3, uint16_t setting4) {
+uint16_t mh::models::q7216_set_io_limit_config(uint16_t card_no, uint16_t axis, uint16_t setting1, uint16_t setting2,
+                                               uint16_t setting3, uint16_t setting4) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     for (uint16_t v : {axis, setting1, setting2, setting3, setting4})
@@ -150,8 +150,8 @@ MH_API uint16_t q7216_set_io_limit_config(uint16_t card_no, uint16_t axis, uint1
                                             static_cast<uint8_t>(setting4));
 }
 
-MH_API uint16_t q7216_get_io_limit_config(uint16_t card_no, uint16_t axis, uint8_t* setting1, uint8_t* setting2,
-                                          uint8_t* setting3, uint8_t* setting4) {
+uint16_t mh::models::q7216_get_io_limit_config(uint16_t card_no, uint16_t axis, uint8_t* setting1, uint8_t* setting2,
+                                               uint8_t* setting3, uint8_t* setting4) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(axis) || !models::all_given(setting1, setting2, setting3, setting4))
@@ -159,7 +159,7 @@ MH_API uint16_t q7216_get_io_limit_config(uint16_t card_no, uint16_t axis, uint8
     return cardcmd::Safety_GetIoLimitConfig(c, static_cast<uint8_t>(axis), setting1, setting2, setting3, setting4);
 }
 
-MH_API uint16_t q7216_set_safety_param(uint16_t card_no, uint16_t axis, uint16_t mode, int32_t value) {
+uint16_t mh::models::q7216_set_safety_param(uint16_t card_no, uint16_t axis, uint16_t mode, int32_t value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(mode)) return kStatusBadArgument;
@@ -168,7 +168,7 @@ MH_API uint16_t q7216_set_safety_param(uint16_t card_no, uint16_t axis, uint16_t
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_get_safety_param(uint16_t card_no, uint16_t axis, uint16_t* mode, int32_t* value) {
+uint16_t mh::models::q7216_get_safety_param(uint16_t card_no, uint16_t axis, uint16_t* mode, int32_t* value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(mode, value)) return kStatusBadArgument;
@@ -177,32 +177,32 @@ MH_API uint16_t q7216_get_safety_param(uint16_t card_no, uint16_t axis, uint16_t
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_get_diagnose_param(uint16_t card_no) {
+uint16_t mh::models::q7216_get_diagnose_param(uint16_t card_no) {
     return card_of(card_no) == nullptr ? kStatusNotOpen : kStatusOk;
 }
 
-MH_API uint16_t q7216_set_camerablow_config(uint16_t card_no, uint8_t p1, int32_t p2, uint16_t p3, int32_t p4,
-                                            uint8_t p5, int32_t p6) {
+uint16_t mh::models::q7216_set_camerablow_config(uint16_t card_no, uint8_t p1, int32_t p2, uint16_t p3, int32_t p4,
+                                                 uint8_t p5, int32_t p6) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return cardcmd::Sorting_SetCameraBlowConfig(c, p1, p2, p3, p4, p5, p6);
 }
 
-MH_API uint16_t q7216_get_camerablow_config(uint16_t card_no, uint8_t* p1, int32_t* p2, uint16_t* p3, int32_t* p4,
-                                            uint8_t* p5, int32_t* p6) {
+uint16_t mh::models::q7216_get_camerablow_config(uint16_t card_no, uint8_t* p1, int32_t* p2, uint16_t* p3, int32_t* p4,
+                                                 uint8_t* p5, int32_t* p6) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::all_given(p1, p2, p3, p4, p5, p6)) return kStatusBadArgument;
     return cardcmd::Sorting_GetCameraBlowConfig(c, p1, p2, p3, p4, p5, p6);
 }
 
-MH_API uint16_t q7216_clear_camerablow_errorcode(uint16_t card_no) {
+uint16_t mh::models::q7216_clear_camerablow_errorcode(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return card::MSetting_SetParamU8(c, cardcmd::param::kCameraBlowError, 0, 0);
 }
 
-MH_API uint16_t q7216_get_camerablow_errorcode(uint16_t card_no, uint16_t* code) {
+uint16_t mh::models::q7216_get_camerablow_errorcode(uint16_t card_no, uint16_t* code) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (code == nullptr) return kStatusBadArgument;
@@ -210,7 +210,7 @@ MH_API uint16_t q7216_get_camerablow_errorcode(uint16_t card_no, uint16_t* code)
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_set_watchdog(uint16_t card_no, uint16_t first, uint16_t second) {
+uint16_t mh::models::q7216_set_watchdog(uint16_t card_no, uint16_t first, uint16_t second) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(first) || !models::fits_byte(second)) return kStatusBadArgument;
@@ -219,14 +219,14 @@ MH_API uint16_t q7216_set_watchdog(uint16_t card_no, uint16_t first, uint16_t se
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_call_watchdog(uint16_t card_no) {
+uint16_t mh::models::q7216_call_watchdog(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     card::MSetting_SetCallWatchdog(c);
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_set_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32_t index, int32_t value) {
+uint16_t mh::models::q7216_set_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32_t index, int32_t value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::latch_axis_ok(*c, axis) || !models::fits_byte(axis) || index < 0 ||
@@ -235,7 +235,7 @@ MH_API uint16_t q7216_set_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32
     return cardcmd::Axis_SetLscIndexValue(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(index), value);
 }
 
-MH_API uint16_t q7216_get_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32_t index, int32_t* value) {
+uint16_t mh::models::q7216_get_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32_t index, int32_t* value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::latch_axis_ok(*c, axis) || !models::fits_byte(axis) || index < 0 ||
@@ -244,8 +244,8 @@ MH_API uint16_t q7216_get_LSC_Index_Value(uint16_t card_no, uint16_t axis, int32
     return cardcmd::Axis_GetLscIndexValue(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(index), value);
 }
 
-MH_API uint16_t q7216_set_LSC_config(uint16_t card_no, uint16_t axis, uint16_t value1, int32_t value2, int32_t value3,
-                                     int32_t value4, double value5) {
+uint16_t mh::models::q7216_set_LSC_config(uint16_t card_no, uint16_t axis, uint16_t value1, int32_t value2, int32_t value3,
+                                          int32_t value4, double value5) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     const int64_t scaled = static_cast<int64_t>(value2) * models::kThousand;
@@ -260,8 +260,8 @@ MH_API uint16_t q7216_set_LSC_config(uint16_t card_no, uint16_t axis, uint16_t v
     return card::MSetting_SetLscConfig5(c, axis, static_cast<float>(value5));
 }
 
-MH_API uint16_t q7216_get_LSC_config(uint16_t card_no, uint16_t axis, uint16_t* value1, int32_t* value2,
-                                     int32_t* value3, int32_t* value4, double* value5) {
+uint16_t mh::models::q7216_get_LSC_config(uint16_t card_no, uint16_t axis, uint16_t* value1, int32_t* value2,
+                                          int32_t* value3, int32_t* value4, double* value5) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!models::fits_byte(axis) || !models::all_given(value1, value2, value3, value4, value5))
@@ -275,13 +275,13 @@ MH_API uint16_t q7216_get_LSC_config(uint16_t card_no, uint16_t axis, uint16_t* 
     return kStatusOk;
 }
 
-MH_API uint16_t q7216_set_debugdata(uint16_t card_no, uint16_t axis, int32_t value) {
+uint16_t mh::models::q7216_set_debugdata(uint16_t card_no, uint16_t axis, int32_t value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return card::MSetting_SetDebugData(c, axis, value);
 }
 
-MH_API int32_t q7216_get_debugdata(uint16_t card_no, uint16_t axis) {
+int32_t mh::models::q7216_get_debugdata(uint16_t card_no, uint16_t axis) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return card::MSetting_GetDebugData(c, axis);

@@ -8,8 +8,8 @@
 #include "card_models/axis_common.h"
 #include "card_models/conti_newer.h"
 #include "card_models/crd_common.h"
+#include "card_models/models.h"
 #include "card_models/single_segment.h"
-#include "motionhost/card_models.h"
 
 namespace mh::models {
 namespace {
@@ -69,8 +69,8 @@ using models::kStatusOk;
 
 // ---- newer command set ----
 
-MH_API uint16_t q9623_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                const double* pos, uint16_t posi_mode) {
+uint16_t mh::models::q9623_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                     const double* pos, uint16_t posi_mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!models::crd_masked_ok(*c, crd)) return kStatusBadArgument;
@@ -82,9 +82,9 @@ MH_API uint16_t q9623_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_nu
     return s;
 }
 
-MH_API uint16_t q9623_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+uint16_t mh::models::q9623_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                            const uint16_t* axis_list, const double* Target_Pos, const double* Cen_Pos,
-                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
+                                                uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadCentre, [&](bool one) {
         return one ? qxtob_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
                                                 Circle, posi_mode, 0)
@@ -93,10 +93,10 @@ MH_API uint16_t q9623_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint1
     });
 }
 
-MH_API uint16_t q9623_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                              const uint16_t* axis_list, const double* Target_Pos,
-                                              const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                              uint16_t posi_mode) {
+uint16_t mh::models::q9623_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                   const uint16_t* axis_list, const double* Target_Pos,
+                                                   const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                   uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadCentre, [&](bool one) {
         return one ? qxtob_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
                                                    Circle, posi_mode, 0)
@@ -105,9 +105,9 @@ MH_API uint16_t q9623_circle_move_center_unit(uint16_t card_no, uint16_t crd, ui
     });
 }
 
-MH_API uint16_t q9623_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                           const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
-                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
+uint16_t mh::models::q9623_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
+                                                uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool one) {
         return one ? qxtob_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius, Arc_Dir,
                                                 Circle, posi_mode, 0)
@@ -116,9 +116,9 @@ MH_API uint16_t q9623_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint1
     });
 }
 
-MH_API uint16_t q9623_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+uint16_t mh::models::q9623_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
-                                            int32_t Circle, uint16_t posi_mode) {
+                                                 int32_t Circle, uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool one) {
         return one ? qxtob_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
                                                  posi_mode, 0)
@@ -127,9 +127,9 @@ MH_API uint16_t q9623_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint
     });
 }
 
-MH_API uint16_t q9623_ellipse_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+uint16_t mh::models::q9623_ellipse_move(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
                                    const double* target, const double* centre, double A_Axis_Len, double B_Axis_Len,
-                                   uint16_t dir, uint16_t posi_mode) {
+                                        uint16_t dir, uint16_t posi_mode) {
     return models::newer_arc_move(card_no, crd, axis_num, axis_list, models::kLookaheadPoints, [&](bool) {
         return models::newer_ellipse(card_no, crd, axis_num, axis_list, target, centre, A_Axis_Len, B_Axis_Len, dir,
                                      posi_mode, nullptr);
@@ -138,51 +138,51 @@ MH_API uint16_t q9623_ellipse_move(uint16_t card_no, uint16_t crd, uint16_t axis
 
 // ---- older command set ----
 
-MH_API uint16_t q7216_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                const double* pos, uint16_t posi_mode) {
+uint16_t mh::models::q7216_line_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                     const double* pos, uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
         return q7216_conti_line_unit(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
     });
 }
 
-MH_API uint16_t q7216_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
-                                       const double* pos, uint16_t posi_mode) {
+uint16_t mh::models::q7216_line_unit_follow(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list,
+                                            const double* pos, uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
         return q7216_conti_line_unit_follow(card_no, crd, axis_num, axis_list, pos, posi_mode, 0);
     });
 }
 
-MH_API uint16_t q7216_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+uint16_t mh::models::q7216_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                            const uint16_t* axis_list, const double* Target_Pos, const double* Cen_Pos,
-                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
+                                                uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
         return q7216_conti_arc_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
                                                 Circle, posi_mode, 0);
     });
 }
 
-MH_API uint16_t q7216_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                              const uint16_t* axis_list, const double* Target_Pos,
-                                              const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
-                                              uint16_t posi_mode) {
+uint16_t mh::models::q7216_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                   const uint16_t* axis_list, const double* Target_Pos,
+                                                   const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
+                                                   uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
         return q7216_conti_circle_move_center_unit(card_no, crd, axis_num, axis_list, Target_Pos, Cen_Pos, Arc_Dir,
                                                    Circle, posi_mode, 0);
     });
 }
 
-MH_API uint16_t q7216_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
-                                           const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
-                                           uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
+uint16_t mh::models::q7216_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+                                                const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius,
+                                                uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
         return q7216_conti_arc_move_radius_unit(card_no, crd, axis_num, axis_list, Target_Pos, Arc_Radius, Arc_Dir,
                                                 Circle, posi_mode, 0);
     });
 }
 
-MH_API uint16_t q7216_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
+uint16_t mh::models::q7216_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos,
-                                            int32_t Circle, uint16_t posi_mode) {
+                                                 int32_t Circle, uint16_t posi_mode) {
     return models::older_move(card_no, crd, axis_num, axis_list, [&] {
         return q7216_conti_arc_move_3points_unit(card_no, crd, axis_num, axis_list, Target_Pos, Mid_Pos, Circle,
                                                  posi_mode, 0);

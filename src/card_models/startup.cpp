@@ -8,6 +8,7 @@
 #include "card_commands/card_params.h"
 #include "card_commands/card_senders.h"
 #include "card_commands/identity.h"
+#include "card_commands/model_board.h"
 #include "card_commands/param_accessors.h"
 #include "card_commands/param_ids.h"
 
@@ -54,7 +55,7 @@ void make_legacy_info(card::CardInfoRecord& info) {
 uint8_t query_bus_axis_count(CardContext* ctx) {
     char count[1] = {};
     uint32_t available = 0;
-    return card::card_query_id_text(ctx, kCmdBusAxisCount, count, sizeof count, &available) == card::kCardOk
+    return cardcmd::Card_GetBusAxisCount(ctx, count, sizeof count, &available) == card::kCardOk
                ? static_cast<uint8_t>(count[0])
                : 0;
 }
@@ -141,7 +142,7 @@ uint16_t read_firmware_version_text(CardContext* ctx, uint32_t out[3]) {
     out[0] = out[1] = out[2] = 0;
     char text[kVersionTextSize] = {};
     uint32_t available = 0;
-    const uint16_t status = card::card_query_id_text(ctx, kCmdVersionText, text, sizeof text, &available);
+    const uint16_t status = cardcmd::Card_GetReleaseVersion(ctx, text, sizeof text, &available);
     if (status == card::kCardOk) parse_version_text(text, sizeof text, out);
     return status;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "card_access/card_context.h"
+#include "card_commands/card_services.h"
 
 namespace mh::models {
 
@@ -28,11 +29,7 @@ inline constexpr uint32_t kType9053 = 0x9053;
 inline constexpr uint32_t kType9E14 = 0x9E14;
 inline constexpr uint32_t kType9F14 = 0x9F14;
 
-inline constexpr uint16_t kCmdBusAxisCount = 1000;
-inline constexpr uint16_t kCmdBusAxisMode = 1102;
-inline constexpr uint16_t kCmd699 = 699;
-inline constexpr uint16_t kCmdVersionText = 210;
-inline constexpr size_t kVersionTextSize = 100;
+inline constexpr size_t kVersionTextSize = cardcmd::kVersionTextBytes;
 inline constexpr uint16_t kBusSlavePages = 128;
 
 // Status 17 from the information query is taken like 24: an older card.

@@ -9,7 +9,7 @@
 #include "card_commands/gear_cam.h"
 #include "card_commands/tables.h"
 #include "card_models/axis_common.h"
-#include "motionhost/card_models.h"
+#include "card_models/models.h"
 
 namespace mh::models {
 namespace {
@@ -72,8 +72,8 @@ bool gear_follow_axis_ok(const CardContext& c, uint16_t axis) {
 using namespace mh::models;
 using mh::card::CardContext;
 
-MH_API uint16_t q7216_PvtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
-                               const int32_t* position, const double* velocity) {
+uint16_t mh::models::q7216_PvtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                    const int32_t* position, const double* velocity) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (axis > kWireAxisMax || n > kPvtTableMaxPoints) return kStatusBadArgument;
@@ -86,8 +86,8 @@ MH_API uint16_t q7216_PvtTable(uint16_t card_no, uint16_t axis, uint32_t n, cons
                              });
 }
 
-MH_API uint16_t q7216_PvtTableComplete(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
-                                       const int32_t* position, double vel_begin, double vel_end) {
+uint16_t mh::models::q7216_PvtTableComplete(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                            const int32_t* position, double vel_begin, double vel_end) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (axis > kWireAxisMax || n > kPvtTableMaxPoints) return kStatusBadArgument;
@@ -128,32 +128,32 @@ uint16_t begin_pt(CardContext* c, uint8_t axis, uint32_t n) { return mh::cardcmd
 
 }  // namespace
 
-MH_API uint16_t q7216_PvtTablePercent(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
-                                      const int32_t* position, const double* percent) {
+uint16_t mh::models::q7216_PvtTablePercent(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                           const int32_t* position, const double* percent) {
     return pt_family_table(card_no, axis, n, time, position, begin_pvt, true, [&](CardContext* c, uint8_t a, bool big) {
         return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
                    : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
     });
 }
 
-MH_API uint16_t q7216_PvtTablePercent_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
-                                          const int32_t* position, const double* percent) {
+uint16_t mh::models::q7216_PvtTablePercent_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                               const int32_t* position, const double* percent) {
     return pt_family_table(card_no, axis, n, time, position, nullptr, false, [&](CardContext* c, uint8_t a, bool big) {
         return big ? mh::cardcmd::Table_WritePtsPoints(c, a, n, time, position, percent)
                    : mh::cardcmd::Table_WritePtsPointsSmall(c, a, n, time, position, percent);
     });
 }
 
-MH_API uint16_t q7216_PtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
-                              const int32_t* position) {
+uint16_t mh::models::q7216_PtTable(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                   const int32_t* position) {
     return pt_family_table(card_no, axis, n, time, position, begin_pt, false, [&](CardContext* c, uint8_t a, bool big) {
         return big ? mh::cardcmd::Table_WritePtPoints(c, a, n, time, position)
                    : mh::cardcmd::Table_WritePtPointsSmall(c, a, n, time, position);
     });
 }
 
-MH_API uint16_t q7216_PtTable_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
-                                  const int32_t* position) {
+uint16_t mh::models::q7216_PtTable_Add(uint16_t card_no, uint16_t axis, uint32_t n, const int32_t* time,
+                                       const int32_t* position) {
     return pt_family_table(card_no, axis, n, time, position, nullptr, false, [&](CardContext* c, uint8_t a, bool big) {
         const PtBase last{g_PtLastPoint[card_no].position[axis], g_PtLastPoint[card_no].time[axis]};
         return big ? mh::cardcmd::Table_AppendPtPoints(c, a, n, time, position, last)
@@ -161,17 +161,17 @@ MH_API uint16_t q7216_PtTable_Add(uint16_t card_no, uint16_t axis, uint32_t n, c
     });
 }
 
-MH_API uint16_t q7216_PvtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
+uint16_t mh::models::q7216_PvtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return send_axis_block(*c, mh::cardcmd::kCmdTableMove, n, axis_list, kTableMoveAxesMax);
 }
 
-MH_API uint16_t q7216_PtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
+uint16_t mh::models::q7216_PtMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
     return q7216_PvtMove(card_no, n, axis_list);
 }
 
-MH_API uint16_t q7216_pvt_get_remain_space(uint16_t card_no, uint16_t axis) {
+uint16_t mh::models::q7216_pvt_get_remain_space(uint16_t card_no, uint16_t axis) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;  // in the count's word, as the other back-ends
     uint16_t used = 0;  // a failed query counts as an empty table
@@ -179,15 +179,15 @@ MH_API uint16_t q7216_pvt_get_remain_space(uint16_t card_no, uint16_t axis) {
     return used <= kTableCapacity ? static_cast<uint16_t>(kTableCapacity - used) : 0;
 }
 
-MH_API uint16_t q7216_SetGearProfile(uint16_t card_no, uint8_t axis, uint8_t mode, uint8_t master, int32_t value1,
-                                     int32_t value2, int32_t value3) {
+uint16_t mh::models::q7216_SetGearProfile(uint16_t card_no, uint8_t axis, uint8_t mode, uint8_t master, int32_t value1,
+                                          int32_t value2, int32_t value3) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return mh::cardcmd::Gear_SetGearProfile(c, axis, mode, master, value1, value2, value3);
 }
 
-MH_API uint16_t q7216_GetGearProfile(uint16_t card_no, uint8_t axis, uint16_t* mode, uint16_t* master,
-                                     int32_t* value1, int32_t* value2, int32_t* value3) {
+uint16_t mh::models::q7216_GetGearProfile(uint16_t card_no, uint8_t axis, uint16_t* mode, uint16_t* master,
+                                          int32_t* value1, int32_t* value2, int32_t* value3) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (mode == nullptr || master == nullptr || value1 == nullptr || value2 == nullptr || value3 == nullptr)
@@ -195,7 +195,7 @@ MH_API uint16_t q7216_GetGearProfile(uint16_t card_no, uint8_t axis, uint16_t* m
     return mh::cardcmd::Gear_GetGearProfile(c, axis, mode, master, value1, value2, value3);
 }
 
-MH_API uint16_t q7216_GearMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
+uint16_t mh::models::q7216_GearMove(uint16_t card_no, uint16_t n, const uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     return send_axis_block(*c, mh::cardcmd::kCmdGearMove, n, axis_list, kGearMoveAxesMax);
@@ -223,28 +223,28 @@ uint16_t get_gear_follow(uint16_t card_no, uint16_t axis, uint16_t* enable, uint
 
 }  // namespace
 
-MH_API uint16_t q7216_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t master_axis) {
+uint16_t mh::models::q7216_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t master_axis) {
     return set_gear_follow(card_no, axis, [&](CardContext* c) {
         return mh::cardcmd::Gear_SetGearFollowProfile(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable),
                                                       static_cast<uint8_t>(master_axis));
     });
 }
 
-MH_API uint16_t q9623_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t master_axis) {
+uint16_t mh::models::q9623_set_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t master_axis) {
     return set_gear_follow(card_no, axis, [&](CardContext* c) {
         return mh::cardcmd::Gear_SetGearFollowProfileWide(c, axis, static_cast<uint8_t>(enable), master_axis);
     });
 }
 
-MH_API uint16_t q7216_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
-                                              uint16_t* master_axis) {
+uint16_t mh::models::q7216_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                                   uint16_t* master_axis) {
     return get_gear_follow(card_no, axis, enable, master_axis, [&](CardContext* c) {
         return mh::cardcmd::Gear_GetGearFollowProfile(c, static_cast<uint8_t>(axis), enable, master_axis);
     });
 }
 
-MH_API uint16_t q9623_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
-                                              uint16_t* master_axis) {
+uint16_t mh::models::q9623_get_gear_follow_profile(uint16_t card_no, uint16_t axis, uint16_t* enable,
+                                                   uint16_t* master_axis) {
     return get_gear_follow(card_no, axis, enable, master_axis, [&](CardContext* c) {
         return mh::cardcmd::Gear_GetGearFollowProfileWide(c, axis, enable, master_axis);
     });

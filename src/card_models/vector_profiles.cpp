@@ -9,8 +9,8 @@
 #include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
 #include "card_models/crd_common.h"
+#include "card_models/models.h"
 #include "link/log.h"
-#include "motionhost/card_models.h"
 #include "platform/numeric.h"
 
 namespace mh::models {
@@ -75,8 +75,8 @@ int32_t vector_max_param(double max_vel) {
 using namespace mh;
 using models::card_of;
 
-MH_API uint16_t q7216_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                              double tacc, double tdec, double stop_vel) {
+uint16_t mh::models::q7216_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                                   double tacc, double tdec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     uint8_t row = 0;
@@ -86,27 +86,27 @@ MH_API uint16_t q7216_set_vector_profile_unit(uint16_t card_no, uint16_t crd, do
     });
 }
 
-MH_API uint16_t q9623_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                              double tacc, double tdec, double stop_vel) {
+uint16_t mh::models::q9623_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                                   double tacc, double tdec, double stop_vel) {
     return models::send_list_profile(q9623_conti_set_profile, models::CopyRow::kMapped, false, card_no, crd, min_vel,
                                      max_vel, tacc, tdec, stop_vel);
 }
 
-MH_API uint16_t q9623_set_vector_profile_unit_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                                  double acc, double dec, double stop_vel) {
+uint16_t mh::models::q9623_set_vector_profile_unit_acc(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                                       double acc, double dec, double stop_vel) {
     return models::send_list_profile(q9623_conti_set_profile_acc, models::CopyRow::kMapped, true, card_no, crd,
                                      min_vel, max_vel, acc, dec, stop_vel);
 }
 
-MH_API uint16_t q7158_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                              double tacc, double tdec, double stop_vel) {
+uint16_t mh::models::q7158_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                                   double tacc, double tdec, double stop_vel) {
     // This family keeps the copy at the number as given.
     return models::send_list_profile(q7158_conti_set_profile, models::CopyRow::kAsGiven, false, card_no, crd, min_vel,
                                      max_vel, tacc, tdec, stop_vel);
 }
 
-MH_API uint16_t q7216_get_vector_profile_unit(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
-                                              double* tacc, double* tdec, double* stop_vel) {
+uint16_t mh::models::q7216_get_vector_profile_unit(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
+                                                   double* tacc, double* tdec, double* stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     uint8_t row = 0;
@@ -120,7 +120,7 @@ MH_API uint16_t q7216_get_vector_profile_unit(uint16_t card_no, uint16_t crd, do
     return s;
 }
 
-MH_API uint16_t q7216_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint16_t s_mode, int32_t time_ms) {
+uint16_t mh::models::q7216_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint16_t s_mode, int32_t time_ms) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     uint8_t row = 0;
@@ -129,7 +129,7 @@ MH_API uint16_t q7216_set_smoothtime_multicoor(uint16_t card_no, uint16_t crd, u
     return card::MSetting_SetParamI32Pair(c, cardcmd::param::kCrdSmoothTime, row, time_ms, s_mode);
 }
 
-MH_API uint16_t q7216_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms) {
+uint16_t mh::models::q7216_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, uint32_t* time_ms) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     uint8_t row = 0;
@@ -138,8 +138,8 @@ MH_API uint16_t q7216_get_smoothtime_multicoor(uint16_t card_no, uint16_t crd, u
     return models::kStatusOk;
 }
 
-MH_API uint16_t q7216_set_vector_profile_multicoor(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
-                                                   double tacc, double tdec, double stop_vel) {
+uint16_t mh::models::q7216_set_vector_profile_multicoor(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
+                                                        double tacc, double tdec, double stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!platform::all_finite({min_vel, max_vel, tacc, tdec, stop_vel})) return models::kStatusBadArgument;
@@ -158,8 +158,8 @@ MH_API uint16_t q7216_set_vector_profile_multicoor(uint16_t card_no, uint16_t cr
     return s == models::kStatusUnsupported ? models::kStatusOk : s;
 }
 
-MH_API uint16_t q7216_set_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double, double max_vel,
-                                                       double acc) {
+uint16_t mh::models::q7216_set_vector_profile_multicoor_acc(uint16_t card_no, uint16_t crd, double, double max_vel,
+                                                            double acc) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (!platform::all_finite({max_vel, acc})) return models::kStatusBadArgument;

@@ -71,21 +71,21 @@ bool pair_given(const void* a, const void* b, const void* c) { return a != nullp
 // ---- axis lists ----
 
 MH_API uint16_t kar_compare_set_config(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t cmp_source) {
-    const uint16_t status = q7216_compare_config(CardNo, axis, enable, cmp_source);
+    const uint16_t status = models::q7216_compare_config(CardNo, axis, enable, cmp_source);
     KAR_LOG(status, "kar_compare_set_config:CardNo:%d,axis:%d,enable:%d,cmp_source:%d", CardNo, axis, enable,
             cmp_source);
     return status;
 }
 
 MH_API uint16_t kar_compare_get_config(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* cmp_source) {
-    const uint16_t status = q7216_compare_get_config(CardNo, axis, enable, cmp_source);
+    const uint16_t status = models::q7216_compare_get_config(CardNo, axis, enable, cmp_source);
     KAR_LOG(status, "kar_compare_get_config:CardNo:%d,axis:%d,enable:%d,cmp_source:%d", CardNo, axis,
             log_out(enable), log_out(cmp_source));
     return status;
 }
 
 MH_API uint16_t kar_compare_clear_points(uint16_t CardNo, uint16_t axis) {
-    const uint16_t status = q7216_compare_clear_points(CardNo, axis);
+    const uint16_t status = models::q7216_compare_clear_points(CardNo, axis);
     KAR_LOG(status, "kar_compare_clear_points:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }
@@ -93,8 +93,8 @@ MH_API uint16_t kar_compare_clear_points(uint16_t CardNo, uint16_t axis) {
 MH_API uint16_t kar_compare_add_point(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir, uint16_t action,
                                       int32_t actpara) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return older(c) ? q7216_compare_add_point(CardNo, axis, pos, dir, action, actpara)
-                        : q9623_compare_add_point(CardNo, axis, pos, dir, action, actpara);
+        return older(c) ? models::q7216_compare_add_point(CardNo, axis, pos, dir, action, actpara)
+                        : models::q9623_compare_add_point(CardNo, axis, pos, dir, action, actpara);
     });
     KAR_LOG(status, "kar_compare_add_point:CardNo:%d,axis:%d,pos:%d,dir:%d,action:%d,actpara:%d", CardNo, axis, pos,
             dir, action, actpara);
@@ -119,7 +119,7 @@ MH_API uint16_t kar_compare_add_point_XD(uint16_t CardNo, uint16_t axis, int32_t
         if (on_platform_7339(c)) return kNotSupported;
         const bool xd_card = c.m_dwCardType == kTypeXd8153 || c.m_dwCardType == kTypeXd9862;
         if (!xd_card && !older(c)) return kNotSupported;
-        return q9862_compare_add_point_XD(CardNo, axis, pos, dir, action, actpara, start_pos);
+        return models::q9862_compare_add_point_XD(CardNo, axis, pos, dir, action, actpara, start_pos);
     });
     KAR_LOG(status, "kar_compare_add_point:CardNo:%d,axis:%d,pos:%d,dir:%d,action:%d,actpara:%d,start_pos:%d",
             CardNo, axis, pos, dir, action, actpara, start_pos);
@@ -130,7 +130,7 @@ MH_API uint16_t kar_compare_add_point_cycle(uint16_t CardNo, uint16_t axis, int3
                                             int32_t cycle, uint16_t level) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (older(c)) return kNotSupported;
-        return q9623_compare_add_point_new(CardNo, axis, pos, dir, bitno, cycle, level);
+        return models::q9623_compare_add_point_new(CardNo, axis, pos, dir, bitno, cycle, level);
     });
     KAR_LOG(status, "kar_compare_add_point_cycle:CardNo:%d,axis:%d,pos:%d,dir:%d,bitno:%d,cycle:%d,level:%d", CardNo,
             axis, pos, dir, bitno, cycle, level);
@@ -162,7 +162,7 @@ MH_API uint16_t kar_compare_add_point_unit(uint16_t CardNo, uint16_t axis, doubl
 }
 
 MH_API uint16_t kar_compare_get_current_point(uint16_t CardNo, uint16_t axis, int32_t* pos) {
-    return q7216_compare_get_current_point(CardNo, axis, pos);
+    return models::q7216_compare_get_current_point(CardNo, axis, pos);
 }
 
 MH_API uint16_t kar_compare_get_current_point_unit(uint16_t CardNo, uint16_t axis, double* pos) {
@@ -183,16 +183,16 @@ MH_API uint16_t kar_compare_get_points_remained(uint16_t CardNo, uint16_t axis, 
 // ---- multi-point compare ----
 
 MH_API uint16_t kar_compare_set_config_multi(uint16_t CardNo, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
-    return q7216_compare_config_multi(CardNo, a, b, c, d);
+    return models::q7216_compare_config_multi(CardNo, a, b, c, d);
 }
 
 MH_API uint16_t kar_compare_get_config_multi(uint16_t CardNo, uint16_t a, uint16_t* b, uint16_t* c, uint16_t* d) {
-    return q7216_compare_get_config_multi(CardNo, a, b, c, d);
+    return models::q7216_compare_get_config_multi(CardNo, a, b, c, d);
 }
 
 MH_API uint16_t kar_compare_add_point_multi(uint16_t CardNo, uint16_t axis, int32_t pos, uint16_t dir,
                                             uint16_t action, int32_t actpara, double times) {
-    const uint16_t status = q7216_compare_add_point_multi(CardNo, axis, pos, dir, action, actpara, times);
+    const uint16_t status = models::q7216_compare_add_point_multi(CardNo, axis, pos, dir, action, actpara, times);
     KAR_LOG(status, "q7216_compare_add_point_multi:CardNo:%d,axis:%d,pos:%d,dir:%d,action:%d,actpara:%d,times:%f",
             CardNo, axis, pos, dir, action, actpara, times);
     return status;
@@ -214,20 +214,20 @@ MH_API uint16_t kar_compare_add_point_multi_unit(uint16_t CardNo, uint16_t axis,
 // ---- the two-axis list ----
 
 MH_API uint16_t kar_compare_set_config_extern(uint16_t CardNo, uint16_t enable, uint16_t cmp_source) {
-    const uint16_t status = q7216_compare_config(CardNo, kAllAxes, enable, cmp_source);
+    const uint16_t status = models::q7216_compare_config(CardNo, kAllAxes, enable, cmp_source);
     KAR_LOG(status, "kar_compare_set_config_extern:CardNo:%d,enable:%d,cmp_source:%d", CardNo, enable, cmp_source);
     return status;
 }
 
 MH_API uint16_t kar_compare_get_config_extern(uint16_t CardNo, uint16_t* enable, uint16_t* cmp_source) {
-    const uint16_t status = q7216_compare_get_config(CardNo, kAllAxes, enable, cmp_source);
+    const uint16_t status = models::q7216_compare_get_config(CardNo, kAllAxes, enable, cmp_source);
     KAR_LOG(status, "kar_compare_get_config_extern:CardNo:%d,enable:%d,cmp_source:%d", CardNo, log_out(enable),
             log_out(cmp_source));
     return status;
 }
 
 MH_API uint16_t kar_compare_clear_points_extern(uint16_t CardNo) {
-    const uint16_t status = q7216_compare_clear_points(CardNo, kAllAxes);
+    const uint16_t status = models::q7216_compare_clear_points(CardNo, kAllAxes);
     KAR_LOG(status, "kar_compare_clear_points_extern:CardNo:%d", CardNo);
     return status;
 }
@@ -236,8 +236,8 @@ MH_API uint16_t kar_compare_add_point_extern(uint16_t CardNo, const uint16_t* ax
                                              const uint16_t* dir, uint16_t action, int32_t actpara) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!pair_given(axis, pos, dir) || axis[0] == axis[1]) return kBadArgument;
-        return older(c) ? q7216_compare_add_point_ex(CardNo, axis, pos, dir, action, actpara)
-                        : q9623_compare_add_point_ex(CardNo, axis, pos, dir, action, actpara);
+        return older(c) ? models::q7216_compare_add_point_ex(CardNo, axis, pos, dir, action, actpara)
+                        : models::q9623_compare_add_point_ex(CardNo, axis, pos, dir, action, actpara);
     });
     KAR_LOG(status, "kar_compare_add_point_extern:CardNo:%d,axis0:%d,axis1:%d,pos0:%d,pos1:%d,action:%d,actpara:%d",
             CardNo, log_elem(axis, 0), log_elem(axis, 1), log_elem(pos, 0), log_elem(pos, 1), action, actpara);
@@ -295,7 +295,7 @@ MH_API uint16_t kar_compare_get_current_point_extern_unit(uint16_t CardNo, doubl
 MH_API uint16_t kar_compare_get_current_point_extern(uint16_t CardNo, int32_t* pos) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (older(*c)) return q7216_compare_get_current_point(CardNo, kAllAxes, pos);
+    if (older(*c)) return models::q7216_compare_get_current_point(CardNo, kAllAxes, pos);
     if (pos == nullptr) return kNullOutput;
     double units[2] = {};
     const uint16_t status = extern_point_units(*c, units);
@@ -315,5 +315,5 @@ MH_API uint16_t kar_compare_get_points_remained_extern(uint16_t CardNo, int32_t*
 
 MH_API uint32_t kar_compare_get_state_extern(uint16_t CardNo) {
     if (card_ctx(CardNo) == nullptr) return 0;
-    return q7216_compare_get_points_remained(CardNo, kAllAxes);
+    return models::q7216_compare_get_points_remained(CardNo, kAllAxes);
 }

@@ -55,88 +55,88 @@ uint16_t state_unit(CardContext& c, uint16_t hcmp, int32_t* remained, double* cu
 
 MH_API uint16_t kar_set_cmp_config(uint16_t CardNo, uint16_t axis, int32_t cmp_pos, uint16_t cmp_source,
                                    uint16_t cmp_logic) {
-    const uint16_t status = q7216_set_cmp_config(CardNo, axis, cmp_pos, cmp_source, cmp_logic);
+    const uint16_t status = models::q7216_set_cmp_config(CardNo, axis, cmp_pos, cmp_source, cmp_logic);
     KAR_LOG(status, "kar_set_cmp_config:CardNo:%d,axis:%d,cmp_pos:%d,cmp_source:%d,cmp_logic:%d", CardNo, axis,
             cmp_pos, cmp_source, cmp_logic);
     return status;
 }
 MH_API uint16_t kar_get_cmp_config(uint16_t CardNo, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
                                    uint16_t* cmp_logic) {
-    const uint16_t status = q7216_get_cmp_config(CardNo, axis, cmp_pos, cmp_source, cmp_logic);
+    const uint16_t status = models::q7216_get_cmp_config(CardNo, axis, cmp_pos, cmp_source, cmp_logic);
     KAR_LOG(status, "kar_get_cmp_config:CardNo:%d,axis:%d,cmp_pos:%d,cmp_source:%d,cmp_logic:%d", CardNo, axis,
             log_out(cmp_pos), log_out(cmp_source), log_out(cmp_logic));
     return status;
 }
 MH_API uint16_t kar_set_cmp_enable(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_enable) {
-    const uint16_t status = q7216_config_CMP_PIN(CardNo, hcmp, cmp_enable);
+    const uint16_t status = models::q7216_config_CMP_PIN(CardNo, hcmp, cmp_enable);
     KAR_LOG(status, "kar_set_cmp_enable:CardNo:%d,hcmp:%d,cmp_enable:%d", CardNo, hcmp, cmp_enable);
     return status;
 }
 MH_API uint16_t kar_get_cmp_enable(uint16_t CardNo, uint16_t hcmp, uint16_t* cmp_enable) {
-    const uint16_t status = q7216_get_config_CMP_PIN(CardNo, hcmp, cmp_enable);
+    const uint16_t status = models::q7216_get_config_CMP_PIN(CardNo, hcmp, cmp_enable);
     KAR_LOG(status, "kar_get_cmp_enable:CardNo:%d,hcmp:%d,cmp_enable:%d", CardNo, hcmp, log_out(cmp_enable));
     return status;
 }
 MH_API uint16_t kar_set_HCMP_Enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
-    return q7216_config_CMP_PIN(CardNo, axis, enable);
+    return models::q7216_config_CMP_PIN(CardNo, axis, enable);
 }
 MH_API uint16_t kar_get_HCMP_Enable(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
-    return q7216_get_config_CMP_PIN(CardNo, axis, enable);
+    return models::q7216_get_config_CMP_PIN(CardNo, axis, enable);
 }
 MH_API uint16_t kar_set_HCMP_Mode(uint16_t CardNo, uint16_t axis, uint16_t CmpAxis, uint16_t CmpMode,
                                   uint16_t CmpSource, int32_t CmpTime) {
-    return q7216_set_cmp_config_extern(CardNo, axis, CmpAxis, CmpMode, CmpSource, CmpTime);
+    return models::q7216_set_cmp_config_extern(CardNo, axis, CmpAxis, CmpMode, CmpSource, CmpTime);
 }
 MH_API uint16_t kar_get_HCMP_Mode(uint16_t CardNo, uint16_t axis, uint16_t* CmpAxis, uint16_t* CmpMode,
                                   uint16_t* CmpSource, int32_t* CmpTime) {
-    return q7216_get_cmp_config_extern(CardNo, axis, CmpAxis, CmpMode, CmpSource, CmpTime);
+    return models::q7216_get_cmp_config_extern(CardNo, axis, CmpAxis, CmpMode, CmpSource, CmpTime);
 }
 MH_API uint16_t kar_HCMP_FifoTable(uint16_t CardNo, uint16_t axis, int32_t count, const int32_t* table) {
-    return q7216_CmpFifoTable(CardNo, axis, count, table);
+    return models::q7216_CmpFifoTable(CardNo, axis, count, table);
 }
 MH_API uint16_t kar_set_HCMP_LinerPara(uint16_t CardNo, uint16_t axis, int32_t first, int32_t second) {
-    return q7216_set_CmpLiner(CardNo, axis, first, second);
+    return models::q7216_set_CmpLiner(CardNo, axis, first, second);
 }
 MH_API uint16_t kar_read_cmp_pin(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return newer_set(*c) ? q9623_read_CMP_PIN(CardNo, axis) : q7216_read_CMP_PIN(CardNo, axis);
+    return newer_set(*c) ? models::q9623_read_CMP_PIN(CardNo, axis) : models::q7216_read_CMP_PIN(CardNo, axis);
 }
 MH_API uint16_t kar_write_cmp_pin(uint16_t CardNo, uint16_t axis, uint16_t on_off) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return newer_set(*c) ? q9623_write_CMP_PIN(CardNo, axis, on_off) : q7216_write_CMP_PIN(CardNo, axis, on_off);
+    return newer_set(*c) ? models::q9623_write_CMP_PIN(CardNo, axis, on_off) : models::q7216_write_CMP_PIN(CardNo, axis, on_off);
 }
 
 // ---- high-speed compare, pulses ----
 
 MH_API uint16_t kar_hcmp_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_mode) {
-    const uint16_t status = q7216_hcmp_set_mode(CardNo, hcmp, cmp_mode);
+    const uint16_t status = models::q7216_hcmp_set_mode(CardNo, hcmp, cmp_mode);
     KAR_LOG(status, "kar_hcmp_set_mode:CardNo:%d,hcmp:%d,cmp_mode:%d", CardNo, hcmp, cmp_mode);
     return status;
 }
 MH_API uint16_t kar_hcmp_get_mode(uint16_t CardNo, uint16_t hcmp, uint16_t* cmp_mode) {
-    const uint16_t status = q7216_hcmp_get_mode(CardNo, hcmp, cmp_mode);
+    const uint16_t status = models::q7216_hcmp_get_mode(CardNo, hcmp, cmp_mode);
     KAR_LOG(status, "kar_hcmp_get_mode:CardNo:%d,hcmp:%d,cmp_mode:%d", CardNo, hcmp, log_out(cmp_mode));
     return status;
 }
 MH_API uint16_t kar_hcmp_set_config(uint16_t CardNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
                                     uint16_t cmp_logic, int32_t time) {
-    const uint16_t status = q7216_hcmp_set_config(CardNo, hcmp, axis, cmp_source, cmp_logic, time);
+    const uint16_t status = models::q7216_hcmp_set_config(CardNo, hcmp, axis, cmp_source, cmp_logic, time);
     KAR_LOG(status, "kar_hcmp_set_config:CardNo:%d,hcmp:%d,axis:%d,cmp_source:%d,cmp_logic:%d,time:%d", CardNo, hcmp,
             axis, cmp_source, cmp_logic, time);
     return status;
 }
 MH_API uint16_t kar_hcmp_get_config(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                     uint16_t* cmp_logic, int32_t* time) {
-    const uint16_t status = q7216_hcmp_get_config(CardNo, hcmp, axis, cmp_source, cmp_logic, time);
+    const uint16_t status = models::q7216_hcmp_get_config(CardNo, hcmp, axis, cmp_source, cmp_logic, time);
     KAR_LOG(status, "kar_hcmp_get_config:CardNo:%d,hcmp:%d,axis:%d,cmp_source:%d,cmp_logic:%d,time:%d", CardNo, hcmp,
             log_out(axis), log_out(cmp_source), log_out(cmp_logic), log_out(time));
     return status;
 }
 MH_API uint16_t kar_hcmp_set_config_extern(uint16_t CardNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
                                            uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time) {
-    const uint16_t status = q7216_hcmp_set_config_ex(CardNo, hcmp, axis, cmp_source, cmp_logic, cmp_mode, dist, time);
+    const uint16_t status = models::q7216_hcmp_set_config_ex(CardNo, hcmp, axis, cmp_source, cmp_logic, cmp_mode, dist, time);
     KAR_LOG(status,
             "q7216_hcmp_set_config_ex:CardNo:%d,hcmp:%d,axis:%d,cmp_source:%d,cmp_logic:%d,cmp_mode:%d,dist:%d,time:%d",
             CardNo, hcmp, axis, cmp_source, cmp_logic, cmp_mode, dist, time);
@@ -144,7 +144,7 @@ MH_API uint16_t kar_hcmp_set_config_extern(uint16_t CardNo, uint16_t hcmp, uint1
 }
 MH_API uint16_t kar_hcmp_get_config_extern(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                            uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time) {
-    const uint16_t status = q7216_hcmp_get_config_ex(CardNo, hcmp, axis, cmp_source, cmp_logic, cmp_mode, dist, time);
+    const uint16_t status = models::q7216_hcmp_get_config_ex(CardNo, hcmp, axis, cmp_source, cmp_logic, cmp_mode, dist, time);
     KAR_LOG(status,
             "q7216_hcmp_get_config_ex:CardNo:%d,hcmp:%d,axis:%d,cmp_source:%d,cmp_logic:%d,cmp_mode:%d,dist:%d,time:%d",
             CardNo, hcmp, log_out(axis), log_out(cmp_source), log_out(cmp_logic), log_out(cmp_mode), log_out(dist),
@@ -152,17 +152,17 @@ MH_API uint16_t kar_hcmp_get_config_extern(uint16_t CardNo, uint16_t hcmp, uint1
     return status;
 }
 MH_API uint16_t kar_hcmp_add_point(uint16_t CardNo, uint16_t hcmp, int32_t cmp_pos) {
-    const uint16_t status = q7216_hcmp_add_point(CardNo, hcmp, cmp_pos);
+    const uint16_t status = models::q7216_hcmp_add_point(CardNo, hcmp, cmp_pos);
     KAR_LOG(status, "kar_hcmp_add_point:CardNo:%d,hcmp:%d,cmp_pos:%d", CardNo, hcmp, cmp_pos);
     return status;
 }
 MH_API uint16_t kar_hcmp_set_liner(uint16_t CardNo, uint16_t hcmp, int32_t Increment, int32_t Count) {
-    const uint16_t status = q7216_hcmp_set_liner(CardNo, hcmp, Increment, Count);
+    const uint16_t status = models::q7216_hcmp_set_liner(CardNo, hcmp, Increment, Count);
     KAR_LOG(status, "kar_hcmp_set_liner:CardNo:%d,hcmp:%d,Increment:%d,Count:%d", CardNo, hcmp, Increment, Count);
     return status;
 }
 MH_API uint16_t kar_hcmp_get_liner(uint16_t CardNo, uint16_t hcmp, int32_t* Increment, int32_t* Count) {
-    const uint16_t status = q7216_hcmp_get_liner(CardNo, hcmp, Increment, Count);
+    const uint16_t status = models::q7216_hcmp_get_liner(CardNo, hcmp, Increment, Count);
     KAR_LOG(status, "kar_hcmp_get_liner:CardNo:%d,hcmp:%d,Increment:%d,Count:%d", CardNo, hcmp, log_out(Increment),
             log_out(Count));
     return status;
@@ -179,15 +179,15 @@ MH_API uint16_t kar_hcmp_get_current_state(uint16_t CardNo, uint16_t hcmp, int32
             if (s == kOk && current_point != nullptr) *current_point = mh::card::truncate_to_i32(current);
             return s;
         },
-        [&] { return q9623_hcmp_get_current_state(CardNo, hcmp, remained_points, current_point, current_state); },
-        [&] { return q7216_hcmp_get_current_state(CardNo, hcmp, remained_points, current_point, current_state); });
+        [&] { return models::q9623_hcmp_get_current_state(CardNo, hcmp, remained_points, current_point, current_state); },
+        [&] { return models::q7216_hcmp_get_current_state(CardNo, hcmp, remained_points, current_point, current_state); });
 }
 MH_API uint16_t kar_hcmp_clear_points(uint16_t CardNo, uint16_t hcmp) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (newer_set(*c)) return q9623_hcmp_clear_points(CardNo, hcmp);
-    uint16_t status = q9623_hcmp_clear_points(CardNo, hcmp);
-    if (status == kNotSupported) status = q7216_hcmp_clear_points(CardNo, hcmp);
+    if (newer_set(*c)) return models::q9623_hcmp_clear_points(CardNo, hcmp);
+    uint16_t status = models::q9623_hcmp_clear_points(CardNo, hcmp);
+    if (status == kNotSupported) status = models::q7216_hcmp_clear_points(CardNo, hcmp);
     KAR_LOG(status, "kar_hcmp_clear_points:CardNo:%d,hcmp:%d", CardNo, hcmp);
     return status;
 }

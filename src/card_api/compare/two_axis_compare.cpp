@@ -26,12 +26,12 @@ void put(T* out, V v) {
 }  // namespace
 
 MH_API uint16_t kar_hcmp_2d_set_enable(uint16_t CardNo, uint16_t hcmp, uint16_t cmp_enable) {
-    const uint16_t status = q7216_hcmp_set_enable_extern(CardNo, hcmp, cmp_enable);
+    const uint16_t status = models::q7216_hcmp_set_enable_extern(CardNo, hcmp, cmp_enable);
     KAR_LOG(status, "kar_hcmp_2d_set_enable:CardNo:%d,hcmp:%d,cmp_enable:%d", CardNo, hcmp, cmp_enable);
     return status;
 }
 MH_API uint16_t kar_hcmp_2d_get_enable(uint16_t CardNo, uint16_t hcmp, uint16_t* cmp_enable) {
-    const uint16_t status = q7216_hcmp_get_enable_extern(CardNo, hcmp, cmp_enable);
+    const uint16_t status = models::q7216_hcmp_get_enable_extern(CardNo, hcmp, cmp_enable);
     KAR_LOG(status, "kar_hcmp_2d_get_enable:CardNo:%d,hcmp:%d,cmp_enable:%d", CardNo, hcmp, log_out(cmp_enable));
     return status;
 }
@@ -41,7 +41,7 @@ MH_API uint16_t kar_hcmp_2d_set_config(uint16_t CardNo, uint16_t hcmp, uint16_t 
                                        uint16_t p4, uint16_t p5) {
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (!finite_as_f32(p2)) return kBadArgument;
-        return q7216_hcmp_set_config_extern(CardNo, hcmp, cmp_mode, x_axis, x_cmp_source, y_axis, y_cmp_source, error,
+        return models::q7216_hcmp_set_config_extern(CardNo, hcmp, cmp_mode, x_axis, x_cmp_source, y_axis, y_cmp_source, error,
                                             cmp_logic, time, p1, p2, p3, p4, p5);
     });
     KAR_LOG(status,
@@ -54,14 +54,14 @@ MH_API uint16_t kar_hcmp_2d_get_config(uint16_t CardNo, uint16_t hcmp, uint16_t*
                                        uint16_t* x_cmp_source, uint16_t* y_axis, uint16_t* y_cmp_source,
                                        int32_t* error, uint16_t* cmp_logic, int32_t* time, uint16_t* p1, double* p2,
                                        int32_t* p3, uint16_t* p4, uint16_t* p5) {
-    const uint16_t status = q7216_hcmp_get_config_extern(CardNo, hcmp, cmp_mode, x_axis, x_cmp_source, y_axis,
+    const uint16_t status = models::q7216_hcmp_get_config_extern(CardNo, hcmp, cmp_mode, x_axis, x_cmp_source, y_axis,
                                                          y_cmp_source, error, cmp_logic, time, p1, p2, p3, p4, p5);
     KAR_LOG(status, "kar_hcmp_2d_get_config:CardNo:%d,hcmp:%d,cmp_mode:%d,error:%d,time:%d", CardNo, hcmp,
             log_out(cmp_mode), log_out(error), log_out(time));
     return status;
 }
 MH_API uint16_t kar_hcmp_2d_add_point(uint16_t CardNo, uint16_t hcmp, int32_t x_cmp_pos, int32_t y_cmp_pos) {
-    const uint16_t status = q7216_hcmp_add_point_extern(CardNo, hcmp, x_cmp_pos, y_cmp_pos);
+    const uint16_t status = models::q7216_hcmp_add_point_extern(CardNo, hcmp, x_cmp_pos, y_cmp_pos);
     KAR_LOG(status, "kar_hcmp_2d_add_point:CardNo:%d,hcmp:%d,x_cmp_pos:%d,y_cmp_pos:%d", CardNo, hcmp, x_cmp_pos,
             y_cmp_pos);
     return status;
@@ -69,14 +69,14 @@ MH_API uint16_t kar_hcmp_2d_add_point(uint16_t CardNo, uint16_t hcmp, int32_t x_
 MH_API uint16_t kar_hcmp_2d_get_current_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points,
                                               int32_t* x_current_point, int32_t* y_current_point,
                                               int32_t* runned_points, uint16_t* current_state) {
-    const uint16_t status = q7216_hcmp_get_current_state_extern(CardNo, hcmp, remained_points, x_current_point,
+    const uint16_t status = models::q7216_hcmp_get_current_state_extern(CardNo, hcmp, remained_points, x_current_point,
                                                                 y_current_point, runned_points, current_state);
     KAR_LOG(status, "kar_hcmp_2d_get_current_state:CardNo:%d,hcmp:%d,remained_points:%d,runned_points:%d", CardNo,
             hcmp, log_out(remained_points), log_out(runned_points));
     return status;
 }
 MH_API uint16_t kar_hcmp_2d_clear_points(uint16_t CardNo, uint16_t hcmp) {
-    const uint16_t status = q7216_hcmp_clear_points_extern(CardNo, hcmp);
+    const uint16_t status = models::q7216_hcmp_clear_points_extern(CardNo, hcmp);
     KAR_LOG(status, "kar_hcmp_2d_clear_points:CardNo:%d,hcmp:%d", CardNo, hcmp);
     return status;
 }

@@ -36,7 +36,7 @@ MH_API uint16_t kar_conti_pmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axi
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpPmoveUnit, {{d(Crd), d(axis), dist, d(posi_mode), d(mode), d(imark)}});
-        return q7216_conti_pmove_unit(CardNo, Crd, axis, dist, posi_mode, mode, imark);
+        return models::q7216_conti_pmove_unit(CardNo, Crd, axis, dist, posi_mode, mode, imark);
     });
     KAR_LOG(status, "kar_conti_pmove_unit:CardNo:%d,Crd:%d,axis:%d,dist:%f,posi_mode:%d,mode:%d,imark:%d", CardNo, Crd,
             axis, dist, posi_mode, mode, imark);

@@ -66,7 +66,7 @@ MH_API uint16_t kar_conti_set_da_output(uint16_t CardNo, uint16_t Crd, uint16_t 
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpSetDaOutput, {{d(Crd), d(channel), Vout}});
-        if (!feature_newer(c, kFeatureWordDa)) return q7216_conti_set_da_output(CardNo, Crd, channel, Vout);
+        if (!feature_newer(c, kFeatureWordDa)) return models::q7216_conti_set_da_output(CardNo, Crd, channel, Vout);
         uint16_t word = 0;
         if (Crd > UINT8_MAX || channel > UINT8_MAX || !da_thousandths(Vout, &word)) return kBadArgument;
         return cardcmd::Conti_SetDaOutput(&c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(channel), word);
@@ -80,7 +80,7 @@ MH_API uint16_t kar_conti_set_da_enable(uint16_t CardNo, uint16_t Crd, uint16_t 
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpSetDaEnable, {{d(Crd), d(enable), d(channel), d(mark)}});
-        return q7216_conti_set_da_enable(CardNo, Crd, enable, channel, mark);
+        return models::q7216_conti_set_da_enable(CardNo, Crd, enable, channel, mark);
     });
     KAR_LOG(status, "kar_conti_set_da_enable:CardNo:%d,Crd:%d,enable:%d,channel:%d,mark:%d", CardNo, Crd, enable,
             channel, mark);
@@ -94,7 +94,7 @@ MH_API uint16_t kar_conti_set_da_follow_speed(uint16_t CardNo, uint16_t Crd, uin
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpSetDaFollowSpeed,
                                      {{d(Crd), d(da_no), MaxVel, MaxValue, acc_offset, dec_offset, acc_time, dec_time}});
-        return q7216_conti_set_da_follow_speed(CardNo, Crd, da_no, MaxVel, MaxValue, acc_offset, dec_offset, acc_time,
+        return models::q7216_conti_set_da_follow_speed(CardNo, Crd, da_no, MaxVel, MaxValue, acc_offset, dec_offset, acc_time,
                                                dec_time);
     });
     KAR_LOG(status,
@@ -108,7 +108,7 @@ MH_API uint16_t kar_conti_get_da_follow_speed(uint16_t CardNo, uint16_t Crd, uin
                                               double* MaxValue, double* acc_offset, double* dec_offset,
                                               double* acc_time, double* dec_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext&) {
-        return q7216_conti_get_da_follow_speed(CardNo, Crd, da_no, MaxVel, MaxValue, acc_offset, dec_offset, acc_time,
+        return models::q7216_conti_get_da_follow_speed(CardNo, Crd, da_no, MaxVel, MaxValue, acc_offset, dec_offset, acc_time,
                                                dec_time);
     });
     KAR_LOG(status,
@@ -173,7 +173,7 @@ MH_API uint16_t kar_conti_set_pwm_output(uint16_t CardNo, uint16_t Crd, uint16_t
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpSetPwmOutput, {{d(Crd), d(PwmNo), fDuty, fFre}});
-        return q7216_conti_set_pwm_output(CardNo, Crd, PwmNo, fDuty, fFre);
+        return models::q7216_conti_set_pwm_output(CardNo, Crd, PwmNo, fDuty, fFre);
     });
     KAR_LOG(status, "kar_conti_set_pwm_output:CardNo:%d,Crd:%d,PwmNo:%d,fDuty:%f,fFre:%f", CardNo, Crd, PwmNo, fDuty,
             fFre);
@@ -186,7 +186,7 @@ MH_API uint16_t kar_conti_set_pwm_follow_speed(uint16_t CardNo, uint16_t Crd, ui
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpSetPwmFollowSpeed,
                                      {{d(Crd), d(pwm_no), d(mode), MaxVel, MaxValue, OutValue}});
-        return q7216_conti_set_pwm_follow_speed(CardNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue);
+        return models::q7216_conti_set_pwm_follow_speed(CardNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue);
     });
     KAR_LOG(status, "kar_conti_set_pwm_follow_speed:CardNo:%d,Crd:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
             CardNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue);
@@ -196,7 +196,7 @@ MH_API uint16_t kar_conti_set_pwm_follow_speed(uint16_t CardNo, uint16_t Crd, ui
 MH_API uint16_t kar_conti_get_pwm_follow_speed(uint16_t CardNo, uint16_t Crd, uint16_t pwm_no, uint16_t* mode,
                                                double* MaxVel, double* MaxValue, double* OutValue) {
     const uint16_t status = with_card(CardNo, [&](CardContext&) {
-        return q7216_conti_get_pwm_follow_speed(CardNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue);
+        return models::q7216_conti_get_pwm_follow_speed(CardNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue);
     });
     KAR_LOG(status, "kar_conti_get_pwm_follow_speed:CardNo:%d,Crd:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
             CardNo, Crd, pwm_no, log_out(mode), log_out(MaxVel), log_out(MaxValue), log_out(OutValue));

@@ -10,7 +10,7 @@ MH_API uint16_t kar_conti_line_unit1(uint16_t CardNo, uint16_t Crd, uint16_t Axi
         CardNo, BadCardLog::kSilent, SegmentLock::kNone,
         [&](CardContext& c) {
             return older_set_only(c, [&] {
-                return q7216_conti_line_unit1(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark, MaxVel,
+                return models::q7216_conti_line_unit1(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark, MaxVel,
                                               Taccdec, Tspara);
             });
         },
@@ -35,7 +35,7 @@ MH_API uint16_t kar_conti_arc_move_center_unit1(uint16_t CardNo, uint16_t Crd, u
         CardNo, BadCardLog::kSilent, SegmentLock::kNone,
         [&](CardContext& c) {
             return older_set_only(c, [&] {
-                return q7216_conti_arc_move_center_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
+                return models::q7216_conti_arc_move_center_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
                                                          Circle, posi_mode, mark, MaxVel, Taccdec, Tspara);
             });
         },
@@ -59,7 +59,7 @@ MH_API uint16_t kar_conti_arc_move_radius_unit1(uint16_t CardNo, uint16_t Crd, u
         CardNo, BadCardLog::kSilent, SegmentLock::kNone,
         [&](CardContext& c) {
             return older_set_only(c, [&] {
-                return q7216_conti_arc_move_radius_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
+                return models::q7216_conti_arc_move_radius_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
                                                          Arc_Dir, Circle, posi_mode, mark, MaxVel, Taccdec, Tspara);
             });
         },
@@ -83,7 +83,7 @@ MH_API uint16_t kar_conti_arc_move_3points_unit1(uint16_t CardNo, uint16_t Crd, 
         CardNo, BadCardLog::kSilent, SegmentLock::kNone,
         [&](CardContext& c) {
             return older_set_only(c, [&] {
-                return q7216_conti_arc_move_3points_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
+                return models::q7216_conti_arc_move_3points_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
                                                           posi_mode, mark, MaxVel, Taccdec, Tspara);
             });
         },
@@ -106,7 +106,7 @@ MH_API uint16_t kar_conti_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_
     return segment_call(
         CardNo, BadCardLog::kSilent, SegmentLock::kNone,
         [&](CardContext&) {
-            return qxtob_conti_helix_move_unit(CardNo, Crd, AxisNum, AxisList, StratPos, TargetPos, Arc_Dir, Circle,
+            return models::qxtob_conti_helix_move_unit(CardNo, Crd, AxisNum, AxisList, StratPos, TargetPos, Arc_Dir, Circle,
                                                helix_mode, mark);
         },
         [&](uint16_t status) {

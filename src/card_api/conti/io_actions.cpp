@@ -132,13 +132,13 @@ uint16_t moded_action(uint16_t card_no, uint16_t crd, Output kind, uint16_t opco
 
 uint16_t delay_to_start(uint16_t card_no, uint16_t crd, Output kind, uint16_t opcode, uint16_t no, uint16_t on_off,
                         double delay_value, uint16_t delay_mode, double reverse_time) {
-    return moded_action(card_no, crd, kind, opcode, kDelayFromStart, q7216_conti_delay_outbit_start, no, on_off,
+    return moded_action(card_no, crd, kind, opcode, kDelayFromStart, models::q7216_conti_delay_outbit_start, no, on_off,
                         delay_value, delay_mode, reverse_time);
 }
 
 uint16_t ahead_to_stop(uint16_t card_no, uint16_t crd, Output kind, uint16_t opcode, uint16_t no, uint16_t on_off,
                        double ahead_value, uint16_t ahead_mode, double reverse_time) {
-    return moded_action(card_no, crd, kind, opcode, kAheadOfEnd, q7216_conti_ahead_outbit_stop, no, on_off,
+    return moded_action(card_no, crd, kind, opcode, kAheadOfEnd, models::q7216_conti_ahead_outbit_stop, no, on_off,
                         ahead_value, ahead_mode, reverse_time);
 }
 
@@ -150,7 +150,7 @@ uint16_t write_at_once(uint16_t card_no, uint16_t crd, Output kind, uint16_t opc
         if (io_action_legacy_route(c)) {
             uint16_t out = no;
             if (kind == Output::kPwm && !legacy_pwm_output(no, &out)) return kBadArgument;
-            return q7216_conti_write_outbit(card_no, crd, out, on_off, reverse_time);
+            return models::q7216_conti_write_outbit(card_no, crd, out, on_off, reverse_time);
         }
         return timed_action(c, kind, crd, kAtOnce, no, on_off, 0.0, reverse_time);
     });
@@ -199,7 +199,7 @@ MH_API uint16_t kar_conti_delay_outbit_to_stop(uint16_t CardNo, uint16_t Crd, ui
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpDelayOutbitToStop, {{d(Crd), d(bitno), d(on_off), delay_time, ReverseTime}});
         if (io_action_legacy_route(c))
-            return q7216_conti_delay_outbit_stop(CardNo, Crd, bitno, on_off, delay_time, ReverseTime);
+            return models::q7216_conti_delay_outbit_stop(CardNo, Crd, bitno, on_off, delay_time, ReverseTime);
         return timed_action(c, Output::kDigital, Crd, kDelayAfterEnd, bitno, on_off, delay_time, ReverseTime);
     });
     KAR_LOG(status, "kar_conti_delay_outbit_to_stop:CardNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_time:%f,ReverseTime:%f",
@@ -233,7 +233,7 @@ MH_API uint16_t kar_conti_delay_outbit(uint16_t CardNo, uint16_t Crd, uint16_t b
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpDelayOutbit, {{d(Crd), d(bitno), d(on_off), delay_time}});
         const double delay_ms = delay_time * kMsPerSecond;
-        if (io_action_legacy_route(c)) return q7216_conti_delay_outbit(CardNo, Crd, bitno, on_off, delay_ms);
+        if (io_action_legacy_route(c)) return models::q7216_conti_delay_outbit(CardNo, Crd, bitno, on_off, delay_ms);
         return send_action(c, Output::kDigital, Crd,
                            {0, kDelayAfterEnd, bitno, static_cast<uint8_t>(on_off), 0, 0, 0, delay_ms});
     });
@@ -252,7 +252,7 @@ MH_API uint16_t kar_conti_accurate_outbit_unit(uint16_t CardNo, uint16_t Crd, ui
             return conti_pack_append(CardNo, kOpAccurateOutbitUnit,
                                      {{d(Crd), d(cmp_no), d(on_off), d(axis), delay_dist, d(pos_source), ReverseTime}});
         if (!io_action_wide(c))
-            return q7216_conti_accurate_outbit_unit(CardNo, Crd, cmp_no, on_off, axis, delay_dist, pos_source,
+            return models::q7216_conti_accurate_outbit_unit(CardNo, Crd, cmp_no, on_off, axis, delay_dist, pos_source,
                                                     ReverseTime);
         int32_t reverse = 0;
         if (!mh::platform::checked_trunc(ReverseTime, &reverse) || axis > UINT8_MAX || pos_source > UINT8_MAX)
@@ -344,7 +344,7 @@ MH_API uint16_t kar_conti_reverse_outbit(uint16_t CardNo, uint16_t Crd, uint16_t
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpReverseOutbit, {{d(Crd), d(bitno), reverse_time}});
-        return q7216_conti_reverse_outbit(CardNo, Crd, bitno, 0, reverse_time * kMsPerSecond);
+        return models::q7216_conti_reverse_outbit(CardNo, Crd, bitno, 0, reverse_time * kMsPerSecond);
     });
     KAR_LOG(status, "kar_conti_reverse_outbit:CardNo:%d,Crd:%d,bitno:%d,reverse_time:%f", CardNo, Crd, bitno,
             reverse_time);
@@ -355,7 +355,7 @@ MH_API uint16_t kar_conti_clear_io_action(uint16_t CardNo, uint16_t Crd, int32_t
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpClearIoAction, {{d(Crd), d(Io_Mask)}});
-        return q7216_conti_clear_io_action(CardNo, Crd, Io_Mask);
+        return models::q7216_conti_clear_io_action(CardNo, Crd, Io_Mask);
     });
     KAR_LOG(status, "kar_conti_clear_io_action:CardNo:%d,Crd:%d,Io_Mask:%d", CardNo, Crd, Io_Mask);
     return status;
@@ -380,7 +380,7 @@ MH_API uint16_t kar_conti_wait_input(uint16_t CardNo, uint16_t Crd, uint16_t bit
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpWaitInput, {{d(Crd), d(bitno), d(on_off), TimeOut, d(mark)}});
-        if (!io_action_wide(c)) return q7216_conti_wait_input(CardNo, Crd, bitno, on_off, TimeOut, mark);
+        if (!io_action_wide(c)) return models::q7216_conti_wait_input(CardNo, Crd, bitno, on_off, TimeOut, mark);
         int32_t ms = 0;
         if (Crd > UINT8_MAX || !to_ms(TimeOut, &ms)) return kBadArgument;
         return cardcmd::Conti_AddWaitInputWide(&c, static_cast<uint8_t>(Crd), mark, bitno,
@@ -408,7 +408,7 @@ MH_API uint16_t kar_conti_delay(uint16_t CardNo, uint16_t Crd, double delay_time
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpDelay, {{d(Crd), delay_time, d(mark)}});
-        return q7216_conti_delay(CardNo, Crd, delay_time * kMsPerSecond, mark);
+        return models::q7216_conti_delay(CardNo, Crd, delay_time * kMsPerSecond, mark);
     });
     KAR_LOG(status, "kar_conti_delay:CardNo:%d,Crd:%d,delay_time:%f,mark:%d", CardNo, Crd, delay_time, mark);
     return status;

@@ -12,8 +12,8 @@ uint16_t mh::cardapi::conti_open_list(uint16_t CardNo, uint16_t Crd, uint16_t Ax
     if (c != nullptr) {
         const CardMutexHold hold = hold_card_mutex();
         if (AxisList == nullptr) status = kBadArgument;
-        else if (on_platform_7339(*c) || newer_set(*c)) status = q9623_conti_open_list_extern(CardNo, Crd, AxisNum, AxisList);
-        else status = q7216_conti_open_list_extern(CardNo, Crd, AxisNum, AxisList);
+        else if (on_platform_7339(*c) || newer_set(*c)) status = models::q9623_conti_open_list_extern(CardNo, Crd, AxisNum, AxisList);
+        else status = models::q7216_conti_open_list_extern(CardNo, Crd, AxisNum, AxisList);
     }
     KAR_LOG(status, "kar_conti_open_list:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d", CardNo, Crd, AxisNum,
             AxisList != nullptr && AxisNum > 0 ? AxisList[0] : 0);
@@ -29,7 +29,7 @@ uint16_t mh::cardapi::conti_start_list(uint16_t CardNo, uint16_t Crd) {
         // Records still buffered go first; the list is not started when they cannot be sent.
         if (mh::card::conti_pack_mode_on(CardNo))
             if (const uint16_t s = mh::models::conti_pack_flush(CardNo); s != 0) return s;
-        return newer_set(c) ? q9623_conti_start_list_extern(CardNo, Crd) : q7216_conti_start_list_extern(CardNo, Crd);
+        return newer_set(c) ? models::q9623_conti_start_list_extern(CardNo, Crd) : models::q7216_conti_start_list_extern(CardNo, Crd);
     });
     KAR_LOG(status, "kar_conti_start_list:CardNo:%d,Crd:%d", CardNo, Crd);
     return status;
@@ -43,7 +43,7 @@ uint16_t mh::cardapi::conti_close_list(uint16_t CardNo, uint16_t Crd) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         // The close goes out even when the buffered records could not be sent.
         if (mh::card::conti_pack_mode_on(CardNo)) mh::models::conti_pack_flush(CardNo);
-        return newer_set(c) ? q9623_conti_close_list_extern(CardNo, Crd) : q7216_conti_close_list_extern(CardNo, Crd);
+        return newer_set(c) ? models::q9623_conti_close_list_extern(CardNo, Crd) : models::q7216_conti_close_list_extern(CardNo, Crd);
     });
     KAR_LOG(status, "kar_conti_close_list:CardNo:%d,Crd:%d", CardNo, Crd);
     return status;
@@ -55,7 +55,7 @@ MH_API uint16_t kar_conti_close_list(uint16_t CardNo, uint16_t Crd) {
 
 MH_API uint16_t kar_conti_pause_list(uint16_t CardNo, uint16_t Crd) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return newer_set(c) ? q9623_conti_pause_list_extern(CardNo, Crd) : q7216_conti_pause_list_extern(CardNo, Crd);
+        return newer_set(c) ? models::q9623_conti_pause_list_extern(CardNo, Crd) : models::q7216_conti_pause_list_extern(CardNo, Crd);
     });
     KAR_LOG(status, "kar_conti_pause_list:CardNo:%d,Crd:%d", CardNo, Crd);
     return status;
@@ -65,10 +65,10 @@ uint16_t mh::cardapi::conti_stop_list(uint16_t CardNo, uint16_t Crd, uint16_t st
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (stop_mode > 1) return kBadArgument;  // nothing is sent, on every route
         if (newer_set(c))
-            return c.m_bySubVariant == 1 ? q7216_conti_stop_list(CardNo, Crd, stop_mode)
-                                         : q9623_conti_stop_list(CardNo, Crd, stop_mode);
-        return stop_mode == 0 ? q7216_DeclStop_multicoor_Continue(CardNo, Crd)
-                              : q7216_ImdStop_multicoor_Continue(CardNo, Crd);
+            return c.m_bySubVariant == 1 ? models::q7216_conti_stop_list(CardNo, Crd, stop_mode)
+                                         : models::q9623_conti_stop_list(CardNo, Crd, stop_mode);
+        return stop_mode == 0 ? models::q7216_DeclStop_multicoor_Continue(CardNo, Crd)
+                              : models::q7216_ImdStop_multicoor_Continue(CardNo, Crd);
     });
     KAR_LOG(status, "kar_conti_stop_list:CardNo:%d,Crd:%d,stop_mode:%d", CardNo, Crd, stop_mode);
     return status;
@@ -85,20 +85,20 @@ MH_API uint16_t kar_conti_reset_list(uint16_t CardNo, uint16_t Crd) { return q72
 MH_API int32_t kar_conti_remain_space(uint16_t CardNo, uint16_t Crd) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
-    return static_cast<int32_t>(newer_set(*c) ? q9623_conti_check_remain_space_extern(CardNo, Crd)
-                                              : q7216_conti_check_remain_space_extern(CardNo, Crd));
+    return static_cast<int32_t>(newer_set(*c) ? models::q9623_conti_check_remain_space_extern(CardNo, Crd)
+                                              : models::q7216_conti_check_remain_space_extern(CardNo, Crd));
 }
 
 MH_API uint32_t kar_conti_processed_remain_space(uint16_t CardNo, uint16_t Crd) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
-    return newer_set(*c) ? kNotSupported : q7216_conti_check_processed_remain_space(CardNo, Crd);
+    return newer_set(*c) ? kNotSupported : models::q7216_conti_check_processed_remain_space(CardNo, Crd);
 }
 
 uint8_t mh::cardapi::conti_get_run_state(uint16_t CardNo, uint16_t Crd) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return static_cast<uint8_t>(kBadCard);
-    return newer_set(*c) ? q9623_conti_check_run_state(CardNo, Crd) : q7216_conti_check_run_state(CardNo, Crd);
+    return newer_set(*c) ? models::q9623_conti_check_run_state(CardNo, Crd) : models::q7216_conti_check_run_state(CardNo, Crd);
 }
 
 MH_API uint8_t kar_conti_get_run_state(uint16_t CardNo, uint16_t Crd) {
@@ -108,8 +108,8 @@ MH_API uint8_t kar_conti_get_run_state(uint16_t CardNo, uint16_t Crd) {
 uint8_t mh::cardapi::conti_check_done(uint16_t CardNo, uint16_t Crd) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
-    if (!newer_set(*c)) return q7216_conti_check_done(CardNo, Crd);
-    return c->m_bySubVariant == 1 ? q7216_conti_check_done_crd(CardNo, Crd) : q9623_conti_check_done(CardNo, Crd);
+    if (!newer_set(*c)) return models::q7216_conti_check_done(CardNo, Crd);
+    return c->m_bySubVariant == 1 ? models::q7216_conti_check_done_crd(CardNo, Crd) : models::q9623_conti_check_done(CardNo, Crd);
 }
 
 MH_API uint8_t kar_conti_check_done(uint16_t CardNo, uint16_t Crd) {
@@ -119,10 +119,10 @@ MH_API uint8_t kar_conti_check_done(uint16_t CardNo, uint16_t Crd) {
 MH_API int32_t kar_conti_read_current_mark(uint16_t CardNo, uint16_t Crd) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return newer_set(*c) ? q9623_conti_read_current_mark_extern(CardNo, Crd)
-                         : q7216_conti_read_actual_current_mark_extern(CardNo, Crd);
+    return newer_set(*c) ? models::q9623_conti_read_current_mark_extern(CardNo, Crd)
+                         : models::q7216_conti_read_actual_current_mark_extern(CardNo, Crd);
 }
 
 MH_API int32_t kar_conti_read_actual_current_mark(uint16_t CardNo, uint16_t Crd) {
-    return card_ctx(CardNo) == nullptr ? 0 : q7216_conti_read_actual_current_mark_extern(CardNo, Crd);
+    return card_ctx(CardNo) == nullptr ? 0 : models::q7216_conti_read_actual_current_mark_extern(CardNo, Crd);
 }

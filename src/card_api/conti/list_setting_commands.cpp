@@ -31,7 +31,7 @@ MH_API uint16_t kar_conti_set_blend_distance(uint16_t CardNo, uint16_t Crd, uint
 }
 
 MH_API uint16_t kar_conti_change_speed_ratio(uint16_t CardNo, uint16_t Crd, double percent) {
-    const uint16_t status = q7216_conti_change_speed_ratio(CardNo, Crd, percent);
+    const uint16_t status = models::q7216_conti_change_speed_ratio(CardNo, Crd, percent);
     KAR_LOG(status, "kar_conti_change_speed_ratio:CardNo:%d,Crd:%d,percent:%f", CardNo, Crd, percent);
     return status;
 }

@@ -58,7 +58,7 @@ uint16_t get_list_param(uint16_t card_no, uint16_t id, uint16_t crd, uint16_t* o
 // ---- blend ----
 MH_API uint16_t kar_conti_set_blend(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return newer_set(c) ? q9623_conti_set_blend(CardNo, Crd, enable) : q7216_conti_set_blend(CardNo, Crd, enable);
+        return newer_set(c) ? models::q9623_conti_set_blend(CardNo, Crd, enable) : models::q7216_conti_set_blend(CardNo, Crd, enable);
     });
     KAR_LOG(status, "kar_conti_set_blend:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, enable);
     return status;
@@ -66,7 +66,7 @@ MH_API uint16_t kar_conti_set_blend(uint16_t CardNo, uint16_t Crd, uint16_t enab
 
 MH_API uint16_t kar_conti_get_blend(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return newer_set(c) ? q9623_conti_get_blend(CardNo, Crd, enable) : q7216_conti_get_blend(CardNo, Crd, enable);
+        return newer_set(c) ? models::q9623_conti_get_blend(CardNo, Crd, enable) : models::q7216_conti_get_blend(CardNo, Crd, enable);
     });
     KAR_LOG(status, "kar_conti_get_blend:CardNo:%d,Crd:%d,enable:%d", CardNo, Crd, log_out(enable));
     return status;
@@ -75,7 +75,7 @@ MH_API uint16_t kar_conti_get_blend(uint16_t CardNo, uint16_t Crd, uint16_t* ena
 // ---- look-ahead ----
 MH_API uint16_t kar_conti_set_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, int32_t LookaheadSegments,
                                              double PathError, double LookaheadAcc) {
-    const uint16_t status = q7216_conti_set_lookahead_mode(CardNo, Crd, enable, LookaheadSegments, PathError, LookaheadAcc);
+    const uint16_t status = models::q7216_conti_set_lookahead_mode(CardNo, Crd, enable, LookaheadSegments, PathError, LookaheadAcc);
     KAR_LOG(status,
             "kar_conti_set_lookahead_mode:CardNo:%d,Crd:%d,enable:%d,LookaheadSegments:%d,PathError:%f,LookaheadAcc:%f",
             CardNo, Crd, enable, LookaheadSegments, PathError, LookaheadAcc);
@@ -84,7 +84,7 @@ MH_API uint16_t kar_conti_set_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint
 
 MH_API uint16_t kar_conti_get_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable,
                                              int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc) {
-    const uint16_t status = q7216_conti_get_lookahead_mode(CardNo, Crd, enable, LookaheadSegments, PathError, LookaheadAcc);
+    const uint16_t status = models::q7216_conti_get_lookahead_mode(CardNo, Crd, enable, LookaheadSegments, PathError, LookaheadAcc);
     KAR_LOG(status,
             "kar_conti_get_lookahead_mode:CardNo:%d,Crd:%d,enable:%d,LookaheadSegments:%d,PathError:%f,LookaheadAcc:%f",
             CardNo, Crd, log_out(enable), log_out(LookaheadSegments), log_out(PathError), log_out(LookaheadAcc));
@@ -111,11 +111,11 @@ MH_API uint16_t kar_conti_get_lookahead_end_vel_zero(uint16_t CardNo, uint16_t C
 }
 
 MH_API uint16_t kar_conti_set_lookahead_Acc(uint16_t CardNo, uint16_t Crd, int32_t LookaheadAcc) {
-    return q7216_conti_set_lookahead_Acc(CardNo, Crd, LookaheadAcc);
+    return models::q7216_conti_set_lookahead_Acc(CardNo, Crd, LookaheadAcc);
 }
 
 MH_API uint16_t kar_conti_get_lookahead_Acc(uint16_t CardNo, uint16_t Crd, int32_t* LookaheadAcc) {
-    return q7216_conti_get_lookahead_Acc(CardNo, Crd, LookaheadAcc);
+    return models::q7216_conti_get_lookahead_Acc(CardNo, Crd, LookaheadAcc);
 }
 
 MH_API uint16_t kar_conti_set_lookahead_path_error(uint16_t CardNo, uint16_t Crd, double patherr) {
@@ -146,41 +146,41 @@ MH_API uint16_t kar_conti_set_override(uint16_t CardNo, uint16_t Crd, double Per
         if (!mh::platform::all_finite({Percent})) return kBadArgument;
         return packed_or_sent(
             CardNo, [&] { return mh::models::conti_pack_append(CardNo, kOpSetOverride, {{double(Crd), Percent}}); },
-            [&] { return q7216_conti_override(CardNo, Crd, Percent); });
+            [&] { return models::q7216_conti_override(CardNo, Crd, Percent); });
     });
     KAR_LOG(status, "kar_conti_set_override:CardNo:%d,Crd:%d,Percent:%f", CardNo, Crd, Percent);
     return status;
 }
 
 MH_API uint16_t kar_conti_set_taccdec(uint16_t CardNo, uint16_t Crd, double Taccdec) {
-    const uint16_t status = q7216_conti_set_taccdec(CardNo, Crd, Taccdec);
+    const uint16_t status = models::q7216_conti_set_taccdec(CardNo, Crd, Taccdec);
     KAR_LOG(status, "kar_conti_set_taccdec:CardNo:%d,Crd:%d,Taccdec:%f", CardNo, Crd, Taccdec);
     return status;
 }
 
 MH_API uint16_t kar_conti_set_speed_unit(uint16_t CardNo, uint16_t Crd, double Max_vel) {
-    const uint16_t status = q7216_conti_set_speed_unit(CardNo, Crd, Max_vel);
+    const uint16_t status = models::q7216_conti_set_speed_unit(CardNo, Crd, Max_vel);
     KAR_LOG(status, "kar_conti_set_speed_unit:CardNo:%d,Crd:%d,Max_vel:%f", CardNo, Crd, Max_vel);
     return status;
 }
 
 MH_API uint16_t kar_conti_get_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_vel,
                                            double* Tacc, double* Tdec, double* Stop_Vel) {
-    const uint16_t status = q7216_conti_get_profile(CardNo, Crd, Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel);
+    const uint16_t status = models::q7216_conti_get_profile(CardNo, Crd, Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel);
     KAR_LOG(status, "kar_conti_get_profile_unit:CardNo:%d,Crd:%d,Min_Vel:%f,Max_vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
             CardNo, Crd, log_out(Min_Vel), log_out(Max_vel), log_out(Tacc), log_out(Tdec), log_out(Stop_Vel));
     return status;
 }
 
 MH_API uint16_t kar_conti_set_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode, double s_para) {
-    const uint16_t status = q7216_conti_set_s_profile(CardNo, Crd, s_mode, s_para);
+    const uint16_t status = models::q7216_conti_set_s_profile(CardNo, Crd, s_mode, s_para);
     KAR_LOG(status, "kar_conti_set_s_profile:CardNo:%d,Crd:%d,s_mode:%d,s_para:%f", CardNo, Crd, s_mode, s_para);
     return status;
 }
 
 MH_API uint16_t kar_conti_get_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode, double* s_para) {
     uint16_t mode = s_mode;
-    const uint16_t status = q7216_conti_get_s_profile(CardNo, Crd, &mode, s_para);
+    const uint16_t status = models::q7216_conti_get_s_profile(CardNo, Crd, &mode, s_para);
     KAR_LOG(status, "kar_conti_get_s_profile:CardNo:%d,Crd:%d,s_mode:%d,s_para:%f", CardNo, Crd, s_mode,
             log_out(s_para));
     return status;
@@ -196,7 +196,7 @@ MH_API uint16_t kar_conti_set_pause_output(uint16_t CardNo, uint16_t Crd, uint16
                 return mh::models::conti_pack_append(CardNo, kOpSetPauseOutput,
                                                      {{double(Crd), double(action), double(mask), double(state)}});
             },
-            [&] { return q7216_conti_set_pause_output(CardNo, Crd, action, mask, state); });
+            [&] { return models::q7216_conti_set_pause_output(CardNo, Crd, action, mask, state); });
     });
     KAR_LOG(status, "kar_conti_set_pause_output:CardNo:%d,Crd:%d,action:%d,mask:%d,state:%d", CardNo, Crd, action,
             mask, state);
@@ -205,7 +205,7 @@ MH_API uint16_t kar_conti_set_pause_output(uint16_t CardNo, uint16_t Crd, uint16
 
 MH_API uint16_t kar_conti_get_pause_output(uint16_t CardNo, uint16_t Crd, uint16_t* enable, int32_t* mask,
                                            int32_t* state) {
-    const uint16_t status = q7216_conti_get_pause_output(CardNo, Crd, enable, mask, state);
+    const uint16_t status = models::q7216_conti_get_pause_output(CardNo, Crd, enable, mask, state);
     KAR_LOG(status, "kar_conti_get_pause_output:CardNo:%d,Crd:%d,enable:%d,mask:%d,state:%d", CardNo, Crd,
             log_out(enable), log_out(mask), log_out(state));
     return status;
@@ -262,7 +262,7 @@ MH_API uint16_t kar_conti_get_transarc_io_insert_mode(uint16_t CardNo, uint16_t 
 MH_API uint16_t kar_conti_set_involute_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (on_platform_7339(c) || newer_set(c)) return MSetting_SetParamU16(&c, cardcmd::param::kInvoluteMode, Crd, mode);
-        return q7216_conti_set_involute_mode(CardNo, Crd, mode);
+        return models::q7216_conti_set_involute_mode(CardNo, Crd, mode);
     });
     KAR_LOG(status, "kar_conti_set_involute_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, mode);
     return status;
@@ -272,7 +272,7 @@ MH_API uint16_t kar_conti_get_involute_mode(uint16_t CardNo, uint16_t Crd, uint1
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mode == nullptr) return kBadArgument;
         if (on_platform_7339(c) || newer_set(c)) return MSetting_ReadParamU16(&c, cardcmd::param::kInvoluteMode, Crd, mode);
-        return q7216_conti_get_involute_mode(CardNo, Crd, mode);
+        return models::q7216_conti_get_involute_mode(CardNo, Crd, mode);
     });
     KAR_LOG(status, "kar_conti_get_involute_mode:CardNo:%d,Crd:%d,mode:%d", CardNo, Crd, log_out(mode));
     return status;

@@ -55,13 +55,13 @@ MH_API uint16_t kar_conti_clear_current_mark(uint16_t CardNo, uint16_t Crd) {
 
 MH_API uint16_t kar_conti_get_crd_errcode(uint16_t CardNo, uint16_t Crd, uint16_t* errcode) {
     int16_t code = 0;
-    const uint16_t status = q7216_conti_get_crd_errcode(CardNo, Crd, &code);
+    const uint16_t status = models::q7216_conti_get_crd_errcode(CardNo, Crd, &code);
     if (status == 0 && errcode != nullptr) *errcode = static_cast<uint16_t>(code);
     return status;
 }
 
 MH_API uint16_t kar_conti_set_cmd_end(uint16_t CardNo, uint16_t Crd, int32_t cmd_end) {
-    return q7216_conti_set_cmd_end(CardNo, Crd, static_cast<uint16_t>(cmd_end));
+    return models::q7216_conti_set_cmd_end(CardNo, Crd, static_cast<uint16_t>(cmd_end));
 }
 
 MH_API uint16_t kar_conti_set_wait_flag(uint16_t CardNo, uint16_t Crd, int32_t mark, uint16_t wait_flag) {
@@ -131,7 +131,7 @@ MH_API uint16_t kar_conti_get_interp_map(uint16_t CardNo, uint16_t Crd, uint16_t
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     if (AxisNum == nullptr || AxisList == nullptr || pPosList == nullptr) return kBadArgument;
     uint8_t n = 0;
-    const uint16_t status = q7216_conti_get_interp_map(CardNo, Crd, &n, AxisList, pPosList);
+    const uint16_t status = models::q7216_conti_get_interp_map(CardNo, Crd, &n, AxisList, pPosList);
     *AxisNum = status == 0 ? n : 0;
     // The first line carries no status; the rule still decides whether it is written.
     const bool logged = log_rule_standard(status);

@@ -15,7 +15,7 @@ MH_API uint16_t kar_conti_line_unit_extend(uint16_t CardNo, uint16_t Crd, uint16
         CardNo, BadCardLog::kSilent, SegmentLock::kCardMutex,
         [&](CardContext& c) {
             return older_set_only(c, [&] {
-                return q7216_conti_line_unit_extend(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, extend_speed,
+                return models::q7216_conti_line_unit_extend(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, extend_speed,
                                                     extend_mode, mark);
             });
         },
@@ -30,7 +30,7 @@ MH_API uint16_t kar_conti_line_unit_follow(uint16_t CardNo, uint16_t Crd, uint16
     return segment_call(
         CardNo, BadCardLog::kSilent, SegmentLock::kNone,
         [&](CardContext&) {
-            return q7216_conti_line_unit_follow(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
+            return models::q7216_conti_line_unit_follow(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
         },
         [&](uint16_t status) {
             // Written under the plain line's name.
@@ -46,7 +46,7 @@ MH_API uint16_t kar_conti_line_unit_extern(uint16_t CardNo, uint16_t Crd, uint16
         CardNo, BadCardLog::kSilent, SegmentLock::kNone,
         [&](CardContext& c) {
             return older_set_only(c, [&] {
-                return q7216_conti_line_unit_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, posi_mode,
+                return models::q7216_conti_line_unit_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, posi_mode,
                                                     mark);
             });
         },
@@ -67,7 +67,7 @@ MH_API uint16_t kar_conti_arc_move_center_unit_extern(uint16_t CardNo, uint16_t 
                                                       const uint16_t* AxisList, const double* Target_Pos,
                                                       const double* Cen_Pos, double extern_value, int32_t posi_mode,
                                                       int32_t mark) {
-    return q7216_conti_arc_move_center_unit_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, extern_value,
+    return models::q7216_conti_arc_move_center_unit_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, extern_value,
                                                    static_cast<uint16_t>(posi_mode), mark);
 }
 
@@ -83,7 +83,7 @@ uint16_t crd_arc(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t
                  const double* centres, uint16_t dir, double radius, uint8_t kind, uint16_t posi_mode, int32_t turns,
                  uint8_t helix) {
     if (!std::isfinite(radius)) return kBadArgument;
-    return q7216_conti_arc_move_multicoor_extern(CardNo, Crd, AxisNum, AxisList, ends, centres, dir,
+    return models::q7216_conti_arc_move_multicoor_extern(CardNo, Crd, AxisNum, AxisList, ends, centres, dir,
                                                  mh::card::truncate_to_i32(radius), kind, posi_mode, turns, helix, 0,
                                                  kCrdListDecimals);
 }
@@ -92,7 +92,7 @@ uint16_t crd_arc(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t
 
 MH_API uint16_t kar_conti_line(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                const double* Target_Pos, uint16_t posi_mode) {
-    return q7216_conti_line_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, posi_mode, 0, kCrdListDecimals);
+    return models::q7216_conti_line_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, posi_mode, 0, kCrdListDecimals);
 }
 
 MH_API uint16_t kar_conti_arc_move_center(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,

@@ -24,12 +24,12 @@ uint16_t mh::cardapi::conti_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, u
             return by_route(
                 route_of(c),
                 [&] {
-                    return q7339_conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos,
+                    return models::q7339_conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos,
                                                            Count, mode, posi, mark);
                 },
                 [&] { return kNotSupported; },
                 [&] {
-                    return q7216_conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos,
+                    return models::q7216_conti_rectangle_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mark_Pos,
                                                            Count, mode, posi, mark);
                 });
         },

@@ -65,8 +65,8 @@ MH_API uint16_t kar_conti_line_unit(uint16_t CardNo, uint16_t Crd, uint16_t Axis
             return three_way(
                 c, CardNo,
                 [&] { return conti_pack_append(CardNo, mh::models::kPackLineUnit, {{real(Crd), real(posi_mode), real(mark)}, AxisNum, AxisList, {pPosList}}); },
-                [&] { return qxtob_conti_line_unit(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark); },
-                [&] { return q7216_conti_line_unit(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark); });
+                [&] { return models::qxtob_conti_line_unit(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark); },
+                [&] { return models::q7216_conti_line_unit(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark); });
         },
         [&](uint16_t status) {
             log_line_segment("kar_conti_line_unit", "kar_conti_line_unit", status, CardNo, Crd, AxisNum, AxisList,
@@ -107,7 +107,7 @@ MH_API uint16_t kar_conti_arc_move_center_unit(uint16_t CardNo, uint16_t Crd, ui
                                                const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                uint16_t posi_mode, int32_t mark) {
     return centre_unit("kar_conti_arc_move_center_unit", BadCardLog::kSilent, mh::models::kPackArcCenterUnit,
-                       qxtob_conti_arc_move_center_unit, q7216_conti_arc_move_center_unit, CardNo, Crd, AxisNum,
+                       models::qxtob_conti_arc_move_center_unit, models::q7216_conti_arc_move_center_unit, CardNo, Crd, AxisNum,
                        AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark);
 }
 
@@ -116,7 +116,7 @@ MH_API uint16_t kar_conti_circle_move_center_unit(uint16_t CardNo, uint16_t Crd,
                                                   const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                   uint16_t posi_mode, int32_t mark) {
     return centre_unit("kar_conti_circle_move_center_unit", BadCardLog::kLogged, mh::models::kPackCircleCenterUnit,
-                       qxtob_conti_circle_move_center_unit, q7216_conti_circle_move_center_unit, CardNo, Crd, AxisNum,
+                       models::qxtob_conti_circle_move_center_unit, models::q7216_conti_circle_move_center_unit, CardNo, Crd, AxisNum,
                        AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark);
 }
 
@@ -135,11 +135,11 @@ MH_API uint16_t kar_conti_arc_move_radius_unit(uint16_t CardNo, uint16_t Crd, ui
                          AxisList, {Target_Pos}});
                 },
                 [&] {
-                    return qxtob_conti_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
+                    return models::qxtob_conti_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
                                                             Arc_Dir, Circle, posi_mode, mark);
                 },
                 [&] {
-                    return q7216_conti_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
+                    return models::q7216_conti_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
                                                             Arc_Dir, Circle, posi_mode, mark);
                 });
         },
@@ -176,11 +176,11 @@ MH_API uint16_t kar_conti_arc_move_3points_unit(uint16_t CardNo, uint16_t Crd, u
                                        Mid_Pos, Circle, posi_mode, mark);
                 },
                 [&] {
-                    return qxtob_conti_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos,
+                    return models::qxtob_conti_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos,
                                                              Circle, posi_mode, mark);
                 },
                 [&] {
-                    return q7216_conti_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos,
+                    return models::q7216_conti_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos,
                                                              Circle, posi_mode, mark);
                 });
         },
@@ -474,7 +474,7 @@ MH_API uint16_t kar_conti_ellipse_move_unit(uint16_t CardNo, uint16_t Crd, uint1
     return segment_call(
         CardNo, BadCardLog::kSilent, SegmentLock::kCardMutex,
         [&](CardContext&) {
-            return qxtob_conti_ellipse_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, A_Axis_Len,
+            return models::qxtob_conti_ellipse_move_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, A_Axis_Len,
                                                  B_Axis_Len, Dir, posi_mode, mark);
         },
         [&](uint16_t status) {

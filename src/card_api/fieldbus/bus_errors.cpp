@@ -39,11 +39,11 @@ uint16_t errcode_by_set(uint16_t CardNo, const CardContext& c, uint16_t port, in
     uint16_t code = 0;
     if (newer_set(c)) {
         if (Errcode == nullptr) return kOk;
-        const uint16_t status = q9623_get_errcode_fieldbus(CardNo, port, &code);
+        const uint16_t status = models::q9623_get_errcode_fieldbus(CardNo, port, &code);
         *Errcode = static_cast<int16_t>(code);
         return status;
     }
-    const uint16_t status = q7216_get_errcode(CardNo, port, &code);
+    const uint16_t status = models::q7216_get_errcode(CardNo, port, &code);
     if (Errcode != nullptr) *Errcode = static_cast<int16_t>(code);
     return status;
 }
@@ -186,22 +186,22 @@ MH_API uint16_t fex_get_axis_errcode(uint16_t CardNo, uint16_t axis, int16_t* Er
         if (c.m_byBar2AxisErrcode == 1) {
             if (Errcode == nullptr) return kOk;
             if (axis != kAllAxes) {
-                *Errcode = static_cast<int16_t>(q9647_get_axis_errcode_bar2(CardNo, axis));
+                *Errcode = static_cast<int16_t>(models::q9647_get_axis_errcode_bar2(CardNo, axis));
                 return kOk;
             }
             const uint32_t n = all_axes_count(c);
             for (uint32_t i = 0; i < n; ++i)
-                Errcode[i] = static_cast<int16_t>(q9647_get_axis_errcode_bar2(CardNo, all_axes_number(c, i)));
+                Errcode[i] = static_cast<int16_t>(models::q9647_get_axis_errcode_bar2(CardNo, all_axes_number(c, i)));
             return kOk;
         }
         uint16_t code = 0;
         if (newer_set(c)) {
             if (Errcode == nullptr) return kOk;
-            const uint16_t status = q9623_get_axis_errcode(CardNo, axis, &code);
+            const uint16_t status = models::q9623_get_axis_errcode(CardNo, axis, &code);
             *Errcode = static_cast<int16_t>(code);
             return status;
         }
-        const uint16_t status = q7216_get_errcode(CardNo, axis, &code);
+        const uint16_t status = models::q7216_get_errcode(CardNo, axis, &code);
         if (Errcode != nullptr) *Errcode = static_cast<int16_t>(code);
         return status;
     });
@@ -209,7 +209,7 @@ MH_API uint16_t fex_get_axis_errcode(uint16_t CardNo, uint16_t axis, int16_t* Er
 
 uint16_t mh::cardapi::clear_axis_errcode(uint16_t CardNo, uint16_t axis) {
     return with_card(CardNo, [&](CardContext& c) {
-        return newer_set(c) ? q9623_clear_axis_errcode(CardNo, axis) : q7216_clear_errcode(CardNo, axis);
+        return newer_set(c) ? models::q9623_clear_axis_errcode(CardNo, axis) : models::q7216_clear_errcode(CardNo, axis);
     });
 }
 
@@ -220,7 +220,7 @@ MH_API uint16_t fex_clear_errcode(uint16_t CardNo, uint16_t PortNum) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status =
-        newer_set(*c) ? q9623_clear_errcode_fieldbus(CardNo, PortNum) : q7216_clear_errcode(CardNo, PortNum);
+        newer_set(*c) ? models::q9623_clear_errcode_fieldbus(CardNo, PortNum) : models::q7216_clear_errcode(CardNo, PortNum);
     timer.record();
     return status;
 }
@@ -230,7 +230,7 @@ MH_API uint16_t fex_clear_card_errcode(uint16_t CardNo) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status =
-        newer_set(*c) ? clear_axis_errcode(CardNo, kAllAxes) : q7216_clear_errcode(CardNo, kCardPort);
+        newer_set(*c) ? clear_axis_errcode(CardNo, kAllAxes) : models::q7216_clear_errcode(CardNo, kCardPort);
     timer.record();
     return status;
 }
@@ -296,7 +296,7 @@ MH_API uint16_t fex_get_EmergeneyMessege_Nodes(uint16_t CardNo, uint16_t PortNum
 
 MH_API uint16_t fex_SendNmtCommand(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t NmtCommand) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_SendNmtCommand(CardNo, static_cast<uint8_t>(PortNum), static_cast<uint8_t>(NodeID),
+    return models::q7216_SendNmtCommand(CardNo, static_cast<uint8_t>(PortNum), static_cast<uint8_t>(NodeID),
                                 static_cast<uint8_t>(NmtCommand));
 }
 
@@ -355,13 +355,13 @@ MH_API uint16_t fex_udp_send_data(uint16_t CardNo, uint16_t PortNum, uint16_t Se
 
 MH_API uint16_t kar_pwm_valid(uint16_t CardNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_pwm_valid(CardNo);
+    return models::q7216_pwm_valid(CardNo);
 }
 
 namespace {
 uint16_t can_io_valid(uint16_t CardNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_can_io_valid(CardNo);
+    return models::q7216_can_io_valid(CardNo);
 }
 }  // namespace
 
@@ -371,10 +371,10 @@ MH_API uint16_t kar_home_latch_valid(uint16_t CardNo) { return can_io_valid(Card
 
 MH_API uint16_t kar_conti_liner_valid(uint16_t CardNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_conti_liner_valid(CardNo);
+    return models::q7216_conti_liner_valid(CardNo);
 }
 
 MH_API uint16_t kar_conti_extendSpeed_valid(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_conti_extendSpeed_valid(CardNo, Crd, enable);
+    return models::q7216_conti_extendSpeed_valid(CardNo, Crd, enable);
 }

@@ -34,21 +34,21 @@ uint16_t query_i32_values(CardContext& c, I32ListQuery query, int32_t* const (&o
 
 uint16_t fex_set_master_para(uint16_t CardNo, uint16_t PortNum, uint16_t ParaByte1, uint16_t ParaWord,
                              uint16_t ParaByte2) {
-    return q7216_set_master_para(CardNo, PortNum, static_cast<uint8_t>(ParaByte1), ParaWord,
+    return models::q7216_set_master_para(CardNo, PortNum, static_cast<uint8_t>(ParaByte1), ParaWord,
                                  static_cast<uint8_t>(ParaByte2));
 }
 
 uint16_t fex_get_master_para(uint16_t CardNo, uint16_t PortNum, uint8_t* ParaByte1, int16_t* ParaWord,
                              uint8_t* ParaByte2) {
-    return q7216_get_master_para(CardNo, PortNum, ParaByte1, reinterpret_cast<uint16_t*>(ParaWord), ParaByte2);
+    return models::q7216_get_master_para(CardNo, PortNum, ParaByte1, reinterpret_cast<uint16_t*>(ParaWord), ParaByte2);
 }
 
 uint16_t fex_set_manager_para(uint16_t CardNo, uint16_t PortNum, int32_t Value, uint16_t Mode) {
-    return q7216_set_manager_para(CardNo, PortNum, Value, static_cast<uint8_t>(Mode));
+    return models::q7216_set_manager_para(CardNo, PortNum, Value, static_cast<uint8_t>(Mode));
 }
 
 uint16_t fex_get_manager_para(uint16_t CardNo, uint16_t PortNum, int32_t* Value, int16_t* Mode) {
-    return q7216_get_manager_para(CardNo, PortNum, Value, reinterpret_cast<uint16_t*>(Mode));
+    return models::q7216_get_manager_para(CardNo, PortNum, Value, reinterpret_cast<uint16_t*>(Mode));
 }
 
 uint16_t fex_set_controller_workmode(uint16_t CardNo, uint16_t controller_mode) {

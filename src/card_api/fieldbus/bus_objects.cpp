@@ -34,8 +34,8 @@ uint16_t mh::cardapi::node_od_set(uint16_t CardNo, uint16_t PortNum, uint16_t no
                                   uint16_t subindex, uint16_t valuelength, int32_t value) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_set(*c) ? q9623_set_node_od(CardNo, PortNum, nodenum, index, subindex, valuelength, value)
-                                          : q7216_set_node_od(CardNo, PortNum, nodenum, index, subindex, valuelength, value);
+    const uint16_t status = newer_set(*c) ? models::q9623_set_node_od(CardNo, PortNum, nodenum, index, subindex, valuelength, value)
+                                          : models::q7216_set_node_od(CardNo, PortNum, nodenum, index, subindex, valuelength, value);
     KAR_LOG(status, "fex_set_node_od:CardNo:%d,PortNum:%d,nodenum:%d,index:%d,subindex:%d,valuelength:%d,value:%d",
             CardNo, PortNum, nodenum, index, subindex, valuelength, value);
     return status;
@@ -45,8 +45,8 @@ uint16_t mh::cardapi::node_od_get(uint16_t CardNo, uint16_t PortNum, uint16_t no
                                   uint16_t subindex, uint16_t valuelength, int32_t* value) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_set(*c) ? q9623_get_node_od(CardNo, PortNum, nodenum, index, subindex, valuelength, value)
-                                          : q7216_get_node_od(CardNo, PortNum, nodenum, index, subindex, valuelength, value);
+    const uint16_t status = newer_set(*c) ? models::q9623_get_node_od(CardNo, PortNum, nodenum, index, subindex, valuelength, value)
+                                          : models::q7216_get_node_od(CardNo, PortNum, nodenum, index, subindex, valuelength, value);
     KAR_LOG(status, "fex_get_node_od:CardNo:%d,PortNum:%d,nodenum:%d,index:%d,subindex:%d,valuelength:%d,value:%d",
             CardNo, PortNum, nodenum, index, subindex, valuelength, log_out(value));
     return status;
@@ -65,13 +65,13 @@ uint16_t fex_get_node_od(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, ui
 uint16_t fex_set_manager_od(uint16_t CardNo, uint16_t PortNum, uint16_t index, uint16_t subindex, uint16_t valuelength,
                             int32_t value) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_set_manager_od(CardNo, PortNum, index, subindex, valuelength, value);
+    return models::q7216_set_manager_od(CardNo, PortNum, index, subindex, valuelength, value);
 }
 
 uint16_t fex_get_manager_od(uint16_t CardNo, uint16_t PortNum, uint16_t index, uint16_t subindex, uint16_t valuelength,
                             int32_t* value) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_manager_od(CardNo, PortNum, index, subindex, valuelength, value);
+    return models::q7216_get_manager_od(CardNo, PortNum, index, subindex, valuelength, value);
 }
 
 uint16_t fex_set_node_od_pbyte(uint16_t CardNo, uint16_t PortNum, uint32_t NodeNum, uint16_t Index, uint16_t SubIndex,
@@ -109,7 +109,7 @@ uint16_t fex_write_to_flash(uint16_t CardNo, uint16_t /*PortNum*/, uint16_t node
 uint16_t fex_write_to_flash_ex(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t* state) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     int16_t nodes = 0;
-    (void)q7216_get_can_state(CardNo, &nodes, state);
+    (void)models::q7216_get_can_state(CardNo, &nodes, state);
     return write_to_flash(CardNo, nodenum);
 }
 

@@ -66,11 +66,11 @@ uint16_t fex_start_local_connect(uint16_t CardNo, uint16_t PortNum, uint16_t* Sl
 }
 
 uint16_t fex_set_connect_state(uint16_t CardNo, uint16_t NodeNum, uint16_t state, uint16_t Baud) {
-    return q7216_set_can_state(CardNo, NodeNum, state, Baud);
+    return models::q7216_set_can_state(CardNo, NodeNum, state, Baud);
 }
 
 uint16_t fex_get_connect_state(uint16_t CardNo, int16_t* NodeNum, uint16_t* state) {
-    return q7216_get_can_state(CardNo, NodeNum, state);
+    return models::q7216_get_can_state(CardNo, NodeNum, state);
 }
 
 uint16_t fex_stop_etc(uint16_t CardNo, uint16_t* ETCState) {
@@ -132,7 +132,7 @@ uint16_t fex_get_total_adcnum(uint16_t CardNo, int16_t* TotalNum1, int16_t* Tota
 uint16_t kar_get_total_ionum(uint16_t CardNo, int16_t* TotalNum1, int16_t* TotalNum2) {
     uint16_t a = 0;
     uint16_t b = 0;
-    const uint16_t status = q7216_get_total_ionum(CardNo, &a, &b);
+    const uint16_t status = models::q7216_get_total_ionum(CardNo, &a, &b);
     if (status != kOk) return status;
     if (TotalNum1 != nullptr) *TotalNum1 = static_cast<int16_t>(a);
     if (TotalNum2 != nullptr) *TotalNum2 = static_cast<int16_t>(b);
@@ -268,7 +268,7 @@ uint16_t fex_get_slave_alias_ex(uint16_t CardNo, uint16_t auto_address, uint16_t
 
 uint16_t fex_set_alias_address_enable(uint16_t CardNo, uint16_t AliasEnable) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_set_alias_address_enable(CardNo, AliasEnable);
+    const uint16_t status = models::q7216_set_alias_address_enable(CardNo, AliasEnable);
     KAR_LOG(status, "fex_set_alias_address_enable:CardNo:%d,Crd:%d", CardNo, AliasEnable);
     return status;
 }

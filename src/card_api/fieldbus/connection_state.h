@@ -6,7 +6,7 @@
 
 #include "card_api/frame.h"
 #include "card_api/status.h"
-#include "motionhost/card_models.h"
+#include "card_models/models.h"
 
 namespace mh::cardapi {
 
@@ -14,7 +14,7 @@ template <class Plain>
 uint16_t after_connection_state(uint16_t card_no, uint16_t* state, Plain&& plain) {
     if (card_ctx(card_no) == nullptr) return kBadCard;
     int16_t nodes = 0;
-    (void)q7216_get_can_state(card_no, &nodes, state);
+    (void)models::q7216_get_can_state(card_no, &nodes, state);
     return static_cast<uint16_t>(plain());
 }
 

@@ -61,7 +61,7 @@ uint16_t fex_set_axis_disable(uint16_t CardNo, uint16_t axis) {
 
 uint16_t fex_enable_axis(uint16_t CardNo, const uint8_t* EnableBlock) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_enable_axis(CardNo, EnableBlock);
+    return models::q7216_enable_axis(CardNo, EnableBlock);
 }
 
 uint16_t fex_get_axis_statusword(uint16_t CardNo, uint16_t axis, uint16_t* StatusWord) {
@@ -72,15 +72,15 @@ uint16_t fex_get_axis_statusword(uint16_t CardNo, uint16_t axis, uint16_t* Statu
 
 uint16_t fex_set_axis_contrlword(uint16_t CardNo, uint16_t axis, int32_t ControlWord) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_set_axis_contrlword(CardNo, axis, ControlWord);
+    return models::q7216_set_axis_contrlword(CardNo, axis, ControlWord);
 }
 
 uint16_t fex_get_axis_contrlword(uint16_t CardNo, uint16_t axis, int32_t* ControlWord) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!newer_set(*c)) return q7216_get_axis_contrlword(CardNo, axis, ControlWord);
+    if (!newer_set(*c)) return models::q7216_get_axis_contrlword(CardNo, axis, ControlWord);
     uint16_t word = 0;
-    const uint16_t status = q9623_get_axis_contrlword(CardNo, axis, &word);
+    const uint16_t status = models::q9623_get_axis_contrlword(CardNo, axis, &word);
     if (status == kOk && ControlWord != nullptr) *ControlWord = word;
     return status;
 }
@@ -88,13 +88,13 @@ uint16_t fex_get_axis_contrlword(uint16_t CardNo, uint16_t axis, int32_t* Contro
 uint16_t fex_set_axis_contrlmode(uint16_t CardNo, uint16_t axis, int32_t ControlMode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return newer_set(*c) ? q9623_set_axis_contrlmode(CardNo, axis, ControlMode)
-                         : q7216_set_axis_contrlmode(CardNo, axis, ControlMode);
+    return newer_set(*c) ? models::q9623_set_axis_contrlmode(CardNo, axis, ControlMode)
+                         : models::q7216_set_axis_contrlmode(CardNo, axis, ControlMode);
 }
 
 uint16_t fex_get_axis_contrlmode(uint16_t CardNo, uint16_t axis, int32_t* ControlMode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_axis_contrlmode(CardNo, axis, ControlMode);
+    return models::q7216_get_axis_contrlmode(CardNo, axis, ControlMode);
 }
 
 uint16_t fex_get_axis_setting_contrlmode(uint16_t CardNo, uint16_t axis, uint16_t* ControlMode) {
@@ -255,7 +255,7 @@ uint16_t syn_move_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisLi
                        const uint16_t* PosiMode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     if (!sync_count_ok(AxisNum) || !all_finite(Position, AxisNum)) return kBadArgument;
-    return q9623_syn_move_unit(CardNo, AxisNum, AxisList, Position, PosiMode);
+    return models::q9623_syn_move_unit(CardNo, AxisNum, AxisList, Position, PosiMode);
 }
 }  // namespace
 
@@ -269,7 +269,7 @@ uint16_t fex_syn_move(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisLis
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!sync_count_ok(AxisNum) || Dist == nullptr) return kBadArgument;
-    if (!newer_set(*c)) return q7216_syn_move(CardNo, AxisNum, AxisList, Dist, PosiMode);
+    if (!newer_set(*c)) return models::q7216_syn_move(CardNo, AxisNum, AxisList, Dist, PosiMode);
     double positions[kSyncAxesMax] = {};
     for (uint32_t i = 0; i < AxisNum; ++i) positions[i] = Dist[i];
     return syn_move_unit(CardNo, AxisNum, AxisList, positions, PosiMode);

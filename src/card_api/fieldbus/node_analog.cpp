@@ -53,7 +53,7 @@ namespace {
 uint16_t set_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double Value) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     if (!(Value >= -kDaVoltsMax && Value <= kDaVoltsMax)) return kBadArgument;
-    return q7216_fex_set_da_output(CardNo, NoteID, Channel, mh::card::truncate_to_i32(Value * 1000.0));
+    return models::q7216_fex_set_da_output(CardNo, NoteID, Channel, mh::card::truncate_to_i32(Value * 1000.0));
 }
 
 template <class Read>
@@ -66,11 +66,11 @@ uint16_t read_volts(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* 
 }
 
 uint16_t get_da_output(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value) {
-    return read_volts(CardNo, NoteID, Channel, Value, q7216_fex_get_da_output);
+    return read_volts(CardNo, NoteID, Channel, Value, models::q7216_fex_get_da_output);
 }
 
 uint16_t get_ad_input(uint16_t CardNo, uint16_t NoteID, uint16_t Channel, double* Value) {
-    return read_volts(CardNo, NoteID, Channel, Value, q7216_fex_get_ad_input);
+    return read_volts(CardNo, NoteID, Channel, Value, models::q7216_fex_get_ad_input);
 }
 
 uint16_t set_ad_mode(uint16_t CardNo, uint16_t NodeNum, uint16_t Channel, uint16_t Mode) {

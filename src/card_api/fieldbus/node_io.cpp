@@ -32,17 +32,17 @@ uint16_t read_plain_port(CardContext& c, uint16_t NoteID, uint16_t portno, int32
 
 uint16_t fex_write_outbit(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint16_t IoValue) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_fex_write_outbit(CardNo, NoteID, IoBit, IoValue);
+    const uint16_t status = models::q7216_fex_write_outbit(CardNo, NoteID, IoBit, IoValue);
     KAR_LOG(status, "fex_write_outbit:CardNo:%d,NoteID:%d,IoBit:%d,IoValue:%d", CardNo, NoteID, IoBit, IoValue);
     return status;
 }
 
 uint16_t fex_read_outbit(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue) {
-    return q7216_fex_read_outbit(CardNo, NoteID, IoBit, IoValue);
+    return models::q7216_fex_read_outbit(CardNo, NoteID, IoBit, IoValue);
 }
 
 uint16_t fex_read_inbit(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue) {
-    return q7216_fex_read_inbit(CardNo, NoteID, IoBit, IoValue);
+    return models::q7216_fex_read_inbit(CardNo, NoteID, IoBit, IoValue);
 }
 
 // ---- extern bits ----
@@ -161,18 +161,18 @@ uint16_t fex_reverse_outbit(uint16_t CardNo, uint16_t Channel, uint16_t NoteID, 
 uint16_t fex_write_outbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint16_t IoValue, uint16_t* state) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = after_connection_state(
-        CardNo, state, [&] { return q7216_fex_write_outbit(CardNo, NoteID, IoBit, IoValue); });
+        CardNo, state, [&] { return models::q7216_fex_write_outbit(CardNo, NoteID, IoBit, IoValue); });
     KAR_LOG(status, "fex_write_outbit_ex:CardNo:%d,NoteID:%d,IoBit:%d,IoValue:%d,state=%d", CardNo, NoteID, IoBit,
             IoValue, log_out(state));
     return status;
 }
 
 uint16_t fex_read_outbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue, uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return q7216_fex_read_outbit(CardNo, NoteID, IoBit, IoValue); });
+    return after_connection_state(CardNo, state, [&] { return models::q7216_fex_read_outbit(CardNo, NoteID, IoBit, IoValue); });
 }
 
 uint16_t fex_read_inbit_ex(uint16_t CardNo, uint16_t NoteID, uint16_t IoBit, uint8_t* IoValue, uint16_t* state) {
-    return after_connection_state(CardNo, state, [&] { return q7216_fex_read_inbit(CardNo, NoteID, IoBit, IoValue); });
+    return after_connection_state(CardNo, state, [&] { return models::q7216_fex_read_inbit(CardNo, NoteID, IoBit, IoValue); });
 }
 
 uint16_t fex_write_outport_ex(uint16_t CardNo, uint16_t NoteID, uint16_t portno, int32_t outport_val,

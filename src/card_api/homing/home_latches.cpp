@@ -19,27 +19,27 @@ uint16_t latch_units(uint16_t card_no, uint16_t axis, Read read, double* pos) {
 
 uint16_t kar_set_homelatch_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic, uint16_t source) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext&) { return q7216_set_homelatch_mode(CardNo, axis, enable, logic, source); });
+        with_card(CardNo, [&](CardContext&) { return models::q7216_set_homelatch_mode(CardNo, axis, enable, logic, source); });
     KAR_LOG(status, "kar_set_homelatch_mode:CardNo:%d,axis:%d,enable:%d,logic:%d,source:%d", CardNo, axis, enable,
             logic, source);
     return status;
 }
 uint16_t kar_get_homelatch_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* logic, uint16_t* source) {
     return with_card(CardNo,
-                     [&](CardContext&) { return q7216_get_homelatch_mode(CardNo, axis, enable, logic, source); });
+                     [&](CardContext&) { return models::q7216_get_homelatch_mode(CardNo, axis, enable, logic, source); });
 }
 uint16_t kar_get_homelatch_flag(uint16_t CardNo, uint16_t axis) {
-    return card_ctx(CardNo) != nullptr ? q7216_get_homelatch_flag(CardNo, axis) : 0;
+    return card_ctx(CardNo) != nullptr ? models::q7216_get_homelatch_flag(CardNo, axis) : 0;
 }
 uint16_t kar_reset_homelatch_flag(uint16_t CardNo, uint16_t axis) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext&) { return q7216_reset_homelatch_flag(CardNo, axis); });
+        with_card(CardNo, [&](CardContext&) { return models::q7216_reset_homelatch_flag(CardNo, axis); });
     KAR_LOG(status, "kar_reset_homelatch_flag:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }
 // The card's value (i64 on the newer command set) cut to the 32-bit result.
 int32_t kar_get_homelatch_value(uint16_t CardNo, uint16_t axis) {
-    return card_ctx(CardNo) != nullptr ? static_cast<int32_t>(q7216_get_homelatch_value(CardNo, axis)) : 0;
+    return card_ctx(CardNo) != nullptr ? static_cast<int32_t>(models::q7216_get_homelatch_value(CardNo, axis)) : 0;
 }
 uint16_t kar_get_homelatch_value_unit(uint16_t CardNo, uint16_t axis, double* pos) {
     return latch_units(CardNo, axis, cardcmd::Latch_GetHomeLatchValueUnit, pos);
@@ -47,19 +47,19 @@ uint16_t kar_get_homelatch_value_unit(uint16_t CardNo, uint16_t axis, double* po
 
 uint16_t kar_set_ezlatch_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic, uint16_t source) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext&) { return q7216_set_ezlatch_mode(CardNo, axis, enable, logic, source); });
+        with_card(CardNo, [&](CardContext&) { return models::q7216_set_ezlatch_mode(CardNo, axis, enable, logic, source); });
     KAR_LOG(status, "kar_set_ezlatch_mode:CardNo:%d,axis:%d,enable:%d,logic:%d,source:%d", CardNo, axis, enable,
             logic, source);
     return status;
 }
 uint16_t kar_get_ezlatch_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* logic, uint16_t* source) {
-    return with_card(CardNo, [&](CardContext&) { return q7216_get_ezlatch_mode(CardNo, axis, enable, logic, source); });
+    return with_card(CardNo, [&](CardContext&) { return models::q7216_get_ezlatch_mode(CardNo, axis, enable, logic, source); });
 }
 uint16_t kar_get_ezlatch_flag(uint16_t CardNo, uint16_t axis) {
-    return card_ctx(CardNo) != nullptr ? q7216_get_ezlatch_flag(CardNo, axis) : 0;
+    return card_ctx(CardNo) != nullptr ? models::q7216_get_ezlatch_flag(CardNo, axis) : 0;
 }
 uint16_t kar_reset_ezlatch_flag(uint16_t CardNo, uint16_t axis) {
-    const uint16_t status = with_card(CardNo, [&](CardContext&) { return q7216_reset_ezlatch_flag(CardNo, axis); });
+    const uint16_t status = with_card(CardNo, [&](CardContext&) { return models::q7216_reset_ezlatch_flag(CardNo, axis); });
     KAR_LOG(status, "kar_reset_ezlatch_flag:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }
@@ -72,7 +72,7 @@ int32_t kar_get_ezlatch_value(uint16_t CardNo, uint16_t axis) {
         if (cardcmd::Latch_GetEzLatchValueF64(c, axis, &v) != kOk) return 0;
         return mh::card::truncate_to_i32(v);
     }
-    return static_cast<int32_t>(q7216_get_ezlatch_value(CardNo, axis));
+    return static_cast<int32_t>(models::q7216_get_ezlatch_value(CardNo, axis));
 }
 uint16_t kar_get_ezlatch_value_unit(uint16_t CardNo, uint16_t axis, double* pos) {
     return latch_units(CardNo, axis, cardcmd::Latch_GetEzLatchValueUnit, pos);

@@ -61,8 +61,8 @@ uint16_t set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, d
             return f64_form ? cardcmd::Home_SetProfileF64(&c, a, Low_Vel, High_Vel, Tacc, Tdec)
                             : cardcmd::Home_SetProfileF32(&c, a, Low_Vel, High_Vel, Tacc, Tdec);
         }
-        if (on_platform_7339(c)) return q9623_set_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, Low_Vel);
-        return q7216_set_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, Low_Vel);
+        if (on_platform_7339(c)) return models::q9623_set_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, Low_Vel);
+        return models::q7216_set_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, Low_Vel);
     });
     KAR_LOG(status, "kar_set_home_profile_unit:CardNo:%d,axis:%d,Low_Vel:%f,High_Vel:%f,Tacc:%f,Tdec:%f", CardNo,
             axis, Low_Vel, High_Vel, Tacc, Tdec);
@@ -103,8 +103,8 @@ uint16_t get_home_profile_unit(uint16_t CardNo, uint16_t axis, double* Low_Vel, 
             return kOk;
         }
         double stop = 0;
-        if (on_platform_7339(c)) return q9623_get_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, &stop);
-        q7216_get_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, &stop);
+        if (on_platform_7339(c)) return models::q9623_get_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, &stop);
+        models::q7216_get_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec, &stop);
         return kOk;
     });
     KAR_LOG(status, "kar_get_home_profile_unit:CardNo:%d,axis:%d,Low_Vel:%f,High_Vel:%f,Tacc:%f,Tdec:%f", CardNo,

@@ -47,9 +47,9 @@ uint16_t set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double 
                       uint16_t EZ_count) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (newer_set(c))
-            return q9623_config_home_mode(CardNo, axis, home_dir, prepared_home_speed(CardNo, c, axis, vel_mode), mode,
+            return models::q9623_config_home_mode(CardNo, axis, home_dir, prepared_home_speed(CardNo, c, axis, vel_mode), mode,
                                           EZ_count);
-        return q7216_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
+        return models::q7216_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
     });
     KAR_LOG(status, "kar_set_homemode:CardNo:%d,axis:%d,home_dir:%d,vel_mode:%f,mode:%d,EZ_count:%d", CardNo, axis,
             home_dir, vel_mode, mode, EZ_count);
@@ -66,8 +66,8 @@ namespace mh::cardapi {
 uint16_t get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,
                       uint16_t* EZ_count) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return newer_set(c) ? q9623_get_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count)
-                            : q7216_get_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
+        return newer_set(c) ? models::q9623_get_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count)
+                            : models::q7216_get_config_home_mode(CardNo, axis, home_dir, vel_mode, mode, EZ_count);
     });
     KAR_LOG(status, "kar_get_homemode:CardNo:%d,axis:%d,home_dir:%d,vel_mode:%f,mode:%d,EZ_count:%d", CardNo, axis,
             log_out(home_dir), log_out(vel_mode), log_out(mode), log_out(EZ_count));
@@ -95,7 +95,7 @@ uint16_t q9623_home_move(uint16_t CardNo, uint16_t axis) {
     } else if (c->m_byBusAxisMode == 0 &&
                (axis >= kNonBusAxesMax || !axis_valid(*c, axis) || c->m_byAxisNum > kNonBusAxesMax)) {
         status = kBadArgument;
-    } else if (q7216_check_done(CardNo, axis) == 0) {
+    } else if (models::q7216_check_done(CardNo, axis) == 0) {
         status = kAxisBusy;
     } else if (axis_valid(*c, axis)) {
         fex_set_axis_run_mode(CardNo, axis, kRunModeHoming);
@@ -113,7 +113,7 @@ namespace {
 // The home search start; the fieldbus name starts it the same way.
 uint16_t home_move(uint16_t CardNo, uint16_t axis) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return newer_set(c) ? q9623_home_move(CardNo, axis) : q7216_home_move(CardNo, axis);
+        return newer_set(c) ? q9623_home_move(CardNo, axis) : models::q7216_home_move(CardNo, axis);
     });
     KAR_LOG(status, "kar_home_move:CardNo:%d,axis:%d", CardNo, axis);
     return status;

@@ -20,7 +20,7 @@ uint16_t kar_set_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t org_log
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         uint16_t ms = 0;
         if (!mh::platform::checked_trunc(filter, &ms)) return kBadArgument;
-        return q7216_config_HOME_PIN_logic(CardNo, axis, org_logic, ms);
+        return models::q7216_config_HOME_PIN_logic(CardNo, axis, org_logic, ms);
     });
     KAR_LOG(status, "kar_set_home_pin_logic:CardNo:%d,axis:%d,org_logic:%d,filter:%f", CardNo, axis, org_logic,
             filter);
@@ -29,7 +29,7 @@ uint16_t kar_set_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t org_log
 uint16_t kar_get_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t* org_logic, double* filter) {
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         uint16_t ms = 0;
-        const uint16_t s = q7216_get_config_HOME_PIN_logic(CardNo, axis, org_logic, &ms);
+        const uint16_t s = models::q7216_get_config_HOME_PIN_logic(CardNo, axis, org_logic, &ms);
         if (s == kOk && filter != nullptr) *filter = ms;
         return s;
     });

@@ -55,12 +55,12 @@ uint16_t kar_get_alm_mode_ex(uint16_t CardNo, uint16_t axis, uint16_t* enable, u
 }
 
 uint16_t kar_SetLtcOutMode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t bitno) {
-    const uint16_t status = q7216_SetLtcOutMode(CardNo, axis, enable, bitno);
+    const uint16_t status = models::q7216_SetLtcOutMode(CardNo, axis, enable, bitno);
     KAR_LOG(status, "kar_SetLtcOutMode:CardNo:%d,axis:%d,enable:%d,bitno:%d", CardNo, axis, enable, bitno);
     return status;
 }
 uint16_t kar_GetLtcOutMode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* bitno) {
-    return q7216_GetLtcOutMode(CardNo, axis, enable, bitno);
+    return models::q7216_GetLtcOutMode(CardNo, axis, enable, bitno);
 }
 
 uint16_t kar_set_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t dir) {

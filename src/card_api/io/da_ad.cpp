@@ -40,19 +40,19 @@ void store_follow(const io::FollowTable& t, uint16_t* axis, uint16_t* mode, uint
 // ---- DA enable and voltage ----
 
 uint16_t kar_set_da_enable(uint16_t CardNo, uint16_t enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext&) { return q7216_set_da_enable(CardNo, enable); });
+    const uint16_t status = with_card(CardNo, [&](CardContext&) { return models::q7216_set_da_enable(CardNo, enable); });
     KAR_LOG(status, "kar_set_da_enable:CardNo:%d,enable:%d", CardNo, enable);
     return status;
 }
 uint16_t kar_get_da_enable(uint16_t CardNo, uint16_t* enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext&) { return q7216_get_da_enable(CardNo, enable); });
+    const uint16_t status = with_card(CardNo, [&](CardContext&) { return models::q7216_get_da_enable(CardNo, enable); });
     KAR_LOG(status, "kar_get_da_enable:CardNo:%d,enable:%d", CardNo, log_out(enable));
     return status;
 }
 
 uint16_t kar_set_da_output(uint16_t CardNo, uint16_t channel, double Vout) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!newer_set(c)) return q7216_set_da_output(CardNo, channel, Vout);
+        if (!newer_set(c)) return models::q7216_set_da_output(CardNo, channel, Vout);
         int32_t mv = 0;
         if (!millivolts(Vout, &mv)) return kBadArgument;
         return io::Io_SetDaOutputMv(&c, channel, mv);
@@ -62,7 +62,7 @@ uint16_t kar_set_da_output(uint16_t CardNo, uint16_t channel, double Vout) {
 }
 uint16_t kar_get_da_output(uint16_t CardNo, uint16_t channel, double* Vout) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!newer_set(c)) return q7216_get_da_output(CardNo, channel, Vout);
+        if (!newer_set(c)) return models::q7216_get_da_output(CardNo, channel, Vout);
         int32_t mv = 0;
         const uint16_t s = io::Io_GetDaOutputMv(&c, channel, &mv);
         if (s == kOk && Vout != nullptr) *Vout = mv / 1000.0;
@@ -83,11 +83,11 @@ uint16_t kar_get_da_output_delaytime(uint16_t CardNo, uint16_t da_no, int32_t* d
 
 uint16_t kar_set_encoder_da_follow_enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_set_encoder_da_follow_enable(CardNo, axis, enable);
+    return models::q7216_set_encoder_da_follow_enable(CardNo, axis, enable);
 }
 uint16_t kar_get_encoder_da_follow_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_encoder_da_follow_enable(CardNo, axis, enable);
+    return models::q7216_get_encoder_da_follow_enable(CardNo, axis, enable);
 }
 
 // ---- DA following an axis ----
@@ -287,7 +287,7 @@ uint16_t kar_get_accurateIo_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enab
 
 uint16_t kar_get_ad_input(uint16_t CardNo, uint16_t channel, double* Vout) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!newer_set(c)) return q7216_get_ad_input(CardNo, channel, Vout);
+        if (!newer_set(c)) return models::q7216_get_ad_input(CardNo, channel, Vout);
         if (Vout == nullptr || channel > UINT8_MAX) return kBadArgument;
         int32_t mv = 0;
         const uint16_t s = io::Io_GetAdInputMv(&c, static_cast<uint8_t>(channel), &mv);

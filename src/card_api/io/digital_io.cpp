@@ -91,11 +91,11 @@ uint16_t kar_read_inbit(uint16_t CardNo, uint16_t bitno) {
     if (c == nullptr) return kBadCard;
     uint16_t v = 0;
     if (bar2_input(*c))
-        v = static_cast<uint16_t>(q9647_read_inbit_bar2(CardNo, bitno));
+        v = static_cast<uint16_t>(models::q9647_read_inbit_bar2(CardNo, bitno));
     else if (registers_8153(*c))
-        v = static_cast<uint16_t>(q8153_read_inbit(CardNo, bitno));
+        v = static_cast<uint16_t>(models::q8153_read_inbit(CardNo, bitno));
     else
-        v = newer_set(*c) ? q9623_read_inbit(CardNo, bitno) : q7216_read_inbit(CardNo, bitno);
+        v = newer_set(*c) ? models::q9623_read_inbit(CardNo, bitno) : models::q7216_read_inbit(CardNo, bitno);
     timer.record();
     return v;
 }
@@ -107,11 +107,11 @@ uint16_t kar_read_outbit(uint16_t CardNo, uint16_t bitno) {
     uint16_t v = 0;
     if (bar2_output_read(*c)) {
         if (!reg_outbit_in_range(*c, bitno)) return kBadArgument;
-        v = static_cast<uint16_t>(q9647_read_outbit_bar2(CardNo, bitno));
+        v = static_cast<uint16_t>(models::q9647_read_outbit_bar2(CardNo, bitno));
     } else if (registers_8153(*c)) {
-        v = static_cast<uint16_t>(q8153_read_outbit(CardNo, bitno));
+        v = static_cast<uint16_t>(models::q8153_read_outbit(CardNo, bitno));
     } else {
-        v = newer_set(*c) ? q9623_read_outbit(CardNo, bitno) : q7216_read_outbit(CardNo, bitno);
+        v = newer_set(*c) ? models::q9623_read_outbit(CardNo, bitno) : models::q7216_read_outbit(CardNo, bitno);
     }
     timer.record();
     return v;
@@ -121,14 +121,14 @@ uint16_t kar_write_outbit(uint16_t CardNo, uint16_t bitno, uint16_t on_off) {
     const CallTimer timer(TimedCall::kWriteOutbit);
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (bar2_output_write(*c)) return q9647_write_outbit_bar2(CardNo, bitno, on_off);
+    if (bar2_output_write(*c)) return models::q9647_write_outbit_bar2(CardNo, bitno, on_off);
     if (registers_8153(*c)) {
-        const uint16_t status = q8153_write_outbit(CardNo, bitno, on_off);
+        const uint16_t status = models::q8153_write_outbit(CardNo, bitno, on_off);
         timer.record();
         return status;
     }
     const uint16_t status =
-        newer_set(*c) ? q9623_write_outbit(CardNo, bitno, on_off) : q7216_write_outbit(CardNo, bitno, on_off);
+        newer_set(*c) ? models::q9623_write_outbit(CardNo, bitno, on_off) : models::q7216_write_outbit(CardNo, bitno, on_off);
     KAR_LOG(status, "kar_write_outbit:CardNo:%d,bitno:%d,on_off:%d", CardNo, bitno, on_off);
     timer.record();
     return status;
@@ -137,28 +137,28 @@ uint16_t kar_write_outbit(uint16_t CardNo, uint16_t bitno, uint16_t on_off) {
 uint32_t kar_read_inport(uint16_t CardNo, uint16_t portno) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (bar2_input(*c)) return q9647_read_inport_bar2(CardNo, portno);
-    if (registers_8153(*c)) return q8153_read_inport(CardNo, portno);
-    return q7216_read_inport(CardNo, portno);
+    if (bar2_input(*c)) return models::q9647_read_inport_bar2(CardNo, portno);
+    if (registers_8153(*c)) return models::q8153_read_inport(CardNo, portno);
+    return models::q7216_read_inport(CardNo, portno);
 }
 
 uint32_t kar_read_outport(uint16_t CardNo, uint16_t portno) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (bar2_output_read(*c)) return q9647_read_outport_bar2(CardNo, portno);
-    if (registers_8153(*c)) return q8153_read_outport(CardNo, portno);
-    return q7216_read_outport(CardNo, portno);
+    if (bar2_output_read(*c)) return models::q9647_read_outport_bar2(CardNo, portno);
+    if (registers_8153(*c)) return models::q8153_read_outport(CardNo, portno);
+    return models::q7216_read_outport(CardNo, portno);
 }
 
 uint16_t kar_write_outport(uint16_t CardNo, uint16_t portno, uint32_t outport_val) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (bar2_output_write(*c)) return q9647_write_outport_bar2(CardNo, portno, outport_val);
+    if (bar2_output_write(*c)) return models::q9647_write_outport_bar2(CardNo, portno, outport_val);
     if (registers_8153(*c)) {
-        q8153_write_outport(CardNo, portno, outport_val);
+        models::q8153_write_outport(CardNo, portno, outport_val);
         return kOk;
     }
-    const uint16_t status = q7216_write_outport(CardNo, portno, outport_val);
+    const uint16_t status = models::q7216_write_outport(CardNo, portno, outport_val);
     KAR_LOG(status, "kar_write_outport:CardNo:%d,portno:%d,outport_val:%d", CardNo, portno, outport_val);
     return status;
 }
@@ -168,8 +168,8 @@ uint16_t kar_write_outport(uint16_t CardNo, uint16_t portno, uint32_t outport_va
 uint16_t kar_read_inbit_append(uint16_t CardNo, uint16_t bitno) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (bar2_input(*c)) return static_cast<uint16_t>(q9647_read_inbit_bar2(CardNo, bitno));
-    if (newer_set(*c)) return q9623_read_inbit(CardNo, bitno);
+    if (bar2_input(*c)) return static_cast<uint16_t>(models::q9647_read_inbit_bar2(CardNo, bitno));
+    if (newer_set(*c)) return models::q9623_read_inbit(CardNo, bitno);
     uint16_t b = 0;
     return older_bit(bitno, &b) ? bit_by(*c, io::Io_ReadInbitAppend, b) : 0;
 }
@@ -179,9 +179,9 @@ uint16_t kar_read_outbit_append(uint16_t CardNo, uint16_t bitno) {
     if (c == nullptr) return kBadCard;
     if (bar2_output_read(*c)) {
         if (!reg_outbit_in_range(*c, bitno)) return kBadArgument;
-        return static_cast<uint16_t>(q9647_read_outbit_bar2(CardNo, bitno));
+        return static_cast<uint16_t>(models::q9647_read_outbit_bar2(CardNo, bitno));
     }
-    if (newer_set(*c)) return q9623_read_outbit(CardNo, bitno);
+    if (newer_set(*c)) return models::q9623_read_outbit(CardNo, bitno);
     uint16_t b = 0;
     return older_bit(bitno, &b) ? bit_by(*c, io::Io_ReadOutbitAppend, b) : 0;
 }
@@ -189,11 +189,11 @@ uint16_t kar_read_outbit_append(uint16_t CardNo, uint16_t bitno) {
 uint16_t kar_write_outbit_append(uint16_t CardNo, uint16_t bitno, uint16_t on_off) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (bar2_output_write(*c)) return q9647_write_outbit_bar2(CardNo, bitno, on_off);
+    if (bar2_output_write(*c)) return models::q9647_write_outbit_bar2(CardNo, bitno, on_off);
     uint16_t b = bitno;
     uint16_t status = kBadArgument;
     if (newer_set(*c))
-        status = q9623_write_outbit(CardNo, bitno, on_off);
+        status = models::q9623_write_outbit(CardNo, bitno, on_off);
     else if (older_bit(bitno, &b))
         status = io::Io_WriteOutbitAppend(c, b, static_cast<uint8_t>(on_off));
     KAR_LOG(status, "kar_write_outbit_append:CardNo:%d,bitno:%d,on_off:%d", CardNo, b, on_off);
@@ -203,21 +203,21 @@ uint16_t kar_write_outbit_append(uint16_t CardNo, uint16_t bitno, uint16_t on_of
 uint32_t kar_read_inport_append(uint16_t CardNo, uint16_t portno) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCardPort;
-    if (bar2_input(*c)) return q9647_read_inport_bar2(CardNo, portno);
+    if (bar2_input(*c)) return models::q9647_read_inport_bar2(CardNo, portno);
     return port_by(*c, io::Io_ReadInportAppend, portno);
 }
 
 uint32_t kar_read_outport_append(uint16_t CardNo, uint16_t portno) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCardPort;
-    if (bar2_output_read(*c)) return q9647_read_outport_bar2(CardNo, portno);
+    if (bar2_output_read(*c)) return models::q9647_read_outport_bar2(CardNo, portno);
     return port_by(*c, io::Io_ReadOutportAppend, portno);
 }
 
 uint16_t kar_write_outport_append(uint16_t CardNo, uint16_t portno, uint32_t port_value) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (bar2_output_write(*c)) return q9647_write_outport_bar2(CardNo, portno, port_value);
+    if (bar2_output_write(*c)) return models::q9647_write_outport_bar2(CardNo, portno, port_value);
     if (newer_set(*c)) return io::Io_WriteOutportAppend(c, portno, port_value);
     uint16_t status = kOk;
     if (portno == 0) {
@@ -252,7 +252,7 @@ uint16_t kar_read_inport_array(uint16_t CardNo, uint32_t portNum, uint32_t* valu
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (values == nullptr) return kBadArgument;
-    if (bar2_input(*c)) return read_ports_by_register(CardNo, portNum, values, q9647_read_inport_bar2);
+    if (bar2_input(*c)) return read_ports_by_register(CardNo, portNum, values, models::q9647_read_inport_bar2);
     const uint16_t status = io::Io_ReadInportArray(c, portNum, values);
     KAR_LOG(status, "kar_read_outport_array:CardNo:%d,portNum:%d", CardNo, portNum);
     return status;
@@ -263,7 +263,7 @@ uint16_t kar_read_outport_array(uint16_t CardNo, uint32_t portNum, uint32_t* val
     if (c == nullptr) return kBadCard;
     if (values == nullptr) return kBadArgument;
     if (bar2_output_read(*c)) {
-        const uint16_t status = read_ports_by_register(CardNo, portNum, values, q9647_read_outport_bar2);
+        const uint16_t status = read_ports_by_register(CardNo, portNum, values, models::q9647_read_outport_bar2);
         KAR_LOG_WHEN_ENABLED(status, "kar_read_outport_array:CardNo:%d,portNum:%d", CardNo, portNum);
         return status;
     }
@@ -281,7 +281,7 @@ uint16_t kar_write_outport_array(uint16_t CardNo, uint32_t portNum, const uint32
         status = kBadArgument;
     } else if (bar2_output_write(*c)) {
         status = kOk;
-        for (uint32_t p = 0; p < portNum; ++p) status = q9647_write_outport_bar2(CardNo, static_cast<uint16_t>(p), values[p]);
+        for (uint32_t p = 0; p < portNum; ++p) status = models::q9647_write_outport_bar2(CardNo, static_cast<uint16_t>(p), values[p]);
     }
     KAR_LOG(status, "kar_write_outport_array:CardNo:%d,portNum:%d", CardNo, portNum);
     return status;
@@ -301,7 +301,7 @@ uint16_t kar_write_outport_mask(uint16_t CardNo, uint32_t port, uint32_t mask, u
 
 uint16_t kar_write_outport_16X(uint16_t CardNo, uint16_t portno, uint32_t value) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_write_outport_16X(CardNo, portno, value);
+    return models::q7216_write_outport_16X(CardNo, portno, value);
 }
 
 uint16_t kar_IO_TurnOutDelay(uint16_t CardNo, uint16_t bitno, int32_t reverse_time) {
@@ -309,7 +309,7 @@ uint16_t kar_IO_TurnOutDelay(uint16_t CardNo, uint16_t bitno, int32_t reverse_ti
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
     if (bitno <= kPulseBitMax)
-        status = q7216_IO_TurnOutDelay(CardNo, newer_set(*c) ? bitno : static_cast<uint16_t>(bitno + kOlderBitBase),
+        status = models::q7216_IO_TurnOutDelay(CardNo, newer_set(*c) ? bitno : static_cast<uint16_t>(bitno + kOlderBitBase),
                                        reverse_time);
     KAR_LOG(status, "kar_IO_TurnOutDelay:CardNo:%d,bitno:%d,reverse_time:%d", CardNo, bitno, reverse_time);
     return status;
@@ -326,7 +326,7 @@ uint16_t kar_reverse_outbit(uint16_t CardNo, uint16_t bitno, double reverse_time
             !mh::platform::checked_trunc<int32_t>(reverse_time * 1000.0, &ms))
             status = kBadArgument;
         else
-            status = q7216_IO_TurnOutDelay(CardNo, static_cast<uint16_t>(bitno + kOlderBitBase), ms);
+            status = models::q7216_IO_TurnOutDelay(CardNo, static_cast<uint16_t>(bitno + kOlderBitBase), ms);
     }
     KAR_LOG(status, "kar_reverse_outbit:CardNo:%d,bitno:%d,reverse_time:%f", CardNo, bitno, reverse_time);
     return status;
@@ -337,7 +337,7 @@ uint16_t kar_reverse_outbit(uint16_t CardNo, uint16_t bitno, double reverse_time
 uint16_t kar_read_inbit_virtual(uint16_t CardNo, uint16_t bitno) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (newer_set(*c)) return q9623_read_inbit_virtual(CardNo, bitno);
+    if (newer_set(*c)) return models::q9623_read_inbit_virtual(CardNo, bitno);
     if (bitno > UINT16_MAX - kVirtualInputBase) return 0;
-    return q7216_read_inbit(CardNo, static_cast<uint16_t>(bitno + kVirtualInputBase));
+    return models::q7216_read_inbit(CardNo, static_cast<uint16_t>(bitno + kVirtualInputBase));
 }

@@ -36,14 +36,14 @@ uint16_t kar_SetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t mode, int3
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!newer_set(*c) && bitno > kCounterBitMax) return kBadArgument;
-    return q7216_SetIoCountMode(CardNo, card_bit(*c, bitno), mode, filter);
+    return models::q7216_SetIoCountMode(CardNo, card_bit(*c, bitno), mode, filter);
 }
 
 uint16_t kar_GetIoCountMode(uint16_t CardNo, uint16_t bitno, uint16_t* mode, int32_t* filter) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (bitno > kCounterBitMax || filter == nullptr) return kBadArgument;
-    q7216_GetIoCountMode(CardNo, card_bit(*c, bitno), mode, filter);
+    models::q7216_GetIoCountMode(CardNo, card_bit(*c, bitno), mode, filter);
     return kOk;
 }
 
@@ -52,7 +52,7 @@ uint16_t kar_set_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t mode, d
         int32_t ms = 0;
         if (!mh::platform::checked_trunc<int32_t>(filter * 1000.0, &ms)) return kBadArgument;
         const uint16_t bit = card_bit(c, bitno);
-        if (older_counter_requests(c, bit)) return q7216_SetIoCountMode(CardNo, bit, mode, ms);
+        if (older_counter_requests(c, bit)) return models::q7216_SetIoCountMode(CardNo, bit, mode, ms);
         return io::MSetting_SetIoCountModeFilter(&c, bit, static_cast<uint8_t>(mode), ms);
     });
     KAR_LOG(status, "kar_set_io_count_mode:CardNo:%d,bitno:%d,mode:%d,filter:%f", CardNo, bitno, mode, filter);
@@ -66,7 +66,7 @@ uint16_t kar_get_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t* mode, 
         int32_t ms = 0;
         uint16_t s = kOk;
         if (older_counter_requests(c, bit)) {
-            s = q7216_GetIoCountMode(CardNo, bit, mode, &ms);
+            s = models::q7216_GetIoCountMode(CardNo, bit, mode, &ms);
         } else {
             uint8_t m = 0;
             s = io::MSetting_GetIoCountModeFilter(&c, bit, &m, &ms);
@@ -85,9 +85,9 @@ uint16_t kar_get_io_count_mode(uint16_t CardNo, uint16_t bitno, uint16_t* mode, 
 uint16_t kar_GetIoCountValue(uint16_t CardNo, uint16_t bitno, int32_t* CountValue) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (newer_set(*c)) return q9623_GetIoCountValue(CardNo, bitno, reinterpret_cast<uint32_t*>(CountValue));
+    if (newer_set(*c)) return models::q9623_GetIoCountValue(CardNo, bitno, reinterpret_cast<uint32_t*>(CountValue));
     if (bitno > kCounterBitMax) return kBadArgument;
-    return q7216_GetIoCountValue(CardNo, static_cast<uint16_t>(bitno + kOlderBitBase), CountValue);
+    return models::q7216_GetIoCountValue(CardNo, static_cast<uint16_t>(bitno + kOlderBitBase), CountValue);
 }
 
 uint16_t kar_get_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t* CountValue) {
@@ -95,11 +95,11 @@ uint16_t kar_get_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t* CountV
     if (c == nullptr) return kBadCard;
     if (!newer_set(*c)) {
         if (bitno > kCounterBitMax) return kBadArgument;
-        return q7216_GetIoCountValue(CardNo, static_cast<uint16_t>(bitno + kOlderBitBase), CountValue);
+        return models::q7216_GetIoCountValue(CardNo, static_cast<uint16_t>(bitno + kOlderBitBase), CountValue);
     }
     if (CountValue == nullptr) return kBadArgument;
     const uint16_t status = io::Io_GetIoCountValue(c, bitno, CountValue);
-    if (fall_back(status)) return q9623_GetIoCountValue(CardNo, bitno, reinterpret_cast<uint32_t*>(CountValue));
+    if (fall_back(status)) return models::q9623_GetIoCountValue(CardNo, bitno, reinterpret_cast<uint32_t*>(CountValue));
     return status;
 }
 
@@ -110,7 +110,7 @@ uint16_t set_io_count_value(uint16_t CardNo, uint16_t bitno, int32_t CountValue)
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         bit = card_bit(c, bitno);
         const uint16_t s = io::Io_PresetIoCountValue(&c, bit, CountValue);
-        return fall_back(s) ? q7216_SetIoCountValue(CardNo, bit, CountValue) : s;
+        return fall_back(s) ? models::q7216_SetIoCountValue(CardNo, bit, CountValue) : s;
     });
     KAR_LOG(status, "kar_set_io_count_value:CardNo:%d,bitno:%d,CountValue:%d", CardNo, bit, CountValue);
     return status;
@@ -125,7 +125,7 @@ uint16_t kar_SetIoCountValue(uint16_t CardNo, uint16_t bitno, int32_t CountValue
     if (c == nullptr) return kBadCard;
     if (newer_set(*c)) return set_io_count_value(CardNo, bitno, CountValue);
     if (bitno > kCounterBitMax) return kBadArgument;
-    return q7216_SetIoCountValue(CardNo, static_cast<uint16_t>(bitno + kOlderBitBase), CountValue);
+    return models::q7216_SetIoCountValue(CardNo, static_cast<uint16_t>(bitno + kOlderBitBase), CountValue);
 }
 
 // ---- IO count profiles ----

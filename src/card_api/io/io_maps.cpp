@@ -59,7 +59,7 @@ uint16_t set_axis_map(uint16_t card_no, CardContext& c, uint16_t axis, uint16_t 
     if (wide_map(c))
         return io::Io_SetAxisIoMapWide(&c, static_cast<uint8_t>(axis), static_cast<uint8_t>(io_type), code, map_index,
                                        filter);
-    return q7216_set_AxisIoMap(card_no, axis, 0, io_type, code, map_index, filter);
+    return models::q7216_set_AxisIoMap(card_no, axis, 0, io_type, code, map_index, filter);
 }
 
 // The filter as the card's form answers it: signed 32 bits in the older request, unsigned in the
@@ -79,7 +79,7 @@ uint16_t get_axis_map(uint16_t card_no, CardContext& c, uint16_t axis, uint16_t 
         f = fu;
     } else {
         int32_t fi = 0;
-        status = q7216_get_AxisIoMap(card_no, axis, 0, io_type, &code, &index, &fi);
+        status = models::q7216_get_AxisIoMap(card_no, axis, 0, io_type, &code, &index, &fi);
         f = fi;
     }
     if (status != kOk) return status;
@@ -98,7 +98,7 @@ uint16_t kar_set_IoFilter(uint16_t CardNo, uint16_t bitno, double filter) {
     int32_t ms = 0;
     if (bitno == UINT16_MAX || !filter_ms(filter, &ms)) return kBadArgument;
     const uint16_t card_bit = static_cast<uint16_t>(bitno + kOlderBitBase);
-    const uint16_t status = q7216_set_IoFilter(CardNo, card_bit, ms);
+    const uint16_t status = models::q7216_set_IoFilter(CardNo, card_bit, ms);
     KAR_LOG_ITEM_IF(log_rule_enabled(), "q7216_set_IoFiltert:CardNo:%d,bitno:%d,filter:%f", CardNo, card_bit, filter);
     return status;
 }
@@ -108,7 +108,7 @@ uint16_t kar_get_IoFilter(uint16_t CardNo, uint16_t bitno, double* filter) {
     if (filter == nullptr || bitno == UINT16_MAX) return kBadArgument;
     const uint16_t card_bit = static_cast<uint16_t>(bitno + kOlderBitBase);
     int32_t ms = 0;
-    const uint16_t status = q7216_get_IoFilter(CardNo, card_bit, &ms);
+    const uint16_t status = models::q7216_get_IoFilter(CardNo, card_bit, &ms);
     *filter = status == kOk ? ms / 1000.0 : 0.0;
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_get_IoFilter:CardNo:%d,bitno:%d,filter:%f", CardNo, card_bit,
                     *filter);
@@ -117,14 +117,14 @@ uint16_t kar_get_IoFilter(uint16_t CardNo, uint16_t bitno, double* filter) {
 
 uint16_t kar_set_input_filter(uint16_t CardNo, int32_t filter) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_set_input_filter(CardNo, filter);
+    return models::q7216_set_input_filter(CardNo, filter);
 }
 
 uint16_t kar_set_special_input_filter(uint16_t CardNo, double filter) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     int32_t ms = 0;
     if (!filter_ms(filter, &ms)) return kBadArgument;
-    return q7216_set_input_filter(CardNo, ms);
+    return models::q7216_set_input_filter(CardNo, ms);
 }
 
 // ---- axis signal maps ----
@@ -195,7 +195,7 @@ uint16_t kar_set_io_map_virtual(uint16_t CardNo, uint16_t bitno, uint16_t MapIoT
             return io::Io_SetAxisIoMapWide(&c, io::kVirtualInputAxisWide, static_cast<uint8_t>(bitno), code,
                                            MapIoIndex, ms);
         }
-        return q7216_set_VirtualIoMap(CardNo, bitno, code, MapIoIndex, ms);
+        return models::q7216_set_VirtualIoMap(CardNo, bitno, code, MapIoIndex, ms);
     });
     KAR_LOG(status, "kar_set_io_map_virtual:CardNo:%d,bitno:%d,MapIoType:%d,MapIoIndex:%d,Filter:%f", CardNo, bitno,
             MapIoType, MapIoIndex, Filter);
@@ -219,7 +219,7 @@ uint16_t kar_get_io_map_virtual(uint16_t CardNo, uint16_t bitno, uint16_t* MapIo
         f = fu;
     } else {
         int32_t fi = 0;
-        status = q7216_get_VirtualIoMap(CardNo, bitno, &code, &index, &fi);
+        status = models::q7216_get_VirtualIoMap(CardNo, bitno, &code, &index, &fi);
         f = fi;
     }
     if (status != kOk) return status;
@@ -262,68 +262,68 @@ uint16_t kar_set_output_status_repower(uint16_t CardNo, uint16_t enable) {
 
 uint16_t kar_set_can_state(uint16_t CardNo, uint16_t NodeNum, uint16_t state, uint16_t baud) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_set_can_state(CardNo, NodeNum, state, baud);
+    return models::q7216_set_can_state(CardNo, NodeNum, state, baud);
 }
 uint16_t kar_get_can_state(uint16_t CardNo, uint16_t* NodeNum, uint16_t* state) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     int16_t nodes = 0;  // never negative: a faulted bus reports 0 nodes
-    const uint16_t status = q7216_get_can_state(CardNo, NodeNum != nullptr ? &nodes : nullptr, state);
+    const uint16_t status = models::q7216_get_can_state(CardNo, NodeNum != nullptr ? &nodes : nullptr, state);
     if (NodeNum != nullptr && status == 0) *NodeNum = static_cast<uint16_t>(nodes);
     return status;
 }
 uint16_t kar_write_can_outbit(uint16_t CardNo, uint16_t NodeNum, uint16_t bitno, uint16_t on_off) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_write_can_outbit(CardNo, NodeNum, bitno, on_off);
+    return models::q7216_write_can_outbit(CardNo, NodeNum, bitno, on_off);
 }
 uint16_t kar_read_can_outbit(uint16_t CardNo, uint16_t NodeNum, uint16_t bitno) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_read_can_outbit(CardNo, NodeNum, bitno);
+    return models::q7216_read_can_outbit(CardNo, NodeNum, bitno);
 }
 uint16_t kar_read_can_inbit(uint16_t CardNo, uint16_t NodeNum, uint16_t bitno) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_read_can_inbit(CardNo, NodeNum, bitno);
+    return models::q7216_read_can_inbit(CardNo, NodeNum, bitno);
 }
 uint16_t kar_write_can_outport(uint16_t CardNo, uint16_t NodeNum, uint16_t portno, uint32_t outport_val) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_write_can_outport(CardNo, NodeNum, portno, outport_val);
+    return models::q7216_write_can_outport(CardNo, NodeNum, portno, outport_val);
 }
 uint32_t kar_read_can_outport(uint16_t CardNo, uint16_t NodeNum) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_read_can_outport(CardNo, NodeNum);
+    return models::q7216_read_can_outport(CardNo, NodeNum);
 }
 uint32_t kar_read_can_inport(uint16_t CardNo, uint16_t NodeNum) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_read_can_inport(CardNo, NodeNum);
+    return models::q7216_read_can_inport(CardNo, NodeNum);
 }
 // The CAN error code through the axis error query with the bus's own index 255.
 uint16_t kar_get_can_errcode(uint16_t CardNo, uint16_t* Errcode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_errcode(CardNo, kCanErrcodeIndex, Errcode);
+    return models::q7216_get_errcode(CardNo, kCanErrcodeIndex, Errcode);
 }
 uint16_t kar_get_can_errcode_extern(uint16_t CardNo, uint16_t* Errcode, uint16_t* ErrData1, uint16_t* ErrData2) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_can_errcode_extern(CardNo, Errcode, ErrData1, ErrData2);
+    return models::q7216_get_can_errcode_extern(CardNo, Errcode, ErrData1, ErrData2);
 }
 
 // ---- speaker and the card-wide flags (forwarders) ----
 
 uint16_t kar_set_speaker_logic(uint16_t CardNo, uint16_t speaker_logic) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_set_speaker_logic(CardNo, speaker_logic);
+    return models::q7216_set_speaker_logic(CardNo, speaker_logic);
 }
 uint16_t kar_get_speaker_logic(uint16_t CardNo, uint16_t* speaker_logic) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_speaker_logic(CardNo, speaker_logic);
+    return models::q7216_get_speaker_logic(CardNo, speaker_logic);
 }
 uint32_t kar_get_counter_flag(uint16_t CardNo) {
     if (card_ctx(CardNo) == nullptr) return 0;
-    return q7216_get_counter_flag(CardNo);
+    return models::q7216_get_counter_flag(CardNo);
 }
 uint16_t kar_reset_counter_flag(uint16_t CardNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_reset_counter_flag(CardNo);
+    return models::q7216_reset_counter_flag(CardNo);
 }
 uint16_t kar_reset_clear_flag(uint16_t CardNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_reset_clear_flag(CardNo);
+    return models::q7216_reset_clear_flag(CardNo);
 }

@@ -37,39 +37,39 @@ uint16_t kar_set_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t pin) {
 uint16_t kar_get_pwm_pin(uint16_t CardNo, uint16_t pwm_no, uint16_t* pin) { return set_pwm_pin(CardNo, pwm_no, 0); }
 
 uint16_t kar_set_pwm_enable(uint16_t CardNo, uint16_t enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext&) { return q7216_set_pwm_enable(CardNo, enable); });
+    const uint16_t status = with_card(CardNo, [&](CardContext&) { return models::q7216_set_pwm_enable(CardNo, enable); });
     KAR_LOG(status, "kar_set_pwm_enable:CardNo:%d,enable:%d", CardNo, enable);
     return status;
 }
 uint16_t kar_get_pwm_enable(uint16_t CardNo, uint16_t* enable) {
-    const uint16_t status = with_card(CardNo, [&](CardContext&) { return q7216_get_pwm_enable(CardNo, enable); });
+    const uint16_t status = with_card(CardNo, [&](CardContext&) { return models::q7216_get_pwm_enable(CardNo, enable); });
     KAR_LOG(status, "kar_get_pwm_enable:CardNo:%d,enable:%d", CardNo, log_out(enable));
     return status;
 }
 uint16_t kar_set_pwm_enable_extern(uint16_t CardNo, uint16_t channel, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (enable > 1) return kBadArgument;
-        return q7216_set_pwm_enable_extern(CardNo, channel, enable);
+        return models::q7216_set_pwm_enable_extern(CardNo, channel, enable);
     });
     KAR_LOG(status, "kar_set_pwm_enable_extern:CardNo:%d,channel:%d,enable:%d", CardNo, channel, enable);
     return status;
 }
 uint16_t kar_get_pwm_enable_extern(uint16_t CardNo, uint16_t channel, uint16_t* enable) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext&) { return q7216_get_pwm_enable_extern(CardNo, channel, enable); });
+        with_card(CardNo, [&](CardContext&) { return models::q7216_get_pwm_enable_extern(CardNo, channel, enable); });
     KAR_LOG(status, "kar_get_pwm_enable_extern:CardNo:%d,channel:%d,enable:%d", CardNo, channel, log_out(enable));
     return status;
 }
 
 uint16_t kar_set_pwm_output(uint16_t CardNo, uint16_t PwmNo, double fDuty, double fFre) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext&) { return q7216_set_pwm_output(CardNo, PwmNo, fDuty, fFre); });
+        with_card(CardNo, [&](CardContext&) { return models::q7216_set_pwm_output(CardNo, PwmNo, fDuty, fFre); });
     KAR_LOG(status, "kar_set_pwm_output:CardNo:%d,PwmNo:%d,fDuty:%f,fFre:%f", CardNo, PwmNo, fDuty, fFre);
     return status;
 }
 uint16_t kar_get_pwm_output(uint16_t CardNo, uint16_t PwmNo, double* fDuty, double* fFre) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext&) { return q7216_get_pwm_output(CardNo, PwmNo, fDuty, fFre); });
+        with_card(CardNo, [&](CardContext&) { return models::q7216_get_pwm_output(CardNo, PwmNo, fDuty, fFre); });
     KAR_LOG(status, "kar_get_pwm_output:CardNo:%d,PwmNo:%d,fDuty:%f,fFre:%f", CardNo, PwmNo, log_out(fDuty),
             log_out(fFre));
     return status;
@@ -79,7 +79,7 @@ uint16_t kar_set_pwm_onoff_duty(uint16_t CardNo, uint16_t PwmNo, double fOnDuty,
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         switch (duty_form(c)) {
             case DutyForm::kWide: return io::Io_SetPwmOnOffDutyWide(&c, PwmNo, fOnDuty, fOffDuty);
-            case DutyForm::kParameters: return q7216_set_pwm_onoff_duty(CardNo, PwmNo, fOnDuty, fOffDuty);
+            case DutyForm::kParameters: return models::q7216_set_pwm_onoff_duty(CardNo, PwmNo, fOnDuty, fOffDuty);
             case DutyForm::kNarrow: break;
         }
         return io::Io_SetPwmOnOffDutyNarrow(&c, PwmNo, fOnDuty, fOffDuty);
@@ -92,7 +92,7 @@ uint16_t kar_get_pwm_onoff_duty(uint16_t CardNo, uint16_t PwmNo, double* fOnDuty
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         switch (duty_form(c)) {
             case DutyForm::kWide: return io::Io_GetPwmOnOffDutyWide(&c, PwmNo, fOnDuty, fOffDuty);
-            case DutyForm::kParameters: return q7216_get_pwm_onoff_duty(CardNo, PwmNo, fOnDuty, fOffDuty);
+            case DutyForm::kParameters: return models::q7216_get_pwm_onoff_duty(CardNo, PwmNo, fOnDuty, fOffDuty);
             case DutyForm::kNarrow: break;
         }
         return io::Io_GetPwmOnOffDutyNarrow(&c, PwmNo, fOnDuty, fOffDuty);

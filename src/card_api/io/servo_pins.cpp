@@ -45,9 +45,9 @@ namespace {
 // The servo-on pin as written; the axis enable of active-low cards goes through it.
 uint16_t write_sevon_pin(uint16_t CardNo, uint16_t axis, uint16_t on_off) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (newer_set(c)) return q9623_write_SEVON_PIN(CardNo, axis, on_off);
+        if (newer_set(c)) return models::q9623_write_SEVON_PIN(CardNo, axis, on_off);
         if (axis > kOlderSevonAxisMax) return kBadArgument;
-        return q7216_write_SEVON_PIN(CardNo, axis, on_off);
+        return models::q7216_write_SEVON_PIN(CardNo, axis, on_off);
     });
     KAR_LOG(status, "kar_write_sevon_pin:CardNo:%d,axis:%d,on_off:%d", CardNo, axis, on_off);
     return status;
@@ -61,7 +61,7 @@ namespace {
 uint16_t read_sevon_pin(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return newer_set(*c) ? q9623_read_SEVON_PIN(CardNo, axis) : q7216_read_SEVON_PIN(CardNo, axis);
+    return newer_set(*c) ? models::q9623_read_SEVON_PIN(CardNo, axis) : models::q7216_read_SEVON_PIN(CardNo, axis);
 }
 }  // namespace
 uint16_t kar_read_sevon_pin(uint16_t CardNo, uint16_t axis) {
@@ -83,11 +83,11 @@ uint16_t kar_get_sevon_enable(uint16_t CardNo, uint16_t axis) {
 uint16_t kar_read_rdy_pin(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return newer_set(*c) ? q9623_read_RDY_PIN(CardNo, axis) : q7216_read_RDY_PIN(CardNo, axis);
+    return newer_set(*c) ? models::q9623_read_RDY_PIN(CardNo, axis) : models::q7216_read_RDY_PIN(CardNo, axis);
 }
 uint16_t kar_write_erc_pin(uint16_t CardNo, uint16_t axis, uint16_t sel) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return newer_set(c) ? q9623_write_ERC_PIN(CardNo, axis, sel) : q7216_write_ERC_PIN(CardNo, axis, sel);
+        return newer_set(c) ? models::q9623_write_ERC_PIN(CardNo, axis, sel) : models::q7216_write_ERC_PIN(CardNo, axis, sel);
     });
     KAR_LOG(status, "kar_write_erc_pin:CardNo:%d,axis:%d,sel:%d", CardNo, axis, sel);
     return status;
@@ -95,40 +95,40 @@ uint16_t kar_write_erc_pin(uint16_t CardNo, uint16_t axis, uint16_t sel) {
 uint16_t kar_read_erc_pin(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return newer_set(*c) ? q9623_read_ERC_PIN(CardNo, axis) : q7216_read_ERC_PIN(CardNo, axis);
+    return newer_set(*c) ? models::q9623_read_ERC_PIN(CardNo, axis) : models::q7216_read_ERC_PIN(CardNo, axis);
 }
 // The servo-reset output is the ERC bit of the older cards.
 uint16_t kar_write_sevrst_pin(uint16_t CardNo, uint16_t axis, uint16_t on_off) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return newer_set(*c) ? kNotOnNewerSet : q7216_write_ERC_PIN(CardNo, axis, on_off);
+    return newer_set(*c) ? kNotOnNewerSet : models::q7216_write_ERC_PIN(CardNo, axis, on_off);
 }
 uint16_t kar_read_sevrst_pin(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return newer_set(*c) ? kNotOnNewerSet : q7216_read_ERC_PIN(CardNo, axis);
+    return newer_set(*c) ? kNotOnNewerSet : models::q7216_read_ERC_PIN(CardNo, axis);
 }
 
 // ---- decelerating stop ----
 
 uint16_t kar_SetDecStopTime(uint16_t CardNo, uint16_t axis, int32_t time) {
-    const uint16_t status = q7216_SetDecStopTime(CardNo, axis, time);
+    const uint16_t status = models::q7216_SetDecStopTime(CardNo, axis, time);
     KAR_LOG(status, "kar_SetDecStopTime:CardNo:%d,axis:%d,time:%d", CardNo, axis, time);
     return status;
 }
 uint16_t kar_GetDecStopTime(uint16_t CardNo, uint16_t axis, int32_t* time) {
-    const uint16_t status = q7216_GetDecStopTime(CardNo, axis, time);
+    const uint16_t status = models::q7216_GetDecStopTime(CardNo, axis, time);
     KAR_LOG(status, "kar_GetDecStopTime:CardNo:%d,axis:%d,time:%d", CardNo, axis, log_out(time));
     return status;
 }
 uint16_t kar_set_dstp_time(uint16_t CardNo, uint16_t axis, int32_t time) {
-    const uint16_t status = q7216_set_dstp_time(CardNo, axis, time);
+    const uint16_t status = models::q7216_set_dstp_time(CardNo, axis, time);
     KAR_LOG(status, "kar_set_dstp_time:CardNo:%d,axis:%d,time:%d", CardNo, axis, time);
     return status;
 }
 uint16_t kar_get_dstp_time(uint16_t CardNo, uint16_t axis, uint32_t* time) {
     int32_t ms = 0;
-    const uint16_t status = q7216_get_dstp_time(CardNo, axis, &ms);
+    const uint16_t status = models::q7216_get_dstp_time(CardNo, axis, &ms);
     if (status == kOk && time != nullptr) *time = static_cast<uint32_t>(ms);
     KAR_LOG(status, "kar_get_dstp_time:CardNo:%d,axis:%d,time:%d", CardNo, axis, ms);
     return status;
@@ -137,25 +137,25 @@ uint16_t kar_set_dec_stop_time(uint16_t CardNo, uint16_t axis, double time) {
     int32_t ms = 0;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (!stop_ms(time, &ms)) return kBadArgument;
-        return q7216_set_dstp_time(CardNo, axis, ms);
+        return models::q7216_set_dstp_time(CardNo, axis, ms);
     });
     KAR_LOG(status, "kar_set_dec_stop_time:CardNo:%d,axis:%d,time:%f", CardNo, axis, time);
     return status;
 }
 uint16_t kar_get_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time) {
     int32_t ms = 0;
-    const uint16_t status = q7216_get_dstp_time(CardNo, axis, &ms);
+    const uint16_t status = models::q7216_get_dstp_time(CardNo, axis, &ms);
     if (status == kOk && time != nullptr) *time = ms / kMsPerSecond;
     KAR_LOG(status, "kar_get_dec_stop_time:CardNo:%d,axis:%d,time:%f", CardNo, axis, ms / kMsPerSecond);
     return status;
 }
 uint16_t kar_set_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t dist) {
-    const uint16_t status = dist < 0 ? kBadArgument : q7216_set_dstp_dist(CardNo, axis, dist);
+    const uint16_t status = dist < 0 ? kBadArgument : models::q7216_set_dstp_dist(CardNo, axis, dist);
     KAR_LOG(status, "kar_set_dec_stop_dist:CardNo:%d,axis:%d,dist:%d", CardNo, axis, dist);
     return status;
 }
 uint16_t kar_get_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t* dist) {
-    const uint16_t status = q7216_get_dstp_dist(CardNo, axis, dist);
+    const uint16_t status = models::q7216_get_dstp_dist(CardNo, axis, dist);
     KAR_LOG(status, "kar_get_dec_stop_dist:CardNo:%d,axis:%d,dist:%d", CardNo, axis, log_out(dist));
     return status;
 }

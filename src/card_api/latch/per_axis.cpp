@@ -18,7 +18,7 @@ bool older(const CardContext& c) { return route_of(c) == Route::kOlderSet; }
 
 MH_API uint16_t kar_set_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t all_enable, uint16_t latch_source,
                                    uint16_t triger_chunnel) {
-    const uint16_t status = q7216_config_latch_mode(CardNo, axis, all_enable, latch_source);
+    const uint16_t status = models::q7216_config_latch_mode(CardNo, axis, all_enable, latch_source);
     KAR_LOG(status, "kar_set_latch_mode:CardNo:%d,axis:%d,all_enable:%d,latch_source:%d,triger_chunnel:%d", CardNo,
             axis, all_enable, latch_source, triger_chunnel);
     return status;
@@ -27,32 +27,32 @@ MH_API uint16_t kar_set_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t all_
 MH_API uint16_t kar_get_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t* all_enable, uint16_t* latch_source,
                                    uint16_t* triger_chunnel) {
     if (triger_chunnel != nullptr) *triger_chunnel = 0;
-    return q7216_get_config_latch_mode(CardNo, axis, all_enable, latch_source);
+    return models::q7216_get_config_latch_mode(CardNo, axis, all_enable, latch_source);
 }
 
 MH_API uint16_t kar_set_latch_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t ltc_logic, uint16_t latch_source) {
-    return q7216_config_latch_mode_extern(CardNo, axis, ltc_logic, latch_source);
+    return models::q7216_config_latch_mode_extern(CardNo, axis, ltc_logic, latch_source);
 }
 
 MH_API uint16_t kar_get_latch_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t* ltc_logic,
                                           uint16_t* latch_source) {
-    return q7216_get_config_latch_mode_extern(CardNo, axis, ltc_logic, latch_source);
+    return models::q7216_get_config_latch_mode_extern(CardNo, axis, ltc_logic, latch_source);
 }
 
-MH_API uint16_t kar_get_latch_flag(uint16_t CardNo, uint16_t axis) { return q7216_get_latch_flag(CardNo, axis); }
+MH_API uint16_t kar_get_latch_flag(uint16_t CardNo, uint16_t axis) { return models::q7216_get_latch_flag(CardNo, axis); }
 
 MH_API uint16_t kar_get_latch_flag_extern(uint16_t CardNo, uint16_t axis) {
-    return q7216_get_latch_flag_extern(CardNo, axis);
+    return models::q7216_get_latch_flag_extern(CardNo, axis);
 }
 
 MH_API uint16_t kar_reset_latch_flag(uint16_t CardNo, uint16_t axis) {
-    const uint16_t status = q7216_reset_latch_flag(CardNo, axis);
+    const uint16_t status = models::q7216_reset_latch_flag(CardNo, axis);
     KAR_LOG(status, "kar_reset_latch_flag:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }
 
 MH_API uint16_t kar_reset_latch_flag_extern(uint16_t CardNo, uint16_t axis) {
-    return q7216_reset_latch_flag(CardNo, axis);
+    return models::q7216_reset_latch_flag(CardNo, axis);
 }
 
 namespace {
@@ -84,7 +84,7 @@ MH_API uint16_t kar_get_latch_value_unit(uint16_t CardNo, uint16_t axis, double*
 MH_API int32_t kar_get_latch_value(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
-    if (older(*c)) return q7216_get_latch_value(CardNo, axis);
+    if (older(*c)) return models::q7216_get_latch_value(CardNo, axis);
     // Axis 255 answers one value per mapped axis: room for all of them, the first one returned.
     double v[cc::kLatchAllAxesMax] = {};
     latch_value_unit(CardNo, axis, v);
@@ -93,7 +93,7 @@ MH_API int32_t kar_get_latch_value(uint16_t CardNo, uint16_t axis) {
 }
 
 MH_API int32_t kar_get_latch_value_extern(uint16_t CardNo, uint16_t axis, int32_t index) {
-    return q7216_get_latch_value_extern(CardNo, axis, index);
+    return models::q7216_get_latch_value_extern(CardNo, axis, index);
 }
 
 MH_API uint16_t kar_get_latch_value_extern_unit(uint16_t CardNo, uint16_t axis, int32_t index, double* pos) {
@@ -109,7 +109,7 @@ MH_API uint16_t kar_get_latch_value_extern_unit(uint16_t CardNo, uint16_t axis, 
 
 MH_API uint16_t kar_set_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode,
                                  double filter) {
-    const uint16_t status = q7216_config_LTC_PIN(CardNo, axis, ltc_logic, 0, filter);
+    const uint16_t status = models::q7216_config_LTC_PIN(CardNo, axis, ltc_logic, 0, filter);
     KAR_LOG(status, "kar_set_ltc_mode:CardNo:%d,axis:%d,ltc_logic:%d,ltc_mode:%d,filter:%f", CardNo, axis, ltc_logic,
             ltc_mode, filter);
     return status;
@@ -117,20 +117,20 @@ MH_API uint16_t kar_set_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t ltc_lo
 
 MH_API uint16_t kar_get_ltc_mode(uint16_t CardNo, uint16_t axis, uint16_t* ltc_logic, uint16_t* ltc_mode,
                                  double* filter) {
-    const uint16_t status = q7216_get_config_LTC_PIN(CardNo, axis, ltc_logic, ltc_mode, filter);
+    const uint16_t status = models::q7216_get_config_LTC_PIN(CardNo, axis, ltc_logic, ltc_mode, filter);
     KAR_LOG(status, "kar_get_ltc_mode:CardNo:%d,axis:%d,ltc_logic:%d,ltc_mode:%d,filter:%f", CardNo, axis,
             log_out(ltc_logic), log_out(ltc_mode), filter != nullptr ? *filter : 0.0);
     return status;
 }
 
 MH_API uint16_t kar_set_latch_stop_time(uint16_t CardNo, uint16_t axis, int32_t time) {
-    const uint16_t status = q7216_set_latch_stop_time(CardNo, axis, time);
+    const uint16_t status = models::q7216_set_latch_stop_time(CardNo, axis, time);
     KAR_LOG(status, "kar_set_latch_stop_time:CardNo:%d,axis:%d,time:%d", CardNo, axis, time);
     return status;
 }
 
 MH_API uint16_t kar_get_latch_stop_time(uint16_t CardNo, uint16_t axis, int32_t* time) {
-    const uint16_t status = q7216_get_latch_stop_time(CardNo, axis, time);
+    const uint16_t status = models::q7216_get_latch_stop_time(CardNo, axis, time);
     KAR_LOG(status, "kar_get_latch_stop_time:CardNo:%d,axis:%d,time:%d", CardNo, axis, log_out(time));
     return status;
 }

@@ -43,7 +43,7 @@ uint16_t get_limits_in_units(const Row& row, uint16_t CardNo, uint16_t id, doubl
 
 uint16_t kar_set_profile_limit(uint16_t CardNo, uint16_t axis, double Max_Vel, double Max_Acc, double EvenTime) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_set_profile_limit(CardNo, axis, Max_Vel, Max_Acc, EvenTime);
+    const uint16_t status = models::q7216_set_profile_limit(CardNo, axis, Max_Vel, Max_Acc, EvenTime);
     KAR_LOG(status, "kar_set_profile_limit:CardNo:%d,axis:%d,Max_Vel:%f,Max_Acc:%f,EvenTime:%f", CardNo, axis, Max_Vel,
             Max_Acc, EvenTime);
     return status;
@@ -52,7 +52,7 @@ uint16_t kar_set_profile_limit(uint16_t CardNo, uint16_t axis, double Max_Vel, d
 // The card's fixed ceilings; EvenTime is left as it is. Logged under the back-end's name.
 uint16_t kar_get_profile_limit(uint16_t CardNo, uint16_t axis, double* Max_Vel, double* Max_Acc, double* EvenTime) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_get_profile_limit(CardNo, axis, Max_Vel, Max_Acc);
+    const uint16_t status = models::q7216_get_profile_limit(CardNo, axis, Max_Vel, Max_Acc);
     KAR_LOG(status, "q7216_get_profile_limit:CardNo:%d,axis:%d,Max_Vel:%f,Max_Acc:%f,EvenTime:%f", CardNo, axis,
             log_out(Max_Vel), log_out(Max_Acc), log_out(EvenTime));
     return status;
@@ -61,7 +61,7 @@ uint16_t kar_get_profile_limit(uint16_t CardNo, uint16_t axis, double* Max_Vel, 
 uint16_t kar_set_vector_profile_limit(uint16_t CardNo, uint16_t Crd, double Max_Vel, double Max_Acc,
                                       double EvenTime) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_set_vector_profile_limit(CardNo, Crd, Max_Vel, Max_Acc, EvenTime);
+    const uint16_t status = models::q7216_set_vector_profile_limit(CardNo, Crd, Max_Vel, Max_Acc, EvenTime);
     KAR_LOG(status, "kar_set_vector_profile_limit:CardNo:%d,Crd:%d,Max_Vel:%f,Max_Acc:%f,EvenTime:%f", CardNo, Crd,
             Max_Vel, Max_Acc, EvenTime);
     return status;
@@ -71,7 +71,7 @@ uint16_t kar_set_vector_profile_limit(uint16_t CardNo, uint16_t Crd, double Max_
 uint16_t kar_get_vector_profile_limit(uint16_t CardNo, uint16_t Crd, double* Max_Vel, double* Max_Acc,
                                       double* EvenTime) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_get_vector_profile_limit(CardNo, Crd, Max_Vel, Max_Acc, EvenTime);
+    const uint16_t status = models::q7216_get_vector_profile_limit(CardNo, Crd, Max_Vel, Max_Acc, EvenTime);
     if (status != kOk) return status;
     KAR_LOG_WHEN_ENABLED(status, "kar_get_vector_profile_limit:CardNo:%d,Crd:%d,Max_Vel:%f,Max_Acc:%f,EvenTime:%f",
                          CardNo, Crd, log_out(Max_Vel), log_out(Max_Acc), log_out(EvenTime));

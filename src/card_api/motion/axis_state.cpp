@@ -29,7 +29,7 @@ bool crd_through_list(const CardContext& c) {
 
 MH_API uint8_t kar_check_done(uint16_t CardNo, uint16_t axis) {
     const CallTimer timer(mh::card::TimedCall::kCheckDone);
-    const uint8_t done = q7216_check_done(CardNo, axis);
+    const uint8_t done = models::q7216_check_done(CardNo, axis);
     timer.record();
     return done;
 }
@@ -39,18 +39,18 @@ MH_API uint16_t kar_check_done_ex(uint16_t CardNo, uint16_t axis, int16_t* statu
     if (c == nullptr) return kBadCard;
     if (status == nullptr) return 0;
     if (axis != kAllAxes) {
-        status[0] = q7216_check_done(CardNo, axis);
+        status[0] = models::q7216_check_done(CardNo, axis);
         return 0;
     }
     const uint32_t n = all_axes_count(*c);
-    for (uint32_t i = 0; i < n; ++i) status[i] = q7216_check_done(CardNo, all_axes_number(*c, i));
+    for (uint32_t i = 0; i < n; ++i) status[i] = models::q7216_check_done(CardNo, all_axes_number(*c, i));
     return 0;
 }
 
 MH_API uint8_t kar_check_done_multicoor(uint16_t CardNo, uint16_t Crd) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
-    return crd_through_list(*c) ? conti_check_done(CardNo, Crd) : q7216_check_done_multicoor(CardNo, Crd);
+    return crd_through_list(*c) ? conti_check_done(CardNo, Crd) : models::q7216_check_done_multicoor(CardNo, Crd);
 }
 
 MH_API uint16_t kar_get_idle_crd_index(uint16_t CardNo) {
@@ -67,18 +67,18 @@ MH_API uint16_t kar_stop(uint16_t CardNo, uint16_t axis, uint16_t stop_mode) {
     // Another mode stops nothing and reports nothing.
     if (stop_mode > 1) return 0;
     if (stop_mode == 0) {
-        const uint16_t status = q7216_decel_stop(CardNo, axis, 0.0);
+        const uint16_t status = models::q7216_decel_stop(CardNo, axis, 0.0);
         KAR_LOG(status, "q7216_decel_stop:CardNo:%d,axis:%d,stop_mode:%d", CardNo, axis, stop_mode);
         return status;
     }
-    const uint16_t status = q7216_imd_stop(CardNo, axis);
+    const uint16_t status = models::q7216_imd_stop(CardNo, axis);
     KAR_LOG(status, "q7216_imd_stop:CardNo:%d,axis:%d,stop_mode:%d", CardNo, axis, stop_mode);
     return status;
 }
 
 MH_API uint16_t kar_emg_stop(uint16_t CardNo) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return newer_set(c) ? q9623_emg_stop(CardNo) : q7216_emg_stop(CardNo); });
+        with_card(CardNo, [&](CardContext& c) { return newer_set(c) ? models::q9623_emg_stop(CardNo) : models::q7216_emg_stop(CardNo); });
     KAR_LOG(status, "q7216_emg_stop:CardNo:%d", CardNo);
     return status;
 }
@@ -94,7 +94,7 @@ MH_API uint16_t kar_stop_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t stop_
     if (c != nullptr && crd_through_list(*c)) return conti_stop_list(CardNo, Crd, stop_mode);
     uint16_t status = kBadCard;
     if (c != nullptr)
-        status = stop_mode != 0 ? q7216_ImdStop_multicoor(CardNo, Crd) : q7216_DeclStop_multicoor(CardNo, Crd);
+        status = stop_mode != 0 ? models::q7216_ImdStop_multicoor(CardNo, Crd) : models::q7216_DeclStop_multicoor(CardNo, Crd);
     KAR_LOG(status, "kar_stop_multicoor:CardNo:%d,Crd:%d,stop_mode:%d", CardNo, Crd, stop_mode);
     return status;
 }
@@ -120,14 +120,14 @@ MH_API uint16_t kar_check_done_multicoor_extern(uint16_t CardNo, uint16_t Crd, u
 
 MH_API uint16_t kar_get_stop_reason(uint16_t CardNo, uint16_t axis, int32_t* reason) {
     const CallTimer timer(mh::card::TimedCall::kGetStopReason);
-    const uint16_t status = q7216_GetStopReason(CardNo, axis, reason);
+    const uint16_t status = models::q7216_GetStopReason(CardNo, axis, reason);
     timer.record();
     return status;
 }
 
 MH_API uint16_t kar_clear_stop_reason(uint16_t CardNo, uint16_t axis) {
     const CallTimer timer(mh::card::TimedCall::kClearStopReason);
-    const uint16_t status = q7216_ClearStopReason(CardNo, axis);
+    const uint16_t status = models::q7216_ClearStopReason(CardNo, axis);
     timer.record();
     KAR_LOG(status, "kar_clear_stop_reason:CardNo:%d,axis:%d", CardNo, axis);
     return status;
@@ -138,11 +138,11 @@ namespace {
 // The IO status word of one axis by the card's kind.
 uint32_t io_status_word(const CardContext& c, uint16_t CardNo, uint16_t axis) {
     constexpr uint32_t kType8153 = 0x8153;
-    if (c.m_byBar2AxisIoStatus == 1) return q9647_axis_io_status_bar2(CardNo, axis);
-    if (c.m_dwCardType == kType8153) return q8153_axis_io_status(CardNo, axis);
-    if (!newer_set(c)) return q7216_axis_io_status_select(CardNo, axis);
+    if (c.m_byBar2AxisIoStatus == 1) return models::q9647_axis_io_status_bar2(CardNo, axis);
+    if (c.m_dwCardType == kType8153) return models::q8153_axis_io_status(CardNo, axis);
+    if (!newer_set(c)) return models::q7216_axis_io_status_select(CardNo, axis);
     uint32_t word = 0;
-    q7339_axis_io_status_select(CardNo, axis, &word);
+    models::q7339_axis_io_status_select(CardNo, axis, &word);
     return word;
 }
 
@@ -167,7 +167,7 @@ MH_API uint16_t kar_axis_io_status_ex(uint16_t CardNo, uint16_t axis, uint32_t* 
     }
     if (c->m_byBar2AxisIoStatus == 1) {
         for (uint32_t i = 0; i < all_axes_count(*c); ++i)
-            status[i] = q9647_axis_io_status_bar2(CardNo, static_cast<uint16_t>(i));
+            status[i] = models::q9647_axis_io_status_bar2(CardNo, static_cast<uint16_t>(i));
         return 0;
     }
     // Every axis in one request: 69 answers a count at +12, then one word per axis from +16. The

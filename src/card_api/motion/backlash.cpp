@@ -21,8 +21,8 @@ bool newer_backlash_get(const CardContext& c) { return newer_backlash_set(c) && 
 uint16_t kar_set_backlash(uint16_t CardNo, uint16_t axis, int32_t backlash) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_backlash_set(*c) ? q7216_set_backlash_new(CardNo, axis, backlash)
-                                                   : q7216_set_backlash(CardNo, axis, backlash);
+    const uint16_t status = newer_backlash_set(*c) ? models::q7216_set_backlash_new(CardNo, axis, backlash)
+                                                   : models::q7216_set_backlash(CardNo, axis, backlash);
     KAR_LOG(status, "kar_set_backlash:CardNo:%d,axis:%d,backlash:%d", CardNo, axis, backlash);
     return status;
 }
@@ -33,10 +33,10 @@ uint16_t kar_get_backlash(uint16_t CardNo, uint16_t axis, int32_t* backlash) {
     uint16_t status = kOk;
     if (newer_backlash_get(*c)) {
         double v = 0;
-        status = q7216_get_backlash_new(CardNo, axis, &v);
+        status = models::q7216_get_backlash_new(CardNo, axis, &v);
         if (status == kOk && backlash != nullptr) *backlash = mh::platform::saturating_trunc<int32_t>(v);
     } else {
-        status = q7216_get_backlash(CardNo, axis, backlash);
+        status = models::q7216_get_backlash(CardNo, axis, backlash);
     }
     KAR_LOG(status, "kar_get_backlash:CardNo:%d,axis:%d,backlash:%d", CardNo, axis, log_out(backlash));
     return status;
@@ -46,7 +46,7 @@ uint16_t kar_get_backlash(uint16_t CardNo, uint16_t axis, int32_t* backlash) {
 uint16_t kar_set_backlashTime(uint16_t CardNo, uint16_t axis, double BacklashTime) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_set(*c) ? kNotSupported : q7216_set_backlashTime(CardNo, axis, BacklashTime);
+    const uint16_t status = newer_set(*c) ? kNotSupported : models::q7216_set_backlashTime(CardNo, axis, BacklashTime);
     KAR_LOG(status, "kar_set_backlashTime:CardNo:%d,axis:%d,BacklashTime:%f", CardNo, axis, BacklashTime);
     return status;
 }
@@ -54,21 +54,21 @@ uint16_t kar_set_backlashTime(uint16_t CardNo, uint16_t axis, double BacklashTim
 uint16_t kar_get_backlashTime(uint16_t CardNo, uint16_t axis, double* BacklashTime) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_set(*c) ? kNotSupported : q7216_get_backlashTime(CardNo, axis, BacklashTime);
+    const uint16_t status = newer_set(*c) ? kNotSupported : models::q7216_get_backlashTime(CardNo, axis, BacklashTime);
     KAR_LOG(status, "kar_get_backlashTime:CardNo:%d,axis:%d,BacklashTime:%f", CardNo, axis, log_out(BacklashTime));
     return status;
 }
 
 uint16_t kar_set_backlash_unit(uint16_t CardNo, uint16_t axis, double backlash) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_set_backlash_unit(CardNo, axis, backlash);
+    const uint16_t status = models::q7216_set_backlash_unit(CardNo, axis, backlash);
     KAR_LOG(status, "kar_set_backlash_unit:CardNo:%d,axis:%d,backlash:%f", CardNo, axis, backlash);
     return status;
 }
 
 uint16_t kar_get_backlash_unit(uint16_t CardNo, uint16_t axis, double* backlash) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_get_backlash_unit(CardNo, axis, backlash);
+    const uint16_t status = models::q7216_get_backlash_unit(CardNo, axis, backlash);
     KAR_LOG(status, "kar_get_backlash_unit:CardNo:%d,axis:%d,backlash:%f", CardNo, axis, log_out(backlash));
     return status;
 }

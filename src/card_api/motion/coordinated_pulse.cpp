@@ -111,7 +111,7 @@ namespace {
 uint16_t older_arc(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* Target_Pos,
                    const double* centre, uint16_t Arc_Dir, double radius, uint8_t kind, uint16_t posi_mode,
                    int32_t turns, uint8_t helix) {
-    return q7216_arc_move_multicoor_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, centre, Arc_Dir, radius, kind,
+    return models::q7216_arc_move_multicoor_extern(CardNo, Crd, AxisNum, AxisList, Target_Pos, centre, Arc_Dir, radius, kind,
                                            posi_mode, turns, helix, kUnitDecimals);
 }
 
@@ -167,7 +167,7 @@ MH_API uint16_t kar_helix_move_3points(uint16_t CardNo, uint16_t Crd, uint16_t A
 
 MH_API uint16_t kar_set_arc_limit(uint16_t CardNo, uint16_t axis, uint16_t enable, double MaxCenAcc,
                                   double MaxArcError) {
-    const uint16_t status = q7216_set_arc_limit(CardNo, axis, enable);
+    const uint16_t status = models::q7216_set_arc_limit(CardNo, axis, enable);
     KAR_LOG(status, "kar_set_arc_limit:CardNo:%d,axis:%d,enable:%d,MaxCenAcc:%f,MaxArcError:%f", CardNo, axis, enable,
             MaxCenAcc, MaxArcError);
     return status;
@@ -175,7 +175,7 @@ MH_API uint16_t kar_set_arc_limit(uint16_t CardNo, uint16_t axis, uint16_t enabl
 
 MH_API uint16_t kar_get_arc_limit(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* MaxCenAcc,
                                   double* MaxArcError) {
-    const uint16_t status = q7216_get_arc_limit(CardNo, axis, enable, MaxCenAcc, MaxArcError);
+    const uint16_t status = models::q7216_get_arc_limit(CardNo, axis, enable, MaxCenAcc, MaxArcError);
     KAR_LOG(status, "kar_get_arc_limit:CardNo:%d,axis:%d,enable:%d,MaxCenAcc:%f,MaxArcError:%f", CardNo, axis,
             log_out(enable), log_out(MaxCenAcc), log_out(MaxArcError));
     return status;

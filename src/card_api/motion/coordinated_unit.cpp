@@ -53,10 +53,10 @@ cardcmd::ContiArcUnit arc(uint16_t crd, uint16_t n, const uint16_t* axes, uint8_
 // Open, start, the segment, close; the first failing step ends it and leaves the list open.
 template <class Segment>
 uint16_t one_segment_list(uint16_t card_no, uint16_t crd, uint16_t n, const uint16_t* axes, Segment&& segment) {
-    uint16_t s = qxtob_conti_open_list(card_no, crd, n, axes);
-    if (s == kOk) s = qxtob_conti_start_list(card_no, crd);
+    uint16_t s = models::qxtob_conti_open_list(card_no, crd, n, axes);
+    if (s == kOk) s = models::qxtob_conti_start_list(card_no, crd);
     if (s == kOk) s = segment();
-    if (s == kOk) s = qxtob_conti_close_list(card_no, crd);
+    if (s == kOk) s = models::qxtob_conti_close_list(card_no, crd);
     return s;
 }
 
@@ -116,14 +116,14 @@ MH_API uint16_t kar_line_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, c
     if (c == nullptr) return kBadCard;
     const Routed r = ladder(
         *c, [&] { return cardcmd::Motion_MoveLine(c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(posi_mode), AxisNum, AxisList, 0, Dist); },
-        [&] { return q9623_line_unit(CardNo, Crd, AxisNum, AxisList, Dist, posi_mode); },
+        [&] { return models::q9623_line_unit(CardNo, Crd, AxisNum, AxisList, Dist, posi_mode); },
         [&]() -> std::optional<Routed> {
             int32_t pulses[kAxisSlots] = {};
             if (!axes_fit_card(*c, AxisNum, AxisList, Dist) || !pulses_of(*c, AxisNum, AxisList, Dist, pulses))
                 return Routed{kBadArgument, true};
             return Routed{line_multicoor(CardNo, Crd, AxisNum, AxisList, pulses, posi_mode), false};
         },
-        [&] { return q7216_line_unit(CardNo, Crd, AxisNum, AxisList, Dist, posi_mode); });
+        [&] { return models::q7216_line_unit(CardNo, Crd, AxisNum, AxisList, Dist, posi_mode); });
     if (r.logged) log_line("kar_line_unit", r.status, CardNo, Crd, AxisNum, AxisList, Dist, posi_mode);
     return r.status;
 }
@@ -170,8 +170,8 @@ namespace {
 uint16_t arc_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                          const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                          uint16_t posi_mode) {
-    return centre_move("kar_arc_move_center_unit", kArcCentre, true, q9623_arc_move_center_unit,
-                       q7216_arc_move_center_unit, CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
+    return centre_move("kar_arc_move_center_unit", kArcCentre, true, models::q9623_arc_move_center_unit,
+                       models::q7216_arc_move_center_unit, CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
                        Circle, posi_mode);
 }
 
@@ -210,10 +210,10 @@ uint16_t line_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t axisNum, const u
         if (!axes_fit_card(*c, axisNum, AxisList, Target_Pos)) return kBadArgument;
         double targets[kAxisSlots] = {};
         as_units(axisNum, Target_Pos, targets);
-        return on_platform_7339(*c) ? q9623_line_unit(CardNo, Crd, axisNum, AxisList, targets, posi_mode)
-                                    : q7216_line_unit(CardNo, Crd, axisNum, AxisList, targets, posi_mode);
+        return on_platform_7339(*c) ? models::q9623_line_unit(CardNo, Crd, axisNum, AxisList, targets, posi_mode)
+                                    : models::q7216_line_unit(CardNo, Crd, axisNum, AxisList, targets, posi_mode);
     }
-    const uint16_t status = q7216_line_multicoor(CardNo, Crd, axisNum, AxisList, Target_Pos, posi_mode);
+    const uint16_t status = models::q7216_line_multicoor(CardNo, Crd, axisNum, AxisList, Target_Pos, posi_mode);
     KAR_LOG(status, "kar_line_multicoor:CardNo:%d,Crd:%d,axisNum:%d,AxisList[0]:%d,Target_Pos[0]:%d,posi_mode:%d",
             CardNo, Crd, axisNum, first_of(AxisList, axisNum), first_of(Target_Pos, axisNum), posi_mode);
     for (uint16_t i = 0; i < axis_lines(status, axisNum, {AxisList, Target_Pos}); ++i)
@@ -232,11 +232,11 @@ uint16_t arc_move_multicoor(uint16_t CardNo, uint16_t Crd, const uint16_t* AxisL
     if (on_platform_7339(*c) || family_9a14(c->m_dwCardType))
         return arc_center_unit(CardNo, Crd, kTwoAxes, AxisList, targets, centres, Arc_Dir, 0, posi_mode);
     if (c->m_dwCardType == 0x8153)
-        return q7216_arc_move_multicoor_new(CardNo, Crd, kTwoAxes, AxisList, targets, centres, Arc_Dir, posi_mode);
+        return models::q7216_arc_move_multicoor_new(CardNo, Crd, kTwoAxes, AxisList, targets, centres, Arc_Dir, posi_mode);
     // The oldest firmware asks for the arc computed on the host and run as two tables.
-    const uint16_t status = host_arc_card(*c) ? q7216_arc_move_multicoor(CardNo, Crd, AxisList, Target_Pos, Cen_Pos,
+    const uint16_t status = host_arc_card(*c) ? models::q7216_arc_move_multicoor(CardNo, Crd, AxisList, Target_Pos, Cen_Pos,
                                                                          Arc_Dir, posi_mode)
-                                              : q7216_arc_move_multicoor_new(CardNo, Crd, kTwoAxes, AxisList, targets,
+                                              : models::q7216_arc_move_multicoor_new(CardNo, Crd, kTwoAxes, AxisList, targets,
                                                                              centres, Arc_Dir, posi_mode);
     KAR_LOG(status,
             "kar_arc_move_multicoor:CardNo:%d,Crd:%d,AxisList[0]:%d,Target_Pos[0]:%d,Cen_Pos[0]:%d,Arc_Dir:%d,"
@@ -253,8 +253,8 @@ uint16_t arc_move_multicoor(uint16_t CardNo, uint16_t Crd, const uint16_t* AxisL
 MH_API uint16_t kar_circle_move_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                             const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
                                             int32_t Circle, uint16_t posi_mode) {
-    return centre_move("kar_circle_move_center_unit", kCircleCentre, false, q9623_circle_move_center_unit,
-                       q7216_circle_move_center_unit, CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
+    return centre_move("kar_circle_move_center_unit", kCircleCentre, false, models::q9623_circle_move_center_unit,
+                       models::q7216_circle_move_center_unit, CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
                        Circle, posi_mode);
 }
 
@@ -270,12 +270,12 @@ MH_API uint16_t kar_arc_move_radius_unit(uint16_t CardNo, uint16_t Crd, uint16_t
                                                   Circle, Target_Pos, Target_Pos));
         },
         [&] {
-            return q9623_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius, Arc_Dir, Circle,
+            return models::q9623_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius, Arc_Dir, Circle,
                                               posi_mode);
         },
         no_bridge,
         [&] {
-            return q7216_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius, Arc_Dir, Circle,
+            return models::q7216_arc_move_radius_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius, Arc_Dir, Circle,
                                               posi_mode);
         });
     log_radius("kar_arc_move_radius_unit", r.status, CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius, Arc_Dir,
@@ -294,9 +294,9 @@ MH_API uint16_t kar_arc_move_3points_unit(uint16_t CardNo, uint16_t Crd, uint16_
             return cardcmd::Motion_MoveArc(
                 c, arc(Crd, AxisNum, AxisList, kArcPoints, 0, posi_mode, 0.0, Circle, Target_Pos, Mid_Pos));
         },
-        [&] { return q9623_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle, posi_mode); },
+        [&] { return models::q9623_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle, posi_mode); },
         no_bridge,
-        [&] { return q7216_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle, posi_mode); });
+        [&] { return models::q7216_arc_move_3points_unit(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle, posi_mode); });
     log_points("kar_arc_move_3points_unit", r.status, CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
                posi_mode);
     return r.status;
@@ -341,12 +341,12 @@ MH_API uint16_t kar_arc_move_angle_unit(uint16_t CardNo, uint16_t Crd, uint16_t 
     double sent = 0.0;
     uint16_t status = kOk;
     if (Crd >= mh::card::kMaxCrd || c->m_byCrdNum > mh::card::kMaxCrd || !reduced_angle(Angle, &sent)) status = kBadArgument;
-    if (status == kOk) status = qxtob_conti_open_list(CardNo, Crd, AxisNum, AxisList);
-    if (status == kOk) status = qxtob_conti_start_list(CardNo, Crd);
+    if (status == kOk) status = models::qxtob_conti_open_list(CardNo, Crd, AxisNum, AxisList);
+    if (status == kOk) status = models::qxtob_conti_start_list(CardNo, Crd);
     if (status == kOk)
         status = cardcmd::Motion_MoveArc(
             c, arc(Crd, AxisNum, AxisList, kArcAngle, arc_dir, posi_mode, sent, circle, Target_Pos, Cen_Pos));
-    qxtob_conti_close_list(CardNo, Crd);  // on every path; its answer is not used
+    models::qxtob_conti_close_list(CardNo, Crd);  // on every path; its answer is not used
     KAR_LOG(status, "kar_arc_move_angle_unit:CardNo:%d,Crd:%d,AxisNum:%d,Angle:%f,arc_dir:%d,circle:%d,posi_mode:%d",
             CardNo, Crd, AxisNum, Angle, arc_dir, circle, posi_mode);
     for (uint16_t i = 0; i < axis_lines(status, AxisNum, {AxisList, Target_Pos}); ++i)
@@ -402,15 +402,15 @@ MH_API uint16_t kar_ellipse_move(uint16_t CardNo, uint16_t Crd, uint16_t axisNum
         if (!ellipse_axes_ok(*c, axisNum, Axis_List)) return kBadArgument;
         axis_bytes(axisNum, Axis_List, axes);
         if (newer_set(*c)) {
-            status = q9623_ellipse_move(CardNo, Crd, axisNum, Axis_List, Target_Pos, Cen_Pos, A_Axis_Len, B_Axis_Len,
+            status = models::q9623_ellipse_move(CardNo, Crd, axisNum, Axis_List, Target_Pos, Cen_Pos, A_Axis_Len, B_Axis_Len,
                                         Dir, Pos_Mode);
             if (Crd < mh::card::kMaxCrd) c->m_byCrdContiMove[Crd] = 0;
         } else if (on_platform_7339(*c)) {
             status = one_segment_list(CardNo, Crd, axisNum, Axis_List, [&] {
-                return qxtob_conti_ellipse_move_unit(CardNo, Crd, axisNum, Axis_List, Target_Pos, Cen_Pos, A_Axis_Len,
+                return models::qxtob_conti_ellipse_move_unit(CardNo, Crd, axisNum, Axis_List, Target_Pos, Cen_Pos, A_Axis_Len,
                                                      B_Axis_Len, Dir, Pos_Mode, 0);
             });
-            if (status != kOk) qxtob_conti_close_list(CardNo, Crd);
+            if (status != kOk) models::qxtob_conti_close_list(CardNo, Crd);
             return status;  // this route writes no line
         } else {
             if (const uint16_t s = cardcmd::Conti_OpenList(c, crd, axisNum, Axis_List); s != kOk) return s;
@@ -435,7 +435,7 @@ MH_API uint16_t kar_ellipse_move(uint16_t CardNo, uint16_t Crd, uint16_t axisNum
 MH_API uint16_t kar_line_unit_follow(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                      const double* Dist, uint16_t posi_mode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_line_unit_follow(CardNo, Crd, AxisNum, AxisList, Dist, posi_mode);
+    const uint16_t status = models::q7216_line_unit_follow(CardNo, Crd, AxisNum, AxisList, Dist, posi_mode);
     log_line("q7216_line_unit_follow", status, CardNo, Crd, AxisNum, AxisList, Dist, posi_mode);
     return status;
 }
@@ -447,7 +447,7 @@ MH_API uint16_t kar_line_unit1(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, 
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (newer_set(*c)) return kNotSupported;
-    const uint16_t status = q7216_line_unit1(CardNo, Crd, AxisNum, AxisList, Dist, posi_mode, MaxVel, Taccdec, Tspara);
+    const uint16_t status = models::q7216_line_unit1(CardNo, Crd, AxisNum, AxisList, Dist, posi_mode, MaxVel, Taccdec, Tspara);
     KAR_LOG(status,
             "kar_line_unit1:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Dist[0]:%f,posi_mode:%d,MaxVel:%f,Taccdec:%f,"
             "Tspara:%f",
@@ -465,7 +465,7 @@ MH_API uint16_t kar_arc_move_center_unit1(uint16_t CardNo, uint16_t Crd, uint16_
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (newer_set(*c)) return kNotSupported;
-    const uint16_t status = q7216_arc_move_center_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
+    const uint16_t status = models::q7216_arc_move_center_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir,
                                                         Circle, posi_mode, MaxVel, Taccdec, Tspara);
     KAR_LOG(status,
             "kar_arc_move_center_unit1:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Cen_Pos[0]:%f,"
@@ -485,7 +485,7 @@ MH_API uint16_t kar_arc_move_radius_unit1(uint16_t CardNo, uint16_t Crd, uint16_
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (newer_set(*c)) return kNotSupported;
-    const uint16_t status = q7216_arc_move_radius_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
+    const uint16_t status = models::q7216_arc_move_radius_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
                                                         Arc_Dir, Circle, posi_mode, MaxVel, Taccdec, Tspara);
     KAR_LOG(status,
             "kar_arc_move_radius_unit1:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Arc_Radius:%f,"
@@ -504,7 +504,7 @@ MH_API uint16_t kar_arc_move_3points_unit1(uint16_t CardNo, uint16_t Crd, uint16
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (newer_set(*c)) return kNotSupported;
-    const uint16_t status = q7216_arc_move_3points_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
+    const uint16_t status = models::q7216_arc_move_3points_unit1(CardNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos, Circle,
                                                          posi_mode, MaxVel, Taccdec, Tspara);
     KAR_LOG(status,
             "kar_arc_move_3points_unit1:CardNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Target_Pos[0]:%f,Mid_Pos[0]:%f,"

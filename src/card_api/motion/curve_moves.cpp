@@ -65,7 +65,7 @@ bool end_on_circle(const int32_t end[2], const int32_t centre[2]) {
 
 bool axes_idle(uint16_t card_no, uint16_t n, const uint16_t* axes) {
     for (uint16_t i = 0; i < n; ++i)
-        if (q7216_check_done(card_no, axes[i]) == 0) return false;
+        if (models::q7216_check_done(card_no, axes[i]) == 0) return false;
     return true;
 }
 
@@ -76,7 +76,7 @@ uint16_t load_and_start(uint16_t card_no, uint16_t n, const uint16_t* axes, cons
     for (uint16_t i = 0; i < n; ++i) {
         if (const uint16_t s = load(axes[i], tables.axis(i)); s != kOk) return s;
     }
-    return q7216_PvtMove(card_no, n, axes);
+    return models::q7216_PvtMove(card_no, n, axes);
 }
 
 // The road of the curves: busy test (when the curve has one), calculator, complete tables, start.
@@ -87,7 +87,7 @@ uint16_t run_curve(uint16_t card_no, uint16_t n, const uint16_t* axes, bool busy
     if (const uint16_t s = calc(tables); s != kOk) return s;
     const auto count = static_cast<uint32_t>(tables.count);
     return load_and_start(card_no, n, axes, tables, [&](uint16_t axis, const int32_t* positions) {
-        return q7216_PvtTableComplete(card_no, axis, count, tables.t.data(), positions, 0.0, 0.0);
+        return models::q7216_PvtTableComplete(card_no, axis, count, tables.t.data(), positions, 0.0, 0.0);
     });
 }
 
@@ -290,8 +290,8 @@ MH_API uint16_t kar_cosine_move(uint16_t CardNo, const uint16_t* AxisList, int32
                                 uint32_t Period, uint32_t TotalTime) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     if (!all_given(AxisList) || Period == 0) return kBadArgument;
-    const int64_t p0 = q7216_get_position(CardNo, AxisList[0]);
-    const int64_t p1 = q7216_get_position(CardNo, AxisList[1]);
+    const int64_t p0 = models::q7216_get_position(CardNo, AxisList[0]);
+    const int64_t p1 = models::q7216_get_position(CardNo, AxisList[1]);
     return run_curve(CardNo, kPlaneAxes, AxisList, true, [&](PointTables& o) {
         return cosine_tables(Length, Amplitude, Period, TotalTime, p0, p1, o);
     });
@@ -348,7 +348,7 @@ MH_API uint16_t kar_Spline3_move_Extern(uint16_t CardNo, const uint16_t* AxisLis
     std::array<double, kTablePoints> velocity{};
     velocity[0] = Speed;
     return load_and_start(CardNo, kPlaneAxes, AxisList, tables, [&](uint16_t axis, const int32_t* positions) {
-        return q7216_PvtTable(CardNo, axis, static_cast<uint32_t>(tables.count), tables.t.data(), positions,
+        return models::q7216_PvtTable(CardNo, axis, static_cast<uint32_t>(tables.count), tables.t.data(), positions,
                               velocity.data());
     });
 }
@@ -395,7 +395,7 @@ MH_API uint16_t kar_arc_move_test(uint16_t CardNo, const uint16_t* AxisList, con
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     if (!all_given(AxisList, EndPos, CenPos, PointCount)) return kBadArgument;
     if (!axes_idle(CardNo, kPlaneAxes, AxisList)) {
-        const int64_t pos = q7216_get_position(CardNo, AxisList[0]);
+        const int64_t pos = models::q7216_get_position(CardNo, AxisList[0]);
         mh::link::write_diag_log("Err4  kar_arc_move_test Pos=%d\r\n",
                                  static_cast<int>(std::clamp<int64_t>(pos, INT32_MIN, INT32_MAX)));
         return kAxisBusy;

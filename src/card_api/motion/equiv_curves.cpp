@@ -22,7 +22,7 @@ uint16_t mh::cardapi::set_equiv(uint16_t CardNo, uint16_t axis, double new_equiv
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
     if (equiv_row(*c, axis)) {
-        status = newer_set(*c) ? q9623_set_equiv(CardNo, axis, new_equiv) : q7216_set_equiv(CardNo, axis, new_equiv);
+        status = newer_set(*c) ? models::q9623_set_equiv(CardNo, axis, new_equiv) : models::q7216_set_equiv(CardNo, axis, new_equiv);
         if (status == kOk) c->m_dfEquiv[axis] = new_equiv;
     }
     KAR_LOG(status, "kar_set_equiv:CardNo:%d,axis:%d,new_equiv:%f", CardNo, axis, new_equiv);
@@ -38,7 +38,7 @@ uint16_t kar_get_equiv(uint16_t CardNo, uint16_t axis, double* equiv) {
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
     if (equiv_row(*c, axis) && equiv != nullptr) {
-        status = newer_set(*c) ? q9623_get_equiv(CardNo, axis, equiv) : q7216_get_equiv(CardNo, axis, equiv);
+        status = newer_set(*c) ? models::q9623_get_equiv(CardNo, axis, equiv) : models::q7216_get_equiv(CardNo, axis, equiv);
         if (status == kOk) c->m_dfEquiv[axis] = *equiv;
     }
     KAR_LOG(status, "kar_get_equiv:CardNo:%d,axis:%d,equiv:%f", CardNo, axis, log_out(equiv));
@@ -48,33 +48,33 @@ uint16_t kar_get_equiv(uint16_t CardNo, uint16_t axis, double* equiv) {
 // ---- move curves (not logged) ----
 
 uint16_t kar_set_move_curve(uint16_t CardNo, uint16_t axis, int32_t curve_type, double curve_time) {
-    return q7216_set_move_curve(CardNo, axis, static_cast<uint16_t>(curve_type), curve_time);
+    return models::q7216_set_move_curve(CardNo, axis, static_cast<uint16_t>(curve_type), curve_time);
 }
 
 uint16_t kar_get_move_curve(uint16_t CardNo, uint16_t axis, int16_t* curve_type, double* curve_time) {
-    return q7216_get_move_curve(CardNo, axis, curve_type, curve_time);
+    return models::q7216_get_move_curve(CardNo, axis, curve_type, curve_time);
 }
 
 uint16_t kar_set_move_vector_curve(uint16_t CardNo, uint16_t Crd, int32_t curve_type, double curve_time) {
-    return q7216_set_move_vector_curve(CardNo, Crd, static_cast<uint16_t>(curve_type), curve_time);
+    return models::q7216_set_move_vector_curve(CardNo, Crd, static_cast<uint16_t>(curve_type), curve_time);
 }
 
 uint16_t kar_get_move_vector_curve(uint16_t CardNo, uint16_t Crd, int16_t* curve_type, double* curve_time) {
-    return q7216_get_move_vector_curve(CardNo, Crd, curve_type, curve_time);
+    return models::q7216_get_move_vector_curve(CardNo, Crd, curve_type, curve_time);
 }
 
 // ---- count source ----
 
 uint16_t kar_set_count_source(uint16_t CardNo, uint16_t axis, uint16_t CountSource) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_set_count_source(CardNo, axis, CountSource);
+    const uint16_t status = models::q7216_set_count_source(CardNo, axis, CountSource);
     KAR_LOG(status, "kar_set_count_source:CardNo:%d,axis:%d,CountSource:%d", CardNo, axis, CountSource);
     return status;
 }
 
 uint16_t kar_get_count_source(uint16_t CardNo, uint16_t axis, uint16_t* CountSource) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_get_count_source(CardNo, axis, CountSource);
+    const uint16_t status = models::q7216_get_count_source(CardNo, axis, CountSource);
     KAR_LOG(status, "kar_get_count_source:CardNo:%d,axis:%d,CountSource:%d", CardNo, axis, log_out(CountSource));
     return status;
 }

@@ -155,7 +155,7 @@ MH_API uint16_t kar_handwheel_move(uint16_t CardNo, uint16_t axis) {
         if (axis > std::numeric_limits<uint8_t>::max()) return kBadArgument;
         return cc::Motion_HandwheelMoveNewer(c, static_cast<uint8_t>(axis));
     }
-    const uint16_t status = q7216_handwheel_move(CardNo, axis);
+    const uint16_t status = models::q7216_handwheel_move(CardNo, axis);
     KAR_LOG(status, "kar_handwheel_move:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }
@@ -163,7 +163,7 @@ MH_API uint16_t kar_handwheel_move(uint16_t CardNo, uint16_t axis) {
 MH_API uint16_t kar_handwheel_move_extern(uint16_t CardNo) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return newer_set(*c) ? cc::Motion_HandwheelMoveNewer(c, 0) : q7216_handwheel_move_extern(CardNo);
+    return newer_set(*c) ? cc::Motion_HandwheelMoveNewer(c, 0) : models::q7216_handwheel_move_extern(CardNo);
 }
 
 // ---- input mode and ratios: lists ----
@@ -173,7 +173,7 @@ uint16_t mh::cardapi::set_handwheel_inmode_extern_decimals(uint16_t CardNo, uint
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!bytes_fit({inmode}) || !list_fits(AxisNum, AxisList)) return kBadArgument;
-    if (legacy_record(*c)) return q7216_set_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratio);
+    if (legacy_record(*c)) return models::q7216_set_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratio);
     if (!ratios_fit(AxisNum, ratio)) return kBadArgument;
     cc::Motion_HandwheelStop(c);
     uint16_t status = cc::Motion_SetHandwheelMode(c, static_cast<uint8_t>(inmode), kModeList);
@@ -193,7 +193,7 @@ uint16_t mh::cardapi::get_handwheel_inmode_extern_decimals(uint16_t CardNo, uint
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (inmode == nullptr || AxisNum == nullptr || AxisList == nullptr || ratio == nullptr) return kBadArgument;
-    if (legacy_record(*c)) return q7216_get_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratio);
+    if (legacy_record(*c)) return models::q7216_get_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratio);
     uint8_t mode = 0, second = 0;
     if (cc::Motion_GetHandwheelMode(c, &mode, &second) == kOk) *inmode = mode;
     uint16_t n = 0;
@@ -216,8 +216,8 @@ MH_API uint16_t kar_set_handwheel_inmode_extern(uint16_t CardNo, uint16_t inmode
     if (c == nullptr) return kBadCard;
     if (AxisNum > kListAxesMax || (AxisNum != 0 && multi == nullptr)) return kBadArgument;
     if (!decimal_ratios(*c))
-        return newer_set(*c) ? q9623_set_handwheel_inmode_extern(CardNo, inmode, AxisNum, AxisList, multi)
-                             : q7216_set_handwheel_inmode_extern(CardNo, inmode, AxisNum, AxisList, multi);
+        return newer_set(*c) ? models::q9623_set_handwheel_inmode_extern(CardNo, inmode, AxisNum, AxisList, multi)
+                             : models::q7216_set_handwheel_inmode_extern(CardNo, inmode, AxisNum, AxisList, multi);
     double ratios[kListAxesMax] = {};
     std::copy(multi, multi + AxisNum, ratios);
     return set_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratios);
@@ -229,8 +229,8 @@ MH_API uint16_t kar_get_handwheel_inmode_extern(uint16_t CardNo, uint16_t* inmod
     if (c == nullptr) return kBadCard;
     if (multi == nullptr) return kBadArgument;
     if (!decimal_ratios(*c))
-        return newer_set(*c) ? q9623_get_handwheel_inmode_extern(CardNo, inmode, AxisNum, AxisList, multi)
-                             : q7216_get_handwheel_inmode_extern(CardNo, inmode, AxisNum, AxisList, multi);
+        return newer_set(*c) ? models::q9623_get_handwheel_inmode_extern(CardNo, inmode, AxisNum, AxisList, multi)
+                             : models::q7216_get_handwheel_inmode_extern(CardNo, inmode, AxisNum, AxisList, multi);
     double ratios[kListAxesMax] = {};
     const uint16_t status = get_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratios);
     if (AxisNum != nullptr)
@@ -243,7 +243,7 @@ MH_API uint16_t kar_get_handwheel_inmode_extern(uint16_t CardNo, uint16_t* inmod
 uint16_t mh::cardapi::set_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t inmode, double multi,
                                                     double vh) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!newer_set(c)) return q7216_set_handwheel_inmode_decimals(CardNo, axis, inmode, multi);
+        if (!newer_set(c)) return models::q7216_set_handwheel_inmode_decimals(CardNo, axis, inmode, multi);
         return set_handwheel_inmode_extern_decimals(CardNo, inmode, 1, &axis, &multi);
     });
     KAR_LOG(status, "kar_set_handwheel_inmode_decimals:CardNo:%d,axis:%d,inmode:%d,multi:%f,vh:%f", CardNo, axis,
@@ -261,7 +261,7 @@ uint16_t mh::cardapi::get_handwheel_inmode_decimals(uint16_t CardNo, uint16_t ax
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     put(vh, 0.0);
-    if (!newer_set(*c)) return q7216_get_handwheel_inmode_decimals(CardNo, axis, inmode, multi);
+    if (!newer_set(*c)) return models::q7216_get_handwheel_inmode_decimals(CardNo, axis, inmode, multi);
     if (multi == nullptr) return kBadArgument;
     // The card keeps one list: the first ratio stands for every axis.
     uint16_t n = 0, axes[kListAxesMax] = {};
@@ -279,8 +279,8 @@ MH_API uint16_t kar_get_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis
 MH_API uint16_t kar_set_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_t inmode, int32_t multi, double vh) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (decimal_ratios(c)) return set_handwheel_inmode_decimals(CardNo, axis, inmode, multi, vh);
-        return newer_set(c) ? q9623_set_handwheel_inmode(CardNo, axis, inmode, multi)
-                            : q7216_set_handwheel_inmode(CardNo, axis, inmode, multi);
+        return newer_set(c) ? models::q9623_set_handwheel_inmode(CardNo, axis, inmode, multi)
+                            : models::q7216_set_handwheel_inmode(CardNo, axis, inmode, multi);
     });
     KAR_LOG(status, "kar_set_handwheel_inmode:CardNo:%d,axis:%d,inmode:%d,multi:%d,vh:%f", CardNo, axis, inmode,
             multi, vh);
@@ -293,8 +293,8 @@ MH_API uint16_t kar_get_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_
     if (c == nullptr) return kBadCard;
     put(vh, 0.0);
     if (!decimal_ratios(*c))
-        return newer_set(*c) ? q9623_get_handwheel_inmode(CardNo, axis, inmode, multi)
-                             : q7216_get_handwheel_inmode(CardNo, axis, inmode, multi);
+        return newer_set(*c) ? models::q9623_get_handwheel_inmode(CardNo, axis, inmode, multi)
+                             : models::q7216_get_handwheel_inmode(CardNo, axis, inmode, multi);
     if (multi == nullptr) return kBadArgument;
     double ratio = 0;
     const uint16_t status = get_handwheel_inmode_decimals(CardNo, axis, inmode, &ratio, nullptr);
@@ -305,21 +305,21 @@ MH_API uint16_t kar_get_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_
 // ---- channel and filters ----
 
 MH_API uint16_t kar_set_handwheel_channel(uint16_t CardNo, uint16_t index) {
-    const uint16_t status = with_card(CardNo, [&](CardContext&) { return q7216_set_handwheel_channel(CardNo, index); });
+    const uint16_t status = with_card(CardNo, [&](CardContext&) { return models::q7216_set_handwheel_channel(CardNo, index); });
     KAR_LOG(status, "kar_set_handwheel_channel:CardNo:%d,index:%d", CardNo, index);
     return status;
 }
 
 MH_API uint16_t kar_get_handwheel_channel(uint16_t CardNo, uint16_t* index) {
-    return q7216_get_handwheel_channel(CardNo, index);
+    return models::q7216_get_handwheel_channel(CardNo, index);
 }
 
 MH_API uint16_t kar_set_handwheel_filter(uint16_t CardNo, uint16_t axis, double filter) {
-    return q7216_set_handwheel_filter(CardNo, axis, filter);
+    return models::q7216_set_handwheel_filter(CardNo, axis, filter);
 }
 
 MH_API uint16_t kar_get_handwheel_filter(uint16_t CardNo, uint16_t axis, double* filter) {
-    return q7216_get_handwheel_filter(CardNo, axis, filter);
+    return models::q7216_get_handwheel_filter(CardNo, axis, filter);
 }
 
 MH_API uint16_t kar_set_axis_handwheel_encoder_filter_frequancy(uint16_t CardNo, uint16_t axis, double frequancy) {

@@ -12,7 +12,7 @@ MH_API uint16_t kar_helix_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t Axis
             if (Crd > 15 || c.m_byCrdNum > 16) return kBadArgument;
             uint16_t s = conti_open_list(CardNo, Crd, AxisNum, AxisList);
             if (s == 0)
-                s = qxtob_conti_helix_move_unit(CardNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir, Circle,
+                s = models::qxtob_conti_helix_move_unit(CardNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir, Circle,
                                                 mode, 0);
             if (s == 0) s = conti_start_list(CardNo, Crd);
             if (s == 0) s = conti_close_list(CardNo, Crd);

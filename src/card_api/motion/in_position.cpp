@@ -18,13 +18,13 @@ uint16_t older_only(uint16_t CardNo, Older older) {
 MH_API uint16_t kar_check_done_pos(uint16_t CardNo, uint16_t axis, uint16_t mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
-    return newer_set(*c) ? q9623_check_done_pos(CardNo, axis, mode) : q7216_check_done_pos(CardNo, axis, mode);
+    return newer_set(*c) ? models::q9623_check_done_pos(CardNo, axis, mode) : models::q7216_check_done_pos(CardNo, axis, mode);
 }
 
 MH_API uint16_t kar_check_success_pulse(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
-    return newer_set(*c) ? q9623_check_success_pulse(CardNo, axis) : q7216_check_success_pulse(CardNo, axis);
+    return newer_set(*c) ? models::q9623_check_success_pulse(CardNo, axis) : models::q7216_check_success_pulse(CardNo, axis);
 }
 
 MH_API uint16_t kar_check_success_encoder(uint16_t CardNo, uint16_t axis) {
@@ -32,49 +32,49 @@ MH_API uint16_t kar_check_success_encoder(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
     const uint16_t done =
-        newer_set(*c) ? q9623_check_success_encoder(CardNo, axis) : q7216_check_success_encoder(CardNo, axis);
+        newer_set(*c) ? models::q9623_check_success_encoder(CardNo, axis) : models::q7216_check_success_encoder(CardNo, axis);
     timer.record();
     return done;
 }
 
 MH_API uint16_t kar_check_success_pulse_ex(uint16_t CardNo, uint16_t axis, uint32_t timeout_ms) {
-    return q9623_check_success_pulse_ex(CardNo, axis, timeout_ms);
+    return models::q9623_check_success_pulse_ex(CardNo, axis, timeout_ms);
 }
 
 MH_API uint16_t kar_check_success_encoder_ex(uint16_t CardNo, uint16_t axis, uint32_t timeout_ms) {
-    return q9623_check_success_encoder_ex(CardNo, axis, timeout_ms);
+    return models::q9623_check_success_encoder_ex(CardNo, axis, timeout_ms);
 }
 
 // ---- factor and error band ----
 
 MH_API uint16_t kar_set_factor_error(uint16_t CardNo, uint16_t axis, double factor, int32_t error) {
-    return q7216_set_PosError(CardNo, axis, factor, error);
+    return models::q7216_set_PosError(CardNo, axis, factor, error);
 }
 
 MH_API uint16_t kar_set_factor_error_unit(uint16_t CardNo, uint16_t axis, double factor, double error) {
-    return q7216_set_PosErrorUnit(CardNo, axis, factor, error);
+    return models::q7216_set_PosErrorUnit(CardNo, axis, factor, error);
 }
 
 MH_API uint16_t kar_set_factor(uint16_t CardNo, uint16_t axis, double factor) {
     return older_only(CardNo, [&] {
-        return q7216_set_PosError(CardNo, axis, factor, static_cast<int32_t>(kKeepStored));
+        return models::q7216_set_PosError(CardNo, axis, factor, static_cast<int32_t>(kKeepStored));
     });
 }
 
 MH_API uint16_t kar_set_error(uint16_t CardNo, uint16_t axis, int32_t error) {
-    return older_only(CardNo, [&] { return q7216_set_PosError(CardNo, axis, kKeepStored, error); });
+    return older_only(CardNo, [&] { return models::q7216_set_PosError(CardNo, axis, kKeepStored, error); });
 }
 
 MH_API uint16_t kar_get_factor_error(uint16_t CardNo, uint16_t axis, double* factor, int32_t* error) {
-    return q7216_get_PosError(CardNo, axis, factor, error);
+    return models::q7216_get_PosError(CardNo, axis, factor, error);
 }
 
 MH_API uint16_t kar_get_factor_error_unit(uint16_t CardNo, uint16_t axis, double* factor, double* error) {
-    return q7216_get_PosErrorUnit(CardNo, axis, factor, error);
+    return models::q7216_get_PosErrorUnit(CardNo, axis, factor, error);
 }
 
 MH_API uint16_t kar_set_pos_error(uint16_t CardNo, uint16_t axis, int32_t MaxPosError) {
-    const uint16_t status = older_only(CardNo, [&] { return q7216_set_PosError(CardNo, axis, 1.0, MaxPosError); });
+    const uint16_t status = older_only(CardNo, [&] { return models::q7216_set_PosError(CardNo, axis, 1.0, MaxPosError); });
     KAR_LOG(status, "kar_set_pos_error:CardNo:%d,axis:%d,MaxPosError:%d", CardNo, axis, MaxPosError);
     return status;
 }
@@ -82,7 +82,7 @@ MH_API uint16_t kar_set_pos_error(uint16_t CardNo, uint16_t axis, int32_t MaxPos
 MH_API uint16_t kar_get_pos_error(uint16_t CardNo, uint16_t axis, int32_t* MaxPosError) {
     const uint16_t status = older_only(CardNo, [&] {
         double factor = 0.0;  // read and dropped
-        return q7216_get_PosError(CardNo, axis, &factor, MaxPosError);
+        return models::q7216_get_PosError(CardNo, axis, &factor, MaxPosError);
     });
     KAR_LOG(status, "kar_get_pos_error:CardNo:%d,axis:%d,MaxPosError:%d", CardNo, axis, log_out(MaxPosError));
     return status;

@@ -98,9 +98,9 @@ bool no_move(uint16_t posi_mode, double target, int64_t position) {
 // The unit point move by the back-end of the card's route.
 uint16_t pmove_unit_routed(const CardContext& c, uint16_t card_no, uint16_t axis, double dist, uint16_t posi_mode) {
     return by_route(
-        pmove_unit_route(c), [&] { return q7339_pmove_unit(card_no, axis, dist, posi_mode); },
-        [&] { return q9623_pmove_unit(card_no, axis, dist, posi_mode); },
-        [&] { return q7216_pmove_unit(card_no, axis, dist, posi_mode); });
+        pmove_unit_route(c), [&] { return models::q7339_pmove_unit(card_no, axis, dist, posi_mode); },
+        [&] { return models::q9623_pmove_unit(card_no, axis, dist, posi_mode); },
+        [&] { return models::q7216_pmove_unit(card_no, axis, dist, posi_mode); });
 }
 
 }  // namespace
@@ -112,9 +112,9 @@ uint16_t kar_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_m
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = by_route_via_unit(
-        *c, [&] { return q7339_pmove_new(CardNo, axis, dist, posi_mode); },
+        *c, [&] { return models::q7339_pmove_new(CardNo, axis, dist, posi_mode); },
         [&] { return pmove_unit(CardNo, axis, dist, posi_mode); },
-        [&] { return q7216_pmove(CardNo, axis, dist, posi_mode); });
+        [&] { return models::q7216_pmove(CardNo, axis, dist, posi_mode); });
     KAR_LOG(status, "kar_pmove:CardNo:%d,axis:%d,dist:%d,posi_mode:%d", CardNo, axis, dist, posi_mode);
     return status;
 }
@@ -199,48 +199,48 @@ uint16_t profiled_pmove_unit(ProfiledMove name, uint16_t CardNo, uint16_t axis, 
 
 uint16_t kar_t_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return profiled_pmove(ProfiledMove::kT, CardNo, axis, dist, posi_mode,
-                          [&] { return q7216_t_pmove(CardNo, axis, dist, posi_mode); });
+                          [&] { return models::q7216_t_pmove(CardNo, axis, dist, posi_mode); });
 }
 
 uint16_t kar_s_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return profiled_pmove(ProfiledMove::kS, CardNo, axis, dist, posi_mode,
-                          [&] { return q7216_s_pmove(CardNo, axis, dist, posi_mode); });
+                          [&] { return models::q7216_s_pmove(CardNo, axis, dist, posi_mode); });
 }
 
 uint16_t kar_ex_t_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return profiled_pmove(ProfiledMove::kExT, CardNo, axis, dist, posi_mode,
-                          [&] { return q7216_ex_t_pmove(CardNo, axis, dist, posi_mode); });
+                          [&] { return models::q7216_ex_t_pmove(CardNo, axis, dist, posi_mode); });
 }
 
 uint16_t kar_ex_s_pmove(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode) {
     return profiled_pmove(ProfiledMove::kExS, CardNo, axis, dist, posi_mode,
-                          [&] { return q7216_ex_s_pmove(CardNo, axis, dist, posi_mode); });
+                          [&] { return models::q7216_ex_s_pmove(CardNo, axis, dist, posi_mode); });
 }
 
 uint16_t kar_t_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
     return profiled_pmove_unit(ProfiledMove::kT, CardNo, axis, Dist, posi_mode,
-                               [&] { return q7216_t_pmove_unit(CardNo, axis, Dist, posi_mode); });
+                               [&] { return models::q7216_t_pmove_unit(CardNo, axis, Dist, posi_mode); });
 }
 
 uint16_t kar_ex_t_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
     return profiled_pmove_unit(ProfiledMove::kExT, CardNo, axis, Dist, posi_mode,
-                               [&] { return q7216_ex_t_pmove_unit(CardNo, axis, Dist, posi_mode); });
+                               [&] { return models::q7216_ex_t_pmove_unit(CardNo, axis, Dist, posi_mode); });
 }
 
 uint16_t kar_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
     return profiled_pmove_unit(ProfiledMove::kS, CardNo, axis, Dist, posi_mode,
-                               [&] { return q7216_s_pmove_unit(CardNo, axis, Dist, posi_mode); });
+                               [&] { return models::q7216_s_pmove_unit(CardNo, axis, Dist, posi_mode); });
 }
 
 uint16_t kar_ex_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode) {
     return profiled_pmove_unit(ProfiledMove::kExS, CardNo, axis, Dist, posi_mode,
-                               [&] { return q7216_ex_s_pmove_unit(CardNo, axis, Dist, posi_mode); });
+                               [&] { return models::q7216_ex_s_pmove_unit(CardNo, axis, Dist, posi_mode); });
 }
 
 uint16_t kar_vmove(uint16_t CardNo, uint16_t axis, uint16_t dir) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = newer_set(*c) ? q9623_vmove(CardNo, axis, dir) : q7216_vmove(CardNo, axis, dir);
+    const uint16_t status = newer_set(*c) ? models::q9623_vmove(CardNo, axis, dir) : models::q7216_vmove(CardNo, axis, dir);
     KAR_LOG(status, "kar_vmove:CardNo:%d,axis:%d,dir:%d", CardNo, axis, dir);
     return status;
 }
@@ -497,7 +497,7 @@ uint16_t soft_move_checked(uint16_t card_no, CardContext& c, uint16_t axis, Soft
     return status;
 }
 
-int64_t position_by_backend(uint16_t card_no, uint16_t axis) { return q7216_get_position(card_no, axis); }
+int64_t position_by_backend(uint16_t card_no, uint16_t axis) { return models::q7216_get_position(card_no, axis); }
 int64_t position_by_export(uint16_t card_no, uint16_t axis) { return get_position(card_no, axis); }
 
 // The unchecked soft starts: axis check, the request, the cache.

@@ -111,10 +111,10 @@ int32_t mh::cardapi::get_position(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
     const FastRead path = cardcmd::Axis_SelectFastRead(CardNo, axis, static_cast<uint16_t>(FastReadKind::kPosition));
-    if (path == FastRead::kQ9862) return static_cast<int32_t>(q9862_get_position(CardNo, axis));
-    if (mh::card::card_type_register_reader(c->m_dwCardType)) return q8153_get_position(CardNo, axis);
+    if (path == FastRead::kQ9862) return static_cast<int32_t>(models::q9862_get_position(CardNo, axis));
+    if (mh::card::card_type_register_reader(c->m_dwCardType)) return models::q8153_get_position(CardNo, axis);
     if (path == FastRead::kStatusArea) return truncate_to_i32(mh::card::card_fast_get_position(c, axis));
-    if (path == FastRead::kBar2) return q9647_get_position_bar2(CardNo, axis);
+    if (path == FastRead::kBar2) return models::q9647_get_position_bar2(CardNo, axis);
     // The unit readers serve axis 255 with a whole array; these reads never overrun one value.
     double v[kMaxAxes] = {};
     return by_route(
@@ -127,10 +127,10 @@ int32_t mh::cardapi::get_position(uint16_t CardNo, uint16_t axis) {
             return truncate_to_i32(v[0]);
         },
         [&] {
-            q7216_get_position_unit(CardNo, axis, v);
+            models::q7216_get_position_unit(CardNo, axis, v);
             return truncate_to_i32(v[0]);
         },
-        [&] { return static_cast<int32_t>(q7216_get_position(CardNo, axis)); });
+        [&] { return static_cast<int32_t>(models::q7216_get_position(CardNo, axis)); });
 }
 
 int32_t kar_get_position(uint16_t CardNo, uint16_t axis) {
@@ -148,15 +148,15 @@ uint16_t mh::cardapi::get_position_unit(uint16_t CardNo, uint16_t axis, double* 
     if (fast_memory_path(path))
         status = read_fast(CardNo, *c, axis, FastReadKind::kPosition, path, position);
     else if (path == FastRead::kQ9862)
-        status = q9862_get_position_unit(CardNo, axis, position);
+        status = models::q9862_get_position_unit(CardNo, axis, position);
     else
         status = by_route(
             route_of(*c), [&] { return read_values(*c, AxisValue::kPosition, axis, position, all_axes_count(*c)); },
             [&] {
                 if (axis == kAllAxes) return cardcmd::Axis_GetPositionAllUnit(c, position, kMaxAxes, nullptr);
-                return q7216_get_position_unit(CardNo, axis, position);
+                return models::q7216_get_position_unit(CardNo, axis, position);
             },
-            [&] { return q7216_get_position_unit(CardNo, axis, position); });
+            [&] { return models::q7216_get_position_unit(CardNo, axis, position); });
     timer.record();
     return status;
 }
@@ -169,7 +169,7 @@ uint16_t q7216_set_position(uint16_t CardNo, uint16_t axis, int64_t position) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!axis_valid(*c, axis)) return kBadArgument;
-    if (q7216_check_done(CardNo, axis) == 0) {
+    if (models::q7216_check_done(CardNo, axis) == 0) {
         mh::link::write_diag_log("Err4  q7216_set_position Pos=%d\r\n", get_position(CardNo, axis));
         return kAxisBusy;
     }
@@ -194,7 +194,7 @@ uint16_t kar_set_position(uint16_t CardNo, uint16_t axis, int32_t current_positi
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = by_route_via_unit(
-        *c, [&] { return q7216_set_position_new(CardNo, axis, current_position); },
+        *c, [&] { return models::q7216_set_position_new(CardNo, axis, current_position); },
         [&] { return set_position_unit(CardNo, axis, current_position); },
         [&] { return q7216_set_position(CardNo, axis, current_position); });
     KAR_LOG(status, "kar_set_position:CardNo:%d,axis:%d,current_position:%d", CardNo, axis, current_position);
@@ -239,17 +239,17 @@ int32_t kar_get_encoder(uint16_t CardNo, uint16_t axis) {
     if (c == nullptr) return kBadCard;
     switch (cardcmd::Axis_SelectFastRead(CardNo, axis, static_cast<uint16_t>(FastReadKind::kEncoder))) {
         case FastRead::kBar2:
-            return q9647_get_encoder_bar2(CardNo, axis);
+            return models::q9647_get_encoder_bar2(CardNo, axis);
         case FastRead::kStatusArea:
             return truncate_to_i32(mh::card::card_fast_get_encoder(c, axis));
         case FastRead::kQ9862:
-            return static_cast<int32_t>(q9862_get_encoder(CardNo, axis));
+            return static_cast<int32_t>(models::q9862_get_encoder(CardNo, axis));
         case FastRead::kBar2EncoderInput:
             return fast_encoder_by_input_mode(CardNo, *c, axis);
         case FastRead::kByCommand:
             break;
     }
-    if (mh::card::card_type_register_reader(c->m_dwCardType)) return q8153_get_encoder(CardNo, axis);
+    if (mh::card::card_type_register_reader(c->m_dwCardType)) return models::q8153_get_encoder(CardNo, axis);
     double v[kMaxAxes] = {};
     return by_route(
         route_of(*c),
@@ -259,10 +259,10 @@ int32_t kar_get_encoder(uint16_t CardNo, uint16_t axis) {
             return truncate_to_i32(v[0]);
         },
         [&] {
-            q9623_get_encoder_unit(CardNo, axis, v);
+            models::q9623_get_encoder_unit(CardNo, axis, v);
             return truncate_to_i32(v[0]);
         },
-        [&] { return static_cast<int32_t>(q7216_get_encoder(CardNo, axis)); });
+        [&] { return static_cast<int32_t>(models::q7216_get_encoder(CardNo, axis)); });
 }
 
 uint16_t mh::cardapi::get_encoder_unit(uint16_t CardNo, uint16_t axis, double* encoder) {
@@ -276,12 +276,12 @@ uint16_t mh::cardapi::get_encoder_unit(uint16_t CardNo, uint16_t axis, double* e
     if (fast_memory_path(path))
         status = read_fast(CardNo, *c, axis, FastReadKind::kEncoder, path, encoder);
     else if (path == FastRead::kQ9862)
-        status = q9862_get_encoder_unit(CardNo, axis, encoder);
+        status = models::q9862_get_encoder_unit(CardNo, axis, encoder);
     else
         status = by_route(
             route_of(*c), [&] { return read_extern(*c, AxisValue::kEncoder, axis, encoder); },
-            [&] { return q9623_get_encoder_unit(CardNo, axis, encoder); },
-            [&] { return q7216_get_encoder_unit(CardNo, axis, encoder); });
+            [&] { return models::q9623_get_encoder_unit(CardNo, axis, encoder); },
+            [&] { return models::q7216_get_encoder_unit(CardNo, axis, encoder); });
     timer.record();
     return status;
 }
@@ -294,16 +294,16 @@ uint16_t kar_set_encoder(uint16_t CardNo, uint16_t axis, int32_t encoder_value) 
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = by_route_via_unit(
-        *c, [&] { return q7216_set_encoder_new(CardNo, axis, encoder_value); },
-        [&] { return q7216_set_encoder_unit(CardNo, axis, encoder_value); },
-        [&] { return q7216_set_encoder(CardNo, axis, encoder_value); });
+        *c, [&] { return models::q7216_set_encoder_new(CardNo, axis, encoder_value); },
+        [&] { return models::q7216_set_encoder_unit(CardNo, axis, encoder_value); },
+        [&] { return models::q7216_set_encoder(CardNo, axis, encoder_value); });
     KAR_LOG(status, "kar_set_encoder:CardNo:%d,axis:%d,encoder_value:%d", CardNo, axis, encoder_value);
     return status;
 }
 
 uint16_t kar_set_encoder_unit(uint16_t CardNo, uint16_t axis, double pos) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_set_encoder_unit(CardNo, axis, pos);
+    const uint16_t status = models::q7216_set_encoder_unit(CardNo, axis, pos);
     KAR_LOG(status, "kar_set_encoder_unit:CardNo:%d,axis:%d,pos:%f", CardNo, axis, pos);
     return status;
 }
@@ -328,7 +328,7 @@ int32_t kar_get_target_position(uint16_t CardNo, uint16_t axis) {
     if (c == nullptr) return 0;
     const FastRead path = cardcmd::Axis_SelectFastRead(CardNo, axis, static_cast<uint16_t>(FastReadKind::kTarget));
     if (path == FastRead::kStatusArea) return truncate_to_i32(mh::card::card_fast_get_target_position(c, axis));
-    if (path == FastRead::kBar2) return q9647_get_target_position_bar2(CardNo, axis);
+    if (path == FastRead::kBar2) return models::q9647_get_target_position_bar2(CardNo, axis);
     return by_route(
         route_of(*c),
         [&] {
@@ -339,8 +339,8 @@ int32_t kar_get_target_position(uint16_t CardNo, uint16_t axis) {
                 get_target_position_unit(CardNo, axis, v);
             return truncate_to_i32(v[0]);
         },
-        [&] { return q9623_get_target_position(CardNo, axis); },
-        [&] { return q7216_get_target_position(CardNo, axis); });
+        [&] { return models::q9623_get_target_position(CardNo, axis); },
+        [&] { return models::q7216_get_target_position(CardNo, axis); });
 }
 
 uint16_t mh::cardapi::get_target_position_unit(uint16_t CardNo, uint16_t axis, double* target) {
@@ -363,7 +363,7 @@ uint16_t mh::cardapi::get_target_position_unit(uint16_t CardNo, uint16_t axis, d
     // output as a success.
     return by_route(
         route_of(*c), [&] { return read_values(*c, AxisValue::kTarget, axis, target, all_axes_count(*c)); },
-        [&] { return q9623_get_target_positionEx(CardNo, axis, target); }, [] { return kNotSupported; });
+        [&] { return models::q9623_get_target_positionEx(CardNo, axis, target); }, [] { return kNotSupported; });
 }
 
 uint16_t kar_get_target_position_unit(uint16_t CardNo, uint16_t axis, double* target) {
@@ -375,22 +375,22 @@ double kar_read_current_speed(uint16_t CardNo, uint16_t axis) {
     if (c == nullptr) return 0.0;
     const FastRead path = cardcmd::Axis_SelectFastRead(CardNo, axis, static_cast<uint16_t>(FastReadKind::kSpeed));
     if (path == FastRead::kStatusArea) return mh::card::card_fast_get_speed(c, axis);
-    if (path == FastRead::kBar2) return q9647_get_speed_bar2(CardNo, axis);
+    if (path == FastRead::kBar2) return models::q9647_get_speed_bar2(CardNo, axis);
     double v[kMaxAxes] = {};
     return by_route(
         route_of(*c),
         [&] {
             if (legacy_record(*c))
-                q9623_read_current_speed_new(CardNo, axis, v);
+                models::q9623_read_current_speed_new(CardNo, axis, v);
             else
                 read_current_speed_unit(CardNo, axis, v);
             return v[0];
         },
         [&] {
-            q9623_read_current_speed_unit(CardNo, axis, v);
+            models::q9623_read_current_speed_unit(CardNo, axis, v);
             return v[0];
         },
-        [&] { return q7216_read_current_speed(CardNo, axis); });
+        [&] { return models::q7216_read_current_speed(CardNo, axis); });
 }
 
 uint16_t mh::cardapi::read_current_speed_unit(uint16_t CardNo, uint16_t axis, double* speed) {
@@ -400,8 +400,8 @@ uint16_t mh::cardapi::read_current_speed_unit(uint16_t CardNo, uint16_t axis, do
     // The register window's speed is a signed integer, the status area's a double.
     const FastRead path = fast_path(CardNo, *c, axis, FastReadKind::kSpeed);
     if (fast_memory_path(path)) return read_fast(CardNo, *c, axis, FastReadKind::kSpeed, path, speed);
-    if (on_platform_7339(*c) || newer_set(*c)) return q9623_read_current_speed_unit(CardNo, axis, speed);
-    return q7216_read_current_speed_unit(CardNo, axis, speed);
+    if (on_platform_7339(*c) || newer_set(*c)) return models::q9623_read_current_speed_unit(CardNo, axis, speed);
+    return models::q7216_read_current_speed_unit(CardNo, axis, speed);
 }
 
 uint16_t kar_read_current_speed_unit(uint16_t CardNo, uint16_t axis, double* speed) {
@@ -446,7 +446,7 @@ uint16_t kar_read_vector_length_unit(uint16_t CardNo, uint16_t Crd, double* tota
 uint16_t mh::cardapi::set_extra_encoder(uint16_t CardNo, uint16_t channel, int32_t value) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return newer_set(*c) ? q9623_set_handwheelencoder_unit(CardNo, channel, value) : kNotSupported;
+    return newer_set(*c) ? models::q9623_set_handwheelencoder_unit(CardNo, channel, value) : kNotSupported;
 }
 
 uint16_t kar_set_extra_encoder(uint16_t CardNo, uint16_t channel, int32_t value) {
@@ -463,7 +463,7 @@ uint16_t mh::cardapi::get_extra_encoder(uint16_t CardNo, uint16_t channel, int32
     if (!newer_set(*c)) return kNotSupported;
     if (value == nullptr) return kBadArgument;
     double v = 0.0;
-    const uint16_t status = q9623_get_handwheel_encoder_unit(CardNo, channel, &v);
+    const uint16_t status = models::q9623_get_handwheel_encoder_unit(CardNo, channel, &v);
     *value = truncate_to_i32(v);
     return status;
 }
@@ -479,7 +479,7 @@ uint16_t kar_get_handwheel_encoder(uint16_t CardNo, uint16_t channel, int32_t* v
 uint16_t kar_set_extra_encoder_extern(uint16_t CardNo, uint16_t channel, int32_t value) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return newer_set(*c) ? q9623_set_handwheelencoder_unit_ex(CardNo, channel, value) : kNotSupported;
+    return newer_set(*c) ? models::q9623_set_handwheelencoder_unit_ex(CardNo, channel, value) : kNotSupported;
 }
 
 uint16_t kar_get_extra_encoder_extern(uint16_t CardNo, uint16_t channel, int32_t* value) {
@@ -488,7 +488,7 @@ uint16_t kar_get_extra_encoder_extern(uint16_t CardNo, uint16_t channel, int32_t
     if (!newer_set(*c)) return kNotSupported;
     if (value == nullptr) return kBadArgument;
     double v = 0.0;
-    const uint16_t status = q9623_get_handwheel_encoder_unit_ex(CardNo, channel, &v);
+    const uint16_t status = models::q9623_get_handwheel_encoder_unit_ex(CardNo, channel, &v);
     *value = truncate_to_i32(v);
     return status;
 }

@@ -65,13 +65,13 @@ uint16_t kar_set_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, double 
     const uint16_t status = by_route(
         route_of(*c),
         [&] {
-            return legacy_record(*c) ? q9623_set_profile_new(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)
-                                     : q9623_set_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+            return legacy_record(*c) ? models::q9623_set_profile_new(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)
+                                     : models::q9623_set_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
         },
-        [&] { return q9623_set_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel); },
+        [&] { return models::q9623_set_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel); },
         [&] {
-            if (zero_start_stop(*c)) return q7216_set_profile(CardNo, axis, 0.0, Max_Vel, Tacc, Tdec, 0.0);
-            return q7216_set_profile(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+            if (zero_start_stop(*c)) return models::q7216_set_profile(CardNo, axis, 0.0, Max_Vel, Tacc, Tdec, 0.0);
+            return models::q7216_set_profile(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
         });
     KAR_LOG(status, "kar_set_profile:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f", CardNo,
             axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
@@ -85,11 +85,11 @@ uint16_t kar_get_profile(uint16_t CardNo, uint16_t axis, double* Min_Vel, double
     const uint16_t status = by_route(
         route_of(*c),
         [&] {
-            return legacy_record(*c) ? q9623_get_profile_new(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)
-                                     : q9623_get_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+            return legacy_record(*c) ? models::q9623_get_profile_new(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)
+                                     : models::q9623_get_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
         },
-        [&] { return q9623_get_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel); },
-        [&] { return q7216_get_profile(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel); });
+        [&] { return models::q9623_get_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel); },
+        [&] { return models::q7216_get_profile(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel); });
     KAR_LOG(status, "kar_get_profile:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f", CardNo,
             axis, log_out(Min_Vel), log_out(Max_Vel), log_out(Tacc), log_out(Tdec), log_out(Stop_Vel));
     return status;
@@ -101,8 +101,8 @@ uint16_t kar_set_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel, do
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = route_of(*c) == Route::kOlderSet
-                                ? q7216_set_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)
-                                : q9623_set_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+                                ? models::q7216_set_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)
+                                : models::q9623_set_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     KAR_LOG(status, "kar_set_profile_unit:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
             CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     timer.record();
@@ -115,8 +115,8 @@ uint16_t kar_get_profile_unit(uint16_t CardNo, uint16_t axis, double* Min_Vel, d
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = route_of(*c) == Route::kOlderSet
-                                ? q7216_get_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)
-                                : q9623_get_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+                                ? models::q7216_get_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)
+                                : models::q9623_get_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     KAR_LOG_ON_FAILURE(status,
                        "kar_get_profile_unit:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
                        CardNo, axis, log_out(Min_Vel), log_out(Max_Vel), log_out(Tacc), log_out(Tdec),
@@ -131,10 +131,10 @@ uint16_t kar_set_profile_unit_acc(uint16_t CardNo, uint16_t axis, double Min_Vel
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
     if (route_of(*c) != Route::kOlderSet) {
-        status = q9623_set_profile_unit_acc(CardNo, axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
+        status = models::q9623_set_profile_unit_acc(CardNo, axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
     } else if (equiv_axis(*c, axis)) {
         const double e = repaired_equiv(*c, axis);
-        status = q7216_set_profile_acc(CardNo, axis, Min_Vel * e, Max_Vel * e, Acc, Dec, Stop_Vel * e);
+        status = models::q7216_set_profile_acc(CardNo, axis, Min_Vel * e, Max_Vel * e, Acc, Dec, Stop_Vel * e);
     }
     KAR_LOG(status, "kar_set_profile_unit:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Acc:%f,Dec:%f,Stop_Vel:%f", CardNo,
             axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
@@ -148,10 +148,10 @@ uint16_t kar_get_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* Min_Ve
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
     if (route_of(*c) != Route::kOlderSet) {
-        status = q9623_get_profile_unit_acc(CardNo, axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
+        status = models::q9623_get_profile_unit_acc(CardNo, axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
     } else if (equiv_axis(*c, axis)) {
         const double e = repaired_equiv(*c, axis);
-        status = q7216_get_profile_acc(CardNo, axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
+        status = models::q7216_get_profile_acc(CardNo, axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
         for (double* v : {Min_Vel, Max_Vel, Stop_Vel})
             if (status == kOk && v != nullptr) *v /= e;
     }
@@ -166,8 +166,8 @@ uint16_t kar_set_acc_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, dou
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = platform_older_set(*c)
-                                ? q7339_set_profile_acc(CardNo, axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel)
-                                : q7216_set_profile_acc(CardNo, axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
+                                ? models::q7339_set_profile_acc(CardNo, axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel)
+                                : models::q7216_set_profile_acc(CardNo, axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
     KAR_LOG(status, "kar_set_acc_profile:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Acc:%f,Dec:%f,Stop_Vel:%f", CardNo,
             axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
     return status;
@@ -178,8 +178,8 @@ uint16_t kar_get_acc_profile(uint16_t CardNo, uint16_t axis, double* Min_Vel, do
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = platform_older_set(*c)
-                                ? q7339_get_profile_acc(CardNo, axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel)
-                                : q7216_get_profile_acc(CardNo, axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
+                                ? models::q7339_get_profile_acc(CardNo, axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel)
+                                : models::q7216_get_profile_acc(CardNo, axis, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
     KAR_LOG(status, "kar_get_profile_acc:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Acc:%f,Dec:%f,Stop_Vel:%f", CardNo,
             axis, log_out(Min_Vel), log_out(Max_Vel), log_out(Acc), log_out(Dec), log_out(Stop_Vel));
     return status;
@@ -192,7 +192,7 @@ uint16_t kar_set_profile_extern(uint16_t CardNo, uint16_t axis, double Min_Vel, 
         const uint16_t s = cardcmd::Motion_SetProfileExtern(&c, axis, Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk,
                                                             stop_vel);
         if (s != kUnknownCommand) return s;
-        return q7216_set_profile_extern(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk, stop_vel);
+        return models::q7216_set_profile_extern(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk, stop_vel);
     });
     KAR_LOG(status,
             "kar_set_profile_extern:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Ajerk:%f,Djerk:%f,"
@@ -207,7 +207,7 @@ uint16_t kar_get_profile_extern(uint16_t CardNo, uint16_t axis, double* Min_Vel,
         const uint16_t s =
             cardcmd::Motion_GetProfileExtern(&c, axis, Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk, stop_vel);
         if (s != kUnknownCommand) return s;
-        return q7216_get_profile_extern(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk, stop_vel);
+        return models::q7216_get_profile_extern(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk, stop_vel);
     });
     KAR_LOG(status,
             "kar_get_profile_extern:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Ajerk:%f,Djerk:%f,"
@@ -225,11 +225,11 @@ uint16_t kar_set_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, doub
     uint16_t status = kBadArgument;
     if (std::isfinite(s_para)) {
         status = by_route(
-            route_of(*c), [&] { return q7158_set_s_profile(CardNo, axis, s_mode, s_para); },
-            [&] { return q9623_set_s_profile(CardNo, axis, s_mode, s_para); },
+            route_of(*c), [&] { return models::q7158_set_s_profile(CardNo, axis, s_mode, s_para); },
+            [&] { return models::q9623_set_s_profile(CardNo, axis, s_mode, s_para); },
             [&] {
                 const uint32_t ms = mh::platform::saturating_trunc<uint32_t>(std::fabs(s_para * 1000.0));
-                return q7216_set_smoothtime(CardNo, axis, ms);
+                return models::q7216_set_smoothtime(CardNo, axis, ms);
             });
     }
     KAR_LOG(status, "kar_set_s_profile:CardNo:%d,axis:%d,s_mode:%d,s_para:%f", CardNo, axis, s_mode, s_para);
@@ -242,7 +242,7 @@ uint16_t kar_get_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, doub
     uint16_t status = kOk;
     if (s_para != nullptr) {
         uint32_t ms = 0;
-        status = q7216_get_smoothtime(CardNo, axis, &ms);
+        status = models::q7216_get_smoothtime(CardNo, axis, &ms);
         *s_para = ms / 1000.0;
     }
     KAR_LOG(status, "kar_get_s_profile:CardNo:%d,axis:%d,s_mode:%d,s_para:%f", CardNo, axis, s_mode, log_out(s_para));

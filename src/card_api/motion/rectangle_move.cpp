@@ -33,14 +33,14 @@ MH_API uint16_t kar_rectangle_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t 
     };
     if (on_platform_7339(*c)) {
         mh::card::MSetting_SetParamU8(c, cardcmd::param::kLookaheadEnable, Crd, kLookaheadCentre);  // its answer is not used
-        uint16_t s = qxtob_conti_open_list(CardNo, Crd, AxisNum, AxisList);
-        if (s == kOk) s = qxtob_conti_start_list(CardNo, Crd);
+        uint16_t s = models::qxtob_conti_open_list(CardNo, Crd, AxisNum, AxisList);
+        if (s == kOk) s = models::qxtob_conti_start_list(CardNo, Crd);
         if (s == kOk) s = fill();
         if (s != kOk) {
-            qxtob_conti_close_list(CardNo, Crd);
+            models::qxtob_conti_close_list(CardNo, Crd);
             return s;
         }
-        return qxtob_conti_close_list(CardNo, Crd);
+        return models::qxtob_conti_close_list(CardNo, Crd);
     }
     return mh::models::older_list_move(
         CardNo, Crd, AxisNum, AxisList, [](CardContext&, uint8_t) { return kOk; },

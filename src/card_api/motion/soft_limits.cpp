@@ -9,8 +9,8 @@ uint16_t kar_set_softlimit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = newer_set(*c)
-                                ? q9623_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit)
-                                : q7216_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
+                                ? models::q9623_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit)
+                                : models::q7216_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
     KAR_LOG(status, "kar_set_softlimit:CardNo:%d,axis:%d,enable:%d,source_sel:%d,SL_action:%d,N_limit:%d,P_limit:%d",
             CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
     return status;
@@ -21,8 +21,8 @@ uint16_t kar_get_softlimit(uint16_t CardNo, uint16_t axis, uint16_t* enable, uin
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status =
-        newer_set(*c) ? q9623_get_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit)
-                      : q7216_get_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
+        newer_set(*c) ? models::q9623_get_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit)
+                      : models::q7216_get_config_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
     KAR_LOG(status, "kar_get_softlimit:CardNo:%d,axis:%d,enable:%d,source_sel:%d,SL_action:%d,N_limit:%d,P_limit:%d",
             CardNo, axis, log_out(enable), log_out(source_sel), log_out(SL_action), log_out(N_limit),
             log_out(P_limit));

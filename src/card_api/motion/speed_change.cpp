@@ -23,7 +23,7 @@ constexpr uint16_t kAxisOutOfRange = 255;
 
 // A speed change is for a moving axis: an idle one gets 22 and the Err10 line, nothing sent.
 bool idle_refused(uint16_t CardNo, uint16_t axis, double vel, double taccdec) {
-    if (q7216_check_done(CardNo, axis) != 1) return false;
+    if (models::q7216_check_done(CardNo, axis) != 1) return false;
     mh::link::write_diag_log("Err10 kar_change_speed CardNo:%d axis:%d Curr_Vel:%f Taccdec:%f return:%d\r\n", CardNo,
                              axis, vel, taccdec, kRefused);
     return true;
@@ -43,11 +43,11 @@ uint16_t kar_change_speed(uint16_t CardNo, uint16_t axis, double Curr_Vel, doubl
         status = by_route(
             route_of(*c),
             [&] {
-                return legacy_record(*c) ? q7216_change_speed_new(CardNo, axis, Curr_Vel, Taccdec)
+                return legacy_record(*c) ? models::q7216_change_speed_new(CardNo, axis, Curr_Vel, Taccdec)
                                          : change_speed_unit(CardNo, axis, Curr_Vel, Taccdec);
             },
             [&] { return change_speed_unit(CardNo, axis, Curr_Vel, Taccdec); },
-            [&] { return q7216_change_speed(CardNo, axis, Curr_Vel, Taccdec); });
+            [&] { return models::q7216_change_speed(CardNo, axis, Curr_Vel, Taccdec); });
     }
     KAR_LOG(status, "kar_change_speed:CardNo:%d,axis:%d,Curr_Vel=%f,Taccdec:%f", CardNo, axis, Curr_Vel, Taccdec);
     return status;
@@ -57,9 +57,9 @@ uint16_t mh::cardapi::change_speed_unit(uint16_t CardNo, uint16_t axis, double n
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = by_route(
-        route_of(*c), [&] { return q7216_change_speed_unit_new(CardNo, axis, new_vel, Taccdec); },
-        [&] { return q9623_change_speed_unit(CardNo, axis, new_vel, Taccdec); },
-        [&] { return q7216_change_speed_unit(CardNo, axis, new_vel, Taccdec); });
+        route_of(*c), [&] { return models::q7216_change_speed_unit_new(CardNo, axis, new_vel, Taccdec); },
+        [&] { return models::q9623_change_speed_unit(CardNo, axis, new_vel, Taccdec); },
+        [&] { return models::q7216_change_speed_unit(CardNo, axis, new_vel, Taccdec); });
     KAR_LOG(status, "kar_change_speed_unit:CardNo:%d,axis:%d,new_vel:%f,Taccdec:%f", CardNo, axis, new_vel, Taccdec);
     return status;
 }
@@ -71,14 +71,14 @@ uint16_t kar_change_speed_unit(uint16_t CardNo, uint16_t axis, double new_vel, d
 uint16_t kar_change_speed_acc(uint16_t CardNo, uint16_t axis, double Curr_Vel, double Taccdec) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status =
-        idle_refused(CardNo, axis, Curr_Vel, Taccdec) ? kRefused : q7216_change_speed_acc(CardNo, axis, Curr_Vel, Taccdec);
+        idle_refused(CardNo, axis, Curr_Vel, Taccdec) ? kRefused : models::q7216_change_speed_acc(CardNo, axis, Curr_Vel, Taccdec);
     KAR_LOG(status, "kar_change_speed:CardNo:%d,axis:%d,Curr_Vel=%f,Taccdec:%f", CardNo, axis, Curr_Vel, Taccdec);
     return status;
 }
 
 uint16_t kar_change_speed_unit_acc(uint16_t CardNo, uint16_t axis, double new_vel, double Taccdec) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_change_speed_unit_acc(CardNo, axis, new_vel, Taccdec);
+    const uint16_t status = models::q7216_change_speed_unit_acc(CardNo, axis, new_vel, Taccdec);
     KAR_LOG(status, "kar_change_speed_unit:CardNo:%d,axis:%d,new_vel:%f,Taccdec:%f", CardNo, axis, new_vel, Taccdec);
     return status;
 }
@@ -104,11 +104,11 @@ uint16_t kar_reset_target_position(uint16_t CardNo, uint16_t axis, int32_t dist,
     const uint16_t status = by_route(
         route_of(*c),
         [&] {
-            return legacy_record(*c) ? q7216_reset_target_position_new(CardNo, axis, dist, posi_mode)
-                                     : q7216_reset_target_position_unit(CardNo, axis, dist);
+            return legacy_record(*c) ? models::q7216_reset_target_position_new(CardNo, axis, dist, posi_mode)
+                                     : models::q7216_reset_target_position_unit(CardNo, axis, dist);
         },
-        [&] { return q7216_reset_target_position_unit(CardNo, axis, dist); },
-        [&] { return q7216_reset_target_position(CardNo, axis, dist, posi_mode); });
+        [&] { return models::q7216_reset_target_position_unit(CardNo, axis, dist); },
+        [&] { return models::q7216_reset_target_position(CardNo, axis, dist, posi_mode); });
     KAR_LOG(status, "kar_reset_target_position:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist,
             posi_mode);
     return status;
@@ -116,7 +116,7 @@ uint16_t kar_reset_target_position(uint16_t CardNo, uint16_t axis, int32_t dist,
 
 uint16_t kar_reset_target_position_unit(uint16_t CardNo, uint16_t axis, double new_pos) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_reset_target_position_unit(CardNo, axis, new_pos);
+    const uint16_t status = models::q7216_reset_target_position_unit(CardNo, axis, new_pos);
     KAR_LOG(status, "kar_reset_target_position_unit:CardNo:%d,axis:%d,new_pos:%f", CardNo, axis, new_pos);
     return status;
 }
@@ -130,7 +130,7 @@ uint16_t kar_update_target_position(uint16_t CardNo, uint16_t axis, int32_t dist
     } else if (route_of(*c) != Route::kOlderSet) {
         status = update_target_position_unit(CardNo, axis, dist);
     } else {
-        status = q7216_update_target_position(CardNo, axis, dist, posi_mode);
+        status = models::q7216_update_target_position(CardNo, axis, dist, posi_mode);
     }
     KAR_LOG(status, "kar_update_target_position:CardNo:%d,axis:%d,dist=%d,posi_mode:%d", CardNo, axis, dist,
             posi_mode);
@@ -139,7 +139,7 @@ uint16_t kar_update_target_position(uint16_t CardNo, uint16_t axis, int32_t dist
 
 uint16_t mh::cardapi::update_target_position_unit(uint16_t CardNo, uint16_t axis, double new_pos) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_update_target_position_unit(CardNo, axis, new_pos);
+    const uint16_t status = models::q7216_update_target_position_unit(CardNo, axis, new_pos);
     KAR_LOG(status, "kar_update_target_position_unit:CardNo:%d,axis:%d,new_pos:%f", CardNo, axis, new_pos);
     return status;
 }

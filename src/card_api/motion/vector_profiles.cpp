@@ -52,7 +52,7 @@ uint16_t set_list_profile(uint16_t CardNo, uint16_t Crd, std::array<double, 5> v
 using ListProfileRead = uint16_t (*)(uint16_t, uint16_t, double*, double*, double*, double*, double*);
 uint16_t get_list_profile(const CardContext& c, uint16_t CardNo, uint16_t Crd, std::array<double*, 5> out, Ramp ramp,
                           ListProfileRead newer) {
-    const ListProfileRead read = route_of(c) == Route::kOlderSet ? q7216_conti_get_profile : newer;
+    const ListProfileRead read = route_of(c) == Route::kOlderSet ? models::q7216_conti_get_profile : newer;
     const uint16_t status = read(CardNo, Crd, out[0], out[1], out[2], out[3], out[4]);
     KAR_LOG(status, "kar_get_vector_profile_unit:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,%s:%f,%s:%f,Stop_Vel:%f", CardNo,
             Crd, log_out(out[0]), log_out(out[1]), first_ramp(ramp), log_out(out[2]), second_ramp(ramp),
@@ -71,14 +71,14 @@ uint16_t kar_set_vector_profile(uint16_t CardNo, double Min_Vel, double Max_Vel,
                                 double Stop_Vel) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     // Times below 1 ms are kept as 1 ms (a value that is not a number stays one, and is refused).
-    return q7216_set_vector_profile(CardNo, Min_Vel, Max_Vel, Tacc < kMinTime ? kMinTime : Tacc,
+    return models::q7216_set_vector_profile(CardNo, Min_Vel, Max_Vel, Tacc < kMinTime ? kMinTime : Tacc,
                                     Tdec < kMinTime ? kMinTime : Tdec, Stop_Vel);
 }
 
 uint16_t kar_get_vector_profile(uint16_t CardNo, double* Min_Vel, double* Max_Vel, double* Tacc, double* Tdec,
                                 double* Stop_Vel) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_vector_profile(CardNo, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+    return models::q7216_get_vector_profile(CardNo, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
 }
 
 // ---- the list profile ----
@@ -99,8 +99,8 @@ uint16_t mh::cardapi::set_vector_profile_unit(uint16_t CardNo, uint16_t Crd, dou
             },
             [&] {
                 return route_of(*c) == Route::kOlderSet
-                           ? q7216_set_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)
-                           : q9623_set_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+                           ? models::q7216_set_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)
+                           : models::q9623_set_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
             });
     });
 }
@@ -117,7 +117,7 @@ uint16_t mh::cardapi::get_vector_profile_unit(uint16_t CardNo, uint16_t Crd, dou
     if (route_of(*c) == Route::kOlderSet && two_list_card(*c))
         return get_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     return get_list_profile(*c, CardNo, Crd, {Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel}, Ramp::kTimes,
-                            q9623_conti_get_profile);
+                            models::q9623_conti_get_profile);
 }
 
 uint16_t kar_get_vector_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel, double* Tacc,
@@ -132,8 +132,8 @@ uint16_t kar_set_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, double M
     if (c == nullptr) return kBadCard;
     return set_list_profile(CardNo, Crd, {Min_Vel, Max_Vel, Acc, Dec, Stop_Vel}, Ramp::kRates, [&] {
         return route_of(*c) == Route::kOlderSet
-                   ? q7216_set_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel)
-                   : q9623_set_vector_profile_unit_acc(CardNo, Crd, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
+                   ? models::q7216_set_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel)
+                   : models::q9623_set_vector_profile_unit_acc(CardNo, Crd, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
     });
 }
 
@@ -142,7 +142,7 @@ uint16_t kar_get_vector_profile_unit_acc(uint16_t CardNo, uint16_t Crd, double* 
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     return get_list_profile(*c, CardNo, Crd, {Min_Vel, Max_Vel, Acc, Dec, Stop_Vel}, Ramp::kRates,
-                            q9623_conti_get_profile_acc);
+                            models::q9623_conti_get_profile_acc);
 }
 
 // ---- the parameter form of the older cards ----
@@ -152,7 +152,7 @@ uint16_t mh::cardapi::set_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (unit_form_card(*c)) return set_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
-    const uint16_t status = q7216_set_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
+    const uint16_t status = models::q7216_set_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     KAR_LOG(status,
             "kar_set_vector_profile_multicoor:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
             CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
@@ -170,7 +170,7 @@ uint16_t mh::cardapi::get_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (unit_form_card(*c)) return get_vector_profile_unit(CardNo, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
-    const uint16_t status = q7216_get_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc);
+    const uint16_t status = models::q7216_get_vector_profile_multicoor(CardNo, Crd, Min_Vel, Max_Vel, Tacc);
     KAR_LOG(status,
             "kar_get_vector_profile_multicoor:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
             CardNo, Crd, log_out(Min_Vel), log_out(Max_Vel), log_out(Tacc), log_out(Tdec), log_out(Stop_Vel));
@@ -186,7 +186,7 @@ uint16_t kar_get_vector_profile_multicoor(uint16_t CardNo, uint16_t Crd, double*
 uint16_t kar_set_vector_profile_multicoor_acc(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
                                               double Acc, double Dec, double Stop_Vel) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_set_vector_profile_multicoor_acc(CardNo, Crd, Min_Vel, Max_Vel, Acc);
+    const uint16_t status = models::q7216_set_vector_profile_multicoor_acc(CardNo, Crd, Min_Vel, Max_Vel, Acc);
     KAR_LOG(status,
             "kar_set_vector_profile_multicoor_acc:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,Acc:%f,Dec:%f,Stop_Vel:%f",
             CardNo, Crd, Min_Vel, Max_Vel, Acc, Dec, Stop_Vel);
@@ -196,7 +196,7 @@ uint16_t kar_set_vector_profile_multicoor_acc(uint16_t CardNo, uint16_t Crd, dou
 uint16_t kar_get_vector_profile_multicoor_acc(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_Vel,
                                               double* Acc, double* Dec, double* Stop_Vel) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_get_vector_profile_multicoor_acc(CardNo, Crd, Min_Vel, Max_Vel, Acc);
+    const uint16_t status = models::q7216_get_vector_profile_multicoor_acc(CardNo, Crd, Min_Vel, Max_Vel, Acc);
     KAR_LOG(status,
             "kar_get_vector_profile_multicoor_acc:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,Acc:%f,Dec:%f,Stop_Vel:%f",
             CardNo, Crd, log_out(Min_Vel), log_out(Max_Vel), log_out(Acc), log_out(Dec), log_out(Stop_Vel));
@@ -241,10 +241,10 @@ uint16_t kar_set_vector_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode
                 return mh::models::conti_pack_append(CardNo, kOpVectorSProfile, {{double(Crd), double(s_mode), s_para}});
             },
             [&]() -> uint16_t {
-                if (!newer_set(*c)) return q7216_set_smoothtime_multicoor(CardNo, Crd, s_mode, ms);
+                if (!newer_set(*c)) return models::q7216_set_smoothtime_multicoor(CardNo, Crd, s_mode, ms);
                 if (c->m_bySubVariant == 1)
                     return mh::card::MSetting_SetParamI32(c, cardcmd::param::kVectorSmoothSubVariant, Crd, ms);
-                return q9623_set_smoothtime_multicoor(CardNo, Crd, ms);
+                return models::q9623_set_smoothtime_multicoor(CardNo, Crd, ms);
             });
     }
     KAR_LOG(status, "kar_set_vector_s_profile:CardNo:%d,Crd:%d,s_mode:%d,s_para:%f", CardNo, Crd, s_mode, s_para);
@@ -263,13 +263,13 @@ uint16_t kar_get_vector_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode
     uint32_t ms = 0;
     uint16_t status = kOk;
     if (!newer_set(*c)) {
-        status = q7216_get_smoothtime_multicoor(CardNo, Crd, &ms);
+        status = models::q7216_get_smoothtime_multicoor(CardNo, Crd, &ms);
     } else if (c->m_bySubVariant == 1) {
         int32_t v = 0;
         status = mh::card::MSetting_ReadParamI32(c, cardcmd::param::kVectorSmoothSubVariant, Crd, &v);
         ms = static_cast<uint32_t>(v);
     } else {
-        status = q9623_get_smoothtime_multicoor(CardNo, Crd, &ms);
+        status = models::q9623_get_smoothtime_multicoor(CardNo, Crd, &ms);
     }
     *s_para = ms / 1000.0;
     return status;

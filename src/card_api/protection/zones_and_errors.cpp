@@ -22,36 +22,36 @@ bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 uint16_t kar_set_zone_limit_config(uint16_t CardNo, const uint16_t* AxisList, const uint16_t* SourceList,
                                    int32_t Limit1, int32_t Limit2, int32_t Limit3, int32_t Limit4,
                                    uint16_t StopMode) {
-    return q7216_set_zone_limit_config(CardNo, AxisList, SourceList, Limit1, Limit2, Limit3, Limit4, StopMode);
+    return models::q7216_set_zone_limit_config(CardNo, AxisList, SourceList, Limit1, Limit2, Limit3, Limit4, StopMode);
 }
 
 uint16_t kar_get_zone_limit_config(uint16_t CardNo, uint16_t* AxisList, uint16_t* SourceList, int32_t* Limit1,
                                    int32_t* Limit2, int32_t* Limit3, int32_t* Limit4, uint16_t* StopMode) {
-    return q7216_get_zone_limit_config(CardNo, AxisList, SourceList, Limit1, Limit2, Limit3, Limit4, StopMode);
+    return models::q7216_get_zone_limit_config(CardNo, AxisList, SourceList, Limit1, Limit2, Limit3, Limit4, StopMode);
 }
 
 uint16_t kar_set_zone_limit_enable(uint16_t CardNo, uint16_t enable) {
-    return q7216_set_zone_limit_enable(CardNo, enable);
+    return models::q7216_set_zone_limit_enable(CardNo, enable);
 }
 
 uint16_t kar_set_interlock_config(uint16_t CardNo, const uint16_t* AxisList, const uint16_t* SourceList,
                                   int32_t Distance, uint16_t StopMode) {
-    return q7216_set_interlock_config(CardNo, AxisList, SourceList, Distance, StopMode);
+    return models::q7216_set_interlock_config(CardNo, AxisList, SourceList, Distance, StopMode);
 }
 
 uint16_t kar_get_interlock_config(uint16_t CardNo, uint16_t* AxisList, uint16_t* SourceList, int32_t* Distance,
                                   uint16_t* StopMode) {
-    return q7216_get_interlock_config(CardNo, AxisList, SourceList, Distance, StopMode);
+    return models::q7216_get_interlock_config(CardNo, AxisList, SourceList, Distance, StopMode);
 }
 
-uint16_t kar_set_interlock_enable(uint16_t CardNo, uint16_t enable) { return q7216_set_interlock_enable(CardNo, enable); }
+uint16_t kar_set_interlock_enable(uint16_t CardNo, uint16_t enable) { return models::q7216_set_interlock_enable(CardNo, enable); }
 
 // ---- following-error protection ----
 uint16_t kar_set_grant_error_protect(uint16_t CardNo, uint16_t axis, uint16_t enable, int32_t dstp_error,
                                      int32_t emg_error) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return newer_set(c) ? q9623_set_grant_error_protect(CardNo, axis, enable, dstp_error, emg_error)
-                            : q7216_set_grant_error_protect(CardNo, axis, enable, dstp_error, emg_error);
+        return newer_set(c) ? models::q9623_set_grant_error_protect(CardNo, axis, enable, dstp_error, emg_error)
+                            : models::q7216_set_grant_error_protect(CardNo, axis, enable, dstp_error, emg_error);
     });
     KAR_LOG(status, "kar_set_grant_error_protect:CardNo:%d,axis:%d,enable:%d,dstp_error:%d,emg_error:%d", CardNo,
             axis, enable, dstp_error, emg_error);
@@ -62,8 +62,8 @@ uint16_t kar_get_grant_error_protect(uint16_t CardNo, uint16_t axis, uint8_t* en
                                      int32_t* emg_error) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return newer_set(*c) ? q9623_get_grant_error_protect(CardNo, axis, enable, dstp_error, emg_error)
-                         : q7216_get_grant_error_protect(CardNo, axis, enable, dstp_error, emg_error);
+    return newer_set(*c) ? models::q9623_get_grant_error_protect(CardNo, axis, enable, dstp_error, emg_error)
+                         : models::q7216_get_grant_error_protect(CardNo, axis, enable, dstp_error, emg_error);
 }
 
 uint16_t kar_set_grant_error_protect_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, double dstp_error,
@@ -96,21 +96,21 @@ uint16_t kar_get_grant_error_protect_unit(uint16_t CardNo, uint16_t axis, uint16
 // ---- IO limit and safety parameter ----
 uint16_t kar_set_io_limit_config(uint16_t CardNo, uint16_t axis, uint16_t Setting1, uint16_t Setting2,
                                  uint16_t Setting3, uint16_t Setting4) {
-    return q7216_set_io_limit_config(CardNo, axis, Setting1, Setting2, Setting3, Setting4);
+    return models::q7216_set_io_limit_config(CardNo, axis, Setting1, Setting2, Setting3, Setting4);
 }
 
 uint16_t kar_get_io_limit_config(uint16_t CardNo, uint16_t axis, uint8_t* Setting1, uint8_t* Setting2,
                                  uint8_t* Setting3, uint8_t* Setting4) {
-    return q7216_get_io_limit_config(CardNo, axis, Setting1, Setting2, Setting3, Setting4);
+    return models::q7216_get_io_limit_config(CardNo, axis, Setting1, Setting2, Setting3, Setting4);
 }
 
 uint16_t kar_set_safety_param(uint16_t CardNo, uint16_t axis, uint16_t Mode, int32_t Value) {
-    const uint16_t status = q7216_set_safety_param(CardNo, axis, Mode, Value);
+    const uint16_t status = models::q7216_set_safety_param(CardNo, axis, Mode, Value);
     // A refused argument or card number wrote nothing, so nothing is stopped.
-    if (status == kOk) q7216_imd_stop(CardNo, axis);
+    if (status == kOk) models::q7216_imd_stop(CardNo, axis);
     return status;
 }
 
 uint16_t kar_get_safety_param(uint16_t CardNo, uint16_t axis, uint16_t* Mode, int32_t* Value) {
-    return q7216_get_safety_param(CardNo, axis, Mode, Value);
+    return models::q7216_get_safety_param(CardNo, axis, Mode, Value);
 }

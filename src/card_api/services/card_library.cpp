@@ -141,23 +141,23 @@ MH_API uint16_t kar_userlib_imd_stop(uint16_t CardNo, uint16_t axis) {
 MH_API uint16_t kar_set_pid(uint16_t CardNo, uint16_t axis, double p1, double p2, double p3, double p4, double p5,
                             double p6, double p7) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_set_pid(CardNo, axis, p1, p2, p3, p4, p5, p6, p7);
+    return models::q7216_set_pid(CardNo, axis, p1, p2, p3, p4, p5, p6, p7);
 }
 
 MH_API uint16_t kar_get_pid(uint16_t CardNo, uint16_t axis, double* p1, double* p2, double* p3, double* p4,
                             double* p5, double* p6, double* p7) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_pid(CardNo, axis, p1, p2, p3, p4, p5, p6, p7);
+    return models::q7216_get_pid(CardNo, axis, p1, p2, p3, p4, p5, p6, p7);
 }
 
 MH_API uint16_t kar_set_crd(uint16_t CardNo, uint16_t Crd, uint16_t count, const uint16_t* axes) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_set_crd(CardNo, Crd, count, axes);
+    return models::q7216_set_crd(CardNo, Crd, count, axes);
 }
 
 MH_API uint16_t kar_get_crd(uint16_t CardNo, uint16_t Crd, uint16_t* count, uint16_t* axes) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_crd(CardNo, Crd, count, axes);
+    return models::q7216_get_crd(CardNo, Crd, count, axes);
 }
 
 MH_API uint16_t kar_set_func_enable(uint16_t CardNo, uint16_t mode, uint16_t enable) {
@@ -183,7 +183,7 @@ MH_API uint16_t kar_soft_reset(uint16_t CardNo) {
     const CardContext* c = card_ctx(CardNo);
     uint16_t status = kBadCard;
     if (c != nullptr) {
-        status = q7216_soft_reset(CardNo);
+        status = models::q7216_soft_reset(CardNo);
         if (c->m_info[0] == kInfoBusCard) {
             if (status != kOk) return status;
             recover_bus_card(CardNo, *c);

@@ -25,12 +25,12 @@ constexpr uint8_t kReadFailedByte = 255;
 MH_API uint16_t kar_pid_adjust_start(uint16_t CardNo, uint16_t AdjustMode, uint16_t axis, int32_t SampleCount,
                                      int32_t AdjustPara1, int32_t AdjustPara2) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_pid_adjust_start(CardNo, AdjustMode, axis, SampleCount, AdjustPara1, AdjustPara2);
+    return models::q7216_pid_adjust_start(CardNo, AdjustMode, axis, SampleCount, AdjustPara1, AdjustPara2);
 }
 
 MH_API uint16_t kar_pid_adjust_state(uint16_t CardNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_pid_adjust_state(CardNo);
+    return models::q7216_pid_adjust_state(CardNo);
 }
 
 // The outputs are written after a failed read too (zeros then), as callers of this export read
@@ -40,7 +40,7 @@ MH_API uint16_t kar_get_pid_adjust_mode(uint16_t CardNo, int32_t* PidValue1, dou
     int32_t first = 0;
     double second = 0.0;
     int32_t third = 0;
-    const uint16_t status = q7216_get_pid_adjust_mode(CardNo, &first, &second, &third);
+    const uint16_t status = models::q7216_get_pid_adjust_mode(CardNo, &first, &second, &third);
     if (PidValue1 != nullptr) *PidValue1 = first;
     if (PidValue2 != nullptr) *PidValue2 = second;
     if (PidValue3 != nullptr) *PidValue3 = third;
@@ -49,12 +49,12 @@ MH_API uint16_t kar_get_pid_adjust_mode(uint16_t CardNo, int32_t* PidValue1, dou
 
 MH_API uint16_t kar_get_data_to_file(uint16_t CardNo, const char* FileName) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_data_to_file(CardNo, FileName);
+    return models::q7216_get_data_to_file(CardNo, FileName);
 }
 
 MH_API uint16_t kar_get_data_to_buffer(uint16_t CardNo, int32_t Count, kar_motion_sample_record* Records) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_data_to_buffer(CardNo, Count, Records);
+    return models::q7216_get_data_to_buffer(CardNo, Count, Records);
 }
 
 MH_API uint16_t kar_read_buffer(uint16_t CardNo) {
@@ -76,29 +76,29 @@ MH_API uint16_t kar_get_buffer(uint16_t CardNo) {
 
 MH_API uint32_t kar_get_address_time(uint16_t CardNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_address_time(CardNo);
+    return models::q7216_get_address_time(CardNo);
 }
 
 MH_API uint32_t kar_get_address_speed(uint16_t CardNo, uint16_t axis) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_address_speed(CardNo, axis);
+    return models::q7216_get_address_speed(CardNo, axis);
 }
 
 MH_API int64_t kar_get_address_position(uint16_t CardNo, uint16_t axis) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_position(CardNo, axis);
+    return models::q7216_get_position(CardNo, axis);
 }
 
 // ---- debug and diagnosis records ----
 
 MH_API uint16_t kar_get_axis_debug_state(uint16_t CardNo, uint16_t axis, uint8_t* DebugState) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_get_axis_debug_state(CardNo, axis, DebugState);
+    return models::q7216_get_axis_debug_state(CardNo, axis, DebugState);
 }
 
 MH_API uint16_t kar_read_diagnoseData(uint16_t CardNo) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_read_diagnoseData(CardNo);
+    return models::q7216_read_diagnoseData(CardNo);
 }
 
 MH_API uint16_t kar_get_diagnose_param(uint16_t CardNo) { return card_ctx(CardNo) == nullptr ? kBadCard : kOk; }

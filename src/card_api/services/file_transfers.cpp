@@ -106,15 +106,15 @@ MH_API uint16_t kar_upload_memfile(uint16_t CardNo, uint8_t* Buffer, int32_t Buf
 }
 
 MH_API uint16_t kar_download_firmware(uint16_t CardNo, const char* FileName) {
-    const uint16_t status = q7216_download_firmware(CardNo, FileName);
+    const uint16_t status = models::q7216_download_firmware(CardNo, FileName);
     if (status != kOk) return status;
     mh::platform::sleep_ms(kFirmwareResetDelayMs);
-    return q7216_board_reset(CardNo);
+    return models::q7216_board_reset(CardNo);
 }
 
 MH_API uint16_t kar_get_progress(uint16_t CardNo, float* progress) {
     if (!card_ctx(CardNo)) return kBadCard;
-    if (progress) *progress = q9623_GetProgress(CardNo);
+    if (progress) *progress = models::q9623_GetProgress(CardNo);
     return kOk;
 }
 
@@ -136,7 +136,7 @@ MH_API uint16_t kar_get_error_description(int32_t ErrorCode, char* Description) 
 }
 
 MH_API uint16_t fex_upload_configfile(uint16_t CardNo, uint16_t PortType, const char* HostFile) {
-    const uint16_t status = q7216_upload_configfile(CardNo, PortType, HostFile);
+    const uint16_t status = models::q7216_upload_configfile(CardNo, PortType, HostFile);
     if (status != kOk) return status;
     // The card takes its new configuration at start-up: every card is started again.
     mh::models::board_close();
@@ -165,5 +165,5 @@ MH_API uint16_t fex_foe_upload_file(uint16_t CardNo, uint16_t PortNum, int32_t N
 
 MH_API uint16_t fex_modify_slaveid(uint16_t CardNo, int32_t PortNum, int32_t OldId, uint16_t NewId,
                                    const char* FileName) {
-    return q7216_modify_slaveid(CardNo, PortNum, OldId, NewId, FileName);
+    return models::q7216_modify_slaveid(CardNo, PortNum, OldId, NewId, FileName);
 }

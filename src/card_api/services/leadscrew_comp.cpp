@@ -132,7 +132,7 @@ MH_API uint16_t kar_set_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
     const auto hold = hold_card_mutex();
     int16_t enable = 0;
     int32_t capacity = 0;
-    const uint16_t query = q7216_get_leadscrew_comp_datasheet_enable(CardNo, axis, &enable, &capacity);
+    const uint16_t query = models::q7216_get_leadscrew_comp_datasheet_enable(CardNo, axis, &enable, &capacity);
     uint16_t status = 0;
     if (n != 0 && !given(positive, negative)) {
         status = kBadArgument;
@@ -142,7 +142,7 @@ MH_API uint16_t kar_set_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
         status = query;
     } else {
         status = n > capacity ? kBadArgument
-                              : q7216_set_leadscrew_comp_config_buffer(CardNo, axis, n, startpos, lenpos, positive,
+                              : models::q7216_set_leadscrew_comp_config_buffer(CardNo, axis, n, startpos, lenpos, positive,
                                                                        negative);
     }
     if (log_rule_standard(status))
@@ -158,7 +158,7 @@ MH_API uint16_t kar_get_leadscrew_comp_config(uint16_t CardNo, uint16_t axis, ui
     if (!axis_valid(*c, axis) || !given(n, startpos, lenpos, positive, negative)) return kBadArgument;
     if (reads_from_store(*c)) {
         const auto hold = hold_card_mutex();
-        return q7216_get_leadscrew_comp_config_buffer(CardNo, axis, n, startpos, lenpos, positive, negative);
+        return models::q7216_get_leadscrew_comp_config_buffer(CardNo, axis, n, startpos, lenpos, positive, negative);
     }
     return both_tables(
         [&] { return Comp_GetLeadscrewPulses(c, LeadscrewSide::kPositive, axis, n, startpos, lenpos, positive); },
@@ -440,21 +440,21 @@ MH_API uint16_t kar_get_pos_calibrate_config(uint16_t CardNo, uint16_t axis, uin
 // ---- older correction settings: the card-model back-ends test the card number ----
 
 MH_API uint16_t kar_set_lsc_index_value(uint16_t CardNo, uint16_t axis, int32_t index, int32_t value) {
-    return q7216_set_LSC_Index_Value(CardNo, axis, index, value);
+    return models::q7216_set_LSC_Index_Value(CardNo, axis, index, value);
 }
 
 MH_API uint16_t kar_get_lsc_index_value(uint16_t CardNo, uint16_t axis, int32_t index, int32_t* value) {
-    return q7216_get_LSC_Index_Value(CardNo, axis, index, value);
+    return models::q7216_get_LSC_Index_Value(CardNo, axis, index, value);
 }
 
 MH_API uint16_t kar_set_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t value1, int32_t value2, int32_t value3,
                                    int32_t value4, double value5) {
-    return q7216_set_LSC_config(CardNo, axis, value1, value2, value3, value4, value5);
+    return models::q7216_set_LSC_config(CardNo, axis, value1, value2, value3, value4, value5);
 }
 
 MH_API uint16_t kar_get_lsc_config(uint16_t CardNo, uint16_t axis, uint16_t* value1, int32_t* value2,
                                    int32_t* value3, int32_t* value4, double* value5) {
-    return q7216_get_LSC_config(CardNo, axis, value1, value2, value3, value4, value5);
+    return models::q7216_get_LSC_config(CardNo, axis, value1, value2, value3, value4, value5);
 }
 
 // ---- interpolation compensation: two parameters in thousandths ----

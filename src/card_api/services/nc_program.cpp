@@ -10,5 +10,5 @@ MH_API uint16_t kar_nc_program(uint16_t CardNo, const char* FileName) {
     // number above 15 does.
     std::string path;
     if (FileName == nullptr || !cardcmd::card_host_path(FileName, &path)) return kBadArgument;
-    return q7216_nc_program(CardNo, path.c_str());
+    return models::q7216_nc_program(CardNo, path.c_str());
 }

@@ -355,17 +355,17 @@ MH_API uint16_t kar_sorting_set_blow_trig_phase_ex(uint16_t CardNo, uint16_t blo
 
 MH_API uint16_t kar_set_camerablow_config(uint16_t CardNo, uint8_t p1, int32_t p2, uint16_t p3, int32_t p4, uint8_t p5,
                                           int32_t p6) {
-    return q7216_set_camerablow_config(CardNo, p1, p2, p3, p4, p5, p6);
+    return models::q7216_set_camerablow_config(CardNo, p1, p2, p3, p4, p5, p6);
 }
 
 MH_API uint16_t kar_get_camerablow_config(uint16_t CardNo, uint8_t* p1, int32_t* p2, uint16_t* p3, int32_t* p4,
                                           uint8_t* p5, int32_t* p6) {
-    return q7216_get_camerablow_config(CardNo, p1, p2, p3, p4, p5, p6);
+    return models::q7216_get_camerablow_config(CardNo, p1, p2, p3, p4, p5, p6);
 }
 
-MH_API uint16_t kar_clear_camerablow_errorcode(uint16_t CardNo) { return q7216_clear_camerablow_errorcode(CardNo); }
+MH_API uint16_t kar_clear_camerablow_errorcode(uint16_t CardNo) { return models::q7216_clear_camerablow_errorcode(CardNo); }
 
 // Returns 0 even when the code cannot be read; the code then reads 255.
 MH_API uint16_t kar_get_camerablow_errorcode(uint16_t CardNo, uint16_t* errcode) {
-    return q7216_get_camerablow_errorcode(CardNo, errcode);
+    return models::q7216_get_camerablow_errorcode(CardNo, errcode);
 }

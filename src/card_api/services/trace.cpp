@@ -41,7 +41,7 @@ uint16_t read_block(int32_t bufsize, void* data, uint32_t* delivered, Query&& qu
 MH_API uint16_t kar_set_trace(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (route_of(c) != Route::kOlderSet) return kNotSupported;
-        return q7216_set_trace(CardNo, axis, enable);
+        return models::q7216_set_trace(CardNo, axis, enable);
     });
 }
 
@@ -59,11 +59,11 @@ MH_API uint16_t kar_read_trace_data(uint16_t CardNo, uint16_t axis, uint16_t Tra
                                     double* TraceValue1, double* TraceValue2, int32_t* TraceInfo) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (route_of(c) == Route::kOlderSet)
-            return q7216_read_trace_data(CardNo, static_cast<uint8_t>(axis), static_cast<uint8_t>(TraceOption),
+            return models::q7216_read_trace_data(CardNo, static_cast<uint8_t>(axis), static_cast<uint8_t>(TraceOption),
                                          TraceCount, TraceValue1, TraceValue2, TraceInfo);
         // The newer form: *TraceCount is the number of records each array holds.
         if (TraceCount == nullptr || *TraceCount <= 0) return kBadArgument;
-        return q9623_read_trace_data(CardNo, axis, TraceOption, static_cast<uint32_t>(*TraceCount), TraceValue1,
+        return models::q9623_read_trace_data(CardNo, axis, TraceOption, static_cast<uint32_t>(*TraceCount), TraceValue1,
                                      TraceValue2, TraceInfo);
     });
 }
@@ -71,7 +71,7 @@ MH_API uint16_t kar_read_trace_data(uint16_t CardNo, uint16_t axis, uint16_t Tra
 MH_API uint16_t kar_get_axis_run_mode(uint16_t CardNo, uint16_t axis, int16_t* RunMode) {
     return with_card(CardNo, [&](CardContext&) {
         int16_t mode = 0;
-        const uint16_t s = q7216_get_run_mode(CardNo, axis, &mode);
+        const uint16_t s = models::q7216_get_run_mode(CardNo, axis, &mode);
         put_if(RunMode, mode);
         return s;
     });

@@ -35,10 +35,10 @@ uint16_t clear_param(uint16_t CardNo, uint16_t id) {
 
 // ---- older watchdog ----
 uint16_t kar_set_watchdog(uint16_t CardNo, uint16_t watchdog_arg1, uint16_t watchdog_arg2) {
-    return q7216_set_watchdog(CardNo, watchdog_arg1, watchdog_arg2);
+    return models::q7216_set_watchdog(CardNo, watchdog_arg1, watchdog_arg2);
 }
 
-uint16_t kar_call_watchdog(uint16_t CardNo) { return q7216_call_watchdog(CardNo); }
+uint16_t kar_call_watchdog(uint16_t CardNo) { return models::q7216_call_watchdog(CardNo); }
 
 namespace {
 

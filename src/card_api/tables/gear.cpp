@@ -24,18 +24,18 @@ constexpr int32_t kGearPosiRelative = 0;
 uint16_t kar_SetGearProfile(uint16_t CardNo, uint8_t axis, uint8_t mode, uint8_t master, int32_t value1,
                             int32_t value2, int32_t value3) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_SetGearProfile(CardNo, axis, mode, master, value1, value2, value3);
+    return models::q7216_SetGearProfile(CardNo, axis, mode, master, value1, value2, value3);
 }
 
 uint16_t kar_GetGearProfile(uint16_t CardNo, uint8_t axis, uint16_t* mode, uint16_t* master, int32_t* value1,
                             int32_t* value2, int32_t* value3) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_GetGearProfile(CardNo, axis, mode, master, value1, value2, value3);
+    return models::q7216_GetGearProfile(CardNo, axis, mode, master, value1, value2, value3);
 }
 
 uint16_t kar_GearMove(uint16_t CardNo, uint16_t count, const uint16_t* axis_list) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    return q7216_GearMove(CardNo, count, axis_list);
+    return models::q7216_GearMove(CardNo, count, axis_list);
 }
 
 // ---- gear follow ----
@@ -51,8 +51,8 @@ uint16_t kar_set_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t en
     // The ratio's status is only logged: the profile is sent whatever it was.
     KAR_LOG(ratio_status, "kar_set_gear_follow_profile0:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo,
             axis, enable, master_axis, ratio);
-    const uint16_t status = newer_set(*c) ? q9623_set_gear_follow_profile(CardNo, axis, enable, master_axis)
-                                          : q7216_set_gear_follow_profile(CardNo, axis, enable, master_axis);
+    const uint16_t status = newer_set(*c) ? models::q9623_set_gear_follow_profile(CardNo, axis, enable, master_axis)
+                                          : models::q7216_set_gear_follow_profile(CardNo, axis, enable, master_axis);
     KAR_LOG(status, "kar_set_gear_follow_profile:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo, axis,
             enable, master_axis, ratio);
     return status;
@@ -69,8 +69,8 @@ uint16_t kar_get_gear_follow_profile(uint16_t CardNo, uint16_t axis, uint16_t* e
     if (ratio_status == kOk) *ratio = value;
     KAR_LOG(ratio_status, "kar_get_gear_follow_profile0:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo,
             axis, *enable, *master_axis, *ratio);
-    const uint16_t status = newer_set(*c) ? q9623_get_gear_follow_profile(CardNo, axis, enable, master_axis)
-                                          : q7216_get_gear_follow_profile(CardNo, axis, enable, master_axis);
+    const uint16_t status = newer_set(*c) ? models::q9623_get_gear_follow_profile(CardNo, axis, enable, master_axis)
+                                          : models::q7216_get_gear_follow_profile(CardNo, axis, enable, master_axis);
     KAR_LOG(status, "kar_get_gear_follow_profile:CardNo:%d,axis:%d,enable:%d,master_axis:%d,ratio:%f", CardNo, axis,
             *enable, *master_axis, *ratio);
     return status;

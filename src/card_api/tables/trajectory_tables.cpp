@@ -245,7 +245,7 @@ uint16_t kar_PvtTable(uint16_t CardNo, uint16_t axis, uint32_t count, const doub
             if (velocity == nullptr || velocity[0] != 0.0 || !all_finite(velocity, count)) return kBadArgument;
             std::vector<double> per_ms(count);
             for (uint32_t i = 0; i < count; ++i) per_ms[i] = velocity[i] / 1000.0;
-            return q7216_PvtTable(CardNo, axis, count, ms.data(), position, per_ms.data());
+            return models::q7216_PvtTable(CardNo, axis, count, ms.data(), position, per_ms.data());
         },
         [&](uint16_t s) {
             KAR_LOG(s, "kar_PvtTable:CardNo:%d,axis:%d,count=%d", CardNo, axis, static_cast<int>(count));
@@ -266,7 +266,7 @@ uint16_t kar_PtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const doub
             const uint16_t status = older_table_checks(count, kPtsMaxPoints, time, position, false, ms);
             if (status != kOk) return status;
             if (percent == nullptr || !all_finite(percent, count)) return kBadArgument;
-            return q7216_PvtTablePercent(CardNo, axis, count, ms.data(), position, percent);
+            return models::q7216_PvtTablePercent(CardNo, axis, count, ms.data(), position, percent);
         },
         [&](uint16_t s) {
             KAR_LOG(s, "kar_PtsTable:CardNo:%d,axis:%d,count=%d", CardNo, axis, static_cast<int>(count));
@@ -289,7 +289,7 @@ uint16_t kar_PvtsTable(uint16_t CardNo, uint16_t axis, uint32_t count, const dou
             std::vector<int32_t> ms;
             const uint16_t status = older_table_checks(count, kPvtMaxPoints, time, position, false, ms);
             if (status != kOk) return status;
-            return q7216_PvtTableComplete(CardNo, axis, count, ms.data(), position, velBegin / 1000.0,
+            return models::q7216_PvtTableComplete(CardNo, axis, count, ms.data(), position, velBegin / 1000.0,
                                           velEnd / 1000.0);
         },
         [&](uint16_t s) {
@@ -308,7 +308,7 @@ uint16_t kar_PttTable(uint16_t CardNo, uint16_t axis, uint32_t count, const doub
         [&]() -> uint16_t {
             std::vector<int32_t> ms;
             const uint16_t status = older_table_checks(count, kPtsMaxPoints, time, position, false, ms);
-            return status != kOk ? status : q7216_PtTable(CardNo, axis, count, ms.data(), position);
+            return status != kOk ? status : models::q7216_PtTable(CardNo, axis, count, ms.data(), position);
         },
         [&](uint16_t s) {
             KAR_LOG(s, "kar_PttTable:CardNo:%d,axis:%d,count=%d", CardNo, axis, static_cast<int>(count));
@@ -320,7 +320,7 @@ uint16_t kar_PttTable_add(uint16_t CardNo, uint16_t axis, uint32_t count, const 
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     std::vector<int32_t> ms;
     uint16_t status = append_checks(CardNo, axis, count, time, position, ms);
-    if (status == kOk) status = q7216_PtTable_Add(CardNo, axis, count, ms.data(), position);
+    if (status == kOk) status = models::q7216_PtTable_Add(CardNo, axis, count, ms.data(), position);
     KAR_LOG(status, "kar_PttTable:CardNo:%d,axis:%d,count=%d", CardNo, axis, static_cast<int>(count));
     return status;
 }
@@ -331,7 +331,7 @@ uint16_t kar_PtsTable_add(uint16_t CardNo, uint16_t axis, uint32_t count, const 
     std::vector<int32_t> ms;
     uint16_t status = append_checks(CardNo, axis, count, time, position, ms);
     if (status == kOk && (percent == nullptr || !all_finite(percent, count))) status = kBadArgument;
-    if (status == kOk) status = q7216_PvtTablePercent_Add(CardNo, axis, count, ms.data(), position, percent);
+    if (status == kOk) status = models::q7216_PvtTablePercent_Add(CardNo, axis, count, ms.data(), position, percent);
     KAR_LOG(status, "kar_PtsTable:CardNo:%d,axis:%d,count=%d", CardNo, axis, static_cast<int>(count));
     return status;
 }
@@ -358,12 +358,12 @@ uint16_t kar_PvtMove(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     return route_of(*c) != Route::kOlderSet ? pvt_move(CardNo, AxisNum, AxisList)
-                                            : q7216_PvtMove(CardNo, AxisNum, AxisList);
+                                            : models::q7216_PvtMove(CardNo, AxisNum, AxisList);
 }
 
 uint16_t kar_pvt_get_remain_space(uint16_t CardNo, uint16_t axis) {
     if (card_ctx(CardNo) == nullptr) return 0;
-    return q7216_pvt_get_remain_space(CardNo, axis);
+    return models::q7216_pvt_get_remain_space(CardNo, axis);
 }
 
 uint16_t kar_pvt_get_run_index(uint16_t CardNo, uint16_t axis, uint32_t* index) {

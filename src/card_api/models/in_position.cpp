@@ -1,0 +1,30 @@
+// Exports of the card back-ends of card_models/in_position.cpp: each forwards to its back-end.
+#include "card_api/export_prelude.h"
+
+MH_API uint16_t q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode) {
+    return models::q7216_check_done_pos(card_no, axis, mode);
+}
+MH_API uint16_t q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms) {
+    return models::q9623_check_done_pos_ex(card_no, axis, mode, timeout_ms);
+}
+MH_API uint16_t q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode) {
+    return models::q9623_check_done_pos(card_no, axis, mode);
+}
+MH_API uint16_t q7216_check_success_pulse(uint16_t card_no, uint16_t axis) {
+    return models::q7216_check_success_pulse(card_no, axis);
+}
+MH_API uint16_t q7216_check_success_encoder(uint16_t card_no, uint16_t axis) {
+    return models::q7216_check_success_encoder(card_no, axis);
+}
+MH_API uint16_t q9623_check_success_pulse(uint16_t card_no, uint16_t axis) {
+    return models::q9623_check_success_pulse(card_no, axis);
+}
+MH_API uint16_t q9623_check_success_encoder(uint16_t card_no, uint16_t axis) {
+    return models::q9623_check_success_encoder(card_no, axis);
+}
+MH_API uint16_t q9623_check_success_pulse_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms) {
+    return models::q9623_check_success_pulse_ex(card_no, axis, timeout_ms);
+}
+MH_API uint16_t q9623_check_success_encoder_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms) {
+    return models::q9623_check_success_encoder_ex(card_no, axis, timeout_ms);
+}

@@ -1,0 +1,41 @@
+// List and coordinate-system commands of the card back-ends that take a counted block or one
+// value: the coordinate system's axis list, the list's done query, reset and stop on the older
+// command set, the list profile of the newer set and the pack-mode stream.
+#pragma once
+
+#include <cstdint>
+
+#include "card_access/card_context.h"
+
+namespace mh::cardcmd {
+
+inline constexpr uint16_t kCmdListStopDecel = 6;        // u8 crd at 6
+inline constexpr uint16_t kCmdListStopImmediate = 7;    // u8 crd at 6
+inline constexpr uint16_t kCmdContiCheckDoneCrd = 19;   // u8 crd at 6, u8 done at 12
+inline constexpr uint16_t kCmdListReset = 52;           // u8 crd at 6
+inline constexpr uint16_t kCmdSetCrd = 140;             // crd, count, axis bytes from 6
+inline constexpr uint16_t kCmdGetCrd = 141;             // u8 crd at 6; count and axis bytes from 12
+inline constexpr uint16_t kCmdContiSetProfile = 394;    // i32 crd, then the five values from 10
+inline constexpr uint16_t kCmdContiGetProfile = 395;
+inline constexpr uint16_t kCmdContiSetProfileAcc = 396;
+inline constexpr uint16_t kCmdContiGetProfileAcc = 397;
+inline constexpr uint16_t kCmdPackStream = 799;         // flag, u16 length, the stream bytes
+// The 141 reply: the count and room for nine axis numbers.
+inline constexpr uint32_t kGetCrdReplyBytes = 10;
+inline constexpr uint16_t kGetCrdAxesMax = 9;
+// Stream bytes of one 799 request.
+inline constexpr uint32_t kPackStreamBytesMax = 1200;
+
+uint16_t Crd_SetAxes(card::CardContext* ctx, const uint8_t* block, uint32_t n);
+uint16_t Crd_GetAxes(card::CardContext* ctx, uint8_t crd, uint8_t (&reply)[kGetCrdReplyBytes], uint32_t* available);
+uint16_t Conti_CheckDoneCrd(card::CardContext* ctx, uint8_t crd, uint8_t* done);
+uint16_t Conti_ResetListOlder(card::CardContext* ctx, uint8_t crd);
+// Stop mode 0 decelerates, any other stops at once.
+uint16_t Conti_StopListOlder(card::CardContext* ctx, uint8_t crd, uint16_t stop_mode);
+// 394 or 396 (`acc`): the crd word, then the values as the caller packed them into `words`.
+uint16_t Conti_SetProfileWords(card::CardContext* ctx, bool acc, const int32_t* words, uint32_t n);
+// 395 or 397 (`acc`): up to `capacity` i32 words of the profile.
+uint16_t Conti_GetProfileWords(card::CardContext* ctx, bool acc, uint8_t crd, int32_t* words, uint32_t capacity);
+uint16_t Conti_SendPackStream(card::CardContext* ctx, const uint8_t* block, uint32_t n);
+
+}  // namespace mh::cardcmd
