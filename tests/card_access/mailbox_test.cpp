@@ -9,6 +9,7 @@
 #include "card_access/card_device.h"
 #include "card_access/card_mailbox.h"
 #include "card_access/card_status.h"
+#include "support/card_fixture.h"
 #include "support/test_env.h"
 
 namespace mh::card {
@@ -32,21 +33,12 @@ protected:
     void plug(SimPciCardConfig config = {}) {
         card_ = std::make_unique<SimPciCard>(config);
         ASSERT_TRUE(card_->plugged());
-        CardDevice* device = nullptr;
-        uint32_t window = 0;
-        ASSERT_EQ(card_dev_open(0, config.vendor, config.device, &device, &window), 1);
-        CardContext& c = ctx();
-        std::memset(&c, 0, sizeof c);
-        c.m_pDevice = device;
-        c.m_dwWindowSize = window;
-        c.m_byCrcMode = config.crc_mode ? 1 : 0;
-        c.m_info[0] = 1;
+        mh::test::open_card_window(ctx(), config);
+        ctx().m_info[0] = 1;
     }
 
     void TearDown() override {
-        if (ctx().m_pDevice)
-            card_dev_close(ctx().m_pDevice);
-        std::memset(&ctx(), 0, sizeof(CardContext));
+        mh::test::close_card_window(ctx());
         card_.reset();
         card_set_mailbox_polls({});
     }

@@ -15,7 +15,7 @@
 #include "card/ethernet_card.h"
 #include "link/connect.h"
 #include "support/test_env.h"
-#include "svc_sim_card.h"
+#include "support/card_fixture.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build

@@ -10,7 +10,7 @@
 #include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_commands/compare.h"
-#include "svc_sim_card.h"
+#include "support/card_fixture.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -27,9 +27,9 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class CardSenders : public mh::test::SimCardTest {
 protected:
-    // A reply carrying `data` from byte 12 for the next request of `command`.
+    // Each reply answers the next request of its command only.
     void answer(uint16_t command, std::vector<uint8_t> data, int32_t status = 0) {
-        firmware().script_once(command, CardAnswer{status, std::move(data)});
+        answer_once(command, std::move(data), status);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "card_access/card_status.h"
 #include "card_access/card_window.h"
 #include "motionhost/kar.h"
+#include "support/card_fixture.h"
 #include "support/test_env.h"
 
 extern "C" int kar_header_compiles_as_c(void);
@@ -34,15 +35,11 @@ protected:
         config.run_firmware = false;
         card_ = std::make_unique<SimPciCard>(config);
         ASSERT_TRUE(card_->plugged());
-        std::memset(&ctx(), 0, sizeof(CardContext));
-        uint32_t window = 0;
-        ASSERT_EQ(card_dev_open(0, config.vendor, config.device, &ctx().m_pDevice, &window), 1);
-        ctx().m_dwWindowSize = window;
+        mh::test::open_card_window(ctx(), config);
     }
 
     void TearDown() override {
-        card_dev_close(ctx().m_pDevice);
-        std::memset(&ctx(), 0, sizeof(CardContext));
+        mh::test::close_card_window(ctx());
         std::memset(&g_aCardScan[0], 0, sizeof(CardContext));
         card_.reset();
     }

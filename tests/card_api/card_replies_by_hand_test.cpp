@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "front_fixture.h"
 #include "motionhost/kar.h"
 

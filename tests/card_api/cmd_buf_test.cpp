@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "motion_lists_fixture.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
 using mh::test::Data;
@@ -21,12 +22,7 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class CmdBuf : public MotionListsTest {};
 
-template <class T>
-T at(const Bytes& b, size_t off) {
-    T v{};
-    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-    return v;
-}
+using mh::test::at;
 
 const uint16_t kAxes[2] = {3, 4};
 const double kTargets[2] = {10.5, 20.5};

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "compare_fixture.h"
 
 namespace mh::test {

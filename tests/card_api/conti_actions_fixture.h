@@ -15,17 +15,12 @@
 #include "card_models/list_fixture.h"
 #include "motionhost/kar.h"
 #include "support/debug_capture.h"
+#include "support/wire_bytes.h"
 
 namespace mh::test {
 
 using Bytes = std::vector<uint8_t>;
 
-template <class T>
-T at(const Bytes& b, size_t off) {
-    T v{};
-    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-    return v;
-}
 
 constexpr uint16_t kAxes2[] = {0, 1};
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "card_models/conti_pack.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"

@@ -20,6 +20,7 @@
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
 #include "support/debug_capture.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
 using mh::sim::ListItem;
@@ -29,12 +30,7 @@ using Ids = std::vector<uint16_t>;
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
-template <class T>
-T at(const std::vector<uint8_t>& b, size_t off) {
-    T v{};
-    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-    return v;
-}
+using mh::test::at;
 
 class ContiSegments : public mh::test::ListCardTest {
 protected:

@@ -11,7 +11,7 @@
 
 #include "card/homing_model.h"
 #include "card_api/front_fixture.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "motionhost/kar.h"
 
 using mh::sim::CardAnswer;

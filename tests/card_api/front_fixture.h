@@ -19,7 +19,9 @@
 #include "card_access/conti_pack_mode.h"
 #include "card_access/debug_log.h"
 #include "platform/debug_output.h"
+#include "support/card_fixture.h"
 #include "support/debug_capture.h"
+#include "support/wire_bytes.h"
 
 namespace mh::test {
 
@@ -33,7 +35,7 @@ inline void set_output_enable(OutputEnable v) {
     card::g_nDebugLogErrors = v == OutputEnable::kTwo ? 0 : 1;
 }
 
-class FrontCardTest : public testing::Test {
+class FrontCardTest : public CardWindowTest {
 protected:
     static constexpr uint16_t kCard = 0;
 
@@ -52,20 +54,12 @@ protected:
     }
 
     void plug(sim::SimPciCardConfig config = {}) {
-        unplug();
-        sim_ = std::make_unique<sim::SimPciCard>(config);
-        ASSERT_TRUE(sim_->plugged());
-        params_.attach(sim_->firmware());
-        axes_ = std::make_unique<sim::AxisModel>(axis_config(sim::AxisWidth::kPulses32));
-        axes_->use_params(&params_);
-        axes_->attach(*sim_);
-        card::CardDevice* device = nullptr;
-        uint32_t window = 0;
-        ASSERT_EQ(card::card_dev_open(0, config.vendor, config.device, &device, &window), 1);
-        std::memset(&ctx(), 0, sizeof(card::CardContext));
-        ctx().m_pDevice = device;
-        ctx().m_dwWindowSize = window;
-        ctx().m_byCrcMode = config.crc_mode ? 1 : 0;
+        plug_into(ctx(), config, [&] {
+            params_.attach(sim_->firmware());
+            axes_ = std::make_unique<sim::AxisModel>(axis_config(sim::AxisWidth::kPulses32));
+            axes_->use_params(&params_);
+            axes_->attach(*sim_);
+        });
         ctx().m_byAxisNum = 8;
         ctx().m_byCrdNum = 4;
         ctx().m_byAxisMapCount = 8;
@@ -74,9 +68,7 @@ protected:
     }
 
     void unplug() {
-        if (ctx().m_pDevice != nullptr) card::card_dev_close(ctx().m_pDevice);
-        std::memset(&ctx(), 0, sizeof(card::CardContext));
-        sim_.reset();
+        unplug_from(ctx());
         axes_.reset();
     }
 
@@ -121,49 +113,9 @@ protected:
         axes_->publish();
     }
 
-    sim::CardFirmwareModel& firmware() { return sim_->firmware(); }
-    std::vector<sim::CardRequestRecord> requests() { return firmware().requests(); }
-    std::vector<uint16_t> command_ids() {
-        std::vector<uint16_t> ids;
-        for (const auto& r : requests()) ids.push_back(r.command);
-        return ids;
-    }
-    // The request bytes with this command id, in order.
-    std::vector<std::vector<uint8_t>> sent(uint16_t id) {
-        std::vector<std::vector<uint8_t>> out;
-        for (const auto& r : requests())
-            if (r.command == id) out.push_back(r.bytes);
-        return out;
-    }
-    sim::CardRequestRecord last_request() {
-        const auto all = requests();
-        return all.empty() ? sim::CardRequestRecord{} : all.back();
-    }
-
     sim::ParamStore params_;
-    std::unique_ptr<sim::AxisModel> axes_;  // outlives the card whose firmware thread calls it
-    std::unique_ptr<sim::SimPciCard> sim_;
+    std::unique_ptr<sim::AxisModel> axes_;
     OutputCapture output_;
 };
-
-// Little-endian fields of a recorded request.
-template <class T>
-inline T field(const std::vector<uint8_t>& bytes, size_t off) {
-    T v{};
-    if (off + sizeof v <= bytes.size()) std::memcpy(&v, bytes.data() + off, sizeof v);
-    return v;
-}
-
-// Reply data of `n` values of T from byte 12.
-template <class T>
-inline std::vector<uint8_t> data_of(std::initializer_list<T> values) {
-    std::vector<uint8_t> out(values.size() * sizeof(T));
-    size_t off = 0;
-    for (T v : values) {
-        std::memcpy(out.data() + off, &v, sizeof v);
-        off += sizeof v;
-    }
-    return out;
-}
 
 }  // namespace mh::test

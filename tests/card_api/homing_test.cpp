@@ -19,7 +19,7 @@
 #include "card/homing_model.h"
 #include "card_access/card_attach.h"
 #include "card_api/front_fixture.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "motionhost/card_models.h"
 #include "motionhost/fex.h"
 #include "motionhost/kar.h"

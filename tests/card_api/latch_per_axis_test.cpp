@@ -5,7 +5,7 @@
 
 #include "card/latch_model.h"
 #include "card_access/card_attach.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "card_mutex_holder.h"
 #include "front_fixture.h"
 #include "motionhost/kar.h"

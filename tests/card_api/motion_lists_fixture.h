@@ -8,7 +8,7 @@
 #include "card/cmd_buf_model.h"
 #include "card/io_model.h"
 #include "card/motion_settings_model.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "front_fixture.h"
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"

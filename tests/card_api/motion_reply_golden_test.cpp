@@ -53,8 +53,9 @@ private:
 
 class MotionReplies : public FrontCardTest {
 protected:
-    void answer(uint16_t command, Bytes data, int32_t status = 0) {
-        firmware().script_once(command, CardAnswer{status, std::move(data)});
+    // Each reply answers the next request of its command only.
+    void answer(uint16_t command, std::vector<uint8_t> data, int32_t status = 0) {
+        answer_once(command, std::move(data), status);
     }
     // The last request with this id.
     std::vector<uint8_t> last_of(uint16_t id) {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <thread>
 
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "compare_fixture.h"
 
 using mh::sim::CardAnswer;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <functional>
 
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "card_models/io_fixture.h"
 #include "support/debug_capture.h"
 
@@ -17,12 +17,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using sim::CardAnswer;
 
-template <class T>
-T at(const Bytes& b, size_t off) {
-    T v{};
-    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-    return v;
-}
+using mh::test::at;
 
 class PwmDaAd : public PersonaIoTest {
 protected:

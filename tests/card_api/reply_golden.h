@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "card_api/front_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace mh::test::golden {
 
@@ -51,29 +52,7 @@ private:
 };
 
 // An expected request: length at 0, command id at 2, fields at their offsets.
-class Req {
-public:
-    Req(uint16_t length, uint16_t id) : bytes_(length, 0) {
-        u16(0, length);
-        u16(2, id);
-    }
-    Req& u8(size_t off, uint8_t v) { return put(off, v); }
-    Req& u16(size_t off, uint16_t v) { return put(off, v); }
-    Req& i16(size_t off, int16_t v) { return put(off, v); }
-    Req& u32(size_t off, uint32_t v) { return put(off, v); }
-    Req& i32(size_t off, int32_t v) { return put(off, v); }
-    Req& f64(size_t off, double v) { return put(off, v); }
-    operator std::vector<uint8_t>() const { return bytes_; }  // NOLINT(google-explicit-constructor)
-
-private:
-    template <class T>
-    Req& put(size_t off, T v) {
-        if (off + sizeof v > bytes_.size()) bytes_.resize(off + sizeof v);  // shows as a length mismatch
-        std::memcpy(bytes_.data() + off, &v, sizeof v);
-        return *this;
-    }
-    std::vector<uint8_t> bytes_;
-};
+using Req = Packet;
 
 // Values as text: integers in decimal (bytes as numbers), doubles with 17 digits, joined by ','.
 template <class T>

@@ -9,6 +9,7 @@
 #include "card_access/conti_pack_mode.h"
 #include "card_models/conti_pack.h"
 #include "motion_lists_fixture.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
 using mh::test::Data;
@@ -29,12 +30,7 @@ protected:
     }
 };
 
-template <class T>
-T at(const Bytes& b, size_t off) {
-    T v{};
-    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-    return v;
-}
+using mh::test::at;
 
 }  // namespace MH_TEST_UNIT
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "card/profile_store.h"
 #include "card_api/front_fixture.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
 

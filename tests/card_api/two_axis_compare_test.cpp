@@ -3,7 +3,7 @@
 // state read with null outputs, refusals of non-finite values.
 #include <cmath>
 
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "compare_fixture.h"
 
 namespace mh::test {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "card_access/card_status.h"
-#include "card_access/svc_sim_card.h"
+#include "support/card_fixture.h"
 #include "card_commands/axis_read.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "card_commands/motion.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/multi_axis.h"
@@ -45,12 +45,6 @@ protected:
         mh::sim::SimPciCardConfig config;
         config.window_size = 0x4000;
         plug(config);
-    }
-    void answer(uint16_t command, Bytes data = {}, int32_t status = 0) {
-        firmware().script(command, CardAnswer{status, std::move(data)});
-    }
-    void answer_once(uint16_t command, Bytes data = {}, int32_t status = 0) {
-        firmware().script_once(command, CardAnswer{status, std::move(data)});
     }
 };
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "card_access/card_status.h"
-#include "card_access/svc_sim_card.h"
+#include "support/card_fixture.h"
 #include "card_access/chunked.h"
 #include "card_commands/card_info.h"
 #include "card_commands/layout_table.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "card_access/card_status.h"
-#include "card_access/svc_sim_card.h"
+#include "support/card_fixture.h"
 #include "card_commands/analog_io.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "card_commands/cmd_buf.h"
 #include "card_commands/conti_pause.h"
 #include "card_commands/gear_cam.h"

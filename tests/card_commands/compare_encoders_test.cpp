@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "axis_wire.h"
+#include "support/wire_bytes.h"
 #include "card_access/card_status.h"
-#include "card_access/svc_sim_card.h"
+#include "support/card_fixture.h"
 #include "card_commands/compare.h"
 #include "card_commands/latch.h"
 
@@ -28,18 +28,7 @@ using Bytes = std::vector<uint8_t>;
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
-class CompareEncoders : public mh::test::SimCardTest {
-protected:
-    void answer(uint16_t command, Bytes data = {}, int32_t status = 0) {
-        firmware().script(command, CardAnswer{status, std::move(data)});
-    }
-    std::vector<Bytes> sent(uint16_t command) {
-        std::vector<Bytes> out;
-        for (const auto& r : requests())
-            if (r.command == command) out.push_back(r.bytes);
-        return out;
-    }
-};
+class CompareEncoders : public mh::test::SimCardTest {};
 
 struct Golden {
     const char* name;

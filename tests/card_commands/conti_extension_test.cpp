@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "card_access/card_status.h"
-#include "card_access/svc_sim_card.h"
-#include "card_commands/axis_wire.h"
+#include "support/card_fixture.h"
+#include "support/wire_bytes.h"
 #include "card_commands/conti_extension.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "card/diag_model.h"
-#include "card_access/svc_sim_card.h"
+#include "support/card_fixture.h"
 #include "card_commands/diag_records.h"
 #include "platform/debug_output.h"
 

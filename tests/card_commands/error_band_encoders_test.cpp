@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "axis_wire.h"
+#include "support/wire_bytes.h"
 #include "card_access/card_status.h"
-#include "card_access/svc_sim_card.h"
+#include "support/card_fixture.h"
 #include "card_commands/error_band.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "card_access/card_mailbox.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transfers.h"
-#include "card_access/svc_sim_card.h"
+#include "support/card_fixture.h"
 #include "card_commands/file_transfers.h"
 #include "motionhost/card_models.h"
 #include "link/connect.h"

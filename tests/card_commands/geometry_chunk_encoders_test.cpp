@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "card_access/chunked.h"
-#include "card_access/svc_sim_card.h"
+#include "support/card_fixture.h"
 #include "card_commands/analog_io.h"
 #include "card_commands/compare_fifo.h"
 #include "card_commands/conti_segments.h"
 #include "card_commands/io_extended.h"
 #include "card_commands/smooth_contour.h"
 #include "card_commands/tables.h"
+#include "support/wire_bytes.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -30,12 +31,7 @@ using Bytes = std::vector<uint8_t>;
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
-template <class T>
-T at(const Bytes& b, size_t off) {
-    T v{};
-    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-    return v;
-}
+using mh::test::at;
 
 class GeometryChunks : public mh::test::SimCardTest {
 protected:

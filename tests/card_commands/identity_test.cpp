@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "card_access/card_status.h"
-#include "card_access/svc_sim_card.h"
+#include "support/card_fixture.h"
 #include "card_commands/identity.h"
 
 namespace {

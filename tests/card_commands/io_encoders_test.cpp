@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "card_access/card_status.h"
-#include "card_access/svc_sim_card.h"
+#include "support/card_fixture.h"
 #include "card_commands/analog_io.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "card_commands/io.h"
 #include "card_commands/node_io.h"
 
@@ -32,9 +32,6 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 class IoEncoders : public mh::test::SimCardTest {
 protected:
-    void answer(uint16_t command, Bytes data = {}, int32_t status = 0) {
-        firmware().script(command, CardAnswer{status, std::move(data)});
-    }
     Bytes sent(const std::function<uint16_t(CardContext*)>& call, uint16_t* status = nullptr) {
         firmware().clear_requests();
         const uint16_t s = call(card());

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "axis_wire.h"
-#include "card_access/svc_sim_card.h"
+#include "support/wire_bytes.h"
+#include "support/card_fixture.h"
 #include "card_commands/leadscrew_comp.h"
 #include "card_commands/lsc_index.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "card_access/svc_sim_card.h"
+#include "support/card_fixture.h"
 #include "card_commands/extended_settings.h"
 #include "card_commands/line_segments.h"
 #include "card_commands/planned_move.h"

@@ -10,9 +10,9 @@
 #include "card/ethernet_card.h"
 #include "card_commands/card_params.h"
 #include "card_access/card_status.h"
-#include "card_access/svc_sim_card.h"
+#include "support/card_fixture.h"
 #include "card_commands/analog_io.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "card_commands/bus_services.h"
 #include "card_commands/fieldbus.h"
 #include "card_commands/io.h"
@@ -43,12 +43,6 @@ protected:
         mh::sim::SimPciCardConfig config;
         config.window_size = 0x4000;
         plug(config);
-    }
-    void answer(uint16_t command, Bytes data = {}, int32_t status = 0) {
-        firmware().script(command, CardAnswer{status, std::move(data)});
-    }
-    void answer_once(uint16_t command, Bytes data = {}, int32_t status = 0) {
-        firmware().script_once(command, CardAnswer{status, std::move(data)});
     }
 };
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "axis_wire.h"
+#include "support/wire_bytes.h"
 #include "card_access/card_status.h"
-#include "card_access/svc_sim_card.h"
+#include "support/card_fixture.h"
 #include "card_commands/interp_older.h"
 #include "card_commands/safety.h"
 
@@ -29,12 +29,7 @@ using Bytes = std::vector<uint8_t>;
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
-class SafetyEncoders : public mh::test::SimCardTest {
-protected:
-    void answer(uint16_t command, Bytes data = {}, int32_t status = 0) {
-        firmware().script(command, CardAnswer{status, std::move(data)});
-    }
-};
+class SafetyEncoders : public mh::test::SimCardTest {};
 
 struct Golden {
     const char* name;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "axis_wire.h"
-#include "card_access/svc_sim_card.h"
+#include "support/wire_bytes.h"
+#include "support/card_fixture.h"
 #include "card_commands/sorting.h"
 
 namespace {

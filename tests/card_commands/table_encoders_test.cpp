@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "card_access/card_status.h"
-#include "card_access/svc_sim_card.h"
-#include "card_commands/axis_wire.h"
+#include "support/card_fixture.h"
+#include "support/wire_bytes.h"
 #include "card_commands/conti_state.h"
 #include "card_commands/fieldbus.h"
 #include "card_commands/gear_cam.h"
@@ -34,12 +34,7 @@ using Bytes = std::vector<uint8_t>;
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
-template <class T>
-T at(const Bytes& b, size_t off) {
-    T v{};
-    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-    return v;
-}
+using mh::test::at;
 
 class TableEncoders : public mh::test::SimCardTest {
 protected:

@@ -17,20 +17,14 @@
 #include "card_access/card_context.h"
 #include "card_access/card_device.h"
 #include "card_access/debug_log.h"
+#include "support/card_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace mh::test {
 
 enum class CardKind { kOlder, kNewer, kPlatform7339 };
 
-// A little-endian field of a recorded request; zero past its end.
-template <class T>
-T field_at(const std::vector<uint8_t>& b, size_t off) {
-    T v{};
-    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-    return v;
-}
-
-class AxisCardTest : public testing::Test {
+class AxisCardTest : public CardWindowTest {
 protected:
     static constexpr uint16_t kCard = 3;
 
@@ -55,18 +49,12 @@ protected:
         axes_.set_config(model);
         axes_.reset();
         params_.clear();
-        sim_ = std::make_unique<sim::SimPciCard>(config);
-        ASSERT_TRUE(sim_->plugged());
-        params_.attach(sim_->firmware());
-        axes_.attach(*sim_);
-        axes_.use_params(&params_);
-        card::CardDevice* device = nullptr;
-        uint32_t window = 0;
-        ASSERT_EQ(card::card_dev_open(0, config.vendor, config.device, &device, &window), 1);
-        std::memset(&ctx(), 0, sizeof(card::CardContext));
-        ctx().m_pDevice = device;
+        plug_into(ctx(), config, [&] {
+            params_.attach(sim_->firmware());
+            axes_.attach(*sim_);
+            axes_.use_params(&params_);
+        });
         ctx().m_wOpened = 1;
-        ctx().m_dwWindowSize = window;
         ctx().m_byAxisNum = static_cast<uint8_t>(axes);
         ctx().m_byAxisMapCount = static_cast<uint8_t>(std::min<uint32_t>(axes, card::kMaxAxes));
         ctx().m_byCrdNum = 4;
@@ -89,13 +77,8 @@ protected:
         axes_.publish();
     }
 
-    void unplug() {
-        if (ctx().m_pDevice != nullptr) card::card_dev_close(ctx().m_pDevice);
-        std::memset(&ctx(), 0, sizeof(card::CardContext));
-        sim_.reset();
-    }
+    void unplug() { unplug_from(ctx()); }
 
-    sim::CardFirmwareModel& firmware() { return sim_->firmware(); }
     void clear_requests() { firmware().clear_requests(); }
     // (id, index, value) of every parameter write.
     std::vector<std::tuple<uint16_t, uint16_t, uint32_t>> param_writes() {
@@ -106,11 +89,7 @@ protected:
                                  field_at<uint32_t>(r.bytes, 12));
         return out;
     }
-    std::vector<uint16_t> commands() {
-        std::vector<uint16_t> ids;
-        for (const auto& r : firmware().requests()) ids.push_back(r.command);
-        return ids;
-    }
+    std::vector<uint16_t> commands() { return command_ids(); }
     std::vector<uint8_t> request_of(uint16_t command) {
         for (const auto& r : firmware().requests())
             if (r.command == command) return r.bytes;
@@ -129,10 +108,8 @@ protected:
     }
     void set_card_equiv(uint16_t axis, float e) { params_.set(106, axis, std::bit_cast<uint32_t>(e)); }
 
-    // The models outlive the card whose firmware thread calls them.
     sim::ParamStore params_;
     sim::AxisModel axes_;
-    std::unique_ptr<sim::SimPciCard> sim_;
 };
 
 }  // namespace mh::test

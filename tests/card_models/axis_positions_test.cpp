@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "card_commands/values64.h"
 #include "card_models/axis_fixture.h"
 #include "motionhost/card_models.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "card/tuning_model.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "card_models/axis_fixture.h"
 #include "motionhost/card_models.h"
 #include "platform/files.h"
@@ -371,14 +371,9 @@ TEST_F(AxisSettings, TwoCardsCaptureAtOnce) {
     mh::sim::SimPciCard other(config);
     ASSERT_TRUE(other.plugged());
     other_tuning.attach(other.firmware());
-    mh::card::CardDevice* device = nullptr;
-    uint32_t window = 0;
-    ASSERT_EQ(mh::card::card_dev_open(1, config.vendor, config.device, &device, &window), 1);
     mh::card::CardContext& c = mh::card::g_aCardMain[kOther];
-    std::memset(&c, 0, sizeof c);
-    c.m_pDevice = device;
+    mh::test::open_card_window(c, config, 1);
     c.m_wOpened = 1;
-    c.m_dwWindowSize = window;
     c.m_byAxisNum = 4;
     c.m_dwCardType = 0x9D14;
     c.m_info[0] = mh::card::kInfoKindLegacy;
@@ -396,8 +391,7 @@ TEST_F(AxisSettings, TwoCardsCaptureAtOnce) {
     EXPECT_EQ(sb, 0);
     EXPECT_EQ(a[kBlocks - 1].Time, 10 * (kBlocks - 1));
     EXPECT_EQ(b[kBlocks - 1].Time, 10 * (kBlocks - 1));
-    mh::card::card_dev_close(device);
-    std::memset(&c, 0, sizeof c);
+    mh::test::close_card_window(c);
 }
 
 TEST_F(AxisSettings, RetiredNamesDoNothing) {

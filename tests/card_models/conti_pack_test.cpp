@@ -8,7 +8,7 @@
 
 #include "card/pack_model.h"
 #include "card_access/conti_pack_mode.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "card_models/axis_fixture.h"
 #include "card_models/conti_pack.h"
 #include "motionhost/kar.h"

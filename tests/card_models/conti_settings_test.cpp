@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "card_models/crd_common.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"

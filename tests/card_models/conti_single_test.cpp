@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "card_models/conti_corner.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "card_models/crd_common.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "card_api/front_fixture.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "motionhost/card_models.h"
 
 namespace mh::test {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "card_models/axis_fixture.h"
 #include "card_models/startup.h"
 #include "motionhost/card_models.h"

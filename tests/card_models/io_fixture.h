@@ -35,10 +35,6 @@ protected:
     static void fail(sim::SimPersonaCard& c, uint16_t id, int32_t status, int n = 1) {
         for (int i = 0; i < n; ++i) c.firmware().script_once(id, sim::CardAnswer{status, {}});
     }
-    static uint32_t le32(const std::vector<uint8_t>& b, size_t off) {
-        return off + 4 <= b.size() ? static_cast<uint32_t>(le16(b, off)) | static_cast<uint32_t>(le16(b, off + 2)) << 16
-                                   : 0;
-    }
 };
 
 }  // namespace mh::test

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "card/profile_store.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "card_models/axis_fixture.h"
 #include "motionhost/card_models.h"
 #include "platform/debug_output.h"

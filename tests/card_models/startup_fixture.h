@@ -19,6 +19,7 @@
 #include "motionhost/fex.h"
 #include "motionhost/kar.h"
 #include "support/test_env.h"
+#include "support/wire_bytes.h"
 
 namespace mh::test {
 
@@ -105,9 +106,5 @@ public:
 private:
     std::vector<uint16_t> ids_;
 };
-
-inline uint16_t le16(const std::vector<uint8_t>& b, size_t off) {
-    return off + 2 <= b.size() ? static_cast<uint16_t>(b[off] | (b[off + 1] << 8)) : 0;
-}
 
 }  // namespace mh::test

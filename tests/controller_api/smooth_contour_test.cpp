@@ -12,6 +12,7 @@
 #include "platform/ipc.h"
 #include "platform/spline_library.h"
 #include "road_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -42,12 +43,7 @@ struct Frame {
     std::vector<std::array<double, 4>> segments;
 };
 
-template <class T>
-T at(const Bytes& b, size_t off) {
-    T v{};
-    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-    return v;
-}
+using mh::test::at;
 
 std::vector<Frame> frames(const mh::sim::ControllerSim& sim) {
     std::vector<Frame> out;

@@ -11,7 +11,7 @@
 #include "card/axis_model.h"
 #include "card/param_store.h"
 #include "card/pci_card.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "sim_card/card_answer.h"
 
 namespace mh::sim {

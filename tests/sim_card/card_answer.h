@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "card/firmware_model.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 
 namespace mh::sim {
 

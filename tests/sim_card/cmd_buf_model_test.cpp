@@ -9,7 +9,7 @@
 #include "card/cmd_buf_model.h"
 #include "card/firmware_model.h"
 #include "card/motion_settings_model.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 
 namespace mh::sim {
 namespace {
@@ -21,12 +21,7 @@ using mh::test::Packet;
 
 Bytes ask(CardFirmwareModel& firmware, const Packet& p) { return firmware.handle(p.bytes()); }
 int32_t status_of(const Bytes& reply) { return reply.size() >= 12 ? reply[8] : -1; }
-template <class T>
-T at(const Bytes& b, size_t off) {
-    T v{};
-    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-    return v;
-}
+using mh::test::at;
 
 TEST(CmdBufModel, GroupsOpenFillAndRun) {
     CardFirmwareModel firmware;

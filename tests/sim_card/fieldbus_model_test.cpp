@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "card/fieldbus_model.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 
 namespace mh::sim {
 namespace {
@@ -15,6 +15,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using test::Packet;
+using test::at;
 
 class FieldbusModelTest : public testing::Test {
 protected:
@@ -26,13 +27,6 @@ protected:
         std::memcpy(&status, reply.data() + 8, 4);
         return {status, Bytes(reply.begin() + 12, reply.end())};
     }
-    template <class T>
-    static T at(const Bytes& b, size_t off) {
-        T v{};
-        if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-        return v;
-    }
-
     CardFirmwareModel firmware_;
     FieldbusModel model_;
 };

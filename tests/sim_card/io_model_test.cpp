@@ -7,6 +7,7 @@
 
 #include "card/firmware_model.h"
 #include "card/io_model.h"
+#include "support/wire_bytes.h"
 
 namespace mh::sim {
 namespace {
@@ -30,12 +31,7 @@ template <class T>
 void put(Bytes& b, size_t off, T v) {
     std::memcpy(b.data() + off, &v, sizeof v);
 }
-template <class T>
-T at(const Bytes& b, size_t off) {
-    T v{};
-    if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
-    return v;
-}
+using mh::test::at;
 
 class IoModelStores : public testing::Test {
 protected:

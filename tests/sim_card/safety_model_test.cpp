@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "card/safety_model.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 #include "sim_card/card_answer.h"
 
 namespace mh::sim {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "card/table_model.h"
-#include "card_commands/axis_wire.h"
+#include "support/wire_bytes.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
