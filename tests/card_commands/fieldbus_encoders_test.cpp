@@ -14,13 +14,13 @@
 #include "card_access/card_status.h"
 #include "card_commands/bus_control.h"
 #include "card_commands/card_services.h"
-#include "support/card_fixture.h"
-#include "support/wire_bytes.h"
 #include "card_commands/fieldbus.h"
 #include "card_commands/leadscrew_comp.h"
 #include "card_commands/node_io.h"
 #include "card_commands/tables.h"
 #include "card_commands/trace_objects.h"
+#include "support/card_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "card_access/svc_sim_card.h"
+#include "support/card_fixture.h"
 #include "card_commands/compare.h"
 #include "card_commands/compare_fifo.h"
 #include "card_commands/latch.h"

@@ -13,7 +13,7 @@ namespace io = mh::cardcmd;
 namespace card = mh::card;
 
 constexpr int kFeatureWordPwmDuty = 15;
-constexpr uint16_t kParamUnreadable = 255;
+constexpr uint16_t kModeUnreadable = 255;
 
 // The two forms of the on/off duty request, and the older set's parameters between them.
 enum class DutyForm : uint8_t { kWide, kParameters, kNarrow };
@@ -130,7 +130,7 @@ uint16_t kar_get_pwm_mode(uint16_t CardNo, uint16_t pwm_no, uint16_t* startmode,
         if (startmode == nullptr || stopmode == nullptr) return kBadArgument;
         *startmode = *stopmode = 0;
         const uint16_t s = param_read_pair(c, cardcmd::param::kPwmStartStopMode, pwm_no, startmode, stopmode);
-        if (s != kOk) *startmode = *stopmode = kParamUnreadable;
+        if (s != kOk) *startmode = *stopmode = kModeUnreadable;
         return s;
     });
     KAR_LOG_ENABLED_OR_FAIL(status, "kar_get_pwm_mode:CardNo:%d,pwm_no:%d,startmode:%d,stopmode:%d", CardNo, pwm_no,

@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Command and parameter ids are defined only in the command layers.
+
+A wire fact written in two places drifts: one copy is mended and the other keeps sending the old
+number. Command ids (`kCmd...`, a `namespace cmd`) and card parameter ids (`kParam...`) belong to
+src/card_commands and src/controller_commands; the interface layers and the back-ends name
+commands only through them, and the interface layers never reach the shape senders, which take
+a command id. The link keeps the one command it
+sends on its own (the axis-count probe of a new connection), since it sits below both command
+layers. This check fails with the places that break the rule.
+"""
+import pathlib
+import re
+import sys
+
+COMMAND_LAYERS = ("card_commands", "controller_commands")
+EXEMPT = {"link/connect.h": "the link's own connection probe"}
+RULES = [
+    (re.compile(r"\bconstexpr\b[^=;(]*\bkCmd[A-Za-z0-9_]*\s*=\s*\d"), "command id"),
+    (re.compile(r"^\s*namespace\s+cmd\s*\{", re.M), "command id namespace"),
+    (re.compile(r"\bconstexpr\b[^=;(]*\bkParam(?!eter)[A-Za-z0-9_]*\s*=\s*\d+\s*[;,]"), "parameter id"),
+    (re.compile(r'#include\s+"card_commands/card_senders\.h"'), "shape senders in an interface layer"),
+]
+# The shape senders take a command id, so only the command layers and the back-ends below the
+# interface may reach them; the back-ends pass named ids.
+SENDER_RULE_LAYERS = ("card_api", "controller_api", "calc_api")
+
+
+def main(src: pathlib.Path) -> int:
+    faults = []
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp", ".def"):
+            continue
+        rel = path.relative_to(src).as_posix()
+        if rel.split("/")[0] in COMMAND_LAYERS or rel in EXEMPT:
+            continue
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for pattern, what in RULES:
+            if what.startswith("shape senders") and rel.split("/")[0] not in SENDER_RULE_LAYERS:
+                continue
+            for m in pattern.finditer(text):
+                line = text.count("\n", 0, m.start()) + 1
+                faults.append(f"{rel}:{line}: {what}: {text.splitlines()[line - 1].strip()}")
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(pathlib.Path(sys.argv[1])))
