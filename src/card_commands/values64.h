@@ -41,6 +41,7 @@ enum class AxisValue : uint16_t {
     kPosition = 11,
     kEncoder = 12,
     kSetPosition = 13,
+    kSetEncoderUnit = 14,
     kTarget = 15,
     kPositionExtern = 17,
     kPositionEx = 274,
@@ -48,8 +49,10 @@ enum class AxisValue : uint16_t {
     kPositionVirtual = 399,
     kPositionExUnit = 489,
     kEncoderExUnit = 490,
+    kSetPositionPlatform = 709,
     kTargetPlatform = 711,
     kEncoderPlatform = 712,
+    kSetEncoderPlatform = 713,
     kSpeedExtern = 748,
 };
 

@@ -33,12 +33,6 @@ constexpr uint16_t kAxisNeverTested = 8;       // its encoder may be set while i
 constexpr double kPosErrFactorMin = 0.01;
 constexpr int32_t kKeepValue = -255;
 
-constexpr uint16_t kIdSetEncoderF64 = 14;
-constexpr uint16_t kIdGetTargetF64 = 15;
-constexpr uint16_t kIdSetPositionNew = 709;
-constexpr uint16_t kIdSetEncoderNew = 713;
-constexpr uint16_t kIdGetEncoderF64 = 712;
-
 // Firmware versions whose handwheel encoder is read and written without scaling or V2 commands.
 constexpr uint32_t kHandwheelOldFirst = 300400417;
 constexpr uint32_t kHandwheelOldLast = 300400825;
@@ -256,7 +250,7 @@ int32_t mh::models::q7339_get_encoder(uint16_t card_no, uint16_t axis) {
     if (!axis_in(*c, axis, models::kAllAxes)) return 0;
     if (card::card_on_platform_7339(*c)) {
         double units = 0;
-        if (cardcmd::Axis_ReadF64(c, models::kIdGetEncoderF64, axis, &units) != kStatusOk) return 0;
+        if (cardcmd::Axis_ReadValue(c, cardcmd::AxisValue::kEncoderPlatform, axis, &units) != kStatusOk) return 0;
         return card::truncate_to_i32(units);
     }
     if (models::older_set(*c))
@@ -327,7 +321,7 @@ uint16_t mh::models::q7216_set_encoder_unit(uint16_t card_no, uint16_t axis, dou
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis)) return kStatusBadArgument;
-    if (card::card_on_platform_7339(*c)) return cardcmd::Axis_WriteF64(c, models::kIdSetEncoderF64, axis, value);
+    if (card::card_on_platform_7339(*c)) return cardcmd::Axis_WriteValue(c, cardcmd::AxisValue::kSetEncoderUnit, axis, value);
     const double scale = models::older_set(*c) ? models::repaired_equiv(*c, axis) : 1000.0;
     int64_t count = 0;
     if (!models::rounded_i64(value * scale, &count)) return kStatusBadArgument;
@@ -339,7 +333,7 @@ uint16_t mh::models::q7216_set_position_new(uint16_t card_no, uint16_t axis, dou
     if (c == nullptr) return kStatusNotOpen;
     if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
     if (!card::card_on_platform_7339(*c)) return models::kStatusUnsupported;
-    return cardcmd::Axis_WriteF64(c, models::kIdSetPositionNew, axis, value);
+    return cardcmd::Axis_WriteValue(c, cardcmd::AxisValue::kSetPositionPlatform, axis, value);
 }
 
 uint16_t mh::models::q7216_set_encoder_new(uint16_t card_no, uint16_t axis, double value) {
@@ -348,7 +342,7 @@ uint16_t mh::models::q7216_set_encoder_new(uint16_t card_no, uint16_t axis, doub
     if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
     models::repaired_equiv(*c, axis);
     if (!card::card_on_platform_7339(*c)) return models::kStatusUnsupported;
-    return cardcmd::Axis_WriteF64(c, models::kIdSetEncoderNew, axis, value);
+    return cardcmd::Axis_WriteValue(c, cardcmd::AxisValue::kSetEncoderPlatform, axis, value);
 }
 
 // ---- targets ----
@@ -384,7 +378,7 @@ uint16_t mh::models::q9623_get_target_positionEx(uint16_t card_no, uint16_t axis
     if (card::card_on_platform_7339(*c)) {
         double values[cardcmd::kAxisReadAllMax] = {};
         const uint32_t n = all ? models::all_axes(*c, c->m_byAxisNum) : 1;
-        const uint16_t s = cardcmd::Axis_ReadValues64(c, models::kIdGetTargetF64, axis, values, n);
+        const uint16_t s = cardcmd::Axis_ReadValues(c, cardcmd::AxisValue::kTarget, axis, values, n);
         if (s == kStatusOk) std::copy_n(values, n, target);
         return s;
     }
