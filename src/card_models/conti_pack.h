@@ -14,6 +14,7 @@
 #include <span>
 #include <string_view>
 
+#include "card_commands/conti_pack_ops.h"
 #include "card_commands/model_lists.h"
 
 namespace mh::models {
@@ -37,17 +38,6 @@ struct PackRow {
     std::span<const PackField> fields;
 };
 
-// Opcodes of the list segments (the rows of `pack_rows` carry them under their packers' names).
-inline constexpr uint16_t kPackLineUnit = 268;
-inline constexpr uint16_t kPackArcCenterUnit = 269;
-inline constexpr uint16_t kPackArcRadiusUnit = 270;
-inline constexpr uint16_t kPackArc3PointsUnit = 271;
-inline constexpr uint16_t kPackLineSectionUnit = 293;
-inline constexpr uint16_t kPackArcCenterSectionUnit = 294;
-inline constexpr uint16_t kPackArcRadiusSectionUnit = 295;
-inline constexpr uint16_t kPackArc3PointsSectionUnit = 296;
-inline constexpr uint16_t kPackCircleCenterUnit = 307;
-inline constexpr uint16_t kPackCircle3PointUnit = 308;
 
 // Every opcode row; an opcode absent from it is not used.
 std::span<const PackRow> pack_rows();

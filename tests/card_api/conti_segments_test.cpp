@@ -145,9 +145,9 @@ TEST_F(ContiSegments, PackModeBuffersPackableSegmentsOnly) {
     EXPECT_EQ(kar_conti_circle_move_3point_unit(kCard, 0, 2, kAxes2, pos, pos, 0, 0, 2), 0);
     EXPECT_EQ(kar_conti_line_section_unit(kCard, 0, 2, kAxes2, pos, 0.5, 3, 1, 0, 0.1, 0.2, 0, 3), 0);
     EXPECT_TRUE(firmware().requests().empty());
-    const size_t fill = mh::models::pack_record_bytes(*mh::models::pack_row(mh::models::kPackLineUnit), 2) +
-                        mh::models::pack_record_bytes(*mh::models::pack_row(mh::models::kPackCircle3PointUnit), 2) +
-                        mh::models::pack_record_bytes(*mh::models::pack_row(mh::models::kPackLineSectionUnit), 2);
+    const size_t fill = mh::models::pack_record_bytes(*mh::models::pack_row(mh::cardcmd::kPackLineUnit), 2) +
+                        mh::models::pack_record_bytes(*mh::models::pack_row(mh::cardcmd::kPackCircle3PointUnit), 2) +
+                        mh::models::pack_record_bytes(*mh::models::pack_row(mh::cardcmd::kPackLineSectionUnit), 2);
     EXPECT_EQ(mh::models::conti_pack_fill(kCard), fill);
     // The rapid line is not packable: it goes out at once.
     EXPECT_EQ(kar_conti_line_unit_G0(kCard, 0, 2, kAxes2, pos, 0, 4), 0);
@@ -156,9 +156,9 @@ TEST_F(ContiSegments, PackModeBuffersPackableSegmentsOnly) {
     EXPECT_EQ(last().command, 799);
     const auto records = pack_->records();
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0].opcode, mh::models::kPackLineUnit);
-    EXPECT_EQ(records[1].opcode, mh::models::kPackCircle3PointUnit);
-    EXPECT_EQ(records[2].opcode, mh::models::kPackLineSectionUnit);
+    EXPECT_EQ(records[0].opcode, mh::cardcmd::kPackLineUnit);
+    EXPECT_EQ(records[1].opcode, mh::cardcmd::kPackCircle3PointUnit);
+    EXPECT_EQ(records[2].opcode, mh::cardcmd::kPackLineSectionUnit);
     EXPECT_FALSE(pack_->fault());
 }
 

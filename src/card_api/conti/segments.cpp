@@ -64,7 +64,7 @@ MH_API uint16_t kar_conti_line_unit(uint16_t CardNo, uint16_t Crd, uint16_t Axis
         [&](CardContext& c) {
             return three_way(
                 c, CardNo,
-                [&] { return conti_pack_append(CardNo, mh::models::kPackLineUnit, {{real(Crd), real(posi_mode), real(mark)}, AxisNum, AxisList, {pPosList}}); },
+                [&] { return conti_pack_append(CardNo, mh::cardcmd::kPackLineUnit, {{real(Crd), real(posi_mode), real(mark)}, AxisNum, AxisList, {pPosList}}); },
                 [&] { return models::qxtob_conti_line_unit(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark); },
                 [&] { return models::q7216_conti_line_unit(CardNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark); });
         },
@@ -106,7 +106,7 @@ MH_API uint16_t kar_conti_arc_move_center_unit(uint16_t CardNo, uint16_t Crd, ui
                                                const uint16_t* AxisList, const double* Target_Pos,
                                                const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                uint16_t posi_mode, int32_t mark) {
-    return centre_unit("kar_conti_arc_move_center_unit", BadCardLog::kSilent, mh::models::kPackArcCenterUnit,
+    return centre_unit("kar_conti_arc_move_center_unit", BadCardLog::kSilent, mh::cardcmd::kPackArcCenterUnit,
                        models::qxtob_conti_arc_move_center_unit, models::q7216_conti_arc_move_center_unit, CardNo, Crd, AxisNum,
                        AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark);
 }
@@ -115,7 +115,7 @@ MH_API uint16_t kar_conti_circle_move_center_unit(uint16_t CardNo, uint16_t Crd,
                                                   const uint16_t* AxisList, const double* Target_Pos,
                                                   const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle,
                                                   uint16_t posi_mode, int32_t mark) {
-    return centre_unit("kar_conti_circle_move_center_unit", BadCardLog::kLogged, mh::models::kPackCircleCenterUnit,
+    return centre_unit("kar_conti_circle_move_center_unit", BadCardLog::kLogged, mh::cardcmd::kPackCircleCenterUnit,
                        models::qxtob_conti_circle_move_center_unit, models::q7216_conti_circle_move_center_unit, CardNo, Crd, AxisNum,
                        AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark);
 }
@@ -130,7 +130,7 @@ MH_API uint16_t kar_conti_arc_move_radius_unit(uint16_t CardNo, uint16_t Crd, ui
                 c, CardNo,
                 [&] {
                     return conti_pack_append(
-                        CardNo, mh::models::kPackArcRadiusUnit,
+                        CardNo, mh::cardcmd::kPackArcRadiusUnit,
                         {{real(Crd), Arc_Radius, real(Arc_Dir), real(Circle), real(posi_mode), real(mark)}, AxisNum,
                          AxisList, {Target_Pos}});
                 },
@@ -172,7 +172,7 @@ MH_API uint16_t kar_conti_arc_move_3points_unit(uint16_t CardNo, uint16_t Crd, u
             return three_way(
                 c, CardNo,
                 [&] {
-                    return pack_points(CardNo, mh::models::kPackArc3PointsUnit, Crd, AxisNum, AxisList, Target_Pos,
+                    return pack_points(CardNo, mh::cardcmd::kPackArc3PointsUnit, Crd, AxisNum, AxisList, Target_Pos,
                                        Mid_Pos, Circle, posi_mode, mark);
                 },
                 [&] {
@@ -202,7 +202,7 @@ MH_API uint16_t kar_conti_circle_move_3point_unit(uint16_t CardNo, uint16_t Crd,
             return packed_or_sent(
                 CardNo,
                 [&] {
-                    return pack_points(CardNo, mh::models::kPackCircle3PointUnit, Crd, AxisNum, AxisList, Target_Pos,
+                    return pack_points(CardNo, mh::cardcmd::kPackCircle3PointUnit, Crd, AxisNum, AxisList, Target_Pos,
                                        Mid_Pos, Circle, posi_mode, mark);
                 },
                 [&] {
@@ -311,7 +311,7 @@ MH_API uint16_t kar_conti_line_section_unit(uint16_t CardNo, uint16_t Crd, uint1
             return packed_or_sent(
                 CardNo,
                 [&] {
-                    return conti_pack_append(CardNo, mh::models::kPackLineSectionUnit,
+                    return conti_pack_append(CardNo, mh::cardcmd::kPackLineSectionUnit,
                                              {{real(Crd), Section_Dist, real(Bitno), real(On_Off), real(Io_Mode),
                                                Time_Dist_Value, ReverseTime, real(posi_mode), real(mark)},
                                               AxisNum,
@@ -347,7 +347,7 @@ MH_API uint16_t kar_conti_arc_move_center_section_unit(uint16_t CardNo, uint16_t
     return segment_call(
         CardNo, BadCardLog::kLogged, SegmentLock::kNone,
         [&](CardContext& c) {
-            return section_arc(c, CardNo, mh::models::kPackArcCenterSectionUnit,
+            return section_arc(c, CardNo, mh::cardcmd::kPackArcCenterSectionUnit,
                                {{real(Crd), real(Arc_Dir), real(Circle), Section_Dist, real(Bitno), real(On_Off),
                                  real(Io_Mode), Time_Dist_Value, ReverseTime, real(posi_mode), real(mark)},
                                 AxisNum,
@@ -381,7 +381,7 @@ MH_API uint16_t kar_conti_arc_move_radius_section_unit(uint16_t CardNo, uint16_t
     return segment_call(
         CardNo, BadCardLog::kLogged, SegmentLock::kNone,
         [&](CardContext& c) {
-            return section_arc(c, CardNo, mh::models::kPackArcRadiusSectionUnit,
+            return section_arc(c, CardNo, mh::cardcmd::kPackArcRadiusSectionUnit,
                                {{real(Crd), Arc_Radius, real(Arc_Dir), real(Circle), Section_Dist, real(Bitno),
                                  real(On_Off), real(Io_Mode), Time_Dist_Value, ReverseTime, real(posi_mode), real(mark)},
                                 AxisNum,
@@ -414,7 +414,7 @@ MH_API uint16_t kar_conti_arc_move_3points_section_unit(uint16_t CardNo, uint16_
     return segment_call(
         CardNo, BadCardLog::kLogged, SegmentLock::kNone,
         [&](CardContext& c) {
-            return section_arc(c, CardNo, mh::models::kPackArc3PointsSectionUnit,
+            return section_arc(c, CardNo, mh::cardcmd::kPackArc3PointsSectionUnit,
                                {{real(Crd), real(Circle), Section_Dist, real(Bitno), real(On_Off), real(Io_Mode),
                                  Time_Dist_Value, ReverseTime, real(posi_mode), real(mark)},
                                 AxisNum,

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr uint16_t kEnableWithRatio = 1;
-constexpr uint16_t kOpContiGearUnit = 284;
 constexpr uint16_t kGearAxisLimit = 255;
 constexpr int32_t kGearPosiRelative = 0;
 
@@ -153,7 +152,7 @@ uint16_t kar_conti_gear_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis, doubl
             CardNo,
             [&] {
                 return mh::models::conti_pack_append(
-                    CardNo, kOpContiGearUnit, {{double(Crd), double(axis), dist, double(follow_mode), double(imark)}});
+                    CardNo, cardcmd::kOpGearUnit, {{double(Crd), double(axis), dist, double(follow_mode), double(imark)}});
             },
             [&] {
                 return cardcmd::Conti_AddGearMove(&c, imark, list, static_cast<uint8_t>(axis), thousandths,
