@@ -12,6 +12,7 @@
 
 #include "card_api/export_prelude.h"
 #include "card_api/homing/home_mode.h"
+#include "card_api/homing/homing_calls.h"
 #include "card_commands/homing.h"
 
 namespace {
@@ -49,7 +50,7 @@ uint16_t axis_node(uint16_t card_no, uint16_t axis, uint16_t* node) {
 
 }  // namespace
 
-namespace {
+namespace mh::cardapi {
 // The body of kar_set_home_profile_unit, which the whole-setting names call too.
 uint16_t set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel, double Tacc,
                                double Tdec) {
@@ -68,7 +69,7 @@ uint16_t set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, d
             axis, Low_Vel, High_Vel, Tacc, Tdec);
     return status;
 }
-}  // namespace
+}  // namespace mh::cardapi
 uint16_t kar_set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel, double Tacc,
                                    double Tdec) {
     return set_home_profile_unit(CardNo, axis, Low_Vel, High_Vel, Tacc, Tdec);
@@ -180,7 +181,7 @@ uint16_t get_home_position(CardContext& c, uint16_t axis, uint16_t* enable, doub
 
 }  // namespace
 
-namespace {
+namespace mh::cardapi {
 // The body of kar_set_home_position_unit, which the whole-setting names call too.
 uint16_t set_home_position_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, double position) {
     const uint16_t status =
@@ -189,7 +190,7 @@ uint16_t set_home_position_unit(uint16_t CardNo, uint16_t axis, uint16_t enable,
             position);
     return status;
 }
-}  // namespace
+}  // namespace mh::cardapi
 uint16_t kar_set_home_position_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, double position) {
     return set_home_position_unit(CardNo, axis, enable, position);
 }

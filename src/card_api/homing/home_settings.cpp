@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
+#include "card_api/homing/homing_calls.h"
 #include "card_api/param_exports.h"
 #include "card_commands/homing.h"
 #include "card_commands/motion_extended.h"
@@ -16,7 +17,7 @@ namespace {
 }  // namespace
 
 // The filter is whole milliseconds; a filter that is not a number or does not fit 16 bits gives 2.
-uint16_t kar_set_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t org_logic, double filter) {
+uint16_t mh::cardapi::set_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t org_logic, double filter) {
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         uint16_t ms = 0;
         if (!mh::platform::checked_trunc(filter, &ms)) return kBadArgument;
@@ -25,6 +26,10 @@ uint16_t kar_set_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t org_log
     KAR_LOG(status, "kar_set_home_pin_logic:CardNo:%d,axis:%d,org_logic:%d,filter:%f", CardNo, axis, org_logic,
             filter);
     return status;
+}
+
+uint16_t kar_set_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t org_logic, double filter) {
+    return set_home_pin_logic(CardNo, axis, org_logic, filter);
 }
 uint16_t kar_get_home_pin_logic(uint16_t CardNo, uint16_t axis, uint16_t* org_logic, double* filter) {
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
@@ -83,13 +88,17 @@ uint16_t kar_get_home_soft_limit(uint16_t CardNo, uint16_t axis, int32_t* N_limi
     return status;
 }
 
-uint16_t kar_set_home_el_return(uint16_t CardNo, uint16_t axis, uint16_t enable) {
+uint16_t mh::cardapi::set_home_el_return(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return param_set(c, cardcmd::param::kHomeElReturn, axis, static_cast<uint8_t>(enable));
     });
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_set_home_el_return:CardNo:%d,axis:%d,enable:%d", CardNo, axis,
                     enable);
     return status;
+}
+
+uint16_t kar_set_home_el_return(uint16_t CardNo, uint16_t axis, uint16_t enable) {
+    return set_home_el_return(CardNo, axis, enable);
 }
 // 255 when the card does not answer.
 uint16_t kar_get_home_el_return(uint16_t CardNo, uint16_t axis, uint16_t* enable) {

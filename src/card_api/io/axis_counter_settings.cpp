@@ -3,6 +3,7 @@
 // follow-line, start-distance and path-fitting switches of a coordinate system, and the distances
 // of a coordinate system's path from its start.
 #include "card_api/export_prelude.h"
+#include "card_api/io/io_calls.h"
 #include "card_api/param_exports.h"
 #include "card_commands/leadscrew_comp.h"
 #include "card_commands/param_ids.h"
@@ -63,11 +64,15 @@ uint16_t kar_GetLtcOutMode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uin
     return models::q7216_GetLtcOutMode(CardNo, axis, enable, bitno);
 }
 
-uint16_t kar_set_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t dir) {
+uint16_t mh::cardapi::set_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t dir) {
     const uint16_t status =
         with_card(CardNo, [&](CardContext& c) { return set_u8(c, cardcmd::param::kEncoderDir, axis, dir); });
     KAR_LOG(status, "kar_set_encoder_dir:CardNo:%d,axis:%d,dir:%d", CardNo, axis, dir);
     return status;
+}
+
+uint16_t kar_set_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t dir) {
+    return set_encoder_dir(CardNo, axis, dir);
 }
 uint16_t kar_get_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t* dir) {
     return param_get_export<uint8_t>({"kar_get_encoder_dir", "axis", "dir"}, cardcmd::param::kEncoderDir,

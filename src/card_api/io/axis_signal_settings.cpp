@@ -2,6 +2,7 @@
 // sides or one), EMG, DSTP and its input bit. Each is a card parameter of the axis; the back-ends
 // check the card and the axis and write or read them.
 #include "card_api/export_prelude.h"
+#include "card_api/io/io_calls.h"
 
 namespace {
 
@@ -10,29 +11,41 @@ constexpr uint16_t kNotOnNewerSet = 24;
 
 }  // namespace
 
-uint16_t kar_set_pulse_outmode(uint16_t CardNo, uint16_t axis, uint16_t outmode) {
+uint16_t mh::cardapi::set_pulse_outmode(uint16_t CardNo, uint16_t axis, uint16_t outmode) {
     const uint16_t status = models::q7216_set_pulse_outmode(CardNo, axis, outmode);
     KAR_LOG(status, "kar_set_pulse_outmode:CardNo:%d,axis:%d,outmode=%d", CardNo, axis, outmode);
     return status;
+}
+
+uint16_t kar_set_pulse_outmode(uint16_t CardNo, uint16_t axis, uint16_t outmode) {
+    return set_pulse_outmode(CardNo, axis, outmode);
 }
 uint16_t kar_get_pulse_outmode(uint16_t CardNo, uint16_t axis, uint16_t* outmode) {
     const uint16_t status = models::q7216_get_pulse_outmode(CardNo, axis, outmode);
     KAR_LOG(status, "kar_get_pulse_outmode:CardNo:%d,axis:%d,outmode=%d", CardNo, axis, log_out(outmode));
     return status;
 }
-uint16_t kar_set_counter_inmode(uint16_t CardNo, uint16_t axis, uint16_t mode) {
+uint16_t mh::cardapi::set_counter_inmode(uint16_t CardNo, uint16_t axis, uint16_t mode) {
     const uint16_t status = models::q7216_counter_config(CardNo, axis, mode);
     KAR_LOG(status, "kar_set_counter_inmode:CardNo:%d,axis:%d,mode:%d", CardNo, axis, mode);
     return status;
+}
+
+uint16_t kar_set_counter_inmode(uint16_t CardNo, uint16_t axis, uint16_t mode) {
+    return set_counter_inmode(CardNo, axis, mode);
 }
 uint16_t kar_get_counter_inmode(uint16_t CardNo, uint16_t axis, uint16_t* mode) {
     return models::q7216_get_counter_config(CardNo, axis, mode);
 }
 
-uint16_t kar_set_inp_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t inp_logic) {
+uint16_t mh::cardapi::set_inp_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t inp_logic) {
     const uint16_t status = models::q7216_config_INP_PIN(CardNo, axis, enable, inp_logic);
     KAR_LOG(status, "kar_set_inp_mode:CardNo:%d,axis:%d,enable:%d,inp_logic:%d", CardNo, axis, enable, inp_logic);
     return status;
+}
+
+uint16_t kar_set_inp_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t inp_logic) {
+    return set_inp_mode(CardNo, axis, enable, inp_logic);
 }
 uint16_t kar_get_inp_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* inp_logic) {
     const uint16_t status = models::q7216_get_config_INP_PIN(CardNo, axis, enable, inp_logic);
@@ -62,11 +75,15 @@ uint16_t kar_get_erc_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint
     return models::q7216_get_config_ERC_PIN(CardNo, axis, enable, erc_logic, erc_width, erc_off_time);
 }
 
-uint16_t kar_set_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t alm_logic, uint16_t alm_action) {
+uint16_t mh::cardapi::set_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t alm_logic, uint16_t alm_action) {
     const uint16_t status = models::q7216_config_ALM_PIN(CardNo, axis, enable, alm_logic);
     KAR_LOG(status, "kar_set_alm_mode:CardNo:%d,axis:%d,enable:%d,alm_logic:%d,alm_action:%d", CardNo, axis, enable,
             alm_logic, alm_action);
     return status;
+}
+
+uint16_t kar_set_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t alm_logic, uint16_t alm_action) {
+    return set_alm_mode(CardNo, axis, enable, alm_logic, alm_action);
 }
 uint16_t kar_get_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
                           uint16_t* alm_action) {
@@ -76,11 +93,15 @@ uint16_t kar_get_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint
     return status;
 }
 
-uint16_t kar_set_ez_mode(uint16_t CardNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode, double filter) {
+uint16_t mh::cardapi::set_ez_mode(uint16_t CardNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode, double filter) {
     const uint16_t status = models::q9623_config_EZ_PIN(CardNo, axis, ez_logic, ez_mode);
     KAR_LOG(status, "kar_set_ez_mode:CardNo:%d,axis:%d,ez_logic:%d,ez_mode:%d,filter:%f", CardNo, axis, ez_logic,
             ez_mode, filter);
     return status;
+}
+
+uint16_t kar_set_ez_mode(uint16_t CardNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode, double filter) {
+    return set_ez_mode(CardNo, axis, ez_logic, ez_mode, filter);
 }
 uint16_t kar_get_ez_mode(uint16_t CardNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode, double* filter) {
     const uint16_t status = models::q9623_get_config_EZ_PIN(CardNo, axis, ez_logic, ez_mode);
@@ -103,11 +124,15 @@ uint16_t kar_get_sd_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint1
     return status;
 }
 
-uint16_t kar_set_el_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t el_logic, uint16_t el_mode) {
+uint16_t mh::cardapi::set_el_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t el_logic, uint16_t el_mode) {
     const uint16_t status = models::q7216_config_EL_PIN(CardNo, axis, enable, el_logic, el_mode);
     KAR_LOG(status, "kar_set_el_mode:CardNo:%d,axis:%d,enable:%d,el_logic:%d,el_mode:%d", CardNo, axis, enable,
             el_logic, el_mode);
     return status;
+}
+
+uint16_t kar_set_el_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t el_logic, uint16_t el_mode) {
+    return set_el_mode(CardNo, axis, enable, el_logic, el_mode);
 }
 uint16_t kar_get_el_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* el_logic, uint16_t* el_mode) {
     const uint16_t status = models::q7216_get_config_EL_PIN(CardNo, axis, enable, el_logic, el_mode);
@@ -124,10 +149,14 @@ uint16_t kar_get_el_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t side, u
     return models::q7216_get_config_EL_PIN_extern(CardNo, axis, side, &enable, el_logic, el_mode);
 }
 
-uint16_t kar_set_emg_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t emg_logic) {
+uint16_t mh::cardapi::set_emg_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t emg_logic) {
     const uint16_t status = models::q7216_config_EMG_PIN_extern(CardNo, axis, enable, emg_logic);
     KAR_LOG(status, "kar_set_emg_mode:CardNo:%d,axis:%d,enable:%d,emg_logic:%d", CardNo, axis, enable, emg_logic);
     return status;
+}
+
+uint16_t kar_set_emg_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t emg_logic) {
+    return set_emg_mode(CardNo, axis, enable, emg_logic);
 }
 uint16_t kar_set_emg_mode_extern(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t emg_logic) {
     return models::q7216_config_EMG_PIN_extern(CardNo, axis, enable, emg_logic);
@@ -148,10 +177,14 @@ uint16_t kar_set_dstp_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint
 uint16_t kar_get_dstp_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* logic, int32_t* time) {
     return models::q7216_get_dstp_mode(CardNo, axis, enable, logic, time);
 }
-uint16_t kar_set_io_dstp_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic) {
+uint16_t mh::cardapi::set_io_dstp_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic) {
     const uint16_t status = models::q7216_set_io_dstp_mode(CardNo, axis, enable, logic);
     KAR_LOG(status, "kar_set_io_dstp_mode:CardNo:%d,axis:%d,enable:%d,logic:%d", CardNo, axis, enable, logic);
     return status;
+}
+
+uint16_t kar_set_io_dstp_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic) {
+    return set_io_dstp_mode(CardNo, axis, enable, logic);
 }
 uint16_t kar_get_io_dstp_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* logic) {
     const uint16_t status = models::q7216_get_io_dstp_mode(CardNo, axis, enable, logic);

@@ -7,6 +7,7 @@
 #include "card_commands/io.h"
 #include "card_commands/motion_extended.h"
 #include "card_api/export_prelude.h"
+#include "card_api/motion/motion_calls.h"
 #include "card_api/conti/conti_calls.h"
 
 namespace {
@@ -148,13 +149,17 @@ uint32_t io_status_word(const CardContext& c, uint16_t CardNo, uint16_t axis) {
 
 }  // namespace
 
-MH_API uint32_t kar_axis_io_status(uint16_t CardNo, uint16_t axis) {
+uint32_t mh::cardapi::axis_io_status(uint16_t CardNo, uint16_t axis) {
     const CallTimer timer(mh::card::TimedCall::kAxisIoStatus);
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint32_t word = io_status_word(*c, CardNo, axis);
     timer.record();
     return word;
+}
+
+MH_API uint32_t kar_axis_io_status(uint16_t CardNo, uint16_t axis) {
+    return axis_io_status(CardNo, axis);
 }
 
 MH_API uint16_t kar_axis_io_status_ex(uint16_t CardNo, uint16_t axis, uint32_t* status) {

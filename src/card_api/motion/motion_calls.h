@@ -41,5 +41,18 @@ uint16_t set_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t 
 uint16_t get_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t* inmode, double* multi, double* vh);
 uint16_t pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode);
 uint16_t set_equiv(uint16_t CardNo, uint16_t axis, double new_equiv);
+int32_t get_encoder(uint16_t CardNo, uint16_t axis);
+uint16_t set_encoder(uint16_t CardNo, uint16_t axis, int32_t encoder_value);
+uint16_t set_encoder_unit(uint16_t CardNo, uint16_t axis, double pos);
+uint16_t set_softlimit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel, uint16_t SL_action,
+                       int32_t N_limit, int32_t P_limit);
+uint16_t set_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel, uint16_t SL_action,
+                            double N_limit, double P_limit);
+uint16_t set_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc, double Tdec,
+                     double Stop_Vel);
+uint16_t set_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc, double Tdec,
+                          double Stop_Vel);
+uint16_t set_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, double s_para);
+uint32_t axis_io_status(uint16_t CardNo, uint16_t axis);
 
 }  // namespace mh::cardapi

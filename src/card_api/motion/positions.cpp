@@ -234,7 +234,7 @@ uint16_t kar_get_position_virtual(uint16_t CardNo, uint16_t axis, double* positi
 // ---------------------------------------------------------------------------------------------
 // Encoders
 
-int32_t kar_get_encoder(uint16_t CardNo, uint16_t axis) {
+int32_t mh::cardapi::get_encoder(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     switch (cardcmd::Axis_SelectFastRead(CardNo, axis, static_cast<uint16_t>(FastReadKind::kEncoder))) {
@@ -265,6 +265,10 @@ int32_t kar_get_encoder(uint16_t CardNo, uint16_t axis) {
         [&] { return static_cast<int32_t>(models::q7216_get_encoder(CardNo, axis)); });
 }
 
+int32_t kar_get_encoder(uint16_t CardNo, uint16_t axis) {
+    return get_encoder(CardNo, axis);
+}
+
 uint16_t mh::cardapi::get_encoder_unit(uint16_t CardNo, uint16_t axis, double* encoder) {
     const CallTimer timer(mh::card::TimedCall::kGetEncoderUnit);
     CardContext* c = card_ctx(CardNo);
@@ -290,7 +294,7 @@ uint16_t kar_get_encoder_unit(uint16_t CardNo, uint16_t axis, double* encoder) {
     return get_encoder_unit(CardNo, axis, encoder);
 }
 
-uint16_t kar_set_encoder(uint16_t CardNo, uint16_t axis, int32_t encoder_value) {
+uint16_t mh::cardapi::set_encoder(uint16_t CardNo, uint16_t axis, int32_t encoder_value) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = by_route_via_unit(
@@ -301,11 +305,19 @@ uint16_t kar_set_encoder(uint16_t CardNo, uint16_t axis, int32_t encoder_value) 
     return status;
 }
 
-uint16_t kar_set_encoder_unit(uint16_t CardNo, uint16_t axis, double pos) {
+uint16_t kar_set_encoder(uint16_t CardNo, uint16_t axis, int32_t encoder_value) {
+    return set_encoder(CardNo, axis, encoder_value);
+}
+
+uint16_t mh::cardapi::set_encoder_unit(uint16_t CardNo, uint16_t axis, double pos) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = models::q7216_set_encoder_unit(CardNo, axis, pos);
     KAR_LOG(status, "kar_set_encoder_unit:CardNo:%d,axis:%d,pos:%f", CardNo, axis, pos);
     return status;
+}
+
+uint16_t kar_set_encoder_unit(uint16_t CardNo, uint16_t axis, double pos) {
+    return set_encoder_unit(CardNo, axis, pos);
 }
 
 uint16_t kar_get_encoder_ex(uint16_t CardNo, uint16_t axis, double* encoder) {

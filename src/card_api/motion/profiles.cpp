@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "card_api/export_prelude.h"
+#include "card_api/motion/motion_calls.h"
 #include "card_commands/motion_extended.h"
 #include "card_commands/profile_settings.h"
 #include "platform/numeric.h"
@@ -58,8 +59,8 @@ uint16_t jerk_ratio_get(const Row& row, const char* name, const char* id_name, u
 
 // ---- single-axis profiles ----
 
-uint16_t kar_set_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc, double Tdec,
-                         double Stop_Vel) {
+uint16_t mh::cardapi::set_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
+                                   double Tdec, double Stop_Vel) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = by_route(
@@ -76,6 +77,11 @@ uint16_t kar_set_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, double 
     KAR_LOG(status, "kar_set_profile:CardNo:%d,axis:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f", CardNo,
             axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     return status;
+}
+
+uint16_t kar_set_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc, double Tdec,
+                         double Stop_Vel) {
+    return set_profile(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
 }
 
 uint16_t kar_get_profile(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Tacc,
@@ -95,8 +101,8 @@ uint16_t kar_get_profile(uint16_t CardNo, uint16_t axis, double* Min_Vel, double
     return status;
 }
 
-uint16_t kar_set_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
-                              double Tdec, double Stop_Vel) {
+uint16_t mh::cardapi::set_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
+                                       double Tdec, double Stop_Vel) {
     const CallTimer timer(mh::card::TimedCall::kSetProfileUnit);
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
@@ -107,6 +113,11 @@ uint16_t kar_set_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel, do
             CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     timer.record();
     return status;
+}
+
+uint16_t kar_set_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
+                              double Tdec, double Stop_Vel) {
+    return set_profile_unit(CardNo, axis, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
 }
 
 uint16_t kar_get_profile_unit(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Tacc,
@@ -219,7 +230,7 @@ uint16_t kar_get_profile_extern(uint16_t CardNo, uint16_t axis, double* Min_Vel,
 
 // ---- S-curve smoothing ----
 
-uint16_t kar_set_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, double s_para) {
+uint16_t mh::cardapi::set_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, double s_para) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
@@ -234,6 +245,10 @@ uint16_t kar_set_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, doub
     }
     KAR_LOG(status, "kar_set_s_profile:CardNo:%d,axis:%d,s_mode:%d,s_para:%f", CardNo, axis, s_mode, s_para);
     return status;
+}
+
+uint16_t kar_set_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, double s_para) {
+    return set_s_profile(CardNo, axis, s_mode, s_para);
 }
 
 uint16_t kar_get_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, double* s_para) {

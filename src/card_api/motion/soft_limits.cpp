@@ -1,11 +1,12 @@
 // Software position limits of an axis: in pulses through the model back-ends (the newer cards
 // keep thousandths), and in units as one request.
 #include "card_api/export_prelude.h"
+#include "card_api/motion/motion_calls.h"
 #include "card_commands/multi_axis.h"
 #include "platform/numeric.h"
 
-uint16_t kar_set_softlimit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel, uint16_t SL_action,
-                           int32_t N_limit, int32_t P_limit) {
+uint16_t mh::cardapi::set_softlimit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                     uint16_t SL_action, int32_t N_limit, int32_t P_limit) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = newer_set(*c)
@@ -14,6 +15,11 @@ uint16_t kar_set_softlimit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint
     KAR_LOG(status, "kar_set_softlimit:CardNo:%d,axis:%d,enable:%d,source_sel:%d,SL_action:%d,N_limit:%d,P_limit:%d",
             CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
     return status;
+}
+
+uint16_t kar_set_softlimit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel, uint16_t SL_action,
+                           int32_t N_limit, int32_t P_limit) {
+    return set_softlimit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
 }
 
 uint16_t kar_get_softlimit(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
@@ -29,8 +35,8 @@ uint16_t kar_get_softlimit(uint16_t CardNo, uint16_t axis, uint16_t* enable, uin
     return status;
 }
 
-uint16_t kar_set_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
-                                uint16_t SL_action, double N_limit, double P_limit) {
+uint16_t mh::cardapi::set_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                         uint16_t SL_action, double N_limit, double P_limit) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!axis_valid(c, axis) || !mh::platform::all_finite({N_limit, P_limit})) return kBadArgument;
         return cardcmd::Axis_SetSoftlimitUnitDirect(&c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable),
@@ -40,6 +46,11 @@ uint16_t kar_set_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t enable,
     KAR_LOG(status, "kar_set_softlimit_unit:CardNo:%d,axis:%d,enable:%d,source_sel:%d,SL_action:%d,N_limit:%f,P_limit:%f",
             CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
     return status;
+}
+
+uint16_t kar_set_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
+                                uint16_t SL_action, double N_limit, double P_limit) {
+    return set_softlimit_unit(CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
 }
 
 // The three switches travel as one byte each.

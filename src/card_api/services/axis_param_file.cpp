@@ -1,5 +1,5 @@
 // The axis parameter file loader. Each axis has a section "ParaAxis<n>"; loading it applies the
-// settings through the ordinary setter exports, one axis after another, in two steps: the basic
+// settings through the bodies of the ordinary setter exports, one axis after another, in two steps: the basic
 // keys (load_axis_parameters) and the advanced keys (load_axis_parameters_adv). The first failing
 // key or setter ends the load with a numbered code and sets the process-wide last-error values
 // that kar_get_config_error_info reads back; what was applied before stays in force.
@@ -19,6 +19,11 @@
 
 #include "card_api/export_prelude.h"
 #include "card_api/fieldbus/bus_axes.h"
+#include "card_api/homing/home_mode.h"
+#include "card_api/homing/homing_calls.h"
+#include "card_api/io/io_calls.h"
+#include "card_api/io/io_map.h"
+#include "card_api/motion/motion_calls.h"
 #include "card_commands/file_transfers.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
@@ -174,18 +179,18 @@ CardKind kind_of(const CardContext& c) {
 // Path N of the basic step: newer command set. The encoder position is kept across the step.
 uint16_t load_home_newer(const AxisSection& s, int32_t home_export) {
     double position = 0;
-    kar_get_encoder_unit(s.card(), s.axis(), &position);
-    kar_set_encoder_unit(s.card(), s.axis(), position);
+    get_encoder_unit(s.card(), s.axis(), &position);
+    set_encoder_unit(s.card(), s.axis(), position);
     if (home_export == 0) return kOk;
     const char* const keys[] = {"HOMELOWSPEED", "HOMEHIGHSPEED", "HOMEACC", "HOMEDEC"};
     double v[4] = {};
     for (int i = 0; i < 4; ++i)
         if (!s.number(keys[i], &v[i])) return s.key_fails(2 + i, 301);
-    if (const uint16_t st = kar_set_home_profile_unit(s.card(), s.axis(), v[0], v[1], v[2], v[3]); st != kOk)
+    if (const uint16_t st = set_home_profile_unit(s.card(), s.axis(), v[0], v[1], v[2], v[3]); st != kOk)
         return s.setter_fails(6, 2500, st);
     const int32_t mode = s.integer("HomeMode");
     if (mode == kMissing) return s.key_fails(7, 302);
-    if (const uint16_t st = kar_set_homemode(s.card(), s.axis(), 0, 0.0, u16(mode), 0); st != kOk)
+    if (const uint16_t st = set_homemode(s.card(), s.axis(), 0, 0.0, u16(mode), 0); st != kOk)
         return s.setter_fails(7, 1800, st);
     return kOk;
 }
@@ -195,14 +200,14 @@ uint16_t load_home_newer(const AxisSection& s, int32_t home_export) {
 uint16_t load_pulse_mode(const AxisSection& s, uint16_t base) {
     const int32_t pulse_mode = s.integer("PulseMode");
     if (pulse_mode == kMissing) return s.key_fails(9, 304);
-    const uint16_t st = kar_set_pulse_outmode(s.card(), s.axis(), u16(pulse_mode));
+    const uint16_t st = set_pulse_outmode(s.card(), s.axis(), u16(pulse_mode));
     return st == kOk ? kOk : s.setter_fails(9, base, st);
 }
 
 uint16_t load_limit_switches(const AxisSection& s, uint16_t base) {
     std::array<int32_t, 3> el{};
     if (!s.integers(std::array{"ElValid", "ElHighValid", "ElStopMode"}, el)) return s.key_fails(11, 306);
-    const uint16_t st = kar_set_el_mode(s.card(), s.axis(), u16(el[0]), u16(el[1]), u16(el[2]));
+    const uint16_t st = set_el_mode(s.card(), s.axis(), u16(el[0]), u16(el[1]), u16(el[2]));
     return st == kOk ? kOk : s.setter_fails(11, base, st);
 }
 
@@ -213,21 +218,21 @@ uint16_t load_signals_older(const AxisSection& s, const CardKind& k, int32_t hom
     if (!k.x) {
         const int32_t inp_high = s.integer("InpHighValid");
         if (inp_high == kMissing) return s.key_fails(10, 305);
-        if (const uint16_t st = kar_set_inp_mode(card, axis, 0, u16(inp_high)); st != kOk)
+        if (const uint16_t st = set_inp_mode(card, axis, 0, u16(inp_high)); st != kOk)
             return s.setter_fails(10, 2100, st);
         std::array<int32_t, 2> inp{};
         if (!s.integers(std::array{"InpValid", "InpHighValid"}, inp)) return s.key_fails(10, 305);
-        if (const uint16_t st = kar_set_inp_mode(card, axis, u16(inp[0]), u16(inp[1])); st != kOk)
+        if (const uint16_t st = set_inp_mode(card, axis, u16(inp[0]), u16(inp[1])); st != kOk)
             return s.setter_fails(10, 2100, st);
     }
     if (home_export != 0) {
         std::array<int32_t, 3> home{};
         if (!s.integers(std::array{"HomeVelMode", "HomeMode", "HomeDir"}, home)) return s.key_fails(7, 302);
-        if (const uint16_t st = kar_set_homemode(card, axis, u16(home[2]), home[0], u16(home[1]), 0); st != kOk)
+        if (const uint16_t st = set_homemode(card, axis, u16(home[2]), home[0], u16(home[1]), 0); st != kOk)
             return s.setter_fails(7, 1800, st);
         const int32_t org_logic = s.integer("HomeHighValid");
         if (org_logic == kMissing) return s.key_fails(8, 303);
-        if (const uint16_t st = kar_set_home_pin_logic(card, axis, u16(org_logic), 0.0); st != kOk)
+        if (const uint16_t st = set_home_pin_logic(card, axis, u16(org_logic), 0.0); st != kOk)
             return s.setter_fails(8, 1900, st);
     }
     if (el_export != 0)
@@ -236,27 +241,27 @@ uint16_t load_signals_older(const AxisSection& s, const CardKind& k, int32_t hom
     double unit_position = 0;
     int32_t pulse_position = 0;
     if (k.platform)
-        kar_get_encoder_unit(card, axis, &unit_position);
+        get_encoder_unit(card, axis, &unit_position);
     else
-        pulse_position = kar_get_encoder(card, axis);
+        pulse_position = get_encoder(card, axis);
     if (!k.x) {
         const int32_t count_mode = s.integer("EncoderCountMode");
         if (count_mode == kMissing) return s.key_fails(12, 307);
-        if (const uint16_t st = kar_set_counter_inmode(card, axis, u16(count_mode)); st != kOk)
+        if (const uint16_t st = set_counter_inmode(card, axis, u16(count_mode)); st != kOk)
             return s.setter_fails(12, 1600, st);
     }
     if (k.platform)
-        kar_set_encoder_unit(card, axis, unit_position);
+        set_encoder_unit(card, axis, unit_position);
     else
-        kar_set_encoder(card, axis, pulse_position);
+        set_encoder(card, axis, pulse_position);
     if (!k.x) {
         const int32_t ez_logic = s.integer("EzCountHighValid");
         if (ez_logic == kMissing) return s.key_fails(13, 308);
-        if (const uint16_t st = kar_set_ez_mode(card, axis, u16(ez_logic), 0, 0.0); st != kOk)
+        if (const uint16_t st = set_ez_mode(card, axis, u16(ez_logic), 0, 0.0); st != kOk)
             return s.setter_fails(13, 1500, st);
         std::array<int32_t, 2> alm{};
         if (!s.integers(std::array{"AlmValid", "AlmHighValid"}, alm)) return s.key_fails(14, 309);
-        if (const uint16_t st = kar_set_alm_mode(card, axis, u16(alm[0]), u16(alm[1]), 0); st != kOk)
+        if (const uint16_t st = set_alm_mode(card, axis, u16(alm[0]), u16(alm[1]), 0); st != kOk)
             return s.setter_fails(14, 2000, st);
     }
     return kOk;
@@ -270,9 +275,9 @@ uint16_t load_soft_limits(const AxisSection& s, const CardKind& k) {
         double n = 0, p = 0;
         if (!s.number("SlNlimitValue", &n)) return s.key_fails(15, 310);
         if (!s.number("SlPlimitValue", &p)) return s.key_fails(16, 310);
-        st = kar_set_softlimit_unit(s.card(), s.axis(), u16(sl[0]), 0, u16(sl[1]), n, p);
+        st = set_softlimit_unit(s.card(), s.axis(), u16(sl[0]), 0, u16(sl[1]), n, p);
     } else {
-        st = kar_set_softlimit(s.card(), s.axis(), u16(sl[0]), 0, u16(sl[1]), s.integer("SlNlimitValue", 0),
+        st = set_softlimit(s.card(), s.axis(), u16(sl[0]), 0, u16(sl[1]), s.integer("SlNlimitValue", 0),
                                s.integer("SlPlimitValue", 0));
     }
     return st == kOk ? kOk : s.setter_fails(17, 1100, st);
@@ -296,7 +301,7 @@ uint16_t load_signal_map(const AxisSection& s, const CardKind& k) {
             continue;
         }
         if (type == kMissing || index == kMissing) continue;
-        if (const uint16_t st = kar_set_axis_io_map(s.card(), s.axis(), sig.number, u16(type), u16(index), filter);
+        if (const uint16_t st = set_axis_io_map(s.card(), s.axis(), sig.number, u16(type), u16(index), filter);
             st != kOk)
             return s.setter_fails(21, 1000, st);
     }
@@ -310,7 +315,7 @@ uint16_t load_common_tail(const AxisSection& s, const CardKind& k, int32_t sl_ex
     if (!k.x) {
         std::array<int32_t, 2> dstp{};
         if (!s.integers(std::array{"DstpValid", "DstpHighValid"}, dstp)) return s.key_fails(18, 311);
-        if (const uint16_t st = kar_set_io_dstp_mode(card, axis, u16(dstp[0]), u16(dstp[1])); st != kOk)
+        if (const uint16_t st = set_io_dstp_mode(card, axis, u16(dstp[0]), u16(dstp[1])); st != kOk)
             return s.setter_fails(18, 1400, st);
     }
     double dstp_time = 0;
@@ -320,7 +325,7 @@ uint16_t load_common_tail(const AxisSection& s, const CardKind& k, int32_t sl_ex
     if (!k.x) {
         std::array<int32_t, 2> emg{};
         if (!s.integers(std::array{"EMGValid", "EMGHighValid"}, emg)) return s.key_fails(20, 313);
-        if (const uint16_t st = kar_set_emg_mode(card, axis, u16(emg[0]), u16(emg[1])); st != kOk)
+        if (const uint16_t st = set_emg_mode(card, axis, u16(emg[0]), u16(emg[1])); st != kOk)
             return s.setter_fails(20, 1300, st);
     }
     const bool map_skipped = k.platform ? k.x : no_signal_map_type(k.type);
@@ -331,12 +336,12 @@ uint16_t load_common_tail(const AxisSection& s, const CardKind& k, int32_t sl_ex
     for (int i = 0; i < 5; ++i)
         if (!s.number(keys[i], &v[i])) return s.key_fails(22 + i, 315);
     const uint16_t profile = k.platform || unit_type(k.type)
-                                 ? kar_set_profile_unit(card, axis, v[0], v[1], v[2], v[3], v[4])
-                                 : kar_set_profile(card, axis, v[0], v[1], v[2], v[3], v[4]);
+                                 ? set_profile_unit(card, axis, v[0], v[1], v[2], v[3], v[4])
+                                 : set_profile(card, axis, v[0], v[1], v[2], v[3], v[4]);
     if (profile != kOk) return s.setter_fails(27, 2500, profile);
     double s_curve = 0;
     if (!s.number("SCurve", &s_curve)) return s.key_fails(28, 316);
-    if (const uint16_t st = kar_set_s_profile(card, axis, 1, s_curve); st != kOk) return s.setter_fails(28, 2400, st);
+    if (const uint16_t st = set_s_profile(card, axis, 1, s_curve); st != kOk) return s.setter_fails(28, 2400, st);
     return kOk;
 }
 
@@ -354,7 +359,7 @@ uint16_t load_axis_parameters(const CardContext& c, uint16_t card, uint16_t axis
     if (basic_export != 0 && takes_equiv) {
         double equiv = 0;
         if (!s.number("PulseUnit", &equiv)) return s.key_fails(1, 300);
-        if (const uint16_t st = kar_set_equiv(card, axis, equiv); st != kOk) return s.setter_fails(1, 2300, st);
+        if (const uint16_t st = set_equiv(card, axis, equiv); st != kOk) return s.setter_fails(1, 2300, st);
     }
     const uint16_t st = k.newer && !k.x ? load_home_newer(s, home_export)
                                         : load_signals_older(s, k, home_export, el_export);
@@ -376,20 +381,20 @@ uint16_t load_axis_parameters_adv(const CardContext& c, uint16_t card, uint16_t 
     if (adv_export != 0 && !k.newer) {
         const int32_t dir = s.integer("EncoderDir", kAdvancedMissing);
         if (dir == kAdvancedMissing) return s.key_fails(29, kAdvancedKeyFails);
-        if (const uint16_t st = kar_set_encoder_dir(card, axis, u16(dir)); !advanced_ok(st))
+        if (const uint16_t st = set_encoder_dir(card, axis, u16(dir)); !advanced_ok(st))
             return s.setter_fails(29, 0, st);
     }
     if (!k.newer) {
         const int32_t el_return = s.integer("HomeElReturn", kAdvancedMissing);
         if (el_return == kAdvancedMissing) return s.key_fails(30, kAdvancedKeyFails);
-        if (const uint16_t st = kar_set_home_el_return(card, axis, u16(el_return)); !advanced_ok(st))
+        if (const uint16_t st = set_home_el_return(card, axis, u16(el_return)); !advanced_ok(st))
             return s.setter_fails(30, 0, st);
         return kOk;
     }
     if (!k.x) {
         double home_pos = 0;
         if (!s.number("HOMEPOS", &home_pos)) return s.key_fails(31, kAdvancedKeyFails);
-        if (const uint16_t st = kar_set_home_position_unit(card, axis, 1, home_pos); !advanced_ok(st))
+        if (const uint16_t st = set_home_position_unit(card, axis, 1, home_pos); !advanced_ok(st))
             return s.setter_fails(31, 0, st);
     }
     int16_t axis_type[128] = {};
@@ -436,6 +441,21 @@ uint16_t load_sections(uint16_t card_no, const char* file_name, Step first, Step
     return loaded == c->m_byAxisMapCount ? kOk : kCountMismatch;
 }
 
+// The whole-card forms: a card that addresses its axes by alias loads by sections.
+uint16_t download_parafile(uint16_t card_no, const char* file_name) {
+    CardContext* c = card_ctx(card_no);
+    if (!c) return kBadCard;
+    if (c->m_byBusAxisMode == 1) return load_sections(card_no, file_name, load_axis_parameters, nullptr);
+    return load_every_axis(card_no, file_name, load_axis_parameters);
+}
+
+uint16_t download_parafile_ex(uint16_t card_no, const char* file_name) {
+    CardContext* c = card_ctx(card_no);
+    if (!c) return kBadCard;
+    if (c->m_byBusAxisMode == 1) return load_sections(card_no, file_name, load_axis_parameters_adv, nullptr);
+    return load_every_axis(card_no, file_name, load_axis_parameters_adv);
+}
+
 }  // namespace
 
 MH_API uint16_t q7216_download_parafile_alias(uint16_t card_no, const char* file_name) {
@@ -451,29 +471,23 @@ MH_API uint16_t q7216_download_parafile_address(uint16_t card_no, const char* fi
 }
 
 MH_API uint16_t q7216_download_parafile(uint16_t card_no, const char* file_name) {
-    CardContext* c = card_ctx(card_no);
-    if (!c) return kBadCard;
-    if (c->m_byBusAxisMode == 1) return q7216_download_parafile_alias(card_no, file_name);
-    return load_every_axis(card_no, file_name, load_axis_parameters);
+    return download_parafile(card_no, file_name);
 }
 
 MH_API uint16_t q7216_download_parafile_ex(uint16_t card_no, const char* file_name) {
-    CardContext* c = card_ctx(card_no);
-    if (!c) return kBadCard;
-    if (c->m_byBusAxisMode == 1) return q7216_download_parafile_alias_ex(card_no, file_name);
-    return load_every_axis(card_no, file_name, load_axis_parameters_adv);
+    return download_parafile_ex(card_no, file_name);
 }
 
 MH_API uint16_t kar_download_configfile(uint16_t CardNo, const char* FileName) {
-    return q7216_download_parafile(CardNo, FileName);
+    return download_parafile(CardNo, FileName);
 }
 
 MH_API uint16_t kar_download_configfile_ex(uint16_t CardNo, const char* FileName) {
-    return q7216_download_parafile_ex(CardNo, FileName);
+    return download_parafile_ex(CardNo, FileName);
 }
 
 MH_API uint16_t kar_download_configfile_address(uint16_t CardNo, const char* FileName) {
-    return q7216_download_parafile_address(CardNo, FileName);
+    return load_sections(CardNo, FileName, load_axis_parameters, load_axis_parameters_adv);
 }
 
 MH_API uint16_t kar_get_config_error_info(uint16_t CardNo, int32_t* ErrAxis, int32_t* ErrReserved, int32_t* ErrStep,

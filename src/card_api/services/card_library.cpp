@@ -10,6 +10,7 @@
 #include "card_access/card_window.h"
 #include "card_api/export_prelude.h"
 #include "card_api/fieldbus/bus_errcodes.h"
+#include "card_api/motion/motion_calls.h"
 #include "card_commands/card_params.h"
 #include "card_commands/card_services.h"
 #include "card_commands/motion_extended.h"
@@ -40,10 +41,10 @@ void recover_bus_card(uint16_t CardNo, const CardContext& c) {
     if (!bus_clear) return;
     if (const uint32_t axes = c.m_byAxisNum; axes != 0) {
         for (uint32_t i = 0; i < kRecoveryPolls; ++i)
-            if (kar_axis_io_status(CardNo, static_cast<uint16_t>(i % axes)) & kAxisAlarmBit) break;
+            if (axis_io_status(CardNo, static_cast<uint16_t>(i % axes)) & kAxisAlarmBit) break;
     }
     for (uint32_t k = 0; k < c.m_byAxisMapCount; ++k)
-        if (kar_axis_io_status(CardNo, static_cast<uint16_t>(k)) & kAxisAlarmBit) clear_axis_errcode(CardNo, kAllAxes);
+        if (axis_io_status(CardNo, static_cast<uint16_t>(k)) & kAxisAlarmBit) clear_axis_errcode(CardNo, kAllAxes);
 }
 
 }  // namespace
