@@ -436,6 +436,15 @@ uint16_t load_sections(uint16_t card_no, const char* file_name, Step first, Step
     return loaded == c->m_byAxisMapCount ? kOk : kCountMismatch;
 }
 
+// The parameter-file loads behind the q7216_download_parafile* and kar_download_configfile* names:
+// by section name on a card in bus-axis mode, else axis by axis.
+uint16_t download(uint16_t card_no, const char* file_name, Step step) {
+    CardContext* c = card_ctx(card_no);
+    if (!c) return kBadCard;
+    if (c->m_byBusAxisMode == 1) return load_sections(card_no, file_name, step, nullptr);
+    return load_every_axis(card_no, file_name, step);
+}
+
 }  // namespace
 
 MH_API uint16_t q7216_download_parafile_alias(uint16_t card_no, const char* file_name) {
@@ -451,29 +460,23 @@ MH_API uint16_t q7216_download_parafile_address(uint16_t card_no, const char* fi
 }
 
 MH_API uint16_t q7216_download_parafile(uint16_t card_no, const char* file_name) {
-    CardContext* c = card_ctx(card_no);
-    if (!c) return kBadCard;
-    if (c->m_byBusAxisMode == 1) return q7216_download_parafile_alias(card_no, file_name);
-    return load_every_axis(card_no, file_name, load_axis_parameters);
+    return download(card_no, file_name, load_axis_parameters);
 }
 
 MH_API uint16_t q7216_download_parafile_ex(uint16_t card_no, const char* file_name) {
-    CardContext* c = card_ctx(card_no);
-    if (!c) return kBadCard;
-    if (c->m_byBusAxisMode == 1) return q7216_download_parafile_alias_ex(card_no, file_name);
-    return load_every_axis(card_no, file_name, load_axis_parameters_adv);
+    return download(card_no, file_name, load_axis_parameters_adv);
 }
 
 MH_API uint16_t kar_download_configfile(uint16_t CardNo, const char* FileName) {
-    return q7216_download_parafile(CardNo, FileName);
+    return download(CardNo, FileName, load_axis_parameters);
 }
 
 MH_API uint16_t kar_download_configfile_ex(uint16_t CardNo, const char* FileName) {
-    return q7216_download_parafile_ex(CardNo, FileName);
+    return download(CardNo, FileName, load_axis_parameters_adv);
 }
 
 MH_API uint16_t kar_download_configfile_address(uint16_t CardNo, const char* FileName) {
-    return q7216_download_parafile_address(CardNo, FileName);
+    return load_sections(CardNo, FileName, load_axis_parameters, load_axis_parameters_adv);
 }
 
 MH_API uint16_t kar_get_config_error_info(uint16_t CardNo, int32_t* ErrAxis, int32_t* ErrReserved, int32_t* ErrStep,
