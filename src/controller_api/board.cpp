@@ -502,7 +502,7 @@ uint16_t mh::ctrlapi::bus_get_total_axes(uint16_t ConnectNo, int32_t* count) {
         }
         double values[kMaxVarValues] = {};
         uint32_t n = 0;
-        status = tob_read_var_ex(ConnectNo, "g_AxisNumNet", values, &n);
+        status = read_var_ex(ConnectNo, "g_AxisNumNet", values, &n);
         if (status == kOk && n >= 1 && n <= 31) axes = saturating_trunc<int32_t>(axes + values[0]);
         *count = axes;
     }

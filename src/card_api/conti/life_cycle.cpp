@@ -78,7 +78,7 @@ MH_API uint16_t kar_conti_stop_list(uint16_t CardNo, uint16_t Crd, uint16_t stop
     return conti_stop_list(CardNo, Crd, stop_mode);
 }
 
-MH_API uint16_t kar_conti_reset_list(uint16_t CardNo, uint16_t Crd) { return q7216_conti_reset_list(CardNo, Crd); }
+MH_API uint16_t kar_conti_reset_list(uint16_t CardNo, uint16_t Crd) { return models::q7216_conti_reset_list(CardNo, Crd); }
 
 // ---- value readers ----
 

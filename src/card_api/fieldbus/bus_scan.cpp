@@ -147,7 +147,8 @@ uint16_t kar_get_total_adcnum(uint16_t /*CardNo*/, int16_t* TotalNum1, int16_t* 
 
 // Axis 255: the reply holds one node address per bus axis, then as many second words; each
 // array takes at most 128 of them.
-uint16_t fex_get_axis_node_address(uint16_t CardNo, uint16_t axis, uint16_t* NodeAddress, uint16_t* NodeWord2) {
+uint16_t mh::cardapi::bus_axis_node_address(uint16_t CardNo, uint16_t axis, uint16_t* NodeAddress,
+                                             uint16_t* NodeWord2) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (NodeAddress == nullptr || NodeWord2 == nullptr) return kBadArgument;
@@ -161,6 +162,10 @@ uint16_t fex_get_axis_node_address(uint16_t CardNo, uint16_t axis, uint16_t* Nod
     std::copy(words, words + n, NodeAddress);
     std::copy(words + half, words + half + n, NodeWord2);
     return kOk;
+}
+
+uint16_t fex_get_axis_node_address(uint16_t CardNo, uint16_t axis, uint16_t* NodeAddress, uint16_t* NodeWord2) {
+    return bus_axis_node_address(CardNo, axis, NodeAddress, NodeWord2);
 }
 
 uint16_t mh::cardapi::bus_axis_type(uint16_t CardNo, uint16_t axis, int16_t* AxisType) {

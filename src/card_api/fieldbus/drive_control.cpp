@@ -9,6 +9,7 @@
 #include "card_access/card_registers.h"
 #include "card_commands/bus_control.h"
 #include "card_api/export_prelude.h"
+#include "card_api/fieldbus/bus_axes.h"
 #include "card_api/fieldbus/node_od.h"
 #include "card_commands/fieldbus.h"
 
@@ -43,7 +44,7 @@ void read_all_axes(CardContext& c, T* out, Read read) {
 
 // ---- enable, words and modes ----
 
-uint16_t fex_set_axis_enable(uint16_t CardNo, uint16_t axis) {
+uint16_t mh::cardapi::bus_axis_enable(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = cardcmd::Bus_AxisEnable(c, axis);
@@ -51,13 +52,17 @@ uint16_t fex_set_axis_enable(uint16_t CardNo, uint16_t axis) {
     return status;
 }
 
-uint16_t fex_set_axis_disable(uint16_t CardNo, uint16_t axis) {
+uint16_t fex_set_axis_enable(uint16_t CardNo, uint16_t axis) { return bus_axis_enable(CardNo, axis); }
+
+uint16_t mh::cardapi::bus_axis_disable(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = cardcmd::Bus_AxisDisable(c, axis);
     KAR_LOG(status, "fex_set_axis_disable:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }
+
+uint16_t fex_set_axis_disable(uint16_t CardNo, uint16_t axis) { return bus_axis_disable(CardNo, axis); }
 
 uint16_t fex_enable_axis(uint16_t CardNo, const uint8_t* EnableBlock) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
@@ -134,13 +139,17 @@ uint16_t fex_set_alarm_clear(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum
     return kOk;
 }
 
-uint16_t fex_set_axis_run_mode(uint16_t CardNo, uint16_t axis, uint16_t run_mode) {
+uint16_t mh::cardapi::bus_axis_run_mode(uint16_t CardNo, uint16_t axis, uint16_t run_mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (axis >= c.m_byAxisNum) return kOk;
         return cardcmd::Bus_SetAxisRunMode(&c, axis, run_mode);
     });
     KAR_LOG_WHEN_ENABLED(status, "fex_set_axis_run_mode:CardNo:%d,axis:%d,run_mode:%d", CardNo, axis, run_mode);
     return status;
+}
+
+uint16_t fex_set_axis_run_mode(uint16_t CardNo, uint16_t axis, uint16_t run_mode) {
+    return bus_axis_run_mode(CardNo, axis, run_mode);
 }
 
 uint16_t fex_driver_reset(uint16_t CardNo, uint16_t axis) {

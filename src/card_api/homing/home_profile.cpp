@@ -11,6 +11,8 @@
 #include <initializer_list>
 
 #include "card_api/export_prelude.h"
+#include "card_api/fieldbus/bus_axes.h"
+#include "card_api/fieldbus/node_od.h"
 #include "card_api/homing/home_mode.h"
 #include "card_api/homing/homing_calls.h"
 #include "card_commands/homing.h"
@@ -43,7 +45,7 @@ void put(double* out, double v) {
 uint16_t axis_node(uint16_t card_no, uint16_t axis, uint16_t* node) {
     uint16_t nodes[mh::card::kMaxAxes] = {};
     uint16_t second[mh::card::kMaxAxes] = {};
-    const uint16_t status = fex_get_axis_node_address(card_no, axis, nodes, second);
+    const uint16_t status = bus_axis_node_address(card_no, axis, nodes, second);
     *node = nodes[0];
     return status;
 }
@@ -130,9 +132,9 @@ uint16_t set_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double Low_Ve
         return kBadArgument;
     uint16_t node = 0;
     uint16_t s = axis_node(CardNo, axis, &node);
-    if (s == kOk) s = fex_set_node_od(CardNo, kDrivePort, node, kObjHomingSpeeds, kSubZeroSpeed, kObjBits, low);
-    if (s == kOk) s = fex_set_node_od(CardNo, kDrivePort, node, kObjHomingSpeeds, kSubSwitchSpeed, kObjBits, high);
-    if (s == kOk) s = fex_set_node_od(CardNo, kDrivePort, node, kObjHomingAcc, 0, kObjBits, acc);
+    if (s == kOk) s = node_od_set(CardNo, kDrivePort, node, kObjHomingSpeeds, kSubZeroSpeed, kObjBits, low);
+    if (s == kOk) s = node_od_set(CardNo, kDrivePort, node, kObjHomingSpeeds, kSubSwitchSpeed, kObjBits, high);
+    if (s == kOk) s = node_od_set(CardNo, kDrivePort, node, kObjHomingAcc, 0, kObjBits, acc);
     return s;
 }
 }  // namespace
@@ -150,13 +152,13 @@ uint16_t get_home_profile_unit_acc(uint16_t CardNo, uint16_t axis, double* Low_V
     uint16_t node = 0;
     uint16_t s = axis_node(CardNo, axis, &node);
     int32_t v = 0;
-    if (s == kOk) s = fex_get_node_od(CardNo, kDrivePort, node, kObjHomingSpeeds, kSubZeroSpeed, kObjBits, &v);
+    if (s == kOk) s = node_od_get(CardNo, kDrivePort, node, kObjHomingSpeeds, kSubZeroSpeed, kObjBits, &v);
     if (s != kOk) return s;
     put(Low_Vel, v);
-    s = fex_get_node_od(CardNo, kDrivePort, node, kObjHomingSpeeds, kSubSwitchSpeed, kObjBits, &v);
+    s = node_od_get(CardNo, kDrivePort, node, kObjHomingSpeeds, kSubSwitchSpeed, kObjBits, &v);
     if (s != kOk) return s;
     put(High_Vel, v);
-    s = fex_get_node_od(CardNo, kDrivePort, node, kObjHomingAcc, 0, kObjBits, &v);
+    s = node_od_get(CardNo, kDrivePort, node, kObjHomingAcc, 0, kObjBits, &v);
     if (s != kOk) return s;
     put(Tacc, v);
     put(Tdec, v);

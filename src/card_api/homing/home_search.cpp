@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "card_api/export_prelude.h"
+#include "card_api/fieldbus/bus_axes.h"
 #include "card_api/param_exports.h"
 #include "card_api/homing/home_mode.h"
 #include "card_api/io/io_map.h"
@@ -33,7 +34,7 @@ constexpr uint32_t kRunModeSettleMs = 10;
 double prepared_home_speed(uint16_t card_no, const CardContext& c, uint16_t axis, double vel_mode) {
     if (c.m_info[0] == kInfoKindWholeUnits) return vel_mode;
     int16_t types[mh::card::kMaxAxes] = {};
-    if (fex_get_axis_type(card_no, axis, types) == kOk && types[0] == kAxisTypeUnitSpeed) return vel_mode / kThousand;
+    if (bus_axis_type(card_no, axis, types) == kOk && types[0] == kAxisTypeUnitSpeed) return vel_mode / kThousand;
     return 1.0;
 }
 
@@ -88,7 +89,9 @@ uint16_t kar_set_el_home(uint16_t CardNo, uint16_t axis, uint16_t type) {
     return set_axis_io_map(CardNo, axis, kIoTypeOrg, kMapKind[type], axis, 0.0);
 }
 
-uint16_t q9623_home_move(uint16_t CardNo, uint16_t axis) {
+namespace {
+// The newer command set's home search start (q9623_home_move).
+uint16_t newer_home_move(uint16_t CardNo, uint16_t axis) {
     uint16_t status = kOk;
     if (CardContext* c = card_ctx(CardNo); c == nullptr) {
         status = kBadCard;
@@ -98,7 +101,7 @@ uint16_t q9623_home_move(uint16_t CardNo, uint16_t axis) {
     } else if (models::q7216_check_done(CardNo, axis) == 0) {
         status = kAxisBusy;
     } else if (axis_valid(*c, axis)) {
-        fex_set_axis_run_mode(CardNo, axis, kRunModeHoming);
+        bus_axis_run_mode(CardNo, axis, kRunModeHoming);
         mh::platform::sleep_ms(kRunModeSettleMs);
         status = cardcmd::card_send_home_move(c, static_cast<uint8_t>(axis));
     }
@@ -109,16 +112,16 @@ uint16_t q9623_home_move(uint16_t CardNo, uint16_t axis) {
     return status;
 }
 
-namespace {
 // The home search start; the fieldbus name starts it the same way.
 uint16_t home_move(uint16_t CardNo, uint16_t axis) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return newer_set(c) ? q9623_home_move(CardNo, axis) : models::q7216_home_move(CardNo, axis);
+        return newer_set(c) ? newer_home_move(CardNo, axis) : models::q7216_home_move(CardNo, axis);
     });
     KAR_LOG(status, "kar_home_move:CardNo:%d,axis:%d", CardNo, axis);
     return status;
 }
 }  // namespace
+uint16_t q9623_home_move(uint16_t CardNo, uint16_t axis) { return newer_home_move(CardNo, axis); }
 uint16_t kar_home_move(uint16_t CardNo, uint16_t axis) {
     return home_move(CardNo, axis);
 }

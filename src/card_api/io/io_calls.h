@@ -17,5 +17,6 @@ uint16_t set_el_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t e
 uint16_t set_emg_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t emg_logic);
 uint16_t set_io_dstp_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t logic);
 uint16_t set_encoder_dir(uint16_t CardNo, uint16_t axis, uint16_t dir);
+uint16_t set_dec_stop_time(uint16_t CardNo, uint16_t axis, double time);
 
 }  // namespace mh::cardapi

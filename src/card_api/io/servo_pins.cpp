@@ -2,6 +2,8 @@
 // distance. The older command set reaches the pins as card IO bits, the newer one by signal kind;
 // the pin readers return the level itself.
 #include "card_api/export_prelude.h"
+#include "card_api/fieldbus/bus_axes.h"
+#include "card_api/io/io_calls.h"
 #include "card_api/param_exports.h"
 #include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
@@ -71,7 +73,7 @@ uint16_t kar_set_sevon_enable(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (c->m_info[0] == kInfoKindActiveLowSevon) return write_sevon_pin(CardNo, axis, enable != 0 ? 0 : 1);
-    return enable != 0 ? fex_set_axis_enable(CardNo, axis) : fex_set_axis_disable(CardNo, axis);
+    return enable != 0 ? bus_axis_enable(CardNo, axis) : bus_axis_disable(CardNo, axis);
 }
 uint16_t kar_get_sevon_enable(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
@@ -133,7 +135,7 @@ uint16_t kar_get_dstp_time(uint16_t CardNo, uint16_t axis, uint32_t* time) {
     KAR_LOG(status, "kar_get_dstp_time:CardNo:%d,axis:%d,time:%d", CardNo, axis, ms);
     return status;
 }
-uint16_t kar_set_dec_stop_time(uint16_t CardNo, uint16_t axis, double time) {
+uint16_t mh::cardapi::set_dec_stop_time(uint16_t CardNo, uint16_t axis, double time) {
     int32_t ms = 0;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (!stop_ms(time, &ms)) return kBadArgument;
@@ -141,6 +143,9 @@ uint16_t kar_set_dec_stop_time(uint16_t CardNo, uint16_t axis, double time) {
     });
     KAR_LOG(status, "kar_set_dec_stop_time:CardNo:%d,axis:%d,time:%f", CardNo, axis, time);
     return status;
+}
+uint16_t kar_set_dec_stop_time(uint16_t CardNo, uint16_t axis, double time) {
+    return set_dec_stop_time(CardNo, axis, time);
 }
 uint16_t kar_get_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time) {
     int32_t ms = 0;

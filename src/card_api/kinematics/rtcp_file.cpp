@@ -34,9 +34,8 @@ private:
     std::string path_;
 };
 
-}  // namespace
-
-MH_API uint16_t q7216_download_rtcp_parafile(uint16_t card_no, const char* file_name) {
+// The RTCP parameter-file load behind q7216_download_rtcp_parafile and kar_rtcp_download_configfile.
+uint16_t download_rtcp_parafile(uint16_t card_no, const char* file_name) {
     if (!card_ctx(card_no)) return kBadCard;
     std::string path;
     if (!mh::cardapi::parameter_file_path(file_name, &path)) return kBadArgument;
@@ -73,6 +72,12 @@ MH_API uint16_t q7216_download_rtcp_parafile(uint16_t card_no, const char* file_
     return rtcp_configure_by_points(card_no, crd, points, points + 40, points + 55);
 }
 
+}  // namespace
+
+MH_API uint16_t q7216_download_rtcp_parafile(uint16_t card_no, const char* file_name) {
+    return download_rtcp_parafile(card_no, file_name);
+}
+
 MH_API uint16_t kar_rtcp_download_configfile(uint16_t CardNo, const char* FileName) {
-    return q7216_download_rtcp_parafile(CardNo, FileName);
+    return download_rtcp_parafile(CardNo, FileName);
 }

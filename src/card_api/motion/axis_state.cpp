@@ -206,4 +206,4 @@ MH_API uint16_t kar_get_axis_status_advance(uint16_t CardNo, uint16_t axis_no, u
     return status;
 }
 
-MH_API uint16_t kar_LinkState(uint16_t CardNo, int16_t* state) { return q7216_LinkState(CardNo, state); }
+MH_API uint16_t kar_LinkState(uint16_t CardNo, int16_t* state) { return models::q7216_LinkState(CardNo, state); }

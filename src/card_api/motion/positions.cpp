@@ -165,7 +165,10 @@ uint16_t kar_get_position_unit(uint16_t CardNo, uint16_t axis, double* position)
     return get_position_unit(CardNo, axis, position);
 }
 
-uint16_t q7216_set_position(uint16_t CardNo, uint16_t axis, int64_t position) {
+namespace {
+// The older command set's position write and its unit form (q7216_set_position and
+// q7216_set_position_unit).
+uint16_t older_set_position(uint16_t CardNo, uint16_t axis, int64_t position) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!axis_valid(*c, axis)) return kBadArgument;
@@ -180,14 +183,23 @@ uint16_t q7216_set_position(uint16_t CardNo, uint16_t axis, int64_t position) {
     return cardcmd::Axis_SetPosition(c, static_cast<uint8_t>(axis), position);
 }
 
-uint16_t q7216_set_position_unit(uint16_t CardNo, uint16_t axis, double pos) {
+uint16_t older_set_position_unit(uint16_t CardNo, uint16_t axis, double pos) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!axis_valid(*c, axis)) return kBadArgument;
     const double equiv = repaired_equiv(*c, axis);
     if (on_platform_7339(*c)) return cardcmd::Axis_WriteValue(c, AxisValue::kSetPosition, axis, pos);
     const double scaled = mh::card::card_newer_by_type_or_info(*c) ? pos * 1000.0 : pos * equiv;
-    return q7216_set_position(CardNo, axis, mh::card::round_half_away_to_i64(scaled));
+    return older_set_position(CardNo, axis, mh::card::round_half_away_to_i64(scaled));
+}
+}  // namespace
+
+uint16_t q7216_set_position(uint16_t CardNo, uint16_t axis, int64_t position) {
+    return older_set_position(CardNo, axis, position);
+}
+
+uint16_t q7216_set_position_unit(uint16_t CardNo, uint16_t axis, double pos) {
+    return older_set_position_unit(CardNo, axis, pos);
 }
 
 uint16_t kar_set_position(uint16_t CardNo, uint16_t axis, int32_t current_position) {
@@ -196,14 +208,14 @@ uint16_t kar_set_position(uint16_t CardNo, uint16_t axis, int32_t current_positi
     const uint16_t status = by_route_via_unit(
         *c, [&] { return models::q7216_set_position_new(CardNo, axis, current_position); },
         [&] { return set_position_unit(CardNo, axis, current_position); },
-        [&] { return q7216_set_position(CardNo, axis, current_position); });
+        [&] { return older_set_position(CardNo, axis, current_position); });
     KAR_LOG(status, "kar_set_position:CardNo:%d,axis:%d,current_position:%d", CardNo, axis, current_position);
     return status;
 }
 
 uint16_t mh::cardapi::set_position_unit(uint16_t CardNo, uint16_t axis, double pos) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    const uint16_t status = q7216_set_position_unit(CardNo, axis, pos);
+    const uint16_t status = older_set_position_unit(CardNo, axis, pos);
     KAR_LOG(status, "kar_set_position_unit:CardNo:%d,axis:%d,pos:%f", CardNo, axis, pos);
     return status;
 }

@@ -320,7 +320,7 @@ uint16_t load_common_tail(const AxisSection& s, const CardKind& k, int32_t sl_ex
     }
     double dstp_time = 0;
     if (!s.number("DstpTime", &dstp_time)) return s.key_fails(19, 312);
-    if (const uint16_t st = kar_set_dec_stop_time(card, axis, dstp_time); st != kOk)
+    if (const uint16_t st = set_dec_stop_time(card, axis, dstp_time); st != kOk)
         return s.setter_fails(19, 2200, st);
     if (!k.x) {
         std::array<int32_t, 2> emg{};
@@ -441,19 +441,13 @@ uint16_t load_sections(uint16_t card_no, const char* file_name, Step first, Step
     return loaded == c->m_byAxisMapCount ? kOk : kCountMismatch;
 }
 
-// The whole-card forms: a card that addresses its axes by alias loads by sections.
-uint16_t download_parafile(uint16_t card_no, const char* file_name) {
+// The parameter-file loads behind the q7216_download_parafile* and kar_download_configfile* names:
+// by section name on a card in bus-axis mode, else axis by axis.
+uint16_t download(uint16_t card_no, const char* file_name, Step step) {
     CardContext* c = card_ctx(card_no);
     if (!c) return kBadCard;
-    if (c->m_byBusAxisMode == 1) return load_sections(card_no, file_name, load_axis_parameters, nullptr);
-    return load_every_axis(card_no, file_name, load_axis_parameters);
-}
-
-uint16_t download_parafile_ex(uint16_t card_no, const char* file_name) {
-    CardContext* c = card_ctx(card_no);
-    if (!c) return kBadCard;
-    if (c->m_byBusAxisMode == 1) return load_sections(card_no, file_name, load_axis_parameters_adv, nullptr);
-    return load_every_axis(card_no, file_name, load_axis_parameters_adv);
+    if (c->m_byBusAxisMode == 1) return load_sections(card_no, file_name, step, nullptr);
+    return load_every_axis(card_no, file_name, step);
 }
 
 }  // namespace
@@ -471,19 +465,19 @@ MH_API uint16_t q7216_download_parafile_address(uint16_t card_no, const char* fi
 }
 
 MH_API uint16_t q7216_download_parafile(uint16_t card_no, const char* file_name) {
-    return download_parafile(card_no, file_name);
+    return download(card_no, file_name, load_axis_parameters);
 }
 
 MH_API uint16_t q7216_download_parafile_ex(uint16_t card_no, const char* file_name) {
-    return download_parafile_ex(card_no, file_name);
+    return download(card_no, file_name, load_axis_parameters_adv);
 }
 
 MH_API uint16_t kar_download_configfile(uint16_t CardNo, const char* FileName) {
-    return download_parafile(CardNo, FileName);
+    return download(CardNo, FileName, load_axis_parameters);
 }
 
 MH_API uint16_t kar_download_configfile_ex(uint16_t CardNo, const char* FileName) {
-    return download_parafile_ex(CardNo, FileName);
+    return download(CardNo, FileName, load_axis_parameters_adv);
 }
 
 MH_API uint16_t kar_download_configfile_address(uint16_t CardNo, const char* FileName) {

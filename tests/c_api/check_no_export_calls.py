@@ -1,0 +1,39 @@
+#!/usr/bin/env python3
+"""No export of the library calls another export by its C name.
+
+A call from inside the library to an exported name goes through the dynamic symbol (the PLT), so
+an application or a preloaded library that defines the same name would receive the library's own
+internal calls, and the callee's checks and log line would run twice. Every such body is an
+internal function that both exports call. This check lists the exported names the library's code
+reaches through the PLT.
+"""
+import re
+import subprocess
+import sys
+
+
+def main(objdump: str, nm: str, library: str) -> int:
+    exported = set()
+    for line in subprocess.run([nm, "-D", "--defined-only", library], capture_output=True, text=True,
+                               check=True).stdout.splitlines():
+        parts = line.split()
+        if len(parts) == 3 and parts[1] in "TW":
+            exported.add(parts[2])
+    calls = {}
+    caller = "?"
+    for line in subprocess.run([objdump, "-d", "-C", "--no-show-raw-insn", library], capture_output=True, text=True,
+                               check=True).stdout.splitlines():
+        m = re.match(r"^[0-9a-f]+ <(.+)>:$", line)
+        if m:
+            caller = m.group(1)
+            continue
+        m = re.search(r"\b(call|jmp)\s+[0-9a-f]+ <([A-Za-z_][A-Za-z0-9_]*)@plt>", line)
+        if m and m.group(2) in exported:
+            calls.setdefault(m.group(2), set()).add(caller)
+    for callee, callers in sorted(calls.items()):
+        print(f"{callee} is called by its exported name from {', '.join(sorted(callers))}")
+    return 1 if calls else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:4]))
