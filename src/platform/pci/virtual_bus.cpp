@@ -20,7 +20,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/pci/sysfs_bus.h"
+#include "platform/pci/linux/sysfs_bus.h"
 #include "platform/sync.h"
 
 namespace mh::platform::pci {

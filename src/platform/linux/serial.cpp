@@ -13,8 +13,8 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
-#include "platform/descriptor_io.h"
-#include "platform/serial_line.h"
+#include "platform/linux/descriptor_io.h"
+#include "platform/linux/serial_line.h"
 
 namespace mh::platform {
 

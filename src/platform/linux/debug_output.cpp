@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/descriptor_io.h"
+#include "platform/linux/descriptor_io.h"
 
 namespace mh::platform {
 

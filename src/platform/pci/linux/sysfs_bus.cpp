@@ -1,4 +1,4 @@
-#include "platform/pci/sysfs_bus.h"
+#include "platform/pci/linux/sysfs_bus.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -10,10 +10,10 @@
 #include <string>
 #include <thread>
 
-#include "env_guard.h"
+#include "platform/env_guard.h"
 #include "platform/clock.h"
 #include "platform/serial.h"
-#include "platform/serial_line.h"
+#include "platform/linux/serial_line.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build

@@ -17,7 +17,7 @@
 #include <unordered_map>
 
 #include "platform/clock.h"
-#include "platform/descriptor_io.h"
+#include "platform/linux/descriptor_io.h"
 
 namespace mh::platform {
 

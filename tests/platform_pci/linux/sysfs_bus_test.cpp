@@ -26,7 +26,7 @@
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
 #include "platform/debug_output.h"
-#include "platform/pci/sysfs_bus.h"
+#include "platform/pci/linux/sysfs_bus.h"
 #include "platform/pci/virtual_bus.h"
 
 namespace mh::platform::pci {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/descriptor_io.h"
+#include "platform/linux/descriptor_io.h"
 #include "platform/paths.h"
 
 namespace mh::platform {
