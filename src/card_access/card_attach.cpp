@@ -19,7 +19,9 @@ namespace {
 constexpr uint32_t kCardMutexHandle = 1;
 std::atomic<platform::NamedMutex*> g_pCardMutex{nullptr};
 std::atomic<platform::SharedMemory*> g_pShareMemObject{nullptr};
-constinit std::mutex g_attachMutex;  // opening of the process's named objects
+// Opening of the process's named objects. Not constinit: std::mutex has no constant
+// constructor in every standard library (mingw-w64's posix threads).
+std::mutex g_attachMutex;
 
 static_assert(std::atomic_ref<uint16_t>::required_alignment <= alignof(uint16_t));
 static_assert(std::atomic_ref<uint32_t>::required_alignment <= alignof(uint32_t));
