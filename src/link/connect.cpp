@@ -233,9 +233,8 @@ uint16_t ModbusMConnect_OpenLink(ModbusMConnect* record) {
     case kLinkTypeTcp: {
         stop_link_threads(rec);
         close_socket(rec);
-        int32_t error = 0;
         const platform::SocketHandle s = platform::tcp_connect(
-            rec.m_szIpAddr, static_cast<uint16_t>(rec.m_nTcpPort), connect_timeout_ms(), &error);
+            rec.m_szIpAddr, static_cast<uint16_t>(rec.m_nTcpPort), connect_timeout_ms());
         if (s == platform::kNoSocket)
             return status::kConnectTimeout;
         platform::set_socket_timeouts(s, g_dwSendTimeoutMs.load(), g_dwRecvTimeoutMs.load());

@@ -135,7 +135,7 @@ struct ModbusSContext {
     uint32_t m_dwIdleTimeoutMs = kIdleTimeoutMs;
     uint32_t m_dwIdleTimeoutCfgMs = kIdleTimeoutMs;
     int32_t m_nPortSel = 0;
-    int32_t m_nSocket = -1;
+    intptr_t m_nSocket = -1;  // a platform SocketHandle
     uint32_t m_dwFrameTick = 0;
     uint32_t m_dwFrameTimeoutMs = kStaleChunkMs;
     ModbusSClockFn m_pfnNow = nullptr;

@@ -94,24 +94,19 @@ uint16_t ModbusS_Send(ModbusSProtocol& p, const uint8_t* bytes, uint32_t length)
     return kOk;
 }
 
-uint16_t open_error_code(int32_t error) {
+uint16_t open_error_code(platform::OsError error) {
     switch (error) {
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-    case ENOTDIR: return kPortNotFound;
-    case EBUSY:
-    case EACCES:
-    case EPERM: return kPortDenied;
+    case platform::OsError::no_device: return kPortNotFound;
+    case platform::OsError::busy:
+    case platform::OsError::access_denied: return kPortDenied;
     default: return kPortFailed;
     }
 }
 
-uint16_t listen_error_code(int32_t error) {
+uint16_t listen_error_code(platform::OsError error) {
     switch (error) {
-    case EADDRINUSE: return kListenAddressInUse;
-    case EACCES:
-    case EPERM: return kListenAccessDenied;
+    case platform::OsError::in_use: return kListenAddressInUse;
+    case platform::OsError::access_denied: return kListenAccessDenied;
     default: return kListenInvalid;
     }
 }
@@ -231,7 +226,7 @@ uint16_t ModbusS_ActivateCom(int32_t port_sel, uint8_t slave_id, const char* por
     // "COM<n>" goes through the platform's port naming; anything else is a device path.
     const int32_t com = SerialPort::parse_com_name(port_name);
     const std::string path = com > 0 ? SerialPort::device_path(static_cast<uint32_t>(com)) : std::string(port_name);
-    int32_t error = 0;
+    platform::OsError error = platform::OsError::none;
     if (!s.port.open_path(path, &error))
         return open_error_code(error);
     // A line the driver refuses is not reported: the port still serves.
@@ -259,7 +254,7 @@ uint16_t ModbusS_ActivateTcp(uint8_t slave_id, uint16_t port) {
     }
     // Every interface unless the environment names one address.
     const std::string address = platform::environment_value("MOTIONHOST_MODBUS_SLAVE_ADDR");
-    int32_t error = 0;
+    platform::OsError error = platform::OsError::none;
     rt.listener = platform::tcp_listen(address.empty() ? nullptr : address.c_str(), port, kListenBacklog, &error);
     if (rt.listener == kNoSocket)
         return listen_error_code(error);

@@ -1,16 +1,20 @@
-// BSD sockets with the behaviour the link relies on: a connect that gives up after a time-out
-// (a refused connect is a failure, not a success), send and receive time-outs, sends that
-// never raise SIGPIPE, a listener for the host-side server, and raw ICMP for ping.
-// Addresses are dotted IPv4 text. Error numbers are the system's errno values.
+// TCP/IP sockets with the behaviour the link relies on: a connect that gives up after a
+// time-out (a refused connect is a failure, not a success), send and receive time-outs, sends
+// that never raise SIGPIPE, a listener for the host-side server, and raw ICMP for ping.
+// Addresses are dotted IPv4 text. Failures are reported as OsError.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "platform/os_error.h"
+
 namespace mh::platform {
 
-using SocketHandle = int;
+// The system's socket as a number wide enough for every system (a descriptor or a Winsock
+// SOCKET); kNoSocket is no socket on both.
+using SocketHandle = intptr_t;
 inline constexpr SocketHandle kNoSocket = -1;
 
 // Dotted-quad IPv4 text ("192.168.0.11") to a host-order address (0xC0A8000B). Strict: four
@@ -18,18 +22,18 @@ inline constexpr SocketHandle kNoSocket = -1;
 bool parse_ipv4(const char* text, uint32_t* out);
 
 // Connects a TCP client, waiting at most timeout_ms for the handshake. Returns a blocking,
-// connected socket (TCP_NODELAY set), or kNoSocket with *error = ECONNREFUSED, ETIMEDOUT,
-// EINVAL (bad address), ...
-SocketHandle tcp_connect(const char* ipv4, uint16_t port, uint32_t timeout_ms, int32_t* error = nullptr);
+// connected socket (TCP_NODELAY set), or kNoSocket with *error = refused, timed_out,
+// bad_address, ...
+SocketHandle tcp_connect(const char* ipv4, uint16_t port, uint32_t timeout_ms, OsError* error = nullptr);
 
 // SO_SNDTIMEO / SO_RCVTIMEO in milliseconds; 0 leaves that one unchanged.
 bool set_socket_timeouts(SocketHandle s, uint32_t send_ms, uint32_t recv_ms);
 
-// Sends all n bytes (MSG_NOSIGNAL, retried until done). Returns n, or -1 on an error or a
+// Sends all n bytes (never raising SIGPIPE, retried until done). Returns n, or -1 on an error or a
 // send time-out.
 int32_t socket_send(SocketHandle s, const void* data, size_t n);
 
-// Sends all n bytes (MSG_NOSIGNAL) within ms in total, however slowly the peer takes them:
+// Sends all n bytes within ms in total, however slowly the peer takes them:
 // n, or -1 on an error or when the time is up (part of the bytes may then be sent).
 int32_t socket_send_within(SocketHandle s, const void* data, size_t n, uint32_t ms);
 
@@ -48,9 +52,9 @@ void socket_shutdown(SocketHandle s);
 void socket_close(SocketHandle& s);
 
 // Listening TCP socket on ipv4:port (nullptr or "0.0.0.0" for every address, port 0 for any
-// free port), SO_REUSEADDR set. On failure kNoSocket and *error = EADDRINUSE, EACCES, EINVAL
-// (bad address), ...
-SocketHandle tcp_listen(const char* ipv4, uint16_t port, int backlog, int32_t* error = nullptr);
+// free port). A port whose old connections linger may be bound again; one that another socket
+// listens on may not. On failure kNoSocket and *error = in_use, access_denied, bad_address, ...
+SocketHandle tcp_listen(const char* ipv4, uint16_t port, int backlog, OsError* error = nullptr);
 // Local port a socket is bound to (0 when unknown).
 uint16_t socket_local_port(SocketHandle s);
 // Waits up to timeout_ms for a client; returns its blocking socket (TCP_NODELAY set) and
@@ -64,10 +68,10 @@ struct SocketWaitItem {
     bool ready = false;
 };
 // Waits up to ms (kInfinite: no limit) until one of the n descriptors is ready: the number
-// ready, 0 after ms, -1 on error. Built on poll(), so any descriptor number works.
+// ready, 0 after ms, -1 on error. At most 64 items.
 int32_t socket_wait_any(SocketWaitItem* items, size_t n, uint32_t ms);
 
-// A descriptor that becomes readable when signalled, to end a socket_wait_any from another
+// A socket that becomes readable when signalled, to end a socket_wait_any from another
 // thread. Signals do not queue beyond one drain.
 class WakeSignal {
 public:
@@ -76,12 +80,12 @@ public:
     WakeSignal(const WakeSignal&) = delete;
     WakeSignal& operator=(const WakeSignal&) = delete;
 
-    SocketHandle handle() const { return fd_; }
+    SocketHandle handle() const { return handle_; }
     void signal();
     void drain();
 
 private:
-    int fd_ = kNoSocket;
+    SocketHandle handle_ = kNoSocket;
 };
 
 // ICMP socket for echo (ping). A raw socket where the process may open one, else the

@@ -1,6 +1,7 @@
 // A serial port by its system name "COM<n>". COM<n> opens $MOTIONHOST_COM<n> when that is set
-// (a device path, a pty for tests and simulators), else /dev/ttyS<n-1>. The port is opened
-// exclusively (TIOCEXCL and an flock), in raw mode, and read by polling with time-outs.
+// (a device path, a pty for tests and simulators), else the system's port: /dev/ttyS<n-1> on
+// Linux, \\.\COM<n> on Windows. The port is opened exclusively (on Linux TIOCEXCL and an
+// flock), in raw mode, and read with time-outs.
 //
 // Threads: one thread may wait or read while another writes; wake() interrupts a wait, and
 // close() from any thread wakes waiters and returns once none of them still uses the port.
@@ -12,6 +13,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+
+#include "platform/os_error.h"
 
 namespace mh::platform {
 
@@ -25,7 +28,7 @@ public:
     static constexpr uint8_t kParitySpace = 4;
     // DCB stop-bit codes.
     static constexpr uint8_t kOneStopBit = 0;
-    static constexpr uint8_t kOne5StopBits = 1;  // 1.5: two on this platform
+    static constexpr uint8_t kOne5StopBits = 1;  // 1.5: two on Linux
     static constexpr uint8_t kTwoStopBits = 2;
 
     SerialPort();
@@ -39,9 +42,9 @@ public:
     static std::string device_path(uint32_t com_number);
 
     bool open(uint32_t com_number);
-    // Opens a device by its path, as open() does; on failure *error gets the errno value
-    // (ENOENT no such device, EBUSY held by another user, EACCES, ENOTTY not a terminal, ...).
-    bool open_path(const std::string& path, int32_t* error = nullptr);
+    // Opens a device by its path, as open() does; on failure *error says why (no_device,
+    // busy: held by another user, access_denied, not_terminal, ...).
+    bool open_path(const std::string& path, OsError* error = nullptr);
     // Baud rate (a standard rate), data bits 5..8, DCB parity and stop-bit codes; raw mode,
     // no flow control, DTR on and RTS off (where the device has modem lines).
     bool configure(uint32_t baud, uint8_t data_bits, uint8_t parity, uint8_t stop_bits);
@@ -63,15 +66,22 @@ public:
     bool is_open() const;
 
 private:
-    bool enter();  // counts a user of the open descriptor; false when closed or closing
+    // The system's port when COM<n> is not configured otherwise.
+    static std::string native_path(uint32_t com_number);
+    bool enter();  // counts a user of the open port; false when closed or closing
     void leave();
     bool closing() const;
-    int32_t wait_fd(uint32_t ms);
+    // The system's side of the I/O, called between enter() and leave().
+    int32_t wait_input(uint32_t ms);               // as wait_readable()
+    int32_t take_input(void* buf, size_t cap);     // one read once input is there: count, 0, -1
+    bool send_all(const uint8_t* data, size_t n);  // the whole write
+    void release_port();  // closes the port once nobody uses it; mutex_ held
 
     mutable std::mutex mutex_;
     std::condition_variable idle_;
-    int fd_ = -1;
-    int wake_fd_ = -1;
+    // The system's handles as numbers (a descriptor or a HANDLE); -1 for none.
+    intptr_t port_ = -1;
+    intptr_t wake_ = -1;
     int users_ = 0;
     bool closing_ = false;
 };

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <thread>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/net.h"
+#include "platform/process.h"
 #include "support/test_env.h"
 
 namespace {
@@ -33,10 +32,10 @@ struct Pair {
     Pair() {
         listener = tcp_listen(ip(), 0, 4);
         EXPECT_NE(listener, kNoSocket);
-        int32_t err = -1;
+        OsError err = OsError::other;
         client = tcp_connect(ip(), socket_local_port(listener), 5000, &err);
         EXPECT_NE(client, kNoSocket);
-        EXPECT_EQ(err, 0);
+        EXPECT_EQ(err, OsError::none);
         server = tcp_accept(listener, 5000, &peer);
         EXPECT_NE(server, kNoSocket);
     }
@@ -80,10 +79,10 @@ TEST(TcpConnect, RefusedFailsAtOnce) {
     const uint16_t port = socket_local_port(l);
     socket_close(l);
     EXPECT_EQ(l, kNoSocket);
-    int32_t err = 0;
+    OsError err = OsError::none;
     // A generous time-out: the refusal must end the wait, not the clock.
     EXPECT_EQ(tcp_connect(ip(), port, 60000, &err), kNoSocket);
-    EXPECT_EQ(err, ECONNREFUSED);
+    EXPECT_EQ(err, OsError::refused);
 }
 
 TEST(TcpConnect, SilentPeerFailsWithTimeOut) {
@@ -92,7 +91,7 @@ TEST(TcpConnect, SilentPeerFailsWithTimeOut) {
     ASSERT_NE(l, kNoSocket);
     const uint16_t port = socket_local_port(l);
     std::vector<SocketHandle> filled;
-    int32_t err = 0;
+    OsError err = OsError::none;
     for (int i = 0; i < 16; ++i) {
         SocketHandle s = tcp_connect(ip(), port, 300, &err);
         if (s == kNoSocket)
@@ -100,16 +99,16 @@ TEST(TcpConnect, SilentPeerFailsWithTimeOut) {
         filled.push_back(s);
     }
     EXPECT_LT(filled.size(), 16u);
-    EXPECT_EQ(err, ETIMEDOUT);
+    EXPECT_EQ(err, OsError::timed_out);
     for (SocketHandle& s : filled)
         socket_close(s);
     socket_close(l);
 }
 
 TEST(TcpConnect, BadAddress) {
-    int32_t err = 0;
+    OsError err = OsError::none;
     EXPECT_EQ(tcp_connect("300.1.2.3", 502, 100, &err), kNoSocket);
-    EXPECT_EQ(err, EINVAL);
+    EXPECT_EQ(err, OsError::bad_address);
     EXPECT_EQ(tcp_connect(nullptr, 502, 100, nullptr), kNoSocket);
 }
 
@@ -209,7 +208,7 @@ TEST(Icmp, EchoOnLoopback) {
     if (s == kNoSocket)
         GTEST_SKIP() << "no ICMP socket for this user";
     uint8_t req[44] = {8, 0, 0, 0};
-    const uint16_t id = static_cast<uint16_t>(getpid());
+    const uint16_t id = static_cast<uint16_t>(current_process_id());
     req[4] = static_cast<uint8_t>(id);
     req[5] = static_cast<uint8_t>(id >> 8);
     std::memset(req + 12, 0x45, 32);
@@ -301,15 +300,15 @@ TEST(SocketWait, AnyOfSeveralAndTheWakeSignal) {
 }
 
 TEST(Listen, FailuresNameTheirCause) {
-    int32_t err = 0;
+    OsError err = OsError::none;
     SocketHandle first = tcp_listen(ip(), 0, 1, &err);
     ASSERT_NE(first, kNoSocket);
-    EXPECT_EQ(err, 0);
+    EXPECT_EQ(err, OsError::none);
     SocketHandle second = tcp_listen(ip(), socket_local_port(first), 1, &err);
     EXPECT_EQ(second, kNoSocket);
-    EXPECT_EQ(err, EADDRINUSE);
+    EXPECT_EQ(err, OsError::in_use);
     EXPECT_EQ(tcp_listen("300.1.1.1", 0, 1, &err), kNoSocket);
-    EXPECT_EQ(err, EINVAL);
+    EXPECT_EQ(err, OsError::bad_address);
     socket_close(first);
 }
 }  // namespace MH_TEST_UNIT

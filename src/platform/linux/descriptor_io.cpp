@@ -33,4 +33,23 @@ bool write_all(int fd, const void* data, size_t n) {
     return true;
 }
 
+OsError os_error_of(int errno_value) {
+    switch (errno_value) {
+    case 0: return OsError::none;
+    case ECONNREFUSED: return OsError::refused;
+    case ETIMEDOUT: return OsError::timed_out;
+    case EINVAL: return OsError::bad_address;
+    case EADDRINUSE: return OsError::in_use;
+    case EACCES:
+    case EPERM: return OsError::access_denied;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case ENOTDIR: return OsError::no_device;
+    case EBUSY: return OsError::busy;
+    case ENOTTY: return OsError::not_terminal;
+    default: return OsError::other;
+    }
+}
+
 }  // namespace mh::platform::detail

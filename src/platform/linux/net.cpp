@@ -18,25 +18,19 @@
 
 #include "platform/clock.h"
 #include "platform/linux/descriptor_io.h"
+#include "platform/socket_address.h"
 
 namespace mh::platform {
 
 namespace {
 
-void set_error(int32_t* error, int value) {
+void set_error(OsError* error, int errno_value) {
     if (error)
-        *error = value;
+        *error = detail::os_error_of(errno_value);
 }
 
 bool make_address(const char* ipv4, uint16_t port, sockaddr_in* out) {
-    uint32_t host_order = 0;
-    if (!parse_ipv4(ipv4, &host_order))
-        return false;
-    std::memset(out, 0, sizeof *out);
-    out->sin_family = AF_INET;
-    out->sin_port = htons(port);
-    out->sin_addr.s_addr = htonl(host_order);
-    return true;
+    return detail::fill_ipv4_address(ipv4, port, AF_INET, out);
 }
 
 std::string address_text(const in_addr& a) {
@@ -89,7 +83,7 @@ timeval to_timeval(uint32_t ms) {
 // last sent is kept per socket and put back into replies, so callers match replies the same
 // way on both kinds of socket.
 std::mutex g_ping_mutex;
-std::unordered_map<int, uint16_t> g_ping_ids;
+std::unordered_map<SocketHandle, uint16_t> g_ping_ids;
 
 bool is_datagram_socket(int fd) {
     int type = 0;
@@ -99,48 +93,7 @@ bool is_datagram_socket(int fd) {
 
 }  // namespace
 
-uint16_t internet_checksum(const uint8_t* data, size_t n) {
-    uint32_t sum = 0;
-    for (size_t i = 0; i + 1 < n; i += 2)
-        sum += static_cast<uint32_t>(data[i] << 8 | data[i + 1]);
-    if (n & 1u)
-        sum += static_cast<uint32_t>(data[n - 1] << 8);
-    while (sum >> 16)
-        sum = (sum & 0xFFFFu) + (sum >> 16);
-    return static_cast<uint16_t>(~sum);
-}
-
-bool parse_ipv4(const char* text, uint32_t* out) {
-    if (text == nullptr)
-        return false;
-    uint32_t value = 0;
-    const char* p = text;
-    for (int part = 0; part < 4; ++part) {
-        if (part > 0) {
-            if (*p != '.')
-                return false;
-            ++p;
-        }
-        if (*p < '0' || *p > '9')
-            return false;
-        uint32_t n = 0;
-        int digits = 0;
-        while (*p >= '0' && *p <= '9') {
-            n = n * 10u + static_cast<uint32_t>(*p - '0');
-            if (++digits > 3 || n > 255)
-                return false;
-            ++p;
-        }
-        value = value << 8 | n;
-    }
-    if (*p != '\0')
-        return false;
-    if (out)
-        *out = value;
-    return true;
-}
-
-SocketHandle tcp_connect(const char* ipv4, uint16_t port, uint32_t timeout_ms, int32_t* error) {
+SocketHandle tcp_connect(const char* ipv4, uint16_t port, uint32_t timeout_ms, OsError* error) {
     set_error(error, 0);
     sockaddr_in addr{};
     if (!make_address(ipv4, port, &addr)) {
@@ -275,7 +228,7 @@ void socket_close(SocketHandle& s) {
     s = kNoSocket;
 }
 
-SocketHandle tcp_listen(const char* ipv4, uint16_t port, int backlog, int32_t* error) {
+SocketHandle tcp_listen(const char* ipv4, uint16_t port, int backlog, OsError* error) {
     set_error(error, 0);
     sockaddr_in addr{};
     if (!make_address(ipv4 ? ipv4 : "0.0.0.0", port, &addr)) {
@@ -302,7 +255,7 @@ int32_t socket_wait_any(SocketWaitItem* items, size_t n, uint32_t ms) {
         return -1;
     pollfd fds[64];
     for (size_t i = 0; i < n; ++i) {
-        fds[i] = pollfd{items[i].handle, POLLIN, 0};  // a negative descriptor is ignored by poll
+        fds[i] = pollfd{static_cast<int>(items[i].handle), POLLIN, 0};  // a negative descriptor is ignored by poll
         items[i].ready = false;
     }
     const uint32_t start = tick_count();
@@ -320,24 +273,24 @@ int32_t socket_wait_any(SocketWaitItem* items, size_t n, uint32_t ms) {
     return ready;
 }
 
-WakeSignal::WakeSignal() { fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
+WakeSignal::WakeSignal() { handle_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
 
 WakeSignal::~WakeSignal() {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (handle_ >= 0)
+        ::close(static_cast<int>(handle_));
 }
 
 void WakeSignal::signal() {
-    if (fd_ >= 0) {
+    if (handle_ >= 0) {
         const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t w = ::write(fd_, &one, sizeof one);
+        [[maybe_unused]] const ssize_t w = ::write(static_cast<int>(handle_), &one, sizeof one);
     }
 }
 
 void WakeSignal::drain() {
-    if (fd_ >= 0) {
+    if (handle_ >= 0) {
         uint64_t count;
-        [[maybe_unused]] const ssize_t r = ::read(fd_, &count, sizeof count);
+        [[maybe_unused]] const ssize_t r = ::read(static_cast<int>(handle_), &count, sizeof count);
     }
 }
 

@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 
 #include "platform/clock.h"
 #include "platform/linux/descriptor_io.h"
@@ -91,56 +90,26 @@ bool make_line_settings(termios& tio, uint32_t baud, uint8_t data_bits, uint8_t 
 
 }  // namespace detail
 
-SerialPort::SerialPort() { wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
+SerialPort::SerialPort() { wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
 
 SerialPort::~SerialPort() {
     close();
-    if (wake_fd_ >= 0)
-        ::close(wake_fd_);
+    if (wake_ >= 0)
+        ::close(static_cast<int>(wake_));
 }
 
-int32_t SerialPort::parse_com_name(std::string_view name) {
-    if (name.size() < 4 || name.size() > 6)
-        return -1;
-    for (size_t i = 0; i < 3; ++i)
-        if ((name[i] | 0x20) != "com"[i])
-            return -1;
-    if (name[3] == '0')
-        return -1;
-    int32_t n = 0;
-    for (size_t i = 3; i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9')
-            return -1;
-        n = n * 10 + (name[i] - '0');
-    }
-    return (n >= 1 && n <= 255) ? n : -1;
-}
+std::string SerialPort::native_path(uint32_t com_number) { return "/dev/ttyS" + std::to_string(com_number - 1); }
 
-std::string SerialPort::device_path(uint32_t com_number) {
-    if (com_number < 1 || com_number > 255)
-        return {};
-    const std::string number = std::to_string(com_number);
-    const char* configured = std::getenv(("MOTIONHOST_COM" + number).c_str());
-    if (configured && *configured)
-        return configured;
-    return "/dev/ttyS" + std::to_string(com_number - 1);
-}
-
-bool SerialPort::open(uint32_t com_number) {
-    const std::string path = device_path(com_number);
-    return !path.empty() && open_path(path);
-}
-
-bool SerialPort::open_path(const std::string& path, int32_t* error) {
+bool SerialPort::open_path(const std::string& path, OsError* error) {
     auto fail = [error](int value) {
         if (error)
-            *error = value;
+            *error = detail::os_error_of(value);
         return false;
     };
     if (path.empty() || path.find('\0') != std::string::npos)
         return fail(ENOENT);
     std::lock_guard lock(mutex_);
-    if (fd_ >= 0 || closing_)
+    if (port_ != -1 || closing_)
         return fail(EBUSY);
     // Non-blocking open: a port without carrier must not hang here. All I/O then polls.
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
@@ -157,9 +126,9 @@ bool SerialPort::open_path(const std::string& path, int32_t* error) {
         ::close(fd);
         return fail(err);
     }
-    fd_ = fd;
+    port_ = fd;
     if (error)
-        *error = 0;
+        *error = OsError::none;
     return true;
 }
 
@@ -167,28 +136,25 @@ bool SerialPort::configure(uint32_t baud, uint8_t data_bits, uint8_t parity, uin
     if (!enter())
         return false;
     termios tio{};
-    bool ok = tcgetattr(fd_, &tio) == 0 && detail::make_line_settings(tio, baud, data_bits, parity, stop_bits) &&
-              tcsetattr(fd_, TCSANOW, &tio) == 0;
+    bool ok = tcgetattr(port_, &tio) == 0 && detail::make_line_settings(tio, baud, data_bits, parity, stop_bits) &&
+              tcsetattr(port_, TCSANOW, &tio) == 0;
     if (ok) {
         // Modem lines: best effort, a pty has none.
         int dtr = TIOCM_DTR;
         int rts = TIOCM_RTS;
-        ioctl(fd_, TIOCMBIS, &dtr);
-        ioctl(fd_, TIOCMBIC, &rts);
+        ioctl(port_, TIOCMBIS, &dtr);
+        ioctl(port_, TIOCMBIC, &rts);
     }
     leave();
     return ok;
 }
 
-int32_t SerialPort::write(const void* data, size_t n) {
-    if ((data == nullptr && n > 0) || n > static_cast<size_t>(INT32_MAX) || !enter())
-        return -1;
-    const auto* p = static_cast<const uint8_t*>(data);
+bool SerialPort::send_all(const uint8_t* p, size_t n) {
     size_t done = 0;
     uint32_t stalled_since = tick_count();
     bool ok = true;
     while (ok && done < n) {
-        const ssize_t w = ::write(fd_, p + done, n - done);
+        const ssize_t w = ::write(port_, p + done, n - done);
         if (w > 0) {
             done += static_cast<size_t>(w);
             stalled_since = tick_count();
@@ -206,50 +172,31 @@ int32_t SerialPort::write(const void* data, size_t n) {
             ok = false;
             break;
         }
-        pollfd pfd{fd_, POLLOUT, 0};
+        pollfd pfd{static_cast<int>(port_), POLLOUT, 0};
         const int r = ::poll(&pfd, 1, budget < kWriteSliceMs ? budget : kWriteSliceMs);
         if ((r < 0 && errno != EINTR) || (r > 0 && (pfd.revents & (POLLERR | POLLHUP | POLLNVAL))))
             ok = false;
     }
-    leave();
-    return ok ? static_cast<int32_t>(n) : -1;
+    return ok;
 }
 
-int32_t SerialPort::read(void* buf, size_t cap, uint32_t timeout_ms) {
-    if (buf == nullptr || cap == 0 || !enter())
-        return -1;
-    if (cap > static_cast<size_t>(INT32_MAX))
-        cap = static_cast<size_t>(INT32_MAX);
-    int32_t result = wait_fd(timeout_ms);
-    if (result > 0) {
-        ssize_t r;
-        do {
-            r = ::read(fd_, buf, cap);
-        } while (r < 0 && errno == EINTR);
-        if (r > 0)
-            result = static_cast<int32_t>(r);
-        else if (r < 0 && errno == EAGAIN)
-            result = 0;
-        else
-            result = -1;  // end of file or an error: the device is gone
-    }
-    leave();
-    return result;
+int32_t SerialPort::take_input(void* buf, size_t cap) {
+    ssize_t r;
+    do {
+        r = ::read(port_, buf, cap);
+    } while (r < 0 && errno == EINTR);
+    if (r > 0)
+        return static_cast<int32_t>(r);
+    if (r < 0 && errno == EAGAIN)
+        return 0;
+    return -1;  // end of file or an error: the device is gone
 }
 
-int32_t SerialPort::wait_readable(uint32_t ms) {
-    if (!enter())
-        return -1;
-    const int32_t result = wait_fd(ms);
-    leave();
-    return result;
-}
-
-int32_t SerialPort::wait_fd(uint32_t ms) {
+int32_t SerialPort::wait_input(uint32_t ms) {
     const uint32_t start = tick_count();
     for (;;) {
-        pollfd p[2] = {{fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-        const int r = ::poll(p, wake_fd_ >= 0 ? 2 : 1, poll_budget(start, ms));
+        pollfd p[2] = {{static_cast<int>(port_), POLLIN, 0}, {static_cast<int>(wake_), POLLIN, 0}};
+        const int r = ::poll(p, wake_ >= 0 ? 2 : 1, poll_budget(start, ms));
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -259,7 +206,7 @@ int32_t SerialPort::wait_fd(uint32_t ms) {
             return 0;
         if (p[1].revents & POLLIN) {
             uint64_t count;
-            [[maybe_unused]] const ssize_t drained = ::read(wake_fd_, &count, sizeof count);
+            [[maybe_unused]] const ssize_t drained = ::read(wake_, &count, sizeof count);
             return 0;
         }
         if (p[0].revents & POLLIN)
@@ -269,9 +216,9 @@ int32_t SerialPort::wait_fd(uint32_t ms) {
 }
 
 void SerialPort::wake() {
-    if (wake_fd_ >= 0) {
+    if (wake_ >= 0) {
         const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t w = ::write(wake_fd_, &one, sizeof one);
+        [[maybe_unused]] const ssize_t w = ::write(wake_, &one, sizeof one);
     }
 }
 
@@ -279,7 +226,7 @@ bool SerialPort::line_settings(uint32_t* baud, uint8_t* data_bits, uint8_t* pari
     if (!enter())
         return false;
     termios tio{};
-    const bool ok = tcgetattr(fd_, &tio) == 0;
+    const bool ok = tcgetattr(port_, &tio) == 0;
     leave();
     if (!ok)
         return false;
@@ -307,53 +254,18 @@ bool SerialPort::line_settings(uint32_t* baud, uint8_t* data_bits, uint8_t* pari
 void SerialPort::purge() {
     if (!enter())
         return;
-    tcflush(fd_, TCIOFLUSH);
+    tcflush(port_, TCIOFLUSH);
     leave();
 }
 
-void SerialPort::close() {
-    std::unique_lock lock(mutex_);
-    if (fd_ < 0 || closing_)
-        return;
-    closing_ = true;
-    // Waiters see the wake and leave; the descriptor is closed only when nobody uses it.
-    while (users_ > 0) {
-        wake();
-        idle_.wait_for(lock, std::chrono::milliseconds(50));
-    }
-    ioctl(fd_, TIOCNXCL);
-    ::close(fd_);
-    fd_ = -1;
-    if (wake_fd_ >= 0) {
+void SerialPort::release_port() {
+    ioctl(port_, TIOCNXCL);
+    ::close(port_);
+    port_ = -1;
+    if (wake_ >= 0) {
         uint64_t count;
-        [[maybe_unused]] const ssize_t drained = ::read(wake_fd_, &count, sizeof count);
+        [[maybe_unused]] const ssize_t drained = ::read(wake_, &count, sizeof count);
     }
-    closing_ = false;
-}
-
-bool SerialPort::is_open() const {
-    std::lock_guard lock(mutex_);
-    return fd_ >= 0 && !closing_;
-}
-
-bool SerialPort::closing() const {
-    std::lock_guard lock(mutex_);
-    return closing_;
-}
-
-bool SerialPort::enter() {
-    std::lock_guard lock(mutex_);
-    if (fd_ < 0 || closing_)
-        return false;
-    ++users_;
-    return true;
-}
-
-void SerialPort::leave() {
-    std::lock_guard lock(mutex_);
-    --users_;
-    if (users_ == 0)
-        idle_.notify_all();
 }
 
 }  // namespace mh::platform

@@ -13,6 +13,7 @@
 #include "platform/env_guard.h"
 #include "platform/clock.h"
 #include "platform/serial.h"
+#include "platform/serial_checks.h"
 #include "platform/linux/serial_line.h"
 
 namespace {
@@ -20,19 +21,6 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using namespace mh::platform;
 using mh::test::EnvGuard;
-
-TEST(SerialName, ParseTable) {
-    struct Case {
-        const char* name;
-        int32_t number;
-    } cases[] = {
-        {"COM1", 1},   {"com7", 7},   {"Com10", 10}, {"COM255", 255}, {"COM0", -1},   {"COM256", -1},
-        {"COM1025", -1}, {"COM", -1}, {"COM01", -1}, {"COM1x", -1},   {"COM 1", -1},  {"COM-1", -1},
-        {"LPT1", -1},  {"\\\\.\\COM10", -1}, {"", -1}, {"COM99999999999", -1},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(SerialPort::parse_com_name(c.name), c.number) << c.name;
-}
 
 TEST(SerialName, DevicePathFromTheNumberOnly) {
     EnvGuard env;
@@ -91,20 +79,6 @@ protected:
         return out;
     }
 
-    // Reads from the port until n bytes or a long time-out.
-    std::string read_port(SerialPort& port, size_t n) {
-        std::string out;
-        const uint32_t start = tick_count();
-        while (out.size() < n && ticks_since(start) < 10000) {
-            char buf[256];
-            const int32_t r = port.read(buf, sizeof buf, 100);
-            if (r < 0)
-                break;
-            out.append(buf, static_cast<size_t>(r));
-        }
-        return out;
-    }
-
     EnvGuard env_;
     int master_ = -1;
     int slave_ = -1;
@@ -127,7 +101,7 @@ TEST_F(SerialPty, RoundTripBothWays) {
     const std::string reply("\x08\x46\x11\x00\x13\x0a", 6);
     ASSERT_EQ(::write(master_, reply.data(), reply.size()), 6);
     EXPECT_EQ(port.wait_readable(5000), 1);
-    EXPECT_EQ(read_port(port, 6), reply);
+    EXPECT_EQ(mh::test::read_port(port, 6), reply);
     port.close();
     EXPECT_FALSE(port.is_open());
     EXPECT_EQ(port.write("x", 1), -1);
@@ -237,36 +211,13 @@ TEST_F(SerialPty, ReadTimesOutAndPurgeDropsInput) {
 TEST_F(SerialPty, WakeInterruptsAWait) {
     SerialPort port;
     ASSERT_TRUE(port.open(kCom));
-    std::atomic<int32_t> result{99};
-    std::thread watcher([&] { result = port.wait_readable(0xFFFFFFFFu); });
-    sleep_ms(50);
-    port.wake();
-    watcher.join();
-    EXPECT_EQ(result.load(), 0);
-    // A wake with nobody waiting ends the next wait once.
-    port.wake();
-    EXPECT_EQ(port.wait_readable(0xFFFFFFFFu), 0);
-    EXPECT_EQ(port.wait_readable(10), 0);
+    mh::test::expect_wake_interrupts_a_wait(port);
 }
 
 TEST_F(SerialPty, CloseFromAnotherThreadEndsTheWatcher) {
     SerialPort port;
     ASSERT_TRUE(port.open(kCom));
-    std::atomic<bool> done{false};
-    std::thread watcher([&] {
-        char b;
-        while (port.read(&b, 1, 0xFFFFFFFFu) >= 0) {
-        }
-        done = true;
-    });
-    sleep_ms(50);
-    port.close();
-    watcher.join();
-    EXPECT_TRUE(done);
-    EXPECT_FALSE(port.is_open());
-    EXPECT_TRUE(port.open(kCom));  // reusable, no stale wake left behind
-    char b;
-    EXPECT_EQ(port.read(&b, 1, 20), 0);
+    mh::test::expect_close_from_another_thread_ends_the_watcher(port, kCom);
 }
 
 TEST_F(SerialPty, HangUpIsAnError) {
@@ -285,17 +236,17 @@ TEST_F(SerialPty, HangUpIsAnError) {
 TEST_F(SerialPty, OpenByPathNamesTheFailure) {
     SerialPort first;
     SerialPort second;
-    int32_t err = -1;
+    OsError err = OsError::other;
     ASSERT_TRUE(first.open_path(path_, &err));
-    EXPECT_EQ(err, 0);
+    EXPECT_EQ(err, OsError::none);
     EXPECT_FALSE(second.open_path(path_, &err));
-    EXPECT_EQ(err, EBUSY);
+    EXPECT_EQ(err, OsError::busy);
     EXPECT_FALSE(second.open_path("/nonexistent/tty", &err));
-    EXPECT_EQ(err, ENOENT);
+    EXPECT_EQ(err, OsError::no_device);
     EXPECT_FALSE(second.open_path("/dev/null", &err));
-    EXPECT_EQ(err, ENOTTY);
+    EXPECT_EQ(err, OsError::not_terminal);
     EXPECT_FALSE(second.open_path("", &err));
-    EXPECT_EQ(err, ENOENT);
+    EXPECT_EQ(err, OsError::no_device);
 }
 
 TEST_F(SerialPty, LineSettingsReadBackWhatThePtyKeeps) {
