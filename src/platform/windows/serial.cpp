@@ -1,0 +1,287 @@
+#include "platform/serial.h"
+
+#include <windows.h>
+
+#include <climits>
+
+#include "platform/clock.h"
+#include "platform/sync.h"
+
+namespace mh::platform {
+
+namespace {
+
+constexpr uint32_t kWriteStallMs = 5000;
+constexpr DWORD kWriteSliceMs = 50;
+
+HANDLE native(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+OsError os_error_of(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_BAD_UNIT:
+    case ERROR_DEV_NOT_EXIST: return OsError::no_device;
+    // A port that another program holds reads as access denied.
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_BUSY: return OsError::busy;
+    default: return OsError::other;
+    }
+}
+
+DWORD wait_ms(uint32_t start, uint32_t ms) {
+    if (ms == kInfinite)
+        return INFINITE;
+    const uint32_t spent = ticks_since(start);
+    return spent >= ms ? 0 : ms - spent;
+}
+
+// One overlapped operation's event and block, released at the end of the scope.
+struct Overlapped {
+    OVERLAPPED ov{};
+    Overlapped() { ov.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr); }
+    ~Overlapped() {
+        if (ov.hEvent)
+            CloseHandle(ov.hEvent);
+    }
+    Overlapped(const Overlapped&) = delete;
+    Overlapped& operator=(const Overlapped&) = delete;
+    bool ok() const { return ov.hEvent != nullptr; }
+};
+
+// Ends a pending operation and waits until the system no longer uses its buffers.
+void cancel(HANDLE port, Overlapped& o) {
+    CancelIoEx(port, &o.ov);
+    DWORD done = 0;
+    GetOverlappedResult(port, &o.ov, &done, TRUE);
+}
+
+// Bytes waiting in the driver's input queue; -1 when the port failed.
+int32_t queued_input(HANDLE port) {
+    DWORD errors = 0;
+    COMSTAT stat{};
+    if (!ClearCommError(port, &errors, &stat))
+        return -1;
+    return stat.cbInQue > static_cast<DWORD>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(stat.cbInQue);
+}
+
+}  // namespace
+
+SerialPort::SerialPort() {
+    // Auto-reset: a wake ends one wait, the current one or the next.
+    HANDLE e = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    wake_ = e ? reinterpret_cast<intptr_t>(e) : -1;
+}
+
+SerialPort::~SerialPort() {
+    close();
+    if (wake_ != -1)
+        CloseHandle(native(wake_));
+}
+
+std::string SerialPort::native_path(uint32_t com_number) { return "\\\\.\\COM" + std::to_string(com_number); }
+
+bool SerialPort::open_path(const std::string& path, OsError* error) {
+    auto fail = [error](OsError value) {
+        if (error)
+            *error = value;
+        return false;
+    };
+    if (path.empty() || path.find('\0') != std::string::npos)
+        return fail(OsError::no_device);
+    std::lock_guard lock(mutex_);
+    if (port_ != -1 || closing_)
+        return fail(OsError::busy);
+    // No sharing: the port is ours alone while open.
+    const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_OVERLAPPED, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return fail(os_error_of(GetLastError()));
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    if (!GetCommState(h, &dcb)) {
+        CloseHandle(h);
+        return fail(OsError::not_terminal);
+    }
+    // Reads take what is there and never wait in the driver: waits happen on the receive
+    // event, where a wake() can end them.
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    if (!SetCommTimeouts(h, &timeouts) || !SetCommMask(h, EV_RXCHAR)) {
+        const DWORD err = GetLastError();
+        CloseHandle(h);
+        return fail(os_error_of(err));
+    }
+    port_ = reinterpret_cast<intptr_t>(h);
+    if (error)
+        *error = OsError::none;
+    return true;
+}
+
+bool SerialPort::configure(uint32_t baud, uint8_t data_bits, uint8_t parity, uint8_t stop_bits) {
+    if (baud == 0 || data_bits < 5 || data_bits > 8 || parity > kParitySpace || stop_bits > kTwoStopBits)
+        return false;
+    if (!enter())
+        return false;
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    bool ok = GetCommState(native(port_), &dcb) != FALSE;
+    if (ok) {
+        dcb.BaudRate = baud;
+        dcb.ByteSize = data_bits;
+        dcb.Parity = parity;
+        dcb.StopBits = stop_bits;
+        dcb.fBinary = TRUE;
+        dcb.fParity = parity != kParityNone;
+        // No flow control of any kind; DTR on, RTS off.
+        dcb.fOutxCtsFlow = FALSE;
+        dcb.fOutxDsrFlow = FALSE;
+        dcb.fDsrSensitivity = FALSE;
+        dcb.fOutX = FALSE;
+        dcb.fInX = FALSE;
+        dcb.fTXContinueOnXoff = TRUE;
+        dcb.fErrorChar = FALSE;
+        dcb.fNull = FALSE;
+        dcb.fAbortOnError = FALSE;
+        dcb.fDtrControl = DTR_CONTROL_ENABLE;
+        dcb.fRtsControl = RTS_CONTROL_DISABLE;
+        ok = SetCommState(native(port_), &dcb) != FALSE;
+    }
+    leave();
+    return ok;
+}
+
+bool SerialPort::send_all(const uint8_t* p, size_t n) {
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < n) {
+        Overlapped o;
+        if (!o.ok()) {
+            ok = false;
+            break;
+        }
+        DWORD written = 0;
+        if (!WriteFile(native(port_), p + done, static_cast<DWORD>(n - done), &written, &o.ov)) {
+            if (GetLastError() != ERROR_IO_PENDING) {
+                ok = false;
+                break;
+            }
+            // Output is backed up: wait in short slices so a close() is not held up.
+            const uint32_t start = tick_count();
+            DWORD r = WAIT_TIMEOUT;
+            while (r == WAIT_TIMEOUT && !closing() && wait_ms(start, kWriteStallMs) > 0)
+                r = WaitForSingleObject(o.ov.hEvent, kWriteSliceMs);
+            if (r != WAIT_OBJECT_0) {
+                cancel(native(port_), o);
+                ok = false;
+                break;
+            }
+            if (!GetOverlappedResult(native(port_), &o.ov, &written, FALSE)) {
+                ok = false;
+                break;
+            }
+        }
+        done += written;
+    }
+    return ok;
+}
+
+int32_t SerialPort::take_input(void* buf, size_t cap) {
+    Overlapped o;
+    DWORD got = 0;
+    bool ok = o.ok();
+    if (ok && !ReadFile(native(port_), buf, static_cast<DWORD>(cap), &got, &o.ov))
+        ok = GetLastError() == ERROR_IO_PENDING && GetOverlappedResult(native(port_), &o.ov, &got, TRUE);
+    return ok ? static_cast<int32_t>(got) : -1;
+}
+
+int32_t SerialPort::wait_input(uint32_t ms) {
+    const HANDLE port = native(port_);
+    const uint32_t start = tick_count();
+    for (;;) {
+        Overlapped o;
+        if (!o.ok())
+            return -1;
+        DWORD events = 0;
+        bool pending = false;
+        if (!WaitCommEvent(port, &events, &o.ov)) {
+            if (GetLastError() != ERROR_IO_PENDING)
+                return -1;
+            pending = true;
+        }
+        // Bytes that came before the wait started raise no event: look at the queue first.
+        const int32_t queued = queued_input(port);
+        if (queued != 0) {
+            if (pending)
+                cancel(port, o);
+            return queued > 0 ? 1 : -1;
+        }
+        if (!pending) {
+            // An event came at once (bytes read since): wait anew while time is left.
+            if (wait_ms(start, ms) == 0)
+                return 0;
+            continue;
+        }
+        const HANDLE waits[2] = {o.ov.hEvent, native(wake_)};
+        const DWORD r = WaitForMultipleObjects(wake_ != -1 ? 2 : 1, waits, FALSE, wait_ms(start, ms));
+        if (r == WAIT_OBJECT_0) {
+            DWORD done = 0;
+            // A wait that the driver aborted (a change of the line settings may) is started
+            // anew; any other failure means the device is gone.
+            if (!GetOverlappedResult(port, &o.ov, &done, FALSE) && GetLastError() != ERROR_OPERATION_ABORTED)
+                return -1;
+            continue;
+        }
+        cancel(port, o);
+        if (r == WAIT_OBJECT_0 + 1)
+            return 0;  // woken
+        if (r != WAIT_TIMEOUT)
+            return -1;
+        const int32_t late = queued_input(port);
+        return late > 0 ? 1 : late;
+    }
+}
+
+void SerialPort::wake() {
+    if (wake_ != -1)
+        SetEvent(native(wake_));
+}
+
+bool SerialPort::line_settings(uint32_t* baud, uint8_t* data_bits, uint8_t* parity, uint8_t* stop_bits) {
+    if (!enter())
+        return false;
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    const bool ok = GetCommState(native(port_), &dcb) != FALSE;
+    leave();
+    if (!ok)
+        return false;
+    if (baud)
+        *baud = dcb.BaudRate;
+    if (data_bits)
+        *data_bits = dcb.ByteSize;
+    if (parity)
+        *parity = dcb.Parity;
+    if (stop_bits)
+        *stop_bits = dcb.StopBits;
+    return true;
+}
+
+void SerialPort::purge() {
+    if (!enter())
+        return;
+    PurgeComm(native(port_), PURGE_RXCLEAR | PURGE_TXCLEAR);
+    leave();
+}
+
+void SerialPort::release_port() {
+    CloseHandle(native(port_));
+    port_ = -1;
+    if (wake_ != -1)
+        ResetEvent(native(wake_));
+}
+
+}  // namespace mh::platform
