@@ -2,7 +2,8 @@
 // host file system. Drive c: is a per-user folder, drive d: exists only when configured.
 // On Windows the drives are the system's own: "c:\a\b.txt" stays c:\a\b.txt, a drive counts
 // when it exists, '/' reads as '\', and the same rules for "..", "\\server", bare names and
-// relative paths apply (a colon past the drive, as in a data stream, gives an empty result).
+// relative paths apply ("c:x" is c:\x; a colon past the drive, as in a data stream, or a
+// component of dots and blanks only, as "...", gives an empty result).
 #pragma once
 
 #include <string>
@@ -22,7 +23,8 @@ namespace mh::platform {
 //   "dir\name.txt"             -> "dir/name.txt", relative to the current directory
 std::string map_path(std::string_view system_path);
 
-// True when the drive letter maps to a host folder (c: always, d: when configured).
+// True when the drive letter maps to a host folder (c: always, d: when configured); on Windows
+// when the system has that drive.
 bool drive_present(char letter);
 
 // Directory of the running executable, ending with '/' ('\' on Windows); empty if it cannot be
