@@ -1,5 +1,6 @@
 // The system's debugger output. Off by default; MOTIONHOST_DEBUG_OUTPUT=stderr sends it to
-// standard error, and tests can capture it.
+// standard error, and tests can capture it. On Windows the text always goes to the debugger
+// too (OutputDebugStringA).
 #pragma once
 
 #include <functional>

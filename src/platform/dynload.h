@@ -8,7 +8,8 @@ namespace mh::platform {
 
 // Loads a library by file name (no directory part). A system name ending in ".dll" stands for
 // "lib<stem>.so" (else "<stem>.so") beside the executable; other names are taken as they
-// are. nullptr when it cannot be loaded.
+// are. On Windows every name is taken as it is, loaded by its full path beside the executable.
+// nullptr when it cannot be loaded.
 void* load_library(std::string_view name);
 // Address of an exported symbol; nullptr when the library has none.
 void* find_symbol(void* library, const char* symbol);

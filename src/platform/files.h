@@ -1,6 +1,7 @@
 // File helpers over system paths (mapped with map_path). Files the library creates get mode
 // 0600 and their missing parent directories 0700; files written in place are opened without
-// following symbolic links.
+// following symbolic links. On Windows they get the folder's default access, and a reparse
+// point (symbolic link, junction) at the path of a file written in place is refused.
 #pragma once
 
 #include <cstddef>
@@ -20,9 +21,10 @@ public:
     AppendFile(AppendFile&& other) noexcept;
     AppendFile& operator=(AppendFile&& other) noexcept;
 
-    // Opens with O_APPEND|O_CREAT|O_NOFOLLOW, mode 0600; a symbolic link is refused.
+    // Opens with O_APPEND|O_CREAT|O_NOFOLLOW, mode 0600; a symbolic link is refused. On
+    // Windows: FILE_APPEND_DATA, a reparse point refused.
     bool open(std::string_view system_path);
-    bool is_open() const { return fd_ >= 0; }
+    bool is_open() const { return handle_ != kClosed; }
     // Current size in bytes, -1 when not open.
     int64_t size() const;
     // Writes all n bytes at the end; false on any error.
@@ -32,7 +34,10 @@ public:
     void close();
 
 private:
-    int fd_ = -1;
+    // The system's handle of the open file (a descriptor, or a Windows HANDLE): both systems'
+    // invalid handle is -1.
+    static constexpr intptr_t kClosed = -1;
+    intptr_t handle_ = kClosed;
 };
 
 // Copies a file over `to` (replaced when present). False when `from` is missing, both name

@@ -1,5 +1,9 @@
 // Paths as the system writes them ("c:\dir\file.txt", "d:\...", bare names) mapped onto the
 // host file system. Drive c: is a per-user folder, drive d: exists only when configured.
+// On Windows the drives are the system's own: "c:\a\b.txt" stays c:\a\b.txt, a drive counts
+// when it exists, '/' reads as '\', and the same rules for "..", "\\server", bare names and
+// relative paths apply ("c:x" is c:\x; a colon past the drive, as in a data stream, or a
+// component of dots and blanks only, as "...", gives an empty result).
 #pragma once
 
 #include <string>
@@ -19,14 +23,16 @@ namespace mh::platform {
 //   "dir\name.txt"             -> "dir/name.txt", relative to the current directory
 std::string map_path(std::string_view system_path);
 
-// True when the drive letter maps to a host folder (c: always, d: when configured).
+// True when the drive letter maps to a host folder (c: always, d: when configured); on Windows
+// when the system has that drive.
 bool drive_present(char letter);
 
-// Directory of the running executable, ending with '/'; empty if it cannot be read.
+// Directory of the running executable, ending with '/' ('\' on Windows); empty if it cannot be
+// read.
 std::string executable_dir();
 
-// Creates the missing parent directories of a host path with mode 0700. True when the parent
-// directory exists afterwards.
+// Creates the missing parent directories of a host path with mode 0700 (on Windows with the
+// default access). True when the parent directory exists afterwards.
 bool ensure_parent_dirs(const std::string& host_path);
 
 // A file an application names itself (opened as given, not mapped onto a drive), as an absolute

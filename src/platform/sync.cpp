@@ -1,7 +1,5 @@
 #include "platform/sync.h"
 
-#include <sched.h>
-
 #include <chrono>
 
 namespace mh::platform {
@@ -134,6 +132,6 @@ void spin_pause() {
 #endif
 }
 
-void yield_processor() { sched_yield(); }
+void yield_processor() { std::this_thread::yield(); }
 
 }  // namespace mh::platform

@@ -9,6 +9,12 @@
 
 namespace mh::test {
 
+#ifdef _WIN32
+// The C runtime's forms; an empty value removes a variable here, as on the system.
+inline void setenv(const char* name, const char* value, int) { _putenv_s(name, value); }
+inline void unsetenv(const char* name) { _putenv_s(name, ""); }
+#endif
+
 class EnvGuard {
 public:
     ~EnvGuard() {

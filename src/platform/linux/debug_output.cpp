@@ -1,49 +1,14 @@
-#include "platform/debug_output.h"
-
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <mutex>
-
+#include "platform/debug_output_os.h"
 #include "platform/linux/descriptor_io.h"
 
-namespace mh::platform {
+namespace mh::platform::detail {
 
-namespace {
-
-using Sink = std::function<void(std::string_view)>;
-
-std::mutex g_sink_mutex;
-std::shared_ptr<const Sink> g_sink;
-
-bool stderr_enabled() {
-    const char* v = std::getenv("MOTIONHOST_DEBUG_OUTPUT");
-    return v && std::strcmp(v, "stderr") == 0;
+// No debugger listens here: the text goes to standard error only when asked for.
+void write_debug_text(std::string_view text, bool to_stderr) {
+    if (to_stderr)
+        write_all(STDERR_FILENO, text.data(), text.size());
 }
 
-}  // namespace
-
-void debug_output(std::string_view text) {
-    std::shared_ptr<const Sink> sink;
-    {
-        std::lock_guard lock(g_sink_mutex);
-        sink = g_sink;
-    }
-    // Called outside the lock so a sink may itself log or swap the sink.
-    if (sink)
-        (*sink)(text);
-    if (stderr_enabled())
-        detail::write_all(STDERR_FILENO, text.data(), text.size());
-}
-
-void set_debug_output_capture(std::function<void(std::string_view)> sink) {
-    std::shared_ptr<const Sink> next;
-    if (sink)
-        next = std::make_shared<const Sink>(std::move(sink));
-    std::lock_guard lock(g_sink_mutex);
-    g_sink = std::move(next);
-}
-
-}  // namespace mh::platform
+}  // namespace mh::platform::detail

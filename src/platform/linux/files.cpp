@@ -76,42 +76,33 @@ bool read_chunks(int fd, Sink&& sink) {
 
 }  // namespace
 
-AppendFile::~AppendFile() { close(); }
-
-AppendFile::AppendFile(AppendFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-
-AppendFile& AppendFile::operator=(AppendFile&& other) noexcept {
-    if (this != &other) {
-        close();
-        fd_ = other.fd_;
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
 bool AppendFile::open(std::string_view system_path) {
     close();
-    fd_ = open_for_writing(system_path, O_APPEND);
-    return fd_ >= 0;
+    const int fd = open_for_writing(system_path, O_APPEND);
+    if (fd >= 0)
+        handle_ = fd;
+    return fd >= 0;
 }
 
 int64_t AppendFile::size() const {
-    if (fd_ < 0)
+    if (!is_open())
         return -1;
     struct stat st {};
-    if (fstat(fd_, &st) != 0)
+    if (fstat(static_cast<int>(handle_), &st) != 0)
         return -1;
     return static_cast<int64_t>(st.st_size);
 }
 
-bool AppendFile::write(const void* data, size_t n) { return fd_ >= 0 && write_all(fd_, data, n); }
+bool AppendFile::write(const void* data, size_t n) {
+    return is_open() && write_all(static_cast<int>(handle_), data, n);
+}
 
-bool AppendFile::truncate() { return fd_ >= 0 && ftruncate(fd_, 0) == 0; }
+bool AppendFile::truncate() { return is_open() && ftruncate(static_cast<int>(handle_), 0) == 0; }
 
 void AppendFile::close() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
+    if (is_open()) {
+        ::close(static_cast<int>(handle_));
+        handle_ = kClosed;
     }
 }
 

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/path_join.h"
+
 namespace mh::platform {
 
 namespace {
@@ -57,46 +59,11 @@ std::string drive_root(char letter) {
     return {};
 }
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-// Appends the components of `rest` below `root`, dropping "." and resolving ".." within the
-// drive; false when ".." would leave it.
-bool join_below_root(std::string& root, std::string_view rest) {
-    std::vector<std::string_view> parts;
-    size_t i = 0;
-    while (i < rest.size()) {
-        while (i < rest.size() && is_separator(rest[i]))
-            ++i;
-        size_t j = i;
-        while (j < rest.size() && !is_separator(rest[j]))
-            ++j;
-        const std::string_view part = rest.substr(i, j - i);
-        i = j;
-        if (part.empty() || part == ".")
-            continue;
-        if (part == "..") {
-            if (parts.empty())
-                return false;
-            parts.pop_back();
-            continue;
-        }
-        parts.push_back(part);
-    }
-    for (const std::string_view part : parts) {
-        if (root.empty() || root.back() != '/')
-            root += '/';
-        root.append(part);
-    }
-    if (!rest.empty() && is_separator(rest.back()) && root.back() != '/')
-        root += '/';
-    return true;
-}
-
 std::string on_drive(char letter, std::string_view rest) {
     std::string root = drive_root(letter);
     if (root.empty())
         return {};
-    if (!join_below_root(root, rest))
+    if (!detail::join_below_root(root, rest, '/'))
         return {};
     return root;
 }
@@ -114,23 +81,11 @@ std::string map_path(std::string_view p) {
         return std::string(p);
     if (p[0] == '\\') {
         // "\\server\share" has no host counterpart; "\dir" is the root of the current drive.
-        if (p.size() >= 2 && is_separator(p[1]))
+        if (p.size() >= 2 && detail::is_path_separator(p[1]))
             return {};
         return on_drive('c', p);
     }
-    if (p.find_first_of("\\/") == std::string_view::npos) {
-        if (p == "." || p == "..")
-            return {};
-        const std::string dir = executable_dir();
-        if (dir.empty())
-            return {};
-        return dir + std::string(p);
-    }
-    std::string out(p);
-    for (char& c : out)
-        if (c == '\\')
-            c = '/';
-    return out;
+    return detail::map_unrooted(p, '/');
 }
 
 bool drive_present(char letter) { return !drive_root(letter).empty(); }

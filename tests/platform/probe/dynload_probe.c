@@ -1,2 +1,7 @@
 /* Loaded by the dynamic-loading tests. */
-__attribute__((visibility("default"))) int probe_answer(int x) { return x * 2 + 1; }
+#ifdef _WIN32
+__declspec(dllexport)
+#else
+__attribute__((visibility("default")))
+#endif
+int probe_answer(int x) { return x * 2 + 1; }

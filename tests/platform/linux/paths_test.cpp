@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "env_guard.h"
+#include "platform/env_guard.h"
 #include "platform/paths.h"
 #include "support/test_env.h"
 
