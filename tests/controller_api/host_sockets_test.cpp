@@ -139,6 +139,23 @@ TEST_F(HostSocketsTest, HandlesTheLibraryDidNotOpenAreRefused) {
     ::close(fds[0]);
     ::close(fds[1]);
 }
+#else
+TEST_F(HostSocketsTest, HandlesTheLibraryDidNotOpenAreRefused) {
+    // A listening socket of the test's own: the library neither uses nor closes it.
+    mh::platform::SocketHandle own = mh::platform::tcp_listen(ip(), 0, 1);
+    ASSERT_NE(own, mh::platform::kNoSocket);
+    const int32_t closed = pair_.server;
+    ASSERT_EQ(tob_eth_close(closed), 0);
+    char buf[4] = {};
+    for (const int32_t handle : {int32_t{-1}, static_cast<int32_t>(own), closed}) {
+        SCOPED_TRACE(handle);
+        EXPECT_EQ(tob_eth_send(handle, 1, "x"), -1);
+        EXPECT_EQ(tob_eth_recv(handle, 4, buf), -1);
+        EXPECT_EQ(tob_eth_close(handle), -1);
+    }
+    EXPECT_NE(mh::platform::socket_local_port(own), 0);
+    mh::platform::socket_close(own);
+}
 #endif
 
 TEST_F(HostSocketsTest, BadArgumentsGiveMinusOne) {
