@@ -6,11 +6,16 @@
 //
 // No controller at hand? The demo plays one itself: the controller simulator the library's
 // tests use listens where a controller would (port 502 of a loopback address), and the library
-// cannot tell it from hardware. With a real controller, drop section 1 and pass its IP address
-// to tob_board_init.
+// cannot tell it from hardware. With a real controller (or a motionhost-sim running elsewhere),
+// name it on the command line: its IP address (TCP, port 502) or the COM port it is wired to.
+//
+//   demo                  the demo's own simulated controller
+//   demo 192.168.0.11     a controller at this address
+//   demo COM3             a controller on this serial port (115200 baud)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -28,19 +33,37 @@ void check(uint16_t status, const char* call) {
 
 }  // namespace
 
-int main() {
-    // 1. A controller to talk to: a simulated stand-alone controller with 4 axes.
-    mh::sim::SimulatedController controller;
-    uint16_t link_type = 2;  // 2: TCP to the address in the link text, port 502
+int main(int argc, char** argv) {
+    // 1. A controller to talk to: the one named on the command line, or else a simulated
+    //    stand-alone controller with 4 axes.
+    uint16_t link_type = 2;  // 2: TCP to the address in the link text, port 502; 1: a COM port
     std::string link_text = "127.0.0.1";
-    if (!controller.sim.listen_tcp(link_text, 502)) {
-        // Ports below 1024 need privileges. Without them the simulator offers a serial line
-        // instead (a pseudo terminal), which the library opens as "COM1".
-        setenv("MOTIONHOST_COM1", controller.sim.open_pty().c_str(), 1);
-        link_type = 1;
-        link_text = "COM1";
+    std::optional<mh::sim::SimulatedController> controller;
+    if (argc > 1) {
+        link_text = argv[1];
+        const bool com = (link_text.rfind("COM", 0) == 0 || link_text.rfind("com", 0) == 0);
+        link_type = com ? 1 : 2;
+        std::printf("Controller on %s (%s)\n", link_text.c_str(), com ? "serial" : "TCP");
+    } else {
+        controller.emplace();
+        if (!controller->sim.listen_tcp(link_text, 502)) {
+            // Ports below 1024 need privileges. Without them the simulator offers a serial line
+            // instead (a pseudo terminal), which the library opens as "COM1".
+            const std::string device = controller->sim.open_pty();
+            if (device.empty()) {
+                std::fprintf(stderr, "no simulated controller: port 502 is taken and there is no serial line; "
+                                     "name a controller's address or COM port\n");
+                return 1;
+            }
+#if !defined(_WIN32)
+            setenv("MOTIONHOST_COM1", device.c_str(), 1);
+#endif
+            link_type = 1;
+            link_text = "COM1";
+        }
+        std::printf("Simulated controller on %s\n",
+                    link_type == 2 ? "127.0.0.1:502 (TCP)" : "a serial line (COM1)");
     }
-    std::printf("Simulated controller on %s\n", link_type == 2 ? "127.0.0.1:502 (TCP)" : "a serial line (COM1)");
 
     // 2. Open connection 0. The library checks that a controller answers and asks it for its
     //    identity, firmware and counts; every later call relies on them.

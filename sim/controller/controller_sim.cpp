@@ -1,23 +1,15 @@
 #include "controller/controller_sim.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/socket.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 
 #include "command_table.h"
 #include "controller/le_bytes.h"
+#include "controller/sim_line.h"
 #include "link/crc.h"
 #include "platform/clock.h"
+#include "platform/net.h"
+#include "platform/sync.h"
 
 namespace mh::sim {
 
@@ -34,14 +26,6 @@ uint16_t get_u16be(const std::vector<uint8_t>& p, size_t at) {
 void put_u16be(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v >> 8));
     out.push_back(static_cast<uint8_t>(v & 0xFF));
-}
-
-void set_raw(int fd) {
-    termios tio{};
-    if (tcgetattr(fd, &tio) == 0) {
-        cfmakeraw(&tio);
-        tcsetattr(fd, TCSANOW, &tio);
-    }
 }
 
 // Length of the request frame at the front of `rx`: 0 when more bytes are needed, SIZE_MAX
@@ -105,62 +89,67 @@ std::vector<uint8_t> rtu_frame(uint8_t slave_id, uint8_t function, std::span<con
 
 struct ControllerSim::Connection {
     uint32_t id = 0;
-    int fd = -1;
+    std::unique_ptr<detail::SimLine> line;
     bool tcp = true;
     std::mutex write_mutex;  // whole frames (and split pieces) from one writer at a time
+    bool closed = false;     // the line was closed (under write_mutex)
     std::vector<uint8_t> rx;
     uint32_t last_rx_tick = 0;
 
     void write_bytes(std::span<const uint8_t> bytes) {
         std::lock_guard lock(write_mutex);
-        size_t done = 0;
-        while (fd >= 0 && done < bytes.size()) {
-            const ssize_t n = tcp ? ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL)
-                                  : ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return;
-            done += static_cast<size_t>(n);
-        }
+        if (!closed && !bytes.empty())
+            line->write(bytes.data(), bytes.size());
     }
 };
 
-ControllerSim::ControllerSim(ControllerPersona persona)
-    : persona_(persona), coils_(65536, 0), registers_(65536, 0) {
-    if (::pipe2(wake_pipe_, O_CLOEXEC) != 0)
-        wake_pipe_[0] = wake_pipe_[1] = -1;
-}
+namespace detail {
+namespace {
 
-ControllerSim::~ControllerSim() {
-    stop();
-    for (int& fd : wake_pipe_) {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
+class TcpLine final : public SimLine {
+public:
+    explicit TcpLine(platform::SocketHandle s) : socket_(s) {}
+    ~TcpLine() override { close(); }
+
+    int32_t wait(const platform::WakeSignal& wake, uint32_t ms) override {
+        platform::SocketWaitItem items[2];
+        items[0].handle = socket_;
+        items[1].handle = wake.handle();
+        const int32_t r = platform::socket_wait_any(items, 2, ms);
+        if (items[1].ready)
+            return kWoken;
+        return r > 0 ? 1 : r;
     }
-}
+    int32_t read(uint8_t* buf, size_t cap) override { return platform::socket_recv(socket_, buf, cap); }
+    bool write(const uint8_t* data, size_t n) override {
+        return platform::socket_send(socket_, data, n) == static_cast<int32_t>(n);
+    }
+    void shutdown() override { platform::socket_shutdown(socket_); }
+    void close() override { platform::socket_close(socket_); }
+
+private:
+    platform::SocketHandle socket_;
+};
+
+}  // namespace
+
+std::unique_ptr<SimLine> tcp_line(platform::SocketHandle socket) { return std::make_unique<TcpLine>(socket); }
+
+}  // namespace detail
+
+ControllerSim::ControllerSim(ControllerPersona persona)
+    : persona_(persona), coils_(65536, 0), registers_(65536, 0) {}
+
+ControllerSim::~ControllerSim() { stop(); }
 
 bool ControllerSim::listen_tcp(const std::string& ip, uint16_t port) {
-    if (listen_fd_ >= 0 || wake_pipe_[0] < 0)
+    if (listener_ != platform::kNoSocket || wake_.handle() == platform::kNoSocket)
         return false;
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    platform::SocketHandle s = platform::tcp_listen(ip.c_str(), port, 16);
+    if (s == platform::kNoSocket)
         return false;
-    const int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    if (::inet_pton(AF_INET, ip.c_str(), &addr.sin_addr) != 1 ||
-        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
-        ::close(fd);
-        return false;
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    tcp_port_ = ntohs(addr.sin_port);
-    listen_fd_ = fd;
+    tcp_port_ = platform::socket_local_port(s);
+    listener_ = s;
     std::lock_guard lock(mutex_);
     threads_.emplace_back([this] { accept_loop(); });
     return true;
@@ -168,27 +157,24 @@ bool ControllerSim::listen_tcp(const std::string& ip, uint16_t port) {
 
 void ControllerSim::accept_loop() {
     for (;;) {
-        pollfd fds[2] = {{listen_fd_, POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
+        platform::SocketWaitItem items[2];
+        items[0].handle = listener_;
+        items[1].handle = wake_.handle();
+        if (platform::socket_wait_any(items, 2, platform::kInfinite) < 0)
             return;
-        }
-        if (fds[1].revents)
+        if (items[1].ready)
             return;
-        if (!(fds[0].revents & POLLIN))
+        if (!items[0].ready)
             continue;
-        const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
+        platform::SocketHandle s = platform::tcp_accept(listener_, 0, nullptr);
+        if (s == platform::kNoSocket)
             continue;
-        const int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         auto conn = std::make_shared<Connection>();
-        conn->fd = fd;
+        conn->line = detail::tcp_line(s);
         conn->tcp = true;
         std::lock_guard lock(mutex_);
         if (stopping_) {
-            ::close(fd);
+            conn->line->close();
             return;
         }
         conn->id = static_cast<uint32_t>(++accepted_);
@@ -200,28 +186,22 @@ void ControllerSim::accept_loop() {
 }
 
 std::string ControllerSim::open_pty() {
-    if (pty_slave_fd_ >= 0 || wake_pipe_[0] < 0)
+    if (pty_open_ || wake_.handle() == platform::kNoSocket)
         return {};
-    int master = -1;
-    int slave = -1;
-    char name[128] = {};
-    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0)
+    std::string device;
+    auto line = detail::open_pty_line(&device);
+    if (!line)
         return {};
-    ::fcntl(master, F_SETFD, FD_CLOEXEC);
-    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
-    // The simulator keeps its own handle on the device side open, so the master never sees
-    // a hang-up while the host closes and reopens its port.
-    set_raw(slave);
-    pty_slave_fd_ = slave;
+    pty_open_ = true;
     auto conn = std::make_shared<Connection>();
-    conn->fd = master;
+    conn->line = std::move(line);
     conn->tcp = false;
     conn->id = 0;
     std::lock_guard lock(mutex_);
     ++open_;
     connections_.push_back(conn);
     threads_.emplace_back([this, conn] { serve(conn); });
-    return name;
+    return device;
 }
 
 void ControllerSim::stop() {
@@ -231,10 +211,7 @@ void ControllerSim::stop() {
             return;
         stopping_ = true;
     }
-    if (wake_pipe_[1] >= 0) {
-        const uint8_t b = 1;
-        [[maybe_unused]] ssize_t n = ::write(wake_pipe_[1], &b, 1);
-    }
+    wake_.signal();
     // The accept thread is the only one adding threads; once it has seen the wake-up no new
     // ones appear, so joining in order is enough.
     for (;;) {
@@ -249,20 +226,16 @@ void ControllerSim::stop() {
         if (t.joinable())
             t.join();
     }
-    if (listen_fd_ >= 0)
-        ::close(listen_fd_);
-    listen_fd_ = -1;
-    if (pty_slave_fd_ >= 0)
-        ::close(pty_slave_fd_);
-    pty_slave_fd_ = -1;
+    platform::socket_close(listener_);
+    pty_open_ = false;
 }
 
 void ControllerSim::drop_connections() {
     std::lock_guard lock(mutex_);
     for (auto& c : connections_) {
         std::lock_guard wl(c->write_mutex);
-        if (c->tcp && c->fd >= 0)
-            ::shutdown(c->fd, SHUT_RDWR);
+        if (c->tcp && !c->closed)
+            c->line->shutdown();
     }
 }
 
@@ -283,9 +256,7 @@ bool ControllerSim::pause(uint32_t ms) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return true;
-        pollfd fd{wake_pipe_[0], POLLIN, 0};
-        const int r = ::poll(&fd, 1, static_cast<int>(left.count()));
-        if (r > 0)
+        if (platform::socket_wait_readable(wake_.handle(), static_cast<uint32_t>(left.count())) > 0)
             return false;
     }
 }
@@ -293,7 +264,7 @@ bool ControllerSim::pause(uint32_t ms) {
 void ControllerSim::serve(std::shared_ptr<Connection> conn) {
     uint8_t buf[4096];
     for (;;) {
-        int timeout = -1;
+        uint32_t timeout = platform::kInfinite;
         uint32_t gap = 0;
         {
             std::lock_guard lock(mutex_);
@@ -301,16 +272,10 @@ void ControllerSim::serve(std::shared_ptr<Connection> conn) {
         }
         if (!conn->rx.empty()) {
             const uint32_t waited = platform::ticks_since(conn->last_rx_tick);
-            timeout = waited >= gap ? 0 : static_cast<int>(gap - waited);
+            timeout = waited >= gap ? 0 : gap - waited;
         }
-        pollfd fds[2] = {{conn->fd, POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}};
-        const int r = ::poll(fds, 2, timeout);
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        if (fds[1].revents)
+        const int32_t r = conn->line->wait(wake_, timeout);
+        if (r < 0 || r == detail::SimLine::kWoken)
             break;
         if (r == 0) {
             // A line gap: whatever partial frame there is will never be completed.
@@ -321,8 +286,8 @@ void ControllerSim::serve(std::shared_ptr<Connection> conn) {
             conn->rx.clear();
             continue;
         }
-        const ssize_t n = ::read(conn->fd, buf, sizeof buf);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        const int32_t n = conn->line->read(buf, sizeof buf);
+        if (n == -2)
             continue;
         if (n <= 0)
             break;
@@ -362,8 +327,8 @@ void ControllerSim::serve(std::shared_ptr<Connection> conn) {
     }
     {
         std::lock_guard wl(conn->write_mutex);
-        ::close(conn->fd);
-        conn->fd = -1;
+        conn->line->close();
+        conn->closed = true;
     }
     std::lock_guard lock(mutex_);
     --open_;
@@ -766,71 +731,6 @@ bool ControllerSim::wait_connections(size_t accepted, uint32_t timeout_ms) const
 bool ControllerSim::wait_open_connections(size_t open, uint32_t timeout_ms) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return open_ == open; });
-}
-
-// ---------------------------------------------------------------------------------------------
-// PtyPair
-
-PtyPair::PtyPair() {
-    char name_a[128] = {};
-    char name_b[128] = {};
-    if (::pipe2(wake_pipe_, O_CLOEXEC) != 0)
-        return;
-    if (::openpty(&master_a_, &slave_a_, name_a, nullptr, nullptr) != 0)
-        return;
-    if (::openpty(&master_b_, &slave_b_, name_b, nullptr, nullptr) != 0)
-        return;
-    for (int fd : {master_a_, master_b_, slave_a_, slave_b_})
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    set_raw(slave_a_);
-    set_raw(slave_b_);
-    path_a_ = name_a;
-    path_b_ = name_b;
-    ok_ = true;
-    thread_ = std::thread([this] { pump(); });
-}
-
-PtyPair::~PtyPair() {
-    if (wake_pipe_[1] >= 0) {
-        const uint8_t b = 1;
-        [[maybe_unused]] ssize_t n = ::write(wake_pipe_[1], &b, 1);
-    }
-    if (thread_.joinable())
-        thread_.join();
-    for (int fd : {master_a_, master_b_, slave_a_, slave_b_, wake_pipe_[0], wake_pipe_[1]})
-        if (fd >= 0)
-            ::close(fd);
-}
-
-void PtyPair::pump() {
-    uint8_t buf[4096];
-    for (;;) {
-        pollfd fds[3] = {{master_a_, POLLIN, 0}, {master_b_, POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}};
-        if (::poll(fds, 3, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        if (fds[2].revents)
-            return;
-        for (int i = 0; i < 2; ++i) {
-            if (!(fds[i].revents & POLLIN))
-                continue;
-            const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
-            if (n <= 0)
-                continue;
-            const int to = i == 0 ? master_b_ : master_a_;
-            ssize_t done = 0;
-            while (done < n) {
-                const ssize_t w = ::write(to, buf + done, static_cast<size_t>(n - done));
-                if (w < 0 && errno == EINTR)
-                    continue;
-                if (w <= 0)
-                    break;
-                done += w;
-            }
-        }
-    }
 }
 
 }  // namespace mh::sim

@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net.h"
+
 namespace mh::sim {
 
 inline constexpr uint8_t kSlaveId = 8;
@@ -168,7 +170,8 @@ public:
     bool listen_tcp(const std::string& ip, uint16_t port = kControllerPort);
     uint16_t tcp_port() const { return tcp_port_; }
     // Opens a pseudo terminal and serves its master side; returns the device path of the
-    // other side, for the host to open as its serial port (empty on failure).
+    // other side, for the host to open as its serial port (empty on failure, and always on
+    // Windows, which has no pseudo terminals).
     std::string open_pty();
     // Stops every transport and joins its threads; the recorder and maps stay readable.
     void stop();
@@ -267,10 +270,10 @@ private:
 
     std::vector<std::shared_ptr<Connection>> connections_;
     std::vector<std::thread> threads_;
-    int listen_fd_ = -1;
+    platform::SocketHandle listener_ = platform::kNoSocket;
     uint16_t tcp_port_ = 0;
-    int wake_pipe_[2] = {-1, -1};
-    int pty_slave_fd_ = -1;
+    platform::WakeSignal wake_;  // signalled once by stop(), never drained
+    bool pty_open_ = false;
     bool stopping_ = false;
 };
 
@@ -280,6 +283,7 @@ std::vector<uint8_t> rtu_frame(uint8_t slave_id, uint8_t function, std::span<con
 
 // Two pseudo terminals joined back to back, like a null-modem cable: what is written on one
 // device path comes out of the other. For putting a standard Modbus peer opposite the library.
+// Linux only (sim/controller/linux/).
 class PtyPair {
 public:
     PtyPair();

@@ -1,8 +1,6 @@
 // The axis parameter file through the exported calls against a simulated controller: the file an
 // upload writes (golden text), the download of that file into a fresh controller, the step codes,
 // the conditions on bus axes and the 0x253 model, the path rule and the failure lines.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -16,6 +14,7 @@
 #include "controller_commands/pack.h"
 #include "param_writes.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -392,7 +391,7 @@ TEST_F(ParaFileTest, FailuresWriteOneLineWhateverTheLogMode) {
         EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
     }
     // Nothing was written for the connection that is not open.
-    EXPECT_EQ(::access((g + "x").c_str(), F_OK), -1);
+    EXPECT_FALSE(std::filesystem::exists(g + "x"));
 }
 
 TEST_F(ParaFileTest, SuccessIsNotLogged) {
@@ -424,7 +423,7 @@ TEST_F(ParaFileTest, DriveAndRelativeNamesReachTheirFiles) {
     open_as(model_253_one_axis());
     ASSERT_EQ(tob_upload_parafile_ex(kConn, "c:\\machine\\para.ini"), 0);
     EXPECT_EQ(slurp(mh::test::drive_c() + "/machine/para.ini").substr(0, 13), "[ParaAxis0]\r\n");
-    const std::string bare = "parafile-" + std::to_string(::getpid()) + ".ini";
+    const std::string bare = "parafile-" + std::to_string(mh::platform::current_process_id()) + ".ini";
     ASSERT_EQ(tob_upload_parafile_ex(kConn, bare.c_str()), 0);
     const std::string beside = mh::platform::executable_dir() + bare;
     EXPECT_EQ(slurp(beside).substr(0, 13), "[ParaAxis0]\r\n");

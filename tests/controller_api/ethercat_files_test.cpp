@@ -1,8 +1,6 @@
 // The EtherCAT configuration files against a simulated EtherCAT master: the device description
 // loader, golden ENI files (checked by xmllint too) and a golden mapping file, and the failures
 // that stop a generation.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +9,7 @@
 
 #include "controller_api/fieldbus/device_table.h"
 #include "motionhost/fexs.h"
+#include "platform/process.h"
 #include "road_fixture.h"
 
 namespace roadtest {
@@ -34,6 +33,17 @@ void write_text(const std::filesystem::path& p, const std::string& text) {
     out << text;
 }
 
+// xmllint's verdict on a file, where the test runs beside it (Linux); elsewhere the golden
+// comparison stands alone.
+bool xmllint_accepts(const std::filesystem::path& file) {
+#if defined(_WIN32)
+    static_cast<void>(file);
+    return true;
+#else
+    return std::system(("xmllint --noout " + file.string() + " 2>/dev/null").c_str()) == 0;
+#endif
+}
+
 constexpr char kDevices[] =
     "[Device0]\r\nDeviceNum=2\r\n"
     "[Device1]\r\nDeviceName=Drive <A&B> \"x\"\r\nVendorId=1234\r\nProductCode=26\r\nMaxAxisNum=1\r\n"
@@ -48,7 +58,7 @@ protected:
         std::memset(g_DeviceTable, 0, sizeof g_DeviceTable);
         mh::ctrlapi::g_bDeviceTableLoaded = 0;
         dir = std::filesystem::temp_directory_path() /
-              ("mh_ecat_" + std::to_string(getpid()) + "_" +
+              ("mh_ecat_" + std::to_string(mh::platform::current_process_id()) + "_" +
                testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -88,7 +98,7 @@ TEST_F(EthercatFilesTest, DeviceLoader) {
         const auto path = dir / "case.ini";
         std::filesystem::remove(path);
         if (!c.file.empty()) write_text(path, c.file);
-        ASSERT_EQ(fexs_load_device_info_list(path.c_str()), 0);
+        ASSERT_EQ(fexs_load_device_info_list(path.string().c_str()), 0);
         int rows = 0;
         for (const auto& r : g_DeviceTable) rows += (r.m_nVendorId != 0 || r.m_nProductCode != 0) ? 1 : 0;
         EXPECT_EQ(rows, c.rows);
@@ -120,7 +130,7 @@ constexpr char kEniHead[] =
 TEST_F(EthercatFilesTest, EniFile) {
     bus().set_slaves({{1234, 26, 0x10000, 0}, {99, 5, 1, 1}, {1234, 26, 0x10000, 2}});
     const auto eni = dir / "eni.xml";
-    ASSERT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), eni.c_str()), 0);
+    ASSERT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), eni.string().c_str()), 0);
     const std::string golden = std::string(kEniHead) +
         "\t<Slave Name=\"Slave_1000 [Drive &lt;A&amp;B&gt; &quot;x&quot;]\" PhysAddr=\"1000\">\r"
         "      <Description>\r        <VendorId>1234</VendorId>\r        <ProductCode>#x1a</ProductCode>\r"
@@ -135,25 +145,25 @@ TEST_F(EthercatFilesTest, EniFile) {
         "    </Slave>\r"
         "\t</Slaves>\r</Config>";
     EXPECT_EQ(read_text(eni), golden);
-    EXPECT_EQ(std::system(("xmllint --noout " + eni.string() + " 2>/dev/null").c_str()), 0);
+    EXPECT_TRUE(xmllint_accepts(eni));
     // An empty bus: the head and the closing tags.
     bus().set_slaves({});
-    ASSERT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), eni.c_str()), 0);
+    ASSERT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), eni.string().c_str()), 0);
     EXPECT_EQ(read_text(eni), std::string(kEniHead) + "\t</Slaves>\r</Config>");
-    EXPECT_EQ(std::system(("xmllint --noout " + eni.string() + " 2>/dev/null").c_str()), 0);
+    EXPECT_TRUE(xmllint_accepts(eni));
 }
 
 TEST_F(EthercatFilesTest, EniFailures) {
     const auto eni = dir / "eni.xml";
-    EXPECT_EQ(fexs_generate_eni_config_file(kConn, nullptr, eni.c_str()), 2);
+    EXPECT_EQ(fexs_generate_eni_config_file(kConn, nullptr, eni.string().c_str()), 2);
     EXPECT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), nullptr), 0xFFFF);
-    EXPECT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), (dir / "no" / "eni.xml").c_str()), 0xFFFE);
+    EXPECT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), (dir / "no" / "eni.xml").string().c_str()), 0xFFFE);
     ctl.sim.script(1037, Reply::status(5));
-    EXPECT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), eni.c_str()), 5);
+    EXPECT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), eni.string().c_str()), 5);
     EXPECT_FALSE(std::filesystem::exists(eni));
     // More slaves announced than records carried: only the records.
     ctl.sim.script(1037, Reply::ok(cat({le(5, 2), Bytes(24, 0)})));
-    ASSERT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), eni.c_str()), 0);
+    ASSERT_EQ(fexs_generate_eni_config_file(kConn, devices.c_str(), eni.string().c_str()), 0);
     const std::string text = read_text(eni);
     EXPECT_NE(text.find("Slave_1000 [UnKnown]"), std::string::npos);
     EXPECT_EQ(text.find("Slave_1001"), std::string::npos);
@@ -165,7 +175,7 @@ TEST_F(EthercatFilesTest, MappingFile) {
     ctl.params.set_value(71, 0, le(2, 4));
     bus().set_analog_counts(0, 1, 1);
     const auto map = dir / "map.ini";
-    ASSERT_EQ(fexs_generate_ecat_config_file(kConn, devices.c_str(), nullptr, map.c_str()), 0);
+    ASSERT_EQ(fexs_generate_ecat_config_file(kConn, devices.c_str(), nullptr, map.string().c_str()), 0);
     const std::string text = read_text(map);
     const std::string golden =
         "[STRUCT_ETC_MAP]\r\nfw=0\r\nts=3\r\ntri=0\r\ntro=0\r\n"
@@ -283,7 +293,7 @@ TEST_F(EthercatMapGolden, WholeFileByteForByte) {
     const std::string device_file = write_devices();
     script_controller();
     const auto map = dir / "map.ini";
-    ASSERT_EQ(fexs_generate_ecat_config_file(kConn, device_file.c_str(), nullptr, map.c_str()), 0);
+    ASSERT_EQ(fexs_generate_ecat_config_file(kConn, device_file.c_str(), nullptr, map.string().c_str()), 0);
     EXPECT_EQ(read_text(map), kGoldenMap);
     EXPECT_EQ(last_args(ctl.sim, 1037), le(2, 2));
     EXPECT_EQ(ctl.sim.requests_for(1080).size(), 8u);
@@ -292,7 +302,7 @@ TEST_F(EthercatMapGolden, WholeFileByteForByte) {
     // second "ti" too), the rest stays.
     write_text(map, "[Other]\r\nk=v\r\n[STRUCT_ETC_MAP]\r\nti=1\r\nkeep=8\r\n");
     script_controller();
-    ASSERT_EQ(fexs_generate_ecat_config_file(kConn, device_file.c_str(), nullptr, map.c_str()), 0);
+    ASSERT_EQ(fexs_generate_ecat_config_file(kConn, device_file.c_str(), nullptr, map.string().c_str()), 0);
     const std::string golden = kGoldenMap;
     const std::string own_keys = "[STRUCT_ETC_MAP]\r\nfw=0\r\nts=3\r\ntri=0\r\ntro=0\r\nta=4\r\nti=6\r\ntai=3\r\ntao=3\r\n";
     EXPECT_EQ(read_text(map), "[Other]\r\nk=v\r\n[STRUCT_ETC_MAP]\r\nti=6\r\nkeep=8\r\nfw=0\r\nts=3\r\ntri=0\r\ntro=0\r\n"
@@ -308,7 +318,7 @@ TEST_F(EthercatMapGolden, EniFromHandLaidScan) {
     ctl.sim.script(1037, Reply::ok(cat({le(4, 2), record(0x80000001u, 0xABCDEF12u, 1000, 0x11),
                                         record(1234, 27, 1001, 0x22), record(1234, 26, 0xFFFF, 0x33)})));
     const auto eni = dir / "eni.xml";
-    ASSERT_EQ(fexs_generate_eni_config_file(kConn, device_file.c_str(), eni.c_str()), 0);
+    ASSERT_EQ(fexs_generate_eni_config_file(kConn, device_file.c_str(), eni.string().c_str()), 0);
     EXPECT_EQ(last_args(ctl.sim, 1037), le(2, 2));
     const std::string golden = std::string(kEniHead) +
         "\t<Slave Name=\"Slave_2000 [UnKnown]\" PhysAddr=\"2000\">\r"
@@ -332,14 +342,14 @@ TEST_F(EthercatFilesTest, MappingFailuresAndTheLoadedTable) {
     bus().set_slaves({{1234, 26, 1, 0}});
     const auto map = dir / "map.ini";
     EXPECT_EQ(fexs_generate_ecat_config_file(kConn, devices.c_str(), nullptr, nullptr), 2);
-    EXPECT_EQ(fexs_generate_ecat_config_file(kConn, nullptr, nullptr, map.c_str()), 2);
+    EXPECT_EQ(fexs_generate_ecat_config_file(kConn, nullptr, nullptr, map.string().c_str()), 2);
     // A failing output-count read stops the generation; what came before stays.
     ctl.sim.on_command(1, [](const Request& r) {
         const auto a = r.args();
         if (le16(a, 0) == 71) return Reply::status(5);
         return Reply::ok(le(4, 4));
     });
-    EXPECT_EQ(fexs_generate_ecat_config_file(kConn, devices.c_str(), nullptr, map.c_str()), 5);
+    EXPECT_EQ(fexs_generate_ecat_config_file(kConn, devices.c_str(), nullptr, map.string().c_str()), 5);
     const std::string partial = read_text(map);
     EXPECT_NE(partial.find("[STRUCT_BUS_AXIS_MAP1]"), std::string::npos);
     EXPECT_EQ(partial.find("STRUCT_BUS_OUTIO_MAP"), std::string::npos);
@@ -347,15 +357,18 @@ TEST_F(EthercatFilesTest, MappingFailuresAndTheLoadedTable) {
     EXPECT_EQ(g_DeviceTable[0].m_nProductCode, 26);
     write_text(dir / "other.ini", "[Device0]\nDeviceNum=1\n[Device1]\nVendorId=5\nProductCode=6\n");
     ctl.sim.script(1080, Reply::status(6));
-    EXPECT_EQ(fexs_generate_eni_config_file(kConn, (dir / "other.ini").c_str(), (dir / "e.xml").c_str()), 0);
+    EXPECT_EQ(fexs_generate_eni_config_file(kConn, (dir / "other.ini").string().c_str(),
+                                            (dir / "e.xml").string().c_str()),
+              0);
     EXPECT_EQ(g_DeviceTable[2].m_nVendorId, 0);
     // A failed probe stops before anything is written.
     std::filesystem::remove(map);
-    EXPECT_EQ(fexs_generate_ecat_config_file(kConn, devices.c_str(), nullptr, map.c_str()), 6);
+    EXPECT_EQ(fexs_generate_ecat_config_file(kConn, devices.c_str(), nullptr, map.string().c_str()), 6);
     EXPECT_FALSE(std::filesystem::exists(map));
     // An unwritable mapping file.
     ctl.sim.on_command(1, [](const Request&) { return Reply::ok(le(0, 4)); });
-    EXPECT_EQ(fexs_generate_ecat_config_file(kConn, devices.c_str(), nullptr, (dir / "devices.ini" / "m.ini").c_str()),
+    EXPECT_EQ(fexs_generate_ecat_config_file(kConn, devices.c_str(), nullptr,
+                                             (dir / "devices.ini" / "m.ini").string().c_str()),
               0xFFFE);
 }
 

@@ -1,12 +1,11 @@
 // Files on the controller through the exported calls: transfers end to end over TCP and the
 // pty, the progress call, the upload into memory, deletion and the USB storage calls.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "road_fixture.h"
+#include "support/process_env.h"
 
 namespace roadtest {
 namespace {
@@ -26,9 +25,8 @@ class FilesTest : public RoadTest {
 protected:
     void SetUp() override {
         RoadTest::SetUp();
-        char tmpl[] = "/tmp/mh_api_files_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = mh::test::make_temp_dir("mh_api_files_");
+        ASSERT_FALSE(dir_.empty());
         old_ = fs::current_path();
         fs::current_path(dir_);
     }
@@ -49,7 +47,7 @@ protected:
     void open_serial(uint16_t no, int com = 8) {
         const std::string path = ctl.sim.open_pty();
         ASSERT_FALSE(path.empty());
-        setenv(("MOTIONHOST_COM" + std::to_string(com)).c_str(), path.c_str(), 1);
+        mh::test::set_env("MOTIONHOST_COM" + std::to_string(com), path);
         ASSERT_EQ(tob_board_init(no, 0x81, ("COM" + std::to_string(com)).c_str(), 115200), 0);
     }
 
@@ -57,6 +55,8 @@ protected:
 };
 
 TEST_F(FilesTest, DownloadAndUploadBackOverTcpAndPty) {
+    if (!mh::test::have_pseudo_terminals())
+        GTEST_SKIP() << "no pseudo terminal for the simulator's serial line";
     open();
     open_serial(6);
     for (uint16_t conn : {kConn, uint16_t{6}}) {

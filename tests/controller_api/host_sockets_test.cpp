@@ -3,9 +3,11 @@
 // a close that wakes a blocked receive, the limit of open sockets and what a failed connect leaves.
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
+#if !defined(_WIN32)
 #include <fcntl.h>
-#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdint>
@@ -18,6 +20,7 @@
 
 #include "motionhost/tob.h"
 #include "platform/net.h"
+#include "support/process_env.h"
 #include "support/test_env.h"
 
 namespace {
@@ -33,13 +36,14 @@ uint16_t free_port() {
     return port;
 }
 
+// The process's open descriptors, counted on Linux; elsewhere 0, and the counts compare equal.
 size_t open_descriptors() {
     size_t n = 0;
+#if !defined(_WIN32)
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+#endif
     return n;
 }
-
-bool descriptor_open(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
 
 struct Pair {
     int32_t server_status = -1;
@@ -63,7 +67,7 @@ Pair connect_pair(uint16_t port) {
 
 class HostSocketsTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { ::setenv("MOTIONHOST_ETH_SERVER_ADDR", ip(), 1); }
+    static void SetUpTestSuite() { mh::test::set_env("MOTIONHOST_ETH_SERVER_ADDR", ip()); }
 
     void SetUp() override {
         port_ = free_port();
@@ -115,6 +119,9 @@ TEST_F(HostSocketsTest, RoundTripAndClosedPeer) {
     EXPECT_EQ(sent, -1);
 }
 
+#if !defined(_WIN32)
+bool descriptor_open(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
+
 TEST_F(HostSocketsTest, HandlesTheLibraryDidNotOpenAreRefused) {
     int fds[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
@@ -132,6 +139,24 @@ TEST_F(HostSocketsTest, HandlesTheLibraryDidNotOpenAreRefused) {
     ::close(fds[0]);
     ::close(fds[1]);
 }
+#else
+TEST_F(HostSocketsTest, HandlesTheLibraryDidNotOpenAreRefused) {
+    // A listening socket of the test's own: the library neither uses nor closes it.
+    mh::platform::SocketHandle own = mh::platform::tcp_listen(ip(), 0, 1);
+    ASSERT_NE(own, mh::platform::kNoSocket);
+    const int32_t closed = pair_.server;
+    ASSERT_EQ(tob_eth_close(closed), 0);
+    char buf[4] = {};
+    for (const int32_t handle : {int32_t{-1}, static_cast<int32_t>(own), closed}) {
+        SCOPED_TRACE(handle);
+        EXPECT_EQ(tob_eth_send(handle, 1, "x"), -1);
+        EXPECT_EQ(tob_eth_recv(handle, 4, buf), -1);
+        EXPECT_EQ(tob_eth_close(handle), -1);
+    }
+    EXPECT_NE(mh::platform::socket_local_port(own), 0);
+    mh::platform::socket_close(own);
+}
+#endif
 
 TEST_F(HostSocketsTest, BadArgumentsGiveMinusOne) {
     char buf[4] = {};
@@ -200,11 +225,11 @@ TEST_F(HostSocketsTest, ServerThatCannotListenOpensNothing) {
     int32_t s = -1;
     for (const char* address : {"0.0.0.0.0", "192.0.2.1"}) {  // not an address; not one of this host's
         SCOPED_TRACE(address);
-        ::setenv("MOTIONHOST_ETH_SERVER_ADDR", address, 1);
+        mh::test::set_env("MOTIONHOST_ETH_SERVER_ADDR", address);
         EXPECT_EQ(tob_eth_server_init(port_, &s), -3);
         EXPECT_EQ(s, -1);
     }
-    ::setenv("MOTIONHOST_ETH_SERVER_ADDR", ip(), 1);
+    mh::test::set_env("MOTIONHOST_ETH_SERVER_ADDR", ip());
     EXPECT_EQ(open_descriptors(), before);
 }
 }  // namespace MH_TEST_UNIT

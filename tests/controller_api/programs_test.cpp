@@ -1,13 +1,12 @@
 // BASIC and G-code programs through the exported calls against the simulated controller: the
 // fixed-point conversions, argument limits, program control and the G-code file store, end to
 // end over TCP and the pty.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 #include "road_fixture.h"
+#include "support/process_env.h"
 
 namespace roadtest {
 namespace {
@@ -21,7 +20,7 @@ protected:
     void open_serial(uint16_t no, int com = 9) {
         const std::string path = ctl.sim.open_pty();
         ASSERT_FALSE(path.empty());
-        setenv(("MOTIONHOST_COM" + std::to_string(com)).c_str(), path.c_str(), 1);
+        mh::test::set_env("MOTIONHOST_COM" + std::to_string(com), path);
         ASSERT_EQ(tob_board_init(no, 0x81, ("COM" + std::to_string(com)).c_str(), 115200), 0);
         ctl.sim.clear_requests();
     }
@@ -63,6 +62,8 @@ TEST_F(ProgramsTest, FixedPointBothWays) {
 }
 
 TEST_F(ProgramsTest, ArrayWrittenAndReadBackAsDoublesOverTcpAndPty) {
+    if (!mh::test::have_pseudo_terminals())
+        GTEST_SKIP() << "no pseudo terminal for the simulator's serial line";
     open();
     open_serial(6);
     for (uint16_t conn : {kConn, uint16_t{6}}) {
@@ -360,6 +361,8 @@ TEST_F(ProgramsTest, BasicStateLogsFailuresInEveryMode) {
 // --- G-code -----------------------------------------------------------------------------------------
 
 TEST_F(ProgramsTest, GcodeFileCreatedLinesAddedAndRunOverTcpAndPty) {
+    if (!mh::test::have_pseudo_terminals())
+        GTEST_SKIP() << "no pseudo terminal for the simulator's serial line";
     open();
     open_serial(6);
     for (uint16_t conn : {kConn, uint16_t{6}}) {

@@ -1,8 +1,10 @@
 // Smoothed contours through the stand-in spline library built beside this program: the segments
 // it computes go out as frames of command 214, its curve comes back to the caller, and a missing
 // library, a missing entry point or a failing library leave no traffic and a free mutex.
+#if !defined(_WIN32)
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -76,7 +78,8 @@ protected:
         }).join();
         return free;
     }
-    // Whether another process gets it at once.
+#if !defined(_WIN32)
+    // Whether another process (a forked child) gets it at once.
     static bool mutex_free_for_another_process() {
         const pid_t pid = fork();
         if (pid == 0) {
@@ -86,6 +89,7 @@ protected:
         int status = 0;
         return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
+#endif
     uint16_t contour(double smooth_para, uint16_t axis_num = 3, uint16_t connect_no = kConn) {
         return tob_conti_smooth_contour_unit(connect_no, 2, axis_num, kAxes, 3, kX, kY, kZ, 0.125, smooth_para, 44);
     }
@@ -180,7 +184,9 @@ TEST_F(SmoothContour, MissingLibraryOrEntryPoint) {
         EXPECT_EQ(cx[1], 0.0);
         EXPECT_TRUE(requests(ctl.sim).empty());
         EXPECT_TRUE(mutex_free_for_another_thread());
+#if !defined(_WIN32)
         EXPECT_TRUE(mutex_free_for_another_process());
+#endif
     }
 }
 

@@ -5,6 +5,7 @@
 #include "controller_commands/basic.h"
 #include "controller_commands/convert.h"
 #include "controller_fixture.h"
+#include "support/process_env.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -324,6 +325,8 @@ TEST_F(BasicTest, ChunkedArrayWriteOverTcp) {
 }
 
 TEST_F(BasicTest, ChunkedArrayWriteOverSerial) {
+    if (!mh::test::have_pseudo_terminals())
+        GTEST_SKIP() << "no pseudo terminal for the simulator's serial line";
     constexpr uint16_t kSerial = 6;
     open_serial(kSerial);
     sim.clear_requests();

@@ -18,6 +18,7 @@
 #include "link/connect.h"
 #include "platform/debug_output.h"
 #include "support/debug_capture.h"
+#include "support/process_env.h"
 #include "support/test_env.h"
 
 namespace ctrltest {
@@ -87,12 +88,12 @@ protected:
         sim.stop();
     }
 
-    // Opens `no` over a pseudo terminal to the same simulator (serial link type 1).
+    // Opens `no` over a pseudo terminal to the same simulator (serial link type 1). Where the
+    // system has none (mh::test::have_pseudo_terminals), a test skips its serial part.
     void open_serial(uint16_t no, int com = 7) {
         const std::string path = sim.open_pty();
         ASSERT_FALSE(path.empty());
-        const std::string var = "MOTIONHOST_COM" + std::to_string(com);
-        setenv(var.c_str(), path.c_str(), 1);
+        mh::test::set_env("MOTIONHOST_COM" + std::to_string(com), path);
         const std::string name = "COM" + std::to_string(com);
         ASSERT_EQ(mh::link::ModbusMConnect_OpenController(0x81, name.c_str(), 115200, 8, 0, 0, no), 0);
     }

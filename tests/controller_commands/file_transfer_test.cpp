@@ -3,8 +3,6 @@
 // progress fraction seen from another thread and the G-code lookups.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -44,9 +42,8 @@ class FileTransferTest : public ControllerTest {
 protected:
     void SetUp() override {
         ControllerTest::SetUp();
-        char tmpl[] = "/tmp/mh_files_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        dir_ = mh::test::make_temp_dir("mh_files_");
+        ASSERT_FALSE(dir_.empty());
         old_ = fs::current_path();
         fs::current_path(dir_);
         sim.on_command(73, [this](const mh::sim::Request&) {
@@ -102,6 +99,8 @@ TEST_F(FileTransferTest, DownloadPlansChunkByLinkType) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const uint16_t conn = c.serial ? 9 : kConn;
+        if (c.serial && !mh::test::have_pseudo_terminals())
+            continue;
         if (c.serial) open_serial(conn);
         sim.clear_requests();
         const Bytes data = pattern(c.size);
@@ -138,6 +137,8 @@ TEST_F(FileTransferTest, NameLimitsAndChunkCount) {
     EXPECT_EQ(QXTOB_File_UploadBegin(kConn, nullptr, "x", 1), kBadArgument);
     uint32_t size = 0;
     EXPECT_EQ(QXTOB_File_UploadBegin(kConn, &size, long_name.c_str(), 1), kNameTooLong);
+    if (!mh::test::have_pseudo_terminals())
+        GTEST_SKIP() << "no pseudo terminal for the simulator's serial line";
     // One byte beyond 65535 serial chunks of 200 bytes.
     open_serial(9);
     sim.clear_requests();

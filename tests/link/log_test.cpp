@@ -2,7 +2,6 @@
 // cut, rotation of the controller log at its cap, whole lines under concurrent writers, and no
 // symbolic link followed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

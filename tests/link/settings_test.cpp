@@ -1,6 +1,5 @@
 // The exported link settings and the controller log configuration.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/paths.h"
+#include "support/process_env.h"
 #include "support/test_env.h"
 
 namespace mh::link {
@@ -45,7 +45,7 @@ protected:
         g_nCtrlLogMode = 5;
         g_nCtrlLogMaxSize = kCtrlLogMinMaxSize;
     }
-    void TearDown() override { unsetenv("MOTIONHOST_DRIVE_D"); }
+    void TearDown() override { test::unset_env("MOTIONHOST_DRIVE_D"); }
 
     static uint16_t mode_now() {
         uint16_t mode = 0xFFFF;
@@ -150,7 +150,7 @@ TEST_F(SettingsTest, LogModeDecidesWhichCallsAreLogged) {
 TEST_F(SettingsTest, StartUpConfiguration) {
     const std::string drive_d = test::scratch_dir() + "/d";
     fs::create_directories(drive_d);
-    setenv("MOTIONHOST_DRIVE_D", drive_d.c_str(), 1);
+    test::set_env("MOTIONHOST_DRIVE_D", drive_d);
 
     // Nothing configured: failures only and the default cap; without the key on c: the log goes
     // to d: when a folder stands for d:, and stays on c: when none does.
@@ -158,11 +158,11 @@ TEST_F(SettingsTest, StartUpConfiguration) {
     EXPECT_EQ(g_nCtrlLogMode.load(), 0u);
     EXPECT_EQ(g_nCtrlLogMaxSize.load(), kCtrlLogMinMaxSize);
     EXPECT_EQ(ctrl_log_path(), "d:\\TOBDebugLog.txt");
-    unsetenv("MOTIONHOST_DRIVE_D");
+    test::unset_env("MOTIONHOST_DRIVE_D");
     ctrl_log_load_config();
     EXPECT_EQ(g_nCtrlLogMode.load(), 0u);
     EXPECT_EQ(ctrl_log_path(), "c:\\TOBDebugLog.txt");
-    setenv("MOTIONHOST_DRIVE_D", drive_d.c_str(), 1);
+    test::set_env("MOTIONHOST_DRIVE_D", drive_d);
 
     // Only d: configured: its values, and the log moves to d:.
     std::ofstream(drive_d + "/CardConfig.ini") << "[DebugConfig]\nOutputEnable=3\nFileSize=4194304\n";

@@ -1,8 +1,10 @@
 // Opening, probing and closing connection records.
+#if !defined(_WIN32)
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 
@@ -150,8 +152,10 @@ TEST(LinkConnectFailure, RefusedConnectGivesEightAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
+#if !defined(_WIN32)
 TEST(LinkConnectFailure, SilentPeerGivesEightAfterTheConnectTimeout) {
-    // A listener whose accept queue is full drops further SYNs: the connect never completes.
+    // A listener whose accept queue is full drops further SYNs (Linux; Windows refuses the
+    // connect instead): the connect never completes.
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -173,5 +177,6 @@ TEST(LinkConnectFailure, SilentPeerGivesEightAfterTheConnectTimeout) {
     ::close(filler);
     ::close(fd);
 }
+#endif
 }  // namespace MH_TEST_UNIT
 }  // namespace

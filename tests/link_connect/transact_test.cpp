@@ -1,7 +1,5 @@
 // Function-70 transactions, the card relay, raw Modbus requests and the link threads, against
 // the controller simulator on loopback.
-#include <sys/resource.h>
-
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -9,6 +7,7 @@
 #include "link_fixture.h"
 #include "motionhost/tob.h"
 #include "platform/clock.h"
+#include "support/process_env.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -227,11 +226,7 @@ TEST_F(Transact, HeartbeatAfterTwoIdleSecondsAndNoneWhileBusy) {
 // receive, the heartbeat thread between beats) and only the heartbeat goes out. The CPU bound is
 // generous (a tenth of the idle time) and only tells a sleeping link from a busy loop.
 TEST_F(Transact, IdleLinkSendsOnlyTheHeartbeatAndBurnsNoProcessor) {
-    const auto process_cpu_ms = [] {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
-    };
+    using mh::test::process_cpu_ms;
     constexpr double kIdleMs = 5000;
     const double cpu_before = process_cpu_ms();
     std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(kIdleMs)));

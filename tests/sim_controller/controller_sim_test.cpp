@@ -1,18 +1,12 @@
 // The controller simulator is the peer of every link test, so its wire behaviour is pinned down
 // here with a plain socket client that knows nothing of the library.
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <vector>
 
 #include "controller/controller_sim.h"
 #include "link/crc.h"
+#include "raw_peer.h"
 #include "support/test_env.h"
 
 using mh::sim::ControllerSim;
@@ -24,82 +18,9 @@ using Bytes = std::vector<uint8_t>;
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
-// A raw client: writes bytes, reads what arrives within a time.
-class RawPeer {
-public:
-    explicit RawPeer(int fd) : fd_(fd) {}
-    ~RawPeer() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    static RawPeer tcp(uint16_t port) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        ::inet_pton(AF_INET, mh::test::loopback_ip().c_str(), &a.sin_addr);
-        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-        return RawPeer(fd);
-    }
-    RawPeer(RawPeer&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
-
-    void send(const Bytes& b) { ASSERT_EQ(::write(fd_, b.data(), b.size()), static_cast<ssize_t>(b.size())); }
-    // Reads until `n` bytes came or `ms` passed without any; returns what came.
-    Bytes read(size_t n, int ms = 3000) {
-        Bytes out;
-        uint8_t buf[4096];
-        while (out.size() < n) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, ms) <= 0)
-                break;
-            const ssize_t r = ::read(fd_, buf, sizeof buf);
-            if (r <= 0) {
-                closed_ = true;
-                break;
-            }
-            out.insert(out.end(), buf, buf + r);
-        }
-        return out;
-    }
-    // Counts the separate reads it takes to get n bytes.
-    int reads_for(size_t n) {
-        int reads = 0;
-        size_t got = 0;
-        uint8_t buf[4096];
-        while (got < n) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 3000) <= 0)
-                break;
-            const ssize_t r = ::read(fd_, buf, sizeof buf);
-            if (r <= 0)
-                break;
-            got += static_cast<size_t>(r);
-            ++reads;
-        }
-        return reads;
-    }
-    bool closed() const { return closed_; }
-
-private:
-    int fd_;
-    bool closed_ = false;
-};
-
-Bytes net_command(uint16_t cmd, uint16_t seq, const Bytes& args = {}) {
-    Bytes p = {static_cast<uint8_t>(6 + args.size()), 0, static_cast<uint8_t>(cmd & 0xFF),
-               static_cast<uint8_t>(cmd >> 8), static_cast<uint8_t>(seq & 0xFF), static_cast<uint8_t>(seq >> 8)};
-    p.insert(p.end(), args.begin(), args.end());
-    return rtu_frame(8, 70, p);
-}
-
-Bytes net_reply(uint16_t cmd, uint16_t seq, int32_t result, const Bytes& data = {}) {
-    Bytes p = {static_cast<uint8_t>(10 + data.size()), 0, static_cast<uint8_t>(cmd & 0xFF),
-               static_cast<uint8_t>(cmd >> 8), static_cast<uint8_t>(seq & 0xFF), static_cast<uint8_t>(seq >> 8)};
-    for (int i = 0; i < 4; ++i)
-        p.push_back(static_cast<uint8_t>(static_cast<uint32_t>(result) >> (8 * i)));
-    p.insert(p.end(), data.begin(), data.end());
-    return rtu_frame(8, 70, p);
-}
+using mh::test::RawPeer;
+using mh::test::net_command;
+using mh::test::net_reply;
 
 class SimTcp : public testing::Test {
 protected:
@@ -310,28 +231,6 @@ TEST(SimCard, CardFirmwareAnswersPacketsAndTheSimulatorTheHeartbeat) {
     Bytes hb(12, 0);
     hb[0] = 12;
     EXPECT_EQ(peer.read(16), rtu_frame(8, 70, hb));
-}
-
-TEST(SimPty, ServesFramesOnAPseudoTerminal) {
-    ControllerSim sim;
-    const std::string path = sim.open_pty();
-    ASSERT_FALSE(path.empty());
-    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(fd, 0);
-    RawPeer peer(fd);
-    peer.send(net_command(76, 3, {0}));
-    EXPECT_EQ(peer.read(15), net_reply(76, 3, 0, {6}));
-}
-
-TEST(SimPty, PairJoinsTwoDevices) {
-    mh::sim::PtyPair pair;
-    ASSERT_TRUE(pair.ok());
-    RawPeer a(::open(pair.path_a().c_str(), O_RDWR | O_NOCTTY));
-    RawPeer b(::open(pair.path_b().c_str(), O_RDWR | O_NOCTTY));
-    a.send({1, 2, 3});
-    EXPECT_EQ(b.read(3), (Bytes{1, 2, 3}));
-    b.send({4, 5});
-    EXPECT_EQ(a.read(2), (Bytes{4, 5}));
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace

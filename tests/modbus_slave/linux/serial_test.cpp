@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/serial.h"
-#include "slave_fixture.h"
+#include "modbus_slave/linux/masters.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build

@@ -1,5 +1,5 @@
 // Activation gates of the three ports.
-#include "slave_fixture.h"
+#include "modbus_slave/linux/masters.h"
 
 namespace mh::test {
 namespace {

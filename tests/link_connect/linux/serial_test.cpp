@@ -14,7 +14,7 @@
 #include <mutex>
 #include <thread>
 
-#include "link_fixture.h"
+#include "link_connect/link_fixture.h"
 #include "motionhost/tob.h"
 
 namespace {
@@ -59,14 +59,6 @@ struct RawPty {
 }  // namespace
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
-
-TEST(SerialPortClass, PortNumbersOutsideTheRangeTouchNoDevice) {
-    cnComm port;
-    EXPECT_FALSE(port.OpenPort(0, 9600));
-    EXPECT_FALSE(port.OpenPort(1025, 9600));
-    EXPECT_FALSE(port.IsOpen());
-    EXPECT_EQ(port.Close(), -1);
-}
 
 TEST(SerialPortClass, OpensByNumberAndReadsAtMost2047BytesAtATime) {
     RawPty pty;

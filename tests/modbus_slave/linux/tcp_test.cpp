@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "link/crc.h"
-#include "slave_fixture.h"
+#include "modbus_slave/linux/masters.h"
 
 namespace mh::test {
 namespace {
