@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -337,6 +338,32 @@ TEST(SpaceArc, LiftRaisesAlongTheNormal) {
     const int32_t last = lifted.count - 1;
     const double rise = dist3(lifted.x[last] - 3000.0, lifted.y[last] - 1000.0, lifted.z[last] - 1500.0);
     EXPECT_NEAR(rise, 1000.0 * last / lifted.count, 3.0);
+}
+
+// The tables go to the card as they are, so every build of the library must compute them to the
+// tick and the pulse. A general arc's tick profile and points pass through atan, sin and cos and
+// are cut to whole ticks and pulses: a last-bit difference of those functions there moves a tick
+// and every point after it (a math library that rounds them differently fails here).
+TEST(SpaceArc, GeneralArcTablesAreTheSameOnEverySystem) {
+    struct Case {
+        int32_t mid[3], end[3], lift, growth;
+        double turns;
+        int32_t count, at, t, x, y, z;
+    };
+    const Case cases[] = {
+        {{10, 10, 15}, {20, 0, 5}, 2, 1, 1.0, 500, 436, 872, 18, 8, 11},
+        {{12345, 12345, 18517}, {24690, 0, 6172}, 2469, 0, 0.0, 201, 180, 898, 25434, 3628, 7311},
+    };
+    for (const Case& c : cases) {
+        Tables tb;
+        ASSERT_EQ(SpaceArc_Calculate(0, 0, c.mid, c.end, c.lift, c.growth, c.turns, 1.0, 1000, 100, tb.t.data(),
+                                     tb.x.data(), tb.y.data(), tb.z.data(), &tb.count),
+                  0);
+        EXPECT_EQ(tb.count, c.count) << c.mid[0];
+        EXPECT_EQ((std::array<int32_t, 4>{tb.t[c.at], tb.x[c.at], tb.y[c.at], tb.z[c.at]}),
+                  (std::array<int32_t, 4>{c.t, c.x, c.y, c.z}))
+            << c.mid[0];
+    }
 }
 
 }  // namespace MH_TEST_UNIT

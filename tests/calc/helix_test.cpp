@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "curve_tables.h"
 #include "motionhost/calc.h"
@@ -27,11 +28,11 @@ double winding_degrees(const Tables& tb, double cx = 0, double cy = 0) {
         const double a0 = std::atan2(tb.y[i - 1] - cy, tb.x[i - 1] - cx);
         const double a1 = std::atan2(tb.y[i] - cy, tb.x[i] - cx);
         double d = a1 - a0;
-        if (d > M_PI) d -= 2 * M_PI;
-        if (d < -M_PI) d += 2 * M_PI;
+        if (d > std::numbers::pi) d -= 2 * std::numbers::pi;
+        if (d < -std::numbers::pi) d += 2 * std::numbers::pi;
         total += d;
     }
-    return total * 180 / M_PI;
+    return total * 180 / std::numbers::pi;
 }
 
 TEST(Helix, ThreeQuartersCounterclockwiseToTheEnd) {
@@ -90,7 +91,7 @@ TEST(Helix, HeightRisesLinearlyToTheEnd) {
     EXPECT_EQ(tb.z[tb.count - 1], 100);
     EXPECT_EQ(tb.x[tb.count - 1], 300);
     EXPECT_EQ(tb.y[tb.count - 1], 400);
-    EXPECT_NEAR(winding_degrees(tb), 720 + std::atan2(400, 300) * 180 / M_PI, 12);
+    EXPECT_NEAR(winding_degrees(tb), 720 + std::atan2(400, 300) * 180 / std::numbers::pi, 12);
 }
 
 TEST(Helix, SingleSampleIsTheStartPoint) {

@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <functional>
-#include <memory>
+#include <new>
+#include <optional>
 #include <thread>
 
 #include "card/pci_card.h"
@@ -18,6 +14,7 @@
 #include "card_access/card_mailbox.h"
 #include "card_access/card_status.h"
 #include "platform/ipc.h"
+#include "support/child_process.h"
 #include "support/test_env.h"
 
 namespace mh::card {
@@ -173,7 +170,8 @@ TEST_F(AttachTest, StreamSemaphoreTimedOutIsNotReleased) {
 
 // --- two processes ---------------------------------------------------------------------------
 
-// Steps and results shared with a forked process.
+// Steps and results shared with the second process (the test program started again in a child
+// role, in this process's IPC prefix).
 struct Shared {
     std::atomic<int> parent_step;
     std::atomic<int> child_step;
@@ -184,69 +182,131 @@ struct Shared {
     std::atomic<int> flag_seen;
 };
 
+constexpr char kSharedName[] = "mhtest_attach_steps";
+constexpr int kRounds = 300;
+
+bool wait_until(const std::atomic<int>& value, int at_least, int ms = 30000) {
+    for (int i = 0; i < ms && value.load() < at_least; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return value.load() >= at_least;
+}
+
+// Both processes take the command lock in a loop and mark the time they hold it; a second holder
+// at any moment is a violation.
+void hammer(Shared& s) {
+    for (int i = 0; i < kRounds; ++i) {
+        CardCommandLock lock;
+        if (s.inside.exchange(1) != 0)
+            ++s.violations;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(30);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        s.inside.store(0);
+        ++s.iterations;
+    }
+}
+
+// What a child role works on: the shared steps, and a card of its own on the virtual bus (the
+// bus's card registry belongs to a process; through sysfs the child reaches the parent's card).
+struct ChildSide {
+    platform::SharedMemory memory;
+    std::optional<SimPciCard> card;
+
+    Shared* open() {
+        if (!mh::test::pci_through_sysfs()) {
+            SimPciCardConfig c;
+            c.window_size = 0x800;
+            c.run_firmware = false;
+            card.emplace(c);
+        }
+        bool created = true;
+        if (!memory.open_or_create(kSharedName, sizeof(Shared), &created) || created)
+            return nullptr;
+        return static_cast<Shared*>(memory.data());
+    }
+    static bool open_the_card() {
+        return count_cards(kVendor, kDevice) == 1 && open_cards(g_aCardScan, kVendor, kDevice) == 1;
+    }
+};
+
+MH_TEST_CHILD_ROLE(attach_and_close_in_step) {
+    ChildSide side;
+    Shared* s = side.open();
+    if (s == nullptr)
+        return 10;
+    if (!wait_until(s->parent_step, 1))
+        return 1;
+    if (!ChildSide::open_the_card())
+        return 2;
+    s->attach_count_seen = attach_count();
+    s->flag_seen = static_cast<int>(opened_elsewhere());
+    s->child_step = 1;
+    if (!wait_until(s->parent_step, 2))
+        return 3;
+    close_cards(g_aCardScan);
+    return 0;
+}
+
+// Runs body on the shared steps once this process's card is open: 10 without the steps, 2 when
+// the card does not open.
+template <class Body>
+int with_open_card(Body body) {
+    ChildSide side;
+    Shared* s = side.open();
+    if (s == nullptr)
+        return 10;
+    if (!ChildSide::open_the_card())
+        return 2;
+    return body(*s);
+}
+
+MH_TEST_CHILD_ROLE(hold_card_mutex_until_killed) {
+    return with_open_card([](Shared& s) {
+        if (card_mutex_lock(g_aCardScan[0].m_hCardMutex, 10000) != 0)
+            return 3;
+        s.child_step = 1;
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::seconds(1));  // killed holding the mutex
+    });
+}
+
+MH_TEST_CHILD_ROLE(hammer_command_lock) {
+    return with_open_card([](Shared& s) {
+        ++s.child_step;
+        if (!wait_until(s.parent_step, 1))
+            return 3;
+        hammer(s);
+        return 0;
+    });
+}
+
 class TwoProcessTest : public AttachTest {
 protected:
     void SetUp() override {
-        void* p = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        ASSERT_NE(p, MAP_FAILED);
-        shared_ = new (p) Shared{};
+        bool created = false;
+        ASSERT_TRUE(memory_.open_or_create(kSharedName, sizeof(Shared), &created));
+        ASSERT_TRUE(created);
+        shared_ = new (memory_.data()) Shared{};
     }
     void TearDown() override {
-        if (child_ > 0) {
-            kill(child_, SIGKILL);
-            waitpid(child_, nullptr, 0);
-        }
-        munmap(shared_, sizeof(Shared));
+        child_.reset();  // a child still running is killed
+        memory_.close();
         AttachTest::TearDown();
     }
 
-    // Runs body in a forked process, which ends with the body's result without running any
-    // destructor of this one.
-    void fork_child(const std::function<int(Shared&)>& body) {
-        child_ = fork();
-        ASSERT_GE(child_, 0);
-        if (child_ == 0)
-            _exit(body(*shared_));
+    void start_child(const char* role) {
+        child_.emplace(role);
+        ASSERT_TRUE(child_->started());
     }
 
-    static bool wait_until(const std::atomic<int>& value, int at_least, int ms = 30000) {
-        for (int i = 0; i < ms && value.load() < at_least; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return value.load() >= at_least;
-    }
-
-    // The child's exit code (0 on success), or -1 when it does not end in time.
-    int join_child(int ms = 30000) {
-        for (int i = 0; i < ms; ++i) {
-            int status = 0;
-            if (waitpid(child_, &status, WNOHANG) == child_) {
-                child_ = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return -1;
-    }
-
+    platform::SharedMemory memory_;
     Shared* shared_ = nullptr;
-    pid_t child_ = 0;
+    std::optional<mh::test::ChildProcess> child_;
 };
 
 TEST_F(TwoProcessTest, AttachRecordCountsBothAndEachCloseRestoresIt) {
     SimPciCard card(quiet());
-    fork_child([](Shared& s) {
-        if (!wait_until(s.parent_step, 1))
-            return 1;
-        if (count_cards(kVendor, kDevice) != 1 || open_cards(g_aCardScan, kVendor, kDevice) != 1)
-            return 2;
-        s.attach_count_seen = attach_count();
-        s.flag_seen = static_cast<int>(opened_elsewhere());
-        s.child_step = 1;
-        if (!wait_until(s.parent_step, 2))
-            return 3;
-        close_cards(g_aCardScan);
-        return 0;
-    });
+    start_child("attach_and_close_in_step");
     ASSERT_EQ(count_cards(kVendor, kDevice), 1);
     ASSERT_EQ(open_cards(g_aCardScan, kVendor, kDevice), 1);
     const uint16_t base = attach_count();
@@ -256,7 +316,7 @@ TEST_F(TwoProcessTest, AttachRecordCountsBothAndEachCloseRestoresIt) {
     EXPECT_EQ(shared_->flag_seen.load(), 1);
     EXPECT_EQ(attach_count(), base + 1);  // the same record, seen from this process
     shared_->parent_step = 2;
-    EXPECT_EQ(join_child(), 0);
+    EXPECT_EQ(child_->wait(30000), 0);
     EXPECT_EQ(attach_count(), base);
     if (base == 0) {
         EXPECT_EQ(opened_elsewhere(), 0u);
@@ -267,22 +327,14 @@ TEST_F(TwoProcessTest, AttachRecordCountsBothAndEachCloseRestoresIt) {
 
 TEST_F(TwoProcessTest, CardMutexOfAKilledProcessIsNotLeftHeld) {
     SimPciCard card(quiet());
-    fork_child([](Shared& s) {
-        if (count_cards(kVendor, kDevice) != 1 || open_cards(g_aCardScan, kVendor, kDevice) != 1)
-            return 2;
-        if (card_mutex_lock(g_aCardScan[0].m_hCardMutex, 10000) != 0)
-            return 3;
-        s.child_step = 1;
-        for (;;)
-            pause();  // killed holding the mutex
-    });
+    start_child("hold_card_mutex_until_killed");
     ASSERT_TRUE(wait_until(shared_->child_step, 1));
     ASSERT_EQ(count_cards(kVendor, kDevice), 1);
     ASSERT_EQ(open_cards(g_aCardScan, kVendor, kDevice), 1);
     const uint32_t mutex = g_aCardScan[0].m_hCardMutex;
     EXPECT_EQ(card_mutex_lock(mutex, 50), platform::kWaitTimeout);  // held by the other process
-    kill(child_, SIGKILL);
-    EXPECT_EQ(join_child(), 100 + SIGKILL);
+    child_->kill();
+    EXPECT_EQ(child_->wait(30000), mh::test::kChildKilled);
     EXPECT_EQ(card_mutex_lock(mutex, 10000), 0u);
     EXPECT_TRUE(card_mutex_unlock(mutex));
     {
@@ -291,37 +343,14 @@ TEST_F(TwoProcessTest, CardMutexOfAKilledProcessIsNotLeftHeld) {
 }
 
 TEST_F(TwoProcessTest, CommandLockSerialisesTheProcesses) {
-    constexpr int kRounds = 300;
     SimPciCard card(quiet());
-    // Both sides take the command lock in a loop and mark the time they hold it; a second
-    // holder at any moment is a violation.
-    auto hammer = [](Shared& s) {
-        for (int i = 0; i < kRounds; ++i) {
-            CardCommandLock lock;
-            if (s.inside.exchange(1) != 0)
-                ++s.violations;
-            const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(30);
-            while (std::chrono::steady_clock::now() < until) {
-            }
-            s.inside.store(0);
-            ++s.iterations;
-        }
-    };
-    fork_child([&](Shared& s) {
-        if (count_cards(kVendor, kDevice) != 1 || open_cards(g_aCardScan, kVendor, kDevice) != 1)
-            return 2;
-        ++s.child_step;
-        if (!wait_until(s.parent_step, 1))
-            return 3;
-        hammer(s);
-        return 0;
-    });
+    start_child("hammer_command_lock");
     ASSERT_EQ(count_cards(kVendor, kDevice), 1);
     ASSERT_EQ(open_cards(g_aCardScan, kVendor, kDevice), 1);
     ASSERT_TRUE(wait_until(shared_->child_step, 1));
     shared_->parent_step = 1;
     hammer(*shared_);
-    EXPECT_EQ(join_child(), 0);
+    EXPECT_EQ(child_->wait(30000), 0);
     EXPECT_EQ(shared_->iterations.load(), 2 * kRounds);
     EXPECT_EQ(shared_->violations.load(), 0);
 }

@@ -1,6 +1,5 @@
 // Call-timing statistics: slot maxima, the records of the timed calls and the CSV table.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

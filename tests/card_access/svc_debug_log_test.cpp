@@ -1,8 +1,6 @@
 // The card family's debug configuration and call log: which calls are logged for each
 // OutputEnable, the d: fallback, rotation past FileSize, and the debug-mode exports.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,8 @@
 #include "motionhost/kar.h"
 #include "platform/debug_output.h"
 #include "platform/paths.h"
+#include "platform/process.h"
+#include "support/process_env.h"
 #include "support/test_env.h"
 
 namespace {
@@ -48,7 +48,7 @@ protected:
         reset_debug_log_state();
     }
     void TearDown() override {
-        unsetenv("MOTIONHOST_DRIVE_D");
+        mh::test::unset_env("MOTIONHOST_DRIVE_D");
         clean();
         reset_debug_log_state();
     }
@@ -130,7 +130,10 @@ TEST_F(CardDebugLog, FileSizeIsRaisedToTheMinimumAndReturnedAsRead) {
 }
 
 TEST_F(CardDebugLog, FallsBackToDriveDAndMovesTheLogThere) {
-    setenv("MOTIONHOST_DRIVE_D", d_.c_str(), 1);
+#ifdef _WIN32
+    GTEST_SKIP() << "drive d: is the machine's own";
+#endif
+    mh::test::set_env("MOTIONHOST_DRIVE_D", d_.string());
     fs::create_directories(d_);
     config(c_, "FileSize=3000000\r\nLockMode=4\r\n");  // no OutputEnable on c:
     config(d_, "OutputEnable=1\r\nLockMode=6\r\nDebugTimeMode=1\r\n");
@@ -145,7 +148,10 @@ TEST_F(CardDebugLog, FallsBackToDriveDAndMovesTheLogThere) {
 }
 
 TEST_F(CardDebugLog, NeitherDriveHasTheKey) {
-    setenv("MOTIONHOST_DRIVE_D", d_.c_str(), 1);
+#ifdef _WIN32
+    GTEST_SKIP() << "drive d: is the machine's own";
+#endif
+    mh::test::set_env("MOTIONHOST_DRIVE_D", d_.string());
     fs::create_directories(d_);
     config(c_, "FileSize=3000000\r\nLockMode=4\r\nDebugTimeMode=1\r\n");
     config(d_, "LockMode=6\r\n");
@@ -203,7 +209,7 @@ TEST_F(CardDebugLog, ModeTwoFromTheExportWritesNothing) {
 }
 
 TEST_F(CardDebugLog, SetDebugModeWithABareNameLogsBesideTheExecutable) {
-    const std::string name = "svc_trace_" + std::to_string(getpid()) + ".txt";
+    const std::string name = "svc_trace_" + std::to_string(mh::platform::current_process_id()) + ".txt";
     const std::string expected = mh::platform::executable_dir() + name;
     ASSERT_EQ(kar_set_debug_mode(1, name.c_str()), 0);
     uint16_t mode = 0;
@@ -217,16 +223,18 @@ TEST_F(CardDebugLog, SetDebugModeWithABareNameLogsBesideTheExecutable) {
     fs::remove(expected);
 
     // Modes other than 0 and 2 are kept as given and stored as 1.
-    ASSERT_EQ(kar_set_debug_mode(7, "c:\\x.txt"), 0);
+    const std::string other = mh::test::test_file("x.txt");
+    ASSERT_EQ(kar_set_debug_mode(7, other.c_str()), 0);
     ASSERT_EQ(kar_get_debug_mode(&mode, path), 0);
     EXPECT_EQ(mode, 7);
-    EXPECT_STREQ(path, "c:\\x.txt");
-    ASSERT_EQ(kar_set_debug_mode(0, "c:\\x.txt"), 0);
+    EXPECT_EQ(std::string(path), other);
+    ASSERT_EQ(kar_set_debug_mode(0, other.c_str()), 0);
     EXPECT_NE(read_all(c_ / "CardConfig.ini").find("OutputEnable=0"), std::string::npos);
 }
 
 TEST_F(CardDebugLog, RefusedNameChangesNothing) {
-    ASSERT_EQ(kar_set_debug_mode(1, "c:\\keep.txt"), 0);
+    const std::string keep = mh::test::test_file("keep.txt");
+    ASSERT_EQ(kar_set_debug_mode(1, keep.c_str()), 0);
     const std::string ini_before = read_all(c_ / "CardConfig.ini");
     const std::string dir = mh::platform::executable_dir();
     const std::string long_name(256, 'n');
@@ -239,7 +247,7 @@ TEST_F(CardDebugLog, RefusedNameChangesNothing) {
         char path[kDebugLogPathSize] = {};
         kar_get_debug_mode(&mode, path);
         EXPECT_EQ(mode, 1);
-        EXPECT_STREQ(path, "c:\\keep.txt");
+        EXPECT_EQ(std::string(path), keep);
         EXPECT_EQ(read_all(c_ / "CardConfig.ini"), ini_before);
     }
     EXPECT_EQ(kar_set_debug_mode(1, nullptr), 2);

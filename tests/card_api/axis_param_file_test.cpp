@@ -3,8 +3,6 @@
 // file name resolution, and whole files read back through the getters.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <fstream>
 #include <map>
 #include <string>
@@ -18,6 +16,7 @@
 #include "motionhost/fex.h"
 #include "motionhost/kar.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/paths.h"
 #include "support/test_env.h"
 
@@ -60,14 +59,14 @@ protected:
         io_.attach(firmware());
         profiles_.attach(firmware());
     }
-    // Writes the sections into the test's drive c: and answers the name the calls take.
+    // Writes the sections into a file of the test and answers the name the calls take.
     std::string write_file(const std::map<int, Keys>& sections, const std::string& name = "params.ini") {
-        std::ofstream out(mh::test::drive_c() + "/" + name, std::ios::binary | std::ios::trunc);
+        std::ofstream out(mh::test::test_file_host(name), std::ios::binary | std::ios::trunc);
         for (const auto& [axis, keys] : sections) {
             out << "[ParaAxis" << axis << "]\r\n";
             for (const auto& [k, v] : keys) out << k << "=" << v << "\r\n";
         }
-        return "c:\\" + name;
+        return mh::test::test_file(name);
     }
 
     mh::sim::IoModel io_;
@@ -309,7 +308,7 @@ TEST_F(AxisParamFile, SectionDrivenFormsCountTheSections) {
 
 TEST_F(AxisParamFile, FileNamesAndCardNumbers) {
     // A bare name is read from the executable's directory.
-    const std::string bare = "axis_params_" + std::to_string(getpid()) + ".ini";
+    const std::string bare = "axis_params_" + std::to_string(mh::platform::current_process_id()) + ".ini";
     {
         std::ofstream out(mh::platform::executable_dir() + bare, std::ios::binary);
         for (int a = 0; a < 2; ++a) {
@@ -321,13 +320,14 @@ TEST_F(AxisParamFile, FileNamesAndCardNumbers) {
     EXPECT_EQ(params_.get(14, 1).first, 2u);
     mh::platform::delete_file(mh::platform::executable_dir() + bare);
     // A name with a slash is used as given.
-    const std::string given = mh::test::drive_c() + "/given.ini";
+    const std::string given = mh::test::test_file_host("given.ini");
     write_file({{0, older_keys()}, {1, with(older_keys(), "PulseMode", "4")}}, "given.ini");
     EXPECT_EQ(kar_download_configfile(kCard, given.c_str()), 0);
     EXPECT_EQ(params_.get(14, 1).first, 4u);
     // A missing file reads like one without sections: the first key of axis 0 fails.
-    EXPECT_EQ(kar_download_configfile(kCard, "c:\\absent.ini"), 304);
-    EXPECT_EQ(q7216_download_parafile_alias(kCard, "c:\\absent.ini"), 317);
+    const std::string absent = mh::test::test_file("absent.ini");
+    EXPECT_EQ(kar_download_configfile(kCard, absent.c_str()), 304);
+    EXPECT_EQ(q7216_download_parafile_alias(kCard, absent.c_str()), 317);
     // A path longer than 260 characters, a null name and a bad card: nothing sent.
     firmware().clear_requests();
     const std::string overlong = "c:\\" + std::string(300, 'a') + ".ini";

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,6 +13,8 @@
 #include "motionhost/kar.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/process.h"
+#include "support/process_env.h"
 #include "support/test_env.h"
 
 namespace mh::test {
@@ -33,11 +33,11 @@ std::string read_text(const std::string& path) {
 // Runs the body with the scratch directory as the current directory.
 template <class Body>
 void in_scratch_dir(Body body) {
-    char old[4096] = {};
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    ASSERT_EQ(chdir(scratch_dir().c_str()), 0);
+    namespace fs = std::filesystem;
+    const fs::path old = fs::current_path();
+    fs::current_path(scratch_dir());
     body();
-    ASSERT_EQ(chdir(old), 0);
+    fs::current_path(old);
 }
 
 class FileExports : public FrontCardTest {
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(FileExports, ConfigurationDownloadTakesABareNameFromTheProgramsDirectory) {
-    const std::string name = "cfg_" + std::to_string(getpid()) + ".xml";
+    const std::string name = "cfg_" + std::to_string(platform::current_process_id()) + ".xml";
     const std::string path = platform::executable_dir() + name;
     write_text(path, "<bus/>");
     EXPECT_EQ(fex_download_configfile(0, 5, name.c_str()), 0);
@@ -145,12 +145,16 @@ TEST(BusMapFile, SlaveIdsRewrittenWhereTheyMatch) {
 }
 
 TEST(FirmwareUpdater, RunsOnlyTheProgramBesideTheExecutable) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the stand-in updater is a shell script";
+#endif
+    constexpr auto kOwnerAll = std::filesystem::perms::owner_all;
     const std::string marker = scratch_dir() + "/updater_ran";
     const std::string script = "#!/bin/sh\ntouch '" + marker + "'\n";
     const std::string beside = platform::executable_dir() + "DUVezuVureredoZozozi.exe";
-    unsetenv("MOTIONHOST_UPDATER");
+    unset_env("MOTIONHOST_UPDATER");
     write_text(beside, script);
-    chmod(beside.c_str(), 0700);
+    std::filesystem::permissions(beside, kOwnerAll);
     EXPECT_EQ(kar_firmware_auto_update(), 0);
     EXPECT_TRUE(platform::file_exists(marker));
     platform::delete_file(beside);
@@ -159,7 +163,7 @@ TEST(FirmwareUpdater, RunsOnlyTheProgramBesideTheExecutable) {
     // One planted in the current directory is not run.
     in_scratch_dir([&] {
         write_text("DUVezuVureredoZozozi.exe", script);
-        chmod("DUVezuVureredoZozozi.exe", 0700);
+        std::filesystem::permissions("DUVezuVureredoZozozi.exe", kOwnerAll);
         EXPECT_EQ(kar_firmware_auto_update(), 2);
         EXPECT_FALSE(platform::file_exists(marker));
         platform::delete_file("DUVezuVureredoZozozi.exe");

@@ -1,12 +1,10 @@
 // Single-axis position compare through the card interface: the route of the state read per card
 // kind, the clears, the unit forms, the linear runs in chunks under the card mutex (held on every
 // request, free after every exit, not blocking when a holder died), the related settings.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <thread>
 
+#include "support/child_process.h"
 #include "support/wire_bytes.h"
 #include "compare_fixture.h"
 
@@ -18,6 +16,12 @@ namespace mh::test {
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 namespace {
+
+// Takes the card mutex and ends without releasing it.
+MH_TEST_CHILD_ROLE(end_holding_card_mutex) {
+    const uint32_t mutex = card::card_mutex_open();
+    return mutex != 0 && card::card_mutex_lock(mutex, 10000) == 0 ? 0 : 1;
+}
 
 class PositionCompare : public CompareFront {
 protected:
@@ -247,13 +251,7 @@ TEST_F(PositionCompare, CardMutexHolderAndBadNumber) {
     EXPECT_EQ(compare_.linear_runs(2).size(), 150u);
 
     // A process that dies holding the mutex does not block the next writer.
-    const pid_t child = fork();
-    if (child == 0) {
-        card::card_mutex_lock(card::g_hCardMutex);
-        _exit(0);
-    }
-    int wstatus = 0;
-    ASSERT_EQ(waitpid(child, &wstatus, 0), child);
+    ASSERT_EQ(ChildProcess("end_holding_card_mutex").wait(30000), 0);
     EXPECT_EQ(kar_hcmp_add_linear_unit(kCard, 4, 3, r.data()), 0);
     EXPECT_FALSE(mutex_held_elsewhere());
 }

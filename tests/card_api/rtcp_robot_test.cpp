@@ -480,7 +480,7 @@ protected:
             }
             sections.push_back({"Point" + std::to_string(point), keys});
         }
-        std::ofstream out(mh::test::drive_c() + "/rtcp.ini", std::ios::binary | std::ios::trunc);
+        std::ofstream out(mh::test::test_file_host("rtcp.ini"), std::ios::binary | std::ios::trunc);
         for (const auto& [name, keys] : sections) {
             out << "[" << name << "]\r\n";
             for (const auto& [k, v] : keys) {
@@ -489,7 +489,7 @@ protected:
                 out << k << "=" << (id == replace ? value : v) << "\r\n";
             }
         }
-        return "c:\\rtcp.ini";
+        return mh::test::test_file("rtcp.ini");
     }
 };
 

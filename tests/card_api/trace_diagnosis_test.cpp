@@ -17,6 +17,7 @@
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
 #include "platform/paths.h"
+#include "support/test_env.h"
 
 using mh::sim::CardAnswer;
 using mh::test::field;
@@ -253,16 +254,17 @@ TEST_F(TraceDiagnosis, PidAdjustStartRangeAndMagnitudes) {
 TEST_F(TraceDiagnosis, CaptureEndings) {
     const std::string header =
         "Time CommandPos CommandVel CommandAcc FpgaPos FpgaVel EncoderPos ErrorPos BlockNum\r\n";
+    const std::string capture = mh::test::test_file("capture.txt");
     // The first sample is already the last one: the header and that line.
     ASSERT_EQ(kar_pid_adjust_start(kCard, 0, 1, 0, 0, 0), 0);
-    ASSERT_EQ(kar_get_data_to_file(kCard, "c:\\capture.txt"), 0);
-    EXPECT_EQ(read_text("c:\\capture.txt"), header + "0 0 0.500000 0 1 0.000000 2 0.000000 65535\r\n");
+    ASSERT_EQ(kar_get_data_to_file(kCard, capture.c_str()), 0);
+    EXPECT_EQ(read_text(capture.c_str()), header + "0 0 0.500000 0 1 0.000000 2 0.000000 65535\r\n");
 
     // 100 samples asked for: the capture ends after block 99, with 100 lines.
     ASSERT_EQ(kar_pid_adjust_start(kCard, 0, 1, 100, 0, 0), 0);
     tuning_.run_past_count(true);
-    ASSERT_EQ(kar_get_data_to_file(kCard, "c:\\capture.txt"), 0);
-    std::string text = read_text("c:\\capture.txt");
+    ASSERT_EQ(kar_get_data_to_file(kCard, capture.c_str()), 0);
+    std::string text = read_text(capture.c_str());
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 101);
     EXPECT_NE(text.find("990 9900 99.500000 -99 9901 198.000000 9902 24.750000 99\r\n"), std::string::npos);
     tuning_.run_past_count(false);
@@ -270,8 +272,8 @@ TEST_F(TraceDiagnosis, CaptureEndings) {
     // Block 5 where 4 was due: that line is written, then 2103.
     ASSERT_EQ(kar_pid_adjust_start(kCard, 0, 1, 10, 0, 0), 0);
     tuning_.misnumber(4, 5);
-    EXPECT_EQ(kar_get_data_to_file(kCard, "c:\\capture.txt"), 2103);
-    text = read_text("c:\\capture.txt");
+    EXPECT_EQ(kar_get_data_to_file(kCard, capture.c_str()), 2103);
+    text = read_text(capture.c_str());
     EXPECT_EQ(text.substr(text.size() - 48), "40 400 4.500000 -4 401 8.000000 402 1.000000 5\r\n");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
 

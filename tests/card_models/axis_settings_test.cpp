@@ -236,9 +236,10 @@ TEST_F(AxisSettings, PidAdjustStart) {
 
 TEST_F(AxisSettings, CaptureToTextFile) {
     ASSERT_EQ(q7216_pid_adjust_start(kCard, 0, 1, 3, 0, 0), 0);
-    mh::platform::write_file("c:\\capture.txt", "old", 3);
-    ASSERT_EQ(q7216_get_data_to_file(kCard, "c:\\capture.txt"), 0);
-    EXPECT_EQ(read_text("c:\\capture.txt"),
+    const std::string capture = mh::test::test_file("capture.txt");
+    mh::platform::write_file(capture, "old", 3);
+    ASSERT_EQ(q7216_get_data_to_file(kCard, capture.c_str()), 0);
+    EXPECT_EQ(read_text(capture.c_str()),
               "Time CommandPos CommandVel CommandAcc FpgaPos FpgaVel EncoderPos ErrorPos BlockNum\r\n"
               "0 0 0.500000 0 1 0.000000 2 0.000000 0\r\n"
               "10 100 1.500000 -1 101 2.000000 102 0.250000 1\r\n"
@@ -247,14 +248,15 @@ TEST_F(AxisSettings, CaptureToTextFile) {
     // The third block numbered 5: its line is written, then 2103.
     ASSERT_EQ(q7216_pid_adjust_start(kCard, 0, 1, 8, 0, 0), 0);
     tuning_.misnumber(2, 5);
-    EXPECT_EQ(q7216_get_data_to_file(kCard, "c:\\capture.txt"), 2103);
-    const std::string text = read_text("c:\\capture.txt");
+    EXPECT_EQ(q7216_get_data_to_file(kCard, capture.c_str()), 2103);
+    const std::string text = read_text(capture.c_str());
     EXPECT_NE(text.find("20 200 2.500000 -2 201 4.000000 202 0.500000 5\r\n"), std::string::npos) << text;
 
     // No path, or a path that cannot be opened: 2.
     EXPECT_EQ(q7216_get_data_to_file(kCard, nullptr), 2);
-    mh::platform::write_file("c:\\plain.txt", "x", 1);
-    EXPECT_EQ(q7216_get_data_to_file(kCard, "c:\\plain.txt\\capture.txt"), 2);
+    const std::string plain = mh::test::test_file("plain.txt");
+    mh::platform::write_file(plain, "x", 1);
+    EXPECT_EQ(q7216_get_data_to_file(kCard, (plain + "\\capture.txt").c_str()), 2);
     EXPECT_EQ(q7216_get_data_to_file(kCard, "d:\\capture.txt"), 2);  // drive d: is not there
     EXPECT_EQ(q7216_get_data_to_file(kCard, std::string(300, 'a').c_str()), 2);
 }

@@ -34,9 +34,9 @@ protected:
         mh::models::stop_card_workers(cards);
         ListCardTest::TearDown();
     }
-    // Writes the program under drive c: and returns its system name.
+    // Writes the program into a folder of the test and returns its system name.
     static std::string program(const std::string& name, const std::string& text) {
-        const std::string system = "c:\\nc\\" + name;
+        const std::string system = mh::test::test_file("nc\\" + name);
         const std::string host = mh::platform::map_path(system);
         EXPECT_TRUE(mh::platform::ensure_parent_dirs(host));
         EXPECT_TRUE(mh::platform::write_file(host, text.data(), text.size()));
@@ -155,7 +155,7 @@ TEST_F(GcodeRunner, StartRefusals) {
     EXPECT_EQ(kar_nc_program(kCard, "e:\\no_drive.nc"), 2);
     EXPECT_TRUE(firmware().requests().empty());
     // A missing file ends the worker before anything is sent.
-    ASSERT_EQ(kar_nc_program(kCard, "c:\\nc\\missing.nc"), 0);
+    ASSERT_EQ(kar_nc_program(kCard, mh::test::test_file("nc\\missing.nc").c_str()), 0);
     ASSERT_TRUE(worker_ended());
     EXPECT_TRUE(firmware().requests().empty());
 }
