@@ -190,7 +190,7 @@ bool NamedSegment::open(std::string_view system_name, const char* kind, size_t s
                 ::close(fd);
                 return false;
             }
-            fd_ = fd;
+            handle_ = fd;
             base_ = base;
             size_ = size;
             if (created)
@@ -214,7 +214,7 @@ bool NamedSegment::open(std::string_view system_name, const char* kind, size_t s
                     return false;
                 }
                 if (ready == nullptr || ready(base)) {
-                    fd_ = fd;
+                    handle_ = fd;
                     base_ = base;
                     size_ = size;
                     return true;
@@ -232,14 +232,19 @@ bool NamedSegment::open(std::string_view system_name, const char* kind, size_t s
     }
 }
 
+void NamedSegment::hold(intptr_t handle) {
+    close();
+    handle_ = handle;
+}
+
 void NamedSegment::close() {
     if (base_)
         munmap(base_, size_);
-    if (fd_ >= 0)
-        ::close(fd_);  // drops this handle's read lock
+    if (handle_ != kNoHandle)
+        ::close(static_cast<int>(handle_));  // drops this handle's read lock
     base_ = nullptr;
     size_ = 0;
-    fd_ = -1;
+    handle_ = kNoHandle;
 }
 
 }  // namespace detail

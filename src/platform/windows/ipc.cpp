@@ -1,0 +1,291 @@
+#include "platform/ipc.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "platform/clock.h"
+#include "platform/sync.h"
+
+namespace mh::platform {
+
+namespace {
+
+constexpr size_t kMaxNameLength = MAX_PATH;
+constexpr uint32_t kOpenPatienceMs = 5000;  // another opener making the object ready
+
+std::string ipc_prefix() {
+    const char* p = std::getenv("MOTIONHOST_IPC_PREFIX");
+    return p ? std::string(p) : std::string();
+}
+
+// A backslash separates namespaces in an object name; inside a name it stands as '_'.
+std::string clean(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == '\\')
+            c = '_';
+    return out;
+}
+
+// Every user may open the objects: a security descriptor whose DACL is null.
+class OpenToEveryone {
+public:
+    OpenToEveryone() {
+        ok_ = InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) &&
+              SetSecurityDescriptorDacl(&descriptor_, TRUE, nullptr, FALSE);
+        attributes_.nLength = sizeof attributes_;
+        attributes_.lpSecurityDescriptor = &descriptor_;
+        attributes_.bInheritHandle = FALSE;
+    }
+    OpenToEveryone(const OpenToEveryone&) = delete;
+    OpenToEveryone& operator=(const OpenToEveryone&) = delete;
+    SECURITY_ATTRIBUTES* get() { return ok_ ? &attributes_ : nullptr; }
+
+private:
+    SECURITY_DESCRIPTOR descriptor_{};
+    SECURITY_ATTRIBUTES attributes_{};
+    bool ok_ = false;
+};
+
+HANDLE handle_of(const detail::NamedSegment& object) { return reinterpret_cast<HANDLE>(object.handle()); }
+
+intptr_t opaque(HANDLE h) { return reinterpret_cast<intptr_t>(h); }
+
+// The created flag of a Create... call that returned h.
+bool made_fresh(HANDLE h) { return h != nullptr && GetLastError() != ERROR_ALREADY_EXISTS; }
+
+uint32_t wait_result(DWORD r) {
+    switch (r) {
+    case WAIT_OBJECT_0:
+    case WAIT_ABANDONED:  // the previous owner ended holding it: now ours
+        return kWaitSignalled;
+    case WAIT_TIMEOUT:
+        return kWaitTimeout;
+    default:
+        return kWaitFailed;
+    }
+}
+
+uint32_t current_tid() { return static_cast<uint32_t>(GetCurrentThreadId()); }
+
+}  // namespace
+
+std::string named_object_name(std::string_view system_name, const char* kind) {
+    static_cast<void>(kind);  // every kind shares the one namespace
+    std::string_view space;
+    for (const std::string_view ns : {std::string_view("Global\\"), std::string_view("Local\\")})
+        if (system_name.substr(0, ns.size()) == ns) {
+            space = ns;
+            system_name.remove_prefix(ns.size());
+            break;
+        }
+    if (system_name.empty() || system_name.find('\0') != std::string_view::npos)
+        return {};
+    std::string name = std::string(space) + clean(ipc_prefix()) + clean(system_name);
+    if (name.size() >= kMaxNameLength)
+        return {};
+    return name;
+}
+
+size_t remove_named_objects_with_prefix() { return 0; }
+
+namespace detail {
+
+bool NamedSegment::open(std::string_view system_name, const char* kind, size_t size,
+                        const std::function<bool(void*)>& init, bool (*ready)(const void*), bool* created) {
+    close();
+    if (created)
+        *created = false;
+    const std::string name = named_object_name(system_name, kind);
+    if (name.empty() || size == 0)
+        return false;
+    OpenToEveryone everyone;
+    const uint64_t size64 = size;
+    HANDLE section = CreateFileMappingA(INVALID_HANDLE_VALUE, everyone.get(), PAGE_READWRITE,
+                                        static_cast<DWORD>(size64 >> 32), static_cast<DWORD>(size64), name.c_str());
+    const bool fresh = made_fresh(section);
+    if (section == nullptr)
+        return false;
+    // A view larger than an existing section fails: an object of another size is refused.
+    void* base = MapViewOfFile(section, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, size);
+    bool ok = base != nullptr;
+    if (ok && fresh) {
+        ok = init == nullptr || init(base);
+    } else if (ok && ready != nullptr) {
+        // The maker fills it in after creating it: give it time.
+        const uint32_t start = tick_count();
+        while (!ready(base) && ticks_since(start) <= kOpenPatienceMs)
+            sleep_ms(1);
+        ok = ready(base);
+    }
+    if (!ok) {
+        if (base)
+            UnmapViewOfFile(base);
+        CloseHandle(section);
+        return false;
+    }
+    handle_ = opaque(section);
+    base_ = base;
+    size_ = size;
+    if (created)
+        *created = fresh;
+    return true;
+}
+
+void NamedSegment::hold(intptr_t handle) {
+    close();
+    handle_ = handle;
+}
+
+void NamedSegment::close() {
+    if (base_)
+        UnmapViewOfFile(base_);
+    if (handle_ != kNoHandle)
+        CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    base_ = nullptr;
+    size_ = 0;
+    handle_ = kNoHandle;
+}
+
+}  // namespace detail
+
+// ---- semaphore -------------------------------------------------------------------------
+
+bool NamedSemaphore::open_or_create(std::string_view name, int32_t initial, int32_t maximum, bool* created) {
+    close();
+    if (created)
+        *created = false;
+    const std::string system_name = named_object_name(name, "sem");
+    if (maximum < 1 || initial < 0 || initial > maximum || system_name.empty())
+        return false;
+    OpenToEveryone everyone;
+    HANDLE h = CreateSemaphoreA(everyone.get(), initial, maximum, system_name.c_str());
+    const bool fresh = made_fresh(h);
+    if (h == nullptr)
+        return false;  // also a name that another kind of object holds
+    segment_.hold(opaque(h));
+    if (created)
+        *created = fresh;
+    return true;
+}
+
+uint32_t NamedSemaphore::wait(uint32_t ms) {
+    if (!segment_.is_open())
+        return kWaitFailed;
+    return wait_result(WaitForSingleObject(handle_of(segment_), ms));
+}
+
+bool NamedSemaphore::release(int32_t count, int32_t* previous) {
+    if (!segment_.is_open() || count < 1)
+        return false;
+    // The system refuses a release past the maximum and changes nothing.
+    LONG before = 0;
+    if (!ReleaseSemaphore(handle_of(segment_), count, &before))
+        return false;
+    if (previous)
+        *previous = before;
+    return true;
+}
+
+namespace {
+
+// The count is read with the native query of ntdll (its basic information: current count,
+// then maximum); Win32 itself offers none. Taking and giving back a count instead would let
+// a waiter of another process time out meanwhile.
+struct SemaphoreBasicInformation {
+    LONG current;
+    LONG maximum;
+};
+using QuerySemaphore = LONG(WINAPI*)(HANDLE, int32_t, void*, ULONG, ULONG*);
+
+QuerySemaphore query_semaphore() {
+    static const QuerySemaphore query = [] {
+        HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+        FARPROC proc = ntdll ? GetProcAddress(ntdll, "NtQuerySemaphore") : nullptr;
+        return reinterpret_cast<QuerySemaphore>(reinterpret_cast<void (*)()>(proc));
+    }();
+    return query;
+}
+
+}  // namespace
+
+int32_t NamedSemaphore::count() const {
+    const QuerySemaphore query = query_semaphore();
+    if (!segment_.is_open() || query == nullptr)
+        return -1;
+    SemaphoreBasicInformation info{};
+    ULONG length = 0;
+    if (query(handle_of(segment_), 0, &info, sizeof info, &length) != 0)
+        return -1;
+    return info.current;
+}
+
+// ---- mutex -----------------------------------------------------------------------------
+
+bool NamedMutex::open_or_create(std::string_view name, bool* created) {
+    close();
+    if (created)
+        *created = false;
+    if (segment_.is_open())
+        return false;  // still held by another thread of this process
+    const std::string system_name = named_object_name(name, "mutex");
+    if (system_name.empty())
+        return false;
+    OpenToEveryone everyone;
+    HANDLE h = CreateMutexA(everyone.get(), FALSE, system_name.c_str());
+    const bool fresh = made_fresh(h);
+    if (h == nullptr)
+        return false;
+    segment_.hold(opaque(h));
+    if (created)
+        *created = fresh;
+    return true;
+}
+
+uint32_t NamedMutex::lock(uint32_t ms) {
+    if (!segment_.is_open())
+        return kWaitFailed;
+    const uint32_t r = wait_result(WaitForSingleObject(handle_of(segment_), ms));
+    if (r != kWaitSignalled)
+        return r;
+    const auto me = static_cast<int32_t>(current_tid());
+    if (owner_tid_.load(std::memory_order_relaxed) == me) {
+        ++depth_;
+    } else {
+        owner_tid_.store(me, std::memory_order_relaxed);
+        depth_ = 1;
+    }
+    return kWaitSignalled;
+}
+
+bool NamedMutex::unlock() {
+    if (!segment_.is_open() || owner_tid_.load(std::memory_order_relaxed) != static_cast<int32_t>(current_tid()))
+        return false;
+    if (--depth_ == 0)
+        owner_tid_.store(0, std::memory_order_relaxed);
+    return ReleaseMutex(handle_of(segment_)) != 0;
+}
+
+void NamedMutex::close() {
+    if (!segment_.is_open())
+        return;
+    const int32_t owner = owner_tid_.load(std::memory_order_relaxed);
+    const auto me = static_cast<int32_t>(current_tid());
+    // A thread of this process that ended holding it left it abandoned, so we take it over; one
+    // still holding it keeps the handle open, as on the other system.
+    if (owner != 0 && owner != me && lock(0) != kWaitSignalled)
+        return;
+    if (owner_tid_.load(std::memory_order_relaxed) == me)
+        while (depth_ > 0)
+            unlock();
+    segment_.close();
+}
+
+// ---- shared memory ---------------------------------------------------------------------
+
+bool SharedMemory::open_or_create(std::string_view name, size_t size, bool* created) {
+    return segment_.open(name, "shm", size, nullptr, nullptr, created);
+}
+
+}  // namespace mh::platform
