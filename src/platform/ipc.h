@@ -55,6 +55,9 @@ private:
     size_t size_ = 0;
 };
 
+// The calling thread's id in the system (never 0).
+int32_t current_thread_id();
+
 }  // namespace detail
 
 // Host name of a named object; empty for a name that cannot be one (empty, too long).
@@ -111,6 +114,10 @@ public:
     bool is_open() const { return segment_.is_open(); }
 
 private:
+    // The system's lock and unlock of the object, without this handle's bookkeeping.
+    uint32_t lock_object(uint32_t ms);
+    bool unlock_object();
+
     detail::NamedSegment segment_;
     std::atomic<int32_t> owner_tid_{0};  // thread of this process that holds it, 0 when none
     uint32_t depth_ = 0;                 // touched by the owner thread only

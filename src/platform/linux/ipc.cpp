@@ -113,9 +113,9 @@ bool set_lock(int fd, short type) {
     }
 }
 
-pid_t current_tid() { return gettid(); }
-
 }  // namespace
+
+int32_t detail::current_thread_id() { return gettid(); }
 
 std::string named_object_name(std::string_view system_name, const char* kind) {
     for (const std::string_view ns : {std::string_view("Global\\"), std::string_view("Local\\")})
@@ -358,44 +358,15 @@ bool NamedMutex::open_or_create(std::string_view name, bool* created) {
     return segment_.open(name, "mutex", sizeof(SharedMutex), init_mutex, mutex_ready, created);
 }
 
-uint32_t NamedMutex::lock(uint32_t ms) {
-    if (!segment_.is_open())
-        return kWaitFailed;
+uint32_t NamedMutex::lock_object(uint32_t ms) {
     const int r = lock_robust(&static_cast<SharedMutex*>(segment_.base())->mutex, ms);
     if (r == ETIMEDOUT)
         return kWaitTimeout;
-    if (r != 0)
-        return kWaitFailed;
-    const int32_t me = current_tid();
-    if (owner_tid_.load(std::memory_order_relaxed) == me) {
-        ++depth_;
-    } else {
-        owner_tid_.store(me, std::memory_order_relaxed);
-        depth_ = 1;
-    }
-    return kWaitSignalled;
+    return r == 0 ? kWaitSignalled : kWaitFailed;
 }
 
-bool NamedMutex::unlock() {
-    if (!segment_.is_open() || owner_tid_.load(std::memory_order_relaxed) != current_tid())
-        return false;
-    if (--depth_ == 0)
-        owner_tid_.store(0, std::memory_order_relaxed);
+bool NamedMutex::unlock_object() {
     return pthread_mutex_unlock(&static_cast<SharedMutex*>(segment_.base())->mutex) == 0;
-}
-
-void NamedMutex::close() {
-    if (!segment_.is_open())
-        return;
-    const int32_t owner = owner_tid_.load(std::memory_order_relaxed);
-    // A thread of this process that ended holding it left it to us; one still holding it keeps
-    // the mapping (its robust list points into it, unmapping would leave that list dangling).
-    if (owner != 0 && owner != current_tid() && lock(0) != kWaitSignalled)
-        return;
-    if (owner_tid_.load(std::memory_order_relaxed) == current_tid())
-        while (depth_ > 0)
-            unlock();
-    segment_.close();
 }
 
 // ---- shared memory ---------------------------------------------------------------------

@@ -67,9 +67,9 @@ uint32_t wait_result(DWORD r) {
     }
 }
 
-uint32_t current_tid() { return static_cast<uint32_t>(GetCurrentThreadId()); }
-
 }  // namespace
+
+int32_t detail::current_thread_id() { return static_cast<int32_t>(GetCurrentThreadId()); }
 
 std::string named_object_name(std::string_view system_name, const char* kind) {
     static_cast<void>(kind);  // every kind shares the one namespace
@@ -152,22 +152,38 @@ void NamedSegment::close() {
 
 // ---- semaphore -------------------------------------------------------------------------
 
+namespace {
+
+// Opens or makes the kernel object through `create` (a Create... call, given the security
+// attributes and the name) and hands it to `object`.
+template <class Create>
+bool open_kernel_object(detail::NamedSegment& object, std::string_view name, const char* kind, bool* created,
+                        Create create) {
+    const std::string system_name = named_object_name(name, kind);
+    if (system_name.empty())
+        return false;
+    OpenToEveryone everyone;
+    HANDLE h = create(everyone.get(), system_name.c_str());
+    const bool fresh = made_fresh(h);
+    if (h == nullptr)
+        return false;  // also a name that another kind of object holds
+    object.hold(opaque(h));
+    if (created)
+        *created = fresh;
+    return true;
+}
+
+}  // namespace
+
 bool NamedSemaphore::open_or_create(std::string_view name, int32_t initial, int32_t maximum, bool* created) {
     close();
     if (created)
         *created = false;
-    const std::string system_name = named_object_name(name, "sem");
-    if (maximum < 1 || initial < 0 || initial > maximum || system_name.empty())
+    if (maximum < 1 || initial < 0 || initial > maximum)
         return false;
-    OpenToEveryone everyone;
-    HANDLE h = CreateSemaphoreA(everyone.get(), initial, maximum, system_name.c_str());
-    const bool fresh = made_fresh(h);
-    if (h == nullptr)
-        return false;  // also a name that another kind of object holds
-    segment_.hold(opaque(h));
-    if (created)
-        *created = fresh;
-    return true;
+    return open_kernel_object(segment_, name, "sem", created, [&](SECURITY_ATTRIBUTES* sa, const char* system_name) {
+        return CreateSemaphoreA(sa, initial, maximum, system_name);
+    });
 }
 
 uint32_t NamedSemaphore::wait(uint32_t ms) {
@@ -229,58 +245,14 @@ bool NamedMutex::open_or_create(std::string_view name, bool* created) {
         *created = false;
     if (segment_.is_open())
         return false;  // still held by another thread of this process
-    const std::string system_name = named_object_name(name, "mutex");
-    if (system_name.empty())
-        return false;
-    OpenToEveryone everyone;
-    HANDLE h = CreateMutexA(everyone.get(), FALSE, system_name.c_str());
-    const bool fresh = made_fresh(h);
-    if (h == nullptr)
-        return false;
-    segment_.hold(opaque(h));
-    if (created)
-        *created = fresh;
-    return true;
+    return open_kernel_object(segment_, name, "mutex", created, [](SECURITY_ATTRIBUTES* sa, const char* system_name) {
+        return CreateMutexA(sa, FALSE, system_name);
+    });
 }
 
-uint32_t NamedMutex::lock(uint32_t ms) {
-    if (!segment_.is_open())
-        return kWaitFailed;
-    const uint32_t r = wait_result(WaitForSingleObject(handle_of(segment_), ms));
-    if (r != kWaitSignalled)
-        return r;
-    const auto me = static_cast<int32_t>(current_tid());
-    if (owner_tid_.load(std::memory_order_relaxed) == me) {
-        ++depth_;
-    } else {
-        owner_tid_.store(me, std::memory_order_relaxed);
-        depth_ = 1;
-    }
-    return kWaitSignalled;
-}
+uint32_t NamedMutex::lock_object(uint32_t ms) { return wait_result(WaitForSingleObject(handle_of(segment_), ms)); }
 
-bool NamedMutex::unlock() {
-    if (!segment_.is_open() || owner_tid_.load(std::memory_order_relaxed) != static_cast<int32_t>(current_tid()))
-        return false;
-    if (--depth_ == 0)
-        owner_tid_.store(0, std::memory_order_relaxed);
-    return ReleaseMutex(handle_of(segment_)) != 0;
-}
-
-void NamedMutex::close() {
-    if (!segment_.is_open())
-        return;
-    const int32_t owner = owner_tid_.load(std::memory_order_relaxed);
-    const auto me = static_cast<int32_t>(current_tid());
-    // A thread of this process that ended holding it left it abandoned, so we take it over; one
-    // still holding it keeps the handle open, as on the other system.
-    if (owner != 0 && owner != me && lock(0) != kWaitSignalled)
-        return;
-    if (owner_tid_.load(std::memory_order_relaxed) == me)
-        while (depth_ > 0)
-            unlock();
-    segment_.close();
-}
+bool NamedMutex::unlock_object() { return ReleaseMutex(handle_of(segment_)) != 0; }
 
 // ---- shared memory ---------------------------------------------------------------------
 
