@@ -1,8 +1,32 @@
 #include "platform/ipc.h"
 
+#include <cstdlib>
+
 #include "platform/sync.h"
 
 namespace mh::platform {
+
+std::string detail::clean_name(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == '/' || c == '\\')
+            c = '_';
+    return out;
+}
+
+std::string detail::ipc_prefix() {
+    const char* p = std::getenv("MOTIONHOST_IPC_PREFIX");
+    return clean_name(p ? std::string_view(p) : std::string_view());
+}
+
+std::string_view detail::take_namespace(std::string_view& system_name) {
+    for (const std::string_view ns : {std::string_view("Global\\"), std::string_view("Local\\")})
+        if (system_name.substr(0, ns.size()) == ns) {
+            system_name.remove_prefix(ns.size());
+            return ns;
+        }
+    return {};
+}
 
 // The mutex's bookkeeping per handle, the same on every system: which thread of this process
 // holds it through this handle, and how often.

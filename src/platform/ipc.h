@@ -58,6 +58,13 @@ private:
 // The calling thread's id in the system (never 0).
 int32_t current_thread_id();
 
+// What host names are made of, on every system: the text of a name with '/' and '\' as '_';
+// $MOTIONHOST_IPC_PREFIX so written; the namespace of a system name ("Global\", "Local\" or
+// empty), taken off the name.
+std::string clean_name(std::string_view text);
+std::string ipc_prefix();
+std::string_view take_namespace(std::string_view& system_name);
+
 }  // namespace detail
 
 // Host name of a named object; empty for a name that cannot be one (empty, too long).

@@ -47,19 +47,6 @@ struct SharedSemaphore {
 
 static_assert(std::atomic<uint32_t>::is_always_lock_free);
 
-std::string ipc_prefix() {
-    const char* p = std::getenv("MOTIONHOST_IPC_PREFIX");
-    return p ? std::string(p) : std::string();
-}
-
-std::string clean(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c == '/' || c == '\\')
-            c = '_';
-    return out;
-}
-
 // Robust process-shared mutex, optionally recursive.
 bool init_robust_mutex(pthread_mutex_t* m, bool recursive) {
     pthread_mutexattr_t attr;
@@ -118,21 +105,17 @@ bool set_lock(int fd, short type) {
 int32_t detail::current_thread_id() { return gettid(); }
 
 std::string named_object_name(std::string_view system_name, const char* kind) {
-    for (const std::string_view ns : {std::string_view("Global\\"), std::string_view("Local\\")})
-        if (system_name.substr(0, ns.size()) == ns) {
-            system_name.remove_prefix(ns.size());
-            break;
-        }
+    detail::take_namespace(system_name);
     if (system_name.empty() || system_name.find('\0') != std::string_view::npos)
         return {};
-    std::string name = "/" + clean(ipc_prefix()) + clean(system_name) + "." + kind;
+    std::string name = "/" + detail::ipc_prefix() + detail::clean_name(system_name) + "." + kind;
     if (name.size() > kMaxNameLength)
         return {};
     return name;
 }
 
 size_t remove_named_objects_with_prefix() {
-    const std::string prefix = clean(ipc_prefix());
+    const std::string prefix = detail::ipc_prefix();
     if (prefix.empty())
         return 0;
     size_t removed = 0;

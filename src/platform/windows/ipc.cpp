@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdlib>
-
 #include "platform/clock.h"
 #include "platform/sync.h"
 
@@ -13,20 +11,6 @@ namespace {
 
 constexpr size_t kMaxNameLength = MAX_PATH;
 constexpr uint32_t kOpenPatienceMs = 5000;  // another opener making the object ready
-
-std::string ipc_prefix() {
-    const char* p = std::getenv("MOTIONHOST_IPC_PREFIX");
-    return p ? std::string(p) : std::string();
-}
-
-// A backslash separates namespaces in an object name; inside a name it stands as '_'.
-std::string clean(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c == '\\')
-            c = '_';
-    return out;
-}
 
 // Every user may open the objects: a security descriptor whose DACL is null.
 class OpenToEveryone {
@@ -73,16 +57,10 @@ int32_t detail::current_thread_id() { return static_cast<int32_t>(GetCurrentThre
 
 std::string named_object_name(std::string_view system_name, const char* kind) {
     static_cast<void>(kind);  // every kind shares the one namespace
-    std::string_view space;
-    for (const std::string_view ns : {std::string_view("Global\\"), std::string_view("Local\\")})
-        if (system_name.substr(0, ns.size()) == ns) {
-            space = ns;
-            system_name.remove_prefix(ns.size());
-            break;
-        }
+    const std::string_view space = detail::take_namespace(system_name);
     if (system_name.empty() || system_name.find('\0') != std::string_view::npos)
         return {};
-    std::string name = std::string(space) + clean(ipc_prefix()) + clean(system_name);
+    std::string name = std::string(space) + detail::ipc_prefix() + detail::clean_name(system_name);
     if (name.size() >= kMaxNameLength)
         return {};
     return name;

@@ -331,7 +331,7 @@ TEST(NamedObjects, SystemNamesWithThePrefixAfterTheNamespace) {
         {"Global\\P6P8_StreamSemaphore", "Global\\" + prefix + "P6P8_StreamSemaphore"},
         {"Local\\QV_DATA_SHARE_MEM", "Local\\" + prefix + "QV_DATA_SHARE_MEM"},
         {"KarCard_MUTEX", prefix + "KarCard_MUTEX"},
-        {"a\\b/c", prefix + "a_b/c"},
+        {"a\\b/c", prefix + "a_b_c"},
         {"", ""},
         {"Global\\", ""},
     };
