@@ -1,5 +1,6 @@
 #include "platform/ipc.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/sync.h"
@@ -26,6 +27,22 @@ std::string_view detail::take_namespace(std::string_view& system_name) {
             return ns;
         }
     return {};
+}
+
+bool detail::NamedSegment::open(std::string_view system_name, const char* kind, size_t size,
+                                const std::function<bool(void*)>& init, bool (*ready)(const void*), bool* created) {
+    close();
+    if (created)
+        *created = false;
+    const std::string name = named_object_name(system_name, kind);
+    if (name.empty() || size == 0 || size > static_cast<size_t>(INT64_MAX))
+        return false;
+    return open_named(name, size, init, ready, created);
+}
+
+void detail::NamedSegment::hold(intptr_t handle) {
+    close();
+    handle_ = handle;
 }
 
 // The mutex's bookkeeping per handle, the same on every system: which thread of this process

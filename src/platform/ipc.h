@@ -49,6 +49,10 @@ public:
     bool is_open() const { return handle_ != kNoHandle; }
 
 private:
+    // The system's part of open(): the object under its host name, size checked.
+    bool open_named(const std::string& name, size_t size, const std::function<bool(void*)>& init,
+                    bool (*ready)(const void*), bool* created);
+
     static constexpr intptr_t kNoHandle = -1;
     intptr_t handle_ = kNoHandle;
     void* base_ = nullptr;

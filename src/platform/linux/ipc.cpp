@@ -133,14 +133,8 @@ size_t remove_named_objects_with_prefix() {
 
 namespace detail {
 
-bool NamedSegment::open(std::string_view system_name, const char* kind, size_t size,
-                        const std::function<bool(void*)>& init, bool (*ready)(const void*), bool* created) {
-    close();
-    if (created)
-        *created = false;
-    const std::string name = named_object_name(system_name, kind);
-    if (name.empty() || size == 0 || size > static_cast<size_t>(INT64_MAX))
-        return false;
+bool NamedSegment::open_named(const std::string& name, size_t size, const std::function<bool(void*)>& init,
+                              bool (*ready)(const void*), bool* created) {
     int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, kObjectMode);
     if (fd >= 0) {
         fchmod(fd, kObjectMode);  // whatever the umask took away
@@ -213,11 +207,6 @@ bool NamedSegment::open(std::string_view system_name, const char* kind, size_t s
         }
         sleep_ms(1);
     }
-}
-
-void NamedSegment::hold(intptr_t handle) {
-    close();
-    handle_ = handle;
 }
 
 void NamedSegment::close() {

@@ -70,14 +70,8 @@ size_t remove_named_objects_with_prefix() { return 0; }
 
 namespace detail {
 
-bool NamedSegment::open(std::string_view system_name, const char* kind, size_t size,
-                        const std::function<bool(void*)>& init, bool (*ready)(const void*), bool* created) {
-    close();
-    if (created)
-        *created = false;
-    const std::string name = named_object_name(system_name, kind);
-    if (name.empty() || size == 0)
-        return false;
+bool NamedSegment::open_named(const std::string& name, size_t size, const std::function<bool(void*)>& init,
+                              bool (*ready)(const void*), bool* created) {
     OpenToEveryone everyone;
     const uint64_t size64 = size;
     HANDLE section = CreateFileMappingA(INVALID_HANDLE_VALUE, everyone.get(), PAGE_READWRITE,
@@ -109,11 +103,6 @@ bool NamedSegment::open(std::string_view system_name, const char* kind, size_t s
     if (created)
         *created = fresh;
     return true;
-}
-
-void NamedSegment::hold(intptr_t handle) {
-    close();
-    handle_ = handle;
 }
 
 void NamedSegment::close() {
