@@ -142,7 +142,8 @@ public:
     SharedMemory& operator=(const SharedMemory&) = delete;
 
     // Maps size bytes (>= 1) of the named memory, zero-filled when made fresh. Opening an
-    // existing object smaller than size fails.
+    // existing object smaller than size fails (on Windows: smaller than the whole pages it
+    // spans, the system maps no less).
     bool open_or_create(std::string_view name, size_t size, bool* created = nullptr);
     void* data() const { return segment_.base(); }
     size_t size() const { return segment_.size(); }

@@ -13,6 +13,7 @@
 
 #include "platform/clock.h"
 #include "platform/ipc.h"
+#include "platform/ipc_checks.h"
 #include "platform/sync.h"
 
 namespace {
@@ -83,22 +84,10 @@ TEST(NamedMutex, ExcludesAnotherProcess) {
     NamedMutex m;
     ASSERT_TRUE(m.open_or_create("ExclusiveMutex"));
     ASSERT_EQ(m.lock(0), kWaitSignalled);
-    const int status = run_child([] {
-        NamedMutex c;
-        bool created = true;
-        if (!c.open_or_create("Global\\ExclusiveMutex", &created) || created)
-            return 10;
-        return c.lock(50) == kWaitTimeout ? 0 : 11;
-    });
+    const int status = run_child([] { return mh::test::child_finds_mutex_held("Global\\ExclusiveMutex"); });
     EXPECT_EQ(status, 0);
     m.unlock();
-    EXPECT_EQ(run_child([] {
-                  NamedMutex c;
-                  if (!c.open_or_create("ExclusiveMutex"))
-                      return 10;
-                  return c.lock(10000) == kWaitSignalled && c.unlock() ? 0 : 11;
-              }),
-              0);
+    EXPECT_EQ(run_child([] { return mh::test::child_takes_and_gives_mutex("ExclusiveMutex"); }), 0);
 }
 
 TEST(NamedMutex, HolderProcessThatExitsReleasesIt) {
@@ -112,10 +101,7 @@ TEST(NamedMutex, HolderProcessThatExitsReleasesIt) {
         return 11;
     });
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(m.lock(10000), kWaitSignalled);
-    EXPECT_EQ(m.lock(0), kWaitSignalled);  // and it is a normal recursive mutex again
-    EXPECT_TRUE(m.unlock());
-    EXPECT_TRUE(m.unlock());
+    mh::test::expect_left_mutex_taken_over(m);
 }
 
 TEST(NamedMutex, HolderProcessKilledReleasesIt) {
@@ -146,23 +132,8 @@ TEST(NamedMutex, HolderProcessKilledReleasesIt) {
 
 TEST(NamedSemaphore, CountsAcrossProcesses) {
     NamedSemaphore s;
-    bool created = false;
-    ASSERT_TRUE(s.open_or_create("Global\\P6P8_StreamSemaphore", 0, 2, &created));
-    EXPECT_TRUE(created);
-    EXPECT_EQ(s.wait(0), kWaitTimeout);
-    const int status = run_child([] {
-        NamedSemaphore c;
-        bool made = true;
-        // Initial count and maximum of an existing object are not applied again.
-        if (!c.open_or_create("P6P8_StreamSemaphore", 1, 1, &made) || made)
-            return 10;
-        if (!c.release() || !c.release())
-            return 11;
-        int32_t previous = -1;
-        if (c.release(1, &previous) || c.count() != 2)
-            return 12;  // the maximum of 2 holds
-        return 0;
-    });
+    ASSERT_TRUE(mh::test::open_empty_semaphore(s, "Global\\P6P8_StreamSemaphore"));
+    const int status = run_child([] { return mh::test::child_fills_semaphore("P6P8_StreamSemaphore"); });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(s.count(), 2);
     EXPECT_EQ(s.wait(0), kWaitSignalled);
@@ -197,59 +168,15 @@ TEST(NamedObjects, FreshAgainWhenTheLastUserIsGone) {
         return 11;
     });
     EXPECT_EQ(status, -1);  // killed
-    NamedSemaphore s;
-    bool created = false;
-    ASSERT_TRUE(s.open_or_create("CrashSem", 1, 1, &created));
-    EXPECT_TRUE(created);
-    EXPECT_EQ(s.count(), 1);
-
-    // While a handle stays open the state is kept; after the last close it starts afresh.
-    EXPECT_EQ(s.wait(0), kWaitSignalled);
-    NamedSemaphore second;
-    ASSERT_TRUE(second.open_or_create("CrashSem", 1, 1, &created));
-    EXPECT_FALSE(created);
-    EXPECT_EQ(second.count(), 0);
-    s.close();
-    second.close();
-    ASSERT_TRUE(s.open_or_create("CrashSem", 1, 1, &created));
-    EXPECT_TRUE(created);
-    EXPECT_EQ(s.count(), 1);
+    mh::test::expect_semaphore_lives_with_its_handles("CrashSem");
 }
 
 TEST(SharedMemory, ZeroFilledAndSharedAcrossProcesses) {
     SharedMemory mem;
-    bool created = false;
-    ASSERT_TRUE(mem.open_or_create("Global\\QV_DATA_SHARE_MEM", 48, &created));
-    EXPECT_TRUE(created);
-    ASSERT_NE(mem.data(), nullptr);
-    EXPECT_EQ(mem.size(), 48u);
-    const auto* bytes = static_cast<const uint8_t*>(mem.data());
-    for (size_t i = 0; i < 48; ++i)
-        ASSERT_EQ(bytes[i], 0) << i;
-    const int status = run_child([] {
-        SharedMemory c;
-        bool made = true;
-        if (!c.open_or_create("QV_DATA_SHARE_MEM", 48, &made) || made)
-            return 10;
-        auto* counter = static_cast<std::atomic<int32_t>*>(c.data());
-        counter->fetch_add(1);
-        return 0;
-    });
+    ASSERT_TRUE(mh::test::open_fresh_memory(mem, "Global\\QV_DATA_SHARE_MEM"));
+    const int status = run_child([] { return mh::test::child_adds_to_memory("QV_DATA_SHARE_MEM"); });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(static_cast<std::atomic<int32_t>*>(mem.data())->load(), 1);
-
-    SharedMemory bigger;
-    EXPECT_FALSE(bigger.open_or_create("QV_DATA_SHARE_MEM", 4096));
-    SharedMemory smaller;
-    EXPECT_TRUE(smaller.open_or_create("QV_DATA_SHARE_MEM", 16));
-    EXPECT_EQ(static_cast<std::atomic<int32_t>*>(smaller.data())->load(), 1);
-    smaller.close();
-    mem.close();
-    EXPECT_EQ(mem.data(), nullptr);
-    ASSERT_TRUE(mem.open_or_create("QV_DATA_SHARE_MEM", 64, &created));
-    EXPECT_TRUE(created);
-    EXPECT_EQ(static_cast<std::atomic<int32_t>*>(mem.data())->load(), 0);
-    EXPECT_FALSE(mem.open_or_create("ZeroSized", 0));
+    mh::test::expect_memory_views_and_fresh_start(mem, "QV_DATA_SHARE_MEM");
 }
 
 TEST(NamedObjects, NamesModesAndKinds) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/ipc.h"
+#include "platform/ipc_checks.h"
 #include "platform/sync.h"
 
 namespace {
@@ -46,21 +47,8 @@ struct Role {
 };
 
 constexpr Role kRoles[] = {
-    {"mutex_busy",  // the parent holds it
-     [] {
-         NamedMutex c;
-         bool created = true;
-         if (!c.open_or_create("ExclusiveMutex", &created) || created)
-             return 10;
-         return c.lock(50) == kWaitTimeout ? 0 : 11;
-     }},
-    {"mutex_take_and_give",
-     [] {
-         NamedMutex c;
-         if (!c.open_or_create("ExclusiveMutex"))
-             return 10;
-         return c.lock(10000) == kWaitSignalled && c.unlock() ? 0 : 11;
-     }},
+    {"mutex_busy", [] { return mh::test::child_finds_mutex_held("ExclusiveMutex"); }},
+    {"mutex_take_and_give", [] { return mh::test::child_takes_and_gives_mutex("ExclusiveMutex"); }},
     {"mutex_exit_holding",
      [] {
          NamedMutex c;
@@ -77,20 +65,7 @@ constexpr Role kRoles[] = {
          Sleep(INFINITE);
          return 11;
      }},
-    {"stream_semaphore",
-     [] {
-         NamedSemaphore c;
-         bool made = true;
-         // Initial count and maximum of an existing object are not applied again.
-         if (!c.open_or_create("Global\\P6P8_StreamSemaphore", 1, 1, &made) || made)
-             return 10;
-         if (!c.release() || !c.release())
-             return 11;
-         int32_t previous = -1;
-         if (c.release(1, &previous) || c.count() != 2)
-             return 12;  // the maximum of 2 holds
-         return 0;
-     }},
+    {"stream_semaphore", [] { return mh::test::child_fills_semaphore("Global\\P6P8_StreamSemaphore"); }},
     {"semaphore_wake",
      [] {
          Sleep(50);
@@ -106,15 +81,7 @@ constexpr Role kRoles[] = {
          TerminateProcess(GetCurrentProcess(), 9);
          return 11;
      }},
-    {"memory_add",
-     [] {
-         SharedMemory c;
-         bool made = true;
-         if (!c.open_or_create("Global\\QV_DATA_SHARE_MEM", 48, &made) || made)
-             return 10;
-         static_cast<std::atomic<int32_t>*>(c.data())->fetch_add(1);
-         return 0;
-     }},
+    {"memory_add", [] { return mh::test::child_adds_to_memory("Global\\QV_DATA_SHARE_MEM"); }},
 };
 
 // Runs the role this process was started for, if any, and ends the process.
@@ -229,10 +196,7 @@ TEST(NamedMutex, HolderProcessThatExitsReleasesIt) {
     NamedMutex m;
     ASSERT_TRUE(m.open_or_create("KarCard_MUTEX"));
     ASSERT_EQ(run_child("mutex_exit_holding"), 0);
-    EXPECT_EQ(m.lock(10000), kWaitSignalled);
-    EXPECT_EQ(m.lock(0), kWaitSignalled);  // and it is a normal recursive mutex again
-    EXPECT_TRUE(m.unlock());
-    EXPECT_TRUE(m.unlock());
+    mh::test::expect_left_mutex_taken_over(m);
 }
 
 TEST(NamedMutex, HolderProcessKilledReleasesIt) {
@@ -251,10 +215,7 @@ TEST(NamedMutex, HolderProcessKilledReleasesIt) {
 // The stream semaphore, shared by two processes.
 TEST(NamedSemaphore, CountsAcrossProcesses) {
     NamedSemaphore s;
-    bool created = false;
-    ASSERT_TRUE(s.open_or_create("Global\\P6P8_StreamSemaphore", 0, 2, &created));
-    EXPECT_TRUE(created);
-    EXPECT_EQ(s.wait(0), kWaitTimeout);
+    ASSERT_TRUE(mh::test::open_empty_semaphore(s, "Global\\P6P8_StreamSemaphore"));
     EXPECT_EQ(run_child("stream_semaphore"), 0);
     EXPECT_EQ(s.count(), 2);
     EXPECT_EQ(s.wait(0), kWaitSignalled);
@@ -274,50 +235,14 @@ TEST(NamedSemaphore, WaiterWokenByAnotherProcess) {
 TEST(NamedObjects, FreshAgainWhenTheLastUserIsGone) {
     // A process that took the count and was killed does not leave the semaphore drained.
     EXPECT_EQ(run_child("semaphore_crash"), 9);
-    NamedSemaphore s;
-    bool created = false;
-    ASSERT_TRUE(s.open_or_create("CrashSem", 1, 1, &created));
-    EXPECT_TRUE(created);
-    EXPECT_EQ(s.count(), 1);
-
-    // While a handle stays open the state is kept; after the last close it starts afresh.
-    EXPECT_EQ(s.wait(0), kWaitSignalled);
-    NamedSemaphore second;
-    ASSERT_TRUE(second.open_or_create("CrashSem", 1, 1, &created));
-    EXPECT_FALSE(created);
-    EXPECT_EQ(second.count(), 0);
-    s.close();
-    second.close();
-    ASSERT_TRUE(s.open_or_create("CrashSem", 1, 1, &created));
-    EXPECT_TRUE(created);
-    EXPECT_EQ(s.count(), 1);
+    mh::test::expect_semaphore_lives_with_its_handles("CrashSem");
 }
 
 TEST(SharedMemory, ZeroFilledAndSharedAcrossProcesses) {
     SharedMemory mem;
-    bool created = false;
-    ASSERT_TRUE(mem.open_or_create("Global\\QV_DATA_SHARE_MEM", 48, &created));
-    EXPECT_TRUE(created);
-    ASSERT_NE(mem.data(), nullptr);
-    EXPECT_EQ(mem.size(), 48u);
-    const auto* bytes = static_cast<const uint8_t*>(mem.data());
-    for (size_t i = 0; i < 48; ++i)
-        ASSERT_EQ(bytes[i], 0) << i;
+    ASSERT_TRUE(mh::test::open_fresh_memory(mem, "Global\\QV_DATA_SHARE_MEM"));
     EXPECT_EQ(run_child("memory_add"), 0);
-    EXPECT_EQ(static_cast<std::atomic<int32_t>*>(mem.data())->load(), 1);
-
-    SharedMemory bigger;
-    EXPECT_FALSE(bigger.open_or_create("Global\\QV_DATA_SHARE_MEM", 1 << 20));
-    SharedMemory smaller;
-    EXPECT_TRUE(smaller.open_or_create("Global\\QV_DATA_SHARE_MEM", 16));
-    EXPECT_EQ(static_cast<std::atomic<int32_t>*>(smaller.data())->load(), 1);
-    smaller.close();
-    mem.close();
-    EXPECT_EQ(mem.data(), nullptr);
-    ASSERT_TRUE(mem.open_or_create("Global\\QV_DATA_SHARE_MEM", 64, &created));
-    EXPECT_TRUE(created);
-    EXPECT_EQ(static_cast<std::atomic<int32_t>*>(mem.data())->load(), 0);
-    EXPECT_FALSE(mem.open_or_create("ZeroSized", 0));
+    mh::test::expect_memory_views_and_fresh_start(mem, "Global\\QV_DATA_SHARE_MEM");
 }
 
 TEST(NamedObjects, SystemNamesWithThePrefixAfterTheNamespace) {
