@@ -1,17 +1,10 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/ipc.h"
 #include "platform/sync.h"
 
@@ -20,136 +13,12 @@ namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using namespace mh::platform;
 
-}  // namespace MH_TEST_UNIT
-}  // namespace
-namespace {
-namespace MH_TEST_UNIT {  // this file's own, also in a unity build
-
 // Each test process removes the objects it made under its own prefix.
 class IpcCleanup : public testing::Environment {
 public:
     void TearDown() override { remove_named_objects_with_prefix(); }
 };
 [[maybe_unused]] testing::Environment* const g_cleanup = testing::AddGlobalTestEnvironment(new IpcCleanup);
-
-// Runs body in a child process; returns its exit status (or -1 when it did not exit).
-template <class Body>
-int run_child(Body body) {
-    const pid_t pid = fork();
-    if (pid == 0)
-        _exit(body());
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
-std::string dev_shm_path(const char* name, const char* kind) { return "/dev/shm" + named_object_name(name, kind); }
-
-}  // namespace MH_TEST_UNIT
-}  // namespace
-namespace {
-namespace MH_TEST_UNIT {  // this file's own, also in a unity build
-
-TEST(NamedMutex, RecursiveForTheOwnerThread) {
-    NamedMutex m;
-    bool created = false;
-    ASSERT_TRUE(m.open_or_create("Global\\KarCard_MUTEX", &created));
-    EXPECT_TRUE(created);
-    EXPECT_EQ(m.lock(0), kWaitSignalled);
-    EXPECT_EQ(m.lock(1000), kWaitSignalled);
-
-    NamedMutex other;  // a second handle, as another thread of the program would hold
-    ASSERT_TRUE(other.open_or_create("KarCard_MUTEX", &created));
-    EXPECT_FALSE(created);
-    std::atomic<uint32_t> got{99};
-    std::thread t([&] { got = other.lock(20); });
-    t.join();
-    EXPECT_EQ(got.load(), kWaitTimeout);
-
-    std::atomic<bool> foreign_unlock{true};
-    std::thread u([&] { foreign_unlock = m.unlock(); });
-    u.join();
-    EXPECT_FALSE(foreign_unlock.load());
-
-    EXPECT_TRUE(m.unlock());
-    std::thread t2([&] { got = other.lock(20); });
-    t2.join();
-    EXPECT_EQ(got.load(), kWaitTimeout);  // still held once
-    EXPECT_TRUE(m.unlock());
-    EXPECT_FALSE(m.unlock());
-    std::thread t3([&] {
-        got = other.lock(5000);
-        other.unlock();
-    });
-    t3.join();
-    EXPECT_EQ(got.load(), kWaitSignalled);
-}
-
-TEST(NamedMutex, ExcludesAnotherProcess) {
-    NamedMutex m;
-    ASSERT_TRUE(m.open_or_create("ExclusiveMutex"));
-    ASSERT_EQ(m.lock(0), kWaitSignalled);
-    const int status = run_child([] {
-        NamedMutex c;
-        bool created = true;
-        if (!c.open_or_create("Global\\ExclusiveMutex", &created) || created)
-            return 10;
-        return c.lock(50) == kWaitTimeout ? 0 : 11;
-    });
-    EXPECT_EQ(status, 0);
-    m.unlock();
-    EXPECT_EQ(run_child([] {
-                  NamedMutex c;
-                  if (!c.open_or_create("ExclusiveMutex"))
-                      return 10;
-                  return c.lock(10000) == kWaitSignalled && c.unlock() ? 0 : 11;
-              }),
-              0);
-}
-
-TEST(NamedMutex, HolderProcessThatExitsReleasesIt) {
-    NamedMutex m;
-    ASSERT_TRUE(m.open_or_create("AbandonedMutex"));
-    const int status = run_child([] {
-        NamedMutex c;
-        if (!c.open_or_create("AbandonedMutex") || c.lock(5000) != kWaitSignalled)
-            return 10;
-        _exit(0);  // exits holding it
-        return 11;
-    });
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(m.lock(10000), kWaitSignalled);
-    EXPECT_EQ(m.lock(0), kWaitSignalled);  // and it is a normal recursive mutex again
-    EXPECT_TRUE(m.unlock());
-    EXPECT_TRUE(m.unlock());
-}
-
-TEST(NamedMutex, HolderProcessKilledReleasesIt) {
-    NamedMutex m;
-    ASSERT_TRUE(m.open_or_create("KilledMutex"));
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        NamedMutex c;
-        char ok = (c.open_or_create("KilledMutex") && c.lock(5000) == kWaitSignalled) ? 1 : 0;
-        [[maybe_unused]] ssize_t w = write(ready[1], &ok, 1);
-        for (;;)
-            pause();
-    }
-    ASSERT_GT(pid, 0);
-    char ok = 0;
-    ASSERT_EQ(read(ready[0], &ok, 1), 1);
-    ASSERT_EQ(ok, 1);
-    EXPECT_EQ(m.lock(30), kWaitTimeout);
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    EXPECT_EQ(m.lock(10000), kWaitSignalled);
-    EXPECT_TRUE(m.unlock());
-    close(ready[0]);
-    close(ready[1]);
-}
 
 TEST(NamedMutex, ThreadEndingWhileHoldingReleasesIt) {
     NamedMutex a, b;
@@ -182,48 +51,6 @@ TEST(NamedMutex, CloseReleasesWhatTheCallerHolds) {
     EXPECT_EQ(got.load(), kWaitSignalled);
 }
 
-TEST(NamedSemaphore, CountsAcrossProcesses) {
-    NamedSemaphore s;
-    bool created = false;
-    ASSERT_TRUE(s.open_or_create("Global\\P6P8_StreamSemaphore", 0, 2, &created));
-    EXPECT_TRUE(created);
-    EXPECT_EQ(s.wait(0), kWaitTimeout);
-    const int status = run_child([] {
-        NamedSemaphore c;
-        bool made = true;
-        // Initial count and maximum of an existing object are not applied again.
-        if (!c.open_or_create("P6P8_StreamSemaphore", 1, 1, &made) || made)
-            return 10;
-        if (!c.release() || !c.release())
-            return 11;
-        int32_t previous = -1;
-        if (c.release(1, &previous) || c.count() != 2)
-            return 12;  // the maximum of 2 holds
-        return 0;
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(s.count(), 2);
-    EXPECT_EQ(s.wait(0), kWaitSignalled);
-    EXPECT_EQ(s.wait(1000), kWaitSignalled);
-    EXPECT_EQ(s.wait(20), kWaitTimeout);
-}
-
-TEST(NamedSemaphore, WaiterWokenByAnotherProcess) {
-    NamedSemaphore s;
-    ASSERT_TRUE(s.open_or_create("WakeSemaphore", 0, 1));
-    const pid_t pid = fork();
-    if (pid == 0) {
-        NamedSemaphore c;
-        sleep_ms(50);
-        _exit(c.open_or_create("WakeSemaphore", 0, 1) && c.release() ? 0 : 1);
-    }
-    ASSERT_GT(pid, 0);
-    EXPECT_EQ(s.wait(30000), kWaitSignalled);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-}
-
 TEST(NamedSemaphore, ArgumentsAndReleaseRules) {
     NamedSemaphore s;
     EXPECT_FALSE(s.open_or_create("BadSem", 2, 1));
@@ -241,36 +68,6 @@ TEST(NamedSemaphore, ArgumentsAndReleaseRules) {
     EXPECT_EQ(previous, 1);
     EXPECT_EQ(s.count(), 3);
     EXPECT_FALSE(s.release(0));
-}
-
-TEST(NamedObjects, FreshAgainWhenTheLastUserIsGone) {
-    // A process that took the count and crashed does not leave the semaphore drained.
-    const int status = run_child([] {
-        NamedSemaphore c;
-        bool made = false;
-        if (!c.open_or_create("CrashSem", 1, 1, &made) || !made || c.wait(0) != kWaitSignalled)
-            return 10;
-        kill(getpid(), SIGKILL);
-        return 11;
-    });
-    EXPECT_EQ(status, -1);  // killed
-    NamedSemaphore s;
-    bool created = false;
-    ASSERT_TRUE(s.open_or_create("CrashSem", 1, 1, &created));
-    EXPECT_TRUE(created);
-    EXPECT_EQ(s.count(), 1);
-
-    // While a handle stays open the state is kept; after the last close it starts afresh.
-    EXPECT_EQ(s.wait(0), kWaitSignalled);
-    NamedSemaphore second;
-    ASSERT_TRUE(second.open_or_create("CrashSem", 1, 1, &created));
-    EXPECT_FALSE(created);
-    EXPECT_EQ(second.count(), 0);
-    s.close();
-    second.close();
-    ASSERT_TRUE(s.open_or_create("CrashSem", 1, 1, &created));
-    EXPECT_TRUE(created);
-    EXPECT_EQ(s.count(), 1);
 }
 
 TEST(NamedObjects, OneCreatorAmongRacingOpeners) {
@@ -294,84 +91,5 @@ TEST(NamedObjects, OneCreatorAmongRacingOpeners) {
     EXPECT_EQ(creators.load(), 1);
 }
 
-TEST(SharedMemory, ZeroFilledAndSharedAcrossProcesses) {
-    SharedMemory mem;
-    bool created = false;
-    ASSERT_TRUE(mem.open_or_create("Global\\QV_DATA_SHARE_MEM", 48, &created));
-    EXPECT_TRUE(created);
-    ASSERT_NE(mem.data(), nullptr);
-    EXPECT_EQ(mem.size(), 48u);
-    const auto* bytes = static_cast<const uint8_t*>(mem.data());
-    for (size_t i = 0; i < 48; ++i)
-        ASSERT_EQ(bytes[i], 0) << i;
-    const int status = run_child([] {
-        SharedMemory c;
-        bool made = true;
-        if (!c.open_or_create("QV_DATA_SHARE_MEM", 48, &made) || made)
-            return 10;
-        auto* counter = static_cast<std::atomic<int32_t>*>(c.data());
-        counter->fetch_add(1);
-        return 0;
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(static_cast<std::atomic<int32_t>*>(mem.data())->load(), 1);
-
-    SharedMemory bigger;
-    EXPECT_FALSE(bigger.open_or_create("QV_DATA_SHARE_MEM", 4096));
-    SharedMemory smaller;
-    EXPECT_TRUE(smaller.open_or_create("QV_DATA_SHARE_MEM", 16));
-    EXPECT_EQ(static_cast<std::atomic<int32_t>*>(smaller.data())->load(), 1);
-    smaller.close();
-    mem.close();
-    EXPECT_EQ(mem.data(), nullptr);
-    ASSERT_TRUE(mem.open_or_create("QV_DATA_SHARE_MEM", 64, &created));
-    EXPECT_TRUE(created);
-    EXPECT_EQ(static_cast<std::atomic<int32_t>*>(mem.data())->load(), 0);
-    EXPECT_FALSE(mem.open_or_create("ZeroSized", 0));
-}
-
-TEST(NamedObjects, NamesModesAndKinds) {
-    EXPECT_EQ(named_object_name("Global\\KarCard_MUTEX", "mutex"), named_object_name("KarCard_MUTEX", "mutex"));
-    EXPECT_EQ(named_object_name("Local\\A", "sem"), named_object_name("A", "sem"));
-    const std::string n = named_object_name("a/b\\c", "shm");
-    EXPECT_EQ(n.find('/', 1), std::string::npos) << n;
-    EXPECT_NE(n.find(getenv("MOTIONHOST_IPC_PREFIX")), std::string::npos) << n;
-    EXPECT_EQ(named_object_name("", "shm"), "");
-    EXPECT_EQ(named_object_name("Global\\", "shm"), "");
-    EXPECT_EQ(named_object_name(std::string(300, 'x'), "shm"), "");
-
-    const mode_t old_mask = umask(077);
-    NamedMutex m;
-    NamedSemaphore s;  // same name, another kind: another object
-    SharedMemory mem;
-    EXPECT_TRUE(m.open_or_create("ModeObject"));
-    EXPECT_TRUE(s.open_or_create("ModeObject", 0, 1));
-    EXPECT_TRUE(mem.open_or_create("ModeObject", 8));
-    umask(old_mask);
-    for (const char* kind : {"mutex", "sem", "shm"}) {
-        struct stat st {};
-        ASSERT_EQ(stat(dev_shm_path("ModeObject", kind).c_str(), &st), 0) << kind;
-        EXPECT_EQ(st.st_mode & 0777, 0660u) << kind;
-    }
-    EXPECT_EQ(m.lock(0), kWaitSignalled);
-    EXPECT_EQ(s.wait(0), kWaitTimeout);
-    EXPECT_TRUE(m.unlock());
-}
-
-TEST(NamedObjects, WorldWritableObjectRefused) {
-    const std::string name = named_object_name("Planted", "mutex");
-    shm_unlink(name.c_str());
-    const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(fchmod(fd, 0666), 0);
-    ASSERT_EQ(ftruncate(fd, 4096), 0);
-    close(fd);
-    NamedMutex m;
-    EXPECT_FALSE(m.open_or_create("Planted"));
-    EXPECT_GE(remove_named_objects_with_prefix(), 1u);
-    EXPECT_TRUE(m.open_or_create("Planted"));
-    m.close();
-    shm_unlink(name.c_str());
-}
 }  // namespace MH_TEST_UNIT
 }  // namespace

@@ -47,19 +47,6 @@ struct SharedSemaphore {
 
 static_assert(std::atomic<uint32_t>::is_always_lock_free);
 
-std::string ipc_prefix() {
-    const char* p = std::getenv("MOTIONHOST_IPC_PREFIX");
-    return p ? std::string(p) : std::string();
-}
-
-std::string clean(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c == '/' || c == '\\')
-            c = '_';
-    return out;
-}
-
 // Robust process-shared mutex, optionally recursive.
 bool init_robust_mutex(pthread_mutex_t* m, bool recursive) {
     pthread_mutexattr_t attr;
@@ -113,26 +100,22 @@ bool set_lock(int fd, short type) {
     }
 }
 
-pid_t current_tid() { return gettid(); }
-
 }  // namespace
 
+int32_t detail::current_thread_id() { return gettid(); }
+
 std::string named_object_name(std::string_view system_name, const char* kind) {
-    for (const std::string_view ns : {std::string_view("Global\\"), std::string_view("Local\\")})
-        if (system_name.substr(0, ns.size()) == ns) {
-            system_name.remove_prefix(ns.size());
-            break;
-        }
+    detail::take_namespace(system_name);
     if (system_name.empty() || system_name.find('\0') != std::string_view::npos)
         return {};
-    std::string name = "/" + clean(ipc_prefix()) + clean(system_name) + "." + kind;
+    std::string name = "/" + detail::ipc_prefix() + detail::clean_name(system_name) + "." + kind;
     if (name.size() > kMaxNameLength)
         return {};
     return name;
 }
 
 size_t remove_named_objects_with_prefix() {
-    const std::string prefix = clean(ipc_prefix());
+    const std::string prefix = detail::ipc_prefix();
     if (prefix.empty())
         return 0;
     size_t removed = 0;
@@ -150,14 +133,8 @@ size_t remove_named_objects_with_prefix() {
 
 namespace detail {
 
-bool NamedSegment::open(std::string_view system_name, const char* kind, size_t size,
-                        const std::function<bool(void*)>& init, bool (*ready)(const void*), bool* created) {
-    close();
-    if (created)
-        *created = false;
-    const std::string name = named_object_name(system_name, kind);
-    if (name.empty() || size == 0 || size > static_cast<size_t>(INT64_MAX))
-        return false;
+bool NamedSegment::open_named(const std::string& name, size_t size, const std::function<bool(void*)>& init,
+                              bool (*ready)(const void*), bool* created) {
     int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, kObjectMode);
     if (fd >= 0) {
         fchmod(fd, kObjectMode);  // whatever the umask took away
@@ -190,7 +167,7 @@ bool NamedSegment::open(std::string_view system_name, const char* kind, size_t s
                 ::close(fd);
                 return false;
             }
-            fd_ = fd;
+            handle_ = fd;
             base_ = base;
             size_ = size;
             if (created)
@@ -214,7 +191,7 @@ bool NamedSegment::open(std::string_view system_name, const char* kind, size_t s
                     return false;
                 }
                 if (ready == nullptr || ready(base)) {
-                    fd_ = fd;
+                    handle_ = fd;
                     base_ = base;
                     size_ = size;
                     return true;
@@ -235,11 +212,11 @@ bool NamedSegment::open(std::string_view system_name, const char* kind, size_t s
 void NamedSegment::close() {
     if (base_)
         munmap(base_, size_);
-    if (fd_ >= 0)
-        ::close(fd_);  // drops this handle's read lock
+    if (handle_ != kNoHandle)
+        ::close(static_cast<int>(handle_));  // drops this handle's read lock
     base_ = nullptr;
     size_ = 0;
-    fd_ = -1;
+    handle_ = kNoHandle;
 }
 
 }  // namespace detail
@@ -353,44 +330,15 @@ bool NamedMutex::open_or_create(std::string_view name, bool* created) {
     return segment_.open(name, "mutex", sizeof(SharedMutex), init_mutex, mutex_ready, created);
 }
 
-uint32_t NamedMutex::lock(uint32_t ms) {
-    if (!segment_.is_open())
-        return kWaitFailed;
+uint32_t NamedMutex::lock_object(uint32_t ms) {
     const int r = lock_robust(&static_cast<SharedMutex*>(segment_.base())->mutex, ms);
     if (r == ETIMEDOUT)
         return kWaitTimeout;
-    if (r != 0)
-        return kWaitFailed;
-    const int32_t me = current_tid();
-    if (owner_tid_.load(std::memory_order_relaxed) == me) {
-        ++depth_;
-    } else {
-        owner_tid_.store(me, std::memory_order_relaxed);
-        depth_ = 1;
-    }
-    return kWaitSignalled;
+    return r == 0 ? kWaitSignalled : kWaitFailed;
 }
 
-bool NamedMutex::unlock() {
-    if (!segment_.is_open() || owner_tid_.load(std::memory_order_relaxed) != current_tid())
-        return false;
-    if (--depth_ == 0)
-        owner_tid_.store(0, std::memory_order_relaxed);
+bool NamedMutex::unlock_object() {
     return pthread_mutex_unlock(&static_cast<SharedMutex*>(segment_.base())->mutex) == 0;
-}
-
-void NamedMutex::close() {
-    if (!segment_.is_open())
-        return;
-    const int32_t owner = owner_tid_.load(std::memory_order_relaxed);
-    // A thread of this process that ended holding it left it to us; one still holding it keeps
-    // the mapping (its robust list points into it, unmapping would leave that list dangling).
-    if (owner != 0 && owner != current_tid() && lock(0) != kWaitSignalled)
-        return;
-    if (owner_tid_.load(std::memory_order_relaxed) == current_tid())
-        while (depth_ > 0)
-            unlock();
-    segment_.close();
 }
 
 // ---- shared memory ---------------------------------------------------------------------

@@ -3,11 +3,11 @@
 // to 20 resource items, registration with a user-space mapping of every memory item, 32-bit
 // string transfers on IO items, an interrupt thread per card) and lets simulated cards plug in.
 //
-// Memory and IO spaces are real shared memory (memfd + mmap): a host mapping and the card's own
-// view are two mappings of the same pages, so the host's mailbox polling is a plain load as on
-// hardware, and a forked process that opens the card sees the same card. The card registry
-// itself belongs to the process (and is inherited by fork); without a simulator the bus is
-// empty and no card is found.
+// Memory and IO spaces are real shared memory (Linux: memfd + mmap; Windows: pagefile-backed
+// sections): a host mapping and the card's own view are two mappings of the same pages, so the
+// host's mailbox polling is a plain load as on hardware, and on Linux a forked process that
+// opens the card sees the same card. The card registry itself belongs to the process (and is
+// inherited by fork); without a simulator the bus is empty and no card is found.
 #pragma once
 
 #include <cstddef>
@@ -72,14 +72,17 @@ void set_faults(const BusFaults& faults);
 BusFaults faults();
 
 class CardPort;
-namespace sysfs {
-class SysfsDriver;
-}
+namespace os {  // the system's side of the bus (virtual_bus_system.h)
+class NativeBus;
+void interrupt_raised(CardPort& card, uint32_t count);
+}  // namespace os
 
-// One open handle of the driver: the kernel's own PCI interfaces (sysfs, uio), or the virtual
-// bus once a simulator has plugged a card in or set a fault in this process; MOTIONHOST_PCI_BUS
-// ("sysfs" or "virtual") chooses for the process. Card registrations and interrupt threads
-// belong to the handle that made them; close() releases what is left.
+// One open handle of the driver: the kernel's own PCI interfaces (Linux: sysfs, uio), or the
+// virtual bus once a simulator has plugged a card in or set a fault in this process;
+// MOTIONHOST_PCI_BUS ("sysfs" or "virtual") chooses for the process. Windows reaches its cards
+// only through the driver kit, which is not part of this build: there the driver opens only on
+// the virtual bus. Card registrations and interrupt threads belong to the handle that made
+// them; close() releases what is left.
 class Driver {
 public:
     Driver();
@@ -91,7 +94,7 @@ public:
     void close();
     bool is_open() const { return open_; }
     // True when this handle reaches the cards through sysfs.
-    bool uses_sysfs() const { return sysfs_ != nullptr; }
+    bool uses_sysfs() const { return native_ != nullptr; }
     // Why sysfs refused the last card (its text for the log); 0 on the virtual bus.
     uint32_t last_refusal() const;
     const char* last_refusal_text() const;
@@ -124,7 +127,7 @@ private:
     Registration* registration(uint32_t card_handle) const;
 
     bool open_ = false;
-    std::unique_ptr<sysfs::SysfsDriver> sysfs_;
+    std::unique_ptr<os::NativeBus> native_;
     std::vector<std::unique_ptr<Registration>> registrations_;
     std::vector<std::unique_ptr<InterruptThread>> interrupts_;
 };
@@ -164,15 +167,18 @@ public:
 
     void set_io_hook(IoHook hook);
 
-    // Unmask writes of a host on the card's uio device (write_sysfs_tree) so far.
+    // Unmask writes of a host on the card's uio device (write_sysfs_tree) so far; 0 on a
+    // system with no uio.
     uint32_t uio_unmasks();
+
+    struct Space;
+    struct UioLine;  // the stand-in of the card's uio device (Linux)
 
 private:
     friend class Driver;
     friend std::shared_ptr<CardPort> plug_card(uint32_t, uint32_t, std::span<const CardResource>);
-    struct Space;
     struct IrqPage;
-    CardPort() = default;
+    CardPort();
     const Space* find_space(uint32_t bar) const;
     bool io_access(uint32_t bar, uint64_t offset, uint32_t* units, uint32_t count, bool write);
 
@@ -181,12 +187,11 @@ private:
     PciSlot slot_{};
     std::vector<CardResource> resources_;
     std::vector<Space> spaces_;
-    int irq_fd_ = -1;
+    std::unique_ptr<Space> irq_space_;  // the page that holds the interrupt line
     IrqPage* irq_ = nullptr;
-    int uio_master_ = -1;  // the pseudo-terminal that stands for /dev/uioK
-    int uio_slave_ = -1;   // kept open, so the terminal stays set up between hosts
-    uint64_t uio_bytes_ = 0;   // bytes the hosts wrote there
+    std::shared_ptr<UioLine> uio_;
     friend bool write_sysfs_tree(const std::string&);
+    friend void os::interrupt_raised(CardPort&, uint32_t);
     std::mutex hook_mutex_;
     IoHook hook_;
 };
@@ -200,12 +205,12 @@ void unplug_card(const std::shared_ptr<CardPort>& card);
 // Cards on the bus now.
 uint32_t plugged_count();
 
-// Writes the bus as the kernel would show it, under `root` (a folder standing for "/", as
+// Linux: writes the bus as the kernel would show it, under `root` (a folder standing for "/", as
 // MOTIONHOST_PCI_ROOT names it): sys/bus/pci/devices/0000:01:ss.0/ with vendor, device,
 // resource, irq, enable, resourceN (links to the cards' own spaces, so a host that maps them
 // shares the card's memory) and uio/uioK, and dev/uioK (a pseudo-terminal: the card writes its
 // interrupt count there, the host's unmask writes come back). Only cards with one interrupt
-// get a uio device. False when a file could not be made.
+// get a uio device. False when a file could not be made, and on a system with no sysfs.
 bool write_sysfs_tree(const std::string& root);
 
 // Pacing of busy polls on a card's memory: a pause for the first rounds, then giving the
