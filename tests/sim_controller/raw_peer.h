@@ -34,9 +34,9 @@ public:
 
     // A client connected to the simulator's port on this process's loopback address.
     static RawPeer tcp(uint16_t port) {
-        int32_t error = 0;
+        platform::OsError error = platform::OsError::none;
         platform::SocketHandle s = platform::tcp_connect(loopback_ip().c_str(), port, 3000, &error);
-        EXPECT_NE(s, platform::kNoSocket) << "connect failed, error " << error;
+        EXPECT_NE(s, platform::kNoSocket) << "connect failed, error " << static_cast<int>(error);
         return RawPeer(std::make_unique<TcpStream>(s));
     }
 
