@@ -47,9 +47,12 @@ stop_wine() {
   wineserver -k 2>/dev/null || true
 }
 
+# The robustness test makes every MOTIONHOST_ROBUST_SAMPLE-th hostile call (4 by default; the
+# Linux stage made them all).
 run_tests() {
   local exclude
   exclude=$(missing_labels)
+  export MOTIONHOST_ROBUST_SAMPLE=${MOTIONHOST_ROBUST_SAMPLE:-4}
   if [ -n "$exclude" ]; then
     echo "left out (not built): ${exclude}"
     ctest --preset windows -j "$jobs" -LE "$exclude"
@@ -58,10 +61,14 @@ run_tests() {
   fi
 }
 
+# The prefix is made while the build runs (wineboot mostly waits).
+trap stop_wine EXIT
+mkdir -p "$build"
+start_wine > "$build/wineboot.log" 2>&1 &
+wine_started=$!
 step "configure" cmake --preset windows
 step "build the DLL and the C interface checks" \
   cmake --build --preset windows -j "$jobs" --target motionhost c_api_headers test_dll_loaded test_tob_c_program
 step "build the rest" build_rest
-trap stop_wine EXIT
-step "start Wine" start_wine
+step "Wine prefix ready" wait "$wine_started"
 step "tests under Wine" run_tests
