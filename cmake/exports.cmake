@@ -1,6 +1,7 @@
 # The C names the library exports are the functions its public headers declare with MH_API,
 # written out or through a name-list macro. The linker's version script and the exported-symbol
-# test both come from this one list, so a new export needs no second entry anywhere.
+# test both come from this one list (on Windows the module-definition file in place of the version
+# script), so a new export needs no second entry anywhere.
 #
 # motionhost_declared_exports(<out> COMPILER <cc> WORK_DIR <dir> HEADERS <header>...)
 # runs the headers through the C preprocessor with MH_API turned into a marker and collects the
@@ -45,5 +46,15 @@ function(motionhost_write_version_script path)
     string(APPEND text "    ${name};\n")
   endforeach()
   string(APPEND text "  local:\n    *;\n};\n")
+  file(CONFIGURE OUTPUT ${path} CONTENT "${text}" @ONLY)
+endfunction()
+
+# Writes the module-definition file of motionhost.dll: its EXPORTS are exactly `names`. The DLL is
+# linked with it, and it is installed so that MSVC users make an import library (`lib /def:`).
+function(motionhost_write_def_file path)
+  set(text "; Generated from the MH_API declarations of include/motionhost/*.h.\nLIBRARY motionhost.dll\nEXPORTS\n")
+  foreach(name ${ARGN})
+    string(APPEND text "    ${name}\n")
+  endforeach()
   file(CONFIGURE OUTPUT ${path} CONTENT "${text}" @ONLY)
 endfunction()

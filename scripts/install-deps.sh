@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when run as root; otherwise
-# only reports what is missing.
+# Installs the Debian packages the build and the tests need (the Windows cross build among them),
+# when run as root; otherwise only reports what is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev libmodbus-dev mbpoll socat clang)
+packages=(cmake ninja-build g++ pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev libmodbus-dev mbpoll socat clang
+  # The Windows build (posix-threads mingw-w64 compilers) and Wine to run it: wine is the
+  # launcher, wine64 the 64-bit loader it needs (named, so that it is there whichever of its
+  # alternatives apt would pick).
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

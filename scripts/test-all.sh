@@ -4,14 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-step() {
-  local title=$1 started
-  shift
-  started=$(date +%s)
-  "$@"
-  local took=$(( $(date +%s) - started ))
-  printf '>> %s: %d min %02d s\n' "$title" $(( took / 60 )) $(( took % 60 ))
-}
+. scripts/step.sh
 step "install packages" scripts/install-deps.sh
 step "configure" cmake --preset ci
 step "build" cmake --build --preset ci -j "$jobs"

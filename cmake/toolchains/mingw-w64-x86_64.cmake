@@ -12,9 +12,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# The runtime libraries go into every program and the DLL: nothing beside them but system DLLs.
+# pkg-config reports the target's libraries only (none of the build machine's Linux ones).
+set(ENV{PKG_CONFIG_LIBDIR} ${CMAKE_FIND_ROOT_PATH}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
+# The runtime libraries (libgcc, libstdc++, winpthread) go into every program and DLL: they import
+# system DLLs only. -static picks the static archives; the system libraries are import libraries
+# whichever way they are linked.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
 find_program(MOTIONHOST_WINE NAMES wine64 wine)
 if(MOTIONHOST_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${MOTIONHOST_WINE})

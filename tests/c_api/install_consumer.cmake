@@ -2,6 +2,8 @@
 # tree twice, through pkg-config and through find_package(motionhost), then runs both builds.
 # cmake -DBUILD_DIR= -DWORK_DIR= -DCONSUMER_DIR= -DC_COMPILER= -DGENERATOR= -DPKG_CONFIG=
 #       -DLIBDIR= -DSONAME= -DEXTRA_FLAGS=
+# For the Windows DLL (-DEMULATOR=<wine> in place of GENERATOR, PKG_CONFIG and SONAME): the
+# installed files, then a consumer linked through the import library and run beside the DLL.
 cmake_minimum_required(VERSION 3.25)
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -16,6 +18,22 @@ set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+
+if(EMULATOR)
+  set(libdir ${prefix}/${LIBDIR})
+  foreach(path ${prefix}/bin/motionhost.dll ${libdir}/libmotionhost.dll.a ${libdir}/motionhost.def
+          ${prefix}/include/motionhost/kar.h ${prefix}/include/motionhost/export.h
+          ${libdir}/cmake/motionhost/motionhostConfig.cmake)
+    if(NOT EXISTS ${path})
+      message(FATAL_ERROR "not installed: ${path}")
+    endif()
+  endforeach()
+  run(${C_COMPILER} -std=c11 -Wall -Werror -static-libgcc ${CONSUMER_DIR}/consumer.c -I${prefix}/include
+      -L${libdir} -lmotionhost -o ${prefix}/bin/consumer.exe)
+  run(${EMULATOR} ${prefix}/bin/consumer.exe)
+  message(STATUS "consumer linked through the import library: ${run_output}")
+  return()
+endif()
 
 # The library under its real name, its SONAME link and the development link; the headers; the
 # pkg-config file; the CMake package.
