@@ -127,7 +127,9 @@ void timing_reset_for_tests() {
 int32_t timing_print_all() {
     // The table goes to the current directory (a bare name would mean the executable's).
     platform::AppendFile file;
-    if (!file.open(std::string(".\\") + kTimingCsvName)) return std::printf("无法打开文件。\n");
+    std::string path = ".\\";
+    path += kTimingCsvName;
+    if (!file.open(path)) return std::printf("无法打开文件。\n");
     std::string table;
     if (file.size() == 0) table += "函数名称,指令执行时间(us),调用系统时间\n";
     {

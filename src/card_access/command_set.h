@@ -83,7 +83,9 @@ inline constexpr uint32_t kCardType9A14 = 0x9A14;
 inline constexpr uint32_t kCardType9B14 = 0x9B14;
 inline constexpr uint32_t kCardType9053 = 0x9053;
 inline constexpr uint32_t kCardType9C14 = 0x9C14;
+inline constexpr uint32_t kCardType8152 = 0x8152;
 inline constexpr uint32_t kCardType8153 = 0x8153;
+inline constexpr uint32_t kCardType9A1E = 0x9A1E;
 inline constexpr uint32_t kCardTypeC7A1 = 0xC7A1;
 
 // Types whose coordinate-system profile, done and stop calls go through the unit and list forms.

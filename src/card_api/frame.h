@@ -19,6 +19,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "card_access/call_timing.h"
@@ -28,10 +30,17 @@
 #include "card_access/conti_pack_mode.h"
 #include "card_access/debug_log.h"
 #include "card_api/status.h"
+#include "wire/bytes.h"
 
 namespace mh::cardapi {
 
 using card::CardContext;
+using wire::low8;  // a one-byte wire field from a 16-bit argument
+
+// Every one of the n values is a finite number.
+inline bool all_finite(const double* values, size_t n) {
+    return std::all_of(values, values + n, [](double x) { return std::isfinite(x); });
+}
 
 // The card's record, or null for a number above 15.
 inline CardContext* card_ctx(uint16_t card_no) {

@@ -15,5 +15,7 @@ inline constexpr uint16_t kRefusedInState = 22;   // refused in the axis's prese
 inline constexpr uint16_t kNotSupported = 24;     // not on this card, command set or platform
 inline constexpr uint16_t kListRunning = 53;      // a continuous list of the coordinate system still runs
 inline constexpr uint16_t kNoIdleCrd = 0xFFFF;
+// What a byte reader gives when its read failed.
+inline constexpr uint8_t kReadFailedByte = 255;
 
 }  // namespace mh::cardapi

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "card_access/card_status.h"
 #include "card_access/card_transact.h"
 #include "card_access/packet_codec.h"
 
@@ -25,6 +26,12 @@ inline void put_f64s(card::PacketWriter& w, size_t off, const double* v, uint32_
     for (uint32_t i = 0; i < n; ++i) w.f64(off + 8 * i, v[i]);
 }
 
+// Stores v at array[i] where the caller gave an array.
+template <class T>
+inline void put(T* array, size_t i, T v) {
+    if (array != nullptr) array[i] = v;
+}
+
 // Every pointer given.
 template <class... T>
 inline bool all_arrays_given(const T*... p) {
@@ -35,6 +42,12 @@ inline bool all_arrays_given(const T*... p) {
 inline uint16_t send_request(card::CardContext* ctx, card::PacketWriter& request) {
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);
+}
+
+// The same for a request whose fields may have overflowed it: 2 then, and nothing is sent.
+inline uint16_t send_checked(card::CardContext* ctx, card::PacketWriter& request) {
+    if (!request.ok()) return card::kCardBadArgument;
+    return send_request(ctx, request);
 }
 
 }  // namespace mh::cardcmd

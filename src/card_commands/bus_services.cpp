@@ -4,6 +4,7 @@
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
+#include "card_commands/array_fields.h"
 
 namespace mh::cardcmd {
 
@@ -16,11 +17,6 @@ namespace {
 constexpr uint16_t kDetailRecordsAt = 20;
 constexpr uint16_t kDetailRecordBytes = 12;
 constexpr uint16_t kStateRecordsAt = 20;
-
-template <class T>
-void put(T* array, size_t i, T v) {
-    if (array != nullptr) array[i] = v;
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
+#include "card_commands/array_fields.h"
 
 namespace mh::cardcmd {
 namespace {
@@ -33,12 +34,6 @@ void put_slots(card::PacketWriter& r, size_t at, const uint16_t* axes, size_t va
     }
 }
 
-uint16_t send(card::CardContext* ctx, card::PacketWriter& request) {
-    if (!request.ok()) return card::kCardBadArgument;
-    card::Reply<> reply;
-    return card::card_transact(ctx, request, reply);
-}
-
 }  // namespace
 
 uint16_t Conti_SafePauseList(card::CardContext* ctx, uint16_t crd, uint16_t safe_axis_num, const ContiSafePause& p,
@@ -48,7 +43,7 @@ uint16_t Conti_SafePauseList(card::CardContext* ctx, uint16_t crd, uint16_t safe
     card::Request<> r(kCmdContiSafePauseList, kSafePauseLength);
     r.u16(6, crd).u16(8, posi_mode).u16(10, safe_axis_num);
     put_slots(r, 12, p.axes, 24, arrays);
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 uint16_t Conti_ForceSetPosition(card::CardContext* ctx, uint16_t crd, uint16_t axis_num, const uint16_t* axes,
@@ -57,7 +52,7 @@ uint16_t Conti_ForceSetPosition(card::CardContext* ctx, uint16_t crd, uint16_t a
     card::Request<> r(kCmdContiForceSetPosition, kForceSetLength);
     r.u16(6, crd).u16(8, axis_num);
     put_slots(r, 10, axes, 24, {positions});
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 }  // namespace mh::cardcmd

@@ -5,6 +5,7 @@
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
+#include "card_commands/array_fields.h"
 #include "card_commands/scaled_values.h"
 #include "platform/numeric.h"
 
@@ -16,12 +17,6 @@ using card::kCardOk;
 
 constexpr uint8_t kArcUnitFlag = 3;  // byte 31 of the axis-list arcs
 
-uint16_t send(card::CardContext* ctx, card::PacketWriter& request) {
-    if (!request.ok()) return kCardBadArgument;
-    card::Reply<> reply;
-    return card::card_transact(ctx, request, reply);
-}
-
 // ---- in-list actions ----
 
 uint16_t action_narrow(card::CardContext* ctx, uint16_t command, const ContiIoAction& a) {
@@ -29,14 +24,14 @@ uint16_t action_narrow(card::CardContext* ctx, uint16_t command, const ContiIoAc
     card::Request<> r(command, 24);
     r.u8(6, a.crd).u8(7, a.type).u8(12, static_cast<uint8_t>(a.bit)).u8(13, a.on_off).u8(14, a.axis);
     r.u8(15, a.source).i32(16, a.reverse).f32(20, static_cast<float>(a.value));
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 uint16_t action_wide(card::CardContext* ctx, uint16_t command, const ContiIoAction& a) {
     card::Request<> r(command, 28);
     r.u8(6, a.crd).u8(7, a.type).u32(12, a.bit).u8(16, a.on_off).u8(17, a.axis).u8(18, a.source);
     r.i32(20, a.reverse).f32(24, static_cast<float>(a.value));
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 // ---- integer unit segments ----
@@ -65,7 +60,7 @@ uint16_t line_int(card::CardContext* ctx, uint16_t command, uint8_t crd, uint8_t
     card::Request<> r(command, 20 + sizeof(Int) * n);
     r.u8(6, crd).u8(7, posi_mode).u8(8, static_cast<uint8_t>(n)).i32(12, mark).u8(16, d);
     put_values(r, 20, values, n);
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 // Ends and centres of the integer arcs and of 177: both vectors scaled the same way.
@@ -102,7 +97,7 @@ uint16_t Conti_AddLineUnitF64As(card::CardContext* ctx, uint16_t command, uint8_
     card::Request<> r(command, 36 + 8 * static_cast<size_t>(n));
     line_head(r, crd, posi_mode, n, axes, mark);
     for (uint16_t i = 0; i < n; ++i) r.f64(36 + 8 * static_cast<size_t>(i), targets[i]);
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 namespace {
@@ -136,7 +131,7 @@ uint16_t arc_f64(card::CardContext* ctx, uint16_t command, const ContiArcUnit& a
         r.f64(values_at + 8 * static_cast<size_t>(i), a.ends[i]);
         if (i < kArcCentreSlots) r.f64(values_at + 8 * static_cast<size_t>(a.n + i), a.centres[i]);
     }
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 // u32 thousandths of abs(v), truncated; false when it does not fit an i32.
@@ -191,7 +186,7 @@ uint16_t Conti_AddLineExtend(card::CardContext* ctx, uint8_t crd, uint8_t posi_m
     r.u8(6, crd).u8(7, posi_mode).u8(8, static_cast<uint8_t>(n)).i32(12, mark).u8(16, extend_mode);
     r.i32(20, extend).u8(24, d);
     put_values(r, 28, values, n);
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 uint16_t Conti_AddLineIoUnion(card::CardContext* ctx, const ContiIoAction& a, int32_t mark, uint8_t posi_mode,
@@ -206,7 +201,7 @@ uint16_t Conti_AddLineIoUnion(card::CardContext* ctx, const ContiIoAction& a, in
     r.u8(14, a.axis).u8(15, a.source).i32(16, a.reverse).f32(20, static_cast<float>(a.value));
     r.u8(24, posi_mode).u8(25, static_cast<uint8_t>(n)).u8(26, d);
     put_values(r, 28, values, n);
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 uint16_t Conti_AddLineExtern(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, int32_t mark,
@@ -219,7 +214,7 @@ uint16_t Conti_AddLineExtern(card::CardContext* ctx, uint8_t crd, uint8_t posi_m
     r.u8(6, crd).u8(7, posi_mode).u8(8, static_cast<uint8_t>(n)).i32(12, mark).u8(16, d);
     put_values(r, 20, t, n);
     put_values(r, 20 + 4 * static_cast<size_t>(n), s, n);
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 uint16_t Conti_AddArcCenterExtern(card::CardContext* ctx, uint8_t crd, uint16_t n, int32_t mark, uint8_t posi_flag,
@@ -235,7 +230,7 @@ uint16_t Conti_AddArcCenterExtern(card::CardContext* ctx, uint8_t crd, uint16_t 
     r.u8(6, crd).u8(7, static_cast<uint8_t>(n)).i32(8, mark).u8(12, posi_flag).u8(13, d).i32(16, x);
     put_values(r, 20, e, n);
     put_values(r, 20 + 4 * static_cast<size_t>(n), c, n);
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 uint16_t Conti_AddArcInt(card::CardContext* ctx, const ContiArcInt& a) {
@@ -251,7 +246,7 @@ uint16_t Conti_AddArcInt(card::CardContext* ctx, const ContiArcInt& a) {
     r.u8(14, a.posi_mode).u8(15, a.d).i32(16, radius).i32(20, a.plane).i32(24, a.turns);
     put_values(r, 28, e, a.n);
     put_values(r, 28 + 4 * static_cast<size_t>(a.n), c, a.n);
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 uint16_t Conti_AddLineUnit(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n, const uint16_t* axes,
@@ -262,7 +257,7 @@ uint16_t Conti_AddLineUnit(card::CardContext* ctx, uint8_t crd, uint8_t posi_mod
     card::Request<> r(kCmdContiLineUnit, 36 + 4 * static_cast<size_t>(n));
     line_head(r, crd, posi_mode, n, axes, mark);
     for (uint16_t i = 0; i < n; ++i) r.f32(36 + 4 * static_cast<size_t>(i), static_cast<float>(targets[i]));
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 uint16_t Conti_AddLineUnitF64(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint16_t n,
                               const uint16_t* axes, int32_t mark, const double* targets) {
@@ -290,7 +285,7 @@ uint16_t Conti_AddLineSection(card::CardContext* ctx, uint8_t crd, uint8_t posi_
     line_head(r, crd, posi_mode, n, axes, mark);
     section_at(r, 36, section);
     for (uint16_t i = 0; i < n; ++i) r.f64(60 + 8 * static_cast<size_t>(i), targets[i]);
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 uint16_t Conti_AddArcUnit(card::CardContext* ctx, const ContiArcUnit& a) {
@@ -303,7 +298,7 @@ uint16_t Conti_AddArcUnit(card::CardContext* ctx, const ContiArcUnit& a) {
         r.f32(44 + 4 * static_cast<size_t>(i), static_cast<float>(a.ends[i]));
         if (i < kArcCentreSlots) r.f32(44 + 4 * static_cast<size_t>(a.n + i), static_cast<float>(a.centres[i]));
     }
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 uint16_t Conti_AddArcUnitF64(card::CardContext* ctx, const ContiArcUnit& a) {
     return arc_f64(ctx, kCmdContiArcUnit, a, nullptr);
@@ -342,7 +337,7 @@ uint16_t Conti_SetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t ch
         return kCardBadArgument;
     }
     r.i32(20, at20);
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 uint16_t Conti_GetPwmFollowSpeed(card::CardContext* ctx, uint8_t crd, uint8_t channel, uint8_t* mode,

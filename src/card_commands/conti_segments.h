@@ -55,6 +55,22 @@ inline constexpr uint32_t kNarrowBitMax = 255;
 
 // ---- in-list actions ----
 
+// The type byte of the in-list actions (output, PWM and node records): when the action happens.
+namespace action_type {
+inline constexpr uint8_t kDelayFromStart = 0;  // + delay_mode
+inline constexpr uint8_t kAheadOfEnd = 2;      // + ahead_mode
+inline constexpr uint8_t kDelayAfterEnd = 4;
+inline constexpr uint8_t kAtPosition = 5;
+inline constexpr uint8_t kAtOnce = 6;
+inline constexpr uint8_t kClearPending = 7;
+inline constexpr uint8_t kDaValue = 8;
+inline constexpr uint8_t kPathDelayFromStart = 9;  // + delay_mode
+inline constexpr uint8_t kPathAheadOfEnd = 11;     // + ahead_mode
+inline constexpr uint8_t kPathDelayAfterEnd = 13;
+// The delay or ahead mode a `+ mode` type adds: 0 or 1.
+inline constexpr bool mode_valid(uint16_t mode) { return mode <= 1; }
+}  // namespace action_type
+
 // One output or PWM action as the list carries it. For action 7 the reverse field is the mask.
 struct ContiIoAction {
     uint8_t crd;

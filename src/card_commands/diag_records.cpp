@@ -4,6 +4,7 @@
 
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
+#include "card_commands/array_fields.h"
 #include "link/log.h"
 
 namespace mh::cardcmd {
@@ -17,11 +18,6 @@ constexpr size_t kTraceFirstAt = 20;
 constexpr size_t kTraceSecondAt = 60;
 constexpr size_t kTraceRecordsAt = 16;
 constexpr size_t kTraceRecordBytes = 16;
-
-template <class T>
-void put(T* array, size_t i, T v) {
-    if (array != nullptr) array[i] = v;
-}
 
 }  // namespace
 

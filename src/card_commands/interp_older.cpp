@@ -5,6 +5,7 @@
 #include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
+#include "card_commands/array_fields.h"
 #include "card_commands/scaled_values.h"
 
 namespace mh::cardcmd {
@@ -14,12 +15,6 @@ using card::kCardBadArgument;
 using card::kCardOk;
 
 constexpr size_t kRequestLimit = card::exchange_limits(card::ExchangeVariant::kStandard).request_bytes;
-
-uint16_t send(card::CardContext* ctx, card::PacketWriter& request) {
-    if (!request.ok()) return kCardBadArgument;
-    card::Reply<> reply;
-    return card::card_transact(ctx, request, reply);
-}
 
 void put_axes(card::PacketWriter& w, size_t off, const uint16_t* axes, size_t n) {
     for (size_t i = 0; i < n; ++i) w.u8(off + i, static_cast<uint8_t>(axes[i]));
@@ -31,7 +26,7 @@ uint16_t open_list(card::CardContext* ctx, uint16_t command, uint16_t max_axes, 
     card::Request<> r(command, 9 + static_cast<size_t>(n));
     r.u8(6, crd).u8(7, static_cast<uint8_t>(n));
     put_axes(r, 8, axes, n);
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 }  // namespace
@@ -45,7 +40,7 @@ uint16_t Motion_LineMulticoor(card::CardContext* ctx, uint8_t crd, uint8_t relat
     r.u8(6, crd).u8(7, relative).u8(8, static_cast<uint8_t>(n)).u8(9, list_flag).i32(12, mark);
     put_values(r, 16, values, n);
     put_axes(r, 16 + 4 * static_cast<size_t>(n), axes, n);
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 uint16_t Motion_LineMulticoorScaled(card::CardContext* ctx, uint8_t crd, uint8_t relative, uint16_t n,
@@ -63,7 +58,7 @@ uint16_t Motion_LineMulticoorScaled(card::CardContext* ctx, uint8_t crd, uint8_t
         r.i32(20 + 4 * static_cast<size_t>(i), v);
     }
     put_axes(r, 20 + 4 * static_cast<size_t>(n), axes, n);
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 uint16_t Motion_ArcMoveMulticoorScaled(card::CardContext* ctx, const ArcMulticoorScaled& a) {
@@ -84,7 +79,7 @@ uint16_t Motion_ArcMoveMulticoorScaled(card::CardContext* ctx, const ArcMulticoo
     put_axes(r, 8, a.axes, a.n);
     put_values(r, 24, ends, a.n);
     put_values(r, 56, centres, n_centres);
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 uint16_t Motion_ArcMoveMulticoorNew(card::CardContext* ctx, uint8_t crd, uint8_t posi_mode, uint8_t arc_dir,
@@ -103,7 +98,7 @@ uint16_t Motion_ArcMoveMulticoorNew(card::CardContext* ctx, uint8_t crd, uint8_t
     put_axes(r, 10, axes, n);
     put_values(r, 16, c, n);
     put_values(r, 40, e, n);
-    return send(ctx, r);
+    return send_checked(ctx, r);
 }
 
 uint16_t Conti_OpenList(card::CardContext* ctx, uint8_t crd, uint16_t n, const uint16_t* axes) {

@@ -16,6 +16,9 @@
 
 namespace mh::cardcmd {
 
+// The older command set numbers the card's bits from 1: its bit of application bit 0.
+inline constexpr uint16_t kOlderBitBase = 1;
+
 inline constexpr uint16_t kCmdWriteOutbit = 63;
 inline constexpr uint16_t kCmdReadOutbit = 64;
 inline constexpr uint16_t kCmdReadOutport = 65;

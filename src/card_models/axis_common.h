@@ -21,10 +21,38 @@ inline constexpr uint16_t kStatusTargetRefused = 22;
 inline constexpr uint16_t kStatusUnsupported = 24;
 inline constexpr uint16_t kStatusBadPosiMode = 1;
 inline constexpr uint16_t kAllAxes = 255;
+// posi_mode: 1 a target is absolute, 0 relative to the present position.
+inline constexpr uint16_t kRelative = 0;
+inline constexpr uint16_t kAbsolute = 1;
+// The most axes a card without bus axes has.
+inline constexpr uint32_t kNonBusAxesMax = 128;
+// Thousandths in one (milliseconds in a second, speed units of the newer set).
+inline constexpr double kThousand = 1000.0;
+// The bounds of a profile's times and speeds.
+inline constexpr double kMinTime = 0.001;
+inline constexpr double kSpeedFloor = 1.0;
+inline constexpr double kSpeedCeiling = 4000000.0;
+// The highest DA channel of a card.
+inline constexpr uint16_t kDaChannelMax = 2;
+// The pause before a command the older firmware asked to try again.
+inline constexpr uint32_t kRetryPauseMs = 1;
+
+// Stores v where the caller asked for it (a null output is skipped).
+template <class T>
+void put(T* out, T v) {
+    if (out != nullptr) *out = v;
+}
 
 // The card of a number, or null above 15 (nothing is touched then).
 inline card::CardContext* card_of(uint16_t card_no) {
     return card::card_no_valid(card_no) ? &card::g_aCardMain[card_no] : nullptr;
+}
+
+// body(card) for an open card number, else 9.
+template <class Body>
+uint16_t on_card(uint16_t card_no, Body&& body) {
+    card::CardContext* c = card_of(card_no);
+    return c != nullptr ? static_cast<uint16_t>(body(c)) : kStatusNotOpen;
 }
 
 // The axis exists on the card (bus axes up to 254 included), and, where the caller indexes a host

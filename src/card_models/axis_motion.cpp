@@ -18,11 +18,8 @@ namespace {
 
 using card::CardContext;
 
-constexpr uint32_t kRetryPauseMs = 1;
 constexpr uint16_t kAnswerRetry = 1;          // the older firmware's "try again"
 constexpr uint16_t kNoSmoothing = 0;
-
-enum PosiMode : uint16_t { kRelative = 0, kAbsolute = 1 };
 
 // Sends one command of a point move; on the older command set an answer 1 is tried once more.
 template <class Send>

@@ -26,7 +26,6 @@ constexpr uint8_t kKindRdy = 6;
 constexpr uint8_t kKindSevon = 10;
 constexpr uint8_t kKindErc = 11;
 
-bool group_k(const CardContext& c) { return type_in_group_k(c.m_dwCardType) && !card::card_on_platform_7339(c); }
 
 uint16_t pin_bit(const CardContext& c, uint16_t axis, PinBits bits) {
     return static_cast<uint16_t>(axis + (group_k(c) ? bits.group_k : bits.plain));

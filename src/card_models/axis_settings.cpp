@@ -40,10 +40,6 @@ constexpr double kSDownScale = 256.0;
 constexpr size_t kPathMax = 259;
 constexpr float kProgressBadCard = 9.0f;
 
-template <class T>
-void put(T* out, T v) {
-    if (out != nullptr) *out = v;
-}
 
 uint16_t check_axis(CardContext* c, uint16_t axis) {
     if (c == nullptr) return kStatusNotOpen;

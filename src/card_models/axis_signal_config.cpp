@@ -13,6 +13,7 @@
 #include "card_models/axis_common.h"
 #include "card_models/models.h"
 #include "card_models/startup.h"
+#include "wire/bytes.h"
 
 namespace mh::models {
 namespace {
@@ -38,14 +39,8 @@ uint16_t check(uint16_t card_no, uint16_t axis, CardContext** out) {
     return kStatusOk;
 }
 
-template <class T>
-void put(T* out, T v) {
-    if (out != nullptr) *out = v;
-}
 
 uint16_t u8_of(CardContext* c, uint16_t id, uint16_t index) { return card::MSetting_GetParamU8(c, id, index); }
-uint8_t byte(uint16_t v) { return static_cast<uint8_t>(v); }
-
 // The cards with one EL parameter set (side A), off the 0x7339 platform.
 bool single_el_side(const CardContext& c) {
     if (card::card_on_platform_7339(c)) return false;
@@ -78,7 +73,7 @@ struct ByteSetting {
 uint16_t set_bytes(uint16_t card_no, uint16_t axis, std::initializer_list<ByteSetting> settings) {
     CardContext* c = nullptr;
     if (const uint16_t s = check(card_no, axis, &c); s != 0) return s;
-    for (const ByteSetting& p : settings) card::MSetting_SetParamU8(c, p.id, axis, byte(p.value));
+    for (const ByteSetting& p : settings) card::MSetting_SetParamU8(c, p.id, axis, wire::low8(p.value));
     return kStatusOk;
 }
 struct ByteOutput {
@@ -105,7 +100,7 @@ using mh::card::MSetting_SetParamU8;
 uint16_t mh::models::q7216_set_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t outmode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    return MSetting_SetParamU8(c, cardcmd::param::kPulseOutMode, axis, models::byte(outmode));
+    return MSetting_SetParamU8(c, cardcmd::param::kPulseOutMode, axis, wire::low8(outmode));
 }
 
 uint16_t mh::models::q7216_get_pulse_outmode(uint16_t card_no, uint16_t axis, uint16_t* outmode) {
@@ -115,7 +110,7 @@ uint16_t mh::models::q7216_get_pulse_outmode(uint16_t card_no, uint16_t axis, ui
 uint16_t mh::models::q7216_counter_config(uint16_t card_no, uint16_t axis, uint16_t mode) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return MSetting_SetParamU8(c, cardcmd::param::kCounterMode, axis, models::byte(mode));
+    return MSetting_SetParamU8(c, cardcmd::param::kCounterMode, axis, wire::low8(mode));
 }
 
 uint16_t mh::models::q7216_get_counter_config(uint16_t card_no, uint16_t axis, uint16_t* mode) {
@@ -129,7 +124,7 @@ uint16_t mh::models::q7216_triger_chunnel(uint16_t card_no, uint16_t channel) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (channel > models::kTriggerChannelMax) return models::kStatusBadArgument;
-    return MSetting_SetParamU8(c, cardcmd::param::kTriggerChannel, 0, models::byte(channel));
+    return MSetting_SetParamU8(c, cardcmd::param::kTriggerChannel, 0, wire::low8(channel));
 }
 
 // ---- SD, INP, RDY, ERC, ALM ----
@@ -138,9 +133,9 @@ uint16_t mh::models::q7216_config_SD_PIN(uint16_t card_no, uint16_t axis, uint16
                                          uint16_t sd_mode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, cardcmd::param::kSdLogic, axis, models::byte(sd_logic));
+    MSetting_SetParamU8(c, cardcmd::param::kSdLogic, axis, wire::low8(sd_logic));
     // One parameter holds both: 0 is off, else the mode + 1.
-    MSetting_SetParamU8(c, cardcmd::param::kSdMode, axis, enable != 0 ? models::byte(sd_mode + 1) : 0);
+    MSetting_SetParamU8(c, cardcmd::param::kSdMode, axis, enable != 0 ? wire::low8(sd_mode + 1) : 0);
     return models::kStatusOk;
 }
 
@@ -175,8 +170,8 @@ uint16_t mh::models::q7216_config_ERC_PIN(uint16_t card_no, uint16_t axis, uint1
                                           uint16_t erc_width, uint16_t erc_off_time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, cardcmd::param::kErcParamA, axis, models::byte(enable));
-    MSetting_SetParamU8(c, cardcmd::param::kErcParamB, axis, models::byte(erc_logic));
+    MSetting_SetParamU8(c, cardcmd::param::kErcParamA, axis, wire::low8(enable));
+    MSetting_SetParamU8(c, cardcmd::param::kErcParamB, axis, wire::low8(erc_logic));
     MSetting_SetParamI32(c, cardcmd::param::kErcParamC, axis, erc_width);
     MSetting_SetParamI32(c, cardcmd::param::kErcParamD, axis, erc_off_time);
     return models::kStatusOk;
@@ -251,9 +246,9 @@ uint16_t mh::models::q7216_config_EL_PIN_extern(uint16_t card_no, uint16_t axis,
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     const bool side_b = side == 1 && (card::card_on_platform_7339(*c) || !models::type_in_group_k(c->m_dwCardType));
     const models::ElSide& p = side_b ? models::kElSideB : models::kElSideA;
-    MSetting_SetParamU8(c, p.enable, axis, models::byte(enable));
-    MSetting_SetParamU8(c, p.logic, axis, models::byte(el_logic));
-    MSetting_SetParamU8(c, p.mode, axis, models::byte(el_mode));
+    MSetting_SetParamU8(c, p.enable, axis, wire::low8(enable));
+    MSetting_SetParamU8(c, p.logic, axis, wire::low8(el_logic));
+    MSetting_SetParamU8(c, p.mode, axis, wire::low8(el_mode));
     return models::kStatusOk;
 }
 
@@ -273,8 +268,8 @@ uint16_t mh::models::q7216_get_config_EL_PIN_extern(uint16_t card_no, uint16_t a
 uint16_t mh::models::q7216_config_EMG_PIN(uint16_t card_no, uint16_t enable, uint16_t emg_logic) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusBadArgument;
-    MSetting_SetParamU8(c, cardcmd::param::kEmgLogic, 0, models::byte(emg_logic));
-    MSetting_SetParamU8(c, cardcmd::param::kEmgEnable, 0, models::byte(enable));
+    MSetting_SetParamU8(c, cardcmd::param::kEmgLogic, 0, wire::low8(emg_logic));
+    MSetting_SetParamU8(c, cardcmd::param::kEmgEnable, 0, wire::low8(enable));
     return models::kStatusOk;
 }
 
@@ -300,8 +295,8 @@ uint16_t mh::models::q7216_get_config_EMG_PIN_extern(uint16_t card_no, uint16_t 
 uint16_t mh::models::q7216_set_dstp_mode(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t logic, int32_t time) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, cardcmd::param::kDstpLogic, axis, models::byte(logic));
-    MSetting_SetParamU8(c, cardcmd::param::kDstpEnable, axis, models::byte(enable));
+    MSetting_SetParamU8(c, cardcmd::param::kDstpLogic, axis, wire::low8(logic));
+    MSetting_SetParamU8(c, cardcmd::param::kDstpEnable, axis, wire::low8(enable));
     MSetting_SetParamI32(c, cardcmd::param::kDecStopTime, axis, time);
     return models::kStatusOk;
 }
@@ -342,13 +337,13 @@ uint16_t mh::models::q7216_get_dstp_time(uint16_t card_no, uint16_t axis, int32_
 uint16_t mh::models::q7216_SetDecStopTime(uint16_t card_no, uint16_t axis, int32_t time) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    return MSetting_SetParamI32(c, cardcmd::param::kDecStopTime, models::byte(axis), time);
+    return MSetting_SetParamI32(c, cardcmd::param::kDecStopTime, wire::low8(axis), time);
 }
 
 uint16_t mh::models::q7216_GetDecStopTime(uint16_t card_no, uint16_t axis, int32_t* time) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    models::put(time, card::MSetting_GetParamI32(c, cardcmd::param::kDecStopTime, models::byte(axis)));
+    models::put(time, card::MSetting_GetParamI32(c, cardcmd::param::kDecStopTime, wire::low8(axis)));
     return models::kStatusOk;
 }
 
@@ -391,9 +386,9 @@ uint16_t mh::models::q7216_get_io_dstp_bitno(uint16_t card_no, uint16_t axis, ui
 uint16_t mh::models::q7216_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis, uint16_t org_logic, uint16_t filter) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    MSetting_SetParamU8(c, cardcmd::param::kHomePinLogic, axis, models::byte(org_logic));
+    MSetting_SetParamU8(c, cardcmd::param::kHomePinLogic, axis, wire::low8(org_logic));
     if (c->m_dwCardType != models::kCardType9647)
-        MSetting_SetParamU8(c, cardcmd::param::kHomePinExtra, axis, models::byte(filter));
+        MSetting_SetParamU8(c, cardcmd::param::kHomePinExtra, axis, wire::low8(filter));
     return models::kStatusOk;
 }
 
@@ -412,8 +407,8 @@ uint16_t mh::models::q7216_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
     if (models::ez_axes_refused(*c)) return models::kStatusBadArgument;
-    MSetting_SetParamU8(c, cardcmd::param::kEzLogic, axis, models::byte(ez_logic));
-    return MSetting_SetParamU8(c, cardcmd::param::kEzMode, axis, models::byte(ez_mode));
+    MSetting_SetParamU8(c, cardcmd::param::kEzLogic, axis, wire::low8(ez_logic));
+    return MSetting_SetParamU8(c, cardcmd::param::kEzMode, axis, wire::low8(ez_mode));
 }
 
 uint16_t mh::models::q7216_get_config_EZ_PIN(uint16_t card_no, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode) {

@@ -38,9 +38,7 @@ constexpr uint8_t kHcmpModeAppend6 = 6;
 constexpr uint8_t kHcmpToggleMode = 4;
 constexpr uint16_t kListAxisLimit = kCompareListAxes;
 constexpr uint16_t kBusAxisLimit = kCompareBusAxes;
-constexpr uint32_t kNonBusAxesMax = kCompareNonBusAxesMax;
 constexpr double kMultiTimeMin = 0.001;
-constexpr double kThousand = 1000.0;
 
 // The highest output bit a point may name.
 constexpr uint16_t kBitLimitPlain = 15;
@@ -52,13 +50,11 @@ constexpr uint16_t kCmpPinBitGroupK = 21;
 constexpr uint16_t kCmpPinBitPlain = 13;
 constexpr uint8_t kPinKindCmp = 12;
 
-bool bus_axis_mode(const CardContext& c) { return compare_bus_axis_mode(c); }
-bool group_k(const CardContext& c) { return type_in_group_k(c.m_dwCardType) && !card::card_on_platform_7339(c); }
 
 // The point calls' axis rule: any axis in bus-axis mode; else an axis below 64 or 255, on a card
 // with at most 128 axes.
 bool list_axis_ok(const CardContext& c, uint16_t axis) {
-    if (bus_axis_mode(c)) return true;
+    if (compare_bus_axis_mode(c)) return true;
     return (axis < kListAxisLimit || axis == kAllAxes) && c.m_byAxisNum <= kNonBusAxesMax;
 }
 bool read_axis_ok(const CardContext& c, uint16_t axis) { return compare_reader_axis_ok(c, axis); }
@@ -87,28 +83,23 @@ uint16_t read_u8_into(CardContext* c, uint16_t id, uint16_t index, uint16_t* out
 uint16_t read_i32_into(CardContext* c, uint16_t id, uint16_t index, int32_t* out) {
     return compare_read_i32(c, id, index, out);
 }
-template <class... Steps>
-uint16_t in_order(Steps&&... steps) {
-    return compare_in_order(std::forward<Steps>(steps)...);
-}
-
 // A u8 parameter of a unit, written or read back.
 uint16_t set_u8_param(uint16_t card_no, uint16_t id, uint16_t unit, uint16_t value);
 uint16_t get_u8_param(uint16_t card_no, uint16_t id, uint16_t unit, uint16_t* out);
 
 // Axis, time, source and logic of a compare unit: 90, 82, 76, 77 in that order.
 uint16_t set_unit_config(CardContext* c, uint16_t unit, uint16_t axis, uint16_t source, uint16_t logic, int32_t time) {
-    return in_order([&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpAxis, unit, static_cast<uint8_t>(axis)); },
-                    [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpTime, unit, time); },
-                    [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, unit, static_cast<uint8_t>(source)); },
-                    [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, unit, static_cast<uint8_t>(logic)); });
+    return compare_in_order([&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpAxis, unit, static_cast<uint8_t>(axis)); },
+                            [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpTime, unit, time); },
+                            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, unit, static_cast<uint8_t>(source)); },
+                            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, unit, static_cast<uint8_t>(logic)); });
 }
 uint16_t get_unit_config(CardContext* c, uint16_t unit, uint16_t* axis, uint16_t* source, uint16_t* logic,
                          int32_t* time) {
-    return in_order([&] { return read_u8_into(c, cardcmd::param::kCmpAxis, unit, axis); },
-                    [&] { return read_i32_into(c, cardcmd::param::kCmpTime, unit, time); },
-                    [&] { return read_u8_into(c, cardcmd::param::kCmpSource, unit, source); },
-                    [&] { return read_u8_into(c, cardcmd::param::kCmpLogic, unit, logic); });
+    return compare_in_order([&] { return read_u8_into(c, cardcmd::param::kCmpAxis, unit, axis); },
+                            [&] { return read_i32_into(c, cardcmd::param::kCmpTime, unit, time); },
+                            [&] { return read_u8_into(c, cardcmd::param::kCmpSource, unit, source); },
+                            [&] { return read_u8_into(c, cardcmd::param::kCmpLogic, unit, logic); });
 }
 
 // The older engine's clear: mode 0 written over a non-zero mode (4 over mode 0), then the mode
@@ -117,8 +108,8 @@ uint16_t toggle_clear(CardContext* c, uint16_t hcmp) {
     uint8_t mode = 0;
     card::MSetting_ReadParamU8(c, cardcmd::param::kCmpMode, hcmp, &mode);
     const uint8_t other = mode != 0 ? 0 : kHcmpToggleMode;
-    return in_order([&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpMode, hcmp, other); },
-                    [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpMode, hcmp, mode); });
+    return compare_in_order([&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpMode, hcmp, other); },
+                            [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpMode, hcmp, mode); });
 }
 
 uint8_t hcmp_mode(CardContext* c, uint16_t hcmp) {
@@ -130,12 +121,6 @@ uint8_t hcmp_mode(CardContext* c, uint16_t hcmp) {
 // The two axes of an extern point below the axis count.
 bool pair_axes_ok(const CardContext& c, const uint16_t* axis) {
     return axis != nullptr && axis_in(c, axis[0]) && axis_in(c, axis[1]);
-}
-
-template <class Body>
-uint16_t on_card(uint16_t card_no, Body&& body) {
-    CardContext* c = card_of(card_no);
-    return c != nullptr ? static_cast<uint16_t>(body(c)) : kStatusNotOpen;
 }
 
 uint32_t multi_value(uint16_t card_no, uint16_t command, uint16_t axis) {
@@ -166,17 +151,17 @@ uint16_t mh::models::q7216_set_cmp_config(uint16_t card_no, uint16_t axis, int32
                                           uint16_t cmp_logic) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
-        return in_order([&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis, cmp_pos); },
-                        [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, axis, static_cast<uint8_t>(cmp_source)); },
-                        [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, axis, static_cast<uint8_t>(cmp_logic)); });
+        return compare_in_order([&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis, cmp_pos); },
+                                [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, axis, static_cast<uint8_t>(cmp_source)); },
+                                [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpLogic, axis, static_cast<uint8_t>(cmp_logic)); });
     });
 }
 uint16_t mh::models::q7216_get_cmp_config(uint16_t card_no, uint16_t axis, int32_t* cmp_pos, uint16_t* cmp_source,
                                           uint16_t* cmp_logic) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        return in_order([&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis, cmp_pos); },
-                        [&] { return read_u8_into(c, cardcmd::param::kCmpSource, axis, cmp_source); },
-                        [&] { return read_u8_into(c, cardcmd::param::kCmpLogic, axis, cmp_logic); });
+        return compare_in_order([&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis, cmp_pos); },
+                                [&] { return read_u8_into(c, cardcmd::param::kCmpSource, axis, cmp_source); },
+                                [&] { return read_u8_into(c, cardcmd::param::kCmpLogic, axis, cmp_logic); });
     });
 }
 uint16_t mh::models::q7216_config_CMP_PIN(uint16_t card_no, uint16_t axis, uint16_t cmp_enable) {
@@ -198,7 +183,7 @@ uint16_t mh::models::q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis
                                  kStatusTargetRefused);
             return kStatusTargetRefused;
         }
-        return in_order(
+        return compare_in_order(
             [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpAxis, axis, static_cast<uint8_t>(cmp_axis)); },
             [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpConfigMode, axis, static_cast<uint8_t>(config_mode)); },
             [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpSource, axis, static_cast<uint8_t>(cmp_source)); },
@@ -208,24 +193,24 @@ uint16_t mh::models::q7216_set_cmp_config_extern(uint16_t card_no, uint16_t axis
 uint16_t mh::models::q7216_get_cmp_config_extern(uint16_t card_no, uint16_t axis, uint16_t* cmp_axis,
                                                  uint16_t* config_mode, uint16_t* cmp_source, int32_t* time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        return in_order([&] { return read_u8_into(c, cardcmd::param::kCmpAxis, axis, cmp_axis); },
-                        [&] { return read_u8_into(c, cardcmd::param::kCmpConfigMode, axis, config_mode); },
-                        [&] { return read_u8_into(c, cardcmd::param::kCmpSource, axis, cmp_source); },
-                        [&] { return read_i32_into(c, cardcmd::param::kCmpTime, axis, time); });
+        return compare_in_order([&] { return read_u8_into(c, cardcmd::param::kCmpAxis, axis, cmp_axis); },
+                                [&] { return read_u8_into(c, cardcmd::param::kCmpConfigMode, axis, config_mode); },
+                                [&] { return read_u8_into(c, cardcmd::param::kCmpSource, axis, cmp_source); },
+                                [&] { return read_i32_into(c, cardcmd::param::kCmpTime, axis, time); });
     });
 }
 uint16_t mh::models::q7216_set_CmpLiner(uint16_t card_no, uint16_t axis, int32_t first, int32_t second) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        return in_order([&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis, first); },
-                        [&] {
+        return compare_in_order([&] { return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis, first); },
+                                [&] {
                             return card::MSetting_SetParamI32(c, cardcmd::param::kCmpPos, axis | kSecondLinerValue, second);
                         });
     });
 }
 uint16_t mh::models::q7216_get_CmpLiner_extern(uint16_t card_no, uint16_t axis, int32_t* first, int32_t* second) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        return in_order([&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis, first); },
-                        [&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis | kSecondLinerValue, second); });
+        return compare_in_order([&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis, first); },
+                                [&] { return read_i32_into(c, cardcmd::param::kCmpPos, axis | kSecondLinerValue, second); });
     });
 }
 uint16_t mh::models::q7216_CmpFifoTable(uint16_t card_no, uint16_t axis, int32_t count, const int32_t* table) {
@@ -266,7 +251,7 @@ uint16_t mh::models::q9623_write_CMP_PIN(uint16_t card_no, uint16_t axis, uint16
 
 uint16_t mh::models::q7216_compare_config(uint16_t card_no, uint16_t axis, uint16_t enable, uint16_t cmp_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        if (!bus_axis_mode(*c) && ((axis != kAllAxes && !axis_in(*c, axis)) || c->m_byAxisNum > kNonBusAxesMax))
+        if (!compare_bus_axis_mode(*c) && ((axis != kAllAxes && !axis_in(*c, axis)) || c->m_byAxisNum > kNonBusAxesMax))
             return kStatusBadArgument;
         return cc::Compare_SetConfig(c, static_cast<uint8_t>(enable), static_cast<uint8_t>(axis),
                                      static_cast<uint8_t>(cmp_source));
@@ -355,7 +340,7 @@ int32_t whole_units_i32(int64_t thousandths) {
 
 uint16_t mh::models::q7216_compare_get_current_point(uint16_t card_no, uint16_t axis, int32_t* out) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        if (!bus_axis_mode(*c) && axis >= kListAxisLimit && axis != kAllAxes) return kStatusBadArgument;
+        if (!compare_bus_axis_mode(*c) && axis >= kListAxisLimit && axis != kAllAxes) return kStatusBadArgument;
         if (out == nullptr) return kStatusBadArgument;
         const bool both = axis == kAllAxes;
         // The read's status is not reported: a point that cannot be read reads 0.
@@ -377,7 +362,7 @@ uint32_t mh::models::q7216_compare_get_points_runned(uint16_t card_no, uint16_t 
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
     // Axes of the list only: the two-axis list has its own reader.
-    if (axis > (bus_axis_mode(*c) ? kBusAxisLimit - 1 : kListAxisLimit - 1)) return kStatusBadArgument;
+    if (axis > (compare_bus_axis_mode(*c) ? kBusAxisLimit - 1 : kListAxisLimit - 1)) return kStatusBadArgument;
     uint32_t v = 0;
     return cc::Compare_GetPointsRunned(c, static_cast<uint8_t>(axis), &v) == kStatusOk ? v : 0;
 }
@@ -461,17 +446,17 @@ uint16_t mh::models::q7216_hcmp_set_config_ex(uint16_t card_no, uint16_t hcmp, u
                                               uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (dist < 0 || dist > UINT16_MAX) return kStatusBadArgument;  // parameter 227 is 16 bits
-        return in_order([&] { return set_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); },
-                        [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpConfigMode, hcmp, static_cast<uint8_t>(cmp_mode)); },
-                        [&] { return card::MSetting_SetParamU16(c, cardcmd::param::kHcmpConfigEx, hcmp, static_cast<uint16_t>(dist)); });
+        return compare_in_order([&] { return set_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); },
+                                [&] { return card::MSetting_SetParamU8(c, cardcmd::param::kCmpConfigMode, hcmp, static_cast<uint8_t>(cmp_mode)); },
+                                [&] { return card::MSetting_SetParamU16(c, cardcmd::param::kHcmpConfigEx, hcmp, static_cast<uint16_t>(dist)); });
     });
 }
 uint16_t mh::models::q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                               uint16_t* cmp_logic, uint16_t* cmp_mode, int32_t* dist, int32_t* time) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        return in_order([&] { return get_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); },
-                        [&] { return read_u8_into(c, cardcmd::param::kCmpConfigMode, hcmp, cmp_mode); },
-                        [&] {
+        return compare_in_order([&] { return get_unit_config(c, hcmp, axis, cmp_source, cmp_logic, time); },
+                                [&] { return read_u8_into(c, cardcmd::param::kCmpConfigMode, hcmp, cmp_mode); },
+                                [&] {
                             uint16_t d = 0;
                             const uint16_t s = compare_read_u16(c, cardcmd::param::kHcmpConfigEx, hcmp, &d);
                             if (s == kStatusOk && dist != nullptr) *dist = d;
@@ -482,8 +467,8 @@ uint16_t mh::models::q7216_hcmp_get_config_ex(uint16_t card_no, uint16_t hcmp, u
 uint16_t mh::models::q7216_hcmp_set_liner(uint16_t card_no, uint16_t hcmp, int32_t Increment, int32_t Count) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (Count < 0) return kStatusBadArgument;
-        return in_order([&] { return card::MSetting_SetParamI32(c, cardcmd::param::kHcmpLinerInc, hcmp, Increment); },
-                        [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kHcmpLinerCount, hcmp, Count); });
+        return compare_in_order([&] { return card::MSetting_SetParamI32(c, cardcmd::param::kHcmpLinerInc, hcmp, Increment); },
+                                [&] { return card::MSetting_SetParamI32(c, cardcmd::param::kHcmpLinerCount, hcmp, Count); });
     });
 }
 uint16_t mh::models::q7216_hcmp_get_liner(uint16_t card_no, uint16_t hcmp, int32_t* Increment, int32_t* Count) {

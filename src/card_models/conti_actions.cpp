@@ -151,7 +151,6 @@ uint16_t mh::models::q7216_conti_delay(uint16_t card_no, uint16_t crd, double de
 namespace mh::models {
 namespace {
 
-constexpr uint16_t kDaChannelMax = 2;
 constexpr uint16_t kDaFollowMax = 3;
 
 // The card and the mapped list number as the request's byte: 9 for a bad card, 2 when it does not fit.

@@ -46,8 +46,6 @@ namespace {
 using card::CardContext;
 using card::kContiSlots;
 
-constexpr uint8_t kAbsolute = 1;
-constexpr uint8_t kRelative = 0;
 constexpr uint16_t kArcSpanAxes = 3;  // the arc's own axes: the first three given, in slots 0..2
 constexpr double kPi = 3.1415926;
 constexpr double kOnLine = 1e-13;
@@ -355,7 +353,6 @@ uint8_t mh::models::q7216_conti_check_run_state(uint16_t card_no, uint16_t crd) 
 }
 
 uint8_t mh::models::q7216_conti_check_done(uint16_t card_no, uint16_t crd) {
-    constexpr uint8_t kRunStateStopped = 4;
     return q7216_conti_check_run_state(card_no, crd) == kRunStateStopped ? 1 : 0;
 }
 

@@ -54,6 +54,9 @@ struct PackArgs {
     std::initializer_list<const double*> per_axis = {};
 };
 
+// An integer argument as the scalar a record carries.
+inline double pack_arg(int64_t v) { return static_cast<double>(v); }
+
 // Appends one record for the card (0..15, checked by the caller): flushes first when it would
 // not fit (275 and 277 above fill 992, 296 when fill + 18n exceeds 978); 0, or the status of a
 // flush that failed (nothing appended). A record longer than the whole buffer, a missing array,

@@ -22,17 +22,13 @@ namespace {
 
 using card::CardContext;
 
-constexpr uint32_t kCardType9A1E = 0x9A1E;
+using card::kCardType9A1E;
 
 // A real the card keeps as f32: finite and within the f32 range.
 bool fits_f32(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
 
 // The getters of the value-returning accessors: status 0 after the crd checks, and the value
 // read, or the accessor's failure value (255, -1, 4294967296.0) when the card did not answer.
-template <class T>
-void put(T* out, T v) {
-    if (out != nullptr) *out = v;
-}
 
 // Seconds to whole milliseconds, rounded; `otherwise` when not above 0. False when it does not fit.
 bool time_ms(double seconds, int32_t otherwise, int32_t* ms) {

@@ -26,7 +26,7 @@ constexpr uint32_t kEmergencyCodeBytes = 4;
 
 // Runs `body` on the card of a number; 9 above 15.
 template <class Body>
-uint16_t on_card(uint16_t card_no, Body&& body) {
+uint16_t on_card_record(uint16_t card_no, Body&& body) {
     CardContext* c = card_of(card_no);
     return c != nullptr ? static_cast<uint16_t>(body(*c)) : kStatusNotOpen;
 }
@@ -67,13 +67,13 @@ namespace cardcmd = mh::cardcmd;
 // ---- control word and operation mode of a bus axis ----
 
 uint16_t mh::models::q7216_set_axis_contrlword(uint16_t card_no, uint16_t axis, int32_t value) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return mh::card::MSetting_SetParamI32(&c, cardcmd::param::kControlWord, axis, value);
     });
 }
 
 uint16_t mh::models::q7216_get_axis_contrlword(uint16_t card_no, uint16_t axis, int32_t* value) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         const int32_t v = mh::card::MSetting_GetParamI32(&c, cardcmd::param::kControlWord, axis);
         if (value != nullptr) *value = v;
         return mh::models::kStatusOk;
@@ -81,27 +81,27 @@ uint16_t mh::models::q7216_get_axis_contrlword(uint16_t card_no, uint16_t axis, 
 }
 
 uint16_t mh::models::q9623_get_axis_contrlword(uint16_t card_no, uint16_t axis, uint16_t* value) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_GetControlWord(&c, axis, value);
     });
 }
 
 uint16_t mh::models::q7216_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return mh::card::MSetting_SetParamI32(&c, cardcmd::param::kControlMode, axis, mode);
     });
 }
 
 // The axis check lets axis == the axis count through, as the card's firmware expects.
 uint16_t mh::models::q9623_set_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t mode) {
-    return on_card(card_no, [&](CardContext& c) -> uint16_t {
+    return on_card_record(card_no, [&](CardContext& c) -> uint16_t {
         if (axis > c.m_byAxisNum) return mh::models::kStatusNotOpen;
         return mh::card::MSetting_SetParamI32(&c, cardcmd::param::kControlMode, axis, mode);
     });
 }
 
 uint16_t mh::models::q7216_get_axis_contrlmode(uint16_t card_no, uint16_t axis, int32_t* mode) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         const int32_t v = mh::card::MSetting_GetParamI32(&c, cardcmd::param::kControlMode, axis);
         if (mode != nullptr) *mode = v;
         return mh::models::kStatusOk;
@@ -111,7 +111,7 @@ uint16_t mh::models::q7216_get_axis_contrlmode(uint16_t card_no, uint16_t axis, 
 // ---- manager and master parameters ----
 
 uint16_t mh::models::q7216_set_manager_para(uint16_t card_no, uint16_t index, int32_t value, uint8_t value2) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         const uint16_t status = mh::card::MSetting_SetParamI32(&c, cardcmd::param::kManagerValue, index, value);
         if (status != mh::models::kStatusOk) return status;
         return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kManagerMode, index, value2);
@@ -119,7 +119,7 @@ uint16_t mh::models::q7216_set_manager_para(uint16_t card_no, uint16_t index, in
 }
 
 uint16_t mh::models::q7216_get_manager_para(uint16_t card_no, uint16_t index, int32_t* value, uint16_t* value2) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         const int32_t v = mh::card::MSetting_GetParamI32(&c, cardcmd::param::kManagerValue, index);
         const uint8_t v2 = mh::card::MSetting_GetParamU8(&c, cardcmd::param::kManagerMode, index);
         if (value != nullptr) *value = v;
@@ -129,13 +129,13 @@ uint16_t mh::models::q7216_get_manager_para(uint16_t card_no, uint16_t index, in
 }
 
 uint16_t mh::models::q7216_set_master_para(uint16_t card_no, uint16_t port, uint8_t para1, uint16_t word, uint8_t para2) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_SetMasterPara(&c, static_cast<uint8_t>(port), para1, word, para2);
     });
 }
 
 uint16_t mh::models::q7216_get_master_para(uint16_t card_no, uint16_t port, uint8_t* para1, uint16_t* word, uint8_t* para2) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_GetMasterPara(&c, static_cast<uint8_t>(port), para1, word, para2);
     });
 }
@@ -144,7 +144,7 @@ uint16_t mh::models::q7216_get_master_para(uint16_t card_no, uint16_t port, uint
 
 uint16_t mh::models::q7216_set_manager_od(uint16_t card_no, uint16_t port, uint16_t index, uint16_t subindex,
                                           uint16_t valuelength, int32_t value) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_SetManagerOd(&c, static_cast<uint8_t>(port), index, static_cast<uint8_t>(subindex),
                                          static_cast<uint8_t>(valuelength), value);
     });
@@ -152,7 +152,7 @@ uint16_t mh::models::q7216_set_manager_od(uint16_t card_no, uint16_t port, uint1
 
 uint16_t mh::models::q7216_get_manager_od(uint16_t card_no, uint16_t port, uint16_t index, uint16_t subindex,
                                           uint16_t valuelength, int32_t* value) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_GetManagerOd(&c, static_cast<uint8_t>(port), index, static_cast<uint8_t>(subindex),
                                          static_cast<uint8_t>(valuelength), value);
     });
@@ -160,7 +160,7 @@ uint16_t mh::models::q7216_get_manager_od(uint16_t card_no, uint16_t port, uint1
 
 uint16_t mh::models::q7216_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index, uint16_t subindex,
                                        uint16_t valuelength, int32_t value) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_SetNodeOd(&c, static_cast<uint8_t>(port), static_cast<uint8_t>(nodenum), index,
                                       static_cast<uint8_t>(subindex), static_cast<uint8_t>(valuelength), value);
     });
@@ -168,7 +168,7 @@ uint16_t mh::models::q7216_set_node_od(uint16_t card_no, uint16_t port, uint16_t
 
 uint16_t mh::models::q9623_set_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index, uint16_t subindex,
                                        uint16_t valuelength, int32_t value) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_SetNodeOdWide(&c, static_cast<uint8_t>(port), nodenum, index,
                                           static_cast<uint8_t>(subindex), static_cast<uint8_t>(valuelength), value);
     });
@@ -176,7 +176,7 @@ uint16_t mh::models::q9623_set_node_od(uint16_t card_no, uint16_t port, uint16_t
 
 uint16_t mh::models::q7216_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index, uint16_t subindex,
                                        uint16_t valuelength, int32_t* value) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_GetNodeOd(&c, static_cast<uint8_t>(port), static_cast<uint8_t>(nodenum), index,
                                       static_cast<uint8_t>(subindex), static_cast<uint8_t>(valuelength), value);
     });
@@ -184,7 +184,7 @@ uint16_t mh::models::q7216_get_node_od(uint16_t card_no, uint16_t port, uint16_t
 
 uint16_t mh::models::q9623_get_node_od(uint16_t card_no, uint16_t port, uint16_t nodenum, uint16_t index, uint16_t subindex,
                                        uint16_t valuelength, int32_t* value) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_GetNodeOdWide(&c, static_cast<uint8_t>(port), nodenum, index,
                                           static_cast<uint8_t>(subindex), static_cast<uint8_t>(valuelength), value);
     });
@@ -193,7 +193,7 @@ uint16_t mh::models::q9623_get_node_od(uint16_t card_no, uint16_t port, uint16_t
 // ---- error codes ----
 
 uint16_t mh::models::q7216_get_errcode(uint16_t card_no, uint16_t axis, uint16_t* code) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         const uint16_t v = mh::card::card_query_errcode(&c, static_cast<uint8_t>(axis));
         if (code != nullptr) *code = v;
         return mh::models::kStatusOk;
@@ -201,14 +201,14 @@ uint16_t mh::models::q7216_get_errcode(uint16_t card_no, uint16_t axis, uint16_t
 }
 
 uint16_t mh::models::q9623_get_errcode_fieldbus(uint16_t card_no, uint16_t port, uint16_t* code) {
-    return on_card(card_no, [&](CardContext& c) -> uint16_t {
+    return on_card_record(card_no, [&](CardContext& c) -> uint16_t {
         if (code == nullptr) return mh::models::kStatusOk;
         return mh::card::card_query_bus_errcode(&c, static_cast<uint8_t>(port), code);
     });
 }
 
 uint16_t mh::models::q9623_get_axis_errcode(uint16_t card_no, uint16_t axis, uint16_t* code) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         if (code != nullptr) *code = mh::card::card_query_axis_errcode(&c, axis);
         return mh::models::kStatusOk;
     });
@@ -216,7 +216,7 @@ uint16_t mh::models::q9623_get_axis_errcode(uint16_t card_no, uint16_t axis, uin
 
 // The reply's word and two bytes; the two 8-byte fields stay on the card's side.
 uint16_t mh::models::q7216_get_can_errcode_extern(uint16_t card_no, uint16_t* code, uint16_t* first, uint16_t* second) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         uint16_t w = 0;
         uint8_t b1 = 0;
         uint8_t b2 = 0;
@@ -232,17 +232,17 @@ uint16_t mh::models::q7216_get_can_errcode_extern(uint16_t card_no, uint16_t* co
 }
 
 uint16_t mh::models::q7216_clear_errcode(uint16_t card_no, uint16_t axis) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_ClearErrcode(&c, static_cast<uint8_t>(axis));
     });
 }
 
 uint16_t mh::models::q9623_clear_axis_errcode(uint16_t card_no, uint16_t axis) {
-    return on_card(card_no, [&](CardContext& c) { return mh::card::card_send_clear_axis_errcode(&c, axis); });
+    return on_card_record(card_no, [&](CardContext& c) { return mh::card::card_send_clear_axis_errcode(&c, axis); });
 }
 
 uint16_t mh::models::q9623_clear_errcode_fieldbus(uint16_t card_no, uint16_t port) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_ClearBusErrcode(&c, static_cast<uint8_t>(port));
     });
 }
@@ -250,7 +250,7 @@ uint16_t mh::models::q9623_clear_errcode_fieldbus(uint16_t card_no, uint16_t por
 // ---- enable block, IO counts, node lists, NMT ----
 
 uint16_t mh::models::q7216_enable_axis(uint16_t card_no, const uint8_t* block) {
-    return on_card(card_no, [&](CardContext& c) -> uint16_t {
+    return on_card_record(card_no, [&](CardContext& c) -> uint16_t {
         if (block == nullptr) return mh::models::kStatusBadArgument;
         return cardcmd::Bus_EnableAxis(&c, block);
     });
@@ -267,7 +267,7 @@ uint16_t mh::models::q7216_get_total_ionum(uint16_t card_no, uint16_t* first, ui
 }
 
 uint16_t mh::models::q7216_get_LostHeartbeat_Nodes(uint16_t card_no, uint16_t port, uint16_t* nodes, uint16_t* count) {
-    return on_card(card_no, [&](CardContext& c) -> uint16_t {
+    return on_card_record(card_no, [&](CardContext& c) -> uint16_t {
         if (nodes == nullptr || count == nullptr) return mh::models::kStatusBadArgument;
         uint8_t block[mh::models::kNodeBlockBytes] = {};
         const uint16_t status = cardcmd::Bus_LostHeartbeatNodes(&c, static_cast<uint8_t>(port), block);
@@ -279,7 +279,7 @@ uint16_t mh::models::q7216_get_LostHeartbeat_Nodes(uint16_t card_no, uint16_t po
 }
 
 uint16_t mh::models::q7216_get_EmergeneyMessege_Nodes(uint16_t card_no, uint16_t port, uint32_t* codes, uint16_t* count) {
-    return on_card(card_no, [&](CardContext& c) -> uint16_t {
+    return on_card_record(card_no, [&](CardContext& c) -> uint16_t {
         if (codes == nullptr || count == nullptr) return mh::models::kStatusBadArgument;
         uint8_t block[mh::models::kNodeBlockBytes] = {};
         const uint16_t status = cardcmd::Bus_EmergencyNodes(&c, static_cast<uint8_t>(port), block);
@@ -295,21 +295,21 @@ uint16_t mh::models::q7216_get_EmergeneyMessege_Nodes(uint16_t card_no, uint16_t
 }
 
 uint16_t mh::models::q7216_SendNmtCommand(uint16_t card_no, uint8_t first, uint8_t second, uint8_t third) {
-    return on_card(card_no, [&](CardContext& c) { return cardcmd::Bus_SendNmt(&c, first, second, third); });
+    return on_card_record(card_no, [&](CardContext& c) { return cardcmd::Bus_SendNmt(&c, first, second, third); });
 }
 
 // ---- synchronous moves (command 113) ----
 
 uint16_t mh::models::q7216_syn_move(uint16_t card_no, uint16_t n, const uint16_t* axes, const int32_t* dist,
                                     const uint16_t* modes) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return mh::models::syn_move<int32_t, int32_t>(c, n, axes, dist, modes, mh::card::card_send_syn_move);
     });
 }
 
 uint16_t mh::models::q9623_syn_move_unit(uint16_t card_no, uint16_t n, const uint16_t* axes, const double* dist,
                                          const uint16_t* modes) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return mh::models::syn_move<double, float>(c, n, axes, dist, modes, mh::card::card_send_syn_move_unit);
     });
 }
@@ -317,44 +317,44 @@ uint16_t mh::models::q9623_syn_move_unit(uint16_t card_no, uint16_t n, const uin
 // ---- IO of bus nodes ----
 
 uint16_t mh::models::q7216_fex_write_outbit(uint16_t card_no, uint16_t node, uint16_t bit, uint16_t level) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Io_WriteNodeOutbit(&c, static_cast<uint8_t>(node), static_cast<uint8_t>(bit),
                                            level != 0 ? 1 : 0);
     });
 }
 
 uint16_t mh::models::q7216_fex_read_outbit(uint16_t card_no, uint16_t node, uint16_t bit, uint8_t* level) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Io_ReadNodeOutbit(&c, static_cast<uint8_t>(node), static_cast<uint8_t>(bit), level);
     });
 }
 
 uint16_t mh::models::q7216_fex_read_inbit(uint16_t card_no, uint16_t node, uint16_t bit, uint8_t* level) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Io_ReadNodeInbit(&c, static_cast<uint8_t>(node), static_cast<uint8_t>(bit), level);
     });
 }
 
 uint16_t mh::models::q7216_fex_set_da_output(uint16_t card_no, uint16_t node, uint16_t channel, int32_t value) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Io_SetNodeDaOutput(&c, static_cast<uint8_t>(node), static_cast<uint8_t>(channel), value);
     });
 }
 
 uint16_t mh::models::q7216_fex_get_da_output(uint16_t card_no, uint16_t node, uint16_t channel, int32_t* value) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Io_GetNodeDaOutput(&c, static_cast<uint8_t>(node), static_cast<uint8_t>(channel), value);
     });
 }
 
 uint16_t mh::models::q7216_fex_get_ad_input(uint16_t card_no, uint16_t node, uint16_t channel, int32_t* value) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Io_GetNodeAdInput(&c, static_cast<uint8_t>(node), static_cast<uint8_t>(channel), value);
     });
 }
 
 uint16_t mh::models::q7216_set_alias_address_enable(uint16_t card_no, uint16_t enable) {
-    return on_card(card_no, [&](CardContext& c) {
+    return on_card_record(card_no, [&](CardContext& c) {
         return cardcmd::Bus_SetAliasEnable(&c, enable);
     });
 }

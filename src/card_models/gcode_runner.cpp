@@ -13,6 +13,7 @@
 #include "card_models/axis_common.h"
 #include "card_models/crd_common.h"
 #include "card_models/gcode_program.h"
+#include "card_models/list_room.h"
 #include "card_models/models.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -24,14 +25,12 @@ constexpr uint16_t kList = 0;
 constexpr uint16_t kAxisCount = 3;
 constexpr uint16_t kArcAxisCount = 2;  // arcs by radius use the first two axes
 const uint16_t kAxes[kAxisCount] = {0, 1, 2};
-constexpr uint16_t kAbsolute = 1;
 constexpr double kStartSTime = 0.005;      // s
 constexpr double kSpeedRamp = 0.01;        // s, acceleration and deceleration after an F word
 constexpr double kRadiusStep = 0.001;      // user units added to a radius too short for its chord
 constexpr uint16_t kRadiusTooShort = 61;
-constexpr uint8_t kRunStateStopped = 4;
 constexpr uint16_t kStopped = 0xFFFF;
-constexpr size_t kPathMax = 255;           // characters of the program's path
+constexpr size_t kProgramPathMax = 255;           // characters of the program's path
 
 // Waits until list 0 has room for one more segment.
 uint16_t wait_room(card::CardContext* c, uint8_t mapped, const StopToken& token) {
@@ -122,8 +121,8 @@ using namespace mh;
 uint16_t mh::models::q7216_nc_program(uint16_t card_no, const char* path) {
     if (!card::card_no_valid(card_no) || path == nullptr) return models::kStatusBadArgument;
     // The worker keeps its own copy of the path, of at most 255 characters.
-    const size_t length = strnlen(path, models::kPathMax + 1);
-    if (length > models::kPathMax) return models::kStatusBadArgument;
+    const size_t length = strnlen(path, models::kProgramPathMax + 1);
+    if (length > models::kProgramPathMax) return models::kStatusBadArgument;
     std::string copy(path, length);
     switch (models::start_card_worker(card_no, [card_no, copy = std::move(copy)](const models::StopToken& token) {
         models::run_nc_program(card_no, copy, token);

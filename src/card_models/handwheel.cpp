@@ -45,7 +45,6 @@ constexpr uint8_t kModeList = 0;
 constexpr double kThousandths = 1000.0;
 constexpr double kHundredths = 100.0;
 
-bool group_k(const CardContext& c) { return type_in_group_k(c.m_dwCardType) && !card::card_on_platform_7339(c); }
 
 // Ratio checks, the same the encoders make, so a refusal comes before any stop or write.
 bool integer_ratio_fits(int32_t multi) {

@@ -20,8 +20,6 @@ using card::CardContext;
 constexpr uint16_t kModesCountedFromOne = 13;  // modes below this are stored + 1
 constexpr uint32_t kCardTypeC7A1 = 0xC7A1;     // stores the mode as given
 constexpr uint32_t kInfoKindWholeUnits = 2;    // home speed in whole units, not thousandths
-constexpr double kThousand = 1000.0;
-constexpr uint32_t kNonBusAxesMax = 128;
 
 // The answers of firmware that has no 16-bit home mode.
 bool no_wide_home_mode(uint16_t status) {

@@ -23,7 +23,6 @@ constexpr double kSlowestVectorSpeed = 0.01;  // pulses/s
 constexpr double kLargestRadiusDelta = 100.0; // tenths of the radius difference: 1000 pulses
 constexpr double kResolutionDeg = 0.1;
 constexpr uint16_t kMonitorNotStarted = 0xFFFF;
-constexpr uint16_t kAbsolute = 1;
 constexpr uint32_t kMonitorPollMs = 1;
 
 bool pair_running(const CardContext& c, uint16_t crd) {

@@ -19,11 +19,8 @@ constexpr double kChordError = 0.01;           // pulses
 constexpr double kTwoRootTwo = 2.8284;
 constexpr uint8_t kSingleList = 0;
 constexpr uint32_t kChordPollMs = 2;
-constexpr uint16_t kRelative = 0;
-constexpr uint16_t kAbsolute = 1;
 constexpr uint16_t kHelixAxes[3] = {0, 1, 2};
 constexpr uint16_t kMaxListAxes = 128;
-constexpr uint8_t kRunStateStopped = 4;
 
 struct Point3 {
     int32_t x = 0, y = 0, z = 0;

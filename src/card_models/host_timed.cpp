@@ -137,7 +137,7 @@ uint16_t arc_checks(uint16_t card_no, uint16_t n, const uint16_t* axes, const do
 // ---- list segments ----
 
 constexpr uint16_t kHostLists = 2;  // lists 0 and 1 only
-constexpr uint16_t kWireAxisMax = 254;
+constexpr uint16_t kSegmentAxisMax = 254;
 
 // The list calls' checks: the card, list 0 or 1, at most 6 axes and their arrays.
 uint16_t list_checks(uint16_t card_no, uint16_t list, uint16_t n, const uint16_t* axes, const double* target,
@@ -286,7 +286,7 @@ uint16_t mh::models::q7216_conti_line_unit1(uint16_t card_no, uint16_t list, uin
         return s;
     if (posi_mode != 0) {
         for (uint16_t i = 0; i < axis_num; ++i)
-            if (axis_list[i] > models::kWireAxisMax) return kStatusBadArgument;
+            if (axis_list[i] > models::kSegmentAxisMax) return kStatusBadArgument;
     }
     const models::Start from = models::list_start_of(card_no, list, axis_num, axis_list, posi_mode, models::kStartAxes);
     const double ramp = calc::GetTaccdec(speed, ta, models::line_length(from, target, axis_num));

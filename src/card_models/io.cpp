@@ -20,11 +20,11 @@ namespace {
 
 using card::CardContext;
 
-constexpr uint32_t kOlderBitBase = 1;        // the older set's card bit of application bit 0
+using cardcmd::kOlderBitBase;
 constexpr uint32_t kOlderPort0Shadow = 0xFFFFFFFF;
 constexpr uint16_t kMaxVirtualBit = 15;
 constexpr uint8_t kIoTypes = 8;              // PEL, NEL, ORG, EMG, DSTP, ALM, RDY, INP
-constexpr uint32_t kCardType9A1E = 0x9A1E;
+using card::kCardType9A1E;
 constexpr uint32_t kCardMutexWaitMs = 1000;
 constexpr uint32_t kLow16 = 0xFFFF;
 
@@ -40,10 +40,8 @@ constexpr uint16_t kCanStateFailed = 2;
 
 // PWM and DA.
 constexpr uint16_t kPwmChannels = 12;
-constexpr uint16_t kDaChannelMax = 2;
 
 // Parameters.
-constexpr uint32_t kNonBusAxesMax = 128;
 
 // List coordinate systems.
 constexpr uint32_t kCrdMax = 16;

@@ -33,10 +33,8 @@ namespace cc = mh::cardcmd;
 
 constexpr int32_t kHistoryMode = 2;
 constexpr int32_t kHistoryDepth = card::kLatchHistoryDepth;
-constexpr uint32_t kNonBusAxesMax = 128;
 constexpr uint32_t kLtcGroup = 4;
-constexpr double kThousand = 1000.0;
-constexpr uint32_t kCardType8152 = 0x8152;
+using card::kCardType8152;
 
 platform::CriticalSection g_history_lock[card::kCardCount];
 
@@ -45,9 +43,7 @@ platform::CriticalSection& history_lock(const CardContext& c) {
 }
 
 bool has_history(uint32_t axis) { return axis < static_cast<uint32_t>(card::kLatchAxes); }
-bool bus_axis_mode(const CardContext& c) { return compare_bus_axis_mode(c); }
-bool too_many_axes(const CardContext& c) { return !bus_axis_mode(c) && c.m_byAxisNum > kNonBusAxesMax; }
-bool group_k(const CardContext& c) { return type_in_group_k(c.m_dwCardType) && !card::card_on_platform_7339(c); }
+bool too_many_axes(const CardContext& c) { return !compare_bus_axis_mode(c) && c.m_byAxisNum > kNonBusAxesMax; }
 bool mode_follows_type(const CardContext& c) {
     return c.m_dwCardType == kCardType8152 || c.m_dwCardType == card::kCardType8153 ||
            c.m_dwCardType == card::kCardType9862;
@@ -64,16 +60,6 @@ bool filter_grouped_for_read(const CardContext& c) {
 }
 uint16_t ltc_index(uint16_t axis, bool grouped) { return grouped ? static_cast<uint16_t>(axis / kLtcGroup) : axis; }
 
-template <class Body>
-uint16_t on_card(uint16_t card_no, Body&& body) {
-    CardContext* c = card_of(card_no);
-    return c != nullptr ? static_cast<uint16_t>(body(c)) : kStatusNotOpen;
-}
-
-template <class... Steps>
-uint16_t in_order(Steps&&... steps) {
-    return compare_in_order(std::forward<Steps>(steps)...);
-}
 uint16_t read_u8(CardContext* c, uint16_t id, uint16_t index, uint16_t* out) {
     return compare_read_u8(c, id, index, out);
 }
@@ -130,7 +116,7 @@ int32_t latch_value(CardContext* c, uint16_t axis) {
 }  // namespace
 
 bool latch_axis_ok(const CardContext& c, uint16_t axis) {
-    return bus_axis_mode(c) || (axis < c.m_byAxisNum && c.m_byAxisNum <= kNonBusAxesMax);
+    return compare_bus_axis_mode(c) || (axis < c.m_byAxisNum && c.m_byAxisNum <= kNonBusAxesMax);
 }
 
 }  // namespace mh::models
@@ -174,8 +160,8 @@ uint16_t mh::models::q7216_SetLtcOutMode(uint16_t card_no, uint16_t axis, uint16
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         const uint16_t index = ltc_index(axis, !group_k(*c));
-        return in_order([&] { return set_u8(c, cardcmd::param::kLatchOutEnable, index, enable); },
-                        [&] { return set_u8(c, cardcmd::param::kLatchOutBit, index, bitno); });
+        return compare_in_order([&] { return set_u8(c, cardcmd::param::kLatchOutEnable, index, enable); },
+                                [&] { return set_u8(c, cardcmd::param::kLatchOutBit, index, bitno); });
     });
 }
 
@@ -183,8 +169,8 @@ uint16_t mh::models::q7216_GetLtcOutMode(uint16_t card_no, uint16_t axis, uint16
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         const uint16_t index = ltc_index(axis, !group_k(*c));
-        return in_order([&] { return read_u8(c, cardcmd::param::kLatchOutEnable, index, enable); },
-                        [&] { return read_u8(c, cardcmd::param::kLatchOutBit, index, bitno); });
+        return compare_in_order([&] { return read_u8(c, cardcmd::param::kLatchOutEnable, index, enable); },
+                                [&] { return read_u8(c, cardcmd::param::kLatchOutBit, index, bitno); });
     });
 }
 
@@ -235,16 +221,16 @@ uint16_t mh::models::q7216_get_config_latch_mode(uint16_t card_no, uint16_t axis
 uint16_t mh::models::q7216_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t ltc_logic,
                                                     uint16_t latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        return in_order([&] { return set_u8(c, cardcmd::param::kLatchSource, axis, latch_source); },
-                        [&] { return set_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic); });
+        return compare_in_order([&] { return set_u8(c, cardcmd::param::kLatchSource, axis, latch_source); },
+                                [&] { return set_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic); });
     });
 }
 
 uint16_t mh::models::q7216_get_config_latch_mode_extern(uint16_t card_no, uint16_t axis, uint16_t* ltc_logic,
                                                         uint16_t* latch_source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        return in_order([&] { return read_u8(c, cardcmd::param::kLatchSource, axis, latch_source); },
-                        [&] { return read_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic); });
+        return compare_in_order([&] { return read_u8(c, cardcmd::param::kLatchSource, axis, latch_source); },
+                                [&] { return read_u8(c, cardcmd::param::kLtcLogic, axis, ltc_logic); });
     });
 }
 
@@ -360,18 +346,18 @@ uint16_t set_latch_mode(uint16_t card_no, const LatchParams& p, uint16_t axis, u
                         uint16_t source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!latch_axis_ok(*c, axis)) return kStatusBadArgument;
-        return in_order([&] { return set_u8(c, p.logic, axis, logic); },
-                        [&] { return set_u8(c, p.source, axis, source); },
-                        [&] { return set_u8(c, p.enable, axis, enable); });
+        return compare_in_order([&] { return set_u8(c, p.logic, axis, logic); },
+                                [&] { return set_u8(c, p.source, axis, source); },
+                                [&] { return set_u8(c, p.enable, axis, enable); });
     });
 }
 uint16_t get_latch_mode(uint16_t card_no, const LatchParams& p, uint16_t axis, uint16_t* enable, uint16_t* logic,
                         uint16_t* source) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!latch_axis_ok(*c, axis)) return kStatusBadArgument;
-        return in_order([&] { return read_u8(c, p.logic, axis, logic); },
-                        [&] { return read_u8(c, p.source, axis, source); },
-                        [&] { return read_u8(c, p.enable, axis, enable); });
+        return compare_in_order([&] { return read_u8(c, p.logic, axis, logic); },
+                                [&] { return read_u8(c, p.source, axis, source); },
+                                [&] { return read_u8(c, p.enable, axis, enable); });
     });
 }
 

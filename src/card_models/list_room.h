@@ -24,6 +24,9 @@ struct RoomWait {
     uint32_t room_needed = 1;
 };
 
+// The run state of a list that has stopped.
+inline constexpr uint8_t kRunStateStopped = 4;
+
 // Waits until list `wire_crd` (the number the card's room and run-state commands take) has room
 // for one segment: 0 then; 0xFFFF on the token's stop request (or the helix stop request when
 // watched); the status of a failed room or run-state query (9 once the card is closed); 51 when

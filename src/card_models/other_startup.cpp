@@ -32,7 +32,6 @@ constexpr uint32_t kOneCardCrdNum = 4;
 constexpr uint8_t kFieldbusCrdNum = 8;
 constexpr uint16_t kEthernetOpenFlags = 0x82;  // TCP, no probe
 
-bool debug_output() { return card::g_nDebugOutputEnable.load() != 0; }
 
 bool equivalent_on_card(const CardContext& r) {
     return card::card_on_platform_7339(r) || r.m_dwCardType == card::kCardType9647 ||

@@ -33,7 +33,6 @@ using card::kCardOk;
 // The spare record of the exchange sort (a record is too large for the stack).
 CardContext g_spareRecord;
 
-bool debug_output() { return card::g_nDebugOutputEnable.load() != 0; }
 
 // The bus-axis query (1102) and, in bus-axis mode, the map of the card's fieldbus axes.
 void read_bus_axis_map(CardContext& r) {

@@ -21,13 +21,9 @@ namespace {
 using card::CardContext;
 using cardcmd::ProfileValues;
 
-constexpr double kMinTime = 0.001;
-constexpr double kSpeedCeiling = 4000000.0;
-constexpr double kSpeedFloor = 1.0;
 constexpr double kRateFloor = 1.0;
 constexpr uint32_t kSmoothTimeMaxMs = 500;
 constexpr uint16_t kCrdSmoothIndexBase = 128;
-constexpr uint32_t kRetryPauseMs = 1;
 // Card types whose extern profile keeps its start and stop speeds and smoothing as they are.
 constexpr uint32_t kCardType9A15 = 0x9A15;
 constexpr uint32_t kCardType9054 = 0x9054;

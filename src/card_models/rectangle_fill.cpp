@@ -25,7 +25,6 @@ using calc::Point2;
 using calc::RectangleResult;
 
 constexpr uint16_t kRectangleAxes = 2;
-constexpr int16_t kAbsolute = 1;
 constexpr int16_t kSpiral = 1;
 
 using LineCall = uint16_t (*)(uint16_t, uint16_t, uint16_t, const uint16_t*, const double*, uint16_t, int32_t);

@@ -28,7 +28,7 @@ namespace cc = mh::cardcmd;
 
 
 constexpr uint32_t kByteMax = 0xFF;
-constexpr int64_t kThousand = 1000;
+constexpr int64_t kLscScale = 1000;  // value2 goes to the card in thousandths
 
 bool fits_byte(uint32_t v) { return v <= kByteMax; }
 bool all_given(const void* a) { return a != nullptr; }
@@ -248,7 +248,7 @@ uint16_t mh::models::q7216_set_LSC_config(uint16_t card_no, uint16_t axis, uint1
                                           int32_t value4, double value5) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    const int64_t scaled = static_cast<int64_t>(value2) * models::kThousand;
+    const int64_t scaled = static_cast<int64_t>(value2) * models::kLscScale;
     if (!models::fits_byte(axis) || scaled > std::numeric_limits<int32_t>::max() ||
         scaled < std::numeric_limits<int32_t>::min() || !std::isfinite(value5) ||
         std::fabs(value5) > static_cast<double>(std::numeric_limits<float>::max()))

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "card_access/card_context.h"
+#include "card_access/command_set.h"
+#include "card_access/debug_log.h"
 #include "card_commands/card_services.h"
 
 namespace mh::models {
@@ -52,6 +54,12 @@ inline uint32_t type_from_info(const card::CardInfoRecord& info) { return ((info
 bool type_keeps_equivalent(uint32_t type);
 // Group K off the newest platform: 0x8152, 0x8153, 0x9862 and 0x9A1E.
 bool type_in_group_k(uint32_t type);
+// A card record of group K off the newest platform.
+inline bool group_k(const card::CardContext& c) {
+    return type_in_group_k(c.m_dwCardType) && !card::card_on_platform_7339(c);
+}
+// The debugger output is switched on.
+inline bool debug_output() { return card::g_nDebugOutputEnable.load() != 0; }
 
 // The legacy information record an older card implies (24 or 17 to 1043).
 void make_legacy_info(card::CardInfoRecord& info);

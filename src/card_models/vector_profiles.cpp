@@ -18,9 +18,6 @@ namespace {
 
 using card::CardContext;
 
-constexpr double kMinTime = 0.001;
-constexpr double kSpeedFloor = 1.0;
-constexpr double kSpeedCeiling = 4000000.0;
 
 // The host copy of a vector profile, where the host tables have a row for the number.
 void cache_vector(CardContext& c, uint16_t row, double max_vel, double acc_or_time) {

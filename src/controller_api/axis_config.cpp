@@ -7,6 +7,7 @@
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
+#include "controller_api/out_values.h"
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
@@ -17,8 +18,6 @@
 namespace mh::ctrlapi {
 namespace {
 
-// An unsigned 32-bit thousandths value that could not be read (-1 read as unsigned).
-constexpr double kUnreadThousandths = 4294967.295;
 
 // The soft limits in the width of this controller: i32 on the type gate, else i64.
 struct SoftLimits {
@@ -79,9 +78,6 @@ uint16_t deliver_byte(uint16_t connect_no, uint16_t id, uint16_t axis, uint16_t*
     *out = param_low_byte(connect_no, id, axis);
     return *out;
 }
-
-uint16_t logged(const uint16_t* p) { return p != nullptr ? *p : 0; }
-double logged(const double* p) { return p != nullptr ? *p : 0.0; }
 
 }  // namespace
 }  // namespace mh::ctrlapi

@@ -28,6 +28,7 @@
 #include "controller_commands/net_frame.h"
 #include "link/log.h"
 #include "link/settings.h"
+#include "wire/bytes.h"
 
 namespace mh::ctrlapi {
 
@@ -41,6 +42,12 @@ inline constexpr uint16_t kNotSupported = 24;
 
 // The source path that every call-log line names before its line number.
 inline constexpr char kCallLogSource[] = "src\\tobxxx";
+
+// A one-byte wire field from a 16-bit argument.
+using wire::low8;
+
+// An unsigned 32-bit thousandths value that could not be read (-1 read as unsigned).
+inline constexpr double kUnreadThousandths = 4294967.295;
 
 // Step 1.
 inline bool connect_no_valid(uint16_t connect_no) { return ctrlcmd::connect_no_valid(connect_no); }

@@ -60,8 +60,6 @@ uint16_t run_segment(uint16_t c, uint16_t Crd, uint16_t n, const uint16_t* axes,
     return status;
 }
 
-uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
-
 // The first elements a log line shows, 0 when the arrays are not there.
 struct First {
     uint16_t axis = 0;
@@ -89,8 +87,8 @@ uint16_t centre_segment(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16
             return list(c, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, 0);
         },
         [&] {
-            return ctrlcmd::QXTOB_Motion_Arc(c, low(Crd), AxisNum, AxisList, Target_Pos, Cen_Pos, low(Arc_Dir), 0.0,
-                                             kCircle ? kArcCircle : kArcCentre, low(posi_mode), Circle);
+            return ctrlcmd::QXTOB_Motion_Arc(c, low8(Crd), AxisNum, AxisList, Target_Pos, Cen_Pos, low8(Arc_Dir), 0.0,
+                                             kCircle ? kArcCircle : kArcCentre, low8(posi_mode), Circle);
         });
 }
 
@@ -117,7 +115,7 @@ MH_API uint16_t tob_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum
         status = run_segment(
             ConnectNo, Crd, AxisNum, AxisList, true,
             [&] { return conti_line_unit(ConnectNo, Crd, AxisNum, AxisList, Dist, posi_mode, 0); },
-            [&] { return mh::ctrlcmd::QXTOB_Motion_Line(ConnectNo, low(Crd), low(posi_mode), AxisNum, AxisList, Dist); });
+            [&] { return mh::ctrlcmd::QXTOB_Motion_Line(ConnectNo, low8(Crd), low8(posi_mode), AxisNum, AxisList, Dist); });
     const First f = first_of(AxisNum, AxisList, Dist, nullptr);
     TOB_CALL_LOG(status, "tob_line_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,Dist[0]:%f,posi_mode:%d",
                  ConnectNo, Crd, AxisNum, f.axis, f.a, posi_mode);
@@ -176,8 +174,8 @@ MH_API uint16_t tob_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Crd, uint1
                                                   Arc_Dir, Circle, posi_mode, 0);
             },
             [&] {
-                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low(Crd), AxisNum, AxisList, Target_Pos, Target_Pos,
-                                                     low(Arc_Dir), Arc_Radius, kArcRadius, low(posi_mode), Circle);
+                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low8(Crd), AxisNum, AxisList, Target_Pos, Target_Pos,
+                                                     low8(Arc_Dir), Arc_Radius, kArcRadius, low8(posi_mode), Circle);
             });
     const First f = first_of(AxisNum, AxisList, Target_Pos, nullptr);
     TOB_CALL_LOG(status,
@@ -206,8 +204,8 @@ MH_API uint16_t tob_arc_move_3points_unit(uint16_t ConnectNo, uint16_t Crd, uint
                                                    posi_mode, 0);
             },
             [&] {
-                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low(Crd), AxisNum, AxisList, Target_Pos, Mid_Pos, 0, 0.0,
-                                                     kArcThreePoints, low(posi_mode), Circle);
+                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low8(Crd), AxisNum, AxisList, Target_Pos, Mid_Pos, 0, 0.0,
+                                                     kArcThreePoints, low8(posi_mode), Circle);
             });
     const First f = first_of(AxisNum, AxisList, Target_Pos, AxisNum > 3 ? nullptr : Mid_Pos);
     TOB_CALL_LOG(status,
@@ -243,8 +241,8 @@ MH_API uint16_t tob_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd, uint16
                                                  posi_mode, 0);
             },
             [&] {
-                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low(Crd), AxisNum, AxisList, Target_Pos, Cen_Pos,
-                                                     a > 0 ? 1 : 0, value, kArcAngle, low(posi_mode), turns);
+                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low8(Crd), AxisNum, AxisList, Target_Pos, Cen_Pos,
+                                                     a > 0 ? 1 : 0, value, kArcAngle, low8(posi_mode), turns);
             });
     }
     const First f = first_of(AxisNum, AxisList, Target_Pos, nullptr);
@@ -278,8 +276,8 @@ MH_API uint16_t tob_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd,
                                                         Angle, Arc_Dir, Circle, posi_mode, 0);
             },
             [&] {
-                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low(Crd), AxisNum, AxisList, Target_Pos, Cen_Pos,
-                                                     low(Arc_Dir), Angle, kArcAngle, low(posi_mode), turns);
+                return mh::ctrlcmd::QXTOB_Motion_Arc(ConnectNo, low8(Crd), AxisNum, AxisList, Target_Pos, Cen_Pos,
+                                                     low8(Arc_Dir), Angle, kArcAngle, low8(posi_mode), turns);
             });
     }
     const First f = first_of(AxisNum, AxisList, Target_Pos, nullptr);
@@ -297,14 +295,14 @@ MH_API uint16_t tob_arc_move_center_angle_unit(uint16_t ConnectNo, uint16_t Crd,
 
 MH_API uint16_t tob_cir_count_start(uint16_t CardNo, uint16_t channel) {
     const uint16_t status =
-        connect_no_valid(CardNo) ? to_status(mh::ctrlcmd::QXTOB_Counter_Start(CardNo, low(channel))) : kNotOpen;
+        connect_no_valid(CardNo) ? to_status(mh::ctrlcmd::QXTOB_Counter_Start(CardNo, low8(channel))) : kNotOpen;
     TOB_CALL_LOG(status, "tob_cir_count_start:CardNo:%d,Channel%d", CardNo, channel);
     return status;
 }
 
 MH_API uint16_t tob_cir_count_reset(uint16_t CardNo, uint16_t channel) {
     const uint16_t status =
-        connect_no_valid(CardNo) ? to_status(mh::ctrlcmd::QXTOB_Counter_Reset(CardNo, low(channel))) : kNotOpen;
+        connect_no_valid(CardNo) ? to_status(mh::ctrlcmd::QXTOB_Counter_Reset(CardNo, low8(channel))) : kNotOpen;
     TOB_CALL_LOG(status, "tob_cir_count_reset:CardNo:%d,Channel%d", CardNo, channel);
     return status;
 }
@@ -313,7 +311,7 @@ MH_API uint16_t tob_get_cir_count_value(uint16_t CardNo, uint16_t channel, int16
     uint16_t status = kNotOpen;
     if (connect_no_valid(CardNo)) {
         uint16_t v = 0;
-        status = to_status(mh::ctrlcmd::QXTOB_Counter_GetValue(CardNo, low(channel), &v));
+        status = to_status(mh::ctrlcmd::QXTOB_Counter_GetValue(CardNo, low8(channel), &v));
         if (status == kOk && value != nullptr) *value = static_cast<int16_t>(v);
     }
     TOB_CALL_LOG(status, "tob_get_cir_count_value:CardNo:%d,Channel%d,,Flag:%d", CardNo, channel,
@@ -325,7 +323,7 @@ MH_API uint16_t tob_get_cir_count_flag(uint16_t CardNo, uint16_t channel, int16_
     uint16_t status = kNotOpen;
     if (connect_no_valid(CardNo)) {
         uint8_t f = 0;
-        status = to_status(mh::ctrlcmd::QXTOB_Counter_GetFlag(CardNo, low(channel), &f));
+        status = to_status(mh::ctrlcmd::QXTOB_Counter_GetFlag(CardNo, low8(channel), &f));
         if (status == kOk && flag != nullptr) *flag = f;
     }
     TOB_CALL_LOG(status, "tob_get_cir_count_flag:CardNo:%d,Channel%d,Flag:%d", CardNo, channel,

@@ -20,14 +20,14 @@ constexpr uint16_t kMaxValues32 = 49;
 // Item lines stop at what one request carries: the master refused a larger count.
 uint16_t logged_count(uint16_t n, uint16_t most) { return std::min(n, most); }
 
-link::ModbusMConnect* record_of(uint16_t connect_no) { return &link::g_aModbusMConnect[connect_no]; }
+link::ModbusMConnect* master_record(uint16_t connect_no) { return &link::g_aModbusMConnect[connect_no]; }
 
 // The checks of a raw access: the connection number (9), then data for a non-zero count (2).
 template <class T, class Access>
 uint16_t checked_access(uint16_t connect_no, uint16_t inum, T* pdata, Access&& access) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (inum != 0 && pdata == nullptr) return kBadArgument;
-    return access(record_of(connect_no));
+    return access(master_record(connect_no));
 }
 
 uint16_t set_values32(uint16_t connect_no, uint16_t start, uint16_t count, const void* values) {

@@ -1,15 +1,15 @@
 // Exports that exist only as names: applications written against older releases still link
 // and learn at run time that the call is not supported. They touch no connection and log
 // nothing, whatever their arguments.
+#include "controller_api/call_template.h"
 #include "motionhost/tob.h"
 
 namespace {
-constexpr uint16_t kNotSupported = 24;
 constexpr double kNotSupportedValue = 24.0;
 }  // namespace
 
 #define MH_TOB_DEFINE_NOT_SUPPORTED(name) \
-    MH_API uint16_t name(uint16_t, ...) { return kNotSupported; }
+    MH_API uint16_t name(uint16_t, ...) { return mh::ctrlapi::kNotSupported; }
 #define MH_TOB_DEFINE_NOT_SUPPORTED_F64(name) \
     MH_API double name(uint16_t, ...) { return kNotSupportedValue; }
 

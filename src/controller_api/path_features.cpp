@@ -21,10 +21,7 @@ namespace cc = mh::ctrlcmd;
 // Parameters of this file; the index of the vector stop time is the coordinate system + 128.
 constexpr uint16_t kVectorStopIndexBase = 128;
 constexpr int32_t kMinStopTimeMs = 1;
-constexpr double kUnreadThousandths = 4294967.295;
 constexpr uint16_t kUnreadStatus = 0xFFFF;
-
-uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
 
 // The stop time in whole milliseconds, at least 1; false when it does not fit.
 bool stop_time_ms(double time, int32_t* ms) {
@@ -97,7 +94,7 @@ MH_API uint16_t tob_set_acuate_angle_config_params(uint16_t ConnectNo, uint16_t 
         status = kBadArgument;
     else
         status = to_status(
-            cc::QXTOB_Conti_SetAcuteAngleConfig(ConnectNo, Crd, acuate_angle, angle_trans_speed, low(enable)));
+            cc::QXTOB_Conti_SetAcuteAngleConfig(ConnectNo, Crd, acuate_angle, angle_trans_speed, low8(enable)));
     TOB_CALL_LOG(status,
                  "tob_set_acuate_angle_config_params:ConnectNo:%d,Crd:%d,acuate_angle:%f,angle_trans_speed:%f,enable:%d",
                  ConnectNo, Crd, acuate_angle, angle_trans_speed, enable);
@@ -159,8 +156,8 @@ MH_API uint16_t tob_set_arc_zone_limit_config_unit(uint16_t ConnectNo, const uin
     else if (AxisNum > mh::ctrlcmd::kArcZoneSlots || !array_finite(AxisNum, Center) || !all_finite({Radius}))
         status = kBadArgument;
     else
-        status = to_status(cc::QXTOB_Motion_SetArcZoneLimit(ConnectNo, AxisList, AxisNum, Center, Radius, low(Source),
-                                                            low(StopMode)));
+        status = to_status(cc::QXTOB_Motion_SetArcZoneLimit(ConnectNo, AxisList, AxisNum, Center, Radius, low8(Source),
+                                                            low8(StopMode)));
     const bool arrays = AxisNum != 0 && AxisList != nullptr && Center != nullptr;
     TOB_CALL_LOG(status, "tob_set_arc_zone_limit_config_unit:ConnectNo:%d,axis:%d,AxisNum:%d,Radius:%f,StopMode:%d",
                  ConnectNo, arrays ? AxisList[0] : 0, AxisNum, Radius, StopMode);
@@ -282,7 +279,7 @@ MH_API uint16_t tob_conti_set_da_output(uint16_t ConnectNo, uint16_t Crd, uint16
     } else {
         // The low 16 bits travel.
         status = to_status(
-            cc::QXTOB_Conti_SetDaOutput(ConnectNo, low(Crd), low(channel), static_cast<int16_t>(thousandths & 0xFFFF)));
+            cc::QXTOB_Conti_SetDaOutput(ConnectNo, low8(Crd), low8(channel), static_cast<int16_t>(thousandths & 0xFFFF)));
     }
     TOB_CALL_LOG(status, "tob_conti_set_da_output:ConnectNo:%d,Crd:%d,channel:%d,Vout:%f", ConnectNo, Crd, channel, Vout);
     return status;
@@ -300,7 +297,7 @@ MH_API uint16_t tob_conti_set_da_enable(uint16_t ConnectNo, uint16_t Crd, uint16
     else if (!io_byte_fits(channel))
         status = kBadArgument;
     else
-        status = to_status(cc::QXTOB_Conti_SetDaEnable(ConnectNo, low(Crd), low(enable), low(channel), mark));
+        status = to_status(cc::QXTOB_Conti_SetDaEnable(ConnectNo, low8(Crd), low8(enable), low8(channel), mark));
     TOB_CALL_LOG(status, "tob_conti_set_da_enable:ConnectNo:%d,Crd:%d,enable:%d,channel:%d,mark:%d", ConnectNo, Crd,
                  enable, channel, mark);
     return status;
@@ -320,7 +317,7 @@ MH_API uint16_t tob_conti_set_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
     else if (!io_byte_fits(da_no))
         status = kBadArgument;
     else
-        status = to_status(cc::QXTOB_Conti_SetDaFollowSpeed(ConnectNo, low(Crd), low(da_no), MaxVel, MaxValue,
+        status = to_status(cc::QXTOB_Conti_SetDaFollowSpeed(ConnectNo, low8(Crd), low8(da_no), MaxVel, MaxValue,
                                                             acc_offset, dec_offset, acc_time, dec_time));
     TOB_CALL_LOG(status,
                  "tob_conti_set_da_follow_speed:ConnectNo:%d,Crd:%d,da_no:%d,MaxVel:%f,MaxValue:%f,acc_offset:%f,"
@@ -338,7 +335,7 @@ MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
         status = kNotOpen;
     } else if (!crd_ok(ConnectNo, Crd) || !io_byte_fits(da_no)) {
         status = kBadArgument;
-    } else if ((status = to_status(cc::QXTOB_Conti_GetDaFollowSpeed(ConnectNo, low(Crd), low(da_no), &v))) == kOk) {
+    } else if ((status = to_status(cc::QXTOB_Conti_GetDaFollowSpeed(ConnectNo, low8(Crd), low8(da_no), &v))) == kOk) {
         const double values[] = {v.MaxVel, v.MaxValue, v.acc_offset, v.dec_offset, v.acc_time, v.dec_time};
         double* const outs[] = {MaxVel, MaxValue, acc_offset, dec_offset, acc_time, dec_time};
         for (size_t i = 0; i < 6; ++i)
@@ -354,7 +351,7 @@ MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
 MH_API uint16_t tob_conti_dxXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num) {
     const uint16_t status =
         connect_no_valid(ConnectNo)
-            ? to_status(cc::QXTOB_Conti_XyzLineBuff(ConnectNo, cc::cmd::kXyzLineBuffInt, low(Crd), pData, pack_num))
+            ? to_status(cc::QXTOB_Conti_XyzLineBuff(ConnectNo, cc::cmd::kXyzLineBuffInt, low8(Crd), pData, pack_num))
             : kNotOpen;
     TOB_CALL_LOG(status, "tob_conti_dxXYZLineBuff:ConnectNo:%d,Crd:%d,pack_num:%d", ConnectNo, Crd, pack_num);
     return status;
@@ -363,7 +360,7 @@ MH_API uint16_t tob_conti_dxXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const 
 MH_API uint16_t tob_conti_dfXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num) {
     const uint16_t status =
         connect_no_valid(ConnectNo)
-            ? to_status(cc::QXTOB_Conti_XyzLineBuff(ConnectNo, cc::cmd::kXyzLineBuffFloat, low(Crd), pData, pack_num))
+            ? to_status(cc::QXTOB_Conti_XyzLineBuff(ConnectNo, cc::cmd::kXyzLineBuffFloat, low8(Crd), pData, pack_num))
             : kNotOpen;
     TOB_CALL_LOG(status, "tob_conti_dfXYZLineBuff:ConnectNo:%d,Crd:%d,pack_num:%d", ConnectNo, Crd, pack_num);
     return status;

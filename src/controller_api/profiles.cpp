@@ -11,6 +11,7 @@
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
+#include "controller_api/out_values.h"
 #include "controller_api/command_names.h"
 #include "controller_api/controller_info.h"
 #include "controller_api/extension.h"
@@ -29,8 +30,6 @@ using ctrlcmd::kProfileValues;
 // The running speed the fallback and the acceleration setter clamp to, and where they start.
 constexpr double kSpeedClampAbove = 4294967.0;
 constexpr double kSpeedClamp = 4000000.0;
-// An unsigned 32-bit thousandths value that could not be read.
-constexpr double kUnreadThousandths = 4294967.295;
 // Index selectors of the profile parameters.
 constexpr uint16_t kVectorSelector = 0x80;
 constexpr uint16_t kAccSelector = 0x40;
@@ -177,8 +176,6 @@ uint16_t get_profile(uint16_t c, const ProfileKind& k, uint16_t index, double* c
     if (out[kStop] != nullptr) *out[kStop] = read_profile_param(c, param::kStopSpeed, speed_index, false);
     return kOk;
 }
-
-double logged(const double* p) { return p != nullptr ? *p : 0.0; }
 
 // Commands 801 and 803: the outputs only when the command succeeded.
 uint16_t get_limit(uint16_t c, uint16_t command, uint16_t index, double* vel, double* acc, double* even) {

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "controller_commands/net_frame.h"
+#include "link/modbus_master.h"
 
 namespace mh::ctrlcmd {
 
 namespace {
 
-constexpr uint8_t kLinkSerial = 1;
 constexpr uint16_t kLastChunk = 0xFFFF;
 constexpr uint32_t kMaxBreakLines = 255;
 // ReadMessage asks again only while a whole reply buffer still fits behind the text.
@@ -201,7 +201,7 @@ int32_t QXTOB_Basic_WriteArray(uint16_t connect_no, const char* name, const int6
         if (status != kOk) return status;
     }
 
-    const uint32_t chunk = link == kLinkSerial ? kArrayChunkSerial : kArrayChunkOther;
+    const uint32_t chunk = link == mh::link::kLinkTypeSerial ? kArrayChunkSerial : kArrayChunkOther;
     uint32_t sent = 0;
     uint16_t packet = 0;
     while (sent < count) {

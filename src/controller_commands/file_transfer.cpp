@@ -8,6 +8,7 @@
 #include "controller_commands/generic.h"
 #include "controller_commands/net_frame.h"
 #include "controller_commands/system.h"
+#include "link/modbus_master.h"
 #include "platform/files.h"
 
 namespace mh::ctrlcmd {
@@ -18,7 +19,6 @@ MH_CTRL_ROW(QXTOB_File_Delete, cmd::kFileDelete, 8, in(6, Wire::kU16, 0));
 
 namespace {
 
-constexpr uint8_t kLinkSerial = 1;
 constexpr size_t kPackageHeader = 10;      // type id text (6) and the first part's length (4)
 constexpr size_t kPackageIdField = 6;
 constexpr uint8_t kTrailerMarker[4] = {0x0F, 0x0E, 0x0F, 0x0E};
@@ -33,7 +33,7 @@ size_t bounded_length(const char* text, size_t longest) { return text == nullptr
 bool record_open(uint16_t connect_no) { return link_type(connect_no) != 0; }
 
 uint32_t chunk_size(uint16_t connect_no) {
-    return link_type(connect_no) == kLinkSerial ? kFileChunkSerial : kFileChunkOther;
+    return link_type(connect_no) == link::kLinkTypeSerial ? kFileChunkSerial : kFileChunkOther;
 }
 
 int32_t digit_value(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }

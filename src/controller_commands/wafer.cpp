@@ -7,7 +7,7 @@ namespace mh::ctrlcmd {
 namespace {
 // Reply data offsets of the batched read: two fixed tables of 100 entries.
 constexpr size_t kBatchAt = 0;
-constexpr size_t kCountAt = 2;
+constexpr size_t kBatchCountAt = 2;
 constexpr size_t kPositionsAt = 6;
 constexpr size_t kValuesAt = kPositionsAt + 8 * kWaferMaxEntries;
 }  // namespace
@@ -27,7 +27,7 @@ int32_t QXTOB_Wafer_GetValue(uint16_t connect_no, uint16_t* batch, uint16_t* n, 
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
     const WireReader data = reply.data();
-    const uint16_t count = data.u16(kCountAt);
+    const uint16_t count = data.u16(kBatchCountAt);
     if (!data.has(kBatchAt, 4) || count > kWaferMaxEntries || !data.has(kPositionsAt, 8 * size_t{count}) ||
         !data.has(kValuesAt, 4 * size_t{count}))
         return kBadReplyLength;

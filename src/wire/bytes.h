@@ -51,6 +51,10 @@ inline T load(const uint8_t* p) {
 // True when [off, off + n) lies inside `size` bytes (no arithmetic that can wrap).
 constexpr bool inside(size_t off, size_t n, size_t size) { return off <= size && n <= size - off; }
 
+// The low byte of a 16-bit argument that goes into a one-byte wire field (the high byte is
+// dropped: the card and the controller read only the one byte).
+constexpr uint8_t low8(uint16_t v) { return static_cast<uint8_t>(v); }
+
 class ByteWriter {
 public:
     ByteWriter(uint8_t* buf, size_t limit) : buf_(buf), limit_(limit) {}

@@ -15,13 +15,11 @@ namespace {
 
 namespace cc = mh::cardcmd;
 
-uint8_t u8(uint16_t v) { return static_cast<uint8_t>(v); }
-
 // A FIFO value (the count at 12, the value at 16) into *out; 2 for a null output.
 template <class Query>
 uint16_t fifo_value(CardContext& c, const Query& query, uint16_t unit, int32_t* out) {
     if (out == nullptr) return kBadArgument;
-    return query(&c, u8(unit), out);
+    return query(&c, low8(unit), out);
 }
 
 // The FIFO mode of a unit into the caller's output (null skipped).
@@ -29,7 +27,7 @@ template <class Query>
 uint16_t fifo_mode_of(uint16_t CardNo, const Query& query, uint16_t hcmp, uint16_t* fifo_mode) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         uint8_t m = 0;
-        const uint16_t s = query(&c, u8(hcmp), &m);
+        const uint16_t s = query(&c, low8(hcmp), &m);
         if (s == kOk && fifo_mode != nullptr) *fifo_mode = m;
         return s;
     });
@@ -75,8 +73,8 @@ uint16_t send_arc(CardContext& c, const cc::CmpFifoSegment& s, uint16_t seq, uin
 cc::CmpFifoSegment segment(uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* Target_Pos,
                            uint16_t posi_mode, int32_t mark) {
     cc::CmpFifoSegment s{};
-    s.crd = u8(Crd);
-    s.posi_mode = u8(posi_mode);
+    s.crd = low8(Crd);
+    s.posi_mode = low8(posi_mode);
     s.axis_num = AxisNum;
     s.axes = AxisList;
     s.target = Target_Pos;
@@ -132,7 +130,7 @@ MH_API uint16_t kar_cmp_fifo_get_state(uint16_t CardNo, uint16_t Crd, int32_t* v
     return fifo_value(*c, cc::Compare_GetFifoValue, Crd, value);
 }
 MH_API uint16_t kar_cmp_fifo_clear_points(uint16_t CardNo, uint16_t Crd) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearFifo(&c, u8(Crd)); });
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearFifo(&c, low8(Crd)); });
     KAR_LOG(status, "kar_cmp_fifo_clear_points:CardNo:%d,Crd:%d", CardNo, Crd);
     return status;
 }
@@ -140,7 +138,7 @@ MH_API uint16_t kar_cmp_fifo_set_config_params(uint16_t CardNo, uint16_t Crd, ui
                                                uint16_t Io_Mode, double Time_Dist_Value, double ReverseTime) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!mh::platform::all_finite({Time_Dist_Value, ReverseTime})) return kBadArgument;
-        return cc::Compare_SetFifoConfigParams(&c, Crd, u8(Bitno), u8(On_Off), u8(Io_Mode), ReverseTime,
+        return cc::Compare_SetFifoConfigParams(&c, Crd, low8(Bitno), low8(On_Off), low8(Io_Mode), ReverseTime,
                                                Time_Dist_Value);
     });
     KAR_LOG(status, "kar_cmp_fifo_set_config_params:CardNo:%d,Crd:%d,Bitno:%d,On_Off:%d,Io_Mode:%d,"
@@ -186,7 +184,7 @@ MH_API uint16_t kar_cmp_fifo_set_hcmp2d_pos_ratio(uint16_t CardNo, uint16_t Crd,
                                                   double ypos_ratio) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!mh::platform::all_finite({xpos_ratio, ypos_ratio})) return kBadArgument;
-        return cc::Compare_SetHcmp2dPosRatio(&c, u8(Crd), u8(hcmp2d), xpos_ratio, ypos_ratio);
+        return cc::Compare_SetHcmp2dPosRatio(&c, low8(Crd), low8(hcmp2d), xpos_ratio, ypos_ratio);
     });
     KAR_LOG(status, "kar_cmp_fifo_set_hcmp2d_pos_ratio:CardNo:%d,Crd:%d,hcmp2d:%d,xpos_ratio:%f,ypos_ratio:%f", CardNo,
             Crd, hcmp2d, xpos_ratio, ypos_ratio);
@@ -196,7 +194,7 @@ MH_API uint16_t kar_cmp_fifo_get_hcmp2d_pos_ratio(uint16_t CardNo, uint16_t Crd,
                                                   double* ypos_ratio) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (xpos_ratio == nullptr || ypos_ratio == nullptr) return kBadArgument;
-        return cc::Compare_GetHcmp2dPosRatio(&c, u8(Crd), u8(hcmp2d), xpos_ratio, ypos_ratio);
+        return cc::Compare_GetHcmp2dPosRatio(&c, low8(Crd), low8(hcmp2d), xpos_ratio, ypos_ratio);
     });
     KAR_LOG(status, "kar_cmp_fifo_get_hcmp2d_pos_ratio:CardNo:%d,Crd:%d,hcmp2d:%d,xpos_ratio:%f,ypos_ratio:%f", CardNo,
             Crd, hcmp2d, log_out(xpos_ratio), log_out(ypos_ratio));
@@ -255,7 +253,7 @@ MH_API uint16_t kar_conti_arc_move_center_add_cmp_fifo_unit(uint16_t CardNo, uin
                                                             int32_t mark) {
     cc::CmpFifoSegment s = segment(Crd, AxisNum, AxisList, Target_Pos, posi_mode, mark);
     s.arc_form = 0;
-    s.arc_dir = u8(Arc_Dir);
+    s.arc_dir = low8(Arc_Dir);
     s.second = Cen_Pos;
     s.circle = Circle;
     return stream_segment(CardNo, Crd, s, cc::kCmpFifoArcAxesMax, CmpPos, CmpNum, send_arc);
@@ -267,7 +265,7 @@ MH_API uint16_t kar_conti_arc_move_radius_add_cmp_fifo_unit(uint16_t CardNo, uin
                                                             int32_t mark) {
     cc::CmpFifoSegment s = segment(Crd, AxisNum, AxisList, Target_Pos, posi_mode, mark);
     s.arc_form = 2;
-    s.arc_dir = u8(Arc_Dir);
+    s.arc_dir = low8(Arc_Dir);
     s.radius = Arc_Radius;
     s.second = Target_Pos;  // the radius form repeats the target in the second-point field
     s.circle = Circle;
@@ -278,7 +276,7 @@ MH_API uint16_t kar_conti_arc_move_radius_add_cmp_fifo_unit(uint16_t CardNo, uin
 
 MH_API uint16_t kar_hcmp_fifo_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t fifo_mode) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cc::Compare_SetFifoMode(&c, u8(hcmp), u8(fifo_mode)); });
+        with_card(CardNo, [&](CardContext& c) { return cc::Compare_SetFifoMode(&c, low8(hcmp), low8(fifo_mode)); });
     KAR_LOG(status, "kar_hcmp_fifo_set_mode:CardNo:%d,hcmp:%d,fifo_mode:%d", CardNo, hcmp, fifo_mode);
     return status;
 }
@@ -322,7 +320,7 @@ MH_API uint16_t kar_hcmp_fifo_add_point_dir_unit(uint16_t CardNo, uint16_t hcmp,
 }
 MH_API uint16_t kar_hcmp_fifo_clear_points(uint16_t CardNo, uint16_t hcmp) {
     const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearHcmpFifo(&c, u8(hcmp)); });
+        with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearHcmpFifo(&c, low8(hcmp)); });
     KAR_LOG(status, "kar_hcmp_fifo_clear_points:CardNo:%d,hcmp:%d", CardNo, hcmp);
     return status;
 }
@@ -352,7 +350,7 @@ MH_API uint16_t kar_hcmp_fifo_add_table_dir(uint16_t CardNo, uint16_t hcmp, uint
 
 MH_API uint16_t kar_hcmp_2d_fifo_set_mode(uint16_t CardNo, uint16_t hcmp, uint16_t fifo_mode) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        return cc::Compare_SetHcmp2dFifoMode(&c, u8(hcmp), u8(fifo_mode));
+        return cc::Compare_SetHcmp2dFifoMode(&c, low8(hcmp), low8(fifo_mode));
     });
     KAR_LOG(status, "kar_hcmp_2d_fifo_set_mode:CardNo:%d,hcmp:%d,fifo_mode:%d", CardNo, hcmp, fifo_mode);
     return status;
@@ -381,7 +379,7 @@ MH_API uint16_t kar_hcmp_2d_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, 
 }
 MH_API uint16_t kar_hcmp_2d_fifo_clear_points(uint16_t CardNo, uint16_t hcmp) {
     const uint16_t status = with_card(
-        CardNo, [&](CardContext& c) { return cc::Compare_ClearHcmp2dFifo(&c, u8(hcmp)); });
+        CardNo, [&](CardContext& c) { return cc::Compare_ClearHcmp2dFifo(&c, low8(hcmp)); });
     KAR_LOG(status, "kar_hcmp_2d_fifo_clear_points:CardNo:%d,hcmp:%d", CardNo, hcmp);
     return status;
 }

@@ -30,8 +30,6 @@ bool multi_ms(double times, int32_t* ms) {
     return std::isfinite(times) && mh::platform::checked_trunc((times < kMultiTimeMin ? kMultiTimeMin : times) * 1000.0, ms);
 }
 
-uint8_t u8(uint16_t v) { return static_cast<uint8_t>(v); }
-
 // A count of the point list read through `read` into *count: 2 for a bad axis or a null output,
 // the read's status when it fails (the count untouched).
 template <class Read>
@@ -40,7 +38,7 @@ uint16_t read_count(uint16_t CardNo, uint16_t axis, int32_t* count, Read read) {
     if (c == nullptr) return kBadCard;
     if (!compare_reader_axis_ok(*c, axis) || count == nullptr) return kBadArgument;
     uint32_t v = 0;
-    const uint16_t status = read(c, u8(axis), &v);
+    const uint16_t status = read(c, low8(axis), &v);
     if (status == kOk) *count = static_cast<int32_t>(v);
     return status;
 }
@@ -106,7 +104,7 @@ MH_API uint16_t kar_compare_add_point_extend(uint16_t CardNo, uint16_t axis, int
                                              int32_t actpara) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!compare_reader_axis_ok(c, axis) || para_num > cc::kCompareExtendParams) return kBadArgument;
-        return cc::Compare_AddPointExtend(&c, u8(axis), pos, u8(para_num), para, u8(dir), u8(action), actpara);
+        return cc::Compare_AddPointExtend(&c, low8(axis), pos, low8(para_num), para, low8(dir), low8(action), actpara);
     });
     KAR_LOG(status, "kar_compare_add_point_extend:CardNo:%d,axis:%d,pos:%d,dir:%d,action:%d,para_num:%d,actpara:%d",
             CardNo, axis, pos, dir, action, para_num, actpara);
@@ -143,7 +141,7 @@ MH_API uint16_t kar_compare_add_point_cycle_unit(uint16_t CardNo, uint16_t axis,
         if (older(c)) return kNotSupported;
         int64_t p = 0;
         if (!truncated_thousandths(pos, &p)) return kBadArgument;
-        return cc::Compare_AddPointCycle(&c, u8(axis), p, u8(dir), bitno, cycle, u8(level));
+        return cc::Compare_AddPointCycle(&c, low8(axis), p, low8(dir), bitno, cycle, low8(level));
     });
     KAR_LOG(status, "kar_compare_add_point_cycle_unit:CardNo:%d,axis:%d,pos:%f,dir:%d,bitno:%d,cycle:%d,level:%d",
             CardNo, axis, pos, dir, bitno, cycle, level);
@@ -158,7 +156,7 @@ MH_API uint16_t kar_compare_add_point_unit(uint16_t CardNo, uint16_t axis, doubl
     if (!compare_reader_axis_ok(*c, axis) || !std::isfinite(pos) ||
         !compare_card_bit_unlimited(action, actpara, false, &bit))
         return kBadArgument;
-    return cc::Compare_AddPointUnit(c, u8(axis), pos, bit, u8(dir), u8(action));
+    return cc::Compare_AddPointUnit(c, low8(axis), pos, bit, low8(dir), low8(action));
 }
 
 MH_API uint16_t kar_compare_get_current_point(uint16_t CardNo, uint16_t axis, int32_t* pos) {
@@ -204,7 +202,7 @@ MH_API uint16_t kar_compare_add_point_multi_unit(uint16_t CardNo, uint16_t axis,
         int32_t bit = 0, ms = 0;
         if (!std::isfinite(pos) || !multi_ms(times, &ms) || !compare_card_bit_unlimited(action, actpara, true, &bit))
             return kBadArgument;
-        return cc::Compare_AddMultiPointUnit(&c, u8(axis), pos, bit, u8(dir), u8(action), ms);
+        return cc::Compare_AddMultiPointUnit(&c, low8(axis), pos, bit, low8(dir), low8(action), ms);
     });
     KAR_LOG(status, "q7216_compare_add_point_multi:CardNo:%d,axis:%d,pos:%f,dir:%d,action:%d,actpara:%d,times:%f",
             CardNo, axis, pos, dir, action, actpara, times);
@@ -249,20 +247,20 @@ MH_API uint16_t kar_compare_add_point_extern_unit(uint16_t CardNo, const uint16_
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!pair_given(axis, pos, dir) || !mh::platform::all_finite({pos[0], pos[1]})) return kBadArgument;
-    const uint8_t a[2] = {u8(axis[0]), u8(axis[1])};
-    const uint8_t d[2] = {u8(dir[0]), u8(dir[1])};
+    const uint8_t a[2] = {low8(axis[0]), low8(axis[1])};
+    const uint8_t d[2] = {low8(dir[0]), low8(dir[1])};
     if (on_platform_7339(*c)) {
         // The platform takes f64 units and is not logged.
         int32_t bit = 0;
         if (!axis_valid(*c, axis[0]) || !axis_valid(*c, axis[1]) ||
             !compare_card_bit_unlimited(action, actpara, false, &bit))
             return kBadArgument;
-        return cc::Compare_AddPointExternUnit(c, a, pos, bit, d, u8(action));
+        return cc::Compare_AddPointExternUnit(c, a, pos, bit, d, low8(action));
     }
     uint16_t status = kBadArgument;
     int64_t p[2] = {};
     if (axis[0] != axis[1] && rounded_thousandths(pos[0], &p[0]) && rounded_thousandths(pos[1], &p[1]))
-        status = cc::Compare_AddPointExtern(c, a, p, actpara, d, u8(action));
+        status = cc::Compare_AddPointExtern(c, a, p, actpara, d, low8(action));
     KAR_LOG(status, "kar_compare_add_point_extern_unit:CardNo:%d,axis0:%d,axis1:%d,pos0:%f,pos1:%f,action:%d,"
             "actpara:%d", CardNo, axis[0], axis[1], pos[0], pos[1], action, actpara);
     return status;
@@ -275,9 +273,9 @@ MH_API uint16_t kar_compare_add_point_cycle_2d(uint16_t CardNo, const uint16_t* 
         if (!pair_given(axis, pos, dir) || axis[0] == axis[1] || !rounded_thousandths(pos[0], &p[0]) ||
             !rounded_thousandths(pos[1], &p[1]) || bitno < 0 || bitno > UINT16_MAX)
             return kBadArgument;
-        const uint8_t a[2] = {u8(axis[0]), u8(axis[1])};
-        const uint8_t d[2] = {u8(dir[0]), u8(dir[1])};
-        return cc::Compare_AddPointCycle2d(&c, a, p, d, u8(level), static_cast<uint16_t>(bitno), cycle);
+        const uint8_t a[2] = {low8(axis[0]), low8(axis[1])};
+        const uint8_t d[2] = {low8(dir[0]), low8(dir[1])};
+        return cc::Compare_AddPointCycle2d(&c, a, p, d, low8(level), static_cast<uint16_t>(bitno), cycle);
     });
     KAR_LOG(status, "kar_compare_add_point_extern_cycle:CardNo:%d,axis0:%d,axis1:%d,pos0:%f,pos1:%f,bitno:%d,"
             "cycle:%d,level:%d", CardNo, log_elem(axis, 0), log_elem(axis, 1), log_elem(pos, 0), log_elem(pos, 1),

@@ -17,13 +17,13 @@
 namespace {
 
 using mh::models::conti_pack_append;
+using mh::models::pack_arg;
 
 using cardcmd::kOpPmoveUnit;
 using cardcmd::kOpVmoveUnit;
 using cardcmd::kOpVmoveStop;
 using cardcmd::kOpPmoveExternUnit;
 
-double d(int64_t v) { return static_cast<double>(v); }
 
 bool fits_u8(uint16_t v) { return v <= UINT8_MAX; }
 
@@ -35,7 +35,9 @@ MH_API uint16_t kar_conti_pmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axi
                                      uint16_t mode, int32_t imark) {
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpPmoveUnit, {{d(Crd), d(axis), dist, d(posi_mode), d(mode), d(imark)}});
+            return conti_pack_append(CardNo, kOpPmoveUnit,
+                                     {{pack_arg(Crd), pack_arg(axis), dist, pack_arg(posi_mode), pack_arg(mode),
+                                       pack_arg(imark)}});
         return models::q7216_conti_pmove_unit(CardNo, Crd, axis, dist, posi_mode, mode, imark);
     });
     KAR_LOG(status, "kar_conti_pmove_unit:CardNo:%d,Crd:%d,axis:%d,dist:%f,posi_mode:%d,mode:%d,imark:%d", CardNo, Crd,
@@ -49,8 +51,9 @@ MH_API uint16_t kar_conti_pmove_extern_unit(uint16_t CardNo, uint16_t Crd, uint1
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpPmoveExternUnit,
-                                     {{d(Crd), d(axis), dist, Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel, d(posi_mode),
-                                       d(mode), d(mark)}});
+                                     {{pack_arg(Crd), pack_arg(axis), dist, Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel,
+                                       pack_arg(posi_mode),
+                                       pack_arg(mode), pack_arg(mark)}});
         if (!mh::platform::all_finite({dist, Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel})) return kBadArgument;
         return cardcmd::Conti_PmoveExternUnit(&c, Crd, axis, dist, Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel, posi_mode,
                                               mode, mark);
@@ -67,7 +70,8 @@ MH_API uint16_t kar_conti_vmove_unit(uint16_t CardNo, uint16_t Crd, uint16_t axi
     const CardMutexHold hold = hold_card_mutex();
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpVmoveUnit, {{d(Crd), d(axis), vel, acc, d(dir), d(imark)}});
+            return conti_pack_append(CardNo, kOpVmoveUnit,
+                                     {{pack_arg(Crd), pack_arg(axis), vel, acc, pack_arg(dir), pack_arg(imark)}});
         if (!fits_u8(Crd) || !fits_u8(axis) || !fits_u8(dir) || !mh::platform::all_finite({vel, acc}))
             return kBadArgument;
         return cardcmd::Conti_VmoveUnit(&c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(axis), vel, acc,
@@ -83,7 +87,7 @@ MH_API uint16_t kar_conti_vmove_stop(uint16_t CardNo, uint16_t Crd, uint16_t axi
     const CardMutexHold hold = hold_card_mutex();
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpVmoveStop, {{d(Crd), d(axis), dec, d(imark)}});
+            return conti_pack_append(CardNo, kOpVmoveStop, {{pack_arg(Crd), pack_arg(axis), dec, pack_arg(imark)}});
         if (!fits_u8(Crd) || !fits_u8(axis) || !std::isfinite(dec)) return kBadArgument;
         return cardcmd::Conti_VmoveStop(&c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(axis), dec, imark);
     });

@@ -18,6 +18,7 @@
 namespace {
 
 using mh::models::conti_pack_append;
+using mh::models::pack_arg;
 
 using cardcmd::kOpSetPwmOutput;
 using cardcmd::kOpSetPwmFollowSpeed;
@@ -33,7 +34,6 @@ constexpr uint16_t kCurveAheadByDistance = 3;
 // The one failure code of the encoder-following DA read.
 constexpr uint16_t kEncoderDaFollowReadFailed = 0xFFFF;
 
-double d(int64_t v) { return static_cast<double>(v); }
 
 uint16_t curve_stop_mode(uint16_t ahead_mode) { return ahead_mode != 0 ? kCurveAheadByDistance : kCurveAheadByTime; }
 
@@ -65,7 +65,7 @@ uint16_t curve_control(uint16_t card_no, Curve kind, uint16_t crd, uint16_t curv
 MH_API uint16_t kar_conti_set_da_output(uint16_t CardNo, uint16_t Crd, uint16_t channel, double Vout) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpSetDaOutput, {{d(Crd), d(channel), Vout}});
+            return conti_pack_append(CardNo, kOpSetDaOutput, {{pack_arg(Crd), pack_arg(channel), Vout}});
         if (!feature_newer(c, kFeatureWordDa)) return models::q7216_conti_set_da_output(CardNo, Crd, channel, Vout);
         uint16_t word = 0;
         if (Crd > UINT8_MAX || channel > UINT8_MAX || !da_thousandths(Vout, &word)) return kBadArgument;
@@ -79,7 +79,8 @@ MH_API uint16_t kar_conti_set_da_enable(uint16_t CardNo, uint16_t Crd, uint16_t 
                                         int32_t mark) {
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpSetDaEnable, {{d(Crd), d(enable), d(channel), d(mark)}});
+            return conti_pack_append(CardNo, kOpSetDaEnable,
+                                     {{pack_arg(Crd), pack_arg(enable), pack_arg(channel), pack_arg(mark)}});
         return models::q7216_conti_set_da_enable(CardNo, Crd, enable, channel, mark);
     });
     KAR_LOG(status, "kar_conti_set_da_enable:CardNo:%d,Crd:%d,enable:%d,channel:%d,mark:%d", CardNo, Crd, enable,
@@ -93,7 +94,8 @@ MH_API uint16_t kar_conti_set_da_follow_speed(uint16_t CardNo, uint16_t Crd, uin
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpSetDaFollowSpeed,
-                                     {{d(Crd), d(da_no), MaxVel, MaxValue, acc_offset, dec_offset, acc_time, dec_time}});
+                                     {{pack_arg(Crd), pack_arg(da_no), MaxVel, MaxValue, acc_offset, dec_offset,
+                                       acc_time, dec_time}});
         return models::q7216_conti_set_da_follow_speed(CardNo, Crd, da_no, MaxVel, MaxValue, acc_offset, dec_offset, acc_time,
                                                dec_time);
     });
@@ -124,7 +126,8 @@ MH_API uint16_t kar_conti_set_encoder_da_follow_enable(uint16_t CardNo, uint16_t
                                                        uint16_t follow_source) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpSetEncoderDaFollowEnable, {{d(Crd), d(enable), d(follow_source)}});
+            return conti_pack_append(CardNo, kOpSetEncoderDaFollowEnable,
+                                     {{pack_arg(Crd), pack_arg(enable), pack_arg(follow_source)}});
         return cardcmd::Conti_SetEncoderDaFollow(&c, static_cast<uint8_t>(Crd), enable,
                                                  static_cast<uint8_t>(follow_source));
     });
@@ -172,7 +175,7 @@ MH_API uint16_t kar_conti_da_curve_control_to_stop(uint16_t CardNo, uint16_t Crd
 MH_API uint16_t kar_conti_set_pwm_output(uint16_t CardNo, uint16_t Crd, uint16_t PwmNo, double fDuty, double fFre) {
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpSetPwmOutput, {{d(Crd), d(PwmNo), fDuty, fFre}});
+            return conti_pack_append(CardNo, kOpSetPwmOutput, {{pack_arg(Crd), pack_arg(PwmNo), fDuty, fFre}});
         return models::q7216_conti_set_pwm_output(CardNo, Crd, PwmNo, fDuty, fFre);
     });
     KAR_LOG(status, "kar_conti_set_pwm_output:CardNo:%d,Crd:%d,PwmNo:%d,fDuty:%f,fFre:%f", CardNo, Crd, PwmNo, fDuty,
@@ -185,7 +188,7 @@ MH_API uint16_t kar_conti_set_pwm_follow_speed(uint16_t CardNo, uint16_t Crd, ui
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpSetPwmFollowSpeed,
-                                     {{d(Crd), d(pwm_no), d(mode), MaxVel, MaxValue, OutValue}});
+                                     {{pack_arg(Crd), pack_arg(pwm_no), pack_arg(mode), MaxVel, MaxValue, OutValue}});
         return models::q7216_conti_set_pwm_follow_speed(CardNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue);
     });
     KAR_LOG(status, "kar_conti_set_pwm_follow_speed:CardNo:%d,Crd:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",

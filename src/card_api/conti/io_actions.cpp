@@ -22,6 +22,7 @@ namespace {
 
 using mh::cardcmd::ContiIoAction;
 using mh::models::conti_pack_append;
+using mh::models::pack_arg;
 
 // Pack-stream opcodes of these records.
 using cardcmd::kOpWaitInput;
@@ -43,18 +44,7 @@ using cardcmd::kOpDelayOutbitToStopPath;
 using cardcmd::kOpAheadOutbitToStopPath;
 
 // The action byte of the record.
-enum ActionType : uint8_t {
-    kDelayFromStart = 0,  // + delay_mode
-    kAheadOfEnd = 2,      // + ahead_mode
-    kDelayAfterEnd = 4,
-    kAtPosition = 5,
-    kAtOnce = 6,
-    kClearPending = 7,
-    kDaValue = 8,
-    kPathDelayFromStart = 9,  // + delay_mode
-    kPathAheadOfEnd = 11,     // + ahead_mode
-    kPathDelayAfterEnd = 13,
-};
+namespace action = cardcmd::action_type;
 
 // The older list back-ends address a PWM output as this digital output number plus the channel.
 constexpr uint32_t kLegacyPwmOutputBase = 70;
@@ -66,8 +56,6 @@ constexpr double kMsPerSecond = 1000.0;
 bool io_action_legacy_route(const CardContext& c) { return legacy_record(c); }
 // The wide record (32-bit output number) from the newer form of feature word 13.
 bool io_action_wide(const CardContext& c) { return feature_newer(c, kFeatureWordIoAction); }
-
-bool mode_ok(uint16_t mode) { return mode <= 1; }
 
 // Whole milliseconds of a time in seconds, truncated; false when they do not fit.
 bool to_ms(double seconds, int32_t* ms) { return mh::platform::checked_trunc(seconds * kMsPerSecond, ms); }
@@ -106,7 +94,6 @@ bool legacy_pwm_output(uint16_t pwmno, uint16_t* out) {
     return true;
 }
 
-double d(int64_t v) { return static_cast<double>(v); }
 
 // ---- the shared bodies of the output and PWM forms ----
 
@@ -119,26 +106,30 @@ uint16_t moded_action(uint16_t card_no, uint16_t crd, Output kind, uint16_t opco
                       uint16_t no, uint16_t on_off, double value, uint16_t mode, double reverse_time) {
     return with_card(card_no, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(card_no))
-            return conti_pack_append(card_no, opcode, {{d(crd), d(no), d(on_off), value, d(mode), reverse_time}});
+            return conti_pack_append(card_no, opcode,
+                                     {{pack_arg(crd), pack_arg(no), pack_arg(on_off), value, pack_arg(mode),
+                                       reverse_time}});
         if (io_action_legacy_route(c)) {
             uint16_t out = no;
             if (kind == Output::kPwm && !legacy_pwm_output(no, &out)) return kBadArgument;
             return legacy(card_no, crd, out, on_off, value, mode, reverse_time);
         }
-        if (!mode_ok(mode)) return kBadArgument;
+        if (!action::mode_valid(mode)) return kBadArgument;
         return timed_action(c, kind, crd, static_cast<uint8_t>(base + mode), no, on_off, value, reverse_time);
     });
 }
 
 uint16_t delay_to_start(uint16_t card_no, uint16_t crd, Output kind, uint16_t opcode, uint16_t no, uint16_t on_off,
                         double delay_value, uint16_t delay_mode, double reverse_time) {
-    return moded_action(card_no, crd, kind, opcode, kDelayFromStart, models::q7216_conti_delay_outbit_start, no, on_off,
+    return moded_action(card_no, crd, kind, opcode, action::kDelayFromStart, models::q7216_conti_delay_outbit_start,
+                        no, on_off,
                         delay_value, delay_mode, reverse_time);
 }
 
 uint16_t ahead_to_stop(uint16_t card_no, uint16_t crd, Output kind, uint16_t opcode, uint16_t no, uint16_t on_off,
                        double ahead_value, uint16_t ahead_mode, double reverse_time) {
-    return moded_action(card_no, crd, kind, opcode, kAheadOfEnd, models::q7216_conti_ahead_outbit_stop, no, on_off,
+    return moded_action(card_no, crd, kind, opcode, action::kAheadOfEnd, models::q7216_conti_ahead_outbit_stop, no,
+                        on_off,
                         ahead_value, ahead_mode, reverse_time);
 }
 
@@ -146,13 +137,13 @@ uint16_t write_at_once(uint16_t card_no, uint16_t crd, Output kind, uint16_t opc
                        double reverse_time) {
     return with_card(card_no, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(card_no))
-            return conti_pack_append(card_no, opcode, {{d(crd), d(no), d(on_off), reverse_time}});
+            return conti_pack_append(card_no, opcode, {{pack_arg(crd), pack_arg(no), pack_arg(on_off), reverse_time}});
         if (io_action_legacy_route(c)) {
             uint16_t out = no;
             if (kind == Output::kPwm && !legacy_pwm_output(no, &out)) return kBadArgument;
             return models::q7216_conti_write_outbit(card_no, crd, out, on_off, reverse_time);
         }
-        return timed_action(c, kind, crd, kAtOnce, no, on_off, 0.0, reverse_time);
+        return timed_action(c, kind, crd, action::kAtOnce, no, on_off, 0.0, reverse_time);
     });
 }
 
@@ -170,10 +161,12 @@ uint16_t path_action(uint16_t card_no, uint16_t crd, uint16_t opcode, mh::models
 // The path forms with a delay or ahead mode (types base + mode).
 uint16_t path_moded(uint16_t card_no, uint16_t crd, uint16_t opcode, uint8_t base, uint16_t bitno, uint16_t on_off,
                     double value, uint16_t mode, double reverse_time) {
-    return path_action(card_no, crd, opcode, {{d(crd), d(bitno), d(on_off), value, d(mode), reverse_time}},
+    return path_action(card_no, crd, opcode,
+                       {{pack_arg(crd), pack_arg(bitno), pack_arg(on_off), value, pack_arg(mode), reverse_time}},
                        [&](CardContext& c) -> uint16_t {
-                           if (!mode_ok(mode)) return kBadArgument;
-                           return timed_action(c, Output::kDigital, path_crd(c, crd), static_cast<uint8_t>(base + mode),
+                           if (!action::mode_valid(mode)) return kBadArgument;
+                           return timed_action(c, Output::kDigital, path_crd(c, crd),
+                                               static_cast<uint8_t>(base + mode),
                                                bitno, on_off, value, reverse_time);
                        });
 }
@@ -197,10 +190,11 @@ MH_API uint16_t kar_conti_delay_outbit_to_stop(uint16_t CardNo, uint16_t Crd, ui
                                                double delay_time, double ReverseTime) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpDelayOutbitToStop, {{d(Crd), d(bitno), d(on_off), delay_time, ReverseTime}});
+            return conti_pack_append(CardNo, kOpDelayOutbitToStop,
+                                     {{pack_arg(Crd), pack_arg(bitno), pack_arg(on_off), delay_time, ReverseTime}});
         if (io_action_legacy_route(c))
             return models::q7216_conti_delay_outbit_stop(CardNo, Crd, bitno, on_off, delay_time, ReverseTime);
-        return timed_action(c, Output::kDigital, Crd, kDelayAfterEnd, bitno, on_off, delay_time, ReverseTime);
+        return timed_action(c, Output::kDigital, Crd, action::kDelayAfterEnd, bitno, on_off, delay_time, ReverseTime);
     });
     KAR_LOG(status, "kar_conti_delay_outbit_to_stop:CardNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_time:%f,ReverseTime:%f",
             CardNo, Crd, bitno, on_off, delay_time, ReverseTime);
@@ -231,11 +225,12 @@ MH_API uint16_t kar_conti_delay_outbit(uint16_t CardNo, uint16_t Crd, uint16_t b
                                        double delay_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpDelayOutbit, {{d(Crd), d(bitno), d(on_off), delay_time}});
+            return conti_pack_append(CardNo, kOpDelayOutbit,
+                                     {{pack_arg(Crd), pack_arg(bitno), pack_arg(on_off), delay_time}});
         const double delay_ms = delay_time * kMsPerSecond;
         if (io_action_legacy_route(c)) return models::q7216_conti_delay_outbit(CardNo, Crd, bitno, on_off, delay_ms);
         return send_action(c, Output::kDigital, Crd,
-                           {0, kDelayAfterEnd, bitno, static_cast<uint8_t>(on_off), 0, 0, 0, delay_ms});
+                           {0, action::kDelayAfterEnd, bitno, static_cast<uint8_t>(on_off), 0, 0, 0, delay_ms});
     });
     KAR_LOG(status, "kar_conti_delay_outbit:CardNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_time:%f", CardNo, Crd, bitno,
             on_off, delay_time);
@@ -250,7 +245,8 @@ MH_API uint16_t kar_conti_accurate_outbit_unit(uint16_t CardNo, uint16_t Crd, ui
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpAccurateOutbitUnit,
-                                     {{d(Crd), d(cmp_no), d(on_off), d(axis), delay_dist, d(pos_source), ReverseTime}});
+                                     {{pack_arg(Crd), pack_arg(cmp_no), pack_arg(on_off), pack_arg(axis), delay_dist,
+                                       pack_arg(pos_source), ReverseTime}});
         if (!io_action_wide(c))
             return models::q7216_conti_accurate_outbit_unit(CardNo, Crd, cmp_no, on_off, axis, delay_dist, pos_source,
                                                     ReverseTime);
@@ -258,7 +254,7 @@ MH_API uint16_t kar_conti_accurate_outbit_unit(uint16_t CardNo, uint16_t Crd, ui
         if (!mh::platform::checked_trunc(ReverseTime, &reverse) || axis > UINT8_MAX || pos_source > UINT8_MAX)
             return kBadArgument;
         return send_action(c, Output::kDigital, Crd,
-                           {0, kAtPosition, cmp_no, static_cast<uint8_t>(on_off), static_cast<uint8_t>(axis),
+                           {0, action::kAtPosition, cmp_no, static_cast<uint8_t>(on_off), static_cast<uint8_t>(axis),
                             static_cast<uint8_t>(pos_source), reverse, delay_dist});
     });
     KAR_LOG(status,
@@ -272,7 +268,8 @@ MH_API uint16_t kar_conti_accurate_outbit_unit(uint16_t CardNo, uint16_t Crd, ui
 
 MH_API uint16_t kar_conti_delay_outbit_to_start_path(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                      double delay_value, uint16_t delay_mode, double ReverseTime) {
-    const uint16_t status = path_moded(CardNo, Crd, kOpDelayOutbitToStartPath, kPathDelayFromStart, bitno, on_off,
+    const uint16_t status = path_moded(CardNo, Crd, kOpDelayOutbitToStartPath, action::kPathDelayFromStart, bitno,
+                                       on_off,
                                        delay_value, delay_mode, ReverseTime);
     KAR_LOG(status,
             "kar_conti_delay_outbit_to_start_path:CardNo:%d,Crd:%d,bitno:%d,on_off:%d,delay_value:%f,delay_mode:%d,"
@@ -284,9 +281,11 @@ MH_API uint16_t kar_conti_delay_outbit_to_start_path(uint16_t CardNo, uint16_t C
 MH_API uint16_t kar_conti_delay_outbit_to_stop_path(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                     double delay_time, double ReverseTime) {
     const uint16_t status = path_action(
-        CardNo, Crd, kOpDelayOutbitToStopPath, {{d(Crd), d(bitno), d(on_off), delay_time, ReverseTime}},
+        CardNo, Crd, kOpDelayOutbitToStopPath, {{pack_arg(Crd), pack_arg(bitno), pack_arg(on_off), delay_time,
+                                                 ReverseTime}},
         [&](CardContext& c) {
-            return timed_action(c, Output::kDigital, path_crd(c, Crd), kPathDelayAfterEnd, bitno, on_off, delay_time,
+            return timed_action(c, Output::kDigital, path_crd(c, Crd), action::kPathDelayAfterEnd, bitno, on_off,
+                                delay_time,
                                 ReverseTime);
         });
     KAR_LOG(status,
@@ -297,7 +296,7 @@ MH_API uint16_t kar_conti_delay_outbit_to_stop_path(uint16_t CardNo, uint16_t Cr
 
 MH_API uint16_t kar_conti_ahead_outbit_to_stop_path(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                     double ahead_value, uint16_t ahead_mode, double ReverseTime) {
-    const uint16_t status = path_moded(CardNo, Crd, kOpAheadOutbitToStopPath, kPathAheadOfEnd, bitno, on_off,
+    const uint16_t status = path_moded(CardNo, Crd, kOpAheadOutbitToStopPath, action::kPathAheadOfEnd, bitno, on_off,
                                        ahead_value, ahead_mode, ReverseTime);
     KAR_LOG(status,
             "kar_conti_ahead_outbit_to_stop_path:CardNo:%d,Crd:%d,bitno:%d,on_off:%d,ahead_value:%f,ahead_mode:%d,"
@@ -343,7 +342,7 @@ MH_API uint16_t kar_conti_write_pwm(uint16_t CardNo, uint16_t Crd, uint16_t pwmn
 MH_API uint16_t kar_conti_reverse_outbit(uint16_t CardNo, uint16_t Crd, uint16_t bitno, double reverse_time) {
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpReverseOutbit, {{d(Crd), d(bitno), reverse_time}});
+            return conti_pack_append(CardNo, kOpReverseOutbit, {{pack_arg(Crd), pack_arg(bitno), reverse_time}});
         return models::q7216_conti_reverse_outbit(CardNo, Crd, bitno, 0, reverse_time * kMsPerSecond);
     });
     KAR_LOG(status, "kar_conti_reverse_outbit:CardNo:%d,Crd:%d,bitno:%d,reverse_time:%f", CardNo, Crd, bitno,
@@ -354,7 +353,7 @@ MH_API uint16_t kar_conti_reverse_outbit(uint16_t CardNo, uint16_t Crd, uint16_t
 MH_API uint16_t kar_conti_clear_io_action(uint16_t CardNo, uint16_t Crd, int32_t Io_Mask) {
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpClearIoAction, {{d(Crd), d(Io_Mask)}});
+            return conti_pack_append(CardNo, kOpClearIoAction, {{pack_arg(Crd), pack_arg(Io_Mask)}});
         return models::q7216_conti_clear_io_action(CardNo, Crd, Io_Mask);
     });
     KAR_LOG(status, "kar_conti_clear_io_action:CardNo:%d,Crd:%d,Io_Mask:%d", CardNo, Crd, Io_Mask);
@@ -364,9 +363,11 @@ MH_API uint16_t kar_conti_clear_io_action(uint16_t CardNo, uint16_t Crd, int32_t
 // `mode` is checked (0 or 1) but the record has no field for it.
 MH_API uint16_t kar_conti_set_da_action(uint16_t CardNo, uint16_t Crd, uint16_t mode, uint16_t portno, double dvalue) {
     const uint16_t status = path_action(
-        CardNo, Crd, kOpSetDaAction, {{d(Crd), d(mode), d(portno), dvalue}}, [&](CardContext& c) -> uint16_t {
-            if (!mode_ok(mode)) return kBadArgument;
-            return send_action(c, Output::kDigital, path_crd(c, Crd), {0, kDaValue, portno, 0, 0, 0, 0, dvalue});
+        CardNo, Crd, kOpSetDaAction, {{pack_arg(Crd), pack_arg(mode), pack_arg(portno),
+                                       dvalue}}, [&](CardContext& c) -> uint16_t {
+            if (!action::mode_valid(mode)) return kBadArgument;
+            return send_action(c, Output::kDigital, path_crd(c, Crd),
+                               {0, action::kDaValue, portno, 0, 0, 0, 0, dvalue});
         });
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_conti_set_da_action:CardNo:%d,Crd:%d,mode:%d,portno:%d,dvalue:%f",
                     CardNo, Crd, mode, portno, dvalue);
@@ -379,7 +380,8 @@ MH_API uint16_t kar_conti_wait_input(uint16_t CardNo, uint16_t Crd, uint16_t bit
                                      int32_t mark) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpWaitInput, {{d(Crd), d(bitno), d(on_off), TimeOut, d(mark)}});
+            return conti_pack_append(CardNo, kOpWaitInput,
+                                     {{pack_arg(Crd), pack_arg(bitno), pack_arg(on_off), TimeOut, pack_arg(mark)}});
         if (!io_action_wide(c)) return models::q7216_conti_wait_input(CardNo, Crd, bitno, on_off, TimeOut, mark);
         int32_t ms = 0;
         if (Crd > UINT8_MAX || !to_ms(TimeOut, &ms)) return kBadArgument;
@@ -407,7 +409,7 @@ MH_API uint16_t kar_conti_wait_input_action(uint16_t CardNo, uint16_t Crd, uint1
 MH_API uint16_t kar_conti_delay(uint16_t CardNo, uint16_t Crd, double delay_time, int32_t mark) {
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpDelay, {{d(Crd), delay_time, d(mark)}});
+            return conti_pack_append(CardNo, kOpDelay, {{pack_arg(Crd), delay_time, pack_arg(mark)}});
         return models::q7216_conti_delay(CardNo, Crd, delay_time * kMsPerSecond, mark);
     });
     KAR_LOG(status, "kar_conti_delay:CardNo:%d,Crd:%d,delay_time:%f,mark:%d", CardNo, Crd, delay_time, mark);

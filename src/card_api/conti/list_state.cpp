@@ -15,7 +15,6 @@ namespace {
 
 using cardcmd::kOpSetClearMarkMode;
 using cardcmd::kOpClearCurrentMark;
-constexpr uint8_t kReadFailedByte = 255;
 
 }  // namespace
 

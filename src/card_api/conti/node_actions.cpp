@@ -19,6 +19,7 @@
 namespace {
 
 using mh::models::conti_pack_append;
+using mh::models::pack_arg;
 
 using cardcmd::kOpWaitNodeInputDelayToStart;
 using cardcmd::kOpWaitNodeInputAheadToStop;
@@ -31,10 +32,7 @@ using cardcmd::kOpSetNodeDaEnable;
 using cardcmd::kOpSetNodeDaOutput;
 
 // The action byte of the node records (the codes of the list's output actions).
-enum NodeAction : uint8_t { kDelayFromStart = 0, kAheadOfEnd = 2, kDelayAfterEnd = 4, kAtOnce = 6, kClearPending = 7 };
-
-double d(int64_t v) { return static_cast<double>(v); }
-bool mode_ok(uint16_t mode) { return mode <= 1; }
+namespace action = cardcmd::action_type;
 
 // One node output action or wait; the two records share their layout.
 enum class NodeRecord : uint8_t { kAction, kWait };
@@ -52,8 +50,10 @@ uint16_t node_moded(uint16_t card_no, uint16_t crd, NodeRecord kind, uint16_t op
                     uint16_t bitno, uint16_t on_off, double value, uint16_t mode, double time_s) {
     return with_card(card_no, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(card_no))
-            return conti_pack_append(card_no, opcode, {{d(crd), d(node), d(bitno), d(on_off), value, d(mode), time_s}});
-        if (!mode_ok(mode)) return kBadArgument;
+            return conti_pack_append(card_no, opcode,
+                                     {{pack_arg(crd), pack_arg(node), pack_arg(bitno), pack_arg(on_off), value,
+                                       pack_arg(mode), time_s}});
+        if (!action::mode_valid(mode)) return kBadArgument;
         return send_node(c, kind, crd, static_cast<uint8_t>(base + mode), node, bitno, on_off, time_s, value);
     });
 }
@@ -80,7 +80,8 @@ uint16_t node_da_follow(uint16_t card_no, Encoder encoder, uint16_t crd, uint16_
 MH_API uint16_t kar_conti_wait_node_input_delay_to_start(uint16_t CardNo, uint16_t Crd, uint16_t node_ID,
                                                          uint16_t bitno, uint16_t on_off, double delay_value,
                                                          uint16_t delay_mode, double TimeOut) {
-    const uint16_t status = node_moded(CardNo, Crd, NodeRecord::kWait, kOpWaitNodeInputDelayToStart, kDelayFromStart,
+    const uint16_t status = node_moded(CardNo, Crd, NodeRecord::kWait, kOpWaitNodeInputDelayToStart,
+                                       action::kDelayFromStart,
                                        node_ID, bitno, on_off, delay_value, delay_mode, TimeOut);
     KAR_LOG(status,
             "kar_conti_wait_node_input_delay_to_start:CardNo:%d,Crd:%d,node_ID:%d,bitno:%d,on_off:%d,delay_value:%f,"
@@ -92,7 +93,8 @@ MH_API uint16_t kar_conti_wait_node_input_delay_to_start(uint16_t CardNo, uint16
 MH_API uint16_t kar_conti_wait_node_input_ahead_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t node_ID,
                                                         uint16_t bitno, uint16_t on_off, double ahead_value,
                                                         uint16_t ahead_mode, double TimeOut) {
-    const uint16_t status = node_moded(CardNo, Crd, NodeRecord::kWait, kOpWaitNodeInputAheadToStop, kAheadOfEnd,
+    const uint16_t status = node_moded(CardNo, Crd, NodeRecord::kWait, kOpWaitNodeInputAheadToStop,
+                                       action::kAheadOfEnd,
                                        node_ID, bitno, on_off, ahead_value, ahead_mode, TimeOut);
     KAR_LOG(status,
             "kar_conti_wait_node_input_ahead_to_stop:CardNo:%d,Crd:%d,node_ID:%d,bitno:%d,on_off:%d,ahead_value:%f,"
@@ -104,7 +106,8 @@ MH_API uint16_t kar_conti_wait_node_input_ahead_to_stop(uint16_t CardNo, uint16_
 MH_API uint16_t kar_conti_delay_node_outbit_to_start(uint16_t CardNo, uint16_t Crd, uint16_t node_ID, uint16_t bitno,
                                                      uint16_t on_off, double delay_value, uint16_t delay_mode,
                                                      double ReverseTime) {
-    const uint16_t status = node_moded(CardNo, Crd, NodeRecord::kAction, kOpDelayNodeOutbitToStart, kDelayFromStart,
+    const uint16_t status = node_moded(CardNo, Crd, NodeRecord::kAction, kOpDelayNodeOutbitToStart,
+                                       action::kDelayFromStart,
                                        node_ID, bitno, on_off, delay_value, delay_mode, ReverseTime);
     KAR_LOG(status,
             "kar_conti_delay_node_outbit_to_start:CardNo:%d,Crd:%d,node_ID:%d,bitno:%d,on_off:%d,delay_value:%f,"
@@ -118,8 +121,10 @@ MH_API uint16_t kar_conti_delay_node_outbit_to_stop(uint16_t CardNo, uint16_t Cr
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpDelayNodeOutbitToStop,
-                                     {{d(Crd), d(node_ID), d(bitno), d(on_off), delay_time, ReverseTime}});
-        return send_node(c, NodeRecord::kAction, Crd, kDelayAfterEnd, node_ID, bitno, on_off, ReverseTime, delay_time);
+                                     {{pack_arg(Crd), pack_arg(node_ID), pack_arg(bitno), pack_arg(on_off), delay_time,
+                                       ReverseTime}});
+        return send_node(c, NodeRecord::kAction, Crd, action::kDelayAfterEnd, node_ID, bitno, on_off, ReverseTime,
+                         delay_time);
     });
     KAR_LOG(status,
             "kar_conti_delay_node_outbit_to_stop:CardNo:%d,Crd:%d,node_ID:%d,bitno:%d,on_off:%d,delay_time:%f,"
@@ -131,7 +136,8 @@ MH_API uint16_t kar_conti_delay_node_outbit_to_stop(uint16_t CardNo, uint16_t Cr
 MH_API uint16_t kar_conti_ahead_node_outbit_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t node_ID, uint16_t bitno,
                                                     uint16_t on_off, double ahead_value, uint16_t ahead_mode,
                                                     double ReverseTime) {
-    const uint16_t status = node_moded(CardNo, Crd, NodeRecord::kAction, kOpAheadNodeOutbitToStop, kAheadOfEnd, node_ID,
+    const uint16_t status = node_moded(CardNo, Crd, NodeRecord::kAction, kOpAheadNodeOutbitToStop, action::kAheadOfEnd,
+                                       node_ID,
                                        bitno, on_off, ahead_value, ahead_mode, ReverseTime);
     KAR_LOG(status,
             "kar_conti_ahead_node_outbit_to_stop:CardNo:%d,Crd:%d,node_ID:%d,bitno:%d,on_off:%d,ahead_value:%f,"
@@ -144,8 +150,10 @@ MH_API uint16_t kar_conti_write_node_outbit(uint16_t CardNo, uint16_t Crd, uint1
                                             uint16_t on_off, double ReverseTime) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpWriteNodeOutbit, {{d(Crd), d(node_ID), d(bitno), d(on_off), ReverseTime}});
-        return send_node(c, NodeRecord::kAction, Crd, kAtOnce, node_ID, bitno, on_off, ReverseTime, 0.0);
+            return conti_pack_append(CardNo, kOpWriteNodeOutbit,
+                                     {{pack_arg(Crd), pack_arg(node_ID), pack_arg(bitno), pack_arg(on_off),
+                                       ReverseTime}});
+        return send_node(c, NodeRecord::kAction, Crd, action::kAtOnce, node_ID, bitno, on_off, ReverseTime, 0.0);
     });
     KAR_LOG(status, "kar_conti_write_node_outbit:CardNo:%d,Crd:%d,node_ID:%d,bitno:%d,on_off:%d,ReverseTime:%f",
             CardNo, Crd, node_ID, bitno, on_off, ReverseTime);
@@ -156,8 +164,9 @@ MH_API uint16_t kar_conti_write_node_outbit(uint16_t CardNo, uint16_t Crd, uint1
 MH_API uint16_t kar_conti_clear_node_io_action(uint16_t CardNo, uint16_t Crd, uint16_t node_ID, int32_t Io_Mask) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpClearNodeIoAction, {{d(Crd), d(node_ID), d(Io_Mask)}});
-        return send_node(c, NodeRecord::kAction, Crd, kClearPending, node_ID, Io_Mask, 0, 0.0, 0.0);
+            return conti_pack_append(CardNo, kOpClearNodeIoAction,
+                                     {{pack_arg(Crd), pack_arg(node_ID), pack_arg(Io_Mask)}});
+        return send_node(c, NodeRecord::kAction, Crd, action::kClearPending, node_ID, Io_Mask, 0, 0.0, 0.0);
     });
     KAR_LOG(status, "kar_conti_clear_node_io_action:CardNo:%d,Crd:%d,node_ID:%d,Io_Mask:%d", CardNo, Crd, node_ID,
             Io_Mask);
@@ -170,7 +179,8 @@ MH_API uint16_t kar_conti_set_node_da_enable(uint16_t CardNo, uint16_t Crd, uint
                                              uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpSetNodeDaEnable, {{d(Crd), d(node_id), d(channel), d(enable)}});
+            return conti_pack_append(CardNo, kOpSetNodeDaEnable,
+                                     {{pack_arg(Crd), pack_arg(node_id), pack_arg(channel), pack_arg(enable)}});
         return cardcmd::Conti_SetNodeDaEnable(&c, Crd, node_id, channel, static_cast<uint8_t>(enable));
     });
     KAR_LOG(status, "kar_conti_set_node_da_enable:CardNo:%d,Crd:%d,node_id:%d,channel:%d,enable:%d", CardNo, Crd,
@@ -182,7 +192,8 @@ MH_API uint16_t kar_conti_set_node_da_output(uint16_t CardNo, uint16_t Crd, uint
                                              double Vout) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
-            return conti_pack_append(CardNo, kOpSetNodeDaOutput, {{d(Crd), d(node_id), d(channel), Vout}});
+            return conti_pack_append(CardNo, kOpSetNodeDaOutput,
+                                     {{pack_arg(Crd), pack_arg(node_id), pack_arg(channel), Vout}});
         if (!std::isfinite(Vout)) return kBadArgument;
         return cardcmd::Conti_SetNodeDaOutput(&c, Crd, node_id, channel, Vout);
     });

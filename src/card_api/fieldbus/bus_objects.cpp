@@ -17,7 +17,6 @@ namespace {
 constexpr uint16_t kObjStore = 0x1010;
 constexpr uint16_t kObjRestore = 0x1011;
 constexpr uint16_t kSubAll = 4;
-constexpr uint16_t kBits32 = 32;
 constexpr int32_t kSignatureSave = 0x65766173;
 constexpr int32_t kSignatureLoad = 0x64616F6C;
 constexpr uint16_t kFlashPort = 0;

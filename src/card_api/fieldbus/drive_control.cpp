@@ -26,7 +26,7 @@ constexpr int32_t kControlFaultReset = 0x80;
 // The synchronous moves take 1 to 32 axes.
 constexpr uint16_t kSyncAxesMax = 32;
 bool sync_count_ok(uint16_t n) { return n >= 1 && n <= kSyncAxesMax; }
-bool all_finite(const double* v, uint16_t n) {
+bool given_and_finite(const double* v, uint16_t n) {
     return v != nullptr && std::all_of(v, v + n, [](double x) { return std::isfinite(x); });
 }
 
@@ -263,7 +263,7 @@ namespace {
 uint16_t syn_move_unit(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList, const double* Position,
                        const uint16_t* PosiMode) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    if (!sync_count_ok(AxisNum) || !all_finite(Position, AxisNum)) return kBadArgument;
+    if (!sync_count_ok(AxisNum) || !given_and_finite(Position, AxisNum)) return kBadArgument;
     return models::q9623_syn_move_unit(CardNo, AxisNum, AxisList, Position, PosiMode);
 }
 }  // namespace
@@ -303,7 +303,7 @@ uint16_t fex_sync_pmove_extern_unit(uint16_t CardNo, uint16_t AxisNum, const uin
                                     const double* DistList, const double* ExtraList, const uint16_t* PosiModeList) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!sync_count_ok(AxisNum) || !all_finite(ExtraList, AxisNum)) return kBadArgument;
+    if (!sync_count_ok(AxisNum) || !given_and_finite(ExtraList, AxisNum)) return kBadArgument;
     return cardcmd::Motion_BusSyncPmoveExtern(c, AxisNum, AxisList, DistList, ExtraList, PosiModeList);
 }
 
@@ -314,7 +314,7 @@ uint16_t fex_sync_set_profile_unit(uint16_t CardNo, uint16_t AxisNum, const uint
     if (c != nullptr && !sync_count_ok(AxisNum)) return kBadArgument;
     const uint16_t status = with_card(CardNo, [&](CardContext& card) -> uint16_t {
         for (const double* l : {Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel})
-            if (!all_finite(l, AxisNum)) return kBadArgument;
+            if (!given_and_finite(l, AxisNum)) return kBadArgument;
         return cardcmd::Bus_SyncSetProfileUnit(&card, AxisNum, AxisList, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     });
     KAR_LOG(status, "fex_sync_set_profile_unit:CardNo:%d,AxisNum:%d", CardNo, AxisNum);

@@ -19,7 +19,6 @@ constexpr uint16_t kObjAdMode = 0x2002;
 constexpr uint16_t kObjDaMode = 0x2006;
 constexpr uint16_t kSubAnalogMode = 1;
 constexpr uint16_t kBits8 = 8;
-constexpr uint16_t kBits32 = 32;
 
 // The compare unit of a node: configuration object 0x6400 + unit, state object 0x6500 + unit.
 constexpr uint16_t kObjCompare = 0x6400;

@@ -7,6 +7,9 @@
 
 namespace mh::cardapi {
 
+// The bit width of a 32-bit object-dictionary entry.
+inline constexpr uint16_t kBits32 = 32;
+
 uint16_t node_od_set(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t index, uint16_t subindex,
                      uint16_t valuelength, int32_t value);
 uint16_t node_od_get(uint16_t CardNo, uint16_t PortNum, uint16_t nodenum, uint16_t index, uint16_t subindex,

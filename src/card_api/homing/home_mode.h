@@ -7,6 +7,9 @@
 
 namespace mh::cardapi {
 
+// The highest axis number a homing call takes (bus axes included).
+inline constexpr uint16_t kAxisNumberMax = 254;
+
 uint16_t set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t mode,
                       uint16_t EZ_count);
 uint16_t get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode, uint16_t* mode,

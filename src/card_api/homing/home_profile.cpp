@@ -16,10 +16,10 @@
 #include "card_api/homing/home_mode.h"
 #include "card_api/homing/homing_calls.h"
 #include "card_commands/homing.h"
+#include "platform/numeric.h"
 
 namespace {
 
-constexpr uint16_t kAxisNumberMax = 254;
 constexpr int kFeatureWordHomeProfile = 15;
 constexpr uint16_t kDrivePort = 2;
 constexpr uint16_t kObjHomingSpeeds = 0x6099;
@@ -27,12 +27,6 @@ constexpr uint16_t kSubSwitchSpeed = 1;
 constexpr uint16_t kSubZeroSpeed = 2;
 constexpr uint16_t kObjHomingAcc = 0x609A;
 constexpr uint16_t kObjBits = 32;
-
-bool all_finite(std::initializer_list<double> values) {
-    for (double v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
 
 // Acceleration times are read back cut to three decimals.
 double three_decimals(double v) { return mh::card::truncate_to_i32(v * 1000.0) / 1000.0; }
@@ -59,7 +53,7 @@ uint16_t set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, d
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         const bool f64_form = feature_newer(c, kFeatureWordHomeProfile);
         if (f64_form || newer_set(c)) {
-            if (!axis_valid(c, axis) || !all_finite({Low_Vel, High_Vel, Tacc, Tdec})) return kBadArgument;
+            if (!axis_valid(c, axis) || !mh::platform::all_finite({Low_Vel, High_Vel, Tacc, Tdec})) return kBadArgument;
             const auto a = static_cast<int32_t>(axis);
             return f64_form ? cardcmd::Home_SetProfileF64(&c, a, Low_Vel, High_Vel, Tacc, Tdec)
                             : cardcmd::Home_SetProfileF32(&c, a, Low_Vel, High_Vel, Tacc, Tdec);

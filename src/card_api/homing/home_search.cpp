@@ -21,7 +21,6 @@ namespace {
 
 constexpr double kHomeSpeedMax = 4294967.0;  // thousandths of it still fit the card's u32
 constexpr double kThousand = 1000.0;
-constexpr uint16_t kAxisNumberMax = 254;
 constexpr uint32_t kInfoKindWholeUnits = 2;  // the home speed passes unchanged
 constexpr int16_t kAxisTypeUnitSpeed = 3;    // bus axes that take the speed in units
 constexpr uint16_t kIoTypeOrg = 2;

@@ -7,7 +7,6 @@
 namespace {
 
 // The newer command set has no ERC settings.
-constexpr uint16_t kNotOnNewerSet = 24;
 
 }  // namespace
 
@@ -64,14 +63,14 @@ uint16_t kar_set_erc_mode(uint16_t CardNo, uint16_t axis, uint16_t enable, uint1
                           uint16_t erc_off_time) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (newer_set(*c)) return kNotOnNewerSet;
+    if (newer_set(*c)) return kNotSupported;
     return models::q7216_config_ERC_PIN(CardNo, axis, enable, erc_logic, erc_width, erc_off_time);
 }
 uint16_t kar_get_erc_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* erc_logic, uint16_t* erc_width,
                           uint16_t* erc_off_time) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (newer_set(*c)) return kNotOnNewerSet;
+    if (newer_set(*c)) return kNotSupported;
     return models::q7216_get_config_ERC_PIN(CardNo, axis, enable, erc_logic, erc_width, erc_off_time);
 }
 

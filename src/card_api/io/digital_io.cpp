@@ -10,7 +10,7 @@ namespace {
 using mh::card::TimedCall;
 namespace io = mh::cardcmd;
 
-constexpr uint16_t kOlderBitBase = 1;
+using cardcmd::kOlderBitBase;
 constexpr uint16_t kVirtualInputBase = 64;  // virtual input b is input 64 + b of the older set
 constexpr uint32_t kShadowPort0 = 0xFFFFFFFF;
 constexpr uint32_t kBadCardPort = 0xFFFFFFFF;  // the append port readers' answer for a bad card

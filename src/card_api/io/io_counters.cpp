@@ -10,7 +10,7 @@ namespace {
 
 namespace io = mh::cardcmd;
 
-constexpr uint16_t kOlderBitBase = 1;
+using cardcmd::kOlderBitBase;
 constexpr uint16_t kCounterBitMax = 15;
 constexpr uint16_t kAnswerUnknown = 24;
 constexpr uint16_t kAnswerUnknownOlder = 17;

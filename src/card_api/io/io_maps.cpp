@@ -14,7 +14,7 @@ namespace {
 namespace io = mh::cardcmd;
 
 constexpr int kFeatureWordIoMap = 11;
-constexpr uint16_t kOlderBitBase = 1;
+using cardcmd::kOlderBitBase;
 constexpr uint16_t kMaxIoType = 7;
 constexpr uint16_t kCanErrcodeIndex = 255;
 

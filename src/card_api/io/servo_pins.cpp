@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint16_t kNotOnNewerSet = 24;
 // The older set has SEVON outputs for axes 0 to 7.
 constexpr uint16_t kOlderSevonAxisMax = 7;
 // Cards of this information kind drive SEVON active low; the others enable through the drive.
@@ -103,12 +102,12 @@ uint16_t kar_read_erc_pin(uint16_t CardNo, uint16_t axis) {
 uint16_t kar_write_sevrst_pin(uint16_t CardNo, uint16_t axis, uint16_t on_off) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return newer_set(*c) ? kNotOnNewerSet : models::q7216_write_ERC_PIN(CardNo, axis, on_off);
+    return newer_set(*c) ? kNotSupported : models::q7216_write_ERC_PIN(CardNo, axis, on_off);
 }
 uint16_t kar_read_sevrst_pin(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return newer_set(*c) ? kNotOnNewerSet : models::q7216_read_ERC_PIN(CardNo, axis);
+    return newer_set(*c) ? kNotSupported : models::q7216_read_ERC_PIN(CardNo, axis);
 }
 
 // ---- decelerating stop ----

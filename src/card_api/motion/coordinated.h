@@ -8,6 +8,9 @@
 
 namespace mh::cardapi {
 
+// The axes of a two-axis arc.
+inline constexpr uint16_t kTwoAxes = 2;
+
 // Older-set cards that run pulse moves through the unit back-ends.
 bool family_9a14(uint32_t type);
 // Older-set cards that run unit moves through the pulse exports.

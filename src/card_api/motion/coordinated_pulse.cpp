@@ -33,7 +33,6 @@ bool pulses_of(const CardContext& c, uint16_t n, const uint16_t* axes, const dou
 
 namespace {
 
-constexpr uint16_t kTwoAxes = 2;
 constexpr uint8_t kArcByRadius = 2;
 constexpr uint8_t kArcByPoints = 1;
 constexpr uint8_t kArcByCentre = 0;

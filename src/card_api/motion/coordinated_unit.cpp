@@ -175,7 +175,6 @@ uint16_t arc_center_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const 
                        Circle, posi_mode);
 }
 
-constexpr uint16_t kTwoAxes = 2;
 constexpr uint32_t kHostArcFirmware = 1616;
 
 // Pulses as user units, one for one.

@@ -7,6 +7,9 @@
 
 namespace mh::cardapi {
 
+// The shortest acceleration or deceleration time of a profile, in seconds.
+inline constexpr double kMinTime = 0.001;
+
 int32_t get_position(uint16_t CardNo, uint16_t axis);
 uint16_t get_position_unit(uint16_t CardNo, uint16_t axis, double* position);
 uint16_t set_position_unit(uint16_t CardNo, uint16_t axis, double pos);

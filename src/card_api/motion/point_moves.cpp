@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kMinTime = 0.001;  // seconds
 constexpr double kMinRate = 1.0;    // pulses per second squared
 constexpr double kMinMaxVel = 1.0;  // pulses per second
 constexpr double kMaxMaxVel = 4000000.0;

@@ -22,7 +22,6 @@ using mh::platform::all_finite;
 using cardcmd::kOpVectorProfileUnit;
 using cardcmd::kOpVectorSProfile;
 using cardcmd::kOpVectorProfileExtern;
-constexpr double kMinTime = 0.001;
 
 // The older cards whose coordinate systems run on the two list commands take the parameter form
 // of the vector profile.

@@ -18,13 +18,12 @@ namespace {
 
 namespace card = mh::card;
 
-constexpr uint16_t kByteMax = 0xFF;
 constexpr uint16_t kUnreadable = 0xFFFF;
 
 // A byte setting of a card at one index; above 255 gives 2 and writes nothing.
 uint16_t set_byte_param(uint16_t CardNo, uint16_t id, uint16_t index, uint16_t value) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (value > kByteMax) return kBadArgument;
+        if (value > UINT8_MAX) return kBadArgument;
         return param_set(c, id, index, static_cast<uint8_t>(value));
     });
 }

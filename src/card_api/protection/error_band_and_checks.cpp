@@ -23,7 +23,6 @@ namespace {
 
 namespace card = mh::card;
 
-constexpr uint16_t kByteMax = 0xFF;
 constexpr uint16_t kCheckFailed = 10000;
 
 // ---- error band ----
@@ -165,7 +164,7 @@ uint16_t kar_check_pulse_encoder_count_error_unit(uint16_t CardNo, uint16_t axis
 uint16_t kar_set_encoder_count_error_action_config(uint16_t CardNo, uint16_t Arg1, uint16_t Arg2) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (Arg1 > kByteMax || Arg2 > kByteMax) return kBadArgument;
+    if (Arg1 > UINT8_MAX || Arg2 > UINT8_MAX) return kBadArgument;
     return cardcmd::Axis_SetCountErrorActionConfig(c, static_cast<uint8_t>(Arg1), static_cast<uint8_t>(Arg2));
 }
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint16_t kByteMax = 0xFF;
 
 bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
@@ -69,7 +68,7 @@ uint16_t kar_get_grant_error_protect(uint16_t CardNo, uint16_t axis, uint8_t* en
 uint16_t kar_set_grant_error_protect_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, double dstp_error,
                                           double emg_error) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (axis >= c.m_byAxisNum || enable > kByteMax || !finite(dstp_error, emg_error)) return kBadArgument;
+        if (axis >= c.m_byAxisNum || enable > UINT8_MAX || !finite(dstp_error, emg_error)) return kBadArgument;
         return cardcmd::Safety_SetGrantErrorProtectUnit(&c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable),
                                                         dstp_error, emg_error);
     });

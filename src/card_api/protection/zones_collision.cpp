@@ -23,17 +23,12 @@ namespace {
 
 namespace card = mh::card;
 
-constexpr uint16_t kByteMax = 0xFF;
 constexpr uint16_t kArcZoneAxes = 2;
 constexpr uint16_t kCollisionZonesMax = 10;
 constexpr uint16_t kTooManyForCaller = 100;
 
 bool all_bytes(std::initializer_list<uint16_t> values) {
-    return std::all_of(values.begin(), values.end(), [](uint16_t v) { return v <= kByteMax; });
-}
-
-bool all_finite(const double* v, uint32_t n) {
-    return std::all_of(v, v + n, [](double x) { return std::isfinite(x); });
+    return std::all_of(values.begin(), values.end(), [](uint16_t v) { return v <= UINT8_MAX; });
 }
 
 bool all_fit_i32(const double* v, uint32_t n) {
@@ -289,7 +284,7 @@ uint16_t kar_get_axis_conflict_config_en_ex(uint16_t CardNo, uint16_t Crd, uint1
 // ---- position range limit ----
 uint16_t kar_set_position_range_limit(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (enable > kByteMax) return kBadArgument;
+        if (enable > UINT8_MAX) return kBadArgument;
         return param_set(c, cardcmd::param::kPositionRangeLimit, axis, static_cast<uint8_t>(enable));
     });
     KAR_LOG(status, "kar_set_position_range_limit:CardNo:%d,axis:%d,enable:%d", CardNo, axis, enable);

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr uint16_t kDiagnosisRecords = 100;
-constexpr uint8_t kReadFailedByte = 255;
 
 // The diagnosis-log calls write their line to the diagnostic log under the card log rule.
 #define DIAG_LOG(status, fmt, ...)                                                        \

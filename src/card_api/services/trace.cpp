@@ -10,7 +10,6 @@ namespace {
 
 using namespace mh::cardcmd;
 
-constexpr uint8_t kReadFailedByte = 255;
 
 template <class T>
 void put_if(T* out, int32_t v) {

@@ -21,7 +21,6 @@ namespace card = mh::card;
 
 constexpr int32_t kFullOutportMask = 0xFFFF;
 constexpr int32_t kMaskPortsOnEnable[] = {0, 1};
-constexpr uint8_t kByteMax = 0xFF;
 constexpr int16_t kUnreadable = -1;
 
 // A parameter set to 0 at index 0: 9 for a bad card number.
@@ -83,7 +82,7 @@ uint16_t set_outport_mask_enable(uint16_t CardNo, int32_t PortNum, int32_t Enabl
 uint16_t kar_set_watchdog_enable(uint16_t CardNo, double timer_period, uint16_t enable) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (!std::isfinite(timer_period) || enable > kByteMax) return kBadArgument;
+    if (!std::isfinite(timer_period) || enable > UINT8_MAX) return kBadArgument;
     const uint16_t status = cardcmd::Safety_SetWatchdogEnable(c, timer_period, static_cast<uint8_t>(enable));
     if (status == kOk && enable == 1)
         for (int32_t port : kMaskPortsOnEnable) set_outport_mask_enable(CardNo, port, 1);
@@ -100,7 +99,7 @@ uint16_t kar_get_watchdog_enable(uint16_t CardNo, double* timer_period, uint8_t*
 uint16_t kar_set_watchdog_action_event(uint16_t CardNo, uint16_t event_mask) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (event_mask > kByteMax) return kBadArgument;
+    if (event_mask > UINT8_MAX) return kBadArgument;
     return card::MSetting_SetParamU8(c, cardcmd::param::kWatchdogEvents, 0, static_cast<uint8_t>(event_mask));
 }
 

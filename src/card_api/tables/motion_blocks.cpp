@@ -13,11 +13,6 @@ namespace {
 constexpr uint16_t kSyncPmoveMaxAxes = 11;      // the card takes fewer than its 12 slots
 constexpr uint16_t kMultiSyncPmoveMaxAxes = 12;
 
-bool all_finite(const double* a, uint16_t n) {
-    for (uint16_t i = 0; i < n; ++i)
-        if (!std::isfinite(a[i])) return false;
-    return true;
-}
 
 }  // namespace
 

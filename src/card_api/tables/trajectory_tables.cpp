@@ -33,11 +33,6 @@ uint32_t g_continuous_points[mh::card::kCardCount][kWireAxisLimit + 1] = {};
 
 bool in_range(uint32_t n, uint32_t max) { return n >= kMinPoints && n <= max; }
 
-bool all_finite(const double* a, uint32_t n) {
-    for (uint32_t i = 0; i < n; ++i)
-        if (!std::isfinite(a[i])) return false;
-    return true;
-}
 bool rising(const double* t, uint32_t n) {
     for (uint32_t i = 1; i < n; ++i)
         if (!(t[i] > t[i - 1])) return false;

@@ -23,8 +23,6 @@ namespace {
 
 namespace ccmd = mh::ctrlcmd::cmd;
 
-uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
-
 // The most pairs a measurement holds: the count of tob_wafer_meas_add_point is 16 bits.
 constexpr uint32_t kMaxWaferPairs = 0xFFFF;
 
@@ -62,7 +60,7 @@ namespace ctrlcmd = mh::ctrlcmd;
 
 MH_API uint16_t tob_hcmp_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_SetHcmpFifoMode(ConnectNo, low(hcmp), low(fifo_mode)));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_SetHcmpFifoMode(ConnectNo, low8(hcmp), low8(fifo_mode)));
     TOB_CALL_LOG(status, "tob_hcmp_fifo_set_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp, fifo_mode);
     return status;
 }
@@ -106,7 +104,7 @@ MH_API uint16_t tob_hcmp_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, 
 
 MH_API uint16_t tob_hcmp_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_HcmpFifoClear(ConnectNo, low(hcmp)));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_HcmpFifoClear(ConnectNo, low8(hcmp)));
     TOB_CALL_LOG(status, "tob_hcmp_fifo_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }
@@ -128,7 +126,7 @@ MH_API uint16_t tob_cmp_fifo_set_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t C
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     const uint16_t status =
         mh::platform::all_finite({xpos_ratio, ypos_ratio})
-            ? to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dPosRatio(ConnectNo, low(Crd), low(hcmp2d), xpos_ratio, ypos_ratio))
+            ? to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dPosRatio(ConnectNo, low8(Crd), low8(hcmp2d), xpos_ratio, ypos_ratio))
             : kBadArgument;
     TOB_CALL_LOG(status, "tob_cmp_fifo_set_hcmp2d_pos_ratio:ConnectNo:%d,Crd:%d,hcmp2d:%d,xpos_ratio:%f,ypos_ratio:%f",
                  ConnectNo, Crd, hcmp2d, xpos_ratio, ypos_ratio);
@@ -144,7 +142,7 @@ MH_API uint16_t tob_cmp_fifo_get_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t C
     if (xpos_ratio == nullptr || ypos_ratio == nullptr) {
         status = kBadArgument;
     } else {
-        const uint8_t block[2] = {low(Crd), low(hcmp2d)};
+        const uint8_t block[2] = {low8(Crd), low8(hcmp2d)};
         status = to_status(ctrlcmd::QXTOB_Compare_QueryHcmp2dPosRatio(ConnectNo, ccmd::kHcmp2dGetPosRatio, block, 2,
                                                                       data, ctrlcmd::kHcmp2dPosRatioBytes));
         x = mh::wire::load<double>(data);
@@ -170,7 +168,7 @@ MH_API uint16_t tob_wafer_meas_compare_config(uint16_t ConnectNo, uint16_t axis,
                 kCallLogSource, static_cast<unsigned>(__LINE__), ConnectNo, axis, enable, source, mode, kNotOpen);
         return kNotOpen;
     }
-    return to_status(ctrlcmd::QXTOB_Wafer_CompareConfig(ConnectNo, low(enable), low(axis), low(source), low(mode)));
+    return to_status(ctrlcmd::QXTOB_Wafer_CompareConfig(ConnectNo, low8(enable), low8(axis), low8(source), low8(mode)));
 }
 
 MH_API uint16_t tob_wafer_meas_clear_point(uint16_t ConnectNo) {

@@ -29,8 +29,6 @@ constexpr uint16_t kMaxHcmp = 3;
 // What a failed read of an f32 parameter delivers: the bit pattern 0xFFFFFFFF, a NaN.
 constexpr uint32_t kUnreadF32 = 0xFFFFFFFFu;
 
-uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
-
 uint16_t set_f32_param(uint16_t c, uint16_t id, uint16_t index, double value) {
     const uint32_t bits = std::bit_cast<uint32_t>(narrow_to_f32(value));
     return to_status(set_param_u32(c, id, index, bits));
@@ -137,13 +135,13 @@ MH_API uint16_t tob_hcmp_get_current_state_unit(uint16_t ConnectNo, uint16_t hcm
                                                 double* current_point, int32_t* runned_points) {
     if (!connect_no_valid(ConnectNo) || hcmp > kMaxHcmp) return kBadArgument;
     return to_status(
-        ctrlcmd::QXTOB_Compare_GetHcmpState(ConnectNo, low(hcmp), current_point, remained_points, runned_points));
+        ctrlcmd::QXTOB_Compare_GetHcmpState(ConnectNo, low8(hcmp), current_point, remained_points, runned_points));
 }
 
 MH_API uint16_t tob_hcmp_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = to_status(ctrlcmd::QXTOB_Compare_HcmpClearPoints(ConnectNo, low(hcmp)));
+        status = to_status(ctrlcmd::QXTOB_Compare_HcmpClearPoints(ConnectNo, low8(hcmp)));
     TOB_CALL_LOG(status, "tob_hcmp_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }
@@ -176,9 +174,9 @@ MH_API uint16_t tob_hcmp_2d_set_config_unit(uint16_t ConnectNo, uint16_t hcmp, u
     else if (!all_finite({x_cmp_error, y_cmp_error}))
         status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dConfig(ConnectNo, low(hcmp), low(cmp_mode), low(x_axis),
-                                                                  low(x_cmp_source), x_cmp_error, low(y_axis),
-                                                                  low(y_cmp_source), y_cmp_error, low(cmp_logic), time));
+        status = to_status(ctrlcmd::QXTOB_Compare_SetHcmp2dConfig(ConnectNo, low8(hcmp), low8(cmp_mode), low8(x_axis),
+                                                                  low8(x_cmp_source), x_cmp_error, low8(y_axis),
+                                                                  low8(y_cmp_source), y_cmp_error, low8(cmp_logic), time));
     TOB_CALL_LOG(status,
                  "tob_hcmp_2d_set_config:ConnectNo:%d,hcmp:%d,cmp_mode:%d,x_axis:%d,x_cmp_source:%d,x_cmp_error:%f,"
                  "y_axis:%d,y_cmp_source:%d,y_cmp_error:%f,cmp_logic:%d,time:%d",
@@ -193,7 +191,7 @@ MH_API uint16_t tob_hcmp_2d_get_config_unit(uint16_t ConnectNo, uint16_t hcmp, u
                                             int32_t* time) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = to_status(ctrlcmd::QXTOB_Compare_GetHcmp2dConfig(ConnectNo, low(hcmp), nullptr, cmp_mode, x_axis,
+        status = to_status(ctrlcmd::QXTOB_Compare_GetHcmp2dConfig(ConnectNo, low8(hcmp), nullptr, cmp_mode, x_axis,
                                                                   x_cmp_source, x_cmp_error, y_axis, y_cmp_source,
                                                                   y_cmp_error, cmp_logic, time));
     TOB_CALL_LOG(status, "tob_hcmp_2d_get_config:ConnectNo:%d,hcmp:%d,cmp_mode:%d,time:%d", ConnectNo, hcmp,
@@ -239,7 +237,7 @@ MH_API uint16_t tob_hcmp_2d_add_point_unit(uint16_t ConnectNo, uint16_t hcmp, do
     else if (!all_finite({x_cmp_pos, y_cmp_pos}))
         status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_Compare_AddHcmp2dPoint(ConnectNo, low(hcmp), x_cmp_pos, y_cmp_pos, cmp_outbit));
+        status = to_status(ctrlcmd::QXTOB_Compare_AddHcmp2dPoint(ConnectNo, low8(hcmp), x_cmp_pos, y_cmp_pos, cmp_outbit));
     TOB_CALL_LOG(status, "tob_hcmp_2d_add_point:ConnectNo:%d,hcmp:%d,x_cmp_pos:%f,y_cmp_pos:%f,cmp_outbit:%d",
                  ConnectNo, hcmp, x_cmp_pos, y_cmp_pos, cmp_outbit);
     return status;
@@ -285,7 +283,7 @@ MH_API uint16_t tob_hcmp_2d_get_current_state(uint16_t ConnectNo, uint16_t hcmp,
 MH_API uint16_t tob_hcmp_2d_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = to_status(ctrlcmd::QXTOB_Compare_Hcmp2dClearPoints(ConnectNo, low(hcmp)));
+        status = to_status(ctrlcmd::QXTOB_Compare_Hcmp2dClearPoints(ConnectNo, low8(hcmp)));
     TOB_CALL_LOG(status, "tob_hcmp_2d_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }
@@ -303,7 +301,7 @@ MH_API uint16_t tob_hcmp_2d_force_output(uint16_t ConnectNo, uint16_t hcmp, uint
 MH_API uint16_t tob_hcmp_2d_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     const uint16_t status = to_status(
-        ctrlcmd::QXTOB_Compare_SetHcmpFifoMode.as(ccmd::kHcmp2dFifoSetMode, ConnectNo, low(hcmp), low(fifo_mode)));
+        ctrlcmd::QXTOB_Compare_SetHcmpFifoMode.as(ccmd::kHcmp2dFifoSetMode, ConnectNo, low8(hcmp), low8(fifo_mode)));
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_set_mode:ConnectNo:%d,hcmp:%d,fifo_mode:%d", ConnectNo, hcmp, fifo_mode);
     return status;
 }
@@ -362,7 +360,7 @@ MH_API uint16_t tob_hcmp_2d_fifo_add_point_unit(uint16_t ConnectNo, uint16_t hcm
 
 MH_API uint16_t tob_hcmp_2d_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_Hcmp2dFifoClear(ConnectNo, low(hcmp)));
+    const uint16_t status = to_status(ctrlcmd::QXTOB_Compare_Hcmp2dFifoClear(ConnectNo, low8(hcmp)));
     TOB_CALL_LOG(status, "tob_hcmp_2d_fifo_clear_points:ConnectNo:%d,hcmp:%d", ConnectNo, hcmp);
     return status;
 }

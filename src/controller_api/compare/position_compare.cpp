@@ -21,8 +21,6 @@ namespace ccmd = mh::ctrlcmd::cmd;
 // The two-axis compare.
 constexpr uint8_t kPairAxis = 255;
 
-uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
-
 // Position x 1000 rounded half away from zero; an unordered value is 0. False when the result
 // does not fit 64 bits.
 bool compare_thousandths(double pos, int64_t* out) {
@@ -34,7 +32,7 @@ bool compare_thousandths(double pos, int64_t* out) {
 }
 
 uint16_t set_config(uint16_t c, uint8_t axis, uint16_t enable, uint16_t cmp_source) {
-    return to_status(mh::ctrlcmd::QXTOB_Compare_SetConfig(c, low(enable), axis, low(cmp_source)));
+    return to_status(mh::ctrlcmd::QXTOB_Compare_SetConfig(c, low8(enable), axis, low8(cmp_source)));
 }
 
 uint16_t get_config(uint16_t c, uint8_t axis, uint16_t* enable, uint16_t* cmp_source) {
@@ -72,14 +70,14 @@ namespace ctrlcmd = mh::ctrlcmd;
 // --- compare of an axis --------------------------------------------------------------------------
 
 MH_API uint16_t tob_compare_set_config(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t cmp_source) {
-    const uint16_t status = connect_no_valid(ConnectNo) ? set_config(ConnectNo, low(axis), enable, cmp_source) : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo) ? set_config(ConnectNo, low8(axis), enable, cmp_source) : kNotOpen;
     TOB_CALL_LOG(status, "tob_compare_set_config:ConnectNo:%d,axis:%d,enable:%d,cmp_source:%d", ConnectNo, axis,
                  enable, cmp_source);
     return status;
 }
 
 MH_API uint16_t tob_compare_get_config(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* cmp_source) {
-    const uint16_t status = connect_no_valid(ConnectNo) ? get_config(ConnectNo, low(axis), enable, cmp_source) : kNotOpen;
+    const uint16_t status = connect_no_valid(ConnectNo) ? get_config(ConnectNo, low8(axis), enable, cmp_source) : kNotOpen;
     TOB_CALL_LOG(status, "tob_compare_get_config:ConnectNo:%d,axis:%d,enable:%d,cmp_source:%d", ConnectNo, axis,
                  enable != nullptr ? *enable : 0, cmp_source != nullptr ? *cmp_source : 0);
     return status;
@@ -88,7 +86,7 @@ MH_API uint16_t tob_compare_get_config(uint16_t ConnectNo, uint16_t axis, uint16
 MH_API uint16_t tob_compare_clear_points(uint16_t ConnectNo, uint16_t axis) {
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
-        status = to_status(ctrlcmd::QXTOB_Compare_ClearPoints(ConnectNo, low(axis)));
+        status = to_status(ctrlcmd::QXTOB_Compare_ClearPoints(ConnectNo, low8(axis)));
     TOB_CALL_LOG(status, "tob_compare_clear_points:ConnectNo:%d,axis:%d", ConnectNo, axis);
     return status;
 }
@@ -102,7 +100,7 @@ MH_API uint16_t tob_compare_add_point_unit(uint16_t ConnectNo, uint16_t axis, do
     else if (!compare_thousandths(pos, &milli))
         status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_Compare_AddPoint(ConnectNo, low(axis), milli, actpara, low(dir), low(action)));
+        status = to_status(ctrlcmd::QXTOB_Compare_AddPoint(ConnectNo, low8(axis), milli, actpara, low8(dir), low8(action)));
     TOB_CALL_LOG(status, "tob_compare_add_point:ConnectNo:%d,axis:%d,pos:%f,dir:%d,action:%d,actpara:%d", ConnectNo,
                  axis, pos, dir, action, actpara);
     return status;
@@ -113,7 +111,7 @@ MH_API uint16_t tob_compare_add_point_cycle(uint16_t ConnectNo, uint16_t cmp, do
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo))
         status = to_status(
-            ctrlcmd::QXTOB_Compare_AddPointCycle(ConnectNo, low(cmp), pos, low(dir), bitno, cycle, low(level)));
+            ctrlcmd::QXTOB_Compare_AddPointCycle(ConnectNo, low8(cmp), pos, low8(dir), bitno, cycle, low8(level)));
     TOB_CALL_LOG(status, "tob_compare_add_point_cycle:ConnectNo:%d,cmp:%d,pos:%f,dir:%d,bitno:%d,cycle:%d,level:%d",
                  ConnectNo, cmp, pos, dir, bitno, cycle, level);
     return status;
@@ -122,20 +120,20 @@ MH_API uint16_t tob_compare_add_point_cycle(uint16_t ConnectNo, uint16_t cmp, do
 MH_API uint16_t tob_compare_get_current_point_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     int64_t first = 0, second = 0;
-    if (ctrlcmd::QXTOB_Compare_GetCurrentPoint(ConnectNo, low(axis), &first, &second) == kOk && pos != nullptr)
+    if (ctrlcmd::QXTOB_Compare_GetCurrentPoint(ConnectNo, low8(axis), &first, &second) == kOk && pos != nullptr)
         *pos = static_cast<double>(first) / 1000.0;
     return kOk;
 }
 
 MH_API uint16_t tob_compare_get_points_runned(uint16_t ConnectNo, uint16_t axis, int32_t* count) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    points_runned(ConnectNo, low(axis), count);
+    points_runned(ConnectNo, low8(axis), count);
     return kOk;
 }
 
 MH_API uint16_t tob_compare_get_points_remained(uint16_t ConnectNo, uint16_t axis, int32_t* count) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    points_remained(ConnectNo, low(axis), count);
+    points_remained(ConnectNo, low8(axis), count);
     return kOk;
 }
 
@@ -172,9 +170,9 @@ MH_API uint16_t tob_compare_add_point_extern_unit(uint16_t ConnectNo, const uint
     else if (!pair_points(axis, pos, dir, milli))
         status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_Compare_AddPointExtern(ConnectNo, low(axis[0]), low(axis[1]), milli[0],
-                                                                 milli[1], actpara, low(dir[0]), low(dir[1]),
-                                                                 low(action)));
+        status = to_status(ctrlcmd::QXTOB_Compare_AddPointExtern(ConnectNo, low8(axis[0]), low8(axis[1]), milli[0],
+                                                                 milli[1], actpara, low8(dir[0]), low8(dir[1]),
+                                                                 low8(action)));
     TOB_CALL_LOG(status, "tob_compare_add_point_extern_unit:ConnectNo:%d,axis[0]:%d,pos[0]:%f,dir[0]:%d,action:%d,"
                          "actpara:%d",
                  ConnectNo, axis != nullptr ? axis[0] : 0, pos != nullptr ? pos[0] : 0.0, dir != nullptr ? dir[0] : 0,
@@ -191,8 +189,8 @@ MH_API uint16_t tob_compare_add_point_cycle_2d(uint16_t ConnectNo, const uint16_
     else if (!pair_points(axis, pos, dir, milli) || bitno < 0 || bitno > 0xFFFF)
         status = kBadArgument;  // the output bit travels as 16 bits: another bit is never switched
     else
-        status = to_status(ctrlcmd::QXTOB_Compare_AddPointCycle2d(ConnectNo, low(axis[0]), low(axis[1]), milli[0],
-                                                                  milli[1], low(dir[0]), low(dir[1]), low(level),
+        status = to_status(ctrlcmd::QXTOB_Compare_AddPointCycle2d(ConnectNo, low8(axis[0]), low8(axis[1]), milli[0],
+                                                                  milli[1], low8(dir[0]), low8(dir[1]), low8(level),
                                                                   static_cast<uint16_t>(bitno), cycle));
     TOB_CALL_LOG(status, "tob_compare_add_point_extern_cycle:ConnectNo:%d,axis[0]:%d,pos[0]:%f,dir[0]:%d,bitno:%d,"
                          "cycle:%d,level:%d",
@@ -230,12 +228,12 @@ MH_API uint16_t tob_read_cmp_pin(uint16_t ConnectNo, uint16_t hcmp) {
     uint8_t level = 0;
     // A failed read, like a comparator beyond the request's byte, reads as an inactive output.
     if (hcmp > 0xFF) return 0;
-    if (ctrlcmd::QXTOB_Io_ReadAxisPin(ConnectNo, ctrlcmd::kPinCompareOutput, low(hcmp), &level) != kOk) return 0;
+    if (ctrlcmd::QXTOB_Io_ReadAxisPin(ConnectNo, ctrlcmd::kPinCompareOutput, low8(hcmp), &level) != kOk) return 0;
     return level;
 }
 
 MH_API uint16_t tob_write_cmp_pin(uint16_t ConnectNo, uint16_t hcmp, uint16_t on_off) {
     // The comparator travels as one byte: a higher number would set another comparator's output.
     if (connect_no_valid(ConnectNo) && hcmp > 0xFF) return kBadArgument;
-    return to_status(ctrlcmd::QXTOB_Io_WriteAxisPin(ConnectNo, ctrlcmd::kPinCompareOutput, low(hcmp), low(on_off)));
+    return to_status(ctrlcmd::QXTOB_Io_WriteAxisPin(ConnectNo, ctrlcmd::kPinCompareOutput, low8(hcmp), low8(on_off)));
 }

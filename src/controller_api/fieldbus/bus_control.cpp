@@ -22,8 +22,6 @@ namespace param = ctrlcmd::param;
 
 constexpr int32_t kUnreadable = -1;
 
-uint8_t low8(uint16_t v) { return static_cast<uint8_t>(v); }
-
 // A 32-bit parameter value, or -1 when the read fails.
 int32_t param_or_unreadable(uint16_t ConnectNo, uint16_t id, uint16_t index, uint16_t* status) {
     int32_t v = 0;

@@ -7,11 +7,6 @@
 #include "motionhost/fexs.h"
 
 namespace mh::ctrlapi {
-namespace {
-
-uint8_t low8(uint16_t v) { return static_cast<uint8_t>(v); }
-
-}  // namespace
 
 // --- scans and slave information ----------------------------------------------------------------------
 

@@ -22,8 +22,6 @@ bool empty(const DeviceTableEntry& row) { return row.m_nVendorId == 0 && row.m_n
 
 std::string device_section(int32_t i) { return "Device" + std::to_string(i); }
 
-std::string numbered(const char* key, int32_t k) { return key + std::to_string(k); }
-
 }  // namespace
 
 void load_device_file(const char* path) {

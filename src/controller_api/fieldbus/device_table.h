@@ -6,8 +6,12 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 namespace mh::ctrlapi {
+
+// An INI key with its number appended ("Key" and 3 give "Key3").
+inline std::string numbered(const char* key, int32_t k) { return key + std::to_string(k); }
 
 inline constexpr int32_t kDeviceMaps = 10;
 inline constexpr size_t kDeviceTableRows = 1024;

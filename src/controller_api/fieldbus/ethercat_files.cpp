@@ -154,8 +154,6 @@ private:
     std::vector<platform::ini::KeyValue> entries_;
 };
 
-std::string numbered(const char* name, int32_t n) { return name + std::to_string(n); }
-
 constexpr char kEtcMap[] = "STRUCT_ETC_MAP";
 constexpr char kAxisMap[] = "STRUCT_BUS_AXIS_MAP";
 constexpr char kOutMap[] = "STRUCT_BUS_OUTIO_MAP";

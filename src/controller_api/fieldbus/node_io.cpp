@@ -24,8 +24,6 @@ constexpr uint32_t kNodeListBytes = 256;
 constexpr uint16_t kCountUnreadable = 0xFFFF;
 constexpr uint16_t kSettingUnreadable = 255;
 
-uint8_t low8(uint16_t v) { return static_cast<uint8_t>(v); }
-
 // The node IO commands carry the port in the low 7 bits of a byte whose bit 7 asks for a whole
 // port: a larger port number would address another port, or turn a bit into a port access.
 constexpr uint16_t kMaxBusIoPort = 0x7F;

@@ -34,8 +34,6 @@ constexpr int32_t kNoBus = 3;
 // Port byte meaning the controller itself.
 constexpr uint8_t kControllerPort = 255;
 
-uint8_t low8(uint16_t v) { return static_cast<uint8_t>(v); }
-
 // The 16-bit word a drive-word read answers, widened; 0 on failure.
 uint16_t drive_word(uint16_t ConnectNo, uint16_t command, uint16_t axis, int32_t* value) {
     uint16_t word = 0;

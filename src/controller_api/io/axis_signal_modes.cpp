@@ -19,7 +19,6 @@ namespace mh::ctrlapi {
 namespace {
 
 constexpr uint16_t kMaxElSetting = 3;
-constexpr double kUnreadThousandths = 4294967.295;
 
 // An axis beyond the controller's own, unless it is 255 (every axis).
 std::optional<uint16_t> signal_extension_axis(uint16_t connect_no, uint16_t axis) {

@@ -36,8 +36,6 @@ constexpr uint8_t kBitUnread = 1;
 // The virtual inputs in the IO map and the pin read.
 constexpr uint8_t kVirtualAxis = 255;
 constexpr uint8_t kVirtualPin = 255;
-// An unsigned 32-bit thousandths value that could not be read (-1 read as unsigned).
-constexpr double kUnreadThousandths = 4294967.295;
 
 // The inputs or the outputs of a connection, as the bit and port reads see them.
 struct IoSide {

@@ -22,8 +22,6 @@ namespace {
 namespace ocmd = mh::ctrlcmd::cmd;
 using mh::ctrlcmd::list_thousandths;
 
-uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
-
 // The immediate PWM follow speed addresses coordinate system 255.
 constexpr uint8_t kNoCrd = 255;
 
@@ -44,10 +42,10 @@ uint16_t send_pwm_action(uint16_t c, uint16_t Crd, uint16_t pwmno, uint16_t on_o
     int32_t ms = 0;
     if (!list_thousandths(ReverseTime, &ms) || !finite_value(value)) return kBadArgument;
     if (feature_present(controller_info(c).m_nTableLevel))
-        return to_status(mh::ctrlcmd::QXTOB_Conti_PwmActionWide(c, low(Crd), pwmno, low(on_off), value, kind, ms));
+        return to_status(mh::ctrlcmd::QXTOB_Conti_PwmActionWide(c, low8(Crd), pwmno, low8(on_off), value, kind, ms));
     // The narrow form carries the PWM number in one byte.
     if (!io_byte_fits(pwmno)) return kBadArgument;
-    return to_status(mh::ctrlcmd::QXTOB_Conti_PwmAction(c, low(Crd), low(pwmno), low(on_off), value, kind, ms));
+    return to_status(mh::ctrlcmd::QXTOB_Conti_PwmAction(c, low8(Crd), low8(pwmno), low8(on_off), value, kind, ms));
 }
 
 // A delay or ahead mode of 0 or 1 added to a base kind.
@@ -109,7 +107,7 @@ MH_API uint16_t tob_set_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double fD
     else if (!all_finite({fDuty, fFre}) || !io_byte_fits(PwmNo))
         status = kBadArgument;
     else
-        status = to_status(ctrlcmd::QXTOB_Pwm_SetOutput(ConnectNo, ocmd::kSetPwmOutput, 0, low(PwmNo), fDuty, fFre));
+        status = to_status(ctrlcmd::QXTOB_Pwm_SetOutput(ConnectNo, ocmd::kSetPwmOutput, 0, low8(PwmNo), fDuty, fFre));
     TOB_CALL_LOG(status, "tob_set_pwm_output:ConnectNo:%d,PwmNo:%d,fDuty:%f,fFre:%f", ConnectNo, PwmNo, fDuty, fFre);
     return status;
 }
@@ -118,7 +116,7 @@ MH_API uint16_t tob_get_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double* f
     uint16_t status = kNotOpen;
     double duty = 0, fre = 0;
     if (connect_no_valid(ConnectNo))
-        status = io_byte_fits(PwmNo) ? to_status(ctrlcmd::QXTOB_Pwm_GetOutput(ConnectNo, low(PwmNo), &duty, &fre))
+        status = io_byte_fits(PwmNo) ? to_status(ctrlcmd::QXTOB_Pwm_GetOutput(ConnectNo, low8(PwmNo), &duty, &fre))
                                      : kBadArgument;
     if (status == kOk) {
         if (fDuty != nullptr) *fDuty = duty;
@@ -182,7 +180,7 @@ MH_API uint16_t tob_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, ui
         status = kBadArgument;
     else
         status = to_status(
-            ctrlcmd::QXTOB_Pwm_SetFollowSpeed(ConnectNo, kNoCrd, low(pwm_no), mode, MaxVel, MaxValue, OutValue));
+            ctrlcmd::QXTOB_Pwm_SetFollowSpeed(ConnectNo, kNoCrd, low8(pwm_no), mode, MaxVel, MaxValue, OutValue));
     TOB_CALL_LOG(status, "tob_set_pwm_follow_speed:ConnectNo:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
                  ConnectNo, pwm_no, mode, MaxVel, MaxValue, OutValue);
     return status;
@@ -195,7 +193,7 @@ MH_API uint16_t tob_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t pwm_no, ui
         status = kBadArgument;
     else if (connect_no_valid(ConnectNo))
         status = to_status(
-            ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, kNoCrd, low(pwm_no), mode, MaxVel, MaxValue, OutValue));
+            ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, kNoCrd, low8(pwm_no), mode, MaxVel, MaxValue, OutValue));
     TOB_CALL_LOG(status, "tob_get_pwm_follow_speed:ConnectNo:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
                  ConnectNo, pwm_no, mode != nullptr ? *mode : 0, MaxVel != nullptr ? *MaxVel : 0.0,
                  MaxValue != nullptr ? *MaxValue : 0.0, OutValue != nullptr ? *OutValue : 0.0);
@@ -260,7 +258,7 @@ MH_API uint16_t tob_set_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, 
     } else if (!finite_value(high_width_s) || !io_byte_fits(pwm_no)) {
         status = kBadArgument;
     } else {
-        status = to_status(ctrlcmd::QXTOB_Pwm_SetFixHighWidth(ConnectNo, low(pwm_no), low(enable), high_width_s));
+        status = to_status(ctrlcmd::QXTOB_Pwm_SetFixHighWidth(ConnectNo, low8(pwm_no), low8(enable), high_width_s));
     }
     TOB_CALL_LOG(status, "tob_set_pwm_fix_high_width:ConnectNo:%d,pwm_no:%d,enable:%d,high_width_s:%f", ConnectNo,
                  pwm_no, enable, high_width_s);
@@ -278,7 +276,7 @@ MH_API uint16_t tob_get_pwm_fix_high_width(uint16_t ConnectNo, uint16_t pwm_no, 
     } else {
         uint32_t n = 0;
         status = to_status(
-            ctrlcmd::QXTOB_System_GetBytesByU8(ConnectNo, ocmd::kGetPwmFixHighWidth, low(pwm_no), block, 9, &n));
+            ctrlcmd::QXTOB_System_GetBytesByU8(ConnectNo, ocmd::kGetPwmFixHighWidth, low8(pwm_no), block, 9, &n));
         if (status == kOk && n != sizeof block) status = static_cast<uint16_t>(ctrlcmd::kBadReplyLength);
         if (status == kOk) {
             *enable = block[0];
@@ -324,7 +322,7 @@ MH_API uint16_t tob_conti_set_pwm_output(uint16_t ConnectNo, uint16_t Crd, uint1
         status = kBadArgument;
     else
         status = to_status(
-            ctrlcmd::QXTOB_Pwm_SetOutput(ConnectNo, ocmd::kContiSetPwmOutput, low(Crd), low(PwmNo), fDuty, fFre));
+            ctrlcmd::QXTOB_Pwm_SetOutput(ConnectNo, ocmd::kContiSetPwmOutput, low8(Crd), low8(PwmNo), fDuty, fFre));
     TOB_CALL_LOG(status, "tob_conti_set_pwm_output:ConnectNo:%d,Crd:%d,PwmNo:%d,fDuty:%f,fFre:%f", ConnectNo, Crd,
                  PwmNo, fDuty, fFre);
     return status;
@@ -344,7 +342,7 @@ MH_API uint16_t tob_conti_set_pwm_follow_speed(uint16_t ConnectNo, uint16_t Crd,
         status = kBadArgument;
     else
         status = to_status(
-            ctrlcmd::QXTOB_Pwm_SetFollowSpeed(ConnectNo, low(Crd), low(pwm_no), mode, MaxVel, MaxValue, OutValue));
+            ctrlcmd::QXTOB_Pwm_SetFollowSpeed(ConnectNo, low8(Crd), low8(pwm_no), mode, MaxVel, MaxValue, OutValue));
     TOB_CALL_LOG(status,
                  "tob_conti_set_pwm_follow_speed:ConnectNo:%d,Crd:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
                  ConnectNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue);
@@ -360,7 +358,7 @@ MH_API uint16_t tob_conti_get_pwm_follow_speed(uint16_t ConnectNo, uint16_t Crd,
         status = kBadArgument;
     else
         status = to_status(
-            ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, low(Crd), low(pwm_no), mode, MaxVel, MaxValue, OutValue));
+            ctrlcmd::QXTOB_Pwm_GetFollowSpeed(ConnectNo, low8(Crd), low8(pwm_no), mode, MaxVel, MaxValue, OutValue));
     TOB_CALL_LOG(status,
                  "tob_conti_get_pwm_follow_speed:ConnectNo:%d,Crd:%d,pwm_no:%d,mode:%d,MaxVel:%f,MaxValue:%f,OutValue:%f",
                  ConnectNo, Crd, pwm_no, mode != nullptr ? *mode : 0, MaxVel != nullptr ? *MaxVel : 0.0,

@@ -22,7 +22,6 @@ namespace {
 namespace lcmd = mh::ctrlcmd::cmd;
 constexpr uint32_t kMinControlPoints = 3;
 constexpr uint16_t kPlaneAxes = 2;
-constexpr uint16_t kAbsolute = 1;
 constexpr uint16_t kNoMemory = 6;
 // Control points the host takes on at most (two arrays of 128 MB); more give 6 unread.
 constexpr uint32_t kMaxControlPoints = 1u << 24;

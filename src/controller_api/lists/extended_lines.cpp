@@ -29,7 +29,6 @@ constexpr size_t kCoords = kMaxCrd + 1;
 constexpr double kNoExtension = 0.00001;
 constexpr uint16_t kMinExtendedAxes = 2;
 constexpr uint16_t kMaxExtendedAxes = 3;
-constexpr uint16_t kAbsolute = 1;
 constexpr uint16_t kMaxIoUnionAxes = 20;
 
 std::array<std::array<ContiLineExState, kCoords>, mh::link::kMaxConnections> g_ContiLineExState{};

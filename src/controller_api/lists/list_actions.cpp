@@ -28,8 +28,6 @@ using mh::ctrlcmd::kIoActionPathDelayToStart;
 using mh::ctrlcmd::kIoActionPathDelayToStop;
 using mh::ctrlcmd::kIoActionWrite;
 
-uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
-
 // Which level chooses the wide form.
 enum class IoWidth : uint8_t { kByTableLevel, kByContiIoLevel, kNarrow };
 // How the time argument travels in the direct form.
@@ -58,11 +56,11 @@ uint16_t send_io(uint16_t c, uint16_t Crd, const IoRoute& r, uint16_t bitno, uin
                                                       : platform::checked_trunc<int32_t>(time, &t);
     if (!fits || !finite_value(value)) return kBadArgument;
     if (wide_form(c, r.width))
-        return to_status(QXTOB_Conti_IoActionWide(c, low(Crd), r.code, bitno, low(on_off), t, value));
+        return to_status(QXTOB_Conti_IoActionWide(c, low8(Crd), r.code, bitno, low8(on_off), t, value));
     // The narrow form carries the IO number in one byte.
     if (!io_byte_fits(bitno)) return kBadArgument;
     return to_status(
-        QXTOB_Conti_IoAction(c, low(Crd), r.code, low(bitno), low(on_off), low(axis), low(pos_source), t, value));
+        QXTOB_Conti_IoAction(c, low8(Crd), r.code, low8(bitno), low8(on_off), low8(axis), low8(pos_source), t, value));
 }
 
 // The path variants' own coordinate-system check.
@@ -81,9 +79,9 @@ bool mode_code(uint16_t mode, uint8_t base, uint8_t* code) {
 // The wait of command 173 in the form the table level chooses.
 int32_t wait_input(uint16_t c, uint16_t Crd, uint16_t bitno, uint16_t on_off, int32_t ms, int32_t mark) {
     if (feature_present(controller_info(c).m_nTableLevel))
-        return mh::ctrlcmd::QXTOB_Conti_WaitInputWide(c, low(Crd), mark, bitno, low(on_off), ms);
+        return mh::ctrlcmd::QXTOB_Conti_WaitInputWide(c, low8(Crd), mark, bitno, low8(on_off), ms);
     if (!io_byte_fits(bitno)) return kBadArgument;
-    return mh::ctrlcmd::QXTOB_Conti_WaitInput(c, low(Crd), mark, low(bitno), low(on_off), ms);
+    return mh::ctrlcmd::QXTOB_Conti_WaitInput(c, low8(Crd), mark, low8(bitno), low8(on_off), ms);
 }
 
 }  // namespace
@@ -106,8 +104,8 @@ MH_API uint16_t tob_conti_pmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t 
         status = kBadArgument;
     } else {
         fifo_flush_before(ConnectNo, Crd);
-        status = to_status(mh::ctrlcmd::QXTOB_Conti_AxisMove(ConnectNo, lcmd::kContiPmove, low(Crd), low(axis), dist,
-                                                         posi_mode, low(mode), imark,
+        status = to_status(mh::ctrlcmd::QXTOB_Conti_AxisMove(ConnectNo, lcmd::kContiPmove, low8(Crd), low8(axis), dist,
+                                                         posi_mode, low8(mode), imark,
                                                          controller_info(ConnectNo).m_nProfileLevel));
     }
     TOB_CALL_LOG(status, "tob_conti_pmove_unit:ConnectNo:%d,Crd:%d,axis:%d,dist:%f,posi_mode:%d,mode:%d,imark:%d",
@@ -124,7 +122,7 @@ MH_API uint16_t tob_conti_vmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t 
     else if (packing(ConnectNo))
         status = to_status(mh::ctrlcmd::QXTOB_Pack_Vmove(ConnectNo, Crd, axis, vel, acc, dir, imark));
     else
-        status = to_status(mh::ctrlcmd::QXTOB_Conti_Vmove(ConnectNo, low(Crd), low(axis), vel, acc, low(dir), imark));
+        status = to_status(mh::ctrlcmd::QXTOB_Conti_Vmove(ConnectNo, low8(Crd), low8(axis), vel, acc, low8(dir), imark));
     TOB_CALL_LOG(status, "tob_conti_vmove_unit:ConnectNo:%d,Crd:%d,axis:%d,vel:%f,acc:%f,dir:%d,imark:%d", ConnectNo,
                  Crd, axis, vel, acc, dir, imark);
     return status;
@@ -138,7 +136,7 @@ MH_API uint16_t tob_conti_vmove_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t 
     else if (packing(ConnectNo))
         status = to_status(mh::ctrlcmd::QXTOB_Pack_VmoveStop(ConnectNo, Crd, axis, dec, imark));
     else
-        status = to_status(mh::ctrlcmd::QXTOB_Conti_VmoveStop(ConnectNo, low(Crd), low(axis), dec, imark));
+        status = to_status(mh::ctrlcmd::QXTOB_Conti_VmoveStop(ConnectNo, low8(Crd), low8(axis), dec, imark));
     TOB_CALL_LOG(status, "tob_conti_vmove_stop:ConnectNo:%d,Crd:%d,axis:%d,dec:%f,imark:%d", ConnectNo, Crd, axis,
                  dec, imark);
     return status;
@@ -146,7 +144,7 @@ MH_API uint16_t tob_conti_vmove_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t 
 
 MH_API uint16_t tob_conti_stop_axis(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = finite_value(dec) ? to_status(mh::ctrlcmd::QXTOB_Conti_StopAxis(ConnectNo, low(Crd), low(axis), dec,
+    const uint16_t status = finite_value(dec) ? to_status(mh::ctrlcmd::QXTOB_Conti_StopAxis(ConnectNo, low8(Crd), low8(axis), dec,
                                                                                    imark))
                                         : kBadArgument;
     TOB_CALL_LOG(status, "tob_conti_stop_axis:ConnectNo:%d,Crd:%d,axis:%d,dec:%f,imark:%d", ConnectNo, Crd, axis, dec,

@@ -17,6 +17,8 @@ namespace mh::ctrlapi {
 // Coordinate systems a controller may have, and list axes a list may hold.
 inline constexpr uint16_t kMaxCrd = 15;
 inline constexpr uint16_t kMaxListAxes = 64;
+// posi_mode 1: absolute targets.
+inline constexpr uint16_t kAbsolute = 1;
 // Records of the host FIFO that go in one batch, the axes of a FIFO line, a record's bytes.
 using ctrlcmd::kFifoBatchRecords;
 using ctrlcmd::kFifoLineAxes;

@@ -24,7 +24,6 @@ using mh::calc::RectangleResult;
 namespace pid = mh::ctrlcmd::param;
 
 constexpr uint16_t kRectangleAxes = 2;
-constexpr uint16_t kAbsolute = 1;
 constexpr uint16_t kListStopped = 51;
 constexpr int32_t kMinRoom = 1;
 constexpr uint32_t kRoomPollMs = 1;

@@ -31,8 +31,6 @@ bool segment_ok(uint16_t c, uint16_t Crd, uint16_t n, const uint16_t* axes, cons
     return array_finite(n, a) && array_finite(n, b);
 }
 
-uint8_t low(uint16_t v) { return static_cast<uint8_t>(v); }
-
 // The most axes a segment takes on any of its routes: the widest direct form, the host FIFO, a
 // pack entry. Its item lines stop there: a larger count was refused, and its log stays short.
 uint16_t widest(uint16_t (*slots)(ListForm)) {
@@ -58,8 +56,8 @@ ArcSegment arc_of(uint16_t n, const uint16_t* axes, const double* a, const doubl
     arc.b = b;
     arc.kind = kind;
     arc.s = s;
-    arc.direction = low(direction);
-    arc.posi_mode = low(posi_mode);
+    arc.direction = low8(direction);
+    arc.posi_mode = low8(posi_mode);
     arc.mark = mark;
     arc.circle = circle;
     return arc;
@@ -69,14 +67,14 @@ ArcSegment arc_of(uint16_t n, const uint16_t* axes, const double* a, const doubl
 int32_t direct_arc(uint16_t c, uint16_t Crd, ArcSegment arc) {
     const ListForm form = segment_form(c);
     if (form != ListForm::kMilli) fifo_flush_before(c, Crd);
-    arc.crd = low(Crd);
+    arc.crd = low8(Crd);
     return mh::ctrlcmd::QXTOB_Conti_Arc(c, form, arc);
 }
 
 // The angle arcs know only the float8 and the double form, by the profile level.
 int32_t angle_arc(uint16_t c, uint16_t Crd, ArcSegment arc) {
     fifo_flush_before(c, Crd);
-    arc.crd = low(Crd);
+    arc.crd = low8(Crd);
     const ListForm form =
         feature_present(controller_info(c).m_nProfileLevel) ? ListForm::kDouble : ListForm::kFloat8;
     return mh::ctrlcmd::QXTOB_Conti_Arc(c, form, arc);
@@ -101,7 +99,7 @@ uint16_t mh::ctrlapi::conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t
     } else if (host_fifo_on(ConnectNo, Crd)) {
         status = fifo_add_line(ConnectNo, Crd, AxisNum, AxisList, pPosList, posi_mode);
     } else {
-        status = to_status(mh::ctrlcmd::QXTOB_Conti_Line(ConnectNo, segment_form(ConnectNo), low(Crd), low(posi_mode),
+        status = to_status(mh::ctrlcmd::QXTOB_Conti_Line(ConnectNo, segment_form(ConnectNo), low8(Crd), low8(posi_mode),
                                                      AxisNum, AxisList, pPosList, mark));
         if (status == kOk) store_list_positions(ConnectNo, Crd, AxisNum, AxisList, pPosList);
     }
@@ -129,7 +127,7 @@ MH_API uint16_t tob_conti_line_change_pos_unit(uint16_t ConnectNo, uint16_t Crd,
         status = kBadArgument;
     else
         status = to_status(
-            mh::ctrlcmd::QXTOB_Conti_LineChangePos(ConnectNo, low(Crd), AxisNum, AxisList, pPosList, mark));
+            mh::ctrlcmd::QXTOB_Conti_LineChangePos(ConnectNo, low8(Crd), AxisNum, AxisList, pPosList, mark));
     const bool arrays = AxisNum != 0 && AxisList != nullptr && pPosList != nullptr;
     TOB_CALL_LOG(status, "tob_conti_line_change_pos_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,"
                  "pPosList[0]:%f,mark:%d", ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0,

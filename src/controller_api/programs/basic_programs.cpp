@@ -52,7 +52,7 @@ uint16_t convert_all(const double* values, uint32_t count, int64_t* fixed) {
 
 uint32_t converted_count(int32_t n) { return n < 0 ? 0 : (static_cast<uint32_t>(n) > kExValues ? kExValues : static_cast<uint32_t>(n)); }
 
-uint16_t program_op(uint16_t connect_no, uint16_t command) {
+uint16_t basic_program_op(uint16_t connect_no, uint16_t command) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     return to_status(ctrlcmd::QXTOB_System_SendCmdU8(connect_no, command, kProgramBasic));
 }
@@ -218,9 +218,9 @@ MH_API uint16_t tob_basic_run(uint16_t ConnectNo) {
     const uint8_t zero = 0;
     return to_status(ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, cmd::kBasicRun, &zero, 1));
 }
-MH_API uint16_t tob_basic_pause(uint16_t ConnectNo) { return program_op(ConnectNo, cmd::kProgramPause); }
-MH_API uint16_t tob_basic_stop(uint16_t ConnectNo) { return program_op(ConnectNo, cmd::kProgramStop); }
-MH_API uint16_t tob_basic_continue_run(uint16_t ConnectNo) { return program_op(ConnectNo, cmd::kProgramContinue); }
+MH_API uint16_t tob_basic_pause(uint16_t ConnectNo) { return basic_program_op(ConnectNo, cmd::kProgramPause); }
+MH_API uint16_t tob_basic_stop(uint16_t ConnectNo) { return basic_program_op(ConnectNo, cmd::kProgramStop); }
+MH_API uint16_t tob_basic_continue_run(uint16_t ConnectNo) { return basic_program_op(ConnectNo, cmd::kProgramContinue); }
 MH_API uint16_t tob_basic_step_over(uint16_t ConnectNo) { return no_args(ConnectNo, cmd::kBasicStepOver); }
 MH_API uint16_t tob_basic_step_run(uint16_t ConnectNo) { return no_args(ConnectNo, cmd::kBasicStepRun); }
 

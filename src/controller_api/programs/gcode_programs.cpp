@@ -32,7 +32,7 @@ uint32_t with_terminator(const char* name, size_t limit) {
     return len + 1 > limit ? 0 : static_cast<uint32_t>(len + 1);
 }
 
-uint16_t program_op(uint16_t connect_no, uint16_t command) {
+uint16_t gcode_program_op(uint16_t connect_no, uint16_t command) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     return to_status(ctrlcmd::QXTOB_System_SendCmdU8(connect_no, command, kProgramGcode));
 }
@@ -142,9 +142,9 @@ MH_API uint16_t tob_gcode_get_file_profile(uint16_t ConnectNo, int32_t* maxfilen
 
 // --- execution ------------------------------------------------------------------------------------------
 
-MH_API uint16_t tob_gcode_start(uint16_t ConnectNo) { return program_op(ConnectNo, cmd::kProgramContinue); }
-MH_API uint16_t tob_gcode_pause(uint16_t ConnectNo) { return program_op(ConnectNo, cmd::kProgramPause); }
-MH_API uint16_t tob_gcode_stop(uint16_t ConnectNo) { return program_op(ConnectNo, cmd::kProgramStop); }
+MH_API uint16_t tob_gcode_start(uint16_t ConnectNo) { return gcode_program_op(ConnectNo, cmd::kProgramContinue); }
+MH_API uint16_t tob_gcode_pause(uint16_t ConnectNo) { return gcode_program_op(ConnectNo, cmd::kProgramPause); }
+MH_API uint16_t tob_gcode_stop(uint16_t ConnectNo) { return gcode_program_op(ConnectNo, cmd::kProgramStop); }
 
 MH_API uint16_t tob_gcode_state(uint16_t ConnectNo, int16_t* state) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
