@@ -224,10 +224,11 @@ TEST_F(StartupTest, OriginalResetLogsACardWhoseWindowHasNoRestoreWord) {
     card::g_nDebugOutputEnable = 1;
     plug(sim::older_set_persona(0));  // 2 KB window
     EXPECT_EQ(q9623_Original_Reset(), 0);
-    std::ifstream log(platform::map_path(card::debug_log_path()));
+    std::ifstream log(platform::map_path(card::debug_log_path()), std::ios::binary);
     std::stringstream text;
     text << log.rdbuf();
-    EXPECT_NE(text.str().find(",TOB_Original_Reset,return:0\r\n"), std::string::npos);
+    EXPECT_NE(text.str().find(",TOB_Original_Reset,return:0\r\n"), std::string::npos)
+        << text.str();
 }
 
 }  // namespace

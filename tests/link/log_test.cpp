@@ -39,12 +39,26 @@ constexpr size_t kStampLength = 24;  // "dd/mm/yyyy  hh:mm:ss:mmm"
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const auto& entry : fs::directory_iterator(test::drive_c()))
-            fs::remove_all(entry.path());
+        // Only the writers' own files go: on Windows drive c: is the machine's, not a folder of
+        // this process.
+        for (const char* name : {"KARxFEXx.txt", "KAR_disgnosis.txt", "TOBDebugLog.txt", "TOBDebugLog.txt.bak"})
+            fs::remove(on_c(name));
         set_ctrl_log_path(kCtrlLogDefaultPath);
         g_nCtrlLogMaxSize = kCtrlLogMinMaxSize;
     }
     void TearDown() override { platform::set_debug_output_capture({}); }
+
+    // Plants a symbolic link; skips the test where this system's C++ library cannot make one
+    // (the MinGW one on Windows).
+    static void plant_symlink(const std::string& target, const std::string& link) {
+        std::error_code ec;
+        fs::create_symlink(target, link, ec);
+#ifdef _WIN32
+        if (ec == std::errc::function_not_supported || ec == std::errc::operation_not_permitted)
+            GTEST_SKIP() << "no symbolic link can be made here: " << ec.message();
+#endif
+        ASSERT_FALSE(ec) << ec.message();
+    }
 };
 
 TEST_F(LogTest, EachWriterAppendsStampedLinesToItsFile) {
@@ -123,7 +137,8 @@ TEST_F(LogTest, LogIsKeptWhenItsBackupCannotBeWritten) {
     const std::string log = on_c("TOBDebugLog.txt");
     const std::string target = test::scratch_dir() + "/victim.txt";
     std::ofstream(target) << "untouched";
-    fs::create_symlink(target, log + ".bak");
+    plant_symlink(target, log + ".bak");
+    if (HasFatalFailure() || IsSkipped()) return;
     std::ofstream(log, std::ios::binary) << std::string(kCtrlLogMinMaxSize + 1, 'a');
     write_controller_log("still here\n");
     EXPECT_EQ(read_all(target), "untouched");
@@ -164,7 +179,8 @@ TEST_F(LogTest, ConcurrentWritersNeverSplitALine) {
 TEST_F(LogTest, SymbolicLinkAtTheLogPathIsNotFollowed) {
     const std::string target = test::scratch_dir() + "/elsewhere.txt";
     std::ofstream(target) << "untouched";
-    fs::create_symlink(target, on_c("KARxFEXx.txt"));
+    plant_symlink(target, on_c("KARxFEXx.txt"));
+    if (HasFatalFailure() || IsSkipped()) return;
     write_diag_log("through the link?\n");
     EXPECT_EQ(read_all(target), "untouched");
 }

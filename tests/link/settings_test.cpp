@@ -39,8 +39,10 @@ int32_t config_value(const char* config, const char* key) {
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const auto& entry : fs::directory_iterator(test::drive_c()))
-            fs::remove_all(entry.path());
+        // Only the files these cases make go: on Windows drive c: is the machine's, not a folder
+        // of this process.
+        for (const char* name : {"CardConfig.ini", "TOBDebugLog.txt", "before.txt", "custom.txt", "logs/ctl.txt"})
+            fs::remove(test::drive_c() + "/" + name);
         set_ctrl_log_path("c:\\before.txt");
         g_nCtrlLogMode = 5;
         g_nCtrlLogMaxSize = kCtrlLogMinMaxSize;
@@ -118,8 +120,8 @@ TEST_F(SettingsTest, SetDebugMode) {
 }
 
 TEST_F(SettingsTest, SetDebugModeKeepsTheRestOfTheConfiguration) {
-    std::ofstream(test::drive_c() + "/CardConfig.ini") << "[DebugConfig]\r\nOutputEnable=1\r\nFileSize=4194304\r\n"
-                                                       << "[Other]\r\nKey=value\r\n";
+    std::ofstream(test::drive_c() + "/CardConfig.ini", std::ios::binary)
+        << "[DebugConfig]\r\nOutputEnable=1\r\nFileSize=4194304\r\n" << "[Other]\r\nKey=value\r\n";
     EXPECT_EQ(tob_set_debug_mode(2, "c:\\TOBDebugLog.txt"), 0);
     EXPECT_EQ(read_all(test::drive_c() + "/CardConfig.ini"),
               "[DebugConfig]\r\nOutputEnable=2\r\nFileSize=4194304\r\n[Other]\r\nKey=value\r\n");
@@ -148,6 +150,9 @@ TEST_F(SettingsTest, LogModeDecidesWhichCallsAreLogged) {
 }
 
 TEST_F(SettingsTest, StartUpConfiguration) {
+#ifdef _WIN32
+    GTEST_SKIP() << "drive d: is the machine's own";
+#endif
     const std::string drive_d = test::scratch_dir() + "/d";
     fs::create_directories(drive_d);
     test::set_env("MOTIONHOST_DRIVE_D", drive_d);
