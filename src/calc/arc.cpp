@@ -97,8 +97,8 @@ uint16_t plane_arc(const PlaneArcForm& form, const int32_t end[2], const int32_t
             rho = R + static_cast<double>(radius_growth) * (i - last_in_base - 1) / (count - last_in_base - 1);
         }
         out.t[i] = ticks[i];
-        out.x[i] = round_half_away<int32_t>(cx + rho * std::cos(theta));
-        out.y[i] = round_half_away<int32_t>(cy + rho * std::sin(theta));
+        out.x[i] = round_half_away<int32_t>(cx + rho * wire_cos(theta));
+        out.y[i] = round_half_away<int32_t>(cy + rho * wire_sin(theta));
         out.z[i] = form.rounded_height ? round_half_away<int32_t>(static_cast<double>(i) * height / count)
                                        : i * height_step;
     }
@@ -152,7 +152,7 @@ uint16_t space_arc_general(IVec3 p2, IVec3 p3, int32_t lift, int32_t radius_grow
     if (h == 2 * R || !(half_chord_root > 0.0)) {
         U = kPi;  // a diameter (within the centre's whole-pulse cut)
     } else {
-        U = 2 * std::atan((h / 2) / std::sqrt(half_chord_root));
+        U = 2 * wire_atan((h / 2) / std::sqrt(half_chord_root));
         if (dot(P3 - C, e2) < 0) U = kTwoPi - U;
     }
 
@@ -186,8 +186,8 @@ uint16_t space_arc_general(IVec3 p2, IVec3 p3, int32_t lift, int32_t radius_grow
             rho = R + (i - last_in_base) * growth;
         }
         const double up = static_cast<double>(lift) / count * i;
-        const double c = rho * std::cos(theta);
-        const double s = rho * std::sin(theta);
+        const double c = rho * wire_cos(theta);
+        const double s = rho * wire_sin(theta);
         out.x[i] = saturating_trunc<int32_t>(C.x + c * e1.x + s * e2.x + up * n.x);
         out.y[i] = saturating_trunc<int32_t>(C.y + c * e1.y + s * e2.y + up * n.y);
         out.z[i] = saturating_trunc<int32_t>(C.z + c * e1.z + s * e2.z + up * n.z);

@@ -259,7 +259,7 @@ uint16_t SpaceArc_Calculate_ArcLength(const double p1[3], const double p2[3], co
     if (chord == 2 * R || !(root > 0.0)) {
         O = kPi;
     } else {
-        O = 2 * std::atan((chord / 2) / std::sqrt(root));
+        O = 2 * wire_atan((chord / 2) / std::sqrt(root));
         if (dot(g - C, e2) < 0) O = kTwoPi - O;
     }
     const double Dg = O * 180 / kPi + turns * 360;

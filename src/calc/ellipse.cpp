@@ -18,8 +18,8 @@ namespace {
 
 // Angle of a line of slope dy/dx, in (-90, 90] degrees as radians; a vertical line gives +-pi/2.
 double slope_angle(double dx, double dy) {
-    if (dx == 0.0) return std::atan(dy < 0.0 ? -HUGE_VAL : HUGE_VAL);
-    return std::atan(dy / dx);
+    if (dx == 0.0) return wire_atan(dy < 0.0 ? -HUGE_VAL : HUGE_VAL);
+    return wire_atan(dy / dx);
 }
 
 // Parameter sweep in degrees from start to end: equal angles (within 0.001) give a whole turn;
@@ -35,10 +35,10 @@ struct PlaneEllipse {
     double cx, cy, h, b, rot;
 
     double X(double phi) const {
-        return cx + h * std::cos(phi) * std::cos(rot) - b * std::sin(phi) * std::sin(rot);
+        return cx + h * wire_cos(phi) * wire_cos(rot) - b * wire_sin(phi) * wire_sin(rot);
     }
     double Y(double phi) const {
-        return cy + h * std::cos(phi) * std::sin(rot) + b * std::sin(phi) * std::cos(rot);
+        return cy + h * wire_cos(phi) * wire_sin(rot) + b * wire_sin(phi) * wire_cos(rot);
     }
 };
 
@@ -180,8 +180,8 @@ uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[
     }
 
     auto point = [&](double phi) {
-        const double u = h * std::cos(phi) * std::cos(rot) - minor_d * std::sin(phi) * std::sin(rot);
-        const double w = h * std::cos(phi) * std::sin(rot) + minor_d * std::sin(phi) * std::cos(rot);
+        const double u = h * wire_cos(phi) * wire_cos(rot) - minor_d * wire_sin(phi) * wire_sin(rot);
+        const double w = h * wire_cos(phi) * wire_sin(rot) + minor_d * wire_sin(phi) * wire_cos(rot);
         const Vec3 off = u * e1 + w * e2;
         return IVec3{saturating_trunc<int32_t>(std::trunc(off.x) + M.x), saturating_trunc<int32_t>(std::trunc(off.y) + M.y),
                      saturating_trunc<int32_t>(std::trunc(off.z) + M.z)};
@@ -230,11 +230,11 @@ uint16_t Sine_Calculate(uint16_t card_no, uint16_t axis_list, int32_t length, ui
     for (; i < n; ++i) {
         time_ms[i] = round_half_up<int32_t>(i * T / n);
         x[i] = round_half_up<int32_t>(i * L / n);
-        y[i] = round_half_up<int32_t>(std::sin(2.0 * x[i] * kPi / W) * amp * sign);
+        y[i] = round_half_up<int32_t>(wire_sin(2.0 * x[i] * kPi / W) * amp * sign);
     }
     time_ms[i] = static_cast<int32_t>(total_ms);
     x[i] = length;
-    y[i] = saturating_trunc<int32_t>(std::sin(2.0 * L * kPi / W) * amp * sign);
+    y[i] = saturating_trunc<int32_t>(wire_sin(2.0 * L * kPi / W) * amp * sign);
     *count = i + 1;
     return kOk;
 }

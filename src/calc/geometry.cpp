@@ -113,7 +113,7 @@ double spiral_polar_angle(double x, double y, AngleKind kind) {
         return zero;
     }
     if (y == 0.0) return x > 0.0 ? zero : 180.0;
-    double a = std::atan(y / x) * 180.0 / kPi;
+    double a = wire_atan(y / x) * 180.0 / kPi;
     if (a > 0.0 && y < 0.0) {
         a += 180.0;
     } else if (a < 0.0 && y < 0.0) {

@@ -6,7 +6,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/numeric.h"
+
 namespace mh::calc {
+
+using mh::platform::wire_acos;
+using mh::platform::wire_atan;
+using mh::platform::wire_cos;
+using mh::platform::wire_sin;
+using mh::platform::wire_tan;
 
 // The controllers code pi to eight digits; every angle here uses the same value so the tables
 // match the ones they were tuned against.
@@ -17,7 +25,7 @@ inline constexpr double kTwoPi = 2.0 * kPi;
 inline double clamped_acos(double c) {
     if (c > 1.0) c = 1.0;
     if (c < -1.0) c = -1.0;
-    return std::acos(c);
+    return wire_acos(c);
 }
 
 struct Vec3 {

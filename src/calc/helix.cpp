@@ -35,7 +35,7 @@ uint16_t sample_spiral(double sweep, double start, bool ccw, double R, double li
     for (int32_t i = 0; i < n; ++i) {
         const double theta = profile.angle_from(theta0, ccw, i);
         const double rho = grown(R, i, n);
-        put(i, profile.ticks[i], rho * std::cos(theta), rho * std::sin(theta), grown(lift, i, n));
+        put(i, profile.ticks[i], rho * wire_cos(theta), rho * wire_sin(theta), grown(lift, i, n));
     }
     *count = n;
     return kOk;
@@ -128,13 +128,13 @@ uint16_t PlaneHelix_Calculate(uint16_t card_no, uint16_t axis_list, int32_t p[2]
         if (n > 1) {
             if (!inward) {
                 const double rho = grown(R, i, n);
-                px_i = rho * std::cos(theta);
-                py_i = rho * std::sin(theta);
+                px_i = rho * wire_cos(theta);
+                py_i = rho * wire_sin(theta);
             } else {
                 // From the start in to the centre Q.
                 const double rho = grown(R, n - 1 - i, n);
-                px_i = static_cast<double>(Qx) - rho * std::cos(theta);
-                py_i = static_cast<double>(Qy) - rho * std::sin(theta);
+                px_i = static_cast<double>(Qx) - rho * wire_cos(theta);
+                py_i = static_cast<double>(Qy) - rho * wire_sin(theta);
             }
         }
         time_ms[i] = profile.ticks[i];

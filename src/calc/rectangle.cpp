@@ -67,10 +67,10 @@ Frame frame_of(Point2 S, Point2 M, Point2 T, int32_t count) {
     const double n = static_cast<double>(count) - 1.0;
     if (f.dx != 0.0) {
         f.k = (M.y - S.y) / (M.x - S.x);
-        f.theta = std::atan(f.k);
+        f.theta = wire_atan(f.k);
         f.v = (S.y - f.k * S.x + f.k * T.x - T.y) / std::sqrt(f.k * f.k + 1.0);
-        f.F = {T.x - f.v * std::sin(f.theta), T.y + f.v * std::cos(f.theta)};
-        if (n != 0.0) f.step = scale(f.v / n, {std::sin(f.theta), -std::cos(f.theta)});
+        f.F = {T.x - f.v * wire_sin(f.theta), T.y + f.v * wire_cos(f.theta)};
+        if (n != 0.0) f.step = scale(f.v / n, {wire_sin(f.theta), -wire_cos(f.theta)});
     } else {
         f.v = T.x - S.x;
         f.F = {S.x, T.y};
@@ -127,9 +127,9 @@ bool rotated_spiral(Point2 S, Point2 T, const Frame& f, int32_t count, Emit& out
     if (T.x == F.x)
         phi = T.y > F.y ? kHalfPi : kThreeHalfPi;
     else
-        phi = std::atan((T.y - F.y) / (T.x - F.x));
+        phi = wire_atan((T.y - F.y) / (T.x - F.x));
     phi = turned(phi, F.y > T.y);
-    const double O = std::tan((theta + phi) / 2.0);
+    const double O = wire_tan((theta + phi) / 2.0);
     const double R = std::fabs(trunc_int(f.v));
     const double A = std::fabs(trunc_int(length(sub(F, S))));
     if (R == 0.0 || A == 0.0) return false;

@@ -22,6 +22,7 @@
 #include "card_models/models.h"
 #include "link/log.h"
 #include "platform/clock.h"
+#include "platform/numeric.h"
 
 namespace mh::models {
 
@@ -188,8 +189,8 @@ uint16_t centre_arc(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uin
         }
         if (circle >= 0) move_slot(s, j, target[i], posi_mode);
     }
-    const double r0 = std::hypot(start_rel[a.pa], start_rel[a.pb]);
-    const double r1 = circle == 0 ? r0 : std::hypot(end_rel[a.pa], end_rel[a.pb]);
+    const double r0 = mh::platform::wire_hypot(start_rel[a.pa], start_rel[a.pb]);
+    const double r1 = circle == 0 ? r0 : mh::platform::wire_hypot(end_rel[a.pa], end_rel[a.pb]);
     const auto d8 = static_cast<uint8_t>(dir);
     const double zero[kContiSlots] = {};
     uint16_t st = kStatusOk;
@@ -217,14 +218,14 @@ uint16_t centre_arc(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uin
     if (std::fabs(dy) < kOnLine) {
         phi = dx < 0.0 ? 180.0 : 0.0;
     } else {
-        phi = std::atan2(dy, dx) * 180.0 / kPi;
+        phi = mh::platform::wire_atan2(dy, dx) * 180.0 / kPi;
         if (phi < 0.0) phi += 360.0;
     }
     const double rad = phi * kPi / 180.0;
     for (int64_t k = 0; k < rings; ++k) {
         const double radius = r0 + static_cast<double>(k) * step;
-        s.after[a.pa] = s.before[a.pa] + start_rel[a.pa] + radius * std::cos(rad);
-        s.after[a.pb] = s.before[a.pb] + start_rel[a.pb] + radius * std::sin(rad);
+        s.after[a.pa] = s.before[a.pa] + start_rel[a.pa] + radius * mh::platform::wire_cos(rad);
+        s.after[a.pb] = s.before[a.pb] + start_rel[a.pb] + radius * mh::platform::wire_sin(rad);
         if ((st = wait_list_room(s.c, s.crd)) != kStatusOk) return st;
         if ((st = cardcmd::Conti_AddLineInt(s.c, s.crd, kAbsolute, s.n, mark, s.d, s.after)) != kStatusOk) return st;
         if ((st = wait_list_room(s.c, s.crd)) != kStatusOk) return st;

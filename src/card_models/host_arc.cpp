@@ -10,6 +10,7 @@
 #include "card_models/host_threads.h"
 #include "card_models/models.h"
 #include "motionhost/calc.h"
+#include "platform/numeric.h"
 
 namespace mh::models {
 namespace {
@@ -96,7 +97,7 @@ uint16_t run_host_arc(uint16_t card_no, CardContext& c, uint16_t crd, const uint
     int32_t end[2] = {}, centre[2] = {};
     if (!relative_to_start(card_no, axes, posi_mode, end_in, centre_in, end, centre)) return kStatusBadArgument;
     const double ex = end[0] / 100.0, ey = end[1] / 100.0, cx = centre[0] / 100.0, cy = centre[1] / 100.0;
-    const double delta = (std::hypot(ex - cx, ey - cy) - std::hypot(cx, cy)) * 10.0;
+    const double delta = (mh::platform::wire_hypot(ex - cx, ey - cy) - mh::platform::wire_hypot(cx, cy)) * 10.0;
     if (std::fabs(delta) > kLargestRadiusDelta) return kStatusBadArgument;
     c.m_dfArcRadiusDelta = delta;
     int32_t acc_ms = 0;

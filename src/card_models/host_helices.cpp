@@ -9,6 +9,7 @@
 #include "card_models/crd_common.h"
 #include "card_models/list_room.h"
 #include "card_models/models.h"
+#include "platform/numeric.h"
 
 namespace mh::models {
 namespace {
@@ -38,12 +39,14 @@ struct ChordPlan {
 uint16_t plan_chords(const int32_t end[2], const int32_t centre[2], int16_t dir, ChordPlan* plan) {
     if (dir != 0 && dir != 1) return kNothingToDraw;
     const double cx = centre[0], cy = centre[1];
-    const auto r = static_cast<float>(std::hypot(static_cast<double>(end[0]) - cx, static_cast<double>(end[1]) - cy));
+    const auto r = static_cast<float>(
+        mh::platform::wire_hypot(static_cast<double>(end[0]) - cx, static_cast<double>(end[1]) - cy));
     if (!(r >= 1.0f)) return kNothingToDraw;  // no angle step for a radius below one pulse
     const double u = std::sqrt(kChordError * r) * kTwoRootTwo / r;
     // The start is the origin; the negation is whole-numbered, so a centre on an axis gives +0.
-    const double v = std::atan2(static_cast<double>(-int64_t{centre[1]}), static_cast<double>(-int64_t{centre[0]}));
-    const double w = std::atan2(end[1] - cy, end[0] - cx);
+    const double v =
+        mh::platform::wire_atan2(static_cast<double>(-int64_t{centre[1]}), static_cast<double>(-int64_t{centre[0]}));
+    const double w = mh::platform::wire_atan2(end[1] - cy, end[0] - cx);
     double sweep = dir == 0 ? v - w : w - v;
     if (dir == 0 ? !(v > w) : !(w > v)) sweep += 2 * kPiAsWritten;
     const double steps = std::trunc(sweep / u);
@@ -56,8 +59,8 @@ Point3 chord_point(const ChordPlan& p, const int32_t centre[2], int32_t height, 
     const double step = static_cast<double>(i) * p.sweep / static_cast<double>(p.steps);
     const double phi = p.clockwise ? p.v - step : p.v + step;
     int32_t x = 0, y = 0, z = 0;
-    truncated_i32(centre[0] + p.r * std::cos(phi), &x);
-    truncated_i32(centre[1] + p.r * std::sin(phi), &y);
+    truncated_i32(centre[0] + p.r * mh::platform::wire_cos(phi), &x);
+    truncated_i32(centre[1] + p.r * mh::platform::wire_sin(phi), &y);
     truncated_i32(static_cast<double>(i) * height / static_cast<double>(p.steps), &z);
     return {x, y, z};
 }
@@ -125,8 +128,8 @@ uint16_t mh::models::qxtob_conti_helix_move_unit(uint16_t card_no, uint16_t crd,
     const int64_t t = std::max(turns, 1);
     const int64_t halves = 2 * t - 1;
     const double dx = end[0] - start[0], dy = end[1] - start[1];
-    const double l = std::hypot(dx, dy) / static_cast<double>(t);
-    const auto theta = static_cast<float>(std::atan2(dy, dx));
+    const double l = mh::platform::wire_hypot(dx, dy) / static_cast<double>(t);
+    const auto theta = static_cast<float>(mh::platform::wire_atan2(dy, dx));
     const double gx = static_cast<float>(std::cos(theta)), gy = static_cast<float>(std::sin(theta));
     std::vector<double> target(start, start + axis_num), centre(start, start + axis_num);
     const double mid[2] = {start[0] + l / 2 * gx, start[1] + l / 2 * gy};

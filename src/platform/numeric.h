@@ -21,6 +21,40 @@ inline bool all_finite(std::initializer_list<double> values) {
     return true;
 }
 
+// atan, atan2, sin, cos, tan, acos and hypot for values that are then cut to ticks or pulses:
+// every build must give the same last bit, or a cut moves a tick and every point after it. On
+// Windows the C runtime's double forms miss the correctly rounded result by many units in the
+// last place; its long double forms run on the x87 unit with a 64-bit mantissa, and one rounding
+// of that to double gives the same bits as the Linux math library.
+#ifdef _WIN32
+inline double wire_atan(double v) { return static_cast<double>(std::atan(static_cast<long double>(v))); }
+inline double wire_sin(double v) { return static_cast<double>(std::sin(static_cast<long double>(v))); }
+inline double wire_cos(double v) { return static_cast<double>(std::cos(static_cast<long double>(v))); }
+inline double wire_tan(double v) { return static_cast<double>(std::tan(static_cast<long double>(v))); }
+inline double wire_acos(double v) { return static_cast<double>(std::acos(static_cast<long double>(v))); }
+inline double wire_atan2(double y, double x) {
+    return static_cast<double>(std::atan2(static_cast<long double>(y), static_cast<long double>(x)));
+}
+inline double wire_hypot(double x, double y) {
+    return static_cast<double>(std::hypot(static_cast<long double>(x), static_cast<long double>(y)));
+}
+#else
+inline double wire_atan(double v) { return std::atan(v); }
+inline double wire_sin(double v) { return std::sin(v); }
+inline double wire_cos(double v) { return std::cos(v); }
+inline double wire_tan(double v) { return std::tan(v); }
+inline double wire_acos(double v) { return std::acos(v); }
+inline double wire_atan2(double y, double x) { return std::atan2(y, x); }
+inline double wire_hypot(double x, double y) { return std::hypot(x, y); }
+#endif
+
+// A float argument would call the float function on Linux: such a caller keeps std::.
+double wire_atan(float) = delete;
+double wire_sin(float) = delete;
+double wire_cos(float) = delete;
+double wire_tan(float) = delete;
+double wire_acos(float) = delete;
+
 // Truncates toward zero into Int. NaN gives 0; values beyond Int's range give its minimum or
 // maximum.
 template <class Int>

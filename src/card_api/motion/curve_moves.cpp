@@ -152,7 +152,7 @@ uint16_t cosine_tables(int32_t length, uint32_t amplitude, uint32_t period, uint
     const double A = amplitude;
     const double P = period;
     const double T = total_ms;
-    auto y_at = [&](double t) { return std::cos(t * 2 * kCosinePi / P) * A - static_cast<double>(p1); };
+    auto y_at = [&](double t) { return mh::platform::wire_cos(t * 2 * kCosinePi / P) * A - static_cast<double>(p1); };
     for (int32_t i = 0; i < kCosineSteps; ++i) {
         const double step = i;
         if (!mh::platform::checked_trunc(step * T / kCosineSteps, &out.t[i]) ||
