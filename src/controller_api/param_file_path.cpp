@@ -14,8 +14,8 @@ bool parameter_file_name_fits(const char* name) {
 std::string resolve_parameter_file_path(const char* name) {
     if (name == nullptr) return {};
     const std::string_view text(name, strnlen(name, kParameterFileNameMax));
-    // A leading '/' is a host path of this system; a backslash anywhere a full system path.
-    if (text.starts_with('/') || text.find('\\') != std::string_view::npos) return std::string(text);
+    // An absolute host path of this system, or a full system path (a backslash anywhere).
+    if (platform::is_absolute_path(text) || text.find('\\') != std::string_view::npos) return std::string(text);
     return platform::executable_dir() + std::string(text);
 }
 

@@ -12,9 +12,9 @@ inline constexpr size_t kParameterFileNameMax = 255;
 // True when `name` ends within kParameterFileNameMax characters (only that span is read).
 bool parameter_file_name_fits(const char* name);
 
-// A name that begins with '/' (an absolute host path) or holds a backslash anywhere (a full
-// system path) is used unchanged; any other name (forward slashes included) is taken from the
-// directory of the host executable.
+// An absolute host path ("/dir/a.ini"; on Windows also "c:/dir/a.ini") or a name that holds a
+// backslash anywhere (a full system path) is used unchanged; any other name (forward slashes
+// included) is taken from the directory of the host executable.
 std::string resolve_parameter_file_path(const char* name);
 
 }  // namespace mh::ctrlapi

@@ -30,7 +30,7 @@ constexpr int32_t kMissing = -1;
 bool is_relative_name(std::string_view path) {
     if (path.find('\\') != std::string_view::npos)
         return false;
-    if (!path.empty() && path[0] == '/')
+    if (platform::is_absolute_path(path))
         return false;
     return !(path.size() >= 2 && path[1] == ':');
 }

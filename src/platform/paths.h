@@ -35,6 +35,11 @@ std::string executable_dir();
 // default access). True when the parent directory exists afterwards.
 bool ensure_parent_dirs(const std::string& host_path);
 
+// True when a host path names its place from a root rather than from a current directory: on
+// Linux it begins with '/'; on Windows it begins with a drive and a separator ("c:\\", "C:/") or
+// with a separator ("\\dir" and "/dir" on the current drive, "\\\\server\\share"). "c:x" is not.
+bool is_absolute_path(std::string_view path);
+
 // A file an application names itself (opened as given, not mapped onto a drive), as an absolute
 // host path that map_path leaves unchanged: a relative name is taken from the current directory.
 // Empty when the current directory cannot be read.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "conti_actions_fixture.h"
+#include "platform/paths.h"
 #include "platform/spline_library.h"
 #include "support/test_env.h"
 
@@ -226,14 +227,24 @@ TEST_F(ContiAxisMoves, ContourFailuresSendNothingAndFreeTheMutex) {
     }
 }
 
+// The stand-in library's file beside this program, and the file of its planted copy that the
+// name "bspline_planted.dll" would load.
+#ifdef _WIN32
+const char kStandIn[] = "bspline_dll.dll";
+const char kPlanted[] = "bspline_planted.dll";
+#else
+const char kStandIn[] = "libbspline_dll.so";
+const char kPlanted[] = "libbspline_planted.so";
+#endif
+
 // A copy of the library in the current directory is never loaded: only the program's directory
 // counts.
 TEST_F(ContiAxisMoves, LibraryPlantedInTheCurrentDirectoryIsNotLoaded) {
     namespace fs = std::filesystem;
-    const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path();
+    const fs::path exe = mh::platform::executable_dir();
     const fs::path dir = fs::path(mh::test::scratch_dir()) / "planted";
     fs::create_directories(dir);
-    fs::copy_file(exe / "libbspline_dll.so", dir / "libbspline_planted.so", fs::copy_options::overwrite_existing);
+    fs::copy_file(exe / kStandIn, dir / kPlanted, fs::copy_options::overwrite_existing);
     const fs::path before = fs::current_path();
     fs::current_path(dir);
     mh::platform::set_spline_library_name("bspline_planted.dll");

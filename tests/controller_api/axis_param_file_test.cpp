@@ -415,6 +415,12 @@ TEST(ParameterFilePath, NamesResolveByTheirSeparators) {
         {"c:\\machine\\para.ini", "c:\\machine\\para.ini"},
         {"dir\\para.ini", "dir\\para.ini"},
         {"/var/tmp/para.ini", "/var/tmp/para.ini"},
+#ifdef _WIN32
+        // A drive path with forward slashes is the system's own.
+        {"C:/machine/para.ini", "C:/machine/para.ini"},
+#else
+        {"C:/machine/para.ini", exe + "C:/machine/para.ini"},
+#endif
     };
     for (const auto& c : cases) EXPECT_EQ(mh::ctrlapi::resolve_parameter_file_path(c.name), c.path) << c.name;
 }

@@ -122,7 +122,7 @@ MH_API uint16_t kar_firmware_auto_update(void) {
     // Only the program beside this executable, or the absolute path the environment names: a
     // program found in the current directory or the search path would run whatever was put there.
     std::string path = mh::platform::environment_value(kUpdaterVariable);
-    if (path.empty() || path.front() != '/') path = mh::platform::executable_dir() + kUpdaterName;
+    if (!mh::platform::is_absolute_path(path)) path = mh::platform::executable_dir() + kUpdaterName;
     if (!mh::platform::file_exists(path)) return kBadArgument;
     return mh::platform::run_process(path, {path}) < 0 ? kBadArgument : kOk;
 }

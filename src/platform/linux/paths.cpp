@@ -127,10 +127,12 @@ bool ensure_parent_dirs(const std::string& host_path) {
     return stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool is_absolute_path(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
 // A file an application names itself, as an absolute host path: an absolute name unchanged,
 // a relative one from the current directory; empty when the current directory is unknown.
 std::string local_absolute_path(std::string_view path) {
-    if (path.empty() || path.front() == '/') return std::string(path);
+    if (path.empty() || is_absolute_path(path)) return std::string(path);
     std::vector<char> cwd(4096);
     if (getcwd(cwd.data(), cwd.size()) == nullptr) return {};
     std::string out(cwd.data());

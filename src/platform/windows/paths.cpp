@@ -121,6 +121,14 @@ bool ensure_parent_dirs(const std::string& host_path) {
     return is_directory(parent);
 }
 
+bool is_absolute_path(std::string_view path) {
+    if (path.empty())
+        return false;
+    if (is_path_separator(path[0]))
+        return true;
+    return path.size() >= 3 && is_letter(path[0]) && path[1] == ':' && is_path_separator(path[2]);
+}
+
 // A file an application names itself, as an absolute path: a drive path stays as it is, any
 // other name is completed from the current directory.
 std::string local_absolute_path(std::string_view path) {

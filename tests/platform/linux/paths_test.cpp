@@ -111,6 +111,17 @@ TEST(MapPath, ExecutableDirIsWhereThisTestRuns) {
     EXPECT_EQ(access((dir + "test_platform").c_str(), X_OK), 0);
 }
 
+TEST(IsAbsolutePath, OnlyALeadingSlash) {
+    const struct {
+        const char* path;
+        bool absolute;
+    } cases[] = {
+        {"/var/tmp/f.ini", true}, {"/", true},           {"f.ini", false}, {"dir/f.ini", false},
+        {"C:/dir/f.ini", false},  {"c:\\f.ini", false}, {"\\f.ini", false}, {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_absolute_path(c.path), c.absolute) << c.path;
+}
+
 TEST(EnsureParentDirs, CreatesMissingLevelsPrivately) {
     const std::string base = mh::test::scratch_dir() + "/mk";
     ASSERT_TRUE(ensure_parent_dirs(base + "/one/two/file.txt"));

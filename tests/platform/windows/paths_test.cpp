@@ -124,6 +124,19 @@ TEST(LocalAbsolutePath, CompletesARelativeNameFromTheCurrentDirectory) {
     EXPECT_EQ(local_absolute_path(""), "");
 }
 
+TEST(IsAbsolutePath, DriveWithSeparatorOrALeadingSeparator) {
+    const struct {
+        const char* path;
+        bool absolute;
+    } cases[] = {
+        {"c:\\dir\\f.ini", true}, {"C:/dir/f.ini", true},    {"z:\\", true},        {"\\rooted.ini", true},
+        {"/rooted.ini", true},       {"\\\\server\\share", true}, {"c:relative.ini", false}, {"c:", false},
+        {"f.ini", false},            {"dir\\f.ini", false},    {"dir/f.ini", false},    {"1:\\f.ini", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_absolute_path(c.path), c.absolute) << c.path;
+}
+
 TEST(EnsureParentDirs, CreatesMissingLevels) {
     const std::string base = mh::test::scratch_dir() + "\\mk";
     ASSERT_TRUE(ensure_parent_dirs(base + "\\one/two\\file.txt"));
