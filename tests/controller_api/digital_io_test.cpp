@@ -330,7 +330,6 @@ TEST_F(DigitalIoTest, ReversalInWholeMilliseconds) {
     mh::link::g_nCtrlLogMode = 1;
     ASSERT_EQ(tob_reverse_outbit(kConn, 4, 0.0105), 0);
     EXPECT_EQ(last_args(ctl.sim, 136), cat({le(10, 8), {4}}));
-    EXPECT_TRUE(ctl.io.output(4));
     ctl.sim.clear_requests();
     const size_t lines = log.calls().size();
     EXPECT_EQ(tob_reverse_outbit(kConn, 4, -0.1), 2);
@@ -338,9 +337,12 @@ TEST_F(DigitalIoTest, ReversalInWholeMilliseconds) {
     EXPECT_EQ(log.calls().size(), lines);
     EXPECT_TRUE(trace(ctl.sim).empty());
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
-    // The simulated output flips back once its 10 ms have passed.
+    // The simulated output flips back once its 10 ms have passed, and flips at once on the next
+    // reversal (long enough that a slow host still sees it flipped).
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_FALSE(ctl.io.output(4));
+    ASSERT_EQ(tob_reverse_outbit(kConn, 4, 60.0), 0);
+    EXPECT_TRUE(ctl.io.output(4));
 }
 
 TEST_F(DigitalIoTest, CountersThroughParametersAndCommands) {
