@@ -4,9 +4,10 @@
 # prefix under the build folder, one wineserver kept running for the whole run (a program then
 # starts in a fraction of a second) and stopped at the end.
 #
-# The DLL and the C interface checks must build. A test program, the demo or the simulator tool
-# that does not compile for Windows yet is reported and left out, and so are its tests;
-# MOTIONHOST_WINDOWS_STRICT=1 makes any of them fail the run instead.
+# Every program must build. MOTIONHOST_WINDOWS_STRICT=0 reports a test program or demo that does
+# not compile for Windows and leaves it out, with its tests, instead of failing the run (only the
+# DLL and the C interface checks must build then). Last come the roads across the systems
+# (scripts/cross-road.sh): the Windows build under Wine against Linux peers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
@@ -21,7 +22,7 @@ build_rest() {
   fi
   echo "not built for Windows (see $build/build-rest.log):"
   grep -E '^FAILED: ' "$build/build-rest.log" | sed 's/^FAILED: /  /' || true
-  [ "${MOTIONHOST_WINDOWS_STRICT:-0}" = 1 ] && return 1
+  [ "${MOTIONHOST_WINDOWS_STRICT:-1}" = 1 ] && return 1
   return 0
 }
 
@@ -72,3 +73,4 @@ step "build the DLL and the C interface checks" \
 step "build the rest" build_rest
 step "Wine prefix ready" wait "$wine_started"
 step "tests under Wine" run_tests
+step "roads across the systems" env JOBS="$jobs" scripts/cross-road.sh

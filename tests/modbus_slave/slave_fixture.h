@@ -67,4 +67,20 @@ inline std::vector<uint8_t> mbap_read_registers(uint16_t tid, uint16_t address, 
 }
 inline size_t mbap_read_registers_reply(uint16_t quantity) { return 9u + 2u * quantity; }
 
+// The road between a slave and masters in another process, across the systems too (a Windows
+// slave under Wine, Linux masters): $MOTIONHOST_TEST_SERVE_SLAVE=<port> makes a test program
+// serve, $MOTIONHOST_TEST_REMOTE_SLAVE=<port> makes one the masters. The slave publishes
+// registers and coils, the masters check them, write their own and end with the done mark.
+namespace peer {
+constexpr uint16_t kPublishedAt = 10;
+constexpr uint16_t kPublished[3] = {0xAAAA, 0x5555, 42};
+constexpr uint16_t kCoilsAt = 60;
+constexpr uint8_t kCoils[2] = {0x3C, 0x01};  // coils 62..65 and 68 of 60..68
+constexpr uint16_t kWrittenAt = 20;
+constexpr uint16_t kWritten[4] = {1, 2, 0xFFFF, 0x8000};
+constexpr uint16_t kWrittenCoil = 30;
+constexpr uint16_t kDoneAt = 99;
+constexpr uint16_t kDone = 0xD0E5;
+}  // namespace peer
+
 }  // namespace mh::test
