@@ -398,7 +398,8 @@ MH_API uint16_t tob_conti_set_pause_output(uint16_t ConnectNo, uint16_t Crd, uin
 /* Always 0; a failed read gives enable 255 and mask and state -1. */
 MH_API uint16_t tob_conti_get_pause_output(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable, int32_t* mask,
                                            int32_t* state);
-/* Host FIFO of a coordinate system on this connection. */
+/* Host FIFO of a coordinate system on this connection. The calls that queue a record give 6
+   when no memory is left for the connection's FIFOs. */
 MH_API uint16_t tob_conti_fifo_list_enable(uint16_t ConnectNo, uint16_t Crd, uint16_t enable);
 /* AxisList holds AxisNum entries (at most 6). pPosList holds AxisNum entries. */
 MH_API uint16_t tob_conti_line_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,

@@ -1,6 +1,9 @@
 // The host FIFO: batches of 50 records, the flush before close, the records' bytes, the profile
-// de-duplication, failed batches, and FIFOs that belong to one connection.
+// de-duplication, failed batches, FIFOs that belong to one connection, and a connection's FIFOs
+// made by two threads at once.
+#include <barrier>
 #include <bit>
+#include <thread>
 
 #include "road_fixture.h"
 
@@ -136,6 +139,30 @@ TEST_F(HostFifo, RecordsStayWithTheirConnection) {
     EXPECT_TRUE(requests(ctl.sim).empty());
     EXPECT_EQ(tob_conti_send_list_fifo(kConn, 1), 0);
     EXPECT_EQ(ctl.sim.count_for(279), 1u);
+}
+
+// A connection's FIFOs are made at its first record. Two threads queueing on two coordinate
+// systems of a fresh connection at the same moment both keep their record. The connections are
+// not open: a FIFO that holds a record tries to send it and gets 9, an empty one returns 0.
+TEST(HostFifoMaking, TwoThreadsOnAFreshConnectionBothKeepTheirRecord) {
+    constexpr uint16_t kFirst = 100, kEnd = 200;
+    std::barrier both(2);
+    const auto queue = [&](uint16_t crd) {
+        const uint16_t axis[] = {0};
+        const double pos[] = {1.0};
+        for (uint16_t c = kFirst; c < kEnd; ++c) {
+            both.arrive_and_wait();
+            EXPECT_EQ(tob_conti_line_unit_fifo(c, crd, 1, axis, pos, 1), 0) << c;
+        }
+    };
+    std::thread a(queue, 0), b(queue, 1);
+    a.join();
+    b.join();
+    for (uint16_t c = kFirst; c < kEnd; ++c) {
+        EXPECT_EQ(tob_conti_send_list_fifo(c, 0), 9) << c;
+        EXPECT_EQ(tob_conti_send_list_fifo(c, 1), 9) << c;
+        EXPECT_EQ(tob_conti_send_list_fifo(c, 1), 0) << c;  // sent (and lost): the FIFO is empty again
+    }
 }
 
 TEST_F(HostFifo, OpenEmptiesTheFifo) {

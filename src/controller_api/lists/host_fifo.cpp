@@ -5,7 +5,14 @@
 //
 // As the controller expects: a batch whose send fails is dropped (its records do not come
 // back); switching the FIFO off does not send what it holds.
+//
+// A connection's FIFOs are made when it queues its first record and then kept for the process:
+// most applications queue on few connections, if any, so the 255 x 16 FIFOs are not held in
+// static storage. When they cannot be made the record is refused with 6.
+#include <array>
+#include <atomic>
 #include <cstring>
+#include <new>
 
 #include "controller_api/command_names.h"
 #include "controller_api/internal_calls.h"
@@ -21,15 +28,38 @@ struct HostFifo {
     uint32_t count;
     uint8_t last_profile[kFifoRecordSize];
 };
-HostFifo g_ContiFifo[kControllerCount][kMaxCoords];
+// Per connection, its kMaxCoords FIFOs once it has queued a record; null before.
+std::array<std::atomic<HostFifo*>, kControllerCount> g_ContiFifo{};
+
+constexpr uint16_t kNoFifoMemory = 6;
 
 using mh::ctrlcmd::FifoRecord;
 
+// The FIFO of a coordinate system; null while its connection has queued nothing (an empty FIFO).
+HostFifo* held_fifo(uint16_t c, uint16_t Crd) {
+    HostFifo* set = g_ContiFifo[c].load(std::memory_order_acquire);
+    return set == nullptr ? nullptr : &set[Crd];
+}
+
+// The same, made on the connection's first record; null when no memory is left.
+HostFifo* fifo_for_records(uint16_t c, uint16_t Crd) {
+    if (HostFifo* f = held_fifo(c, Crd)) return f;
+    HostFifo* made = new (std::nothrow) HostFifo[kMaxCoords]();
+    if (made == nullptr) return nullptr;
+    HostFifo* before = nullptr;
+    if (!g_ContiFifo[c].compare_exchange_strong(before, made, std::memory_order_acq_rel)) {
+        delete[] made;  // another thread made them first
+        made = before;
+    }
+    return &made[Crd];
+}
+
 // Appends one record; the 50th sends the batch, which is dropped whatever the send returned.
 uint16_t fifo_append(uint16_t c, uint16_t Crd, const FifoRecord& record) {
-    HostFifo& f = g_ContiFifo[c][Crd];
-    std::memcpy(f.records[f.count], record.data(), kFifoRecordSize);
-    if (++f.count < kFifoBatchRecords) return kOk;
+    HostFifo* f = fifo_for_records(c, Crd);
+    if (f == nullptr) return kNoFifoMemory;
+    std::memcpy(f->records[f->count], record.data(), kFifoRecordSize);
+    if (++f->count < kFifoBatchRecords) return kOk;
     return to_status(fifo_send(c, Crd));
 }
 
@@ -48,11 +78,11 @@ bool host_fifo_on(uint16_t connect_no, uint16_t Crd) {
 }
 
 int32_t fifo_send(uint16_t c, uint16_t Crd) {
-    HostFifo& f = g_ContiFifo[c][Crd];
-    if (f.count == 0) return kOk;
-    const uint32_t n = f.count;
-    f.count = 0;
-    return mh::ctrlcmd::QXTOB_System_SendCmdBytes(c, mh::ctrlcmd::cmd::kContiFifoBatch, f.records, n * kFifoRecordSize);
+    HostFifo* f = held_fifo(c, Crd);
+    if (f == nullptr || f->count == 0) return kOk;
+    const uint32_t n = f->count;
+    f->count = 0;
+    return mh::ctrlcmd::QXTOB_System_SendCmdBytes(c, mh::ctrlcmd::cmd::kContiFifoBatch, f->records, n * kFifoRecordSize);
 }
 
 void fifo_flush_before(uint16_t c, uint16_t Crd) {
@@ -60,10 +90,11 @@ void fifo_flush_before(uint16_t c, uint16_t Crd) {
 }
 
 void fifo_reset(uint16_t c, uint16_t Crd) {
-    HostFifo& f = g_ContiFifo[c][Crd];
-    if (f.count != 0) std::memset(f.records, 0, sizeof f.records);
-    f.count = 0;
-    std::memset(f.last_profile, 0, sizeof f.last_profile);
+    HostFifo* f = held_fifo(c, Crd);
+    if (f == nullptr) return;
+    if (f->count != 0) std::memset(f->records, 0, sizeof f->records);
+    f->count = 0;
+    std::memset(f->last_profile, 0, sizeof f->last_profile);
 }
 
 void reset_list_state(uint16_t c) {
@@ -135,9 +166,10 @@ uint16_t mh::ctrlapi::set_vector_profile_unit_fifo(uint16_t ConnectNo, uint16_t 
     if (!fifo_args_ok(ConnectNo, Crd) || !all_finite(Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel)) return kBadArgument;
     const FifoRecord r = mh::ctrlcmd::fifo_profile_record(Crd, form, Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel);
     // The same profile again changes nothing on the controller: it is not queued twice.
-    HostFifo& f = g_ContiFifo[ConnectNo][Crd];
-    if (std::memcmp(f.last_profile, r.data(), kFifoRecordSize) == 0) return kOk;
-    std::memcpy(f.last_profile, r.data(), kFifoRecordSize);
+    HostFifo* f = fifo_for_records(ConnectNo, Crd);
+    if (f == nullptr) return kNoFifoMemory;
+    if (std::memcmp(f->last_profile, r.data(), kFifoRecordSize) == 0) return kOk;
+    std::memcpy(f->last_profile, r.data(), kFifoRecordSize);
     return fifo_append(ConnectNo, Crd, r);
 }
 
