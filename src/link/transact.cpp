@@ -60,6 +60,27 @@ uint16_t run_request(ModbusMConnect* record, SemaphoreWait wait, Exchange&& exch
     return result;
 }
 
+// Gives the reader token back and wakes whoever waits for it (a request, or a close that waits
+// for the request to leave the socket).
+void release_reader(ModbusMConnect& rec) {
+    std::lock_guard lock(rec.m_readerLock);
+    rec.m_byReader = kReaderNone;
+    rec.m_readerFree.notify_all();
+}
+
+// The receive thread takes the token only when the socket has been left alone by requests for
+// kWatchAfterRequestMs; else the time still to wait before it may look again.
+uint32_t take_for_watch(ModbusMConnect& rec) {
+    const uint32_t since = platform::ticks_since(rec.m_dwLastRequestRead.load(std::memory_order_relaxed));
+    if (since < kWatchAfterRequestMs)
+        return kWatchAfterRequestMs - since;
+    std::lock_guard lock(rec.m_readerLock);
+    if (rec.m_byReader != kReaderNone)
+        return kWatchAfterRequestMs;
+    rec.m_byReader = kReaderWatcher;
+    return 0;
+}
+
 // A send error closes the record, unless it was closed and opened again meanwhile.
 void close_after_send_error(ModbusMConnect& rec, uint32_t generation) {
     if (rec.m_dwGeneration.load(std::memory_order_acquire) == generation)
@@ -219,19 +240,76 @@ void ModbusMConnect_FeedReceived(ModbusMConnect& record, const uint8_t* bytes, s
     ModbusM_ParseBytes(record.m_ctx, bytes, length);
 }
 
+int32_t ModbusMConnect_Receive(ModbusMContext& ctx, uint32_t ms) {
+    auto& rec = *static_cast<ModbusMConnect*>(ctx.m_pConnect);
+    platform::SocketHandle s = platform::kNoSocket;
+    {
+        std::unique_lock lock(rec.m_readerLock);
+        while (rec.m_byReader != kReaderNone) {
+            // Only the receive thread holds it while a request runs: end its watch.
+            rec.m_pReaderWake->signal();
+            rec.m_readerFree.wait(lock);
+        }
+        // The receive thread may have taken the reply before it stepped aside.
+        if (ctx.m_bReplyReady.load(std::memory_order_acquire) || ctx.m_bAborted.load(std::memory_order_acquire))
+            return 1;
+        s = rec.m_socket.load(std::memory_order_acquire);
+        if (s == platform::kNoSocket)
+            return -1;
+        rec.m_byReader = kReaderRequest;
+    }
+    int32_t result = platform::socket_wait_readable(s, ms);
+    if (result > 0) {
+        uint8_t buffer[4096];
+        const int32_t n = platform::socket_recv(s, buffer, sizeof buffer);
+        if (n > 0) {
+            ModbusMConnect_FeedReceived(rec, buffer, static_cast<size_t>(n));
+            result = n;
+        } else if (n == 0) {
+            rec.m_bPeerClosed.store(1, std::memory_order_relaxed);
+            result = -1;
+        } else {
+            result = n == -2 ? 0 : -1;  // -2: woken for nothing after all
+        }
+    }
+    rec.m_dwLastRequestRead.store(platform::tick_count(), std::memory_order_relaxed);
+    release_reader(rec);
+    return result;
+}
+
 void ModbusMConnect_TcpRecvThread(ModbusMConnect& record, platform::Thread& self) {
     // The socket stays open until this thread has been joined.
     const platform::SocketHandle s = record.m_socket.load(std::memory_order_acquire);
+    platform::WakeSignal& wake = *record.m_pReaderWake;
     uint8_t buffer[4096];
     while (record.m_bThreadsRun.load(std::memory_order_acquire) && !self.stop_requested()) {
-        const int32_t n = platform::socket_recv(s, buffer, sizeof buffer);
-        if (n > 0) {
-            ModbusMConnect_FeedReceived(record, buffer, static_cast<size_t>(n));
-            continue;
-        }
         // A peer that has gone keeps answering "closed" at once: wait for the close (or for a
         // request to find out by its send) instead of spinning.
-        if (n == 0 || n == -1)
+        if (record.m_bPeerClosed.load(std::memory_order_relaxed)) {
+            self.sleep_for(kRecvRetryPauseMs);
+            continue;
+        }
+        // While requests read the socket themselves, stay out of their way.
+        if (const uint32_t wait_ms = take_for_watch(record); wait_ms != 0) {
+            self.sleep_for(wait_ms);
+            continue;
+        }
+        platform::SocketWaitItem items[2];
+        items[0].handle = s;
+        items[1].handle = wake.handle();
+        const int32_t ready = platform::socket_wait_any(items, 2, platform::kInfinite);
+        int32_t n = 1;
+        if (ready > 0 && items[0].ready) {
+            n = platform::socket_recv(s, buffer, sizeof buffer);
+            if (n > 0)
+                ModbusMConnect_FeedReceived(record, buffer, static_cast<size_t>(n));
+            else if (n == 0)
+                record.m_bPeerClosed.store(1, std::memory_order_relaxed);
+        }
+        if (items[1].ready)
+            wake.drain();
+        release_reader(record);
+        if (ready < 0 || n == -1)
             self.sleep_for(kRecvRetryPauseMs);
     }
 }
