@@ -143,6 +143,10 @@ uint16_t ModbusMConnect_SetReplyTimeout(uint16_t connect_no, int32_t timeout_ms)
 // One function-70 exchange on an open record: 9 not open, 258 when the link stays busy past
 // the reply time-out + 1 s, else the master's status.
 uint16_t ModbusMConnect_Transact(ModbusMConnect* record, const NetCommand* command, NetReply* reply);
+// The same with the payload in two pieces (see ModbusM_SendCommandParts): a header piece whose
+// length word counts both, and a block sent behind it without a staging copy.
+uint16_t ModbusMConnect_TransactParts(ModbusMConnect* record, const uint8_t* head, uint32_t head_length,
+                                      const uint8_t* body, uint32_t body_length, NetReply* reply);
 // Relays a card request packet to the Ethernet card on connection `connect_no` and copies the
 // reply packet into `reply`: 9 not open, 19 a controller link, 2 a packet shorter than its
 // length word, the transaction's status, 18 a reply longer than `reply`; else 0. The reply's

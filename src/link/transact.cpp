@@ -87,15 +87,31 @@ void close_after_send_error(ModbusMConnect& rec, uint32_t generation) {
         ModbusMConnect_Close(&rec);
 }
 
-}  // namespace
-
-uint16_t ModbusMConnect_Transact(ModbusMConnect* record, const NetCommand* command, NetReply* reply) {
+// A function-70 transaction: `send(master context, reply time-out)` under the record's
+// semaphore and, on a serial link, g_csSerialLink (over all serial links at most one
+// function-70 transaction runs at a time).
+template <class Send>
+uint16_t run_command(ModbusMConnect* record, Send&& send) {
     return run_request(record, SemaphoreWait::kBounded, [&](ModbusMContext& ctx, uint32_t timeout) {
-        // Over all serial links at most one function-70 transaction runs at a time.
         std::unique_lock serial(g_csSerialLink, std::defer_lock);
         if (ctx.m_byLinkType == kLinkTypeSerial)
             serial.lock();
+        return send(ctx, timeout);
+    });
+}
+
+}  // namespace
+
+uint16_t ModbusMConnect_Transact(ModbusMConnect* record, const NetCommand* command, NetReply* reply) {
+    return run_command(record, [&](ModbusMContext& ctx, uint32_t timeout) {
         return ModbusM_SendCommand(ctx, command, reply, timeout);
+    });
+}
+
+uint16_t ModbusMConnect_TransactParts(ModbusMConnect* record, const uint8_t* head, uint32_t head_length,
+                                      const uint8_t* body, uint32_t body_length, NetReply* reply) {
+    return run_command(record, [&](ModbusMContext& ctx, uint32_t timeout) {
+        return ModbusM_SendCommandParts(ctx, head, head_length, body, body_length, reply, timeout);
     });
 }
 

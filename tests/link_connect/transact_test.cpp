@@ -30,6 +30,19 @@ protected:
         sim.clear_requests();
     }
     uint16_t transact(const NetCommand& c, NetReply& r) { return ModbusMConnect_Transact(&record(kNo), &c, &r); }
+    // Requests on a link whose peer has gone: the first sends may still leave before the reset
+    // comes back (and end with 258); a later one fails with 10 and closes the record.
+    void expect_link_ends_with_a_send() {
+        ASSERT_EQ(tob_set_timeout(kNo, 300), st::kOk);
+        uint16_t result = st::kOk;
+        for (int i = 0; i < 5 && result != st::kSendFailed; ++i) {
+            NetReply r{};
+            result = transact(command(300), r);
+            EXPECT_TRUE(result == st::kSendFailed || result == st::kNoReply) << result;
+        }
+        EXPECT_EQ(result, st::kSendFailed);
+        EXPECT_FALSE(record(kNo).IsOpen());
+    }
 
     static constexpr uint16_t kNo = 12;
 };
@@ -124,16 +137,7 @@ TEST_F(Transact, RequestBuffersAreChecked) {
 TEST_F(Transact, PeerThatClosesTheConnectionEndsTheLink) {
     sim.drop_connections();
     ASSERT_TRUE(sim.wait_open_connections(0, 5000));
-    ASSERT_EQ(tob_set_timeout(kNo, 300), st::kOk);
-    // The first send may still leave before the reset comes back; a later one fails.
-    uint16_t result = st::kOk;
-    for (int i = 0; i < 5 && result != st::kSendFailed; ++i) {
-        NetReply r{};
-        result = transact(command(300), r);
-        EXPECT_TRUE(result == st::kSendFailed || result == st::kNoReply) << result;
-    }
-    EXPECT_EQ(result, st::kSendFailed);
-    EXPECT_FALSE(record(kNo).IsOpen());
+    expect_link_ends_with_a_send();
     NetReply r{};
     EXPECT_EQ(transact(command(300), r), st::kNotOpen);
     EXPECT_NE(diag_log().find("ModbusMConnect_Send eth send err:"), std::string::npos);
@@ -293,15 +297,7 @@ TEST_F(Transact, PeerClosingWhileARequestWaitsWithoutLimitGives258) {
         ModbusMConnect_CloseByNo(kNo);  // ends it with 502
     }
     EXPECT_EQ(waiter.get(), st::kNoReply);
-    ASSERT_EQ(tob_set_timeout(kNo, 300), st::kOk);
-    uint16_t result = st::kOk;
-    for (int i = 0; i < 5 && result != st::kSendFailed; ++i) {
-        NetReply r{};
-        result = transact(command(300), r);
-        EXPECT_TRUE(result == st::kSendFailed || result == st::kNoReply) << result;
-    }
-    EXPECT_EQ(result, st::kSendFailed);
-    EXPECT_FALSE(record(kNo).IsOpen());
+    expect_link_ends_with_a_send();
 }
 
 TEST_F(Transact, HeartbeatAfterTwoIdleSecondsAndNoneWhileBusy) {
