@@ -243,7 +243,8 @@ uint16_t ModbusMConnect_OpenLink(ModbusMConnect* record) {
             rec.m_szIpAddr, static_cast<uint16_t>(rec.m_nTcpPort), connect_timeout_ms());
         if (s == platform::kNoSocket)
             return status::kConnectTimeout;
-        platform::set_socket_timeouts(s, g_dwSendTimeoutMs.load(), g_dwRecvTimeoutMs.load());
+        rec.m_dwSocketRecvMs = g_dwRecvTimeoutMs.load();
+        platform::set_socket_timeouts(s, g_dwSendTimeoutMs.load(), rec.m_dwSocketRecvMs);
         if (!rec.m_pReaderWake)
             rec.m_pReaderWake = std::make_unique<platform::WakeSignal>();
         rec.m_pReaderWake->drain();

@@ -94,6 +94,9 @@ struct ModbusMConnect {
     uint8_t m_byReader = kReaderNone;
     std::atomic<uint32_t> m_dwLastRequestRead{0};
     std::atomic<uint8_t> m_bPeerClosed{0};
+    // The receive time-out the socket has now (ms, 0 none): a request whose wait has exactly
+    // this long left receives without a readiness wait first. Changed by the token's holder.
+    uint32_t m_dwSocketRecvMs = 0;
     // Ends the receive thread's watch when a request wants the socket; made with the record's
     // first TCP link and kept.
     std::unique_ptr<platform::WakeSignal> m_pReaderWake;

@@ -14,6 +14,9 @@ namespace {
 
 // Slice of the heartbeat's semaphore wait, so a close can stop it while a request runs.
 constexpr uint32_t kHeartbeatWaitSliceMs = 100;
+// A request's read of at least this long receives at once, under the socket's receive
+// time-out; a shorter one waits for readiness first.
+constexpr uint32_t kBlockingReceiveMinMs = 20;
 // Pause of the receive thread after a receive that failed or found the peer gone.
 constexpr uint32_t kRecvRetryPauseMs = 100;
 
@@ -79,6 +82,14 @@ uint32_t take_for_watch(ModbusMConnect& rec) {
         return kWatchAfterRequestMs;
     rec.m_byReader = kReaderWatcher;
     return 0;
+}
+
+// Sets the socket's receive time-out for a read of the token's holder.
+bool set_receive_timeout(ModbusMConnect& rec, platform::SocketHandle s, uint32_t ms) {
+    if (!platform::set_socket_timeouts(s, 0, ms))
+        return false;
+    rec.m_dwSocketRecvMs = ms;
+    return true;
 }
 
 // A send error closes the record, unless it was closed and opened again meanwhile.
@@ -274,7 +285,12 @@ int32_t ModbusMConnect_Receive(ModbusMContext& ctx, uint32_t ms) {
             return -1;
         rec.m_byReader = kReaderRequest;
     }
-    int32_t result = platform::socket_wait_readable(s, ms);
+    // A read of kBlockingReceiveMinMs or more is waited for by the receive itself, bounded by
+    // the socket's receive time-out set to the read's length. The setting is kept, so the first
+    // read of the next request with the same reply time-out finds it made already.
+    const bool timed_receive = ms >= kBlockingReceiveMinMs &&
+                               (ms == rec.m_dwSocketRecvMs || set_receive_timeout(rec, s, ms));
+    int32_t result = timed_receive ? 1 : platform::socket_wait_readable(s, ms);
     if (result > 0) {
         uint8_t buffer[4096];
         const int32_t n = platform::socket_recv(s, buffer, sizeof buffer);
