@@ -234,6 +234,7 @@ uint16_t ModbusMConnect_OpenLink(ModbusMConnect* record) {
                        static_cast<uint8_t>(rec.m_nParity), static_cast<uint8_t>(rec.m_nStopBits));
         platform::Guard link(rec.m_csLink);
         rec.m_pComExtend = std::move(port);
+        rec.m_ctx.m_pfnReceive = ModbusMConnect_Receive;
         return status::kOk;
     }
     case kLinkTypeTcp: {

@@ -14,7 +14,8 @@
 // token and reads the socket itself. The receive thread only watches a socket that no request
 // has read for kWatchAfterRequestMs (for heartbeat replies, late replies and a closed peer);
 // a request that finds it watching wakes it, and it steps aside. One reader at a time, so the
-// receive state machine of the master is only ever fed by the token's holder.
+// receive state machine of the master is only ever fed by the token's holder. A request on a
+// serial link reads the port itself too; the port's watcher reads only while none does.
 #pragma once
 
 #include <atomic>
@@ -92,6 +93,7 @@ struct ModbusMConnect {
     std::mutex m_readerLock;
     std::condition_variable m_readerFree;
     uint8_t m_byReader = kReaderNone;
+    uint8_t m_bRequestWants = 0;  // a request waits for the token: the receive thread leaves it
     std::atomic<uint32_t> m_dwLastRequestRead{0};
     std::atomic<uint8_t> m_bPeerClosed{0};
     // The receive time-out the socket has now (ms, 0 none): a request whose wait has exactly
@@ -180,9 +182,9 @@ uint16_t ModbusMConnect_Send(ModbusMContext& ctx, const uint8_t* frame, uint32_t
 uint16_t ModbusMConnect_RxStart(ModbusMConnect& record);
 // True when the previous chunk came kRxStaleMs or more ago (tick wrap bridged).
 bool ModbusMConnect_RxStale(const ModbusMConnect& record);
-// The receive callback of a TCP link's master (see ModbusMReceiveFn): takes the reader token
+// The receive callback of a link's master (see ModbusMReceiveFn). TCP: takes the reader token
 // (waking the receive thread out of its watch), reads the socket for at most `ms` and feeds
-// what came.
+// what came. Serial: reads the port for at most a slice of `ms`, the watcher standing aside.
 int32_t ModbusMConnect_Receive(ModbusMContext& ctx, uint32_t ms);
 // A received chunk: a stale partial frame is dropped, the chunk stamped and parsed.
 void ModbusMConnect_FeedReceived(ModbusMConnect& record, const uint8_t* bytes, size_t length);

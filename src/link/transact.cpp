@@ -17,6 +17,8 @@ constexpr uint32_t kHeartbeatWaitSliceMs = 100;
 // A request's read of at least this long receives at once, under the socket's receive
 // time-out; a shorter one waits for readiness first.
 constexpr uint32_t kBlockingReceiveMinMs = 20;
+// Longest read of a request on a serial port in one go; the link's lock is held meanwhile.
+constexpr uint32_t kSerialReadSliceMs = 50;
 // Pause of the receive thread after a receive that failed or found the peer gone.
 constexpr uint32_t kRecvRetryPauseMs = 100;
 
@@ -78,7 +80,7 @@ uint32_t take_for_watch(ModbusMConnect& rec) {
     if (since < kWatchAfterRequestMs)
         return kWatchAfterRequestMs - since;
     std::lock_guard lock(rec.m_readerLock);
-    if (rec.m_byReader != kReaderNone)
+    if (rec.m_byReader != kReaderNone || rec.m_bRequestWants)
         return kWatchAfterRequestMs;
     rec.m_byReader = kReaderWatcher;
     return 0;
@@ -269,13 +271,22 @@ void ModbusMConnect_FeedReceived(ModbusMConnect& record, const uint8_t* bytes, s
 
 int32_t ModbusMConnect_Receive(ModbusMContext& ctx, uint32_t ms) {
     auto& rec = *static_cast<ModbusMConnect*>(ctx.m_pConnect);
+    if (ctx.m_byLinkType == kLinkTypeSerial) {
+        // The port object stays while the link's lock is held: a close waits at most one slice.
+        platform::Guard link(rec.m_csLink);
+        ComExtend* port = rec.m_pComExtend.get();
+        return port ? port->ReadForRequest(ctx, ms < kSerialReadSliceMs ? ms : kSerialReadSliceMs) : -1;
+    }
     platform::SocketHandle s = platform::kNoSocket;
     {
         std::unique_lock lock(rec.m_readerLock);
-        while (rec.m_byReader != kReaderNone) {
-            // Only the receive thread holds it while a request runs: end its watch.
+        if (rec.m_byReader != kReaderNone) {
+            // Only the receive thread holds it while a request runs: end its watch, and keep it
+            // from taking the token again before this request has had it.
+            rec.m_bRequestWants = 1;
             rec.m_pReaderWake->signal();
-            rec.m_readerFree.wait(lock);
+            rec.m_readerFree.wait(lock, [&rec] { return rec.m_byReader == kReaderNone; });
+            rec.m_bRequestWants = 0;
         }
         // The receive thread may have taken the reply before it stepped aside.
         if (ctx.m_bReplyReady.load(std::memory_order_acquire) || ctx.m_bAborted.load(std::memory_order_acquire))
