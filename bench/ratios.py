@@ -25,6 +25,8 @@ PAIRS = [
     ("BM_LinkFunction70", "BM_RawSocketFunction70"),
     ("BM_LinkRead10Registers", "BM_RawSocketRead10Registers"),
     ("BM_LinkPtyRead10Registers", "BM_LibmodbusRtuRead10Registers"),
+    ("BM_LinkListLine", "BM_RawSocketListLine"),
+    ("BM_LinkDownload2MB", "BM_RawSocketDownload2MB"),
     ("BM_ExchangeShort", "BM_BarePingPongShort"),
     ("BM_ExchangeFullRequest", "BM_BarePingPongFullRequest"),
     ("BM_ExchangeShortCrc", "BM_ExchangeShort"),

@@ -209,8 +209,9 @@ int32_t QXTOB_File_SendChunked(uint16_t connect_no, uint16_t command, const uint
         const uint32_t n = remaining > chunk ? chunk : remaining;
         NetRequest request(command);
         request.args().u8(type).u16(remaining > chunk ? static_cast<uint16_t>(k) : kLastPacket);
-        request.args().u16(static_cast<uint16_t>(n)).bytes(data + sent, n);
-        status = transact(connect_no, request);
+        request.args().u16(static_cast<uint16_t>(n));
+        // The chunk goes from the caller's data straight into the link's frame.
+        status = transact_with_block(connect_no, request, data + sent, n);
         if (status != kOk) break;
         sent += n;
     }

@@ -37,7 +37,12 @@ WireReader NetReplyBuffer::data() const {
                                    : WireReader(buf_ + kNetReplyHeaderSize, 0);
 }
 
-int32_t transact(uint16_t connect_no, NetRequest& request, NetReplyBuffer& reply) {
+namespace {
+
+// The template around one link transaction: `exchange(record, reply)` runs once the checks
+// passed, and its status is read as every encoder reads it.
+template <class Exchange>
+int32_t run_transact(uint16_t connect_no, NetRequest& request, NetReplyBuffer& reply, Exchange&& exchange) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     // A request that did not fit its buffer is refused before anything is sent.
     if (!request.fits()) return kBadArgument;
@@ -46,13 +51,33 @@ int32_t transact(uint16_t connect_no, NetRequest& request, NetReplyBuffer& reply
     if (record.m_nTcpPort.load(std::memory_order_relaxed) != kControllerPort) return kNotControllerLink;
 
     reply.clear();
-    const auto* command = reinterpret_cast<const link::NetCommand*>(request.seal());
-    auto* net_reply = reinterpret_cast<link::NetReply*>(reply.bytes());
-    const int32_t status = link::ModbusMConnect_Transact(&record, command, net_reply);
+    const int32_t status = exchange(record, reinterpret_cast<link::NetReply*>(reply.bytes()));
     // The transport's status wins over the controller's result.
     if (status != kOk) return status;
     if (reply.length() < kNetReplyHeaderSize) return kBadReplyLength;
     return reply.result();
+}
+
+}  // namespace
+
+int32_t transact(uint16_t connect_no, NetRequest& request, NetReplyBuffer& reply) {
+    return run_transact(connect_no, request, reply, [&](link::ModbusMConnect& record, link::NetReply* net_reply) {
+        const auto* command = reinterpret_cast<const link::NetCommand*>(request.seal());
+        return link::ModbusMConnect_Transact(&record, command, net_reply);
+    });
+}
+
+int32_t transact_with_block(uint16_t connect_no, NetRequest& request, const uint8_t* block, size_t length) {
+    NetReplyBuffer reply;
+    return run_transact(connect_no, request, reply, [&](link::ModbusMConnect& record, link::NetReply* net_reply) {
+        const uint8_t* head = request.seal();
+        const size_t head_length = request.length();
+        // A total past the link's limit keeps a length word the link refuses (501).
+        const size_t total = head_length + length;
+        request.args().bytes_writer().u16(0, static_cast<uint16_t>(total < 0xFFFF ? total : 0xFFFF));
+        return link::ModbusMConnect_TransactParts(&record, head, static_cast<uint32_t>(head_length), block,
+                                                  static_cast<uint32_t>(length), net_reply);
+    });
 }
 
 int32_t transact(uint16_t connect_no, NetRequest& request) {

@@ -80,6 +80,9 @@ private:
 int32_t transact(uint16_t connect_no, NetRequest& request, NetReplyBuffer& reply);
 // The same for a command whose reply carries nothing the caller needs: the status alone.
 int32_t transact(uint16_t connect_no, NetRequest& request);
+// The same for a request whose arguments end in a block of bytes: the block goes out behind
+// the request's arguments (the length word counts it), copied once, into the link's frame.
+int32_t transact_with_block(uint16_t connect_no, NetRequest& request, const uint8_t* block, size_t length);
 // A request whose arguments its encoder accepted but whose payload, `length` bytes, passes what
 // the link carries (a byte block of up to 2044 bytes behind its header): the record checks (9,
 // 19), then the link, which refuses the length word (501, with its diagnostic line) before

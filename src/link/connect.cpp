@@ -57,12 +57,18 @@ void stop_link_threads(ModbusMConnect& rec) {
     const platform::SocketHandle s = rec.m_socket.load(std::memory_order_acquire);
     if (s != platform::kNoSocket)
         platform::socket_shutdown(s);
+    if (rec.m_pReaderWake)
+        rec.m_pReaderWake->signal();
     for (platform::Thread* t : {&rec.m_hRecvThread, &rec.m_hHeartbeatThread})
         if (!t->is_current())
             t->join();
 }
 
+// The socket is closed only once no request reads it any more (the shutdown before has ended a
+// request's wait on it).
 void close_socket(ModbusMConnect& rec) {
+    std::unique_lock reader(rec.m_readerLock);
+    rec.m_readerFree.wait(reader, [&rec] { return rec.m_byReader == kReaderNone; });
     platform::Guard link(rec.m_csLink);
     platform::SocketHandle s = rec.m_socket.exchange(platform::kNoSocket, std::memory_order_acq_rel);
     if (s != platform::kNoSocket)
@@ -228,6 +234,7 @@ uint16_t ModbusMConnect_OpenLink(ModbusMConnect* record) {
                        static_cast<uint8_t>(rec.m_nParity), static_cast<uint8_t>(rec.m_nStopBits));
         platform::Guard link(rec.m_csLink);
         rec.m_pComExtend = std::move(port);
+        rec.m_ctx.m_pfnReceive = ModbusMConnect_Receive;
         return status::kOk;
     }
     case kLinkTypeTcp: {
@@ -237,7 +244,17 @@ uint16_t ModbusMConnect_OpenLink(ModbusMConnect* record) {
             rec.m_szIpAddr, static_cast<uint16_t>(rec.m_nTcpPort), connect_timeout_ms());
         if (s == platform::kNoSocket)
             return status::kConnectTimeout;
-        platform::set_socket_timeouts(s, g_dwSendTimeoutMs.load(), g_dwRecvTimeoutMs.load());
+        rec.m_dwSocketRecvMs = g_dwRecvTimeoutMs.load();
+        platform::set_socket_timeouts(s, g_dwSendTimeoutMs.load(), rec.m_dwSocketRecvMs);
+        if (!rec.m_pReaderWake)
+            rec.m_pReaderWake = std::make_unique<platform::WakeSignal>();
+        rec.m_pReaderWake->drain();
+        rec.m_bPeerClosed = 0;
+        rec.m_dwLastRequestRead = platform::tick_count();
+        // Without its wake-up the receive thread could not be moved off the socket: the
+        // request then sleeps until the receive thread has taken its reply.
+        rec.m_ctx.m_pfnReceive =
+            rec.m_pReaderWake->handle() != platform::kNoSocket ? ModbusMConnect_Receive : nullptr;
         rec.m_socket.store(s, std::memory_order_release);
         rec.m_bThreadsRun = 1;
         if (!rec.m_hRecvThread.start([&rec](platform::Thread& self) { ModbusMConnect_TcpRecvThread(rec, self); }) ||

@@ -9,12 +9,21 @@
 // serial port object (whose watcher thread feeds received bytes to the master) or a TCP socket
 // with a receive thread and a heartbeat thread. One request runs per record at a time; serial
 // function-70 transactions of all records also share g_csSerialLink.
+//
+// On a TCP link the request reads its own reply: while it waits it holds the record's reader
+// token and reads the socket itself. The receive thread only watches a socket that no request
+// has read for kWatchAfterRequestMs (for heartbeat replies, late replies and a closed peer);
+// a request that finds it watching wakes it, and it steps aside. One reader at a time, so the
+// receive state machine of the master is only ever fed by the token's holder. A request on a
+// serial link reads the port itself too; the port's watcher reads only while none does.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 
 #include "link/modbus_master.h"
@@ -40,6 +49,13 @@ inline constexpr uint16_t kCmdQueryAxes = 76;
 inline constexpr uint32_t kRxStaleMs = 1009000;
 // Seconds without a TCP send after which the heartbeat goes out.
 inline constexpr int32_t kHeartbeatIdleSeconds = 2;
+// The receive thread starts watching a TCP socket only once requests have left it alone this
+// long, so requests that follow each other never have to move it out of the way.
+inline constexpr uint32_t kWatchAfterRequestMs = 50;
+// Holders of a record's reader token.
+inline constexpr uint8_t kReaderNone = 0;
+inline constexpr uint8_t kReaderRequest = 1;
+inline constexpr uint8_t kReaderWatcher = 2;
 
 struct ModbusMConnect {
     std::atomic<uint32_t> m_dwMagic{0};  // kConnectMagic while open
@@ -70,6 +86,22 @@ struct ModbusMConnect {
     platform::CriticalSection m_csLink;
     // Counts opens; a send error closes the record only if it has not been reopened since.
     std::atomic<uint32_t> m_dwGeneration{0};
+
+    // The reader token of a TCP socket (m_byReader, under m_readerLock; m_readerFree is
+    // notified when it is given back) and what the receive thread needs to decide whether to
+    // watch: the tick of the latest read of a request, and whether the peer has closed its end.
+    std::mutex m_readerLock;
+    std::condition_variable m_readerFree;
+    uint8_t m_byReader = kReaderNone;
+    uint8_t m_bRequestWants = 0;  // a request waits for the token: the receive thread leaves it
+    std::atomic<uint32_t> m_dwLastRequestRead{0};
+    std::atomic<uint8_t> m_bPeerClosed{0};
+    // The receive time-out the socket has now (ms, 0 none): a request whose wait has exactly
+    // this long left receives without a readiness wait first. Changed by the token's holder.
+    uint32_t m_dwSocketRecvMs = 0;
+    // Ends the receive thread's watch when a request wants the socket; made with the record's
+    // first TCP link and kept.
+    std::unique_ptr<platform::WakeSignal> m_pReaderWake;
 
     bool IsOpen() const { return m_dwMagic.load(std::memory_order_acquire) == kConnectMagic; }
 };
@@ -116,6 +148,10 @@ uint16_t ModbusMConnect_SetReplyTimeout(uint16_t connect_no, int32_t timeout_ms)
 // One function-70 exchange on an open record: 9 not open, 258 when the link stays busy past
 // the reply time-out + 1 s, else the master's status.
 uint16_t ModbusMConnect_Transact(ModbusMConnect* record, const NetCommand* command, NetReply* reply);
+// The same with the payload in two pieces (see ModbusM_SendCommandParts): a header piece whose
+// length word counts both, and a block sent behind it without a staging copy.
+uint16_t ModbusMConnect_TransactParts(ModbusMConnect* record, const uint8_t* head, uint32_t head_length,
+                                      const uint8_t* body, uint32_t body_length, NetReply* reply);
 // Relays a card request packet to the Ethernet card on connection `connect_no` and copies the
 // reply packet into `reply`: 9 not open, 19 a controller link, 2 a packet shorter than its
 // length word, the transaction's status, 18 a reply longer than `reply`; else 0. The reply's
@@ -146,6 +182,10 @@ uint16_t ModbusMConnect_Send(ModbusMContext& ctx, const uint8_t* frame, uint32_t
 uint16_t ModbusMConnect_RxStart(ModbusMConnect& record);
 // True when the previous chunk came kRxStaleMs or more ago (tick wrap bridged).
 bool ModbusMConnect_RxStale(const ModbusMConnect& record);
+// The receive callback of a link's master (see ModbusMReceiveFn). TCP: takes the reader token
+// (waking the receive thread out of its watch), reads the socket for at most `ms` and feeds
+// what came. Serial: reads the port for at most a slice of `ms`, the watcher standing aside.
+int32_t ModbusMConnect_Receive(ModbusMContext& ctx, uint32_t ms);
 // A received chunk: a stale partial frame is dropped, the chunk stamped and parsed.
 void ModbusMConnect_FeedReceived(ModbusMConnect& record, const uint8_t* bytes, size_t length);
 // Thread bodies of a TCP link.

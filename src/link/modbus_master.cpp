@@ -56,12 +56,6 @@ private:
 
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-// How long a requester watches the reply flag before it sleeps. A round trip on loopback or a
-// LAN mostly ends within this; a slower peer costs at most this much processor time a request.
-// Each look gives the processor away first: on a busy machine a pure busy wait would hold the
-// core the receive thread needs to deliver the reply.
-constexpr uint64_t kReplySpinNs = 100'000;
-
 void disarm_locked(ModbusMContext& ctx) {
     ctx.m_bWaiting = 0;
     ctx.m_bReplyReady.store(0, std::memory_order_relaxed);
@@ -73,21 +67,36 @@ bool wait_ended(const ModbusMContext& ctx) {
     return ctx.m_bReplyReady.load(std::memory_order_acquire) || ctx.m_bAborted.load(std::memory_order_acquire);
 }
 
-// Watches the reply flag for up to kReplySpinNs (never longer than the time-out); true when the
-// wait ended meanwhile. Only on TCP: a serial reply (even on a pseudo terminal) takes longer
-// than the watch, which would then only cost processor time and delay the sleep.
-bool spin_for_reply(const ModbusMContext& ctx, uint32_t timeout_ms) {
-    if (timeout_ms == 0 || ctx.m_byLinkType != kLinkTypeTcp)
-        return wait_ended(ctx);
-    const uint64_t limit = std::min<uint64_t>(kReplySpinNs, uint64_t{timeout_ms} * 1'000'000u);
+// Reads the link on the requesting thread until the wait ends, the time-out passes or the peer
+// has gone (no reply can come then: the request ends as one without a reply).
+void read_until_reply(ModbusMContext& ctx, uint32_t timeout_ms) {
     const uint64_t start = platform::perf_counter_ns();
+    const uint64_t limit_ns = uint64_t{timeout_ms} * 1'000'000u;
     for (;;) {
         if (wait_ended(ctx))
-            return true;
-        platform::yield_processor();
-        if (platform::perf_counter_ns() - start >= limit)
-            return false;
+            return;
+        uint32_t slice = kWaitForever;
+        if (timeout_ms != kWaitForever) {
+            const uint64_t elapsed = platform::perf_counter_ns() - start;
+            if (elapsed >= limit_ns)
+                return;
+            // Rounded up, so the last read does not end short of the time-out.
+            slice = static_cast<uint32_t>((limit_ns - elapsed + 999'999u) / 1'000'000u);
+        }
+        if (ctx.m_pfnReceive(ctx, slice) < 0)
+            return;
     }
+}
+
+// Sleeps until the link's receive path has taken the reply, the link closed or the time-out.
+void sleep_until_reply(ModbusMContext& ctx, std::unique_lock<std::mutex>& lock, uint32_t timeout_ms) {
+    const auto ended = [&ctx] { return wait_ended(ctx); };
+    ctx.m_bSleeping = 1;
+    if (timeout_ms == kWaitForever)
+        ctx.m_replied.wait(lock, ended);
+    else
+        ctx.m_replied.wait_for(lock, std::chrono::milliseconds(timeout_ms), ended);
+    ctx.m_bSleeping = 0;
 }
 
 // A complete frame is the reply of the waiting request when its function is the request's (or
@@ -130,8 +139,8 @@ void accept_frame(ModbusMContext& ctx) {
             std::memcpy(ctx.m_abyRxFrame, frame, length);
             ctx.m_dwRxLength = length;
             ctx.m_bReplyReady.store(1, std::memory_order_release);
-            // A requester still spinning sees the flag by itself. Notified under the lock: the
-            // requester may return and reuse the context at once.
+            // A requester reading the link itself sees the flag by itself. Notified under the
+            // lock: the requester may return and reuse the context at once.
             if (ctx.m_bSleeping)
                 ctx.m_replied.notify_all();
             return;
@@ -140,8 +149,20 @@ void accept_frame(ModbusMContext& ctx) {
     write_diag_log("receive unmatch message funid:%d\n", function);
 }
 
+// Takes in, unarmed, what has arrived since a request ended without its reply: a late reply
+// is dropped here instead of being taken for the reply of the request about to go out.
+void drain_late_reply(ModbusMContext& ctx) {
+    if (!ctx.m_bDrainLate)
+        return;
+    ctx.m_bDrainLate = 0;
+    if (ctx.m_pfnReceive)
+        while (ctx.m_pfnReceive(ctx, 0) > 0) {
+        }
+}
+
 // Sends the frame in m_abyTxFrame and waits for its reply.
 uint16_t exchange(ModbusMContext& ctx, uint32_t timeout_ms) {
+    drain_late_reply(ctx);
     ModbusM_ArmReply(ctx);
     const uint16_t sent = ctx.m_pfnSend ? ctx.m_pfnSend(ctx, ctx.m_abyTxFrame, ctx.m_dwTxLength) : status::kNoPort;
     if (sent != status::kOk) {
@@ -168,6 +189,8 @@ void ModbusM_Init(ModbusMContext& ctx, uint8_t link_type, ModbusMSendFn send, Mo
     std::memset(ctx.m_abyRxBuffer, 0, sizeof ctx.m_abyRxBuffer);
     ctx.m_pfnSend = send;
     ctx.m_pfnAutoUpload = auto_upload;
+    ctx.m_pfnReceive = nullptr;
+    ctx.m_bDrainLate = 0;
     ctx.m_pConnect = connect;
     disarm_locked(ctx);
     ctx.m_byWantFunction = 0;
@@ -219,16 +242,32 @@ uint16_t ModbusM_BuildWriteRegisters(ModbusMContext& ctx, uint16_t start, uint16
     return w.finish();
 }
 
-uint16_t ModbusM_BuildCommand(ModbusMContext& ctx, const NetCommand& command) {
-    const uint16_t length = command.m_wNetLength;
-    if (length < kNetHeaderLength || length > kNetCommandMax)
+namespace {
+
+// A function-70 request from its header piece (length word first) and the bytes behind it.
+// The length word counts both pieces; the frame carries the counter's current value as its
+// sequence number, the caller's bytes are left alone.
+uint16_t build_command(ModbusMContext& ctx, const uint8_t* head, uint32_t head_length, const uint8_t* body,
+                       uint32_t body_length) {
+    const uint16_t length = le16(head);
+    if (length < kNetHeaderLength || length > kNetCommandMax || head_length < kNetHeaderLength ||
+        head_length > length || length - head_length != body_length)
         return status::kRequestTooLong;
     FrameWriter w(ctx, kCommand);
-    w.bytes(reinterpret_cast<const uint8_t*>(&command), length);
-    // The frame carries the counter's current value; the caller's command is left alone.
+    w.bytes(head, head_length);
+    if (body_length > 0)
+        w.bytes(body, body_length);
     const uint16_t seq = g_wNetSeq.fetch_add(1, std::memory_order_relaxed);
     w.patch_u16(2 + offsetof(NetCommand, m_wNetSeq), seq);
     return w.finish();
+}
+
+}  // namespace
+
+uint16_t ModbusM_BuildCommand(ModbusMContext& ctx, const NetCommand& command) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&command);
+    const uint16_t length = command.m_wNetLength;
+    return build_command(ctx, bytes, length <= kNetCommandMax ? length : kNetHeaderLength, nullptr, 0);
 }
 
 void ModbusM_BuildHeartbeat(ModbusMContext& ctx) {
@@ -335,17 +374,11 @@ void ModbusM_ArmReply(ModbusMContext& ctx) {
 }
 
 uint16_t ModbusM_WaitReceive(ModbusMContext& ctx, uint32_t timeout_ms) {
-    const bool early = spin_for_reply(ctx, timeout_ms);
+    if (ctx.m_pfnReceive)
+        read_until_reply(ctx, timeout_ms);
     std::unique_lock lock(ctx.m_lock);
-    if (!early) {
-        const auto ended = [&ctx] { return wait_ended(ctx); };
-        ctx.m_bSleeping = 1;
-        if (timeout_ms == kWaitForever)
-            ctx.m_replied.wait(lock, ended);
-        else
-            ctx.m_replied.wait_for(lock, std::chrono::milliseconds(timeout_ms), ended);
-        ctx.m_bSleeping = 0;
-    }
+    if (!ctx.m_pfnReceive)
+        sleep_until_reply(ctx, lock, timeout_ms);
     const bool ready = ctx.m_bReplyReady.load(std::memory_order_relaxed);
     const bool aborted = ctx.m_bAborted.load(std::memory_order_relaxed);
     const uint8_t function = ctx.m_byWantFunction;
@@ -354,6 +387,7 @@ uint16_t ModbusM_WaitReceive(ModbusMContext& ctx, uint32_t timeout_ms) {
 
     // From here on the receive path leaves m_abyRxFrame alone until the next request is armed.
     if (!ready && !aborted) {
+        ctx.m_bDrainLate = 1;
         write_diag_log("start timer err!\n");
         return status::kNoReply;
     }
@@ -378,7 +412,16 @@ void ModbusM_Abort(ModbusMContext& ctx) {
 }
 
 uint16_t ModbusM_SendCommand(ModbusMContext& ctx, const NetCommand* command, NetReply* reply, uint32_t timeout_ms) {
-    const uint16_t built = command && reply ? ModbusM_BuildCommand(ctx, *command) : status::kRequestTooLong;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(command);
+    const uint16_t length = command ? command->m_wNetLength : 0;
+    return ModbusM_SendCommandParts(ctx, bytes, length <= kNetCommandMax ? length : kNetHeaderLength, nullptr, 0,
+                                    reply, timeout_ms);
+}
+
+uint16_t ModbusM_SendCommandParts(ModbusMContext& ctx, const uint8_t* head, uint32_t head_length,
+                                  const uint8_t* body, uint32_t body_length, NetReply* reply, uint32_t timeout_ms) {
+    const uint16_t built =
+        head && reply ? build_command(ctx, head, head_length, body, body_length) : status::kRequestTooLong;
     if (built != status::kOk) {
         write_diag_log("length too long or para err\n");
         return built;

@@ -4,14 +4,15 @@
 //
 // The engine knows nothing of sockets or ports. The link that owns it installs a send callback
 // (and a handler for unsolicited function-71 frames) and feeds every received byte to
-// ModbusM_ParseByte from its receive path. The receive path and the requesting thread meet only
-// in the reply hand-over (m_bWaiting, m_bReplyReady, m_abyRxFrame), which is guarded by the
-// context's lock: a reply is accepted only while its request waits, so a late reply is dropped
-// and never lands in a later request's buffer. The wait for the reply is the engine's own: the
-// requester on a TCP link watches the reply flag for up to 100 us, yielding the processor
-// between looks (a reply on loopback or a LAN usually comes within that, and the receive path
-// then owes it no wake-up), and only then sleeps on the context's condition. Closing the link calls
-// ModbusM_Abort so that a waiting request ends at once with 502.
+// ModbusM_ParseByte from its receive path. A link that lets the requester read for itself also
+// installs a receive callback: the requesting thread then reads its own reply while it waits
+// (the bytes go through the same state machine on that thread), so a reply costs neither a
+// thread hand-off nor a wake-up. Without one the requester sleeps on the context's condition
+// until the link's receive path has taken the reply. Either way the reply hand-over
+// (m_bWaiting, m_bReplyReady, m_abyRxFrame) is guarded by the context's lock: a reply is
+// accepted only while its request waits, so a late reply is dropped and never lands in a later
+// request's buffer. Closing the link calls ModbusM_Abort so that a waiting request ends at once
+// with 502.
 //
 // Exchanges are not reentrant: one request per context at a time (the connection's transaction
 // semaphore serialises them).
@@ -108,6 +109,12 @@ struct ModbusMContext;
 // Sends one whole frame on the link: 0 when it went out, else the link's status (1 no port or
 // socket, 10 TCP send error, ...). Runs on the requesting thread, outside the engine's lock.
 using ModbusMSendFn = uint16_t (*)(ModbusMContext& ctx, const uint8_t* frame, uint32_t length);
+// Reads what the link has received while a request waits, at most `ms` (0: only what is there
+// already), and feeds it to the receive state machine on the calling thread: above 0 when bytes
+// came or the wait ended meanwhile (another reader of the link took the reply), 0 after `ms`
+// without bytes, below 0 when the peer has closed the link or it failed. Runs on the
+// requesting thread, outside the engine's lock.
+using ModbusMReceiveFn = int32_t (*)(ModbusMContext& ctx, uint32_t ms);
 // Handles an unsolicited function-71 frame: the payload from frame byte 2 (its length word
 // included) and its length. Runs on the receive path.
 using ModbusMAutoUploadFn = uint16_t (*)(ModbusMContext& ctx, const uint8_t* payload, uint32_t length);
@@ -129,9 +136,14 @@ struct ModbusMContext {
     uint8_t m_abyRxBuffer[modbus::kRxBufferSize] = {};
     ModbusMSendFn m_pfnSend = nullptr;
     ModbusMAutoUploadFn m_pfnAutoUpload = nullptr;
+    // Set by a link whose requester reads its own reply (see ModbusMReceiveFn); Init clears it.
+    ModbusMReceiveFn m_pfnReceive = nullptr;
+    // A request ended without its reply: the next one first takes in what has arrived since, so
+    // a late reply is dropped before that request waits. Requesting thread only.
+    uint8_t m_bDrainLate = 0;
     void* m_pConnect = nullptr;  // the owning connection record, for the callbacks
-    // Reply hand-over. Every field is written under m_lock; the requester also watches the two
-    // atomic flags without it for a short while before it blocks on m_replied.
+    // Reply hand-over. Every field is written under m_lock; the requester also looks at the two
+    // atomic flags without it between its reads.
     uint8_t m_bWaiting = 0;                 // a request is waiting for its reply
     std::atomic<uint8_t> m_bReplyReady{0};  // a matching reply has been copied to m_abyRxFrame
     std::atomic<uint8_t> m_bAborted{0};     // the link was closed while the request waited
@@ -182,7 +194,8 @@ void ModbusM_ResetReceive(ModbusMContext& ctx);
 // Marks the request in m_abyTxFrame as waiting for its reply. Called before the frame is sent,
 // so an immediate reply is not missed.
 void ModbusM_ArmReply(ModbusMContext& ctx);
-// Waits for the reply to the armed request and checks it: 0 (reply in m_abyRxFrame),
+// Waits for the reply to the armed request (reading the link itself when it has a receive
+// callback, else sleeping until the receive path took the reply) and checks it: 0 (reply in m_abyRxFrame),
 // 258 no reply within timeout_ms (0xFFFFFFFF waits without limit), 502 the link was closed
 // meanwhile, 520 + code for an exception reply. The request is disarmed in every case.
 uint16_t ModbusM_WaitReceive(ModbusMContext& ctx, uint32_t timeout_ms);
@@ -193,6 +206,12 @@ void ModbusM_Abort(ModbusMContext& ctx);
 // length word, the rest of the 2048-byte buffer zeroed) comes back. 501 without command or reply
 // buffer or for a bad length word; else the send status or the wait's status.
 uint16_t ModbusM_SendCommand(ModbusMContext& ctx, const NetCommand* command, NetReply* reply, uint32_t timeout_ms);
+
+// The same with the payload in two pieces, each copied once into the frame: `head` (the
+// header and the first arguments; its length word counts both pieces) and `body` (the bytes
+// behind them, may be empty). For block transfers, whose data then needs no staging copy.
+uint16_t ModbusM_SendCommandParts(ModbusMContext& ctx, const uint8_t* head, uint32_t head_length,
+                                  const uint8_t* body, uint32_t body_length, NetReply* reply, uint32_t timeout_ms);
 
 // The standard master exchanges. Coils are packed bytes, bit 0 of byte 0 first; registers are
 // host-order values. A quantity of 0 returns 0 and sends nothing; a missing buffer gives 2.

@@ -59,18 +59,23 @@ bool cnComm::SetState(uint32_t baud, uint8_t byte_size, uint8_t parity, uint8_t 
 }
 
 uint32_t cnComm::Read(uint8_t* buffer, uint32_t capacity) {
+    const int32_t n = ReadWithin(buffer, capacity, kReadWaitMs);
+    return n > 0 ? static_cast<uint32_t>(n) : 0;
+}
+
+int32_t cnComm::ReadWithin(uint8_t* buffer, uint32_t capacity, uint32_t wait_ms) {
     if (!buffer || capacity == 0)
-        return 0;
+        return -1;
     buffer[0] = 0;
     if (!IsOpen())
-        return 0;
+        return -1;
     const uint32_t want = capacity - 1 < kReadMax ? capacity - 1 : kReadMax;
-    const int32_t n = m_port.read(buffer, want, kReadWaitMs);
+    const int32_t n = m_port.read(buffer, want, wait_ms);
     m_dwReads.fetch_add(1, std::memory_order_relaxed);
     if (n <= 0)
-        return 0;
+        return n;
     buffer[n] = 0;
-    return static_cast<uint32_t>(n);
+    return n;
 }
 
 uint32_t cnComm::Write(const uint8_t* bytes, uint32_t length) {
@@ -135,11 +140,45 @@ ComExtend::~ComExtend() {
 }
 
 void ComExtend::OnReceive() {
+    {
+        std::lock_guard lock(m_readerLock);
+        if (m_byReader != kReaderNone || m_bRequestWants)
+            return;  // a request reads the port itself
+        m_byReader = kReaderWatcher;
+    }
+    ReadAndFeed(kReadWaitMs);
+    ReleaseReader();
+}
+
+int32_t ComExtend::ReadForRequest(const ModbusMContext& ctx, uint32_t ms) {
+    {
+        std::unique_lock lock(m_readerLock);
+        // The watcher reads only what is queued already: it is done at once.
+        m_bRequestWants = 1;
+        m_readerFree.wait(lock, [this] { return m_byReader == kReaderNone; });
+        m_bRequestWants = 0;
+        if (ctx.m_bReplyReady.load(std::memory_order_acquire) || ctx.m_bAborted.load(std::memory_order_acquire))
+            return 1;
+        m_byReader = kReaderRequest;
+    }
+    const int32_t n = ReadAndFeed(ms);
+    ReleaseReader();
+    return n;
+}
+
+int32_t ComExtend::ReadAndFeed(uint32_t wait_ms) {
     uint8_t buffer[kReadMax + 1];
-    const uint32_t n = Read(buffer, sizeof buffer);
+    const int32_t n = ReadWithin(buffer, sizeof buffer, wait_ms);
     ModbusMConnect* owner = m_pOwnerConnect.load(std::memory_order_acquire);
     if (n > 0 && owner)
-        ModbusMConnect_FeedReceived(*owner, buffer, n);
+        ModbusMConnect_FeedReceived(*owner, buffer, static_cast<size_t>(n));
+    return n;
+}
+
+void ComExtend::ReleaseReader() {
+    std::lock_guard lock(m_readerLock);
+    m_byReader = kReaderNone;
+    m_readerFree.notify_all();
 }
 
 }  // namespace mh::link

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 #include "platform/serial.h"
 #include "platform/sync.h"
@@ -15,6 +17,7 @@
 namespace mh::link {
 
 struct ModbusMConnect;
+struct ModbusMContext;
 
 // Parity codes of a device control block.
 inline constexpr uint8_t kParityNone = 0;
@@ -61,6 +64,9 @@ public:
     // Reads what is queued: at most kReadMax bytes and capacity - 1, then a terminating zero.
     // Waits up to 20 ms when nothing is queued yet. The count read; 0 on failure.
     uint32_t Read(uint8_t* buffer, uint32_t capacity);
+    // The same, waiting up to wait_ms: the count, 0 when nothing came, -1 on an error (the
+    // device gone or the port not open).
+    int32_t ReadWithin(uint8_t* buffer, uint32_t capacity, uint32_t wait_ms);
     // Writes the bytes; the count written, 0 on failure.
     uint32_t Write(const uint8_t* bytes, uint32_t length);
     bool BeginThread();
@@ -90,7 +96,9 @@ private:
 };
 
 // The serial port object of a serial connection: its received bytes feed the connection's
-// master (stale-frame test, receive stamp, receive state machine).
+// master (stale-frame test, receive stamp, receive state machine). A request that waits for its
+// reply reads the port itself (ReadForRequest); the watcher reads only what comes while no
+// request does. One reader at a time: the watcher leaves queued bytes to a request that reads.
 class ComExtend : public cnComm {
 public:
     explicit ComExtend(ModbusMConnect* owner);
@@ -98,8 +106,22 @@ public:
 
     void OnReceive() override;
     void Bind(ModbusMConnect* owner) { m_pOwnerConnect.store(owner, std::memory_order_release); }
+    // The request's read while it waits, as a receive callback of the master reads: what comes
+    // within ms is fed to the bound connection. Above 0 bytes came (or the wait ended
+    // meanwhile), 0 none, below 0 the port failed.
+    int32_t ReadForRequest(const ModbusMContext& ctx, uint32_t ms);
 
     std::atomic<ModbusMConnect*> m_pOwnerConnect;
+
+private:
+    // Reads what is queued (waiting up to wait_ms) and feeds it to the bound connection.
+    int32_t ReadAndFeed(uint32_t wait_ms);
+    void ReleaseReader();
+
+    std::mutex m_readerLock;
+    std::condition_variable m_readerFree;
+    uint8_t m_byReader = 0;  // kReaderNone, kReaderRequest or kReaderWatcher; under m_readerLock
+    uint8_t m_bRequestWants = 0;  // a request waits for the token: the watcher leaves it
 };
 
 }  // namespace mh::link

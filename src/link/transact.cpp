@@ -14,6 +14,11 @@ namespace {
 
 // Slice of the heartbeat's semaphore wait, so a close can stop it while a request runs.
 constexpr uint32_t kHeartbeatWaitSliceMs = 100;
+// A request's read of at least this long receives at once, under the socket's receive
+// time-out; a shorter one waits for readiness first.
+constexpr uint32_t kBlockingReceiveMinMs = 20;
+// Longest read of a request on a serial port in one go; the link's lock is held meanwhile.
+constexpr uint32_t kSerialReadSliceMs = 50;
 // Pause of the receive thread after a receive that failed or found the peer gone.
 constexpr uint32_t kRecvRetryPauseMs = 100;
 
@@ -60,21 +65,66 @@ uint16_t run_request(ModbusMConnect* record, SemaphoreWait wait, Exchange&& exch
     return result;
 }
 
+// Gives the reader token back and wakes whoever waits for it (a request, or a close that waits
+// for the request to leave the socket).
+void release_reader(ModbusMConnect& rec) {
+    std::lock_guard lock(rec.m_readerLock);
+    rec.m_byReader = kReaderNone;
+    rec.m_readerFree.notify_all();
+}
+
+// The receive thread takes the token only when the socket has been left alone by requests for
+// kWatchAfterRequestMs; else the time still to wait before it may look again.
+uint32_t take_for_watch(ModbusMConnect& rec) {
+    const uint32_t since = platform::ticks_since(rec.m_dwLastRequestRead.load(std::memory_order_relaxed));
+    if (since < kWatchAfterRequestMs)
+        return kWatchAfterRequestMs - since;
+    std::lock_guard lock(rec.m_readerLock);
+    if (rec.m_byReader != kReaderNone || rec.m_bRequestWants)
+        return kWatchAfterRequestMs;
+    rec.m_byReader = kReaderWatcher;
+    return 0;
+}
+
+// Sets the socket's receive time-out for a read of the token's holder.
+bool set_receive_timeout(ModbusMConnect& rec, platform::SocketHandle s, uint32_t ms) {
+    if (!platform::set_socket_timeouts(s, 0, ms))
+        return false;
+    rec.m_dwSocketRecvMs = ms;
+    return true;
+}
+
 // A send error closes the record, unless it was closed and opened again meanwhile.
 void close_after_send_error(ModbusMConnect& rec, uint32_t generation) {
     if (rec.m_dwGeneration.load(std::memory_order_acquire) == generation)
         ModbusMConnect_Close(&rec);
 }
 
-}  // namespace
-
-uint16_t ModbusMConnect_Transact(ModbusMConnect* record, const NetCommand* command, NetReply* reply) {
+// A function-70 transaction: `send(master context, reply time-out)` under the record's
+// semaphore and, on a serial link, g_csSerialLink (over all serial links at most one
+// function-70 transaction runs at a time).
+template <class Send>
+uint16_t run_command(ModbusMConnect* record, Send&& send) {
     return run_request(record, SemaphoreWait::kBounded, [&](ModbusMContext& ctx, uint32_t timeout) {
-        // Over all serial links at most one function-70 transaction runs at a time.
         std::unique_lock serial(g_csSerialLink, std::defer_lock);
         if (ctx.m_byLinkType == kLinkTypeSerial)
             serial.lock();
+        return send(ctx, timeout);
+    });
+}
+
+}  // namespace
+
+uint16_t ModbusMConnect_Transact(ModbusMConnect* record, const NetCommand* command, NetReply* reply) {
+    return run_command(record, [&](ModbusMContext& ctx, uint32_t timeout) {
         return ModbusM_SendCommand(ctx, command, reply, timeout);
+    });
+}
+
+uint16_t ModbusMConnect_TransactParts(ModbusMConnect* record, const uint8_t* head, uint32_t head_length,
+                                      const uint8_t* body, uint32_t body_length, NetReply* reply) {
+    return run_command(record, [&](ModbusMContext& ctx, uint32_t timeout) {
+        return ModbusM_SendCommandParts(ctx, head, head_length, body, body_length, reply, timeout);
     });
 }
 
@@ -219,19 +269,90 @@ void ModbusMConnect_FeedReceived(ModbusMConnect& record, const uint8_t* bytes, s
     ModbusM_ParseBytes(record.m_ctx, bytes, length);
 }
 
+int32_t ModbusMConnect_Receive(ModbusMContext& ctx, uint32_t ms) {
+    auto& rec = *static_cast<ModbusMConnect*>(ctx.m_pConnect);
+    if (ctx.m_byLinkType == kLinkTypeSerial) {
+        // The port object stays while the link's lock is held: a close waits at most one slice.
+        platform::Guard link(rec.m_csLink);
+        ComExtend* port = rec.m_pComExtend.get();
+        return port ? port->ReadForRequest(ctx, ms < kSerialReadSliceMs ? ms : kSerialReadSliceMs) : -1;
+    }
+    platform::SocketHandle s = platform::kNoSocket;
+    {
+        std::unique_lock lock(rec.m_readerLock);
+        if (rec.m_byReader != kReaderNone) {
+            // Only the receive thread holds it while a request runs: end its watch, and keep it
+            // from taking the token again before this request has had it.
+            rec.m_bRequestWants = 1;
+            rec.m_pReaderWake->signal();
+            rec.m_readerFree.wait(lock, [&rec] { return rec.m_byReader == kReaderNone; });
+            rec.m_bRequestWants = 0;
+        }
+        // The receive thread may have taken the reply before it stepped aside.
+        if (ctx.m_bReplyReady.load(std::memory_order_acquire) || ctx.m_bAborted.load(std::memory_order_acquire))
+            return 1;
+        s = rec.m_socket.load(std::memory_order_acquire);
+        if (s == platform::kNoSocket)
+            return -1;
+        rec.m_byReader = kReaderRequest;
+    }
+    // A read of kBlockingReceiveMinMs or more is waited for by the receive itself, bounded by
+    // the socket's receive time-out set to the read's length. The setting is kept, so the first
+    // read of the next request with the same reply time-out finds it made already.
+    const bool timed_receive = ms >= kBlockingReceiveMinMs &&
+                               (ms == rec.m_dwSocketRecvMs || set_receive_timeout(rec, s, ms));
+    int32_t result = timed_receive ? 1 : platform::socket_wait_readable(s, ms);
+    if (result > 0) {
+        uint8_t buffer[4096];
+        const int32_t n = platform::socket_recv(s, buffer, sizeof buffer);
+        if (n > 0) {
+            ModbusMConnect_FeedReceived(rec, buffer, static_cast<size_t>(n));
+            result = n;
+        } else if (n == 0) {
+            rec.m_bPeerClosed.store(1, std::memory_order_relaxed);
+            result = -1;
+        } else {
+            result = n == -2 ? 0 : -1;  // -2: woken for nothing after all
+        }
+    }
+    rec.m_dwLastRequestRead.store(platform::tick_count(), std::memory_order_relaxed);
+    release_reader(rec);
+    return result;
+}
+
 void ModbusMConnect_TcpRecvThread(ModbusMConnect& record, platform::Thread& self) {
     // The socket stays open until this thread has been joined.
     const platform::SocketHandle s = record.m_socket.load(std::memory_order_acquire);
+    platform::WakeSignal& wake = *record.m_pReaderWake;
     uint8_t buffer[4096];
     while (record.m_bThreadsRun.load(std::memory_order_acquire) && !self.stop_requested()) {
-        const int32_t n = platform::socket_recv(s, buffer, sizeof buffer);
-        if (n > 0) {
-            ModbusMConnect_FeedReceived(record, buffer, static_cast<size_t>(n));
-            continue;
-        }
         // A peer that has gone keeps answering "closed" at once: wait for the close (or for a
         // request to find out by its send) instead of spinning.
-        if (n == 0 || n == -1)
+        if (record.m_bPeerClosed.load(std::memory_order_relaxed)) {
+            self.sleep_for(kRecvRetryPauseMs);
+            continue;
+        }
+        // While requests read the socket themselves, stay out of their way.
+        if (const uint32_t wait_ms = take_for_watch(record); wait_ms != 0) {
+            self.sleep_for(wait_ms);
+            continue;
+        }
+        platform::SocketWaitItem items[2];
+        items[0].handle = s;
+        items[1].handle = wake.handle();
+        const int32_t ready = platform::socket_wait_any(items, 2, platform::kInfinite);
+        int32_t n = 1;
+        if (ready > 0 && items[0].ready) {
+            n = platform::socket_recv(s, buffer, sizeof buffer);
+            if (n > 0)
+                ModbusMConnect_FeedReceived(record, buffer, static_cast<size_t>(n));
+            else if (n == 0)
+                record.m_bPeerClosed.store(1, std::memory_order_relaxed);
+        }
+        if (items[1].ready)
+            wake.drain();
+        release_reader(record);
+        if (ready < 0 || n == -1)
             self.sleep_for(kRecvRetryPauseMs);
     }
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -586,6 +587,99 @@ TEST(ModbusWait, RepliesRacingTheirTimeOutNeverCrossRequests) {
         }
     }
     RecordProperty("answered", answered);
+}
+
+// A link whose requester reads for itself: what the peer has sent waits on a fake wire, one
+// chunk per read; an empty wire is a read that times out, a missing chunk a peer that closed.
+class ReadingLink : public FakeLink {
+public:
+    ReadingLink() { ctx.m_pfnReceive = &ReadingLink::receive; }
+
+    std::vector<std::optional<Bytes>> wire;  // taken from the front
+    int reads = 0;
+
+private:
+    static int32_t receive(ModbusMContext& ctx, uint32_t ms) {
+        auto& self = *static_cast<ReadingLink*>(ctx.m_pConnect);
+        ++self.reads;
+        if (self.wire.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min<uint32_t>(ms, 2)));
+            return 0;
+        }
+        const std::optional<Bytes> chunk = self.wire.front();
+        self.wire.erase(self.wire.begin());
+        if (!chunk)
+            return -1;
+        ModbusM_ParseBytes(ctx, chunk->data(), chunk->size());
+        return static_cast<int32_t>(chunk->size());
+    }
+};
+
+TEST(ModbusRead, RequesterReadsItsOwnReply) {
+    const Bytes reply = with_crc({8, 3, 4, 0x12, 0x34, 0x56, 0x78});
+    const Bytes other = with_crc({8, 6, 0x00, 0x01, 0xAB, 0xCD});  // another function's reply
+    struct Case {
+        const char* what;
+        std::vector<std::optional<Bytes>> wire;
+        uint16_t expect;
+        std::vector<int16_t> registers;
+        int reads;  // reads the request made: none after the reply came or the peer went
+    };
+    const Case cases[] = {
+        {"in one read", {reply}, status::kOk, {0x1234, 0x5678}, 1},
+        {"in pieces, a read without bytes between",
+         {Bytes(reply.begin(), reply.begin() + 3), Bytes{}, Bytes(reply.begin() + 3, reply.end())},
+         status::kOk, {0x1234, 0x5678}, 3},
+        {"behind a frame that is not its reply", {other + reply}, status::kOk, {0x1234, 0x5678}, 1},
+        {"peer closes before the reply", {Bytes(reply.begin(), reply.begin() + 3), std::nullopt, reply},
+         status::kNoReply, {-1, -1}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadingLink link;
+        link.on_send = [&c](FakeLink& l) { static_cast<ReadingLink&>(l).wire = c.wire; };
+        int16_t regs[2] = {-1, -1};
+        EXPECT_EQ(ModbusM_ReadRegisters(link.ctx, 0, 2, regs, kGenerous), c.expect);
+        if (c.expect == status::kOk) {
+            EXPECT_EQ(std::vector<int16_t>(regs, regs + 2), c.registers);
+        }
+        EXPECT_EQ(link.reads, c.reads);
+    }
+}
+
+TEST(ModbusRead, LateReplyOnTheWireIsDroppedBeforeTheNextRequestGoesOut) {
+    // Both requests ask the same thing, so only the order tells the replies apart: the late one
+    // is already on the wire when the second request goes out, and must not be taken for its
+    // reply.
+    ReadingLink link;
+    int16_t reg = 0;
+    EXPECT_EQ(ModbusM_ReadRegisters(link.ctx, 0, 1, &reg, kShort), status::kNoReply);
+    link.wire.push_back(with_crc({8, 3, 2, 0x0B, 0xAD}));
+    link.on_send = [](FakeLink& l) { static_cast<ReadingLink&>(l).wire.push_back(with_crc({8, 3, 2, 0x60, 0x0D})); };
+    EXPECT_EQ(ModbusM_ReadRegisters(link.ctx, 0, 1, &reg, kGenerous), status::kOk);
+    EXPECT_EQ(reg, 0x600D);
+    // Once a reply came, nothing is drained: a request's reply that is there at once is its own.
+    link.on_send = nullptr;
+    link.wire.push_back(with_crc({8, 3, 2, 0x0A, 0x11}));
+    EXPECT_EQ(ModbusM_ReadRegisters(link.ctx, 0, 1, &reg, kGenerous), status::kOk);
+    EXPECT_EQ(reg, 0x0A11);
+}
+
+TEST(ModbusRead, CommandInTwoPiecesGoesOutAsOnePayload) {
+    ReadingLink link;
+    link.send_status = status::kNoPort;  // only the frame matters
+    const Bytes block = {0xB0, 0xB1, 0xB2};
+    const uint8_t head[] = {0x0A, 0x00, 0x34, 0x12, 0xEE, 0xEE, 0xA0};  // length word 10 = 7 + 3
+    NetReply reply;
+    g_wNetSeq = 0x0102;
+    EXPECT_EQ(ModbusM_SendCommandParts(link.ctx, head, sizeof head, block.data(), 3, &reply, kShort), status::kNoPort);
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(link.sent[0], with_crc({8, 70, 0x0A, 0x00, 0x34, 0x12, 0x02, 0x01, 0xA0, 0xB0, 0xB1, 0xB2}));
+    // A length word that does not count both pieces, or a header cut short, sends nothing.
+    EXPECT_EQ(ModbusM_SendCommandParts(link.ctx, head, sizeof head, block.data(), 2, &reply, kShort),
+              status::kRequestTooLong);
+    EXPECT_EQ(ModbusM_SendCommandParts(link.ctx, head, 5, nullptr, 0, &reply, kShort), status::kRequestTooLong);
+    EXPECT_EQ(link.sent.size(), 1u);
 }
 
 TEST(ModbusWait, RegisterReplyIsConvertedFromBigEndian) {

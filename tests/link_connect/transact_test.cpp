@@ -2,6 +2,7 @@
 // the controller simulator on loopback.
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "link_fixture.h"
@@ -29,6 +30,19 @@ protected:
         sim.clear_requests();
     }
     uint16_t transact(const NetCommand& c, NetReply& r) { return ModbusMConnect_Transact(&record(kNo), &c, &r); }
+    // Requests on a link whose peer has gone: the first sends may still leave before the reset
+    // comes back (and end with 258); a later one fails with 10 and closes the record.
+    void expect_link_ends_with_a_send() {
+        ASSERT_EQ(tob_set_timeout(kNo, 300), st::kOk);
+        uint16_t result = st::kOk;
+        for (int i = 0; i < 5 && result != st::kSendFailed; ++i) {
+            NetReply r{};
+            result = transact(command(300), r);
+            EXPECT_TRUE(result == st::kSendFailed || result == st::kNoReply) << result;
+        }
+        EXPECT_EQ(result, st::kSendFailed);
+        EXPECT_FALSE(record(kNo).IsOpen());
+    }
 
     static constexpr uint16_t kNo = 12;
 };
@@ -123,16 +137,7 @@ TEST_F(Transact, RequestBuffersAreChecked) {
 TEST_F(Transact, PeerThatClosesTheConnectionEndsTheLink) {
     sim.drop_connections();
     ASSERT_TRUE(sim.wait_open_connections(0, 5000));
-    ASSERT_EQ(tob_set_timeout(kNo, 300), st::kOk);
-    // The first send may still leave before the reset comes back; a later one fails.
-    uint16_t result = st::kOk;
-    for (int i = 0; i < 5 && result != st::kSendFailed; ++i) {
-        NetReply r{};
-        result = transact(command(300), r);
-        EXPECT_TRUE(result == st::kSendFailed || result == st::kNoReply) << result;
-    }
-    EXPECT_EQ(result, st::kSendFailed);
-    EXPECT_FALSE(record(kNo).IsOpen());
+    expect_link_ends_with_a_send();
     NetReply r{};
     EXPECT_EQ(transact(command(300), r), st::kNotOpen);
     EXPECT_NE(diag_log().find("ModbusMConnect_Send eth send err:"), std::string::npos);
@@ -203,6 +208,96 @@ TEST_F(Transact, TwoThreadsAreSerialisedAndEachGetsItsOwnReply) {
     ASSERT_EQ(reqs.size(), 2u * kPerThread);
     for (size_t i = 1; i < reqs.size(); ++i)
         EXPECT_GE(reqs[i].tick - reqs[i - 1].tick, 140u) << i;
+}
+
+// Requests read their own replies; between them the receive thread takes over the socket once
+// it has been left alone for a moment, and gives it back when the next request comes. Requests
+// of two threads, function 70 and register reads, some back to back and some after a pause
+// long enough for the receive thread to be watching, each get their own reply.
+TEST_F(Transact, ReaderMovesBetweenRequestsAndTheReceiveThread) {
+    sim.on_command(311, [](const mh::sim::Request& q) { return Reply::ok({q.args()[0], q.args()[1]}); });
+    for (uint16_t i = 0; i < 4; ++i)
+        sim.set_holding_register(i, static_cast<uint16_t>(0x1111 * (i + 1)));
+    std::atomic<int> wrong{0};
+    auto commands = [&](uint8_t tag) {
+        for (uint8_t i = 0; i < 20; ++i) {
+            NetReply r{};
+            if (transact(command(311, {tag, i}), r) != st::kOk || r.m_abyNetReplyData[0] != tag ||
+                r.m_abyNetReplyData[1] != i)
+                ++wrong;
+            if (i % 4 == 3)
+                std::this_thread::sleep_for(std::chrono::milliseconds(kWatchAfterRequestMs + 30));
+        }
+    };
+    auto reads = [&] {
+        for (int i = 0; i < 20; ++i) {
+            int16_t regs[4] = {};
+            if (ModbusMConnect_ReadRegisters(&record(kNo), 0, 4, regs) != st::kOk || regs[0] != 0x1111 ||
+                regs[3] != 0x4444)
+                ++wrong;
+            if (i % 5 == 4)
+                std::this_thread::sleep_for(std::chrono::milliseconds(kWatchAfterRequestMs + 30));
+        }
+    };
+    std::thread a(commands, 0x10);
+    std::thread b(commands, 0x40);
+    std::thread c(reads);
+    a.join();
+    b.join();
+    c.join();
+    EXPECT_EQ(wrong, 0);
+}
+
+// A reply that comes after its request gave up is dropped, even when the next request asks the
+// same and goes out soon after: that request gets its own reply, and so do the ones after it.
+TEST_F(Transact, LateReplyIsDroppedAndTheNextRequestOfTheSameCommandGetsItsOwn) {
+    std::atomic<uint8_t> served{0};
+    sim.on_command(312, [&served](const mh::sim::Request&) {
+        const uint8_t n = ++served;
+        return n == 1 ? Reply::ok({n}).delayed(150) : Reply::ok({n});
+    });
+    ASSERT_EQ(tob_set_timeout(kNo, 100), st::kOk);
+    NetReply r{};
+    EXPECT_EQ(transact(command(312), r), st::kNoReply);
+    // The late reply comes meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (uint8_t n = 2; n <= 3; ++n) {
+        r = NetReply{};
+        ASSERT_EQ(transact(command(312), r), st::kOk);
+        EXPECT_EQ(r.m_abyNetReplyData[0], n);
+    }
+}
+
+// The heartbeat's reply is taken in by the receive thread of an idle link: a later request of
+// the heartbeat's own command id gets its own reply, not the heartbeat's.
+TEST_F(Transact, HeartbeatReplyOfAnIdleLinkIsTakenInAndDropped) {
+    std::atomic<uint8_t> served{0};
+    sim.on_command(mh::sim::kCmdHeartbeat, [&served](const mh::sim::Request&) { return Reply::ok({++served}); });
+    ASSERT_TRUE(sim.wait_requests(1, 6000, mh::sim::kCmdHeartbeat));
+    // Its reply comes meanwhile; the next heartbeat is two seconds away.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    NetReply r{};
+    ASSERT_EQ(transact(command(mh::sim::kCmdHeartbeat, {0x55}), r), st::kOk);
+    EXPECT_EQ(r.m_abyNetReplyData[0], served.load());
+    EXPECT_GE(served.load(), 2);
+}
+
+// A peer that closes the connection while a request waits without a time limit ends that
+// request with 258 (no reply can come); the link then ends with the next send, as it does for
+// a peer that went away between requests.
+TEST_F(Transact, PeerClosingWhileARequestWaitsWithoutLimitGives258) {
+    ASSERT_EQ(tob_set_timeout(kNo, -1), st::kOk);
+    sim.script(300, Reply::dropped());
+    auto waiter = std::async(std::launch::async, [this] {
+        NetReply r{};
+        return transact(command(300), r);
+    });
+    if (waiter.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "the request still waits for a peer that has gone";
+        ModbusMConnect_CloseByNo(kNo);  // ends it with 502
+    }
+    EXPECT_EQ(waiter.get(), st::kNoReply);
+    expect_link_ends_with_a_send();
 }
 
 TEST_F(Transact, HeartbeatAfterTwoIdleSecondsAndNoneWhileBusy) {

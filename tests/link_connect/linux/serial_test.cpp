@@ -174,6 +174,65 @@ TEST(SerialLink, TransactionAgainstTheSimulatorOverAPty) {
     ModbusMConnect_CloseByNo(20);
 }
 
+// Requests on a serial link read the port themselves; the watcher takes in only what comes
+// while none does. Replies of two threads, a late reply of the same command and a close while a
+// request waits all end as on a TCP link.
+TEST(SerialLink, RequestsReadTheirOwnRepliesOnAPty) {
+    mh::sim::ControllerSim sim;
+    const std::string path = sim.open_pty();
+    ASSERT_FALSE(path.empty());
+    map_com(4, path);
+    constexpr uint16_t kNo = 23;
+    ASSERT_EQ(ModbusMConnect_OpenController(0x81, "COM4", 115200, 8, kParityNone, kOneStopBit, kNo), st::kOk);
+
+    sim.on_command(311, [](const mh::sim::Request& q) { return mh::sim::Reply::ok({q.args()[0], q.args()[1]}); });
+    std::atomic<int> wrong{0};
+    auto worker = [&](uint8_t tag) {
+        for (uint8_t i = 0; i < 10; ++i) {
+            const NetCommand c = command(311, {tag, i});
+            NetReply r{};
+            if (ModbusMConnect_Transact(&record(kNo), &c, &r) != st::kOk || r.m_abyNetReplyData[0] != tag ||
+                r.m_abyNetReplyData[1] != i)
+                ++wrong;
+            if (i % 3 == 2)
+                std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+    };
+    std::thread a(worker, 0x10);
+    std::thread b(worker, 0x40);
+    a.join();
+    b.join();
+    EXPECT_EQ(wrong, 0);
+
+    std::atomic<uint8_t> served{0};
+    sim.on_command(312, [&served](const mh::sim::Request&) {
+        const uint8_t n = ++served;
+        return n == 1 ? mh::sim::Reply::ok({n}).delayed(150) : mh::sim::Reply::ok({n});
+    });
+    ASSERT_EQ(tob_set_timeout(kNo, 100), st::kOk);
+    const NetCommand late = command(312);
+    NetReply r{};
+    EXPECT_EQ(ModbusMConnect_Transact(&record(kNo), &late, &r), st::kNoReply);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(tob_set_timeout(kNo, 5000), st::kOk);
+    for (uint8_t n = 2; n <= 3; ++n) {
+        ASSERT_EQ(ModbusMConnect_Transact(&record(kNo), &late, &r), st::kOk);
+        EXPECT_EQ(r.m_abyNetReplyData[0], n);
+    }
+
+    sim.script(300, mh::sim::Reply::none());
+    std::atomic<uint16_t> result{0xFFFF};
+    std::thread waiter([&] {
+        const NetCommand c = command(300);
+        NetReply w{};
+        result = ModbusMConnect_Transact(&record(kNo), &c, &w);
+    });
+    ASSERT_TRUE(sim.wait_requests(1, 5000, 300));
+    EXPECT_EQ(ModbusMConnect_CloseByNo(kNo), st::kOk);
+    waiter.join();
+    EXPECT_EQ(result, st::kWaitAborted);
+}
+
 TEST(SerialLink, MissingDeviceGives7) {
     ::setenv("MOTIONHOST_COM13", "/nonexistent/tty", 1);
     EXPECT_EQ(ModbusMConnect_OpenController(1, "COM13", 9600, 8, 0, 0, 21), st::kPortNotOpened);
