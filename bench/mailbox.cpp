@@ -55,6 +55,19 @@ private:
     uint64_t start_;
 };
 
+// Spins until ready() holds: pauses first, then gives the processor away between looks (as the
+// library's mailbox waits do), so a loaded machine does not leave one side spinning through the
+// other's time slice.
+template <class Ready>
+void spin_until(Ready&& ready) {
+    for (uint32_t round = 0; !ready(); ++round) {
+        if (round < 2048)
+            mh::platform::spin_pause();
+        else
+            mh::platform::yield_processor();
+    }
+}
+
 // The least a card's firmware must do: see the doorbell, acknowledge it, take the request out
 // and answer with status 0 and 8 data bytes (20 bytes in all). No recorder, no models, no
 // allocation.
@@ -86,11 +99,10 @@ private:
         std::vector<uint8_t> taken(layout_.request_limit + 2);
         uint8_t answer[20] = {20, 0};
         std::memset(answer + 12, 0x5A, 8);
-        while (!stop_.load(std::memory_order_relaxed)) {
-            if (!rung(word(0).load(std::memory_order_acquire))) {
-                mh::platform::spin_pause();
-                continue;
-            }
+        for (;;) {
+            spin_until([&] { return stop_.load(std::memory_order_relaxed) || rung(word(0).load(std::memory_order_acquire)); });
+            if (stop_.load(std::memory_order_relaxed))
+                return;
             word(0).store(0, std::memory_order_release);
             const uint32_t n = m_[layout_.request_offset] | (m_[layout_.request_offset + 1] << 8);
             std::memcpy(taken.data(), m_ + layout_.request_offset, std::min<size_t>(n, taken.size()));
@@ -200,13 +212,11 @@ void bare_ping_pong(benchmark::State& state, uint16_t length) {
     uint8_t reply[2048];
     const HostCpu cpu;
     for (auto _ : state) {
-        while (MinimalFirmware::rung(peer.word(0).load(std::memory_order_acquire)))
-            mh::platform::spin_pause();
+        spin_until([&] { return !MinimalFirmware::rung(peer.word(0).load(std::memory_order_acquire)); });
         peer.word(layout.reply_flag).store(0, std::memory_order_relaxed);
         std::memcpy(m + layout.request_offset, request.data(), length);
         peer.word(0).store(mh::sim::kDoorbellSet, std::memory_order_release);
-        while (!MinimalFirmware::rung(peer.word(layout.reply_flag).load(std::memory_order_acquire)))
-            mh::platform::spin_pause();
+        spin_until([&] { return MinimalFirmware::rung(peer.word(layout.reply_flag).load(std::memory_order_acquire)); });
         const uint32_t n = m[layout.reply_flag + 4] | (m[layout.reply_flag + 5] << 8);
         std::memcpy(reply, m + layout.reply_flag + 4, std::min<uint32_t>(n, sizeof reply));
         benchmark::DoNotOptimize(reply[12]);

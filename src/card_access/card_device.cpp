@@ -255,10 +255,16 @@ void store_device_word(uint8_t* p, uint32_t w) {
         std::memcpy(p, &w, 4);
 }
 
-// The word of `bytes` at `at`: 4 bytes, or the last ones zero-padded.
-uint32_t word_of(const uint8_t* bytes, uint32_t at, uint32_t count) {
+// The word of a buffer at `at` (a fixed-size copy: no call), and the last `n` < 4 bytes of one,
+// zero-padded.
+uint32_t word_at(const uint8_t* bytes, uint32_t at) {
+    uint32_t w;
+    std::memcpy(&w, bytes + at, 4);
+    return w;
+}
+uint32_t tail_word(const uint8_t* bytes, uint32_t at, uint32_t n) {
     uint32_t w = 0;
-    std::memcpy(&w, bytes + at, count - at < 4 ? count - at : 4);
+    std::memcpy(&w, bytes + at, n);
     return w;
 }
 
@@ -271,8 +277,11 @@ bool card_dev_write_words(CardDevice* device, uint32_t space, uint32_t offset, c
         return space_item(device, space) != nullptr;
     const auto* in = static_cast<const uint8_t*>(buffer);
     if (uint8_t* p = mapped_words(device, space, offset, bytes)) {
-        for (uint32_t at = 0; at < bytes; at += 4)
-            store_device_word(p + at, word_of(in, at, bytes));
+        uint32_t at = 0;
+        for (; bytes - at >= 4; at += 4)
+            store_device_word(p + at, word_at(in, at));
+        if (at < bytes)
+            store_device_word(p + at, tail_word(in, at, bytes - at));
         std::atomic_thread_fence(std::memory_order_release);
         return true;
     }
@@ -309,13 +318,13 @@ bool card_dev_words_equal(CardDevice* device, uint32_t space, uint32_t offset, c
         std::atomic_thread_fence(std::memory_order_acquire);
         uint32_t at = 0;
         for (; bytes - at >= 4; at += 4)
-            if (load_device_word(p + at) != word_of(in, at, bytes))
+            if (load_device_word(p + at) != word_at(in, at))
                 return false;
         if (at == bytes)
             return true;
         // Only the bytes asked for count in the last word (little-endian: the low ones).
         const uint32_t mask = 0xFFFFFFFFu >> (8 * (4 - (bytes - at)));
-        return (load_device_word(p + at) & mask) == word_of(in, at, bytes);
+        return (load_device_word(p + at) & mask) == tail_word(in, at, bytes - at);
     }
     // An IO space: read in pieces and compare.
     uint8_t piece[256];
