@@ -31,6 +31,12 @@ PAIRS = [
     ("BM_ExchangeFullRequest", "BM_BarePingPongFullRequest"),
     ("BM_ExchangeShortCrc", "BM_ExchangeShort"),
     ("BM_ExchangeFullRequestCrc", "BM_ExchangeFullRequest"),
+    ("BM_ExchangeShortMinimal", "BM_BarePingPongShort"),
+    ("BM_ExchangeFullRequestMinimal", "BM_BarePingPongFullRequest"),
+    ("BM_ExchangeShortCrcMinimal", "BM_BarePingPongShort"),
+    ("BM_ExchangeFullRequestCrcMinimal", "BM_BarePingPongFullRequest"),
+    ("BM_CardListLine", "BM_BarePingPongShort"),
+    ("BM_CardListLinePacked", "BM_BarePingPongShort"),
 ]
 
 HOST_CPU = "host_cpu_ns"

@@ -219,6 +219,124 @@ bool card_dev_block_write(CardDevice* device, uint32_t space, uint32_t offset, u
 }
 
 namespace {
+
+uint64_t word_bytes(uint32_t bytes) { return (uint64_t{bytes} + 3) / 4 * 4; }
+
+// The mapping of a memory space for a word access of `bytes` at offset, or null (an IO space,
+// or outside the space).
+uint8_t* mapped_words(CardDevice* d, uint32_t space, uint32_t offset, uint32_t bytes) {
+    const pci::ResourceItem* item = space_item(d, space);
+    if (!item || !in_range(item, offset, word_bytes(bytes)) || !d->spaces[space].memory)
+        return nullptr;
+    return item->user_address + offset;
+}
+
+bool io_words(CardDevice* d, uint32_t space, uint32_t offset, void* buffer, uint32_t bytes, bool write) {
+    const pci::ResourceItem* item = space_item(d, space);
+    if (!item || !in_range(item, offset, word_bytes(bytes)))
+        return false;
+    return d->driver.transfer(d->card_handle, d->spaces[space].item, offset, buffer, bytes, write);
+}
+
+// One word of device memory: volatile, so each is exactly one access of its width; relaxed
+// atomic, so a word is never torn and a card thread on the same memory is no data race. An
+// address off the word grid is taken bytewise.
+uint32_t load_device_word(const uint8_t* p) {
+    if ((reinterpret_cast<uintptr_t>(p) & 3) == 0)
+        return __atomic_load_n(reinterpret_cast<const volatile uint32_t*>(p), __ATOMIC_RELAXED);
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+void store_device_word(uint8_t* p, uint32_t w) {
+    if ((reinterpret_cast<uintptr_t>(p) & 3) == 0)
+        __atomic_store_n(reinterpret_cast<volatile uint32_t*>(p), w, __ATOMIC_RELAXED);
+    else
+        std::memcpy(p, &w, 4);
+}
+
+// The word of a buffer at `at` (a fixed-size copy: no call), and the last `n` < 4 bytes of one,
+// zero-padded.
+uint32_t word_at(const uint8_t* bytes, uint32_t at) {
+    uint32_t w;
+    std::memcpy(&w, bytes + at, 4);
+    return w;
+}
+uint32_t tail_word(const uint8_t* bytes, uint32_t at, uint32_t n) {
+    uint32_t w = 0;
+    std::memcpy(&w, bytes + at, n);
+    return w;
+}
+
+}  // namespace
+
+bool card_dev_write_words(CardDevice* device, uint32_t space, uint32_t offset, const void* buffer, uint32_t bytes) {
+    if (!buffer)
+        return false;
+    if (bytes == 0)
+        return space_item(device, space) != nullptr;
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    if (uint8_t* p = mapped_words(device, space, offset, bytes)) {
+        uint32_t at = 0;
+        for (; bytes - at >= 4; at += 4)
+            store_device_word(p + at, word_at(in, at));
+        if (at < bytes)
+            store_device_word(p + at, tail_word(in, at, bytes - at));
+        std::atomic_thread_fence(std::memory_order_release);
+        return true;
+    }
+    return io_words(device, space, offset, const_cast<void*>(buffer), bytes, true);
+}
+
+bool card_dev_read_words(CardDevice* device, uint32_t space, uint32_t offset, void* buffer, uint32_t bytes) {
+    if (!buffer)
+        return false;
+    if (bytes == 0)
+        return space_item(device, space) != nullptr;
+    auto* out = static_cast<uint8_t*>(buffer);
+    if (const uint8_t* p = mapped_words(device, space, offset, bytes)) {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        uint32_t at = 0;
+        for (; bytes - at >= 4; at += 4) {
+            const uint32_t w = load_device_word(p + at);
+            std::memcpy(out + at, &w, 4);
+        }
+        if (at < bytes) {
+            const uint32_t w = load_device_word(p + at);
+            std::memcpy(out + at, &w, bytes - at);
+        }
+        return true;
+    }
+    return io_words(device, space, offset, buffer, bytes, false);
+}
+
+bool card_dev_words_equal(CardDevice* device, uint32_t space, uint32_t offset, const void* buffer, uint32_t bytes) {
+    if (!buffer)
+        return false;
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    if (const uint8_t* p = mapped_words(device, space, offset, bytes)) {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        uint32_t at = 0;
+        for (; bytes - at >= 4; at += 4)
+            if (load_device_word(p + at) != word_at(in, at))
+                return false;
+        if (at == bytes)
+            return true;
+        // Only the bytes asked for count in the last word (little-endian: the low ones).
+        const uint32_t mask = 0xFFFFFFFFu >> (8 * (4 - (bytes - at)));
+        return (load_device_word(p + at) & mask) == tail_word(in, at, bytes - at);
+    }
+    // An IO space: read in pieces and compare.
+    uint8_t piece[256];
+    for (uint32_t at = 0; at < bytes; at += sizeof piece) {
+        const uint32_t n = bytes - at < sizeof piece ? bytes - at : static_cast<uint32_t>(sizeof piece);
+        if (!io_words(device, space, offset + at, piece, n, false) || std::memcmp(piece, in + at, n) != 0)
+            return false;
+    }
+    return space_item(device, space) != nullptr;
+}
+
+namespace {
 // The driver's thread calls this with the device; it calls the stored callback.
 void interrupt_trampoline(void* context) {
     CardDevice* d = static_cast<CardDevice*>(context);

@@ -69,6 +69,17 @@ void card_dev_write_dword(CardDevice* device, uint32_t space, uint32_t offset, u
 double card_dev_read_qword(CardDevice* device, uint32_t space, uint32_t offset);
 bool card_dev_block_read(CardDevice* device, uint32_t space, uint32_t offset, uint32_t bytes, void* buffer);
 bool card_dev_block_write(CardDevice* device, uint32_t space, uint32_t offset, uint32_t bytes, const void* buffer);
+// Whole 32-bit words between a buffer and a space, as the card's windows are meant to be
+// accessed: a write stores the words that hold `bytes` (the bytes of the last word beyond
+// `bytes` as zero), a read loads them and hands back exactly `bytes`, a check compares them with
+// the buffer. On a memory space every word is one access of its own through the mapping (never
+// merged, split or left out, as device memory needs); a write ends with a release fence, so the
+// words are in place before a doorbell written after it, and a read or check begins with an
+// acquire fence. An IO space takes one string transfer. False when not carried out (outside the
+// space); a check also when the words differ.
+bool card_dev_write_words(CardDevice* device, uint32_t space, uint32_t offset, const void* buffer, uint32_t bytes);
+bool card_dev_read_words(CardDevice* device, uint32_t space, uint32_t offset, void* buffer, uint32_t bytes);
+bool card_dev_words_equal(CardDevice* device, uint32_t space, uint32_t offset, const void* buffer, uint32_t bytes);
 // Size of an active space in bytes, 0 when the card has no such space.
 uint64_t card_dev_space_size(const CardDevice* device, uint32_t space);
 

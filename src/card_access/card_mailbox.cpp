@@ -50,15 +50,18 @@ static_assert(kVariants[static_cast<size_t>(ExchangeVariant::kLong)].request_roo
 
 // A bounded busy wait on the card's memory. It gives up when the poll count is spent (a round
 // counting as at least a microsecond, so the bound does not shrink on a fast bus) or, when a
-// time-out applies, once more than that many milliseconds have passed.
+// time-out applies, once more than that many milliseconds have passed. The clocks start at the
+// first fruitless round: a wait that is over at its first look reads none.
 class PollWait {
 public:
-    PollWait(uint32_t polls, uint32_t timeout_ms)
-        : polls_(polls), timeout_ms_(timeout_ms), start_ns_(platform::perf_counter_ns()),
-          start_tick_(platform::tick_count()) {}
+    PollWait(uint32_t polls, uint32_t timeout_ms) : polls_(polls), timeout_ms_(timeout_ms) {}
 
     // Called after each fruitless round; false when the wait is over.
     bool next() {
+        if (rounds_ == 0) {
+            start_ns_ = platform::perf_counter_ns();
+            start_tick_ = platform::tick_count();
+        }
         if (++rounds_ >= polls_)
             return false;
         // The clocks are read every 64 rounds while spinning and on every round once the wait
@@ -83,8 +86,8 @@ private:
 
     uint32_t polls_;
     uint32_t timeout_ms_;
-    uint64_t start_ns_;
-    uint32_t start_tick_;
+    uint64_t start_ns_ = 0;
+    uint32_t start_tick_ = 0;
     uint32_t rounds_ = 0;
 };
 
@@ -97,6 +100,30 @@ void write_word(CardContext* ctx, uint32_t offset, uint32_t value) {
 bool is_set(uint32_t word) { return (word & 0xFFFF) == kDoorbellSet; }
 
 uint16_t relay_exchange(CardContext* ctx, const CardPacket* request, CardReply* reply);
+
+// A request in CRC mode: the packet with its CRC behind it and the length word counting the two
+// CRC bytes. The caller's packet is not changed (a caller that sends it again sends the same
+// bytes): its whole words go out from where they are, and only the first word (the length) and
+// the last bytes with the CRC are put together here.
+void place_with_crc(CardContext* ctx, uint32_t at, const uint8_t* bytes, uint32_t length, uint32_t room) {
+    const uint32_t sent = length + 2;
+    const uint16_t crc = card_crc16(bytes, length);
+    const uint32_t whole = length / 4 * 4;  // words of the packet that go out as they are
+    uint8_t tail[8] = {};                   // the bytes after them, the CRC and zero padding
+    std::memcpy(tail, bytes + whole, length - whole);
+    tail[length - whole] = static_cast<uint8_t>(crc);
+    tail[length - whole + 1] = static_cast<uint8_t>(crc >> 8);
+    uint8_t head[4];
+    std::memcpy(head, bytes, sizeof head);  // a packet buffer is never shorter
+    uint8_t* length_word = whole > 0 ? head : tail;
+    length_word[0] = static_cast<uint8_t>(sent);
+    length_word[1] = static_cast<uint8_t>(sent >> 8);
+    if (whole > 0) {
+        card_window_write(ctx, kSpaceMailbox, at, head, 4, room);
+        card_window_write(ctx, kSpaceMailbox, at + 4, bytes + 4, whole - 4, room);
+    }
+    card_window_write(ctx, kSpaceMailbox, at + whole, tail, sent - whole, room);
+}
 
 uint16_t exchange(const Variant& v, CardContext* ctx, const CardPacket* request, CardReply* reply) {
     if (!ctx || !request || !reply)
@@ -134,24 +161,17 @@ uint16_t exchange(const Variant& v, CardContext* ctx, const CardPacket* request,
     // 6.
     write_word(ctx, layout.reply_flag, 0);
 
-    // 7. Place the request.
+    // 7. Place the request: straight from the caller's packet into the window (the window
+    // write ends with the fence that keeps it before the doorbell).
     const auto* bytes = reinterpret_cast<const uint8_t*>(request);
     if (crc_mode) {
-        // On a copy: a caller that sends the same packet again sends the same bytes.
-        uint8_t framed[kCardPacketSize + 2];
-        std::memcpy(framed, bytes, length);
-        card_append_crc(framed, length);
-        framed[0] = static_cast<uint8_t>(sent);
-        framed[1] = static_cast<uint8_t>(sent >> 8);
-        card_window_write(ctx, kSpaceMailbox, layout.request_offset, framed, sent, v.write_room);
+        place_with_crc(ctx, layout.request_offset, bytes, length, v.write_room);
     } else {
-        uint8_t back[kCardPacketSize];
+        // Read back and compared in the same pass; a window that never holds it is not rung.
         bool verified = false;
         for (uint32_t attempt = 0; attempt < v.retries && !verified; ++attempt) {
             card_window_write(ctx, kSpaceMailbox, layout.request_offset, bytes, length, v.write_room);
-            verified = card_window_read(ctx, kSpaceMailbox, layout.request_offset, back, length, v.write_room) ==
-                           kCardOk &&
-                       std::memcmp(back, bytes, length) == 0;
+            verified = card_window_holds(ctx, kSpaceMailbox, layout.request_offset, bytes, length, v.write_room);
         }
         if (!verified)
             return kCardNotVerified;

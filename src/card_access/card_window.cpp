@@ -1,7 +1,5 @@
 #include "card_access/card_window.h"
 
-#include <cstring>
-
 #include "card_access/card_device.h"
 #include "card_access/card_lock.h"
 #include "card_access/card_status.h"
@@ -43,12 +41,7 @@ uint16_t card_window_read(CardContext* ctx, uint32_t space, uint32_t offset, voi
         return kCardOk;
     if (!buffer || count > capacity || !fits_window(ctx->m_pDevice, space, offset, round_to_words(count)))
         return kCardBadArgument;
-    auto* out = static_cast<uint8_t*>(buffer);
-    for (uint32_t done = 0; done < count; done += 4) {
-        const uint32_t word = card_dev_read_dword(ctx->m_pDevice, space, offset + done);
-        std::memcpy(out + done, &word, count - done < 4 ? count - done : 4);
-    }
-    return kCardOk;
+    return card_dev_read_words(ctx->m_pDevice, space, offset, buffer, count) ? kCardOk : kCardBadArgument;
 }
 
 uint16_t card_window_write(CardContext* ctx, uint32_t space, uint32_t offset, const void* buffer, uint32_t count,
@@ -59,13 +52,15 @@ uint16_t card_window_write(CardContext* ctx, uint32_t space, uint32_t offset, co
         return kCardOk;
     if (!buffer || count > capacity || !fits_window(ctx->m_pDevice, space, offset, round_to_words(count)))
         return kCardBadArgument;
-    const auto* in = static_cast<const uint8_t*>(buffer);
-    for (uint32_t done = 0; done < count; done += 4) {
-        uint32_t word = 0;  // the bytes of a partial last word go out as zero
-        std::memcpy(&word, in + done, count - done < 4 ? count - done : 4);
-        card_dev_write_dword(ctx->m_pDevice, space, offset + done, word);
-    }
-    return kCardOk;
+    return card_dev_write_words(ctx->m_pDevice, space, offset, buffer, count) ? kCardOk : kCardBadArgument;
+}
+
+bool card_window_holds(CardContext* ctx, uint32_t space, uint32_t offset, const void* buffer, uint32_t count,
+                       uint32_t capacity) {
+    if (!ctx || !ctx->m_pDevice || !buffer || count > capacity ||
+        !fits_window(ctx->m_pDevice, space, offset, round_to_words(count)))
+        return false;
+    return card_dev_words_equal(ctx->m_pDevice, space, offset, buffer, count);
 }
 
 uint16_t card_mem_read(CardContext* ctx, uint32_t offset, void* buffer, uint32_t count) {

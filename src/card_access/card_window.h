@@ -41,6 +41,10 @@ uint16_t card_window_read(CardContext* ctx, uint32_t space, uint32_t offset, voi
                           uint32_t capacity);
 uint16_t card_window_write(CardContext* ctx, uint32_t space, uint32_t offset, const void* buffer, uint32_t count,
                            uint32_t capacity);
+// Whether the window holds the `count` bytes of buffer at offset (a read-back check in one pass,
+// nothing copied out); false also when the card is not open or the count is refused.
+bool card_window_holds(CardContext* ctx, uint32_t space, uint32_t offset, const void* buffer, uint32_t count,
+                       uint32_t capacity);
 
 // Under the command lock: writes a window-1 register until it reads back (at most 1000 times);
 // 10 when it never does.

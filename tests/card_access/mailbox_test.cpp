@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "card/pci_card.h"
 #include "card_access/card_device.h"
@@ -164,6 +165,38 @@ TEST_F(MailboxTest, CrcModeSendsTheCrcOnACopy) {
     card_->set_faults(MailboxFaults{.crc_error = 1});
     EXPECT_EQ(card_exchange(&ctx(), &request, &reply), sim::kCardStatusRequestCrc);
     EXPECT_EQ(card_crc16(reinterpret_cast<const uint8_t*>("123456789"), 9), 0x31C3);
+}
+
+// In CRC mode the packet goes out from the caller's buffer with only its length word and its
+// last bytes put together: for every length around the word grid the window holds the packet,
+// the CRC and zeros to the end of the last word, whatever the window and the caller's buffer
+// held past the packet.
+TEST_F(MailboxTest, CrcModePlacesEveryLengthWithItsCrcAndZeroPadding) {
+    SimPciCardConfig config;
+    config.crc_mode = true;
+    plug(config);
+    card_->firmware().script(42, CardAnswer{0, {}});
+    for (const uint16_t length : {6, 7, 8, 9, 10, 11, 12, 13, 1250, 1251, 1252}) {
+        CardPacket request;
+        fill(request, length, 42);
+        std::memset(reinterpret_cast<uint8_t*>(&request) + length, 0xEE, 8);  // not part of the packet
+        const CardPacket original = request;
+        std::vector<uint8_t> expected(reinterpret_cast<const uint8_t*>(&request),
+                                      reinterpret_cast<const uint8_t*>(&request) + length);
+        const uint16_t crc = card_crc16(expected.data(), length);
+        expected[0] = static_cast<uint8_t>(length + 2);
+        expected[1] = static_cast<uint8_t>((length + 2) >> 8);
+        expected.push_back(static_cast<uint8_t>(crc));
+        expected.push_back(static_cast<uint8_t>(crc >> 8));
+        expected.resize((expected.size() + 3) / 4 * 4, 0);
+        std::memset(card_->mailbox() + 4, 0xFF, expected.size() + 4);  // a longer request before it
+
+        CardReply reply{};
+        EXPECT_EQ(card_exchange(&ctx(), &request, &reply), 0) << length;  // the card found the CRC right
+        EXPECT_EQ(std::vector<uint8_t>(card_->mailbox() + 4, card_->mailbox() + 4 + expected.size()), expected)
+            << length;
+        EXPECT_EQ(std::memcmp(&request, &original, sizeof request), 0) << length;
+    }
 }
 
 TEST_F(MailboxTest, ReadBackNeverEqualGives10WithoutRinging) {

@@ -110,6 +110,55 @@ TEST_F(WindowTest, CountsBeyondTheBufferOrTheWindowAreRefused) {
         EXPECT_EQ(c.status, c.expected) << c.name;
 }
 
+// The request's read-back: the window is compared with the caller's bytes where it stands, the
+// count exactly (a byte of the last word past the count does not count), on a memory window
+// and on an IO window alike.
+TEST_F(WindowTest, ReadBackCheckComparesExactlyTheCount) {
+    struct Case {
+        const char* name;
+        uint32_t count;
+        int32_t altered;  // window byte changed after the write, -1 none
+        bool holds;
+    };
+    const Case cases[] = {
+        {"as written", 10, -1, true},
+        {"first byte", 10, 0, false},
+        {"a middle word", 10, 5, false},
+        {"last byte of a partial word", 10, 9, false},
+        {"past the count in the last word", 10, 10, true},
+        {"whole words, the next word", 8, 8, true},
+        {"whole words, the last byte", 8, 7, false},
+        {"one byte", 1, 1, true},
+        {"one byte, altered", 1, 0, false},
+    };
+    for (const bool io : {false, true}) {
+        if (io) {  // the same on a mailbox of IO ports
+            mh::test::close_card_window(ctx());
+            SimPciCardConfig config;
+            config.window_size = 0x1000;
+            config.run_firmware = false;
+            config.mailbox_io = true;
+            card_ = std::make_unique<SimPciCard>(config);
+            ASSERT_TRUE(card_->plugged());
+            mh::test::open_card_window(ctx(), config);
+        }
+        uint8_t bytes[12];
+        for (uint32_t i = 0; i < sizeof bytes; ++i)
+            bytes[i] = static_cast<uint8_t>(0x31 + i);
+        for (const Case& c : cases) {
+            std::memset(card_->mailbox() + 64, 0xEE, 16);
+            ASSERT_EQ(card_window_write(&ctx(), kSpaceMailbox, 64, bytes, c.count, kWindowBuffer), kCardOk);
+            if (c.altered >= 0)
+                card_->mailbox()[64 + c.altered] ^= 0x40;
+            EXPECT_EQ(card_window_holds(&ctx(), kSpaceMailbox, 64, bytes, c.count, kWindowBuffer), c.holds)
+                << c.name << (io ? " (IO)" : "");
+        }
+        card_->mailbox()[64] = bytes[0];
+        EXPECT_FALSE(card_window_holds(&ctx(), kSpaceMailbox, 64, bytes, 8, 4)) << "beyond the capacity";
+        EXPECT_FALSE(card_window_holds(&ctx(), kSpaceMailbox, 0xFFC, bytes, 5, kWindowBuffer)) << "past the window";
+    }
+}
+
 TEST_F(WindowTest, ClosedCardGives9OnReadsAnd1OnWrites) {
     static CardContext closed;
     std::memset(&closed, 0, sizeof closed);

@@ -72,14 +72,19 @@ timespec deadline_after(uint32_t ms) {
     return until;
 }
 
-// Locks a robust mutex; an owner that died leaves it to us in a consistent state.
+// Locks a robust mutex; an owner that died leaves it to us in a consistent state. A free
+// mutex is one compare-and-swap on the shared word (the kernel is asked only to wait and to
+// wake, and to hand over the mutex of a thread that died); the clock is read only when it is
+// held.
 int lock_robust(pthread_mutex_t* m, uint32_t ms) {
-    int r;
-    if (ms == kInfinite) {
-        r = pthread_mutex_lock(m);
-    } else {
-        const timespec until = deadline_after(ms);
-        r = pthread_mutex_clocklock(m, CLOCK_MONOTONIC, &until);
+    int r = pthread_mutex_trylock(m);
+    if (r == EBUSY) {
+        if (ms == kInfinite) {
+            r = pthread_mutex_lock(m);
+        } else {
+            const timespec until = deadline_after(ms);
+            r = pthread_mutex_clocklock(m, CLOCK_MONOTONIC, &until);
+        }
     }
     if (r == EOWNERDEAD)
         r = pthread_mutex_consistent(m);
@@ -102,7 +107,19 @@ bool set_lock(int fd, short type) {
 
 }  // namespace
 
-int32_t detail::current_thread_id() { return gettid(); }
+// gettid() is a system call every time; the id is kept per thread. A child made by fork() runs
+// as a new thread, so it forgets the id its parent's thread had.
+namespace {
+thread_local int32_t t_threadId = 0;
+void forget_thread_id_in_child() { t_threadId = 0; }
+[[maybe_unused]] const int g_forkHook = pthread_atfork(nullptr, nullptr, forget_thread_id_in_child);
+}  // namespace
+
+int32_t detail::current_thread_id() {
+    if (t_threadId == 0)
+        t_threadId = static_cast<int32_t>(gettid());
+    return t_threadId;
+}
 
 std::string named_object_name(std::string_view system_name, const char* kind) {
     detail::take_namespace(system_name);
@@ -259,6 +276,8 @@ uint32_t NamedSemaphore::wait(uint32_t ms) {
     if (!segment_.is_open())
         return kWaitFailed;
     sem_t* sem = &static_cast<SharedSemaphore*>(segment_.base())->sem;
+    if (sem_trywait(sem) == 0)
+        return kWaitSignalled;  // a free count costs no clock read
     int r;
     if (ms == kInfinite) {
         do {

@@ -26,16 +26,52 @@ using namespace mh::platform;
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
-// Runs body in a child process; returns its exit status (or -1 when it did not exit).
+// Starts body in a child process, which exits with what it returns.
 template <class Body>
-int run_child(Body body) {
+pid_t start_child(Body body) {
     const pid_t pid = fork();
     if (pid == 0)
         _exit(body());
+    return pid;
+}
+
+// The exit status of a child (or -1 when it did not exit).
+int finish_child(pid_t pid) {
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// Runs body in a child process; returns its exit status (or -1 when it did not exit).
+template <class Body>
+int run_child(Body body) {
+    return finish_child(start_child(body));
+}
+
+// Starts a child that takes the mutex `name` and holds it until it is killed; its pid once it
+// holds it, else -1.
+pid_t start_holder(const char* name) {
+    int ready[2];
+    if (pipe(ready) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        NamedMutex c;
+        char ok = (c.open_or_create(name) && c.lock(5000) == kWaitSignalled) ? 1 : 0;
+        [[maybe_unused]] ssize_t w = write(ready[1], &ok, 1);
+        for (;;)
+            pause();
+    }
+    char ok = 0;
+    const bool held = pid > 0 && read(ready[0], &ok, 1) == 1 && ok == 1;
+    close(ready[0]);
+    close(ready[1]);
+    if (pid > 0 && !held) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    return held ? pid : -1;
 }
 
 std::string dev_shm_path(const char* name, const char* kind) { return "/dev/shm" + named_object_name(name, kind); }
@@ -107,27 +143,98 @@ TEST(NamedMutex, HolderProcessThatExitsReleasesIt) {
 TEST(NamedMutex, HolderProcessKilledReleasesIt) {
     NamedMutex m;
     ASSERT_TRUE(m.open_or_create("KilledMutex"));
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        NamedMutex c;
-        char ok = (c.open_or_create("KilledMutex") && c.lock(5000) == kWaitSignalled) ? 1 : 0;
-        [[maybe_unused]] ssize_t w = write(ready[1], &ok, 1);
-        for (;;)
-            pause();
-    }
+    const pid_t pid = start_holder("KilledMutex");
     ASSERT_GT(pid, 0);
-    char ok = 0;
-    ASSERT_EQ(read(ready[0], &ok, 1), 1);
-    ASSERT_EQ(ok, 1);
     EXPECT_EQ(m.lock(30), kWaitTimeout);
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     EXPECT_EQ(m.lock(10000), kWaitSignalled);
     EXPECT_TRUE(m.unlock());
-    close(ready[0]);
-    close(ready[1]);
+}
+
+// The id the mutex's bookkeeping goes by is kept per thread, and a forked child (a thread of
+// its own) does not inherit its parent's.
+TEST(NamedMutex, ThreadIdIsEachThreadsOwnAlsoInAForkedChild) {
+    const int32_t mine = detail::current_thread_id();
+    EXPECT_EQ(mine, gettid());
+    std::atomic<int32_t> other{0}, other_real{-1};
+    std::thread t([&] {
+        other = detail::current_thread_id();
+        other_real = gettid();
+    });
+    t.join();
+    EXPECT_EQ(other.load(), other_real.load());
+    EXPECT_NE(other.load(), mine);
+    EXPECT_EQ(run_child([] { return detail::current_thread_id() == gettid() ? 0 : 1; }), 0);
+    EXPECT_EQ(detail::current_thread_id(), mine);
+}
+
+// What processes that share the mutex see in its shared memory: who is inside, a counter only
+// the holder touches, and how often one found another inside.
+struct Contention {
+    int32_t inside;
+    int32_t count;
+    int32_t overlaps;
+};
+
+// One contender: takes the mutex `rounds` times and counts inside it (a read, a pause now and
+// then, the write back), so two holders at once would lose counts and see each other.
+int contend(int32_t rounds, uint32_t pause_ms) {
+    NamedMutex m;
+    SharedMemory mem;
+    if (!m.open_or_create("ContendedMutex") || !mem.open_or_create("ContendedCounter", sizeof(Contention)))
+        return 10;
+    auto* s = static_cast<volatile Contention*>(mem.data());
+    for (int32_t i = 0; i < rounds; ++i) {
+        if (m.lock(30000) != kWaitSignalled)
+            return 11;
+        if (s->inside != 0)
+            s->overlaps = s->overlaps + 1;
+        s->inside = 1;
+        const int32_t seen = s->count;
+        if (pause_ms > 0)
+            sleep_ms(pause_ms);
+        else if (i % 16 == 0)
+            std::this_thread::yield();
+        s->count = seen + 1;
+        s->inside = 0;
+        if (!m.unlock())
+            return 12;
+    }
+    return 0;
+}
+
+// Processes that take the mutex in turn through its shared word, and a holder that dies while
+// a process and a thread wait for it on the contended path: both waiters get it, one after the
+// other.
+TEST(NamedMutex, ContendedAcrossProcessesAndAHolderDyingWhileOthersWait) {
+    SharedMemory mem;
+    ASSERT_TRUE(mem.open_or_create("ContendedCounter", sizeof(Contention)));
+    auto* s = static_cast<volatile Contention*>(mem.data());
+    constexpr int32_t kRounds = 2000;
+    const pid_t a = start_child([] { return contend(kRounds, 0); });
+    const pid_t b = start_child([] { return contend(kRounds, 0); });
+    EXPECT_EQ(contend(kRounds, 0), 0);
+    EXPECT_EQ(finish_child(a), 0);
+    EXPECT_EQ(finish_child(b), 0);
+    EXPECT_EQ(s->count, 3 * kRounds);
+    EXPECT_EQ(s->overlaps, 0);
+
+    const pid_t holder = start_holder("ContendedMutex");
+    ASSERT_GT(holder, 0);
+    s->count = 0;
+    const pid_t waiter = start_child([] { return contend(1, 20); });
+    std::atomic<int> thread_result{-1};
+    std::thread t([&] { thread_result = contend(1, 20); });
+    sleep_ms(100);  // both wait in the kernel by now (were they late, they still must get it)
+    EXPECT_EQ(s->count, 0);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(finish_child(waiter), 0);
+    t.join();
+    EXPECT_EQ(thread_result.load(), 0);
+    EXPECT_EQ(s->count, 2);
+    EXPECT_EQ(s->overlaps, 0);
 }
 
 TEST(NamedSemaphore, CountsAcrossProcesses) {
