@@ -10,4 +10,4 @@ build=${2:-build/ci}
 filter=${3:-*}
 supp="$(pwd)/tests/tsan.supp"
 MOTIONHOST_STRESS_SECONDS=$seconds TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:suppressions=$supp} \
-  "$build/tests/test_stress" --gtest_filter="$filter"
+  "$build/tests/stress/test_stress" --gtest_filter="$filter"
