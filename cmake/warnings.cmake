@@ -17,6 +17,15 @@ if(MOTIONHOST_SANITIZE)
     -fno-omit-frame-pointer)
   target_link_options(motionhost_flags INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
+if(MOTIONHOST_TSAN)
+  # Everything is instrumented, test programs included: a race between a test's thread and the
+  # library's is seen only when both sides are. TSan does not model a standalone fence (GCC
+  # warns): the card windows' fences order plain copies on the hardware, while what orders them
+  # for the race detector is the acquire/release word (doorbell, status) each exchange ends with,
+  # so a copy ordered by a fence alone still shows up as a race.
+  target_compile_options(motionhost_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
+  target_link_options(motionhost_flags INTERFACE -fsanitize=thread)
+endif()
 
 # The standard headers most sources include, parsed once per target (a precompiled header):
 # in C++20 they cost more than most of the code that includes them.

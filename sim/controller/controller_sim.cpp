@@ -1,5 +1,6 @@
 #include "controller/controller_sim.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -357,7 +358,8 @@ ControllerSim::Outcome ControllerSim::handle_frame(Connection& conn, std::vector
 
     const uint8_t function = req.function();
     if (function == 70) {
-        const Reply reply = answer_command(req);
+        Reply reply = answer_command(req);
+        add_injected_fault(reply.fault, req);
         std::vector<uint8_t> body;
         if (reply.payload) {
             body = *reply.payload;
@@ -622,6 +624,41 @@ void ControllerSim::script(uint16_t cmd_id, Reply reply) {
 void ControllerSim::script_modbus(uint8_t function, Fault fault) {
     std::lock_guard lock(mutex_);
     modbus_faults_[function].push_back(std::move(fault));
+}
+
+void ControllerSim::inject_faults(FaultPicker picker) {
+    std::lock_guard lock(mutex_);
+    fault_picker_ = std::move(picker);
+}
+
+void ControllerSim::add_injected_fault(Fault& fault, const Request& req) {
+    FaultPicker picker;
+    {
+        std::lock_guard lock(mutex_);
+        picker = fault_picker_;
+    }
+    if (!picker)
+        return;
+    Fault extra = picker(req);
+    fault.delay_ms = std::max(fault.delay_ms, extra.delay_ms);
+    fault.no_reply = fault.no_reply || extra.no_reply;
+    fault.drop_connection = fault.drop_connection || extra.drop_connection;
+    fault.bad_crc = fault.bad_crc || extra.bad_crc;
+    if (extra.exception != 0)
+        fault.exception = extra.exception;
+    if (extra.cmd_id)
+        fault.cmd_id = extra.cmd_id;
+    if (extra.slave_id)
+        fault.slave_id = extra.slave_id;
+    fault.garbage_before.insert(fault.garbage_before.end(), extra.garbage_before.begin(), extra.garbage_before.end());
+    if (!extra.split_at.empty()) {
+        fault.split_at = std::move(extra.split_at);
+        fault.split_pause_ms = extra.split_pause_ms;
+    }
+    if (extra.unsolicited_before)
+        fault.unsolicited_before = std::move(extra.unsolicited_before);
+    if (extra.raw)
+        fault.raw = std::move(extra.raw);
 }
 
 void ControllerSim::set_default_result(int32_t result) {

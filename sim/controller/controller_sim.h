@@ -143,6 +143,9 @@ struct Request {
 };
 
 using CommandHandler = std::function<Reply(const Request&)>;
+// Picks how the answer to one function-70 request departs from a clean reply, after the answer
+// was built (so a model has already acted on the request); a default Fault leaves it clean.
+using FaultPicker = std::function<Fault(const Request&)>;
 using RequestObserver = std::function<void(const Request&)>;
 // A raw Modbus request (functions 1, 3, 5, 6, 15, 16) as a model behind the register maps sees
 // it: once before it is answered, so a read finds what the model put into the maps, and once
@@ -195,6 +198,11 @@ public:
     void script(uint16_t cmd_id, Reply reply);
     // One-shot fault for the next raw Modbus request of this function (1, 3, 5, 6, 15, 16).
     void script_modbus(uint8_t function, Fault fault);
+    // Faults on top of every function-70 answer, whoever built it (script, handler, card
+    // firmware or the simulator itself): what the picker sets replaces that part of the answer's
+    // own fault. Runs on the connection's thread outside the simulator's lock (one; a later call
+    // replaces it, an empty one removes it).
+    void inject_faults(FaultPicker picker);
     // Result of commands nobody handles (0 unless changed).
     void set_default_result(int32_t result);
     // A partial frame older than this is thrown away (a line gap ends a frame).
@@ -239,6 +247,7 @@ private:
     void serve(std::shared_ptr<Connection> conn);
     Outcome handle_frame(Connection& conn, std::vector<uint8_t> frame);
     Reply answer_command(const Request& req);
+    void add_injected_fault(Fault& fault, const Request& req);
     Reply answer_builtin(const Request& req);
     // Built-in command handlers (the caller holds the lock).
     Reply answer_heartbeat(const Request& req);
@@ -257,6 +266,7 @@ private:
     std::map<uint8_t, std::deque<Fault>> modbus_faults_;
     ModbusObserver modbus_observer_;
     RequestObserver request_observer_;
+    FaultPicker fault_picker_;
     bool recording_ = true;
     int32_t default_result_ = 0;
     uint32_t frame_gap_ms_ = 1000;

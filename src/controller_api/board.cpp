@@ -304,10 +304,10 @@ uint16_t mh::ctrlapi::board_close(uint16_t ConnectNo) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint16_t status = kNotOpen;
     mh::link::ModbusMConnect& record = mh::link::g_aModbusMConnect[ConnectNo];
-    if (record.IsOpen()) {
-        mh::link::ModbusMConnect_Close(&record);
-        status = kOk;
-    }
+    if (record.IsOpen()) status = kOk;
+    // Also when the link closed itself: a link thread that closed its record after a send error
+    // could not join itself, and is joined here (the close of a closed record sends nothing).
+    mh::link::ModbusMConnect_Close(&record);
     // A link that failed has closed its record already; the connection still counts as open
     // here until the application closes it.
     ControllerInfo& info = controller_info(ConnectNo);

@@ -1,5 +1,6 @@
 #include "controller_commands/pack.h"
 
+#include <atomic>
 #include <concepts>
 #include <cstring>
 
@@ -15,7 +16,8 @@ constexpr size_t kConnections = kMaxConnectNo + 1;
 // The pack buffers, one per connection number.
 uint8_t g_abyPackBuffer[kConnections][kPackBufferSize];
 uint16_t g_awPackFill[kConnections];
-uint16_t g_wPackMode[kConnections];
+// Read without the lock by every list call that asks whether it packs.
+std::atomic<uint16_t> g_wPackMode[kConnections];
 platform::CriticalSection g_acsPack[kConnections];
 
 using Lock = platform::Guard<platform::CriticalSection>;

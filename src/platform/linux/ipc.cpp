@@ -17,6 +17,9 @@
 
 #include "platform/clock.h"
 #include "platform/sync.h"
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
 
 namespace mh::platform {
 
@@ -82,8 +85,22 @@ int lock_robust(pthread_mutex_t* m, uint32_t ms) {
         if (ms == kInfinite) {
             r = pthread_mutex_lock(m);
         } else {
+#if defined(__SANITIZE_THREAD__)
+            // ThreadSanitizer does not see pthread_mutex_clocklock (it would take the unlock for a
+            // wrong thread's, miss the order the lock makes and not know an owner died): under it
+            // the timed lock polls pthread_mutex_trylock, which it sees, owner death included.
+            const uint32_t started = tick_count();
+            while ((r = pthread_mutex_trylock(m)) == EBUSY) {
+                if (tick_count() - started >= ms) {
+                    r = ETIMEDOUT;
+                    break;
+                }
+                sleep_ms(1);
+            }
+#else
             const timespec until = deadline_after(ms);
             r = pthread_mutex_clocklock(m, CLOCK_MONOTONIC, &until);
+#endif
         }
     }
     if (r == EOWNERDEAD)
@@ -288,6 +305,11 @@ uint32_t NamedSemaphore::wait(uint32_t ms) {
         do {
             r = sem_clockwait(sem, CLOCK_MONOTONIC, &until);
         } while (r != 0 && errno == EINTR);
+#if defined(__SANITIZE_THREAD__)
+        // Not seen by ThreadSanitizer either: the wait takes what the post released, as sem_wait.
+        if (r == 0)
+            __tsan_acquire(sem);
+#endif
     }
     if (r == 0)
         return kWaitSignalled;

@@ -127,7 +127,18 @@ bool CardPort::io_access(uint32_t bar, uint64_t offset, uint32_t* units, uint32_
     if (!s)
         return false;
     uint8_t* p = s->pages.base + offset;
-    if (write) {
+    // An IO transfer moves whole 32-bit units, each one access as on the bus: the card's
+    // firmware reads and writes the same words atomically, so an aligned unit is an atomic
+    // access here too (a plain copy of a word the card loads at the same time is a data race).
+    if ((reinterpret_cast<uintptr_t>(p) & 3) == 0) {
+        auto* word = reinterpret_cast<uint32_t*>(p);
+        for (uint32_t i = 0; i < count; ++i) {
+            if (write)
+                __atomic_store_n(word + i, units[i], __ATOMIC_RELEASE);
+            else
+                units[i] = __atomic_load_n(word + i, __ATOMIC_ACQUIRE);
+        }
+    } else if (write) {
         std::memcpy(p, units, count * 4u);
         std::atomic_thread_fence(std::memory_order_release);
     } else {
