@@ -15,6 +15,7 @@ The load average is printed as it was at the start and at the end.
 import argparse
 import json
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -41,15 +42,13 @@ PAIRS = [
 
 HOST_CPU = "host_cpu_ns"
 TO_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
-# Suffixes google-benchmark adds to a run's name; arguments (BM_x/64) stay part of the name.
-TIMING_SUFFIXES = ("/real_time", "/process_time", "/manual_time")
+# Parts google-benchmark adds to a run's name (a fixed iteration count, the timing kind);
+# arguments (BM_x/64) stay part of the name.
+ADDED_PARTS = re.compile(r"(/iterations:\d+)?(/real_time|/process_time|/manual_time)?$")
 
 
 def figure_name(run_name):
-    for suffix in TIMING_SUFFIXES:
-        if run_name.endswith(suffix):
-            return run_name[: -len(suffix)]
-    return run_name
+    return ADDED_PARTS.sub("", run_name, count=1)
 
 
 def load_text():
