@@ -16,7 +16,8 @@ MH_API uint16_t tob_set_send_recv_timeout(uint32_t send_timeout_ms, uint32_t rec
  * taken relative to the application's directory; reads at most 255 characters of pFileName. The
  * mode is also stored as OutputEnable in [DebugConfig] of "c:\\CardConfig.ini". Returns 2,
  * changing nothing, when the path (with the
- * application's directory in front where that applies) is longer than 254 characters. */
+ * application's directory in front where that applies) is longer than 254 characters.
+ * pFileName holds 254 characters. */
 MH_API uint16_t tob_set_debug_mode(uint16_t mode, const char* pFileName);
 /* Copies the mode and the log path with its terminator; either pointer may be NULL.
  * pFileName holds 256 characters. Returns 0. */
@@ -31,21 +32,22 @@ MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout);
 
 /* Coils are packed eight to a byte, the first coil in bit 0 of the first byte. One request
  * carries them all, never split: a write of more than 1968 coils gives 2 with nothing sent; a
- * read of more than the controller answers (Modbus: 2000) gets its refusal. */
+ * read of more than the controller answers (Modbus: 2000) gets its refusal. pdata holds (inum + 7) / 8 bytes. */
 MH_API uint16_t tob_set_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint8_t* pdata);
 /* pdata holds inum bytes. The first (inum + 7) / 8 of them receive the coils. */
 MH_API uint16_t tob_get_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint8_t* pdata);
 /* Holding registers in host order, in one request, never split: a write of more than 123
  * registers gives 2 with nothing sent; a read of more than the controller answers (Modbus: 125)
- * gets its refusal. */
+ * gets its refusal. pdata holds inum entries. */
 MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint16_t* pdata);
 /* pdata holds inum entries. Those the reply does not carry are 0. */
 MH_API uint16_t tob_get_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint16_t* pdata);
 /* Up to 49 32-bit values, each in two registers (low half first), moved as bit patterns; a
- * larger count gives 2 with nothing sent. */
+ * larger count gives 2 with nothing sent. values holds count entries. */
 MH_API uint16_t tob_set_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, const float* values);
 /* values holds count entries. At most 49. */
 MH_API uint16_t tob_get_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, float* values);
+/* values holds count entries. */
 MH_API uint16_t tob_set_modbus_4x_int(uint16_t ConnectNo, uint16_t start, uint16_t count, const int32_t* values);
 /* values holds count entries. At most 49. */
 MH_API uint16_t tob_get_modbus_4x_int(uint16_t ConnectNo, uint16_t start, uint16_t count, int32_t* values);
@@ -55,19 +57,23 @@ MH_API uint16_t convert_to_int(const float* src, int32_t* dst);
 
 /* Persistent memory by byte address (at most 1024 bytes per call; more gives 2 with nothing
  * sent, never split), and its typed views by element: bytes 0..0x7FFF, floats and ints 0..8191,
- * shorts 0..0x3FFF. */
+ * shorts 0..0x3FFF. data holds len bytes. */
 MH_API uint16_t tob_set_persistent_reg(uint16_t ConnectNo, uint32_t start, uint32_t len, const uint8_t* data);
 /* data holds len bytes. */
 MH_API uint16_t tob_get_persistent_reg(uint16_t ConnectNo, uint32_t start, uint32_t len, uint8_t* data);
+/* data holds count entries. */
 MH_API uint16_t tob_set_persistent_reg_byte(uint16_t ConnectNo, uint32_t index, uint32_t count, const uint8_t* data);
 /* data holds count bytes. */
 MH_API uint16_t tob_get_persistent_reg_byte(uint16_t ConnectNo, uint32_t index, uint32_t count, uint8_t* data);
+/* data holds count entries. */
 MH_API uint16_t tob_set_persistent_reg_short(uint16_t ConnectNo, uint32_t index, uint32_t count, const int16_t* data);
 /* data holds count entries. */
 MH_API uint16_t tob_get_persistent_reg_short(uint16_t ConnectNo, uint32_t index, uint32_t count, int16_t* data);
+/* data holds count entries. */
 MH_API uint16_t tob_set_persistent_reg_int(uint16_t ConnectNo, uint32_t index, uint32_t count, const int32_t* data);
 /* data holds count entries. */
 MH_API uint16_t tob_get_persistent_reg_int(uint16_t ConnectNo, uint32_t index, uint32_t count, int32_t* data);
+/* data holds count entries. */
 MH_API uint16_t tob_set_persistent_reg_float(uint16_t ConnectNo, uint32_t index, uint32_t count, const float* data);
 /* data holds count entries. */
 MH_API uint16_t tob_get_persistent_reg_float(uint16_t ConnectNo, uint32_t index, uint32_t count, float* data);
@@ -246,7 +252,8 @@ MH_API uint16_t tob_sine_oscillate_stop(uint16_t ConnectNo, uint16_t Axis);
 MH_API uint16_t tob_sine_oscillate_set_amplitude_tacc(uint16_t ConnectNo, uint16_t Axis, double Tacc);
 MH_API uint16_t tob_sine_oscillate_set_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t mode);
 MH_API uint16_t tob_sine_oscillate_get_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t* mode);
-/* Follows the vector speed of the listed axes (at most 1000) times ratio. */
+/* Follows the vector speed of the listed axes (at most 1000) times ratio.
+ * FollowAxisList holds FollowAxisNum entries. */
 MH_API uint16_t tob_follow_vector_speed_move(uint16_t ConnectNo, uint16_t Axis, uint16_t FollowAxisNum,
                                              const uint16_t* FollowAxisList, double ratio);
 /* Speed change of a running point-to-point move at a position or an input. */
@@ -536,22 +543,24 @@ MH_API uint16_t tob_get_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t* in
 /* File type 3 is a firmware package: checked whole before anything is sent (size, CRC trailer,
  * part lengths, then the controller's version check and type id), then sent in two parts under
  * fixed names (pfilenameinControl unused). The version is taken from the first "v<a>.<b>.<c>" of
- * the whole path as passed, directories included (a 'v' in a directory name counts). */
+ * the whole path as passed, directories included (a 'v' in a directory name counts).
+ * pfilenameinControl holds 1024 characters. */
 MH_API uint16_t tob_download_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
                                   uint16_t filetype);
 MH_API uint16_t tob_download_file_to_ram(uint16_t ConnectNo, const char* pfilename, uint16_t filetype);
-/* pbuffer holds buffsize bytes. */
+/* pbuffer holds buffsize bytes. pfilenameinControl holds 1024 characters. */
 MH_API uint16_t tob_download_memfile(uint16_t ConnectNo, const char* pbuffer, uint32_t buffsize,
                                      const char* pfilenameinControl, uint16_t filetype);
 /* pbuffer holds buffsize bytes. */
 MH_API uint16_t tob_download_memfile_to_ram(uint16_t ConnectNo, const char* pbuffer, uint32_t buffsize,
                                             uint16_t filetype);
 /* The local file is written only after the whole file has come, with exactly the bytes received;
- * a failed upload leaves an existing local file untouched. Files above 128 MiB: 6. */
+ * a failed upload leaves an existing local file untouched. Files above 128 MiB: 6.
+ * pfilenameinControl holds 1024 characters. */
 MH_API uint16_t tob_upload_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
                                 uint16_t filetype);
 /* puifilesize (required) receives the controller's file size; a larger file fills the buffer and
- * gives 15. pbuffer holds buffsize bytes. */
+ * gives 15. pbuffer holds buffsize bytes. pfilenameinControl holds 1024 characters. */
 MH_API uint16_t tob_upload_memfile(uint16_t ConnectNo, char* pbuffer, int32_t buffsize,
                                    const char* pfilenameinControl, uint32_t* puifilesize, uint16_t filetype);
 /* The fraction of the running transfer (0 when none runs or the connection is closed); a NULL
@@ -644,7 +653,7 @@ MH_API uint16_t tob_basic_get_sub_program_line(uint16_t ConnectNo, const char* t
  * File names the library copies out hold 256 characters with the terminator (a longer name from
  * the controller gives 100 and an empty name). */
 /* pValid 0 when no such file exists, else 1 and pfile_id (optional) its id. Reads at most 2041
- * characters of pfilename (above 2040: 2). */
+ * characters of pfilename (above 2040: 2). pfilename holds 2040 characters. */
 MH_API uint16_t tob_gcode_check_file(uint16_t ConnectNo, const char* pfilename, uint8_t* pValid, int32_t* pfile_id);
 /* The listing: first, next, and the current file. pfilename holds 256 characters. */
 MH_API uint16_t tob_gcode_get_first_file(uint16_t ConnectNo, char* pfilename, int32_t* pfile_id);
@@ -1906,10 +1915,14 @@ MH_API uint16_t tob_daq_get_data_smaller(uint16_t ConnectNo, uint16_t BufSize, u
    (14000 to 40000 per axis setting, 50000 and 51000 per coordinate system, plus the status);
    settings applied and sections written before it stay. An upload whose file cannot be written
    gives 2 and leaves the file unmarked. Every failure but 2104 writes one line
-   to the controller log whatever the log mode. The two shorter names are the same calls. */
+   to the controller log whatever the log mode. The two shorter names are the same calls.
+ * FileName holds 255 characters. */
 MH_API uint16_t tob_download_parafile_ex(uint16_t ConnectNo, const char* FileName);
+/* FileName holds 255 characters. */
 MH_API uint16_t tob_download_parafile(uint16_t ConnectNo, const char* FileName);
+/* FileName holds 255 characters. */
 MH_API uint16_t tob_upload_parafile_ex(uint16_t ConnectNo, const char* FileName);
+/* FileName holds 255 characters. */
 MH_API uint16_t tob_upload_parafile(uint16_t ConnectNo, const char* FileName);
 /* ---- end of the axis parameter file block ---- */
 

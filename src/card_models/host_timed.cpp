@@ -196,6 +196,8 @@ uint16_t list_arc(uint16_t card_no, uint16_t list, uint16_t n, const uint16_t* a
                   const void* other, uint16_t posi_mode, double speed, double ta, double s_time, Length length,
                   Segment segment) {
     if (const uint16_t s = list_checks(card_no, list, n, axes, target, other); s != kStatusOk) return s;
+    // An arc lies in the plane of its first two axes: its length reads two entries of each array.
+    if (n < 2) return kStatusBadArgument;
     const Start from = list_start_of(card_no, list, n, axes, posi_mode, kArcLengthAxes);
     return list_segment(card_no, list, speed, list_ramp(speed, ta, length(from)), s_time, false, segment);
 }
