@@ -70,6 +70,7 @@ TEST_F(RefusedCount, ReadsNoArray) {
         {"DA curve", [&] { return kar_set_da_curve(0, 0, 0, 0, kMany, &point); }, 2},
         {"PWM curve", [&] { return kar_set_pwm_curve(0, 0, 0, 0, 0, 0.0f, kMany, &point); }, 2},
         {"PDO words", [&] { return fex_write_rxpdo_extra_short(0, 0, 0, kMany, w); }, 2},
+        {"older list", [&] { return q7216_conti_open_list(0, kMany, ax); }, 2},
     };
     for (const RefusedCountRow& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,9 +79,10 @@ TEST_F(RefusedCount, ReadsNoArray) {
         const uint16_t status = c.call();
         EXPECT_EQ(status, c.status);
         EXPECT_TRUE(requests().empty());
+        // The call's own line (none for a back-end, which logs nothing), no item lines.
         const auto lines = call_lines();
-        ASSERT_EQ(lines.size(), 1u);  // the call's own line, no item lines
-        EXPECT_EQ(lines[0].find(":i:"), std::string::npos) << lines[0];
+        EXPECT_LE(lines.size(), 1u);
+        for (const std::string& l : lines) EXPECT_EQ(l.find(":i:"), std::string::npos) << l;
     }
 }
 

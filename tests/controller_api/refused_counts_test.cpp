@@ -31,6 +31,11 @@ TEST_F(RefusedCount, ReadsNoArray) {
         {"radius arc", [&] { return tob_arc_move_radius_unit(kConn, 0, kMany, ax, v, 5.0, 0, 0, 1); }, 2},
         {"list line", [&] { return tob_conti_line_unit(kConn, 0, kMany, ax, v, 1, 0); }, 2},
         {"list radius arc", [&] { return tob_conti_arc_move_radius_unit(kConn, 0, kMany, ax, v, 5.0, 0, 0, 1, 0); }, 2},
+        {"list helix", [&] { return tob_conti_helix_move_unit(kConn, 0, kMany, ax, v, v, 0, 1, 0, 0); }, 2},
+        {"list positions", [&] { return tob_conti_force_set_position(kConn, 0, kMany, ax, v); }, 2},
+        {"arc zone", [&] { return tob_set_arc_zone_limit_config_unit(kConn, ax, kMany, v, 5.0, 0, 0); }, 2},
+        {"handwheel axes", [&] { return tob_handwheel_set_axislist(kConn, 0, kMany, ax); }, 2},
+        {"vector follow", [&] { return tob_follow_vector_speed_move(kConn, 2, kMany, ax, 1.5); }, 2},
     };
     const uint32_t saved = mh::link::g_nCtrlLogMode;
     mh::link::g_nCtrlLogMode = 1;
