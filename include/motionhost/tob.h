@@ -570,6 +570,7 @@ MH_API uint16_t tob_delete_file(uint16_t CardNo, uint16_t FileType);
 /* USB storage attached to the controller. filename of the check reads at most 99 characters
  * (above 98: 2); the copy's two names together at most 98 characters (2 beyond). */
 MH_API uint16_t tob_udisk_get_state(uint16_t ConnectNo, uint16_t* state);
+/* filename holds 98 characters. */
 MH_API uint16_t tob_udisk_check_file(uint16_t ConnectNo, const char* filename, int32_t* filesize, uint16_t filetype);
 /* The listing: the name with its terminator, and two values; all cleared after a failure.
  * filename holds 100 characters. */
@@ -578,7 +579,8 @@ MH_API uint16_t tob_udisk_get_first_file(uint16_t ConnectNo, char* filename, int
 /* filename holds 100 characters. */
 MH_API uint16_t tob_udisk_get_next_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
                                         uint16_t filetype);
-/* Sends "source>destination"; reads at most 99 characters of each name. */
+/* Sends "source>destination"; reads at most 99 characters of each name.
+ * SrcFileName and dstFileName hold 98 characters. */
 MH_API uint16_t tob_udisk_copy_file(uint16_t ConnectNo, const char* SrcFileName, const char* dstFileName,
                                     uint16_t filetype, uint8_t mode);
 /* ---- end of files and firmware on the controller ---- */
@@ -595,32 +597,35 @@ typedef struct TobSysMaxInfo {
     uint32_t value_24;
     uint32_t value_28;
 } TobSysMaxInfo;
-/* var holds 254 entries (the most one reply carries); a count beyond the reply's data gives 18. */
+/* var holds 254 entries (the most one reply carries); a count beyond the reply's data gives 18.
+ * name holds 2044 characters. */
 MH_API uint16_t tob_read_var(uint16_t ConnectNo, const char* name, int64_t* var, int32_t* num);
 /* num (optional) receives the number of values converted, also after a failure (then 0).
- * var holds 1024 entries. */
+ * var holds 1024 entries. name holds 2044 characters. */
 MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* var, uint32_t* num);
-/* varnum at most 64 (above: 2); 0 or less sends nothing and returns 0. var holds varnum entries. */
+/* varnum at most 64 (above: 2); 0 or less sends nothing and returns 0. var holds varnum entries.
+ * varstring holds 2044 characters. */
 MH_API uint16_t tob_modify_var(uint16_t ConnectNo, const char* varstring, const int64_t* var, int32_t varnum);
-/* var holds varnum entries. */
+/* var holds varnum entries. varstring holds 2044 characters. */
 MH_API uint16_t tob_modify_var_ex(uint16_t ConnectNo, const char* varstring, const double* var, int32_t varnum);
-/* Values from the start index. var holds 254 entries. */
+/* Values from the start index. var holds 254 entries. name holds 2044 characters. */
 MH_API uint16_t tob_read_array(uint16_t ConnectNo, const char* name, int32_t index, int64_t* var, int32_t* num);
-/* var holds 1024 entries. */
+/* var holds 1024 entries. name holds 2044 characters. */
 MH_API uint16_t tob_read_array_ex(uint16_t ConnectNo, const char* name, int32_t index, double* var, int32_t* num);
-/* num from 1 to 250 (else 2, nothing sent). var holds num entries. */
+/* num from 1 to 250 (else 2, nothing sent). var holds num entries. name holds 2044 characters. */
 MH_API uint16_t tob_modify_array(uint16_t ConnectNo, const char* name, int32_t index, const int64_t* var,
                                  int32_t num);
-/* var holds num entries. */
+/* var holds num entries. name holds 2044 characters. */
 MH_API uint16_t tob_modify_array_ex(uint16_t ConnectNo, const char* name, int32_t index, const double* var,
                                     int32_t num);
 /* The array from index 0 in chunks; the third argument is not used. num from 1 to 250.
- * var holds num entries. */
+ * var holds num entries. name holds 2044 characters. */
 MH_API uint16_t tob_write_array(uint16_t ConnectNo, const char* name, int32_t unused, const int64_t* var, int32_t num);
-/* var holds num entries. */
+/* var holds num entries. name holds 2044 characters. */
 MH_API uint16_t tob_write_array_ex(uint16_t ConnectNo, const char* name, int32_t unused, const double* var,
                                    int32_t num);
-/* The type of a name, asked in capitals; reads at most 100 characters of name (above 99: 2). */
+/* The type of a name, asked in capitals; reads at most 100 characters of name (above 99: 2).
+ * name holds 99 characters. */
 MH_API uint16_t tob_get_stringtype(uint16_t ConnectNo, const char* name, int32_t* type, int32_t* second);
 MH_API uint16_t tob_basic_run(uint16_t ConnectNo);
 MH_API uint16_t tob_basic_pause(uint16_t ConnectNo);
@@ -633,7 +638,7 @@ MH_API uint16_t tob_basic_delete_file(uint16_t ConnectNo);
 MH_API uint16_t tob_basic_break_info(uint16_t ConnectNo, const int32_t* line, uint32_t count);
 /* Sends a command line (with its terminator at most 2040 bytes) and copies the answer; a longer
  * answer than uiResponseLength gives 100; 0 copies nothing. psResponse holds uiResponseLength
- * bytes. */
+ * bytes. pszCommand holds 2039 characters. */
 MH_API uint16_t tob_basic_command(uint16_t ConnectNo, const char* pszCommand, char* psResponse,
                                   uint32_t uiResponseLength);
 /* State is written also when the call fails (its value then means nothing); failures are always
@@ -645,7 +650,7 @@ MH_API uint16_t tob_basic_current_line(uint16_t ConnectNo, int32_t* line);
 MH_API uint16_t tob_basic_message(uint16_t ConnectNo, char* pbuff, uint32_t uimax, uint32_t* puiread);
 MH_API uint16_t tob_basic_get_maxspecs(uint16_t ConnectNo, TobSysMaxInfo* info);
 MH_API uint16_t tob_get_sys_max_info(uint16_t ConnectNo, TobSysMaxInfo* info);
-/* Up to 200 bytes of answer, no terminator added. out holds 200 bytes. */
+/* Up to 200 bytes of answer, no terminator added. out holds 200 bytes. text holds 2043 characters. */
 MH_API uint16_t tob_basic_get_sub_program_line(uint16_t ConnectNo, const char* text, uint8_t* out);
 /* ---- end of BASIC programs and variables ---- */
 
@@ -661,7 +666,9 @@ MH_API uint16_t tob_gcode_get_first_file(uint16_t ConnectNo, char* pfilename, in
 MH_API uint16_t tob_gcode_get_next_file(uint16_t ConnectNo, char* pfilename, int32_t* pfile_id);
 /* pfilename holds 256 characters. */
 MH_API uint16_t tob_gcode_get_current_file(uint16_t ConnectNo, char* pfilename, int16_t* pfile_id);
+/* pFileName holds 2044 characters. */
 MH_API uint16_t tob_gcode_set_current_file(uint16_t ConnectNo, const char* pFileName);
+/* pfilename holds 2044 characters. */
 MH_API uint16_t tob_gcode_delete_file(uint16_t ConnectNo, const char* pfilename);
 /* Deletes every G-code file. */
 MH_API uint16_t tob_gcode_clear_file(uint16_t ConnectNo);
@@ -669,7 +676,7 @@ MH_API uint16_t tob_gcode_clear_file(uint16_t ConnectNo);
 MH_API uint16_t tob_gcode_check_file_id(uint16_t ConnectNo, uint16_t file_id, char* pFileName, int32_t* filesize,
                                         int32_t* total_line);
 /* The file of a name: its id and two values, all 0 after a failure. Reads at most 2040 characters
- * of pFileName (a name and its terminator above 2040 bytes: 2). */
+ * of pFileName (a name and its terminator above 2040 bytes: 2). pFileName holds 2039 characters. */
 MH_API uint16_t tob_gcode_check_file_name(uint16_t ConnectNo, const char* pFileName, int16_t* file_id,
                                           int32_t* filesize, int32_t* total_line);
 /* Exactly three values, else 2. */
@@ -695,16 +702,19 @@ MH_API uint16_t tob_gcode_stop_reason(uint16_t ConnectNo);
 MH_API uint16_t tob_gcode_insert_line_array(uint16_t ConnectNo, int32_t line, uint32_t count, const uint32_t* words);
 /* words holds count entries. */
 MH_API uint16_t tob_gcode_modify_line_array(uint16_t ConnectNo, int32_t line, uint32_t count, const uint32_t* words);
+/* pLineData holds 2043 characters. */
 MH_API uint16_t tob_gcode_modify_line(uint16_t ConnectNo, int32_t line, const char* pLineData);
 MH_API uint16_t tob_gcode_delete_line(uint16_t ConnectNo, int32_t line);
 /* More than 100 words: 2. words holds 100 entries. */
 MH_API uint16_t tob_gcode_get_line_array(uint16_t ConnectNo, int32_t line, uint32_t* count, uint32_t* words);
+/* pfilename holds 2043 characters. */
 MH_API uint16_t tob_gcode_create_file(uint16_t ConnectNo, const char* pfilename);
+/* pfilename holds 2043 characters. */
 MH_API uint16_t tob_gcode_save_file(uint16_t ConnectNo, const char* pfilename);
 /* Sends "source>destination"; the two names together above 98 characters give 2. Reads at most
- * 99 characters of each name. */
+ * 99 characters of each name. pSrcFileName and pDstFileName hold 98 characters. */
 MH_API uint16_t tob_gcode_copy_file(uint16_t ConnectNo, const char* pSrcFileName, const char* pDstFileName);
-/* As tob_gcode_copy_file. */
+/* As tob_gcode_copy_file. pSrcFileName and pDstFileName hold 98 characters. */
 MH_API uint16_t tob_gcode_rename_file(uint16_t ConnectNo, const char* pSrcFileName, const char* pDstFileName);
 MH_API uint16_t tob_gcode_delete_fileid(uint16_t ConnectNo, int32_t file_id);
 /* Raw reply bytes (more than 100: 100) and their count. pData holds 100 bytes. */
@@ -766,7 +776,8 @@ MH_API uint16_t tob_plc_get_reg_f(uint16_t ConnectNo, int32_t index, uint8_t* va
 /* ---- end of PLC runtime ---- */
 
 /* ---- User library and system state ---- */
-/* Reads at most 2044 characters of pLibname (a name and its terminator above 2044 bytes: 2). */
+/* Reads at most 2044 characters of pLibname (a name and its terminator above 2044 bytes: 2).
+ * pLibname holds 2043 characters. */
 MH_API uint16_t tob_userlib_loadlibrary(uint16_t ConnectNo, const char* pLibname);
 /* length above 2044 gives 2 (as does a request past the 2048-byte buffer); the link refuses
  * requests above 2044 bytes with 501. pParameter holds length bytes. */
@@ -995,11 +1006,11 @@ MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
 MH_API uint16_t tob_conti_dxXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num);
 /* pData holds 32 * pack_num bytes (pack_num at most 45). */
 MH_API uint16_t tob_conti_dfXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num);
-/* line_text: at most 2043 characters. */
+/* line_text: at most 2043 characters. line_text holds 2043 characters. */
 MH_API uint16_t tob_gcode_add_line(uint16_t ConnectNo, const char* line_text);
 /* words holds count entries (at most 509). */
 MH_API uint16_t tob_gcode_add_line_array(uint16_t ConnectNo, uint32_t count, const int32_t* words);
-/* line_text: at most 2033 characters. */
+/* line_text: at most 2033 characters. line_text holds 2043 characters. */
 MH_API uint16_t tob_gcode_insert_line(uint16_t ConnectNo, uint32_t line, const char* line_text);
 
 /* ---- Multi-axis segment lists (groups): the controller runs a list of single-axis moves, waits,
