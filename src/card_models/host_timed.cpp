@@ -129,7 +129,8 @@ uint16_t host_timed_move(uint16_t card_no, uint16_t crd, uint16_t n, const uint1
 // The arcs' common checks: the card, at least two axes and their arrays.
 uint16_t arc_checks(uint16_t card_no, uint16_t n, const uint16_t* axes, const double* target, const void* other) {
     if (card_of(card_no) == nullptr) return kStatusNotOpen;
-    if (n < 2 || axes == nullptr || target == nullptr || other == nullptr) return kStatusBadArgument;
+    // The count first, as for a line: arrays of a count the start positions cannot hold are not read.
+    if (n < 2 || n > kStartAxes || axes == nullptr || target == nullptr || other == nullptr) return kStatusBadArgument;
     return kStatusOk;
 }
 

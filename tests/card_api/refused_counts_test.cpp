@@ -71,6 +71,8 @@ TEST_F(RefusedCount, ReadsNoArray) {
         {"PWM curve", [&] { return kar_set_pwm_curve(0, 0, 0, 0, 0, 0.0f, kMany, &point); }, 2},
         {"PDO words", [&] { return fex_write_rxpdo_extra_short(0, 0, 0, kMany, w); }, 2},
         {"older list", [&] { return q7216_conti_open_list(0, kMany, ax); }, 2},
+        {"timed centre arc",
+         [&] { return q7216_arc_move_center_unit1(0, 0, kMany, ax, v, v, 0, 0, 0, 100.0, 0.1, 0.0); }, 2},
     };
     for (const RefusedCountRow& c : cases) {
         SCOPED_TRACE(c.name);
