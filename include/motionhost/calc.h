@@ -125,7 +125,7 @@ MH_API uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const i
  * (n + 1) * steps + 1 points, times spread over total_ms.
  * time_ms holds (n + 1) * steps + 1 entries. out_x holds (n + 1) * steps + 1 entries.
  * out_y holds (n + 1) * steps + 1 entries. 2 for n of 0 or above 696, or a table of more than
- * MH_CALC_SPLINE_TABLE_MAX points. */
+ * MH_CALC_SPLINE_TABLE_MAX points. x and y hold n entries. */
 MH_API uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                    uint32_t n, uint32_t steps, uint32_t total_ms, uint32_t reserved,
                                    uint32_t* time_ms, int32_t* out_x, int32_t* out_y, int32_t* count);
@@ -133,7 +133,7 @@ MH_API uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const i
 /* The same B-spline in floating point, without times. Writes a line to the controller call log.
  * out_x holds (n + 1) * steps + 1 entries. out_y holds (n + 1) * steps + 1 entries. 2 for n below
  * 3 or a table of more than MH_CALC_SPLINE_TABLE_MAX points (for a steps of 0 as if it were 1,
- * so n stays below that limit too). */
+ * so n stays below that limit too). x and y hold n entries. */
 MH_API uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, uint32_t steps,
                                         double* out_x, double* out_y, int32_t* count);
 
@@ -141,13 +141,13 @@ MH_API uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32
  * total_ms: (n - 1) * steps + 1 points. time_ms holds (n - 1) * steps + 1 entries.
  * out_x holds (n - 1) * steps + 1 entries. out_y holds (n - 1) * steps + 1 entries. 2 for n
  * outside 3..1001, a table of more than MH_CALC_SPLINE_TABLE_MAX points, x values not strictly
- * increasing or a non-finite slope. */
+ * increasing or a non-finite slope. x and y hold n entries. */
 MH_API uint16_t Spline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                   uint32_t n, uint32_t steps, double start_slope, double end_slope,
                                   uint32_t total_ms, uint32_t reserved, uint32_t* time_ms, int32_t* out_x,
                                   int32_t* out_y, int32_t* count);
 /* Spline3_Calculate under the controllers' name. time_ms holds (n - 1) * steps + 1 entries.
- * out_x holds (n - 1) * steps + 1 entries. out_y holds (n - 1) * steps + 1 entries. */
+ * out_x holds (n - 1) * steps + 1 entries. out_y holds (n - 1) * steps + 1 entries. x and y hold n entries. */
 MH_API uint16_t QXTOBSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                        uint32_t n, uint32_t steps, double start_slope, double end_slope,
                                        uint32_t total_ms, uint32_t reserved, uint32_t* time_ms, int32_t* out_x,
@@ -157,7 +157,7 @@ MH_API uint16_t QXTOBSpline3_Calculate(uint16_t card_no, uint16_t axis_list, con
  * with (0, 0, 0): (n - 1) * steps + 2 points. time_ms holds (n - 1) * steps + 2 entries.
  * out_x holds (n - 1) * steps + 2 entries. out_y holds (n - 1) * steps + 2 entries. 2 as
  * Spline3_Calculate (a table of more than MH_CALC_SPLINE_TABLE_MAX points among them), for a
- * speed of 1e-5 or less, or times beyond 2^31 - 1 ms. */
+ * speed of 1e-5 or less, or times beyond 2^31 - 1 ms. x and y hold n entries. */
 MH_API uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                          uint32_t n, uint32_t steps, double start_slope, double end_slope,
                                          double speed, int32_t* time_ms, int32_t* out_x, int32_t* out_y,
@@ -205,7 +205,7 @@ MH_API uint16_t Sine_Calculate(uint16_t card_no, uint16_t axis_list, int32_t len
 
 /* Loads table 0..23 with `count` rows of ascending angles and two compensations; mode above 0
  * enables it. 24 for a bad table number; 1024 for a count of 1024 or more; 2 for a negative count,
- * angles out of order or a null array with a count above 0. */
+ * angles out of order or a null array with a count above 0. angles, comp1 and comp2 hold count entries. */
 MH_API uint16_t kar_rAxis_comp_config(uint16_t card_no, int16_t table, int16_t mode, int32_t count,
                                       const double* angles, const double* comp1, const double* comp2);
 

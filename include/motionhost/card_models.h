@@ -42,7 +42,7 @@ MH_API uint16_t q9623_Original_Reset(void);
  * null. types holds 16 entries. numbers holds 16 entries. 0. */
 MH_API uint16_t q7216_get_CardIdList(uint16_t* count, uint32_t* types, uint16_t* numbers);
 /* Appends n entries (a null array leaves that field of the new entries as it was): 0; 2 when the
- * list would grow past 16 entries. */
+ * list would grow past 16 entries. types and numbers hold n entries. */
 MH_API uint16_t q7216_add_CardIdList(uint16_t n, const uint32_t* types, const uint16_t* numbers);
 MH_API uint16_t q7216_reset_CardIdList(void);
 /* The number on the card's switch (0..7). */
@@ -406,7 +406,8 @@ typedef struct q7216_motion_data_record {
 } q7216_motion_data_record;
 /* The recorded data as text, one line per block after a header line; the file is replaced.
  * Reads at most 259 characters of path (a longer or null path gives 2; a file that cannot be
- * opened gives 2). 2103 when the card sends a block out of order (its line is written). */
+ * opened gives 2). 2103 when the card sends a block out of order (its line is written).
+ * path holds 259 characters. */
 MH_API uint16_t q7216_get_data_to_file(uint16_t card_no, const char* path);
 /* The recorded data into the caller's records, at the index of each block. records holds n entries.
  * n of 0 or less, or no array, gives 2; a block past n records ends the read with 100 (nothing is
@@ -483,7 +484,8 @@ MH_CARD_RETIRED_NAMES(MH_CARD_DECLARE_RETIRED)
  * low four bits are not below the card's coordinate-system count gives 2. Card numbers above 15
  * give 9 (value readers 0) unless stated. */
 
-/* Configures a coordinate system's axes (distinct, on the card): 0, 2 bad crd or axes. */
+/* Configures a coordinate system's axes (distinct, on the card): 0, 2 bad crd or axes.
+ * axis_list holds count entries. */
 MH_API uint16_t q7216_set_crd(uint16_t card_no, uint16_t crd, uint16_t count, const uint16_t* axis_list);
 /* The axes of a coordinate system as the card reports them, at most nine.
  * axis_list holds 9 entries. */
@@ -1557,15 +1559,17 @@ MH_API int32_t q7216_get_debugdata(uint16_t card_no, uint16_t axis);
 /* Checks the firmware package file_name against the card and downloads it. The name is mapped
    like every system path (a bare name is taken from the program's directory); at most 260
    characters once mapped. 12 package CRC wrong, 14 package made for another card, 10014 the card
-   refused it. */
+   refused it. file_name holds 260 characters. */
 MH_API uint16_t q7216_download_firmware(uint16_t card_no, const char* file_name);
 /* The bus configuration file of a port type (0 "CANBUS_0", 1 "CANBUS_1", 2 "EhterCAT_0", any
-   other "EhterCAT_1") read back into, or sent from, host_file (mapped like file_name above). */
+   other "EhterCAT_1") read back into, or sent from, host_file (mapped like file_name above).
+ * host_file holds 260 characters. */
 MH_API uint16_t q7216_upload_configfile(uint16_t card_no, uint16_t port_type, const char* host_file);
+/* host_file holds 260 characters. */
 MH_API uint16_t q7216_download_configfile(uint16_t card_no, uint16_t port_type, const char* host_file);
 /* Rewrites the slave ids old_id of port port_num in the bus map file file_name to new_id: "aib"
    of the axis maps, "sa" of the IO maps. 0 when an entry changed, 0xFFFF when none matched (the
-   file then stays as it was). The card number is not used. */
+   file then stays as it was). The card number is not used. file_name holds 260 characters. */
 MH_API uint16_t q7216_modify_slaveid(uint16_t card_no, int32_t port_num, int32_t old_id, uint16_t new_id,
                                      const char* file_name);
 /* ==== end of firmware and bus configuration files ==== */
@@ -1710,6 +1714,7 @@ MH_API uint16_t q7216_conti_rectangle_move_unit(uint16_t card_no, uint16_t list,
                                                 const uint16_t* axis_list, const double* Target_Pos,
                                                 const double* Mark_Pos, int32_t count, int16_t mode,
                                                 int16_t posi_mode, int32_t mark);
+/* axis_list holds axis_num entries. Target_Pos and Mark_Pos hold 2 entries. */
 MH_API uint16_t q7339_conti_rectangle_move_unit(uint16_t card_no, uint16_t list, uint16_t axis_num,
                                                 const uint16_t* axis_list, const double* Target_Pos,
                                                 const double* Mark_Pos, int32_t count, int16_t mode,
@@ -1730,9 +1735,13 @@ MH_API uint16_t q7216_nc_program(uint16_t card_no, const char* path);
  * which give 317 when the number of sections loaded differs from the card's axis map.
  * file_name holds 260 characters. */
 MH_API uint16_t q7216_download_parafile(uint16_t card_no, const char* file_name);
+/* file_name holds 260 characters. */
 MH_API uint16_t q7216_download_parafile_ex(uint16_t card_no, const char* file_name);
+/* file_name holds 260 characters. */
 MH_API uint16_t q7216_download_parafile_alias(uint16_t card_no, const char* file_name);
+/* file_name holds 260 characters. */
 MH_API uint16_t q7216_download_parafile_alias_ex(uint16_t card_no, const char* file_name);
+/* file_name holds 260 characters. */
 MH_API uint16_t q7216_download_parafile_address(uint16_t card_no, const char* file_name);
 /* The RTCP parameter file loader behind kar_rtcp_download_configfile. file_name holds 260
  * characters. */

@@ -14,7 +14,7 @@ MH_API uint32_t read_dword_pci_register(uint16_t index, uint16_t offset);
 /* Debug log of the card calls. mode 1 logs every call, 0 failing calls only, 2 nothing; the mode
  * is kept in "c:\CardConfig.ini". A file name without a path separator is placed beside the
  * executable. Reads at most 255 characters of file_name (and the byte after them). Returns 2 (and
- * changes nothing) for a null name or one of 256 characters or more. */
+ * changes nothing) for a null name or one of 256 characters or more. file_name holds 255 characters. */
 MH_API uint16_t kar_set_debug_mode(uint16_t mode, const char* file_name);
 /* The mode and the log file's path with its terminator. file_name holds 288 characters. 2 for a
  * null pointer. */
@@ -66,7 +66,7 @@ MH_API uint16_t kar_read_platform_version(uint16_t card_no, uint32_t* platform);
 /* 0 card in a PCI slot, 2 attached over Ethernet. */
 MH_API uint16_t kar_get_connect_type(uint16_t card_no, uint16_t* connect_type);
 /* Up to 16 texts kept for the application: reads at most 15 characters of each of texts (a
- * longer text is cut). 0; 2 for more than 16 or a null array. */
+ * longer text is cut). 0; 2 for more than 16 or a null array. texts holds count entries. */
 MH_API uint16_t kar_set_eth_init_para(uint16_t count, const char* const* texts);
 /* The kept texts, each with its terminator, into the caller's buffers (null buffers skipped).
  * texts holds 16 entries. Each entry is a buffer of 16 bytes, and all 16 of them are written. 0; 2
@@ -102,7 +102,7 @@ MH_API uint16_t kar_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, ui
 MH_API uint16_t kar_ex_s_pmove_unit(uint16_t CardNo, uint16_t axis, double Dist, uint16_t posi_mode);
 /* A move the card plans from vel_param and reports in plan_result. plan_mode 2, 3 or 4; vel_param
  * must hold 7, 9 or 10 values for them. plan_result holds 4 entries. It may be null. Another plan
- * mode or a null vel_param gives 2. */
+ * mode or a null vel_param gives 2. vel_param holds 10 entries. */
 MH_API uint16_t kar_pmove_pro_unit(uint16_t CardNo, uint16_t axis, double pos, uint16_t pos_mode, uint16_t plan_mode,
                                    const double* vel_param, double* plan_result);
 MH_API uint16_t kar_vmove(uint16_t CardNo, uint16_t axis, uint16_t dir);
@@ -165,7 +165,8 @@ MH_API uint16_t kar_set_t_pmove_extern_dectime(uint16_t CardNo, uint16_t axis, i
 MH_API uint16_t kar_get_t_pmove_extern_dectime(uint16_t CardNo, uint16_t axis, int32_t* dec_time);
 MH_API uint16_t kar_get_axis_plan_time_info(uint16_t CardNo, uint16_t axis, double* sum_time, double* remain_time);
 /* A linear move of AxisNum axes whose target can be changed while it runs. AxisList and
- * TargetPos must hold AxisNum values; at most 19 axes (more gives 18); AxisNum 0 does nothing. */
+ * TargetPos must hold AxisNum values; at most 19 axes (more gives 18); AxisNum 0 does nothing.
+ * AxisList and TargetPos hold AxisNum entries. */
 MH_API uint16_t kar_line_change_pos_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                          const double* TargetPos);
 
@@ -242,9 +243,10 @@ MH_API uint16_t kar_get_extra_encoder_mode(uint16_t CardNo, uint16_t channel, in
  * else one; a line the port refuses is not reported. Returns 0; 2 for a null PortName; 5 when
  * no card is open; 11 when that port is already served (nothing changes); when the open fails
  * 2 (no such port), 5 (in use or denied) or 31 (other), so 2 and 5 also mean a bad argument
- * and no card. */
+ * and no card. PortName holds 260 characters. */
 MH_API uint16_t kar_modbus_active_COM1(uint16_t SlaveId, const char* PortName, int32_t BaudRate, int32_t ByteSize,
                                        int32_t Parity, int32_t StopBits);
+/* PortName holds 260 characters. */
 MH_API uint16_t kar_modbus_active_COM2(uint16_t SlaveId, const char* PortName, int32_t BaudRate, int32_t ByteSize,
                                        int32_t Parity, int32_t StopBits);
 /* Serves up to eight TCP clients on Port, each in RTU framing (id, PDU, CRC) or Modbus TCP
@@ -269,6 +271,7 @@ MH_API uint16_t kar_get_modbus_4x(uint16_t CardNo, uint16_t start, uint16_t coun
  * (low half at the lower address). 2 for a null values or a count of 50 or more, with nothing
  * written. values holds count entries. */
 MH_API uint16_t kar_set_modbus_4x_float(uint16_t CardNo, uint16_t start, uint16_t count, const float* values);
+/* values holds count entries. */
 MH_API uint16_t kar_set_modbus_4x_int(uint16_t CardNo, uint16_t start, uint16_t count, const int32_t* values);
 /* The same read back: count 32-bit values from 2 x count registers from start. 2 for a null values
  * or a count of 50 or more, with nothing written. values holds count entries. */
@@ -474,13 +477,13 @@ MH_API uint16_t kar_get_axis_da_follow_speed(uint16_t CardNo, uint16_t da_channe
 MH_API uint16_t kar_set_axis_da_follow_speed_enable(uint16_t CardNo, uint16_t da_channel, uint16_t enable);
 MH_API uint16_t kar_get_axis_da_follow_speed_enable(uint16_t CardNo, uint16_t da_channel, uint16_t* enable);
 /* segment at most 64.
- * vel holds segment entries. */
+ * vel holds segment entries. value holds segment entries. */
 MH_API uint16_t kar_set_axis_da_follow_speed_extern(uint16_t CardNo, uint16_t da_channel, uint16_t axis, uint16_t mode,
                                                     uint16_t segment, const double* vel, const double* value);
 /* vel holds 64 entries. */
 MH_API uint16_t kar_get_axis_da_follow_speed_extern(uint16_t CardNo, uint16_t da_channel, uint16_t* axis,
                                                     uint16_t* mode, uint16_t* segment, double* vel, double* value);
-/* vel holds segment entries. */
+/* vel holds segment entries. value holds segment entries. */
 MH_API uint16_t kar_set_node_da_follow_speed_extern(uint16_t CardNo, uint16_t node_id, uint16_t da_channel,
                                                     uint16_t axis, uint16_t mode, uint16_t segment, const double* vel,
                                                     const double* value);
@@ -498,7 +501,7 @@ MH_API uint16_t kar_set_da_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_n
 /* ctrl_points holds 28 entries. */
 MH_API uint16_t kar_get_da_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, int16_t* ctrl_mode,
                                  uint16_t* ctrl_point_num, KarCtrlPoint* ctrl_points);
-/* Target_Time holds 10 entries. */
+/* Target_Time holds 10 entries. Target_Voltage holds 10 entries. */
 MH_API uint16_t kar_set_node_da_output(uint16_t CardNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Group,
                                        const uint16_t* Target_Time, const uint16_t* Target_Voltage);
 MH_API uint16_t kar_set_node_DA_configure(uint16_t CardNo, uint16_t PortNum, uint16_t NodeNum, uint16_t Channel,
@@ -1139,7 +1142,7 @@ MH_API uint16_t kar_get_axis_max_interpo_speed_enable(uint16_t CardNo, uint16_t 
  * Numbered groups of queued commands the card runs by itself once a group is started: open a
  * group on its axes (1 to 16, else 18), give them profiles, fill it, start, pause, stop, close,
  * read its state. Values travel as given. A count beyond a request's slots, a missing array the
- * command needs or a missing output gives 18 and sends nothing. */
+ * command needs or a missing output gives 18 and sends nothing. axis_list holds axis_num entries. */
 MH_API uint16_t kar_cmd_buf_open(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list);
 MH_API uint16_t kar_cmd_buf_close(uint16_t CardNo, uint16_t group);
 MH_API uint16_t kar_cmd_buf_start(uint16_t CardNo, uint16_t group);
@@ -1154,7 +1157,10 @@ MH_API uint16_t kar_cmd_buf_get_group_run_info(uint16_t CardNo, uint16_t group, 
                                                int32_t* stop_reason, uint16_t* trig_phase, uint16_t* state);
 /* One command of a group. cmd_type 0 (motion) and 4 (torque) need the eight axis arrays, of at
  * most 2 axes; a trig_kind whose low byte is not 0 needs the six trigger arrays, with at most 3
- * trigger axes and 5 trigger inputs; bitno and on_off serve types 1 and 2. */
+ * trigger axes and 5 trigger inputs; bitno and on_off serve types 1 and 2.
+ * axis_list, Target_pos, softland_pos, softland_flag, softland_vel, softland_endvel, pos_mode and safePos
+ * hold axis_num entries. trigAxisList, trigPosType, trigMode and trigPos hold trigAxisNum entries.
+ * trigINstate and trigINList hold TrigINNum entries. */
 MH_API uint16_t kar_cmd_buf_add_cmd(uint16_t CardNo, uint16_t group, int32_t mark, uint8_t cmd_type,
                                     uint8_t process_mode, uint16_t axis_num, const uint16_t* axis_list,
                                     const double* Target_pos, const double* softland_pos,
@@ -1164,15 +1170,18 @@ MH_API uint16_t kar_cmd_buf_add_cmd(uint16_t CardNo, uint16_t group, int32_t mar
                                     const uint16_t* trigPosType, const uint16_t* trigMode, const double* trigPos,
                                     uint16_t TrigINNum, const uint16_t* trigINstate, const uint16_t* trigINList,
                                     int32_t time_value, uint16_t bitno, uint16_t on_off, uint8_t aux_byte);
-/* At most 2 axes (times, or rates for _acc); the extended form at most 16 axes. */
+/* At most 2 axes (times, or rates for _acc); the extended form at most 16 axes.
+ * axis_list, start_vel, max_vel, stop_vel, tacc and tdec hold axis_num entries. */
 MH_API uint16_t kar_cmd_buf_set_axis_profile(uint16_t CardNo, uint16_t group, uint16_t axis_num,
                                              const uint16_t* axis_list, const double* start_vel,
                                              const double* max_vel, const double* stop_vel, const double* tacc,
                                              const double* tdec);
+/* axis_list, start_vel, max_vel, stop_vel, tacc and tdec hold axis_num entries. */
 MH_API uint16_t kar_cmd_buf_set_axis_profile_acc(uint16_t CardNo, uint16_t group, uint16_t axis_num,
                                                  const uint16_t* axis_list, const double* start_vel,
                                                  const double* max_vel, const double* stop_vel, const double* tacc,
                                                  const double* tdec);
+/* axis_list, plan_mode, start_vel, max_vel, stop_vel, tacc, tdec, ja and jd hold axis_num entries. */
 MH_API uint16_t kar_cmd_buf_set_axis_profile_ext(uint16_t CardNo, uint16_t group, uint16_t axis_num,
                                                  const uint16_t* axis_list, const uint16_t* plan_mode,
                                                  const double* start_vel, const double* max_vel,
@@ -1196,9 +1205,11 @@ MH_API uint16_t kar_m_add_sigaxis_moveseg_data(uint16_t CardNo, uint16_t group, 
 MH_API uint16_t kar_m_add_sigaxis_move_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axis,
                                                    double Target_pos, double softland_pos, double softland_vel,
                                                    double softland_endvel, uint16_t process_mode, int32_t mark);
+/* axis_list and Target_pos hold axisnum entries. */
 MH_API uint16_t kar_m_add_mutiaxis_moveseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
                                                 const uint16_t* axis_list, const double* Target_pos,
                                                 uint16_t process_mode, int32_t mark);
+/* axis_list, Target_pos, softland_pos, softland_vel and softland_endvel hold axisnum entries. */
 MH_API uint16_t kar_m_add_mutiaxis_move_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
                                                     const uint16_t* axis_list, const double* Target_pos,
                                                     const double* softland_pos, const double* softland_vel,
@@ -1208,16 +1219,20 @@ MH_API uint16_t kar_m_add_upseg_data(uint16_t CardNo, uint16_t group, uint16_t a
 MH_API uint16_t kar_m_add_up_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double Target_pos,
                                          double softland_pos, double softland_vel, double softland_endvel,
                                          int32_t mark);
+/* axisList and Target_pos hold axisnum entries. */
 MH_API uint16_t kar_m_add_ioTrig_movseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
                                              const uint16_t* axisList, const double* Target_pos,
                                              uint16_t process_mode, uint16_t trigINbit, uint16_t trigINstate,
                                              int32_t mark);
+/* axisList and Target_pos hold axisnum entries. trigINList and trigINstate hold TrigINNum entries. */
 MH_API uint16_t kar_m_add_ioPosTrig_movseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
                                                 const uint16_t* axisList, const double* Target_pos,
                                                 uint16_t process_mode, uint16_t trigAxis, double trigPos,
                                                 uint16_t trigPosType, uint16_t trigMode, uint16_t TrigINNum,
                                                 const uint16_t* trigINList, const uint16_t* trigINstate,
                                                 int32_t mark);
+/* axisList, Target_pos, softland_pos, softland_vel and softland_endvel hold axisnum entries. trigINList
+ * and trigINstate hold TrigINNum entries. */
 MH_API uint16_t kar_m_add_ioPosTrig_mov_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
                                                     const uint16_t* axisList, const double* Target_pos,
                                                     const double* softland_pos, const double* softland_vel,
@@ -1225,21 +1240,25 @@ MH_API uint16_t kar_m_add_ioPosTrig_mov_twoseg_data(uint16_t CardNo, uint16_t gr
                                                     uint16_t trigAxis, double trigPos, uint16_t trigPosType,
                                                     uint16_t trigMode, uint16_t TrigINNum, const uint16_t* trigINList,
                                                     const uint16_t* trigINstate, int32_t mark);
+/* axisList and Target_pos hold axisnum entries. */
 MH_API uint16_t kar_m_add_posTrig_movseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
                                               const uint16_t* axisList, const double* Target_pos,
                                               uint16_t process_mode, uint16_t trigAxis, double trigPos,
                                               uint16_t trigPosType, uint16_t trigMode, int32_t mark);
+/* axisList, Target_pos, softland_pos, softland_vel and softland_endvel hold axisnum entries. */
 MH_API uint16_t kar_m_add_posTrig_mov_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
                                                   const uint16_t* axisList, const double* Target_pos,
                                                   const double* softland_pos, const double* softland_vel,
                                                   const double* softland_endvel, uint16_t process_mode,
                                                   uint16_t trigAxis, double trigPos, uint16_t trigPosType,
                                                   uint16_t trigMode, int32_t mark);
+/* trigAxisList, trigPos, trigPosType and trigPosMode hold trigaxisNum entries. */
 MH_API uint16_t kar_m_add_mutiposTrig_movseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double Target_pos,
                                                   uint16_t process_mode, uint16_t trigaxisNum,
                                                   const uint16_t* trigAxisList, const double* trigPos,
                                                   const uint16_t* trigPosType, const uint16_t* trigPosMode,
                                                   int32_t mark);
+/* trigAxisList, trigPos, trigPosType and trigPosMode hold trigAxisNum entries. */
 MH_API uint16_t kar_m_add_mutiposTrig_mov_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axis,
                                                       double Target_pos, double softland_pos, double softland_vel,
                                                       double softland_endvel, uint16_t process_mode,
@@ -1250,40 +1269,49 @@ MH_API uint16_t kar_m_add_posTrig_torque_movseg_data(uint16_t CardNo, uint16_t g
                                                      double PosLimitValue, uint16_t PosLimitValid, uint16_t PosMode,
                                                      uint16_t trigAxis, double trigPos, uint16_t trigPosType,
                                                      uint16_t trigMode, int32_t mark);
+/* trigAxisList, trigPos, trigPosType and trigMode hold trigAxisNum entries. */
 MH_API uint16_t kar_m_add_posTrig_down_seg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double safePos,
                                                 double Target_pos, uint16_t trigAxisNum, const uint16_t* trigAxisList,
                                                 const double* trigPos, const uint16_t* trigPosType,
                                                 const uint16_t* trigMode, int32_t mark);
+/* trigAxisList, trigPos, trigPosType and trigMode hold trigAxisNum entries. */
 MH_API uint16_t kar_m_add_posTrig_down_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double safePos,
                                                    double Target_pos, double softland_pos, double softland_vel,
                                                    double softland_endvel, uint16_t trigAxisNum,
                                                    const uint16_t* trigAxisList, const double* trigPos,
                                                    const uint16_t* trigPosType, const uint16_t* trigMode,
                                                    int32_t mark);
+/* trigAxisList, trigPos, trigPosType and trigMode hold trigAxisNum entries. */
 MH_API uint16_t kar_m_add_ioPosTrig_down_seg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double safePos,
                                                   double Target_pos, uint16_t trigAxisNum,
                                                   const uint16_t* trigAxisList, const double* trigPos,
                                                   const uint16_t* trigPosType, const uint16_t* trigMode,
                                                   uint16_t trigIN, uint16_t trigINstate, int32_t mark);
+/* trigAxisList, trigPos, trigPosType and trigMode hold trigAxisNum entries. */
 MH_API uint16_t kar_m_add_ioPosTrig_down_twoseg_data(uint16_t CardNo, uint16_t group, uint16_t axis, double safePos,
                                                      double Target_pos, double softland_pos, double softland_vel,
                                                      double softland_endvel, uint16_t trigAxisNum,
                                                      const uint16_t* trigAxisList, const double* trigPos,
                                                      const uint16_t* trigPosType, const uint16_t* trigMode,
                                                      uint16_t trigIN, uint16_t trigINstate, int32_t mark);
+/* trigAxisList holds trigAxisNum entries. */
 MH_API uint16_t kar_m_add_posTrig_down_seg_cmd_data(uint16_t CardNo, uint16_t group, uint16_t axis, double safePos,
                                                     double Target_pos, uint16_t trigAxisNum,
                                                     const uint16_t* trigAxisList, int32_t mark);
+/* trigAxisList holds trigAxisNum entries. */
 MH_API uint16_t kar_m_add_posTrig_down_twoseg_cmd_data(uint16_t CardNo, uint16_t group, uint16_t axis,
                                                        double safePos, double Target_pos, double softland_pos,
                                                        double softland_vel, double softland_endvel,
                                                        uint16_t trigAxisNum, const uint16_t* trigAxisList,
                                                        int32_t mark);
+/* trigAxisList, trigPos, trigPosType and trigMode hold trigAxisNum entries. */
 MH_API uint16_t kar_m_add_mutiposTrig_singledown_seg_data(uint16_t CardNo, uint16_t group, uint16_t axis,
                                                           double safePos, double Target_pos, uint16_t process_mode,
                                                           uint16_t trigAxisNum, const uint16_t* trigAxisList,
                                                           const double* trigPos, const uint16_t* trigPosType,
                                                           const uint16_t* trigMode, int32_t mark);
+/* axis_list, safePos and Target_pos hold axisnum entries. trigAxisList, trigPos, trigPosType and trigMode
+ * hold trigAxisNum entries. */
 MH_API uint16_t kar_m_add_mutiposTrig_mutidown_seg_data(uint16_t CardNo, uint16_t group, uint16_t axisnum,
                                                         const uint16_t* axis_list, const double* safePos,
                                                         const double* Target_pos, uint16_t process_mode,
@@ -1293,6 +1321,7 @@ MH_API uint16_t kar_m_add_mutiposTrig_mutidown_seg_data(uint16_t CardNo, uint16_
 MH_API uint16_t kar_m_posTrig_outbit(uint16_t CardNo, uint16_t group, uint16_t bitno, uint16_t on_off,
                                      uint16_t ahead_axis, double ahead_value, uint16_t ahead_PosType,
                                      uint16_t ahead_Mode, int32_t mark);
+/* trigAxisList, trigPos, trigPosType and trigMode hold trigaxisNum entries. */
 MH_API uint16_t kar_m_mutiposTrig_outbit(uint16_t CardNo, uint16_t group, uint16_t bitno, uint16_t on_off,
                                          uint16_t process_mode, uint16_t trigaxisNum, const uint16_t* trigAxisList,
                                          const double* trigPos, const uint16_t* trigPosType,
@@ -1304,11 +1333,12 @@ MH_API uint16_t kar_m_wait_input(uint16_t CardNo, uint16_t group, uint16_t bitno
 MH_API uint16_t kar_m_delay_time(uint16_t CardNo, uint16_t group, double delay_time, int32_t mark);
 MH_API uint16_t kar_m_add_sigaxis_moveseg_data_ex(uint16_t CardNo, uint16_t group, uint16_t Axis, double Target_pos,
                                                   int32_t mark);
-/* One segment per axis, each with its own mark; more than 16 axes give 2. */
+/* One segment per axis, each with its own mark; more than 16 axes give 2.
+ * AxisList, Target_Pos and mark hold AxisNum entries. */
 MH_API uint16_t kar_m_add_sigaxis_moveseg_data_multi(uint16_t CardNo, uint16_t group, uint16_t AxisNum,
                                                      const uint16_t* AxisList, const double* Target_Pos,
                                                      const int32_t* mark);
-/* A line of up to 16 axes (more give 18). */
+/* A line of up to 16 axes (more give 18). AxisList and Target_pos hold AxisNum entries. */
 MH_API uint16_t kar_m_add_line_moveseg_data_multi(uint16_t CardNo, uint16_t group, uint16_t AxisNum,
                                                   const uint16_t* AxisList, const double* Target_pos, int32_t mark);
 MH_API uint16_t kar_m_add_wait_event_data(uint16_t CardNo, uint16_t group, uint16_t event, uint16_t num,
@@ -1322,6 +1352,7 @@ MH_API uint16_t kar_m_add_trigger_set_od(uint16_t CardNo, uint16_t Group, uint16
 MH_API uint16_t kar_m_add_trigger_set_rxpdo_extra(uint16_t CardNo, uint16_t Group, uint16_t Address,
                                                   uint16_t DataLen, uint16_t Mode, uint16_t ModeVal, int32_t Value,
                                                   int32_t Mark);
+/* axis_list holds axis_num entries. */
 MH_API uint16_t kar_m_open_list(uint16_t CardNo, uint16_t group, uint16_t axis_num, const uint16_t* axis_list);
 MH_API uint16_t kar_m_close_list(uint16_t CardNo, uint16_t group);
 MH_API uint16_t kar_m_start_list(uint16_t CardNo, uint16_t group);
@@ -1331,6 +1362,7 @@ MH_API uint16_t kar_m_get_run_state(uint16_t CardNo, uint16_t group, uint16_t* s
                                     int32_t* stop_reason, uint16_t* trig_phase, int32_t* mark);
 /* The group's free room. data holds 1 entries. */
 MH_API uint16_t kar_m_remain_space(uint16_t CardNo, uint16_t Crd, int32_t* data);
+/* axis_list, start_vel, max_vel, tacc, tdec and stop_vel hold axis_num entries. */
 MH_API uint16_t kar_m_set_muti_profile_unit(uint16_t CardNo, uint16_t group, uint16_t axis_num,
                                             const uint16_t* axis_list, const double* start_vel,
                                             const double* max_vel, const double* tacc, const double* tdec,
@@ -1339,6 +1371,7 @@ MH_API uint16_t kar_m_set_profile_unit(uint16_t CardNo, uint16_t group, uint16_t
                                        double max_vel, double tacc, double tdec, double stop_vel);
 MH_API uint16_t kar_m_set_profile_unit_acc(uint16_t CardNo, uint16_t group, uint16_t axis, double start_vel,
                                            double max_vel, double tacc, double tdec, double stop_vel);
+/* axis_list, plan_mode, start_vel, max_vel, stop_vel, tacc, tdec, ja and jd hold axis_num entries. */
 MH_API uint16_t kar_m_cmd_buf_set_profile_extern(uint16_t CardNo, uint16_t group, uint16_t axis_num,
                                                  const uint16_t* axis_list, const uint16_t* plan_mode,
                                                  const double* start_vel, const double* max_vel,
@@ -1357,7 +1390,8 @@ MH_API uint16_t kar_m_get_wait_flag(uint16_t CardNo, uint16_t Group, uint16_t Fl
  * lower), tangent following, an axis following the vector speed of others, sine oscillation,
  * rotary cutting, knife positioning, U-moves of a group, pressure-controlled soft landing, gantry
  * coupling inside continuous lists, cam moves and a swing move from a PVT table. A coordinate
- * system is tested on its low four bits against the card's count (2). Missing outputs give 18. */
+ * system is tested on its low four bits against the card's count (2). Missing outputs give 18.
+ * axis_list holds axis_num entries. */
 MH_API uint16_t kar_m_move_set_coodinate(uint16_t CardNo, uint16_t Crd, uint16_t axis_num, const uint16_t* axis_list,
                                          int32_t coord_value, uint8_t coord_byte, uint8_t coord_flag);
 /* At most 12 axes are copied. axis_list holds 12 entries. */
@@ -1367,13 +1401,14 @@ MH_API uint16_t kar_m_move_set_z_para(uint16_t CardNo, uint16_t Crd, double z_pa
                                       double z_param3, double z_param4);
 MH_API uint16_t kar_m_move_get_z_para(uint16_t CardNo, uint16_t Crd, double* z_param1, double* z_param2,
                                       double* z_param3, double* z_param4);
-/* count of at most 12 values (else 2). */
+/* count of at most 12 values (else 2). xy_values holds count entries. */
 MH_API uint16_t kar_m_move_set_xy_para(uint16_t CardNo, uint16_t Crd, double xy_param1, double xy_param2,
                                        double xy_param3, uint16_t count, const double* xy_values);
 /* The first count (at most 12, else 2) of the card's 12 values. xy_values holds count entries. */
 MH_API uint16_t kar_m_move_get_xy_para(uint16_t CardNo, uint16_t Crd, double* xy_param1, double* xy_param2,
                                        double* xy_param3, uint16_t count, double* xy_values);
-/* At most 32 axes on the newer command set and 8 on the older (else 2); values x 1000 truncated. */
+/* At most 32 axes on the newer command set and 8 on the older (else 2); values x 1000 truncated.
+ * axis_list, value_list1, value_list2 and value_list3 hold axis_num entries. */
 MH_API uint16_t kar_m_move_unit(uint16_t CardNo, uint16_t Crd, uint16_t axis_num, const uint16_t* axis_list,
                                 const double* value_list1, const double* value_list2, const double* value_list3,
                                 uint16_t mode);
@@ -1392,7 +1427,7 @@ MH_API uint16_t kar_set_tangent_follow(uint16_t CardNo, uint16_t Crd, uint16_t a
 MH_API uint16_t kar_get_tangent_follow_param(uint16_t CardNo, uint16_t Crd, uint16_t* axis, uint16_t* follow_param1,
                                              uint16_t* follow_param2, double* follow_value);
 MH_API uint16_t kar_disable_follow_move(uint16_t CardNo, uint16_t Crd);
-/* At most 620 following axes (one request), else 2. */
+/* At most 620 following axes (one request), else 2. FollowAxisList holds FollowAxisNum entries. */
 MH_API uint16_t kar_follow_vector_speed_move(uint16_t CardNo, uint16_t Axis, uint16_t FollowAxisNum,
                                              const uint16_t* FollowAxisList, double ratio);
 MH_API uint16_t kar_sine_oscillate_set_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t mode);
@@ -1456,7 +1491,8 @@ MH_API uint16_t kar_clear_pt_soft_land_errcode(uint16_t CardNo, uint16_t AxisNo,
 /* Flag is 0 when the request fails. */
 MH_API uint16_t kar_get_pt_soft_land_arrive_flag(uint16_t CardNo, uint16_t AxisNo, uint16_t* Flag);
 MH_API uint16_t kar_set_pt_soft_land_PosTorLimit(uint16_t CardNo, uint16_t AxisNo, int32_t PosTorLimit);
-/* In pack mode the record joins the card's pack buffer. At most 619 slave axes (one request). */
+/* In pack mode the record joins the card's pack buffer. At most 619 slave axes (one request).
+ * axis_list holds slave_num entries. */
 MH_API uint16_t kar_conti_gantry_move(uint16_t CardNo, uint16_t Crd, uint16_t master_axis, uint16_t slave_num,
                                       const uint16_t* axis_list, uint16_t on_off);
 MH_API uint16_t kar_conti_set_gantry_error_protect_unit(uint16_t CardNo, uint16_t Crd, uint16_t master_axis,
@@ -1464,7 +1500,8 @@ MH_API uint16_t kar_conti_set_gantry_error_protect_unit(uint16_t CardNo, uint16_
 MH_API uint16_t kar_cam_move(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_cam_move_cycle(uint16_t CardNo, uint16_t axis);
 /* A PVT table of count points (positions, times in ms) loaded and run on one axis. A moving axis
- * gives 4 and a diagnostic line; a table that fails to load gives its status and starts nothing. */
+ * gives 4 and a diagnostic line; a table that fails to load gives its status and starts nothing.
+ * pos_list and time_list hold count entries. */
 MH_API uint16_t kar_ArmSwingMove(uint16_t CardNo, uint16_t axis, const int32_t* pos_list, const int32_t* time_list,
                                  uint16_t count, double start_vel, double end_vel);
 /* ---- end of the special axis motions ---- */
@@ -1475,7 +1512,7 @@ MH_API uint16_t kar_ArmSwingMove(uint16_t CardNo, uint16_t axis, const int32_t* 
  * normal direction, gap compensation, displacement following and synchronous motion. Values pass
  * unconverted. Missing outputs give 2. The three enable readers of tool length, normal direction
  * and gap compensation return 0 always and report a failed read as enable 0xFFFF. */
-/* num of at most 5 (else 2). */
+/* num of at most 5 (else 2). shaper_value_list and shaper_int_list hold num entries. */
 MH_API uint16_t kar_input_shaper_on(uint16_t CardNo, uint16_t axis, const double* shaper_value_list,
                                     const int32_t* shaper_int_list, uint16_t num);
 MH_API uint16_t kar_input_shaper_off(uint16_t CardNo, uint16_t axis);
@@ -1497,7 +1534,9 @@ MH_API uint16_t kar_get_feedforward_profile(uint16_t CardNo, uint16_t Axis, doub
                                             double* tor_offset_coef);
 MH_API uint16_t kar_set_modulo_profile(uint16_t CardNo, uint16_t axis, uint16_t enable, double Modulo_Vel);
 MH_API uint16_t kar_get_modulo_profile(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* Modulo_Vel);
-/* At most 10 slave axes (else 2), one entry of every list per slave axis. */
+/* At most 10 slave axes (else 2), one entry of every list per slave axis.
+ * m_master_axis, m_slave_axis, m_coordinate_axis, m_angle, m_start_distance, m_master_vel, m_start_time
+ * and m_sync_distance hold m_slave_axis_num entries. */
 MH_API uint16_t kar_set_track_config_unit(uint16_t CardNo, uint16_t m_slave_axis_num, const uint16_t* m_master_axis,
                                           const uint16_t* m_slave_axis, const uint16_t* m_coordinate_axis,
                                           const double* m_angle, const double* m_start_distance,
@@ -1533,7 +1572,7 @@ MH_API uint16_t kar_get_gap_cmp_param(uint16_t CardNo, uint16_t crd, uint16_t* p
                                       uint16_t* auxi_axis, uint16_t* source, int32_t* rev_time, double* gap);
 MH_API uint16_t kar_set_gap_cmp_enable(uint16_t CardNo, uint16_t crd, uint16_t enable);
 MH_API uint16_t kar_get_gap_cmp_enable(uint16_t CardNo, uint16_t axis, uint16_t* enable);
-/* At most 127 axes (else 2). */
+/* At most 127 axes (else 2). axislist holds num entries. */
 MH_API uint16_t kar_set_axis_follow_trajectory_displacement(uint16_t CardNo, uint16_t crd, uint16_t num,
                                                             const uint16_t* axislist);
 /* num gets the card's count; at most 127 axes, and no more than the reply carries, are copied.
@@ -2040,7 +2079,7 @@ typedef struct q7216_motion_data_record kar_motion_sample_record;
 /* The samples of the last auto-adjust run as text, one line each after a header; the file is
  * replaced. Reads at most 259 characters of FileName; a bare name lands in the program's
  * directory. 2 when the file cannot be opened, 2103 for a sample out of order (its line is
- * written). */
+ * written). FileName holds 259 characters. */
 MH_API uint16_t kar_get_data_to_file(uint16_t CardNo, const char* FileName);
 /* The same into the caller's records: Count 0 or less, or no array, gives 2; a sample past Count
  * records ends the read with 100. Records holds Count entries. */
@@ -2325,25 +2364,32 @@ MH_API uint16_t kar_line_mutli_line(uint16_t CardNo, uint16_t Crd, uint16_t Axis
                                     uint16_t PointNum, const double* PosList, uint16_t wait_mark, uint16_t wait_enable,
                                     uint16_t posi_mode);
 /* The one-segment arcs and helices of the older command set (user units, sent in thousandths).
- * arc_mode: 0 centre, 1 three points, 2 radius. Card number above 15: 2. */
+ * arc_mode: 0 centre, 1 three points, 2 radius. Card number above 15: 2.
+ * AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
 MH_API uint16_t kar_arc_move_multicoor_extern(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum,
                                               const uint16_t* AxisList, const double* Target_Pos,
                                               const double* Cen_Pos, uint16_t Arc_Dir, double Arc_Radius,
                                               int32_t arc_mode, uint16_t posi_mode);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
 MH_API uint16_t kar_arc_move_center(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                     const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
                                     uint16_t posi_mode);
+/* AxisList and Target_Pos hold AxisNum entries. */
 MH_API uint16_t kar_arc_move_radius(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                     const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir,
                                     uint16_t posi_mode);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
 MH_API uint16_t kar_arc_move_3points(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                      const double* Target_Pos, const double* Mid_Pos, uint16_t posi_mode);
+/* AxisList, Target_Pos and Cen_Pos hold AxisNum entries. */
 MH_API uint16_t kar_helix_move_center(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                       const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir,
                                       int32_t Circle, uint16_t posi_mode);
+/* AxisList and Target_Pos hold AxisNum entries. */
 MH_API uint16_t kar_helix_move_radius(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                       const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, int32_t Circle,
                                       uint16_t posi_mode);
+/* AxisList, Target_Pos and Mid_Pos hold AxisNum entries. */
 MH_API uint16_t kar_helix_move_3points(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                        const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
                                        uint16_t posi_mode);
@@ -2452,7 +2498,7 @@ MH_API uint16_t kar_get_leadscrew_comp_datasheet_enable(uint16_t CardNo, uint16_
  * starts holds 2 entries.
  * lens holds 2 entries.
  * counts holds 2 entries.
- * grid holds counts[0] x counts[1] entries. */
+ * grid holds counts[0] * counts[1] entries. */
 MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t axis, const uint16_t* two,
                                                       const double* starts, const double* lens,
                                                       const uint16_t* counts, const double* grid);
@@ -2462,14 +2508,14 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t 
  * starts holds 2 entries.
  * lens holds 2 entries.
  * counts holds 2 entries.
- * grid holds counts[0] x counts[1] entries (the counts the card reports). */
+ * grid receives counts[0] x counts[1] entries (the counts the card reports). */
 MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit(uint16_t CardNo, uint16_t axis, uint16_t* two, double* starts,
                                                       double* lens, uint16_t* counts, double* grid);
 /* two holds 2 entries.
  * starts holds 2 entries.
  * lens holds 2 entries.
  * counts holds 2 entries.
- * grid holds counts[0] x counts[1] entries. */
+ * grid holds counts[0] * counts[1] entries. */
 MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t axis,
                                                          const uint16_t* two, const double* starts,
                                                          const double* lens, const uint16_t* counts,
@@ -2478,7 +2524,7 @@ MH_API uint16_t kar_set_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16
  * starts holds 2 entries.
  * lens holds 2 entries.
  * counts holds 2 entries.
- * grid holds counts[0] x counts[1] entries (the counts the card reports). */
+ * grid receives counts[0] x counts[1] entries (the counts the card reports). */
 MH_API uint16_t kar_get_leadscrew_comp_2D_config_unit_ex(uint16_t CardNo, uint16_t table_index, uint16_t* axis,
                                                          uint16_t* two, double* starts, double* lens,
                                                          uint16_t* counts, double* grid);
@@ -2835,7 +2881,7 @@ MH_API uint16_t kar_get_persistent_param_config(uint16_t CardNo, uint16_t axis, 
 MH_API uint16_t kar_get_ec_engineer_version(uint16_t CardNo, uint32_t* ec_engineer_version);
 MH_API uint16_t kar_get_firmware_boot_type(uint16_t CardNo, uint16_t* boot_type);
 /* Loads the card's user library by name; reads at most 1252 characters of pLibname (a name that
- * does not fit one request with its terminator gives 2). */
+ * does not fit one request with its terminator gives 2). pLibname holds 1251 characters. */
 MH_API uint16_t kar_userlib_loadlibrary(uint16_t CardNo, const char* pLibname);
 /* A block that does not fit one request (at most 1248 bytes) gives 2. pParameter holds length
  * bytes. */
@@ -3086,7 +3132,8 @@ MH_API uint16_t kar_conti_smooth_contour_unit(uint16_t CardNo, uint16_t Crd, uin
                                               const double* point_data2, const double* point_data3, double seg_value,
                                               double calc_param, int32_t mark);
 /* The library's curve for the points, without a card.
- * out_data1 holds 500 entries. out_data2 holds 500 entries. out_data3 holds 500 entries. */
+ * out_data1 holds 500 entries. out_data2 holds 500 entries. out_data3 holds 500 entries.
+ * point_data1, point_data2 and point_data3 hold point_num entries. */
 MH_API uint16_t kar_get_conti_smooth_contour_curve(uint16_t point_num, const double* point_data1,
                                                    const double* point_data2, const double* point_data3,
                                                    double calc_param, double* out_data1, double* out_data2,
@@ -3482,7 +3529,9 @@ MH_API uint16_t kar_nc_program(uint16_t CardNo, const char* FileName);
  * advanced keys, the _address form both steps on the axes whose section exists (317 when their
  * count differs from the card's axis map). FileName holds 260 characters. */
 MH_API uint16_t kar_download_configfile(uint16_t CardNo, const char* FileName);
+/* FileName holds 260 characters. */
 MH_API uint16_t kar_download_configfile_ex(uint16_t CardNo, const char* FileName);
+/* FileName holds 260 characters. */
 MH_API uint16_t kar_download_configfile_address(uint16_t CardNo, const char* FileName);
 /* The last failure of a parameter-file load in this process: axis, step (1 to 32) and code (-1
  * a key missing or not a number, -24 the axis type unreadable, else the setter's status); all 0

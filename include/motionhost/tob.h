@@ -16,7 +16,8 @@ MH_API uint16_t tob_set_send_recv_timeout(uint32_t send_timeout_ms, uint32_t rec
  * taken relative to the application's directory; reads at most 255 characters of pFileName. The
  * mode is also stored as OutputEnable in [DebugConfig] of "c:\\CardConfig.ini". Returns 2,
  * changing nothing, when the path (with the
- * application's directory in front where that applies) is longer than 254 characters. */
+ * application's directory in front where that applies) is longer than 254 characters.
+ * pFileName holds 254 characters. */
 MH_API uint16_t tob_set_debug_mode(uint16_t mode, const char* pFileName);
 /* Copies the mode and the log path with its terminator; either pointer may be NULL.
  * pFileName holds 256 characters. Returns 0. */
@@ -31,21 +32,22 @@ MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout);
 
 /* Coils are packed eight to a byte, the first coil in bit 0 of the first byte. One request
  * carries them all, never split: a write of more than 1968 coils gives 2 with nothing sent; a
- * read of more than the controller answers (Modbus: 2000) gets its refusal. */
+ * read of more than the controller answers (Modbus: 2000) gets its refusal. pdata holds (inum + 7) / 8 bytes. */
 MH_API uint16_t tob_set_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint8_t* pdata);
 /* pdata holds inum bytes. The first (inum + 7) / 8 of them receive the coils. */
 MH_API uint16_t tob_get_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint8_t* pdata);
 /* Holding registers in host order, in one request, never split: a write of more than 123
  * registers gives 2 with nothing sent; a read of more than the controller answers (Modbus: 125)
- * gets its refusal. */
+ * gets its refusal. pdata holds inum entries. */
 MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint16_t* pdata);
 /* pdata holds inum entries. Those the reply does not carry are 0. */
 MH_API uint16_t tob_get_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint16_t* pdata);
 /* Up to 49 32-bit values, each in two registers (low half first), moved as bit patterns; a
- * larger count gives 2 with nothing sent. */
+ * larger count gives 2 with nothing sent. values holds count entries. */
 MH_API uint16_t tob_set_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, const float* values);
 /* values holds count entries. At most 49. */
 MH_API uint16_t tob_get_modbus_4x_float(uint16_t ConnectNo, uint16_t start, uint16_t count, float* values);
+/* values holds count entries. */
 MH_API uint16_t tob_set_modbus_4x_int(uint16_t ConnectNo, uint16_t start, uint16_t count, const int32_t* values);
 /* values holds count entries. At most 49. */
 MH_API uint16_t tob_get_modbus_4x_int(uint16_t ConnectNo, uint16_t start, uint16_t count, int32_t* values);
@@ -55,19 +57,23 @@ MH_API uint16_t convert_to_int(const float* src, int32_t* dst);
 
 /* Persistent memory by byte address (at most 1024 bytes per call; more gives 2 with nothing
  * sent, never split), and its typed views by element: bytes 0..0x7FFF, floats and ints 0..8191,
- * shorts 0..0x3FFF. */
+ * shorts 0..0x3FFF. data holds len bytes. */
 MH_API uint16_t tob_set_persistent_reg(uint16_t ConnectNo, uint32_t start, uint32_t len, const uint8_t* data);
 /* data holds len bytes. */
 MH_API uint16_t tob_get_persistent_reg(uint16_t ConnectNo, uint32_t start, uint32_t len, uint8_t* data);
+/* data holds count entries. */
 MH_API uint16_t tob_set_persistent_reg_byte(uint16_t ConnectNo, uint32_t index, uint32_t count, const uint8_t* data);
 /* data holds count bytes. */
 MH_API uint16_t tob_get_persistent_reg_byte(uint16_t ConnectNo, uint32_t index, uint32_t count, uint8_t* data);
+/* data holds count entries. */
 MH_API uint16_t tob_set_persistent_reg_short(uint16_t ConnectNo, uint32_t index, uint32_t count, const int16_t* data);
 /* data holds count entries. */
 MH_API uint16_t tob_get_persistent_reg_short(uint16_t ConnectNo, uint32_t index, uint32_t count, int16_t* data);
+/* data holds count entries. */
 MH_API uint16_t tob_set_persistent_reg_int(uint16_t ConnectNo, uint32_t index, uint32_t count, const int32_t* data);
 /* data holds count entries. */
 MH_API uint16_t tob_get_persistent_reg_int(uint16_t ConnectNo, uint32_t index, uint32_t count, int32_t* data);
+/* data holds count entries. */
 MH_API uint16_t tob_set_persistent_reg_float(uint16_t ConnectNo, uint32_t index, uint32_t count, const float* data);
 /* data holds count entries. */
 MH_API uint16_t tob_get_persistent_reg_float(uint16_t ConnectNo, uint32_t index, uint32_t count, float* data);
@@ -246,7 +252,8 @@ MH_API uint16_t tob_sine_oscillate_stop(uint16_t ConnectNo, uint16_t Axis);
 MH_API uint16_t tob_sine_oscillate_set_amplitude_tacc(uint16_t ConnectNo, uint16_t Axis, double Tacc);
 MH_API uint16_t tob_sine_oscillate_set_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t mode);
 MH_API uint16_t tob_sine_oscillate_get_mode(uint16_t ConnectNo, uint16_t Axis, uint16_t* mode);
-/* Follows the vector speed of the listed axes (at most 1000) times ratio. */
+/* Follows the vector speed of the listed axes (at most 1000) times ratio.
+ * FollowAxisList holds FollowAxisNum entries. */
 MH_API uint16_t tob_follow_vector_speed_move(uint16_t ConnectNo, uint16_t Axis, uint16_t FollowAxisNum,
                                              const uint16_t* FollowAxisList, double ratio);
 /* Speed change of a running point-to-point move at a position or an input. */
@@ -537,22 +544,24 @@ MH_API uint16_t tob_get_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t* in
 /* File type 3 is a firmware package: checked whole before anything is sent (size, CRC trailer,
  * part lengths, then the controller's version check and type id), then sent in two parts under
  * fixed names (pfilenameinControl unused). The version is taken from the first "v<a>.<b>.<c>" of
- * the whole path as passed, directories included (a 'v' in a directory name counts). */
+ * the whole path as passed, directories included (a 'v' in a directory name counts).
+ * pfilenameinControl holds 1024 characters. */
 MH_API uint16_t tob_download_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
                                   uint16_t filetype);
 MH_API uint16_t tob_download_file_to_ram(uint16_t ConnectNo, const char* pfilename, uint16_t filetype);
-/* pbuffer holds buffsize bytes. */
+/* pbuffer holds buffsize bytes. pfilenameinControl holds 1024 characters. */
 MH_API uint16_t tob_download_memfile(uint16_t ConnectNo, const char* pbuffer, uint32_t buffsize,
                                      const char* pfilenameinControl, uint16_t filetype);
 /* pbuffer holds buffsize bytes. */
 MH_API uint16_t tob_download_memfile_to_ram(uint16_t ConnectNo, const char* pbuffer, uint32_t buffsize,
                                             uint16_t filetype);
 /* The local file is written only after the whole file has come, with exactly the bytes received;
- * a failed upload leaves an existing local file untouched. Files above 128 MiB: 6. */
+ * a failed upload leaves an existing local file untouched. Files above 128 MiB: 6.
+ * pfilenameinControl holds 1024 characters. */
 MH_API uint16_t tob_upload_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
                                 uint16_t filetype);
 /* puifilesize (required) receives the controller's file size; a larger file fills the buffer and
- * gives 15. pbuffer holds buffsize bytes. */
+ * gives 15. pbuffer holds buffsize bytes. pfilenameinControl holds 1024 characters. */
 MH_API uint16_t tob_upload_memfile(uint16_t ConnectNo, char* pbuffer, int32_t buffsize,
                                    const char* pfilenameinControl, uint32_t* puifilesize, uint16_t filetype);
 /* The fraction of the running transfer (0 when none runs or the connection is closed); a NULL
@@ -562,6 +571,7 @@ MH_API uint16_t tob_delete_file(uint16_t CardNo, uint16_t FileType);
 /* USB storage attached to the controller. filename of the check reads at most 99 characters
  * (above 98: 2); the copy's two names together at most 98 characters (2 beyond). */
 MH_API uint16_t tob_udisk_get_state(uint16_t ConnectNo, uint16_t* state);
+/* filename holds 98 characters. */
 MH_API uint16_t tob_udisk_check_file(uint16_t ConnectNo, const char* filename, int32_t* filesize, uint16_t filetype);
 /* The listing: the name with its terminator, and two values; all cleared after a failure.
  * filename holds 100 characters. */
@@ -570,7 +580,8 @@ MH_API uint16_t tob_udisk_get_first_file(uint16_t ConnectNo, char* filename, int
 /* filename holds 100 characters. */
 MH_API uint16_t tob_udisk_get_next_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
                                         uint16_t filetype);
-/* Sends "source>destination"; reads at most 99 characters of each name. */
+/* Sends "source>destination"; reads at most 99 characters of each name.
+ * SrcFileName and dstFileName hold 98 characters. */
 MH_API uint16_t tob_udisk_copy_file(uint16_t ConnectNo, const char* SrcFileName, const char* dstFileName,
                                     uint16_t filetype, uint8_t mode);
 /* ---- end of files and firmware on the controller ---- */
@@ -587,32 +598,35 @@ typedef struct TobSysMaxInfo {
     uint32_t value_24;
     uint32_t value_28;
 } TobSysMaxInfo;
-/* var holds 254 entries (the most one reply carries); a count beyond the reply's data gives 18. */
+/* var holds 254 entries (the most one reply carries); a count beyond the reply's data gives 18.
+ * name holds 2044 characters. */
 MH_API uint16_t tob_read_var(uint16_t ConnectNo, const char* name, int64_t* var, int32_t* num);
 /* num (optional) receives the number of values converted, also after a failure (then 0).
- * var holds 1024 entries. */
+ * var holds 1024 entries. name holds 2044 characters. */
 MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* var, uint32_t* num);
-/* varnum at most 64 (above: 2); 0 or less sends nothing and returns 0. var holds varnum entries. */
+/* varnum at most 64 (above: 2); 0 or less sends nothing and returns 0. var holds varnum entries.
+ * varstring holds 2044 characters. */
 MH_API uint16_t tob_modify_var(uint16_t ConnectNo, const char* varstring, const int64_t* var, int32_t varnum);
-/* var holds varnum entries. */
+/* var holds varnum entries. varstring holds 2044 characters. */
 MH_API uint16_t tob_modify_var_ex(uint16_t ConnectNo, const char* varstring, const double* var, int32_t varnum);
-/* Values from the start index. var holds 254 entries. */
+/* Values from the start index. var holds 254 entries. name holds 2044 characters. */
 MH_API uint16_t tob_read_array(uint16_t ConnectNo, const char* name, int32_t index, int64_t* var, int32_t* num);
-/* var holds 1024 entries. */
+/* var holds 1024 entries. name holds 2044 characters. */
 MH_API uint16_t tob_read_array_ex(uint16_t ConnectNo, const char* name, int32_t index, double* var, int32_t* num);
-/* num from 1 to 250 (else 2, nothing sent). var holds num entries. */
+/* num from 1 to 250 (else 2, nothing sent). var holds num entries. name holds 2044 characters. */
 MH_API uint16_t tob_modify_array(uint16_t ConnectNo, const char* name, int32_t index, const int64_t* var,
                                  int32_t num);
-/* var holds num entries. */
+/* var holds num entries. name holds 2044 characters. */
 MH_API uint16_t tob_modify_array_ex(uint16_t ConnectNo, const char* name, int32_t index, const double* var,
                                     int32_t num);
 /* The array from index 0 in chunks; the third argument is not used. num from 1 to 250.
- * var holds num entries. */
+ * var holds num entries. name holds 2044 characters. */
 MH_API uint16_t tob_write_array(uint16_t ConnectNo, const char* name, int32_t unused, const int64_t* var, int32_t num);
-/* var holds num entries. */
+/* var holds num entries. name holds 2044 characters. */
 MH_API uint16_t tob_write_array_ex(uint16_t ConnectNo, const char* name, int32_t unused, const double* var,
                                    int32_t num);
-/* The type of a name, asked in capitals; reads at most 100 characters of name (above 99: 2). */
+/* The type of a name, asked in capitals; reads at most 100 characters of name (above 99: 2).
+ * name holds 99 characters. */
 MH_API uint16_t tob_get_stringtype(uint16_t ConnectNo, const char* name, int32_t* type, int32_t* second);
 MH_API uint16_t tob_basic_run(uint16_t ConnectNo);
 MH_API uint16_t tob_basic_pause(uint16_t ConnectNo);
@@ -625,7 +639,7 @@ MH_API uint16_t tob_basic_delete_file(uint16_t ConnectNo);
 MH_API uint16_t tob_basic_break_info(uint16_t ConnectNo, const int32_t* line, uint32_t count);
 /* Sends a command line (with its terminator at most 2040 bytes) and copies the answer; a longer
  * answer than uiResponseLength gives 100; 0 copies nothing. psResponse holds uiResponseLength
- * bytes. */
+ * bytes. pszCommand holds 2039 characters. */
 MH_API uint16_t tob_basic_command(uint16_t ConnectNo, const char* pszCommand, char* psResponse,
                                   uint32_t uiResponseLength);
 /* State is written also when the call fails (its value then means nothing); failures are always
@@ -637,7 +651,7 @@ MH_API uint16_t tob_basic_current_line(uint16_t ConnectNo, int32_t* line);
 MH_API uint16_t tob_basic_message(uint16_t ConnectNo, char* pbuff, uint32_t uimax, uint32_t* puiread);
 MH_API uint16_t tob_basic_get_maxspecs(uint16_t ConnectNo, TobSysMaxInfo* info);
 MH_API uint16_t tob_get_sys_max_info(uint16_t ConnectNo, TobSysMaxInfo* info);
-/* Up to 200 bytes of answer, no terminator added. out holds 200 bytes. */
+/* Up to 200 bytes of answer, no terminator added. out holds 200 bytes. text holds 2043 characters. */
 MH_API uint16_t tob_basic_get_sub_program_line(uint16_t ConnectNo, const char* text, uint8_t* out);
 /* ---- end of BASIC programs and variables ---- */
 
@@ -645,7 +659,7 @@ MH_API uint16_t tob_basic_get_sub_program_line(uint16_t ConnectNo, const char* t
  * File names the library copies out hold 256 characters with the terminator (a longer name from
  * the controller gives 100 and an empty name). */
 /* pValid 0 when no such file exists, else 1 and pfile_id (optional) its id. Reads at most 2041
- * characters of pfilename (above 2040: 2). */
+ * characters of pfilename (above 2040: 2). pfilename holds 2040 characters. */
 MH_API uint16_t tob_gcode_check_file(uint16_t ConnectNo, const char* pfilename, uint8_t* pValid, int32_t* pfile_id);
 /* The listing: first, next, and the current file. pfilename holds 256 characters. */
 MH_API uint16_t tob_gcode_get_first_file(uint16_t ConnectNo, char* pfilename, int32_t* pfile_id);
@@ -653,7 +667,9 @@ MH_API uint16_t tob_gcode_get_first_file(uint16_t ConnectNo, char* pfilename, in
 MH_API uint16_t tob_gcode_get_next_file(uint16_t ConnectNo, char* pfilename, int32_t* pfile_id);
 /* pfilename holds 256 characters. */
 MH_API uint16_t tob_gcode_get_current_file(uint16_t ConnectNo, char* pfilename, int16_t* pfile_id);
+/* pFileName holds 2044 characters. */
 MH_API uint16_t tob_gcode_set_current_file(uint16_t ConnectNo, const char* pFileName);
+/* pfilename holds 2044 characters. */
 MH_API uint16_t tob_gcode_delete_file(uint16_t ConnectNo, const char* pfilename);
 /* Deletes every G-code file. */
 MH_API uint16_t tob_gcode_clear_file(uint16_t ConnectNo);
@@ -661,7 +677,7 @@ MH_API uint16_t tob_gcode_clear_file(uint16_t ConnectNo);
 MH_API uint16_t tob_gcode_check_file_id(uint16_t ConnectNo, uint16_t file_id, char* pFileName, int32_t* filesize,
                                         int32_t* total_line);
 /* The file of a name: its id and two values, all 0 after a failure. Reads at most 2040 characters
- * of pFileName (a name and its terminator above 2040 bytes: 2). */
+ * of pFileName (a name and its terminator above 2040 bytes: 2). pFileName holds 2039 characters. */
 MH_API uint16_t tob_gcode_check_file_name(uint16_t ConnectNo, const char* pFileName, int16_t* file_id,
                                           int32_t* filesize, int32_t* total_line);
 /* Exactly three values, else 2. */
@@ -687,16 +703,19 @@ MH_API uint16_t tob_gcode_stop_reason(uint16_t ConnectNo);
 MH_API uint16_t tob_gcode_insert_line_array(uint16_t ConnectNo, int32_t line, uint32_t count, const uint32_t* words);
 /* words holds count entries. */
 MH_API uint16_t tob_gcode_modify_line_array(uint16_t ConnectNo, int32_t line, uint32_t count, const uint32_t* words);
+/* pLineData holds 2043 characters. */
 MH_API uint16_t tob_gcode_modify_line(uint16_t ConnectNo, int32_t line, const char* pLineData);
 MH_API uint16_t tob_gcode_delete_line(uint16_t ConnectNo, int32_t line);
 /* More than 100 words: 2. words holds 100 entries. */
 MH_API uint16_t tob_gcode_get_line_array(uint16_t ConnectNo, int32_t line, uint32_t* count, uint32_t* words);
+/* pfilename holds 2043 characters. */
 MH_API uint16_t tob_gcode_create_file(uint16_t ConnectNo, const char* pfilename);
+/* pfilename holds 2043 characters. */
 MH_API uint16_t tob_gcode_save_file(uint16_t ConnectNo, const char* pfilename);
 /* Sends "source>destination"; the two names together above 98 characters give 2. Reads at most
- * 99 characters of each name. */
+ * 99 characters of each name. pSrcFileName and pDstFileName hold 98 characters. */
 MH_API uint16_t tob_gcode_copy_file(uint16_t ConnectNo, const char* pSrcFileName, const char* pDstFileName);
-/* As tob_gcode_copy_file. */
+/* As tob_gcode_copy_file. pSrcFileName and pDstFileName hold 98 characters. */
 MH_API uint16_t tob_gcode_rename_file(uint16_t ConnectNo, const char* pSrcFileName, const char* pDstFileName);
 MH_API uint16_t tob_gcode_delete_fileid(uint16_t ConnectNo, int32_t file_id);
 /* Raw reply bytes (more than 100: 100) and their count. pData holds 100 bytes. */
@@ -758,7 +777,8 @@ MH_API uint16_t tob_plc_get_reg_f(uint16_t ConnectNo, int32_t index, uint8_t* va
 /* ---- end of PLC runtime ---- */
 
 /* ---- User library and system state ---- */
-/* Reads at most 2044 characters of pLibname (a name and its terminator above 2044 bytes: 2). */
+/* Reads at most 2044 characters of pLibname (a name and its terminator above 2044 bytes: 2).
+ * pLibname holds 2043 characters. */
 MH_API uint16_t tob_userlib_loadlibrary(uint16_t ConnectNo, const char* pLibname);
 /* length above 2044 gives 2 (as does a request past the 2048-byte buffer); the link refuses
  * requests above 2044 bytes with 501. pParameter holds length bytes. */
@@ -987,11 +1007,11 @@ MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, 
 MH_API uint16_t tob_conti_dxXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num);
 /* pData holds 32 * pack_num bytes (pack_num at most 45). */
 MH_API uint16_t tob_conti_dfXYZLineBuff(uint16_t ConnectNo, uint16_t Crd, const void* pData, uint16_t pack_num);
-/* line_text: at most 2043 characters. */
+/* line_text: at most 2043 characters. line_text holds 2043 characters. */
 MH_API uint16_t tob_gcode_add_line(uint16_t ConnectNo, const char* line_text);
 /* words holds count entries (at most 509). */
 MH_API uint16_t tob_gcode_add_line_array(uint16_t ConnectNo, uint32_t count, const int32_t* words);
-/* line_text: at most 2033 characters. */
+/* line_text: at most 2033 characters. line_text holds 2043 characters. */
 MH_API uint16_t tob_gcode_insert_line(uint16_t ConnectNo, uint32_t line, const char* line_text);
 
 /* ---- Multi-axis segment lists (groups): the controller runs a list of single-axis moves, waits,
@@ -1907,10 +1927,14 @@ MH_API uint16_t tob_daq_get_data_smaller(uint16_t ConnectNo, uint16_t BufSize, u
    (14000 to 40000 per axis setting, 50000 and 51000 per coordinate system, plus the status);
    settings applied and sections written before it stay. An upload whose file cannot be written
    gives 2 and leaves the file unmarked. Every failure but 2104 writes one line
-   to the controller log whatever the log mode. The two shorter names are the same calls. */
+   to the controller log whatever the log mode. The two shorter names are the same calls.
+ * FileName holds 255 characters. */
 MH_API uint16_t tob_download_parafile_ex(uint16_t ConnectNo, const char* FileName);
+/* FileName holds 255 characters. */
 MH_API uint16_t tob_download_parafile(uint16_t ConnectNo, const char* FileName);
+/* FileName holds 255 characters. */
 MH_API uint16_t tob_upload_parafile_ex(uint16_t ConnectNo, const char* FileName);
+/* FileName holds 255 characters. */
 MH_API uint16_t tob_upload_parafile(uint16_t ConnectNo, const char* FileName);
 /* ---- end of the axis parameter file block ---- */
 

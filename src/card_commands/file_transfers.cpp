@@ -178,7 +178,9 @@ bool foe_name_fits(const char* name) { return strnlen(name, kFoeNameMax + 1) <= 
 }  // namespace
 
 bool card_host_path(const char* name, std::string* out) {
-    if (!name || !out || name[0] == '\0') return false;
+    // The name is read no further than a path may run: one without its terminator within it is
+    // refused, not measured into the caller's neighbouring memory.
+    if (!name || !out || name[0] == '\0' || strnlen(name, kHostPathMax + 1) > kHostPathMax) return false;
     *out = platform::map_path(name);
     return !out->empty() && out->size() <= kHostPathMax;
 }

@@ -190,7 +190,8 @@ uint16_t mh::models::q7216_conti_get_mode(uint16_t card_no, uint16_t* mode, doub
 uint16_t mh::models::q7216_conti_open_list(uint16_t card_no, uint16_t count, const uint16_t* axis_list) {
     CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (count == 0 || axis_list == nullptr) return kStatusBadArgument;
+    // The count first: a list the request cannot carry is refused before its axes are read.
+    if (count == 0 || count > cardcmd::kOpenListAxesMax || axis_list == nullptr) return kStatusBadArgument;
     for (uint16_t i = 0; i < count; ++i)
         if (axis_list[i] >= models::kCornerAxes) return kStatusBadArgument;
     c->m_wContiListAxisNum = count;

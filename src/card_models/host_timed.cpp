@@ -129,7 +129,8 @@ uint16_t host_timed_move(uint16_t card_no, uint16_t crd, uint16_t n, const uint1
 // The arcs' common checks: the card, at least two axes and their arrays.
 uint16_t arc_checks(uint16_t card_no, uint16_t n, const uint16_t* axes, const double* target, const void* other) {
     if (card_of(card_no) == nullptr) return kStatusNotOpen;
-    if (n < 2 || axes == nullptr || target == nullptr || other == nullptr) return kStatusBadArgument;
+    // The count first, as for a line: arrays of a count the start positions cannot hold are not read.
+    if (n < 2 || n > kStartAxes || axes == nullptr || target == nullptr || other == nullptr) return kStatusBadArgument;
     return kStatusOk;
 }
 
@@ -196,6 +197,8 @@ uint16_t list_arc(uint16_t card_no, uint16_t list, uint16_t n, const uint16_t* a
                   const void* other, uint16_t posi_mode, double speed, double ta, double s_time, Length length,
                   Segment segment) {
     if (const uint16_t s = list_checks(card_no, list, n, axes, target, other); s != kStatusOk) return s;
+    // An arc lies in the plane of its first two axes: its length reads two entries of each array.
+    if (n < 2) return kStatusBadArgument;
     const Start from = list_start_of(card_no, list, n, axes, posi_mode, kArcLengthAxes);
     return list_segment(card_no, list, speed, list_ramp(speed, ta, length(from)), s_time, false, segment);
 }

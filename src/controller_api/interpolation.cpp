@@ -71,8 +71,9 @@ First first_of(uint16_t n, const uint16_t* axes, const double* a, const double* 
     return {axes[0], a[0], b != nullptr ? b[0] : 0.0};
 }
 bool arrays_given(uint16_t n, const uint16_t* axes, const double* a) { return n != 0 && axes != nullptr && a != nullptr; }
-// Item lines stop at the axes a segment takes: a larger count was refused, and its log stays short.
-uint16_t logged_axes(uint16_t n) { return std::min(n, kMaxSegmentAxes); }
+// Item lines for the axes a segment takes. A larger count was refused before the caller's arrays
+// were read, and its log reads none either: the arrays may hold fewer entries than it says.
+uint16_t logged_axes(uint16_t n) { return n > kMaxSegmentAxes ? 0 : n; }
 
 // The centre arc and the circle share their steps; they differ in kind, list call and check.
 template <bool kCircle>

@@ -17,8 +17,9 @@ namespace {
 // The _float and _int register calls carry at most 49 values (98 registers).
 constexpr uint16_t kMaxValues32 = 49;
 
-// Item lines stop at what one request carries: the master refused a larger count.
-uint16_t logged_count(uint16_t n, uint16_t most) { return std::min(n, most); }
+// Item lines for a count one request carries. The master refused a larger count before reading
+// the caller's data, and its log reads none either: the data may hold fewer entries than it says.
+uint16_t logged_count(uint16_t n, uint16_t most) { return n > most ? 0 : n; }
 
 link::ModbusMConnect* master_record(uint16_t connect_no) { return &link::g_aModbusMConnect[connect_no]; }
 

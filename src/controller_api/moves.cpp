@@ -239,7 +239,9 @@ MH_API uint16_t tob_follow_vector_speed_move(uint16_t ConnectNo, uint16_t Axis, 
         // A list longer than the controller takes, or a missing one, is refused with 2.
         status = to_status(QXTOB_Motion_FollowVectorSpeed(ConnectNo, Axis, ratio, FollowAxisNum, FollowAxisList));
     }
-    const bool listed = FollowAxisList != nullptr;
+    // The first two axes for the log, of a list the controller could take: a refused count reads
+    // none (the list may hold fewer entries than it says).
+    const bool listed = FollowAxisList != nullptr && FollowAxisNum <= mh::ctrlcmd::kMaxFollowAxes;
     TOB_CALL_LOG(status,
                  "tob_follow_vector_speed_move:ConnectNo:%d,Axis:%d,FollowAxisNum:%d,FollowAxisList:%d %d,ratio:%f",
                  ConnectNo, Axis, FollowAxisNum, listed && FollowAxisNum > 0 ? FollowAxisList[0] : 0,

@@ -158,10 +158,12 @@ MH_API uint16_t tob_set_arc_zone_limit_config_unit(uint16_t ConnectNo, const uin
     else
         status = to_status(cc::QXTOB_Motion_SetArcZoneLimit(ConnectNo, AxisList, AxisNum, Center, Radius, low8(Source),
                                                             low8(StopMode)));
-    const bool arrays = AxisNum != 0 && AxisList != nullptr && Center != nullptr;
+    // A count above the request's slots was refused: its arrays are not read for the log either.
+    const bool arrays =
+        AxisNum != 0 && AxisNum <= mh::ctrlcmd::kArcZoneSlots && AxisList != nullptr && Center != nullptr;
     TOB_CALL_LOG(status, "tob_set_arc_zone_limit_config_unit:ConnectNo:%d,axis:%d,AxisNum:%d,Radius:%f,StopMode:%d",
                  ConnectNo, arrays ? AxisList[0] : 0, AxisNum, Radius, StopMode);
-    for (uint16_t i = 0; arrays && i < AxisNum && i < mh::ctrlcmd::kArcZoneSlots; ++i)
+    for (uint16_t i = 0; arrays && i < AxisNum; ++i)
         TOB_CALL_LOG_ITEM(status, "tob_set_arc_zone_limit_config_unit:i:%d,AxisList[i]:%d,Center[i]:%f", i, AxisList[i],
                           Center[i]);
     return status;
@@ -246,10 +248,12 @@ MH_API uint16_t tob_conti_force_set_position(uint16_t ConnectNo, uint16_t Crd, u
         status = kBadArgument;
     else
         status = to_status(cc::QXTOB_Conti_ForceSetPosition(ConnectNo, Crd, axis_num, axis_list, position));
-    const bool arrays = axis_num != 0 && axis_list != nullptr && position != nullptr;
+    // A count above the request's slots was refused: its arrays are not read for the log either.
+    const bool arrays =
+        axis_num != 0 && axis_num <= mh::ctrlcmd::kForcePositionSlots && axis_list != nullptr && position != nullptr;
     TOB_CALL_LOG(status, "tob_conti_force_set_position:ConnectNo:%d,Crd:%d,axis_num:%d,axis_list[0]:%d,position[0]:%f",
                  ConnectNo, Crd, axis_num, arrays ? axis_list[0] : 0, arrays ? position[0] : 0.0);
-    for (uint16_t i = 0; arrays && i < axis_num && i < mh::ctrlcmd::kForcePositionSlots; ++i)
+    for (uint16_t i = 0; arrays && i < axis_num; ++i)
         TOB_CALL_LOG_ITEM(status, "tob_conti_force_set_position:i:%d,axis_list[i]:%d,position[i]:%f", i, axis_list[i],
                           position[i]);
     return status;

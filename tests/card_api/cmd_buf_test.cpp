@@ -413,23 +413,6 @@ TEST_F(CmdBuf, IrregularLogLines) {
     EXPECT_EQ(sets[0].bytes, sets[1].bytes);
 }
 
-// A segment of more axes than an entry holds is refused, and its log shows no more items than
-// an entry could have taken.
-TEST_F(CmdBuf, RefusedSegmentLogsAtMostAnEntrysItems) {
-    log_everything();
-    std::vector<uint16_t> axes(65535, 3);
-    std::vector<double> targets(65535, 1.5);
-    ASSERT_EQ(kar_m_add_mutiaxis_moveseg_data(0, 1, 65535, axes.data(), targets.data(), 0, 5), 18);
-    const std::vector<std::string> want = {
-        "Dll_Source\\KAR,L:#,kar_m_add_mutiaxis_moveseg_data:CardNo:0,group:1,axisnum:65535,process_mode:0,mark:5,"
-        "return:18\r\n",
-        "Dll_Source\\KAR,L:#,kar_m_add_mutiaxis_moveseg_data:i:0,axis_list[i]:3,Target_pos[i]:1.500000\r\n",
-        "Dll_Source\\KAR,L:#,kar_m_add_mutiaxis_moveseg_data:i:1,axis_list[i]:3,Target_pos[i]:1.500000\r\n",
-    };
-    EXPECT_EQ(call_lines(), want);
-    EXPECT_TRUE(requests().empty());
-}
-
 TEST_F(CmdBuf, ExtendedProfileLogsEveryAxis) {
     log_everything();
     const uint16_t axes[1] = {3}, plan[1] = {2};

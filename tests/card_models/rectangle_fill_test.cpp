@@ -198,11 +198,12 @@ TEST_F(RectangleFill, CardInterfaceRoutesAndLogs) {
                   "Dll_Source\\KAR,L:#,kar_conti_rectangle_move_unit:i:1,AxisList:1,Target_Pos:4.000000,"
                   "Mark_Pos:0.000000\r\n"}));
     EXPECT_EQ(kar_conti_rectangle_move_unit(16, 0, 2, kXY, T, M, 2, 0, 1, 5), 9);
-    // A wild axis count is refused and its lines never read past the two values.
+    // A wild axis count is refused before its arrays are read, its log included: the call's
+    // line and no item line.
     capture.clear();
     const uint16_t many[200] = {};
     EXPECT_EQ(kar_conti_rectangle_move_unit(kCard, 0, 200, many, T, M, 2, 0, 1, 5), 2);
-    EXPECT_EQ(capture.lines().size(), 3u);
+    EXPECT_EQ(capture.lines().size(), 1u);
     plug(CardKind::kNewer, 4);
     clear_requests();
     EXPECT_EQ(kar_conti_rectangle_move_unit(kCard, 0, 2, kXY, T, M, 2, 0, 1, 5), 24);

@@ -222,8 +222,9 @@ TEST_F(InterpolationTest, LogLines) {
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
-// A refused axis count writes the call's line and no more item lines than a segment takes (16),
-// however many the caller claims; the arrays are long enough for every claimed axis.
+// An axis count above what a segment takes (16) writes the call's line and no item line: its
+// arrays are not read, as they may hold fewer entries than the count claims (here they hold
+// every claimed one, so a wrong read would show as item lines, not as a crash).
 TEST_F(InterpolationTest, RefusedAxisCountKeepsItsLogShort) {
     open(with_segments());
     const std::vector<uint16_t> axes(UINT16_MAX, 0);
@@ -251,7 +252,7 @@ TEST_F(InterpolationTest, RefusedAxisCountKeepsItsLogShort) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " on " << c.conn);
-        expect_item_lines(c.name, c.status, 16, [&] { return c.call(c.conn, a, v); });
+        expect_item_lines(c.name, c.status, 0, [&] { return c.call(c.conn, a, v); });
     }
 }
 }  // namespace MH_TEST_UNIT

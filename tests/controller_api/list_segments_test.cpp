@@ -403,9 +403,10 @@ TEST_F(ListSegments, LogLinesWithOneLinePerAxis) {
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
-// A refused axis count writes the call's line and no more item lines than the call takes on any
-// route (a pack entry holds the most: 101 axes of a line, 55 of a centre arc; a direct change of
-// the line's position or an angle arc 16); the arrays are long enough for every claimed axis.
+// An axis count above what the call takes on any route (a pack entry holds the most: 101 axes of
+// a line, 55 of a centre arc; a direct change of the line's position or an angle arc 16) writes
+// the call's line and no item line: its arrays are not read, as they may hold fewer entries than
+// the count claims (here they hold every claimed one, so a wrong read shows as item lines).
 TEST_F(ListSegments, RefusedAxisCountKeepsItsLogShort) {
     open_list();
     const std::vector<uint16_t> axes(UINT16_MAX, 0);
@@ -419,19 +420,19 @@ TEST_F(ListSegments, RefusedAxisCountKeepsItsLogShort) {
         size_t items;
         uint16_t (*call)(uint16_t conn, const uint16_t* a, const double* v);
     } cases[] = {
-        {"tob_conti_line_unit", kConn, 2, 101, [](uint16_t n, const uint16_t* a, const double* v) {
+        {"tob_conti_line_unit", kConn, 2, 0, [](uint16_t n, const uint16_t* a, const double* v) {
              return tob_conti_line_unit(n, 0, UINT16_MAX, a, v, 1, 0);
          }},
-        {"tob_conti_line_unit", 255, 9, 101, [](uint16_t n, const uint16_t* a, const double* v) {
+        {"tob_conti_line_unit", 255, 9, 0, [](uint16_t n, const uint16_t* a, const double* v) {
              return tob_conti_line_unit(n, 0, UINT16_MAX, a, v, 1, 0);
          }},
-        {"tob_conti_line_change_pos_unit", 255, 9, 16, [](uint16_t n, const uint16_t* a, const double* v) {
+        {"tob_conti_line_change_pos_unit", 255, 9, 0, [](uint16_t n, const uint16_t* a, const double* v) {
              return tob_conti_line_change_pos_unit(n, 0, UINT16_MAX, a, v, 0);
          }},
-        {"tob_conti_arc_move_center_unit", kConn, 2, 55, [](uint16_t n, const uint16_t* a, const double* v) {
+        {"tob_conti_arc_move_center_unit", kConn, 2, 0, [](uint16_t n, const uint16_t* a, const double* v) {
              return tob_conti_arc_move_center_unit(n, 0, UINT16_MAX, a, v, v, 0, 0, 1, 0);
          }},
-        {"tob_conti_arc_move_angle_unit", 255, 9, 16, [](uint16_t n, const uint16_t* a, const double* v) {
+        {"tob_conti_arc_move_angle_unit", 255, 9, 0, [](uint16_t n, const uint16_t* a, const double* v) {
              return tob_conti_arc_move_angle_unit(n, 0, UINT16_MAX, a, v, 90, v, 1, 0);
          }},
     };

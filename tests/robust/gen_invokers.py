@@ -24,10 +24,12 @@ Argument classes, by type and name (the name checks ignore case):
 
 Capacities. The comment directly above a prototype states them in sentences
     `<param> holds <N> entries.`   `<param> holds <N> characters.`   `<param> holds <N> bytes.`
-where <N> is a decimal number, the name of another integer parameter of the same prototype, or
-an arithmetic expression of those (+, -, *, /, parentheses), e.g. `out_x holds (n - 1) * steps + 1
-entries.`; a sentence may run over comment lines and go on after the unit ("pdata holds inum
-bytes (of which ...)"). A
+where <N> is a decimal number, the name of another integer parameter of the same prototype, an
+entry of an integer input array that comes before it (`counts[1]`), or an arithmetic expression of
+those (+, -, *, /, parentheses), e.g. `out_x holds (n - 1) * steps + 1 entries.`; a sentence may
+run over comment lines and go on after the unit ("pdata holds inum bytes (of which ...)"), and
+several parameters of one size share one: `x, y and z hold n entries.` Names may stand in
+backticks. A
 parameter declared as `T name[N]` holds N entries. Without either, an output parameter is a
 single value, unless it is an ARRAY OUT-PARAMETER by this rule:
     a char* (a text buffer), a char* const* (text buffers), or a name that reads as a plural or
@@ -48,10 +50,14 @@ INT_TYPES = {
     "char": (1, True),
 }
 REAL_TYPES = {"double": 8, "float": 4}
-UNIT_BYTES = {"entries": None, "characters": 1, "bytes": 1}
+UNIT_BYTES = {"entries": None, "entry": None, "characters": 1, "bytes": 1}
 
-CAPACITY_RE = re.compile(r"\b([A-Za-z_]\w*) holds ([\w\s()+\-*/]+?) (entries|characters|bytes)\b")
-TOKEN_RE = re.compile(r"\s*(\d+|[A-Za-z_]\w*|[()+\-*/])")
+NAME = r"`?[A-Za-z_]\w*`?"
+# "x holds N entries." or, for several parameters of one size, "x, y and z hold N entries."; names
+# may stand in backticks.
+CAPACITY_RE = re.compile(r"(?<![\w`])((?:%s, )*%s(?:,? and %s)?) (holds|hold) ([\w\s()+\-*/`\[\]]+?) (entries|entry|characters|bytes)\b"
+                         % (NAME, NAME, NAME))
+TOKEN_RE = re.compile(r"\s*(\d+|[A-Za-z_]\w*\[\d+\]|[A-Za-z_]\w*|[()+\-*/])")
 PROTO_RE = re.compile(r"__MH_API__\s+([^;{}()]*?)\s*\b([A-Za-z_]\w*)\s*\(([^;{}]*?)\)\s*;")
 COMMENT_RE = re.compile(r"/\*.*?\*/", re.S)
 
@@ -151,7 +157,7 @@ def comment_text(comment):
     return " ".join(" ".join(lines).split())
 
 
-def capacity_expression(amount, by_name):
+def capacity_expression(amount, by_name, before):
     """C++ expression of the capacity over the argument slots, or None when it is not one."""
     out = []
     pos = 0
@@ -164,6 +170,15 @@ def capacity_expression(amount, by_name):
         pos = m.end()
         if tok.isdigit():
             out.append(f"int64_t{{{tok}}}")
+        elif tok.endswith("]"):
+            # An entry of an integer input array that comes earlier in the argument list (its
+            # buffer is built first); 0 when that array is null.
+            name, index = tok[:-1].split("[")
+            p = by_name.get(name)
+            if p is None or p.stars != 1 or p.base not in INT_TYPES or not p.const_data or p.index >= before:
+                return None
+            out.append(f"(a[{p.index}].p ? static_cast<int64_t>(static_cast<const {p.base}*>(a[{p.index}].p)[{index}]) "
+                       f": int64_t{{0}})")
         elif tok[0].isalpha() or tok[0] == "_":
             p = by_name.get(tok)
             if p is None or p.stars != 0 or p.cls == "real":
@@ -180,20 +195,26 @@ def capacity_rows(proto_name, params, comment):
     stated = {}
     problems = []
     for m in CAPACITY_RE.finditer(comment_text(comment)):
-        pname, amount, unit = m.groups()
-        if pname not in by_name:
-            problems.append(f"capacity sentence names '{pname}', which is not a parameter")
+        names, verb, amount, unit = m.groups()
+        pnames = [n.strip("`") for n in re.split(r",? and |, ", names)]
+        if (verb == "holds") != (len(pnames) == 1):
+            continue  # "The tables hold ...": prose about something else
+        if len(pnames) > 1 and not any(n in by_name for n in pnames):
             continue
-        amount = amount.strip()
-        if amount.isdigit():
-            stated[pname] = ("fixed", int(amount), unit, None)
-            continue
-        expr = capacity_expression(amount, by_name)
-        if expr is None:
-            problems.append(f"capacity of '{pname}' is '{amount}', which is neither a number nor an expression "
-                            f"of integer parameters")
-        else:
-            stated[pname] = ("expr", 0, unit, expr)
+        amount = amount.replace("`", "").strip()
+        for pname in pnames:
+            if pname not in by_name:
+                problems.append(f"capacity sentence names '{pname}', which is not a parameter")
+                continue
+            if amount.isdigit():
+                stated[pname] = ("fixed", int(amount), unit, None)
+                continue
+            expr = capacity_expression(amount, by_name, by_name[pname].index)
+            if expr is None:
+                problems.append(f"capacity of '{pname}' is '{amount}', which is neither a number nor an expression "
+                                f"of integer parameters")
+            else:
+                stated[pname] = ("expr", 0, unit, expr)
     rows = []
     for p in params:
         if p.stars == 0:
@@ -293,10 +314,12 @@ def main():
             if expr is not None:
                 fn = f"capacity_{e['name']}_{p.name}"
                 lines.append(f"static int64_t {fn}(const Arg* a) {{ return {expr}; }}")
-            rows.append("{%s, %s, ArgClass::k%s, %s, %s, %s, Capacity::k%s, %d, %s, %s}" % (
+            # The integer arguments a stated capacity is computed from.
+            sized_by = sum(1 << int(i) for i in set(re.findall(r"a\[(\d+)\]\.i", expr or "")) if int(i) < 64)
+            rows.append("{%s, %s, ArgClass::k%s, %s, %s, %s, Capacity::k%s, %d, %s, %s, UINT64_C(%d)}" % (
                 c_string(p.name), c_string(p.type), p.cls.capitalize(), p.elem_expr,
                 "true" if p.signed else "false", "true" if p.real else "false",
-                kind.capitalize(), value, unit, fn))
+                kind.capitalize(), value, unit, fn, sized_by))
         lines.append(f"static const ParamInfo params_{e['name']}[] = {{{', '.join(rows) or '{}'}}};")
     lines += ["", "const std::vector<ExportInfo>& exports() {", "    static const std::vector<ExportInfo> table = {"]
     seen.clear()

@@ -1,7 +1,9 @@
 // Every export, called as a careless application would call it: each argument in turn replaced
 // by a hostile value (a card or connection number that is not open or out of range, axis 255 or
 // 65535, a count of 0 or 65535 and the type's extremes, NaN, infinities, 1e300, a null pointer,
-// an empty or very long text), and once with every pointer null. The rows come from the public
+// an empty or very long text, a text one character longer than the size its header states and
+// without a terminator; on request a count of 65535 whose arrays hold one entry each, see
+// overstated_counts), and once with every pointer null. The rows come from the public
 // headers through gen_invokers.py, so the test grows with the interface.
 //
 // The calls run in child processes, each of which first sets up one of the states (nothing
@@ -20,8 +22,9 @@
 // Buffers: an output holds what the comment above its prototype states ("x holds 1024
 // entries."), else what `T x[N]` declares, else one value; an array out-parameter without a
 // stated capacity (see gen_invokers.py for what reads as one) fails its export's test and gets
-// 64 KiB meanwhile. Inputs without a stated size get 65536 entries, read-only. An array of text
-// buffers gets 256 bytes per text. Only the end of a buffer is guarded.
+// 64 KiB meanwhile. Inputs are read-only; one without a stated size gets one value, so a call
+// that reads an array the header does not size fails. An array of text buffers gets 256 bytes
+// per text. Only the end of a buffer is guarded.
 //
 // Sampling: the product of all hostile values is not tried; each hostile value goes in one
 // argument at a time, the others benign (about 110,000 calls in all). MOTIONHOST_ROBUST_SAMPLE=<k>
@@ -85,7 +88,7 @@ constexpr int kSetupFailed = 90;         // child exit code: the state could not
 constexpr int kGuardHit = 91;            // child exit code: a buffer's guard page or read-only input touched
 constexpr int kStackShown = 92;          // child exit code: it showed its stack on the parent's request
 constexpr int kReplace = 93;             // child exit code: the state changed, go on in a fresh child
-constexpr size_t kInputEntries = 65536;  // inputs without a stated size: more than any call takes
+constexpr size_t kInputEntries = 1;      // inputs without a stated size: one value, so an unstated array fails
 constexpr size_t kUnsizedBytes = 65536;  // array outputs whose capacity the header does not state
 constexpr size_t kMaxMappedBytes = 64u << 20;
 constexpr size_t kFilledBytes = 1u << 20;     // the start of a buffer that holds ascending values
@@ -126,7 +129,9 @@ std::vector<State> states_for(const ExportInfo& e) {
 
 // ---- values ---------------------------------------------------------------------------------
 
-enum class TextKind { kBenign, kEmpty, kLong, kHuge };
+// kUnterminated: a text whose header states its size, handed over as one character more than
+// it may hold and no terminator: the call must find it too long without reading further.
+enum class TextKind { kBenign, kEmpty, kLong, kHuge, kUnterminated };
 enum class TextsKind { kBenign, kNullEntries, kLongEntries };
 
 struct Value {
@@ -257,7 +262,9 @@ std::vector<Value> hostile(const ParamInfo& p) {
         break;
     case ArgClass::kText:
         out.push_back(null_value());
-        for (TextKind k : {TextKind::kEmpty, TextKind::kLong, TextKind::kHuge}) {
+        for (TextKind k : {TextKind::kEmpty, TextKind::kLong, TextKind::kHuge, TextKind::kUnterminated}) {
+            if (k == TextKind::kUnterminated && p.capacity != Capacity::kFixed && p.capacity != Capacity::kExpr)
+                continue;
             Value v;
             v.kind = Value::kText;
             v.text = k;
@@ -289,6 +296,9 @@ std::vector<Value> hostile(const ParamInfo& p) {
 struct Case {
     std::vector<Value> values;
     std::string what;  // which argument is hostile
+    // A count larger than the arrays it sizes: the buffers are built as for a count of 1, so a
+    // call that reads or writes them before it refuses the count touches a guard page.
+    int32_t overstated_count = -1;
 };
 
 uint32_t name_hash(const char* s) {
@@ -301,6 +311,12 @@ uint32_t sample_step() {
     const char* s = std::getenv("MOTIONHOST_ROBUST_SAMPLE");
     const long k = s ? std::strtol(s, nullptr, 10) : 1;
     return k >= 1 ? static_cast<uint32_t>(k) : 1;
+}
+
+// MOTIONHOST_ROBUST_OVERSTATED_COUNTS=1 adds the calls with a count larger than its arrays.
+bool overstated_counts() {
+    const char* s = std::getenv("MOTIONHOST_ROBUST_OVERSTATED_COUNTS");
+    return s != nullptr && std::strcmp(s, "1") == 0;
 }
 
 std::vector<Case> cases_for(const ExportInfo& e, State s) {
@@ -319,6 +335,19 @@ std::vector<Case> cases_for(const ExportInfo& e, State s) {
             c.values[i] = v;
             out.push_back(c);
         }
+    }
+    // A count whose arrays hold one entry each: 65535 (or the type's largest), as an application
+    // would pass a count it never checked. A finder, on request only: where 65535 is within a
+    // count's limit the call may read all of it, so each report is judged against that limit.
+    for (uint32_t i = 0; i < e.param_count && overstated_counts(); ++i) {
+        const ParamInfo& p = e.params[i];
+        bool sizes = false;
+        for (uint32_t j = 0; j < e.param_count && i < 64; ++j) sizes = sizes || (e.params[j].sized_by >> i & 1) != 0;
+        if (!sizes || n++ % step != 0) continue;
+        Case c{base, std::string("count ") + p.name + " above what its arrays hold"};
+        c.values[i] = int_value(fits(p, 65535) ? 65535 : int_max(p));
+        c.overstated_count = static_cast<int32_t>(i);
+        out.push_back(c);
     }
     if (any_pointer) {
         Case c{base, "every pointer null"};
@@ -348,6 +377,7 @@ std::string describe_value(const ParamInfo& p, const Value& v) {
         case TextKind::kEmpty: return "\"\"";
         case TextKind::kLong: return "\"<300 characters>\"";
         case TextKind::kHuge: return "\"<5000 characters>\"";
+        case TextKind::kUnterminated: return "<its stated characters and one more, no terminator>";
         }
         return "?";
     case Value::kTexts:
@@ -494,9 +524,19 @@ const char* text_of(TextKind k, const char* name) {
     case TextKind::kEmpty: break;
     case TextKind::kLong: t.assign(300, 'a'); break;
     case TextKind::kHuge: t.assign(5000, 'b'); break;
+    case TextKind::kUnterminated: break;  // see unterminated_text
     }
     char* buf = static_cast<char*>(guarded(t.size() + 1, name));
     std::memcpy(buf, t.c_str(), t.size() + 1);
+    make_read_only(buf);
+    return buf;
+}
+
+// `characters` characters and one more, with no terminator, ending at the guard page.
+const char* unterminated_text(size_t characters, const char* name) {
+    const size_t bytes = std::min(characters + 1, kFilledBytes);
+    char* buf = static_cast<char*>(guarded(bytes, name));
+    std::memset(buf, 'c', bytes);
     make_read_only(buf);
     return buf;
 }
@@ -523,6 +563,22 @@ void fill_elements(const ParamInfo& p, void* data, size_t bytes, uint32_t scale)
     }
 }
 
+// Entries of a buffer as the header states them; `unstated` for an input whose size it does not.
+size_t stated_entries(const ParamInfo& p, const Arg* args, size_t unstated) {
+    switch (p.capacity) {
+    case Capacity::kFixed: return static_cast<size_t>(p.value);
+    case Capacity::kExpr: {
+        // Stated over other arguments: as the callee sees them (a hostile count sizes it too).
+        const int64_t n = p.capacity_of(args);
+        return n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    case Capacity::kInput: return unstated;
+    case Capacity::kUnsized:
+    case Capacity::kNone: break;
+    }
+    return 0;
+}
+
 // Builds the argument slots of a case; buffers are mapped here, in the child.
 std::vector<Arg> build_args(const ExportInfo& e, const Case& c) {
     std::vector<Arg> args(e.param_count + 1);
@@ -530,6 +586,16 @@ std::vector<Arg> build_args(const ExportInfo& e, const Case& c) {
         if (c.values[i].kind == Value::kInt) args[i].i = c.values[i].i;
         if (c.values[i].kind == Value::kReal) args[i].d = c.values[i].d;
     }
+    // Entries as stated; an overstated count sizes the buffers as a count of 1.
+    const auto stated = [&](const ParamInfo& p, size_t unstated) {
+        if (c.overstated_count < 0) return stated_entries(p, args.data(), unstated);
+        Arg& count = args[static_cast<size_t>(c.overstated_count)];
+        const int64_t given = count.i;
+        count.i = 1;
+        const size_t n = stated_entries(p, args.data(), unstated);
+        count.i = given;
+        return n;
+    };
     uint32_t pointer_ordinal = 0;
     for (uint32_t i = 0; i < e.param_count; ++i) {
         if (std::strchr(e.params[i].type, '*') != nullptr) ++pointer_ordinal;
@@ -540,13 +606,18 @@ std::vector<Arg> build_args(const ExportInfo& e, const Case& c) {
         case Value::kInt: a.i = v.i; continue;
         case Value::kReal: a.d = v.d; continue;
         case Value::kNull: a.p = nullptr; continue;
-        case Value::kText: a.p = const_cast<char*>(text_of(v.text, p.name)); continue;
+        case Value::kText:
+            a.p = const_cast<char*>(v.text == TextKind::kUnterminated
+                                        ? unterminated_text(stated(p, 0), p.name)
+                                        : text_of(v.text, p.name));
+            continue;
         case Value::kTexts: {
             const char* entry = v.texts == TextsKind::kNullEntries ? nullptr
                                 : v.texts == TextsKind::kLongEntries ? text_of(TextKind::kHuge, p.name)
                                                                      : text_of(TextKind::kBenign, p.name);
-            auto** list = static_cast<const char**>(guarded(kInputEntries * sizeof(char*), p.name));
-            for (size_t k = 0; k < kInputEntries; ++k) list[k] = entry;
+            const size_t n = std::min(stated(p, kInputEntries), size_t{65536});
+            auto** list = static_cast<const char**>(guarded(n * sizeof(char*), p.name));
+            for (size_t k = 0; k < n; ++k) list[k] = entry;
             make_read_only(list);
             a.p = list;
             continue;
@@ -554,22 +625,10 @@ std::vector<Arg> build_args(const ExportInfo& e, const Case& c) {
         default: break;
         }
         // A buffer sized as the header states.
-        size_t entries = 0;
-        size_t unit = p.unit_bytes;
-        switch (p.capacity) {
-        case Capacity::kFixed: entries = static_cast<size_t>(p.value); break;
-        case Capacity::kExpr: {
-            // Stated over other arguments: as the callee sees them (a hostile count sizes it too).
-            const int64_t n = p.capacity_of(args.data());
-            entries = n > 0 ? static_cast<size_t>(n) : 0;
-            break;
-        }
-        case Capacity::kInput: entries = kInputEntries; unit = p.elem_size; break;
-        case Capacity::kUnsized:
+        size_t unit = p.capacity == Capacity::kInput ? p.elem_size : p.unit_bytes;
+        size_t entries = stated(p, kInputEntries);
+        if (p.capacity == Capacity::kUnsized)
             entries = p.cls == ArgClass::kOuttexts ? kTextBuffers : kUnsizedBytes / p.elem_size;
-            break;
-        case Capacity::kNone: break;
-        }
         if (p.cls == ArgClass::kOuttexts) {
             const size_t n = entries > 4096 ? 4096 : entries;
             auto** list = static_cast<char**>(guarded(n * sizeof(char*), p.name));

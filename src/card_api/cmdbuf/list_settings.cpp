@@ -39,6 +39,14 @@ uint16_t kar_m_add_sigaxis_moveseg_data_multi(uint16_t CardNo, uint16_t group, u
     return status;
 }
 
+namespace {
+// The first entry of a line's arrays for its log line: 0 when the count leaves none to read.
+template <class T>
+T first_entry(uint16_t axis_num, const T* values) {
+    return axis_num != 0 && axis_num <= mh::cardcmd::kLineSegAxesMax ? log_elem(values, 0) : T{};
+}
+}  // namespace
+
 uint16_t kar_m_add_line_moveseg_data_multi(uint16_t CardNo, uint16_t group, uint16_t AxisNum, const uint16_t* AxisList,
                                            const double* Target_pos, int32_t mark) {
     CardContext* c = card_ctx(CardNo);
@@ -46,7 +54,7 @@ uint16_t kar_m_add_line_moveseg_data_multi(uint16_t CardNo, uint16_t group, uint
     const uint16_t status = cardcmd::Motion_MMoveAddLineSegMulti(c, group, AxisNum, AxisList, Target_pos, mark);
     KAR_LOG(status,
             "kar_m_add_line_moveseg_data_multi:CardNo:%d,group:%d,AxisNum:%d,AxisList:%d,Target_pos:%f,mark:%d",
-            CardNo, group, AxisNum, log_elem(AxisList, 0), log_elem(Target_pos, 0), mark);
+            CardNo, group, AxisNum, first_entry(AxisNum, AxisList), first_entry(AxisNum, Target_pos), mark);
     return status;
 }
 

@@ -68,6 +68,12 @@ bool fill_axes(AxisFill fill, const Segment& s, AxisPart& p) {
     return true;
 }
 
+// Every count within what one entry holds: only then are the caller's arrays read.
+bool segment_fits(const Segment& s) {
+    return s.axis_num <= kCmdBufEntryAxes && s.trig_axis_num <= kCmdBufEntryTriggerAxes &&
+           s.in_num <= kCmdBufEntryInputs;
+}
+
 // Zeros for the trigger arrays a filling does not use: the entry checks every trigger array
 // whenever a trigger is set, and reads none beyond its count.
 constexpr uint16_t kNoWords[kCmdBufEntryInputs] = {};
@@ -76,7 +82,7 @@ constexpr double kNoValues[kCmdBufEntryTriggerAxes] = {};
 }  // namespace
 
 uint16_t add_segment(CardContext& c, const SegmentRow& row, const Segment& s) {
-    if (s.axis_num > kCmdBufEntryAxes) return kTooManyItems;
+    if (!segment_fits(s)) return kTooManyItems;
     AxisPart part;
     if (row.axes != AxisFill::kNone && !fill_axes(row.axes, s, part)) return kTooManyItems;
     CmdBufEntry e;
@@ -118,11 +124,12 @@ uint16_t add_segment(CardContext& c, const SegmentRow& row, const Segment& s) {
 }
 
 void log_segment_items(const char* name, const Segment& s, const SegmentLogNames& n) {
-    // At most what one entry holds: a segment with more items was refused (18), and its log
-    // shows the items an entry could have taken, not tens of thousands of lines.
-    const uint32_t axis_num = std::min<uint32_t>(s.axis_num, kCmdBufEntryAxes);
-    const uint32_t trig_axis_num = std::min<uint32_t>(s.trig_axis_num, kCmdBufEntryTriggerAxes);
-    const uint32_t in_num = std::min<uint32_t>(s.in_num, kCmdBufEntryInputs);
+    // A segment with more items than an entry holds was refused (18) before its arrays were
+    // read, and its log reads none either: the caller's arrays may hold fewer than the count.
+    if (!segment_fits(s)) return;
+    const uint32_t axis_num = s.axis_num;
+    const uint32_t trig_axis_num = s.trig_axis_num;
+    const uint32_t in_num = s.in_num;
     if (n.axis_list != nullptr) {
         for (uint32_t i = 0; i < axis_num; ++i) {
             if (n.two_stage) {

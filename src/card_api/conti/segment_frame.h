@@ -47,13 +47,14 @@ uint16_t older_set_only(const CardContext& c, Older&& older) {
 }
 
 // How many per-axis lines follow a segment's first line: the axis count when the call is
-// logged and every array is there, else none; never more lines than a card has axes, so a wild
-// count cannot flood the log.
+// logged and every array is there, else none. A count above the axes a card has was refused
+// before its arrays were read, and its log reads none either: the caller's arrays may hold
+// fewer entries than such a count says.
 inline uint16_t axis_lines(uint16_t status, uint16_t axis_num, std::initializer_list<const void*> arrays) {
-    if (!log_rule_standard(status)) return 0;
+    if (!log_rule_standard(status) || axis_num > card::kMaxAxes) return 0;
     for (const void* a : arrays)
         if (a == nullptr) return 0;
-    return std::min<uint16_t>(axis_num, static_cast<uint16_t>(card::kMaxAxes));
+    return axis_num;
 }
 
 // A centre or start position as the per-axis lines show it: for the first four axes only.

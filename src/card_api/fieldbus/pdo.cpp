@@ -95,8 +95,10 @@ uint16_t fex_write_rxpdo_extra_short(uint16_t CardNo, uint16_t PortNum, int32_t 
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return cardcmd::Bus_WriteRxPdoExtraShort(&c, static_cast<uint8_t>(PortNum), address, DataLen, Value);
     });
+    // The first words for the log, of a length the request could carry: a refused one reads none.
     int32_t first = 0;
-    if (Value != nullptr && DataLen != 0) std::memcpy(&first, Value, DataLen >= 2 ? 4 : 2);
+    if (Value != nullptr && DataLen != 0 && DataLen <= cardcmd::kPdoExtraWordsMax)
+        std::memcpy(&first, Value, DataLen >= 2 ? 4 : 2);
     KAR_LOG(status, "fex_write_rxpdo_extra_short:CardNo:%d,PortNum:%d,address=%d,DataLen:%d,Value:%d", CardNo, PortNum,
             address, DataLen, first);
     return status;

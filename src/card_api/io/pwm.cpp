@@ -211,8 +211,10 @@ uint16_t kar_set_pwm_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, uin
     KAR_LOG(status, "kar_set_pwm_curve:CardNo:%d,Crd:%d,curve_no:%d,fl_mode:%d,ctrl_mode:%d,const_ctrl_value:%f,"
             "ctrl_point_num:%d", CardNo, Crd, curve_no, fl_mode, ctrl_mode, static_cast<double>(const_ctrl_value),
             ctrl_point_num);
-    const bool points_logged = log_rule_standard(status) && ctrl_points != nullptr;
-    for (uint16_t i = 0; points_logged && i < ctrl_point_num && i < io::kCurvePointsMax; ++i)
+    // A count above the curve's points was refused, and its points are not read for the log.
+    const bool points_logged =
+        log_rule_standard(status) && ctrl_points != nullptr && ctrl_point_num <= io::kCurvePointsMax;
+    for (uint16_t i = 0; points_logged && i < ctrl_point_num; ++i)
         KAR_LOG_ITEM_IF(true, "kar_set_pwm_curve:CardNo:%d,ctrl_point[%d]:vol_value:%f,t_ms:%f", CardNo, i,
                         static_cast<double>(ctrl_points[i].vol_value), static_cast<double>(ctrl_points[i].t_ms));
     return status;

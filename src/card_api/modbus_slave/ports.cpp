@@ -1,5 +1,7 @@
 // The slave's three activation exports: the port name and the open-card gate, then the server
 // (modbus_slave/server.h).
+#include <cstring>
+
 #include "card_access/card_context.h"
 #include "modbus_slave/modbus_slave.h"
 #include "modbus_slave/server.h"
@@ -15,9 +17,13 @@ bool cards_open() {
     return count != 0 && count <= 16;
 }
 
+// A port name is a device path: read no further than a path may run, so a name without its
+// terminator there is refused rather than measured into the caller's neighbouring memory.
+constexpr size_t kPortNameMax = 260;
+
 uint16_t activate_com(int32_t port_sel, uint16_t SlaveId, const char* PortName, int32_t BaudRate, int32_t ByteSize,
                       int32_t Parity, int32_t StopBits) {
-    if (PortName == nullptr)
+    if (PortName == nullptr || strnlen(PortName, kPortNameMax + 1) > kPortNameMax)
         return kBadArgument;
     if (!cards_open())
         return kNoCard;

@@ -108,9 +108,10 @@ uint16_t kar_line_change_pos_unit(uint16_t CardNo, uint16_t Crd, uint16_t AxisNu
     });
     const bool logged = log_rule_standard(status);
     KAR_LOG(status, "kar_line_change_pos_unit:CardNo:%d,Crd:%d,AxisNum:%d", CardNo, Crd, AxisNum);
-    // Element lines for the axes the request could carry, never past a caller's array.
+    // Element lines for the axes of a request that could carry them; a refused count reads none
+    // (the caller's arrays may hold fewer entries than it says).
     const uint32_t items =
-        (AxisList != nullptr && TargetPos != nullptr) ? std::min<uint32_t>(AxisNum, mh::cardcmd::kLineAxesMax) : 0;
+        (AxisList != nullptr && TargetPos != nullptr && AxisNum <= mh::cardcmd::kLineAxesMax) ? AxisNum : 0;
     for (uint32_t i = 0; i < items; ++i)
         KAR_LOG_ITEM_IF(logged, "kar_line_change_pos_unit:i:%d,AxisList[i]:%d,TargetPos[i]:%f", static_cast<int>(i),
                         AxisList[i], TargetPos[i]);

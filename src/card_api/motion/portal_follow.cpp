@@ -162,9 +162,11 @@ uint16_t kar_follow_vector_speed_move(uint16_t CardNo, uint16_t Axis, uint16_t F
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     const uint16_t status = cardcmd::Motion_FollowVectorSpeedMove(c, Axis, ratio, FollowAxisNum, FollowAxisList);
-    // The line shows the first two axes; entries the caller did not give print 0.
-    const uint16_t first = FollowAxisNum > 0 ? log_elem(FollowAxisList, 0) : 0;
-    const uint16_t second = FollowAxisNum > 1 ? log_elem(FollowAxisList, 1) : 0;
+    // The line shows the first two axes; entries the caller did not give print 0, and a refused
+    // count reads none (the list may hold fewer entries than it says).
+    const bool counted = FollowAxisNum <= cardcmd::Motion_FollowVectorSpeedAxesMax();
+    const uint16_t first = counted && FollowAxisNum > 0 ? log_elem(FollowAxisList, 0) : 0;
+    const uint16_t second = counted && FollowAxisNum > 1 ? log_elem(FollowAxisList, 1) : 0;
     KAR_LOG_ENABLED_OR_FAIL(status,
                             "kar_follow_vector_speed_move:CardNo:%d,Axis:%d,FollowAxisNum:%d,FollowAxisList:%d %d,"
                             "ratio:%f",

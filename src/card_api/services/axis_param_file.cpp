@@ -14,6 +14,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -82,7 +83,8 @@ bool ini_number(const std::string& path, std::string_view section, std::string_v
 }
 
 bool parameter_file_path(const char* name, std::string* path) {
-    if (name == nullptr) return false;
+    // Read no further than a path may run (a name without its terminator there is refused).
+    if (name == nullptr || strnlen(name, cardcmd::kHostPathMax + 1) > cardcmd::kHostPathMax) return false;
     *path = platform::map_path(name);
     return path->size() <= cardcmd::kHostPathMax;
 }

@@ -89,7 +89,8 @@ uint16_t kar_sync_pmove_unit(uint16_t CardNo, uint16_t axis_num, const uint16_t*
         status = cardcmd::Motion_SyncPmoveUnit(c, axis_num, axis_list, dist_list, posi_mode_list, mode);
     const bool logged = log_rule_standard(status);
     KAR_LOG(status, "kar_sync_pmove_unit:CardNo:%d,axis_num:%d,mode:%d", CardNo, axis_num, mode);
-    for (uint16_t i = 0; lists && i < axis_num && i <= kSyncPmoveMaxAxes; ++i)
+    // A refused count reads no list: the caller's lists may hold fewer entries than it says.
+    for (uint16_t i = 0; lists && axis_num <= kSyncPmoveMaxAxes && i < axis_num; ++i)
         KAR_LOG_ITEM_IF(logged, "kar_sync_pmove_unit:i:%d,axis_list[i]:%d,dist_list[i]:%f,posi_mode_list[i]:%d", i,
                         axis_list[i], dist_list[i], posi_mode_list[i]);
     return status;
@@ -107,7 +108,8 @@ uint16_t kar_multi_axes_motion_sync_pmove_unit(uint16_t CardNo, uint16_t axis_nu
                                     Tdec_list, stop_Vel_list, s_para_list};
     bool lists = axis_num == 0 || (axis_list != nullptr && posi_mode_list != nullptr);
     for (const double* v : values) lists = lists && (axis_num == 0 || v != nullptr);
-    bool finite = lists;
+    // The count first: the lists are read only for a count the request can carry.
+    bool finite = lists && axis_num <= kMultiSyncPmoveMaxAxes;
     for (const double* v : values) finite = finite && (axis_num == 0 || all_finite(v, axis_num));
     uint16_t status = kBadArgument;
     if (axis_num <= kMultiSyncPmoveMaxAxes && finite)
@@ -116,7 +118,7 @@ uint16_t kar_multi_axes_motion_sync_pmove_unit(uint16_t CardNo, uint16_t axis_nu
                                                         posi_mode_list, mode);
     const bool logged = log_rule_standard(status);
     KAR_LOG(status, "kar_multi_axes_motion_sync_pmove_unit:CardNo:%d,axis_num:%d,mode:%d", CardNo, axis_num, mode);
-    for (uint16_t i = 0; lists && i < axis_num && i < kMultiSyncPmoveMaxAxes; ++i)
+    for (uint16_t i = 0; lists && axis_num <= kMultiSyncPmoveMaxAxes && i < axis_num; ++i)
         KAR_LOG_ITEM_IF(logged,
                         "kar_multi_axes_motion_sync_pmove_unit:i:%d,axis_list:%d,dist_list:%f,Min_Vel_list:%f,"
                         "Max_Vel_list:%f,Tacc_list:%f,Tdec_list:%f,stop_Vel_list:%f,s_para_list:%f,posi_mode_list:%d",

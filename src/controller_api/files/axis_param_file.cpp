@@ -423,7 +423,8 @@ uint16_t upload(uint16_t c, const char* name) {
 
 // The failure line of the file calls goes out whatever the log mode.
 void log_failure(const char* call, uint16_t c, const char* name, uint16_t status) {
-    const std::string shown = name != nullptr ? log_text(name) : std::string("(null)");
+    // The name as far as it is read at all: a longer one was refused without reading further.
+    const std::string shown = name != nullptr ? log_text(name, kParameterFileNameMax + 1) : std::string("(null)");
     link::write_controller_log("%s(ConnectNo:%d,FileName:%s)=%d\n", call, c, shown.c_str(), status);
 }
 

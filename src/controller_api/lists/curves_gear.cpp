@@ -126,13 +126,15 @@ uint16_t mh::ctrlapi::conti_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, ui
         circle_logged = Circle > 0 ? Circle : 1;
         status = helix(ConnectNo, Crd, AxisNum, AxisList, StartPos, TargetPos, Arc_Dir, Circle, mark);
     }
-    const bool arrays = AxisList != nullptr && StartPos != nullptr && TargetPos != nullptr && AxisNum != 0;
+    // A count above the list's axes was refused: its arrays are not read for the log either.
+    const bool arrays = AxisList != nullptr && StartPos != nullptr && TargetPos != nullptr && AxisNum != 0 &&
+                        AxisNum <= kMaxListAxes;
     TOB_CALL_LOG(status,
                  "tob_conti_helix_move_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,TargetPos[0]:%f,"
                  "StratPos[0]:%f,Arc_Dir:%d,Circle:%d,mark:%d",
                  ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? TargetPos[0] : 0.0,
                  arrays ? StartPos[0] : 0.0, Arc_Dir, circle_logged, mark);
-    for (uint16_t i = 0; arrays && i < AxisNum && i < kMaxListAxes; ++i)
+    for (uint16_t i = 0; arrays && i < AxisNum; ++i)
         TOB_CALL_LOG_ITEM(status, "tob_conti_helix_move_unit:i:%d,AxisList[i]:%d,TargetPos[i]:%f,StratPos[i]:%f", i,
                           AxisList[i], TargetPos[i], i < kLoggedStartAxes ? StartPos[i] : 0.0);
     return status;
@@ -161,13 +163,15 @@ MH_API uint16_t tob_helix_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t A
         if (status == kOk) status = conti_start_list(ConnectNo, Crd);
     }
     conti_close_list(ConnectNo, Crd);
-    const bool arrays = AxisList != nullptr && StartPos != nullptr && TargetPos != nullptr && AxisNum != 0;
+    // A count above the list's axes was refused: its arrays are not read for the log either.
+    const bool arrays = AxisList != nullptr && StartPos != nullptr && TargetPos != nullptr && AxisNum != 0 &&
+                        AxisNum <= kMaxListAxes;
     TOB_CALL_LOG(status,
                  "tob_helix_move_unit:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,TargetPos[0]:%f,StartPos[0]:%f,"
                  "Arc_Dir:%d,Circle:%d",
                  ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? TargetPos[0] : 0.0,
                  arrays ? StartPos[0] : 0.0, Arc_Dir, Circle);
-    for (uint16_t i = 0; arrays && i < AxisNum && i < kMaxListAxes; ++i)
+    for (uint16_t i = 0; arrays && i < AxisNum; ++i)
         TOB_CALL_LOG_ITEM(status, "tob_helix_move_unit:i:%d,AxisList[i]:%d,TargetPos[i]:%f,StartPos[i]:%f", i,
                           AxisList[i], TargetPos[i], i < kLoggedStartAxes ? StartPos[i] : 0.0);
     return status;

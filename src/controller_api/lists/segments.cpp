@@ -24,12 +24,6 @@ using mh::ctrlcmd::kArcRadius;
 using mh::ctrlcmd::kArcAngle;
 using mh::ctrlcmd::kArcCircle;
 
-// The common checks of a segment: crd, the arrays it needs and finite values in them.
-bool segment_ok(uint16_t c, uint16_t Crd, uint16_t n, const uint16_t* axes, const double* a, const double* b) {
-    if (!crd_ok(c, Crd)) return false;
-    if (n != 0 && axes == nullptr) return false;
-    return array_finite(n, a) && array_finite(n, b);
-}
 
 // The most axes a segment takes on any of its routes: the widest direct form, the host FIFO, a
 // pack entry. Its item lines stop there: a larger count was refused, and its log stays short.
@@ -44,7 +38,19 @@ uint16_t line_axes_max() {
 uint16_t arc_axes_max(size_t (*pack_bytes)(size_t)) {
     return std::max(widest(mh::ctrlcmd::arc_slots), mh::ctrlcmd::pack_entry_axes(pack_bytes));
 }
-uint16_t logged_axes(uint16_t n, uint16_t most) { return std::min(n, most); }
+// A count above the widest form was refused before the caller's arrays were read, and its log
+// reads none either: the arrays may hold fewer entries than it says.
+uint16_t logged_axes(uint16_t n, uint16_t most) { return n > most ? 0 : n; }
+
+// The common checks of a segment: crd, a count its widest form takes (`most`; checked before
+// any array is read, as the arrays may hold fewer entries than a larger count says), the arrays
+// it needs and finite values in them.
+bool segment_ok(uint16_t c, uint16_t Crd, uint16_t n, uint16_t most, const uint16_t* axes, const double* a,
+                const double* b) {
+    if (!crd_ok(c, Crd) || n > most) return false;
+    if (n != 0 && axes == nullptr) return false;
+    return array_finite(n, a) && array_finite(n, b);
+}
 
 // The arc of a call: axes, the two arrays, its kind and scalar, and the common fields.
 ArcSegment arc_of(uint16_t n, const uint16_t* axes, const double* a, const double* b, uint8_t kind, double s,
@@ -92,7 +98,7 @@ uint16_t mh::ctrlapi::conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!segment_ok(ConnectNo, Crd, AxisNum, AxisList, pPosList, pPosList)) {
+    } else if (!segment_ok(ConnectNo, Crd, AxisNum, line_axes_max(), AxisList, pPosList, pPosList)) {
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
         status = to_status(mh::ctrlcmd::QXTOB_Pack_Line(ConnectNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark));
@@ -123,7 +129,7 @@ MH_API uint16_t tob_conti_line_change_pos_unit(uint16_t ConnectNo, uint16_t Crd,
     uint16_t status;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
-    else if (!segment_ok(ConnectNo, Crd, AxisNum, AxisList, pPosList, pPosList))
+    else if (!segment_ok(ConnectNo, Crd, AxisNum, mh::ctrlcmd::kLineChangePosSlots, AxisList, pPosList, pPosList))
         status = kBadArgument;
     else
         status = to_status(
@@ -147,7 +153,9 @@ template <bool kCircle>
 uint16_t centre_arc(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* Target_Pos,
                     const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode, int32_t mark) {
     if (!connect_no_valid(c)) return kNotOpen;
-    if (!segment_ok(c, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos) || (kCircle && Circle <= 0)) return kBadArgument;
+    const uint16_t most = arc_axes_max(mh::ctrlcmd::pack_centre_arc_bytes);
+    if (!segment_ok(c, Crd, AxisNum, most, AxisList, Target_Pos, Cen_Pos) || (kCircle && Circle <= 0))
+        return kBadArgument;
     if (packing(c)) {
         const auto pack = kCircle ? mh::ctrlcmd::QXTOB_Pack_CircleCenter : mh::ctrlcmd::QXTOB_Pack_ArcCenter;
         return to_status(pack(c, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos, Arc_Dir, Circle, posi_mode, mark));
@@ -213,7 +221,9 @@ uint16_t mh::ctrlapi::conti_arc_move_radius_unit(uint16_t ConnectNo, uint16_t Cr
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!segment_ok(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Target_Pos) || !finite_value(Arc_Radius)) {
+    } else if (!segment_ok(ConnectNo, Crd, AxisNum, arc_axes_max(mh::ctrlcmd::pack_arc_radius_bytes), AxisList,
+                           Target_Pos, Target_Pos) ||
+               !finite_value(Arc_Radius)) {
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
         status = to_status(mh::ctrlcmd::QXTOB_Pack_ArcRadius(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Arc_Radius,
@@ -248,7 +258,8 @@ uint16_t mh::ctrlapi::conti_arc_move_3points_unit(uint16_t ConnectNo, uint16_t C
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!segment_ok(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos)) {
+    } else if (!segment_ok(ConnectNo, Crd, AxisNum, arc_axes_max(mh::ctrlcmd::pack_arc_3points_bytes), AxisList,
+                           Target_Pos, Mid_Pos)) {
         status = kBadArgument;
     } else if (packing(ConnectNo)) {
         status = to_status(mh::ctrlcmd::QXTOB_Pack_Arc3Points(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Mid_Pos,
@@ -286,7 +297,7 @@ uint16_t mh::ctrlapi::conti_arc_move_angle_unit(uint16_t ConnectNo, uint16_t Crd
     int32_t b = 0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!segment_ok(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos) ||
+    } else if (!segment_ok(ConnectNo, Crd, AxisNum, widest(mh::ctrlcmd::arc_slots), AxisList, Target_Pos, Cen_Pos) ||
                !mh::ctrlcmd::list_thousandths(Angle, &b) || b == 0) {
         status = kBadArgument;
     } else {
@@ -322,8 +333,8 @@ uint16_t mh::ctrlapi::conti_arc_move_center_angle_unit(uint16_t ConnectNo, uint1
     int32_t m = 0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!segment_ok(ConnectNo, Crd, AxisNum, AxisList, Target_Pos, Cen_Pos) || !(Angle >= 0) || Circle < 0 ||
-               !mh::ctrlcmd::list_thousandths(Angle, &m) || m == 0 ||
+    } else if (!segment_ok(ConnectNo, Crd, AxisNum, widest(mh::ctrlcmd::arc_slots), AxisList, Target_Pos, Cen_Pos) ||
+               !(Angle >= 0) || Circle < 0 || !mh::ctrlcmd::list_thousandths(Angle, &m) || m == 0 ||
                Circle + extra_turns(m) > INT32_MAX) {
         status = kBadArgument;
     } else {

@@ -93,8 +93,8 @@ uint16_t mh::ctrlapi::handwheel_set_axislist(uint16_t ConnectNo, uint16_t AxisSe
         status = to_status(cc::QXTOB_Handwheel_SetAxisList(ConnectNo, AxisSelIndex, AxisNum, AxisList));
     TOB_CALL_LOG(status, "tob_handwheel_set_axislist:ConnectNo:%d,AxisSelIndex:%d,AxisNum:%d", ConnectNo,
                  AxisSelIndex, AxisNum);
-    // One line per entry, without the source prefix.
-    if (AxisList != nullptr && call_log_wanted(status))
+    // One line per entry, without the source prefix; a refused count reads no entry.
+    if (AxisList != nullptr && AxisNum <= cc::kHandwheelListMax && call_log_wanted(status))
         for (uint16_t i = 0; i < AxisNum; ++i)
             mh::link::write_controller_log("AxisList[%d]:%d\r\n", static_cast<int>(i), static_cast<int>(AxisList[i]));
     return status;
