@@ -189,7 +189,10 @@ TEST_F(MailboxTest, CrcModePlacesEveryLengthWithItsCrcAndZeroPadding) {
         expected.push_back(static_cast<uint8_t>(crc));
         expected.push_back(static_cast<uint8_t>(crc >> 8));
         expected.resize((expected.size() + 3) / 4 * 4, 0);
-        std::memset(card_->mailbox() + 4, 0xFF, expected.size() + 4);  // a longer request before it
+        // A longer request before it, written by the host as any request is.
+        const std::vector<uint8_t> longer(expected.size() + 4, 0xFF);
+        ASSERT_TRUE(card_dev_write_words(ctx().m_pDevice, kSpaceMailbox, 4, longer.data(),
+                                         static_cast<uint32_t>(longer.size())));
 
         CardReply reply{};
         EXPECT_EQ(card_exchange(&ctx(), &request, &reply), 0) << length;  // the card found the CRC right
