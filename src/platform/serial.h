@@ -7,6 +7,7 @@
 // close() from any thread wakes waiters and returns once none of them still uses the port.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -84,6 +85,9 @@ private:
     intptr_t wake_ = -1;
     int users_ = 0;
     bool closing_ = false;
+    // Threads inside wait_input(). Where the system lets only one thread at a time wait on the
+    // port's receive event (Windows), the others look at the input queue instead.
+    std::atomic<int32_t> input_waiters_{0};
 };
 
 }  // namespace mh::platform

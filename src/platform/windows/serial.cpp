@@ -198,9 +198,37 @@ int32_t SerialPort::take_input(void* buf, size_t cap) {
     return ok ? static_cast<int32_t>(got) : -1;
 }
 
+namespace {
+
+// While another thread waits on the port's receive event (a port takes one WaitCommEvent at a
+// time; a second one fails), a wait looks at the input queue every millisecond; a wake() ends it
+// as it ends the event's wait.
+int32_t poll_input(HANDLE port, HANDLE wake, uint32_t start, uint32_t ms) {
+    for (;;) {
+        const int32_t queued = queued_input(port);
+        if (queued != 0)
+            return queued > 0 ? 1 : -1;
+        if (wait_ms(start, ms) == 0)
+            return 0;
+        if (wake == nullptr)
+            Sleep(1);
+        else if (WaitForSingleObject(wake, 1) == WAIT_OBJECT_0)
+            return 0;
+    }
+}
+
+}  // namespace
+
 int32_t SerialPort::wait_input(uint32_t ms) {
+    struct Waiting {
+        std::atomic<int32_t>& count;
+        int32_t before = count.fetch_add(1, std::memory_order_acq_rel);
+        ~Waiting() { count.fetch_sub(1, std::memory_order_acq_rel); }
+    } waiting{input_waiters_};
     const HANDLE port = native(port_);
     const uint32_t start = tick_count();
+    if (waiting.before > 0)
+        return poll_input(port, wake_ != -1 ? native(wake_) : nullptr, start, ms);
     for (;;) {
         Overlapped o;
         if (!o.ok())

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/serial.h"
@@ -136,6 +138,29 @@ TEST_F(SerialLoop, CloseFromAnotherThreadEndsTheWatcher) {
     SerialPort port;
     ASSERT_TRUE(port.open(com()));
     mh::test::expect_close_from_another_thread_ends_the_watcher(port, com());
+}
+
+// A watcher waits on the port while another thread reads from it: the port takes one event wait
+// at a time, yet neither wait fails, and the reader gets the bytes (the watcher may see them
+// or, once the reader took them, see nothing).
+TEST_F(SerialLoop, ReaderAndWatcherWaitOnOnePort) {
+    SerialPort port;
+    ASSERT_TRUE(port.open(com()));
+    port.purge();
+    std::atomic<int32_t> watcher_saw{-2};
+    std::thread watcher([&] { watcher_saw = port.wait_readable(1000); });
+    sleep_ms(50);  // the watcher is in its wait
+    ASSERT_EQ(port.write("both", 4), 4);
+    char buf[8] = {};
+    int32_t got = 0;
+    for (int i = 0; i < 50 && got < 4; ++i) {
+        const int32_t n = port.read(buf + got, sizeof buf - static_cast<size_t>(got), 100);
+        ASSERT_GE(n, 0);
+        got += n;
+    }
+    watcher.join();
+    EXPECT_EQ(std::string(buf, static_cast<size_t>(got)), "both");
+    EXPECT_GE(watcher_saw.load(), 0);
 }
 
 }  // namespace MH_TEST_UNIT
