@@ -4,8 +4,10 @@
 A call from inside the library to an exported name goes through the dynamic symbol (the PLT), so
 an application or a preloaded library that defines the same name would receive the library's own
 internal calls, and the callee's checks and log line would run twice. Every such body is an
-internal function that both exports call. This check lists the exported names the library's code
-reaches through the PLT.
+internal function that both exports call. The same holds for an exported function's address taken
+inside the library (a function pointer): it is loaded through a dynamic relocation against the
+exported name. This check lists the exported names the library's code reaches through the PLT and
+the dynamic relocations, other than the PLT's own slots, that name an export.
 """
 import re
 import subprocess
@@ -30,9 +32,19 @@ def main(objdump: str, nm: str, library: str) -> int:
         m = re.search(r"\b(call|jmp)\s+[0-9a-f]+ <([A-Za-z_][A-Za-z0-9_]*)@plt>", line)
         if m and m.group(2) in exported:
             calls.setdefault(m.group(2), set()).add(caller)
+    referenced = set()
+    for line in subprocess.run([objdump, "-R", library], capture_output=True, text=True,
+                               check=True).stdout.splitlines():
+        parts = line.split()
+        if len(parts) == 3 and parts[1].startswith("R_") and not parts[1].endswith("JUMP_SLOT"):
+            name = re.split(r"[@+]", parts[2])[0]
+            if name in exported:
+                referenced.add(name)
     for callee, callers in sorted(calls.items()):
         print(f"{callee} is called by its exported name from {', '.join(sorted(callers))}")
-    return 1 if calls else 0
+    for name in sorted(referenced):
+        print(f"{name} is reached by its exported name through a relocation (an address taken in the library)")
+    return 1 if calls or referenced else 0
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 // What the coordinated-move exports share: the card families that take a move through another
-// form, and the conversion of user units into pulses by the axes' pulse equivalents.
+// form, and the conversion of user units into pulses by the axes' pulse equivalents (defined in
+// coordinated.cpp, which both coordinated_unit.cpp and coordinated_pulse.cpp call).
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "controller_api/call_template.h"
+#include "controller_api/internal_calls.h"
 #include "controller_commands/generic.h"
 #include "controller_commands/rtcp.h"
 #include "motionhost/tob.h"
@@ -363,7 +364,7 @@ MH_API uint16_t tob_rtcp_get_actual_pos(uint16_t ConnectNo, uint16_t Crd, uint16
                                         const uint16_t* AxisList, double* actual_pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = positions_forward(ConnectNo, Crd, AxisNum, AxisList, actual_pos, tob_get_encoder_unit);
+    else status = positions_forward(ConnectNo, Crd, AxisNum, AxisList, actual_pos, get_encoder_unit);
     TOB_CALL_LOG(status,
                  "tob_rtcp_get_actual_pos:ConnectNo:%d,Crd:%d,AxisNum:%d,actual_pos[0]:%f,actual_pos[1]:%f,"
                  "actual_pos[2]:%f,actual_pos[3]:%f,actual_pos[4]:%f",
@@ -376,7 +377,7 @@ MH_API uint16_t tob_rtcp_get_command_pos(uint16_t ConnectNo, uint16_t Crd, uint1
                                          const uint16_t* AxisList, double* command_pos) {
     uint16_t status;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = positions_forward(ConnectNo, Crd, AxisNum, AxisList, command_pos, tob_get_position_unit);
+    else status = positions_forward(ConnectNo, Crd, AxisNum, AxisList, command_pos, get_position_unit);
     TOB_CALL_LOG(status,
                  "tob_rtcp_get_command_pos:ConnectNo:%d,Crd:%d,AxisNum:%d,command_pos[0]:%f,command_pos[1]:%f,"
                  "command_pos[2]:%f,command_pos[3]:%f,command_pos[4]:%f",
