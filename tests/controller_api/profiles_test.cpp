@@ -3,6 +3,7 @@
 // and target changes, the sine move, look-ahead, and moves with a profile read back.
 #include <bit>
 #include <cmath>
+#include <string>
 
 #include "controller/axis_config_model.h"
 #include "controller_commands/pack.h"
@@ -143,10 +144,11 @@ TEST_F(ProfileTest, Clamps) {
     ASSERT_FALSE(log.calls().empty());
     EXPECT_EQ(log.calls().back(), "tob_set_profile_unit:ConnectNo:5,axis:0,Min_Vel:4000000.000000,Max_Vel:4000000.000000,"
                                   "Tacc:0.100000,Tdec:0.100000,Stop_Vel:0.000000,return:0\r\n");
-    // Times that do not fit the fallback's milliseconds are refused before anything is sent.
+    // Times that do not fit the fallback's milliseconds: the f32 command goes first, and after
+    // its 17 the call gives 2 with no parameter written.
     ctl.sim.clear_requests();
     EXPECT_EQ(tob_set_profile_unit(kConn, 0, 0, 10, 5e6, 0.1, 0), 2);
-    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{3}));
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{3, 390}));
     tob_board_close(kConn);
     cfg.refuse_profile_commands(false);
 
@@ -168,6 +170,38 @@ TEST_F(ProfileTest, Clamps) {
     EXPECT_EQ(tob_set_vector_profile_unit(kConn, 0, 0, std::nan(""), 0.1, 0.1, 0), 2);
     EXPECT_EQ(tob_set_vector_profile_unit(kConn, 16, 0, 10, 0.1, 0.1, 0), 2);
     EXPECT_TRUE(command_ids(ctl.sim).empty());
+}
+
+// A value the parameter fallback cannot carry (x 1000 beyond its 32-bit field) does not keep the
+// f32 command from going out: a controller that takes it answers 0; one that answers 17 gets
+// no parameter, and the call gives 2.
+TEST_F(ProfileTest, ValuesBeyondTheFallbackGoAsF32First) {
+    struct Case {
+        const Kind& kind;
+        double v[5];
+        size_t odd;  // the value the fallback cannot carry
+    } cases[] = {
+        {kKinds[0], {0, 10, 5e6, 0.1, 0}, 2},    // Tacc 5e6 s: 5e9 ms
+        {kKinds[1], {0, 10, 1, 1, -5e6}, 4},     // Stop_Vel -5e6: 5e9 thousandths
+        {kKinds[2], {0, 10, 0.1, 0.1, -5e6}, 4},
+        {kKinds[3], {0, 10, 1, 1, -5e6}, 4},
+    };
+    open(older());
+    for (const Case& c : cases) {
+        for (bool refusing : {false, true}) {
+            SCOPED_TRACE(std::string(c.kind.name) + (refusing ? ", answers 17" : ", takes f32"));
+            cfg.refuse_profile_commands(refusing);
+            ctl.sim.clear_requests();
+            EXPECT_EQ(c.kind.set(kConn, c.kind.index, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4]), refusing ? 2 : 0);
+            ASSERT_FALSE(command_ids(ctl.sim).empty());
+            EXPECT_EQ(command_ids(ctl.sim).back(), c.kind.set_cmd);
+            const auto words = words_after_index(c.kind.set_cmd);
+            ASSERT_EQ(words.size(), 5u);
+            EXPECT_EQ(words[c.odd], std::bit_cast<uint32_t>(static_cast<float>(c.v[c.odd])));
+            EXPECT_EQ(writes(), std::vector<std::string>{});
+        }
+    }
+    cfg.refuse_profile_commands(false);
 }
 
 TEST_F(ProfileTest, VectorSetterGoesToPackThenFifo) {
