@@ -861,8 +861,9 @@ MH_API uint16_t tob_get_backlash_unit(uint16_t ConnectNo, uint16_t axis, double*
  * A profile is the start speed, the running speed (above 0, else 2), the acceleration and
  * deceleration (times in seconds, or accelerations in the _acc calls) and the stop speed. A
  * controller without the profile commands takes them as parameters; its running speed is then
- * at most 4000000 (higher values are lowered to it, and the start and stop speeds with it).
- * tob_set_profile_unit_acc applies that clamp on every controller. Axes beyond the controller's
+ * at most 4000000 (higher values are lowered to it, and the start and stop speeds with it), and
+ * a value whose absolute value x 1000 does not fit its parameter (32 bits; 64 for the _acc
+ * accelerations) gives 2 with no parameter written. tob_set_profile_unit_acc applies that clamp on every controller. Axes beyond the controller's
  * own go to the extension. The vector setters go to the pack buffer or the host FIFO when
  * those are on. A getter on a controller without the commands reads the parameters and marks
  * a failed read with 4294967.295; null outputs are skipped. */

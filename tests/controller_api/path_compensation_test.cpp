@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "param_writes.h"
 #include "road_fixture.h"
 
 namespace {
@@ -263,6 +264,38 @@ TEST_F(PathCompensation, ToolLengthCallsOnABadConnection) {
     }
     EXPECT_EQ(enable, 0x4444);
     EXPECT_EQ(length, 3.5);
+}
+
+// Requests laid out by hand from the command tables, every argument distinct.
+TEST_F(PathCompensation, RequestsLaidByHand) {
+    open();
+    const uint16_t two[] = {0x0304, 0x0506};
+    ASSERT_EQ(tob_set_axis_follow_trajectory_displacement(kConn, 0x0102, 2, two), 0);
+    EXPECT_EQ(last_args(ctl.sim, 590), (Bytes{0x02, 0x01, 0x02, 0x00, 0x04, 0x03, 0x06, 0x05}));
+    uint16_t num = 0, axes[63] = {};
+    ctl.sim.script(591, Reply::ok(le(0, 2)));
+    ASSERT_EQ(tob_get_axis_follow_trajectory_displacement(kConn, 0x0708, &num, axes), 0);
+    EXPECT_EQ(last_args(ctl.sim, 591), (Bytes{0x08, 0x07}));
+    ASSERT_EQ(tob_set_tool_length_compensation_param(kConn, 0x0A0B, -1.25), 0);
+    EXPECT_EQ(last_args(ctl.sim, 592), cat({Bytes{0x0B, 0x0A}, f64le(-1.25)}));
+    double length = 0;
+    ctl.sim.script(593, Reply::ok(f64le(0.5)));
+    ASSERT_EQ(tob_get_tool_length_compensation_param(kConn, 0x0C0D, &length), 0);
+    EXPECT_EQ(last_args(ctl.sim, 593), (Bytes{0x0D, 0x0C}));
+    ASSERT_EQ(tob_set_normal_direction_control(kConn, 0x0102, 0x0304, 0x0506), 0);
+    EXPECT_EQ(last_args(ctl.sim, 594), (Bytes{0x02, 0x01, 0x04, 0x03, 0x06, 0x05}));
+    uint16_t axis = 0, mode = 0;
+    ctl.sim.script(595, Reply::ok(cat({le(1, 2), le(2, 2)})));
+    ASSERT_EQ(tob_get_normal_direction_control(kConn, 0x0708, &axis, &mode), 0);
+    EXPECT_EQ(last_args(ctl.sim, 595), (Bytes{0x08, 0x07}));
+
+    // The enables: 4-byte values from the low 16 bits (315, 317) or the low byte (316, 401).
+    ctl.sim.clear_requests();
+    ASSERT_EQ(tob_set_tool_length_compensation_enable(kConn, 3, 0xABCD), 0);
+    ASSERT_EQ(tob_set_gap_cmp_enable(kConn, 2, 0x1FE), 0);
+    ASSERT_EQ(tob_set_normal_direction_control_enable(kConn, 1, 0x8001), 0);
+    ASSERT_EQ(tob_axis_conflict_config_en(kConn, 0x1FD), 0);
+    EXPECT_EQ(param_writes(ctl.sim), (std::vector<std::string>{"315/3=43981", "316/2=254", "317/1=32769", "401/0=253"}));
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace

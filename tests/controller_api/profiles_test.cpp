@@ -368,5 +368,66 @@ TEST_F(ProfileTest, SetReadBackAndMoveOnBothPersonas) {
     }
     cfg.refuse_profile_commands(false);
 }
+
+// Replies laid out by hand from the command tables, every field distinct: the profile getters'
+// counted word lists, the limit readers' counted words, the speed readers.
+TEST_F(ProfileTest, RepliesLaidByHand) {
+    auto f32le = [](float f) { return le(std::bit_cast<uint32_t>(f), 4); };
+    auto five = [](const double (&v)[5]) { return std::vector<double>(v, v + 5); };
+    open(newer());
+    // 391, f64 form: u32 count 10, then start, running, Tacc, Tdec, stop.
+    const Bytes profile = cat({f64le(1.5), f64le(250.25), f64le(0.125), f64le(0.375), f64le(2.75)});
+    ctl.sim.script(391, Reply::ok(cat({le(10, 4), profile})));
+    double v[5] = {};
+    ASSERT_EQ(tob_get_profile_unit(kConn, 2, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
+    EXPECT_EQ(last_args(ctl.sim, 391), (Bytes{2}));
+    EXPECT_EQ(five(v), (std::vector<double>{1.5, 250.25, 0.125, 0.375, 2.75}));
+    // A count above the 10 words: 2; a count the reply does not carry: 18; outputs untouched.
+    ctl.sim.script(391, Reply::ok(cat({le(11, 4), profile, le(9, 4)})));
+    EXPECT_EQ(tob_get_profile_unit(kConn, 2, &v[0], &v[1], &v[2], &v[3], &v[4]), 2);
+    ctl.sim.script(397, Reply::ok(cat({le(10, 4), f64le(9.0)})));
+    EXPECT_EQ(tob_get_vector_profile_unit_acc(kConn, 1, &v[0], &v[1], &v[2], &v[3], &v[4]), 18);
+    EXPECT_EQ(five(v), (std::vector<double>{1.5, 250.25, 0.125, 0.375, 2.75}));
+
+    // 801: u32 count (below 7), then that many words; the doubles the reply does not reach read 0.
+    double lim[3] = {7, 7, 7};
+    ctl.sim.script(801, Reply::ok(cat({le(6, 4), f64le(100.5), f64le(2000.25), f64le(0.003)})));
+    ASSERT_EQ(tob_get_profile_limit_unit(kConn, 3, &lim[0], &lim[1], &lim[2]), 0);
+    EXPECT_EQ(last_args(ctl.sim, 801), (Bytes{3}));
+    EXPECT_EQ((std::vector<double>(lim, lim + 3)), (std::vector<double>{100.5, 2000.25, 0.003}));
+    ctl.sim.script(803, Reply::ok(cat({le(2, 4), f64le(-4.5)})));
+    ASSERT_EQ(tob_get_vector_profile_limit_unit(kConn, 1, &lim[0], &lim[1], &lim[2]), 0);
+    EXPECT_EQ((std::vector<double>(lim, lim + 3)), (std::vector<double>{-4.5, 0, 0}));
+    ctl.sim.script(801, Reply::ok(cat({le(7, 4), f64le(1), f64le(2), f64le(3), le(4, 4)})));
+    EXPECT_EQ(tob_get_profile_limit_unit(kConn, 3, &lim[0], &lim[1], &lim[2]), 2);
+    EXPECT_EQ(lim[0], -4.5);
+
+    // 56: the f64 vector speed.
+    double speed = 0;
+    ctl.sim.script(56, Reply::ok(f64le(-33.0625)));
+    ASSERT_EQ(tob_read_vector_speed_unit(kConn, 2, &speed), 0);
+    EXPECT_EQ(speed, -33.0625);
+    // 18 for one axis: an f32 here.
+    ctl.sim.script(18, Reply::ok(f32le(-12.5f)));
+    ASSERT_EQ(tob_read_current_speed_unit(kConn, 1, &speed), 0);
+    EXPECT_EQ(speed, -12.5);
+    tob_board_close(kConn);
+
+    // 393, f32 form: u32 count 5, then five f32.
+    open(older());
+    ctl.sim.script(393, Reply::ok(cat({le(5, 4), f32le(0.5f), f32le(64.0f), f32le(1000.25f), f32le(-2.0f), f32le(3.0f)})));
+    ASSERT_EQ(tob_get_profile_unit_acc(kConn, 0, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
+    EXPECT_EQ(five(v), (std::vector<double>{0.5, 64, 1000.25, -2, 3}));
+    ctl.sim.script(393, Reply::ok(cat({le(6, 4), f32le(0.5f), f32le(64.0f), f32le(1000.25f), f32le(-2.0f), f32le(3.0f),
+                                       f32le(4.0f)})));
+    EXPECT_EQ(tob_get_profile_unit_acc(kConn, 0, &v[0], &v[1], &v[2], &v[3], &v[4]), 2);
+    tob_board_close(kConn);
+
+    // 18 on the type gate: unsigned thousandths.
+    open(mh::sim::personas::model_253(20170101));
+    ctl.sim.script(18, Reply::ok(le(0xFFFFFFFF, 4)));
+    ASSERT_EQ(tob_read_current_speed_unit(kConn, 1, &speed), 0);
+    EXPECT_EQ(speed, 4294967.295);
+}
 }  // namespace MH_TEST_UNIT
 }  // namespace
