@@ -295,7 +295,8 @@ TEST_F(PathCompensation, RequestsLaidByHand) {
     ASSERT_EQ(tob_set_gap_cmp_enable(kConn, 2, 0x1FE), 0);
     ASSERT_EQ(tob_set_normal_direction_control_enable(kConn, 1, 0x8001), 0);
     ASSERT_EQ(tob_axis_conflict_config_en(kConn, 0x1FD), 0);
-    EXPECT_EQ(param_writes(ctl.sim), (std::vector<std::string>{"315/3=43981", "316/2=254", "317/1=32769", "401/0=253"}));
+    EXPECT_EQ(param_writes(ctl.sim),
+              (std::vector<std::string>{"315/3=43981", "316/2=254", "317/1=32769", "401/0=253"}));
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace

@@ -415,11 +415,11 @@ TEST_F(ProfileTest, RepliesLaidByHand) {
 
     // 393, f32 form: u32 count 5, then five f32.
     open(older());
-    ctl.sim.script(393, Reply::ok(cat({le(5, 4), f32le(0.5f), f32le(64.0f), f32le(1000.25f), f32le(-2.0f), f32le(3.0f)})));
+    const Bytes floats = cat({f32le(0.5f), f32le(64.0f), f32le(1000.25f), f32le(-2.0f), f32le(3.0f)});
+    ctl.sim.script(393, Reply::ok(cat({le(5, 4), floats})));
     ASSERT_EQ(tob_get_profile_unit_acc(kConn, 0, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
     EXPECT_EQ(five(v), (std::vector<double>{0.5, 64, 1000.25, -2, 3}));
-    ctl.sim.script(393, Reply::ok(cat({le(6, 4), f32le(0.5f), f32le(64.0f), f32le(1000.25f), f32le(-2.0f), f32le(3.0f),
-                                       f32le(4.0f)})));
+    ctl.sim.script(393, Reply::ok(cat({le(6, 4), floats, f32le(4.0f)})));
     EXPECT_EQ(tob_get_profile_unit_acc(kConn, 0, &v[0], &v[1], &v[2], &v[3], &v[4]), 2);
     tob_board_close(kConn);
 

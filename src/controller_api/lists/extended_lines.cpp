@@ -58,8 +58,8 @@ bool listed(const ContiLineExState& s, uint16_t axis) {
 // ends the update with 2; nothing is stored when the send fails.
 uint16_t plain_line(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* pPosList,
                     uint16_t posi_mode, int32_t mark) {
-    if (!connect_no_valid(c) || Crd > kMaxCrd || AxisNum > std::min(kMaxListAxes, conti_line_axes_max()) || AxisNum == 0 ||
-        AxisList == nullptr ||
+    const uint16_t most = std::min(kMaxListAxes, conti_line_axes_max());
+    if (!connect_no_valid(c) || Crd > kMaxCrd || AxisNum > most || AxisNum == 0 || AxisList == nullptr ||
         pPosList == nullptr)
         return conti_line_unit(c, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
     std::lock_guard lock(g_ContiLineExLock[c]);

@@ -40,6 +40,17 @@ uint16_t read_enable(uint16_t c, uint16_t id, uint16_t index, uint32_t mask, uin
     return static_cast<uint16_t>(value & mask);
 }
 
+// An enable reader's work: 9 for a bad number (the output untouched, `got` shows `unread`),
+// else 0 with the enable, or `unread` when it cannot be read, in `got` and the output.
+uint16_t enable_reader(uint16_t c, uint16_t id, uint16_t index, uint32_t mask, uint16_t unread, uint16_t* enable,
+                       uint16_t* got) {
+    *got = unread;
+    if (!connect_no_valid(c)) return kNotOpen;
+    *got = read_enable(c, id, index, mask, unread);
+    if (enable != nullptr) *enable = *got;
+    return kOk;
+}
+
 // A double in the log's integer field: truncated toward zero and held within int.
 int log_int(double v) {
     if (!(v == v)) return 0;
@@ -135,11 +146,9 @@ MH_API uint16_t tob_set_tool_length_compensation_enable(uint16_t ConnectNo, uint
 }
 
 MH_API uint16_t tob_get_tool_length_compensation_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable) {
-    uint16_t status = kOk;
-    uint16_t got = kUnreadWord;
-    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else got = read_enable(ConnectNo, pid::kToolLengthCompEnable, axis, 0xFFFF, kUnreadWord);
-    if (status == kOk && enable != nullptr) *enable = got;
+    uint16_t got = 0;
+    const uint16_t status =
+        enable_reader(ConnectNo, pid::kToolLengthCompEnable, axis, 0xFFFF, kUnreadWord, enable, &got);
     TOB_CALL_LOG(status, "tob_get_tool_length_compensation_enable:ConnectNo:%d,axis:%d,enable=%d", ConnectNo, axis,
                  got);
     return status;
@@ -183,11 +192,9 @@ MH_API uint16_t tob_set_normal_direction_control_enable(uint16_t ConnectNo, uint
 }
 
 MH_API uint16_t tob_get_normal_direction_control_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable) {
-    uint16_t status = kOk;
-    uint16_t got = kUnreadWord;
-    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else got = read_enable(ConnectNo, pid::kNormalDirectionEnable, axis, 0xFFFF, kUnreadWord);
-    if (status == kOk && enable != nullptr) *enable = got;
+    uint16_t got = 0;
+    const uint16_t status =
+        enable_reader(ConnectNo, pid::kNormalDirectionEnable, axis, 0xFFFF, kUnreadWord, enable, &got);
     TOB_CALL_LOG(status, "tob_get_normal_direction_control_enable:ConnectNo:%d,axis:%d,enable=%d", ConnectNo, axis,
                  got);
     return status;
@@ -248,11 +255,8 @@ MH_API uint16_t tob_set_gap_cmp_enable(uint16_t ConnectNo, uint16_t crd, uint16_
 }
 
 MH_API uint16_t tob_get_gap_cmp_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable) {
-    uint16_t status = kOk;
-    uint16_t got = kUnreadByte;
-    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else got = read_enable(ConnectNo, pid::kGapCompEnable, axis, 0xFF, kUnreadByte);
-    if (status == kOk && enable != nullptr) *enable = got;
+    uint16_t got = 0;
+    const uint16_t status = enable_reader(ConnectNo, pid::kGapCompEnable, axis, 0xFF, kUnreadByte, enable, &got);
     TOB_CALL_LOG(status, "tob_get_gap_cmp_enable:ConnectNo:%d,axis:%d,enable=%d", ConnectNo, axis, got);
     return status;
 }
