@@ -197,8 +197,17 @@ TEST_F(ExtendedLines, IoUnionChecksTheRecordFirst) {
     const double pos[] = {1, 2};
     const uint16_t never_opened = kConn + 1;
     EXPECT_EQ(tob_conti_line_io_union(never_opened, 0, 2, kXY, pos, 0, 1, 1, 0.0, 0, 0, 0, 0.1, 0), 9);
+    // A record opened for a card relay.
+    mh::sim::ControllerSim card_sim;
+    ASSERT_TRUE(card_sim.listen_tcp(ip(), mh::sim::kCardPort));
+    mh::link::ModbusMConnect_SetCardPort(502);
+    const uint16_t relay = kConn + 2;
+    ASSERT_EQ(mh::link::ModbusMConnect_OpenForCard(relay, 0x82, ip(), 0, 0, 0, 0), 0);
+    EXPECT_EQ(tob_conti_line_io_union(relay, 0, 2, kXY, pos, 0, 1, 1, 0.0, 0, 0, 0, 0.1, 0), 19);
+    mh::link::ModbusMConnect_CloseByNo(relay);
     EXPECT_EQ(tob_conti_line_io_union(kConn, 0, 2, kXY, pos, 0, 1, 1, 0.0, 0, 0, 0, 0.1, 0), 24);
     EXPECT_TRUE(requests(ctl.sim).empty());
+    EXPECT_TRUE(requests(card_sim).empty());
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace
