@@ -375,7 +375,9 @@ MH_API uint16_t tob_conti_vmove_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t 
 MH_API uint16_t tob_conti_vmove_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark);
 MH_API uint16_t tob_conti_stop_axis(uint16_t ConnectNo, uint16_t Crd, uint16_t axis, double dec, int32_t imark);
 /* IO actions along the path; delay_mode and ahead_mode are 0 or 1. The accurate output sends
- * ReverseTime truncated (not in milliseconds) when sent directly. */
+ * ReverseTime truncated (not in milliseconds) when sent directly. An action or input wait that
+ * travels in the narrow record (a controller without the wide form, and every host-FIFO record)
+ * carries IO numbers up to 255; a larger number gives 2 and nothing is sent or queued. */
 MH_API uint16_t tob_conti_delay_outbit_to_start(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                 double delay_value, uint16_t delay_mode, double ReverseTime);
 MH_API uint16_t tob_conti_delay_outbit_to_stop(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
@@ -411,6 +413,7 @@ MH_API uint16_t tob_conti_fifo_list_enable(uint16_t ConnectNo, uint16_t Crd, uin
 /* AxisList holds AxisNum entries (at most 6). pPosList holds AxisNum entries. */
 MH_API uint16_t tob_conti_line_unit_fifo(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                          const double* pPosList, uint16_t posi_mode);
+/* bitno above 255 gives 2 (the record carries it in one byte). */
 MH_API uint16_t tob_conti_add_io_action(uint16_t ConnectNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                         double value, uint16_t action, uint16_t axis, uint16_t pos_source,
                                         double time);
@@ -858,8 +861,9 @@ MH_API uint16_t tob_get_backlash_unit(uint16_t ConnectNo, uint16_t axis, double*
  * A profile is the start speed, the running speed (above 0, else 2), the acceleration and
  * deceleration (times in seconds, or accelerations in the _acc calls) and the stop speed. A
  * controller without the profile commands takes them as parameters; its running speed is then
- * at most 4000000 (higher values are lowered to it, and the start and stop speeds with it).
- * tob_set_profile_unit_acc applies that clamp on every controller. Axes beyond the controller's
+ * at most 4000000 (higher values are lowered to it, and the start and stop speeds with it), and
+ * a value whose absolute value x 1000 does not fit its parameter (32 bits; 64 for the _acc
+ * accelerations) gives 2 with no parameter written. tob_set_profile_unit_acc applies that clamp on every controller. Axes beyond the controller's
  * own go to the extension. The vector setters go to the pack buffer or the host FIFO when
  * those are on. A getter on a controller without the commands reads the parameters and marks
  * a failed read with 4294967.295; null outputs are skipped. */
@@ -1044,11 +1048,16 @@ MH_API uint16_t tob_m_add_time_delay(uint16_t ConnectNo, uint16_t group, double 
    relative segment sent while an overshoot is pending goes out as its absolute target. ---- */
 /* AxisList holds AxisNum entries. */
 MH_API uint16_t tob_conti_open_list_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList);
-/* AxisList holds AxisNum entries. pPosList holds AxisNum entries. */
+/* ExtendLength 0.00001 or less: the line goes as given; once the controller has taken it, an
+   axis at or above the axis count gives 2, the axes before it keeping their new targets. Above
+   it: another count than 2 or 3 gives 2 without a log line; the new targets are kept even when
+   the line is then refused (no length to extend, 2) or a send fails.
+   AxisList holds AxisNum entries. pPosList holds AxisNum entries. */
 MH_API uint16_t tob_conti_line_unit_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                        const double* pPosList, uint16_t posi_mode, int32_t mark, double ExtendLength);
 /* A line combined with an IO action: its controller layout is not settled, so after the checks
-   (9 for a bad connection, 2 for AxisNum above 20) it returns 24 and sends nothing.
+   (2 for AxisNum above 20, then 9 for a connection that is not open, 19 for one opened for a
+   card relay) it returns 24 and sends nothing.
    AxisList holds AxisNum entries. pPosList holds AxisNum entries. */
 MH_API uint16_t tob_conti_line_io_union(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                         const double* pPosList, uint16_t posi_mode, uint16_t bitno, uint16_t on_off,
@@ -1099,7 +1108,7 @@ MH_API uint16_t tob_ellipse_move(uint16_t ConnectNo, uint16_t Crd, uint16_t Axis
 MH_API uint16_t tob_set_axis_follow_trajectory_displacement(uint16_t ConnectNo, uint16_t crd, uint16_t num,
                                                             const uint16_t* axislist);
 /* A count above 63 from the controller gives 100 (num 0, the list untouched); a count beyond the
-   reply gives 18. axislist holds 63 entries. */
+   reply gives 18; words the reply carries past the count are not read. axislist holds 63 entries. */
 MH_API uint16_t tob_get_axis_follow_trajectory_displacement(uint16_t ConnectNo, uint16_t crd, uint16_t* num,
                                                             uint16_t* axislist);
 MH_API uint16_t tob_set_tool_length_compensation_param(uint16_t ConnectNo, uint16_t axis, double length);
@@ -1107,7 +1116,8 @@ MH_API uint16_t tob_get_tool_length_compensation_param(uint16_t ConnectNo, uint1
 MH_API uint16_t tob_set_tool_length_compensation_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable);
 MH_API uint16_t tob_get_tool_length_compensation_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
 MH_API uint16_t tob_set_normal_direction_control(uint16_t ConnectNo, uint16_t crd, uint16_t axis, uint16_t mode);
-/* Both outputs read 0 when the read fails. */
+/* Both outputs read 0 when the read fails (a reply of fewer than two words gives 18); words past
+   the second are not read. */
 MH_API uint16_t tob_get_normal_direction_control(uint16_t ConnectNo, uint16_t crd, uint16_t* axis, uint16_t* mode);
 MH_API uint16_t tob_set_normal_direction_control_enable(uint16_t ConnectNo, uint16_t crd, uint16_t enable);
 /* axis names the coordinate system. */

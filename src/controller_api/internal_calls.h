@@ -143,6 +143,9 @@ uint16_t conti_ellipse_move_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t Axis
                                  uint16_t Dir, uint16_t posi_mode, int32_t mark);
 
 // lists/segments.cpp
+// The most axes a line takes on any of its routes; a larger count is refused before its arrays
+// are read, and its log reads none of them either.
+uint16_t conti_line_axes_max();
 uint16_t conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                          const double* pPosList, uint16_t posi_mode, int32_t mark);
 uint16_t conti_arc_move_center_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,

@@ -111,14 +111,13 @@ uint16_t send_profile(uint16_t c, const ProfileKind& k, uint16_t index, Profile&
     }
     if (feature_present(controller_info(c).m_nProfileLevel))
         return to_status(ctrlcmd::QXTOB_Axis_SetProfile(c, k.set, index, v, true));
-    // The fallback must be able to carry the values before anything is sent.
-    Profile fallback = {v[0], v[1], v[2], v[3], v[4]};
-    clamp_profile(fallback);
-    ProfileParams params;
-    if (!profile_params_of(k, fallback, &params)) return kBadArgument;
     const int32_t status = ctrlcmd::QXTOB_Axis_SetProfile(c, k.set, index, v, false);
     if (status != ctrlcmd::kUnknownCommand) return to_status(status);
-    for (size_t i = 0; i < kProfileValues; ++i) v[i] = fallback[i];
+    // The controller lacks the command: the clamped values as parameters, when every one of
+    // them fits its parameter (else 2, and no parameter is written).
+    clamp_profile(v);
+    ProfileParams params;
+    if (!profile_params_of(k, v, &params)) return kBadArgument;
     return to_status(write_profile_params(c, k, index, params));
 }
 

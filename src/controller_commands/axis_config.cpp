@@ -152,7 +152,7 @@ int32_t QXTOB_Io_GetAxisIoMap(uint16_t connect_no, uint8_t axis, uint8_t IoType,
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
     const WireReader data = reply.data();
-    // Data byte 0 precedes the map; the map code is at 1, then the index and the filter.
+    // Data bytes 0 to 2 precede the map: the map code is byte 3, then the index and the filter.
     if (!data.has(0, wide ? 10 : 9)) return kBadReplyLength;
     if (map_code != nullptr) *map_code = data.u8(3);
     if (map_index != nullptr) *map_index = wide ? data.u16(4) : data.u8(4);

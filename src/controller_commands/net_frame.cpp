@@ -37,6 +37,14 @@ WireReader NetReplyBuffer::data() const {
                                    : WireReader(buf_ + kNetReplyHeaderSize, 0);
 }
 
+int32_t record_checks(uint16_t connect_no) {
+    if (!connect_no_valid(connect_no)) return kNotOpen;
+    const link::ModbusMConnect& record = link::g_aModbusMConnect[connect_no];
+    if (!record.IsOpen()) return kNotOpen;
+    if (record.m_nTcpPort.load(std::memory_order_relaxed) != kControllerPort) return kNotControllerLink;
+    return kOk;
+}
+
 namespace {
 
 // The template around one link transaction: `exchange(record, reply)` runs once the checks
@@ -46,9 +54,8 @@ int32_t run_transact(uint16_t connect_no, NetRequest& request, NetReplyBuffer& r
     if (!connect_no_valid(connect_no)) return kNotOpen;
     // A request that did not fit its buffer is refused before anything is sent.
     if (!request.fits()) return kBadArgument;
+    if (const int32_t checks = record_checks(connect_no); checks != kOk) return checks;
     link::ModbusMConnect& record = link::g_aModbusMConnect[connect_no];
-    if (!record.IsOpen()) return kNotOpen;
-    if (record.m_nTcpPort.load(std::memory_order_relaxed) != kControllerPort) return kNotControllerLink;
 
     reply.clear();
     const int32_t status = exchange(record, reinterpret_cast<link::NetReply*>(reply.bytes()));
@@ -88,9 +95,8 @@ int32_t transact(uint16_t connect_no, NetRequest& request) {
 int32_t transact_past_link_limit(uint16_t connect_no, uint16_t cmd_id, size_t length) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (length <= kMaxNetPayload) return kBadArgument;
+    if (const int32_t checks = record_checks(connect_no); checks != kOk) return checks;
     link::ModbusMConnect& record = link::g_aModbusMConnect[connect_no];
-    if (!record.IsOpen()) return kNotOpen;
-    if (record.m_nTcpPort.load(std::memory_order_relaxed) != kControllerPort) return kNotControllerLink;
     // Only the header is built: the link reads the length word first and refuses it there.
     NetRequest request(cmd_id);
     request.seal();

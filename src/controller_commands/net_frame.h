@@ -74,6 +74,9 @@ private:
     alignas(8) uint8_t buf_[kNetBufferSize] = {};
 };
 
+// The record checks of the encoder template alone: 9 (number out of range or record not open),
+// 19 (card relay), else 0.
+int32_t record_checks(uint16_t connect_no);
 // The encoder template: one transaction of `request` on connection `connect_no`. Returns 0 with
 // the reply in `reply`, or the first failure: 9, 2 (request did not fit), 9 (record not open),
 // 19 (card relay), the link's status, 18 (reply shorter than 10 bytes), the controller's result.

@@ -2,8 +2,13 @@
 // the simulated controller: request sizes and layouts, values read back, the readers' failure
 // values and the log lines.
 #include <bit>
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <iterator>
+#include <string>
 
+#include "param_writes.h"
 #include "road_fixture.h"
 
 namespace {
@@ -199,6 +204,99 @@ TEST_F(PathCompensation, EnableReadersShowFailures) {
     ctl.sim.script(1, Reply::status(24));
     EXPECT_EQ(tob_get_axis_conflict_config_en(kConn, &enable), 0);
     EXPECT_EQ(enable, 0xFF);
+}
+
+// The word readers take the words they ask for; words a reply carries past them (padding, or
+// fields of a later firmware) are no failure.
+TEST_F(PathCompensation, LongerRepliesAreRead) {
+    open();
+    Bytes padding;
+    for (int i = 0; i < 70; ++i) padding = cat({padding, le(0x7777, 2)});
+    ctl.sim.script(591, Reply::ok(cat({le(2, 2), le(17, 2), le(18, 2), padding})));
+    uint16_t num = 0, axes[63];
+    std::fill(std::begin(axes), std::end(axes), 0xEEEE);
+    ASSERT_EQ(tob_get_axis_follow_trajectory_displacement(kConn, 1, &num, axes), 0);
+    EXPECT_EQ(num, 2);
+    EXPECT_EQ((std::vector<uint16_t>(axes, axes + 3)), (std::vector<uint16_t>{17, 18, 0xEEEE}));
+
+    ctl.sim.script(595, Reply::ok(cat({le(0x1234, 2), le(0x5678, 2), le(0x9ABC, 2)})));
+    uint16_t axis = 0, mode = 0;
+    ASSERT_EQ(tob_get_normal_direction_control(kConn, 1, &axis, &mode), 0);
+    EXPECT_EQ(axis, 0x1234);
+    EXPECT_EQ(mode, 0x5678);
+    // One word is short: 18, both outputs 0.
+    ctl.sim.script(595, Reply::ok(le(0x1234, 2)));
+    EXPECT_EQ(tob_get_normal_direction_control(kConn, 1, &axis, &mode), 18);
+    EXPECT_EQ(axis, 0);
+    EXPECT_EQ(mode, 0);
+}
+
+// Connection 255 with failures logged: the tool length value calls return 9 silently, the
+// enable calls log it.
+TEST_F(PathCompensation, ToolLengthCallsOnABadConnection) {
+    uint16_t enable = 0x4444;
+    double length = 3.5;
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+        std::string line;  // the start of the one line expected, empty for none
+    } cases[] = {
+        {"set param", [] { return tob_set_tool_length_compensation_param(255, 1, 2.0); }, ""},
+        {"get param", [&] { return tob_get_tool_length_compensation_param(255, 1, &length); }, ""},
+        {"set enable", [] { return tob_set_tool_length_compensation_enable(255, 1, 1); },
+         "tob_set_tool_length_compensation_enable:ConnectNo:255,axis:1,enable=1,return:9\r\n"},
+        {"get enable", [&] { return tob_get_tool_length_compensation_enable(255, 1, &enable); },
+         "tob_get_tool_length_compensation_enable:ConnectNo:255,axis:1,enable="},
+    };
+    mh::link::g_nCtrlLogMode = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DebugCapture log;
+        EXPECT_EQ(c.call(), 9);
+        const auto lines = log.calls();
+        if (c.line.empty()) {
+            EXPECT_TRUE(lines.empty());
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_TRUE(lines[0].starts_with(c.line)) << lines[0];
+            EXPECT_TRUE(lines[0].ends_with(",return:9\r\n")) << lines[0];
+        }
+    }
+    EXPECT_EQ(enable, 0x4444);
+    EXPECT_EQ(length, 3.5);
+}
+
+// Requests laid out by hand from the command tables, every argument distinct.
+TEST_F(PathCompensation, RequestsLaidByHand) {
+    open();
+    const uint16_t two[] = {0x0304, 0x0506};
+    ASSERT_EQ(tob_set_axis_follow_trajectory_displacement(kConn, 0x0102, 2, two), 0);
+    EXPECT_EQ(last_args(ctl.sim, 590), (Bytes{0x02, 0x01, 0x02, 0x00, 0x04, 0x03, 0x06, 0x05}));
+    uint16_t num = 0, axes[63] = {};
+    ctl.sim.script(591, Reply::ok(le(0, 2)));
+    ASSERT_EQ(tob_get_axis_follow_trajectory_displacement(kConn, 0x0708, &num, axes), 0);
+    EXPECT_EQ(last_args(ctl.sim, 591), (Bytes{0x08, 0x07}));
+    ASSERT_EQ(tob_set_tool_length_compensation_param(kConn, 0x0A0B, -1.25), 0);
+    EXPECT_EQ(last_args(ctl.sim, 592), cat({Bytes{0x0B, 0x0A}, f64le(-1.25)}));
+    double length = 0;
+    ctl.sim.script(593, Reply::ok(f64le(0.5)));
+    ASSERT_EQ(tob_get_tool_length_compensation_param(kConn, 0x0C0D, &length), 0);
+    EXPECT_EQ(last_args(ctl.sim, 593), (Bytes{0x0D, 0x0C}));
+    ASSERT_EQ(tob_set_normal_direction_control(kConn, 0x0102, 0x0304, 0x0506), 0);
+    EXPECT_EQ(last_args(ctl.sim, 594), (Bytes{0x02, 0x01, 0x04, 0x03, 0x06, 0x05}));
+    uint16_t axis = 0, mode = 0;
+    ctl.sim.script(595, Reply::ok(cat({le(1, 2), le(2, 2)})));
+    ASSERT_EQ(tob_get_normal_direction_control(kConn, 0x0708, &axis, &mode), 0);
+    EXPECT_EQ(last_args(ctl.sim, 595), (Bytes{0x08, 0x07}));
+
+    // The enables: 4-byte values from the low 16 bits (315, 317) or the low byte (316, 401).
+    ctl.sim.clear_requests();
+    ASSERT_EQ(tob_set_tool_length_compensation_enable(kConn, 3, 0xABCD), 0);
+    ASSERT_EQ(tob_set_gap_cmp_enable(kConn, 2, 0x1FE), 0);
+    ASSERT_EQ(tob_set_normal_direction_control_enable(kConn, 1, 0x8001), 0);
+    ASSERT_EQ(tob_axis_conflict_config_en(kConn, 0x1FD), 0);
+    EXPECT_EQ(param_writes(ctl.sim),
+              (std::vector<std::string>{"315/3=43981", "316/2=254", "317/1=32769", "401/0=253"}));
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace

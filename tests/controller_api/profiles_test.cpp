@@ -3,6 +3,7 @@
 // and target changes, the sine move, look-ahead, and moves with a profile read back.
 #include <bit>
 #include <cmath>
+#include <string>
 
 #include "controller/axis_config_model.h"
 #include "controller_commands/pack.h"
@@ -143,10 +144,11 @@ TEST_F(ProfileTest, Clamps) {
     ASSERT_FALSE(log.calls().empty());
     EXPECT_EQ(log.calls().back(), "tob_set_profile_unit:ConnectNo:5,axis:0,Min_Vel:4000000.000000,Max_Vel:4000000.000000,"
                                   "Tacc:0.100000,Tdec:0.100000,Stop_Vel:0.000000,return:0\r\n");
-    // Times that do not fit the fallback's milliseconds are refused before anything is sent.
+    // Times that do not fit the fallback's milliseconds: the f32 command goes first, and after
+    // its 17 the call gives 2 with no parameter written.
     ctl.sim.clear_requests();
     EXPECT_EQ(tob_set_profile_unit(kConn, 0, 0, 10, 5e6, 0.1, 0), 2);
-    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{3}));
+    EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{3, 390}));
     tob_board_close(kConn);
     cfg.refuse_profile_commands(false);
 
@@ -168,6 +170,38 @@ TEST_F(ProfileTest, Clamps) {
     EXPECT_EQ(tob_set_vector_profile_unit(kConn, 0, 0, std::nan(""), 0.1, 0.1, 0), 2);
     EXPECT_EQ(tob_set_vector_profile_unit(kConn, 16, 0, 10, 0.1, 0.1, 0), 2);
     EXPECT_TRUE(command_ids(ctl.sim).empty());
+}
+
+// A value the parameter fallback cannot carry (x 1000 beyond its 32-bit field) does not keep the
+// f32 command from going out: a controller that takes it answers 0; one that answers 17 gets
+// no parameter, and the call gives 2.
+TEST_F(ProfileTest, ValuesBeyondTheFallbackGoAsF32First) {
+    struct Case {
+        const Kind& kind;
+        double v[5];
+        size_t odd;  // the value the fallback cannot carry
+    } cases[] = {
+        {kKinds[0], {0, 10, 5e6, 0.1, 0}, 2},    // Tacc 5e6 s: 5e9 ms
+        {kKinds[1], {0, 10, 1, 1, -5e6}, 4},     // Stop_Vel -5e6: 5e9 thousandths
+        {kKinds[2], {0, 10, 0.1, 0.1, -5e6}, 4},
+        {kKinds[3], {0, 10, 1, 1, -5e6}, 4},
+    };
+    open(older());
+    for (const Case& c : cases) {
+        for (bool refusing : {false, true}) {
+            SCOPED_TRACE(std::string(c.kind.name) + (refusing ? ", answers 17" : ", takes f32"));
+            cfg.refuse_profile_commands(refusing);
+            ctl.sim.clear_requests();
+            EXPECT_EQ(c.kind.set(kConn, c.kind.index, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4]), refusing ? 2 : 0);
+            ASSERT_FALSE(command_ids(ctl.sim).empty());
+            EXPECT_EQ(command_ids(ctl.sim).back(), c.kind.set_cmd);
+            const auto words = words_after_index(c.kind.set_cmd);
+            ASSERT_EQ(words.size(), 5u);
+            EXPECT_EQ(words[c.odd], std::bit_cast<uint32_t>(static_cast<float>(c.v[c.odd])));
+            EXPECT_EQ(writes(), std::vector<std::string>{});
+        }
+    }
+    cfg.refuse_profile_commands(false);
 }
 
 TEST_F(ProfileTest, VectorSetterGoesToPackThenFifo) {
@@ -333,6 +367,67 @@ TEST_F(ProfileTest, SetReadBackAndMoveOnBothPersonas) {
         tob_board_close(kConn);
     }
     cfg.refuse_profile_commands(false);
+}
+
+// Replies laid out by hand from the command tables, every field distinct: the profile getters'
+// counted word lists, the limit readers' counted words, the speed readers.
+TEST_F(ProfileTest, RepliesLaidByHand) {
+    auto f32le = [](float f) { return le(std::bit_cast<uint32_t>(f), 4); };
+    auto five = [](const double (&v)[5]) { return std::vector<double>(v, v + 5); };
+    open(newer());
+    // 391, f64 form: u32 count 10, then start, running, Tacc, Tdec, stop.
+    const Bytes profile = cat({f64le(1.5), f64le(250.25), f64le(0.125), f64le(0.375), f64le(2.75)});
+    ctl.sim.script(391, Reply::ok(cat({le(10, 4), profile})));
+    double v[5] = {};
+    ASSERT_EQ(tob_get_profile_unit(kConn, 2, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
+    EXPECT_EQ(last_args(ctl.sim, 391), (Bytes{2}));
+    EXPECT_EQ(five(v), (std::vector<double>{1.5, 250.25, 0.125, 0.375, 2.75}));
+    // A count above the 10 words: 2; a count the reply does not carry: 18; outputs untouched.
+    ctl.sim.script(391, Reply::ok(cat({le(11, 4), profile, le(9, 4)})));
+    EXPECT_EQ(tob_get_profile_unit(kConn, 2, &v[0], &v[1], &v[2], &v[3], &v[4]), 2);
+    ctl.sim.script(397, Reply::ok(cat({le(10, 4), f64le(9.0)})));
+    EXPECT_EQ(tob_get_vector_profile_unit_acc(kConn, 1, &v[0], &v[1], &v[2], &v[3], &v[4]), 18);
+    EXPECT_EQ(five(v), (std::vector<double>{1.5, 250.25, 0.125, 0.375, 2.75}));
+
+    // 801: u32 count (below 7), then that many words; the doubles the reply does not reach read 0.
+    double lim[3] = {7, 7, 7};
+    ctl.sim.script(801, Reply::ok(cat({le(6, 4), f64le(100.5), f64le(2000.25), f64le(0.003)})));
+    ASSERT_EQ(tob_get_profile_limit_unit(kConn, 3, &lim[0], &lim[1], &lim[2]), 0);
+    EXPECT_EQ(last_args(ctl.sim, 801), (Bytes{3}));
+    EXPECT_EQ((std::vector<double>(lim, lim + 3)), (std::vector<double>{100.5, 2000.25, 0.003}));
+    ctl.sim.script(803, Reply::ok(cat({le(2, 4), f64le(-4.5)})));
+    ASSERT_EQ(tob_get_vector_profile_limit_unit(kConn, 1, &lim[0], &lim[1], &lim[2]), 0);
+    EXPECT_EQ((std::vector<double>(lim, lim + 3)), (std::vector<double>{-4.5, 0, 0}));
+    ctl.sim.script(801, Reply::ok(cat({le(7, 4), f64le(1), f64le(2), f64le(3), le(4, 4)})));
+    EXPECT_EQ(tob_get_profile_limit_unit(kConn, 3, &lim[0], &lim[1], &lim[2]), 2);
+    EXPECT_EQ(lim[0], -4.5);
+
+    // 56: the f64 vector speed.
+    double speed = 0;
+    ctl.sim.script(56, Reply::ok(f64le(-33.0625)));
+    ASSERT_EQ(tob_read_vector_speed_unit(kConn, 2, &speed), 0);
+    EXPECT_EQ(speed, -33.0625);
+    // 18 for one axis: an f32 here.
+    ctl.sim.script(18, Reply::ok(f32le(-12.5f)));
+    ASSERT_EQ(tob_read_current_speed_unit(kConn, 1, &speed), 0);
+    EXPECT_EQ(speed, -12.5);
+    tob_board_close(kConn);
+
+    // 393, f32 form: u32 count 5, then five f32.
+    open(older());
+    const Bytes floats = cat({f32le(0.5f), f32le(64.0f), f32le(1000.25f), f32le(-2.0f), f32le(3.0f)});
+    ctl.sim.script(393, Reply::ok(cat({le(5, 4), floats})));
+    ASSERT_EQ(tob_get_profile_unit_acc(kConn, 0, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
+    EXPECT_EQ(five(v), (std::vector<double>{0.5, 64, 1000.25, -2, 3}));
+    ctl.sim.script(393, Reply::ok(cat({le(6, 4), floats, f32le(4.0f)})));
+    EXPECT_EQ(tob_get_profile_unit_acc(kConn, 0, &v[0], &v[1], &v[2], &v[3], &v[4]), 2);
+    tob_board_close(kConn);
+
+    // 18 on the type gate: unsigned thousandths.
+    open(mh::sim::personas::model_253(20170101));
+    ctl.sim.script(18, Reply::ok(le(0xFFFFFFFF, 4)));
+    ASSERT_EQ(tob_read_current_speed_unit(kConn, 1, &speed), 0);
+    EXPECT_EQ(speed, 4294967.295);
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace

@@ -6,6 +6,7 @@
 // axis and where the last segment really ended. A relative segment sent while an overshoot is
 // pending goes out as its absolute target: the controller stands at the overshoot point, and a
 // relative move from there would miss the target the host computed.
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -52,34 +53,29 @@ bool listed(const ContiLineExState& s, uint16_t axis) {
     return false;
 }
 
-// A line without overshoot; the targets are stored after a successful send.
+// A line without overshoot. Once the controller has taken it, the axes take their new targets in
+// list order up to the first axis the host cannot follow (at or above the axis count), which
+// ends the update with 2; nothing is stored when the send fails.
 uint16_t plain_line(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* pPosList,
                     uint16_t posi_mode, int32_t mark) {
-    if (!connect_no_valid(c) || Crd > kMaxCrd || AxisNum > kMaxListAxes || AxisNum == 0 || AxisList == nullptr ||
+    const uint16_t most = std::min(kMaxListAxes, conti_line_axes_max());
+    if (!connect_no_valid(c) || Crd > kMaxCrd || AxisNum > most || AxisNum == 0 || AxisList == nullptr ||
         pPosList == nullptr)
         return conti_line_unit(c, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
     std::lock_guard lock(g_ContiLineExLock[c]);
     ContiLineExState& s = g_ContiLineExState[c][Crd];
-    std::array<double, kMaxListAxes> target{};
     const uint16_t total = controller_info(c).m_wTotalAxes;
-    bool known = true;
-    for (uint16_t k = 0; k < AxisNum; ++k) known = known && AxisList[k] < total && AxisList[k] < kMaxListAxes;
-    uint16_t status;
-    if (known && posi_mode != kAbsolute && overshoot_pending(s, AxisNum, AxisList)) {
-        targets_of(s, AxisNum, AxisList, pPosList, posi_mode, target.data());
-        status = conti_line_unit(c, Crd, AxisNum, AxisList, target.data(), kAbsolute, mark);
-    } else {
-        status = conti_line_unit(c, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
-        if (known) targets_of(s, AxisNum, AxisList, pPosList, posi_mode, target.data());
-    }
+    uint16_t followed = 0;
+    while (followed < AxisNum && AxisList[followed] < total && AxisList[followed] < kMaxListAxes) ++followed;
+    std::array<double, kMaxListAxes> target{};
+    targets_of(s, followed, AxisList, pPosList, posi_mode, target.data());
+    const bool all_followed = followed == AxisNum;
+    const uint16_t status = all_followed && posi_mode != kAbsolute && overshoot_pending(s, AxisNum, AxisList)
+                                ? conti_line_unit(c, Crd, AxisNum, AxisList, target.data(), kAbsolute, mark)
+                                : conti_line_unit(c, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
     if (status != kOk) return status;
-    // The segment has been sent; an axis the host cannot follow ends the update with 2.
-    for (uint16_t k = 0; k < AxisNum; ++k) {
-        const uint16_t axis = AxisList[k];
-        if (axis >= total || axis >= kMaxListAxes) return kBadArgument;
-        s.m_adTarget[axis] = s.m_adExtEnd[axis] = target[k];
-    }
-    return kOk;
+    for (uint16_t k = 0; k < followed; ++k) s.m_adTarget[AxisList[k]] = s.m_adExtEnd[AxisList[k]] = target[k];
+    return all_followed ? kOk : kBadArgument;
 }
 
 uint16_t extended_line(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, const double* pPosList,
@@ -132,17 +128,23 @@ MH_API uint16_t tob_conti_open_list_ex(uint16_t ConnectNo, uint16_t Crd, uint16_
 MH_API uint16_t tob_conti_line_unit_ex(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                        const double* pPosList, uint16_t posi_mode, int32_t mark,
                                        double ExtendLength) {
-    if (!(ExtendLength > kNoExtension))
-        return plain_line(ConnectNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
-    if (AxisNum < kMinExtendedAxes || AxisNum > kMaxExtendedAxes) return kBadArgument;
-    const uint16_t status = extended_line(ConnectNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark, ExtendLength);
-    const bool arrays = AxisList != nullptr && pPosList != nullptr;
+    uint16_t status;
+    if (!(ExtendLength > kNoExtension)) {
+        status = plain_line(ConnectNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark);
+    } else {
+        // An overshoot needs 2 or 3 axes; another count is refused without a log line.
+        if (AxisNum < kMinExtendedAxes || AxisNum > kMaxExtendedAxes) return kBadArgument;
+        status = extended_line(ConnectNo, Crd, AxisNum, AxisList, pPosList, posi_mode, mark, ExtendLength);
+    }
+    const bool arrays = AxisNum != 0 && AxisList != nullptr && pPosList != nullptr;
     TOB_CALL_LOG(status,
                  "tob_conti_line_unit_ex:ConnectNo:%d,Crd:%d,AxisNum:%d,AxisList[0]:%d,pPosList[0]:%f,posi_mode:%d,"
                  "mark:%d,ExtendLength:%f",
                  ConnectNo, Crd, AxisNum, arrays ? AxisList[0] : 0, arrays ? pPosList[0] : 0.0, posi_mode, mark,
                  ExtendLength);
-    for (uint16_t i = 0; arrays && i < AxisNum; ++i)
+    // A count no line takes was refused unread; its log reads no further entries either.
+    const uint16_t items = AxisNum > conti_line_axes_max() ? 0 : AxisNum;
+    for (uint16_t i = 0; arrays && i < items; ++i)
         TOB_CALL_LOG_ITEM(status, "tob_conti_line_unit_ex:i:%d,AxisList[i]:%d,pPosList[i]:%f", i, AxisList[i],
                           pPosList[i]);
     return status;
@@ -154,8 +156,10 @@ MH_API uint16_t tob_conti_line_io_union(uint16_t ConnectNo, uint16_t Crd, uint16
                                         double ReverseTime, int32_t mark) {
     (void)Crd, (void)AxisList, (void)pPosList, (void)posi_mode, (void)bitno, (void)on_off, (void)value;
     (void)action, (void)axis, (void)pos_source, (void)ReverseTime, (void)mark;
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (AxisNum > kMaxIoUnionAxes) return kBadArgument;
+    // The record checks come before the refusal: a connection that is not open gives 9, one
+    // opened for a card relay 19.
+    if (const int32_t checks = mh::ctrlcmd::record_checks(ConnectNo); checks != kOk) return to_status(checks);
     // The controller's layout of a combined line and IO segment is not settled, and the command
     // that would carry it also carries host-FIFO batches a controller would misread.
     return kNotSupported;

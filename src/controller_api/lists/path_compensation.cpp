@@ -26,6 +26,9 @@ constexpr uint16_t kUnreadWord = 0xFFFF;
 constexpr uint16_t kUnreadByte = 0xFF;
 constexpr uint16_t kListTooLong = 100;
 constexpr uint16_t kShortReply = 18;
+// The word readers take every word of a reply and use the ones they ask for: a longer reply
+// (padding, or fields of a later firmware) is no failure.
+constexpr uint32_t kReplyWords = mh::ctrlcmd::kMaxReplyData / 2;
 
 int32_t set_param(uint16_t c, uint16_t id, uint16_t index, uint32_t value) {
     return QXTOB_Param_Set32(c, id, index, &value);
@@ -35,6 +38,17 @@ uint16_t read_enable(uint16_t c, uint16_t id, uint16_t index, uint32_t mask, uin
     uint32_t value = 0;
     if (QXTOB_Param_Get32(c, id, index, &value) != kOk) return unread;
     return static_cast<uint16_t>(value & mask);
+}
+
+// An enable reader's work: 9 for a bad number (the output untouched, `got` shows `unread`),
+// else 0 with the enable, or `unread` when it cannot be read, in `got` and the output.
+uint16_t enable_reader(uint16_t c, uint16_t id, uint16_t index, uint32_t mask, uint16_t unread, uint16_t* enable,
+                       uint16_t* got) {
+    *got = unread;
+    if (!connect_no_valid(c)) return kNotOpen;
+    *got = read_enable(c, id, index, mask, unread);
+    if (enable != nullptr) *enable = *got;
+    return kOk;
 }
 
 // A double in the log's integer field: truncated toward zero and held within int.
@@ -74,14 +88,14 @@ MH_API uint16_t tob_get_axis_follow_trajectory_displacement(uint16_t ConnectNo, 
                                                             uint16_t* axislist) {
     if (num == nullptr || axislist == nullptr) return kBadArgument;
     uint16_t status;
-    uint16_t words[1 + kMaxFollowAxes] = {};
+    uint16_t words[kReplyWords] = {};
     uint32_t count = 0;
     *num = 0;
     if (!connect_no_valid(ConnectNo))
         status = kNotOpen;
     else
         status = to_status(QXTOB_System_GetU16ArrayByU16(ConnectNo, pc::kGetFollowTrajectory, crd, words,
-                                                         1 + kMaxFollowAxes, &count));
+                                                         kReplyWords, &count));
     if (status == kOk) {
         if (count == 0 || words[0] > kMaxFollowAxes) {
             status = count == 0 ? kShortReply : kListTooLong;
@@ -100,9 +114,10 @@ MH_API uint16_t tob_get_axis_follow_trajectory_displacement(uint16_t ConnectNo, 
 // --- tool length compensation --------------------------------------------------------------------
 
 MH_API uint16_t tob_set_tool_length_compensation_param(uint16_t ConnectNo, uint16_t axis, double length) {
+    // A bad number returns 9 without a line.
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
     uint16_t status;
-    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else if (!finite_value(length)) status = kBadArgument;
+    if (!finite_value(length)) status = kBadArgument;
     else status = to_status(QXTOB_System_SendCmdU16Doubles(ConnectNo, pc::kSetToolLength, axis, &length, 1));
     TOB_CALL_LOG(status, "tob_set_tool_length_compensation_param:ConnectNo:%d,axis:%d,length=%f", ConnectNo, axis,
                  length);
@@ -111,10 +126,10 @@ MH_API uint16_t tob_set_tool_length_compensation_param(uint16_t ConnectNo, uint1
 
 MH_API uint16_t tob_get_tool_length_compensation_param(uint16_t ConnectNo, uint16_t axis, double* length) {
     if (length == nullptr) return kBadArgument;
-    uint16_t status;
+    // A bad number returns 9 without a line.
+    if (!connect_no_valid(ConnectNo)) return kNotOpen;
     double value = 0.0;
-    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(QXTOB_System_GetDoubleByU16(ConnectNo, pc::kGetToolLength, axis, &value));
+    const uint16_t status = to_status(QXTOB_System_GetDoubleByU16(ConnectNo, pc::kGetToolLength, axis, &value));
     if (status == kOk) *length = value;
     TOB_CALL_LOG(status, "tob_get_tool_length_compensation_param:ConnectNo:%d,axis:%d,length=%f", ConnectNo, axis,
                  value);
@@ -122,20 +137,21 @@ MH_API uint16_t tob_get_tool_length_compensation_param(uint16_t ConnectNo, uint1
 }
 
 MH_API uint16_t tob_set_tool_length_compensation_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable) {
-    // A bad number returns 9 without a line.
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t status = to_status(set_param(ConnectNo, pid::kToolLengthCompEnable, axis, enable));
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else status = to_status(set_param(ConnectNo, pid::kToolLengthCompEnable, axis, enable));
     TOB_CALL_LOG(status, "tob_set_tool_length_compensation_enable:ConnectNo:%d,axis:%d,enable=%d", ConnectNo, axis,
                  enable);
     return status;
 }
 
 MH_API uint16_t tob_get_tool_length_compensation_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    const uint16_t got = read_enable(ConnectNo, pid::kToolLengthCompEnable, axis, 0xFFFF, kUnreadWord);
-    if (enable != nullptr) *enable = got;
-    TOB_CALL_LOG(kOk, "tob_get_tool_length_compensation_enable:ConnectNo:%d,axis:%d,enable=%d", ConnectNo, axis, got);
-    return kOk;
+    uint16_t got = 0;
+    const uint16_t status =
+        enable_reader(ConnectNo, pid::kToolLengthCompEnable, axis, 0xFFFF, kUnreadWord, enable, &got);
+    TOB_CALL_LOG(status, "tob_get_tool_length_compensation_enable:ConnectNo:%d,axis:%d,enable=%d", ConnectNo, axis,
+                 got);
+    return status;
 }
 
 // --- normal direction control ----------------------------------------------------------------------
@@ -152,10 +168,11 @@ MH_API uint16_t tob_set_normal_direction_control(uint16_t ConnectNo, uint16_t cr
 MH_API uint16_t tob_get_normal_direction_control(uint16_t ConnectNo, uint16_t crd, uint16_t* axis, uint16_t* mode) {
     if (axis == nullptr || mode == nullptr) return kBadArgument;
     uint16_t status;
-    uint16_t words[2] = {};
+    uint16_t words[kReplyWords] = {};
     uint32_t count = 0;
     if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = to_status(QXTOB_System_GetU16ArrayByU16(ConnectNo, pc::kGetNormalDirection, crd, words, 2, &count));
+    else status = to_status(QXTOB_System_GetU16ArrayByU16(ConnectNo, pc::kGetNormalDirection, crd, words, kReplyWords,
+                                                          &count));
     if (status == kOk && count < 2) status = kShortReply;
     if (status != kOk) words[0] = words[1] = 0;
     *axis = words[0];
@@ -175,11 +192,9 @@ MH_API uint16_t tob_set_normal_direction_control_enable(uint16_t ConnectNo, uint
 }
 
 MH_API uint16_t tob_get_normal_direction_control_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable) {
-    uint16_t status = kOk;
-    uint16_t got = kUnreadWord;
-    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else got = read_enable(ConnectNo, pid::kNormalDirectionEnable, axis, 0xFFFF, kUnreadWord);
-    if (status == kOk && enable != nullptr) *enable = got;
+    uint16_t got = 0;
+    const uint16_t status =
+        enable_reader(ConnectNo, pid::kNormalDirectionEnable, axis, 0xFFFF, kUnreadWord, enable, &got);
     TOB_CALL_LOG(status, "tob_get_normal_direction_control_enable:ConnectNo:%d,axis:%d,enable=%d", ConnectNo, axis,
                  got);
     return status;
@@ -240,11 +255,8 @@ MH_API uint16_t tob_set_gap_cmp_enable(uint16_t ConnectNo, uint16_t crd, uint16_
 }
 
 MH_API uint16_t tob_get_gap_cmp_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable) {
-    uint16_t status = kOk;
-    uint16_t got = kUnreadByte;
-    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else got = read_enable(ConnectNo, pid::kGapCompEnable, axis, 0xFF, kUnreadByte);
-    if (status == kOk && enable != nullptr) *enable = got;
+    uint16_t got = 0;
+    const uint16_t status = enable_reader(ConnectNo, pid::kGapCompEnable, axis, 0xFF, kUnreadByte, enable, &got);
     TOB_CALL_LOG(status, "tob_get_gap_cmp_enable:ConnectNo:%d,axis:%d,enable=%d", ConnectNo, axis, got);
     return status;
 }

@@ -91,6 +91,8 @@ int32_t angle_arc(uint16_t c, uint16_t Crd, ArcSegment arc) {
 
 using namespace mh::ctrlapi;
 
+uint16_t mh::ctrlapi::conti_line_axes_max() { return line_axes_max(); }
+
 // --- lines ---------------------------------------------------------------------------------------
 
 uint16_t mh::ctrlapi::conti_line_unit(uint16_t ConnectNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
