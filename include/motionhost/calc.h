@@ -24,9 +24,11 @@
  * splines solve systems of at most 1001 rows. */
 #define MH_CALC_BSPLINE_MAX_POINTS 696
 #define MH_CALC_SPLINE_MAX_POINTS 1001
-/* Points of a spline table: the longest trajectory table a card or controller takes is a card's
- * PT or PTS table of 20000 points (PVT tables hold 5000), so a longer spline could not be run. */
-#define MH_CALC_SPLINE_TABLE_MAX 20000
+/* Points of a spline table: at most 16777216 (2^24). A table the caller sizes by the counts is
+ * made up to that size, longer than any card or controller runs in one go; a longer one (or a
+ * product of the counts beyond 64 bits) is refused with 2: its tables would take hundreds of
+ * megabytes and more than seconds to write. */
+#define MH_CALC_SPLINE_TABLE_MAX 16777216
 /* Rotary compensation: 24 tables of at most 1023 rows. */
 #define MH_CALC_ROTARY_TABLES 24
 #define MH_CALC_ROTARY_MAX_ROWS 1023
@@ -137,11 +139,13 @@ MH_API uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const i
 MH_API uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, uint32_t steps,
                                         double* out_x, double* out_y, int32_t* count);
 
-/* Interpolating cubic spline y(x) with end slopes, `steps` points per interval, timed evenly over
- * total_ms: (n - 1) * steps + 1 points. time_ms holds (n - 1) * steps + 1 entries.
- * out_x holds (n - 1) * steps + 1 entries. out_y holds (n - 1) * steps + 1 entries. 2 for n
- * outside 3..1001, a table of more than MH_CALC_SPLINE_TABLE_MAX points, x values not strictly
- * increasing or a non-finite slope. x and y hold n entries. */
+/* Interpolating cubic spline y(x) with end slopes (dy/dx), `steps` points per interval, timed
+ * evenly over total_ms: (n - 1) * steps + 1 points. The x values run strictly up or strictly down;
+ * two equal x values (an interval of no width) or a change of direction give 2. time_ms holds
+ * (n - 1) * steps + 1 entries. out_x holds (n - 1) * steps + 1 entries. out_y holds
+ * (n - 1) * steps + 1 entries. 2 for n outside 3..1001, a table of more than
+ * MH_CALC_SPLINE_TABLE_MAX points, x values neither strictly rising nor strictly falling or a
+ * non-finite slope. x and y hold n entries. */
 MH_API uint16_t Spline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                   uint32_t n, uint32_t steps, double start_slope, double end_slope,
                                   uint32_t total_ms, uint32_t reserved, uint32_t* time_ms, int32_t* out_x,
@@ -157,7 +161,8 @@ MH_API uint16_t QXTOBSpline3_Calculate(uint16_t card_no, uint16_t axis_list, con
  * with (0, 0, 0): (n - 1) * steps + 2 points. time_ms holds (n - 1) * steps + 2 entries.
  * out_x holds (n - 1) * steps + 2 entries. out_y holds (n - 1) * steps + 2 entries. 2 as
  * Spline3_Calculate (a table of more than MH_CALC_SPLINE_TABLE_MAX points among them), for a
- * speed of 1e-5 or less, or times beyond 2^31 - 1 ms. x and y hold n entries. */
+ * speed of 1e-5 or less, or times beyond 2^31 - 1 ms; a refused call writes nothing, not even
+ * the (0, 0, 0) first entry. x and y hold n entries. */
 MH_API uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                          uint32_t n, uint32_t steps, double start_slope, double end_slope,
                                          double speed, int32_t* time_ms, int32_t* out_x, int32_t* out_y,
