@@ -284,7 +284,9 @@ MH_API uint16_t PlaneHelix_Calculate(uint16_t card_no, uint16_t axis_list, int32
                                      int32_t* z, int32_t* count);
 
 /* Spiral in the plane of the origin, a and b, lifted along its normal. 2 when total_ms is not
- * above acc_ms, a lies on the segment from the origin to b, or the points are collinear.
+ * above acc_ms, a lies on the segment from the origin to b, or the points are collinear. In a
+ * coordinate plane it is Helix_Calculate over total_ms - acc_ms and gives its status (so also 2
+ * when total_ms - acc_ms is not above acc_ms).
  * time_ms holds 1024 entries. x holds 1024 entries. y holds 1024 entries. z holds 1024 entries. */
 MH_API uint16_t SpaceHelix_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t a[3], const int32_t b[3],
                                      int16_t dir, int32_t lift, int32_t reserved, double turns, double resolution,
