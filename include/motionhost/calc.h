@@ -40,11 +40,12 @@
  * lowered in whole units when the distance is too short, not below the start or stop speed) and
  * sampled into `intervals` steps of at least 1 ms. The tables hold `intervals` entries; the end
  * point itself is not in them. time_ms holds intervals entries. position holds intervals entries.
- * A move shorter than one 1 ms step (a distance of 0 among them) has no sample: 0 with count 0 and
- * nothing in the tables. 2 for a negative distance or ramp time, a top speed of 0 or less, a short
+ * A move shorter than one 1 ms step (a distance of 0 among them), or intervals of 0, has no
+ * sample: 0 with the reached speed and times, count 0 and nothing in the tables. 2 for a
+ * negative distance or ramp time, a top speed of 0 or less, a short
  * move whose top speed is not above both the start and the stop speed or that cannot be fitted
  * (the fitted ramp times would turn negative), a top speed of 2^52 or more on a short move (no
- * whole unit can be stepped), intervals below 1, non-finite input or a null pointer (nothing is
+ * whole unit can be stepped), negative intervals, non-finite input or a null pointer (nothing is
  * written then). */
 MH_API uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel, double tacc, double tdec,
                                double dist, double* reached_vel, double* tacc_used, double* tconst,
