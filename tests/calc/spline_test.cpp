@@ -116,54 +116,63 @@ testing::AssertionResult rounds_half_up(int32_t actual, double exact) {
     return testing::AssertionFailure() << actual << " is not " << exact << " rounded half up";
 }
 
-TEST(Spline3, ReproducesACubicPolynomial) {
-    const std::vector<int32_t> px{0, 30, 70, 100, 150, 200};
+// The clamped spline through the cubic's values at px, 5 points an interval over 1000 ms, with
+// the cubic's slopes at the first and the last point.
+struct CubicTable {
+    static constexpr uint32_t kSteps = 5, kTotalMs = 1000;
+    uint16_t status = 0xEEEE;
+    int32_t count = -1;
+    uint32_t points = 0;  // the table's length: (n - 1) * 5 + 1
+    std::vector<uint32_t> t;
+    std::vector<int32_t> x, y;
+};
+CubicTable cubic_table(const std::vector<int32_t>& px) {
     std::vector<int32_t> py;
     for (int32_t v : px) py.push_back(static_cast<int32_t>(cubic(v)));
-    const uint32_t n = 6, m = 5, T = 1000;
-    const uint32_t total = (n - 1) * m + 1;
-    std::vector<uint32_t> t(total);
-    std::vector<int32_t> x(total), y(total);
-    int32_t count = 0;
-    ASSERT_EQ(Spline3_Calculate(0, 0, px.data(), py.data(), n, m, cubic_slope(0), cubic_slope(200), T, 0, t.data(),
-                                x.data(), y.data(), &count),
-              0);
-    ASSERT_EQ(count, static_cast<int32_t>(total));
+    const auto n = static_cast<uint32_t>(px.size());
+    CubicTable c;
+    c.points = (n - 1) * CubicTable::kSteps + 1;
+    c.t.assign(c.points, 0);
+    c.x.assign(c.points, 0);
+    c.y.assign(c.points, 0);
+    c.status = Spline3_Calculate(0, 0, px.data(), py.data(), n, CubicTable::kSteps, cubic_slope(px.front()),
+                                 cubic_slope(px.back()), CubicTable::kTotalMs, 0, c.t.data(), c.x.data(), c.y.data(),
+                                 &c.count);
+    return c;
+}
+
+TEST(Spline3, ReproducesACubicPolynomial) {
+    const CubicTable c = cubic_table({0, 30, 70, 100, 150, 200});
+    ASSERT_EQ(c.status, 0);
+    const uint32_t total = c.points, T = CubicTable::kTotalMs;
+    ASSERT_EQ(c.count, static_cast<int32_t>(total));
     for (uint32_t j = 0; j < total; ++j) {
-        EXPECT_TRUE(rounds_half_up(y[j], cubic(x[j]))) << j;
-        EXPECT_EQ(t[j], static_cast<uint32_t>(static_cast<double>(T) * j / (total - 1) + 0.5));
+        EXPECT_TRUE(rounds_half_up(c.y[j], cubic(c.x[j]))) << j;
+        EXPECT_EQ(c.t[j], static_cast<uint32_t>(static_cast<double>(T) * j / (total - 1) + 0.5));
     }
     // x steps evenly through each interval.
-    EXPECT_EQ(x[1], 6);
-    EXPECT_EQ(x[5], 30);
-    EXPECT_EQ(x[6], 38);
-    EXPECT_EQ(x[total - 1], 200);
-    EXPECT_EQ(t[total - 1], T);
+    EXPECT_EQ(c.x[1], 6);
+    EXPECT_EQ(c.x[5], 30);
+    EXPECT_EQ(c.x[6], 38);
+    EXPECT_EQ(c.x[total - 1], 200);
+    EXPECT_EQ(c.t[total - 1], T);
 }
 
 // x may run down as well as up: the same cubic through the points taken from the right, the
 // samples stepping down from 200 (190, 180, ... in the first interval of width -50).
 TEST(Spline3, FallingXReproducesTheCubicWalkedBackwards) {
-    const std::vector<int32_t> px{200, 150, 100, 70, 30, 0};
-    std::vector<int32_t> py;
-    for (int32_t v : px) py.push_back(static_cast<int32_t>(cubic(v)));
-    const uint32_t n = 6, m = 5, T = 1000;
-    const uint32_t total = (n - 1) * m + 1;
-    std::vector<uint32_t> t(total);
-    std::vector<int32_t> x(total), y(total);
-    int32_t count = 0;
-    ASSERT_EQ(Spline3_Calculate(0, 0, px.data(), py.data(), n, m, cubic_slope(200), cubic_slope(0), T, 0, t.data(),
-                                x.data(), y.data(), &count),
-              0);
-    ASSERT_EQ(count, static_cast<int32_t>(total));
+    const CubicTable c = cubic_table({200, 150, 100, 70, 30, 0});
+    ASSERT_EQ(c.status, 0);
+    const uint32_t total = c.points;
+    ASSERT_EQ(c.count, static_cast<int32_t>(total));
     const int32_t first_x[] = {200, 190, 180, 170, 160, 150, 140};
-    for (size_t j = 0; j < std::size(first_x); ++j) EXPECT_EQ(x[j], first_x[j]) << j;
-    EXPECT_EQ(x[11], 94);  // 100 - 30 / 5
-    EXPECT_TRUE(rounds_half_up(y[1], 216.0));  // 190^3/1000 - 2 * 190^2/10 + 3 * 190 + 7
-    for (uint32_t j = 0; j < total; ++j) EXPECT_TRUE(rounds_half_up(y[j], cubic(x[j]))) << j;
-    EXPECT_EQ(x[total - 1], 0);
-    EXPECT_EQ(y[total - 1], 7);
-    EXPECT_EQ(t[total - 1], T);
+    for (size_t j = 0; j < std::size(first_x); ++j) EXPECT_EQ(c.x[j], first_x[j]) << j;
+    EXPECT_EQ(c.x[11], 94);  // 100 - 30 / 5
+    EXPECT_TRUE(rounds_half_up(c.y[1], 216.0));  // 190^3/1000 - 2 * 190^2/10 + 3 * 190 + 7
+    for (uint32_t j = 0; j < total; ++j) EXPECT_TRUE(rounds_half_up(c.y[j], cubic(c.x[j]))) << j;
+    EXPECT_EQ(c.x[total - 1], 0);
+    EXPECT_EQ(c.y[total - 1], 7);
+    EXPECT_EQ(c.t[total - 1], CubicTable::kTotalMs);
 }
 
 TEST(Spline3, CountsAndTheOtherExportName) {
