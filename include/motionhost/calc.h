@@ -24,9 +24,11 @@
  * splines solve systems of at most 1001 rows. */
 #define MH_CALC_BSPLINE_MAX_POINTS 696
 #define MH_CALC_SPLINE_MAX_POINTS 1001
-/* Points of a spline table: the longest trajectory table a card or controller takes is a card's
- * PT or PTS table of 20000 points (PVT tables hold 5000), so a longer spline could not be run. */
-#define MH_CALC_SPLINE_TABLE_MAX 20000
+/* Points of a spline table: at most 16777216 (2^24). A table the caller sizes by the counts is
+ * made up to that size, longer than any card or controller runs in one go; a longer one (or a
+ * product of the counts beyond 64 bits) is refused with 2: its tables would take hundreds of
+ * megabytes and more than seconds to write. */
+#define MH_CALC_SPLINE_TABLE_MAX 16777216
 /* Rotary compensation: 24 tables of at most 1023 rows. */
 #define MH_CALC_ROTARY_TABLES 24
 #define MH_CALC_ROTARY_MAX_ROWS 1023
@@ -38,11 +40,12 @@
  * lowered in whole units when the distance is too short, not below the start or stop speed) and
  * sampled into `intervals` steps of at least 1 ms. The tables hold `intervals` entries; the end
  * point itself is not in them. time_ms holds intervals entries. position holds intervals entries.
- * A move shorter than one 1 ms step (a distance of 0 among them) has no sample: 0 with count 0 and
- * nothing in the tables. 2 for a negative distance or ramp time, a top speed of 0 or less, a short
+ * A move shorter than one 1 ms step (a distance of 0 among them), or intervals of 0, has no
+ * sample: 0 with the reached speed and times, count 0 and nothing in the tables. 2 for a
+ * negative distance or ramp time, a top speed of 0 or less, a short
  * move whose top speed is not above both the start and the stop speed or that cannot be fitted
  * (the fitted ramp times would turn negative), a top speed of 2^52 or more on a short move (no
- * whole unit can be stepped), intervals below 1, non-finite input or a null pointer (nothing is
+ * whole unit can be stepped), negative intervals, non-finite input or a null pointer (nothing is
  * written then). */
 MH_API uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel, double tacc, double tdec,
                                double dist, double* reached_vel, double* tacc_used, double* tconst,
@@ -61,7 +64,8 @@ MH_API uint16_t calc_arc2(uint16_t card_no, int32_t intervals, double dist, doub
 
 /* Discrete trapezoid of `ramp_ticks` ticks up and down and a top increment of `top_step` per tick
  * over `total`, sampled to about `wanted_count` points: tick table and value table, the last value
- * `total` exactly. ticks holds wanted_count + 16 entries. values holds wanted_count + 16 entries.
+ * `total` exactly at the profile's last tick (a stride that would jump past the ramp down still
+ * ends on that tick). ticks holds wanted_count + 16 entries. values holds wanted_count + 16 entries.
  * (16 is MH_CALC_ARC_EXTRA_SAMPLES.) A ramp of 0 ticks returns 0 and writes nothing. 2 for a
  * negative ramp, a wanted count, total or step of 0 or less, a total below one ramp step, a
  * profile of more than 10^9 ticks or a null pointer. */
@@ -137,11 +141,13 @@ MH_API uint16_t BSpline3_Calculate(uint16_t card_no, uint16_t axis_list, const i
 MH_API uint16_t QXTOBBSpline3_Calculate(const double* x, const double* y, uint32_t n, uint32_t steps,
                                         double* out_x, double* out_y, int32_t* count);
 
-/* Interpolating cubic spline y(x) with end slopes, `steps` points per interval, timed evenly over
- * total_ms: (n - 1) * steps + 1 points. time_ms holds (n - 1) * steps + 1 entries.
- * out_x holds (n - 1) * steps + 1 entries. out_y holds (n - 1) * steps + 1 entries. 2 for n
- * outside 3..1001, a table of more than MH_CALC_SPLINE_TABLE_MAX points, x values not strictly
- * increasing or a non-finite slope. x and y hold n entries. */
+/* Interpolating cubic spline y(x) with end slopes (dy/dx), `steps` points per interval, timed
+ * evenly over total_ms: (n - 1) * steps + 1 points. The x values run strictly up or strictly down;
+ * two equal x values (an interval of no width) or a change of direction give 2. time_ms holds
+ * (n - 1) * steps + 1 entries. out_x holds (n - 1) * steps + 1 entries. out_y holds
+ * (n - 1) * steps + 1 entries. 2 for n outside 3..1001, a table of more than
+ * MH_CALC_SPLINE_TABLE_MAX points, x values neither strictly rising nor strictly falling or a
+ * non-finite slope. x and y hold n entries. */
 MH_API uint16_t Spline3_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                   uint32_t n, uint32_t steps, double start_slope, double end_slope,
                                   uint32_t total_ms, uint32_t reserved, uint32_t* time_ms, int32_t* out_x,
@@ -157,7 +163,8 @@ MH_API uint16_t QXTOBSpline3_Calculate(uint16_t card_no, uint16_t axis_list, con
  * with (0, 0, 0): (n - 1) * steps + 2 points. time_ms holds (n - 1) * steps + 2 entries.
  * out_x holds (n - 1) * steps + 2 entries. out_y holds (n - 1) * steps + 2 entries. 2 as
  * Spline3_Calculate (a table of more than MH_CALC_SPLINE_TABLE_MAX points among them), for a
- * speed of 1e-5 or less, or times beyond 2^31 - 1 ms. x and y hold n entries. */
+ * speed of 1e-5 or less, or times beyond 2^31 - 1 ms; a refused call writes nothing, not even
+ * the (0, 0, 0) first entry. x and y hold n entries. */
 MH_API uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, const int32_t* x, const int32_t* y,
                                          uint32_t n, uint32_t steps, double start_slope, double end_slope,
                                          double speed, int32_t* time_ms, int32_t* out_x, int32_t* out_y,
@@ -279,7 +286,9 @@ MH_API uint16_t PlaneHelix_Calculate(uint16_t card_no, uint16_t axis_list, int32
                                      int32_t* z, int32_t* count);
 
 /* Spiral in the plane of the origin, a and b, lifted along its normal. 2 when total_ms is not
- * above acc_ms, a lies on the segment from the origin to b, or the points are collinear.
+ * above acc_ms, a lies on the segment from the origin to b, or the points are collinear. In a
+ * coordinate plane it is Helix_Calculate over total_ms - acc_ms and gives its status (so also 2
+ * when total_ms - acc_ms is not above acc_ms).
  * time_ms holds 1024 entries. x holds 1024 entries. y holds 1024 entries. z holds 1024 entries. */
 MH_API uint16_t SpaceHelix_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t a[3], const int32_t b[3],
                                      int16_t dir, int32_t lift, int32_t reserved, double turns, double resolution,

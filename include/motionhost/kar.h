@@ -3319,14 +3319,16 @@ MH_API uint16_t kar_cosine_move(uint16_t CardNo, const uint16_t* AxisList, int32
  * YPos holds Num entries. */
 MH_API uint16_t kar_BSpline3_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* XPos, const int32_t* YPos,
                                   uint32_t Num, uint32_t Steps, int32_t TotalTime, uint32_t Reserved);
-/* Mode 1: the B-spline (its bounds); other modes: the cubic spline with end slopes (3 <= Num).
- * Steps x (Num - 1) <= 1000, Steps not 0. No busy test. AxisList holds 2 entries.
+/* Mode 1: the B-spline (its bounds); other modes: the cubic spline with end slopes (3 <= Num,
+ * XPos strictly rising or strictly falling, else 2). Steps x (Num - 1) <= 1000, Steps not 0. No
+ * busy test. AxisList holds 2 entries.
  * XPos holds Num entries. YPos holds Num entries. */
 MH_API uint16_t kar_Spline3_move(uint16_t CardNo, const uint16_t* AxisList, const int32_t* XPos, const int32_t* YPos,
                                  uint32_t Num, uint32_t Steps, uint16_t Mode, double StartSlope, double EndSlope,
                                  int32_t TotalTime);
 /* The cubic spline timed by a path speed (pulses/s), one point an interval, the points rounded
- * to whole pulses: 2 for Num outside 3..1001, Steps of 0 or Steps x (Num - 1) above 5000. The
+ * to whole pulses: 2 for Num outside 3..1001, Steps of 0 or Steps x (Num - 1) above 5000, or
+ * rounded XPos neither strictly rising nor strictly falling. The
  * tables carry Speed as the first point's velocity. No busy test. AxisList holds 2 entries.
  * XPos holds Num entries. YPos holds Num entries. */
 MH_API uint16_t kar_Spline3_move_Extern(uint16_t CardNo, const uint16_t* AxisList, const double* XPos,
@@ -3639,7 +3641,8 @@ MH_API uint16_t kar_rtcp_calc_by_points(uint16_t CardNo, int32_t Crd, const doub
 MH_API uint16_t kar_rtcp_download_configfile(uint16_t CardNo, const char* FileName);
 /* Robot arm of a coordinate system; the card runs the kinematics. Parameter sets hold 6 values,
  * calibration sets 9, frames 16, teach points 3. At most 7 joints in a configuration and 6 in a
- * move (else 2).
+ * move (else 2). The readers write their outputs only on success: a reply too short for all
+ * their fields gives 18 and leaves every output as it was.
  * joint_list holds joint_num entries.
  * set_a holds 6 entries.
  * set_b holds 6 entries.

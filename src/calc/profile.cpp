@@ -122,7 +122,7 @@ uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel, doubl
                                double* position) {
     const double Vs = start_vel, Vm = max_vel, Ve = stop_vel, D = dist;
     if (!all_finite({Vs, Vm, Ve, tacc, tdec, D})) return kBadArgument;
-    if (D < 0.0 || tacc < 0.0 || tdec < 0.0 || !(Vm > 0.0) || intervals < 1) return kBadArgument;
+    if (D < 0.0 || tacc < 0.0 || tdec < 0.0 || !(Vm > 0.0) || intervals < 0) return kBadArgument;
 
     const double full = (Vs + Vm) * tacc / 2 + (Vm + Ve) * tdec / 2;
     LoweredTop top{Vm, tacc, tdec};
@@ -157,9 +157,10 @@ uint16_t ProcessProfile(double start_vel, double max_vel, double stop_vel, doubl
 
     const double T = top.tacc + Tc + top.tdec;
     if (!(T >= 0.0)) return kBadArgument;
-    // A move shorter than one 1 ms step (a distance of 0 among them) has no sample: count 0.
-    const double step = std::max(T / intervals, 0.001);
-    const int32_t c = std::min(saturating_trunc<int32_t>(T / step), intervals);
+    // A move shorter than one 1 ms step (a distance of 0 among them) has no sample: count 0; so
+    // has a table of no intervals.
+    const double step = intervals > 0 ? std::max(T / intervals, 0.001) : 0.0;
+    const int32_t c = intervals > 0 ? std::min(saturating_trunc<int32_t>(T / step), intervals) : 0;
     const double dt = c > 0 ? T / c : 0.0;
     const double V = top.v, Ta = top.tacc, Td = top.tdec;
     for (int32_t i = 0; i < c; ++i) {

@@ -14,8 +14,9 @@
 namespace mh::calc {
 namespace {
 
-// No card or controller runs a longer table; the counts are taken in 64 bits, so no product of
-// hostile counts wraps into a small table.
+// Longer tables are refused: no caller holds them (hundreds of megabytes) and writing them would
+// take more than seconds. The counts are taken in 64 bits, so no product of hostile counts wraps
+// into a small table.
 constexpr uint64_t kMaxTablePoints = MH_CALC_SPLINE_TABLE_MAX;
 // First time in ms that a 32-bit time table cannot hold.
 constexpr int64_t kTimeBeyondTable = int64_t{std::numeric_limits<int32_t>::max()} + 1;
@@ -96,9 +97,12 @@ struct ClampedSpline {
     std::array<float, MH_CALC_SPLINE_MAX_POINTS> M;
 };
 
-bool strictly_increasing(const int32_t* x, uint32_t n) {
+// x strictly rising or strictly falling (n >= 2). The moments and the evaluation hold for
+// negative widths as they are, so a falling x gives the same curve y(x) walked the other way.
+bool strictly_monotonic(const int32_t* x, uint32_t n) {
+    const bool rising = x[1] > x[0];
     for (uint32_t i = 1; i < n; ++i) {
-        if (x[i] <= x[i - 1]) return false;
+        if (x[i] == x[i - 1] || (x[i] > x[i - 1]) != rising) return false;
     }
     return true;
 }
@@ -196,7 +200,7 @@ bool spline_input_ok(const int32_t* x, uint32_t n, uint32_t steps, uint64_t extr
                      double end_slope) {
     if (n < 3 || n > MH_CALC_SPLINE_MAX_POINTS || !spline_table_fits(n, steps, extra)) return false;
     if (!std::isfinite(start_slope) || !std::isfinite(end_slope)) return false;
-    return strictly_increasing(x, n);
+    return strictly_monotonic(x, n);
 }
 
 }  // namespace

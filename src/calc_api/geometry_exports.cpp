@@ -14,8 +14,9 @@ using mh::calcapi::all_given;
 MH_API uint16_t kar_rAxis_comp_config(uint16_t card_no, int16_t table, int16_t mode, int32_t count,
                                       const double* angles, const double* comp1, const double* comp2) {
     (void)card_no;
-    if (count > 0 && !all_given(angles, comp1, comp2)) return kBadArgument;
+    // The table number (24) and the count (1024) are judged before the arrays are looked at.
     return mh::card::with_rotary_comp_table(table, [&](mh::calc::RotaryCompTable& t) {
+        if (count > 0 && count <= MH_CALC_ROTARY_MAX_ROWS && !all_given(angles, comp1, comp2)) return kBadArgument;
         return mh::calc::kar_rAxis_comp_config(t, mode, count, angles, comp1, comp2);
     });
 }

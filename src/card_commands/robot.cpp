@@ -50,7 +50,7 @@ uint16_t send_blocks(CardContext* ctx, uint16_t id, size_t length, uint16_t crd,
 }
 
 // A read of 16-bit values (optional, `word_outs` at their offsets) and f64 arrays; nothing is
-// written unless the card answers 0.
+// written unless the card answers 0 with a reply that carries every field (else 18).
 struct WordOut {
     size_t off;
     uint16_t* v;
@@ -70,6 +70,10 @@ uint16_t query_blocks(CardContext* ctx, uint16_t id, size_t length, std::initial
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
+    for (const WordOut& w : word_outs)
+        if (!r.has(w.off, 2)) return card::kCardBadReplyLength;
+    for (const OutBlock& b : blocks)
+        if (!r.has(b.off, 8 * size_t{b.n})) return card::kCardBadReplyLength;
     for (const WordOut& w : word_outs) *w.v = r.u16(w.off);
     for (const OutBlock& b : blocks)
         for (uint32_t i = 0; i < b.n; ++i) b.v[i] = r.f64(b.off + 8 * i);
@@ -107,6 +111,8 @@ uint16_t Robot_GetConfig(CardContext* ctx, uint16_t crd, uint16_t* robot_type, u
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
+    // The reply's fields end with the fourth set (176 + 48); the joint list lies inside them.
+    if (!r.has(176, 8 * size_t{kRobotSetValues})) return card::kCardBadReplyLength;
     *robot_type = r.u16(12);
     *elbow = r.u16(14);
     *joint_num = r.u16(16);

@@ -3,7 +3,8 @@
 // the workspace check. The card runs the kinematics; the host passes the values through as f64.
 // Arrays are caller arrays: a parameter set holds 6 values, a calibration set 9, a frame 16, a
 // teach point 3. Joint lists beyond their slots (7 in the configuration, 6 in a move) give 2
-// before anything is sent; a null array gives 2. Outputs are written only on status 0.
+// before anything is sent; a null array gives 2. Outputs are written only on status 0: a reply
+// too short for every field of a reader gives 18 and leaves them all as they were.
 #pragma once
 
 #include <cstdint>

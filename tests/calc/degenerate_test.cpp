@@ -174,7 +174,7 @@ const Case kCases[] = {
     {"profile_top_not_above_stop", 2, [](Outputs& o) { return profile(o, 0, 500, 800, 0.1, 0.1, 1, 100); }},
     {"profile_zero_top_speed", 2, [](Outputs& o) { return profile(o, 0, 0, 0, 0.1, 0.1, 10, 100); }},
     {"profile_cannot_stop_in_time", 2, [](Outputs& o) { return profile(o, 500, 1000, 0, 1, 1, 1, 100); }},
-    {"profile_zero_intervals", 2, [](Outputs& o) { return profile(o, 0, 1000, 0, 0.1, 0.1, 500, 0); }},
+    {"profile_negative_intervals", 2, [](Outputs& o) { return profile(o, 0, 1000, 0, 0.1, 0.1, 500, -1); }},
     {"profile_negative_ramp_time", 2, [](Outputs& o) { return profile(o, 0, 1000, 0, -0.1, 0.1, 500, 10); }},
     {"profile_nan_speed", 2, [](Outputs& o) { return profile(o, kNan, 1000, 0, 0.1, 0.1, 500, 10); }},
     {"profile_zero_distance_from_a_start_speed_above_the_stop", 2,

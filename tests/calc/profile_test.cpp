@@ -233,6 +233,20 @@ TEST(ProcessProfile, IntervalsBeyondOneMillisecondUseMillisecondSteps) {
     EXPECT_LT(o.t[o.count - 1], T * 1000);
 }
 
+// No intervals: the fitted profile without a sample. 500 over a full trapezoid of
+// (0 + 1000) * 0.1 / 2 + (1000 + 0) * 0.1 / 2 = 100 runs 0.4 s at the top speed.
+TEST(ProcessProfile, NoIntervalsGiveTheProfileWithoutSamples) {
+    const ProfileOut o = process(0, 1000, 0, 0.1, 0.1, 500, 0);
+    ASSERT_EQ(o.status, 0);
+    EXPECT_EQ(o.count, 0);
+    EXPECT_EQ(o.v, 1000);
+    EXPECT_EQ(o.ta, 0.1);
+    EXPECT_EQ(o.tc, 0.4);
+    EXPECT_EQ(o.td, 0.1);
+    EXPECT_EQ(o.t[0], -7);
+    EXPECT_EQ(o.p[0], -7.0);
+}
+
 TEST(GetTaccdec, KeepsTheRampInsideHalfTheSegment) {
     EXPECT_EQ(GetTaccdec(100, 0.1, 1000), 0.1);                    // long segment: unchanged
     EXPECT_DOUBLE_EQ(GetTaccdec(100, 0.1, 0.25), std::sqrt(0.25 / 1000));

@@ -63,6 +63,10 @@ TEST(RotaryCompConfig, RefusalsChangeNothing) {
     EXPECT_EQ(kar_rAxis_comp_config(0, -5, 1, 2, angles.data(), c1.data(), c2.data()), 24);
     EXPECT_EQ(kar_rAxis_comp_config(0, 9, 1, 1024, many.data(), many.data(), many.data()), 1024);
     EXPECT_EQ(kar_rAxis_comp_config(0, 9, 1, -1, angles.data(), c1.data(), c2.data()), 2);
+    // The table number and the count come before the arrays: null arrays change no status.
+    EXPECT_EQ(kar_rAxis_comp_config(0, 24, 1, 2, nullptr, nullptr, nullptr), 24);
+    EXPECT_EQ(kar_rAxis_comp_config(0, 9, 1, 1024, nullptr, nullptr, nullptr), 1024);
+    EXPECT_EQ(kar_rAxis_comp_config(0, 9, 1, 2, angles.data(), nullptr, c2.data()), 2);
     const std::vector<double> descending{10, 0};
     EXPECT_EQ(kar_rAxis_comp_config(0, 9, 1, 2, descending.data(), c1.data(), c2.data()), 2);
     double o1 = 0, o2 = 0;

@@ -116,29 +116,63 @@ testing::AssertionResult rounds_half_up(int32_t actual, double exact) {
     return testing::AssertionFailure() << actual << " is not " << exact << " rounded half up";
 }
 
-TEST(Spline3, ReproducesACubicPolynomial) {
-    const std::vector<int32_t> px{0, 30, 70, 100, 150, 200};
+// The clamped spline through the cubic's values at px, 5 points an interval over 1000 ms, with
+// the cubic's slopes at the first and the last point.
+struct CubicTable {
+    static constexpr uint32_t kSteps = 5, kTotalMs = 1000;
+    uint16_t status = 0xEEEE;
+    int32_t count = -1;
+    uint32_t points = 0;  // the table's length: (n - 1) * 5 + 1
+    std::vector<uint32_t> t;
+    std::vector<int32_t> x, y;
+};
+CubicTable cubic_table(const std::vector<int32_t>& px) {
     std::vector<int32_t> py;
     for (int32_t v : px) py.push_back(static_cast<int32_t>(cubic(v)));
-    const uint32_t n = 6, m = 5, T = 1000;
-    const uint32_t total = (n - 1) * m + 1;
-    std::vector<uint32_t> t(total);
-    std::vector<int32_t> x(total), y(total);
-    int32_t count = 0;
-    ASSERT_EQ(Spline3_Calculate(0, 0, px.data(), py.data(), n, m, cubic_slope(0), cubic_slope(200), T, 0, t.data(),
-                                x.data(), y.data(), &count),
-              0);
-    ASSERT_EQ(count, static_cast<int32_t>(total));
+    const auto n = static_cast<uint32_t>(px.size());
+    CubicTable c;
+    c.points = (n - 1) * CubicTable::kSteps + 1;
+    c.t.assign(c.points, 0);
+    c.x.assign(c.points, 0);
+    c.y.assign(c.points, 0);
+    c.status = Spline3_Calculate(0, 0, px.data(), py.data(), n, CubicTable::kSteps, cubic_slope(px.front()),
+                                 cubic_slope(px.back()), CubicTable::kTotalMs, 0, c.t.data(), c.x.data(), c.y.data(),
+                                 &c.count);
+    return c;
+}
+
+TEST(Spline3, ReproducesACubicPolynomial) {
+    const CubicTable c = cubic_table({0, 30, 70, 100, 150, 200});
+    ASSERT_EQ(c.status, 0);
+    const uint32_t total = c.points, T = CubicTable::kTotalMs;
+    ASSERT_EQ(c.count, static_cast<int32_t>(total));
     for (uint32_t j = 0; j < total; ++j) {
-        EXPECT_TRUE(rounds_half_up(y[j], cubic(x[j]))) << j;
-        EXPECT_EQ(t[j], static_cast<uint32_t>(static_cast<double>(T) * j / (total - 1) + 0.5));
+        EXPECT_TRUE(rounds_half_up(c.y[j], cubic(c.x[j]))) << j;
+        EXPECT_EQ(c.t[j], static_cast<uint32_t>(static_cast<double>(T) * j / (total - 1) + 0.5));
     }
     // x steps evenly through each interval.
-    EXPECT_EQ(x[1], 6);
-    EXPECT_EQ(x[5], 30);
-    EXPECT_EQ(x[6], 38);
-    EXPECT_EQ(x[total - 1], 200);
-    EXPECT_EQ(t[total - 1], T);
+    EXPECT_EQ(c.x[1], 6);
+    EXPECT_EQ(c.x[5], 30);
+    EXPECT_EQ(c.x[6], 38);
+    EXPECT_EQ(c.x[total - 1], 200);
+    EXPECT_EQ(c.t[total - 1], T);
+}
+
+// x may run down as well as up: the same cubic through the points taken from the right, the
+// samples stepping down from 200 (190, 180, ... in the first interval of width -50).
+TEST(Spline3, FallingXReproducesTheCubicWalkedBackwards) {
+    const CubicTable c = cubic_table({200, 150, 100, 70, 30, 0});
+    ASSERT_EQ(c.status, 0);
+    const uint32_t total = c.points;
+    ASSERT_EQ(c.count, static_cast<int32_t>(total));
+    const int32_t first_x[] = {200, 190, 180, 170, 160, 150, 140};
+    for (size_t j = 0; j < std::size(first_x); ++j) EXPECT_EQ(c.x[j], first_x[j]) << j;
+    EXPECT_EQ(c.x[11], 94);  // 100 - 30 / 5
+    EXPECT_TRUE(rounds_half_up(c.y[1], 216.0));  // 190^3/1000 - 2 * 190^2/10 + 3 * 190 + 7
+    for (uint32_t j = 0; j < total; ++j) EXPECT_TRUE(rounds_half_up(c.y[j], cubic(c.x[j]))) << j;
+    EXPECT_EQ(c.x[total - 1], 0);
+    EXPECT_EQ(c.y[total - 1], 7);
+    EXPECT_EQ(c.t[total - 1], CubicTable::kTotalMs);
 }
 
 TEST(Spline3, CountsAndTheOtherExportName) {
@@ -181,6 +215,22 @@ TEST(Spline3Extern, TimedByDistanceAtTheSpeed) {
     EXPECT_EQ(x[total - 1], 3000);
     EXPECT_EQ(y[total - 1], -500);
     EXPECT_EQ(x[total], -1);
+}
+
+// Falling x on the line y = 2x (no bending, so every value is exact): the start, then
+// (300, 600), (250, 500), ... each timed by its distance at 1000 pulses/s.
+TEST(Spline3Extern, FallingXIsTimedLikeRisingX) {
+    const std::vector<int32_t> px{300, 200, 100}, py{600, 400, 200};
+    std::vector<int32_t> t(7, -1), x(7, -1), y(7, -1);
+    int32_t count = 0;
+    ASSERT_EQ(Spline3_Calculate_Extern(0, 0, px.data(), py.data(), 3, 2, 2.0, 2.0, 1000, t.data(), x.data(), y.data(),
+                                       &count),
+              0);
+    ASSERT_EQ(count, 6);
+    // sqrt(300^2 + 600^2) = 670.8 ms, then sqrt(50^2 + 100^2) = 111.8 ms a step.
+    EXPECT_EQ(t, (std::vector<int32_t>{0, 671, 783, 895, 1007, 1119, -1}));
+    EXPECT_EQ(x, (std::vector<int32_t>{0, 300, 250, 200, 150, 100, -1}));
+    EXPECT_EQ(y, (std::vector<int32_t>{0, 600, 500, 400, 300, 200, -1}));
 }
 
 TEST(Spline3Extern, ClosePointsStillAdvanceOneMillisecond) {
@@ -272,9 +322,12 @@ struct SplineOutputs {
     std::vector<double> fy = std::vector<double>(MH_CALC_SPLINE_TABLE_MAX + 1, -7.0);
     int32_t count = kMark;
 
-    bool untouched() const {
+    bool untouched() const { return untouched_up_to(t.size()); }
+    // The count and the first `n` entries of every table: each calculator writes its tables
+    // from entry 0 on, so a call that wrote anything shows there.
+    bool untouched_up_to(size_t n) const {
         if (count != kMark) return false;
-        for (size_t i = 0; i < t.size(); ++i) {
+        for (size_t i = 0; i < n && i < t.size(); ++i) {
             if (t[i] != 0xDEADBEEFu || st[i] != kMark || x[i] != kMark || y[i] != kMark || fx[i] != -7.0 ||
                 fy[i] != -7.0)
                 return false;
@@ -327,17 +380,17 @@ TEST(SplineCounts, HostileCountsAreRefusedWithNothingWritten) {
         {"bspline n 697", kBSpline, 697, 1},
         {"bspline n 2^31-1", kBSpline, kI32Max, 1},
         {"bspline n 2^32-1", kBSpline, kU32Max, 1},
-        {"bspline 20001 points", kBSpline, 4, 4000},
-        {"bspline 20001 points from 1 point", kBSpline, 1, 10000},
+        {"bspline 2^24 + 1 points", kBSpline, 7, 0x200000u},
+        {"bspline 2^24 + 1 points from 1 point", kBSpline, 1, 0x800000u},
         {"bspline steps 2^31-1", kBSpline, 1, kI32Max},
         {"bspline steps 2^32-1", kBSpline, 696, kU32Max},
         {"bspline product wrapping to a small table", kBSpline, 1, 0x80000000u},
         // Floating-point B-spline: from 3 points, no fixed control array.
         {"qxtob bspline n 0", kQxtobBSpline, 0, 10},
-        {"qxtob bspline 20001 points", kQxtobBSpline, 4, 4000},
+        {"qxtob bspline 2^24 + 1 points", kQxtobBSpline, 3, 0x400000u},
         {"qxtob bspline n 2^31-1", kQxtobBSpline, kI32Max, 1},
         {"qxtob bspline n 2^32-1 without steps", kQxtobBSpline, kU32Max, 0},
-        {"qxtob bspline 19999 points without steps", kQxtobBSpline, 19999, 0},
+        {"qxtob bspline 2^24 + 1 points without steps", kQxtobBSpline, 0xFFFFFFu, 0},
         {"qxtob bspline steps 2^31-1", kQxtobBSpline, 3, kI32Max},
         {"qxtob bspline steps 2^32-1", kQxtobBSpline, 3, kU32Max},
         // Interpolating spline: (n - 1) * steps + 1 points from 3 to 1001 points.
@@ -345,48 +398,72 @@ TEST(SplineCounts, HostileCountsAreRefusedWithNothingWritten) {
         {"spline n 1002", kSpline, 1002, 1},
         {"spline n 2^31-1", kSpline, kI32Max, 1},
         {"spline n 2^32-1", kSpline, kU32Max, 1},
-        {"spline 20001 points", kSpline, 3, 10000},
+        {"spline 2^24 + 1 points", kSpline, 3, 0x800000u},
         {"spline steps 2^31-1", kSpline, 3, kI32Max},
         {"spline steps 2^32-1", kSpline, 1001, kU32Max},
         {"qxtob spline n 0", kQxtobSpline, 0, 10},
         {"qxtob spline n 1002", kQxtobSpline, 1002, 1},
-        {"qxtob spline 20001 points", kQxtobSpline, 3, 10000},
+        {"qxtob spline 2^24 + 1 points", kQxtobSpline, 3, 0x800000u},
         {"qxtob spline steps 2^31-1", kQxtobSpline, 3, kI32Max},
         {"qxtob spline n 2^32-1", kQxtobSpline, kU32Max, kU32Max},
         // Speed-timed spline: (n - 1) * steps + 2 points.
         {"extern n 0", kSplineExtern, 0, 10},
         {"extern n 1002", kSplineExtern, 1002, 1},
         {"extern n 2^32-1", kSplineExtern, kU32Max, 1},
-        {"extern 20001 points", kSplineExtern, 8, 2857},
+        {"extern 2^24 + 1 points", kSplineExtern, 6, 3355443},
         {"extern steps 2^31-1", kSplineExtern, 3, kI32Max},
         {"extern steps 2^32-1", kSplineExtern, 1001, kU32Max},
     };
     const ControlPoints points;
+    // One set of tables for all the cases, looked at whole once at the end.
+    SplineOutputs o;
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SplineOutputs o;
         EXPECT_EQ(calculate(c.e, points, c.n, c.steps, o), 2);
-        EXPECT_TRUE(o.untouched());
+        EXPECT_TRUE(o.untouched_up_to(64));
+        if (!o.untouched_up_to(64)) o = SplineOutputs();
     }
+    EXPECT_TRUE(o.untouched());
 }
 
-// A table of exactly MH_CALC_SPLINE_TABLE_MAX points is still made, ending on the last point.
+// Points of the table a case asks for: (n + 1) spans or (n - 1) intervals of `steps` points,
+// the last point, and the start entry of the speed-timed spline.
+int64_t table_points(const CountCase& c) {
+    const int64_t steps = c.steps;
+    switch (c.e) {
+        case SplineExport::kBSpline:
+        case SplineExport::kQxtobBSpline:
+            return (int64_t{c.n} + 1) * steps + 1;
+        case SplineExport::kSpline:
+        case SplineExport::kQxtobSpline:
+            return (int64_t{c.n} - 1) * steps + 1;
+        case SplineExport::kSplineExtern:
+            return (int64_t{c.n} - 1) * steps + 2;
+    }
+    return 0;
+}
+
+// Tables up to exactly MH_CALC_SPLINE_TABLE_MAX points are made, ending on the last point.
 TEST(SplineCounts, TheLargestTableIsStillMade) {
     using enum SplineExport;
+    // Shorter tables first: they share one set of outputs, and each case checks the entry past
+    // its own table, which no earlier case may have written.
     const CountCase cases[] = {
-        {"bspline 7 x 2857 + 1", kBSpline, 6, 2857},
-        {"qxtob bspline 7 x 2857 + 1", kQxtobBSpline, 6, 2857},
         {"qxtob bspline 19998 points without steps", kQxtobBSpline, 19998, 0},
-        {"spline 7 x 2857 + 1", kSpline, 8, 2857},
-        {"qxtob spline 7 x 2857 + 1", kQxtobSpline, 8, 2857},
-        {"extern 2 x 9999 + 2", kSplineExtern, 3, 9999},
+        // A table sized for the counts, longer than any card's trajectory table.
+        {"bspline 5 x 5000 + 1", kBSpline, 4, 5000},
+        {"bspline 7 x 2396745 + 1", kBSpline, 6, 2396745},
+        {"qxtob bspline 7 x 2396745 + 1", kQxtobBSpline, 6, 2396745},
+        {"spline 7 x 2396745 + 1", kSpline, 8, 2396745},
+        {"qxtob spline 7 x 2396745 + 1", kQxtobSpline, 8, 2396745},
+        {"extern 2 x 8388607 + 2", kSplineExtern, 3, 8388607},
     };
     const ControlPoints points;
+    SplineOutputs o;
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SplineOutputs o;
         ASSERT_EQ(calculate(c.e, points, c.n, c.steps, o), 0);
-        const int32_t want = c.steps == 0 ? 1 : MH_CALC_SPLINE_TABLE_MAX;
+        const auto want = static_cast<int32_t>(table_points(c));
         ASSERT_EQ(o.count, want);
         const size_t last = static_cast<size_t>(want - 1);
         if (c.e == kQxtobBSpline) {

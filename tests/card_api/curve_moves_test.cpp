@@ -300,6 +300,16 @@ TEST_F(CurveMoves, SplineBounds) {
         EXPECT_EQ(kar_Spline3_move(kCard, kAxes2, x.data(), y.data(), c.n, c.steps, 0, 0.0, 0.0, 1000), c.status);
         EXPECT_EQ(tables_.table(0).points.size(), c.points);
     }
+    // The cubic spline takes x running down as well as up; a change of direction gives 2.
+    const std::vector<int32_t> down{300, 200, 100}, zigzag{0, 200, 100};
+    tables_.reset();
+    EXPECT_EQ(kar_Spline3_move(kCard, kAxes2, down.data(), y.data(), 3, 10, 0, 0.0, 0.0, 1000), 0);
+    ASSERT_EQ(tables_.table(0).points.size(), 21u);
+    EXPECT_EQ(positions(0).front(), 300);
+    EXPECT_EQ(positions(0).back(), 100);
+    tables_.reset();
+    EXPECT_EQ(kar_Spline3_move(kCard, kAxes2, zigzag.data(), y.data(), 3, 10, 0, 0.0, 0.0, 1000), 2);
+    EXPECT_TRUE(tables_.table(0).points.empty());
     // Mode 1 takes the B-spline with its own bounds.
     EXPECT_EQ(kar_Spline3_move(kCard, kAxes2, x.data(), y.data(), 3, 10, 1, 0.0, 0.0, 1000), 2);
     tables_.reset();

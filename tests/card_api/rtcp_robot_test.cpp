@@ -3,8 +3,10 @@
 // from measured points, the RTCP parameter file and the robot commands' layouts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -234,6 +236,81 @@ TEST_F(RtcpRobot, EnableStatusCalibrationAndFrames) {
     ASSERT_EQ(kar_robot_workspace_detect(kCard, 1, poses[2].data()), 0);
     EXPECT_EQ(kin_.robot(1).workspace.size(), 56u);
     EXPECT_EQ(kar_set_robot_user_coordinate(kCard, 1, 0, 1, nullptr), 2);
+}
+
+// Every robot reader against a reply one byte short of its last field (18, every output as it
+// was) and against the whole reply (0, the last field taken from its offset). The reply bytes
+// are 0x21, 0x22, ... from byte 12 on.
+TEST_F(RtcpRobot, ShortRepliesGive18AndLeaveTheOutputsAlone) {
+    struct Outs {
+        uint16_t words[4];
+        uint16_t list[7];
+        double sets[4][6];
+        double frame[16];
+        Outs() {
+            std::fill(std::begin(words), std::end(words), uint16_t{0xBEEF});
+            std::fill(std::begin(list), std::end(list), uint16_t{0xBEEF});
+            for (auto& set : sets) std::fill(std::begin(set), std::end(set), -7.5);
+            std::fill(std::begin(frame), std::end(frame), -7.5);
+        }
+        bool untouched() const {
+            const Outs fresh;
+            return std::equal(std::begin(words), std::end(words), fresh.words) &&
+                   std::equal(std::begin(list), std::end(list), fresh.list) &&
+                   std::equal(&sets[0][0], &sets[0][0] + 24, &fresh.sets[0][0]) &&
+                   std::equal(std::begin(frame), std::end(frame), fresh.frame);
+        }
+    };
+    struct Case {
+        const char* name;
+        uint16_t command;
+        size_t end;  // reply length that carries the last field
+        bool last_is_word;
+        std::function<uint16_t(Outs&)> call;
+        std::function<double(const Outs&)> last;
+    };
+    const Case cases[] = {
+        {"656 configuration", 656, 224, false,
+         [](Outs& o) {
+             return kar_get_robot_config(kCard, 2, &o.words[0], &o.words[1], &o.words[2], o.list, o.sets[0],
+                                         o.sets[1], o.sets[2], o.sets[3]);
+         },
+         [](const Outs& o) { return o.sets[3][5]; }},
+        {"659 status", 659, 20, true,
+         [](Outs& o) { return kar_get_robot_sts(kCard, 1, &o.words[0], &o.words[1], &o.words[2], &o.words[3]); },
+         [](const Outs& o) { return static_cast<double>(o.words[3]); }},
+        {"660 pose", 660, 60, false, [](Outs& o) { return kar_get_robot_pos(kCard, 1, o.sets[0]); },
+         [](const Outs& o) { return o.sets[0][5]; }},
+        {"662 calibration sets", 662, 204, false,
+         [](Outs& o) { return kar_get_robot_kinematics_calib(kCard, 1, o.sets[0], o.sets[1], o.sets[2], o.sets[3]); },
+         [](const Outs& o) { return o.sets[3][5]; }},
+        {"689 user frame", 689, 144, false,
+         [](Outs& o) { return kar_get_robot_user_coordinate(kCard, 1, 4, &o.words[0], o.frame); },
+         [](const Outs& o) { return o.frame[15]; }},
+        {"691 tool frame", 691, 144, false,
+         [](Outs& o) { return kar_get_robot_tool_coordinate(kCard, 1, 2, &o.words[0], o.frame); },
+         [](const Outs& o) { return o.frame[15]; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> data(c.end - 12);
+        for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(0x21 + i);
+        const std::vector<uint8_t> short_data(data.begin(), data.end() - 1);
+        firmware().on_command(c.command, [&](std::span<const uint8_t>) { return CardAnswer{0, short_data}; });
+        Outs o;
+        EXPECT_EQ(c.call(o), 18);
+        EXPECT_TRUE(o.untouched());
+
+        firmware().on_command(c.command, [&](std::span<const uint8_t>) { return CardAnswer{0, data}; });
+        ASSERT_EQ(c.call(o), 0);
+        double want = 0;
+        if (c.last_is_word) {
+            want = field<uint16_t>(data, data.size() - 2);
+        } else {
+            want = field<double>(data, data.size() - 8);
+        }
+        EXPECT_EQ(c.last(o), want);
+    }
 }
 
 // ---- RTCP model ----
