@@ -1,6 +1,7 @@
 // The link on the wire against a controller written by hand (hand_peer.h): the exact bytes of
 // every request, and what a request returns for each reply a peer may send, good or bad. Every
 // reply byte, CRC included, is laid out here by hand.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -116,6 +117,10 @@ TEST_F(Wire, CommandRepliesTable) {
             EXPECT_EQ(+reply.m_wNetReplyCmdId, 300);
             EXPECT_EQ(reply.m_nNetResult, -5);
             EXPECT_EQ(Bytes(reply.m_abyNetReplyData, reply.m_abyNetReplyData + 5), (Bytes{0xDE, 0xAD, 0xBE, 0xEF, 0}));
+        } else {
+            const auto* raw = reinterpret_cast<const uint8_t*>(&reply);
+            EXPECT_EQ(std::count(raw, raw + sizeof reply, 0xEE), static_cast<std::ptrdiff_t>(sizeof reply))
+                << "reply buffer touched";
         }
         const std::string log = diag_log().substr(log_before);
         size_t at = 0;
