@@ -126,7 +126,9 @@ MH_TOB_NOT_SUPPORTED_F64_NAMES(MH_TOB_DECLARE_NOT_SUPPORTED_F64)
 /* ---- Connection and identity ---- */
 
 /* Opens connection ConnectNo (0..254) to a controller. type: bits 0-6 the link (1 serial port
- * "COM<n>", 2 TCP to the dotted IPv4 address in pconnectstring, port 502; reads at most 1023
+ * "COM<n>", n read as decimal from the fourth character of pconnectstring up to the first
+ * non-digit, 7 when it is outside 1..1024; 2 TCP to the dotted IPv4 address in pconnectstring,
+ * port 502; reads at most 1023
  * characters of pconnectstring); 0x80 opens without
  * asking the controller anything; 0x8000 (tob_board_init only) a quick open that reads just the
  * axis count and type. Serial links use 8 data bits, even parity and one stop bit here; the
