@@ -32,7 +32,8 @@ MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout);
 
 /* Coils are packed eight to a byte, the first coil in bit 0 of the first byte. One request
  * carries them all, never split: a write of more than 1968 coils gives 2 with nothing sent; a
- * read of more than the controller answers (Modbus: 2000) gets its refusal. pdata holds (inum + 7) / 8 bytes. */
+ * read of more than the controller answers (Modbus: 2000) gets its refusal. A write whose
+ * connection is closed while it waits for the answer gives 502: it is not known to have happened. pdata holds (inum + 7) / 8 bytes. */
 MH_API uint16_t tob_set_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint8_t* pdata);
 /* pdata holds inum bytes. The first (inum + 7) / 8 of them receive the coils. */
 MH_API uint16_t tob_get_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint8_t* pdata);
