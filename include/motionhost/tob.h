@@ -32,7 +32,8 @@ MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout);
 
 /* Coils are packed eight to a byte, the first coil in bit 0 of the first byte. One request
  * carries them all, never split: a write of more than 1968 coils gives 2 with nothing sent; a
- * read of more than the controller answers (Modbus: 2000) gets its refusal. pdata holds (inum + 7) / 8 bytes. */
+ * read of more than the controller answers (Modbus: 2000) gets its refusal. A write whose
+ * connection is closed while it waits for the answer gives 502: it is not known to have happened. pdata holds (inum + 7) / 8 bytes. */
 MH_API uint16_t tob_set_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint8_t* pdata);
 /* pdata holds inum bytes. The first (inum + 7) / 8 of them receive the coils. */
 MH_API uint16_t tob_get_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint8_t* pdata);
@@ -126,7 +127,9 @@ MH_TOB_NOT_SUPPORTED_F64_NAMES(MH_TOB_DECLARE_NOT_SUPPORTED_F64)
 /* ---- Connection and identity ---- */
 
 /* Opens connection ConnectNo (0..254) to a controller. type: bits 0-6 the link (1 serial port
- * "COM<n>", 2 TCP to the dotted IPv4 address in pconnectstring, port 502; reads at most 1023
+ * "COM<n>", n read as decimal from the fourth character of pconnectstring up to the first
+ * non-digit, 7 when it is outside 1..1024; 2 TCP to the dotted IPv4 address in pconnectstring,
+ * port 502; reads at most 1023
  * characters of pconnectstring); 0x80 opens without
  * asking the controller anything; 0x8000 (tob_board_init only) a quick open that reads just the
  * axis count and type. Serial links use 8 data bits, even parity and one stop bit here; the

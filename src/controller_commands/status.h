@@ -1,5 +1,6 @@
 // Status codes that the controller command encoders produce themselves. Link statuses (9, 10,
-// 258, 501, 502, 503, 510, 520 + code) and the controller's own results pass through unchanged.
+// 258, 501, 502; from the raw Modbus requests also 503 and 520 + code) and the controller's own
+// results pass through unchanged.
 #pragma once
 
 #include <cstdint>

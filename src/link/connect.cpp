@@ -1,7 +1,6 @@
 // Connection records: open, probe and close.
 #include "link/connect.h"
 
-#include <cctype>
 #include <cstring>
 #include <mutex>
 
@@ -29,20 +28,25 @@ bool on_link_thread(const ModbusMConnect& rec) {
     return rec.m_hRecvThread.is_current() || rec.m_hHeartbeatThread.is_current();
 }
 
-// "COM" and a decimal number, nothing else; -1 otherwise. The number alone names the device.
+// The port number of a serial link text such as "COM3": read as decimal from the fourth
+// character on (leading blanks and a sign allowed, up to the first character that is no digit);
+// -1 when the text ends before its fourth character. Nothing past the terminator is read, and a
+// number too large for any port stays above the range.
 int32_t parse_com_number(const char* link) {
-    // Character by character, so nothing past the terminator (or past a refused text) is read.
-    if (std::toupper(static_cast<unsigned char>(link[0])) != 'C' ||
-        std::toupper(static_cast<unsigned char>(link[1])) != 'O' ||
-        std::toupper(static_cast<unsigned char>(link[2])) != 'M' || link[3] == '\0')
-        return -1;
-    int32_t n = 0;
-    for (const char* p = link + 3; *p; ++p) {
-        if (*p < '0' || *p > '9' || n > 100000)
+    for (int i = 0; i < 3; ++i)
+        if (link[i] == '\0')
             return -1;
-        n = n * 10 + (*p - '0');
-    }
-    return n;
+    const char* p = link + 3;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    int32_t n = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        if (n <= 100000)
+            n = n * 10 + (*p - '0');
+    return negative ? -n : n;
 }
 
 uint16_t ignore_auto_upload(ModbusMContext&, const uint8_t*, uint32_t) { return status::kOk; }

@@ -101,14 +101,14 @@ void sleep_until_reply(ModbusMContext& ctx, std::unique_lock<std::mutex>& lock, 
 
 // A complete frame is the reply of the waiting request when its function is the request's (or
 // the request's exception form) and, for function 70, it echoes the request's command id. An
-// exception reply carries no command id, so it is matched on its function alone.
+// exception frame carries no command id, so it never answers a function-70 request: it is
+// dropped like any frame of another command, and that request ends by its time-out.
 bool matches_request(const ModbusMContext& ctx, const uint8_t* frame) {
     const uint8_t function = frame[1];
-    if (function == static_cast<uint8_t>(ctx.m_byWantFunction + kExceptionFlag))
-        return true;
-    if (function != ctx.m_byWantFunction)
-        return false;
-    return function != kCommand || le16(frame + 4) == ctx.m_wWantCmdId;
+    if (ctx.m_byWantFunction == kCommand)
+        return function == kCommand && le16(frame + 4) == ctx.m_wWantCmdId;
+    return function == ctx.m_byWantFunction ||
+           function == static_cast<uint8_t>(ctx.m_byWantFunction + kExceptionFlag);
 }
 
 void accept_frame(ModbusMContext& ctx) {

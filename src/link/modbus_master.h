@@ -204,7 +204,8 @@ void ModbusM_Abort(ModbusMContext& ctx);
 
 // One function-70 exchange: the command goes out, the reply's payload (as many bytes as its
 // length word, the rest of the 2048-byte buffer zeroed) comes back. 501 without command or reply
-// buffer or for a bad length word; else the send status or the wait's status.
+// buffer or for a bad length word; else the send status or the wait's status. A reply that does
+// not echo the command id, an exception frame among them, is dropped: no reply then is 258.
 uint16_t ModbusM_SendCommand(ModbusMContext& ctx, const NetCommand* command, NetReply* reply, uint32_t timeout_ms);
 
 // The same with the payload in two pieces, each copied once into the frame: `head` (the

@@ -139,7 +139,8 @@ TEST_F(FrameTest, TemplateErrorPaths) {
         {"closed record", 4, [] {}, 9, false},
         {"card relay record", 9, [] {}, 19, false},
         {"controller result", kConn, [&] { sim.script(kCmd, Reply::status(1234)); }, 1234, true},
-        {"exception before result", kConn, [&] { sim.script(kCmd, Reply::exception(2)); }, 522, true},
+        // An exception frame echoes no command id: no reply to the command.
+        {"exception frame", kConn, [&] { sim.script(kCmd, Reply::exception(2)); }, 258, true},
         {"no reply", kConn, [&] { sim.script(kCmd, Reply::none()); }, 258, true},
         {"reply header cut short", kConn,
          [&] { sim.script(kCmd, Reply::whole_payload({8, 0, kCmd & 0xFF, kCmd >> 8, 0, 0, 0, 0})); }, 18, true},

@@ -375,8 +375,9 @@ std::vector<RxCase> rx_cases() {
         {"length word below the header, then the reply", Request::Command31,
          Bytes{8, 70, 0x05, 0x00} + Bytes{8, 70, 0x00, 0x00} + short_reply, short_ok},
         {"unsolicited frame, then the reply", Request::Command31, upload + short_reply, short_ok, 1},
-        {"exception to a command", Request::Command31, with_crc({8, 70 + 0x80, 0x04}),
-         {status::kExceptionBase + 4, {}}},
+        // An exception frame echoes no command id: it is no reply to a function-70 request.
+        {"exception to a command, then the reply", Request::Command31, Bytes{0x08, 0xC6, 0x04, 0xA2, 0x61} + short_reply,
+         short_ok},
         {"coil byte count that does not fit", Request::ReadCoils10, with_crc({8, 1, 1, 0xFF}),
          {status::kReplyMismatch, {0xEE, 0xEE}}},
         {"bits beyond the count cleared", Request::ReadCoils10, with_crc({8, 1, 2, 0xFF, 0xFF}),

@@ -105,10 +105,6 @@ TEST_F(LinkTest, FailedProbeClosesTheRecordWithTheControllersResult) {
     EXPECT_FALSE(record(7).IsOpen());
     EXPECT_NE(diag_log().find("QXTOBOpen QXTOBClose\n"), std::string::npos);
 
-    sim.script(kCmdQueryAxes, mh::sim::Reply::exception(4));
-    EXPECT_EQ(open_tcp(7), st::exception(4));
-    EXPECT_FALSE(record(7).IsOpen());
-
     EXPECT_EQ(open_tcp(7), st::kOk);  // and it opens again
 }
 

@@ -93,8 +93,9 @@ TEST_F(Transact, MisbehavingPeerTable) {
         {"another slave id", Reply::ok(data).from_slave(9), st::kNoReply},
         {"no reply", Reply::none(), st::kNoReply},
         {"too late", Reply::ok(data).delayed(700), st::kNoReply},
-        {"exception 2", Reply::exception(2), st::exception(2)},
-        {"exception 11", Reply::exception(11), st::exception(11)},
+        // An exception frame echoes no command id: dropped like a reply of another command.
+        {"exception 2", Reply::exception(2), st::kNoReply},
+        {"exception 11", Reply::exception(11), st::kNoReply},
     };
     ASSERT_EQ(tob_set_timeout(kNo, 400), st::kOk);
     for (const auto& c : cases) {

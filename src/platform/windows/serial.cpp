@@ -142,7 +142,7 @@ bool SerialPort::configure(uint32_t baud, uint8_t data_bits, uint8_t parity, uin
         dcb.fDsrSensitivity = FALSE;
         dcb.fOutX = FALSE;
         dcb.fInX = FALSE;
-        dcb.fTXContinueOnXoff = TRUE;
+        dcb.fTXContinueOnXoff = FALSE;
         dcb.fErrorChar = FALSE;
         dcb.fNull = FALSE;
         dcb.fAbortOnError = FALSE;

@@ -239,6 +239,35 @@ TEST(SerialLink, MissingDeviceGives7) {
     EXPECT_FALSE(record(21).IsOpen());
 }
 
+// The port number of a serial link text is read as decimal from its fourth character on, up to
+// the first character that is no digit; a number outside 1..1024 gives 7.
+TEST(SerialLink, LinkTextNamesThePortFromItsFourthCharacter) {
+    RawPty pty;
+    ASSERT_FALSE(pty.path.empty());
+    map_com(7, pty.path);
+    constexpr uint16_t kNo = 24;
+    const struct {
+        const char* text;
+        uint16_t status;
+    } cases[] = {
+        {"COM7", st::kOk},          {"com7", st::kOk},   {"COM7 ", st::kOk},   {"COM7\r\n", st::kOk},
+        {"COM07", st::kOk},         {"COM 7", st::kOk},  {"COM+7", st::kOk},   {"xyz7", st::kOk},
+        {"COM7x9", st::kOk},        {"COM", st::kPortNotOpened},               {"CO", st::kPortNotOpened},
+        {"", st::kPortNotOpened},   {"COM-7", st::kPortNotOpened},             {"COMx7", st::kPortNotOpened},
+        {"COM0", st::kPortNotOpened}, {"COM1025", st::kPortNotOpened},
+        {"COM99999999999999999997", st::kPortNotOpened},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ModbusMConnect_OpenController(0x81, c.text, 9600, 8, kParityNone, kOneStopBit, kNo), c.status);
+        EXPECT_EQ(record(kNo).IsOpen(), c.status == st::kOk);
+        if (c.status == st::kOk) {
+            EXPECT_EQ(record(kNo).m_nComPort, 7);
+        }
+        ModbusMConnect_CloseByNo(kNo);
+    }
+}
+
 // --- raw access against libmodbus ----------------------------------------------------------
 
 }  // namespace MH_TEST_UNIT
