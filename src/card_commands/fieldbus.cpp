@@ -125,9 +125,10 @@ uint16_t read_pdo_extra(CardContext* ctx, uint16_t id, uint8_t port, int32_t add
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
-    const size_t n = r.clamp_count(data_len, kData, 2, data_len);
-    for (size_t i = 0; i < n; ++i) words[i] = r.u16(kData + 2 * i);
-    if (copied != nullptr) *copied = static_cast<uint32_t>(n);
+    // A reply without every word asked for is a failure; nothing is copied from it.
+    if (!r.has(kData, 2 * size_t{data_len})) return kCardBadReplyLength;
+    for (size_t i = 0; i < data_len; ++i) words[i] = r.u16(kData + 2 * i);
+    if (copied != nullptr) *copied = data_len;
     return kCardOk;
 }
 
@@ -142,7 +143,8 @@ uint16_t read_pdo(CardContext* ctx, uint16_t id, uint16_t port, uint16_t slave, 
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
-    r.copy(kData, data, std::min<size_t>(bytes, r.room(kData)));
+    if (!r.has(kData, bytes)) return kCardBadReplyLength;
+    r.copy(kData, data, bytes);
     return kCardOk;
 }
 

@@ -3,13 +3,16 @@
 // until it is done.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "card_access/command_set.h"
+#include "card_access/debug_log.h"
 #include "card_models/conti_pack.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
+#include "support/debug_capture.h"
 
 using mh::sim::CardAnswer;
 using mh::test::CardKind;
@@ -32,6 +35,7 @@ protected:
     }
     void TearDown() override {
         kar_conti_pack_off(kCard);
+        mh::card::reset_debug_log_state();
         ListCardTest::TearDown();
     }
     Ids ids() {
@@ -120,6 +124,49 @@ TEST_F(ContiLifeCycle, FailedFlushStopsTheStartButNotTheClose) {
     firmware().script_once(799, CardAnswer{5, {}});
     EXPECT_EQ(kar_conti_close_list(kCard, 0), 0);
     EXPECT_EQ(ids(), (Ids{799, 166}));
+}
+
+// In pack mode the list start and close flush through the flush export, whose line comes
+// before their own; the failed flush of a start is the start's status too.
+TEST_F(ContiLifeCycle, PackFlushOfStartAndCloseIsLogged) {
+    struct Case {
+        const char* what;
+        bool logging_on;
+        int32_t flush_answer;
+        uint16_t (*call)(uint16_t, uint16_t);
+        uint16_t status;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"start, logging on", true, 0, kar_conti_start_list, 0,
+         {"Dll_Source\\KAR,L:#,kar_conti_pack_flush:CardNo:3,return:0\r\n",
+          "Dll_Source\\KAR,L:#,kar_conti_start_list:CardNo:3,Crd:0,return:0\r\n"}},
+        {"close, logging on", true, 0, kar_conti_close_list, 0,
+         {"Dll_Source\\KAR,L:#,kar_conti_pack_flush:CardNo:3,return:0\r\n",
+          "Dll_Source\\KAR,L:#,kar_conti_close_list:CardNo:3,Crd:0,return:0\r\n"}},
+        {"start, failures only, refused flush", false, 5, kar_conti_start_list, 5,
+         {"Dll_Source\\KAR,L:#,kar_conti_pack_flush:CardNo:3,return:5\r\n",
+          "Dll_Source\\KAR,L:#,kar_conti_start_list:CardNo:3,Crd:0,return:5\r\n"}},
+        {"close, failures only, refused flush", false, 5, kar_conti_close_list, 0,
+         {"Dll_Source\\KAR,L:#,kar_conti_pack_flush:CardNo:3,return:5\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plug_kind(CardKind::kNewer);
+        ASSERT_EQ(kar_conti_pack_on(kCard), 0);
+        ASSERT_EQ(mh::models::conti_pack_append(kCard, 306, {{0}}), 0);
+        mh::card::g_nDebugOutputEnable = c.logging_on ? 1 : 0;
+        mh::card::g_nDebugLogErrors = 1;
+        firmware().script_once(799, CardAnswer{c.flush_answer, {}});
+        mh::test::DebugCapture output;
+        EXPECT_EQ(c.call(kCard, 0), c.status);
+        std::vector<std::string> lines;
+        for (const std::string& l : output.normalised())
+            if (l.rfind("Dll_Source\\KAR,", 0) == 0) lines.push_back(l);
+        EXPECT_EQ(lines, c.expected);
+        mh::card::reset_debug_log_state();
+        kar_conti_pack_off(kCard);
+    }
 }
 
 TEST_F(ContiLifeCycle, StopRuleByKindOfCard) {

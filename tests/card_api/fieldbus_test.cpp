@@ -535,6 +535,54 @@ TEST_F(FieldbusFront, ExtraWordsSignExtendOnlyInThePlainReader) {
     EXPECT_EQ(v, 0);
 }
 
+// The _uint reader takes any DataLen a request carries and copies the words' bytes unchanged;
+// a reply without every word asked for is a failure (18) that delivers zeros, and a mapped
+// object reply shorter than its bytes is 18 with the caller's data untouched.
+TEST_F(FieldbusFront, ExtraWordAndObjectReadersTakeOnlyWholeReplies) {
+    const Bytes words3 = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
+    uint8_t raw[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    firmware().script_once(1036, CardAnswer{0, words3});
+    ASSERT_EQ(fex_read_txpdo_extra_uint(0, 1, 0x40, 3, raw), 0);
+    EXPECT_EQ(Bytes(raw, raw + 8), (Bytes{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 7, 8}));
+    EXPECT_EQ(field<uint16_t>(last_request().bytes, 12), 3);
+
+    struct Case {
+        const char* what;
+        std::function<uint16_t()> call;
+        std::function<Bytes()> output;  // the caller's bytes after the call
+        Bytes expected;
+    };
+    int32_t v = 0x01020304;
+    uint16_t shorts[3] = {9, 9, 9};
+    uint8_t obj[4] = {0xA1, 0xA2, 0xA3, 0xA4};
+    const auto bytes_of = [](const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        return Bytes(b, b + n);
+    };
+    const Case cases[] = {
+        {"plain reader, 2 words asked, 1 sent", [&] {
+             firmware().script_once(1035, CardAnswer{0, {0xFE, 0xFF}});
+             return fex_read_rxpdo_extra(0, 1, 0x40, 2, &v);
+         },
+         [&] { return bytes_of(&v, 4); }, {0, 0, 0, 0}},
+        {"_short reader, 3 words asked, 2 sent", [&] {
+             firmware().script_once(1036, CardAnswer{0, {1, 0, 2, 0}});
+             return fex_read_txpdo_extra_short(0, 1, 0x40, 3, shorts);
+         },
+         [&] { return bytes_of(shorts, 6); }, {0, 0, 0, 0, 0, 0}},
+        {"mapped object, 3 bytes asked, 2 sent", [&] {
+             firmware().script_once(1100, CardAnswer{0, {0x31, 0x32}});
+             return fex_read_txpdo(0, 1, 1001, 0x6041, 0, 24, obj);
+         },
+         [&] { return bytes_of(obj, 4); }, {0xA1, 0xA2, 0xA3, 0xA4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.call(), 18);
+        EXPECT_EQ(c.output(), c.expected);
+    }
+}
+
 TEST_F(FieldbusFront, MappedObjectsRoundTrip) {
     const uint8_t data[3] = {0x11, 0x22, 0x33};
     ASSERT_EQ(fex_write_rxpdo(0, 1, 1001, 0x607A, 0, 24, data), 0);
@@ -612,6 +660,20 @@ TEST_F(FieldbusFront, GoldenLogLinesOfEachVariant) {
              fex_get_io_count_value(0, 1, 2, 3, &v);
          },
          {"Dll_Source\\KAR,L:#,fex_get_io_count_mode:CardNo:0,PortNum:1,NodeID:2,BitNo:3,CountValue:0,return:0\r\n"}},
+        {"_uint reader: its words as Value", [&] {
+             uint8_t raw[4] = {};
+             firmware().script_once(1035, CardAnswer{0, {0x34, 0x12, 0x78, 0x56}});
+             fex_read_rxpdo_extra_uint(0, 1, 7, 2, raw);
+         },
+         {"Dll_Source\\KAR,L:#,fex_read_rxpdo_extra_uint:CardNo:0,PortNum:1,address:7,DataLen:2,Value:1450709556,"
+          "return:0\r\n"}},
+        {"_uint reader: one word zero-extended", [&] {
+             uint8_t raw[2] = {};
+             firmware().script_once(1036, CardAnswer{0, {0xFE, 0xFF}});
+             fex_read_txpdo_extra_uint(0, 2, -5, 1, raw);
+         },
+         {"Dll_Source\\KAR,L:#,fex_read_txpdo_extra_uint:CardNo:0,PortNum:2,address:-5,DataLen:1,Value:65534,"
+          "return:0\r\n"}},
         {"newer plain port write: none", [this] {
              make_newer();
              fex_write_outport(0, 1, 2, 3);

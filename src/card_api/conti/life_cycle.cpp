@@ -28,7 +28,7 @@ uint16_t mh::cardapi::conti_start_list(uint16_t CardNo, uint16_t Crd) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         // Records still buffered go first; the list is not started when they cannot be sent.
         if (mh::card::conti_pack_mode_on(CardNo))
-            if (const uint16_t s = mh::models::conti_pack_flush(CardNo); s != 0) return s;
+            if (const uint16_t s = conti_pack_flush(CardNo); s != 0) return s;
         return newer_set(c) ? models::q9623_conti_start_list_extern(CardNo, Crd) : models::q7216_conti_start_list_extern(CardNo, Crd);
     });
     KAR_LOG(status, "kar_conti_start_list:CardNo:%d,Crd:%d", CardNo, Crd);
@@ -42,7 +42,7 @@ MH_API uint16_t kar_conti_start_list(uint16_t CardNo, uint16_t Crd) {
 uint16_t mh::cardapi::conti_close_list(uint16_t CardNo, uint16_t Crd) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         // The close goes out even when the buffered records could not be sent.
-        if (mh::card::conti_pack_mode_on(CardNo)) mh::models::conti_pack_flush(CardNo);
+        if (mh::card::conti_pack_mode_on(CardNo)) conti_pack_flush(CardNo);
         return newer_set(c) ? models::q9623_conti_close_list_extern(CardNo, Crd) : models::q7216_conti_close_list_extern(CardNo, Crd);
     });
     KAR_LOG(status, "kar_conti_close_list:CardNo:%d,Crd:%d", CardNo, Crd);

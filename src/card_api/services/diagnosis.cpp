@@ -11,12 +11,6 @@ namespace {
 
 constexpr uint16_t kDiagnosisRecords = 100;
 
-// The diagnosis-log calls write their line to the diagnostic log under the card log rule.
-#define DIAG_LOG(status, fmt, ...)                                                        \
-    do {                                                                                  \
-        if (::mh::cardapi::log_rule_standard(status)) mh::link::write_diag_log(fmt, __VA_ARGS__); \
-    } while (0)
-
 }  // namespace
 
 // ---- PID auto-adjust and the capture of its samples ----
@@ -122,7 +116,7 @@ MH_API uint16_t kar_set_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kDiagnosisLogEnable, Crd, static_cast<uint8_t>(enable));
     });
-    DIAG_LOG(status, "kar_set_diagnosis_log_enable CardNo=%d,Crd=%d,enable=%d,return=%d\n", CardNo, Crd, enable,
+    KAR_DIAG_LOG(status, "kar_set_diagnosis_log_enable CardNo=%d,Crd=%d,enable=%d,return=%d\n", CardNo, Crd, enable,
              log_status(status));
     return status;
 }
@@ -136,7 +130,7 @@ MH_API uint16_t kar_get_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint
         *enable = v;
         return kOk;
     });
-    DIAG_LOG(status, "kar_get_diagnosis_log_enable CardNo=%d,Crd=%d,enable=%d,return=%d\n", CardNo, Crd,
+    KAR_DIAG_LOG(status, "kar_get_diagnosis_log_enable CardNo=%d,Crd=%d,enable=%d,return=%d\n", CardNo, Crd,
              log_out(enable), log_status(status));
     return status;
 }
@@ -153,7 +147,7 @@ MH_API uint16_t kar_get_diagnosis_log_data(uint16_t CardNo, uint16_t Crd) {
             s = cardcmd::Diag_PrintDiagnosisLogRecord(&c, crd, static_cast<uint16_t>(id));
         return s;
     });
-    DIAG_LOG(status, "kar_get_diagnosis_log_data CardNo=%d,Crd=%d,datasize=%d,return=%d\n", CardNo, Crd, count,
+    KAR_DIAG_LOG(status, "kar_get_diagnosis_log_data CardNo=%d,Crd=%d,datasize=%d,return=%d\n", CardNo, Crd, count,
              log_status(status));
     return status;
 }
