@@ -3,15 +3,19 @@
 // until it is done.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "card_access/command_set.h"
+#include "card_access/card_attach.h"
 #include "card_access/debug_log.h"
 #include "card_models/conti_pack.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
+#include "platform/debug_output.h"
 #include "support/debug_capture.h"
 
 using mh::sim::CardAnswer;
@@ -200,6 +204,28 @@ TEST_F(ContiLifeCycle, ValueReadersForABadCard) {
     EXPECT_EQ(kar_conti_processed_remain_space(16, 0), 0u);
     EXPECT_EQ(kar_conti_pack_flush(16), 9);
     EXPECT_EQ(kar_conti_open_list(16, 0, 0, nullptr), 9);
+}
+
+// The open holds the card mutex until its log line is written: another thread cannot take it
+// while the line goes out.
+TEST_F(ContiLifeCycle, OpenHoldsTheCardMutexOverItsLogLine) {
+    plug_kind(CardKind::kNewer);
+    if (mh::card::g_hCardMutex == 0) mh::card::g_hCardMutex = mh::card::card_mutex_open();
+    mh::card::g_nDebugOutputEnable = 1;
+    std::vector<bool> held_at_line;
+    mh::platform::set_debug_output_capture([&](std::string_view text) {
+        if (text.find("kar_conti_open_list:") == std::string_view::npos) return;
+        held_at_line.push_back(std::async(std::launch::async, [] {
+                                   if (mh::card::card_mutex_lock(mh::card::g_hCardMutex, 0) != 0) return true;
+                                   mh::card::card_mutex_unlock(mh::card::g_hCardMutex);
+                                   return false;
+                               }).get());
+    });
+    const uint16_t axes[] = {0, 1};
+    EXPECT_EQ(kar_conti_open_list(kCard, 0, 2, axes), 0);
+    EXPECT_EQ(kar_conti_open_list(kCard, 0, 2, nullptr), 2);
+    mh::platform::set_debug_output_capture({});
+    EXPECT_EQ(held_at_line, (std::vector<bool>{true, true}));
 }
 
 TEST_F(ContiLifeCycle, OpenWithoutAxisListGivesTwoAndFreesTheMutex) {

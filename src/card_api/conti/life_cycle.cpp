@@ -2,6 +2,8 @@
 // readers (room, run state, done, marks). Cards of the newer command set keep the list
 // themselves; on the older set the back-ends map the coordinate system and keep host targets.
 // Start and close send the records still buffered in pack mode first.
+#include <optional>
+
 #include "card_api/export_prelude.h"
 #include "card_api/conti/conti_calls.h"
 #include "card_models/conti_pack.h"
@@ -9,8 +11,10 @@
 uint16_t mh::cardapi::conti_open_list(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
     CardContext* c = card_ctx(CardNo);
     uint16_t status = kBadCard;
+    // Held from after the number check until after the log line.
+    std::optional<CardMutexHold> hold;
     if (c != nullptr) {
-        const CardMutexHold hold = hold_card_mutex();
+        hold.emplace(mh::card::g_hCardMutex);
         if (AxisList == nullptr) status = kBadArgument;
         else if (on_platform_7339(*c) || newer_set(*c)) status = models::q9623_conti_open_list_extern(CardNo, Crd, AxisNum, AxisList);
         else status = models::q7216_conti_open_list_extern(CardNo, Crd, AxisNum, AxisList);
