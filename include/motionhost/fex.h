@@ -403,7 +403,8 @@ MH_API uint16_t fex_read_txpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave
  * TraceItemB holds Count entries. */
 MH_API uint16_t fex_start_pdo_trace(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t Count,
     int32_t TraceSetting, const int16_t* TraceItemA, const int16_t* TraceItemB);
-/* Count gets the pairs the reply carries.
+/* Count gets the pairs the card reports (at most 310); a reply without them gives 18 and writes
+ * nothing.
  * TraceItemA holds 310 entries.
  * TraceItemB holds 310 entries. */
 MH_API uint16_t fex_get_pdo_trace(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t* Count,
@@ -418,7 +419,8 @@ MH_API uint16_t fex_get_pdo_trace_num(uint16_t CardNo, uint16_t PortNum, uint16_
     uint32_t* RecordSize);
 MH_API uint16_t fex_get_pdo_trace_state(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int16_t* State);
 /* A negative RecordNum reads every record recorded; a record size of 0 or above 1024 gives 2; a
- * failing piece ends the read with its status and leaves ReturnBytes unwritten. Data takes RecordNum records of the size fex_get_pdo_trace_num gives.
+ * failing piece, or one without all its records (18), ends the read with its status and leaves
+ * ReturnBytes unwritten. Data takes RecordNum records of the size fex_get_pdo_trace_num gives.
  * ReturnBytes holds 1 entries.
  * Data holds RecordNum * 1024 bytes. */
 MH_API uint16_t fex_read_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t unused,

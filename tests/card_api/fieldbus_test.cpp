@@ -491,10 +491,13 @@ TEST_F(FieldbusFront, TraceReadInPieces) {
     EXPECT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, 2, &bytes, data.data()), 2);
     bus_.set_trace(45, 16);
     firmware().script(1067, CardAnswer{0, {}});
-    firmware().script_once(1067, CardAnswer{0, mh::test::data_of<uint32_t>({304})});
+    Bytes full_piece = mh::test::data_of<uint32_t>({304});
+    full_piece.resize(4 + 304, 0x5A);
+    firmware().script_once(1067, CardAnswer{0, full_piece});
     firmware().script_once(1067, CardAnswer{6, {}});
     firmware().clear_requests();
-    EXPECT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, 100, &bytes, data.data()), 6);
+    std::vector<uint8_t> all(45 * 16);
+    EXPECT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, 100, &bytes, all.data()), 6);
     EXPECT_EQ(sent(1067).size(), 2u);  // a failing piece ends the read
 }
 
@@ -581,6 +584,51 @@ TEST_F(FieldbusFront, ExtraWordAndObjectReadersTakeOnlyWholeReplies) {
         EXPECT_EQ(c.call(), 18);
         EXPECT_EQ(c.output(), c.expected);
     }
+}
+
+// Requests and replies laid out by hand: the port of a mapped object is one byte at +6 (byte 7
+// stays zero); a trace list or a trace piece that the reply does not carry whole is 18, with the
+// caller's outputs untouched.
+TEST_F(FieldbusFront, PdoObjectAndTraceFramesByHand) {
+    const uint8_t data[2] = {0xC1, 0x0D};
+    ASSERT_EQ(fex_write_rxpdo(0, 0x0102, 1001, 0x607A, 5, 12, data), 0);
+    const Bytes write = last_request().bytes;
+    ASSERT_EQ(write.size(), 16u);
+    EXPECT_EQ(Bytes(write.begin() + 6, write.end()),
+              (Bytes{0x02, 0x00, 0xE9, 0x03, 0x7A, 0x60, 0x05, 0x0C, 0xC1, 0x0D}));
+    uint8_t back[3] = {};
+    firmware().script_once(1100, CardAnswer{0, {0x21, 0x43, 0x65}});
+    ASSERT_EQ(fex_read_txpdo(0, 0x0203, 7, 0x6041, 2, 24, back), 0);
+    const Bytes read = last_request().bytes;
+    ASSERT_EQ(read.size(), 14u);
+    EXPECT_EQ(Bytes(read.begin() + 6, read.end()), (Bytes{0x03, 0x00, 0x07, 0x00, 0x41, 0x60, 0x02, 0x18}));
+    EXPECT_EQ(Bytes(back, back + 3), (Bytes{0x21, 0x43, 0x65}));
+
+    // The trace list: count 2 at +12, setting at +16, pairs from +20.
+    uint16_t count = 77;
+    int32_t setting = 0;
+    int16_t a[310] = {}, b[310] = {};
+    firmware().script_once(1062, CardAnswer{0, {2, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 0x11, 0x00, 0x22, 0x00, 0x33,
+                                                0x00, 0x44, 0x80}});
+    ASSERT_EQ(fex_get_pdo_trace(0, 1, 2, &count, &setting, a, b), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(setting, 0x12345678);
+    EXPECT_EQ((std::vector<int16_t>{a[0], b[0], a[1], b[1]}), (std::vector<int16_t>{0x11, 0x22, 0x33, -32700}));
+    count = 77;
+    a[0] = 5;
+    firmware().script_once(1062, CardAnswer{0, {3, 0, 0, 0, 1, 0, 0, 0, 0x11, 0x00, 0x22, 0x00, 0x33, 0x00, 0x44,
+                                                0x00}});
+    EXPECT_EQ(fex_get_pdo_trace(0, 1, 2, &count, &setting, a, b), 18);
+    EXPECT_EQ(count, 77);
+    EXPECT_EQ(a[0], 5);
+
+    // Trace data: 3 records of 4 bytes, the piece carries only 8 bytes.
+    firmware().script_once(1068, CardAnswer{0, {0, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}});
+    firmware().script_once(1067, CardAnswer{0, {8, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}});
+    int32_t bytes = -1;
+    uint8_t records[12] = {};
+    EXPECT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, 3, &bytes, records), 18);
+    EXPECT_EQ(bytes, -1);
 }
 
 TEST_F(FieldbusFront, MappedObjectsRoundTrip) {

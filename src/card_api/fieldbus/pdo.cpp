@@ -333,7 +333,8 @@ uint16_t fex_get_pdo_trace_state(uint16_t CardNo, uint16_t PortNum, uint16_t Sla
     return cardcmd::Bus_GetPdoTraceState(c, static_cast<uint8_t>(PortNum), SlaveNum, reinterpret_cast<uint16_t*>(State));
 }
 
-// Pieces of min(19, 1024 / RecordSize) records; a failing piece ends the read with its status.
+// Pieces of min(19, 1024 / RecordSize) records; a failing piece, or one without all its records
+// (18), ends the read with its status.
 // RecordNum is compared with the recorded count as an unsigned number, so a negative one reads
 // everything recorded.
 uint16_t fex_read_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t /*unused*/,
@@ -352,9 +353,12 @@ uint16_t fex_read_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t Sla
         count == 0 ? 1 : std::min(cardcmd::kPdoTracePieceRecords, cardcmd::kPdoTracePieceBytes / record_size);
     for (uint32_t first = 0; first < count; first += per_piece) {
         const uint32_t n = std::min(count - first, per_piece);
-        const uint16_t s = cardcmd::Bus_ReadPdoTraceData(c, port, SlaveNum, static_cast<int32_t>(first),
-                                                         static_cast<int32_t>(n), Data + size_t{first} * record_size,
-                                                         n * record_size, nullptr);
+        uint32_t copied = 0;
+        uint16_t s = cardcmd::Bus_ReadPdoTraceData(c, port, SlaveNum, static_cast<int32_t>(first),
+                                                   static_cast<int32_t>(n), Data + size_t{first} * record_size,
+                                                   n * record_size, &copied);
+        // A piece without all its records is a short reply.
+        if (s == kOk && copied < n * record_size) s = kShortReply;
         if (s != kOk) return s;
     }
     *ReturnBytes = static_cast<int32_t>(count * record_size);
