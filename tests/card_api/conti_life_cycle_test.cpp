@@ -173,6 +173,40 @@ TEST_F(ContiLifeCycle, PackFlushOfStartAndCloseIsLogged) {
     }
 }
 
+// The request each life-cycle call sends for coordinate system 0, by kind of card: the older set
+// maps it (list 2) and keeps the base commands on the 0x9D14 family; a 0x7339-platform card with
+// a legacy information record counts as the older set but sends the extended commands with the
+// number unchanged; the newer set sends the extended ones and stops by command 4 with 0x80.
+TEST_F(ContiLifeCycle, LifeCycleRequestsByKindOfCard) {
+    struct Case {
+        const char* what;
+        uint32_t platform, type, info0;
+        std::vector<std::pair<uint16_t, uint8_t>> expected;  // (command, byte 6) of start, pause, close, stop
+    };
+    const Case cases[] = {
+        {"older 0x9D14", 0, 0x9D14, 3, {{46, 2}, {47, 2}, {53, 2}, {50, 2}}},
+        {"older 0x9A14", 0, 0x9A14, 3, {{162, 2}, {163, 2}, {166, 2}, {164, 2}}},
+        {"0x7339 platform, legacy record", 0x7339, 0x7339, 3, {{162, 0}, {163, 0}, {166, 0}, {164, 0}}},
+        {"newer", 0, 0x9647, 1, {{162, 0}, {163, 0}, {166, 0}, {4, 0x80}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plug_kind(CardKind::kOlder);
+        ctx().m_dwPlatform = c.platform;
+        ctx().m_dwCardType = c.type;
+        ctx().m_info[0] = c.info0;
+        for (uint16_t id : {46, 47, 53, 50, 162, 163, 166, 164, 4}) firmware().script(id, CardAnswer{0, {}});
+        clear_requests();
+        EXPECT_EQ(kar_conti_start_list(kCard, 0), 0);
+        EXPECT_EQ(kar_conti_pause_list(kCard, 0), 0);
+        EXPECT_EQ(kar_conti_close_list(kCard, 0), 0);
+        EXPECT_EQ(kar_conti_stop_list(kCard, 0, 0), 0);
+        std::vector<std::pair<uint16_t, uint8_t>> sent;
+        for (const auto& r : firmware().requests()) sent.emplace_back(r.command, r.bytes[6]);
+        EXPECT_EQ(sent, c.expected);
+    }
+}
+
 TEST_F(ContiLifeCycle, StopRuleByKindOfCard) {
     plug_kind(CardKind::kOlder);
     EXPECT_EQ(kar_conti_stop_list(kCard, 0, 2), 2);

@@ -1,6 +1,8 @@
 // Diagnosis of a card: the PID auto-adjust run and the capture of its motion samples, direct
 // reads of the card's first memory window, the axis debug record, and the list, cam, planned-move
 // and segment records the card keeps, which go to the diagnostic text logs.
+#include <optional>
+
 #include "card_api/export_prelude.h"
 #include "card_commands/card_params.h"
 #include "card_commands/diag_records.h"
@@ -137,10 +139,11 @@ MH_API uint16_t kar_get_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint
 
 MH_API uint16_t kar_get_diagnosis_log_data(uint16_t CardNo, uint16_t Crd) {
     int32_t count = 0;
+    // The count and the records it announces come as one sequence, not interleaved with another
+    // process's requests; the mutex is held until the call's line is written.
+    std::optional<CardMutexHold> hold;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        // The count and the records it announces come as one sequence, not interleaved with another
-        // process's requests.
-        const CardMutexHold hold = hold_card_mutex();
+        hold.emplace(mh::card::g_hCardMutex);
         const auto crd = static_cast<uint8_t>(Crd);
         uint16_t s = cardcmd::Diag_GetDiagnosisLogCount(&c, crd, &count);
         for (int32_t id = 1; s == kOk && id <= count && id <= UINT16_MAX; ++id)
