@@ -207,6 +207,54 @@ TEST_F(ContiLifeCycle, LifeCycleRequestsByKindOfCard) {
     }
 }
 
+// The life-cycle and pack-mode lines byte for byte, under each log mode: with OutputEnable 1
+// every call, with it absent only the failures, with it 2 nothing.
+TEST_F(ContiLifeCycle, LifeCycleLinesUnderEachLogMode) {
+    const std::vector<std::string> all = {
+        "Dll_Source\\KAR,L:#,kar_conti_open_list:CardNo:3,Crd:1,AxisNum:2,AxisList[0]:4,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_conti_open_list:CardNo:3,Crd:1,AxisNum:2,AxisList[0]:0,return:2\r\n",
+        "Dll_Source\\KAR,L:#,kar_conti_pack_on:CardNo:3,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_conti_pause_list:CardNo:3,Crd:1,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_conti_stop_list:CardNo:3,Crd:1,stop_mode:2,return:2\r\n",
+        "Dll_Source\\KAR,L:#,kar_send_pack:CardNo:3,mode:1,length:1201,return:18\r\n",
+        "Dll_Source\\KAR,L:#,kar_conti_pack_flush:CardNo:3,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_conti_pack_off:CardNo:3,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_conti_pack_off:CardNo:16,return:9\r\n",
+    };
+    const std::vector<std::string> failures = {all[1], all[4], all[5], all[8]};
+    struct Case {
+        const char* what;
+        int32_t output_enable, log_errors;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"OutputEnable 1", 1, 1, all},
+        {"OutputEnable absent", 0, 1, failures},
+        {"OutputEnable 2", 0, 0, {}},
+    };
+    const uint16_t axes[] = {4, 5};
+    std::vector<uint8_t> block(1201);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plug_kind(CardKind::kNewer);
+        mh::card::g_nDebugOutputEnable = c.output_enable;
+        mh::card::g_nDebugLogErrors = c.log_errors;
+        mh::test::DebugCapture output;
+        kar_conti_open_list(kCard, 1, 2, axes);
+        kar_conti_open_list(kCard, 1, 2, nullptr);
+        kar_conti_pack_on(kCard);
+        kar_conti_pause_list(kCard, 1);
+        kar_conti_stop_list(kCard, 1, 2);
+        kar_send_pack(kCard, 1, 1201, block.data());
+        kar_conti_pack_off(kCard);
+        kar_conti_pack_off(16);
+        std::vector<std::string> lines;
+        for (const std::string& l : output.normalised())
+            if (l.rfind("Dll_Source\\KAR,", 0) == 0) lines.push_back(l);
+        EXPECT_EQ(lines, c.expected);
+    }
+}
+
 TEST_F(ContiLifeCycle, StopRuleByKindOfCard) {
     plug_kind(CardKind::kOlder);
     EXPECT_EQ(kar_conti_stop_list(kCard, 0, 2), 2);
