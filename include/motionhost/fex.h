@@ -358,25 +358,31 @@ MH_API uint16_t fex_write_rxpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, in
  * Value holds DataLen entries. */
 MH_API uint16_t fex_write_rxpdo_extra_short(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
     const uint16_t* Value);
-/* DataLen 1 or 2 (else 2); one word is sign-extended. */
+/* DataLen at most 2 (else 2: Value is one 32-bit value); one word is sign-extended. A reply
+ * without the DataLen words gives 18; a failed read delivers zeros. */
 MH_API uint16_t fex_read_rxpdo_extra(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
     int32_t* Value);
-/* DataLen 1 or 2 (else 2); one word is sign-extended. */
+/* DataLen at most 2 (else 2: Value is one 32-bit value); one word is sign-extended. A reply
+ * without the DataLen words gives 18; a failed read delivers zeros. */
 MH_API uint16_t fex_read_txpdo_extra(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
     int32_t* Value);
-/* DataLen 1 or 2 (else 2).
- * Value holds 4 bytes. */
+/* DataLen at most 500 (else 2); the words' bytes are copied unchanged. A reply without the
+ * DataLen words gives 18; a failed read delivers zeros.
+ * Value holds DataLen * 2 bytes. */
 MH_API uint16_t fex_read_rxpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
     uint8_t* Value);
-/* DataLen 1 or 2 (else 2).
- * Value holds 4 bytes. */
+/* DataLen at most 500 (else 2); the words' bytes are copied unchanged. A reply without the
+ * DataLen words gives 18; a failed read delivers zeros.
+ * Value holds DataLen * 2 bytes. */
 MH_API uint16_t fex_read_txpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
     uint8_t* Value);
-/* DataLen at most 500 (else 2).
+/* DataLen at most 500 (else 2). A reply without the DataLen words gives 18; a failed read
+ * delivers zeros.
  * Value holds DataLen entries. */
 MH_API uint16_t fex_read_rxpdo_extra_short(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
     uint16_t* Value);
-/* DataLen at most 500 (else 2).
+/* DataLen at most 500 (else 2). A reply without the DataLen words gives 18; a failed read
+ * delivers zeros.
  * Value holds DataLen entries. */
 MH_API uint16_t fex_read_txpdo_extra_short(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
     uint16_t* Value);
@@ -384,10 +390,12 @@ MH_API uint16_t fex_read_txpdo_extra_short(uint16_t CardNo, uint16_t PortNum, in
  * data holds 32 bytes. */
 MH_API uint16_t fex_write_rxpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_station_addr, uint16_t index,
     uint16_t subindex, uint16_t bitlength, const uint8_t* data);
-/* data holds 32 bytes. */
+/* A reply shorter than the bitlength's bytes gives 18 and leaves data untouched.
+ * data holds 32 bytes. */
 MH_API uint16_t fex_read_rxpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_station_addr, uint16_t index,
     uint16_t subindex, uint16_t bitlength, uint8_t* data);
-/* data holds 32 bytes. */
+/* A reply shorter than the bitlength's bytes gives 18 and leaves data untouched.
+ * data holds 32 bytes. */
 MH_API uint16_t fex_read_txpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave_station_addr, uint16_t index,
     uint16_t subindex, uint16_t bitlength, uint8_t* data);
 /* Count at most 310 (else 2).
@@ -395,7 +403,8 @@ MH_API uint16_t fex_read_txpdo(uint16_t CardNo, uint16_t portnum, uint16_t slave
  * TraceItemB holds Count entries. */
 MH_API uint16_t fex_start_pdo_trace(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t Count,
     int32_t TraceSetting, const int16_t* TraceItemA, const int16_t* TraceItemB);
-/* Count gets the pairs the reply carries.
+/* Count gets the pairs the card reports (at most 310); a reply without them gives 18 and writes
+ * nothing.
  * TraceItemA holds 310 entries.
  * TraceItemB holds 310 entries. */
 MH_API uint16_t fex_get_pdo_trace(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t* Count,
@@ -409,8 +418,9 @@ MH_API uint16_t fex_clear_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint
 MH_API uint16_t fex_get_pdo_trace_num(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int32_t* TraceNum,
     uint32_t* RecordSize);
 MH_API uint16_t fex_get_pdo_trace_state(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int16_t* State);
-/* A negative RecordNum, or a record size of 0 or above 1024, gives 2; a failing piece ends the
- * read with its status. Data takes RecordNum records of the size fex_get_pdo_trace_num gives.
+/* A negative RecordNum reads every record recorded; a record size of 0 or above 1024 gives 2; a
+ * failing piece, or one without all its records (18), ends the read with its status and leaves
+ * ReturnBytes unwritten. Data takes RecordNum records of the size fex_get_pdo_trace_num gives.
  * ReturnBytes holds 1 entries.
  * Data holds RecordNum * 1024 bytes. */
 MH_API uint16_t fex_read_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t unused,

@@ -11,6 +11,7 @@
 //   KAR_LOG_ON_FAILURE      the failures switch on and the status not 0 (OutputEnable ignored)
 //   KAR_LOG_ENABLED_OR_FAIL OutputEnable on, or the status not 0 (even with logging off)
 //   KAR_LOG_ITEM_IF         one element line of an array, without a return field
+//   KAR_DIAG_LOG            a free-form line to the diagnostic log, under the card log rule
 //
 // Conversions: "%d" for every integer (u16 values unsigned, i32 values signed), "%f" for every
 // double. A double the line prints as an integer goes through log_int (truncated, saturated to
@@ -23,6 +24,7 @@
 
 #include "card_access/convert.h"
 #include "card_access/debug_log.h"
+#include "link/log.h"
 
 namespace mh::cardapi {
 
@@ -81,4 +83,12 @@ inline T log_elem(const T* p, uint32_t i) {
         if (cond)                                                                                          \
             ::mh::card::write_card_log("%s,L:%u," fmt "\r\n", ::mh::cardapi::kKarSource,                   \
                                        static_cast<unsigned>(__LINE__) __VA_OPT__(, ) __VA_ARGS__);        \
+    } while (0)
+
+// A free-form line (the whole text is the call's format) written to the diagnostic log when the
+// card log rule asks for the call's status; the status is an argument of the format like any other.
+#define KAR_DIAG_LOG(status, fmt, ...)                                                      \
+    do {                                                                                   \
+        if (::mh::cardapi::log_rule_standard(static_cast<uint16_t>(status)))               \
+            ::mh::link::write_diag_log(fmt __VA_OPT__(, ) __VA_ARGS__);                    \
     } while (0)

@@ -8,6 +8,7 @@
 #include "card_access/card_transact.h"
 #include "card_access/command_set.h"
 #include "card_access/card_status.h"
+#include "link/log.h"
 
 namespace mh::card {
 namespace {
@@ -38,13 +39,16 @@ T value_or_zero(CardContext* ctx, Request<>& request, size_t off = kReplyDataOff
 
 // u32 count at 12, values from 16: a count above the capacity gives 2; the values copied are
 // clamped to what the reply carries.
-uint16_t query_counted(CardContext* ctx, Request<>& request, int32_t* values, uint32_t capacity, uint32_t* count) {
+// `claimed_out`, when given, receives the count the reply names.
+uint16_t query_counted(CardContext* ctx, Request<>& request, int32_t* values, uint32_t capacity, uint32_t* count,
+                       uint32_t* claimed_out = nullptr) {
     if (values == nullptr && capacity != 0) return kCardBadArgument;
     Reply<> reply;
     const uint16_t status = card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     const ReplyReader r = reply.reader();
     const uint32_t claimed = r.u32(kCountOffset);
+    if (claimed_out != nullptr) *claimed_out = claimed;
     if (claimed > capacity) return kCardBadArgument;
     const size_t n = r.clamp_count(claimed, kValuesOffset, sizeof(int32_t), capacity);
     for (size_t i = 0; i < n; ++i) values[i] = r.i32(kValuesOffset + 4 * i);
@@ -233,7 +237,13 @@ uint16_t card_query_id_u16_i32_i32s(CardContext* ctx, uint16_t id, int32_t arg, 
 
 uint16_t card_query_id_i32s(CardContext* ctx, uint16_t id, int32_t* values, uint32_t capacity, uint32_t* count) {
     Request<> r(id, kRequestHeaderBytes);
-    return query_counted(ctx, r, values, capacity, count);
+    uint32_t claimed = 0;
+    const uint16_t status = query_counted(ctx, r, values, capacity, count, &claimed);
+    // This reader complains in the diagnostic log about a count above the caller's room.
+    if (status == kCardBadArgument && claimed > capacity)
+        link::write_diag_log("pack->m_Length %d over sendlength %d err\r\n", static_cast<int>(claimed),
+                             static_cast<int>(capacity));
+    return status;
 }
 
 // ---- blocks ----

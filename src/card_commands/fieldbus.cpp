@@ -125,9 +125,10 @@ uint16_t read_pdo_extra(CardContext* ctx, uint16_t id, uint8_t port, int32_t add
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
-    const size_t n = r.clamp_count(data_len, kData, 2, data_len);
-    for (size_t i = 0; i < n; ++i) words[i] = r.u16(kData + 2 * i);
-    if (copied != nullptr) *copied = static_cast<uint32_t>(n);
+    // A reply without every word asked for is a failure; nothing is copied from it.
+    if (!r.has(kData, 2 * size_t{data_len})) return kCardBadReplyLength;
+    for (size_t i = 0; i < data_len; ++i) words[i] = r.u16(kData + 2 * i);
+    if (copied != nullptr) *copied = data_len;
     return kCardOk;
 }
 
@@ -137,12 +138,13 @@ uint16_t read_pdo(CardContext* ctx, uint16_t id, uint16_t port, uint16_t slave, 
     const uint32_t bytes = pdo_data_bytes(bit_length);
     if (bytes != 0 && data == nullptr) return kCardBadArgument;
     card::Request<> request(id, 14);
-    request.u16(6, port).u16(8, slave).u16(10, index).u8(12, subindex).u8(13, static_cast<uint8_t>(bit_length));
+    request.u8(6, static_cast<uint8_t>(port)).u16(8, slave).u16(10, index).u8(12, subindex).u8(13, static_cast<uint8_t>(bit_length));
     card::Reply<> reply;
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
-    r.copy(kData, data, std::min<size_t>(bytes, r.room(kData)));
+    if (!r.has(kData, bytes)) return kCardBadReplyLength;
+    r.copy(kData, data, bytes);
     return kCardOk;
 }
 
@@ -220,7 +222,7 @@ uint16_t Bus_WriteRxPdo(CardContext* ctx, uint16_t port, uint16_t slave, uint16_
     const uint32_t bytes = pdo_data_bytes(bit_length);
     if (bytes != 0 && data == nullptr) return kCardBadArgument;
     card::Request<> request(kCmdBusWriteRxPdo, pdo_write_length(bit_length));
-    request.u16(6, port).u16(8, slave).u16(10, index).u8(12, subindex).u8(13, static_cast<uint8_t>(bit_length));
+    request.u8(6, static_cast<uint8_t>(port)).u16(8, slave).u16(10, index).u8(12, subindex).u8(13, static_cast<uint8_t>(bit_length));
     request.bytes(14, data, bytes);
     card::Reply<> reply;
     return card::card_transact(ctx, request, reply);
@@ -329,7 +331,9 @@ uint16_t Bus_GetPdoTrace(CardContext* ctx, uint8_t port, uint16_t slave, uint16_
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
     constexpr size_t kPairs = 20;
-    const size_t n = r.clamp_count(r.u16(kData), kPairs, 4, kPdoTraceItemsMax);
+    const size_t n = std::min<size_t>(r.u16(kData), kPdoTraceItemsMax);
+    // A count the reply does not carry is a short reply: nothing is written.
+    if (!r.has(kPairs, 4 * n)) return card::kCardBadReplyLength;
     for (size_t i = 0; i < n; ++i) {
         item_a[i] = r.u16(kPairs + 4 * i);
         item_b[i] = r.u16(kPairs + 4 * i + 2);

@@ -11,6 +11,7 @@
 #include "card_access/card_status.h"
 #include "card_commands/compare.h"
 #include "support/card_fixture.h"
+#include "support/debug_capture.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -148,6 +149,23 @@ TEST_F(CardSenders, CountedArraysCheckCapacityAndClampToTheReply) {
     answer(601, u32s({0}));
     EXPECT_EQ(card_query_id_i32s(card(), 601, nullptr, 0, &count), kCardOk);
     EXPECT_EQ(count, 0u);
+}
+
+// Of the counted readers only the plain one writes its complaint to the diagnostic log.
+TEST_F(CardSenders, PlainCountedReaderLogsACountAboveItsRoom) {
+    int32_t values[3] = {};
+    mh::test::DebugCapture output;
+    answer(601, u32s({4, 1, 2, 3, 4}));
+    EXPECT_EQ(card_query_id_u8_i32s(card(), 601, 0, values, 3, nullptr), kCardBadArgument);
+    EXPECT_TRUE(output.lines().empty());
+    answer(601, u32s({4, 1, 2, 3, 4}));
+    EXPECT_EQ(card_query_id_i32s(card(), 601, values, 3, nullptr), kCardBadArgument);
+    EXPECT_EQ(output.lines(), std::vector<std::string>{"pack->m_Length 4 over sendlength 3 err\r\n"});
+    EXPECT_EQ(values[0], 0);
+    output.clear();
+    answer(601, u32s({3, 1, 2, 3}));
+    EXPECT_EQ(card_query_id_i32s(card(), 601, values, 3, nullptr), kCardOk);
+    EXPECT_TRUE(output.lines().empty());
 }
 
 TEST_F(CardSenders, ByteFormsCheckCapacityAndReadFromByte12) {

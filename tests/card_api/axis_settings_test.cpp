@@ -363,6 +363,7 @@ TEST_F(AxisSettings, InterpolationSpeedLimit) {
     ASSERT_EQ(kar_get_axis_max_interpo_speed(kCard, 2, &s), 0);
     EXPECT_EQ(s, 1500.5);
 
+    mh::test::set_output_enable(OutputEnable::kOne);
     output_.clear();
     ASSERT_EQ(kar_set_axis_max_interpo_speed_enable(kCard, 2, 1), 0);
     EXPECT_EQ(param(271, 2), 1u);
@@ -380,6 +381,36 @@ TEST_F(AxisSettings, InterpolationSpeedLimit) {
     EXPECT_EQ(lines[1], "kar_get_axis_max_interpo_speed_enable CardNo=0,Crd=2,enable=1,return=0\n");
     EXPECT_EQ(lines[2], "kar_get_axis_max_interpo_speed_enable CardNo=0,Crd=2,enable=255,return=0\n");
     EXPECT_EQ(lines[3], "kar_get_axis_max_interpo_speed_enable CardNo=16,Crd=2,enable=255,return=9\n");
+}
+
+// The switch's two calls write their free-form diagnostic line under the card log rule: every
+// call with OutputEnable 1, failures only with it absent, nothing with it 2.
+TEST_F(AxisSettings, InterpolationSpeedSwitchLinesFollowTheLogRule) {
+    struct Case {
+        OutputEnable mode;
+        std::vector<std::string> expected;
+    };
+    const std::string set_ok = "kar_set_axis_max_interpo_speed_enable CardNo=0,axis=2,enable=1,return=0\n";
+    const std::string set_bad = "kar_set_axis_max_interpo_speed_enable CardNo=16,axis=2,enable=1,return=9\n";
+    const std::string get_ok = "kar_get_axis_max_interpo_speed_enable CardNo=0,Crd=2,enable=1,return=0\n";
+    const std::string get_bad = "kar_get_axis_max_interpo_speed_enable CardNo=16,Crd=2,enable=7,return=9\n";
+    const Case cases[] = {
+        {OutputEnable::kOne, {set_ok, set_bad, get_ok, get_bad}},
+        {OutputEnable::kAbsent, {set_bad, get_bad}},
+        {OutputEnable::kTwo, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        mh::test::set_output_enable(c.mode);
+        output_.clear();
+        EXPECT_EQ(kar_set_axis_max_interpo_speed_enable(kCard, 2, 1), 0);
+        EXPECT_EQ(kar_set_axis_max_interpo_speed_enable(16, 2, 1), 9);
+        uint16_t en = 0;
+        EXPECT_EQ(kar_get_axis_max_interpo_speed_enable(kCard, 2, &en), 0);
+        en = 7;
+        EXPECT_EQ(kar_get_axis_max_interpo_speed_enable(16, 2, &en), 9);
+        EXPECT_EQ(output_.lines(), c.expected);
+    }
 }
 
 TEST_F(AxisSettings, IrregularLogLines) {

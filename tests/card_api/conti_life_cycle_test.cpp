@@ -3,13 +3,20 @@
 // until it is done.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "card_access/command_set.h"
+#include "card_access/card_attach.h"
+#include "card_access/debug_log.h"
 #include "card_models/conti_pack.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
+#include "platform/debug_output.h"
+#include "support/debug_capture.h"
 
 using mh::sim::CardAnswer;
 using mh::test::CardKind;
@@ -32,6 +39,7 @@ protected:
     }
     void TearDown() override {
         kar_conti_pack_off(kCard);
+        mh::card::reset_debug_log_state();
         ListCardTest::TearDown();
     }
     Ids ids() {
@@ -122,6 +130,131 @@ TEST_F(ContiLifeCycle, FailedFlushStopsTheStartButNotTheClose) {
     EXPECT_EQ(ids(), (Ids{799, 166}));
 }
 
+// In pack mode the list start and close flush through the flush export, whose line comes
+// before their own; the failed flush of a start is the start's status too.
+TEST_F(ContiLifeCycle, PackFlushOfStartAndCloseIsLogged) {
+    struct Case {
+        const char* what;
+        bool logging_on;
+        int32_t flush_answer;
+        uint16_t (*call)(uint16_t, uint16_t);
+        uint16_t status;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"start, logging on", true, 0, kar_conti_start_list, 0,
+         {"Dll_Source\\KAR,L:#,kar_conti_pack_flush:CardNo:3,return:0\r\n",
+          "Dll_Source\\KAR,L:#,kar_conti_start_list:CardNo:3,Crd:0,return:0\r\n"}},
+        {"close, logging on", true, 0, kar_conti_close_list, 0,
+         {"Dll_Source\\KAR,L:#,kar_conti_pack_flush:CardNo:3,return:0\r\n",
+          "Dll_Source\\KAR,L:#,kar_conti_close_list:CardNo:3,Crd:0,return:0\r\n"}},
+        {"start, failures only, refused flush", false, 5, kar_conti_start_list, 5,
+         {"Dll_Source\\KAR,L:#,kar_conti_pack_flush:CardNo:3,return:5\r\n",
+          "Dll_Source\\KAR,L:#,kar_conti_start_list:CardNo:3,Crd:0,return:5\r\n"}},
+        {"close, failures only, refused flush", false, 5, kar_conti_close_list, 0,
+         {"Dll_Source\\KAR,L:#,kar_conti_pack_flush:CardNo:3,return:5\r\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plug_kind(CardKind::kNewer);
+        ASSERT_EQ(kar_conti_pack_on(kCard), 0);
+        ASSERT_EQ(mh::models::conti_pack_append(kCard, 306, {{0}}), 0);
+        mh::card::g_nDebugOutputEnable = c.logging_on ? 1 : 0;
+        mh::card::g_nDebugLogErrors = 1;
+        firmware().script_once(799, CardAnswer{c.flush_answer, {}});
+        mh::test::DebugCapture output;
+        EXPECT_EQ(c.call(kCard, 0), c.status);
+        std::vector<std::string> lines;
+        for (const std::string& l : output.normalised())
+            if (l.rfind("Dll_Source\\KAR,", 0) == 0) lines.push_back(l);
+        EXPECT_EQ(lines, c.expected);
+        mh::card::reset_debug_log_state();
+        kar_conti_pack_off(kCard);
+    }
+}
+
+// The request each life-cycle call sends for coordinate system 0, by kind of card: the older set
+// maps it (list 2) and keeps the base commands on the 0x9D14 family; a 0x7339-platform card with
+// a legacy information record counts as the older set but sends the extended commands with the
+// number unchanged; the newer set sends the extended ones and stops by command 4 with 0x80.
+TEST_F(ContiLifeCycle, LifeCycleRequestsByKindOfCard) {
+    struct Case {
+        const char* what;
+        uint32_t platform, type, info0;
+        std::vector<std::pair<uint16_t, uint8_t>> expected;  // (command, byte 6) of start, pause, close, stop
+    };
+    const Case cases[] = {
+        {"older 0x9D14", 0, 0x9D14, 3, {{46, 2}, {47, 2}, {53, 2}, {50, 2}}},
+        {"older 0x9A14", 0, 0x9A14, 3, {{162, 2}, {163, 2}, {166, 2}, {164, 2}}},
+        {"0x7339 platform, legacy record", 0x7339, 0x7339, 3, {{162, 0}, {163, 0}, {166, 0}, {164, 0}}},
+        {"newer", 0, 0x9647, 1, {{162, 0}, {163, 0}, {166, 0}, {4, 0x80}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plug_kind(CardKind::kOlder);
+        ctx().m_dwPlatform = c.platform;
+        ctx().m_dwCardType = c.type;
+        ctx().m_info[0] = c.info0;
+        for (uint16_t id : {46, 47, 53, 50, 162, 163, 166, 164, 4}) firmware().script(id, CardAnswer{0, {}});
+        clear_requests();
+        EXPECT_EQ(kar_conti_start_list(kCard, 0), 0);
+        EXPECT_EQ(kar_conti_pause_list(kCard, 0), 0);
+        EXPECT_EQ(kar_conti_close_list(kCard, 0), 0);
+        EXPECT_EQ(kar_conti_stop_list(kCard, 0, 0), 0);
+        std::vector<std::pair<uint16_t, uint8_t>> sent;
+        for (const auto& r : firmware().requests()) sent.emplace_back(r.command, r.bytes[6]);
+        EXPECT_EQ(sent, c.expected);
+    }
+}
+
+// The life-cycle and pack-mode lines byte for byte, under each log mode: with OutputEnable 1
+// every call, with it absent only the failures, with it 2 nothing.
+TEST_F(ContiLifeCycle, LifeCycleLinesUnderEachLogMode) {
+    const std::vector<std::string> all = {
+        "Dll_Source\\KAR,L:#,kar_conti_open_list:CardNo:3,Crd:1,AxisNum:2,AxisList[0]:4,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_conti_open_list:CardNo:3,Crd:1,AxisNum:2,AxisList[0]:0,return:2\r\n",
+        "Dll_Source\\KAR,L:#,kar_conti_pack_on:CardNo:3,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_conti_pause_list:CardNo:3,Crd:1,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_conti_stop_list:CardNo:3,Crd:1,stop_mode:2,return:2\r\n",
+        "Dll_Source\\KAR,L:#,kar_send_pack:CardNo:3,mode:1,length:1201,return:18\r\n",
+        "Dll_Source\\KAR,L:#,kar_conti_pack_flush:CardNo:3,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_conti_pack_off:CardNo:3,return:0\r\n",
+        "Dll_Source\\KAR,L:#,kar_conti_pack_off:CardNo:16,return:9\r\n",
+    };
+    const std::vector<std::string> failures = {all[1], all[4], all[5], all[8]};
+    struct Case {
+        const char* what;
+        int32_t output_enable, log_errors;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"OutputEnable 1", 1, 1, all},
+        {"OutputEnable absent", 0, 1, failures},
+        {"OutputEnable 2", 0, 0, {}},
+    };
+    const uint16_t axes[] = {4, 5};
+    std::vector<uint8_t> block(1201);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plug_kind(CardKind::kNewer);
+        mh::card::g_nDebugOutputEnable = c.output_enable;
+        mh::card::g_nDebugLogErrors = c.log_errors;
+        mh::test::DebugCapture output;
+        kar_conti_open_list(kCard, 1, 2, axes);
+        kar_conti_open_list(kCard, 1, 2, nullptr);
+        kar_conti_pack_on(kCard);
+        kar_conti_pause_list(kCard, 1);
+        kar_conti_stop_list(kCard, 1, 2);
+        kar_send_pack(kCard, 1, 1201, block.data());
+        kar_conti_pack_off(kCard);
+        kar_conti_pack_off(16);
+        std::vector<std::string> lines;
+        for (const std::string& l : output.normalised())
+            if (l.rfind("Dll_Source\\KAR,", 0) == 0) lines.push_back(l);
+        EXPECT_EQ(lines, c.expected);
+    }
+}
+
 TEST_F(ContiLifeCycle, StopRuleByKindOfCard) {
     plug_kind(CardKind::kOlder);
     EXPECT_EQ(kar_conti_stop_list(kCard, 0, 2), 2);
@@ -153,6 +286,28 @@ TEST_F(ContiLifeCycle, ValueReadersForABadCard) {
     EXPECT_EQ(kar_conti_processed_remain_space(16, 0), 0u);
     EXPECT_EQ(kar_conti_pack_flush(16), 9);
     EXPECT_EQ(kar_conti_open_list(16, 0, 0, nullptr), 9);
+}
+
+// The open holds the card mutex until its log line is written: another thread cannot take it
+// while the line goes out.
+TEST_F(ContiLifeCycle, OpenHoldsTheCardMutexOverItsLogLine) {
+    plug_kind(CardKind::kNewer);
+    if (mh::card::g_hCardMutex == 0) mh::card::g_hCardMutex = mh::card::card_mutex_open();
+    mh::card::g_nDebugOutputEnable = 1;
+    std::vector<bool> held_at_line;
+    mh::platform::set_debug_output_capture([&](std::string_view text) {
+        if (text.find("kar_conti_open_list:") == std::string_view::npos) return;
+        held_at_line.push_back(std::async(std::launch::async, [] {
+                                   if (mh::card::card_mutex_lock(mh::card::g_hCardMutex, 0) != 0) return true;
+                                   mh::card::card_mutex_unlock(mh::card::g_hCardMutex);
+                                   return false;
+                               }).get());
+    });
+    const uint16_t axes[] = {0, 1};
+    EXPECT_EQ(kar_conti_open_list(kCard, 0, 2, axes), 0);
+    EXPECT_EQ(kar_conti_open_list(kCard, 0, 2, nullptr), 2);
+    mh::platform::set_debug_output_capture({});
+    EXPECT_EQ(held_at_line, (std::vector<bool>{true, true}));
 }
 
 TEST_F(ContiLifeCycle, OpenWithoutAxisListGivesTwoAndFreesTheMutex) {

@@ -491,10 +491,13 @@ TEST_F(FieldbusFront, TraceReadInPieces) {
     EXPECT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, 2, &bytes, data.data()), 2);
     bus_.set_trace(45, 16);
     firmware().script(1067, CardAnswer{0, {}});
-    firmware().script_once(1067, CardAnswer{0, mh::test::data_of<uint32_t>({304})});
+    Bytes full_piece = mh::test::data_of<uint32_t>({304});
+    full_piece.resize(4 + 304, 0x5A);
+    firmware().script_once(1067, CardAnswer{0, full_piece});
     firmware().script_once(1067, CardAnswer{6, {}});
     firmware().clear_requests();
-    EXPECT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, 100, &bytes, data.data()), 6);
+    std::vector<uint8_t> all(45 * 16);
+    EXPECT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, 100, &bytes, all.data()), 6);
     EXPECT_EQ(sent(1067).size(), 2u);  // a failing piece ends the read
 }
 
@@ -533,6 +536,99 @@ TEST_F(FieldbusFront, ExtraWordsSignExtendOnlyInThePlainReader) {
     firmware().script_once(1035, CardAnswer{5, {}});
     EXPECT_EQ(fex_read_rxpdo_extra(0, 1, 0x40, 1, &v), 5);
     EXPECT_EQ(v, 0);
+}
+
+// The _uint reader takes any DataLen a request carries and copies the words' bytes unchanged;
+// a reply without every word asked for is a failure (18) that delivers zeros, and a mapped
+// object reply shorter than its bytes is 18 with the caller's data untouched.
+TEST_F(FieldbusFront, ExtraWordAndObjectReadersTakeOnlyWholeReplies) {
+    const Bytes words3 = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
+    uint8_t raw[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    firmware().script_once(1036, CardAnswer{0, words3});
+    ASSERT_EQ(fex_read_txpdo_extra_uint(0, 1, 0x40, 3, raw), 0);
+    EXPECT_EQ(Bytes(raw, raw + 8), (Bytes{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 7, 8}));
+    EXPECT_EQ(field<uint16_t>(last_request().bytes, 12), 3);
+
+    struct Case {
+        const char* what;
+        std::function<uint16_t()> call;
+        std::function<Bytes()> output;  // the caller's bytes after the call
+        Bytes expected;
+    };
+    int32_t v = 0x01020304;
+    uint16_t shorts[3] = {9, 9, 9};
+    uint8_t obj[4] = {0xA1, 0xA2, 0xA3, 0xA4};
+    const auto bytes_of = [](const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        return Bytes(b, b + n);
+    };
+    const Case cases[] = {
+        {"plain reader, 2 words asked, 1 sent", [&] {
+             firmware().script_once(1035, CardAnswer{0, {0xFE, 0xFF}});
+             return fex_read_rxpdo_extra(0, 1, 0x40, 2, &v);
+         },
+         [&] { return bytes_of(&v, 4); }, {0, 0, 0, 0}},
+        {"_short reader, 3 words asked, 2 sent", [&] {
+             firmware().script_once(1036, CardAnswer{0, {1, 0, 2, 0}});
+             return fex_read_txpdo_extra_short(0, 1, 0x40, 3, shorts);
+         },
+         [&] { return bytes_of(shorts, 6); }, {0, 0, 0, 0, 0, 0}},
+        {"mapped object, 3 bytes asked, 2 sent", [&] {
+             firmware().script_once(1100, CardAnswer{0, {0x31, 0x32}});
+             return fex_read_txpdo(0, 1, 1001, 0x6041, 0, 24, obj);
+         },
+         [&] { return bytes_of(obj, 4); }, {0xA1, 0xA2, 0xA3, 0xA4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.call(), 18);
+        EXPECT_EQ(c.output(), c.expected);
+    }
+}
+
+// Requests and replies laid out by hand: the port of a mapped object is one byte at +6 (byte 7
+// stays zero); a trace list or a trace piece that the reply does not carry whole is 18, with the
+// caller's outputs untouched.
+TEST_F(FieldbusFront, PdoObjectAndTraceFramesByHand) {
+    const uint8_t data[2] = {0xC1, 0x0D};
+    ASSERT_EQ(fex_write_rxpdo(0, 0x0102, 1001, 0x607A, 5, 12, data), 0);
+    const Bytes write = last_request().bytes;
+    ASSERT_EQ(write.size(), 16u);
+    EXPECT_EQ(Bytes(write.begin() + 6, write.end()),
+              (Bytes{0x02, 0x00, 0xE9, 0x03, 0x7A, 0x60, 0x05, 0x0C, 0xC1, 0x0D}));
+    uint8_t back[3] = {};
+    firmware().script_once(1100, CardAnswer{0, {0x21, 0x43, 0x65}});
+    ASSERT_EQ(fex_read_txpdo(0, 0x0203, 7, 0x6041, 2, 24, back), 0);
+    const Bytes read = last_request().bytes;
+    ASSERT_EQ(read.size(), 14u);
+    EXPECT_EQ(Bytes(read.begin() + 6, read.end()), (Bytes{0x03, 0x00, 0x07, 0x00, 0x41, 0x60, 0x02, 0x18}));
+    EXPECT_EQ(Bytes(back, back + 3), (Bytes{0x21, 0x43, 0x65}));
+
+    // The trace list: count 2 at +12, setting at +16, pairs from +20.
+    uint16_t count = 77;
+    int32_t setting = 0;
+    int16_t a[310] = {}, b[310] = {};
+    firmware().script_once(1062, CardAnswer{0, {2, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 0x11, 0x00, 0x22, 0x00, 0x33,
+                                                0x00, 0x44, 0x80}});
+    ASSERT_EQ(fex_get_pdo_trace(0, 1, 2, &count, &setting, a, b), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(setting, 0x12345678);
+    EXPECT_EQ((std::vector<int16_t>{a[0], b[0], a[1], b[1]}), (std::vector<int16_t>{0x11, 0x22, 0x33, -32700}));
+    count = 77;
+    a[0] = 5;
+    firmware().script_once(1062, CardAnswer{0, {3, 0, 0, 0, 1, 0, 0, 0, 0x11, 0x00, 0x22, 0x00, 0x33, 0x00, 0x44,
+                                                0x00}});
+    EXPECT_EQ(fex_get_pdo_trace(0, 1, 2, &count, &setting, a, b), 18);
+    EXPECT_EQ(count, 77);
+    EXPECT_EQ(a[0], 5);
+
+    // Trace data: 3 records of 4 bytes, the piece carries only 8 bytes.
+    firmware().script_once(1068, CardAnswer{0, {0, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}});
+    firmware().script_once(1067, CardAnswer{0, {8, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}});
+    int32_t bytes = -1;
+    uint8_t records[12] = {};
+    EXPECT_EQ(fex_read_pdo_trace_data(0, 1, 2, 0, 3, &bytes, records), 18);
+    EXPECT_EQ(bytes, -1);
 }
 
 TEST_F(FieldbusFront, MappedObjectsRoundTrip) {
@@ -612,6 +708,20 @@ TEST_F(FieldbusFront, GoldenLogLinesOfEachVariant) {
              fex_get_io_count_value(0, 1, 2, 3, &v);
          },
          {"Dll_Source\\KAR,L:#,fex_get_io_count_mode:CardNo:0,PortNum:1,NodeID:2,BitNo:3,CountValue:0,return:0\r\n"}},
+        {"_uint reader: its words as Value", [&] {
+             uint8_t raw[4] = {};
+             firmware().script_once(1035, CardAnswer{0, {0x34, 0x12, 0x78, 0x56}});
+             fex_read_rxpdo_extra_uint(0, 1, 7, 2, raw);
+         },
+         {"Dll_Source\\KAR,L:#,fex_read_rxpdo_extra_uint:CardNo:0,PortNum:1,address:7,DataLen:2,Value:1450709556,"
+          "return:0\r\n"}},
+        {"_uint reader: one word zero-extended", [&] {
+             uint8_t raw[2] = {};
+             firmware().script_once(1036, CardAnswer{0, {0xFE, 0xFF}});
+             fex_read_txpdo_extra_uint(0, 2, -5, 1, raw);
+         },
+         {"Dll_Source\\KAR,L:#,fex_read_txpdo_extra_uint:CardNo:0,PortNum:2,address:-5,DataLen:1,Value:65534,"
+          "return:0\r\n"}},
         {"newer plain port write: none", [this] {
              make_newer();
              fex_write_outport(0, 1, 2, 3);

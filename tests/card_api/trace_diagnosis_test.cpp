@@ -7,6 +7,7 @@
 #include <future>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "card/diag_model.h"
@@ -16,6 +17,7 @@
 #include "front_fixture.h"
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
+#include "platform/debug_output.h"
 #include "platform/paths.h"
 #include "support/test_env.h"
 
@@ -306,6 +308,17 @@ TEST_F(TraceDiagnosis, DiagnosisLogUnderTheCardMutex) {
     EXPECT_NE(text.find(" dataId = 1, line_type = 11\r\n "), std::string::npos);
     EXPECT_EQ(text.find(" dataId = 2"), std::string::npos);
     EXPECT_NE(text.find("kar_get_diagnosis_log_data CardNo=0,Crd=1,datasize=3,return=6\n"), std::string::npos);
+
+    // The mutex is still held while the call's own line is written.
+    bool free_at_line = true;
+    mh::platform::set_debug_output_capture([&](std::string_view line) {
+        if (line.find("kar_get_diagnosis_log_data CardNo") != std::string_view::npos) free_at_line = mutex_free();
+    });
+    diag_.set_segment_count(0);
+    EXPECT_EQ(kar_get_diagnosis_log_data(kCard, 1), 0);
+    mh::platform::set_debug_output_capture({});
+    EXPECT_FALSE(free_at_line);
+    EXPECT_TRUE(mutex_free());
 }
 
 TEST_F(TraceDiagnosis, DiagnosisRecordsAndSwitches) {

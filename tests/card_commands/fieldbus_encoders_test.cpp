@@ -139,11 +139,11 @@ TEST_F(FieldbusEncoders, PdoReadCopiesTheDataBytesAndNoMoreThanTheReply) {
     EXPECT_EQ(out[0], 0x11);
     EXPECT_EQ(out[2], 0x33);
     EXPECT_EQ(out[3], 9);
-    // A reply shorter than the bit length asks: only what it carries.
+    // A reply shorter than the bit length asks is a short reply: 18, nothing copied.
     answer(1100, Data().u8(0x44));
     uint8_t two[2] = {7, 7};
-    EXPECT_EQ(Bus_ReadTxPdo(card(), 2, 1001, 0x6064, 0, 16, two), 0);
-    EXPECT_EQ(two[0], 0x44);
+    EXPECT_EQ(Bus_ReadTxPdo(card(), 2, 1001, 0x6064, 0, 16, two), 18);
+    EXPECT_EQ(two[0], 7);
 }
 
 TEST_F(FieldbusEncoders, ShortPdoExtraIsPaddedToWholeWords) {
@@ -168,11 +168,17 @@ TEST_F(FieldbusEncoders, ShortPdoExtraIsPaddedToWholeWords) {
 }
 
 TEST_F(FieldbusEncoders, ExtraPdoReadsCopyNoMoreThanTheReply) {
+    // Two words for the four asked: a short reply, 18, nothing copied.
     answer(1035, Data().u16(0xFFFE).u16(0x0001));
     uint16_t words[4] = {5, 5, 5, 5};
     uint32_t copied = 0;
-    EXPECT_EQ(Bus_ReadRxPdoExtra(card(), 1, 0x20, 4, words, &copied), 0);
+    EXPECT_EQ(Bus_ReadRxPdoExtra(card(), 1, 0x20, 4, words, &copied), 18);
     EXPECT_EQ(last(), Bytes(Packet(16, 1035).u8(6, 1).i32(8, 0x20).u16(12, 4)));
+    EXPECT_EQ(copied, 0u);
+    EXPECT_EQ(words[0], 5);
+    // The words asked for, all carried.
+    answer(1035, Data().u16(0xFFFE).u16(0x0001));
+    EXPECT_EQ(Bus_ReadRxPdoExtra(card(), 1, 0x20, 2, words, &copied), 0);
     EXPECT_EQ(copied, 2u);
     EXPECT_EQ(words[0], 0xFFFE);
     EXPECT_EQ(words[1], 1);
@@ -298,10 +304,14 @@ TEST_F(FieldbusEncoders, PdoTraceRequests) {
     std::vector<uint16_t> many(311, 1);
     EXPECT_EQ(Bus_StartPdoTrace(card(), 1, 2, 311, 7, many.data(), many.data()), 2);
 
-    // The reply claims 5 pairs but carries 2.
+    // The reply claims 5 pairs but carries 2: a short reply, 18, nothing written.
     answer(1062, Data().u16(5).u16(0).i32(-9).u16(1).u16(2).u16(3).u16(4));
     uint16_t count = 0, ia[310] = {}, ib[310] = {};
     int32_t setting = 0;
+    EXPECT_EQ(Bus_GetPdoTrace(card(), 1, 2, &count, &setting, ia, ib), 18);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(ia[0], 0);
+    answer(1062, Data().u16(2).u16(0).i32(-9).u16(1).u16(2).u16(3).u16(4));
     EXPECT_EQ(Bus_GetPdoTrace(card(), 1, 2, &count, &setting, ia, ib), 0);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(setting, -9);

@@ -10,6 +10,8 @@ namespace mh::cardapi {
 uint16_t conti_open_list(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList);
 uint16_t conti_start_list(uint16_t CardNo, uint16_t Crd);
 uint16_t conti_close_list(uint16_t CardNo, uint16_t Crd);
+// Sends the card's buffered pack records and writes the flush export's line.
+uint16_t conti_pack_flush(uint16_t CardNo);
 uint8_t conti_check_done(uint16_t CardNo, uint16_t Crd);
 uint8_t conti_get_run_state(uint16_t CardNo, uint16_t Crd);
 uint16_t conti_stop_list(uint16_t CardNo, uint16_t Crd, uint16_t stop_mode);

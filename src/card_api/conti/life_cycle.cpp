@@ -2,6 +2,8 @@
 // readers (room, run state, done, marks). Cards of the newer command set keep the list
 // themselves; on the older set the back-ends map the coordinate system and keep host targets.
 // Start and close send the records still buffered in pack mode first.
+#include <optional>
+
 #include "card_api/export_prelude.h"
 #include "card_api/conti/conti_calls.h"
 #include "card_models/conti_pack.h"
@@ -9,8 +11,10 @@
 uint16_t mh::cardapi::conti_open_list(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList) {
     CardContext* c = card_ctx(CardNo);
     uint16_t status = kBadCard;
+    // Held from after the number check until after the log line.
+    std::optional<CardMutexHold> hold;
     if (c != nullptr) {
-        const CardMutexHold hold = hold_card_mutex();
+        hold.emplace(mh::card::g_hCardMutex);
         if (AxisList == nullptr) status = kBadArgument;
         else if (on_platform_7339(*c) || newer_set(*c)) status = models::q9623_conti_open_list_extern(CardNo, Crd, AxisNum, AxisList);
         else status = models::q7216_conti_open_list_extern(CardNo, Crd, AxisNum, AxisList);
@@ -28,7 +32,7 @@ uint16_t mh::cardapi::conti_start_list(uint16_t CardNo, uint16_t Crd) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         // Records still buffered go first; the list is not started when they cannot be sent.
         if (mh::card::conti_pack_mode_on(CardNo))
-            if (const uint16_t s = mh::models::conti_pack_flush(CardNo); s != 0) return s;
+            if (const uint16_t s = conti_pack_flush(CardNo); s != 0) return s;
         return newer_set(c) ? models::q9623_conti_start_list_extern(CardNo, Crd) : models::q7216_conti_start_list_extern(CardNo, Crd);
     });
     KAR_LOG(status, "kar_conti_start_list:CardNo:%d,Crd:%d", CardNo, Crd);
@@ -42,7 +46,7 @@ MH_API uint16_t kar_conti_start_list(uint16_t CardNo, uint16_t Crd) {
 uint16_t mh::cardapi::conti_close_list(uint16_t CardNo, uint16_t Crd) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         // The close goes out even when the buffered records could not be sent.
-        if (mh::card::conti_pack_mode_on(CardNo)) mh::models::conti_pack_flush(CardNo);
+        if (mh::card::conti_pack_mode_on(CardNo)) conti_pack_flush(CardNo);
         return newer_set(c) ? models::q9623_conti_close_list_extern(CardNo, Crd) : models::q7216_conti_close_list_extern(CardNo, Crd);
     });
     KAR_LOG(status, "kar_conti_close_list:CardNo:%d,Crd:%d", CardNo, Crd);

@@ -1,9 +1,22 @@
 // Pack mode of a card's continuous lists: switch it on and off, flush the buffered records, and
 // send a block of records the application packed itself.
 #include "card_api/export_prelude.h"
+#include "card_api/conti/conti_calls.h"
 #include "card_models/conti_pack.h"
 
 namespace models = mh::models;
+
+namespace {
+// The flush export's line, written wherever the records are flushed on the caller's behalf
+// (pack mode off, list start and close) as well as by the export itself.
+void log_pack_flush(uint16_t CardNo, uint16_t status) { KAR_LOG(status, "kar_conti_pack_flush:CardNo:%d", CardNo); }
+}  // namespace
+
+uint16_t mh::cardapi::conti_pack_flush(uint16_t CardNo) {
+    const uint16_t status = models::conti_pack_flush(CardNo);
+    log_pack_flush(CardNo, status);
+    return status;
+}
 
 MH_API uint16_t kar_conti_pack_on(uint16_t CardNo) {
     const uint16_t status = models::conti_pack_on(CardNo);
@@ -11,17 +24,14 @@ MH_API uint16_t kar_conti_pack_on(uint16_t CardNo) {
     return status;
 }
 
-MH_API uint16_t kar_conti_pack_flush(uint16_t CardNo) {
-    const uint16_t status = models::conti_pack_flush(CardNo);
-    KAR_LOG(status, "kar_conti_pack_flush:CardNo:%d", CardNo);
-    return status;
-}
+MH_API uint16_t kar_conti_pack_flush(uint16_t CardNo) { return conti_pack_flush(CardNo); }
 
 MH_API uint16_t kar_conti_pack_off(uint16_t CardNo) {
-    const bool was_on = card_ctx(CardNo) != nullptr && mh::card::conti_pack_mode_on(CardNo);
+    // The switch flushes an open card whose pack mode is on; that flush logs as the flush export does.
+    const CardContext* c = card_ctx(CardNo);
+    const bool flushes = c != nullptr && c->m_dwCardType != 0 && mh::card::conti_pack_mode_on(CardNo);
     const uint16_t status = models::conti_pack_off(CardNo);
-    // The flush inside logs as the flush export does.
-    if (was_on) KAR_LOG(status, "kar_conti_pack_flush:CardNo:%d", CardNo);
+    if (flushes) log_pack_flush(CardNo, status);
     KAR_LOG(status, "kar_conti_pack_off:CardNo:%d", CardNo);
     return status;
 }

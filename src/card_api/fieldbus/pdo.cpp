@@ -34,27 +34,36 @@ uint16_t read_extra(CardContext& c, ExtraReader read, uint16_t PortNum, int32_t 
     return status;
 }
 
-// The plain and _uint readers hand over one 32-bit value: DataLen 1 or 2 only.
-bool value_len_ok(uint16_t DataLen) { return DataLen == 1 || DataLen == 2; }
-
+// The plain reader hands over one 32-bit value: at most 2 words.
 uint16_t read_extra_i32(ExtraReader read, uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
                         int32_t* Value) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!value_len_ok(DataLen) || Value == nullptr) return kBadArgument;
+        if (DataLen > 2 || (DataLen != 0 && Value == nullptr)) return kBadArgument;
         return read_extra(c, read, PortNum, address, DataLen, [&](const uint16_t* w) {
-            *Value = DataLen == 1 ? static_cast<int16_t>(w[0]) : static_cast<int32_t>(w[0] | uint32_t{w[1]} << 16);
+            if (DataLen == 1) *Value = static_cast<int16_t>(w[0]);
+            if (DataLen == 2) *Value = static_cast<int32_t>(w[0] | uint32_t{w[1]} << 16);
         });
     });
     return status;
 }
 
+// The _uint reader copies the DataLen words' bytes unchanged.
 uint16_t read_extra_bytes(ExtraReader read, uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
                           uint8_t* Value) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!value_len_ok(DataLen) || Value == nullptr) return kBadArgument;
+        if (DataLen != 0 && Value == nullptr) return kBadArgument;
         return read_extra(c, read, PortNum, address, DataLen,
                           [&](const uint16_t* w) { std::memcpy(Value, w, 2 * size_t{DataLen}); });
     });
+}
+
+// The first 32-bit value of a caller's words for the log line, as they stand after the call: the
+// first two words, or the one word zero-extended; 0 when there is none.
+int32_t first_value(const void* Value, uint16_t DataLen) {
+    if (Value == nullptr || DataLen == 0 || DataLen > cardcmd::kPdoExtraWordsMax) return 0;
+    uint32_t v = 0;
+    std::memcpy(&v, Value, DataLen >= 2 ? 4 : 2);
+    return static_cast<int32_t>(v);
 }
 
 uint16_t read_extra_short(ExtraReader read, uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
@@ -95,12 +104,8 @@ uint16_t fex_write_rxpdo_extra_short(uint16_t CardNo, uint16_t PortNum, int32_t 
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return cardcmd::Bus_WriteRxPdoExtraShort(&c, static_cast<uint8_t>(PortNum), address, DataLen, Value);
     });
-    // The first words for the log, of a length the request could carry: a refused one reads none.
-    int32_t first = 0;
-    if (Value != nullptr && DataLen != 0 && DataLen <= cardcmd::kPdoExtraWordsMax)
-        std::memcpy(&first, Value, DataLen >= 2 ? 4 : 2);
     KAR_LOG(status, "fex_write_rxpdo_extra_short:CardNo:%d,PortNum:%d,address=%d,DataLen:%d,Value:%d", CardNo, PortNum,
-            address, DataLen, first);
+            address, DataLen, first_value(Value, DataLen));
     return status;
 }
 
@@ -121,16 +126,16 @@ uint16_t fex_read_txpdo_extra(uint16_t CardNo, uint16_t PortNum, int32_t address
 uint16_t fex_read_rxpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
                                    uint8_t* Value) {
     const uint16_t status = read_extra_bytes(cardcmd::Bus_ReadRxPdoExtra, CardNo, PortNum, address, DataLen, Value);
-    KAR_LOG(status, "fex_read_rxpdo_extra_uint:CardNo:%d,PortNum:%d,address:%d,DataLen:%d", CardNo, PortNum, address,
-            DataLen);
+    KAR_LOG(status, "fex_read_rxpdo_extra_uint:CardNo:%d,PortNum:%d,address:%d,DataLen:%d,Value:%d", CardNo, PortNum,
+            address, DataLen, first_value(Value, DataLen));
     return status;
 }
 
 uint16_t fex_read_txpdo_extra_uint(uint16_t CardNo, uint16_t PortNum, int32_t address, uint16_t DataLen,
                                    uint8_t* Value) {
     const uint16_t status = read_extra_bytes(cardcmd::Bus_ReadTxPdoExtra, CardNo, PortNum, address, DataLen, Value);
-    KAR_LOG(status, "fex_read_txpdo_extra_uint:CardNo:%d,PortNum:%d,address:%d,DataLen:%d", CardNo, PortNum, address,
-            DataLen);
+    KAR_LOG(status, "fex_read_txpdo_extra_uint:CardNo:%d,PortNum:%d,address:%d,DataLen:%d,Value:%d", CardNo, PortNum,
+            address, DataLen, first_value(Value, DataLen));
     return status;
 }
 
@@ -328,7 +333,8 @@ uint16_t fex_get_pdo_trace_state(uint16_t CardNo, uint16_t PortNum, uint16_t Sla
     return cardcmd::Bus_GetPdoTraceState(c, static_cast<uint8_t>(PortNum), SlaveNum, reinterpret_cast<uint16_t*>(State));
 }
 
-// Pieces of min(19, 1024 / RecordSize) records; a failing piece ends the read with its status.
+// Pieces of min(19, 1024 / RecordSize) records; a failing piece, or one without all its records
+// (18), ends the read with its status.
 // RecordNum is compared with the recorded count as an unsigned number, so a negative one reads
 // everything recorded.
 uint16_t fex_read_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t /*unused*/,
@@ -347,9 +353,12 @@ uint16_t fex_read_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t Sla
         count == 0 ? 1 : std::min(cardcmd::kPdoTracePieceRecords, cardcmd::kPdoTracePieceBytes / record_size);
     for (uint32_t first = 0; first < count; first += per_piece) {
         const uint32_t n = std::min(count - first, per_piece);
-        const uint16_t s = cardcmd::Bus_ReadPdoTraceData(c, port, SlaveNum, static_cast<int32_t>(first),
-                                                         static_cast<int32_t>(n), Data + size_t{first} * record_size,
-                                                         n * record_size, nullptr);
+        uint32_t copied = 0;
+        uint16_t s = cardcmd::Bus_ReadPdoTraceData(c, port, SlaveNum, static_cast<int32_t>(first),
+                                                   static_cast<int32_t>(n), Data + size_t{first} * record_size,
+                                                   n * record_size, &copied);
+        // A piece without all its records is a short reply.
+        if (s == kOk && copied < n * record_size) s = kShortReply;
         if (s != kOk) return s;
     }
     *ReturnBytes = static_cast<int32_t>(count * record_size);

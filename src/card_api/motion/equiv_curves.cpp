@@ -106,8 +106,8 @@ uint16_t kar_set_axis_max_interpo_speed_enable(uint16_t CardNo, uint16_t axis, u
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kMaxInterpoSpeedEnable, axis, static_cast<uint8_t>(enable));
     });
-    mh::link::write_diag_log("kar_set_axis_max_interpo_speed_enable CardNo=%d,axis=%d,enable=%d,return=%d\n", CardNo,
-                             axis, enable, status);
+    KAR_DIAG_LOG(status, "kar_set_axis_max_interpo_speed_enable CardNo=%d,axis=%d,enable=%d,return=%d\n", CardNo, axis,
+                 enable, log_status(status));
     return status;
 }
 
@@ -118,7 +118,7 @@ uint16_t kar_get_axis_max_interpo_speed_enable(uint16_t CardNo, uint16_t Crd, ui
         *enable = mh::card::MSetting_GetParamU8(&c, cardcmd::param::kMaxInterpoSpeedEnable, Crd);
         return kOk;
     });
-    mh::link::write_diag_log("kar_get_axis_max_interpo_speed_enable CardNo=%d,Crd=%d,enable=%d,return=%d\n", CardNo,
-                             Crd, log_out(enable), status);
+    KAR_DIAG_LOG(status, "kar_get_axis_max_interpo_speed_enable CardNo=%d,Crd=%d,enable=%d,return=%d\n", CardNo, Crd,
+                 log_out(enable), log_status(status));
     return status;
 }

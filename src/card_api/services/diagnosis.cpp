@@ -1,6 +1,8 @@
 // Diagnosis of a card: the PID auto-adjust run and the capture of its motion samples, direct
 // reads of the card's first memory window, the axis debug record, and the list, cam, planned-move
 // and segment records the card keeps, which go to the diagnostic text logs.
+#include <optional>
+
 #include "card_api/export_prelude.h"
 #include "card_commands/card_params.h"
 #include "card_commands/diag_records.h"
@@ -10,12 +12,6 @@
 namespace {
 
 constexpr uint16_t kDiagnosisRecords = 100;
-
-// The diagnosis-log calls write their line to the diagnostic log under the card log rule.
-#define DIAG_LOG(status, fmt, ...)                                                        \
-    do {                                                                                  \
-        if (::mh::cardapi::log_rule_standard(status)) mh::link::write_diag_log(fmt, __VA_ARGS__); \
-    } while (0)
 
 }  // namespace
 
@@ -122,7 +118,7 @@ MH_API uint16_t kar_set_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kDiagnosisLogEnable, Crd, static_cast<uint8_t>(enable));
     });
-    DIAG_LOG(status, "kar_set_diagnosis_log_enable CardNo=%d,Crd=%d,enable=%d,return=%d\n", CardNo, Crd, enable,
+    KAR_DIAG_LOG(status, "kar_set_diagnosis_log_enable CardNo=%d,Crd=%d,enable=%d,return=%d\n", CardNo, Crd, enable,
              log_status(status));
     return status;
 }
@@ -136,24 +132,25 @@ MH_API uint16_t kar_get_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint
         *enable = v;
         return kOk;
     });
-    DIAG_LOG(status, "kar_get_diagnosis_log_enable CardNo=%d,Crd=%d,enable=%d,return=%d\n", CardNo, Crd,
+    KAR_DIAG_LOG(status, "kar_get_diagnosis_log_enable CardNo=%d,Crd=%d,enable=%d,return=%d\n", CardNo, Crd,
              log_out(enable), log_status(status));
     return status;
 }
 
 MH_API uint16_t kar_get_diagnosis_log_data(uint16_t CardNo, uint16_t Crd) {
     int32_t count = 0;
+    // The count and the records it announces come as one sequence, not interleaved with another
+    // process's requests; the mutex is held until the call's line is written.
+    std::optional<CardMutexHold> hold;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        // The count and the records it announces come as one sequence, not interleaved with another
-        // process's requests.
-        const CardMutexHold hold = hold_card_mutex();
+        hold.emplace(mh::card::g_hCardMutex);
         const auto crd = static_cast<uint8_t>(Crd);
         uint16_t s = cardcmd::Diag_GetDiagnosisLogCount(&c, crd, &count);
         for (int32_t id = 1; s == kOk && id <= count && id <= UINT16_MAX; ++id)
             s = cardcmd::Diag_PrintDiagnosisLogRecord(&c, crd, static_cast<uint16_t>(id));
         return s;
     });
-    DIAG_LOG(status, "kar_get_diagnosis_log_data CardNo=%d,Crd=%d,datasize=%d,return=%d\n", CardNo, Crd, count,
+    KAR_DIAG_LOG(status, "kar_get_diagnosis_log_data CardNo=%d,Crd=%d,datasize=%d,return=%d\n", CardNo, Crd, count,
              log_status(status));
     return status;
 }
