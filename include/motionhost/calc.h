@@ -62,8 +62,8 @@ MH_API uint16_t calc_arc2(uint16_t card_no, int32_t intervals, double dist, doub
 /* Discrete trapezoid of `ramp_ticks` ticks up and down and a top increment of `top_step` per tick
  * over `total`, sampled to about `wanted_count` points: tick table and value table, the last value
  * `total` exactly. ticks holds wanted_count + 16 entries. values holds wanted_count + 16 entries.
- * (16 is MH_CALC_ARC_EXTRA_SAMPLES.) A ramp of 0 ticks returns 0 and writes nothing. 2 for a
- * negative ramp, a wanted count, total or step of 0 or less, a total below one ramp step, a
+ * (16 is MH_CALC_ARC_EXTRA_SAMPLES.) A total or step that is not finite gives 2 (before anything
+ * else); a ramp of 0 ticks then returns 0 and writes nothing. 2 for a negative ramp, a wanted count, total or step of 0 or less, a total below one ramp step, a
  * profile of more than 10^9 ticks or a null pointer. */
 MH_API uint16_t calc_arc(int32_t wanted_count, double total, double top_step, int32_t ramp_ticks, int32_t* count,
                          int32_t* ticks, double* values);

@@ -165,6 +165,7 @@ MH_API uint16_t q7216_change_speed_acc(uint16_t card_no, uint16_t axis, double n
 
 /* New target of a running move: 22 when the card refuses it (the axis does not move). */
 MH_API uint16_t q7216_update_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t unused);
+/* The _unit forms of the target setters give 2 for a new_pos that is not finite, nothing sent. */
 MH_API uint16_t q7216_update_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos);
 /* Target reset of a running move: 22 for an idle axis, with nothing sent. */
 MH_API uint16_t q7216_reset_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t posi_mode);
@@ -199,6 +200,7 @@ MH_API uint16_t q7216_get_encoder_unit_bar2(uint16_t card_no, uint16_t axis, dou
 MH_API uint16_t q9623_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos);
 /* Setting the encoder of a moving axis gives 4 (axis 8 is never tested). */
 MH_API uint16_t q7216_set_encoder(uint16_t card_no, uint16_t axis, int64_t value);
+/* A value that is not finite gives 2 and sends nothing. */
 MH_API uint16_t q7216_set_encoder_unit(uint16_t card_no, uint16_t axis, double value);
 /* The 0x7339 platform only: 24 and nothing sent on other cards. */
 MH_API uint16_t q7216_set_position_new(uint16_t card_no, uint16_t axis, double value);
@@ -301,7 +303,8 @@ MH_API uint16_t q9623_get_handwheel_encode_inmode(uint16_t card_no, uint16_t fir
  * q7216_set_position: 4 (and a diagnostic line) while the axis moves; otherwise command 13 in
  * pulses (older cards) or thousandths (newer cards). q7216_set_position_unit converts units
  * (older: x the repaired pulse equivalent; newer: x 1000; both rounded half away from zero) or,
- * on the 0x7339 platform, sends them as they are. */
+ * on the 0x7339 platform, sends them as they are; a pos that is not finite gives 2 and sends
+ * nothing. */
 MH_API uint16_t q7216_set_position(uint16_t card_no, uint16_t axis, int64_t position);
 MH_API uint16_t q7216_set_position_unit(uint16_t card_no, uint16_t axis, double pos);
 /* ==== end of the position setters ==== */

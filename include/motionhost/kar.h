@@ -109,7 +109,8 @@ MH_API uint16_t kar_vmove(uint16_t CardNo, uint16_t axis, uint16_t dir);
 
 /* Point moves with the profile in the call. The pulse forms clamp the profile on the host (times
  * at least 0.001 s, maximum speed 1 to 4000000) and refuse speeds whose thousandths do not fit
- * 32 bits with 2. */
+ * 32 bits with 2; kar_t_pmove_extern gives 2 for any position, speed or time that is not finite,
+ * with nothing sent. */
 MH_API uint16_t kar_pmove_extern(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,
                                  double Tacc, double Tdec, double stop_Vel, double s_para, uint16_t posi_mode);
 MH_API uint16_t kar_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,
@@ -175,6 +176,7 @@ MH_API int32_t kar_get_position(uint16_t CardNo, uint16_t axis);
 /* position holds 128 entries. Axis 255 writes one per axis, other axes one. */
 MH_API uint16_t kar_get_position_unit(uint16_t CardNo, uint16_t axis, double* position);
 MH_API uint16_t kar_set_position(uint16_t CardNo, uint16_t axis, int32_t current_position);
+/* A pos that is not finite gives 2 and sends nothing (so does kar_set_encoder_unit). */
 MH_API uint16_t kar_set_position_unit(uint16_t CardNo, uint16_t axis, double pos);
 /* One value; axis 255 (like any axis not below the card's axis count) gives 2. */
 MH_API uint16_t kar_get_position_ex(uint16_t CardNo, uint16_t axis, double* position);
@@ -1003,6 +1005,7 @@ MH_API uint16_t kar_change_speed_unit_acc(uint16_t CardNo, uint16_t axis, double
 MH_API uint16_t kar_change_speed_extend(uint16_t CardNo, uint16_t axis, double Curr_Vel, double Taccdec,
                                         uint16_t pin_num, uint16_t trig_mode);
 MH_API uint16_t kar_reset_target_position(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
+/* A new_pos that is not finite gives 2 and sends nothing. */
 MH_API uint16_t kar_reset_target_position_unit(uint16_t CardNo, uint16_t axis, double new_pos);
 MH_API uint16_t kar_update_target_position(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
 MH_API uint16_t kar_update_target_position_unit(uint16_t CardNo, uint16_t axis, double new_pos);
@@ -1468,6 +1471,7 @@ MH_API uint16_t kar_get_apf_rotary_cut_in_status(uint16_t CardNo, int32_t rotary
                                                  uint16_t* busy, uint16_t* error, int32_t* error_id);
 MH_API uint16_t kar_get_apf_rotary_cut_out_status(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* done,
                                                   uint16_t* busy, uint16_t* error, int32_t* error_id);
+/* A speed or position that is not finite gives 2 and sends nothing. */
 MH_API uint16_t kar_set_knife_positioned(uint16_t CardNo, uint16_t Crd, double SecondVel, double SecondPos);
 MH_API uint16_t kar_get_knife_positioned(uint16_t CardNo, uint16_t Crd, double* SecondVel, double* SecondPos);
 MH_API uint16_t kar_set_knife_positioned_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
@@ -1561,6 +1565,7 @@ MH_API uint16_t kar_get_acuate_angle_config_params(uint16_t CardNo, uint16_t Crd
 MH_API uint16_t kar_set_axes_link_params(uint16_t CardNo, uint16_t master, uint16_t slave);
 MH_API uint16_t kar_get_axes_link_params(uint16_t CardNo, uint16_t master, uint16_t* slave);
 MH_API uint16_t kar_remove_axes_link_params(uint16_t CardNo, uint16_t master);
+/* A length that is not finite gives 2 and sends nothing. */
 MH_API uint16_t kar_set_tool_length_compensation_param(uint16_t CardNo, uint16_t axis, double length);
 MH_API uint16_t kar_get_tool_length_compensation_param(uint16_t CardNo, uint16_t axis, double* length);
 MH_API uint16_t kar_set_tool_length_compensation_enable(uint16_t CardNo, uint16_t axis, uint16_t enable);
@@ -3430,7 +3435,8 @@ MH_API uint16_t kar_get_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_
 /* ==== home search ==== */
 /* Mode, direction, speed and index count (the home position source on the newer command set) of
  * the axis's home search. On the newer command set the speed reaches the card as given on cards
- * that take whole units, as vel_mode on bus axes of type 3, and as 1000 on other axes. */
+ * that take whole units, as vel_mode on bus axes of type 3, and as 1000 on other axes. A vel_mode
+ * that is not finite gives 2 and sends nothing. */
 MH_API uint16_t kar_set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t mode,
                                  uint16_t EZ_count);
 MH_API uint16_t kar_get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode,

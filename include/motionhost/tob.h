@@ -435,7 +435,8 @@ MH_API uint16_t tob_pvt_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t c
 /* pTime holds count entries. pPos holds count entries. pS holds count entries. */
 MH_API uint16_t tob_pts_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
                                    const double* pPos, const double* pS);
-/* pTime holds count entries. pPos holds count entries. */
+/* pTime holds count entries. pPos holds count entries. A velBegin or velEnd that is not finite
+ * gives 2 and sends nothing. */
 MH_API uint16_t tob_pvts_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
                                     const double* pPos, double velBegin, double velEnd);
 /* pTime holds count entries. pPos holds count entries. */

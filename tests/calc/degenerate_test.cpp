@@ -491,6 +491,20 @@ const ResolutionCase kResolutionCases[] = {
      }},
 };
 
+// The tick profile refuses a total or a step that is not finite before anything else, a ramp of
+// no ticks included.
+TEST(DegenerateTables, TickProfileNotFiniteIsRefused) {
+    for (const double bad : {kNan, kInf, -kInf}) {
+        SCOPED_TRACE(bad);
+        for (const int32_t ramp : {0, 10}) {
+            Outputs o;
+            EXPECT_EQ(tick_profile(o, 100, bad, 0.01, ramp), 2);
+            EXPECT_EQ(tick_profile(o, 100, 1000.0, bad, ramp), 2);
+            EXPECT_TRUE(o.untouched());
+        }
+    }
+}
+
 TEST(DegenerateTables, ResolutionNotFiniteIsRefused) {
     for (const ResolutionCase& c : kResolutionCases) {
         Outputs fine;

@@ -438,6 +438,12 @@ TEST_F(PwmDaAd, NonFiniteValuesAreRefusedBeforeSending) {
         {"vector profile unit tacc",
          [](double v) { return q7216_set_vector_profile_unit(0, 0, 0.0, 100.0, v, 0.1, 0.0); }},
         {"s-curve stop ratio", [](double v) { return q7216_set_s_down_profile(1, v); }},
+        {"position in units", [](double v) { return kar_set_position_unit(0, 1, v); }},
+        // This card shows no axis idle: a finite value gives 4 from the done flags, nothing sent.
+        {"encoder in units", [](double v) { return kar_set_encoder_unit(0, 1, v); }, false},
+        {"tool length", [](double v) { return kar_set_tool_length_compensation_param(0, 1, v); }},
+        {"knife second speed", [](double v) { return kar_set_knife_positioned(0, 0, v, 1.0); }},
+        {"home speed", [](double v) { return kar_set_homemode(0, 1, 0, v, 0, 4); }},
         {"host vector profile tacc", [](double v) { return kar_set_vector_profile(0, 0.0, 100.0, v, 0.1, 0.0); },
          false},
     };

@@ -232,6 +232,11 @@ TEST_F(TablesTest, NonFiniteValuesAreRefusedBeforeSending) {
          [](double v) { return tob_set_grant_error_protect_unit(kConn, 1, 1, 1.0, v); }},
         {"vector stop time", [](double v) { return tob_set_vector_dec_stop_time(kConn, 0, v); }},
         {"compare point", [](double v) { return tob_compare_add_point_unit(kConn, 1, v, 1, 1, 5); }},
+        {"pvts end speed",
+         [](double v) {
+             const double t[3] = {0.0, 0.1, 0.2}, p[3] = {0.0, 1.0, 2.0};
+             return tob_pvts_table_unit(kConn, 1, 3, t, p, 0.0, v);
+         }},
         {"cyclic compare point", [](double v) { return tob_compare_add_point_cycle(kConn, 1, v, 1, 3, 10, 1); }},
     };
     for (const Case& c : cases) {
