@@ -66,8 +66,9 @@ MH_API uint16_t calc_arc2(uint16_t card_no, int32_t intervals, double dist, doub
  * over `total`, sampled to about `wanted_count` points: tick table and value table, the last value
  * `total` exactly at the profile's last tick (a stride that would jump past the ramp down still
  * ends on that tick). ticks holds wanted_count + 16 entries. values holds wanted_count + 16 entries.
- * (16 is MH_CALC_ARC_EXTRA_SAMPLES.) A ramp of 0 ticks returns 0 and writes nothing. 2 for a
- * negative ramp, a wanted count, total or step of 0 or less, a total below one ramp step, a
+ * (16 is MH_CALC_ARC_EXTRA_SAMPLES.) A total or step that is not finite gives 2 (before anything
+ * else); a ramp of 0 ticks then returns 0 and writes nothing. 2 for a negative ramp, a wanted
+ * count, total or step of 0 or less, a total below one ramp step, a
  * profile of more than 10^9 ticks or a null pointer. */
 MH_API uint16_t calc_arc(int32_t wanted_count, double total, double top_step, int32_t ramp_ticks, int32_t* count,
                          int32_t* ticks, double* values);
@@ -87,8 +88,9 @@ MH_API uint16_t kar_calculate_axis_plan_time(uint16_t card_no, double dist, doub
 
 /* ---- Plane and space arcs ------------------------------------------------------------------
  * Tables of MH_CALC_CURVE_TABLE_SIZE entries. The angle follows the tick profile of calc_arc:
- * `acc_ms` ticks of ramp, 1 tick = 1 ms. A resolution of 0 or less (or not a number) is taken
- * as 1 degree. Every pointer must be given: a null one gives 2 with nothing written. */
+ * `acc_ms` ticks of ramp, 1 tick = 1 ms. A resolution of 0 or less is taken as 1 degree; a
+ * resolution or a number of turns that is not finite gives 2 with nothing written. Every pointer
+ * must be given: a null one gives 2 with nothing written. */
 
 /* Arc from the origin about `centre` to `end` ((0, 0) for a full circle), plus `turns` full turns,
  * the radius growing by `radius_growth` over the turns and a third axis rising by `height`.
@@ -173,8 +175,9 @@ MH_API uint16_t Spline3_Calculate_Extern(uint16_t card_no, uint16_t axis_list, c
 /* ---- Ellipses and sine paths ---------------------------------------------------------------
  * The ellipse runs through parameter angles (degrees) from `start_angle` to `end_angle`; its
  * major axis goes from a to b, its semi-minor length is `minor`. Equal angles give a whole turn.
- * A resolution of 0 or less (or not a number) is taken as 1 degree. Every pointer must be given:
- * a null one gives 2 with nothing written. */
+ * A resolution of 0 or less is taken as 1 degree; an angle or a resolution that is not finite
+ * gives 2 with nothing written. Every pointer must be given: a null one gives 2 with nothing
+ * written. */
 
 /* Positions only, one point per `resolution` degrees, relative to the first point (at most
  * MH_CALC_ELLIPSE0_TABLE_SIZE points). x holds 1000 entries. y holds 1000 entries. 2 for a
@@ -218,7 +221,8 @@ MH_API uint16_t kar_rAxis_comp_config(uint16_t card_no, int16_t table, int16_t m
 
 /* Positions compensated for `angle` by linear interpolation between rows: added when `sign` is
  * above 0, subtracted otherwise. The outputs start as the inputs; 24 for a bad table number; 2
- * for a null output (nothing written). */
+ * for a null output (nothing written) or an angle or position that is not finite (the outputs
+ * keep the inputs). */
 MH_API uint16_t kar_rAxis_comp_loop(uint16_t card_no, int16_t table, int16_t sign, double angle, double pos1,
                                     double pos2, double* out_pos1, double* out_pos2);
 
@@ -265,8 +269,9 @@ MH_API uint16_t ArcTangentPosCalculateCenter(const double p1[3], const double ce
 
 /* ---- Spirals and helices -------------------------------------------------------------------
  * Tables of MH_CALC_CURVE_TABLE_SIZE entries; the radius and the third axis grow linearly with
- * the point index. A resolution of 0 or less (or not a number) is taken as 1 degree. Every
- * pointer must be given: a null one gives 2 with nothing written. */
+ * the point index. A resolution of 0 or less is taken as 1 degree; a resolution or a number of
+ * turns that is not finite gives 2 with nothing written. Every pointer must be given: a null one
+ * gives 2 with nothing written. */
 
 /* Spiral from the origin, leaving towards `a`, out to the end point `b`, with a third axis rising
  * by `height`. time_ms holds 1024 entries. x holds 1024 entries. y holds 1024 entries.

@@ -118,7 +118,8 @@ MH_API uint32_t q8153_axis_io_status(uint16_t card_no, uint16_t axis);
 /* 1 when the axis is idle, 0 while it moves or when it cannot be read. */
 MH_API uint8_t q7216_check_done(uint16_t card_no, uint16_t axis);
 /* Decelerating and immediate stop of one axis. Both return 0 once card and axis pass, whatever
- * the card answered: callers rely on a stop never failing. `unused` is not used. */
+ * the card answered: callers rely on a stop never failing. `unused` is not read: unused passes
+ * NaN and infinities. */
 MH_API uint16_t q7216_decel_stop(uint16_t card_no, uint16_t axis, double unused);
 MH_API uint16_t q7216_imd_stop(uint16_t card_no, uint16_t axis);
 /* Immediate stop of every axis of the card: the card's status. */
@@ -164,6 +165,7 @@ MH_API uint16_t q7216_change_speed_acc(uint16_t card_no, uint16_t axis, double n
 
 /* New target of a running move: 22 when the card refuses it (the axis does not move). */
 MH_API uint16_t q7216_update_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t unused);
+/* The _unit forms of the target setters give 2 for a new_pos that is not finite, nothing sent. */
 MH_API uint16_t q7216_update_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos);
 /* Target reset of a running move: 22 for an idle axis, with nothing sent. */
 MH_API uint16_t q7216_reset_target_position(uint16_t card_no, uint16_t axis, int64_t value, uint16_t posi_mode);
@@ -198,6 +200,7 @@ MH_API uint16_t q7216_get_encoder_unit_bar2(uint16_t card_no, uint16_t axis, dou
 MH_API uint16_t q9623_get_encoder_unit(uint16_t card_no, uint16_t axis, double* pos);
 /* Setting the encoder of a moving axis gives 4 (axis 8 is never tested). */
 MH_API uint16_t q7216_set_encoder(uint16_t card_no, uint16_t axis, int64_t value);
+/* A value that is not finite gives 2 and sends nothing. */
 MH_API uint16_t q7216_set_encoder_unit(uint16_t card_no, uint16_t axis, double value);
 /* The 0x7339 platform only: 24 and nothing sent on other cards. */
 MH_API uint16_t q7216_set_position_new(uint16_t card_no, uint16_t axis, double value);
@@ -300,7 +303,8 @@ MH_API uint16_t q9623_get_handwheel_encode_inmode(uint16_t card_no, uint16_t fir
  * q7216_set_position: 4 (and a diagnostic line) while the axis moves; otherwise command 13 in
  * pulses (older cards) or thousandths (newer cards). q7216_set_position_unit converts units
  * (older: x the repaired pulse equivalent; newer: x 1000; both rounded half away from zero) or,
- * on the 0x7339 platform, sends them as they are. */
+ * on the 0x7339 platform, sends them as they are; a pos that is not finite gives 2 and sends
+ * nothing. */
 MH_API uint16_t q7216_set_position(uint16_t card_no, uint16_t axis, int64_t position);
 MH_API uint16_t q7216_set_position_unit(uint16_t card_no, uint16_t axis, double pos);
 /* ==== end of the position setters ==== */
@@ -445,7 +449,7 @@ MH_API uint16_t q9623_read_trace_data(uint16_t card_no, uint16_t index, uint16_t
                                       double* b, int32_t* count);
 /* Progress 0..1 of the running file or firmware transfer; 9.0 for a card number above 15. */
 MH_API float q9623_GetProgress(uint16_t card_no);
-/* S-curve deceleration shape (ratio 0..1, above 1 taken as 1, below 0 gives 2) and switch (0..15)
+/* S-curve deceleration shape (ratio 0..1, above 1 taken as 1, below 0 or not finite gives 2) and switch (0..15)
  * of axis_id = card x 128 + axis; 2 for a card above 15 or an axis the card does not have. The
  * setters return 0 whatever the card answered; the shape getter reports 0.0. */
 MH_API uint16_t q7216_set_s_down_profile(uint16_t axis_id, double ratio);
@@ -648,7 +652,9 @@ MH_API uint16_t q7216_conti_extendSpeed_valid(uint16_t card_no, uint16_t crd, ui
 /* enable is 255 when the read fails. */
 MH_API uint16_t q7216_conti_get_blend(uint16_t card_no, uint16_t crd, uint16_t* enable);
 MH_API uint16_t q7216_conti_override(uint16_t card_no, uint16_t crd, double percent);
-/* Times in seconds (0 or less: 1 ms); the status of the last write. */
+/* Times in seconds (0 or less: 1 ms); the status of the last write. A value that is not finite
+ * gives 2 and nothing is sent, here and in q7216_conti_set_taccdec and q7216_conti_set_s_profile
+ * (whose smoothing time of 0 or less is sent as 0 ms). */
 MH_API uint16_t q7216_conti_set_profile(uint16_t card_no, uint16_t crd, double min_vel, double max_vel, double tacc,
                                         double tdec, double stop_vel);
 MH_API uint16_t q7216_conti_get_profile(uint16_t card_no, uint16_t crd, double* min_vel, double* max_vel,
@@ -1157,7 +1163,7 @@ MH_API uint16_t q7216_reset_clear_flag(uint16_t card_no);
  * Card number above 15: 9 unless stated; a coordinate system the card does not have: 2. The
  * list-profile setters keep the maximum speed and the acceleration time (or rate) of the last
  * profile the card took, per coordinate system; the reader falls back on them when the card
- * cannot answer. */
+ * cannot answer. A speed or time that is not finite gives 2 and nothing is sent. */
 MH_API uint16_t q7216_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,
                                               double tacc, double tdec, double stop_vel);
 MH_API uint16_t q9623_set_vector_profile_unit(uint16_t card_no, uint16_t crd, double min_vel, double max_vel,

@@ -20,7 +20,8 @@ MH_API uint16_t fexs_get_manager_od(uint16_t ConnectNo, uint16_t PortNum, uint16
                                     uint16_t valuelength, int32_t* value);
 MH_API uint16_t fexs_set_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
                                  uint16_t subindex, uint16_t valuelength, int32_t value);
-/* The float's bit pattern is the object's value. */
+/* The float's bit pattern is the object's value, sent as it is: value passes NaN and
+ * infinities. */
 MH_API uint16_t fexs_set_node_od_float(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,
                                        uint16_t subindex, uint16_t valuelength, float value);
 MH_API uint16_t fexs_get_node_od(uint16_t ConnectNo, uint16_t PortNum, uint16_t nodenum, uint16_t index,

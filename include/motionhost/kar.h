@@ -109,7 +109,8 @@ MH_API uint16_t kar_vmove(uint16_t CardNo, uint16_t axis, uint16_t dir);
 
 /* Point moves with the profile in the call. The pulse forms clamp the profile on the host (times
  * at least 0.001 s, maximum speed 1 to 4000000) and refuse speeds whose thousandths do not fit
- * 32 bits with 2. */
+ * 32 bits with 2; kar_t_pmove_extern gives 2 for any position, speed or time that is not finite,
+ * with nothing sent. */
 MH_API uint16_t kar_pmove_extern(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,
                                  double Tacc, double Tdec, double stop_Vel, double s_para, uint16_t posi_mode);
 MH_API uint16_t kar_pmove_extern_acc(uint16_t CardNo, uint16_t axis, double dist, double Min_Vel, double Max_Vel,
@@ -175,6 +176,7 @@ MH_API int32_t kar_get_position(uint16_t CardNo, uint16_t axis);
 /* position holds 128 entries. Axis 255 writes one per axis, other axes one. */
 MH_API uint16_t kar_get_position_unit(uint16_t CardNo, uint16_t axis, double* position);
 MH_API uint16_t kar_set_position(uint16_t CardNo, uint16_t axis, int32_t current_position);
+/* A pos that is not finite gives 2 and sends nothing (so does kar_set_encoder_unit). */
 MH_API uint16_t kar_set_position_unit(uint16_t CardNo, uint16_t axis, double pos);
 /* One value; axis 255 (like any axis not below the card's axis count) gives 2. */
 MH_API uint16_t kar_get_position_ex(uint16_t CardNo, uint16_t axis, double* position);
@@ -413,7 +415,11 @@ MH_API uint16_t kar_get_io_count_value_extern(uint16_t CardNo, uint16_t channel,
  * volts. A curve holds at most 28 points and a follow table at most 64 segments: larger counts
  * give 2 and nothing is sent; a card answering more than that gives 100 (nothing past the room is
  * written) and a reply too short for its count gives 18. The AD monitor answers at most 153
- * positions. */
+ * positions. The duties, widths, frequencies, follow-speed values, curve control value and AD
+ * monitor limits that kar_set_pwm_onoff_duty, kar_set_pwm_output_extern,
+ * kar_set_axis_pwm_follow_speed, kar_set_pwm_curve, kar_set_axis_da_follow_speed and
+ * kar_set_ad_monitor_config send must be finite: a NaN or an infinity gives 2 and nothing is sent
+ * (a monitor limit that is not a number would never trip). */
 typedef struct KarCtrlPoint {
     float vol_value;
     float t_ms;
@@ -999,6 +1005,7 @@ MH_API uint16_t kar_change_speed_unit_acc(uint16_t CardNo, uint16_t axis, double
 MH_API uint16_t kar_change_speed_extend(uint16_t CardNo, uint16_t axis, double Curr_Vel, double Taccdec,
                                         uint16_t pin_num, uint16_t trig_mode);
 MH_API uint16_t kar_reset_target_position(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
+/* A new_pos that is not finite gives 2 and sends nothing. */
 MH_API uint16_t kar_reset_target_position_unit(uint16_t CardNo, uint16_t axis, double new_pos);
 MH_API uint16_t kar_update_target_position(uint16_t CardNo, uint16_t axis, int32_t dist, uint16_t posi_mode);
 MH_API uint16_t kar_update_target_position_unit(uint16_t CardNo, uint16_t axis, double new_pos);
@@ -1464,6 +1471,7 @@ MH_API uint16_t kar_get_apf_rotary_cut_in_status(uint16_t CardNo, int32_t rotary
                                                  uint16_t* busy, uint16_t* error, int32_t* error_id);
 MH_API uint16_t kar_get_apf_rotary_cut_out_status(uint16_t CardNo, int32_t rotary_cut_id, uint16_t* done,
                                                   uint16_t* busy, uint16_t* error, int32_t* error_id);
+/* A speed or position that is not finite gives 2 and sends nothing. */
 MH_API uint16_t kar_set_knife_positioned(uint16_t CardNo, uint16_t Crd, double SecondVel, double SecondPos);
 MH_API uint16_t kar_get_knife_positioned(uint16_t CardNo, uint16_t Crd, double* SecondVel, double* SecondPos);
 MH_API uint16_t kar_set_knife_positioned_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
@@ -1546,7 +1554,8 @@ MH_API uint16_t kar_get_track_config_unit(uint16_t CardNo, uint16_t slave_axis, 
 MH_API uint16_t kar_add_move_config_unit(uint16_t CardNo, uint16_t add_axis, uint16_t added_axis, uint16_t enable);
 MH_API uint16_t kar_set_traj_min_travel_time(uint16_t CardNo, uint16_t Crd, double min_travel_time);
 MH_API uint16_t kar_get_traj_min_travel_time(uint16_t CardNo, uint16_t Crd, double* min_travel_time);
-/* Stored as a float: 0.1 reads back as 0.10000000149011612. */
+/* Stored as a float: 0.1 reads back as 0.10000000149011612. The card keeps the float as it is
+ * given: error passes NaN and infinities. */
 MH_API uint16_t kar_set_trajectory_splicing_error(uint16_t CardNo, uint16_t crd, double error);
 MH_API uint16_t kar_get_trajectory_splicing_error(uint16_t CardNo, uint16_t crd, double* error);
 MH_API uint16_t kar_set_acuate_angle_config_params(uint16_t CardNo, uint16_t Crd, double acuate_angle,
@@ -1556,6 +1565,7 @@ MH_API uint16_t kar_get_acuate_angle_config_params(uint16_t CardNo, uint16_t Crd
 MH_API uint16_t kar_set_axes_link_params(uint16_t CardNo, uint16_t master, uint16_t slave);
 MH_API uint16_t kar_get_axes_link_params(uint16_t CardNo, uint16_t master, uint16_t* slave);
 MH_API uint16_t kar_remove_axes_link_params(uint16_t CardNo, uint16_t master);
+/* A length that is not finite gives 2 and sends nothing. */
 MH_API uint16_t kar_set_tool_length_compensation_param(uint16_t CardNo, uint16_t axis, double length);
 MH_API uint16_t kar_get_tool_length_compensation_param(uint16_t CardNo, uint16_t axis, double* length);
 MH_API uint16_t kar_set_tool_length_compensation_enable(uint16_t CardNo, uint16_t axis, uint16_t enable);
@@ -2173,6 +2183,8 @@ MH_API uint16_t kar_conti_get_lookahead_Acc(uint16_t CardNo, uint16_t Crd, int32
 MH_API uint16_t kar_conti_set_lookahead_path_error(uint16_t CardNo, uint16_t Crd, double patherr);
 MH_API uint16_t kar_conti_get_lookahead_path_error(uint16_t CardNo, uint16_t Crd, double* patherr);
 MH_API uint16_t kar_conti_set_override(uint16_t CardNo, uint16_t Crd, double Percent);
+/* Taccdec and s_para (below) in seconds, sent as whole milliseconds; a time that is not finite
+ * gives 2 and sends nothing. */
 MH_API uint16_t kar_conti_set_taccdec(uint16_t CardNo, uint16_t Crd, double Taccdec);
 MH_API uint16_t kar_conti_set_speed_unit(uint16_t CardNo, uint16_t Crd, double Max_vel);
 MH_API uint16_t kar_conti_get_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_vel, double* Tacc, double* Tdec, double* Stop_Vel);
@@ -2206,6 +2218,7 @@ MH_API uint16_t kar_conti_set_follow_params(uint16_t CardNo, uint16_t Crd, uint1
 MH_API uint16_t kar_conti_get_follow_params(uint16_t CardNo, uint16_t Crd, uint16_t* Follow_type, uint16_t* Master, int16_t* Slave);
 MH_API uint16_t kar_conti_set_fairing_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable, double fairing_length);
 MH_API uint16_t kar_conti_get_fairing_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable, double* fairing_length);
+/* Sends nothing and returns 0; Value is not read: Value passes NaN and infinities. */
 MH_API uint16_t kar_conti_set_crd_param_ex(uint16_t CardNo, uint16_t Crd, uint16_t ParamNo, double Value);
 /* ---- end of continuous list settings ---- */
 
@@ -2393,8 +2406,9 @@ MH_API uint16_t kar_helix_move_radius(uint16_t CardNo, uint16_t Crd, uint16_t Ax
 MH_API uint16_t kar_helix_move_3points(uint16_t CardNo, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList,
                                        const double* Target_Pos, const double* Mid_Pos, int32_t Circle,
                                        uint16_t posi_mode);
-/* axis is a coordinate-system number; MaxCenAcc and MaxArcError are logged only. Card number above
- * 15 or a coordinate system the card does not have: 2. */
+/* axis is a coordinate-system number; MaxCenAcc and MaxArcError are logged only, so MaxCenAcc and
+ * MaxArcError pass NaN and infinities. Card number above 15 or a coordinate system the card does
+ * not have: 2. */
 MH_API uint16_t kar_set_arc_limit(uint16_t CardNo, uint16_t axis, uint16_t enable, double MaxCenAcc,
                                   double MaxArcError);
 MH_API uint16_t kar_get_arc_limit(uint16_t CardNo, uint16_t axis, uint16_t* enable, double* MaxCenAcc,
@@ -2810,8 +2824,10 @@ MH_API uint16_t kar_sorting_set_piece_config(uint16_t CardNo, int32_t maxWidth, 
                                              int32_t minTimeIntervel);
 MH_API uint16_t kar_sorting_get_piece_status(uint16_t CardNo, int32_t* pieceFind, int32_t* piecePassCam,
                                              int32_t* dist2next, int32_t* pieceWidth);
-/* The trigger phases of a valve, as 32-bit floats. */
+/* The trigger phases of a valve, stored by the card as 32-bit floats as they are given: coef
+ * passes NaN and infinities (here and in the _ex forms). */
 MH_API uint16_t kar_sorting_set_cam_trig_phase(uint16_t CardNo, uint16_t blowNo, double coef);
+/* As kar_sorting_set_cam_trig_phase: coef passes NaN and infinities. */
 MH_API uint16_t kar_sorting_set_blow_trig_phase(uint16_t CardNo, uint16_t blowNo, double coef);
 /* min(count, 14) counters are copied, no more than the card's reply carries.
  * counts holds count entries. */
@@ -2856,8 +2872,10 @@ MH_API uint16_t kar_sorting_set_piece_config_ex(uint16_t CardNo, int32_t maxWidt
                                                 int32_t minDistance, int32_t minTimeIntervel, uint16_t sortModuleNo);
 MH_API uint16_t kar_sorting_get_piece_status_ex(uint16_t CardNo, int32_t* pieceFind, int32_t* piecePassCam,
                                                 int32_t* dist2next, int32_t* pieceWidth, uint16_t sortModuleNo);
+/* coef passes NaN and infinities (a float store). */
 MH_API uint16_t kar_sorting_set_cam_trig_phase_ex(uint16_t CardNo, uint16_t blowNo, double coef,
                                                   uint16_t sortModuleNo);
+/* coef passes NaN and infinities (a float store). */
 MH_API uint16_t kar_sorting_set_blow_trig_phase_ex(uint16_t CardNo, uint16_t blowNo, double coef,
                                                    uint16_t sortModuleNo);
 /* The older single camera-and-blow unit: its record of six values and its error code. */
@@ -3169,8 +3187,8 @@ MH_API uint16_t kar_set_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t enable
                                  uint16_t alm_action);
 MH_API uint16_t kar_get_alm_mode(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* alm_logic,
                                  uint16_t* alm_action);
-/* filter is only logged (the getter gives 0.0); 2 for a card of more than 128 axes outside
- * bus-axis mode. */
+/* filter is only logged (the getter gives 0.0), so filter passes NaN and infinities; 2 for a card
+ * of more than 128 axes outside bus-axis mode. */
 MH_API uint16_t kar_set_ez_mode(uint16_t CardNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode, double filter);
 MH_API uint16_t kar_get_ez_mode(uint16_t CardNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode,
                                 double* filter);
@@ -3212,6 +3230,8 @@ MH_API uint16_t kar_SetDecStopTime(uint16_t CardNo, uint16_t axis, int32_t time)
 MH_API uint16_t kar_GetDecStopTime(uint16_t CardNo, uint16_t axis, int32_t* time);
 MH_API uint16_t kar_set_dstp_time(uint16_t CardNo, uint16_t axis, int32_t time);
 MH_API uint16_t kar_get_dstp_time(uint16_t CardNo, uint16_t axis, uint32_t* time);
+/* time in seconds, sent as whole milliseconds (at least 1); a time that is not finite or too long
+ * gives 2 and sends nothing. */
 MH_API uint16_t kar_set_dec_stop_time(uint16_t CardNo, uint16_t axis, double time);
 MH_API uint16_t kar_get_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time);
 MH_API uint16_t kar_set_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t dist);
@@ -3246,8 +3266,8 @@ MH_API uint16_t kar_set_path_fitting_enable(uint16_t CardNo, uint16_t Crd, uint1
  * the point. */
 MH_API uint16_t kar_get_distance_to_start(uint16_t CardNo, uint16_t Crd, double* Dist1, double* Dist2,
                                           int32_t Index);
-/* Decelerating stop of a coordinate system (time in s, at least 1 ms; time may be null) and by
- * distance in user units (not negative). */
+/* Decelerating stop of a coordinate system (time in s, at least 1 ms; a time that is not finite
+ * gives 2) and by distance in user units (not negative). */
 MH_API uint16_t kar_set_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double time);
 MH_API uint16_t kar_get_vector_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time);
 MH_API uint16_t kar_set_dec_stop_dist_unit(uint16_t CardNo, uint16_t axis, double dist);
@@ -3417,7 +3437,8 @@ MH_API uint16_t kar_get_el_ret_deviation(uint16_t CardNo, uint16_t axis, uint16_
 /* ==== home search ==== */
 /* Mode, direction, speed and index count (the home position source on the newer command set) of
  * the axis's home search. On the newer command set the speed reaches the card as given on cards
- * that take whole units, as vel_mode on bus axes of type 3, and as 1000 on other axes. */
+ * that take whole units, as vel_mode on bus axes of type 3, and as 1000 on other axes. A vel_mode
+ * that is not finite gives 2 and sends nothing. */
 MH_API uint16_t kar_set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t mode,
                                  uint16_t EZ_count);
 MH_API uint16_t kar_get_homemode(uint16_t CardNo, uint16_t axis, uint16_t* home_dir, double* vel_mode,

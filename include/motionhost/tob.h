@@ -441,7 +441,8 @@ MH_API uint16_t tob_pvt_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t c
 /* pTime holds count entries. pPos holds count entries. pS holds count entries. */
 MH_API uint16_t tob_pts_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
                                    const double* pPos, const double* pS);
-/* pTime holds count entries. pPos holds count entries. */
+/* pTime holds count entries. pPos holds count entries. A velBegin or velEnd that is not finite
+ * gives 2 and sends nothing. */
 MH_API uint16_t tob_pvts_table_unit(uint16_t ConnectNo, uint16_t axis, uint32_t count, const double* pTime,
                                     const double* pPos, double velBegin, double velEnd);
 /* pTime holds count entries. pPos holds count entries. */
@@ -458,8 +459,9 @@ MH_API uint16_t tob_cam_table_unit(uint16_t ConnectNo, uint16_t MasterAxisNo, ui
 /* Runs the cam of the slave axis once, or cyclically. */
 MH_API uint16_t tob_cam_move(uint16_t ConnectNo, uint16_t axis);
 MH_API uint16_t tob_cam_move_cycle(uint16_t ConnectNo, uint16_t axis);
-/* Gearing of a slave axis to a master axis; a connection number above 254 gives 2. The readers
-   need every out-pointer (2 otherwise) and leave them untouched on failure. */
+/* Gearing of a slave axis to a master axis; a connection number above 254 gives 2, and so does a
+   ratio, position, speed or ramp that is not finite (nothing is sent). The readers need every
+   out-pointer (2 otherwise) and leave them untouched on failure. */
 MH_API uint16_t tob_gear_in(uint16_t ConnectNo, uint16_t axis, uint16_t master_axis, uint16_t master_src,
                             double ratio_num, double ratio_den, double acc, double dec, double jerk,
                             uint16_t buffer_mode);
@@ -479,13 +481,14 @@ MH_API uint16_t tob_gear_in_pos_read(uint16_t ConnectNo, uint16_t axis, uint16_t
 MH_API uint16_t tob_gear_in_state(uint16_t ConnectNo, uint16_t axis, uint16_t* state);
 MH_API uint16_t tob_get_gear_aborted_state(uint16_t ConnectNo, uint16_t axis, uint16_t* state);
 MH_API uint16_t tob_gear_out(uint16_t ConnectNo, uint16_t axis);
-/* The follow profile holds no ratio: ratio is only logged, and read back as 1.0. The getter
-   skips null out-pointers. */
+/* The follow profile holds no ratio: ratio is only logged, and read back as 1.0, so ratio passes
+   NaN and infinities. The getter skips null out-pointers. */
 MH_API uint16_t tob_set_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t master_axis,
                                             double ratio);
 MH_API uint16_t tob_get_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, uint16_t* enable,
                                             uint16_t* master_axis, double* ratio);
-/* Position-error limits (user units) for the decelerating and the emergency stop. */
+/* Position-error limits (user units) for the decelerating and the emergency stop; a limit that is
+   not finite gives 2 and nothing is sent. */
 MH_API uint16_t tob_set_grant_error_protect_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable,
                                                  double dstp_error, double emg_error);
 MH_API uint16_t tob_get_grant_error_protect_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable,
@@ -771,6 +774,7 @@ MH_API uint16_t tob_plc_get_break_info(uint16_t ConnectNo, uint32_t* lines, uint
 MH_API uint16_t tob_plc_set_reg_vb(uint16_t ConnectNo, int32_t index, uint8_t value);
 MH_API uint16_t tob_plc_set_reg_vw(uint16_t ConnectNo, int32_t index, int16_t value);
 MH_API uint16_t tob_plc_set_reg_vd(uint16_t ConnectNo, int32_t index, int32_t value);
+/* The register keeps the double's bit pattern as it is given: value passes NaN and infinities. */
 MH_API uint16_t tob_plc_set_reg_vr(uint16_t ConnectNo, int32_t index, double value);
 MH_API uint16_t tob_plc_set_reg_g(uint16_t ConnectNo, int32_t index, uint8_t value);
 MH_API uint16_t tob_plc_set_reg_f(uint16_t ConnectNo, int32_t index, uint8_t value);
@@ -966,7 +970,8 @@ MH_API uint16_t tob_get_cir_count_flag(uint16_t CardNo, uint16_t channel, int16_
  * position (at most 6 axes), the list length, the list DA outputs, the bulk XYZ line buffers
  * and G-code lines. Readers that answer through their values give 255 (bytes), 0xFFFF or
  * 4294967.295 for a failed read and return 0. */
-/* MaxCenAcc and MaxArcError are logged only; the getter fills enable alone. */
+/* MaxCenAcc and MaxArcError are logged only (MaxCenAcc and MaxArcError pass NaN and infinities);
+ * the getter fills enable alone. */
 MH_API uint16_t tob_set_arc_limit(uint16_t ConnectNo, uint16_t Crd, uint16_t enable, double MaxCenAcc,
                                   double MaxArcError);
 MH_API uint16_t tob_get_arc_limit(uint16_t ConnectNo, uint16_t Crd, uint16_t* enable, double* MaxCenAcc,
@@ -979,6 +984,8 @@ MH_API uint16_t tob_set_acuate_angle_config_params(uint16_t ConnectNo, uint16_t 
 /* enable is 0 after a failed read; the angle and speed are written only on success. */
 MH_API uint16_t tob_get_acuate_angle_config_params(uint16_t ConnectNo, uint16_t Crd, double* acuate_angle,
                                                    double* angle_trans_speed, uint16_t* enable);
+/* time in seconds, sent as whole milliseconds (at least 1); a time that is not finite or too long
+ * gives 2 and sends nothing. */
 MH_API uint16_t tob_set_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, double time);
 MH_API uint16_t tob_get_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, double* time);
 /* AxisList holds AxisNum entries. Center holds AxisNum entries. */
@@ -1286,8 +1293,9 @@ MH_API uint16_t tob_conti_write_pwm(uint16_t ConnectNo, uint16_t Crd, uint16_t p
 /* ---- Position compare ----
    The compare of an axis (axis 255 in the _extern forms: a pair of axes) switches an output or emits
    a pulse when the axis passes a queued point. Positions go out as whole thousandths rounded half
-   away from zero (a NaN as 0; beyond 64 bits gives 2), except tob_compare_add_point_cycle, which
-   sends its position unscaled. The point counters and the current point of an axis read 0 after a
+   away from zero (a position that is not finite, or beyond 64 bits, gives 2 and nothing is sent),
+   except tob_compare_add_point_cycle, which sends its position unscaled (and gives 2 for one that
+   is not finite). The point counters and the current point of an axis read 0 after a
    failed read and return 0. The two-axis calls refuse equal axes with 2. */
 MH_API uint16_t tob_compare_set_config(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t cmp_source);
 MH_API uint16_t tob_compare_get_config(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* cmp_source);
@@ -1467,11 +1475,11 @@ MH_API uint16_t tob_get_home_profile_unit(uint16_t ConnectNo, uint16_t axis, dou
 MH_API uint16_t tob_home_move(uint16_t ConnectNo, uint16_t axis);
 /* state: 1 once the search has ended. */
 MH_API uint16_t tob_get_home_result(uint16_t ConnectNo, uint16_t axis, uint16_t* state);
-/* axis 255 sets every axis; filter is not sent. */
+/* axis 255 sets every axis; filter is not sent: filter passes NaN and infinities. */
 MH_API uint16_t tob_set_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t org_logic, double filter);
 /* filter reads 0. */
 MH_API uint16_t tob_get_home_pin_logic(uint16_t ConnectNo, uint16_t axis, uint16_t* org_logic, double* filter);
-/* Returns the status of the logic write; filter is not sent. */
+/* Returns the status of the logic write; filter is not sent: filter passes NaN and infinities. */
 MH_API uint16_t tob_set_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ez_logic, uint16_t ez_mode,
                                 double filter);
 MH_API uint16_t tob_get_ez_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* ez_logic, uint16_t* ez_mode,
@@ -1546,7 +1554,7 @@ MH_API uint16_t tob_get_inp_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* en
 MH_API uint16_t tob_set_rdy_mode(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t rdy_logic);
 /* Writes no log line. */
 MH_API uint16_t tob_get_rdy_mode(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* rdy_logic);
-/* ltc_mode and filter are not sent. */
+/* ltc_mode and filter are not sent: filter passes NaN and infinities. */
 MH_API uint16_t tob_set_ltc_mode(uint16_t ConnectNo, uint16_t axis, uint16_t ltc_logic, uint16_t ltc_mode,
                                  double filter);
 /* ltc_mode and filter read 0. */

@@ -35,8 +35,8 @@ constexpr double kTruncatedCentreTolerance = 3.0;
 uint16_t plane_arc(const PlaneArcForm& form, const int32_t end[2], const int32_t centre[2], bool ccw,
                    int32_t height, int32_t radius_growth, double turns, double resolution, int32_t ramp_ms,
                    const CurveTables& out) {
+    if (!platform::all_finite({turns, resolution})) return kBadArgument;
     resolution = resolution_or_default(resolution);
-    if (!std::isfinite(turns) || !std::isfinite(resolution)) return kBadArgument;
     const double cx = centre[0];
     const double cy = centre[1];
     const double vx = 0.0 - cx;
@@ -230,8 +230,8 @@ uint16_t SpaceArc_Calculate(uint16_t card_no, uint16_t axis_list, const int32_t 
     (void)card_no;
     (void)axis_list;
     if (total_ms <= acc_ms) return kBadArgument;
+    if (!platform::all_finite({turns, resolution})) return kBadArgument;
     resolution = resolution_or_default(resolution);
-    if (!std::isfinite(turns) || !std::isfinite(resolution)) return kBadArgument;
     const IVec3 p2 = ivec3(middle);
     const IVec3 p3 = ivec3(end);
     const CurveTables out{time_ms, x, y, z, count};

@@ -61,7 +61,7 @@ struct ProfileSamples {
     }
 };
 
-// A resolution of 0 or less (or not a number) means one degree a point.
+// A resolution of 0 or less means one degree a point; one that is not finite is refused before.
 inline double resolution_or_default(double resolution) { return resolution > 0.0 ? resolution : 1.0; }
 
 // Milliseconds as ticks of the signed tables (times beyond 2^31 - 1 ms exceed the sampler's tick

@@ -56,8 +56,8 @@ uint16_t plane_ellipse_timed(int32_t a[2], int32_t b[2], int32_t minor, double s
                              bool ccw, uint32_t total_ms, uint32_t acc_ms, double resolution, int32_t* time_ms,
                              int32_t* x, int32_t* y, int32_t* count) {
     if (total_ms <= acc_ms) return kBadArgument;
+    if (!platform::all_finite({start_angle, end_angle, resolution})) return kBadArgument;
     resolution = resolution_or_default(resolution);
-    if (!std::isfinite(start_angle) || !std::isfinite(end_angle) || !std::isfinite(resolution)) return kBadArgument;
     const auto e = plane_ellipse(a, b, minor);
     if (!e) return kBadArgument;
 
@@ -97,8 +97,8 @@ uint16_t Ellipse_Calculate0(uint16_t card_no, uint16_t axis_list, const int32_t 
                                    double resolution, int32_t* x, int32_t* y, int32_t* count) {
     (void)card_no;
     (void)axis_list;
+    if (!platform::all_finite({start_angle, end_angle, resolution})) return kBadArgument;
     resolution = resolution_or_default(resolution);
-    if (!std::isfinite(start_angle) || !std::isfinite(end_angle) || !std::isfinite(resolution)) return kBadArgument;
     const auto e = plane_ellipse(a, b, minor);
     if (!e) return kBadArgument;
 
@@ -131,8 +131,8 @@ uint16_t SpaceEllipse_Calculate(uint16_t card_no, uint16_t axis_list, int32_t a[
                                        int32_t* x, int32_t* y, int32_t* z, int32_t* count) {
     (void)card_no;
     (void)axis_list;
+    if (!platform::all_finite({start_angle, end_angle, resolution})) return kBadArgument;
     resolution = resolution_or_default(resolution);
-    if (!std::isfinite(start_angle) || !std::isfinite(end_angle) || !std::isfinite(resolution)) return kBadArgument;
     if (acc_ms < 0) return kBadArgument;
     const IVec3 A = ivec3(a);
     const IVec3 B = ivec3(b);

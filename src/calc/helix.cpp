@@ -14,8 +14,6 @@
 namespace mh::calc {
 namespace {
 
-bool finite_angles(double turns, double resolution) { return std::isfinite(turns) && std::isfinite(resolution); }
-
 // Share i / (count - 1) of a linear growth; a single sample stays at the start.
 double grown(double total, int32_t i, int32_t count) { return count > 1 ? i * total / (count - 1) : 0.0; }
 
@@ -45,8 +43,8 @@ uint16_t sample_spiral(double sweep, double start, bool ccw, double R, double li
 uint16_t plane_spiral(const int32_t a[2], const int32_t b[2], bool ccw, int32_t height, double turns,
                       double resolution, uint32_t total_ms, uint32_t acc_ms, const CurveTables& out) {
     if (total_ms <= acc_ms) return kBadArgument;
+    if (!platform::all_finite({turns, resolution})) return kBadArgument;
     resolution = resolution_or_default(resolution);
-    if (!finite_angles(turns, resolution)) return kBadArgument;
     const double bx = b[0];
     const double by = b[1];
     const double R = std::sqrt(bx * bx + by * by);
@@ -84,8 +82,8 @@ uint16_t PlaneHelix_Calculate(uint16_t card_no, uint16_t axis_list, int32_t p[2]
     (void)card_no;
     (void)axis_list;
     if (total_ms <= acc_ms) return kBadArgument;
+    if (!platform::all_finite({turns, resolution})) return kBadArgument;
     resolution = resolution_or_default(resolution);
-    if (!finite_angles(turns, resolution)) return kBadArgument;
     const bool ccw = dir != 0;
     const bool inward = mode != 0;
     const int64_t Qx = q[0];
@@ -160,8 +158,8 @@ uint16_t SpaceHelix_Calculate(uint16_t card_no, uint16_t axis_list, const int32_
     (void)axis_list;
     (void)reserved;
     if (total_ms <= acc_ms) return kBadArgument;
+    if (!platform::all_finite({turns, resolution})) return kBadArgument;
     resolution = resolution_or_default(resolution);
-    if (!finite_angles(turns, resolution)) return kBadArgument;
     const IVec3 A = ivec3(a);
     const IVec3 B = ivec3(b);
     if (on_segment_from_origin(A, B)) return kBadArgument;

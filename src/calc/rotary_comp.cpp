@@ -8,6 +8,7 @@
 
 #include "calc/status.h"
 #include "calc/calculators.h"
+#include "platform/numeric.h"
 
 namespace mh::calc {
 namespace {
@@ -68,6 +69,8 @@ uint16_t kar_rAxis_comp_loop(const RotaryCompTable& t, int16_t sign, double angl
                              double* out_pos1, double* out_pos2) {
     *out_pos1 = pos1;
     *out_pos2 = pos2;
+    // An angle that is not finite has no row, and a position that is not finite cannot be moved.
+    if (!platform::all_finite({angle, pos1, pos2})) return kBadArgument;
     // A disabled or empty table compensates nothing.
     if (t.enable == 0 || t.count <= 0) return kOk;
     const Compensation c = compensation_at(t, angle);

@@ -30,6 +30,7 @@
 #include "card_access/conti_pack_mode.h"
 #include "card_access/debug_log.h"
 #include "card_api/status.h"
+#include "platform/numeric.h"
 #include "wire/bytes.h"
 
 namespace mh::cardapi {
@@ -37,10 +38,8 @@ namespace mh::cardapi {
 using card::CardContext;
 using wire::low8;  // a one-byte wire field from a 16-bit argument
 
-// Every one of the n values is a finite number.
-inline bool all_finite(const double* values, size_t n) {
-    return std::all_of(values, values + n, [](double x) { return std::isfinite(x); });
-}
+// Every value is a finite number: all_finite({a, b}) or all_finite(values, n).
+using platform::all_finite;
 
 // The card's record, or null for a number above 15.
 inline CardContext* card_ctx(uint16_t card_no) {

@@ -337,7 +337,7 @@ uint16_t mh::models::q7216_update_target_position(uint16_t card_no, uint16_t axi
 uint16_t mh::models::q7216_update_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    if (!axis_in(*c, axis)) return models::kStatusBadArgument;
+    if (!axis_in(*c, axis) || !platform::all_finite({new_pos})) return models::kStatusBadArgument;
     const double equiv = models::repaired_equiv(*c, axis);
     if (card::card_on_platform_7339(*c)) return cardcmd::Axis_WriteF64(c, cardcmd::kCmdUpdateTarget, axis, new_pos);
     int64_t value = 0;
@@ -361,7 +361,7 @@ uint16_t mh::models::q7216_reset_target_position(uint16_t card_no, uint16_t axis
 uint16_t mh::models::q7216_reset_target_position_unit(uint16_t card_no, uint16_t axis, double new_pos) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    if (!axis_in(*c, axis)) return models::kStatusBadArgument;
+    if (!axis_in(*c, axis) || !platform::all_finite({new_pos})) return models::kStatusBadArgument;
     if (card::card_on_platform_7339(*c)) {
         const uint16_t s = cardcmd::Axis_WriteF64(c, cardcmd::kCmdResetTargetUnit, axis, new_pos);
         if (s != models::kStatusUnsupported) return s;

@@ -320,7 +320,7 @@ uint16_t mh::models::q7216_set_encoder(uint16_t card_no, uint16_t axis, int64_t 
 uint16_t mh::models::q7216_set_encoder_unit(uint16_t card_no, uint16_t axis, double value) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!axis_in(*c, axis)) return kStatusBadArgument;
+    if (!axis_in(*c, axis) || !platform::all_finite({value})) return kStatusBadArgument;
     if (card::card_on_platform_7339(*c)) return cardcmd::Axis_WriteValue(c, cardcmd::AxisValue::kSetEncoderUnit, axis, value);
     const double scale = models::older_set(*c) ? models::repaired_equiv(*c, axis) : 1000.0;
     int64_t count = 0;

@@ -424,8 +424,7 @@ float mh::models::q9623_GetProgress(uint16_t card_no) {
 uint16_t mh::models::q7216_set_s_down_profile(uint16_t axis_id, double ratio) {
     uint16_t axis = 0;
     card::CardContext* c = models::card_of_axis_id(axis_id, &axis);
-    if (c == nullptr || ratio < 0.0) return models::kStatusBadArgument;
-    if (std::isnan(ratio)) return models::kStatusBadArgument;
+    if (c == nullptr || ratio < 0.0 || !platform::all_finite({ratio})) return models::kStatusBadArgument;
     ratio = std::min(ratio, 1.0);
     // The card's answer is not looked at.
     card::MSetting_SetSDownProfile(c, axis, static_cast<int32_t>(ratio * models::kSDownScale));

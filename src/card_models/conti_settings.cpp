@@ -30,9 +30,10 @@ bool fits_f32(double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; }
 // The getters of the value-returning accessors: status 0 after the crd checks, and the value
 // read, or the accessor's failure value (255, -1, 4294967296.0) when the card did not answer.
 
-// Seconds to whole milliseconds, rounded; `otherwise` when not above 0. False when it does not fit.
+// Seconds to whole milliseconds, rounded; `otherwise` when not above 0. False when it is not
+// finite or does not fit.
 bool time_ms(double seconds, int32_t otherwise, int32_t* ms) {
-    if (std::isnan(seconds)) return false;
+    if (!platform::all_finite({seconds})) return false;
     if (!(seconds > 0.0)) {
         *ms = otherwise;
         return true;

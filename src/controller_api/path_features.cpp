@@ -23,9 +23,9 @@ constexpr uint16_t kVectorStopIndexBase = 128;
 constexpr int32_t kMinStopTimeMs = 1;
 constexpr uint16_t kUnreadStatus = 0xFFFF;
 
-// The stop time in whole milliseconds, at least 1; false when it does not fit.
+// The stop time in whole milliseconds, at least 1; false when it is not finite or does not fit.
 bool stop_time_ms(double time, int32_t* ms) {
-    if (!(time == time)) return false;
+    if (!platform::all_finite({time})) return false;
     if (time < 0.001) {
         *ms = kMinStopTimeMs;
         return true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -13,13 +14,15 @@
 namespace mh::platform {
 
 // True when every value is a number and finite: a NaN or an infinity is refused before it can
-// reach a wire field, a table or a stored setting.
-inline bool all_finite(std::initializer_list<double> values) {
-    for (const double v : values) {
-        if (!std::isfinite(v)) return false;
+// reach a wire field, a table or a stored setting. Every layer checks its arguments with these
+// two; only a value that goes as it is to a float store may skip them.
+inline bool all_finite(const double* values, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        if (!std::isfinite(values[i])) return false;
     }
     return true;
 }
+inline bool all_finite(std::initializer_list<double> values) { return all_finite(values.begin(), values.size()); }
 
 // atan, atan2, sin, cos, tan, acos and hypot for values that are then cut to ticks or pulses:
 // every build must give the same last bit, or a cut moves a tick and every point after it. On

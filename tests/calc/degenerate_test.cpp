@@ -404,9 +404,9 @@ TEST(DegenerateTables, PlanTimeWithARampOfNoTime) {
     EXPECT_TRUE(std::isfinite(t) && t > 0);
 }
 
-// A resolution that is not a number is taken as 1 degree, like one of 0 or less.
-TEST(DegenerateTables, ResolutionNotANumberIsOneDegree) {
-    for (const double resolution : {std::numeric_limits<double>::quiet_NaN(), 0.0, -3.0}) {
+// A resolution of 0 or less is taken as 1 degree.
+TEST(DegenerateTables, ResolutionOfZeroOrLessIsOneDegree) {
+    for (const double resolution : {0.0, -3.0}) {
         SCOPED_TRACE(resolution);
         Tables one, other;
         ASSERT_EQ(Arc_Calculate(0, 0, kEnd2, kCentre2, 1, 0, 0, 0.0, 1.0, 1000, 100, one.t.data(), one.x.data(),
@@ -418,6 +418,103 @@ TEST(DegenerateTables, ResolutionNotANumberIsOneDegree) {
         EXPECT_EQ(other.count, one.count);
         EXPECT_EQ(other.x, one.x);
         EXPECT_EQ(other.t, one.t);
+    }
+}
+
+// A resolution that is not finite cuts no count of points: every curve calculator refuses NaN
+// and both infinities with 2 and writes nothing (a NaN used to be taken as 1 degree and -inf as
+// 0 or less).
+struct ResolutionCase {
+    const char* name;
+    std::function<uint16_t(Outputs&, double)> call;
+};
+
+const ResolutionCase kResolutionCases[] = {
+    {"Arc_Calculate",
+     [](Outputs& o, double r) {
+         Tables& t = o.tb;
+         return Arc_Calculate(0, 0, kEnd2, kCentre2, 1, 0, 0, 0.0, r, 1000, 100, t.t.data(), t.x.data(), t.y.data(),
+                              t.z.data(), &t.count);
+     }},
+    {"Arc_Calculate_extern",
+     [](Outputs& o, double r) {
+         Tables& t = o.tb;
+         return Arc_Calculate_extern(0, 0, kEnd2, kCentre2, 0, 0, 0, 0.0, r, 1000.0, 0, 10, t.t.data(), t.x.data(),
+                                     t.y.data(), t.z.data(), &t.count);
+     }},
+    {"SpaceArc_Calculate",
+     [](Outputs& o, double r) {
+         Tables& t = o.tb;
+         const int32_t mid[3] = {1000, 1000, 500}, end[3] = {2000, 0, 1000};
+         return SpaceArc_Calculate(0, 0, mid, end, 0, 0, 0.0, r, 1000, 100, t.t.data(), t.x.data(), t.y.data(),
+                                   t.z.data(), &t.count);
+     }},
+    {"Ellipse_Calculate0",
+     [](Outputs& o, double r) {
+         const int32_t a[2] = {0, 0}, b[2] = {1000, 0};
+         return Ellipse_Calculate0(0, 0, a, b, 300, 0.0, 90.0, 1, r, o.tb.x.data(), o.tb.y.data(), &o.tb.count);
+     }},
+    {"Ellipse_Calculate",
+     [](Outputs& o, double r) {
+         Tables& t = o.tb;
+         int32_t a[2] = {0, 0}, b[2] = {1000, 0};
+         return Ellipse_Calculate(0, 0, a, b, 300, 0.0, 90.0, 1, 1000, 100, r, t.t.data(), t.x.data(), t.y.data(),
+                                  &t.count);
+     }},
+    {"SpaceEllipse_Calculate",
+     [](Outputs& o, double r) {
+         Tables& t = o.tb;
+         int32_t a[3] = {1000, 2000, 500}, b[3] = {3000, 1000, 1500};
+         return SpaceEllipse_Calculate(0, 0, a, b, 300, 0.0, 90.0, 1, 1000, 100, r, t.t.data(), t.x.data(),
+                                       t.y.data(), t.z.data(), &t.count);
+     }},
+    {"Helix_Calculate",
+     [](Outputs& o, double r) {
+         Tables& t = o.tb;
+         const int32_t a[2] = {1, 0}, b[2] = {0, 100};
+         return Helix_Calculate(0, 0, a, b, 1, 0, 0, 0.0, r, 1000, 100, t.t.data(), t.x.data(), t.y.data(),
+                                t.z.data(), &t.count);
+     }},
+    {"PlaneHelix_Calculate",
+     [](Outputs& o, double r) {
+         Tables& t = o.tb;
+         int32_t p[2] = {10, 0}, q[2] = {0, 5};
+         return PlaneHelix_Calculate(0, 0, p, q, 1, 0, r, 1.0, 1, 1000, 100, t.t.data(), t.x.data(), t.y.data(),
+                                     t.z.data(), &t.count);
+     }},
+    {"SpaceHelix_Calculate",
+     [](Outputs& o, double r) {
+         Tables& t = o.tb;
+         const int32_t a[3] = {1000, 2000, 500}, b[3] = {3000, 1000, 1500};
+         return SpaceHelix_Calculate(0, 0, a, b, 1, 0, 0, 0.0, r, 1000, 100, t.t.data(), t.x.data(), t.y.data(),
+                                     t.z.data(), &t.count);
+     }},
+};
+
+// The tick profile refuses a total or a step that is not finite before anything else, a ramp of
+// no ticks included.
+TEST(DegenerateTables, TickProfileNotFiniteIsRefused) {
+    for (const double bad : {kNan, kInf, -kInf}) {
+        SCOPED_TRACE(bad);
+        for (const int32_t ramp : {0, 10}) {
+            Outputs o;
+            EXPECT_EQ(tick_profile(o, 100, bad, 0.01, ramp), 2);
+            EXPECT_EQ(tick_profile(o, 100, 1000.0, bad, ramp), 2);
+            EXPECT_TRUE(o.untouched());
+        }
+    }
+}
+
+TEST(DegenerateTables, ResolutionNotFiniteIsRefused) {
+    for (const ResolutionCase& c : kResolutionCases) {
+        Outputs fine;
+        ASSERT_EQ(c.call(fine, 1.0), 0) << c.name << " draws the curve at 1 degree a point";
+        for (const double r : {kNan, kInf, -kInf}) {
+            SCOPED_TRACE(std::string(c.name) + " resolution " + std::to_string(r));
+            Outputs o;
+            EXPECT_EQ(c.call(o, r), 2);
+            EXPECT_TRUE(o.untouched()) << "refused input left output written";
+        }
     }
 }
 

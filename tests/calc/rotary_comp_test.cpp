@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -8,6 +10,9 @@
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct LoopCase {
     const char* name;
@@ -51,7 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
                     LoopCase{"mode_zero_compensates_nothing", 6, 1, 45, 0, 100, 200},
                     LoopCase{"unconfigured_table", 7, 1, 45, 0, 100, 200},
                     LoopCase{"table_above_23", 24, 1, 45, 24, 100, 200},
-                    LoopCase{"negative_table", -1, 1, 45, 24, 100, 200}),
+                    LoopCase{"negative_table", -1, 1, 45, 24, 100, 200},
+                    // An angle that is not finite has no row: 2, the positions as given.
+                    LoopCase{"nan_angle", 5, 1, kNan, 2, 100, 200},
+                    LoopCase{"infinite_angle", 5, 1, kInf, 2, 100, 200},
+                    LoopCase{"minus_infinite_angle", 5, 1, -kInf, 2, 100, 200},
+                    LoopCase{"table_above_23_before_the_angle", 24, 1, kNan, 24, 100, 200}),
     [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });
 
 TEST(RotaryCompConfig, RefusalsChangeNothing) {
@@ -77,6 +87,23 @@ TEST(RotaryCompConfig, RefusalsChangeNothing) {
     EXPECT_EQ(kar_rAxis_comp_config(0, 9, 1, 1023, many.data(), many.data(), many.data()), 0);
     ASSERT_EQ(kar_rAxis_comp_loop(0, 9, 1, 1000.25, 0, 0, &o1, &o2), 0);
     EXPECT_DOUBLE_EQ(o1, 1000.25);
+}
+
+// A position that is not finite cannot be compensated: 2, and the outputs hold the inputs.
+TEST(RotaryCompConfig, PositionNotFiniteIsRefused) {
+    const std::vector<double> angles{0, 90}, c1{1, 3}, c2{-1, -2};
+    ASSERT_EQ(kar_rAxis_comp_config(0, 13, 1, 2, angles.data(), c1.data(), c2.data()), 0);
+    for (const double bad : {kNan, kInf, -kInf}) {
+        SCOPED_TRACE(bad);
+        double o1 = -1, o2 = -1;
+        EXPECT_EQ(kar_rAxis_comp_loop(0, 13, 1, 45, bad, 200, &o1, &o2), 2);
+        EXPECT_TRUE(std::isnan(bad) ? std::isnan(o1) : o1 == bad);
+        EXPECT_EQ(o2, 200);
+        o1 = o2 = -1;
+        EXPECT_EQ(kar_rAxis_comp_loop(0, 13, 1, 45, 100, bad, &o1, &o2), 2);
+        EXPECT_EQ(o1, 100);
+        EXPECT_TRUE(std::isnan(bad) ? std::isnan(o2) : o2 == bad);
+    }
 }
 
 TEST(RotaryCompConfig, EmptyEnabledTableCompensatesNothing) {

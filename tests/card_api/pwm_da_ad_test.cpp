@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <string>
 
 #include "support/wire_bytes.h"
 #include "card_models/io_fixture.h"
@@ -396,6 +398,72 @@ TEST_F(PwmDaAd, AxisFollowSettingsComeBackAsSet) {
     EXPECT_EQ(at<double>(train, 10), 12.5);
     EXPECT_EQ(at<double>(train, 18), 2000.0);
     EXPECT_EQ(at<int32_t>(train, 26), 40);
+}
+
+// Setters that convert a double or send it for the card to compute with refuse NaN and both
+// infinities with 2 before anything is sent; a finite value in the same place gets past the
+// check. Each row takes the value under test in one argument.
+struct NonFiniteCase {
+    const char* name;
+    std::function<uint16_t(double)> call;
+    bool sends = true;  // a finite value goes to the card (the host-only profile sends nothing)
+};
+
+TEST_F(PwmDaAd, NonFiniteValuesAreRefusedBeforeSending) {
+    const NonFiniteCase cases[] = {
+        {"pwm on duty", [](double v) { return kar_set_pwm_onoff_duty(0, 2, v, 0.5); }},
+        {"pwm off duty", [](double v) { return kar_set_pwm_onoff_duty(0, 2, 0.5, v); }},
+        {"pwm train width", [](double v) { return kar_set_pwm_output_extern(0, 1, 1, v, 2000.0, 40); }},
+        {"pwm train frequency", [](double v) { return kar_set_pwm_output_extern(0, 1, 1, 12.5, v, 40); }},
+        {"pwm follow max_vel",
+         [](double v) { return kar_set_axis_pwm_follow_speed(0, 1, 4, 2, v, 10.0, 0.9, 0.5, 0.1, 1); }},
+        {"pwm follow min_value",
+         [](double v) { return kar_set_axis_pwm_follow_speed(0, 1, 4, 2, 300.0, 10.0, 0.9, 0.5, v, 1); }},
+        {"pwm curve control value",
+         [](double v) {
+             const KarCtrlPoint points[1] = {{1.5f, 10.0f}};
+             return kar_set_pwm_curve(0, 0, 1, 0, 0, static_cast<float>(v), 1, points);
+         }},
+        {"da follow offset",
+         [](double v) { return kar_set_axis_da_follow_speed(0, 2, 5, 1, 500.0, 5.0, 9.5, -9.5, v); }},
+        {"da follow min_vel",
+         [](double v) { return kar_set_axis_da_follow_speed(0, 2, 5, 1, 500.0, v, 9.5, -9.5, 0.25); }},
+        {"ad monitor lower limit", [](double v) { return kar_set_ad_monitor_config(0, 1, 2, 3, 1, v, 4.5); }},
+        {"ad monitor upper limit", [](double v) { return kar_set_ad_monitor_config(0, 1, 2, 3, 1, -0.5, v); }},
+        {"axis stop time", [](double v) { return kar_set_dec_stop_time(0, 1, v); }},
+        {"vector stop time", [](double v) { return kar_set_vector_dec_stop_time(0, 0, v); }},
+        {"list ramp time", [](double v) { return kar_conti_set_taccdec(0, 0, v); }},
+        {"list smoothing time", [](double v) { return kar_conti_set_s_profile(0, 0, 0, v); }},
+        {"list profile tdec", [](double v) { return q7216_conti_set_profile(0, 0, 0.0, 100.0, 0.1, v, 0.0); }},
+        {"vector profile unit tacc",
+         [](double v) { return q7216_set_vector_profile_unit(0, 0, 0.0, 100.0, v, 0.1, 0.0); }},
+        {"s-curve stop ratio", [](double v) { return q7216_set_s_down_profile(1, v); }},
+        {"position in units", [](double v) { return kar_set_position_unit(0, 1, v); }},
+        // This card shows no axis idle: a finite value gives 4 from the done flags, nothing sent.
+        {"encoder in units", [](double v) { return kar_set_encoder_unit(0, 1, v); }, false},
+        {"tool length", [](double v) { return kar_set_tool_length_compensation_param(0, 1, v); }},
+        {"knife second speed", [](double v) { return kar_set_knife_positioned(0, 0, v, 1.0); }},
+        {"home speed", [](double v) { return kar_set_homemode(0, 1, 0, v, 0, 4); }},
+        {"host vector profile tacc", [](double v) { return kar_set_vector_profile(0, 0.0, 100.0, v, 0.1, 0.0); },
+         false},
+    };
+    sim::SimPersonaCard& c = start(false);
+    for (const NonFiniteCase& k : cases) {
+        for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity()}) {
+            SCOPED_TRACE(std::string(k.name) + " " + std::to_string(bad));
+            c.firmware().clear_requests();
+            EXPECT_EQ(k.call(bad), 2);
+            EXPECT_TRUE(c.firmware().requests().empty()) << "a value that is not finite was sent";
+        }
+        SCOPED_TRACE(k.name);
+        c.firmware().clear_requests();
+        EXPECT_NE(k.call(0.25), 2) << "a finite value passes the check";
+        EXPECT_EQ(c.firmware().requests().empty(), !k.sends);
+    }
+    // The card number is checked first.
+    EXPECT_EQ(kar_set_pwm_output_extern(16, 1, 1, std::numeric_limits<double>::quiet_NaN(), 2000.0, 40), 9);
+    EXPECT_EQ(kar_set_dec_stop_time(16, 1, -std::numeric_limits<double>::infinity()), 9);
 }
 
 }  // namespace

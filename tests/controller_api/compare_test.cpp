@@ -48,7 +48,9 @@ TEST_F(CompareTest, ThousandthsRoundHalfAwayFromZero) {
         double pos;
         uint16_t status;
         int64_t sent;
-    } cases[] = {{0.0005, 0, 1}, {-0.0005, 0, -1}, {0.0004, 0, 0}, {NAN, 0, 0}, {-2.4996, 0, -2500}, {1e19, 2, 0}};
+    } cases[] = {{0.0005, 0, 1},   {-0.0005, 0, -1}, {0.0004, 0, 0}, {-2.4996, 0, -2500}, {1e19, 2, 0},
+                 // A position that is not a number is refused, not sent as 0 (where it would switch).
+                 {NAN, 2, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pos);
         ctl.sim.clear_requests();

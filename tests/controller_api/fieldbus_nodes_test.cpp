@@ -3,6 +3,7 @@
 // the older command, node lists, node IO, the synchronous move and the older names.
 #include <bit>
 #include <functional>
+#include <limits>
 
 #include "motionhost/fexs.h"
 #include "road_fixture.h"
@@ -37,6 +38,24 @@ TEST_F(FieldbusNodesTest, ObjectsWrittenAndReadBack) {
     ASSERT_EQ(fexs_set_manager_od(kConn, 2, 0x1C32, 2, 32, 1000000), 0);
     ASSERT_EQ(fexs_get_manager_od(kConn, 2, 0x1C32, 2, 32, &v), 0);
     EXPECT_EQ(v, 1000000);
+}
+
+// A node's float object takes NaN and both infinities as they are: their f32 bit patterns are
+// the object's value.
+TEST_F(FieldbusNodesTest, FloatObjectTakesNonFiniteValuesAsTheyAre) {
+    const struct {
+        float value;
+        uint32_t bits;
+    } cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 0x7FC00000u},
+        {std::numeric_limits<float>::infinity(), 0x7F800000u},
+        {-std::numeric_limits<float>::infinity(), 0xFF800000u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bits);
+        ASSERT_EQ(fexs_set_node_od_float(kConn, 2, 1001, 0x2002, 3, 32, c.value), 0);
+        EXPECT_EQ(bus().node_object(2, 1001, 0x2002, 3), c.bits);
+    }
 }
 
 TEST_F(FieldbusNodesTest, SignaturesOfStoreAndRestore) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "road_fixture.h"
 
@@ -211,6 +212,49 @@ TEST_F(TablesTest, CamTableAndMoves) {
     ctl.sim.script(kCmdCamHeader, Reply::status(24));
     EXPECT_EQ(tob_cam_table_unit(kConn, 0, 1, 31, m.data(), s.data(), 2), 24);
     EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{kCmdCamHeader}));
+}
+
+// Gearing and the other controller setters that send a double for the controller to act on
+// (a ratio, a ramp, a position, a limit, a stop time in milliseconds) refuse NaN and both
+// infinities with 2 before anything is sent; a finite value in the same place is sent.
+TEST_F(TablesTest, NonFiniteValuesAreRefusedBeforeSending) {
+    struct Case {
+        const char* name;
+        std::function<uint16_t(double)> call;
+    } cases[] = {
+        {"gear in ratio", [](double v) { return tob_gear_in(kConn, 2, 0, 1, v, 4.0, 100, 200, 300, 1); }},
+        {"gear in jerk", [](double v) { return tob_gear_in(kConn, 2, 0, 1, 3.0, 4.0, 100, 200, v, 1); }},
+        {"gear at position sync", [](double v) { return tob_gear_in_pos(kConn, 3, 0, 0, 1, 2, v, 4, 5, 6, 7, 8, 9, 0); }},
+        {"gear at position speed", [](double v) { return tob_gear_in_pos(kConn, 3, 0, 0, 1, 2, 3, 4, 5, v, 7, 8, 9, 0); }},
+        {"gear scale denominator", [](double v) { return tob_gear_update_scale(kConn, 2, 5, v, 1, 1, 1); }},
+        {"grant error stop limit", [](double v) { return tob_set_grant_error_protect_unit(kConn, 1, 1, v, 2.0); }},
+        {"grant error emergency limit",
+         [](double v) { return tob_set_grant_error_protect_unit(kConn, 1, 1, 1.0, v); }},
+        {"vector stop time", [](double v) { return tob_set_vector_dec_stop_time(kConn, 0, v); }},
+        {"compare point", [](double v) { return tob_compare_add_point_unit(kConn, 1, v, 1, 1, 5); }},
+        {"pvts end speed",
+         [](double v) {
+             const double t[3] = {0.0, 0.1, 0.2}, p[3] = {0.0, 1.0, 2.0};
+             return tob_pvts_table_unit(kConn, 1, 3, t, p, 0.0, v);
+         }},
+        {"cyclic compare point", [](double v) { return tob_compare_add_point_cycle(kConn, 1, v, 1, 3, 10, 1); }},
+    };
+    for (const Case& c : cases) {
+        for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity()}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(bad));
+            ctl.sim.clear_requests();
+            EXPECT_EQ(c.call(bad), 2);
+            EXPECT_TRUE(requests(ctl.sim).empty()) << "a value that is not finite was sent";
+        }
+        SCOPED_TRACE(c.name);
+        ctl.sim.clear_requests();
+        c.call(0.5);
+        EXPECT_FALSE(requests(ctl.sim).empty()) << "a finite value is sent";
+    }
+    // The connection number is checked first.
+    EXPECT_EQ(tob_set_vector_dec_stop_time(255, 0, std::numeric_limits<double>::quiet_NaN()), 9);
+    EXPECT_EQ(tob_set_grant_error_protect_unit(255, 1, 1, std::numeric_limits<double>::infinity(), 1.0), 9);
 }
 
 TEST_F(TablesTest, GearingAndAxisSettings) {

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "road_fixture.h"
 
@@ -19,6 +20,26 @@ Bytes words_reply(uint32_t count) {
     Bytes b = le(count, 4);
     for (uint32_t i = 0; i < count; ++i) b = cat({b, le(100 + i, 4)});
     return b;
+}
+
+// The VR register is a float store: NaN and both infinities go to it as they are, their exact
+// bit patterns in the request.
+TEST_F(RuntimeTest, PlcFloatRegisterTakesNonFiniteValuesAsTheyAre) {
+    open();
+    const struct {
+        double value;
+        Bytes bits;
+    } cases[] = {
+        {std::numeric_limits<double>::quiet_NaN(), {0, 0, 0, 0, 0, 0, 0xF8, 0x7F}},
+        {std::numeric_limits<double>::infinity(), {0, 0, 0, 0, 0, 0, 0xF0, 0x7F}},
+        {-std::numeric_limits<double>::infinity(), {0, 0, 0, 0, 0, 0, 0xF0, 0xFF}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        ctl.sim.clear_requests();
+        ASSERT_EQ(tob_plc_set_reg_vr(kConn, 9, c.value), 0);
+        EXPECT_EQ(last_args(ctl.sim, 5621), cat({{4, 9, 0, 0, 0}, c.bits}));
+    }
 }
 
 TEST_F(RuntimeTest, PlcRunControlAndState) {

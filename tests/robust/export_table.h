@@ -37,6 +37,7 @@ struct ParamInfo {
     uint32_t unit_bytes;  // bytes of one stated entry
     int64_t (*capacity_of)(const Arg* args);
     uint64_t sized_by;  // bit i: the stated capacity is computed from integer argument i
+    bool passes_nonfinite;  // the header says a NaN or an infinity is taken as it is
 };
 
 struct ExportInfo {
@@ -46,8 +47,9 @@ struct ExportInfo {
     const ParamInfo* params;
     uint32_t param_count;
     bool variadic;
-    void (*invoke)(const Arg* args);
-    const char* problems;  // why the generator could not size a buffer; empty when it could
+    int64_t (*invoke)(const Arg* args);  // the result, widened; 0 where the export returns none
+    const char* problems;  // why the generator could not size a buffer or read a sentence; empty when it could
+    bool returns_integer;  // the result is an integer (a status or a value)
 };
 
 const std::vector<ExportInfo>& exports();

@@ -37,6 +37,12 @@ single value, unless it is an ARRAY OUT-PARAMETER by this rule:
     letters or fewer, "pos", "bits" or "axes", which name one value), or ending in list, table, array, buf, buffer or data.
 An array out-parameter without a stated capacity cannot be sized; its row says so and the test
 of that export fails.
+
+Non-finite values. A floating-point parameter whose NaN or infinity the call takes as it is (it
+goes to a float store unchanged, or is not read) is named so in the comment above the prototype:
+    `<param> passes NaN and infinities.`   `a and b pass NaN and infinities.`
+Any other floating-point parameter must be refused when it is not finite: an export that returns
+an integer status and answers 0 to it fails its test.
 """
 import re
 import subprocess
@@ -57,6 +63,8 @@ NAME = r"`?[A-Za-z_]\w*`?"
 # may stand in backticks.
 CAPACITY_RE = re.compile(r"(?<![\w`])((?:%s, )*%s(?:,? and %s)?) (holds|hold) ([\w\s()+\-*/`\[\]]+?) (entries|entry|characters|bytes)\b"
                          % (NAME, NAME, NAME))
+# "x passes NaN and infinities." or "x and y pass NaN and infinities."
+PASSES_RE = re.compile(r"(?<![\w`])((?:%s, )*%s(?:,? and %s)?) (passes|pass) NaN and infinities\b" % (NAME, NAME, NAME))
 TOKEN_RE = re.compile(r"\s*(\d+|[A-Za-z_]\w*\[\d+\]|[A-Za-z_]\w*|[()+\-*/])")
 PROTO_RE = re.compile(r"__MH_API__\s+([^;{}()]*?)\s*\b([A-Za-z_]\w*)\s*\(([^;{}]*?)\)\s*;")
 COMMENT_RE = re.compile(r"/\*.*?\*/", re.S)
@@ -189,6 +197,23 @@ def capacity_expression(amount, by_name, before):
     return " ".join(out)
 
 
+def passing_params(params, comment):
+    """Names of the floating-point parameters whose NaN and infinities pass, and the problems."""
+    by_name = {p.name: p for p in params}
+    names, problems = set(), []
+    for m in PASSES_RE.finditer(comment_text(comment)):
+        pnames = [n.strip("`") for n in re.split(r",? and |, ", m.group(1))]
+        if (m.group(2) == "passes") != (len(pnames) == 1):
+            continue
+        for pname in pnames:
+            p = by_name.get(pname)
+            if p is None or p.stars != 0 or p.cls != "real":
+                problems.append(f"'{pname} passes NaN and infinities' names no floating-point parameter")
+            else:
+                names.add(pname)
+    return names, problems
+
+
 def capacity_rows(proto_name, params, comment):
     """Returns, per parameter, (kind, value, unit bytes, expression) and the list of problems."""
     by_name = {p.name: p for p in params}
@@ -259,6 +284,10 @@ def parse(cc, include_dir, header):
             raw = raw[:-1]
         params = [Param(t, i) for i, t in enumerate(raw)]
         caps, problems = capacity_rows(name, params, comment)
+        passing, pass_problems = passing_params(params, comment)
+        problems += pass_problems
+        for p in params:
+            p.passes_nonfinite = p.name in passing
         exports.append(dict(name=name, ret=ret, params=params, caps=caps, problems=problems,
                             variadic=variadic, header=header.split("/")[-1]))
     return exports
@@ -278,9 +307,11 @@ def invoker(e):
         else:
             args.append(f"static_cast<{p.type}>(a[{p.index}].i)")
     call = f"{e['name']}({', '.join(args)})"
+    if e["ret"] in INT_TYPES:
+        return f"static int64_t invoke_{e['name']}(const Arg* a) {{ (void)a; return static_cast<int64_t>({call}); }}"
     if e["ret"] == "void":
-        return f"static void invoke_{e['name']}(const Arg* a) {{ (void)a; {call}; }}"
-    return f"static void invoke_{e['name']}(const Arg* a) {{ (void)a; (void){call}; }}"
+        return f"static int64_t invoke_{e['name']}(const Arg* a) {{ (void)a; {call}; return 0; }}"
+    return f"static int64_t invoke_{e['name']}(const Arg* a) {{ (void)a; (void){call}; return 0; }}"
 
 
 def main():
@@ -316,10 +347,10 @@ def main():
                 lines.append(f"static int64_t {fn}(const Arg* a) {{ return {expr}; }}")
             # The integer arguments a stated capacity is computed from.
             sized_by = sum(1 << int(i) for i in set(re.findall(r"a\[(\d+)\]\.i", expr or "")) if int(i) < 64)
-            rows.append("{%s, %s, ArgClass::k%s, %s, %s, %s, Capacity::k%s, %d, %s, %s, UINT64_C(%d)}" % (
+            rows.append("{%s, %s, ArgClass::k%s, %s, %s, %s, Capacity::k%s, %d, %s, %s, UINT64_C(%d), %s}" % (
                 c_string(p.name), c_string(p.type), p.cls.capitalize(), p.elem_expr,
                 "true" if p.signed else "false", "true" if p.real else "false",
-                kind.capitalize(), value, unit, fn, sized_by))
+                kind.capitalize(), value, unit, fn, sized_by, "true" if p.passes_nonfinite else "false"))
         lines.append(f"static const ParamInfo params_{e['name']}[] = {{{', '.join(rows) or '{}'}}};")
     lines += ["", "const std::vector<ExportInfo>& exports() {", "    static const std::vector<ExportInfo> table = {"]
     seen.clear()
@@ -327,9 +358,10 @@ def main():
         if e["name"] in seen:
             continue
         seen.add(e["name"])
-        lines.append("        {%s, %s, %s, params_%s, %d, %s, invoke_%s, %s}," % (
+        lines.append("        {%s, %s, %s, params_%s, %d, %s, invoke_%s, %s, %s}," % (
             c_string(e["name"]), c_string(e["header"]), c_string(e["ret"]), e["name"], len(e["params"]),
-            "true" if e["variadic"] else "false", e["name"], c_string("; ".join(e["problems"]))))
+            "true" if e["variadic"] else "false", e["name"], c_string("; ".join(e["problems"])),
+            "true" if e["ret"] in INT_TYPES else "false"))
     lines += ["    };", "    return table;", "}", "", "}  // namespace mh::robust", ""]
     text = "\n".join(lines)
     try:

@@ -16,6 +16,12 @@
 // buffer (inputs are mapped read-only); a call that failed after others is made again alone in a
 // fresh child, and that verdict counts, so no call is blamed for what an earlier one left behind.
 //
+// Non-finite values: a call that returns an integer and answers 0 to a NaN or an infinity in a
+// floating-point argument fails, unless the comment above its prototype says that argument
+// passes them ("`value` passes NaN and infinities.": a float store that takes the value as it is,
+// or an argument that is not read). Everything else that takes a double converts it or computes
+// with it and must give a status.
+//
 // Test entries: one per family (public header), state and share of about kCallsPerEntry calls;
 // a failure names the export and its arguments, and each entry prints where its time went.
 //
@@ -299,6 +305,8 @@ struct Case {
     // A count larger than the arrays it sizes: the buffers are built as for a count of 1, so a
     // call that reads or writes them before it refuses the count touches a guard page.
     int32_t overstated_count = -1;
+    // The argument that holds a NaN or an infinity, -1 when none does.
+    int32_t nonfinite_arg = -1;
 };
 
 uint32_t name_hash(const char* s) {
@@ -333,6 +341,7 @@ std::vector<Case> cases_for(const ExportInfo& e, State s) {
             if (n++ % step != 0) continue;
             Case c{base, std::string("hostile ") + p.name};
             c.values[i] = v;
+            if (v.kind == Value::kReal && !std::isfinite(v.d)) c.nonfinite_arg = static_cast<int32_t>(i);
             out.push_back(c);
         }
     }
@@ -742,12 +751,19 @@ struct Item {
     Case c;
 };
 
+// What the child saw of one call.
+struct CallRecord {
+    std::atomic<uint32_t> us;        // how long it took
+    std::atomic<uint32_t> returned;  // 1 once it returned
+    std::atomic<int64_t> result;     // what it returned, widened
+};
+
 // What a child tells its parent while it runs, in memory both share.
 struct Progress {
     std::atomic<int32_t> running;   // the item being called, -1 between calls
     std::atomic<int32_t> next;      // every item before it has returned
     std::atomic<int64_t> cpu_ns;    // CPU time of the calling thread, as a watcher last saw it
-    std::atomic<uint32_t> call_us[1];  // per item: how long its call took (sized at mapping)
+    CallRecord calls[1];            // per item (sized at mapping)
 };
 
 
@@ -791,11 +807,13 @@ struct Progress {
         progress->running.store(static_cast<int32_t>(i));
         std::vector<Arg> args = build_args(e, items[i].c);
         if (e.variadic) args.push_back(Arg{});  // room for what a variadic call reads
-        e.invoke(args.data());
+        const int64_t result = e.invoke(args.data());
         release_buffers();
         const auto took = std::chrono::steady_clock::now() - start;
         const auto us = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
-        progress->call_us[i].store(static_cast<uint32_t>(std::min<int64_t>(us, UINT32_MAX)));
+        progress->calls[i].us.store(static_cast<uint32_t>(std::min<int64_t>(us, UINT32_MAX)));
+        progress->calls[i].result.store(result);
+        progress->calls[i].returned.store(1);
         progress->next.store(static_cast<int32_t>(i + 1));
         progress->running.store(-1);
         if (i + 1 < to && (took > std::chrono::milliseconds(kSlowCallMs) || !state_intact(s))) {
@@ -896,7 +914,7 @@ std::string why_it_ended(int status, const std::string& text) {
 class ChildRunner {
 public:
     explicit ChildRunner(size_t items) {
-        bytes_ = sizeof(Progress) + items * sizeof(std::atomic<uint32_t>);
+        bytes_ = sizeof(Progress) + items * sizeof(CallRecord);
         void* m = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         progress_ = m == MAP_FAILED ? nullptr : new (m) Progress{};
     }
@@ -906,7 +924,13 @@ public:
     ChildRunner(const ChildRunner&) = delete;
     ChildRunner& operator=(const ChildRunner&) = delete;
 
-    uint32_t call_us(size_t i) const { return progress_->call_us[i].load(); }
+    uint32_t call_us(size_t i) const { return progress_->calls[i].us.load(); }
+    // What the call of item i returned, when it did.
+    bool returned(size_t i, int64_t* result) const {
+        if (progress_->calls[i].returned.load() == 0) return false;
+        *result = progress_->calls[i].result.load();
+        return true;
+    }
 
     // Runs items[from, to) in one child and says how it ended.
     ChildEnd run(const std::vector<Item>& items, size_t from, size_t to) {
@@ -1079,7 +1103,7 @@ TEST_P(Robust, HostileArgumentsGiveAStatus) {
     for (uint32_t x : g.exports) {
         const ExportInfo& e = exports()[x];
         if (g.state == State::kNothingOpen && e.problems[0] != '\0')
-            ADD_FAILURE() << e.name << " (" << e.header << "): the generator cannot size every buffer: " << e.problems
+            ADD_FAILURE() << e.name << " (" << e.header << "): the generator cannot read its prototype's comment: " << e.problems
                           << ".\nRule: a non-const pointer is one value unless the comment above the prototype "
                              "says '<param> holds <N> entries|characters|bytes.' or it reads as an array (a char*, "
                              "a plural or collection name); an array needs its capacity stated.";
@@ -1130,6 +1154,21 @@ TEST_P(Robust, HostileArgumentsGiveAStatus) {
             report(f, end);
         }
         pos = f + 1;
+    }
+    // A NaN or an infinity answered with 0, where the header does not say the argument passes it.
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Case& c = items[i].c;
+        const ExportInfo& e = exports()[items[i].export_index];
+        int64_t result = -1;
+        if (c.nonfinite_arg < 0 || !e.returns_integer || e.params[c.nonfinite_arg].passes_nonfinite ||
+            !runner.returned(i, &result) || result != 0)
+            continue;
+        if (++tally[items[i].export_index].failures <= 12)
+            ADD_FAILURE() << "[" << state_name(g.state) << "] " << describe_call(e, c) << " -- " << c.what
+                          << ": answered 0 to a value that is not finite; refuse it with a status, or say in the "
+                             "header '"
+                          << e.params[c.nonfinite_arg].name
+                          << " passes NaN and infinities.' where the value goes as it is to a float store";
     }
     for (const auto& [x, t] : tally) {
         const ExportInfo& e = exports()[x];

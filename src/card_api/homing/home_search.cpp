@@ -46,6 +46,7 @@ namespace mh::cardapi {
 uint16_t set_homemode(uint16_t CardNo, uint16_t axis, uint16_t home_dir, double vel_mode, uint16_t mode,
                       uint16_t EZ_count) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_finite({vel_mode})) return kBadArgument;
         if (newer_set(c))
             return models::q9623_config_home_mode(CardNo, axis, home_dir, prepared_home_speed(CardNo, c, axis, vel_mode), mode,
                                           EZ_count);

@@ -109,7 +109,7 @@ uint16_t kar_remove_axes_link_params(uint16_t CardNo, uint16_t master) {
 uint16_t kar_set_tool_length_compensation_param(uint16_t CardNo, uint16_t axis, double length) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = cmd::Comp_SetToolLength(c, axis, length);
+    const uint16_t status = all_finite({length}) ? cmd::Comp_SetToolLength(c, axis, length) : kBadArgument;
     KAR_LOG(status, "kar_set_tool_length_compensation_param:CardNo:%d,axis:%d,length=%f", CardNo, axis, length);
     return status;
 }

@@ -95,7 +95,8 @@ uint16_t kar_get_encoder_da_follow_enable(uint16_t CardNo, uint16_t axis, uint16
 uint16_t kar_set_axis_da_follow_speed(uint16_t CardNo, uint16_t da_channel, uint16_t axis, uint16_t mode,
                                       double max_vel, double min_vel, double max_value, double min_value,
                                       double offset) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_finite({max_vel, min_vel, max_value, min_value, offset})) return kBadArgument;
         return io::Io_SetAxisDaFollowSpeed(&c, da_channel, axis, mode, max_value, min_value, max_vel, min_vel, offset);
     });
     KAR_LOG(status,
@@ -325,7 +326,8 @@ uint16_t kar_get_ad_input_append(uint16_t CardNo, uint16_t channel, double* Vout
 
 uint16_t kar_set_ad_monitor_config(uint16_t CardNo, uint16_t Crd, uint16_t CANid, uint16_t channel, uint16_t ADEn,
                                    double ADValDown, double ADValUp) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_finite({ADValDown, ADValUp})) return kBadArgument;
         return io::Io_SetAdMonitorConfig(&c, Crd, CANid, channel, ADEn, ADValUp, ADValDown);
     });
     KAR_LOG(status, "kar_set_ad_monitor_config:CardNo:%d,Crd:%d,CANid:%d,channel:%d,ADEn:%d,ADValDown:%f,ADValUp:%f",

@@ -77,6 +77,7 @@ uint16_t kar_get_pwm_output(uint16_t CardNo, uint16_t PwmNo, double* fDuty, doub
 
 uint16_t kar_set_pwm_onoff_duty(uint16_t CardNo, uint16_t PwmNo, double fOnDuty, double fOffDuty) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_finite({fOnDuty, fOffDuty})) return kBadArgument;
         switch (duty_form(c)) {
             case DutyForm::kWide: return io::Io_SetPwmOnOffDutyWide(&c, PwmNo, fOnDuty, fOffDuty);
             case DutyForm::kParameters: return models::q7216_set_pwm_onoff_duty(CardNo, PwmNo, fOnDuty, fOffDuty);
@@ -104,7 +105,8 @@ uint16_t kar_get_pwm_onoff_duty(uint16_t CardNo, uint16_t PwmNo, double* fOnDuty
 
 uint16_t kar_set_pwm_output_extern(uint16_t CardNo, uint16_t pwm, uint16_t enable, double width_us, double frequency,
                                    int32_t number) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_finite({width_us, frequency})) return kBadArgument;
         return io::Io_SetPwmOutputExtern(&c, pwm, enable, width_us, frequency, number);
     });
     KAR_LOG(status, "kar_set_pwm_output_extern:CardNo:%d,pwm:%d,enable:%d,width_us:%f,frequency:%f,number:%d", CardNo,
@@ -171,7 +173,8 @@ uint16_t kar_get_pwm_output_delaytime(uint16_t CardNo, uint16_t pwm_no, int32_t*
 uint16_t kar_set_axis_pwm_follow_speed(uint16_t CardNo, uint16_t pwm_no, uint16_t axis, uint16_t mode, double max_vel,
                                        double min_vel, double max_value, double out_value, double min_value,
                                        uint16_t min_ctl_mode) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
+    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
+        if (!all_finite({max_vel, min_vel, max_value, out_value, min_value})) return kBadArgument;
         return io::Io_SetAxisPwmFollowSpeed(&c, pwm_no, axis, mode, min_ctl_mode, max_value, max_vel, min_vel, out_value,
                                             min_value);
     });
@@ -204,7 +207,7 @@ uint16_t kar_get_axis_pwm_follow_speed_enable(uint16_t CardNo, uint16_t pwm_no, 
 uint16_t kar_set_pwm_curve(uint16_t CardNo, uint16_t Crd, uint16_t curve_no, uint16_t fl_mode, uint16_t ctrl_mode,
                            float const_ctrl_value, uint16_t ctrl_point_num, const KarCtrlPoint* ctrl_points) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (ctrl_points == nullptr) return kBadArgument;
+        if (ctrl_points == nullptr || !all_finite({const_ctrl_value})) return kBadArgument;
         return io::Io_SetPwmCurve(&c, Crd, curve_no, fl_mode, ctrl_mode, const_ctrl_value, ctrl_point_num,
                                   curve_points(ctrl_points));
     });

@@ -17,8 +17,9 @@ constexpr uint32_t kInfoKindActiveLowSevon = 3;
 constexpr double kMsPerSecond = 1000.0;
 constexpr double kShortestStop = 0.001;  // s
 
-// A stop time in seconds as whole ms, at least 1; false for a time that is not a number or too long.
+// A stop time in seconds as whole ms, at least 1; false for a time that is not finite or too long.
 bool stop_ms(double time, int32_t* ms) {
+    if (!all_finite({time})) return false;
     if (time < kShortestStop) {
         *ms = 1;
         return true;

@@ -225,7 +225,8 @@ uint16_t kar_get_apf_rotary_cut_out_status(uint16_t CardNo, int32_t rotary_cut_i
 uint16_t kar_set_knife_positioned(uint16_t CardNo, uint16_t Crd, double SecondVel, double SecondPos) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const uint16_t status = cmd::Motion_SetKnifePositioned(c, Crd, SecondVel, SecondPos);
+    const uint16_t status =
+        all_finite({SecondVel, SecondPos}) ? cmd::Motion_SetKnifePositioned(c, Crd, SecondVel, SecondPos) : kBadArgument;
     KAR_LOG(status, "kar_set_knife_positioned:CardNo:%d,Crd:%d,SecondVel=%f,SecondPos=%f", CardNo, Crd, SecondVel,
             SecondPos);
     return status;

@@ -375,7 +375,8 @@ uint16_t mid_move_unit_export(const Encoder& encoder, MidMoveLogName name, uint1
 uint16_t kar_t_pmove_extern(uint16_t CardNo, uint16_t axis, double MidPos, double TargetPos, double Min_Vel,
                             double Max_Vel, double stop_Vel, double acc, double dec, uint16_t posi_mode) {
     uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!axis_valid(c, axis)) return kBadArgument;
+        if (!axis_valid(c, axis) || !all_finite({MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec}))
+            return kBadArgument;
         // Cards of both the newer set and the platform plan the move themselves.
         if (newer_set(c) && on_platform_7339(c))
             return mid_move_sent(c, axis, MidPos, TargetPos, Min_Vel, Max_Vel, stop_Vel, acc, dec, posi_mode,

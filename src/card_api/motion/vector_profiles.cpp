@@ -69,7 +69,8 @@ int32_t smooth_ms(double s_para) { return mh::platform::saturating_trunc<int32_t
 uint16_t kar_set_vector_profile(uint16_t CardNo, double Min_Vel, double Max_Vel, double Tacc, double Tdec,
                                 double Stop_Vel) {
     if (card_ctx(CardNo) == nullptr) return kBadCard;
-    // Times below 1 ms are kept as 1 ms (a value that is not a number stays one, and is refused).
+    if (!all_finite({Min_Vel, Max_Vel, Tacc, Tdec, Stop_Vel})) return kBadArgument;
+    // Times below 1 ms are kept as 1 ms.
     return models::q7216_set_vector_profile(CardNo, Min_Vel, Max_Vel, Tacc < kMinTime ? kMinTime : Tacc,
                                     Tdec < kMinTime ? kMinTime : Tdec, Stop_Vel);
 }

@@ -1,7 +1,7 @@
 // Position compare of an axis and of an axis pair (axis 255), with the cyclic point forms, and
-// the compare output pins. Positions go out as thousandths rounded half away from zero (a NaN
-// as 0, a value beyond 64 bits refused with 2), except the cyclic point of one axis, which
-// travels as f64. The point counters and the current point report a failed read as 0 and
+// the compare output pins. Positions go out as thousandths rounded half away from zero (a value
+// that is not finite or beyond 64 bits refused with 2), except the cyclic point of one axis,
+// which travels as f64 (and must be finite too). The point counters and the current point report a failed read as 0 and
 // return 0; other readers leave their outputs alone when the read fails.
 #include <cmath>
 #include <cstdint>
@@ -21,14 +21,10 @@ namespace ccmd = mh::ctrlcmd::cmd;
 // The two-axis compare.
 constexpr uint8_t kPairAxis = 255;
 
-// Position x 1000 rounded half away from zero; an unordered value is 0. False when the result
-// does not fit 64 bits.
+// Position x 1000 rounded half away from zero. False for a position that is not finite or a
+// result beyond 64 bits.
 bool compare_thousandths(double pos, int64_t* out) {
-    if (std::isnan(pos)) {
-        *out = 0;
-        return true;
-    }
-    return platform::checked_round_half_away<int64_t>(pos * 1000.0, out);
+    return platform::all_finite({pos}) && platform::checked_round_half_away<int64_t>(pos * 1000.0, out);
 }
 
 uint16_t set_config(uint16_t c, uint8_t axis, uint16_t enable, uint16_t cmp_source) {
@@ -108,8 +104,12 @@ MH_API uint16_t tob_compare_add_point_unit(uint16_t ConnectNo, uint16_t axis, do
 
 MH_API uint16_t tob_compare_add_point_cycle(uint16_t ConnectNo, uint16_t cmp, double pos, uint16_t dir, int32_t bitno,
                                             int32_t cycle, uint16_t level) {
-    uint16_t status = kNotOpen;
-    if (connect_no_valid(ConnectNo))
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (!mh::platform::all_finite({pos}))
+        status = kBadArgument;  // a point that is not a number is never reached
+    else
         status = to_status(
             ctrlcmd::QXTOB_Compare_AddPointCycle(ConnectNo, low8(cmp), pos, low8(dir), bitno, cycle, low8(level)));
     TOB_CALL_LOG(status, "tob_compare_add_point_cycle:ConnectNo:%d,cmp:%d,pos:%f,dir:%d,bitno:%d,cycle:%d,level:%d",

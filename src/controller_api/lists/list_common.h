@@ -11,6 +11,7 @@
 #include "controller_commands/host_fifo.h"
 #include "controller_commands/lists.h"
 #include "controller_commands/pack.h"
+#include "platform/numeric.h"
 
 namespace mh::ctrlapi {
 
@@ -34,10 +35,10 @@ inline bool crd_ok(uint16_t connect_no, uint16_t Crd) {
     return Crd <= kMaxCrd && controller_info(connect_no).m_wCoordCount <= kMaxCoords;
 }
 
-inline bool finite_value(double v) { return std::isfinite(v); }
+inline bool finite_value(double v) { return platform::all_finite({v}); }
 template <class... D>
 bool all_finite(D... v) {
-    return (finite_value(v) && ...);
+    return platform::all_finite({static_cast<double>(v)...});
 }
 // n entries of `values`, all finite (a null array with n 0 passes).
 inline bool array_finite(uint16_t n, const double* values) {

@@ -12,6 +12,7 @@
 #include "controller_commands/generic.h"
 #include "controller_commands/rtcp.h"
 #include "motionhost/tob.h"
+#include "platform/numeric.h"
 
 namespace mh::ctrlapi {
 namespace {
@@ -23,16 +24,7 @@ constexpr size_t kJoints = cc::kRtcpJoints;
 // Axis 255 makes the position readers fill one value per axis.
 constexpr size_t kAllAxesValues = 64;
 
-bool all_finite(std::initializer_list<double> values) {
-    for (double v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
-bool all_finite(const double* values, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        if (!std::isfinite(values[i])) return false;
-    return true;
-}
+using platform::all_finite;
 
 uint16_t get_one_word(uint16_t c, const cc::RowCommand<int32_t(uint16_t, uint16_t*)>& get, uint16_t Crd,
                       uint16_t* out) {

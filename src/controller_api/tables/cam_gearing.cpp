@@ -10,6 +10,7 @@
 #include "controller_commands/coupling.h"
 #include "controller_commands/generic.h"
 #include "motionhost/tob.h"
+#include "platform/numeric.h"
 
 namespace mh::ctrlapi {
 namespace {
@@ -83,6 +84,7 @@ MH_API uint16_t tob_gear_in(uint16_t ConnectNo, uint16_t axis, uint16_t master_a
                             double ratio_num, double ratio_den, double acc, double dec, double jerk,
                             uint16_t buffer_mode) {
     if (!gear_connect_no_valid(ConnectNo)) return kBadArgument;
+    if (!mh::platform::all_finite({ratio_num, ratio_den, acc, dec, jerk})) return kBadArgument;
     return to_status(cc::QXTOB_Gear_In(ConnectNo, axis, master_axis, master_src, ratio_num, ratio_den, acc, dec, jerk,
                                        buffer_mode));
 }
@@ -99,6 +101,7 @@ MH_API uint16_t tob_gear_in_read(uint16_t ConnectNo, uint16_t axis, uint16_t* ma
 MH_API uint16_t tob_gear_update_scale(uint16_t ConnectNo, uint16_t axis, double ratio_num, double ratio_den,
                                       double acc, double dec, double jerk) {
     if (!gear_connect_no_valid(ConnectNo)) return kBadArgument;
+    if (!mh::platform::all_finite({ratio_num, ratio_den, acc, dec, jerk})) return kBadArgument;
     return to_status(cc::QXTOB_Gear_UpdateScale(ConnectNo, axis, ratio_num, ratio_den, acc, dec, jerk));
 }
 
@@ -107,6 +110,9 @@ MH_API uint16_t tob_gear_in_pos(uint16_t ConnectNo, uint16_t axis, uint16_t mast
                                 double master_start_dist, double vel, double acc, double dec, double jerk,
                                 uint16_t buffer_mode) {
     if (!gear_connect_no_valid(ConnectNo)) return kBadArgument;
+    if (!mh::platform::all_finite(
+            {ratio_num, ratio_den, master_sync_pos, slave_sync_pos, master_start_dist, vel, acc, dec, jerk}))
+        return kBadArgument;
     return to_status(cc::QXTOB_Gear_InPos(ConnectNo, axis, master_axis, master_src, ratio_num, ratio_den,
                                           master_sync_pos, slave_sync_pos, master_start_dist, vel, acc, dec, jerk,
                                           buffer_mode));
@@ -171,6 +177,7 @@ MH_API uint16_t tob_get_gear_follow_profile(uint16_t ConnectNo, uint16_t axis, u
 MH_API uint16_t tob_set_grant_error_protect_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable,
                                                  double dstp_error, double emg_error) {
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (!mh::platform::all_finite({dstp_error, emg_error})) return kBadArgument;
     return to_status(cc::QXTOB_Axis_SetGrantErrorProtect(ConnectNo, axis, enable, dstp_error, emg_error));
 }
 

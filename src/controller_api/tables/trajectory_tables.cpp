@@ -9,6 +9,7 @@
 #include "controller_commands/convert.h"
 #include "controller_commands/tables.h"
 #include "motionhost/tob.h"
+#include "platform/numeric.h"
 
 namespace mh::ctrlapi {
 namespace {
@@ -82,6 +83,7 @@ uint16_t table_call(uint16_t ConnectNo, TableKind kind, uint32_t max_count, uint
     if (!connect_no_valid(ConnectNo)) return kNotOpen;
     if (count < kMinPoints || count > max_count) return kBadArgument;
     if (pTime == nullptr || pPos == nullptr || (needs_per_point && x.per_point == nullptr)) return kBadArgument;
+    if (!mh::platform::all_finite({x.vel_begin, x.vel_end})) return kBadArgument;
     return to_status(send_table(ConnectNo, kind, axis, count, pTime, pPos, x));
 }
 
