@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "card/compensation_model.h"
+#include "card/fieldbus_model.h"
 #include "card/file_store_model.h"
 #include "card/param_store.h"
 #include "card/table_model.h"
@@ -26,6 +27,7 @@ protected:
         files_.attach(firmware_);
         compensation_.attach(firmware_);
         tables_.attach(firmware_);
+        fieldbus_.attach(firmware_);
     }
     int32_t send(const Packet& p) { return mh::sim::answer_of(firmware_, p).status; }
 
@@ -48,6 +50,7 @@ protected:
     mh::sim::FileStoreModel files_;
     mh::sim::CompensationModel compensation_;
     mh::sim::TableModel tables_;
+    mh::sim::FieldbusModel fieldbus_;
 };
 
 TEST_F(CardStoreBounds, ParametersStopAtTheStoresRoom) {
@@ -115,6 +118,35 @@ TEST_F(CardStoreBounds, TablesStopAtTheirRoom) {
     EXPECT_EQ(send(last(static_cast<uint8_t>(short_of_room))), 0);
     EXPECT_EQ(send(last(1)), 2);
     EXPECT_EQ(tables_.table(4).points.size(), mh::sim::kCardTableRoom);
+}
+
+TEST_F(CardStoreBounds, PdoBuffersStopAtTheirRoom) {
+    // 721: axis at 8, n at 10, n i32 values from 12.
+    const auto add = [](uint16_t axis, uint16_t n) {
+        Packet p(static_cast<uint16_t>(12 + 4 * n), 721);
+        p.u16(8, axis).u16(10, n);
+        for (uint16_t i = 0; i < n; ++i) p.i32(12 + 4 * size_t{i}, i + 1);
+        return p;
+    };
+    // 722: axis mask at 8, n at 16, n i32 values from 20.
+    const auto add_multi = [](uint64_t mask, int32_t n) {
+        Packet p(static_cast<uint16_t>(20 + 4 * n), 722);
+        p.i64(8, static_cast<int64_t>(mask)).i32(16, n);
+        for (int32_t i = 0; i < n; ++i) p.i32(20 + 4 * size_t(i), i + 1);
+        return p;
+    };
+    static_assert(mh::sim::kPdoBufferRoom == 4 * 16000 + 1536);
+    for (int k = 0; k < 4; ++k) ASSERT_EQ(send(add(3, 16000)), 0);
+    EXPECT_EQ(send(add(3, 1537)), 2);
+    EXPECT_EQ(fieldbus_.pdo_buffer(3).size(), 64000u);
+    EXPECT_EQ(send(add(3, 1536)), 0);
+    EXPECT_EQ(send(add(3, 1)), 2);
+    // Axes 2 and 3 together: axis 3 is full, so neither takes the values.
+    EXPECT_EQ(send(add_multi(0b1100, 1)), 2);
+    EXPECT_TRUE(fieldbus_.pdo_buffer(2).empty());
+    EXPECT_EQ(send(add_multi(0b0100, 1)), 0);
+    EXPECT_EQ(fieldbus_.pdo_buffer(2).size(), 1u);
+    EXPECT_EQ(fieldbus_.pdo_buffer(3).size(), mh::sim::kPdoBufferRoom);
 }
 
 }  // namespace MH_TEST_UNIT

@@ -111,6 +111,28 @@ TEST_F(StoreBounds, FilesStopAtTheStoresRoom) {
     EXPECT_EQ(ctl.files.file(7, "f0"), Bytes{9});
 }
 
+TEST_F(StoreBounds, PlcRegistersAnswerAnIndexBeyondTheirRoom) {
+    struct Case {
+        const char* what;
+        uint16_t cmd;
+        Bytes args;
+        int32_t result;
+    } cases[] = {
+        // 5621: u8 kind, i32 index, the value in the kind's width.
+        {"set VB 2147483647", 5621, cat({{1}, le(0x7FFFFFFF, 4), {0x5A}}), 37},
+        {"set VB -1", 5621, cat({{1}, le(0xFFFFFFFF, 4), {0x5A}}), 37},
+        {"set VD at the room", 5621, cat({{3}, le(65536, 4), le(0x01020304, 4)}), 37},
+        {"set VD at the last index", 5621, cat({{3}, le(65535, 4), le(0x01020304, 4)}), 0},
+        // 5622: u32 kind, i32 index.
+        {"get VB 2147483647", 5622, cat({le(1, 4), le(0x7FFFFFFF, 4)}), 37},
+        {"get VD at the last index", 5622, cat({le(3, 4), le(65535, 4)}), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(send(c.cmd, c.args), c.result);
+    }
+}
+
 TEST_F(StoreBounds, TableHeadersAnnounceNoMoreThanATablesRoom) {
     struct Case {
         const char* what;
