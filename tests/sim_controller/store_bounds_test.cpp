@@ -23,8 +23,22 @@ Bytes text(const std::string& s) {
     return b;
 }
 
+// One request and the controller's result for it.
+struct Answered {
+    const char* what;
+    uint16_t cmd;
+    Bytes args;
+    int32_t result;
+};
+
 class StoreBounds : public mh::test::SimLinkTest {
 protected:
+    void expect_results(const std::vector<Answered>& cases) {
+        for (const Answered& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(send(c.cmd, c.args), c.result);
+        }
+    }
     size_t array_size(const std::string& name) {
         const auto a = ctl.basic.array(name);
         return a ? a->size() : 0;
@@ -112,12 +126,7 @@ TEST_F(StoreBounds, FilesStopAtTheStoresRoom) {
 }
 
 TEST_F(StoreBounds, PlcRegistersAnswerAnIndexBeyondTheirRoom) {
-    struct Case {
-        const char* what;
-        uint16_t cmd;
-        Bytes args;
-        int32_t result;
-    } cases[] = {
+    expect_results({
         // 5621: u8 kind, i32 index, the value in the kind's width.
         {"set VB 2147483647", 5621, cat({{1}, le(0x7FFFFFFF, 4), {0x5A}}), 37},
         {"set VB -1", 5621, cat({{1}, le(0xFFFFFFFF, 4), {0x5A}}), 37},
@@ -126,20 +135,11 @@ TEST_F(StoreBounds, PlcRegistersAnswerAnIndexBeyondTheirRoom) {
         // 5622: u32 kind, i32 index.
         {"get VB 2147483647", 5622, cat({le(1, 4), le(0x7FFFFFFF, 4)}), 37},
         {"get VD at the last index", 5622, cat({le(3, 4), le(65535, 4)}), 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(send(c.cmd, c.args), c.result);
-    }
+    });
 }
 
 TEST_F(StoreBounds, TableHeadersAnnounceNoMoreThanATablesRoom) {
-    struct Case {
-        const char* what;
-        uint16_t cmd;
-        Bytes args;
-        int32_t result;
-    } cases[] = {
+    expect_results({
         // 124 and 120: u8 axis, u32 point count.
         {"PVT 4294967295 points", 124, cat({{3}, le(0xFFFFFFFF, 4)}), 2},
         {"PVT one past the room", 124, cat({{3}, le(65537, 4)}), 2},
@@ -148,11 +148,7 @@ TEST_F(StoreBounds, TableHeadersAnnounceNoMoreThanATablesRoom) {
         // 385: u16 master, u16 slave, u8 source, u32 point count.
         {"cam 4294967295 points", 385, cat({le(1, 2), le(2, 2), {0}, le(0xFFFFFFFF, 4)}), 2},
         {"cam the room", 385, cat({le(1, 2), le(2, 2), {0}, le(65536, 4)}), 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(send(c.cmd, c.args), c.result);
-    }
+    });
 }
 
 }  // namespace MH_TEST_UNIT
