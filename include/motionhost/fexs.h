@@ -368,17 +368,20 @@ MH_API uint16_t fexs_ecat_write_slave_register(uint16_t ConnectNo, uint16_t wSla
  * from a device description file (INI: [Device0] DeviceNum, then [Device1] ... with VendorId,
  * ProductCode, DeviceName, MaxAxisNum, MaxInput, MaxOutput, MaxADInput, MaxDAOutput, InputMap0,
  * OutputMap0, ADInputMap<k>, DAOutputMap<k>), loaded by the first generation after a connection
- * is opened. File names are used as given (a relative one from the current directory) and read
- * up to 4095 characters; a missing one gives 2. */
-/* Adds the devices of the file that the table does not know yet. */
+ * is opened. File names are used as given (a relative one from the current directory) and hold
+ * at most 4095 characters, the platform's longest path (nothing past them and the terminator is
+ * read); a missing or longer one gives 2. */
+/* Adds the devices of the file that the table does not know yet. DeviceFile holds 4095
+ * characters. */
 MH_API uint16_t fexs_load_device_info_list(const char* DeviceFile);
 /* Writes the network information file (XML). 0xFFFF when EniFile is NULL, 0xFFFE when the file
- * cannot be written, else 0 or the scan's status. */
+ * cannot be written, else 0 or the scan's status. DeviceFile and EniFile hold 4095 characters. */
 MH_API uint16_t fexs_generate_eni_config_file(uint16_t ConnectNo, const char* DeviceFile, const char* EniFile);
 /* Writes the mapping file (INI) of the controller's own axes, IO and analog channels and of every
  * known slave, after sending DownloadFile (when not NULL) to the controller. The status of the
  * first failing step (sections written before it stay), 2 when a map number would pass 65535,
- * 0xFFFE when the file cannot be written. */
+ * 0xFFFE when the file cannot be written. DeviceFile, DownloadFile and MapFile hold 4095
+ * characters. */
 MH_API uint16_t fexs_generate_ecat_config_file(uint16_t ConnectNo, const char* DeviceFile, const char* DownloadFile,
                                                const char* MapFile);
 /* The bit offset in the process image of a slave's object; PdoType 1 for outputs, 0 for inputs. */

@@ -33,10 +33,11 @@ MH_API int16_t kar_board_init(void);
 /* Starts the one PCI card switched to card_no: the number of PCI cards on the bus, 0 when it is
  * not found (or the cards were already started), -1 when the card mutex cannot be had. */
 MH_API int16_t kar_board_init_onecard(uint16_t card_no);
-/* Adds a card attached over Ethernet (TCP port 5064 of ip_address; reads at most 1023
- * characters of ip_address) as card_no: 0 attached; -2
+/* Adds a card attached over Ethernet (TCP port 5064 of ip_address) as card_no: 0 attached; -2
  * the number is already on the card list; -1 card_no above 15; else the link's or the card's
- * status. A card that does not answer its information query stays attached but not listed. */
+ * status. A card that does not answer its information query stays attached but not listed.
+ * At most 1023 bytes of ip_address are read: ip_address holds 1022 characters (an address
+ * without its terminator among them gives 2). */
 MH_API int16_t kar_board_init_eth(uint16_t card_no, const char* ip_address);
 /* Stops the axes of every card, closes the Ethernet links and the PCI devices and empties the
  * card list: 0 or the last failing stop or close status. */

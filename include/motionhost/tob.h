@@ -80,7 +80,7 @@ MH_API uint16_t tob_set_persistent_reg_float(uint16_t ConnectNo, uint32_t index,
 MH_API uint16_t tob_get_persistent_reg_float(uint16_t ConnectNo, uint32_t index, uint32_t count, float* data);
 
 /* 1 when the dotted IPv4 address answers an ICMP echo within three tries of 100 ms, else 0.
- * Reads at most 15 characters of ip (and the byte after them). */
+ * ip holds 15 characters (read no further than them and the byte after them). */
 MH_API uint16_t tob_ping_ip_status(const char* ip);
 
 /* Names kept for applications written against older releases: each takes any arguments,
@@ -129,14 +129,15 @@ MH_TOB_NOT_SUPPORTED_F64_NAMES(MH_TOB_DECLARE_NOT_SUPPORTED_F64)
 /* Opens connection ConnectNo (0..254) to a controller. type: bits 0-6 the link (1 serial port
  * "COM<n>", n read as decimal from the fourth character of pconnectstring up to the first
  * non-digit, 7 when it is outside 1..1024; 2 TCP to the dotted IPv4 address in pconnectstring,
- * port 502; reads at most 1023
- * characters of pconnectstring); 0x80 opens without
+ * port 502); 0x80 opens without
  * asking the controller anything; 0x8000 (tob_board_init only) a quick open that reads just the
  * axis count and type. Serial links use 8 data bits, even parity and one stop bit here; the
  * _ex form takes them (dwStopBits 2 means two, anything else one). After a full open the
- * controller's identity and counts are known to every other call. 11 when already open. */
+ * controller's identity and counts are known to every other call. 11 when already open.
+ * At most 1023 bytes of pconnectstring are read: pconnectstring holds 1022 characters (an
+ * address without its terminator among them gives 2). */
 MH_API uint16_t tob_board_init(uint16_t ConnectNo, uint16_t type, const char* pconnectstring, uint32_t dwBaudRate);
-/* As tob_board_init; reads at most 1023 characters of pconnectstring. */
+/* As tob_board_init. pconnectstring holds 1022 characters. */
 MH_API uint16_t tob_board_init_ex(uint16_t ConnectNo, uint16_t type, const char* pconnectstring,
                                   uint32_t dwBaudRate, uint32_t dwByteSize, uint32_t dwParity, uint32_t dwStopBits);
 /* Closes the connection; returns 0 (9 above 254). */
@@ -169,8 +170,8 @@ MH_API uint16_t tob_get_total_axes(uint16_t ConnectNo, int32_t* count);
 /* Axes and IO on the controller's fieldbus. */
 MH_API uint16_t fexs_get_total_axes(uint16_t ConnectNo, int32_t* count);
 MH_API uint16_t fexs_get_total_ionum(uint16_t ConnectNo, uint16_t* TotalIn, uint16_t* TotalOut);
-/* The controller's own network address and serial port settings. Reads at most 2044 characters
- * of ipaddr (a text of 2038 characters or more gives 2). */
+/* The controller's own network address and serial port settings. ipaddr holds 2037 characters
+ * (a text without its terminator among the first 2038 bytes gives 2; nothing past them is read). */
 MH_API uint16_t tob_set_ipaddr(uint16_t ConnectNo, const char* ipaddr);
 /* ipaddr holds 16 characters. */
 MH_API uint16_t tob_get_ipaddr(uint16_t ConnectNo, char* ipaddr);
@@ -184,8 +185,8 @@ MH_API uint16_t tob_format_flash(uint16_t ConnectNo);
 
 /* Loads the extension's register map from the [Main] section of pFileName (a name without a
  * backslash is taken from the application's directory) and looks for the extension on
- * ConnectNo. Reads at most 255 characters of pFileName (a longer name gives 2). pFileName2 is
- * not read. Returns 0. */
+ * ConnectNo. At most 255 bytes of pFileName are read: pFileName holds 254 characters (a longer
+ * name gives 2). pFileName2 is not read. Returns 0. */
 MH_API uint16_t tob_config_can_profile(uint16_t ConnectNo, const char* pFileName, const char* pFileName2);
 
 /* ---- Axis state, stops and positions (positions in user units; axis 255 = every axis) ---- */
@@ -542,7 +543,8 @@ MH_API uint16_t tob_get_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t* in
                                                 uint16_t* AxisList, int32_t* multi);
 /* ---- Files and firmware on the controller ----
  * Local paths (pfilename) are used exactly as given: a relative path is relative to the current
- * directory; no drive letter is mapped and no directory is created. Names on the controller
+ * directory; no drive letter is mapped and no directory is created. A local path holds at most
+ * 4095 characters, the platform's longest path (longer: 2, nothing sent). Names on the controller
  * (pfilenameinControl) are at most 1024 characters (longer: 13, nothing sent). Statuses: 2 local
  * file missing or not creatable, empty data, or more than 65535 chunks (2000 bytes each over TCP,
  * 200 on a serial link); 6 memory, or a local file not read or written whole; 12 a firmware package
@@ -554,9 +556,10 @@ MH_API uint16_t tob_get_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t* in
  * part lengths, then the controller's version check and type id), then sent in two parts under
  * fixed names (pfilenameinControl unused). The version is taken from the first "v<a>.<b>.<c>" of
  * the whole path as passed, directories included (a 'v' in a directory name counts).
- * pfilenameinControl holds 1024 characters. */
+ * pfilename holds 4095 characters. pfilenameinControl holds 1024 characters. */
 MH_API uint16_t tob_download_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
                                   uint16_t filetype);
+/* pfilename holds 4095 characters. */
 MH_API uint16_t tob_download_file_to_ram(uint16_t ConnectNo, const char* pfilename, uint16_t filetype);
 /* pbuffer holds buffsize bytes. pfilenameinControl holds 1024 characters. */
 MH_API uint16_t tob_download_memfile(uint16_t ConnectNo, const char* pbuffer, uint32_t buffsize,
@@ -566,7 +569,7 @@ MH_API uint16_t tob_download_memfile_to_ram(uint16_t ConnectNo, const char* pbuf
                                             uint16_t filetype);
 /* The local file is written only after the whole file has come, with exactly the bytes received;
  * a failed upload leaves an existing local file untouched. Files above 128 MiB: 6.
- * pfilenameinControl holds 1024 characters. */
+ * pfilename holds 4095 characters. pfilenameinControl holds 1024 characters. */
 MH_API uint16_t tob_upload_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
                                 uint16_t filetype);
 /* puifilesize (required) receives the controller's file size; a larger file fills the buffer and
@@ -1777,8 +1780,9 @@ MH_API uint16_t tob_get_conti_smooth_contour_curve(uint16_t PosNum, const double
    stores its socket in sock and closes the listener: 0, or -3 when nothing was accepted (also
    when the port cannot be bound, or 64 sockets are open), -1 for a null sock. */
 MH_API int32_t tob_eth_server_init(uint16_t port, int32_t* sock);
-/* Connects to ip (dotted IPv4 text, at most 15 characters) and port: 0 with the socket stored in
-   sock, or -1 (bad address, refused, 64 sockets open) with nothing left open. */
+/* Connects to ip (dotted IPv4 text) and port: 0 with the socket stored in sock, or -1 (bad
+   address, refused, 64 sockets open) with nothing left open. ip holds 15 characters (read no
+   further than them and the byte after them). */
 MH_API int32_t tob_eth_client_init(const char* ip, uint16_t port, int32_t* sock);
 /* One send of len bytes: the count sent, or -1 (also when the peer has gone; the process gets no
    signal). data holds len bytes. */

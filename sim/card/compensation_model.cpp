@@ -341,10 +341,12 @@ CardAnswer CompensationModel::datasheet_write(std::span<const uint8_t> r) {
 
 CardAnswer CompensationModel::grid_header_set(std::span<const uint8_t> r) {
     const uint16_t command = command_of(r);
-    Grid2d& g = grid_of(command, r);
     const size_t counts_at = is_ex(command) ? 14 : 12;
+    const uint64_t total = uint64_t{load_at<uint16_t>(r, counts_at)} * load_at<uint16_t>(r, counts_at + 2);
+    if (total > kGridRoom) return {kRefused, {}};
+    Grid2d& g = grid_of(command, r);
     g.header.assign(r.begin() + 8, r.begin() + static_cast<ptrdiff_t>(std::min(r.size(), length_of(r))));
-    g.total = uint32_t{load_at<uint16_t>(r, counts_at)} * load_at<uint16_t>(r, counts_at + 2);
+    g.total = static_cast<uint32_t>(total);
     g.values.assign(g.total, 0.0);
     return {0, {}};
 }

@@ -37,6 +37,10 @@ struct CompensationFaults {
     bool short_grid = false;     // a grid block read carries one value less than asked
 };
 
+// Values one 2-D grid holds at most: a grid description whose counts multiply to more is
+// refused with 2 and the grid kept as it was.
+inline constexpr uint32_t kGridRoom = 65536;
+
 struct Grid2d {
     std::vector<uint8_t> header;  // the set request from byte 8 on
     uint32_t total = 0;

@@ -412,6 +412,7 @@ CardAnswer FieldbusModel::buffer_add(std::span<const uint8_t> r) {
     const uint16_t n = at<uint16_t>(r, 10);
     if (12 + 4 * size_t{n} > r.size()) return bad_request();
     auto& b = buffers_[axis];
+    if (b.size() + n > kPdoBufferRoom) return bad_request();
     for (uint16_t i = 0; i < n; ++i) b.push_back(at<int32_t>(r, 12 + 4 * size_t{i}));
     return {};
 }
@@ -419,6 +420,8 @@ CardAnswer FieldbusModel::buffer_add_multi(std::span<const uint8_t> r) {
     const uint64_t mask = at<uint64_t>(r, 8);
     const auto n = static_cast<uint32_t>(at<int32_t>(r, 16));
     if (20 + 4 * size_t{n} > r.size()) return bad_request();
+    for (uint16_t axis = 0; axis < 64; ++axis)
+        if (((mask >> axis) & 1) && buffers_[axis].size() + n > kPdoBufferRoom) return bad_request();
     for (uint16_t axis = 0; axis < 64; ++axis)
         if ((mask >> axis) & 1)
             for (uint32_t i = 0; i < n; ++i) buffers_[axis].push_back(at<int32_t>(r, 20 + 4 * size_t{i}));

@@ -20,6 +20,10 @@
 
 namespace mh::sim {
 
+// Values the PDO buffer of one axis holds at most: an add that would pass it is answered with 2
+// and adds nothing.
+inline constexpr size_t kPdoBufferRoom = 65536;
+
 class FieldbusModel {
 public:
     using ObjectKey = std::tuple<uint8_t, uint16_t, uint16_t, uint8_t>;  // port, node, index, sub-index

@@ -118,6 +118,12 @@ int32_t FileStoreModel::refused() const {
     return refused_;
 }
 
+bool FileStoreModel::has_room_for(uint16_t command, const Incoming& in) const {
+    if (command == kCmdFirmwareChunks) return true;
+    if (command == kCmdConfigDownload) return configs_.count(in.name) != 0 || configs_.size() < kCardFilesRoom;
+    return files_.count({in.type, in.name}) != 0 || files_.size() < kCardFilesRoom;
+}
+
 void FileStoreModel::store(uint16_t command, Incoming& in) {
     if (command == kCmdFirmwareChunks)
         firmware_ = in.data;
@@ -146,6 +152,7 @@ CardAnswer FileStoreModel::download(uint16_t command, const DownloadForm& form, 
         in.type = form.type_at ? load_at<uint8_t>(request, form.type_at) : 0;
         in.name = name_at(request, 16, name_field - 5);
         in.total = load_at<uint32_t>(request, 12);
+        if (in.total > kCardFileRoom || !has_room_for(command, in)) return refuse(kRefused);
         return {};
     }
     if (auto f = chunk_faults_.find(command); f != chunk_faults_.end() && f->second.first > 0) {

@@ -28,6 +28,12 @@
 
 namespace mh::sim {
 
+// The room of the store: bytes of one file (as many chunks of the largest form as the chunk
+// numbers allow) and files of each kind (files, configuration files). A header announcing more,
+// or a new name in a full store, is refused with 2 and nothing is stored.
+inline constexpr uint32_t kCardFileRoom = 0xFFFF * 4096u;
+inline constexpr size_t kCardFilesRoom = 1024;
+
 class FileStoreModel {
 public:
     void attach(CardFirmwareModel& firmware);
@@ -82,6 +88,8 @@ private:
     CardAnswer foe_download(std::span<const uint8_t> request);
     CardAnswer foe_upload(std::span<const uint8_t> request);
     void store(uint16_t command, Incoming& in);
+    // True when the file is stored already or its kind has room for one more (the lock is held).
+    bool has_room_for(uint16_t command, const Incoming& in) const;
 
     mutable std::mutex mutex_;
     std::map<std::pair<uint8_t, std::string>, std::vector<uint8_t>> files_;

@@ -79,7 +79,9 @@ CardAnswer ParamStore::handle_set(std::span<const uint8_t> request) {
     if (length != kSetLength && length != kSetPairLength) return CardAnswer{kCardStatusBadRequest, {}};
     const uint16_t id = u16_at(request, 6);
     if (const int32_t status = refusal(id); status != 0) return CardAnswer{status, {}};
-    values_[{id, u16_at(request, 8)}] = Value{u32_at(request, 12), length == kSetPairLength ? u32_at(request, 16) : 0};
+    const std::pair<uint16_t, uint16_t> key{id, u16_at(request, 8)};
+    if (values_.size() >= kCardParamRoom && values_.count(key) == 0) return CardAnswer{kCardStatusBadRequest, {}};
+    values_[key] = Value{u32_at(request, 12), length == kSetPairLength ? u32_at(request, 16) : 0};
     ++writes_;
     return CardAnswer{0, {}};
 }

@@ -21,6 +21,9 @@ namespace mh::sim {
 
 inline constexpr int32_t kCardStatusNoHomeModeInt16 = 1954;
 inline constexpr uint16_t kParamHomeModeInt16 = 154;
+// Values the store holds at most (each id and index written counts once). A set of one more is
+// answered with 2 and nothing is stored.
+inline constexpr size_t kCardParamRoom = 65536;
 
 class ParamStore {
 public:

@@ -213,7 +213,8 @@ CardAnswer TableModel::chunk(std::span<const uint8_t> r) {
         t.complete = false;
         t.next_chunk = 0;
     }
-    if (!chunk_in_order(number, count, form->per_chunk, t.next_chunk)) {
+    const size_t held = command == kCmdContinuousChunk ? t.continuous.size() : t.points.size();
+    if (held + count > kCardTableRoom || !chunk_in_order(number, count, form->per_chunk, t.next_chunk)) {
         ++t.faults;
         return {kRefused, {}};
     }

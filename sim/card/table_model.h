@@ -34,6 +34,10 @@ struct TablePoint {
     double extra = 0;     // velocity or percent
 };
 
+// Points the table of one axis holds at most (runs of chunks that extend a table included): a
+// chunk that would pass it is refused with 2 and adds nothing.
+inline constexpr size_t kCardTableRoom = 65536;
+
 struct AxisTable {
     uint16_t kind = 0;          // the begin command (120, 124, 562), 0 before any
     uint32_t announced = 0;     // count of the begin command

@@ -21,6 +21,11 @@ std::vector<uint8_t> counted_values(const std::vector<int64_t>& v, size_t from) 
     return data;
 }
 
+// True when `count` entries from `start` lie within an array's room.
+bool within_room(int64_t start, size_t count) {
+    return start >= 0 && static_cast<uint64_t>(start) <= kArrayRoom && count <= kArrayRoom - static_cast<size_t>(start);
+}
+
 void write_at(std::vector<int64_t>& array, size_t start, const std::vector<int64_t>& values) {
     if (array.size() < start + values.size()) array.resize(start + values.size());
     std::copy(values.begin(), values.end(), array.begin() + static_cast<std::ptrdiff_t>(start));
@@ -45,6 +50,11 @@ struct BasicStore::State {
     std::map<uint8_t, CurrentLine> lines;
     std::array<uint8_t, 32> max_specs{};
     std::string write_array_name;
+
+    // True when `name` is stored already or the store has room for one more name.
+    bool has_room_for(const std::string& name) const {
+        return variables.count(name) != 0 || arrays.count(name) != 0 || variables.size() + arrays.size() < kNameRoom;
+    }
 
     // ---- command handlers (the table in the constructor names their ids); the lock is held ----
 
@@ -94,6 +104,7 @@ struct BasicStore::State {
         auto values = read_values(in, count < 0 ? SIZE_MAX : static_cast<size_t>(count));
         const std::string name = in.text();
         if (!values || !in.ok() || name.empty()) return Reply::status(kUnknownName);
+        if (!has_room_for(name)) return Reply::status(kBeyondStore);
         variables[name] = std::move(*values);
         return Reply::ok();
     }
@@ -120,7 +131,8 @@ struct BasicStore::State {
         const int32_t start = in.i32();
         const std::string name = in.text();
         auto it = arrays.find(name);
-        if (!in.ok() || it == arrays.end() || start < 0) return Reply::status(kUnknownName);
+        if (!in.ok() || it == arrays.end()) return Reply::status(kUnknownName);
+        if (!within_room(start, 1)) return Reply::status(kBeyondStore);
         return Reply::ok(counted_values(it->second, static_cast<size_t>(start)));
     }
 
@@ -130,7 +142,8 @@ struct BasicStore::State {
         const int32_t count = in.i32();
         auto values = read_values(in, count < 0 ? SIZE_MAX : static_cast<size_t>(count));
         const std::string name = in.text();
-        if (!values || !in.ok() || start < 0 || name.empty()) return Reply::status(kUnknownName);
+        if (!values || !in.ok() || name.empty()) return Reply::status(kUnknownName);
+        if (!within_room(start, values->size()) || !has_room_for(name)) return Reply::status(kBeyondStore);
         write_at(arrays[name], static_cast<size_t>(start), *values);
         return Reply::ok();
     }
@@ -141,12 +154,17 @@ struct BasicStore::State {
         if (packet == 0) {
             write_array_name = in.text();
             if (!in.ok() || write_array_name.empty()) return Reply::status(kUnknownName);
+            if (!has_room_for(write_array_name)) {
+                write_array_name.clear();
+                return Reply::status(kBeyondStore);
+            }
             return Reply::ok();
         }
         const uint16_t start = in.u16();
         const uint16_t n = in.u16();
         auto values = read_values(in, n);
         if (!values || !in.ok() || write_array_name.empty()) return Reply::status(kUnknownName);
+        if (!within_room(start, values->size())) return Reply::status(kBeyondStore);
         write_at(arrays[write_array_name], start, *values);
         return Reply::ok();
     }

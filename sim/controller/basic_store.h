@@ -29,6 +29,12 @@ inline constexpr uint16_t kCmdWriteArray = 341;
 
 // The answer for names the controller does not know.
 inline constexpr int32_t kUnknownName = 2;
+// The room of the store: entries of one array, and names (variables and arrays together). An
+// index beyond an array's room, or a new name in a full store, is answered with kBeyondStore,
+// the controller's answer to a bad argument; nothing is stored.
+inline constexpr size_t kArrayRoom = 65536;
+inline constexpr size_t kNameRoom = 1024;
+inline constexpr int32_t kBeyondStore = 2;
 // Types answered to command 337.
 inline constexpr int32_t kTypeUnknown = 0;
 inline constexpr int32_t kTypeVariable = 1;

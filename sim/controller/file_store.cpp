@@ -57,6 +57,11 @@ struct FileStore::State {
             const uint32_t total = static_cast<uint32_t>(a.le(4));
             std::string name = a.text();
             if (!a.ok() || n != 4 + name.size() + 1 || a.remaining() != 0) return Reply::status(kTransferRefused);
+            const bool new_file = req.cmd_id() != kCmdDownloadToRam && files.count({type, name}) == 0;
+            if (total > kFileRoom || (new_file && files.size() >= kFilesRoom)) {
+                in.open = false;
+                return Reply::status(kTransferRefused);
+            }
             in = Incoming{true, type, std::move(name), total, 1, {}};
             return Reply::ok();
         }

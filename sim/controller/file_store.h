@@ -28,6 +28,11 @@ inline constexpr uint16_t kCmdUdiskState = 5404;
 
 // The answer to a transfer packet out of order, a total that does not match or a missing file.
 inline constexpr int32_t kTransferRefused = 35;
+// The room of the store: bytes of one file (as many full 2000-byte chunks as the packet numbers
+// allow) and files in all. A header that announces more, or a new file in a full store, is
+// refused with kTransferRefused and nothing is stored.
+inline constexpr uint32_t kFileRoom = 0xFFFF * 2000u;
+inline constexpr size_t kFilesRoom = 1024;
 
 // How the next uploads depart from an honest one.
 struct UploadLies {

@@ -52,6 +52,7 @@ struct ControllerParamStore::State {
         std::lock_guard lock(mutex);
         if (auto r = refusal(id)) return *r;
         if (!known.count(id)) return Reply::status(kUnknownParam);
+        if (values.size() >= kParamRoom && values.count({id, index}) == 0) return Reply::status(kBadValue);
         values[{id, index}] = std::vector<uint8_t>(bytes.begin(), bytes.end());
         return Reply::ok();
     }

@@ -14,6 +14,9 @@ namespace mh::sim {
 
 inline constexpr uint16_t kCmdParamRead = 1;
 inline constexpr uint16_t kCmdParamWrite = 2;
+// Values the store holds at most (each id and index written counts once). A write of one more
+// is answered with 2, the controller's answer to a bad value, and nothing is stored.
+inline constexpr size_t kParamRoom = 65536;
 
 class ControllerParamStore {
 public:

@@ -169,7 +169,7 @@ struct RuntimeModel::State {
         ArgReader a(req.args());
         const uint8_t kind = a.u8();
         const int32_t index = a.i32();
-        if (kind == 0 || kind > 6) return Reply::status(kRuntimeRefused);
+        if (kind == 0 || kind > 6 || index < 0 || index >= kRegisterRoom) return Reply::status(kRuntimeRefused);
         const auto bytes = a.bytes(kRegisterWidth[kind]);
         if (!a.ok() || a.remaining() != 0) return Reply::status(kRuntimeRefused);
         registers[{kind, index}].assign(bytes.begin(), bytes.end());
@@ -179,7 +179,8 @@ struct RuntimeModel::State {
         ArgReader a(req.args());
         const uint32_t kind = static_cast<uint32_t>(a.le(4));
         const int32_t index = a.i32();
-        if (!a.ok() || kind == 0 || kind > 6) return Reply::status(kRuntimeRefused);
+        if (!a.ok() || kind == 0 || kind > 6 || index < 0 || index >= kRegisterRoom)
+            return Reply::status(kRuntimeRefused);
         auto it = registers.find({static_cast<uint8_t>(kind), index});
         return Reply::ok(it != registers.end() ? it->second : std::vector<uint8_t>(kRegisterWidth[kind], 0));
     }
@@ -201,7 +202,8 @@ struct RuntimeModel::State {
         ArgReader a(req.args());
         const int32_t type = a.i32();
         const int32_t length = a.i32();
-        std::vector<uint8_t> block = lib_blocks[type];
+        const auto it = lib_blocks.find(type);
+        std::vector<uint8_t> block = it != lib_blocks.end() ? it->second : std::vector<uint8_t>{};
         if (length >= 0 && block.size() > static_cast<size_t>(length)) block.resize(static_cast<size_t>(length));
         return Reply::ok(std::move(block));
     }

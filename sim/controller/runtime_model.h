@@ -60,6 +60,9 @@ inline constexpr uint16_t kCmdJogGet = 5201;
 
 // The answer to a malformed PLC or library request.
 inline constexpr int32_t kRuntimeRefused = 37;
+// Registers of each kind: indexes 0 to kRegisterRoom - 1; any other index is refused with
+// kRuntimeRefused and nothing is stored.
+inline constexpr int32_t kRegisterRoom = 65536;
 
 class RuntimeModel {
 public:

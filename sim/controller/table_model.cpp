@@ -121,7 +121,7 @@ struct ControllerTableModel::State {
         ArgReader in(req.args());
         const uint8_t axis = in.u8();
         const auto count = static_cast<uint32_t>(in.le(4));
-        if (!in.ok() || req.payload().size() != 11) return Reply::status(kTableRefused);
+        if (!in.ok() || req.payload().size() != 11 || count > kTableRoom) return Reply::status(kTableRefused);
         std::lock_guard lock(mutex);
         tables[axis] = TableDownload{0, false, count, false, {}, {}};
         table_progress[axis] = Progress{true, req.cmd_id(), 0, count};
@@ -162,7 +162,7 @@ struct ControllerTableModel::State {
         const uint16_t slave = in.u16();
         const uint8_t src = in.u8();
         const auto count = static_cast<uint32_t>(in.le(4));
-        if (!in.ok() || req.payload().size() != 15) return Reply::status(kTableRefused);
+        if (!in.ok() || req.payload().size() != 15 || count > kTableRoom) return Reply::status(kTableRefused);
         std::lock_guard lock(mutex);
         cams[slave] = CamDownload{master, src, count, false, {}, {}};
         cam_progress[slave] = Progress{true, kCmdCamHeader, 0, count};

@@ -16,6 +16,9 @@
 namespace mh::sim {
 
 inline constexpr int32_t kTableRefused = 2;
+// Points one trajectory or cam table holds at most: a header announcing more is refused with
+// kTableRefused and opens no download.
+inline constexpr uint32_t kTableRoom = 65536;
 
 struct TablePoint {
     uint32_t time_ms = 0;

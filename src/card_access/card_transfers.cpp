@@ -48,7 +48,9 @@ size_t fit_chunk(const CardContext* ctx, ExchangeVariant v, size_t wanted, size_
     return std::min(wanted, request_room(ctx, v) - overhead);
 }
 
-size_t name_length(const char* name) { return name ? strnlen(name, kTransferLongNameMax + 1) : 0; }
+// A name's length, reading no more than `longest` characters and the terminator: a longer name
+// reads as longest + 1.
+size_t name_length(const char* name, size_t longest) { return name ? strnlen(name, longest + 1) : 0; }
 
 // The header request of a download; the caller places the file type where its form has one.
 template <ExchangeVariant V>
@@ -80,7 +82,7 @@ template <ExchangeVariant V>
 uint16_t send_download(CardContext* ctx, const DownloadForm& form, uint16_t command, const uint8_t* data,
                        size_t length, const char* name, uint8_t file_type, size_t chunk) {
     if (!data || length == 0) return kCardBadArgument;
-    const size_t name_len = name_length(name);
+    const size_t name_len = name_length(name, kTransferNameMax);
     if (name_len > kTransferNameMax) return kTransferNameTooLong;
     if (chunk == 0) return kCardBadArgument;
 
@@ -231,7 +233,7 @@ uint16_t card_send_config_chunks(CardContext* ctx, uint16_t command, const uint8
 
 uint16_t card_upload_begin(CardContext* ctx, uint16_t command, uint32_t* size, const char* name) {
     if (!ctx || !size) return kCardBadArgument;
-    const size_t name_len = name_length(name);
+    const size_t name_len = name_length(name, kTransferNameMax);
     if (name_len > kTransferNameMax) return kTransferNameTooLong;
     Request<> request(command, name_len + 9);
     request.u16(6, 0);
@@ -250,7 +252,7 @@ uint16_t card_upload_chunks(CardContext* ctx, uint16_t command, uint8_t* buffer,
 uint16_t card_upload_begin_long(CardContext* ctx, uint16_t command, uint32_t* size, const char* name,
                                 uint8_t file_type, uint8_t slot) {
     if (!ctx || !size) return kCardBadArgument;
-    const size_t name_len = name_length(name);
+    const size_t name_len = name_length(name, kTransferLongNameMax);
     if (name_len > kTransferLongNameMax) return kTransferNameTooLong;
     Request<kLong> request(command, name_len + 11);
     request.u8(6, file_type);

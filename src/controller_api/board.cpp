@@ -276,7 +276,7 @@ MH_API uint16_t tob_board_init(uint16_t ConnectNo, uint16_t type, const char* pc
     const uint16_t status = open_controller(InitForm::kPlain, ConnectNo, type, pconnectstring, dwBaudRate,
                                             kDefaultByteSize, kDefaultParity, kOneStopBit, &quick_failure);
     if (quick_failure) return status;
-    const std::string text = log_text(pconnectstring);
+    const std::string text = log_text(pconnectstring, mh::link::kLinkTextBytes);
     TOB_CALL_LOG(status, "tob_board_init:ConnectNo:%d,type:%d, pconnectstring:%s,dwBaudRate:%d",
                  ConnectNo, type, text.c_str(), static_cast<int32_t>(dwBaudRate));
     return status;
@@ -291,7 +291,7 @@ MH_API uint16_t tob_board_init_ex(uint16_t ConnectNo, uint16_t type, const char*
     const uint16_t status =
         open_controller(InitForm::kEx, ConnectNo, type, pconnectstring, dwBaudRate, static_cast<int32_t>(dwByteSize),
                         static_cast<int32_t>(dwParity), stop_bits, &quick_failure);
-    const std::string text = log_text(pconnectstring);
+    const std::string text = log_text(pconnectstring, mh::link::kLinkTextBytes);
     TOB_CALL_LOG(status,
                  "tob_board_init_ex:ConnectNo:%d,type:%d, pconnectstring:%s,dwBaudRate:%d,dwByteSize:%d,"
                  "dwParity:%d,dwStopBits:%d",

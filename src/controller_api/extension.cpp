@@ -13,7 +13,7 @@ using namespace mh::ctrlapi;
 MH_API uint16_t tob_config_can_profile(uint16_t ConnectNo, const char* pFileName, const char* pFileName2) {
     // The second file is accepted for compatibility and not read.
     (void)pFileName2;
-    if (!parameter_file_name_fits(pFileName)) return kBadArgument;
+    if (!parameter_file_name_fits(pFileName, kRegisterMapNameMax)) return kBadArgument;
     const std::string path = resolve_parameter_file_path(pFileName);
     return ext_load_register_map(ConnectNo, path.c_str());
 }

@@ -7,8 +7,8 @@
 
 namespace mh::ctrlapi {
 
-bool parameter_file_name_fits(const char* name) {
-    return name != nullptr && strnlen(name, kParameterFileNameMax + 1) <= kParameterFileNameMax;
+bool parameter_file_name_fits(const char* name, size_t longest) {
+    return name != nullptr && strnlen(name, longest + 1) <= longest;
 }
 
 std::string resolve_parameter_file_path(const char* name) {

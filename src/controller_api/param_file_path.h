@@ -9,8 +9,11 @@ namespace mh::ctrlapi {
 // Longest parameter or map file name the exports take, in characters.
 inline constexpr size_t kParameterFileNameMax = 255;
 
-// True when `name` ends within kParameterFileNameMax characters (only that span is read).
-bool parameter_file_name_fits(const char* name);
+// The extension's register-map file name: 255 bytes are read, so 254 characters and the terminator.
+inline constexpr size_t kRegisterMapNameMax = 254;
+
+// True when `name` ends within `longest` characters (only they and the terminator are read).
+bool parameter_file_name_fits(const char* name, size_t longest = kParameterFileNameMax);
 
 // An absolute host path ("/dir/a.ini"; on Windows also "c:/dir/a.ini") or a name that holds a
 // backslash anywhere (a full system path) is used unchanged; any other name (forward slashes

@@ -54,7 +54,7 @@ int32_t expected_type_id(int32_t id) {
 }
 
 int32_t read_local(const char* path, std::vector<uint8_t>& data) {
-    if (path == nullptr) return kBadArgument;
+    if (!local_path_fits(path)) return kBadArgument;
     switch (platform::read_local_file(path, data, kMaxDownloadSize)) {
         case platform::LocalFile::kOk: return kOk;
         // A file beyond the packet numbering could never be sent.
@@ -239,6 +239,10 @@ int32_t QXTOB_File_SendFile(uint16_t connect_no, uint16_t command, const uint8_t
     return QXTOB_File_SendChunked(connect_no, command, data, length, name, static_cast<uint8_t>(type));
 }
 
+bool local_path_fits(const char* path) {
+    return path != nullptr && bounded_length(path, kMaxLocalPath) <= kMaxLocalPath;
+}
+
 int32_t QXTOB_File_Download(uint16_t connect_no, const char* path, const char* name, uint16_t type,
                             int32_t bus_kind) {
     std::vector<uint8_t> file;
@@ -310,7 +314,7 @@ int32_t QXTOB_File_UploadChunks(uint16_t connect_no, uint8_t* buffer, uint32_t c
 }
 
 int32_t QXTOB_File_Upload(uint16_t connect_no, const char* path, const char* name, uint16_t type) {
-    if (path == nullptr) return kBadArgument;
+    if (!local_path_fits(path)) return kBadArgument;
     uint32_t size = 0;
     int32_t status = QXTOB_File_UploadBegin(connect_no, &size, name, type);
     if (status != kOk) return status;

@@ -34,6 +34,11 @@ inline constexpr int32_t kBadPackage = 12;      // CRC, trailer or header of a p
 inline constexpr int32_t kWrongHardware = 14;   // type id or hardware version differs from the controller's
 // Longest name on the controller (longer gives 13).
 inline constexpr size_t kMaxControllerName = 1024;
+// Longest local path a transfer takes, the platform's longest path (longer gives 2, and nothing
+// past it and the terminator is read).
+inline constexpr size_t kMaxLocalPath = 4095;
+// True when `path` is there and ends within kMaxLocalPath characters.
+bool local_path_fits(const char* path);
 // Chunk sizes: a serial chunk stays short, a TCP chunk request (2011 bytes) fits the payload limit.
 inline constexpr uint32_t kFileChunkSerial = 200;
 inline constexpr uint32_t kFileChunkOther = 2000;

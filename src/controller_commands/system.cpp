@@ -39,8 +39,10 @@ int32_t QXTOB_System_SendKeepAlive(uint16_t connect_no, uint32_t time) {
 int32_t QXTOB_System_SetIpAddr(uint16_t connect_no, const char* text) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (text == nullptr) return kBadArgument;
-    const size_t n = strnlen(text, kMaxNetPayload);
-    if (n >= kMaxNetPayload - kNetHeaderSize) return kBadArgument;
+    // The text and its terminator fill at most the request's arguments; nothing past them is read.
+    constexpr size_t kRoom = kMaxNetPayload - kNetHeaderSize;
+    const size_t n = strnlen(text, kRoom);
+    if (n == kRoom) return kBadArgument;
     return QXTOB_System_SendCmdBytes(connect_no, cmd::kSetIpAddr, text, static_cast<uint32_t>(n + 1));
 }
 

@@ -195,8 +195,9 @@ uint16_t ModbusMConnect_Init(uint8_t link_type, const char* link, ModbusMConnect
             rec.m_nComPort > static_cast<int32_t>(cnComm::kMaxPort))
             return status::kPortNotOpened;
     } else {
-        std::strncpy(rec.m_szIpAddr, link, sizeof rec.m_szIpAddr - 1);
-        rec.m_szIpAddr[sizeof rec.m_szIpAddr - 1] = 0;
+        const size_t length = strnlen(link, kLinkTextBytes);
+        if (length == kLinkTextBytes) return status::kBadArgument;
+        std::memcpy(rec.m_szIpAddr, link, length + 1);
     }
 
     // A request of the previous link that a close has woken may still be on its way out; the

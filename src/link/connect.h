@@ -57,13 +57,17 @@ inline constexpr uint8_t kReaderNone = 0;
 inline constexpr uint8_t kReaderRequest = 1;
 inline constexpr uint8_t kReaderWatcher = 2;
 
+// Bytes of a link text (a serial port name or an address) a call reads: 1022 characters and the
+// terminator. A text without a terminator among them is refused with 2.
+inline constexpr size_t kLinkTextBytes = 1023;
+
 struct ModbusMConnect {
     std::atomic<uint32_t> m_dwMagic{0};  // kConnectMagic while open
     std::atomic<int32_t> m_nReplyTimeoutMs{kDefaultReplyTimeoutMs};
     ModbusMContext m_ctx;
     int32_t m_nComPort = 0;
     std::atomic<int32_t> m_nTcpPort{0};  // 502 marks a controller link, anything else a card link
-    char m_szIpAddr[1024] = {};
+    char m_szIpAddr[kLinkTextBytes + 1] = {};
     int32_t m_nBaudRate = 0;
     int32_t m_nByteSize = 0;
     int32_t m_nParity = 0;    // parity code of a device control block
@@ -121,8 +125,8 @@ extern platform::CriticalSection g_csSerialLink;
 // --- open and close ----------------------------------------------------------------------
 
 // Opens connection `connect_no` to a controller (TCP port 502) and, unless `flags` has 0x80,
-// probes it with command 76. 9 number above 254, 11 already open, 2 unknown link type, 7 bad
-// serial port, 8 TCP connect failed, 6 link resource, or the probe's status.
+// probes it with command 76. 9 number above 254, 11 already open, 2 unknown link type or an
+// address with no terminator within kLinkTextBytes, 7 bad serial port, 8 TCP connect failed, 6 link resource, or the probe's status.
 uint16_t ModbusMConnect_OpenController(uint32_t flags, const char* link, int32_t baud_rate, int32_t byte_size,
                                        int32_t parity, int32_t stop_bits, uint16_t connect_no);
 // The same for a card attached over Ethernet (TCP port g_nCardEthPort, 502 taken as 5064).

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "support/guarded_text.h"
 #include "support/process_env.h"
 #include "support/test_env.h"
 
@@ -84,6 +86,47 @@ TEST_F(FileExports, FoeSlaveNameTooLongSendsNothing) {
     EXPECT_TRUE(requests().empty());
     EXPECT_EQ(fex_foe_download_file(0, 1, 2, 3, in.c_str(), "drive.bin"), 0);
     EXPECT_TRUE(store_.slave_file("drive.bin").has_value());
+}
+
+// Texts handed over without a terminator in a buffer that ends exactly at the room their header
+// states (an inaccessible page follows): refused with the call's status, nothing read past the
+// room and nothing sent; the same room with a terminator in its last byte is taken.
+TEST_F(FileExports, UnterminatedTextsAreRefusedWithinTheirRoom) {
+    const std::string host = scratch_dir() + "/room.bin";
+    write_text(host, "room");
+    static const uint8_t kData[] = {5, 6, 7, 8};
+    constexpr int kAnyStatus = -1;
+    struct Case {
+        const char* what;
+        size_t room;
+        std::function<int32_t(const char*)> call;
+        int32_t refused;
+        int32_t fits;
+    } cases[] = {
+        {"kar_download_memfile CardFile", 17,
+         [](const char* t) { return kar_download_memfile(0, kData, sizeof kData, t, 1); }, 13, 0},
+        {"kar_download_file CardFile", 17, [&](const char* t) { return kar_download_file(0, host.c_str(), t, 1); },
+         13, 0},
+        // An address that does not parse fails the connect, not the room.
+        {"kar_board_init_eth ip_address", 1023, [](const char* t) { return kar_board_init_eth(7, t); }, 2,
+         kAnyStatus},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firmware().clear_requests();
+        GuardedText text(c.room, 'n');
+        ASSERT_NE(text.get(), nullptr);
+        EXPECT_EQ(c.call(text.get()), c.refused);
+        EXPECT_TRUE(requests().empty());
+        text.terminate_at(c.room - 1);
+        const int32_t fits = c.call(text.get());
+        if (c.fits == kAnyStatus) {
+            EXPECT_NE(fits, c.refused);
+            continue;
+        }
+        EXPECT_EQ(fits, c.fits);
+        EXPECT_TRUE(store_.file(1, std::string(c.room - 1, 'n')).has_value());
+    }
 }
 
 TEST_F(FileExports, ConfigurationUploadNamesTheCardFileByPortType) {

@@ -7,35 +7,17 @@
 #include <chrono>
 #include <thread>
 
-#include "controller/personas.h"
-#include "controller_commands/generic.h"
-#include "link/connect.h"
-#include "support/test_env.h"
+#include "sim_controller/sim_link_fixture.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using Bytes = std::vector<uint8_t>;
 using mh::ctrlcmd::QXTOB_System_QueryBytes;
+using mh::test::le;
 
-Bytes le(uint64_t v, size_t n) {
-    Bytes b;
-    for (size_t i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    return b;
-}
-
-class HomeSignalModel : public testing::Test {
+class HomeSignalModel : public mh::test::SimLinkTest {
 protected:
-    static constexpr uint16_t kConn = 6;
-    void SetUp() override {
-        ASSERT_TRUE(ctl.sim.listen_tcp(mh::test::loopback_ip(), mh::sim::kControllerPort));
-        ASSERT_EQ(mh::link::ModbusMConnect_OpenController(0x82, mh::test::loopback_ip().c_str(), 0, 0, 0, 0, kConn),
-                  0);
-    }
-    void TearDown() override {
-        mh::link::ModbusMConnect_CloseByNo(kConn);
-        ctl.sim.stop();
-    }
     // Status and reply data of one request.
     std::pair<int32_t, Bytes> ask(uint16_t cmd, const Bytes& args) {
         uint8_t out[2048] = {};
@@ -44,7 +26,6 @@ protected:
                                                   sizeof out - 8, &n);
         return {s, Bytes(out, out + n)};
     }
-    mh::sim::SimulatedController ctl;
 };
 
 }  // namespace MH_TEST_UNIT

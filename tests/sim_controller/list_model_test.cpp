@@ -7,44 +7,21 @@
 #include <chrono>
 #include <thread>
 
-#include "controller/personas.h"
-#include "controller_commands/generic.h"
-#include "link/connect.h"
-#include "support/test_env.h"
+#include "sim_controller/sim_link_fixture.h"
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
 
 using Bytes = std::vector<uint8_t>;
 using mh::ctrlcmd::QXTOB_System_GetBytesByU8;
-using mh::ctrlcmd::QXTOB_System_SendCmdBytes;
+using mh::test::cat;
+using mh::test::le;
 
-Bytes le(uint64_t v, size_t n) {
-    Bytes b;
-    for (size_t i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    return b;
-}
-Bytes cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-class ListModel : public testing::Test {
+class ListModel : public mh::test::SimLinkTest {
 protected:
-    static constexpr uint16_t kConn = 4;
     void SetUp() override {
-        ASSERT_TRUE(ctl.sim.listen_tcp(mh::test::loopback_ip(), mh::sim::kControllerPort));
-        ASSERT_EQ(mh::link::ModbusMConnect_OpenController(0x82, mh::test::loopback_ip().c_str(), 0, 0, 0, 0, kConn),
-                  0);
+        SimLinkTest::SetUp();
         ctl.lists.set_segment_ms(20);
-    }
-    void TearDown() override {
-        mh::link::ModbusMConnect_CloseByNo(kConn);
-        ctl.sim.stop();
-    }
-    int32_t send(uint16_t cmd, const Bytes& args) {
-        return QXTOB_System_SendCmdBytes(kConn, cmd, args.data(), static_cast<uint32_t>(args.size()));
     }
     // The reply data of a one-byte query.
     Bytes query(uint16_t cmd, uint8_t arg) {
@@ -58,8 +35,6 @@ protected:
         return cat({{crd, 1, 1, 0}, Bytes(15, 0), le(static_cast<uint32_t>(mark), 4), {0},
                     le(std::bit_cast<uint64_t>(x), 8)});
     }
-
-    mh::sim::SimulatedController ctl;
 };
 
 }  // namespace MH_TEST_UNIT

@@ -2,6 +2,7 @@
 // tests/support/linux and tests/support/windows.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,9 @@ std::string test_file(const std::string& scratch, std::string_view name);
 // Makes the scratch folder the current directory where other test programs could meet in the
 // one they were started from.
 void enter_scratch_dir(const std::string& scratch);
+// `bytes` writable bytes that end exactly where an inaccessible page begins, so a read of one
+// byte past them faults; nullptr when the memory cannot be had. Released with release_guarded.
+char* map_guarded(size_t bytes);
+void release_guarded(char* data, size_t bytes);
 
 }  // namespace mh::test::sys

@@ -13,6 +13,7 @@
 #include "controller_api/fieldbus/device_table.h"
 #include "controller_api/internal_calls.h"
 #include "controller_commands/bus.h"
+#include "controller_commands/file_transfer.h"
 #include "controller_commands/generic.h"
 #include "controller_commands/param.h"
 #include "controller_commands/param_ids.h"
@@ -31,7 +32,6 @@ namespace param = ctrlcmd::param;
 
 constexpr uint16_t kScanPort = 2;
 constexpr size_t kScanSlavesMax = 128;
-constexpr size_t kPathMax = 4095;
 constexpr uint16_t kNoEniFile = 0xFFFF;
 constexpr uint16_t kCannotWrite = 0xFFFE;
 constexpr uint16_t kDownloadFileType = 200;
@@ -41,7 +41,7 @@ constexpr int32_t kOwnMap = 3;   // "ft" of the controller's own maps
 constexpr int32_t kBusMap = 1;   // "ft" of a bus slave's maps
 constexpr int32_t kBusPort = 2;  // "fc" of a bus slave's maps
 
-bool path_ok(const char* path) { return path != nullptr && strnlen(path, kPathMax + 1) <= kPathMax; }
+bool path_ok(const char* path) { return ctrlcmd::local_path_fits(path); }
 
 // One slave of the scan: the fields the generators read of its 24-byte record.
 struct Slave {

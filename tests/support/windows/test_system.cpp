@@ -1,5 +1,7 @@
 #include "support/test_system.h"
 
+#include <windows.h>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -29,6 +31,36 @@ std::string test_file(const std::string& scratch, std::string_view name) {
 void enter_scratch_dir(const std::string& scratch) {
     std::error_code ec;
     std::filesystem::current_path(scratch, ec);
+}
+
+namespace {
+size_t page_size() {
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    return info.dwPageSize;
+}
+size_t guarded_span(size_t bytes) {
+    const size_t page = page_size();
+    return (bytes + page - 1) / page * page + page;
+}
+}  // namespace
+
+char* map_guarded(size_t bytes) {
+    const size_t span = guarded_span(bytes);
+    void* base = VirtualAlloc(nullptr, span, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (base == nullptr) return nullptr;
+    char* guard = static_cast<char*>(base) + span - page_size();
+    DWORD old = 0;
+    if (!VirtualProtect(guard, page_size(), PAGE_NOACCESS, &old)) {
+        VirtualFree(base, 0, MEM_RELEASE);
+        return nullptr;
+    }
+    return guard - bytes;
+}
+
+void release_guarded(char* data, size_t bytes) {
+    if (data == nullptr) return;
+    VirtualFree(data + bytes + page_size() - guarded_span(bytes), 0, MEM_RELEASE);
 }
 
 }  // namespace mh::test::sys
