@@ -263,6 +263,8 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16
                                                       double* tar_rel_pos, uint16_t* trig_mode, uint16_t* source);
 MH_API uint16_t tob_pmove_change_pos_speed_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable);
 MH_API uint16_t tob_get_pmove_change_pos_speed_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
+/* trig_num and trig_pos (either may be null) read 0 when the read fails; a reply without the
+   trigger count and position (10 bytes) gives 18. */
 MH_API uint16_t tob_get_pmove_change_pos_speed_state(uint16_t ConnectNo, uint16_t axis, uint16_t* trig_num,
                                                      double* trig_pos);
 MH_API uint16_t tob_pmove_change_pos_speed_inbit(uint16_t ConnectNo, uint16_t axis, uint16_t inbit, uint16_t enable);

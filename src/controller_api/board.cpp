@@ -150,7 +150,10 @@ int32_t probe_controller_info(uint16_t connect_no) {
     info.m_wInputPorts = static_cast<uint16_t>((info.m_wTotalInputs + 31) / 32);
     info.m_wOutputPorts = static_cast<uint16_t>((info.m_wTotalOutputs + 31) / 32);
 
+    // The reader changes only what its answer gives: a controller without the command marks
+    // word 0 and clears the levels, any other failure keeps the record as it was.
     int32_t record[kControllerInfoWords] = {};
+    load_info_record(info, record);
     QXTOB_System_GetControllerInfo(connect_no, record);
     store_info_record(info, record);
     return kOk;

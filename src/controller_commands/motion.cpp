@@ -280,14 +280,14 @@ int32_t QXTOB_Motion_GetChangePosSpeedState(uint16_t connect_no, uint16_t axis, 
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    // The reply is taken as whole u16 words; the first five are used.
+    // The reply is taken as whole u16 words; the first five are used, and a reply without them
+    // carries no trigger position.
     const size_t words = reply.data_size() / 2;
     if (words > kMaxReplyData / 2) return kReplyTooLong;
-    uint8_t head[10] = {};
-    reply.data().copy(0, head, std::min(words * 2, sizeof head));
-    const WireReader fields(head, sizeof head);
-    *trig_num = fields.u16(0);
-    *trig_pos = fields.f64(2);
+    if (words < kChangePosSpeedStateWords) return kBadReplyLength;
+    const WireReader data = reply.data();
+    *trig_num = data.u16(0);
+    *trig_pos = data.f64(2);
     return kOk;
 }
 

@@ -201,8 +201,9 @@ extern const RowCommand<int32_t(uint8_t axis, double tar_vel, double tar_rel_pos
 extern const RowCommand<int32_t(uint16_t axis, uint8_t* trig_mode, uint8_t* source, double* tar_rel_pos,
                                 double* tar_vel)>
     QXTOB_Motion_GetChangePosSpeedConfig;
-// Command 297: the trigger count (u16) and position (f64) at data bytes 0 and 2; what the reply
-// does not carry reads 0.
+// Command 297: the trigger count (u16) and position (f64) at data bytes 0 and 2. A reply with
+// fewer than those five words gives 18 and stores nothing.
+inline constexpr size_t kChangePosSpeedStateWords = 5;
 int32_t QXTOB_Motion_GetChangePosSpeedState(uint16_t connect_no, uint16_t axis, uint16_t* trig_num,
                                             double* trig_pos);
 extern const RowCommand<int32_t(uint16_t axis, uint16_t inbit, uint16_t enable)> QXTOB_Motion_SetChangePosSpeedInbit;

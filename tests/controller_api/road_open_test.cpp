@@ -195,6 +195,41 @@ TEST_F(OpenTest, ControllerInformationForms) {
     EXPECT_EQ(info().m_nProfileLevel, 0);
 }
 
+TEST_F(OpenTest, FailedInformationReadKeepsTheRecord) {
+    // A first open fills every word of the record; a reopen whose command 1043 fails keeps
+    // them, except that a controller without the command marks word 0 and clears the levels.
+    ControllerProfile profile = personas::standalone();
+    profile.persona.feature_levels = {0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1006, 0x1007, 0x1008};
+    const struct {
+        const char* name;
+        Reply reply;
+        int32_t word0;
+        bool levels_kept;
+    } cases[] = {
+        {"controller status", Reply::status(30), 0x3300, true},
+        {"reply shorter than the eleven words", Reply::ok(le(0x7777, 4)), 0x3300, true},
+        {"answer for another command", Reply::ok(Bytes(92, 0x44)).with_cmd_id(1042), 0x3300, true},
+        {"command unknown (17)", Reply::status(17), 3, false},
+        {"form not supported (24)", Reply::status(24), 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        init(profile);
+        info().m_anInfoWords[0] = 0x3300;
+        info().m_anInfoWords[10] = 0x3310;
+        tob_board_close(kConn);
+        ctl.sim.script(1043, c.reply);
+        init(profile);
+        EXPECT_EQ(info().m_anInfoWords[0], c.word0);
+        EXPECT_EQ(info().m_anInfoWords[10], 0x3310);
+        EXPECT_EQ(info().m_nIoMapLevel, c.levels_kept ? 0x1001 : 0);
+        EXPECT_EQ(info().m_nTableLevel, c.levels_kept ? 0x1002 : 0);
+        EXPECT_EQ(info().m_nProfileLevel, c.levels_kept ? 0x1005 : 0);
+        EXPECT_EQ(info().m_nUnitLevel, c.levels_kept ? 0x1008 : 0);
+        tob_board_close(kConn);
+    }
+}
+
 TEST_F(OpenTest, NoProbeFlagSendsOnlyTheReleaseQuery) {
     init(personas::ethercat(), 0x82);
     EXPECT_EQ(trace(ctl.sim), (std::vector<std::string>{"cmd 210"}));
