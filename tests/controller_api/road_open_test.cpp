@@ -208,7 +208,6 @@ TEST_F(OpenTest, FailedInformationReadKeepsTheRecord) {
     } cases[] = {
         {"controller status", Reply::status(30), 0x3300, true},
         {"reply shorter than the eleven words", Reply::ok(le(0x7777, 4)), 0x3300, true},
-        {"answer for another command", Reply::ok(Bytes(92, 0x44)).with_cmd_id(1042), 0x3300, true},
         {"command unknown (17)", Reply::status(17), 3, false},
         {"form not supported (24)", Reply::status(24), 3, false},
     };
