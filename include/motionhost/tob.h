@@ -211,7 +211,8 @@ MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv);
 /* A value that is not finite gives 2 with nothing sent. */
 MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equiv);
 /* Command, work, encoder and target positions; readers fill one entry per axis for axis 255, else
- * one; setters give 2 for a value that is not finite. pos holds 64 entries. */
+ * one; a reply that does not carry every value gives 18 (the encoder reader then delivers 0s, the
+ * others store nothing); setters give 2 for a value that is not finite. pos holds 64 entries. */
 MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double pos);
 /* pos holds 64 entries. */

@@ -21,8 +21,8 @@ double position_at(const WireReader& data, size_t index, bool f64) {
     return f64 ? data.f64(off) : static_cast<double>(data.i64(off)) / 1000.0;
 }
 
-// The reader shared by every position query. One axis: one value, which the reply must carry.
-// Every axis: `all_count` entries, those the reply does not carry set to 0.
+// The reader shared by every position query. One axis: one value; every axis: `all_count`
+// values (at most 64). A reply that does not carry them all gives 18 and stores nothing.
 int32_t get_positions(uint16_t connect_no, uint8_t axis, double* values, uint16_t command, uint16_t all_count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (values == nullptr) return kBadArgument;
@@ -39,8 +39,8 @@ int32_t get_positions(uint16_t connect_no, uint8_t axis, double* values, uint16_
         return kOk;
     }
     const size_t count = std::min<size_t>(all_count, kMaxAxisValues);
-    const size_t carried = std::min(count, data.size() / 8);
-    for (size_t i = 0; i < count; ++i) values[i] = i < carried ? position_at(data, i, f64) : 0.0;
+    if (!data.has(0, 8 * count)) return kBadReplyLength;
+    for (size_t i = 0; i < count; ++i) values[i] = position_at(data, i, f64);
     return kOk;
 }
 

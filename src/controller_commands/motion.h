@@ -114,7 +114,7 @@ int32_t QXTOB_Motion_GetRunModes(uint16_t connect_no, uint8_t* modes, uint32_t c
 constexpr bool position_is_f64(uint16_t command) { return command >= cmd::kGetWorkPosF64 && command <= cmd::kSetWorkPosF64; }
 
 // Work or command position (10, 11, 870, 871) in user units. One value for an axis; for axis
-// 255 `all_count` values (at most 64), the entries the reply does not carry set to 0.
+// 255 `all_count` values (at most 64). A reply without every value gives 18, nothing stored.
 int32_t QXTOB_Motion_GetPositionValues(uint16_t connect_no, uint8_t axis, double* values, uint16_t command,
                                        uint16_t all_count);
 // Encoder (12, 872) and target (15, 875) positions: for axis 255, as many values as the link

@@ -269,17 +269,20 @@ TEST_F(AxisStateTest, AllAxesReadersFillEveryEntry) {
     EXPECT_EQ(pos[3], 3.5);
     EXPECT_EQ(pos[4], 99.0);  // nothing beyond the controller's 4 axes
 
-    // A reply with fewer values than the controller counts: the rest read 0, never stale data.
+    // A reply with fewer values than the controller counts is short: 18, nothing stored.
     ctl.axes.set_value_count(2);
     std::fill(std::begin(pos), std::end(pos), 99.0);
-    ASSERT_EQ(tob_get_position_unit(kConn, 255, pos), 0);
-    EXPECT_EQ(pos[1], 1.5);
-    EXPECT_EQ(pos[2], 0.0);
+    EXPECT_EQ(tob_get_position_unit(kConn, 255, pos), 18);
+    EXPECT_EQ(pos[0], 99.0);
+    EXPECT_EQ(pos[3], 99.0);
+    EXPECT_EQ(tob_get_workpos_unit(kConn, 255, pos), 18);
+    EXPECT_EQ(pos[0], 99.0);
+    EXPECT_EQ(tob_get_target_position_unit(kConn, 255, pos), 18);
+    EXPECT_EQ(pos[0], 99.0);
+    // The encoder reader delivers its entries after a failure too, carrying nothing.
+    EXPECT_EQ(tob_get_encoder_unit(kConn, 255, pos), 18);
+    EXPECT_EQ(pos[0], 0.0);
     EXPECT_EQ(pos[3], 0.0);
-    std::fill(std::begin(pos), std::end(pos), 99.0);
-    ASSERT_EQ(tob_get_workpos_unit(kConn, 255, pos), 0);
-    EXPECT_EQ(pos[3], 0.0);
-    EXPECT_EQ(pos[4], 99.0);
 
     // Encoder and target: the reply holds the link's axis count, every axis gets an entry.
     ctl.axes.set_value_count(4);
