@@ -1685,8 +1685,9 @@ MH_API uint16_t tob_get_homelatch_mode(uint16_t ConnectNo, uint16_t axis, uint16
                                        uint16_t* source);
 MH_API uint16_t tob_get_homelatch_flag(uint16_t ConnectNo, uint16_t axis);
 MH_API uint16_t tob_reset_homelatch_flag(uint16_t ConnectNo, uint16_t axis);
-/* One value for an axis below 64; for axis 255 one per controller axis (those the controller did
-   not send read 0); nothing for axes 64 to 254. pos holds 64 entries. */
+/* One value for an axis below 64; for axis 255 one per controller axis (axes beyond those the
+   controller counted at open read 0; a reply without a value for each counted axis gives 18 and
+   stores nothing); nothing for axes 64 to 254. pos holds 64 entries. */
 MH_API uint16_t tob_get_homelatch_value_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 /* all_enable 2 latches every axis, 0 does not; any other value gives 2. triger_chunnel is not sent. */
 MH_API uint16_t tob_set_latch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t all_enable, uint16_t latch_source,
