@@ -477,6 +477,45 @@ TEST_F(OpenTest, BusCounts) {
     EXPECT_EQ(in, 0);
     EXPECT_EQ(out, 0);
 
+    // The bus counts are u16 words (axes at data byte 0; inputs at 0, outputs at 2); a reply
+    // that ends inside them is short. The net variables are left unreadable here.
+    const struct {
+        const char* name;
+        Bytes data;
+        uint16_t status;
+        uint16_t in, out;
+    } io_cases[] = {
+        {"both words", Bytes{0x05, 0x01, 0x07, 0x02}, 0, 0x0105, 0x0207},
+        {"output word cut", Bytes{0x05, 0x01, 0x07}, 18, 0, 0},
+        {"inputs only", Bytes{0x05, 0x01}, 18, 0, 0},
+    };
+    for (const auto& c : io_cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.script(1002, Reply::ok(c.data));
+        ctl.sim.script(335, Reply::status(2));
+        ctl.sim.script(335, Reply::status(2));
+        in = out = 0x5555;
+        EXPECT_EQ(fexs_get_total_ionum(kConn, &in, &out), c.status);
+        EXPECT_EQ(in, c.in);
+        EXPECT_EQ(out, c.out);
+    }
+    const struct {
+        const char* name;
+        Bytes data;
+        int32_t axes;
+    } axis_cases[] = {
+        {"the word", Bytes{0x03, 0x01}, 0x0103},
+        {"one byte", Bytes{0x03}, 0},
+    };
+    for (const auto& c : axis_cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.script(1000, Reply::ok(c.data));
+        ctl.sim.script(335, Reply::status(2));
+        axes = 0x5555;
+        EXPECT_EQ(fexs_get_total_axes(kConn, &axes), 2);  // the variable read's status
+        EXPECT_EQ(axes, c.axes);
+    }
+
     // Older firmware: the parameters beyond the own IO answer instead, and that is success.
     ControllerProfile old = personas::ethercat();
     old.knows_bus_counts = false;
