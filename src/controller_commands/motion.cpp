@@ -127,7 +127,11 @@ MH_CTRL_ROW(QXTOB_Io_GetAxisIoStatusWord, cmd::kAxisIoStatus, 7, in(6, Wire::kU8
 MH_CTRL_ROW(QXTOB_Motion_GetRunMode, cmd::kAxisRunMode, 7, in(6, Wire::kU8, 0), out(10, Wire::kU8, 0));
 
 int32_t QXTOB_Motion_GetRunModes(uint16_t connect_no, uint8_t* modes, uint32_t capacity) {
-    return QXTOB_System_GetBytesByU8(connect_no, cmd::kAxisRunMode, kAllAxesByte, modes, capacity, nullptr);
+    uint32_t n = 0;
+    const int32_t status = QXTOB_System_GetBytesByU8(connect_no, cmd::kAxisRunMode, kAllAxesByte, modes, capacity, &n);
+    // A mode for every axis asked for, or the reply is short.
+    if (status == kOk && n < capacity) return kBadReplyLength;
+    return status;
 }
 
 // --- positions ---------------------------------------------------------------------------------

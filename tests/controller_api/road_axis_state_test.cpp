@@ -172,6 +172,29 @@ TEST_F(AxisStateTest, RunModes) {
     EXPECT_EQ(tob_get_axis_run_mode(kConn, 3, modes), 17);
     EXPECT_EQ(modes[0], 0);
     EXPECT_EQ(tob_get_axis_run_mode(kConn, 3, nullptr), 9);
+
+    // Every axis: one data byte per controller axis (4 here); fewer is a short reply, and the
+    // entries are delivered as 0 after a failure.
+    const struct {
+        const char* name;
+        Bytes data;
+        uint16_t status;
+        int16_t first, last;
+    } all_cases[] = {
+        {"a byte per axis", Bytes{7, 8, 9, 10}, 0, 7, 10},
+        {"one axis missing", Bytes{7, 8, 9}, 18, 0, 0},
+        {"a byte too many", Bytes{7, 8, 9, 10, 11}, 100, 0, 0},
+    };
+    for (const auto& c : all_cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.script(190, Reply::ok(c.data));
+        std::fill(std::begin(modes), std::end(modes), int16_t{-1});
+        EXPECT_EQ(tob_get_axis_run_mode(kConn, 255, modes), c.status);
+        EXPECT_EQ(last_args(ctl.sim, 190), (Bytes{255}));
+        EXPECT_EQ(modes[0], c.first);
+        EXPECT_EQ(modes[3], c.last);
+        EXPECT_EQ(modes[4], -1);
+    }
 }
 
 TEST_F(AxisStateTest, PulseEquivalent) {
