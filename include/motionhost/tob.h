@@ -208,14 +208,16 @@ MH_API uint16_t tob_userlib_imd_stop(uint16_t ConnectNo, uint16_t axis);
 /* One value; axis 255 is asked like any axis number and one answer is written. */
 MH_API uint16_t tob_get_stop_reason(uint16_t ConnectNo, uint16_t axis, int32_t* reason);
 MH_API uint16_t tob_clear_stop_reason(uint16_t ConnectNo, uint16_t axis);
-/* One entry per controller axis for axis 255, else one. run_mode holds 64 entries. */
+/* One entry per controller axis for axis 255, else one; the entries read 0 when the read fails
+   (a reply with fewer bytes than the controller has axes gives 18). run_mode holds 64 entries. */
 MH_API uint16_t tob_get_axis_run_mode(uint16_t ConnectNo, uint16_t axis, int16_t* run_mode);
 /* Pulse equivalent (pulses per unit). One value; axis 255 is asked like any axis number. */
 MH_API uint16_t tob_get_equiv(uint16_t ConnectNo, uint16_t axis, double* equiv);
 /* A value that is not finite gives 2 with nothing sent. */
 MH_API uint16_t tob_set_equiv(uint16_t ConnectNo, uint16_t axis, double new_equiv);
 /* Command, work, encoder and target positions; readers fill one entry per axis for axis 255, else
- * one; setters give 2 for a value that is not finite. pos holds 64 entries. */
+ * one; a reply that does not carry every value gives 18 (the encoder reader then delivers 0s, the
+ * others store nothing); setters give 2 for a value that is not finite. pos holds 64 entries. */
 MH_API uint16_t tob_get_position_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 MH_API uint16_t tob_set_position_unit(uint16_t ConnectNo, uint16_t axis, double pos);
 /* pos holds 64 entries. */
@@ -267,6 +269,8 @@ MH_API uint16_t tob_get_pmove_change_pos_speed_config(uint16_t ConnectNo, uint16
                                                       double* tar_rel_pos, uint16_t* trig_mode, uint16_t* source);
 MH_API uint16_t tob_pmove_change_pos_speed_enable(uint16_t ConnectNo, uint16_t axis, uint16_t enable);
 MH_API uint16_t tob_get_pmove_change_pos_speed_enable(uint16_t ConnectNo, uint16_t axis, uint16_t* enable);
+/* trig_num and trig_pos (either may be null) read 0 when the read fails; a reply without the
+   trigger count and position (10 bytes) gives 18. */
 MH_API uint16_t tob_get_pmove_change_pos_speed_state(uint16_t ConnectNo, uint16_t axis, uint16_t* trig_num,
                                                      double* trig_pos);
 MH_API uint16_t tob_pmove_change_pos_speed_inbit(uint16_t ConnectNo, uint16_t axis, uint16_t inbit, uint16_t enable);
@@ -1696,8 +1700,9 @@ MH_API uint16_t tob_get_homelatch_mode(uint16_t ConnectNo, uint16_t axis, uint16
                                        uint16_t* source);
 MH_API uint16_t tob_get_homelatch_flag(uint16_t ConnectNo, uint16_t axis);
 MH_API uint16_t tob_reset_homelatch_flag(uint16_t ConnectNo, uint16_t axis);
-/* One value for an axis below 64; for axis 255 one per controller axis (those the controller did
-   not send read 0); nothing for axes 64 to 254. pos holds 64 entries. */
+/* One value for an axis below 64; for axis 255 one per controller axis (axes beyond those the
+   controller counted at open read 0; a reply without a value for each counted axis gives 18 and
+   stores nothing); nothing for axes 64 to 254. pos holds 64 entries. */
 MH_API uint16_t tob_get_homelatch_value_unit(uint16_t ConnectNo, uint16_t axis, double* pos);
 /* all_enable 2 latches every axis, 0 does not; any other value gives 2. triger_chunnel is not sent. */
 MH_API uint16_t tob_set_latch_mode(uint16_t ConnectNo, uint16_t axis, uint16_t all_enable, uint16_t latch_source,

@@ -150,7 +150,10 @@ int32_t probe_controller_info(uint16_t connect_no) {
     info.m_wInputPorts = static_cast<uint16_t>((info.m_wTotalInputs + 31) / 32);
     info.m_wOutputPorts = static_cast<uint16_t>((info.m_wTotalOutputs + 31) / 32);
 
+    // The reader changes only what its answer gives: a controller without the command marks
+    // word 0 and clears the levels, any other failure keeps the record as it was.
     int32_t record[kControllerInfoWords] = {};
+    load_info_record(info, record);
     QXTOB_System_GetControllerInfo(connect_no, record);
     store_info_record(info, record);
     return kOk;
@@ -216,6 +219,9 @@ uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, con
     // count it twice.
     if (info.m_byConnectType == 0) ++g_nCtrlOpenCount;
     info.m_byConnectType = static_cast<uint8_t>(flags & link::kOpenLinkTypeMask);
+    // Pack entries and FIFO records queued for the controller that had this number before; also
+    // when a quick open then fails, since its link stays open.
+    reset_list_state(connect_no);
 
     if (form == InitForm::kPlain && (flags & kQuickOpen) != 0) {
         const uint16_t quick = quick_open(connect_no);
@@ -248,8 +254,6 @@ uint16_t open_controller(InitForm form, uint16_t connect_no, uint32_t flags, con
         }
     }
     store_firmware_version(connect_no);
-    // Pack entries and FIFO records queued for the controller that had this number before.
-    reset_list_state(connect_no);
     return kOk;
 }
 

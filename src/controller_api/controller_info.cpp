@@ -24,6 +24,18 @@ void store_info_record(ControllerInfo& info, const int32_t (&record)[ctrlcmd::kC
     info.m_nUnitLevel = record[18];
 }
 
+void load_info_record(const ControllerInfo& info, int32_t (&record)[ctrlcmd::kControllerInfoWords]) {
+    for (size_t w = 0; w < 11; ++w) record[w] = info.m_anInfoWords[w];
+    record[11] = info.m_nIoMapLevel;
+    record[12] = info.m_nProfileLevel;
+    record[13] = info.m_nExtraEncoderLevel;
+    record[14] = info.m_nTableLevel;
+    record[15] = info.m_nContiIoLevel;
+    record[16] = info.m_nSpareLevel;
+    record[17] = info.m_nSegmentLevel;
+    record[18] = info.m_nUnitLevel;
+}
+
 int32_t bus_kind_of(int32_t type_word) {
     const auto word = static_cast<uint32_t>(type_word);
     if (type_word < 0) return static_cast<int32_t>((word >> 16) & 0xF);

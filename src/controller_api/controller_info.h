@@ -74,8 +74,9 @@ inline void set_total_axes(ControllerInfo& info, uint32_t total) {
     info.m_wTotalAxes = static_cast<uint16_t>(total > kMaxAxes ? kMaxAxes : total);
 }
 
-// The 19-word controller-information record (command 1043) into its fields.
+// The 19-word controller-information record (command 1043) into its fields, and out of them.
 void store_info_record(ControllerInfo& info, const int32_t (&record)[ctrlcmd::kControllerInfoWords]);
+void load_info_record(const ControllerInfo& info, int32_t (&record)[ctrlcmd::kControllerInfoWords]);
 
 // The bus kind a type word announces: a negative word carries it in bits 16-19; otherwise the
 // EtherCAT controller models are 1 and everything else has no bus (3).

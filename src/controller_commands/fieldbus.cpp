@@ -6,12 +6,28 @@ namespace mh::ctrlcmd {
 
 MH_CTRL_ROW(QXTOB_Fieldbus_Reset, cmd::kBusReset, 7, in(6, Wire::kU8, 0));
 
+namespace {
+
+// The counts of a bus reader: exactly `size` bytes, read into a copy first so a short answer
+// leaves `out` as it was.
+int32_t get_counts(uint16_t connect_no, uint16_t command, uint8_t* out, uint32_t size) {
+    uint8_t got[4] = {};
+    uint32_t n = 0;
+    const int32_t status = QXTOB_System_GetBytes(connect_no, command, got, size, &n);
+    if (status != kOk) return status;
+    if (n < size) return kBadReplyLength;
+    for (uint32_t i = 0; i < size; ++i) out[i] = got[i];
+    return kOk;
+}
+
+}  // namespace
+
 int32_t QXTOB_Fieldbus_GetAxisCount(uint16_t connect_no, uint8_t out[2]) {
-    return QXTOB_System_GetBytes(connect_no, cmd::kBusAxisCount, out, 2, nullptr);
+    return get_counts(connect_no, cmd::kBusAxisCount, out, 2);
 }
 
 int32_t QXTOB_Fieldbus_GetIoCounts(uint16_t connect_no, uint8_t out[4]) {
-    return QXTOB_System_GetBytes(connect_no, cmd::kBusIoCounts, out, 4, nullptr);
+    return get_counts(connect_no, cmd::kBusIoCounts, out, 4);
 }
 
 // --- torque moves: u16 axis, i32 torque, then the move's own fields ----------------------------

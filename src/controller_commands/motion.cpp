@@ -21,8 +21,8 @@ double position_at(const WireReader& data, size_t index, bool f64) {
     return f64 ? data.f64(off) : static_cast<double>(data.i64(off)) / 1000.0;
 }
 
-// The reader shared by every position query. One axis: one value, which the reply must carry.
-// Every axis: `all_count` entries, those the reply does not carry set to 0.
+// The reader shared by every position query. One axis: one value; every axis: `all_count`
+// values (at most 64). A reply that does not carry them all gives 18 and stores nothing.
 int32_t get_positions(uint16_t connect_no, uint8_t axis, double* values, uint16_t command, uint16_t all_count) {
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (values == nullptr) return kBadArgument;
@@ -39,8 +39,8 @@ int32_t get_positions(uint16_t connect_no, uint8_t axis, double* values, uint16_
         return kOk;
     }
     const size_t count = std::min<size_t>(all_count, kMaxAxisValues);
-    const size_t carried = std::min(count, data.size() / 8);
-    for (size_t i = 0; i < count; ++i) values[i] = i < carried ? position_at(data, i, f64) : 0.0;
+    if (!data.has(0, 8 * count)) return kBadReplyLength;
+    for (size_t i = 0; i < count; ++i) values[i] = position_at(data, i, f64);
     return kOk;
 }
 
@@ -127,7 +127,11 @@ MH_CTRL_ROW(QXTOB_Io_GetAxisIoStatusWord, cmd::kAxisIoStatus, 7, in(6, Wire::kU8
 MH_CTRL_ROW(QXTOB_Motion_GetRunMode, cmd::kAxisRunMode, 7, in(6, Wire::kU8, 0), out(10, Wire::kU8, 0));
 
 int32_t QXTOB_Motion_GetRunModes(uint16_t connect_no, uint8_t* modes, uint32_t capacity) {
-    return QXTOB_System_GetBytesByU8(connect_no, cmd::kAxisRunMode, kAllAxesByte, modes, capacity, nullptr);
+    uint32_t n = 0;
+    const int32_t status = QXTOB_System_GetBytesByU8(connect_no, cmd::kAxisRunMode, kAllAxesByte, modes, capacity, &n);
+    // A mode for every axis asked for, or the reply is short.
+    if (status == kOk && n < capacity) return kBadReplyLength;
+    return status;
 }
 
 // --- positions ---------------------------------------------------------------------------------
@@ -280,14 +284,14 @@ int32_t QXTOB_Motion_GetChangePosSpeedState(uint16_t connect_no, uint16_t axis, 
     NetReplyBuffer reply;
     const int32_t status = transact(connect_no, request, reply);
     if (status != kOk) return status;
-    // The reply is taken as whole u16 words; the first five are used.
+    // The reply is taken as whole u16 words; the first five are used, and a reply without them
+    // carries no trigger position.
     const size_t words = reply.data_size() / 2;
     if (words > kMaxReplyData / 2) return kReplyTooLong;
-    uint8_t head[10] = {};
-    reply.data().copy(0, head, std::min(words * 2, sizeof head));
-    const WireReader fields(head, sizeof head);
-    *trig_num = fields.u16(0);
-    *trig_pos = fields.f64(2);
+    if (words < kChangePosSpeedStateWords) return kBadReplyLength;
+    const WireReader data = reply.data();
+    *trig_num = data.u16(0);
+    *trig_pos = data.f64(2);
     return kOk;
 }
 

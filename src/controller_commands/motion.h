@@ -105,7 +105,7 @@ extern const RowCommand<int32_t(uint8_t axis)> QXTOB_Motion_ClearStopReason;
 extern const RowCommand<int32_t(uint8_t axis, uint16_t* word)> QXTOB_Io_GetAxisIoStatusWord;
 extern const RowCommand<int32_t(uint8_t axis, uint8_t* mode)> QXTOB_Motion_GetRunMode;
 // The run mode of every axis, one byte each, into `modes` (which holds kMaxReplyData bytes);
-// more than `capacity` bytes give 100, capacity 0 takes any reply.
+// more than `capacity` bytes give 100, fewer 18; capacity 0 takes any reply.
 int32_t QXTOB_Motion_GetRunModes(uint16_t connect_no, uint8_t* modes, uint32_t capacity);
 
 // --- positions ---------------------------------------------------------------------------------
@@ -114,7 +114,7 @@ int32_t QXTOB_Motion_GetRunModes(uint16_t connect_no, uint8_t* modes, uint32_t c
 constexpr bool position_is_f64(uint16_t command) { return command >= cmd::kGetWorkPosF64 && command <= cmd::kSetWorkPosF64; }
 
 // Work or command position (10, 11, 870, 871) in user units. One value for an axis; for axis
-// 255 `all_count` values (at most 64), the entries the reply does not carry set to 0.
+// 255 `all_count` values (at most 64). A reply without every value gives 18, nothing stored.
 int32_t QXTOB_Motion_GetPositionValues(uint16_t connect_no, uint8_t axis, double* values, uint16_t command,
                                        uint16_t all_count);
 // Encoder (12, 872) and target (15, 875) positions: for axis 255, as many values as the link
@@ -201,8 +201,9 @@ extern const RowCommand<int32_t(uint8_t axis, double tar_vel, double tar_rel_pos
 extern const RowCommand<int32_t(uint16_t axis, uint8_t* trig_mode, uint8_t* source, double* tar_rel_pos,
                                 double* tar_vel)>
     QXTOB_Motion_GetChangePosSpeedConfig;
-// Command 297: the trigger count (u16) and position (f64) at data bytes 0 and 2; what the reply
-// does not carry reads 0.
+// Command 297: the trigger count (u16) and position (f64) at data bytes 0 and 2. A reply with
+// fewer than those five words gives 18 and stores nothing.
+inline constexpr size_t kChangePosSpeedStateWords = 5;
 int32_t QXTOB_Motion_GetChangePosSpeedState(uint16_t connect_no, uint16_t axis, uint16_t* trig_num,
                                             double* trig_pos);
 extern const RowCommand<int32_t(uint16_t axis, uint16_t inbit, uint16_t enable)> QXTOB_Motion_SetChangePosSpeedInbit;

@@ -225,6 +225,17 @@ TEST_F(ListControl, AReopenedConnectionStartsWithoutPackOrFifo) {
     EXPECT_EQ(info().m_abFifoList[1], 0);
     EXPECT_EQ(tob_conti_set_override(kConn, 0, 80.0), 0);
     EXPECT_EQ(command_ids(ctl.sim), (std::vector<uint16_t>{2}));
+
+    // A quick open whose type query fails keeps its link open: it starts clean as well.
+    ASSERT_EQ(tob_conti_pack_on(kConn), 0);
+    ASSERT_EQ(tob_conti_set_override(kConn, 0, 80.0), 0);
+    ASSERT_EQ(tob_conti_fifo_list_enable(kConn, 1, 1), 0);
+    tob_board_close(kConn);
+    ctl.sim.script(73, Reply::status(33));
+    ASSERT_EQ(tob_board_init(kConn, 0x8002, ip(), 0), 33);
+    EXPECT_FALSE(mh::ctrlcmd::pack_mode(kConn));
+    EXPECT_EQ(mh::ctrlcmd::pack_fill(kConn), 0);
+    EXPECT_EQ(info().m_abFifoList[1], 0);
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace

@@ -172,6 +172,29 @@ TEST_F(AxisStateTest, RunModes) {
     EXPECT_EQ(tob_get_axis_run_mode(kConn, 3, modes), 17);
     EXPECT_EQ(modes[0], 0);
     EXPECT_EQ(tob_get_axis_run_mode(kConn, 3, nullptr), 9);
+
+    // Every axis: one data byte per controller axis (4 here); fewer is a short reply, and the
+    // entries are delivered as 0 after a failure.
+    const struct {
+        const char* name;
+        Bytes data;
+        uint16_t status;
+        int16_t first, last;
+    } all_cases[] = {
+        {"a byte per axis", Bytes{7, 8, 9, 10}, 0, 7, 10},
+        {"one axis missing", Bytes{7, 8, 9}, 18, 0, 0},
+        {"a byte too many", Bytes{7, 8, 9, 10, 11}, 100, 0, 0},
+    };
+    for (const auto& c : all_cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.script(190, Reply::ok(c.data));
+        std::fill(std::begin(modes), std::end(modes), int16_t{-1});
+        EXPECT_EQ(tob_get_axis_run_mode(kConn, 255, modes), c.status);
+        EXPECT_EQ(last_args(ctl.sim, 190), (Bytes{255}));
+        EXPECT_EQ(modes[0], c.first);
+        EXPECT_EQ(modes[3], c.last);
+        EXPECT_EQ(modes[4], -1);
+    }
 }
 
 TEST_F(AxisStateTest, PulseEquivalent) {
@@ -269,17 +292,20 @@ TEST_F(AxisStateTest, AllAxesReadersFillEveryEntry) {
     EXPECT_EQ(pos[3], 3.5);
     EXPECT_EQ(pos[4], 99.0);  // nothing beyond the controller's 4 axes
 
-    // A reply with fewer values than the controller counts: the rest read 0, never stale data.
+    // A reply with fewer values than the controller counts is short: 18, nothing stored.
     ctl.axes.set_value_count(2);
     std::fill(std::begin(pos), std::end(pos), 99.0);
-    ASSERT_EQ(tob_get_position_unit(kConn, 255, pos), 0);
-    EXPECT_EQ(pos[1], 1.5);
-    EXPECT_EQ(pos[2], 0.0);
+    EXPECT_EQ(tob_get_position_unit(kConn, 255, pos), 18);
+    EXPECT_EQ(pos[0], 99.0);
+    EXPECT_EQ(pos[3], 99.0);
+    EXPECT_EQ(tob_get_workpos_unit(kConn, 255, pos), 18);
+    EXPECT_EQ(pos[0], 99.0);
+    EXPECT_EQ(tob_get_target_position_unit(kConn, 255, pos), 18);
+    EXPECT_EQ(pos[0], 99.0);
+    // The encoder reader delivers its entries after a failure too, carrying nothing.
+    EXPECT_EQ(tob_get_encoder_unit(kConn, 255, pos), 18);
+    EXPECT_EQ(pos[0], 0.0);
     EXPECT_EQ(pos[3], 0.0);
-    std::fill(std::begin(pos), std::end(pos), 99.0);
-    ASSERT_EQ(tob_get_workpos_unit(kConn, 255, pos), 0);
-    EXPECT_EQ(pos[3], 0.0);
-    EXPECT_EQ(pos[4], 99.0);
 
     // Encoder and target: the reply holds the link's axis count, every axis gets an entry.
     ctl.axes.set_value_count(4);

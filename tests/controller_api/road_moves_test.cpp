@@ -293,6 +293,34 @@ TEST_F(MovesTest, SpeedChangeAtAPosition) {
     EXPECT_EQ(enable, 1);
 }
 
+TEST_F(MovesTest, SpeedChangeStateFromShortReplies) {
+    open();
+    // Data: u16 trigger count at 0, f64 trigger position at 2; the first ten bytes are used.
+    const Bytes full = cat({le(0x0203, 2), f64le(-7.25)});
+    const struct {
+        const char* name;
+        Bytes data;
+        uint16_t status;
+        uint16_t num;
+        double pos;
+    } cases[] = {
+        {"exactly the two fields", full, 0, 0x0203, -7.25},
+        {"the count alone", le(0x0203, 2), 18, 0, 0.0},
+        {"one byte short of the position", Bytes(full.begin(), full.end() - 1), 18, 0, 0.0},
+        {"no data", {}, 18, 0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.script(297, Reply::ok(c.data));
+        uint16_t num = 0x5555;
+        double pos = 55.5;
+        EXPECT_EQ(tob_get_pmove_change_pos_speed_state(kConn, 3, &num, &pos), c.status);
+        EXPECT_EQ(last_args(ctl.sim, 297), le(3, 2));
+        EXPECT_EQ(num, c.num);
+        EXPECT_EQ(pos, c.pos);
+    }
+}
+
 TEST_F(MovesTest, DistanceToStartAndTorque) {
     open();
     ctl.sim.script(558, Reply::ok(cat({Bytes(5, 0), le(static_cast<uint32_t>(-1500), 4), le(2500, 4)})));

@@ -195,6 +195,40 @@ TEST_F(OpenTest, ControllerInformationForms) {
     EXPECT_EQ(info().m_nProfileLevel, 0);
 }
 
+TEST_F(OpenTest, FailedInformationReadKeepsTheRecord) {
+    // A first open fills every word of the record; a reopen whose command 1043 fails keeps
+    // them, except that a controller without the command marks word 0 and clears the levels.
+    ControllerProfile profile = personas::standalone();
+    profile.persona.feature_levels = {0x1001, 0x1002, 0x1003, 0x1004, 0x1005, 0x1006, 0x1007, 0x1008};
+    const struct {
+        const char* name;
+        Reply reply;
+        int32_t word0;
+        bool levels_kept;
+    } cases[] = {
+        {"controller status", Reply::status(30), 0x3300, true},
+        {"reply shorter than the eleven words", Reply::ok(le(0x7777, 4)), 0x3300, true},
+        {"command unknown (17)", Reply::status(17), 3, false},
+        {"form not supported (24)", Reply::status(24), 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        init(profile);
+        info().m_anInfoWords[0] = 0x3300;
+        info().m_anInfoWords[10] = 0x3310;
+        tob_board_close(kConn);
+        ctl.sim.script(1043, c.reply);
+        init(profile);
+        EXPECT_EQ(info().m_anInfoWords[0], c.word0);
+        EXPECT_EQ(info().m_anInfoWords[10], 0x3310);
+        EXPECT_EQ(info().m_nIoMapLevel, c.levels_kept ? 0x1001 : 0);
+        EXPECT_EQ(info().m_nTableLevel, c.levels_kept ? 0x1002 : 0);
+        EXPECT_EQ(info().m_nProfileLevel, c.levels_kept ? 0x1005 : 0);
+        EXPECT_EQ(info().m_nUnitLevel, c.levels_kept ? 0x1008 : 0);
+        tob_board_close(kConn);
+    }
+}
+
 TEST_F(OpenTest, NoProbeFlagSendsOnlyTheReleaseQuery) {
     init(personas::ethercat(), 0x82);
     EXPECT_EQ(trace(ctl.sim), (std::vector<std::string>{"cmd 210"}));
@@ -442,6 +476,45 @@ TEST_F(OpenTest, BusCounts) {
     EXPECT_EQ(fexs_get_total_ionum(kConn, &in, &out), 30);
     EXPECT_EQ(in, 0);
     EXPECT_EQ(out, 0);
+
+    // The bus counts are u16 words (axes at data byte 0; inputs at 0, outputs at 2); a reply
+    // that ends inside them is short. The net variables are left unreadable here.
+    const struct {
+        const char* name;
+        Bytes data;
+        uint16_t status;
+        uint16_t in, out;
+    } io_cases[] = {
+        {"both words", Bytes{0x05, 0x01, 0x07, 0x02}, 0, 0x0105, 0x0207},
+        {"output word cut", Bytes{0x05, 0x01, 0x07}, 18, 0, 0},
+        {"inputs only", Bytes{0x05, 0x01}, 18, 0, 0},
+    };
+    for (const auto& c : io_cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.script(1002, Reply::ok(c.data));
+        ctl.sim.script(335, Reply::status(2));
+        ctl.sim.script(335, Reply::status(2));
+        in = out = 0x5555;
+        EXPECT_EQ(fexs_get_total_ionum(kConn, &in, &out), c.status);
+        EXPECT_EQ(in, c.in);
+        EXPECT_EQ(out, c.out);
+    }
+    const struct {
+        const char* name;
+        Bytes data;
+        int32_t axes;
+    } axis_cases[] = {
+        {"the word", Bytes{0x03, 0x01}, 0x0103},
+        {"one byte", Bytes{0x03}, 0},
+    };
+    for (const auto& c : axis_cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.script(1000, Reply::ok(c.data));
+        ctl.sim.script(335, Reply::status(2));
+        axes = 0x5555;
+        EXPECT_EQ(fexs_get_total_axes(kConn, &axes), 2);  // the variable read's status
+        EXPECT_EQ(axes, c.axes);
+    }
 
     // Older firmware: the parameters beyond the own IO answer instead, and that is success.
     ControllerProfile old = personas::ethercat();

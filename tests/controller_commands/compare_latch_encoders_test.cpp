@@ -270,14 +270,13 @@ TEST_F(CompareLatchEncoderTest, LatchValuesOfEveryAxisTakeTheLinkCount) {
         EXPECT_EQ(values[64], -7);
         EXPECT_EQ(last_payload(), cat({header(7, cmd_id), Bytes{255}}));
     }
-    // Fewer values than counted: the rest are 0; one axis takes one value.
+    // Fewer values than counted: a short reply, nothing stored; one axis takes one value.
     mh::link::g_aModbusMConnect[kConn].m_byCtrlAxisNum = 3;
     sim.script(92, Reply::ok(i64(-2500)));
     double values[3] = {9, 9, 9};
-    ASSERT_EQ(QXTOB_Latch_GetValue(kConn, 255, values), 0);
-    EXPECT_EQ(values[0], -2.5);
-    EXPECT_EQ(values[1], 0);
-    EXPECT_EQ(values[2], 0);
+    EXPECT_EQ(QXTOB_Latch_GetValue(kConn, 255, values), 18);
+    EXPECT_EQ(values[0], 9);
+    EXPECT_EQ(values[2], 9);
     sim.script(38, Reply::ok(i64(1001)));
     ASSERT_EQ(QXTOB_Home_GetLatchValue(kConn, 2, values), 0);
     EXPECT_EQ(values[0], 1.001);

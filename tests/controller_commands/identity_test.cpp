@@ -75,6 +75,41 @@ TEST_F(IdentityTest, ReleaseTextThroughTheController) {
     EXPECT_EQ(of(QXTOB_System_ReadVersionTriple(4)), (Triple{0, 0, 0}));
 }
 
+// Hand-laid replies: data word k holds 0x0A000000 + k; the whole reply is 10 + 4 x words bytes.
+TEST_F(IdentityTest, ControllerInformationWordsFromHandLaidReplies) {
+    const auto words = [](size_t n, size_t extra_bytes) {
+        Bytes data;
+        for (size_t k = 0; k < n; ++k) {
+            const uint32_t v = 0x0A000000u + static_cast<uint32_t>(k);
+            for (int b = 0; b < 4; ++b) data.push_back(static_cast<uint8_t>(v >> (8 * b)));
+        }
+        data.insert(data.end(), extra_bytes, 0x5A);
+        return data;
+    };
+    // Record words 11-18 take data words 11, 15, 16, 12, 13, 14, 17, 18, only from a 102-byte reply.
+    const int32_t levels[8] = {0x0A00000B, 0x0A00000F, 0x0A000010, 0x0A00000C,
+                               0x0A00000D, 0x0A00000E, 0x0A000011, 0x0A000012};
+    const struct {
+        const char* name;
+        Bytes data;
+        bool with_levels;
+    } cases[] = {
+        {"102 bytes: 23 words", words(23, 0), true},
+        {"103 bytes", words(23, 1), false},
+        {"98 bytes: 22 words", words(22, 0), false},
+        {"54 bytes: words 0-10 only", words(11, 0), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.script(1043, Reply::ok(c.data));
+        int32_t record[kControllerInfoWords];
+        std::fill(std::begin(record), std::end(record), -1);
+        ASSERT_EQ(QXTOB_System_GetControllerInfo(kConn, record), 0);
+        for (int w = 0; w < 11; ++w) EXPECT_EQ(record[w], 0x0A000000 + w) << w;
+        for (int k = 0; k < 8; ++k) EXPECT_EQ(record[11 + k], c.with_levels ? levels[k] : 0) << k;
+    }
+}
+
 TEST_F(IdentityTest, ControllerInformationReplyForms) {
     auto persona = sim.persona();
     for (int k = 0; k < 8; ++k) persona.feature_levels[static_cast<size_t>(k)] = 0x1000 + 11 + k;  // data word 11 + k

@@ -167,14 +167,17 @@ TEST_F(MotionEncoderTest, PositionReplies) {
     EXPECT_EQ(QXTOB_Motion_GetPositionValues(kConn, 1, v, cmd::kGetCommandPos, 0), 18);
     EXPECT_EQ(v[0], 7.0);
 
-    // Every axis: as many entries as asked for, zero where the reply ends.
+    // Every axis: as many entries as asked for; a reply that ends before them is short.
     std::fill(std::begin(v), std::end(v), 99.0);
-    sim.script(870, Reply::ok(cat({f64(1.0), f64(2.0)})));
+    sim.script(870, Reply::ok(cat({f64(1.0), f64(2.0), f64(3.0), f64(4.0)})));
     ASSERT_EQ(QXTOB_Motion_GetPositionValues(kConn, 255, v, cmd::kGetWorkPosF64, 4), 0);
     EXPECT_EQ(v[1], 2.0);
-    EXPECT_EQ(v[2], 0.0);
-    EXPECT_EQ(v[3], 0.0);
+    EXPECT_EQ(v[3], 4.0);
     EXPECT_EQ(v[4], 99.0);
+    std::fill(std::begin(v), std::end(v), 99.0);
+    sim.script(870, Reply::ok(cat({f64(1.0), f64(2.0), f64(3.0), Bytes(7, 0x40)})));
+    EXPECT_EQ(QXTOB_Motion_GetPositionValues(kConn, 255, v, cmd::kGetWorkPosF64, 4), 18);
+    EXPECT_EQ(v[0], 99.0);
     // At most 64, whatever the caller asks.
     Bytes many;
     for (int i = 0; i < 70; ++i) many = cat({many, f64(i)});
