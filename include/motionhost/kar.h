@@ -1119,11 +1119,16 @@ MH_API uint16_t kar_set_backlash_unit_extern(uint16_t CardNo, uint16_t axis, dou
 MH_API uint16_t kar_get_backlash_unit_extern(uint16_t CardNo, uint16_t axis, double* backlash, uint16_t* mode,
                                              int16_t* dir, double* vel, double* acc, uint16_t* time_ms);
 /* The pulse equivalent (pulses per unit) that every _unit call converts with; kept on the host
- * after a successful call. 2 for an axis outside the host table (128 axes). */
+ * after a successful call. 2 for an axis outside the host table (128 axes). An older-set card that
+ * keeps the equivalent on the host only serves every axis of that table (the value is stored,
+ * status 0, nothing sent); the other older-set cards give 2 for an axis at or above their axis
+ * count. On the newer command set such an axis sends nothing: the setter gives 22 (it reads as not
+ * idle), the getter 2. */
 MH_API uint16_t kar_set_equiv(uint16_t CardNo, uint16_t axis, double new_equiv);
 MH_API uint16_t kar_get_equiv(uint16_t CardNo, uint16_t axis, double* equiv);
 /* Move curve of an axis or coordinate system (time in seconds): 4 while it moves; a card number
- * above 15 gives 2 for the axis pair. Not logged. */
+ * above 15 gives 2 for the axis pair. Not logged. The card keeps the time in milliseconds; the
+ * getters give it back in seconds, so a time read back is the time set. */
 MH_API uint16_t kar_set_move_curve(uint16_t CardNo, uint16_t axis, int32_t curve_type, double curve_time);
 MH_API uint16_t kar_get_move_curve(uint16_t CardNo, uint16_t axis, int16_t* curve_type, double* curve_time);
 MH_API uint16_t kar_set_move_vector_curve(uint16_t CardNo, uint16_t Crd, int32_t curve_type, double curve_time);
@@ -2014,13 +2019,17 @@ MH_API uint16_t kar_hcmp_2d_fifo_add_table_unit(uint16_t CardNo, uint16_t hcmp, 
 /* ==== Trace and diagnosis ====
  * Calls of this section give 9 for a card number above 15. */
 /* The older per-axis trace (24 on the newer command set). kar_get_trace reports 255 when the card
- * does not answer, with status 0. */
+ * does not answer, with status 0. Here and in kar_read_trace_data and kar_diagnosis_record_enable
+ * the command set alone decides: a 0x7339-platform card whose information record is of the legacy
+ * kind takes the older forms, one with a newer record counts as newer. */
 MH_API uint16_t kar_set_trace(uint16_t CardNo, uint16_t axis, uint16_t enable);
 MH_API uint16_t kar_get_trace(uint16_t CardNo, uint16_t axis, int16_t* enable);
-/* Trace samples. Older command set: at most 10 samples; TraceCount gets their number and
- * TraceInfo the card's extra word. Newer command set: *TraceCount is the number of entries each
- * array holds (0 or less gives 2) and TraceInfo gets the card's sample count, which may be larger
- * than what was copied (an older card fills at most 10). TraceValue1 holds 10 entries.
+/* Trace samples. Older command set: at most 10 samples; TraceCount gets their number (its value
+ * on entry is not read) and TraceInfo the card's extra word; both values of a sample come as
+ * 32-bit integers (the second ones from byte 60 of the reply). Newer command set: *TraceCount is
+ * the number of entries each array holds (0 or less gives 2) and TraceInfo gets the card's sample
+ * count, which may be larger than what was copied (an older card fills at most 10).
+ * TraceValue1 holds 10 entries.
  * TraceValue2 holds 10 entries. */
 MH_API uint16_t kar_read_trace_data(uint16_t CardNo, uint16_t axis, uint16_t TraceOption, int32_t* TraceCount,
                                     double* TraceValue1, double* TraceValue2, int32_t* TraceInfo);

@@ -327,6 +327,43 @@ TEST_F(AxisSettings, PulseEquivalent) {
     EXPECT_EQ(kar_set_equiv(16, 0, 3), 9);
 }
 
+// Axis 10 of an eight-axis card, inside the host table: the host-only cards keep its equivalent,
+// the others answer with their back-end's code and send nothing.
+TEST_F(AxisSettings, EquivalentPastTheAxisCount) {
+    enum class Kind { kHostOnly, kKeepsOnCard, kPlatformLegacy, kPlatformNewer, kNewer };
+    struct Case {
+        const char* name;
+        Kind kind;
+        uint16_t set_status;
+        uint16_t get_status;
+    };
+    const Case cases[] = {
+        {"older, host only", Kind::kHostOnly, 0, 0},
+        {"older, kept on the card", Kind::kKeepsOnCard, 2, 2},
+        {"0x7339, legacy record", Kind::kPlatformLegacy, 2, 2},
+        {"0x7339, newer record", Kind::kPlatformNewer, 22, 2},
+        {"newer", Kind::kNewer, 22, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        switch (k.kind) {
+            case Kind::kHostOnly: make_older(0x9862); break;
+            case Kind::kKeepsOnCard: make_older(0x9A14); break;
+            case Kind::kPlatformLegacy: make_platform_older(); break;
+            case Kind::kPlatformNewer: make_platform(1); break;
+            case Kind::kNewer: make_newer(); break;
+        }
+        ctx().m_dfEquiv[10] = 1.0;
+        firmware().clear_requests();
+        EXPECT_EQ(kar_set_equiv(kCard, 10, 3.5), k.set_status);
+        double e = -1;
+        EXPECT_EQ(kar_get_equiv(kCard, 10, &e), k.get_status);
+        EXPECT_TRUE(requests().empty());
+        EXPECT_EQ(ctx().m_dfEquiv[10], k.set_status == 0 ? 3.5 : 1.0);
+        EXPECT_EQ(e, k.get_status == 0 ? 3.5 : -1);
+    }
+}
+
 TEST_F(AxisSettings, MoveCurvesAndCountSource) {
     ASSERT_EQ(kar_set_move_curve(kCard, 1, 2, 0.3), 0);
     int16_t type = 0;

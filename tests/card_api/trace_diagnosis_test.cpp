@@ -18,11 +18,14 @@
 #include "motionhost/kar.h"
 #include "platform/paths.h"
 #include "support/test_env.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
 using mh::test::field;
 using mh::test::FrontCardTest;
+using mh::test::Data;
 using mh::test::OutputEnable;
+using mh::test::Packet;
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -226,6 +229,85 @@ TEST_F(TraceDiagnosis, TraceSamplesOfBothCommandSets) {
     int16_t enable = 0;
     EXPECT_EQ(kar_set_trace(kCard, 1, 1), 24);
     EXPECT_EQ(kar_get_trace(kCard, 1, &enable), 24);
+}
+
+// The older trace, its samples and the diagnosis-record switch follow the command set alone: a
+// 0x7339-platform card with a legacy information record takes the older forms, one with a newer
+// record is refused like any newer card.
+TEST_F(TraceDiagnosis, OlderFormsFollowTheCommandSet) {
+    enum class Kind { kOlder, kPlatformLegacy, kPlatformNewer, kNewer };
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool older;
+    };
+    const Case cases[] = {
+        {"older set", Kind::kOlder, true},
+        {"0x7339, legacy record", Kind::kPlatformLegacy, true},
+        {"0x7339, newer record", Kind::kPlatformNewer, false},
+        {"newer set", Kind::kNewer, false},
+    };
+    // Two samples; the second values are 32-bit integers at 60.
+    Bytes older_reply = Data().i32(2).i32(0x0A0B0C0D);
+    {
+        Data rest;
+        for (int32_t i = 0; i < 10; ++i) rest.i32(i < 2 ? 1001 + i : 0);
+        for (int32_t i = 0; i < 10; ++i) rest.i32(i < 2 ? -2001 - i : 0);
+        const Bytes r = rest;
+        older_reply.insert(older_reply.end(), r.begin(), r.end());
+    }
+    // Two records of a word and three floats.
+    const Bytes newer_reply =
+        Data().i32(2).u32(31).f32(1.5f).f32(2.5f).f32(3.5f).u32(32).f32(4.5f).f32(5.5f).f32(6.5f);
+
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        switch (k.kind) {
+            case Kind::kOlder: make_older(); break;
+            case Kind::kPlatformLegacy:
+                make_platform(mh::card::kInfoKindLegacy);
+                ctx().m_dwCardType = 0x7339;
+                break;
+            case Kind::kPlatformNewer: make_platform(1); break;
+            case Kind::kNewer: make_newer(); break;
+        }
+        firmware().clear_requests();
+        firmware().script(0, CardAnswer{0, {}});
+        firmware().script_once(1, CardAnswer{0, Data().u32(0x01)});
+        firmware().script_once(191, CardAnswer{0, k.older ? older_reply : newer_reply});
+
+        int16_t enable = -7;
+        EXPECT_EQ(kar_set_trace(kCard, 3, 1), k.older ? 0 : 24);
+        EXPECT_EQ(kar_get_trace(kCard, 3, &enable), k.older ? 0 : 24);
+        EXPECT_EQ(kar_diagnosis_record_enable(kCard, 1), k.older ? 0 : 24);
+        // A count of 0 on entry: the older form writes the count; the newer form takes it as the
+        // capacity and refuses 0 before anything is sent.
+        int32_t count = 0, info = -1;
+        double first[10] = {}, second[10] = {};
+        EXPECT_EQ(kar_read_trace_data(kCard, 3, 2, &count, first, second, &info), k.older ? 0 : 2);
+        if (k.older) {
+            EXPECT_EQ(enable, 1);
+            EXPECT_EQ(sent(0), (std::vector<Bytes>{Packet(16, 0).u16(6, 123).u16(8, 3).u32(12, 1),
+                                                   Packet(16, 0).u16(6, 20001).u16(8, 0).u32(12, 1)}));
+            EXPECT_EQ(sent(1), std::vector<Bytes>{Packet(10, 1).u16(6, 123).u16(8, 3)});
+            EXPECT_EQ(sent(191), std::vector<Bytes>{Packet(8, 191).u8(6, 3).u8(7, 2)});
+            EXPECT_EQ(count, 2);
+            EXPECT_EQ(info, 0x0A0B0C0D);
+            EXPECT_EQ((std::vector<double>{first[0], first[1], second[0], second[1], first[2]}),
+                      (std::vector<double>{1001, 1002, -2001, -2002, 0}));
+        } else {
+            EXPECT_EQ(enable, -7);
+            EXPECT_TRUE(requests().empty());
+            // With room for two records the newer form asks with its 12-byte request.
+            count = 2;
+            ASSERT_EQ(kar_read_trace_data(kCard, 3, 2, &count, first, second, &info), 0);
+            EXPECT_EQ(sent(191), std::vector<Bytes>{Packet(12, 191).u8(6, 3).u32(7, 2)});
+            EXPECT_EQ(info, 2);
+            EXPECT_EQ((std::vector<double>{first[0], first[1], second[0], second[1]}),
+                      (std::vector<double>{31, 32, 1.5, 4.5}));
+        }
+        firmware().clear_scripts();
+    }
 }
 
 TEST_F(TraceDiagnosis, ConsumedTimeAndRunMode) {
