@@ -409,8 +409,10 @@ MH_API uint16_t fex_clear_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint
 MH_API uint16_t fex_get_pdo_trace_num(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int32_t* TraceNum,
     uint32_t* RecordSize);
 MH_API uint16_t fex_get_pdo_trace_state(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int16_t* State);
-/* A negative RecordNum, or a record size of 0 or above 1024, gives 2; a failing piece ends the
- * read with its status. Data takes RecordNum records of the size fex_get_pdo_trace_num gives.
+/* Reads the smaller of RecordNum and the records recorded, the two compared as unsigned numbers:
+ * a negative RecordNum reads every record recorded. A record size of 0 or above 1024 gives 2 when
+ * there are records to read; a failing piece ends the read with its status. Data takes the records
+ * read, each of the size fex_get_pdo_trace_num gives.
  * ReturnBytes holds 1 entries.
  * Data holds RecordNum * 1024 bytes. */
 MH_API uint16_t fex_read_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t unused,
