@@ -8,6 +8,7 @@
 #include "card_access/card_transact.h"
 #include "card_access/command_set.h"
 #include "card_access/card_status.h"
+#include "link/log.h"
 
 namespace mh::card {
 namespace {
@@ -38,14 +39,23 @@ T value_or_zero(CardContext* ctx, Request<>& request, size_t off = kReplyDataOff
 
 // u32 count at 12, values from 16: a count above the capacity gives 2; the values copied are
 // clamped to what the reply carries.
-uint16_t query_counted(CardContext* ctx, Request<>& request, int32_t* values, uint32_t capacity, uint32_t* count) {
+// A reply without its count is short (18). `note_overflow` writes the diagnostic line of a
+// count above the capacity (the plain list query does).
+uint16_t query_counted(CardContext* ctx, Request<>& request, int32_t* values, uint32_t capacity, uint32_t* count,
+                       bool note_overflow = false) {
     if (values == nullptr && capacity != 0) return kCardBadArgument;
     Reply<> reply;
     const uint16_t status = card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     const ReplyReader r = reply.reader();
+    if (!r.has(kCountOffset, sizeof(uint32_t))) return kCardBadReplyLength;
     const uint32_t claimed = r.u32(kCountOffset);
-    if (claimed > capacity) return kCardBadArgument;
+    if (claimed > capacity) {
+        if (note_overflow)
+            link::write_diag_log("pack->m_Length %d over sendlength %d err\r\n", static_cast<int32_t>(claimed),
+                                 static_cast<int32_t>(capacity));
+        return kCardBadArgument;
+    }
     const size_t n = r.clamp_count(claimed, kValuesOffset, sizeof(int32_t), capacity);
     for (size_t i = 0; i < n; ++i) values[i] = r.i32(kValuesOffset + 4 * i);
     if (count != nullptr) *count = static_cast<uint32_t>(n);
@@ -233,7 +243,7 @@ uint16_t card_query_id_u16_i32_i32s(CardContext* ctx, uint16_t id, int32_t arg, 
 
 uint16_t card_query_id_i32s(CardContext* ctx, uint16_t id, int32_t* values, uint32_t capacity, uint32_t* count) {
     Request<> r(id, kRequestHeaderBytes);
-    return query_counted(ctx, r, values, capacity, count);
+    return query_counted(ctx, r, values, capacity, count, true);
 }
 
 // ---- blocks ----

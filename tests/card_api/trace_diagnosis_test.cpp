@@ -310,6 +310,42 @@ TEST_F(TraceDiagnosis, OlderFormsFollowTheCommandSet) {
     }
 }
 
+// The list readers of the trace settings, flags and state: more values than the call takes give 2,
+// outputs untouched, and the diagnostic line with the card's count and the capacity; a reply
+// without its count is short (18).
+TEST_F(TraceDiagnosis, ListRepliesBeyondTheirCapacity) {
+    struct Case {
+        const char* name;
+        uint16_t command;
+        uint32_t capacity;
+    };
+    const Case cases[] = {{"settings", 731, 8}, {"flags", 737, 3}, {"state", 738, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data over;
+        over.u32(c.capacity + 1);
+        for (uint32_t i = 0; i <= c.capacity; ++i) over.i32(static_cast<int32_t>(100 + i));
+        int16_t w[6] = {-1, -1, -1, -1, -1, -1};
+        int32_t v[4] = {-1, -1, -1, -1};
+        for (int round = 0; round < 2; ++round) {
+            firmware().script_once(c.command, CardAnswer{0, round == 0 ? Bytes(over) : Bytes{}});
+            output_.clear();
+            uint16_t status = 0;
+            switch (c.command) {
+                case 731: status = kar_trace_get_config(kCard, &w[0], &w[1], &w[2], &w[3], &w[4], &v[0]); break;
+                case 737: status = kar_trace_get_flag(kCard, &w[0], &w[1], &w[2]); break;
+                default: status = kar_trace_get_state(kCard, &v[0], &v[1], &v[2], &v[3]); break;
+            }
+            EXPECT_EQ(status, round == 0 ? 2 : 18);
+            EXPECT_EQ((std::vector<int16_t>(w, w + 6)), (std::vector<int16_t>(6, -1)));
+            EXPECT_EQ((std::vector<int32_t>(v, v + 4)), (std::vector<int32_t>(4, -1)));
+            const std::string line = "pack->m_Length " + std::to_string(c.capacity + 1) + " over sendlength " +
+                                     std::to_string(c.capacity) + " err\r\n";
+            EXPECT_EQ(printed().find(line) != std::string::npos, round == 0) << printed();
+        }
+    }
+}
+
 TEST_F(TraceDiagnosis, ConsumedTimeAndRunMode) {
     int16_t t1 = 0, t2 = 0, t3 = 0;
     ASSERT_EQ(kar_get_pmove_consumed_time(kCard, &t1, &t2, &t3), 0);
