@@ -2027,8 +2027,10 @@ MH_API uint16_t kar_get_trace(uint16_t CardNo, uint16_t axis, int16_t* enable);
 /* Trace samples. Older command set: at most 10 samples; TraceCount gets their number (its value
  * on entry is not read) and TraceInfo the card's extra word; both values of a sample come as
  * 32-bit integers (the second ones from byte 60 of the reply). Newer command set: *TraceCount is
- * the number of entries each array holds (0 or less gives 2) and TraceInfo gets the card's sample
- * count, which may be larger than what was copied (an older card fills at most 10).
+ * the number of entries each array holds (0 or less gives 2), TraceValue1 gets each record's
+ * leading 32-bit word and TraceValue2 its first float (the other two floats are not delivered),
+ * and TraceInfo gets the card's sample count, which may be larger than what was copied (an older
+ * card fills at most 10).
  * TraceValue1 holds 10 entries.
  * TraceValue2 holds 10 entries. */
 MH_API uint16_t kar_read_trace_data(uint16_t CardNo, uint16_t axis, uint16_t TraceOption, int32_t* TraceCount,
@@ -2046,7 +2048,9 @@ MH_API uint16_t kar_trace_stop(uint16_t CardNo);
 MH_API uint16_t kar_trace_set_config(uint16_t CardNo, int32_t trace_cycle, int32_t lost_handle, int32_t trace_type,
                                      int32_t trigger_object_index, int32_t trigger_type, int32_t mask,
                                      uint64_t condition);
-/* Null outputs are skipped; the condition is not read back. */
+/* Null outputs are skipped; the condition is not read back. Here and in kar_trace_get_flag and
+ * kar_trace_get_state more values than the call takes give 2 (outputs untouched, the diagnostic
+ * log notes the card's count and the capacity); a reply without its count gives 18. */
 MH_API uint16_t kar_trace_get_config(uint16_t CardNo, int16_t* trace_cycle, int16_t* lost_handle, int16_t* trace_type,
                                      int16_t* trigger_object_index, int16_t* trigger_type, int32_t* mask);
 MH_API uint16_t kar_trace_reset_config_object(uint16_t CardNo);
@@ -2062,8 +2066,9 @@ MH_API uint16_t kar_trace_get_flag(uint16_t CardNo, int16_t* start_flag, int16_t
 /* Each output is one value. object_total_bytes holds 1 entries. */
 MH_API uint16_t kar_trace_get_state(uint16_t CardNo, int32_t* valid_num, int32_t* free_num,
                                     int32_t* object_total_bytes, int32_t* object_total_num);
-/* The recorded bytes: bufsize 0 or less, or no data, gives 2; more than bufsize bytes waiting gives
- * 100. byte_size (may be null) gets the bytes delivered. data holds bufsize bytes. */
+/* The recorded bytes: bufsize 0 or less, or no data, gives 2 (with no size the card would send
+ * whatever it holds into a buffer of unknown size); more than bufsize bytes waiting gives 100.
+ * byte_size (may be null) gets the bytes delivered. data holds bufsize bytes. */
 MH_API uint16_t kar_trace_get_data(uint16_t CardNo, int32_t bufsize, uint8_t* data, int32_t* byte_size);
 MH_API uint16_t kar_trace_reset_lost_flag(uint16_t CardNo);
 MH_API uint16_t kar_trace_set_source(uint16_t CardNo, uint16_t source);
