@@ -67,9 +67,7 @@ TEST_F(CompareLists, AddPointOnEachKindOfCard) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ctx().m_dwCardType = c.type;
-        ctx().m_dwPlatform = c.platform;
-        ctx().m_info[0] = c.info0;
+        set_route_words(c.type, c.platform, c.info0);
         firmware().clear_requests();
         firmware().script_once(87, sim::CardAnswer{0, {}});
         EXPECT_EQ(kar_compare_add_point(kCard, 1, -300, 1, 1, 5), 0);

@@ -107,6 +107,14 @@ protected:
         set_width(sim::AxisWidth::kUnits64);
     }
 
+    // Only the words the routes read: type, platform and information kind (the simulated axes
+    // keep their width).
+    void set_route_words(uint32_t type, uint32_t platform, uint32_t info0) {
+        ctx().m_dwCardType = type;
+        ctx().m_dwPlatform = platform;
+        ctx().m_info[0] = info0;
+    }
+
     // Stops an axis on the card and shows it idle in the card's windows at once.
     void settle(uint16_t axis) {
         axes_->stop(axis);

@@ -150,9 +150,7 @@ TEST_F(LatchPerAxis, IntegerValueOnEachKindOfCard) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ctx().m_dwCardType = c.type;
-        ctx().m_dwPlatform = c.platform;
-        ctx().m_info[0] = c.info0;
+        set_route_words(c.type, c.platform, c.info0);
         firmware().clear_requests();
         firmware().script_once(92, sim::CardAnswer{0, Data().i32(-123456)});
         firmware().script_once(463, sim::CardAnswer{0, Data().f64(-77.9)});

@@ -399,9 +399,7 @@ TEST_F(TableExports, PulseFormsOnEachKindOfCard) {
     set_output_enable(OutputEnable::kOne);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ctx().m_dwCardType = c.type;
-        ctx().m_dwPlatform = c.platform;
-        ctx().m_info[0] = c.info0;
+        set_route_words(c.type, c.platform, c.info0);
         tables_.reset();
         output_.clear();
         firmware().clear_requests();
