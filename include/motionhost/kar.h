@@ -2940,7 +2940,8 @@ MH_API uint16_t kar_can_io_valid(uint16_t CardNo);
 MH_API uint16_t kar_home_latch_valid(uint16_t CardNo);
 MH_API uint16_t kar_conti_liner_valid(uint16_t CardNo);
 /* Despite its name a setter: switches the extended speed of a coordinate system on (enable not
- * 0) or off. */
+ * 0) or off. Crd is not checked: the card's setting is indexed by the low byte of the list
+ * number (older command set: 0 and 1 are lists 2 and 3, 2 and 128 list 4, 3 and 129 list 5). */
 MH_API uint16_t kar_conti_extendSpeed_valid(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 /* ==== end of card services: user library, switches, soft reset and raw reads ==== */
 

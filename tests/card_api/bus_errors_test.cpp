@@ -478,6 +478,23 @@ TEST_F(BusErrors, CapabilitiesAndRecordSettings) {
     ASSERT_EQ(kar_conti_extendSpeed_valid(kCard, 0, 5), 0);
     EXPECT_EQ(stored(), on);
 
+    // The index is the low byte of the mapped number, whatever the card's count.
+    struct Index {
+        bool older;
+        uint16_t crd;
+        uint16_t index;
+    };
+    for (const Index& k : {Index{true, 0, 2}, Index{true, 129, 5}, Index{true, 9, 9}, Index{true, 0x1FF, 0xFF},
+                           Index{false, 1, 1}}) {
+        SCOPED_TRACE(k.crd);
+        if (k.older) make_older(); else make_newer();
+        firmware().clear_requests();
+        ASSERT_EQ(kar_conti_extendSpeed_valid(kCard, k.crd, 7), 0);
+        EXPECT_EQ(requests_of(0), std::vector<std::vector<uint8_t>>{
+                                      mh::test::Packet(16, 0).u16(6, 144).u16(8, k.index).u32(12, 1)});
+    }
+    EXPECT_EQ(kar_conti_extendSpeed_valid(16, 0, 1), 9);
+
     ASSERT_EQ(fex_fieldbus_state_set_record_stop(kCard, 0x101), 0);
     EXPECT_EQ(params_.get(256, 0).first, 1u);
     uint16_t v = 0xEEEE;
