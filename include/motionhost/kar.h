@@ -2109,7 +2109,7 @@ MH_API uint32_t kar_get_address_time(uint16_t CardNo);
 MH_API uint32_t kar_get_address_speed(uint16_t CardNo, uint16_t axis);
 MH_API int64_t kar_get_address_position(uint16_t CardNo, uint16_t axis);
 /* The debug record of an axis, also written to the diagnostic log. DebugState holds 120 bytes.
- * No record gives 2. */
+ * No record gives 2; a reply short of the record gives 18, with nothing written or logged. */
 MH_API uint16_t kar_get_axis_debug_state(uint16_t CardNo, uint16_t axis, uint8_t* DebugState);
 /* The card's list or cam state into the diagnostic log. */
 MH_API uint16_t kar_read_diagnoseData(uint16_t CardNo);

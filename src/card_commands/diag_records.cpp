@@ -94,6 +94,8 @@ uint16_t Diag_GetAxisDebugState(CardContext* ctx, uint8_t axis, uint8_t* record)
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
+    // A reply short of the record is a failure: nothing printed, the caller's record untouched.
+    if (!r.has(0, kAxisDebugRecordBytes)) return card::kCardBadReplyLength;
     link::write_diag_log(
         "\r\nrunning=%d;\r\n prepare_to_run=%d;\r\n axis_in_use=%d;\r\n mode=%d;\r\n plan_done=%d;\r\n"
         "motion_enable=%d;\r\n start=%d;\r\n done=%d;\r\n running_phase=%d;\r\n running_times=%d;\r\n"

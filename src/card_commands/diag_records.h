@@ -55,7 +55,8 @@ uint16_t Diag_ReadTraceDataFloat(card::CardContext* ctx, uint8_t index, uint32_t
 
 // 557 (length 8: u8 axis at 6): the axis's motion-generator state. On success the record is
 // written to the diagnostic log, then reply bytes 0 to 119 are copied to `record` (120 bytes). A
-// null `record` gives 2 and sends nothing.
+// null `record` gives 2 and sends nothing; a reply short of the 120 bytes gives 18 (nothing
+// logged or copied).
 uint16_t Diag_GetAxisDebugState(card::CardContext* ctx, uint8_t axis, uint8_t* record);
 
 // 208 in its list form (length 60): the state of the continuous list, written to the diagnostic

@@ -3,6 +3,7 @@
 // exports, the diagnosis log under the card mutex and the dumps each kind of card makes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -478,6 +479,46 @@ TEST_F(TraceDiagnosis, DiagnoseDataByKindOfCard) {
             EXPECT_EQ(text.substr(text.size() - std::string(c.line).size()), c.line);
         }
     }
+}
+
+// The debug record laid out by hand: the fields at their places, printed with their signs, the
+// record copied from the reply's first byte; a reply one byte short is a failure.
+TEST_F(TraceDiagnosis, DebugRecordByHand) {
+    Bytes data(108, 0);
+    const auto put = [&](size_t at, auto v) { std::memcpy(data.data() + at - 12, &v, sizeof v); };
+    put(12, uint16_t{0x1111});    // running
+    put(28, uint16_t{0x2222});    // running_phase
+    put(32, int32_t{-5});         // running_times
+    put(52, int32_t{0x7FFFFFFE});  // vel
+    put(92, uint32_t{0xFFFFFFFF});  // param5_u32
+    put(96, int16_t{-2});           // param1_16
+    put(114, uint16_t{0xFFFE});     // param5_u16
+    data[116 - 12] = 200;           // param1_u8
+    data[117 - 12] = 201;           // param2_u8
+    data[118 - 12] = 0xFF;          // param1_8
+    data[119 - 12] = 0x80;          // param2_8
+    firmware().script_once(557, CardAnswer{0, data});
+    output_.clear();
+    uint8_t record[120] = {};
+    ASSERT_EQ(kar_get_axis_debug_state(kCard, 3, record), 0);
+    EXPECT_EQ(sent(557), std::vector<Bytes>{Packet(8, 557).u8(6, 3)});
+    EXPECT_EQ(field<uint16_t>(Bytes(record, record + 120), 0), 120);
+    EXPECT_EQ(field<uint16_t>(Bytes(record, record + 120), 2), 557);
+    EXPECT_EQ(Bytes(record + 12, record + 120), data);
+    const std::string text = printed();
+    for (const char* part : {"\r\nrunning=4369;\r\n", " running_phase=8738;\r\n", " running_times=-5;\r\n",
+                             " vel=2147483646;\r\n", " param5_u32=-1;\r\n", " param1_16=-2;\r\n",
+                             " param5_u16=65534;\r\n",
+                             " param1_8=-1;\r\n param2_8=-128;\r\n param1_u8=200;\r\n param2_u8=201;\r\n"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+
+    firmware().script_once(557, CardAnswer{0, Bytes(107, 0x33)});
+    output_.clear();
+    uint8_t untouched[120];
+    std::memset(untouched, 0xAB, sizeof untouched);
+    EXPECT_EQ(kar_get_axis_debug_state(kCard, 3, untouched), 18);
+    EXPECT_EQ(Bytes(untouched, untouched + 120), Bytes(120, 0xAB));
+    EXPECT_TRUE(printed().empty());
 }
 
 TEST_F(TraceDiagnosis, DebugStateAndWindowWords) {
