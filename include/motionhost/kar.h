@@ -2115,13 +2115,14 @@ MH_API uint16_t kar_get_axis_debug_state(uint16_t CardNo, uint16_t axis, uint8_t
 MH_API uint16_t kar_read_diagnoseData(uint16_t CardNo);
 MH_API uint16_t kar_get_diagnose_param(uint16_t CardNo);
 /* Planned-move records (older command set; 24 on the newer one; enable 0 or 1). The read writes
- * records 0 to 99 to the diagnosis log and returns 0: a failed record is noted only in the
- * diagnostic log. */
+ * records 0 to 99 to the diagnosis log and returns 0: a failed record (a reply short of the
+ * record counts as one, 18) is noted only in the diagnostic log. */
 MH_API uint16_t kar_diagnosis_record_enable(uint16_t CardNo, uint16_t enable);
 MH_API uint16_t kar_get_diagnosis_record_data(uint16_t CardNo);
 /* The segment log of a coordinate system: its switch (255 read back when the card does not
  * answer) and the dump of every logged segment into the diagnosis log, which stops at the first
- * failing record and returns its status. */
+ * failing record and returns its status (18 for a reply short of the count or of a record, which
+ * is not printed). */
 MH_API uint16_t kar_set_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 MH_API uint16_t kar_get_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 MH_API uint16_t kar_get_diagnosis_log_data(uint16_t CardNo, uint16_t Crd);

@@ -445,6 +445,38 @@ TEST_F(TraceDiagnosis, DiagnosisRecordsAndSwitches) {
     EXPECT_EQ(enable, 1);
 }
 
+// Replies short of what the diagnosis readers print: the segment count, a segment record and a
+// planned-move record each fail with 18 and print nothing of the short record.
+TEST_F(TraceDiagnosis, ShortDiagnosisReplies) {
+    set_output_enable(OutputEnable::kOne);
+    // No count at 16: 18 after one request.
+    firmware().script_once(9002, CardAnswer{0, Data().i32(0)});
+    output_.clear();
+    EXPECT_EQ(kar_get_diagnosis_log_data(kCard, 1), 18);
+    EXPECT_EQ(of(9002).size(), 1u);
+    EXPECT_NE(printed().find("kar_get_diagnosis_log_data CardNo=0,Crd=1,datasize=0,return=18\n"), std::string::npos);
+
+    // Two segments announced, the first record one byte short of its 168: 18, nothing printed.
+    firmware().clear_requests();
+    firmware().script_once(9002, CardAnswer{0, Data().i32(0).i32(2)});
+    firmware().script_once(9002, CardAnswer{0, Bytes(155, 0x11)});
+    output_.clear();
+    EXPECT_EQ(kar_get_diagnosis_log_data(kCard, 1), 18);
+    EXPECT_EQ(of(9002).size(), 2u);
+    EXPECT_EQ(printed().find("dataId"), std::string::npos);
+
+    // A planned-move record one byte short of its 380: the error line, the others printed.
+    firmware().clear_requests();
+    firmware().script_once(9001, CardAnswer{0, Bytes(367, 0x22)});
+    output_.clear();
+    EXPECT_EQ(kar_get_diagnosis_record_data(kCard), 0);
+    EXPECT_EQ(of(9001).size(), 100u);
+    const std::string text = printed();
+    EXPECT_NE(text.find("MSetting_Get_Diagnosis_Record_Data, para id: 0, return err:18\r\n"), std::string::npos);
+    EXPECT_EQ(text.find(" data     0\r\n "), std::string::npos);
+    EXPECT_NE(text.find(" data     1\r\n "), std::string::npos);
+}
+
 TEST_F(TraceDiagnosis, DiagnoseDataByKindOfCard) {
     struct Case {
         const char* name;
