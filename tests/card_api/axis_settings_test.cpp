@@ -422,28 +422,15 @@ TEST_F(AxisSettings, InterpolationSpeedLimit) {
 // A bad card number: 9 without a line from the calls that do not preset their status, a logged 9
 // from those that do.
 TEST_F(AxisSettings, BadCardNumberLines) {
-    mh::test::set_output_enable(OutputEnable::kOne);
     uint16_t u = 0;
     double d = 0;
-    struct Case {
-        const char* name;
-        std::function<uint16_t()> call;
-        bool logged;
-    };
-    const Case cases[] = {
+    expect_bad_card_lines({
         {"soft limit in units", [] { return kar_set_softlimit_unit(16, 1, 1, 0, 0, -1, 1); }, false},
         {"soft limit in units, read", [&] { return kar_get_softlimit_unit(16, 1, &u, &u, &u, &d, &d); }, false},
         {"by-axis switch", [] { return kar_set_profile_limit_by_axis(16, 1, 1); }, false},
         {"by-axis switch, read", [&] { return kar_get_profile_limit_by_axis(16, 1, &u); }, false},
         {"limits in units", [] { return kar_set_profile_limit_unit(16, 1, 1, 2, 3); }, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        output_.clear();
-        EXPECT_EQ(c.call(), 9);
-        EXPECT_EQ(output_.normalised().size(), c.logged ? 1u : 0u);
-    }
-    EXPECT_TRUE(requests().empty());
+    });
 }
 
 TEST_F(AxisSettings, IrregularLogLines) {

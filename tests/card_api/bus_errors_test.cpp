@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -415,16 +414,10 @@ TEST_F(BusErrors, ShortRepliesAreFailures) {
 // A bad card number: 9 without a line from the state and error readers, a logged 9 from the
 // record switches and the UDP calls.
 TEST_F(BusErrors, BadCardNumberLines) {
-    mh::test::set_output_enable(mh::test::OutputEnable::kOne);
     uint16_t u = 0;
     int32_t i = 0;
     RecordArrays a(1);
-    struct Case {
-        const char* name;
-        std::function<uint16_t()> call;
-        bool logged;
-    };
-    const Case cases[] = {
+    expect_bad_card_lines({
         {"current state", [&] { return fex_get_current_fieldbus_state_info(16, 1, &u, &u, &u, &i); }, false},
         {"state records",
          [&] {
@@ -436,14 +429,7 @@ TEST_F(BusErrors, BadCardNumberLines) {
         {"error pair", [&] { return fex_get_errcode_ex(16, 1, &i, &i); }, false},
         {"record stop", [] { return fex_fieldbus_state_set_record_stop(16, 1); }, true},
         {"udp connect", [] { return fex_udp_connect(16, 1); }, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        output_.clear();
-        EXPECT_EQ(c.call(), 9);
-        EXPECT_EQ(output_.normalised().size(), c.logged ? 1u : 0u);
-    }
-    EXPECT_TRUE(requests().empty());
+    });
 }
 
 TEST_F(BusErrors, CapabilitiesAndRecordSettings) {
