@@ -1087,6 +1087,9 @@ MH_API uint16_t kar_set_profile_limit(uint16_t CardNo, uint16_t axis, double Max
                                       double EvenTime);
 MH_API uint16_t kar_get_profile_limit(uint16_t CardNo, uint16_t axis, double* Max_Vel, double* Max_Acc,
                                       double* EvenTime);
+/* The coordinate system's limits sit after the axes' (index axis count + Crd). Crd is checked by
+ * its low four bits against the card's systems (a card of more than 16 gives 2); an index past
+ * 16 bits, which would land on an axis, gives 2. */
 MH_API uint16_t kar_set_vector_profile_limit(uint16_t CardNo, uint16_t Crd, double Max_Vel, double Max_Acc,
                                              double EvenTime);
 MH_API uint16_t kar_get_vector_profile_limit(uint16_t CardNo, uint16_t Crd, double* Max_Vel, double* Max_Acc,

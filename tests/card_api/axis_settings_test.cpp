@@ -151,8 +151,32 @@ TEST_F(AxisSettings, SpeedLimits) {
     EXPECT_EQ(v, 300);
     EXPECT_EQ(a, 4000);
     EXPECT_EQ(t, 0.005);
-    EXPECT_EQ(kar_set_vector_profile_limit(kCard, 4, 300, 4000, 0.005), 2);
-    EXPECT_EQ(kar_get_vector_profile_limit(kCard, 17, &v, &a, &t), 2);
+    // The number is checked by its low four bits (a card of more than 16 systems is refused), and
+    // its index is the axis count plus the whole number; an index past 16 bits would land on an
+    // axis and is refused.
+    struct Crd {
+        uint16_t crd;
+        uint8_t count;
+        uint16_t status;
+        uint16_t index;
+    };
+    for (const Crd& k : {Crd{4, 4, 2, 0}, Crd{17, 4, 0, 25}, Crd{1, 17, 2, 0}, Crd{0xFFF8, 16, 2, 0},
+                         Crd{0xFFF7, 16, 0, 0xFFFF}}) {
+        SCOPED_TRACE(k.crd);
+        ctx().m_byCrdNum = k.count;
+        firmware().clear_requests();
+        EXPECT_EQ(kar_set_vector_profile_limit(kCard, k.crd, 77, 88, 0.009), k.status);
+        v = a = t = -1;
+        EXPECT_EQ(kar_get_vector_profile_limit(kCard, k.crd, &v, &a, &t), k.status);
+        if (k.status != 0) {
+            EXPECT_TRUE(requests().empty());
+            continue;
+        }
+        EXPECT_EQ(param(118, k.index), 77000u);
+        EXPECT_EQ(param(111, k.index), 9u);
+        EXPECT_EQ((std::vector<double>{v, a, t}), (std::vector<double>{77, 88, 0.009}));
+    }
+    ctx().m_byCrdNum = 4;
 }
 
 TEST_F(AxisSettings, SpeedLimitsInUnits) {
