@@ -418,9 +418,11 @@ MH_API uint16_t fex_clear_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint
 MH_API uint16_t fex_get_pdo_trace_num(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int32_t* TraceNum,
     uint32_t* RecordSize);
 MH_API uint16_t fex_get_pdo_trace_state(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, int16_t* State);
-/* A negative RecordNum reads every record recorded; a record size of 0 or above 1024 gives 2; a
- * failing piece, or one without all its records (18), ends the read with its status and leaves
- * ReturnBytes unwritten. Data takes RecordNum records of the size fex_get_pdo_trace_num gives.
+/* Reads the smaller of RecordNum and the records recorded, the two compared as unsigned numbers:
+ * a negative RecordNum reads every record recorded. A record size of 0 or above 1024 gives 2 when
+ * there are records to read; a failing piece, or one without all its records (18), ends the read
+ * with its status and leaves ReturnBytes unwritten. Data takes the records read, each of the size
+ * fex_get_pdo_trace_num gives.
  * ReturnBytes holds 1 entries.
  * Data holds RecordNum * 1024 bytes. */
 MH_API uint16_t fex_read_pdo_trace_data(uint16_t CardNo, uint16_t PortNum, uint16_t SlaveNum, uint16_t unused,
@@ -441,8 +443,8 @@ MH_API uint16_t fex_get_detail_fieldbus_state_info(uint16_t CardNo, uint16_t Cha
     int32_t* Value, uint32_t* Count, int16_t* Field0, int16_t* Field1, int16_t* Field2, int32_t* Field3);
 /* The state records the card keeps, ReadErrNum of them from ReadErrIndex on, read in pages of 50
  * while the pages come back full. ReturnErrNum gets the records delivered (never more than
- * ReadErrNum; not written when a page fails, whose status is returned); TotalErrNum the card's
- * total. A missing array is skipped. A ReadErrNum below 0 or above 65535 (more than ReturnErrNum
+ * ReadErrNum; not written when a page fails, whose status is returned; a page without its total
+ * and count fails with 18); TotalErrNum the card's total. A missing array is skipped. A ReadErrNum below 0 or above 65535 (more than ReturnErrNum
  * can count) gives 2 with nothing sent or written.
  * TimeStamp holds ReadErrNum entries.
  * ErrIndex holds ReadErrNum entries.
@@ -490,7 +492,8 @@ MH_API uint16_t fex_get_EmergeneyMessege_Nodes(uint16_t CardNo, uint16_t PortNum
     uint16_t* MsgNum);
 MH_API uint16_t fex_SendNmtCommand(uint16_t CardNo, uint16_t PortNum, uint16_t NodeID, uint16_t NmtCommand);
 MH_API uint16_t fex_start_log(uint16_t CardNo, uint16_t LogPara1, uint16_t LogPara2, uint16_t LogPara3);
-/* One 32-byte log record; a missing LogData gives 2 before anything is sent.
+/* One 32-byte log record; a missing LogData gives 2 before anything is sent; a reply short of
+ * the record gives 18 and leaves LogData as it was.
  * LogData holds 4 entries. */
 MH_API uint16_t fex_get_log(uint16_t CardNo, uint16_t LogPara1, uint16_t LogPara2, uint64_t* LogData);
 MH_API uint16_t fex_config_atuo_log(uint16_t CardNo, uint16_t AutoPara1, uint16_t AutoPara2, uint16_t AutoPara3,
@@ -499,7 +502,8 @@ MH_API uint16_t fex_get_log_state(uint16_t CardNo, uint16_t LogIndex, uint32_t* 
 MH_API uint16_t fex_udp_connect(uint16_t CardNo, uint16_t PortNum);
 MH_API uint16_t fex_udp_close(uint16_t CardNo, uint16_t PortNum);
 /* Sends SendLenth words and takes the answer: RecvLenth gets the words received, at most 99 and
- * never more than the card's reply carries. A SendLenth the request cannot hold gives 2.
+ * never more than the card's reply carries (a reply without the word count gives 18). A SendLenth
+ * the request cannot hold gives 2.
  * SendData holds SendLenth entries.
  * RecvData holds 99 entries. */
 MH_API uint16_t fex_udp_send_data(uint16_t CardNo, uint16_t PortNum, uint16_t SendLenth, const uint16_t* SendData,

@@ -1095,6 +1095,9 @@ MH_API uint16_t kar_set_profile_limit(uint16_t CardNo, uint16_t axis, double Max
                                       double EvenTime);
 MH_API uint16_t kar_get_profile_limit(uint16_t CardNo, uint16_t axis, double* Max_Vel, double* Max_Acc,
                                       double* EvenTime);
+/* The coordinate system's limits sit after the axes' (index axis count + Crd). Crd is checked by
+ * its low four bits against the card's systems (a card of more than 16 gives 2); an index past
+ * 16 bits, which would land on an axis, gives 2. */
 MH_API uint16_t kar_set_vector_profile_limit(uint16_t CardNo, uint16_t Crd, double Max_Vel, double Max_Acc,
                                              double EvenTime);
 MH_API uint16_t kar_get_vector_profile_limit(uint16_t CardNo, uint16_t Crd, double* Max_Vel, double* Max_Acc,
@@ -1127,11 +1130,16 @@ MH_API uint16_t kar_set_backlash_unit_extern(uint16_t CardNo, uint16_t axis, dou
 MH_API uint16_t kar_get_backlash_unit_extern(uint16_t CardNo, uint16_t axis, double* backlash, uint16_t* mode,
                                              int16_t* dir, double* vel, double* acc, uint16_t* time_ms);
 /* The pulse equivalent (pulses per unit) that every _unit call converts with; kept on the host
- * after a successful call. 2 for an axis outside the host table (128 axes). */
+ * after a successful call. 2 for an axis outside the host table (128 axes). An older-set card that
+ * keeps the equivalent on the host only serves every axis of that table (the value is stored,
+ * status 0, nothing sent); the other older-set cards give 2 for an axis at or above their axis
+ * count. On the newer command set such an axis sends nothing: the setter gives 22 (it reads as not
+ * idle), the getter 2. */
 MH_API uint16_t kar_set_equiv(uint16_t CardNo, uint16_t axis, double new_equiv);
 MH_API uint16_t kar_get_equiv(uint16_t CardNo, uint16_t axis, double* equiv);
 /* Move curve of an axis or coordinate system (time in seconds): 4 while it moves; a card number
- * above 15 gives 2 for the axis pair. Not logged. */
+ * above 15 gives 2 for the axis pair. Not logged. The card keeps the time in milliseconds; the
+ * getters give it back in seconds, so a time read back is the time set. */
 MH_API uint16_t kar_set_move_curve(uint16_t CardNo, uint16_t axis, int32_t curve_type, double curve_time);
 MH_API uint16_t kar_get_move_curve(uint16_t CardNo, uint16_t axis, int16_t* curve_type, double* curve_time);
 MH_API uint16_t kar_set_move_vector_curve(uint16_t CardNo, uint16_t Crd, int32_t curve_type, double curve_time);
@@ -2025,13 +2033,19 @@ MH_API uint16_t kar_hcmp_2d_fifo_add_table_unit(uint16_t CardNo, uint16_t hcmp, 
 /* ==== Trace and diagnosis ====
  * Calls of this section give 9 for a card number above 15. */
 /* The older per-axis trace (24 on the newer command set). kar_get_trace reports 255 when the card
- * does not answer, with status 0. */
+ * does not answer, with status 0. Here and in kar_read_trace_data and kar_diagnosis_record_enable
+ * the command set alone decides: a 0x7339-platform card whose information record is of the legacy
+ * kind takes the older forms, one with a newer record counts as newer. */
 MH_API uint16_t kar_set_trace(uint16_t CardNo, uint16_t axis, uint16_t enable);
 MH_API uint16_t kar_get_trace(uint16_t CardNo, uint16_t axis, int16_t* enable);
-/* Trace samples. Older command set: at most 10 samples; TraceCount gets their number and
- * TraceInfo the card's extra word. Newer command set: *TraceCount is the number of entries each
- * array holds (0 or less gives 2) and TraceInfo gets the card's sample count, which may be larger
- * than what was copied (an older card fills at most 10). TraceValue1 holds 10 entries.
+/* Trace samples. Older command set: at most 10 samples; TraceCount gets their number (its value
+ * on entry is not read) and TraceInfo the card's extra word; both values of a sample come as
+ * 32-bit integers (the second ones from byte 60 of the reply). Newer command set: *TraceCount is
+ * the number of entries each array holds (0 or less gives 2), TraceValue1 gets each record's
+ * leading 32-bit word and TraceValue2 its first float (the other two floats are not delivered),
+ * and TraceInfo gets the card's sample count, which may be larger than what was copied (an older
+ * card fills at most 10).
+ * TraceValue1 holds 10 entries.
  * TraceValue2 holds 10 entries. */
 MH_API uint16_t kar_read_trace_data(uint16_t CardNo, uint16_t axis, uint16_t TraceOption, int32_t* TraceCount,
                                     double* TraceValue1, double* TraceValue2, int32_t* TraceInfo);
@@ -2048,7 +2062,9 @@ MH_API uint16_t kar_trace_stop(uint16_t CardNo);
 MH_API uint16_t kar_trace_set_config(uint16_t CardNo, int32_t trace_cycle, int32_t lost_handle, int32_t trace_type,
                                      int32_t trigger_object_index, int32_t trigger_type, int32_t mask,
                                      uint64_t condition);
-/* Null outputs are skipped; the condition is not read back. */
+/* Null outputs are skipped; the condition is not read back. Here and in kar_trace_get_flag and
+ * kar_trace_get_state more values than the call takes give 2 (outputs untouched, the diagnostic
+ * log notes the card's count and the capacity); a reply without its count gives 18. */
 MH_API uint16_t kar_trace_get_config(uint16_t CardNo, int16_t* trace_cycle, int16_t* lost_handle, int16_t* trace_type,
                                      int16_t* trigger_object_index, int16_t* trigger_type, int32_t* mask);
 MH_API uint16_t kar_trace_reset_config_object(uint16_t CardNo);
@@ -2064,8 +2080,9 @@ MH_API uint16_t kar_trace_get_flag(uint16_t CardNo, int16_t* start_flag, int16_t
 /* Each output is one value. object_total_bytes holds 1 entries. */
 MH_API uint16_t kar_trace_get_state(uint16_t CardNo, int32_t* valid_num, int32_t* free_num,
                                     int32_t* object_total_bytes, int32_t* object_total_num);
-/* The recorded bytes: bufsize 0 or less, or no data, gives 2; more than bufsize bytes waiting gives
- * 100. byte_size (may be null) gets the bytes delivered. data holds bufsize bytes. */
+/* The recorded bytes: bufsize 0 or less, or no data, gives 2 (with no size the card would send
+ * whatever it holds into a buffer of unknown size); more than bufsize bytes waiting gives 100.
+ * byte_size (may be null) gets the bytes delivered. data holds bufsize bytes. */
 MH_API uint16_t kar_trace_get_data(uint16_t CardNo, int32_t bufsize, uint8_t* data, int32_t* byte_size);
 MH_API uint16_t kar_trace_reset_lost_flag(uint16_t CardNo);
 MH_API uint16_t kar_trace_set_source(uint16_t CardNo, uint16_t source);
@@ -2106,19 +2123,20 @@ MH_API uint32_t kar_get_address_time(uint16_t CardNo);
 MH_API uint32_t kar_get_address_speed(uint16_t CardNo, uint16_t axis);
 MH_API int64_t kar_get_address_position(uint16_t CardNo, uint16_t axis);
 /* The debug record of an axis, also written to the diagnostic log. DebugState holds 120 bytes.
- * No record gives 2. */
+ * No record gives 2; a reply short of the record gives 18, with nothing written or logged. */
 MH_API uint16_t kar_get_axis_debug_state(uint16_t CardNo, uint16_t axis, uint8_t* DebugState);
 /* The card's list or cam state into the diagnostic log. */
 MH_API uint16_t kar_read_diagnoseData(uint16_t CardNo);
 MH_API uint16_t kar_get_diagnose_param(uint16_t CardNo);
 /* Planned-move records (older command set; 24 on the newer one; enable 0 or 1). The read writes
- * records 0 to 99 to the diagnosis log and returns 0: a failed record is noted only in the
- * diagnostic log. */
+ * records 0 to 99 to the diagnosis log and returns 0: a failed record (a reply short of the
+ * record counts as one, 18) is noted only in the diagnostic log. */
 MH_API uint16_t kar_diagnosis_record_enable(uint16_t CardNo, uint16_t enable);
 MH_API uint16_t kar_get_diagnosis_record_data(uint16_t CardNo);
 /* The segment log of a coordinate system: its switch (255 read back when the card does not
  * answer) and the dump of every logged segment into the diagnosis log, which stops at the first
- * failing record and returns its status. */
+ * failing record and returns its status (18 for a reply short of the count or of a record, which
+ * is not printed). */
 MH_API uint16_t kar_set_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 MH_API uint16_t kar_get_diagnosis_log_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
 MH_API uint16_t kar_get_diagnosis_log_data(uint16_t CardNo, uint16_t Crd);
@@ -2945,7 +2963,8 @@ MH_API uint16_t kar_can_io_valid(uint16_t CardNo);
 MH_API uint16_t kar_home_latch_valid(uint16_t CardNo);
 MH_API uint16_t kar_conti_liner_valid(uint16_t CardNo);
 /* Despite its name a setter: switches the extended speed of a coordinate system on (enable not
- * 0) or off. */
+ * 0) or off. Crd is not checked: the card's setting is indexed by the low byte of the list
+ * number (older command set: 0 and 1 are lists 2 and 3, 2 and 128 list 4, 3 and 129 list 5). */
 MH_API uint16_t kar_conti_extendSpeed_valid(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 /* ==== end of card services: user library, switches, soft reset and raw reads ==== */
 

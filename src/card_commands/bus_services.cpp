@@ -58,6 +58,8 @@ uint16_t Bus_GetStateRecordInfo(CardContext* ctx, int32_t channel, int32_t read_
         status = card::card_transact(ctx, request, reply);
         if (status != kCardOk) return status;  // the count of a failed read is left as it was
         const card::ReplyReader r = reply.reader();
+        // A page without its total and count is short: a failure like a failed exchange.
+        if (!r.has(12, 8)) return card::kCardBadReplyLength;
         if (first && total != nullptr) *total = r.i32(12);
         first = false;
         const uint32_t got = static_cast<uint32_t>(std::min<size_t>(r.u32(16), ask));
@@ -92,6 +94,7 @@ uint16_t Bus_UdpSendData(CardContext* ctx, uint16_t port, uint16_t send_len, con
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
+    if (!r.has(12, 2)) return card::kCardBadReplyLength;  // no word count: short
     const size_t n = r.clamp_count(r.u16(12), 14, 2, kUdpRecvWordsMax);
     for (size_t i = 0; i < n; ++i) put(recv_data, i, r.u16(14 + 2 * i));
     if (recv_len != nullptr) *recv_len = static_cast<uint16_t>(n);

@@ -35,7 +35,8 @@ uint16_t Bus_GetDetailStateInfo(card::CardContext* ctx, uint8_t channel, int32_t
 // next piece is asked for only while the last came back full). Each array holds `capacity`
 // entries (a null array is skipped); at most min(read_num, capacity) records are asked for.
 // `total` comes from the first reply, `returned` is the sum of min(returned, asked) of each
-// piece. The first failing exchange ends the call with its status.
+// piece. The first failing exchange ends the call with its status; a page without its total and
+// count gives 18.
 struct StateRecords {
     uint64_t* time_stamp;
     int32_t* err_index;
@@ -66,8 +67,8 @@ inline constexpr uint32_t kNodeListBytesMax = 256;
 }  // namespace bus_ids
 
 // 1094, the UDP pass-through: the port, the word count and the words from byte 6; the reply
-// carries the received word count at 12 and the words from 14. A count the request cannot hold
-// gives 2 before anything is sent; at most 99 words, and never more than the reply carries, are
+// carries the received word count at 12 and the words from 14 (a reply without it gives 18). A
+// count the request cannot hold gives 2 before anything is sent; at most 99 words, and never more than the reply carries, are
 // copied (`recv_len` gets that number).
 inline constexpr uint16_t kCmdUdpSend = 1094;
 inline constexpr uint32_t kUdpRecvWordsMax = 99;

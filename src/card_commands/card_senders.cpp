@@ -39,17 +39,23 @@ T value_or_zero(CardContext* ctx, Request<>& request, size_t off = kReplyDataOff
 
 // u32 count at 12, values from 16: a count above the capacity gives 2; the values copied are
 // clamped to what the reply carries.
-// `claimed_out`, when given, receives the count the reply names.
+// A reply without its count is short (18). `note_overflow` writes the diagnostic line of a
+// count above the capacity (the plain list query does).
 uint16_t query_counted(CardContext* ctx, Request<>& request, int32_t* values, uint32_t capacity, uint32_t* count,
-                       uint32_t* claimed_out = nullptr) {
+                       bool note_overflow = false) {
     if (values == nullptr && capacity != 0) return kCardBadArgument;
     Reply<> reply;
     const uint16_t status = card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     const ReplyReader r = reply.reader();
+    if (!r.has(kCountOffset, sizeof(uint32_t))) return kCardBadReplyLength;
     const uint32_t claimed = r.u32(kCountOffset);
-    if (claimed_out != nullptr) *claimed_out = claimed;
-    if (claimed > capacity) return kCardBadArgument;
+    if (claimed > capacity) {
+        if (note_overflow)
+            link::write_diag_log("pack->m_Length %d over sendlength %d err\r\n", static_cast<int32_t>(claimed),
+                                 static_cast<int32_t>(capacity));
+        return kCardBadArgument;
+    }
     const size_t n = r.clamp_count(claimed, kValuesOffset, sizeof(int32_t), capacity);
     for (size_t i = 0; i < n; ++i) values[i] = r.i32(kValuesOffset + 4 * i);
     if (count != nullptr) *count = static_cast<uint32_t>(n);
@@ -237,13 +243,7 @@ uint16_t card_query_id_u16_i32_i32s(CardContext* ctx, uint16_t id, int32_t arg, 
 
 uint16_t card_query_id_i32s(CardContext* ctx, uint16_t id, int32_t* values, uint32_t capacity, uint32_t* count) {
     Request<> r(id, kRequestHeaderBytes);
-    uint32_t claimed = 0;
-    const uint16_t status = query_counted(ctx, r, values, capacity, count, &claimed);
-    // This reader complains in the diagnostic log about a count above the caller's room.
-    if (status == kCardBadArgument && claimed > capacity)
-        link::write_diag_log("pack->m_Length %d over sendlength %d err\r\n", static_cast<int>(claimed),
-                             static_cast<int>(capacity));
-    return status;
+    return query_counted(ctx, r, values, capacity, count, true);
 }
 
 // ---- blocks ----

@@ -57,8 +57,8 @@ uint16_t card_query_id_u16_i32at16(CardContext* ctx, uint16_t id, uint16_t arg, 
 uint16_t card_query_id_f32(CardContext* ctx, uint16_t id, float* out);
 
 // ---- generic queries: counted i32 arrays (u32 count at 12, values from 16) ----
-// A count above `capacity` gives 2 and copies nothing; `count` (optional) gets the number of
-// values copied.
+// A count above `capacity` gives 2 and copies nothing; a reply without the count gives 18;
+// `count` (optional) gets the number of values copied.
 uint16_t card_query_id_u8_i32s(CardContext* ctx, uint16_t id, uint8_t arg, int32_t* values, uint32_t capacity,
                                uint32_t* count);
 uint16_t card_query_id_u16_i32s(CardContext* ctx, uint16_t id, uint16_t arg, int32_t* values, uint32_t capacity,
@@ -66,6 +66,8 @@ uint16_t card_query_id_u16_i32s(CardContext* ctx, uint16_t id, uint16_t arg, int
 // i32 at 8, bytes 6-7 zero (length 12).
 uint16_t card_query_id_u16_i32_i32s(CardContext* ctx, uint16_t id, int32_t arg, int32_t* values, uint32_t capacity,
                                     uint32_t* count);
+// The plain form also notes a count above `capacity` in the diagnostic log
+// ("pack->m_Length <count> over sendlength <capacity> err").
 uint16_t card_query_id_i32s(CardContext* ctx, uint16_t id, int32_t* values, uint32_t capacity, uint32_t* count);
 
 // ---- generic queries: blocks ----

@@ -83,6 +83,10 @@ constexpr uint16_t kListDiagnoseLength = 60;
 constexpr uint16_t kCamDiagnoseLength = 44;
 constexpr uint16_t kRecordRequestLength = 10;
 constexpr size_t kPlanAxes = 12;
+// The ends of the planned-move record (its axis map runs to 380) and of a segment record (its
+// reverse time runs to 168).
+constexpr size_t kDiagnosisRecordEnd = 380;
+constexpr size_t kSegmentRecordEnd = 168;
 
 }  // namespace
 
@@ -94,6 +98,8 @@ uint16_t Diag_GetAxisDebugState(CardContext* ctx, uint8_t axis, uint8_t* record)
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
+    // A reply short of the record is a failure: nothing printed, the caller's record untouched.
+    if (!r.has(0, kAxisDebugRecordBytes)) return card::kCardBadReplyLength;
     link::write_diag_log(
         "\r\nrunning=%d;\r\n prepare_to_run=%d;\r\n axis_in_use=%d;\r\n mode=%d;\r\n plan_done=%d;\r\n"
         "motion_enable=%d;\r\n start=%d;\r\n done=%d;\r\n running_phase=%d;\r\n running_times=%d;\r\n"
@@ -154,7 +160,9 @@ uint16_t MSetting_Get_Diagnosis_Record_Data(CardContext* ctx, uint16_t record_id
     card::Request<> request(kCmdDiagnosisRecord, kRecordRequestLength);
     request.u16(6, record_id).u16(8, record_id);
     card::Reply<> reply;
-    const uint16_t status = card::card_transact(ctx, request, reply);
+    uint16_t status = card::card_transact(ctx, request, reply);
+    // A reply short of the record fails like a failed exchange.
+    if (status == kCardOk && !reply.reader().has(0, kDiagnosisRecordEnd)) status = card::kCardBadReplyLength;
     if (status != kCardOk) {
         link::write_diag_log("MSetting_Get_Diagnosis_Record_Data, para id: %d, return err:%d\r\n", record_id, status);
         return status;
@@ -208,8 +216,10 @@ uint16_t exchange_log_entry(CardContext* ctx, uint16_t command, uint8_t crd, uin
 uint16_t Diag_GetDiagnosisLogCount(CardContext* ctx, uint16_t command, uint8_t crd, int32_t* count) {
     card::Reply<> reply;
     const uint16_t status = exchange_log_entry(ctx, command, crd, 0, reply);
-    if (status == kCardOk && count != nullptr) *count = reply.reader().i32(16);
-    return status;
+    if (status != kCardOk) return status;
+    if (!reply.reader().has(16, 4)) return card::kCardBadReplyLength;  // no count: short
+    if (count != nullptr) *count = reply.reader().i32(16);
+    return kCardOk;
 }
 
 uint16_t Diag_PrintDiagnosisLogRecord(CardContext* ctx, uint16_t command, uint8_t crd, uint16_t data_id) {
@@ -217,6 +227,7 @@ uint16_t Diag_PrintDiagnosisLogRecord(CardContext* ctx, uint16_t command, uint8_
     const uint16_t status = exchange_log_entry(ctx, command, crd, data_id, reply);
     if (status != kCardOk) return status;
     const card::ReplyReader r = reply.reader();
+    if (!r.has(0, kSegmentRecordEnd)) return card::kCardBadReplyLength;  // nothing printed
     link::write_diagnosis_log(" crd = %d\r\n ", crd);
     link::write_diagnosis_log(" dataId = %d, line_type = %d\r\n ", data_id, r.i32(12));
     link::write_diagnosis_log(" vs=%f, feedrate=%f, ve=%f, acc_time=%f, dec_time=%f, length=%f\r\n", r.f64(16),

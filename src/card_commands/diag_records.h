@@ -55,7 +55,8 @@ uint16_t Diag_ReadTraceDataFloat(card::CardContext* ctx, uint8_t index, uint32_t
 
 // 557 (length 8: u8 axis at 6): the axis's motion-generator state. On success the record is
 // written to the diagnostic log, then reply bytes 0 to 119 are copied to `record` (120 bytes). A
-// null `record` gives 2 and sends nothing.
+// null `record` gives 2 and sends nothing; a reply short of the 120 bytes gives 18 (nothing
+// logged or copied).
 uint16_t Diag_GetAxisDebugState(card::CardContext* ctx, uint8_t axis, uint8_t* record);
 
 // 208 in its list form (length 60): the state of the continuous list, written to the diagnostic
@@ -66,13 +67,16 @@ uint16_t Diag_ReadListDiagnoseData(card::CardContext* ctx);
 uint16_t Diag_ReadCamDiagnoseData(card::CardContext* ctx);
 
 // 9001 (length 10: the record id at 6 and at 8): one planned-move record, written to the
-// diagnosis log; a failure writes one error line to the diagnostic log instead.
+// diagnosis log; a failure (a reply short of the 380-byte record gives 18) writes one error line
+// to the diagnostic log instead.
 uint16_t MSetting_Get_Diagnosis_Record_Data(card::CardContext* ctx, uint16_t record_id);
 
 // Segment log (`command`, 9002; length 10: u8 coordinate system at 6, u16 data id at 8). Data id 0
-// asks for the number of logged segments (the i32 at 16; `count` is written only on success).
+// asks for the number of logged segments (the i32 at 16; `count` is written only on success; a
+// reply without it gives 18).
 uint16_t Diag_GetDiagnosisLogCount(card::CardContext* ctx, uint16_t command, uint8_t crd, int32_t* count);
-// Data id 1 .. count: one segment record, written to the diagnosis log on success only.
+// Data id 1 .. count: one segment record, written to the diagnosis log on success only (a reply
+// short of the 168-byte record gives 18).
 uint16_t Diag_PrintDiagnosisLogRecord(card::CardContext* ctx, uint16_t command, uint8_t crd, uint16_t data_id);
 // The same through the diagnosis log command (9002).
 inline uint16_t Diag_GetDiagnosisLogCount(card::CardContext* ctx, uint8_t crd, int32_t* count) {

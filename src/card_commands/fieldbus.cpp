@@ -307,6 +307,8 @@ uint16_t Bus_GetLog(CardContext* ctx, uint16_t first, uint16_t second, uint8_t* 
     const uint16_t status = card::card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     if (record == nullptr) return kCardBadArgument;
+    // A reply short of the whole record is a failure; the caller's record stays as it was.
+    if (!reply.reader().has(kData, kBusLogRecordBytes)) return card::kCardBadReplyLength;
     reply.reader().copy(kData, record, kBusLogRecordBytes);
     return kCardOk;
 }

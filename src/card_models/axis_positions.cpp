@@ -49,6 +49,12 @@ bool keeps_equiv_on_card(const CardContext& c) {
     return card::card_on_platform_7339(c) || type_keeps_equivalent(c.m_dwCardType);
 }
 
+// The axes whose equivalent the older back-end serves: on a card that keeps it, the card's axes;
+// elsewhere it lives on the host alone, and every axis of the host table has one.
+bool equiv_axis(const CardContext& c, uint32_t axis) {
+    return keeps_equiv_on_card(c) ? axis_in(c, axis, card::kMaxAxes) : axis < card::kMaxAxes;
+}
+
 bool type_9862_fast(const CardContext& c) { return c.m_dwCardType == card::kCardType9862 && c.m_byFastPosEnc == 1; }
 
 // An out-value check and the card and axis checks of a status-returning reader.
@@ -488,7 +494,8 @@ uint16_t mh::models::q7216_get_run_mode(uint16_t card_no, uint16_t axis, int16_t
 
 uint16_t mh::models::q7216_get_equiv(uint16_t card_no, uint16_t axis, double* equiv) {
     card::CardContext* c = card_of(card_no);
-    if (const uint16_t s = models::check_reader(c, axis, equiv, card::kMaxAxes); s != kStatusOk) return s;
+    if (c == nullptr) return kStatusNotOpen;
+    if (equiv == nullptr || !equiv_axis(*c, axis)) return kStatusBadArgument;
     if (models::keeps_equiv_on_card(*c)) {
         // A failed read keeps the cache: its failure value is never taken for an equivalent.
         double on_card = 0;
@@ -510,7 +517,7 @@ uint16_t mh::models::q9623_get_equiv(uint16_t card_no, uint16_t axis, double* eq
 uint16_t mh::models::q7216_set_equiv(uint16_t card_no, uint16_t axis, double equiv) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (!axis_in(*c, axis, card::kMaxAxes) || !platform::all_finite({equiv})) return kStatusBadArgument;
+    if (!equiv_axis(*c, axis) || !platform::all_finite({equiv})) return kStatusBadArgument;
     if (!models::keeps_equiv_on_card(*c)) {
         c->m_dfEquiv[axis] = equiv;
         return kStatusOk;

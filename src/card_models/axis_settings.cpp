@@ -17,6 +17,7 @@
 #include "card_commands/param_accessors.h"
 #include "card_commands/param_ids.h"
 #include "card_models/axis_common.h"
+#include "card_models/crd_common.h"
 #include "card_models/models.h"
 #include "platform/files.h"
 #include "platform/numeric.h"
@@ -300,11 +301,21 @@ uint16_t mh::models::q7216_get_profile_limit(uint16_t card_no, uint16_t axis, do
     return 0;
 }
 
+// The coordinate system's limits follow the axes' (index m_byAxisNum + crd). The number is
+// checked by its low four bits; an index past 16 bits would wrap onto an axis and is refused.
+namespace mh::models {
+namespace {
+bool vector_limit_crd(const CardContext& c, uint16_t crd) {
+    return crd_masked_ok(c, crd) && uint32_t{c.m_byAxisNum} + crd <= UINT16_MAX;
+}
+}  // namespace
+}  // namespace mh::models
+
 uint16_t mh::models::q7216_set_vector_profile_limit(uint16_t card_no, uint16_t crd, double max_vel, double max_acc,
                                                     double even_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;
+    if (!models::vector_limit_crd(*c, crd)) return models::kStatusBadArgument;
     return models::write_limits(c, card::param_vector_index(*c, crd), max_vel, max_acc, even_time);
 }
 
@@ -312,7 +323,7 @@ uint16_t mh::models::q7216_get_vector_profile_limit(uint16_t card_no, uint16_t c
                                                     double* even_time) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return models::kStatusNotOpen;
-    if (crd >= c->m_byCrdNum) return models::kStatusBadArgument;
+    if (!models::vector_limit_crd(*c, crd)) return models::kStatusBadArgument;
     const uint16_t index = card::param_vector_index(*c, crd);
     models::put(max_vel, card::MSetting_GetMaxVelLimit(c, index) / 1000.0);
     models::put(max_acc, static_cast<double>(card::MSetting_GetMaxAccLimit(c, index)));

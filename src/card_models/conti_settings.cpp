@@ -68,8 +68,12 @@ uint16_t mh::models::q7216_conti_set_blend(uint16_t card_no, uint16_t crd, uint1
     return card::MSetting_SetParamU8(c, cardcmd::param::kBlend, k, static_cast<uint8_t>(enable));
 }
 
+// A card parameter indexed by the low byte of the mapped number: no host table is touched, so
+// the number is not checked.
 uint16_t mh::models::q7216_conti_extendSpeed_valid(uint16_t card_no, uint16_t crd, uint16_t enable) {
-    MH_LIST_CARD(card_no, crd);
+    CardContext* c = card_of(card_no);
+    if (c == nullptr) return kStatusNotOpen;
+    const auto k = static_cast<uint8_t>(map_legacy_crd(*c, crd));
     return card::MSetting_SetContiExtendSpeedValid(c, k, enable != 0 ? 1 : 0);
 }
 

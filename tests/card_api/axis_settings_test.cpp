@@ -151,8 +151,32 @@ TEST_F(AxisSettings, SpeedLimits) {
     EXPECT_EQ(v, 300);
     EXPECT_EQ(a, 4000);
     EXPECT_EQ(t, 0.005);
-    EXPECT_EQ(kar_set_vector_profile_limit(kCard, 4, 300, 4000, 0.005), 2);
-    EXPECT_EQ(kar_get_vector_profile_limit(kCard, 17, &v, &a, &t), 2);
+    // The number is checked by its low four bits (a card of more than 16 systems is refused), and
+    // its index is the axis count plus the whole number; an index past 16 bits would land on an
+    // axis and is refused.
+    struct Crd {
+        uint16_t crd;
+        uint8_t count;
+        uint16_t status;
+        uint16_t index;
+    };
+    for (const Crd& k : {Crd{4, 4, 2, 0}, Crd{17, 4, 0, 25}, Crd{1, 17, 2, 0}, Crd{0xFFF8, 16, 2, 0},
+                         Crd{0xFFF7, 16, 0, 0xFFFF}}) {
+        SCOPED_TRACE(k.crd);
+        ctx().m_byCrdNum = k.count;
+        firmware().clear_requests();
+        EXPECT_EQ(kar_set_vector_profile_limit(kCard, k.crd, 77, 88, 0.009), k.status);
+        v = a = t = -1;
+        EXPECT_EQ(kar_get_vector_profile_limit(kCard, k.crd, &v, &a, &t), k.status);
+        if (k.status != 0) {
+            EXPECT_TRUE(requests().empty());
+            continue;
+        }
+        EXPECT_EQ(param(118, k.index), 77000u);
+        EXPECT_EQ(param(111, k.index), 9u);
+        EXPECT_EQ((std::vector<double>{v, a, t}), (std::vector<double>{77, 88, 0.009}));
+    }
+    ctx().m_byCrdNum = 4;
 }
 
 TEST_F(AxisSettings, SpeedLimitsInUnits) {
@@ -327,6 +351,43 @@ TEST_F(AxisSettings, PulseEquivalent) {
     EXPECT_EQ(kar_set_equiv(16, 0, 3), 9);
 }
 
+// Axis 10 of an eight-axis card, inside the host table: the host-only cards keep its equivalent,
+// the others answer with their back-end's code and send nothing.
+TEST_F(AxisSettings, EquivalentPastTheAxisCount) {
+    enum class Kind { kHostOnly, kKeepsOnCard, kPlatformLegacy, kPlatformNewer, kNewer };
+    struct Case {
+        const char* name;
+        Kind kind;
+        uint16_t set_status;
+        uint16_t get_status;
+    };
+    const Case cases[] = {
+        {"older, host only", Kind::kHostOnly, 0, 0},
+        {"older, kept on the card", Kind::kKeepsOnCard, 2, 2},
+        {"0x7339, legacy record", Kind::kPlatformLegacy, 2, 2},
+        {"0x7339, newer record", Kind::kPlatformNewer, 22, 2},
+        {"newer", Kind::kNewer, 22, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        switch (k.kind) {
+            case Kind::kHostOnly: make_older(0x9862); break;
+            case Kind::kKeepsOnCard: make_older(0x9A14); break;
+            case Kind::kPlatformLegacy: make_platform_older(); break;
+            case Kind::kPlatformNewer: make_platform(1); break;
+            case Kind::kNewer: make_newer(); break;
+        }
+        ctx().m_dfEquiv[10] = 1.0;
+        firmware().clear_requests();
+        EXPECT_EQ(kar_set_equiv(kCard, 10, 3.5), k.set_status);
+        double e = -1;
+        EXPECT_EQ(kar_get_equiv(kCard, 10, &e), k.get_status);
+        EXPECT_TRUE(requests().empty());
+        EXPECT_EQ(ctx().m_dfEquiv[10], k.set_status == 0 ? 3.5 : 1.0);
+        EXPECT_EQ(e, k.get_status == 0 ? 3.5 : -1);
+    }
+}
+
 TEST_F(AxisSettings, MoveCurvesAndCountSource) {
     ASSERT_EQ(kar_set_move_curve(kCard, 1, 2, 0.3), 0);
     int16_t type = 0;
@@ -411,6 +472,20 @@ TEST_F(AxisSettings, InterpolationSpeedSwitchLinesFollowTheLogRule) {
         EXPECT_EQ(kar_get_axis_max_interpo_speed_enable(16, 2, &en), 9);
         EXPECT_EQ(output_.lines(), c.expected);
     }
+}
+
+// A bad card number: 9 without a line from the calls that do not preset their status, a logged 9
+// from those that do.
+TEST_F(AxisSettings, BadCardNumberLines) {
+    uint16_t u = 0;
+    double d = 0;
+    expect_bad_card_lines({
+        {"soft limit in units", [] { return kar_set_softlimit_unit(16, 1, 1, 0, 0, -1, 1); }, false},
+        {"soft limit in units, read", [&] { return kar_get_softlimit_unit(16, 1, &u, &u, &u, &d, &d); }, false},
+        {"by-axis switch", [] { return kar_set_profile_limit_by_axis(16, 1, 1); }, false},
+        {"by-axis switch, read", [&] { return kar_get_profile_limit_by_axis(16, 1, &u); }, false},
+        {"limits in units", [] { return kar_set_profile_limit_unit(16, 1, 1, 2, 3); }, true},
+    });
 }
 
 TEST_F(AxisSettings, IrregularLogLines) {

@@ -367,6 +367,71 @@ TEST_F(BusErrors, NodeListsLogAndUdp) {
     ASSERT_EQ(fex_udp_close(kCard, 1), 0);
 }
 
+// A reply short of what the reader takes from it is a failure (18) and the caller's outputs keep
+// what they held: the log record, the record page's total and count, the UDP word count.
+TEST_F(BusErrors, ShortRepliesAreFailures) {
+    struct Case {
+        const char* name;
+        uint16_t command;
+        std::vector<uint8_t> data;  // from byte 12
+    };
+    const Case cases[] = {
+        {"log record, 31 of 32 bytes", 1050, std::vector<uint8_t>(31, 0x5A)},
+        {"record page without its count", kStateRecords, {0x07, 0, 0, 0}},
+        {"udp reply without its word count", 1094, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        firmware().clear_requests();
+        firmware().script_once(c.command, CardAnswer{0, c.data});
+        uint64_t log[4] = {1, 2, 3, 4};
+        int32_t total = -5;
+        uint16_t returned = 0xBEEF;
+        RecordArrays a(2);
+        const uint16_t send[1] = {9};
+        uint16_t recv_len = 0xBEEF;
+        uint16_t recv[99] = {};
+        uint16_t status = 0;
+        switch (c.command) {
+            case 1050: status = fex_get_log(kCard, 1, 2, log); break;
+            case kStateRecords:
+                status = fex_fieldbus_state_get_record_info(kCard, 1, 2, 0, &total, &returned, a.time.data(),
+                                                            a.index.data(), a.slave.data(), a.type.data(),
+                                                            a.code.data(), a.info0.data(), a.info1.data(),
+                                                            a.info2.data(), a.info3.data());
+                break;
+            default: status = fex_udp_send_data(kCard, 1, 1, send, &recv_len, recv); break;
+        }
+        EXPECT_EQ(status, 18);
+        EXPECT_EQ((std::vector<uint64_t>(log, log + 4)), (std::vector<uint64_t>{1, 2, 3, 4}));
+        EXPECT_EQ(total, -5);
+        EXPECT_EQ(returned, 0xBEEF);
+        EXPECT_EQ(recv_len, 0xBEEF);
+        EXPECT_EQ(requests_of(c.command).size(), 1u);
+    }
+}
+
+// A bad card number: 9 without a line from the state and error readers, a logged 9 from the
+// record switches and the UDP calls.
+TEST_F(BusErrors, BadCardNumberLines) {
+    uint16_t u = 0;
+    int32_t i = 0;
+    RecordArrays a(1);
+    expect_bad_card_lines({
+        {"current state", [&] { return fex_get_current_fieldbus_state_info(16, 1, &u, &u, &u, &i); }, false},
+        {"state records",
+         [&] {
+             return fex_fieldbus_state_get_record_info(16, 1, 1, 0, &i, &u, a.time.data(), a.index.data(),
+                                                       a.slave.data(), a.type.data(), a.code.data(), a.info0.data(),
+                                                       a.info1.data(), a.info2.data(), a.info3.data());
+         },
+         false},
+        {"error pair", [&] { return fex_get_errcode_ex(16, 1, &i, &i); }, false},
+        {"record stop", [] { return fex_fieldbus_state_set_record_stop(16, 1); }, true},
+        {"udp connect", [] { return fex_udp_connect(16, 1); }, true},
+    });
+}
+
 TEST_F(BusErrors, CapabilitiesAndRecordSettings) {
     struct Case {
         uint32_t type;
@@ -398,6 +463,23 @@ TEST_F(BusErrors, CapabilitiesAndRecordSettings) {
     EXPECT_NE(on, off);
     ASSERT_EQ(kar_conti_extendSpeed_valid(kCard, 0, 5), 0);
     EXPECT_EQ(stored(), on);
+
+    // The index is the low byte of the mapped number, whatever the card's count.
+    struct Index {
+        bool older;
+        uint16_t crd;
+        uint16_t index;
+    };
+    for (const Index& k : {Index{true, 0, 2}, Index{true, 129, 5}, Index{true, 9, 9}, Index{true, 0x1FF, 0xFF},
+                           Index{false, 1, 1}}) {
+        SCOPED_TRACE(k.crd);
+        if (k.older) make_older(); else make_newer();
+        firmware().clear_requests();
+        ASSERT_EQ(kar_conti_extendSpeed_valid(kCard, k.crd, 7), 0);
+        EXPECT_EQ(requests_of(0), std::vector<std::vector<uint8_t>>{
+                                      mh::test::Packet(16, 0).u16(6, 144).u16(8, k.index).u32(12, 1)});
+    }
+    EXPECT_EQ(kar_conti_extendSpeed_valid(16, 0, 1), 9);
 
     ASSERT_EQ(fex_fieldbus_state_set_record_stop(kCard, 0x101), 0);
     EXPECT_EQ(params_.get(256, 0).first, 1u);

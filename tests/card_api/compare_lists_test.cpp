@@ -5,6 +5,7 @@
 #include <string>
 
 #include "compare_fixture.h"
+#include "support/wire_bytes.h"
 
 namespace mh::test {
 namespace {
@@ -46,6 +47,32 @@ TEST_F(CompareLists, AddPointRoutesAndTheOutputBitRule) {
     EXPECT_EQ(field<int64_t>(sent(87).at(0), 8), -300000);
     EXPECT_EQ(field<int32_t>(sent(87).at(0), 16), 16);
     EXPECT_EQ(kar_compare_add_point(16, 1, 0, 1, 1, 0), 9);
+}
+
+// The point list follows the command set alone: a 0x7339-platform card with a legacy information
+// record takes the older 20-byte point (bit + 1), one with a newer record the 24-byte point.
+TEST_F(CompareLists, AddPointOnEachKindOfCard) {
+    struct Case {
+        const char* name;
+        uint32_t type;
+        uint32_t platform;
+        uint32_t info0;
+        std::vector<uint8_t> request;
+    };
+    const Case cases[] = {
+        {"older", 0x9D14, 0, 3, Packet(20, 87).u8(6, 1).i32(8, -300).i32(12, 6).u8(16, 1).u8(17, 1)},
+        {"0x7339, legacy record", 0x7339, 0x7339, 3, Packet(20, 87).u8(6, 1).i32(8, -300).i32(12, 6).u8(16, 1).u8(17, 1)},
+        {"0x7339, newer record", 0x9647, 0x7339, 1, Packet(24, 87).u8(6, 1).i64(8, -300000).i32(16, 5).u8(20, 1).u8(21, 1)},
+        {"newer", 0x9647, 0, 1, Packet(24, 87).u8(6, 1).i64(8, -300000).i32(16, 5).u8(20, 1).u8(21, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_route_words(c.type, c.platform, c.info0);
+        firmware().clear_requests();
+        firmware().script_once(87, sim::CardAnswer{0, {}});
+        EXPECT_EQ(kar_compare_add_point(kCard, 1, -300, 1, 1, 5), 0);
+        EXPECT_EQ(sent(87), std::vector<std::vector<uint8_t>>{c.request});
+    }
 }
 
 TEST_F(CompareLists, UnitFormsScaleRoundAndRefuse) {

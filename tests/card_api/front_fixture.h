@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +35,13 @@ inline void set_output_enable(OutputEnable v) {
     card::g_nDebugOutputEnable = v == OutputEnable::kOne ? 1 : 0;
     card::g_nDebugLogErrors = v == OutputEnable::kTwo ? 0 : 1;
 }
+
+// A call with a bad card number, and whether it writes its line for that failure.
+struct BadCardCall {
+    const char* name;
+    std::function<uint16_t()> call;
+    bool logged;
+};
 
 class FrontCardTest : public CardWindowTest {
 protected:
@@ -105,6 +113,26 @@ protected:
         ctx().m_dwPlatform = card::kPlatform7339;
         ctx().m_info[0] = info0;
         set_width(sim::AxisWidth::kUnits64);
+    }
+
+    // Only the words the routes read: type, platform and information kind (the simulated axes
+    // keep their width).
+    void set_route_words(uint32_t type, uint32_t platform, uint32_t info0) {
+        ctx().m_dwCardType = type;
+        ctx().m_dwPlatform = platform;
+        ctx().m_info[0] = info0;
+    }
+
+    // Each call gives 9, with its line or without, and nothing is sent (OutputEnable 1).
+    void expect_bad_card_lines(const std::vector<BadCardCall>& calls) {
+        set_output_enable(OutputEnable::kOne);
+        for (const BadCardCall& c : calls) {
+            SCOPED_TRACE(c.name);
+            output_.clear();
+            EXPECT_EQ(c.call(), 9);
+            EXPECT_EQ(output_.normalised().size(), c.logged ? 1u : 0u);
+        }
+        EXPECT_TRUE(requests().empty());
     }
 
     // Stops an axis on the card and shows it idle in the card's windows at once.

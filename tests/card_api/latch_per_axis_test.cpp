@@ -131,6 +131,36 @@ TEST_F(LatchPerAxis, LatchValueOfAllAxesReturnsTheFirst) {
     EXPECT_EQ(sent(92).at(0), std::vector<uint8_t>(Packet(8, 92).u8(6, 255)));
 }
 
+// The integer reader follows the command set alone: a 0x7339-platform card with a legacy
+// information record reads the older 32-bit value (command 92), one with a newer record goes
+// through the unit reader (the f64 value of command 463, truncated).
+TEST_F(LatchPerAxis, IntegerValueOnEachKindOfCard) {
+    struct Case {
+        const char* name;
+        uint32_t type;
+        uint32_t platform;
+        uint32_t info0;
+        uint16_t command;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"older", 0x9D14, 0, 3, 92, -123456},
+        {"0x7339, legacy record", 0x7339, 0x7339, 3, 92, -123456},
+        {"0x7339, newer record", 0x9647, 0x7339, 1, 463, -77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_route_words(c.type, c.platform, c.info0);
+        firmware().clear_requests();
+        firmware().script_once(92, sim::CardAnswer{0, Data().i32(-123456)});
+        firmware().script_once(463, sim::CardAnswer{0, Data().f64(-77.9)});
+        EXPECT_EQ(kar_get_latch_value(kCard, 3), c.value);
+        ASSERT_EQ(requests().size(), 1u);
+        EXPECT_EQ(requests()[0].command, c.command);
+        firmware().clear_scripts();
+    }
+}
+
 TEST_F(LatchPerAxis, LtcPinStopTimeAndBadNumbers) {
     EXPECT_EQ(kar_set_ltc_mode(kCard, 1, 1, 5, 0.004), 0);
     uint16_t logic = 0, mode = 9;

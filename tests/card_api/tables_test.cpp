@@ -375,6 +375,51 @@ TEST_F(TableExports, StartsAndWatches) {
     EXPECT_EQ(kar_pvt_get_run_index(kCard, 1, &index), 0);
 }
 
+// The pulse tables and their start follow the command set alone: a 0x7339-platform card with a
+// legacy information record loads the older table (its own log line) and starts at most nine
+// axes; one with a newer record takes the unit table and the start of up to 128 axes.
+TEST_F(TableExports, PulseFormsOnEachKindOfCard) {
+    struct Case {
+        const char* name;
+        uint32_t type;
+        uint32_t platform;
+        uint32_t info0;
+        bool older;
+    };
+    const Case cases[] = {
+        {"older", 0x9D14, 0, 3, true},
+        {"0x7339, legacy record", 0x7339, 0x7339, 3, true},
+        {"0x7339, newer record", 0x9647, 0x7339, 1, false},
+        {"newer", 0x9647, 0, 1, false},
+    };
+    const double t[] = {0, 0.01, 0.02};
+    const int32_t pos[] = {0, 10, 20};
+    uint16_t axes[10];
+    for (uint16_t i = 0; i < 10; ++i) axes[i] = i % 4;
+    set_output_enable(OutputEnable::kOne);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_route_words(c.type, c.platform, c.info0);
+        tables_.reset();
+        output_.clear();
+        firmware().clear_requests();
+        // Whatever the simulated card answers, the line names the form taken.
+        kar_PttTable(kCard, 1, 3, t, pos);
+        const std::vector<std::string> lines = log_lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].rfind(c.older ? "Dll_Source\\KAR,L:#,kar_PttTable:CardNo:0,axis:1,count=3,"
+                                         : "Dll_Source\\KAR,L:#,kar_ptt_table_unit:CardNo:0,axis:1,count=3,",
+                                 0),
+                  0u)
+            << lines[0];
+        firmware().clear_requests();
+        firmware().script_once(128, mh::sim::CardAnswer{0, {}});
+        EXPECT_EQ(kar_PvtMove(kCard, 10, axes), c.older ? 2 : 0);
+        EXPECT_EQ(of(128).size(), c.older ? 0u : 1u);
+        firmware().clear_scripts();
+    }
+}
+
 TEST_F(TableExports, ContinuousTables) {
     make_newer();
     std::vector<std::vector<double>> a(6, std::vector<double>(26, 1.0));

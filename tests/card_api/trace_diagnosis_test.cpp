@@ -3,6 +3,7 @@
 // exports, the diagnosis log under the card mutex and the dumps each kind of card makes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -20,11 +21,14 @@
 #include "platform/debug_output.h"
 #include "platform/paths.h"
 #include "support/test_env.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
 using mh::test::field;
 using mh::test::FrontCardTest;
+using mh::test::Data;
 using mh::test::OutputEnable;
+using mh::test::Packet;
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -230,6 +234,121 @@ TEST_F(TraceDiagnosis, TraceSamplesOfBothCommandSets) {
     EXPECT_EQ(kar_get_trace(kCard, 1, &enable), 24);
 }
 
+// The older trace, its samples and the diagnosis-record switch follow the command set alone: a
+// 0x7339-platform card with a legacy information record takes the older forms, one with a newer
+// record is refused like any newer card.
+TEST_F(TraceDiagnosis, OlderFormsFollowTheCommandSet) {
+    enum class Kind { kOlder, kPlatformLegacy, kPlatformNewer, kNewer };
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool older;
+    };
+    const Case cases[] = {
+        {"older set", Kind::kOlder, true},
+        {"0x7339, legacy record", Kind::kPlatformLegacy, true},
+        {"0x7339, newer record", Kind::kPlatformNewer, false},
+        {"newer set", Kind::kNewer, false},
+    };
+    // Two samples; the second values are 32-bit integers at 60.
+    Bytes older_reply = Data().i32(2).i32(0x0A0B0C0D);
+    {
+        Data rest;
+        for (int32_t i = 0; i < 10; ++i) rest.i32(i < 2 ? 1001 + i : 0);
+        for (int32_t i = 0; i < 10; ++i) rest.i32(i < 2 ? -2001 - i : 0);
+        const Bytes r = rest;
+        older_reply.insert(older_reply.end(), r.begin(), r.end());
+    }
+    // Two records of a word and three floats.
+    const Bytes newer_reply =
+        Data().i32(2).u32(31).f32(1.5f).f32(2.5f).f32(3.5f).u32(32).f32(4.5f).f32(5.5f).f32(6.5f);
+
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        switch (k.kind) {
+            case Kind::kOlder: make_older(); break;
+            case Kind::kPlatformLegacy:
+                make_platform(mh::card::kInfoKindLegacy);
+                ctx().m_dwCardType = 0x7339;
+                break;
+            case Kind::kPlatformNewer: make_platform(1); break;
+            case Kind::kNewer: make_newer(); break;
+        }
+        firmware().clear_requests();
+        firmware().script(0, CardAnswer{0, {}});
+        firmware().script_once(1, CardAnswer{0, Data().u32(0x01)});
+        firmware().script_once(191, CardAnswer{0, k.older ? older_reply : newer_reply});
+
+        int16_t enable = -7;
+        EXPECT_EQ(kar_set_trace(kCard, 3, 1), k.older ? 0 : 24);
+        EXPECT_EQ(kar_get_trace(kCard, 3, &enable), k.older ? 0 : 24);
+        EXPECT_EQ(kar_diagnosis_record_enable(kCard, 1), k.older ? 0 : 24);
+        // A count of 0 on entry: the older form writes the count; the newer form takes it as the
+        // capacity and refuses 0 before anything is sent.
+        int32_t count = 0, info = -1;
+        double first[10] = {}, second[10] = {};
+        EXPECT_EQ(kar_read_trace_data(kCard, 3, 2, &count, first, second, &info), k.older ? 0 : 2);
+        if (k.older) {
+            EXPECT_EQ(enable, 1);
+            EXPECT_EQ(sent(0), (std::vector<Bytes>{Packet(16, 0).u16(6, 123).u16(8, 3).u32(12, 1),
+                                                   Packet(16, 0).u16(6, 20001).u16(8, 0).u32(12, 1)}));
+            EXPECT_EQ(sent(1), std::vector<Bytes>{Packet(10, 1).u16(6, 123).u16(8, 3)});
+            EXPECT_EQ(sent(191), std::vector<Bytes>{Packet(8, 191).u8(6, 3).u8(7, 2)});
+            EXPECT_EQ(count, 2);
+            EXPECT_EQ(info, 0x0A0B0C0D);
+            EXPECT_EQ((std::vector<double>{first[0], first[1], second[0], second[1], first[2]}),
+                      (std::vector<double>{1001, 1002, -2001, -2002, 0}));
+        } else {
+            EXPECT_EQ(enable, -7);
+            EXPECT_TRUE(requests().empty());
+            // With room for two records the newer form asks with its 12-byte request.
+            count = 2;
+            ASSERT_EQ(kar_read_trace_data(kCard, 3, 2, &count, first, second, &info), 0);
+            EXPECT_EQ(sent(191), std::vector<Bytes>{Packet(12, 191).u8(6, 3).u32(7, 2)});
+            EXPECT_EQ(info, 2);
+            EXPECT_EQ((std::vector<double>{first[0], first[1], second[0], second[1]}),
+                      (std::vector<double>{31, 32, 1.5, 4.5}));
+        }
+        firmware().clear_scripts();
+    }
+}
+
+// The list readers of the trace settings, flags and state: more values than the call takes give 2,
+// outputs untouched, and the diagnostic line with the card's count and the capacity; a reply
+// without its count is short (18).
+TEST_F(TraceDiagnosis, ListRepliesBeyondTheirCapacity) {
+    struct Case {
+        const char* name;
+        uint16_t command;
+        uint32_t capacity;
+    };
+    const Case cases[] = {{"settings", 731, 8}, {"flags", 737, 3}, {"state", 738, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data over;
+        over.u32(c.capacity + 1);
+        for (uint32_t i = 0; i <= c.capacity; ++i) over.i32(static_cast<int32_t>(100 + i));
+        int16_t w[6] = {-1, -1, -1, -1, -1, -1};
+        int32_t v[4] = {-1, -1, -1, -1};
+        for (int round = 0; round < 2; ++round) {
+            firmware().script_once(c.command, CardAnswer{0, round == 0 ? Bytes(over) : Bytes{}});
+            output_.clear();
+            uint16_t status = 0;
+            switch (c.command) {
+                case 731: status = kar_trace_get_config(kCard, &w[0], &w[1], &w[2], &w[3], &w[4], &v[0]); break;
+                case 737: status = kar_trace_get_flag(kCard, &w[0], &w[1], &w[2]); break;
+                default: status = kar_trace_get_state(kCard, &v[0], &v[1], &v[2], &v[3]); break;
+            }
+            EXPECT_EQ(status, round == 0 ? 2 : 18);
+            EXPECT_EQ((std::vector<int16_t>(w, w + 6)), (std::vector<int16_t>(6, -1)));
+            EXPECT_EQ((std::vector<int32_t>(v, v + 4)), (std::vector<int32_t>(4, -1)));
+            const std::string line = "pack->m_Length " + std::to_string(c.capacity + 1) + " over sendlength " +
+                                     std::to_string(c.capacity) + " err\r\n";
+            EXPECT_EQ(printed().find(line) != std::string::npos, round == 0) << printed();
+        }
+    }
+}
+
 TEST_F(TraceDiagnosis, ConsumedTimeAndRunMode) {
     int16_t t1 = 0, t2 = 0, t3 = 0;
     ASSERT_EQ(kar_get_pmove_consumed_time(kCard, &t1, &t2, &t3), 0);
@@ -339,6 +458,38 @@ TEST_F(TraceDiagnosis, DiagnosisRecordsAndSwitches) {
     EXPECT_EQ(enable, 1);
 }
 
+// Replies short of what the diagnosis readers print: the segment count, a segment record and a
+// planned-move record each fail with 18 and print nothing of the short record.
+TEST_F(TraceDiagnosis, ShortDiagnosisReplies) {
+    set_output_enable(OutputEnable::kOne);
+    // No count at 16: 18 after one request.
+    firmware().script_once(9002, CardAnswer{0, Data().i32(0)});
+    output_.clear();
+    EXPECT_EQ(kar_get_diagnosis_log_data(kCard, 1), 18);
+    EXPECT_EQ(of(9002).size(), 1u);
+    EXPECT_NE(printed().find("kar_get_diagnosis_log_data CardNo=0,Crd=1,datasize=0,return=18\n"), std::string::npos);
+
+    // Two segments announced, the first record one byte short of its 168: 18, nothing printed.
+    firmware().clear_requests();
+    firmware().script_once(9002, CardAnswer{0, Data().i32(0).i32(2)});
+    firmware().script_once(9002, CardAnswer{0, Bytes(155, 0x11)});
+    output_.clear();
+    EXPECT_EQ(kar_get_diagnosis_log_data(kCard, 1), 18);
+    EXPECT_EQ(of(9002).size(), 2u);
+    EXPECT_EQ(printed().find("dataId"), std::string::npos);
+
+    // A planned-move record one byte short of its 380: the error line, the others printed.
+    firmware().clear_requests();
+    firmware().script_once(9001, CardAnswer{0, Bytes(367, 0x22)});
+    output_.clear();
+    EXPECT_EQ(kar_get_diagnosis_record_data(kCard), 0);
+    EXPECT_EQ(of(9001).size(), 100u);
+    const std::string text = printed();
+    EXPECT_NE(text.find("MSetting_Get_Diagnosis_Record_Data, para id: 0, return err:18\r\n"), std::string::npos);
+    EXPECT_EQ(text.find(" data     0\r\n "), std::string::npos);
+    EXPECT_NE(text.find(" data     1\r\n "), std::string::npos);
+}
+
 TEST_F(TraceDiagnosis, DiagnoseDataByKindOfCard) {
     struct Case {
         const char* name;
@@ -373,6 +524,46 @@ TEST_F(TraceDiagnosis, DiagnoseDataByKindOfCard) {
             EXPECT_EQ(text.substr(text.size() - std::string(c.line).size()), c.line);
         }
     }
+}
+
+// The debug record laid out by hand: the fields at their places, printed with their signs, the
+// record copied from the reply's first byte; a reply one byte short is a failure.
+TEST_F(TraceDiagnosis, DebugRecordByHand) {
+    Bytes data(108, 0);
+    const auto put = [&](size_t at, auto v) { std::memcpy(data.data() + at - 12, &v, sizeof v); };
+    put(12, uint16_t{0x1111});    // running
+    put(28, uint16_t{0x2222});    // running_phase
+    put(32, int32_t{-5});         // running_times
+    put(52, int32_t{0x7FFFFFFE});  // vel
+    put(92, uint32_t{0xFFFFFFFF});  // param5_u32
+    put(96, int16_t{-2});           // param1_16
+    put(114, uint16_t{0xFFFE});     // param5_u16
+    data[116 - 12] = 200;           // param1_u8
+    data[117 - 12] = 201;           // param2_u8
+    data[118 - 12] = 0xFF;          // param1_8
+    data[119 - 12] = 0x80;          // param2_8
+    firmware().script_once(557, CardAnswer{0, data});
+    output_.clear();
+    uint8_t record[120] = {};
+    ASSERT_EQ(kar_get_axis_debug_state(kCard, 3, record), 0);
+    EXPECT_EQ(sent(557), std::vector<Bytes>{Packet(8, 557).u8(6, 3)});
+    EXPECT_EQ(field<uint16_t>(Bytes(record, record + 120), 0), 120);
+    EXPECT_EQ(field<uint16_t>(Bytes(record, record + 120), 2), 557);
+    EXPECT_EQ(Bytes(record + 12, record + 120), data);
+    const std::string text = printed();
+    for (const char* part : {"\r\nrunning=4369;\r\n", " running_phase=8738;\r\n", " running_times=-5;\r\n",
+                             " vel=2147483646;\r\n", " param5_u32=-1;\r\n", " param1_16=-2;\r\n",
+                             " param5_u16=65534;\r\n",
+                             " param1_8=-1;\r\n param2_8=-128;\r\n param1_u8=200;\r\n param2_u8=201;\r\n"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+
+    firmware().script_once(557, CardAnswer{0, Bytes(107, 0x33)});
+    output_.clear();
+    uint8_t untouched[120];
+    std::memset(untouched, 0xAB, sizeof untouched);
+    EXPECT_EQ(kar_get_axis_debug_state(kCard, 3, untouched), 18);
+    EXPECT_EQ(Bytes(untouched, untouched + 120), Bytes(120, 0xAB));
+    EXPECT_TRUE(printed().empty());
 }
 
 TEST_F(TraceDiagnosis, DebugStateAndWindowWords) {

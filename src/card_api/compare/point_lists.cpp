@@ -20,7 +20,9 @@ constexpr double kMultiTimeMin = 0.001;
 constexpr uint32_t kTypeXd8153 = 0x8153;
 constexpr uint32_t kTypeXd9862 = 0x9862;
 
-bool older(const CardContext& c) { return route_of(c) == Route::kOlderSet; }
+// The older command set: a 0x7339-platform card whose information record is of the legacy kind
+// counts as one (the exports that treat the platform apart test it first).
+bool older(const CardContext& c) { return !newer_set(c); }
 
 // A position in units as i64 thousandths, rounded half away from zero; false when it does not fit.
 bool rounded_thousandths(double v, int64_t* out) { return mh::platform::checked_round_half_away(v * 1000.0, out); }

@@ -69,11 +69,13 @@ uint16_t read_param_byte(CardContext& c, uint16_t id, uint16_t* out) {
 MH_API uint16_t fex_get_current_fieldbus_state_info(uint16_t CardNo, uint16_t Channel, uint16_t* Axis,
                                                     uint16_t* ErrorType, uint16_t* SlaveAddr,
                                                     int32_t* ErrorFieldbusCode) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!all_given(Axis, ErrorType, SlaveAddr, ErrorFieldbusCode)) return kBadArgument;
-        return cardcmd::Bus_GetCurrentStateInfo(&c, static_cast<uint8_t>(Channel), Axis, ErrorType, SlaveAddr,
-                                                ErrorFieldbusCode);
-    });
+    // A bad card number is answered without a line; the other failures are logged.
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = all_given(Axis, ErrorType, SlaveAddr, ErrorFieldbusCode)
+                                ? cardcmd::Bus_GetCurrentStateInfo(c, static_cast<uint8_t>(Channel), Axis, ErrorType,
+                                                                   SlaveAddr, ErrorFieldbusCode)
+                                : kBadArgument;
     KAR_LOG(status,
             "fex_get_current_fieldbus_errorcode:CardNo:%d,Channel:%d,Axis:%d,ErrorType:%d,SlaveAddr:%d,"
             "ErrorFieldbusCode:%d",
@@ -97,14 +99,17 @@ MH_API uint16_t fex_fieldbus_state_get_record_info(uint16_t CardNo, uint16_t Cha
                                                    uint16_t* SlaveAddr, int32_t* ErrType, int32_t* ErrCode,
                                                    int32_t* Info_0, int32_t* Info_1, int32_t* Info_2,
                                                    int32_t* Info_3) {
+    // A bad card number is answered without a line; the other failures are logged.
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
     const bool count_ok = ReadErrNum >= 0 && ReadErrNum <= kStateRecordsReadMax;
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!count_ok) return kBadArgument;
+    uint16_t status = kBadArgument;
+    if (count_ok) {
         const cardcmd::StateRecords records{TimeStamp, ErrIndex, SlaveAddr, ErrType, ErrCode,
                                             {Info_0, Info_1, Info_2, Info_3}, static_cast<uint32_t>(ReadErrNum)};
-        return cardcmd::Bus_GetStateRecordInfo(&c, Channel, ReadErrNum, ReadErrIndex, TotalErrNum, ReturnErrNum,
-                                               records);
-    });
+        status = cardcmd::Bus_GetStateRecordInfo(c, Channel, ReadErrNum, ReadErrIndex, TotalErrNum, ReturnErrNum,
+                                                 records);
+    }
     // Element 0 of each array, which exists only when records were asked for.
     const auto first = [&](const auto* p) {
         return count_ok && ReadErrNum > 0 ? log_elem(p, 0) : decltype(log_elem(p, 0)){};
@@ -236,17 +241,18 @@ MH_API uint16_t fex_clear_card_errcode(uint16_t CardNo) {
 }
 
 MH_API uint16_t fex_get_errcode_ex(uint16_t CardNo, uint16_t Channel, int32_t* ErrType, int32_t* ErrCode) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (ErrType != nullptr) *ErrType = 0;
-        if (ErrCode != nullptr) *ErrCode = 0;
-        int32_t values[2] = {};
-        uint32_t n = 0;
-        const uint16_t s = cardcmd::Bus_GetErrcodeEx(&c, Channel, values, 2, &n);
-        if (s != kOk) return s;
+    // A bad card number is answered without a line; the other failures are logged.
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    if (ErrType != nullptr) *ErrType = 0;
+    if (ErrCode != nullptr) *ErrCode = 0;
+    int32_t values[2] = {};
+    uint32_t n = 0;
+    const uint16_t status = cardcmd::Bus_GetErrcodeEx(c, Channel, values, 2, &n);
+    if (status == kOk) {
         if (ErrType != nullptr) *ErrType = values[0];
         if (ErrCode != nullptr) *ErrCode = values[1];
-        return kOk;
-    });
+    }
     KAR_LOG(status, "fex_set_alarm_clear:CardNo:%d,Channel:%d,ErrType:%d,ErrCode:%d", CardNo, Channel,
             log_out(ErrType), log_out(ErrCode));
     return status;

@@ -12,7 +12,9 @@ namespace cc = mh::cardcmd;
 
 constexpr double kThousand = 1000.0;
 
-bool older(const CardContext& c) { return route_of(c) == Route::kOlderSet; }
+// The older command set: a 0x7339-platform card whose information record is of the legacy kind
+// counts as one.
+bool older(const CardContext& c) { return !newer_set(c); }
 
 }  // namespace
 

@@ -103,7 +103,9 @@ uint16_t kar_get_vector_profile_limit_unit(uint16_t CardNo, uint16_t Crd, double
                                EvenTime);
 }
 
+// The by-axis switch answers a bad card number without a line.
 uint16_t kar_set_profile_limit_by_axis(uint16_t CardNo, uint16_t axis, uint16_t enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         return mh::card::MSetting_SetParamU16(&c, cardcmd::param::kLimitByAxis, axis, enable);
     });
@@ -112,6 +114,7 @@ uint16_t kar_set_profile_limit_by_axis(uint16_t CardNo, uint16_t axis, uint16_t 
 }
 
 uint16_t kar_get_profile_limit_by_axis(uint16_t CardNo, uint16_t axis, uint16_t* enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (enable == nullptr) return kBadArgument;
         return mh::card::MSetting_ReadParamU16(&c, cardcmd::param::kLimitByAxis, axis, enable);

@@ -12,8 +12,9 @@
 namespace {
 
 
-// The host keeps an equivalent for the axes of its table that the card has.
-bool equiv_row(const CardContext& c, uint16_t axis) { return axis_valid(c, axis) && axis < mh::card::kMaxAxes; }
+// The host table holds an equivalent for 128 axes; which of them a card serves is the back-end's
+// rule (the host-only cards serve every row, the others the card's own axes).
+bool equiv_row(uint16_t axis) { return axis < mh::card::kMaxAxes; }
 
 }  // namespace
 
@@ -21,7 +22,7 @@ uint16_t mh::cardapi::set_equiv(uint16_t CardNo, uint16_t axis, double new_equiv
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
-    if (equiv_row(*c, axis)) {
+    if (equiv_row(axis)) {
         status = newer_set(*c) ? models::q9623_set_equiv(CardNo, axis, new_equiv) : models::q7216_set_equiv(CardNo, axis, new_equiv);
         if (status == kOk) c->m_dfEquiv[axis] = new_equiv;
     }
@@ -37,7 +38,7 @@ uint16_t kar_get_equiv(uint16_t CardNo, uint16_t axis, double* equiv) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     uint16_t status = kBadArgument;
-    if (equiv_row(*c, axis) && equiv != nullptr) {
+    if (equiv_row(axis) && equiv != nullptr) {
         status = newer_set(*c) ? models::q9623_get_equiv(CardNo, axis, equiv) : models::q7216_get_equiv(CardNo, axis, equiv);
         if (status == kOk) c->m_dfEquiv[axis] = *equiv;
     }

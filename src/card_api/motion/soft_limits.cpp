@@ -37,12 +37,15 @@ uint16_t kar_get_softlimit(uint16_t CardNo, uint16_t axis, uint16_t* enable, uin
 
 uint16_t mh::cardapi::set_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
                                          uint16_t SL_action, double N_limit, double P_limit) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!axis_valid(c, axis) || !mh::platform::all_finite({N_limit, P_limit})) return kBadArgument;
-        return cardcmd::Axis_SetSoftlimitUnitDirect(&c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable),
-                                                    static_cast<uint8_t>(source_sel), static_cast<uint8_t>(SL_action),
-                                                    N_limit, P_limit);
-    });
+    // A bad card number is answered without a line; the other failures are logged.
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status =
+        axis_valid(*c, axis) && mh::platform::all_finite({N_limit, P_limit})
+            ? cardcmd::Axis_SetSoftlimitUnitDirect(c, static_cast<uint8_t>(axis), static_cast<uint8_t>(enable),
+                                                   static_cast<uint8_t>(source_sel), static_cast<uint8_t>(SL_action),
+                                                   N_limit, P_limit)
+            : kBadArgument;
     KAR_LOG(status, "kar_set_softlimit_unit:CardNo:%d,axis:%d,enable:%d,source_sel:%d,SL_action:%d,N_limit:%f,P_limit:%f",
             CardNo, axis, enable, source_sel, SL_action, N_limit, P_limit);
     return status;
@@ -56,6 +59,7 @@ uint16_t kar_set_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t enable,
 // The three switches travel as one byte each.
 uint16_t kar_get_softlimit_unit(uint16_t CardNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
                                 uint16_t* SL_action, double* N_limit, double* P_limit) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;  // without a line, as the setter
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!axis_valid(c, axis)) return kBadArgument;
         uint8_t en = 0, src = 0, act = 0;

@@ -100,7 +100,8 @@ MH_API uint16_t kar_get_diagnose_param(uint16_t CardNo) { return card_ctx(CardNo
 
 MH_API uint16_t kar_diagnosis_record_enable(uint16_t CardNo, uint16_t enable) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (route_of(c) != Route::kOlderSet) return kNotSupported;
+        // The command set alone decides: a legacy record on the 0x7339 platform is an older-set card.
+        if (newer_set(c)) return kNotSupported;
         if (enable > 1) return kBadArgument;
         return mh::card::MSetting_SetParamU8(&c, cardcmd::param::kDiagnosisRecordEnable, 0, static_cast<uint8_t>(enable));
     });

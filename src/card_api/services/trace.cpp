@@ -37,16 +37,18 @@ uint16_t read_block(int32_t bufsize, void* data, uint32_t* delivered, Query&& qu
 
 // ---- older trace, run mode and time measurement ----
 
+// The older trace and its samples follow the command set alone: a 0x7339-platform card whose
+// information record is of the legacy kind is an older-set card here.
 MH_API uint16_t kar_set_trace(uint16_t CardNo, uint16_t axis, uint16_t enable) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (route_of(c) != Route::kOlderSet) return kNotSupported;
+        if (newer_set(c)) return kNotSupported;
         return models::q7216_set_trace(CardNo, axis, enable);
     });
 }
 
 MH_API uint16_t kar_get_trace(uint16_t CardNo, uint16_t axis, int16_t* enable) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (route_of(c) != Route::kOlderSet) return kNotSupported;
+        if (newer_set(c)) return kNotSupported;
         uint8_t v = 0;
         if (mh::card::MSetting_ReadParamU8(&c, cardcmd::param::kTrace, axis, &v) != kOk) v = kReadFailedByte;
         put_if(enable, v);
@@ -57,7 +59,7 @@ MH_API uint16_t kar_get_trace(uint16_t CardNo, uint16_t axis, int16_t* enable) {
 MH_API uint16_t kar_read_trace_data(uint16_t CardNo, uint16_t axis, uint16_t TraceOption, int32_t* TraceCount,
                                     double* TraceValue1, double* TraceValue2, int32_t* TraceInfo) {
     return with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (route_of(c) == Route::kOlderSet)
+        if (!newer_set(c))
             return models::q7216_read_trace_data(CardNo, static_cast<uint8_t>(axis), static_cast<uint8_t>(TraceOption),
                                          TraceCount, TraceValue1, TraceValue2, TraceInfo);
         // The newer form: *TraceCount is the number of records each array holds.

@@ -211,12 +211,13 @@ uint16_t kar_ptt_table_unit(uint16_t CardNo, uint16_t axis, uint32_t count, cons
 namespace {
 
 // The frame of the plain pulse tables: the card number, then the unit export on newer cards, or
-// the older-set load and its log line.
+// the older-set load and its log line. The command set alone decides: a 0x7339-platform card whose
+// information record is of the legacy kind loads the older tables.
 template <class ToUnit, class Older, class Log>
 uint16_t pulse_table(uint16_t CardNo, ToUnit to_unit, Older older, Log log) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    if (route_of(*c) != Route::kOlderSet) return to_unit();
+    if (newer_set(*c)) return to_unit();
     const uint16_t status = older();
     log(status);
     return status;
@@ -352,8 +353,8 @@ uint16_t kar_pvt_move(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisLis
 uint16_t kar_PvtMove(uint16_t CardNo, uint16_t AxisNum, const uint16_t* AxisList) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    return route_of(*c) != Route::kOlderSet ? pvt_move(CardNo, AxisNum, AxisList)
-                                            : models::q7216_PvtMove(CardNo, AxisNum, AxisList);
+    // As the pulse tables: the command set alone decides.
+    return newer_set(*c) ? pvt_move(CardNo, AxisNum, AxisList) : models::q7216_PvtMove(CardNo, AxisNum, AxisList);
 }
 
 uint16_t kar_pvt_get_remain_space(uint16_t CardNo, uint16_t axis) {
