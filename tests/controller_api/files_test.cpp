@@ -122,6 +122,8 @@ TEST_F(FilesTest, TransferLogLines) {
     EXPECT_EQ(tob_delete_file(kConn, 1), 0);
     ctl.sim.script(323, Reply::status(7));
     EXPECT_EQ(tob_delete_file(kConn, 1), 7);
+    // A bad number is refused before anything else, without a line.
+    EXPECT_EQ(tob_delete_file(300, 1), 9);
     EXPECT_EQ(log.calls(),
               (std::vector<std::string>{"tob_download_file: ConnectNo:5,pfilename:missing.bin\r\n",
                                         "tob_upload_file: ConnectNo:5,pfilename:missing_dir/p,pfilenameinControl:p,iret:2\r\n",
