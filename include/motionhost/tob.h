@@ -576,7 +576,8 @@ MH_API uint16_t tob_delete_file(uint16_t CardNo, uint16_t FileType);
 MH_API uint16_t tob_udisk_get_state(uint16_t ConnectNo, uint16_t* state);
 /* filename holds 98 characters. */
 MH_API uint16_t tob_udisk_check_file(uint16_t ConnectNo, const char* filename, int32_t* filesize, uint16_t filetype);
-/* The listing: the name with its terminator, and two values; all cleared after a failure.
+/* The listing: the name with its terminator, and two values; all cleared after a failure (also
+ * after a reply short of the two values: 18).
  * filename holds 100 characters. */
 MH_API uint16_t tob_udisk_get_first_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
                                          uint16_t filetype);
@@ -678,7 +679,8 @@ MH_API uint16_t tob_gcode_set_current_file(uint16_t ConnectNo, const char* pFile
 MH_API uint16_t tob_gcode_delete_file(uint16_t ConnectNo, const char* pfilename);
 /* Deletes every G-code file. */
 MH_API uint16_t tob_gcode_clear_file(uint16_t ConnectNo);
-/* The file of an id: its name and two values. pFileName holds 256 characters. */
+/* The file of an id: its name and two values (a list short of the two values: 18, nothing
+ * stored). pFileName holds 256 characters. */
 MH_API uint16_t tob_gcode_check_file_id(uint16_t ConnectNo, uint16_t file_id, char* pFileName, int32_t* filesize,
                                         int32_t* total_line);
 /* The file of a name: its id and two values, all 0 after a failure. Reads at most 2040 characters

@@ -333,6 +333,12 @@ TEST_F(ProgramsTest, GcodeFileRepliesLaidOutByHand) {
     EXPECT_STREQ(name, "d.nc");
     EXPECT_EQ(size, -256);
     EXPECT_EQ(lines, 0x00010002);
+    // A list short of the two values: 18, nothing stored.
+    ctl.sim.script(5025, Reply::ok(cat({le(1, 4), le(7, 4)})));
+    EXPECT_EQ(tob_gcode_check_file_id(kConn, 1, name, &size, &lines), 18);
+    EXPECT_STREQ(name, "d.nc");
+    EXPECT_EQ(size, -256);
+    EXPECT_EQ(lines, 0x00010002);
 
     // The file profile: three words, as signed values.
     int32_t a = 0, b = 0, c = 0;
