@@ -756,7 +756,7 @@ MH_API uint16_t tob_plc_get_forcevar(uint16_t ConnectNo, int32_t index, uint16_t
 /* At most 1000 bytes are sent (a larger varnum sends the first 1000). var holds varnum bytes. */
 MH_API uint16_t tob_plc_set_forcevar_info(uint16_t ConnectNo, int32_t offset, const uint8_t* var, uint32_t varnum);
 /* varnum (required) receives the count; a count above 1000 or beyond the reply gives 100 and
- * copies nothing. var holds 1000 bytes. */
+ * copies nothing, a reply without the count 18. var holds 1000 bytes. */
 MH_API uint16_t tob_plc_get_forcevar_info(uint16_t ConnectNo, int32_t offset, uint8_t* var, uint32_t* varnum);
 /* num receives the reply's count (0 after a failure or a reply without one) and var the bytes
  * after it. var holds 1000 bytes. */

@@ -139,9 +139,11 @@ int32_t QXTOB_Plc_GetForceInfo(uint16_t connect_no, int32_t offset, uint8_t* var
     const int32_t status =
         QXTOB_System_QueryBytesByI32Array(connect_no, cmd::kPlcGetForceInfo, &offset, 1, data, kPlcVarReply, &got);
     if (status != kOk) return status;
+    // A reply without the count is short; a count past the block or past what the reply carries
+    // copies nothing.
+    if (got < 4) return kBadReplyLength;
     const uint32_t n = WireReader(data, got).u32(0);
-    // A count past the block or past what the reply carries copies nothing.
-    if (got < 4 || n > kPlcVarBlock || n > got - 4) return kReplyTooLong;
+    if (n > kPlcVarBlock || n > got - 4) return kReplyTooLong;
     *varnum = n;
     std::memcpy(var, data + 4, n);
     return kOk;

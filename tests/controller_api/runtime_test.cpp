@@ -135,6 +135,11 @@ TEST_F(RuntimeTest, PlcForcedVariablesAndWatch) {
     ctl.sim.script(5611, Reply::ok(cat({le(10, 4), Bytes(5, 1)})));
     EXPECT_EQ(tob_plc_get_forcevar_info(kConn, 7, var, &varnum), 100);
     EXPECT_EQ(var[0], 0);
+    // A reply short of the count itself: 18, varnum kept.
+    ctl.sim.script(5611, Reply::ok({1, 2, 3}));
+    EXPECT_EQ(tob_plc_get_forcevar_info(kConn, 7, var, &varnum), 18);
+    EXPECT_EQ(varnum, 1000u);
+    EXPECT_EQ(var[0], 0);
 
     int32_t num = -1;
     uint8_t watch[1000] = {};
