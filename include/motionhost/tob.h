@@ -556,9 +556,9 @@ MH_API uint16_t tob_get_handwheel_inmode_extern(uint16_t ConnectNo, uint16_t* in
  * for other hardware; 15 an upload larger than the buffer; 18 a controller whose upload replies do
  * not carry what they announce. tob_get_progress may be called from another thread during a
  * transfer: it rises from 0 towards 1 and returns to 0 at the end (once per part of a package). */
-/* File type 3 is a firmware package: checked whole before anything is sent (size, CRC trailer,
- * part lengths, then the controller's version check and type id), then sent in two parts under
- * fixed names (pfilenameinControl unused). The version is taken from the first "v<a>.<b>.<c>" of
+/* File type 3 is a firmware package: its size and part lengths are checked before anything is
+ * sent, then the controller's version check, the CRC trailer and the controller's type id, in that
+ * order; then it is sent in two parts under fixed names (pfilenameinControl unused). The version is taken from the first "v<a>.<b>.<c>" of
  * the whole path as passed, directories included (a 'v' in a directory name counts).
  * pfilename holds 4095 characters. pfilenameinControl holds 1024 characters. */
 MH_API uint16_t tob_download_file(uint16_t ConnectNo, const char* pfilename, const char* pfilenameinControl,
@@ -589,7 +589,8 @@ MH_API uint16_t tob_delete_file(uint16_t CardNo, uint16_t FileType);
 MH_API uint16_t tob_udisk_get_state(uint16_t ConnectNo, uint16_t* state);
 /* filename holds 98 characters. */
 MH_API uint16_t tob_udisk_check_file(uint16_t ConnectNo, const char* filename, int32_t* filesize, uint16_t filetype);
-/* The listing: the name with its terminator, and two values; all cleared after a failure.
+/* The listing: the name with its terminator, and two values; all cleared after a failure (also
+ * after a reply short of the two values: 18).
  * filename holds 100 characters. */
 MH_API uint16_t tob_udisk_get_first_file(uint16_t ConnectNo, char* filename, int32_t* filesize, int32_t* fileid,
                                          uint16_t filetype);
@@ -625,9 +626,11 @@ MH_API uint16_t tob_read_var_ex(uint16_t ConnectNo, const char* name, double* va
 MH_API uint16_t tob_modify_var(uint16_t ConnectNo, const char* varstring, const int64_t* var, int32_t varnum);
 /* var holds varnum entries. varstring holds 2044 characters. */
 MH_API uint16_t tob_modify_var_ex(uint16_t ConnectNo, const char* varstring, const double* var, int32_t varnum);
-/* Values from the start index. var holds 254 entries. name holds 2044 characters. */
+/* Values from the start index; num is required (NULL: 2, nothing sent). var holds 254 entries.
+ * name holds 2044 characters. */
 MH_API uint16_t tob_read_array(uint16_t ConnectNo, const char* name, int32_t index, int64_t* var, int32_t* num);
-/* var holds 1024 entries. name holds 2044 characters. */
+/* num (optional) receives the number of values converted, also after a failure (then 0).
+ * var holds 1024 entries. name holds 2044 characters. */
 MH_API uint16_t tob_read_array_ex(uint16_t ConnectNo, const char* name, int32_t index, double* var, int32_t* num);
 /* num from 1 to 250 (else 2, nothing sent). var holds num entries. name holds 2044 characters. */
 MH_API uint16_t tob_modify_array(uint16_t ConnectNo, const char* name, int32_t index, const int64_t* var,
@@ -689,7 +692,8 @@ MH_API uint16_t tob_gcode_set_current_file(uint16_t ConnectNo, const char* pFile
 MH_API uint16_t tob_gcode_delete_file(uint16_t ConnectNo, const char* pfilename);
 /* Deletes every G-code file. */
 MH_API uint16_t tob_gcode_clear_file(uint16_t ConnectNo);
-/* The file of an id: its name and two values. pFileName holds 256 characters. */
+/* The file of an id: its name and two values (a list short of the two values: 18, nothing
+ * stored). pFileName holds 256 characters. */
 MH_API uint16_t tob_gcode_check_file_id(uint16_t ConnectNo, uint16_t file_id, char* pFileName, int32_t* filesize,
                                         int32_t* total_line);
 /* The file of a name: its id and two values, all 0 after a failure. Reads at most 2040 characters
@@ -740,7 +744,9 @@ MH_API uint16_t tob_gcode_get_fileid(uint16_t ConnectNo, int32_t index, char* pD
 
 /* ---- PLC runtime ----
  * Registers: VB, G and F 8-bit, VW 16-bit, VD 32-bit, VR a double; a reply wider than the
- * register gives 100. Out-parameters may be NULL unless named required. */
+ * register gives 100. The fixed reads (run state, cycle time, CRC, forced-variable count and value,
+ * program and network ids, registers) give 18 for a reply short of their values and store nothing.
+ * Out-parameters may be NULL unless named required. */
 MH_API uint16_t tob_plc_get_runstate(uint16_t ConnectNo, uint16_t* RunState, int32_t* RunTime);
 MH_API uint16_t tob_plc_get_debug_runstate(uint16_t ConnectNo, uint16_t* RunState);
 MH_API uint16_t tob_plc_set_circletime(uint16_t ConnectNo, int32_t CircleTime);
@@ -763,7 +769,7 @@ MH_API uint16_t tob_plc_get_forcevar(uint16_t ConnectNo, int32_t index, uint16_t
 /* At most 1000 bytes are sent (a larger varnum sends the first 1000). var holds varnum bytes. */
 MH_API uint16_t tob_plc_set_forcevar_info(uint16_t ConnectNo, int32_t offset, const uint8_t* var, uint32_t varnum);
 /* varnum (required) receives the count; a count above 1000 or beyond the reply gives 100 and
- * copies nothing. var holds 1000 bytes. */
+ * copies nothing, a reply without the count 18. var holds 1000 bytes. */
 MH_API uint16_t tob_plc_get_forcevar_info(uint16_t ConnectNo, int32_t offset, uint8_t* var, uint32_t* varnum);
 /* num receives the reply's count (0 after a failure or a reply without one) and var the bytes
  * after it. var holds 1000 bytes. */

@@ -251,22 +251,25 @@ int32_t QXTOB_File_Download(uint16_t connect_no, const char* path, const char* n
     const uint32_t size = static_cast<uint32_t>(file.size());
     if (type != kFileTypePackage) return QXTOB_File_SendFile(connect_no, cmd::kFileToStore, file.data(), size, name, type);
 
-    // A package is checked whole before anything of it is sent.
+    // The package's layout is checked before anything is sent: a part that is missing or reaches
+    // past the file could never be sent whole.
     if (size < kPackageHeader) return kBadPackage;
-    uint32_t end = size;
-    if (size > kTrailerSize && std::memcmp(file.data() + size - kTrailerSize, kTrailerMarker, 4) == 0) {
-        const uint16_t crc = static_cast<uint16_t>(file[size - 2] | file[size - 1] << 8);
-        if (QXTOB_File_Crc16Xmodem(file.data(), size - kTrailerSize) != crc) return kBadPackage;
-        end = size - kTrailerSize;
-    }
+    const bool trailer =
+        size > kTrailerSize && std::memcmp(file.data() + size - kTrailerSize, kTrailerMarker, 4) == 0;
+    const uint32_t end = trailer ? size - static_cast<uint32_t>(kTrailerSize) : size;
     if (end < kPackageHeader) return kBadPackage;
     const uint32_t first = static_cast<uint32_t>(file[6] | file[7] << 8 | file[8] << 16) | uint32_t{file[9]} << 24;
     if (first > end - kPackageHeader) return kBadPackage;
     const uint32_t second = end - static_cast<uint32_t>(kPackageHeader) - first;
     if (first == 0 || second == 0) return kBadArgument;
 
+    // Then, in this order: the controller's version check, the CRC trailer, the type id.
     status = QXTOB_File_CheckPackageVersion(connect_no, path);
     if (status != kOk) return status;
+    if (trailer) {
+        const uint16_t crc = static_cast<uint16_t>(file[size - 2] | file[size - 1] << 8);
+        if (QXTOB_File_Crc16Xmodem(file.data(), size - kTrailerSize) != crc) return kBadPackage;
+    }
     int32_t id = 0;
     status = QXTOB_System_GetTypeWord(connect_no, &id);
     if (status != kOk) return status;

@@ -84,8 +84,9 @@ int32_t QXTOB_File_SendChunked(uint16_t connect_no, uint16_t command, const uint
 // The type-222 check (then bytes 20 onward are sent), else the data unchanged.
 int32_t QXTOB_File_SendFile(uint16_t connect_no, uint16_t command, const uint8_t* data, uint32_t length,
                             const char* name /* optional */, uint16_t type);
-// A local file into the file store (302). Type 3 is a firmware package: checked whole, then
-// sent in two parts, the first under the control-program name of `bus_kind`.
+// A local file into the file store (302). Type 3 is a firmware package: its layout checked before
+// anything is sent, then the version check (189), its CRC trailer and type id (73), then sent in
+// two parts, the first under the control-program name of `bus_kind`.
 int32_t QXTOB_File_Download(uint16_t connect_no, const char* path, const char* name, uint16_t type,
                             int32_t bus_kind);
 // A local file into RAM (301), without a name.

@@ -9,12 +9,14 @@
 namespace mh::ctrlcmd {
 namespace {
 
-// A fixed reply of N bytes at most, zero past its end.
+// A fixed reply of N bytes: more gives 100, fewer 18 (nothing is stored from either).
 template <size_t N>
 struct Fixed {
     uint8_t bytes[N] = {};
     int32_t read(uint16_t connect_no, uint16_t command) {
-        return QXTOB_System_GetBytes(connect_no, command, bytes, N, nullptr);
+        uint32_t got = 0;
+        const int32_t status = QXTOB_System_GetBytes(connect_no, command, bytes, N, &got);
+        return status == kOk && got < N ? kBadReplyLength : status;
     }
     WireReader reader() const { return WireReader(bytes, N); }
 };
@@ -113,9 +115,12 @@ int32_t QXTOB_Plc_GetCurrentIds(uint16_t connect_no, int32_t* program_id, int32_
 
 int32_t QXTOB_Plc_GetForceVar(uint16_t connect_no, uint8_t index, uint16_t* force) {
     uint8_t data[2] = {};
-    const int32_t status = QXTOB_System_GetBytesByU8(connect_no, cmd::kPlcGetForceVar, index, data, 2, nullptr);
-    if (status == kOk) store(force, WireReader(data, sizeof data).u16(0));
-    return status;
+    uint32_t got = 0;
+    const int32_t status = QXTOB_System_GetBytesByU8(connect_no, cmd::kPlcGetForceVar, index, data, 2, &got);
+    if (status != kOk) return status;
+    if (got < sizeof data) return kBadReplyLength;
+    store(force, WireReader(data, sizeof data).u16(0));
+    return kOk;
 }
 
 int32_t QXTOB_Plc_GetWatchVar(uint16_t connect_no, int32_t selector, int32_t* num, uint8_t* var) {
@@ -134,9 +139,11 @@ int32_t QXTOB_Plc_GetForceInfo(uint16_t connect_no, int32_t offset, uint8_t* var
     const int32_t status =
         QXTOB_System_QueryBytesByI32Array(connect_no, cmd::kPlcGetForceInfo, &offset, 1, data, kPlcVarReply, &got);
     if (status != kOk) return status;
+    // A reply without the count is short; a count past the block or past what the reply carries
+    // copies nothing.
+    if (got < 4) return kBadReplyLength;
     const uint32_t n = WireReader(data, got).u32(0);
-    // A count past the block or past what the reply carries copies nothing.
-    if (got < 4 || n > kPlcVarBlock || n > got - 4) return kReplyTooLong;
+    if (n > kPlcVarBlock || n > got - 4) return kReplyTooLong;
     *varnum = n;
     std::memcpy(var, data + 4, n);
     return kOk;

@@ -41,6 +41,8 @@ int32_t QXTOB_Gcode_FileById(uint16_t connect_no, uint8_t file_id, char* name, s
     const int32_t status =
         QXTOB_System_GetDwordListByU8(connect_no, cmd::kGcodeFileById, file_id, words, kGcodeFileByIdWords, &n);
     if (status != kOk) return status;
+    // A list short of the two values carries neither: nothing is stored.
+    if (n < 2) return kBadReplyLength;
     // The name is checked before anything is stored: a refused name leaves every output as it was.
     const size_t avail = n > 2 ? (n - 2) * 4 : 0;
     const auto* text = reinterpret_cast<const char*>(words + 2);

@@ -77,8 +77,8 @@ int32_t QXTOB_Gcode_CopyFile(uint16_t connect_no, const char* source, const char
 int32_t QXTOB_Gcode_RenameFile(uint16_t connect_no, const char* source, const char* destination);
 
 // 5025 {u8 id}: u32 count, then the file size, the line count and the name as 32-bit words (at
-// most kGcodeFileByIdWords). A name of `name_capacity` bytes or more gives 100 with nothing
-// stored; otherwise the values and the name (terminated) go to the outputs, each optional.
+// most kGcodeFileByIdWords). A list of fewer than two words gives 18, a name of `name_capacity`
+// bytes or more 100, both with nothing stored; otherwise the values and the name (terminated) go to the outputs, each optional.
 int32_t QXTOB_Gcode_FileById(uint16_t connect_no, uint8_t file_id, char* name, size_t name_capacity, int32_t* size,
                              int32_t* lines);
 // 5026 {the name, 0}: u16 id, then i32 size at byte 4 and i32 line count at byte 8 (at most 12

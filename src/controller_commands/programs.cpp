@@ -71,6 +71,8 @@ int32_t QXTOB_Plc_GetRegister(uint16_t connect_no, const PlcRegisterKind& kind, 
     if (status != kOk) return status;
     const WireReader d = reply.data();
     if (d.size() > kind.width) return kReplyTooLong;
+    // A reply short of the register's width leaves the value as it was.
+    if (d.size() < kind.width) return kBadReplyLength;
     uint64_t v = 0;
     for (size_t i = 0; i < d.size(); ++i) v |= uint64_t{d.u8(i)} << (8 * i);
     if (raw != nullptr) *raw = v;

@@ -80,8 +80,8 @@ inline constexpr PlcRegisterKind kPlcRegisterKinds[] = {kPlcRegVB, kPlcRegVW, kP
 
 // 5621 {u8 kind, i32 index, the low `width` bytes of `raw`}.
 int32_t QXTOB_Plc_SetRegister(uint16_t connect_no, const PlcRegisterKind& kind, int32_t index, uint64_t raw);
-// 5622 {u32 kind, i32 index}: at most `width` data bytes (more: 100), read little-endian into
-// `raw` (filled up with zeros).
+// 5622 {u32 kind, i32 index}: exactly `width` data bytes (more: 100, fewer: 18), read
+// little-endian into `raw`.
 int32_t QXTOB_Plc_GetRegister(uint16_t connect_no, const PlcRegisterKind& kind, int32_t index, uint64_t* raw);
 
 // A counted word list read: `cmd` with an optional i32 selector (length 10, else 6); u32 count,

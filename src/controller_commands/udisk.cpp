@@ -20,7 +20,9 @@ int32_t listing(uint16_t connect_no, uint16_t command, uint16_t kind, char* file
     uint8_t data[kListing] = {};
     uint32_t n = 0;
     const uint8_t arg = static_cast<uint8_t>(kind);
-    const int32_t status = QXTOB_System_QueryBytes(connect_no, command, &arg, 1, data, kListing, &n);
+    int32_t status = QXTOB_System_QueryBytes(connect_no, command, &arg, 1, data, kListing, &n);
+    // A reply short of the two values is a failure like any other.
+    if (status == kOk && n < kNameAt) status = kBadReplyLength;
     if (status != kOk) n = 0;
     const WireReader d(data, n);
     if (first != nullptr) *first = d.i32(0);

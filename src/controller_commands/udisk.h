@@ -25,8 +25,8 @@ inline constexpr size_t kUdiskMaxText = 98;
 int32_t QXTOB_Udisk_CheckFile(uint16_t connect_no, const char* filename, uint16_t filetype, int32_t* filesize);
 
 // 5401 and 5402 {u8 kind}: two i32 values and, from byte 8, a name up to its terminator or the end
-// of the reply (at most 100 bytes). The outputs (each optional) are written whatever the status:
-// cleared after a failure. `filename` holds 93 bytes.
+// of the reply (at most 100 bytes; fewer than 8: 18). The outputs (each optional) are written
+// whatever the status: cleared after a failure. `filename` holds 93 bytes.
 int32_t QXTOB_Udisk_GetFirstFile(uint16_t connect_no, uint16_t filetype, char* filename, int32_t* filesize,
                                  int32_t* fileid);
 int32_t QXTOB_Udisk_GetNextFile(uint16_t connect_no, uint16_t filetype, char* filename, int32_t* filesize,

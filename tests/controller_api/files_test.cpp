@@ -122,6 +122,8 @@ TEST_F(FilesTest, TransferLogLines) {
     EXPECT_EQ(tob_delete_file(kConn, 1), 0);
     ctl.sim.script(323, Reply::status(7));
     EXPECT_EQ(tob_delete_file(kConn, 1), 7);
+    // A bad number is refused before anything else, without a line.
+    EXPECT_EQ(tob_delete_file(300, 1), 9);
     EXPECT_EQ(log.calls(),
               (std::vector<std::string>{"tob_download_file: ConnectNo:5,pfilename:missing.bin\r\n",
                                         "tob_upload_file: ConnectNo:5,pfilename:missing_dir/p,pfilenameinControl:p,iret:2\r\n",
@@ -158,6 +160,14 @@ TEST_F(FilesTest, UsbStorage) {
     ctl.sim.script(5401, Reply::ok(cat({le(1, 4), le(2, 4), Bytes(92, 'n')})));
     ASSERT_EQ(tob_udisk_get_first_file(kConn, name, nullptr, nullptr, 2), 0);
     EXPECT_EQ(std::string(name), std::string(92, 'n'));
+    // A reply short of the two values: 18, everything cleared.
+    first = 9;
+    second = 9;
+    ctl.sim.script(5401, Reply::ok({1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(tob_udisk_get_first_file(kConn, name, &first, &second, 2), 18);
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
 
     ASSERT_EQ(tob_udisk_copy_file(kConn, "a.txt", "b.txt", 0x101, 2), 0);
     const auto copy = ctl.sim.requests_for(5403).back();

@@ -118,6 +118,7 @@ TEST_F(ProgramsTest, ArgumentLimits) {
         {"copy 99", 2, false, [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) { return tob_gcode_copy_file(c, std::string(50, 'a').c_str(), std::string(49, 'b').c_str()); }},
         {"rename 99", 2, false, [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) { return tob_gcode_rename_file(c, std::string(99, 'a').c_str(), ""); }},
         {"connection 300", 9, false, [](uint16_t, const int64_t* r, const double*, const std::string&, const std::string&, int32_t*) { return tob_modify_array(300, "A", 0, r, 1); }},
+        {"read_array without num", 2, false, [](uint16_t c, const int64_t*, const double*, const std::string&, const std::string&, int32_t*) { static int64_t out[254]; return tob_read_array(c, "A", 0, out, nullptr); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -332,6 +333,12 @@ TEST_F(ProgramsTest, GcodeFileRepliesLaidOutByHand) {
     EXPECT_STREQ(name, "d.nc");
     EXPECT_EQ(size, -256);
     EXPECT_EQ(lines, 0x00010002);
+    // A list short of the two values: 18, nothing stored.
+    ctl.sim.script(5025, Reply::ok(cat({le(1, 4), le(7, 4)})));
+    EXPECT_EQ(tob_gcode_check_file_id(kConn, 1, name, &size, &lines), 18);
+    EXPECT_STREQ(name, "d.nc");
+    EXPECT_EQ(size, -256);
+    EXPECT_EQ(lines, 0x00010002);
 
     // The file profile: three words, as signed values.
     int32_t a = 0, b = 0, c = 0;
@@ -356,6 +363,48 @@ TEST_F(ProgramsTest, BasicStateLogsFailuresInEveryMode) {
     EXPECT_EQ(log.calls(), (std::vector<std::string>{"tob_basic_state:ConnectNo:300,State:0,return:9\r\n",
                                                      "tob_basic_state:ConnectNo:5,State:0,return:31\r\n"}));
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+}
+
+// The logged BASIC calls, every call logged (mode 1): the first value written as var[0], the
+// number of values read (the raw read's num keeps its value after a failure, the converting
+// read's num is 0 then); the plain variable calls stay silent.
+TEST_F(ProgramsTest, BasicLogLines) {
+    open();
+    DebugCapture log;
+    mh::link::g_nCtrlLogMode = 1;
+    const double value = 1.5;
+    ASSERT_EQ(tob_modify_var_ex(kConn, "V", &value, 1), 0);
+    const int64_t fixed = 6442450944;
+    ASSERT_EQ(tob_modify_var(kConn, "V", &fixed, 1), 0);
+    int64_t raw[254] = {};
+    int32_t num = 0;
+    ASSERT_EQ(tob_read_var(kConn, "V", raw, &num), 0);
+
+    const Bytes reply = cat({le(2, 4), le(4294967296, 8), le(static_cast<uint64_t>(-(int64_t{1} << 31)), 8)});
+    ctl.sim.script(339, Reply::ok(reply));
+    ASSERT_EQ(tob_read_array(kConn, "Arr", -7, raw, &num), 0);
+    EXPECT_EQ(num, 2);
+    num = 42;
+    ctl.sim.script(339, Reply::status(31));
+    EXPECT_EQ(tob_read_array(kConn, "Arr", -7, raw, &num), 31);
+    EXPECT_EQ(num, 42);
+    EXPECT_EQ(tob_read_array(kConn, "Arr", 3, raw, nullptr), 2);
+    double d[1024] = {};
+    ctl.sim.script(339, Reply::ok(reply));
+    ASSERT_EQ(tob_read_array_ex(kConn, "Arr", 1, d, &num), 0);
+    EXPECT_EQ(num, 2);
+    EXPECT_EQ(d[1], -0.5);
+    ctl.sim.script(339, Reply::status(31));
+    EXPECT_EQ(tob_read_array_ex(kConn, "Arr", 1, d, &num), 31);
+    EXPECT_EQ(num, 0);
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    EXPECT_EQ(log.calls(),
+              (std::vector<std::string>{"tob_modify_var_ex:ConnectNo:5,varstring:V,var[0]:1.500000,varnum:1,return:0\r\n",
+                                        "tob_read_array:ConnectNo:5,name:Arr,index:-7,num:2,return:0\r\n",
+                                        "tob_read_array:ConnectNo:5,name:Arr,index:-7,num:42,return:31\r\n",
+                                        "tob_read_array:ConnectNo:5,name:Arr,index:3,num:0,return:2\r\n",
+                                        "tob_read_array_ex:ConnectNo:5,name:Arr,index:1,num:2,return:0\r\n",
+                                        "tob_read_array_ex:ConnectNo:5,name:Arr,index:1,num:0,return:31\r\n"}));
 }
 
 // --- G-code -----------------------------------------------------------------------------------------

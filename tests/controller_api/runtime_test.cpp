@@ -118,9 +118,10 @@ TEST_F(RuntimeTest, PlcRegistersByKind) {
     EXPECT_EQ(vw, 5);
     ctl.sim.script(5622, Reply::ok(Bytes(9, 1)));
     EXPECT_EQ(tob_plc_get_reg_vr(kConn, 4, &vr), 100);
+    // One narrower: 18, nothing stored either.
     ctl.sim.script(5622, Reply::ok({0x34}));
-    ASSERT_EQ(tob_plc_get_reg_vw(kConn, 4, &vw), 0);
-    EXPECT_EQ(vw, 0x34);
+    EXPECT_EQ(tob_plc_get_reg_vw(kConn, 4, &vw), 18);
+    EXPECT_EQ(vw, 5);
 }
 
 TEST_F(RuntimeTest, PlcForcedVariablesAndWatch) {
@@ -154,6 +155,11 @@ TEST_F(RuntimeTest, PlcForcedVariablesAndWatch) {
     EXPECT_EQ(tob_plc_get_forcevar_info(kConn, 7, var, &varnum), 100);
     ctl.sim.script(5611, Reply::ok(cat({le(10, 4), Bytes(5, 1)})));
     EXPECT_EQ(tob_plc_get_forcevar_info(kConn, 7, var, &varnum), 100);
+    EXPECT_EQ(var[0], 0);
+    // A reply short of the count itself: 18, varnum kept.
+    ctl.sim.script(5611, Reply::ok({1, 2, 3}));
+    EXPECT_EQ(tob_plc_get_forcevar_info(kConn, 7, var, &varnum), 18);
+    EXPECT_EQ(varnum, 1000u);
     EXPECT_EQ(var[0], 0);
 
     int32_t num = -1;
@@ -315,6 +321,52 @@ TEST_F(RuntimeTest, RepliesLaidOutByHand) {
                                        le(0xFFFFFFFF, 4)})));
     ASSERT_EQ(tob_rtc_get_time(kConn, &t[0], &t[1], &t[2], &t[3], &t[4], &t[5]), 0);
     EXPECT_EQ(std::vector<int32_t>(t, t + 6), (std::vector<int32_t>{2027, 1, 31, 23, 59, -1}));
+}
+
+// A fixed read answered short of its values is a failure: 18, and every output keeps its value.
+TEST_F(RuntimeTest, PlcFixedReadsShortOfTheirValues) {
+    open();
+    struct Case {
+        const char* what;
+        uint16_t cmd;
+        Bytes reply;
+        bool (*call)(uint16_t& status);  // true when every output kept its value
+    };
+    const Case cases[] = {
+        {"run state, 5 of 6 bytes", 5600, {1, 2, 3, 4, 5},
+         [](uint16_t& st) { uint16_t s = 0xAAAA; int32_t t = -7; st = tob_plc_get_runstate(kConn, &s, &t); return s == 0xAAAA && t == -7; }},
+        {"debug run state, 1 of 2", 5624, {1},
+         [](uint16_t& st) { uint16_t s = 0xAAAA; st = tob_plc_get_debug_runstate(kConn, &s); return s == 0xAAAA; }},
+        {"cycle time, 3 of 4", 5602, {1, 2, 3},
+         [](uint16_t& st) { int32_t t = -7; st = tob_plc_get_circletime(kConn, &t); return t == -7; }},
+        {"file CRC, 1 of 2", 5623, {1},
+         [](uint16_t& st) { uint16_t v = 0xAAAA; st = tob_plc_get_filecrc(kConn, &v); return v == 0xAAAA; }},
+        {"forced-variable count, 3 of 4", 5607, {1, 2, 3},
+         [](uint16_t& st) { int32_t n = -7; st = tob_plc_get_forcevar_count(kConn, &n); return n == -7; }},
+        {"forced variable, 1 of 2", 5609, {1},
+         [](uint16_t& st) { uint16_t v = 0xAAAA; st = tob_plc_get_forcevar(kConn, 3, &v); return v == 0xAAAA; }},
+        {"program and network ids, 3 of 4", 5616, {1, 2, 3},
+         [](uint16_t& st) { int32_t p = -7, n = -8; st = tob_plc_get_current_pronetid(kConn, &p, &n); return p == -7 && n == -8; }},
+        {"VB, no byte", 5622, {},
+         [](uint16_t& st) { uint8_t v = 0xAA; st = tob_plc_get_reg_vb(kConn, 1, &v); return v == 0xAA; }},
+        {"VW, 1 of 2", 5622, {1},
+         [](uint16_t& st) { int16_t v = -7; st = tob_plc_get_reg_vw(kConn, 1, &v); return v == -7; }},
+        {"VD, 3 of 4", 5622, {1, 2, 3},
+         [](uint16_t& st) { int32_t v = -7; st = tob_plc_get_reg_vd(kConn, 1, &v); return v == -7; }},
+        {"VR, 7 of 8", 5622, Bytes(7, 0x40),
+         [](uint16_t& st) { double v = -7.5; st = tob_plc_get_reg_vr(kConn, 1, &v); return v == -7.5; }},
+        {"G, no byte", 5622, {},
+         [](uint16_t& st) { uint8_t v = 0xAA; st = tob_plc_get_reg_g(kConn, 1, &v); return v == 0xAA; }},
+        {"F, no byte", 5622, {},
+         [](uint16_t& st) { uint8_t v = 0xAA; st = tob_plc_get_reg_f(kConn, 1, &v); return v == 0xAA; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ctl.sim.script(c.cmd, Reply::ok(c.reply));
+        uint16_t status = 0;
+        EXPECT_TRUE(c.call(status));
+        EXPECT_EQ(status, 18);
+    }
 }
 
 TEST_F(RuntimeTest, UserLibraryAndLoad) {

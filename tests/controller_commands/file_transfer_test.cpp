@@ -331,6 +331,29 @@ TEST_F(FileTransferTest, PackageChecks) {
         EXPECT_EQ(watch.runs(), 2);
         EXPECT_FALSE(watch.fell());
     }
+    // The version check goes out before the CRC trailer is looked at, and the type id is asked
+    // only after it: a refused check gives its own status even for a package with a bad CRC.
+    struct Order {
+        const char* what;
+        int32_t version_result;
+        int32_t status;
+        std::vector<uint16_t> sent;
+    };
+    for (const Order& o : {Order{"bad CRC after a passing check", 0, kBadPackage, {189}},
+                           Order{"bad CRC, check refused", 5, 5, {189}},
+                           Order{"bad CRC, check not known", 17, kBadPackage, {189}}}) {
+        SCOPED_TRACE(o.what);
+        sim.clear_requests();
+        write_bytes("pkg_V1.2.3.bin", bad_crc);
+        files.set_version_result(o.version_result);
+        type_word_ = 0x955;
+        type_status_ = 0;
+        EXPECT_EQ(QXTOB_File_Download(kConn, "pkg_V1.2.3.bin", "x", 3, 3), o.status);
+        std::vector<uint16_t> sent;
+        for (const auto& r : commands(sim)) sent.push_back(r.cmd_id());
+        EXPECT_EQ(sent, o.sent);
+    }
+    files.set_version_result(0);
     sim.clear_requests();
     // Checked locally first: a bad package on a closed connection still gives its own status.
     write_bytes("short.bin", Bytes(9, '1'));

@@ -109,7 +109,9 @@ MH_API uint16_t tob_get_progress(uint16_t ConnectNo, float* process) {
 }
 
 MH_API uint16_t tob_delete_file(uint16_t CardNo, uint16_t FileType) {
-    const uint16_t status = connect_no_valid(CardNo) ? to_status(QXTOB_File_Delete(CardNo, FileType)) : kNotOpen;
+    // A bad number is refused before anything else, like every transfer of this file: no line.
+    if (!connect_no_valid(CardNo)) return kNotOpen;
+    const uint16_t status = to_status(QXTOB_File_Delete(CardNo, FileType));
     TOB_CALL_LOG(status, "tob_delete_file:CardNo:%d,FileType:%d", CardNo, FileType);
     return status;
 }

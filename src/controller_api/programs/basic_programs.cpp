@@ -82,33 +82,33 @@ uint16_t array_write_ex(uint16_t connect_no, const char* name, const double* var
     return to_status(send(fixed, static_cast<uint32_t>(num)));
 }
 
-// An array read as raw values (straight into var, which holds a whole reply) or as doubles
-// (through a local list of 1024), logged with the number of values stored.
+// An array read as raw values (straight into var, which holds a whole reply; num is required
+// and keeps its value after a failure) or as doubles (through a local list of 1024; num is
+// optional and receives the number converted, 0 after a failure), logged with num.
 template <class Out>
 uint16_t read_array_logged(const char* call, uint16_t connect_no, const char* name, int32_t index, Out* var,
                            int32_t* num) {
+    constexpr bool kRaw = std::is_same_v<Out, int64_t>;
     uint16_t status;
-    uint32_t count = 0;
+    int32_t shown_num = 0;
     if (!connect_no_valid(connect_no)) {
         status = kNotOpen;
-    } else if (name == nullptr || var == nullptr) {
+    } else if (name == nullptr || var == nullptr || (kRaw && num == nullptr)) {
         status = kBadArgument;
+    } else if constexpr (kRaw) {
+        status = to_status(ctrlcmd::QXTOB_Basic_ReadArray(connect_no, name, index, var, kReplyValues, num));
     } else {
+        int64_t fixed[kExValues] = {};
         int32_t n = 0;
-        if constexpr (std::is_same_v<Out, int64_t>) {
-            status = to_status(ctrlcmd::QXTOB_Basic_ReadArray(connect_no, name, index, var, kReplyValues, &n));
-            count = status == kOk ? static_cast<uint32_t>(n) : 0;
-        } else {
-            int64_t fixed[kExValues] = {};
-            status = to_status(ctrlcmd::QXTOB_Basic_ReadArray(connect_no, name, index, fixed, kExValues, &n));
-            count = status == kOk ? converted_count(n) : 0;
-            for (uint32_t i = 0; i < count; ++i) var[i] = basic_fixed_to_double(fixed[i]);
-        }
-        if (status == kOk && num != nullptr) *num = static_cast<int32_t>(count);
+        status = to_status(ctrlcmd::QXTOB_Basic_ReadArray(connect_no, name, index, fixed, kExValues, &n));
+        const uint32_t count = status == kOk ? converted_count(n) : 0;
+        for (uint32_t i = 0; i < count; ++i) var[i] = basic_fixed_to_double(fixed[i]);
+        if (num != nullptr) *num = static_cast<int32_t>(count);
+        shown_num = static_cast<int32_t>(count);
     }
+    if (kRaw && num != nullptr) shown_num = *num;
     const std::string shown = log_text(name, 256);
-    TOB_CALL_LOG(status, "%s:ConnectNo:%d,name:%s,index:%d,num:%d", call, connect_no, shown.c_str(), index,
-                 static_cast<int32_t>(count));
+    TOB_CALL_LOG(status, "%s:ConnectNo:%d,name:%s,index:%d,num:%d", call, connect_no, shown.c_str(), index, shown_num);
     return status;
 }
 
@@ -160,7 +160,7 @@ MH_API uint16_t tob_modify_var_ex(uint16_t ConnectNo, const char* varstring, con
             status = to_status(ctrlcmd::QXTOB_Basic_ModifyVar(ConnectNo, varstring, fixed, static_cast<uint32_t>(varnum)));
     }
     const std::string name = log_text(varstring, 256);
-    TOB_CALL_LOG(status, "tob_modify_var_ex:ConnectNo:%d,varstring:%s,var:%f,varnum:%d", ConnectNo, name.c_str(),
+    TOB_CALL_LOG(status, "tob_modify_var_ex:ConnectNo:%d,varstring:%s,var[0]:%f,varnum:%d", ConnectNo, name.c_str(),
                  var != nullptr && varnum > 0 ? var[0] : 0.0, varnum);
     return status;
 }
