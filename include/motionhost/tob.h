@@ -31,14 +31,14 @@ MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout);
  * names that exist only to answer "not supported" (24). ---- */
 
 /* Coils are packed eight to a byte, the first coil in bit 0 of the first byte. One request
- * carries them all, never split: a write of more than 1968 coils gives 2 with nothing sent; a
+ * carries them all, never split: a write of more than 1968 coils gives 501 with nothing sent; a
  * read of more than the controller answers (Modbus: 2000) gets its refusal. A write whose
  * connection is closed while it waits for the answer gives 502: it is not known to have happened. pdata holds (inum + 7) / 8 bytes. */
 MH_API uint16_t tob_set_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint8_t* pdata);
-/* pdata holds inum bytes. The first (inum + 7) / 8 of them receive the coils. */
+/* pdata holds (inum + 7) / 8 bytes; they receive the coils. */
 MH_API uint16_t tob_get_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint8_t* pdata);
 /* Holding registers in host order, in one request, never split: a write of more than 123
- * registers gives 2 with nothing sent; a read of more than the controller answers (Modbus: 125)
+ * registers gives 501 with nothing sent; a read of more than the controller answers (Modbus: 125)
  * gets its refusal. pdata holds inum entries. */
 MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint16_t* pdata);
 /* pdata holds inum entries. Those the reply does not carry are 0. */
@@ -60,7 +60,8 @@ MH_API uint16_t convert_to_int(const float* src, int32_t* dst);
  * sent, never split), and its typed views by element: bytes 0..0x7FFF, floats and ints 0..8191,
  * shorts 0..0x3FFF. data holds len bytes. */
 MH_API uint16_t tob_set_persistent_reg(uint16_t ConnectNo, uint32_t start, uint32_t len, const uint8_t* data);
-/* data holds len bytes. */
+/* data holds len bytes. A reply shorter than len gives 18 and one longer 100, data untouched in
+ * both (also for the typed reads). */
 MH_API uint16_t tob_get_persistent_reg(uint16_t ConnectNo, uint32_t start, uint32_t len, uint8_t* data);
 /* data holds count entries. */
 MH_API uint16_t tob_set_persistent_reg_byte(uint16_t ConnectNo, uint32_t index, uint32_t count, const uint8_t* data);
@@ -1228,9 +1229,10 @@ MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
 MH_API uint16_t tob_get_ain_state(uint16_t ConnectNo, uint16_t channel);
 MH_API uint16_t tob_set_ain_state(uint16_t ConnectNo, uint16_t state);
 MH_API uint16_t tob_set_da_output(uint16_t ConnectNo, uint16_t channel, double Vout);
-/* Vout is 0 when the read fails. */
+/* Vout is 0 when the read fails; a reply of fewer than two words gives 18. */
 MH_API uint16_t tob_get_da_output(uint16_t ConnectNo, uint16_t channel, double* Vout);
 MH_API uint16_t tob_laser_set_output(uint16_t ConnectNo, uint16_t Enable, uint16_t Width);
+/* A reply without both values gives 18 with nothing stored. */
 MH_API uint16_t tob_laser_get_output(uint16_t ConnectNo, uint16_t* Enable, uint16_t* Width);
 /* A dispensing profile: three settings, values_a and values_b as 32-bit floats, times in seconds.
    values_a holds 3 entries. values_b holds 5 entries. times holds 2 entries. */
@@ -1247,6 +1249,7 @@ MH_API uint16_t tob_get_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double* f
 /* num pulses of the given duty and frequency. */
 MH_API uint16_t tob_set_pwm_output_num(uint16_t ConnectNo, uint16_t PwmNo, double fDuty, double fFre, uint16_t num);
 MH_API uint16_t tob_force_pwm_output_level(uint16_t ConnectNo, uint16_t PwmNo, uint16_t level);
+/* A reply of fewer than two words gives 18 with nothing stored. */
 MH_API uint16_t tob_get_pwm_output_state(uint16_t ConnectNo, uint16_t PwmNo, uint16_t* state, uint16_t* level,
                                          uint16_t* num);
 /* PWM following the vector speed: mode 4 outputs OutValue at MaxVel and at most MaxValue; mode 3 the
@@ -1359,6 +1362,7 @@ MH_API uint16_t tob_hcmp_2d_force_output(uint16_t ConnectNo, uint16_t hcmp, uint
 /* The 2-D compare FIFO: at most 50 points a call; the table call reads the FIFO's count first (more
    points than it gives 2) and sends frames of 50, stopping at the first failing one. */
 MH_API uint16_t tob_hcmp_2d_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode);
+/* An empty reply gives 18, a reply of more than one byte 100; fifo_mode is stored on success only. */
 MH_API uint16_t tob_hcmp_2d_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode);
 /* remained_points holds 1 entries. */
 MH_API uint16_t tob_hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points);
@@ -1379,6 +1383,7 @@ MH_API uint16_t tob_write_cmp_pin(uint16_t ConnectNo, uint16_t hcmp, uint16_t on
    The FIFO of a 1-D comparator takes at most 100 positions a call (32-bit floats); the table call
    reads the FIFO's count first (more positions than it gives 2) and sends frames of 100. */
 MH_API uint16_t tob_hcmp_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode);
+/* An empty reply gives 18, a reply of more than one byte 100; fifo_mode is stored on success only. */
 MH_API uint16_t tob_hcmp_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode);
 /* remained_points holds 1 entries. */
 MH_API uint16_t tob_hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points);
@@ -1389,6 +1394,8 @@ MH_API uint16_t tob_hcmp_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp);
 MH_API uint16_t tob_hcmp_fifo_add_table(uint16_t ConnectNo, uint16_t hcmp, uint32_t num, const double* cmp_pos);
 MH_API uint16_t tob_cmp_fifo_set_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t Crd, uint16_t hcmp2d, double xpos_ratio,
                                                   double ypos_ratio);
+/* Both ratios are required; a reply of other than 16 bytes gives 18 (shorter) or 100 (longer)
+   with nothing stored. */
 MH_API uint16_t tob_cmp_fifo_get_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t Crd, uint16_t hcmp2d, double* xpos_ratio,
                                                   double* ypos_ratio);
 /* Wafer measurement: count samples from start_pos at interval along the axis, fetched afterwards

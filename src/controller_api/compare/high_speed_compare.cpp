@@ -194,8 +194,14 @@ MH_API uint16_t tob_hcmp_2d_get_config_unit(uint16_t ConnectNo, uint16_t hcmp, u
         status = to_status(ctrlcmd::QXTOB_Compare_GetHcmp2dConfig(ConnectNo, low8(hcmp), nullptr, cmp_mode, x_axis,
                                                                   x_cmp_source, x_cmp_error, y_axis, y_cmp_source,
                                                                   y_cmp_error, cmp_logic, time));
-    TOB_CALL_LOG(status, "tob_hcmp_2d_get_config:ConnectNo:%d,hcmp:%d,cmp_mode:%d,time:%d", ConnectNo, hcmp,
-                 cmp_mode != nullptr ? *cmp_mode : 0, time != nullptr ? *time : 0);
+    // The line lists every output, 0 for one the caller did not ask for.
+    const auto shown = [](const auto* out) { return out != nullptr ? *out : 0; };
+    TOB_CALL_LOG(status,
+                 "tob_hcmp_2d_get_config:ConnectNo:%d,hcmp:%d,cmp_mode:%d,x_axis:%d,x_cmp_source:%d,x_cmp_error:%f,"
+                 "y_axis:%d,y_cmp_source:%d,y_cmp_error:%f,cmp_logic:%d,time:%d",
+                 ConnectNo, hcmp, shown(cmp_mode), shown(x_axis), shown(x_cmp_source),
+                 x_cmp_error != nullptr ? *x_cmp_error : 0.0, shown(y_axis), shown(y_cmp_source),
+                 y_cmp_error != nullptr ? *y_cmp_error : 0.0, shown(cmp_logic), shown(time));
     return status;
 }
 

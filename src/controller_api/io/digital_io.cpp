@@ -238,7 +238,9 @@ MH_API uint16_t tob_write_outport(uint16_t ConnectNo, uint16_t portno, uint32_t 
         status = kBadArgument;
     else
         status = to_status(ctrlcmd::QXTOB_Io_WriteOutPort(ConnectNo, portno, outport_val));
-    TOB_CALL_LOG(status, "tob_write_outport:ConnectNo:%d,portno:%d,outport_val:%u", ConnectNo, portno, outport_val);
+    // Integers of a call-log line print signed: a port with bit 31 set shows as a negative value.
+    TOB_CALL_LOG(status, "tob_write_outport:ConnectNo:%d,portno:%d,outport_val:%d", ConnectNo, portno,
+                 static_cast<int32_t>(outport_val));
     return status;
 }
 
