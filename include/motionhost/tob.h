@@ -1290,8 +1290,9 @@ MH_API uint16_t tob_conti_write_pwm(uint16_t ConnectNo, uint16_t Crd, uint16_t p
    The compare of an axis (axis 255 in the _extern forms: a pair of axes) switches an output or emits
    a pulse when the axis passes a queued point. Positions go out as whole thousandths rounded half
    away from zero (a NaN as 0; beyond 64 bits gives 2), except tob_compare_add_point_cycle, which
-   sends its position unscaled. The point counters and the current point of an axis read 0 after a
-   failed read and return 0. The two-axis calls refuse equal axes with 2. */
+   sends its position unscaled. The point counters read 0 after a failed read and, like the current
+   point of an axis, return 0 whatever the read gave (also for a connection number above 254). The
+   two-axis calls refuse equal axes with 2. */
 MH_API uint16_t tob_compare_set_config(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t cmp_source);
 MH_API uint16_t tob_compare_get_config(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* cmp_source);
 MH_API uint16_t tob_compare_clear_points(uint16_t ConnectNo, uint16_t axis);
@@ -1316,7 +1317,8 @@ MH_API uint16_t tob_compare_get_current_point_extern_unit(uint16_t ConnectNo, do
 MH_API uint16_t tob_compare_get_points_runned_extern(uint16_t ConnectNo, int32_t* count);
 MH_API uint16_t tob_compare_get_points_remained_extern(uint16_t ConnectNo, int32_t* count);
 /* 1-D high-speed comparators 0 to 3: positions as 32-bit floats. The getters of mode, configuration
-   and linear series return 0 and show a failed read as 255, -1 or a NaN increment. */
+   and linear series, like tob_hcmp_2d_get_enable, return 0 and show a failed read (a connection
+   number above 254 included) as 255, -1 or a NaN increment. */
 MH_API uint16_t tob_hcmp_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_mode);
 MH_API uint16_t tob_hcmp_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* cmp_mode);
 MH_API uint16_t tob_hcmp_set_config(uint16_t ConnectNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,

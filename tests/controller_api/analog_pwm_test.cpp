@@ -130,7 +130,12 @@ TEST_F(AnalogPwmTest, AnalogInputsAndActions) {
     EXPECT_EQ(tob_get_ain_state(kConn, 1), 5);
     ASSERT_EQ(tob_set_ain_state(kConn, 7), 0);
     EXPECT_EQ(ctl.outputs.ain_state_set(), 7);
-    EXPECT_EQ(tob_get_ain(255, 0), 0.0);
+    // A bad connection number: the value readers give 0 and log the refusal in mode 0.
+    DebugCapture log;
+    EXPECT_EQ(tob_get_ain(255, 3), 0.0);
+    EXPECT_EQ(tob_get_ain_state(300, 1), 0);
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{"tob_get_ain:ConnectNo:255,channel:3,Value:0.000000,return:9\r\n",
+                                                     "tob_get_ain_state:ConnectNo:300,channel:1,state:0,return:9\r\n"}));
 }
 
 TEST_F(AnalogPwmTest, LaserAndDispensingRoundTrip) {

@@ -212,6 +212,48 @@ TEST_F(CompareTest, ShortRepliesLeaveTheOutputsAlone) {
     }
 }
 
+TEST_F(CompareTest, GettersThatReturnZeroDoSoForABadConnectionNumber) {
+    // The read refuses the number; the getter shows it through its marker and returns 0.
+    uint16_t mode = 9, axis = 9, source = 9, logic = 9, enable = 9;
+    int32_t time = 9, count = 9, runned = 9, remained = 9, runned_pair = 9, remained_pair = 9;
+    double increment = 9, pos = 9;
+    mh::link::g_nCtrlLogMode = 1;
+    DebugCapture log;
+    EXPECT_EQ(tob_hcmp_get_mode(255, 1, &mode), 0);
+    EXPECT_EQ(tob_hcmp_get_config(255, 1, &axis, &source, &logic, &time), 0);
+    EXPECT_EQ(tob_hcmp_get_liner_unit(300, 1, &increment, &count), 0);
+    EXPECT_EQ(tob_hcmp_2d_get_enable(255, 1, &enable), 0);
+    EXPECT_EQ(tob_compare_get_points_runned(255, 1, &runned), 0);
+    EXPECT_EQ(tob_compare_get_points_remained(255, 1, &remained), 0);
+    EXPECT_EQ(tob_compare_get_points_runned_extern(65535, &runned_pair), 0);
+    EXPECT_EQ(tob_compare_get_points_remained_extern(255, &remained_pair), 0);
+    EXPECT_EQ(tob_compare_get_current_point_unit(255, 1, &pos), 0);
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    EXPECT_EQ(mode, 255);
+    EXPECT_EQ(axis, 255);
+    EXPECT_EQ(source, 255);
+    EXPECT_EQ(logic, 255);
+    EXPECT_EQ(time, -1);
+    EXPECT_TRUE(std::isnan(increment));
+    EXPECT_EQ(count, -1);
+    EXPECT_EQ(enable, 255);
+    EXPECT_EQ(runned, 0);
+    EXPECT_EQ(remained, 0);
+    EXPECT_EQ(runned_pair, 0);
+    EXPECT_EQ(remained_pair, 0);
+    EXPECT_EQ(pos, 9);  // no value read, none stored
+    auto lines = log.calls();
+    ASSERT_EQ(lines.size(), 4u);
+    // The NaN increment prints as the C library spells it.
+    EXPECT_TRUE(lines[2].starts_with("tob_hcmp_get_liner_unit:ConnectNo:300,hcmp:1,Increment:")) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with(",Count:-1,return:0\r\n")) << lines[2];
+    lines.erase(lines.begin() + 2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"tob_hcmp_get_mode:ConnectNo:255,hcmp:1,cmp_mode:255,return:0\r\n",
+                                               "tob_hcmp_get_config:ConnectNo:255,hcmp:1,axis:255,cmp_source:255,"
+                                               "cmp_logic:255,time:-1,return:0\r\n",
+                                               "tob_hcmp_2d_get_enable:ConnectNo:255,hcmp:1,cmp_enable:255,return:0\r\n"}));
+}
+
 TEST_F(CompareTest, QueueRunDownByAMovingAxis) {
     ASSERT_EQ(tob_compare_set_config(kConn, 0, 1, 0), 0);
     uint16_t enable = 0, source = 9;

@@ -325,11 +325,15 @@ TEST_F(DigitalIoTest, InputsSetInTheSimulatorReadByBitAndPort) {
     uint16_t state = 0;
     EXPECT_EQ(tob_read_inbit_ex(kConn, 6, &state), 17);
     EXPECT_EQ(state, 1);
-    // A state the controller should not send is logged even when only failures are.
-    {
+    // A state the controller should not send is logged even when only failures are, and even
+    // when nothing else is.
+    for (const uint32_t mode : {0u, 2u}) {
+        SCOPED_TRACE(mode);
+        mh::link::g_nCtrlLogMode = mode;
         DebugCapture log;
         ctl.sim.script(66, Reply::ok({2}));
         EXPECT_EQ(tob_read_inbit(kConn, 6), 0);
+        mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
         EXPECT_EQ(log.calls(), (std::vector<std::string>{"tob_read_inbit:ConnectNo:5,bitno:6,IoState:2,return:0\r\n"}));
     }
     EXPECT_EQ(tob_read_inbit(255, 0), 1);

@@ -44,9 +44,9 @@ using mh::platform::all_finite;
 // --- analog inputs -------------------------------------------------------------------------------
 
 MH_API double tob_get_ain(uint16_t ConnectNo, uint16_t channel) {
-    if (!connect_no_valid(ConnectNo)) return 0.0;
+    // A bad connection number reads 0.0 and is logged like any failure.
     double Value = 0.0;
-    const uint16_t status = read_ain(ConnectNo, channel, &Value);
+    const uint16_t status = connect_no_valid(ConnectNo) ? read_ain(ConnectNo, channel, &Value) : kNotOpen;
     TOB_CALL_LOG(status, "tob_get_ain:ConnectNo:%d,channel:%d,Value:%f", ConnectNo, channel, Value);
     return Value;
 }
@@ -97,9 +97,10 @@ MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
 }
 
 MH_API uint16_t tob_get_ain_state(uint16_t ConnectNo, uint16_t channel) {
-    if (!connect_no_valid(ConnectNo)) return 0;
+    // A bad connection number reads 0 and is logged like any failure.
     uint8_t state = 0;
-    const uint16_t status = io_byte_fits(channel)
+    const uint16_t status = !connect_no_valid(ConnectNo) ? kNotOpen
+                            : io_byte_fits(channel)
                                 ? to_status(mh::ctrlcmd::QXTOB_Io_GetAinState(ConnectNo, low8(channel), &state))
                                 : kBadArgument;
     if (status != kOk) state = 0;
