@@ -170,8 +170,9 @@ TEST_F(CompareTest, TwoDimensionalConfigLogLineListsEveryOutput) {
     int32_t time = 0;
     mh::link::g_nCtrlLogMode = 1;
     DebugCapture log;
-    ASSERT_EQ(tob_hcmp_2d_get_config_unit(kConn, 3, &mode, &xa, &xs, &xe, &ya, &ys, &ye, &logic, &time), 0);
+    const uint16_t status = tob_hcmp_2d_get_config_unit(kConn, 3, &mode, &xa, &xs, &xe, &ya, &ys, &ye, &logic, &time);
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    ASSERT_EQ(status, 0);
     EXPECT_EQ(last_args(ctl.sim, 527), (Bytes{3}));
     EXPECT_EQ(log.calls(), std::vector<std::string>{"tob_hcmp_2d_get_config:ConnectNo:5,hcmp:3,cmp_mode:7,x_axis:11,"
                                                     "x_cmp_source:13,x_cmp_error:0.500000,y_axis:17,y_cmp_source:19,"
