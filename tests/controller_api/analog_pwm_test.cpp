@@ -69,12 +69,7 @@ TEST_F(AnalogPwmTest, RepliesWithoutEveryValueAreShort) {
     // Replies laid out by hand for the DA read (516), the PWM state (218) and the laser (249):
     // one that does not carry both values gives 18 with nothing stored (the DA value reads 0); one
     // longer than the call reads is taken by its first words.
-    struct Case {
-        const char* name;
-        uint16_t cmd;
-        Bytes data;
-        uint16_t status;
-    } cases[] = {
+    const ReplyCase cases[] = {
         {"DA: no word", 516, {}, 18},
         {"DA: one word", 516, u16(0x1234), 18},
         {"DA: nine words, an i32 first", 516, cat({u16(0x3039), u16(0), u16(1), Bytes(12, 0x77)}), 0},

@@ -181,12 +181,7 @@ TEST_F(CompareTest, TwoDimensionalConfigLogLineListsEveryOutput) {
 
 TEST_F(CompareTest, ShortRepliesLeaveTheOutputsAlone) {
     // A reply that does not carry what the call unpacks is a failure (18): nothing is stored.
-    struct Case {
-        const char* name;
-        uint16_t cmd;
-        Bytes data;
-        uint16_t status;
-    } cases[] = {
+    const ReplyCase cases[] = {
         {"ratios: one f64", 631, f64le_(1.5), 18},
         {"ratios: one byte short", 631, Bytes(15, 0x11), 18},
         {"ratios: nothing", 631, {}, 18},
