@@ -1200,13 +1200,15 @@ MH_API uint16_t tob_read_outport_ex(uint16_t ConnectNo, uint16_t portno, uint32_
 MH_API uint16_t tob_write_outport(uint16_t ConnectNo, uint16_t portno, uint32_t outport_val);
 /* Inverts an output for reverse_time seconds (whole milliseconds); a negative time gives 2. */
 MH_API uint16_t tob_reverse_outbit(uint16_t ConnectNo, uint16_t bitno, double reverse_time);
-/* The pulse counter of an input: its mode and input filter (seconds), its count. */
+/* The pulse counter of an input: its mode and input filter (seconds, sent as whole milliseconds;
+   a negative or too large filter gives 2), and its count (inputs 0 to 255, else 2). */
 MH_API uint16_t tob_set_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16_t mode, double filter);
 MH_API uint16_t tob_get_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16_t* mode, double* filter);
 MH_API uint16_t tob_set_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t CountValue);
 MH_API uint16_t tob_get_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t* CountValue);
-/* Routes a signal to virtual input bitno. MapIoType 0-6 and 8 (7 and others give 2); Filter in
-   seconds. Reading back, outputs are 0 when the read fails. */
+/* Routes a signal to virtual input bitno (0 to 255, else 2). MapIoType 0-6 and 8 (7 and others give
+   2); Filter in seconds (negative or too large gives 2). Reading back, outputs are 0 when the read
+   fails. */
 MH_API uint16_t tob_set_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint16_t MapIoType, uint16_t MapIoIndex,
                                        double Filter);
 MH_API uint16_t tob_get_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint16_t* MapIoType, uint16_t* MapIoIndex,
@@ -1376,7 +1378,8 @@ MH_API uint16_t tob_hcmp_2d_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp)
 /* x_cmp_pos holds num entries. y_cmp_pos holds num entries. */
 MH_API uint16_t tob_hcmp_2d_fifo_add_table_unit(uint16_t ConnectNo, uint16_t hcmp, uint32_t num,
                                                 const double* x_cmp_pos, const double* y_cmp_pos, uint16_t cmp_outbit);
-/* The output of comparator hcmp: read (0 when the read fails) and set. */
+/* The output of comparator hcmp: read (0 when the read fails) and set; a comparator above 255 reads
+   0 and gives 2 when set. */
 MH_API uint16_t tob_read_cmp_pin(uint16_t ConnectNo, uint16_t hcmp);
 MH_API uint16_t tob_write_cmp_pin(uint16_t ConnectNo, uint16_t hcmp, uint16_t on_off);
 /* ---- end of the position compare block ---- */
