@@ -31,14 +31,14 @@ MH_API uint16_t tob_set_timeout(uint16_t ConnectNo, int32_t timeout);
  * names that exist only to answer "not supported" (24). ---- */
 
 /* Coils are packed eight to a byte, the first coil in bit 0 of the first byte. One request
- * carries them all, never split: a write of more than 1968 coils gives 2 with nothing sent; a
+ * carries them all, never split: a write of more than 1968 coils gives 501 with nothing sent; a
  * read of more than the controller answers (Modbus: 2000) gets its refusal. A write whose
  * connection is closed while it waits for the answer gives 502: it is not known to have happened. pdata holds (inum + 7) / 8 bytes. */
 MH_API uint16_t tob_set_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint8_t* pdata);
-/* pdata holds inum bytes. The first (inum + 7) / 8 of them receive the coils. */
+/* pdata holds (inum + 7) / 8 bytes; they receive the coils. */
 MH_API uint16_t tob_get_modbus_0x(uint16_t ConnectNo, uint16_t start, uint16_t inum, uint8_t* pdata);
 /* Holding registers in host order, in one request, never split: a write of more than 123
- * registers gives 2 with nothing sent; a read of more than the controller answers (Modbus: 125)
+ * registers gives 501 with nothing sent; a read of more than the controller answers (Modbus: 125)
  * gets its refusal. pdata holds inum entries. */
 MH_API uint16_t tob_set_modbus_4x(uint16_t ConnectNo, uint16_t start, uint16_t inum, const uint16_t* pdata);
 /* pdata holds inum entries. Those the reply does not carry are 0. */
@@ -60,7 +60,8 @@ MH_API uint16_t convert_to_int(const float* src, int32_t* dst);
  * sent, never split), and its typed views by element: bytes 0..0x7FFF, floats and ints 0..8191,
  * shorts 0..0x3FFF. data holds len bytes. */
 MH_API uint16_t tob_set_persistent_reg(uint16_t ConnectNo, uint32_t start, uint32_t len, const uint8_t* data);
-/* data holds len bytes. */
+/* data holds len bytes. A reply shorter than len gives 18 and one longer 100, data untouched in
+ * both (also for the typed reads). */
 MH_API uint16_t tob_get_persistent_reg(uint16_t ConnectNo, uint32_t start, uint32_t len, uint8_t* data);
 /* data holds count entries. */
 MH_API uint16_t tob_set_persistent_reg_byte(uint16_t ConnectNo, uint32_t index, uint32_t count, const uint8_t* data);
@@ -1219,13 +1220,15 @@ MH_API uint16_t tob_read_outport_ex(uint16_t ConnectNo, uint16_t portno, uint32_
 MH_API uint16_t tob_write_outport(uint16_t ConnectNo, uint16_t portno, uint32_t outport_val);
 /* Inverts an output for reverse_time seconds (whole milliseconds); a negative time gives 2. */
 MH_API uint16_t tob_reverse_outbit(uint16_t ConnectNo, uint16_t bitno, double reverse_time);
-/* The pulse counter of an input: its mode and input filter (seconds), its count. */
+/* The pulse counter of an input: its mode and input filter (seconds, sent as whole milliseconds;
+   a negative or too large filter gives 2), and its count (inputs 0 to 255, else 2). */
 MH_API uint16_t tob_set_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16_t mode, double filter);
 MH_API uint16_t tob_get_io_count_mode(uint16_t ConnectNo, uint16_t bitno, uint16_t* mode, double* filter);
 MH_API uint16_t tob_set_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t CountValue);
 MH_API uint16_t tob_get_io_count_value(uint16_t ConnectNo, uint16_t bitno, int32_t* CountValue);
-/* Routes a signal to virtual input bitno. MapIoType 0-6 and 8 (7 and others give 2); Filter in
-   seconds. Reading back, outputs are 0 when the read fails. */
+/* Routes a signal to virtual input bitno (0 to 255, else 2). MapIoType 0-6 and 8 (7 and others give
+   2); Filter in seconds (negative or too large gives 2). Reading back, outputs are 0 when the read
+   fails. */
 MH_API uint16_t tob_set_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint16_t MapIoType, uint16_t MapIoIndex,
                                        double Filter);
 MH_API uint16_t tob_get_io_map_virtual(uint16_t ConnectNo, uint16_t bitno, uint16_t* MapIoType, uint16_t* MapIoIndex,
@@ -1248,9 +1251,10 @@ MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
 MH_API uint16_t tob_get_ain_state(uint16_t ConnectNo, uint16_t channel);
 MH_API uint16_t tob_set_ain_state(uint16_t ConnectNo, uint16_t state);
 MH_API uint16_t tob_set_da_output(uint16_t ConnectNo, uint16_t channel, double Vout);
-/* Vout is 0 when the read fails. */
+/* Vout is 0 when the read fails; a reply of fewer than two words gives 18. */
 MH_API uint16_t tob_get_da_output(uint16_t ConnectNo, uint16_t channel, double* Vout);
 MH_API uint16_t tob_laser_set_output(uint16_t ConnectNo, uint16_t Enable, uint16_t Width);
+/* A reply without both values gives 18 with nothing stored. */
 MH_API uint16_t tob_laser_get_output(uint16_t ConnectNo, uint16_t* Enable, uint16_t* Width);
 /* A dispensing profile: three settings, values_a and values_b as 32-bit floats, times in seconds.
    values_a holds 3 entries. values_b holds 5 entries. times holds 2 entries. */
@@ -1267,6 +1271,7 @@ MH_API uint16_t tob_get_pwm_output(uint16_t ConnectNo, uint16_t PwmNo, double* f
 /* num pulses of the given duty and frequency. */
 MH_API uint16_t tob_set_pwm_output_num(uint16_t ConnectNo, uint16_t PwmNo, double fDuty, double fFre, uint16_t num);
 MH_API uint16_t tob_force_pwm_output_level(uint16_t ConnectNo, uint16_t PwmNo, uint16_t level);
+/* A reply of fewer than two words gives 18 with nothing stored. */
 MH_API uint16_t tob_get_pwm_output_state(uint16_t ConnectNo, uint16_t PwmNo, uint16_t* state, uint16_t* level,
                                          uint16_t* num);
 /* PWM following the vector speed: mode 4 outputs OutValue at MaxVel and at most MaxValue; mode 3 the
@@ -1308,8 +1313,9 @@ MH_API uint16_t tob_conti_write_pwm(uint16_t ConnectNo, uint16_t Crd, uint16_t p
    a pulse when the axis passes a queued point. Positions go out as whole thousandths rounded half
    away from zero (a position that is not finite, or beyond 64 bits, gives 2 and nothing is sent),
    except tob_compare_add_point_cycle, which sends its position unscaled (and gives 2 for one that
-   is not finite). The point counters and the current point of an axis read 0 after a
-   failed read and return 0. The two-axis calls refuse equal axes with 2. */
+   is not finite). The point counters read 0 after a failed read and, like the current point of an
+   axis, return 0 whatever the read gave (also for a connection number above 254). The two-axis
+   calls refuse equal axes with 2. */
 MH_API uint16_t tob_compare_set_config(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t cmp_source);
 MH_API uint16_t tob_compare_get_config(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* cmp_source);
 MH_API uint16_t tob_compare_clear_points(uint16_t ConnectNo, uint16_t axis);
@@ -1334,7 +1340,8 @@ MH_API uint16_t tob_compare_get_current_point_extern_unit(uint16_t ConnectNo, do
 MH_API uint16_t tob_compare_get_points_runned_extern(uint16_t ConnectNo, int32_t* count);
 MH_API uint16_t tob_compare_get_points_remained_extern(uint16_t ConnectNo, int32_t* count);
 /* 1-D high-speed comparators 0 to 3: positions as 32-bit floats. The getters of mode, configuration
-   and linear series return 0 and show a failed read as 255, -1 or a NaN increment. */
+   and linear series, like tob_hcmp_2d_get_enable, return 0 and show a failed read (a connection
+   number above 254 included) as 255, -1 or a NaN increment. */
 MH_API uint16_t tob_hcmp_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t cmp_mode);
 MH_API uint16_t tob_hcmp_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* cmp_mode);
 MH_API uint16_t tob_hcmp_set_config(uint16_t ConnectNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
@@ -1380,6 +1387,7 @@ MH_API uint16_t tob_hcmp_2d_force_output(uint16_t ConnectNo, uint16_t hcmp, uint
 /* The 2-D compare FIFO: at most 50 points a call; the table call reads the FIFO's count first (more
    points than it gives 2) and sends frames of 50, stopping at the first failing one. */
 MH_API uint16_t tob_hcmp_2d_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode);
+/* An empty reply gives 18, a reply of more than one byte 100; fifo_mode is stored on success only. */
 MH_API uint16_t tob_hcmp_2d_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode);
 /* remained_points holds 1 entries. */
 MH_API uint16_t tob_hcmp_2d_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points);
@@ -1391,7 +1399,8 @@ MH_API uint16_t tob_hcmp_2d_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp)
 /* x_cmp_pos holds num entries. y_cmp_pos holds num entries. */
 MH_API uint16_t tob_hcmp_2d_fifo_add_table_unit(uint16_t ConnectNo, uint16_t hcmp, uint32_t num,
                                                 const double* x_cmp_pos, const double* y_cmp_pos, uint16_t cmp_outbit);
-/* The output of comparator hcmp: read (0 when the read fails) and set. */
+/* The output of comparator hcmp: read (0 when the read fails) and set; a comparator above 255 reads
+   0 and gives 2 when set. */
 MH_API uint16_t tob_read_cmp_pin(uint16_t ConnectNo, uint16_t hcmp);
 MH_API uint16_t tob_write_cmp_pin(uint16_t ConnectNo, uint16_t hcmp, uint16_t on_off);
 /* ---- end of the position compare block ---- */
@@ -1400,6 +1409,7 @@ MH_API uint16_t tob_write_cmp_pin(uint16_t ConnectNo, uint16_t hcmp, uint16_t on
    The FIFO of a 1-D comparator takes at most 100 positions a call (32-bit floats); the table call
    reads the FIFO's count first (more positions than it gives 2) and sends frames of 100. */
 MH_API uint16_t tob_hcmp_fifo_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t fifo_mode);
+/* An empty reply gives 18, a reply of more than one byte 100; fifo_mode is stored on success only. */
 MH_API uint16_t tob_hcmp_fifo_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* fifo_mode);
 /* remained_points holds 1 entries. */
 MH_API uint16_t tob_hcmp_fifo_get_state(uint16_t ConnectNo, uint16_t hcmp, int32_t* remained_points);
@@ -1410,6 +1420,8 @@ MH_API uint16_t tob_hcmp_fifo_clear_points(uint16_t ConnectNo, uint16_t hcmp);
 MH_API uint16_t tob_hcmp_fifo_add_table(uint16_t ConnectNo, uint16_t hcmp, uint32_t num, const double* cmp_pos);
 MH_API uint16_t tob_cmp_fifo_set_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t Crd, uint16_t hcmp2d, double xpos_ratio,
                                                   double ypos_ratio);
+/* Both ratios are required; a reply of other than 16 bytes gives 18 (shorter) or 100 (longer)
+   with nothing stored. */
 MH_API uint16_t tob_cmp_fifo_get_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t Crd, uint16_t hcmp2d, double* xpos_ratio,
                                                   double* ypos_ratio);
 /* Wafer measurement: count samples from start_pos at interval along the axis, fetched afterwards

@@ -31,8 +31,8 @@ uint16_t checked_access(uint16_t connect_no, uint16_t inum, T* pdata, Access&& a
     return access(master_record(connect_no));
 }
 
+// The connection number is checked (and a bad one logged) by the register write.
 uint16_t set_values32(uint16_t connect_no, uint16_t start, uint16_t count, const void* values) {
-    if (!connect_no_valid(connect_no)) return kNotOpen;
     if (count > kMaxValues32 || values == nullptr) return kBadArgument;
     uint16_t regs[2 * kMaxValues32] = {};
     for (uint16_t k = 0; k < count; ++k) {

@@ -50,9 +50,12 @@ MH_CTRL_ROW(QXTOB_Compare_SetHcmpFifoMode, cmd::kHcmpFifoSetMode, 8, in(6, Wire:
 
 int32_t QXTOB_Compare_GetHcmpFifoMode(uint16_t connect_no, uint16_t command, uint8_t hcmp, uint8_t* fifo_mode) {
     uint8_t mode = 0;
-    const int32_t status = QXTOB_System_GetBytesByU8(connect_no, command, hcmp, &mode, 1, nullptr);
-    if (status == kOk && fifo_mode != nullptr) *fifo_mode = mode;
-    return status;
+    uint32_t n = 0;
+    const int32_t status = QXTOB_System_GetBytesByU8(connect_no, command, hcmp, &mode, 1, &n);
+    if (status != kOk) return status;
+    if (n != 1) return kBadReplyLength;  // an empty reply carries no mode
+    if (fifo_mode != nullptr) *fifo_mode = mode;
+    return kOk;
 }
 
 int32_t QXTOB_Compare_GetHcmpFifoRemained(uint16_t connect_no, uint16_t command, uint8_t hcmp, uint32_t* remained) {

@@ -96,7 +96,7 @@ extern const RowCommand<int32_t(uint8_t hcmp, double* position, int32_t* remaine
     QXTOB_Compare_GetHcmpState;
 // Commands 290 and 570 (`.as`): the FIFO mode of a comparator.
 extern const RowCommand<int32_t(uint8_t hcmp, uint8_t fifo_mode)> QXTOB_Compare_SetHcmpFifoMode;
-// Commands 291 and 571: the mode byte; a reply with more than one byte gives 100.
+// Commands 291 and 571: the mode byte; a reply with more than one byte gives 100, an empty one 18.
 int32_t QXTOB_Compare_GetHcmpFifoMode(uint16_t connect_no, uint16_t command, uint8_t hcmp, uint8_t* fifo_mode);
 // Commands 292 and 572: the remained points (a list of more than one word gives 2).
 int32_t QXTOB_Compare_GetHcmpFifoRemained(uint16_t connect_no, uint16_t command, uint8_t hcmp, uint32_t* remained);
@@ -148,10 +148,12 @@ int32_t QXTOB_Compare_Hcmp2dFifoAddPoints(uint16_t connect_no, uint32_t hcmp, ui
 extern const RowCommand<int32_t(uint8_t crd, uint8_t hcmp2d, double xpos_ratio, double ypos_ratio)>
     QXTOB_Compare_SetHcmp2dPosRatio;
 // The generic exchange of the ratio query (631): `size` bytes of `block` as arguments, the reply
-// data copied to `out` (capacity bytes); data longer than the capacity give 100.
+// data copied to `out` (capacity bytes) and its byte count to `count` (optional); data longer
+// than the capacity give 100.
 inline int32_t QXTOB_Compare_QueryHcmp2dPosRatio(uint16_t connect_no, uint16_t command, const void* block,
-                                                 uint32_t size, uint8_t* out, uint16_t capacity) {
-    return QXTOB_System_QueryBytes(connect_no, command, block, size, out, capacity, nullptr);
+                                                 uint32_t size, uint8_t* out, uint16_t capacity,
+                                                 uint32_t* count = nullptr) {
+    return QXTOB_System_QueryBytes(connect_no, command, block, size, out, capacity, count);
 }
 
 }  // namespace mh::ctrlcmd

@@ -74,13 +74,16 @@ int32_t QXTOB_System_ReadPersistent(uint16_t connect_no, uint32_t start, uint32_
     if (!connect_no_valid(connect_no)) return kNotOpen;
     if (len > kMaxPersistentTransfer || (len != 0 && out == nullptr)) return kBadArgument;
     const int32_t args[2] = {static_cast<int32_t>(start), static_cast<int32_t>(len)};
-    if (len == 0) {
-        // Nothing is copied for len 0; the reply lands in a scratch buffer of the largest reply.
-        uint8_t scratch[kMaxReplyData];
-        return QXTOB_System_QueryBytesByI32Array(connect_no, cmd::kPersistentRead, args, 2, scratch, 0, nullptr);
-    }
-    return QXTOB_System_QueryBytesByI32Array(connect_no, cmd::kPersistentRead, args, 2, static_cast<uint8_t*>(out),
-                                             len, nullptr);
+    // The reply lands in a scratch buffer first: nothing is copied for len 0, and a reply
+    // shorter than len is a short reply that leaves the caller's buffer as it was.
+    uint8_t scratch[kMaxReplyData];
+    uint32_t n = 0;
+    const int32_t status = QXTOB_System_QueryBytesByI32Array(connect_no, cmd::kPersistentRead, args, 2, scratch,
+                                                             len, &n);
+    if (status != kOk || len == 0) return status;
+    if (n != len) return kBadReplyLength;
+    std::memcpy(out, scratch, len);
+    return kOk;
 }
 
 }  // namespace mh::ctrlcmd

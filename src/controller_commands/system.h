@@ -79,7 +79,8 @@ int32_t QXTOB_System_GetCom(uint16_t connect_no, uint8_t com, uint32_t values[kC
 // `len` bytes (at most kMaxPersistentTransfer, else 2) from byte address `start`: start, len,
 // then the data padded with zero bytes to len / 4 + 1 whole 32-bit values.
 int32_t QXTOB_System_WritePersistent(uint16_t connect_no, uint32_t start, uint32_t len, const void* data);
-// `len` bytes into `out` (a longer answer gives 100); len 0 copies nothing.
+// `len` bytes into `out` (a longer answer gives 100, a shorter one 18, `out` untouched in both);
+// len 0 copies nothing.
 int32_t QXTOB_System_ReadPersistent(uint16_t connect_no, uint32_t start, uint32_t len, void* out);
 
 }  // namespace mh::ctrlcmd

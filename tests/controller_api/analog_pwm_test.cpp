@@ -65,6 +65,42 @@ TEST_F(AnalogPwmTest, DaOutputInThousandthsAndBothReplySizes) {
     EXPECT_EQ(v, -2147483.647);
 }
 
+TEST_F(AnalogPwmTest, RepliesWithoutEveryValueAreShort) {
+    // Replies laid out by hand for the DA read (516), the PWM state (218) and the laser (249):
+    // one that does not carry both values gives 18 with nothing stored (the DA value reads 0); one
+    // longer than the call reads is taken by its first words.
+    const ReplyCase cases[] = {
+        {"DA: no word", 516, {}, 18},
+        {"DA: one word", 516, u16(0x1234), 18},
+        {"DA: nine words, an i32 first", 516, cat({u16(0x3039), u16(0), u16(1), Bytes(12, 0x77)}), 0},
+        {"state: no word", 218, {}, 18},
+        {"state: one word", 218, u16(0x0101), 18},
+        {"state: three words", 218, cat({u16(0x0201), u16(0x00C8), u16(0xBEEF)}), 0},
+        {"laser: one value", 249, cat({le(1, 4), le(1, 4)}), 18},
+        {"laser: two values", 249, cat({le(2, 4), le(1, 4), le(0x10064, 4)}), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.script(c.cmd, Reply::ok(c.data));
+        if (c.cmd == 516) {
+            double v = 9;
+            EXPECT_EQ(tob_get_da_output(kConn, 1, &v), c.status);
+            EXPECT_EQ(v, c.status == 0 ? 12.345 : 0.0);
+        } else if (c.cmd == 218) {
+            uint16_t state = 9, level = 9, num = 9;
+            EXPECT_EQ(tob_get_pwm_output_state(kConn, 3, &state, &level, &num), c.status);
+            EXPECT_EQ(state, c.status == 0 ? 2 : 9);
+            EXPECT_EQ(level, c.status == 0 ? 1 : 9);
+            EXPECT_EQ(num, c.status == 0 ? 200 : 9);
+        } else {
+            uint16_t enable = 9, width = 9;
+            EXPECT_EQ(tob_laser_get_output(kConn, &enable, &width), c.status);
+            EXPECT_EQ(enable, c.status == 0 ? 1 : 9);
+            EXPECT_EQ(width, c.status == 0 ? 100 : 9);
+        }
+    }
+}
+
 TEST_F(AnalogPwmTest, AnalogInputsAndActions) {
     ctl.outputs.set_ain(3, -1234);
     EXPECT_EQ(tob_get_ain(kConn, 3), -1.234);
@@ -89,7 +125,12 @@ TEST_F(AnalogPwmTest, AnalogInputsAndActions) {
     EXPECT_EQ(tob_get_ain_state(kConn, 1), 5);
     ASSERT_EQ(tob_set_ain_state(kConn, 7), 0);
     EXPECT_EQ(ctl.outputs.ain_state_set(), 7);
-    EXPECT_EQ(tob_get_ain(255, 0), 0.0);
+    // A bad connection number: the value readers give 0 and log the refusal in mode 0.
+    DebugCapture log;
+    EXPECT_EQ(tob_get_ain(255, 3), 0.0);
+    EXPECT_EQ(tob_get_ain_state(300, 1), 0);
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{"tob_get_ain:ConnectNo:255,channel:3,Value:0.000000,return:9\r\n",
+                                                     "tob_get_ain_state:ConnectNo:300,channel:1,state:0,return:9\r\n"}));
 }
 
 TEST_F(AnalogPwmTest, LaserAndDispensingRoundTrip) {

@@ -162,6 +162,96 @@ TEST_F(CompareTest, RepliesLaidOutByHand) {
     EXPECT_EQ(yr, 1e15 + 0.5);
 }
 
+TEST_F(CompareTest, TwoDimensionalConfigLogLineListsEveryOutput) {
+    // Command 527's record from reply byte 10: hcmp, cmp_mode, x_axis, x_cmp_source, f32 x error,
+    // y_axis, y_cmp_source, f32 y error, cmp_logic, i32 time.
+    const auto f32 = [](float v) { return le(std::bit_cast<uint32_t>(v), 4); };
+    ctl.sim.script(527, Reply::ok(cat({{3, 7, 11, 13}, f32(0.5f), {17, 19}, f32(-0.25f), {23}, le(0xFFFFFFD6, 4)})));
+    uint16_t mode = 0, xa = 0, xs = 0, ya = 0, ys = 0, logic = 0;
+    double xe = 0, ye = 0;
+    int32_t time = 0;
+    mh::link::g_nCtrlLogMode = 1;
+    DebugCapture log;
+    const uint16_t status = tob_hcmp_2d_get_config_unit(kConn, 3, &mode, &xa, &xs, &xe, &ya, &ys, &ye, &logic, &time);
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(last_args(ctl.sim, 527), (Bytes{3}));
+    EXPECT_EQ(log.calls(), std::vector<std::string>{"tob_hcmp_2d_get_config:ConnectNo:5,hcmp:3,cmp_mode:7,x_axis:11,"
+                                                    "x_cmp_source:13,x_cmp_error:0.500000,y_axis:17,y_cmp_source:19,"
+                                                    "y_cmp_error:-0.250000,cmp_logic:23,time:-42,return:0\r\n"});
+}
+
+TEST_F(CompareTest, ShortRepliesLeaveTheOutputsAlone) {
+    // A reply that does not carry what the call unpacks is a failure (18): nothing is stored.
+    const ReplyCase cases[] = {
+        {"ratios: one f64", 631, f64le_(1.5), 18},
+        {"ratios: one byte short", 631, Bytes(15, 0x11), 18},
+        {"ratios: nothing", 631, {}, 18},
+        {"ratios: both", 631, cat({f64le_(1.5), f64le_(-2.75)}), 0},
+        {"FIFO mode: nothing", 291, {}, 18},
+        {"2-D FIFO mode: nothing", 571, {}, 18},
+        {"FIFO mode: one byte", 291, {6}, 0},
+        {"2-D FIFO mode: one byte", 571, {6}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.script(c.cmd, Reply::ok(c.data));
+        if (c.cmd == 631) {
+            double x = 9, y = 9;
+            EXPECT_EQ(tob_cmp_fifo_get_hcmp2d_pos_ratio(kConn, 1, 2, &x, &y), c.status);
+            EXPECT_EQ(x, c.status == 0 ? 1.5 : 9);
+            EXPECT_EQ(y, c.status == 0 ? -2.75 : 9);
+        } else {
+            uint16_t mode = 9;
+            EXPECT_EQ(c.cmd == 291 ? tob_hcmp_fifo_get_mode(kConn, 1, &mode) : tob_hcmp_2d_fifo_get_mode(kConn, 1, &mode),
+                      c.status);
+            EXPECT_EQ(mode, c.status == 0 ? 6 : 9);
+        }
+    }
+}
+
+TEST_F(CompareTest, GettersThatReturnZeroDoSoForABadConnectionNumber) {
+    // The read refuses the number; the getter shows it through its marker and returns 0.
+    uint16_t mode = 9, axis = 9, source = 9, logic = 9, enable = 9;
+    int32_t time = 9, count = 9, runned = 9, remained = 9, runned_pair = 9, remained_pair = 9;
+    double increment = 9, pos = 9;
+    mh::link::g_nCtrlLogMode = 1;
+    DebugCapture log;
+    EXPECT_EQ(tob_hcmp_get_mode(255, 1, &mode), 0);
+    EXPECT_EQ(tob_hcmp_get_config(255, 1, &axis, &source, &logic, &time), 0);
+    EXPECT_EQ(tob_hcmp_get_liner_unit(300, 1, &increment, &count), 0);
+    EXPECT_EQ(tob_hcmp_2d_get_enable(255, 1, &enable), 0);
+    EXPECT_EQ(tob_compare_get_points_runned(255, 1, &runned), 0);
+    EXPECT_EQ(tob_compare_get_points_remained(255, 1, &remained), 0);
+    EXPECT_EQ(tob_compare_get_points_runned_extern(65535, &runned_pair), 0);
+    EXPECT_EQ(tob_compare_get_points_remained_extern(255, &remained_pair), 0);
+    EXPECT_EQ(tob_compare_get_current_point_unit(255, 1, &pos), 0);
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    EXPECT_EQ(mode, 255);
+    EXPECT_EQ(axis, 255);
+    EXPECT_EQ(source, 255);
+    EXPECT_EQ(logic, 255);
+    EXPECT_EQ(time, -1);
+    EXPECT_TRUE(std::isnan(increment));
+    EXPECT_EQ(count, -1);
+    EXPECT_EQ(enable, 255);
+    EXPECT_EQ(runned, 0);
+    EXPECT_EQ(remained, 0);
+    EXPECT_EQ(runned_pair, 0);
+    EXPECT_EQ(remained_pair, 0);
+    EXPECT_EQ(pos, 9);  // no value read, none stored
+    auto lines = log.calls();
+    ASSERT_EQ(lines.size(), 4u);
+    // The NaN increment prints as the C library spells it.
+    EXPECT_TRUE(lines[2].starts_with("tob_hcmp_get_liner_unit:ConnectNo:300,hcmp:1,Increment:")) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with(",Count:-1,return:0\r\n")) << lines[2];
+    lines.erase(lines.begin() + 2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"tob_hcmp_get_mode:ConnectNo:255,hcmp:1,cmp_mode:255,return:0\r\n",
+                                               "tob_hcmp_get_config:ConnectNo:255,hcmp:1,axis:255,cmp_source:255,"
+                                               "cmp_logic:255,time:-1,return:0\r\n",
+                                               "tob_hcmp_2d_get_enable:ConnectNo:255,hcmp:1,cmp_enable:255,return:0\r\n"}));
+}
+
 TEST_F(CompareTest, QueueRunDownByAMovingAxis) {
     ASSERT_EQ(tob_compare_set_config(kConn, 0, 1, 0), 0);
     uint16_t enable = 0, source = 9;

@@ -300,6 +300,19 @@ TEST_F(DigitalIoTest, OutputsWrittenAndReadBack) {
     EXPECT_TRUE(trace(ctl.sim).empty());
 }
 
+TEST_F(DigitalIoTest, PortWriteLogsItsValueSigned) {
+    // Integers of a call-log line print with %d: bit 31 set shows as a negative value.
+    open_as(24, false, kJoined, 40);
+    mh::link::g_nCtrlLogMode = 1;
+    DebugCapture log;
+    const uint16_t status = tob_write_outport(kConn, 1, 0x80000001u);
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(last_args(ctl.sim, 68), cat({le(1, 4), le(0x80000001u, 4)}));
+    EXPECT_EQ(log.calls(),
+              std::vector<std::string>{"tob_write_outport:ConnectNo:5,portno:1,outport_val:-2147483647,return:0\r\n"});
+}
+
 TEST_F(DigitalIoTest, InputsSetInTheSimulatorReadByBitAndPort) {
     open_as(24, false, kJoined);
     ctl.io.set_input(5, true);
@@ -312,11 +325,15 @@ TEST_F(DigitalIoTest, InputsSetInTheSimulatorReadByBitAndPort) {
     uint16_t state = 0;
     EXPECT_EQ(tob_read_inbit_ex(kConn, 6, &state), 17);
     EXPECT_EQ(state, 1);
-    // A state the controller should not send is logged even when only failures are.
-    {
+    // A state the controller should not send is logged even when only failures are, and even
+    // when nothing else is.
+    for (const uint32_t mode : {0u, 2u}) {
+        SCOPED_TRACE(mode);
+        mh::link::g_nCtrlLogMode = mode;
         DebugCapture log;
         ctl.sim.script(66, Reply::ok({2}));
         EXPECT_EQ(tob_read_inbit(kConn, 6), 0);
+        mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
         EXPECT_EQ(log.calls(), (std::vector<std::string>{"tob_read_inbit:ConnectNo:5,bitno:6,IoState:2,return:0\r\n"}));
     }
     EXPECT_EQ(tob_read_inbit(255, 0), 1);

@@ -379,6 +379,30 @@ TEST_F(ModbusRegisters, WritesByteForByteAgainstHandLaidEchoes) {
     EXPECT_EQ(bits[0], 0x5A);
 }
 
+TEST_F(ModbusRegisters, ThirtyTwoBitWritesCheckTheirCountFirstAndLogThroughTheRegisterWrite) {
+    // The count and the values are checked first (2); the connection number is the register
+    // write's, which logs the refusal with its registers.
+    const int32_t values[1] = {0x12345678};
+    const uint32_t saved = mh::link::g_nCtrlLogMode;
+    mh::link::g_nCtrlLogMode = 0;
+    DebugCapture capture;
+    EXPECT_EQ(tob_set_modbus_4x_int(255, 10, 50, values), 2);
+    EXPECT_EQ(tob_set_modbus_4x_int(255, 10, 1, values), 9);
+    EXPECT_EQ(tob_set_modbus_4x_float(300, 10, 1, reinterpret_cast<const float*>(values)), 9);
+    mh::link::g_nCtrlLogMode = saved;
+    std::vector<std::string> lines;
+    for (const auto& l : capture.call_lines()) lines.push_back(without_site(l));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "tob_set_modbus_4x:ConnectNo:255,start:10,inum:2,pdata[0]=22136,return:9\r\n",
+                         "tob_set_modbus_4x:pdata[0]=22136\r\n",
+                         "tob_set_modbus_4x:pdata[1]=4660\r\n",
+                         "tob_set_modbus_4x:ConnectNo:300,start:10,inum:2,pdata[0]=22136,return:9\r\n",
+                         "tob_set_modbus_4x:pdata[0]=22136\r\n",
+                         "tob_set_modbus_4x:pdata[1]=4660\r\n",
+                     }));
+    EXPECT_TRUE(sim.requests().empty());
+}
+
 TEST_F(ModbusRegisters, WritesAreLoggedWithEveryElement) {
     DebugCapture capture;
     const uint32_t saved = mh::link::g_nCtrlLogMode;

@@ -177,6 +177,25 @@ TEST_F(PersistentRegisters, ReadRepliesAreHeldToTheLength) {
     EXPECT_EQ(tob_get_persistent_reg(kConn, 0, 0, out), 0);
     EXPECT_EQ(out[0], 0xEE);
     EXPECT_EQ(tob_get_persistent_reg(kConn, 0, 0, nullptr), 0);
+    // A controller answering less than was asked: 18, the buffer untouched, in every view.
+    struct Case {
+        const char* name;
+        size_t reply_bytes;
+        uint16_t (*read)(uint8_t* out);
+    } cases[] = {
+        {"bytes", 3, [](uint8_t* o) { return tob_get_persistent_reg(kConn, 0, 4, o); }},
+        {"bytes, empty reply", 0, [](uint8_t* o) { return tob_get_persistent_reg(kConn, 0, 4, o); }},
+        {"ints", 4, [](uint8_t* o) { return tob_get_persistent_reg_int(kConn, 1, 2, reinterpret_cast<int32_t*>(o)); }},
+        {"shorts", 2, [](uint8_t* o) { return tob_get_persistent_reg_short(kConn, 1, 2, reinterpret_cast<int16_t*>(o)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.script(381, mh::sim::Reply::ok(Bytes(c.reply_bytes, 0xAB)));
+        alignas(4) uint8_t buf[8];
+        std::memset(buf, 0xEE, sizeof buf);
+        EXPECT_EQ(c.read(buf), 18);
+        for (uint8_t b : buf) EXPECT_EQ(b, 0xEE);
+    }
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace

@@ -104,6 +104,15 @@ inline Bytes cat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
+// One row of a table of replies laid out by hand: the command answered, its reply data and the
+// status the call must give.
+struct ReplyCase {
+    const char* name;
+    uint16_t cmd;
+    Bytes data;
+    uint16_t status;
+};
+
 // The debugger output, with the controller call-log lines picked out.
 class DebugCapture : public mh::test::DebugCapture {
 public:

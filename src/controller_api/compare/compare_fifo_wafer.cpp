@@ -143,8 +143,14 @@ MH_API uint16_t tob_cmp_fifo_get_hcmp2d_pos_ratio(uint16_t ConnectNo, uint16_t C
         status = kBadArgument;
     } else {
         const uint8_t block[2] = {low8(Crd), low8(hcmp2d)};
+        uint32_t n = 0;
         status = to_status(ctrlcmd::QXTOB_Compare_QueryHcmp2dPosRatio(ConnectNo, ccmd::kHcmp2dGetPosRatio, block, 2,
-                                                                      data, ctrlcmd::kHcmp2dPosRatioBytes));
+                                                                      data, ctrlcmd::kHcmp2dPosRatioBytes, &n));
+        // A reply without both ratios is a short reply: the outputs stay as they were.
+        if (status == kOk && n != ctrlcmd::kHcmp2dPosRatioBytes) {
+            status = static_cast<uint16_t>(ctrlcmd::kBadReplyLength);
+            std::fill_n(data, sizeof data, uint8_t{0});
+        }
         x = mh::wire::load<double>(data);
         y = mh::wire::load<double>(data + 8);
         if (status == kOk) {

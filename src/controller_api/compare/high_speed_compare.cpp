@@ -4,7 +4,8 @@
 //
 // The 1-D setters return a failure at once without a log line and write their line after
 // success only when every call is logged; its getters report failed reads through their values
-// (255, -1, the NaN pattern 0xFFFFFFFF) and return 0.
+// (255, -1, the NaN pattern 0xFFFFFFFF) and return 0, also for a connection number above 254,
+// which the reads refuse.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -57,7 +58,7 @@ MH_API uint16_t tob_hcmp_set_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t cm
 }
 
 MH_API uint16_t tob_hcmp_get_mode(uint16_t ConnectNo, uint16_t hcmp, uint16_t* cmp_mode) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    // A bad connection number fails the reads (9): it shows in the values, the call returns 0.
     const uint8_t mode = param_low_byte(ConnectNo, param::kHcmpMode, hcmp);
     if (cmp_mode != nullptr) *cmp_mode = mode;
     TOB_CALL_LOG(kOk, "tob_hcmp_get_mode:ConnectNo:%d,hcmp:%d,cmp_mode:%d", ConnectNo, hcmp, mode);
@@ -79,7 +80,7 @@ MH_API uint16_t tob_hcmp_set_config(uint16_t ConnectNo, uint16_t hcmp, uint16_t 
 
 MH_API uint16_t tob_hcmp_get_config(uint16_t ConnectNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                     uint16_t* cmp_logic, int32_t* time) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    // A bad connection number fails the reads (9): it shows in the values, the call returns 0.
     if (axis != nullptr) *axis = param_low_byte(ConnectNo, param::kHcmpAxis, hcmp);
     if (time != nullptr) *time = static_cast<int32_t>(param_u32_or(ConnectNo, param::kHcmpTime, hcmp, 0xFFFFFFFFu));
     if (cmp_source != nullptr) *cmp_source = param_low_byte(ConnectNo, param::kHcmpSource, hcmp);
@@ -121,7 +122,7 @@ MH_API uint16_t tob_hcmp_set_liner_unit(uint16_t ConnectNo, uint16_t hcmp, doubl
 }
 
 MH_API uint16_t tob_hcmp_get_liner_unit(uint16_t ConnectNo, uint16_t hcmp, double* Increment, int32_t* Count) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    // A bad connection number fails the reads (9): it shows in the values, the call returns 0.
     const double inc = std::bit_cast<float>(param_u32_or(ConnectNo, param::kHcmpLinerIncrement, hcmp, kUnreadF32));
     if (Increment != nullptr) *Increment = inc;
     if (Count != nullptr)
@@ -157,7 +158,7 @@ MH_API uint16_t tob_hcmp_2d_set_enable(uint16_t ConnectNo, uint16_t hcmp, uint16
 }
 
 MH_API uint16_t tob_hcmp_2d_get_enable(uint16_t ConnectNo, uint16_t hcmp, uint16_t* cmp_enable) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    // A bad connection number fails the reads (9): it shows in the values, the call returns 0.
     const uint8_t enable = param_low_byte(ConnectNo, param::kHcmp2dEnable, hcmp);
     if (cmp_enable != nullptr) *cmp_enable = enable;
     TOB_CALL_LOG(kOk, "tob_hcmp_2d_get_enable:ConnectNo:%d,hcmp:%d,cmp_enable:%d", ConnectNo, hcmp, enable);
@@ -194,8 +195,14 @@ MH_API uint16_t tob_hcmp_2d_get_config_unit(uint16_t ConnectNo, uint16_t hcmp, u
         status = to_status(ctrlcmd::QXTOB_Compare_GetHcmp2dConfig(ConnectNo, low8(hcmp), nullptr, cmp_mode, x_axis,
                                                                   x_cmp_source, x_cmp_error, y_axis, y_cmp_source,
                                                                   y_cmp_error, cmp_logic, time));
-    TOB_CALL_LOG(status, "tob_hcmp_2d_get_config:ConnectNo:%d,hcmp:%d,cmp_mode:%d,time:%d", ConnectNo, hcmp,
-                 cmp_mode != nullptr ? *cmp_mode : 0, time != nullptr ? *time : 0);
+    // The line lists every output, 0 for one the caller did not ask for.
+    const auto shown = [](const auto* out) { return out != nullptr ? *out : 0; };
+    TOB_CALL_LOG(status,
+                 "tob_hcmp_2d_get_config:ConnectNo:%d,hcmp:%d,cmp_mode:%d,x_axis:%d,x_cmp_source:%d,x_cmp_error:%f,"
+                 "y_axis:%d,y_cmp_source:%d,y_cmp_error:%f,cmp_logic:%d,time:%d",
+                 ConnectNo, hcmp, shown(cmp_mode), shown(x_axis), shown(x_cmp_source),
+                 x_cmp_error != nullptr ? *x_cmp_error : 0.0, shown(y_axis), shown(y_cmp_source),
+                 y_cmp_error != nullptr ? *y_cmp_error : 0.0, shown(cmp_logic), shown(time));
     return status;
 }
 

@@ -1,8 +1,9 @@
 // Position compare of an axis and of an axis pair (axis 255), with the cyclic point forms, and
 // the compare output pins. Positions go out as thousandths rounded half away from zero (a value
 // that is not finite or beyond 64 bits refused with 2), except the cyclic point of one axis,
-// which travels as f64 (and must be finite too). The point counters and the current point report a failed read as 0 and
-// return 0; other readers leave their outputs alone when the read fails.
+// which travels as f64 (and must be finite too). The point counters report a failed read as 0
+// and, like the current point of an axis, return 0, also for a connection number above 254 (the
+// read refuses it); other readers leave their outputs alone when the read fails.
 #include <cmath>
 #include <cstdint>
 
@@ -118,7 +119,6 @@ MH_API uint16_t tob_compare_add_point_cycle(uint16_t ConnectNo, uint16_t cmp, do
 }
 
 MH_API uint16_t tob_compare_get_current_point_unit(uint16_t ConnectNo, uint16_t axis, double* pos) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
     int64_t first = 0, second = 0;
     if (ctrlcmd::QXTOB_Compare_GetCurrentPoint(ConnectNo, low8(axis), &first, &second) == kOk && pos != nullptr)
         *pos = static_cast<double>(first) / 1000.0;
@@ -126,13 +126,11 @@ MH_API uint16_t tob_compare_get_current_point_unit(uint16_t ConnectNo, uint16_t 
 }
 
 MH_API uint16_t tob_compare_get_points_runned(uint16_t ConnectNo, uint16_t axis, int32_t* count) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
     points_runned(ConnectNo, low8(axis), count);
     return kOk;
 }
 
 MH_API uint16_t tob_compare_get_points_remained(uint16_t ConnectNo, uint16_t axis, int32_t* count) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
     points_remained(ConnectNo, low8(axis), count);
     return kOk;
 }
@@ -211,13 +209,11 @@ MH_API uint16_t tob_compare_get_current_point_extern_unit(uint16_t ConnectNo, do
 }
 
 MH_API uint16_t tob_compare_get_points_runned_extern(uint16_t ConnectNo, int32_t* count) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
     points_runned(ConnectNo, kPairAxis, count);
     return kOk;
 }
 
 MH_API uint16_t tob_compare_get_points_remained_extern(uint16_t ConnectNo, int32_t* count) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
     points_remained(ConnectNo, kPairAxis, count);
     return kOk;
 }

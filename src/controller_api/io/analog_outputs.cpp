@@ -18,8 +18,8 @@ namespace {
 namespace ocmd = mh::ctrlcmd::cmd;
 using mh::ctrlcmd::list_thousandths;
 
-// Words a DA read may answer with.
-constexpr uint32_t kDaReplyWords = 8;
+// Words a DA read may answer with: as many as a reply carries.
+constexpr uint32_t kDaReplyWords = mh::ctrlcmd::kMaxReplyData / 2;
 // Values of a dispensing profile.
 constexpr size_t kGlueA = 3;
 constexpr size_t kGlueB = 5;
@@ -44,9 +44,9 @@ using mh::platform::all_finite;
 // --- analog inputs -------------------------------------------------------------------------------
 
 MH_API double tob_get_ain(uint16_t ConnectNo, uint16_t channel) {
-    if (!connect_no_valid(ConnectNo)) return 0.0;
+    // A bad connection number reads 0.0 and is logged like any failure.
     double Value = 0.0;
-    const uint16_t status = read_ain(ConnectNo, channel, &Value);
+    const uint16_t status = connect_no_valid(ConnectNo) ? read_ain(ConnectNo, channel, &Value) : kNotOpen;
     TOB_CALL_LOG(status, "tob_get_ain:ConnectNo:%d,channel:%d,Value:%f", ConnectNo, channel, Value);
     return Value;
 }
@@ -97,9 +97,10 @@ MH_API uint16_t tob_get_ain_action(uint16_t ConnectNo, uint16_t channel, uint16_
 }
 
 MH_API uint16_t tob_get_ain_state(uint16_t ConnectNo, uint16_t channel) {
-    if (!connect_no_valid(ConnectNo)) return 0;
+    // A bad connection number reads 0 and is logged like any failure.
     uint8_t state = 0;
-    const uint16_t status = io_byte_fits(channel)
+    const uint16_t status = !connect_no_valid(ConnectNo) ? kNotOpen
+                            : io_byte_fits(channel)
                                 ? to_status(mh::ctrlcmd::QXTOB_Io_GetAinState(ConnectNo, low8(channel), &state))
                                 : kBadArgument;
     if (status != kOk) state = 0;
@@ -135,9 +136,10 @@ MH_API uint16_t tob_get_da_output(uint16_t ConnectNo, uint16_t channel, double* 
     uint32_t n = 0;
     const uint16_t status = to_status(
         mh::ctrlcmd::QXTOB_System_GetU16ArrayByU16(ConnectNo, ocmd::kGetDaOutput, channel, words, kDaReplyWords, &n));
-    if (status != kOk) {
+    if (status != kOk || n < 2) {
+        // A reply of fewer than two words carries no value: a short reply.
         *Vout = 0.0;
-        return status;
+        return status != kOk ? status : static_cast<uint16_t>(mh::ctrlcmd::kBadReplyLength);
     }
     // Two words: an unsigned 16-bit value and the channel; otherwise an i32 first, low word first.
     const double mv = n == 2 ? static_cast<double>(words[0])
@@ -160,8 +162,15 @@ MH_API uint16_t tob_laser_set_output(uint16_t ConnectNo, uint16_t Enable, uint16
 MH_API uint16_t tob_laser_get_output(uint16_t ConnectNo, uint16_t* Enable, uint16_t* Width) {
     uint16_t status = kNotOpen;
     uint32_t values[2] = {};
-    if (connect_no_valid(ConnectNo))
-        status = to_status(mh::ctrlcmd::QXTOB_System_GetDwordList(ConnectNo, ocmd::kLaserGetOutput, values, 2, nullptr));
+    if (connect_no_valid(ConnectNo)) {
+        uint32_t n = 0;
+        status = to_status(mh::ctrlcmd::QXTOB_System_GetDwordList(ConnectNo, ocmd::kLaserGetOutput, values, 2, &n));
+        // A list without both values is a short reply: nothing is stored.
+        if (status == kOk && n != 2) {
+            status = static_cast<uint16_t>(mh::ctrlcmd::kBadReplyLength);
+            values[0] = values[1] = 0;
+        }
+    }
     if (status == kOk) {
         if (Enable != nullptr) *Enable = static_cast<uint16_t>(values[0]);
         if (Width != nullptr) *Width = static_cast<uint16_t>(values[1]);

@@ -163,8 +163,9 @@ MH_API uint16_t tob_read_inbit(uint16_t ConnectNo, uint16_t bitno) {
     uint8_t state = kBitUnread;
     uint16_t status = kNotOpen;
     if (connect_no_valid(ConnectNo)) status = read_bit(ConnectNo, inputs_of(ConnectNo), bitno, &state);
-    // A state other than 0 or 1 came from the controller: worth a line whatever the log mode.
-    if (state > 1 && mh::link::g_nCtrlLogMode != mh::link::kCtrlLogNothing)
+    // A state other than 0 or 1 came from the controller: worth a line whatever the log mode,
+    // also when the log mode writes nothing else.
+    if (state > 1)
         mh::link::write_controller_log("%s,L:%u,tob_read_inbit:ConnectNo:%d,bitno:%d,IoState:%d,return:%d\r\n",
                                    kCallLogSource, static_cast<unsigned>(__LINE__), ConnectNo, bitno, state, status);
     else
@@ -238,7 +239,9 @@ MH_API uint16_t tob_write_outport(uint16_t ConnectNo, uint16_t portno, uint32_t 
         status = kBadArgument;
     else
         status = to_status(ctrlcmd::QXTOB_Io_WriteOutPort(ConnectNo, portno, outport_val));
-    TOB_CALL_LOG(status, "tob_write_outport:ConnectNo:%d,portno:%d,outport_val:%u", ConnectNo, portno, outport_val);
+    // Integers of a call-log line print signed: a port with bit 31 set shows as a negative value.
+    TOB_CALL_LOG(status, "tob_write_outport:ConnectNo:%d,portno:%d,outport_val:%d", ConnectNo, portno,
+                 static_cast<int32_t>(outport_val));
     return status;
 }
 

@@ -6,6 +6,7 @@
 // fit its field, or is not finite, gives 2 before anything is sent.
 #include <bit>
 #include <cstdint>
+#include <iterator>
 
 #include "controller_api/axis_common.h"
 #include "controller_api/call_template.h"
@@ -153,10 +154,17 @@ MH_API uint16_t tob_force_pwm_output_level(uint16_t ConnectNo, uint16_t PwmNo, u
 MH_API uint16_t tob_get_pwm_output_state(uint16_t ConnectNo, uint16_t PwmNo, uint16_t* state, uint16_t* level,
                                          uint16_t* num) {
     uint16_t status = kNotOpen;
-    uint16_t words[2] = {};
-    if (connect_no_valid(ConnectNo))
-        status = to_status(
-            ctrlcmd::QXTOB_System_GetU16ArrayByU16(ConnectNo, ocmd::kGetPwmOutputState, PwmNo, words, 2, nullptr));
+    // Room for the largest reply; words 0 and 1 are read, a reply without both is short.
+    uint16_t words[mh::ctrlcmd::kMaxReplyData / 2] = {};
+    if (connect_no_valid(ConnectNo)) {
+        uint32_t n = 0;
+        status = to_status(ctrlcmd::QXTOB_System_GetU16ArrayByU16(ConnectNo, ocmd::kGetPwmOutputState, PwmNo, words,
+                                                                  std::size(words), &n));
+        if (status == kOk && n < 2) {
+            status = static_cast<uint16_t>(ctrlcmd::kBadReplyLength);
+            words[0] = words[1] = 0;
+        }
+    }
     // Word 0 holds the state in its high byte and the level in its low byte.
     const uint16_t st = words[0] >> 8, lv = words[0] & 0xFF;
     if (status == kOk) {
