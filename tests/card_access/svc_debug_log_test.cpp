@@ -2,6 +2,7 @@
 // OutputEnable, the d: fallback, rotation past FileSize, and the debug-mode exports.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -104,15 +105,24 @@ TEST_F(CardDebugLog, LineCarriesTimeStampAndGoesToDebugOutput) {
     config(c_, "OutputEnable=1\r\nLockMode=7\r\n");
     load_debug_config();
     std::string captured;
+    const auto local_date = [] {  // day, month, four-digit year of the local time
+        const std::time_t now = std::time(nullptr);
+        char text[16];
+        std::strftime(text, sizeof text, "%d/%m/%Y", std::localtime(&now));
+        return std::string(text);
+    };
+    const std::string date_before = local_date();
     mh::platform::set_debug_output_capture([&](std::string_view t) { captured.append(t); });
     EXPECT_EQ(write_card_log("%s,L:%u,kar_x,axis:%d,return:%d\r\n", "a.cpp", 5u, 2, 0), 7);
     mh::platform::set_debug_output_capture({});
+    const std::string date_after = local_date();
     EXPECT_EQ(captured, "a.cpp,L:5,kar_x,axis:2,return:0\r\n");
     const std::string log = read_all(c_ / "DebugLog.txt");
     // "dd/mm/yyyy  hh:mm:ss:mmm" then the text, no separator.
     ASSERT_EQ(log.size(), 24 + captured.size()) << log;
     EXPECT_EQ(log[2], '/');
     EXPECT_EQ(log[5], '/');
+    EXPECT_TRUE(log.substr(0, 10) == date_before || log.substr(0, 10) == date_after) << log;
     EXPECT_EQ(log.substr(10, 2), "  ");
     EXPECT_EQ(log[14], ':');
     EXPECT_EQ(log[20], ':');
