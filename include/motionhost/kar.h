@@ -2936,8 +2936,10 @@ MH_API uint16_t kar_conti_extendSpeed_valid(uint16_t CardNo, uint16_t Crd, uint1
 typedef void (*kar_int_handler)(void* user_arg);
 /* Registers the handler of a card and arms its interrupt. The handler runs on the interrupt
  * thread of the card, not the caller's; interrupts of one card within 1 ms of the last one passed
- * on are dropped (each card has its own time stamp). 9 when the card is not open or a handler is
- * already registered, 11 when the driver refuses the interrupt. */
+ * on are dropped (each card has its own time stamp). Every interrupt, passed on or dropped,
+ * prints "g_dfMinus = <seconds since the card's last interrupt passed on>" on standard output.
+ * 9 when the card is not open or a handler is already registered, 11 when the driver refuses the
+ * interrupt. */
 MH_API uint16_t kar_int_enable(uint16_t CardNo, kar_int_handler handler, void* user_arg);
 /* Removes the registration: once it returns no handler call runs or starts (called from the
  * card's own handler it returns at once, and the handler is not called again). The last handler
