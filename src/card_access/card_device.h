@@ -92,7 +92,8 @@ void card_dev_int_disable(CardDevice* device);
 int32_t card_dev_int_enabled(const CardDevice* device);
 void card_dev_set_index(CardDevice* device, uint32_t number);
 
-// The callback the card layer passes to card_dev_int_enable: drops an interrupt that comes
+// The callback the card layer passes to card_dev_int_enable: prints "g_dfMinus = <seconds since
+// the card's last accepted interrupt>" on standard output, then drops an interrupt that comes
 // within 1 ms of the card's last accepted one, else calls the card's user handler.
 void card_int_callback(CardDevice* device);
 // Its body, at a given performance-counter time in ns.
