@@ -81,7 +81,9 @@ MH_API uint16_t q7216_conti_liner_valid(uint16_t card_no);
 /* ---- Registers of the 0x9647 family (window 2, or window 0 on 4 MB cards) ----
  * Readers return the value, 0 for a bad card number, a card that is not open or a register
  * outside the card's window; writers return 0, 9 for a bad card number, 1 for a card that is not
- * open, 2 for a register outside the window. Axes are looked up in the bus-axis map. */
+ * open, 2 for a register outside the window. Axes are looked up in the bus-axis map. Input
+ * ports are numbered 0 to 255: the input readers take the port number (bitno / 32 for a bit)
+ * modulo 256. */
 MH_API uint32_t q9647_read_inbit_bar2(uint16_t card_no, uint16_t bitno);
 MH_API uint32_t q9647_read_inport_bar2(uint16_t card_no, uint16_t portno);
 MH_API uint16_t q9647_write_outbit_bar2(uint16_t card_no, uint16_t bitno, uint16_t on_off);
@@ -96,7 +98,8 @@ MH_API uint32_t q9647_axis_io_status_bar2(uint16_t card_no, uint16_t axis);
 MH_API uint32_t q9647_get_axis_errcode_bar2(uint16_t card_no, uint16_t axis);
 
 /* ---- Registers of the 0x8153 family (window 2) ----
- * The bit calls address port 0 (bit mod 32). Status and value conventions as above. */
+ * The bit calls address port 0 (bit mod 32); q8153_read_inport takes the port modulo 256. Status
+ * and value conventions as above. */
 MH_API uint32_t q8153_read_inbit(uint16_t card_no, uint16_t bitno);
 MH_API uint32_t q8153_read_inport(uint16_t card_no, uint16_t portno);
 MH_API uint16_t q8153_write_outbit(uint16_t card_no, uint16_t bitno, uint16_t on_off);

@@ -13,8 +13,10 @@ MH_API uint32_t read_dword_pci_register(uint16_t index, uint16_t offset);
 
 /* Debug log of the card calls. mode 1 logs every call, 0 failing calls only, 2 nothing; the mode
  * is kept in "c:\CardConfig.ini". A file name without a path separator is placed beside the
- * executable. Reads at most 255 characters of file_name (and the byte after them). Returns 2 (and
- * changes nothing) for a null name or one of 256 characters or more. file_name holds 255 characters. */
+ * executable. Reads at most 255 characters of file_name (and the byte after them). Returns 2 for a
+ * null name (nothing changes), and for a name of 256 characters or more or one that makes a path of
+ * 288 characters or more beside the executable: the mode is then set and kept in the INI file all
+ * the same, and the log file stays the one before. file_name holds 255 characters. */
 MH_API uint16_t kar_set_debug_mode(uint16_t mode, const char* file_name);
 /* The mode and the log file's path with its terminator. file_name holds 288 characters. 2 for a
  * null pointer. */
@@ -2974,8 +2976,10 @@ MH_API uint16_t kar_conti_extendSpeed_valid(uint16_t CardNo, uint16_t Crd, uint1
 typedef void (*kar_int_handler)(void* user_arg);
 /* Registers the handler of a card and arms its interrupt. The handler runs on the interrupt
  * thread of the card, not the caller's; interrupts of one card within 1 ms of the last one passed
- * on are dropped (each card has its own time stamp). 9 when the card is not open or a handler is
- * already registered, 11 when the driver refuses the interrupt. */
+ * on are dropped (each card has its own time stamp). Every interrupt, passed on or dropped,
+ * prints "g_dfMinus = <seconds since the card's last interrupt passed on>" on standard output.
+ * 9 when the card is not open or a handler is already registered, 11 when the driver refuses the
+ * interrupt. */
 MH_API uint16_t kar_int_enable(uint16_t CardNo, kar_int_handler handler, void* user_arg);
 /* Removes the registration: once it returns no handler call runs or starts (called from the
  * card's own handler it returns at once, and the handler is not called again). The last handler

@@ -91,15 +91,20 @@ int32_t card_dev_open(uint32_t index, uint32_t vendor, uint32_t device, CardDevi
     d->index = index;
     d->slot = d->card.slot;
 
-    // The mailbox window is the first item of one of the family's sizes; a card without one is
-    // not of this family.
+    // The mailbox window is the first item of one of the family's sizes; when no item has one,
+    // the size field of the last item slot is reported (the card then runs the smallest mailbox
+    // layout).
     uint32_t window = 0;
-    for (uint32_t i = 0; i < d->card.item_count && window == 0; ++i) {
+    bool window_found = false;
+    for (uint32_t i = 0; i < d->card.item_count && !window_found; ++i) {
         const pci::ResourceItem& item = d->card.items[i];
-        if (item.type != pci::kItemInterrupt && is_window_size(item.size))
+        window_found = item.type != pci::kItemInterrupt && is_window_size(item.size);
+        if (window_found)
             window = static_cast<uint32_t>(item.size);
     }
-    if (window == 0 || !d->driver.register_card(d->card, d->card_handle)) {
+    if (!window_found)
+        window = static_cast<uint32_t>(d->card.items[pci::kMaxItems - 1].size);
+    if (!d->driver.register_card(d->card, d->card_handle)) {
         log_refusal(d, index);
         free_device(d);
         return 0;
@@ -374,9 +379,9 @@ void card_int_dispatch(CardDevice* device, uint64_t now_ns) {
     // The stamp is the card's own, so two cards interrupting within 1 ms both get through.
     const double minus = static_cast<double>(now_ns - device->last_interrupt_ns) / static_cast<double>(kPerfFrequency);
     g_dfMinus.store(minus, std::memory_order_relaxed);
-    char line[64];
-    const int n = std::snprintf(line, sizeof line, "g_dfMinus = %f\n", minus);
-    platform::debug_output(std::string_view(line, n > 0 ? static_cast<size_t>(n) : 0));
+    // The timing line goes to the process's standard output.
+    std::printf("g_dfMinus = %f\n", minus);
+    std::fflush(stdout);
     if (now_ns - device->last_interrupt_ns <= kInterruptGapNs)
         return;
     device->last_interrupt_ns = now_ns;

@@ -20,7 +20,9 @@ inline constexpr uint32_t kSpaceMailbox = 0;
 inline constexpr uint32_t kSpaceControl = 1;
 inline constexpr uint32_t kSpaceRegisters = 2;
 
-// Mailbox window sizes a card may report; any other size is not a card of this family.
+// Mailbox window sizes of the family. A card with no item of these sizes reports the size field
+// of its last resource item slot instead (0 when it has fewer items), which selects the smallest
+// mailbox and register layout.
 inline constexpr uint32_t kWindow1K = 0x400;
 inline constexpr uint32_t kWindow2K = 0x800;
 inline constexpr uint32_t kWindow4K = 0x1000;
@@ -54,7 +56,8 @@ extern std::atomic<double> g_dfMinus;
 int32_t card_dev_driver_bits();
 // Cards with this vendor and device id; 0 on any failure (old driver, failed scan).
 uint32_t card_dev_count(uint32_t vendor, uint32_t device);
-// 1 with a new device object and its mailbox window size, or 0 with nothing left allocated.
+// 1 with a new device object and its mailbox window size (the first resource item of one of the
+// sizes above, else the size field of item 19), or 0 with nothing left allocated.
 int32_t card_dev_open(uint32_t index, uint32_t vendor, uint32_t device, CardDevice** out_device,
                       uint32_t* out_window_size);
 // Disables the interrupt, unregisters the card, closes the driver handle, frees the object.
@@ -89,7 +92,8 @@ void card_dev_int_disable(CardDevice* device);
 int32_t card_dev_int_enabled(const CardDevice* device);
 void card_dev_set_index(CardDevice* device, uint32_t number);
 
-// The callback the card layer passes to card_dev_int_enable: drops an interrupt that comes
+// The callback the card layer passes to card_dev_int_enable: prints "g_dfMinus = <seconds since
+// the card's last accepted interrupt>" on standard output, then drops an interrupt that comes
 // within 1 ms of the card's last accepted one, else calls the card's user handler.
 void card_int_callback(CardDevice* device);
 // Its body, at a given performance-counter time in ns.

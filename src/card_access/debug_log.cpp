@@ -137,9 +137,16 @@ int32_t write_card_log(const char* format, ...) {
 }
 
 uint16_t set_debug_mode(uint16_t mode, const char* file_name) {
-    // The name is checked and the path composed before anything changes: 2 leaves the mode,
-    // the INI file and the path as they were.
-    if (file_name == nullptr) return 2;
+    if (file_name == nullptr) return 2;  // no name at all: nothing changes
+
+    // The mode is taken and kept in the INI file first, whatever the name; a name that cannot
+    // become the log path then gives 2 and leaves the path as it was.
+    g_nDebugOutputEnable = mode;
+    if (platform::ini::get_int(kConfigC, kSection, "OutputEnable", kOutputEnableAbsent) == kOutputEnableAbsent) {
+        platform::touch_file(kConfigC);
+    }
+    platform::ini::write_string(kConfigC, kSection, "OutputEnable", mode == 2 ? "2" : mode != 0 ? "1" : "0");
+
     const size_t name_len = strnlen(file_name, kDebugLogNameLimit);
     if (name_len >= kDebugLogNameLimit) return 2;
     const std::string_view name(file_name, name_len);
@@ -151,12 +158,6 @@ uint16_t set_debug_mode(uint16_t mode, const char* file_name) {
         path += name;
     }
     if (path.size() >= kDebugLogPathSize) return 2;
-
-    g_nDebugOutputEnable = mode;
-    if (platform::ini::get_int(kConfigC, kSection, "OutputEnable", kOutputEnableAbsent) == kOutputEnableAbsent) {
-        platform::touch_file(kConfigC);
-    }
-    platform::ini::write_string(kConfigC, kSection, "OutputEnable", mode == 2 ? "2" : mode != 0 ? "1" : "0");
     set_log_path(path);
     return 0;
 }

@@ -65,8 +65,9 @@ std::string debug_log_path();
 std::string debug_log_copy_path(const std::string& log_path);
 // The card family's debug mode: mode 1 logs every call, 0 failing calls only, 2 nothing; the mode
 // is kept in "c:\CardConfig.ini". A file name without a path separator is placed beside the
-// executable. 2 (and nothing changed) for a null name, one of 256 characters or more, or a
-// composed path that does not fit.
+// executable. 2 for a null name (nothing changed), and for a name of 256 characters or more or
+// a composed path that does not fit: the mode is then set and kept as for any name, and the log
+// path stays as it was.
 uint16_t set_debug_mode(uint16_t mode, const char* file_name);
 // The mode and the log file's path (file_name holds kDebugLogPathSize characters); 2 for a null
 // pointer.

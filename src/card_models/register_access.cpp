@@ -44,6 +44,9 @@ uint32_t read_8153(uint16_t card_no, Register8153 reg, uint32_t index) {
 
 uint32_t bit_of(uint32_t word, uint16_t bitno) { return (word >> (bitno % kPortBits)) & 1u; }
 
+// Input ports are numbered 0..255: a larger number is cut to its low 8 bits.
+uint32_t input_port(uint32_t port) { return static_cast<uint8_t>(port); }
+
 }  // namespace
 }  // namespace mh::models
 
@@ -54,11 +57,12 @@ using card::Register8153;
 // ---- 0x9647 family ----
 
 uint32_t mh::models::q9647_read_inbit_bar2(uint16_t card_no, uint16_t bitno) {
-    return models::bit_of(models::read_9647(card_no, CardRegister::kInputPort, bitno / models::kPortBits), bitno);
+    return models::bit_of(
+        models::read_9647(card_no, CardRegister::kInputPort, models::input_port(bitno / models::kPortBits)), bitno);
 }
 
 uint32_t mh::models::q9647_read_inport_bar2(uint16_t card_no, uint16_t portno) {
-    return models::read_9647(card_no, CardRegister::kInputPort, portno);
+    return models::read_9647(card_no, CardRegister::kInputPort, models::input_port(portno));
 }
 
 uint16_t mh::models::q9647_write_outbit_bar2(uint16_t card_no, uint16_t bitno, uint16_t on_off) {
@@ -115,7 +119,7 @@ uint32_t mh::models::q8153_read_inbit(uint16_t card_no, uint16_t bitno) {
 }
 
 uint32_t mh::models::q8153_read_inport(uint16_t card_no, uint16_t portno) {
-    return models::read_8153(card_no, Register8153::kInputPort, portno);
+    return models::read_8153(card_no, Register8153::kInputPort, models::input_port(portno));
 }
 
 uint16_t mh::models::q8153_write_outbit(uint16_t card_no, uint16_t bitno, uint16_t on_off) {

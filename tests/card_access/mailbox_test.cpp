@@ -329,6 +329,54 @@ TEST_F(MailboxTest, BadReplyLengthsGive18) {
     }
 }
 
+// The card's side played by hand, from the mailbox layout of each window size: doorbell word
+// at 0, request at 4, reply flag R and the reply packet at R + 4. A reply flag and a reply left
+// set by an earlier exchange are not taken for the answer: the flag is cleared before the
+// request is placed, and the reply is read only once the card sets it again.
+TEST_F(MailboxTest, HandDrivenCardSeesTheLayoutOfItsWindowSize) {
+    struct Case {
+        uint32_t window;
+        uint32_t reply_flag;
+    };
+    const Case cases[] = {{0x400, 512}, {0x800, 1500}, {0x1000, 1500}, {0x4000, 8192}, {0x400000, 8192}};
+    const uint8_t stale[] = {16, 0, 9, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE};
+    const uint8_t fresh[] = {18, 0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 7, 0, 0, 0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        SimPciCardConfig config;
+        config.window_size = c.window;
+        config.run_firmware = false;
+        plug(config);
+        uint8_t* m = card_->mailbox();
+        std::memcpy(m + c.reply_flag + 4, stale, sizeof stale);
+        card_->set_mailbox_word(c.reply_flag, kDoorbellSet);
+
+        std::vector<uint8_t> seen;
+        uint32_t flag_at_doorbell = 0xFFFFFFFF;
+        std::thread card_side([&] {
+            for (int i = 0; i < 10000000 && (card_->mailbox_word(0) & 0xFFFF) != kDoorbellSet; ++i)
+                std::this_thread::yield();
+            flag_at_doorbell = card_->mailbox_word(c.reply_flag);
+            const uint16_t length = static_cast<uint16_t>(m[4] | m[5] << 8);
+            seen.assign(m + 4, m + 4 + length);
+            card_->set_mailbox_word(0, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the stale flag would answer meanwhile
+            std::memcpy(m + c.reply_flag + 4, fresh, sizeof fresh);
+            card_->set_mailbox_word(c.reply_flag, kDoorbellSet);
+        });
+        CardPacket request;
+        fill(request, 11, 9);
+        CardReply reply{};
+        EXPECT_EQ(card_exchange(&ctx(), &request, &reply), 7);
+        card_side.join();
+        EXPECT_EQ(flag_at_doorbell, 0u);
+        EXPECT_EQ(seen, std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&request),
+                                             reinterpret_cast<uint8_t*>(&request) + 11));
+        EXPECT_EQ(std::memcmp(&reply, fresh, sizeof fresh), 0);
+        TearDown();
+    }
+}
+
 TEST_F(MailboxTest, RequestBeforeAnyOpenGives9) {
     static CardContext never_opened;  // zero, as every record at load
     CardPacket request;

@@ -79,6 +79,28 @@ TEST_F(RelayTest, PacketTravelsToTheEthernetCardAndItsReplyComesBack) {
     EXPECT_EQ(card_exchange_long(&ctx(), &p, &reply), kCardUnknownCommand);
 }
 
+// A reply packet laid out by hand: u16 length, six bytes the channel does not read, the card's
+// status at byte 8 and data from byte 12. The status comes back unchanged, the data whole.
+TEST_F(RelayTest, HandLaidReplyGivesTheStatusAtByte8) {
+    sim::SimEthernetCard card;
+    ASSERT_TRUE(card.listen(ip()));
+    link::ModbusMConnect_SetCardPort(502);
+    ASSERT_EQ(link::ModbusMConnect_OpenForCard(kCard, 0x82, ip(), 0, 0, 0, 0), 0);
+    card.link().script(75, sim::Reply::whole_payload({18, 0, 75, 0, 0xA1, 0xA2, 0xA3, 0xA4, 0x2A, 0x01, 0, 0,
+                                                      0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6}));
+    CardPacket p;
+    request(p, 75, {});
+    CardReply reply{};
+    EXPECT_EQ(card_exchange(&ctx(), &p, &reply), 0x012A);
+    EXPECT_EQ(reply.m_wLength, 18);
+    EXPECT_EQ(reply.m_dwResult, 0x012Au);
+    EXPECT_EQ(reply.m_abyData[0], 0xD1);
+    EXPECT_EQ(reply.m_abyData[5], 0xD6);
+
+    card.link().script(75, sim::Reply::whole_payload({12, 0, 75, 0, 0xA1, 0xA2, 0xA3, 0xA4, 0, 0, 0, 0}));
+    EXPECT_EQ(card_exchange(&ctx(), &p, &reply), 0);  // a header-only reply: the card's 0
+}
+
 TEST_F(RelayTest, ReplyTooShortForTheCardsStatusGives18) {
     sim::SimEthernetCard card;
     ASSERT_TRUE(card.listen(ip()));

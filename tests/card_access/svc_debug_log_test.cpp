@@ -2,6 +2,7 @@
 // OutputEnable, the d: fallback, rotation past FileSize, and the debug-mode exports.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -104,15 +105,24 @@ TEST_F(CardDebugLog, LineCarriesTimeStampAndGoesToDebugOutput) {
     config(c_, "OutputEnable=1\r\nLockMode=7\r\n");
     load_debug_config();
     std::string captured;
+    const auto local_date = [] {  // day, month, four-digit year of the local time
+        const std::time_t now = std::time(nullptr);
+        char text[16];
+        std::strftime(text, sizeof text, "%d/%m/%Y", std::localtime(&now));
+        return std::string(text);
+    };
+    const std::string date_before = local_date();
     mh::platform::set_debug_output_capture([&](std::string_view t) { captured.append(t); });
     EXPECT_EQ(write_card_log("%s,L:%u,kar_x,axis:%d,return:%d\r\n", "a.cpp", 5u, 2, 0), 7);
     mh::platform::set_debug_output_capture({});
+    const std::string date_after = local_date();
     EXPECT_EQ(captured, "a.cpp,L:5,kar_x,axis:2,return:0\r\n");
     const std::string log = read_all(c_ / "DebugLog.txt");
     // "dd/mm/yyyy  hh:mm:ss:mmm" then the text, no separator.
     ASSERT_EQ(log.size(), 24 + captured.size()) << log;
     EXPECT_EQ(log[2], '/');
     EXPECT_EQ(log[5], '/');
+    EXPECT_TRUE(log.substr(0, 10) == date_before || log.substr(0, 10) == date_after) << log;
     EXPECT_EQ(log.substr(10, 2), "  ");
     EXPECT_EQ(log[14], ':');
     EXPECT_EQ(log[20], ':');
@@ -232,25 +242,34 @@ TEST_F(CardDebugLog, SetDebugModeWithABareNameLogsBesideTheExecutable) {
     EXPECT_NE(read_all(c_ / "CardConfig.ini").find("OutputEnable=0"), std::string::npos);
 }
 
-TEST_F(CardDebugLog, RefusedNameChangesNothing) {
+// A name that cannot become the log path gives 2 after the mode has been taken and kept in the
+// INI file (the mode comes first); the log path stays the one before.
+TEST_F(CardDebugLog, RefusedNameKeepsThePathButTakesTheMode) {
     const std::string keep = mh::test::test_file("keep.txt");
-    ASSERT_EQ(kar_set_debug_mode(1, keep.c_str()), 0);
-    const std::string ini_before = read_all(c_ / "CardConfig.ini");
     const std::string dir = mh::platform::executable_dir();
     const std::string long_name(256, 'n');
     const std::string composed_too_long(kDebugLogPathSize - dir.size(), 'n');  // dir + name = 288
     const std::string composed_fits(kDebugLogPathSize - 1 - dir.size(), 'n');
     for (const std::string* refused : {&long_name, &composed_too_long}) {
         if (refused->size() >= kDebugLogNameLimit && refused != &long_name) continue;  // covered by the first
+        ASSERT_EQ(kar_set_debug_mode(1, keep.c_str()), 0);
         EXPECT_EQ(kar_set_debug_mode(2, refused->c_str()), 2) << refused->size();
         uint16_t mode = 0;
         char path[kDebugLogPathSize] = {};
         kar_get_debug_mode(&mode, path);
-        EXPECT_EQ(mode, 1);
+        EXPECT_EQ(mode, 2);
         EXPECT_EQ(std::string(path), keep);
-        EXPECT_EQ(read_all(c_ / "CardConfig.ini"), ini_before);
+        EXPECT_NE(read_all(c_ / "CardConfig.ini").find("OutputEnable=2"), std::string::npos);
     }
-    EXPECT_EQ(kar_set_debug_mode(1, nullptr), 2);
+    // No name at all changes nothing.
+    ASSERT_EQ(kar_set_debug_mode(1, keep.c_str()), 0);
+    const std::string ini_before = read_all(c_ / "CardConfig.ini");
+    EXPECT_EQ(kar_set_debug_mode(2, nullptr), 2);
+    uint16_t kept_mode = 0;
+    char kept_path[kDebugLogPathSize] = {};
+    kar_get_debug_mode(&kept_mode, kept_path);
+    EXPECT_EQ(kept_mode, 1);
+    EXPECT_EQ(read_all(c_ / "CardConfig.ini"), ini_before);
     if (composed_fits.size() < kDebugLogNameLimit) {
         EXPECT_EQ(kar_set_debug_mode(1, composed_fits.c_str()), 0);
         EXPECT_EQ(debug_log_path().size(), kDebugLogPathSize - 1);

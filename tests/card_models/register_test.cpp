@@ -196,7 +196,6 @@ TEST_F(RegisterTest, Family8153) {
 TEST_F(RegisterTest, CardNumberAndWindowAreChecked) {
     start(sim::older_set_persona(0));
     // Beyond the 64 KB register window: nothing is read or written.
-    EXPECT_EQ(q9647_read_inport_bar2(0, 0xFFFF), 0u);
     EXPECT_EQ(q9647_write_outport_bar2(0, 0xFFFF, 1), card::kCardBadArgument);
     EXPECT_EQ(q9647_get_position_bar2(0, 0xFFFF), 0);
     EXPECT_EQ(q8153_write_outport(0, 0xFFFF, 1), card::kCardBadArgument);
@@ -209,6 +208,33 @@ TEST_F(RegisterTest, CardNumberAndWindowAreChecked) {
     EXPECT_EQ(q8153_get_position(16, 0), 0);
     EXPECT_EQ(q9647_read_inport_bar2(7, 0), 0u);
     EXPECT_EQ(q9647_write_outport_bar2(7, 0, 1), card::kCardWriteNotOpen);
+}
+
+// Input ports are numbered 0..255: a larger port number (or bit number / 32) is taken modulo
+// 256, so it reads a port of the card, never another register of the window.
+TEST_F(RegisterTest, InputPortNumbersAreEightBits) {
+    sim::SimPersonaCard& older = start(sim::older_set_persona(0));  // input port p at 0x08 + 4p
+    older.pci().set_register_word(0x08 + 4 * 1, 0x11);
+    older.pci().set_register_word(0x08 + 4 * 255, 0x80000000u);
+    older.pci().set_register_word(0x08 + 4 * 257, 0xBAD0);  // what an uncut port 257 would read
+    struct Case {
+        const char* name;
+        uint32_t got;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"port 257 is port 1", q9647_read_inport_bar2(0, 257), 0x11},
+        {"port 0xFFFF is port 255", q9647_read_inport_bar2(0, 0xFFFF), 0x80000000u},
+        {"bit 257 * 32 is bit 0 of port 1", q9647_read_inbit_bar2(0, 257 * 32), 1},
+        {"bit 0xFFFF is bit 31 of port 255", q9647_read_inbit_bar2(0, 0xFFFF), 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.name;
+    TearDown();
+
+    sim::SimPersonaCard& k = start(sim::group_k_persona(0));  // input port p at 0x14 + 4p
+    k.pci().set_register_word(0x14 + 4 * 2, 0x22);
+    k.pci().set_register_word(0x14 + 4 * 258, 0xBAD0);
+    EXPECT_EQ(q8153_read_inport(0, 258), 0x22u);
 }
 
 TEST_F(RegisterTest, BitWritesOfManyThreadsAreNotLost) {

@@ -8,7 +8,7 @@
 #include "card/pci_card.h"
 #include "card_access/card_device.h"
 #include "card_access/card_interrupt.h"
-#include "platform/debug_output.h"
+#include "card_access/card_mailbox.h"
 
 namespace mh::card {
 namespace {
@@ -133,7 +133,6 @@ TEST_F(BusTest, OpenFailuresLeaveNothingOpen) {
         {"refused registration", refused, 1, 0x800},
         {"no interrupt item", {}, 0, 0x800},
         {"two interrupt items", {}, 2, 0x800},
-        {"no window of the family's sizes", {}, 1, 0x2000},
     };
     for (const OpenFault& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,6 +157,37 @@ TEST_F(BusTest, OpenFailuresLeaveNothingOpen) {
     pci::set_faults({});
     EXPECT_EQ(card_dev_count(kVendor, kDevice), 1u);
     EXPECT_EQ(card_dev_count(kVendor, kDevice + 1), 0u);
+}
+
+// A card none of whose items has one of the family's window sizes still opens: the size field
+// of resource item 19 is reported (zero on a card with four items), and the mailbox then runs
+// the smallest layout (request at 4, reply flag at 512).
+TEST_F(BusTest, CardWithoutAFamilyWindowSizeReportsItem19) {
+    SimPciCardConfig config;
+    config.window_size = 0x2000;
+    SimPciCard card(config);
+    ASSERT_TRUE(card.plugged());
+    CardDevice* d = nullptr;
+    uint32_t window = 77;
+    ASSERT_EQ(card_dev_open(0, kVendor, kDevice, &d, &window), 1);
+    EXPECT_EQ(window, 0u);
+    EXPECT_EQ(card_dev_space_size(d, kSpaceMailbox), 0x2000u);
+
+    static CardContext c;
+    std::memset(&c, 0, sizeof c);
+    c.m_pDevice = d;
+    c.m_dwWindowSize = window;
+    c.m_info[0] = 1;
+    card.firmware().script(75, sim::CardAnswer{0, {0x11, 0x22, 0x33, 0x44}});
+    CardPacket request{};
+    request.m_wLength = 6;
+    request.m_wCommandId = 75;
+    CardReply reply{};
+    EXPECT_EQ(card_exchange(&c, &request, &reply), 0);
+    EXPECT_EQ(reply.m_wLength, 16);
+    EXPECT_EQ(reply.m_abyData[3], 0x44);
+    EXPECT_EQ(card.mailbox_word(512), kDoorbellSet);  // the reply flag of the smallest layout
+    card_dev_close(d);
 }
 
 TEST_F(BusTest, IndexEqualToTheCountFails) {
@@ -228,17 +258,14 @@ TEST_F(BusTest, InterruptsCloserThanOneMillisecondAreDroppedPerCard) {
     g_pfnCardIntHandler[1] = count_handler;
     g_pCardIntUserData[1] = &g_calls[1];
 
-    std::string debug;
-    platform::set_debug_output_capture([&](std::string_view text) { debug += text; });
     testing::internal::CaptureStdout();
     const uint64_t t = 5'000'000'000;
     card_int_dispatch(&a, t);
     card_int_dispatch(&a, t + 500'000);  // 0.5 ms later: dropped
     EXPECT_EQ(g_calls[0].load(), 1);
     EXPECT_NEAR(g_dfMinus.load(), 0.0005, 1e-9);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // the timing line is debug output only
-    platform::set_debug_output_capture(nullptr);
-    EXPECT_NE(debug.find("g_dfMinus = 0.000500\n"), std::string::npos) << debug;
+    // Every interrupt seen, accepted or dropped, prints its timing line on standard output.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "g_dfMinus = 5.000000\ng_dfMinus = 0.000500\n");
     card_int_dispatch(&b, t + 600'000);  // another card: its own stamp
     EXPECT_EQ(g_calls[1].load(), 1);
     card_int_dispatch(&a, t + 1'000'000);  // exactly 1 ms after the accepted one: still dropped
