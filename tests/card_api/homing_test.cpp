@@ -345,6 +345,36 @@ TEST_F(Homing, FieldbusChainsStopAtTheFirstFailure) {
     EXPECT_EQ(fex_get_home_profile_acc(kBadCardNo, 1, &mode, &low, &high, &tacc, &tdec, &pos), 9);
 }
 
+// The whole-setting reader asks the mode setting for the mode alone: on each command set only the
+// mode's parameter is read (id at 6 of the parameter read), none of direction, speed or index count.
+TEST_F(Homing, FieldbusReaderReadsOnlyTheModeParameter) {
+    struct Case {
+        const char* name;
+        bool newer;
+        std::vector<uint16_t> ids;
+    };
+    const Case cases[] = {{"newer set: the 16-bit mode", true, {154}}, {"older set: the 8-bit mode", false, {13}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (k.newer) make_newer();
+        else make_older();
+        ASSERT_EQ(fex_set_home_profile(kCard, 1, 4, 10, 200, 0.1, 0.1, 12.5), 0);
+        firmware().clear_requests();
+        firmware().script_once(1, CardAnswer{0, mh::test::Data().u32(5)});  // the card's mode 5
+        uint16_t mode = 0;
+        double low = 0, high = 0, tacc = 0, tdec = 0, pos = 0;
+        ASSERT_EQ(fex_get_home_profile(kCard, 1, &mode, &low, &high, &tacc, &tdec, &pos), 0);
+        std::vector<uint16_t> ids;  // the home mode settings read (the older profile reads its own)
+        for (const Bytes& r : sent(1)) {
+            const auto id = static_cast<uint16_t>(r.at(6) | r.at(7) << 8);
+            if (id == 154 || id == 13 || id == 12 || id == 6 || id == 217 || id == 122) ids.push_back(id);
+        }
+        EXPECT_EQ(ids, k.ids);
+        EXPECT_EQ(mode, 4);
+        EXPECT_EQ(pos, 12.5);
+    }
+}
+
 // ---- further settings ----
 
 TEST_F(Homing, SettingsReachTheCard) {

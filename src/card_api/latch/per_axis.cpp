@@ -12,7 +12,9 @@ namespace cc = mh::cardcmd;
 
 constexpr double kThousand = 1000.0;
 
-bool older(const CardContext& c) { return route_of(c) == Route::kOlderSet; }
+// The older command set: neither type 0x9647 nor a newer information record. A card of the
+// 0x7339 platform whose record is of the legacy kind counts among them.
+bool older(const CardContext& c) { return !newer_set(c); }
 
 }  // namespace
 
