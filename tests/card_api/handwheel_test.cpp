@@ -166,25 +166,37 @@ TEST_F(HandwheelExports, ListFormWritesTheAxisListLines) {
 }
 
 // A ratio list reply too short for the list is a failure: 18, and the ratio outputs of the
-// per-axis and list readers keep what they held.
+// per-axis and list readers keep what they held, on decimal and on integer firmware.
 TEST_F(HandwheelExports, ShortRatioReplyLeavesTheRatiosAlone) {
-    make_decimal_newer();
-    ASSERT_EQ(kar_set_handwheel_inmode(kCard, 5, 2, -3, 0), 0);
-    const auto short_reply = [&] { firmware().script_once(357, sim::CardAnswer{0, Data().u32(1)}); };
-    uint16_t inmode = 0, count = 0, axes[128] = {};
-    int32_t multi = 77;
-    short_reply();
-    EXPECT_EQ(kar_get_handwheel_inmode(kCard, 5, &inmode, &multi, nullptr), 18);
-    EXPECT_EQ(multi, 77);
-    double ratio = 7.5;
-    short_reply();
-    EXPECT_EQ(kar_get_handwheel_inmode_decimals(kCard, 5, &inmode, &ratio, nullptr), 18);
-    EXPECT_EQ(ratio, 7.5);
-    int32_t multis[128];
-    std::fill(std::begin(multis), std::end(multis), 66);
-    short_reply();
-    EXPECT_EQ(kar_get_handwheel_inmode_extern(kCard, &inmode, &count, axes, multis), 18);
-    EXPECT_EQ(multis[0], 66);
+    struct Case {
+        const char* name;
+        uint32_t feature14;
+    };
+    const Case cases[] = {{"decimal firmware", 0x1001}, {"integer firmware", 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        make_newer();
+        ctx().m_info[kFeatureWordHandwheel] = k.feature14;
+        const uint16_t list_axes[] = {5, 6};
+        const int32_t list_multis[] = {-3, 4};
+        ASSERT_EQ(kar_set_handwheel_inmode_extern(kCard, 2, 2, list_axes, list_multis), 0);
+        const auto short_reply = [&] { firmware().script_once(357, sim::CardAnswer{0, Data().u32(1)}); };
+        uint16_t inmode = 0, count = 0, axes[128] = {};
+        int32_t multi = 77;
+        short_reply();
+        EXPECT_EQ(kar_get_handwheel_inmode(kCard, 5, &inmode, &multi, nullptr), 18);
+        EXPECT_EQ(multi, 77);
+        double ratio = 7.5;
+        short_reply();
+        EXPECT_EQ(kar_get_handwheel_inmode_decimals(kCard, 5, &inmode, &ratio, nullptr), 18);
+        EXPECT_EQ(ratio, 7.5);
+        int32_t multis[128];
+        std::fill(std::begin(multis), std::end(multis), 66);
+        short_reply();
+        EXPECT_EQ(kar_get_handwheel_inmode_extern(kCard, &inmode, &count, axes, multis), 18);
+        EXPECT_EQ(multis[0], 66);
+        EXPECT_EQ(multis[1], 66);
+    }
 }
 
 TEST_F(HandwheelExports, ListsAboveTheCapacityAreRefusedBeforeSending) {
