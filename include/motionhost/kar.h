@@ -2230,7 +2230,8 @@ MH_API uint16_t kar_conti_set_crd_param_ex(uint16_t CardNo, uint16_t Crd, uint16
  * latch mode 2 the library keeps the newest 10000 captures of axes 0 to 7: the _extern readers
  * take every capture waiting on the card into that history and read entry `index` (0, and pos
  * left as it was, outside the history). triger_chunnel and ltc_mode are accepted and not used
- * (the getters report 0). */
+ * (the getters report 0). On the newer command set the latch mode is 0 or 2: another all_enable
+ * gives 2 before anything is written. */
 MH_API uint16_t kar_set_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t all_enable, uint16_t latch_source,
                                    uint16_t triger_chunnel);
 MH_API uint16_t kar_get_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t* all_enable, uint16_t* latch_source,
