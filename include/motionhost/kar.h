@@ -2251,7 +2251,8 @@ MH_API uint16_t kar_conti_set_crd_param_ex(uint16_t CardNo, uint16_t Crd, uint16
  * latch mode 2 the library keeps the newest 10000 captures of axes 0 to 7: the _extern readers
  * take every capture waiting on the card into that history and read entry `index` (0, and pos
  * left as it was, outside the history). triger_chunnel and ltc_mode are accepted and not used
- * (the getters report 0). */
+ * (the getters report 0). On the newer command set the latch mode is 0 or 2: another all_enable
+ * gives 2 before anything is written. */
 MH_API uint16_t kar_set_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t all_enable, uint16_t latch_source,
                                    uint16_t triger_chunnel);
 MH_API uint16_t kar_get_latch_mode(uint16_t CardNo, uint16_t axis, uint16_t* all_enable, uint16_t* latch_source,
@@ -2263,6 +2264,8 @@ MH_API uint16_t kar_get_latch_flag(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_get_latch_flag_extern(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_reset_latch_flag(uint16_t CardNo, uint16_t axis);
 MH_API uint16_t kar_reset_latch_flag_extern(uint16_t CardNo, uint16_t axis);
+/* The latched position: the card's pulses on the older command set (a card of the 0x7339 platform
+ * with a legacy information record among them), else the unit value cut toward zero. */
 MH_API int32_t kar_get_latch_value(uint16_t CardNo, uint16_t axis);
 /* Axis 255 reads every mapped axis (at most 128); 2 for an axis above 255 or a null pos. A reply
  * without a value for every mapped axis gives 18 and leaves pos as it was.
@@ -2345,7 +2348,9 @@ MH_API uint16_t kar_get_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_
                                          double* vh);
 MH_API uint16_t kar_set_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t inmode, double multi,
                                                   double vh);
-/* On the newer command set the first ratio of list 0 is returned whatever the axis. */
+/* On the newer command set the first ratio of list 0 is returned whatever the axis. On the newer
+ * command set a failed ratio read is reported and leaves the ratio outputs of these readers as
+ * they were. */
 MH_API uint16_t kar_get_handwheel_inmode_decimals(uint16_t CardNo, uint16_t axis, uint16_t* inmode, double* multi,
                                                   double* vh);
 /* AxisList holds AxisNum entries. multi holds AxisNum entries. */
@@ -3473,13 +3478,15 @@ MH_API uint16_t kar_set_el_home(uint16_t CardNo, uint16_t axis, uint16_t type);
 /* Starts the home search. On bus axes the drive is switched to its homing mode first; an axis
  * that still moves gives 4. */
 MH_API uint16_t kar_home_move(uint16_t CardNo, uint16_t axis);
-/* Home speed in units: 0 < home_speed <= 4294967 (else 2). Read back in whole units. */
+/* Home speed in units: 0 < home_speed <= 4294967 (else 2). Read back in whole units; a failed
+ * read gives its status and leaves home_speed as it was. */
 MH_API uint16_t kar_set_homespeed_unit(uint16_t CardNo, uint16_t axis, double home_speed);
 MH_API uint16_t kar_get_homespeed_unit(uint16_t CardNo, uint16_t axis, double* home_speed);
 /* The result of the last home search (0 when the card does not answer). */
 MH_API uint16_t kar_get_home_result(uint16_t CardNo, uint16_t axis, uint16_t* state);
 /* Speeds and acceleration times of the search. An axis not below the axis count gives 2. The
- * times read back cut to three decimals. */
+ * times read back cut to three decimals; a reply without all four values gives 18 and leaves the
+ * outputs as they were. */
 MH_API uint16_t kar_set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel,
                                           double Tacc, double Tdec);
 MH_API uint16_t kar_get_home_profile_unit(uint16_t CardNo, uint16_t axis, double* Low_Vel, double* High_Vel,

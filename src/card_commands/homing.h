@@ -23,7 +23,8 @@ inline constexpr uint16_t kCmdGetHomeFinishMap = 643;
 inline constexpr uint32_t kHomeProfileWordsF64 = 8;
 inline constexpr uint32_t kHomeProfileWordsF32 = 4;
 // 372 with the axis as u8 at 6: the reply's words (a u32 count at 12, the words from 16) into
-// `words`, at most `capacity` of them; a count above it gives 2 and copies nothing.
+// `words`, exactly `capacity` of them (at most 8): a count above it gives 2, a reply with fewer
+// words gives 18, and either copies nothing.
 uint16_t Home_GetProfileWords(card::CardContext* ctx, uint8_t axis, int32_t* words, uint32_t capacity);
 
 // 371: (axis as i32 at 8, Low_Vel, High_Vel, Tacc, Tdec), f64 or f32.

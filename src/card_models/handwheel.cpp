@@ -7,11 +7,13 @@
 //
 // Every argument is checked before anything is stopped or written: a ratio of 0 or one that does
 // not fit its wire field, a list longer than 128 axes, an axis number above 255 for a list, an
-// input mode or channel above 255 (they travel in one byte), a missing array. The older setters first stop the axes the handwheel drives (1 ms apart). Kept as
-// the card family has always done it: the older setters stop at the first failing write and leave
-// the earlier ones in place; the older getters report 0 with a ratio of 0 when the ratio read
-// failed; the newer single-axis setter does not check the status of its axis-list write; the
-// newer list forms send only the first ratio outside the 0x7339 platform.
+// input mode or channel above 255 (they travel in one byte), a missing array. The older setters
+// first stop the axes the handwheel drives (1 ms apart). Kept as the card family has always done
+// it: the older setters stop at the first failing write and leave the earlier ones in place; the
+// older getters report 0 with a ratio of 0 when the ratio read failed; the newer single-axis
+// setter does not check the status of its axis-list write; the newer list forms send only the
+// first ratio outside the 0x7339 platform. The newer getters report a failed ratio read and leave
+// the ratio outputs as they were.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -283,6 +285,7 @@ uint16_t mh::models::q9623_get_handwheel_inmode(uint16_t card_no, uint16_t axis,
     *inmode = mode;
     double ratio = 0;
     const uint16_t read = cc::Motion_GetHandwheelRatioList(c, kList0, kStart0, 1, &ratio);
+    if (read != kStatusOk) return read;
     int32_t whole = 0;
     *multi = truncated_i32(ratio, &whole) ? whole : 0;
     return read;
@@ -324,6 +327,7 @@ uint16_t mh::models::q9623_get_handwheel_inmode_extern(uint16_t card_no, uint16_
     const uint32_t wanted = card::card_on_platform_7339(*c) ? n : std::min<uint32_t>(n, 1);
     double ratios[kListAxesMax] = {};
     status = cc::Motion_GetHandwheelRatioList(c, kList0, kStart0, wanted, ratios);
+    if (status != kStatusOk) return status;
     for (uint32_t i = 0; i < wanted; ++i) {
         int32_t whole = 0;
         multis[i] = truncated_i32(ratios[i], &whole) ? whole : 0;

@@ -3,6 +3,7 @@
 // (decimal ratios where feature word 14 says so), ratios in hundredths, the 128-axis limit checked
 // before anything is sent, the call log, bad card numbers, and calls that complete while another
 // thread holds the card mutex.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -143,6 +144,59 @@ TEST_F(HandwheelExports, PerAxisViewOnTheListsOfDecimalFirmware) {
     ASSERT_EQ(kar_set_handwheel_inmode(kCard, 6, 1, 4, 0), 0);
     EXPECT_EQ(command_ids(), (std::vector<uint16_t>{363, 358, 354, 356}));
     EXPECT_EQ(handwheel_->mode(), (std::pair<uint8_t, uint8_t>{1, 1}));
+}
+
+// The list form of the input mode sets the axis list through its logged export: the axis list's
+// line and one line per axis, under the card log rule.
+TEST_F(HandwheelExports, ListFormWritesTheAxisListLines) {
+    make_decimal_newer();
+    const uint16_t axes[] = {1, 4};
+    const double ratios[] = {2.5, -7};
+    set_output_enable(OutputEnable::kOne);
+    output_.clear();
+    ASSERT_EQ(kar_set_handwheel_inmode_extern_decimals(kCard, 3, 2, axes, ratios), 0);
+    EXPECT_EQ(output_.normalised(),
+              (std::vector<std::string>{
+                  "Dll_Source\\KAR,L:#,kar_handwheel_set_axislist:CardNo:0,AxisSelIndex:0,AxisNum:2,return:0\r\n",
+                  "Dll_Source\\KAR,L:#,AxisList[0]:1\r\n", "Dll_Source\\KAR,L:#,AxisList[1]:4\r\n"}));
+    set_output_enable(OutputEnable::kAbsent);
+    output_.clear();
+    ASSERT_EQ(kar_set_handwheel_inmode_extern_decimals(kCard, 3, 2, axes, ratios), 0);
+    EXPECT_TRUE(output_.lines_starting_with("Dll_Source").empty());
+}
+
+// A ratio list reply too short for the list is a failure: 18, and the ratio outputs of the
+// per-axis and list readers keep what they held, on decimal and on integer firmware.
+TEST_F(HandwheelExports, ShortRatioReplyLeavesTheRatiosAlone) {
+    struct Case {
+        const char* name;
+        uint32_t feature14;
+    };
+    const Case cases[] = {{"decimal firmware", 0x1001}, {"integer firmware", 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        make_newer();
+        ctx().m_info[kFeatureWordHandwheel] = k.feature14;
+        const uint16_t list_axes[] = {5, 6};
+        const int32_t list_multis[] = {-3, 4};
+        ASSERT_EQ(kar_set_handwheel_inmode_extern(kCard, 2, 2, list_axes, list_multis), 0);
+        const auto short_reply = [&] { firmware().script_once(357, sim::CardAnswer{0, Data().u32(1)}); };
+        uint16_t inmode = 0, count = 0, axes[128] = {};
+        int32_t multi = 77;
+        short_reply();
+        EXPECT_EQ(kar_get_handwheel_inmode(kCard, 5, &inmode, &multi, nullptr), 18);
+        EXPECT_EQ(multi, 77);
+        double ratio = 7.5;
+        short_reply();
+        EXPECT_EQ(kar_get_handwheel_inmode_decimals(kCard, 5, &inmode, &ratio, nullptr), 18);
+        EXPECT_EQ(ratio, 7.5);
+        int32_t multis[128];
+        std::fill(std::begin(multis), std::end(multis), 66);
+        short_reply();
+        EXPECT_EQ(kar_get_handwheel_inmode_extern(kCard, &inmode, &count, axes, multis), 18);
+        EXPECT_EQ(multis[0], 66);
+        EXPECT_EQ(multis[1], 66);
+    }
 }
 
 TEST_F(HandwheelExports, ListsAboveTheCapacityAreRefusedBeforeSending) {

@@ -266,6 +266,40 @@ TEST_F(Homing, ProfileRoutesByCard) {
     EXPECT_TRUE(requests().empty());
 }
 
+// The profile read answers a count of 32-bit words at 12 and the four values from 16: f64 where
+// feature word 15 has the newer form, f32 on the other newer cards. A reply with fewer words than
+// the four values need is a failure: 18, the outputs as they were. Replies laid out by hand.
+TEST_F(Homing, ProfileReplyLaidOutByHand) {
+    struct Case {
+        const char* name;
+        uint32_t feature15;
+        Bytes reply;
+        uint16_t status;
+        std::vector<double> out;  // Low_Vel, High_Vel, Tacc, Tdec; -9 left as it was
+    };
+    const Case cases[] = {
+        {"f64 values, times cut to three decimals toward zero", 0x1001,
+         mh::test::Data().u32(8).f64(1.5).f64(250.25).f64(0.12345).f64(-0.2079), 0, {1.5, 250.25, 0.123, -0.207}},
+        {"f32 values", 0, mh::test::Data().u32(4).f32(1.5f).f32(250.25f).f32(0.5f).f32(0.125f), 0,
+         {1.5, 250.25, 0.5, 0.125}},
+        {"f64: four words only", 0x1001, mh::test::Data().u32(4).f64(1.5).f64(250.25), 18, {-9, -9, -9, -9}},
+        {"f32: count of four, two carried", 0, mh::test::Data().u32(4).f32(1.5f).f32(250.25f), 18, {-9, -9, -9, -9}},
+        {"f32: count of two", 0, mh::test::Data().u32(2).f32(1.5f).f32(250.25f).f32(0.5f).f32(0.125f), 18,
+         {-9, -9, -9, -9}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        make_newer();
+        ctx().m_info[15] = k.feature15;
+        firmware().clear_requests();
+        firmware().script_once(372, CardAnswer{0, k.reply});
+        double v[4] = {-9, -9, -9, -9};
+        EXPECT_EQ(kar_get_home_profile_unit(kCard, 3, &v[0], &v[1], &v[2], &v[3]), k.status);
+        for (size_t i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(v[i], k.out[i]) << i;
+        EXPECT_EQ(sent(372), std::vector<Bytes>{Bytes(Packet(8, 372).u8(6, 3))});
+    }
+}
+
 TEST_F(Homing, OlderProfileIsTheAxisProfile) {
     ASSERT_EQ(kar_set_home_profile_unit(kCard, 1, 100, 2000, 0.1, 0.2), 0);
     EXPECT_TRUE(sent(371).empty());
@@ -343,6 +377,36 @@ TEST_F(Homing, FieldbusChainsStopAtTheFirstFailure) {
     EXPECT_EQ(pos, 1.0);
     EXPECT_EQ(fex_set_home_profile(kBadCardNo, 1, 4, 10, 200, 0.1, 0.1, 12.5), 9);
     EXPECT_EQ(fex_get_home_profile_acc(kBadCardNo, 1, &mode, &low, &high, &tacc, &tdec, &pos), 9);
+}
+
+// The whole-setting reader asks the mode setting for the mode alone: on each command set only the
+// mode's parameter is read (id at 6 of the parameter read), none of direction, speed or index count.
+TEST_F(Homing, FieldbusReaderReadsOnlyTheModeParameter) {
+    struct Case {
+        const char* name;
+        bool newer;
+        std::vector<uint16_t> ids;
+    };
+    const Case cases[] = {{"newer set: the 16-bit mode", true, {154}}, {"older set: the 8-bit mode", false, {13}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (k.newer) make_newer();
+        else make_older();
+        ASSERT_EQ(fex_set_home_profile(kCard, 1, 4, 10, 200, 0.1, 0.1, 12.5), 0);
+        firmware().clear_requests();
+        firmware().script_once(1, CardAnswer{0, mh::test::Data().u32(5)});  // the card's mode 5
+        uint16_t mode = 0;
+        double low = 0, high = 0, tacc = 0, tdec = 0, pos = 0;
+        ASSERT_EQ(fex_get_home_profile(kCard, 1, &mode, &low, &high, &tacc, &tdec, &pos), 0);
+        std::vector<uint16_t> ids;  // the home mode settings read (the older profile reads its own)
+        for (const Bytes& r : sent(1)) {
+            const auto id = static_cast<uint16_t>(r.at(6) | r.at(7) << 8);
+            if (id == 154 || id == 13 || id == 12 || id == 6 || id == 217 || id == 122) ids.push_back(id);
+        }
+        EXPECT_EQ(ids, k.ids);
+        EXPECT_EQ(mode, 4);
+        EXPECT_EQ(pos, 12.5);
+    }
 }
 
 // ---- further settings ----

@@ -161,6 +161,40 @@ TEST_F(LatchPerAxis, IntegerValueOnEachKindOfCard) {
     }
 }
 
+// The value form takes the card's pulse read on every card of the older command set, a card of
+// the 0x7339 platform whose information record is of the legacy kind among them; the others read
+// the unit value and cut it toward zero. Replies laid out by hand.
+TEST_F(LatchPerAxis, LatchValueFormByKindOfCard) {
+    struct Case {
+        const char* name;
+        uint32_t type, platform, info0;
+        uint16_t command;
+        std::vector<uint8_t> reply;
+        std::vector<uint8_t> request;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"older set", 0x9D14, 0, 3, 92, Data().i32(-123457), Packet(8, 92).u8(6, 2), -123457},
+        {"platform, legacy record", 0x9D14, card::kPlatform7339, 3, 92, Data().i32(-123457), Packet(8, 92).u8(6, 2),
+         -123457},
+        {"newer set: thousandths", 0x9647, 0, 1, 92, Data().i64(-2700), Packet(8, 92).u8(6, 2), -2},
+        {"platform, newer record: units", 0x9D14, card::kPlatform7339, 1, 463, Data().f64(-7.9),
+         Packet(8, 463).u16(6, 2), -7},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ctx().m_dwCardType = k.type;
+        ctx().m_dwPlatform = k.platform;
+        ctx().m_info[0] = k.info0;
+        ctx().m_anLatchMode[2] = 0;
+        firmware().clear_requests();
+        firmware().script_once(k.command, sim::CardAnswer{0, k.reply});
+        EXPECT_EQ(kar_get_latch_value(kCard, 2), k.value);
+        EXPECT_EQ(sent(k.command), std::vector<std::vector<uint8_t>>{k.request});
+        EXPECT_TRUE(sent(k.command == 92 ? 463 : 92).empty());
+    }
+}
+
 TEST_F(LatchPerAxis, LtcPinStopTimeAndBadNumbers) {
     EXPECT_EQ(kar_set_ltc_mode(kCard, 1, 1, 5, 0.004), 0);
     uint16_t logic = 0, mode = 9;

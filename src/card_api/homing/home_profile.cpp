@@ -244,11 +244,10 @@ template <class GetProfile>
 uint16_t get_home_setting(uint16_t card_no, uint16_t axis, uint16_t* home_mode, double* position,
                           GetProfile&& get_profile) {
     if (card_ctx(card_no) == nullptr) return kBadCard;
-    uint16_t dir = 0, ez = 0, enable = 0;
-    double vel = 0;
-    uint16_t s = get_homemode(card_no, axis, &dir, &vel, home_mode, &ez);
+    // The mode and the position alone: the other settings of those readers are not asked for.
+    uint16_t s = get_homemode(card_no, axis, nullptr, nullptr, home_mode, nullptr);
     if (s == kOk) s = get_profile();
-    if (s == kOk) s = get_home_position_unit(card_no, axis, &enable, position);
+    if (s == kOk) s = get_home_position_unit(card_no, axis, nullptr, position);
     return s;
 }
 

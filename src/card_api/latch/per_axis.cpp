@@ -12,8 +12,8 @@ namespace cc = mh::cardcmd;
 
 constexpr double kThousand = 1000.0;
 
-// The older command set: a 0x7339-platform card whose information record is of the legacy kind
-// counts as one.
+// The older command set: neither type 0x9647 nor a newer information record. A card of the
+// 0x7339 platform whose record is of the legacy kind counts among them.
 bool older(const CardContext& c) { return !newer_set(c); }
 
 }  // namespace

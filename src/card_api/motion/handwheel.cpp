@@ -74,8 +74,10 @@ uint16_t read_pair(CardContext* c, Read read, uint16_t* first, uint16_t* second)
 
 // ---- lists of the newer command set ----
 
-MH_API uint16_t kar_handwheel_set_axislist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t AxisNum,
-                                           const uint16_t* AxisList) {
+namespace {
+// The axis list of a selection, with its line and one line per axis; the list form of the input
+// mode sets its list through it too.
+uint16_t set_axislist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t AxisNum, const uint16_t* AxisList) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!bytes_fit({AxisSelIndex}) || !list_fits(AxisNum, AxisList)) return kBadArgument;
@@ -84,6 +86,12 @@ MH_API uint16_t kar_handwheel_set_axislist(uint16_t CardNo, uint16_t AxisSelInde
     for (uint16_t i = 0; i < AxisNum; ++i)
         KAR_LOG_ITEM_IF(log_rule_standard(status), "AxisList[%d]:%d", i, AxisList[i]);
     return status;
+}
+}  // namespace
+
+MH_API uint16_t kar_handwheel_set_axislist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t AxisNum,
+                                           const uint16_t* AxisList) {
+    return set_axislist(CardNo, AxisSelIndex, AxisNum, AxisList);
 }
 
 MH_API uint16_t kar_handwheel_get_axislist(uint16_t CardNo, uint16_t AxisSelIndex, uint16_t* AxisNum,
@@ -178,7 +186,7 @@ uint16_t mh::cardapi::set_handwheel_inmode_extern_decimals(uint16_t CardNo, uint
     cc::Motion_HandwheelStop(c);
     uint16_t status = cc::Motion_SetHandwheelMode(c, static_cast<uint8_t>(inmode), kModeList);
     if (status != kOk) return status;
-    status = cc::Motion_SetHandwheelAxisList(c, kList0, AxisNum, AxisList);
+    status = set_axislist(CardNo, kList0, AxisNum, AxisList);
     if (status != kOk) return status;
     return cc::Motion_SetHandwheelRatioList(c, kList0, kWholeList, AxisNum, ratio);
 }
@@ -233,7 +241,7 @@ MH_API uint16_t kar_get_handwheel_inmode_extern(uint16_t CardNo, uint16_t* inmod
                              : models::q7216_get_handwheel_inmode_extern(CardNo, inmode, AxisNum, AxisList, multi);
     double ratios[kListAxesMax] = {};
     const uint16_t status = get_handwheel_inmode_extern_decimals(CardNo, inmode, AxisNum, AxisList, ratios);
-    if (AxisNum != nullptr)
+    if (status == kOk && AxisNum != nullptr)
         for (uint32_t i = 0; i < std::min<uint32_t>(*AxisNum, kListAxesMax); ++i) multi[i] = truncated(ratios[i]);
     return status;
 }
@@ -267,7 +275,7 @@ uint16_t mh::cardapi::get_handwheel_inmode_decimals(uint16_t CardNo, uint16_t ax
     uint16_t n = 0, axes[kListAxesMax] = {};
     double ratios[kListAxesMax] = {};
     const uint16_t status = get_handwheel_inmode_extern_decimals(CardNo, inmode, &n, axes, ratios);
-    *multi = ratios[0];
+    if (status == kOk) *multi = ratios[0];
     return status;
 }
 
@@ -298,7 +306,7 @@ MH_API uint16_t kar_get_handwheel_inmode(uint16_t CardNo, uint16_t axis, uint16_
     if (multi == nullptr) return kBadArgument;
     double ratio = 0;
     const uint16_t status = get_handwheel_inmode_decimals(CardNo, axis, inmode, &ratio, nullptr);
-    *multi = truncated(ratio);
+    if (status == kOk) *multi = truncated(ratio);
     return status;
 }
 
