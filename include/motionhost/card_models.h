@@ -1128,7 +1128,10 @@ MH_API uint16_t q7216_read_buffer(uint16_t card_no, uint16_t crd, int32_t value)
 MH_API uint16_t q7216_set_buffer(uint16_t card_no, uint16_t crd, int32_t value);
 /* In-position checks on the host: 1 when the position (mode 1: the encoder times the axis's
  * factor) comes within the axis's error band of the target inside 100 ms (or timeout_ms), else 0.
- * A second check of the same axis meanwhile gives 22 (q7216) or 0 (q9623). */
+ * A second check of the same axis meanwhile gives 22 (q7216) or 0 (q9623). They read as the
+ * exported readers do: q7216 through kar_get_target_position, kar_get_position and
+ * kar_get_encoder, q9623 through q9623_get_target_positionEx, kar_get_position_unit and
+ * kar_get_encoder_unit (fast reads and each card's own route included). */
 MH_API uint16_t q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode);
 MH_API uint16_t q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode);
 MH_API uint16_t q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms);

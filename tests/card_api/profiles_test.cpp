@@ -13,6 +13,7 @@
 #include "card_api/front_fixture.h"
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
+#include "support/wire_bytes.h"
 
 using mh::test::FrontCardTest;
 using mh::test::OutputEnable;
@@ -191,6 +192,71 @@ TEST_F(Profiles, IrregularLogNames) {
     EXPECT_EQ(lines[1].rfind("Dll_Source\\KAR,L:#,kar_get_profile_acc:CardNo:0,axis:1,", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2].rfind("Dll_Source\\KAR,L:#,kar_set_acctime_jerkratio_profile_unit:CardNo:0,CrdID:2,", 0), 0u)
         << lines[2];
+}
+
+// The jerk-ratio lines name each value by the export's own argument: the two ramp values as
+// averageAcc/averageDec or accTime/decTime (dectime in the vector time forms, which log under the
+// single-axis setter's name); the readers print what they read.
+TEST_F(Profiles, JerkRatioLinesNameTheArguments) {
+    mh::test::set_output_enable(OutputEnable::kOne);
+    for (uint16_t id : {948, 950, 952, 954})
+        answer_once(id, mh::test::Data().f64(1.5).f64(2.5).f64(3.5).f64(4.5).f64(0.5).f64(0.25).f64(7.5));
+    double v[7] = {};
+    output_.clear();
+    kar_set_acc_jerkratio_profile_unit(0, 1, 1, 2, 3, 4, 0.5, 0.25, 7);
+    kar_get_acc_jerkratio_profile_unit(0, 1, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+    kar_set_acctime_jerkratio_profile_unit(0, 2, 1, 2, 3, 4, 0.5, 0.25, 7);
+    kar_get_acctime_jerkratio_profile_unit(0, 2, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+    kar_set_vector_acc_jerkratio_profile_unit(0, 3, 1, 2, 3, 4, 0.5, 0.25, 7);
+    kar_get_vector_acc_jerkratio_profile_unit(0, 3, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+    kar_set_vector_acctime_jerkratio_profile_unit(0, 1, 1, 2, 3, 4, 0.5, 0.25, 7);
+    kar_get_vector_acctime_jerkratio_profile_unit(0, 1, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+    const std::string set_values = "Min_Vel:1.000000,Max_Vel:2.000000,%s:3.000000,%s:4.000000,jerkAccRatio:0.500000,"
+                                   "jerkDecRatio:0.250000,stop_vel:7.000000,return:0\r\n";
+    const std::string get_values = "Min_Vel:1.500000,Max_Vel:2.500000,%s:3.500000,%s:4.500000,jerkAccRatio:0.500000,"
+                                   "jerkDecRatio:0.250000,stop_vel:7.500000,return:0\r\n";
+    auto line = [](const std::string& head, const std::string& values, const char* acc, const char* dec) {
+        std::string out = values;
+        out.replace(out.find("%s"), 2, acc);
+        out.replace(out.find("%s"), 2, dec);
+        return "Dll_Source\\KAR,L:#," + head + out;
+    };
+    const std::vector<std::string> want = {
+        line("kar_set_acc_jerkratio_profile_unit:CardNo:0,axis:1,", set_values, "averageAcc", "averageDec"),
+        line("kar_get_acc_jerkratio_profile_unit:CardNo:0,axis:1,", get_values, "averageAcc", "averageDec"),
+        line("kar_set_acctime_jerkratio_profile_unit:CardNo:0,axis:2,", set_values, "accTime", "decTime"),
+        line("kar_get_acctime_jerkratio_profile_unit:CardNo:0,axis:2,", get_values, "accTime", "decTime"),
+        line("kar_set_vector_acc_jerkratio_profile_unit:CardNo:0,CrdID:3,", set_values, "averageAcc", "averageDec"),
+        line("kar_get_vector_acc_jerkratio_profile_unit:CardNo:0,CrdID:3,", get_values, "averageAcc", "averageDec"),
+        line("kar_set_acctime_jerkratio_profile_unit:CardNo:0,CrdID:1,", set_values, "accTime", "dectime"),
+        line("kar_set_acctime_jerkratio_profile_unit:CardNo:0,CrdID:1,", get_values, "accTime", "dectime"),
+    };
+    EXPECT_EQ(output_.normalised(), want);
+}
+
+// A smoothing read that fails (a short reply, 18; a refusal, the card's status) leaves the
+// caller's value as it was, on each route of the two readers.
+TEST_F(Profiles, FailedSmoothingReadsLeaveTheOutput) {
+    struct Failure {
+        std::vector<uint8_t> data;
+        int32_t status;
+        uint16_t want;
+    };
+    const Failure failures[] = {{{1, 2}, 0, 18}, {{}, 5, 5}};
+    make_newer();
+    for (uint8_t sub_variant : {0, 1}) {
+        ctx().m_bySubVariant = sub_variant;
+        for (const Failure& f : failures) {
+            SCOPED_TRACE(testing::Message() << "sub-variant " << int(sub_variant) << ", status " << f.want);
+            double s = -7.0;
+            answer_once(1, f.data, f.status);
+            EXPECT_EQ(kar_get_s_profile(0, 1, 0, &s), f.want);
+            EXPECT_EQ(s, -7.0);
+            answer_once(1, f.data, f.status);
+            EXPECT_EQ(kar_get_vector_s_profile(0, 1, 0, &s), f.want);
+            EXPECT_EQ(s, -7.0);
+        }
+    }
 }
 
 TEST_F(Profiles, JerkRatioProfilesRoundTrip) {
