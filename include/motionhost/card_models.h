@@ -334,11 +334,13 @@ MH_API uint16_t q9623_set_profile_new(uint16_t card_no, uint16_t axis, double mi
                                       double tdec, double stop_vel);
 MH_API uint16_t q9623_set_profile_unit_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
                                            double acc, double dec, double stop_vel);
+/* The parameter readers of a profile (q7216_get_profile, _unit, _extern, _acc and
+ * q7339_get_profile_acc) read parameters 5, 3, 4, 45 and 62 in turn (and 63 for _extern); the
+ * first read that fails ends the call with its status and the outputs as they were. */
 MH_API uint16_t q7216_get_profile(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
                                   double* tdec, double* stop_vel);
 MH_API uint16_t q7216_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
                                        double* tacc, double* tdec, double* stop_vel);
-/* Returns the status of the smoothing-time read. */
 MH_API uint16_t q7216_get_profile_extern(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
                                          double* acc, double* dec, double* ajerk, double* djerk, double* stop_vel);
 MH_API uint16_t q7216_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,

@@ -920,7 +920,9 @@ MH_API uint16_t kar_LinkState(uint16_t CardNo, int16_t* state);
  * smoothing (s), jerk ratios. Speeds without _unit are pulses per second. A card number above 15
  * gives 9; an axis the card does not have gives 2; a value that is not finite gives 2 with nothing
  * sent; an axis still moving gives 4 on the cards that check it. On an older card of type 0xC7A1
- * kar_set_profile always starts and stops at speed 0. On the older command set the _unit_acc
+ * kar_set_profile always starts and stops at speed 0. A reader of the older command set reads the
+ * card's profile parameters in turn; the first read the card does not answer ends it with its
+ * status and the outputs as they were. On the older command set the _unit_acc
  * forms convert the speeds with the axis's pulse equivalent, one at or below 0 taken as 1.0 and
  * stored. */
 MH_API uint16_t kar_set_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,

@@ -74,6 +74,70 @@ TEST_F(Profiles, SetProfileRoutes) {
     }
 }
 
+// The older command set reads a profile as parameters 5, 3, 4, 45 and 62 (replies laid out here:
+// maximum 1000, acceleration 20000, deceleration 10000, start 100, stop 50 pulses/s, speeds in
+// thousandths); the times follow as |(1000 - 100) / 20000| and |(1000 - 50) / 10000|. A read the
+// card does not answer fully (a short reply, at the first or the last parameter) gives 18 and
+// leaves every output as it was, in each reader of the route.
+TEST_F(Profiles, OlderProfileReadsInTheCardsOrder) {
+    const uint32_t replies[] = {1000000, 20000, 10000, 100000, 50000};
+    auto arm = [&](int fail_at) {
+        for (int i = 0; i < 5; ++i) {
+            if (i == fail_at) {
+                answer_once(1, {1, 2});
+                return;
+            }
+            answer_once(1, mh::test::Data().u32(replies[i]));
+        }
+    };
+    auto read_ids = [&] {
+        std::vector<uint16_t> ids;
+        for (const auto& r : requests())
+            if (r.command == 1) ids.push_back(mh::test::field<uint16_t>(r.bytes, 6));
+        return ids;
+    };
+    double v[5] = {};
+    arm(-1);
+    firmware().clear_requests();
+    ASSERT_EQ(kar_get_profile(0, 1, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
+    EXPECT_EQ(read_ids(), (std::vector<uint16_t>{5, 3, 4, 45, 62}));
+    EXPECT_DOUBLE_EQ(v[0], 100);
+    EXPECT_DOUBLE_EQ(v[1], 1000);
+    EXPECT_DOUBLE_EQ(v[2], 0.045);
+    EXPECT_DOUBLE_EQ(v[3], 0.095);
+    EXPECT_DOUBLE_EQ(v[4], 50);
+    arm(-1);
+    ASSERT_EQ(kar_get_acc_profile(0, 1, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
+    EXPECT_DOUBLE_EQ(v[2], 20000);
+    EXPECT_DOUBLE_EQ(v[3], 10000);
+
+    using Reader = uint16_t (*)(double*);
+    const std::pair<const char*, Reader> readers[] = {
+        {"kar_get_profile", [](double* o) { return kar_get_profile(0, 1, &o[0], &o[1], &o[2], &o[3], &o[4]); }},
+        {"kar_get_profile_unit",
+         [](double* o) { return kar_get_profile_unit(0, 1, &o[0], &o[1], &o[2], &o[3], &o[4]); }},
+        {"kar_get_acc_profile", [](double* o) { return kar_get_acc_profile(0, 1, &o[0], &o[1], &o[2], &o[3], &o[4]); }},
+        {"kar_get_profile_unit_acc",
+         [](double* o) { return kar_get_profile_unit_acc(0, 1, &o[0], &o[1], &o[2], &o[3], &o[4]); }},
+    };
+    for (const auto& [name, read] : readers) {
+        for (int fail_at : {0, 4}) {
+            SCOPED_TRACE(testing::Message() << name << ", short reply at read " << fail_at);
+            double out[5] = {-7, -7, -7, -7, -7};
+            arm(fail_at);
+            EXPECT_EQ(read(out), 18);
+            for (double x : out) EXPECT_EQ(x, -7);
+        }
+    }
+    // The whole-profile reader of a card without its command: the same reads and the smoothing
+    // time (parameter 63) last.
+    double out[7] = {-7, -7, -7, -7, -7, -7, -7};
+    answer_once(666, {}, 24);
+    arm(4);
+    EXPECT_EQ(kar_get_profile_extern(0, 1, &out[0], &out[1], &out[2], &out[3], &out[4], &out[5], &out[6]), 18);
+    for (double x : out) EXPECT_EQ(x, -7);
+}
+
 TEST_F(Profiles, C7A1StartsAndStopsAtZero) {
     make_older(0xC7A1);
     ASSERT_EQ(kar_set_profile(0, 1, 100, 1000, 0.1, 0.1, 50), 0);
