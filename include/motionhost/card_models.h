@@ -353,7 +353,9 @@ MH_API uint16_t q9623_get_profile_new(uint16_t card_no, uint16_t axis, double* m
                                       double* tdec, double* stop_vel);
 MH_API uint16_t q9623_get_profile_unit_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
                                            double* acc, double* dec, double* stop_vel);
-/* S-curve smoothing in ms, at most 500. */
+/* S-curve smoothing in ms, at most 500. The smoothing readers (q7216_get_smoothtime,
+ * q9623_get_s_profile, q9623_get_smoothtime_multicoor) leave their output as it was when the read
+ * fails. */
 MH_API uint16_t q7216_set_smoothtime(uint16_t card_no, uint16_t axis, uint32_t time_ms);
 MH_API uint16_t q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint32_t* time_ms);
 /* Smoothing in seconds (its absolute value, at most 1 s); s_mode is not used. */

@@ -903,7 +903,8 @@ MH_API uint16_t kar_clear_stop_reason(uint16_t CardNo, uint16_t axis);
 /* The axis's IO status word itself; a bad card number returns 9 (a word can be 9 as well). */
 MH_API uint32_t kar_axis_io_status(uint16_t CardNo, uint16_t axis);
 /* The word into status[0], or with axis 255 one word per axis of the card (bus-axis numbers in
- * bus-axis mode).
+ * bus-axis mode). A single axis of the newer command set gives the status of its read, the word
+ * written only when it was read.
  * status holds 128 entries. */
 MH_API uint16_t kar_axis_io_status_ex(uint16_t CardNo, uint16_t axis, uint32_t* status);
 /* The planner state, busy flag and pulse error count of an axis; written also after a failure

@@ -424,7 +424,7 @@ uint16_t mh::models::q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint3
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     int32_t v = 0;
     const uint16_t s = card::MSetting_ReadParamI32(c, cardcmd::param::kSmoothTime, axis, &v);
-    models::put(time_ms, static_cast<uint32_t>(v));
+    if (s == 0) models::put(time_ms, static_cast<uint32_t>(v));  // a failed read leaves the output
     return s;
 }
 
@@ -447,8 +447,11 @@ uint16_t mh::models::q9623_get_s_profile(uint16_t card_no, uint16_t axis, uint16
     if (s_para != nullptr) {
         int32_t ms = 0;
         status = card::MSetting_ReadParamI32(c, cardcmd::param::kSmoothTime, axis, &ms);
-        value = ms / 1000.0;
-        *s_para = value;
+        // A failed read leaves the caller's value (and logs 0).
+        if (status == 0) {
+            value = ms / 1000.0;
+            *s_para = value;
+        }
     }
     if (models::output_enabled()) {
         card::write_card_log("%s,L:%u,kar_get_s_profile:ConnectNo:%d,axis:%d,s_mode:%d,s_para:%f,return:%d\r\n",
@@ -479,6 +482,6 @@ uint16_t mh::models::q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t c
     int32_t v = 0;
     const uint16_t s = card::MSetting_ReadParamI32(
         c, cardcmd::param::kSmoothTime, static_cast<uint16_t>(crd + models::kCrdSmoothIndexBase), &v);
-    models::put(time_ms, static_cast<uint32_t>(v));
+    if (s == 0) models::put(time_ms, static_cast<uint32_t>(v));  // a failed read leaves the output
     return s;
 }

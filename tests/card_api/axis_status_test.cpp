@@ -190,6 +190,23 @@ TEST_F(AxisStatus, RegisterIoStatusWordsOfAllBusAxes) {
     EXPECT_TRUE(ids().empty());
 }
 
+// The newer command set reads one axis's word with 812 (u32 at reply byte 12): a refusal or a
+// short reply is the export's status, and the caller's word stays as it was.
+TEST_F(AxisStatus, NewerIoStatusWordReadFailures) {
+    plug_kind(CardKind::kNewer);
+    uint32_t word = 0xEEEE;
+    firmware().script_once(812, CardAnswer{0, mh::test::Data().u32(0x00A5C3E1)});
+    ASSERT_EQ(kar_axis_io_status_ex(kCard, 2, &word), 0);
+    EXPECT_EQ(word, 0x00A5C3E1u);
+    word = 0xEEEE;
+    firmware().script_once(812, CardAnswer{5, {}});
+    EXPECT_EQ(kar_axis_io_status_ex(kCard, 2, &word), 5);
+    EXPECT_EQ(word, 0xEEEEu);
+    firmware().script_once(812, CardAnswer{0, {1, 2}});
+    EXPECT_EQ(kar_axis_io_status_ex(kCard, 2, &word), 18);
+    EXPECT_EQ(word, 0xEEEEu);
+}
+
 TEST_F(AxisStatus, PlannerStateAndLinkState) {
     state_.set(3, AxisStateWords{.plan_state = 2, .fpga_busy = 1, .pulse_errors = -40});
     state_.set_link_state(6);

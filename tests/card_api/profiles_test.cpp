@@ -319,6 +319,16 @@ TEST_F(Profiles, FailedSmoothingReadsLeaveTheOutput) {
             answer_once(1, f.data, f.status);
             EXPECT_EQ(kar_get_vector_s_profile(0, 1, 0, &s), f.want);
             EXPECT_EQ(s, -7.0);
+            // The back-ends' own readers.
+            answer_once(1, f.data, f.status);
+            EXPECT_EQ(q9623_get_s_profile(0, 1, 0, &s), f.want);
+            EXPECT_EQ(s, -7.0);
+            uint32_t ms = 77;
+            answer_once(1, f.data, f.status);
+            EXPECT_EQ(q7216_get_smoothtime(0, 1, &ms), f.want);
+            answer_once(1, f.data, f.status);
+            EXPECT_EQ(q9623_get_smoothtime_multicoor(0, 1, &ms), f.want);
+            EXPECT_EQ(ms, 77u);
         }
     }
 }

@@ -138,9 +138,8 @@ namespace {
 
 // The IO status word of one axis by the card's kind.
 uint32_t io_status_word(const CardContext& c, uint16_t CardNo, uint16_t axis) {
-    constexpr uint32_t kType8153 = 0x8153;
     if (c.m_byBar2AxisIoStatus == 1) return models::q9647_axis_io_status_bar2(CardNo, axis);
-    if (c.m_dwCardType == kType8153) return models::q8153_axis_io_status(CardNo, axis);
+    if (mh::card::card_type_register_reader(c.m_dwCardType)) return models::q8153_axis_io_status(CardNo, axis);
     if (!newer_set(c)) return models::q7216_axis_io_status_select(CardNo, axis);
     uint32_t word = 0;
     models::q7339_axis_io_status_select(CardNo, axis, &word);
@@ -167,6 +166,10 @@ MH_API uint16_t kar_axis_io_status_ex(uint16_t CardNo, uint16_t axis, uint32_t* 
     if (c == nullptr) return kBadCard;
     if (status == nullptr) return kBadArgument;
     if (axis != kAllAxes) {
+        // The newer command set's reader reports its own status and writes the word only when
+        // it has one.
+        if (c->m_byBar2AxisIoStatus != 1 && !mh::card::card_type_register_reader(c->m_dwCardType) && newer_set(*c))
+            return models::q7339_axis_io_status_select(CardNo, axis, status);
         status[0] = io_status_word(*c, CardNo, axis);
         return 0;
     }
