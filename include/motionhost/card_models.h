@@ -341,11 +341,13 @@ MH_API uint16_t q9623_set_profile_new(uint16_t card_no, uint16_t axis, double mi
                                       double tdec, double stop_vel);
 MH_API uint16_t q9623_set_profile_unit_acc(uint16_t card_no, uint16_t axis, double min_vel, double max_vel,
                                            double acc, double dec, double stop_vel);
+/* The parameter readers of a profile (q7216_get_profile, _unit, _extern, _acc and
+ * q7339_get_profile_acc) read parameters 5, 3, 4, 45 and 62 in turn (and 63 for _extern); the
+ * first read that fails ends the call with its status and the outputs as they were. */
 MH_API uint16_t q7216_get_profile(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* tacc,
                                   double* tdec, double* stop_vel);
 MH_API uint16_t q7216_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
                                        double* tacc, double* tdec, double* stop_vel);
-/* Returns the status of the smoothing-time read. */
 MH_API uint16_t q7216_get_profile_extern(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
                                          double* acc, double* dec, double* ajerk, double* djerk, double* stop_vel);
 MH_API uint16_t q7216_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,
@@ -358,7 +360,9 @@ MH_API uint16_t q9623_get_profile_new(uint16_t card_no, uint16_t axis, double* m
                                       double* tdec, double* stop_vel);
 MH_API uint16_t q9623_get_profile_unit_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
                                            double* acc, double* dec, double* stop_vel);
-/* S-curve smoothing in ms, at most 500. */
+/* S-curve smoothing in ms, at most 500. The smoothing readers (q7216_get_smoothtime,
+ * q9623_get_s_profile, q9623_get_smoothtime_multicoor) leave their output as it was when the read
+ * fails. */
 MH_API uint16_t q7216_set_smoothtime(uint16_t card_no, uint16_t axis, uint32_t time_ms);
 MH_API uint16_t q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint32_t* time_ms);
 /* Smoothing in seconds (its absolute value, at most 1 s); s_mode is not used. */
@@ -1137,7 +1141,10 @@ MH_API uint16_t q7216_read_buffer(uint16_t card_no, uint16_t crd, int32_t value)
 MH_API uint16_t q7216_set_buffer(uint16_t card_no, uint16_t crd, int32_t value);
 /* In-position checks on the host: 1 when the position (mode 1: the encoder times the axis's
  * factor) comes within the axis's error band of the target inside 100 ms (or timeout_ms), else 0.
- * A second check of the same axis meanwhile gives 22 (q7216) or 0 (q9623). */
+ * A second check of the same axis meanwhile gives 22 (q7216) or 0 (q9623). They read as the
+ * exported readers do: q7216 through kar_get_target_position, kar_get_position and
+ * kar_get_encoder, q9623 through q9623_get_target_positionEx, kar_get_position_unit and
+ * kar_get_encoder_unit (fast reads and each card's own route included). */
 MH_API uint16_t q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode);
 MH_API uint16_t q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode);
 MH_API uint16_t q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms);

@@ -911,7 +911,9 @@ MH_API uint16_t kar_get_stop_reason(uint16_t CardNo, uint16_t axis, int32_t* rea
 MH_API uint16_t kar_clear_stop_reason(uint16_t CardNo, uint16_t axis);
 /* The axis's IO status word itself; a bad card number returns 9 (a word can be 9 as well). */
 MH_API uint32_t kar_axis_io_status(uint16_t CardNo, uint16_t axis);
-/* The word into status[0], or with axis 255 one word per axis of the card.
+/* The word into status[0], or with axis 255 one word per axis of the card (bus-axis numbers in
+ * bus-axis mode). A single axis of the newer command set gives the status of its read, the word
+ * written only when it was read.
  * status holds 128 entries. */
 MH_API uint16_t kar_axis_io_status_ex(uint16_t CardNo, uint16_t axis, uint32_t* status);
 /* The planner state, busy flag and pulse error count of an axis; written also after a failure
@@ -928,7 +930,11 @@ MH_API uint16_t kar_LinkState(uint16_t CardNo, int16_t* state);
  * smoothing (s), jerk ratios. Speeds without _unit are pulses per second. A card number above 15
  * gives 9; an axis the card does not have gives 2; a value that is not finite gives 2 with nothing
  * sent; an axis still moving gives 4 on the cards that check it. On an older card of type 0xC7A1
- * kar_set_profile always starts and stops at speed 0. */
+ * kar_set_profile always starts and stops at speed 0. A reader of the older command set reads the
+ * card's profile parameters in turn; the first read the card does not answer ends it with its
+ * status and the outputs as they were. On the older command set the _unit_acc
+ * forms convert the speeds with the axis's pulse equivalent, one at or below 0 taken as 1.0 and
+ * stored. */
 MH_API uint16_t kar_set_profile(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel, double Tacc,
                                 double Tdec, double Stop_Vel);
 MH_API uint16_t kar_get_profile(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel, double* Tacc,
@@ -951,7 +957,7 @@ MH_API uint16_t kar_set_profile_extern(uint16_t CardNo, uint16_t axis, double Mi
 MH_API uint16_t kar_get_profile_extern(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
                                        double* Tacc, double* Tdec, double* Ajerk, double* Djerk, double* stop_vel);
 /* S-curve smoothing time in seconds (whole ms on the card); s_mode is not used. A null s_para
- * reads nothing and gives 0. */
+ * reads nothing and gives 0; a read that fails leaves s_para as it was. */
 MH_API uint16_t kar_set_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, double s_para);
 MH_API uint16_t kar_get_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, double* s_para);
 /* Separate acceleration and deceleration smoothing times (s). */
@@ -1073,7 +1079,8 @@ MH_API uint16_t kar_get_vector_profile_multicoor_acc(uint16_t CardNo, uint16_t C
 MH_API uint16_t kar_set_vector_profile_extern(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel,
                                               double Tacc, double Tdec, double Ajerk, double Djerk, double stop_vel);
 /* Vector smoothing in seconds (kept as whole ms of the absolute value). The getter answers 0 s
- * for an s_mode other than 0 without asking the card, 2 for a null s_para, and writes no log. */
+ * for an s_mode other than 0 without asking the card, 2 for a null s_para, and writes no log; a
+ * read that fails leaves s_para as it was. */
 MH_API uint16_t kar_set_vector_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode, double s_para);
 MH_API uint16_t kar_get_vector_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode, double* s_para);
 /* ---- end of the vector speed profiles ---- */

@@ -1,6 +1,7 @@
-// In-position checks on the host, through the per-axis factor and error band. One check
-// runs per axis at a time: the busy flag is taken by an atomic exchange, so a second caller is
-// refused (22 on the older route, 0 on the newer) instead of both passing it.
+// In-position checks on the host, through the per-axis factor and error band, reading through
+// the readers the caller hands in. One check runs per axis at a time: the busy flag is taken by
+// an atomic exchange, so a second caller is refused (22 on the older route, 0 on the newer)
+// instead of both passing it.
 #include "card_models/in_position.h"
 
 #include <atomic>
@@ -55,36 +56,40 @@ int check_window(CardContext& c, uint16_t axis, uint32_t window_ms, Distance dis
 using namespace mh;
 using card::CardContext;
 
-uint16_t mh::models::q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode) {
+uint16_t mh::models::q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode,
+                                          const PulseCheckReaders& readers) {
     CardContext* c = models::check_card(card_no, axis);
     if (c == nullptr) return 0;
-    const double target = q7216_get_target_position(card_no, axis);
+    // The target once, in whole pulses; then the encoder through the factor, or the position.
+    const double target = readers.target(card_no, axis);
     const double factor = mode == models::kModeEncoder ? c->m_adPosErrFactor[axis] : 1.0;
     const int r = models::check_window(*c, axis, models::kCheckWindowMs, [&] {
-        const double v = static_cast<double>(mode == models::kModeEncoder ? q7216_get_encoder(card_no, axis)
-                                                                          : q7216_get_position(card_no, axis));
+        const double v = static_cast<double>(mode == models::kModeEncoder ? readers.encoder(card_no, axis)
+                                                                          : readers.position(card_no, axis));
         return std::fabs(target - std::trunc(v * factor));
     });
     return r < 0 ? models::kStatusTargetRefused : static_cast<uint16_t>(r);
 }
 
-uint16_t mh::models::q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms) {
+uint16_t mh::models::q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms,
+                                             const UnitCheckReaders& readers) {
     CardContext* c = models::check_card(card_no, axis);
     if (c == nullptr) return 0;
     double target = 0.0;
-    q9623_get_target_positionEx(card_no, axis, &target);
+    readers.target(card_no, axis, &target);
     const double factor = mode == models::kModeEncoder ? c->m_adPosErrFactor[axis] : 1.0;
     const int r = models::check_window(*c, axis, timeout_ms, [&] {
         double v = 0.0;
-        if (mode == models::kModeEncoder) q9623_get_encoder_unit(card_no, axis, &v);
-        else q7216_get_position_unit(card_no, axis, &v);
+        if (mode == models::kModeEncoder) readers.encoder(card_no, axis, &v);
+        else readers.position(card_no, axis, &v);
         return std::fabs(target - v * factor);
     });
     return r < 0 ? 0 : static_cast<uint16_t>(r);
 }
 
-uint16_t mh::models::q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode) {
-    return q9623_check_done_pos_ex(card_no, axis, mode, models::kCheckWindowMs);
+uint16_t mh::models::q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode,
+                                          const UnitCheckReaders& readers) {
+    return q9623_check_done_pos_ex(card_no, axis, mode, models::kCheckWindowMs, readers);
 }
 
 // The check-success forms: the check of the pulse position (mode 0) or of the encoder (mode 1),
@@ -96,22 +101,27 @@ uint16_t check_success(uint16_t card_no, uint16_t axis, Check check) {
 }
 }  // namespace
 
-uint16_t mh::models::q7216_check_success_pulse(uint16_t card_no, uint16_t axis) {
-    return check_success(card_no, axis, [&] { return q7216_check_done_pos(card_no, axis, 0); });
+uint16_t mh::models::q7216_check_success_pulse(uint16_t card_no, uint16_t axis, const PulseCheckReaders& readers) {
+    return check_success(card_no, axis, [&] { return q7216_check_done_pos(card_no, axis, 0, readers); });
 }
-uint16_t mh::models::q7216_check_success_encoder(uint16_t card_no, uint16_t axis) {
-    return check_success(card_no, axis, [&] { return q7216_check_done_pos(card_no, axis, models::kModeEncoder); });
-}
-uint16_t mh::models::q9623_check_success_pulse(uint16_t card_no, uint16_t axis) {
-    return check_success(card_no, axis, [&] { return q9623_check_done_pos(card_no, axis, 0); });
-}
-uint16_t mh::models::q9623_check_success_encoder(uint16_t card_no, uint16_t axis) {
-    return check_success(card_no, axis, [&] { return q9623_check_done_pos(card_no, axis, models::kModeEncoder); });
-}
-uint16_t mh::models::q9623_check_success_pulse_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms) {
-    return check_success(card_no, axis, [&] { return q9623_check_done_pos_ex(card_no, axis, 0, timeout_ms); });
-}
-uint16_t mh::models::q9623_check_success_encoder_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms) {
+uint16_t mh::models::q7216_check_success_encoder(uint16_t card_no, uint16_t axis, const PulseCheckReaders& readers) {
     return check_success(card_no, axis,
-                         [&] { return q9623_check_done_pos_ex(card_no, axis, models::kModeEncoder, timeout_ms); });
+                         [&] { return q7216_check_done_pos(card_no, axis, models::kModeEncoder, readers); });
+}
+uint16_t mh::models::q9623_check_success_pulse(uint16_t card_no, uint16_t axis, const UnitCheckReaders& readers) {
+    return check_success(card_no, axis, [&] { return q9623_check_done_pos(card_no, axis, 0, readers); });
+}
+uint16_t mh::models::q9623_check_success_encoder(uint16_t card_no, uint16_t axis, const UnitCheckReaders& readers) {
+    return check_success(card_no, axis,
+                         [&] { return q9623_check_done_pos(card_no, axis, models::kModeEncoder, readers); });
+}
+uint16_t mh::models::q9623_check_success_pulse_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms,
+                                                  const UnitCheckReaders& readers) {
+    return check_success(card_no, axis, [&] { return q9623_check_done_pos_ex(card_no, axis, 0, timeout_ms, readers); });
+}
+uint16_t mh::models::q9623_check_success_encoder_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms,
+                                                    const UnitCheckReaders& readers) {
+    return check_success(card_no, axis, [&] {
+        return q9623_check_done_pos_ex(card_no, axis, models::kModeEncoder, timeout_ms, readers);
+    });
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "card_models/in_position.h"
 #include "motionhost/card_models.h"
 
 namespace mh::models {
@@ -475,15 +476,20 @@ uint16_t q7216_arc_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axi
 uint16_t q7216_circle_move_center_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, const double* Target_Pos, const double* Cen_Pos, uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode);
 uint16_t q7216_arc_move_radius_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, const double* Target_Pos, double Arc_Radius, uint16_t Arc_Dir, int32_t Circle, uint16_t posi_mode);
 uint16_t q7216_arc_move_3points_unit(uint16_t card_no, uint16_t crd, uint16_t axis_num, const uint16_t* axis_list, const double* Target_Pos, const double* Mid_Pos, int32_t Circle, uint16_t posi_mode);
-uint16_t q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode);
-uint16_t q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode);
-uint16_t q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms);
-uint16_t q7216_check_success_pulse(uint16_t card_no, uint16_t axis);
-uint16_t q7216_check_success_encoder(uint16_t card_no, uint16_t axis);
-uint16_t q9623_check_success_pulse(uint16_t card_no, uint16_t axis);
-uint16_t q9623_check_success_encoder(uint16_t card_no, uint16_t axis);
-uint16_t q9623_check_success_pulse_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms);
-uint16_t q9623_check_success_encoder_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms);
+// The in-position checks poll through the readers the card interface hands them
+// (card_models/in_position.h).
+uint16_t q7216_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode, const PulseCheckReaders& readers);
+uint16_t q9623_check_done_pos(uint16_t card_no, uint16_t axis, uint16_t mode, const UnitCheckReaders& readers);
+uint16_t q9623_check_done_pos_ex(uint16_t card_no, uint16_t axis, uint16_t mode, uint32_t timeout_ms,
+                                 const UnitCheckReaders& readers);
+uint16_t q7216_check_success_pulse(uint16_t card_no, uint16_t axis, const PulseCheckReaders& readers);
+uint16_t q7216_check_success_encoder(uint16_t card_no, uint16_t axis, const PulseCheckReaders& readers);
+uint16_t q9623_check_success_pulse(uint16_t card_no, uint16_t axis, const UnitCheckReaders& readers);
+uint16_t q9623_check_success_encoder(uint16_t card_no, uint16_t axis, const UnitCheckReaders& readers);
+uint16_t q9623_check_success_pulse_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms,
+                                      const UnitCheckReaders& readers);
+uint16_t q9623_check_success_encoder_ex(uint16_t card_no, uint16_t axis, uint32_t timeout_ms,
+                                        const UnitCheckReaders& readers);
 uint16_t q7216_set_speaker_logic(uint16_t card_no, uint16_t speaker_logic);
 uint16_t q7216_get_speaker_logic(uint16_t card_no, uint16_t* speaker_logic);
 uint32_t q7216_get_counter_flag(uint16_t card_no);

@@ -106,7 +106,8 @@ uint16_t check_unit_axis(CardContext* c, uint16_t axis) {
     return kStatusOk;
 }
 
-// A speed read back: parameter / 1000 (the wrappers' scale).
+// The profile parameters read back, in the card's order: maximum (5), acceleration (3),
+// deceleration (4), start (45) and stop speed (62), each read as an unsigned 32-bit value.
 struct SpeedRead {
     double start;
     double max;
@@ -114,10 +115,20 @@ struct SpeedRead {
     double acc;
     double dec;
 };
-SpeedRead read_speeds(CardContext& c, uint16_t axis) {
-    return {card::MSetting_GetMinVel(&c, axis), card::MSetting_GetMaxVel(&c, axis), card::MSetting_GetStopVel(&c, axis),
-            card::MSetting_GetAcc(&c, axis), card::MSetting_GetDec(&c, axis)};
+// The first read that fails ends it with its status and nothing filled: a card that does not
+// answer is reported, never read as a profile of the failure marks. `speed_scale` is the
+// speeds' divisor (1000 as the speed wrappers keep them; 1 where they are kept unscaled).
+uint16_t read_speeds(CardContext& c, uint16_t axis, double speed_scale, SpeedRead* out) {
+    const uint16_t ids[] = {cardcmd::param::kMaxVel, cardcmd::param::kAcc, cardcmd::param::kDec,
+                            cardcmd::param::kMinVel, cardcmd::param::kStopVel};
+    uint32_t raw[5] = {};
+    for (size_t i = 0; i < 5; ++i)
+        if (const uint16_t s = card::MSetting_GetParam(&c, ids[i], axis, &raw[i]); s != kStatusOk) return s;
+    *out = {raw[3] / speed_scale, raw[0] / speed_scale, raw[4] / speed_scale, static_cast<double>(raw[1]),
+            static_cast<double>(raw[2])};
+    return kStatusOk;
 }
+constexpr double kSpeedParamScale = 1000.0;
 
 // The time of a ramp from the rate read back: |delta / rate| cut to three decimals, at least
 // 0.001, and 0.001 for a rate of 0.
@@ -302,7 +313,8 @@ uint16_t mh::models::q7216_get_profile(uint16_t card_no, uint16_t axis, double* 
                                        double* tdec, double* stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
-    const models::SpeedRead r = models::read_speeds(*c, axis);
+    models::SpeedRead r{};
+    if (const uint16_t s = models::read_speeds(*c, axis, models::kSpeedParamScale, &r); s != 0) return s;
     models::put(min_vel, r.start);
     models::put(max_vel, r.max);
     models::put(tacc, models::ramp_time(r.max - r.start, r.acc));
@@ -316,10 +328,12 @@ uint16_t mh::models::q7216_get_profile_unit(uint16_t card_no, uint16_t axis, dou
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_unit_axis(c, axis); s != 0) return s;
     const double equiv = models::repaired_equiv(*c, axis);
-    double start = 0, max = 0, stop = 0;
-    q7216_get_profile(card_no, axis, &start, &max, tacc, tdec, &stop);
+    double start = 0, max = 0, stop = 0, t_acc = 0, t_dec = 0;
+    if (const uint16_t s = q7216_get_profile(card_no, axis, &start, &max, &t_acc, &t_dec, &stop); s != 0) return s;
     models::put(min_vel, start / equiv);
     models::put(max_vel, max / equiv);
+    models::put(tacc, t_acc);
+    models::put(tdec, t_dec);
     models::put(stop_vel, stop / equiv);
     return 0;
 }
@@ -328,9 +342,11 @@ uint16_t mh::models::q7216_get_profile_extern(uint16_t card_no, uint16_t axis, d
                                          double* acc, double* dec, double* ajerk, double* djerk, double* stop_vel) {
     card::CardContext* c = card_of(card_no);
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
-    const models::SpeedRead r = models::read_speeds(*c, axis);
+    models::SpeedRead r{};
+    if (const uint16_t s = models::read_speeds(*c, axis, models::kSpeedParamScale, &r); s != 0) return s;
     int32_t smooth_ms = 0;
-    const uint16_t status = card::MSetting_ReadParamI32(c, cardcmd::param::kSmoothTime, axis, &smooth_ms);
+    if (const uint16_t s = card::MSetting_ReadParamI32(c, cardcmd::param::kSmoothTime, axis, &smooth_ms); s != 0)
+        return s;
     const double seconds = smooth_ms / 1000.0;
     models::put(min_vel, r.start);
     models::put(max_vel, r.max);
@@ -339,38 +355,37 @@ uint16_t mh::models::q7216_get_profile_extern(uint16_t card_no, uint16_t axis, d
     models::put(ajerk, smooth_ms != 0 ? r.acc / seconds : 0.0);
     models::put(djerk, smooth_ms != 0 ? r.dec / seconds : 0.0);
     models::put(stop_vel, r.stop);
-    return status;
+    return 0;
 }
+
+namespace mh::models {
+namespace {
+// The rate readers: the speeds in the given scale, the rates as read.
+uint16_t get_profile_rates(uint16_t card_no, uint16_t axis, double speed_scale, double* min_vel, double* max_vel,
+                           double* acc, double* dec, double* stop_vel) {
+    card::CardContext* c = card_of(card_no);
+    if (const uint16_t s = check_axis_call(c, axis, {}); s != 0) return s;
+    SpeedRead r{};
+    if (const uint16_t s = read_speeds(*c, axis, speed_scale, &r); s != 0) return s;
+    put(min_vel, r.start);
+    put(max_vel, r.max);
+    put(acc, r.acc);
+    put(dec, r.dec);
+    put(stop_vel, r.stop);
+    return 0;
+}
+}  // namespace
+}  // namespace mh::models
 
 uint16_t mh::models::q7216_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,
                                            double* dec, double* stop_vel) {
-    card::CardContext* c = card_of(card_no);
-    if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
-    const models::SpeedRead r = models::read_speeds(*c, axis);
-    models::put(min_vel, r.start);
-    models::put(max_vel, r.max);
-    models::put(acc, r.acc);
-    models::put(dec, r.dec);
-    models::put(stop_vel, r.stop);
-    return 0;
+    return models::get_profile_rates(card_no, axis, models::kSpeedParamScale, min_vel, max_vel, acc, dec, stop_vel);
 }
 
 uint16_t mh::models::q7339_get_profile_acc(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel, double* acc,
                                            double* dec, double* stop_vel) {
-    card::CardContext* c = card_of(card_no);
-    if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     // The speeds come back as q7339_set_profile_acc wrote them: unscaled.
-    auto raw = [&](uint16_t id) {
-        uint32_t v = 0;
-        card::MSetting_GetParam(c, id, axis, &v);
-        return static_cast<double>(v);
-    };
-    models::put(min_vel, raw(cardcmd::param::kMinVel));
-    models::put(max_vel, raw(cardcmd::param::kMaxVel));
-    models::put(acc, raw(cardcmd::param::kAcc));
-    models::put(dec, raw(cardcmd::param::kDec));
-    models::put(stop_vel, raw(cardcmd::param::kStopVel));
-    return 0;
+    return models::get_profile_rates(card_no, axis, 1.0, min_vel, max_vel, acc, dec, stop_vel);
 }
 
 uint16_t mh::models::q9623_get_profile_unit(uint16_t card_no, uint16_t axis, double* min_vel, double* max_vel,
@@ -409,7 +424,7 @@ uint16_t mh::models::q7216_get_smoothtime(uint16_t card_no, uint16_t axis, uint3
     if (const uint16_t s = models::check_axis_call(c, axis, {}); s != 0) return s;
     int32_t v = 0;
     const uint16_t s = card::MSetting_ReadParamI32(c, cardcmd::param::kSmoothTime, axis, &v);
-    models::put(time_ms, static_cast<uint32_t>(v));
+    if (s == 0) models::put(time_ms, static_cast<uint32_t>(v));  // a failed read leaves the output
     return s;
 }
 
@@ -432,8 +447,11 @@ uint16_t mh::models::q9623_get_s_profile(uint16_t card_no, uint16_t axis, uint16
     if (s_para != nullptr) {
         int32_t ms = 0;
         status = card::MSetting_ReadParamI32(c, cardcmd::param::kSmoothTime, axis, &ms);
-        value = ms / 1000.0;
-        *s_para = value;
+        // A failed read leaves the caller's value (and logs 0).
+        if (status == 0) {
+            value = ms / 1000.0;
+            *s_para = value;
+        }
     }
     if (models::output_enabled()) {
         card::write_card_log("%s,L:%u,kar_get_s_profile:ConnectNo:%d,axis:%d,s_mode:%d,s_para:%f,return:%d\r\n",
@@ -464,6 +482,6 @@ uint16_t mh::models::q9623_get_smoothtime_multicoor(uint16_t card_no, uint16_t c
     int32_t v = 0;
     const uint16_t s = card::MSetting_ReadParamI32(
         c, cardcmd::param::kSmoothTime, static_cast<uint16_t>(crd + models::kCrdSmoothIndexBase), &v);
-    models::put(time_ms, static_cast<uint32_t>(v));
+    if (s == 0) models::put(time_ms, static_cast<uint32_t>(v));  // a failed read leaves the output
     return s;
 }

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "card/axis_state_model.h"
+#include "card_access/card_registers.h"
 #include "card_models/in_position.h"
 #include "card_models/list_fixture.h"
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
 #include "platform/clock.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::AxisStateWords;
 using mh::sim::CardAnswer;
@@ -161,6 +163,50 @@ TEST_F(AxisStatus, IoStatusWordsOfEveryAxis) {
     EXPECT_EQ(kar_axis_io_status_ex(16, 0, words.data()), 9);
 }
 
+// A card that keeps its IO status words in register window 2, numbering its axes as bus axes:
+// with axis 255 element i is the word of the axis number map entry i names (its slot i), as for
+// every export that serves all axes.
+TEST_F(AxisStatus, RegisterIoStatusWordsOfAllBusAxes) {
+    ctx().m_byBar2AxisIoStatus = 1;
+    ctx().m_byBusAxisMode = 1;
+    ctx().m_byAxisMapCount = 3;
+    const int32_t map[] = {2, 0, 1};
+    const uint32_t slot_words[] = {0x1001, 0x2002, 0x3003};
+    for (uint32_t slot = 0; slot < 3; ++slot) {
+        ctx().m_nAxisMap[slot] = map[slot];
+        const auto at = mh::card::card_register_address(ctx(), mh::card::CardRegister::kAxisIoStatus, slot);
+        sim_->set_register_word(static_cast<uint32_t>(at.offset), slot_words[slot]);
+    }
+    std::vector<uint32_t> words(128, 0xEEEE);
+    clear_requests();
+    ASSERT_EQ(kar_axis_io_status_ex(kCard, 255, words.data()), 0);
+    EXPECT_EQ(words[0], 0x1001u);
+    EXPECT_EQ(words[1], 0x2002u);
+    EXPECT_EQ(words[2], 0x3003u);
+    EXPECT_EQ(words[3], 0xEEEEu);
+    // A single bus axis: axis 0 sits in slot 1.
+    ASSERT_EQ(kar_axis_io_status_ex(kCard, 0, words.data()), 0);
+    EXPECT_EQ(words[0], 0x2002u);
+    EXPECT_TRUE(ids().empty());
+}
+
+// The newer command set reads one axis's word with 812 (u32 at reply byte 12): a refusal or a
+// short reply is the export's status, and the caller's word stays as it was.
+TEST_F(AxisStatus, NewerIoStatusWordReadFailures) {
+    plug_kind(CardKind::kNewer);
+    uint32_t word = 0xEEEE;
+    firmware().script_once(812, CardAnswer{0, mh::test::Data().u32(0x00A5C3E1)});
+    ASSERT_EQ(kar_axis_io_status_ex(kCard, 2, &word), 0);
+    EXPECT_EQ(word, 0x00A5C3E1u);
+    word = 0xEEEE;
+    firmware().script_once(812, CardAnswer{5, {}});
+    EXPECT_EQ(kar_axis_io_status_ex(kCard, 2, &word), 5);
+    EXPECT_EQ(word, 0xEEEEu);
+    firmware().script_once(812, CardAnswer{0, {1, 2}});
+    EXPECT_EQ(kar_axis_io_status_ex(kCard, 2, &word), 18);
+    EXPECT_EQ(word, 0xEEEEu);
+}
+
 TEST_F(AxisStatus, PlannerStateAndLinkState) {
     state_.set(3, AxisStateWords{.plan_state = 2, .fpga_busy = 1, .pulse_errors = -40});
     state_.set_link_state(6);
@@ -207,6 +253,49 @@ TEST_F(AxisStatus, CoordinateSystemStateRecord) {
     firmware().script_once(682, CardAnswer{0, many});
     EXPECT_EQ(kar_check_done_multicoor_extern(kCard, 1, &state, &reason, record), 2);
     EXPECT_EQ(kar_check_done_multicoor_extern(16, 1, &state, &reason, record), 9);
+}
+
+// The in-position checks read the target, the position and the encoder as the exported readers
+// do. On the newest platform those are 8-byte values in units (target 15, position 11, encoder
+// 12, each an f64 at reply byte 12); on the platform's older set (a legacy information record)
+// the platform's own readers (target 711, position 17, encoder 712). Every reply here holds the
+// same value, so each check is within a band of 0 at once.
+TEST_F(AxisStatus, InPositionReadsAsTheExportedReaders) {
+    mh::models::g_checkDonePosClock = &mh::platform::tick_count;  // a check that misses ends in 100 ms
+    struct Case {
+        const char* name;
+        uint32_t info0;
+        double value;
+        Ids reads;   // target, position, encoder
+        Ids unsent;  // the integer forms of the older set, which this card does not read
+    };
+    const Case cases[] = {
+        {"platform, unit check", 2, 12.5, {15, 11, 12}, {}},
+        {"platform older set, pulse check", mh::card::kInfoKindLegacy, 1000.0, {711, 17, 712}, {15, 11, 12}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        plug_kind(CardKind::kPlatform7339);
+        ctx().m_info[0] = k.info0;
+        ASSERT_EQ(kar_set_factor_error(kCard, 1, 1.0, 0), 0);
+        // Each check reads the target and one value; the replies go before the card's own.
+        auto arm = [&] {
+            for (uint16_t id : k.reads) firmware().script_once(id, CardAnswer{0, mh::test::Data().f64(k.value)});
+        };
+        arm();
+        EXPECT_EQ(kar_check_done_pos(kCard, 1, 0), 1);
+        arm();
+        EXPECT_EQ(kar_check_done_pos(kCard, 1, 1), 1);
+        arm();
+        EXPECT_EQ(kar_check_success_pulse(kCard, 1), 1);
+        arm();
+        EXPECT_EQ(kar_check_success_encoder(kCard, 1), 1);
+        // The exported back-end of the route reads the same way.
+        arm();
+        EXPECT_EQ(k.info0 == 2 ? q9623_check_done_pos_ex(kCard, 1, 1, 100) : q7216_check_done_pos(kCard, 1, 1), 1);
+        for (uint16_t id : k.reads) EXPECT_TRUE(sent(id)) << id;
+        for (uint16_t id : k.unsent) EXPECT_FALSE(sent(id)) << id;
+    }
 }
 
 TEST_F(AxisStatus, InPositionRoutesAndTheFactorExports) {

@@ -169,6 +169,34 @@ TEST_F(CardFrame, BadCardNumbersInEachStyle) {
     EXPECT_TRUE(requests().empty());
 }
 
+// A bad card number gives 9 at once, with no line, in the exports that do not preset their
+// status (logging every call, so a line would show).
+TEST_F(CardFrame, BadCardNumbersOfUnpresetExportsWriteNoLine) {
+    mh::test::set_output_enable(OutputEnable::kOne);
+    double v[8] = {};
+    uint16_t u = 0, w = 0;
+    int32_t i = 0;
+    output_.clear();
+    const uint16_t statuses[] = {
+        kar_set_acc_jerkratio_profile_unit(16, 1, 1, 2, 3, 4, 0.5, 0.25, 7),
+        kar_get_acc_jerkratio_profile_unit(16, 1, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]),
+        kar_set_acctime_jerkratio_profile_unit(16, 1, 1, 2, 3, 4, 0.5, 0.25, 7),
+        kar_get_acctime_jerkratio_profile_unit(16, 1, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]),
+        kar_set_vector_acc_jerkratio_profile_unit(16, 1, 1, 2, 3, 4, 0.5, 0.25, 7),
+        kar_get_vector_acc_jerkratio_profile_unit(16, 1, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]),
+        kar_set_vector_acctime_jerkratio_profile_unit(16, 1, 1, 2, 3, 4, 0.5, 0.25, 7),
+        kar_get_vector_acctime_jerkratio_profile_unit(16, 1, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]),
+        kar_set_vector_profile_extern(16, 1, 1, 2, 3, 4, 5, 6, 7),
+        kar_emg_stop(16),
+        kar_stop_multicoor(16, 1, 0),
+        kar_check_done_multicoor_extern(16, 1, &u, &i, v),
+        kar_get_axis_status_advance(16, 1, 0, &u, &i, &w),
+    };
+    for (uint16_t status : statuses) EXPECT_EQ(status, 9);
+    EXPECT_EQ(output_.normalised(), std::vector<std::string>{});
+    EXPECT_TRUE(requests().empty());
+}
+
 }  // namespace MH_TEST_UNIT
 }  // namespace
 namespace {

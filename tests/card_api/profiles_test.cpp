@@ -13,6 +13,7 @@
 #include "card_api/front_fixture.h"
 #include "motionhost/card_models.h"
 #include "motionhost/kar.h"
+#include "support/wire_bytes.h"
 
 using mh::test::FrontCardTest;
 using mh::test::OutputEnable;
@@ -71,6 +72,70 @@ TEST_F(Profiles, SetProfileRoutes) {
         EXPECT_EQ(v[1], 1000) << k;
         EXPECT_EQ(v[2], k == 3 ? 0.1 : 0.1) << k;
     }
+}
+
+// The older command set reads a profile as parameters 5, 3, 4, 45 and 62 (replies laid out here:
+// maximum 1000, acceleration 20000, deceleration 10000, start 100, stop 50 pulses/s, speeds in
+// thousandths); the times follow as |(1000 - 100) / 20000| and |(1000 - 50) / 10000|. A read the
+// card does not answer fully (a short reply, at the first or the last parameter) gives 18 and
+// leaves every output as it was, in each reader of the route.
+TEST_F(Profiles, OlderProfileReadsInTheCardsOrder) {
+    const uint32_t replies[] = {1000000, 20000, 10000, 100000, 50000};
+    auto arm = [&](int fail_at) {
+        for (int i = 0; i < 5; ++i) {
+            if (i == fail_at) {
+                answer_once(1, {1, 2});
+                return;
+            }
+            answer_once(1, mh::test::Data().u32(replies[i]));
+        }
+    };
+    auto read_ids = [&] {
+        std::vector<uint16_t> ids;
+        for (const auto& r : requests())
+            if (r.command == 1) ids.push_back(mh::test::field<uint16_t>(r.bytes, 6));
+        return ids;
+    };
+    double v[5] = {};
+    arm(-1);
+    firmware().clear_requests();
+    ASSERT_EQ(kar_get_profile(0, 1, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
+    EXPECT_EQ(read_ids(), (std::vector<uint16_t>{5, 3, 4, 45, 62}));
+    EXPECT_DOUBLE_EQ(v[0], 100);
+    EXPECT_DOUBLE_EQ(v[1], 1000);
+    EXPECT_DOUBLE_EQ(v[2], 0.045);
+    EXPECT_DOUBLE_EQ(v[3], 0.095);
+    EXPECT_DOUBLE_EQ(v[4], 50);
+    arm(-1);
+    ASSERT_EQ(kar_get_acc_profile(0, 1, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
+    EXPECT_DOUBLE_EQ(v[2], 20000);
+    EXPECT_DOUBLE_EQ(v[3], 10000);
+
+    using Reader = uint16_t (*)(double*);
+    const std::pair<const char*, Reader> readers[] = {
+        {"kar_get_profile", [](double* o) { return kar_get_profile(0, 1, &o[0], &o[1], &o[2], &o[3], &o[4]); }},
+        {"kar_get_profile_unit",
+         [](double* o) { return kar_get_profile_unit(0, 1, &o[0], &o[1], &o[2], &o[3], &o[4]); }},
+        {"kar_get_acc_profile", [](double* o) { return kar_get_acc_profile(0, 1, &o[0], &o[1], &o[2], &o[3], &o[4]); }},
+        {"kar_get_profile_unit_acc",
+         [](double* o) { return kar_get_profile_unit_acc(0, 1, &o[0], &o[1], &o[2], &o[3], &o[4]); }},
+    };
+    for (const auto& [name, read] : readers) {
+        for (int fail_at : {0, 4}) {
+            SCOPED_TRACE(testing::Message() << name << ", short reply at read " << fail_at);
+            double out[5] = {-7, -7, -7, -7, -7};
+            arm(fail_at);
+            EXPECT_EQ(read(out), 18);
+            for (double x : out) EXPECT_EQ(x, -7);
+        }
+    }
+    // The whole-profile reader of a card without its command: the same reads and the smoothing
+    // time (parameter 63) last.
+    double out[7] = {-7, -7, -7, -7, -7, -7, -7};
+    answer_once(666, {}, 24);
+    arm(4);
+    EXPECT_EQ(kar_get_profile_extern(0, 1, &out[0], &out[1], &out[2], &out[3], &out[4], &out[5], &out[6]), 18);
+    for (double x : out) EXPECT_EQ(x, -7);
 }
 
 TEST_F(Profiles, C7A1StartsAndStopsAtZero) {
@@ -191,6 +256,81 @@ TEST_F(Profiles, IrregularLogNames) {
     EXPECT_EQ(lines[1].rfind("Dll_Source\\KAR,L:#,kar_get_profile_acc:CardNo:0,axis:1,", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2].rfind("Dll_Source\\KAR,L:#,kar_set_acctime_jerkratio_profile_unit:CardNo:0,CrdID:2,", 0), 0u)
         << lines[2];
+}
+
+// The jerk-ratio lines name each value by the export's own argument: the two ramp values as
+// averageAcc/averageDec or accTime/decTime (dectime in the vector time forms, which log under the
+// single-axis setter's name); the readers print what they read.
+TEST_F(Profiles, JerkRatioLinesNameTheArguments) {
+    mh::test::set_output_enable(OutputEnable::kOne);
+    for (uint16_t id : {948, 950, 952, 954})
+        answer_once(id, mh::test::Data().f64(1.5).f64(2.5).f64(3.5).f64(4.5).f64(0.5).f64(0.25).f64(7.5));
+    double v[7] = {};
+    output_.clear();
+    kar_set_acc_jerkratio_profile_unit(0, 1, 1, 2, 3, 4, 0.5, 0.25, 7);
+    kar_get_acc_jerkratio_profile_unit(0, 1, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+    kar_set_acctime_jerkratio_profile_unit(0, 2, 1, 2, 3, 4, 0.5, 0.25, 7);
+    kar_get_acctime_jerkratio_profile_unit(0, 2, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+    kar_set_vector_acc_jerkratio_profile_unit(0, 3, 1, 2, 3, 4, 0.5, 0.25, 7);
+    kar_get_vector_acc_jerkratio_profile_unit(0, 3, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+    kar_set_vector_acctime_jerkratio_profile_unit(0, 1, 1, 2, 3, 4, 0.5, 0.25, 7);
+    kar_get_vector_acctime_jerkratio_profile_unit(0, 1, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]);
+    const std::string set_values = "Min_Vel:1.000000,Max_Vel:2.000000,%s:3.000000,%s:4.000000,jerkAccRatio:0.500000,"
+                                   "jerkDecRatio:0.250000,stop_vel:7.000000,return:0\r\n";
+    const std::string get_values = "Min_Vel:1.500000,Max_Vel:2.500000,%s:3.500000,%s:4.500000,jerkAccRatio:0.500000,"
+                                   "jerkDecRatio:0.250000,stop_vel:7.500000,return:0\r\n";
+    auto line = [](const std::string& head, const std::string& values, const char* acc, const char* dec) {
+        std::string out = values;
+        out.replace(out.find("%s"), 2, acc);
+        out.replace(out.find("%s"), 2, dec);
+        return "Dll_Source\\KAR,L:#," + head + out;
+    };
+    const std::vector<std::string> want = {
+        line("kar_set_acc_jerkratio_profile_unit:CardNo:0,axis:1,", set_values, "averageAcc", "averageDec"),
+        line("kar_get_acc_jerkratio_profile_unit:CardNo:0,axis:1,", get_values, "averageAcc", "averageDec"),
+        line("kar_set_acctime_jerkratio_profile_unit:CardNo:0,axis:2,", set_values, "accTime", "decTime"),
+        line("kar_get_acctime_jerkratio_profile_unit:CardNo:0,axis:2,", get_values, "accTime", "decTime"),
+        line("kar_set_vector_acc_jerkratio_profile_unit:CardNo:0,CrdID:3,", set_values, "averageAcc", "averageDec"),
+        line("kar_get_vector_acc_jerkratio_profile_unit:CardNo:0,CrdID:3,", get_values, "averageAcc", "averageDec"),
+        line("kar_set_acctime_jerkratio_profile_unit:CardNo:0,CrdID:1,", set_values, "accTime", "dectime"),
+        line("kar_set_acctime_jerkratio_profile_unit:CardNo:0,CrdID:1,", get_values, "accTime", "dectime"),
+    };
+    EXPECT_EQ(output_.normalised(), want);
+}
+
+// A smoothing read that fails (a short reply, 18; a refusal, the card's status) leaves the
+// caller's value as it was, on each route of the two readers.
+TEST_F(Profiles, FailedSmoothingReadsLeaveTheOutput) {
+    struct Failure {
+        std::vector<uint8_t> data;
+        int32_t status;
+        uint16_t want;
+    };
+    const Failure failures[] = {{{1, 2}, 0, 18}, {{}, 5, 5}};
+    make_newer();
+    for (uint8_t sub_variant : {0, 1}) {
+        ctx().m_bySubVariant = sub_variant;
+        for (const Failure& f : failures) {
+            SCOPED_TRACE(testing::Message() << "sub-variant " << int(sub_variant) << ", status " << f.want);
+            double s = -7.0;
+            answer_once(1, f.data, f.status);
+            EXPECT_EQ(kar_get_s_profile(0, 1, 0, &s), f.want);
+            EXPECT_EQ(s, -7.0);
+            answer_once(1, f.data, f.status);
+            EXPECT_EQ(kar_get_vector_s_profile(0, 1, 0, &s), f.want);
+            EXPECT_EQ(s, -7.0);
+            // The back-ends' own readers.
+            answer_once(1, f.data, f.status);
+            EXPECT_EQ(q9623_get_s_profile(0, 1, 0, &s), f.want);
+            EXPECT_EQ(s, -7.0);
+            uint32_t ms = 77;
+            answer_once(1, f.data, f.status);
+            EXPECT_EQ(q7216_get_smoothtime(0, 1, &ms), f.want);
+            answer_once(1, f.data, f.status);
+            EXPECT_EQ(q9623_get_smoothtime_multicoor(0, 1, &ms), f.want);
+            EXPECT_EQ(ms, 77u);
+        }
+    }
 }
 
 TEST_F(Profiles, JerkRatioProfilesRoundTrip) {

@@ -171,8 +171,8 @@ TEST_F(Profiles, SpeedsAndRatesTravelAsUnsigned32) {
 // as they are. Replies laid out by hand: the u32 value at 12.
 TEST_F(Profiles, ReadersTakeUnsigned32Values) {
     const auto script_reads = [&] {
-        // In the readers' order: 45, 5, 62, 3, 4.
-        for (const uint32_t v : {0x89ABCDEFu, 0xEE6B2800u, 0x80000001u, 0x00A1B2C3u, 0x0F1E2D3Cu})
+        // In the readers' order: 5, 3, 4, 45, 62.
+        for (const uint32_t v : {0xEE6B2800u, 0x00A1B2C3u, 0x0F1E2D3Cu, 0x89ABCDEFu, 0x80000001u})
             firmware().script_once(1, mh::sim::CardAnswer{0, mh::test::Data().u32(v)});
     };
     script_reads();
@@ -187,9 +187,9 @@ TEST_F(Profiles, ReadersTakeUnsigned32Values) {
     std::vector<Bytes> gets;
     for (const auto& r : firmware().requests())
         if (r.command == 1) gets.push_back(r.bytes);
-    EXPECT_EQ(gets, (std::vector<Bytes>{Packet(10, 1).u16(6, 45).u16(8, 2), Packet(10, 1).u16(6, 5).u16(8, 2),
-                                        Packet(10, 1).u16(6, 62).u16(8, 2), Packet(10, 1).u16(6, 3).u16(8, 2),
-                                        Packet(10, 1).u16(6, 4).u16(8, 2)}));
+    EXPECT_EQ(gets, (std::vector<Bytes>{Packet(10, 1).u16(6, 5).u16(8, 2), Packet(10, 1).u16(6, 3).u16(8, 2),
+                                        Packet(10, 1).u16(6, 4).u16(8, 2), Packet(10, 1).u16(6, 45).u16(8, 2),
+                                        Packet(10, 1).u16(6, 62).u16(8, 2)}));
     // The time form: |delta / rate| cut to three decimals.
     script_reads();
     ASSERT_EQ(q7216_get_profile(kCard, 2, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);

@@ -78,8 +78,9 @@ MH_API uint16_t kar_stop(uint16_t CardNo, uint16_t axis, uint16_t stop_mode) {
 }
 
 MH_API uint16_t kar_emg_stop(uint16_t CardNo) {
-    const uint16_t status =
-        with_card(CardNo, [&](CardContext& c) { return newer_set(c) ? models::q9623_emg_stop(CardNo) : models::q7216_emg_stop(CardNo); });
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = newer_set(*c) ? models::q9623_emg_stop(CardNo) : models::q7216_emg_stop(CardNo);
     KAR_LOG(status, "q7216_emg_stop:CardNo:%d", CardNo);
     return status;
 }
@@ -92,10 +93,10 @@ MH_API uint16_t kar_simultaneous_stop(uint16_t CardNo) {
 
 MH_API uint16_t kar_stop_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t stop_mode) {
     CardContext* c = card_ctx(CardNo);
-    if (c != nullptr && crd_through_list(*c)) return conti_stop_list(CardNo, Crd, stop_mode);
-    uint16_t status = kBadCard;
-    if (c != nullptr)
-        status = stop_mode != 0 ? models::q7216_ImdStop_multicoor(CardNo, Crd) : models::q7216_DeclStop_multicoor(CardNo, Crd);
+    if (c == nullptr) return kBadCard;
+    if (crd_through_list(*c)) return conti_stop_list(CardNo, Crd, stop_mode);
+    const uint16_t status =
+        stop_mode != 0 ? models::q7216_ImdStop_multicoor(CardNo, Crd) : models::q7216_DeclStop_multicoor(CardNo, Crd);
     KAR_LOG(status, "kar_stop_multicoor:CardNo:%d,Crd:%d,stop_mode:%d", CardNo, Crd, stop_mode);
     return status;
 }
@@ -104,16 +105,15 @@ MH_API uint16_t kar_stop_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t stop_
 
 MH_API uint16_t kar_check_done_multicoor_extern(uint16_t CardNo, uint16_t Crd, uint16_t* crd_state,
                                                 int32_t* crd_stop_reason, double* record) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        int32_t values[cardcmd::kCrdStateValues] = {};
-        const uint16_t s = cardcmd::Motion_GetCrdStateValues(&c, Crd, values);
-        // Written also after a failure (zeros then); the record is the last sixteen values taken
-        // as eight 8-byte values.
-        if (crd_state != nullptr) *crd_state = static_cast<uint16_t>(values[0]);
-        if (crd_stop_reason != nullptr) *crd_stop_reason = values[1];
-        if (record != nullptr) std::memcpy(record, values + 2, sizeof values - 2 * sizeof values[0]);
-        return s;
-    });
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    int32_t values[cardcmd::kCrdStateValues] = {};
+    const uint16_t status = cardcmd::Motion_GetCrdStateValues(c, Crd, values);
+    // Written also after a failure (zeros then); the record is the last sixteen values taken as
+    // eight 8-byte values.
+    if (crd_state != nullptr) *crd_state = static_cast<uint16_t>(values[0]);
+    if (crd_stop_reason != nullptr) *crd_stop_reason = values[1];
+    if (record != nullptr) std::memcpy(record, values + 2, sizeof values - 2 * sizeof values[0]);
     KAR_LOG(status, "kar_check_done_multicoor_extern:CardNo:%d,Crd:%d,crd_state:%d,crd_stop_reason:%d", CardNo, Crd,
             log_out(crd_state), log_out(crd_stop_reason));
     return status;
@@ -138,9 +138,8 @@ namespace {
 
 // The IO status word of one axis by the card's kind.
 uint32_t io_status_word(const CardContext& c, uint16_t CardNo, uint16_t axis) {
-    constexpr uint32_t kType8153 = 0x8153;
     if (c.m_byBar2AxisIoStatus == 1) return models::q9647_axis_io_status_bar2(CardNo, axis);
-    if (c.m_dwCardType == kType8153) return models::q8153_axis_io_status(CardNo, axis);
+    if (mh::card::card_type_register_reader(c.m_dwCardType)) return models::q8153_axis_io_status(CardNo, axis);
     if (!newer_set(c)) return models::q7216_axis_io_status_select(CardNo, axis);
     uint32_t word = 0;
     models::q7339_axis_io_status_select(CardNo, axis, &word);
@@ -167,12 +166,16 @@ MH_API uint16_t kar_axis_io_status_ex(uint16_t CardNo, uint16_t axis, uint32_t* 
     if (c == nullptr) return kBadCard;
     if (status == nullptr) return kBadArgument;
     if (axis != kAllAxes) {
+        // The newer command set's reader reports its own status and writes the word only when
+        // it has one.
+        if (c->m_byBar2AxisIoStatus != 1 && !mh::card::card_type_register_reader(c->m_dwCardType) && newer_set(*c))
+            return models::q7339_axis_io_status_select(CardNo, axis, status);
         status[0] = io_status_word(*c, CardNo, axis);
         return 0;
     }
     if (c->m_byBar2AxisIoStatus == 1) {
         for (uint32_t i = 0; i < all_axes_count(*c); ++i)
-            status[i] = models::q9647_axis_io_status_bar2(CardNo, static_cast<uint16_t>(i));
+            status[i] = models::q9647_axis_io_status_bar2(CardNo, all_axes_number(*c, i));
         return 0;
     }
     // Every axis in one request: 69 answers a count at +12, then one word per axis from +16. The
@@ -190,17 +193,16 @@ MH_API uint16_t kar_axis_io_status_ex(uint16_t CardNo, uint16_t axis, uint32_t* 
 
 MH_API uint16_t kar_get_axis_status_advance(uint16_t CardNo, uint16_t axis_no, uint16_t motion_no,
                                             uint16_t* axis_plan_state, int32_t* ErrPlulseCnt, uint16_t* fpga_busy) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) {
-        uint8_t plan = 0, busy = 0;
-        int32_t pulses = 0;
-        const uint16_t s = cardcmd::Axis_GetStatusAdvance(&c, static_cast<uint8_t>(axis_no),
-                                                          static_cast<uint8_t>(motion_no), &plan, &busy, &pulses);
-        // Written also after a failure (zeros then).
-        if (axis_plan_state != nullptr) *axis_plan_state = plan;
-        if (fpga_busy != nullptr) *fpga_busy = busy;
-        if (ErrPlulseCnt != nullptr) *ErrPlulseCnt = pulses;
-        return s;
-    });
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    uint8_t plan = 0, busy = 0;
+    int32_t pulses = 0;
+    const uint16_t status = cardcmd::Axis_GetStatusAdvance(c, static_cast<uint8_t>(axis_no),
+                                                           static_cast<uint8_t>(motion_no), &plan, &busy, &pulses);
+    // Written also after a failure (zeros then).
+    if (axis_plan_state != nullptr) *axis_plan_state = plan;
+    if (fpga_busy != nullptr) *fpga_busy = busy;
+    if (ErrPlulseCnt != nullptr) *ErrPlulseCnt = pulses;
     KAR_LOG(status, "kar_get_axis_status_advance:CardNo:%d,axis_no:%d,motion_no:%d,axis_plan_state:%d,ErrPlulseCnt:%d,fpga_busy:%d",
             CardNo, axis_no, motion_no, log_out(axis_plan_state), log_out(ErrPlulseCnt), log_out(fpga_busy));
     return status;

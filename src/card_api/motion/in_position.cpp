@@ -1,6 +1,7 @@
 // Whether an axis reached its target within a tolerance, checked on the host, and the factor and
 // error band the checks use (kept on the host, never sent to the card).
 #include "card_api/export_prelude.h"
+#include "card_api/motion/motion_calls.h"
 
 namespace {
 
@@ -15,16 +16,29 @@ uint16_t older_only(uint16_t CardNo, Older older) {
 
 }  // namespace
 
+const mh::models::PulseCheckReaders& mh::cardapi::pulse_check_readers() {
+    static const models::PulseCheckReaders readers{&get_target_position, &get_position, &get_encoder};
+    return readers;
+}
+
+const mh::models::UnitCheckReaders& mh::cardapi::unit_check_readers() {
+    static const models::UnitCheckReaders readers{&models::q9623_get_target_positionEx, &get_position_unit,
+                                                  &get_encoder_unit};
+    return readers;
+}
+
 MH_API uint16_t kar_check_done_pos(uint16_t CardNo, uint16_t axis, uint16_t mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
-    return newer_set(*c) ? models::q9623_check_done_pos(CardNo, axis, mode) : models::q7216_check_done_pos(CardNo, axis, mode);
+    return newer_set(*c) ? models::q9623_check_done_pos(CardNo, axis, mode, unit_check_readers())
+                          : models::q7216_check_done_pos(CardNo, axis, mode, pulse_check_readers());
 }
 
 MH_API uint16_t kar_check_success_pulse(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
-    return newer_set(*c) ? models::q9623_check_success_pulse(CardNo, axis) : models::q7216_check_success_pulse(CardNo, axis);
+    return newer_set(*c) ? models::q9623_check_success_pulse(CardNo, axis, unit_check_readers())
+                          : models::q7216_check_success_pulse(CardNo, axis, pulse_check_readers());
 }
 
 MH_API uint16_t kar_check_success_encoder(uint16_t CardNo, uint16_t axis) {
@@ -32,17 +46,18 @@ MH_API uint16_t kar_check_success_encoder(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
     const uint16_t done =
-        newer_set(*c) ? models::q9623_check_success_encoder(CardNo, axis) : models::q7216_check_success_encoder(CardNo, axis);
+        newer_set(*c) ? models::q9623_check_success_encoder(CardNo, axis, unit_check_readers())
+                       : models::q7216_check_success_encoder(CardNo, axis, pulse_check_readers());
     timer.record();
     return done;
 }
 
 MH_API uint16_t kar_check_success_pulse_ex(uint16_t CardNo, uint16_t axis, uint32_t timeout_ms) {
-    return models::q9623_check_success_pulse_ex(CardNo, axis, timeout_ms);
+    return models::q9623_check_success_pulse_ex(CardNo, axis, timeout_ms, unit_check_readers());
 }
 
 MH_API uint16_t kar_check_success_encoder_ex(uint16_t CardNo, uint16_t axis, uint32_t timeout_ms) {
-    return models::q9623_check_success_encoder_ex(CardNo, axis, timeout_ms);
+    return models::q9623_check_success_encoder_ex(CardNo, axis, timeout_ms, unit_check_readers());
 }
 
 // ---- factor and error band ----

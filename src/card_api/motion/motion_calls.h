@@ -5,12 +5,15 @@
 
 #include <cstdint>
 
+#include "card_models/in_position.h"
+
 namespace mh::cardapi {
 
 // The shortest acceleration or deceleration time of a profile, in seconds.
 inline constexpr double kMinTime = 0.001;
 
 int32_t get_position(uint16_t CardNo, uint16_t axis);
+int32_t get_target_position(uint16_t CardNo, uint16_t axis);
 uint16_t get_position_unit(uint16_t CardNo, uint16_t axis, double* position);
 uint16_t set_position_unit(uint16_t CardNo, uint16_t axis, double pos);
 uint16_t get_encoder_unit(uint16_t CardNo, uint16_t axis, double* encoder);
@@ -57,5 +60,10 @@ uint16_t set_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel, double
                           double Stop_Vel);
 uint16_t set_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, double s_para);
 uint32_t axis_io_status(uint16_t CardNo, uint16_t axis);
+// The readers the in-position checks poll through: the exported readers' bodies (the pulse
+// check: target, position and encoder in pulses; the unit check: the newer target reader and
+// the unit position and encoder readers).
+const models::PulseCheckReaders& pulse_check_readers();
+const models::UnitCheckReaders& unit_check_readers();
 
 }  // namespace mh::cardapi

@@ -347,7 +347,7 @@ uint16_t kar_get_encoder_extern(uint16_t CardNo, uint16_t axis, double* encoder)
 // ---------------------------------------------------------------------------------------------
 // Target position and speeds
 
-int32_t kar_get_target_position(uint16_t CardNo, uint16_t axis) {
+int32_t mh::cardapi::get_target_position(uint16_t CardNo, uint16_t axis) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return 0;
     const FastRead path = cardcmd::Axis_SelectFastRead(CardNo, axis, static_cast<uint16_t>(FastReadKind::kTarget));
@@ -365,6 +365,10 @@ int32_t kar_get_target_position(uint16_t CardNo, uint16_t axis) {
         },
         [&] { return models::q9623_get_target_position(CardNo, axis); },
         [&] { return models::q7216_get_target_position(CardNo, axis); });
+}
+
+int32_t kar_get_target_position(uint16_t CardNo, uint16_t axis) {
+    return get_target_position(CardNo, axis);
 }
 
 uint16_t mh::cardapi::get_target_position_unit(uint16_t CardNo, uint16_t axis, double* target) {

@@ -27,31 +27,40 @@ bool equiv_axis(const CardContext& c, uint16_t axis) { return axis_valid(c, axis
 // the older back-end instead.
 constexpr uint16_t kUnknownCommand = 24;
 
-// One jerk-ratio setter or reader through its row, logged under `name`.
+// One jerk-ratio setter or reader through its row, logged under `name` with the export's own
+// argument names (`id_name` for the axis or coordinate system, `acc_name` and `dec_name` for the
+// two ramp values). A bad card number gives 9 at once, with no line.
+struct JerkRatioNames {
+    const char* name;
+    const char* id_name;
+    const char* acc_name;
+    const char* dec_name;
+};
+
 template <class Row>
-uint16_t jerk_ratio_set(const Row& row, const char* name, const char* id_name, uint16_t CardNo, uint16_t id, double min_vel,
+uint16_t jerk_ratio_set(const Row& row, const JerkRatioNames& n, uint16_t CardNo, uint16_t id, double min_vel,
                         double max_vel, double acc, double dec, double jerk_acc, double jerk_dec, double stop_vel) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!all_finite({min_vel, max_vel, acc, dec, jerk_acc, jerk_dec, stop_vel})) return kBadArgument;
-        return row(&c, id, min_vel, max_vel, acc, dec, jerk_acc, jerk_dec, stop_vel);
-    });
-    KAR_LOG(status, "%s:CardNo:%d,%s:%d,Min_Vel:%f,Max_Vel:%f,acc:%f,dec:%f,jerkAccRatio:%f,jerkDecRatio:%f,"
-                    "stop_vel:%f",
-            name, CardNo, id_name, id, min_vel, max_vel, acc, dec, jerk_acc, jerk_dec, stop_vel);
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = all_finite({min_vel, max_vel, acc, dec, jerk_acc, jerk_dec, stop_vel})
+                                ? row(c, id, min_vel, max_vel, acc, dec, jerk_acc, jerk_dec, stop_vel)
+                                : kBadArgument;
+    KAR_LOG(status, "%s:CardNo:%d,%s:%d,Min_Vel:%f,Max_Vel:%f,%s:%f,%s:%f,jerkAccRatio:%f,jerkDecRatio:%f,stop_vel:%f",
+            n.name, CardNo, n.id_name, id, min_vel, max_vel, n.acc_name, acc, n.dec_name, dec, jerk_acc, jerk_dec,
+            stop_vel);
     return status;
 }
 
 template <class Row>
-uint16_t jerk_ratio_get(const Row& row, const char* name, const char* id_name, uint16_t CardNo, uint16_t id, double* min_vel,
+uint16_t jerk_ratio_get(const Row& row, const JerkRatioNames& n, uint16_t CardNo, uint16_t id, double* min_vel,
                         double* max_vel, double* acc, double* dec, double* jerk_acc, double* jerk_dec,
                         double* stop_vel) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        return row(&c, id, min_vel, max_vel, acc, dec, jerk_acc, jerk_dec, stop_vel);
-    });
-    KAR_LOG(status, "%s:CardNo:%d,%s:%d,Min_Vel:%f,Max_Vel:%f,acc:%f,dec:%f,jerkAccRatio:%f,jerkDecRatio:%f,"
-                    "stop_vel:%f",
-            name, CardNo, id_name, id, log_out(min_vel), log_out(max_vel), log_out(acc), log_out(dec), log_out(jerk_acc),
-            log_out(jerk_dec), log_out(stop_vel));
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    const uint16_t status = row(c, id, min_vel, max_vel, acc, dec, jerk_acc, jerk_dec, stop_vel);
+    KAR_LOG(status, "%s:CardNo:%d,%s:%d,Min_Vel:%f,Max_Vel:%f,%s:%f,%s:%f,jerkAccRatio:%f,jerkDecRatio:%f,stop_vel:%f",
+            n.name, CardNo, n.id_name, id, log_out(min_vel), log_out(max_vel), n.acc_name, log_out(acc), n.dec_name,
+            log_out(dec), log_out(jerk_acc), log_out(jerk_dec), log_out(stop_vel));
     return status;
 }
 
@@ -258,7 +267,8 @@ uint16_t kar_get_s_profile(uint16_t CardNo, uint16_t axis, uint16_t s_mode, doub
     if (s_para != nullptr) {
         uint32_t ms = 0;
         status = models::q7216_get_smoothtime(CardNo, axis, &ms);
-        *s_para = ms / 1000.0;
+        // A read that failed leaves the caller's value as it was.
+        if (status == kOk) *s_para = ms / 1000.0;
     }
     KAR_LOG(status, "kar_get_s_profile:CardNo:%d,axis:%d,s_mode:%d,s_para:%f", CardNo, axis, s_mode, log_out(s_para));
     return status;
@@ -289,35 +299,40 @@ uint16_t kar_get_s_profile_config(uint16_t CardNo, uint16_t axis, double* acc_s_
 uint16_t kar_set_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel,
                                             double averageAcc, double averageDec, double jerkAccRatio,
                                             double jerkDecRatio, double stop_vel) {
-    return jerk_ratio_set(cardcmd::Motion_SetAccJerkRatioProfile, "kar_set_acc_jerkratio_profile_unit", "axis", CardNo, axis,
+    return jerk_ratio_set(cardcmd::Motion_SetAccJerkRatioProfile,
+                          {"kar_set_acc_jerkratio_profile_unit", "axis", "averageAcc", "averageDec"}, CardNo, axis,
                           Min_Vel, Max_Vel, averageAcc, averageDec, jerkAccRatio, jerkDecRatio, stop_vel);
 }
 
 uint16_t kar_get_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
                                             double* averageAcc, double* averageDec, double* jerkAccRatio,
                                             double* jerkDecRatio, double* stop_vel) {
-    return jerk_ratio_get(cardcmd::Axis_GetAccJerkRatioProfile, "kar_get_acc_jerkratio_profile_unit", "axis", CardNo, axis,
+    return jerk_ratio_get(cardcmd::Axis_GetAccJerkRatioProfile,
+                          {"kar_get_acc_jerkratio_profile_unit", "axis", "averageAcc", "averageDec"}, CardNo, axis,
                           Min_Vel, Max_Vel, averageAcc, averageDec, jerkAccRatio, jerkDecRatio, stop_vel);
 }
 
 uint16_t kar_set_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, double Min_Vel, double Max_Vel,
                                                 double accTime, double decTime, double jerkAccRatio,
                                                 double jerkDecRatio, double stop_vel) {
-    return jerk_ratio_set(cardcmd::Motion_SetAccTimeJerkRatioProfile, "kar_set_acctime_jerkratio_profile_unit", "axis", CardNo,
+    return jerk_ratio_set(cardcmd::Motion_SetAccTimeJerkRatioProfile,
+                          {"kar_set_acctime_jerkratio_profile_unit", "axis", "accTime", "decTime"}, CardNo,
                           axis, Min_Vel, Max_Vel, accTime, decTime, jerkAccRatio, jerkDecRatio, stop_vel);
 }
 
 uint16_t kar_get_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t axis, double* Min_Vel, double* Max_Vel,
                                                 double* accTime, double* decTime, double* jerkAccRatio,
                                                 double* jerkDecRatio, double* stop_vel) {
-    return jerk_ratio_get(cardcmd::Axis_GetAccTimeJerkRatioProfile, "kar_get_acctime_jerkratio_profile_unit", "axis", CardNo,
+    return jerk_ratio_get(cardcmd::Axis_GetAccTimeJerkRatioProfile,
+                          {"kar_get_acctime_jerkratio_profile_unit", "axis", "accTime", "decTime"}, CardNo,
                           axis, Min_Vel, Max_Vel, accTime, decTime, jerkAccRatio, jerkDecRatio, stop_vel);
 }
 
 uint16_t kar_set_vector_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double Min_Vel, double Max_Vel,
                                                    double averageAcc, double averageDec, double jerkAccRatio,
                                                    double jerkDecRatio, double stop_vel) {
-    return jerk_ratio_set(cardcmd::Motion_SetVectorAccJerkRatioProfile, "kar_set_vector_acc_jerkratio_profile_unit", "CrdID",
+    return jerk_ratio_set(cardcmd::Motion_SetVectorAccJerkRatioProfile,
+                          {"kar_set_vector_acc_jerkratio_profile_unit", "CrdID", "averageAcc", "averageDec"},
                           CardNo, CrdID, Min_Vel, Max_Vel, averageAcc, averageDec, jerkAccRatio, jerkDecRatio,
                           stop_vel);
 }
@@ -325,7 +340,8 @@ uint16_t kar_set_vector_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t Crd
 uint16_t kar_get_vector_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double* Min_Vel, double* Max_Vel,
                                                    double* averageAcc, double* averageDec, double* jerkAccRatio,
                                                    double* jerkDecRatio, double* stop_vel) {
-    return jerk_ratio_get(cardcmd::Axis_GetVectorAccJerkRatioProfile, "kar_get_vector_acc_jerkratio_profile_unit", "CrdID",
+    return jerk_ratio_get(cardcmd::Axis_GetVectorAccJerkRatioProfile,
+                          {"kar_get_vector_acc_jerkratio_profile_unit", "CrdID", "averageAcc", "averageDec"},
                           CardNo, CrdID, Min_Vel, Max_Vel, averageAcc, averageDec, jerkAccRatio, jerkDecRatio,
                           stop_vel);
 }
@@ -334,14 +350,16 @@ uint16_t kar_get_vector_acc_jerkratio_profile_unit(uint16_t CardNo, uint16_t Crd
 uint16_t kar_set_vector_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double Min_Vel,
                                                        double Max_Vel, double accTime, double dectime,
                                                        double jerkAccRatio, double jerkDecRatio, double stop_vel) {
-    return jerk_ratio_set(cardcmd::Motion_SetVectorAccTimeJerkRatioProfile, "kar_set_acctime_jerkratio_profile_unit", "CrdID",
+    return jerk_ratio_set(cardcmd::Motion_SetVectorAccTimeJerkRatioProfile,
+                          {"kar_set_acctime_jerkratio_profile_unit", "CrdID", "accTime", "dectime"},
                           CardNo, CrdID, Min_Vel, Max_Vel, accTime, dectime, jerkAccRatio, jerkDecRatio, stop_vel);
 }
 
 uint16_t kar_get_vector_acctime_jerkratio_profile_unit(uint16_t CardNo, uint16_t CrdID, double* Min_Vel,
                                                        double* Max_Vel, double* accTime, double* dectime,
                                                        double* jerkAccRatio, double* jerkDecRatio, double* stop_vel) {
-    return jerk_ratio_get(cardcmd::Axis_GetVectorAccTimeJerkRatioProfile, "kar_set_acctime_jerkratio_profile_unit", "CrdID",
+    return jerk_ratio_get(cardcmd::Axis_GetVectorAccTimeJerkRatioProfile,
+                          {"kar_set_acctime_jerkratio_profile_unit", "CrdID", "accTime", "dectime"},
                           CardNo, CrdID, Min_Vel, Max_Vel, accTime, dectime, jerkAccRatio, jerkDecRatio, stop_vel);
 }
 

@@ -207,19 +207,22 @@ uint16_t kar_get_vector_profile_multicoor_acc(uint16_t CardNo, uint16_t Crd, dou
 
 uint16_t kar_set_vector_profile_extern(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_Vel, double Tacc,
                                        double Tdec, double Ajerk, double Djerk, double stop_vel) {
-    const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (!all_finite({Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk, stop_vel})) return kBadArgument;
-        return packed_or_sent(
+    // A bad card number gives 9 at once, with no line.
+    CardContext* c = card_ctx(CardNo);
+    if (c == nullptr) return kBadCard;
+    uint16_t status = kBadArgument;
+    if (all_finite({Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk, stop_vel})) {
+        status = packed_or_sent(
             CardNo,
             [&] {
                 return mh::models::conti_pack_append(
                     CardNo, kOpVectorProfileExtern, {{double(Crd), Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk, stop_vel}});
             },
             [&] {
-                return cardcmd::Conti_SetVectorProfileExtern(&c, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk,
+                return cardcmd::Conti_SetVectorProfileExtern(c, Crd, Min_Vel, Max_Vel, Tacc, Tdec, Ajerk, Djerk,
                                                              stop_vel);
             });
-    });
+    }
     KAR_LOG(status,
             "kar_set_vector_profile_extern:CardNo:%d,Crd:%d,Min_Vel:%f,Max_Vel:%f,Tacc:%f,Tdec:%f,Ajerk:%f,"
             "Djerk:%f,stop_vel:%f",
@@ -271,6 +274,7 @@ uint16_t kar_get_vector_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode
     } else {
         status = models::q9623_get_smoothtime_multicoor(CardNo, Crd, &ms);
     }
-    *s_para = ms / 1000.0;
+    // A read that failed leaves the caller's value as it was.
+    if (status == kOk) *s_para = ms / 1000.0;
     return status;
 }
