@@ -37,8 +37,8 @@ T value_or_zero(CardContext* ctx, Request<>& request, size_t off = kReplyDataOff
     return query_scalar(ctx, request, off, &v) == kCardOk ? v : T{};
 }
 
-// u32 count at 12, values from 16: a count above the capacity gives 2; the values copied are
-// clamped to what the reply carries.
+// u32 count at 12, values from 16: a count above the capacity gives 2; a reply without its count,
+// or with fewer values than its count, gives 18. Either way nothing is copied.
 // `claimed_out`, when given, receives the count the reply names.
 uint16_t query_counted(CardContext* ctx, Request<>& request, int32_t* values, uint32_t capacity, uint32_t* count,
                        uint32_t* claimed_out = nullptr) {
@@ -47,12 +47,13 @@ uint16_t query_counted(CardContext* ctx, Request<>& request, int32_t* values, ui
     const uint16_t status = card_transact(ctx, request, reply);
     if (status != kCardOk) return status;
     const ReplyReader r = reply.reader();
+    if (!r.has(kCountOffset, sizeof(uint32_t))) return kCardBadReplyLength;
     const uint32_t claimed = r.u32(kCountOffset);
     if (claimed_out != nullptr) *claimed_out = claimed;
     if (claimed > capacity) return kCardBadArgument;
-    const size_t n = r.clamp_count(claimed, kValuesOffset, sizeof(int32_t), capacity);
-    for (size_t i = 0; i < n; ++i) values[i] = r.i32(kValuesOffset + 4 * i);
-    if (count != nullptr) *count = static_cast<uint32_t>(n);
+    if (!r.has(kValuesOffset, sizeof(int32_t) * size_t{claimed})) return kCardBadReplyLength;
+    for (size_t i = 0; i < claimed; ++i) values[i] = r.i32(kValuesOffset + 4 * i);
+    if (count != nullptr) *count = claimed;
     return kCardOk;
 }
 

@@ -213,7 +213,8 @@ uint16_t card_download_memfile(CardContext* ctx, const uint8_t* data, size_t len
 
 uint16_t card_download_file(CardContext* ctx, const char* host_path, const char* name, uint8_t file_type) {
     if (!ctx) return kCardBadArgument;
-    if (name && strnlen(name, card::kTransferNameMax + 1) > card::kTransferNameMax) return kTransferNameTooLong;
+    // The host file is read first; the caller's card name is used (and measured) only by the
+    // types stored under it, packages go under their own names.
     std::vector<uint8_t> f;
     if (const uint16_t s = read_host_file(host_path, f); s != kCardOk) return s;
     if (file_type == kFileTypePackage) return download_two_part(ctx, f);
