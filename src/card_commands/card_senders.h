@@ -86,8 +86,9 @@ uint16_t card_query_id_u16s_bytes(CardContext* ctx, uint16_t id, const uint16_t*
 // n i32 from 8 (length 8 + 4n); m i32 from reply byte 16; `out_m` gets m.
 uint16_t card_query_id_i32s_i32s(CardContext* ctx, uint16_t id, const int32_t* values, uint32_t n, int32_t* out,
                                  uint32_t m, uint32_t* out_m);
-// u8 at 6; available = reply length - 12 bytes from 12. A non-zero capacity above the available
-// bytes gives 100; `capacity` bytes are copied (all available ones for 0).
+// u8 at 6; available = reply length - 12 bytes from 12 (the reply's data ends at its length: a
+// count 4 bytes larger would hand over bytes the card never sent). A non-zero capacity above the
+// available bytes gives 100; `capacity` bytes are copied (all available ones for 0).
 uint16_t card_query_id_u8_bytes(CardContext* ctx, uint16_t id, uint8_t arg, void* out, uint32_t capacity,
                                 uint32_t* available);
 // n i32 from 8; available = reply length - 15 (block19: - 19). A non-zero capacity below the
