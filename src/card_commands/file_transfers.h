@@ -60,7 +60,8 @@ uint16_t card_upload_memfile_by_cmd(card::CardContext* ctx, uint16_t command, ui
                                     const char* name, uint32_t* out_size, uint8_t file_type);
 uint16_t card_upload_memfile(card::CardContext* ctx, uint8_t* buffer, uint32_t size, const char* name,
                              uint32_t* out_size, uint8_t file_type);
-// FoE: the three caller values go to the card as they are.
+// FoE: the three caller values go to the card as they are. The download reads its host file (2,
+// 6) before it checks the slave name (13), and checks the name before it sends anything.
 uint16_t card_download_foe(card::CardContext* ctx, uint16_t v1, uint32_t v2, uint32_t v3, const char* host_path,
                            const char* slave_name);
 uint16_t card_upload_foe(card::CardContext* ctx, uint16_t v1, uint32_t v2, uint32_t v3, const char* host_path,

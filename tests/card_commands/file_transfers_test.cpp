@@ -494,6 +494,9 @@ TEST_F(FileTransferTest, FoeHandsFilesToAndFromTheSlave) {
     const std::string name65(65, 'n');
     EXPECT_EQ(cc::card_download_foe(card(), 1, 2, 3, in.c_str(), name65.c_str()), card::kTransferNameTooLong);
     EXPECT_EQ(cc::card_upload_foe(card(), 1, 2, 3, out.c_str(), name65.c_str()), card::kTransferNameTooLong);
+    // The download reads its host file first: a missing one gives 2 whatever the slave name.
+    const std::string missing = scratch_dir() + "/missing_foe.bin";
+    EXPECT_EQ(cc::card_download_foe(card(), 1, 2, 3, missing.c_str(), name65.c_str()), card::kCardBadArgument);
     EXPECT_TRUE(requests().empty());
 }
 
