@@ -521,7 +521,7 @@ MH_API uint16_t fex_download_configfile(uint16_t CardNo, uint16_t PortType, cons
 /* HostFile holds 260 characters. */
 MH_API uint16_t fex_download_mapfile(uint16_t CardNo, const char* HostFile);
 /* FoE: HostFile goes to the card as "foe", then to the slave under SlaveFile (13 when SlaveFile
- * is longer than 64 characters, nothing sent).
+ * is longer than 64 characters, nothing sent; a missing HostFile gives 2 first).
  * HostFile holds 260 characters. SlaveFile holds 64 characters. */
 MH_API uint16_t fex_foe_download_file(uint16_t CardNo, uint16_t PortNum, int32_t NodeNum, int32_t Param,
                                       const char* HostFile, const char* SlaveFile);

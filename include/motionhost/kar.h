@@ -3018,7 +3018,9 @@ MH_API uint16_t kar_set_pci_int(uint16_t CardNo);
  * Host file names are mapped like every system path (a bare name is taken from the program's
  * directory) and may be 260 characters long once mapped; card file names at most 16 characters.
  * Statuses: 2 host file missing, 6 short read or write, 12 package check, 13 name too long,
- * 14 package made for another card, 15 card file larger than the buffer. */
+ * 14 package made for another card, 15 card file larger than the buffer, 18 a card reply too
+ * short for what it states (an upload size, a chunk's bytes). The host file is read before the
+ * card file name is checked; packages (types 3 and 204) go under their own names. */
 /* HostFile holds 260 characters. CardFile holds 16 characters. */
 MH_API uint16_t kar_download_file(uint16_t CardNo, const char* HostFile, const char* CardFile, uint16_t FileType);
 /* Type 201 (bus mapping file) makes a newer card read its bus configuration again.

@@ -240,8 +240,10 @@ uint16_t card_upload_begin(CardContext* ctx, uint16_t command, uint32_t* size, c
     if (name_len) request.bytes(8, name, name_len);
     Reply<> reply;
     const uint16_t status = card_transact(ctx, request, reply);
-    if (status == kCardOk) *size = reply.reader().u32(kUploadSizeAt);
-    return status;
+    if (status != kCardOk) return status;
+    if (!reply.reader().has(kUploadSizeAt, sizeof(uint32_t))) return kCardBadReplyLength;
+    *size = reply.reader().u32(kUploadSizeAt);
+    return kCardOk;
 }
 
 uint16_t card_upload_chunks(CardContext* ctx, uint16_t command, uint8_t* buffer, uint32_t size) {
@@ -261,7 +263,9 @@ uint16_t card_upload_begin_long(CardContext* ctx, uint16_t command, uint32_t* si
     if (file_type == 202) request.u8(10, slot);
     Reply<kLong> reply;
     const uint16_t status = card_transact(ctx, request, reply);
-    *size = reply.reader().u32(kUploadSizeAt);
+    const ReplyReader r = reply.reader();
+    if (status == kCardOk && !r.has(kUploadSizeAt, sizeof(uint32_t))) return kCardBadReplyLength;
+    *size = r.u32(kUploadSizeAt);
     return status;
 }
 

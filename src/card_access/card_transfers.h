@@ -44,7 +44,8 @@ uint16_t card_send_firmware_chunks(CardContext* ctx, uint16_t command, const uin
 uint16_t card_send_config_chunks(CardContext* ctx, uint16_t command, const uint8_t* data, size_t length,
                                  const char* name);
 
-// Short uploads: the header states the size (written only on success); the chunks fill the
+// Short uploads: the header states the size (written only on success; a header reply without
+// it gives 18, as in the long form, which otherwise writes it whatever the status); the chunks fill the
 // buffer. A card offering more than `size` bytes gets the end request and the result is 15
 // (or that request's failure); a reply stating more bytes than it carries, or a chunk without
 // data before the end, gives 18 after the end request.

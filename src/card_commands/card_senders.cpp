@@ -37,10 +37,9 @@ T value_or_zero(CardContext* ctx, Request<>& request, size_t off = kReplyDataOff
     return query_scalar(ctx, request, off, &v) == kCardOk ? v : T{};
 }
 
-// u32 count at 12, values from 16: a count above the capacity gives 2; the values copied are
-// clamped to what the reply carries.
-// A reply without its count is short (18). `note_overflow` writes the diagnostic line of a
-// count above the capacity (the plain list query does).
+// u32 count at 12, values from 16: a count above the capacity gives 2; a reply without its count,
+// or with fewer values than its count, gives 18. Either way nothing is copied. `note_overflow`
+// writes the diagnostic line of a count above the capacity (the plain list query does).
 uint16_t query_counted(CardContext* ctx, Request<>& request, int32_t* values, uint32_t capacity, uint32_t* count,
                        bool note_overflow = false) {
     if (values == nullptr && capacity != 0) return kCardBadArgument;
@@ -56,9 +55,9 @@ uint16_t query_counted(CardContext* ctx, Request<>& request, int32_t* values, ui
                                  static_cast<int32_t>(capacity));
         return kCardBadArgument;
     }
-    const size_t n = r.clamp_count(claimed, kValuesOffset, sizeof(int32_t), capacity);
-    for (size_t i = 0; i < n; ++i) values[i] = r.i32(kValuesOffset + 4 * i);
-    if (count != nullptr) *count = static_cast<uint32_t>(n);
+    if (!r.has(kValuesOffset, sizeof(int32_t) * size_t{claimed})) return kCardBadReplyLength;
+    for (size_t i = 0; i < claimed; ++i) values[i] = r.i32(kValuesOffset + 4 * i);
+    if (count != nullptr) *count = claimed;
     return kCardOk;
 }
 

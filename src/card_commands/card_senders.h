@@ -4,9 +4,10 @@
 // function says otherwise.
 //
 // Reads come in two kinds. Where the caller names the amount (a scalar, m values), a reply too
-// short to carry it gives 18 and the out-values stay unchanged. Where the reply names the amount
-// (a count, the bytes available), it is clamped to what the reply carries and checked against
-// the caller's capacity: 2 for the count forms, 100 for the byte forms. A capacity of 0 turns
+// short to carry it gives 18 and the out-values stay unchanged. Where the reply names the amount,
+// it is checked against the caller's capacity: 2 for the counted arrays (then 18, nothing copied,
+// when the reply carries fewer values than its count), 100 for the byte forms (whose amount is
+// the reply's own length). A capacity of 0 turns
 // that check off for the byte forms; the buffer must then take a whole mailbox reply
 // (kCardReplyDataMax bytes).
 #pragma once
@@ -57,8 +58,8 @@ uint16_t card_query_id_u16_i32at16(CardContext* ctx, uint16_t id, uint16_t arg, 
 uint16_t card_query_id_f32(CardContext* ctx, uint16_t id, float* out);
 
 // ---- generic queries: counted i32 arrays (u32 count at 12, values from 16) ----
-// A count above `capacity` gives 2 and copies nothing; a reply without the count gives 18;
-// `count` (optional) gets the number of values copied.
+// A count above `capacity` gives 2 and copies nothing; a reply shorter than its count states
+// gives 18 and copies nothing; `count` (optional) gets the count.
 uint16_t card_query_id_u8_i32s(CardContext* ctx, uint16_t id, uint8_t arg, int32_t* values, uint32_t capacity,
                                uint32_t* count);
 uint16_t card_query_id_u16_i32s(CardContext* ctx, uint16_t id, uint16_t arg, int32_t* values, uint32_t capacity,
@@ -87,8 +88,9 @@ uint16_t card_query_id_u16s_bytes(CardContext* ctx, uint16_t id, const uint16_t*
 // n i32 from 8 (length 8 + 4n); m i32 from reply byte 16; `out_m` gets m.
 uint16_t card_query_id_i32s_i32s(CardContext* ctx, uint16_t id, const int32_t* values, uint32_t n, int32_t* out,
                                  uint32_t m, uint32_t* out_m);
-// u8 at 6; available = reply length - 12 bytes from 12. A non-zero capacity above the available
-// bytes gives 100; `capacity` bytes are copied (all available ones for 0).
+// u8 at 6; available = reply length - 12 bytes from 12 (the reply's data ends at its length: a
+// count 4 bytes larger would hand over bytes the card never sent). A non-zero capacity above the
+// available bytes gives 100; `capacity` bytes are copied (all available ones for 0).
 uint16_t card_query_id_u8_bytes(CardContext* ctx, uint16_t id, uint8_t arg, void* out, uint32_t capacity,
                                 uint32_t* available);
 // n i32 from 8; available = reply length - 15 (block19: - 19). A non-zero capacity below the

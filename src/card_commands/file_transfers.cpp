@@ -213,7 +213,8 @@ uint16_t card_download_memfile(CardContext* ctx, const uint8_t* data, size_t len
 
 uint16_t card_download_file(CardContext* ctx, const char* host_path, const char* name, uint8_t file_type) {
     if (!ctx) return kCardBadArgument;
-    if (name && strnlen(name, card::kTransferNameMax + 1) > card::kTransferNameMax) return kTransferNameTooLong;
+    // The host file is read first; the caller's card name is used (and measured) only by the
+    // types stored under it, packages go under their own names.
     std::vector<uint8_t> f;
     if (const uint16_t s = read_host_file(host_path, f); s != kCardOk) return s;
     if (file_type == kFileTypePackage) return download_two_part(ctx, f);
@@ -325,9 +326,11 @@ uint16_t card_upload_memfile(CardContext* ctx, uint8_t* buffer, uint32_t size, c
 uint16_t card_download_foe(CardContext* ctx, uint16_t v1, uint32_t v2, uint32_t v3, const char* host_path,
                            const char* slave_name) {
     if (!ctx || !slave_name) return kCardBadArgument;
-    if (!foe_name_fits(slave_name)) return kTransferNameTooLong;
     std::vector<uint8_t> f;
     if (const uint16_t s = read_host_file(host_path, f); s != kCardOk) return s;
+    // The slave name is checked before the file goes to the card, so a refused name leaves no
+    // file behind.
+    if (!foe_name_fits(slave_name)) return kTransferNameTooLong;
     const uint16_t s = card_download_checked(ctx, kCmdFileDownload, f.data(), f.size(), kFoeCardName, kFileTypeFoe);
     if (s != kCardOk) return s;
     return foe_request(ctx, kCmdFoeDownload, v1, v2, v3, slave_name);

@@ -42,7 +42,9 @@ uint16_t card_download_checked(card::CardContext* ctx, uint16_t command, const u
                                const char* name, uint8_t file_type);
 uint16_t card_download_memfile(card::CardContext* ctx, const uint8_t* data, size_t length, const char* name,
                                uint8_t file_type);
-// A host file under the card name; type 3 and 204 are packages checked against the card.
+// A host file under the card name; type 3 and 204 are packages checked against the card and
+// stored under their own names (the card name is then not read). 2 or 6 for the host file come
+// before 13 for a card name over 16 characters.
 uint16_t card_download_file(card::CardContext* ctx, const char* host_path, const char* name, uint8_t file_type);
 // A firmware package: trailer CRC, package id rules, announcement (10014 refused), image.
 uint16_t card_download_firmware(card::CardContext* ctx, const char* host_path);
@@ -58,7 +60,8 @@ uint16_t card_upload_memfile_by_cmd(card::CardContext* ctx, uint16_t command, ui
                                     const char* name, uint32_t* out_size, uint8_t file_type);
 uint16_t card_upload_memfile(card::CardContext* ctx, uint8_t* buffer, uint32_t size, const char* name,
                              uint32_t* out_size, uint8_t file_type);
-// FoE: the three caller values go to the card as they are.
+// FoE: the three caller values go to the card as they are. The download reads its host file (2,
+// 6) before it checks the slave name (13), and checks the name before it sends anything.
 uint16_t card_download_foe(card::CardContext* ctx, uint16_t v1, uint32_t v2, uint32_t v3, const char* host_path,
                            const char* slave_name);
 uint16_t card_upload_foe(card::CardContext* ctx, uint16_t v1, uint32_t v2, uint32_t v3, const char* host_path,

@@ -113,7 +113,8 @@ inline constexpr uint16_t kCmdContiRemainLength = 116;
 uint16_t Conti_GetInterpMap(card::CardContext* ctx, uint8_t crd, uint8_t* axis_num, uint16_t* axis_list,
                             double* positions);
 
-// 116: the remaining length of the list of coordinate system 0 (f32), with the status.
-MH_CARD_QUERY(Conti_QueryRemainLength, kCmdContiRemainLength, 8, kStandard, (), (double*), out(12, Wire::kF32, 0));
+// 116, no parameter (6 bytes): the remaining length of the list of coordinate system 0 (f32 at
+// 12), with the status.
+MH_CARD_QUERY(Conti_QueryRemainLength, kCmdContiRemainLength, 6, kStandard, (), (double*), out(12, Wire::kF32, 0));
 
 }  // namespace mh::cardcmd

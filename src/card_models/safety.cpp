@@ -222,7 +222,7 @@ uint16_t mh::models::q7216_set_watchdog(uint16_t card_no, uint16_t first, uint16
 uint16_t mh::models::q7216_call_watchdog(uint16_t card_no) {
     card::CardContext* c = card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    card::MSetting_SetCallWatchdog(c);
+    card::MSetting_CallWatchdog(c);
     return kStatusOk;
 }
 

@@ -138,13 +138,29 @@ TEST_F(CardSenders, CountedArraysCheckCapacityAndClampToTheReply) {
     EXPECT_EQ(count, 3u);
     EXPECT_EQ(values[2], 30);
 
-    // A count the reply does not carry: only what is there is copied.
-    values[2] = -7;
-    answer(601, u32s({3, 11, 21}));
-    EXPECT_EQ(card_query_id_u16_i32s(card(), 601, 0, values, 4, &count), kCardOk);
-    EXPECT_EQ(count, 2u);
-    EXPECT_EQ(values[1], 21);
-    EXPECT_EQ(values[2], -7);
+    // A count the reply does not carry, or no count at all: a short reply, 18, nothing copied.
+    struct Short {
+        const char* what;
+        std::function<uint16_t()> call;
+        std::vector<uint8_t> data;
+    };
+    const Short short_cases[] = {
+        {"u16 form, 3 named, 2 carried", [&] { return card_query_id_u16_i32s(card(), 601, 0, values, 4, &count); },
+         u32s({3, 11, 21})},
+        {"u8 form, 1 named, 3 of its 4 bytes", [&] { return card_query_id_u8_i32s(card(), 601, 0, values, 4, &count); },
+         {1, 0, 0, 0, 0x11, 0x22, 0x33}},
+        {"i32 form, no count", [&] { return card_query_id_u16_i32_i32s(card(), 601, 5, values, 4, &count); }, {}},
+        {"plain form, half a count", [&] { return card_query_id_i32s(card(), 601, values, 4, &count); }, {0, 0}},
+    };
+    for (const Short& c : short_cases) {
+        std::fill(std::begin(values), std::end(values), -7);
+        count = 99;
+        answer(601, c.data);
+        EXPECT_EQ(c.call(), kCardBadReplyLength) << c.what;
+        EXPECT_EQ(count, 99u) << c.what;
+        EXPECT_EQ(values[0], -7) << c.what;
+        EXPECT_EQ(values[1], -7) << c.what;
+    }
 
     answer(601, u32s({0}));
     EXPECT_EQ(card_query_id_i32s(card(), 601, nullptr, 0, &count), kCardOk);

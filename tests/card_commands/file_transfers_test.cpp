@@ -276,6 +276,25 @@ TEST_F(FileTransferTest, HandLaidUploadReplies) {
     EXPECT_EQ(card::card_progress(card()), 0.0f);
 }
 
+// A header reply too short to hold the size at 16: 18, and the short form leaves the size alone.
+TEST_F(FileTransferTest, UploadHeaderWithoutItsSizeIsAShortReply) {
+    const std::vector<uint8_t> no_size = {0xA1, 0xA2, 0xA3, 0xA4, 0x07, 0x00, 0x00};  // 3 of the 4 size bytes
+    firmware().script_once(cc::kCmdConfigUpload, {0, no_size});
+    uint32_t size = 0x5A5A5A5A;
+    EXPECT_EQ(card::card_upload_begin(card(), cc::kCmdConfigUpload, &size, "cfg"), card::kCardBadReplyLength);
+    EXPECT_EQ(size, 0x5A5A5A5Au);
+    firmware().script_once(cc::kCmdFileUpload, {0, {0xA1, 0xA2, 0xA3, 0xA4}});
+    EXPECT_EQ(card::card_upload_begin_long(card(), cc::kCmdFileUpload, &size, "ab", 9, 0), card::kCardBadReplyLength);
+    EXPECT_EQ(size, 0x5A5A5A5Au);
+    // The memory-file upload stops there: no chunk is asked for.
+    firmware().clear_requests();
+    firmware().script_once(cc::kCmdFileUpload, {0, {0xA1, 0xA2, 0xA3, 0xA4}});
+    uint8_t buffer[8] = {};
+    uint32_t got = 77;
+    EXPECT_EQ(cc::card_upload_memfile(card(), buffer, sizeof buffer, "ab", &got, 9), card::kCardBadReplyLength);
+    EXPECT_EQ(requests().size(), 1u);
+}
+
 struct LyingCase {
     const char* what;
     std::vector<uint8_t> chunk_reply;  // data of every chunk reply
@@ -421,6 +440,36 @@ TEST_F(FileTransferTest, TwoPartPackage) {
     EXPECT_TRUE(requests().empty());
 }
 
+// The card name is measured only where the file goes under it: a missing host file gives 2
+// first, and a package (stored under its own names) takes any card name.
+TEST_F(FileTransferTest, CardNameCheckedOnlyWhereItIsUsed) {
+    set_identity(0x1234, "V1.0.0");
+    const std::string name17 = "abcdefghijklmnopq";
+    std::vector<uint8_t> f = {'4', '6', '6', '0', ' ', ' ', 3, 0, 0, 0, 0xD1, 0xD2, 0xD3, 0xE1, 0xE2};
+    const std::string package = write_scratch("pkg_name17.bin", f);
+    const std::string plain = write_scratch("plain_name17.bin", {0xC1, 0xC2, 0xC3});
+    struct Case {
+        const char* what;
+        std::string host;
+        uint8_t type;
+        uint16_t status;
+        size_t requests;
+    };
+    const Case cases[] = {
+        {"missing host file", scratch_dir() + "/missing17.bin", 7, card::kCardBadArgument, 0},
+        {"plain file", plain, 7, card::kTransferNameTooLong, 0},
+        {"two-part package", package, 3, card::kCardOk, 6},  // type word, release text, 2 x (header, chunk)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        firmware().clear_requests();
+        EXPECT_EQ(cc::card_download_file(card(), c.host.c_str(), name17.c_str(), c.type), c.status);
+        EXPECT_EQ(requests().size(), c.requests);
+    }
+    EXPECT_EQ(store_.file(3, "tob_etc_control"), (std::vector<uint8_t>{0xD1, 0xD2, 0xD3}));
+    EXPECT_EQ(store_.file(3, "libbasic.so"), (std::vector<uint8_t>{0xE1, 0xE2}));
+}
+
 // ---- FoE ----
 
 TEST_F(FileTransferTest, FoeHandsFilesToAndFromTheSlave) {
@@ -445,6 +494,9 @@ TEST_F(FileTransferTest, FoeHandsFilesToAndFromTheSlave) {
     const std::string name65(65, 'n');
     EXPECT_EQ(cc::card_download_foe(card(), 1, 2, 3, in.c_str(), name65.c_str()), card::kTransferNameTooLong);
     EXPECT_EQ(cc::card_upload_foe(card(), 1, 2, 3, out.c_str(), name65.c_str()), card::kTransferNameTooLong);
+    // The download reads its host file first: a missing one gives 2 whatever the slave name.
+    const std::string missing = scratch_dir() + "/missing_foe.bin";
+    EXPECT_EQ(cc::card_download_foe(card(), 1, 2, 3, missing.c_str(), name65.c_str()), card::kCardBadArgument);
     EXPECT_TRUE(requests().empty());
 }
 

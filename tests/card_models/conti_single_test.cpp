@@ -228,6 +228,11 @@ TEST_F(ContiSingle, SmallListCalls) {
     EXPECT_EQ(q7216_conti_get_remain_length(kCard), 250.25);
     firmware().script_once(117, CardAnswer{5, {}});
     EXPECT_EQ(q7216_conti_get_total_length(kCard), 5.0);
+    // Both lengths are asked for with no parameter (6 bytes); the f32 comes back at 12.
+    firmware().script_once(116, CardAnswer{0, {0x00, 0x40, 0x7A, 0x43}});  // 250.25f
+    EXPECT_EQ(q7216_conti_get_remain_length(kCard), 250.25);
+    EXPECT_EQ(request_of(116), Bytes(Packet(6, 116)));
+    EXPECT_EQ(request_of(117), Bytes(Packet(6, 117)));
     EXPECT_EQ(q7216_conti_add_outbit(kCard), 0);
     EXPECT_EQ(q7216_conti_check_remain_space(kCard), 4999u);  // the speed limit took an entry
     ctx().m_byHelixRunning = 1;
