@@ -16,14 +16,8 @@ constexpr uint8_t kRunStateStopped = 4;
 
 // Cards whose coordinate systems are asked and stopped through their lists.
 bool crd_through_list(const CardContext& c) {
-    switch (c.m_dwCardType) {
-        case 0x9647:
-        case 0x9A14:
-        case 0x9B14:
-        case 0x9053:
-        case 0x9C14: return true;
-        default: return on_platform_7339(c) || !legacy_record(c);
-    }
+    if (c.m_dwCardType == mh::card::kCardType9647 || mh::card::card_type_crd_unit_family(c.m_dwCardType)) return true;
+    return on_platform_7339(c) || !legacy_record(c);
 }
 
 }  // namespace
@@ -138,9 +132,8 @@ namespace {
 
 // The IO status word of one axis by the card's kind.
 uint32_t io_status_word(const CardContext& c, uint16_t CardNo, uint16_t axis) {
-    constexpr uint32_t kType8153 = 0x8153;
     if (c.m_byBar2AxisIoStatus == 1) return models::q9647_axis_io_status_bar2(CardNo, axis);
-    if (c.m_dwCardType == kType8153) return models::q8153_axis_io_status(CardNo, axis);
+    if (mh::card::card_type_register_reader(c.m_dwCardType)) return models::q8153_axis_io_status(CardNo, axis);
     if (!newer_set(c)) return models::q7216_axis_io_status_select(CardNo, axis);
     uint32_t word = 0;
     models::q7339_axis_io_status_select(CardNo, axis, &word);
