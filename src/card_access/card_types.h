@@ -45,4 +45,7 @@ inline constexpr int kFeatureWordLineArc = 17;           // the one-command line
 inline constexpr int kFeatureWordPlatformPmove = 18;     // the platform form of the unit point move
 inline constexpr int kFeatureWordLast = 22;
 
+// Information word whose bit 0 is the card's CRC mode.
+inline constexpr int kInfoWordCrcMode = 19;
+
 }  // namespace mh::card

@@ -63,7 +63,7 @@ bool start_one_card(CardContext& r, uint16_t card_no, uint8_t dip) {
     if (info_status == kCardOk) {
         r.m_dwCardType = type_from_info(r.m_info);
         // A card that checks a CRC takes no other request from here on.
-        r.m_byCrcMode = static_cast<uint8_t>(r.m_info[19] & 1);
+        r.m_byCrcMode = static_cast<uint8_t>(r.m_info[card::kInfoWordCrcMode] & 1);
     } else if (refused_as_unknown(info_status)) {
         make_legacy_info(r.m_info);
     }

@@ -105,7 +105,7 @@ bool identify_card(CardContext& r, int32_t& zero_numbers) {
     r.m_byCrcMode = 0;
     const uint16_t info_status = cardcmd::System_GetCardInfoRecord(&r, &r.m_info);
     if (info_status == kCardOk) {
-        r.m_byCrcMode = static_cast<uint8_t>(r.m_info[19] & 1);
+        r.m_byCrcMode = static_cast<uint8_t>(r.m_info[card::kInfoWordCrcMode] & 1);
     } else if (refused_as_unknown(info_status)) {
         make_legacy_info(r.m_info);  // 17 too: an older card, never a newer one by accident
     } else {

@@ -41,7 +41,7 @@ uint32_t type_with_hardware_digit(uint32_t type, uint32_t hardware_id) {
 
 void make_legacy_info(card::CardInfoRecord& info) {
     info[0] = card::kInfoKindLegacy;
-    for (size_t i = 11; i < 23; ++i) info[i] = 0;
+    for (int i = card::kFeatureWordFirst; i <= card::kFeatureWordLast; ++i) info[i] = 0;
 }
 
 uint8_t query_bus_axis_count(CardContext* ctx) {
