@@ -17,6 +17,9 @@ import pathlib
 import re
 import sys
 
+sys.dont_write_bytecode = True  # leave no cache beside the sources
+from source_files import source_files  # noqa: E402
+
 IDENTITY_FILE = "card_access/card_types.h"
 
 # The card type words and the platform word the library tests.
@@ -52,13 +55,9 @@ def blank(m: re.Match) -> str:
 
 def main(src: pathlib.Path) -> int:
     faults = []
-    for path in sorted(src.rglob("*")):
-        if path.suffix not in (".h", ".cpp", ".def"):
-            continue
-        rel = path.relative_to(src).as_posix()
+    for rel, raw in source_files(src):
         if rel == IDENTITY_FILE or rel.split("/")[0] not in CARD_LAYERS:
             continue
-        raw = path.read_text(encoding="utf-8", errors="replace")
         text = COMMENT_OR_STRING.sub(blank, raw)
         lines = raw.splitlines()
         seen = set()
