@@ -98,7 +98,8 @@ inline constexpr F kBitOnTimeRev[] = {F::kU16, F::kU16, F::kU16, F::kF64, F::kF6
 inline constexpr F kBitOnRev[] = {F::kU16, F::kU16, F::kU16, F::kF64};
 inline constexpr F kNodeBitOnValueModeF64[] = {F::kU16, F::kU16, F::kU16, F::kU16, F::kF64, F::kU16, F::kF64};
 inline constexpr F kProfile[] = {F::kU16, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64};
-inline constexpr F kCentreArc[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kPerAxis, F::kU16, F::kI32, F::kU16, F::kI32};
+inline constexpr F kCentreArc[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kPerAxis, F::kU16, F::kI32, F::kU16,
+                                   F::kI32};
 inline constexpr F kPointsArc[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kPerAxis, F::kI32, F::kU16, F::kI32};
 inline constexpr F kSection[] = {F::kF64, F::kU16, F::kU16, F::kU16, F::kF64, F::kF64, F::kU16, F::kI32};
 
@@ -109,7 +110,8 @@ inline constexpr F kPauseOutput[] = {F::kU16, F::kU16, F::kI32, F::kI32};
 inline constexpr F kDelay[] = {F::kU16, F::kF64, F::kI32};
 inline constexpr F kReverse[] = {F::kU16, F::kU16, F::kF64};
 inline constexpr F kLine[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kU16, F::kI32};
-inline constexpr F kRadiusArc[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kF64, F::kU16, F::kI32, F::kU16, F::kI32};
+inline constexpr F kRadiusArc[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kF64, F::kU16, F::kI32, F::kU16,
+                                   F::kI32};
 inline constexpr F kPmove[] = {F::kU16, F::kU16, F::kF64, F::kU16, F::kU16, F::kI32};
 inline constexpr F kPwmOutput[] = {F::kU16, F::kU16, F::kF64, F::kF64};
 inline constexpr F kPwmFollow[] = {F::kU16, F::kU16, F::kU16, F::kF64, F::kF64, F::kF64};

@@ -147,7 +147,8 @@ bool identify_card(CardContext& r, int32_t& zero_numbers) {
     }
     r.m_byPosDecimals = 3;
 
-    const AxisCacheOptions options{newer || card::card_on_platform_7339(r) || card::card_type_keeps_equivalent(r.m_dwCardType),
+    const AxisCacheOptions options{newer || card::card_on_platform_7339(r) ||
+                                       card::card_type_keeps_equivalent(r.m_dwCardType),
                                    true};
     for (uint32_t a = 0; a < cached_axes(r.m_byAxisMapCount); ++a) {
         const uint8_t card_axis = r.m_byBusAxisMode == 1 ? static_cast<uint8_t>(r.m_nAxisMap[a]) : static_cast<uint8_t>(a);
@@ -320,7 +321,8 @@ bool identify_model_card(CardContext& r, int32_t& zero_numbers) {
     }
     r.m_byCrdNum = newer ? 16 : 4;
     r.m_byPosDecimals = 3;
-    const AxisCacheOptions options{newer || card::card_on_platform_7339(r) || card::card_type_keeps_equivalent(r.m_dwCardType),
+    const AxisCacheOptions options{newer || card::card_on_platform_7339(r) ||
+                                       card::card_type_keeps_equivalent(r.m_dwCardType),
                                    false};
     for (uint32_t a = 0; a < cached_axes(r.m_byAxisNum); ++a) fill_axis_caches(r, a, static_cast<uint8_t>(a), options);
     ++card::g_nCardIdCount;
