@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "card_access/card_types.h"
+
 namespace mh::card {
 
 struct CardDevice;  // the PCI device object (card_device.h)
@@ -24,10 +26,6 @@ inline constexpr int kContiSlots = 6;         // list axis slots of the continuo
 // Card link types (m_byConnectType).
 inline constexpr uint8_t kConnectPci = 0;
 inline constexpr uint8_t kConnectEthernet = 2;
-
-// Platform word of the newest firmware platform, and the card type words the library tests.
-inline constexpr uint32_t kPlatform7339 = 0x7339;
-inline constexpr uint32_t kCardType9647 = 0x9647;
 
 // Card information record (command 1043): 23 words. Word 0 is the card kind (3 = older
 // command set), words 11..18 the feature versions, bit 0 of word 19 the CRC mode.

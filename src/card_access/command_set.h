@@ -6,21 +6,9 @@
 #include <cstdint>
 
 #include "card_access/card_context.h"
+#include "card_access/card_types.h"
 
 namespace mh::card {
-
-// Card types whose older-command-set firmware runs every coordinate system on the list commands
-// of systems 0 and 1.
-inline constexpr uint32_t kCardType9D14 = 0x9D14;
-inline constexpr uint32_t kCardType9E14 = 0x9E14;
-inline constexpr uint32_t kCardType9F14 = 0x9F14;
-inline constexpr uint32_t kCardTypeA014 = 0xA014;
-inline constexpr uint32_t kCardType9862 = 0x9862;
-
-// A feature version word of 0x1001 or more selects the newer form of its command group.
-inline constexpr uint32_t kFeatureNewerForm = 0x1001;
-inline constexpr int kFeatureWordFirst = 11;
-inline constexpr int kFeatureWordLast = 22;
 
 // The newest firmware platform: 64-bit forms in user units.
 inline bool card_on_platform_7339(const CardContext& c) { return c.m_dwPlatform == kPlatform7339; }
@@ -74,19 +62,9 @@ inline bool card_front_newer_set(const CardContext& c) { return card_newer_by_ty
 
 // Feature word 18 equal to 0x1001 (equality: a later version does not qualify) sends the unit
 // point move and the return to zero to the platform form.
-inline constexpr int kFeatureWordPlatformPmove = 18;
 inline bool card_feature18_platform_pmove(const CardContext& c) {
     return c.m_info[kFeatureWordPlatformPmove] == kFeatureNewerForm;
 }
-
-inline constexpr uint32_t kCardType9A14 = 0x9A14;
-inline constexpr uint32_t kCardType9B14 = 0x9B14;
-inline constexpr uint32_t kCardType9053 = 0x9053;
-inline constexpr uint32_t kCardType9C14 = 0x9C14;
-inline constexpr uint32_t kCardType8152 = 0x8152;
-inline constexpr uint32_t kCardType8153 = 0x8153;
-inline constexpr uint32_t kCardType9A1E = 0x9A1E;
-inline constexpr uint32_t kCardTypeC7A1 = 0xC7A1;
 
 // Types whose coordinate-system profile, done and stop calls go through the unit and list forms.
 inline bool card_type_crd_unit_family(uint32_t type) {
@@ -102,5 +80,19 @@ inline bool card_type_register_reader(uint32_t type) { return type == kCardType8
 
 // The card whose older-set profile sends start and stop speeds of 0.
 inline bool card_type_zero_start_stop_profile(uint32_t type) { return type == kCardTypeC7A1; }
+
+// Older-set types that keep a pulse equivalent: the unit family above and 0x9A1E.
+inline bool card_type_keeps_equivalent(uint32_t type) {
+    return card_type_crd_unit_family(type) || type == kCardType9A1E;
+}
+
+// Group K: the types that keep the plain axis status layout and have no axis signal mapping.
+inline bool card_type_in_group_k(uint32_t type) {
+    return type == kCardType8152 || type == kCardType8153 || type == kCardType9862 || type == kCardType9A1E;
+}
+
+// The types whose extern profile keeps its start and stop speeds and smoothing as they are, and
+// whose delayed list output is the legacy one.
+inline bool card_type_keeps_extern_shape(uint32_t type) { return type == kCardType9A15 || type == kCardType9054; }
 
 }  // namespace mh::card

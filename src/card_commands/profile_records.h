@@ -19,7 +19,6 @@ inline constexpr uint16_t kCmdSetProfileRates = 392;
 inline constexpr uint16_t kCmdGetProfileRates = 393;
 inline constexpr uint16_t kCmdSetProfileNew = 700;
 inline constexpr uint16_t kCmdGetProfileNew = 701;
-inline constexpr int kFeatureWordProfileRecord = 15;
 
 MH_CARD_LAYOUT(Motion_ProfileRecordNarrow, kCmdSetProfileTimes, 32, kStandard, in(8, Wire::kI32, 0),
     in(12, Wire::kF32, 1), in(16, Wire::kF32, 2), in(20, Wire::kF32, 3), in(24, Wire::kF32, 4), in(28, Wire::kF32, 5));

@@ -36,7 +36,6 @@ constexpr int32_t kKeepValue = -255;
 // Firmware versions whose handwheel encoder is read and written without scaling or V2 commands.
 constexpr uint32_t kHandwheelOldFirst = 300400417;
 constexpr uint32_t kHandwheelOldLast = 300400825;
-constexpr int kHandwheelFeatureWord = 16;
 
 // Firmware versions with 6 or 7 in the ten-thousands digit mirror positions in window 0.
 bool position_in_register(const CardContext& c, uint16_t axis) {
@@ -46,7 +45,7 @@ bool position_in_register(const CardContext& c, uint16_t axis) {
 }
 
 bool keeps_equiv_on_card(const CardContext& c) {
-    return card::card_on_platform_7339(c) || type_keeps_equivalent(c.m_dwCardType);
+    return card::card_on_platform_7339(c) || card::card_type_keeps_equivalent(c.m_dwCardType);
 }
 
 // The axes whose equivalent the older back-end serves: on a card that keeps it, the card's axes;
@@ -74,11 +73,11 @@ bool handwheel_old_firmware(const CardContext& c) {
 }
 bool handwheel_v2(const CardContext& c) {
     return !card::card_on_platform_7339(c) && !handwheel_old_firmware(c) &&
-           c.m_info[kHandwheelFeatureWord] >= card::kFeatureNewerForm;
+           c.m_info[card::kFeatureWordHandwheelEncoder] >= card::kFeatureNewerForm;
 }
 bool handwheel_in_thousandths(const CardContext& c) {
     return !card::card_on_platform_7339(c) && !handwheel_old_firmware(c) &&
-           c.m_info[kHandwheelFeatureWord] < card::kFeatureNewerForm;
+           c.m_info[card::kFeatureWordHandwheelEncoder] < card::kFeatureNewerForm;
 }
 
 uint16_t store_pos_error(uint16_t card_no, uint16_t axis, double factor, double band) {

@@ -28,7 +28,6 @@ constexpr uint16_t kDstpBitMax = 31;
 constexpr uint16_t kIoTypeDstp = 4;
 constexpr uint16_t kMapGeneralInput = 9;
 constexpr double kMsPerSecond = 1000.0;
-constexpr uint32_t kCardType9647 = 0x9647;
 
 // The card and, where a host table is indexed or the setting is per axis, the axis.
 uint16_t check(uint16_t card_no, uint16_t axis, CardContext** out) {
@@ -44,7 +43,7 @@ uint16_t u8_of(CardContext* c, uint16_t id, uint16_t index) { return card::MSett
 // The cards with one EL parameter set (side A), off the 0x7339 platform.
 bool single_el_side(const CardContext& c) {
     if (card::card_on_platform_7339(c)) return false;
-    return c.m_dwCardType == kCardType9647 || type_in_group_k(c.m_dwCardType);
+    return c.m_dwCardType == card::kCardType9647 || card::card_type_in_group_k(c.m_dwCardType);
 }
 
 // EL value v (0..3) as the pair of sides: A for 1 and 3, B for 1 and 2.
@@ -244,7 +243,7 @@ uint16_t mh::models::q7216_config_EL_PIN_extern(uint16_t card_no, uint16_t axis,
                                                 uint16_t el_logic, uint16_t el_mode) {
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
-    const bool side_b = side == 1 && (card::card_on_platform_7339(*c) || !models::type_in_group_k(c->m_dwCardType));
+    const bool side_b = side == 1 && (card::card_on_platform_7339(*c) || !card::card_type_in_group_k(c->m_dwCardType));
     const models::ElSide& p = side_b ? models::kElSideB : models::kElSideA;
     MSetting_SetParamU8(c, p.enable, axis, wire::low8(enable));
     MSetting_SetParamU8(c, p.logic, axis, wire::low8(el_logic));
@@ -387,7 +386,7 @@ uint16_t mh::models::q7216_config_HOME_PIN_logic(uint16_t card_no, uint16_t axis
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     MSetting_SetParamU8(c, cardcmd::param::kHomePinLogic, axis, wire::low8(org_logic));
-    if (c->m_dwCardType != models::kCardType9647)
+    if (c->m_dwCardType != card::kCardType9647)
         MSetting_SetParamU8(c, cardcmd::param::kHomePinExtra, axis, wire::low8(filter));
     return models::kStatusOk;
 }
@@ -397,7 +396,7 @@ uint16_t mh::models::q7216_get_config_HOME_PIN_logic(uint16_t card_no, uint16_t 
     CardContext* c = nullptr;
     if (const uint16_t s = models::check(card_no, axis, &c); s != 0) return s;
     models::put(org_logic, models::u8_of(c, cardcmd::param::kHomePinLogic, axis));
-    models::put(filter, c->m_dwCardType != models::kCardType9647 ? models::u8_of(c, cardcmd::param::kHomePinExtra, axis)
+    models::put(filter, c->m_dwCardType != card::kCardType9647 ? models::u8_of(c, cardcmd::param::kHomePinExtra, axis)
                                                                    : uint16_t{0});
     return models::kStatusOk;
 }

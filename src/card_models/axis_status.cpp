@@ -50,14 +50,7 @@ CardContext* axis_card(uint16_t card_no, uint16_t axis) {
 
 // Group K: the cards that keep the plain status layout (off the 0x7339 platform).
 bool plain_status_card(const CardContext& c) {
-    if (card::card_on_platform_7339(c)) return false;
-    switch (c.m_dwCardType) {
-        case 0x8152:
-        case 0x8153:
-        case 0x9862:
-        case 0x9A1E: return true;
-        default: return false;
-    }
+    return !card::card_on_platform_7339(c) && card::card_type_in_group_k(c.m_dwCardType);
 }
 
 uint32_t select_word(CardContext* c, uint16_t axis) {

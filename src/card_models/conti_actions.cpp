@@ -121,7 +121,7 @@ uint16_t mh::models::q7216_conti_delay_outbit(uint16_t card_no, uint16_t crd, ui
                                               double delay) {
     CardContext* c = models::card_of(card_no);
     if (c == nullptr) return kStatusNotOpen;
-    if (c->m_dwCardType != 0x9054 && c->m_dwCardType != 0x9A15)
+    if (!card::card_type_keeps_extern_shape(c->m_dwCardType))
         return models::timed_action(card_no, crd, models::kDelayAfterEnd, bitno, on_off, delay, 0.0, models::kMs);
     // The legacy delayed output addresses the coordinate system by the number as given.
     uint8_t k = 0;

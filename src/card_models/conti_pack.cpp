@@ -17,121 +17,6 @@ namespace {
 
 using F = PackField;
 
-// Field lists shared by several opcodes.
-constexpr F kCrd[] = {F::kU16};
-constexpr F kCrdU16[] = {F::kU16, F::kU16};
-constexpr F kCrdF64[] = {F::kU16, F::kF64};
-constexpr F kBitOnDelayModeRev[] = {F::kU16, F::kU16, F::kU16, F::kF64, F::kU16, F::kF64};
-constexpr F kBitOnTimeRev[] = {F::kU16, F::kU16, F::kU16, F::kF64, F::kF64};
-constexpr F kBitOnRev[] = {F::kU16, F::kU16, F::kU16, F::kF64};
-constexpr F kNodeBitOnValueModeF64[] = {F::kU16, F::kU16, F::kU16, F::kU16, F::kF64, F::kU16, F::kF64};
-constexpr F kProfile[] = {F::kU16, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64};
-constexpr F kCentreArc[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kPerAxis, F::kU16, F::kI32, F::kU16, F::kI32};
-constexpr F kPointsArc[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kPerAxis, F::kI32, F::kU16, F::kI32};
-constexpr F kSection[] = {F::kF64, F::kU16, F::kU16, F::kU16, F::kF64, F::kF64, F::kU16, F::kI32};
-
-constexpr F kWaitInput[] = {F::kU16, F::kU16, F::kU16, F::kF64, F::kI32};
-constexpr F kAccurateOutbit[] = {F::kU16, F::kU16, F::kU16, F::kU16, F::kF64, F::kU16, F::kF64};
-constexpr F kCrdI32[] = {F::kU16, F::kI32};
-constexpr F kPauseOutput[] = {F::kU16, F::kU16, F::kI32, F::kI32};
-constexpr F kDelay[] = {F::kU16, F::kF64, F::kI32};
-constexpr F kReverse[] = {F::kU16, F::kU16, F::kF64};
-constexpr F kLine[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kU16, F::kI32};
-constexpr F kRadiusArc[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kF64, F::kU16, F::kI32, F::kU16, F::kI32};
-constexpr F kPmove[] = {F::kU16, F::kU16, F::kF64, F::kU16, F::kU16, F::kI32};
-constexpr F kPwmOutput[] = {F::kU16, F::kU16, F::kF64, F::kF64};
-constexpr F kPwmFollow[] = {F::kU16, F::kU16, F::kU16, F::kF64, F::kF64, F::kF64};
-constexpr F kDaOutput[] = {F::kU16, F::kU16, F::kF64};
-constexpr F kDaEnable[] = {F::kU16, F::kU16, F::kU16, F::kI32};
-constexpr F kDaFollow[] = {F::kU16, F::kU16, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64};
-constexpr F kDaAction[] = {F::kU16, F::kU16, F::kU16, F::kF64};
-constexpr F kGear[] = {F::kU16, F::kU16, F::kF64, F::kU16, F::kI32};
-constexpr F kThreeU16[] = {F::kU16, F::kU16, F::kU16};
-constexpr F kGantry[] = {F::kU16, F::kU16, F::kCount, F::kAxes, F::kU16};
-constexpr F kGantryProtect[] = {F::kU16, F::kU16, F::kF64, F::kF64, F::kU16};
-constexpr F kVmove[] = {F::kU16, F::kU16, F::kF64, F::kF64, F::kU16, F::kI32};
-constexpr F kVmoveStop[] = {F::kU16, F::kU16, F::kF64, F::kI32};
-constexpr F kLineSection[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kF64, F::kU16, F::kU16, F::kU16,
-                              F::kF64, F::kF64, F::kU16, F::kI32};
-constexpr F kCentreArcSection[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kPerAxis, F::kU16, F::kU16,
-                                   F::kF64, F::kU16, F::kU16, F::kU16, F::kF64, F::kF64, F::kU16, F::kI32};
-constexpr F kRadiusArcSection[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kF64, F::kU16, F::kU16,
-                                   F::kF64, F::kU16, F::kU16, F::kU16, F::kF64, F::kF64, F::kU16, F::kI32};
-constexpr F kPointsArcSection[] = {F::kU16, F::kCount, F::kAxes, F::kPerAxis, F::kPerAxis, F::kU16,
-                                   F::kF64, F::kU16, F::kU16, F::kU16, F::kF64, F::kF64, F::kU16, F::kI32};
-constexpr F kNodeTimeRev[] = {F::kU16, F::kU16, F::kU16, F::kU16, F::kF64, F::kF64};
-constexpr F kNodeRev[] = {F::kU16, F::kU16, F::kU16, F::kU16, F::kF64};
-constexpr F kNodeMask[] = {F::kU16, F::kU16, F::kI32};
-constexpr F kSProfile[] = {F::kU16, F::kU16, F::kF64};
-constexpr F kProfileExtern[] = {F::kU16, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64};
-constexpr F kNodeDaEnable[] = {F::kU16, F::kU16, F::kU16, F::kU16};
-constexpr F kNodeDaOutput[] = {F::kU16, F::kU16, F::kU16, F::kF64};
-constexpr F kPmoveExtern[] = {F::kU16, F::kU16, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64, F::kF64,
-                              F::kU16, F::kU16, F::kI32};
-
-constexpr PackRow kRows[] = {
-    {cardcmd::kOpSetOverride, "conti_pack_set_override", kCrdF64},
-    {cardcmd::kOpWaitInput, "conti_pack_wait_input", kWaitInput},
-    {cardcmd::kOpDelayOutbitToStart, "conti_pack_delay_outbit_to_start", kBitOnDelayModeRev},
-    {cardcmd::kOpDelayOutbitToStop, "conti_pack_delay_outbit_to_stop", kBitOnTimeRev},
-    {cardcmd::kOpAheadOutbitToStop, "conti_pack_ahead_outbit_to_stop", kBitOnDelayModeRev},
-    {cardcmd::kOpAccurateOutbitUnit, "conti_pack_accurate_outbit_unit", kAccurateOutbit},
-    {cardcmd::kOpWriteOutbit, "conti_pack_write_outbit", kBitOnRev},
-    {cardcmd::kOpClearIoAction, "conti_pack_clear_io_action", kCrdI32},
-    {cardcmd::kOpSetPauseOutput, "conti_pack_set_pause_output", kPauseOutput},
-    {cardcmd::kOpDelay, "conti_pack_delay", kDelay},
-    {cardcmd::kOpReverseOutbit, "conti_pack_reverse_outbit", kReverse},
-    {cardcmd::kOpDelayOutbit, "conti_pack_delay_outbit", kBitOnRev},
-    {cardcmd::kPackLineUnit, "conti_pack_line_unit", kLine},
-    {cardcmd::kPackArcCenterUnit, "conti_pack_arc_move_center_unit", kCentreArc},
-    {cardcmd::kPackArcRadiusUnit, "conti_pack_arc_move_radius_unit", kRadiusArc},
-    {cardcmd::kPackArc3PointsUnit, "conti_pack_arc_move_3points_unit", kPointsArc},
-    {cardcmd::kOpPmoveUnit, "conti_pack_pmove_unit", kPmove},
-    {cardcmd::kOpSetPwmOutput, "conti_pack_set_pwm_output", kPwmOutput},
-    {cardcmd::kOpSetPwmFollowSpeed, "conti_pack_set_pwm_follow_speed", kPwmFollow},
-    {cardcmd::kOpDelayPwmToStart, "conti_pack_delay_pwm_to_start", kBitOnDelayModeRev},
-    {cardcmd::kOpAheadPwmToStop, "conti_pack_ahead_pwm_to_stop", kBitOnDelayModeRev},
-    {cardcmd::kOpWritePwm, "conti_pack_write_pwm", kBitOnRev},
-    {cardcmd::kOpSetDaOutput, "conti_pack_set_da_output", kDaOutput},
-    {cardcmd::kOpSetDaEnable, "conti_pack_set_da_enable", kDaEnable},
-    {cardcmd::kOpSetDaFollowSpeed, "conti_pack_set_da_follow_speed", kDaFollow},
-    {cardcmd::kOpSetDaAction, "conti_pack_set_da_action", kDaAction},
-    {cardcmd::kOpGearUnit, "conti_pack_gear_unit", kGear},
-    {cardcmd::kOpSetEncoderDaFollowEnable, "conti_pack_set_encoder_da_follow_enable", kThreeU16},
-    {cardcmd::kPackGantryMove, "conti_pack_gantry_move", kGantry},
-    {cardcmd::kPackGantryProtect, "conti_pack_set_gantry_error_protect_unit", kGantryProtect},
-    {cardcmd::kOpVmoveUnit, "conti_pack_vmove_unit", kVmove},
-    {cardcmd::kOpVmoveStop, "conti_pack_vmove_stop", kVmoveStop},
-    {cardcmd::kOpDelayOutbitToStartPath, "conti_pack_delay_outbit_to_start_path", kBitOnDelayModeRev},
-    {cardcmd::kOpDelayOutbitToStopPath, "conti_pack_delay_outbit_to_stop_path", kBitOnTimeRev},
-    {cardcmd::kOpAheadOutbitToStopPath, "conti_pack_ahead_outbit_to_stop_path", kBitOnDelayModeRev},
-    {cardcmd::kPackLineSectionUnit, "conti_pack_line_section_unit", kLineSection},
-    {cardcmd::kPackArcCenterSectionUnit, "conti_pack_arc_move_center_section_unit", kCentreArcSection},
-    {cardcmd::kPackArcRadiusSectionUnit, "conti_pack_arc_move_radius_section_unit", kRadiusArcSection},
-    {cardcmd::kPackArc3PointsSectionUnit, "conti_pack_arc_move_3points_section_unit", kPointsArcSection},
-    {cardcmd::kOpWaitNodeInputDelayToStart, "conti_pack_wait_node_input_delay_to_start", kNodeBitOnValueModeF64},
-    {cardcmd::kOpWaitNodeInputAheadToStop, "conti_pack_wait_node_input_ahead_to_stop", kNodeBitOnValueModeF64},
-    {cardcmd::kOpDelayNodeOutbitToStart, "conti_pack_delay_node_outbit_to_start", kNodeBitOnValueModeF64},
-    {cardcmd::kOpDelayNodeOutbitToStop, "conti_pack_delay_node_outbit_to_stop", kNodeTimeRev},
-    {cardcmd::kOpAheadNodeOutbitToStop, "conti_pack_ahead_node_outbit_to_stop", kNodeBitOnValueModeF64},
-    {cardcmd::kOpWriteNodeOutbit, "conti_pack_write_node_outbit", kNodeRev},
-    {cardcmd::kOpClearNodeIoAction, "conti_pack_clear_node_io_action", kNodeMask},
-    {cardcmd::kOpSetWaitMode, "conti_pack_set_wait_mode", kCrdU16},
-    {cardcmd::kOpSetClearMarkMode, "conti_pack_set_clear_current_mark_mode", kCrdU16},
-    {cardcmd::kOpClearCurrentMark, "conti_pack_clear_current_mark", kCrd},
-    {cardcmd::kPackCircleCenterUnit, "conti_pack_circle_move_center_unit", kCentreArc},
-    {cardcmd::kPackCircle3PointUnit, "conti_pack_circle_move_3point_unit", kPointsArc},
-    {cardcmd::kOpSetLookaheadPathError, "conti_pack_set_lookahead_path_error", kCrdF64},
-    {cardcmd::kOpSetProfileUnit, "conti_pack_set_profile_unit", kProfile},
-    {cardcmd::kOpVectorProfileUnit, "conti_pack_set_vector_profile_unit", kProfile},
-    {cardcmd::kOpVectorSProfile, "conti_pack_set_vector_s_profile", kSProfile},
-    {cardcmd::kOpVectorProfileExtern, "conti_pack_set_vector_profile_extern", kProfileExtern},
-    {cardcmd::kOpSetNodeDaEnable, "conti_pack_set_node_da_enable", kNodeDaEnable},
-    {cardcmd::kOpSetNodeDaOutput, "conti_pack_set_node_da_output", kNodeDaOutput},
-    {cardcmd::kOpPmoveExternUnit, "conti_pack_pmove_extern_unit", kPmoveExtern},
-};
-static_assert(std::size(kRows) == 59);
-
 constexpr size_t field_bytes(F f) {
     switch (f) {
         case F::kU16:
@@ -157,7 +42,7 @@ platform::CriticalSection g_packLocks[card::kCardCount];
 bool needs_flush(uint16_t opcode, size_t fill, size_t bytes, uint16_t n) {
     constexpr size_t kPwmFlushFill = 992;
     constexpr size_t kPointsSectionLimit = 978;
-    if (opcode == 275 || opcode == 277) return fill > kPwmFlushFill;
+    if (opcode == cardcmd::kOpDelayPwmToStart || opcode == cardcmd::kOpAheadPwmToStop) return fill > kPwmFlushFill;
     if (opcode == cardcmd::kPackArc3PointsSectionUnit) return fill + 18 * static_cast<size_t>(n) > kPointsSectionLimit;
     return fill + bytes > kPackBufferBytes;
 }
@@ -196,10 +81,10 @@ bool args_fit(const PackRow& row, const PackArgs& a) {
 
 }  // namespace
 
-std::span<const PackRow> pack_rows() { return kRows; }
+std::span<const PackRow> pack_rows() { return cardcmd::kPackRows; }
 
 const PackRow* pack_row(uint16_t opcode) {
-    for (const PackRow& r : kRows)
+    for (const PackRow& r : cardcmd::kPackRows)
         if (r.opcode == opcode) return &r;
     return nullptr;
 }

@@ -22,22 +22,8 @@ namespace mh::models {
 inline constexpr size_t kPackBufferBytes = 1024;
 inline constexpr uint32_t kPackSendMax = cardcmd::kPackStreamBytesMax;
 
-// The fields of a record after its opcode.
-enum class PackField : uint8_t {
-    kU16,     // an integer argument, low 16 bits
-    kI32,     // marks, masks, states, circle counts
-    kF64,     // every real value
-    kCount,   // the axis count n (u16)
-    kAxes,    // n axis numbers (u16)
-    kPerAxis, // n f64
-};
-
-struct PackRow {
-    uint16_t opcode;
-    std::string_view name;  // the packer's name
-    std::span<const PackField> fields;
-};
-
+using PackField = cardcmd::PackField;
+using PackRow = cardcmd::PackRow;
 
 // Every opcode row; an opcode absent from it is not used.
 std::span<const PackRow> pack_rows();

@@ -27,14 +27,7 @@ uint16_t map_legacy_crd(const card::CardContext& c, uint16_t crd);
 // Cards whose firmware takes lists fed from host-kept state (origins and targets per list, the
 // guarded speed ratio): the 0x7339 platform and five older-set types.
 inline bool card_keeps_list_state(const card::CardContext& c) {
-    switch (c.m_dwCardType) {
-        case 0x9A14:
-        case 0x9A1E:
-        case 0x9B14:
-        case 0x9053:
-        case 0x9C14: return true;
-        default: return card::card_on_platform_7339(c);
-    }
+    return card::card_type_keeps_equivalent(c.m_dwCardType) || card::card_on_platform_7339(c);
 }
 
 // The masked check of the list back-ends: the low four bits below the card's coordinate-system

@@ -6,15 +6,6 @@
 #include "card_models/models.h"
 #include "link/log.h"
 
-namespace mh::models {
-namespace {
-
-// The card type that keeps the list record.
-constexpr uint32_t kCardTypeListDiagnose = 0x9A1E;
-
-}  // namespace
-}  // namespace mh::models
-
 using namespace mh;
 using models::card_of;
 
@@ -31,7 +22,7 @@ uint16_t mh::models::q7216_read_diagnoseData(uint16_t card_no) {
         cardcmd::Diag_ReadCamDiagnoseData(c);
         return models::kStatusOk;
     }
-    if (c->m_dwCardType == models::kCardTypeListDiagnose) {
+    if (c->m_dwCardType == card::kCardType9A1E) {
         const uint16_t status = cardcmd::Diag_ReadListDiagnoseData(c);
         link::write_diag_log("\r\n cardType CORRECT=%d;\r\n", card_no);
         return status;

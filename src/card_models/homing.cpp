@@ -18,7 +18,6 @@ using card::CardContext;
 
 
 constexpr uint16_t kModesCountedFromOne = 13;  // modes below this are stored + 1
-constexpr uint32_t kCardTypeC7A1 = 0xC7A1;     // stores the mode as given
 constexpr uint32_t kInfoKindWholeUnits = 2;    // home speed in whole units, not thousandths
 
 // The answers of firmware that has no 16-bit home mode.
@@ -150,7 +149,7 @@ uint16_t mh::models::q7216_config_home_mode(uint16_t card_no, uint16_t axis, uin
     if (!models::axis_in(*c, axis)) return models::kStatusBadArgument;
     int32_t speed = 0;
     if (!models::truncated_i32(vel_mode, &speed)) return models::kStatusBadArgument;
-    const bool counted = mode < models::kModesCountedFromOne && c->m_dwCardType != models::kCardTypeC7A1;
+    const bool counted = mode < models::kModesCountedFromOne && c->m_dwCardType != card::kCardTypeC7A1;
     const auto card_mode = static_cast<uint8_t>(counted ? mode + 1 : mode);
     // Firmware variants refuse single parameters off the newest platform; there the rest still goes.
     const bool stop_on_failure = card::card_on_platform_7339(*c);

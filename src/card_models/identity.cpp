@@ -251,12 +251,12 @@ uint16_t mh::models::firmware_version_at_least(uint16_t card_no, const uint32_t 
 // ---- Capabilities ----
 
 uint16_t mh::models::q7216_pwm_valid(uint16_t card_no) {
-    return models::capability(card_no, {models::kType9862, models::kType9A1E});
+    return models::capability(card_no, {card::kCardType9862, card::kCardType9A1E});
 }
 uint16_t mh::models::q7216_can_io_valid(uint16_t card_no) {
-    return models::capability(card_no, {models::kType9862, models::kType9A1E});
+    return models::capability(card_no, {card::kCardType9862, card::kCardType9A1E});
 }
 uint16_t mh::models::q7216_home_latch_valid(uint16_t card_no) { return q7216_can_io_valid(card_no); }
                                             uint16_t mh::models::q7216_conti_liner_valid(uint16_t card_no) {
-    return models::capability(card_no, {models::kType9862, models::kType9E14, models::kType9F14});
+    return models::capability(card_no, {card::kCardType9862, card::kCardType9E14, card::kCardType9F14});
 }

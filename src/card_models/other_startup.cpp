@@ -35,7 +35,7 @@ constexpr uint16_t kEthernetOpenFlags = 0x82;  // TCP, no probe
 
 bool equivalent_on_card(const CardContext& r) {
     return card::card_on_platform_7339(r) || r.m_dwCardType == card::kCardType9647 ||
-           type_keeps_equivalent(r.m_dwCardType);
+           card::card_type_keeps_equivalent(r.m_dwCardType);
 }
 
 // Steps 3 to 7 of the one-card start-up on an opened record; false when the hardware id
@@ -63,7 +63,7 @@ bool start_one_card(CardContext& r, uint16_t card_no, uint8_t dip) {
     if (info_status == kCardOk) {
         r.m_dwCardType = type_from_info(r.m_info);
         // A card that checks a CRC takes no other request from here on.
-        r.m_byCrcMode = static_cast<uint8_t>(r.m_info[19] & 1);
+        r.m_byCrcMode = static_cast<uint8_t>(r.m_info[card::kInfoWordCrcMode] & 1);
     } else if (refused_as_unknown(info_status)) {
         make_legacy_info(r.m_info);
     }
@@ -77,7 +77,7 @@ bool start_one_card(CardContext& r, uint16_t card_no, uint8_t dip) {
 
     const AxisCacheOptions options{equivalent_on_card(r), false};
     for (uint32_t a = 0; a < cached_axes(r.m_byAxisNum); ++a) fill_axis_caches(r, a, static_cast<uint8_t>(a), options);
-    fill_latch_caches(r, !card::card_on_platform_7339(r) && type_in_group_k(r.m_dwCardType));
+    fill_latch_caches(r, !card::card_on_platform_7339(r) && card::card_type_in_group_k(r.m_dwCardType));
     fill_vector_caches(r, 2);
     return true;
 }

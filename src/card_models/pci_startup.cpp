@@ -61,7 +61,7 @@ void read_bus_axis_map(CardContext& r) {
 // 0x9647 card of the newer command set.
 uint32_t query_type_word(CardContext& r, uint32_t hardware_id, bool keep_8003) {
     uint32_t type = 0;
-    if (cardcmd::card_query_type_word(&r, &type) == kCardOk && !(keep_8003 && type == kType8003))
+    if (cardcmd::card_query_type_word(&r, &type) == kCardOk && !(keep_8003 && type == card::kCardType8003))
         type = type_with_hardware_digit(type, hardware_id);
     if ((hardware_id >> 16) == card::kCardType9647) {
         type = card::kCardType9647;
@@ -105,7 +105,7 @@ bool identify_card(CardContext& r, int32_t& zero_numbers) {
     r.m_byCrcMode = 0;
     const uint16_t info_status = cardcmd::System_GetCardInfoRecord(&r, &r.m_info);
     if (info_status == kCardOk) {
-        r.m_byCrcMode = static_cast<uint8_t>(r.m_info[19] & 1);
+        r.m_byCrcMode = static_cast<uint8_t>(r.m_info[card::kInfoWordCrcMode] & 1);
     } else if (refused_as_unknown(info_status)) {
         make_legacy_info(r.m_info);  // 17 too: an older card, never a newer one by accident
     } else {
@@ -147,7 +147,8 @@ bool identify_card(CardContext& r, int32_t& zero_numbers) {
     }
     r.m_byPosDecimals = 3;
 
-    const AxisCacheOptions options{newer || card::card_on_platform_7339(r) || type_keeps_equivalent(r.m_dwCardType),
+    const AxisCacheOptions options{newer || card::card_on_platform_7339(r) ||
+                                       card::card_type_keeps_equivalent(r.m_dwCardType),
                                    true};
     for (uint32_t a = 0; a < cached_axes(r.m_byAxisMapCount); ++a) {
         const uint8_t card_axis = r.m_byBusAxisMode == 1 ? static_cast<uint8_t>(r.m_nAxisMap[a]) : static_cast<uint8_t>(a);
@@ -160,7 +161,7 @@ bool identify_card(CardContext& r, int32_t& zero_numbers) {
 
 // Latch, vector, 699 and arc-mode caches, asked once every card is identified.
 void second_pass(CardContext& r) {
-    fill_latch_caches(r, !card::card_on_platform_7339(r) && type_in_group_k(r.m_dwCardType));
+    fill_latch_caches(r, !card::card_on_platform_7339(r) && card::card_type_in_group_k(r.m_dwCardType));
     fill_vector_caches(r, 2);
     uint32_t value = 0;
     r.m_dwCmd699 = cardcmd::Card_GetWord699(&r, &value) == kCardOk ? value : 0;
@@ -320,7 +321,8 @@ bool identify_model_card(CardContext& r, int32_t& zero_numbers) {
     }
     r.m_byCrdNum = newer ? 16 : 4;
     r.m_byPosDecimals = 3;
-    const AxisCacheOptions options{newer || card::card_on_platform_7339(r) || type_keeps_equivalent(r.m_dwCardType),
+    const AxisCacheOptions options{newer || card::card_on_platform_7339(r) ||
+                                       card::card_type_keeps_equivalent(r.m_dwCardType),
                                    false};
     for (uint32_t a = 0; a < cached_axes(r.m_byAxisNum); ++a) fill_axis_caches(r, a, static_cast<uint8_t>(a), options);
     ++card::g_nCardIdCount;

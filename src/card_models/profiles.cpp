@@ -24,15 +24,12 @@ using cardcmd::ProfileValues;
 constexpr double kRateFloor = 1.0;
 constexpr uint32_t kSmoothTimeMaxMs = 500;
 constexpr uint16_t kCrdSmoothIndexBase = 128;
-// Card types whose extern profile keeps its start and stop speeds and smoothing as they are.
-constexpr uint32_t kCardType9A15 = 0x9A15;
-constexpr uint32_t kCardType9054 = 0x9054;
 
 // Cut to three decimals: int(x * 1000) / 1000.
 double three_decimals(double x) { return std::trunc(x * 1000.0) / 1000.0; }
 
 bool wide_records(const CardContext& c) {
-    return c.m_info[cardcmd::kFeatureWordProfileRecord] >= card::kFeatureNewerForm;
+    return c.m_info[card::kFeatureWordWideValues] >= card::kFeatureNewerForm;
 }
 
 void log_moving(uint16_t card_no, uint16_t axis) {
@@ -249,7 +246,7 @@ uint16_t mh::models::q7216_set_profile_extern(uint16_t card_no, uint16_t axis, d
         models::log_moving(card_no, axis);
         return models::kStatusAxisBusy;
     }
-    const bool keeps_shape = c->m_dwCardType == models::kCardType9A15 || c->m_dwCardType == models::kCardType9054;
+    const bool keeps_shape = card::card_type_keeps_extern_shape(c->m_dwCardType);
     models::clamp_rates(min_vel, max_vel, acc, dec, stop_vel, !keeps_shape);
     // A profile the card cannot take sends nothing, not even its smoothing time.
     if (!models::profile_params_fit(*c, min_vel, max_vel, acc, dec, stop_vel)) return models::kStatusBadArgument;

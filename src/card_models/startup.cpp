@@ -39,17 +39,9 @@ uint32_t type_with_hardware_digit(uint32_t type, uint32_t hardware_id) {
     return (type & ~0xF00u) | (((hardware_id / 1000) % 16) << 8);
 }
 
-bool type_keeps_equivalent(uint32_t type) {
-    return type == kType9A14 || type == kType9A1E || type == kType9B14 || type == kType9053 || type == kType9C14;
-}
-
-bool type_in_group_k(uint32_t type) {
-    return type == kType8152 || type == kType8153 || type == kType9862 || type == kType9A1E;
-}
-
 void make_legacy_info(card::CardInfoRecord& info) {
     info[0] = card::kInfoKindLegacy;
-    for (size_t i = 11; i < 23; ++i) info[i] = 0;
+    for (int i = card::kFeatureWordFirst; i <= card::kFeatureWordLast; ++i) info[i] = 0;
 }
 
 uint8_t query_bus_axis_count(CardContext* ctx) {

@@ -18,19 +18,6 @@ inline constexpr uint32_t kDevice7216 = 0xB64C;
 inline constexpr uint32_t kDevice6399 = 0x6399;
 inline constexpr uint32_t kDevice6271 = 0x6271;
 
-// Card types the start-ups and capability checks name.
-inline constexpr uint32_t kType8003 = 0x8003;
-inline constexpr uint32_t kType8152 = 0x8152;
-inline constexpr uint32_t kType8153 = 0x8153;
-inline constexpr uint32_t kType9862 = 0x9862;
-inline constexpr uint32_t kType9A14 = 0x9A14;
-inline constexpr uint32_t kType9A1E = 0x9A1E;
-inline constexpr uint32_t kType9B14 = 0x9B14;
-inline constexpr uint32_t kType9C14 = 0x9C14;
-inline constexpr uint32_t kType9053 = 0x9053;
-inline constexpr uint32_t kType9E14 = 0x9E14;
-inline constexpr uint32_t kType9F14 = 0x9F14;
-
 inline constexpr size_t kVersionTextSize = cardcmd::kVersionTextBytes;
 inline constexpr uint16_t kBusSlavePages = 128;
 
@@ -50,13 +37,9 @@ uint32_t type_with_hardware_digit(uint32_t type, uint32_t hardware_id);
 // The type word from a successful information record: (kind & 0xF) << 16 | id.
 inline uint32_t type_from_info(const card::CardInfoRecord& info) { return ((info[0] & 0xF) << 16) | info[2]; }
 
-// 0x9A14, 0x9A1E, 0x9B14, 0x9053, 0x9C14: older-set types that keep a pulse equivalent.
-bool type_keeps_equivalent(uint32_t type);
-// Group K off the newest platform: 0x8152, 0x8153, 0x9862 and 0x9A1E.
-bool type_in_group_k(uint32_t type);
 // A card record of group K off the newest platform.
 inline bool group_k(const card::CardContext& c) {
-    return type_in_group_k(c.m_dwCardType) && !card::card_on_platform_7339(c);
+    return card::card_type_in_group_k(c.m_dwCardType) && !card::card_on_platform_7339(c);
 }
 // The debugger output is switched on.
 inline bool debug_output() { return card::g_nDebugOutputEnable.load() != 0; }

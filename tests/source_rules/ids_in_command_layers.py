@@ -13,6 +13,9 @@ import pathlib
 import re
 import sys
 
+sys.dont_write_bytecode = True  # leave no cache beside the sources
+from source_files import source_files  # noqa: E402
+
 COMMAND_LAYERS = ("card_commands", "controller_commands")
 EXEMPT = {"link/connect.h": "the link's own connection probe"}
 RULES = [
@@ -28,13 +31,9 @@ SENDER_RULE_LAYERS = ("card_api", "controller_api", "calc_api")
 
 def main(src: pathlib.Path) -> int:
     faults = []
-    for path in sorted(src.rglob("*")):
-        if path.suffix not in (".h", ".cpp", ".def"):
-            continue
-        rel = path.relative_to(src).as_posix()
+    for rel, text in source_files(src):
         if rel.split("/")[0] in COMMAND_LAYERS or rel in EXEMPT:
             continue
-        text = path.read_text(encoding="utf-8", errors="replace")
         for pattern, what in RULES:
             if what.startswith("shape senders") and rel.split("/")[0] not in SENDER_RULE_LAYERS:
                 continue

@@ -17,8 +17,6 @@ using mh::models::compare_reader_axis_ok;
 
 constexpr uint16_t kNullOutput = 1;  // the extern current-point readers' answer for a null output
 constexpr double kMultiTimeMin = 0.001;
-constexpr uint32_t kTypeXd8153 = 0x8153;
-constexpr uint32_t kTypeXd9862 = 0x9862;
 
 // The older command set: a 0x7339-platform card whose information record is of the legacy kind
 // counts as one (the exports that treat the platform apart test it first).
@@ -117,7 +115,7 @@ MH_API uint16_t kar_compare_add_point_XD(uint16_t CardNo, uint16_t axis, int32_t
                                          int32_t actpara, int32_t start_pos) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (on_platform_7339(c)) return kNotSupported;
-        const bool xd_card = c.m_dwCardType == kTypeXd8153 || c.m_dwCardType == kTypeXd9862;
+        const bool xd_card = c.m_dwCardType == mh::card::kCardType8153 || c.m_dwCardType == mh::card::kCardType9862;
         if (!xd_card && !older(c)) return kNotSupported;
         return models::q9862_compare_add_point_XD(CardNo, axis, pos, dir, action, actpara, start_pos);
     });

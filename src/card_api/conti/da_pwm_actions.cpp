@@ -27,7 +27,6 @@ using cardcmd::kOpSetDaEnable;
 using cardcmd::kOpSetDaFollowSpeed;
 using cardcmd::kOpSetEncoderDaFollowEnable;
 
-constexpr int kFeatureWordDa = 15;
 // The curve modes of the stop forms: ahead of the segment's end by time (2) or by distance (3).
 constexpr uint16_t kCurveAheadByTime = 2;
 constexpr uint16_t kCurveAheadByDistance = 3;
@@ -66,7 +65,8 @@ MH_API uint16_t kar_conti_set_da_output(uint16_t CardNo, uint16_t Crd, uint16_t 
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpSetDaOutput, {{pack_arg(Crd), pack_arg(channel), Vout}});
-        if (!feature_newer(c, kFeatureWordDa)) return models::q7216_conti_set_da_output(CardNo, Crd, channel, Vout);
+        if (!feature_newer(c, mh::card::kFeatureWordWideValues))
+            return models::q7216_conti_set_da_output(CardNo, Crd, channel, Vout);
         uint16_t word = 0;
         if (Crd > UINT8_MAX || channel > UINT8_MAX || !da_thousandths(Vout, &word)) return kBadArgument;
         return cardcmd::Conti_SetDaOutput(&c, static_cast<uint8_t>(Crd), static_cast<uint8_t>(channel), word);

@@ -48,14 +48,13 @@ namespace action = cardcmd::action_type;
 
 // The older list back-ends address a PWM output as this digital output number plus the channel.
 constexpr uint32_t kLegacyPwmOutputBase = 70;
-constexpr int kFeatureWordIoAction = 13;
 constexpr double kMsPerSecond = 1000.0;
 
 // The route of the output actions onto the older list back-ends: an information record of the
 // older kind, whatever the card type (this is not the older-command-set test).
 bool io_action_legacy_route(const CardContext& c) { return legacy_record(c); }
 // The wide record (32-bit output number) from the newer form of feature word 13.
-bool io_action_wide(const CardContext& c) { return feature_newer(c, kFeatureWordIoAction); }
+bool io_action_wide(const CardContext& c) { return feature_newer(c, mh::card::kFeatureWordIoAction); }
 
 // Whole milliseconds of a time in seconds, truncated; false when they do not fit.
 bool to_ms(double seconds, int32_t* ms) { return mh::platform::checked_trunc(seconds * kMsPerSecond, ms); }

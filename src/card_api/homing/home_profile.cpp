@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kFeatureWordHomeProfile = 15;
 constexpr uint16_t kDrivePort = 2;
 constexpr uint16_t kObjHomingSpeeds = 0x6099;
 constexpr uint16_t kSubSwitchSpeed = 1;
@@ -51,7 +50,7 @@ namespace mh::cardapi {
 uint16_t set_home_profile_unit(uint16_t CardNo, uint16_t axis, double Low_Vel, double High_Vel, double Tacc,
                                double Tdec) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        const bool f64_form = feature_newer(c, kFeatureWordHomeProfile);
+        const bool f64_form = feature_newer(c, mh::card::kFeatureWordWideValues);
         if (f64_form || newer_set(c)) {
             if (!axis_valid(c, axis) || !mh::platform::all_finite({Low_Vel, High_Vel, Tacc, Tdec})) return kBadArgument;
             const auto a = static_cast<int32_t>(axis);
@@ -77,7 +76,7 @@ uint16_t get_home_profile_unit(uint16_t CardNo, uint16_t axis, double* Low_Vel, 
                                double* Tdec) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (axis > kAxisNumberMax || !axis_valid(c, axis)) return kBadArgument;
-        const bool f64_form = feature_newer(c, kFeatureWordHomeProfile);
+        const bool f64_form = feature_newer(c, mh::card::kFeatureWordWideValues);
         if (f64_form || newer_set(c)) {
             int32_t words[cardcmd::kHomeProfileWordsF64] = {};
             const uint32_t capacity = f64_form ? cardcmd::kHomeProfileWordsF64 : cardcmd::kHomeProfileWordsF32;

@@ -13,7 +13,6 @@ namespace {
 
 namespace io = mh::cardcmd;
 
-constexpr int kFeatureWordIoMap = 11;
 using cardcmd::kOlderBitBase;
 constexpr uint16_t kMaxIoType = 7;
 constexpr uint16_t kCanErrcodeIndex = 255;
@@ -46,7 +45,7 @@ uint16_t virtual_map_type(uint16_t code) {
     return t > 0 ? static_cast<uint16_t>(t) : 0;
 }
 
-bool wide_map(const CardContext& c) { return feature_newer(c, kFeatureWordIoMap); }
+bool wide_map(const CardContext& c) { return feature_newer(c, mh::card::kFeatureWordIoMap); }
 
 // Seconds to the card's ms, truncated; false for NaN or a value that does not fit.
 bool filter_ms(double seconds, int32_t* ms) { return mh::platform::checked_trunc<int32_t>(seconds * 1000.0, ms); }

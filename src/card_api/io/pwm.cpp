@@ -12,13 +12,12 @@ namespace {
 namespace io = mh::cardcmd;
 namespace card = mh::card;
 
-constexpr int kFeatureWordPwmDuty = 15;
 constexpr uint16_t kModeUnreadable = 255;
 
 // The two forms of the on/off duty request, and the older set's parameters between them.
 enum class DutyForm : uint8_t { kWide, kParameters, kNarrow };
 DutyForm duty_form(const CardContext& c) {
-    if (feature_newer(c, kFeatureWordPwmDuty)) return DutyForm::kWide;
+    if (feature_newer(c, mh::card::kFeatureWordWideValues)) return DutyForm::kWide;
     return legacy_record(c) ? DutyForm::kParameters : DutyForm::kNarrow;
 }
 

@@ -16,14 +16,8 @@ constexpr uint8_t kRunStateStopped = 4;
 
 // Cards whose coordinate systems are asked and stopped through their lists.
 bool crd_through_list(const CardContext& c) {
-    switch (c.m_dwCardType) {
-        case 0x9647:
-        case 0x9A14:
-        case 0x9B14:
-        case 0x9053:
-        case 0x9C14: return true;
-        default: return on_platform_7339(c) || !legacy_record(c);
-    }
+    if (c.m_dwCardType == mh::card::kCardType9647 || mh::card::card_type_crd_unit_family(c.m_dwCardType)) return true;
+    return on_platform_7339(c) || !legacy_record(c);
 }
 
 }  // namespace

@@ -13,8 +13,9 @@ bool newer_backlash_set(const CardContext& c) {
     return on_platform_7339(c) || mh::card::card_type_has_two_list_commands(c.m_dwCardType);
 }
 // The reader leaves out 0x9E14, which reads the older parameter back, as released.
-constexpr uint32_t kCardType9E14 = 0x9E14;
-bool newer_backlash_get(const CardContext& c) { return newer_backlash_set(c) && c.m_dwCardType != kCardType9E14; }
+bool newer_backlash_get(const CardContext& c) {
+    return newer_backlash_set(c) && c.m_dwCardType != mh::card::kCardType9E14;
+}
 
 }  // namespace
 

@@ -6,16 +6,13 @@
 #include <cstdint>
 
 #include "card_access/card_context.h"
+#include "card_access/command_set.h"
 
 namespace mh::cardapi {
 
 // The axes of a two-axis arc.
 inline constexpr uint16_t kTwoAxes = 2;
 
-// Older-set cards that run pulse moves through the unit back-ends.
-bool family_9a14(uint32_t type);
-// Older-set cards that run unit moves through the pulse exports.
-bool family_9d14(uint32_t type);
 // n axes below the card's axis count, with the arrays given when n is not 0.
 bool axes_fit_card(const card::CardContext& c, uint16_t n, const uint16_t* axes, const void* values);
 // values[i] x the pulse equivalent of axes[i], truncated; false when one is not finite or does

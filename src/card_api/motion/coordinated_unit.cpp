@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kFeatureLineArc = 17;  // the one-command moves
 constexpr uint8_t kArcCentre = 0, kArcPoints = 1, kArcRadius = 2, kArcAngle = 3, kCircleCentre = 4, kCirclePoints = 7;
 constexpr size_t kAxisSlots = 256;  // every count an axis-count byte allows
 constexpr uint16_t kPulseArcAxes = 2;
@@ -36,9 +35,9 @@ struct Routed {
 // family where the move has one, else the list back-end of the older set.
 template <class One, class Newer, class Bridge, class Older>
 Routed ladder(const CardContext& c, One&& one, Newer&& newer, Bridge&& bridge, Older&& older) {
-    if (feature_newer(c, kFeatureLineArc)) return {one(), true};
+    if (feature_newer(c, mh::card::kFeatureWordLineArc)) return {one(), true};
     if (on_platform_7339(c) || newer_set(c)) return {newer(), true};
-    if (family_9d14(c.m_dwCardType))
+    if (mh::card::card_type_host_pulse_family(c.m_dwCardType))
         if (const std::optional<Routed> r = bridge()) return *r;
     return {older(), true};
 }
@@ -202,7 +201,7 @@ uint16_t line_multicoor(uint16_t CardNo, uint16_t Crd, uint16_t axisNum, const u
                         uint16_t posi_mode) {
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
-    const bool unit_route = on_platform_7339(*c) || family_9a14(c->m_dwCardType);
+    const bool unit_route = on_platform_7339(*c) || mh::card::card_type_crd_unit_family(c->m_dwCardType);
     if (unit_route) {
         // The unit back-ends take the pulses as they are; a count the card cannot have is refused
         // before anything is converted.
@@ -228,9 +227,9 @@ uint16_t arc_move_multicoor(uint16_t CardNo, uint16_t Crd, const uint16_t* AxisL
     double targets[kTwoAxes] = {}, centres[kTwoAxes] = {};
     as_units(kTwoAxes, Target_Pos, targets);
     as_units(kTwoAxes, Cen_Pos, centres);
-    if (on_platform_7339(*c) || family_9a14(c->m_dwCardType))
+    if (on_platform_7339(*c) || mh::card::card_type_crd_unit_family(c->m_dwCardType))
         return arc_center_unit(CardNo, Crd, kTwoAxes, AxisList, targets, centres, Arc_Dir, 0, posi_mode);
-    if (c->m_dwCardType == 0x8153)
+    if (mh::card::card_type_register_reader(c->m_dwCardType))
         return models::q7216_arc_move_multicoor_new(CardNo, Crd, kTwoAxes, AxisList, targets, centres, Arc_Dir, posi_mode);
     // The oldest firmware asks for the arc computed on the host and run as two tables.
     const uint16_t status = host_arc_card(*c) ? models::q7216_arc_move_multicoor(CardNo, Crd, AxisList, Target_Pos, Cen_Pos,
@@ -392,7 +391,7 @@ MH_API uint16_t kar_ellipse_move(uint16_t CardNo, uint16_t Crd, uint16_t axisNum
                                            static_cast<uint8_t>(Pos_Mode));
     };
     uint16_t status = kOk;
-    if (feature_newer(*c, kFeatureLineArc)) {
+    if (feature_newer(*c, mh::card::kFeatureWordLineArc)) {
         // The request has three target and three centre slots.
         if (axisNum > cardcmd::kEllipseAxesMax || (axisNum > 0 && Axis_List == nullptr)) return kBadArgument;
         axis_bytes(axisNum, Axis_List, axes);

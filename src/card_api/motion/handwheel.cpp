@@ -22,13 +22,12 @@ namespace {
 namespace cc = mh::cardcmd;
 
 constexpr uint32_t kListAxesMax = 128;
-constexpr int kFeatureWordHandwheel = 14;
 constexpr uint8_t kList0 = 0;
 constexpr uint8_t kWholeList = 255;
 constexpr uint8_t kModeList = 0;
 constexpr double kHundredths = 100.0;
 
-bool decimal_ratios(const CardContext& c) { return feature_newer(c, kFeatureWordHandwheel); }
+bool decimal_ratios(const CardContext& c) { return feature_newer(c, mh::card::kFeatureWordHandwheelRatio); }
 
 // A list the card's list commands can carry: at most 128 axes, each within a byte, and the array
 // given when the list is not empty.

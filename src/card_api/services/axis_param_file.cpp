@@ -101,7 +101,6 @@ namespace {
 using mh::cardapi::ConfigError;
 namespace ini = mh::platform::ini;
 
-constexpr uint32_t kTypeX = 0x80017E51;
 constexpr int32_t kMissing = -1;
 constexpr int32_t kAdvancedMissing = -10;
 constexpr int32_t kCodeKey = -1;
@@ -110,10 +109,6 @@ constexpr uint16_t kCountMismatch = 317;
 constexpr uint16_t kAdvancedKeyFails = 65535;
 constexpr uint16_t kMaxAxis = 254;
 
-// Card types that take the pulse equivalent and the speed profile in units off the platform.
-bool unit_type(uint32_t t) { return t == 0x9A14 || t == 0x9B14 || t == 0x9053 || t == 0x9C14; }
-// Card types without the axis signal mapping.
-bool no_signal_map_type(uint32_t t) { return t == 0x8152 || t == 0x8153 || t == 0x9862 || t == 0x9A1E; }
 
 uint16_t u16(int32_t v) { return static_cast<uint16_t>(v); }
 
@@ -175,7 +170,7 @@ struct CardKind {
 };
 
 CardKind kind_of(const CardContext& c) {
-    return {c.m_dwCardType, c.m_dwCardType == kTypeX, on_platform_7339(c), newer_set(c)};
+    return {c.m_dwCardType, c.m_dwCardType == mh::card::kCardType80017E51, on_platform_7339(c), newer_set(c)};
 }
 
 // Path N of the basic step: newer command set. The encoder position is kept across the step.
@@ -330,14 +325,14 @@ uint16_t load_common_tail(const AxisSection& s, const CardKind& k, int32_t sl_ex
         if (const uint16_t st = set_emg_mode(card, axis, u16(emg[0]), u16(emg[1])); st != kOk)
             return s.setter_fails(20, 1300, st);
     }
-    const bool map_skipped = k.platform ? k.x : no_signal_map_type(k.type);
+    const bool map_skipped = k.platform ? k.x : mh::card::card_type_in_group_k(k.type);
     if (!map_skipped)
         if (const uint16_t st = load_signal_map(s, k); st != kOk) return st;
     const char* const keys[] = {"StartSpeed", "Speed", "TAcc", "TDec", "EndSpeed"};
     double v[5] = {};
     for (int i = 0; i < 5; ++i)
         if (!s.number(keys[i], &v[i])) return s.key_fails(22 + i, 315);
-    const uint16_t profile = k.platform || unit_type(k.type)
+    const uint16_t profile = k.platform || mh::card::card_type_crd_unit_family(k.type)
                                  ? set_profile_unit(card, axis, v[0], v[1], v[2], v[3], v[4])
                                  : set_profile(card, axis, v[0], v[1], v[2], v[3], v[4]);
     if (profile != kOk) return s.setter_fails(27, 2500, profile);
@@ -357,7 +352,7 @@ uint16_t load_axis_parameters(const CardContext& c, uint16_t card, uint16_t axis
     const int32_t el_export = s.integer("el_export", 1);
     const int32_t sl_export = s.integer("sl_export", 1);
 
-    const bool takes_equiv = k.platform ? !k.x : (k.newer || unit_type(k.type));
+    const bool takes_equiv = k.platform ? !k.x : (k.newer || mh::card::card_type_crd_unit_family(k.type));
     if (basic_export != 0 && takes_equiv) {
         double equiv = 0;
         if (!s.number("PulseUnit", &equiv)) return s.key_fails(1, 300);

@@ -44,13 +44,7 @@ uint16_t blocks_or_single(BlockPositive&& block_positive, BlockNegative&& block_
 
 // Cards that keep their pulse tables in the table store.
 bool reads_from_store(const CardContext& c) {
-    switch (c.m_dwCardType) {
-        case 0x9D14:
-        case 0x9E14:
-        case 0x9F14:
-        case 0xA014: return true;
-        default: return false;
-    }
+    return mh::card::card_type_host_pulse_family(c.m_dwCardType);
 }
 
 // The pulse tables as two single requests, wide (i64 thousandths) on the newer command set.

@@ -23,7 +23,6 @@ constexpr double kPulseVelocityLimit = 2000.0;
 using mh::cardcmd::kContinuousStartMaxAxes;
 using mh::cardcmd::kTableMoveMaxAxes;
 constexpr uint16_t kWireAxisLimit = 255;
-constexpr int kTableFeatureWord = 12;
 // A card's trajectory table holds at most 20000 points (PT and PTS tables); a continuous table
 // is refused above that before anything is read or sent.
 constexpr uint32_t kContinuousMaxPoints = 20000;
@@ -95,7 +94,7 @@ uint16_t send_unit_table(CardContext& c, UnitKind kind, uint16_t axis, uint32_t 
         return kBadArgument;
     std::vector<int32_t> ms;
     if (!all_finite(time, n) || !times_to_ms(time, n, true, ms)) return kBadArgument;
-    const bool narrow = c.m_info[kTableFeatureWord] < mh::card::kFeatureNewerForm;
+    const bool narrow = c.m_info[mh::card::kFeatureWordTrajectoryTable] < mh::card::kFeatureNewerForm;
     std::vector<int32_t> thousandths(narrow ? n : 0);
     for (uint32_t i = 0; narrow && i < n; ++i)
         if (!mh::platform::checked_trunc(position[i] * 1000.0, &thousandths[i])) return kBadArgument;

@@ -1,0 +1,11 @@
+"""The source files the rules read: every header, source and .def file below src, in path order."""
+import pathlib
+from typing import Iterator, Tuple
+
+
+def source_files(src: pathlib.Path) -> Iterator[Tuple[str, str]]:
+    """(path relative to src with forward slashes, file text) of each .h, .cpp and .def file."""
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp", ".def"):
+            continue
+        yield path.relative_to(src).as_posix(), path.read_text(encoding="utf-8", errors="replace")
