@@ -861,6 +861,8 @@ MH_API uint16_t tob_sys_get_jog_profile(uint16_t ConnectNo, uint16_t selector, u
  * null output is skipped. */
 MH_API uint16_t tob_set_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t outmode);
 MH_API uint16_t tob_get_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t* outmode);
+/* The fractional number and the plan mode take any axis number to the controller as it is (an
+ * axis above 255 is not cut to its low byte, so it cannot reach another axis). */
 MH_API uint16_t tob_set_pulse_fractional_number(uint16_t ConnectNo, uint16_t axis, uint16_t number);
 MH_API uint16_t tob_get_pulse_fractional_number(uint16_t ConnectNo, uint16_t axis, uint16_t* number);
 /* N_limit must be below P_limit (else 2); both are sent as thousandths, truncated. On the
