@@ -861,14 +861,19 @@ MH_API uint16_t tob_sys_get_jog_profile(uint16_t ConnectNo, uint16_t selector, u
  * null output is skipped. */
 MH_API uint16_t tob_set_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t outmode);
 MH_API uint16_t tob_get_pulse_outmode(uint16_t ConnectNo, uint16_t axis, uint16_t* outmode);
+/* The fractional number and the plan mode take any axis number to the controller as it is (an
+ * axis above 255 is not cut to its low byte, so it cannot reach another axis). */
 MH_API uint16_t tob_set_pulse_fractional_number(uint16_t ConnectNo, uint16_t axis, uint16_t number);
 MH_API uint16_t tob_get_pulse_fractional_number(uint16_t ConnectNo, uint16_t axis, uint16_t* number);
-/* N_limit must be below P_limit (else 2); both are sent as thousandths, truncated. */
+/* N_limit must be below P_limit (else 2); both are sent as thousandths, truncated. On the
+ * controller's own axes a limit whose thousandths do not fit the controller's field (32 bits on
+ * the controllers that take integer thousandths, else 64) gives 2 with nothing sent. */
 MH_API uint16_t tob_set_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t enable, uint16_t source_sel,
                                        uint16_t SL_action, double N_limit, double P_limit);
 MH_API uint16_t tob_get_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint16_t* enable, uint16_t* source_sel,
                                        uint16_t* SL_action, double* N_limit, double* P_limit);
-/* s_para is stored as its magnitude in thousandths; s_mode is only logged. */
+/* s_para is stored as its magnitude in thousandths (above 2147483.647 on the controller's own
+ * axes: 2, nothing sent); s_mode is only logged. */
 MH_API uint16_t tob_set_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double s_para);
 MH_API uint16_t tob_get_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t s_mode, double* s_para);
 MH_API uint16_t tob_set_plan_mode(uint16_t ConnectNo, uint16_t axis, uint16_t mode);

@@ -147,7 +147,8 @@ uint16_t mh::ctrlapi::set_softlimit_unit(uint16_t ConnectNo, uint16_t axis, uint
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
     } else if (!all_finite({N_limit, P_limit}) || N_limit >= P_limit ||
-               !soft_limits_of(ConnectNo, N_limit, P_limit, &limits)) {
+               (!extension_axis_of(ConnectNo, axis) && !soft_limits_of(ConnectNo, N_limit, P_limit, &limits))) {
+        // Limits beyond the controller's field are refused; an extension axis takes them as they are.
         status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kRefusedWhileMoving)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {
@@ -202,7 +203,9 @@ uint16_t mh::ctrlapi::set_s_profile(uint16_t ConnectNo, uint16_t axis, uint16_t 
     int32_t magnitude = 0;
     if (!connect_no_valid(ConnectNo)) {
         status = kNotOpen;
-    } else if (!mh::platform::checked_trunc<int32_t>(std::fabs(s_para) * 1000.0, &magnitude)) {
+    } else if (!std::isfinite(s_para) ||
+               (!extension_axis_of(ConnectNo, axis) &&
+                !mh::platform::checked_trunc<int32_t>(std::fabs(s_para) * 1000.0, &magnitude))) {
         status = kBadArgument;
     } else if ((status = check_done_gate(ConnectNo, axis, kAxisBusy)) != kOk) {
     } else if (const auto ext = extension_axis_of(ConnectNo, axis)) {

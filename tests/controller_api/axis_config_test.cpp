@@ -221,6 +221,36 @@ TEST_F(AxisConfigTest, ExtensionAxes) {
     ASSERT_EQ(tob_get_backlash_unit(kConn, e, &backlash), 0);
     EXPECT_EQ(backlash, 0.5);
 
+    // Values beyond the controller's thousandths fields reach the extension as they are (its
+    // registers carry f32); only the controller's own axes refuse them, sending nothing.
+    struct Wide {
+        const char* name;
+        uint16_t (*call)(uint16_t, uint16_t);
+        uint16_t code;
+        size_t reg;  // where the wide value sits among the registers, code and axis first
+        float value;
+    } wide[] = {
+        {"soft limits", [](uint16_t c, uint16_t a) { return tob_set_softlimit_unit(c, a, 1, 0, 1, -1e16, 1.0); }, 14,
+         5, -1e16f},
+        {"s profile", [](uint16_t c, uint16_t a) { return tob_set_s_profile(c, a, 0, 3e6); }, 3, 2, 3e6f},
+    };
+    for (const Wide& w : wide) {
+        SCOPED_TRACE(w.name);
+        ext.clear_commands();
+        ASSERT_EQ(w.call(kConn, e), 0);
+        const auto commands = ext.commands();
+        ASSERT_EQ(commands.size(), 1u);
+        const std::vector<uint16_t> words = commands[0].words;
+        EXPECT_EQ(words[0], w.code);
+        const auto bits = std::bit_cast<uint32_t>(w.value);
+        ASSERT_GE(words.size(), w.reg + 2);
+        EXPECT_EQ(std::vector<uint16_t>(words.begin() + w.reg, words.begin() + w.reg + 2),
+                  (std::vector<uint16_t>{static_cast<uint16_t>(bits & 0xFFFF), static_cast<uint16_t>(bits >> 16)}));
+        ctl.sim.clear_requests();
+        EXPECT_EQ(w.call(kConn, 0), 2);
+        EXPECT_TRUE(trace(ctl.sim).empty());
+    }
+
     // The fractional number and the plan mode go to the controller unchanged.
     ctl.sim.clear_requests();
     ASSERT_EQ(tob_set_pulse_fractional_number(kConn, e, 3), 0);
