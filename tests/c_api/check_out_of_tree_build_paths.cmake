@@ -24,7 +24,11 @@ function(run)
   endif()
 endfunction()
 
-run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${build}" -G "${GENERATOR}" -DCMAKE_BUILD_TYPE=Debug
+# The compiler is run without a launcher a developer may set in the environment: a compiler cache
+# with a base folder hands the compiler relative paths, which the library's prefix maps do not
+# name, and it is the library's own flags that are checked here.
+run(${CMAKE_COMMAND} -E env --unset=CMAKE_CXX_COMPILER_LAUNCHER --unset=CMAKE_C_COMPILER_LAUNCHER
+  ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${build}" -G "${GENERATOR}" -DCMAKE_BUILD_TYPE=Debug
   "-DCMAKE_CXX_FLAGS_DEBUG=-g" "-DCMAKE_C_FLAGS_DEBUG=-g" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
   "-DCMAKE_C_COMPILER=${C_COMPILER}" -DMOTIONHOST_TESTS=OFF -DMOTIONHOST_BENCH=OFF -DMOTIONHOST_EXAMPLES=OFF)
 set(object "src/CMakeFiles/motionhost_obj.dir/${SOURCE}.o")
