@@ -1175,7 +1175,8 @@ MH_API uint16_t kar_cmd_buf_stop(uint16_t CardNo, uint16_t group, uint16_t stop_
 MH_API uint16_t kar_cmd_buf_temp_stop(uint16_t CardNo, uint16_t group, uint16_t mode);
 MH_API uint16_t kar_cmd_buf_temp_delete(uint16_t CardNo, uint16_t group, uint16_t addr, uint16_t num,
                                         uint16_t delete_mode);
-/* axis_num gets the card's count; at most 12 axes are copied. axis_list holds 12 entries. */
+/* axis_num gets the card's count; at most 12 axes are copied. axis_list holds 12 entries. A reply
+ * short of the entries to copy gives 18 and leaves every output as it was. */
 MH_API uint16_t kar_cmd_buf_get_group_config(uint16_t CardNo, uint16_t group, int16_t* group_state,
                                              uint16_t* axis_num, int16_t* axis_list);
 MH_API uint16_t kar_cmd_buf_get_group_run_info(uint16_t CardNo, uint16_t group, uint16_t* enable, int32_t* mark,
@@ -1206,7 +1207,8 @@ MH_API uint16_t kar_cmd_buf_set_axis_profile_acc(uint16_t CardNo, uint16_t group
                                                  const uint16_t* axis_list, const double* start_vel,
                                                  const double* max_vel, const double* stop_vel, const double* tacc,
                                                  const double* tdec);
-/* axis_list, plan_mode, start_vel, max_vel, stop_vel, tacc, tdec, ja and jd hold axis_num entries. */
+/* axis_list, plan_mode, start_vel, max_vel, stop_vel, tacc, tdec, ja and jd hold axis_num entries.
+ * The call line is followed by one line per axis; a count above 16 (18) writes the call line only. */
 MH_API uint16_t kar_cmd_buf_set_axis_profile_ext(uint16_t CardNo, uint16_t group, uint16_t axis_num,
                                                  const uint16_t* axis_list, const uint16_t* plan_mode,
                                                  const double* start_vel, const double* max_vel,
@@ -1396,7 +1398,8 @@ MH_API uint16_t kar_m_set_profile_unit(uint16_t CardNo, uint16_t group, uint16_t
                                        double max_vel, double tacc, double tdec, double stop_vel);
 MH_API uint16_t kar_m_set_profile_unit_acc(uint16_t CardNo, uint16_t group, uint16_t axis, double start_vel,
                                            double max_vel, double tacc, double tdec, double stop_vel);
-/* axis_list, plan_mode, start_vel, max_vel, stop_vel, tacc, tdec, ja and jd hold axis_num entries. */
+/* axis_list, plan_mode, start_vel, max_vel, stop_vel, tacc, tdec, ja and jd hold axis_num entries.
+ * The call line is followed by one line per axis; a count above 16 (18) writes the call line only. */
 MH_API uint16_t kar_m_cmd_buf_set_profile_extern(uint16_t CardNo, uint16_t group, uint16_t axis_num,
                                                  const uint16_t* axis_list, const uint16_t* plan_mode,
                                                  const double* start_vel, const double* max_vel,

@@ -1,5 +1,7 @@
 #include "card_commands/cmd_buf.h"
 
+#include <algorithm>
+
 #include "card_commands/card_senders.h"
 #include "card_access/card_status.h"
 #include "card_access/card_transact.h"
@@ -85,7 +87,9 @@ uint16_t CmdBuf_GetGroupConfig(CardContext* ctx, uint8_t group, uint16_t* first,
     const card::ReplyReader r = reply.reader();
     if (!r.has(12, 4)) return kRefused;
     const uint16_t reported = r.u16(14);
-    const size_t n = r.clamp_count(reported, 16, 2, kCmdBufConfigAxesMax);
+    // The values copied must all be in the reply: one short of them is a failure, nothing stored.
+    const size_t n = std::min<size_t>(reported, kCmdBufConfigAxesMax);
+    if (!r.has(16, 2 * n)) return kRefused;
     *first = r.u16(12);
     *count = reported;
     for (size_t i = 0; i < n; ++i) values[i] = r.u16(16 + 2 * i);

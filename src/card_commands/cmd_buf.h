@@ -59,7 +59,7 @@ MH_CARD_SETTER(CmdBuf_Stop, kCmdCmdBufStop, 8, kStandard, (uint8_t, uint8_t), in
 MH_CARD_SETTER(CmdBuf_TempStop, kCmdCmdBufTempStop, 8, kStandard, (uint8_t, uint8_t), in(6, Wire::kU8, 0),
                in(7, Wire::kU8, 1));
 // 2020: the group's first value and count; min(count, 12) values copied, `values` holds 12.
-// *count is the card's count.
+// *count is the card's count. A reply short of the values to copy gives 18, nothing stored.
 uint16_t CmdBuf_GetGroupConfig(card::CardContext* ctx, uint8_t group, uint16_t* first, uint16_t* count,
                                uint16_t* values);
 // 2021: (group) -> state, value1, value2, byte1, byte2; every output needed (else 18).

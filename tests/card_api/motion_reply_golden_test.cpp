@@ -4,6 +4,7 @@
 // taken at their edges: above i32 and u32, negative, rounding at .5.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -653,6 +654,64 @@ TEST_F(MotionReplies, CommandBufferReaders) {
     const auto req = last_of(818);
     EXPECT_EQ(mh::test::field<uint16_t>(req, 6), 3);
     EXPECT_EQ(mh::test::field<uint16_t>(req, 8), 4);
+}
+
+// Command buffer readers on replies short of what they carry: 18, and every output as it was.
+// The group configuration needs the values it copies (at most 12), not the ones past them.
+TEST_F(MotionReplies, CommandBufferShortReplies) {
+    make_newer();
+    auto config = [](uint16_t count, int carried) {
+        ReplyAt r;
+        r.i16(12, -3).u16(14, count);
+        for (int i = 0; i < carried; ++i) r.u16(16 + 2 * i, static_cast<uint16_t>(0x200 + i));
+        return Bytes(r);
+    };
+    struct ConfigCase {
+        const char* name;
+        Bytes reply;
+        uint16_t status;
+    };
+    const ConfigCase configs[] = {
+        {"no count", Bytes{0xFD, 0xFF, 3}, 18},
+        {"count 3, two values", config(3, 2), 18},
+        {"count 14, eleven values", config(14, 11), 18},
+        {"count 14, the twelve it copies", config(14, 12), 0},
+        {"count 0, no values", config(0, 0), 0},
+    };
+    for (const ConfigCase& c : configs) {
+        SCOPED_TRACE(c.name);
+        int16_t state = 77;
+        uint16_t count = 88;
+        int16_t list[12];
+        for (int16_t& x : list) x = -9;
+        answer(2020, c.reply);
+        ASSERT_EQ(kar_cmd_buf_get_group_config(0, 3, &state, &count, list), c.status);
+        if (c.status != 0) {
+            EXPECT_EQ(state, 77);
+            EXPECT_EQ(count, 88);
+            for (int16_t x : list) EXPECT_EQ(x, -9);
+        } else {
+            EXPECT_EQ(state, -3);
+            EXPECT_EQ(count, mh::test::field<uint16_t>(c.reply, 2));
+            const int copied = std::min<int>(count, 12);
+            for (int i = 0; i < 12; ++i) EXPECT_EQ(list[i], i < copied ? 0x200 + i : -9) << i;
+        }
+    }
+
+    uint16_t enable = 1, phase = 2, run = 3;
+    int32_t mark = 4, reason = 5;
+    answer(2021, ReplyAt().u16(12, 0xA1B2).i32(16, -7).i32(20, 8).u8(24, 9));  // no state byte at +25
+    EXPECT_EQ(kar_cmd_buf_get_group_run_info(0, 3, &enable, &mark, &reason, &phase, &run), 18);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(mark, 4);
+    EXPECT_EQ(reason, 5);
+    EXPECT_EQ(phase, 2);
+    EXPECT_EQ(run, 3);
+
+    double allow = 2.75;
+    answer(2025, Bytes(7, 0x11));
+    EXPECT_EQ(kar_cmd_buf_get_allow_error(0, 3, &allow), 18);
+    EXPECT_EQ(allow, 2.75);
 }
 
 // Special motions and path shaping read back.
