@@ -296,6 +296,17 @@ TEST_F(RepliesByHand, AxisIoMapsFiltersAndCounts) {
              return r;
          },
          0, "filter=-1.5"},
+        {"input filter of a 0x9A1E card, reply without the filter: 18, the caller's value kept", Kind::kOlder, 134,
+         Data().u32(0x11111111), Packet(20, 134).u8(12, 4),
+         [](Shown& s) {
+             ctx().m_dwCardType = 0x9A1E;
+             double filter = 99;
+             const uint16_t r = kar_get_IoFilter(kCard, 3, &filter);
+             ctx().m_dwCardType = 0x9D14;
+             s("filter", filter);
+             return r;
+         },
+         18, "filter=99"},
         {"PWM output: f32 duty at 16, frequency in thousandths at 20", Kind::kOlder, 181,
          Data().u32(0x11111111).f32(0.375f).u32(0xFFFFFFFFu), Packet(8, 181).u8(6, 11),
          [](Shown& s) {
