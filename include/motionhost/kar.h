@@ -375,8 +375,8 @@ MH_API uint16_t kar_get_can_errcode_extern(uint16_t CardNo, uint16_t* Errcode, u
                                            uint16_t* ErrData2);
 
 /* Speaker logic 0 or 1 (else 2); the getter gives 255 when the card cannot be read and returns
- * 0. kar_get_counter_flag packs the counter flag of axis n at bit 4 x n modulo 32 (0 for a bad
- * card); the two resets walk every axis and return the first failure. */
+ * 0. kar_get_counter_flag packs the counter flag of axis n at bit 4 x n modulo 32 (9 for a bad
+ * card number, as every export here); the two resets walk every axis and return the first failure. */
 MH_API uint16_t kar_set_speaker_logic(uint16_t CardNo, uint16_t speaker_logic);
 MH_API uint16_t kar_get_speaker_logic(uint16_t CardNo, uint16_t* speaker_logic);
 MH_API uint32_t kar_get_counter_flag(uint16_t CardNo);

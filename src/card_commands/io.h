@@ -175,7 +175,7 @@ inline int32_t Io_ReadIoCount(card::CardContext* ctx, uint8_t bitno) {
 // 807 / 808: the newer counter requests (the older firmware answers them 24 or 17).
 inline constexpr uint16_t kCmdPresetIoCountValue = 807;
 inline constexpr uint16_t kCmdGetIoCountValue = 808;
-MH_CARD_SETTER(Io_PresetIoCountValue, kCmdPresetIoCountValue, 16, kStandard, (uint16_t, int32_t),
+MH_CARD_SETTER(Io_SetIoCountValueNew, kCmdPresetIoCountValue, 16, kStandard, (uint16_t, int32_t),
                in(12, Wire::kU16, 0), in(8, Wire::kI32, 1));
 MH_CARD_QUERY(Io_GetIoCountValue, kCmdGetIoCountValue, 8, kStandard, (uint16_t), (int32_t*), in(6, Wire::kU16, 0),
               out(12, Wire::kI32, 0));

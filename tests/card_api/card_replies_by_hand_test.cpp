@@ -296,6 +296,17 @@ TEST_F(RepliesByHand, AxisIoMapsFiltersAndCounts) {
              return r;
          },
          0, "filter=-1.5"},
+        {"input filter of a 0x9A1E card, reply without the filter: 18, the caller's value kept", Kind::kOlder, 134,
+         Data().u32(0x11111111), Packet(20, 134).u8(12, 4),
+         [](Shown& s) {
+             ctx().m_dwCardType = 0x9A1E;
+             double filter = 99;
+             const uint16_t r = kar_get_IoFilter(kCard, 3, &filter);
+             ctx().m_dwCardType = 0x9D14;
+             s("filter", filter);
+             return r;
+         },
+         18, "filter=99"},
         {"PWM output: f32 duty at 16, frequency in thousandths at 20", Kind::kOlder, 181,
          Data().u32(0x11111111).f32(0.375f).u32(0xFFFFFFFFu), Packet(8, 181).u8(6, 11),
          [](Shown& s) {
@@ -331,6 +342,42 @@ TEST_F(RepliesByHand, AxisIoMapsFiltersAndCounts) {
          0, "v=2147483647"},
     };
     run(cases);
+}
+
+// A card of the 0x7339 platform whose information record is of the legacy kind is an older-set
+// card for the bit calls and the counters (bit + 1, the 16-byte forms of 136 and 137); with a newer
+// record it takes the newer forms (the bit as given, 64-bit values).
+TEST_F(RepliesByHand, IoRoutesOfThePlatformByInformationRecord) {
+    struct Route {
+        const char* name;
+        std::function<uint16_t()> call;
+        uint16_t command;
+        Bytes legacy, newer;  // the request with information kind 3, and with kind 1
+    };
+    const std::vector<Route> routes = {
+        {"output bit", [] { return kar_write_outbit(kCard, 5, 1); }, 63, Packet(10, 63).u16(6, 6).u8(8, 1),
+         Packet(10, 63).u16(6, 5).u8(8, 1)},
+        {"input bit, ex form", [] { uint16_t v = 0; return kar_read_inbit_ex(kCard, 5, &v); }, 66,
+         Packet(8, 66).u16(6, 6), Packet(8, 66).u16(6, 5)},
+        {"appended output bit", [] { return kar_write_outbit_append(kCard, 5, 1); }, 539,
+         Packet(10, 539).u16(6, 6).u8(8, 1), Bytes{}},
+        {"virtual input", [] { return kar_read_inbit_virtual(kCard, 5); }, 66, Packet(8, 66).u16(6, 70), Bytes{}},
+        {"output pulse", [] { return kar_IO_TurnOutDelay(kCard, 3, -2); }, 136, Packet(16, 136).i32(8, -2).u8(12, 4),
+         Packet(20, 136).i64(8, -2).u8(16, 3)},
+        {"counter preset, older request", [] { return kar_SetIoCountValue(kCard, 3, -5); }, 137,
+         Packet(16, 137).i32(8, -5).u8(12, 4), Packet(20, 137).i64(8, -5).u8(16, 3)},
+    };
+    for (const Route& r : routes) {
+        for (const uint32_t info0 : {3u, 1u}) {
+            SCOPED_TRACE(std::string(r.name) + (info0 == 3 ? ", legacy record" : ", newer record"));
+            set_route_words(0x9D14, card::kPlatform7339, info0);
+            firmware().clear_requests();
+            firmware().script(807, sim::CardAnswer{24, {}});  // the counter preset falls back to 137
+            r.call();
+            const Bytes& want = info0 == 3 ? r.legacy : r.newer;
+            EXPECT_EQ(sent(r.command), want.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{want});
+        }
+    }
 }
 
 TEST_F(RepliesByHand, PwmDaAndAd) {

@@ -73,7 +73,7 @@ TEST_F(SignalFlags, CounterFlagWord) {
     EXPECT_EQ(kar_get_counter_flag(0), 0x10u);
     EXPECT_EQ(sent(c, 97).size(), 128u);
     c.firmware().clear_requests();
-    EXPECT_EQ(kar_get_counter_flag(16), 0u);
+    EXPECT_EQ(kar_get_counter_flag(16), 9u);  // the bad-card status, as every IO export
     EXPECT_TRUE(c.firmware().requests().empty());
 }
 

@@ -152,7 +152,7 @@ TEST_F(ExtendedEncoders, GoldenRequests) {
         {"2000", [&](CardContext* c) { return Io_SetIoCountProfile(c, 1, IoCountProfile{70000, 3, 4.9, -5.9, 8}, io_list, 2); },
          Packet(164, 2000).u16(6, 1).u16(8, 2).u16(10, 11).u16(12, 12).u32(140, 70000).i64(144, -5).u8(152, 8)
              .u8(153, 3).i32(156, 4)},
-        {"807", [](CardContext* c) { return Io_PresetIoCountValue(c, 5, -9); }, Packet(16, 807).i32(8, -9).u16(12, 5)},
+        {"807", [](CardContext* c) { return Io_SetIoCountValueNew(c, 5, -9); }, Packet(16, 807).i32(8, -9).u16(12, 5)},
         {"978", [](CardContext* c) { return Bus_SetNodeIoCountMode(c, 1, 2, 3, 4, 5); },
          Packet(18, 978).u16(6, 1).u16(8, 2).u16(10, 3).u16(12, 4).u16(14, 5)},
         {"837", [&](CardContext* c) { return Io_SetDaCurve(c, 1, 2, 3, 3, points); },

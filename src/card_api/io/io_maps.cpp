@@ -108,7 +108,7 @@ uint16_t kar_get_IoFilter(uint16_t CardNo, uint16_t bitno, double* filter) {
     const uint16_t card_bit = static_cast<uint16_t>(bitno + kOlderBitBase);
     int32_t ms = 0;
     const uint16_t status = models::q7216_get_IoFilter(CardNo, card_bit, &ms);
-    *filter = status == kOk ? ms / 1000.0 : 0.0;
+    if (status == kOk) *filter = ms / 1000.0;  // a failed read leaves the caller's value
     KAR_LOG_ITEM_IF(log_rule_standard(status), "kar_get_IoFilter:CardNo:%d,bitno:%d,filter:%f", CardNo, card_bit,
                     *filter);
     return status;
@@ -315,7 +315,7 @@ uint16_t kar_get_speaker_logic(uint16_t CardNo, uint16_t* speaker_logic) {
     return models::q7216_get_speaker_logic(CardNo, speaker_logic);
 }
 uint32_t kar_get_counter_flag(uint16_t CardNo) {
-    if (card_ctx(CardNo) == nullptr) return 0;
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     return models::q7216_get_counter_flag(CardNo);
 }
 uint16_t kar_reset_counter_flag(uint16_t CardNo) {
