@@ -17,6 +17,10 @@ T load_at(std::span<const uint8_t> b, size_t off) {
     return v;
 }
 
+// The length and command words at the head of a request.
+inline uint16_t length_of(std::span<const uint8_t> r) { return load_at<uint16_t>(r, 0); }
+inline uint16_t command_of(std::span<const uint8_t> r) { return load_at<uint16_t>(r, 2); }
+
 // Appends one value to reply data.
 template <class T>
 void append(std::vector<uint8_t>& out, T v) {
