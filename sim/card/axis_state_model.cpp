@@ -14,15 +14,15 @@ constexpr uint16_t kCmdGetLinkState = 139;
 constexpr uint16_t kCmdStatusAdvance = 488;
 constexpr uint16_t kCmdIoStatusWord = 812;
 
-using Handler = CardAnswer (AxisStateModel::*)(std::span<const uint8_t>);
-constexpr CommandRow<Handler> kCommands[] = {
+using AxisStateModelHandler = CardAnswer (AxisStateModel::*)(std::span<const uint8_t>);
+constexpr CommandRow<AxisStateModelHandler> kAxisStateModelCommands[] = {
     {kCmdGetStopReason, &AxisStateModel::stop_reason},
     {kCmdClearStopReason, &AxisStateModel::clear_stop_reason},
     {kCmdGetLinkState, &AxisStateModel::link_state},
     {kCmdStatusAdvance, &AxisStateModel::status_advance},
     {kCmdIoStatusWord, &AxisStateModel::io_status_word},
 };
-static_assert(command_ids_unique(kCommands));
+static_assert(command_ids_unique(kAxisStateModelCommands));
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -37,7 +37,7 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
     AxisStateWords& a = axes_[r[6]]
 
 void AxisStateModel::attach(CardFirmwareModel& firmware) {
-    register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) { return (this->*h)(r); });
+    register_commands(firmware, kAxisStateModelCommands, [this](AxisStateModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
 }
 
 void AxisStateModel::set(uint8_t axis, const AxisStateWords& words) {

@@ -32,7 +32,7 @@ constexpr uint16_t kCmdGetWaitFlag = 818;
 
 constexpr int32_t kBadRequest = 2;
 
-using Handler = CardAnswer (CmdBufModel::*)(std::span<const uint8_t>);
+using CmdBufModelHandler = CardAnswer (CmdBufModel::*)(std::span<const uint8_t>);
 
 CardAnswer ok() { return CardAnswer{0, {}}; }
 
@@ -50,7 +50,7 @@ size_t mark_offset(uint16_t command) {
 }  // namespace
 
 void CmdBufModel::attach(CardFirmwareModel& firmware) {
-    static constexpr CommandRow<Handler> kCommands[] = {
+    static constexpr CommandRow<CmdBufModelHandler> kCommands[] = {
         {kCmdOpen, &CmdBufModel::open},
         {kCmdClose, &CmdBufModel::close},
         {kCmdStart, &CmdBufModel::start},
@@ -75,7 +75,7 @@ void CmdBufModel::attach(CardFirmwareModel& firmware) {
         {kCmdGetWaitFlag, &CmdBufModel::get_wait_flag},
     };
     static_assert(command_ids_unique(kCommands));
-    register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) { return (this->*h)(r); });
+    register_commands(firmware, kCommands, [this](CmdBufModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
 }
 
 CmdBufGroup CmdBufModel::group(uint16_t group) const {

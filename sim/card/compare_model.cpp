@@ -95,7 +95,6 @@ constexpr uint32_t kLinearChunkMax = 50;
 constexpr uint32_t kSegmentPacketPoints = 100;
 constexpr int32_t kBadRequest = 2;
 
-uint16_t length_of(std::span<const uint8_t> r) { return load_at<uint16_t>(r, 0); }
 CardAnswer ok() { return CardAnswer{0, {}}; }
 CardAnswer refused() { return CardAnswer{kBadRequest, {}}; }
 template <class T>

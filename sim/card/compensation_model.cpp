@@ -68,8 +68,6 @@ bool negative_of(uint16_t command) {
     }
 }
 
-uint16_t command_of(std::span<const uint8_t> r) { return load_at<uint16_t>(r, 2); }
-size_t length_of(std::span<const uint8_t> r) { return load_at<uint16_t>(r, 0); }
 bool is_ex(uint16_t command) { return command >= kCmdGridHeaderEx; }
 
 }  // namespace
@@ -345,7 +343,7 @@ CardAnswer CompensationModel::grid_header_set(std::span<const uint8_t> r) {
     const uint64_t total = uint64_t{load_at<uint16_t>(r, counts_at)} * load_at<uint16_t>(r, counts_at + 2);
     if (total > kGridRoom) return {kRefused, {}};
     Grid2d& g = grid_of(command, r);
-    g.header.assign(r.begin() + 8, r.begin() + static_cast<ptrdiff_t>(std::min(r.size(), length_of(r))));
+    g.header.assign(r.begin() + 8, r.begin() + static_cast<ptrdiff_t>(std::min<size_t>(r.size(), length_of(r))));
     g.total = static_cast<uint32_t>(total);
     g.values.assign(g.total, 0.0);
     return {0, {}};
@@ -384,7 +382,7 @@ CardAnswer CompensationModel::grid_block_get(std::span<const uint8_t> r) {
 
 CardAnswer CompensationModel::grid_angle_set(std::span<const uint8_t> r) {
     Grid2d& g = grid_of(command_of(r), r);
-    g.angle.assign(r.begin() + 8, r.begin() + static_cast<ptrdiff_t>(std::min(r.size(), length_of(r))));
+    g.angle.assign(r.begin() + 8, r.begin() + static_cast<ptrdiff_t>(std::min<size_t>(r.size(), length_of(r))));
     return {0, {}};
 }
 

@@ -17,7 +17,7 @@ constexpr uint16_t kCmdSegmentLog = 9002;
 constexpr size_t kListRequestLength = 60;
 constexpr size_t kReplyDataAt = 12;
 
-using Handler = CardAnswer (DiagModel::*)(std::span<const uint8_t>);
+using DiagModelHandler = CardAnswer (DiagModel::*)(std::span<const uint8_t>);
 
 // Writes `v` at reply byte `at` (data starts at 12), growing the data as needed.
 template <class T>
@@ -30,14 +30,14 @@ void put_at(std::vector<uint8_t>& data, size_t at, T v) {
 }  // namespace
 
 void DiagModel::attach(CardFirmwareModel& firmware) {
-    static constexpr CommandRow<Handler> kCommands[] = {
+    static constexpr CommandRow<DiagModelHandler> kCommands[] = {
         {kCmdDebugState, &DiagModel::debug_state},
         {kCmdDiagnose, &DiagModel::diagnose},
         {kCmdPlanRecord, &DiagModel::plan_record},
         {kCmdSegmentLog, &DiagModel::segment},
     };
     static_assert(command_ids_unique(kCommands));
-    register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) { return (this->*h)(r); });
+    register_commands(firmware, kCommands, [this](DiagModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
 }
 
 void DiagModel::set_list_done(int16_t done) {

@@ -1,4 +1,5 @@
 #include "card/fieldbus_model.h"
+#include "card/reply_bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,7 +79,6 @@ T at(std::span<const uint8_t> b, size_t off) {
     if (off + sizeof v <= b.size()) std::memcpy(&v, b.data() + off, sizeof v);
     return v;
 }
-uint16_t length_of(std::span<const uint8_t> r) { return at<uint16_t>(r, 0); }
 
 class Out {
 public:

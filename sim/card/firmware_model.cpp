@@ -1,4 +1,5 @@
 #include "card/firmware_model.h"
+#include "card/reply_bytes.h"
 
 #include <chrono>
 #include <cstring>
@@ -6,10 +7,6 @@
 namespace mh::sim {
 
 namespace {
-
-uint16_t u16_at(std::span<const uint8_t> b, size_t off) {
-    return off + 2 <= b.size() ? static_cast<uint16_t>(b[off] | (b[off + 1] << 8)) : 0;
-}
 
 std::vector<uint8_t> build_reply(std::span<const uint8_t> request, const CardAnswer& answer) {
     std::vector<uint8_t> r(12 + answer.data.size(), 0);

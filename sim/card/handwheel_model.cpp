@@ -32,7 +32,6 @@ constexpr uint8_t kMaskAxes = 8;
 constexpr uint8_t kListBeginning = 255;
 constexpr size_t kListMax = 255;
 
-uint16_t command_of(std::span<const uint8_t> r) { return load_at<uint16_t>(r, 2); }
 
 }  // namespace
 

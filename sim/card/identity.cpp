@@ -1,4 +1,5 @@
 #include "card/identity.h"
+#include "card/reply_bytes.h"
 
 #include <cstring>
 
@@ -26,14 +27,6 @@ constexpr uint16_t kCmdInfoRecord = 1043;
 std::vector<uint8_t> u32_data(uint32_t v) {
     return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
             static_cast<uint8_t>(v >> 24)};
-}
-
-void put_u32(std::vector<uint8_t>& data, size_t off, uint32_t v) {
-    for (int i = 0; i < 4; ++i) data[off + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint16_t u16_at(std::span<const uint8_t> r, size_t off) {
-    return r.size() >= off + 2 ? static_cast<uint16_t>(r[off] | (r[off + 1] << 8)) : 0;
 }
 
 CardAnswer unknown() { return CardAnswer{kCardStatusUnknownCommand, {}}; }

@@ -1,4 +1,5 @@
 #include "card/io_model.h"
+#include "card/reply_bytes.h"
 
 #include <chrono>
 #include <cstring>
@@ -104,7 +105,6 @@ void put(std::vector<uint8_t>& d, T v) {
     d.resize(n + sizeof v);
     std::memcpy(d.data() + n, &v, sizeof v);
 }
-uint16_t length_of(std::span<const uint8_t> r) { return at<uint16_t>(r, 0); }
 CardAnswer ok() { return CardAnswer{0, {}}; }
 CardAnswer byte_answer(bool v) { return CardAnswer{0, {static_cast<uint8_t>(v ? 1 : 0)}}; }
 // The value kept for a key, or the value-initialised one when there is none.

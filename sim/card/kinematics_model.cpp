@@ -57,8 +57,6 @@ constexpr uint16_t kCmdRobotCalcCalib = 693;
 constexpr int32_t kRefused = 2;
 constexpr size_t kJoints = 5;
 
-uint16_t command_of(std::span<const uint8_t> r) { return load_at<uint16_t>(r, 2); }
-uint16_t length_of(std::span<const uint8_t> r) { return load_at<uint16_t>(r, 0); }
 uint16_t crd_of(std::span<const uint8_t> r) { return load_at<uint16_t>(r, 6); }
 
 // The card's readers end their values with two spare bytes.

@@ -51,7 +51,6 @@ const RecordShape* shape_of(uint16_t command) {
     return nullptr;
 }
 
-uint16_t command_of(std::span<const uint8_t> r) { return load_at<uint16_t>(r, 2); }
 bool soft(std::span<const uint8_t> r) { return command_of(r) >= kSoftFirst && command_of(r) < kCmdSetOutbit; }
 uint16_t unit_of(const RecordShape& s, std::span<const uint8_t> r) {
     return s.unit_width == 1 ? load_at<uint8_t>(r, 6) : load_at<uint16_t>(r, 6);

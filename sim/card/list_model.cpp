@@ -1,4 +1,5 @@
 #include "card/list_model.h"
+#include "card/reply_bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,8 +49,8 @@ constexpr uint16_t kCmdPmovePauseMode = 484, kCmdReturnPauseMode = 485, kCmdSmoo
 
 constexpr uint8_t kRunning = 1, kPaused = 2, kStopped = 4;
 
-using Handler = CardAnswer (ListModel::*)(std::span<const uint8_t>);
-constexpr CommandRow<Handler> kCommands[] = {
+using ListModelHandler = CardAnswer (ListModel::*)(std::span<const uint8_t>);
+constexpr CommandRow<ListModelHandler> kListModelCommands[] = {
     {kCmdSetCrd, &ListModel::set_crd},
     {kCmdGetCrd, &ListModel::get_crd},
     {kCmdOpenList, &ListModel::open},
@@ -134,7 +135,7 @@ constexpr CommandRow<Handler> kCommands[] = {
     {kCmdPmovePauseMode, &ListModel::pause_mode},
     {kCmdReturnPauseMode, &ListModel::pause_mode},
 };
-static_assert(command_ids_unique(kCommands));
+static_assert(command_ids_unique(kListModelCommands));
 
 uint8_t at8(std::span<const uint8_t> r, size_t off) { return off < r.size() ? r[off] : 0; }
 int32_t at32(std::span<const uint8_t> r, size_t off) {
@@ -150,7 +151,6 @@ int64_t at64(std::span<const uint8_t> r, size_t off) {
 uint16_t at16(std::span<const uint8_t> r, size_t off) {
     return static_cast<uint16_t>(at8(r, off) | (at8(r, off + 1) << 8));
 }
-uint16_t length_of(std::span<const uint8_t> r) { return static_cast<uint16_t>(at8(r, 0) | (at8(r, 1) << 8)); }
 
 std::vector<uint8_t> le32(uint32_t v) {
     return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
@@ -404,7 +404,7 @@ uint8_t decode(uint16_t command, std::span<const uint8_t> r, ListItem& item) {
 }  // namespace
 
 void ListModel::attach(CardFirmwareModel& firmware) {
-    register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) { return (this->*h)(r); });
+    register_commands(firmware, kListModelCommands, [this](ListModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
 }
 
 ListRecord ListModel::list(uint8_t crd) const {

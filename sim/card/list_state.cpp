@@ -13,18 +13,18 @@ constexpr uint16_t kCmdProcessedRemainSpace = 185;
 
 // Each command reads one field of the list's state.
 using Field = uint32_t (*)(const ListState& state);
-constexpr CommandRow<Field> kCommands[] = {
+constexpr CommandRow<Field> kListStateCommands[] = {
     {kCmdRemainSpace, [](const ListState& s) -> uint32_t { return s.remain_space; }},
     {kCmdCurrentMark, [](const ListState& s) -> uint32_t { return s.current_mark; }},
     {kCmdRunState, [](const ListState& s) -> uint32_t { return s.run_state; }},
     {kCmdProcessedRemainSpace, [](const ListState& s) -> uint32_t { return s.processed_remain_space; }},
 };
-static_assert(command_ids_unique(kCommands));
+static_assert(command_ids_unique(kListStateCommands));
 
 }  // namespace
 
 void ListStateCommands::attach(CardFirmwareModel& firmware) {
-    register_commands(firmware, kCommands, [this](Field field, std::span<const uint8_t> r) { return answer(field, r); });
+    register_commands(firmware, kListStateCommands, [this](Field field, std::span<const uint8_t> r) { return answer(field, r); });
 }
 
 void ListStateCommands::set(uint8_t crd, const ListState& state) {

@@ -1,22 +1,16 @@
 #include "card/param_store.h"
+#include "card/reply_bytes.h"
 
 #include "command_table.h"
 
 namespace mh::sim {
 namespace {
 
-uint16_t u16_at(std::span<const uint8_t> b, size_t off) {
-    return off + 2 <= b.size() ? static_cast<uint16_t>(b[off] | (b[off + 1] << 8)) : 0;
-}
 uint32_t u32_at(std::span<const uint8_t> b, size_t off) {
     if (off + 4 > b.size()) return 0;
     return static_cast<uint32_t>(b[off]) | static_cast<uint32_t>(b[off + 1]) << 8 |
            static_cast<uint32_t>(b[off + 2]) << 16 | static_cast<uint32_t>(b[off + 3]) << 24;
 }
-void put_u32(std::vector<uint8_t>& data, size_t off, uint32_t v) {
-    for (int i = 0; i < 4; ++i) data[off + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 // Command ids this model answers.
 constexpr uint16_t kCmdSetParam = 0;
 constexpr uint16_t kCmdGetParam = 1;

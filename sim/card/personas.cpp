@@ -1,4 +1,5 @@
 #include "card/personas.h"
+#include "card/reply_bytes.h"
 
 #include <bit>
 #include <cstring>
@@ -8,17 +9,9 @@
 namespace mh::sim {
 namespace {
 
-uint16_t u16_at(std::span<const uint8_t> b, size_t off) {
-    return off + 2 <= b.size() ? static_cast<uint16_t>(b[off] | (b[off + 1] << 8)) : 0;
-}
-
 void put_u16(std::vector<uint8_t>& data, size_t off, uint16_t v) {
     data[off] = static_cast<uint8_t>(v);
     data[off + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void put_u32(std::vector<uint8_t>& data, size_t off, uint32_t v) {
-    for (int i = 0; i < 4; ++i) data[off + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 CardAnswer u32_answer(uint32_t v) {

@@ -27,7 +27,7 @@ constexpr uint16_t kCmdUserLibStop = 11003;
 constexpr size_t kSpaceBytes = 0x8000;
 constexpr size_t kTrailingBytes = 3;
 
-using Handler = CardAnswer (ServiceModel::*)(std::span<const uint8_t>);
+using ServiceModelHandler = CardAnswer (ServiceModel::*)(std::span<const uint8_t>);
 
 CardAnswer text_block(const std::string& text, size_t block) {
     std::vector<uint8_t> d(block + 2, 0);
@@ -40,7 +40,7 @@ CardAnswer text_block(const std::string& text, size_t block) {
 ServiceModel::ServiceModel() : space_(kSpaceBytes, 0) {}
 
 void ServiceModel::attach(CardFirmwareModel& firmware) {
-    static constexpr CommandRow<Handler> kCommands[] = {
+    static constexpr CommandRow<ServiceModelHandler> kCommands[] = {
         {kCmdPersistentSet, &ServiceModel::write}, {kCmdPersistentGet, &ServiceModel::read},
         {kCmdRelease, &ServiceModel::release},     {kCmdSystem, &ServiceModel::system},
         {kCmdAlgorithm, &ServiceModel::algorithm}, {kCmdSetIp, &ServiceModel::set_ip},
@@ -55,7 +55,7 @@ void ServiceModel::attach(CardFirmwareModel& firmware) {
         {kCmdUserLibStop, &ServiceModel::userlib_stop},
     };
     static_assert(command_ids_unique(kCommands));
-    register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) { return (this->*h)(r); });
+    register_commands(firmware, kCommands, [this](ServiceModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
 }
 
 void ServiceModel::set_release_text(std::string text) {

@@ -21,7 +21,7 @@ constexpr uint32_t kBufferBytes = 4096;
 // The data replies end in three bytes that are not data.
 constexpr uint32_t kTrailingBytes = 3;
 
-using Handler = CardAnswer (TraceModel::*)(std::span<const uint8_t>);
+using TraceModelHandler = CardAnswer (TraceModel::*)(std::span<const uint8_t>);
 
 template <class C>
 CardAnswer counted(const C& values) {
@@ -34,7 +34,7 @@ CardAnswer counted(const C& values) {
 }  // namespace
 
 void TraceModel::attach(CardFirmwareModel& firmware) {
-    static constexpr CommandRow<Handler> kCommands[] = {
+    static constexpr CommandRow<TraceModelHandler> kCommands[] = {
         {kCmdSetConfig, &TraceModel::set_config},   {kCmdGetConfig, &TraceModel::get_config},
         {kCmdResetObjects, &TraceModel::reset_objects}, {kCmdAddObject, &TraceModel::add_object},
         {kCmdGetObject, &TraceModel::get_object},   {kCmdFlags, &TraceModel::flags},
@@ -42,7 +42,7 @@ void TraceModel::attach(CardFirmwareModel& firmware) {
         {kCmdMessageData, &TraceModel::data},       {kCmdConsumedTime, &TraceModel::consumed_time},
     };
     static_assert(command_ids_unique(kCommands));
-    register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) { return (this->*h)(r); });
+    register_commands(firmware, kCommands, [this](TraceModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
 }
 
 void TraceModel::set_recorded_bytes(uint32_t n) {

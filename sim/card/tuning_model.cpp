@@ -19,18 +19,18 @@ constexpr uint16_t kCmdTrace = 191;
 constexpr uint16_t kLastBlock = 0xFFFF;
 constexpr uint32_t kOlderTraceSamples = 10;
 
-using Handler = CardAnswer (TuningModel::*)(std::span<const uint8_t>);
+using TuningModelHandler = CardAnswer (TuningModel::*)(std::span<const uint8_t>);
 
 }  // namespace
 
 void TuningModel::attach(CardFirmwareModel& firmware) {
-    static constexpr CommandRow<Handler> kCommands[] = {
+    static constexpr CommandRow<TuningModelHandler> kCommands[] = {
         {kCmdMotionBlock, &TuningModel::block}, {kCmdAdjustStart, &TuningModel::start},
         {kCmdAdjustState, &TuningModel::state}, {kCmdAdjustMode, &TuningModel::mode},
         {kCmdTrace, &TuningModel::trace},
     };
     static_assert(command_ids_unique(kCommands));
-    register_commands(firmware, kCommands, [this](Handler h, std::span<const uint8_t> r) { return (this->*h)(r); });
+    register_commands(firmware, kCommands, [this](TuningModelHandler h, std::span<const uint8_t> r) { return (this->*h)(r); });
 }
 
 void TuningModel::misnumber(uint32_t position, uint16_t number) {

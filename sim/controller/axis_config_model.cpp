@@ -56,7 +56,6 @@ constexpr uint16_t kCmdGetFairing = 811;
 constexpr uint16_t kCmdGetExtraEncoder = 1026;
 constexpr uint16_t kCmdSetExtraEncoder = 1027;
 constexpr int32_t kUnknownCommand = 17;
-constexpr int32_t kBadRequest = 2;
 
 // How a getter answers what its setter stored.
 enum class Answer : uint8_t {

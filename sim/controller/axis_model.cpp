@@ -60,7 +60,6 @@ constexpr int32_t kBadAxis = 2;
 // Speed of a velocity move in units per second.
 constexpr double kVelocity = 10.0;
 
-double f64_of(uint64_t bits) { return std::bit_cast<double>(bits); }
 
 struct Axis {
     // A move runs from `from` to `to` between `start` and `start + duration` (velocity moves

@@ -50,7 +50,6 @@ constexpr uint16_t kCmdWaferClear = 929;
 constexpr uint16_t kCmdWaferAdd = 930;
 constexpr uint16_t kCmdWaferGet = 931;
 constexpr uint16_t kCmdAddPointCycle = 1054;
-constexpr int32_t kRefused = 2;
 constexpr uint8_t kPair = 255;
 constexpr size_t kWaferBatch = 100;
 constexpr size_t k2dRecord = 20;        // f64 x, f64 y, u32 output bit

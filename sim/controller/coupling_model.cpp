@@ -39,7 +39,6 @@ constexpr uint16_t kCmdGearState = 546;
 constexpr uint16_t kCmdGearAborted = 547;
 constexpr uint16_t kCmdGearOut = 548;
 
-constexpr int32_t kRefused = 2;
 // Argument bytes of the gear records (the axis at argument byte 2) and the scale update.
 constexpr size_t kGearInArgs = 44;
 constexpr size_t kGearInPosArgs = 76;

@@ -67,7 +67,6 @@ constexpr uint16_t kCmdScanEx = 1089;
 constexpr uint16_t kCmdReadRegister = 1096;
 constexpr uint16_t kCmdWriteRegister = 1097;
 
-constexpr int32_t kRefused = 2;
 constexpr int32_t kUnknown = 17;
 constexpr uint16_t kAllAxes = 255;
 constexpr uint16_t kStatusWord = 0x6041;

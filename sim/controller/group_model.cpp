@@ -23,7 +23,6 @@ constexpr uint16_t kCmdGroupWaitEvent = 2028;
 constexpr uint16_t kCmdGroupTrigger = 2029;
 constexpr uint16_t kCmdGroupTimeDelay = 2030;
 
-constexpr int32_t kRefused = 2;
 // Whole payload lengths of the segment commands and the profile.
 constexpr size_t kAxisSegmentLength = 96;
 constexpr size_t kWaitEventLength = 26;

@@ -45,7 +45,6 @@ constexpr uint16_t kCmdSoftReset = 414;
 constexpr uint16_t kCmdSoftGetNumber = 415;
 constexpr uint16_t kCmdSoftGetValue = 416;
 
-constexpr int32_t kBadRequest = 2;
 constexpr uint8_t kAllAxes = 255;
 constexpr uint16_t kAxes = 64;
 constexpr size_t kHwModeBytes = 6;

@@ -21,7 +21,6 @@ constexpr uint16_t kCmdWriteOutPort = 68;
 constexpr uint16_t kCmdReverseOutBit = 136;
 constexpr uint16_t kCmdSetCountValue = 137;
 constexpr uint16_t kCmdGetCountValue = 138;
-constexpr int32_t kRefused = 2;
 constexpr size_t kBits = 4096;
 constexpr size_t kPorts = kBits / 32;
 using Clock = std::chrono::steady_clock;

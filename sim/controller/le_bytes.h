@@ -3,6 +3,7 @@
 // status instead of reading beyond it.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -10,6 +11,14 @@
 #include <vector>
 
 namespace mh::sim {
+
+// The result a model answers a request it cannot carry out with: malformed arguments
+// (kBadRequest) or a value or state it refuses (kRefused); the controller uses one code for both.
+inline constexpr int32_t kBadRequest = 2;
+inline constexpr int32_t kRefused = 2;
+
+// A double from its eight little-endian bytes, read as one word.
+inline double f64_of(uint64_t bits) { return std::bit_cast<double>(bits); }
 
 class ArgReader {
 public:

@@ -48,7 +48,6 @@ constexpr uint16_t kCmdLineChangeable = 645;
 constexpr uint16_t kCmdPackedBatch = 799;
 
 constexpr size_t kLists = 16;
-constexpr int32_t kBadRequest = 2;
 constexpr int32_t kListClosed = 3;
 constexpr size_t kFifoRecord = 34;
 // Controller-information word of the profile level (words 11 to 18 from index 0).
@@ -56,7 +55,6 @@ constexpr size_t kProfileLevelWord = 1;
 constexpr int32_t kFeaturePresent = 0x1001;
 
 float f32_of(uint64_t bits) { return std::bit_cast<float>(static_cast<uint32_t>(bits)); }
-double f64_of(uint64_t bits) { return std::bit_cast<double>(bits); }
 
 // The number form of a segment, as this controller takes it.
 struct Form {

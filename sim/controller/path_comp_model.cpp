@@ -17,7 +17,6 @@ constexpr uint16_t kCmdSetNormal = 594;
 constexpr uint16_t kCmdGetNormal = 595;
 constexpr uint16_t kCmdSetGap = 596;
 constexpr uint16_t kCmdGetGap = 597;
-constexpr int32_t kRefused = 2;
 constexpr size_t kGapArgs = 40;
 }  // namespace
 

@@ -12,7 +12,6 @@ namespace mh::sim {
 
 namespace {
 
-constexpr int32_t kBadRequest = 2;
 constexpr size_t kJoints = 5;
 
 // The settings stored as bytes: set command, get command, bytes after Crd.

@@ -16,7 +16,6 @@ constexpr uint16_t kCmdCountStart = 924;
 constexpr uint16_t kCmdCountFlag = 925;
 constexpr uint16_t kCmdCountReset = 926;
 constexpr uint16_t kCmdCountValue = 927;
-constexpr int32_t kBadRequest = 2;
 constexpr size_t kAxisSlots = 16;
 
 double f64_at(std::span<const uint8_t> a, size_t at) {

@@ -11,7 +11,6 @@ namespace mh::sim {
 
 namespace {
 // The answer to a request too short for what it says it carries.
-constexpr int32_t kBadRequest = 2;
 }  // namespace
 
 struct ControllerSerialModel::State {

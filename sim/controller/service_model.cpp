@@ -33,7 +33,6 @@ constexpr uint16_t kCmdIoCheckGet = 441;
 constexpr uint16_t kCmdDaqGetData = 3000;
 constexpr uint16_t kCmdDaqGetDataSmaller = 3001;
 
-constexpr int32_t kBadRequest = 2;
 // Records one scope-trace reply carries at most.
 constexpr size_t kMaxTraceRecords = 127;
 constexpr size_t kIoCheckBytes = 10;

@@ -16,7 +16,6 @@ constexpr uint16_t kCmdExactStop = 260;
 constexpr uint16_t kCmdExactStopEx = 384;
 constexpr uint16_t kCmdWritePin = 505;
 constexpr uint16_t kCmdReadPin = 506;
-constexpr int32_t kBadRequest = 2;
 constexpr int32_t kWideMapLevel = 0x1001;
 constexpr size_t kNarrowMapArgs = 13;  // 4 reserved, axis, 0, IoType, code, index, filter
 constexpr size_t kWideMapArgs = 14;
