@@ -1033,6 +1033,8 @@ MH_API uint16_t tob_conti_set_da_enable(uint16_t ConnectNo, uint16_t Crd, uint16
 MH_API uint16_t tob_conti_set_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, uint16_t da_no, double MaxVel,
                                               double MaxValue, double acc_offset, double dec_offset, double acc_time,
                                               double dec_time);
+/* The offsets read back signed, as the setter sends them; the speed and the times unsigned.
+   Outputs are written only on success. */
 MH_API uint16_t tob_conti_get_da_follow_speed(uint16_t ConnectNo, uint16_t Crd, uint16_t da_no, double* MaxVel,
                                               double* MaxValue, double* acc_offset, double* dec_offset,
                                               double* acc_time, double* dec_time);

@@ -140,7 +140,7 @@ MH_API uint16_t tob_get_vector_dec_stop_time(uint16_t ConnectNo, uint16_t Crd, d
                     ? ms / 1000.0
                     : kUnreadThousandths;
     }
-    TOB_CALL_LOG(status, "tob_get_vector_dec_stop_time:ConnectNo:%d,axis:%d,time:%f", ConnectNo, Crd,
+    TOB_CALL_LOG(status, "tob_get_vector_dec_stop_time:ConnectNo:%d,Crd:%d,time:%f", ConnectNo, Crd,
                  time != nullptr ? *time : 0.0);
     return status;
 }

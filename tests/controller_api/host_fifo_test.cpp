@@ -77,6 +77,11 @@ TEST_F(HostFifo, RecordBytes) {
          cat({{3, 1}, le(2, 2), f64le(12.5), le(1, 2), le(static_cast<uint32_t>(-3), 4), Bytes(16, 0)})},
         {"vector profile", [&] { return tob_set_vector_profile_unit_fifo(kConn, 1, 1.0, 100.0, 0.1, 0.2, 0.5, 1); },
          cat({{10, 1, 1}, f32le(1.0f), f32le(100.0f), f32le(0.5f), f32le(0.1f), f32le(0.2f), Bytes(11, 0)})},
+        {"time profile through its setter", [&] { return tob_set_vector_profile_unit(kConn, 1, 2.0, 50.0, 0.3, 0.4, 1.5); },
+         cat({{10, 1, 0}, f32le(2.0f), f32le(50.0f), f32le(1.5f), f32le(0.3f), f32le(0.4f), Bytes(11, 0)})},
+        {"acceleration profile through its setter",
+         [&] { return tob_set_vector_profile_unit_acc(kConn, 1, 3.0, 60.0, 700.0, 900.0, 2.5); },
+         cat({{10, 1, 1}, f32le(3.0f), f32le(60.0f), f32le(2.5f), f32le(700.0f), f32le(900.0f), Bytes(11, 0)})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,6 +167,50 @@ TEST(HostFifoMaking, TwoThreadsOnAFreshConnectionBothKeepTheirRecord) {
         EXPECT_EQ(tob_conti_send_list_fifo(c, 0), 9) << c;
         EXPECT_EQ(tob_conti_send_list_fifo(c, 1), 9) << c;
         EXPECT_EQ(tob_conti_send_list_fifo(c, 1), 0) << c;  // sent (and lost): the FIFO is empty again
+    }
+}
+
+// With one record held: the calls that keep their place in the list send it first, even when
+// that batch fails, and then send their own command and return its status; the others leave
+// it where it is.
+TEST_F(HostFifo, WhichCallsSendTheRecordsFirst) {
+    const double target[] = {1.0, 2.0}, centre[] = {0.5, 0.5};
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+        uint16_t command;
+        bool flushes;
+    } cases[] = {
+        {"delay", [&] { return tob_conti_delay(kConn, 1, 0.5, 3); }, 171, true},
+        {"wait input", [&] { return tob_conti_wait_input(kConn, 1, 3, 1, 0.5, 3); }, 173, true},
+        {"wait input with action", [&] { return tob_conti_wait_input_action(kConn, 1, 3, 1, 0.5, 2, 3); }, 160, true},
+        {"point move", [&] { return tob_conti_pmove_unit(kConn, 1, 0, 5.0, 1, 0, 3); }, 182, true},
+        {"angle arc", [&] { return tob_conti_arc_move_angle_unit(kConn, 1, 2, kAxes, centre, 90, target, 1, 3); }, 175,
+         true},
+        {"centre-angle arc",
+         [&] { return tob_conti_arc_move_center_angle_unit(kConn, 1, 2, kAxes, target, centre, 90, 0, 0, 1, 3); }, 175,
+         true},
+        {"start", [&] { return tob_conti_start_list(kConn, 1); }, 162, false},
+        {"velocity move", [&] { return tob_conti_vmove_unit(kConn, 1, 0, 10.0, 100.0, 1, 3); }, 491, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool batch_fails : {false, true}) {
+            if (batch_fails && !c.flushes) continue;
+            SCOPED_TRACE(std::string(c.name) + (batch_fails ? ", batch fails" : ""));
+            ASSERT_EQ(tob_conti_reset_list_fifo(kConn, 1), 0);
+            ASSERT_EQ(line(1), 0);
+            ctl.sim.clear_requests();
+            if (batch_fails) ctl.sim.script(279, Reply::status(41));
+            ctl.sim.script(c.command, Reply::status(0));
+            EXPECT_EQ(c.call(), 0);
+            const std::vector<uint16_t> sent =
+                c.flushes ? std::vector<uint16_t>{279, c.command} : std::vector<uint16_t>{c.command};
+            EXPECT_EQ(command_ids(ctl.sim), sent);
+            // What was sent (or lost) is gone; what was not is still held.
+            ctl.sim.clear_requests();
+            ASSERT_EQ(tob_conti_send_list_fifo(kConn, 1), 0);
+            EXPECT_EQ(ctl.sim.count_for(279), c.flushes ? 0u : 1u);
+        }
     }
 }
 

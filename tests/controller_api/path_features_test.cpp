@@ -254,6 +254,9 @@ TEST_F(PathFeatureTest, LogLines) {
     const double centre[2] = {1.5, 2.5};
     tob_set_arc_zone_limit_config_unit(kConn, axes, 2, centre, 3, 0, 1);
     tob_set_vector_dec_stop_time(kConn, 1, 0.25);
+    // The setter names the coordinate system "axis"; the reader keeps its parameter's name.
+    double stop_time = 0;
+    tob_get_vector_dec_stop_time(kConn, 1, &stop_time);
     tob_get_arc_zone_limit_axis_status(kConn, 1);
     mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
     EXPECT_EQ(log.calls(),
@@ -266,6 +269,7 @@ TEST_F(PathFeatureTest, LogLines) {
                   "tob_set_arc_zone_limit_config_unit:i:0,AxisList[i]:4,Center[i]:1.500000\r\n",
                   "tob_set_arc_zone_limit_config_unit:i:1,AxisList[i]:5,Center[i]:2.500000\r\n",
                   "tob_set_vector_dec_stop_time:ConnectNo:5,axis:1,time:0.250000,return:0\r\n",
+                  "tob_get_vector_dec_stop_time:ConnectNo:5,Crd:1,time:0.250000,return:0\r\n",
                   "tob_get_arc_zone_limit_axis_status:ConnectNo:5,status:0\r\n",
               }));
 }
