@@ -52,6 +52,10 @@ uint16_t read_hardware_first(CardContext* ctx, uint8_t* out) {
             r.copy(12, out, kHardwareFlagBytes);
             return status;
         default:
+            if (!r.has(12, 2)) {
+                clear_hardware(out, 0);
+                return card::kCardBadReplyLength;
+            }
             out[0] = r.u8(12);
             out[1] = r.u8(13);
             clear_hardware(out, 2);
@@ -67,6 +71,11 @@ uint16_t read_hardware_second(CardContext* ctx, uint8_t* out) {
         return status;
     }
     const card::ReplyReader r = reply.reader();
+    if (r.length() < kHardwareLongReply) {
+        // A reply too short for the wide part is a failed read, handled like any other.
+        clear_hardware(out, 0);
+        return card::kCardBadReplyLength;
+    }
     r.copy(12, out, kHardwareFlagBytes);
     r.copy(24, out + kHardwareWideOffset, kHardwareWideBytes);
     return status;

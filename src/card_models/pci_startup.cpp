@@ -300,8 +300,10 @@ bool identify_model_card(CardContext& r, int32_t& zero_numbers) {
     if (!query_platform_and_hardware_id(r, &hardware_id)) return false;
 
     const uint8_t dip = cardcmd::card_query_dip_byte(&r);
-    if (refused_as_unknown(cardcmd::System_GetCardInfoRecord(&r, &r.m_info))) make_legacy_info(r.m_info);
-    const uint16_t number = switch_number(dip, r.m_info[0]);
+    const uint16_t first_info = cardcmd::System_GetCardInfoRecord(&r, &r.m_info);
+    if (refused_as_unknown(first_info)) make_legacy_info(r.m_info);
+    // A record the card did not send says nothing of its switch: the legacy decoding then.
+    const uint16_t number = first_info == kCardOk ? switch_number(dip, r.m_info[0]) : switch_number_legacy(dip);
     if (number == 0) ++zero_numbers;
     cardcmd::card_query_byte237(&r, &r.m_byCmd237);
     r.m_dwCardType = query_type_word(r, hardware_id, true);

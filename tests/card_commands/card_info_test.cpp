@@ -232,6 +232,35 @@ TEST_F(CardInfo, SecondHardwareReadFailureClearsTheRecord) {
     EXPECT_EQ(out[51], 0);
 }
 
+// A reply too short for what its form carries is a failed read: 18, and the record cleared as
+// after any failed read (byte 11 never written), never half filled.
+TEST_F(CardInfo, ShortHardwareInformationRepliesFail) {
+    std::vector<uint8_t> asks_second(52, 0x5A);
+    asks_second[8] = 1;  // reply byte 20: the second read follows
+    std::vector<uint8_t> wide_cut(30);
+    for (size_t i = 0; i < wide_cut.size(); ++i) wide_cut[i] = static_cast<uint8_t>(0xC1 + i);
+    struct Case {
+        const char* what;
+        std::vector<std::vector<uint8_t>> replies;  // data of each answer, from reply byte 12
+    };
+    const Case cases[] = {
+        {"13-byte reply: no byte 13", {{0x41}}},
+        {"12-byte reply: no data", {{}}},
+        {"second read of 42 bytes", {asks_second, wide_cut}},
+        {"second read of 24 bytes", {asks_second, std::vector<uint8_t>(wide_cut.begin(), wide_cut.begin() + 12)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& data : c.replies) firmware().script_once(kCmdHardwareInfo, CardAnswer{0, data});
+        uint8_t out[52];
+        std::fill(std::begin(out), std::end(out), 0x11);
+        firmware().clear_requests();
+        EXPECT_EQ(System_GetCardHardwareInfo(card(), out), mh::card::kCardBadReplyLength);
+        EXPECT_EQ(firmware().request_count(), c.replies.size());
+        for (size_t i = 0; i < 52; ++i) EXPECT_EQ(out[i], i == 11 ? 0x11 : 0) << "byte " << i;
+    }
+}
+
 TEST_F(CardInfo, FastPathFlagsFromTheRecords) {
     struct Case {
         uint8_t c3, c8, c9;

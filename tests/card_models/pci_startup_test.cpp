@@ -433,6 +433,21 @@ TEST_F(StartupTest, ModelVariantStartsOnlyItsOwnDeviceId) {
     EXPECT_EQ(q6271_board_init_ex(), 0);
 }
 
+// A variant card whose information query fails otherwise goes on, its switch read the legacy
+// way whatever kind the record kept from before says.
+TEST_F(StartupTest, ModelVariantCardWithoutItsRecordReadsTheSwitchTheLegacyWay) {
+    sim::Persona p = sim::older_set_persona(0);
+    p.device = 0x6399;
+    p.identity.switch_byte = 0x0C;  // legacy decoding: 4; inverted bits 0 to 2 (kind 2): 3
+    sim::SimPersonaCard& variant = plug(p);
+    variant.firmware().script_once(1043, CardAnswer{5, {}});
+    variant.firmware().script_once(1043, CardAnswer{5, {}});
+    card::g_aCardScan[0].m_info[0] = 2;  // left by an earlier start-up
+    ASSERT_EQ(q6399_board_init_ex(), 1);
+    EXPECT_EQ(card::g_anCardNoList[0], 4);
+    EXPECT_EQ(main_card(4).m_wCardNo, 4);
+}
+
 }  // namespace
 }  // namespace MH_TEST_UNIT
 }  // namespace
