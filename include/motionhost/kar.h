@@ -3276,6 +3276,7 @@ MH_API uint16_t kar_get_dstp_time(uint16_t CardNo, uint16_t axis, uint32_t* time
 MH_API uint16_t kar_set_dec_stop_time(uint16_t CardNo, uint16_t axis, double time);
 MH_API uint16_t kar_get_dec_stop_time(uint16_t CardNo, uint16_t axis, double* time);
 MH_API uint16_t kar_set_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t dist);
+/* dist is -1 when the card does not give it; the status is that of the card's read. */
 MH_API uint16_t kar_get_dec_stop_dist(uint16_t CardNo, uint16_t axis, int32_t* dist);
 /* ==== end of axis signal settings, servo pins and decelerating stop ==== */
 

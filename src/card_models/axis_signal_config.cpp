@@ -375,6 +375,7 @@ uint16_t mh::models::q7216_get_io_dstp_bitno(uint16_t card_no, uint16_t axis, ui
     uint16_t type = 0, index = 0;
     int32_t ms = 0;
     const uint16_t s = q7216_get_AxisIoMap(card_no, axis, 0, models::kIoTypeDstp, &type, &index, &ms);
+    if (s != models::kStatusOk) return s;  // nothing read: the outputs stay as they were
     models::put(bitno, type == models::kMapGeneralInput ? index : uint16_t{0});
     models::put(filter, ms / models::kMsPerSecond);
     return s;

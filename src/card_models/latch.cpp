@@ -169,8 +169,10 @@ uint16_t mh::models::q7216_GetLtcOutMode(uint16_t card_no, uint16_t axis, uint16
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
         if (!axis_in(*c, axis)) return kStatusBadArgument;
         const uint16_t index = ltc_index(axis, !group_k(*c));
-        return compare_in_order([&] { return read_u8(c, cardcmd::param::kLatchOutEnable, index, enable); },
-                                [&] { return read_u8(c, cardcmd::param::kLatchOutBit, index, bitno); });
+        // Both bytes are read; one the card does not give reads 255, and the call still succeeds.
+        if (enable != nullptr) *enable = card::MSetting_GetParamU8(c, cardcmd::param::kLatchOutEnable, index);
+        if (bitno != nullptr) *bitno = card::MSetting_GetParamU8(c, cardcmd::param::kLatchOutBit, index);
+        return kStatusOk;
     });
 }
 

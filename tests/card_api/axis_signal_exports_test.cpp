@@ -10,6 +10,7 @@
 #include "card_models/crd_common.h"
 #include "card_models/io_fixture.h"
 #include "motionhost/kar.h"
+#include "support/wire_bytes.h"
 
 using mh::sim::CardAnswer;
 
@@ -150,10 +151,12 @@ TEST_F(AxisSignalExports, StopTimesAndDistances) {
     int32_t dist = 0;
     ASSERT_EQ(kar_get_dec_stop_dist(kCard, 1, &dist), 0);
     EXPECT_EQ(dist, 400);
-    // An unreadable distance reads -1 and the read itself returns 0, as the stop time's does.
+    // An unreadable distance reads -1, and the reader gives the card's status for that read.
     firmware().script_once(1, CardAnswer{3, {}});
-    EXPECT_EQ(kar_get_dec_stop_dist(kCard, 1, &dist), 0);
+    EXPECT_EQ(kar_get_dec_stop_dist(kCard, 1, &dist), 3);
     EXPECT_EQ(dist, -1);
+    EXPECT_EQ(kar_get_dec_stop_dist(kCard, ctx().m_byAxisNum, &dist), 2);
+    EXPECT_EQ(kar_get_dec_stop_dist(16, 1, &dist), 9);
 
     ASSERT_EQ(kar_SetDecStopTime(kCard, 9, 30), 0);  // past the axes: by index
     int32_t by_index = 0;
@@ -266,6 +269,12 @@ TEST_F(AxisSignalExports, LatchOutputAtItsGroup) {
     EXPECT_EQ(kar_SetLtcOutMode(kCard, ctx().m_byAxisNum, 1, 3), 2);
     EXPECT_EQ(kar_SetLtcOutMode(kBadCardNo, 0, 1, 3), 9);
     EXPECT_EQ(kar_GetLtcOutMode(kBadCardNo, 0, &enable, &bitno), 9);
+    // A byte the card refuses to read gives 255; the reader still reports 0, and reads both.
+    firmware().script_once(1, CardAnswer{3, {}});
+    enable = bitno = 0;
+    EXPECT_EQ(kar_GetLtcOutMode(kCard, 5, &enable, &bitno), 0);
+    EXPECT_EQ(enable, 0xFF);
+    EXPECT_EQ(bitno, 3);
 }
 
 TEST_F(AxisSignalExports, VectorStopTimeByCommandSet) {
@@ -338,5 +347,45 @@ TEST_F(AxisSignalExports, DistancesToStart) {
     EXPECT_EQ(kar_get_distance_to_start(kCard, 1, &d1, &d2, 7), 3);
     EXPECT_EQ(kar_get_distance_to_start(kBadCardNo, 1, &d1, &d2, 7), 9);
 }
+// Each kind of card reaches its servo pins by its own request: by signal kind on the newer
+// command set, as card IO bits on the older one (a 0x7339-platform card with a legacy information
+// record among them), at other bit numbers on the four special types off that platform.
+TEST_F(AxisSignalExports, ServoPinRequestsForEachKindOfCard) {
+    using mh::test::Packet;
+    using Bytes = std::vector<uint8_t>;
+    const struct {
+        const char* name;
+        uint32_t type, platform, info0;
+        Bytes sevon_on, erc_on, rdy_read;
+    } cases[] = {
+        {"newer by type", 0x9647, 0, 3, Packet(10, 505).u8(6, 10).u8(7, 3).u8(8, 1),
+         Packet(10, 505).u8(6, 11).u8(7, 3).u8(8, 1), Packet(8, 506).u8(6, 6).u8(7, 3)},
+        {"newer by information record", 0x9D14, 0, 1, Packet(10, 505).u8(6, 10).u8(7, 3).u8(8, 1),
+         Packet(10, 505).u8(6, 11).u8(7, 3).u8(8, 1), Packet(8, 506).u8(6, 6).u8(7, 3)},
+        {"older", 0x9D14, 0, 3, Packet(10, 63).u16(6, 3 + 17).u8(8, 1), Packet(10, 63).u16(6, 3 + 25).u8(8, 1),
+         Packet(8, 66).u16(6, 3 + 49)},
+        {"older special type", 0x9862, 0, 3, Packet(10, 63).u16(6, 3 + 25).u8(8, 1),
+         Packet(10, 63).u16(6, 3 + 29).u8(8, 1), Packet(8, 66).u16(6, 3 + 21)},
+        {"0x7339 platform, legacy record", 0x9862, 0x7339, 3, Packet(10, 63).u16(6, 3 + 17).u8(8, 1),
+         Packet(10, 63).u16(6, 3 + 25).u8(8, 1), Packet(8, 66).u16(6, 3 + 49)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx().m_dwCardType = c.type;
+        ctx().m_dwPlatform = c.platform;
+        ctx().m_info[0] = c.info0;
+        firmware().clear_requests();
+        ASSERT_EQ(kar_write_sevon_pin(kCard, 3, 1), 0);
+        ASSERT_EQ(kar_write_erc_pin(kCard, 3, 1), 0);
+        firmware().script_once(c.rdy_read[2] | c.rdy_read[3] << 8, CardAnswer{0, {1}});
+        EXPECT_EQ(kar_read_rdy_pin(kCard, 3), 1);
+        const auto sent = requests();
+        ASSERT_EQ(sent.size(), 3u);
+        EXPECT_EQ(sent[0].bytes, c.sevon_on);
+        EXPECT_EQ(sent[1].bytes, c.erc_on);
+        EXPECT_EQ(sent[2].bytes, c.rdy_read);
+    }
+}
+
 }  // namespace MH_TEST_UNIT
 }  // namespace

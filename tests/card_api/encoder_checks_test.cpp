@@ -195,3 +195,64 @@ TEST_F(EncoderChecks, LogLines) {
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+// The readers unpack the card's words from byte 12 of replies laid out field by field; a reply
+// shorter than its words is a failure that leaves every output as it was.
+TEST_F(EncoderChecks, ReadersUnpackRepliesLaidOutByHand) {
+    using mh::test::Data;
+    uint16_t w[6] = {};
+    double d1 = 0, d2 = 0;
+    const auto reset = [&] {
+        for (uint16_t& v : w) v = 0x5555;
+        d1 = d2 = 55.5;
+    };
+    const struct {
+        const char* name;
+        uint16_t command;
+        Data reply;
+        std::function<uint16_t()> call;
+        std::vector<uint16_t> words;
+        double first, second;
+    } cases[] = {
+        {"encoder done", 650, Data().u16(0x0102).f64(-1234.5),
+         [&] { return kar_check_encoder_done(kCard, 3, &w[0], &d1); }, {0x0102}, -1234.5, 55.5},
+        {"target check", 652, Data().u16(0x0203).f64(0.375).f64(7.25),
+         [&] { return kar_get_check_target_encoder(kCard, 3, &w[0], &d1, &d2); }, {0x0203}, 0.375, 7.25},
+        {"in-position check", 654, Data().u16(0x0304).f64(-0.5).f64(1.125),
+         [&] { return kar_get_check_inp_encoder(kCard, 3, &w[0], &d1, &d2); }, {0x0304}, -0.5, 1.125},
+        {"encoder link", 668, Data().u16(0x0405).f64(96.0625),
+         [&] { return kar_get_connect_to_encoder(kCard, 3, &w[0], &d1); }, {0x0405}, 96.0625, 55.5},
+        {"EZ source", 553, Data().u16(0x1101).u16(0x1202).u16(0x60FD).u16(0x1404),
+         [&] { return kar_get_ez_map_input(kCard, 3, &w[0], &w[1], &w[2], &w[3]); },
+         {0x1101, 0x1202, 0x60FD, 0x1404}, 55.5, 55.5},
+        {"INP source", 685, Data().u16(0x2101).u16(0x6041).u16(0x2303).u16(0x2404).u16(0x2505).u16(0x2606),
+         [&] { return kar_get_inp_map_input(kCard, 3, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5]); },
+         {0x2101, 0x6041, 0x2303, 0x2404, 0x2505, 0x2606}, 55.5, 55.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        firmware().clear_requests();
+        firmware().script_once(c.command, CardAnswer{0, c.reply});
+        ASSERT_EQ(c.call(), 0);
+        EXPECT_EQ(last_request().bytes, Bytes(Packet(8, c.command).u16(6, 3)));
+        EXPECT_EQ(std::vector<uint16_t>(w, w + c.words.size()), c.words);
+        EXPECT_EQ(d1, c.first);
+        EXPECT_EQ(d2, c.second);
+
+        // One byte short of the last word.
+        reset();
+        std::vector<uint8_t> shorter = c.reply;
+        shorter.pop_back();
+        firmware().script_once(c.command, CardAnswer{0, shorter});
+        EXPECT_EQ(c.call(), 18);
+        EXPECT_EQ(std::vector<uint16_t>(w, w + 6), std::vector<uint16_t>(6, 0x5555));
+        EXPECT_EQ(d1, 55.5);
+        EXPECT_EQ(d2, 55.5);
+    }
+}
+
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -272,6 +272,13 @@ TEST_F(AxisSignals, DstpInputBitMapsTheSignal) {
     ASSERT_EQ(q7216_get_io_dstp_bitno(0, 2, &bitno, &filter), 0);
     EXPECT_EQ(bitno, 0);
     EXPECT_DOUBLE_EQ(filter, 0.02);
+    // A map the card does not give: its status, and the outputs stay as they were.
+    fail(c, 134, 36);
+    bitno = 0x5555;
+    filter = 55.5;
+    EXPECT_EQ(q7216_get_io_dstp_bitno(0, 2, &bitno, &filter), 36);
+    EXPECT_EQ(bitno, 0x5555);
+    EXPECT_EQ(filter, 55.5);
 
     c.firmware().clear_requests();
     EXPECT_EQ(q7216_set_io_dstp_bitno(0, 2, 32, 0.01), 2);
