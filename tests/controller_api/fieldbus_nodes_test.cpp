@@ -466,6 +466,47 @@ TEST_F(RoadTest, ServoOnByBusKind) {
     EXPECT_EQ(tob_get_sevon_enable(255, 1, &flag), 0);
 }
 
+// Every call checks the connection record before anything of its own: a connection never opened
+// gives 9, a record opened for a card relay 19, and neither sends a request.
+TEST_F(RoadTest, NodeCallsCheckTheConnectionFirst) {
+    open(mh::sim::personas::ethercat());
+    mh::sim::ControllerSim card_sim;
+    ASSERT_TRUE(card_sim.listen_tcp(ip(), mh::sim::kCardPort));
+    mh::link::ModbusMConnect_SetCardPort(502);
+    const uint16_t never_opened = kConn + 1;
+    const uint16_t relay = kConn + 2;
+    ASSERT_EQ(mh::link::ModbusMConnect_OpenForCard(relay, 0x82, ip(), 0, 0, 0, 0), 0);
+    const uint16_t big_axis = 500;
+    const struct {
+        const char* name;
+        std::function<uint16_t(uint16_t)> call;
+    } cases[] = {
+        {"statusword past the axes", [&](uint16_t c) { uint16_t v = 0; return fexs_get_axis_statusword(c, big_axis, &v); }},
+        {"statusword axis 0", [&](uint16_t c) { uint16_t v = 0; return fexs_get_axis_statusword(c, 0, &v); }},
+        {"enable_axis null", [&](uint16_t c) { return fexs_enable_axis(c, nullptr); }},
+        {"axis_errcode null", [&](uint16_t c) { return fexs_get_axis_errcode(c, 1, nullptr); }},
+        {"set_pbyte", [&](uint16_t c) { uint8_t d[4] = {}; return fexs_set_node_od_pbyte(c, 2, 1, 0x3000, 1, 4, d); }},
+        {"get_pbyte", [&](uint16_t c) { uint8_t d[4] = {}; return fexs_get_node_od_pbyte(c, 2, 1, 0x3000, 1, 4, d); }},
+        {"alarm_clear", [&](uint16_t c) { return fexs_set_alarm_clear(c, 2, 1); }},
+        {"sevon", [&](uint16_t c) { return tob_set_sevon_enable(c, 0, 1); }},
+        {"manager_para", [&](uint16_t c) { return fexs_set_manager_para(c, 2, 1, 2); }},
+        {"contrlword", [&](uint16_t c) { int32_t v = 0; return fexs_get_axis_contrlword(c, 1, &v); }},
+        {"errcode", [&](uint16_t c) { uint32_t v = 0; return fexs_get_errcode(c, 1, &v); }},
+        {"node_od", [&](uint16_t c) { int32_t v = 0; return fexs_get_node_od(c, 2, 1, 1, 1, 32, &v); }},
+        {"float", [&](uint16_t c) { float v = 0; return fexs_get_node_od_float(c, 2, 1, 1, 1, 32, &v); }},
+        {"clear_axis", [&](uint16_t c) { return fexs_clear_axis_errcode(c, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(never_opened), 9);
+        EXPECT_EQ(c.call(relay), 19);
+    }
+    mh::link::ModbusMConnect_CloseByNo(relay);
+    EXPECT_TRUE(requests(ctl.sim).empty());
+    EXPECT_TRUE(requests(card_sim).empty());
+}
+
+
 }  // namespace
 }  // namespace MH_TEST_UNIT
 }  // namespace
