@@ -583,6 +583,9 @@ TEST_F(RoadTest, NodeCallsCheckTheConnectionFirst) {
              uint8_t d[4] = {};
              return fexs_get_node_od_pbyte(c, 2, 1, 0x3000, 1, 4, d);
          }},
+        {"slave nodes null", [&](uint16_t c) { return fexs_get_slave_nodes(c, 2, 0, nullptr, nullptr); }},
+        {"lost heartbeat null", [&](uint16_t c) { return fexs_get_LostHeartbeat_Nodes(c, 2, nullptr, nullptr); }},
+        {"emergency null", [&](uint16_t c) { return fexs_get_EmergeneyMessege_Nodes(c, 2, nullptr, nullptr); }},
         {"alarm_clear", [&](uint16_t c) { return fexs_set_alarm_clear(c, 2, 1); }},
         {"sevon", [&](uint16_t c) { return tob_set_sevon_enable(c, 0, 1); }},
         {"manager_para", [&](uint16_t c) { return fexs_set_manager_para(c, 2, 1, 2); }},
