@@ -51,7 +51,8 @@ MH_API uint16_t fexs_get_axis_contrlword(uint16_t ConnectNo, uint16_t axis, int3
 MH_API uint16_t fexs_set_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int32_t value);
 /* value gets 0 on failure. */
 MH_API uint16_t fexs_get_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int32_t* value);
-/* An axis beyond the controller's gives 2. */
+/* An axis beyond the controller's gives 2, once the connection is known to be an open
+ * controller link (9 or 19 before that). */
 MH_API uint16_t fexs_get_axis_statusword(uint16_t ConnectNo, uint16_t axis, uint16_t* value);
 /* Make the node restore its factory parameters, or store its parameters. */
 MH_API uint16_t fexs_reset_to_factory(uint16_t ConnectNo, uint16_t PortNum, uint16_t NodeNum);

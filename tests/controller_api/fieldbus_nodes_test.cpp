@@ -396,6 +396,86 @@ TEST_F(FieldbusNodesTest, RepliesLaidOutByHand) {
     EXPECT_EQ(u16, 0xFE);
 }
 
+// A reply whose data stops short of what the reader unpacks is a failure: 18, outputs untouched.
+TEST_F(FieldbusNodesTest, ShortRepliesLeaveOutputsUntouched) {
+    const struct {
+        const char* name;
+        uint16_t command;
+        Bytes data;
+        std::function<uint16_t(uint32_t*)> call;
+    } cases[] = {
+        {"node od",
+         104,
+         {0x11, 0x22, 0x33},
+         [](uint32_t* out) {
+             return fexs_get_node_od(kConn, 2, 1001, 0x6064, 0, 32, reinterpret_cast<int32_t*>(out));
+         }},
+        {"node od float",
+         104,
+         {0x11},
+         [](uint32_t* out) {
+             return fexs_get_node_od_float(kConn, 2, 1001, 0x2001, 1, 32, reinterpret_cast<float*>(out));
+         }},
+        {"manager od",
+         102,
+         {0x11, 0x22},
+         [](uint32_t* out) { return fexs_get_manager_od(kConn, 2, 0x1C32, 2, 32, reinterpret_cast<int32_t*>(out)); }},
+        {"errcode", 1010, {0x11, 0x22, 0x33}, [](uint32_t* out) { return fexs_get_errcode(kConn, 2, out); }},
+        {"total slaves",
+         1021,
+         {0x11},
+         [](uint32_t* out) { return fexs_get_total_slaves(kConn, 2, reinterpret_cast<uint16_t*>(out)); }},
+        {"statusword",
+         1013,
+         {0x11},
+         [](uint32_t* out) { return fexs_get_axis_statusword(kConn, 0, reinterpret_cast<uint16_t*>(out)); }},
+        {"outbit", 223, {0x11, 0x22, 0x33}, [](uint32_t* out) { return fexs_read_outbit(kConn, 2, 1003, 5, out); }},
+        {"inport", 224, {0x11, 0x22, 0x33}, [](uint32_t* out) { return fexs_read_inport(kConn, 2, 1003, 1, out); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t out = 0xA5A5A5A5u;
+        ctl.sim.script(c.command, Reply::ok(c.data));
+        EXPECT_EQ(c.call(&out), 18);
+        EXPECT_EQ(out, 0xA5A5A5A5u);
+    }
+    // The same through the older error-code command.
+    uint32_t out = 0xA5A5A5A5u;
+    ctl.sim.script(1010, Reply::status(17));
+    ctl.sim.script(106, Reply::ok({0x11}));
+    EXPECT_EQ(fexs_get_errcode(kConn, 2, &out), 18);
+    EXPECT_EQ(out, 0xA5A5A5A5u);
+    // Byte objects: the 15-byte header (port, u32 node, index, sub-index, three zero bytes, u32
+    // count); reply data beyond 200 bytes gives 100 and copies nothing; otherwise the first
+    // `Bytes` bytes are copied.
+    uint8_t buf[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+    ctl.sim.script(1076, Reply::ok(Bytes(201, 0x42)));
+    EXPECT_EQ(fexs_get_node_od_pbyte(kConn, 0x1F2, 0x01020304, 0xABCD, 0x1E5, 4, buf), 100);
+    EXPECT_EQ(last_args(ctl.sim, 1076), (Bytes{0xF2, 4, 3, 2, 1, 0xCD, 0xAB, 0xE5, 0, 0, 0, 4, 0, 0, 0}));
+    EXPECT_EQ(buf[0], 9);
+    ctl.sim.script(1076, Reply::ok({0xF1, 0xF2, 0xF3, 0xF4, 0xF5}));
+    EXPECT_EQ(fexs_get_node_od_pbyte(kConn, 2, 1, 0x3000, 1, 4, buf), 0);
+    EXPECT_EQ(Bytes(buf, buf + 6), (Bytes{0xF1, 0xF2, 0xF3, 0xF4, 9, 9}));
+    uint8_t w[3] = {0xE1, 0xE2, 0xE3};
+    ASSERT_EQ(fexs_set_node_od_pbyte(kConn, 0x1F2, 0x01020304, 0xABCD, 0x1E5, 3, w), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1075),
+              (Bytes{0xF2, 4, 3, 2, 1, 0xCD, 0xAB, 0xE5, 0, 0, 0, 3, 0, 0, 0, 0xE1, 0xE2, 0xE3}));
+    // Manager parameters: parameter 67 twice, the second with the low byte of Value2; the reads
+    // mark a failed value with -1 and keep the low byte of parameter 66.
+    ctl.sim.clear_requests();
+    ASSERT_EQ(fexs_set_manager_para(kConn, 3, 0x11223344, 0x1FE), 0);
+    auto r = ctl.sim.requests_for(2);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(Bytes(r[0].payload().begin() + 6, r[0].payload().end()), cat({le(67, 2), le(3, 2), le(0x11223344, 4)}));
+    EXPECT_EQ(Bytes(r[1].payload().begin() + 6, r[1].payload().end()), cat({le(67, 2), le(3, 2), le(0x112233FE, 4)}));
+    int32_t v1 = 5, v2 = 5;
+    ctl.sim.script(1, Reply::ok({0x11}));
+    ctl.sim.script(1, Reply::ok(le(0xABCDEF12, 4)));
+    EXPECT_EQ(fexs_get_manager_para(kConn, 3, &v1, &v2), 0);
+    EXPECT_EQ(v1, -1);
+    EXPECT_EQ(v2, 0x12);
+}
+
 TEST_F(FieldbusNodesTest, SynchronousMove) {
     const uint16_t axes[3] = {0, 1, 0};
     const double pos[3] = {1.0, 2.0, 3.0};
@@ -464,6 +544,81 @@ TEST_F(RoadTest, ServoOnByBusKind) {
     EXPECT_EQ(flag, tob_read_sevon_pin(kConn, 1));
     EXPECT_EQ(tob_set_sevon_enable(255, 1, 1), 9);
     EXPECT_EQ(tob_get_sevon_enable(255, 1, &flag), 0);
+}
+
+// Every call checks the connection record before anything of its own: a connection never opened
+// gives 9, a record opened for a card relay 19, and neither sends a request.
+TEST_F(RoadTest, NodeCallsCheckTheConnectionFirst) {
+    open(mh::sim::personas::ethercat());
+    mh::sim::ControllerSim card_sim;
+    ASSERT_TRUE(card_sim.listen_tcp(ip(), mh::sim::kCardPort));
+    mh::link::ModbusMConnect_SetCardPort(502);
+    const uint16_t never_opened = kConn + 1;
+    const uint16_t relay = kConn + 2;
+    ASSERT_EQ(mh::link::ModbusMConnect_OpenForCard(relay, 0x82, ip(), 0, 0, 0, 0), 0);
+    const uint16_t big_axis = 500;
+    const struct {
+        const char* name;
+        std::function<uint16_t(uint16_t)> call;
+    } cases[] = {
+        {"statusword past the axes",
+         [&](uint16_t c) {
+             uint16_t v = 0;
+             return fexs_get_axis_statusword(c, big_axis, &v);
+         }},
+        {"statusword axis 0",
+         [&](uint16_t c) {
+             uint16_t v = 0;
+             return fexs_get_axis_statusword(c, 0, &v);
+         }},
+        {"enable_axis null", [&](uint16_t c) { return fexs_enable_axis(c, nullptr); }},
+        {"axis_errcode null", [&](uint16_t c) { return fexs_get_axis_errcode(c, 1, nullptr); }},
+        {"set_pbyte",
+         [&](uint16_t c) {
+             uint8_t d[4] = {};
+             return fexs_set_node_od_pbyte(c, 2, 1, 0x3000, 1, 4, d);
+         }},
+        {"get_pbyte",
+         [&](uint16_t c) {
+             uint8_t d[4] = {};
+             return fexs_get_node_od_pbyte(c, 2, 1, 0x3000, 1, 4, d);
+         }},
+        {"slave nodes null", [&](uint16_t c) { return fexs_get_slave_nodes(c, 2, 0, nullptr, nullptr); }},
+        {"lost heartbeat null", [&](uint16_t c) { return fexs_get_LostHeartbeat_Nodes(c, 2, nullptr, nullptr); }},
+        {"emergency null", [&](uint16_t c) { return fexs_get_EmergeneyMessege_Nodes(c, 2, nullptr, nullptr); }},
+        {"alarm_clear", [&](uint16_t c) { return fexs_set_alarm_clear(c, 2, 1); }},
+        {"sevon", [&](uint16_t c) { return tob_set_sevon_enable(c, 0, 1); }},
+        {"manager_para", [&](uint16_t c) { return fexs_set_manager_para(c, 2, 1, 2); }},
+        {"contrlword",
+         [&](uint16_t c) {
+             int32_t v = 0;
+             return fexs_get_axis_contrlword(c, 1, &v);
+         }},
+        {"errcode",
+         [&](uint16_t c) {
+             uint32_t v = 0;
+             return fexs_get_errcode(c, 1, &v);
+         }},
+        {"node_od",
+         [&](uint16_t c) {
+             int32_t v = 0;
+             return fexs_get_node_od(c, 2, 1, 1, 1, 32, &v);
+         }},
+        {"float",
+         [&](uint16_t c) {
+             float v = 0;
+             return fexs_get_node_od_float(c, 2, 1, 1, 1, 32, &v);
+         }},
+        {"clear_axis", [&](uint16_t c) { return fexs_clear_axis_errcode(c, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(never_opened), 9);
+        EXPECT_EQ(c.call(relay), 19);
+    }
+    mh::link::ModbusMConnect_CloseByNo(relay);
+    EXPECT_TRUE(requests(ctl.sim).empty());
+    EXPECT_TRUE(requests(card_sim).empty());
 }
 
 }  // namespace

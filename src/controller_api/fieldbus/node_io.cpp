@@ -137,7 +137,7 @@ MH_API uint16_t fexs_get_total_slaves(uint16_t ConnectNo, uint16_t PortNum, uint
 
 MH_API uint16_t fexs_get_slave_nodes(uint16_t ConnectNo, uint16_t PortNum, uint16_t Selector, int16_t* nodes,
                                      uint16_t* count) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (const int32_t checks = ctrlcmd::record_checks(ConnectNo); checks != ctrlcmd::kOk) return to_status(checks);
     if (nodes == nullptr) return kBadArgument;
     uint8_t bytes[kSlaveNodesMax] = {};
     uint32_t n = 0;
@@ -148,7 +148,7 @@ MH_API uint16_t fexs_get_slave_nodes(uint16_t ConnectNo, uint16_t PortNum, uint1
 }
 
 MH_API uint16_t fexs_get_LostHeartbeat_Nodes(uint16_t ConnectNo, uint16_t PortNum, int16_t* nodes, uint16_t* count) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (const int32_t checks = ctrlcmd::record_checks(ConnectNo); checks != ctrlcmd::kOk) return to_status(checks);
     if (nodes == nullptr) return kBadArgument;
     uint8_t bytes[kNodeListBytes] = {};
     uint32_t n = 0;
@@ -159,7 +159,7 @@ MH_API uint16_t fexs_get_LostHeartbeat_Nodes(uint16_t ConnectNo, uint16_t PortNu
 
 MH_API uint16_t fexs_get_EmergeneyMessege_Nodes(uint16_t ConnectNo, uint16_t PortNum, uint32_t* messages,
                                                 uint16_t* count) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (const int32_t checks = ctrlcmd::record_checks(ConnectNo); checks != ctrlcmd::kOk) return to_status(checks);
     if (messages == nullptr) return kBadArgument;
     uint8_t bytes[kNodeListBytes] = {};
     uint32_t n = 0;

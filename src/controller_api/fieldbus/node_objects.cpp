@@ -202,7 +202,7 @@ MH_API uint16_t fexs_set_alarm_clear(uint16_t ConnectNo, uint16_t PortNum, uint1
 }
 
 MH_API uint16_t fexs_enable_axis(uint16_t ConnectNo, const uint8_t* pData) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (const int32_t checks = ctrlcmd::record_checks(ConnectNo); checks != ctrlcmd::kOk) return to_status(checks);
     if (pData == nullptr) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_System_SendCmdBytes(ConnectNo, cmd::kBusEnableAxisBlock, pData, 8));
 }
@@ -228,7 +228,8 @@ MH_API uint16_t fexs_get_axis_contrlmode(uint16_t ConnectNo, uint16_t axis, int3
 }
 
 MH_API uint16_t fexs_get_axis_statusword(uint16_t ConnectNo, uint16_t axis, uint16_t* value) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    // The record first: a connection that is not an open controller link has no axes to count.
+    if (const int32_t checks = ctrlcmd::record_checks(ConnectNo); checks != ctrlcmd::kOk) return to_status(checks);
     if (axis >= controller_info(ConnectNo).m_wTotalAxes) return kBadArgument;
     return to_status(ctrlcmd::QXTOB_System_GetU16ByU16(ConnectNo, cmd::kBusGetStatusWord, axis, value));
 }
@@ -261,7 +262,7 @@ MH_API uint16_t fexs_get_card_errcode(uint16_t ConnectNo, uint32_t* errcode) {
 }
 
 MH_API uint16_t fexs_get_axis_errcode(uint16_t ConnectNo, uint16_t axis, uint32_t* errcode) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
+    if (const int32_t checks = ctrlcmd::record_checks(ConnectNo); checks != ctrlcmd::kOk) return to_status(checks);
     if (errcode == nullptr) return kBadArgument;
     const int32_t first = ctrlcmd::QXTOB_Bus_GetAxisErrcode(ConnectNo, cmd::kBusGetAxisErrcode, axis, errcode,
                                                             ctrlcmd::kBusErrcodesMax, nullptr);
