@@ -1967,7 +1967,10 @@ MH_API uint16_t kar_hcmp_2d_get_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16
  * axes than a segment holds (19 for a line, 16 for an arc) or a missing array give 2 and nothing
  * is sent; a failed free-space read ends the call with its status. The FIFOs of the high-speed
  * compare units take packets of at most 300 (100 with a direction, 50 two-axis points); their
- * table writers cut longer tables into packets after the same free-space check. */
+ * table writers cut longer tables into packets after reading the free room through
+ * kar_hcmp_fifo_get_state or kar_hcmp_2d_fifo_get_state (whose lines are written, as are the
+ * point calls' lines of each packet). A failed one-axis read counts as no room: 2 for a table, the
+ * read's status for an empty one; a failed two-axis read is the result. */
 MH_API uint16_t kar_cmp_fifo_set_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 /* enable 0xFFFF when the read fails; returns 0. */
 MH_API uint16_t kar_cmp_fifo_get_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);
