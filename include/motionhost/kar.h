@@ -1867,6 +1867,7 @@ MH_API uint16_t kar_hcmp_set_config(uint16_t CardNo, uint16_t hcmp, uint16_t axi
                                     uint16_t cmp_logic, int32_t time);
 MH_API uint16_t kar_hcmp_get_config(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
                                     uint16_t* cmp_logic, int32_t* time);
+/* dist 0 to 65535 (the unit holds 16 bits), else 2. */
 MH_API uint16_t kar_hcmp_set_config_extern(uint16_t CardNo, uint16_t hcmp, uint16_t axis, uint16_t cmp_source,
                                            uint16_t cmp_logic, uint16_t cmp_mode, int32_t dist, int32_t time);
 MH_API uint16_t kar_hcmp_get_config_extern(uint16_t CardNo, uint16_t hcmp, uint16_t* axis, uint16_t* cmp_source,
@@ -1905,6 +1906,7 @@ MH_API uint16_t kar_hcmp_get_config_overlap(uint16_t CardNo, uint16_t hcmp, uint
                                             uint16_t* overlap2, uint16_t* overlap3);
 MH_API uint16_t kar_set_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t delay_cycle);
 MH_API uint16_t kar_get_pso_output_delay(uint16_t CardNo, uint16_t axis, int32_t* delay_cycle);
+/* space sent as f32; a value that is not a finite number gives 2. */
 MH_API uint16_t kar_set_gap_cmp_space(uint16_t CardNo, uint16_t crd, double space);
 MH_API uint16_t kar_get_gap_cmp_space(uint16_t CardNo, uint16_t crd, double* space);
 MH_API uint16_t kar_set_logic_analyzer_config(uint16_t CardNo, uint16_t channel, int32_t SampleFre,
@@ -1967,7 +1969,10 @@ MH_API uint16_t kar_hcmp_2d_get_pwmoutput(uint16_t CardNo, uint16_t hcmp, uint16
  * axes than a segment holds (19 for a line, 16 for an arc) or a missing array give 2 and nothing
  * is sent; a failed free-space read ends the call with its status. The FIFOs of the high-speed
  * compare units take packets of at most 300 (100 with a direction, 50 two-axis points); their
- * table writers cut longer tables into packets after the same free-space check. */
+ * table writers cut longer tables into packets after reading the free room through
+ * kar_hcmp_fifo_get_state or kar_hcmp_2d_fifo_get_state (whose lines are written, as are the
+ * point calls' lines of each packet). A failed one-axis read counts as no room: 2 for a table, the
+ * read's status for an empty one; a failed two-axis read is the result. */
 MH_API uint16_t kar_cmp_fifo_set_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable);
 /* enable 0xFFFF when the read fails; returns 0. */
 MH_API uint16_t kar_cmp_fifo_get_enable(uint16_t CardNo, uint16_t Crd, uint16_t* enable);

@@ -494,9 +494,9 @@ uint16_t mh::models::q9623_hcmp_clear_points(uint16_t card_no, uint16_t hcmp) {
 }
 uint16_t mh::models::q7216_hcmp_add_point(uint16_t card_no, uint16_t hcmp, int32_t cmp_pos) {
     return on_card(card_no, [&](CardContext* c) -> uint16_t {
-        const uint8_t mode = hcmp_mode(c, hcmp);
-        // Outside the appending modes a new point replaces the unit's points.
-        if (mode != kHcmpModeAppend4 && mode != kHcmpModeAppend6) {
+        // Outside the appending modes a new point replaces the unit's points; the mode is read
+        // again for the second test.
+        if (hcmp_mode(c, hcmp) != kHcmpModeAppend4 && hcmp_mode(c, hcmp) != kHcmpModeAppend6) {
             if (cc::Compare_ClearHcmpPoints(c, static_cast<uint8_t>(hcmp)) == card::kCardUnknownCommand)
                 toggle_clear(c, hcmp);
         }

@@ -173,6 +173,65 @@ TEST_F(CompareFront, TwoAxisFifoTableInPacketsOfFifty) {
     EXPECT_EQ(clr_point, 0);
 }
 
+// The table writers read the free room through the state exports: their lines are written, and
+// each packet's line is the point export's own (first point of the packet). A failed read of the
+// one-axis room counts as no room: 2 for a table, the read's status for an empty one; the
+// two-axis writer returns the failed read.
+TEST_F(CompareFront, TableWritersReadTheRoomThroughTheStateExports) {
+    newer();
+    set_output_enable(OutputEnable::kOne);
+    const double x[3] = {1.5, -2.25, 4.0};
+    const double y[3] = {-0.5, 8.125, 3.0};
+    const uint16_t bits[3] = {7, 9, 11};
+    // Room 77 at +16 (the count at +12 is not the room).
+    const CardAnswer room{0, Data().i32(9).i32(77)};
+
+    firmware().script_once(292, room);
+    output_.clear();
+    ASSERT_EQ(kar_hcmp_fifo_add_table(kCard, 1, 2, x), 0);
+    EXPECT_TRUE(logged("kar_hcmp_fifo_get_state:CardNo:0,hcmp:1,remained_points:77,return:0"));
+    EXPECT_TRUE(logged("kar_hcmp_fifo_add_point_unit:CardNo:0,hcmp:1,num:2,cmp_pos:1.500000,return:0"));
+
+    firmware().script_once(572, room);
+    output_.clear();
+    firmware().clear_requests();
+    ASSERT_EQ(kar_hcmp_2d_fifo_add_table_unit(kCard, 2, 3, x, y, bits), 0);
+    EXPECT_TRUE(logged("kar_hcmp_2d_fifo_get_state:CardNo:0,hcmp:2,remained_points:77,return:0"));
+    EXPECT_TRUE(logged("kar_hcmp_2d_fifo_add_point_unit:CardNo:0,hcmp:2,num:3,x_cmp_pos:1.500000,"
+                       "y_cmp_pos:-0.500000,cmp_outbit:7,return:0"));
+    EXPECT_EQ(sent(573).size(), 1u);
+    firmware().script_once(572, room);
+    output_.clear();
+    ASSERT_EQ(kar_hcmp_2d_fifo_add_table(kCard, 2, 3, x, y), 0);
+    EXPECT_TRUE(logged("kar_hcmp_2d_fifo_add_point_unit:CardNo:0,hcmp:2,num:3,x_cmp_pos:1.500000,"
+                       "y_cmp_pos:-0.500000,cmp_outbit:0,return:0"));
+
+    // The room read fails with 5.
+    struct Case {
+        const char* name;
+        uint16_t state_command;
+        uint16_t points_command;
+        uint16_t num;
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {"table", 292, 293, 2, 2},          {"empty table", 292, 293, 0, 5},
+        {"table with direction", 292, 569, 2, 2}, {"empty table with direction", 292, 569, 0, 5},
+        {"two-axis table", 572, 573, 2, 5}, {"empty two-axis table", 572, 573, 0, 5},
+    };
+    for (const Case& c : cases) {
+        firmware().script_once(c.state_command, CardAnswer{5, {}});
+        firmware().clear_requests();
+        uint16_t status = 0;
+        if (c.points_command == 293) status = kar_hcmp_fifo_add_table(kCard, 1, c.num, x);
+        else if (c.points_command == 569) status = kar_hcmp_fifo_add_table_dir(kCard, 1, c.num, x, 1);
+        else status = kar_hcmp_2d_fifo_add_table_unit(kCard, 2, c.num, x, y, bits);
+        EXPECT_EQ(status, c.status) << c.name;
+        EXPECT_TRUE(sent(c.points_command).empty()) << c.name;
+        EXPECT_FALSE(mutex_held_elsewhere()) << c.name;
+    }
+}
+
 }  // namespace MH_TEST_UNIT
 }  // namespace
 }  // namespace mh::test

@@ -92,6 +92,25 @@ TEST_F(PositionCompare, ClearsAndAddsPerCommandSet) {
     EXPECT_TRUE(logged("kar_hcmp_add_point:CardNo:0,hcmp:2,cmp_pos:30,return:0"));
 }
 
+// A single point asks the unit's mode (parameter read, command 1) once for the test against 4
+// and again for the test against 6; outside both the points are cleared (377) before the
+// position is written (command 0).
+TEST_F(PositionCompare, AddPointReadsTheModeForEachTest) {
+    struct Case {
+        uint8_t mode;
+        std::vector<uint16_t> ids;
+    };
+    const Case cases[] = {
+        {0, {1, 1, 377, 0}}, {4, {1, 0}}, {6, {1, 1, 0}}, {5, {1, 1, 377, 0}},
+    };
+    for (const Case& c : cases) {
+        params_.set(78, 3, c.mode);
+        firmware().clear_requests();
+        ASSERT_EQ(kar_hcmp_add_point(kCard, 3, -40), 0) << int{c.mode};
+        EXPECT_EQ(command_ids(), c.ids) << int{c.mode};
+    }
+}
+
 TEST_F(PositionCompare, UnitLinerAndRelatedSettings) {
     newer();
     ASSERT_EQ(kar_hcmp_set_liner_unit(kCard, 3, 0.125, 40), 0);

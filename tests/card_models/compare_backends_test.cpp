@@ -164,15 +164,15 @@ TEST_F(CompareBackends, HcmpAddPointPerMode) {
     struct Case {
         uint32_t mode;
         bool knows_377;
-        std::vector<uint16_t> commands;  // after the mode read
+        std::vector<uint16_t> commands;  // after the first mode read (outside mode 4 it is read again)
         std::vector<uint32_t> mode_writes;
     };
     const Case cases[] = {
-        {0, true, {377, 0}, {}},
+        {0, true, {1, 377, 0}, {}},
         {4, true, {0}, {}},
-        {6, true, {0}, {}},
-        {2, false, {377, 1, 0, 0, 0}, {0, 2}},  // the parameter-78 toggle: 0 over 2, then 2 back
-        {0, false, {377, 1, 0, 0, 0}, {4, 0}},
+        {6, true, {1, 0}, {}},
+        {2, false, {1, 377, 1, 0, 0, 0}, {0, 2}},  // the parameter-78 toggle: 0 over 2, then 2 back
+        {0, false, {1, 377, 1, 0, 0, 0}, {4, 0}},
     };
     for (const Case& c : cases) {
         params_.set(78, 1, c.mode);

@@ -88,16 +88,9 @@ uint32_t hcmp_packet_size(CardContext& c) {
     return cc::Compare_HcmpFifoTablePacket(&c, route_of(c) == Route::kNewerSet);
 }
 
-// A table in packets of `size` after the free-space check: more points than the card reports
-// free gives 2, a failed free-space read its status, nothing free 0.
-template <class Query, class Packet>
-uint16_t table_in_packets(CardContext& c, const Query& free_query, uint16_t hcmp, uint32_t num, uint32_t size,
-                          Packet packet) {
-    int32_t free = 0;
-    const uint16_t s = fifo_value(c, free_query, hcmp, &free);
-    if (s != kOk) return s;
-    if (static_cast<int64_t>(num) > free) return kBadArgument;
-    if (free <= 0) return kOk;
+// The points of a table in packets of at most `size`, in order; the first failure ends it.
+template <class Packet>
+uint16_t send_in_packets(uint32_t num, uint32_t size, Packet packet) {
     for (uint32_t sent = 0; sent < num;) {
         const uint32_t n = std::min(size, num - sent);
         const uint16_t status = packet(sent, n);
@@ -285,11 +278,17 @@ MH_API uint16_t kar_hcmp_fifo_get_mode(uint16_t CardNo, uint16_t hcmp, uint16_t*
     KAR_LOG(status, "kar_hcmp_fifo_get_mode:CardNo:%d,hcmp:%d,fifo_mode:%d", CardNo, hcmp, log_out(fifo_mode));
     return status;
 }
-MH_API uint16_t kar_hcmp_fifo_get_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points) {
+namespace {
+// The free room of the unit's FIFO and the state call's line; the table writers read it here too.
+uint16_t hcmp_fifo_room(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points) {
     const uint16_t status = fifo_room_of(CardNo, cc::Compare_GetHcmpFifoFree, hcmp, remained_points);
     KAR_LOG(status, "kar_hcmp_fifo_get_state:CardNo:%d,hcmp:%d,remained_points:%d", CardNo, hcmp,
             log_out(remained_points));
     return status;
+}
+}  // namespace
+MH_API uint16_t kar_hcmp_fifo_get_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points) {
+    return hcmp_fifo_room(CardNo, hcmp, remained_points);
 }
 namespace {
 // One packet of points; the table writer sends its packets through it too.
@@ -318,6 +317,19 @@ MH_API uint16_t kar_hcmp_fifo_add_point_dir_unit(uint16_t CardNo, uint16_t hcmp,
                                                  int32_t dir) {
     return hcmp_fifo_add_points_dir(CardNo, hcmp, num, cmp_pos, dir);
 }
+namespace {
+// The one-axis tables: the free room read as the state call reads it (its line written, 0 when
+// the read fails); more points than that gives 2; with room the packets follow, without it
+// the read's status is the result.
+template <class Packet>
+uint16_t hcmp_table_after_free_check(uint16_t CardNo, uint16_t hcmp, uint32_t num, uint32_t size, Packet packet) {
+    int32_t free = 0;
+    const uint16_t read = hcmp_fifo_room(CardNo, hcmp, &free);
+    if (static_cast<int64_t>(num) > free) return kBadArgument;
+    if (free <= 0) return read;
+    return send_in_packets(num, size, packet);
+}
+}  // namespace
 MH_API uint16_t kar_hcmp_fifo_clear_points(uint16_t CardNo, uint16_t hcmp) {
     const uint16_t status =
         with_card(CardNo, [&](CardContext& c) { return cc::Compare_ClearHcmpFifo(&c, low8(hcmp)); });
@@ -330,7 +342,7 @@ MH_API uint16_t kar_hcmp_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t
     const CardMutexHold hold = hold_card_mutex();
     if (num != 0 && cmp_pos == nullptr) return kBadArgument;
     const uint32_t size = hcmp_packet_size(*c);
-    return table_in_packets(*c, cc::Compare_GetHcmpFifoFree, hcmp, num, size, [&](uint32_t first, uint32_t n) {
+    return hcmp_table_after_free_check(CardNo, hcmp, num, size, [&](uint32_t first, uint32_t n) {
         return hcmp_fifo_add_points(CardNo, hcmp, static_cast<uint16_t>(n), cmp_pos + first);
     });
 }
@@ -339,11 +351,9 @@ MH_API uint16_t kar_hcmp_fifo_add_table_dir(uint16_t CardNo, uint16_t hcmp, uint
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (num != 0 && cmp_pos == nullptr) return kBadArgument;
-    return table_in_packets(*c, cc::Compare_GetHcmpFifoFree, hcmp, num, cc::kHcmpFifoDirPacketMax,
-                            [&](uint32_t first, uint32_t n) {
-                                return hcmp_fifo_add_points_dir(CardNo, hcmp, static_cast<uint16_t>(n),
-                                                                cmp_pos + first, dir);
-                            });
+    return hcmp_table_after_free_check(CardNo, hcmp, num, cc::kHcmpFifoDirPacketMax, [&](uint32_t first, uint32_t n) {
+        return hcmp_fifo_add_points_dir(CardNo, hcmp, static_cast<uint16_t>(n), cmp_pos + first, dir);
+    });
 }
 
 // ---- the FIFO of a two-axis high-speed compare unit ----
@@ -360,22 +370,36 @@ MH_API uint16_t kar_hcmp_2d_fifo_get_mode(uint16_t CardNo, uint16_t hcmp, uint16
     KAR_LOG(status, "kar_hcmp_2d_fifo_get_mode:CardNo:%d,hcmp:%d,fifo_mode:%d", CardNo, hcmp, log_out(fifo_mode));
     return status;
 }
-MH_API uint16_t kar_hcmp_2d_fifo_get_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points) {
+namespace {
+// The free room of the unit's FIFO and the state call's line; the table writers read it here too.
+uint16_t hcmp_2d_fifo_room(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points) {
     const uint16_t status = fifo_room_of(CardNo, cc::Compare_GetHcmp2dFifoFree, hcmp, remained_points);
     KAR_LOG(status, "kar_hcmp_2d_fifo_get_state:CardNo:%d,hcmp:%d,remained_points:%d", CardNo, hcmp,
             log_out(remained_points));
     return status;
 }
-MH_API uint16_t kar_hcmp_2d_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
-                                                const double* y_cmp_pos, const uint16_t* cmp_outbit) {
+}  // namespace
+MH_API uint16_t kar_hcmp_2d_fifo_get_state(uint16_t CardNo, uint16_t hcmp, int32_t* remained_points) {
+    return hcmp_2d_fifo_room(CardNo, hcmp, remained_points);
+}
+namespace {
+// One packet of two-axis points and its line; the table writers send their packets through it
+// too, the form without the caller's bits passing none (output bit 0 in every point).
+uint16_t hcmp_2d_fifo_add_points(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
+                                 const double* y_cmp_pos, const uint16_t* cmp_outbit, bool bits_required) {
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
-        if (num != 0 && cmp_outbit == nullptr) return kBadArgument;
+        if (bits_required && num != 0 && cmp_outbit == nullptr) return kBadArgument;
         return cc::Compare_AddHcmp2dFifoPoints(&c, hcmp, num, x_cmp_pos, y_cmp_pos, cmp_outbit);
     });
     KAR_LOG(status, "kar_hcmp_2d_fifo_add_point_unit:CardNo:%d,hcmp:%d,num:%d,x_cmp_pos:%f,y_cmp_pos:%f,cmp_outbit:%d",
             CardNo, hcmp, num, num != 0 ? log_elem(x_cmp_pos, 0) : 0.0, num != 0 ? log_elem(y_cmp_pos, 0) : 0.0,
-            num != 0 ? log_elem(cmp_outbit, 0) : 0);
+            num != 0 && cmp_outbit != nullptr ? log_elem(cmp_outbit, 0) : 0);
     return status;
+}
+}  // namespace
+MH_API uint16_t kar_hcmp_2d_fifo_add_point_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
+                                                const double* y_cmp_pos, const uint16_t* cmp_outbit) {
+    return hcmp_2d_fifo_add_points(CardNo, hcmp, num, x_cmp_pos, y_cmp_pos, cmp_outbit, true);
 }
 MH_API uint16_t kar_hcmp_2d_fifo_clear_points(uint16_t CardNo, uint16_t hcmp) {
     const uint16_t status = with_card(
@@ -390,15 +414,16 @@ uint16_t hcmp_2d_fifo_add_table(uint16_t CardNo, uint16_t hcmp, uint16_t num, co
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (num != 0 && (x_cmp_pos == nullptr || y_cmp_pos == nullptr)) return kBadArgument;
-    return table_in_packets(*c, cc::Compare_GetHcmp2dFifoFree, hcmp, num, cc::kHcmp2dFifoPacketMax,
-                            [&](uint32_t first, uint32_t n) {
-                                const uint16_t status = cc::Compare_AddHcmp2dFifoPoints(
-                                    c, hcmp, n, x_cmp_pos + first, y_cmp_pos + first,
-                                    cmp_outbit != nullptr ? cmp_outbit + first : nullptr);
-                                KAR_LOG(status, "kar_hcmp_2d_fifo_add_point_unit:CardNo:%d,hcmp:%d,num:%d", CardNo,
-                                        hcmp, n);
-                                return status;
-                            });
+    // The free room as the state call reads it (its line written); a failed read is the result.
+    int32_t free = 0;
+    const uint16_t read = hcmp_2d_fifo_room(CardNo, hcmp, &free);
+    if (read != kOk) return read;
+    if (static_cast<int64_t>(num) > free) return kBadArgument;
+    if (free <= 0) return kOk;
+    return send_in_packets(num, cc::kHcmp2dFifoPacketMax, [&](uint32_t first, uint32_t n) {
+        return hcmp_2d_fifo_add_points(CardNo, hcmp, static_cast<uint16_t>(n), x_cmp_pos + first, y_cmp_pos + first,
+                                       cmp_outbit != nullptr ? cmp_outbit + first : nullptr, false);
+    });
 }
 }  // namespace
 MH_API uint16_t kar_hcmp_2d_fifo_add_table_unit(uint16_t CardNo, uint16_t hcmp, uint16_t num, const double* x_cmp_pos,
