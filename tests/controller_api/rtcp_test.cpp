@@ -286,5 +286,39 @@ TEST_F(RtcpTest, LogLines) {
                                "actual_pos[4]:0.000000,return:2\r\n",
                            }));
 }
+
+// The position readers log their own line after those of the reads and of the forward
+// conversion they are built on, each under the log rule.
+TEST_F(RtcpTest, PositionReadersLogTheCallsTheyAreBuiltOn) {
+    mh::link::g_nCtrlLogMode = 1;
+    ctl.axes.set_command_position(0, 1.5);
+    ctl.axes.set_command_position(1, -2.25);
+    DebugCapture log;
+    const uint16_t axes[2] = {0, 1};
+    double out[5] = {};
+    ctl.sim.script(2120, Reply::ok(f64s({10.5, -20.25, 30, 40, 50})));
+    ASSERT_EQ(tob_rtcp_get_command_pos(kConn, 1, 2, axes, out), 0);
+    EXPECT_EQ(log.calls(),
+              (std::vector<std::string>{
+                  "tob_get_position_unit:ConnectNo:5,axis:0,pos:1.500000,return:0\r\n",
+                  "tob_get_position_unit:ConnectNo:5,axis:1,pos:-2.250000,return:0\r\n",
+                  "tob_rtcp_kinematics_forward:ConnectNo:5,Crd:1,joint_pos[0]:1.500000,joint_pos[1]:-2.250000,"
+                  "joint_pos[2]:0.000000,return:0\r\n",
+                  "tob_rtcp_get_command_pos:ConnectNo:5,Crd:1,AxisNum:2,command_pos[0]:10.500000,"
+                  "command_pos[1]:-20.250000,command_pos[2]:30.000000,command_pos[3]:40.000000,"
+                  "command_pos[4]:50.000000,return:0\r\n",
+              }));
+}
+
+// A direction list shorter than its count is a failure: 18, and the five stored are zeros.
+TEST_F(RtcpTest, ShortDirectionList) {
+    const Bytes replies[] = {cat({i32(3), i32(1), i32(2)}), u16(1)};
+    for (const Bytes& r : replies) {
+        int32_t got[5] = {9, 9, 9, 9, 9};
+        ctl.sim.script(2113, Reply::ok(r));
+        EXPECT_EQ(tob_rtcp_get_joints_direction(kConn, 3, got), 18);
+        EXPECT_EQ(std::vector<int32_t>(got, got + 5), std::vector<int32_t>(5, 0));
+    }
+}
 }  // namespace MH_TEST_UNIT
 }  // namespace

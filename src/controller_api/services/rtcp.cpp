@@ -26,6 +26,8 @@ constexpr size_t kAllAxesValues = 64;
 
 using platform::all_finite;
 
+double at(const double* v, size_t i) { return v == nullptr ? 0.0 : v[i]; }
+
 uint16_t get_one_word(uint16_t c, const cc::RowCommand<int32_t(uint16_t, uint16_t*)>& get, uint16_t Crd,
                       uint16_t* out) {
     if (out == nullptr) return kBadArgument;
@@ -49,7 +51,20 @@ uint16_t convert(uint16_t c, const cc::RtcpConversion& conversion, uint16_t Crd,
         conversion(c, Crd, in[0], in[1], in[2], in[3], in[4], &out[0], &out[1], &out[2], &out[3], &out[4]));
 }
 
-// The joints of the listed axes by `read` (the others 0), converted by the forward kinematics.
+// The forward conversion (command 2120) with its call-log line, for the export and the position
+// readers built on it.
+uint16_t kinematics_forward(uint16_t ConnectNo, uint16_t Crd, const double* joint_pos, double* pos) {
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
+    else status = convert(ConnectNo, cc::QXTOB_Rtcp_Forward, Crd, joint_pos, pos);
+    TOB_CALL_LOG(status,
+                 "tob_rtcp_kinematics_forward:ConnectNo:%d,Crd:%d,joint_pos[0]:%f,joint_pos[1]:%f,joint_pos[2]:%f",
+                 ConnectNo, Crd, at(joint_pos, 0), at(joint_pos, 1), at(joint_pos, 2));
+    return status;
+}
+
+// The joints of the listed axes by `read` (the others 0), converted by the forward
+// kinematics; each read and the conversion log their own lines.
 template <class Read>
 uint16_t positions_forward(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uint16_t* AxisList, double* out,
                            Read read) {
@@ -62,10 +77,8 @@ uint16_t positions_forward(uint16_t c, uint16_t Crd, uint16_t AxisNum, const uin
         if (status != kOk) return status;
         joint[i] = values[0];
     }
-    return convert(c, cc::QXTOB_Rtcp_Forward, Crd, joint, out);
+    return kinematics_forward(c, Crd, joint, out);
 }
-
-double at(const double* v, size_t i) { return v == nullptr ? 0.0 : v[i]; }
 
 }  // namespace
 }  // namespace mh::ctrlapi
@@ -320,13 +333,7 @@ MH_API uint16_t tob_rtcp_get_workpiece_offset(uint16_t ConnectNo, uint16_t Crd, 
 
 MH_API uint16_t tob_rtcp_kinematics_forward(uint16_t ConnectNo, uint16_t Crd, const double* joint_pos,
                                             double* pos) {
-    uint16_t status;
-    if (!connect_no_valid(ConnectNo)) status = kNotOpen;
-    else status = convert(ConnectNo, cc::QXTOB_Rtcp_Forward, Crd, joint_pos, pos);
-    TOB_CALL_LOG(status,
-                 "tob_rtcp_kinematics_forward:ConnectNo:%d,Crd:%d,joint_pos[0]:%f,joint_pos[1]:%f,joint_pos[2]:%f",
-                 ConnectNo, Crd, at(joint_pos, 0), at(joint_pos, 1), at(joint_pos, 2));
-    return status;
+    return kinematics_forward(ConnectNo, Crd, joint_pos, pos);
 }
 
 MH_API uint16_t tob_rtcp_kinematics_forward_ex(uint16_t ConnectNo, uint16_t Crd, const double* joint_pos,
