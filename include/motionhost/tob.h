@@ -1554,7 +1554,9 @@ MH_API uint16_t tob_get_extra_encoder(uint16_t ConnectNo, uint16_t axis, int32_t
    An axis signal (IoType; 2 is the origin) taken from another input: MapIoType 0, 1, 2 are the
    axis's positive limit, negative limit and origin inputs, 3 to 8 other kinds of input, numbered
    by MapIoIndex; Filter in seconds. */
-/* MapIoType above 8 gives 2 without a log line; a Filter that is negative or too large gives 2. */
+/* MapIoType above 8 gives 2 without a log line; a Filter that is negative or too large gives 2.
+   Below the IO-map feature level the map index travels in one byte: an index above 255 gives 2
+   rather than naming another input. */
 MH_API uint16_t tob_set_axis_io_map(uint16_t ConnectNo, uint16_t axis, uint16_t IoType, uint16_t MapIoType,
                                     uint16_t MapIoIndex, double Filter);
 /* A map code without a MapIoType gives the default input of the signal (an IoType above 7 keeps
@@ -1632,7 +1634,8 @@ MH_API uint16_t tob_write_sevon_pin(uint16_t ConnectNo, uint16_t axis, uint16_t 
 MH_API uint16_t tob_write_erc_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on_off);
 MH_API uint16_t tob_write_sen_pin(uint16_t ConnectNo, uint16_t axis, uint16_t on_off);
 /* Exact stop on up to 32 inputs (more give 2 without a log line); ioNum 0 sends nothing and
-   returns 0. ioList holds ioNum entries. */
+   returns 0. ioList holds ioNum entries. Input numbers travel in one byte: one above 255 gives 2,
+   nothing sent (in both calls). */
 MH_API uint16_t tob_set_io_exactstop(uint16_t ConnectNo, uint16_t axis, uint16_t ioNum, const uint16_t* ioList,
                                      uint16_t enable, uint16_t valid_logic, uint16_t action, uint16_t move_dir);
 /* The same with a type and a logic per input; ioNum 0 still sends empty lists.

@@ -384,3 +384,88 @@ TEST_F(AxisSignalTest, InPositionAndErrorBand) {
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace
+
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+// The IO map on the wire, laid out by hand: the request of each form and the reply fields at
+// their offsets (three bytes ahead of the map code), with distinct values in every field.
+TEST_F(AxisSignalTest, IoMapBytesLaidByHand) {
+    struct Case {
+        const char* name;
+        bool wide;
+        Bytes set_args;  // tob_set_axis_io_map(axis 6, IoType 4, MapIoType 7, index, 0.0125)
+        uint16_t index;
+        Bytes reply;
+        uint16_t type, map_index;
+        double filter;
+    } cases[] = {
+        {"16-bit index", true, {0, 0, 0, 0, 6, 0, 4, 3, 0x34, 0x12, 12, 0, 0, 0}, 0x1234,
+         {0xA1, 0xA2, 0xA3, 3, 0x04, 0x03, 0x01, 0x00, 0x00, 0xF0}, 7, 0x0304, 4026531.841},
+        {"byte index", false, {0, 0, 0, 0, 6, 0, 4, 3, 0x34, 12, 0, 0, 0}, 0x34,
+         {0xA1, 0xA2, 0xA3, 9, 0xB4, 0xC4, 0x09, 0x00, 0x00}, 6, 0xB4, 2.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.wide ? mh::sim::personas::standalone() : narrow_map());
+        ASSERT_EQ(tob_set_axis_io_map(kConn, 6, 4, 7, c.index, 0.0125), 0);
+        EXPECT_EQ(last_args(ctl.sim, 133), c.set_args);
+        ctl.sim.script(134, Reply::ok(c.reply));
+        DebugCapture log;
+        mh::link::g_nCtrlLogMode = 1;
+        uint16_t type = 99, index = 99;
+        double filter = 99;
+        ASSERT_EQ(tob_get_axis_io_map(kConn, 6, 4, &type, &index, &filter), 0);
+        mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+        EXPECT_EQ(last_args(ctl.sim, 134), (Bytes{0, 0, 0, 0, 6, 0, 4}));
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(index, c.map_index);
+        EXPECT_DOUBLE_EQ(filter, c.filter);
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "tob_get_axis_io_map:ConnectNo:%d,axis:6,IoType:4,MapIoType:%d,MapIoIndex:%d,Filter:%f,"
+                      "return:0\r\n",
+                      kConn, c.type, c.map_index, c.filter);
+        EXPECT_EQ(log.calls(), std::vector<std::string>{line});
+        // A reply one byte short of the filter is a failure.
+        auto short_reply = c.reply;
+        short_reply.pop_back();
+        ctl.sim.script(134, Reply::ok(short_reply));
+        EXPECT_EQ(tob_get_axis_io_map(kConn, 6, 4, &type, &index, &filter), 18);
+        tob_board_close(kConn);
+    }
+}
+
+}  // namespace MH_TEST_UNIT
+}  // namespace
+
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+// A record opened for a card relay is not a controller link: 19, nothing sent; the plain pin
+// reader has no status and reads 0, the getters that always return 0 mark their values unread.
+TEST_F(AxisSignalTest, CardRelayIsRefused) {
+    open();
+    mh::sim::ControllerSim card_sim;
+    ASSERT_TRUE(card_sim.listen_tcp(ip(), mh::sim::kCardPort));
+    mh::link::ModbusMConnect_SetCardPort(502);
+    const uint16_t relay = kConn + 2;
+    ASSERT_EQ(mh::link::ModbusMConnect_OpenForCard(relay, 0x82, ip(), 0, 0, 0, 0), 0);
+    uint16_t type = 7, index = 7, pin = 7, en = 7, logic = 7;
+    double filter = 7;
+    EXPECT_EQ(tob_set_axis_io_map(relay, 1, 4, 3, 2, 0.5), 19);
+    EXPECT_EQ(tob_get_axis_io_map(relay, 1, 4, &type, &index, &filter), 19);
+    EXPECT_EQ(tob_read_sevon_pin_ex(relay, 1, &pin), 19);
+    EXPECT_EQ(pin, 7);
+    EXPECT_EQ(tob_read_elp_pin(relay, 1), 0);
+    EXPECT_EQ(tob_write_erc_pin(relay, 1, 1), 19);
+    EXPECT_EQ(tob_set_inp_mode(relay, 1, 1, 1), 19);
+    EXPECT_EQ(tob_get_inp_mode(relay, 1, &en, &logic), 0);
+    EXPECT_EQ(en, 255);
+    EXPECT_EQ(logic, 255);
+    EXPECT_TRUE(card_sim.requests().empty());
+    mh::link::ModbusMConnect_CloseByNo(relay);
+}
+
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -257,3 +257,31 @@ TEST_F(InterpolationTest, RefusedAxisCountKeepsItsLogShort) {
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {  // this file's own, also in a unity build
+
+// The circle counter's readers against replies laid out by hand: the value is the u16 at data
+// byte 0 taken as signed, the flag the byte there; a reply short of it is 18, the output kept.
+TEST_F(InterpolationTest, CircleCounterRepliesLaidByHand) {
+    open(with_segments());
+    using mh::sim::Reply;
+    ctl.sim.script(927, Reply::ok({0x02, 0x80}));
+    int16_t value = 7, flag = 7;
+    ASSERT_EQ(tob_get_cir_count_value(kConn, 0xA5, &value), 0);
+    EXPECT_EQ(last_args(ctl.sim, 927), Bytes{0xA5});
+    EXPECT_EQ(value, -32766);
+    ctl.sim.script(925, Reply::ok({0xC5}));
+    ASSERT_EQ(tob_get_cir_count_flag(kConn, 0x5A, &flag), 0);
+    EXPECT_EQ(last_args(ctl.sim, 925), Bytes{0x5A});
+    EXPECT_EQ(flag, 0xC5);
+    value = 7, flag = 7;
+    ctl.sim.script(927, Reply::ok({0x02}));
+    EXPECT_EQ(tob_get_cir_count_value(kConn, 1, &value), 18);
+    EXPECT_EQ(value, 7);
+    ctl.sim.script(925, Reply::ok({}));
+    EXPECT_EQ(tob_get_cir_count_flag(kConn, 1, &flag), 18);
+    EXPECT_EQ(flag, 7);
+}
+
+}  // namespace MH_TEST_UNIT
+}  // namespace
