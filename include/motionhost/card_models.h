@@ -856,7 +856,8 @@ MH_API uint16_t q7216_conti_pmove_unit(uint16_t card_no, uint16_t crd, uint16_t 
                                        uint16_t posi_mode, uint16_t mode, int32_t imark);
 
 /* DA outputs 0 to 2 in volts: 0 to 10 V in 12 bits (the sign is dropped; above 10 V gives 2), or
- * millivolts on cards that take them (-32.768 to 32.767 V). AD inputs in volts. */
+ * millivolts on cards that take them (-32.768 to 32.767 V). 10 V itself gives the full code 0xFFF
+ * (the 12 bits are not wrapped to 0). AD inputs in volts. */
 MH_API uint16_t q7216_set_da_enable(uint16_t card_no, uint16_t enable);
 MH_API uint16_t q7216_get_da_enable(uint16_t card_no, uint16_t* enable);
 MH_API uint16_t q7216_set_da_output(uint16_t card_no, uint16_t channel, double Vout);
