@@ -226,6 +226,8 @@ MH_API uint16_t kar_get_extra_encoder(uint16_t CardNo, uint16_t channel, int32_t
 MH_API uint16_t kar_get_handwheel_encoder(uint16_t CardNo, uint16_t channel, int32_t* value);
 MH_API uint16_t kar_set_extra_encoder_extern(uint16_t CardNo, uint16_t channel, int32_t value);
 MH_API uint16_t kar_get_extra_encoder_extern(uint16_t CardNo, uint16_t channel, int32_t* value);
+/* The channel and the mode go to the card as one byte each: a channel above 255 or a mode outside
+ * 0..255 gives 2 and sends nothing. 24 on a card of the older command set. */
 MH_API uint16_t kar_set_extra_encoder_mode(uint16_t CardNo, uint16_t channel, int32_t mode);
 MH_API uint16_t kar_get_extra_encoder_mode(uint16_t CardNo, uint16_t channel, int16_t* mode, int16_t* value2);
 /* ---- end of the call timing, moves and positions block ---- */

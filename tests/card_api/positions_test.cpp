@@ -179,3 +179,120 @@ TEST_F(Positions, TargetInUnitsOnAnOlderCardIsNotSupported) {
 }
 }  // namespace MH_TEST_UNIT
 }  // namespace
+namespace {
+namespace MH_TEST_UNIT {
+using mh::test::Data;
+
+// The extra encoder's input mode goes to the card as bytes: +6 the mode, +7 1, +8 the channel. A
+// channel or mode that does not fit a byte is refused with 2 before anything is sent.
+TEST_F(Positions, ExtraEncoderModeBytes) {
+    make_newer();
+    answer(364, {});
+    struct Case {
+        uint16_t channel;
+        int32_t mode;
+        uint16_t status;
+    };
+    const Case cases[] = {{3, 2, 0}, {255, 255, 0}, {3, 300, 2}, {3, 256, 2}, {3, -1, 2}, {256, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channel << " " << c.mode);
+        firmware().clear_requests();
+        EXPECT_EQ(kar_set_extra_encoder_mode(0, c.channel, c.mode), c.status);
+        if (c.status != 0) {
+            EXPECT_TRUE(requests().empty());
+            continue;
+        }
+        ASSERT_EQ(count_of(364), 1u);
+        const auto b = last_request().bytes;
+        EXPECT_EQ(field<uint16_t>(b, 0), 25);
+        EXPECT_EQ(b[6], c.mode);
+        EXPECT_EQ(b[7], 1);
+        EXPECT_EQ(b[8], c.channel);
+    }
+}
+
+// Replies laid out by hand on a card of each kind: the value each reader takes and where, and
+// short replies (18, outputs untouched where the reader does not clear them).
+TEST_F(Positions, HandLaidReplies) {
+    make_older();
+    // The i32 at +12 as a double; a short reply gives 18 and 0.0.
+    answer_once(274, Data().i32(-123456));
+    double d = 7.0;
+    EXPECT_EQ(kar_get_position_ex(0, 5, &d), 0);
+    EXPECT_EQ(d, -123456.0);
+    auto b = last_request().bytes;
+    EXPECT_EQ(field<uint16_t>(b, 0), 8);
+    EXPECT_EQ(b[6], 5);
+    answer_once(274, Data().u16(1));
+    d = 7.0;
+    EXPECT_EQ(kar_get_position_ex(0, 5, &d), 18);
+    EXPECT_EQ(d, 0.0);
+    // Vector speed of system 0, the word taken as unsigned; the unit form's 8-byte double.
+    answer_once(56, Data().u32(0xFFFFFFF0u));
+    EXPECT_EQ(kar_read_vector_speed(0), 4294967280.0);
+    EXPECT_EQ(last_request().bytes[6], 0);
+    answer_once(56, Data().f64(-12.75));
+    EXPECT_EQ(kar_read_vector_speed_unit(0, 3, &d), 0);
+    EXPECT_EQ(d, -12.75);
+    EXPECT_EQ(last_request().bytes[6], 3);
+    answer_once(56, Data().u32(5));
+    d = 7.0;
+    EXPECT_EQ(kar_read_vector_speed_unit(0, 3, &d), 18);
+    EXPECT_EQ(d, 7.0);
+    // Eight 16-bit words: total length, then left length; a short reply leaves both.
+    answer_once(119, Data().f64(1.5).f64(0.25).zeros(2));
+    double t = 0, l = 0;
+    EXPECT_EQ(kar_read_vector_length_unit(0, 2, &t, &l), 0);
+    EXPECT_EQ(t, 1.5);
+    EXPECT_EQ(l, 0.25);
+    EXPECT_EQ(field<uint16_t>(last_request().bytes, 6), 2);
+    answer_once(119, Data().f64(1.5));
+    t = 9;
+    l = 9;
+    EXPECT_EQ(kar_read_vector_length_unit(0, 2, &t, &l), 18);
+    EXPECT_EQ(t, 9.0);
+    EXPECT_EQ(l, 9.0);
+    // Older set speed: the signed word / 1000; in units divided by the equivalent.
+    answer_once(18, Data().i32(-2500).i32(0));
+    EXPECT_EQ(kar_read_current_speed(0, 1), -2.5);
+    ctx().m_dfEquiv[1] = 4.0;
+    answer_once(18, Data().i32(-2500).i32(0));
+    d = 0;
+    EXPECT_EQ(kar_read_current_speed_unit(0, 1, &d), 0);
+    EXPECT_EQ(d, -0.625);
+
+    // A platform card with a legacy record: the position by the 8-byte value 17, truncated; it
+    // counts as the older set for the vector speed and refuses the all-axes encoder read.
+    set_route_words(0x9D14, mh::card::kPlatform7339, 3);
+    firmware().clear_requests();
+    answer_once(17, Data().f64(-7.9));
+    EXPECT_EQ(kar_get_position(0, 1), -7);
+    EXPECT_EQ(command_ids(), std::vector<uint16_t>{17});
+    answer_once(56, Data().u32(77));
+    EXPECT_EQ(kar_read_vector_speed(0), 77.0);
+    double all[128] = {};
+    EXPECT_EQ(kar_get_encoder_extern(0, 255, all), 24);
+    // Another platform card: the encoder by 712, by 12 when the card answers 24.
+    set_route_words(0x9D14, mh::card::kPlatform7339, 1);
+    firmware().clear_requests();
+    answer_once(712, {}, 24);
+    answer_once(12, Data().f64(42.9));
+    EXPECT_EQ(kar_get_encoder(0, 1), 42);
+    EXPECT_EQ(command_ids(), (std::vector<uint16_t>{712, 12}));
+    EXPECT_EQ(kar_read_vector_speed(0), 24.0);
+
+    // Newer set: the target in thousandths, truncated to whole units; the speed as an f32.
+    set_route_words(0x9647, 0, 1);
+    firmware().clear_requests();
+    answer_once(15, Data().i64(-2999));
+    EXPECT_EQ(kar_get_target_position(0, 1), -2);
+    EXPECT_EQ(command_ids(), std::vector<uint16_t>{15});
+    answer_once(18, Data().f32(-3.5f).f32(0));
+    d = 0;
+    EXPECT_EQ(kar_read_current_speed_unit(0, 1, &d), 0);
+    EXPECT_EQ(d, -3.5);
+    answer_once(18, Data().f32(-3.5f).f32(0));
+    EXPECT_EQ(kar_read_current_speed(0, 1), -3.5);
+}
+}  // namespace MH_TEST_UNIT
+}  // namespace

@@ -525,8 +525,10 @@ uint16_t kar_set_extra_encoder_mode(uint16_t CardNo, uint16_t channel, int32_t m
     CardContext* c = card_ctx(CardNo);
     if (c == nullptr) return kBadCard;
     if (!newer_set(*c)) return kNotSupported;
-    // The channel goes to +8 and the mode to +6 of the request.
-    return cardcmd::Motion_SetHandwheelEncodeInmode(c, static_cast<uint8_t>(channel), static_cast<uint8_t>(mode));
+    // The channel goes to +8 and the mode to +6 of the request, one byte each: a mode that does
+    // not fit a byte is refused with 2 (as a channel above 255 is) instead of sent cut short.
+    if (mode < 0 || mode > UINT8_MAX) return kBadArgument;
+    return models::q9623_set_handwheel_encode_inmode(CardNo, channel, static_cast<uint16_t>(mode));
 }
 
 uint16_t kar_get_extra_encoder_mode(uint16_t CardNo, uint16_t channel, int16_t* mode, int16_t* value2) {
