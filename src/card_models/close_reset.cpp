@@ -222,7 +222,8 @@ uint16_t mh::models::q9623_Original_Reset(void) {
             card::card_reg_write_dword(c, models::kRestoreWordOffset, models::kRestoreWord);
             back = card::card_reg_read_dword(c, models::kRestoreWordOffset);
         }
-        if (back != models::kRestoreWord)
+        // The line reports the word read back as its result, under the card rule.
+        if (back != models::kRestoreWord && card::card_log_wanted(back))
             card::write_card_log("%s,L:%u,TOB_Original_Reset,return:%d\r\n",
                                  card::kBackendLogSource, static_cast<unsigned>(__LINE__),
                                  static_cast<int>(back));

@@ -1,9 +1,12 @@
 // Closing the cards and resetting them: what reaches each card, what is released, what is kept.
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <string>
 
 #include "card_access/card_status.h"
+#include "platform/debug_output.h"
 #include "platform/paths.h"
 #include "startup_fixture.h"
 #include "support/test_env.h"
@@ -229,6 +232,38 @@ TEST_F(StartupTest, OriginalResetLogsACardWhoseWindowHasNoRestoreWord) {
     text << log.rdbuf();
     EXPECT_NE(text.str().find(",TOB_Original_Reset,return:0\r\n"), std::string::npos)
         << text.str();
+}
+
+// The restore-word line is a card-log line like any other: written under the card rule, not
+// whatever the switches say.
+TEST_F(StartupTest, OriginalResetLineFollowsTheCardLogRule) {
+    struct Case {
+        const char* what;
+        int32_t output_enable;
+        int32_t log_errors;
+        bool written;
+    };
+    const Case cases[] = {
+        {"log every call", 1, 1, true},
+        {"failing calls only: the word read back is 0", 0, 1, false},
+        {"switches off", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plug(sim::older_set_persona(0));  // 2 KB window: the restore word reads back 0
+        card::g_nDebugOutputEnable = c.output_enable;
+        card::g_nDebugLogErrors = c.log_errors;
+        std::string seen;
+        std::mutex seen_mutex;
+        platform::set_debug_output_capture([&](std::string_view text) {
+            std::lock_guard lock(seen_mutex);
+            seen.append(text);
+        });
+        EXPECT_EQ(q9623_Original_Reset(), 0);
+        platform::set_debug_output_capture({});
+        EXPECT_EQ(seen.find(",TOB_Original_Reset,return:0\r\n") != std::string::npos, c.written) << seen;
+        TearDown();
+    }
 }
 
 }  // namespace

@@ -68,6 +68,19 @@ TEST_F(StartupTest, EthernetCardRefusingItsRecordStaysAttachedButUnlisted) {
     EXPECT_TRUE(card_list_numbers().empty());
 }
 
+TEST_F(StartupTest, EthernetCardWithoutBusAxesKeepsItsOwnAxisCount) {
+    // A card that does not know command 1000 (24) has no bus axes: nothing is added and the
+    // start-up goes on to its record.
+    sim::SimPersonaEthernetCard& eth = listen_ethernet();
+    eth.firmware().script_once(1000, CardAnswer{24, {}});
+    ASSERT_EQ(kar_board_init_eth(2, loopback_ip().c_str()), 0);
+    EXPECT_EQ(eth.command_ids(), (std::vector<uint16_t>{500, 76, 1000, 1043}));
+    EXPECT_EQ(main_card(2).m_byAxisNum, 4);
+    EXPECT_EQ(main_card(2).m_byAxisMapCount, 4);
+    EXPECT_EQ(main_card(2).m_byConnectType, card::kConnectEthernet);
+    EXPECT_EQ(card_list_numbers(), (std::vector<uint16_t>{2}));
+}
+
 TEST_F(StartupTest, EthernetStartUpFailingLateClosesItsOwnConnection) {
     sim::SimPersonaEthernetCard& eth = listen_ethernet();
     eth.firmware().script_once(1000, CardAnswer{7, {}});
