@@ -5,6 +5,7 @@
 // done test; the extern profile refuses a moving axis at once.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -92,6 +93,60 @@ TEST_F(ProfileRules, ExternProfileOfAMovingAxisIsRefusedAtOnceWithItsLine) {
     EXPECT_EQ(params_.writes(), 0u);
     EXPECT_NE(seen.find("q7216_set_profile run CardNo=3,axis=1,CurPos="), std::string::npos) << seen;
     EXPECT_NE(seen.find(",Err=4"), std::string::npos) << seen;
+}
+
+// The back-ends' own lines of these calls are written only while OutputEnable is on: the switch
+// that logs failing calls does not bring them out, even for a failing call.
+TEST_F(ProfileRules, OwnLinesOnlyWhileOutputEnableIsOn) {
+    struct Case {
+        const char* what;
+        CardKind kind;
+        std::function<uint16_t()> call;
+        const char* line;
+        uint16_t status;
+    };
+    const Case cases[] = {
+        {"q9623_emg_stop refused", CardKind::kNewer,
+         [this] {
+             firmware().script_once(5, mh::sim::CardAnswer{7, {}});
+             return q9623_emg_stop(kCard);
+         },
+         "kar_emg_stop:ConnectNo:3,return:7\r\n", 7},
+        {"q9623_get_s_profile refused", CardKind::kNewer,
+         [this] {
+             params_.fail_with(6);
+             double s = 0;
+             return q9623_get_s_profile(kCard, 1, 2, &s);
+         },
+         "kar_get_s_profile:ConnectNo:3,axis:1,s_mode:2,", 6},
+        {"q7216_set_profile refused", CardKind::kOlder,
+         [this] {
+             params_.fail_with(6);
+             return q7216_set_profile(kCard, 1, 0, 10, 1, 1, 0);
+         },
+         "q7216_set_profile:CardNo:3,axis:1,", 6},
+    };
+    const int32_t log_errors_before = mh::card::g_nDebugLogErrors;
+    for (bool output_enable : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (output_enable ? ", OutputEnable on" : ", failing calls only"));
+            plug(c.kind);
+            mh::card::g_nDebugOutputEnable = output_enable ? 1 : 0;
+            mh::card::g_nDebugLogErrors = 1;
+            std::string seen;
+            std::mutex seen_mutex;
+            mh::platform::set_debug_output_capture([&](std::string_view text) {
+                std::lock_guard lock(seen_mutex);
+                seen.append(text);
+            });
+            EXPECT_EQ(c.call(), c.status);
+            mh::platform::set_debug_output_capture({});
+            params_.fail_with(0);
+            mh::card::g_nDebugOutputEnable = 0;
+            EXPECT_EQ(seen.find(c.line) != std::string::npos, output_enable) << seen;
+        }
+    }
+    mh::card::g_nDebugLogErrors = log_errors_before;
 }
 
 }  // namespace MH_TEST_UNIT
