@@ -265,6 +265,31 @@ TEST_F(ContiIoActions, EncoderDaFollowReadFailsWithOneCode) {
     EXPECT_EQ(kar_conti_get_encoder_da_follow_enable(kCard, 1, nullptr, &source), 0xFFFF);
 }
 
+// The encoder-following DA switch is card parameter 225 of the crd as given: the set and get
+// requests and a reply laid out by hand (the enable at 16, the source byte at 20).
+TEST_F(ContiIoActions, EncoderDaFollowIsParameter225) {
+    plug_kind(CardKind::kNewer);
+    ASSERT_EQ(kar_conti_set_encoder_da_follow_enable(kCard, 3, 0x8123, 0x1C7), 0);
+    EXPECT_EQ(last_command(), 0);
+    EXPECT_EQ(last(), Bytes(mh::test::Packet(20, 0).u16(6, 225).u8(8, 3).u16(12, 0x8123).u8(16, 0xC7)));
+    Bytes reply(12, 0);
+    reply[4] = 0x34;
+    reply[5] = 0x92;  // enable 0x9234: negative as i16
+    reply[8] = 0x5D;
+    firmware().script_once(1, CardAnswer{0, reply});
+    int16_t enable = 0;
+    uint8_t source = 0;
+    ASSERT_EQ(kar_conti_get_encoder_da_follow_enable(kCard, 3, &enable, &source), 0);
+    EXPECT_EQ(last(), Bytes(mh::test::Packet(20, 1).u16(6, 225).u8(8, 3)));
+    EXPECT_EQ(enable, static_cast<int16_t>(0x9234));
+    EXPECT_EQ(source, 0x5D);
+    // A reply without the source byte is a failure: one code, values kept.
+    firmware().script_once(1, CardAnswer{0, Bytes(6, 0x11)});
+    EXPECT_EQ(kar_conti_get_encoder_da_follow_enable(kCard, 3, &enable, &source), 0xFFFF);
+    EXPECT_EQ(enable, static_cast<int16_t>(0x9234));
+    EXPECT_EQ(source, 0x5D);
+}
+
 TEST_F(ContiIoActions, NodeRecords) {
     plug_kind(CardKind::kNewer);
     ASSERT_EQ(kar_conti_wait_node_input_ahead_to_stop(kCard, 1, 4, 9, 1, 2.5, 1, 0.75), 0);
