@@ -337,6 +337,23 @@ TEST_F(ContiSettings, ParameterGettersConvertWhatTheCardKeeps) {
     EXPECT_EQ(mask, 0x00F0F00F);
     EXPECT_EQ(state, -3);
 
+    // A card that does not answer: status 0, the accessors' failure values in the outputs.
+    params_.fail_with(5);
+    ASSERT_EQ(kar_conti_get_profile_unit(kCard, 1, &min_vel, &max_vel, &tacc, &tdec, &stop_vel), 0);
+    EXPECT_EQ(min_vel, 4294967296.0);
+    EXPECT_EQ(max_vel, 4294967296.0);
+    EXPECT_EQ(stop_vel, 4294967296.0);
+    EXPECT_EQ(tacc, -0.001);
+    EXPECT_EQ(tdec, -0.001);
+    ASSERT_EQ(kar_conti_get_pause_output(kCard, 1, &enable, &mask, &state), 0);
+    EXPECT_EQ(enable, 255);
+    EXPECT_EQ(mask, -1);
+    EXPECT_EQ(state, -1);
+    uint16_t blend = 0;
+    ASSERT_EQ(kar_conti_get_blend(kCard, 1, &blend), 0);
+    EXPECT_EQ(blend, 255);
+    params_.fail_with(0);
+
     make_newer();
     params_.set(121, 1, std::bit_cast<uint32_t>(0.0125f));
     ASSERT_EQ(kar_conti_get_lookahead_mode(kCard, 1, &enable, &segments, &path_error, &acc), 0);
