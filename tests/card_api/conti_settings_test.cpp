@@ -121,6 +121,22 @@ TEST_F(ContiSettings, TimesAndPathErrorsAsTheCardKeepsThem) {
     EXPECT_EQ(kar_conti_set_lookahead_path_error(kCard, 1, INFINITY), 2);
 }
 
+// The look-ahead and pause-output setters write their parameters in order and stop at the first
+// write the card refuses.
+TEST_F(ContiSettings, ParameterSequencesStopAtTheFirstFailure) {
+    params_.fail_with(5);
+    firmware().clear_requests();
+    EXPECT_EQ(kar_conti_set_lookahead_mode(kCard, 0, 1, 5, 0.01, 300), 5);
+    EXPECT_EQ(firmware().requests().size(), 1u);
+    firmware().clear_requests();
+    EXPECT_EQ(kar_conti_set_pause_output(kCard, 0, 1, 3, 1), 5);
+    EXPECT_EQ(firmware().requests().size(), 1u);
+    params_.fail_with(0);
+    firmware().clear_requests();
+    ASSERT_EQ(kar_conti_set_pause_output(kCard, 0, 1, 3, 1), 0);
+    EXPECT_EQ(firmware().requests().size(), 3u);
+}
+
 TEST_F(ContiSettings, BlendRoutesByCommandSet) {
     ASSERT_EQ(kar_conti_set_blend(kCard, 1, 1), 0);
     EXPECT_EQ(param(124, 3), 1u);  // older set: crd 1 is list 3
