@@ -166,11 +166,12 @@ uint16_t mh::models::q7216_conti_get_s_profile(uint16_t card_no, uint16_t crd, u
 uint16_t mh::models::q7216_conti_set_pause_output(uint16_t card_no, uint16_t crd, uint16_t action, int32_t mask,
                                                   int32_t state) {
     MH_LIST_CARD(card_no, crd);
-    models::FirstFailure first;
-    first.take(card::MSetting_SetParamU8(c, cardcmd::param::kPauseAction, k, static_cast<uint8_t>(action)));
-    first.take(card::MSetting_SetParamI32(c, cardcmd::param::kPauseMask, k, mask));
-    first.take(card::MSetting_SetParamI32(c, cardcmd::param::kPauseState, k, state));
-    return first.status;
+    // The first write the card refuses ends the sequence.
+    if (const uint16_t s = card::MSetting_SetParamU8(c, cardcmd::param::kPauseAction, k, static_cast<uint8_t>(action));
+        s != kStatusOk)
+        return s;
+    if (const uint16_t s = card::MSetting_SetParamI32(c, cardcmd::param::kPauseMask, k, mask); s != kStatusOk) return s;
+    return card::MSetting_SetParamI32(c, cardcmd::param::kPauseState, k, state);
 }
 
 uint16_t mh::models::q7216_conti_get_pause_output(uint16_t card_no, uint16_t crd, uint16_t* action, int32_t* mask,
@@ -189,12 +190,12 @@ uint16_t mh::models::q7216_conti_set_lookahead_mode(uint16_t card_no, uint16_t c
     const bool error_fits = newer ? models::fits_f32(path_error) : platform::fits_after_trunc<int32_t>(path_error * 1000.0);
     if (segments == std::numeric_limits<int32_t>::min() || !error_fits || !models::fits_f32(lookahead_acc))
         return kStatusBadArgument;
-    models::FirstFailure first;
-    first.take(card::MSetting_SetLookaheadEnable(c, k, static_cast<uint8_t>(enable)));
-    first.take(card::MSetting_SetLookaheadSegments(c, k, std::abs(segments)));
-    first.take(card::MSetting_SetLookaheadPathError(c, k, path_error));
-    first.take(card::MSetting_SetLookaheadAcc(c, k, static_cast<float>(lookahead_acc)));
-    return first.status;
+    // The first write the card refuses ends the sequence.
+    if (const uint16_t s = card::MSetting_SetLookaheadEnable(c, k, static_cast<uint8_t>(enable)); s != kStatusOk)
+        return s;
+    if (const uint16_t s = card::MSetting_SetLookaheadSegments(c, k, std::abs(segments)); s != kStatusOk) return s;
+    if (const uint16_t s = card::MSetting_SetLookaheadPathError(c, k, path_error); s != kStatusOk) return s;
+    return card::MSetting_SetLookaheadAcc(c, k, static_cast<float>(lookahead_acc));
 }
 
 uint16_t mh::models::q7216_conti_get_lookahead_mode(uint16_t card_no, uint16_t crd, uint16_t* enable, int32_t* segments,

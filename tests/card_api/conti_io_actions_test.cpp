@@ -265,6 +265,88 @@ TEST_F(ContiIoActions, EncoderDaFollowReadFailsWithOneCode) {
     EXPECT_EQ(kar_conti_get_encoder_da_follow_enable(kCard, 1, nullptr, &source), 0xFFFF);
 }
 
+// The encoder-following DA switch is card parameter 225 of the crd as given: the set and get
+// requests and a reply laid out by hand (the enable at 16, the source byte at 20).
+TEST_F(ContiIoActions, EncoderDaFollowIsParameter225) {
+    plug_kind(CardKind::kNewer);
+    ASSERT_EQ(kar_conti_set_encoder_da_follow_enable(kCard, 3, 0x8123, 0x1C7), 0);
+    EXPECT_EQ(last_command(), 0);
+    EXPECT_EQ(last(), Bytes(mh::test::Packet(20, 0).u16(6, 225).u8(8, 3).u16(12, 0x8123).u8(16, 0xC7)));
+    Bytes reply(12, 0);
+    reply[4] = 0x34;
+    reply[5] = 0x92;  // enable 0x9234: negative as i16
+    reply[8] = 0x5D;
+    firmware().script_once(1, CardAnswer{0, reply});
+    int16_t enable = 0;
+    uint8_t source = 0;
+    ASSERT_EQ(kar_conti_get_encoder_da_follow_enable(kCard, 3, &enable, &source), 0);
+    EXPECT_EQ(last(), Bytes(mh::test::Packet(20, 1).u16(6, 225).u8(8, 3)));
+    EXPECT_EQ(enable, static_cast<int16_t>(0x9234));
+    EXPECT_EQ(source, 0x5D);
+    // A reply without the source byte is a failure: one code, values kept.
+    firmware().script_once(1, CardAnswer{0, Bytes(6, 0x11)});
+    EXPECT_EQ(kar_conti_get_encoder_da_follow_enable(kCard, 3, &enable, &source), 0xFFFF);
+    EXPECT_EQ(enable, static_cast<int16_t>(0x9234));
+    EXPECT_EQ(source, 0x5D);
+}
+
+// The DA follow read against a reply laid out by hand: MaxValue a signed word at 14, MaxVel and
+// the times unsigned, the offsets signed, each in thousandths.
+TEST_F(ContiIoActions, DaFollowSpeedReadsThousandths) {
+    plug_kind(CardKind::kOlder);
+    const Bytes reply = mh::test::Data()
+                            .u8(0)
+                            .u8(0)
+                            .i16(-1250)
+                            .u32(3000000001u)
+                            .i32(-4321)
+                            .i32(765)
+                            .u32(2500)
+                            .u32(125);
+    firmware().script_once(525, CardAnswer{0, reply});
+    double v[6] = {};
+    ASSERT_EQ(kar_conti_get_da_follow_speed(kCard, 1, 2, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 0);
+    ASSERT_EQ(last_command(), 525);
+    EXPECT_EQ(last()[13], 2);
+    EXPECT_EQ(v[0], 3000000.001);  // MaxVel
+    EXPECT_EQ(v[1], -1.25);         // MaxValue
+    EXPECT_EQ(v[2], -4.321);
+    EXPECT_EQ(v[3], 0.765);
+    EXPECT_EQ(v[4], 2.5);
+    EXPECT_EQ(v[5], 0.125);
+    EXPECT_EQ(kar_conti_get_da_follow_speed(kCard, 1, 4, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 2);
+}
+
+// The PWM follow read: the mode byte at 24 decides which fields the reply carries.
+TEST_F(ContiIoActions, PwmFollowSpeedReadsByMode) {
+    plug_kind(CardKind::kOlder);
+    auto reply = [](uint8_t mode) {
+        return mh::test::Data().u8(0).u8(0).u16(0).f32(37.5f).u32(4294967295u).u8(mode).zeros(3).u32(1500);
+    };
+    uint16_t mode = 0;
+    double max_vel = -1, max_value = -1, out_value = -1;
+    firmware().script_once(179, CardAnswer{0, reply(3)});
+    ASSERT_EQ(kar_conti_get_pwm_follow_speed(kCard, 1, 5, &mode, &max_vel, &max_value, &out_value), 0);
+    ASSERT_EQ(last_command(), 179);
+    EXPECT_EQ(last()[13], 5);
+    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(max_value, 37.5);
+    EXPECT_EQ(out_value, 4294967.295);
+    EXPECT_EQ(max_vel, 1.5);
+    firmware().script_once(179, CardAnswer{0, reply(4)});
+    ASSERT_EQ(kar_conti_get_pwm_follow_speed(kCard, 1, 5, &mode, &max_vel, &max_value, &out_value), 0);
+    EXPECT_EQ(mode, 4);
+    EXPECT_EQ(out_value, 37.5);
+    EXPECT_EQ(max_value, 4294967.295);
+    EXPECT_EQ(max_vel, 1.5);
+    firmware().script_once(179, CardAnswer{0, reply(1)});
+    ASSERT_EQ(kar_conti_get_pwm_follow_speed(kCard, 1, 5, &mode, &max_vel, &max_value, &out_value), 0);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(out_value, 4294967.295);
+    EXPECT_EQ(max_value, 0.0);
+    EXPECT_EQ(max_vel, 0.0);
+}
+
 TEST_F(ContiIoActions, NodeRecords) {
     plug_kind(CardKind::kNewer);
     ASSERT_EQ(kar_conti_wait_node_input_ahead_to_stop(kCard, 1, 4, 9, 1, 2.5, 1, 0.75), 0);

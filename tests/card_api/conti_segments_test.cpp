@@ -26,6 +26,7 @@ using mh::sim::CardAnswer;
 using mh::sim::ListItem;
 using mh::test::CardKind;
 using Ids = std::vector<uint16_t>;
+using Bytes = std::vector<uint8_t>;
 
 namespace {
 namespace MH_TEST_UNIT {  // this file's own, also in a unity build
@@ -185,6 +186,32 @@ TEST_F(ContiSegments, LineWithOutputKeepsEveryListAxisAsHostTarget) {
     EXPECT_EQ(at<int32_t>(r.bytes, 28), 5000);
     EXPECT_EQ(at<int32_t>(r.bytes, 32), 20000);
     EXPECT_EQ(at<int32_t>(r.bytes, 36), 5000);
+}
+
+// The line with an output action laid out by hand: distinct IO fields, the mark, every list axis
+// in slot order, targets moved 0.001 away from zero and truncated.
+TEST_F(ContiSegments, LineWithOutputGoldenRequest) {
+    open({0, 1, 2}, {10, 20, 30});
+    const uint16_t axes[] = {2, 0};
+    const double rel[] = {-40.0019, 1.2345};
+    ASSERT_EQ(kar_conti_line_io_union(kCard, 0, 2, axes, rel, 0, 0x47, 1, -0.75, 3, 4, 2, 0.0049, 0x12345678), 0);
+    const Bytes want = mh::test::Packet(40, 279)
+                           .u8(6, 2)  // mapped crd
+                           .u8(7, 3)  // io_type
+                           .i32(8, 0x12345678)
+                           .u8(12, 0x47)
+                           .u8(13, 1)
+                           .u8(14, 4)  // io_axis
+                           .u8(15, 2)  // io_pos_source
+                           .i32(16, 4)  // 4.9 ms
+                           .f32(20, -0.75f)
+                           .u8(24, 1)
+                           .u8(25, 3)
+                           .u8(26, 3)
+                           .i32(28, 11234)
+                           .i32(32, 20000)
+                           .i32(36, -10001);
+    EXPECT_EQ(last().bytes, want);
 }
 
 TEST_F(ContiSegments, RefusedLineWithOutputSendsNothingAndKeepsTargets) {
@@ -348,6 +375,69 @@ TEST_F(ContiSegments, SectionSegments) {
                   2);
     }
     EXPECT_TRUE(firmware().requests().empty());
+}
+
+// The section arcs laid out by hand: the arc header, the section fields from 48, the ends and
+// the centre slots from 72; the radius form carries its targets as the centre.
+TEST_F(ContiSegments, SectionArcGoldenRequests) {
+    plug_kind(CardKind::kNewer);
+    open({0, 1});
+    const uint16_t axes[] = {1, 0};
+    const double ends[] = {4.5, -3.25};
+    const double centre[] = {1.75, 2.125};
+    ASSERT_EQ(kar_conti_arc_move_center_section_unit(kCard, 0, 2, axes, ends, centre, 1, 3, 6.5, 0xA7, 1, 2, 0.625,
+                                                     0.0129, 1, 0xBEEF),
+              0);
+    Bytes want = mh::test::Packet(104, 199)
+                     .u8(6, 0)
+                     .u8(7, 2)
+                     .u8(8, 1)
+                     .u8(9, 0)
+                     .i32(24, 0xBEEF)
+                     .u8(28, 0)  // by centre
+                     .u8(29, 1)
+                     .u8(30, 1)
+                     .u8(31, 3)
+                     .f64(32, 0.0)
+                     .i32(44, 3)
+                     .f64(48, 6.5)
+                     .u8(56, 0xA7)
+                     .u8(57, 1)
+                     .u8(58, 2)
+                     .i32(60, 12)  // 12.9 ms cut
+                     .f64(64, 0.625)
+                     .f64(72, 4.5)
+                     .f64(80, -3.25)
+                     .f64(88, 1.75)
+                     .f64(96, 2.125);
+    EXPECT_EQ(last().bytes, want);
+
+    ASSERT_EQ(kar_conti_arc_move_radius_section_unit(kCard, 0, 2, axes, ends, 7.5, 0, 2, 6.5, 0xA7, 1, 2, 0.625,
+                                                     0.0129, 0, 0x1234),
+              0);
+    want = mh::test::Packet(104, 199)
+               .u8(6, 0)
+               .u8(7, 2)
+               .u8(8, 1)
+               .u8(9, 0)
+               .i32(24, 0x1234)
+               .u8(28, 2)  // by radius
+               .u8(29, 0)
+               .u8(30, 0)
+               .u8(31, 3)
+               .f64(32, 7.5)
+               .i32(44, 2)
+               .f64(48, 6.5)
+               .u8(56, 0xA7)
+               .u8(57, 1)
+               .u8(58, 2)
+               .i32(60, 12)
+               .f64(64, 0.625)
+               .f64(72, 4.5)
+               .f64(80, -3.25)
+               .f64(88, 4.5)
+               .f64(96, -3.25);
+    EXPECT_EQ(last().bytes, want);
 }
 
 TEST_F(ContiSegments, OlderSetSegments) {

@@ -2,6 +2,7 @@
 // mapped or given coordinate system and read back, the conversions of times and path errors, the
 // host-kept involute mode, the failure values a failed read leaves, the dedicated commands'
 // requests and replies (the fairing read's unaligned f64), pack mode and the irregular log lines.
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -120,6 +121,22 @@ TEST_F(ContiSettings, TimesAndPathErrorsAsTheCardKeepsThem) {
     EXPECT_EQ(kar_conti_set_lookahead_path_error(kCard, 1, INFINITY), 2);
 }
 
+// The look-ahead and pause-output setters write their parameters in order and stop at the first
+// write the card refuses.
+TEST_F(ContiSettings, ParameterSequencesStopAtTheFirstFailure) {
+    params_.fail_with(5);
+    firmware().clear_requests();
+    EXPECT_EQ(kar_conti_set_lookahead_mode(kCard, 0, 1, 5, 0.01, 300), 5);
+    EXPECT_EQ(firmware().requests().size(), 1u);
+    firmware().clear_requests();
+    EXPECT_EQ(kar_conti_set_pause_output(kCard, 0, 1, 3, 1), 5);
+    EXPECT_EQ(firmware().requests().size(), 1u);
+    params_.fail_with(0);
+    firmware().clear_requests();
+    ASSERT_EQ(kar_conti_set_pause_output(kCard, 0, 1, 3, 1), 0);
+    EXPECT_EQ(firmware().requests().size(), 3u);
+}
+
 TEST_F(ContiSettings, BlendRoutesByCommandSet) {
     ASSERT_EQ(kar_conti_set_blend(kCard, 1, 1), 0);
     EXPECT_EQ(param(124, 3), 1u);  // older set: crd 1 is list 3
@@ -234,6 +251,129 @@ TEST_F(ContiSettings, CommandSettingsReadBack) {
     firmware().script_once(588, CardAnswer{3, {}});
     EXPECT_EQ(kar_conti_get_wait_mode(kCard, 1, &mode), 3);
     EXPECT_EQ(mode, 0);
+}
+
+// The command getters against replies laid out by hand: every field distinct, the request
+// carrying the crd as given, and a reply too short for its fields giving 18 with the values left
+// as they were (the cleared enable and wait mode excepted).
+TEST_F(ContiSettings, CommandGettersReadHandLaidReplies) {
+    double a = 1, b = 2, c = 3;
+    firmware().script_once(899, CardAnswer{0, Data().f64(0.125).f64(-2.5).f64(300.75)});
+    ASSERT_EQ(kar_conti_get_coordinate_params(kCard, 3, &a, &b, &c), 0);
+    EXPECT_EQ(last(899), Bytes(Packet(8, 899).u16(6, 3)));
+    EXPECT_EQ(a, 0.125);
+    EXPECT_EQ(b, -2.5);
+    EXPECT_EQ(c, 300.75);
+
+    uint16_t enable = 7;
+    firmware().script_once(901, CardAnswer{0, Data().f64(12.5).f64(170.25).u8(0xA5).u8(0x5A)});
+    ASSERT_EQ(kar_conti_get_corner_angle_param(kCard, 3, &a, &b, &enable), 0);
+    EXPECT_EQ(last(901), Bytes(Packet(8, 901).u16(6, 3)));
+    EXPECT_EQ(a, 12.5);
+    EXPECT_EQ(b, 170.25);
+    EXPECT_EQ(enable, 0xA5);  // one byte, widened
+
+    uint16_t type = 0, master = 0;
+    int16_t slave = 0;
+    firmware().script_once(969, CardAnswer{0, Data().u16(0x1234).u16(0xBEEF).i16(-32000)});
+    ASSERT_EQ(kar_conti_get_follow_params(kCard, 3, &type, &master, &slave), 0);
+    EXPECT_EQ(last(969), Bytes(Packet(10, 969).u16(6, 3)));
+    EXPECT_EQ(type, 0x1234);
+    EXPECT_EQ(master, 0xBEEF);
+    EXPECT_EQ(slave, -32000);
+
+    uint16_t mode = 0xFFFF;
+    firmware().script_once(588, CardAnswer{0, Data().u8(0xC3).u8(0x5A)});
+    ASSERT_EQ(kar_conti_get_wait_mode(kCard, 3, &mode), 0);
+    EXPECT_EQ(last(588), Bytes(Packet(8, 588).u16(6, 3)));
+    EXPECT_EQ(mode, 0xC3);  // the reply byte in the low byte
+
+    // Short replies.
+    a = 1, b = 2, c = 3;
+    firmware().script_once(899, CardAnswer{0, Data().f64(9).f64(9)});
+    EXPECT_EQ(kar_conti_get_coordinate_params(kCard, 3, &a, &b, &c), 18);
+    EXPECT_EQ(std::vector<double>({a, b, c}), std::vector<double>({1, 2, 3}));
+    enable = 7;
+    firmware().script_once(901, CardAnswer{0, Data().f64(9).f64(9)});
+    EXPECT_EQ(kar_conti_get_corner_angle_param(kCard, 3, &a, &b, &enable), 18);
+    EXPECT_EQ(std::vector<double>({a, b}), std::vector<double>({1, 2}));
+    EXPECT_EQ(enable, 0);
+    type = master = 5;
+    slave = 5;
+    firmware().script_once(969, CardAnswer{0, Data().u16(1).u16(2)});
+    EXPECT_EQ(kar_conti_get_follow_params(kCard, 3, &type, &master, &slave), 18);
+    EXPECT_EQ(std::vector<int>({type, master, slave}), std::vector<int>({5, 5, 5}));
+    mode = 7;
+    firmware().script_once(588, CardAnswer{0, {}});
+    EXPECT_EQ(kar_conti_get_wait_mode(kCard, 3, &mode), 18);
+    EXPECT_EQ(mode, 0);
+    uint16_t fair_enable = 4;
+    double length = 6;
+    firmware().script_once(811, CardAnswer{0, Data().u16(1).f32(2)});
+    EXPECT_EQ(kar_conti_get_fairing_enable(kCard, 3, &fair_enable, &length), 18);
+    EXPECT_EQ(fair_enable, 4);
+    EXPECT_EQ(length, 6);
+}
+
+// The getters of the list profile, look-ahead and pause output read their parameters at the
+// mapped crd of the older set (crd 1 is list 3), the path error at the crd as given on the newer.
+TEST_F(ContiSettings, ParameterGettersConvertWhatTheCardKeeps) {
+    params_.set(142, 3, std::bit_cast<uint32_t>(12.5f));
+    params_.set(126, 3, std::bit_cast<uint32_t>(250.75f));
+    params_.set(143, 3, std::bit_cast<uint32_t>(3.25f));
+    params_.set(127, 3, 1250);
+    params_.set(145, 3, 75);
+    double min_vel = 0, max_vel = 0, tacc = 0, tdec = 0, stop_vel = 0;
+    ASSERT_EQ(kar_conti_get_profile_unit(kCard, 1, &min_vel, &max_vel, &tacc, &tdec, &stop_vel), 0);
+    EXPECT_EQ(min_vel, 12.5);
+    EXPECT_EQ(max_vel, 250.75);
+    EXPECT_EQ(stop_vel, 3.25);
+    EXPECT_EQ(tacc, 1.25);
+    EXPECT_EQ(tdec, 0.075);
+
+    params_.set(119, 3, 1);
+    params_.set(120, 3, 17);
+    params_.set(121, 3, 2345);
+    params_.set(96, 3, std::bit_cast<uint32_t>(1500.5f));
+    uint16_t enable = 0;
+    int32_t segments = 0;
+    double path_error = 0, acc = 0;
+    ASSERT_EQ(kar_conti_get_lookahead_mode(kCard, 1, &enable, &segments, &path_error, &acc), 0);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(segments, 17);
+    EXPECT_DOUBLE_EQ(path_error, 2.345);  // thousandths, fraction kept
+    EXPECT_EQ(acc, 1500.5);
+
+    params_.set(129, 3, 2);
+    params_.set(130, 3, 0x00F0F00F);
+    params_.set(131, 3, static_cast<uint32_t>(-3));
+    int32_t mask = 0, state = 0;
+    ASSERT_EQ(kar_conti_get_pause_output(kCard, 1, &enable, &mask, &state), 0);
+    EXPECT_EQ(enable, 2);
+    EXPECT_EQ(mask, 0x00F0F00F);
+    EXPECT_EQ(state, -3);
+
+    // A card that does not answer: status 0, the accessors' failure values in the outputs.
+    params_.fail_with(5);
+    ASSERT_EQ(kar_conti_get_profile_unit(kCard, 1, &min_vel, &max_vel, &tacc, &tdec, &stop_vel), 0);
+    EXPECT_EQ(min_vel, 4294967296.0);
+    EXPECT_EQ(max_vel, 4294967296.0);
+    EXPECT_EQ(stop_vel, 4294967296.0);
+    EXPECT_EQ(tacc, -0.001);
+    EXPECT_EQ(tdec, -0.001);
+    ASSERT_EQ(kar_conti_get_pause_output(kCard, 1, &enable, &mask, &state), 0);
+    EXPECT_EQ(enable, 255);
+    EXPECT_EQ(mask, -1);
+    EXPECT_EQ(state, -1);
+    uint16_t blend = 0;
+    ASSERT_EQ(kar_conti_get_blend(kCard, 1, &blend), 0);
+    EXPECT_EQ(blend, 255);
+    params_.fail_with(0);
+
+    make_newer();
+    params_.set(121, 1, std::bit_cast<uint32_t>(0.0125f));
+    ASSERT_EQ(kar_conti_get_lookahead_mode(kCard, 1, &enable, &segments, &path_error, &acc), 0);
+    EXPECT_EQ(path_error, static_cast<double>(0.0125f));
 }
 
 TEST_F(ContiSettings, PackableSettingsAppendInPackMode) {

@@ -1,7 +1,8 @@
 // DA and PWM outputs inside a continuous list: a DA value or enable at a place of the list, DA
 // and PWM outputs that follow the path speed, the encoder-following DA switch, PWM outputs by
 // duty and frequency or by pulse width and count, and the run control of DA and PWM curves
-// started or stopped relative to a segment.
+// started or stopped relative to a segment. A bad card number gives 9 at once, without a line,
+// except in the PWM curve controls, which log the failed call.
 #include <cmath>
 #include <cstdint>
 
@@ -62,6 +63,7 @@ uint16_t curve_control(uint16_t card_no, Curve kind, uint16_t crd, uint16_t curv
 // ---- DA outputs ----
 
 MH_API uint16_t kar_conti_set_da_output(uint16_t CardNo, uint16_t Crd, uint16_t channel, double Vout) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpSetDaOutput, {{pack_arg(Crd), pack_arg(channel), Vout}});
@@ -77,6 +79,7 @@ MH_API uint16_t kar_conti_set_da_output(uint16_t CardNo, uint16_t Crd, uint16_t 
 
 MH_API uint16_t kar_conti_set_da_enable(uint16_t CardNo, uint16_t Crd, uint16_t enable, uint16_t channel,
                                         int32_t mark) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpSetDaEnable,
@@ -91,6 +94,7 @@ MH_API uint16_t kar_conti_set_da_enable(uint16_t CardNo, uint16_t Crd, uint16_t 
 MH_API uint16_t kar_conti_set_da_follow_speed(uint16_t CardNo, uint16_t Crd, uint16_t da_no, double MaxVel,
                                               double MaxValue, double acc_offset, double dec_offset, double acc_time,
                                               double dec_time) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpSetDaFollowSpeed,
@@ -109,6 +113,7 @@ MH_API uint16_t kar_conti_set_da_follow_speed(uint16_t CardNo, uint16_t Crd, uin
 MH_API uint16_t kar_conti_get_da_follow_speed(uint16_t CardNo, uint16_t Crd, uint16_t da_no, double* MaxVel,
                                               double* MaxValue, double* acc_offset, double* dec_offset,
                                               double* acc_time, double* dec_time) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) {
         return models::q7216_conti_get_da_follow_speed(CardNo, Crd, da_no, MaxVel, MaxValue, acc_offset, dec_offset, acc_time,
                                                dec_time);
@@ -150,6 +155,7 @@ MH_API uint16_t kar_conti_get_encoder_da_follow_enable(uint16_t CardNo, uint16_t
 MH_API uint16_t kar_conti_da_curve_control_to_start(uint16_t CardNo, uint16_t Crd, uint16_t curve_no,
                                                     uint16_t da_channel, uint16_t delay_mode, float delay_value,
                                                     int32_t mark) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = curve_control(CardNo, Curve::kDa, Crd, curve_no, da_channel, delay_mode, delay_value, mark);
     KAR_LOG(status,
             "kar_conti_da_curve_control_to_start:CardNo:%d,Crd:%d,curve_no:%d,da_channel:%d,delay_mode:%d,"
@@ -161,6 +167,7 @@ MH_API uint16_t kar_conti_da_curve_control_to_start(uint16_t CardNo, uint16_t Cr
 MH_API uint16_t kar_conti_da_curve_control_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t curve_no,
                                                    uint16_t da_channel, uint16_t ahead_mode, float ahead_value,
                                                    int32_t mark) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t mode = curve_stop_mode(ahead_mode);
     const uint16_t status = curve_control(CardNo, Curve::kDa, Crd, curve_no, da_channel, mode, ahead_value, mark);
     KAR_LOG(status,
@@ -173,6 +180,7 @@ MH_API uint16_t kar_conti_da_curve_control_to_stop(uint16_t CardNo, uint16_t Crd
 // ---- PWM outputs ----
 
 MH_API uint16_t kar_conti_set_pwm_output(uint16_t CardNo, uint16_t Crd, uint16_t PwmNo, double fDuty, double fFre) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpSetPwmOutput, {{pack_arg(Crd), pack_arg(PwmNo), fDuty, fFre}});
@@ -185,6 +193,7 @@ MH_API uint16_t kar_conti_set_pwm_output(uint16_t CardNo, uint16_t Crd, uint16_t
 
 MH_API uint16_t kar_conti_set_pwm_follow_speed(uint16_t CardNo, uint16_t Crd, uint16_t pwm_no, uint16_t mode,
                                                double MaxVel, double MaxValue, double OutValue) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpSetPwmFollowSpeed,
@@ -198,6 +207,7 @@ MH_API uint16_t kar_conti_set_pwm_follow_speed(uint16_t CardNo, uint16_t Crd, ui
 
 MH_API uint16_t kar_conti_get_pwm_follow_speed(uint16_t CardNo, uint16_t Crd, uint16_t pwm_no, uint16_t* mode,
                                                double* MaxVel, double* MaxValue, double* OutValue) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) {
         return models::q7216_conti_get_pwm_follow_speed(CardNo, Crd, pwm_no, mode, MaxVel, MaxValue, OutValue);
     });
@@ -209,6 +219,7 @@ MH_API uint16_t kar_conti_get_pwm_follow_speed(uint16_t CardNo, uint16_t Crd, ui
 // A PWM output by pulse width and count; it has no pack record.
 MH_API uint16_t kar_conti_set_pwm_output_extern(uint16_t CardNo, uint16_t Crd, uint16_t pwm_no, uint16_t enable,
                                                 double width_us, double frequency, int32_t number) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!mh::platform::all_finite({width_us, frequency})) return kBadArgument;
         return cardcmd::Conti_SetPwmOutputExtern(&c, Crd, pwm_no, enable, width_us, frequency, number);

@@ -7,7 +7,8 @@
 // cards take the record from here, in the narrow form (8-bit output number) below the newer
 // form of feature word 13 and in the wide form (32-bit) from it, with the coordinate system as
 // given. Times in seconds travel as whole milliseconds; a time that does not fit, a value outside
-// the f32 range or a number the request cannot carry gives 2 and nothing is sent.
+// the f32 range or a number the request cannot carry gives 2 and nothing is sent. A bad card
+// number gives 9 at once, without a line, except in the input wait with an action, which logs it.
 #include <cfloat>
 #include <cmath>
 
@@ -176,6 +177,7 @@ uint16_t path_moded(uint16_t card_no, uint16_t crd, uint16_t opcode, uint8_t bas
 
 MH_API uint16_t kar_conti_delay_outbit_to_start(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                 double delay_value, uint16_t delay_mode, double ReverseTime) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = delay_to_start(CardNo, Crd, Output::kDigital, kOpDelayOutbitToStart, bitno, on_off,
                                            delay_value, delay_mode, ReverseTime);
     KAR_LOG(status,
@@ -187,6 +189,7 @@ MH_API uint16_t kar_conti_delay_outbit_to_start(uint16_t CardNo, uint16_t Crd, u
 
 MH_API uint16_t kar_conti_delay_outbit_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                double delay_time, double ReverseTime) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpDelayOutbitToStop,
@@ -202,6 +205,7 @@ MH_API uint16_t kar_conti_delay_outbit_to_stop(uint16_t CardNo, uint16_t Crd, ui
 
 MH_API uint16_t kar_conti_ahead_outbit_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                double ahead_value, uint16_t ahead_mode, double ReverseTime) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = ahead_to_stop(CardNo, Crd, Output::kDigital, kOpAheadOutbitToStop, bitno, on_off,
                                           ahead_value, ahead_mode, ReverseTime);
     KAR_LOG(status,
@@ -213,6 +217,7 @@ MH_API uint16_t kar_conti_ahead_outbit_to_stop(uint16_t CardNo, uint16_t Crd, ui
 
 MH_API uint16_t kar_conti_write_outbit(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                        double ReverseTime) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = write_at_once(CardNo, Crd, Output::kDigital, kOpWriteOutbit, bitno, on_off, ReverseTime);
     KAR_LOG(status, "kar_conti_write_outbit:CardNo:%d,Crd:%d,bitno:%d,on_off:%d,ReverseTime:%f", CardNo, Crd, bitno,
             on_off, ReverseTime);
@@ -222,6 +227,7 @@ MH_API uint16_t kar_conti_write_outbit(uint16_t CardNo, uint16_t Crd, uint16_t b
 // The delay is carried in milliseconds in the value field; the time field stays 0.
 MH_API uint16_t kar_conti_delay_outbit(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                        double delay_time) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpDelayOutbit,
@@ -241,6 +247,7 @@ MH_API uint16_t kar_conti_delay_outbit(uint16_t CardNo, uint16_t Crd, uint16_t b
 MH_API uint16_t kar_conti_accurate_outbit_unit(uint16_t CardNo, uint16_t Crd, uint16_t cmp_no, uint16_t on_off,
                                                uint16_t axis, double delay_dist, uint16_t pos_source,
                                                double ReverseTime) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpAccurateOutbitUnit,
@@ -267,6 +274,7 @@ MH_API uint16_t kar_conti_accurate_outbit_unit(uint16_t CardNo, uint16_t Crd, ui
 
 MH_API uint16_t kar_conti_delay_outbit_to_start_path(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                      double delay_value, uint16_t delay_mode, double ReverseTime) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = path_moded(CardNo, Crd, kOpDelayOutbitToStartPath, action::kPathDelayFromStart, bitno,
                                        on_off,
                                        delay_value, delay_mode, ReverseTime);
@@ -279,6 +287,7 @@ MH_API uint16_t kar_conti_delay_outbit_to_start_path(uint16_t CardNo, uint16_t C
 
 MH_API uint16_t kar_conti_delay_outbit_to_stop_path(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                     double delay_time, double ReverseTime) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = path_action(
         CardNo, Crd, kOpDelayOutbitToStopPath, {{pack_arg(Crd), pack_arg(bitno), pack_arg(on_off), delay_time,
                                                  ReverseTime}},
@@ -295,6 +304,7 @@ MH_API uint16_t kar_conti_delay_outbit_to_stop_path(uint16_t CardNo, uint16_t Cr
 
 MH_API uint16_t kar_conti_ahead_outbit_to_stop_path(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off,
                                                     double ahead_value, uint16_t ahead_mode, double ReverseTime) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = path_moded(CardNo, Crd, kOpAheadOutbitToStopPath, action::kPathAheadOfEnd, bitno, on_off,
                                        ahead_value, ahead_mode, ReverseTime);
     KAR_LOG(status,
@@ -308,6 +318,7 @@ MH_API uint16_t kar_conti_ahead_outbit_to_stop_path(uint16_t CardNo, uint16_t Cr
 
 MH_API uint16_t kar_conti_delay_pwm_to_start(uint16_t CardNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
                                              double delay_value, uint16_t delay_mode, double ReverseTime) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = delay_to_start(CardNo, Crd, Output::kPwm, kOpDelayPwmToStart, pwmno, on_off, delay_value,
                                            delay_mode, ReverseTime);
     KAR_LOG(status,
@@ -319,6 +330,7 @@ MH_API uint16_t kar_conti_delay_pwm_to_start(uint16_t CardNo, uint16_t Crd, uint
 
 MH_API uint16_t kar_conti_ahead_pwm_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
                                             double ahead_value, uint16_t ahead_mode, double ReverseTime) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = ahead_to_stop(CardNo, Crd, Output::kPwm, kOpAheadPwmToStop, pwmno, on_off, ahead_value,
                                           ahead_mode, ReverseTime);
     KAR_LOG(status,
@@ -330,6 +342,7 @@ MH_API uint16_t kar_conti_ahead_pwm_to_stop(uint16_t CardNo, uint16_t Crd, uint1
 
 MH_API uint16_t kar_conti_write_pwm(uint16_t CardNo, uint16_t Crd, uint16_t pwmno, uint16_t on_off,
                                     double ReverseTime) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = write_at_once(CardNo, Crd, Output::kPwm, kOpWritePwm, pwmno, on_off, ReverseTime);
     KAR_LOG(status, "kar_conti_write_pwm:CardNo:%d,Crd:%d,pwmno:%d,on_off:%d,ReverseTime:%f", CardNo, Crd, pwmno,
             on_off, ReverseTime);
@@ -339,6 +352,7 @@ MH_API uint16_t kar_conti_write_pwm(uint16_t CardNo, uint16_t Crd, uint16_t pwmn
 // ---- reversing, clearing and the DA value action ----
 
 MH_API uint16_t kar_conti_reverse_outbit(uint16_t CardNo, uint16_t Crd, uint16_t bitno, double reverse_time) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpReverseOutbit, {{pack_arg(Crd), pack_arg(bitno), reverse_time}});
@@ -350,6 +364,7 @@ MH_API uint16_t kar_conti_reverse_outbit(uint16_t CardNo, uint16_t Crd, uint16_t
 }
 
 MH_API uint16_t kar_conti_clear_io_action(uint16_t CardNo, uint16_t Crd, int32_t Io_Mask) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpClearIoAction, {{pack_arg(Crd), pack_arg(Io_Mask)}});
@@ -361,6 +376,7 @@ MH_API uint16_t kar_conti_clear_io_action(uint16_t CardNo, uint16_t Crd, int32_t
 
 // `mode` is checked (0 or 1) but the record has no field for it.
 MH_API uint16_t kar_conti_set_da_action(uint16_t CardNo, uint16_t Crd, uint16_t mode, uint16_t portno, double dvalue) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = path_action(
         CardNo, Crd, kOpSetDaAction, {{pack_arg(Crd), pack_arg(mode), pack_arg(portno),
                                        dvalue}}, [&](CardContext& c) -> uint16_t {
@@ -377,6 +393,7 @@ MH_API uint16_t kar_conti_set_da_action(uint16_t CardNo, uint16_t Crd, uint16_t 
 
 MH_API uint16_t kar_conti_wait_input(uint16_t CardNo, uint16_t Crd, uint16_t bitno, uint16_t on_off, double TimeOut,
                                      int32_t mark) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpWaitInput,
@@ -406,6 +423,7 @@ MH_API uint16_t kar_conti_wait_input_action(uint16_t CardNo, uint16_t Crd, uint1
 }
 
 MH_API uint16_t kar_conti_delay(uint16_t CardNo, uint16_t Crd, double delay_time, int32_t mark) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpDelay, {{pack_arg(Crd), delay_time, pack_arg(mark)}});

@@ -1,5 +1,7 @@
 // Settings of a continuous list sent as commands of their own: blend distance, speed ratio,
-// the unit profile, wait mode, corner angles, coordinate and follow parameters and fairing.
+// the unit profile, wait mode, corner angles, coordinate and follow parameters and fairing. The
+// speed ratios, the unit profile and the follow parameters give 9 for a bad card number at once,
+// without a line; the others log the failed call.
 #include "card_api/export_prelude.h"
 #include "card_commands/conti_pack_ops.h"
 #include "card_commands/conti_extension.h"
@@ -30,13 +32,16 @@ MH_API uint16_t kar_conti_set_blend_distance(uint16_t CardNo, uint16_t Crd, uint
     return status;
 }
 
+// A negative ratio is refused (and logged) before the card number is looked at.
 MH_API uint16_t kar_conti_change_speed_ratio(uint16_t CardNo, uint16_t Crd, double percent) {
+    if (percent >= 0.0 && card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = models::q7216_conti_change_speed_ratio(CardNo, Crd, percent);
     KAR_LOG(status, "kar_conti_change_speed_ratio:CardNo:%d,Crd:%d,percent:%f", CardNo, Crd, percent);
     return status;
 }
 
 MH_API uint16_t kar_conti_change_speed_ratio_ex(uint16_t CardNo, uint16_t Crd, uint16_t Mode, double SpeedRatio) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!all_finite({SpeedRatio})) return kBadArgument;
         return cardcmd::Conti_ChangeSpeedRatioEx(&c, Crd, Mode, SpeedRatio);
@@ -48,6 +53,7 @@ MH_API uint16_t kar_conti_change_speed_ratio_ex(uint16_t CardNo, uint16_t Crd, u
 
 MH_API uint16_t kar_conti_set_profile_unit(uint16_t CardNo, uint16_t Crd, double Min_Vel, double Max_vel, double Tacc,
                                            double Tdec, double Stop_Vel) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (!all_finite({Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel})) return kBadArgument;
         return packed_or_sent(
@@ -134,6 +140,7 @@ MH_API uint16_t kar_conti_get_coordinate_params(uint16_t CardNo, uint16_t Crd, d
 
 MH_API uint16_t kar_conti_set_follow_params(uint16_t CardNo, uint16_t Crd, uint16_t Follow_type, uint16_t Master,
                                             uint16_t Slave) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(
         CardNo, [&](CardContext& c) { return cardcmd::Conti_SetFollowParams(&c, Crd, Follow_type, Master, Slave); });
     KAR_LOG(status, "kar_conti_set_follow_params:CardNo:%d,Crd:%d,Follow_type:%d,Master:%d,Slave:%d", CardNo, Crd,
@@ -143,6 +150,7 @@ MH_API uint16_t kar_conti_set_follow_params(uint16_t CardNo, uint16_t Crd, uint1
 
 MH_API uint16_t kar_conti_get_follow_params(uint16_t CardNo, uint16_t Crd, uint16_t* Follow_type, uint16_t* Master,
                                             int16_t* Slave) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(
         CardNo, [&](CardContext& c) { return cardcmd::Conti_GetFollowParams(&c, Crd, Follow_type, Master, Slave); });
     KAR_LOG(status, "kar_conti_get_follow_params:CardNo:%d,Crd:%d,Follow_type:%d,Master:%d,Slave:%d", CardNo, Crd,

@@ -1,7 +1,9 @@
 // Settings of a continuous list kept as card parameters of its coordinate system: blend, arc
 // blend, look-ahead, override, the list profile and S-curve, the pause output, the transition and
 // arc modes, the delay mode and the involute mode. Getters clear their out-value first; a read
-// that fails leaves the parameter layer's failure value in it.
+// that fails leaves the parameter layer's failure value in it. A bad card number gives 9 at once,
+// without a line, except in the path error and the mode words, which log the failed call (the
+// arc blend getter excepted).
 #include <cfloat>
 #include <cmath>
 
@@ -57,6 +59,7 @@ uint16_t get_list_param(uint16_t card_no, uint16_t id, uint16_t crd, uint16_t* o
 
 // ---- blend ----
 MH_API uint16_t kar_conti_set_blend(uint16_t CardNo, uint16_t Crd, uint16_t enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return newer_set(c) ? models::q9623_conti_set_blend(CardNo, Crd, enable) : models::q7216_conti_set_blend(CardNo, Crd, enable);
     });
@@ -65,6 +68,7 @@ MH_API uint16_t kar_conti_set_blend(uint16_t CardNo, uint16_t Crd, uint16_t enab
 }
 
 MH_API uint16_t kar_conti_get_blend(uint16_t CardNo, uint16_t Crd, uint16_t* enable) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) {
         return newer_set(c) ? models::q9623_conti_get_blend(CardNo, Crd, enable) : models::q7216_conti_get_blend(CardNo, Crd, enable);
     });
@@ -75,6 +79,7 @@ MH_API uint16_t kar_conti_get_blend(uint16_t CardNo, uint16_t Crd, uint16_t* ena
 // ---- look-ahead ----
 MH_API uint16_t kar_conti_set_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t enable, int32_t LookaheadSegments,
                                              double PathError, double LookaheadAcc) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = models::q7216_conti_set_lookahead_mode(CardNo, Crd, enable, LookaheadSegments, PathError, LookaheadAcc);
     KAR_LOG(status,
             "kar_conti_set_lookahead_mode:CardNo:%d,Crd:%d,enable:%d,LookaheadSegments:%d,PathError:%f,LookaheadAcc:%f",
@@ -84,6 +89,7 @@ MH_API uint16_t kar_conti_set_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint
 
 MH_API uint16_t kar_conti_get_lookahead_mode(uint16_t CardNo, uint16_t Crd, uint16_t* enable,
                                              int32_t* LookaheadSegments, double* PathError, double* LookaheadAcc) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = models::q7216_conti_get_lookahead_mode(CardNo, Crd, enable, LookaheadSegments, PathError, LookaheadAcc);
     KAR_LOG(status,
             "kar_conti_get_lookahead_mode:CardNo:%d,Crd:%d,enable:%d,LookaheadSegments:%d,PathError:%f,LookaheadAcc:%f",
@@ -142,6 +148,7 @@ MH_API uint16_t kar_conti_get_lookahead_path_error(uint16_t CardNo, uint16_t Crd
 
 // ---- speed, profile, S-curve ----
 MH_API uint16_t kar_conti_set_override(uint16_t CardNo, uint16_t Crd, double Percent) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         if (!mh::platform::all_finite({Percent})) return kBadArgument;
         return packed_or_sent(
@@ -153,12 +160,14 @@ MH_API uint16_t kar_conti_set_override(uint16_t CardNo, uint16_t Crd, double Per
 }
 
 MH_API uint16_t kar_conti_set_taccdec(uint16_t CardNo, uint16_t Crd, double Taccdec) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = models::q7216_conti_set_taccdec(CardNo, Crd, Taccdec);
     KAR_LOG(status, "kar_conti_set_taccdec:CardNo:%d,Crd:%d,Taccdec:%f", CardNo, Crd, Taccdec);
     return status;
 }
 
 MH_API uint16_t kar_conti_set_speed_unit(uint16_t CardNo, uint16_t Crd, double Max_vel) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = models::q7216_conti_set_speed_unit(CardNo, Crd, Max_vel);
     KAR_LOG(status, "kar_conti_set_speed_unit:CardNo:%d,Crd:%d,Max_vel:%f", CardNo, Crd, Max_vel);
     return status;
@@ -166,6 +175,7 @@ MH_API uint16_t kar_conti_set_speed_unit(uint16_t CardNo, uint16_t Crd, double M
 
 MH_API uint16_t kar_conti_get_profile_unit(uint16_t CardNo, uint16_t Crd, double* Min_Vel, double* Max_vel,
                                            double* Tacc, double* Tdec, double* Stop_Vel) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = models::q7216_conti_get_profile(CardNo, Crd, Min_Vel, Max_vel, Tacc, Tdec, Stop_Vel);
     KAR_LOG(status, "kar_conti_get_profile_unit:CardNo:%d,Crd:%d,Min_Vel:%f,Max_vel:%f,Tacc:%f,Tdec:%f,Stop_Vel:%f",
             CardNo, Crd, log_out(Min_Vel), log_out(Max_vel), log_out(Tacc), log_out(Tdec), log_out(Stop_Vel));
@@ -173,12 +183,14 @@ MH_API uint16_t kar_conti_get_profile_unit(uint16_t CardNo, uint16_t Crd, double
 }
 
 MH_API uint16_t kar_conti_set_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode, double s_para) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = models::q7216_conti_set_s_profile(CardNo, Crd, s_mode, s_para);
     KAR_LOG(status, "kar_conti_set_s_profile:CardNo:%d,Crd:%d,s_mode:%d,s_para:%f", CardNo, Crd, s_mode, s_para);
     return status;
 }
 
 MH_API uint16_t kar_conti_get_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t s_mode, double* s_para) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     uint16_t mode = s_mode;
     const uint16_t status = models::q7216_conti_get_s_profile(CardNo, Crd, &mode, s_para);
     KAR_LOG(status, "kar_conti_get_s_profile:CardNo:%d,Crd:%d,s_mode:%d,s_para:%f", CardNo, Crd, s_mode,
@@ -189,6 +201,7 @@ MH_API uint16_t kar_conti_get_s_profile(uint16_t CardNo, uint16_t Crd, uint16_t 
 // ---- pause output ----
 MH_API uint16_t kar_conti_set_pause_output(uint16_t CardNo, uint16_t Crd, uint16_t action, int32_t mask,
                                            int32_t state) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext&) -> uint16_t {
         return packed_or_sent(
             CardNo,
@@ -205,6 +218,7 @@ MH_API uint16_t kar_conti_set_pause_output(uint16_t CardNo, uint16_t Crd, uint16
 
 MH_API uint16_t kar_conti_get_pause_output(uint16_t CardNo, uint16_t Crd, uint16_t* enable, int32_t* mask,
                                            int32_t* state) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = models::q7216_conti_get_pause_output(CardNo, Crd, enable, mask, state);
     KAR_LOG(status, "kar_conti_get_pause_output:CardNo:%d,Crd:%d,enable:%d,mask:%d,state:%d", CardNo, Crd,
             log_out(enable), log_out(mask), log_out(state));
@@ -212,14 +226,16 @@ MH_API uint16_t kar_conti_get_pause_output(uint16_t CardNo, uint16_t Crd, uint16
 }
 
 // ---- transition and arc modes ----
-// A mode word of the list: the setter writes it as `Wire`, the getter clears and reads it.
-#define MH_LIST_MODE_EXPORTS(Wire, id, set_fn, get_fn, arg, set_fmt, get_fmt)                  \
+// A mode word of the list: the setter writes it as `Wire`, the getter clears and reads it. Both
+// log a bad card number, except a getter marked `get_quiet_bad_card`, which returns 9 at once.
+#define MH_LIST_MODE_EXPORTS(Wire, id, set_fn, get_fn, arg, set_fmt, get_fmt, get_quiet_bad_card) \
     MH_API uint16_t set_fn(uint16_t CardNo, uint16_t Crd, uint16_t arg) {                      \
         const uint16_t status = set_list_param<Wire>(CardNo, id, Crd, arg);                    \
         KAR_LOG(status, set_fmt, CardNo, Crd, arg);                                             \
         return status;                                                                          \
     }                                                                                           \
     MH_API uint16_t get_fn(uint16_t CardNo, uint16_t Crd, uint16_t* arg) {                     \
+        if ((get_quiet_bad_card) && card_ctx(CardNo) == nullptr) return kBadCard;              \
         const uint16_t status = get_list_param<Wire>(CardNo, id, Crd, arg);                    \
         KAR_LOG(status, get_fmt, CardNo, Crd, log_out(arg));                                    \
         return status;                                                                          \
@@ -227,21 +243,21 @@ MH_API uint16_t kar_conti_get_pause_output(uint16_t CardNo, uint16_t Crd, uint16
 
 MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kArcBlendEnable, kar_conti_set_arc_blend_enable, kar_conti_get_arc_blend_enable,
                      Enable, "kar_conti_set_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d",
-                     "kar_conti_get_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d")
+                     "kar_conti_get_arc_blend_enable:CardNo:%d,Crd:%d,Enable:%d", true)
 MH_LIST_MODE_EXPORTS(uint8_t, cardcmd::param::kArcTranslateMode, kar_conti_set_arc_translate_mode,
                      kar_conti_get_arc_translate_mode, mode, "kar_conti_set_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d",
-                     "kar_conti_get_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d")
+                     "kar_conti_get_arc_translate_mode:CardNo:%d,Crd:%d,mode:%d", false)
 MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kTransArcSpeedMode, kar_conti_set_trans_arc_speed_mode,
                      kar_conti_get_trans_arc_speed_mode, mode,
                      "kar_conti_set_trans_arc_speed_mode:CardNo:%d,Crd:%d,mode:%d",
-                     "kar_conti_get_trans_arc_speed_mode:CardNo:%d,Crd:%d,mode:%d")
+                     "kar_conti_get_trans_arc_speed_mode:CardNo:%d,Crd:%d,mode:%d", false)
 MH_LIST_MODE_EXPORTS(uint8_t, cardcmd::param::kTransVelocityMode, kar_conti_set_transvelocity_mode,
                      kar_conti_get_transvelocity_mode, transvel_mode,
                      "kar_conti_set_transvelocity_mode:CardNo:%d,Crd:%d, transvel_mode:%d",
-                     "kar_conti_get_transvelocity_mode:CardNo:%d,Crd:%d, transvel_mode:%d")
+                     "kar_conti_get_transvelocity_mode:CardNo:%d,Crd:%d, transvel_mode:%d", false)
 MH_LIST_MODE_EXPORTS(uint16_t, cardcmd::param::kDelayMode, kar_conti_delay_set_mode, kar_conti_delay_get_mode, mode,
                      "kar_conti_delay_set_mode:CardNo:%d,Crd:%d,mode :%d ",
-                     "kar_conti_delay_get_mode:CardNo:%d,Crd:%d,mode :%d ")
+                     "kar_conti_delay_get_mode:CardNo:%d,Crd:%d,mode :%d ", false)
 #undef MH_LIST_MODE_EXPORTS
 
 MH_API uint16_t kar_conti_set_transarc_io_insert_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode) {
@@ -260,6 +276,7 @@ MH_API uint16_t kar_conti_get_transarc_io_insert_mode(uint16_t CardNo, uint16_t 
 
 // ---- involute mode: a card parameter on the platform and the newer set, a host table on the older set ----
 MH_API uint16_t kar_conti_set_involute_mode(uint16_t CardNo, uint16_t Crd, uint16_t mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (on_platform_7339(c) || newer_set(c)) return MSetting_SetParamU16(&c, cardcmd::param::kInvoluteMode, Crd, mode);
         return models::q7216_conti_set_involute_mode(CardNo, Crd, mode);
@@ -269,6 +286,7 @@ MH_API uint16_t kar_conti_set_involute_mode(uint16_t CardNo, uint16_t Crd, uint1
 }
 
 MH_API uint16_t kar_conti_get_involute_mode(uint16_t CardNo, uint16_t Crd, uint16_t* mode) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mode == nullptr) return kBadArgument;
         if (on_platform_7339(c) || newer_set(c)) return MSetting_ReadParamU16(&c, cardcmd::param::kInvoluteMode, Crd, mode);

@@ -2,7 +2,9 @@
 // waits for a node input, node DA outputs (enable, value, path-speed following, curves), an
 // object-dictionary write and an extra process-data write at a place of the list; and the
 // clearing of an output action table outside lists. Every card takes the same records, with the
-// coordinate system as given; times travel in seconds as the caller gives them.
+// coordinate system as given; times travel in seconds as the caller gives them. A bad card number
+// gives 9 at once, without a line, in the node output, wait, object and process-data records; the
+// node DA exports and the table clearing log the failed call.
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -80,6 +82,7 @@ uint16_t node_da_follow(uint16_t card_no, Encoder encoder, uint16_t crd, uint16_
 MH_API uint16_t kar_conti_wait_node_input_delay_to_start(uint16_t CardNo, uint16_t Crd, uint16_t node_ID,
                                                          uint16_t bitno, uint16_t on_off, double delay_value,
                                                          uint16_t delay_mode, double TimeOut) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = node_moded(CardNo, Crd, NodeRecord::kWait, kOpWaitNodeInputDelayToStart,
                                        action::kDelayFromStart,
                                        node_ID, bitno, on_off, delay_value, delay_mode, TimeOut);
@@ -93,6 +96,7 @@ MH_API uint16_t kar_conti_wait_node_input_delay_to_start(uint16_t CardNo, uint16
 MH_API uint16_t kar_conti_wait_node_input_ahead_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t node_ID,
                                                         uint16_t bitno, uint16_t on_off, double ahead_value,
                                                         uint16_t ahead_mode, double TimeOut) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = node_moded(CardNo, Crd, NodeRecord::kWait, kOpWaitNodeInputAheadToStop,
                                        action::kAheadOfEnd,
                                        node_ID, bitno, on_off, ahead_value, ahead_mode, TimeOut);
@@ -106,6 +110,7 @@ MH_API uint16_t kar_conti_wait_node_input_ahead_to_stop(uint16_t CardNo, uint16_
 MH_API uint16_t kar_conti_delay_node_outbit_to_start(uint16_t CardNo, uint16_t Crd, uint16_t node_ID, uint16_t bitno,
                                                      uint16_t on_off, double delay_value, uint16_t delay_mode,
                                                      double ReverseTime) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = node_moded(CardNo, Crd, NodeRecord::kAction, kOpDelayNodeOutbitToStart,
                                        action::kDelayFromStart,
                                        node_ID, bitno, on_off, delay_value, delay_mode, ReverseTime);
@@ -118,6 +123,7 @@ MH_API uint16_t kar_conti_delay_node_outbit_to_start(uint16_t CardNo, uint16_t C
 
 MH_API uint16_t kar_conti_delay_node_outbit_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t node_ID, uint16_t bitno,
                                                     uint16_t on_off, double delay_time, double ReverseTime) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpDelayNodeOutbitToStop,
@@ -136,6 +142,7 @@ MH_API uint16_t kar_conti_delay_node_outbit_to_stop(uint16_t CardNo, uint16_t Cr
 MH_API uint16_t kar_conti_ahead_node_outbit_to_stop(uint16_t CardNo, uint16_t Crd, uint16_t node_ID, uint16_t bitno,
                                                     uint16_t on_off, double ahead_value, uint16_t ahead_mode,
                                                     double ReverseTime) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = node_moded(CardNo, Crd, NodeRecord::kAction, kOpAheadNodeOutbitToStop, action::kAheadOfEnd,
                                        node_ID,
                                        bitno, on_off, ahead_value, ahead_mode, ReverseTime);
@@ -148,6 +155,7 @@ MH_API uint16_t kar_conti_ahead_node_outbit_to_stop(uint16_t CardNo, uint16_t Cr
 
 MH_API uint16_t kar_conti_write_node_outbit(uint16_t CardNo, uint16_t Crd, uint16_t node_ID, uint16_t bitno,
                                             uint16_t on_off, double ReverseTime) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpWriteNodeOutbit,
@@ -162,6 +170,7 @@ MH_API uint16_t kar_conti_write_node_outbit(uint16_t CardNo, uint16_t Crd, uint1
 
 // The mask travels in the record's bit field.
 MH_API uint16_t kar_conti_clear_node_io_action(uint16_t CardNo, uint16_t Crd, uint16_t node_ID, int32_t Io_Mask) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (mh::card::conti_pack_mode_on(CardNo))
             return conti_pack_append(CardNo, kOpClearNodeIoAction,
@@ -268,6 +277,7 @@ MH_API uint16_t kar_conti_ahead_node_da_follow_to_stop(uint16_t CardNo, uint16_t
 
 MH_API uint16_t kar_conti_set_node_od(uint16_t CardNo, uint16_t Crd, uint16_t NodeNum, uint16_t Index,
                                       uint16_t SubIndex, uint16_t ValLength, int32_t Value) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (Crd > UINT8_MAX || SubIndex > UINT8_MAX || ValLength > UINT8_MAX) return kBadArgument;
         return cardcmd::Conti_SetNodeOd(&c, static_cast<uint8_t>(Crd), NodeNum, Index, static_cast<uint8_t>(SubIndex),
@@ -280,6 +290,7 @@ MH_API uint16_t kar_conti_set_node_od(uint16_t CardNo, uint16_t Crd, uint16_t No
 
 MH_API uint16_t kar_conti_set_rxpdo_extra(uint16_t CardNo, uint16_t Crd, uint16_t Address, uint16_t DataLen,
                                           uint16_t Mode, uint16_t ModeVal, int32_t Value) {
+    if (card_ctx(CardNo) == nullptr) return kBadCard;
     const uint16_t status = with_card(CardNo, [&](CardContext& c) -> uint16_t {
         if (Crd > UINT8_MAX) return kBadArgument;
         return cardcmd::Conti_SetRxPdoExtra(&c, static_cast<uint8_t>(Crd), Address, DataLen, Mode, ModeVal, Value);
