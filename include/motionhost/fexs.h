@@ -256,10 +256,11 @@ MH_API uint16_t fexs_set_etc_el_stop_mode(uint16_t ConnectNo, uint16_t axis, uin
 MH_API uint16_t fexs_set_axis_run_mode(uint16_t ConnectNo, uint16_t axis, uint16_t run_mode);
 MH_API uint16_t fexs_sync_pos_change_mode(uint16_t ConnectNo, uint16_t portno, uint16_t axis);
 /* A NULL type gives 9. Axis 255 fills the first m_wTotalAxes entries (at most 64) and writes
- * nothing past them.
+ * nothing past them; a reply short of them gives 18 and stores nothing.
  * type holds 64 entries. */
 MH_API uint16_t fexs_get_axis_type(uint16_t ConnectNo, uint16_t axis, uint16_t* type);
-/* state holds 64 entries. */
+/* As fexs_get_axis_type: a NULL state gives 9.
+ * state holds 64 entries. */
 MH_API uint16_t fexs_get_axis_state_machine(uint16_t ConnectNo, uint16_t axis, uint16_t* state);
 /* NodeAddress holds 64 entries. NodeWord2 holds 64 entries. */
 MH_API uint16_t fexs_get_axis_node_address(uint16_t ConnectNo, uint16_t axis, uint16_t* NodeAddress,

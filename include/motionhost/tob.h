@@ -811,6 +811,8 @@ MH_API uint16_t tob_userlib_set_parameter(uint16_t ConnectNo, int32_t type, cons
 /* length 0, or a NULL pParameter, gives 2; a reply longer than length gives 100.
  * pParameter holds length bytes. */
 MH_API uint16_t tob_userlib_get_parameter(uint16_t ConnectNo, int32_t type, uint8_t* pParameter, uint32_t length);
+/* The processor load and the memory in use (each optional). A reply longer than 8 bytes gives
+ * 100, a shorter one 18; neither stores anything. */
 MH_API uint16_t tob_get_cpu_mem_state(uint16_t ConnectNo, float* cpu_used, int32_t* mem_used);
 /* ---- end of user library and system state ---- */
 

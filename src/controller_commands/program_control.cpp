@@ -75,8 +75,11 @@ int32_t QXTOB_Gcode_FileByName(uint16_t connect_no, const char* name, int16_t* f
 
 int32_t QXTOB_System_GetCpuMemState(uint16_t connect_no, float* cpu_used, int32_t* mem_used) {
     uint8_t data[8] = {};
-    const int32_t status = QXTOB_System_GetBytes(connect_no, cmd::kCpuMemState, data, sizeof data, nullptr);
+    uint32_t count = 0;
+    const int32_t status = QXTOB_System_GetBytes(connect_no, cmd::kCpuMemState, data, sizeof data, &count);
     if (status != kOk) return status;
+    // Both values or neither: a reply short of the eight bytes stores nothing.
+    if (count < sizeof data) return kBadReplyLength;
     const WireReader d(data, sizeof data);
     if (cpu_used != nullptr) *cpu_used = d.f32(0);
     if (mem_used != nullptr) *mem_used = d.i32(4);

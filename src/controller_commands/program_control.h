@@ -88,7 +88,7 @@ int32_t QXTOB_Gcode_FileByName(uint16_t connect_no, const char* name, int16_t* f
                                int32_t* lines);
 
 // 5420 {}: the processor load (f32) and the memory in use (i32); a reply longer than 8 bytes gives
-// 100, a shorter one reads as zeros past its end. The values (each optional) are stored on success.
+// 100, a shorter one 18. The values (each optional) are stored on success.
 int32_t QXTOB_System_GetCpuMemState(uint16_t connect_no, float* cpu_used, int32_t* mem_used);
 
 }  // namespace mh::ctrlcmd

@@ -428,6 +428,76 @@ TEST_F(FieldbusBusTest, IrregularCallLogLines) {
     EXPECT_EQ(log.calls().size(), lines);
 }
 
+// The all-axes readers take a word per axis (two for the node address); a reply short of them is
+// 18 and the caller's arrays keep every entry. A missing array of the state machine is answered
+// like the axis type's: 9.
+TEST_F(FieldbusBusTest, AxisInformationShortOfTheAxes) {
+    const uint16_t total = info().m_wTotalAxes;
+    ASSERT_GE(total, 2);
+    Bytes one_short;
+    for (uint16_t i = 0; i + 1 < total; ++i) one_short = cat({one_short, le(0xA000u + i, 2)});
+    uint16_t a[64], b[64];
+    std::fill(std::begin(a), std::end(a), uint16_t{0xEEEE});
+    std::fill(std::begin(b), std::end(b), uint16_t{0xEEEE});
+    ctl.sim.script(1009, Reply::ok(one_short));
+    EXPECT_EQ(fexs_get_axis_type(kConn, 255, a), 18);
+    ctl.sim.script(1007, Reply::ok(one_short));
+    EXPECT_EQ(fexs_get_axis_state_machine(kConn, 255, a), 18);
+    // The addresses whole, the second words one short.
+    Bytes words = cat({one_short, le(0xA0FF, 2), one_short});
+    ctl.sim.script(1022, Reply::ok(words));
+    EXPECT_EQ(fexs_get_axis_node_address(kConn, 255, a, b), 18);
+    EXPECT_TRUE(std::all_of(std::begin(a), std::end(a), [](uint16_t v) { return v == 0xEEEE; }));
+    EXPECT_TRUE(std::all_of(std::begin(b), std::end(b), [](uint16_t v) { return v == 0xEEEE; }));
+    // Exactly a word per axis is enough.
+    ctl.sim.script(1007, Reply::ok(cat({one_short, le(0x8001, 2)})));
+    ASSERT_EQ(fexs_get_axis_state_machine(kConn, 255, a), 0);
+    EXPECT_EQ(last_args(ctl.sim, 1007), le(255, 2));
+    EXPECT_EQ(a[0], 0xA000);
+    EXPECT_EQ(a[total - 1], 0x8001);
+    EXPECT_EQ(a[total], 0xEEEE);
+    ctl.sim.clear_requests();
+    EXPECT_EQ(fexs_get_axis_state_machine(kConn, 1, nullptr), 9);
+    EXPECT_EQ(fexs_get_axis_type(kConn, 1, nullptr), 9);
+    EXPECT_TRUE(trace(ctl.sim).empty());
+}
+
+// The logged getters log a refused call too (a bad connection number, a missing output), with the
+// values the caller's variables hold and 0 for a missing one; nothing is sent.
+TEST_F(FieldbusBusTest, RefusedCallsOfLoggedGettersAreLogged) {
+    DebugCapture log;
+    mh::link::g_nCtrlLogMode = 0;
+    int32_t ratio = -5, avg = 3, max = 4;
+    uint64_t cycles = 0x100000007ull;
+    uint16_t axis = 1, type = 2, slave = 3;
+    int32_t code = -4;
+    EXPECT_EQ(fexs_get_cmdcycletime(255, 2, &ratio), 9);
+    EXPECT_EQ(fexs_get_cmdcycletime(kConn, 2, nullptr), 2);
+    EXPECT_EQ(fexs_get_consume_time_fieldbus(255, 1, &avg, &max, &cycles), 9);
+    EXPECT_EQ(fexs_get_consume_time_fieldbus(kConn, 1, &avg, nullptr, &cycles), 2);
+    EXPECT_EQ(fexs_get_current_fieldbus_state_info(255, 6, &axis, &type, &slave, &code), 9);
+    EXPECT_EQ(fexs_get_current_fieldbus_state_info(kConn, 6, &axis, nullptr, &slave, &code), 2);
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    EXPECT_EQ(log.calls(),
+              (std::vector<std::string>{
+                  "fexs_get_cmdcycletime:ConnectNo:255,CycleRatio:-5\r\n",
+                  "fexs_get_cmdcycletime:ConnectNo:5,CycleRatio:0\r\n",
+                  "fexs_get_consume_time_fieldbus:ConnectNo:255,PortNum:1,Average_time:3, Max_time:4;Cycles:7 \r\n",
+                  "fexs_get_consume_time_fieldbus:ConnectNo:5,PortNum:1,Average_time:3, Max_time:0;Cycles:7 \r\n",
+                  "fexs_get_current_fieldbus_state_info:ConnectNo:255,Channel:6,Axis:1,ErrorType:2,SlaveAddr:3,"
+                  "ErrorFieldbusCode:-4,return:9\r\n",
+                  "fexs_get_current_fieldbus_state_info:ConnectNo:5,Channel:6,Axis:1,ErrorType:0,SlaveAddr:3,"
+                  "ErrorFieldbusCode:-4,return:2\r\n",
+              }));
+    EXPECT_TRUE(trace(ctl.sim).empty());
+    // Mode 2 writes nothing.
+    mh::link::g_nCtrlLogMode = 2;
+    const size_t lines = log.calls().size();
+    EXPECT_EQ(fexs_get_cmdcycletime(255, 2, &ratio), 9);
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    EXPECT_EQ(log.calls().size(), lines);
+}
+
 }  // namespace
 }  // namespace MH_TEST_UNIT
 }  // namespace

@@ -394,5 +394,58 @@ TEST_F(ExtensionTest, OneMailboxExchangeAtATime) {
     }
     EXPECT_EQ(writes, 20u);
 }
+
+// The Modbus frames of the extension on the wire, laid out by hand (CRC left aside): slave 8,
+// big-endian addresses, counts and register values; within a 32-bit value the lower-numbered
+// register holds the low half.
+TEST_F(ExtensionTest, FramesOnTheWire) {
+    open_with_extension();
+    const auto frames = [&] {
+        std::vector<Bytes> out;
+        for (const auto& r : requests(ctl.sim))
+            out.emplace_back(r.frame.begin(), r.frame.end() - (r.frame.size() >= 2 ? 2 : 0));
+        return out;
+    };
+    // The mailbox command: one write of four registers from CmdAddr, then polls of the code
+    // register until it reads 0.
+    ASSERT_EQ(ext_set_equiv(kConn, 2, 0.5), 0);
+    auto f = frames();
+    ASSERT_GE(f.size(), 2u);
+    EXPECT_EQ(f[0], (Bytes{0x08, 0x10, 0x00, 0x01, 0x00, 0x04, 0x08, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00, 0x3F, 0x00}));
+    for (size_t i = 1; i < f.size(); ++i) EXPECT_EQ(f[i], (Bytes{0x08, 0x03, 0x00, 0x01, 0x00, 0x01}));
+
+    // A read command: code and axis, the polls, then the results from CmdAddr + 2.
+    ctl.sim.clear_requests();
+    double equiv = 0;
+    ASSERT_EQ(ext_get_equiv(kConn, 2, &equiv), 0);
+    EXPECT_EQ(equiv, 0.5);
+    f = frames();
+    ASSERT_GE(f.size(), 3u);
+    EXPECT_EQ(f.front(), (Bytes{0x08, 0x10, 0x00, 0x01, 0x00, 0x02, 0x04, 0x00, 0x64, 0x00, 0x02}));
+    EXPECT_EQ(f.back(), (Bytes{0x08, 0x03, 0x00, 0x03, 0x00, 0x02}));
+
+    // Direct reads of extension axis 1 (axis 5): position at 202, status at 402, done at 101.
+    ctl.sim.clear_requests();
+    double pos = 0;
+    ASSERT_EQ(tob_get_position_unit(kConn, 5, &pos), 0);
+    (void)tob_axis_io_status(kConn, 5);
+    (void)tob_check_done(kConn, 5);
+    uint32_t port = 0;
+    ASSERT_EQ(ext_read_inport(kConn, 1, &port), 0);
+    ASSERT_EQ(ext_read_outport(kConn, 2, &port), 0);
+    EXPECT_EQ(frames(), (std::vector<Bytes>{
+                            {0x08, 0x03, 0x00, 0xCA, 0x00, 0x02},
+                            {0x08, 0x03, 0x01, 0x92, 0x00, 0x02},
+                            {0x08, 0x03, 0x00, 0x65, 0x00, 0x01},
+                            {0x08, 0x01, 0x00, 0x20, 0x00, 0x20},
+                            {0x08, 0x01, 0x04, 0x28, 0x00, 0x20},
+                        }));
+
+    // The probe reads the state register once.
+    ctl.sim.clear_requests();
+    EXPECT_EQ(tob_config_can_profile(kConn, "c:\\no_such_map.ini", nullptr), 0);
+    EXPECT_EQ(frames(), (std::vector<Bytes>{{0x08, 0x03, 0x00, 0x00, 0x00, 0x01}}));
+    EXPECT_TRUE(ext_present(kConn));
+}
 }  // namespace MH_TEST_UNIT
 }  // namespace

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "road_fixture.h"
@@ -511,6 +512,199 @@ TEST_F(RuntimeTest, ProfilesAndClock) {
     EXPECT_EQ(v, 112);
     ctl.sim.script(5201, Reply::ok(words_reply(14)));
     EXPECT_EQ(tob_sys_get_jog_profile(kConn, 2, ra_back, rb_back, &v), 2);
+}
+
+// The whole request payload of the last command with this id, its sequence word zeroed.
+Bytes last_payload(const mh::sim::ControllerSim& sim, uint16_t cmd) {
+    const auto rs = sim.requests_for(cmd);
+    if (rs.empty()) return {};
+    Bytes p(rs.back().payload().begin(), rs.back().payload().end());
+    if (p.size() >= 6) p[4] = p[5] = 0;
+    return p;
+}
+// A request header laid out by hand: length, command id, sequence 0.
+Bytes head(uint16_t length, uint16_t cmd) { return cat({le(length, 2), le(cmd, 2), le(0, 2)}); }
+Bytes f32le(float f) { return le(std::bit_cast<uint32_t>(f), 4); }
+Bytes i32le(int32_t v) { return le(static_cast<uint32_t>(v), 4); }
+
+// Every request of the process profiles and the clock, byte by byte: the selector first (a u16
+// one zero-extended), then the values in the order of the call's arguments; each call logs the
+// general shape under its own name.
+TEST_F(RuntimeTest, ProcessProfileRequestsLaidOutByHand) {
+    open();
+    const uint32_t rec_a[6] = {0xA1A2A3A4, 0xB1B2B3B4, 0xC1C2C3C4, 0xD1D2D3D4, 0xE1E2E3E4, 0xF1F2F3F4};
+    const uint32_t rec_b[6] = {0x01020304, 0x11121314, 0x21222324, 0x31323334, 0x41424344, 0x51525354};
+    Bytes rec_a_bytes, rec_b_bytes;
+    for (uint32_t w : rec_a) rec_a_bytes = cat({rec_a_bytes, le(w, 4)});
+    for (uint32_t w : rec_b) rec_b_bytes = cat({rec_b_bytes, le(w, 4)});
+    struct Case {
+        const char* name;
+        uint16_t cmd;
+        std::function<uint16_t()> call;
+        Bytes payload;
+    };
+    float fa = 0, fb = 0;
+    int32_t o[7] = {};
+    uint32_t ra[6] = {}, rb[6] = {};
+    int16_t sel = 0;
+    const Case cases[] = {
+        {"tob_rtc_set_time", 383,
+         [] { return tob_rtc_set_time(kConn, 0x01020304, -2, INT32_MAX, INT32_MIN, 5, 0x0A0B0C0D); },
+         cat({head(30, 383), le(0x01020304, 4), i32le(-2), i32le(INT32_MAX), i32le(INT32_MIN), le(5, 4),
+              le(0x0A0B0C0D, 4)})},
+        {"tob_gcode_set_speed_profile", 5030,
+         [] { return tob_gcode_set_speed_profile(kConn, 0xA1B2C3D4, 1.5f, -2.25f, 0x11223344, -5, 77, 88); },
+         cat({head(26, 5030), le(0xA1B2C3D4, 4), f32le(1.5f), f32le(-2.25f), le(0x11223344, 4), i32le(-5)})},
+        {"tob_gcode_set_start_position", 5028, [&] { return tob_gcode_set_start_position(kConn, 0x80000001, rec_a); },
+         cat({head(34, 5028), le(0x80000001, 4), rec_a_bytes})},
+        {"tob_glue_set_process_profile", 5100,
+         [] { return tob_glue_set_process_profile(kConn, 7, -0.5f, 3.0e9f, 1, -2, 3, INT32_MIN, 0x7F000001); },
+         cat({head(38, 5100), le(7, 4), f32le(-0.5f), f32le(3.0e9f), le(1, 4), i32le(-2), le(3, 4), i32le(INT32_MIN),
+              le(0x7F000001, 4)})},
+        {"tob_glue_set_speed_profile", 5104,
+         [] { return tob_glue_set_speed_profile(kConn, 0xFFFFFFFF, 0.125f, 64.0f, 9, -9, 0x12345678, -0x12345678); },
+         cat({head(34, 5104), le(0xFFFFFFFF, 4), f32le(0.125f), f32le(64.0f), le(9, 4), i32le(-9), le(0x12345678, 4),
+              i32le(-0x12345678)})},
+        {"tob_glue_set_drop_profile", 5102,
+         [&] { return tob_glue_set_drop_profile(kConn, 0xFEDC, 2.5f, -7.75f, -300, rec_b); },
+         cat({head(46, 5102), Bytes{0xDC, 0xFE, 0, 0}, f32le(2.5f), f32le(-7.75f), i32le(-300), rec_b_bytes})},
+        {"tob_sys_set_jog_profile", 5200, [&] { return tob_sys_set_jog_profile(kConn, 0x8001, rec_a, rec_b, -77); },
+         cat({head(62, 5200), Bytes{0x01, 0x80, 0, 0}, rec_a_bytes, rec_b_bytes, i32le(-77)})},
+        {"tob_rtc_get_time", 382,
+         [&] { return tob_rtc_get_time(kConn, &o[0], &o[1], &o[2], &o[3], &o[4], &o[5]); }, head(6, 382)},
+        {"tob_gcode_get_speed_profile", 5031,
+         [&] { return tob_gcode_get_speed_profile(kConn, -3, &fa, &fb, &o[0], &o[1], &o[2], &o[3]); },
+         cat({head(10, 5031), i32le(-3)})},
+        {"tob_gcode_get_start_position", 5029, [&] { return tob_gcode_get_start_position(kConn, 0x7FFFFFFE, ra); },
+         cat({head(10, 5029), le(0x7FFFFFFE, 4)})},
+        {"tob_glue_get_process_profile", 5101,
+         [&] { return tob_glue_get_process_profile(kConn, 0x10203, &fa, &fb, &o[0], &o[1], &o[2], &o[3], &o[4]); },
+         cat({head(10, 5101), le(0x10203, 4)})},
+        {"tob_glue_get_speed_profile", 5105,
+         [&] { return tob_glue_get_speed_profile(kConn, INT32_MIN, &fa, &fb, &o[0], &o[1], &o[2], &o[3]); },
+         cat({head(10, 5105), i32le(INT32_MIN)})},
+        {"tob_glue_get_drop_profile", 5103, [&] { return tob_glue_get_drop_profile(kConn, &sel, &o[0], &o[1], &o[2], ra); },
+         head(6, 5103)},
+        {"tob_sys_get_jog_profile", 5201, [&] { return tob_sys_get_jog_profile(kConn, 0xFFFE, ra, rb, &o[0]); },
+         cat({head(10, 5201), Bytes{0xFE, 0xFF, 0, 0}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctl.sim.clear_requests();
+        DebugCapture log;
+        mh::link::g_nCtrlLogMode = 1;
+        const uint16_t status = c.call();
+        mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(last_payload(ctl.sim, c.cmd), c.payload);
+        EXPECT_EQ(log.calls(), (std::vector<std::string>{std::string(c.name) + ":ConnectNo:5,return:0\r\n"}));
+    }
+}
+
+// The reads of the process profiles laid out by hand: each value into its out-parameter as the
+// controller sent it, records as six words.
+TEST_F(RuntimeTest, ProcessProfileRepliesLaidOutByHand) {
+    open();
+    float a = 0, b = 0;
+    int32_t v[5] = {};
+    ctl.sim.script(5101, Reply::ok(cat({le(8, 4), f32le(-1.25f), f32le(1.0e-3f), le(0x80000001, 4), i32le(-1),
+                                        le(0x7FFFFFFF, 4), le(0x01020304, 4), le(0x0A0B0C0D, 4), le(0xEEEEEEEE, 4)})));
+    ASSERT_EQ(tob_glue_get_process_profile(kConn, 1, &a, &b, &v[0], &v[1], &v[2], &v[3], &v[4]), 0);
+    EXPECT_EQ(a, -1.25f);
+    EXPECT_EQ(b, 1.0e-3f);
+    EXPECT_EQ(std::vector<int32_t>(v, v + 5), (std::vector<int32_t>{INT32_MIN + 1, -1, INT32_MAX, 0x01020304,
+                                                                   0x0A0B0C0D}));
+    int32_t w[4] = {};
+    ctl.sim.script(5031, Reply::ok(cat({le(6, 4), f32le(3.5f), f32le(-0.0625f), le(0xFFFFFF00, 4), le(11, 4),
+                                        le(0x80000000, 4), le(0x00C0FFEE, 4)})));
+    ASSERT_EQ(tob_gcode_get_speed_profile(kConn, 2, &a, &b, &w[0], &w[1], &w[2], &w[3]), 0);
+    EXPECT_EQ(a, 3.5f);
+    EXPECT_EQ(b, -0.0625f);
+    EXPECT_EQ(std::vector<int32_t>(w, w + 4), (std::vector<int32_t>{-256, 11, INT32_MIN, 0x00C0FFEE}));
+    uint32_t ra[6] = {}, rb[6] = {};
+    int32_t last = 0;
+    Bytes jog = le(13, 4);
+    for (uint32_t i = 0; i < 12; ++i) jog = cat({jog, le(0xC0000000u + i * 0x01010101u, 4)});
+    jog = cat({jog, i32le(-123456)});
+    ctl.sim.script(5201, Reply::ok(jog));
+    ASSERT_EQ(tob_sys_get_jog_profile(kConn, 3, ra, rb, &last), 0);
+    EXPECT_EQ(ra[0], 0xC0000000u);
+    EXPECT_EQ(ra[5], 0xC5050505u);
+    EXPECT_EQ(rb[0], 0xC6060606u);
+    EXPECT_EQ(rb[5], 0xCB0B0B0Bu);
+    EXPECT_EQ(last, -123456);
+    uint32_t pos[6] = {};
+    ctl.sim.script(5029, Reply::ok(cat({le(6, 4), le(1, 4), le(0xFFFFFFFF, 4), le(3, 4), le(0x80000000, 4), le(5, 4),
+                                        le(0x7FFFFFFF, 4)})));
+    ASSERT_EQ(tob_gcode_get_start_position(kConn, 1, pos), 0);
+    EXPECT_EQ(std::vector<uint32_t>(pos, pos + 6),
+              (std::vector<uint32_t>{1, 0xFFFFFFFF, 3, 0x80000000, 5, 0x7FFFFFFF}));
+    // A failed read stores nothing.
+    ctl.sim.script(5029, Reply::status(24));
+    EXPECT_EQ(tob_gcode_get_start_position(kConn, 1, pos), 24);
+    EXPECT_EQ(pos[1], 0xFFFFFFFFu);
+}
+
+// The load read: exactly eight data bytes; a shorter reply is 18 and stores nothing, a longer one
+// 100. Outputs are optional.
+TEST_F(RuntimeTest, CpuMemStateReplies) {
+    open();
+    struct Case {
+        const char* name;
+        Bytes data;
+        uint16_t status;
+    } cases[] = {
+        {"eight bytes", cat({f32le(-99.5f), i32le(-2)}), 0},
+        {"none", {}, 18},
+        {"the load alone", f32le(33.0f), 18},
+        {"seven bytes", Bytes{1, 2, 3, 4, 5, 6, 7}, 18},
+        {"nine bytes", Bytes(9, 1), 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float cpu = 7.0f;
+        int32_t mem = 7;
+        ctl.sim.script(5420, Reply::ok(c.data));
+        EXPECT_EQ(tob_get_cpu_mem_state(kConn, &cpu, &mem), c.status);
+        EXPECT_EQ(cpu, c.status == 0 ? -99.5f : 7.0f);
+        EXPECT_EQ(mem, c.status == 0 ? -2 : 7);
+        EXPECT_EQ(last_payload(ctl.sim, 5420), head(6, 5420));
+    }
+    int32_t mem = 0;
+    ctl.sim.script(5420, Reply::ok(cat({f32le(1.0f), le(0x7FFFFFFF, 4)})));
+    ASSERT_EQ(tob_get_cpu_mem_state(kConn, nullptr, &mem), 0);
+    EXPECT_EQ(mem, INT32_MAX);
+}
+
+// The user library requests byte by byte, and the log lines: the name as text, the first byte of
+// the parameter block in hexadecimal (also after a failed read, from the caller's buffer).
+TEST_F(RuntimeTest, UserLibraryRequestsAndLogLines) {
+    open();
+    DebugCapture log;
+    mh::link::g_nCtrlLogMode = 1;
+    ASSERT_EQ(tob_userlib_loadlibrary(kConn, "ab"), 0);
+    EXPECT_EQ(last_payload(ctl.sim, 11000), cat({head(9, 11000), Bytes{'a', 'b', 0}}));
+    const uint8_t block[3] = {0xFE, 0x01, 0x80};
+    ASSERT_EQ(tob_userlib_set_parameter(kConn, -2, block, 3), 0);
+    EXPECT_EQ(last_payload(ctl.sim, 11001), cat({head(13, 11001), i32le(-2), Bytes{0xFE, 0x01, 0x80}}));
+    uint8_t back[4] = {0x5A, 0, 0, 0};
+    ctl.sim.script(11002, Reply::ok(Bytes{0xAB, 0xCD}));
+    ASSERT_EQ(tob_userlib_get_parameter(kConn, 0x01020304, back, 0x10004), 0);
+    EXPECT_EQ(last_payload(ctl.sim, 11002), cat({head(14, 11002), le(0x01020304, 4), le(0x10004, 4)}));
+    EXPECT_EQ(Bytes(back, back + 3), (Bytes{0xAB, 0xCD, 0}));
+    // The capacity is the low 16 bits of the length: 2 here, so three bytes are too many.
+    back[0] = 0x5A;
+    ctl.sim.script(11002, Reply::ok(Bytes{1, 2, 3}));
+    EXPECT_EQ(tob_userlib_get_parameter(kConn, 1, back, 0x10002), 100);
+    EXPECT_EQ(back[0], 0x5A);
+    mh::link::g_nCtrlLogMode = mh::link::kCtrlLogFailures;
+    EXPECT_EQ(log.calls(), (std::vector<std::string>{
+                               "tob_userlib_loadlibrary:ConnectNo:5,pLibname:ab,return:0\r\n",
+                               "tob_userlib_set_parameter:ConnectNo:5,type:-2,pParameter:fe,length:3,return:0\r\n",
+                               "tob_userlib_get_parameter:ConnectNo:5,type:16909060,pParameter:ab,length:65540,"
+                               "return:0\r\n",
+                               "tob_userlib_get_parameter:ConnectNo:5,type:1,pParameter:5a,length:65538,return:100\r\n",
+                           }));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "controller_api/call_template.h"
 #include "controller_api/controller_info.h"
+#include "controller_api/out_values.h"
 #include "controller_commands/bus.h"
 #include "controller_commands/generic.h"
 #include "controller_commands/param.h"
@@ -30,8 +31,8 @@ int32_t param_or_unreadable(uint16_t ConnectNo, uint16_t id, uint16_t index, uin
 }
 
 // One axis (a u16 into out[0], and the next into second[0]) or, for axis 255, every axis of
-// the controller (its first words into out[], the next as many into second[]); entries the
-// reply does not carry and those past the axes are zero.
+// the controller (its first words into out[], the next as many into second[]); a reply short of
+// the words read gives 18 and stores nothing.
 uint16_t axis_words(uint16_t ConnectNo, uint16_t command, uint16_t axis, uint16_t* out, uint16_t* second) {
     uint16_t words[ctrlcmd::kBusAxisWordsMax] = {};
     uint32_t n = 0;
@@ -44,8 +45,10 @@ uint16_t axis_words(uint16_t ConnectNo, uint16_t command, uint16_t axis, uint16_
         if (second != nullptr) second[0] = words[1];
         return kOk;
     }
-    // The caller's arrays hold the controller's axes: nothing is written past them.
+    // The caller's arrays hold the controller's axes: nothing is written past them. A reply short
+    // of a word for each of them stores nothing.
     const uint16_t total = std::min(controller_info(ConnectNo).m_wTotalAxes, kMaxAxes);
+    if (n < (second != nullptr ? 2u : 1u) * total) return to_status(ctrlcmd::kBadReplyLength);
     for (uint16_t i = 0; i < total; ++i) {
         out[i] = words[i];
         if (second != nullptr) second[i] = words[total + i];
@@ -92,10 +95,15 @@ MH_API uint16_t fexs_set_cmdcycletime(uint16_t ConnectNo, uint16_t PortNum, int3
 }
 
 MH_API uint16_t fexs_get_cmdcycletime(uint16_t ConnectNo, uint16_t PortNum, int32_t* CycleRatio) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (CycleRatio == nullptr) return kBadArgument;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Bus_GetCmdCycleTime(ConnectNo, CycleRatio));
-    TOB_CALL_LOG_ITEM(status, "fexs_get_cmdcycletime:ConnectNo:%d,CycleRatio:%d", ConnectNo, *CycleRatio);
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (CycleRatio == nullptr)
+        status = kBadArgument;
+    else
+        status = to_status(ctrlcmd::QXTOB_Bus_GetCmdCycleTime(ConnectNo, CycleRatio));
+    // A refused call is logged too, with the value the caller's variable holds (0 for none).
+    TOB_CALL_LOG_ITEM(status, "fexs_get_cmdcycletime:ConnectNo:%d,CycleRatio:%d", ConnectNo, logged(CycleRatio));
     return status;
 }
 
@@ -198,8 +206,8 @@ MH_API uint16_t fexs_get_axis_type(uint16_t ConnectNo, uint16_t axis, uint16_t* 
 }
 
 MH_API uint16_t fexs_get_axis_state_machine(uint16_t ConnectNo, uint16_t axis, uint16_t* state) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (state == nullptr) return kBadArgument;
+    // As the axis type: a missing array is answered like a bad connection number.
+    if (!connect_no_valid(ConnectNo) || state == nullptr) return kNotOpen;
     return axis_words(ConnectNo, cmd::kBusAxisStateMachine, axis, state, nullptr);
 }
 
@@ -212,12 +220,18 @@ MH_API uint16_t fexs_get_axis_node_address(uint16_t ConnectNo, uint16_t axis, ui
 
 MH_API uint16_t fexs_get_consume_time_fieldbus(uint16_t ConnectNo, uint16_t PortNum, int32_t* Average_time,
                                                int32_t* Max_time, uint64_t* Cycles) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (Average_time == nullptr || Max_time == nullptr || Cycles == nullptr) return kBadArgument;
-    const uint16_t status = to_status(ctrlcmd::QXTOB_Bus_GetConsumeTime(ConnectNo, Average_time, Max_time, Cycles));
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (Average_time == nullptr || Max_time == nullptr || Cycles == nullptr)
+        status = kBadArgument;
+    else
+        status = to_status(ctrlcmd::QXTOB_Bus_GetConsumeTime(ConnectNo, Average_time, Max_time, Cycles));
+    // A refused call is logged too, with the values the caller's variables hold (0 for none).
     TOB_CALL_LOG_ITEM(status,
                       "fexs_get_consume_time_fieldbus:ConnectNo:%d,PortNum:%d,Average_time:%d, Max_time:%d;Cycles:%d ",
-                      ConnectNo, PortNum, *Average_time, *Max_time, static_cast<int>(static_cast<uint32_t>(*Cycles)));
+                      ConnectNo, PortNum, logged(Average_time), logged(Max_time),
+                      static_cast<int>(static_cast<uint32_t>(logged(Cycles))));
     return status;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controller_api/call_template.h"
+#include "controller_api/out_values.h"
 #include "controller_commands/bus.h"
 #include "motionhost/fexs.h"
 
@@ -131,15 +132,19 @@ MH_API uint16_t fexs_read_pdo_trace_data(uint16_t ConnectNo, uint16_t PortNum, u
 MH_API uint16_t fexs_get_current_fieldbus_state_info(uint16_t ConnectNo, uint16_t Channel, uint16_t* Axis,
                                                      uint16_t* ErrorType, uint16_t* SlaveAddr,
                                                      int32_t* ErrorFieldbusCode) {
-    if (!connect_no_valid(ConnectNo)) return kNotOpen;
-    if (Axis == nullptr || ErrorType == nullptr || SlaveAddr == nullptr || ErrorFieldbusCode == nullptr)
-        return kBadArgument;
-    const uint16_t status = to_status(
-        ctrlcmd::QXTOB_Bus_GetCurrentStateInfo(ConnectNo, low8(Channel), Axis, ErrorType, SlaveAddr, ErrorFieldbusCode));
+    uint16_t status;
+    if (!connect_no_valid(ConnectNo))
+        status = kNotOpen;
+    else if (Axis == nullptr || ErrorType == nullptr || SlaveAddr == nullptr || ErrorFieldbusCode == nullptr)
+        status = kBadArgument;
+    else
+        status = to_status(ctrlcmd::QXTOB_Bus_GetCurrentStateInfo(ConnectNo, low8(Channel), Axis, ErrorType, SlaveAddr,
+                                                                  ErrorFieldbusCode));
+    // A refused call is logged too, with the values the caller's variables hold (0 for none).
     TOB_CALL_LOG(status,
                  "fexs_get_current_fieldbus_state_info:ConnectNo:%d,Channel:%d,Axis:%d,ErrorType:%d,SlaveAddr:%d,"
                  "ErrorFieldbusCode:%d",
-                 ConnectNo, Channel, *Axis, *ErrorType, *SlaveAddr, *ErrorFieldbusCode);
+                 ConnectNo, Channel, logged(Axis), logged(ErrorType), logged(SlaveAddr), logged(ErrorFieldbusCode));
     return status;
 }
 

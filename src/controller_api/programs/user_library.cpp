@@ -63,7 +63,7 @@ MH_API uint16_t tob_userlib_get_parameter(uint16_t ConnectNo, int32_t type, uint
                                                                       length & 0xFFFF, nullptr));
     }
     TOB_CALL_LOG(status, "%s:ConnectNo:%d,type:%d,pParameter:%x,length:%u", "tob_userlib_get_parameter", ConnectNo,
-                 type, status == kOk ? first_byte(pParameter, length) : 0, length);
+                 type, first_byte(pParameter, length), length);
     return status;
 }
 
