@@ -148,6 +148,57 @@ TEST_F(FileExports, ProgressReadsZeroWhenIdleAndSkipsANullPointer) {
     EXPECT_EQ(kar_get_progress(16, &p), 9);
 }
 
+// The transfers report their result on the diagnostic log (when OutputEnable is on) and not on
+// the call log; the memory download also writes its line to the card log in every case, and the
+// FoE upload reports under the download's name. The firmware download and the progress read
+// write nothing.
+TEST_F(FileExports, TransfersReportTheirResultOnTheDiagnosticLog) {
+    const std::string host = scratch_dir() + "/logged.bin";
+    write_text(host, "logged");
+    const std::string back = scratch_dir() + "/logged_back.bin";
+    store_.put_file(1, "up", {'u', 'p'});
+    const uint8_t data[] = {9, 8, 7};
+    uint8_t buffer[16];
+    uint32_t size = 0;
+    float progress = 0;
+    struct Case {
+        const char* name;
+        std::function<uint16_t()> call;
+        uint16_t status;
+        std::vector<std::string> enabled;   // lines with OutputEnable 1
+        std::vector<std::string> disabled;  // lines with OutputEnable absent
+    };
+    const std::vector<Case> cases = {
+        {"kar_download_file", [&] { return kar_download_file(0, host.c_str(), "f", 1); }, 0,
+         {"kar_download_file iret=0\r\n"}, {}},
+        {"kar_download_file, no host file", [&] { return kar_download_file(0, (host + "x").c_str(), "f", 1); }, 2,
+         {"kar_download_file iret=2\r\n"}, {}},
+        {"kar_download_memfile", [&] { return kar_download_memfile(0, data, sizeof data, "m", 1); }, 0,
+         {"kar_download_memfile iret=0\r\n", "kar_download_memfile iret=0\r\n"},
+         {"kar_download_memfile iret=0\r\n"}},
+        {"kar_upload_file", [&] { return kar_upload_file(0, back.c_str(), "up", 1); }, 0,
+         {"kar_upload_file iret=0\r\n"}, {}},
+        {"kar_upload_memfile", [&] { return kar_upload_memfile(0, buffer, sizeof buffer, "up", &size, 1); }, 0,
+         {"kar_upload_memfile iret=0\r\n"}, {}},
+        {"fex_foe_download_file", [&] { return fex_foe_download_file(0, 1, 2, 3, host.c_str(), "drive.bin"); }, 0,
+         {"fex_foe_download_file iret=0\r\n"}, {}},
+        {"fex_foe_upload_file", [&] { return fex_foe_upload_file(0, 1, 2, 3, back.c_str(), "drive.bin"); }, 0,
+         {"fex_foe_download_file iret=0\r\n"}, {}},
+        {"kar_get_progress", [&] { return kar_get_progress(0, &progress); }, 0, {}, {}},
+        {"kar_download_file, card 16", [&] { return kar_download_file(16, host.c_str(), "f", 1); }, 9, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool enabled : {true, false}) {
+            set_output_enable(enabled ? OutputEnable::kOne : OutputEnable::kAbsent);
+            output_.clear();
+            EXPECT_EQ(c.call(), c.status);
+            EXPECT_EQ(output_.lines(), enabled ? c.enabled : c.disabled) << enabled;
+        }
+    }
+    EXPECT_EQ(read_text(back), "logged");  // the slave's file as the FoE download above left it
+}
+
 TEST(ErrorDescription, FileKeyAndDefault) {
     const std::string kDefault = "\xce\xb4\xd5\xd2\xb5\xbd\xb4\xed\xce\xf3\xc2\xeb\xc3\xe8\xca\xf6";
     in_scratch_dir([&] {
